@@ -1,0 +1,42 @@
+# Compiler settings shared by every target of the project.
+
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+  set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+endif()
+
+set(THREADS_PREFER_PTHREAD_FLAG ON)
+find_package(Threads REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(EXPAT REQUIRED)
+find_package(Freetype REQUIRED)
+find_package(PNG REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(SDL2 CONFIG QUIET)
+
+add_library(orla_options INTERFACE)
+target_compile_options(orla_options INTERFACE -Wall -Wextra)
+if(ORLA_WERROR)
+  target_compile_options(orla_options INTERFACE -Werror)
+endif()
+
+if(ORLA_SANITIZE AND ORLA_TSAN)
+  message(FATAL_ERROR "ORLA_SANITIZE and ORLA_TSAN cannot be combined")
+endif()
+if(ORLA_SANITIZE)
+  target_compile_options(orla_options INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -O1)
+  target_link_options(orla_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(ORLA_TSAN)
+  target_compile_options(orla_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(orla_options INTERFACE -fsanitize=thread)
+endif()
+
+# Shared libraries export only what their export macro marks.
+function(orla_hidden target)
+  set_target_properties(${target} PROPERTIES
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+endfunction()

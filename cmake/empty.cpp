@@ -1,0 +1,1 @@
+// Shared libraries take all their code from the static cores.

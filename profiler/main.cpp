@@ -1,0 +1,7 @@
+#include <cstdio>
+
+int main()
+{
+    std::puts("profiler: not built yet.");
+    return 0;
+}

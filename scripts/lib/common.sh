@@ -1,0 +1,49 @@
+# Shared by the scripts: Debian packages the build needs, and the build itself.
+# Sourced, not run.
+
+ORLA_TOP=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+
+# Everything the build, the tests and the run need, all from Debian.
+ORLA_PACKAGES=(
+  cmake ninja-build g++ pkg-config ccache
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libsqlite3-dev sqlite3 libexpat1-dev
+  libsdl2-dev libfreetype-dev fonts-dejavu-core libpng-dev zlib1g-dev
+)
+
+orla_install_packages() {
+  local missing=() p
+  for p in "${ORLA_PACKAGES[@]}" "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$p")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing missing packages: ${missing[*]}"
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+      sudo="sudo -n"
+    else
+      echo "error: these Debian packages are missing and installing them needs root: ${missing[*]}" >&2
+      echo "       run as root, or: sudo apt-get install ${missing[*]}" >&2
+      return 1
+    fi
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  if ! $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"; then
+    $sudo apt-get update -q
+    $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+  fi
+}
+
+orla_jobs() {
+  nproc 2>/dev/null || echo 2
+}
+
+# orla_build <build dir> <cmake options...>
+orla_build() {
+  local dir=$1; shift
+  cmake -S "$ORLA_TOP" -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" -j "$(orla_jobs)"
+}

@@ -1,0 +1,6 @@
+#include "torvane/Torvane.h"
+
+extern "C" TORVANE_API int TorvaneVersion()
+{
+    return 100;
+}
