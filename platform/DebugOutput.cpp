@@ -1,0 +1,129 @@
+#include "platform/DebugOutput.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <unistd.h>
+
+namespace plat
+{
+
+namespace
+{
+
+struct DebugStateT
+{
+    std::mutex lock;
+    DebugSinkT sink;
+    int fd = STDERR_FILENO;
+    std::atomic<bool> enabled{true};
+
+    DebugStateT()
+    {
+        const char* flag = std::getenv("ORLA_DEBUG");
+        if (flag != nullptr && std::strcmp(flag, "0") == 0) {
+            enabled = false;
+        }
+        const char* file = std::getenv("ORLA_DEBUG_LOG");
+        if (file != nullptr && file[0] != '\0') {
+            const int f = ::open(file, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+            if (f >= 0) {
+                fd = f;
+            }
+        }
+    }
+};
+
+DebugStateT& state()
+{
+    // Never destroyed: threads may still trace while statics are torn down.
+    static DebugStateT* s_state = new DebugStateT;
+    return *s_state;
+}
+
+void writeAll(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+}
+
+} // namespace
+
+void debugOutputV(const char* source, const char* category, const char* format, va_list args)
+{
+    DebugStateT& st = state();
+    if (!st.enabled.load(std::memory_order_relaxed)) {
+        return;
+    }
+    std::string line = "[";
+    line += category != nullptr ? category : "";
+    line += "] ";
+    line += source != nullptr ? source : "";
+    line += ": ";
+
+    char buffer[512];
+    va_list copy;
+    va_copy(copy, args);
+    const int n = std::vsnprintf(buffer, sizeof buffer, format != nullptr ? format : "", copy);
+    va_end(copy);
+    if (n >= static_cast<int>(sizeof buffer)) {
+        std::string big(static_cast<size_t>(n) + 1, '\0');
+        std::vsnprintf(big.data(), big.size(), format, args);
+        big.resize(static_cast<size_t>(n));
+        line += big;
+    } else if (n > 0) {
+        line.append(buffer, static_cast<size_t>(n));
+    }
+    // One entry is one line, whatever the message holds.
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
+        line.pop_back();
+    }
+
+    std::lock_guard<std::mutex> guard(st.lock);
+    if (st.sink) {
+        st.sink(line);
+        return;
+    }
+    line.push_back('\n');
+    writeAll(st.fd, line.data(), line.size());
+}
+
+void debugOutput(const char* source, const char* category, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    debugOutputV(source, category, format, args);
+    va_end(args);
+}
+
+void setDebugOutputEnabled(bool enabled)
+{
+    state().enabled.store(enabled);
+}
+
+bool isDebugOutputEnabled()
+{
+    return state().enabled.load();
+}
+
+void setDebugSink(DebugSinkT sink)
+{
+    DebugStateT& st = state();
+    std::lock_guard<std::mutex> guard(st.lock);
+    st.sink = std::move(sink);
+}
+
+} // namespace plat

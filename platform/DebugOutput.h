@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdarg>
+#include <functional>
+#include <string>
+
+// The platform's debug output: one line per call,
+//   "[category] source: message"
+// written to stderr, or appended to the file named by ORLA_DEBUG_LOG when that
+// variable is set at the first call. Lines from several threads never
+// interleave. Output starts enabled unless ORLA_DEBUG is "0".
+//
+// Like every static of this static library, the on/off switch and the sink
+// exist once per library that links it; set them in the copy you test.
+namespace plat
+{
+
+void debugOutput(const char* source, const char* category, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+void debugOutputV(const char* source, const char* category, const char* format, va_list args)
+    __attribute__((format(printf, 3, 0)));
+
+void setDebugOutputEnabled(bool enabled);
+bool isDebugOutputEnabled();
+
+// Receives each finished line (without the newline) in place of the stream.
+// Calls are serialised, so a sink needs no lock of its own. An empty function
+// restores the stream.
+using DebugSinkT = std::function<void(const std::string& line)>;
+void setDebugSink(DebugSinkT sink);
+
+} // namespace plat

@@ -1,0 +1,511 @@
+#include "platform/FileSystem.h"
+
+#include "platform/DebugOutput.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+#include <vector>
+
+namespace plat
+{
+
+namespace
+{
+
+constexpr mode_t s_writeBits = S_IWUSR | S_IWGRP | S_IWOTH;
+
+bool lstatHost(const std::string& host, struct stat& st)
+{
+    return ::lstat(host.c_str(), &st) == 0;
+}
+
+// Follows a link inside the root (mapPath has checked where it leads).
+bool statHost(const std::string& host, struct stat& st)
+{
+    return ::stat(host.c_str(), &st) == 0 || ::lstat(host.c_str(), &st) == 0;
+}
+
+bool isReadOnlyFile(const struct stat& st)
+{
+    return !S_ISDIR(st.st_mode) && (st.st_mode & s_writeBits) == 0;
+}
+
+std::string leafOf(const std::string& host)
+{
+    const size_t slash = host.rfind('/');
+    return slash == std::string::npos ? host : host.substr(slash + 1);
+}
+
+std::string parentOf(const std::string& host)
+{
+    const size_t slash = host.rfind('/');
+    return slash == std::string::npos || slash == 0 ? std::string("/") : host.substr(0, slash);
+}
+
+bool isRoot(const std::string& host)
+{
+    char buffer[PATH_MAX];
+    if (::realpath(instrumentRoot().c_str(), buffer) == nullptr) {
+        return false;
+    }
+    return host == buffer;
+}
+
+Rc statMapped(std::u16string_view path, std::string& host, struct stat& st)
+{
+    const Rc rc = mapPath(path, host);
+    if (rc != Rc::Ok) {
+        return rc;
+    }
+    if (!statHost(host, st)) {
+        return rcFromErrno(errno);
+    }
+    return Rc::Ok;
+}
+
+Rc writeAll(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return rcFromErrno(errno);
+        }
+        if (n == 0) {
+            return Rc::DiskFull;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return Rc::Ok;
+}
+
+// Copies the file at hostFrom into a temporary file beside hostTo and renames
+// it into place; the target is never seen half written.
+Rc copyHostFile(const std::string& hostFrom, const std::string& hostTo, bool failIfExists)
+{
+    const int in = ::open(hostFrom.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        return rcFromErrno(errno);
+    }
+    struct stat st {};
+    if (::fstat(in, &st) != 0) {
+        const Rc rc = rcFromErrno(errno);
+        ::close(in);
+        return rc;
+    }
+    std::string temp = parentOf(hostTo) + "/.~copy-XXXXXX";
+    const int out = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (out < 0) {
+        const Rc rc = rcFromErrno(errno);
+        ::close(in);
+        return rc;
+    }
+
+    Rc rc = Rc::Ok;
+    std::vector<char> buffer(64 * 1024);
+    for (;;) {
+        const ssize_t n = ::read(in, buffer.data(), buffer.size());
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            rc = rcFromErrno(errno);
+            break;
+        }
+        if (n == 0) {
+            break;
+        }
+        rc = writeAll(out, buffer.data(), static_cast<size_t>(n));
+        if (rc != Rc::Ok) {
+            break;
+        }
+    }
+    if (rc == Rc::Ok) {
+        const struct timespec times[2] = {st.st_atim, st.st_mtim};
+        if (::fchmod(out, st.st_mode & 07777) != 0 || ::futimens(out, times) != 0) {
+            rc = rcFromErrno(errno);
+        }
+    }
+    ::close(in);
+    if (::close(out) != 0 && rc == Rc::Ok) {
+        rc = rcFromErrno(errno);
+    }
+    if (rc == Rc::Ok) {
+        int renamed = -1;
+        if (failIfExists) {
+            renamed = ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, hostTo.c_str(), RENAME_NOREPLACE);
+            if (renamed != 0 && (errno == EINVAL || errno == ENOSYS)) {
+                // File system without no-replace renames: check, then rename.
+                struct stat target {};
+                if (lstatHost(hostTo, target)) {
+                    errno = EEXIST;
+                } else {
+                    renamed = ::rename(temp.c_str(), hostTo.c_str());
+                }
+            }
+        } else {
+            renamed = ::rename(temp.c_str(), hostTo.c_str());
+        }
+        if (renamed != 0) {
+            rc = rcFromErrno(errno);
+        }
+    }
+    if (rc != Rc::Ok) {
+        ::unlink(temp.c_str());
+    }
+    return rc;
+}
+
+Rc removeHostTree(const std::string& host)
+{
+    struct stat st {};
+    if (!lstatHost(host, st)) {
+        return rcFromErrno(errno);
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        return ::unlink(host.c_str()) == 0 ? Rc::Ok : rcFromErrno(errno);
+    }
+    DIR* d = ::opendir(host.c_str());
+    if (d == nullptr) {
+        return rcFromErrno(errno);
+    }
+    std::vector<std::string> entries;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (name != "." && name != "..") {
+            entries.push_back(name);
+        }
+    }
+    ::closedir(d);
+    for (const auto& name : entries) {
+        const Rc rc = removeHostTree(host + "/" + name);
+        if (rc != Rc::Ok && rc != Rc::NotFound) {
+            return rc;
+        }
+    }
+    return ::rmdir(host.c_str()) == 0 ? Rc::Ok : rcFromErrno(errno);
+}
+
+} // namespace
+
+uint32_t hostAttributes(std::string_view hostName, uint32_t hostMode)
+{
+    uint32_t attributes = 0;
+    if (S_ISDIR(hostMode)) {
+        attributes |= FA_DIRECTORY;
+    } else {
+        attributes |= FA_ARCHIVE;
+        if ((hostMode & s_writeBits) == 0) {
+            attributes |= FA_READONLY;
+        }
+    }
+    if (!hostName.empty() && hostName[0] == '.') {
+        attributes |= FA_HIDDEN;
+    }
+    return attributes;
+}
+
+bool fileExists(std::u16string_view path)
+{
+    std::string host;
+    struct stat st {};
+    return statMapped(path, host, st) == Rc::Ok;
+}
+
+bool isDirectory(std::u16string_view path)
+{
+    std::string host;
+    struct stat st {};
+    return statMapped(path, host, st) == Rc::Ok && S_ISDIR(st.st_mode);
+}
+
+Rc getAttributes(std::u16string_view path, uint32_t& attributes)
+{
+    attributes = 0;
+    std::string host;
+    struct stat st {};
+    const Rc rc = statMapped(path, host, st);
+    if (rc != Rc::Ok) {
+        return rc;
+    }
+    attributes = hostAttributes(isRoot(host) ? std::string() : leafOf(host), st.st_mode);
+    return Rc::Ok;
+}
+
+Rc setAttributes(std::u16string_view path, uint32_t attributes)
+{
+    std::string host;
+    struct stat st {};
+    const Rc rc = statMapped(path, host, st);
+    if (rc != Rc::Ok) {
+        return rc;
+    }
+    if (S_ISDIR(st.st_mode) || S_ISLNK(st.st_mode)) {
+        return Rc::Ok;
+    }
+    mode_t mode = st.st_mode & 07777;
+    if ((attributes & FA_READONLY) != 0) {
+        mode &= ~s_writeBits;
+    } else if ((mode & s_writeBits) == 0) {
+        mode |= S_IWUSR;
+    }
+    if (mode != (st.st_mode & 07777) && ::chmod(host.c_str(), mode) != 0) {
+        return rcFromErrno(errno);
+    }
+    return Rc::Ok;
+}
+
+Rc getFileSize(std::u16string_view path, uint64_t& size)
+{
+    size = 0;
+    std::string host;
+    struct stat st {};
+    const Rc rc = statMapped(path, host, st);
+    if (rc != Rc::Ok) {
+        return rc;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        return Rc::IsDirectory;
+    }
+    size = static_cast<uint64_t>(st.st_size);
+    return Rc::Ok;
+}
+
+Rc getLastWriteTime(std::u16string_view path, int64_t& seconds)
+{
+    seconds = 0;
+    std::string host;
+    struct stat st {};
+    const Rc rc = statMapped(path, host, st);
+    if (rc != Rc::Ok) {
+        return rc;
+    }
+    seconds = static_cast<int64_t>(st.st_mtim.tv_sec);
+    return Rc::Ok;
+}
+
+Rc deleteFile(std::u16string_view path)
+{
+    std::string host;
+    const Rc rc = mapPath(path, host);
+    if (rc != Rc::Ok) {
+        return rc;
+    }
+    struct stat st {};
+    if (!lstatHost(host, st)) {
+        return rcFromErrno(errno);
+    }
+    if (S_ISDIR(st.st_mode)) {
+        return Rc::IsDirectory;
+    }
+    if (S_ISREG(st.st_mode) && isReadOnlyFile(st)) {
+        return Rc::AccessDenied;
+    }
+    return ::unlink(host.c_str()) == 0 ? Rc::Ok : rcFromErrno(errno);
+}
+
+Rc moveFile(std::u16string_view from, std::u16string_view to, bool replaceExisting)
+{
+    std::string hostFrom;
+    Rc rc = mapPath(from, hostFrom);
+    if (rc != Rc::Ok) {
+        return rc;
+    }
+    struct stat src {};
+    if (!lstatHost(hostFrom, src)) {
+        return rcFromErrno(errno);
+    }
+    if (isRoot(hostFrom)) {
+        return Rc::AccessDenied;
+    }
+    std::string hostTo;
+    rc = mapPath(to, hostTo);
+    if (rc != Rc::Ok) {
+        return rc;
+    }
+    struct stat dst {};
+    if (lstatHost(hostTo, dst)) {
+        if (dst.st_dev == src.st_dev && dst.st_ino == src.st_ino) {
+            // The same entry: at most a change of case in the name.
+            std::string literal;
+            rc = mapPath(to, literal, true);
+            if (rc != Rc::Ok) {
+                return rc;
+            }
+            if (literal == hostFrom) {
+                return Rc::Ok;
+            }
+            return ::rename(hostFrom.c_str(), literal.c_str()) == 0 ? Rc::Ok : rcFromErrno(errno);
+        }
+        if (!replaceExisting) {
+            return Rc::Exists;
+        }
+        if (S_ISDIR(dst.st_mode) || S_ISDIR(src.st_mode)) {
+            return Rc::AccessDenied;
+        }
+        if (isReadOnlyFile(dst)) {
+            return Rc::AccessDenied;
+        }
+    }
+    if (::rename(hostFrom.c_str(), hostTo.c_str()) == 0) {
+        return Rc::Ok;
+    }
+    if (errno != EXDEV || !S_ISREG(src.st_mode)) {
+        return rcFromErrno(errno);
+    }
+    // Another volume: copy, then remove the original.
+    rc = copyHostFile(hostFrom, hostTo, !replaceExisting);
+    if (rc != Rc::Ok) {
+        return rc;
+    }
+    return ::unlink(hostFrom.c_str()) == 0 ? Rc::Ok : rcFromErrno(errno);
+}
+
+Rc copyFile(std::u16string_view from, std::u16string_view to, bool failIfExists)
+{
+    std::string hostFrom;
+    struct stat src {};
+    Rc rc = statMapped(from, hostFrom, src);
+    if (rc != Rc::Ok) {
+        return rc;
+    }
+    if (S_ISDIR(src.st_mode)) {
+        return Rc::IsDirectory;
+    }
+    std::string hostTo;
+    rc = mapPath(to, hostTo);
+    if (rc != Rc::Ok) {
+        return rc;
+    }
+    struct stat dst {};
+    if (statHost(hostTo, dst)) {
+        if (failIfExists) {
+            return Rc::Exists;
+        }
+        if (S_ISDIR(dst.st_mode)) {
+            return Rc::IsDirectory;
+        }
+        if (dst.st_dev == src.st_dev && dst.st_ino == src.st_ino) {
+            return Rc::InvalidArgument;
+        }
+        if (isReadOnlyFile(dst)) {
+            return Rc::AccessDenied;
+        }
+    }
+    return copyHostFile(hostFrom, hostTo, failIfExists);
+}
+
+Rc createDirectory(std::u16string_view path)
+{
+    std::string host;
+    const Rc rc = mapPath(path, host);
+    if (rc != Rc::Ok) {
+        return rc;
+    }
+    return ::mkdir(host.c_str(), 0777) == 0 ? Rc::Ok : rcFromErrno(errno);
+}
+
+Rc createDirectoryTree(std::u16string_view path)
+{
+    std::string host;
+    const Rc rc = mapPath(path, host);
+    if (rc != Rc::Ok) {
+        return rc;
+    }
+    // Walk every prefix below the root; mapPath returned existing prefixes in
+    // their host case, so plain mkdir suffices.
+    char buffer[PATH_MAX];
+    if (::realpath(instrumentRoot().c_str(), buffer) == nullptr) {
+        return Rc::NoRoot;
+    }
+    const size_t rootLength = std::string(buffer).size();
+    for (size_t pos = host.find('/', rootLength + 1);; pos = host.find('/', pos + 1)) {
+        const std::string prefix = pos == std::string::npos ? host : host.substr(0, pos);
+        if (prefix.size() > rootLength && ::mkdir(prefix.c_str(), 0777) != 0) {
+            if (errno != EEXIST) {
+                return rcFromErrno(errno);
+            }
+            struct stat st {};
+            if (!statHost(prefix, st) || !S_ISDIR(st.st_mode)) {
+                return Rc::NotDirectory;
+            }
+        }
+        if (pos == std::string::npos) {
+            break;
+        }
+    }
+    return Rc::Ok;
+}
+
+Rc removeDirectory(std::u16string_view path)
+{
+    std::string host;
+    const Rc rc = mapPath(path, host);
+    if (rc != Rc::Ok) {
+        return rc;
+    }
+    struct stat st {};
+    if (!lstatHost(host, st)) {
+        return rcFromErrno(errno);
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        return Rc::NotDirectory;
+    }
+    if (isRoot(host)) {
+        debugOutput("platform/FileSystem", "PATH", "refused to remove the instrument root");
+        return Rc::AccessDenied;
+    }
+    return ::rmdir(host.c_str()) == 0 ? Rc::Ok : rcFromErrno(errno);
+}
+
+Rc removeDirectoryTree(std::u16string_view path)
+{
+    std::string host;
+    const Rc rc = mapPath(path, host);
+    if (rc != Rc::Ok) {
+        return rc;
+    }
+    struct stat st {};
+    if (!lstatHost(host, st)) {
+        return rcFromErrno(errno);
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        return Rc::NotDirectory;
+    }
+    if (isRoot(host)) {
+        debugOutput("platform/FileSystem", "PATH", "refused to remove the instrument root");
+        return Rc::AccessDenied;
+    }
+    return removeHostTree(host);
+}
+
+Rc getDiskSpace(std::u16string_view path, uint64_t& freeBytes, uint64_t& totalBytes)
+{
+    freeBytes = 0;
+    totalBytes = 0;
+    std::string host;
+    const Rc rc = mapPath(path, host);
+    if (rc != Rc::Ok) {
+        return rc;
+    }
+    struct statvfs vfs {};
+    if (::statvfs(host.c_str(), &vfs) != 0) {
+        return rcFromErrno(errno);
+    }
+    freeBytes = static_cast<uint64_t>(vfs.f_bavail) * vfs.f_frsize;
+    totalBytes = static_cast<uint64_t>(vfs.f_blocks) * vfs.f_frsize;
+    return Rc::Ok;
+}
+
+} // namespace plat

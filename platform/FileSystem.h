@@ -1,0 +1,68 @@
+#pragma once
+#include "platform/InstrumentRoot.h"
+
+#include <cstdint>
+#include <string_view>
+
+// Files and folders of the instrument's tree, by instrument path; every path
+// goes through mapPath (see InstrumentRoot.h) and its refusals.
+//
+// Attributes are derived from the host entry, nothing is stored beside it:
+//  - FA_READONLY: a file without any write permission bit. Setting it clears
+//    the write bits, clearing it gives the owner write permission. It is
+//    enforced here for every user (root too): writing, truncating, deleting
+//    or replacing a read-only file is AccessDenied. Folders are never
+//    read-only.
+//  - FA_HIDDEN: the name starts with a dot. It follows the name and cannot be
+//    set or cleared; setAttributes ignores it.
+//  - FA_DIRECTORY: a folder. FA_ARCHIVE: every file (as for a newly written
+//    file on the instrument); setAttributes ignores it too.
+namespace plat
+{
+
+enum FileAttrT : uint32_t
+{
+    FA_READONLY = 0x01,
+    FA_HIDDEN = 0x02,
+    FA_DIRECTORY = 0x10,
+    FA_ARCHIVE = 0x20,
+    FA_NORMAL = 0x80,
+};
+
+bool fileExists(std::u16string_view path); // a file or a folder
+bool isDirectory(std::u16string_view path);
+
+Rc getAttributes(std::u16string_view path, uint32_t& attributes);
+Rc setAttributes(std::u16string_view path, uint32_t attributes);
+Rc getFileSize(std::u16string_view path, uint64_t& size);
+// Seconds since 1970-01-01 UTC.
+Rc getLastWriteTime(std::u16string_view path, int64_t& seconds);
+
+// Files only: a folder is IsDirectory.
+Rc deleteFile(std::u16string_view path);
+// Files and folders. An existing target (matched case-insensitively) is
+// Exists unless replaceExisting is set; a folder is never replaced, nor is a
+// read-only file. Renaming to the same name in another case is allowed.
+Rc moveFile(std::u16string_view from, std::u16string_view to, bool replaceExisting = false);
+// Copies content, read-only state and last-write time. The target appears
+// complete or not at all (written beside it, then renamed into place).
+// Copying a file onto itself is InvalidArgument.
+Rc copyFile(std::u16string_view from, std::u16string_view to, bool failIfExists);
+
+// Exists when present; NotFound when the parent folder is missing.
+Rc createDirectory(std::u16string_view path);
+// Creates every missing folder of the path; Ok when it exists already.
+Rc createDirectoryTree(std::u16string_view path);
+// Empty folders only (NotEmpty otherwise). The root itself is never removed.
+Rc removeDirectory(std::u16string_view path);
+// The folder and everything below it; links are removed, not followed.
+Rc removeDirectoryTree(std::u16string_view path);
+
+// Free space (for an ordinary user) and total size of the volume holding path.
+Rc getDiskSpace(std::u16string_view path, uint64_t& freeBytes, uint64_t& totalBytes);
+
+// Attributes of a host entry, from its name and st_mode; shared with the
+// wildcard search.
+uint32_t hostAttributes(std::string_view hostName, uint32_t hostMode);
+
+} // namespace plat

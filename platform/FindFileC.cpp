@@ -1,0 +1,152 @@
+#include "platform/FindFileC.h"
+
+#include "platform/FileSystem.h"
+#include "platform/Text.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <sys/stat.h>
+
+namespace plat
+{
+
+namespace
+{
+
+bool matchFrom(std::u16string_view pattern, std::u16string_view name)
+{
+    // Iterative match with one backtrack point for the last '*'.
+    size_t p = 0;
+    size_t n = 0;
+    size_t starP = std::u16string_view::npos;
+    size_t starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == u'*') {
+            starP = p++;
+            starN = n;
+        } else if (p < pattern.size()
+                   && (pattern[p] == u'?' || foldChar(pattern[p]) == foldChar(name[n]))) {
+            ++p;
+            ++n;
+        } else if (starP != std::u16string_view::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == u'*') {
+        ++p;
+    }
+    return p == pattern.size();
+}
+
+} // namespace
+
+bool FindFileC::matches(std::u16string_view pattern, std::u16string_view name)
+{
+    if (matchFrom(pattern, name)) {
+        return true;
+    }
+    // "name.*" also finds "name": the missing extension counts as empty.
+    const bool endsDotStar = pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == u".*";
+    if (endsDotStar && name.find(u'.') == std::u16string_view::npos) {
+        return matchFrom(pattern.substr(0, pattern.size() - 2), name);
+    }
+    return false;
+}
+
+Rc FindFileC::findFirst(std::u16string_view pattern, FindDataT& data)
+{
+    close();
+    data = FindDataT();
+
+    const size_t split = pattern.find_last_of(u"\\/");
+    if (split == std::u16string_view::npos) {
+        // Not an instrument path: let the mapping refuse it with its reason.
+        std::string ignored;
+        const Rc rc = mapPath(pattern, ignored);
+        return rc == Rc::Ok ? Rc::InvalidName : rc;
+    }
+    const std::u16string_view folder = pattern.substr(0, split + 1);
+    const std::u16string_view leaf = pattern.substr(split + 1);
+    if (folder.find_first_of(u"*?") != std::u16string_view::npos) {
+        return Rc::InvalidName;
+    }
+    if (leaf.empty()) {
+        return Rc::NotFound;
+    }
+    for (char16_t c : leaf) {
+        if (c < 0x20 || c == u'<' || c == u'>' || c == u':' || c == u'"' || c == u'|') {
+            return Rc::InvalidName;
+        }
+    }
+
+    std::string host;
+    Rc rc = mapPath(folder, host);
+    if (rc != Rc::Ok) {
+        return rc;
+    }
+    DIR* d = ::opendir(host.c_str());
+    if (d == nullptr) {
+        return errno == ENOTDIR ? Rc::NotFound : rcFromErrno(errno);
+    }
+    std::vector<FindDataT> entries;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..") {
+            continue;
+        }
+        std::u16string wide = utf8ToUtf16(name);
+        if (!matches(leaf, wide)) {
+            continue;
+        }
+        const std::string full = host + "/" + name;
+        struct stat st {};
+        if (::stat(full.c_str(), &st) != 0 && ::lstat(full.c_str(), &st) != 0) {
+            continue; // vanished meanwhile
+        }
+        FindDataT item;
+        item.name = std::move(wide);
+        item.attributes = hostAttributes(name, st.st_mode);
+        item.size = S_ISDIR(st.st_mode) ? 0 : static_cast<uint64_t>(st.st_size);
+        item.lastWriteTime = static_cast<int64_t>(st.st_mtim.tv_sec);
+        entries.push_back(std::move(item));
+    }
+    ::closedir(d);
+
+    if (entries.empty()) {
+        return Rc::NotFound;
+    }
+    std::sort(entries.begin(), entries.end(), [](const FindDataT& a, const FindDataT& b) {
+        const int c = compareNoCase(a.name, b.name);
+        return c != 0 ? c < 0 : a.name < b.name;
+    });
+    m_entries = std::move(entries);
+    m_open = true;
+    m_next = 1;
+    data = m_entries[0];
+    return Rc::Ok;
+}
+
+Rc FindFileC::findNext(FindDataT& data)
+{
+    if (!m_open) {
+        return Rc::NotOpen;
+    }
+    if (m_next >= m_entries.size()) {
+        return Rc::NoMoreItems;
+    }
+    data = m_entries[m_next++];
+    return Rc::Ok;
+}
+
+void FindFileC::close()
+{
+    m_entries.clear();
+    m_next = 0;
+    m_open = false;
+}
+
+} // namespace plat

@@ -1,0 +1,286 @@
+#include "platform/InstrumentRoot.h"
+
+#include "platform/DebugOutput.h"
+#include "platform/Text.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <vector>
+
+namespace plat
+{
+
+namespace
+{
+
+constexpr const char* s_source = "platform/InstrumentRoot";
+
+bool canonical(const std::string& path, std::string& out)
+{
+    char buffer[PATH_MAX];
+    if (::realpath(path.c_str(), buffer) == nullptr) {
+        return false;
+    }
+    out = buffer;
+    return true;
+}
+
+bool isInside(const std::string& path, const std::string& root)
+{
+    return path == root
+           || (path.size() > root.size() && path.compare(0, root.size(), root) == 0
+               && path[root.size()] == '/');
+}
+
+Rc refuse(Rc rc, std::u16string_view path, const char* reason)
+{
+    // The path may hold a NUL: show it escaped rather than cut short.
+    std::string shown;
+    for (char c : utf16ToUtf8(path)) {
+        if (c == '\0') {
+            shown += "\\0";
+        } else {
+            shown.push_back(c);
+        }
+    }
+    debugOutput(s_source, "PATH", "refused \"%s\": %s (%s)", shown.c_str(), reason, rcName(rc));
+    return rc;
+}
+
+bool isBadNameChar(char16_t c)
+{
+    if (c < 0x20) {
+        return true;
+    }
+    switch (c) {
+    case u'<': case u'>': case u':': case u'"': case u'|': case u'?': case u'*':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// An existing entry of dir whose name equals name case-insensitively; the
+// byte-wise smallest when there are several, so the choice is stable.
+bool findNoCase(const std::string& dir, std::u16string_view name, std::string& found)
+{
+    DIR* d = ::opendir(dir.c_str());
+    if (d == nullptr) {
+        return false;
+    }
+    bool any = false;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string entry = e->d_name;
+        if (entry == "." || entry == "..") {
+            continue;
+        }
+        if (equalsNoCase(utf8ToUtf16(entry), name) && (!any || entry < found)) {
+            found = entry;
+            any = true;
+        }
+    }
+    ::closedir(d);
+    return any;
+}
+
+} // namespace
+
+const char* rcName(Rc rc)
+{
+    switch (rc) {
+    case Rc::Ok: return "Ok";
+    case Rc::NotFound: return "NotFound";
+    case Rc::Exists: return "Exists";
+    case Rc::AccessDenied: return "AccessDenied";
+    case Rc::OutsideRoot: return "OutsideRoot";
+    case Rc::InvalidName: return "InvalidName";
+    case Rc::DiskFull: return "DiskFull";
+    case Rc::IoError: return "IoError";
+    case Rc::NotEmpty: return "NotEmpty";
+    case Rc::NotDirectory: return "NotDirectory";
+    case Rc::IsDirectory: return "IsDirectory";
+    case Rc::NoMoreItems: return "NoMoreItems";
+    case Rc::InvalidArgument: return "InvalidArgument";
+    case Rc::NotOpen: return "NotOpen";
+    case Rc::TypeMismatch: return "TypeMismatch";
+    case Rc::Busy: return "Busy";
+    case Rc::NoRoot: return "NoRoot";
+    }
+    return "?";
+}
+
+Rc rcFromErrno(int err)
+{
+    switch (err) {
+    case 0: return Rc::Ok;
+    case ENOENT:
+    case ENOTDIR: // a path component is a file: the path does not exist
+        return Rc::NotFound;
+    case EEXIST: return Rc::Exists;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return Rc::AccessDenied;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return Rc::DiskFull;
+    case ENOTEMPTY: return Rc::NotEmpty;
+    case EISDIR: return Rc::IsDirectory;
+    case ENAMETOOLONG:
+    case EILSEQ:
+        return Rc::InvalidName;
+    case EINVAL: return Rc::InvalidArgument;
+    case EBUSY:
+    case ETXTBSY:
+        return Rc::Busy;
+    case EBADF: return Rc::NotOpen;
+    default: return Rc::IoError;
+    }
+}
+
+Rc setInstrumentRoot(const std::string& hostPath)
+{
+    std::string root;
+    if (hostPath.empty() || !canonical(hostPath, root)) {
+        debugOutput(s_source, "PATH", "instrument root \"%s\" not found", hostPath.c_str());
+        return Rc::NotFound;
+    }
+    struct stat st {};
+    if (::stat(root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        debugOutput(s_source, "PATH", "instrument root \"%s\" is not a folder", hostPath.c_str());
+        return Rc::NotDirectory;
+    }
+    if (root == "/") {
+        debugOutput(s_source, "PATH", "the host's / cannot be the instrument root");
+        return Rc::InvalidArgument;
+    }
+    if (::setenv("ORLA_ROOT", root.c_str(), 1) != 0) {
+        return rcFromErrno(errno);
+    }
+    return Rc::Ok;
+}
+
+void clearInstrumentRoot()
+{
+    ::unsetenv("ORLA_ROOT");
+}
+
+std::string instrumentRoot()
+{
+    const char* root = std::getenv("ORLA_ROOT");
+    return root != nullptr ? std::string(root) : std::string();
+}
+
+Rc mapPath(std::u16string_view path, std::string& hostPath, bool keepLeafCase)
+{
+    hostPath.clear();
+
+    // The variable may have been set by hand: resolve it every time, it is
+    // the reference for the link check below.
+    const std::string rootSetting = instrumentRoot();
+    std::string root;
+    if (rootSetting.empty() || !canonical(rootSetting, root) || root == "/") {
+        return refuse(Rc::NoRoot, path, "no instrument root");
+    }
+
+    if (path.empty()) {
+        return refuse(Rc::InvalidName, path, "empty path");
+    }
+    for (char16_t c : path) {
+        if (c == 0) {
+            return refuse(Rc::InvalidName, path, "NUL in path");
+        }
+    }
+    if (path.size() >= 2 && path[1] == u':') {
+        return refuse(Rc::OutsideRoot, path, "drive letter");
+    }
+    if (path[0] == u'/') {
+        return refuse(Rc::OutsideRoot, path, "host path");
+    }
+    if (path[0] != u'\\') {
+        return refuse(Rc::InvalidName, path, "not an instrument path (must start with \\)");
+    }
+    if (path.size() >= 2 && (path[1] == u'\\' || path[1] == u'/')) {
+        return refuse(Rc::OutsideRoot, path, "network path");
+    }
+
+    std::vector<std::u16string_view> parts;
+    size_t start = 0;
+    for (size_t i = 0; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == u'\\' || path[i] == u'/') {
+            const std::u16string_view part = path.substr(start, i - start);
+            start = i + 1;
+            if (part.empty() || part == u".") {
+                continue;
+            }
+            if (part == u"..") {
+                return refuse(Rc::OutsideRoot, path, "\"..\" component");
+            }
+            if (part.find_first_not_of(u'.') == std::u16string_view::npos) {
+                return refuse(Rc::InvalidName, path, "name of dots only");
+            }
+            for (char16_t c : part) {
+                if (isBadNameChar(c)) {
+                    return refuse(Rc::InvalidName, path, "invalid character in name");
+                }
+            }
+            parts.push_back(part);
+        }
+    }
+
+    std::string current = root;
+    std::string deepestExisting = root;
+    bool existing = true;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const std::string name = utf16ToUtf8(parts[i]);
+        if (name.size() > NAME_MAX) {
+            return refuse(Rc::InvalidName, path, "name too long");
+        }
+        if (existing) {
+            struct stat st {};
+            std::string candidate = current + "/" + name;
+            const bool leaf = i + 1 == parts.size();
+            if (::lstat(candidate.c_str(), &st) == 0) {
+                current = std::move(candidate);
+                deepestExisting = current;
+                continue;
+            }
+            std::string match;
+            if (!(leaf && keepLeafCase) && findNoCase(current, parts[i], match)) {
+                current += "/" + match;
+                deepestExisting = current;
+                continue;
+            }
+            existing = false;
+        }
+        current += "/" + name;
+    }
+
+    // Whatever is created or opened lands below the deepest existing entry,
+    // so that entry decides: it must resolve inside the root. A dangling link
+    // does not resolve at all and is refused too.
+    std::string real;
+    if (!canonical(deepestExisting, real)) {
+        if (errno == ENOENT || errno == ELOOP) {
+            return refuse(Rc::OutsideRoot, path, "link that does not resolve");
+        }
+        const Rc rc = rcFromErrno(errno);
+        return refuse(rc, path, "cannot resolve path");
+    }
+    if (!isInside(real, root)) {
+        return refuse(Rc::OutsideRoot, path, "link leading outside the instrument root");
+    }
+    hostPath = std::move(current);
+    return Rc::Ok;
+}
+
+Rc mapPath(std::string_view path, std::string& hostPath)
+{
+    return mapPath(ansiToWide(path), hostPath);
+}
+
+} // namespace plat

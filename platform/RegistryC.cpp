@@ -1,0 +1,839 @@
+#include "platform/RegistryC.h"
+
+#include "platform/DebugOutput.h"
+#include "platform/FileSystem.h"
+#include "platform/Text.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace plat
+{
+
+namespace
+{
+
+constexpr const char* s_source = "platform/RegistryC";
+constexpr const char* s_header = "ORLA-REGISTRY 1";
+constexpr const char16_t* s_defaultStore = u"\\Windows\\registry.dat";
+
+struct KeyT
+{
+    RegRootT root = RegRootT::LocalMachine;
+    std::u16string path; // normalised, names joined by single backslashes
+    std::vector<RegValueT> values;
+};
+
+struct StoreT
+{
+    std::vector<KeyT> keys;
+};
+
+enum class LoadT
+{
+    Missing,
+    Loaded,
+    Corrupt,
+    Failed,
+};
+
+const char* rootName(RegRootT root)
+{
+    return root == RegRootT::CurrentUser ? "HKEY_CURRENT_USER" : "HKEY_LOCAL_MACHINE";
+}
+
+Rc normaliseKey(std::u16string_view path, std::u16string& out)
+{
+    out.clear();
+    size_t start = 0;
+    for (size_t i = 0; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == u'\\') {
+            const std::u16string_view name = path.substr(start, i - start);
+            start = i + 1;
+            if (name.empty()) {
+                continue;
+            }
+            for (char16_t c : name) {
+                if (c < 0x20 || c == 0x7F) {
+                    return Rc::InvalidName;
+                }
+            }
+            if (!out.empty()) {
+                out.push_back(u'\\');
+            }
+            out.append(name);
+        }
+    }
+    return Rc::Ok;
+}
+
+// ---- file format -------------------------------------------------------
+
+bool isSurrogate(char16_t c)
+{
+    return c >= 0xD800 && c <= 0xDFFF;
+}
+
+void appendEscaped(std::string& out, std::u16string_view text)
+{
+    static const char* s_hex = "0123456789abcdef";
+    out.push_back('"');
+    size_t runStart = 0;
+    auto flush = [&](size_t end) {
+        out += utf16ToUtf8(text.substr(runStart, end - runStart));
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00
+            && text[i + 1] <= 0xDFFF) {
+            ++i; // a valid pair stays in the UTF-8 run
+            continue;
+        }
+        const char* simple = nullptr;
+        switch (c) {
+        case u'\\': simple = "\\\\"; break;
+        case u'"': simple = "\\\""; break;
+        case u'\n': simple = "\\n"; break;
+        case u'\r': simple = "\\r"; break;
+        case u'\t': simple = "\\t"; break;
+        default: break;
+        }
+        if (simple == nullptr && c >= 0x20 && c != 0x7F && !isSurrogate(c)) {
+            continue;
+        }
+        flush(i);
+        runStart = i + 1;
+        if (simple != nullptr) {
+            out += simple;
+        } else {
+            out += "\\u";
+            for (int shift = 12; shift >= 0; shift -= 4) {
+                out.push_back(s_hex[(c >> shift) & 0xF]);
+            }
+        }
+    }
+    flush(text.size());
+    out.push_back('"');
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Reads a quoted string at line[pos]; pos ends after the closing quote.
+bool parseQuoted(std::string_view line, size_t& pos, std::u16string& out)
+{
+    out.clear();
+    if (pos >= line.size() || line[pos] != '"') {
+        return false;
+    }
+    ++pos;
+    std::string run;
+    auto flush = [&]() {
+        out += utf8ToUtf16(run);
+        run.clear();
+    };
+    while (pos < line.size()) {
+        const char c = line[pos++];
+        if (c == '"') {
+            flush();
+            return true;
+        }
+        if (c != '\\') {
+            run.push_back(c);
+            continue;
+        }
+        if (pos >= line.size()) {
+            return false;
+        }
+        const char e = line[pos++];
+        switch (e) {
+        case '\\': run.push_back('\\'); break;
+        case '"': run.push_back('"'); break;
+        case 'n': run.push_back('\n'); break;
+        case 'r': run.push_back('\r'); break;
+        case 't': run.push_back('\t'); break;
+        case 'u': {
+            if (pos + 4 > line.size()) {
+                return false;
+            }
+            unsigned value = 0;
+            for (int k = 0; k < 4; ++k) {
+                const int d = hexDigit(line[pos++]);
+                if (d < 0) {
+                    return false;
+                }
+                value = value * 16 + static_cast<unsigned>(d);
+            }
+            flush();
+            out.push_back(static_cast<char16_t>(value));
+            break;
+        }
+        default:
+            return false;
+        }
+    }
+    return false;
+}
+
+bool parseValueLine(std::string_view line, RegValueT& value)
+{
+    size_t pos = 0;
+    if (!parseQuoted(line, pos, value.name)) {
+        return false;
+    }
+    if (pos >= line.size() || line[pos] != '=') {
+        return false;
+    }
+    ++pos;
+    const size_t colon = line.find(':', pos);
+    if (colon == std::string_view::npos) {
+        return false;
+    }
+    const std::string_view type = line.substr(pos, colon - pos);
+    const std::string_view data = line.substr(colon + 1);
+    if (type == "dword") {
+        if (data.size() != 8) {
+            return false;
+        }
+        uint32_t v = 0;
+        for (char c : data) {
+            const int d = hexDigit(c);
+            if (d < 0) {
+                return false;
+            }
+            v = v * 16 + static_cast<uint32_t>(d);
+        }
+        value.type = RegTypeT::Dword;
+        value.dword = v;
+        return true;
+    }
+    if (type == "sz") {
+        size_t p = 0;
+        if (!parseQuoted(data, p, value.text) || p != data.size()) {
+            return false;
+        }
+        value.type = RegTypeT::String;
+        return true;
+    }
+    if (type == "hex") {
+        if (data.size() % 2 != 0) {
+            return false;
+        }
+        value.binary.clear();
+        for (size_t i = 0; i < data.size(); i += 2) {
+            const int hi = hexDigit(data[i]);
+            const int lo = hexDigit(data[i + 1]);
+            if (hi < 0 || lo < 0) {
+                return false;
+            }
+            value.binary.push_back(static_cast<uint8_t>(hi * 16 + lo));
+        }
+        value.type = RegTypeT::Binary;
+        return true;
+    }
+    return false;
+}
+
+KeyT* findKey(StoreT& store, RegRootT root, std::u16string_view path)
+{
+    for (auto& key : store.keys) {
+        if (key.root == root && equalsNoCase(key.path, path)) {
+            return &key;
+        }
+    }
+    return nullptr;
+}
+
+RegValueT* findValue(KeyT& key, std::u16string_view name)
+{
+    for (auto& value : key.values) {
+        if (equalsNoCase(value.name, name)) {
+            return &value;
+        }
+    }
+    return nullptr;
+}
+
+bool parseStore(const std::string& text, StoreT& store)
+{
+    store.keys.clear();
+    size_t pos = 0;
+    bool first = true;
+    KeyT* current = nullptr;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        std::string_view line(text.data() + pos, end - pos);
+        pos = end + 1;
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        if (first) {
+            if (line != s_header) {
+                return false;
+            }
+            first = false;
+            continue;
+        }
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        if (line[0] == '[') {
+            if (line.size() < 2 || line.back() != ']') {
+                return false;
+            }
+            const std::u16string inner = utf8ToUtf16(line.substr(1, line.size() - 2));
+            const size_t slash = inner.find(u'\\');
+            const std::u16string rootText = inner.substr(0, slash);
+            RegRootT root;
+            if (rootText == u"HKEY_LOCAL_MACHINE") {
+                root = RegRootT::LocalMachine;
+            } else if (rootText == u"HKEY_CURRENT_USER") {
+                root = RegRootT::CurrentUser;
+            } else {
+                return false;
+            }
+            std::u16string path;
+            if (slash != std::u16string::npos
+                && normaliseKey(std::u16string_view(inner).substr(slash + 1), path) != Rc::Ok) {
+                return false;
+            }
+            current = findKey(store, root, path);
+            if (current == nullptr) {
+                store.keys.push_back(KeyT{root, path, {}});
+                current = &store.keys.back();
+            }
+            continue;
+        }
+        RegValueT value;
+        if (current == nullptr || !parseValueLine(line, value)) {
+            return false;
+        }
+        if (RegValueT* existing = findValue(*current, value.name)) {
+            *existing = std::move(value);
+        } else {
+            current->values.push_back(std::move(value));
+        }
+    }
+    return !first;
+}
+
+std::string formatStore(const StoreT& store)
+{
+    static const char* s_hex = "0123456789abcdef";
+    std::string out = s_header;
+    out += '\n';
+    for (const auto& key : store.keys) {
+        out += '[';
+        out += rootName(key.root);
+        if (!key.path.empty()) {
+            out += '\\';
+            out += utf16ToUtf8(key.path);
+        }
+        out += "]\n";
+        for (const auto& value : key.values) {
+            appendEscaped(out, value.name);
+            out += '=';
+            switch (value.type) {
+            case RegTypeT::Dword: {
+                char buffer[16];
+                std::snprintf(buffer, sizeof buffer, "dword:%08x", value.dword);
+                out += buffer;
+                break;
+            }
+            case RegTypeT::String:
+                out += "sz:";
+                appendEscaped(out, value.text);
+                break;
+            case RegTypeT::Binary:
+            case RegTypeT::None:
+                out += "hex:";
+                for (uint8_t b : value.binary) {
+                    out.push_back(s_hex[b >> 4]);
+                    out.push_back(s_hex[b & 0xF]);
+                }
+                break;
+            }
+            out += '\n';
+        }
+    }
+    return out;
+}
+
+// ---- host file -----------------------------------------------------------
+
+LoadT readHostFile(const std::string& host, std::string& text)
+{
+    text.clear();
+    const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return errno == ENOENT ? LoadT::Missing : LoadT::Failed;
+    }
+    char buffer[8192];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            ::close(fd);
+            return LoadT::Failed;
+        }
+        if (n == 0) {
+            break;
+        }
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return LoadT::Loaded;
+}
+
+LoadT loadStore(const std::string& host, StoreT& store)
+{
+    std::string text;
+    const LoadT load = readHostFile(host, text);
+    if (load != LoadT::Loaded) {
+        store.keys.clear();
+        return load;
+    }
+    if (!parseStore(text, store)) {
+        store.keys.clear();
+        return LoadT::Corrupt;
+    }
+    return LoadT::Loaded;
+}
+
+Rc writeStore(const std::string& host, const StoreT& store)
+{
+    const std::string text = formatStore(store);
+    std::string temp = host + ".tmp-XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        return rcFromErrno(errno);
+    }
+    Rc rc = Rc::Ok;
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            rc = rcFromErrno(errno);
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (rc == Rc::Ok && (::fchmod(fd, 0644) != 0 || ::fsync(fd) != 0)) {
+        rc = rcFromErrno(errno);
+    }
+    if (::close(fd) != 0 && rc == Rc::Ok) {
+        rc = rcFromErrno(errno);
+    }
+    if (rc == Rc::Ok && ::rename(temp.c_str(), host.c_str()) != 0) {
+        rc = rcFromErrno(errno);
+    }
+    if (rc != Rc::Ok) {
+        ::unlink(temp.c_str());
+        debugOutput(s_source, "REGISTRY", "cannot write %s: %s", host.c_str(), rcName(rc));
+        return rc;
+    }
+    // The rename itself must survive a power cut too.
+    const size_t slash = host.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : host.substr(0, slash);
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return Rc::Ok;
+}
+
+// Holds the store's lock file for one read-change-write. flock locks belong
+// to the open file, so threads, library copies and processes all exclude
+// each other.
+class StoreLockC
+{
+public:
+    explicit StoreLockC(const std::string& host)
+    {
+        const std::string lockFile = host + ".lock";
+        m_fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (m_fd >= 0) {
+            while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+            }
+        }
+    }
+    ~StoreLockC()
+    {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+    StoreLockC(const StoreLockC&) = delete;
+    StoreLockC& operator=(const StoreLockC&) = delete;
+    bool locked() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
+
+std::u16string parentFolder(std::u16string_view file)
+{
+    const size_t split = file.find_last_of(u"\\/");
+    return std::u16string(split == std::u16string_view::npos || split == 0 ? u"\\" : file.substr(0, split));
+}
+
+// Runs change on the current content and writes the result back, all under
+// the lock. change returns Ok to write, anything else to leave the file.
+template <typename ChangeT>
+Rc modifyStore(const std::u16string& storeFile, ChangeT change)
+{
+    Rc rc = createDirectoryTree(parentFolder(storeFile));
+    if (rc != Rc::Ok) {
+        return rc;
+    }
+    std::string host;
+    rc = mapPath(storeFile, host);
+    if (rc != Rc::Ok) {
+        return rc;
+    }
+    StoreLockC lock(host);
+    if (!lock.locked()) {
+        return rcFromErrno(errno);
+    }
+    StoreT store;
+    const LoadT load = loadStore(host, store);
+    if (load == LoadT::Failed) {
+        // Writing now would replace content that could not be read.
+        debugOutput(s_source, "REGISTRY", "cannot read %s", host.c_str());
+        return Rc::IoError;
+    }
+    rc = change(store);
+    if (rc != Rc::Ok) {
+        return rc;
+    }
+    if (load == LoadT::Corrupt) {
+        const std::string bad = host + ".bad";
+        debugOutput(s_source, "REGISTRY", "corrupt registry file kept as %s", bad.c_str());
+        ::rename(host.c_str(), bad.c_str());
+    }
+    return writeStore(host, store);
+}
+
+Rc readStore(const std::u16string& storeFile, StoreT& store)
+{
+    std::string host;
+    const Rc rc = mapPath(storeFile, host);
+    if (rc != Rc::Ok) {
+        return rc;
+    }
+    if (loadStore(host, store) == LoadT::Corrupt) {
+        debugOutput(s_source, "REGISTRY", "corrupt registry file %s read as empty", host.c_str());
+    }
+    return Rc::Ok;
+}
+
+} // namespace
+
+RegistryC::RegistryC() : m_storeFile(s_defaultStore)
+{
+}
+
+RegistryC::RegistryC(std::u16string_view storeFile) : m_storeFile(storeFile)
+{
+}
+
+Rc RegistryC::openKey(RegRootT root, std::u16string_view path)
+{
+    closeKey();
+    std::u16string key;
+    Rc rc = normaliseKey(path, key);
+    if (rc != Rc::Ok) {
+        return rc;
+    }
+    if (!key.empty()) {
+        StoreT store;
+        rc = readStore(m_storeFile, store);
+        if (rc != Rc::Ok) {
+            return rc;
+        }
+        const KeyT* found = findKey(store, root, key);
+        if (found == nullptr) {
+            return Rc::NotFound;
+        }
+        key = found->path;
+    }
+    m_root = root;
+    m_key = std::move(key);
+    m_open = true;
+    return Rc::Ok;
+}
+
+Rc RegistryC::createKey(RegRootT root, std::u16string_view path, bool* created)
+{
+    closeKey();
+    if (created != nullptr) {
+        *created = false;
+    }
+    std::u16string key;
+    Rc rc = normaliseKey(path, key);
+    if (rc != Rc::Ok) {
+        return rc;
+    }
+    std::u16string stored = key;
+    bool made = false;
+    rc = modifyStore(m_storeFile, [&](StoreT& store) {
+        if (const KeyT* found = findKey(store, root, key)) {
+            stored = found->path;
+            return Rc::Ok;
+        }
+        // Every missing parent becomes a key of its own, as it would be
+        // listed on the instrument.
+        for (size_t pos = key.find(u'\\'); pos != std::u16string::npos; pos = key.find(u'\\', pos + 1)) {
+            const std::u16string parent = key.substr(0, pos);
+            if (findKey(store, root, parent) == nullptr) {
+                store.keys.push_back(KeyT{root, parent, {}});
+            }
+        }
+        store.keys.push_back(KeyT{root, key, {}});
+        made = true;
+        return Rc::Ok;
+    });
+    if (rc != Rc::Ok) {
+        return rc;
+    }
+    if (created != nullptr) {
+        *created = made;
+    }
+    m_root = root;
+    m_key = std::move(stored);
+    m_open = true;
+    return Rc::Ok;
+}
+
+void RegistryC::closeKey()
+{
+    m_open = false;
+    m_key.clear();
+}
+
+Rc RegistryC::queryValue(std::u16string_view name, RegValueT& value) const
+{
+    value = RegValueT();
+    if (!m_open) {
+        return Rc::NotOpen;
+    }
+    StoreT store;
+    const Rc rc = readStore(m_storeFile, store);
+    if (rc != Rc::Ok) {
+        return rc;
+    }
+    KeyT* key = findKey(store, m_root, m_key);
+    if (key == nullptr) {
+        return Rc::NotFound;
+    }
+    RegValueT* found = findValue(*key, name);
+    if (found == nullptr) {
+        return Rc::NotFound;
+    }
+    value = std::move(*found);
+    return Rc::Ok;
+}
+
+Rc RegistryC::queryDword(std::u16string_view name, uint32_t& value) const
+{
+    RegValueT v;
+    const Rc rc = queryValue(name, v);
+    if (rc != Rc::Ok) {
+        return rc;
+    }
+    if (v.type != RegTypeT::Dword) {
+        return Rc::TypeMismatch;
+    }
+    value = v.dword;
+    return Rc::Ok;
+}
+
+Rc RegistryC::queryString(std::u16string_view name, std::u16string& value) const
+{
+    RegValueT v;
+    const Rc rc = queryValue(name, v);
+    if (rc != Rc::Ok) {
+        return rc;
+    }
+    if (v.type != RegTypeT::String) {
+        return Rc::TypeMismatch;
+    }
+    value = std::move(v.text);
+    return Rc::Ok;
+}
+
+Rc RegistryC::queryBinary(std::u16string_view name, std::vector<uint8_t>& value) const
+{
+    RegValueT v;
+    const Rc rc = queryValue(name, v);
+    if (rc != Rc::Ok) {
+        return rc;
+    }
+    if (v.type != RegTypeT::Binary) {
+        return Rc::TypeMismatch;
+    }
+    value = std::move(v.binary);
+    return Rc::Ok;
+}
+
+Rc RegistryC::setValue(RegValueT value)
+{
+    if (!m_open) {
+        return Rc::NotOpen;
+    }
+    return modifyStore(m_storeFile, [&](StoreT& store) {
+        KeyT* key = findKey(store, m_root, m_key);
+        if (key == nullptr) {
+            if (!m_key.empty()) {
+                return Rc::NotFound; // deleted since it was opened
+            }
+            store.keys.push_back(KeyT{m_root, std::u16string(), {}});
+            key = &store.keys.back();
+        }
+        if (RegValueT* existing = findValue(*key, value.name)) {
+            value.name = existing->name; // keep the case it was created with
+            *existing = std::move(value);
+        } else {
+            key->values.push_back(std::move(value));
+        }
+        return Rc::Ok;
+    });
+}
+
+Rc RegistryC::setDword(std::u16string_view name, uint32_t value)
+{
+    RegValueT v;
+    v.name = name;
+    v.type = RegTypeT::Dword;
+    v.dword = value;
+    return setValue(std::move(v));
+}
+
+Rc RegistryC::setString(std::u16string_view name, std::u16string_view value)
+{
+    RegValueT v;
+    v.name = name;
+    v.type = RegTypeT::String;
+    v.text = value;
+    return setValue(std::move(v));
+}
+
+Rc RegistryC::setBinary(std::u16string_view name, const void* data, size_t size)
+{
+    if (data == nullptr && size > 0) {
+        return Rc::InvalidArgument;
+    }
+    RegValueT v;
+    v.name = name;
+    v.type = RegTypeT::Binary;
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    v.binary.assign(bytes, bytes + size);
+    return setValue(std::move(v));
+}
+
+Rc RegistryC::deleteValue(std::u16string_view name)
+{
+    if (!m_open) {
+        return Rc::NotOpen;
+    }
+    return modifyStore(m_storeFile, [&](StoreT& store) {
+        KeyT* key = findKey(store, m_root, m_key);
+        if (key == nullptr) {
+            return Rc::NotFound;
+        }
+        for (auto it = key->values.begin(); it != key->values.end(); ++it) {
+            if (equalsNoCase(it->name, name)) {
+                key->values.erase(it);
+                return Rc::Ok;
+            }
+        }
+        return Rc::NotFound;
+    });
+}
+
+Rc RegistryC::enumValue(size_t index, RegValueT& value) const
+{
+    value = RegValueT();
+    std::vector<RegValueT> values;
+    const Rc rc = enumValues(values);
+    if (rc != Rc::Ok) {
+        return rc;
+    }
+    if (index >= values.size()) {
+        return Rc::NoMoreItems;
+    }
+    value = std::move(values[index]);
+    return Rc::Ok;
+}
+
+Rc RegistryC::enumValues(std::vector<RegValueT>& values) const
+{
+    values.clear();
+    if (!m_open) {
+        return Rc::NotOpen;
+    }
+    StoreT store;
+    const Rc rc = readStore(m_storeFile, store);
+    if (rc != Rc::Ok) {
+        return rc;
+    }
+    KeyT* key = findKey(store, m_root, m_key);
+    if (key == nullptr) {
+        return m_key.empty() ? Rc::Ok : Rc::NotFound;
+    }
+    values = std::move(key->values);
+    return Rc::Ok;
+}
+
+Rc RegistryC::deleteKey(RegRootT root, std::u16string_view path)
+{
+    std::u16string key;
+    const Rc rc = normaliseKey(path, key);
+    if (rc != Rc::Ok) {
+        return rc;
+    }
+    if (key.empty()) {
+        return Rc::AccessDenied;
+    }
+    return modifyStore(m_storeFile, [&](StoreT& store) {
+        const std::u16string prefix = foldCase(key) + u'\\';
+        bool any = false;
+        std::vector<KeyT> kept;
+        for (auto& k : store.keys) {
+            const bool below = k.root == root
+                               && (equalsNoCase(k.path, key) || foldCase(k.path).starts_with(prefix));
+            if (below) {
+                any = true;
+            } else {
+                kept.push_back(std::move(k));
+            }
+        }
+        if (!any) {
+            return Rc::NotFound;
+        }
+        store.keys = std::move(kept);
+        return Rc::Ok;
+    });
+}
+
+} // namespace plat
