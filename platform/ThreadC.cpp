@@ -1,0 +1,94 @@
+#include "platform/ThreadC.h"
+
+#include <system_error>
+
+namespace plat
+{
+
+namespace
+{
+
+std::atomic<uint32_t> g_nextThreadId{1};
+thread_local uint32_t t_threadId = 0;
+
+uint32_t newThreadId()
+{
+    uint32_t id = g_nextThreadId.fetch_add(1);
+    if (id == 0)
+        id = g_nextThreadId.fetch_add(1);
+    return id;
+}
+
+} // namespace
+
+uint32_t ThreadC::currentId()
+{
+    if (t_threadId == 0)
+        t_threadId = newThreadId();
+    return t_threadId;
+}
+
+ThreadC::~ThreadC()
+{
+    requestStop();
+    if (!m_thread.joinable())
+        return;
+    if (m_thread.get_id() == std::this_thread::get_id())
+        m_thread.detach();
+    else
+        m_thread.join();
+}
+
+bool ThreadC::start(BodyT body, int priority)
+{
+    if (!body || isRunning())
+        return false;
+    if (m_thread.joinable()) {
+        if (m_thread.get_id() == std::this_thread::get_id())
+            return false;
+        m_thread.join(); // ended already; the join is immediate
+    }
+    m_stopFlag.store(false);
+    m_stopEvent.reset();
+    m_finished.reset();
+    m_priority.store(priority);
+    const uint32_t id = newThreadId();
+    m_id.store(id);
+    try {
+        // The finished event is a copy: the body may have destroyed this object.
+        m_thread = std::thread([this, id, finished = m_finished, body = std::move(body)]() mutable {
+            t_threadId = id;
+            body(*this);
+            finished.set();
+        });
+    } catch (const std::system_error&) {
+        m_finished.set();
+        return false;
+    }
+    return true;
+}
+
+void ThreadC::requestStop()
+{
+    m_stopFlag.store(true);
+    m_stopEvent.set();
+}
+
+bool ThreadC::join(uint32_t timeoutMs)
+{
+    if (!m_thread.joinable())
+        return true;
+    if (m_thread.get_id() == std::this_thread::get_id())
+        return false;
+    if (waitForSingle(m_finished, timeoutMs) != WAIT_OBJECT_0)
+        return false;
+    m_thread.join();
+    return true;
+}
+
+bool ThreadC::isRunning() const
+{
+    return !m_finished.isSet();
+}
+
+} // namespace plat
