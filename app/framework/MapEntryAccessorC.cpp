@@ -1,0 +1,3 @@
+#include "app/framework/MapEntryAccessorC.h"
+
+MapEntryAccessorC::~MapEntryAccessorC() = default;
