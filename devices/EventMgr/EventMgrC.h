@@ -1,0 +1,79 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include "devices/EventMgr/TypedEventQueueC.h"
+#include "devices/interface/DunvTypes.h"
+#include "platform/CriticalSectionC.h"
+#include "platform/SyncEventC.h"
+
+class TSEventC;
+
+// The hand-over between the device threads and the application thread. Any
+// thread sends events, which are queued as heap clones in seven typed
+// queues; the application thread waits on them and takes them out with the
+// getters, which give out numbers and texts only. It also runs the ten event
+// timers and the capture list of the remote key monitor.
+class EventMgrC
+{
+public:
+    static constexpr int QUEUE_COUNT = 7;
+    static constexpr int TIMER_SLOTS = 10;
+
+    static EventMgrC* getInstance();
+    static void destroyInstance();
+
+    int init();
+    // Deletes every queued event. Running timers are left alone.
+    int cleanup();
+
+    short WaitOnEvent(long timeoutMs, bool all, short& key, short& touch, short& line, short& emptyLine,
+                      short& pool, short& message, short& measurement, short& timer);
+    short SendEvent(const TSEventC& event);
+    void addEvent(TypeT kind, double a, double b, double c);
+
+    short GetKey(long timeoutMs, unsigned short& key);
+    short GetTouch(long timeoutMs, unsigned short& x, unsigned short& y);
+    short GetMirtMsg(EVENT_TYPE& code);
+    short receiveRS232Message(char* buffer, unsigned short size);
+    short getPoolMessage(SPL_POOL_SELECT& pool, unsigned short& entry);
+
+    short SetEventTimer(long periodMs, bool periodic, char& slot);
+    short GetEventTimer(char& slot);
+    short ResetEventTimer(char slot);
+    static void timerCallback(uint32_t timerId, uint32_t msg, uintptr_t user, uintptr_t, uintptr_t);
+
+    // Remote key monitor; may run on the remote command server's thread.
+    int setKeyCapture(bool on);
+    int takeCapturedKey(unsigned short& key);
+    void clearCapturedKeys();
+
+    // For tests and diagnostics.
+    int activeTimerCount() const { return m_activeTimers; }
+    uint32_t timerResolution() const { return m_resolution; }
+
+private:
+    EventMgrC();
+    ~EventMgrC();
+    EventMgrC(const EventMgrC&) = delete;
+    EventMgrC& operator=(const EventMgrC&) = delete;
+
+    void wakeKeyboard();
+    void storeMeasuredValues(double hz, double v, double slope);
+
+    TypedEventQueueC m_queues[QUEUE_COUNT];
+
+    plat::CriticalSectionC m_timerLock;
+    plat::CriticalSectionC m_measLock;
+    bool m_measFlag = false;
+    plat::SyncEventC m_measSignal;
+
+    // Timer slots belong to the application thread; the callback reads none.
+    int m_activeTimers = 0;
+    uint32_t m_slots[TIMER_SLOTS] = {};
+    bool m_oneShot[TIMER_SLOTS] = {};
+    uint32_t m_resolution = 0;
+
+    plat::CriticalSectionC m_captureLock;
+    bool m_capture = false;
+    std::deque<unsigned short> m_captured;
+};

@@ -1,0 +1,28 @@
+#pragma once
+#include "devices/interface/DunvTypes.h"
+#include "devices/interface/ProviderSlot.h"
+
+// The system-value pools. Caller kind 1 is an outside caller (through the
+// device-services interface), 2 a caller inside the library.
+class SPLMgrIC
+{
+public:
+    enum CallerKindT : int
+    {
+        CALLER_OUTSIDE = 1,
+        CALLER_INSIDE = 2,
+    };
+
+    virtual ~SPLMgrIC() = default;
+    virtual short getSysValue(unsigned short id, double& display, double& system, int callerKind,
+                              VALUE_RELATION relation) = 0;
+    virtual short setSysValue(unsigned short id, double value, bool convert, int callerKind,
+                              VALUE_RELATION relation) = 0;
+    virtual short setHzAngle(double value, bool convert) = 0;
+    virtual short getSysInfo(unsigned short id, SPL_UNIT& unit, bool& measured, bool& readable, bool& writable,
+                             char& precision, int callerKind) = 0;
+    virtual short getSysAscii(unsigned short id, char* text, int callerKind) = 0;
+    virtual short setSysAscii(unsigned short id, const char* text, int callerKind) = 0;
+
+    DUNV_PROVIDER_SLOT(SPLMgrIC)
+};

@@ -1,0 +1,15 @@
+#pragma once
+#include "devices/interface/ProviderSlot.h"
+
+// The status pool: 16-bit settings and modes, ids 0 to 999.
+class StatusPoolIC
+{
+public:
+    virtual ~StatusPoolIC() = default;
+    virtual short getStatus(unsigned short id, short& value) = 0;
+    virtual short setStatus(unsigned short id, short value) = 0;
+    virtual short getStatusInfo(unsigned short id, unsigned short& maximum, bool& readable, bool& writable,
+                                bool& fixed) = 0;
+
+    DUNV_PROVIDER_SLOT(StatusPoolIC)
+};

@@ -1,0 +1,16 @@
+#pragma once
+#include "devices/interface/ProviderSlot.h"
+
+// The system manager as the device-services interface drives it: the life
+// cycle of every manager of the library.
+class SystemMgrIC
+{
+public:
+    virtual ~SystemMgrIC() = default;
+    virtual bool Init() = 0;
+    virtual bool Start() = 0;
+    virtual bool Stop() = 0;
+    virtual void destroyAll() = 0;
+
+    DUNV_PROVIDER_SLOT(SystemMgrIC)
+};

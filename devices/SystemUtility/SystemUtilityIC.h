@@ -1,0 +1,58 @@
+#pragma once
+#include "devices/interface/DunvTypes.h"
+#include "devices/interface/ProviderSlot.h"
+
+namespace CMN
+{
+class IEvent;
+}
+
+// The system utility as the device-services interface and the event manager
+// call it: display memory and host callback, beeps, time, language, versions,
+// power, WiFi records, text conversion and the idle flags.
+class SystemUtilityIC
+{
+public:
+    virtual ~SystemUtilityIC() = default;
+
+    virtual void registerCallback(CMN::IEvent* callback) = 0;
+    virtual short writeDisplay(const char* frame) = 0;
+    virtual long getDisplayMemory(char* buffer, long length) = 0;
+    virtual void hideWindow() = 0;
+
+    virtual short beepShort() = 0;
+    virtual short beepNormal() = 0;
+    virtual short beepLong() = 0;
+    virtual short beepAlarm() = 0;
+
+    virtual short getTime(char& hour, char& minute, char& second) = 0;
+    virtual short isTimeValid(bool& valid) = 0;
+    virtual short setSystemLanguage(const char* name) = 0;
+    virtual short getSystemLanguage(char* buffer) = 0;
+    virtual bool getLanguageType(char* out) = 0;
+
+    virtual short getFwVersion(FwVersionT& version) = 0;
+    virtual short getVersion(short slot, FwVersionT& version) = 0;
+    virtual bool hasProperty(int id) = 0;
+
+    virtual bool checkPowerInfo(unsigned long& count) = 0;
+    virtual short getLastAbnormalShutdownTime(unsigned long& count, char* text) = 0;
+    virtual short cleanPowerInfo() = 0;
+    virtual bool powerOff() = 0;
+    virtual void clearAutoOffIdle() = 0;
+    virtual void clearKeyboardIdle(int keyboard) = 0;
+    virtual short formatFlash() = 0;
+    virtual void forceRestart() = 0;
+    virtual short setApplicationStatus(bool on) = 0;
+
+    virtual void setSsid(const char* ssid) = 0;
+    virtual void getSsid(char* buffer) = 0;
+    virtual short checkSsid(char* ssid, char* password) = 0;
+    virtual short saveSsid(char* ssid, char* password) = 0;
+
+    // At most 261 bytes (characters) including the terminator.
+    virtual bool wideToAscii(const char16_t* from, char* to) = 0;
+    virtual int asciiToWide(char16_t* to, const char* from) = 0;
+
+    DUNV_PROVIDER_SLOT(SystemUtilityIC)
+};

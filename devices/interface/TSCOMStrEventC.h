@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+#include "devices/interface/TSEventC.h"
+
+// One line received on a communication channel, without its line end. The
+// event owns its copy of the line.
+class DUNV_API TSCOMStrEventC : public TSEventC
+{
+public:
+    explicit TSCOMStrEventC(const std::string& line);
+    ~TSCOMStrEventC() override;
+
+    // needed is always the line length plus 1. A null buffer is a size query
+    // (true); a buffer too small for line and terminator gets nothing (false).
+    bool CopyCOMString(char* buffer, unsigned size, unsigned& needed) const override;
+    uint32_t GetStrLength() const override;
+    TSEventC* Clone() const override;
+
+private:
+    // 1 for a line with text, 2 for an empty one; the event's type stays 1.
+    TypeT getCOMEvtType() const;
+
+    std::string m_line;
+};

@@ -1,0 +1,15 @@
+#pragma once
+#include "devices/interface/ProviderSlot.h"
+
+// The Bluetooth master module manager.
+class BTMasterMgrIC
+{
+public:
+    virtual ~BTMasterMgrIC() = default;
+    virtual bool start(const char* pin) = 0;
+    virtual bool stop() = 0;
+    virtual bool searchPeripheral(char* names, unsigned char* count) = 0;
+    virtual bool connectPeripheral(char* address, int mode) = 0;
+
+    DUNV_PROVIDER_SLOT(BTMasterMgrIC)
+};
