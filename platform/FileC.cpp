@@ -103,7 +103,8 @@ Rc FileC::read(void* buffer, size_t size, size_t& bytesRead)
             if (errno == EINTR) {
                 continue;
             }
-            return rcFromErrno(errno);
+            // The handle is open, just not for this direction.
+            return errno == EBADF ? Rc::AccessDenied : rcFromErrno(errno);
         }
         if (n == 0) {
             break;
@@ -126,7 +127,8 @@ Rc FileC::write(const void* buffer, size_t size, size_t& bytesWritten)
             if (errno == EINTR) {
                 continue;
             }
-            return rcFromErrno(errno);
+            // The handle is open, just not for this direction.
+            return errno == EBADF ? Rc::AccessDenied : rcFromErrno(errno);
         }
         if (n == 0) {
             return Rc::DiskFull;

@@ -1,0 +1,326 @@
+#include "platform/FileC.h"
+#include "platform/FileSystem.h"
+#include "support/TempRootC.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+using namespace plat;
+namespace fs = std::filesystem;
+
+namespace
+{
+
+class FileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_root.valid());
+        fs::create_directories(m_root.host("Internal Memory/Data"));
+    }
+
+    void put(const std::string& relative, const std::string& content)
+    {
+        std::ofstream(m_root.host(relative), std::ios::binary) << content;
+    }
+
+    std::string get(const std::string& relative)
+    {
+        std::ifstream in(m_root.host(relative), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    std::set<std::string> names(const std::string& relative)
+    {
+        std::set<std::string> out;
+        for (const auto& e : fs::directory_iterator(m_root.host(relative))) {
+            out.insert(e.path().filename().string());
+        }
+        return out;
+    }
+
+    TempRootC m_root;
+};
+
+} // namespace
+
+TEST_F(FileTest, OpenDispositions)
+{
+    put("Internal Memory/Data/old.txt", "old content");
+    struct CaseT
+    {
+        const char16_t* path;
+        FileAccessT access;
+        FileCreateT create;
+        Rc rc;
+        const char* contentAfter; // nullptr: the file must not exist
+    };
+    const CaseT cases[] = {
+        {u"\\Internal Memory\\Data\\missing.txt", FileAccessT::Read, FileCreateT::OpenExisting, Rc::NotFound, nullptr},
+        {u"\\Internal Memory\\Data\\missing.txt", FileAccessT::Write, FileCreateT::TruncateExisting, Rc::NotFound, nullptr},
+        {u"\\Internal Memory\\Nowhere\\new.txt", FileAccessT::Write, FileCreateT::CreateAlways, Rc::NotFound, nullptr},
+        {u"\\Internal Memory\\Data\\old.txt", FileAccessT::Write, FileCreateT::CreateNew, Rc::Exists, "old content"},
+        {u"\\Internal Memory\\Data\\OLD.TXT", FileAccessT::ReadWrite, FileCreateT::OpenAlways, Rc::Ok, "old content"},
+        {u"\\Internal Memory\\Data\\old.txt", FileAccessT::Read, FileCreateT::CreateAlways, Rc::InvalidArgument, "old content"},
+        {u"\\Internal Memory\\Data\\new.txt", FileAccessT::Read, FileCreateT::OpenAlways, Rc::Ok, ""},
+        {u"\\Internal Memory\\Data\\new2.txt", FileAccessT::Write, FileCreateT::CreateNew, Rc::Ok, ""},
+        {u"\\Internal Memory\\Data\\old.txt", FileAccessT::Write, FileCreateT::CreateAlways, Rc::Ok, ""},
+        {u"\\Internal Memory\\Data", FileAccessT::Read, FileCreateT::OpenExisting, Rc::IsDirectory, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(rcName(c.rc)));
+        FileC file;
+        EXPECT_EQ(file.open(c.path, c.access, c.create), c.rc);
+        EXPECT_EQ(file.isOpen(), c.rc == Rc::Ok);
+        file.close();
+        if (c.contentAfter != nullptr) {
+            EXPECT_TRUE(fileExists(c.path));
+            uint64_t size = 99;
+            EXPECT_EQ(getFileSize(c.path, size), Rc::Ok);
+            EXPECT_EQ(size, std::string(c.contentAfter).size());
+        } else if (c.rc != Rc::IsDirectory) {
+            EXPECT_FALSE(fileExists(c.path));
+        }
+    }
+}
+
+TEST_F(FileTest, FailedOpenLeavesTheHandleClosed)
+{
+    put("Internal Memory/Data/a.txt", "a");
+    FileC file;
+    ASSERT_EQ(file.open(u"\\Internal Memory\\Data\\a.txt", FileAccessT::Read, FileCreateT::OpenExisting), Rc::Ok);
+    EXPECT_EQ(file.open(u"\\Internal Memory\\Data\\b.txt", FileAccessT::Read, FileCreateT::OpenExisting), Rc::NotFound);
+    EXPECT_FALSE(file.isOpen());
+    char c = 0;
+    size_t got = 7;
+    EXPECT_EQ(file.read(&c, 1, got), Rc::NotOpen);
+    EXPECT_EQ(got, 0u);
+    EXPECT_EQ(file.write("x", 1), Rc::NotOpen);
+    int64_t pos = 0;
+    EXPECT_EQ(file.seek(0, FileSeekT::Begin), Rc::NotOpen);
+    EXPECT_EQ(file.tell(pos), Rc::NotOpen);
+    EXPECT_EQ(file.close(), Rc::NotOpen);
+}
+
+TEST_F(FileTest, ReadWriteSeekAndResize)
+{
+    FileC file;
+    ASSERT_EQ(file.open(u"\\Internal Memory\\Data\\f.bin", FileAccessT::ReadWrite, FileCreateT::CreateAlways), Rc::Ok);
+    size_t written = 0;
+    ASSERT_EQ(file.write("0123456789", 10, written), Rc::Ok);
+    EXPECT_EQ(written, 10u);
+
+    int64_t pos = -1;
+    ASSERT_EQ(file.seek(-4, FileSeekT::End, &pos), Rc::Ok);
+    EXPECT_EQ(pos, 6);
+    char buffer[16] = {};
+    size_t got = 0;
+    ASSERT_EQ(file.read(buffer, sizeof buffer, got), Rc::Ok);
+    EXPECT_EQ(std::string(buffer, got), "6789");
+    ASSERT_EQ(file.read(buffer, sizeof buffer, got), Rc::Ok); // end of file: zero bytes, no error
+    EXPECT_EQ(got, 0u);
+
+    ASSERT_EQ(file.seek(2, FileSeekT::Begin), Rc::Ok);
+    ASSERT_EQ(file.seek(1, FileSeekT::Current, &pos), Rc::Ok);
+    EXPECT_EQ(pos, 3);
+    EXPECT_EQ(file.seek(-1, FileSeekT::Begin), Rc::InvalidArgument);
+    ASSERT_EQ(file.tell(pos), Rc::Ok);
+    EXPECT_EQ(pos, 3); // a refused seek leaves the position
+
+    ASSERT_EQ(file.write("AB", 2), Rc::Ok);
+    ASSERT_EQ(file.setEndOfFile(), Rc::Ok);
+    uint64_t size = 0;
+    ASSERT_EQ(file.size(size), Rc::Ok);
+    EXPECT_EQ(size, 5u);
+
+    // Seeking past the end and writing fills the gap with zeros.
+    ASSERT_EQ(file.seek(8, FileSeekT::Begin), Rc::Ok);
+    ASSERT_EQ(file.write("Z", 1), Rc::Ok);
+    ASSERT_EQ(file.flush(true), Rc::Ok);
+    ASSERT_EQ(file.close(), Rc::Ok);
+    EXPECT_EQ(get("Internal Memory/Data/f.bin"), std::string("012AB\0\0\0Z", 9));
+}
+
+TEST_F(FileTest, AccessDirectionAndAppend)
+{
+    put("Internal Memory/Data/log.txt", "one\n");
+    FileC reader;
+    ASSERT_EQ(reader.open(u"\\Internal Memory\\Data\\log.txt", FileAccessT::Read, FileCreateT::OpenExisting), Rc::Ok);
+    EXPECT_EQ(reader.write("x", 1), Rc::AccessDenied);
+
+    FileC appender;
+    ASSERT_EQ(appender.open(u"\\Internal Memory\\Data\\log.txt", FileAccessT::Append, FileCreateT::OpenAlways), Rc::Ok);
+    ASSERT_EQ(appender.seek(0, FileSeekT::Begin), Rc::Ok);
+    ASSERT_EQ(appender.write("two\n", 4), Rc::Ok); // still lands at the end
+    char c = 0;
+    size_t got = 0;
+    EXPECT_EQ(appender.read(&c, 1, got), Rc::AccessDenied);
+    appender.close();
+    EXPECT_EQ(get("Internal Memory/Data/log.txt"), "one\ntwo\n");
+
+    // The handle moves with its file.
+    FileC moved = std::move(reader);
+    EXPECT_FALSE(reader.isOpen());
+    ASSERT_TRUE(moved.isOpen());
+    char buffer[8] = {};
+    ASSERT_EQ(moved.read(buffer, 8, got), Rc::Ok);
+    EXPECT_EQ(std::string(buffer, got), "one\ntwo\n");
+}
+
+TEST_F(FileTest, AttributesAndReadOnlyProtection)
+{
+    put("Internal Memory/Data/ro.txt", "keep");
+    put("Internal Memory/Data/.hidden", "h");
+    const char16_t* ro = u"\\Internal Memory\\Data\\ro.txt";
+
+    uint32_t attributes = 0;
+    ASSERT_EQ(getAttributes(ro, attributes), Rc::Ok);
+    EXPECT_EQ(attributes, uint32_t(FA_ARCHIVE));
+    ASSERT_EQ(getAttributes(u"\\Internal Memory\\Data", attributes), Rc::Ok);
+    EXPECT_EQ(attributes, uint32_t(FA_DIRECTORY));
+    ASSERT_EQ(getAttributes(u"\\Internal Memory\\Data\\.HIDDEN", attributes), Rc::Ok);
+    EXPECT_EQ(attributes, uint32_t(FA_ARCHIVE | FA_HIDDEN));
+    EXPECT_EQ(getAttributes(u"\\Internal Memory\\Data\\none", attributes), Rc::NotFound);
+    EXPECT_TRUE(isDirectory(u"\\internal memory\\data"));
+    EXPECT_FALSE(isDirectory(ro));
+
+    ASSERT_EQ(setAttributes(ro, FA_READONLY), Rc::Ok);
+    ASSERT_EQ(getAttributes(ro, attributes), Rc::Ok);
+    EXPECT_EQ(attributes, uint32_t(FA_ARCHIVE | FA_READONLY));
+
+    // Refused for every user, root included, and nothing changes.
+    FileC file;
+    EXPECT_EQ(file.open(ro, FileAccessT::Write, FileCreateT::OpenExisting), Rc::AccessDenied);
+    EXPECT_EQ(file.open(ro, FileAccessT::Write, FileCreateT::CreateAlways), Rc::AccessDenied);
+    EXPECT_EQ(deleteFile(ro), Rc::AccessDenied);
+    put("Internal Memory/Data/other.txt", "other");
+    EXPECT_EQ(copyFile(u"\\Internal Memory\\Data\\other.txt", ro, false), Rc::AccessDenied);
+    EXPECT_EQ(moveFile(u"\\Internal Memory\\Data\\other.txt", ro, true), Rc::AccessDenied);
+    EXPECT_EQ(get("Internal Memory/Data/ro.txt"), "keep");
+    ASSERT_EQ(file.open(ro, FileAccessT::Read, FileCreateT::OpenExisting), Rc::Ok);
+    file.close();
+
+    // The usual "make it normal, then delete" works.
+    ASSERT_EQ(setAttributes(ro, FA_NORMAL), Rc::Ok);
+    ASSERT_EQ(getAttributes(ro, attributes), Rc::Ok);
+    EXPECT_EQ(attributes, uint32_t(FA_ARCHIVE));
+    EXPECT_EQ(deleteFile(ro), Rc::Ok);
+    EXPECT_FALSE(fileExists(ro));
+}
+
+TEST_F(FileTest, DeleteAndMove)
+{
+    put("Internal Memory/Data/a.txt", "A");
+    put("Internal Memory/Data/b.txt", "B");
+    fs::create_directories(m_root.host("Hard Disk/Sub/Deep"));
+    EXPECT_EQ(deleteFile(u"\\Internal Memory\\Data\\none.txt"), Rc::NotFound);
+    EXPECT_EQ(deleteFile(u"\\Internal Memory\\Data"), Rc::IsDirectory);
+
+    EXPECT_EQ(moveFile(u"\\Internal Memory\\Data\\a.txt", u"\\Internal Memory\\Data\\B.TXT"), Rc::Exists);
+    EXPECT_EQ(get("Internal Memory/Data/b.txt"), "B");
+    EXPECT_EQ(moveFile(u"\\Internal Memory\\Data\\a.txt", u"\\Internal Memory\\Data\\B.TXT", true), Rc::Ok);
+    EXPECT_EQ(get("Internal Memory/Data/b.txt"), "A");
+    EXPECT_EQ(names("Internal Memory/Data"), std::set<std::string>{"b.txt"});
+
+    // A change of case only is a rename, not a clash.
+    EXPECT_EQ(moveFile(u"\\Internal Memory\\Data\\b.txt", u"\\Internal Memory\\Data\\Report.TXT"), Rc::Ok);
+    EXPECT_EQ(moveFile(u"\\Internal Memory\\Data\\REPORT.txt", u"\\Internal Memory\\Data\\Report.txt"), Rc::Ok);
+    EXPECT_EQ(names("Internal Memory/Data"), std::set<std::string>{"Report.txt"});
+
+    EXPECT_EQ(moveFile(u"\\Internal Memory\\Data\\none", u"\\Internal Memory\\x"), Rc::NotFound);
+    EXPECT_EQ(moveFile(u"\\Internal Memory\\Data\\Report.txt", u"\\Nowhere\\x.txt"), Rc::NotFound);
+    // Folders move with their content but never replace anything.
+    EXPECT_EQ(moveFile(u"\\Hard Disk\\Sub", u"\\Internal Memory\\Data\\Report.txt", true), Rc::AccessDenied);
+    EXPECT_EQ(moveFile(u"\\Hard Disk\\Sub", u"\\Hard Disk\\Sub\\Deep\\Inside"), Rc::InvalidArgument);
+    EXPECT_EQ(moveFile(u"\\hard disk\\sub", u"\\Hard Disk\\Moved"), Rc::Ok);
+    EXPECT_TRUE(isDirectory(u"\\Hard Disk\\Moved\\Deep"));
+    EXPECT_EQ(moveFile(u"\\", u"\\Hard Disk\\Root"), Rc::AccessDenied);
+}
+
+TEST_F(FileTest, CopyIsCompleteAndNeverClobbersByAccident)
+{
+    std::string big(300000, '\0');
+    for (size_t i = 0; i < big.size(); ++i) {
+        big[i] = static_cast<char>(i * 7);
+    }
+    put("Internal Memory/Data/src.bin", big);
+    put("Internal Memory/Data/dst.bin", "existing");
+    const char16_t* src = u"\\Internal Memory\\Data\\src.bin";
+    const char16_t* dst = u"\\Internal Memory\\Data\\dst.bin";
+
+    EXPECT_EQ(copyFile(src, u"\\Internal Memory\\Data\\DST.BIN", true), Rc::Exists);
+    EXPECT_EQ(get("Internal Memory/Data/dst.bin"), "existing");
+    EXPECT_EQ(copyFile(src, dst, false), Rc::Ok);
+    EXPECT_EQ(get("Internal Memory/Data/dst.bin"), big);
+
+    // Onto itself would truncate the source before reading it.
+    EXPECT_EQ(copyFile(src, u"\\Internal Memory\\Data\\SRC.bin", false), Rc::InvalidArgument);
+    EXPECT_EQ(get("Internal Memory/Data/src.bin"), big);
+
+    ASSERT_EQ(setAttributes(src, FA_READONLY), Rc::Ok);
+    EXPECT_EQ(copyFile(src, u"\\Internal Memory\\Data\\copy.bin", true), Rc::Ok);
+    uint32_t attributes = 0;
+    ASSERT_EQ(getAttributes(u"\\Internal Memory\\Data\\copy.bin", attributes), Rc::Ok);
+    EXPECT_TRUE(attributes & FA_READONLY);
+    int64_t srcTime = 0;
+    int64_t copyTime = 1;
+    ASSERT_EQ(getLastWriteTime(src, srcTime), Rc::Ok);
+    ASSERT_EQ(getLastWriteTime(u"\\Internal Memory\\Data\\copy.bin", copyTime), Rc::Ok);
+    EXPECT_EQ(srcTime, copyTime);
+    EXPECT_LT(std::abs(srcTime - static_cast<int64_t>(std::time(nullptr))), 300);
+
+    EXPECT_EQ(copyFile(u"\\Internal Memory\\Data\\none", dst, false), Rc::NotFound);
+    EXPECT_EQ(copyFile(src, u"\\Nowhere\\x.bin", false), Rc::NotFound);
+    EXPECT_EQ(copyFile(u"\\Internal Memory\\Data", u"\\x", false), Rc::IsDirectory);
+    EXPECT_EQ(copyFile(src, u"\\Internal Memory", false), Rc::IsDirectory);
+    // No temporary file is left behind by any of it.
+    EXPECT_EQ(names("Internal Memory/Data"), (std::set<std::string>{"copy.bin", "dst.bin", "src.bin"}));
+}
+
+TEST_F(FileTest, Folders)
+{
+    EXPECT_EQ(createDirectory(u"\\Internal Memory\\Data"), Rc::Exists);
+    EXPECT_EQ(createDirectory(u"\\Internal Memory\\A\\B"), Rc::NotFound);
+    EXPECT_EQ(createDirectoryTree(u"\\internal memory\\A\\B\\C"), Rc::Ok);
+    EXPECT_TRUE(fs::is_directory(m_root.host("Internal Memory/A/B/C")));
+    EXPECT_EQ(createDirectoryTree(u"\\Internal Memory\\A\\B\\C"), Rc::Ok);
+    put("Internal Memory/A/file", "f");
+    EXPECT_EQ(createDirectoryTree(u"\\Internal Memory\\A\\file\\X"), Rc::NotDirectory);
+
+    EXPECT_EQ(removeDirectory(u"\\Internal Memory\\A"), Rc::NotEmpty);
+    EXPECT_EQ(removeDirectory(u"\\Internal Memory\\A\\file"), Rc::NotDirectory);
+    EXPECT_EQ(removeDirectory(u"\\Internal Memory\\A\\none"), Rc::NotFound);
+    EXPECT_EQ(removeDirectory(u"\\Internal Memory\\A\\B\\C"), Rc::Ok);
+    EXPECT_EQ(removeDirectory(u"\\"), Rc::AccessDenied);
+    EXPECT_EQ(removeDirectoryTree(u"\\"), Rc::AccessDenied);
+
+    // A tree with a read-only file and a link to the outside: the link goes,
+    // what it points at stays.
+    put("Internal Memory/A/B/ro.txt", "r");
+    ASSERT_EQ(setAttributes(u"\\Internal Memory\\A\\B\\ro.txt", FA_READONLY), Rc::Ok);
+    put("../outside/precious.txt", "p");
+    fs::create_symlink(m_root.outside(), m_root.host("Internal Memory/A/B/out"));
+    EXPECT_EQ(removeDirectoryTree(u"\\Internal Memory\\A\\file"), Rc::NotDirectory);
+    EXPECT_EQ(removeDirectoryTree(u"\\Internal Memory\\a"), Rc::Ok);
+    EXPECT_FALSE(fs::exists(m_root.host("Internal Memory/A")));
+    EXPECT_TRUE(fs::exists(m_root.outside() + "/precious.txt"));
+    EXPECT_EQ(removeDirectoryTree(u"\\Internal Memory\\A"), Rc::NotFound);
+}
+
+TEST_F(FileTest, DiskSpace)
+{
+    uint64_t freeBytes = 0;
+    uint64_t totalBytes = 0;
+    ASSERT_EQ(getDiskSpace(u"\\Internal Memory", freeBytes, totalBytes), Rc::Ok);
+    EXPECT_GT(totalBytes, 0u);
+    EXPECT_LE(freeBytes, totalBytes);
+    EXPECT_EQ(getDiskSpace(u"\\Missing", freeBytes, totalBytes), Rc::NotFound);
+    EXPECT_EQ(getDiskSpace(u"\\..", freeBytes, totalBytes), Rc::OutsideRoot);
+}

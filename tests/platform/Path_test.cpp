@@ -1,0 +1,165 @@
+#include "platform/DebugOutput.h"
+#include "platform/FileC.h"
+#include "platform/FileSystem.h"
+#include "platform/InstrumentRoot.h"
+#include "support/TempRootC.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace plat;
+namespace fs = std::filesystem;
+
+namespace
+{
+
+class PathTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_root.valid());
+        fs::create_directories(m_root.host("Internal Memory/Jobs"));
+        std::ofstream(m_root.host("Internal Memory/Jobs/Site.db")) << "x";
+        fs::create_directories(m_root.outside() + "/secret");
+        fs::create_symlink(m_root.outside(), m_root.host("link"));
+        fs::create_symlink("/etc", m_root.host("etclink"));
+        fs::create_symlink(m_root.outside() + "/nothing-yet", m_root.host("dangling"));
+        fs::create_symlink(m_root.host("Internal Memory"), m_root.host("Internal Memory/Jobs/back"));
+        setDebugSink([this](const std::string& line) { m_lines.push_back(line); });
+    }
+    void TearDown() override
+    {
+        setDebugSink(nullptr);
+    }
+
+    TempRootC m_root;
+    std::vector<std::string> m_lines;
+};
+
+} // namespace
+
+TEST_F(PathTest, MapsInstrumentPathsUnderTheRoot)
+{
+    struct CaseT
+    {
+        std::u16string path;
+        std::string host; // relative to the root
+    };
+    const CaseT cases[] = {
+        {u"\\", ""},
+        {u"\\Internal Memory\\Jobs\\Site.db", "Internal Memory/Jobs/Site.db"},
+        // Case-insensitive match of existing entries, new names keep their case.
+        {u"\\INTERNAL MEMORY\\jobs\\SITE.DB", "Internal Memory/Jobs/Site.db"},
+        {u"\\internal memory/jobs/New.DB", "Internal Memory/Jobs/New.DB"},
+        {u"\\Hard Disk\\New Folder\\File.txt", "Hard Disk/New Folder/File.txt"},
+        // "." and repeated separators are dropped.
+        {u"\\.\\Internal Memory\\\\.\\Jobs\\", "Internal Memory/Jobs"},
+        {u"\\Caf\u00e9\\\u4E2D", "Caf\xC3\xA9/\xE4\xB8\xAD"},
+        // A link that stays inside the root is fine.
+        {u"\\Internal Memory\\Jobs\\back\\Jobs", "Internal Memory/Jobs/back/Jobs"},
+    };
+    for (const auto& c : cases) {
+        std::string host;
+        ASSERT_EQ(mapPath(c.path, host), Rc::Ok) << m_root.host(c.host);
+        EXPECT_EQ(host, m_root.host(c.host));
+    }
+    // Narrow instrument paths are Windows-1252.
+    std::string host;
+    ASSERT_EQ(mapPath(std::string_view("\\Caf\xE9\\\x80"), host), Rc::Ok);
+    EXPECT_EQ(host, m_root.host("Caf\xC3\xA9/\xE2\x82\xAC"));
+}
+
+TEST_F(PathTest, RefusesPathsThatLeaveTheRootOrAreMalformed)
+{
+    struct CaseT
+    {
+        std::u16string path;
+        Rc rc;
+    };
+    const CaseT cases[] = {
+        {u"\\..\\outside", Rc::OutsideRoot},
+        {u"\\Internal Memory\\..\\..\\etc\\passwd", Rc::OutsideRoot},
+        {u"\\Internal Memory\\..\\Jobs", Rc::OutsideRoot},
+        {u"\\Internal Memory/../../x", Rc::OutsideRoot},
+        {u"/etc/passwd", Rc::OutsideRoot},
+        {u"C:\\x", Rc::OutsideRoot},
+        {u"c:/x", Rc::OutsideRoot},
+        {u"\\\\server\\share\\x", Rc::OutsideRoot},
+        {u"\\link", Rc::OutsideRoot},
+        {u"\\LINK\\secret\\new.txt", Rc::OutsideRoot},
+        {u"\\etclink\\passwd", Rc::OutsideRoot},
+        {u"\\dangling", Rc::OutsideRoot},
+        {u"\\Internal Memory\\Jobs\\back\\..\\..\\x", Rc::OutsideRoot},
+        {std::u16string(u"\\Internal Memory\0\\..\\x", 23), Rc::InvalidName},
+        {std::u16string(u"\\a\0", 3), Rc::InvalidName},
+        {u"", Rc::InvalidName},
+        {u"Internal Memory\\Jobs", Rc::InvalidName},
+        {u"\\a*b", Rc::InvalidName},
+        {u"\\a:b", Rc::InvalidName},
+        {u"\\a\nb", Rc::InvalidName},
+        {u"\\...", Rc::InvalidName},
+        {u"\\" + std::u16string(300, u'n'), Rc::InvalidName},
+    };
+    for (const auto& c : cases) {
+        m_lines.clear();
+        std::string host = "stale";
+        EXPECT_EQ(mapPath(c.path, host), c.rc) << rcName(c.rc);
+        EXPECT_TRUE(host.empty());
+        // Every refusal says why on the debug output.
+        ASSERT_EQ(m_lines.size(), 1u);
+        EXPECT_NE(m_lines[0].find("refused"), std::string::npos) << m_lines[0];
+        EXPECT_NE(m_lines[0].find(rcName(c.rc)), std::string::npos) << m_lines[0];
+    }
+}
+
+TEST_F(PathTest, RefusedPathsCreateNothingOutsideTheRoot)
+{
+    const std::u16string targets[] = {
+        u"\\link\\made.txt", u"\\dangling", u"\\..\\made.txt", u"\\LINK\\secret\\made.txt",
+    };
+    for (const auto& path : targets) {
+        FileC file;
+        EXPECT_EQ(file.open(path, FileAccessT::Write, FileCreateT::CreateAlways), Rc::OutsideRoot);
+        EXPECT_FALSE(file.isOpen());
+        EXPECT_EQ(createDirectoryTree(path + u"\\sub"), Rc::OutsideRoot);
+        EXPECT_EQ(copyFile(u"\\Internal Memory\\Jobs\\Site.db", path, false), Rc::OutsideRoot);
+        EXPECT_EQ(moveFile(u"\\Internal Memory\\Jobs\\Site.db", path), Rc::OutsideRoot);
+    }
+    EXPECT_EQ(removeDirectoryTree(u"\\link\\secret"), Rc::OutsideRoot);
+
+    std::vector<std::string> outside;
+    for (const auto& e : fs::recursive_directory_iterator(m_root.outside())) {
+        outside.push_back(e.path().string());
+    }
+    EXPECT_EQ(outside, std::vector<std::string>{m_root.outside() + "/secret"});
+    EXPECT_TRUE(fs::exists(m_root.host("Internal Memory/Jobs/Site.db")));
+}
+
+TEST(InstrumentRoot, SetStoresTheCanonicalRootProcessWide)
+{
+    TempRootC temp;
+    ASSERT_TRUE(temp.valid());
+    fs::create_directories(temp.outside() + "/real");
+    fs::create_symlink(temp.outside() + "/real", temp.outside() + "/alias");
+
+    ASSERT_EQ(setInstrumentRoot(temp.outside() + "/alias/"), Rc::Ok);
+    EXPECT_EQ(instrumentRoot(), temp.outside() + "/real");
+    // Kept where every copy of the library sees it.
+    ASSERT_NE(std::getenv("ORLA_ROOT"), nullptr);
+    EXPECT_EQ(std::string(std::getenv("ORLA_ROOT")), temp.outside() + "/real");
+
+    EXPECT_EQ(setInstrumentRoot(temp.outside() + "/missing"), Rc::NotFound);
+    EXPECT_EQ(setInstrumentRoot("/"), Rc::InvalidArgument);
+    EXPECT_EQ(instrumentRoot(), temp.outside() + "/real"); // unchanged by the failures
+
+    clearInstrumentRoot();
+    std::string host;
+    EXPECT_EQ(mapPath(u"\\Windows", host), Rc::NoRoot);
+    EXPECT_FALSE(fileExists(u"\\"));
+}
