@@ -216,6 +216,27 @@ void wakeTimedWaiters()
         w->cv.notify_one();
 }
 
+uint32_t blockedWaitCount(const WaitHandleC& handle)
+{
+    const std::shared_ptr<WaitObjectT>& object = WaitAccessT::object(handle);
+    if (!object)
+        return 0;
+    std::lock_guard<std::mutex> lock(hub().mutex);
+    uint32_t n = 0;
+    for (const WaiterT* w : object->waiters)
+        n += w->pending ? 1 : 0;
+    return n;
+}
+
+uint32_t timedWaitCount()
+{
+    std::lock_guard<std::mutex> lock(hub().mutex);
+    uint32_t n = 0;
+    for (const WaiterT* w : hub().timed)
+        n += w->pending ? 1 : 0;
+    return n;
+}
+
 } // namespace detail
 
 uint32_t waitForMultiple(const WaitHandleC* handles, uint32_t count, bool waitAll, uint32_t timeoutMs)

@@ -82,6 +82,10 @@ uint32_t waitUntil(const WaitHandleC* handles, uint32_t count, bool waitAll, uin
 void sleepUntil(uint64_t deadlineMs);
 // Makes every timed wait look at the clock again (the clock moved or changed).
 void wakeTimedWaiters();
+// For tests that must know a thread is blocked before they move the clock:
+// waits now blocked on the handle's object, and blocked timed waits and sleeps.
+uint32_t blockedWaitCount(const WaitHandleC& handle);
+uint32_t timedWaitCount();
 } // namespace detail
 
 } // namespace plat
