@@ -1,0 +1,256 @@
+#include "platform/RegistryC.h"
+#include "support/TempRootC.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace plat;
+namespace fs = std::filesystem;
+
+namespace
+{
+
+class RegistryTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_root.valid());
+    }
+
+    std::string storeText()
+    {
+        std::ifstream in(m_root.host("Windows/registry.dat"), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    void writeStore(const std::string& text)
+    {
+        fs::create_directories(m_root.host("Windows"));
+        std::ofstream(m_root.host("Windows/registry.dat"), std::ios::binary) << text;
+    }
+
+    TempRootC m_root;
+};
+
+} // namespace
+
+TEST_F(RegistryTest, ValuesPersistAcrossInstances)
+{
+    {
+        RegistryC key;
+        bool created = false;
+        ASSERT_EQ(key.createKey(RegRootT::LocalMachine, u"\\Software\\Orla\\Display\\", &created), Rc::Ok);
+        EXPECT_TRUE(created);
+        const uint8_t bytes[] = {0x00, 0x01, 0xFE, 0xFF};
+        ASSERT_EQ(key.setDword(u"Brightness", 80), Rc::Ok);
+        ASSERT_EQ(key.setString(u"Owner", u"Jos\u00e9"), Rc::Ok);
+        ASSERT_EQ(key.setBinary(u"Table", bytes, sizeof bytes), Rc::Ok);
+        ASSERT_EQ(key.setDword(u"brightness", 0xFFFFFFFFu), Rc::Ok); // same value, any case
+    }
+
+    RegistryC other;
+    ASSERT_EQ(other.openKey(RegRootT::LocalMachine, u"software\\ORLA\\display"), Rc::Ok);
+    uint32_t dword = 0;
+    ASSERT_EQ(other.queryDword(u"BRIGHTNESS", dword), Rc::Ok);
+    EXPECT_EQ(dword, 0xFFFFFFFFu);
+    std::u16string text;
+    ASSERT_EQ(other.queryString(u"owner", text), Rc::Ok);
+    EXPECT_EQ(text, u"Jos\u00e9");
+    std::vector<uint8_t> binary;
+    ASSERT_EQ(other.queryBinary(u"Table", binary), Rc::Ok);
+    EXPECT_EQ(binary, (std::vector<uint8_t>{0x00, 0x01, 0xFE, 0xFF}));
+
+    std::vector<RegValueT> values;
+    ASSERT_EQ(other.enumValues(values), Rc::Ok);
+    ASSERT_EQ(values.size(), 3u);
+    EXPECT_EQ(values[0].name, u"Brightness"); // the case it was created with
+    EXPECT_EQ(values[1].type, RegTypeT::String);
+    RegValueT value;
+    EXPECT_EQ(other.enumValue(2, value), Rc::Ok);
+    EXPECT_EQ(value.name, u"Table");
+    EXPECT_EQ(other.enumValue(3, value), Rc::NoMoreItems);
+
+    // Another root is another tree; parents were created along the way.
+    RegistryC user;
+    EXPECT_EQ(user.openKey(RegRootT::CurrentUser, u"Software\\Orla\\Display"), Rc::NotFound);
+    EXPECT_EQ(user.openKey(RegRootT::LocalMachine, u"Software\\Orla"), Rc::Ok);
+    bool created = true;
+    EXPECT_EQ(user.createKey(RegRootT::LocalMachine, u"SOFTWARE\\orla", &created), Rc::Ok);
+    EXPECT_FALSE(created);
+
+    // The file is readable text.
+    const std::string stored = storeText();
+    EXPECT_EQ(stored.rfind("ORLA-REGISTRY 1\n", 0), 0u) << stored;
+    EXPECT_NE(stored.find("[HKEY_LOCAL_MACHINE\\Software\\Orla\\Display]\n"), std::string::npos) << stored;
+    EXPECT_NE(stored.find("\"Brightness\"=dword:ffffffff\n"), std::string::npos) << stored;
+    EXPECT_NE(stored.find("\"Table\"=hex:0001feff\n"), std::string::npos) << stored;
+}
+
+TEST_F(RegistryTest, ErrorsAndDeletion)
+{
+    RegistryC key;
+    uint32_t dword = 0;
+    EXPECT_EQ(key.queryDword(u"x", dword), Rc::NotOpen);
+    EXPECT_EQ(key.setDword(u"x", 1), Rc::NotOpen);
+    EXPECT_EQ(key.openKey(RegRootT::LocalMachine, u"Missing"), Rc::NotFound);
+    EXPECT_FALSE(key.isOpen());
+    EXPECT_EQ(key.createKey(RegRootT::LocalMachine, u"Bad\nName"), Rc::InvalidName);
+
+    ASSERT_EQ(key.createKey(RegRootT::CurrentUser, u"A\\B\\C"), Rc::Ok);
+    ASSERT_EQ(key.setString(u"s", u"text"), Rc::Ok);
+    EXPECT_EQ(key.queryDword(u"s", dword), Rc::TypeMismatch);
+    EXPECT_EQ(key.queryDword(u"none", dword), Rc::NotFound);
+    EXPECT_EQ(key.deleteValue(u"none"), Rc::NotFound);
+    EXPECT_EQ(key.deleteValue(u"S"), Rc::Ok);
+    std::u16string text;
+    EXPECT_EQ(key.queryString(u"s", text), Rc::NotFound);
+
+    RegistryC sibling;
+    ASSERT_EQ(sibling.createKey(RegRootT::CurrentUser, u"A\\Bx"), Rc::Ok);
+    ASSERT_EQ(sibling.setDword(u"kept", 7), Rc::Ok);
+
+    // Deleting a key takes its subkeys, not keys that merely share a prefix.
+    RegistryC remover;
+    EXPECT_EQ(remover.deleteKey(RegRootT::CurrentUser, u"a\\b"), Rc::Ok);
+    EXPECT_EQ(remover.deleteKey(RegRootT::CurrentUser, u"a\\b"), Rc::NotFound);
+    EXPECT_EQ(remover.deleteKey(RegRootT::CurrentUser, u""), Rc::AccessDenied);
+    EXPECT_EQ(remover.openKey(RegRootT::CurrentUser, u"A\\B\\C"), Rc::NotFound);
+    EXPECT_EQ(remover.openKey(RegRootT::CurrentUser, u"A\\B"), Rc::NotFound);
+    ASSERT_EQ(remover.openKey(RegRootT::CurrentUser, u"A\\BX"), Rc::Ok);
+    EXPECT_EQ(remover.queryDword(u"KEPT", dword), Rc::Ok);
+    EXPECT_EQ(dword, 7u);
+
+    // The handle of a deleted key no longer reads or writes.
+    EXPECT_EQ(key.setDword(u"again", 1), Rc::NotFound);
+    EXPECT_EQ(key.queryString(u"s", text), Rc::NotFound);
+
+    // The root key itself holds values too.
+    RegistryC root;
+    ASSERT_EQ(root.openKey(RegRootT::LocalMachine, u""), Rc::Ok);
+    std::vector<RegValueT> values;
+    EXPECT_EQ(root.enumValues(values), Rc::Ok);
+    EXPECT_TRUE(values.empty());
+    ASSERT_EQ(root.setDword(u"top", 3), Rc::Ok);
+    RegistryC rootAgain;
+    ASSERT_EQ(rootAgain.openKey(RegRootT::LocalMachine, u"\\"), Rc::Ok);
+    EXPECT_EQ(rootAgain.queryDword(u"top", dword), Rc::Ok);
+    EXPECT_EQ(dword, 3u);
+}
+
+TEST_F(RegistryTest, AwkwardTextSurvivesTheFile)
+{
+    std::u16string awkward = u"quote\" back\\slash\nline\ttab\r\u0001ctl \U0001F600 \u00e9 ]= #";
+    awkward.push_back(char16_t(0xD800)); // a lone surrogate
+    awkward.push_back(u'!');
+    std::vector<uint8_t> every(256);
+    for (int i = 0; i < 256; ++i) {
+        every[i] = static_cast<uint8_t>(i);
+    }
+    {
+        RegistryC key;
+        ASSERT_EQ(key.createKey(RegRootT::LocalMachine, u"Odd ]Key[ \u00c4"), Rc::Ok);
+        ASSERT_EQ(key.setString(awkward, awkward), Rc::Ok);
+        ASSERT_EQ(key.setString(u"", u""), Rc::Ok);
+        ASSERT_EQ(key.setBinary(u"all", every.data(), every.size()), Rc::Ok);
+        ASSERT_EQ(key.setBinary(u"none", nullptr, 0), Rc::Ok);
+    }
+    RegistryC key;
+    ASSERT_EQ(key.openKey(RegRootT::LocalMachine, u"odd ]key[ \u00e4"), Rc::Ok);
+    std::u16string text = u"x";
+    ASSERT_EQ(key.queryString(awkward, text), Rc::Ok);
+    EXPECT_EQ(text, awkward);
+    ASSERT_EQ(key.queryString(u"", text), Rc::Ok);
+    EXPECT_EQ(text, u"");
+    std::vector<uint8_t> binary;
+    ASSERT_EQ(key.queryBinary(u"all", binary), Rc::Ok);
+    EXPECT_EQ(binary, every);
+    ASSERT_EQ(key.queryBinary(u"none", binary), Rc::Ok);
+    EXPECT_TRUE(binary.empty());
+    // Still one line per value: nothing in the text broke the layout.
+    const std::string stored = storeText();
+    EXPECT_EQ(std::count(stored.begin(), stored.end(), '\n'), 6) << stored;
+}
+
+TEST_F(RegistryTest, CorruptOrMissingFileReadsAsEmptyAndIsKept)
+{
+    RegistryC key;
+    EXPECT_EQ(key.openKey(RegRootT::LocalMachine, u"Software"), Rc::NotFound); // no file yet
+
+    const std::string cases[] = {
+        std::string("\x00\xFF garbage\n[[[", 12),
+        "[HKEY_LOCAL_MACHINE\\Software]\n\"a\"=dword:00000001\n",                  // no header
+        "ORLA-REGISTRY 1\n\"a\"=dword:00000001\n",                                 // value before any key
+        "ORLA-REGISTRY 1\n[HKEY_LOCAL_MACHINE\\Software]\n\"a\"=dword:0000001\n",  // short dword
+        "ORLA-REGISTRY 1\n[HKEY_LOCAL_MACHINE\\Software]\n\"a\"=sz:\"open\n",       // torn line
+        "ORLA-REGISTRY 1\n[HKEY_NOWHERE\\Software]\n",
+        "",
+    };
+    for (const auto& text : cases) {
+        writeStore(text);
+        RegistryC reader;
+        EXPECT_EQ(reader.openKey(RegRootT::LocalMachine, u"Software"), Rc::NotFound);
+        ASSERT_EQ(reader.openKey(RegRootT::LocalMachine, u""), Rc::Ok);
+        std::vector<RegValueT> values;
+        EXPECT_EQ(reader.enumValues(values), Rc::Ok);
+        EXPECT_TRUE(values.empty());
+    }
+
+    // A write starts afresh and keeps the damaged file aside.
+    const std::string damaged = "ORLA-REGISTRY 1\n[HKEY_LOCAL_MACHINE\\Software]\n\"a\"=what\n";
+    writeStore(damaged);
+    ASSERT_EQ(key.createKey(RegRootT::LocalMachine, u"Software"), Rc::Ok);
+    ASSERT_EQ(key.setDword(u"b", 2), Rc::Ok);
+    uint32_t dword = 0;
+    EXPECT_EQ(key.queryDword(u"b", dword), Rc::Ok);
+    EXPECT_EQ(key.queryDword(u"a", dword), Rc::NotFound);
+    std::ifstream bad(m_root.host("Windows/registry.dat.bad"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(bad), {}), damaged);
+}
+
+TEST_F(RegistryTest, ConcurrentWritersLoseNothingAndLeaveNoTemporaries)
+{
+    constexpr int s_threads = 4;
+    constexpr int s_writes = 15;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < s_threads; ++t) {
+        threads.emplace_back([t] {
+            RegistryC key;
+            if (key.createKey(RegRootT::LocalMachine, u"Shared") != Rc::Ok) {
+                return;
+            }
+            for (int i = 0; i < s_writes; ++i) {
+                const std::string name = std::to_string(t) + "-" + std::to_string(i);
+                key.setDword(std::u16string(name.begin(), name.end()), static_cast<uint32_t>(t * 100 + i));
+            }
+        });
+    }
+    for (auto& th : threads) {
+        th.join();
+    }
+    RegistryC key;
+    ASSERT_EQ(key.openKey(RegRootT::LocalMachine, u"shared"), Rc::Ok);
+    std::vector<RegValueT> values;
+    ASSERT_EQ(key.enumValues(values), Rc::Ok);
+    EXPECT_EQ(values.size(), size_t(s_threads * s_writes));
+    for (const auto& v : values) {
+        const std::string name(v.name.begin(), v.name.end());
+        const int t = std::stoi(name.substr(0, name.find('-')));
+        const int i = std::stoi(name.substr(name.find('-') + 1));
+        EXPECT_EQ(v.dword, static_cast<uint32_t>(t * 100 + i)) << name;
+    }
+
+    std::set<std::string> files;
+    for (const auto& e : fs::directory_iterator(m_root.host("Windows"))) {
+        files.insert(e.path().filename().string());
+    }
+    EXPECT_EQ(files, (std::set<std::string>{"registry.dat", "registry.dat.lock"}));
+}
