@@ -28,26 +28,31 @@ uint32_t ThreadC::currentId()
     return t_threadId;
 }
 
+// "Is this the thread itself" is asked through our own id: the body must not
+// read m_thread, which its creator may still be assigning.
+bool ThreadC::isCurrent() const
+{
+    return m_id.load() != 0 && m_id.load() == currentId();
+}
+
 ThreadC::~ThreadC()
 {
     requestStop();
-    if (!m_thread.joinable())
+    if (isCurrent()) {
+        if (m_thread.joinable())
+            m_thread.detach();
         return;
-    if (m_thread.get_id() == std::this_thread::get_id())
-        m_thread.detach();
-    else
+    }
+    if (m_thread.joinable())
         m_thread.join();
 }
 
 bool ThreadC::start(BodyT body, int priority)
 {
-    if (!body || isRunning())
+    if (!body || isRunning() || isCurrent())
         return false;
-    if (m_thread.joinable()) {
-        if (m_thread.get_id() == std::this_thread::get_id())
-            return false;
+    if (m_thread.joinable())
         m_thread.join(); // ended already; the join is immediate
-    }
     m_stopFlag.store(false);
     m_stopEvent.reset();
     m_finished.reset();
@@ -76,10 +81,10 @@ void ThreadC::requestStop()
 
 bool ThreadC::join(uint32_t timeoutMs)
 {
+    if (isCurrent())
+        return false;
     if (!m_thread.joinable())
         return true;
-    if (m_thread.get_id() == std::this_thread::get_id())
-        return false;
     if (waitForSingle(m_finished, timeoutMs) != WAIT_OBJECT_0)
         return false;
     m_thread.join();

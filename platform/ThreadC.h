@@ -53,6 +53,8 @@ public:
     static uint32_t currentId();
 
 private:
+    bool isCurrent() const;
+
     std::thread m_thread;
     SyncEventC m_stopEvent{true, false};
     SyncEventC m_finished{true, true};
