@@ -1,0 +1,256 @@
+#pragma once
+#include <cstdarg>
+#include <string>
+#include <vector>
+#include "devices/interface/DunvTypes.h"
+
+namespace LDR
+{
+struct LogObjHdrT;
+struct CommonPhyHdrT;
+} // namespace LDR
+
+// The application library's only way to the device services: one function
+// per operation of CDunvInterface, answering its result code, plus the few
+// things the application adds (event wait mask, message code translation,
+// measuring animation, cached device properties, current dialog id).
+// Called on the application thread.
+
+// Bits of the event wait mask, one per event source of devWaitOnEvent.
+enum EventWaitBitT : unsigned short
+{
+    WAIT_BIT_KEY = 1u << 0,
+    WAIT_BIT_LINE = 1u << 1,
+    WAIT_BIT_COMMAND = 1u << 2,
+    WAIT_BIT_POOL = 1u << 3,
+    WAIT_BIT_MESSAGE = 1u << 4,
+    WAIT_BIT_MEASUREMENT = 1u << 5,
+    WAIT_BIT_TIMER = 1u << 6,
+    WAIT_BIT_TOUCH = 1u << 7,
+    WAIT_MASK_ALL = 255,
+};
+
+struct DevPointT
+{
+    int32_t x;
+    int32_t y;
+};
+
+// ---- facade state -----------------------------------------------------------
+short getEventWaitMask(unsigned short& mask);
+void setEventWaitMask(unsigned short mask);
+short getCurrentDialogId();
+void setCurrentDialogId(short id);
+int getMeasureMode();
+void startMeasAnimation();
+void stopMeasAnimation(bool stop, short result);
+bool queryMeasAnimation();
+void deleteMeasAnimation();
+
+// ---- with behaviour of their own ---------------------------------------------
+int32_t devGetDisplayResolution(int32_t& width, int32_t& height);
+short devBeepAlarm();
+// ready[0..7]: key, touch, serial line, serial command, pool change, message,
+// measurement, timer.
+short devWaitOnEvent(long timeoutMs, bool ready[8]);
+short devSwitchKeyLongPressed(bool on, unsigned short appKey);
+short devSwitchKeyRepeat(bool on, unsigned short appKey);
+short devGetTouch(long timeoutMs, DevPointT& point);
+short devGetMirtMsg(int& appCode);
+short devNotifyMirtEventProcessed();
+bool devHasColourDisplay();
+bool devHasTouchScreen();
+short devMeasDist(TMC_MEASURE_PRG program, bool stop);
+short devWaitOnDist(long ms);
+short devSendKXRCommand(std::string text, int32_t type, int32_t ms);
+
+// ---- constant answers, no call ----------------------------------------------
+short devClearDisplay();
+short devScreenSaver();
+short devWriteDisplayText();
+short devMainParser();
+short devGetInstAccuracy();
+short devSignalStop();
+short devSystemStub();
+short devDbgLogWrite();
+short devDbgLogWriteNum();
+short devDbgLogPrintfNum();
+short devLogStub();
+short devGetEfiSwVersion();
+short devIsFirmwareOk();
+short devGetFreeFlashFileSystemStorage();
+short devFormatUsbStick();
+short devMountFlashFileSystem();
+short devMountUsbStick();
+short devDismountFlashFileSystem();
+short devDismountUsbStick();
+short devDefragFlashFileSystem();
+short devDefragUsbStick();
+short devScandiskFlashFileSystem();
+short devScandiskUsbStick();
+short devEnableUsbStick();
+short devDisableUsbStick();
+short devEnableUsbDevicePort();
+short devDisableUsbDevicePort();
+short devForcePowerOff();
+short devIsFfsFormatedFreshly();
+short devImportCaldata();
+short devExportCaldata();
+short devImportConfig();
+short devGetQelmCalDataStream();
+short devSetQelmCalDataStream();
+short devClearQelmCalDataStream();
+short devIsUploadInProgress();
+short devIsRestartRequired();
+short devValidFileType();
+short devIsAscii();
+
+// ---- forwarded unchanged ----------------------------------------------------
+short devWriteDisplay(const char* frame);
+short devWriteDisplayAlt(int ignored, const char* frame);
+void devHideWindow();
+short devGetMirtTime(char& hour, char& minute, char& second);
+short devBeepShort();
+short devBeepLong();
+short devBeepNormal();
+short devStartVarBeep(short intensity);
+short devStopVarBeep();
+short devGetVarBeepIntens(short& intensity);
+short devSetVarBeepIntens(short intensity);
+short devGetStakeoutBeepStatus(bool& on);
+short devSetStakeoutBeepStatus(bool on);
+short devStartTouchCalibration();
+short devSetEventTimer(long ms, bool periodic, char& id);
+short devGetEventTimer(char& id);
+short devResetEventTimer(char id);
+short devWait(long ms);
+short devGetPoolMessage(SPL_POOL_SELECT& pool, unsigned short& entry);
+void devSendAKeyEvent(unsigned short code);
+void devEnableStatusLockOverwrite();
+void devDisableStatusLockOverwrite();
+short devGetStatus(unsigned short id, short& value);
+short devSetStatus(unsigned short id, short value);
+short devGetStatusInfo(unsigned short id, unsigned short& maximum, bool& readable, bool& writable, bool& fixed);
+short devGetSysValue(unsigned short id, VALUE_RELATION relation, double& display, double& system);
+short devSetSysValue(unsigned short id, double value, bool convert);
+short devGetSysInfo(unsigned short id, SPL_UNIT& unit, bool& measured, bool& readable, bool& writable,
+                    char& precision);
+short devGetSysAscii(unsigned short id, char* text);
+short devSetSysAscii(unsigned short id, const char* text);
+short devGetTempPoolData(unsigned short id, char*& text, double& display, double& system, SPL_UNIT& kind,
+                         char& precision);
+short devSetTempPoolData(unsigned short id, const char* text, double value, SPL_UNIT kind, char precision,
+                         bool fromDisplay);
+short devCleanTempPool();
+short devMeasAngle();
+short devMeasIncl(TMC_INCLINE_MODE mode, double& first, double& second);
+short devOffsetDist(bool store, double a, double b, double c);
+short devGetDeviceError(TMC_SENSOR_DEVICE device, unsigned short& code);
+short devEdmPing(short& answer);
+short devGetUserPrismCorr(TMC_AIM_TYPE aim, double& correction);
+short devSetUserPrismCorr(TMC_AIM_TYPE aim, double correction);
+bool devGetEDMType(short& type);
+short devGetEdmVersionInf();
+short devSetAdjustElectricBubbleModeDunv(bool on);
+short devSetExpInternal(bool on);
+short devConvertMmiToSystem(unsigned short id, double value, SPL_UNIT kind, double& out);
+short devConvertSystemToMmi(unsigned short id, double value, SPL_UNIT kind, double& out, bool flag);
+short devConvertSystemToUnit(unsigned short id, double value, SPL_UNIT kind, short unit, double& out);
+short devConvertUnitToSystem(double value, SPL_UNIT kind, short unit, double& out);
+short devConvertHgt2Press(double height, double& pressure);
+short devConvertPress2Hgt(double pressure, double& height);
+short devConvertDryRel2Wet(double dry, double relative, double& wet);
+short devConvertWetDry2Rel(double wet, double dry, double& relative);
+short devAtmCorr(bool store, double a, double b, double c, double& ppm);
+short devGeomReduction(bool store, double a, double b, double& ppm);
+short devGeomProjection(bool store, double a, double b, double c, double& ppm);
+short devRefractiveCorr(bool store, double a, double coefficient, unsigned short n, double& out);
+short devGSIWordToSystem(const char* word, unsigned short& index, char* data, double& value, SPL_UNIT& unit);
+short devScanPrintFormat(char* formatTemplate, unsigned short size, char* line);
+short devPrintFormat(char* text);
+short devPrintDefinedFormat(char* text);
+short devSavePointSets(bool faceTwo, short set, long& timeOut);
+short devGetPointSets(bool faceTwo, short set, double& hz, double& v);
+short devHzCollimationSets(bool store, double& a, double& b);
+short devTiltAxisSets(bool store, double& a, double& b);
+short devVerticalIndexSets(bool store, double& a, double& b);
+short devInclineIndexSets(bool store, double& a, double& b, double& c, double& d);
+short devReceiveRS232Message(char* buffer, unsigned short size);
+short devSendRS232Message(const char* text);
+short devSendMessage(const char* text);
+bool devHasProperty(CSV::SensorTypePropertyT property);
+short devUploadFromFile(const char* file, CMN::DeviceType device, bool flag);
+short devGetHeaderData(char* file, LDR::LogObjHdrT& header, std::vector<LDR::CommonPhyHdrT>& list);
+const char16_t* devGetRootPath();
+const char16_t* devGetInternalMemoryPath();
+const char16_t* devGetRemovableMemoryPath();
+const char16_t* devGetRamDiskPath();
+const char16_t* devGetWorkingPath();
+void devSetWorkingPath(const char16_t* path);
+const char16_t* devGetSystemPath();
+const char16_t* devGetLanguagePath();
+const char16_t* devGetFormatsFilePath();
+const char16_t* devGetDatabasePath();
+const char16_t* devGetKeyFilePath();
+const char16_t* devGetApplDataPath();
+const char16_t* devGetDbgPath();
+void devMakeDirStructure();
+short devMakeDir(const char16_t* folder);
+const char16_t* devGetBitmapPath();
+const char16_t* devGetWindowsPath();
+short devDeleteFile(const char16_t* path, bool clearAttributes);
+short devRemoveDirectory(const char16_t* folder, bool keepFolder);
+short devFileExist(const char16_t* folder, const char16_t* name);
+short devHasExtMemFolder();
+short devFileExistExInf(const char16_t* path);
+short devFileSize(const char16_t* path, long* size);
+short devGetFreeUsbStickStorage(unsigned long& bytes);
+short devFormatFlashFileSystem();
+short devReduceRamDisk();
+short devSignalReset();
+short devSignalRestart();
+short devSetApplicationStatus(bool on);
+short devIsAbnormalShutdown(bool& abnormal, unsigned long& count);
+short devGetLastAbnormalShutdownTime(unsigned long& count, char* text);
+short devIsSystemTimeValid(bool& valid);
+short devGetSystemLanguage(char* buffer);
+short devSetSystemLanguage(char* name);
+short devSetSignalActivity(bool on);
+bool devPowerOffInf();
+short devNotAutoShutDown();
+short devCleanPowerInfo();
+bool devGetLanguageType(char* out, char unused);
+short devGetFwVersion(FwVersionT& version);
+short devGetQelmVersion(FwVersionT& version);
+short devGetMirtVersion(FwVersionT& version);
+short devGetFirstBootVersion(FwVersionT& version);
+short devGetEBootVersion(FwVersionT& version);
+short devGetSMMVersion(FwVersionT& version);
+short devGetKbdSwVersion(char keyboard, FwVersionT& version);
+bool devAsciiToWChar(char16_t* to, const char* from, unsigned short n);
+bool devWCharToAscii(const char16_t* from, char* to, unsigned short n);
+const char16_t* devModifyStringLen(const char16_t* text, unsigned short n, bool flag);
+short devDbgLogPrintf(const char* category, const char* source, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+short devDbgLogPrintfV(const char* category, const char* source, const char* format, va_list args);
+bool devDbgIsFlagSet(unsigned long flag);
+bool devBTCommConnectedInf();
+bool devBTCommStartInf();
+bool devBTCommStopInf();
+bool devCheckBlueToothSettingOpenInf();
+bool devBTSetPin(const char* pin);
+bool devBTMasterStartInf();
+bool devBTMasterStopInf();
+bool devBTMasterSearchPeripheral(char* names, unsigned char* count);
+bool devBTMasterConnectPeripheral(char* address);
+bool devWaitKXRCommand(unsigned long ms);
+short devStartWIFI();
+short devStopWIFI();
+short devSearchWIFI(char* list, unsigned char& count);
+short devConnectWIFI(char* ssid, char* password, char* third);
+short devStartBTEsp();
+short devStopBTEsp();
+short devSetWIFISSID(char* ssid);
+short devGetWIFISSID(char* buffer);
+short devCheckSSID(char* ssid, char* password);
+short devSaveSSID(char* ssid, char* password);
