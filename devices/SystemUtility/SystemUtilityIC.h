@@ -54,5 +54,28 @@ public:
     virtual bool wideToAscii(const char16_t* from, char* to) = 0;
     virtual int asciiToWide(char16_t* to, const char* from) = 0;
 
+    // Used by the status pool's hooks and its battery status. Until the
+    // system utility implements them they answer "failed".
+    virtual short setBeepVolume(short value)
+    {
+        (void)value;
+        return DEV_RC_FAILED;
+    }
+    virtual short setBrightness(short level)
+    {
+        (void)level;
+        return DEV_RC_FAILED;
+    }
+    virtual short checkLevel33(short level)
+    {
+        (void)level;
+        return DEV_RC_FAILED;
+    }
+    virtual short getBatteryPercent(short& percent)
+    {
+        (void)percent;
+        return DEV_RC_FAILED;
+    }
+
     DUNV_PROVIDER_SLOT(SystemUtilityIC)
 };

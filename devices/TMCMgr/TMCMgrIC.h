@@ -15,5 +15,25 @@ public:
     virtual void requestEdmVersion() = 0;
     virtual void setElectricBubbleMode(bool on) = 0;
 
+    // Used by the pools. Until the sensor manager implements them: nothing
+    // queued, no measurement error, the angle not set.
+    virtual short queueEdmText(const char* text, int replySlot)
+    {
+        (void)text;
+        (void)replySlot;
+        return DEV_RC_FAILED;
+    }
+    // The result code of the last distance (distance true) or angle measurement.
+    virtual void getSensorState(short& code, bool distance)
+    {
+        (void)distance;
+        code = 0;
+    }
+    virtual short setHzAngle(double angle)
+    {
+        (void)angle;
+        return DEV_RC_FAILED;
+    }
+
     DUNV_PROVIDER_SLOT(TMCMgrIC)
 };

@@ -1,0 +1,57 @@
+#pragma once
+#include "platform/FileC.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// Makes one pool's fixed-size buffer survive a restart: two user files
+// written in turn (each a whole image with a CRC-32 and a save counter in its
+// tail) and a read-only default file used when neither user file is good.
+// No lock: the owning pool lets one caller at a time use it.
+class PoolFileUtiC
+{
+public:
+    // The save counter runs from 0 to COUNTER_MODULO - 1 and starts again.
+    static constexpr uint32_t COUNTER_MODULO = 4294967293u;
+    static constexpr uint32_t FACTORY_COPY_OFFSET = 2048;
+    static constexpr uint32_t FACTORY_COPY_SIZE = 2048;
+
+    PoolFileUtiC(std::u16string userPath1, std::u16string userPath2, std::u16string defaultPath);
+    ~PoolFileUtiC() = default;
+    PoolFileUtiC(const PoolFileUtiC&) = delete;
+    PoolFileUtiC& operator=(const PoolFileUtiC&) = delete;
+
+    bool load(uint8_t* buffer, size_t size, size_t tail);
+    bool File2Buffer(const std::u16string& path, uint8_t* buffer, size_t size, size_t tail);
+    bool loadDefault(uint8_t* buffer, size_t size, size_t tail);
+    int compareCounters(size_t size, size_t tail);
+    bool Buffer2File(plat::FileC& file, uint8_t* buffer, size_t size, size_t tail);
+    bool saveNext(uint8_t* buffer, size_t size, size_t tail);
+    bool stopBackup();
+    bool restartBackup(uint8_t* buffer, size_t size, size_t tail);
+    bool saveFactoryData(const uint8_t* buffer, size_t size);
+    bool loadFactoryData(uint8_t* buffer, size_t size, size_t tail);
+
+    void closeHandles();
+
+    // 0: user file 1, 1: user file 2.
+    uint32_t lastFile() const { return m_lastFile; }
+    uint32_t saveCounter() const { return m_saveCounter; }
+    void setSaveCounter(uint32_t counter) { m_saveCounter = counter; }
+    const std::u16string& userPath(int index) const { return index == 0 ? m_userPath1 : m_userPath2; }
+    const std::u16string& defaultPath() const { return m_defaultPath; }
+
+private:
+    bool tryUser(int index, uint8_t* buffer, size_t size, size_t tail);
+    bool deleteUserFiles();
+    void openHandles();
+
+    std::u16string m_userPath1;
+    std::u16string m_userPath2;
+    std::u16string m_defaultPath;
+    plat::FileC m_handle1;
+    plat::FileC m_handle2;
+    uint32_t m_lastFile = 0;
+    uint32_t m_saveCounter = 0;
+};

@@ -1,0 +1,13 @@
+#pragma once
+#include "devices/interface/ProviderSlot.h"
+
+// The main-board controller, as the status pool's hooks use it.
+class SMMCtrlIC
+{
+public:
+    virtual ~SMMCtrlIC() = default;
+    // Queues the text for the main-board writer; with waitMs 0 returns at once.
+    virtual short queueCommand(const char* text, unsigned long waitMs) = 0;
+
+    DUNV_PROVIDER_SLOT(SMMCtrlIC)
+};
