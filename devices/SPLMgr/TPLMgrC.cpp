@@ -1,0 +1,128 @@
+#include "devices/SPLMgr/TPLMgrC.h"
+
+#include "devices/SystemUtility/UnitConversionIC.h"
+#include "platform/CoreTypes.h"
+
+#include <atomic>
+#include <cstring>
+
+namespace
+{
+std::atomic<TPLMgrC*> g_instance{nullptr};
+
+bool needsConversion(SPL_UNIT kind)
+{
+    return kind != SPL_UNIT_TEXT && kind != SPL_UNIT_NUMBER && kind != SPL_UNIT_NUMBER2;
+}
+} // namespace
+
+TPLMgrC* TPLMgrC::getInstance()
+{
+    TPLMgrC* mgr = g_instance.load();
+    if (mgr == nullptr)
+    {
+        mgr = new TPLMgrC();
+        g_instance.store(mgr);
+        TPLMgrIC::install(mgr);
+    }
+    return mgr;
+}
+
+void TPLMgrC::destroy()
+{
+    TPLMgrC* mgr = g_instance.exchange(nullptr);
+    if (mgr != nullptr)
+    {
+        if (TPLMgrIC::instance() == mgr)
+            TPLMgrIC::install(nullptr);
+        delete mgr;
+    }
+}
+
+bool TPLMgrC::init()
+{
+    for (unsigned short id = 0; id < ENTRY_COUNT; ++id)
+    {
+        m_entries[id] = EntryT{};
+        m_entries[id].id = id;
+        m_entries[id].kind = SPL_UNIT_COORDINATE;
+    }
+    return true;
+}
+
+short TPLMgrC::getData(unsigned short id, char*& text, double& display, double& system, SPL_UNIT& kind,
+                       char& precision)
+{
+    if (id >= ENTRY_COUNT)
+        return DEV_RC_OUT_OF_RANGE;
+    EntryT& e = m_entries[id];
+    kind = e.kind;
+    precision = char(e.precision);
+    system = e.value;
+    short rc = DEV_RC_OK;
+    if (!needsConversion(e.kind) || !isValidDouble(e.value))
+    {
+        display = e.value;
+    }
+    else if (UnitConversionIC* conv = UnitConversionIC::instance())
+    {
+        double out = e.value;
+        rc = conv->convertSystemToMmi(id, e.value, e.kind, out, false);
+        display = out;
+    }
+    else
+    {
+        // Without the unit conversions only system units can be given.
+        display = e.value;
+        rc = DEV_RC_FAILED;
+    }
+    if (e.kind == SPL_UNIT_TEXT)
+        text = e.text;
+    return rc;
+}
+
+short TPLMgrC::setData(unsigned short id, const char* text, double value, SPL_UNIT kind, char precision,
+                       bool fromDisplay)
+{
+    if (id >= ENTRY_COUNT)
+        return DEV_RC_OUT_OF_RANGE;
+    EntryT& e = m_entries[id];
+    e.kind = kind;
+    e.precision = int8_t(precision);
+    if (kind == SPL_UNIT_TEXT)
+    {
+        if (text != nullptr && std::strlen(text) > 17)
+            return DEV_RC_INVALID;
+        std::memset(e.text, 0, sizeof e.text);
+        if (text != nullptr)
+            std::memcpy(e.text, text, std::strlen(text));
+    }
+    if (!fromDisplay)
+    {
+        e.value = value;
+        return DEV_RC_OK;
+    }
+    if (!needsConversion(kind) || !isValidDouble(value))
+    {
+        e.value = value;
+        return DEV_RC_OK;
+    }
+    UnitConversionIC* conv = UnitConversionIC::instance();
+    if (conv == nullptr)
+    {
+        // A display value cannot become a system value without the conversions.
+        e.value = INVALID_DOUBLE;
+        return DEV_RC_FAILED;
+    }
+    double out = INVALID_DOUBLE;
+    short rc = conv->convertMmiToSystem(id, value, kind, out);
+    e.value = out;
+    return rc;
+}
+
+short TPLMgrC::clean()
+{
+    for (EntryT& e : m_entries)
+        e = EntryT{};
+    return DEV_RC_OK;
+}

@@ -1,0 +1,40 @@
+#pragma once
+#include "devices/SPLMgr/TPLMgrIC.h"
+
+#include <array>
+#include <cstdint>
+
+// The temporary measurement-data pool: 1,400 numbered entries in which the
+// exporting code places the values of one record before formatting it. No
+// lock: each call reads or writes one entry.
+class TPLMgrC : public TPLMgrIC
+{
+public:
+    static constexpr unsigned short ENTRY_COUNT = 1400;
+
+    // Created on first call and installed as the temporary-pool provider.
+    static TPLMgrC* getInstance();
+    static void destroy();
+
+    bool init();
+    short getData(unsigned short id, char*& text, double& display, double& system, SPL_UNIT& kind,
+                  char& precision) override;
+    short setData(unsigned short id, const char* text, double value, SPL_UNIT kind, char precision,
+                  bool fromDisplay) override;
+    short clean() override;
+
+private:
+    struct EntryT
+    {
+        uint16_t id = 0;
+        SPL_UNIT kind = SPL_UNIT_TEXT;
+        char text[18] = {};
+        double value = 0.0;
+        int8_t precision = 0;
+    };
+
+    TPLMgrC() = default;
+    ~TPLMgrC() override = default;
+
+    std::array<EntryT, ENTRY_COUNT> m_entries{};
+};
