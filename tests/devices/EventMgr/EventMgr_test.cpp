@@ -1,3 +1,4 @@
+#include "platform/Wait.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <atomic>
@@ -49,9 +50,16 @@ protected:
         plat::ClockC::install(nullptr);
         plat::setDebugSink({});
     }
-    // Gives a thread just started the moment to reach its wait, so that the
-    // time-out is counted from before the clock is advanced.
-    static void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(30)); }
+    // Returns once a thread just started is blocked in a timed wait, so that
+    // its time-out is counted from before the clock is advanced. Polls the
+    // platform's count rather than guessing with a fixed sleep.
+    static void settle()
+    {
+        for (int i = 0; i < 5000 && plat::detail::timedWaitCount() == 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
 
     short wait(long ms, bool all, FlagsT& f)
     {
