@@ -1,0 +1,36 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+namespace plat
+{
+
+// The simulated display driver's escape. The identification escape answers,
+// for input byte 1 and 2, a text of up to 32 bytes holding the panel's and
+// the driver's identification between double quotes.
+class DisplayDriverC
+{
+public:
+    static constexpr uint32_t ESCAPE_IDENTIFICATION = 0x1C2024;
+    static constexpr size_t ANSWER_MAX = 32;
+
+    static DisplayDriverC& instance();
+
+    // Like the platform's driver escape: > 0 on success, 0 for an escape the
+    // driver does not know, < 0 on failure.
+    int extEscape(uint32_t code, const void* in, size_t inSize, void* out, size_t outSize);
+
+    // Test controls: the two answers (cut to 32 bytes), and refusal.
+    void setIdentification(const std::string& first, const std::string& second);
+    void setRefusing(bool refusing);
+    void reset();
+
+private:
+    mutable std::mutex m_mutex;
+    std::string m_answers[2];
+    bool m_refusing = false;
+};
+
+} // namespace plat

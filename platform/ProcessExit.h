@@ -1,0 +1,27 @@
+#pragma once
+#include <functional>
+
+// How the device services end the process. The instrument powers off or
+// reboots; on the host neither may touch the machine, so both end the
+// process with a code the starter reads: a restart code makes it launch the
+// instrument again, the power-off code makes it stay down.
+namespace plat
+{
+
+enum ProcessExitCodeT : int
+{
+    EXIT_CODE_POWER_OFF = 0, // orderly power-off: the pools are saved, nothing follows
+    EXIT_CODE_RESTART = 75,  // forced restart: the starter launches the instrument again
+};
+
+// Replaces ending the process (tests): the hook receives the code and
+// endProcess returns. An empty function restores the real end.
+using ProcessExitHookT = std::function<void(int code)>;
+void setProcessExitHook(ProcessExitHookT hook);
+
+// Flushes the standard streams and ends the process at once with the code,
+// without running static destructors (other threads of the library may still
+// be using them). Returns only when a hook is set.
+void endProcess(int code);
+
+} // namespace plat
