@@ -1,0 +1,156 @@
+#include "PoolDoubles.h"
+#include "PoolFixture.h"
+
+#include "devices/SPLMgr/DataFlashMgr.h"
+
+#include <cstdlib>
+#include <cstring>
+
+class TempPoolTest : public PoolFixture
+{
+protected:
+    void SetUp() override
+    {
+        PoolFixture::SetUp();
+        m_tpl = TPLMgrC::getInstance();
+        ASSERT_TRUE(m_tpl->init());
+    }
+    DoublesT m_doubles;
+    TPLMgrC* m_tpl = nullptr;
+};
+
+TEST_F(TempPoolTest, EntriesTextsAndConversions)
+{
+    char* text = nullptr;
+    double d = 1, s = 2;
+    SPL_UNIT kind = SPL_UNIT_ANGLE;
+    char prec = 9;
+    EXPECT_EQ(m_tpl->getData(1400, text, d, s, kind, prec), 5);
+    EXPECT_EQ(d, 1);
+    EXPECT_EQ(kind, SPL_UNIT_ANGLE);
+    EXPECT_EQ(m_tpl->getData(81, text, d, s, kind, prec), 0);
+    EXPECT_EQ(kind, SPL_UNIT_COORDINATE);
+
+    EXPECT_EQ(m_tpl->setData(11, "ABCDEFGHIJKLMNOPQ", 0, SPL_UNIT_TEXT, 0, false), 0);
+    EXPECT_EQ(m_tpl->setData(11, "ABCDEFGHIJKLMNOPQR", 0, SPL_UNIT_TEXT, 3, false), 2);
+    EXPECT_EQ(m_tpl->getData(11, text, d, s, kind, prec), 0);
+    EXPECT_EQ(std::string(text), "ABCDEFGHIJKLMNOPQ");
+    EXPECT_EQ(prec, 3);
+
+    EXPECT_EQ(m_tpl->setData(21, nullptr, 100.0, SPL_UNIT_ANGLE, 4, true), 0);
+    EXPECT_EQ(m_tpl->getData(21, text, d, s, kind, prec), 0);
+    EXPECT_NEAR(s, M_PI / 2, 1e-12);
+    EXPECT_NEAR(d, 100.0, 1e-9);
+
+    EXPECT_EQ(m_tpl->clean(), 0);
+    EXPECT_EQ(m_tpl->getData(21, text, d, s, kind, prec), 0);
+    EXPECT_EQ(kind, SPL_UNIT_TEXT);
+    EXPECT_EQ(s, 0);
+    EXPECT_EQ(prec, 0);
+    EXPECT_EQ(std::string(text), "");
+}
+
+TEST_F(PoolFixture, DataFlashAreas)
+{
+    DataFlashMgr* flash = DataFlashMgr::getInstance();
+    std::vector<uint8_t> a(2048, 0x11), b(2048, 0x22), c(2048, 0x33);
+    ASSERT_TRUE(flash->SetFactoryData(a.data(), 2048, 0));
+    ASSERT_TRUE(flash->SetFactoryData(c.data(), 2048, 4096));
+    ASSERT_TRUE(flash->SetFactoryData(b.data(), 2048, 2048));
+    std::vector<uint8_t> got(8192);
+    ASSERT_TRUE(flash->getFactoryData(got.data(), 8192, 0));
+    EXPECT_EQ(got[0], 0x11);
+    EXPECT_EQ(got[2048], 0x22);
+    EXPECT_EQ(got[4096], 0x33);
+    EXPECT_EQ(got[6144], 0xFF); // never written: erased flash
+
+    EXPECT_TRUE(flash->SetFactoryData(a.data(), 2048, 6144));
+    std::vector<uint8_t> big(2049, 0x44);
+    EXPECT_FALSE(flash->SetFactoryData(big.data(), 2049, 6144));
+    uint8_t untouched[4] = {9, 9, 9, 9};
+    EXPECT_FALSE(flash->getFactoryData(untouched, 0, 0));
+    EXPECT_EQ(untouched[0], 9);
+
+    std::vector<uint8_t> block(512, 0x55);
+    ASSERT_TRUE(flash->writeBlock(block.data()));
+    std::vector<uint8_t> text(200, 'x');
+    ASSERT_TRUE(flash->write(text.data(), 200));
+    std::vector<uint8_t> back(512);
+    ASSERT_TRUE(flash->read(back.data()));
+    EXPECT_EQ(back[127], 'x');
+    EXPECT_EQ(back[128], 0x55);
+    EXPECT_TRUE(flash->writeLayoutName(reinterpret_cast<const uint8_t*>("English.lay"), 11));
+    EXPECT_FALSE(flash->getFactoryData(got.data(), 8192, 1)); // beyond the area
+}
+
+TEST_F(PoolFixture, DriverRefusesBadRequests)
+{
+    plat::DataFlashDriverC dev;
+    EXPECT_EQ(dev.open(u"DFP2:"), plat::Rc::NotFound);
+    ASSERT_EQ(dev.open(u"DFP1:"), plat::Rc::Ok);
+    uint8_t buf[16];
+    plat::DataFlashRequestT req{plat::DataFlashDriverC::PARTITION_SIZE - 8, 16, buf};
+    uint32_t n = 99;
+    EXPECT_FALSE(dev.deviceIoControl(plat::DataFlashDriverC::IOCTL_READ, nullptr, 0, &req, sizeof req, &n));
+    EXPECT_EQ(n, 0u);
+    req.offset = 0;
+    EXPECT_FALSE(dev.deviceIoControl(0x222010, &req, sizeof req, nullptr, 0, &n));
+    EXPECT_TRUE(dev.deviceIoControl(plat::DataFlashDriverC::IOCTL_READ, nullptr, 0, &req, sizeof req, &n));
+    EXPECT_EQ(n, 16u);
+    EXPECT_EQ(buf[0], 0xFF);
+}
+
+// pooltool refuses malformed rows with file:line and reason.
+TEST_F(PoolFixture, PooltoolRefusesMalformedRows)
+{
+    namespace fs = std::filesystem;
+    std::string dir = m_root.host("tables");
+    fs::create_directories(dir);
+    for (const char* name : {"status.txt", "sysvalues.txt", "factory.txt"})
+        fs::copy_file(std::string(ORLA_SOURCE_DIR) + "/resources/pools/" + name, dir + "/" + name);
+    std::string out = m_root.host("out");
+    fs::create_directories(out);
+    std::string cmd = std::string(ORLA_BINARY_DIR) + "/pooltool '" + dir + "' '" + out + "' 2> '" + dir + "/err'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_EQ(fs::file_size(out + "/SPLDEFAULT.conf"), 12800u);
+
+    struct CaseT
+    {
+        const char* file;
+        const char* row;
+        const char* reason;
+    };
+    const CaseT cases[] = {
+        {"status.txt", "1000 0 1 RW out of range", "id 1000 is outside"},
+        {"status.txt", "5 7 3 RW above max", "above the maximum"},
+        {"status.txt", "6 0 1 RX bad flag", "unknown flag"},
+        {"status.txt", "7 0 1 RW", "missing comment"},
+        {"sysvalues.txt", "200 3 0 RWP 1 not registered", "not registered"},
+        {"sysvalues.txt", "913 0 0 RWP \"ABCDEFGHIJKLMNOPQR\" too long", "longer than 17"},
+        {"sysvalues.txt", "920 3 0 RWP abc bad number", "number default expected"},
+        {"sysvalues.txt", "920 0 0 RWP \"x\" unit", "registered as a number"},
+        {"factory.txt", "920 3 0 RP 1 wrong file", "factory values 4000 to 4006"},
+    };
+    for (const CaseT& c : cases)
+    {
+        std::string path = dir + "/" + c.file;
+        fs::copy_file(std::string(ORLA_SOURCE_DIR) + "/resources/pools/" + c.file, path,
+                      fs::copy_options::overwrite_existing);
+        size_t lines = 0;
+        {
+            std::ifstream in(path);
+            std::string l;
+            while (std::getline(in, l))
+                ++lines;
+        }
+        std::ofstream(path, std::ios::app) << c.row << "\n";
+        EXPECT_NE(std::system(cmd.c_str()), 0) << c.row;
+        std::ifstream err(dir + "/err");
+        std::string msg((std::istreambuf_iterator<char>(err)), {});
+        std::string where = path + ":" + std::to_string(lines + 1) + ":";
+        EXPECT_NE(msg.find(where), std::string::npos) << msg;
+        EXPECT_NE(msg.find(c.reason), std::string::npos) << msg;
+        fs::copy_file(std::string(ORLA_SOURCE_DIR) + "/resources/pools/" + c.file, path,
+                      fs::copy_options::overwrite_existing);
+    }
+}
