@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+
+#include "app/framework/EventC.h"
+
+// One line received on a communication channel, kept in a fixed zero-filled
+// buffer: at most LINE_SIZE - 1 characters, always terminated.
+class SerialIOEvtC : public EventC
+{
+public:
+    static constexpr int LINE_SIZE = 1024;
+
+    // line: zero-terminated 8-bit text, or null for an empty line.
+    explicit SerialIOEvtC(const char* line);
+    SerialIOEvtC(const SerialIOEvtC& other);
+    SerialIOEvtC& operator=(const SerialIOEvtC& other);
+    ~SerialIOEvtC() override;
+
+    const char* getLine() const { return m_line; }
+
+private:
+    char m_line[LINE_SIZE];
+};
+
+// The event as a SerialIOEvtC when it is one, else null (also for null).
+SerialIOEvtC* toSerialIOEvt(EventC* event);
+const SerialIOEvtC* toSerialIOEvt(const EventC* event);
