@@ -1,0 +1,247 @@
+#include "devices/FSMgr/FSMgrC.h"
+
+#include "platform/DebugOutput.h"
+#include "platform/FileSystem.h"
+#include "platform/FindFileC.h"
+#include "platform/Text.h"
+
+#include <mutex>
+#include <string>
+
+namespace
+{
+const char* const SOURCE = "devices/FSMgr/FSMgrC.cpp";
+const char* const CATEGORY = "FSMgrC";
+
+// Platform path buffers: folder + "\*" within 261 characters, folder + "\" +
+// name within 517; a file name of at most 255 characters.
+const size_t FOLDER_MAX = 259;
+const size_t LISTABLE_MAX = 258;
+const size_t FILE_NAME_MAX = 255;
+const size_t ENTRY_PATH_MAX = 517;
+
+std::u16string_view view(const char16_t* text)
+{
+    return text == nullptr ? std::u16string_view() : std::u16string_view(text);
+}
+
+std::u16string join(std::u16string_view folder, std::u16string_view name)
+{
+    std::u16string path(folder);
+    if (path.empty() || path.back() != u'\\')
+        path += u'\\';
+    path += name;
+    return path;
+}
+
+std::string narrow(std::u16string_view text)
+{
+    return plat::wideToAnsi(text);
+}
+} // namespace
+
+FSMgrC* FSMgrC::getInstance()
+{
+    static std::once_flag s_once;
+    static FSMgrC* s_instance = nullptr;
+    std::call_once(s_once, [] {
+        s_instance = new FSMgrC();
+        FSMgrIC::install(s_instance);
+    });
+    // A test may have put a double in the slot; the real manager comes back
+    // when it is asked for by name.
+    if (FSMgrIC::instance() == nullptr)
+        FSMgrIC::install(s_instance);
+    return s_instance;
+}
+
+// ---- path table ---------------------------------------------------------------
+
+const char16_t* FSMgrC::getRootPath() { return u"\\"; }
+const char16_t* FSMgrC::getInternalMemoryPath() { return u"\\Internal Memory"; }
+const char16_t* FSMgrC::getRemovableMemoryPath()
+{
+    return m_exportInternal.load() != 0 ? u"\\Internal Memory" : u"\\Hard Disk";
+}
+const char16_t* FSMgrC::getRamDiskPath() { return u"\\Internal Memory\\Temp"; }
+const char16_t* FSMgrC::getWorkingPath() { return u"\\Working"; }
+const char16_t* FSMgrC::getSystemPath() { return u"\\Internal Memory\\System"; }
+const char16_t* FSMgrC::getDbgPath() { return u"\\Internal Memory\\System"; }
+const char16_t* FSMgrC::getLanguagePath() { return u"\\Internal Memory\\System"; }
+const char16_t* FSMgrC::getFormatsFilePath() { return u"\\Internal Memory\\Formats"; }
+const char16_t* FSMgrC::getDatabasePath() { return u"\\Internal Memory\\DB"; }
+const char16_t* FSMgrC::getKeyFilePath() { return u"\\Hard Disk\\System"; }
+const char16_t* FSMgrC::getApplDataPath() { return u"\\Application Data"; }
+const char16_t* FSMgrC::getBitmapPath() { return u"\\Application Data"; }
+const char16_t* FSMgrC::getWindowsPath() { return u"\\Application Data"; }
+
+// ---- operations -----------------------------------------------------------------
+
+void FSMgrC::setExpInternal(bool on)
+{
+    m_exportInternal.store(on ? 1 : 0);
+}
+
+bool FSMgrC::isExpInternal()
+{
+    return m_exportInternal.load() != 0;
+}
+
+short FSMgrC::hasExtMemFolder()
+{
+    if (isExpInternal() || plat::isDirectory(u"\\Hard Disk"))
+        return RC_OK;
+    return RC_FAILED;
+}
+
+short FSMgrC::makeDir(const char16_t* folder)
+{
+    if (folder == nullptr)
+        return RC_FAILED;
+    plat::Rc rc = plat::createDirectory(folder);
+    return rc == plat::Rc::Ok || rc == plat::Rc::Exists ? RC_OK : RC_FAILED;
+}
+
+short FSMgrC::fileExist(const char16_t* folder, const char16_t* name)
+{
+    std::u16string_view dir = view(folder);
+    std::u16string_view file = view(name);
+    if (folder == nullptr || name == nullptr || dir.size() >= FOLDER_MAX || file.size() > FILE_NAME_MAX ||
+        !plat::isDirectory(dir))
+        return RC_INVALID;
+    plat::FindFileC find;
+    plat::FindDataT data;
+    if (find.findFirst(join(dir, file), data) != plat::Rc::Ok)
+        return RC_FAILED;
+    find.close();
+    return RC_OK;
+}
+
+short FSMgrC::fileExistExInf(const char16_t* path)
+{
+    if (path == nullptr)
+        return RC_FAILED;
+    plat::FindFileC find;
+    plat::FindDataT data;
+    if (find.findFirst(path, data) != plat::Rc::Ok)
+        return RC_FAILED;
+    find.close();
+    return RC_OK;
+}
+
+short FSMgrC::fileSize(const char16_t* path, long* size)
+{
+    if (size != nullptr)
+        *size = 0;
+    if (path == nullptr)
+        return RC_INVALID;
+    uint32_t attributes = 0;
+    if (plat::getAttributes(path, attributes) != plat::Rc::Ok)
+        return RC_INVALID;
+    uint64_t bytes = 0;
+    if ((attributes & plat::FA_DIRECTORY) == 0 && plat::getFileSize(path, bytes) != plat::Rc::Ok)
+        return RC_INVALID;
+    if (size != nullptr)
+        *size = long(uint32_t(bytes)); // the low 32 bits, as the platform reports them
+    return RC_OK;
+}
+
+short FSMgrC::deleteFile(const char16_t* path, bool clearAttributes)
+{
+    if (path == nullptr)
+        return RC_INVALID;
+    if (clearAttributes)
+    {
+        plat::Rc rc = plat::setAttributes(path, plat::FA_NORMAL);
+        if (rc == plat::Rc::NotFound)
+            return RC_INVALID;
+        if (rc != plat::Rc::Ok)
+        {
+            reportError("In FSMgrC::deleteFile, SetFileAttributesW error,", rc);
+            return RC_ATTRIBUTES;
+        }
+    }
+    plat::Rc rc = plat::deleteFile(path);
+    if (rc != plat::Rc::Ok)
+    {
+        reportError("In FSMgrC::deleteFile,delete file error.", rc);
+        return RC_FAILED;
+    }
+    plat::debugOutput(SOURCE, CATEGORY, "file: %s has been deleted.\n", narrow(path).c_str());
+    return RC_OK;
+}
+
+short FSMgrC::removeDirectory(const char16_t* folder, bool keepFolder)
+{
+    if (folder == nullptr)
+        return RC_INVALID;
+    return removeTree(folder, keepFolder, false);
+}
+
+short FSMgrC::clearFolder(const char16_t* folder)
+{
+    if (folder == nullptr)
+        return RC_INVALID;
+    return removeTree(folder, true, true);
+}
+
+short FSMgrC::removeTree(std::u16string_view folder, bool keepFolder, bool lenient)
+{
+    if (folder.size() > LISTABLE_MAX)
+        return RC_INVALID;
+
+    plat::FindFileC find;
+    plat::FindDataT data;
+    plat::Rc rc = find.findFirst(join(folder, u"*"), data);
+    // The platform's listing never shows "." and "..", so an empty folder
+    // lists as nothing found; that is a listing, not a failure.
+    bool empty = rc == plat::Rc::NotFound && plat::isDirectory(folder);
+    if (rc != plat::Rc::Ok && !empty && !lenient)
+    {
+        reportError("FSMgrC::removeDirectory:", rc);
+        return RC_INVALID;
+    }
+
+    if (rc == plat::Rc::Ok)
+    {
+        do
+        {
+            std::u16string entry = join(folder, data.name);
+            if (entry.size() > ENTRY_PATH_MAX)
+                continue;
+            if ((data.attributes & plat::FA_DIRECTORY) != 0)
+            {
+                removeTree(entry, false, lenient);
+                continue;
+            }
+            if ((data.attributes & plat::FA_READONLY) != 0)
+                plat::setAttributes(entry, plat::FA_NORMAL);
+            plat::Rc del = plat::deleteFile(entry);
+            if (del != plat::Rc::Ok)
+            {
+                reportError("FSMgrC::removeDirectory:", del);
+                find.close();
+                return RC_FAILED;
+            }
+        } while (find.findNext(data) == plat::Rc::Ok);
+        find.close();
+    }
+
+    if (keepFolder)
+        return RC_OK;
+    plat::Rc removed = plat::removeDirectory(folder);
+    if (removed != plat::Rc::Ok)
+    {
+        reportError("FSMgrC::removeDirectory:", removed);
+        return RC_FAILED;
+    }
+    plat::debugOutput(SOURCE, CATEGORY, "Dir: %s has been deleted.\n", narrow(folder).c_str());
+    return RC_OK;
+}
+
+int FSMgrC::reportError(const char* label, plat::Rc rc)
+{
+    int code = int(rc);
+    plat::debugOutput(SOURCE, CATEGORY, "%s failed with error %d: %s\n", label, code, plat::rcName(rc));
+    return code;
+}
