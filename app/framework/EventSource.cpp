@@ -1,0 +1,258 @@
+#include "app/framework/EventSource.h"
+
+#include "app/framework/DevFacade.h"
+#include "app/framework/DevFacadeKeys.h"
+#include "app/framework/ErrorEvtC.h"
+#include "app/framework/EventQueueIC.h"
+#include "app/framework/KeyCodes.h"
+#include "app/framework/KeyEvtC.h"
+#include "app/framework/KeyMapping.h"
+#include "app/framework/KeySequence.h"
+#include "app/framework/MeasurementEvtC.h"
+#include "app/framework/MirtEvtC.h"
+#include "app/framework/PoolDataEvtC.h"
+#include "app/framework/QuillIC.h"
+#include "app/framework/RemoteEvtC.h"
+#include "app/framework/RemoteModeIC.h"
+#include "app/framework/Rs232CmdEvtC.h"
+#include "app/framework/ScreenSaverCtrlIC.h"
+#include "app/framework/SerialIOEvtC.h"
+#include "app/framework/SleepEvtC.h"
+#include "app/framework/TimerEvtC.h"
+#include "app/framework/TouchEvtC.h"
+#include "platform/ClockC.h"
+
+namespace
+{
+// Out flags of devWaitOnEvent.
+enum ReadyT
+{
+    READY_KEY,
+    READY_TOUCH,
+    READY_LINE,
+    READY_EMPTY_LINE,
+    READY_POOL,
+    READY_MESSAGE,
+    READY_MEASUREMENT,
+    READY_TIMER,
+};
+
+const unsigned short STATUS_DISTANCE_TRACKING = 167;
+const unsigned short REMOTE_STATUS_ENTRY = 250;
+const std::uint32_t PLAYBACK_KEY_SPACING_MS = 500;
+const std::int32_t MIRT_SHUTDOWN = 6;
+const std::int32_t MIRT_DIALOG = 9;
+const std::int32_t MIRT_AS_ERROR = 25;
+
+bool wakesScreenSaver(bool idleCheck)
+{
+    ScreenSaverCtrlIC* saver = ScreenSaverCtrlIC::instance();
+    return saver != nullptr && saver->onUserActivity(idleCheck);
+}
+
+RemoteModeIC* remoteMode()
+{
+    RemoteModeIC* remote = RemoteModeIC::instance();
+    return remote != nullptr && remote->isRemoteModeOn() ? remote : nullptr;
+}
+
+EventC* fromPendingQueue(EventQueueIC& queue)
+{
+    EventC* event = queue.pop();
+    if (event == nullptr)
+        return nullptr;
+    if (event->getType() != UI_EVENT_SLEEP)
+        return event;
+    const std::int32_t delay = toSleepEvt(event)->getDelay();
+    delete event;
+    if (delay >= 1 && delay <= 999)
+        plat::sleepMs(static_cast<std::uint32_t>(delay));
+    return nullptr;
+}
+
+// A played-back key, or null; `handled` tells whether playback decided the call.
+EventC* fromPlayback(bool& handled)
+{
+    handled = false;
+    if (!keySeqIsPlaybackArmed() || keySeqIsPlaybackHeld())
+        return nullptr;
+    if (!keySeqIsPlaybackRequested())
+    {
+        keySeqDisarmPlayback();
+        return nullptr;
+    }
+    if (!keySeqHasNextKey())
+    {
+        keySeqDisarmPlayback();
+        keySeqRestartIfRequested();
+        return nullptr;
+    }
+    handled = true;
+    wakesScreenSaver(false);
+    plat::sleepMs(PLAYBACK_KEY_SPACING_MS);
+    std::int32_t key = 0;
+    char16_t character = KEY_NO_CHAR;
+    mapDeviceKeyCode(keySeqNextKey(), key, character);
+    return new KeyEvtC(key, character);
+}
+
+bool distanceTrackingRuns()
+{
+    short value = 0;
+    if (devGetStatus(STATUS_DISTANCE_TRACKING, value) != 0)
+        return false;
+    return value != 0 && value != 3 && value != 4;
+}
+
+EventC* fromKey()
+{
+    devNotAutoShutDown();
+    std::int32_t key = 0;
+    char16_t character = KEY_NO_CHAR;
+    if (wakesScreenSaver(false))
+    {
+        // The key only wakes the screen saver.
+        devGetKey(0, key, character);
+        return new KeyEvtC(KEY_NO_FUNCTION, character);
+    }
+    if (devGetKey(0, key, character) != 0 || key == KEY_NO_FUNCTION)
+        return nullptr;
+    devBeepNormal();
+    if (key == KEY_ESC && distanceTrackingRuns())
+    {
+        devMeasDist(static_cast<TMC_MEASURE_PRG>(0), true);
+        return nullptr;
+    }
+    return new KeyEvtC(key, character);
+}
+
+EventC* fromTouch()
+{
+    devNotAutoShutDown();
+    DevPointT point{0, 0};
+    if (wakesScreenSaver(false))
+    {
+        devGetTouch(0, point);
+        return new TouchEvtC(PointT(-1, -1));
+    }
+    if (devGetTouch(0, point) != 0)
+        return nullptr;
+    devBeepNormal();
+    return new TouchEvtC(PointT(point.x, point.y));
+}
+
+EventC* fromLine()
+{
+    char line[SerialIOEvtC::LINE_SIZE] = {};
+    if (devReceiveRS232Message(line, sizeof line) != 0)
+    {
+        devSendRS232Message("@E174");
+        return nullptr;
+    }
+    line[sizeof line - 1] = 0;
+    RemoteModeIC* remote = remoteMode();
+    if (remote == nullptr)
+        return new SerialIOEvtC(line);
+    bool answered = false;
+    std::int32_t remoteCode = 0;
+    const short rc = remote->parseRemoteLine(line, answered, remoteCode);
+    if (rc == 0)
+    {
+        if (!answered)
+            devSendRS232Message("?");
+        return new RemoteEvtC(remoteCode);
+    }
+    if (!answered)
+        devSendRS232Message(rc == DEV_RC_NOT_ASKED ? "@W127" : "?");
+    return nullptr;
+}
+
+EventC* fromMessage()
+{
+    wakesScreenSaver(true);
+    int code = 0;
+    // A message that cannot be fetched (or that has no application code)
+    // gives no event; the caller asks again.
+    if (devGetMirtMsg(code) != 0)
+        return nullptr;
+    if (code < 1 || code > 37)
+        return new ErrorEvtC(static_cast<std::int16_t>(code & 0xFF));
+    switch (code)
+    {
+    case MIRT_DIALOG:
+    {
+        const short dialogId = getCurrentDialogId();
+        return new MirtEvtC(code, dialogId > 0 ? dialogId : 1);
+    }
+    case MIRT_SHUTDOWN:
+        // The frame is not drawn again once the library shuts down.
+        if (QuillIC* main = QuillIC::instance())
+            main->setDisplayRefresh(false);
+        return new MirtEvtC(code, 0);
+    case MIRT_AS_ERROR:
+        return new ErrorEvtC(static_cast<std::int16_t>(code));
+    default:
+        return new MirtEvtC(code, 0);
+    }
+}
+
+EventC* fromPoolOrTimer(const bool ready[8])
+{
+    SPL_POOL_SELECT pool = SPL_POOL_STATUS;
+    unsigned short entry = 0;
+    if (devGetPoolMessage(pool, entry) == 0)
+    {
+        RemoteModeIC* remote = remoteMode();
+        if (remote == nullptr)
+            return new PoolDataEvtC(pool, entry);
+        std::int32_t remoteCode = 0;
+        if (pool == SPL_POOL_STATUS && entry == REMOTE_STATUS_ENTRY)
+            remote->handleRemotePoolChange(pool, entry, 0, remoteCode);
+        else if (remote->handleRemotePoolChange(pool, entry, 1, remoteCode) != 0)
+            return nullptr;
+        return new RemoteEvtC(remoteCode);
+    }
+    if (ready[READY_TIMER])
+    {
+        char id = 0;
+        if (devGetEventTimer(id) != 0)
+            return nullptr;
+        return new TimerEvtC(static_cast<std::int16_t>(static_cast<unsigned char>(id)));
+    }
+    if (ready[READY_MEASUREMENT])
+        return new MeasurementEvtC();
+    return nullptr;
+}
+} // namespace
+
+EventC* getNextEvent()
+{
+    EventQueueIC* queue = EventQueueIC::instance();
+    if (queue != nullptr && !queue->isEmpty())
+        return fromPendingQueue(*queue);
+
+    bool played = false;
+    if (EventC* key = fromPlayback(played))
+        return key;
+
+    bool ready[8] = {};
+    if (devWaitOnEvent(EVENT_SOURCE_WAIT_MS, ready) != 0)
+    {
+        SPL_POOL_SELECT pool = SPL_POOL_STATUS;
+        unsigned short entry = 0;
+        if (devGetPoolMessage(pool, entry) == 0)
+            return new PoolDataEvtC(pool, entry);
+        return nullptr;
+    }
+    if (ready[READY_KEY])
+        return fromKey();
+    if (ready[READY_TOUCH])
+        return fromTouch();
+    if (ready[READY_LINE])
+        return fromLine();
+    if (ready[READY_EMPTY_LINE])
+        return new Rs232CmdEvtC();
+    if (ready[READY_MESSAGE])
+        return fromMessage();
+    return fromPoolOrTimer(ready);
+}

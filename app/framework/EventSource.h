@@ -1,0 +1,13 @@
+#pragma once
+
+class EventC;
+
+// How long the event source waits for the device services in one call.
+inline constexpr long EVENT_SOURCE_WAIT_MS = 10000;
+
+// The one place the application takes input: the pending queue first, then a
+// played-back start-up key, then the device services' queues in a fixed
+// order (key, touch, serial line, serial command, device message, pool
+// change, timer, measurement). The event belongs to the caller; null when
+// nothing came (at the latest after EVENT_SOURCE_WAIT_MS).
+EventC* getNextEvent();
