@@ -35,5 +35,10 @@ public:
         return DEV_RC_FAILED;
     }
 
+    // Life cycle as the system manager drives it. A manager without work
+    // there keeps the defaults; destroy frees the manager and empties its slot.
+    virtual bool init() { return true; }
+    virtual void destroy() {}
+
     DUNV_PROVIDER_SLOT(TMCMgrIC)
 };

@@ -10,5 +10,8 @@ public:
     virtual short sendCommand(const std::string& text, unsigned char type, unsigned long ms) = 0;
     virtual bool waitAnswer(unsigned long ms) = 0;
 
+    // Creates the answer event and the worker thread once (system manager's start).
+    virtual bool start() { return true; }
+
     DUNV_PROVIDER_SLOT(KxrLinkIC)
 };

@@ -9,5 +9,12 @@ public:
     // Set while an EDM firmware update runs.
     virtual bool isBusy() = 0;
 
+    // Life cycle as the system manager drives it. A manager without work
+    // there keeps the defaults; destroy frees the manager and empties its slot.
+    virtual bool init() { return true; }
+    virtual bool startThread() { return true; }
+    virtual bool stop() { return true; }
+    virtual void destroy() {}
+
     DUNV_PROVIDER_SLOT(EDMCtrlIC)
 };

@@ -18,5 +18,8 @@ public:
     virtual int searchWifi(char* list, int maximum) = 0;
     virtual int connectWifi(char* ssid, char* password, char* third) = 0;
 
+    // Marks the manager ready (system manager's initialisation).
+    virtual bool init() { return true; }
+
     DUNV_PROVIDER_SLOT(BTEspMgrIC)
 };

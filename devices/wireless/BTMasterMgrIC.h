@@ -11,5 +11,8 @@ public:
     virtual bool searchPeripheral(char* names, unsigned char* count) = 0;
     virtual bool connectPeripheral(char* address, int mode) = 0;
 
+    // Marks the manager ready (system manager's initialisation).
+    virtual bool init() { return true; }
+
     DUNV_PROVIDER_SLOT(BTMasterMgrIC)
 };
