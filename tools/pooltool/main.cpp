@@ -219,11 +219,6 @@ bool buildValues(const std::string& path, bool factory, std::vector<uint8_t>& im
                                    : "factory values 4000 to 4006 belong in factory.txt");
             continue;
         }
-        if (!ids.insert(id).second)
-        {
-            ok = fail(row, "value " + std::to_string(id) + " given twice");
-            continue;
-        }
         if ((unit == 0) != (reg->unit == SPL_UNIT_TEXT))
         {
             ok = fail(row, reg->unit == SPL_UNIT_TEXT ? "value is registered as a text: unit must be 0"
@@ -241,12 +236,12 @@ bool buildValues(const std::string& path, bool factory, std::vector<uint8_t>& im
         const std::string& def = row.fields[4];
         if (unit == 0)
         {
-            if (!row.quoted)
-                ok = fail(row, "a text default must be quoted");
-            else if (def.size() > 17)
-                ok = fail(row, "text default longer than 17 characters");
-            else
-                std::memcpy(rec.value, def.data(), def.size());
+            if (!row.quoted || def.size() > 17)
+            {
+                ok = fail(row, !row.quoted ? "a text default must be quoted" : "text default longer than 17 characters");
+                continue;
+            }
+            std::memcpy(rec.value, def.data(), def.size());
         }
         else
         {
@@ -258,6 +253,12 @@ bool buildValues(const std::string& path, bool factory, std::vector<uint8_t>& im
                 continue;
             }
             SPLRecordT::formatNumber(v, rec.value);
+        }
+        // Checked last, so a row's own faults are named first.
+        if (!ids.insert(id).second)
+        {
+            ok = fail(row, "value " + std::to_string(id) + " given twice");
+            continue;
         }
         size_t index = factory ? size_t(id - SPLValueTableC::FACTORY_FIRST) : SPLValueTableC::recordIndex(uint16_t(id));
         rec.encode(image.data() + index * SPLRecordT::SIZE);

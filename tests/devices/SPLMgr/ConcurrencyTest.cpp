@@ -18,7 +18,7 @@ TEST_F(PoolFixture, ConcurrentReadsWritesAndBackups)
         threads.emplace_back([&, w] {
             for (int i = 0; i < 400; ++i)
             {
-                if (cpl->setStatus(uint16_t(300 + w), short(i)) != 0)
+                if (cpl->setStatus(uint16_t(312 + w), short(i)) != 0)
                     ++failures;
                 spl->setSysValue(uint16_t(1200 + w), i, false, SPLMgrIC::CALLER_INSIDE, VALUE_CURRENT);
                 spl->setSysAscii(uint16_t(1100 + w), std::to_string(i).c_str(), SPLMgrIC::CALLER_INSIDE);
@@ -34,8 +34,8 @@ TEST_F(PoolFixture, ConcurrentReadsWritesAndBackups)
                 char text[18];
                 unsigned short max;
                 bool a, b, c;
-                cpl->getStatus(301, v);
-                cpl->getStatusInfo(301, max, a, b, c);
+                cpl->getStatus(313, v);
+                cpl->getStatusInfo(313, max, a, b, c);
                 spl->getSysValue(1201, d, s, SPLMgrIC::CALLER_INSIDE, VALUE_CURRENT);
                 spl->getSysAscii(1101, text, SPLMgrIC::CALLER_INSIDE);
             }
@@ -64,7 +64,7 @@ TEST_F(PoolFixture, ConcurrentReadsWritesAndBackups)
     for (int w = 0; w < 3; ++w)
     {
         short v = 0;
-        CPLMgr::getInstance()->getStatus(uint16_t(300 + w), v);
+        CPLMgr::getInstance()->getStatus(uint16_t(312 + w), v);
         EXPECT_EQ(v, 399);
         double d = 0, s = 0;
         SPLMgrC::getInstance()->getSysValue(uint16_t(1200 + w), d, s, SPLMgrIC::CALLER_INSIDE, VALUE_CURRENT);

@@ -177,13 +177,20 @@ TEST_F(PoolFixture, KillDuringSaveLeavesTheLastGoodSettings)
     int lastValueGen = 0;
     for (int round = 0; round < 60; ++round)
     {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
         pid_t pid = fork();
         if (pid == 0)
         {
+            close(ready[0]);
             CPLMgr* cpl = CPLMgr::getInstance();
             SPLMgrC* spl = SPLMgrC::getInstance();
             if (cpl->init() != 1 || !spl->init())
                 _exit(1);
+            // Loaded: from here on every moment is a saving moment.
+            char one = 1;
+            if (write(ready[1], &one, 1) != 1)
+                _exit(2);
             short gen = 0;
             cpl->getStatus(300, gen);
             for (;;)
@@ -200,7 +207,11 @@ TEST_F(PoolFixture, KillDuringSaveLeavesTheLastGoodSettings)
             }
         }
         ASSERT_GT(pid, 0);
-        usleep(useconds_t(std::uniform_int_distribution<int>(2000, 40000)(rng)));
+        close(ready[1]);
+        char one = 0;
+        ASSERT_EQ(read(ready[0], &one, 1), 1) << "child failed to load in round " << round;
+        close(ready[0]);
+        usleep(useconds_t(std::uniform_int_distribution<int>(0, 30000)(rng)));
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
