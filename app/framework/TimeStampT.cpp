@@ -1,6 +1,9 @@
 #include "app/framework/TimeStampT.h"
 
 #include <cstdint>
+#include <cmath>
+
+#include "app/framework/DevFacade.h"
 
 namespace {
 
@@ -195,4 +198,49 @@ bool TimeStampT::addMonths(std::int32_t count)
 bool TimeStampT::addYears(std::int32_t count)
 {
     return addToField(FieldT::YEAR, count);
+}
+
+namespace {
+
+// A truncated field, or -1 (refused by the field check) for a value that does
+// not fit a 16-bit field, so a wild system value can never wrap into range.
+std::int16_t truncatedField(double value)
+{
+    if (!(value > -32768.0 && value < 32768.0))
+        return -1;
+    return static_cast<std::int16_t>(std::trunc(value));
+}
+
+} // namespace
+
+bool TimeStampT::setNow()
+{
+    char hour = 0;
+    char minute = 0;
+    char second = 0;
+    devGetMirtTime(hour, minute, second);
+
+    // Date as month.day and the year, in system units; their result codes are
+    // not consulted: a value that could not be read fails the field check.
+    double display = 0.0;
+    double date = -1.0;
+    double year = -1.0;
+    devGetSysValue(561, VALUE_CURRENT, display, date);
+    devGetSysValue(562, VALUE_CURRENT, display, year);
+
+    TimeStampFieldsT fields;
+    fields.year = truncatedField(year);
+    fields.month = truncatedField(date);
+    // The 0.2 absorbs the representation error of dates such as 12.31.
+    const std::int16_t hundredths = truncatedField(date * 100.0 + 0.2);
+    fields.day = hundredths < 0 ? -1 : static_cast<std::int16_t>(hundredths % 100);
+    fields.hour = hour;
+    fields.minute = minute;
+    fields.second = second;
+
+    if (!isValidFields(fields))
+        return false;
+    if (!fromFields(fields, m_seconds))
+        return false;
+    return isValid();
 }

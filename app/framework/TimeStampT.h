@@ -67,6 +67,10 @@ public:
     bool addMonths(std::int32_t count);
     bool addYears(std::int32_t count);
 
+    // The instrument's clock: time of day from the device clock, date and year
+    // from their system values. False when they do not make a valid stamp.
+    bool setNow();
+
 private:
     enum class FieldT { DAY, MONTH, YEAR };
     bool addToField(FieldT field, std::int32_t count);
