@@ -1,0 +1,166 @@
+#include "app/framework/LanguageFiles.h"
+
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "app/framework/DevFacade.h"
+#include "app/framework/FixStringT.h"
+#include "app/framework/UiResourcesC.h"
+#include "platform/FileC.h"
+
+namespace {
+constexpr std::uint32_t CHUNK = 1000;
+constexpr std::uint32_t MAX_NAME = 32;
+constexpr std::uint32_t MAX_NUMBER_TEXT = 12;
+constexpr std::uint32_t FOLDER_SIZE = 256;
+
+bool openForReading(const char* path, plat::FileC& file)
+{
+    if (path == nullptr)
+        return false;
+    char16_t wide[FOLDER_SIZE + 4];
+    if (narrowToWideN(wide, sizeof wide / sizeof wide[0], path) == nullptr)
+        return false;
+    return file.open(wide, plat::FileAccessT::Read, plat::FileCreateT::OpenExisting) == plat::Rc::Ok;
+}
+
+// runs decimal runs separated by points, ending at the end of the text; an
+// empty run reads 0; each number accumulates in 16 bits as the file's
+// readers always did.
+bool parseNumbers(const std::uint8_t* text, std::uint32_t length, int runs, std::int16_t* out[])
+{
+    if (length > MAX_NUMBER_TEXT)
+        length = MAX_NUMBER_TEXT;
+    int run = 0;
+    std::uint16_t value = 0;
+    for (std::uint32_t i = 0; i < length; ++i) {
+        const std::uint8_t c = text[i];
+        if (c == '.') {
+            *out[run] = static_cast<std::int16_t>(value);
+            value = 0;
+            if (++run >= runs)
+                return false;
+        } else if (c >= '0' && c <= '9') {
+            value = static_cast<std::uint16_t>(value * 10 + (c - '0'));
+        } else {
+            return false;
+        }
+    }
+    *out[run] = static_cast<std::int16_t>(value);
+    return run == runs - 1;
+}
+
+void folderNarrow(const char16_t* folder, const char* fallback, char* buffer)
+{
+    buffer[0] = 0;
+    // The device services answer an empty path while their file-system
+    // manager is missing; the instrument's own folder stands in then.
+    if (folder == nullptr || folder[0] == 0 || !wideToNarrowN(buffer, FOLDER_SIZE, folder)) {
+        std::strncpy(buffer, fallback, FOLDER_SIZE - 1);
+        buffer[FOLDER_SIZE - 1] = 0;
+    }
+}
+} // namespace
+
+std::uint32_t getFileSize(const char* path)
+{
+    plat::FileC file;
+    if (!openForReading(path, file))
+        return 0;
+    std::uint8_t chunk[CHUNK];
+    std::uint32_t total = 0;
+    while (true) {
+        std::size_t got = 0;
+        if (file.read(chunk, sizeof chunk, got) != plat::Rc::Ok || got == 0)
+            break;
+        total += static_cast<std::uint32_t>(got);
+        // Past the largest file taken, counting further serves nobody.
+        if (total > MAX_LANGUAGE_FILE_SIZE)
+            break;
+    }
+    return total;
+}
+
+std::uint32_t readFileInto(const char* path, std::uint8_t* buffer, std::uint32_t length)
+{
+    if (buffer == nullptr)
+        return 0;
+    plat::FileC file;
+    if (!openForReading(path, file))
+        return 0;
+    std::uint32_t at = 0;
+    std::uint8_t chunk[CHUNK];
+    while (true) {
+        std::size_t got = 0;
+        if (file.read(chunk, sizeof chunk, got) != plat::Rc::Ok || got == 0)
+            break;
+        if (got > length - at)
+            break;
+        std::memcpy(buffer + at, chunk, got);
+        at += static_cast<std::uint32_t>(got);
+    }
+    return at;
+}
+
+bool readLanguageFileInfo(const char* path, char* name, std::int16_t* fwMain, std::int16_t* fwSub,
+                          std::int16_t* fwSpecial, std::int16_t* fwBuild, std::int16_t* major, std::int16_t* minor)
+{
+    if (path == nullptr)
+        return false;
+    const std::uint32_t size = getFileSize(path);
+    if (size == 0 || size > MAX_LANGUAGE_FILE_SIZE)
+        return false;
+    std::uint8_t* block = new (std::nothrow) std::uint8_t[size];
+    if (block == nullptr)
+        return false;
+    const std::uint32_t got = readFileInto(path, block, size);
+    UiResourcesC* resources = new (std::nothrow) UiResourcesC();
+    if (resources == nullptr) {
+        delete[] block;
+        return false;
+    }
+    resources->attach(block, got);
+    bool answer = true;
+    const std::uint8_t* item = nullptr;
+    std::uint32_t length = 0;
+    if (name != nullptr) {
+        resources->getLanguageName(item, length);
+        if (item != nullptr) {
+            const std::uint32_t n = length < MAX_NAME ? length : MAX_NAME;
+            std::memcpy(name, item, n);
+            name[n] = 0;
+        }
+    }
+    if (fwMain != nullptr && fwSub != nullptr && fwSpecial != nullptr && fwBuild != nullptr) {
+        *fwMain = *fwSub = *fwSpecial = *fwBuild = 0;
+        item = nullptr;
+        length = 0;
+        resources->getLanguageVersion(item, length);
+        std::int16_t* out[4] = {fwMain, fwSub, fwSpecial, fwBuild};
+        if (item != nullptr && !parseNumbers(item, length, 4, out))
+            answer = false;
+    }
+    if (major != nullptr && minor != nullptr) {
+        *major = *minor = 0;
+        item = nullptr;
+        length = 0;
+        resources->getLanguageItem3(item, length);
+        std::int16_t* out[2] = {major, minor};
+        if (item != nullptr && !parseNumbers(item, length, 2, out))
+            answer = false;
+    }
+    delete resources;
+    delete[] block;
+    return answer;
+}
+
+void getLanguageFolderNarrow(char* buffer)
+{
+    folderNarrow(devGetLanguagePath(), "\\Internal Memory\\System", buffer);
+}
+
+void getWindowsFolderNarrow(char* buffer)
+{
+    folderNarrow(devGetWindowsPath(), "\\Application Data", buffer);
+}

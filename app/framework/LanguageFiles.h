@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+
+#include "app/framework/QelmExport.h"
+
+// Reading language files and their information. Paths are 8-bit instrument
+// paths; the files are read through the host layer.
+
+// Largest language file taken into memory; a larger one counts as unreadable.
+constexpr std::uint32_t MAX_LANGUAGE_FILE_SIZE = 16u * 1024u * 1024u;
+
+// The information of a language file. name: 33 bytes or null; the firmware
+// version is wanted when all four outputs are given, the language version
+// when both are. False for a missing, empty or oversized file and for a
+// version text asked for that breaks its format.
+QELM_API bool readLanguageFileInfo(const char* path, char* name, std::int16_t* fwMain, std::int16_t* fwSub,
+                                   std::int16_t* fwSpecial, std::int16_t* fwBuild, std::int16_t* major,
+                                   std::int16_t* minor);
+// The language folder (256 bytes): the device services' path, or the
+// instrument's default "\Internal Memory\System" while they have none.
+QELM_API void getLanguageFolderNarrow(char* buffer);
+// The built-in language's folder: the device services' Windows path, or
+// "\Application Data" while they have none.
+QELM_API void getWindowsFolderNarrow(char* buffer);
+// Bytes of the file, counted by reading it in chunks of 1000; 0 when it
+// cannot be opened.
+QELM_API std::uint32_t getFileSize(const char* path);
+// Reads the file in chunks of 1000 into the buffer; a chunk that would not
+// fit is dropped with all after it. Answers the bytes read.
+QELM_API std::uint32_t readFileInto(const char* path, std::uint8_t* buffer, std::uint32_t length);

@@ -1,0 +1,342 @@
+#include "app/framework/LanguageManagerC.h"
+
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "app/framework/DevFacade.h"
+#include "app/framework/FixStringT.h"
+#include "app/framework/LanguageFiles.h"
+#include "app/framework/LanguageInterfaceImplC.h"
+#include "app/framework/StatusSettingsC.h"
+#include "app/framework/UiResourcesC.h"
+#include "app/framework/UiServices.h"
+#include "platform/FindFileC.h"
+#include "platform/Text.h"
+
+namespace {
+constexpr unsigned FOLDER_SIZE = 256;
+constexpr unsigned SYSTEM_LANGUAGE_SIZE = 261;
+
+bool equalsNoCase(const char* a, const char* b)
+{
+    return plat::equalsNoCase(plat::ansiToWide(a), plat::ansiToWide(b));
+}
+
+// Folder + "\" + name within the 256 bytes of a path; false when too long.
+bool joinPath(const char* folder, const char* name, char* path)
+{
+    const std::size_t folderLength = std::strlen(folder);
+    const std::size_t nameLength = std::strlen(name);
+    if (folderLength + 1 + nameLength >= FOLDER_SIZE)
+        return false;
+    std::memcpy(path, folder, folderLength);
+    path[folderLength] = '\\';
+    std::memcpy(path + folderLength + 1, name, nameLength + 1);
+    return true;
+}
+
+std::u16string searchPattern(const char* folder)
+{
+    char16_t wide[FOLDER_SIZE + 8];
+    narrowToWideN(wide, FOLDER_SIZE, folder);
+    return std::u16string(wide) + u"\\*.lay";
+}
+} // namespace
+
+LanguageManagerC* LanguageManagerC::s_instance = nullptr;
+
+LanguageManagerC* LanguageManagerC::getInstance()
+{
+    if (s_instance == nullptr) {
+        s_instance = new LanguageManagerC();
+        s_instance->scanLanguageFolder();
+        s_instance->m_interface = new LanguageInterfaceImplC();
+    }
+    return s_instance;
+}
+
+void LanguageManagerC::destroyInstance()
+{
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+LanguageManagerC::LanguageManagerC() : m_image(nullptr), m_imageLength(0), m_interface(nullptr)
+{
+}
+
+LanguageManagerC::~LanguageManagerC()
+{
+    // The resources must not keep pointing into the image freed here.
+    if (getUiResourceImage() == m_image && m_image != nullptr)
+        loadUiResources(nullptr, 0);
+    delete[] m_image;
+    if (m_interface != nullptr)
+        m_interface->deleteLanguageHelper();
+    delete m_interface;
+}
+
+bool LanguageManagerC::describe(const char* folder, const char16_t* fileName, LanguageDescT& desc)
+{
+    char name[FOLDER_SIZE];
+    if (!wideToNarrowN(name, sizeof name, fileName))
+        return false;
+    char path[FOLDER_SIZE];
+    if (!joinPath(folder, name, path))
+        return false;
+    char languageName[LanguageDescT::NAME_SIZE] = {};
+    std::int16_t fw[4] = {0, 0, 0, 0};
+    if (!readLanguageFileInfo(path, languageName, &fw[0], &fw[1], &fw[2], &fw[3], nullptr, nullptr))
+        return false;
+    desc = LanguageDescT();
+    desc.setName(languageName);
+    desc.setPath(path);
+    desc.firmwareMain = fw[0];
+    desc.firmwareSub = fw[1];
+    return true;
+}
+
+void LanguageManagerC::insertSorted(const LanguageDescT& desc)
+{
+    auto at = m_list.begin();
+    while (at != m_list.end() && std::strcmp(at->name, desc.name) < 0)
+        ++at;
+    m_list.insert(at, desc);
+}
+
+void LanguageManagerC::scanLanguageFolder()
+{
+    m_list.clear();
+    setCurrentLanguage(LanguageDescT());
+    char folder[FOLDER_SIZE];
+    getLanguageFolderNarrow(folder);
+    plat::FindFileC find;
+    plat::FindDataT data;
+    if (find.findFirst(searchPattern(folder), data) == plat::Rc::Ok) {
+        do {
+            LanguageDescT desc;
+            if (describe(folder, data.name.c_str(), desc))
+                insertSorted(desc);
+        } while (find.findNext(data) == plat::Rc::Ok);
+    }
+    find.close();
+    for (std::size_t i = 0; i < m_list.size(); ++i)
+        m_list[i].id = static_cast<std::int16_t>(i);
+    if (!m_list.empty()) {
+        devSetStatus(STATUS_LANGUAGE_COUNT, static_cast<short>(m_list.size()));
+        return;
+    }
+    char windows[FOLDER_SIZE];
+    getWindowsFolderNarrow(windows);
+    plat::FindFileC builtin;
+    LanguageDescT desc;
+    if (builtin.findFirst(searchPattern(windows), data) == plat::Rc::Ok && describe(windows, data.name.c_str(), desc)) {
+        desc.id = 0;
+        desc.fromSystemFolder = 1;
+        m_list.push_back(desc);
+    } else {
+        showNoLanguageFiles();
+    }
+    devSetStatus(STATUS_LANGUAGE_COUNT, 0);
+}
+
+void LanguageManagerC::getLanguageList(std::vector<LanguageDescT>& list, bool rescan)
+{
+    list.clear();
+    if (rescan)
+        scanLanguageFolder();
+    list.insert(list.end(), m_list.begin(), m_list.end());
+}
+
+bool LanguageManagerC::findLanguage(const LanguageDescT& key, LanguageDescT& found, bool rescan)
+{
+    found.clear();
+    if (rescan)
+        scanLanguageFolder();
+    const LanguageDescT* match = nullptr;
+    bool answer = false;
+    bool anyCriterion = false;
+    if (key.id != -1) {
+        anyCriterion = true;
+        match = nullptr;
+        for (const LanguageDescT& desc : m_list) {
+            if (desc.id == key.id) {
+                match = &desc;
+                break;
+            }
+        }
+        answer = match != nullptr;
+    }
+    if (key.name[0] != 0) {
+        const LanguageDescT* previous = match;
+        anyCriterion = true;
+        match = nullptr;
+        for (const LanguageDescT& desc : m_list) {
+            if (equalsNoCase(desc.name, key.name) &&
+                (previous == nullptr || std::strcmp(desc.name, previous->name) == 0)) {
+                match = &desc;
+                break;
+            }
+        }
+        answer = match != nullptr;
+    }
+    if (key.path[0] != 0) {
+        const LanguageDescT* previous = match;
+        anyCriterion = true;
+        match = nullptr;
+        for (const LanguageDescT& desc : m_list) {
+            if (equalsNoCase(desc.path, key.path) &&
+                (previous == nullptr || std::strcmp(desc.path, previous->path) == 0)) {
+                match = &desc;
+                break;
+            }
+        }
+        answer = match != nullptr;
+    }
+    if (!anyCriterion)
+        return false;
+    if (answer)
+        found = *match;
+    return answer;
+}
+
+bool LanguageManagerC::getSelectedLanguage(LanguageDescT& selected)
+{
+    if (m_current.id != -1) {
+        selected = m_current;
+        return true;
+    }
+    bool answer = false;
+    char configured[SYSTEM_LANGUAGE_SIZE];
+    std::memset(configured, 0, sizeof configured);
+    if (devGetSystemLanguage(configured) == 0 && configured[0] != 0) {
+        configured[SYSTEM_LANGUAGE_SIZE - 1] = 0;
+        char folder[FOLDER_SIZE];
+        getLanguageFolderNarrow(folder);
+        LanguageDescT key;
+        if (joinPath(folder, configured, key.path)) {
+            LanguageDescT found;
+            answer = findLanguage(key, found, false);
+            m_current = found;
+        }
+    }
+    if (!answer) {
+        LanguageDescT key;
+        key.setName("english");
+        LanguageDescT found;
+        answer = findLanguage(key, found, false);
+        m_current = found;
+    }
+    if (!answer) {
+        LanguageDescT key;
+        key.id = 0;
+        LanguageDescT found;
+        answer = findLanguage(key, found, false);
+        m_current = found;
+    }
+    selected = m_current;
+    return answer;
+}
+
+bool LanguageManagerC::setCurrentLanguage(const LanguageDescT& language)
+{
+    m_current = language;
+    const char* slash = std::strrchr(m_current.path, '\\');
+    if (m_current.path[0] == 0 || slash == nullptr || slash[1] == 0)
+        return false;
+    char fileName[LanguageDescT::PATH_SIZE];
+    std::strncpy(fileName, slash + 1, sizeof fileName - 1);
+    fileName[sizeof fileName - 1] = 0;
+    return devSetSystemLanguage(fileName) == 0;
+}
+
+bool LanguageManagerC::loadSelectedLanguage()
+{
+    LanguageDescT selected;
+    if (getSelectedLanguage(selected))
+        setCurrentLanguage(selected);
+    const std::uint32_t size = getFileSize(selected.path);
+    if (size == 0 || size > MAX_LANGUAGE_FILE_SIZE)
+        return false;
+    std::uint8_t* block = new (std::nothrow) std::uint8_t[size];
+    if (block == nullptr)
+        return false;
+    const std::uint32_t got = readFileInto(selected.path, block, size);
+    // A damaged file (cut short, or not a language file at all) is refused
+    // before the resources leave the language that is loaded now.
+    UiResourcesC check;
+    check.attach(block, got);
+    if (!check.isValid()) {
+        delete[] block;
+        return false;
+    }
+    loadUiResources(block, got);
+    delete[] m_image;
+    m_image = block;
+    m_imageLength = got;
+    // The display context takes its user flag here once it exists.
+    return true;
+}
+
+bool LanguageManagerC::deleteLanguage(std::uint16_t index, bool rescan)
+{
+    if (index >= m_list.size())
+        return false;
+    char16_t wide[LanguageDescT::PATH_SIZE + 1];
+    const char* path = m_list[index].path;
+    // Without the device services' conversion the 8-bit path widens byte by
+    // byte, as the scan narrowed it.
+    if (!devAsciiToWChar(wide, path, LanguageDescT::PATH_SIZE))
+        narrowToWideN(wide, LanguageDescT::PATH_SIZE, path);
+    if (devDeleteFile(wide, false) != 0)
+        return false;
+    if (static_cast<int>(index) < m_current.id)
+        --m_current.id;
+    if (rescan)
+        scanLanguageFolder();
+    return true;
+}
+
+bool LanguageManagerC::isLanguageInUse(std::uint16_t index)
+{
+    if (index >= m_list.size())
+        return false;
+    if (m_list[index].fromSystemFolder != 0)
+        return true;
+    char configured[SYSTEM_LANGUAGE_SIZE];
+    std::memset(configured, 0, sizeof configured);
+    char path[FOLDER_SIZE];
+    if (devGetSystemLanguage(configured) == 0 && configured[0] != 0) {
+        configured[SYSTEM_LANGUAGE_SIZE - 1] = 0;
+        char folder[FOLDER_SIZE];
+        getLanguageFolderNarrow(folder);
+        if (!joinPath(folder, configured, path))
+            return false;
+    } else {
+        std::memcpy(path, m_current.path, sizeof path);
+    }
+    return equalsNoCase(m_list[index].path, path);
+}
+
+bool LanguageManagerC::offersLanguageChoice() const
+{
+    return StatusSettingsC::getInstance().isStatus302On() && m_list.size() > 1;
+}
+
+void LanguageManagerC::setOffersLanguageChoice(bool on)
+{
+    StatusSettingsC::getInstance().setStatus302(on);
+}
+
+bool LanguageManagerC::isRightToLeft() const
+{
+    return equalsNoCase(m_current.name, "Arabic") || equalsNoCase(m_current.name, "Farsi");
+}
+
+void LanguageManagerC::showNoLanguageFiles()
+{
+    // The device services draw nothing for these lines ("No valid
+    // language-files!", "Please load file(s) to" and the folder).
+    devWriteDisplayText();
+}

@@ -1,0 +1,59 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "app/framework/LanguageDescT.h"
+#include "app/framework/QelmExport.h"
+
+class LanguageInterfaceImplC;
+
+// Finds the language files, keeps a descriptor of each (sorted by name),
+// knows which language is current, and loads the selected file whole into
+// memory for the UI resources. The image it owns is replaced only after the
+// resources are attached to the new one.
+class QELM_API LanguageManagerC final
+{
+public:
+    static constexpr std::uint16_t STATUS_LANGUAGE_COUNT = 325;
+
+    // Created on first use: scans the language folder.
+    static LanguageManagerC* getInstance();
+    static void destroyInstance();
+
+    void scanLanguageFolder();
+    void getLanguageList(std::vector<LanguageDescT>& list, bool rescan);
+    bool findLanguage(const LanguageDescT& key, LanguageDescT& found, bool rescan);
+    bool getSelectedLanguage(LanguageDescT& selected);
+    bool setCurrentLanguage(const LanguageDescT& language);
+    bool loadSelectedLanguage();
+    bool deleteLanguage(std::uint16_t index, bool rescan);
+    bool isLanguageInUse(std::uint16_t index);
+    bool hasSeveralLanguages() const { return m_list.size() > 1; }
+    bool offersLanguageChoice() const;
+    void setOffersLanguageChoice(bool on);
+    bool isRightToLeft() const;
+    void showNoLanguageFiles();
+
+    const LanguageDescT& getCurrent() const { return m_current; }
+    LanguageInterfaceImplC* getInterface() { return m_interface; }
+    const std::uint8_t* getImage() const { return m_image; }
+    std::uint32_t getImageLength() const { return m_imageLength; }
+
+private:
+    LanguageManagerC();
+    ~LanguageManagerC();
+    LanguageManagerC(const LanguageManagerC&) = delete;
+    LanguageManagerC& operator=(const LanguageManagerC&) = delete;
+
+    // Adds the descriptor of the file name in folder; false when unreadable.
+    bool describe(const char* folder, const char16_t* fileName, LanguageDescT& desc);
+    void insertSorted(const LanguageDescT& desc);
+
+    static LanguageManagerC* s_instance;
+
+    std::vector<LanguageDescT> m_list;
+    LanguageDescT m_current;
+    std::uint8_t* m_image;
+    std::uint32_t m_imageLength;
+    LanguageInterfaceImplC* m_interface;
+};

@@ -1,0 +1,326 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "PackageBuilder.h"
+#include "support/TempRootC.h"
+#include "app/framework/FixStringT.h"
+#include "app/framework/LanguageFiles.h"
+#include "app/framework/LanguageInterfaceImplC.h"
+#include "app/framework/LanguageManagerC.h"
+#include "app/framework/UiResourcesC.h"
+#include "app/framework/UiServices.h"
+
+namespace {
+std::vector<std::uint8_t> bytesOf(const std::string& s)
+{
+    return std::vector<std::uint8_t>(s.begin(), s.end());
+}
+
+// A minimal language image: one layout, one text, a font of each kind and
+// the information items given (an empty text leaves the item out).
+std::vector<std::uint8_t> languageImage(const std::string& name, const std::string& firmware = "3.4.0.0",
+                                        const std::string& version = "1.0")
+{
+    std::vector<TestItem> info;
+    if (!name.empty())
+        info.push_back({1, bytesOf(name)});
+    if (!firmware.empty())
+        info.push_back({2, bytesOf(firmware)});
+    if (!version.empty())
+        info.push_back({3, bytesOf(version)});
+    return buildPackage({{1, buildPackage({{1, {0, 3}}})},
+                         {2, buildPackage({{1, textItem(std::u16string(name.begin(), name.end()))}})},
+                         {3, buildPackage({{1, {1}}})},
+                         {4, buildPackage({{1, {1}}})},
+                         {5, buildPackage(info)}},
+                        {true});
+}
+
+std::vector<std::uint8_t> readHostFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class LanguageManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_root.valid());
+        std::filesystem::create_directories(m_root.host("Internal Memory/System"));
+        std::filesystem::create_directories(m_root.host("Application Data"));
+        LanguageManagerC::destroyInstance();
+    }
+    void TearDown() override
+    {
+        LanguageManagerC::destroyInstance();
+        shutdownUiSingletons();
+    }
+    void write(const std::string& relative, const std::vector<std::uint8_t>& bytes)
+    {
+        std::ofstream out(m_root.host(relative), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    void addLanguage(const std::string& file, const std::string& name)
+    {
+        write("Internal Memory/System/" + file, languageImage(name));
+    }
+    std::vector<LanguageDescT> list()
+    {
+        std::vector<LanguageDescT> out;
+        LanguageManagerC::getInstance()->getLanguageList(out, false);
+        return out;
+    }
+
+    TempRootC m_root;
+};
+} // namespace
+
+TEST_F(LanguageManagerTest, ListsLanguagesSortedByName)
+{
+    addLanguage("it.lay", "Italiano");
+    addLanguage("de.lay", "Deutsch");
+    addLanguage("en.lay", "English");
+    write("Internal Memory/System/notes.txt", bytesOf("not a language"));
+    std::vector<LanguageDescT> languages = list();
+    ASSERT_EQ(languages.size(), 3u);
+    const char* names[] = {"Deutsch", "English", "Italiano"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_STREQ(languages[i].name, names[i]);
+        EXPECT_EQ(languages[i].id, i);
+        EXPECT_EQ(languages[i].fromSystemFolder, 0);
+        EXPECT_EQ(languages[i].firmwareMain, 3);
+        EXPECT_EQ(languages[i].firmwareSub, 4);
+    }
+    EXPECT_STREQ(languages[0].path, "\\Internal Memory\\System\\de.lay");
+    EXPECT_TRUE(LanguageManagerC::getInstance()->hasSeveralLanguages());
+}
+
+TEST_F(LanguageManagerTest, BuiltinLanguageFromTheWindowsFolderWhenNoneElse)
+{
+    write("Application Data/a.lay", languageImage("English"));
+    write("Application Data/b.lay", languageImage("Deutsch"));
+    std::vector<LanguageDescT> languages = list();
+    ASSERT_EQ(languages.size(), 1u);
+    EXPECT_EQ(languages[0].id, 0);
+    EXPECT_EQ(languages[0].fromSystemFolder, 1);
+    EXPECT_STREQ(languages[0].path, "\\Application Data\\a.lay");
+    EXPECT_TRUE(LanguageManagerC::getInstance()->isLanguageInUse(0));
+    EXPECT_FALSE(LanguageManagerC::getInstance()->isLanguageInUse(1));
+}
+
+TEST_F(LanguageManagerTest, SelectsEnglishWhenNoneIsConfiguredElseTheFirst)
+{
+    addLanguage("de.lay", "Deutsch");
+    addLanguage("en.lay", "English");
+    LanguageDescT selected;
+    EXPECT_TRUE(LanguageManagerC::getInstance()->getSelectedLanguage(selected));
+    EXPECT_STREQ(selected.name, "English");
+    EXPECT_EQ(selected.id, 1);
+
+    LanguageManagerC::destroyInstance();
+    std::filesystem::remove(m_root.host("Internal Memory/System/en.lay"));
+    addLanguage("it.lay", "Italiano");
+    EXPECT_TRUE(LanguageManagerC::getInstance()->getSelectedLanguage(selected));
+    EXPECT_STREQ(selected.name, "Deutsch");
+    EXPECT_EQ(selected.id, 0);
+}
+
+TEST_F(LanguageManagerTest, NoLanguageAtAll)
+{
+    LanguageManagerC* manager = LanguageManagerC::getInstance();
+    LanguageDescT selected;
+    EXPECT_FALSE(manager->getSelectedLanguage(selected));
+    EXPECT_EQ(selected.id, 0);
+    EXPECT_STREQ(selected.path, "");
+    EXPECT_TRUE(manager->getSelectedLanguage(selected));
+    EXPECT_EQ(selected.id, 0);
+    EXPECT_FALSE(manager->loadSelectedLanguage());
+    EXPECT_FALSE(manager->loadSelectedLanguage());
+    EXPECT_FALSE(manager->hasSeveralLanguages());
+}
+
+TEST_F(LanguageManagerTest, FindLanguageByIdNameAndPath)
+{
+    addLanguage("de.lay", "Deutsch");
+    addLanguage("en.lay", "English");
+    LanguageManagerC* manager = LanguageManagerC::getInstance();
+    LanguageDescT key;
+    LanguageDescT found;
+    EXPECT_FALSE(manager->findLanguage(key, found, false)); // no criterion
+    key.setName("ENGLISH");
+    ASSERT_TRUE(manager->findLanguage(key, found, false));
+    EXPECT_EQ(found.id, 1);
+    key.id = 0; // Deutsch by id, then the name must be Deutsch's too
+    EXPECT_FALSE(manager->findLanguage(key, found, false));
+    EXPECT_EQ(found.id, 0);
+    EXPECT_STREQ(found.name, "");
+    LanguageDescT byPath;
+    byPath.setPath("\\internal memory\\system\\DE.LAY");
+    ASSERT_TRUE(manager->findLanguage(byPath, found, true));
+    EXPECT_STREQ(found.name, "Deutsch");
+}
+
+TEST_F(LanguageManagerTest, SetCurrentLanguageNeedsAFileNameInThePath)
+{
+    LanguageManagerC* manager = LanguageManagerC::getInstance();
+    LanguageDescT desc;
+    desc.id = 4;
+    desc.setPath("\\Internal Memory\\System\\");
+    EXPECT_FALSE(manager->setCurrentLanguage(desc));
+    EXPECT_EQ(manager->getCurrent().id, 4); // copied all the same
+    desc.setPath("nofolder.lay");
+    EXPECT_FALSE(manager->setCurrentLanguage(desc));
+}
+
+TEST_F(LanguageManagerTest, ReadsLanguageFileInformation)
+{
+    struct CaseT
+    {
+        std::string firmware;
+        std::string version;
+        bool answer;
+        std::int16_t fw[4];
+        std::int16_t lang[2];
+    } cases[] = {
+        {"1.2.3.4", "2.15", true, {1, 2, 3, 4}, {2, 15}},
+        {"1..3.4", "1.0", true, {1, 0, 3, 4}, {1, 0}},
+        {"1.2.3", "1.0", false, {1, 2, 3, 0}, {1, 0}},
+        {"1.2.3.4x", "1.0", false, {1, 2, 3, 0}, {1, 0}},
+        {"1.2.3.4.5", "1.0", false, {1, 2, 3, 4}, {1, 0}},
+        {"1.2.3.4", "3", false, {1, 2, 3, 4}, {3, 0}},
+        {"", "", true, {0, 0, 0, 0}, {0, 0}},
+    };
+    for (const CaseT& c : cases) {
+        write("Internal Memory/System/v.lay", languageImage("Test", c.firmware, c.version));
+        char name[33] = "keep";
+        std::int16_t fw[4] = {9, 9, 9, 9};
+        std::int16_t lang[2] = {9, 9};
+        EXPECT_EQ(readLanguageFileInfo("\\Internal Memory\\System\\v.lay", name, &fw[0], &fw[1], &fw[2], &fw[3],
+                                       &lang[0], &lang[1]),
+                  c.answer)
+            << c.firmware << " " << c.version;
+        EXPECT_STREQ(name, "Test");
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(fw[i], c.fw[i]) << c.firmware << " " << i;
+        EXPECT_EQ(lang[0], c.lang[0]) << c.version;
+        EXPECT_EQ(lang[1], c.lang[1]) << c.version;
+        // Versions not asked for do not spoil the answer.
+        EXPECT_TRUE(readLanguageFileInfo("\\Internal Memory\\System\\v.lay", name, nullptr, nullptr, nullptr, nullptr,
+                                         nullptr, nullptr));
+    }
+}
+
+TEST_F(LanguageManagerTest, NameIsCutTo32BytesAndMissingFilesAreRefused)
+{
+    write("Internal Memory/System/long.lay", languageImage(std::string(40, 'N')));
+    char name[33];
+    ASSERT_TRUE(readLanguageFileInfo("\\Internal Memory\\System\\long.lay", name, nullptr, nullptr, nullptr, nullptr,
+                                     nullptr, nullptr));
+    EXPECT_EQ(std::string(name), std::string(32, 'N'));
+    EXPECT_FALSE(readLanguageFileInfo("\\Internal Memory\\System\\none.lay", name, nullptr, nullptr, nullptr, nullptr,
+                                      nullptr, nullptr));
+    EXPECT_FALSE(readLanguageFileInfo(nullptr, name, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
+    write("Internal Memory/System/empty.lay", {});
+    EXPECT_EQ(getFileSize("\\Internal Memory\\System\\empty.lay"), 0u);
+    EXPECT_FALSE(readLanguageFileInfo("\\Internal Memory\\System\\empty.lay", name, nullptr, nullptr, nullptr, nullptr,
+                                      nullptr, nullptr));
+}
+
+TEST_F(LanguageManagerTest, ReadFileIntoDropsTheChunkThatDoesNotFit)
+{
+    write("Internal Memory/System/blob.bin", std::vector<std::uint8_t>(2500, 0x5A));
+    EXPECT_EQ(getFileSize("\\Internal Memory\\System\\blob.bin"), 2500u);
+    std::vector<std::uint8_t> buffer(2100, 0);
+    EXPECT_EQ(readFileInto("\\Internal Memory\\System\\blob.bin", buffer.data(), 2100), 2000u);
+    EXPECT_EQ(buffer[1999], 0x5A);
+    EXPECT_EQ(buffer[2000], 0);
+    EXPECT_EQ(readFileInto("\\Internal Memory\\System\\blob.bin", nullptr, 2100), 0u);
+}
+
+TEST_F(LanguageManagerTest, LoadsTheBuiltLanguageFilesAndSwitches)
+{
+    const std::string built = std::string(ORLA_RESOURCE_DIR) + "/Internal Memory/System/";
+    write("Internal Memory/System/English.lay", readHostFile(built + "English.lay"));
+    write("Internal Memory/System/Deutsch.lay", readHostFile(built + "Deutsch.lay"));
+    LanguageManagerC* manager = LanguageManagerC::getInstance();
+    std::vector<LanguageDescT> languages = list();
+    ASSERT_EQ(languages.size(), 2u);
+    EXPECT_STREQ(languages[0].name, "Deutsch");
+    EXPECT_STREQ(languages[1].name, "English");
+
+    ASSERT_TRUE(manager->loadSelectedLanguage());
+    EXPECT_STREQ(manager->getCurrent().name, "English");
+    UiResourcesC* res = UiResourcesC::getInstance();
+    EXPECT_TRUE(res->isValid());
+    FixStringT text;
+    text.loadText(1001);
+    EXPECT_TRUE(text.equals([] { FixStringT t; t.assignNarrow("Cancel"); return t; }()));
+    const std::uint8_t* data = nullptr;
+    std::uint32_t length = 0;
+    EXPECT_TRUE(res->getLayout(9000, data, length));
+    EXPECT_TRUE(res->getLayout(21, data, length));
+    EXPECT_TRUE(res->getFont(1, data, length));
+    EXPECT_GE(res->getFontCount(), 2u);
+    EXPECT_EQ(getUiResourceImage(), manager->getImage());
+
+    LanguageDescT key;
+    key.setName("deutsch");
+    LanguageDescT german;
+    ASSERT_TRUE(manager->findLanguage(key, german, true));
+    manager->setCurrentLanguage(german);
+    ASSERT_TRUE(manager->loadSelectedLanguage());
+    text.loadText(1001);
+    EXPECT_TRUE(text.equals([] { FixStringT t; t.assignNarrow("Abbrechen"); return t; }()));
+    EXPECT_EQ(getUiResourceImage(), manager->getImage());
+}
+
+TEST_F(LanguageManagerTest, DamagedLanguageFileIsRefusedAndTheLoadedOneStays)
+{
+    const std::string built = std::string(ORLA_RESOURCE_DIR) + "/Internal Memory/System/English.lay";
+    std::vector<std::uint8_t> english = readHostFile(built);
+    write("Internal Memory/System/English.lay", english);
+    LanguageManagerC* manager = LanguageManagerC::getInstance();
+    ASSERT_TRUE(manager->loadSelectedLanguage());
+    const std::uint8_t* loaded = manager->getImage();
+    for (std::size_t cut : {english.size() / 2, std::size_t{100}, std::size_t{3}}) {
+        write("Internal Memory/System/English.lay", std::vector<std::uint8_t>(english.begin(), english.begin() + cut));
+        EXPECT_FALSE(manager->loadSelectedLanguage()) << cut;
+        EXPECT_EQ(manager->getImage(), loaded);
+        EXPECT_EQ(getUiResourceImage(), loaded);
+        EXPECT_NE(UiResourcesC::getInstance()->getText(1000), nullptr);
+    }
+}
+
+TEST_F(LanguageManagerTest, InterfaceHandsOutTheListInOrder)
+{
+    addLanguage("en.lay", "English");
+    addLanguage("de.lay", "Deutsch");
+    LanguageInterfaceImplC* iface = LanguageManagerC::getInstance()->getInterface();
+    ASSERT_NE(iface, nullptr);
+    EXPECT_TRUE(iface->hasLanguageHelper());
+    char name[33];
+    std::int16_t sub = 0;
+    std::int16_t main = 0;
+    EXPECT_FALSE(iface->nextLanguage(name, sub, main));
+    iface->loadList();
+    ASSERT_TRUE(iface->nextLanguage(name, sub, main));
+    EXPECT_STREQ(name, "Deutsch");
+    EXPECT_EQ(main, 3);
+    EXPECT_EQ(sub, 4);
+    ASSERT_TRUE(iface->nextLanguage(name, sub, main));
+    EXPECT_STREQ(name, "English");
+    ASSERT_TRUE(iface->nextLanguage(name, sub, main));
+    EXPECT_STREQ(name, "");
+    EXPECT_EQ(main, 0);
+    iface->clearList();
+    EXPECT_FALSE(iface->isLoaded());
+}
