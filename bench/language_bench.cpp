@@ -1,0 +1,123 @@
+// Loading and attaching the English language file, and looking texts up by id.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/framework/FixStringT.h"
+#include "app/framework/LanguageManagerC.h"
+#include "app/framework/UiResourcesC.h"
+#include "app/framework/UiServices.h"
+#include "platform/InstrumentRoot.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+// The language files the build laid out, beside this program's folder.
+fs::path builtLanguage()
+{
+    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "resources" / "Internal Memory" /
+           "System" / "English.lay";
+}
+
+std::vector<std::uint8_t> englishImage()
+{
+    std::ifstream in(builtLanguage(), std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// An instrument root holding English.lay in its language folder.
+struct RootT
+{
+    RootT()
+    {
+        dir = fs::temp_directory_path() / "language-bench-root";
+        fs::remove_all(dir);
+        fs::create_directories(dir / "Internal Memory" / "System");
+        fs::copy_file(builtLanguage(), dir / "Internal Memory" / "System" / "English.lay");
+        ok = plat::setInstrumentRoot(dir.string()) == plat::Rc::Ok;
+    }
+    ~RootT()
+    {
+        plat::clearInstrumentRoot();
+        fs::remove_all(dir);
+    }
+    fs::path dir;
+    bool ok = false;
+};
+} // namespace
+
+static void BM_ScanLoadAndAttachEnglish(benchmark::State& state)
+{
+    RootT root;
+    if (!root.ok) {
+        state.SkipWithError("no instrument root");
+        return;
+    }
+    for (auto _ : state) {
+        LanguageManagerC::destroyInstance();
+        const bool loaded = LanguageManagerC::getInstance()->loadSelectedLanguage();
+        benchmark::DoNotOptimize(loaded);
+        if (!loaded) {
+            state.SkipWithError("English.lay did not load");
+            break;
+        }
+    }
+    LanguageManagerC::destroyInstance();
+    shutdownUiSingletons();
+}
+BENCHMARK(BM_ScanLoadAndAttachEnglish);
+
+static void BM_LoadSelectedLanguage(benchmark::State& state)
+{
+    RootT root;
+    LanguageManagerC* manager = LanguageManagerC::getInstance();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(manager->loadSelectedLanguage());
+    LanguageManagerC::destroyInstance();
+    shutdownUiSingletons();
+}
+BENCHMARK(BM_LoadSelectedLanguage);
+
+static void BM_AttachImage(benchmark::State& state)
+{
+    std::vector<std::uint8_t> image = englishImage();
+    UiResourcesC resources;
+    for (auto _ : state) {
+        resources.attach(image.data(), static_cast<std::uint32_t>(image.size()));
+        benchmark::DoNotOptimize(resources.isValid());
+    }
+}
+BENCHMARK(BM_AttachImage);
+
+static void BM_TextLookupById(benchmark::State& state)
+{
+    std::vector<std::uint8_t> image = englishImage();
+    loadUiResources(image.data(), static_cast<std::uint32_t>(image.size()));
+    const TEXT_ID ids[] = {1000, 1001, 1005, 1102, 1111, 1124, 1007, 4711};
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(UiResourcesC::getInstance()->getText(ids[i++ % 8]));
+    }
+    shutdownUiSingletons();
+}
+BENCHMARK(BM_TextLookupById);
+
+static void BM_LoadTextById(benchmark::State& state)
+{
+    std::vector<std::uint8_t> image = englishImage();
+    loadUiResources(image.data(), static_cast<std::uint32_t>(image.size()));
+    const TEXT_ID ids[] = {1000, 1001, 1005, 1102, 1111, 1124, 1007, 4711};
+    std::size_t i = 0;
+    FixStringT text;
+    for (auto _ : state) {
+        text.loadText(ids[i++ % 8]);
+        benchmark::DoNotOptimize(text);
+    }
+    shutdownUiSingletons();
+}
+BENCHMARK(BM_LoadTextById);
