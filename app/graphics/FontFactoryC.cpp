@@ -21,13 +21,25 @@ void FontFactoryC::destroyInstance()
     s_instance = nullptr;
 }
 
-FontFactoryC::FontFactoryC(UiResourcesC* resources) : m_resources(resources)
+FontFactoryC::FontFactoryC(UiResourcesC* resources)
+    : m_resources(resources),
+      m_usesShared(resources != nullptr && UiResourcesC::hasInstance() && resources == UiResourcesC::getInstance())
 {
+}
+
+UiResourcesC* FontFactoryC::resources() const
+{
+    // The shared resources may have been replaced since this factory was
+    // made (library unload deletes both); ask for the current ones.
+    if (!m_usesShared)
+        return m_resources;
+    return UiResourcesC::hasInstance() ? UiResourcesC::getInstance() : nullptr;
 }
 
 bool FontFactoryC::isReady() const
 {
-    return m_resources != nullptr && m_resources->isValid();
+    UiResourcesC* current = resources();
+    return current != nullptr && current->isValid();
 }
 
 bool FontFactoryC::getFont(FONT_ID key, FontC*& font) const
@@ -35,10 +47,8 @@ bool FontFactoryC::getFont(FONT_ID key, FontC*& font) const
     font = nullptr;
     const std::uint8_t* data = nullptr;
     std::uint32_t length = 0;
-    // The resources are asked anew each time: the shared instance may have
-    // been replaced since this factory was made.
-    UiResourcesC* resources = UiResourcesC::hasInstance() ? UiResourcesC::getInstance() : m_resources;
-    if (resources != nullptr && resources->getFont(key, data, length) && length != 0) {
+    UiResourcesC* current = resources();
+    if (current != nullptr && current->getFont(key, data, length) && length != 0) {
         UIiStreamC stream(data, length);
         font = new (std::nothrow) LoadableFontC(stream);
         return font != nullptr;

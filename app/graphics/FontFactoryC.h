@@ -33,7 +33,10 @@ public:
     FontC* getBuiltinFont(FONT_ID key) const;
 
 private:
+    UiResourcesC* resources() const;
+
     static FontFactoryC* s_instance;
 
     UiResourcesC* m_resources;
+    bool m_usesShared;
 };
