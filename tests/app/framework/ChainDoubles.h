@@ -586,8 +586,8 @@ protected:
         properties.properties[0] = true; // numeric keyboard
         SystemUtilityIC::install(&properties);
         d.fs.m_short = 26; // no file found
-        CPLMgr::getInstance();
-        SPLMgrC::getInstance();
+        ASSERT_EQ(CPLMgr::getInstance()->init(), 1);
+        ASSERT_TRUE(SPLMgrC::getInstance()->init());
         EventMgrC::getInstance()->init();
         WidgetFactoryIC::install(&factory);
         DisplayContextIC::install(&display);
@@ -596,6 +596,7 @@ protected:
         setCurrentDialogId(0);
         keySeqStopRecording();
         keySeqDisarmPlayback();
+        keySeqClear(); // the sequence is process-wide
         WidgetLogT::calls.clear();
     }
     void TearDown() override
