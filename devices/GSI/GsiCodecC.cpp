@@ -1,0 +1,464 @@
+#include "devices/GSI/GsiCodecC.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "devices/FSMgr/FSMgrC.h"
+#include "devices/SPLMgr/SPLMgrIC.h"
+#include "devices/SPLMgr/StatusPoolIC.h"
+#include "devices/SPLMgr/TPLMgrIC.h"
+#include "devices/SystemUtility/UnitConversionIC.h"
+#include "platform/CoreTypes.h"
+#include "platform/FileC.h"
+
+namespace
+{
+const unsigned short STA_ANGLE_UNIT = 40;
+const unsigned short STA_LENGTH_UNIT = 41;
+const unsigned short STA_DISTANCE_DECIMALS = 51;
+const unsigned short STA_HZ_COUNTER_CLOCKWISE = 171;
+const unsigned short SV_BLOCK_COUNTER = 920;
+
+// Temporary-pool entries read for every line; 321 and 322 carry the two
+// information digits of angle words.
+const unsigned short FIXED_READS[] = {311, 341, 1004, 321, 322, 331};
+const unsigned short ENTRY_INFO_1 = 321;
+const unsigned short ENTRY_INFO_2 = 322;
+
+const double TWO_PI = 6.28318530717958;
+const double METRE_TO_FEET = 3.280839895013123;
+// The block field has four digits; the counter wraps behind 9999.
+const long BLOCK_WRAP = 10000;
+
+const char* const END_OF_LINE = "\r\n";
+
+// The template's items: how many ST items, the digit of the first, and the
+// word indices in order.
+struct TemplateT
+{
+    int stCount = 0;
+    char firstDigit = 0;
+    std::vector<unsigned short> words;
+};
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+TemplateT parseTemplate(const char* t)
+{
+    TemplateT out;
+    if (t == nullptr)
+        return out;
+    const size_t len = std::strlen(t);
+    size_t pos = 0;
+    size_t idStart = 0;
+    // ST items: "T", three characters, then the next "^" and its digit.
+    for (;;)
+    {
+        const char* found = std::strchr(t + pos, 'T');
+        if (found == nullptr)
+            break;
+        size_t at = size_t(found - t);
+        if (at + 4 > len)
+            break;
+        const char* caret = std::strchr(t + at + 4, '^');
+        if (caret == nullptr || caret[1] == '\0')
+            break;
+        if (out.stCount == 0)
+            out.firstDigit = caret[1];
+        ++out.stCount;
+        pos = size_t(caret - t) + 2;
+        idStart = pos;
+    }
+    if (out.stCount == 0)
+        return out;
+    // ID items behind the last ST item: "D" and up to three digits.
+    for (size_t i = idStart; i < len; ++i)
+    {
+        if (t[i] != 'D')
+            continue;
+        unsigned value = 0;
+        size_t n = 0;
+        while (n < 3 && i + 1 + n < len && isDigit(t[i + 1 + n]))
+        {
+            value = value * 10 + unsigned(t[i + 1 + n] - '0');
+            ++n;
+        }
+        if (n > 0)
+            out.words.push_back(static_cast<unsigned short>(value));
+        i += n;
+    }
+    return out;
+}
+
+bool readStatus(unsigned short id, short& value)
+{
+    StatusPoolIC* pool = StatusPoolIC::instance();
+    short v = 0;
+    if (pool == nullptr || pool->getStatus(id, v) != 0)
+        return false;
+    value = v;
+    return true;
+}
+
+// The text right-aligned in a field of the width, filled with '0' on the
+// left ("%08s" as the instrument's C library does it); longer texts whole.
+std::string zeroPad(const char* text, size_t width)
+{
+    std::string s = text != nullptr ? text : "";
+    if (s.size() < width)
+        s.insert(0, width - s.size(), '0');
+    return s;
+}
+
+// As zeroPad to 8, but a longer text keeps its last 8 characters.
+std::string last8(const char* text)
+{
+    std::string s = zeroPad(text, 8);
+    return s.size() > 8 ? s.substr(s.size() - 8) : s;
+}
+
+// The digits of a non-negative number: rounded to an integer, the last
+// `width` digits when longer, zero-filled to `width`.
+std::string digits(double scaled, int width)
+{
+    double r = std::floor(scaled + 0.5);
+    const double wrap = width == 8 ? 1e8 : 1e16;
+    if (r >= wrap)
+        r = std::fmod(r, wrap);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%0*lld", width, static_cast<long long>(r));
+    return buf;
+}
+
+bool usable(double v)
+{
+    return std::isfinite(v) && isValidDouble(v);
+}
+
+bool isDistanceWord(unsigned short wi)
+{
+    return wi == 31 || (wi >= 81 && wi <= 88);
+}
+
+// The values of the entry read last.
+struct CurrentT
+{
+    char* text = nullptr;
+    double display = 0.0;
+    double system = 0.0;
+};
+
+void readEntry(unsigned short id, CurrentT& cur)
+{
+    TPLMgrIC* tpl = TPLMgrIC::instance();
+    if (tpl == nullptr)
+        return;
+    // A number entry has no text of its own: it must not lend the text of
+    // an earlier entry to a text word.
+    char* text = nullptr;
+    SPL_UNIT kind = SPL_UNIT_TEXT;
+    char precision = 0;
+    double display = cur.display, system = cur.system;
+    if (tpl->getData(id, text, display, system, kind, precision) == DEV_RC_OUT_OF_RANGE)
+        return;
+    cur.text = text;
+    cur.display = display;
+    cur.system = system;
+}
+
+int infoDigit(const CurrentT& cur)
+{
+    return cur.text != nullptr && isDigit(cur.text[0]) ? cur.text[0] - '0' : 0;
+}
+} // namespace
+
+GsiCodecC* GsiCodecC::getInstance()
+{
+    static std::once_flag s_once;
+    static GsiCodecC* s_instance = nullptr;
+    std::call_once(s_once, [] {
+        s_instance = new GsiCodecC();
+        GsiCodecIC::install(s_instance);
+    });
+    if (GsiCodecIC::instance() == nullptr)
+        GsiCodecIC::install(s_instance);
+    return s_instance;
+}
+
+namespace
+{
+// The codec holds no state, so it is in its slot from the moment the
+// library is loaded.
+[[maybe_unused]] const bool g_installed = (GsiCodecC::getInstance(), true);
+} // namespace
+
+short GsiCodecC::scanPrintFormat_GSI8(char* formatTemplate, unsigned short size, char* line)
+{
+    return encode(formatTemplate, size, line, false);
+}
+
+short GsiCodecC::scanPrintFormat_GSI16(char* formatTemplate, unsigned short size, char* line)
+{
+    return encode(formatTemplate, size, line, true);
+}
+
+short GsiCodecC::encode(const char* formatTemplate, unsigned short size, char* line, bool gsi16)
+{
+    if (line == nullptr)
+        return DEV_RC_INVALID;
+    const size_t capacity = size != 0 ? size : MAX_LINE_SIZE;
+    const char* start = gsi16 && capacity >= 2 ? "*" : "";
+    std::strcpy(line, start);
+
+    const TemplateT tpl = parseTemplate(formatTemplate);
+    if (tpl.stCount == 0)
+        return DEV_RC_FAILED;
+
+    short angleUnit = 0, lengthUnit = 0, decimals = 0, ccw = 0;
+    readStatus(STA_ANGLE_UNIT, angleUnit);
+    readStatus(STA_LENGTH_UNIT, lengthUnit);
+    readStatus(STA_DISTANCE_DECIMALS, decimals);
+    readStatus(STA_HZ_COUNTER_CLOCKWISE, ccw);
+
+    const bool blocks = tpl.stCount > 1;
+    long block = 0;
+    if (blocks)
+    {
+        if (SPLMgrIC* spl = SPLMgrIC::instance())
+        {
+            double display = 0.0, counter = 0.0;
+            if (spl->getSysValue(SV_BLOCK_COUNTER, display, counter, SPLMgrIC::CALLER_INSIDE, VALUE_CURRENT) ==
+                    DEV_RC_OK &&
+                usable(counter) && std::fabs(counter) < 1e9)
+            {
+                block = long(counter);
+                spl->setSysValue(SV_BLOCK_COUNTER, counter + 1.0, false, SPLMgrIC::CALLER_INSIDE, VALUE_CURRENT);
+            }
+        }
+        block = ((block % BLOCK_WRAP) + BLOCK_WRAP) % BLOCK_WRAP;
+    }
+
+    CurrentT cur;
+    int info1 = 0, info2 = 0;
+    for (unsigned short id : FIXED_READS)
+    {
+        readEntry(id, cur);
+        if (id == ENTRY_INFO_1)
+            info1 = infoDigit(cur);
+        else if (id == ENTRY_INFO_2)
+            info2 = infoDigit(cur);
+    }
+
+    int au = gsi16 ? 0 : info2;
+    if (angleUnit >= 0 && angleUnit <= 3)
+        au = angleUnit + 2;
+    int du = gsi16 ? 0 : info2;
+    const bool feetUnit = (lengthUnit >= 1 && lengthUnit <= 4) || lengthUnit == 7;
+    if (lengthUnit == 0 && decimals == 3)
+        du = 0;
+    else if (lengthUnit == 0 && decimals == 4)
+        du = 6;
+    else if (feetUnit && decimals == 3)
+        du = 1;
+    else if (feetUnit && decimals == 4)
+        du = 7;
+
+    // GSI8 scales of the 8-digit numbers.
+    double angleScale = 0.0;
+    if (angleUnit >= 0 && angleUnit <= 2)
+        angleScale = 100000.0;
+    else if (angleUnit == 3)
+        angleScale = 10000.0;
+    double lengthScale = 0.0;
+    if (lengthUnit >= 0 && lengthUnit <= 2)
+        lengthScale = decimals == 3 ? 1000.0 : 10000.0;
+    else if (lengthUnit >= 3 && lengthUnit <= 7)
+        lengthScale = 10000.0;
+
+    bool negative = gsi16 ? false : info2 == 1;
+    const bool readEach = tpl.firstDigit == '1';
+    std::string out = start;
+    char word[160];
+    for (unsigned short wi : tpl.words)
+    {
+        if (readEach)
+        {
+            readEntry(wi, cur);
+            negative = cur.display < 0.0;
+        }
+        const char* text = cur.text != nullptr ? cur.text : "";
+        word[0] = '\0';
+        if (wi == 11 || wi == 41)
+        {
+            const std::string data = gsi16 ? zeroPad(text, 16) : last8(text);
+            if (blocks)
+                std::snprintf(word, sizeof word, "%d%04ld+%s ", wi, block, data.c_str());
+            else
+                std::snprintf(word, sizeof word, "%d....+%s ", wi, data.c_str());
+        }
+        else if (wi >= 42 && wi <= 49)
+        {
+            const std::string data = gsi16 ? zeroPad(text, 16) : last8(text);
+            std::snprintf(word, sizeof word, "%d....+%s ", wi, data.c_str());
+        }
+        else if (wi == 51)
+        {
+            if (cur.text != nullptr && cur.text[0] == '+')
+                cur.text[0] = '0';
+            std::snprintf(word, sizeof word, "%d....+%s ", wi, zeroPad(cur.text, gsi16 ? 16 : 8).c_str());
+        }
+        else if (wi == 21 || wi == 22)
+        {
+            double angle = cur.display;
+            if (wi == 21 && ccw == 1)
+            {
+                // The word carries the clockwise angle in display form.
+                if (UnitConversionIC* conv = UnitConversionIC::instance())
+                    conv->convertSystemToMmi(21, TWO_PI - cur.system, SPL_UNIT_ANGLE, angle, false);
+            }
+            if (!usable(angle))
+                continue; // no value: no word
+            const double magnitude = std::fabs(angle);
+            if (gsi16)
+            {
+                // Scaled by 1e6 and cut, then a tenth of that: five decimals.
+                const double micro = std::trunc(magnitude * 1000000.0);
+                const std::string data = digits(std::floor(micro / 10.0), 16);
+                std::snprintf(word, sizeof word, "%d.%d%d%d+%s ", wi, info1, info2, au, data.c_str());
+            }
+            else
+            {
+                std::snprintf(word, sizeof word, "%d.%d%d%d+%s ", wi, info1, info2, au,
+                              digits(magnitude * angleScale, 8).c_str());
+            }
+        }
+        else if (isDistanceWord(wi))
+        {
+            const char sign = negative ? '-' : '+';
+            std::string data;
+            if (gsi16)
+            {
+                // The data are in the unit the unit digit names: metres or
+                // feet, with 3, 4 or 5 decimals, from the system value so that
+                // every feet unit (feet-inches included) is written alike.
+                if (!usable(cur.system))
+                    continue;
+                const bool feet = du == 1 || du == 7;
+                const int places = du == 6 || du == 7 ? 4 : (du == 8 ? 5 : 3);
+                const double magnitude = std::fabs(cur.system) * (feet ? METRE_TO_FEET : 1.0);
+                char buf[400];
+                std::snprintf(buf, sizeof buf, "%.*f", places, magnitude);
+                std::string text16;
+                for (const char* p = buf; *p != '\0'; ++p)
+                    if (*p != '.')
+                        text16 += *p;
+                if (text16.size() > 16)
+                    text16 = text16.substr(text16.size() - 16);
+                data = zeroPad(text16.c_str(), 16);
+            }
+            else
+            {
+                const bool feet = du != 0 && du != 6;
+                const double value = feet ? std::fabs(cur.system) * METRE_TO_FEET : std::fabs(cur.display);
+                if (!usable(value))
+                    continue;
+                data = digits(value * lengthScale, 8);
+            }
+            std::snprintf(word, sizeof word, "%d...%d%c%s ", wi, du, sign, data.c_str());
+        }
+        out += word;
+    }
+    out += END_OF_LINE;
+    if (out.size() + 1 > capacity)
+        return DEV_RC_INVALID; // the line stays at its empty start
+    std::memcpy(line, out.c_str(), out.size() + 1);
+    return DEV_RC_OK;
+}
+
+short GsiCodecC::GSIWordToSystem(const char* word, unsigned short& index, char* data, double& value, SPL_UNIT& unit)
+{
+    if (word == nullptr || data == nullptr)
+        return DEV_RC_INVALID;
+    unit = SPL_UNIT_TEXT;
+    unsigned wi = 0;
+    for (size_t i = 0; i < 3 && isDigit(word[i]); ++i)
+        wi = wi * 10 + unsigned(word[i] - '0');
+    index = static_cast<unsigned short>(wi);
+
+    const size_t len = std::strlen(word);
+    data[0] = '\0';
+    if (len < 8)
+        return DEV_RC_INVALID;
+    size_t n = len - 6 < 17 ? len - 6 : 17;
+    std::memcpy(data, word + 6, n);
+    data[n] = '\0';
+
+    // The raw value: a sign and the digits up to the first other character.
+    double raw = 0.0;
+    const char* p = data;
+    const bool minus = *p == '-';
+    if (*p == '+' || *p == '-')
+        ++p;
+    for (; isDigit(*p); ++p)
+        raw = raw * 10.0 + double(*p - '0');
+    if (minus)
+        raw = -raw;
+
+    if (index == 11)
+    {
+        value = 0.0;
+        return DEV_RC_OK;
+    }
+    switch (word[5])
+    {
+    case '0':
+        value = raw * 1e-3;
+        break;
+    case '1':
+        value = raw * 3.048e-4;
+        break;
+    case '6':
+        value = raw * 1e-4;
+        break;
+    case '7':
+        value = raw * 3.048e-5;
+        break;
+    case '8':
+        value = raw * 1e-5;
+        break;
+    default:
+        break; // angles and texts: the caller's value stays
+    }
+    return DEV_RC_OK;
+}
+
+std::u16string GsiCodecC::scratchFilePath()
+{
+    FSMgrIC* fs = FSMgrIC::instance();
+    if (fs == nullptr)
+        fs = FSMgrC::getInstance();
+    return fs->isExpInternal() ? u"\\Internal Memory\\data.tmp" : u"\\Hard Disk\\data.tmp";
+}
+
+short GsiCodecC::printFormat(char* text)
+{
+    if (text == nullptr)
+        return DEV_RC_INVALID;
+    plat::FileC file;
+    if (file.open(scratchFilePath(), plat::FileAccessT::ReadWrite, plat::FileCreateT::OpenAlways) != plat::Rc::Ok)
+        return DEV_RC_FAILED;
+    plat::Rc rc = file.seek(0, plat::FileSeekT::End);
+    if (rc == plat::Rc::Ok)
+        rc = file.write(text, std::strlen(text));
+    if (rc == plat::Rc::Ok)
+        rc = file.flush();
+    // A text that did not reach the file is reported, not passed as written.
+    plat::Rc closed = file.close();
+    return rc == plat::Rc::Ok && closed == plat::Rc::Ok ? DEV_RC_OK : DEV_RC_FAILED;
+}

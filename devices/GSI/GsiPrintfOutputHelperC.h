@@ -1,0 +1,70 @@
+#pragma once
+#include <memory>
+
+#include "devices/interface/DunvExport.h"
+
+// Where the export code sends its formatted lines, and the output file it
+// writes them into. One shared instance, used from the application thread
+// only (no lock). Writing over the serial interface is the callers' own
+// business when the device is not the file.
+//
+// The file is written in the instrument's text mode: a line feed goes out
+// as CR LF, and a CR LF the caller writes itself stays CR LF.
+class DUNV_API GsiPrintfOutputHelperC
+{
+public:
+    enum OutputDeviceT : int
+    {
+        OUTPUT_SERIAL = 1,
+        OUTPUT_FILE = 2,
+    };
+
+    // Characters of the file name, terminator included.
+    static const int FILE_NAME_SIZE = 256;
+    // The text that closes the file instead of being written (SUB).
+    static const char END_OF_FILE = 26;
+
+    // The one instance, created on first call (serial device, no file);
+    // null only when memory is exhausted.
+    static GsiPrintfOutputHelperC* Instance();
+    // Closes an open file and frees the instance; the next Instance creates
+    // a fresh one.
+    static void CleanUp();
+
+    // Does not close the file: CleanUp, CloseFile or the end-of-file text do.
+    ~GsiPrintfOutputHelperC();
+    // Copies every field; both then share the one open file.
+    GsiPrintfOutputHelperC& operator=(const GsiPrintfOutputHelperC& other);
+
+    OutputDeviceT GetOutputDevice();
+    void SetOutputDevice(OutputDeviceT device);
+    // Keeps at most 255 characters; null clears the name. Always true.
+    bool SetFileName(const char16_t* name);
+    const char16_t* GetFileName() const { return m_fileName; }
+    // Opens (and empties) the file of the stored name, or "\default.xml" in
+    // internal memory when no name is set; an open file is closed first.
+    bool OpenFile();
+    bool IsFileOpen();
+    // True when an open file was closed.
+    bool CloseFile();
+    // Closes an open file and deletes the file of the stored name.
+    bool DeleteCurrFile();
+    bool IsFileEnd(const char* text);
+    // Writes the text (and a line end when newLine is set). The end-of-file
+    // text closes the file instead. False for null or empty texts, without
+    // an open file, or when the text did not reach the file.
+    bool WriteToFile(const char* text, bool newLine);
+
+private:
+    struct StreamT;
+
+    GsiPrintfOutputHelperC();
+    GsiPrintfOutputHelperC(const GsiPrintfOutputHelperC&) = delete;
+
+    static GsiPrintfOutputHelperC* m_sOutputHelper;
+
+    std::shared_ptr<StreamT> m_stream;
+    bool m_open = false;
+    char16_t m_fileName[FILE_NAME_SIZE] = {};
+    OutputDeviceT m_outputDevice = OUTPUT_SERIAL;
+};
