@@ -401,11 +401,12 @@ public:
     }
 
     size_t count() const { return m_apps.size(); }
+    ApplicationC* at(size_t i) const { return m_apps.at(i); }
 
     bool refresh = true;
     bool batteryShown = false;
-    int periodicChecks = 0;
-    int storageChecks = 0;
+    std::atomic<int> periodicChecks{0};
+    std::atomic<int> storageChecks{0};
     int menuResets = 0;
     int switchRewrites = 0;
     int events = 0;
