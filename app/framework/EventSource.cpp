@@ -70,10 +70,9 @@ EventC* fromPendingQueue(EventQueueIC& queue)
     return nullptr;
 }
 
-// A played-back key, or null; `handled` tells whether playback decided the call.
-EventC* fromPlayback(bool& handled)
+// A played-back key, or null when none is due.
+EventC* fromPlayback()
 {
-    handled = false;
     if (!keySeqIsPlaybackArmed() || keySeqIsPlaybackHeld())
         return nullptr;
     if (!keySeqIsPlaybackRequested())
@@ -87,7 +86,6 @@ EventC* fromPlayback(bool& handled)
         keySeqRestartIfRequested();
         return nullptr;
     }
-    handled = true;
     wakesScreenSaver(false);
     plat::sleepMs(PLAYBACK_KEY_SPACING_MS);
     std::int32_t key = 0;
@@ -231,8 +229,7 @@ EventC* getNextEvent()
     if (queue != nullptr && !queue->isEmpty())
         return fromPendingQueue(*queue);
 
-    bool played = false;
-    if (EventC* key = fromPlayback(played))
+    if (EventC* key = fromPlayback())
         return key;
 
     bool ready[8] = {};
