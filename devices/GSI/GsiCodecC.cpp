@@ -141,6 +141,27 @@ bool usable(double v)
     return std::isfinite(v) && isValidDouble(v);
 }
 
+// The GSI8 scale of a distance follows the unit digit it is written with,
+// so the last digit is what the digit says (1 mm, 1/1000 ft, 0.1 mm, ...)
+// for the feet units 3, 4 and 7 as well; without a known digit, the scale
+// by the settings.
+double gsi8LengthScale(int du, double bySettings)
+{
+    switch (du)
+    {
+    case 0:
+    case 1:
+        return 1000.0;
+    case 6:
+    case 7:
+        return 10000.0;
+    case 8:
+        return 100000.0;
+    default:
+        return bySettings;
+    }
+}
+
 bool isDistanceWord(unsigned short wi)
 {
     return wi == 31 || (wi >= 81 && wi <= 88);
@@ -328,7 +349,9 @@ short GsiCodecC::encode(const char* formatTemplate, unsigned short size, char* l
             if (gsi16)
             {
                 // Scaled by 1e6 and cut, then a tenth of that: five decimals.
-                const double micro = std::trunc(magnitude * 1000000.0);
+                // Half a millionth is added first so that a value held as
+                // 4.99999999999 for 5 is not cut to 4.99999.
+                const double micro = std::trunc(magnitude * 1000000.0 + 0.5);
                 const std::string data = digits(std::floor(micro / 10.0), 16);
                 std::snprintf(word, sizeof word, "%d.%d%d%d+%s ", wi, info1, info2, au, data.c_str());
             }
@@ -368,7 +391,7 @@ short GsiCodecC::encode(const char* formatTemplate, unsigned short size, char* l
                 const double value = feet ? std::fabs(cur.system) * METRE_TO_FEET : std::fabs(cur.display);
                 if (!usable(value))
                     continue;
-                data = digits(value * lengthScale, 8);
+                data = digits(value * gsi8LengthScale(du, lengthScale), 8);
             }
             std::snprintf(word, sizeof word, "%d...%d%c%s ", wi, du, sign, data.c_str());
         }

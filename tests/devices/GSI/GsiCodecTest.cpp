@@ -1,0 +1,367 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../Units/UnitsDoubles.h"
+#include "devices/FSMgr/FSMgrC.h"
+#include "devices/GSI/GsiCodecC.h"
+#include "devices/SPLMgr/TPLMgrC.h"
+#include "devices/Units/UnitConversionC.h"
+#include "platform/CoreTypes.h"
+#include "platform/DebugOutput.h"
+#include "support/TempRootC.h"
+
+namespace
+{
+const double GON = 0.01570796326794895;
+
+class GsiCodecTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        plat::setDebugOutputEnabled(false);
+        StatusPoolIC::install(&status);
+        SPLMgrIC::install(&values);
+        UnitConversionC::getInstance();
+        pool = TPLMgrC::getInstance();
+        pool->init();
+        codec = GsiCodecC::getInstance();
+        // Gon, metre, three decimals, no rounding; information digits 3 and 2.
+        status.m_values = {{40, 0}, {41, 0}, {51, 3}};
+        text(321, "3");
+        text(322, "2");
+    }
+    void TearDown() override
+    {
+        StatusPoolIC::install(nullptr);
+        SPLMgrIC::install(nullptr);
+        plat::setDebugOutputEnabled(true);
+    }
+
+    void text(unsigned short id, const char* t) { ASSERT_EQ(pool->setData(id, t, 0.0, SPL_UNIT_TEXT, 0, false), 0); }
+    void number(unsigned short id, double system, SPL_UNIT kind)
+    {
+        ASSERT_EQ(pool->setData(id, nullptr, system, kind, 3, false), 0);
+    }
+    std::string gsi8(const char* tpl, short* rc = nullptr) { return encode(tpl, false, rc); }
+    std::string gsi16(const char* tpl, short* rc = nullptr) { return encode(tpl, true, rc); }
+    std::string encode(const char* tpl, bool wide, short* rc)
+    {
+        std::vector<char> t(tpl, tpl + std::strlen(tpl) + 1);
+        char line[GsiCodecC::MAX_LINE_SIZE];
+        std::memset(line, 'Z', sizeof line);
+        short r = wide ? codec->scanPrintFormat_GSI16(t.data(), 0, line)
+                       : codec->scanPrintFormat_GSI8(t.data(), 0, line);
+        if (rc != nullptr)
+            *rc = r;
+        return line;
+    }
+
+    UnitsStatusD status;
+    UnitsSysValuesD values;
+    TPLMgrC* pool = nullptr;
+    GsiCodecC* codec = nullptr;
+};
+
+TEST_F(GsiCodecTest, WorkedLinesOfBothWidths)
+{
+    number(21, 123.45678 * GON, SPL_UNIT_ANGLE);
+    number(31, 12.3456, SPL_UNIT_DISTANCE);
+    short rc = -1;
+    EXPECT_EQ(gsi8("(\"Record\",\"GSI\"),ST196^1,ID21,ID31", &rc), "21.322+12345678 31...0+00012346 \r\n");
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(gsi16("(\"Record\",\"GSI\"),ST196^1,ID21,ID31"),
+              "*21.322+0000000012345678 31...0+0000000000012346 \r\n");
+
+    number(31, -1.5, SPL_UNIT_DISTANCE);
+    EXPECT_EQ(gsi16("ST196^1,ID31"), "*31...0-0000000000001500 \r\n");
+    EXPECT_EQ(gsi8("ST196^1,ID31"), "31...0-00001500 \r\n");
+
+    // An elevation angle of -5 gon is written without its sign.
+    status.m_values[206] = 1;
+    number(22, 105.0 * GON, SPL_UNIT_ANGLE);
+    EXPECT_EQ(gsi16("ST196^1,ID22"), "*22.322+0000000000500000 \r\n");
+    EXPECT_EQ(gsi8("ST196^1,ID22"), "22.322+00500000 \r\n");
+    number(22, 100.0 * GON - 1.23456789 * GON, SPL_UNIT_ANGLE);
+    EXPECT_EQ(gsi16("ST196^1,ID22"), "*22.322+0000000000123456 \r\n"); // cut, not rounded
+    status.m_values[206] = 0;
+
+    // An empty word list gives only the line end.
+    EXPECT_EQ(gsi8("ST196^1"), "\r\n");
+    EXPECT_EQ(gsi16("ST196^1"), "*\r\n");
+}
+
+TEST_F(GsiCodecTest, TextWordsArePaddedWithZerosOrCut)
+{
+    struct CaseT
+    {
+        const char* text;
+        const char* word8;
+        const char* word16;
+    } cases[] = {
+        {"ABC", "11....+00000ABC ", "*11....+0000000000000ABC "},
+        {"ABCDEFGHIJ", "11....+CDEFGHIJ ", "*11....+000000ABCDEFGHIJ "},
+        {"ABCDEFGH", "11....+ABCDEFGH ", "*11....+00000000ABCDEFGH "},
+        {"", "11....+00000000 ", "*11....+0000000000000000 "},
+        {"12345678901234567", "11....+01234567 ", "*11....+12345678901234567 "},
+    };
+    for (const CaseT& c : cases)
+    {
+        text(11, c.text);
+        EXPECT_EQ(gsi8("ST196^1,ID11"), std::string(c.word8) + "\r\n") << c.text;
+        EXPECT_EQ(gsi16("ST196^1,ID11"), std::string(c.word16) + "\r\n") << c.text;
+    }
+    // Information texts 41 to 49 are cut like the point id in GSI8.
+    text(45, "CODE-123456");
+    EXPECT_EQ(gsi8("ST196^1,ID45"), "45....+E-123456 \r\n");
+    // Word 51: a leading "+" becomes "0" in the pool itself; not cut.
+    text(51, "+12");
+    EXPECT_EQ(gsi8("ST196^1,ID51"), "51....+00000012 \r\n");
+    char* t = nullptr;
+    double d = 0, s = 0;
+    SPL_UNIT kind;
+    char precision;
+    ASSERT_EQ(pool->getData(51, t, d, s, kind, precision), 0);
+    EXPECT_STREQ(t, "012");
+    text(51, "+123456789");
+    EXPECT_EQ(gsi8("ST196^1,ID51"), "51....+0123456789 \r\n");
+    // A number entry under a text word lends no earlier text to it.
+    number(11, 5.0, SPL_UNIT_NUMBER);
+    EXPECT_EQ(gsi8("ST196^1,ID11"), "11....+00000000 \r\n");
+}
+
+TEST_F(GsiCodecTest, BlockNumbersCountWithTwoStItems)
+{
+    text(11, "P1");
+    text(42, "C1");
+    values.m_values[920] = 7.0;
+    EXPECT_EQ(gsi8("ST196^1,ST139^2,ID11,ID42"), "110007+000000P1 42....+000000C1 \r\n");
+    EXPECT_EQ(values.m_values[920], 8.0);
+    ASSERT_EQ(values.m_writes.size(), 1u);
+    EXPECT_EQ(values.m_writes[0].callerKind, SPLMgrIC::CALLER_INSIDE);
+    EXPECT_FALSE(values.m_writes[0].convert);
+    EXPECT_EQ(gsi16("ST196^1,ST139^2,ID11"), "*110008+00000000000000P1 \r\n");
+    // The four-digit field wraps.
+    values.m_values[920] = 12345.0;
+    EXPECT_EQ(gsi8("ST196^1,ST139^2,ID11"), "112345+000000P1 \r\n");
+    // One ST item: no block number, no count.
+    values.m_writes.clear();
+    EXPECT_EQ(gsi8("ST196^1,ID11"), "11....+000000P1 \r\n");
+    EXPECT_TRUE(values.m_writes.empty());
+}
+
+TEST_F(GsiCodecTest, UnitDigitsFollowTheSettings)
+{
+    number(31, 12.3456, SPL_UNIT_DISTANCE);
+    number(21, 100.0 * GON, SPL_UNIT_ANGLE);
+    struct CaseT
+    {
+        short angle, length, decimals;
+        const char* line8;
+        const char* line16;
+    } cases[] = {
+        {0, 0, 3, "21.322+10000000 31...0+00012346 ", "*21.322+0000000010000000 31...0+0000000000012346 "},
+        {1, 0, 4, "21.323+09000000 31...6+00123456 ", "*21.323+0000000009000000 31...6+0000000000123456 "},
+        {2, 1, 3, "21.324+09000000 31...1+00040504 ", "*21.324+0000000009000000 31...1+0000000000040504 "},
+        {3, 2, 4, "21.325+16000000 31...7+00405039 ", "*21.325+0000000160000000 31...7+0000000000405039 "},
+        {0, 7, 3, "21.322+10000000 31...1+00040504 ", "*21.322+0000000010000000 31...1+0000000000040504 "},
+        // Unknown settings: GSI8 takes information digit 2, GSI16 unit 0.
+        // The angle has no display value then, so it has no word.
+        {9, 9, 9, "31...2+00000000 ", "*31...0+0000000000012346 "},
+    };
+    for (const CaseT& c : cases)
+    {
+        status.m_values = {{40, c.angle}, {41, c.length}, {51, c.decimals}};
+        EXPECT_EQ(gsi8("ST196^1,ID21,ID31"), std::string(c.line8) + "\r\n") << c.angle << c.length << c.decimals;
+        EXPECT_EQ(gsi16("ST196^1,ID21,ID31"), std::string(c.line16) + "\r\n")
+            << c.angle << c.length << c.decimals;
+    }
+}
+
+TEST_F(GsiCodecTest, CounterClockwiseHorizontalAngleIsWrittenClockwise)
+{
+    status.m_values[171] = 1;
+    number(21, 100.0 * GON, SPL_UNIT_ANGLE);
+    char* t = nullptr;
+    double display = 0, system = 0;
+    SPL_UNIT kind;
+    char precision;
+    ASSERT_EQ(pool->getData(21, t, display, system, kind, precision), 0);
+    EXPECT_NEAR(display, 300.0, 1e-9);
+    EXPECT_EQ(gsi8("ST196^1,ID21"), "21.322+10000000 \r\n");
+}
+
+TEST_F(GsiCodecTest, FirstStDigitOtherThanOneWritesTheLastFixedRead)
+{
+    text(11, "P1");
+    text(331, "FIX");
+    EXPECT_EQ(gsi8("ST196^2,ID11,ID41"), "11....+00000FIX 41....+00000FIX \r\n");
+}
+
+TEST_F(GsiCodecTest, RefusalsAndMissingValues)
+{
+    short rc = 0;
+    EXPECT_EQ(gsi8("(\"Record\",\"GSI\"),ID11", &rc), "");
+    EXPECT_EQ(rc, 26);
+    EXPECT_EQ(gsi16("", &rc), "*");
+    EXPECT_EQ(rc, 26);
+    // Words the codec does not format add nothing; neither does a value
+    // that is not there.
+    number(31, INVALID_DOUBLE, SPL_UNIT_DISTANCE);
+    number(21, INVALID_DOUBLE, SPL_UNIT_ANGLE);
+    EXPECT_EQ(gsi8("ST196^1,ID71,ID831,ID31,ID21"), "\r\n");
+    EXPECT_EQ(gsi16("ST196^1,ID71,ID831,ID31,ID21"), "*\r\n");
+
+    // A line that does not fit its buffer is refused whole.
+    number(31, 1.0, SPL_UNIT_DISTANCE);
+    char t[] = "ST196^1,ID31,ID31";
+    char line[64];
+    EXPECT_EQ(codec->scanPrintFormat_GSI16(t, 51, line), 2);
+    EXPECT_STREQ(line, "*");
+    EXPECT_EQ(codec->scanPrintFormat_GSI16(t, 52, line), 0);
+    EXPECT_EQ(std::strlen(line), 51u);
+    EXPECT_EQ(codec->scanPrintFormat_GSI8(t, 10, nullptr), 2);
+}
+
+std::vector<std::string> words(const std::string& line)
+{
+    std::vector<std::string> out;
+    std::istringstream in(line[0] == '*' ? line.substr(1) : line);
+    std::string w;
+    while (in >> w)
+        out.push_back(w);
+    return out;
+}
+
+// Encoding then decoding gives the system value back within the word's last
+// digit, for every distance unit, sign and width.
+TEST_F(GsiCodecTest, DistanceWordsRoundTrip)
+{
+    struct UnitT
+    {
+        short length, decimals;
+        char digit;
+        double resolution; // metres
+    } unitsTable[] = {
+        {0, 3, '0', 0.001}, {0, 4, '6', 0.0001}, {1, 3, '1', 0.0003048}, {2, 4, '7', 0.00003048},
+        {7, 3, '1', 0.0003048},
+    };
+    const unsigned short indices[] = {31, 81, 82, 83, 84, 85, 86, 87, 88};
+    const double samples[] = {12.3456, -0.5, 1234.5678, 0.0, -98.7654};
+    for (const UnitT& u : unitsTable)
+        for (bool wide : {false, true})
+            for (double v : samples)
+            {
+                status.m_values = {{40, 0}, {41, u.length}, {51, u.decimals}};
+                std::string tpl = "ST196^1";
+                for (unsigned short wi : indices)
+                {
+                    number(wi, v, wi == 31 ? SPL_UNIT_DISTANCE : SPL_UNIT_COORDINATE);
+                    tpl += ",ID" + std::to_string(wi);
+                }
+                const std::string line = wide ? gsi16(tpl.c_str()) : gsi8(tpl.c_str());
+                const std::vector<std::string> ws = words(line);
+                ASSERT_EQ(ws.size(), std::size(indices)) << line;
+                for (size_t i = 0; i < ws.size(); ++i)
+                {
+                    EXPECT_EQ(ws[i].size(), wide ? 23u : 15u) << ws[i];
+                    EXPECT_EQ(ws[i][5], u.digit) << ws[i];
+                    unsigned short index = 0;
+                    char data[18];
+                    double value = 1e9;
+                    SPL_UNIT unit = SPL_UNIT_ANGLE;
+                    ASSERT_EQ(codec->GSIWordToSystem(ws[i].c_str(), index, data, value, unit), 0);
+                    EXPECT_EQ(index, indices[i]);
+                    EXPECT_EQ(unit, SPL_UNIT_TEXT);
+                    EXPECT_EQ(std::string(data), ws[i].substr(6));
+                    EXPECT_NEAR(value, v, u.resolution / 2 + 1e-9)
+                        << ws[i] << " " << u.length << "/" << u.decimals << " " << (wide ? 16 : 8);
+                }
+            }
+}
+
+TEST_F(GsiCodecTest, DecodingWordsAndMalformedOnes)
+{
+    unsigned short index = 0;
+    char data[18];
+    double value = -1.0;
+    SPL_UNIT unit = SPL_UNIT_ANGLE;
+    ASSERT_EQ(codec->GSIWordToSystem("81...0+0000000000098765", index, data, value, unit), 0);
+    EXPECT_EQ(index, 81);
+    EXPECT_STREQ(data, "+0000000000098765");
+    EXPECT_DOUBLE_EQ(value, 98.765);
+    EXPECT_EQ(unit, SPL_UNIT_TEXT);
+
+    struct CaseT
+    {
+        const char* word;
+        short rc;
+        unsigned short index;
+        const char* data;
+        double value; // -1: unchanged
+    } cases[] = {
+        {"11....+0000PT01 ", 0, 11, "+0000PT01 ", 0.0},
+        {"21.324+12345678", 0, 21, "+12345678", -1.0},
+        {"87...8-00001234", 0, 87, "-00001234", -0.01234},
+        {"88...1+00001000", 0, 88, "+00001000", 0.3048},
+        {"83...7+00010000", 0, 83, "+00010000", 0.3048},
+        {"31...6+00012x45", 0, 31, "+00012x45", 0.0012},
+        {"31...9+00012345", 0, 31, "+00012345", -1.0},
+        {"ab...0+00012345", 0, 0, "+00012345", 12.345},
+        {"31", 2, 31, "", -1.0},
+        {"31...0+", 2, 31, "", -1.0},
+        {"", 2, 0, "", -1.0},
+        {"999..0+99999999999999999999999", 0, 999, "+9999999999999999", 9999999999999.999},
+    };
+    for (const CaseT& c : cases)
+    {
+        index = 77;
+        value = -1.0;
+        std::memset(data, 'Z', sizeof data);
+        EXPECT_EQ(codec->GSIWordToSystem(c.word, index, data, value, unit), c.rc) << c.word;
+        EXPECT_EQ(index, c.index) << c.word;
+        EXPECT_STREQ(data, c.data) << c.word;
+        EXPECT_NEAR(value, c.value, 1e-9 * std::fabs(c.value) + 1e-12) << c.word;
+    }
+    EXPECT_EQ(codec->GSIWordToSystem(nullptr, index, data, value, unit), 2);
+    EXPECT_EQ(codec->GSIWordToSystem("31...0+1", index, nullptr, value, unit), 2);
+}
+
+class GsiScratchFileTest : public GsiCodecTest
+{
+protected:
+    std::string read(const std::string& relative)
+    {
+        std::ifstream in(m_root.host(relative), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    TempRootC m_root;
+};
+
+TEST_F(GsiScratchFileTest, PrintFormatAppendsToTheExportScratchFile)
+{
+    FSMgrC::getInstance()->setExpInternal(false);
+    char first[] = "21.322+12345678 \r\n";
+    char second[] = "31...0+00012346 \r\n";
+    // No removable memory: the file cannot be opened.
+    EXPECT_EQ(codec->printFormat(first), 26);
+    std::filesystem::create_directories(m_root.host("Hard Disk"));
+    std::filesystem::create_directories(m_root.host("Internal Memory"));
+    EXPECT_EQ(codec->printFormat(first), 0);
+    EXPECT_EQ(codec->printFormat(second), 0);
+    EXPECT_EQ(read("Hard Disk/data.tmp"), std::string(first) + second);
+
+    FSMgrC::getInstance()->setExpInternal(true);
+    EXPECT_EQ(codec->printFormat(second), 0);
+    EXPECT_EQ(read("Internal Memory/data.tmp"), second);
+    FSMgrC::getInstance()->setExpInternal(false);
+    EXPECT_EQ(codec->printFormat(nullptr), 2);
+}
+} // namespace
