@@ -145,6 +145,9 @@ SystemMgrC::~SystemMgrC() = default;
 bool SystemMgrC::Init()
 {
     FSMgrC* fs = FSMgrC::getInstance();
+    // Internal memory is a medium on the instrument and always there; on a
+    // fresh host root its folder stands in for it and is made first.
+    fs->makeDir(fs->getInternalMemoryPath());
     for (const char16_t* folder : FOLDERS)
     {
         if (fs->makeDir(folder) != FSMgrC::RC_OK)
@@ -394,7 +397,8 @@ bool SystemMgrC::postDeviceMessage(int code)
         return false;
     // 0 marks "never posted", so a post at tick 0 is kept as tick 1.
     m_lastPosted[code].store(now == 0 ? 1 : now);
-    return EventMgrC::getInstance()->SendEvent(TSMirtMsgEventC(EVENT_TYPE(code))) == DEV_RC_OK;
+    short rc = EventMgrC::getInstance()->SendEvent(TSMirtMsgEventC(EVENT_TYPE(code)));
+    return rc == DEV_RC_OK || rc == DEV_RC_DONE;
 }
 
 void SystemMgrC::postVolumeMessage(int code)
