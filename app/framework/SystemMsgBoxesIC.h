@@ -21,6 +21,11 @@ public:
         BOX_USB_LOST,          // 1560
         BOX_USB_REMOVED,       // a USB stick removed during access
         BOX_INT_MEMORY_FULL,   // 6700
+        BOX_LOW_BATTERY,       // battery nearly empty, raised at every check
+        BOX_COMPENSATOR_OUT_OF_RANGE, // answer 1: the operator wants the level dialog
+        BOX_END_OF_KEY_SEQUENCE, // the recorded start-up key sequence has ended
+        BOX_UPLOAD_BUSY,       // an upload is running; frameless
+        BOX_POWER_OFF,         // the power-off question; confirming switches off
     };
 
     virtual ~SystemMsgBoxesIC() = default;

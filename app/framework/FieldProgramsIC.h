@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+
+#include "devices/interface/ProviderSlot.h"
+
+class ApplicationC;
+class DialogAdgC;
+
+// The field programs the main object starts or prepares: the survey (quick
+// survey), the data manager with its storage status box, and the settings
+// of the hidden-point measurements. Installed by the programs; without them
+// nothing is started and the settings are left as they are.
+class FieldProgramsIC
+{
+public:
+    static constexpr std::int16_t QUICK_SURVEY_DIALOG = 2700;
+    static constexpr std::int32_t SURVEY_PROGRAM = 300;
+
+    virtual ~FieldProgramsIC() = default;
+    // New objects, owned by the caller; null when none can be made.
+    virtual ApplicationC* createSurveyAppl(std::int16_t dialogBase, std::int32_t flag) = 0;
+    virtual bool isSurveyApplication(const ApplicationC* application) const = 0;
+    virtual DialogAdgC* createQuickSurveyDialog(ApplicationC& survey) = 0;
+    virtual ApplicationC* createDataManagerAppl(std::int32_t startPage) = 0;
+    // Runs the storage status box modally.
+    virtual void runStorageStatusBox(double usageRatio, std::int32_t lowerBound) = 0;
+    // Stores the rod settings of the hidden-point measurement.
+    virtual void storeHiddenPointRodSettings(double first, double second, double third) = 0;
+    // Reads EDM mode, prism type and prism constant and stores them as the
+    // hidden-point measurement settings.
+    virtual void storeRodMeasurementSettings() = 0;
+
+    DUNV_PROVIDER_SLOT(FieldProgramsIC)
+};
