@@ -4,31 +4,70 @@
 #include "app/framework/QelmExport.h"
 #include "app/graphics/SizeT.h"
 
-// A bitmap record: size, tag and pixels. Here it wraps memory that somebody
-// else owns (a font's glyph, re-pointed for every glyph asked for); its
-// loaded-from-file flag stays clear, so it never frees those pixels.
+// A bitmap record: flag, tag, two images and the headers of the file read.
+// A bitmap loaded from a .bmp file owns its pixels (rows bottom row first,
+// each padded to 4 bytes) and frees them; one made over borrowed memory
+// (a font glyph, the frame of a display context) never does, and is drawn
+// as a one-bit glyph. The second image is the "_f" companion of a file.
 class QELM_API BitmapC
 {
 public:
+    static constexpr std::uint32_t MAX_NAME = 255;
+
     BitmapC();
     // Over borrowed memory: flag clear, pixels not owned.
     BitmapC(const SizeT& size, const std::uint8_t* pixels, std::uint16_t tag);
-    ~BitmapC() = default;
-    BitmapC(const BitmapC&) = delete;
+    // Loads name into the first image and, when that worked, its "_f"
+    // companion (name before its first '.', "_f", the rest) into the second.
+    BitmapC(const char* name, std::uint16_t tag);
+    // Tag, sizes, flag and headers; the copy has no pixels.
+    BitmapC(const BitmapC& other);
     BitmapC& operator=(const BitmapC&) = delete;
+    ~BitmapC();
 
     bool isLoadedFromFile() const { return m_loaded; }
     std::uint16_t getTag() const { return m_tag; }
     const SizeT& getSize() const { return m_size; }
+    const SizeT& getSecondSize() const { return m_size2; }
+    // From the information header: 0 for a bitmap not read from a file.
+    std::uint16_t getBitsPerPixel() const;
     const std::uint8_t* getPixels() const { return m_pixels; }
-    // Each setter answers the previous value.
+    const std::uint8_t* getSecondPixels() const { return m_pixels2; }
+    // Each setter answers the previous value. Moving the pixel pointer never
+    // changes what the bitmap frees: the buffer it read.
     std::uint16_t setTag(std::uint16_t tag);
     SizeT setSize(const SizeT& size);
+    SizeT setSecondSize(const SizeT& size);
     const std::uint8_t* setPixels(const std::uint8_t* pixels);
+    const std::uint8_t* setSecondPixels(const std::uint8_t* pixels);
+
+    // Reads a file (8-bit name of the instrument's tree) into the first
+    // image; sets the flag on success.
+    bool loadFile(const char* name);
+
+    // Combine every byte of the first image (see getByteSize) with a value.
+    // Only for pixels that may be written: file pixels or a writable frame.
+    void orBytes(std::uint8_t value);
+    void andBytes(std::uint8_t value);
+    void xorBytes(std::uint8_t value);
+    // width x height / 8 on a monochrome display; on a colour display
+    // height x bits x width / 8 for a file bitmap, width x height otherwise.
+    std::uint32_t getByteSize() const;
+
+    const std::uint8_t* getFileHeader() const { return m_fileHeader; }
+    const std::uint8_t* getInfoHeader() const { return m_infoHeader; }
 
 private:
+    bool loadInto(const char* name, bool second);
+
     bool m_loaded;
     std::uint16_t m_tag;
     SizeT m_size;
-    const std::uint8_t* m_pixels;
+    SizeT m_size2;
+    std::uint8_t* m_pixels;
+    std::uint8_t* m_pixels2;
+    std::uint8_t* m_owned;  // the buffer read into the first image
+    std::uint8_t* m_owned2; // the buffer of the second image
+    std::uint8_t m_fileHeader[14];
+    std::uint8_t m_infoHeader[40];
 };
