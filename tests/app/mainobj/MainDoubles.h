@@ -286,6 +286,34 @@ public:
     std::atomic<int> secondsOfDay{8 * 3600};
 };
 
+// The status pool with a wider range for a few statuses whose default
+// maxima are below the values the main object writes (220 takes 2, 50 takes
+// up to 5) or that the device alone writes (90, the battery level); everything else goes to the real pool.
+class WidePoolD : public StatusPoolIC
+{
+public:
+    short getStatus(unsigned short id, short& value) override
+    {
+        if (wide.count(id) == 0)
+            return CPLMgr::getInstance()->getStatus(id, value);
+        value = wide[id];
+        return 0;
+    }
+    short setStatus(unsigned short id, short value) override
+    {
+        if (wide.count(id) == 0)
+            return CPLMgr::getInstance()->setStatus(id, value);
+        wide[id] = value;
+        return 0;
+    }
+    short getStatusInfo(unsigned short id, unsigned short& maximum, bool& readable, bool& writable,
+                        bool& fixed) override
+    {
+        return CPLMgr::getInstance()->getStatusInfo(id, maximum, readable, writable, fixed);
+    }
+    std::map<unsigned short, short> wide{{220, 0}, {50, 0}, {90, 100}};
+};
+
 class MainFixture : public fw::FrameworkFixture
 {
 protected:
@@ -293,6 +321,7 @@ protected:
     {
         fw::FrameworkFixture::SetUp();
         SystemUtilityIC::install(&util);
+        StatusPoolIC::install(&pool);
         SystemMsgBoxesIC::install(&boxes);
         MainMenuIC::install(&menu);
         FieldProgramsIC::install(&programs);
@@ -309,6 +338,7 @@ protected:
     {
         main.reset();
         ScreenSaverCtrlC::deleteInstance();
+        StatusPoolIC::install(CPLMgr::getInstance());
         for (auto off : {+[] { SystemMsgBoxesIC::install(nullptr); }, +[] { MainMenuIC::install(nullptr); },
                          +[] { FieldProgramsIC::install(nullptr); }, +[] { CommonServicesIC::install(nullptr); },
                          +[] { JobStorageMainIC::install(nullptr); }, +[] { JobStorageIC::install(nullptr); },
@@ -348,6 +378,7 @@ protected:
     }
 
     UtilD util{d.log};
+    WidePoolD pool;
     BoxesD boxes;
     MainMenuD menu;
     ProgramsD programs;
