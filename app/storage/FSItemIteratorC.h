@@ -1,0 +1,67 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "app/storage/FSRecordRefT.h"
+#include "app/storage/ISRecordIteratorC.h"
+
+// Walks stored records by item type, job name, content type, text id and
+// record flag, forwards or backwards, with wrap-around. Positions are
+// 1-based; 0 means on no record.
+class FSItemIteratorC
+{
+public:
+    static constexpr int MAX_TYPES = 116;
+    enum SortKeyT
+    {
+        SORT_RECORD_ID = 0,
+        SORT_TEXT_ID = 1,
+    };
+
+    FSItemIteratorC() = default;
+    virtual ~FSItemIteratorC() = default;
+    FSItemIteratorC(const FSItemIteratorC&) = delete;
+    FSItemIteratorC& operator=(const FSItemIteratorC&) = delete;
+
+    virtual bool start(bool fromEnd);
+    virtual void addItemType(uint8_t type);
+    virtual void addItemTypeGroup(int group, bool pointsOnly);
+    virtual bool hasItemTypes() const { return !m_types.empty(); }
+    virtual void clearItemTypes();
+    virtual void setSortOrder(int key, bool ascending);
+    virtual void getSortOrder(int& key, bool& ascending) const;
+    virtual void getCurrentRef(FSRecordRefT& ref) const;
+    virtual bool next();
+    virtual bool previous();
+    virtual bool isFirst() const { return m_position == 1; }
+    virtual bool isLast() const { return m_position == m_count; }
+    virtual int getCount();
+    virtual int getPosition() const { return m_position; }
+    virtual int count();
+
+    void setJobName(const char* name);
+    void clearJobName() { setJobName(nullptr); }
+    void setContentType(int contentType);
+    void clearContentType();
+    void setTextIdFilter(const char* text);
+    void setTextIdPattern(const char* pattern, int mode);
+    void clearTextIdFilter();
+    // 1: only rows whose record flag is clear; any other mode: all rows.
+    void setUnflaggedOnly(int mode);
+    bool getWrapAround() const { return m_wrapAround; }
+    void setWrapAround(bool on) { m_wrapAround = on; }
+    void invalidate();
+
+    IndexedStorage::ISRecordIteratorC& records() { return m_records; }
+
+private:
+    void handOver();
+
+    IndexedStorage::ISRecordIteratorC m_records;
+    int m_position = 0;
+    int m_count = -1;
+    std::vector<uint8_t> m_types;
+    bool m_wrapAround = true;
+    int m_sortKey = SORT_RECORD_ID;
+    bool m_ascending = true;
+};

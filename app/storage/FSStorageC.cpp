@@ -1,0 +1,371 @@
+#include "app/storage/FSStorageC.h"
+
+#include "app/storage/FSTypes.h"
+
+FSStorageC* FSStorageC::s_instance = nullptr;
+
+FSStorageC* FSStorageC::getInstance()
+{
+    if (s_instance == nullptr)
+    {
+        s_instance = new FSStorageC();
+        s_instance->open();
+        JobStorageIC::install(s_instance);
+    }
+    return s_instance;
+}
+
+void FSStorageC::destroyInstance()
+{
+    if (s_instance != nullptr)
+    {
+        if (JobStorageIC::instance() == s_instance)
+            JobStorageIC::install(nullptr);
+        delete s_instance;
+        s_instance = nullptr;
+    }
+}
+
+FSStorageC::FSStorageC() : m_database(m_connection) {}
+
+FSStorageC::~FSStorageC()
+{
+    m_database.close();
+}
+
+bool FSStorageC::open()
+{
+    m_openFailed = false;
+    m_memoryFull = false;
+    m_hasJobs = false;
+    if (m_database.open())
+    {
+        m_openFailed = false;
+        m_memoryFull = m_database.getUsageRatio() > FULL_RATIO;
+        return true;
+    }
+    m_openFailed = true;
+    return false;
+}
+
+void FSStorageC::closeDatabase()
+{
+    m_database.close();
+}
+
+bool FSStorageC::openDatabase()
+{
+    return m_database.open();
+}
+
+bool FSStorageC::checkMemoryFull(float* ratio)
+{
+    const float r = m_database.getUsageRatio();
+    if (ratio != nullptr)
+        *ratio = r;
+    return m_memoryFull ? r > FULL_RELEASE_RATIO : r > FULL_RATIO;
+}
+
+bool FSStorageC::transaction(int kind)
+{
+    if (m_openFailed)
+        return false;
+    const char* keyword = nullptr;
+    switch (kind)
+    {
+    case TRANSACTION_BEGIN:
+        keyword = "BEGIN";
+        break;
+    case TRANSACTION_COMMIT:
+        keyword = "COMMIT";
+        break;
+    case TRANSACTION_ROLLBACK:
+        keyword = "ROLLBACK";
+        break;
+    default:
+        return false;
+    }
+    return m_connection.exec(keyword) == ISConnectionC::RC_OK;
+}
+
+bool FSStorageC::analyze()
+{
+    if (m_openFailed)
+        return false;
+    return m_database.analyze();
+}
+
+bool FSStorageC::hasJobs(bool force)
+{
+    if (m_openFailed)
+        return false;
+    if (m_hasJobs && !force)
+        return true;
+    ISResultT result;
+    int count = 0;
+    if (m_connection.query("SELECT COUNT(fs_jobid) AS num FROM fs_jobs WHERE (fs_contenttype=1 OR fs_contenttype=2)",
+                           nullptr, result) == ISConnectionC::RC_ROW)
+        count = result.getInt(0);
+    m_hasJobs = count >= 1;
+    return m_hasJobs;
+}
+
+int FSStorageC::countItems(const std::string& jobName, int contentType, int group)
+{
+    if (m_openFailed)
+        return -1;
+    std::string alias;
+    int jobId = 0;
+    const ISDatabaseC::LookupT state = m_database.lookupJob(jobName, contentType, alias, jobId);
+    if (state == ISDatabaseC::LOOKUP_NOT_REGISTERED)
+        return 0;
+    if (state != ISDatabaseC::LOOKUP_OK)
+        return -1;
+    std::string sql = "SELECT SUM(fs_cnt) AS num FROM " + alias;
+    if (contentType == FS_CONTENT_FIXPOINT)
+        sql += ".fs_count WHERE fs_itemtype IN (18,56);";
+    else if (group == 2)
+        sql += ".fs_count WHERE fs_itemtype IN (2);";
+    else
+        sql += ".fs_count;";
+    ISResultT result;
+    if (m_connection.query(sql, nullptr, result) != ISConnectionC::RC_ROW)
+        return -1;
+    return result.getInt(0);
+}
+
+std::string FSStorageC::upperTextId(const std::string& textId)
+{
+    std::string upper = textId;
+    for (char& c : upper)
+    {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return upper;
+}
+
+bool FSStorageC::insertRow(const std::string& jobName, int contentType, uint8_t itemType, const std::string& textId,
+                           const uint8_t* blob, int length, FSRecordRefT& ref)
+{
+    ref = FSRecordRefT::empty();
+    if (m_openFailed || m_memoryFull)
+        return false;
+    std::string alias;
+    int jobId = 0;
+    ISDatabaseC::LookupT state = m_database.lookupJob(jobName, contentType, alias, jobId);
+    if (state == ISDatabaseC::LOOKUP_NOT_REGISTERED)
+    {
+        // The engine keeps a caller's transaction intact around the creation.
+        if (!m_database.createJobDatabase(jobName, contentType))
+            return false;
+        state = m_database.lookupJob(jobName, contentType, alias, jobId);
+    }
+    if (state != ISDatabaseC::LOOKUP_OK)
+        return false;
+    ISConnectionC::ValuesT values{ISBindValueT::ofInt(itemType), ISBindValueT::ofText(upperTextId(textId)),
+                                  ISBindValueT::ofInt(0), ISBindValueT::ofBlob(blob, length)};
+    if (m_connection.executeWith("INSERT INTO " + alias + ".fs_main VALUES( NULL, ?, ?, ?, ? )", values) !=
+        ISConnectionC::RC_OK)
+        return false;
+    const int64_t rowId = m_connection.lastInsertRowId();
+    if (rowId < 1 || rowId > FSRecordRefT::MAX_ROW_ID)
+    {
+        // A row no reference can name would be lost to every reader.
+        ISConnectionC::ValuesT row{ISBindValueT::ofInt(static_cast<int32_t>(rowId))};
+        m_connection.executeWith("DELETE FROM " + alias + ".fs_main WHERE fs_recid=?", row);
+        return false;
+    }
+    ref = FSRecordRefT::make(jobId, rowId, itemType);
+    return true;
+}
+
+bool FSStorageC::updateRow(const std::string& jobName, int contentType, uint8_t itemType, const std::string& textId,
+                           const uint8_t* blob, int length, const FSRecordRefT& ref)
+{
+    if (m_openFailed || m_memoryFull)
+        return false;
+    std::string alias;
+    int jobId = 0;
+    // A job deleted meanwhile is not brought back as an empty file: the
+    // update fails.
+    if (m_database.lookupJob(jobName, contentType, alias, jobId) != ISDatabaseC::LOOKUP_OK)
+        return false;
+    if (ref.jobId() != jobId)
+        return false;
+    ISConnectionC::ValuesT values{ISBindValueT::ofInt(itemType), ISBindValueT::ofText(upperTextId(textId)),
+                                  ISBindValueT::ofInt(0), ISBindValueT::ofBlob(blob, length),
+                                  ISBindValueT::ofInt(ref.rowId())};
+    // An update of a row that is gone changes nothing and is no success.
+    return m_connection.executeWith("UPDATE " + alias +
+                                        ".fs_main SET fs_itemtype=?, fs_textid=?, fs_flag1 =?, fs_object=?WHERE "
+                                        "fs_recid=?;",
+                                    values) == ISConnectionC::RC_OK &&
+           m_connection.changes() == 1;
+}
+
+bool FSStorageC::aliasOf(const FSRecordRefT& ref, std::string& alias)
+{
+    if (m_openFailed || ref.key < 0)
+        return false;
+    return m_database.getSchemaOfJob(ref.jobId(), alias);
+}
+
+bool FSStorageC::loadRow(const FSRecordRefT& ref, uint8_t& itemType, uint16_t& flags, std::vector<uint8_t>& blob)
+{
+    std::string alias;
+    if (!aliasOf(ref, alias))
+        return false;
+    ISConnectionC::ValuesT values{ISBindValueT::ofInt(ref.rowId())};
+    ISResultT result;
+    if (m_connection.query("SELECT fs_itemtype, fs_object, fs_flag1 FROM " + alias + ".fs_main WHERE fs_recid=?;",
+                           &values, result) != ISConnectionC::RC_ROW)
+        return false;
+    itemType = static_cast<uint8_t>(result.getInt(0));
+    const int length = result.getBlobLength(1);
+    const auto* data = static_cast<const uint8_t*>(result.getBlob(1));
+    blob.assign(data, data + (data != nullptr ? length : 0));
+    flags = static_cast<uint16_t>(result.getInt(2) & 1);
+    return true;
+}
+
+bool FSStorageC::loadBlob(const FSRecordRefT& ref, std::vector<uint8_t>& blob)
+{
+    uint8_t type = 0;
+    uint16_t flags = 0;
+    return loadRow(ref, type, flags, blob);
+}
+
+bool FSStorageC::deleteRow(const FSRecordRefT& ref, uint8_t itemType)
+{
+    std::string alias;
+    if (!aliasOf(ref, alias))
+        return false;
+    ISConnectionC::ValuesT values{ISBindValueT::ofInt(ref.rowId())};
+    const bool ok =
+        m_connection.executeWith("DELETE FROM " + alias + ".fs_main WHERE fs_recid=?", values) == ISConnectionC::RC_OK;
+    if (itemType == FS_ITEM_JOB)
+        hasJobs(true);
+    return ok;
+}
+
+bool FSStorageC::getFlags(const FSRecordRefT& ref, uint16_t& flags)
+{
+    std::string alias;
+    if (!aliasOf(ref, alias))
+        return false;
+    ISConnectionC::ValuesT values{ISBindValueT::ofInt(ref.rowId())};
+    ISResultT result;
+    if (m_connection.query("SELECT fs_flag1 FROM " + alias + ".fs_main WHERE fs_recid=?;", &values, result) !=
+        ISConnectionC::RC_ROW)
+        return false;
+    flags = static_cast<uint16_t>(result.getInt(0) & 1);
+    return true;
+}
+
+bool FSStorageC::setFlags(const FSRecordRefT& ref, uint16_t flags)
+{
+    if (m_openFailed || m_memoryFull)
+        return false;
+    uint16_t stored = 0;
+    if (!getFlags(ref, stored))
+        return false;
+    if (stored == (flags & 1))
+        return false;
+    std::string alias;
+    if (!aliasOf(ref, alias))
+        return false;
+    ISConnectionC::ValuesT values{ISBindValueT::ofInt(flags & 1), ISBindValueT::ofInt(ref.rowId())};
+    return m_connection.executeWith("UPDATE " + alias + ".fs_main SET fs_flag1=? WHERE fs_recid=?;", values) ==
+           ISConnectionC::RC_OK;
+}
+
+bool FSStorageC::getItemType(const FSRecordRefT& ref, uint8_t& itemType)
+{
+    std::string alias;
+    if (!aliasOf(ref, alias))
+        return false;
+    ISConnectionC::ValuesT values{ISBindValueT::ofInt(ref.rowId())};
+    ISResultT result;
+    if (m_connection.query("SELECT fs_itemtype FROM " + alias + ".fs_main WHERE fs_recid=?;", &values, result) !=
+        ISConnectionC::RC_ROW)
+        return false;
+    itemType = static_cast<uint8_t>(result.getInt(0));
+    return true;
+}
+
+int FSStorageC::getContentType(const FSRecordRefT& ref)
+{
+    if (m_openFailed || ref.key < 0)
+        return 0;
+    ISConnectionC::ValuesT values{ISBindValueT::ofInt(ref.jobId())};
+    ISResultT result;
+    if (m_connection.query("SELECT fs_contenttype FROM main.fs_jobs WHERE fs_jobid=?;", &values, result) !=
+        ISConnectionC::RC_ROW)
+        return 0;
+    return result.getInt(0);
+}
+
+bool FSStorageC::readTextColumn(const std::string& sql, const ISConnectionC::ValuesT& values, std::string& text)
+{
+    ISResultT result;
+    if (m_connection.query(sql, &values, result) != ISConnectionC::RC_ROW)
+        return false;
+    const int length = result.getTextLength(0);
+    text = length > FS_TEXT_MAX ? std::string() : std::string(result.getText(0), static_cast<size_t>(length));
+    return true;
+}
+
+bool FSStorageC::getJobName(const FSRecordRefT& ref, std::string& name)
+{
+    if (m_openFailed || ref.key < 0)
+        return false;
+    return readTextColumn("SELECT fs_jobname FROM main.fs_jobs WHERE fs_jobid=?;",
+                          ISConnectionC::ValuesT{ISBindValueT::ofInt(ref.jobId())}, name);
+}
+
+bool FSStorageC::getTextId(const FSRecordRefT& ref, std::string& textId)
+{
+    std::string alias;
+    if (!aliasOf(ref, alias))
+        return false;
+    return readTextColumn("SELECT fs_textid FROM " + alias + ".fs_main WHERE fs_recid=?;",
+                          ISConnectionC::ValuesT{ISBindValueT::ofInt(ref.rowId())}, textId);
+}
+
+bool FSStorageC::deleteJobs(const std::string* jobName, int contentType)
+{
+    if (m_openFailed)
+        return false;
+    std::vector<std::string> aliases;
+    {
+        ISConnectionC::ValuesT values;
+        std::string sql;
+        if (jobName != nullptr)
+        {
+            values = {ISBindValueT::ofText(*jobName), ISBindValueT::ofInt(contentType)};
+            sql = "SELECT fs_dbname FROM main.fs_jobs WHERE fs_jobname=? AND fs_contenttype=?;";
+        }
+        else
+        {
+            values = {ISBindValueT::ofInt(contentType)};
+            sql = "SELECT fs_dbname FROM main.fs_jobs WHERE fs_contenttype=?;";
+        }
+        ISResultT result;
+        int rc = m_connection.query(sql, &values, result);
+        while (rc == ISConnectionC::RC_ROW)
+        {
+            aliases.emplace_back(result.getText(0));
+            rc = result.next();
+        }
+    }
+    bool ok = !aliases.empty();
+    for (const std::string& alias : aliases)
+    {
+        if (!m_database.deleteJobDatabase(alias))
+            ok = false;
+    }
+    if (!aliases.empty())
+        hasJobs(true);
+    return ok;
+}

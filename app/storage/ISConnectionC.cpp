@@ -1,0 +1,203 @@
+#include "app/storage/ISConnectionC.h"
+
+#include <sqlite3.h>
+
+#include <new>
+
+#include "platform/ClockC.h"
+
+ISConnectionC::~ISConnectionC()
+{
+    close();
+}
+
+bool ISConnectionC::open(const std::string& hostPath, std::string* error)
+{
+    if (hostPath.empty())
+    {
+        setError(error, "Unexpected error opening database");
+        return false;
+    }
+    close();
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(hostPath.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK)
+    {
+        const char* message = db != nullptr ? sqlite3_errmsg(db) : nullptr;
+        setError(error, message != nullptr ? message : "Unexpected error opening database");
+        sqlite3_close(db);
+        return false;
+    }
+    m_db = db;
+    m_changesAtBegin = 0;
+    return true;
+}
+
+void ISConnectionC::close()
+{
+    if (m_db != nullptr)
+    {
+        // Statements still held by result holders keep the handle alive
+        // until they are finalised; close_v2 defers for them.
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+}
+
+void ISConnectionC::setError(std::string* error, const char* text) const
+{
+    if (error != nullptr)
+        *error = text;
+}
+
+int ISConnectionC::execute(std::string_view sql, const ValuesT* values, ISResultT* result, std::string* error)
+{
+    if (sql.empty())
+    {
+        setError(error, "Empty SQL Statement");
+        return RC_ERROR;
+    }
+    if (m_db == nullptr)
+    {
+        setError(error, "Database not open");
+        return RC_ERROR;
+    }
+    try
+    {
+        return runText(sql, values, result, error);
+    }
+    catch (...)
+    {
+        setError(error, "Unexpected exception");
+        return RC_ERROR;
+    }
+}
+
+int ISConnectionC::runText(std::string_view sql, const ValuesT* values, ISResultT* result, std::string* error)
+{
+    const char* text = sql.data();
+    const char* end = sql.data() + sql.size();
+    int last = RC_DONE;
+    while (text < end)
+    {
+        int busyCount = 0;
+        int schemaCount = 0;
+        const char* tail = end;
+        for (;;)
+        {
+            sqlite3_stmt* statement = nullptr;
+            int rc = sqlite3_prepare_v2(m_db, text, static_cast<int>(end - text), &statement, &tail);
+            if (rc == SQLITE_SCHEMA)
+            {
+                sqlite3_finalize(statement);
+                if (++schemaCount >= 3)
+                {
+                    setError(error, sqlite3_errmsg(m_db));
+                    return rc;
+                }
+                continue;
+            }
+            if (rc != SQLITE_OK)
+            {
+                setError(error, sqlite3_errmsg(m_db));
+                sqlite3_finalize(statement);
+                return rc;
+            }
+            if (statement == nullptr)
+                break; // blanks or a comment only
+
+            if (values != nullptr)
+            {
+                int index = 1;
+                for (const ISBindValueT& v : *values)
+                {
+                    switch (v.kind)
+                    {
+                    case ISBindValueT::KIND_INT:
+                        sqlite3_bind_int64(statement, index, v.intValue);
+                        break;
+                    case ISBindValueT::KIND_DOUBLE:
+                        sqlite3_bind_double(statement, index, v.doubleValue);
+                        break;
+                    case ISBindValueT::KIND_TEXT:
+                        sqlite3_bind_text(statement, index, v.text.data(), static_cast<int>(v.text.size()),
+                                          SQLITE_STATIC);
+                        break;
+                    case ISBindValueT::KIND_BLOB:
+                        sqlite3_bind_blob(statement, index, v.blob, v.blobLength, SQLITE_STATIC);
+                        break;
+                    default:
+                        break;
+                    }
+                    ++index;
+                }
+            }
+
+            const bool wasAutocommit = sqlite3_get_autocommit(m_db) != 0;
+            rc = sqlite3_step(statement);
+            if (wasAutocommit && sqlite3_get_autocommit(m_db) == 0)
+                m_changesAtBegin = sqlite3_total_changes64(m_db);
+
+            if (rc == SQLITE_ROW)
+            {
+                if (result != nullptr)
+                    result->take(statement);
+                else
+                    sqlite3_finalize(statement);
+                last = RC_ROW;
+                break;
+            }
+            if (rc == SQLITE_DONE)
+            {
+                sqlite3_finalize(statement);
+                last = RC_DONE;
+                break;
+            }
+            if (rc == SQLITE_BUSY)
+            {
+                sqlite3_finalize(statement);
+                if (++busyCount > BUSY_RETRIES)
+                {
+                    setError(error, sqlite3_errmsg(m_db));
+                    return rc;
+                }
+                // Paused on the platform clock so that tests need not wait.
+                plat::sleepMs(BUSY_PAUSE_MS);
+                continue;
+            }
+            if (rc == SQLITE_ERROR || rc == SQLITE_MISUSE)
+            {
+                setError(error, sqlite3_errmsg(m_db));
+                sqlite3_finalize(statement);
+                return rc;
+            }
+            // Constraint failures and the like: reported, the text goes on.
+            setError(error, sqlite3_errmsg(m_db));
+            sqlite3_finalize(statement);
+            last = rc;
+            break;
+        }
+        text = tail;
+    }
+    return last == RC_DONE ? RC_OK : last;
+}
+
+int64_t ISConnectionC::lastInsertRowId() const
+{
+    return m_db != nullptr ? sqlite3_last_insert_rowid(m_db) : 0;
+}
+
+int ISConnectionC::changes() const
+{
+    return m_db != nullptr ? sqlite3_changes(m_db) : 0;
+}
+
+bool ISConnectionC::isInTransaction() const
+{
+    return m_db != nullptr && sqlite3_get_autocommit(m_db) == 0;
+}
+
+bool ISConnectionC::transactionHasChanges() const
+{
+    return isInTransaction() && sqlite3_total_changes64(m_db) != m_changesAtBegin;
+}

@@ -1,0 +1,70 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/storage/ISBindValueT.h"
+#include "app/storage/ISResultT.h"
+
+struct sqlite3;
+
+// One SQLite connection of the job storage; the only place where the
+// storage calls SQLite. Every outcome is an SQLite result code.
+class ISConnectionC
+{
+public:
+    static constexpr int RC_OK = 0;
+    static constexpr int RC_ERROR = 1;
+    static constexpr int RC_BUSY = 5;
+    static constexpr int RC_SCHEMA = 17;
+    static constexpr int RC_MISUSE = 21;
+    static constexpr int RC_ROW = 100;
+    static constexpr int RC_DONE = 101;
+
+    // A statement that stays busy is retried after a pause this many times.
+    static constexpr int BUSY_RETRIES = 100;
+    static constexpr uint32_t BUSY_PAUSE_MS = 200;
+
+    using ValuesT = std::vector<ISBindValueT>;
+
+    ISConnectionC() = default;
+    ~ISConnectionC();
+    ISConnectionC(const ISConnectionC&) = delete;
+    ISConnectionC& operator=(const ISConnectionC&) = delete;
+
+    // hostPath is a host file path or ":memory:". Opened for reading and
+    // writing, created when missing. An open handle is closed first.
+    bool open(const std::string& hostPath, std::string* error = nullptr);
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+
+    // Runs every statement of the text, binding the same values to each.
+    // 0 when all finished, 100 when a statement produced a row (kept by the
+    // holder when one is given), else the failing code.
+    int execute(std::string_view sql, const ValuesT* values, ISResultT* result, std::string* error);
+    int exec(std::string_view sql, std::string* error = nullptr) { return execute(sql, nullptr, nullptr, error); }
+    int executeWith(std::string_view sql, const ValuesT& values, std::string* error = nullptr)
+    {
+        return execute(sql, &values, nullptr, error);
+    }
+    int query(std::string_view sql, const ValuesT* values, ISResultT& result, std::string* error = nullptr)
+    {
+        return execute(sql, values, &result, error);
+    }
+
+    int64_t lastInsertRowId() const;
+    // Rows changed by the last finished INSERT, UPDATE or DELETE.
+    int changes() const;
+    // An explicit transaction is open (the connection is not in autocommit).
+    bool isInTransaction() const;
+    // The open transaction has changed rows since it began.
+    bool transactionHasChanges() const;
+
+private:
+    int runText(std::string_view sql, const ValuesT* values, ISResultT* result, std::string* error);
+    void setError(std::string* error, const char* text) const;
+
+    sqlite3* m_db = nullptr;
+    int64_t m_changesAtBegin = 0;
+};

@@ -1,0 +1,920 @@
+#include "app/storage/ISDatabaseC.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "app/framework/DevFacade.h"
+#include "app/storage/FSRecordRefT.h"
+#include "app/storage/FSTypes.h"
+#include "platform/FileSystem.h"
+#include "platform/FindFileC.h"
+#include "platform/InstrumentRoot.h"
+#include "platform/Text.h"
+
+namespace
+{
+const unsigned short STATUS_JOB_SIZE = 184;
+const uint64_t SIZE_LIMIT_SMALL = 1048576;
+const uint64_t SIZE_LIMIT_2M = 2097152;
+const uint64_t SIZE_LIMIT_11M = 11534336;
+const uint64_t FREE_SPACE_RESERVE = 512000;
+const char16_t JOB_PATTERN[] = u"\\job-*-??.db";
+
+const char* const TABLE_NAMES[] = {"fs_jobs", "fs_main", "fs_info", "fs_count"};
+const char* const INDEX_NAMES[] = {"index_fs_textid", "index_fs_item", "index_fs_jobs"};
+const char* const INFO_KEYS[] = {"fsversion", "fslastanalyze", "fsjobname", "fscontenttype"};
+
+// The time of use as a strictly increasing value, so that two files attached
+// within the same instant still have an order for the LRU choice.
+const char* const LAST_USED =
+    "MAX(julianday('now'), IFNULL((SELECT MAX(fs_lastused) FROM main.fs_jobs), 0) + 0.00000001)";
+
+bool validTable(int t)
+{
+    return t >= ISDatabaseC::TABLE_JOBS && t <= ISDatabaseC::TABLE_COUNT;
+}
+
+bool validIndex(int i)
+{
+    return i >= ISDatabaseC::INDEX_TEXTID && i <= ISDatabaseC::INDEX_JOBS;
+}
+
+bool validKey(int k)
+{
+    return k >= ISDatabaseC::INFO_VERSION && k <= ISDatabaseC::INFO_CONTENT_TYPE;
+}
+
+std::string tableStatement(int table, const std::string& prefix)
+{
+    switch (table)
+    {
+    case ISDatabaseC::TABLE_JOBS:
+        return "CREATE TABLE main.fs_jobs ( 'fs_jobid' INTEGER PRIMARY KEY NOT NULL, 'fs_jobname' TEXT, "
+               "'fs_contenttype' INTEGER, 'fs_dbname' TEXT, 'fs_filename' TEXT, 'fs_lastused' REAL DEFAULT "
+               "(julianday('now')), 'fs_attached' INTEGER );";
+    case ISDatabaseC::TABLE_MAIN:
+        return "CREATE TABLE " + prefix +
+               "fs_main ( 'fs_recid' INTEGER PRIMARY KEY NOT NULL, 'fs_itemtype' INTEGER, 'fs_textid' TEXT, "
+               "'fs_flag1' INTEGER, 'fs_object' BLOB );";
+    case ISDatabaseC::TABLE_INFO:
+        return "CREATE TABLE " + prefix + "fs_info ( 'fs_key' TEXT, 'fs_value' TEXT );";
+    case ISDatabaseC::TABLE_COUNT:
+        return "CREATE TABLE " + prefix + "fs_count ( 'fs_itemtype' INTEGER PRIMARY KEY NOT NULL, 'fs_cnt' INTEGER );";
+    default:
+        return std::string();
+    }
+}
+
+std::string indexStatement(int index, const std::string& prefix)
+{
+    switch (index)
+    {
+    case ISDatabaseC::INDEX_TEXTID:
+        return "CREATE INDEX " + prefix + "index_fs_textid ON fs_main ( fs_itemtype ASC, fs_textid ASC );";
+    case ISDatabaseC::INDEX_ITEM:
+        return "CREATE INDEX " + prefix + "index_fs_item ON fs_main ( fs_itemtype ASC, fs_recid ASC );";
+    case ISDatabaseC::INDEX_JOBS:
+        return "CREATE INDEX main.index_fs_jobs ON fs_jobs ( fs_jobname ASC );";
+    default:
+        return std::string();
+    }
+}
+
+bool parseInt(const std::string& text, int& value)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (end == nullptr || *end != '\0')
+        return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+// A single-quoted SQL literal.
+std::string quoted(const std::string& text)
+{
+    std::string out = "'";
+    for (char c : text)
+    {
+        out += c;
+        if (c == '\'')
+            out += '\'';
+    }
+    out += '\'';
+    return out;
+}
+
+bool hostPathOf(const std::string& instrumentPath, std::string& host)
+{
+    return plat::mapPath(plat::ansiToWide(instrumentPath), host) == plat::Rc::Ok;
+}
+
+} // namespace
+
+ISDatabaseC::ISDatabaseC(ISConnectionC& connection) : m_connection(connection) {}
+
+// ---- naming -----------------------------------------------------------------
+
+std::string ISDatabaseC::makeFileName(const std::string& name, int contentType)
+{
+    std::string form;
+    for (size_t i = 0; i < name.size() && i < 16; ++i)
+    {
+        char c = name[i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        const bool kept = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '$' || c == '%' || c == '_' ||
+                          c == '&' || c == '.' || c == '!' || c == '+' || c == '-' || c == '@' || c == ' ';
+        form += kept ? c : '_';
+    }
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%02d", contentType);
+    return "job-" + form + "-" + digits + ".db";
+}
+
+std::string ISDatabaseC::makeAlias(int jobId)
+{
+    char alias[16];
+    std::snprintf(alias, sizeof alias, "_job%02d", jobId);
+    return alias;
+}
+
+// ---- open and scan ------------------------------------------------------------
+
+bool ISDatabaseC::open()
+{
+    m_rejected = false;
+    m_attachedCount = 0;
+    clearCache();
+    m_prefix = "main.";
+    m_attachLimit = MAX_ATTACHED;
+
+    if (!m_connection.isOpen() && !m_connection.open(":memory:"))
+        return false;
+
+    setPragma("main.cache_size", std::to_string(MAIN_CACHE_PAGES));
+    setPragma("synchronous", "1");
+    // Temporary files go to the RAM disk; the setting is process-wide in
+    // SQLite, so it is made only for a folder that exists and undone at close.
+    std::string ramDisk;
+    const char16_t* ram = devGetRamDiskPath();
+    if (ram != nullptr && *ram != 0 && plat::isDirectory(ram) && plat::mapPath(ram, ramDisk) == plat::Rc::Ok)
+    {
+        setPragma("temp_store_directory", quoted(ramDisk + "/"));
+        m_tempDirectorySet = true;
+    }
+
+    if (!createTable(TABLE_JOBS) || !createIndex(INDEX_JOBS))
+        return false;
+    attachExistingJobs();
+    return true;
+}
+
+void ISDatabaseC::close()
+{
+    if (m_tempDirectorySet && m_connection.isOpen())
+        setPragma("temp_store_directory", "''");
+    m_tempDirectorySet = false;
+    m_connection.close();
+    m_attachedCount = 0;
+    clearCache();
+    m_prefix = "main.";
+}
+
+int ISDatabaseC::attachExistingJobs()
+{
+    m_rejected = false;
+    const std::u16string folder = devGetDatabasePath();
+    if (folder.empty())
+        return 0;
+    plat::FindFileC find;
+    plat::FindDataT data;
+    std::vector<std::u16string> names;
+    for (plat::Rc rc = find.findFirst(folder + JOB_PATTERN, data); rc == plat::Rc::Ok; rc = find.findNext(data))
+    {
+        if (!data.name.empty() && data.name[0] != u'.' && (data.attributes & plat::FA_DIRECTORY) == 0)
+            names.push_back(data.name);
+    }
+    find.close();
+
+    int registered = 0;
+    for (const std::u16string& name : names)
+    {
+        const int id = allocateJobId();
+        if (id == 0)
+        {
+            devDbgLogPrintf("FS", "ISDatabaseC", "No job id left for %s", plat::wideToAnsi(name).c_str());
+            break;
+        }
+        const std::string path = plat::wideToAnsi(folder + u"\\" + name);
+        if (attachJobDatabase(path, makeAlias(id), id, true, nullptr, 0))
+            ++registered;
+    }
+    return registered;
+}
+
+int ISDatabaseC::allocateJobId()
+{
+    ISResultT result;
+    std::vector<bool> used(FSRecordRefT::MAX_JOB_ID + 1, false);
+    int rc = m_connection.query("SELECT fs_jobid FROM main.fs_jobs;", nullptr, result);
+    while (rc == ISConnectionC::RC_ROW)
+    {
+        const int id = result.getInt(0);
+        if (id >= 1 && id <= FSRecordRefT::MAX_JOB_ID)
+            used[static_cast<size_t>(id)] = true;
+        rc = result.next();
+    }
+    for (int id = 1; id <= FSRecordRefT::MAX_JOB_ID; ++id)
+    {
+        if (!used[static_cast<size_t>(id)])
+            return id;
+    }
+    return 0;
+}
+
+void ISDatabaseC::clearCache()
+{
+    m_cacheJobId = 0;
+    m_cacheName.clear();
+    m_cacheContentType = 0;
+    m_cacheAlias.clear();
+}
+
+// ---- transactions around attaching --------------------------------------------
+
+bool ISDatabaseC::suspendTransaction(bool& suspended)
+{
+    suspended = false;
+    if (!m_connection.isInTransaction())
+        return true;
+    if (m_connection.transactionHasChanges())
+    {
+        devDbgLogPrintf("FS", "ISDatabaseC", "Job file not attached: the open transaction holds changes");
+        return false;
+    }
+    if (m_connection.exec("COMMIT;") != ISConnectionC::RC_OK)
+        return false;
+    suspended = true;
+    return true;
+}
+
+void ISDatabaseC::resumeTransaction(bool suspended)
+{
+    if (suspended)
+        m_connection.exec("BEGIN;");
+}
+
+// ---- attach and detach ----------------------------------------------------------
+
+bool ISDatabaseC::attachJobDatabase(const std::string& file, const std::string& alias, int jobId, bool registerJob,
+                                    const std::string* name, int contentType)
+{
+    bool suspended = false;
+    if (!suspendTransaction(suspended))
+        return false;
+    const bool ok = attachLocked(file, alias, jobId, registerJob, name, contentType);
+    resumeTransaction(suspended);
+    return ok;
+}
+
+bool ISDatabaseC::attachLocked(const std::string& file, const std::string& alias, int jobId, bool registerJob,
+                               const std::string* name, int contentType)
+{
+    if (m_attachedCount >= m_attachLimit)
+        detachLeastRecentlyUsedLocked();
+    if (m_attachedCount >= m_attachLimit)
+        return false;
+
+    std::string host;
+    if (!hostPathOf(file, host))
+        return false;
+    ISConnectionC::ValuesT values{ISBindValueT::ofText(host), ISBindValueT::ofText(alias)};
+    if (m_connection.executeWith("ATTACH ? AS ?", values) != ISConnectionC::RC_OK)
+        return false;
+    ++m_attachedCount;
+
+    m_prefix = alias + ".";
+    std::string jobName = name != nullptr ? *name : std::string();
+    int type = contentType;
+    if (verifyJobSchema(&jobName, type, name != nullptr))
+    {
+        if (!registerJob)
+            return setAttached(alias, 1);
+        ISConnectionC::ValuesT row{ISBindValueT::ofInt(jobId), ISBindValueT::ofText(jobName),
+                                   ISBindValueT::ofInt(type), ISBindValueT::ofText(alias),
+                                   ISBindValueT::ofText(file)};
+        const std::string insert =
+            std::string("INSERT INTO main.fs_jobs ( fs_jobid, fs_jobname, fs_contenttype, fs_dbname, fs_filename, "
+                        "fs_lastused, fs_attached ) VALUES( ?, ?, ?, ?, ?, ") +
+            LAST_USED + ", 1 );";
+        if (m_connection.executeWith(insert, row) == ISConnectionC::RC_OK)
+            return true;
+        m_prefix = "main.";
+        detachLocked(alias);
+        return false;
+    }
+
+    m_prefix = "main.";
+    detachLocked(alias);
+    m_rejected = true;
+    devDbgLogPrintf("FS", "ISDatabaseC", "Job file rejected: %s", file.c_str());
+    return false;
+}
+
+bool ISDatabaseC::verifyJobSchema(std::string* name, int& contentType, bool nameGiven)
+{
+    setPragma(m_prefix + "cache_size", std::to_string(JOB_CACHE_PAGES));
+    const bool hasInfo = tableExists(TABLE_INFO);
+    const bool hasMain = tableExists(TABLE_MAIN);
+    const bool hasCount = tableExists(TABLE_COUNT);
+    if (!hasInfo)
+        return false;
+    int version = 0;
+    if (!getInfoInt(INFO_VERSION, version) || version != SCHEMA_VERSION)
+        return false;
+
+    if (nameGiven)
+    {
+        m_connection.exec("BEGIN;");
+        if (!setInfo(INFO_JOB_NAME, *name))
+        {
+            m_connection.exec("ROLLBACK;");
+            return false;
+        }
+        if (m_connection.exec("COMMIT;") != ISConnectionC::RC_OK)
+            return false;
+    }
+    else
+    {
+        std::string stored;
+        if (!getInfo(INFO_JOB_NAME, stored) || stored.empty() || stored.size() > FS_TEXT_MAX)
+            return false;
+        *name = stored;
+    }
+
+    if (contentType != 0)
+    {
+        m_connection.exec("BEGIN;");
+        if (!setInfoInt(INFO_CONTENT_TYPE, contentType))
+        {
+            m_connection.exec("ROLLBACK;");
+            return false;
+        }
+        if (m_connection.exec("COMMIT;") != ISConnectionC::RC_OK)
+            return false;
+    }
+    else
+    {
+        int stored = 0;
+        if (!getInfoInt(INFO_CONTENT_TYPE, stored) || stored == 0)
+            return false;
+        contentType = stored;
+    }
+
+    if (!hasMain && !createTable(TABLE_MAIN))
+        return false;
+    if (!indexExists(INDEX_TEXTID))
+        createIndex(INDEX_TEXTID);
+    if (!indexExists(INDEX_ITEM) && !createIndex(INDEX_ITEM))
+        return false;
+    return hasCount;
+}
+
+bool ISDatabaseC::detach(const std::string& alias)
+{
+    bool suspended = false;
+    if (!suspendTransaction(suspended))
+        return false;
+    const bool ok = detachLocked(alias);
+    resumeTransaction(suspended);
+    return ok;
+}
+
+bool ISDatabaseC::detachLocked(const std::string& alias)
+{
+    ISConnectionC::ValuesT values{ISBindValueT::ofText(alias)};
+    if (m_connection.executeWith("DETACH ?", values) != ISConnectionC::RC_OK)
+        return false;
+    if (m_attachedCount > 0)
+        --m_attachedCount;
+    // The cache must only ever name an attached job.
+    if (alias == m_cacheAlias)
+        clearCache();
+    if (m_prefix == alias + ".")
+        m_prefix = "main.";
+    return true;
+}
+
+bool ISDatabaseC::setAttached(const std::string& alias, int value)
+{
+    ISConnectionC::ValuesT values{ISBindValueT::ofInt(value), ISBindValueT::ofText(alias)};
+    const std::string update =
+        std::string("UPDATE main.fs_jobs SET fs_attached=?, fs_lastused=") + LAST_USED + " WHERE fs_dbname=?";
+    return m_connection.executeWith(update, values) == ISConnectionC::RC_OK;
+}
+
+bool ISDatabaseC::detachJob(const std::string& alias)
+{
+    bool suspended = false;
+    if (!suspendTransaction(suspended))
+        return false;
+    // Marked only once really detached, so the registry never claims less.
+    const bool ok = detachLocked(alias) && setAttached(alias, 0);
+    resumeTransaction(suspended);
+    return ok;
+}
+
+bool ISDatabaseC::detachLeastRecentlyUsed()
+{
+    bool suspended = false;
+    if (!suspendTransaction(suspended))
+        return false;
+    const bool ok = detachLeastRecentlyUsedLocked();
+    resumeTransaction(suspended);
+    return ok;
+}
+
+bool ISDatabaseC::detachLeastRecentlyUsedLocked()
+{
+    std::string alias;
+    {
+        ISResultT result;
+        if (m_connection.query("SELECT fs_dbname FROM fs_jobs WHERE fs_attached=1 ORDER BY fs_lastused ASC LIMIT 1",
+                               nullptr, result) != ISConnectionC::RC_ROW)
+            return false;
+        alias = result.getText(0);
+    }
+    return detachLocked(alias) && setAttached(alias, 0);
+}
+
+bool ISDatabaseC::setAttachLimit(int n)
+{
+    if (n == 0)
+        n = MAX_ATTACHED;
+    if (n < 1 || n > MAX_ATTACHED)
+        return false;
+    if (n == m_attachLimit)
+        return true;
+    if (n < m_attachLimit)
+    {
+        bool suspended = false;
+        if (!suspendTransaction(suspended))
+            return false;
+        for (int i = 0; i < MAX_ATTACHED && m_attachedCount > n; ++i)
+        {
+            if (!detachLeastRecentlyUsedLocked())
+            {
+                resumeTransaction(suspended);
+                return false;
+            }
+        }
+        resumeTransaction(suspended);
+    }
+    m_attachLimit = n;
+    return true;
+}
+
+// ---- create and delete ------------------------------------------------------------
+
+bool ISDatabaseC::createJobDatabase(const std::string& name, int contentType)
+{
+    if (name.empty() || name.size() > FS_TEXT_MAX || contentType <= 0 || contentType > 99)
+        return false;
+    const std::u16string folder = devGetDatabasePath();
+    if (folder.empty())
+        return false;
+    bool suspended = false;
+    if (!suspendTransaction(suspended))
+        return false;
+
+    bool ok = false;
+    const int id = allocateJobId();
+    const std::string fileName = makeFileName(name, contentType);
+    const std::u16string wideName = plat::ansiToWide(fileName);
+    const std::u16string widePath = folder + u"\\" + wideName;
+    const std::string path = plat::wideToAnsi(widePath);
+    std::string host;
+    const short exists = devFileExist(folder.c_str(), wideName.c_str());
+    if (id != 0 && exists != 0)
+    {
+        if (!plat::isDirectory(folder))
+            plat::createDirectoryTree(folder);
+        // mapPath matches existing names without regard to case, as the
+        // instrument's file system does; a file found that way exists too.
+        if (plat::isDirectory(folder) && !plat::fileExists(widePath) && plat::mapPath(widePath, host) == plat::Rc::Ok)
+        {
+            ISConnectionC build;
+            if (build.open(host))
+            {
+                // auto_vacuum takes effect only before the first table.
+                build.exec("PRAGMA auto_vacuum=1");
+                build.exec("BEGIN;");
+                createTableOn(build, TABLE_MAIN);
+                createTableOn(build, TABLE_COUNT);
+                for (int type = 0; type < COUNT_ROWS; ++type)
+                {
+                    ISConnectionC::ValuesT row{ISBindValueT::ofInt(type)};
+                    build.executeWith("INSERT INTO main.fs_count ( fs_itemtype, fs_cnt ) VALUES ( ?, 0 );", row);
+                }
+                build.exec("CREATE TRIGGER fs_cnt01 AFTER INSERT ON fs_main BEGIN "
+                           "  UPDATE fs_count SET fs_cnt=fs_cnt+1 WHERE fs_itemtype=new.fs_itemtype; "
+                           "END;");
+                build.exec("CREATE TRIGGER fs_cnt02 AFTER DELETE ON fs_main BEGIN "
+                           "  UPDATE fs_count SET fs_cnt=fs_cnt-1 WHERE fs_itemtype=old.fs_itemtype; "
+                           "END;");
+                createTableOn(build, TABLE_INFO);
+                setInfoOn(build, INFO_VERSION, std::to_string(SCHEMA_VERSION));
+                setInfoOn(build, INFO_LAST_ANALYZE, "0");
+                build.exec("COMMIT;");
+                build.close();
+
+                ok = attachLocked(path, makeAlias(id), id, true, &name, contentType);
+                if (!ok)
+                    devDeleteFile(widePath.c_str(), false);
+            }
+            else
+            {
+                build.close();
+                plat::deleteFile(widePath);
+            }
+        }
+    }
+    resumeTransaction(suspended);
+    return ok;
+}
+
+bool ISDatabaseC::deleteJobDatabase(const std::string& alias)
+{
+    bool suspended = false;
+    if (!suspendTransaction(suspended))
+        return false;
+    ISConnectionC::ValuesT values{ISBindValueT::ofText(alias)};
+    std::string file;
+    int attached = 0;
+    {
+        ISResultT result;
+        if (m_connection.query("SELECT fs_filename FROM fs_jobs WHERE fs_dbname=?", &values, result) !=
+            ISConnectionC::RC_ROW)
+        {
+            resumeTransaction(suspended);
+            return false;
+        }
+        file = result.getText(0);
+        if (m_connection.query("SELECT fs_attached FROM fs_jobs WHERE fs_dbname=?", &values, result) ==
+            ISConnectionC::RC_ROW)
+            attached = result.getInt(0);
+    }
+    // A file that cannot be detached is left alone: deleting it under an
+    // open attachment would leave its alias in use.
+    if (attached > 0 && !detachLocked(alias))
+    {
+        resumeTransaction(suspended);
+        return false;
+    }
+    const bool rowRemoved = m_connection.executeWith("DELETE FROM fs_jobs WHERE fs_dbname=?;", values) ==
+                            ISConnectionC::RC_OK;
+    const std::u16string widePath = plat::ansiToWide(file);
+    const bool fileDeleted = devDeleteFile(widePath.c_str(), false) == 0;
+    if (fileDeleted)
+        plat::deleteFile(widePath + u"-journal"); // a stale journal must not meet a new file of that name
+    if (alias == m_cacheAlias)
+    {
+        clearCache();
+        m_prefix = "main.";
+    }
+    if (m_prefix == alias + ".")
+        m_prefix = "main.";
+    resumeTransaction(suspended);
+    return fileDeleted && rowRemoved;
+}
+
+// ---- lookups --------------------------------------------------------------------
+
+ISDatabaseC::LookupT ISDatabaseC::attachRegistered(int jobId, const std::string& alias, int attached,
+                                                   const std::string& file)
+{
+    if (attached >= 1)
+        return LOOKUP_OK;
+    bool suspended = false;
+    if (!suspendTransaction(suspended))
+        return LOOKUP_NOT_ATTACHED;
+    const bool ok = attachLocked(file, alias, jobId, false, nullptr, 0);
+    resumeTransaction(suspended);
+    return ok ? LOOKUP_OK : LOOKUP_NOT_ATTACHED;
+}
+
+ISDatabaseC::LookupT ISDatabaseC::lookupJob(const std::string& name, int contentType, std::string& alias, int& jobId)
+{
+    if (m_cacheJobId != 0 && contentType == m_cacheContentType && name == m_cacheName)
+    {
+        alias = m_cacheAlias;
+        jobId = m_cacheJobId;
+        return LOOKUP_OK;
+    }
+    int id = 0;
+    int attached = 0;
+    std::string dbName;
+    std::string file;
+    {
+        ISConnectionC::ValuesT values{ISBindValueT::ofText(name), ISBindValueT::ofInt(contentType)};
+        ISResultT result;
+        if (m_connection.query("SELECT fs_jobid, fs_dbname, fs_attached, fs_filename FROM main.fs_jobs WHERE "
+                               "fs_jobname=? AND fs_contenttype=?;",
+                               &values, result) != ISConnectionC::RC_ROW)
+            return LOOKUP_NOT_REGISTERED;
+        id = result.getInt(0);
+        dbName = result.getText(1);
+        attached = result.getInt(2);
+        file = result.getText(3);
+    }
+    const LookupT state = attachRegistered(id, dbName, attached, file);
+    if (state != LOOKUP_OK)
+        return state;
+    m_cacheJobId = id;
+    m_cacheName = name;
+    m_cacheContentType = contentType;
+    m_cacheAlias = dbName;
+    alias = dbName;
+    jobId = id;
+    return LOOKUP_OK;
+}
+
+bool ISDatabaseC::findJob(const std::string& name, int contentType, std::string& alias, int& jobId)
+{
+    return lookupJob(name, contentType, alias, jobId) == LOOKUP_OK;
+}
+
+ISDatabaseC::LookupT ISDatabaseC::lookupJobById(int jobId, std::string& alias)
+{
+    if (m_cacheJobId != 0 && jobId == m_cacheJobId)
+    {
+        alias = m_cacheAlias;
+        return LOOKUP_OK;
+    }
+    std::string name;
+    int contentType = 0;
+    std::string dbName;
+    int attached = 0;
+    std::string file;
+    {
+        ISConnectionC::ValuesT values{ISBindValueT::ofInt(jobId)};
+        ISResultT result;
+        if (m_connection.query("SELECT fs_jobname, fs_contenttype, fs_dbname, fs_attached, fs_filename FROM "
+                               "main.fs_jobs WHERE fs_jobid=?",
+                               &values, result) != ISConnectionC::RC_ROW)
+            return LOOKUP_NOT_REGISTERED;
+        name = result.getText(0);
+        contentType = result.getInt(1);
+        dbName = result.getText(2);
+        attached = result.getInt(3);
+        file = result.getText(4);
+    }
+    const LookupT state = attachRegistered(jobId, dbName, attached, file);
+    if (state != LOOKUP_OK)
+        return state;
+    m_cacheJobId = jobId;
+    m_cacheName = name;
+    m_cacheContentType = contentType;
+    m_cacheAlias = dbName;
+    alias = dbName;
+    return LOOKUP_OK;
+}
+
+bool ISDatabaseC::getSchemaOfJob(int jobId, std::string& alias)
+{
+    return lookupJobById(jobId, alias) == LOOKUP_OK;
+}
+
+bool ISDatabaseC::selectJobById(int jobId)
+{
+    std::string alias;
+    return lookupJobById(jobId, alias) == LOOKUP_OK;
+}
+
+// ---- statistics -------------------------------------------------------------------
+
+bool ISDatabaseC::needsAnalyzeFor(int last, int total)
+{
+    return (static_cast<long>(last) * 5 < total && total > 100) || (total < last / 5 && last > 100);
+}
+
+bool ISDatabaseC::needsAnalyze(int& total)
+{
+    total = 0;
+    if (m_prefix == "main.")
+        return false;
+    {
+        ISResultT result;
+        if (m_connection.query("SELECT SUM(fs_cnt) AS num FROM " + m_prefix + "fs_count;", nullptr, result) !=
+            ISConnectionC::RC_ROW)
+            return false;
+        total = result.getInt(0);
+    }
+    int last = 0;
+    if (!getInfoInt(INFO_LAST_ANALYZE, last))
+        last = 0;
+    return needsAnalyzeFor(last, total);
+}
+
+bool ISDatabaseC::analyze()
+{
+    if (m_connection.isInTransaction())
+        return true;
+    int total = 0;
+    if (!needsAnalyze(total))
+        return true;
+    devDbgLogPrintf("FS", "ISDatabaseC", "Starting ANALYZE of main table...");
+    const bool ok = m_connection.exec("ANALYZE " + m_prefix + "fs_main") == ISConnectionC::RC_OK;
+    devDbgLogPrintf("FS", "ISDatabaseC", "Finished ANALYZE of main table!");
+    if (ok)
+    {
+        setInfoInt(INFO_LAST_ANALYZE, total);
+        devDbgLogPrintf("FS", "ISDatabaseC", "Update number of records %d in database file.", total);
+    }
+    return ok;
+}
+
+// ---- storage usage -------------------------------------------------------------------
+
+uint64_t ISDatabaseC::getSizeLimit()
+{
+    short value = 0;
+    if (devGetStatus(STATUS_JOB_SIZE, value) != 0)
+        return 0;
+    if (value == 0)
+        return SIZE_LIMIT_2M;
+    if (value == 1)
+        return SIZE_LIMIT_11M;
+    return SIZE_LIMIT_SMALL;
+}
+
+uint64_t ISDatabaseC::getJobFilesSize(const char16_t* folder)
+{
+    if (folder == nullptr || *folder == 0)
+        return 0;
+    const std::u16string dir = folder;
+    uint64_t total = 0;
+    plat::FindFileC find;
+    plat::FindDataT data;
+    for (plat::Rc rc = find.findFirst(dir + JOB_PATTERN, data); rc == plat::Rc::Ok; rc = find.findNext(data))
+    {
+        long size = 0;
+        const std::u16string path = dir + u"\\" + data.name;
+        if (devFileSize(path.c_str(), &size) == 0 && size > 0)
+            total += static_cast<uint64_t>(size);
+    }
+    return total;
+}
+
+namespace
+{
+void usedAndLimit(ISDatabaseC& db, uint64_t& used, uint64_t& limit)
+{
+    limit = db.getSizeLimit();
+    used = db.getJobFilesSize(devGetDatabasePath());
+    uint64_t freeBytes = 0;
+    uint64_t totalBytes = 0;
+    const char16_t* volume = devGetInternalMemoryPath();
+    if (volume != nullptr && *volume != 0 && plat::getDiskSpace(volume, freeBytes, totalBytes) == plat::Rc::Ok)
+    {
+        const uint64_t sum = used + freeBytes;
+        const uint64_t capacity = sum > FREE_SPACE_RESERVE ? sum - FREE_SPACE_RESERVE : 0;
+        if (capacity < limit)
+            limit = capacity;
+    }
+}
+} // namespace
+
+float ISDatabaseC::getUsageRatio()
+{
+    uint64_t used = 0;
+    uint64_t limit = 0;
+    usedAndLimit(*this, used, limit);
+    if (limit == 0)
+        return 1.0f;
+    float ratio = static_cast<float>(used) / static_cast<float>(limit);
+    if (ratio < 0.0f)
+        ratio = 0.0f;
+    if (ratio > 1.0f)
+        ratio = 1.0f;
+    return ratio;
+}
+
+long ISDatabaseC::freeRecordsFor(uint64_t used, uint64_t limit)
+{
+    if (used >= limit)
+        return 0;
+    const uint64_t free = limit - used;
+    if (free > 54272)
+        return static_cast<long>(free / 93);
+    if (free > 23000)
+        return 101;
+    return 0;
+}
+
+long ISDatabaseC::estimateFreeRecords()
+{
+    uint64_t used = 0;
+    uint64_t limit = 0;
+    usedAndLimit(*this, used, limit);
+    return freeRecordsFor(used, limit);
+}
+
+// ---- schema operations ------------------------------------------------------------------
+
+bool ISDatabaseC::tableExists(int table)
+{
+    if (!validTable(table))
+        return false;
+    const std::string prefix = table == TABLE_JOBS ? std::string("main.") : m_prefix;
+    return m_connection.exec("SELECT name FROM " + prefix + "sqlite_master WHERE type='table' AND name='" +
+                             TABLE_NAMES[table] + "';") == ISConnectionC::RC_ROW;
+}
+
+bool ISDatabaseC::createTable(int table)
+{
+    return createTableOn(m_connection, table);
+}
+
+bool ISDatabaseC::createTableOn(ISConnectionC& connection, int table)
+{
+    if (!validTable(table))
+        return false;
+    const std::string prefix = &connection == &m_connection ? m_prefix : std::string("main.");
+    return connection.exec(tableStatement(table, prefix)) == ISConnectionC::RC_OK;
+}
+
+bool ISDatabaseC::indexExists(int index)
+{
+    if (!validIndex(index))
+        return false;
+    const char* table = index == INDEX_JOBS ? "fs_jobs" : "fs_main";
+    const std::string prefix = index == INDEX_JOBS ? std::string("main.") : m_prefix;
+    return m_connection.exec("SELECT name FROM " + prefix + "sqlite_master WHERE type='index' AND name='" +
+                             INDEX_NAMES[index] + "' AND tbl_name='" + table + "';") == ISConnectionC::RC_ROW;
+}
+
+bool ISDatabaseC::createIndex(int index)
+{
+    if (!validIndex(index))
+        return false;
+    return m_connection.exec(indexStatement(index, m_prefix)) == ISConnectionC::RC_OK;
+}
+
+bool ISDatabaseC::getInfo(int key, std::string& value)
+{
+    if (!validKey(key))
+        return false;
+    ISResultT result;
+    if (m_connection.query("SELECT fs_value FROM " + m_prefix + "fs_info WHERE fs_key = '" + INFO_KEYS[key] + "';",
+                           nullptr, result) != ISConnectionC::RC_ROW)
+        return false;
+    value = result.getText(0);
+    return true;
+}
+
+bool ISDatabaseC::getInfoInt(int key, int& value)
+{
+    std::string text;
+    return getInfo(key, text) && parseInt(text, value);
+}
+
+bool ISDatabaseC::setInfo(int key, const std::string& value)
+{
+    if (!validKey(key))
+        return false;
+    std::string current;
+    ISConnectionC::ValuesT values{ISBindValueT::ofText(value)};
+    if (getInfo(key, current))
+        return m_connection.executeWith("UPDATE " + m_prefix + "fs_info SET fs_value=? WHERE fs_key='" +
+                                            INFO_KEYS[key] + "';",
+                                        values) == ISConnectionC::RC_OK;
+    return m_connection.executeWith("INSERT INTO " + m_prefix + "fs_info ( fs_key, fs_value ) VALUES( '" +
+                                        INFO_KEYS[key] + "', ? );",
+                                    values) == ISConnectionC::RC_OK;
+}
+
+bool ISDatabaseC::setInfoOn(ISConnectionC& connection, int key, const std::string& value)
+{
+    ISConnectionC::ValuesT values{ISBindValueT::ofText(value)};
+    return connection.executeWith(std::string("INSERT INTO main.fs_info ( fs_key, fs_value ) VALUES( '") +
+                                      INFO_KEYS[key] + "', ? );",
+                                  values) == ISConnectionC::RC_OK;
+}
+
+bool ISDatabaseC::setInfoInt(int key, int value)
+{
+    return setInfo(key, std::to_string(value));
+}
+
+int ISDatabaseC::setPragma(const std::string& name, const std::string& value)
+{
+    ISResultT result;
+    if (m_connection.query("PRAGMA " + name + "=" + value, nullptr, result) != ISConnectionC::RC_ROW)
+        return -1;
+    return result.getInt(0);
+}

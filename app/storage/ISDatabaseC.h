@@ -1,0 +1,148 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "app/storage/ISConnectionC.h"
+
+// The job database engine: one SQLite file per job (name, content type) in
+// the database folder, attached on demand to one connection whose in-memory
+// main database holds the registry of jobs (fs_jobs). At most the attach
+// limit of files are attached at once; the one attached longest ago goes
+// first.
+//
+// Job ids are the free ids 1 to 255 (the lowest one first), so that every
+// job can be named in a record reference however many jobs come and go; an
+// id stays with its job until the job is deleted or the engine reopened.
+//
+// Attaching needs the connection outside a transaction. Inside a caller's
+// transaction that has changed nothing yet, the engine ends it, does its work
+// and begins a new one; when the transaction holds changes, the work is
+// refused rather than committing them behind the caller's back.
+class ISDatabaseC
+{
+public:
+    enum TableT
+    {
+        TABLE_JOBS = 0,
+        TABLE_MAIN = 1,
+        TABLE_INFO = 2,
+        TABLE_COUNT = 3,
+    };
+    enum IndexT
+    {
+        INDEX_TEXTID = 0,
+        INDEX_ITEM = 1,
+        INDEX_JOBS = 2,
+    };
+    enum InfoKeyT
+    {
+        INFO_VERSION = 0,
+        INFO_LAST_ANALYZE = 1,
+        INFO_JOB_NAME = 2,
+        INFO_CONTENT_TYPE = 3,
+    };
+    // Outcome of a job lookup.
+    enum LookupT
+    {
+        LOOKUP_OK,
+        LOOKUP_NOT_REGISTERED,
+        LOOKUP_NOT_ATTACHED, // registered, but its file could not be attached
+    };
+
+    static constexpr int SCHEMA_VERSION = 18;
+    static constexpr int MAX_ATTACHED = 10;
+    static constexpr int COUNT_ROWS = 200;
+    static constexpr int MAIN_CACHE_PAGES = 300;
+    static constexpr int JOB_CACHE_PAGES = 170;
+
+    explicit ISDatabaseC(ISConnectionC& connection);
+    ~ISDatabaseC() = default;
+    ISDatabaseC(const ISDatabaseC&) = delete;
+    ISDatabaseC& operator=(const ISDatabaseC&) = delete;
+
+    bool open();
+    void close();
+    bool isOpen() const { return m_connection.isOpen(); }
+
+    // Looks a job up, attaching its file when needed. False when the job is
+    // not registered or its file cannot be attached.
+    bool findJob(const std::string& name, int contentType, std::string& alias, int& jobId);
+    LookupT lookupJob(const std::string& name, int contentType, std::string& alias, int& jobId);
+    bool getSchemaOfJob(int jobId, std::string& alias);
+    LookupT lookupJobById(int jobId, std::string& alias);
+    bool selectJobById(int jobId);
+
+    bool createJobDatabase(const std::string& name, int contentType);
+    bool deleteJobDatabase(const std::string& alias);
+    // file: instrument path. name: nullptr to read it from the file;
+    // contentType: 0 to read it from the file.
+    bool attachJobDatabase(const std::string& file, const std::string& alias, int jobId, bool registerJob,
+                           const std::string* name, int contentType);
+    bool detach(const std::string& alias);
+    bool setAttached(const std::string& alias, int value);
+    bool detachJob(const std::string& alias);
+    bool detachLeastRecentlyUsed();
+    bool setAttachLimit(int n);
+    int getAttachLimit() const { return m_attachLimit; }
+    int getAttachedCount() const { return m_attachedCount; }
+
+    bool analyze();
+    bool needsAnalyze(int& total);
+
+    float getUsageRatio();
+    long estimateFreeRecords();
+    uint64_t getJobFilesSize(const char16_t* folder);
+    uint64_t getSizeLimit();
+
+    bool wasJobFileRejected() const { return m_rejected; }
+
+    // Schema operations on the current prefix.
+    bool tableExists(int table);
+    bool createTable(int table);
+    bool indexExists(int index);
+    bool createIndex(int index);
+    bool getInfo(int key, std::string& value);
+    bool getInfoInt(int key, int& value);
+    bool setInfo(int key, const std::string& value);
+    bool setInfoInt(int key, int value);
+    int setPragma(const std::string& name, const std::string& value);
+
+    const std::string& getPrefix() const { return m_prefix; }
+
+    // "job-<name>-<type>.db" with the name lower-cased and sanitised.
+    static std::string makeFileName(const std::string& name, int contentType);
+    static std::string makeAlias(int jobId);
+
+    // The rules of the size limit and of the free-record estimate.
+    static bool needsAnalyzeFor(int last, int total);
+    static long freeRecordsFor(uint64_t used, uint64_t limit);
+
+private:
+    int attachExistingJobs();
+    bool verifyJobSchema(std::string* name, int& contentType, bool nameGiven);
+    bool attachLocked(const std::string& file, const std::string& alias, int jobId, bool registerJob,
+                      const std::string* name, int contentType);
+    bool detachLocked(const std::string& alias);
+    bool detachLeastRecentlyUsedLocked();
+    LookupT attachRegistered(int jobId, const std::string& alias, int attached, const std::string& file);
+    // Ends a caller's transaction that has no changes; false when it has.
+    bool suspendTransaction(bool& suspended);
+    void resumeTransaction(bool suspended);
+    int allocateJobId();
+    void clearCache();
+
+    // Schema statements on another connection (a new file being built).
+    bool createTableOn(ISConnectionC& connection, int table);
+    bool setInfoOn(ISConnectionC& connection, int key, const std::string& value);
+
+    ISConnectionC& m_connection;
+    int m_cacheJobId = 0;
+    std::string m_cacheName;
+    int m_cacheContentType = 0;
+    std::string m_cacheAlias;
+    std::string m_prefix = "main.";
+    int m_attachedCount = 0;
+    int m_attachLimit = MAX_ATTACHED;
+    bool m_rejected = false;
+    bool m_tempDirectorySet = false;
+};

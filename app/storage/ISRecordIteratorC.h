@@ -1,0 +1,107 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/storage/FSRecordRefT.h"
+#include "app/storage/ISRowIteratorC.h"
+
+namespace IndexedStorage
+{
+
+// Selects rows of fs_main over one or several jobs and yields their
+// references. The matches are counted from the count table where it can,
+// and the references are read 50 at a time where the cursor goes.
+class ISRecordIteratorC : public ISRowIteratorC
+{
+public:
+    static constexpr int PAGE_SIZE = 50;
+    static constexpr int WHOLE_JOB_LIMIT = 150;
+
+    enum TextModeT
+    {
+        TEXT_EXACT = 0,
+        TEXT_PATTERN = 1,
+    };
+
+    struct JobEntryT
+    {
+        int jobId = 0;
+        std::string alias;
+        int first = 0;
+        int count = 0;
+    };
+
+    ISRecordIteratorC() = default;
+
+    virtual bool loadPage(int position);
+    virtual bool count();
+    virtual bool collectJobs();
+    virtual bool first(FSRecordRefT& ref);
+    virtual bool next(FSRecordRefT& ref);
+    virtual bool last(FSRecordRefT& ref);
+    virtual bool previous(FSRecordRefT& ref);
+    virtual bool getCurrent(FSRecordRefT& ref) const;
+    virtual bool seek(int32_t key, bool exact, bool below);
+
+    void buildQuery() override;
+    bool fetchRows() override;
+    void reset() override;
+    bool execute() override { return start(); }
+    bool start();
+
+    // nullptr removes the filter.
+    void setJobName(const char* name);
+    void setContentType(int contentType);
+    void clearContentType();
+    // nullptr or "*" removes the filter; a text with "*" is a pattern.
+    void setTextIdFilter(const char* text);
+    // mode 0: "*" matches any run of characters; mode 1: exactly one.
+    void setTextIdPattern(const char* pattern, int mode);
+    void clearTextIdFilter();
+    void setFlagFilter(bool on, int value);
+    void addItemType(uint8_t type);
+    void clearItemTypes();
+
+    int getTotal() const { return m_total; }
+    int getCursor() const { return m_cursor; }
+    const std::vector<JobEntryT>& getJobs() const { return m_jobs; }
+
+    // The pattern as handed to GLOB: "*" or "?" wildcards, every other
+    // character literal.
+    static std::string toGlob(const char* pattern, int mode);
+
+private:
+    void buildWhere();
+    bool selectJob(size_t index);
+    size_t jobIndexOf(int jobId) const;
+    bool isLoaded(int position) const;
+    bool ensureLoaded(int position, bool backwards);
+
+    bool m_jobNameOn = false;
+    std::string m_jobName;
+    bool m_contentTypeOn = false;
+    int m_contentType = 0;
+    bool m_textIdOn = false;
+    int m_textIdMode = TEXT_EXACT;
+    std::string m_textIdValue;
+    bool m_flagOn = false;
+    int m_flagValue = 0;
+    bool m_itemTypesOn = false;
+    std::vector<uint8_t> m_itemTypes;
+
+    std::vector<JobEntryT> m_jobs;
+    size_t m_currentJob = 0;
+    int m_total = 0;
+    int m_pages = 0;
+    std::vector<FSRecordRefT> m_cache;
+    int m_cursor = 0;
+    std::string m_pageQuery;
+    std::string m_clause;
+};
+
+} // namespace IndexedStorage
+
+// Compares a text id with a pattern in memory ("*" matches any one
+// character); 0 on a match, else the difference of the first mismatch.
+int compareTextIdPattern(const char* pattern, const char* text, int length);

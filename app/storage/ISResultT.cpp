@@ -1,0 +1,80 @@
+#include "app/storage/ISResultT.h"
+
+#include <sqlite3.h>
+
+ISResultT::~ISResultT()
+{
+    close();
+}
+
+void ISResultT::take(sqlite3_stmt* statement)
+{
+    close();
+    m_statement = statement;
+}
+
+int ISResultT::next()
+{
+    if (m_statement == nullptr)
+        return SQLITE_MISUSE;
+    return sqlite3_step(m_statement);
+}
+
+int32_t ISResultT::getInt(int column) const
+{
+    return m_statement != nullptr ? sqlite3_column_int(m_statement, column) : 0;
+}
+
+int64_t ISResultT::getInt64(int column) const
+{
+    return m_statement != nullptr ? sqlite3_column_int64(m_statement, column) : 0;
+}
+
+double ISResultT::getDouble(int column) const
+{
+    return m_statement != nullptr ? sqlite3_column_double(m_statement, column) : 0.0;
+}
+
+const char* ISResultT::getText(int column) const
+{
+    if (m_statement == nullptr)
+        return "";
+    const unsigned char* text = sqlite3_column_text(m_statement, column);
+    return text != nullptr ? reinterpret_cast<const char*>(text) : "";
+}
+
+int ISResultT::getTextLength(int column) const
+{
+    if (m_statement == nullptr)
+        return 0;
+    // The text must be fetched first so that the length is that of the text.
+    sqlite3_column_text(m_statement, column);
+    return sqlite3_column_bytes(m_statement, column);
+}
+
+bool ISResultT::isNull(int column) const
+{
+    return m_statement == nullptr || sqlite3_column_type(m_statement, column) == SQLITE_NULL;
+}
+
+const void* ISResultT::getBlob(int column) const
+{
+    return m_statement != nullptr ? sqlite3_column_blob(m_statement, column) : nullptr;
+}
+
+int ISResultT::getBlobLength(int column) const
+{
+    if (m_statement == nullptr)
+        return 0;
+    sqlite3_column_blob(m_statement, column);
+    return sqlite3_column_bytes(m_statement, column);
+}
+
+void ISResultT::close()
+{
+    if (m_statement != nullptr)
+    {
+        sqlite3_finalize(m_statement);
+        m_statement = nullptr;
+    }
+}

@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+
+struct sqlite3_stmt;
+
+// Holds at most one prepared statement that stands on a result row. Taking
+// a new statement, closing or destroying the holder finalises the old one.
+class ISResultT
+{
+public:
+    ISResultT() = default;
+    ~ISResultT();
+    ISResultT(const ISResultT&) = delete;
+    ISResultT& operator=(const ISResultT&) = delete;
+
+    // Takes over a statement positioned on a row.
+    void take(sqlite3_stmt* statement);
+    bool hasStatement() const { return m_statement != nullptr; }
+
+    // 100 on the next row, 101 when there are no more, else the failing code.
+    int next();
+    int32_t getInt(int column) const;
+    int64_t getInt64(int column) const;
+    double getDouble(int column) const;
+    // Never null: an SQL NULL or a missing statement reads as "".
+    const char* getText(int column) const;
+    int getTextLength(int column) const;
+    bool isNull(int column) const;
+    // Valid until the next step or the close.
+    const void* getBlob(int column) const;
+    int getBlobLength(int column) const;
+    void close();
+
+private:
+    sqlite3_stmt* m_statement = nullptr;
+};
