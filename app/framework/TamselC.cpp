@@ -1029,7 +1029,9 @@ void TamselC::checkStorage()
         if (graphics != nullptr)
             graphics->endBusyState();
     }
-    if (freeRecords >= m_storageThreshold + 50 || freeRecords <= m_storageLower)
+    // Room that came back moves the band up; it is no reason for a message.
+    const bool grew = freeRecords >= m_storageThreshold + 50;
+    if (grew || freeRecords <= m_storageLower)
         m_storageMessageShown = false;
     else if (freeRecords > m_storageLower && freeRecords <= m_storageUpper)
         m_storageMessageShown = true;
@@ -1053,7 +1055,7 @@ void TamselC::checkStorage()
         m_storageLower = 10;
         m_storageUpper = 500;
     }
-    if (freeRecords <= m_storageThreshold)
+    if (!grew && freeRecords <= m_storageThreshold)
     {
         if (FieldProgramsIC* programs = FieldProgramsIC::instance())
             programs->runStorageStatusBox(ratio, m_storageLower);
