@@ -1,7 +1,241 @@
+// bmptool: the instrument's pictures from readable pixel sources.
+//
+//   bmptool build <source folder> <output folder>
+//       every <Name>.pix becomes <Name>.bmp (8 bits per pixel, the values
+//       colour codes of the instrument palette) and, when the source asks
+//       for it, <Name>_bw.bmp (1 bit per pixel for monochrome displays).
+//       A source named <Name>_bw.pix gives only the monochrome <Name>_bw.bmp.
+//   bmptool sheet <folder> <out.png>
+//       a contact sheet of every .bmp of the folder with its name.
+//
+// Source format (see resources/bitmaps/README.md):
+//   # comment
+//   colour <char> <code>     a legend entry: the character stands for a code
+//   variant bw               also write the monochrome picture
+//   ink <chars>              these characters are ink in the monochrome
+//   paper <chars>            picture whatever their brightness
+//   pixels                   the rows follow, top row first, all one width
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
 
-int main()
+#include "PixSourceC.h"
+#include "app/graphics/CDib.h"
+#include "app/graphics/ColourPaletteC.h"
+#include "support/FramePngC.h"
+
+extern const std::uint8_t g_ansi16x9Table[4 + 256 * 18];
+
+namespace fs = std::filesystem;
+
+namespace
 {
-    std::puts("bmptool: nothing to build yet.");
+
+bool writeFile(const fs::path& path, const std::vector<std::uint8_t>& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return bool(out);
+}
+
+int build(const fs::path& sources, const fs::path& output)
+{
+    std::error_code ec;
+    fs::create_directories(output, ec);
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(sources, ec))
+        if (entry.path().extension() == ".pix")
+            files.push_back(entry.path());
+    if (ec) {
+        std::fprintf(stderr, "bmptool: cannot read %s\n", sources.c_str());
+        return 1;
+    }
+    std::sort(files.begin(), files.end());
+    int failures = 0;
+    for (const fs::path& file : files) {
+        PixSourceC pix;
+        std::string error;
+        if (!pix.parseFile(file.string(), error)) {
+            std::fprintf(stderr, "%s: %s\n", file.c_str(), error.c_str());
+            ++failures;
+            continue;
+        }
+        const std::string stem = file.stem().string();
+        std::vector<std::uint8_t> bytes;
+        // A source of its own for the monochrome picture (when it must differ
+        // in size or drawing): "<Name>_bw.pix" gives only the 1-bit file.
+        if (stem.size() > 3 && stem.compare(stem.size() - 3, 3, "_bw") == 0) {
+            if (!pix.monochromeBmp(bytes) || !writeFile(output / (stem + ".bmp"), bytes)) {
+                std::fprintf(stderr, "%s: cannot write the monochrome picture\n", file.c_str());
+                ++failures;
+            }
+            continue;
+        }
+        if (!pix.colourBmp(bytes) || !writeFile(output / (stem + ".bmp"), bytes)) {
+            std::fprintf(stderr, "%s: cannot write the picture\n", file.c_str());
+            ++failures;
+            continue;
+        }
+        if (pix.wantsMonochrome() && (!pix.monochromeBmp(bytes) || !writeFile(output / (stem + "_bw.bmp"), bytes))) {
+            std::fprintf(stderr, "%s: cannot write the monochrome picture\n", file.c_str());
+            ++failures;
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}
+
+// ---- contact sheet ----------------------------------------------------------
+
+struct PictureT
+{
+    std::string name;
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> codes; // row by row, top first
+};
+
+bool loadPicture(const fs::path& path, PictureT& picture)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    CDib dib;
+    if (!dib.read(bytes.data(), bytes.size()))
+        return false;
+    const SizeT size = dib.getDimensions();
+    const int bits = dib.getBitCount();
+    if (bits != 1 && bits != 8)
+        return false;
+    picture.name = path.filename().string();
+    picture.width = size.width;
+    picture.height = size.height;
+    picture.codes.assign(std::size_t(size.width) * std::size_t(size.height), 0);
+    const bool topDown = dib.getHeight() < 0;
+    for (int y = 0; y < size.height; ++y) {
+        const std::uint8_t* row = dib.getImage() + std::size_t(topDown ? y : size.height - 1 - y) * dib.getRowStride();
+        for (int x = 0; x < size.width; ++x) {
+            std::uint8_t v = row[x];
+            if (bits == 1)
+                v = (row[x / 8] >> (7 - x % 8)) & 1 ? ColourPaletteC::WHITE : ColourPaletteC::BLACK;
+            picture.codes[std::size_t(y) * std::size_t(size.width) + std::size_t(x)] = v;
+        }
+    }
+    return true;
+}
+
+class SheetC
+{
+public:
+    SheetC(int width, int height, std::uint8_t paper)
+        : m_width(width), m_height(height), m_codes(std::size_t(width) * std::size_t(height), paper)
+    {
+    }
+    void put(int x, int y, std::uint8_t v)
+    {
+        if (x >= 0 && y >= 0 && x < m_width && y < m_height)
+            m_codes[std::size_t(y) * std::size_t(m_width) + std::size_t(x)] = v;
+    }
+    void picture(int x, int y, const PictureT& p)
+    {
+        for (int r = 0; r < p.height; ++r)
+            for (int c = 0; c < p.width; ++c)
+                put(x + c, y + r, p.codes[std::size_t(r) * std::size_t(p.width) + std::size_t(c)]);
+    }
+    void text(int x, int y, const std::string& s, std::uint8_t ink)
+    {
+        for (unsigned char ch : s) {
+            const std::uint8_t* glyph = g_ansi16x9Table + 4 + std::size_t(ch) * 18;
+            for (int c = 0; c < 9; ++c)
+                for (int r = 0; r < 16; ++r)
+                    if ((glyph[(r / 8) * 9 + c] >> (r % 8)) & 1)
+                        put(x + c, y + r, ink);
+            x += 9;
+        }
+    }
+    void frame(int x, int y, int w, int h, std::uint8_t v)
+    {
+        for (int i = -1; i <= w; ++i) {
+            put(x + i, y - 1, v);
+            put(x + i, y + h, v);
+        }
+        for (int i = -1; i <= h; ++i) {
+            put(x - 1, y + i, v);
+            put(x + w, y + i, v);
+        }
+    }
+    bool save(const std::string& path) const { return FramePngC::write(path, m_codes.data(), m_width, m_height); }
+
+private:
+    int m_width;
+    int m_height;
+    std::vector<std::uint8_t> m_codes;
+};
+
+int sheet(const fs::path& folder, const std::string& out)
+{
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        if (entry.path().extension() == ".bmp")
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    std::vector<PictureT> pictures;
+    for (const fs::path& f : files) {
+        PictureT p;
+        if (loadPicture(f, p))
+            pictures.push_back(std::move(p));
+        else
+            std::fprintf(stderr, "bmptool: %s is no picture this sheet shows\n", f.c_str());
+    }
+    // Shelves: pictures left to right, each with its name under it.
+    const int sheetWidth = 1400;
+    const int gap = 12;
+    struct PlaceT
+    {
+        int x, y;
+    };
+    std::vector<PlaceT> places;
+    int x = gap, y = gap, shelf = 0;
+    for (const PictureT& p : pictures) {
+        const int w = std::max(p.width, int(p.name.size()) * 9);
+        const int h = p.height + 20;
+        if (x + w + gap > sheetWidth && x > gap) {
+            x = gap;
+            y += shelf + gap;
+            shelf = 0;
+        }
+        places.push_back({x, y});
+        x += w + gap;
+        shelf = std::max(shelf, h);
+    }
+    SheetC s(sheetWidth, y + shelf + gap, 209);
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        s.frame(places[i].x, places[i].y, pictures[i].width, pictures[i].height, 255);
+        s.picture(places[i].x, places[i].y, pictures[i]);
+        s.text(places[i].x, places[i].y + pictures[i].height + 2, pictures[i].name, 0);
+    }
+    if (!s.save(out)) {
+        std::fprintf(stderr, "bmptool: cannot write %s\n", out.c_str());
+        return 1;
+    }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string command = argc > 1 ? argv[1] : "";
+    if (command == "build" && argc == 4)
+        return build(argv[2], argv[3]);
+    if (command == "sheet" && argc == 4)
+        return sheet(argv[2], argv[3]);
+    std::fprintf(stderr, "usage: bmptool build <sources> <output> | bmptool sheet <folder> <out.png>\n");
+    return 2;
 }
