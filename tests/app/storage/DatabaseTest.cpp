@@ -1,0 +1,223 @@
+#include "StorageFixture.h"
+
+#include <set>
+
+#include "app/storage/FSJobC.h"
+#include "app/storage/ISDatabaseC.h"
+#include "platform/FileC.h"
+
+using namespace storagetest;
+
+namespace
+{
+
+TEST(ISDatabaseNaming, FileNamesAreLowerCaseAndSanitised)
+{
+    struct CaseT
+    {
+        const char* name;
+        int type;
+        const char* file;
+    } cases[] = {
+        {"Site 7", 1, "job-site 7-01.db"},
+        {"Site/7", 1, "job-site_7-01.db"},
+        {"a\\b:c*d?e\"f<g>|", 2, "job-a_b_c_d_e_f_g__-02.db"},
+        {"$%_&.!+-@ x", 3, "job-$%_&.!+-@ x-03.db"},
+        {"..", 1, "job-..-01.db"},
+        {"ABCDEFGHIJKLMNOPQRS", 4, "job-abcdefghijklmnop-04.db"},
+        {"\xC4rger", 1, "job-_rger-01.db"},
+    };
+    for (const CaseT& k : cases)
+        EXPECT_EQ(ISDatabaseC::makeFileName(k.name, k.type), k.file) << k.name;
+    EXPECT_EQ(ISDatabaseC::makeAlias(1), "_job01");
+    EXPECT_EQ(ISDatabaseC::makeAlias(100), "_job100");
+}
+
+TEST(ISDatabaseRules, StatisticsAndFreeRecordThresholds)
+{
+    EXPECT_TRUE(ISDatabaseC::needsAnalyzeFor(0, 101));
+    EXPECT_FALSE(ISDatabaseC::needsAnalyzeFor(0, 100));
+    EXPECT_TRUE(ISDatabaseC::needsAnalyzeFor(600, 119));
+    EXPECT_FALSE(ISDatabaseC::needsAnalyzeFor(600, 120));
+    EXPECT_EQ(ISDatabaseC::freeRecordsFor(100, 100), 0);
+    EXPECT_EQ(ISDatabaseC::freeRecordsFor(0, 54273), 54273 / 93);
+    EXPECT_EQ(ISDatabaseC::freeRecordsFor(0, 54272), 101);
+    EXPECT_EQ(ISDatabaseC::freeRecordsFor(0, 23000), 0);
+}
+
+class ISDatabaseTest : public StorageTest
+{
+};
+
+TEST_F(ISDatabaseTest, CreatedJobFileIsARealSqliteFileWithTheSchema)
+{
+    ASSERT_TRUE(db().createJobDatabase("Site/7", 1));
+    const std::string file = dbHost("job-site_7-01.db");
+    EXPECT_EQ(sqliteCli(file, "PRAGMA integrity_check;"), "ok\n");
+    EXPECT_EQ(sqliteCli(file, "PRAGMA auto_vacuum;"), "1\n");
+    EXPECT_EQ(sqliteCli(file, "SELECT fs_key||'='||fs_value FROM fs_info ORDER BY fs_key;"),
+              "fscontenttype=1\nfsjobname=Site/7\nfslastanalyze=0\nfsversion=18\n");
+    EXPECT_EQ(sqliteCli(file, "SELECT COUNT(*), MIN(fs_itemtype), MAX(fs_itemtype), SUM(fs_cnt) FROM fs_count;"),
+              "200|0|199|0\n");
+    EXPECT_EQ(sqliteCli(file, "SELECT type||' '||name||' '||tbl_name FROM sqlite_master ORDER BY name;"),
+              "trigger fs_cnt01 fs_main\n"
+              "trigger fs_cnt02 fs_main\n"
+              "table fs_count fs_count\n"
+              "table fs_info fs_info\n"
+              "table fs_main fs_main\n"
+              "index index_fs_item fs_main\n"
+              "index index_fs_textid fs_main\n");
+    EXPECT_EQ(sqliteCli(file, "SELECT sql FROM sqlite_master WHERE name='fs_main';"),
+              "CREATE TABLE fs_main ( 'fs_recid' INTEGER PRIMARY KEY NOT NULL, 'fs_itemtype' INTEGER, "
+              "'fs_textid' TEXT, 'fs_flag1' INTEGER, 'fs_object' BLOB )\n");
+    EXPECT_EQ(sqliteCli(file, "SELECT sql FROM sqlite_master WHERE name='index_fs_textid';"),
+              "CREATE INDEX index_fs_textid ON fs_main ( fs_itemtype ASC, fs_textid ASC )\n");
+
+    std::string alias;
+    int id = 0;
+    ASSERT_TRUE(db().findJob("Site/7", 1, alias, id));
+    EXPECT_EQ(id, 1);
+    EXPECT_EQ(alias, "_job01");
+    EXPECT_FALSE(db().findJob("site/7", 1, alias, id)); // names are exact
+    EXPECT_FALSE(db().findJob("Site/7", 2, alias, id));
+}
+
+TEST_F(ISDatabaseTest, CreationIntoAnExistingFileFailsWithoutTouchingIt)
+{
+    ASSERT_TRUE(db().createJobDatabase("abc", 1));
+    put("abc", "P1");
+    EXPECT_FALSE(db().createJobDatabase("ABC", 1));
+    EXPECT_FALSE(db().createJobDatabase("abc", 1));
+    EXPECT_TRUE(db().createJobDatabase("ABC", 2)); // another content type, another file
+    EXPECT_EQ(storage()->countItems("abc", 1, 0), 1);
+    EXPECT_FALSE(db().createJobDatabase("", 1));
+    EXPECT_FALSE(db().createJobDatabase("seventeen chars!!", 1));
+}
+
+TEST_F(ISDatabaseTest, CreationMakesAMissingDatabaseFolder)
+{
+    ASSERT_EQ(plat::removeDirectory(DB_FOLDER), plat::Rc::Ok);
+    put("Fresh", "P1");
+    EXPECT_TRUE(plat::fileExists(u"\\Internal Memory\\DB\\job-fresh-01.db"));
+}
+
+TEST_F(ISDatabaseTest, ScanRegistersValidFilesInOrderAndRejectsTheRest)
+{
+    for (int i = 0; i < 12; ++i)
+        put("J" + std::to_string(10 + i), "P");
+    reopen();
+    // Lay out the damage: another schema version, a missing index, a file
+    // that is no database, a missing record table.
+    ASSERT_EQ(sqliteCli(dbHost("job-j10-01.db"), "UPDATE fs_info SET fs_value='17' WHERE fs_key='fsversion';"), "");
+    ASSERT_EQ(sqliteCli(dbHost("job-j11-01.db"), "DROP INDEX index_fs_item;"), "");
+    ASSERT_EQ(sqliteCli(dbHost("job-j12-01.db"), "DROP TABLE fs_main;"), "");
+    {
+        plat::FileC junk;
+        ASSERT_EQ(junk.open(u"\\Internal Memory\\DB\\job-junk-01.db", plat::FileAccessT::Write, plat::FileCreateT::CreateAlways), plat::Rc::Ok);
+        ASSERT_EQ(junk.write("not a database at all, not at all", 33), plat::Rc::Ok);
+    }
+    FSStorageC::destroyInstance();
+
+    EXPECT_FALSE(storage()->isOpenFailed());
+    EXPECT_TRUE(db().wasJobFileRejected());
+    // The junk file came last: making room for it detached one file.
+    EXPECT_EQ(db().getAttachedCount(), 9);
+    // Scan order is the file-name order; rejected files leave no gap.
+    ISConnectionC& c = storage()->getConnection();
+    ISResultT r;
+    std::vector<std::string> names;
+    for (int rc = c.query("SELECT fs_jobid, fs_jobname FROM fs_jobs ORDER BY fs_jobid;", nullptr, r); rc == 100;
+         rc = r.next())
+    {
+        EXPECT_EQ(r.getInt(0), static_cast<int>(names.size()) + 1);
+        names.emplace_back(r.getText(1));
+    }
+    r.close();
+    const std::vector<std::string> expected{"J11", "J12", "J13", "J14", "J15", "J16",
+                                            "J17", "J18", "J19", "J20", "J21"};
+    EXPECT_EQ(names, expected);
+    // Repaired at attach: the index and the record table are back.
+    EXPECT_EQ(sqliteCli(dbHost("job-j11-01.db"), "SELECT name FROM sqlite_master WHERE name='index_fs_item';"),
+              "index_fs_item\n");
+    EXPECT_EQ(storage()->countItems("J12", 1, 0), 1); // the count table survived the lost records
+    EXPECT_EQ(sqliteCli(dbHost("job-j12-01.db"), "SELECT COUNT(*) FROM fs_main;"), "0\n");
+    // The rejected files stay on disk untouched.
+    EXPECT_TRUE(plat::fileExists(u"\\Internal Memory\\DB\\job-j10-01.db"));
+    EXPECT_TRUE(plat::fileExists(u"\\Internal Memory\\DB\\job-junk-01.db"));
+}
+
+TEST_F(ISDatabaseTest, AttachLimitDetachesTheLeastRecentlyAttached)
+{
+    std::vector<FSRecordRefT> refs;
+    for (int i = 0; i < 14; ++i)
+    {
+        refs.push_back(put("Job" + std::to_string(i), "P" + std::to_string(i)));
+        EXPECT_LE(db().getAttachedCount(), 10);
+    }
+    EXPECT_EQ(db().getAttachedCount(), 10);
+    ISConnectionC& c = storage()->getConnection();
+    const auto attached = [&c]() {
+        std::set<int> ids;
+        ISResultT r;
+        for (int rc = c.query("SELECT fs_jobid FROM fs_jobs WHERE fs_attached=1;", nullptr, r); rc == 100;
+             rc = r.next())
+            ids.insert(r.getInt(0));
+        return ids;
+    };
+    EXPECT_EQ(attached(), (std::set<int>{5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
+
+    // Reading job 1 attaches it again; job 5, attached longest ago, goes.
+    std::string textId;
+    ASSERT_TRUE(storage()->getTextId(refs[0], textId));
+    EXPECT_EQ(textId, "P0");
+    EXPECT_EQ(attached(), (std::set<int>{1, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
+
+    EXPECT_FALSE(db().setAttachLimit(11));
+    EXPECT_FALSE(db().setAttachLimit(-1));
+    EXPECT_EQ(db().getAttachLimit(), 10);
+    ASSERT_TRUE(db().setAttachLimit(3));
+    EXPECT_EQ(db().getAttachedCount(), 3);
+    EXPECT_EQ(attached(), (std::set<int>{1, 13, 14}));
+    // Every record is still there whatever is attached.
+    for (size_t i = 0; i < refs.size(); ++i)
+    {
+        ASSERT_TRUE(storage()->getTextId(refs[i], textId));
+        EXPECT_EQ(textId, "P" + std::to_string(i));
+        EXPECT_LE(db().getAttachedCount(), 3);
+    }
+    EXPECT_TRUE(db().setAttachLimit(0));
+    EXPECT_EQ(db().getAttachLimit(), 10);
+}
+
+TEST_F(ISDatabaseTest, DeleteRemovesFileRowAndCache)
+{
+    const FSRecordRefT ref = put("Gone", "P1");
+    std::string alias;
+    int id = 0;
+    ASSERT_TRUE(db().findJob("Gone", 1, alias, id));
+    ASSERT_TRUE(db().deleteJobDatabase(alias));
+    EXPECT_FALSE(plat::fileExists(u"\\Internal Memory\\DB\\job-gone-01.db"));
+    EXPECT_FALSE(db().findJob("Gone", 1, alias, id));
+    EXPECT_FALSE(db().deleteJobDatabase(alias));
+    std::string textId;
+    EXPECT_FALSE(storage()->getTextId(ref, textId));
+    EXPECT_EQ(db().getAttachedCount(), 0);
+}
+
+TEST_F(ISDatabaseTest, UsageRatioFollowsTheSizeLimitAndTheFiles)
+{
+    {
+        plat::FileC pad;
+        ASSERT_EQ(pad.open(u"\\Internal Memory\\DB\\job-pad-01.db", plat::FileAccessT::Write, plat::FileCreateT::CreateAlways), plat::Rc::Ok);
+        std::vector<char> zeros(5767168, 0);
+        ASSERT_EQ(pad.write(zeros.data(), zeros.size()), plat::Rc::Ok);
+    }
+    EXPECT_FLOAT_EQ(db().getUsageRatio(), 0.5f);
+    m_pool.m_values[184] = 0; // 2 MiB
+    EXPECT_FLOAT_EQ(db().getUsageRatio(), 1.0f);
+    EXPECT_EQ(db().estimateFreeRecords(), 0);
+    m_pool.m_values[184] = 7; // 1 MiB
+    EXPECT_EQ(db().getSizeLimit(), 1048576u);
+}
+
+} // namespace
