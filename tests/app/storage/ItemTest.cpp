@@ -1,0 +1,324 @@
+#include "StorageFixture.h"
+
+#include <cstring>
+
+#include "app/storage/FSJobC.h"
+
+using namespace storagetest;
+
+namespace
+{
+
+TEST(FSStreams, TextsNumbersAndFailedStates)
+{
+    uint8_t buffer[32];
+    FSOStrStreamC out(buffer, sizeof buffer);
+    out.put(7).writeText("ABCDEFGHIJKLMNOP").writeText("").writeInt16(-2).writeDouble(1.5);
+    ASSERT_TRUE(out.isGood());
+    EXPECT_EQ(out.getLength(), 1u + 17 + 1 + 2 + 8);
+    // Little-endian, low word of the double first.
+    EXPECT_EQ(buffer[19], 0xFE);
+    EXPECT_EQ(buffer[20], 0xFF);
+    EXPECT_EQ(buffer[28], 0x3F);
+    EXPECT_EQ(buffer[27], 0xF8);
+    EXPECT_EQ(buffer[21], 0x00);
+    out.writeInt32(1).writeInt32(2); // 8 more bytes do not fit
+    EXPECT_FALSE(out.isGood());
+    EXPECT_EQ(out.getLength(), 29u + 0); // nothing after the failed write
+    out.put(1);
+    EXPECT_EQ(out.getLength(), 29u);
+
+    FSIStrStreamC in(buffer, 29);
+    uint8_t type = 0;
+    char text[17];
+    char empty[17];
+    int16_t small = 0;
+    double d = 0;
+    in.get(type).readText(text, sizeof text).readText(empty, sizeof empty).readInt16(small).readDouble(d);
+    ASSERT_TRUE(in.isGood());
+    EXPECT_EQ(type, 7);
+    EXPECT_STREQ(text, "ABCDEFGHIJKLMNOP");
+    EXPECT_STREQ(empty, "");
+    EXPECT_EQ(small, -2);
+    EXPECT_EQ(d, 1.5);
+    in.get(type);
+    EXPECT_FALSE(in.isGood());
+
+    const uint8_t unterminated[] = {'A', 'B'};
+    FSIStrStreamC cut(unterminated, sizeof unterminated);
+    cut.readText(text, sizeof text);
+    EXPECT_FALSE(cut.isGood());
+    FSIStrStreamC none(unterminated, 0);
+    none.readText(text, sizeof text);
+    EXPECT_FALSE(none.isGood());
+}
+
+class FSItemTest : public StorageTest
+{
+};
+
+TEST_F(FSItemTest, RecordsOfEverySizeUpToTheBlobLimitRoundTrip)
+{
+    storage()->transaction(FSStorageC::TRANSACTION_BEGIN);
+    std::vector<FSRecordRefT> refs;
+    for (size_t size = 1; size <= FSOStrStreamC::RECORD_BUFFER; ++size)
+    {
+        BlobItemC item(10, "Sizes", 1);
+        item.payload.resize(size - 1);
+        for (size_t i = 0; i < item.payload.size(); ++i)
+            item.payload[i] = static_cast<uint8_t>(i * 7 + size);
+        ASSERT_TRUE(item.store()) << size;
+        refs.push_back(item.getRecordRef());
+    }
+    ASSERT_TRUE(storage()->transaction(FSStorageC::TRANSACTION_COMMIT));
+    BlobItemC tooBig(10, "Sizes", 1);
+    tooBig.payload.resize(FSOStrStreamC::RECORD_BUFFER);
+    EXPECT_FALSE(tooBig.store());
+    FSRecordRefT last;
+    FSItemC::getLastStoredRef(last);
+    EXPECT_EQ(last, FSRecordRefT::empty());
+    EXPECT_EQ(storage()->countItems("Sizes", 1, 0), static_cast<int>(FSOStrStreamC::RECORD_BUFFER));
+
+    for (size_t size = 1; size <= refs.size(); ++size)
+    {
+        BlobItemC back(10, "Sizes", 1);
+        ASSERT_TRUE(back.load(refs[size - 1])) << size;
+        ASSERT_EQ(back.payload.size(), size - 1);
+        for (size_t i = 0; i < back.payload.size(); ++i)
+            ASSERT_EQ(back.payload[i], static_cast<uint8_t>(i * 7 + size)) << size << " " << i;
+        EXPECT_TRUE(back.isSaved());
+    }
+    reopen(); // and from the file again
+    BlobItemC back(10, "Sizes", 1);
+    ASSERT_TRUE(back.load(refs.back()));
+    EXPECT_EQ(back.payload.size(), FSOStrStreamC::RECORD_BUFFER - 1);
+}
+
+TEST_F(FSItemTest, InsertUpdateLoadDeleteAndFlags)
+{
+    BlobItemC item(10, "Ops", 1);
+    item.textId = "a1b";
+    ASSERT_TRUE(item.store());
+    const FSRecordRefT ref = item.getRecordRef();
+    EXPECT_EQ(ref.jobId(), 1);
+    EXPECT_EQ(ref.rowId(), 1);
+    EXPECT_EQ(ref.type, 10);
+    FSRecordRefT last;
+    FSItemC::getLastStoredRef(last);
+    EXPECT_EQ(last, ref);
+    std::string textId;
+    ASSERT_TRUE(storage()->getTextId(ref, textId));
+    EXPECT_EQ(textId, "A1B");
+    std::string jobName;
+    ASSERT_TRUE(storage()->getJobName(ref, jobName));
+    EXPECT_EQ(jobName, "Ops");
+    EXPECT_EQ(storage()->getContentType(ref), 1);
+
+    item.payload = {1, 2, 3};
+    item.textId = "b2";
+    ASSERT_TRUE(item.update());
+    BlobItemC back(10, "Ops", 1);
+    ASSERT_TRUE(back.load(ref));
+    EXPECT_EQ(back.payload, (std::vector<uint8_t>{1, 2, 3}));
+    BlobItemC other(11, "Ops", 1);
+    EXPECT_FALSE(other.load(ref));
+
+    // The record flag: set once, a second identical write runs no update.
+    item.setFlagBits(1);
+    EXPECT_TRUE(item.addFlags());
+    EXPECT_EQ(item.getStoredFlags(), 1);
+    EXPECT_FALSE(storage()->setFlags(ref, 1));
+    EXPECT_TRUE(storage()->setFlags(ref, 0));
+    EXPECT_EQ(item.getStoredFlags(), 0);
+
+    // Storage full: inserts, updates and flags are refused, reads and deletes work.
+    storage()->setMemoryFull(true);
+    BlobItemC refused(10, "Ops", 1);
+    EXPECT_FALSE(refused.store());
+    EXPECT_FALSE(item.update());
+    EXPECT_FALSE(storage()->setFlags(ref, 1));
+    EXPECT_TRUE(back.load(ref));
+    EXPECT_EQ(storage()->countItems("Ops", 1, 0), 1);
+    item.deleteStored();
+    EXPECT_EQ(item.getRecordRef(), FSRecordRefT::empty());
+    EXPECT_EQ(storage()->countItems("Ops", 1, 0), 0);
+    EXPECT_FALSE(back.load(ref));
+    storage()->setMemoryFull(false);
+    item.deleteStored(); // not stored: nothing happens
+}
+
+TEST_F(FSItemTest, ItemTypeOfAReference)
+{
+    const struct
+    {
+        uint8_t stored;
+        uint8_t expected;
+    } cases[] = {{1, 1}, {58, 58}, {59, 0}, {67, 0}, {68, 68}, {115, 115}, {116, 0}, {0, 0}};
+    for (const auto& k : cases)
+    {
+        const uint8_t blob[] = {k.stored};
+        FSRecordRefT ref;
+        ASSERT_TRUE(storage()->insertRow("Types", 1, k.stored, "", blob, 1, ref));
+        EXPECT_EQ(getItemType(FSRecordRefT{ref.key, 0}), k.expected) << int(k.stored);
+    }
+    EXPECT_EQ(getItemType(FSRecordRefT{FSRecordRefT::keyOfJob(1) | 999, 0}), 0);
+    EXPECT_EQ(getItemType(FSRecordRefT{-1, 0}), 0);
+}
+
+TEST_F(FSItemTest, StorageServiceRules)
+{
+    float ratio = 0;
+    EXPECT_FALSE(storage()->checkMemoryFull(&ratio));
+    EXPECT_LT(ratio, 0.5f);
+    EXPECT_FALSE(storage()->transaction(3));
+    EXPECT_FALSE(storage()->transaction(-1));
+
+    put("Fix", "F1", 18, 2);
+    put("Fix", "F2", 56, 2);
+    put("Fix", "X", 2, 2);
+    put("Meas", "S1", 2, 1);
+    put("Meas", "M1", 10, 1);
+    EXPECT_EQ(storage()->countItems("Fix", 2, 0), 2);
+    EXPECT_EQ(storage()->countItems("Fix", 2, 2), 2);
+    EXPECT_EQ(storage()->countItems("Meas", 1, 0), 2);
+    EXPECT_EQ(storage()->countItems("Meas", 1, 2), 1);
+    EXPECT_EQ(storage()->countItems("Nothing", 1, 0), 0);
+    EXPECT_TRUE(storage()->hasJobs(false));
+
+    const std::string none = "Nothing";
+    EXPECT_FALSE(storage()->deleteJobs(&none, 1));
+    const std::string fix = "Fix";
+    EXPECT_TRUE(storage()->deleteJobs(&fix, 2));
+    EXPECT_EQ(storage()->countItems("Fix", 2, 0), 0);
+
+    storage()->setOpenFailed(true);
+    EXPECT_EQ(storage()->countItems("Meas", 1, 0), -1);
+    EXPECT_FALSE(storage()->transaction(0));
+    FSRecordRefT ref;
+    const uint8_t blob[] = {10};
+    EXPECT_FALSE(storage()->insertRow("Meas", 1, 10, "", blob, 1, ref));
+    storage()->setOpenFailed(false);
+}
+
+// The mended faults of the engine and the service.
+TEST_F(FSItemTest, UpdateIntoADeletedJobFailsAndMakesNoFile)
+{
+    BlobItemC item(10, "Vanish", 1);
+    ASSERT_TRUE(item.store());
+    ASSERT_TRUE(deleteMeasJob("Vanish"));
+    EXPECT_FALSE(item.update());
+    EXPECT_FALSE(plat::fileExists(u"\\Internal Memory\\DB\\job-vanish-01.db"));
+    EXPECT_EQ(storage()->countItems("Vanish", 1, 0), 0);
+}
+
+TEST_F(FSItemTest, LookupFailsWhenTheFileCannotBeAttached)
+{
+    const FSRecordRefT ref = put("Broken", "P1");
+    for (int i = 0; i < 10; ++i)
+        put("Other" + std::to_string(i), "P");
+    // Broken was detached by the limit; now its file goes bad.
+    ASSERT_EQ(sqliteCli(dbHost("job-broken-01.db"), "UPDATE fs_info SET fs_value='99' WHERE fs_key='fsversion';"), "");
+    std::string alias;
+    int id = 0;
+    EXPECT_FALSE(db().findJob("Broken", 1, alias, id));
+    EXPECT_TRUE(db().wasJobFileRejected());
+    EXPECT_EQ(storage()->countItems("Broken", 1, 0), -1);
+    BlobItemC item(10, "Broken", 1);
+    EXPECT_FALSE(item.store());
+    BlobItemC back(10, "Broken", 1);
+    EXPECT_FALSE(back.load(ref));
+    EXPECT_LE(db().getAttachedCount(), 10);
+}
+
+TEST_F(FSItemTest, JobIdsStayWithinAReferenceHoweverManyJobsComeAndGo)
+{
+    const FSRecordRefT keep = put("Keeper", "K1");
+    for (int i = 0; i < 300; ++i)
+    {
+        const std::string name = "T" + std::to_string(i);
+        const FSRecordRefT ref = put(name, "P");
+        ASSERT_TRUE(ref.isValid()) << i;
+        ASSERT_GE(ref.jobId(), 1);
+        ASSERT_LE(ref.jobId(), FSRecordRefT::MAX_JOB_ID);
+        ASSERT_TRUE(deleteMeasJob(name.c_str())) << i;
+    }
+    std::string textId;
+    ASSERT_TRUE(storage()->getTextId(keep, textId)); // the living job kept its id
+    EXPECT_EQ(textId, "K1");
+    // All ids in use: a further creation fails cleanly.
+    for (int i = 0; i < FSRecordRefT::MAX_JOB_ID - 1; ++i)
+        ASSERT_TRUE(db().createJobDatabase("F" + std::to_string(i), 1)) << i;
+    EXPECT_FALSE(db().createJobDatabase("OneTooMany", 1));
+    EXPECT_FALSE(plat::fileExists(u"\\Internal Memory\\DB\\job-onetoomany-01.db"));
+}
+
+TEST_F(FSItemTest, AttachingKeepsTheCallersTransaction)
+{
+    put("A", "A1");
+    // Without changes yet, the job is created inside the transaction and the
+    // transaction goes on: the rollback undoes the insert.
+    ASSERT_TRUE(storage()->transaction(FSStorageC::TRANSACTION_BEGIN));
+    put("B", "B1");
+    EXPECT_TRUE(storage()->getConnection().isInTransaction());
+    ASSERT_TRUE(storage()->transaction(FSStorageC::TRANSACTION_ROLLBACK));
+    EXPECT_EQ(storage()->countItems("B", 1, 0), 0);
+
+    // With changes, a job that needs attaching is refused and the caller's
+    // work stays uncommitted.
+    ASSERT_TRUE(storage()->transaction(FSStorageC::TRANSACTION_BEGIN));
+    put("A", "A2");
+    BlobItemC refused(10, "C", 1);
+    EXPECT_FALSE(refused.store());
+    EXPECT_TRUE(storage()->getConnection().isInTransaction());
+    ASSERT_TRUE(storage()->transaction(FSStorageC::TRANSACTION_ROLLBACK));
+    EXPECT_EQ(storage()->countItems("A", 1, 0), 1);
+    EXPECT_FALSE(plat::fileExists(u"\\Internal Memory\\DB\\job-c-01.db"));
+    BlobItemC later(10, "C", 1);
+    EXPECT_TRUE(later.store());
+}
+
+TEST_F(FSItemTest, JobRecordRoundTripAndJobOperations)
+{
+    FSJobC job;
+    job.setName("Site 7");
+    job.setCreator("Survey");
+    job.setNote(0, "first note");
+    job.setNote(1, "0123456789ABCDEFGH"); // cut to 16
+    job.setNote(2, "ignored");
+    EXPECT_EQ(job.getNote(2), nullptr);
+    EXPECT_FALSE(job.setContentType(3));
+    EXPECT_EQ(job.getContentType(), 1);
+    ASSERT_TRUE(job.store());
+
+    auto back = loadJob("Site 7");
+    ASSERT_NE(back, nullptr);
+    EXPECT_STREQ(back->getName(), "Site 7");
+    EXPECT_STREQ(back->getCreator(), "Survey");
+    EXPECT_STREQ(back->getNote(0), "first note");
+    EXPECT_STREQ(back->getNote(1), "0123456789ABCDEF");
+    EXPECT_EQ(back->getCreationTime().getSeconds(), TimeStampT().getSeconds());
+    EXPECT_EQ(back->getContentType(), 1);
+
+    FSJobC fixed;
+    fixed.setName("Fixed only");
+    ASSERT_TRUE(fixed.setContentType(2));
+    fixed.setCreationTime(TimeStampT::fromDate(2024, 5, 6, 7, 8, 9));
+    ASSERT_TRUE(fixed.store());
+    auto f = loadJob("Fixed only");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->getContentType(), 2);
+    EXPECT_EQ(f->getCreationTime().getSeconds(), TimeStampT::fromDate(2024, 5, 6, 7, 8, 9).getSeconds());
+    EXPECT_EQ(loadJob("Nobody"), nullptr);
+    EXPECT_EQ(back->countMeasItems(), 1);
+
+    put("Codes", "C", 19, 3);
+    put("Road", "R", 75, 4);
+    EXPECT_FALSE(deleteJob("Site 7")); // no fixed-point job of that name
+    EXPECT_EQ(loadJob("Site 7"), nullptr);
+    EXPECT_TRUE(deleteAllJobs());
+    EXPECT_EQ(countJobItems("Fixed only", 2, 0), 0);
+    EXPECT_EQ(countJobItems("Codes", 3, 0), 1); // the code list stays
+    EXPECT_FALSE(storage()->hasJobs(true));
+}
+
+} // namespace
