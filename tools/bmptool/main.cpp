@@ -120,9 +120,9 @@ bool loadPicture(const fs::path& path, PictureT& picture)
     for (int y = 0; y < size.height; ++y) {
         const std::uint8_t* row = dib.getImage() + std::size_t(topDown ? y : size.height - 1 - y) * dib.getRowStride();
         for (int x = 0; x < size.width; ++x) {
-            std::uint8_t v = row[x];
-            if (bits == 1)
-                v = (row[x / 8] >> (7 - x % 8)) & 1 ? ColourPaletteC::WHITE : ColourPaletteC::BLACK;
+            const std::uint8_t v = bits == 8 ? row[x]
+                                   : (row[x / 8] >> (7 - x % 8)) & 1 ? ColourPaletteC::WHITE
+                                                                     : ColourPaletteC::BLACK;
             picture.codes[std::size_t(y) * std::size_t(size.width) + std::size_t(x)] = v;
         }
     }
