@@ -66,6 +66,7 @@ public:
     int getTotal() const { return m_total; }
     int getCursor() const { return m_cursor; }
     const std::vector<JobEntryT>& getJobs() const { return m_jobs; }
+    const std::vector<FSRecordRefT>& getCache() const { return m_cache; }
 
     // The pattern as handed to GLOB: "*" or "?" wildcards, every other
     // character literal.

@@ -1,0 +1,300 @@
+#include "StorageFixture.h"
+
+#include <algorithm>
+#include <set>
+
+#include "app/storage/FSItemIteratorC.h"
+#include "app/storage/FSJobIteratorC.h"
+
+using namespace storagetest;
+
+namespace
+{
+
+class IteratorTest : public StorageTest
+{
+protected:
+    // Stores n records "P<i>" into the job in one transaction.
+    std::vector<FSRecordRefT> fill(const std::string& job, int n, uint8_t type = 10, int contentType = 1)
+    {
+        std::vector<FSRecordRefT> refs;
+        storage()->transaction(FSStorageC::TRANSACTION_BEGIN);
+        for (int i = 0; i < n; ++i)
+            refs.push_back(put(job, "P" + std::to_string(i), type, contentType, 4));
+        storage()->transaction(FSStorageC::TRANSACTION_COMMIT);
+        return refs;
+    }
+    static std::vector<FSRecordRefT> walk(FSItemIteratorC& it, bool backwards)
+    {
+        std::vector<FSRecordRefT> seen;
+        if (!it.start(backwards))
+            return seen;
+        const int count = it.getCount();
+        for (int i = 0; i < count; ++i)
+        {
+            FSRecordRefT ref;
+            it.getCurrentRef(ref);
+            seen.push_back(ref);
+            EXPECT_EQ(it.getPosition(), backwards ? count - i : i + 1);
+            backwards ? it.previous() : it.next();
+        }
+        EXPECT_EQ(it.getPosition(), backwards ? count : 1); // wrapped round
+        return seen;
+    }
+    static std::set<int> loaded(FSItemIteratorC& it)
+    {
+        std::set<int> at;
+        const auto& cache = it.records().getCache();
+        for (size_t i = 0; i < cache.size(); ++i)
+        {
+            if (cache[i].type != 0)
+                at.insert(static_cast<int>(i));
+        }
+        return at;
+    }
+};
+
+TEST_F(IteratorTest, PagesForwardAndBackwardAcrossJobsWithWrapAround)
+{
+    std::vector<FSRecordRefT> all;
+    for (const auto& [job, n] : std::vector<std::pair<std::string, int>>{{"J1", 30}, {"J2", 40}, {"J3", 171}, {"J4", 260}})
+    {
+        const auto refs = fill(job, n);
+        all.insert(all.end(), refs.begin(), refs.end());
+    }
+    put("Other", "X", 10, 2); // another content type is not listed
+
+    FSItemIteratorC it;
+    it.setContentType(1);
+    EXPECT_EQ(it.getCount(), 501);
+    EXPECT_EQ(walk(it, false), all);
+    std::vector<FSRecordRefT> reversed(all.rbegin(), all.rend());
+    EXPECT_EQ(walk(it, true), reversed);
+
+    // Position 31 is the first record of the second job.
+    ASSERT_TRUE(it.start(false));
+    for (int i = 1; i < 31; ++i)
+        it.next();
+    FSRecordRefT ref;
+    it.getCurrentRef(ref);
+    EXPECT_EQ(ref, all[30]);
+    EXPECT_EQ(ref.jobId(), 2);
+
+    // Without wrap-around the ends leave the iterator on no record.
+    it.setWrapAround(false);
+    ASSERT_TRUE(it.start(false));
+    EXPECT_FALSE(it.previous());
+    EXPECT_EQ(it.getPosition(), 0);
+    it.getCurrentRef(ref);
+    EXPECT_EQ(ref, FSRecordRefT::empty());
+    ASSERT_TRUE(it.start(true));
+    EXPECT_TRUE(it.isLast());
+    EXPECT_FALSE(it.next());
+    EXPECT_EQ(it.getPosition(), 0);
+}
+
+TEST_F(IteratorTest, LoadsFiftyReferencesWhereTheCursorGoes)
+{
+    fill("Big", 500);
+    put("Small", "S", 18, 2);
+    FSItemIteratorC it;
+    it.setJobName("Big");
+    ASSERT_TRUE(it.start(true));
+    // The start reads the first page, the move to the end the last one.
+    std::set<int> expected;
+    for (int i = 0; i < 50; ++i)
+        expected.insert(i);
+    for (int i = 450; i < 500; ++i)
+        expected.insert(i);
+    EXPECT_EQ(loaded(it), expected);
+    for (int i = 500; i > 451; --i)
+        it.previous();
+    EXPECT_EQ(it.getPosition(), 451);
+    EXPECT_EQ(loaded(it), expected);
+    it.previous();
+    for (int i = 400; i < 450; ++i)
+        expected.insert(i);
+    EXPECT_EQ(loaded(it), expected);
+
+    // A small first job is read whole at the start.
+    fill("Fix120", 120, 18, 2);
+    FSItemIteratorC fix;
+    fix.setJobName("Fix120");
+    fix.addItemTypeGroup(2, false);
+    ASSERT_TRUE(fix.start(false));
+    EXPECT_EQ(loaded(fix).size(), 120u);
+    for (int i = 1; i < 120; ++i)
+        fix.next();
+    EXPECT_TRUE(fix.next());
+    EXPECT_EQ(fix.getPosition(), 1);
+}
+
+TEST_F(IteratorTest, SeekFindsKeysAcrossPages)
+{
+    const auto a = fill("A", 120);
+    const auto b = fill("B", 80);
+    FSItemIteratorC it;
+    ASSERT_TRUE(it.start(false));
+    auto& records = it.records();
+    FSRecordRefT ref;
+    ASSERT_TRUE(records.seek(b[60].key, true, false));
+    records.getCurrent(ref);
+    EXPECT_EQ(ref, b[60]);
+    ASSERT_TRUE(records.seek(a[119].key + 1, false, false)); // past job A: the first of B
+    records.getCurrent(ref);
+    EXPECT_EQ(ref, b[0]);
+    ASSERT_TRUE(records.seek(b[0].key, false, true)); // below: the entry before
+    records.getCurrent(ref);
+    EXPECT_EQ(ref, a[119]);
+    EXPECT_FALSE(records.seek(FSRecordRefT::keyOfJob(9), true, false));
+    ASSERT_TRUE(records.seek(FSRecordRefT::keyOfJob(9), false, true)); // none above: the last
+    records.getCurrent(ref);
+    EXPECT_EQ(ref, b[79]);
+}
+
+TEST_F(IteratorTest, RowsInsertedDuringIterationDoNotDisturbIt)
+{
+    const auto a = fill("A", 130);
+    const auto b = fill("B", 130);
+    std::vector<FSRecordRefT> all(a);
+    all.insert(all.end(), b.begin(), b.end());
+    FSItemIteratorC it;
+    it.setWrapAround(false);
+    ASSERT_TRUE(it.start(false));
+    std::vector<FSRecordRefT> seen;
+    for (int i = 0; i < 260; ++i)
+    {
+        FSRecordRefT ref;
+        it.getCurrentRef(ref);
+        seen.push_back(ref);
+        if (i == 40 || i == 170)
+        {
+            fill("A", 30);
+            fill("B", 30);
+        }
+        it.next();
+    }
+    EXPECT_EQ(seen, all);
+    EXPECT_EQ(it.getPosition(), 0);
+    EXPECT_EQ(it.count(), 380);
+}
+
+TEST_F(IteratorTest, TextIdPatternsAreMatchedAsDataOnly)
+{
+    const char* ids[] = {"A1", "A10", "a1b", "BA1", "A", "A12", "O'BRIEN", "X[1]", "X1", "Q?", "QQ", "50%", "5_0",
+                         "' OR 1=1 --", "*"};
+    for (const char* id : ids)
+        put("Pat", id);
+    struct CaseT
+    {
+        const char* filter;
+        int mode; // -1: setTextIdFilter
+        std::set<std::string> expected;
+    } cases[] = {
+        {"A1*", -1, {"A1", "A10", "A1B", "A12"}},
+        {"a1", -1, {"A1"}},
+        {"A*", 1, {"A1"}},
+        {"O'BRIEN", -1, {"O'BRIEN"}},
+        {"O'*", 0, {"O'BRIEN"}},
+        {"X[1]*", 0, {"X[1]"}},
+        {"X[1]", -1, {"X[1]"}},
+        {"Q?", -1, {"Q?"}},
+        {"Q?*", 0, {"Q?"}},
+        {"5%*", 0, {}},
+        {"5_*", 0, {"5_0"}},
+        {"' OR 1=1 --", -1, {"' OR 1=1 --"}},
+        {"' OR 1=1 --*", 0, {"' OR 1=1 --"}},
+        {"'; DROP TABLE fs_main; --*", 0, {}},
+        {"*", -1, {}}, // no filter at all: every record (checked by count below)
+    };
+    for (const CaseT& k : cases)
+    {
+        FSItemIteratorC it;
+        if (k.mode < 0)
+            it.setTextIdFilter(k.filter);
+        else
+            it.setTextIdPattern(k.filter, k.mode);
+        std::set<std::string> found;
+        if (it.start(false))
+        {
+            for (int i = 0; i < it.getCount(); ++i, it.next())
+            {
+                FSRecordRefT ref;
+                it.getCurrentRef(ref);
+                std::string textId;
+                ASSERT_TRUE(storage()->getTextId(ref, textId));
+                found.insert(textId);
+            }
+        }
+        if (std::string(k.filter) == "*")
+            EXPECT_EQ(found.size(), std::size(ids)) << k.filter;
+        else
+            EXPECT_EQ(found, k.expected) << k.filter << " mode " << k.mode;
+    }
+    EXPECT_EQ(storage()->countItems("Pat", 1, 0), static_cast<int>(std::size(ids)));
+    EXPECT_EQ(sqliteCli(dbHost("job-pat-01.db"), "PRAGMA integrity_check;"), "ok\n");
+
+    EXPECT_EQ(compareTextIdPattern("a1", "A1", 2), 0);
+    EXPECT_EQ(compareTextIdPattern("A*", "AB", 2), 0);
+    EXPECT_EQ(compareTextIdPattern("A1", "A12", 2), -'2');
+    EXPECT_EQ(compareTextIdPattern("A12", "A1", 3), -'2');
+    EXPECT_EQ(compareTextIdPattern("AC", "AB", 2), 'B' - 'C');
+    EXPECT_EQ(compareTextIdPattern("A**", "A", 3), 0);
+}
+
+TEST_F(IteratorTest, SortsByTextIdAndKeepsTheTypeList)
+{
+    put("S", "C");
+    put("S", "A");
+    put("S", "B");
+    FSItemIteratorC it;
+    it.setSortOrder(FSItemIteratorC::SORT_TEXT_ID, false);
+    ASSERT_TRUE(it.start(false));
+    std::string order;
+    for (int i = 0; i < 3; ++i, it.next())
+    {
+        FSRecordRefT ref;
+        it.getCurrentRef(ref);
+        std::string t;
+        storage()->getTextId(ref, t);
+        order += t;
+    }
+    EXPECT_EQ(order, "CBA");
+
+    FSItemIteratorC types;
+    types.addItemType(10);
+    types.addItemType(10);
+    for (int t = 1; t <= 120; ++t)
+        types.addItemType(static_cast<uint8_t>(t));
+    EXPECT_TRUE(types.hasItemTypes());
+    EXPECT_EQ(types.getCount(), 3);
+    types.clearItemTypes();
+    types.addItemType(2);
+    EXPECT_EQ(types.getCount(), 0);
+    EXPECT_FALSE(types.start(false));
+    EXPECT_EQ(types.getPosition(), 0);
+}
+
+TEST_F(IteratorTest, JobIteratorListsEachNameOnce)
+{
+    put("Zeta", "P", 10, 1);
+    put("Zeta", "F", 18, 2);
+    put("Alpha", "P", 10, 1);
+    put("Codes", "C", 19, 3);
+    FSJobIteratorC it;
+    EXPECT_EQ(it.count(), 2);
+    ASSERT_TRUE(it.start(false));
+    EXPECT_STREQ(it.getJobName(), "Alpha");
+    EXPECT_TRUE(it.next());
+    EXPECT_STREQ(it.getJobName(), "Zeta");
+    EXPECT_TRUE(it.next()); // wraps
+    EXPECT_EQ(it.getPosition(), 1);
+    EXPECT_TRUE(it.previous());
+    EXPECT_STREQ(it.getJobName(), "Zeta");
+    it.setWrapAround(false);
+    EXPECT_FALSE(it.next());
+    EXPECT_EQ(it.getJobName(), nullptr);
+    EXPECT_TRUE(it.hasJobs());
+}
+
+} // namespace
