@@ -211,11 +211,25 @@ bool BitmapC::loadFile(const char* name)
     return true;
 }
 
+bool BitmapC::loadBytes(const std::uint8_t* data, std::size_t length)
+{
+    if (data == nullptr || length > MAX_FILE)
+        return false;
+    const std::vector<std::uint8_t> file(data, data + length);
+    if (!decodeInto(file, false))
+        return false;
+    m_loaded = true;
+    return true;
+}
+
 bool BitmapC::loadInto(const char* name, bool second)
 {
     std::vector<std::uint8_t> file;
-    if (!readWholeFile(name, file))
-        return false;
+    return readWholeFile(name, file) && decodeInto(file, second);
+}
+
+bool BitmapC::decodeInto(const std::vector<std::uint8_t>& file, bool second)
+{
     DecodedT decoded;
     if (!decode(file, uiHasColourDisplay(), decoded))
         return false;

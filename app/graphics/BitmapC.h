@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "app/framework/QelmExport.h"
 #include "app/graphics/SizeT.h"
@@ -44,6 +46,8 @@ public:
     // Reads a file (8-bit name of the instrument's tree) into the first
     // image; sets the flag on success.
     bool loadFile(const char* name);
+    // The same from the bytes of a .bmp file already in memory.
+    bool loadBytes(const std::uint8_t* data, std::size_t length);
 
     // Combine every byte of the first image (see getByteSize) with a value.
     // Only for pixels that may be written: file pixels or a writable frame.
@@ -59,6 +63,7 @@ public:
 
 private:
     bool loadInto(const char* name, bool second);
+    bool decodeInto(const std::vector<std::uint8_t>& file, bool second);
 
     bool m_loaded;
     std::uint16_t m_tag;

@@ -8,7 +8,7 @@ ORLA_PACKAGES=(
   cmake ninja-build g++ pkg-config ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev sqlite3 libexpat1-dev
-  libsdl2-dev libfreetype-dev fonts-dejavu-core libpng-dev zlib1g-dev
+  libsdl2-dev libfreetype-dev fonts-dejavu-core libpng-dev zlib1g-dev imagemagick
 )
 
 orla_install_packages() {
