@@ -318,8 +318,16 @@ bool ISDatabaseC::attachLocked(const std::string& file, const std::string& alias
         return false;
     }
 
+    // A file without any table is what a creation cut short leaves behind
+    // (its journal rolled back); it holds nothing and would block the name.
+    const bool empty = m_connection.exec("SELECT name FROM " + alias + ".sqlite_master;") == ISConnectionC::RC_OK;
     m_prefix = "main.";
-    detachLocked(alias);
+    const bool detached = detachLocked(alias);
+    if (empty && detached)
+    {
+        devDbgLogPrintf("FS", "ISDatabaseC", "Empty job file removed: %s", file.c_str());
+        devDeleteFile(plat::ansiToWide(file).c_str(), false);
+    }
     m_rejected = true;
     devDbgLogPrintf("FS", "ISDatabaseC", "Job file rejected: %s", file.c_str());
     return false;
@@ -529,6 +537,10 @@ bool ISDatabaseC::createJobDatabase(const std::string& name, int contentType)
                 createTableOn(build, TABLE_INFO);
                 setInfoOn(build, INFO_VERSION, std::to_string(SCHEMA_VERSION));
                 setInfoOn(build, INFO_LAST_ANALYZE, "0");
+                // Name and type go in with the schema, so that a creation cut
+                // short leaves either a complete job or an empty file.
+                setInfoOn(build, INFO_JOB_NAME, name);
+                setInfoOn(build, INFO_CONTENT_TYPE, std::to_string(contentType));
                 build.exec("COMMIT;");
                 build.close();
 

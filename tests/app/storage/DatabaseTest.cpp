@@ -116,6 +116,12 @@ TEST_F(ISDatabaseTest, ScanRegistersValidFilesInOrderAndRejectsTheRest)
         ASSERT_EQ(junk.open(u"\\Internal Memory\\DB\\job-junk-01.db", plat::FileAccessT::Write, plat::FileCreateT::CreateAlways), plat::Rc::Ok);
         ASSERT_EQ(junk.write("not a database at all, not at all", 33), plat::Rc::Ok);
     }
+    {
+        plat::FileC cut; // what a creation killed before its commit leaves
+        ASSERT_EQ(cut.open(u"\\Internal Memory\\DB\\job-cut-01.db", plat::FileAccessT::Write,
+                           plat::FileCreateT::CreateAlways),
+                  plat::Rc::Ok);
+    }
     FSStorageC::destroyInstance();
 
     EXPECT_FALSE(storage()->isOpenFailed());
@@ -144,6 +150,9 @@ TEST_F(ISDatabaseTest, ScanRegistersValidFilesInOrderAndRejectsTheRest)
     // The rejected files stay on disk untouched.
     EXPECT_TRUE(plat::fileExists(u"\\Internal Memory\\DB\\job-j10-01.db"));
     EXPECT_TRUE(plat::fileExists(u"\\Internal Memory\\DB\\job-junk-01.db"));
+    // An empty file holds nothing and would block its name: it is removed.
+    EXPECT_FALSE(plat::fileExists(u"\\Internal Memory\\DB\\job-cut-01.db"));
+    put("Cut", "P1");
 }
 
 TEST_F(ISDatabaseTest, AttachLimitDetachesTheLeastRecentlyAttached)
