@@ -1,4 +1,5 @@
 #include "app/framework/TamselC.h"
+#include "app/framework/TolerancePinSettingC.h"
 
 #include <cstdio>
 #include <cstring>
@@ -154,7 +155,7 @@ int readPinState()
 
 void writeDefaultPin()
 {
-    devSetSysValue(SV_PIN, static_cast<double>(TamselC::DEFAULT_PIN), false);
+    devSetSysValue(SV_PIN, static_cast<double>(TolerancePinSettingC::defaultCode()), false);
 }
 
 bool isMenuApplication(const ApplicationC* application)

@@ -21,7 +21,6 @@ public:
     static constexpr std::int32_t FIRST_STORAGE_CHECK_MS = 1000;
     static constexpr std::int32_t STORAGE_CHECK_MS = 600000;
     static constexpr std::int16_t BATTERY_BOX_DIALOG = 6170;
-    static constexpr std::int32_t DEFAULT_PIN = 907318;
 
     // The global object (never null).
     static TamselC* getInstance();

@@ -3,6 +3,10 @@
 #include "MainDoubles.h"
 
 #include <cmath>
+#include <utility>
+
+#include "devices/EventMgr/EventMgrC.h"
+#include "platform/RegistryC.h"
 
 namespace mo
 {
@@ -95,6 +99,29 @@ TEST_F(StartupTest, SetupRestoresTheDefaultPinOnlyForPinStateZero)
     EXPECT_EQ(graphics.statusBarStarts, 4) << "a colour display has a status bar";
 }
 
+TEST_F(StartupTest, TheDefaultPinIsASettingOfTheInstrument)
+{
+    // Unset, the factory default is used and the setting appears with it.
+    devSetSysValue(1245, 0.0, false);
+    main->setupInstrument();
+    EXPECT_EQ(sysValue(1244), 907318.0);
+    plat::RegistryC reg;
+    ASSERT_EQ(reg.openKey(plat::RegRootT::LocalMachine, u"Security"), plat::Rc::Ok);
+    std::uint32_t code = 0;
+    ASSERT_EQ(reg.queryDword(u"DefaultTolerancePin", code), plat::Rc::Ok);
+    EXPECT_EQ(code, 907318u);
+
+    // A configured code is what the instrument arms; one that is not a
+    // six-digit code falls back to the factory default.
+    for (auto [configured, expected] : {std::pair{123456u, 123456.0}, std::pair{1234567u, 907318.0}})
+    {
+        ASSERT_EQ(reg.setDword(u"DefaultTolerancePin", configured), plat::Rc::Ok);
+        devSetSysValue(1245, 0.0, false);
+        main->setupInstrument();
+        EXPECT_EQ(sysValue(1244), expected) << configured;
+    }
+}
+
 TEST_F(StartupTest, MissingCurrentJobIsReplacedByTheFirstStoredJob)
 {
     devSetSysAscii(913, "GONE");
@@ -116,17 +143,28 @@ TEST_F(StartupTest, RunStartsTheMenuDrivesItsChecksByTheClockAndShutsDown)
     setStatus(90, 12);
     bool result = false;
     std::thread worker([&] { result = main->run() == 0; });
+    // The clock moves only while the loop is blocked and has taken every event
+    // the last step queued, so a slow machine never lets time run ahead of it.
+    auto nothingPending = [] {
+        short f[8] = {};
+        return EventMgrC::getInstance()->WaitOnEvent(0, true, f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7]) ==
+               DEV_RC_NOTHING_PENDING;
+    };
     auto waitFor = [&](const std::function<bool()>& done) {
         while (!done())
         {
-            if (plat::detail::timedWaitCount() > 0)
+            if (plat::detail::timedWaitCount() > 0 && nothingPending())
                 clock.advance(100);
             else
                 std::this_thread::yield();
         }
     };
     // The storage check comes 1 s after start, the first periodic check 10 s.
+    // The clock only moves once set-up is through: set-up takes real time,
+    // not instrument time, however slow the machine is.
     const uint64_t start = clock.nowMs();
+    while (main->isRunning() != QuillC::RUNNING)
+        std::this_thread::yield();
     waitFor([&] { return storage.checks >= 1; });
     EXPECT_EQ(boxes.count(SystemMsgBoxesIC::BOX_BATTERY), 0);
     EXPECT_LT(clock.nowMs() - start, 10000u);
