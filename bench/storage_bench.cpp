@@ -1,0 +1,274 @@
+// The job storage beside plain SQLite doing the same work on the same kind
+// of file: inserting measurement-sized records one by one (each its own
+// transaction, as the programs record) and in one transaction, finding a
+// point id in a 100,000-record job, and paging through that job. Each
+// benchmark times both and reports the storage's time over plain SQLite's
+// as "ratio".
+#include "app/storage/FSItemC.h"
+#include "app/storage/FSItemIteratorC.h"
+#include "app/storage/FSStorageC.h"
+#include "devices/FSMgr/FSMgrC.h"
+#include "devices/SPLMgr/StatusPoolIC.h"
+#include "platform/DebugOutput.h"
+#include "platform/InstrumentRoot.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+const size_t MEASUREMENT_PAYLOAD = 160; // about a measurement record with its point id and code
+
+class StatusPoolD : public StatusPoolIC
+{
+public:
+    short getStatus(unsigned short id, short& value) override
+    {
+        value = id == 184 ? 1 : 0;
+        return 0;
+    }
+    short setStatus(unsigned short, short) override { return 0; }
+    short getStatusInfo(unsigned short, unsigned short&, bool&, bool&, bool&) override { return 1; }
+};
+
+class MeasurementC : public FSItemC
+{
+public:
+    MeasurementC() : FSItemC(10), payload(MEASUREMENT_PAYLOAD, 0x5A) {}
+    bool store() override { return insertStored("Bench", 1); }
+    bool write(FSOStrStreamC& out) override
+    {
+        FSItemC::write(out);
+        out.writeText(pointId.c_str());
+        out.write(payload.data(), payload.size());
+        return out.isGood();
+    }
+    void getTextId(std::string& textId) const override { textId = pointId; }
+    std::string pointId;
+    std::vector<uint8_t> payload;
+};
+
+// A fresh instrument root and storage per benchmark.
+struct RootT
+{
+    std::string root;
+    StatusPoolD pool;
+    RootT()
+    {
+        plat::setDebugOutputEnabled(false);
+        root = (fs::temp_directory_path() / ("storage_bench_" + std::to_string(std::random_device()()))).string();
+        fs::create_directories(root + "/Internal Memory/DB");
+        plat::setInstrumentRoot(root);
+        FSMgrC::getInstance();
+        StatusPoolIC::install(&pool);
+    }
+    ~RootT()
+    {
+        FSStorageC::destroyInstance();
+        StatusPoolIC::install(nullptr);
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+    std::string plainFile() const { return root + "/plain.db"; }
+};
+
+using ClockT = std::chrono::steady_clock;
+double msSince(ClockT::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(ClockT::now() - start).count();
+}
+
+// The same schema, triggers and pragmas as a job file, made with plain SQLite.
+sqlite3* openPlain(const std::string& file)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    sqlite3_exec(db,
+                 "PRAGMA auto_vacuum=1; PRAGMA synchronous=1; PRAGMA cache_size=170; BEGIN;"
+                 "CREATE TABLE fs_main ( 'fs_recid' INTEGER PRIMARY KEY NOT NULL, 'fs_itemtype' INTEGER, "
+                 "'fs_textid' TEXT, 'fs_flag1' INTEGER, 'fs_object' BLOB );"
+                 "CREATE TABLE fs_count ( 'fs_itemtype' INTEGER PRIMARY KEY NOT NULL, 'fs_cnt' INTEGER );"
+                 "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i<199) "
+                 "INSERT INTO fs_count SELECT i, 0 FROM n;"
+                 "CREATE TRIGGER fs_cnt01 AFTER INSERT ON fs_main BEGIN "
+                 "UPDATE fs_count SET fs_cnt=fs_cnt+1 WHERE fs_itemtype=new.fs_itemtype; END;"
+                 "CREATE INDEX index_fs_textid ON fs_main ( fs_itemtype ASC, fs_textid ASC );"
+                 "CREATE INDEX index_fs_item ON fs_main ( fs_itemtype ASC, fs_recid ASC );"
+                 "COMMIT;",
+                 nullptr, nullptr, nullptr);
+    return db;
+}
+
+void plainInsert(sqlite3* db, int n, bool oneTransaction)
+{
+    std::vector<uint8_t> blob(1 + 8 + MEASUREMENT_PAYLOAD, 0x5A);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO fs_main VALUES( NULL, ?, ?, ?, ? )", -1, &insert, nullptr);
+    if (oneTransaction)
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    for (int i = 0; i < n; ++i)
+    {
+        const std::string id = "P" + std::to_string(i);
+        sqlite3_bind_int(insert, 1, 10);
+        sqlite3_bind_text(insert, 2, id.c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_int(insert, 3, 0);
+        sqlite3_bind_blob(insert, 4, blob.data(), static_cast<int>(blob.size()), SQLITE_STATIC);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    if (oneTransaction)
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_finalize(insert);
+}
+
+void storageInsert(int n, bool oneTransaction)
+{
+    FSStorageC* storage = FSStorageC::getInstance();
+    if (oneTransaction)
+        storage->transaction(FSStorageC::TRANSACTION_BEGIN);
+    MeasurementC m;
+    for (int i = 0; i < n; ++i)
+    {
+        m.pointId = "P" + std::to_string(i);
+        m.store();
+    }
+    if (oneTransaction)
+        storage->transaction(FSStorageC::TRANSACTION_COMMIT);
+}
+
+void report(benchmark::State& state, double storageMs, double plainMs)
+{
+    state.SetIterationTime(storageMs / 1000.0);
+    state.counters["storage_ms"] = storageMs;
+    state.counters["plain_ms"] = plainMs;
+    state.counters["ratio"] = plainMs > 0 ? storageMs / plainMs : 0;
+}
+
+void BM_InsertPerRecord(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state)
+    {
+        RootT root;
+        sqlite3* db = openPlain(root.plainFile());
+        auto t0 = ClockT::now();
+        plainInsert(db, n, false);
+        const double plain = msSince(t0);
+        sqlite3_close(db);
+        t0 = ClockT::now();
+        storageInsert(n, false);
+        report(state, msSince(t0), plain);
+    }
+}
+
+void BM_InsertOneTransaction(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state)
+    {
+        RootT root;
+        sqlite3* db = openPlain(root.plainFile());
+        auto t0 = ClockT::now();
+        plainInsert(db, n, true);
+        const double plain = msSince(t0);
+        sqlite3_close(db);
+        t0 = ClockT::now();
+        storageInsert(n, true);
+        report(state, msSince(t0), plain);
+    }
+}
+
+// A 100,000-record job and its plain twin, for the reading benchmarks.
+struct FilledT
+{
+    RootT root;
+    sqlite3* db = nullptr;
+    explicit FilledT(int n)
+    {
+        db = openPlain(root.plainFile());
+        plainInsert(db, n, true);
+        storageInsert(n, true);
+    }
+    ~FilledT() { sqlite3_close(db); }
+};
+
+void BM_FindPointId(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const int lookups = 1000;
+    FilledT filled(n);
+    std::mt19937 random(7);
+    std::vector<std::string> ids;
+    for (int i = 0; i < lookups; ++i)
+        ids.push_back("P" + std::to_string(random() % static_cast<unsigned>(n)));
+    for (auto _ : state)
+    {
+        auto t0 = ClockT::now();
+        sqlite3_stmt* find = nullptr;
+        for (const std::string& id : ids)
+        {
+            // As a program asks: a fresh statement per search.
+            sqlite3_prepare_v2(filled.db, "SELECT fs_recid, fs_itemtype FROM fs_main WHERE ( fs_itemtype=? ) AND fs_textid=?",
+                               -1, &find, nullptr);
+            sqlite3_bind_int(find, 1, 10);
+            sqlite3_bind_text(find, 2, id.c_str(), -1, SQLITE_STATIC);
+            benchmark::DoNotOptimize(sqlite3_step(find));
+            sqlite3_finalize(find);
+        }
+        const double plain = msSince(t0);
+        t0 = ClockT::now();
+        for (const std::string& id : ids)
+        {
+            FSItemIteratorC it;
+            it.setJobName("Bench");
+            it.setContentType(1);
+            it.addItemType(10);
+            it.setTextIdFilter(id.c_str());
+            benchmark::DoNotOptimize(it.start(false));
+        }
+        report(state, msSince(t0), plain);
+    }
+}
+
+void BM_PageThroughJob(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    FilledT filled(n);
+    for (auto _ : state)
+    {
+        auto t0 = ClockT::now();
+        sqlite3_stmt* all = nullptr;
+        sqlite3_prepare_v2(filled.db, "SELECT fs_recid, fs_itemtype FROM fs_main ORDER BY fs_recid ASC", -1, &all,
+                           nullptr);
+        int rows = 0;
+        while (sqlite3_step(all) == SQLITE_ROW)
+            rows += sqlite3_column_int(all, 1) != 0;
+        sqlite3_finalize(all);
+        const double plain = msSince(t0);
+        t0 = ClockT::now();
+        FSItemIteratorC it;
+        it.setWrapAround(false);
+        int seen = 0;
+        for (bool on = it.start(false); on; on = it.next())
+            ++seen;
+        report(state, msSince(t0), plain);
+        state.counters["rows"] = seen;
+        if (seen != rows)
+            state.SkipWithError("row counts differ");
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_InsertPerRecord)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InsertOneTransaction)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindPointId)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageThroughJob)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
