@@ -3,6 +3,7 @@
 #include "app/framework/DevFacade.h"
 #include "app/framework/RegistryC.h"
 #include "app/framework/UiResourcesC.h"
+#include "app/graphics/DisplayContextC.h"
 #include "app/graphics/FontFactoryC.h"
 
 namespace {
@@ -37,6 +38,7 @@ void shutdownUiSingletons()
     UiResourcesC::destroyInstance();
     RegistryC::destroyInstance();
     FontFactoryC::destroyInstance();
+    DisplayContextC::destroyInstance();
     s_currentImage = nullptr;
 }
 
