@@ -1,0 +1,385 @@
+#include "starter/StarterDlgC.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <thread>
+#include <vector>
+
+#include "devices/interface/CDunvInterface.h"
+#include "starter/StarterRunnerC.h"
+
+#ifdef ORLA_HAVE_SDL2
+#include <SDL.h>
+#endif
+
+namespace
+{
+constexpr unsigned short STATUS_TOUCH_INPUT_ON = 28;
+// How often a headless run looks for new frames and due steps.
+constexpr std::int64_t HEADLESS_POLL_MS = 5;
+
+#ifdef ORLA_HAVE_SDL2
+// The platform's virtual-key code of a host key; 0 for keys without one.
+int virtualKeyOf(SDL_Keycode key)
+{
+    if (key >= SDLK_0 && key <= SDLK_9)
+        return 48 + (key - SDLK_0);
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9)
+        return 97 + (key - SDLK_KP_1);
+    if (key >= SDLK_F1 && key <= SDLK_F9)
+        return 112 + (key - SDLK_F1);
+    switch (key) {
+    case SDLK_KP_0: return 96;
+    case SDLK_KP_MINUS: return 109;
+    case SDLK_KP_PERIOD: return 110;
+    case SDLK_PERIOD: return 190;
+    case SDLK_UP: return 38;
+    case SDLK_DOWN: return 40;
+    case SDLK_LEFT: return 37;
+    case SDLK_RIGHT: return 39;
+    case SDLK_ESCAPE: return 27;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return 13;
+    case SDLK_QUESTION: return 63;
+    // F10 is the platform's system key.
+    case SDLK_F10: return StarterKeyTableC::VK_SYSTEM;
+    default: return 0;
+    }
+}
+#endif
+} // namespace
+
+StarterDlgC::StarterDlgC(const StarterOptionsC& options)
+    : m_options(options), m_keys([this](int kind, double a, double b) { addEvent(kind, a, b, 0); })
+{
+    const char* trace = std::getenv("ORLA_STARTER_TRACE");
+    m_trace = trace && trace[0] == '1';
+    if (m_options.script == "-") {
+        m_script = &std::cin;
+        m_scriptDone = false;
+    } else if (!m_options.script.empty()) {
+        m_scriptFile = std::make_unique<std::ifstream>(m_options.script);
+        m_script = m_scriptFile.get();
+        m_scriptDone = false;
+    }
+    // Both libraries come up here; their failures are not acted upon.
+    StarterRunnerC::getInstance()->init();
+}
+
+StarterDlgC::~StarterDlgC()
+{
+    closeWindow();
+}
+
+std::uint64_t StarterDlgC::nowMs()
+{
+    using namespace std::chrono;
+    return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void StarterDlgC::addEvent(int kind, double a, double b, double c)
+{
+    if (m_trace) {
+        if (kind == ADD_EVENT_KEY)
+            std::printf("starter: key %d %d\n", static_cast<int>(a), static_cast<int>(b));
+        else if (kind == ADD_EVENT_TOUCH)
+            std::printf("starter: tap %d %d\n", static_cast<int>(a), static_cast<int>(b));
+        else if (kind == ADD_EVENT_POWER_OFF)
+            std::printf("starter: power-off request\n");
+        std::fflush(stdout);
+    }
+    CDunvInterface::GetInstance()->AddEvent(static_cast<TypeT>(kind), a, b, c);
+}
+
+void StarterDlgC::onEvent(int code, int)
+{
+    if (code == NEW_FRAME)
+        m_frameChanged = true;
+    else if (code == HIDE_WINDOW)
+        m_hideRequested = true;
+    else
+        return;
+#ifdef ORLA_HAVE_SDL2
+    if (m_userEvent != 0) {
+        SDL_Event e{};
+        e.type = m_userEvent;
+        SDL_PushEvent(&e);
+    }
+#endif
+}
+
+void StarterDlgC::onKeyDown(int virtualKey)
+{
+    m_keys.onKeyDown(virtualKey, nowMs());
+}
+
+void StarterDlgC::onKeyUp(int virtualKey)
+{
+    m_keys.onKeyUp(virtualKey, nowMs());
+}
+
+void StarterDlgC::onTouch(int x, int y)
+{
+    short on = 0;
+    CDunvInterface::GetInstance()->getStatus(STATUS_TOUCH_INPUT_ON, on);
+    if (on == 1)
+        addEvent(ADD_EVENT_TOUCH, x, y, 0);
+}
+
+void StarterDlgC::onDisplayChanged()
+{
+    m_frameChanged = false;
+    CDunvInterface::GetInstance()->GetDisplayMemory(m_frame.frameCopy(), StarterFrameC::FRAME_BYTES);
+    if (!StarterRunnerC::getInstance()->isRunning())
+        return;
+    if (!m_frame.mirror())
+        return;
+    if (m_trace) {
+        std::printf("starter: frame\n");
+        std::fflush(stdout);
+    }
+    present();
+}
+
+void StarterDlgC::present()
+{
+#ifdef ORLA_HAVE_SDL2
+    if (!m_renderer)
+        return;
+    std::vector<std::uint32_t> pixels;
+    m_frame.toPixels(m_options.scale, pixels);
+    SDL_UpdateTexture(m_texture, nullptr, pixels.data(), StarterFrameC::WIDTH * m_options.scale * 4);
+    SDL_RenderClear(m_renderer);
+    SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
+    SDL_RenderPresent(m_renderer);
+#endif
+}
+
+bool StarterDlgC::screenshot(const std::string& path)
+{
+    bool ok = m_frame.writePng(path, m_options.scale);
+    if (!ok)
+        std::fprintf(stderr, "Orla_Starter: cannot write the screenshot '%s'\n", path.c_str());
+    else if (m_trace)
+        std::printf("starter: screenshot %s\n", path.c_str());
+    std::fflush(stdout);
+    return ok;
+}
+
+bool StarterDlgC::openWindow()
+{
+#ifdef ORLA_HAVE_SDL2
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "Orla_Starter: no window: %s\n", SDL_GetError());
+        return false;
+    }
+    m_userEvent = SDL_RegisterEvents(1);
+    const int w = StarterFrameC::WIDTH * m_options.scale;
+    const int h = StarterFrameC::HEIGHT * m_options.scale;
+    m_window = SDL_CreateWindow("Orla_Starter", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_SHOWN);
+    if (m_window)
+        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+    if (m_renderer)
+        m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!m_texture) {
+        std::fprintf(stderr, "Orla_Starter: no window: %s\n", SDL_GetError());
+        closeWindow();
+        return false;
+    }
+    return true;
+#else
+    std::fprintf(stderr, "Orla_Starter: built without SDL2; only --headless runs\n");
+    return false;
+#endif
+}
+
+void StarterDlgC::closeWindow()
+{
+#ifdef ORLA_HAVE_SDL2
+    if (m_texture)
+        SDL_DestroyTexture(m_texture);
+    if (m_renderer)
+        SDL_DestroyRenderer(m_renderer);
+    if (m_window)
+        SDL_DestroyWindow(m_window);
+    if (m_window || m_userEvent)
+        SDL_Quit();
+    m_texture = nullptr;
+    m_renderer = nullptr;
+    m_window = nullptr;
+    m_userEvent = 0;
+#endif
+}
+
+bool StarterDlgC::serveHost(std::int64_t timeoutMs)
+{
+    if (m_hideRequested.exchange(false)) {
+#ifdef ORLA_HAVE_SDL2
+        if (m_window)
+            SDL_HideWindow(m_window);
+#endif
+        if (m_trace)
+            std::printf("starter: window hidden\n");
+    }
+    if (m_frameChanged)
+        onDisplayChanged();
+#ifdef ORLA_HAVE_SDL2
+    if (m_window) {
+        SDL_Event e;
+        if (!SDL_WaitEventTimeout(&e, static_cast<int>(timeoutMs)))
+            return true;
+        do {
+            switch (e.type) {
+            case SDL_QUIT:
+                return false;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                // Auto-repeat would restart the Enter hold: only real presses count.
+                if (e.key.repeat)
+                    break;
+                int vk = virtualKeyOf(e.key.keysym.sym);
+                if (vk == 0)
+                    break;
+                if (e.type == SDL_KEYDOWN)
+                    onKeyDown(vk);
+                else
+                    onKeyUp(vk);
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    onTouch(e.button.x / m_options.scale, e.button.y / m_options.scale);
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED)
+                    present();
+                break;
+            default:
+                if (e.type == m_userEvent && m_frameChanged)
+                    onDisplayChanged();
+                break;
+            }
+        } while (SDL_PollEvent(&e));
+        return true;
+    }
+#endif
+    std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs < HEADLESS_POLL_MS ? timeoutMs : HEADLESS_POLL_MS));
+    return true;
+}
+
+bool StarterDlgC::nextScriptLine(std::string& line)
+{
+    if (m_scriptDone || !m_script || !std::getline(*m_script, line)) {
+        m_scriptDone = true;
+        return false;
+    }
+    return true;
+}
+
+bool StarterDlgC::runScriptStep(const StarterScriptC::StepT& step)
+{
+    switch (step.kind) {
+    case StarterScriptC::KEY:
+        onKeyDown(step.virtualKey);
+        onKeyUp(step.virtualKey);
+        break;
+    case StarterScriptC::KEY_DOWN:
+        onKeyDown(step.virtualKey);
+        break;
+    case StarterScriptC::KEY_UP:
+        onKeyUp(step.virtualKey);
+        break;
+    case StarterScriptC::TAP:
+        onTouch(step.x, step.y);
+        break;
+    case StarterScriptC::WAIT:
+        m_scriptResumeAt = nowMs() + step.ms;
+        break;
+    case StarterScriptC::SCREENSHOT:
+        if (m_frameChanged)
+            onDisplayChanged();
+        screenshot(step.path);
+        break;
+    case StarterScriptC::QUIT:
+        return false;
+    case StarterScriptC::NOTHING:
+    case StarterScriptC::BAD:
+        break;
+    }
+    return true;
+}
+
+int StarterDlgC::run()
+{
+    if (!m_options.headless && !openWindow()) {
+        StarterRunnerC::getInstance()->cleanup();
+        return 1;
+    }
+    StarterRunnerC* runner = StarterRunnerC::getInstance();
+    runner->setDialog(this);
+    CDunvInterface::GetInstance()->Register(this);
+    runner->start();
+    if (m_trace) {
+        std::printf("starter: running\n");
+        std::fflush(stdout);
+    }
+    // Show what display memory holds from the start, not only after the
+    // first new frame.
+    onDisplayChanged();
+
+    int lineNo = 0;
+    bool open = true;
+    while (open) {
+        std::uint64_t now = nowMs();
+        m_keys.onTick(now);
+        if (!m_scriptDone && now >= m_scriptResumeAt) {
+            std::string line;
+            if (nextScriptLine(line)) {
+                ++lineNo;
+                StarterScriptC::StepT step = StarterScriptC::parseLine(line);
+                if (step.kind == StarterScriptC::BAD)
+                    std::fprintf(stderr, "Orla_Starter: script line %d not understood, skipped: %s\n", lineNo,
+                                 line.c_str());
+                if (!runScriptStep(step))
+                    break;
+                continue;
+            }
+        }
+        // Headless, the run ends with its script.
+        if (m_options.headless && m_scriptDone)
+            break;
+        std::int64_t wait = 50;
+        std::int64_t tick = m_keys.msToNextTick(now);
+        if (tick >= 0 && tick < wait)
+            wait = tick;
+        if (!m_scriptDone && m_scriptResumeAt > now && static_cast<std::int64_t>(m_scriptResumeAt - now) < wait)
+            wait = static_cast<std::int64_t>(m_scriptResumeAt - now);
+        open = serveHost(wait);
+    }
+
+    if (m_frameChanged)
+        onDisplayChanged();
+    bool shotOk = m_options.screenshot.empty() || screenshot(m_options.screenshot);
+
+    int exitCode = 0;
+    if (runner->shutDown(StarterRunnerC::STOP_TIMEOUT_MS, &exitCode) != 0) {
+        std::fprintf(stderr, "Orla_Starter: the instrument did not stop within %u ms\n",
+                     StarterRunnerC::STOP_TIMEOUT_MS);
+        std::fflush(nullptr);
+        // The worker still runs inside the libraries: leave without unloading them.
+        std::_Exit(1);
+    }
+    CDunvInterface::GetInstance()->Unregister(this);
+    runner->setDialog(nullptr);
+    closeWindow();
+    runner->cleanup();
+    if (m_trace) {
+        std::printf("starter: closed\n");
+        std::fflush(stdout);
+    }
+    return shotOk ? 0 : 1;
+}

@@ -1,0 +1,62 @@
+#include "starter/StarterKeyTableC.h"
+
+#include <cctype>
+#include <string>
+
+void StarterKeyTableC::build()
+{
+    m_table.clear();
+    for (int i = 0; i <= 9; ++i) {
+        m_table[48 + i] = 1 + i;  // digits
+        m_table[96 + i] = 1 + i;  // keypad digits
+    }
+    m_table[109] = 11;            // keypad minus
+    m_table[110] = 12;            // keypad decimal point
+    m_table[190] = 12;            // full stop
+    for (int i = 0; i < 4; ++i)
+        m_table[112 + i] = 14 + i; // function keys 1 to 4
+    m_table[VK_F6] = SYSTEM_KEY;
+    m_table[38] = 51;             // up
+    m_table[40] = 52;             // down
+    m_table[37] = 53;             // left
+    m_table[39] = 54;             // right
+    m_table[27] = 20;             // escape
+    m_table[VK_RETURN] = 60;
+    m_table[63] = 63;
+}
+
+DEVICE_KEY_CODE StarterKeyTableC::lookup(int virtualKey) const
+{
+    auto it = m_table.find(virtualKey);
+    return it == m_table.end() ? NO_KEY : it->second;
+}
+
+int StarterKeyTableC::virtualKeyFromName(std::string_view name)
+{
+    std::string n;
+    for (char c : name)
+        n.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    if (n.size() == 1 && n[0] >= '0' && n[0] <= '9')
+        return n[0];
+    if (n.size() == 3 && n.compare(0, 2, "kp") == 0 && n[2] >= '0' && n[2] <= '9')
+        return 96 + (n[2] - '0');
+    if (n.size() == 2 && n[0] == 'f' && n[1] >= '1' && n[1] <= '9')
+        return 112 + (n[1] - '1');
+    struct NamedT
+    {
+        const char* name;
+        int vk;
+    };
+    static const NamedT names[] = {
+        {"minus", 109}, {"kpminus", 109}, {"point", 190}, {"period", 190}, {"kppoint", 110},
+        {"up", 38},     {"down", 40},     {"left", 37},   {"right", 39},   {"esc", 27},
+        {"escape", 27}, {"enter", 13},    {"return", 13}, {"sys", VK_SYSTEM}, {"system", VK_SYSTEM},
+    };
+    for (const auto& e : names)
+        if (n == e.name)
+            return e.vk;
+    // A number is a virtual-key code as it stands.
+    if (!n.empty() && n.size() <= 3 && n.find_first_not_of("0123456789") == std::string::npos)
+        return std::stoi(n);
+    return NO_KEY;
+}

@@ -1,0 +1,33 @@
+#pragma once
+#include <map>
+#include <string_view>
+
+// Instrument key code handed to the device services.
+using DEVICE_KEY_CODE = int;
+
+// The window's key table: the platform's virtual-key code of a host key to
+// the instrument key it stands for. Keys without an entry have no code.
+class StarterKeyTableC
+{
+public:
+    static constexpr int NO_KEY = 0;
+    static constexpr int VK_RETURN = 13;
+    static constexpr int VK_F6 = 117;
+    static constexpr DEVICE_KEY_CODE SYSTEM_KEY = 59;
+    // Not a virtual key: names the host key that acts as the system key.
+    static constexpr int VK_SYSTEM = -59;
+
+    // Builds the table.
+    void build();
+    // The instrument key of a virtual key; NO_KEY without an entry.
+    DEVICE_KEY_CODE lookup(int virtualKey) const;
+    std::size_t size() const { return m_table.size(); }
+
+    // Virtual key of a key name of a script ("5", "kp5", "enter", "esc",
+    // "up", "f1", "sys", ...) or of a number (taken as a virtual-key code);
+    // NO_KEY for an unknown name.
+    static int virtualKeyFromName(std::string_view name);
+
+private:
+    std::map<int, DEVICE_KEY_CODE> m_table;
+};

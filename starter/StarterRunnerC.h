@@ -1,0 +1,58 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "platform/ThreadC.h"
+
+class CQelmInterface;
+class StarterDlgC;
+
+// Drives both libraries through their life cycle: Init, Start with the
+// application library's main loop on a worker thread, Stop and Cleanup.
+// One object for the program, created on first use.
+class StarterRunnerC
+{
+public:
+    static constexpr std::uint32_t STOP_TIMEOUT_MS = 3000;
+
+    static StarterRunnerC* getInstance();
+    // Deletes the application library's object and the device services.
+    static void destroy();
+
+    // Device services Init (result not acted upon), then the application
+    // library's; 0 when the latter succeeded, 1 otherwise.
+    int init();
+    // 0, or -1 when the worker thread cannot be created or no dialog is set
+    // (the thread runs in that case).
+    int start();
+    // Power-off request, then waits for the worker thread: 0 stopped (or
+    // nothing to stop), 1 the thread did not end in time (nothing stopped).
+    int stop(std::uint32_t timeoutMs, int* exitCode = nullptr);
+    // The desktop's orderly close: the shut-down message ends the main loop,
+    // then as stop. 0 stopped, 1 the thread did not end in time.
+    int shutDown(std::uint32_t timeoutMs, int* exitCode = nullptr);
+    bool isRunning() const { return m_running.load(); }
+    void setDialog(StarterDlgC* dialog);
+    // Application library Cleanup, then the device services'.
+    void cleanup();
+
+    // Timer slots of the callback: ids 1 to 99; the timers do nothing.
+    unsigned setTimer(std::uint32_t periodMs);
+    bool killTimer(unsigned id);
+
+private:
+    StarterRunnerC();
+    ~StarterRunnerC();
+    int endWorker(std::uint32_t timeoutMs, int* exitCode);
+
+    static StarterRunnerC* s_instance;
+
+    std::atomic<bool> m_running{false};
+    bool m_timerInUse[100] = {};
+    unsigned m_lastTimerId = 0;
+    std::unique_ptr<plat::ThreadC> m_thread;
+    std::atomic<int> m_threadExitCode{0};
+    StarterDlgC* m_dialog = nullptr;
+    CQelmInterface* m_qelm = nullptr;
+};

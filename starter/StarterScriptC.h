@@ -1,0 +1,37 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// One line of a starter script: a key name or code (pressed and released),
+// "down KEY", "up KEY", "tap X Y", "wait MS", "screenshot FILE.png",
+// "quit"; blank lines and lines starting with '#' do nothing.
+class StarterScriptC
+{
+public:
+    enum KindT
+    {
+        NOTHING,
+        KEY,
+        KEY_DOWN,
+        KEY_UP,
+        TAP,
+        WAIT,
+        SCREENSHOT,
+        QUIT,
+        BAD,
+    };
+
+    struct StepT
+    {
+        KindT kind = NOTHING;
+        int virtualKey = 0;
+        int x = 0;
+        int y = 0;
+        std::uint32_t ms = 0;
+        std::string path;
+    };
+
+    // BAD for a line it does not understand.
+    static StepT parseLine(std::string_view line);
+};
