@@ -173,6 +173,8 @@ bool StarterDlgC::openWindow()
 {
 #ifdef ORLA_HAVE_SDL2
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    // A plain frame copy needs no GL driver behind the window.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "Orla_Starter: no window: %s\n", SDL_GetError());
         return false;
@@ -206,8 +208,9 @@ void StarterDlgC::closeWindow()
         SDL_DestroyRenderer(m_renderer);
     if (m_window)
         SDL_DestroyWindow(m_window);
-    if (m_window || m_userEvent)
+    if (m_window || m_userEvent || m_eventsOnly)
         SDL_Quit();
+    m_eventsOnly = false;
     m_texture = nullptr;
     m_renderer = nullptr;
     m_window = nullptr;
@@ -268,6 +271,14 @@ bool StarterDlgC::serveHost(std::int64_t timeoutMs)
     }
 #endif
     std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs < HEADLESS_POLL_MS ? timeoutMs : HEADLESS_POLL_MS));
+#ifdef ORLA_HAVE_SDL2
+    if (m_eventsOnly) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            if (e.type == SDL_QUIT)
+                return false;
+    }
+#endif
     return true;
 }
 
@@ -319,6 +330,12 @@ int StarterDlgC::run()
         StarterRunnerC::getInstance()->cleanup();
         return 1;
     }
+#ifdef ORLA_HAVE_SDL2
+    // Headless, the events alone: the host's termination request becomes a
+    // quit, so that the run closes in order.
+    if (m_options.headless && SDL_Init(SDL_INIT_EVENTS) == 0)
+        m_eventsOnly = true;
+#endif
     StarterRunnerC* runner = StarterRunnerC::getInstance();
     runner->setDialog(this);
     CDunvInterface::GetInstance()->Register(this);

@@ -9,6 +9,7 @@ ORLA_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev sqlite3 libexpat1-dev
   libsdl2-dev libfreetype-dev fonts-dejavu-core libpng-dev zlib1g-dev imagemagick
+  xvfb xdotool
 )
 
 orla_install_packages() {

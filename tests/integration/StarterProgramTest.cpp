@@ -1,0 +1,294 @@
+// The real Orla_Starter program: headless with a script, under Xvfb with a
+// real window and host key events, and one instrument per root.
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/ProcessC.h"
+#include "support/TempRootC.h"
+
+namespace
+{
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const std::string STARTER = std::string(ORLA_BINARY_DIR) + "/Orla_Starter";
+constexpr int EXIT_ALREADY_RUNNING = 3;
+
+struct ImageT
+{
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;
+};
+
+bool readPng(const std::string& path, ImageT& image)
+{
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str()))
+        return false;
+    png.format = PNG_FORMAT_RGB;
+    image.width = static_cast<int>(png.width);
+    image.height = static_cast<int>(png.height);
+    image.rgb.resize(PNG_IMAGE_SIZE(png));
+    bool ok = png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr) != 0;
+    png_image_free(&png);
+    return ok;
+}
+
+std::string readText(const fs::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Polls a condition on the wall clock: these are real child processes.
+template <typename F>
+bool waitFor(F condition, std::chrono::milliseconds limit = 30000ms)
+{
+    auto until = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < until) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(20ms);
+    }
+    return condition();
+}
+
+// Runs a helper program to its end; its exit code, its output in out.
+int runTool(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& env,
+            const fs::path& outFile, std::string* out = nullptr)
+{
+    plat::ProcessC p;
+    p.setOutputFile(outFile.string());
+    if (!p.start(program, args, env))
+        return -1;
+    int code = -1;
+    if (!p.wait(30000, code)) {
+        p.kill();
+        p.wait(-1, code);
+        return -1;
+    }
+    if (out)
+        *out = readText(outFile);
+    return code;
+}
+
+class StarterProgram : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(root.valid());
+        ASSERT_TRUE(fs::exists(STARTER)) << STARTER;
+        fs::copy(ORLA_RESOURCE_DIR, root.root(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        work = fs::path(root.outside());
+    }
+
+    fs::path file(const std::string& name) const { return work / name; }
+
+    void writeScript(const std::string& name, const std::string& text)
+    {
+        std::ofstream(file(name)) << text;
+    }
+
+    TempRootC root;
+    fs::path work;
+};
+
+TEST_F(StarterProgram, HeadlessRunTakesTheScriptAndWritesTheFrame)
+{
+    writeScript("keys.txt", "# keys and taps\nkp5\nenter\ntap 100 100\nwait 200\nscreenshot " +
+                                file("mid.png").string() + "\nnonsense\n");
+    plat::ProcessC starter;
+    starter.setOutputFile(file("out.txt").string());
+    ASSERT_TRUE(starter.start(STARTER,
+                              {"--root", root.root(), "--headless", "--scale", "2", "--script",
+                               file("keys.txt").string(), "--screenshot", file("exit.png").string()},
+                              {"ORLA_STARTER_TRACE=1"}));
+    int code = -1;
+    ASSERT_TRUE(starter.wait(60000, code));
+    std::string out = readText(file("out.txt"));
+    EXPECT_EQ(code, 0) << out;
+    EXPECT_NE(out.find("starter: key 6 0\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("starter: key 60 0\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("script line 7 not understood"), std::string::npos) << out;
+    EXPECT_NE(out.find("starter: closed"), std::string::npos) << out;
+
+    ImageT mid, atExit;
+    ASSERT_TRUE(readPng(file("mid.png").string(), mid));
+    ASSERT_TRUE(readPng(file("exit.png").string(), atExit));
+    EXPECT_EQ(mid.width, 640);
+    EXPECT_EQ(mid.height, 480);
+    EXPECT_EQ(mid.rgb, atExit.rgb);
+}
+
+TEST_F(StarterProgram, OneInstrumentPerRootAndTheSkipMarker)
+{
+    plat::ProcessC first;
+    first.setOutputFile(file("first.txt").string());
+    writeScript("long.txt", "wait 120000\n");
+    ASSERT_TRUE(first.start(STARTER, {"--root", root.root(), "--headless", "--script", file("long.txt").string()},
+                            {"ORLA_STARTER_TRACE=1"}));
+    ASSERT_TRUE(waitFor([&] { return readText(file("first.txt")).find("starter: running") != std::string::npos; }))
+        << readText(file("first.txt"));
+
+    std::string out;
+    EXPECT_EQ(runTool(STARTER, {"--root", root.root(), "--headless"}, {}, file("second.txt"), &out),
+              EXIT_ALREADY_RUNNING);
+    EXPECT_NE(out.find("already running"), std::string::npos) << out;
+
+    // The first one still runs; asked to end, it closes in order.
+    ASSERT_TRUE(first.requestEnd());
+    int code = -1;
+    ASSERT_TRUE(first.wait(60000, code));
+    EXPECT_EQ(code, 0) << readText(file("first.txt"));
+
+    // The marker skips one start and is gone.
+    fs::path marker = fs::path(root.root()) / "Internal Memory" / "OrlaDebugOn.cfg";
+    fs::create_directories(marker.parent_path());
+    std::ofstream(marker) << "x";
+    EXPECT_EQ(runTool(STARTER, {"--root", root.root(), "--headless"}, {"ORLA_STARTER_TRACE=1"}, file("m.txt"), &out),
+              0);
+    EXPECT_EQ(out.find("starter: running"), std::string::npos) << out;
+    EXPECT_FALSE(fs::exists(marker));
+    writeScript("empty.txt", "");
+    EXPECT_EQ(runTool(STARTER, {"--root", root.root(), "--headless", "--script", file("empty.txt").string()},
+                      {"ORLA_STARTER_TRACE=1"}, file("n.txt"), &out),
+              0);
+    EXPECT_NE(out.find("starter: running"), std::string::npos) << out;
+}
+
+TEST_F(StarterProgram, BadOptionsAreRefusedWithUsage)
+{
+    std::string out;
+    EXPECT_EQ(runTool(STARTER, {"--root", root.root(), "--scale", "0"}, {}, file("a.txt"), &out), 2);
+    EXPECT_NE(out.find("usage:"), std::string::npos);
+    EXPECT_EQ(runTool(STARTER, {"--root", (work / "missing").string()}, {}, file("b.txt"), &out), 2);
+    EXPECT_EQ(runTool(STARTER, {"--bogus"}, {}, file("c.txt"), &out), 2);
+}
+
+// A private X server for one test.
+class XvfbC
+{
+public:
+    bool start()
+    {
+        const char* candidates[] = {"/usr/bin/Xvfb", "/usr/local/bin/Xvfb"};
+        std::string xvfb;
+        for (const char* c : candidates)
+            if (fs::exists(c))
+                xvfb = c;
+        if (xvfb.empty())
+            return false;
+        for (int n = 91; n < 120 && !m_server.started(); ++n) {
+            if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+                continue;
+            if (!m_server.start(xvfb, {":" + std::to_string(n), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}))
+                return false;
+            if (waitFor([&] { return fs::exists("/tmp/.X11-unix/X" + std::to_string(n)); }, 10000ms)) {
+                m_display = ":" + std::to_string(n);
+                return true;
+            }
+            stop();
+        }
+        return false;
+    }
+    void stop()
+    {
+        if (!m_server.started())
+            return;
+        m_server.requestEnd();
+        int code = 0;
+        if (!m_server.wait(5000, code)) {
+            m_server.kill();
+            m_server.wait(-1, code);
+        }
+    }
+    ~XvfbC() { stop(); }
+    const std::string& display() const { return m_display; }
+
+private:
+    plat::ProcessC m_server;
+    std::string m_display;
+};
+
+TEST_F(StarterProgram, TheWindowShowsTheFrameAndTakesHostKeys)
+{
+    XvfbC x;
+    if (!fs::exists("/usr/bin/xdotool") || !fs::exists("/usr/bin/import") || !x.start())
+        GTEST_SKIP() << "Xvfb, xdotool or ImageMagick's import is missing or Xvfb does not start";
+    // The desktop libraries under the window (the bus client, the GL driver)
+    // keep buffers for the process's lifetime; the headless runs above keep
+    // the leak check on for the starter's own code.
+    const std::vector<std::string> env = {"DISPLAY=" + x.display(), "ORLA_STARTER_TRACE=1",
+                                          "LSAN_OPTIONS=detect_leaks=0"};
+
+    plat::ProcessC starter;
+    starter.setOutputFile(file("window.txt").string());
+    ASSERT_TRUE(starter.start(STARTER, {"--root", root.root(), "--scale", "2", "--screenshot",
+                                        file("window-exit.png").string()},
+                              env));
+    ASSERT_TRUE(waitFor([&] { return readText(file("window.txt")).find("starter: running") != std::string::npos; }))
+        << readText(file("window.txt"));
+
+    std::string id;
+    ASSERT_TRUE(waitFor([&] {
+        runTool("/usr/bin/xdotool", {"search", "--name", "^Orla_Starter$"}, env, file("id.txt"), &id);
+        return !id.empty();
+    })) << "the window appears";
+    id = id.substr(0, id.find('\n'));
+
+    // Host keys: keypad 5, the full stop, F6, and a key without a code.
+    EXPECT_EQ(runTool("/usr/bin/xdotool", {"windowfocus", "--sync", id}, env, file("f.txt")), 0);
+    EXPECT_EQ(runTool("/usr/bin/xdotool", {"key", "--window", id, "--clearmodifiers", "KP_5", "period", "F6", "a"},
+                      env, file("k.txt")),
+              0);
+    ASSERT_TRUE(waitFor([&] { return readText(file("window.txt")).find("starter: key 59 0\n") != std::string::npos; }))
+        << readText(file("window.txt"));
+    std::string trace = readText(file("window.txt"));
+    EXPECT_NE(trace.find("starter: key 6 0\nstarter: key 12 0\nstarter: key 59 0\n"), std::string::npos) << trace;
+
+    // What the window shows, taken from the X server.
+    EXPECT_EQ(runTool("/usr/bin/import", {"-window", id, file("window-x.png").string()}, env, file("i.txt")), 0);
+
+    // Closed in order.
+    ASSERT_TRUE(starter.requestEnd());
+    int code = -1;
+    ASSERT_TRUE(starter.wait(60000, code));
+    trace = readText(file("window.txt"));
+    EXPECT_EQ(code, 0) << trace;
+    EXPECT_NE(trace.find("starter: closed"), std::string::npos) << trace;
+
+    // The same root headless gives the same picture.
+    writeScript("none.txt", "");
+    EXPECT_EQ(runTool(STARTER,
+                      {"--root", root.root(), "--headless", "--scale", "2", "--script", file("none.txt").string(),
+                       "--screenshot", file("headless.png").string()},
+                      {}, file("h.txt")),
+              0);
+
+    ImageT shown, frame, headless;
+    ASSERT_TRUE(readPng(file("window-x.png").string(), shown));
+    ASSERT_TRUE(readPng(file("window-exit.png").string(), frame));
+    ASSERT_TRUE(readPng(file("headless.png").string(), headless));
+    EXPECT_EQ(shown.width, 640);
+    EXPECT_EQ(shown.height, 480);
+    EXPECT_TRUE(shown.rgb == frame.rgb) << "the window shows the frame the libraries wrote, scaled";
+    EXPECT_TRUE(headless.rgb == frame.rgb) << "headless gives the same PNG";
+    if (const char* keep = std::getenv("ORLA_KEEP_SCREENSHOT"))
+        fs::copy_file(file("window-x.png"), keep, fs::copy_options::overwrite_existing);
+}
+} // namespace

@@ -1,0 +1,148 @@
+// The window's key table and how presses become device events.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "starter/StarterKeyInputC.h"
+#include "starter/StarterKeyTableC.h"
+#include "starter/StarterScriptC.h"
+
+namespace
+{
+TEST(StarterKeyTable, EveryVirtualKeyMapsAsTheTableSays)
+{
+    std::map<int, int> expected;
+    for (int i = 0; i <= 9; ++i) {
+        expected[48 + i] = 1 + i;
+        expected[96 + i] = 1 + i;
+    }
+    expected[109] = 11;
+    expected[110] = 12;
+    expected[190] = 12;
+    expected[112] = 14;
+    expected[113] = 15;
+    expected[114] = 16;
+    expected[115] = 17;
+    expected[117] = 59;
+    expected[38] = 51;
+    expected[40] = 52;
+    expected[37] = 53;
+    expected[39] = 54;
+    expected[27] = 20;
+    expected[13] = 60;
+    expected[63] = 63;
+
+    StarterKeyTableC table;
+    table.build();
+    EXPECT_EQ(table.size(), expected.size());
+    // Every row, and no code for any other key (F5, F7, comma, letters...).
+    for (int vk = -64; vk < 256; ++vk) {
+        auto it = expected.find(vk);
+        int want = it == expected.end() ? StarterKeyTableC::NO_KEY : it->second;
+        EXPECT_EQ(table.lookup(vk), want) << "virtual key " << vk;
+    }
+}
+
+struct EventT
+{
+    int kind;
+    double a;
+    double b;
+    bool operator==(const EventT& o) const { return kind == o.kind && a == o.a && b == o.b; }
+};
+
+void PrintTo(const EventT& e, std::ostream* os)
+{
+    *os << "(" << e.kind << ", " << e.a << ", " << e.b << ")";
+}
+
+class StarterKeyInput : public ::testing::Test
+{
+protected:
+    std::vector<EventT> events;
+    StarterKeyInputC input{[this](int kind, double a, double b) { events.push_back({kind, a, b}); }};
+};
+
+TEST_F(StarterKeyInput, KeysGoAtKeyUpAndTheSystemKeyAtKeyDown)
+{
+    input.onKeyDown(101, 0); // keypad 5
+    EXPECT_TRUE(events.empty()) << "nothing at key-down";
+    input.onKeyUp(101, 10);
+    input.onKeyDown(StarterKeyTableC::VK_SYSTEM, 20);
+    input.onKeyDown(117, 30); // F6
+    input.onKeyUp(117, 40);
+    input.onKeyDown(116, 50); // F5: no code, swallowed
+    input.onKeyUp(116, 60);
+    EXPECT_EQ(events, (std::vector<EventT>{{0, 6, 0}, {0, 59, 1}, {0, 59, 0}}));
+}
+
+TEST_F(StarterKeyInput, EnterHeldThreeSecondsIsThePowerOffRequestOnly)
+{
+    input.onKeyDown(13, 1000);
+    EXPECT_EQ(input.msToNextTick(1000), 3000);
+    input.onTick(3999);
+    EXPECT_TRUE(events.empty());
+    input.onTick(4000);
+    input.onTick(9000); // fires once
+    input.onKeyUp(13, 9500);
+    EXPECT_EQ(events, (std::vector<EventT>{{7, 0, 0}}));
+
+    // The next short press is an Enter key again.
+    events.clear();
+    input.onKeyDown(13, 10000);
+    input.onKeyUp(13, 12999);
+    EXPECT_EQ(events, (std::vector<EventT>{{0, 60, 0}}));
+    EXPECT_EQ(input.msToNextTick(13000), -1);
+}
+
+TEST_F(StarterKeyInput, AReleaseAfterTheHoldTimeCountsEvenWhenTheTimerWasLate)
+{
+    input.onKeyDown(13, 0);
+    input.onKeyUp(13, 3500); // no tick served in between
+    EXPECT_EQ(events, (std::vector<EventT>{{7, 0, 0}}));
+}
+
+TEST(StarterScript, LinesOfTheScript)
+{
+    struct CaseT
+    {
+        const char* line;
+        StarterScriptC::KindT kind;
+        int vk;
+    };
+    const CaseT cases[] = {
+        {"5", StarterScriptC::KEY, '5'},
+        {"kp5", StarterScriptC::KEY, 101},
+        {"key ENTER", StarterScriptC::KEY, 13},
+        {"down enter", StarterScriptC::KEY_DOWN, 13},
+        {"up enter", StarterScriptC::KEY_UP, 13},
+        {"sys", StarterScriptC::KEY, StarterKeyTableC::VK_SYSTEM},
+        {"117", StarterScriptC::KEY, 117},
+        {"  # comment", StarterScriptC::NOTHING, 0},
+        {"", StarterScriptC::NOTHING, 0},
+        {"quit", StarterScriptC::QUIT, 0},
+        {"bogus", StarterScriptC::BAD, 0},
+        {"5 6", StarterScriptC::BAD, 0},
+        {"tap 320 10", StarterScriptC::BAD, 0},
+        {"tap 10", StarterScriptC::BAD, 0},
+        {"wait -1", StarterScriptC::BAD, 0},
+        {"wait 10x", StarterScriptC::BAD, 0},
+        {"screenshot", StarterScriptC::BAD, 0},
+    };
+    for (const auto& c : cases) {
+        auto step = StarterScriptC::parseLine(c.line);
+        EXPECT_EQ(step.kind, c.kind) << c.line;
+        EXPECT_EQ(step.virtualKey, c.vk) << c.line;
+    }
+    auto tap = StarterScriptC::parseLine("tap 319 239");
+    EXPECT_EQ(tap.kind, StarterScriptC::TAP);
+    EXPECT_EQ(tap.x, 319);
+    EXPECT_EQ(tap.y, 239);
+    auto wait = StarterScriptC::parseLine("wait 250");
+    EXPECT_EQ(wait.kind, StarterScriptC::WAIT);
+    EXPECT_EQ(wait.ms, 250u);
+    auto shot = StarterScriptC::parseLine("screenshot /tmp/a b.png");
+    EXPECT_EQ(shot.kind, StarterScriptC::BAD) << "one path word";
+}
+} // namespace
