@@ -5,6 +5,7 @@
 #include "app/framework/UiResourcesC.h"
 #include "app/graphics/DisplayContextC.h"
 #include "app/graphics/FontFactoryC.h"
+#include "app/graphics/WidgetFactoryC.h"
 
 namespace {
 std::uint8_t* s_currentImage = nullptr;
@@ -39,6 +40,7 @@ void shutdownUiSingletons()
     RegistryC::destroyInstance();
     FontFactoryC::destroyInstance();
     DisplayContextC::destroyInstance();
+    WidgetFactoryC::destroyInstance();
     s_currentImage = nullptr;
 }
 

@@ -40,7 +40,8 @@ constexpr short OVERRIDE_OFF = 8;
 
 short queueEdm(const char* format, int value)
 {
-    char text[20];
+    // Room for the longest command with any 16-bit value in it.
+    char text[32];
     std::snprintf(text, sizeof text, format, value);
     if (TMCMgrIC* tmc = TMCMgrIC::instance())
         tmc->queueEdmText(text, 0);
