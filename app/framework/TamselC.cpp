@@ -1,5 +1,6 @@
 #include "app/framework/TamselC.h"
 #include "app/framework/TolerancePinSettingC.h"
+#include "app/graphics/DisplayUnitSettings.h"
 
 #include <cstdio>
 #include <cstring>
@@ -355,35 +356,16 @@ void TamselC::checkUnitSettings()
     short unit = readStatus(ST_UNIT, 0);
     const short a = readStatus(ST_UNIT_A, 0);
     const short b = readStatus(ST_UNIT_B, 0);
-    if (unit > 3)
+    if (unit < 0 || unit > 3)
     {
         unit = 0;
         devSetStatus(ST_UNIT, 0);
     }
+    // The settings' own resolution levels: a pair chosen there must survive
+    // the next start.
     short newA = a;
     short newB = b;
-    bool keep = false;
-    if (unit == 2 && a == 5 && b == 1)
-        keep = true;
-    else if (unit == 3)
-    {
-        keep = (a == 3 && b == 1) || (a == 3 && b == 5) || (a == 2 && b == 1) || (a == 2 && b == 5) ||
-               (a == 1 && b == 1);
-        if (!keep)
-        {
-            newA = 3;
-            newB = 5;
-        }
-    }
-    if (unit != 3 && !keep)
-    {
-        keep = (a == 4 && b == 1) || (a == 4 && b == 5) || (a == 3 && b == 1);
-        if (!keep)
-        {
-            newA = 4;
-            newB = 1;
-        }
-    }
+    adaptAngleResolution(unit, newA, newB);
     if (newA != a || newB != b)
     {
         devSetStatus(ST_UNIT_A, newA);
