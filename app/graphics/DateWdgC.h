@@ -1,0 +1,18 @@
+#pragma once
+#include <cstdint>
+
+#include "app/graphics/LeafWdgC.h"
+
+// A date field; its layout record has no width.
+// The text comes from the adget and is drawn by the leaf rule.
+class QELM_API DateWdgC : public LeafWdgC
+{
+public:
+    static constexpr WDG_TYPE TYPE = 8;
+    // An unbound field.
+    DateWdgC();
+    ~DateWdgC() override;
+
+    // Reads the record, then binds the adget to this field.
+    bool deserialize(UIiStreamC& in) override;
+};
