@@ -8,6 +8,7 @@
 #include "app/graphics/DialogWdgC.h"
 #include "app/graphics/PageWdgC.h"
 #include "app/graphics/PlainLeafWdgC.h"
+#include "app/graphics/ValueWdgFactory.h"
 
 WidgetFactoryC* WidgetFactoryC::s_instance = nullptr;
 
@@ -113,7 +114,9 @@ LeafWdgC* WidgetFactoryC::createLeafWdg(PageWdgC*, UIiStreamC& in, bool* failed)
         return nullptr;
     // The leaf classes of later subsystems are built as plain leaves that
     // keep their record's fields.
-    auto* leaf = new PlainLeafWdgC(type);
+    LeafWdgC* leaf = createValueWdg(type);
+    if (leaf == nullptr)
+        leaf = new PlainLeafWdgC(type);
     if (!leaf->deserialize(in))
     {
         delete leaf;
