@@ -100,8 +100,9 @@ TEST_F(BusyAnimTest, WithoutItsPictureNoThreadRuns)
 {
     std::remove(m_root.host("Application Data/BusyAnim2.bmp").c_str());
     BusyAnimationT* busy = BusyAnimationT::getInstance();
+    settle(busy, 0);
     busy->start();
-    m_clock.advance(300);
+    m_clock.advance(100);
     // The handle exists (the file is read on first use); the thread ends
     // when it finds no pixels and paints nothing.
     ASSERT_TRUE(eventually([&] { return !busy->hasThread(); }));
