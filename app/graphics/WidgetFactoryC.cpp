@@ -8,6 +8,7 @@
 #include "app/graphics/DialogWdgC.h"
 #include "app/graphics/PageWdgC.h"
 #include "app/graphics/PlainLeafWdgC.h"
+#include "app/graphics/StatusWdgFactory.h"
 #include "app/graphics/ValueWdgFactory.h"
 
 WidgetFactoryC* WidgetFactoryC::s_instance = nullptr;
@@ -115,6 +116,8 @@ LeafWdgC* WidgetFactoryC::createLeafWdg(PageWdgC*, UIiStreamC& in, bool* failed)
     // The leaf classes of later subsystems are built as plain leaves that
     // keep their record's fields.
     LeafWdgC* leaf = createValueWdg(type);
+    if (leaf == nullptr)
+        leaf = createStatusWdg(type);
     if (leaf == nullptr)
         leaf = new PlainLeafWdgC(type);
     if (!leaf->deserialize(in))
