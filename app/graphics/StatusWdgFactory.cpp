@@ -10,6 +10,11 @@
 #include "app/graphics/PrismTypeStateWdgC.h"
 #include "app/graphics/TelescopeFaceStateWdgC.h"
 #include "app/graphics/TimeStateWdgC.h"
+#include "app/graphics/AngleCountStateWdgC.h"
+#include "app/graphics/MorePgStateWdgC.h"
+#include "app/graphics/OffsetStateWdgC.h"
+#include "app/graphics/QuickCodeStateWdgC.h"
+#include "app/graphics/VAngleStateWdgC.h"
 
 LeafWdgC* createStatusWdg(WDG_TYPE type)
 {
@@ -25,6 +30,11 @@ LeafWdgC* createStatusWdg(WDG_TYPE type)
     case PrismTypeStateWdgC::TYPE: return new PrismTypeStateWdgC();
     case TimeStateWdgC::TYPE: return new TimeStateWdgC();
     case CompensatorAndFaceStateWdgC::TYPE: return new CompensatorAndFaceStateWdgC();
+    case QuickCodeStateWdgC::TYPE: return new QuickCodeStateWdgC();
+    case OffsetStateWdgC::TYPE: return new OffsetStateWdgC();
+    case AngleCountStateWdgC::TYPE: return new AngleCountStateWdgC();
+    case MorePgStateWdgC::TYPE: return new MorePgStateWdgC();
+    case VAngleStateWdgC::TYPE: return new VAngleStateWdgC();
     default: return nullptr;
     }
 }
