@@ -7,7 +7,11 @@
 #include "StatusBarFixture.h"
 #include "app/framework/BusyAnimationIC.h"
 #include "app/framework/CommandC.h"
+#include "app/framework/RegistryC.h"
+#include "app/framework/UiServices.h"
 #include "app/graphics/BusyAnimationT.h"
+#include "app/graphics/BusyStateAdgC.h"
+#include "app/graphics/BusyStateWdgC.h"
 #include "app/graphics/DisplayLockC.h"
 #include "app/graphics/StatusIconAnimationC.h"
 #include "app/graphics/TessmarkStatusManagerC.h"
@@ -132,6 +136,39 @@ TEST_F(BusyAnimTest, AnimationAndApplicationThreadTakeTurns)
         settle(busy, round);
     }
     busy->stop();
+}
+
+TEST_F(BusyAnimTest, BusyStatesOnTheStackShareTheAnimation)
+{
+    std::vector<std::uint8_t> language = gfx::readHostFile(ORLA_WIDGET_TEST_LAY);
+    ASSERT_FALSE(language.empty());
+    loadUiResources(language.data(), std::uint32_t(language.size()));
+    BusyAnimationT* busy = BusyAnimationT::getInstance();
+    settle(busy, 0);
+    {
+        BusyStateAdgC outer(21);
+        EXPECT_EQ(outer.getState(), BusyStateAdgC::STATE_IDLE);
+        outer.show();
+        EXPECT_EQ(outer.getState(), BusyStateAdgC::STATE_SHOWN);
+        EXPECT_NE(dynamic_cast<BusyStateWdgC*>(outer.getWidget()), nullptr) << "built from the layout of adget 21";
+        EXPECT_EQ(RegistryC::getInstance()->findAdget(21), nullptr) << "a stack object leaves the registry";
+        EXPECT_TRUE(busy->isActive());
+        {
+            BusyStateAdgC inner(21);
+            inner.show();
+            EXPECT_EQ(busy->getNesting(), 2);
+            // A busy state without a layout holds no share of the animation.
+            BusyStateAdgC missing(9999);
+            missing.show();
+            EXPECT_EQ(missing.getWidget(), nullptr);
+            EXPECT_EQ(RegistryC::getInstance()->findAdget(9999), nullptr);
+        }
+        EXPECT_EQ(busy->getNesting(), 1);
+        EXPECT_TRUE(busy->isActive());
+        m_dc.clearFullRedraw();
+    }
+    EXPECT_FALSE(busy->isActive());
+    EXPECT_TRUE(m_dc.needsFullRedraw()) << "the screen is repainted without the animation";
 }
 
 TEST_F(BusyAnimTest, MeasuringAnimationBeepsInTrackingModeNine)
