@@ -523,15 +523,18 @@ private:
 
 // Moves the manual clock whenever a thread is blocked in a timed wait, so
 // the application thread can wait, sleep and time out as it would for real.
+// With a stop condition the clock stays put once it holds, so a test can
+// act at a known instrument time however slow the machine is.
 class ClockPumpC
 {
 public:
-    ClockPumpC(plat::ManualClockC& clock, uint64_t stepMs) : m_clock(clock), m_step(stepMs)
+    ClockPumpC(plat::ManualClockC& clock, uint64_t stepMs, std::function<bool()> until = {})
+        : m_clock(clock), m_step(stepMs), m_until(std::move(until))
     {
         m_thread = std::thread([this] {
             while (!m_stop.load())
             {
-                if (plat::detail::timedWaitCount() > 0)
+                if (plat::detail::timedWaitCount() > 0 && !(m_until && m_until()))
                 {
                     m_clock.advance(m_step);
                     m_advanced += m_step;
@@ -553,6 +556,7 @@ public:
 private:
     plat::ManualClockC& m_clock;
     uint64_t m_step;
+    std::function<bool()> m_until;
     std::atomic<bool> m_stop{false};
     std::atomic<uint64_t> m_advanced{0};
     std::thread m_thread;

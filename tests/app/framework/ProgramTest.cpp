@@ -381,7 +381,9 @@ TEST_F(ProgramTest, NestedBoxesServeDeviceMessages)
 TEST_F(ProgramTest, ChecksGoOnWhileABoxWaits)
 {
     ASSERT_EQ(main.startApplication(newApplication()), 0);
-    ClockPumpC pump(clock, 500);
+    // The clock stops once the second check is through, so the box's own
+    // timers cannot come due while the operator reaches for the key.
+    ClockPumpC pump(clock, 500, [&] { return main.periodicChecks.load() >= 2; });
     std::thread operatorThread([&] {
         for (int i = 0; i < 20000 && main.periodicChecks.load() < 2; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
