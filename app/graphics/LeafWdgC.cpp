@@ -159,3 +159,19 @@ void LeafWdgC::draw(DisplayContextC* dc, CommandC*& passThrough)
     if (EventHandlerC* next = getNextHandler())
         next->passEvent(dc, passThrough);
 }
+
+bool LeafWdgC::deserializeValueField(UIiStreamC& in, bool sized)
+{
+    if (!LeafWdgC::deserialize(in))
+        return false;
+    if (sized) {
+        std::uint16_t width = 0;
+        if (!in.readU16(width))
+            return false;
+        setWidth(static_cast<std::int16_t>(width));
+    }
+    if (AdgetC* adget = getAdget())
+        adget->setWidget(this);
+    clearContent(0);
+    return true;
+}

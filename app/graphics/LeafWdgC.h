@@ -44,6 +44,12 @@ public:
     void setWidth(std::int16_t width) { m_width = width; }
     const FixStringT& getCachedText() const { return m_cached; }
 
+protected:
+    // Value fields: reads the leaf record (and, when sized, the 16-bit width
+    // that follows it), binds the adget to this field and empties the cached
+    // text so the first draw paints the adget's text.
+    bool deserializeValueField(UIiStreamC& in, bool sized);
+
 private:
     FixStringT m_cached;
     bool m_focused;

@@ -1,6 +1,5 @@
 #include "app/graphics/PointNoWdgC.h"
 
-#include "app/framework/AdgetC.h"
 #include "app/framework/UIiStreamC.h"
 #include "app/framework/UIoStreamC.h"
 
@@ -12,14 +11,7 @@ PointNoWdgC::~PointNoWdgC() = default;
 
 bool PointNoWdgC::deserialize(UIiStreamC& in)
 {
-    std::uint16_t width = 0;
-    if (!LeafWdgC::deserialize(in) || !in.readU16(width))
-        return false;
-    setWidth(static_cast<std::int16_t>(width));
-    if (AdgetC* adget = getAdget())
-        adget->setWidget(this);
-    clearContent(0);
-    return true;
+    return deserializeValueField(in, true);
 }
 
 bool PointNoWdgC::serialize(UIoStreamC& out) const
