@@ -448,9 +448,12 @@ Rc createDirectoryTree(std::u16string_view path)
     return Rc::Ok;
 }
 
-Rc removeDirectory(std::u16string_view path)
+namespace {
+
+// The host path of a folder that may be removed: inside the root, a real
+// folder (not a link to one) and not the root itself.
+Rc removableFolder(std::u16string_view path, std::string& host)
 {
-    std::string host;
     const Rc rc = mapPath(path, host);
     if (rc != Rc::Ok) {
         return rc;
@@ -465,6 +468,18 @@ Rc removeDirectory(std::u16string_view path)
     if (isRoot(host)) {
         debugOutput("platform/FileSystem", "PATH", "refused to remove the instrument root");
         return Rc::AccessDenied;
+    }
+    return Rc::Ok;
+}
+
+} // namespace
+
+Rc removeDirectory(std::u16string_view path)
+{
+    std::string host;
+    const Rc rc = removableFolder(path, host);
+    if (rc != Rc::Ok) {
+        return rc;
     }
     return ::rmdir(host.c_str()) == 0 ? Rc::Ok : rcFromErrno(errno);
 }
@@ -472,20 +487,9 @@ Rc removeDirectory(std::u16string_view path)
 Rc removeDirectoryTree(std::u16string_view path)
 {
     std::string host;
-    const Rc rc = mapPath(path, host);
+    const Rc rc = removableFolder(path, host);
     if (rc != Rc::Ok) {
         return rc;
-    }
-    struct stat st {};
-    if (!lstatHost(host, st)) {
-        return rcFromErrno(errno);
-    }
-    if (!S_ISDIR(st.st_mode)) {
-        return Rc::NotDirectory;
-    }
-    if (isRoot(host)) {
-        debugOutput("platform/FileSystem", "PATH", "refused to remove the instrument root");
-        return Rc::AccessDenied;
     }
     return removeHostTree(host);
 }
