@@ -6,6 +6,7 @@
 #include "app/framework/UIiStreamC.h"
 #include "app/framework/UiResourcesC.h"
 #include "app/graphics/DialogWdgC.h"
+#include "app/graphics/ListSymbolWdgFactory.h"
 #include "app/graphics/PageWdgC.h"
 #include "app/graphics/PlainLeafWdgC.h"
 #include "app/graphics/StatusWdgFactory.h"
@@ -118,6 +119,8 @@ LeafWdgC* WidgetFactoryC::createLeafWdg(PageWdgC*, UIiStreamC& in, bool* failed)
     LeafWdgC* leaf = createValueWdg(type);
     if (leaf == nullptr)
         leaf = createStatusWdg(type);
+    if (leaf == nullptr)
+        leaf = createListSymbolWdg(type);
     if (leaf == nullptr)
         leaf = new PlainLeafWdgC(type);
     if (!leaf->deserialize(in))
