@@ -7,9 +7,14 @@
 #include "app/framework/LanguageManagerC.h"
 #include "app/framework/MainMenuIC.h"
 #include "app/framework/TamselC.h"
+#include "app/graphics/GraphicsServicesC.h"
 
 bool CQelmInterface::Init()
 {
+    // The main object draws through the graphics services from its first
+    // pass; the display context itself is opened on first use, after the
+    // language (and so its fonts) is loaded.
+    GraphicsServicesC::installIfEmpty();
     return LoadLanguageDescForTarget();
 }
 
@@ -56,6 +61,8 @@ bool CQelmInterface::Stop()
 
 bool CQelmInterface::Cleanup()
 {
+    // The display context's fonts come from the language data freed below.
+    GraphicsServicesC::destroyInstance();
     LanguageManagerC::destroyInstance();
     return true;
 }

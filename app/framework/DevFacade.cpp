@@ -1,6 +1,6 @@
 #include "app/framework/DevFacade.h"
 #include "app/framework/ScreenSaverCtrlIC.h"
-#include "app/graphics/StatusIconAnimationIC.h"
+#include "app/graphics/StatusIconAnimationC.h"
 #include "devices/interface/CDunvInterface.h"
 
 namespace
@@ -65,9 +65,13 @@ int getMeasureMode()
 
 void startMeasAnimation()
 {
+    // Created on first use; an animation already in the slot is used as it is.
     StatusIconAnimationIC* animation = StatusIconAnimationIC::instance();
     if (animation == nullptr)
-        return;
+    {
+        animation = StatusIconAnimationC::getInstance();
+        StatusIconAnimationIC::install(animation);
+    }
     switch (s_measureMode)
     {
     case 0:
@@ -131,9 +135,10 @@ bool queryMeasAnimation()
 
 void deleteMeasAnimation()
 {
-    // The animation belongs to its owner; at shut-down it is only stopped.
+    // One installed by someone else is theirs to delete; it is only stopped.
     if (StatusIconAnimationIC* animation = StatusIconAnimationIC::instance())
         animation->stop();
+    StatusIconAnimationC::deleteInstance();
 }
 
 // ---- with behaviour of their own ---------------------------------------------
