@@ -18,6 +18,7 @@
 #include "app/graphics/DisplayContextC.h"
 #include "app/graphics/LeafWdgC.h"
 #include "app/graphics/PageWdgC.h"
+#include "app/graphics/SoftkeysWdgC.h"
 #include "app/graphics/WidgetFactoryC.h"
 
 namespace
@@ -604,9 +605,8 @@ DialogWdgMementoIC* DialogWdgC::saveState() const
         entry.present = true;
         entry.caption = page->getCaptionId();
         entry.focusIndex = page->getFocusIndex();
-        // Softkey levels are kept once the softkey bar class is part of the
-        // library; a plain bar has only its first level.
-        entry.softkeyLevel = 0;
+        const SoftkeysWdgC* bar = page->findSoftkeysWdg();
+        entry.softkeyLevel = bar != nullptr ? bar->getLevel() : 0;
     }
     return new DialogWdgMementoC(state);
 }
@@ -647,6 +647,10 @@ void DialogWdgC::restoreState(const DialogWdgMementoIC& memento)
             page->setCaptionId(entry.caption);
         if (entry.focusIndex >= 0)
             page->setFocusIndex(entry.focusIndex);
+        // A level the bar does not have (the layout changed) is refused by
+        // the bar and the first level stays.
+        if (SoftkeysWdgC* bar = page->findSoftkeysWdg())
+            bar->setLevel(entry.softkeyLevel);
     }
     selectPage(state.shownPage);
 }

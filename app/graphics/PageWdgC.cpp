@@ -17,6 +17,7 @@
 #include "app/graphics/DisplayContextC.h"
 #include "app/graphics/LeafWdgC.h"
 #include "app/graphics/PlainLeafWdgC.h"
+#include "app/graphics/SoftkeysWdgC.h"
 #include "app/graphics/WidgetFactoryC.h"
 
 namespace
@@ -135,11 +136,11 @@ bool PageWdgC::isValid() const
 
 bool PageWdgC::barFitsKeyboard(const LeafWdgC* bar)
 {
-    const auto* plain = dynamic_cast<const PlainLeafWdgC*>(bar);
-    if (plain == nullptr || plain->getBarMode() == 0)
+    const auto* softkeys = dynamic_cast<const SoftkeysWdgC*>(bar);
+    if (softkeys == nullptr || softkeys->getBarMode() == 0)
         return true;
     const bool numeric = devHasProperty(static_cast<CSV::SensorTypePropertyT>(0));
-    return plain->getBarMode() == 1 ? !numeric : numeric;
+    return softkeys->getBarMode() == 1 ? !numeric : numeric;
 }
 
 bool PageWdgC::addChild(LeafWdgC*& child)
@@ -314,11 +315,11 @@ bool PageWdgC::findChildByAdgetId(std::int16_t id, std::int16_t& index) const
     return false;
 }
 
-LeafWdgC* PageWdgC::findSoftkeysWdg() const
+SoftkeysWdgC* PageWdgC::findSoftkeysWdg() const
 {
     for (int i = 0; i < m_count; ++i)
-        if (m_children[i]->getType() == wdg::SOFTKEYS)
-            return m_children[i];
+        if (auto* bar = dynamic_cast<SoftkeysWdgC*>(m_children[i]))
+            return bar;
     return nullptr;
 }
 
@@ -523,22 +524,31 @@ void PageWdgC::handleSoftkey(EventC* event, CommandC*& command)
 {
     for (int i = 0; i < m_count && command == nullptr; ++i)
     {
-        LeafWdgC* bar = m_children[i];
-        if (bar->getType() != wdg::SOFTKEYS || !barFitsKeyboard(bar))
-            continue;
-        bar->handleEvent(event, command);
-        if (EdCmdC* edit = toEdCmd(command))
+        auto* bar = dynamic_cast<SoftkeysWdgC*>(m_children[i]);
+        if (bar != nullptr && barFitsKeyboard(bar))
+            passToBar(*bar, event, command);
+    }
+}
+
+void PageWdgC::passToBar(SoftkeysWdgC& bar, EventC* event, CommandC*& command)
+{
+    // Several bars (or pages) may share one softkeys adget: it must ask this
+    // bar which softkey sits under the key or tap.
+    bar.attachAdget();
+    bar.handleEvent(event, command);
+    // An editor command from the bar (a softkey that starts editing) is
+    // meant for the focused field.
+    if (EdCmdC* edit = toEdCmd(command))
+    {
+        LeafWdgC* focused = getFocusedChild();
+        if (focused == nullptr)
         {
-            LeafWdgC* focused = getFocusedChild();
-            if (focused == nullptr)
-            {
-                delete command;
-                command = new NopCmdC();
-            }
-            else
-            {
-                edit->setTarget(focused->getAdget());
-            }
+            delete command;
+            command = new NopCmdC();
+        }
+        else
+        {
+            edit->setTarget(focused->getAdget());
         }
     }
 }
@@ -570,9 +580,9 @@ void PageWdgC::handleTouchEvent(const TouchEvtC& touch, CommandC*& command)
             return;
         }
         TouchEvtC copy(touch);
-        if (child->getType() == wdg::SOFTKEYS)
+        if (auto* bar = dynamic_cast<SoftkeysWdgC*>(child))
         {
-            handleSoftkey(&copy, command);
+            passToBar(*bar, &copy, command);
         }
         else
         {

@@ -6,6 +6,7 @@
 
 class LeafWdgC;
 class KeyEvtC;
+class SoftkeysWdgC;
 class TouchEvtC;
 
 // One page of a dialog: up to 40 leaf widgets with two focus orders (ENTER
@@ -43,7 +44,8 @@ public:
     LeafWdgC* getChild(int n) const;
     bool findChildIndex(const LeafWdgC* widget, std::int16_t& index) const;
     bool findChildByAdgetId(std::int16_t id, std::int16_t& index) const;
-    LeafWdgC* findSoftkeysWdg() const;
+    // The first softkey bar, null when the page has none.
+    SoftkeysWdgC* findSoftkeysWdg() const;
     bool findAutoNumText(int number, LeafWdgC*& widget) const;
     bool selectAutoNumButton(int number, LeafWdgC*& widget);
     void rebindAdgets();
@@ -60,13 +62,15 @@ public:
     void clearChildren();
     void removeLastChild();
 
-    // The keyboard variant of a softkey bar fits this instrument.
+    // The keyboard variant of a softkey bar fits this instrument; true for
+    // any other leaf.
     static bool barFitsKeyboard(const LeafWdgC* bar);
 
 private:
     void handleKey(const KeyEvtC& key, CommandC*& command);
     void handleTouchEvent(const TouchEvtC& touch, CommandC*& command);
     void handleSoftkey(EventC* event, CommandC*& command);
+    void passToBar(SoftkeysWdgC& bar, EventC* event, CommandC*& command);
     void loseFocus(LeafWdgC* child);
     void giveFocus(std::int16_t index);
     bool focusedIs(WDG_TYPE type) const;

@@ -9,6 +9,7 @@
 #include "app/graphics/ListSymbolWdgFactory.h"
 #include "app/graphics/PageWdgC.h"
 #include "app/graphics/PlainLeafWdgC.h"
+#include "app/graphics/SoftkeysWdgC.h"
 #include "app/graphics/StatusWdgFactory.h"
 #include "app/graphics/ValueWdgFactory.h"
 
@@ -121,6 +122,8 @@ LeafWdgC* WidgetFactoryC::createLeafWdg(PageWdgC*, UIiStreamC& in, bool* failed)
         leaf = createStatusWdg(type);
     if (leaf == nullptr)
         leaf = createListSymbolWdg(type);
+    if (leaf == nullptr && (type == wdg::SOFTKEYS || type == wdg::SOFTKEYS_NO_NUMPAD || type == wdg::SOFTKEYS_NUMPAD))
+        leaf = new SoftkeysWdgC(type);
     if (leaf == nullptr)
         leaf = new PlainLeafWdgC(type);
     if (!leaf->deserialize(in))

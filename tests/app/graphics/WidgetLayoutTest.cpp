@@ -10,7 +10,7 @@
 #include "app/framework/UiResourcesC.h"
 #include "app/graphics/DialogWdgC.h"
 #include "app/graphics/PageWdgC.h"
-#include "app/graphics/PlainLeafWdgC.h"
+#include "app/graphics/SoftkeysWdgC.h"
 #include "app/graphics/WidgetFactoryC.h"
 
 namespace
@@ -159,7 +159,9 @@ TEST_F(WidgetLayoutTest, FactoryTableAndSoftkeyVariants)
     std::unique_ptr<LeafWdgC> leaf(WidgetFactoryC::getInstance()->createLeafWdg(nullptr, in));
     ASSERT_NE(leaf, nullptr);
     EXPECT_EQ(leaf->getType(), 42);
-    EXPECT_EQ(dynamic_cast<PlainLeafWdgC&>(*leaf).getBarMode(), 1);
+    const auto* softkeys = dynamic_cast<const SoftkeysWdgC*>(leaf.get());
+    ASSERT_NE(softkeys, nullptr);
+    EXPECT_EQ(softkeys->getBarMode(), 1);
     // Without a numeric keyboard (no device services here) it is kept.
     EXPECT_TRUE(PageWdgC::barFitsKeyboard(leaf.get()));
 }
