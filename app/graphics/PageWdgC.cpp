@@ -12,6 +12,8 @@
 #include "app/framework/UIiStreamC.h"
 #include "app/framework/UIoStreamC.h"
 #include "app/framework/UiServices.h"
+#include "app/graphics/AutoNumButtonWdgC.h"
+#include "app/graphics/AutoNumTextWdgC.h"
 #include "app/graphics/BitmapRefC.h"
 #include "app/graphics/BitmapStoreC.h"
 #include "app/graphics/DisplayContextC.h"
@@ -327,8 +329,8 @@ bool PageWdgC::findAutoNumText(int number, LeafWdgC*& widget) const
 {
     for (int i = 0; i < m_count; ++i)
     {
-        const auto* plain = dynamic_cast<const PlainLeafWdgC*>(m_children[i]);
-        if (plain != nullptr && plain->getType() == wdg::AUTO_NUM_TEXT && plain->getNumber() == number)
+        const auto* line = dynamic_cast<const AutoNumTextWdgC*>(m_children[i]);
+        if (line != nullptr && line->getNumber() == number)
         {
             widget = m_children[i];
             return true;
@@ -341,10 +343,10 @@ bool PageWdgC::selectAutoNumButton(int number, LeafWdgC*& widget)
 {
     for (int i = 0; i < m_count; ++i)
     {
-        const auto* plain = dynamic_cast<const PlainLeafWdgC*>(m_children[i]);
-        if (plain == nullptr || plain->getType() != wdg::AUTO_NUM_BUTTON || plain->getNumber() != number)
+        const auto* button = dynamic_cast<const AutoNumButtonWdgC*>(m_children[i]);
+        if (button == nullptr || button->getNumber() != number)
             continue;
-        const auto* leaf = dynamic_cast<const LeafAdgC*>(plain->getAdget());
+        const auto* leaf = dynamic_cast<const LeafAdgC*>(button->getAdget());
         if (leaf != nullptr && leaf->isEditing())
             continue;
         widget = m_children[i];

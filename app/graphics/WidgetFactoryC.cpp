@@ -11,6 +11,7 @@
 #include "app/graphics/PlainLeafWdgC.h"
 #include "app/graphics/SoftkeysWdgC.h"
 #include "app/graphics/StatusWdgFactory.h"
+#include "app/graphics/TextWdgFactory.h"
 #include "app/graphics/ValueWdgFactory.h"
 
 WidgetFactoryC* WidgetFactoryC::s_instance = nullptr;
@@ -118,6 +119,8 @@ LeafWdgC* WidgetFactoryC::createLeafWdg(PageWdgC*, UIiStreamC& in, bool* failed)
     // The leaf classes of later subsystems are built as plain leaves that
     // keep their record's fields.
     LeafWdgC* leaf = createValueWdg(type);
+    if (leaf == nullptr)
+        leaf = createTextWdg(type);
     if (leaf == nullptr)
         leaf = createStatusWdg(type);
     if (leaf == nullptr)
