@@ -31,6 +31,16 @@ struct ImageT
     std::vector<std::uint8_t> rgb;
 };
 
+// Blanks the clock at the left of the status bar (x 0..55, y 0..31 on the
+// instrument screen) of a picture scaled by two.
+void blankClock(ImageT& image)
+{
+    for (int y = 0; y < 64 && y < image.height; ++y)
+        for (int x = 0; x < 112 && x < image.width; ++x)
+            for (int c = 0; c < 3; ++c)
+                image.rgb[(static_cast<std::size_t>(y) * image.width + x) * 3 + c] = 0;
+}
+
 bool readPng(const std::string& path, ImageT& image)
 {
     png_image png{};
@@ -258,8 +268,13 @@ TEST_F(StarterProgram, TheWindowShowsTheFrameAndTakesHostKeys)
               0);
     ASSERT_TRUE(waitFor([&] { return readText(file("window.txt")).find("starter: key 59 0\n") != std::string::npos; }))
         << readText(file("window.txt"));
+    // Frames traced between the keys (each key repaints) do not matter here.
     std::string trace = readText(file("window.txt"));
-    EXPECT_NE(trace.find("starter: key 6 0\nstarter: key 12 0\nstarter: key 59 0\n"), std::string::npos) << trace;
+    std::string keys;
+    for (std::size_t at = trace.find("starter: key "); at != std::string::npos;
+         at = trace.find("starter: key ", at + 1))
+        keys += trace.substr(at, trace.find('\n', at) + 1 - at);
+    EXPECT_NE(keys.find("starter: key 6 0\nstarter: key 12 0\nstarter: key 59 0\n"), std::string::npos) << trace;
 
     // What the window shows, taken from the X server.
     EXPECT_EQ(runTool("/usr/bin/import", {"-window", id, file("window-x.png").string()}, env, file("i.txt")), 0);
@@ -273,7 +288,8 @@ TEST_F(StarterProgram, TheWindowShowsTheFrameAndTakesHostKeys)
     EXPECT_NE(trace.find("starter: closed"), std::string::npos) << trace;
 
     // The same root headless gives the same picture.
-    writeScript("none.txt", "");
+    // Long enough for the first frame after start even on a slow machine.
+    writeScript("none.txt", "wait 3000\n");
     EXPECT_EQ(runTool(STARTER,
                       {"--root", root.root(), "--headless", "--scale", "2", "--script", file("none.txt").string(),
                        "--screenshot", file("headless.png").string()},
@@ -286,6 +302,10 @@ TEST_F(StarterProgram, TheWindowShowsTheFrameAndTakesHostKeys)
     ASSERT_TRUE(readPng(file("headless.png").string(), headless));
     EXPECT_EQ(shown.width, 640);
     EXPECT_EQ(shown.height, 480);
+    // The status bar's clock (its colon blinks) moves between the three
+    // captures: compare everything else.
+    for (ImageT* image : {&shown, &frame, &headless})
+        blankClock(*image);
     EXPECT_TRUE(shown.rgb == frame.rgb) << "the window shows the frame the libraries wrote, scaled";
     EXPECT_TRUE(headless.rgb == frame.rgb) << "headless gives the same PNG";
     if (const char* keep = std::getenv("ORLA_KEEP_SCREENSHOT"))

@@ -536,8 +536,10 @@ public:
             {
                 if (plat::detail::timedWaitCount() > 0 && !(m_until && m_until()))
                 {
-                    m_clock.advance(m_step);
+                    // Counted first: the thread woken by the advance may
+                    // read the count before this thread runs again.
                     m_advanced += m_step;
+                    m_clock.advance(m_step);
                 }
                 else
                 {
