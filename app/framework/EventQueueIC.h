@@ -10,8 +10,9 @@ class EventQueueIC
 {
 public:
     virtual ~EventQueueIC() = default;
-    // Appends; a null event or a push into a full queue is ignored and the
-    // event is not taken over.
+    // Appends and takes the event over; a null event is ignored. A full
+    // queue drops the event (deletes it): callers hand it over and forget it,
+    // so nothing leaks when a fifth event arrives.
     virtual void push(EventC* event) = 0;
     virtual bool isEmpty() const = 0;
     // The oldest event, handed to the caller; null when empty.

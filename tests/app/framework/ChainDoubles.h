@@ -165,8 +165,12 @@ public:
     }
     void push(EventC* event) override
     {
-        if (event == nullptr || m_count == 4)
+        if (event == nullptr)
             return;
+        if (m_count == 4) {
+            delete event;
+            return;
+        }
         m_ring[(m_first + m_count++) % 4] = event;
     }
     bool isEmpty() const override { return m_count == 0; }
