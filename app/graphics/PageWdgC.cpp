@@ -20,6 +20,7 @@
 #include "app/graphics/LeafWdgC.h"
 #include "app/graphics/PlainLeafWdgC.h"
 #include "app/graphics/SoftkeysWdgC.h"
+#include "app/graphics/TitleWdgC.h"
 #include "app/graphics/WidgetFactoryC.h"
 
 namespace
@@ -63,7 +64,7 @@ bool editorRunning()
 
 PageWdgC::PageWdgC()
     : WidgetC(wdg::PAGE), m_children{}, m_count(0), m_focusIndex(-1), m_lastKey(0), m_digitLock(false),
-      m_caption(-1), m_background(false), m_readFailed(false)
+      m_caption(-1), m_background(false), m_readFailed(false), m_defaultTitle(nullptr)
 {
 }
 
@@ -88,8 +89,8 @@ PageWdgC::PageWdgC(UIiStreamC& in) : PageWdgC()
             break;
         addChild(leaf);
     }
-    // A page without a title on a colour display gets the default title
-    // once the title widget class is part of the library.
+    if (uiHasColourDisplay() && !hasTitle())
+        addDefaultTitle();
     std::uint8_t order = 0x80;
     const int first = findNextInOrder(FORWARD, LeafWdgC::MODE_ENTER, order);
     if (first >= 0)
@@ -116,9 +117,34 @@ bool PageWdgC::serialize(UIoStreamC& out) const
 {
     WidgetC::serialize(out);
     out.writeU16(static_cast<std::uint16_t>(m_caption));
+    // The default title came from no record, so none is written for it:
+    // reading the result back builds the same page.
     for (int i = 0; i < m_count; ++i)
-        m_children[i]->serialize(out);
+        if (m_children[i] != m_defaultTitle)
+            m_children[i]->serialize(out);
     return true;
+}
+
+bool PageWdgC::hasTitle() const
+{
+    for (int i = 0; i < m_count; ++i)
+    {
+        const WDG_TYPE type = m_children[i]->getType();
+        if (type == wdg::TITLE || type == wdg::TITLE_STRING)
+            return true;
+    }
+    return false;
+}
+
+void PageWdgC::addDefaultTitle()
+{
+    auto* title = new TitleWdgC();
+    if (!appendChild(title))
+    {
+        delete title;
+        return;
+    }
+    m_defaultTitle = title;
 }
 
 bool PageWdgC::isValid() const
@@ -227,8 +253,10 @@ int PageWdgC::findNextInOrder(int direction, int mode, std::uint8_t& order) cons
             if (leaf != nullptr && leaf->isEditing())
                 continue;
         }
+        // 255 marks a leaf built without a layout (the default title): it
+        // is in no focus order.
         const int d = child->getOrder(mode);
-        if (d <= 0)
+        if (d <= 0 || d == LeafWdgC::ORDER_UNSET)
             continue;
         if (direction == FORWARD ? (d > given && (best < 0 || d < bestOrder))
                                  : (d < given && (best < 0 || d > bestOrder)))
@@ -388,6 +416,8 @@ void PageWdgC::removeLastChild()
     m_children[m_count] = nullptr;
     if (getNextHandler() == child)
         setNextHandler(nullptr);
+    if (child == m_defaultTitle)
+        m_defaultTitle = nullptr;
     if (m_focusIndex >= m_count)
         m_focusIndex = -1;
     delete child;

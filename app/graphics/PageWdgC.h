@@ -61,6 +61,9 @@ public:
     void prepareRedraw(DisplayContextC* dc);
     void clearChildren();
     void removeLastChild();
+    // The title appended to a colour page whose layout has none; null when
+    // the layout brought a title, on a monochrome display, or once removed.
+    const LeafWdgC* getDefaultTitle() const { return m_defaultTitle; }
 
     // The keyboard variant of a softkey bar fits this instrument; true for
     // any other leaf.
@@ -74,6 +77,8 @@ private:
     void loseFocus(LeafWdgC* child);
     void giveFocus(std::int16_t index);
     bool focusedIs(WDG_TYPE type) const;
+    bool hasTitle() const;
+    void addDefaultTitle();
 
     LeafWdgC* m_children[MAX_CHILDREN];
     std::int16_t m_count;
@@ -83,4 +88,5 @@ private:
     std::int16_t m_caption;
     bool m_background;
     bool m_readFailed;
+    LeafWdgC* m_defaultTitle;
 };

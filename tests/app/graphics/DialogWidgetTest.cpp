@@ -43,9 +43,10 @@ TEST_F(DialogWidgetTest, BuildsThreePagesFromTheLayoutAndDrawsTheFirst)
     ASSERT_NE(tree, nullptr);
     EXPECT_EQ(tree->getPageCount(), 3);
     EXPECT_EQ(tree->getCurrentPageIndex(), 0);
-    EXPECT_EQ(tree->getPage(0)->getChildCount(), 6);
-    EXPECT_EQ(tree->getPage(1)->getChildCount(), 5);
-    EXPECT_EQ(tree->getPage(2)->getChildCount(), 4);
+    // The leaves of each page and its default title.
+    EXPECT_EQ(tree->getPage(0)->getChildCount(), 7);
+    EXPECT_EQ(tree->getPage(1)->getChildCount(), 6);
+    EXPECT_EQ(tree->getPage(2)->getChildCount(), 5);
     // The first field in ENTER order has the focus; labels are in no order.
     EXPECT_EQ(focusedId(tree), 9501);
     EXPECT_EQ(dialog.getNextHandler(), tree->getPage(0));

@@ -197,8 +197,9 @@ TEST_F(PageSoftkeyTest, ThePageKeepsTheBarOfItsKeyboardAndHandsItKeysAndTaps)
         m_util.m_bool = c.numeric;
         DialogWdgC* tree = showAndDraw();
         ASSERT_NE(tree, nullptr);
-        // Two fields and the one bar that fits; the other variant is dropped.
-        EXPECT_EQ(tree->getPage(0)->getChildCount(), 3);
+        // Two fields, the one bar that fits (the other variant is dropped)
+        // and the default title.
+        EXPECT_EQ(tree->getPage(0)->getChildCount(), 4);
         SoftkeysWdgC* bar = barOf(tree, 0);
         ASSERT_NE(bar, nullptr);
         EXPECT_EQ(bar->getBarMode(), c.barMode);

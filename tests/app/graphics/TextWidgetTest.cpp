@@ -1,8 +1,9 @@
 // Text, title and button widgets read from their layout records: the class
 // of each type with its fields and the record written back; drawing of
 // labels, fields, numbered lines and buttons, titles and the page counter
-// (golden frames); missing texts; taps on buttons, lines and the title's
-// corner; digits that select numbered lines and buttons.
+// (golden frames); missing texts; the default title of colour pages; taps
+// on buttons, lines and the title's corner; digits that select numbered
+// lines and buttons.
 #include <cstring>
 #include <memory>
 #include <string>
@@ -35,6 +36,8 @@
 #include "app/graphics/TextWdgFactory.h"
 #include "app/graphics/TitleStringWdgC.h"
 #include "app/graphics/TitleWdgC.h"
+#include "app/graphics/WidgetFactoryC.h"
+#include "app/graphics/WidgetTypes.h"
 #include "devices/interface/DunvDoubles.h"
 
 namespace
@@ -79,7 +82,6 @@ struct PictureT
     const char* file;
 };
 const PictureT PICTURES[] = {
-    {101, "IconTitle.bmp"},   {102, "IconTitle_information.bmp"}, {103, "IconTitle_warning.bmp"},
     {110, "IconDisableFlag.bmp"}, {113, "IconNum1.bmp"}, {116, "IconNum4.bmp"}, {124, "IconNum03.bmp"},
     {201, "IconSettings.bmp"},
 };
@@ -591,6 +593,102 @@ TEST_F(TextWidgetTest, TapsOnTheTitleCornerQueueEscape)
         delete command;
         dialog.hide();
     }
+}
+
+namespace
+{
+// Title children of a page: those of its layout and the default one.
+int titlesOf(const PageWdgC& page)
+{
+    int n = 0;
+    for (int i = 0; i < page.getChildCount(); ++i)
+        if (page.getChild(i)->getType() == wdg::TITLE || page.getChild(i)->getType() == wdg::TITLE_STRING)
+            ++n;
+    return n;
+}
+} // namespace
+
+TEST_F(TextWidgetTest, ColourPagesWithoutATitleGetTheDefaultTitle)
+{
+    makeAdgets();
+    // Pages whose layout has a title or title string keep theirs alone.
+    for (const std::int16_t id : {std::int16_t(9740), std::int16_t(9743)})
+    {
+        DialogAdgC dialog(id);
+        DialogWdgC* tree = show(dialog);
+        ASSERT_NE(tree, nullptr);
+        EXPECT_EQ(tree->getPage(0)->getDefaultTitle(), nullptr) << id;
+        EXPECT_EQ(titlesOf(*tree->getPage(0)), 1) << id;
+    }
+
+    // Every page of a layout without one gets it as its last child, in no
+    // focus order: ENTER and the arrows on the page's only field stay on
+    // the field.
+    {
+        DialogAdgC dialog(9550);
+        DialogWdgC* tree = show(dialog);
+        ASSERT_NE(tree, nullptr);
+        for (int p = 0; p < tree->getPageCount(); ++p)
+        {
+            const PageWdgC* page = tree->getPage(p);
+            ASSERT_EQ(page->getChildCount(), 2) << p;
+            const auto* title = dynamic_cast<const TitleWdgC*>(page->getChild(1));
+            ASSERT_NE(title, nullptr) << p;
+            EXPECT_EQ(page->getDefaultTitle(), title);
+            EXPECT_EQ(title->getTitleId(), -1);
+            EXPECT_FALSE(title->isInTabOrder());
+        }
+        for (const std::int32_t code : {KEY_ENTER, KEY_DOWN, KEY_ENTER})
+        {
+            delete keyCommand(tree, code);
+            EXPECT_EQ(focusedId(tree), 9530) << code;
+            EXPECT_EQ(tree->getCurrentPage()->getFocusIndex(), 0) << code;
+        }
+
+        // Drawn, it shows the mark of an undefined title and its corner closes
+        // the dialog as escape does; the field keeps the focus.
+        draw(tree);
+        EXPECT_EQ(text(dynamic_cast<const TitleWdgC*>(tree->getPage(0)->getChild(1))->getTitle()),
+                  "** NOT DEFINED YET! **");
+        m_queue.clear();
+        CommandC* command = tapCommand(tree, 300, 40);
+        ASSERT_NE(command, nullptr);
+        EXPECT_EQ(command->getKind(), CMD_KIND_NOP);
+        delete command;
+        ASSERT_EQ(m_queue.m_events.size(), 1u);
+        const KeyEvtC* key = KeyEvtC::fromEvent(m_queue.m_events.front());
+        ASSERT_NE(key, nullptr);
+        EXPECT_EQ(key->getKeyCode(), KEY_ESCAPE);
+        EXPECT_EQ(focusedId(tree), 9530);
+
+        // The tree written back holds no record for it: read again, each page
+        // has the default title once more, not a title from the record.
+        UIoStreamC out;
+        ASSERT_TRUE(tree->serialize(out));
+        const std::string bytes = out.bytes();
+        UIiStreamC in(reinterpret_cast<const std::uint8_t*>(bytes.data()), std::uint32_t(bytes.size()));
+        DialogAdgC owner(9599);
+        std::unique_ptr<DialogWdgC> back(WidgetFactoryC::getInstance()->createDialogWdg(in, &owner));
+        owner.setWidget(nullptr);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(in.getBuffer().remaining(), 0u);
+        ASSERT_EQ(back->getPageCount(), tree->getPageCount());
+        for (int p = 0; p < back->getPageCount(); ++p)
+        {
+            EXPECT_EQ(back->getPage(p)->getChildCount(), 2) << p;
+            EXPECT_NE(back->getPage(p)->getDefaultTitle(), nullptr) << p;
+            EXPECT_EQ(titlesOf(*back->getPage(p)), 1) << p;
+        }
+    }
+
+    // A monochrome page shows the title of its layout only.
+    useMonochrome();
+    DialogAdgC mono(9550);
+    DialogWdgC* tree = show(mono);
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->getPage(0)->getChildCount(), 1);
+    EXPECT_EQ(tree->getPage(0)->getDefaultTitle(), nullptr);
+    EXPECT_EQ(titlesOf(*tree->getPage(0)), 0);
 }
 
 TEST_F(TextWidgetTest, TapsOnButtonsAndLinesAnswerCopiesOfTheirCommands)

@@ -75,8 +75,10 @@ TEST_F(ValueWidgetTest, EachTypeBuildsItsClassWithItsWidthAndBindsItsAdget)
     DialogWdgC* tree = show(dialog);
     ASSERT_NE(tree, nullptr);
     PageWdgC* page = tree->getPage(0);
-    ASSERT_EQ(page->getChildCount(), int(std::size(FIELDS)));
-    for (int i = 0; i < page->getChildCount(); ++i)
+    // The fields of the layout, then the default title of a colour page.
+    ASSERT_EQ(page->getChildCount(), int(std::size(FIELDS)) + 1);
+    EXPECT_EQ(page->getChild(page->getChildCount() - 1), page->getDefaultTitle());
+    for (int i = 0; i < int(std::size(FIELDS)); ++i)
     {
         LeafWdgC* leaf = page->getChild(i);
         const FieldT& f = FIELDS[i];

@@ -30,7 +30,9 @@ struct PictureT
     int id;
     const char* file;
 };
-const PictureT TAB_PICTURES[] = {
+// The tab frame and the title bar pictures, as the product registers them
+// at start-up.
+const PictureT PICTURES[] = {
     {87, "IconTabOnePage.bmp"},         {88, "IconTabActive_first.bmp"},
     {89, "IconTabInactive_first.bmp"},  {90, "IconTabInactive_first_2Active.bmp"},
     {91, "IconTabActive_last.bmp"},     {92, "IconTabInactive_last.bmp"},
@@ -38,6 +40,8 @@ const PictureT TAB_PICTURES[] = {
     {95, "IconTabInactive2Active.bmp"}, {100, "IconTabBar.bmp"},
     {96, "IconTabShowNext.bmp"},        {97, "IconTabShowNextLeftDisabled.bmp"},
     {98, "IconTabShowNextRightDisabled.bmp"},
+    {101, "IconTitle.bmp"},             {102, "IconTitle_information.bmp"},
+    {103, "IconTitle_warning.bmp"},
 };
 
 struct FieldT
@@ -129,7 +133,7 @@ void WidgetFixture::SetUp()
     m_dc.addFont(Ansi16x9FntC::getInstance());
     DisplayContextIC::install(&m_dc);
     EventQueueIC::install(&m_queue);
-    for (const PictureT& p : TAB_PICTURES) {
+    for (const PictureT& p : PICTURES) {
         gfx::writeHostFile(m_root.host(std::string("Application Data/") + p.file),
                            gfx::readHostFile(std::string(ORLA_RESOURCE_DIR) + "/Application Data/" + p.file));
         BitmapStoreC::getInstance()->add(p.id, (std::string("\\Application Data\\") + p.file).c_str());

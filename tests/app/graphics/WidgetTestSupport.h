@@ -1,8 +1,8 @@
 #pragma once
 // Shared fixture of the widget and dialog tests: the test language file
 // (the English sources plus tests/app/graphics/lang), a colour display
-// context with the built-in font, the tab pictures, a pending-event queue
-// and leaf adgets that show their text.
+// context with the built-in font, the tab and title pictures, a
+// pending-event queue and leaf adgets that show their text.
 #include <gtest/gtest.h>
 
 #include <deque>
