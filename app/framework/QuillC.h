@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 #include "app/framework/AppStackT.h"
@@ -65,6 +66,7 @@ private:
     void linkTop();
 
     AppStackT m_apps;
-    std::int32_t m_running;
+    // Read by other threads (the starter, tests) while the loop runs.
+    std::atomic<std::int32_t> m_running;
     bool m_displayRefresh;
 };

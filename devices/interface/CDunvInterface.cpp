@@ -1,5 +1,6 @@
 #include "devices/interface/CDunvInterface.h"
 #include <atomic>
+#include <mutex>
 #include <new>
 #include "devices/EventMgr/EventMgrC.h"
 #include "devices/FSMgr/FSMgrIC.h"
@@ -87,6 +88,9 @@ short okOrFailed(int managerResult)
 } // namespace
 
 CDunvInterface* CDunvInterface::s_poDunv = nullptr;
+namespace {
+std::mutex g_instanceMutex;
+}
 
 CDunvInterface::CDunvInterface() = default;
 CDunvInterface::~CDunvInterface() = default;
@@ -95,6 +99,9 @@ CDunvInterface::~CDunvInterface() = default;
 
 CDunvInterface* CDunvInterface::GetInstance()
 {
+    // The animation threads reach the interface too: the first caller of
+    // any thread creates it, exactly once.
+    std::lock_guard<std::mutex> lock(g_instanceMutex);
     if (s_poDunv == nullptr)
         s_poDunv = new (std::nothrow) CDunvInterface();
     return s_poDunv;
@@ -104,6 +111,7 @@ void CDunvInterface::DestroyInstance()
 {
     if (SystemMgrIC* mgr = PROVIDER(SystemMgrIC))
         mgr->destroyAll();
+    std::lock_guard<std::mutex> lock(g_instanceMutex);
     delete s_poDunv;
     s_poDunv = nullptr;
 }

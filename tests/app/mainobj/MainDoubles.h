@@ -3,6 +3,8 @@
 // its tests: the real device services and pools on a manual clock (the
 // framework fixture), the global-free main object under test, and recorders
 // in every provider slot the main object reaches.
+#include <atomic>
+#include <mutex>
 #include <set>
 #include <utility>
 
@@ -41,14 +43,17 @@ public:
 class BoxesD : public SystemMsgBoxesIC
 {
 public:
+    // Tests count boxes while the main loop runs on its own thread.
     bool runBox(BoxT box, std::int32_t code, int& answer) override
     {
+        std::lock_guard<std::mutex> lock(m_mutex);
         runs.emplace_back(box, code);
         answer = answers.count(box) != 0 ? answers[box] : 0;
         return true;
     }
     int count(BoxT box) const
     {
+        std::lock_guard<std::mutex> lock(m_mutex);
         int n = 0;
         for (const auto& run : runs)
             n += run.first == box ? 1 : 0;
@@ -56,6 +61,9 @@ public:
     }
     std::vector<std::pair<BoxT, std::int32_t>> runs;
     std::map<BoxT, int> answers;
+
+private:
+    mutable std::mutex m_mutex;
 };
 
 class MainMenuD : public MainMenuIC
@@ -185,7 +193,7 @@ public:
     std::int32_t estimate = 100000;
     bool wantsAnalyze = false;
     int analyses = 0;
-    int checks = 0;
+    std::atomic<int> checks{0};
     std::set<std::string> jobs;
     int destroyed = 0;
     bool openFailed = false;

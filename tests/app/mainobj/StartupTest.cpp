@@ -175,7 +175,7 @@ TEST_F(StartupTest, RunStartsTheMenuDrivesItsChecksByTheClockAndShutsDown)
     // The battery warning is raised once; the next storage check is 600 s on.
     const int checks = storage.checks;
     waitFor([&] { return clock.nowMs() - start >= 300000; });
-    EXPECT_EQ(storage.checks, checks);
+    EXPECT_EQ(storage.checks.load(), checks);
     EXPECT_EQ(boxes.count(SystemMsgBoxesIC::BOX_BATTERY), 1);
     waitFor([&] { return storage.checks > checks; });
     EXPECT_GE(clock.nowMs() - start, 600000u);
