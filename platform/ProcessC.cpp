@@ -91,7 +91,10 @@ bool ProcessC::wait(int timeoutMs, int& exitCode)
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
     for (;;) {
         int status = 0;
-        pid_t r = ::waitpid(static_cast<pid_t>(m_pid), &status, timeoutMs < 0 ? 0 : WNOHANG);
+        // Polled even without a time-out: a supervisor blocked inside waitpid
+        // would hold back its own signal handler under some runtimes (the
+        // thread sanitizer's), and so never forward an end request.
+        pid_t r = ::waitpid(static_cast<pid_t>(m_pid), &status, WNOHANG);
         if (r == static_cast<pid_t>(m_pid)) {
             exitCode = exitCodeOf(status);
             m_pid = 0;
@@ -103,8 +106,7 @@ bool ProcessC::wait(int timeoutMs, int& exitCode)
         }
         if (timeoutMs >= 0 && std::chrono::steady_clock::now() >= until)
             return false;
-        if (timeoutMs >= 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs >= 0 ? 5 : 10));
     }
 }
 
