@@ -1,5 +1,7 @@
 #include "app/graphics/StatusBitmaps.h"
 
+#include <cstdio>
+
 #include "app/framework/DevFacade.h"
 #include "app/framework/UiServices.h"
 #include "app/graphics/BitmapStoreC.h"
@@ -7,65 +9,135 @@
 
 namespace
 {
+enum DisplayKindT
+{
+    BOTH,        // the name, and "_bw" before ".bmp" on a monochrome display
+    COLOUR_ONLY, // not in the store of a monochrome display
+    MONO_ONLY,   // only on a monochrome display, with "_bw"
+};
+
 struct PictureT
 {
     BITMAP_ID id;
-    const char* format;
-    int display; // 0 both, 1 colour only, 2 monochrome only
+    // The file name without ".bmp"; "%d" stands for the default font's cell height.
+    const char* name;
+    DisplayKindT kind;
 };
 
+// The built-in pictures of the status bar, title, tabs, softkey bar, menus
+// and measuring icons.
 const PictureT PICTURES[] = {
-    {23, "%sStatus_FastMeas.bmp", 0},
-    {24, "%sStatus_TrackingMeas.bmp", 0},
-    {25, "%sStatus_LongRangeMeas.bmp", 0},
-    {104, "%sStatus_Offset_On.bmp", 0},
-    {105, "%sStatus_CompensatorOn.bmp", 0},
-    {106, "%sStatus_CompensatorOff.bmp", 0},
-    {107, "%sStatus_CompensatorOutOfRange.bmp", 0},
-    {108, "%sStatus_Telescope1.bmp", 0},
-    {109, "%sStatus_Telescope2.bmp", 0},
-    {132, "%sStatus_Comm_Auto.bmp", 0},
-    {133, "%sStatus_Comm_RS232.bmp", 0},
-    {134, "%sStatus_Comm_USB.bmp", 0},
-    {135, "%sStatus_Comm_BTPaired.bmp", 0},
-    {136, "%sStatus_Comm_BTNotConnected.bmp", 0},
-    {138, "%sStatus_Comm_WIFIPaired.bmp", 0},
-    {139, "%sStatus_Comm_WIFINotPaired.bmp", 0},
-    {140, "%sStatus_Battery_Critical.bmp", 0},
-    {141, "%sStatus_Battery_0.bmp", 0},
-    {142, "%sStatus_Battery_25.bmp", 0},
-    {143, "%sStatus_Battery_50.bmp", 0},
-    {144, "%sStatus_Battery_75.bmp", 0},
-    {145, "%sStatus_Battery_100.bmp", 0},
-    {146, "%sStatus_AlphanumInput.bmp", 0},
-    {147, "%sStatus_NumericInput.bmp", 0},
-    {148, "%sStatus_Angle_Anticlockwise_bw.bmp", 2},
-    {149, "%sStatus_PrismType_User1.bmp", 1},
-    {150, "%sStatus_PrismType_User2.bmp", 1},
-    {151, "%sStatus_PrismType_Round.bmp", 0},
-    {152, "%sStatus_PrismType_Mini.bmp", 0},
-    {153, "%sStatus_PrismType_Mini0.bmp", 0},
-    {154, "%sStatus_PrismType_360.bmp", 0},
-    {155, "%sStatus_PrismType_Tape.bmp", 0},
-    {156, "%sStatus_PrismType_None.bmp", 0},
-    {157, "%sStatus_PrismType_JpMini.bmp", 0},
-    {158, "%sStatus_PrismType_360Mini.bmp", 0},
-    {159, "%sStatus_PrismType_Lirrow.bmp", 0},
-    {160, "%sStatus_PrismType_User_Icon1.bmp", 0},
-    {161, "%sStatus_PrismType_User_Icon2.bmp", 0},
+    {1, "IconProgramsSurvey", BOTH},
+    {2, "IconPrograms", BOTH},
+    {3, "IconSettings", BOTH},
+    {4, "IconManage", BOTH},
+    {5, "IconTransfer", BOTH},
+    {6, "IconTools", BOTH},
+    {21, "MeasAnimation", COLOUR_ONLY},
+    {22, "Status_LaserMeas", COLOUR_ONLY},
+    {23, "Status_FastMeas", BOTH},
+    {24, "Status_TrackingMeas", BOTH},
+    {25, "Status_LongRangeMeas", BOTH},
+    {83, "IconSelectionListArrowLeft_%d", BOTH},
+    {84, "IconSelectionListArrowRight_%d", BOTH},
+    {85, "IconSelectionListArrowLeft_grey_%d", COLOUR_ONLY},
+    {86, "IconSelectionListArrowRight_grey_%d", COLOUR_ONLY},
+    {87, "IconTabOnePage", COLOUR_ONLY},
+    {88, "IconTabActive_first", COLOUR_ONLY},
+    {89, "IconTabInactive_first", COLOUR_ONLY},
+    {90, "IconTabInactive_first_2Active", COLOUR_ONLY},
+    {91, "IconTabActive_last", COLOUR_ONLY},
+    {92, "IconTabInactive_last", COLOUR_ONLY},
+    {93, "IconTabActive2Inactive", COLOUR_ONLY},
+    {94, "IconTabInactive2Inactive", COLOUR_ONLY},
+    {95, "IconTabInactive2Active", COLOUR_ONLY},
+    {96, "IconTabShowNext", COLOUR_ONLY},
+    {97, "IconTabShowNextLeftDisabled", COLOUR_ONLY},
+    {98, "IconTabShowNextRightDisabled", COLOUR_ONLY},
+    {99, "IconSoftkeyBar", BOTH},
+    {100, "IconTabBar", COLOUR_ONLY},
+    {101, "IconTitle", COLOUR_ONLY},
+    {102, "IconTitle_information", COLOUR_ONLY},
+    {103, "IconTitle_warning", COLOUR_ONLY},
+    {104, "Status_Offset_On", BOTH},
+    {105, "Status_CompensatorOn", BOTH},
+    {106, "Status_CompensatorOff", BOTH},
+    {107, "Status_CompensatorOutOfRange", BOTH},
+    {108, "Status_Telescope1", BOTH},
+    {109, "Status_Telescope2", BOTH},
+    {110, "IconDisableFlag", BOTH},
+    {111, "PageBackground", COLOUR_ONLY},
+    {112, "IconFolder", BOTH},
+    {132, "Status_Comm_Auto", BOTH},
+    {133, "Status_Comm_RS232", BOTH},
+    {134, "Status_Comm_USB", BOTH},
+    {135, "Status_Comm_BTPaired", BOTH},
+    {136, "Status_Comm_BTNotConnected", BOTH},
+    {137, "Status_NoneLayerIcon", BOTH},
+    {138, "Status_Comm_WIFIPaired", BOTH},
+    {139, "Status_Comm_WIFINotPaired", BOTH},
+    {140, "Status_Battery_Critical", BOTH},
+    {141, "Status_Battery_0", BOTH},
+    {142, "Status_Battery_25", BOTH},
+    {143, "Status_Battery_50", BOTH},
+    {144, "Status_Battery_75", BOTH},
+    {145, "Status_Battery_100", BOTH},
+    {146, "Status_AlphanumInput", BOTH},
+    {147, "Status_NumericInput", BOTH},
+    {148, "Status_Angle_Anticlockwise", MONO_ONLY},
+    {149, "Status_PrismType_User1", COLOUR_ONLY},
+    {150, "Status_PrismType_User2", COLOUR_ONLY},
+    {151, "Status_PrismType_Round", BOTH},
+    {152, "Status_PrismType_Mini", BOTH},
+    {153, "Status_PrismType_Mini0", BOTH},
+    {154, "Status_PrismType_360", BOTH},
+    {155, "Status_PrismType_Tape", BOTH},
+    {156, "Status_PrismType_None", BOTH},
+    {157, "Status_PrismType_JpMini", BOTH},
+    {158, "Status_PrismType_360Mini", BOTH},
+    {159, "Status_PrismType_Lirrow", BOTH},
+    {160, "Status_PrismType_User_Icon1", BOTH},
+    {161, "Status_PrismType_User_Icon2", BOTH},
 };
+
+// The number pictures 1 to 9 and 01 to 09 of the menus.
+constexpr BITMAP_ID FIRST_NUMBER = 113;
+constexpr int NUMBER_COUNT = 18;
+
+// Registers "<folder>\<name>[_bw].bmp" under the id.
+void addPicture(BitmapStoreC* store, BITMAP_ID id, const char* name, bool mono)
+{
+    char format[160];
+    const int length = std::snprintf(format, sizeof format, "%%s%s%s.bmp", name, mono ? "_bw" : "");
+    if (length <= 0 || std::size_t(length) >= sizeof format)
+        return;
+    char path[261];
+    if (stw::formatPath(path, sizeof path, devGetBitmapPath(), format))
+        store->add(id, path);
+}
+
 } // namespace
 
-void registerStatusBitmaps()
+void registerStatusBitmaps(int cellHeight)
 {
-    const bool colour = uiHasColourDisplay();
+    const bool mono = !uiHasColourDisplay();
     BitmapStoreC* store = BitmapStoreC::getInstance();
-    char path[261];
     for (const PictureT& p : PICTURES)
     {
-        if ((p.display == 1 && !colour) || (p.display == 2 && colour))
+        if ((p.kind == COLOUR_ONLY && mono) || (p.kind == MONO_ONLY && !mono))
             continue;
-        if (stw::formatPath(path, sizeof path, devGetBitmapPath(), p.format))
-            store->add(p.id, path);
+        char name[96];
+        const int length = std::snprintf(name, sizeof name, p.name, cellHeight);
+        if (length > 0 && std::size_t(length) < sizeof name)
+            addPicture(store, p.id, name, mono);
+    }
+    for (int i = 0; i < NUMBER_COUNT; ++i)
+    {
+        char name[32];
+        if (i <= 8)
+            std::snprintf(name, sizeof name, "IconNum%d", i + 1);
+        else
+            std::snprintf(name, sizeof name, "IconNum0%d", i - 8);
+        addPicture(store, FIRST_NUMBER + i, name, mono);
     }
 }

@@ -1,7 +1,9 @@
 #pragma once
 #include "app/framework/QelmExport.h"
 
-// Registers the pictures of the status icons in the bitmap store under
-// their numbers, with the bitmap folder (the monochrome-only and
-// colour-only pictures by display kind). Registering reads no file.
-QELM_API void registerStatusBitmaps();
+// Registers the built-in pictures of the status bar, title, tabs, softkey bar,
+// menus and measuring icons in the bitmap store under their numbers, with the
+// bitmap folder: "_bw" names on a monochrome display, colour-only pictures
+// left out there. Names with "%d" (the list arrows) take the default font's
+// cell height. Registering reads no file.
+QELM_API void registerStatusBitmaps(int cellHeight);

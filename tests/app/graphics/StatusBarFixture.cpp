@@ -89,7 +89,7 @@ void StatusBarFixture::SetUp()
         if (name.rfind("Status_", 0) == 0 || name.rfind("BusyAnim", 0) == 0)
             gfx::writeHostFile(m_root.host("Application Data/" + name), gfx::readHostFile(entry.path().string()));
     }
-    registerStatusBitmaps();
+    registerStatusBitmaps(m_dc.getCharSize().height);
 }
 
 void StatusBarFixture::TearDown()
