@@ -38,8 +38,9 @@ orla_install_packages() {
   fi
 }
 
+# ORLA_JOBS caps the parallel jobs (several builds sharing one machine).
 orla_jobs() {
-  nproc 2>/dev/null || echo 2
+  if [ -n "${ORLA_JOBS:-}" ]; then echo "$ORLA_JOBS"; else nproc 2>/dev/null || echo 2; fi
 }
 
 # orla_build <build dir> <cmake options...>
