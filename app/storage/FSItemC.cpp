@@ -148,6 +148,13 @@ bool FSItemC::addFlags()
     return storage->setFlags(m_ref, static_cast<uint16_t>(stored | m_flags));
 }
 
+bool FSItemC::save(FSItemC* item)
+{
+    if (item == nullptr)
+        return false;
+    return item->isSaved() || item->store();
+}
+
 uint8_t getItemType(const FSRecordRefT& ref)
 {
     uint8_t type = ref.type;

@@ -38,6 +38,9 @@ public:
     void deleteStored();
     uint16_t getStoredFlags() const;
 
+    // Stores the item unless it is saved already (then true at once).
+    static bool save(FSItemC* item);
+
     // The record inserted last, system-wide: (-1, 0) after a failed insert.
     static void getLastStoredRef(FSRecordRefT& ref) { ref = s_lastStored; }
     static void clearLastStoredRef() { s_lastStored = FSRecordRefT::empty(); }

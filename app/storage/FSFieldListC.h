@@ -1,0 +1,45 @@
+#pragma once
+#include <cstdint>
+
+#include "app/storage/FSIStrStreamC.h"
+#include "app/storage/FSOStrStreamC.h"
+#include "app/storage/FSRecordRefT.h"
+#include "app/storage/FSTypes.h"
+
+// The fields of a record, described once and run in either direction: over
+// an output stream each call writes its field, over an input stream it reads
+// the field back into the same member. A record class lists its fields in one
+// function that both write and read call, so the two cannot drift apart.
+class FSFieldListC
+{
+public:
+    explicit FSFieldListC(FSOStrStreamC& out) : m_out(&out) {}
+    explicit FSFieldListC(FSIStrStreamC& in) : m_in(&in) {}
+
+    bool isReading() const { return m_in != nullptr; }
+    bool isGood() const { return m_in != nullptr ? m_in->isGood() : m_out->isGood(); }
+
+    FSFieldListC& text(char (&value)[FS_TEXT_CAPACITY]);
+    FSFieldListC& real(double& value);
+    FSFieldListC& byte(uint8_t& value);
+    FSFieldListC& int16(int16_t& value);
+    FSFieldListC& uint16(uint16_t& value);
+    FSFieldListC& int32(int32_t& value);
+    FSFieldListC& uint32(uint32_t& value);
+    // Written as 0 or 1; any byte other than 0 reads back as true.
+    FSFieldListC& flag(bool& value);
+    // Written as 0 or 1; only the byte 1 reads back as true.
+    FSFieldListC& flagOne(bool& value);
+    // Held wider, written as the low byte, widened again (0 to 255) on reading.
+    FSFieldListC& lowByte(int32_t& value);
+    FSFieldListC& lowByte(int16_t& value);
+    // A link to a record of the same job, stored as its row id: a valid
+    // reference is written as its low 23 bits, any other as -1. Reading turns
+    // a row id back into a key of the job of ownKey with the given type; -1
+    // (or a value no row id can have) reads as (-1, 0).
+    FSFieldListC& rowLink(FSRecordRefT& ref, uint8_t type, int32_t ownKey);
+
+private:
+    FSOStrStreamC* m_out = nullptr;
+    FSIStrStreamC* m_in = nullptr;
+};

@@ -1,0 +1,80 @@
+#include "app/storage/FSFixedPointIteratorC.h"
+
+#include <cstring>
+
+void FSFixedPointIteratorC::setPattern(const char* pattern)
+{
+    invalidate();
+    const size_t n = pattern != nullptr ? std::strlen(pattern) : 0;
+    m_patternLength = static_cast<int32_t>(n < FS_TEXT_MAX ? n : FS_TEXT_MAX);
+    if (m_patternLength == 0)
+    {
+        clearPattern();
+        return;
+    }
+    std::memcpy(m_pattern, pattern, static_cast<size_t>(m_patternLength));
+    m_pattern[m_patternLength] = '\0';
+    m_patternActive = true;
+    setTextIdFilter(m_pattern);
+}
+
+void FSFixedPointIteratorC::clearPattern()
+{
+    invalidate();
+    m_patternActive = false;
+    m_patternLength = 0;
+    m_pattern[0] = '\0';
+    clearTextIdFilter();
+}
+
+bool FSFixedPointIteratorC::run(const char* jobName, const char* pattern, uint8_t itemType, bool last)
+{
+    invalidate();
+    setContentType(FS_CONTENT_FIXPOINT);
+    setJobName(jobName);
+    if (pattern != nullptr)
+        setPattern(pattern);
+    else
+        clearPattern();
+    clearItemTypes();
+    if (itemType != 0)
+    {
+        addItemType(itemType);
+    }
+    else
+    {
+        addItemType(FS_ITEM_FIXED_POINT);
+        addItemType(FS_ITEM_UGT_FIXED_POINT);
+    }
+    return FSItemIteratorC::start(last);
+}
+
+bool FSFixedPointIteratorC::start(bool last)
+{
+    return run(nullptr, nullptr, 0, last);
+}
+
+bool FSFixedPointIteratorC::startWithPattern(const char* pattern)
+{
+    return run(nullptr, pattern != nullptr ? pattern : "", 0, false);
+}
+
+bool FSFixedPointIteratorC::open(const char* jobName)
+{
+    return run(jobName != nullptr ? jobName : "", nullptr, 0, false);
+}
+
+bool FSFixedPointIteratorC::openWithPattern(const char* jobName, const char* pattern)
+{
+    return run(jobName != nullptr ? jobName : "", pattern != nullptr ? pattern : "", 0, false);
+}
+
+bool FSFixedPointIteratorC::openWithPatternAndType(const char* jobName, const char* pattern, uint8_t itemType)
+{
+    return run(jobName != nullptr ? jobName : "", pattern != nullptr ? pattern : "", itemType, false);
+}
+
+bool FSFixedPointIteratorC::startWithPatternAndType(const char* pattern, uint8_t itemType)
+{
+    return run(nullptr, pattern != nullptr ? pattern : "", itemType, false);
+}

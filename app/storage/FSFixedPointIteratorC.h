@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+
+#include "app/storage/FSItemIteratorC.h"
+#include "app/storage/FSTypes.h"
+
+// Walks the points (item types 18 and 56) of fixed-point jobs, optionally
+// only those whose id matches a pattern (exact, or with "*" wildcards). The
+// pattern reaches the query only as a bound text-id filter.
+class FSFixedPointIteratorC : public FSItemIteratorC
+{
+public:
+    FSFixedPointIteratorC() = default;
+    ~FSFixedPointIteratorC() override = default;
+
+    // All fixed-point jobs, no pattern.
+    bool start(bool last) override;
+    bool startWithPattern(const char* pattern);
+    bool open(const char* jobName);
+    bool openWithPattern(const char* jobName, const char* pattern);
+    bool openWithPatternAndType(const char* jobName, const char* pattern, uint8_t itemType);
+    bool startWithPatternAndType(const char* pattern, uint8_t itemType);
+
+    // The empty text (or nullptr) clears the pattern.
+    void setPattern(const char* pattern);
+    void clearPattern();
+    bool isPatternActive() const { return m_patternActive; }
+    const char* getPattern() const { return m_pattern; }
+
+private:
+    bool run(const char* jobName, const char* pattern, uint8_t itemType, bool last);
+
+    bool m_patternActive = false;
+    int32_t m_patternLength = 0;
+    char m_pattern[FS_TEXT_CAPACITY] = {};
+};

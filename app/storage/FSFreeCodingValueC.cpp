@@ -1,0 +1,3 @@
+#include "app/storage/FSFreeCodingValueC.h"
+
+FSFreeCodingValueC::FSFreeCodingValueC() : FSCodingValueC(FS_ITEM_FREE_CODING) {}
