@@ -57,9 +57,9 @@ bool FSFixedPointC::checkCoordinates()
 {
     if (m_jobName[0] == '\0' || m_pointId[0] == '\0')
         return false;
-    const bool east = m_easting != INVALID_DOUBLE;
-    const bool north = m_northing != INVALID_DOUBLE;
-    const bool height = m_height != INVALID_DOUBLE;
+    const bool east = isValidDouble(m_easting);
+    const bool north = isValidDouble(m_northing);
+    const bool height = isValidDouble(m_height);
     if (east && north)
     {
         if (!height)

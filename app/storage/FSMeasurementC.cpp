@@ -133,7 +133,7 @@ int FSMeasurementC::computeCoordinates()
 int FSMeasurementC::compute()
 {
     m_easting = m_northing = m_height = m_horizontalDistance = m_heightDifference = INVALID_DOUBLE;
-    if (m_v == INVALID_DOUBLE || m_slopeDistance == INVALID_DOUBLE)
+    if (!isValidDouble(m_v) || !isValidDouble(m_slopeDistance))
         return COMPUTED_NONE;
     FSCorrectionsC corrections;
     if (!m_correctionsRef.isValid() || !corrections.load(m_correctionsRef))
@@ -156,7 +156,7 @@ int FSMeasurementC::compute()
     FSStationC station;
     if (!m_stationRef.isValid() || !station.load(m_stationRef))
         return COMPUTED_DISTANCE;
-    if (station.getInstrumentHeight() == INVALID_DOUBLE || m_targetHeight == INVALID_DOUBLE)
+    if (!isValidDouble(station.getInstrumentHeight()) || !isValidDouble(m_targetHeight))
         return COMPUTED_NONE;
     m_heightDifference = (station.getInstrumentHeight() - m_targetHeight) + h0;
     m_height = station.getHeight() + m_heightDifference;
@@ -213,7 +213,7 @@ bool FSMeasurementC::removeIndividualPpm(double distance, double& out)
 {
     out = distance;
     FSCorrectionsC corrections;
-    if (!m_correctionsRef.isValid() || !corrections.load(m_correctionsRef) || distance == INVALID_DOUBLE)
+    if (!m_correctionsRef.isValid() || !corrections.load(m_correctionsRef) || !isValidDouble(distance))
         return false;
     out = distance / (1.0 + corrections.getIndividualPpm() * 1e-06);
     return true;
