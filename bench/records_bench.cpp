@@ -1,0 +1,179 @@
+// Reading a fieldbook: a measurement job of 100,000 measurements with a
+// station, an orientation and a corrections record every 1,000. The storage
+// loads each measurement through the iterator and computes its coordinates
+// (which loads its three linked records); plain SQLite reads the same rows
+// from the same file with one prepared statement per kind of read. Both in
+// one run; "ratio" is the storage's time over plain SQLite's.
+#include "app/storage/FSCorrectionsC.h"
+#include "app/storage/FSMeasurementC.h"
+#include "app/storage/FSMeasurementIteratorC.h"
+#include "app/storage/FSOrientationResultC.h"
+#include "app/storage/FSStationC.h"
+#include "app/storage/FSStorageC.h"
+#include "devices/FSMgr/FSMgrC.h"
+#include "devices/SPLMgr/StatusPoolIC.h"
+#include "platform/CoreTypes.h"
+#include "platform/DebugOutput.h"
+#include "platform/InstrumentRoot.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <string>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+class StatusPoolD : public StatusPoolIC
+{
+public:
+    short getStatus(unsigned short id, short& value) override
+    {
+        value = id == 184 ? 1 : 0;
+        return 0;
+    }
+    short setStatus(unsigned short, short) override { return 0; }
+    short getStatusInfo(unsigned short, unsigned short&, bool&, bool&, bool&) override { return 1; }
+};
+
+struct RootT
+{
+    std::string root;
+    StatusPoolD pool;
+    RootT()
+    {
+        plat::setDebugOutputEnabled(false);
+        root = (fs::temp_directory_path() / ("records_bench_" + std::to_string(std::random_device()()))).string();
+        fs::create_directories(root + "/Internal Memory/DB");
+        plat::setInstrumentRoot(root);
+        FSMgrC::getInstance();
+        StatusPoolIC::install(&pool);
+    }
+    ~RootT()
+    {
+        FSStorageC::destroyInstance();
+        StatusPoolIC::install(nullptr);
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+};
+
+using ClockT = std::chrono::steady_clock;
+double msSince(ClockT::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(ClockT::now() - start).count();
+}
+
+// The job as the survey records it: the set-up records, then measurements
+// that link to them.
+void fillJob(int measurements)
+{
+    FSStorageC::getInstance()->transaction(FSStorageC::TRANSACTION_BEGIN);
+    for (int i = 0; i < measurements; ++i)
+    {
+        if (i % 1000 == 0)
+        {
+            FSCorrectionsC corrections;
+            corrections.setJobName("Bench");
+            corrections.setRefractionCoefficient(0.13);
+            corrections.setProjectionPpm(1.5);
+            corrections.store();
+            FSStationC station;
+            station.setJobName("Bench");
+            station.setPointId(("S" + std::to_string(i)).c_str());
+            station.setEasting(1000.0 + i);
+            station.setNorthing(2000.0);
+            station.setHeight(10.0);
+            station.setInstrumentHeight(1.5);
+            station.store();
+            FSOrientationResultC orientation;
+            orientation.setJobName("Bench");
+            orientation.setAzimuth(0.25);
+            orientation.store();
+        }
+        FSMeasurementC m;
+        m.setJobName("Bench");
+        m.setPointId(("P" + std::to_string(i)).c_str());
+        m.setHz(0.001 * (i % 6000));
+        m.setV(1.2 + 0.0001 * (i % 100));
+        m.setSlopeDistance(10.0 + (i % 500));
+        m.setTargetHeight(1.8);
+        m.store();
+    }
+    FSStorageC::getInstance()->transaction(FSStorageC::TRANSACTION_COMMIT);
+}
+
+void BM_LoadAndComputeMeasurements(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    RootT root;
+    fillJob(n);
+    const std::string file = root.root + "/Internal Memory/DB/" + ISDatabaseC::makeFileName("Bench", 1);
+    for (auto _ : state)
+    {
+        // Plain SQLite: every measurement row in order, and for each the three
+        // rows it links to, by their row ids.
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        auto t0 = ClockT::now();
+        sqlite3_stmt* all = nullptr;
+        sqlite3_stmt* one = nullptr;
+        sqlite3_prepare_v2(db, "SELECT fs_recid, fs_object FROM fs_main WHERE fs_itemtype=10 ORDER BY fs_recid", -1,
+                           &all, nullptr);
+        sqlite3_prepare_v2(db, "SELECT fs_itemtype, fs_object FROM fs_main WHERE fs_recid=?", -1, &one, nullptr);
+        long plainRows = 0;
+        int64_t linked = 1;
+        while (sqlite3_step(all) == SQLITE_ROW)
+        {
+            benchmark::DoNotOptimize(sqlite3_column_blob(all, 1));
+            ++plainRows;
+            for (int k = 0; k < 3; ++k)
+            {
+                sqlite3_bind_int64(one, 1, linked + k);
+                if (sqlite3_step(one) == SQLITE_ROW)
+                    benchmark::DoNotOptimize(sqlite3_column_blob(one, 1));
+                sqlite3_reset(one);
+            }
+            if (plainRows % 1000 == 0)
+                linked = sqlite3_column_int64(all, 0) + 1;
+        }
+        sqlite3_finalize(all);
+        sqlite3_finalize(one);
+        const double plain = msSince(t0);
+        sqlite3_close(db);
+
+        t0 = ClockT::now();
+        FSMeasurementIteratorC it;
+        it.setWrapAround(false);
+        long computed = 0;
+        double sum = 0.0;
+        for (bool on = it.open("Bench"); on; on = it.next())
+        {
+            FSRecordRefT ref;
+            it.getCurrentRef(ref);
+            FSMeasurementC m;
+            if (m.load(ref) && m.computeCoordinates() == FSMeasurementC::COMPUTED_COORDINATES)
+            {
+                sum += m.getEasting();
+                ++computed;
+            }
+        }
+        const double storage = msSince(t0);
+        benchmark::DoNotOptimize(sum);
+        state.SetIterationTime(storage / 1000.0);
+        state.counters["storage_ms"] = storage;
+        state.counters["plain_ms"] = plain;
+        state.counters["ratio"] = plain > 0 ? storage / plain : 0;
+        state.counters["measurements"] = static_cast<double>(computed);
+        if (computed != n || plainRows != n)
+            state.SkipWithError("not every measurement was read and computed");
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_LoadAndComputeMeasurements)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
