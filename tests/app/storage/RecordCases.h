@@ -124,7 +124,7 @@ inline std::string join(const TokensT& tokens)
 
 // Defaults strings use "Z" for 0.0, "I" for INVALID_DOUBLE, "E" for the
 // empty text, plain numbers for integers.
-inline std::string expandDefaults(const char* spec)
+inline std::string expandDefaults(const char* defaults)
 {
     TokensT out;
     std::string word;
@@ -141,7 +141,7 @@ inline std::string expandDefaults(const char* spec)
             out.push_back("i:" + word);
         word.clear();
     };
-    for (const char* p = spec; *p; ++p)
+    for (const char* p = defaults; *p; ++p)
     {
         if (*p == ' ')
             flush();
