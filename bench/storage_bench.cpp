@@ -337,24 +337,36 @@ int plainPaging(sqlite3* db, bool backwards, bool filtered)
     return rows;
 }
 
+// The quickest of a few rounds of each, so that a busy machine disturbs
+// the figures less.
 void pageThroughJob(benchmark::State& state, bool backwards, bool filtered)
 {
     const int n = static_cast<int>(state.range(0));
+    const int rounds = 5;
     FilledT filled(n);
     for (auto _ : state)
     {
-        auto t0 = ClockT::now();
-        const int rows = plainPaging(filled.db, backwards, filtered);
-        const double plain = msSince(t0);
-        t0 = ClockT::now();
-        FSItemIteratorC it;
-        if (filtered)
-            addPointTypes(it);
-        it.setWrapAround(false);
+        double plain = 0;
+        double storage = 0;
+        int rows = 0;
         int seen = 0;
-        for (bool on = it.start(backwards); on; on = backwards ? it.previous() : it.next())
-            ++seen;
-        const double storage = msSince(t0);
+        for (int round = 0; round < rounds; ++round)
+        {
+            auto t0 = ClockT::now();
+            rows = plainPaging(filled.db, backwards, filtered);
+            const double plainRound = msSince(t0);
+            t0 = ClockT::now();
+            FSItemIteratorC it;
+            if (filtered)
+                addPointTypes(it);
+            it.setWrapAround(false);
+            seen = 0;
+            for (bool on = it.start(backwards); on; on = backwards ? it.previous() : it.next())
+                ++seen;
+            const double storageRound = msSince(t0);
+            plain = round == 0 || plainRound < plain ? plainRound : plain;
+            storage = round == 0 || storageRound < storage ? storageRound : storage;
+        }
         report(state, storage, plain);
         state.counters["rows"] = seen;
         state.counters["ns_per_row"] = seen > 0 ? storage * 1e6 / seen : 0;
