@@ -145,7 +145,8 @@ TEST_F(IteratorTest, PagesEveryFilterAndOrderLikeAPlainQuery)
         storage()->transaction(FSStorageC::TRANSACTION_BEGIN);
         for (int i = 0; i < n; ++i)
         {
-            const FSRecordRefT ref = put(job, "P" + std::to_string(i % 700), types[i % 4], 1, 4);
+            // A text id comes again every 700 records, with another type.
+            const FSRecordRefT ref = put(job, "P" + std::to_string(i % 700), types[(i + i / 700) % 4], 1, 4);
             if (i == 0)
                 jobIds.push_back(ref.jobId());
             if (i % 7 == 3)
@@ -267,6 +268,44 @@ TEST_F(IteratorTest, PagesEveryFilterAndOrderLikeAPlainQuery)
         }
     }
     EXPECT_EQ(sqliteCli(dbHost("job-t3-01.db"), "PRAGMA integrity_check;"), "ok\n");
+}
+
+// A job file written elsewhere may hold records without a text id: in text
+// order they come first (last when descending) and paging goes on past them
+// both ways.
+TEST_F(IteratorTest, RecordsWithoutTextIdKeepTheirPlaceInTextOrder)
+{
+    storage()->transaction(FSStorageC::TRANSACTION_BEGIN);
+    for (int i = 0; i < 260; ++i)
+        put("Nulls", "P" + std::to_string(i % 90), i % 3 == 0 ? 10 : 2, 1, 4);
+    storage()->transaction(FSStorageC::TRANSACTION_COMMIT);
+    const std::string file = dbHost("job-nulls-01.db");
+    ASSERT_EQ(sqliteCli(file, "UPDATE fs_main SET fs_textid=NULL WHERE fs_recid % 4 = 1;"), "");
+    const int jobId = 1;
+    for (const bool ascending : {true, false})
+    {
+        for (const bool oneType : {false, true})
+        {
+            const char* dir = ascending ? "ASC" : "DESC";
+            const std::string rows = sqliteCli(
+                file, std::string("SELECT fs_recid||' '||fs_itemtype FROM fs_main") + (oneType ? " WHERE fs_itemtype=2" : "") +
+                          " ORDER BY fs_textid " + dir + ", fs_itemtype " + dir + ", fs_recid " + dir + ";");
+            std::vector<FSRecordRefT> expected;
+            std::istringstream in(rows);
+            int64_t rowId = 0;
+            int type = 0;
+            while (in >> rowId >> type)
+                expected.push_back(FSRecordRefT::make(jobId, rowId, static_cast<uint8_t>(type)));
+            ASSERT_GT(expected.size(), 150u);
+            FSItemIteratorC it;
+            if (oneType)
+                it.addItemType(2);
+            it.setSortOrder(FSItemIteratorC::SORT_TEXT_ID, ascending);
+            EXPECT_EQ(walk(it, false), expected) << dir << " " << oneType;
+            EXPECT_EQ(walk(it, true), std::vector<FSRecordRefT>(expected.rbegin(), expected.rend()))
+                << dir << " " << oneType;
+        }
+    }
 }
 
 TEST_F(IteratorTest, SeekFindsKeysAcrossPages)
