@@ -7,7 +7,8 @@
 // without an item-type filter. Each benchmark times both and reports the
 // storage's time over plain SQLite's as "ratio"; the paging ones also give
 // the storage's time per row ("ns_per_row"), which must not grow with the
-// job.
+// job. Finding and paging take the quickest of five rounds of each side, so
+// that a busy machine disturbs the figures less.
 #include "app/storage/FSItemC.h"
 #include "app/storage/FSItemIteratorC.h"
 #include "app/storage/FSStorageC.h"
@@ -209,6 +210,7 @@ void BM_FindPointId(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     const int lookups = 1000;
+    const int rounds = 5;
     FilledT filled(n);
     std::mt19937 random(7);
     std::vector<std::string> ids;
@@ -216,30 +218,39 @@ void BM_FindPointId(benchmark::State& state)
         ids.push_back("P" + std::to_string(random() % static_cast<unsigned>(n)));
     for (auto _ : state)
     {
-        auto t0 = ClockT::now();
-        sqlite3_stmt* find = nullptr;
-        for (const std::string& id : ids)
+        double plain = 0;
+        double storage = 0;
+        for (int round = 0; round < rounds; ++round)
         {
-            // As a program asks: a fresh statement per search.
-            sqlite3_prepare_v2(filled.db, "SELECT fs_recid, fs_itemtype FROM fs_main WHERE ( fs_itemtype=? ) AND fs_textid=?",
-                               -1, &find, nullptr);
-            sqlite3_bind_int(find, 1, 10);
-            sqlite3_bind_text(find, 2, id.c_str(), -1, SQLITE_STATIC);
-            benchmark::DoNotOptimize(sqlite3_step(find));
-            sqlite3_finalize(find);
+            auto t0 = ClockT::now();
+            sqlite3_stmt* find = nullptr;
+            for (const std::string& id : ids)
+            {
+                // As a program asks: a fresh statement per search.
+                sqlite3_prepare_v2(filled.db,
+                                   "SELECT fs_recid, fs_itemtype FROM fs_main WHERE ( fs_itemtype=? ) AND fs_textid=?",
+                                   -1, &find, nullptr);
+                sqlite3_bind_int(find, 1, 10);
+                sqlite3_bind_text(find, 2, id.c_str(), -1, SQLITE_STATIC);
+                benchmark::DoNotOptimize(sqlite3_step(find));
+                sqlite3_finalize(find);
+            }
+            const double plainRound = msSince(t0);
+            t0 = ClockT::now();
+            for (const std::string& id : ids)
+            {
+                FSItemIteratorC it;
+                it.setJobName("Bench");
+                it.setContentType(1);
+                it.addItemType(10);
+                it.setTextIdFilter(id.c_str());
+                benchmark::DoNotOptimize(it.start(false));
+            }
+            const double storageRound = msSince(t0);
+            plain = round == 0 || plainRound < plain ? plainRound : plain;
+            storage = round == 0 || storageRound < storage ? storageRound : storage;
         }
-        const double plain = msSince(t0);
-        t0 = ClockT::now();
-        for (const std::string& id : ids)
-        {
-            FSItemIteratorC it;
-            it.setJobName("Bench");
-            it.setContentType(1);
-            it.addItemType(10);
-            it.setTextIdFilter(id.c_str());
-            benchmark::DoNotOptimize(it.start(false));
-        }
-        report(state, msSince(t0), plain);
+        report(state, storage, plain);
     }
 }
 
@@ -337,8 +348,6 @@ int plainPaging(sqlite3* db, bool backwards, bool filtered)
     return rows;
 }
 
-// The quickest of a few rounds of each, so that a busy machine disturbs
-// the figures less.
 void pageThroughJob(benchmark::State& state, bool backwards, bool filtered)
 {
     const int n = static_cast<int>(state.range(0));

@@ -12,8 +12,8 @@ namespace
 
 enum StatementKindT
 {
-    KIND_OTHER,  // run once, not kept (transactions, pragmas)
-    KIND_ROWS,   // a query or row change: kept for reuse
+    KIND_OTHER,  // run once, not kept (pragmas and the like)
+    KIND_ROWS,   // a query, row change or transaction statement: kept for reuse
     KIND_SCHEMA, // changes what kept statements refer to: drops them first
 };
 
@@ -32,7 +32,8 @@ StatementKindT kindOf(const char* text, const char* end)
 {
     while (text < end && std::isspace(static_cast<unsigned char>(*text)))
         ++text;
-    for (const char* word : {"SELECT", "INSERT", "UPDATE", "DELETE", "REPLACE", "WITH"})
+    for (const char* word : {"SELECT", "INSERT", "UPDATE", "DELETE", "REPLACE", "WITH", "BEGIN", "COMMIT", "END",
+                             "ROLLBACK"})
     {
         if (startsWithWord(text, end, word))
             return KIND_ROWS;

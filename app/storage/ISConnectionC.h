@@ -17,9 +17,10 @@ struct sqlite3_stmt;
 // One SQLite connection of the job storage; the only place where the
 // storage calls SQLite. Every outcome is an SQLite result code.
 //
-// Statement texts that hold a single query or row change (SELECT, INSERT,
-// UPDATE, DELETE) are prepared once and kept under their text, so a text
-// that names an attached job is kept for that job; values are always bound.
+// Statement texts that hold a single query, row change or transaction
+// statement (SELECT, INSERT, UPDATE, DELETE, BEGIN, COMMIT, ROLLBACK) are
+// prepared once and kept under their text, so a text that names an
+// attached job is kept for that job; values are always bound.
 // Attaching, detaching, any schema statement and closing drop every kept
 // statement.
 class ISConnectionC

@@ -265,9 +265,15 @@ bool ISRecordIteratorC::start()
     if (storage()->isOpenFailed())
         return false;
     m_values.clear();
-    if (!count())
-        return false;
-    return fetchRows();
+    // The count and the first page read the job files in one transaction:
+    // taking and checking a file's lock for each statement costs more than
+    // the reading. A caller's transaction is used as it is.
+    ISConnectionC& c = connection();
+    const bool own = !c.isInTransaction() && c.exec("BEGIN") == ISConnectionC::RC_OK;
+    const bool ok = count() && fetchRows();
+    if (own && c.isInTransaction())
+        c.exec("COMMIT");
+    return ok;
 }
 
 bool ISRecordIteratorC::fetchRows()
