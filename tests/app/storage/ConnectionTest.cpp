@@ -188,7 +188,8 @@ TEST(ISConnection, AttachDetachSchemaAndCloseDropKeptStatements)
     ISConnectionC c;
     ASSERT_TRUE(c.open(":memory:"));
     const auto attach = [&c](const std::string& file) {
-        return c.executeWith("ATTACH ? AS ?", ISConnectionC::ValuesT{ISBindValueT::ofText(file), ISBindValueT::ofText("_job01")});
+        return c.executeWith("ATTACH ? AS ?",
+                             ISConnectionC::ValuesT{ISBindValueT::ofText(file), ISBindValueT::ofText("_job01")});
     };
     const auto value = [&c]() {
         ISResultT r;

@@ -255,7 +255,9 @@ TEST_F(IteratorTest, PagesEveryFilterAndOrderLikeAPlainQuery)
                         }
                     }
                     ASSERT_TRUE(records.seek(key, false, true)) << label << " " << key;
-                    const size_t below = found < 0 ? expected.size() - 1 : found > 0 ? static_cast<size_t>(found - 1) : 0;
+                    size_t below = found > 0 ? static_cast<size_t>(found - 1) : 0;
+                    if (found < 0)
+                        below = expected.size() - 1;
                     EXPECT_TRUE(records.getCurrent(ref)) << label;
                     EXPECT_EQ(ref, expected[below]) << label << " " << key;
                     if (below > 0)
@@ -287,9 +289,10 @@ TEST_F(IteratorTest, RecordsWithoutTextIdKeepTheirPlaceInTextOrder)
         for (const bool oneType : {false, true})
         {
             const char* dir = ascending ? "ASC" : "DESC";
-            const std::string rows = sqliteCli(
-                file, std::string("SELECT fs_recid||' '||fs_itemtype FROM fs_main") + (oneType ? " WHERE fs_itemtype=2" : "") +
-                          " ORDER BY fs_textid " + dir + ", fs_itemtype " + dir + ", fs_recid " + dir + ";");
+            const std::string where = oneType ? " WHERE fs_itemtype=2" : "";
+            const std::string order =
+                std::string(" ORDER BY fs_textid ") + dir + ", fs_itemtype " + dir + ", fs_recid " + dir + ";";
+            const std::string rows = sqliteCli(file, "SELECT fs_recid||' '||fs_itemtype FROM fs_main" + where + order);
             std::vector<FSRecordRefT> expected;
             std::istringstream in(rows);
             int64_t rowId = 0;
