@@ -1,9 +1,14 @@
 // The job storage beside plain SQLite doing the same work on the same kind
 // of file: inserting measurement-sized records one by one (each its own
-// transaction, as the programs record) and in one transaction, finding a
-// point id in a 100,000-record job, and paging through that job. Each
-// benchmark times both and reports the storage's time over plain SQLite's
-// as "ratio".
+// transaction, as the programs record; 1,000 of them, every one waits for
+// the disk) and in one transaction, looking up
+// random records, finding a point id in a 100,000-record job, and paging
+// forwards and backwards through 10,000 and 100,000 records, with and
+// without an item-type filter. Each benchmark times both and reports the
+// storage's time over plain SQLite's as "ratio"; the paging ones also give
+// the storage's time per row ("ns_per_row"), which must not grow with the
+// job. Finding and paging take the quickest of five rounds of each side, so
+// that a busy machine disturbs the figures less.
 #include "app/storage/FSItemC.h"
 #include "app/storage/FSItemIteratorC.h"
 #include "app/storage/FSStorageC.h"
@@ -16,6 +21,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -204,6 +210,7 @@ void BM_FindPointId(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     const int lookups = 1000;
+    const int rounds = 5;
     FilledT filled(n);
     std::mt19937 random(7);
     std::vector<std::string> ids;
@@ -211,64 +218,209 @@ void BM_FindPointId(benchmark::State& state)
         ids.push_back("P" + std::to_string(random() % static_cast<unsigned>(n)));
     for (auto _ : state)
     {
-        auto t0 = ClockT::now();
-        sqlite3_stmt* find = nullptr;
-        for (const std::string& id : ids)
+        double plain = 0;
+        double storage = 0;
+        for (int round = 0; round < rounds; ++round)
         {
-            // As a program asks: a fresh statement per search.
-            sqlite3_prepare_v2(filled.db, "SELECT fs_recid, fs_itemtype FROM fs_main WHERE ( fs_itemtype=? ) AND fs_textid=?",
-                               -1, &find, nullptr);
-            sqlite3_bind_int(find, 1, 10);
-            sqlite3_bind_text(find, 2, id.c_str(), -1, SQLITE_STATIC);
-            benchmark::DoNotOptimize(sqlite3_step(find));
-            sqlite3_finalize(find);
+            auto t0 = ClockT::now();
+            sqlite3_stmt* find = nullptr;
+            for (const std::string& id : ids)
+            {
+                // As a program asks: a fresh statement per search.
+                sqlite3_prepare_v2(filled.db,
+                                   "SELECT fs_recid, fs_itemtype FROM fs_main WHERE ( fs_itemtype=? ) AND fs_textid=?",
+                                   -1, &find, nullptr);
+                sqlite3_bind_int(find, 1, 10);
+                sqlite3_bind_text(find, 2, id.c_str(), -1, SQLITE_STATIC);
+                benchmark::DoNotOptimize(sqlite3_step(find));
+                sqlite3_finalize(find);
+            }
+            const double plainRound = msSince(t0);
+            t0 = ClockT::now();
+            for (const std::string& id : ids)
+            {
+                FSItemIteratorC it;
+                it.setJobName("Bench");
+                it.setContentType(1);
+                it.addItemType(10);
+                it.setTextIdFilter(id.c_str());
+                benchmark::DoNotOptimize(it.start(false));
+            }
+            const double storageRound = msSince(t0);
+            plain = round == 0 || plainRound < plain ? plainRound : plain;
+            storage = round == 0 || storageRound < storage ? storageRound : storage;
         }
-        const double plain = msSince(t0);
-        t0 = ClockT::now();
-        for (const std::string& id : ids)
-        {
-            FSItemIteratorC it;
-            it.setJobName("Bench");
-            it.setContentType(1);
-            it.addItemType(10);
-            it.setTextIdFilter(id.c_str());
-            benchmark::DoNotOptimize(it.start(false));
-        }
-        report(state, msSince(t0), plain);
+        report(state, storage, plain);
     }
 }
 
-void BM_PageThroughJob(benchmark::State& state)
+void BM_LookupRecords(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
+    const int lookups = 10000;
     FilledT filled(n);
+    // The storage's references of the job, in record order.
+    std::vector<FSRecordRefT> refs;
+    {
+        FSItemIteratorC it;
+        it.setWrapAround(false);
+        for (bool on = it.start(false); on; on = it.next())
+        {
+            FSRecordRefT ref;
+            it.getCurrentRef(ref);
+            refs.push_back(ref);
+        }
+    }
+    std::mt19937 random(11);
+    std::vector<size_t> picks;
+    for (int i = 0; i < lookups; ++i)
+        picks.push_back(random() % refs.size());
     for (auto _ : state)
     {
         auto t0 = ClockT::now();
-        sqlite3_stmt* all = nullptr;
-        sqlite3_prepare_v2(filled.db, "SELECT fs_recid, fs_itemtype FROM fs_main ORDER BY fs_recid ASC", -1, &all,
-                           nullptr);
-        int rows = 0;
-        while (sqlite3_step(all) == SQLITE_ROW)
-            rows += sqlite3_column_int(all, 1) != 0;
-        sqlite3_finalize(all);
+        sqlite3_stmt* load = nullptr;
+        sqlite3_prepare_v2(filled.db, "SELECT fs_itemtype, fs_object, fs_flag1 FROM fs_main WHERE fs_recid=?", -1,
+                           &load, nullptr);
+        size_t bytes = 0;
+        for (size_t at : picks)
+        {
+            sqlite3_bind_int(load, 1, refs[at].rowId());
+            if (sqlite3_step(load) == SQLITE_ROW)
+                bytes += static_cast<size_t>(sqlite3_column_bytes(load, 1));
+            sqlite3_reset(load);
+        }
+        sqlite3_finalize(load);
         const double plain = msSince(t0);
+        benchmark::DoNotOptimize(bytes);
         t0 = ClockT::now();
-        FSItemIteratorC it;
-        it.setWrapAround(false);
-        int seen = 0;
-        for (bool on = it.start(false); on; on = it.next())
-            ++seen;
+        FSStorageC* storage = FSStorageC::getInstance();
+        std::vector<uint8_t> blob;
+        uint8_t type = 0;
+        uint16_t flags = 0;
+        size_t read = 0;
+        for (size_t at : picks)
+        {
+            if (storage->loadRow(refs[at], type, flags, blob))
+                read += blob.size();
+        }
         report(state, msSince(t0), plain);
+        benchmark::DoNotOptimize(read);
+    }
+}
+
+// The point records only: a filter of many item types, as the point lists
+// ask.
+void addPointTypes(FSItemIteratorC& it)
+{
+    it.addItemTypeGroup(1, true);
+}
+
+// Plain SQLite paging by key: a prepared statement that continues after (or
+// before) the last row id of the page before.
+int plainPaging(sqlite3* db, bool backwards, bool filtered)
+{
+    std::string sql = "SELECT fs_recid, fs_itemtype FROM fs_main ";
+    if (filtered)
+        sql += "NOT INDEXED WHERE fs_itemtype IN (2, 3, 68, 6, 14, 89, 81, 10, 23, 26, 33, 71, 112, 113, 114, 115, 53) "
+               "AND ";
+    else
+        sql += "WHERE ";
+    sql += backwards ? "fs_recid < ? ORDER BY fs_recid DESC LIMIT 50" : "fs_recid > ? ORDER BY fs_recid ASC LIMIT 50";
+    sqlite3_stmt* page = nullptr;
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &page, nullptr);
+    int64_t after = backwards ? INT64_MAX : 0;
+    int rows = 0;
+    for (;;)
+    {
+        sqlite3_bind_int64(page, 1, after);
+        int onPage = 0;
+        while (sqlite3_step(page) == SQLITE_ROW)
+        {
+            after = sqlite3_column_int64(page, 0);
+            ++onPage;
+        }
+        sqlite3_reset(page);
+        rows += onPage;
+        if (onPage < 50)
+            break;
+    }
+    sqlite3_finalize(page);
+    return rows;
+}
+
+void pageThroughJob(benchmark::State& state, bool backwards, bool filtered)
+{
+    const int n = static_cast<int>(state.range(0));
+    const int rounds = 5;
+    FilledT filled(n);
+    for (auto _ : state)
+    {
+        double plain = 0;
+        double storage = 0;
+        int rows = 0;
+        int seen = 0;
+        for (int round = 0; round < rounds; ++round)
+        {
+            auto t0 = ClockT::now();
+            rows = plainPaging(filled.db, backwards, filtered);
+            const double plainRound = msSince(t0);
+            t0 = ClockT::now();
+            FSItemIteratorC it;
+            if (filtered)
+                addPointTypes(it);
+            it.setWrapAround(false);
+            seen = 0;
+            for (bool on = it.start(backwards); on; on = backwards ? it.previous() : it.next())
+                ++seen;
+            const double storageRound = msSince(t0);
+            plain = round == 0 || plainRound < plain ? plainRound : plain;
+            storage = round == 0 || storageRound < storage ? storageRound : storage;
+        }
+        report(state, storage, plain);
         state.counters["rows"] = seen;
+        state.counters["ns_per_row"] = seen > 0 ? storage * 1e6 / seen : 0;
         if (seen != rows)
             state.SkipWithError("row counts differ");
     }
 }
 
+void BM_PageForward(benchmark::State& state)
+{
+    pageThroughJob(state, false, false);
+}
+
+void BM_PageBackward(benchmark::State& state)
+{
+    pageThroughJob(state, true, false);
+}
+
+void BM_PageForwardFiltered(benchmark::State& state)
+{
+    pageThroughJob(state, false, true);
+}
+
+void BM_PageBackwardFiltered(benchmark::State& state)
+{
+    pageThroughJob(state, true, true);
+}
+
 } // namespace
 
-BENCHMARK(BM_InsertPerRecord)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InsertPerRecord)->Arg(1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InsertOneTransaction)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindPointId)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PageThroughJob)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LookupRecords)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageForward)->Arg(10000)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageBackward)->Arg(10000)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageForwardFiltered)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageBackwardFiltered)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);

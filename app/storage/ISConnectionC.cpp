@@ -2,9 +2,87 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <new>
 
 #include "platform/ClockC.h"
+
+namespace
+{
+
+enum StatementKindT
+{
+    KIND_OTHER,  // run once, not kept (pragmas and the like)
+    KIND_ROWS,   // a query, row change or transaction statement: kept for reuse
+    KIND_SCHEMA, // changes what kept statements refer to: drops them first
+};
+
+bool startsWithWord(const char* text, const char* end, const char* word)
+{
+    for (; *word != '\0'; ++word, ++text)
+    {
+        if (text >= end || std::toupper(static_cast<unsigned char>(*text)) != *word)
+            return false;
+    }
+    return text >= end || !std::isalnum(static_cast<unsigned char>(*text));
+}
+
+// The kind of the statement at the start of the text, by its first word.
+StatementKindT kindOf(const char* text, const char* end)
+{
+    while (text < end && std::isspace(static_cast<unsigned char>(*text)))
+        ++text;
+    for (const char* word : {"SELECT", "INSERT", "UPDATE", "DELETE", "REPLACE", "WITH", "BEGIN", "COMMIT", "END",
+                             "ROLLBACK"})
+    {
+        if (startsWithWord(text, end, word))
+            return KIND_ROWS;
+    }
+    for (const char* word : {"ATTACH", "DETACH", "CREATE", "DROP", "ALTER", "ANALYZE", "VACUUM"})
+    {
+        if (startsWithWord(text, end, word))
+            return KIND_SCHEMA;
+    }
+    return KIND_OTHER;
+}
+
+bool onlyBlanks(const char* text, const char* end)
+{
+    for (; text < end; ++text)
+    {
+        if (!std::isspace(static_cast<unsigned char>(*text)) && *text != ';')
+            return false;
+    }
+    return true;
+}
+
+void bindValues(sqlite3_stmt* statement, const ISConnectionC::ValuesT& values)
+{
+    int index = 1;
+    for (const ISBindValueT& v : values)
+    {
+        switch (v.kind)
+        {
+        case ISBindValueT::KIND_INT:
+            sqlite3_bind_int64(statement, index, v.intValue);
+            break;
+        case ISBindValueT::KIND_DOUBLE:
+            sqlite3_bind_double(statement, index, v.doubleValue);
+            break;
+        case ISBindValueT::KIND_TEXT:
+            sqlite3_bind_text(statement, index, v.text.data(), static_cast<int>(v.text.size()), SQLITE_STATIC);
+            break;
+        case ISBindValueT::KIND_BLOB:
+            sqlite3_bind_blob(statement, index, v.blob, v.blobLength, SQLITE_STATIC);
+            break;
+        default:
+            break;
+        }
+        ++index;
+    }
+}
+
+} // namespace
 
 ISConnectionC::~ISConnectionC()
 {
@@ -35,6 +113,7 @@ bool ISConnectionC::open(const std::string& hostPath, std::string* error)
 
 void ISConnectionC::close()
 {
+    dropKept();
     if (m_db != nullptr)
     {
         // Statements still held by result holders keep the handle alive
@@ -42,6 +121,44 @@ void ISConnectionC::close()
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
+}
+
+void ISConnectionC::dropKept()
+{
+    for (auto& entry : m_kept)
+        entry.second->drop();
+    m_kept.clear();
+}
+
+std::shared_ptr<ISStatementT> ISConnectionC::findKept(std::string_view sql)
+{
+    const auto found = m_kept.find(sql);
+    if (found == m_kept.end() || found->second->busy)
+        return nullptr;
+    return found->second;
+}
+
+std::shared_ptr<ISStatementT> ISConnectionC::keep(std::string_view sql, sqlite3_stmt* statement)
+{
+    if (m_kept.find(sql) != m_kept.end())
+        return nullptr; // the kept one is in use: this one runs once
+    if (m_kept.size() >= MAX_KEPT)
+    {
+        for (auto it = m_kept.begin(); it != m_kept.end();)
+        {
+            if (it->second->busy)
+            {
+                ++it;
+                continue;
+            }
+            it->second->drop();
+            it = m_kept.erase(it);
+        }
+    }
+    auto kept = std::make_shared<ISStatementT>();
+    kept->statement = statement;
+    m_kept.emplace(std::string(sql), kept);
+    return kept;
 }
 
 void ISConnectionC::setError(std::string* error, const char* text) const
@@ -80,82 +197,83 @@ int ISConnectionC::runText(std::string_view sql, const ValuesT* values, ISResult
     int last = RC_DONE;
     while (text < end)
     {
+        const StatementKindT kind = kindOf(text, end);
+        if (kind == KIND_SCHEMA)
+            dropKept();
+        // Only a text that is one statement as a whole is kept under it.
+        const bool keepable = kind == KIND_ROWS && text == sql.data();
         int busyCount = 0;
         int schemaCount = 0;
         const char* tail = end;
         for (;;)
         {
+            std::shared_ptr<ISStatementT> kept = keepable ? findKept(sql) : nullptr;
             sqlite3_stmt* statement = nullptr;
-            int rc = sqlite3_prepare_v2(m_db, text, static_cast<int>(end - text), &statement, &tail);
-            if (rc == SQLITE_SCHEMA)
+            if (kept != nullptr)
             {
-                sqlite3_finalize(statement);
-                if (++schemaCount >= 3)
+                statement = kept->statement;
+                tail = end;
+            }
+            else
+            {
+                int rc = sqlite3_prepare_v2(m_db, text, static_cast<int>(end - text), &statement, &tail);
+                if (rc == SQLITE_SCHEMA)
+                {
+                    sqlite3_finalize(statement);
+                    if (++schemaCount >= 3)
+                    {
+                        setError(error, sqlite3_errmsg(m_db));
+                        return rc;
+                    }
+                    continue;
+                }
+                if (rc != SQLITE_OK)
                 {
                     setError(error, sqlite3_errmsg(m_db));
+                    sqlite3_finalize(statement);
                     return rc;
                 }
-                continue;
+                if (statement == nullptr)
+                    break; // blanks or a comment only
+                if (keepable && onlyBlanks(tail, end))
+                    kept = keep(sql, statement);
             }
-            if (rc != SQLITE_OK)
-            {
-                setError(error, sqlite3_errmsg(m_db));
-                sqlite3_finalize(statement);
-                return rc;
-            }
-            if (statement == nullptr)
-                break; // blanks or a comment only
+            // A kept statement goes back reset; another one is finalised.
+            const auto letGo = [&kept, statement]() {
+                if (kept != nullptr)
+                    kept->release();
+                else
+                    sqlite3_finalize(statement);
+            };
 
             if (values != nullptr)
-            {
-                int index = 1;
-                for (const ISBindValueT& v : *values)
-                {
-                    switch (v.kind)
-                    {
-                    case ISBindValueT::KIND_INT:
-                        sqlite3_bind_int64(statement, index, v.intValue);
-                        break;
-                    case ISBindValueT::KIND_DOUBLE:
-                        sqlite3_bind_double(statement, index, v.doubleValue);
-                        break;
-                    case ISBindValueT::KIND_TEXT:
-                        sqlite3_bind_text(statement, index, v.text.data(), static_cast<int>(v.text.size()),
-                                          SQLITE_STATIC);
-                        break;
-                    case ISBindValueT::KIND_BLOB:
-                        sqlite3_bind_blob(statement, index, v.blob, v.blobLength, SQLITE_STATIC);
-                        break;
-                    default:
-                        break;
-                    }
-                    ++index;
-                }
-            }
+                bindValues(statement, *values);
 
             const bool wasAutocommit = sqlite3_get_autocommit(m_db) != 0;
-            rc = sqlite3_step(statement);
+            int rc = sqlite3_step(statement);
             if (wasAutocommit && sqlite3_get_autocommit(m_db) == 0)
                 m_changesAtBegin = sqlite3_total_changes64(m_db);
 
             if (rc == SQLITE_ROW)
             {
-                if (result != nullptr)
-                    result->take(statement);
+                if (result == nullptr)
+                    letGo();
+                else if (kept != nullptr)
+                    result->take(kept);
                 else
-                    sqlite3_finalize(statement);
+                    result->take(statement);
                 last = RC_ROW;
                 break;
             }
             if (rc == SQLITE_DONE)
             {
-                sqlite3_finalize(statement);
+                letGo();
                 last = RC_DONE;
                 break;
             }
             if (rc == SQLITE_BUSY)
             {
-                sqlite3_finalize(statement);
+                letGo();
                 if (++busyCount > BUSY_RETRIES)
                 {
                     setError(error, sqlite3_errmsg(m_db));
@@ -168,12 +286,12 @@ int ISConnectionC::runText(std::string_view sql, const ValuesT* values, ISResult
             if (rc == SQLITE_ERROR || rc == SQLITE_MISUSE)
             {
                 setError(error, sqlite3_errmsg(m_db));
-                sqlite3_finalize(statement);
+                letGo();
                 return rc;
             }
             // Constraint failures and the like: reported, the text goes on.
             setError(error, sqlite3_errmsg(m_db));
-            sqlite3_finalize(statement);
+            letGo();
             last = rc;
             break;
         }

@@ -1,16 +1,28 @@
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "app/storage/ISBindValueT.h"
 #include "app/storage/ISResultT.h"
+#include "app/storage/ISStatementT.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // One SQLite connection of the job storage; the only place where the
 // storage calls SQLite. Every outcome is an SQLite result code.
+//
+// Statement texts that hold a single query, row change or transaction
+// statement (SELECT, INSERT, UPDATE, DELETE, BEGIN, COMMIT, ROLLBACK) are
+// prepared once and kept under their text, so a text that names an
+// attached job is kept for that job; values are always bound.
+// Attaching, detaching, any schema statement and closing drop every kept
+// statement.
 class ISConnectionC
 {
 public:
@@ -25,6 +37,8 @@ public:
     // A statement that stays busy is retried after a pause this many times.
     static constexpr int BUSY_RETRIES = 100;
     static constexpr uint32_t BUSY_PAUSE_MS = 200;
+    // Kept statements at most; beyond, the idle ones are dropped.
+    static constexpr size_t MAX_KEPT = 96;
 
     using ValuesT = std::vector<ISBindValueT>;
 
@@ -61,10 +75,27 @@ public:
     // The open transaction has changed rows since it began.
     bool transactionHasChanges() const;
 
+    // Statements kept for reuse (for tests and diagnostics).
+    size_t keptCount() const { return m_kept.size(); }
+    // Drops every kept statement; the ones a holder still stands on are
+    // finalised when it lets go.
+    void dropKept();
+
 private:
+    struct TextHashT
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    using KeptMapT = std::unordered_map<std::string, std::shared_ptr<ISStatementT>, TextHashT, std::equal_to<>>;
+
     int runText(std::string_view sql, const ValuesT* values, ISResultT* result, std::string* error);
     void setError(std::string* error, const char* text) const;
+    // A kept statement for the whole text that no holder stands on, else null.
+    std::shared_ptr<ISStatementT> findKept(std::string_view sql);
+    std::shared_ptr<ISStatementT> keep(std::string_view sql, sqlite3_stmt* statement);
 
     sqlite3* m_db = nullptr;
     int64_t m_changesAtBegin = 0;
+    KeptMapT m_kept;
 };

@@ -336,6 +336,9 @@ bool ISDatabaseC::attachLocked(const std::string& file, const std::string& alias
 bool ISDatabaseC::verifyJobSchema(std::string* name, int& contentType, bool nameGiven)
 {
     setPragma(m_prefix + "cache_size", std::to_string(JOB_CACHE_PAGES));
+    // A pragma without a schema name reaches only the main database: each
+    // job file gets its own.
+    setPragma(m_prefix + "synchronous", "1");
     const bool hasInfo = tableExists(TABLE_INFO);
     const bool hasMain = tableExists(TABLE_MAIN);
     const bool hasCount = tableExists(TABLE_COUNT);

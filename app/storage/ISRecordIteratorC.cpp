@@ -1,5 +1,6 @@
 #include "app/storage/ISRecordIteratorC.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "app/storage/FSStorageC.h"
@@ -146,6 +147,7 @@ bool ISRecordIteratorC::collectJobs()
         m_jobs.push_back(job);
         rc = result.next();
     }
+    m_nullText.assign(m_jobs.size(), -1);
     return !m_jobs.empty();
 }
 
@@ -180,6 +182,7 @@ void ISRecordIteratorC::buildWhere()
         conditions += "fs_flag1=? ";
         m_values.push_back(ISBindValueT::ofInt(m_flagValue));
     }
+    m_conditions = conditions;
     const std::string& alias = m_jobs[m_currentJob].alias;
     if (!conditions.empty())
         m_clause = "FROM " + alias + ".fs_main WHERE " + conditions + getOrderBy();
@@ -262,9 +265,15 @@ bool ISRecordIteratorC::start()
     if (storage()->isOpenFailed())
         return false;
     m_values.clear();
-    if (!count())
-        return false;
-    return fetchRows();
+    // The count and the first page read the job files in one transaction:
+    // taking and checking a file's lock for each statement costs more than
+    // the reading. A caller's transaction is used as it is.
+    ISConnectionC& c = connection();
+    const bool own = !c.isInTransaction() && c.exec("BEGIN") == ISConnectionC::RC_OK;
+    const bool ok = count() && fetchRows();
+    if (own && c.isInTransaction())
+        c.exec("COMMIT");
+    return ok;
 }
 
 bool ISRecordIteratorC::fetchRows()
@@ -280,40 +289,203 @@ bool ISRecordIteratorC::isLoaded(int position) const
     return e.key >= 0 && e.type != 0;
 }
 
+bool ISRecordIteratorC::textOrder() const
+{
+    return m_sortOn && m_sortKey == SORT_TEXTID;
+}
+
+bool ISRecordIteratorC::descending() const
+{
+    return m_sortOn && m_sortDirection == SORT_DESC;
+}
+
+bool ISRecordIteratorC::oneItemType() const
+{
+    if (!m_itemTypesOn || m_itemTypes.empty())
+        return false;
+    return std::all_of(m_itemTypes.begin(), m_itemTypes.end(), [this](uint8_t t) { return t == m_itemTypes[0]; });
+}
+
+std::string ISRecordIteratorC::fromClause(size_t index, bool text) const
+{
+    std::string from = text ? "fs_recid, fs_itemtype, fs_textid FROM " : "fs_recid, fs_itemtype FROM ";
+    from += m_jobs[index].alias + ".fs_main ";
+    // Several item types in record-id order: an index on the type would
+    // gather and sort every remaining row for each page; the row ids in
+    // order with the filter read each row once.
+    if (!textOrder() && m_itemTypesOn && !oneItemType() && !m_textIdOn)
+        from += "NOT INDEXED ";
+    return from;
+}
+
+std::string ISRecordIteratorC::orderBy(bool up) const
+{
+    const char* dir = up ? "ASC" : "DESC";
+    std::string order = "ORDER BY ";
+    if (textOrder())
+    {
+        order += std::string("fs_textid ") + dir + ", ";
+        if (!oneItemType())
+            order += std::string("fs_itemtype ") + dir + ", ";
+    }
+    else if (m_sortOn && m_sortKey == SORT_JOB)
+    {
+        order += std::string("fs_job ") + dir + ", "; // fs_main has no such column: the query fails as before
+    }
+    return order + "fs_recid " + dir + " ";
+}
+
+void ISRecordIteratorC::appendKeyset(std::string& sql, ISConnectionC::ValuesT& values, bool up,
+                                     const AnchorT& anchor)
+{
+    const char* op = up ? " > " : " < ";
+    if (!textOrder())
+    {
+        sql += std::string("fs_recid") + op + "? ";
+        values.push_back(ISBindValueT::ofInt(static_cast<int32_t>(anchor.rowId)));
+        return;
+    }
+    // With one item type the type is the same in every row and the row
+    // values match the index on type and text id.
+    const bool one = oneItemType();
+    const std::string ties = one ? "fs_recid" : "( fs_itemtype, fs_recid )";
+    const std::string tieValues = one ? "?" : "( ?, ? )";
+    if (anchor.textNull)
+    {
+        // NULL text ids come first going up.
+        sql += up ? "( fs_textid IS NOT NULL OR " + ties + " > " + tieValues + " ) "
+                  : "( fs_textid IS NULL AND " + ties + " < " + tieValues + " ) ";
+    }
+    else
+    {
+        const std::string all = one ? "( fs_textid, fs_recid )" : "( fs_textid, fs_itemtype, fs_recid )";
+        const std::string allValues = one ? "( ?, ? )" : "( ?, ?, ? )";
+        if (!up && hasNullText(m_currentJob))
+            sql += "( " + all + op + allValues + " OR fs_textid IS NULL ) ";
+        else
+            sql += all + op + allValues + " ";
+        values.push_back(ISBindValueT::ofText(anchor.text));
+    }
+    if (!one)
+        values.push_back(ISBindValueT::ofInt(anchor.itemType));
+    values.push_back(ISBindValueT::ofInt(static_cast<int32_t>(anchor.rowId)));
+}
+
+bool ISRecordIteratorC::hasNullText(size_t index)
+{
+    if (index >= m_nullText.size())
+        return true;
+    if (m_nullText[index] < 0)
+    {
+        std::string sql = "SELECT 1 FROM " + m_jobs[index].alias + ".fs_main WHERE ";
+        if (!m_conditions.empty())
+            sql += m_conditions + "AND ";
+        sql += "fs_textid IS NULL LIMIT 1";
+        ISResultT result;
+        const int rc = connection().query(sql, &m_values, result);
+        m_nullText[index] = rc == ISConnectionC::RC_DONE || rc == ISConnectionC::RC_OK ? 0 : 1;
+    }
+    return m_nullText[index] != 0;
+}
+
+bool ISRecordIteratorC::readAnchor(size_t index, int position, AnchorT& anchor)
+{
+    const FSRecordRefT& e = m_cache[static_cast<size_t>(position)];
+    anchor.rowId = e.rowId();
+    anchor.itemType = e.type;
+    if (!textOrder())
+        return true;
+    // The text id is read again from the row, so the page continues where
+    // the row stands now.
+    ISConnectionC::ValuesT values{ISBindValueT::ofInt(e.rowId())};
+    ISResultT result;
+    if (connection().query("SELECT fs_textid, fs_itemtype FROM " + m_jobs[index].alias + ".fs_main WHERE fs_recid=?",
+                           &values, result) != ISConnectionC::RC_ROW)
+        return false;
+    anchor.textNull = result.isNull(0);
+    anchor.text = result.getText(0);
+    anchor.itemType = result.getInt(1);
+    return true;
+}
+
+int ISRecordIteratorC::fill(size_t index, int at, bool backwards, int limit, int anchorPosition, int skip)
+{
+    const JobEntryT& job = m_jobs[index];
+    const int end = job.first + job.count;
+    const bool text = textOrder();
+    // The list goes up the sort columns unless it is descending.
+    const bool up = descending() == backwards;
+    ISConnectionC::ValuesT values = m_values;
+    AnchorT anchor;
+    if (anchorPosition >= 0 && !readAnchor(index, anchorPosition, anchor))
+    {
+        // The anchor row is gone: counted from the job's end instead.
+        anchorPosition = -1;
+        skip = backwards ? end - 1 - at : at - job.first;
+    }
+    m_pageQuery = "SELECT " + fromClause(index, text);
+    if (!m_conditions.empty() || anchorPosition >= 0)
+        m_pageQuery += "WHERE ";
+    m_pageQuery += m_conditions;
+    if (anchorPosition >= 0)
+    {
+        if (!m_conditions.empty())
+            m_pageQuery += "AND ";
+        appendKeyset(m_pageQuery, values, up, anchor);
+    }
+    m_pageQuery += orderBy(up) + "LIMIT ? OFFSET ?";
+    values.push_back(ISBindValueT::ofInt(limit));
+    values.push_back(ISBindValueT::ofInt(skip));
+
+    ISResultT result;
+    int rc = connection().query(m_pageQuery, &values, result);
+    int filled = 0;
+    for (int p = at; rc == ISConnectionC::RC_ROW && filled < limit && p >= job.first && p < end;
+         p += backwards ? -1 : 1)
+    {
+        m_cache[static_cast<size_t>(p)] =
+            FSRecordRefT::make(job.jobId, result.getInt64(0), static_cast<uint8_t>(result.getInt(1)));
+        ++filled;
+        rc = result.next();
+    }
+    return filled;
+}
+
 bool ISRecordIteratorC::loadPage(int position)
 {
     const bool backwards = position < 0;
-    int p = backwards ? -position : position;
+    const int p = backwards ? -position : position;
     if (p >= static_cast<int>(m_cache.size()))
         return false;
     const size_t index = jobIndexOf(m_cache[static_cast<size_t>(p)].jobId());
     if (index >= m_jobs.size() || !selectJob(index))
         return false;
     const JobEntryT& job = m_jobs[index];
-    if (backwards)
-        p = p - (PAGE_SIZE - 1) >= job.first ? p - (PAGE_SIZE - 1) : job.first;
-
-    if (p == 0 && job.count < WHOLE_JOB_LIMIT)
-    {
-        m_pageQuery = "SELECT fs_recid, fs_itemtype " + m_clause + ";";
-    }
-    else
-    {
-        const int offset = p - job.first;
-        m_pageQuery = "SELECT fs_recid, fs_itemtype " + m_clause + "LIMIT 50" +
-                      (offset > 0 ? " OFFSET " + std::to_string(offset) : std::string()) + ";";
-    }
-    ISResultT result;
-    int rc = connection().query(m_pageQuery, &m_values, result);
-    if (rc != ISConnectionC::RC_ROW)
-        return p != job.first;
     const int end = job.first + job.count;
-    for (int at = p; rc == ISConnectionC::RC_ROW && at < end; ++at)
+
+    // The page continues from the nearest loaded entry of the job on the
+    // side it comes from (normally the neighbour); the rows between, or
+    // those from the job's start or end, are skipped.
+    if (!backwards)
     {
-        m_cache[static_cast<size_t>(at)] =
-            FSRecordRefT::make(job.jobId, result.getInt64(0), static_cast<uint8_t>(result.getInt(1)));
-        rc = result.next();
+        const int limit = p == 0 && job.count < WHOLE_JOB_LIMIT ? job.count : std::min(PAGE_SIZE, end - p);
+        int anchor = p - 1;
+        while (anchor >= job.first && !isLoaded(anchor))
+            --anchor;
+        const bool anchored = anchor >= job.first;
+        const int skip = anchored ? p - anchor - 1 : p - job.first;
+        if (fill(index, p, false, limit, anchored ? anchor : -1, skip) == 0)
+            return p != job.first;
+        return true;
     }
+    const int start = p - (PAGE_SIZE - 1) >= job.first ? p - (PAGE_SIZE - 1) : job.first;
+    int anchor = p + 1;
+    while (anchor < end && !isLoaded(anchor))
+        ++anchor;
+    const bool anchored = anchor < end;
+    const int skip = anchored ? anchor - p - 1 : end - 1 - p;
+    if (fill(index, p, true, p - start + 1, anchored ? anchor : -1, skip) == 0)
+        return start != job.first;
     return true;
 }
 
@@ -379,11 +551,86 @@ bool ISRecordIteratorC::getCurrent(FSRecordRefT& ref) const
     return isLoaded(m_cursor);
 }
 
+int ISRecordIteratorC::findRow(size_t index, int64_t rowId, bool exact, AnchorT& row)
+{
+    const bool text = textOrder();
+    ISConnectionC::ValuesT values = m_values;
+    std::string sql = "SELECT " + fromClause(index, text) + "WHERE ";
+    if (!m_conditions.empty())
+        sql += m_conditions + "AND ";
+    sql += exact ? "fs_recid=? " : "fs_recid>=? " + orderBy(!descending()) + "LIMIT 1";
+    values.push_back(ISBindValueT::ofInt(static_cast<int32_t>(rowId)));
+    ISResultT result;
+    const int rc = connection().query(sql, &values, result);
+    if (rc != ISConnectionC::RC_ROW)
+        return rc == ISConnectionC::RC_OK ? 0 : -1;
+    row.rowId = result.getInt64(0);
+    row.itemType = result.getInt(1);
+    row.textNull = text && result.isNull(2);
+    row.text = text ? result.getText(2) : "";
+    return 1;
+}
+
+int ISRecordIteratorC::positionOf(size_t index, const AnchorT& row)
+{
+    ISConnectionC::ValuesT values = m_values;
+    std::string sql = "SELECT COUNT(*) FROM " + m_jobs[index].alias + ".fs_main WHERE ";
+    if (!m_conditions.empty())
+        sql += m_conditions + "AND ";
+    // The rows before it in the list are those after it going the other way.
+    appendKeyset(sql, values, descending(), row);
+    ISResultT result;
+    if (connection().query(sql, &values, result) != ISConnectionC::RC_ROW)
+        return -1;
+    return result.getInt(0);
+}
+
+int ISRecordIteratorC::seekStart(int32_t key, bool exact)
+{
+    if (key < 0)
+        return exact ? m_total : 0;
+    const int keyJob = key >> FSRecordRefT::ROW_BITS;
+    const int64_t rowId = key & FSRecordRefT::ROW_MASK;
+    // Every key of a job lies between (job id << 23) and the next job's.
+    for (size_t j = 0; j < m_jobs.size(); ++j)
+    {
+        const JobEntryT& job = m_jobs[j];
+        if (job.count == 0)
+            continue;
+        if (job.jobId == keyJob)
+        {
+            AnchorT row;
+            if (!selectJob(j))
+                return 0;
+            const int found = findRow(j, rowId, exact, row);
+            if (found < 0)
+                return 0; // the walk from the start decides
+            const int at = found > 0 ? positionOf(j, row) : job.count;
+            if (at < 0)
+                return 0;
+            if (at < job.count)
+            {
+                const int position = job.first + at;
+                m_cache[static_cast<size_t>(position)] =
+                    FSRecordRefT::make(job.jobId, row.rowId, static_cast<uint8_t>(row.itemType));
+                return position;
+            }
+            if (exact)
+                return m_total;
+            continue; // none at or above it in this job: the next job's first
+        }
+        if (!exact && job.jobId > keyJob)
+            return job.first;
+    }
+    return m_total;
+}
+
 bool ISRecordIteratorC::seek(int32_t key, bool exact, bool below)
 {
     if (m_total == 0)
         return false;
-    for (int i = 0; i < m_total; ++i)
+    // The walk starts where the key stands instead of at the first entry.
+    for (int i = seekStart(key, exact); i < m_total; ++i)
     {
         if (!ensureLoaded(i, false))
             continue; // a row deleted since the count
@@ -399,6 +646,8 @@ bool ISRecordIteratorC::seek(int32_t key, bool exact, bool below)
         else if (k >= key)
         {
             m_cursor = below ? (i > 0 ? i - 1 : 0) : i;
+            if (below && i > 0)
+                ensureLoaded(m_cursor, true);
             return true;
         }
     }

@@ -12,6 +12,13 @@ namespace IndexedStorage
 // Selects rows of fs_main over one or several jobs and yields their
 // references. The matches are counted from the count table where it can,
 // and the references are read 50 at a time where the cursor goes.
+//
+// Pages are read by key, never by offset: a page continues after (or,
+// backwards, before) the loaded entry next to it, so a page costs the same
+// anywhere in a large job. The order is total: record id, or text id then
+// item type then record id (all descending when the sort is); without a
+// sort, record id ascending. Only a page far from every loaded entry, and
+// a seek, count the rows before it once.
 class ISRecordIteratorC : public ISRowIteratorC
 {
 public:
@@ -73,11 +80,43 @@ public:
     static std::string toGlob(const char* pattern, int mode);
 
 private:
+    // The sort values of one row, where a page continues.
+    struct AnchorT
+    {
+        int64_t rowId = 0;
+        int itemType = 0;
+        bool textNull = false;
+        std::string text;
+    };
+
     void buildWhere();
     bool selectJob(size_t index);
     size_t jobIndexOf(int jobId) const;
     bool isLoaded(int position) const;
     bool ensureLoaded(int position, bool backwards);
+
+    bool textOrder() const;
+    bool descending() const;
+    bool oneItemType() const;
+    // The rows of the current job, with the filter, that come after the
+    // anchor going up (down) the sort columns.
+    void appendKeyset(std::string& sql, ISConnectionC::ValuesT& values, bool up, const AnchorT& anchor);
+    std::string fromClause(size_t index, bool text) const;
+    std::string orderBy(bool up) const;
+    bool readAnchor(size_t index, int position, AnchorT& anchor);
+    bool hasNullText(size_t index);
+    // Fills the cache from position at on (backwards: down), at most limit
+    // entries within the job, with the rows after the anchor entry (or the
+    // job's start or end when anchorPosition is negative), skipping skip
+    // rows first. The number of entries filled.
+    int fill(size_t index, int at, bool backwards, int limit, int anchorPosition, int skip);
+    // 1 when the job holds a matching row with this row id (or, not exact,
+    // at or above it, the first in list order), 0 when not, -1 on failure.
+    int findRow(size_t index, int64_t rowId, bool exact, AnchorT& row);
+    // The row's place in the job's part of the list; -1 on failure.
+    int positionOf(size_t index, const AnchorT& row);
+    // Where the seek's walk starts, the entry there loaded when known.
+    int seekStart(int32_t key, bool exact);
 
     bool m_jobNameOn = false;
     std::string m_jobName;
@@ -99,6 +138,8 @@ private:
     int m_cursor = 0;
     std::string m_pageQuery;
     std::string m_clause;
+    std::string m_conditions;
+    std::vector<int8_t> m_nullText; // per job: -1 not asked yet
 };
 
 } // namespace IndexedStorage

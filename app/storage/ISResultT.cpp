@@ -13,6 +13,16 @@ void ISResultT::take(sqlite3_stmt* statement)
     m_statement = statement;
 }
 
+void ISResultT::take(std::shared_ptr<ISStatementT> kept)
+{
+    close();
+    if (kept == nullptr)
+        return;
+    kept->busy = true;
+    m_statement = kept->statement;
+    m_kept = std::move(kept);
+}
+
 int ISResultT::next()
 {
     if (m_statement == nullptr)
@@ -72,9 +82,14 @@ int ISResultT::getBlobLength(int column) const
 
 void ISResultT::close()
 {
-    if (m_statement != nullptr)
+    if (m_kept != nullptr)
+    {
+        m_kept->release();
+        m_kept.reset();
+    }
+    else if (m_statement != nullptr)
     {
         sqlite3_finalize(m_statement);
-        m_statement = nullptr;
     }
+    m_statement = nullptr;
 }

@@ -1,10 +1,15 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+
+#include "app/storage/ISStatementT.h"
 
 struct sqlite3_stmt;
 
 // Holds at most one prepared statement that stands on a result row. Taking
-// a new statement, closing or destroying the holder finalises the old one.
+// a new statement, closing or destroying the holder lets go of the old one:
+// a statement of its own is finalised, one kept by the connection is reset
+// and handed back.
 class ISResultT
 {
 public:
@@ -15,6 +20,8 @@ public:
 
     // Takes over a statement positioned on a row.
     void take(sqlite3_stmt* statement);
+    // Borrows a kept statement positioned on a row (marked busy).
+    void take(std::shared_ptr<ISStatementT> kept);
     bool hasStatement() const { return m_statement != nullptr; }
 
     // 100 on the next row, 101 when there are no more, else the failing code.
@@ -33,4 +40,5 @@ public:
 
 private:
     sqlite3_stmt* m_statement = nullptr;
+    std::shared_ptr<ISStatementT> m_kept;
 };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/storage/ISConnectionC.h"
+#include "support/TempRootC.h"
 
 namespace
 {
@@ -91,6 +92,130 @@ TEST(ISConnection, OpenRefusesAnEmptyPathAndAFolder)
     EXPECT_FALSE(c.isOpen());
     EXPECT_FALSE(c.open("/proc/nonexistent-folder/x.db", &error));
     EXPECT_FALSE(error.empty());
+}
+
+// A query or row change is prepared once and run again with the new values;
+// a parameter the new values leave out is NULL again, not the old value.
+TEST(ISConnection, KeepsStatementsAndBindsEachRunAfresh)
+{
+    ISConnectionC c;
+    ASSERT_TRUE(c.open(":memory:"));
+    ASSERT_EQ(c.exec("CREATE TABLE t ( i INTEGER, s TEXT );"), 0);
+    EXPECT_EQ(c.keptCount(), 0u);
+    for (int i = 0; i < 5; ++i)
+    {
+        ISConnectionC::ValuesT values{ISBindValueT::ofInt(i), ISBindValueT::ofText("v" + std::to_string(i))};
+        if (i == 3)
+            values.pop_back();
+        ASSERT_EQ(c.executeWith("INSERT INTO t VALUES( ?, ? );", values), 0);
+    }
+    EXPECT_EQ(c.keptCount(), 1u);
+
+    const std::string select = "SELECT s FROM t WHERE i=?;";
+    for (int i = 0; i < 5; ++i)
+    {
+        ISResultT r;
+        ISConnectionC::ValuesT values{ISBindValueT::ofInt(i)};
+        ASSERT_EQ(c.query(select, &values, r), 100) << i;
+        EXPECT_EQ(r.isNull(0), i == 3) << i;
+        if (i != 3)
+        {
+            EXPECT_EQ(std::string(r.getText(0)), "v" + std::to_string(i));
+        }
+    }
+    // Without values the parameter is NULL: nothing matches.
+    ISResultT none;
+    EXPECT_EQ(c.query(select, nullptr, none), 0);
+    EXPECT_EQ(c.keptCount(), 2u);
+
+    // Several statements in one text run once each and are not kept.
+    EXPECT_EQ(c.exec("UPDATE t SET s='x' WHERE i=0; UPDATE t SET s='y' WHERE i=1;"), 0);
+    EXPECT_EQ(c.keptCount(), 2u);
+    // A failing statement leaves nothing behind.
+    EXPECT_EQ(c.exec("SELECT nothing FROM t;"), 1);
+    EXPECT_EQ(c.keptCount(), 2u);
+}
+
+// A holder that stands on a kept statement has it to itself: the same text
+// run meanwhile gets a statement of its own, and the rows of both stay apart.
+TEST(ISConnection, AKeptStatementInUseIsNotHandedOutTwice)
+{
+    ISConnectionC c;
+    ASSERT_TRUE(c.open(":memory:"));
+    ASSERT_EQ(c.exec("CREATE TABLE t ( i INTEGER ); INSERT INTO t VALUES(1); INSERT INTO t VALUES(2); "
+                     "INSERT INTO t VALUES(3);"),
+              0);
+    const std::string select = "SELECT i FROM t WHERE i>=? ORDER BY i;";
+    ISConnectionC::ValuesT from1{ISBindValueT::ofInt(1)};
+    ISConnectionC::ValuesT from2{ISBindValueT::ofInt(2)};
+    ISResultT outer;
+    ASSERT_EQ(c.query(select, &from1, outer), 100);
+    EXPECT_EQ(outer.getInt(0), 1);
+    {
+        ISResultT inner;
+        ASSERT_EQ(c.query(select, &from2, inner), 100);
+        EXPECT_EQ(inner.getInt(0), 2);
+        EXPECT_EQ(outer.next(), 100);
+        EXPECT_EQ(outer.getInt(0), 2);
+        EXPECT_EQ(inner.next(), 100);
+        EXPECT_EQ(inner.getInt(0), 3);
+    }
+    EXPECT_EQ(outer.next(), 100);
+    EXPECT_EQ(outer.getInt(0), 3);
+    EXPECT_EQ(outer.next(), 101);
+    outer.close();
+    // Back in the connection, reset: it runs again from the start.
+    ASSERT_EQ(c.query(select, &from2, outer), 100);
+    EXPECT_EQ(outer.getInt(0), 2);
+    EXPECT_EQ(c.keptCount(), 1u);
+}
+
+// Attaching, detaching and schema statements drop the kept statements, so a
+// text naming an alias reads the file attached under it now; a holder still
+// standing on a dropped statement, even past the close, lets go safely.
+TEST(ISConnection, AttachDetachSchemaAndCloseDropKeptStatements)
+{
+    TempRootC root;
+    ASSERT_TRUE(root.valid());
+    const std::string a = root.host("a.db");
+    const std::string b = root.host("b.db");
+    for (const auto& [file, value] : {std::pair{a, 1}, std::pair{b, 2}})
+    {
+        ISConnectionC build;
+        ASSERT_TRUE(build.open(file));
+        ASSERT_EQ(build.exec("CREATE TABLE t ( i INTEGER ); INSERT INTO t VALUES(" + std::to_string(value) + ");"), 0);
+    }
+    ISConnectionC c;
+    ASSERT_TRUE(c.open(":memory:"));
+    const auto attach = [&c](const std::string& file) {
+        return c.executeWith("ATTACH ? AS ?",
+                             ISConnectionC::ValuesT{ISBindValueT::ofText(file), ISBindValueT::ofText("_job01")});
+    };
+    const auto value = [&c]() {
+        ISResultT r;
+        return c.query("SELECT i FROM _job01.t;", nullptr, r) == 100 ? r.getInt(0) : -1;
+    };
+    ASSERT_EQ(attach(a), 0);
+    EXPECT_EQ(value(), 1);
+    EXPECT_EQ(c.keptCount(), 1u);
+    ASSERT_EQ(c.exec("DETACH _job01"), 0);
+    EXPECT_EQ(c.keptCount(), 0u);
+    ASSERT_EQ(attach(b), 0);
+    EXPECT_EQ(value(), 2);
+
+    EXPECT_EQ(value(), 2);
+    EXPECT_EQ(c.keptCount(), 1u);
+    ASSERT_EQ(c.exec("CREATE TABLE _job01.u ( j INTEGER );"), 0);
+    EXPECT_EQ(c.keptCount(), 0u);
+
+    ISResultT held;
+    ASSERT_EQ(c.query("SELECT i FROM _job01.t;", nullptr, held), 100);
+    ASSERT_EQ(c.query("SELECT COUNT(*) FROM _job01.u;", nullptr, held), 100); // the first goes back
+    EXPECT_EQ(c.keptCount(), 2u);
+    c.close();
+    EXPECT_EQ(c.keptCount(), 0u);
+    EXPECT_EQ(held.getInt(0), 0); // still readable: the handle waits for it
+    held.close();
 }
 
 } // namespace

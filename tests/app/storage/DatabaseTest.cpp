@@ -198,6 +198,35 @@ TEST_F(ISDatabaseTest, AttachLimitDetachesTheLeastRecentlyAttached)
     EXPECT_EQ(db().getAttachLimit(), 10);
 }
 
+// Every job file runs with synchronous mode 1, whether created, found at the
+// start or attached again after it was detached; asked through the engine's
+// own connection.
+TEST_F(ISDatabaseTest, EveryAttachedJobRunsWithSynchronousNormal)
+{
+    const auto synchronous = [this](const std::string& schema) {
+        ISResultT r;
+        return storage()->getConnection().query("PRAGMA " + schema + ".synchronous", nullptr, r) == 100 ? r.getInt(0)
+                                                                                                        : -1;
+    };
+    const FSRecordRefT first = put("S1", "P1");
+    put("S2", "P1");
+    EXPECT_EQ(synchronous("main"), 1);
+    EXPECT_EQ(synchronous("_job01"), 1);
+    EXPECT_EQ(synchronous("_job02"), 1);
+
+    reopen(); // found in the folder at the start
+    EXPECT_EQ(synchronous("_job01"), 1);
+    EXPECT_EQ(synchronous("_job02"), 1);
+
+    ASSERT_TRUE(db().setAttachLimit(1));
+    std::string textId;
+    ASSERT_TRUE(storage()->getTextId(first, textId)); // attached again
+    std::string alias;
+    ASSERT_TRUE(db().getSchemaOfJob(first.jobId(), alias));
+    EXPECT_EQ(db().getAttachedCount(), 1);
+    EXPECT_EQ(synchronous(alias), 1);
+}
+
 TEST_F(ISDatabaseTest, DeleteRemovesFileRowAndCache)
 {
     const FSRecordRefT ref = put("Gone", "P1");

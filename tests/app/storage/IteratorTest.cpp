@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <set>
+#include <sstream>
 
 #include "app/storage/FSItemIteratorC.h"
 #include "app/storage/FSJobIteratorC.h"
+#include "app/storage/ISDatabaseC.h"
 
 using namespace storagetest;
 
@@ -127,6 +129,186 @@ TEST_F(IteratorTest, LoadsFiftyReferencesWhereTheCursorGoes)
         fix.next();
     EXPECT_TRUE(fix.next());
     EXPECT_EQ(fix.getPosition(), 1);
+}
+
+// Every reference, both ways, against a plain query on the job files: a
+// job of thousands of records, a small one and another large one, with
+// repeated text ids across item types, some flagged records, the filters
+// and the four orders. Seeks land where a walk from the first entry would.
+TEST_F(IteratorTest, PagesEveryFilterAndOrderLikeAPlainQuery)
+{
+    const std::vector<std::pair<std::string, int>> jobs{{"T1", 1800}, {"T2", 45}, {"T3", 2400}};
+    const uint8_t types[] = {10, 2, 18, 7};
+    std::vector<int> jobIds;
+    for (const auto& [job, n] : jobs)
+    {
+        storage()->transaction(FSStorageC::TRANSACTION_BEGIN);
+        for (int i = 0; i < n; ++i)
+        {
+            // A text id comes again every 700 records, with another type.
+            const FSRecordRefT ref = put(job, "P" + std::to_string(i % 700), types[(i + i / 700) % 4], 1, 4);
+            if (i == 0)
+                jobIds.push_back(ref.jobId());
+            if (i % 7 == 3)
+                storage()->setFlags(ref, 1);
+        }
+        storage()->transaction(FSStorageC::TRANSACTION_COMMIT);
+    }
+    ASSERT_EQ(jobIds.size(), 3u);
+    ASSERT_LT(jobIds[0], jobIds[1]);
+    ASSERT_LT(jobIds[1], jobIds[2]);
+
+    struct FilterT
+    {
+        const char* name;
+        std::vector<uint8_t> types;
+        const char* pattern; // nullptr: none
+        bool unflagged;
+        const char* where; // the same as plain SQL
+    } filters[] = {
+        {"all", {}, nullptr, false, "1"},
+        {"one type", {18}, nullptr, false, "fs_itemtype=18"},
+        {"two types", {10, 2}, nullptr, false, "fs_itemtype IN (10,2)"},
+        {"pattern", {}, "p1*", false, "fs_textid GLOB 'P1*'"},
+        {"unflagged types", {7, 10}, nullptr, true, "fs_itemtype IN (7,10) AND fs_flag1=0"},
+        {"type and pattern", {2}, "P6*", false, "fs_itemtype=2 AND fs_textid GLOB 'P6*'"},
+    };
+    struct OrderT
+    {
+        int key;
+        bool ascending;
+        const char* orderBy;
+    } orders[] = {
+        {FSItemIteratorC::SORT_RECORD_ID, true, "fs_recid ASC"},
+        {FSItemIteratorC::SORT_RECORD_ID, false, "fs_recid DESC"},
+        {FSItemIteratorC::SORT_TEXT_ID, true, "fs_textid ASC, fs_itemtype ASC, fs_recid ASC"},
+        {FSItemIteratorC::SORT_TEXT_ID, false, "fs_textid DESC, fs_itemtype DESC, fs_recid DESC"},
+    };
+    for (const FilterT& f : filters)
+    {
+        for (const OrderT& o : orders)
+        {
+            const std::string label = std::string(f.name) + " / " + o.orderBy;
+            std::vector<FSRecordRefT> expected;
+            for (size_t j = 0; j < jobs.size(); ++j)
+            {
+                const std::string rows =
+                    sqliteCli(dbHost(ISDatabaseC::makeFileName(jobs[j].first, 1)),
+                              std::string("SELECT fs_recid||' '||fs_itemtype FROM fs_main WHERE ") + f.where +
+                                  " ORDER BY " + o.orderBy + ";");
+                std::istringstream in(rows);
+                int64_t rowId = 0;
+                int type = 0;
+                while (in >> rowId >> type)
+                    expected.push_back(FSRecordRefT::make(jobIds[j], rowId, static_cast<uint8_t>(type)));
+            }
+            ASSERT_GT(expected.size(), 100u) << label;
+
+            FSItemIteratorC it;
+            for (uint8_t t : f.types)
+                it.addItemType(t);
+            if (f.pattern != nullptr)
+                it.setTextIdPattern(f.pattern, 0);
+            it.setUnflaggedOnly(f.unflagged ? 1 : 0);
+            it.setSortOrder(o.key, o.ascending);
+            EXPECT_EQ(it.getCount(), static_cast<int>(expected.size())) << label;
+            EXPECT_EQ(walk(it, false), expected) << label;
+            const std::vector<FSRecordRefT> reversed(expected.rbegin(), expected.rend());
+            EXPECT_EQ(walk(it, true), reversed) << label;
+
+            // Seeks: keys of entries, keys between entries and past the last.
+            ASSERT_TRUE(it.start(false));
+            auto& records = it.records();
+            const auto firstNotBelow = [&expected](int32_t key) {
+                for (size_t i = 0; i < expected.size(); ++i)
+                {
+                    if (expected[i].key >= key)
+                        return static_cast<int>(i);
+                }
+                return -1;
+            };
+            for (size_t at : {size_t{0}, expected.size() / 3, expected.size() / 2 + 7, expected.size() - 1})
+            {
+                for (int32_t delta : {0, 1, -1})
+                {
+                    const int32_t key = expected[at].key + delta;
+                    FSRecordRefT ref;
+                    const auto exact = std::find_if(expected.begin(), expected.end(),
+                                                    [key](const FSRecordRefT& e) { return e.key == key; });
+                    ASSERT_EQ(records.seek(key, true, false), exact != expected.end()) << label << " " << key;
+                    if (exact != expected.end())
+                    {
+                        records.getCurrent(ref);
+                        EXPECT_EQ(ref, *exact) << label;
+                    }
+                    const int found = firstNotBelow(key);
+                    ASSERT_EQ(records.seek(key, false, false), found >= 0) << label << " " << key;
+                    if (found >= 0)
+                    {
+                        EXPECT_TRUE(records.getCurrent(ref)) << label;
+                        EXPECT_EQ(ref, expected[static_cast<size_t>(found)]) << label << " " << key;
+                        // Stepping on from there reads the next entries.
+                        if (static_cast<size_t>(found) + 1 < expected.size())
+                        {
+                            ASSERT_TRUE(records.next(ref)) << label;
+                            EXPECT_EQ(ref, expected[static_cast<size_t>(found) + 1]) << label;
+                        }
+                    }
+                    ASSERT_TRUE(records.seek(key, false, true)) << label << " " << key;
+                    size_t below = found > 0 ? static_cast<size_t>(found - 1) : 0;
+                    if (found < 0)
+                        below = expected.size() - 1;
+                    EXPECT_TRUE(records.getCurrent(ref)) << label;
+                    EXPECT_EQ(ref, expected[below]) << label << " " << key;
+                    if (below > 0)
+                    {
+                        ASSERT_TRUE(records.previous(ref)) << label;
+                        EXPECT_EQ(ref, expected[below - 1]) << label;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(sqliteCli(dbHost("job-t3-01.db"), "PRAGMA integrity_check;"), "ok\n");
+}
+
+// A job file written elsewhere may hold records without a text id: in text
+// order they come first (last when descending) and paging goes on past them
+// both ways.
+TEST_F(IteratorTest, RecordsWithoutTextIdKeepTheirPlaceInTextOrder)
+{
+    storage()->transaction(FSStorageC::TRANSACTION_BEGIN);
+    for (int i = 0; i < 260; ++i)
+        put("Nulls", "P" + std::to_string(i % 90), i % 3 == 0 ? 10 : 2, 1, 4);
+    storage()->transaction(FSStorageC::TRANSACTION_COMMIT);
+    const std::string file = dbHost("job-nulls-01.db");
+    ASSERT_EQ(sqliteCli(file, "UPDATE fs_main SET fs_textid=NULL WHERE fs_recid % 4 = 1;"), "");
+    const int jobId = 1;
+    for (const bool ascending : {true, false})
+    {
+        for (const bool oneType : {false, true})
+        {
+            const char* dir = ascending ? "ASC" : "DESC";
+            const std::string where = oneType ? " WHERE fs_itemtype=2" : "";
+            const std::string order =
+                std::string(" ORDER BY fs_textid ") + dir + ", fs_itemtype " + dir + ", fs_recid " + dir + ";";
+            const std::string rows = sqliteCli(file, "SELECT fs_recid||' '||fs_itemtype FROM fs_main" + where + order);
+            std::vector<FSRecordRefT> expected;
+            std::istringstream in(rows);
+            int64_t rowId = 0;
+            int type = 0;
+            while (in >> rowId >> type)
+                expected.push_back(FSRecordRefT::make(jobId, rowId, static_cast<uint8_t>(type)));
+            ASSERT_GT(expected.size(), 150u);
+            FSItemIteratorC it;
+            if (oneType)
+                it.addItemType(2);
+            it.setSortOrder(FSItemIteratorC::SORT_TEXT_ID, ascending);
+            EXPECT_EQ(walk(it, false), expected) << dir << " " << oneType;
+            EXPECT_EQ(walk(it, true), std::vector<FSRecordRefT>(expected.rbegin(), expected.rend()))
+                << dir << " " << oneType;
+        }
+    }
 }
 
 TEST_F(IteratorTest, SeekFindsKeysAcrossPages)
