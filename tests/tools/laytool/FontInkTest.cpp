@@ -13,10 +13,14 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/framework/PackageC.h"
+#include "app/framework/UiServices.h"
+#include "app/graphics/QuillColorTessmarkDcC.h"
+#include "app/graphics/QuillMonoDcC.h"
 #include "support/FramePngC.h"
 #include "tools/laytool/LayModel.h"
 
@@ -253,4 +257,26 @@ TEST(FontInk, EveryBuiltFontKeepsAllInkOfItsFace)
     }
     checkFont(builtinFont());
     writeSheet(builtinFont(), "builtin.png");
+}
+
+TEST(FontInk, TheDefaultFontOfEachDisplayIsTheSmallestOne)
+{
+    // The display context takes as default the smallest font that has every
+    // character of its sample text: the 12-row font on the monochrome
+    // display, the 14-row one on the colour display (resources/lang/common/fonts.txt).
+    std::vector<std::uint8_t> image = readFile(std::string(ORLA_RESOURCE_DIR) + "/Internal Memory/System/English.lay");
+    ASSERT_FALSE(image.empty());
+    for (const bool colour : {false, true}) {
+        setColourDisplayQuery(colour ? +[] { return true; } : +[] { return false; });
+        loadUiResources(image.data(), static_cast<std::uint32_t>(image.size()));
+        std::unique_ptr<DisplayContextC> dc;
+        if (colour)
+            dc = std::make_unique<QuillColorTessmarkDcC>();
+        else
+            dc = std::make_unique<QuillMonoDcC>();
+        ASSERT_EQ(dc->open(), 0);
+        EXPECT_EQ(dc->getCharSize(), colour ? SizeT(8, 14) : SizeT(7, 12));
+    }
+    shutdownUiSingletons();
+    setColourDisplayQuery(nullptr);
 }
