@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "devices/interface/CDunvInterface.h"
+#include "devices/interface/TSMirtMsgEventC.h"
 #include "starter/StarterRunnerC.h"
 
 #ifdef ORLA_HAVE_SDL2
@@ -18,6 +19,8 @@
 namespace
 {
 constexpr unsigned short STATUS_TOUCH_INPUT_ON = 28;
+// The device message of a language switched by the device services.
+constexpr int DEVICE_MESSAGE_LANGUAGE_CHANGED = 19;
 // How often a headless run looks for new frames and due steps.
 constexpr std::int64_t HEADLESS_POLL_MS = 5;
 
@@ -282,6 +285,16 @@ bool StarterDlgC::serveHost(std::int64_t timeoutMs)
     return true;
 }
 
+void StarterDlgC::postDeviceMessage(int code)
+{
+    if (m_trace) {
+        std::printf("starter: message %d\n", code);
+        std::fflush(stdout);
+    }
+    TSMirtMsgEventC message(static_cast<EVENT_TYPE>(code));
+    CDunvInterface::GetInstance()->SendEvent(message);
+}
+
 bool StarterDlgC::nextScriptLine(std::string& line)
 {
     if (m_scriptDone || !m_script || !std::getline(*m_script, line)) {
@@ -315,6 +328,17 @@ bool StarterDlgC::runScriptStep(const StarterScriptC::StepT& step)
             onDisplayChanged();
         screenshot(step.path);
         break;
+    case StarterScriptC::MESSAGE:
+        postDeviceMessage(step.x);
+        break;
+    case StarterScriptC::LANGUAGE: {
+        std::string name = step.path;
+        if (CDunvInterface::GetInstance()->SetSystemLanguage(name.data()) == 0)
+            postDeviceMessage(DEVICE_MESSAGE_LANGUAGE_CHANGED);
+        else
+            std::fprintf(stderr, "Orla_Starter: the language '%s' cannot be configured\n", name.c_str());
+        break;
+    }
     case StarterScriptC::QUIT:
         return false;
     case StarterScriptC::NOTHING:

@@ -41,6 +41,8 @@ private:
     void closeWindow();
     // Waits up to timeoutMs for host input and serves it; false on close.
     bool serveHost(std::int64_t timeoutMs);
+    // Posts a device message as the device services do.
+    void postDeviceMessage(int code);
     bool runScriptStep(const StarterScriptC::StepT& step);
     bool nextScriptLine(std::string& line);
     void onKeyDown(int virtualKey);

@@ -50,6 +50,16 @@ StarterScriptC::StepT StarterScriptC::parseLine(std::string_view line)
         if (!(in >> step.path) || !noMore())
             return bad();
         step.kind = SCREENSHOT;
+    } else if (word == "message") {
+        long code = 0;
+        if (!readInt(in, 1, 37, code) || !noMore())
+            return bad();
+        step.kind = MESSAGE;
+        step.x = static_cast<int>(code);
+    } else if (word == "language") {
+        if (!(in >> step.path) || !noMore())
+            return bad();
+        step.kind = LANGUAGE;
     } else if (word == "quit") {
         step.kind = noMore() ? QUIT : BAD;
     } else {

@@ -5,7 +5,10 @@
 
 // One line of a starter script: a key name or code (pressed and released),
 // "down KEY", "up KEY", "tap X Y", "wait MS", "screenshot FILE.png",
-// "quit"; blank lines and lines starting with '#' do nothing.
+// "quit", "message CODE" (a device message, 1 to 37, as the device services
+// post it), "language FILE.lay" (the device services switch the configured
+// language and post "language changed"); blank lines and lines starting with
+// '#' do nothing.
 class StarterScriptC
 {
 public:
@@ -19,6 +22,8 @@ public:
         WAIT,
         SCREENSHOT,
         QUIT,
+        MESSAGE,
+        LANGUAGE,
         BAD,
     };
 

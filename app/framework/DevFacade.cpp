@@ -1,5 +1,8 @@
 #include "app/framework/DevFacade.h"
+#include "app/framework/FixStringT.h"
 #include "app/framework/ScreenSaverCtrlIC.h"
+#include "app/graphics/DisplayContextC.h"
+#include "app/graphics/DisplayLockC.h"
 #include "app/graphics/StatusIconAnimationC.h"
 #include "devices/interface/CDunvInterface.h"
 
@@ -15,6 +18,8 @@ int s_touchScreen = -1;
 const short NOT_ASKED = DEV_RC_NOT_ASKED;
 const short ASKED = DEV_RC_NOTHING_PENDING;
 const unsigned short STATUS_EDM_MODE = 161;
+// The cell of the built-in font, which draws when no language is loaded.
+const SizeT TEXT_CELL(9, 16);
 
 CDunvInterface* dunv()
 {
@@ -258,7 +263,22 @@ short devSendKXRCommand(std::string text, int32_t type, int32_t ms)
 
 short devClearDisplay() { return 0; }
 short devScreenSaver() { return 0; }
-short devWriteDisplayText() { return 0; }
+short devWriteDisplayText(int column, int row, const char* text)
+{
+    if (text == nullptr || column < 0 || row < 0)
+        return DEV_RC_INVALID;
+    DisplayContextC* dc = DisplayContextC::getInstance();
+    DisplayLockC lock;
+    FixStringT line;
+    line.assignNarrow(text);
+    const DisplayColoursT colours = dc->setColours(DisplayColoursT());
+    const std::int32_t selector = dc->setColour(0);
+    dc->drawText(PointT(column * TEXT_CELL.width, row * TEXT_CELL.height), line, TEXT_CELL);
+    dc->setColour(selector);
+    dc->setColours(colours);
+    dc->flush();
+    return 0;
+}
 short devMainParser() { return 0; }
 short devGetInstAccuracy() { return 0; }
 short devSignalStop() { return 0; }
@@ -453,7 +473,7 @@ short devGetSysInfo(unsigned short id, SPL_UNIT& unit, bool& measured, bool& rea
     return dunv()->getSysInfo(id, unit, measured, readable, writable, precision);
 }
 
-short devGetSysAscii(unsigned short id, char* text)
+short facade_detail::getSysAscii(unsigned short id, char* text)
 {
     return dunv()->getSysAscii(id, text);
 }
@@ -595,7 +615,8 @@ short devRefractiveCorr(bool store, double a, double coefficient, unsigned short
     return dunv()->refractiveCorr(store, a, coefficient, n, out);
 }
 
-short devGSIWordToSystem(const char* word, unsigned short& index, char* data, double& value, SPL_UNIT& unit)
+short facade_detail::gsiWordToSystem(const char* word, unsigned short& index, char* data, double& value,
+                                      SPL_UNIT& unit)
 {
     return dunv()->GSIWordToSystem(word, index, data, value, unit);
 }
@@ -825,7 +846,7 @@ short devIsAbnormalShutdown(bool& abnormal, unsigned long& count)
     return dunv()->IsAbnormalShutdown(abnormal, count);
 }
 
-short devGetLastAbnormalShutdownTime(unsigned long& count, char* text)
+short facade_detail::getLastAbnormalShutdownTime(unsigned long& count, char* text)
 {
     return dunv()->getLastAbnormalShutdownTime(count, text);
 }
@@ -835,7 +856,7 @@ short devIsSystemTimeValid(bool& valid)
     return dunv()->IsSystemTimeValid(valid);
 }
 
-short devGetSystemLanguage(char* buffer)
+short facade_detail::getSystemLanguage(char* buffer)
 {
     return dunv()->GetSystemLanguage(buffer);
 }
@@ -865,7 +886,7 @@ short devCleanPowerInfo()
     return dunv()->cleanPowerInfo();
 }
 
-bool devGetLanguageType(char* out, char unused)
+bool facade_detail::getLanguageType(char* out, char unused)
 {
     return dunv()->getLanguageType(out, unused);
 }
@@ -1010,7 +1031,7 @@ short devSetWIFISSID(char* ssid)
     return dunv()->setWIFISSID(ssid);
 }
 
-short devGetWIFISSID(char* buffer)
+short facade_detail::getWifiSsid(char* buffer)
 {
     return dunv()->getWIFISSID(buffer);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdarg>
+#include <cstddef>
 #include <string>
 #include <vector>
 #include "devices/interface/DunvTypes.h"
@@ -15,6 +16,27 @@ struct CommonPhyHdrT;
 // things the application adds (event wait mask, message code translation,
 // measuring animation, cached device properties, current dialog id).
 // Called on the application thread.
+
+// Texts the device services write into a buffer the caller provides, sized
+// from what each callee writes (it writes that many bytes whatever the text
+// holds). The operations below take the caller's array itself, so a buffer
+// smaller than the callee's contract does not compile.
+constexpr std::size_t DEV_SYS_TEXT_SIZE = 18;         // devGetSysAscii: 17 bytes, the caller's zero after them
+constexpr std::size_t DEV_GSI_DATA_SIZE = 18;         // devGSIWordToSystem: up to 17 bytes and a zero
+constexpr std::size_t DEV_SHUTDOWN_TIME_SIZE = 36;    // devGetLastAbnormalShutdownTime: six numbers of 5 digits
+constexpr std::size_t DEV_SYSTEM_LANGUAGE_SIZE = 261; // devGetSystemLanguage: 261 bytes copied
+constexpr std::size_t DEV_LANGUAGE_TYPE_SIZE = 8;     // devGetLanguageType: 7 bytes, the caller's zero after them
+constexpr std::size_t DEV_SSID_SIZE = 50;             // devGetWIFISSID: the stored name and its zero
+
+namespace facade_detail
+{
+short getSysAscii(unsigned short id, char* text);
+short gsiWordToSystem(const char* word, unsigned short& index, char* data, double& value, SPL_UNIT& unit);
+short getLastAbnormalShutdownTime(unsigned long& count, char* text);
+short getSystemLanguage(char* buffer);
+bool getLanguageType(char* out, char unused);
+short getWifiSsid(char* buffer);
+} // namespace facade_detail
 
 // Bits of the event wait mask, one per event source of devWaitOnEvent.
 enum EventWaitBitT : unsigned short
@@ -64,10 +86,14 @@ short devMeasDist(TMC_MEASURE_PRG program, bool stop);
 short devWaitOnDist(long ms);
 short devSendKXRCommand(std::string text, int32_t type, int32_t ms);
 
+// Draws one line of 8-bit text in the built-in font's 9 x 16 cells at the
+// character position (column, row), black on white, and shows the frame:
+// the messages of a start without any usable language file.
+short devWriteDisplayText(int column, int row, const char* text);
+
 // ---- constant answers, no call ----------------------------------------------
 short devClearDisplay();
 short devScreenSaver();
-short devWriteDisplayText();
 short devMainParser();
 short devGetInstAccuracy();
 short devSignalStop();
@@ -135,7 +161,12 @@ short devGetSysValue(unsigned short id, VALUE_RELATION relation, double& display
 short devSetSysValue(unsigned short id, double value, bool convert);
 short devGetSysInfo(unsigned short id, SPL_UNIT& unit, bool& measured, bool& readable, bool& writable,
                     char& precision);
-short devGetSysAscii(unsigned short id, char* text);
+template <std::size_t N>
+short devGetSysAscii(unsigned short id, char (&text)[N])
+{
+    static_assert(N >= DEV_SYS_TEXT_SIZE, "smaller than a system text");
+    return facade_detail::getSysAscii(id, text);
+}
 short devSetSysAscii(unsigned short id, const char* text);
 short devGetTempPoolData(unsigned short id, char*& text, double& display, double& system, SPL_UNIT& kind,
                          char& precision);
@@ -165,7 +196,12 @@ short devAtmCorr(bool store, double a, double b, double c, double& ppm);
 short devGeomReduction(bool store, double a, double b, double& ppm);
 short devGeomProjection(bool store, double a, double b, double c, double& ppm);
 short devRefractiveCorr(bool store, double a, double coefficient, unsigned short n, double& out);
-short devGSIWordToSystem(const char* word, unsigned short& index, char* data, double& value, SPL_UNIT& unit);
+template <std::size_t N>
+short devGSIWordToSystem(const char* word, unsigned short& index, char (&data)[N], double& value, SPL_UNIT& unit)
+{
+    static_assert(N >= DEV_GSI_DATA_SIZE, "smaller than a GSI data block");
+    return facade_detail::gsiWordToSystem(word, index, data, value, unit);
+}
 short devScanPrintFormat(char* formatTemplate, unsigned short size, char* line);
 short devPrintFormat(char* text);
 short devPrintDefinedFormat(char* text);
@@ -211,15 +247,30 @@ short devSignalReset();
 short devSignalRestart();
 short devSetApplicationStatus(bool on);
 short devIsAbnormalShutdown(bool& abnormal, unsigned long& count);
-short devGetLastAbnormalShutdownTime(unsigned long& count, char* text);
+template <std::size_t N>
+short devGetLastAbnormalShutdownTime(unsigned long& count, char (&text)[N])
+{
+    static_assert(N >= DEV_SHUTDOWN_TIME_SIZE, "smaller than the time text");
+    return facade_detail::getLastAbnormalShutdownTime(count, text);
+}
 short devIsSystemTimeValid(bool& valid);
-short devGetSystemLanguage(char* buffer);
+template <std::size_t N>
+short devGetSystemLanguage(char (&buffer)[N])
+{
+    static_assert(N >= DEV_SYSTEM_LANGUAGE_SIZE, "smaller than the 261 bytes the device services copy");
+    return facade_detail::getSystemLanguage(buffer);
+}
 short devSetSystemLanguage(char* name);
 short devSetSignalActivity(bool on);
 bool devPowerOffInf();
 short devNotAutoShutDown();
 short devCleanPowerInfo();
-bool devGetLanguageType(char* out, char unused);
+template <std::size_t N>
+bool devGetLanguageType(char (&out)[N], char unused)
+{
+    static_assert(N >= DEV_LANGUAGE_TYPE_SIZE, "smaller than the language type");
+    return facade_detail::getLanguageType(out, unused);
+}
 short devGetFwVersion(FwVersionT& version);
 short devGetQelmVersion(FwVersionT& version);
 short devGetMirtVersion(FwVersionT& version);
@@ -251,6 +302,11 @@ short devConnectWIFI(char* ssid, char* password, char* third);
 short devStartBTEsp();
 short devStopBTEsp();
 short devSetWIFISSID(char* ssid);
-short devGetWIFISSID(char* buffer);
+template <std::size_t N>
+short devGetWIFISSID(char (&buffer)[N])
+{
+    static_assert(N >= DEV_SSID_SIZE, "smaller than a network name");
+    return facade_detail::getWifiSsid(buffer);
+}
 short devCheckSSID(char* ssid, char* password);
 short devSaveSSID(char* ssid, char* password);

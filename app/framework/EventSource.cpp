@@ -109,7 +109,9 @@ EventC* fromKey()
     char16_t character = KEY_NO_CHAR;
     if (wakesScreenSaver(false))
     {
-        // The key only wakes the screen saver.
+        // The key only wakes the screen saver; the idle check that follows
+        // the activity just recorded ends it, so the next key counts again.
+        ScreenSaverCtrlIC::instance()->checkIdle();
         devGetKey(0, key, character);
         return new KeyEvtC(KEY_NO_FUNCTION, character);
     }
@@ -130,6 +132,9 @@ EventC* fromTouch()
     DevPointT point{0, 0};
     if (wakesScreenSaver(false))
     {
+        // As for a key: without the idle check every later tap would be
+        // eaten as a wake-up tap.
+        ScreenSaverCtrlIC::instance()->checkIdle();
         devGetTouch(0, point);
         return new TouchEvtC(PointT(-1, -1));
     }

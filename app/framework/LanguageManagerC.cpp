@@ -1,22 +1,26 @@
 #include "app/framework/LanguageManagerC.h"
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
 
 #include "app/framework/DevFacade.h"
+#include "platform/DebugOutput.h"
 #include "app/framework/FixStringT.h"
 #include "app/framework/LanguageFiles.h"
 #include "app/framework/LanguageInterfaceImplC.h"
 #include "app/framework/StatusSettingsC.h"
 #include "app/framework/UiResourcesC.h"
+#include "app/graphics/DisplayContextC.h"
 #include "app/framework/UiServices.h"
 #include "platform/FindFileC.h"
 #include "platform/Text.h"
 
 namespace {
 constexpr unsigned FOLDER_SIZE = 256;
-constexpr unsigned SYSTEM_LANGUAGE_SIZE = 261;
+constexpr unsigned SYSTEM_LANGUAGE_SIZE = DEV_SYSTEM_LANGUAGE_SIZE;
+constexpr const char* TRACE_CATEGORY = "LANGUAGE";
 
 bool equalsNoCase(const char* a, const char* b)
 {
@@ -256,9 +260,18 @@ bool LanguageManagerC::loadSelectedLanguage()
     LanguageDescT selected;
     if (getSelectedLanguage(selected))
         setCurrentLanguage(selected);
+    if (selected.path[0] == 0) {
+        char folder[FOLDER_SIZE];
+        getLanguageFolderNarrow(folder);
+        plat::debugOutput("LanguageManagerC", TRACE_CATEGORY, "no language file in %s: no language loaded", folder);
+        return refuseLanguage(nullptr);
+    }
     const std::uint32_t size = getFileSize(selected.path);
-    if (size == 0 || size > MAX_LANGUAGE_FILE_SIZE)
-        return false;
+    if (size == 0 || size > MAX_LANGUAGE_FILE_SIZE) {
+        plat::debugOutput("LanguageManagerC", TRACE_CATEGORY, "language file %s is %s: not loaded", selected.path,
+                        size == 0 ? "empty or cannot be read" : "too large");
+        return refuseLanguage(selected.path);
+    }
     std::uint8_t* block = new (std::nothrow) std::uint8_t[size];
     if (block == nullptr)
         return false;
@@ -269,13 +282,17 @@ bool LanguageManagerC::loadSelectedLanguage()
     check.attach(block, got);
     if (!check.isValid()) {
         delete[] block;
-        return false;
+        plat::debugOutput("LanguageManagerC", TRACE_CATEGORY,
+                          "language file %s is damaged (cut short or not a language file): not loaded", selected.path);
+        return refuseLanguage(selected.path);
     }
     loadUiResources(block, got);
     delete[] m_image;
     m_image = block;
     m_imageLength = got;
-    // The display context takes its user flag here once it exists.
+    if (DisplayContextC* dc = DisplayContextC::existingInstance())
+        dc->setUserFlag();
+    plat::debugOutput("LanguageManagerC", TRACE_CATEGORY, "%s loaded from %s", selected.name, selected.path);
     return true;
 }
 
@@ -336,7 +353,28 @@ bool LanguageManagerC::isRightToLeft() const
 
 void LanguageManagerC::showNoLanguageFiles()
 {
-    // The device services draw nothing for these lines ("No valid
-    // language-files!", "Please load file(s) to" and the folder).
-    devWriteDisplayText();
+    char folder[FOLDER_SIZE];
+    getLanguageFolderNarrow(folder);
+    plat::debugOutput("LanguageManagerC", TRACE_CATEGORY, "no valid language file in %s", folder);
+    // Over a language that is loaded the instrument goes on working; the
+    // lines are for a start without any, drawn in the built-in font.
+    if (m_image != nullptr)
+        return;
+    devWriteDisplayText(4, 2, "No valid language-files!");
+    devWriteDisplayText(4, 5, "Please load file(s) to");
+    devWriteDisplayText(4, 6, folder);
+}
+
+bool LanguageManagerC::refuseLanguage(const char* path)
+{
+    if (m_image != nullptr)
+        return false;
+    showNoLanguageFiles();
+    if (path != nullptr) {
+        const char* slash = std::strrchr(path, '\\');
+        char line[FOLDER_SIZE + 16];
+        std::snprintf(line, sizeof line, "%s is damaged", slash != nullptr ? slash + 1 : path);
+        devWriteDisplayText(4, 3, line);
+    }
+    return false;
 }

@@ -48,6 +48,10 @@ private:
     // Adds the descriptor of the file name in folder; false when unreadable.
     bool describe(const char* folder, const char16_t* fileName, LanguageDescT& desc);
     void insertSorted(const LanguageDescT& desc);
+    // A selected language that cannot be loaded (path null when none was
+    // found): with no language loaded either, shows the box of a start
+    // without language files and names the damaged file. Always false.
+    bool refuseLanguage(const char* path);
 
     static LanguageManagerC* s_instance;
 

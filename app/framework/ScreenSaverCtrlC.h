@@ -25,7 +25,7 @@ public:
     // Records activity now; sounds the normal beep when the saver was active;
     // with idleCheck runs checkIdle. True when the saver was active before.
     bool onUserActivity(bool idleCheck) override;
-    void checkIdle();
+    void checkIdle() override;
     bool isActive() const { return m_active; }
 
     // Idle limit of a setting in seconds; 0 for a saver that is off.

@@ -101,7 +101,7 @@ short StatusSettingsC::setText1005(const char* text)
     return devSetSysAscii(1005, text);
 }
 
-short StatusSettingsC::getText1005(char* buffer)
+short StatusSettingsC::getText1005(char (&buffer)[DEV_SYS_TEXT_SIZE])
 {
     return devGetSysAscii(1005, buffer);
 }
@@ -111,7 +111,7 @@ short StatusSettingsC::setText1006(const char* text)
     return devSetSysAscii(1006, text);
 }
 
-short StatusSettingsC::getText1006(char* buffer)
+short StatusSettingsC::getText1006(char (&buffer)[DEV_SYS_TEXT_SIZE])
 {
     return devGetSysAscii(1006, buffer);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/framework/DevFacade.h"
 
 // Typed access to a few fixed status values and system texts. Stateless;
 // every accessor answers what the device services answer.
@@ -23,7 +24,7 @@ public:
     short setStatus310Inverted(bool on);
     bool isStatus310Off();
     short setText1005(const char* text);
-    short getText1005(char* buffer);
+    short getText1005(char (&buffer)[DEV_SYS_TEXT_SIZE]);
     short setText1006(const char* text);
-    short getText1006(char* buffer);
+    short getText1006(char (&buffer)[DEV_SYS_TEXT_SIZE]);
 };

@@ -37,7 +37,6 @@
 #include "app/framework/TimerEvtC.h"
 #include "app/framework/TouchEvtC.h"
 #include "app/framework/UserKeyFunctionsIC.h"
-#include "app/graphics/Ansi16x9FntC.h"
 #include "platform/ClockC.h"
 #include "platform/CoreTypes.h"
 
@@ -431,7 +430,6 @@ void TamselC::shutdown()
         settings->destroySettingsCache();
     if (CommonServicesIC* common = CommonServicesIC::instance())
         common->destroyCodeListManager();
-    Ansi16x9FntC::releaseInstance();
     if (JobStorageMainIC* storage = JobStorageMainIC::instance())
         storage->destroyStorage();
     if (graphics != nullptr)
@@ -865,7 +863,7 @@ void TamselC::onDeviceMessage(EventC* event, CommandC*& command)
 
 void TamselC::onLanguageChanged()
 {
-    char file[LanguageDescT::PATH_SIZE] = {};
+    char file[DEV_SYSTEM_LANGUAGE_SIZE] = {};
     if (devGetSystemLanguage(file) != 0)
         return;
     file[sizeof file - 1] = 0;

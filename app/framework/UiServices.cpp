@@ -4,6 +4,7 @@
 #include "app/framework/RegistryC.h"
 #include "app/framework/UiResourcesC.h"
 #include "app/graphics/DisplayContextC.h"
+#include "app/graphics/DisplayLockC.h"
 #include "app/graphics/FontFactoryC.h"
 #include "app/graphics/WidgetFactoryC.h"
 
@@ -26,7 +27,13 @@ void loadUiResources(std::uint8_t* image, std::uint32_t length)
 {
     UiResourcesC::getInstance()->attach(image, length);
     s_currentImage = image;
-    // The display context reopens here (reloading its fonts) once it exists.
+    // The display context's fonts point into the image it was opened with:
+    // it takes the fonts of this one before the caller frees the old one.
+    if (DisplayContextC* dc = DisplayContextC::existingInstance()) {
+        DisplayLockC lock;
+        dc->open();
+        dc->setFullRedraw();
+    }
 }
 
 std::uint8_t* getUiResourceImage()

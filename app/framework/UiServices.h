@@ -9,7 +9,8 @@
 // coordinates to the display at hand.
 
 // Attaches the image to the UI resources (created if need be) and remembers
-// it as the current image.
+// it as the current image; a display context that exists is opened again
+// (taking the new image's fonts) and marked for a full redraw.
 QELM_API void loadUiResources(std::uint8_t* image, std::uint32_t length);
 // The image last passed to loadUiResources.
 QELM_API std::uint8_t* getUiResourceImage();

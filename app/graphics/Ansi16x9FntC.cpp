@@ -1,23 +1,16 @@
 #include "app/graphics/Ansi16x9FntC.h"
 
-Ansi16x9FntC* Ansi16x9FntC::s_instance = nullptr;
-
 Ansi16x9FntC* Ansi16x9FntC::getInstance()
 {
-    if (s_instance == nullptr)
-        s_instance = new Ansi16x9FntC();
+    // Never freed: a display context draws with it up to its last frame,
+    // which may come after the main object has shut down.
+    static Ansi16x9FntC* const s_instance = new Ansi16x9FntC();
     return s_instance;
-}
-
-void Ansi16x9FntC::releaseInstance()
-{
-    delete s_instance;
-    s_instance = nullptr;
 }
 
 bool Ansi16x9FntC::isBuiltin(const FontC* font)
 {
-    return font != nullptr && font == s_instance;
+    return font != nullptr && font == getInstance();
 }
 
 Ansi16x9FntC::Ansi16x9FntC() : m_glyph(SizeT(9, 16), nullptr, 0)

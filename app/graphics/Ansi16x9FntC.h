@@ -10,9 +10,9 @@
 extern const std::uint8_t g_ansi16x9Table[4 + 256 * 18];
 
 // The built-in font "Basic Latin 16x9" (key 10000): stands in when the
-// language file brings no font. One object serves the whole library; it is
-// never deleted by a user of the font (a display context closing its fonts
-// must skip it, see isBuiltin), only by releaseInstance.
+// language file brings no font. One object serves the whole process and is
+// never deleted (a display context closing its fonts skips it, see
+// isBuiltin), so it stays valid until the last frame is drawn.
 class QELM_API Ansi16x9FntC : public FontC
 {
 public:
@@ -20,7 +20,6 @@ public:
     static constexpr std::uint32_t GLYPH_SIZE = 18;
 
     static Ansi16x9FntC* getInstance();
-    static void releaseInstance();
     static bool isBuiltin(const FontC* font);
 
     ~Ansi16x9FntC() override = default;
@@ -33,8 +32,6 @@ public:
 
 private:
     Ansi16x9FntC();
-
-    static Ansi16x9FntC* s_instance;
 
     BitmapC m_glyph;
 };

@@ -48,6 +48,13 @@ DisplayContextC::DisplayContextC() : m_fonts{}, m_selector(0), m_vertical(0), m_
 {
 }
 
+const BitmapC* DisplayContextC::setBackdrop(const BitmapC* backdrop)
+{
+    const BitmapC* previous = m_backdrop;
+    m_backdrop = backdrop;
+    return previous;
+}
+
 const BitmapC* DisplayContextC::getGlyph(std::uint16_t code, const SizeT& cell)
 {
     if (code == FOLDER_CHAR) {

@@ -24,6 +24,8 @@ public:
     // kind of display; destroyInstance closes and deletes it.
     static DisplayContextC* getInstance();
     static void destroyInstance();
+    // The library's display context when it has been created, else null.
+    static DisplayContextC* existingInstance() { return s_instance; }
 
     DisplayContextC();
     ~DisplayContextC() override = default;
@@ -76,6 +78,13 @@ public:
     virtual std::int32_t setTextVertical(std::int32_t vertical);
     virtual DisplayColoursT getColours() const { return m_colours; }
     virtual DisplayColoursT setColours(const DisplayColoursT& colours);
+    // While a backdrop (a picture laid at the frame's origin, the status
+    // bar's) is set, the key-colour pixels of pictures show the backdrop's
+    // pixel at their place where it reaches (unless a sixth colour of 255
+    // leaves them out), so icons leave the lines of the picture under them
+    // whole. Answers the previous one.
+    const BitmapC* setBackdrop(const BitmapC* backdrop);
+    const BitmapC* getBackdrop() const { return m_backdrop; }
 
 protected:
     FontC* m_fonts[MAX_FONTS];
@@ -83,6 +92,7 @@ protected:
     std::int32_t m_vertical;
     std::int32_t m_lineStyle;
     DisplayColoursT m_colours;
+    const BitmapC* m_backdrop = nullptr;
 
 private:
     static DisplayContextC* s_instance;

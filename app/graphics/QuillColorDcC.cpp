@@ -23,6 +23,17 @@ void QuillColorDcC::plotPixel(const PointT& p, std::int32_t selector)
     m_frameBuffer[pixelIndex(p.x, p.y)] = colour;
 }
 
+void QuillColorDcC::restoreRegion(const PointT& p, const SizeT& s)
+{
+    QuillDcC::restoreRegion(p, s);
+    if (m_backdrop == nullptr || m_frameBuffer == nullptr)
+        return;
+    for (std::int32_t y = p.y; y < p.y + s.height && y < m_height; ++y)
+        for (std::int32_t x = p.x; x < p.x + s.width && x < m_width; ++x)
+            if (inFrame(x, y))
+                m_frameBuffer[pixelIndex(x, y)] = backdropAt(x, y, m_frameBuffer[pixelIndex(x, y)]);
+}
+
 void QuillColorDcC::drawBitmap(const PointT& p, const BitmapC* bitmap)
 {
     std::int32_t x = 0;
@@ -57,6 +68,18 @@ void QuillColorDcC::drawGlyph(std::int32_t x, std::int32_t y, const BitmapC& gly
     }
 }
 
+COLOUR_CODE QuillColorDcC::backdropAt(std::int32_t x, std::int32_t y, COLOUR_CODE otherwise) const
+{
+    const BitmapC* b = m_backdrop;
+    if (b == nullptr || !b->isLoadedFromFile() || b->getPixels() == nullptr || b->getBitsPerPixel() != 8)
+        return otherwise;
+    const SizeT size = b->getSize();
+    if (x < 0 || y < 0 || x >= size.width || y >= size.height)
+        return otherwise;
+    const std::size_t stride = (std::size_t(size.width) + 3) / 4 * 4;
+    return b->getPixels()[std::size_t(size.height - 1 - y) * stride + std::size_t(x)];
+}
+
 void QuillColorDcC::drawFileBitmap(std::int32_t x, std::int32_t y, const BitmapC& bitmap)
 {
     const std::uint8_t* pixels = bitmap.getPixels();
@@ -78,10 +101,10 @@ void QuillColorDcC::drawFileBitmap(std::int32_t x, std::int32_t y, const BitmapC
         const std::uint8_t* src = pixels + std::size_t(size.height - 1 - r) * stride;
         for (std::int32_t c = 0; c < cols; ++c) {
             COLOUR_CODE v = src[c];
-            if (keyed && v == ColourPaletteC::KEY_COLOUR) {
-                if (replacement == 255)
+            if (v == ColourPaletteC::KEY_COLOUR) {
+                if (keyed && replacement == 255)
                     continue;
-                v = replacement;
+                v = backdropAt(x + c, y + r, keyed ? replacement : v);
             }
             m_frameBuffer[pixelIndex(x + c, y + r)] = v;
         }

@@ -9,6 +9,8 @@ public:
     int open() override;
     void drawBitmap(const PointT& p, const BitmapC* bitmap) override;
     void plotPixel(const PointT& p, std::int32_t selector) override;
+    // Over a backdrop, the region takes the backdrop's pixels where it reaches.
+    void restoreRegion(const PointT& p, const SizeT& s) override;
 
 protected:
     // Byte of pixel (x, y), which lies inside the frame.
@@ -17,4 +19,6 @@ protected:
 private:
     void drawGlyph(std::int32_t x, std::int32_t y, const BitmapC& glyph);
     void drawFileBitmap(std::int32_t x, std::int32_t y, const BitmapC& bitmap);
+    // The backdrop's colour code at the frame position, or otherwise.
+    COLOUR_CODE backdropAt(std::int32_t x, std::int32_t y, COLOUR_CODE otherwise) const;
 };

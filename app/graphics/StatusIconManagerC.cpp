@@ -162,8 +162,12 @@ void StatusIconManagerC::drawIcons(DisplayContextC* dc, CommandC*& passThrough, 
         dc->clearUserFlag();
         force = true;
     }
+    // The icons' key colour shows the bar's picture: its bottom border and
+    // separators stay whole under them.
+    const BitmapC* previous = dc->setBackdrop(m_background != nullptr ? m_background->get() : nullptr);
     for (auto& e : m_icons)
         e.second->draw(dc, passThrough, force);
+    dc->setBackdrop(previous);
 }
 
 void StatusIconManagerC::handleTouch(EventC* event, CommandC*& command)

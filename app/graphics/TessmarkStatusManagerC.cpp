@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/framework/DevFacade.h"
+#include "platform/DebugOutput.h"
 #include "app/framework/UiServices.h"
 #include "app/graphics/BitmapRefC.h"
 #include "app/graphics/StateWidgetSupport.h"
@@ -48,6 +49,13 @@ void TessmarkStatusManagerC::loadBackground()
     if (!stw::formatPath(path, sizeof path, devGetBitmapPath(), "%sStatus_Background.bmp"))
         return;
     BitmapRefC* background = BitmapRefC::createForPath(path);
+    // Read now, so a missing or damaged picture is named once, at start.
+    if (background != nullptr && !background->isLoadedFromFile()) {
+        plat::debugOutput("TessmarkStatusManagerC", "STATUS_BAR",
+                          "status-bar background %s is missing or damaged: the bar is drawn without it", path);
+        delete background;
+        return;
+    }
     if (background != nullptr && setBackground(background) == 0)
         delete background;
 }

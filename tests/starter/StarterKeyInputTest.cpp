@@ -129,6 +129,11 @@ TEST(StarterScript, LinesOfTheScript)
         {"wait -1", StarterScriptC::BAD, 0},
         {"wait 10x", StarterScriptC::BAD, 0},
         {"screenshot", StarterScriptC::BAD, 0},
+        {"message 0", StarterScriptC::BAD, 0},
+        {"message 38", StarterScriptC::BAD, 0},
+        {"message", StarterScriptC::BAD, 0},
+        {"language", StarterScriptC::BAD, 0},
+        {"language A.lay B.lay", StarterScriptC::BAD, 0},
     };
     for (const auto& c : cases) {
         auto step = StarterScriptC::parseLine(c.line);
@@ -144,5 +149,11 @@ TEST(StarterScript, LinesOfTheScript)
     EXPECT_EQ(wait.ms, 250u);
     auto shot = StarterScriptC::parseLine("screenshot /tmp/a b.png");
     EXPECT_EQ(shot.kind, StarterScriptC::BAD) << "one path word";
+    auto message = StarterScriptC::parseLine("message 19");
+    EXPECT_EQ(message.kind, StarterScriptC::MESSAGE);
+    EXPECT_EQ(message.x, 19);
+    auto language = StarterScriptC::parseLine("language Deutsch.lay");
+    EXPECT_EQ(language.kind, StarterScriptC::LANGUAGE);
+    EXPECT_EQ(language.path, "Deutsch.lay");
 }
 } // namespace

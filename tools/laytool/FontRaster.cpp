@@ -1,5 +1,7 @@
 #include "tools/laytool/FontRaster.h"
 
+#include <cstdio>
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -7,6 +9,67 @@ namespace {
 bool isControl(std::uint32_t code)
 {
     return code < 0x20 || (code >= 0x7F && code < 0xA0);
+}
+
+// The rendered one-bit glyph of a code, or null for codes that stay blank.
+const FT_GlyphSlotRec_* render(FT_Face face, std::uint32_t code)
+{
+    const FT_UInt index = isControl(code) ? 0 : FT_Get_Char_Index(face, code);
+    if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0 ||
+        face->glyph->bitmap.pixel_mode != FT_PIXEL_MODE_MONO)
+        return nullptr;
+    return face->glyph;
+}
+
+// How far the ink of a set of glyphs reaches: rows above the baseline (the
+// tallest accented capital), rows below it (the deepest descender) and the
+// widest glyph, each with the code that reaches furthest.
+struct InkExtentT
+{
+    int above = 0;
+    int below = 0;
+    int width = 0;
+    std::uint32_t tallest = 0;
+    std::uint32_t deepest = 0;
+    std::uint32_t widest = 0;
+};
+
+InkExtentT measure(FT_Face face, const std::vector<std::uint32_t>& codes)
+{
+    InkExtentT extent;
+    for (std::uint32_t code : codes) {
+        const FT_GlyphSlotRec_* slot = render(face, code);
+        if (slot == nullptr || slot->bitmap.rows == 0 || slot->bitmap.width == 0)
+            continue;
+        const int above = slot->bitmap_top;
+        const int below = static_cast<int>(slot->bitmap.rows) - slot->bitmap_top;
+        const int width = static_cast<int>(slot->bitmap.width);
+        if (above > extent.above) {
+            extent.above = above;
+            extent.tallest = code;
+        }
+        if (below > extent.below) {
+            extent.below = below;
+            extent.deepest = code;
+        }
+        if (width > extent.width) {
+            extent.width = width;
+            extent.widest = code;
+        }
+    }
+    return extent;
+}
+
+bool fits(const InkExtentT& extent, int w, int h)
+{
+    return extent.above + extent.below <= h && extent.width <= w;
+}
+
+std::string hex(std::uint32_t code)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(code));
+    return text;
 }
 } // namespace
 
@@ -34,25 +97,43 @@ bool rasteriseGlyphs(const RasterRequestT& request, const std::vector<std::uint3
     bool ok = FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(request.pixelSize)) == 0;
     if (!ok)
         error = "face has no size " + std::to_string(request.pixelSize);
-    const int ascender = static_cast<int>((face->size->metrics.ascender + 32) >> 6);
-    const int descender = static_cast<int>((-face->size->metrics.descender + 32) >> 6);
-    // Descenders stay inside the cell; spare rows are shared above and below.
-    int baseline = ascender;
-    if (ascender + descender > h)
-        baseline = h - descender;
-    else
-        baseline += (h - ascender - descender) / 2;
+
+    // Every glyph keeps all its ink: a size at which the tallest accented
+    // capital and the deepest descender do not both fit the cell is refused
+    // (clipping them would turn "Ä" into "A" and "i" into a dotless one).
+    InkExtentT extent;
+    if (ok) {
+        extent = measure(face, codes);
+        if (!fits(extent, w, h)) {
+            int fitting = 0;
+            for (int px = request.pixelSize - 1; px > 0 && fitting == 0; --px)
+                if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(px)) == 0 && fits(measure(face, codes), w, h))
+                    fitting = px;
+            error = "at " + std::to_string(request.pixelSize) + " px the glyphs need " +
+                    std::to_string(extent.above + extent.below) + " rows (" + hex(extent.tallest) + " reaches " +
+                    std::to_string(extent.above) + " above the baseline, " + hex(extent.deepest) + " " +
+                    std::to_string(extent.below) + " below) and " + std::to_string(extent.width) + " columns (" +
+                    hex(extent.widest) + "); the cell is " + std::to_string(w) + "x" + std::to_string(h) +
+                    (fitting > 0 ? "; the largest size that fits is px=" + std::to_string(fitting) : "");
+            ok = false;
+        }
+    }
+    // One baseline for all glyphs; spare rows are shared above and below.
+    const int baseline = extent.above + (h - extent.above - extent.below) / 2;
 
     for (std::uint32_t code : codes) {
         if (!ok)
             break;
         std::vector<std::uint8_t> bitmap(static_cast<std::size_t>(w) * bands, 0);
-        const FT_UInt index = isControl(code) ? 0 : FT_Get_Char_Index(face, code);
-        if (index != 0 && FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) == 0 &&
-            face->glyph->bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
-            const FT_GlyphSlot slot = face->glyph;
+        if (const FT_GlyphSlotRec_* slot = render(face, code)) {
             const int advance = static_cast<int>((slot->advance.x + 32) >> 6);
-            const int left = slot->bitmap_left + (w - advance) / 2;
+            const int width = static_cast<int>(slot->bitmap.width);
+            int left = slot->bitmap_left + (w - advance) / 2;
+            // A glyph whose ink overhangs its advance is moved into the cell.
+            if (left + width > w)
+                left = w - width;
+            if (left < 0)
+                left = 0;
             const int top = baseline - slot->bitmap_top;
             for (unsigned row = 0; row < slot->bitmap.rows; ++row) {
                 const unsigned char* line = slot->bitmap.buffer + static_cast<long>(row) * slot->bitmap.pitch;
@@ -62,7 +143,7 @@ bool rasteriseGlyphs(const RasterRequestT& request, const std::vector<std::uint3
                     const int x = left + static_cast<int>(col);
                     const int y = top + static_cast<int>(row);
                     if (x < 0 || x >= w || y < 0 || y >= h)
-                        continue;
+                        continue; // cannot happen once the extent fits
                     bitmap[static_cast<std::size_t>((y / 8) * w + x)] |= static_cast<std::uint8_t>(1u << (y % 8));
                 }
             }

@@ -44,6 +44,7 @@ public:
         m_log.add("saver " + std::to_string(idleCheck));
         return true;
     }
+    void checkIdle() override { m_log.add("saver check"); }
 
 private:
     doubles::CallLogC& m_log;

@@ -14,6 +14,7 @@
 #include "app/framework/LanguageManagerC.h"
 #include "app/framework/UiServices.h"
 #include "devices/FSMgr/FSMgrC.h"
+#include "devices/SPLMgr/CPLMgr.h"
 #include "devices/SystemUtility/SystemUtilityC.h"
 #include "support/TempRootC.h"
 
@@ -97,4 +98,38 @@ TEST_F(LanguageDeviceTest, DeletingAnEarlierLanguageLowersTheCurrentId)
     ASSERT_EQ(list.size(), 1u);
     EXPECT_STREQ(list[0].name, "Italiano");
     EXPECT_FALSE(manager->deleteLanguage(5, false));
+}
+
+TEST_F(LanguageDeviceTest, StatusOfTheLanguageFilesFoundFollowsEveryScan)
+{
+    // Status 325 counts the language files of the last scan; the built-in
+    // language of the Windows folder alone, or none at all, counts 0.
+    namespace fs = std::filesystem;
+    fs::create_directories(m_root.host("Windows"));
+    fs::copy_file(std::string(ORLA_RESOURCE_DIR) + "/Windows/CPLDEFAULT.conf", m_root.host("Windows/CPLDEFAULT.conf"));
+    ASSERT_EQ(CPLMgr::getInstance()->init(), 1);
+    auto status325 = [] {
+        short value = -1;
+        EXPECT_EQ(devGetStatus(325, value), 0);
+        return value;
+    };
+    LanguageManagerC* manager = LanguageManagerC::getInstance();
+    EXPECT_EQ(status325(), 3);
+    ASSERT_TRUE(manager->deleteLanguage(0, true));
+    EXPECT_EQ(status325(), 2);
+
+    fs::create_directories(m_root.host("Application Data"));
+    fs::rename(m_root.host("Internal Memory/System/en.lay"), m_root.host("Application Data/en.lay"));
+    fs::remove(m_root.host("Internal Memory/System/it.lay"));
+    std::vector<LanguageDescT> list;
+    manager->getLanguageList(list, true);
+    EXPECT_EQ(list.size(), 1u) << "the built-in language";
+    EXPECT_EQ(status325(), 0);
+
+    fs::remove(m_root.host("Application Data/en.lay"));
+    manager->getLanguageList(list, true);
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(status325(), 0);
+    LanguageManagerC::destroyInstance();
+    CPLMgr::destroyInstance();
 }

@@ -7,6 +7,9 @@
 #include "app/framework/EditingServicesIC.h"
 #include "app/framework/NopCmdC.h"
 #include "app/framework/TouchEvtC.h"
+#include "app/graphics/BitmapC.h"
+#include "app/graphics/StateWidgetSupport.h"
+#include "app/framework/DevFacade.h"
 #include "app/graphics/BatteryStateWdgC.h"
 #include "app/graphics/StatusIconEntryT.h"
 #include "app/graphics/StatusIconGuardT.h"
@@ -108,6 +111,57 @@ TEST_F(StatusBarTest, GoldenCriticalBatteryUsbAndWifi)
     m_status.put(WIFI_ON, 0);
     bar()->drawIcons(&m_dc, pass, false);
     EXPECT_NE(frame(), paired) << "the WiFi picture did not follow its link state";
+}
+
+TEST_F(StatusBarTest, IconsLeaveTheFrameOfTheBarWhole)
+{
+    // Wherever the bar's picture is not plain bar colour (its bottom border
+    // and separators), the live bar shows the picture, whatever icons lie
+    // over it: after a full draw and after icons changed on their own.
+    char path[261];
+    ASSERT_TRUE(stw::formatPath(path, sizeof path, devGetBitmapPath(), "%sStatus_Background.bmp"));
+    BitmapC picture;
+    ASSERT_TRUE(picture.loadFile(path));
+    ASSERT_EQ(picture.getBitsPerPixel(), 8);
+    const SizeT size = picture.getSize();
+    const std::size_t stride = (std::size_t(size.width) + 3) / 4 * 4;
+    auto pictureAt = [&](int x, int y) {
+        return picture.getPixels()[std::size_t(size.height - 1 - y) * stride + std::size_t(x)];
+    };
+    // The clock's digits (two cells at x 4 and at x 32, 7 rows down) are ink
+    // laid over whatever lies there.
+    const SizeT cell = m_dc.getCharSize();
+    auto inClockText = [&](int x, int y) {
+        return y >= 7 && y < 7 + cell.height &&
+               ((x >= 4 && x < 4 + 2 * cell.width) || (x >= 32 && x < 32 + 2 * cell.width));
+    };
+    auto expectFrameWhole = [&](const char* when) {
+        const std::vector<std::uint8_t> shown = frame();
+        int frameLinePixels = 0;
+        for (int y = 0; y < size.height && y < 32; ++y)
+            for (int x = 0; x < size.width && x < 320; ++x) {
+                const std::uint8_t expected = pictureAt(x, y);
+                if (expected == stw::KEY_COLOUR || inClockText(x, y))
+                    continue;
+                ++frameLinePixels;
+                ASSERT_EQ(shown[std::size_t(y) * 320 + std::size_t(x)], expected) << when << " at " << x << "," << y;
+            }
+        EXPECT_GT(frameLinePixels, 2 * 320) << "the picture has a border and separators";
+    };
+    m_status.put(BATTERY, 100);
+    m_status.put(EDM_MODE, 0);
+    m_status.put(PRISM_TYPE, 1);
+    m_status.put(COMP_MODE, 1);
+    m_status.put(COMM_MODE, 4);
+    m_status.put(USB_LINK, 1);
+    drawFull();
+    expectFrameWhole("full draw");
+    m_status.put(BATTERY, 14);
+    m_status.put(EDM_MODE, 1);
+    m_status.put(FACE, 1);
+    CommandC* pass = nullptr;
+    bar()->drawIcons(&m_dc, pass, false);
+    expectFrameWhole("icons changed");
 }
 
 TEST_F(StatusBarTest, BatteryChargesPickTheirPictures)

@@ -327,6 +327,58 @@ TEST_F(ScreenSaverTest, BecomesActiveOnlyPastTheLimitWithoutLocksAndKeepsTheSett
     EXPECT_FALSE(saver->onUserActivity(false));
 }
 
+TEST_F(ScreenSaverTest, TheWakeKeyOrTapThroughTheEventSourceEndsTheSaver)
+{
+    // Through the event source, as the operator meets it: the first key or
+    // tap after the saver came on only wakes it; the next one counts again.
+    setStatus(344, 3);
+    ScreenSaverCtrlC* saver = ScreenSaverCtrlC::getInstance();
+    struct CaseT
+    {
+        const char* input;
+        std::function<void()> send;
+        std::function<bool(const EventC&)> isWake;
+        std::function<bool(const EventC&)> isInput;
+    };
+    const CaseT cases[] = {
+        {"key", [&] { key(DEVICE_KEY_ENTER); },
+         [](const EventC& e) {
+             const KeyEvtC* k = KeyEvtC::fromEvent(&e);
+             return k != nullptr && k->getKeyCode() == KEY_NO_FUNCTION;
+         },
+         [](const EventC& e) {
+             const KeyEvtC* k = KeyEvtC::fromEvent(&e);
+             return k != nullptr && k->getKeyCode() == KEY_ENTER;
+         }},
+        {"tap", [&] { dunv()->AddEvent(ADD_EVENT_TOUCH, 30, 40, 0); },
+         [](const EventC& e) {
+             PointT p;
+             const TouchEvtC* t = TouchEvtC::fromEvent(&e);
+             return t != nullptr && (!t->getPoint(p) || p == PointT(-1, -1));
+         },
+         [](const EventC& e) {
+             PointT p;
+             const TouchEvtC* t = TouchEvtC::fromEvent(&e);
+             return t != nullptr && t->getPoint(p) && p == PointT(30, 40);
+         }},
+    };
+    for (const CaseT& c : cases) {
+        SCOPED_TRACE(c.input);
+        idleFor(301);
+        saver->checkIdle();
+        ASSERT_TRUE(saver->isActive());
+        c.send();
+        std::unique_ptr<EventC> wake(getNextEvent());
+        ASSERT_NE(wake, nullptr);
+        EXPECT_TRUE(c.isWake(*wake));
+        EXPECT_FALSE(saver->isActive()) << "the wake-up runs the idle check";
+        c.send();
+        std::unique_ptr<EventC> next(getNextEvent());
+        ASSERT_NE(next, nullptr);
+        EXPECT_TRUE(c.isInput(*next)) << "the next input is not eaten";
+    }
+}
+
 TEST_F(ScreenSaverTest, AShowWithoutSlidesTurnsTheSaverOff)
 {
     setStatus(344, 2);
