@@ -825,9 +825,9 @@ short devIsAbnormalShutdown(bool& abnormal, unsigned long& count)
     return dunv()->IsAbnormalShutdown(abnormal, count);
 }
 
-short devGetLastAbnormalShutdownTime(unsigned long& count, char* text)
+short devGetLastAbnormalShutdownTime(unsigned long& count, char* text, size_t textSize)
 {
-    return dunv()->getLastAbnormalShutdownTime(count, text);
+    return dunv()->getLastAbnormalShutdownTime(count, text, textSize);
 }
 
 short devIsSystemTimeValid(bool& valid)

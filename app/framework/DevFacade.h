@@ -211,7 +211,7 @@ short devSignalReset();
 short devSignalRestart();
 short devSetApplicationStatus(bool on);
 short devIsAbnormalShutdown(bool& abnormal, unsigned long& count);
-short devGetLastAbnormalShutdownTime(unsigned long& count, char* text);
+short devGetLastAbnormalShutdownTime(unsigned long& count, char* text, size_t textSize);
 short devIsSystemTimeValid(bool& valid);
 short devGetSystemLanguage(char* buffer);
 short devSetSystemLanguage(char* name);

@@ -16,6 +16,10 @@ public:
     static constexpr uint32_t COUNTER_MODULO = 4294967293u;
     static constexpr uint32_t FACTORY_COPY_OFFSET = 2048;
     static constexpr uint32_t FACTORY_COPY_SIZE = 2048;
+    // Where the tail has room for it (tail of 12 bytes or more), the first
+    // reserved word holds a CRC-32 of data, CRC and counter, so a damaged
+    // counter is found; 0 there means a file written without it.
+    static constexpr size_t COUNTER_CHECK_OFFSET = 8;
 
     PoolFileUtiC(std::u16string userPath1, std::u16string userPath2, std::u16string defaultPath);
     ~PoolFileUtiC() = default;
@@ -43,9 +47,26 @@ public:
     const std::u16string& defaultPath() const { return m_defaultPath; }
 
 private:
+    enum class WriteT
+    {
+        Written,
+        Untouched, // nothing reached the file: it holds what it held
+        Failed,    // the file may be torn
+    };
+    struct CounterT
+    {
+        bool readable = false; // whole file read and its counter passed its check
+        bool checked = false;  // the counter is covered by a check word
+        uint32_t value = 0;
+    };
+
     bool tryUser(int index, uint8_t* buffer, size_t size, size_t tail);
     bool deleteUserFiles();
     void openHandles();
+    plat::FileC& handle(uint32_t index) { return index == 0 ? m_handle1 : m_handle2; }
+    bool reopen(uint32_t index);
+    WriteT writeImage(plat::FileC& file, uint8_t* buffer, size_t size, size_t tail);
+    CounterT readCounter(const std::u16string& path, size_t size, size_t tail);
 
     std::u16string m_userPath1;
     std::u16string m_userPath2;
@@ -54,4 +75,5 @@ private:
     plat::FileC m_handle2;
     uint32_t m_lastFile = 0;
     uint32_t m_saveCounter = 0;
+    bool m_fallbackTraced = false;
 };

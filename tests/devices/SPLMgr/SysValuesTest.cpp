@@ -3,8 +3,12 @@
 
 #include "devices/SPLMgr/DataFlashMgr.h"
 #include "platform/LocalTime.h"
+#include "platform/ManualClockC.h"
 #include "platform/RegistryC.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 class SysValuesTest : public PoolFixture
@@ -187,6 +191,83 @@ TEST_F(SysValuesTest, StartValuesAndSpecialValues)
     m_spl->setSysValue(562, 2030, false, SPLMgrIC::CALLER_INSIDE, VALUE_CURRENT);
     EXPECT_EQ(sys(562), 2030);
     plat::setLocalTime(before);
+}
+
+// Every date and time a user can type: the entered mm.dd and hh.mmss are
+// decimal fractions a double holds only nearly, so each field must come out
+// exactly as typed, and a day that does not exist leaves the clock alone.
+TEST_F(SysValuesTest, EveryDateAndTimeValueSetsTheClockExactly)
+{
+    plat::ManualClockC clock;
+    plat::ClockC::install(&clock);
+    plat::SystemTimeT before = plat::getLocalTime();
+    plat::SystemTimeT start = before;
+    start.year = 2024; // a leap year: 2.29 exists
+    start.month = 6;
+    start.day = 15;
+    start.hour = 12;
+    start.minute = 0;
+    start.second = 0;
+    start.milliseconds = 0;
+    const int daysIn[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    int wrong = 0;
+    for (int month = 1; month <= 12; ++month)
+    {
+        for (int day = 0; day <= 32; ++day)
+        {
+            char typed[32];
+            std::snprintf(typed, sizeof typed, "%d.%02d", month, day);
+            ASSERT_TRUE(plat::setLocalTime(start));
+            m_spl->setSysValue(561, std::strtod(typed, nullptr), false, SPLMgrIC::CALLER_INSIDE, VALUE_CURRENT);
+            plat::SystemTimeT t = plat::getLocalTime();
+            bool exists = day >= 1 && day <= daysIn[month - 1];
+            int wantMonth = exists ? month : 6;
+            int wantDay = exists ? day : 15;
+            if (t.month != wantMonth || t.day != wantDay || t.year != 2024)
+            {
+                ADD_FAILURE() << typed << " gave " << t.month << "." << t.day;
+                ++wrong;
+            }
+            if (exists)
+            {
+                EXPECT_NEAR(sys(561), std::strtod(typed, nullptr), 1e-9) << typed;
+            }
+        }
+    }
+    for (int hour = 0; hour < 24 && wrong < 20; ++hour)
+    {
+        for (int minute = 0; minute < 60; ++minute)
+        {
+            for (int second = 0; second < 60; ++second)
+            {
+                char typed[40];
+                std::snprintf(typed, sizeof typed, "%d.%02d%02d", hour, minute, second);
+                double value = std::strtod(typed, nullptr);
+                m_spl->setSysValue(560, value, false, SPLMgrIC::CALLER_INSIDE, VALUE_CURRENT);
+                plat::SystemTimeT t = plat::getLocalTime();
+                if (t.hour != hour || t.minute != minute || t.second != second || t.day != 15)
+                {
+                    ADD_FAILURE() << typed << " gave " << t.hour << ":" << t.minute << ":" << t.second;
+                    ++wrong;
+                }
+                else if (std::fabs(sys(560) - value) > 1e-9)
+                {
+                    ADD_FAILURE() << typed << " reads back " << sys(560);
+                    ++wrong;
+                }
+            }
+        }
+    }
+    // A time with 60 minutes or seconds, or past the day, is refused.
+    for (const char* typed : {"10.6000", "10.3060", "23.99996", "24.0000"})
+    {
+        ASSERT_TRUE(plat::setLocalTime(start));
+        m_spl->setSysValue(560, std::strtod(typed, nullptr), false, SPLMgrIC::CALLER_INSIDE, VALUE_CURRENT);
+        plat::SystemTimeT t = plat::getLocalTime();
+        EXPECT_EQ(t.hour * 10000 + t.minute * 100 + t.second, 120000) << typed;
+    }
+    plat::setLocalTime(before);
+    plat::ClockC::install(nullptr);
 }
 
 TEST_F(PoolFixture, SerialNumberTypeAndDeviceName)
