@@ -334,7 +334,6 @@ int openInRoot(const std::string& hostPath, int flags, unsigned mode)
         errno = EXDEV;
         return -1;
     }
-    const std::string relative = hostPath.substr(root.size() + 1);
     const int rootFd = ::open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (rootFd < 0) {
         return -1;
@@ -343,12 +342,31 @@ int openInRoot(const std::string& hostPath, int flags, unsigned mode)
     how.flags = static_cast<uint64_t>(flags) | O_CLOEXEC;
     how.mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? mode : 0;
     how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
-    int fd;
-    do {
-        fd = static_cast<int>(::syscall(SYS_openat2, rootFd, relative.c_str(), &how, sizeof how));
-    } while (fd < 0 && (errno == EINTR || errno == EAGAIN));
-    if (fd < 0 && errno == ENOSYS) {
-        fd = openWalking(rootFd, relative, flags | O_CLOEXEC, mode);
+    auto openBeneath = [&](const std::string& relative) {
+        int opened;
+        do {
+            opened = static_cast<int>(::syscall(SYS_openat2, rootFd, relative.c_str(), &how, sizeof how));
+        } while (opened < 0 && (errno == EINTR || errno == EAGAIN));
+        if (opened < 0 && errno == ENOSYS) {
+            opened = openWalking(rootFd, relative, flags | O_CLOEXEC, mode);
+        }
+        return opened;
+    };
+    int fd = openBeneath(hostPath.substr(root.size() + 1));
+    if (fd < 0 && errno == EXDEV) {
+        // A link written with an absolute host path is refused beneath the
+        // root even when it leads inside: open its resolved form instead,
+        // again beneath the root, so a swap in between is still refused.
+        std::string real;
+        const size_t slash = hostPath.rfind('/');
+        if (!canonical(hostPath, real) && canonical(hostPath.substr(0, slash), real)) {
+            real += hostPath.substr(slash);
+        }
+        if (!real.empty() && real != hostPath && real.size() > root.size() + 1 && isInside(real, root)) {
+            fd = openBeneath(real.substr(root.size() + 1));
+        } else {
+            errno = EXDEV;
+        }
     }
     const int saved = errno;
     ::close(rootFd);

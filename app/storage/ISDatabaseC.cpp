@@ -248,6 +248,8 @@ int ISDatabaseC::attachExistingJobs()
         const std::string path = plat::wideToAnsi(folder + u"\\" + name);
         if (attachJobDatabase(path, makeAlias(id), id, true, nullptr, 0))
             ++registered;
+        else
+            returnJobId(id); // a refused file leaves no gap
     }
     return registered;
 }
@@ -288,6 +290,16 @@ int ISDatabaseC::allocateJobId()
             return id;
     }
     return 0;
+}
+
+void ISDatabaseC::returnJobId(int id)
+{
+    if (id < 1 || id > FSRecordRefT::MAX_JOB_ID)
+        return;
+    if (id == m_nextFreshJobId - 1)
+        --m_nextFreshJobId;
+    else
+        m_freedJobIds.push_front(id); // it was the one freed longest ago
 }
 
 void ISDatabaseC::clearCache()
@@ -650,6 +662,8 @@ bool ISDatabaseC::createJobDatabase(const std::string& name, int contentType)
             }
         }
     }
+    if (!ok)
+        returnJobId(id);
     resumeTransaction(suspended);
     return ok;
 }

@@ -135,6 +135,8 @@ private:
     bool suspendTransaction(bool& suspended);
     void resumeTransaction(bool suspended);
     int allocateJobId();
+    // Gives back an id whose job was not registered after all.
+    void returnJobId(int id);
     void clearCache();
 
     // Schema statements on another connection (a new file being built).

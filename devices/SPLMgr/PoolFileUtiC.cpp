@@ -363,6 +363,26 @@ bool PoolFileUtiC::restartBackup(uint8_t* buffer, size_t size, size_t tail)
     return ok;
 }
 
+bool PoolFileUtiC::crcHolds(const uint8_t* image, size_t size, size_t tail)
+{
+    return size >= tail && tail >= 8 && poolCrc32(image, size - tail) == getLe32(image + size - tail);
+}
+
+bool PoolFileUtiC::counterCheckHolds(const uint8_t* image, size_t size, size_t tail)
+{
+    if (size < tail || tail < COUNTER_CHECK_OFFSET + 4)
+        return false;
+    uint32_t check = getLe32(image + size - tail + COUNTER_CHECK_OFFSET);
+    return check != 0 && check == counterCheck(image, size, tail);
+}
+
+void PoolFileUtiC::seal(uint8_t* image, size_t size, size_t tail, bool withCounterCheck)
+{
+    putLe32(image + size - tail, poolCrc32(image, size - tail));
+    if (withCounterCheck && tail >= COUNTER_CHECK_OFFSET + 4)
+        putLe32(image + size - tail + COUNTER_CHECK_OFFSET, counterCheck(image, size, tail));
+}
+
 bool PoolFileUtiC::saveFactoryData(const uint8_t* buffer, size_t size)
 {
     if (size > FACTORY_COPY_SIZE - 4)

@@ -39,6 +39,13 @@ public:
 
     void closeHandles();
 
+    // For writers of a whole image beside the saves (the pool update): whether
+    // its data CRC holds, whether its counter's check word holds, and sealing
+    // it with a new CRC (and check word when asked).
+    static bool crcHolds(const uint8_t* image, size_t size, size_t tail);
+    static bool counterCheckHolds(const uint8_t* image, size_t size, size_t tail);
+    static void seal(uint8_t* image, size_t size, size_t tail, bool withCounterCheck);
+
     // 0: user file 1, 1: user file 2.
     uint32_t lastFile() const { return m_lastFile; }
     uint32_t saveCounter() const { return m_saveCounter; }

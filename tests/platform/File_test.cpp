@@ -320,6 +320,11 @@ TEST_F(FileTest, LinkSwappedInAfterTheCheckIsRefusedAtTheOpen)
     size_t got = 0;
     ASSERT_EQ(file.read(text, sizeof text, got), Rc::Ok);
     EXPECT_EQ(std::string(text, got), "real");
+    // Also one written with an absolute host path.
+    fs::create_directory_symlink(m_root.host("Real"), m_root.host("Absolute"));
+    FileC absolute;
+    ASSERT_EQ(absolute.open(u"\\Absolute\\new.txt", FileAccessT::Write, FileCreateT::CreateNew), Rc::Ok);
+    EXPECT_TRUE(fs::exists(m_root.host("Real/new.txt")));
 }
 
 TEST_F(FileTest, Folders)

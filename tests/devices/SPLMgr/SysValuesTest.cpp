@@ -2,6 +2,7 @@
 #include "PoolFixture.h"
 
 #include "devices/SPLMgr/DataFlashMgr.h"
+#include "devices/SPLMgr/PoolFileUtiC.h"
 #include "platform/LocalTime.h"
 #include "platform/ManualClockC.h"
 #include "platform/RegistryC.h"
@@ -371,4 +372,44 @@ TEST_F(PoolFixture, UpdateFileAppliesOnceWhilePending)
         ASSERT_EQ(spl->saveToFile(), 0);
         SPLMgrC::destroyInstance();
     }
+}
+
+// The update patches only whole copies: a damaged user file keeps its wrong
+// CRC (a new one would make damaged data pass), a saved one keeps a valid
+// counter check, and the next start loads the patched good copy untraced.
+TEST_F(PoolFixture, UpdateLeavesDamagedCopiesDamagedAndKeepsCounterChecks)
+{
+    SPLMgrC* spl = SPLMgrC::getInstance();
+    ASSERT_TRUE(spl->init());
+    spl->setSysAscii(913, "saved", SPLMgrIC::CALLER_INSIDE);
+    ASSERT_EQ(spl->saveToFile(), 0); // user file 2, with its counter check
+    SPLMgrC::destroyInstance();
+    auto damaged = readHost("Internal Memory/System/SPLUSER1.conf");
+    damaged[100] ^= 0x10;
+    writeHost("Internal Memory/System/SPLUSER1.conf", damaged);
+
+    std::vector<uint8_t> upd(32, 0);
+    putLe16(upd.data() + 4, 913);
+    std::memcpy(upd.data() + 12, "UPDATED", 7);
+    writeHost("Windows/POOLUPDATE.upd", upd);
+    uint8_t marker[4];
+    putLe32(marker, SPLMgrC::UPDATE_PENDING);
+    ASSERT_TRUE(DataFlashMgr::getInstance()->SetFactoryData(marker, 4, 0));
+    std::vector<std::string> lines;
+    plat::setDebugOutputEnabled(true);
+    plat::setDebugSink([&lines](const std::string& line) { lines.push_back(line); });
+    spl = SPLMgrC::getInstance();
+    const bool loaded = spl->init();
+    plat::setDebugSink(nullptr);
+    plat::setDebugOutputEnabled(false);
+    ASSERT_TRUE(loaded);
+    char text[18] = {};
+    spl->getSysAscii(913, text, SPLMgrIC::CALLER_INSIDE);
+    EXPECT_STREQ(text, "UPDATED");
+    EXPECT_EQ(readHost("Internal Memory/System/SPLUSER1.conf"), damaged);
+    auto patched = readHost("Internal Memory/System/SPLUSER2.conf");
+    EXPECT_TRUE(PoolFileUtiC::crcHolds(patched.data(), patched.size(), SPLMgrC::TAIL_SIZE));
+    EXPECT_TRUE(PoolFileUtiC::counterCheckHolds(patched.data(), patched.size(), SPLMgrC::TAIL_SIZE));
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find("fails its check"), std::string::npos) << line;
 }
