@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 
 #include "platform/DebugOutput.h"
@@ -41,6 +42,26 @@ inline void put(const std::string& relative, const std::uint8_t* data, std::size
     std::filesystem::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+// Writes pieces at their offsets into a new, sparse file (the gaps read as
+// zeros), for images much larger than their content.
+struct PieceT
+{
+    std::uint64_t offset;
+    const std::uint8_t* data;
+    std::size_t size;
+};
+inline void putPieces(const std::string& relative, std::initializer_list<PieceT> pieces)
+{
+    const std::filesystem::path file = std::filesystem::path(root()) / relative;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    for (const PieceT& piece : pieces)
+    {
+        out.seekp(static_cast<std::streamoff>(piece.offset));
+        out.write(reinterpret_cast<const char*>(piece.data), static_cast<std::streamsize>(piece.size));
+    }
 }
 
 inline void drop(const std::string& relative)

@@ -15,14 +15,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     fuzzroot::root();
-    std::vector<std::uint8_t> image(DataFlashMgr::FACTORY_DATA_OFFSET + DataFlashMgr::FACTORY_DATA_SIZE, 0xFF);
     const std::size_t head = size < DataFlashMgr::FACTORY_BLOCK_SIZE ? size : DataFlashMgr::FACTORY_BLOCK_SIZE;
-    std::copy(data, data + head, image.begin() + DataFlashMgr::FACTORY_BLOCK_OFFSET);
-    const std::size_t area = size - head < DataFlashMgr::FACTORY_DATA_SIZE ? size - head : DataFlashMgr::FACTORY_DATA_SIZE;
-    std::copy(data + head, data + head + area, image.begin() + DataFlashMgr::FACTORY_DATA_OFFSET);
+    const std::size_t area =
+        size - head < DataFlashMgr::FACTORY_DATA_SIZE ? size - head : DataFlashMgr::FACTORY_DATA_SIZE;
     // A short input gives a short image, as a flash never written to the end.
-    fuzzroot::put("Windows/dataflash.bin", image.data(),
-                  area > 0 ? DataFlashMgr::FACTORY_DATA_OFFSET + area : DataFlashMgr::FACTORY_BLOCK_OFFSET + head);
+    fuzzroot::putPieces("Windows/dataflash.bin", {{DataFlashMgr::FACTORY_BLOCK_OFFSET, data, head},
+                                                  {DataFlashMgr::FACTORY_DATA_OFFSET, data + head, area}});
     DataFlashMgr* flash = DataFlashMgr::getInstance();
     std::vector<std::uint8_t> block(4096);
     flash->read(block.data());
