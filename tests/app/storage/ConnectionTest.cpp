@@ -150,8 +150,9 @@ TEST(ISConnection, BusyStatementsAreRetriedOnThePlatformClock)
     const int pauses = pauseUntilDone(done, 5, [&] { holder.exec("COMMIT;"); });
     first.join();
     EXPECT_EQ(rc, ISConnectionC::RC_OK);
+    // At least one pause after the release; under load an advance may come
+    // before the woken waiter is counted out, so there is no upper bound.
     EXPECT_GE(pauses, 6);
-    EXPECT_LT(pauses, 20);
     ISResultT count;
     ASSERT_EQ(holder.query("SELECT COUNT(*) FROM t;", nullptr, count), ISConnectionC::RC_ROW);
     EXPECT_EQ(count.getInt(0), 1);
