@@ -75,12 +75,14 @@ Rc FileC::open(std::u16string_view path, FileAccessT access, FileCreateT create)
     case FileCreateT::TruncateExisting: flags |= O_TRUNC; break;
     }
 
+    // The check above and this open are apart in time: the open itself
+    // must not follow a link swapped in meanwhile to the outside.
     int fd;
     do {
-        fd = ::open(host.c_str(), flags, 0666);
+        fd = openInRoot(host, flags, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        return rcFromErrno(errno);
+        return errno == EXDEV ? Rc::OutsideRoot : rcFromErrno(errno);
     }
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
         ::close(fd);

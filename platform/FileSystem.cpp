@@ -1,6 +1,7 @@
 #include "platform/FileSystem.h"
 
 #include "platform/DebugOutput.h"
+#include "platform/Text.h"
 
 #include <cerrno>
 #include <climits>
@@ -94,9 +95,9 @@ Rc writeAll(int fd, const char* data, size_t size)
 // it into place; the target is never seen half written.
 Rc copyHostFile(const std::string& hostFrom, const std::string& hostTo, bool failIfExists)
 {
-    const int in = ::open(hostFrom.c_str(), O_RDONLY | O_CLOEXEC);
+    const int in = openInRoot(hostFrom, O_RDONLY | O_CLOEXEC);
     if (in < 0) {
-        return rcFromErrno(errno);
+        return errno == EXDEV ? Rc::OutsideRoot : rcFromErrno(errno);
     }
     struct stat st {};
     if (::fstat(in, &st) != 0) {
@@ -298,7 +299,22 @@ Rc getLastWriteTime(std::u16string_view path, int64_t& seconds)
 Rc deleteFile(std::u16string_view path)
 {
     std::string host;
-    const Rc rc = mapPath(path, host);
+    Rc rc = mapPath(path, host);
+    if (rc == Rc::OutsideRoot) {
+        // A link leading outside is refused as a path, yet as an entry of
+        // its folder it is removable: map the folder, then take the link.
+        const size_t split = path.find_last_of(u"\\/");
+        std::string folder;
+        if (split != std::u16string_view::npos && split + 1 < path.size()
+            && mapPath(split == 0 ? path.substr(0, 1) : path.substr(0, split), folder) == Rc::Ok) {
+            const std::string leaf = utf16ToUtf8(path.substr(split + 1));
+            struct stat st {};
+            if (leaf != "." && leaf != ".." && leaf.find('/') == std::string::npos
+                && lstatHost(folder + "/" + leaf, st) && S_ISLNK(st.st_mode)) {
+                return ::unlink((folder + "/" + leaf).c_str()) == 0 ? Rc::Ok : rcFromErrno(errno);
+            }
+        }
+    }
     if (rc != Rc::Ok) {
         return rc;
     }

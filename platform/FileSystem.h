@@ -17,6 +17,10 @@
 //    set or cleared; setAttributes ignores it.
 //  - FA_DIRECTORY: a folder. FA_ARCHIVE: every file (as for a newly written
 //    file on the instrument); setAttributes ignores it too.
+//  - FA_REPARSE_POINT: a symbolic link, in listings. A link whose target lies
+//    inside the root shows its target's other attributes, size and time; one
+//    leading outside (or nowhere) shows only the link's own. Tree walks
+//    remove a link as a link and never descend through it.
 namespace plat
 {
 
@@ -27,6 +31,7 @@ enum FileAttrT : uint32_t
     FA_DIRECTORY = 0x10,
     FA_ARCHIVE = 0x20,
     FA_NORMAL = 0x80,
+    FA_REPARSE_POINT = 0x400,
 };
 
 bool fileExists(std::u16string_view path); // a file or a folder
@@ -38,7 +43,8 @@ Rc getFileSize(std::u16string_view path, uint64_t& size);
 // Seconds since 1970-01-01 UTC.
 Rc getLastWriteTime(std::u16string_view path, int64_t& seconds);
 
-// Files only: a folder is IsDirectory.
+// Files only: a folder is IsDirectory. A symbolic link is removed itself,
+// wherever it leads, and never followed.
 Rc deleteFile(std::u16string_view path);
 // Files and folders. An existing target (matched case-insensitively) is
 // Exists unless replaceExisting is set; a folder is never replaced, nor is a

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -40,6 +42,25 @@ bool matchFrom(std::u16string_view pattern, std::u16string_view name)
         ++p;
     }
     return p == pattern.size();
+}
+
+bool canonical(const std::string& path, std::string& out)
+{
+    char buffer[PATH_MAX];
+    if (::realpath(path.c_str(), buffer) == nullptr) {
+        return false;
+    }
+    out = buffer;
+    return true;
+}
+
+// Whether a link's target lies inside the root (a dangling one does not).
+bool targetInside(const std::string& link, const std::string& root)
+{
+    std::string real;
+    return !root.empty() && canonical(link, real)
+           && (real == root || (real.size() > root.size() && real.compare(0, root.size(), root) == 0
+                                && real[root.size()] == '/'));
 }
 
 } // namespace
@@ -92,6 +113,8 @@ Rc FindFileC::findFirst(std::u16string_view pattern, FindDataT& data)
     if (d == nullptr) {
         return errno == ENOTDIR ? Rc::NotFound : rcFromErrno(errno);
     }
+    std::string root;
+    canonical(instrumentRoot(), root);
     std::vector<FindDataT> entries;
     while (const dirent* e = ::readdir(d)) {
         const std::string name = e->d_name;
@@ -104,13 +127,22 @@ Rc FindFileC::findFirst(std::u16string_view pattern, FindDataT& data)
         }
         const std::string full = host + "/" + name;
         struct stat st {};
-        if (::stat(full.c_str(), &st) != 0 && ::lstat(full.c_str(), &st) != 0) {
+        if (::lstat(full.c_str(), &st) != 0) {
             continue; // vanished meanwhile
+        }
+        uint32_t link = 0;
+        if (S_ISLNK(st.st_mode)) {
+            // Nothing of an outside target shows, not even its size or time.
+            link = FA_REPARSE_POINT;
+            struct stat target {};
+            if (targetInside(full, root) && ::stat(full.c_str(), &target) == 0) {
+                st = target;
+            }
         }
         FindDataT item;
         item.name = std::move(wide);
-        item.attributes = hostAttributes(name, st.st_mode);
-        item.size = S_ISDIR(st.st_mode) ? 0 : static_cast<uint64_t>(st.st_size);
+        item.attributes = hostAttributes(name, st.st_mode) | link;
+        item.size = S_ISDIR(st.st_mode) || S_ISLNK(st.st_mode) ? 0 : static_cast<uint64_t>(st.st_size);
         item.lastWriteTime = static_cast<int64_t>(st.st_mtim.tv_sec);
         entries.push_back(std::move(item));
     }

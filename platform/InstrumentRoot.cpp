@@ -7,7 +7,11 @@
 #include <climits>
 #include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <vector>
 
 namespace plat
@@ -281,6 +285,93 @@ Rc mapPath(std::u16string_view path, std::string& hostPath, bool keepLeafCase)
 Rc mapPath(std::string_view path, std::string& hostPath)
 {
     return mapPath(ansiToWide(path), hostPath);
+}
+
+namespace
+{
+
+// Without openat2: walk from the root one component at a time and refuse
+// every link on the way (links inside the root are refused too).
+int openWalking(int rootFd, const std::string& relative, int flags, unsigned mode)
+{
+    int dir = ::dup(rootFd);
+    size_t start = 0;
+    while (dir >= 0) {
+        const size_t slash = relative.find('/', start);
+        const std::string part = relative.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (slash == std::string::npos) {
+            const int fd = ::openat(dir, part.c_str(), flags | O_NOFOLLOW, mode);
+            const int saved = errno;
+            ::close(dir);
+            errno = fd < 0 && saved == ELOOP ? EXDEV : saved;
+            return fd;
+        }
+        const int next = ::openat(dir, part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int saved = errno;
+        ::close(dir);
+        if (next < 0) {
+            errno = saved == ENOTDIR || saved == ELOOP ? EXDEV : saved;
+            return -1;
+        }
+        dir = next;
+        start = slash + 1;
+    }
+    return -1;
+}
+
+} // namespace
+
+int openInRoot(const std::string& hostPath, int flags, unsigned mode)
+{
+    std::string root;
+    const std::string rootSetting = instrumentRoot();
+    if (rootSetting.empty() || !canonical(rootSetting, root)) {
+        errno = ENOENT;
+        return -1;
+    }
+    if (hostPath.size() <= root.size() + 1 || hostPath.compare(0, root.size(), root) != 0
+        || hostPath[root.size()] != '/') {
+        errno = EXDEV;
+        return -1;
+    }
+    const int rootFd = ::open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (rootFd < 0) {
+        return -1;
+    }
+    struct open_how how {};
+    how.flags = static_cast<uint64_t>(flags) | O_CLOEXEC;
+    how.mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? mode : 0;
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+    auto openBeneath = [&](const std::string& relative) {
+        int opened;
+        do {
+            opened = static_cast<int>(::syscall(SYS_openat2, rootFd, relative.c_str(), &how, sizeof how));
+        } while (opened < 0 && (errno == EINTR || errno == EAGAIN));
+        if (opened < 0 && errno == ENOSYS) {
+            opened = openWalking(rootFd, relative, flags | O_CLOEXEC, mode);
+        }
+        return opened;
+    };
+    int fd = openBeneath(hostPath.substr(root.size() + 1));
+    if (fd < 0 && errno == EXDEV) {
+        // A link written with an absolute host path is refused beneath the
+        // root even when it leads inside: open its resolved form instead,
+        // again beneath the root, so a swap in between is still refused.
+        std::string real;
+        const size_t slash = hostPath.rfind('/');
+        if (!canonical(hostPath, real) && canonical(hostPath.substr(0, slash), real)) {
+            real += hostPath.substr(slash);
+        }
+        if (!real.empty() && real != hostPath && real.size() > root.size() + 1 && isInside(real, root)) {
+            fd = openBeneath(real.substr(root.size() + 1));
+        } else {
+            errno = EXDEV;
+        }
+    }
+    const int saved = errno;
+    ::close(rootFd);
+    errno = saved;
+    return fd;
 }
 
 } // namespace plat

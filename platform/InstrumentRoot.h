@@ -64,4 +64,10 @@ Rc mapPath(std::u16string_view instrumentPath, std::string& hostPath, bool keepL
 // Narrow instrument paths are Windows-1252.
 Rc mapPath(std::string_view instrumentPath, std::string& hostPath);
 
+// Opens a host path that mapPath gave (open(2) flags and mode) so that the
+// open itself stays inside the root: the kernel resolves every link beneath
+// a descriptor of the root, so a link swapped in after mapPath checked the
+// path cannot lead the open outside (errno EXDEV). -1 with errno on failure.
+int openInRoot(const std::string& hostPath, int flags, unsigned mode = 0);
+
 } // namespace plat

@@ -8,7 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
+#include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -437,7 +440,8 @@ Rc writeStore(const std::string& host, const StoreT& store)
         }
         done += static_cast<size_t>(n);
     }
-    if (rc == Rc::Ok && (::fchmod(fd, 0644) != 0 || ::fsync(fd) != 0)) {
+    // Settings (PINs among them) are for the owner only.
+    if (rc == Rc::Ok && (::fchmod(fd, 0600) != 0 || ::fsync(fd) != 0)) {
         rc = rcFromErrno(errno);
     }
     if (::close(fd) != 0 && rc == Rc::Ok) {
@@ -471,7 +475,7 @@ public:
     explicit StoreLockC(const std::string& host)
     {
         const std::string lockFile = host + ".lock";
-        m_fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        m_fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (m_fd >= 0) {
             while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
             }
@@ -490,6 +494,48 @@ public:
 private:
     int m_fd = -1;
 };
+
+// A writer killed between creating its temporary copy and the rename leaves
+// the copy behind. Under the lock no writer is busy, so every temporary of
+// this store is stale: they go at the first use of the store in a process,
+// and a store left readable by others from earlier versions is made
+// owner-only.
+void tidyStoreOnce(const std::string& host)
+{
+    static std::mutex s_mutex;
+    static std::set<std::string> s_tidied;
+    {
+        std::lock_guard<std::mutex> guard(s_mutex);
+        if (!s_tidied.insert(host).second) {
+            return;
+        }
+    }
+    const size_t slash = host.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : host.substr(0, slash);
+    const std::string prefix = (slash == std::string::npos ? host : host.substr(slash + 1)) + ".tmp-";
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        return;
+    }
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0) {
+            stale.push_back(folder + "/" + name);
+        }
+    }
+    ::closedir(dir);
+    for (const std::string& file : stale) {
+        struct stat st {};
+        if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(file.c_str()) == 0) {
+            debugOutput(s_source, "REGISTRY", "stale temporary %s removed", file.c_str());
+        }
+    }
+    struct stat st {};
+    if (::lstat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+        ::chmod(host.c_str(), st.st_mode & S_IRWXU);
+    }
+}
 
 std::u16string parentFolder(std::u16string_view file)
 {
@@ -515,6 +561,7 @@ Rc modifyStore(const std::u16string& storeFile, ChangeT change)
     if (!lock.locked()) {
         return rcFromErrno(errno);
     }
+    tidyStoreOnce(host);
     StoreT store;
     const LoadT load = loadStore(host, store);
     if (load == LoadT::Failed) {
@@ -540,6 +587,17 @@ Rc readStore(const std::u16string& storeFile, StoreT& store)
     const Rc rc = mapPath(storeFile, host);
     if (rc != Rc::Ok) {
         return rc;
+    }
+    {
+        // Only the first read in a process tidies, and only when the
+        // store's folder is there (a read never creates anything else).
+        struct stat st {};
+        if (::stat(host.c_str(), &st) == 0) {
+            StoreLockC lock(host);
+            if (lock.locked()) {
+                tidyStoreOnce(host);
+            }
+        }
     }
     if (loadStore(host, store) == LoadT::Corrupt) {
         debugOutput(s_source, "REGISTRY", "corrupt registry file %s read as empty", host.c_str());

@@ -846,9 +846,9 @@ short devIsAbnormalShutdown(bool& abnormal, unsigned long& count)
     return dunv()->IsAbnormalShutdown(abnormal, count);
 }
 
-short facade_detail::getLastAbnormalShutdownTime(unsigned long& count, char* text)
+short facade_detail::getLastAbnormalShutdownTime(unsigned long& count, char* text, std::size_t textSize)
 {
-    return dunv()->getLastAbnormalShutdownTime(count, text);
+    return dunv()->getLastAbnormalShutdownTime(count, text, textSize);
 }
 
 short devIsSystemTimeValid(bool& valid)

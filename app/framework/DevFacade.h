@@ -32,7 +32,7 @@ namespace facade_detail
 {
 short getSysAscii(unsigned short id, char* text);
 short gsiWordToSystem(const char* word, unsigned short& index, char* data, double& value, SPL_UNIT& unit);
-short getLastAbnormalShutdownTime(unsigned long& count, char* text);
+short getLastAbnormalShutdownTime(unsigned long& count, char* text, std::size_t textSize);
 short getSystemLanguage(char* buffer);
 bool getLanguageType(char* out, char unused);
 short getWifiSsid(char* buffer);
@@ -251,7 +251,7 @@ template <std::size_t N>
 short devGetLastAbnormalShutdownTime(unsigned long& count, char (&text)[N])
 {
     static_assert(N >= DEV_SHUTDOWN_TIME_SIZE, "smaller than the time text");
-    return facade_detail::getLastAbnormalShutdownTime(count, text);
+    return facade_detail::getLastAbnormalShutdownTime(count, text, N);
 }
 short devIsSystemTimeValid(bool& valid);
 template <std::size_t N>

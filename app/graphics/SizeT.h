@@ -14,6 +14,9 @@ struct SizeT
     SizeT() = default;
     SizeT(std::int32_t w, std::int32_t h) : width(w), height(h) {}
 
+    SizeT offsetBy(std::int32_t dw, std::int32_t dh) const { return {wrapAdd(width, dw), wrapAdd(height, dh)}; }
+    SizeT& offset(std::int32_t dw, std::int32_t dh) { return *this = offsetBy(dw, dh); }
+
     SizeT operator+(const SizeT& o) const { return {wrapAdd(width, o.width), wrapAdd(height, o.height)}; }
     SizeT operator-(const SizeT& o) const { return {wrapSub(width, o.width), wrapSub(height, o.height)}; }
     SizeT operator+(const PointT& p) const;

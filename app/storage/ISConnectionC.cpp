@@ -319,3 +319,15 @@ bool ISConnectionC::transactionHasChanges() const
 {
     return isInTransaction() && sqlite3_total_changes64(m_db) != m_changesAtBegin;
 }
+
+bool ISConnectionC::setDefensive(int maxLength)
+{
+    if (m_db == nullptr)
+        return false;
+    int defensive = 0;
+    int trusted = 1;
+    const bool ok = sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, &defensive) == SQLITE_OK &&
+                    sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, &trusted) == SQLITE_OK;
+    sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, maxLength);
+    return ok && defensive == 1 && trusted == 0 && sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, -1) == maxLength;
+}

@@ -52,6 +52,11 @@ public:
     bool open(const std::string& hostPath, std::string* error = nullptr);
     void close();
     bool isOpen() const { return m_db != nullptr; }
+    // For a connection that attaches files from outside: defensive mode (no
+    // writable schema or other ways to corrupt a file), schema code not
+    // trusted, and no value longer than maxLength bytes. False when a
+    // setting did not take.
+    bool setDefensive(int maxLength);
 
     // Runs every statement of the text, binding the same values to each.
     // 0 when all finished, 100 when a statement produced a row (kept by the

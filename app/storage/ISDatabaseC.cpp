@@ -81,6 +81,37 @@ std::string indexStatement(int index, const std::string& prefix)
     }
 }
 
+// The record counters of a job file.
+const char* const TRIGGER_STATEMENTS[] = {
+    "CREATE TRIGGER fs_cnt01 AFTER INSERT ON fs_main BEGIN "
+    "  UPDATE fs_count SET fs_cnt=fs_cnt+1 WHERE fs_itemtype=new.fs_itemtype; "
+    "END;",
+    "CREATE TRIGGER fs_cnt02 AFTER DELETE ON fs_main BEGIN "
+    "  UPDATE fs_count SET fs_cnt=fs_cnt-1 WHERE fs_itemtype=old.fs_itemtype; "
+    "END;",
+};
+
+// A record is a few hundred bytes: a longer value in a file from outside is
+// refused when read rather than loaded into memory.
+const int MAX_VALUE_BYTES = 65536;
+
+// Statement text as the schema table keeps it: without the final ';', the
+// schema name or runs of blanks.
+std::string schemaText(std::string sql)
+{
+    std::string out;
+    for (char c : sql)
+    {
+        const bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r';
+        if (blank && (out.empty() || out.back() == ' '))
+            continue;
+        out += blank ? ' ' : c;
+    }
+    while (!out.empty() && (out.back() == ' ' || out.back() == ';'))
+        out.pop_back();
+    return out;
+}
+
 bool parseInt(const std::string& text, int& value)
 {
     if (text.empty())
@@ -151,8 +182,13 @@ bool ISDatabaseC::open()
     clearCache();
     m_prefix = "main.";
     m_attachLimit = MAX_ATTACHED;
+    m_nextFreshJobId = 1;
+    m_freedJobIds.clear();
 
     if (!m_connection.isOpen() && !m_connection.open(":memory:"))
+        return false;
+    // Job files come from outside too (a card, a download).
+    if (!m_connection.setDefensive(MAX_VALUE_BYTES))
         return false;
 
     setPragma("main.cache_size", std::to_string(MAIN_CACHE_PAGES));
@@ -212,6 +248,8 @@ int ISDatabaseC::attachExistingJobs()
         const std::string path = plat::wideToAnsi(folder + u"\\" + name);
         if (attachJobDatabase(path, makeAlias(id), id, true, nullptr, 0))
             ++registered;
+        else
+            returnJobId(id); // a refused file leaves no gap
     }
     return registered;
 }
@@ -228,12 +266,40 @@ int ISDatabaseC::allocateJobId()
             used[static_cast<size_t>(id)] = true;
         rc = result.next();
     }
+    for (int id = m_nextFreshJobId; id <= FSRecordRefT::MAX_JOB_ID; ++id)
+    {
+        if (!used[static_cast<size_t>(id)])
+        {
+            m_nextFreshJobId = id + 1;
+            return id;
+        }
+    }
+    for (auto it = m_freedJobIds.begin(); it != m_freedJobIds.end(); ++it)
+    {
+        const int id = *it;
+        if (!used[static_cast<size_t>(id)])
+        {
+            m_freedJobIds.erase(it);
+            return id;
+        }
+    }
+    // An id handed out to a creation that failed was never registered.
     for (int id = 1; id <= FSRecordRefT::MAX_JOB_ID; ++id)
     {
         if (!used[static_cast<size_t>(id)])
             return id;
     }
     return 0;
+}
+
+void ISDatabaseC::returnJobId(int id)
+{
+    if (id < 1 || id > FSRecordRefT::MAX_JOB_ID)
+        return;
+    if (id == m_nextFreshJobId - 1)
+        --m_nextFreshJobId;
+    else
+        m_freedJobIds.push_front(id); // it was the one freed longest ago
 }
 
 void ISDatabaseC::clearCache()
@@ -333,8 +399,53 @@ bool ISDatabaseC::attachLocked(const std::string& file, const std::string& alias
     return false;
 }
 
+bool ISDatabaseC::schemaIsOurs()
+{
+    // Only the tables, indexes and triggers this engine makes, each exactly
+    // as it makes them: a file from outside cannot bring code that runs on
+    // our statements (a trigger) or a table of another shape.
+    const std::string alias = m_prefix.substr(0, m_prefix.size() - 1);
+    ISResultT result;
+    int rc = m_connection.query("SELECT type, name, sql FROM " + alias + ".sqlite_master;", nullptr, result);
+    int tables = 0;
+    while (rc == ISConnectionC::RC_ROW)
+    {
+        const std::string type = result.getText(0);
+        const std::string name = result.getText(1);
+        const std::string sql = schemaText(result.getText(2));
+        bool known = false;
+        if (type == "table")
+        {
+            for (int t = TABLE_MAIN; t <= TABLE_COUNT && !known; ++t)
+                known = name == TABLE_NAMES[t] && sql == schemaText(tableStatement(t, ""));
+            // SQLite's own statistics.
+            known = known || ((name == "sqlite_stat1" || name == "sqlite_stat4") && sql.rfind("CREATE TABLE sqlite_stat", 0) == 0);
+            tables += known ? 1 : 0;
+        }
+        else if (type == "index")
+        {
+            for (int i = INDEX_TEXTID; i <= INDEX_ITEM && !known; ++i)
+                known = name == INDEX_NAMES[i] && sql == schemaText(indexStatement(i, ""));
+        }
+        else if (type == "trigger")
+        {
+            for (const char* trigger : TRIGGER_STATEMENTS)
+                known = known || sql == schemaText(trigger);
+        }
+        if (!known)
+        {
+            devDbgLogPrintf("FS", "ISDatabaseC", "Job file holds a foreign %s: %s", type.c_str(), name.c_str());
+            return false;
+        }
+        rc = result.next();
+    }
+    return rc == ISConnectionC::RC_DONE && tables > 0;
+}
+
 bool ISDatabaseC::verifyJobSchema(std::string* name, int& contentType, bool nameGiven)
 {
+    if (!schemaIsOurs())
+        return false;
     setPragma(m_prefix + "cache_size", std::to_string(JOB_CACHE_PAGES));
     // A pragma without a schema name reaches only the main database: each
     // job file gets its own.
@@ -531,12 +642,8 @@ bool ISDatabaseC::createJobDatabase(const std::string& name, int contentType)
                     ISConnectionC::ValuesT row{ISBindValueT::ofInt(type)};
                     build.executeWith("INSERT INTO main.fs_count ( fs_itemtype, fs_cnt ) VALUES ( ?, 0 );", row);
                 }
-                build.exec("CREATE TRIGGER fs_cnt01 AFTER INSERT ON fs_main BEGIN "
-                           "  UPDATE fs_count SET fs_cnt=fs_cnt+1 WHERE fs_itemtype=new.fs_itemtype; "
-                           "END;");
-                build.exec("CREATE TRIGGER fs_cnt02 AFTER DELETE ON fs_main BEGIN "
-                           "  UPDATE fs_count SET fs_cnt=fs_cnt-1 WHERE fs_itemtype=old.fs_itemtype; "
-                           "END;");
+                for (const char* trigger : TRIGGER_STATEMENTS)
+                    build.exec(trigger);
                 createTableOn(build, TABLE_INFO);
                 setInfoOn(build, INFO_VERSION, std::to_string(SCHEMA_VERSION));
                 setInfoOn(build, INFO_LAST_ANALYZE, "0");
@@ -558,6 +665,8 @@ bool ISDatabaseC::createJobDatabase(const std::string& name, int contentType)
             }
         }
     }
+    if (!ok)
+        returnJobId(id);
     resumeTransaction(suspended);
     return ok;
 }
@@ -570,15 +679,17 @@ bool ISDatabaseC::deleteJobDatabase(const std::string& alias)
     ISConnectionC::ValuesT values{ISBindValueT::ofText(alias)};
     std::string file;
     int attached = 0;
+    int jobId = 0;
     {
         ISResultT result;
-        if (m_connection.query("SELECT fs_filename FROM fs_jobs WHERE fs_dbname=?", &values, result) !=
+        if (m_connection.query("SELECT fs_filename, fs_jobid FROM fs_jobs WHERE fs_dbname=?", &values, result) !=
             ISConnectionC::RC_ROW)
         {
             resumeTransaction(suspended);
             return false;
         }
         file = result.getText(0);
+        jobId = result.getInt(1);
         if (m_connection.query("SELECT fs_attached FROM fs_jobs WHERE fs_dbname=?", &values, result) ==
             ISConnectionC::RC_ROW)
             attached = result.getInt(0);
@@ -592,6 +703,8 @@ bool ISDatabaseC::deleteJobDatabase(const std::string& alias)
     }
     const bool rowRemoved = m_connection.executeWith("DELETE FROM fs_jobs WHERE fs_dbname=?;", values) ==
                             ISConnectionC::RC_OK;
+    if (rowRemoved && jobId >= 1 && jobId <= FSRecordRefT::MAX_JOB_ID)
+        m_freedJobIds.push_back(jobId);
     const std::u16string widePath = plat::ansiToWide(file);
     const bool fileDeleted = devDeleteFile(widePath.c_str(), false) == 0;
     if (fileDeleted)

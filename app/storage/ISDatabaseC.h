@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <string>
 
 #include "app/storage/ISConnectionC.h"
@@ -10,9 +11,13 @@
 // limit of files are attached at once; the one attached longest ago goes
 // first.
 //
-// Job ids are the free ids 1 to 255 (the lowest one first), so that every
-// job can be named in a record reference however many jobs come and go; an
-// id stays with its job until the job is deleted or the engine reopened.
+// Job ids are 1 to 255, so that every job can be named in a record
+// reference. Ids not handed out since the engine opened go first (lowest
+// first); a deleted job's id comes back only when none of those is left, the
+// one freed longest ago first, so an old reference to a deleted job finds
+// nothing rather than another job's record. An id stays with its job until
+// the job is deleted or the engine reopened: references are never kept
+// across a reopen.
 //
 // Attaching needs the connection outside a transaction. Inside a caller's
 // transaction that has changed nothing yet, the engine ends it, does its work
@@ -120,6 +125,7 @@ public:
 private:
     int attachExistingJobs();
     bool verifyJobSchema(std::string* name, int& contentType, bool nameGiven);
+    bool schemaIsOurs();
     bool attachLocked(const std::string& file, const std::string& alias, int jobId, bool registerJob,
                       const std::string* name, int contentType);
     bool detachLocked(const std::string& alias);
@@ -129,6 +135,8 @@ private:
     bool suspendTransaction(bool& suspended);
     void resumeTransaction(bool suspended);
     int allocateJobId();
+    // Gives back an id whose job was not registered after all.
+    void returnJobId(int id);
     void clearCache();
 
     // Schema statements on another connection (a new file being built).
@@ -145,4 +153,6 @@ private:
     int m_attachLimit = MAX_ATTACHED;
     bool m_rejected = false;
     bool m_tempDirectorySet = false;
+    int m_nextFreshJobId = 1;      // ids below it were handed out since open
+    std::deque<int> m_freedJobIds; // ids of deleted jobs, freed longest ago first
 };

@@ -202,19 +202,26 @@ short FSMgrC::removeTree(std::u16string_view folder, bool keepFolder, bool lenie
         return RC_INVALID;
     }
 
+    bool left = false; // an entry that stays (lenient clearing goes on past it)
     if (rc == plat::Rc::Ok)
     {
         do
         {
             std::u16string entry = join(folder, data.name);
             if (entry.size() > ENTRY_PATH_MAX)
-                continue;
-            if ((data.attributes & plat::FA_DIRECTORY) != 0)
             {
-                removeTree(entry, false, lenient);
+                left = true;
                 continue;
             }
-            if ((data.attributes & plat::FA_READONLY) != 0)
+            // A link goes as a link: following it would delete what it points
+            // to (a link to ".." would empty the parent).
+            if ((data.attributes & plat::FA_DIRECTORY) != 0 && (data.attributes & plat::FA_REPARSE_POINT) == 0)
+            {
+                if (removeTree(entry, false, lenient) != RC_OK)
+                    left = true;
+                continue;
+            }
+            if ((data.attributes & plat::FA_READONLY) != 0 && (data.attributes & plat::FA_REPARSE_POINT) == 0)
                 plat::setAttributes(entry, plat::FA_NORMAL);
             plat::Rc del = plat::deleteFile(entry);
             if (del != plat::Rc::Ok)
@@ -227,8 +234,19 @@ short FSMgrC::removeTree(std::u16string_view folder, bool keepFolder, bool lenie
         find.close();
     }
 
+    if (left && !lenient)
+        return RC_FAILED;
     if (keepFolder)
+    {
+        // Cleared only when nothing is left in it.
+        plat::FindFileC check;
+        if (check.findFirst(join(folder, u"*"), data) == plat::Rc::Ok)
+        {
+            plat::debugOutput(SOURCE, CATEGORY, "Dir: %s could not be emptied.\n", narrow(folder).c_str());
+            return RC_FAILED;
+        }
         return RC_OK;
+    }
     plat::Rc removed = plat::removeDirectory(folder);
     if (removed != plat::Rc::Ok)
     {

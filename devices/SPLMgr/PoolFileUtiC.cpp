@@ -4,9 +4,11 @@
 #include "devices/SPLMgr/PoolCrc.h"
 #include "platform/DebugOutput.h"
 #include "platform/FileSystem.h"
+#include "platform/PrivateFile.h"
 #include "platform/Text.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace
@@ -29,12 +31,32 @@ bool removeFile(const std::u16string& path)
     return rc == plat::Rc::Ok;
 }
 
+// User files hold settings (PINs among them): owner-only, whatever the
+// permissions of the file they were copied from.
+void makePrivate(const std::u16string& path)
+{
+    if (plat::fileExists(path))
+        plat::makeOwnerOnlyFile(path);
+}
+
 bool copyOver(const std::u16string& from, const std::u16string& to)
 {
     plat::Rc rc = plat::copyFile(from, to, false);
     if (rc != plat::Rc::Ok)
         plat::debugOutput(SOURCE, "POOL", "CopyFile failed with error %d: %s\n", int(rc), plat::rcName(rc));
+    else
+        makePrivate(to);
     return rc == plat::Rc::Ok;
+}
+
+std::string narrow(const std::u16string& path)
+{
+    return plat::utf16ToUtf8(path);
+}
+
+uint32_t counterCheck(const uint8_t* image, size_t size, size_t tail)
+{
+    return poolCrc32(image, size - tail + 8);
 }
 } // namespace
 
@@ -52,8 +74,20 @@ void PoolFileUtiC::closeHandles()
 void PoolFileUtiC::openHandles()
 {
     closeHandles();
+    makePrivate(m_userPath1);
+    makePrivate(m_userPath2);
     m_handle1.open(m_userPath1, plat::FileAccessT::ReadWrite, plat::FileCreateT::OpenExisting);
     m_handle2.open(m_userPath2, plat::FileAccessT::ReadWrite, plat::FileCreateT::OpenExisting);
+}
+
+bool PoolFileUtiC::reopen(uint32_t index)
+{
+    const std::u16string& path = userPath(int(index));
+    plat::FileC& file = handle(index);
+    if (file.open(path, plat::FileAccessT::ReadWrite, plat::FileCreateT::OpenAlways) != plat::Rc::Ok)
+        return false;
+    makePrivate(path);
+    return true;
 }
 
 bool PoolFileUtiC::tryUser(int index, uint8_t* buffer, size_t size, size_t tail)
@@ -82,17 +116,23 @@ bool PoolFileUtiC::load(uint8_t* buffer, size_t size, size_t tail)
         }
         else if (tryUser(second, buffer, size, tail))
         {
+            plat::debugOutput(SOURCE, "POOL", "PoolFileUtiC::load: newer copy %s is damaged, loaded the older %s\n",
+                              narrow(userPath(first)).c_str(), narrow(userPath(second)).c_str());
             ok = true;
             m_lastFile = uint32_t(second);
         }
         else
         {
+            plat::debugOutput(SOURCE, "POOL", "PoolFileUtiC::load: both user files are damaged, loading %s\n",
+                              narrow(m_defaultPath).c_str());
             ok = loadDefault(buffer, size, tail);
             m_lastFile = uint32_t(first);
         }
     }
     else if (!exists1 && !exists2)
     {
+        plat::debugOutput(SOURCE, "POOL", "PoolFileUtiC::load: no user files, loading %s\n",
+                          narrow(m_defaultPath).c_str());
         ok = loadDefault(buffer, size, tail);
         m_lastFile = 0;
     }
@@ -100,9 +140,18 @@ bool PoolFileUtiC::load(uint8_t* buffer, size_t size, size_t tail)
     {
         int only = exists1 ? 0 : 1;
         if (tryUser(only, buffer, size, tail))
+        {
+            plat::debugOutput(SOURCE, "POOL", "PoolFileUtiC::load: %s is missing, loaded %s\n",
+                              narrow(userPath(1 - only)).c_str(), narrow(userPath(only)).c_str());
             ok = copyOver(userPath(only), userPath(1 - only)) || true;
+        }
         else
+        {
+            plat::debugOutput(SOURCE, "POOL", "PoolFileUtiC::load: %s is missing and %s damaged, loading %s\n",
+                              narrow(userPath(1 - only)).c_str(), narrow(userPath(only)).c_str(),
+                              narrow(m_defaultPath).c_str());
             ok = loadDefault(buffer, size, tail);
+        }
         m_lastFile = uint32_t(only);
     }
 
@@ -121,10 +170,17 @@ bool PoolFileUtiC::File2Buffer(const std::u16string& path, uint8_t* buffer, size
     size_t got = 0;
     if (rc == plat::Rc::Ok)
         rc = file.read(buffer, size, got);
-    if (rc != plat::Rc::Ok || got != size)
+    if (rc != plat::Rc::Ok)
     {
-        plat::debugOutput(SOURCE, "POOL", "In PoolFileUtiC::File2Buffer,::ReadFile, %s (%s)\n",
-                          plat::utf16ToUtf8(path).c_str(), plat::rcName(rc));
+        plat::debugOutput(SOURCE, "POOL", "In PoolFileUtiC::File2Buffer,::ReadFile, %s (%s)\n", narrow(path).c_str(),
+                          plat::rcName(rc));
+        std::memset(buffer, 0, size);
+        return false;
+    }
+    if (got != size)
+    {
+        plat::debugOutput(SOURCE, "POOL", "In PoolFileUtiC::File2Buffer,::ReadFile, %s (short: %s of %s bytes)\n",
+                          narrow(path).c_str(), std::to_string(got).c_str(), std::to_string(size).c_str());
         std::memset(buffer, 0, size);
         return false;
     }
@@ -163,60 +219,130 @@ bool PoolFileUtiC::loadDefault(uint8_t* buffer, size_t size, size_t tail)
     return ok1 && ok2;
 }
 
+PoolFileUtiC::CounterT PoolFileUtiC::readCounter(const std::u16string& path, size_t size, size_t tail)
+{
+    CounterT counter;
+    if (size < tail || tail < 8)
+        return counter;
+    std::vector<uint8_t> image(size);
+    plat::FileC file;
+    size_t got = 0;
+    if (file.open(path, plat::FileAccessT::Read, plat::FileCreateT::OpenExisting) != plat::Rc::Ok ||
+        file.read(image.data(), size, got) != plat::Rc::Ok || got != size)
+        return counter;
+    counter.value = getLe32(image.data() + size - tail + 4);
+    if (tail >= COUNTER_CHECK_OFFSET + 4)
+    {
+        uint32_t check = getLe32(image.data() + size - tail + COUNTER_CHECK_OFFSET);
+        if (check != 0 && check != counterCheck(image.data(), size, tail))
+        {
+            plat::debugOutput(SOURCE, "POOL", "PoolFileUtiC: save counter of %s fails its check\n",
+                              narrow(path).c_str());
+            counter.value = 0;
+            return counter; // counts as unreadable
+        }
+        counter.checked = check != 0;
+    }
+    counter.readable = true;
+    return counter;
+}
+
 int PoolFileUtiC::compareCounters(size_t size, size_t tail)
 {
-    auto counterOf = [&](const std::u16string& path) -> uint32_t {
-        plat::FileC file;
-        uint8_t bytes[4] = {};
-        size_t got = 0;
-        if (file.open(path, plat::FileAccessT::Read, plat::FileCreateT::OpenExisting) != plat::Rc::Ok ||
-            file.seek(int64_t(size - tail + 4), plat::FileSeekT::Begin) != plat::Rc::Ok ||
-            file.read(bytes, 4, got) != plat::Rc::Ok || got != 4)
-            return 0;
-        return getLe32(bytes);
-    };
-    return counterOf(m_userPath2) > counterOf(m_userPath1) ? -1 : 1;
+    CounterT c1 = readCounter(m_userPath1, size, tail);
+    CounterT c2 = readCounter(m_userPath2, size, tail);
+    if (c1.readable != c2.readable)
+        return c2.readable ? -1 : 1;
+    if (c1.readable && !(c1.checked && c2.checked))
+    {
+        // Saves alternate, so good counters are equal or one apart. A wider
+        // gap means a counter without a check word is damaged: a checked one
+        // is believed; otherwise the copy that claims to be newer is not.
+        uint32_t gap = c1.value > c2.value ? c1.value - c2.value : c2.value - c1.value;
+        if (gap > 1)
+        {
+            int pick = c1.checked != c2.checked ? (c2.checked ? -1 : 1) : (c2.value < c1.value ? -1 : 1);
+            plat::debugOutput(SOURCE, "POOL", "PoolFileUtiC: save counters of %s and %s disagree, %s taken as newer\n",
+                              narrow(m_userPath1).c_str(), narrow(m_userPath2).c_str(),
+                              narrow(pick < 0 ? m_userPath2 : m_userPath1).c_str());
+            return pick;
+        }
+    }
+    return c2.value > c1.value ? -1 : 1;
 }
 
 bool PoolFileUtiC::Buffer2File(plat::FileC& file, uint8_t* buffer, size_t size, size_t tail)
 {
+    return writeImage(file, buffer, size, tail) == WriteT::Written;
+}
+
+PoolFileUtiC::WriteT PoolFileUtiC::writeImage(plat::FileC& file, uint8_t* buffer, size_t size, size_t tail)
+{
     if (!file.isOpen())
     {
         trace("In PoolFileUtiC::Buffer2File, INVALID_HANDLE_VALUE!\n");
-        return false;
+        return WriteT::Untouched;
     }
     size_t dataSize = size - tail;
     putLe32(buffer + dataSize, poolCrc32(buffer, dataSize));
-    m_saveCounter = (m_saveCounter + 1) % COUNTER_MODULO;
-    putLe32(buffer + dataSize + 4, m_saveCounter);
+    // The counter advances only with a written copy, so the two files'
+    // counters stay one apart and a wider gap shows a damaged counter.
+    uint32_t counter = (m_saveCounter + 1) % COUNTER_MODULO;
+    putLe32(buffer + dataSize + 4, counter);
+    if (tail >= COUNTER_CHECK_OFFSET + 4)
+        putLe32(buffer + dataSize + COUNTER_CHECK_OFFSET, counterCheck(buffer, size, tail));
     if (file.seek(0, plat::FileSeekT::Begin) != plat::Rc::Ok)
     {
         trace("In PoolFileUtiC::Buffer2File,::SetFilePointer,\n");
-        return false;
+        return WriteT::Untouched;
     }
     if (file.write(buffer, size) != plat::Rc::Ok)
     {
         trace("In PoolFileUtiC::Buffer2File,::WriteFile,\n");
-        return false;
+        return WriteT::Failed;
     }
     if (file.flush(true) != plat::Rc::Ok)
     {
         trace("In PoolFileUtiC::Buffer2File,::FlushFileBuffers,\n");
-        return false;
+        return WriteT::Failed;
     }
-    return true;
+    m_saveCounter = counter;
+    return WriteT::Written;
 }
 
 bool PoolFileUtiC::saveNext(uint8_t* buffer, size_t size, size_t tail)
 {
     uint32_t target = 1 - m_lastFile;
-    // The target counts as the last written only once it was written whole:
-    // after a failed save the next one retries the same file, so the other,
-    // good copy is never overwritten while this one is damaged.
-    if (!Buffer2File(target == 0 ? m_handle1 : m_handle2, buffer, size, tail))
+    // A file that can be written again is used again.
+    WriteT written = WriteT::Untouched;
+    if (handle(target).isOpen() || reopen(target))
+        written = writeImage(handle(target), buffer, size, tail);
+    if (written == WriteT::Written)
+    {
+        m_lastFile = target;
+        m_fallbackTraced = false;
+        return true;
+    }
+    // A torn target is retried by the next save and the other, only good
+    // copy is left alone. A target that could not be written at all still
+    // holds its older copy, so the save goes to the other file instead, under
+    // that file's own counter: it stays one ahead of the target.
+    if (written == WriteT::Failed)
         return false;
-    m_lastFile = target;
-    return true;
+    if (!m_fallbackTraced)
+    {
+        plat::debugOutput(SOURCE, "POOL", "PoolFileUtiC::saveNext: %s cannot be written, saving to %s\n",
+                          narrow(userPath(int(target))).c_str(), narrow(userPath(int(m_lastFile))).c_str());
+        m_fallbackTraced = true;
+    }
+    if (!handle(m_lastFile).isOpen() && !reopen(m_lastFile))
+        return false;
+    uint32_t counter = m_saveCounter;
+    m_saveCounter = (m_saveCounter + COUNTER_MODULO - 1) % COUNTER_MODULO;
+    if (writeImage(handle(m_lastFile), buffer, size, tail) == WriteT::Written)
+        return true;
+    m_saveCounter = counter;
+    return false;
 }
 
 bool PoolFileUtiC::stopBackup()
@@ -228,11 +354,33 @@ bool PoolFileUtiC::restartBackup(uint8_t* buffer, size_t size, size_t tail)
 {
     deleteUserFiles();
     m_handle1.open(m_userPath1, plat::FileAccessT::ReadWrite, plat::FileCreateT::CreateAlways);
+    makePrivate(m_userPath1);
     Buffer2File(m_handle1, buffer, size, tail);
     m_handle2.open(m_userPath2, plat::FileAccessT::ReadWrite, plat::FileCreateT::CreateAlways);
+    makePrivate(m_userPath2);
     bool ok = Buffer2File(m_handle2, buffer, size, tail);
     m_lastFile = 1;
     return ok;
+}
+
+bool PoolFileUtiC::crcHolds(const uint8_t* image, size_t size, size_t tail)
+{
+    return size >= tail && tail >= 8 && poolCrc32(image, size - tail) == getLe32(image + size - tail);
+}
+
+bool PoolFileUtiC::counterCheckHolds(const uint8_t* image, size_t size, size_t tail)
+{
+    if (size < tail || tail < COUNTER_CHECK_OFFSET + 4)
+        return false;
+    uint32_t check = getLe32(image + size - tail + COUNTER_CHECK_OFFSET);
+    return check != 0 && check == counterCheck(image, size, tail);
+}
+
+void PoolFileUtiC::seal(uint8_t* image, size_t size, size_t tail, bool withCounterCheck)
+{
+    putLe32(image + size - tail, poolCrc32(image, size - tail));
+    if (withCounterCheck && tail >= COUNTER_CHECK_OFFSET + 4)
+        putLe32(image + size - tail + COUNTER_CHECK_OFFSET, counterCheck(image, size, tail));
 }
 
 bool PoolFileUtiC::saveFactoryData(const uint8_t* buffer, size_t size)

@@ -16,6 +16,10 @@ public:
     static constexpr uint32_t COUNTER_MODULO = 4294967293u;
     static constexpr uint32_t FACTORY_COPY_OFFSET = 2048;
     static constexpr uint32_t FACTORY_COPY_SIZE = 2048;
+    // Where the tail has room for it (tail of 12 bytes or more), the first
+    // reserved word holds a CRC-32 of data, CRC and counter, so a damaged
+    // counter is found; 0 there means a file written without it.
+    static constexpr size_t COUNTER_CHECK_OFFSET = 8;
 
     PoolFileUtiC(std::u16string userPath1, std::u16string userPath2, std::u16string defaultPath);
     ~PoolFileUtiC() = default;
@@ -35,6 +39,13 @@ public:
 
     void closeHandles();
 
+    // For writers of a whole image beside the saves (the pool update): whether
+    // its data CRC holds, whether its counter's check word holds, and sealing
+    // it with a new CRC (and check word when asked).
+    static bool crcHolds(const uint8_t* image, size_t size, size_t tail);
+    static bool counterCheckHolds(const uint8_t* image, size_t size, size_t tail);
+    static void seal(uint8_t* image, size_t size, size_t tail, bool withCounterCheck);
+
     // 0: user file 1, 1: user file 2.
     uint32_t lastFile() const { return m_lastFile; }
     uint32_t saveCounter() const { return m_saveCounter; }
@@ -43,9 +54,26 @@ public:
     const std::u16string& defaultPath() const { return m_defaultPath; }
 
 private:
+    enum class WriteT
+    {
+        Written,
+        Untouched, // nothing reached the file: it holds what it held
+        Failed,    // the file may be torn
+    };
+    struct CounterT
+    {
+        bool readable = false; // whole file read and its counter passed its check
+        bool checked = false;  // the counter is covered by a check word
+        uint32_t value = 0;
+    };
+
     bool tryUser(int index, uint8_t* buffer, size_t size, size_t tail);
     bool deleteUserFiles();
     void openHandles();
+    plat::FileC& handle(uint32_t index) { return index == 0 ? m_handle1 : m_handle2; }
+    bool reopen(uint32_t index);
+    WriteT writeImage(plat::FileC& file, uint8_t* buffer, size_t size, size_t tail);
+    CounterT readCounter(const std::u16string& path, size_t size, size_t tail);
 
     std::u16string m_userPath1;
     std::u16string m_userPath2;
@@ -54,4 +82,5 @@ private:
     plat::FileC m_handle2;
     uint32_t m_lastFile = 0;
     uint32_t m_saveCounter = 0;
+    bool m_fallbackTraced = false;
 };

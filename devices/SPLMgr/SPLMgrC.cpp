@@ -12,6 +12,7 @@
 #include "platform/FileC.h"
 #include "platform/FileSystem.h"
 #include "platform/RegistryC.h"
+#include "platform/Text.h"
 
 #include <cstdio>
 #include <cstring>
@@ -566,6 +567,13 @@ void SPLMgrC::applyPoolUpdate()
         size_t got = 0;
         if (file.read(scratch, USER_BUFFER_SIZE, got) != plat::Rc::Ok || got != USER_BUFFER_SIZE)
             continue;
+        // A damaged copy stays damaged: a new CRC would make it pass.
+        if (!PoolFileUtiC::crcHolds(scratch, USER_BUFFER_SIZE, TAIL_SIZE))
+        {
+            plat::debugOutput(SOURCE, "SPLMgrC", "pool update skips damaged %s\n", plat::utf16ToUtf8(path).c_str());
+            continue;
+        }
+        const bool counterChecked = PoolFileUtiC::counterCheckHolds(scratch, USER_BUFFER_SIZE, TAIL_SIZE);
         for (size_t r = 0; r < records.size(); r += SPLRecordT::SIZE)
         {
             uint16_t id = getLe16(records.data() + r + 4);
@@ -582,7 +590,7 @@ void SPLMgrC::applyPoolUpdate()
                 }
             }
         }
-        putLe32(scratch + USER_DATA_SIZE, poolCrc32(scratch, USER_DATA_SIZE));
+        PoolFileUtiC::seal(scratch, USER_BUFFER_SIZE, TAIL_SIZE, counterChecked);
         if (file.seek(0, plat::FileSeekT::Begin) == plat::Rc::Ok)
         {
             file.write(scratch, USER_BUFFER_SIZE);

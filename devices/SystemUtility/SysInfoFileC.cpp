@@ -88,7 +88,7 @@ bool SysInfoFileC::checkPowerInfo(unsigned long& count)
     return orderly;
 }
 
-short SysInfoFileC::getLastAbnormalShutdownTime(unsigned long& count, char* text)
+short SysInfoFileC::getLastAbnormalShutdownTime(unsigned long& count, char* text, size_t textSize)
 {
     plat::FileC file;
     if (file.open(PATH, plat::FileAccessT::Read, plat::FileCreateT::OpenExisting) != plat::Rc::Ok)
@@ -98,10 +98,11 @@ short SysInfoFileC::getLastAbnormalShutdownTime(unsigned long& count, char* text
     file.read(image, sizeof image, got);
     file.close();
     count = getLe32(image + OFFSET_COUNT);
-    if (count != 0 && text != nullptr)
+    if (count != 0 && text != nullptr && textSize > 0)
     {
+        // The fields come from a file: up to five digits each.
         const uint8_t* t = image + OFFSET_ABNORMAL;
-        std::sprintf(text, "%02d.%02d.%d %02d:%02d:%02d", getLe16(t + 6), getLe16(t + 2), getLe16(t), getLe16(t + 8),
+        std::snprintf(text, textSize, "%02d.%02d.%d %02d:%02d:%02d", getLe16(t + 6), getLe16(t + 2), getLe16(t), getLe16(t + 8),
                      getLe16(t + 10), getLe16(t + 12));
     }
     return 1;

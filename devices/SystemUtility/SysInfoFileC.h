@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 // "\Internal Memory\Debug\SysInfo.sys": 44 little-endian bytes that tell an
@@ -25,7 +26,8 @@ public:
     // be opened (count unchanged).
     static bool checkPowerInfo(unsigned long& count);
     // 1 when the file was read (count set; the time formatted into text when
-    // count is not 0 and text is given), 0 when it does not exist.
-    static short getLastAbnormalShutdownTime(unsigned long& count, char* text);
+    // count is not 0 and text is given, cut to textSize bytes with the
+    // terminator), 0 when it does not exist.
+    static short getLastAbnormalShutdownTime(unsigned long& count, char* text, size_t textSize);
     static bool clean();
 };

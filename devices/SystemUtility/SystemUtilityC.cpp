@@ -622,9 +622,9 @@ bool SystemUtilityC::checkPowerInfo(unsigned long& count)
     return SysInfoFileC::checkPowerInfo(count);
 }
 
-short SystemUtilityC::getLastAbnormalShutdownTime(unsigned long& count, char* text)
+short SystemUtilityC::getLastAbnormalShutdownTime(unsigned long& count, char* text, size_t textSize)
 {
-    return SysInfoFileC::getLastAbnormalShutdownTime(count, text);
+    return SysInfoFileC::getLastAbnormalShutdownTime(count, text, textSize);
 }
 
 short SystemUtilityC::cleanPowerInfo()

@@ -86,7 +86,7 @@ public:
     // State files.
     bool writePowerInfo(bool orderly);
     bool checkPowerInfo(unsigned long& count) override;
-    short getLastAbnormalShutdownTime(unsigned long& count, char* text) override;
+    short getLastAbnormalShutdownTime(unsigned long& count, char* text, size_t textSize) override;
     short cleanPowerInfo() override;
     void setSsid(const char* ssid) override;
     void getSsid(char* buffer) override;

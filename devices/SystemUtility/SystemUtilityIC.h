@@ -2,6 +2,8 @@
 #include "devices/interface/DunvTypes.h"
 #include "devices/interface/ProviderSlot.h"
 
+#include <cstddef>
+
 namespace CMN
 {
 class IEvent;
@@ -36,7 +38,7 @@ public:
     virtual bool hasProperty(int id) = 0;
 
     virtual bool checkPowerInfo(unsigned long& count) = 0;
-    virtual short getLastAbnormalShutdownTime(unsigned long& count, char* text) = 0;
+    virtual short getLastAbnormalShutdownTime(unsigned long& count, char* text, size_t textSize) = 0;
     virtual short cleanPowerInfo() = 0;
     virtual bool powerOff() = 0;
     virtual void clearAutoOffIdle() = 0;

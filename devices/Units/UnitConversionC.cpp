@@ -405,19 +405,19 @@ short UnitConversionC::pressureToDisplay(double x, short unit, double& out)
     case 2:
         out = x;
         return 0;
+    // The inverses of the entry factors above, so a pressure comes back as
+    // it was entered (rounded factors would show 29.92 inHg as 29.89).
     case 1:
     case 6:
-        out = x * 0.7501;
+        out = x / 1.3332;
         return 0;
     case 3:
-        out = x * 0.0145;
+        out = x / 68.9476;
         return 0;
     case 4:
-        out = x * 0.0295;
+        out = x / 33.8638;
         return 0;
     case 5:
-        // The inverse of the factor above, so a value in atmospheres comes
-        // back as it was entered.
         out = x / 1013.25;
         return 0;
     default:

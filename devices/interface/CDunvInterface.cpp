@@ -17,6 +17,7 @@
 #include "devices/TMCMgr/TMCMgrIC.h"
 #include "devices/channels/ComChannelHolderIC.h"
 #include "devices/gnss/KxrLinkIC.h"
+#include "devices/interface/BluetoothPinSettingC.h"
 #include "devices/interface/TSEventC.h"
 #include "devices/sensors/EDMCtrlIC.h"
 #include "devices/sensors/SensorErrorsIC.h"
@@ -71,8 +72,6 @@ const short SLOT_EBOOT = 2;
 const short SLOT_SMM = 11;
 const short SLOT_KEYBOARD_1 = 4;
 const short SLOT_KEYBOARD_2 = 12;
-
-const char* const BT_MASTER_PIN = "4862";
 
 bool statusIs(unsigned short id, short expected)
 {
@@ -382,11 +381,11 @@ short CDunvInterface::IsAbnormalShutdown(bool& abnormal, unsigned long& count)
     return 0;
 }
 
-short CDunvInterface::getLastAbnormalShutdownTime(unsigned long& count, char* text)
+short CDunvInterface::getLastAbnormalShutdownTime(unsigned long& count, char* text, size_t textSize)
 {
     // 0 means "no record", which is also what a missing utility knows.
     SystemUtilityIC* util = PROVIDER(SystemUtilityIC);
-    return util != nullptr ? util->getLastAbnormalShutdownTime(count, text) : 0;
+    return util != nullptr ? util->getLastAbnormalShutdownTime(count, text, textSize) : 0;
 }
 
 short CDunvInterface::cleanPowerInfo()
@@ -958,7 +957,7 @@ short CDunvInterface::connectWIFI(char* ssid, char* password, char* third)
 bool CDunvInterface::BTMasterStartInf()
 {
     BTMasterMgrIC* bt = PROVIDER(BTMasterMgrIC);
-    return bt != nullptr && bt->start(BT_MASTER_PIN);
+    return bt != nullptr && bt->start(BluetoothPinSettingC::pin().c_str());
 }
 
 bool CDunvInterface::BTMasterStopInf()

@@ -78,7 +78,7 @@ public:
     short GetMirtVersion(FwVersionT& version);
     bool HasProperty(CSV::SensorTypePropertyT property);
     short IsAbnormalShutdown(bool& abnormal, unsigned long& count);
-    short getLastAbnormalShutdownTime(unsigned long& count, char* text);
+    short getLastAbnormalShutdownTime(unsigned long& count, char* text, size_t textSize);
     short cleanPowerInfo();
     bool PowerOffInf();
     short notAutoShutDown();

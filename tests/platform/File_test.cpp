@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <ctime>
+#include <fcntl.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -282,6 +285,46 @@ TEST_F(FileTest, CopyIsCompleteAndNeverClobbersByAccident)
     EXPECT_EQ(copyFile(src, u"\\Internal Memory", false), Rc::IsDirectory);
     // No temporary file is left behind by any of it.
     EXPECT_EQ(names("Internal Memory/Data"), (std::set<std::string>{"copy.bin", "dst.bin", "src.bin"}));
+}
+
+// The path check and the open are apart in time: a folder swapped for a link
+// to the outside in between must not let the open through.
+TEST_F(FileTest, LinkSwappedInAfterTheCheckIsRefusedAtTheOpen)
+{
+    fs::create_directories(m_root.host("Data"));
+    std::ofstream(m_root.host("Data/f.txt")) << "inside";
+    std::ofstream(m_root.outside() + "/f.txt") << "outside";
+    std::string host;
+    ASSERT_EQ(mapPath(u"\\Data\\f.txt", host), Rc::Ok);
+    fs::remove_all(m_root.host("Data"));
+    fs::create_directory_symlink(m_root.outside(), m_root.host("Data"));
+    for (int flags : {O_RDONLY, O_RDWR, O_WRONLY | O_CREAT | O_TRUNC}) {
+        errno = 0;
+        const int fd = openInRoot(host, flags, 0600);
+        EXPECT_LT(fd, 0) << flags;
+        EXPECT_EQ(errno, EXDEV) << flags;
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    std::ifstream in(m_root.outside() + "/f.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "outside");
+    // Links that stay inside the root still open.
+    fs::remove(m_root.host("Data"));
+    fs::create_directories(m_root.host("Real"));
+    std::ofstream(m_root.host("Real/f.txt")) << "real";
+    fs::create_directory_symlink("Real", m_root.host("Data"));
+    FileC file;
+    ASSERT_EQ(file.open(u"\\Data\\f.txt", FileAccessT::Read, FileCreateT::OpenExisting), Rc::Ok);
+    char text[8] = {};
+    size_t got = 0;
+    ASSERT_EQ(file.read(text, sizeof text, got), Rc::Ok);
+    EXPECT_EQ(std::string(text, got), "real");
+    // Also one written with an absolute host path.
+    fs::create_directory_symlink(m_root.host("Real"), m_root.host("Absolute"));
+    FileC absolute;
+    ASSERT_EQ(absolute.open(u"\\Absolute\\new.txt", FileAccessT::Write, FileCreateT::CreateNew), Rc::Ok);
+    EXPECT_TRUE(fs::exists(m_root.host("Real/new.txt")));
 }
 
 TEST_F(FileTest, Folders)

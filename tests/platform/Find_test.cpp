@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <sys/stat.h>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -120,6 +122,33 @@ TEST_F(FindTest, ReportsAttributesSizeAndTime)
     ASSERT_EQ(find.findFirst(u"\\Jobs\\*", data), Rc::Ok);
     find.close();
     EXPECT_EQ(find.findNext(data), Rc::NotOpen);
+}
+
+// A listing shows a link as a link: one leading outside shows nothing of its
+// target (neither size nor time), one inside shows its target.
+TEST_F(FindTest, LinksShowTheirTargetOnlyInsideTheRoot)
+{
+    std::ofstream(m_root.outside() + "/big.bin") << std::string(1234, 'b');
+    fs::last_write_time(m_root.outside() + "/big.bin", fs::file_time_type::clock::now() - std::chrono::hours(24 * 400));
+    fs::create_symlink(m_root.outside() + "/big.bin", m_root.host("Jobs/outFile"));
+    fs::create_symlink("notes.txt", m_root.host("Jobs/inFile"));
+    fs::create_directory_symlink("Sub", m_root.host("Jobs/inDir"));
+    FindFileC find;
+    FindDataT data;
+    ASSERT_EQ(find.findFirst(u"\\Jobs\\outFile", data), Rc::Ok);
+    EXPECT_NE(data.attributes & FA_REPARSE_POINT, 0u);
+    EXPECT_EQ(data.attributes & FA_DIRECTORY, 0u);
+    EXPECT_EQ(data.size, 0u);
+    struct stat target {};
+    ASSERT_EQ(::stat((m_root.outside() + "/big.bin").c_str(), &target), 0);
+    EXPECT_NE(data.lastWriteTime, static_cast<int64_t>(target.st_mtim.tv_sec));
+    ASSERT_EQ(find.findFirst(u"\\Jobs\\inFile", data), Rc::Ok);
+    EXPECT_NE(data.attributes & FA_REPARSE_POINT, 0u);
+    EXPECT_EQ(data.size, 9u); // "notes.txt"
+    ASSERT_EQ(find.findFirst(u"\\Jobs\\inDir", data), Rc::Ok);
+    EXPECT_EQ(data.attributes & (FA_REPARSE_POINT | FA_DIRECTORY), uint32_t(FA_REPARSE_POINT | FA_DIRECTORY));
+    ASSERT_EQ(find.findFirst(u"\\out", data), Rc::Ok);
+    EXPECT_EQ(data.attributes & FA_DIRECTORY, 0u);
 }
 
 TEST(FindMatch, WildcardsLikeWindows)

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -253,4 +257,83 @@ TEST_F(RegistryTest, ConcurrentWritersLoseNothingAndLeaveNoTemporaries)
         files.insert(e.path().filename().string());
     }
     EXPECT_EQ(files, (std::set<std::string>{"registry.dat", "registry.dat.lock"}));
+}
+
+// The store holds settings (PINs among them): owner-only, also when an older
+// version left it readable by others. A writer killed before its rename
+// leaves a whole temporary copy; the next process's first use removes them.
+TEST_F(RegistryTest, StoreIsOwnerOnlyAndKilledWritersLeaveNoTemporaries)
+{
+    writeStore("ORLA-REGISTRY 1\n[HKEY_LOCAL_MACHINE\\Software]\n\"a\"=dword:00000001\n");
+    fs::permissions(m_root.host("Windows/registry.dat"), fs::perms(0644));
+    auto modeOf = [this](const std::string& name) {
+        return static_cast<int>(fs::status(m_root.host("Windows/" + name)).permissions() & fs::perms::all);
+    };
+    auto temporaries = [this] {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(m_root.host("Windows")))
+            n += e.path().filename().string().rfind("registry.dat.tmp-", 0) == 0 ? 1 : 0;
+        return n;
+    };
+    uint32_t acknowledged = 0;
+    for (int round = 0; round < 40; ++round) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            RegistryC key;
+            if (key.createKey(RegRootT::LocalMachine, u"Software") != Rc::Ok) {
+                _exit(1);
+            }
+            for (uint32_t i = acknowledged + 1;; ++i) {
+                if (key.setDword(u"counter", i) == Rc::Ok && write(fds[1], &i, sizeof i) != sizeof i) {
+                    _exit(2);
+                }
+            }
+        }
+        close(fds[1]);
+        uint32_t saved = 0;
+        ASSERT_EQ(read(fds[0], &saved, sizeof saved), static_cast<ssize_t>(sizeof saved)) << round;
+        acknowledged = saved;
+        usleep(static_cast<useconds_t>((round * 997) % 6000));
+        kill(pid, SIGKILL);
+        while (read(fds[0], &saved, sizeof saved) == static_cast<ssize_t>(sizeof saved)) {
+            acknowledged = saved;
+        }
+        close(fds[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status));
+    }
+    // Planted for certain: a copy of the right shape, and look-alikes that stay.
+    std::ofstream(m_root.host("Windows/registry.dat.tmp-Ab3xYz")) << "ORLA-REGISTRY 1\n";
+    std::ofstream(m_root.host("Windows/registry.dat.tmp-toolongname")) << "keep";
+    std::ofstream(m_root.host("Windows/other.dat.tmp-Ab3xYz")) << "keep";
+    ASSERT_GE(temporaries(), 2);
+
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        RegistryC key;
+        uint32_t value = 0;
+        const bool read = key.openKey(RegRootT::LocalMachine, u"Software") == Rc::Ok &&
+                          key.queryDword(u"counter", value) == Rc::Ok;
+        // Every acknowledged write is there (the next one may be too).
+        _exit(read && (value == acknowledged || value == acknowledged + 1) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << storeText();
+    EXPECT_EQ(temporaries(), 1); // the look-alike with the long name
+    EXPECT_TRUE(fs::exists(m_root.host("Windows/other.dat.tmp-Ab3xYz")));
+    EXPECT_EQ(modeOf("registry.dat"), 0600);
+
+    RegistryC key;
+    ASSERT_EQ(key.createKey(RegRootT::LocalMachine, u"Software"), Rc::Ok);
+    ASSERT_EQ(key.setDword(u"b", 2), Rc::Ok);
+    EXPECT_EQ(modeOf("registry.dat"), 0600);
+    EXPECT_EQ(modeOf("registry.dat.lock"), 0600);
 }

@@ -46,6 +46,13 @@ TEST(Geometry, PointAndSizeArithmetic)
     EXPECT_EQ(-t, SizeT(-9, -19)) << "sizes are not clamped";
     EXPECT_EQ(s - SizeT(20, 30), SizeT(-10, -10));
     EXPECT_EQ(s + PointT(1, 2), SizeT(11, 22));
+    // Sizes offset like points: a copy, or in place returning the size.
+    EXPECT_EQ(s.offsetBy(-15, 5), SizeT(-5, 25));
+    EXPECT_EQ(s, SizeT(10, 20));
+    SizeT u = s;
+    EXPECT_EQ(&u.offset(1, -30), &u);
+    EXPECT_EQ(u, SizeT(11, -10));
+    EXPECT_EQ(SizeT(INT_MAX, INT_MIN).offsetBy(1, -1), SizeT(INT_MIN, INT_MAX));
     // The ends of the range wrap round instead of being undefined.
     EXPECT_EQ(PointT(INT_MAX, 0) + PointT(1, 0), PointT(INT_MIN, 0));
     EXPECT_EQ(-PointT(INT_MIN, 0), PointT(INT_MIN, 0));

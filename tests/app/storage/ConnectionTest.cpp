@@ -1,10 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
 
 #include "app/storage/ISConnectionC.h"
 #include "support/TempRootC.h"
+#include "platform/ClockC.h"
+#include "platform/ManualClockC.h"
+#include "platform/Wait.h"
 
 namespace
 {
@@ -216,6 +225,84 @@ TEST(ISConnection, AttachDetachSchemaAndCloseDropKeptStatements)
     EXPECT_EQ(c.keptCount(), 0u);
     EXPECT_EQ(held.getInt(0), 0); // still readable: the handle waits for it
     held.close();
+}
+
+// A statement that finds the file locked by another connection is retried
+// after a pause on the platform clock: it goes through once the lock is
+// gone, and gives up busy after its retries. Run on the manual clock, so the
+// 20 s of pauses take no real time.
+TEST(ISConnection, BusyStatementsAreRetriedOnThePlatformClock)
+{
+    char folder[] = "/tmp/orla-busy-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string file = std::string(folder) + "/busy.db";
+    ISConnectionC holder;
+    ISConnectionC waiter;
+    ASSERT_TRUE(holder.open(file));
+    ASSERT_TRUE(waiter.open(file));
+    ASSERT_EQ(holder.exec("CREATE TABLE t ( v INTEGER );"), ISConnectionC::RC_OK);
+    ASSERT_EQ(waiter.exec("SELECT COUNT(*) FROM t;"), ISConnectionC::RC_ROW); // schema known
+
+    plat::ManualClockC clock;
+    plat::ClockC::install(&clock);
+    const uint32_t baseline = plat::detail::timedWaitCount();
+    // Moves the clock by one pause each time the waiter sleeps, until it is
+    // done; answers how many pauses that took.
+    auto pauseUntilDone = [&](std::atomic<bool>& done, int releaseAfter, const std::function<void()>& release) {
+        int pauses = 0;
+        for (int spins = 0; !done && spins < 200000; ++spins)
+        {
+            if (plat::detail::timedWaitCount() > baseline)
+            {
+                if (pauses == releaseAfter)
+                    release();
+                clock.advance(ISConnectionC::BUSY_PAUSE_MS);
+                ++pauses;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return pauses;
+    };
+
+    // Released after five pauses: the insert goes through.
+    ASSERT_EQ(holder.exec("BEGIN IMMEDIATE;"), ISConnectionC::RC_OK);
+    std::atomic<bool> done{false};
+    int rc = -1;
+    std::thread first([&] {
+        rc = waiter.exec("INSERT INTO t VALUES ( 1 );");
+        done = true;
+    });
+    const int pauses = pauseUntilDone(done, 5, [&] { holder.exec("COMMIT;"); });
+    first.join();
+    EXPECT_EQ(rc, ISConnectionC::RC_OK);
+    // At least one pause after the release; under load an advance may come
+    // before the woken waiter is counted out, so there is no upper bound.
+    EXPECT_GE(pauses, 6);
+    ISResultT count;
+    ASSERT_EQ(holder.query("SELECT COUNT(*) FROM t;", nullptr, count), ISConnectionC::RC_ROW);
+    EXPECT_EQ(count.getInt(0), 1);
+
+    // Never released: busy after the retries, with nothing written.
+    ASSERT_EQ(holder.exec("BEGIN IMMEDIATE;"), ISConnectionC::RC_OK);
+    done = false;
+    std::string error;
+    std::thread second([&] {
+        rc = waiter.exec("INSERT INTO t VALUES ( 2 );", &error);
+        done = true;
+    });
+    const int all = pauseUntilDone(done, -1, [] {});
+    second.join();
+    EXPECT_EQ(rc, ISConnectionC::RC_BUSY);
+    EXPECT_FALSE(error.empty());
+    EXPECT_GE(all, ISConnectionC::BUSY_RETRIES);
+    EXPECT_EQ(holder.exec("COMMIT;"), ISConnectionC::RC_OK);
+    ASSERT_EQ(holder.query("SELECT COUNT(*) FROM t;", nullptr, count), ISConnectionC::RC_ROW);
+    EXPECT_EQ(count.getInt(0), 1);
+
+    plat::ClockC::install(nullptr);
+    holder.close();
+    waiter.close();
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "StorageFixture.h"
 
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "app/storage/FSJobC.h"
@@ -240,6 +242,171 @@ TEST_F(ISDatabaseTest, DeleteRemovesFileRowAndCache)
     std::string textId;
     EXPECT_FALSE(storage()->getTextId(ref, textId));
     EXPECT_EQ(db().getAttachedCount(), 0);
+}
+
+// A deleted job's id is not handed out again while a fresh one is left, so
+// an old reference to it loads nothing (not a record of the next job); once
+// every id has been used, the one freed longest ago comes back first.
+TEST_F(ISDatabaseTest, DeletedJobIdsComeBackLastAndOldReferencesFindNothing)
+{
+    const FSRecordRefT old = put("First", "P1");
+    std::string alias;
+    int id = 0;
+    ASSERT_TRUE(db().findJob("First", 1, alias, id));
+    ASSERT_EQ(id, 1);
+    ASSERT_TRUE(db().deleteJobDatabase(alias));
+    const FSRecordRefT next = put("Second", "Q1");
+    EXPECT_NE(next.jobId(), old.jobId());
+    BlobItemC back(10, "", 1);
+    EXPECT_FALSE(back.load(old));
+    std::string textId;
+    EXPECT_FALSE(storage()->getTextId(old, textId));
+    ASSERT_TRUE(back.load(next));
+    ASSERT_TRUE(storage()->getTextId(next, textId));
+    EXPECT_EQ(textId, "Q1");
+
+    // Use up the fresh ids (2 is "Second"), freeing 3 and then 4 on the way.
+    for (int i = 3; i <= FSRecordRefT::MAX_JOB_ID; ++i)
+    {
+        const std::string name = "J" + std::to_string(i);
+        ASSERT_TRUE(db().createJobDatabase(name, 1)) << i;
+        ASSERT_TRUE(db().findJob(name, 1, alias, id));
+        ASSERT_EQ(id, i);
+    }
+    for (const char* name : {"J4", "J3"})
+    {
+        ASSERT_TRUE(db().findJob(name, 1, alias, id));
+        ASSERT_TRUE(db().deleteJobDatabase(alias));
+    }
+    // Freed in this order: 1, 4, 3.
+    for (int want : {1, 4, 3})
+    {
+        const std::string name = "R" + std::to_string(want);
+        ASSERT_TRUE(db().createJobDatabase(name, 1));
+        ASSERT_TRUE(db().findJob(name, 1, alias, id));
+        EXPECT_EQ(id, want);
+    }
+    EXPECT_FALSE(db().createJobDatabase("NoIdLeft", 1));
+}
+
+// Storage is full above 0.9999 of the limit and stays full until the usage
+// falls to 0.9994, so a few records deleted do not make it flap; a store that
+// is already full when the engine opens is full from the start.
+TEST_F(ISDatabaseTest, MemoryFullHasHysteresisAndHoldsFromTheOpen)
+{
+    m_pool.m_values[184] = 2; // a limit of 1 MiB
+    const uint64_t limit = 1048576;
+    // Job-file sized padding: counted as used, refused as a job.
+    auto pad = [this](uint64_t bytes) {
+        std::filesystem::resize_file(dbHost("job-pad-99.db"), bytes);
+    };
+    std::ofstream(dbHost("job-pad-99.db")) << "not a job at all";
+    pad(limit);
+    reopen();
+    EXPECT_TRUE(storage()->isMemoryFull());
+    BlobItemC refused(10, "Full", 1);
+    EXPECT_FALSE(refused.store());
+
+    struct StepT
+    {
+        uint64_t used;
+        bool fullAfter;
+    };
+    // From full: still full until the release mark, then free until the full mark.
+    const StepT steps[] = {
+        {limit - 50, true},   // 0.99995
+        {limit - 600, true},  // 0.99943: between the marks
+        {limit - 700, false}, // 0.99933: released
+        {limit - 600, false}, // between the marks: stays free
+        {limit - 200, false}, // 0.99981
+        {limit - 50, true},   // full again
+    };
+    for (const StepT& step : steps)
+    {
+        pad(step.used);
+        float ratio = 0;
+        const bool full = storage()->checkMemoryFull(&ratio);
+        storage()->setMemoryFull(full);
+        EXPECT_EQ(storage()->isMemoryFull(), step.fullAfter) << step.used << " ratio " << ratio;
+    }
+    pad(limit - 700);
+    reopen();
+    EXPECT_FALSE(storage()->isMemoryFull());
+    std::filesystem::remove(dbHost("job-pad-99.db"));
+    EXPECT_TRUE(BlobItemC(10, "Free", 1).store());
+}
+
+// The statistics are really gathered: sqlite_stat1 holds the record table's
+// rows and the job file remembers how many records it was run for.
+TEST_F(ISDatabaseTest, AnalyzeGathersStatisticsForTheRecordTable)
+{
+    for (int i = 0; i < 150; ++i)
+        put("Stats", "P" + std::to_string(i));
+    int total = 0;
+    ASSERT_TRUE(db().needsAnalyze(total));
+    EXPECT_EQ(total, 150);
+    ASSERT_TRUE(storage()->analyze());
+    EXPECT_FALSE(db().needsAnalyze(total));
+    const std::string file = dbHost("job-stats-01.db");
+    EXPECT_EQ(sqliteCli(file, "SELECT DISTINCT tbl FROM sqlite_stat1 ORDER BY tbl;"), "fs_main\n");
+    EXPECT_EQ(sqliteCli(file, "SELECT stat FROM sqlite_stat1 WHERE idx='index_fs_textid';").substr(0, 4), "150 ");
+    EXPECT_EQ(sqliteCli(file, "SELECT fs_value FROM fs_info WHERE fs_key='fslastanalyze';"), "150\n");
+}
+
+// Job files may come from outside. One that brings code (a trigger of its
+// own, a changed counter trigger), a table of another shape or a view is
+// refused and left as it is; a value too long to be a record is refused when
+// read, and the rest of its job still loads.
+TEST_F(ISDatabaseTest, CraftedJobFilesAreRefusedCleanly)
+{
+    struct CaseT
+    {
+        const char* job;
+        const char* sql;
+    };
+    const CaseT cases[] = {
+        {"Trig", "CREATE TRIGGER evil AFTER INSERT ON fs_main BEGIN DELETE FROM fs_info; END;"},
+        {"Count", "DROP TRIGGER fs_cnt01; CREATE TRIGGER fs_cnt01 AFTER INSERT ON fs_main BEGIN "
+                  "DELETE FROM fs_main; END;"},
+        {"Shape", "DROP TABLE fs_main; CREATE TABLE fs_main ( fs_recid INTEGER PRIMARY KEY, fs_itemtype INTEGER, "
+                  "fs_textid TEXT, fs_flag1 INTEGER );"},
+        {"View", "CREATE VIEW fs_all AS SELECT * FROM fs_main;"},
+        {"Index", "CREATE INDEX odd ON fs_main ( fs_object );"},
+    };
+    for (const CaseT& c : cases)
+        put(c.job, "P1");
+    put("Huge", "BIG");
+    put("Huge", "OK");
+    FSStorageC::destroyInstance();
+    for (const CaseT& c : cases)
+    {
+        const std::string file = dbHost(ISDatabaseC::makeFileName(c.job, 1));
+        ASSERT_EQ(sqliteCli(file, c.sql), "") << c.job;
+    }
+    ASSERT_EQ(sqliteCli(dbHost("job-huge-01.db"), "UPDATE fs_main SET fs_object=zeroblob(2000000) WHERE fs_textid='BIG';"),
+              "");
+
+    ASSERT_FALSE(storage()->isOpenFailed());
+    EXPECT_TRUE(db().wasJobFileRejected());
+    std::string alias;
+    int id = 0;
+    for (const CaseT& c : cases)
+    {
+        EXPECT_FALSE(db().findJob(c.job, 1, alias, id)) << c.job;
+        EXPECT_TRUE(std::filesystem::exists(dbHost(ISDatabaseC::makeFileName(c.job, 1)))) << c.job;
+        EXPECT_FALSE(BlobItemC(10, c.job, 1).store()) << c.job; // the name stays taken by the file
+    }
+    EXPECT_EQ(sqliteCli(dbHost("job-trig-01.db"), "SELECT COUNT(*) FROM fs_info;"), "4\n");
+
+    ASSERT_TRUE(db().findJob("Huge", 1, alias, id));
+    BlobItemC back(10, "", 1);
+    EXPECT_FALSE(back.load(FSRecordRefT::make(id, 1, 10)));
+    std::vector<uint8_t> blob;
+    EXPECT_FALSE(storage()->loadBlob(FSRecordRefT::make(id, 1, 10), blob));
+    ASSERT_TRUE(back.load(FSRecordRefT::make(id, 2, 10)));
+    std::string textId;
+    ASSERT_TRUE(storage()->getTextId(FSRecordRefT::make(id, 2, 10), textId));
+    EXPECT_EQ(textId, "OK");
 }
 
 TEST_F(ISDatabaseTest, UsageRatioFollowsTheSizeLimitAndTheFiles)

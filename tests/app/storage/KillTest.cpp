@@ -8,9 +8,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <thread>
 
+#include "app/storage/FSItemIteratorC.h"
 #include "platform/FindFileC.h"
 #include "platform/Text.h"
 
@@ -25,17 +28,45 @@ struct StoredT
     uint32_t serial;
 };
 
-class KillTest : public StorageTest
+// A new job now and then, so that creations are cut short too.
+std::string jobOf(uint32_t serial)
 {
-};
+    const uint32_t round = serial / 1000000u;
+    return "K" + std::to_string(round % 3) + "_" + std::to_string((serial % 1000000u) / 40);
+}
+
+// Kill rounds: ORLA_KILL_ROUNDS when set (the long run), else a quick default.
+int killRounds(int quick)
+{
+    const char* text = std::getenv("ORLA_KILL_ROUNDS");
+    const int n = text != nullptr ? std::atoi(text) : 0;
+    return n > 0 ? n : quick;
+}
+
+// A record found by what the user knows of it, its job and its text id:
+// references are valid only until the job registry is rebuilt.
+bool findStored(uint32_t serial, FSRecordRefT& ref, int& matches)
+{
+    FSItemIteratorC it;
+    it.addItemType(10);
+    const std::string job = jobOf(serial);
+    it.setJobName(job.c_str());
+    it.setContentType(1);
+    const std::string textId = std::to_string(serial);
+    it.setTextIdFilter(textId.c_str());
+    matches = it.getCount();
+    if (!it.start(false))
+        return false;
+    it.getCurrentRef(ref);
+    return ref.isValid();
+}
 
 [[noreturn]] void childLoop(int fd, uint32_t round)
 {
     uint32_t serial = round * 1000000u;
     for (;;)
     {
-        // A new job now and then, so that creations are cut short too.
-        const std::string job = "K" + std::to_string(round % 3) + "_" + std::to_string((serial % 1000000u) / 40);
+        const std::string job = jobOf(serial);
         BlobItemC item(10, job, 1);
         item.textId = std::to_string(serial);
         item.payload.assign(60, static_cast<uint8_t>(serial));
@@ -49,12 +80,33 @@ class KillTest : public StorageTest
     }
 }
 
+class KillTest : public StorageTest
+{
+protected:
+    void checkStored(uint32_t serial)
+    {
+        FSRecordRefT ref;
+        int matches = 0;
+        ASSERT_TRUE(findStored(serial, ref, matches)) << "serial " << serial;
+        EXPECT_EQ(matches, 1) << "serial " << serial;
+        BlobItemC back(10, "", 1);
+        ASSERT_TRUE(back.load(ref)) << "serial " << serial;
+        std::string textId;
+        ASSERT_TRUE(storage()->getTextId(ref, textId));
+        EXPECT_EQ(textId, std::to_string(serial));
+        std::string job;
+        ASSERT_TRUE(storage()->getJobName(ref, job));
+        EXPECT_EQ(job, jobOf(serial));
+        EXPECT_EQ(back.payload, std::vector<uint8_t>(60, static_cast<uint8_t>(serial)));
+    }
+};
+
 TEST_F(KillTest, EveryAcknowledgedRecordSurvivesAKill)
 {
     std::mt19937 random(12345);
     std::vector<StoredT> acknowledged;
     std::vector<uint32_t> rounds;
-    const int ROUNDS = 25;
+    const int ROUNDS = killRounds(25);
     for (int round = 0; round < ROUNDS; ++round)
     {
         int fds[2];
@@ -81,23 +133,24 @@ TEST_F(KillTest, EveryAcknowledgedRecordSurvivesAKill)
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status));
 
-        // The next start finds every acknowledged record of this round.
+        // The next start finds every acknowledged record of this round, by
+        // job name and text id, once.
         FSStorageC::destroyInstance();
         ASSERT_FALSE(storage()->isOpenFailed());
         for (const StoredT& stored : acknowledged)
         {
             if (stored.serial / 1000000u != static_cast<uint32_t>(round))
                 continue;
-            BlobItemC back(10, "", 1);
-            ASSERT_TRUE(back.load(FSRecordRefT{stored.key, 10})) << "round " << round << " serial " << stored.serial;
-            std::string textId;
-            ASSERT_TRUE(storage()->getTextId(FSRecordRefT{stored.key, 10}, textId));
-            EXPECT_EQ(textId, std::to_string(stored.serial));
-            EXPECT_EQ(back.payload, std::vector<uint8_t>(60, static_cast<uint8_t>(stored.serial)));
+            checkStored(stored.serial);
         }
         FSStorageC::destroyInstance();
     }
     EXPECT_GT(acknowledged.size(), static_cast<size_t>(ROUNDS));
+    // And after all the kills, every record acknowledged in any round.
+    for (const StoredT& stored : acknowledged)
+        checkStored(stored.serial);
+    std::printf("[ kills ] %d kills, %zu acknowledged records, all found\n", ROUNDS, acknowledged.size());
+    FSStorageC::destroyInstance();
 
     plat::FindFileC find;
     plat::FindDataT data;

@@ -168,4 +168,46 @@ TEST_F(FSMgrTest, ClearFolderEmptiesInternalMemoryButKeepsIt)
     EXPECT_TRUE(exists("Windows/keep.txt"));
     EXPECT_EQ(mgr->clearFolder(u"\\Internal Memory\\Missing"), 0); // nothing to list is nothing to clear
 }
+// Links inside a folder being removed go as links: what they point to (a
+// sibling folder, the parent, the outside) keeps every file.
+TEST_F(FSMgrTest, RemovingAFolderNeverFollowsItsLinks)
+{
+    file("Internal Memory/B/b1.txt");
+    file("Internal Memory/B/deep/b2.txt");
+    file("Internal Memory/A/a.txt");
+    file("Internal Memory/A/sub/s.txt");
+    file("Internal Memory/sibling.txt");
+    std::ofstream(m_root.outside() + "/o.txt") << "outside";
+    fs::create_directory_symlink("../B", m_root.host("Internal Memory/A/toB"));
+    fs::create_directory_symlink("..", m_root.host("Internal Memory/A/up"));
+    fs::create_directory_symlink("../..", m_root.host("Internal Memory/A/sub/upup"));
+    fs::create_symlink("../B/b1.txt", m_root.host("Internal Memory/A/toFile"));
+    fs::create_directory_symlink(m_root.outside(), m_root.host("Internal Memory/A/out"));
+    fs::create_symlink(m_root.outside() + "/o.txt", m_root.host("Internal Memory/A/outFile"));
+    fs::create_symlink("nowhere", m_root.host("Internal Memory/A/dangling"));
+
+    EXPECT_EQ(mgr->clearFolder(u"\\Internal Memory\\A"), 0);
+    EXPECT_TRUE(fs::is_empty(m_root.host("Internal Memory/A")));
+    fs::create_directory_symlink("../B", m_root.host("Internal Memory/A/toB"));
+    fs::create_directory_symlink("..", m_root.host("Internal Memory/A/up"));
+    EXPECT_EQ(mgr->removeDirectory(u"\\Internal Memory\\A", false), 0);
+    EXPECT_FALSE(exists("Internal Memory/A"));
+
+    for (const char* kept : {"Internal Memory/B/b1.txt", "Internal Memory/B/deep/b2.txt", "Internal Memory/sibling.txt"})
+        EXPECT_TRUE(exists(kept)) << kept;
+    EXPECT_TRUE(fs::exists(m_root.outside() + "/o.txt"));
+}
+
+// Clearing goes on past an entry it cannot remove, but does not report
+// success while that entry is still there.
+TEST_F(FSMgrTest, ClearFolderFailsWhileAnEntryStays)
+{
+    file("Internal Memory/C/a.txt");
+    const std::string longName(245, 'n'); // too long a path for the file-system manager
+    file("Internal Memory/C/" + longName + "/x.txt");
+    EXPECT_NE(mgr->clearFolder(u"\\Internal Memory\\C"), 0);
+    EXPECT_FALSE(exists("Internal Memory/C/a.txt"));
+    EXPECT_TRUE(exists("Internal Memory/C/" + longName));
+    EXPECT_NE(mgr->removeDirectory(u"\\Internal Memory\\C", true), 0);
+}
 } // namespace

@@ -2,7 +2,10 @@
 
 #include "devices/SPLMgr/SPLValueTableC.h"
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <sys/resource.h>
@@ -167,52 +170,77 @@ TEST_F(PoolFixture, FailedBackupKeepsItsChangesAndTheGoodCopy)
     EXPECT_EQ(v, 1234);
 }
 
-// A child saving in a loop is killed at random moments; after each kill a
-// fresh load succeeds and holds one whole generation of settings.
-TEST_F(PoolFixture, KillDuringSaveLeavesTheLastGoodSettings)
+// Kill rounds: ORLA_KILL_ROUNDS when set (the long run), else a quick default.
+int killRounds(int quick)
+{
+    const char* text = std::getenv("ORLA_KILL_ROUNDS");
+    const int n = text != nullptr ? std::atoi(text) : 0;
+    return n > 0 ? n : quick;
+}
+
+// A child saving in a loop is killed at random moments; each save both pools
+// acknowledged before the kill must be there after it: a fresh load holds one
+// whole generation of settings, that generation or the one being saved.
+TEST_F(PoolFixture, KillDuringSaveKeepsEveryAcknowledgedSave)
 {
     const unsigned short statusIds[] = {300, 301, 303, 304, 307, 312, 313, 314, 315, 316, 317};
     std::mt19937 rng(12345);
-    int lastStatusGen = 0;
-    int lastValueGen = 0;
-    for (int round = 0; round < 60; ++round)
+    int acknowledged = 0; // the last generation both pools reported saved
+    long acks = 0;
+    const int ROUNDS = killRounds(60);
+    for (int round = 0; round < ROUNDS; ++round)
     {
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
         pid_t pid = fork();
         if (pid == 0)
         {
-            close(ready[0]);
+            close(pipeFds[0]);
             CPLMgr* cpl = CPLMgr::getInstance();
             SPLMgrC* spl = SPLMgrC::getInstance();
             if (cpl->init() != 1 || !spl->init())
                 _exit(1);
-            // Loaded: from here on every moment is a saving moment.
-            char one = 1;
-            if (write(ready[1], &one, 1) != 1)
-                _exit(2);
+            // Go on from the generation both pools hold.
             short gen = 0;
             cpl->getStatus(300, gen);
+            double d = 0, values = 0;
+            spl->getSysValue(1200, d, values, SPLMgrIC::CALLER_INSIDE, VALUE_CURRENT);
+            gen = std::min(gen, short(values));
+            // Loaded: from here on every moment is a saving moment.
+            int32_t loaded = -1;
+            if (write(pipeFds[1], &loaded, sizeof loaded) != sizeof loaded)
+                _exit(2);
             for (;;)
             {
-                ++gen;
+                gen = short(gen % 30000 + 1);
                 for (unsigned short id : statusIds)
                     cpl->setStatus(id, gen);
                 for (unsigned short id = 1200; id <= 1248; ++id)
                     spl->setSysValue(id, gen, false, SPLMgrIC::CALLER_INSIDE, VALUE_CURRENT);
                 for (unsigned short id = 1100; id < 1120; ++id)
                     spl->setSysAscii(id, ("G" + std::to_string(gen)).c_str(), SPLMgrIC::CALLER_INSIDE);
-                cpl->saveToFile();
-                spl->saveToFile();
+                if (cpl->saveToFile() == 0 && spl->saveToFile() == 0)
+                {
+                    int32_t saved = gen;
+                    if (write(pipeFds[1], &saved, sizeof saved) != sizeof saved)
+                        _exit(3);
+                }
             }
         }
         ASSERT_GT(pid, 0);
-        close(ready[1]);
-        char one = 0;
-        ASSERT_EQ(read(ready[0], &one, 1), 1) << "child failed to load in round " << round;
-        close(ready[0]);
+        close(pipeFds[1]);
+        int32_t loaded = 0;
+        ASSERT_EQ(read(pipeFds[0], &loaded, sizeof loaded), ssize_t(sizeof loaded)) << "child failed to load in round "
+                                                                                     << round;
         usleep(useconds_t(std::uniform_int_distribution<int>(0, 30000)(rng)));
         kill(pid, SIGKILL);
+        int32_t saved = 0;
+        while (read(pipeFds[0], &saved, sizeof saved) == ssize_t(sizeof saved))
+        {
+            acknowledged = saved;
+            ++acks;
+        }
+        close(pipeFds[0]);
         int status = 0;
         waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "child ended by itself in round " << round;
@@ -221,18 +249,22 @@ TEST_F(PoolFixture, KillDuringSaveLeavesTheLastGoodSettings)
         SPLMgrC* spl = SPLMgrC::getInstance();
         ASSERT_EQ(cpl->init(), 1) << round;
         ASSERT_TRUE(spl->init()) << round;
+        // The generation after the last acknowledged one may have landed too.
+        const int next = acknowledged % 30000 + 1;
         short gen = 0;
         cpl->getStatus(300, gen);
+        ASSERT_TRUE(gen == acknowledged || gen == next) << "status generation " << gen << ", acknowledged "
+                                                        << acknowledged << ", round " << round;
         for (unsigned short id : statusIds)
         {
             short v = -1;
             cpl->getStatus(id, v);
             ASSERT_EQ(v, gen) << "status " << id << " round " << round;
         }
-        ASSERT_GE(gen, lastStatusGen) << round;
-        lastStatusGen = gen;
         double d = 0, first = -1;
         spl->getSysValue(1200, d, first, SPLMgrIC::CALLER_INSIDE, VALUE_CURRENT);
+        ASSERT_TRUE(int(first) == acknowledged || int(first) == next)
+            << "value generation " << first << ", acknowledged " << acknowledged << ", round " << round;
         for (unsigned short id = 1201; id <= 1248; ++id)
         {
             double s = -1;
@@ -246,9 +278,10 @@ TEST_F(PoolFixture, KillDuringSaveLeavesTheLastGoodSettings)
             ASSERT_EQ(std::string(text), first == 0 ? std::string() : "G" + std::to_string(int(first)))
                 << id << " round " << round;
         }
-        ASSERT_GE(int(first), lastValueGen - 1) << round;
-        lastValueGen = int(first);
+        // Kept in both pools: the next round builds on it.
+        acknowledged = std::min(int(gen), int(first));
         destroyAll();
     }
-    EXPECT_GT(lastStatusGen, 5);
+    EXPECT_GT(acks, ROUNDS);
+    std::printf("[ kills ] %d kills, %ld acknowledged saves, every one kept\n", ROUNDS, acks);
 }

@@ -100,7 +100,7 @@ public:
     short getVersion(short, FwVersionT&) override { return 0; }
     bool hasProperty(int) override { return false; }
     bool checkPowerInfo(unsigned long&) override { return false; }
-    short getLastAbnormalShutdownTime(unsigned long&, char*) override { return 0; }
+    short getLastAbnormalShutdownTime(unsigned long&, char*, size_t) override { return 0; }
     short cleanPowerInfo() override { return 0; }
     bool powerOff() override { return false; }
     void clearAutoOffIdle() override {}

@@ -7,6 +7,9 @@
 
 #include <zlib.h>
 
+#include "platform/PrivateFile.h"
+
+#include <algorithm>
 #include <cstring>
 #include <random>
 
@@ -37,7 +40,7 @@ std::vector<uint8_t> damaged(std::vector<uint8_t> b)
 enum FileT
 {
     MISSING,
-    GOOD_OLD,   // fill 1, counter 5
+    GOOD_OLD,   // fill 1, counter 8
     GOOD_NEW,   // fill 2, counter 9
     BAD_CRC_NEW, // counter 9 but wrong CRC
     TRUNCATED,
@@ -65,7 +68,7 @@ protected:
         case MISSING:
             break;
         case GOOD_OLD:
-            writeHost(rel, image(1, 5));
+            writeHost(rel, image(1, 8));
             break;
         case GOOD_NEW:
             writeHost(rel, image(2, 9));
@@ -216,4 +219,189 @@ TEST(SPLRecordTest, NumbersSurviveTheirTextForm)
     EXPECT_EQ(SPLRecordT::parseNumber("  -12.5e2xyz"), -1250.0);
     EXPECT_EQ(SPLRecordT::parseNumber("abc"), 0.0);
     EXPECT_EQ(SPLRecordT::parseNumber("7e"), 7.0);
+}
+
+namespace
+{
+// Captures the pool traces of one test.
+class TraceLinesC
+{
+public:
+    TraceLinesC()
+    {
+        plat::setDebugOutputEnabled(true);
+        plat::setDebugSink([this](const std::string& line) { m_lines.push_back(line); });
+    }
+    ~TraceLinesC()
+    {
+        plat::setDebugSink(nullptr);
+        plat::setDebugOutputEnabled(false);
+    }
+    int count(const std::string& part) const
+    {
+        int n = 0;
+        for (const std::string& line : m_lines)
+            n += line.find(part) != std::string::npos ? 1 : 0;
+        return n;
+    }
+    std::vector<std::string> m_lines;
+};
+
+// A valid image of a pool whose tail has reserved room (as the system-value
+// files): with or without the word that covers the counter.
+std::vector<uint8_t> checkedImage(size_t size, uint8_t fill, uint32_t counter, bool withCheck)
+{
+    std::vector<uint8_t> b(size, fill);
+    std::fill(b.end() - 32, b.end(), 0);
+    putLe32(b.data() + size - 32, poolCrc32(b.data(), size - 32));
+    putLe32(b.data() + size - 28, counter);
+    if (withCheck)
+        putLe32(b.data() + size - 24, poolCrc32(b.data(), size - 24));
+    return b;
+}
+} // namespace
+
+// One flipped bit in a counter must not let an older copy win: the counter
+// is covered by a check word where the tail has room, otherwise a gap wider
+// than one between the two counters is distrusted. The copy taken when the
+// newer one is damaged or missing is traced.
+TEST_F(PoolFileLoadTest, DamagedCounterNeverMakesTheOlderCopyWin)
+{
+    constexpr size_t BIG = 128;
+    struct CaseT
+    {
+        const char* name;
+        size_t tail;
+        std::vector<uint8_t> f1, f2;
+        uint8_t loadedFill;
+        const char* trace; // expected in the trace, or empty
+    };
+    auto flip = [](std::vector<uint8_t> b, size_t offset, int bit) {
+        b[offset] ^= uint8_t(1u << bit);
+        return b;
+    };
+    const CaseT cases[] = {
+        // Status-like tail: no room, the gap rule decides.
+        {"consecutive", TAIL, image(1, 8), image(2, 9), 2, ""},
+        {"older counter bit 31", TAIL, flip(image(1, 8), SIZE - 1, 7), image(2, 9), 2, "disagree"},
+        {"older counter bit 4", TAIL, image(2, 9), flip(image(1, 8), SIZE - 4, 4), 2, "disagree"},
+        {"equal after a copy", TAIL, image(1, 9), image(2, 9), 1, ""},
+        // Tail with room: the check word finds the damaged counter itself.
+        {"checked consecutive", 32, checkedImage(BIG, 1, 8, true), checkedImage(BIG, 2, 9, true), 2, ""},
+        {"checked older bit 31", 32, flip(checkedImage(BIG, 1, 8, true), BIG - 25, 7),
+         checkedImage(BIG, 2, 9, true), 2, "fails its check"},
+        {"checked newer bit 1", 32, checkedImage(BIG, 1, 8, true),
+         flip(checkedImage(BIG, 2, 9, true), BIG - 28, 1), 1, "fails its check"},
+        {"checked beats unchecked", 32, checkedImage(BIG, 1, 9, true), checkedImage(BIG, 2, 4000, false), 1,
+         "disagree"},
+        {"written without check", 32, checkedImage(BIG, 1, 8, false), checkedImage(BIG, 2, 9, false), 2, ""},
+    };
+    for (const CaseT& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        writeHost("Internal Memory/System/T1.conf", c.f1);
+        writeHost("Internal Memory/System/T2.conf", c.f2);
+        size_t size = c.f1.size();
+        TraceLinesC traces;
+        PoolFileUtiC files(U1, U2, DEF);
+        std::vector<uint8_t> buf(size);
+        ASSERT_TRUE(files.load(buf.data(), size, c.tail));
+        EXPECT_EQ(buf[0], c.loadedFill);
+        if (*c.trace != 0)
+            EXPECT_EQ(traces.count(c.trace), 1);
+        else
+            EXPECT_EQ(traces.count("POOL"), 0) << (traces.m_lines.empty() ? "" : traces.m_lines[0]);
+        files.closeHandles();
+    }
+}
+
+TEST_F(PoolFileLoadTest, OlderCopyDefaultsAndShortReadsAreTraced)
+{
+    writeHost("Windows/TDEF.conf", image(3, 0));
+    struct CaseT
+    {
+        FileT f1, f2;
+        const char* trace;
+    };
+    const CaseT cases[] = {
+        {GOOD_OLD, BAD_CRC_NEW, "newer copy \\Internal Memory\\System\\T2.conf is damaged, loaded the older"},
+        {TRUNCATED, MISSING, "short: 63 of 64 bytes"},
+        {MISSING, GOOD_OLD, "T1.conf is missing, loaded"},
+        {BAD_CRC_NEW, BAD_CRC_NEW, "both user files are damaged, loading \\Windows\\TDEF.conf"},
+        {MISSING, MISSING, "no user files, loading"},
+    };
+    for (const CaseT& c : cases)
+    {
+        SCOPED_TRACE(c.trace);
+        std::filesystem::remove(m_root.host("Internal Memory/System/T1.conf"));
+        std::filesystem::remove(m_root.host("Internal Memory/System/T2.conf"));
+        put(U1, c.f1);
+        put(U2, c.f2);
+        TraceLinesC traces;
+        PoolFileUtiC files(U1, U2, DEF);
+        std::vector<uint8_t> buf(SIZE);
+        ASSERT_TRUE(files.load(buf.data(), SIZE, TAIL));
+        EXPECT_EQ(traces.count(c.trace), 1);
+        EXPECT_EQ(traces.count("(Ok)"), 0);
+        files.closeHandles();
+    }
+}
+
+// A user file that stays unwritable must not stop the saves: each save lands
+// in the other file (said once in the trace), the next start loads it, and
+// once the file can be written again the two alternate as before. Both files
+// hold settings and are owner-only.
+TEST_F(PoolFileLoadTest, UnwritableUserFileDoesNotStopTheSaves)
+{
+    writeHost("Windows/TDEF.conf", image(3, 0));
+    std::filesystem::permissions(m_root.host("Windows/TDEF.conf"), std::filesystem::perms(0644));
+    const std::string p1 = "Internal Memory/System/T1.conf", p2 = "Internal Memory/System/T2.conf";
+    {
+        PoolFileUtiC files(U1, U2, DEF);
+        std::vector<uint8_t> buf(SIZE);
+        ASSERT_TRUE(files.load(buf.data(), SIZE, TAIL));
+        EXPECT_TRUE(plat::isOwnerOnlyFile(U1));
+        EXPECT_TRUE(plat::isOwnerOnlyFile(U2));
+    }
+    // File 2, the next save's target, becomes read-only (enforced for root too).
+    std::filesystem::permissions(m_root.host(p2), std::filesystem::perms(0400));
+    TraceLinesC traces;
+    {
+        PoolFileUtiC files(U1, U2, DEF);
+        std::vector<uint8_t> buf(SIZE);
+        ASSERT_TRUE(files.load(buf.data(), SIZE, TAIL));
+        for (uint8_t value = 10; value < 15; ++value)
+        {
+            buf[0] = value;
+            ASSERT_TRUE(files.saveNext(buf.data(), SIZE, TAIL)) << int(value);
+        }
+    }
+    EXPECT_EQ(traces.count("T2.conf cannot be written, saving to"), 1);
+    {
+        PoolFileUtiC files(U1, U2, DEF);
+        std::vector<uint8_t> buf(SIZE);
+        ASSERT_TRUE(files.load(buf.data(), SIZE, TAIL));
+        EXPECT_EQ(buf[0], 14);
+        files.closeHandles();
+    }
+    std::filesystem::permissions(m_root.host(p2), std::filesystem::perms(0600));
+    {
+        PoolFileUtiC files(U1, U2, DEF);
+        std::vector<uint8_t> buf(SIZE);
+        ASSERT_TRUE(files.load(buf.data(), SIZE, TAIL));
+        for (uint8_t value = 20; value < 23; ++value)
+        {
+            buf[0] = value;
+            ASSERT_TRUE(files.saveNext(buf.data(), SIZE, TAIL));
+        }
+    }
+    auto b1 = readHost(p1), b2 = readHost(p2);
+    EXPECT_EQ(b2[0], 22); // 20 in file 2, 21 in file 1, 22 in file 2
+    EXPECT_EQ(b1[0], 21);
+    EXPECT_EQ(getLe32(b2.data() + SIZE - 4), getLe32(b1.data() + SIZE - 4) + 1);
+    PoolFileUtiC files(U1, U2, DEF);
+    std::vector<uint8_t> buf(SIZE);
+    ASSERT_TRUE(files.load(buf.data(), SIZE, TAIL));
+    EXPECT_EQ(buf[0], 22);
+    EXPECT_EQ(traces.count("disagree"), 0);
 }

@@ -2,9 +2,14 @@
 #include "PoolFixture.h"
 
 #include "devices/SPLMgr/DataFlashMgr.h"
+#include "devices/SPLMgr/PoolFileUtiC.h"
 #include "platform/LocalTime.h"
+#include "platform/ManualClockC.h"
 #include "platform/RegistryC.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 class SysValuesTest : public PoolFixture
@@ -189,6 +194,83 @@ TEST_F(SysValuesTest, StartValuesAndSpecialValues)
     plat::setLocalTime(before);
 }
 
+// Every date and time a user can type: the entered mm.dd and hh.mmss are
+// decimal fractions a double holds only nearly, so each field must come out
+// exactly as typed, and a day that does not exist leaves the clock alone.
+TEST_F(SysValuesTest, EveryDateAndTimeValueSetsTheClockExactly)
+{
+    plat::ManualClockC clock;
+    plat::ClockC::install(&clock);
+    plat::SystemTimeT before = plat::getLocalTime();
+    plat::SystemTimeT start = before;
+    start.year = 2024; // a leap year: 2.29 exists
+    start.month = 6;
+    start.day = 15;
+    start.hour = 12;
+    start.minute = 0;
+    start.second = 0;
+    start.milliseconds = 0;
+    const int daysIn[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    int wrong = 0;
+    for (int month = 1; month <= 12; ++month)
+    {
+        for (int day = 0; day <= 32; ++day)
+        {
+            char typed[32];
+            std::snprintf(typed, sizeof typed, "%d.%02d", month, day);
+            ASSERT_TRUE(plat::setLocalTime(start));
+            m_spl->setSysValue(561, std::strtod(typed, nullptr), false, SPLMgrIC::CALLER_INSIDE, VALUE_CURRENT);
+            plat::SystemTimeT t = plat::getLocalTime();
+            bool exists = day >= 1 && day <= daysIn[month - 1];
+            int wantMonth = exists ? month : 6;
+            int wantDay = exists ? day : 15;
+            if (t.month != wantMonth || t.day != wantDay || t.year != 2024)
+            {
+                ADD_FAILURE() << typed << " gave " << t.month << "." << t.day;
+                ++wrong;
+            }
+            if (exists)
+            {
+                EXPECT_NEAR(sys(561), std::strtod(typed, nullptr), 1e-9) << typed;
+            }
+        }
+    }
+    for (int hour = 0; hour < 24 && wrong < 20; ++hour)
+    {
+        for (int minute = 0; minute < 60; ++minute)
+        {
+            for (int second = 0; second < 60; ++second)
+            {
+                char typed[40];
+                std::snprintf(typed, sizeof typed, "%d.%02d%02d", hour, minute, second);
+                double value = std::strtod(typed, nullptr);
+                m_spl->setSysValue(560, value, false, SPLMgrIC::CALLER_INSIDE, VALUE_CURRENT);
+                plat::SystemTimeT t = plat::getLocalTime();
+                if (t.hour != hour || t.minute != minute || t.second != second || t.day != 15)
+                {
+                    ADD_FAILURE() << typed << " gave " << t.hour << ":" << t.minute << ":" << t.second;
+                    ++wrong;
+                }
+                else if (std::fabs(sys(560) - value) > 1e-9)
+                {
+                    ADD_FAILURE() << typed << " reads back " << sys(560);
+                    ++wrong;
+                }
+            }
+        }
+    }
+    // A time with 60 minutes or seconds, or past the day, is refused.
+    for (const char* typed : {"10.6000", "10.3060", "23.99996", "24.0000"})
+    {
+        ASSERT_TRUE(plat::setLocalTime(start));
+        m_spl->setSysValue(560, std::strtod(typed, nullptr), false, SPLMgrIC::CALLER_INSIDE, VALUE_CURRENT);
+        plat::SystemTimeT t = plat::getLocalTime();
+        EXPECT_EQ(t.hour * 10000 + t.minute * 100 + t.second, 120000) << typed;
+    }
+    plat::setLocalTime(before);
+    plat::ClockC::install(nullptr);
+}
+
 TEST_F(PoolFixture, SerialNumberTypeAndDeviceName)
 {
     uint8_t block[512] = {};
@@ -290,4 +372,44 @@ TEST_F(PoolFixture, UpdateFileAppliesOnceWhilePending)
         ASSERT_EQ(spl->saveToFile(), 0);
         SPLMgrC::destroyInstance();
     }
+}
+
+// The update patches only whole copies: a damaged user file keeps its wrong
+// CRC (a new one would make damaged data pass), a saved one keeps a valid
+// counter check, and the next start loads the patched good copy untraced.
+TEST_F(PoolFixture, UpdateLeavesDamagedCopiesDamagedAndKeepsCounterChecks)
+{
+    SPLMgrC* spl = SPLMgrC::getInstance();
+    ASSERT_TRUE(spl->init());
+    spl->setSysAscii(913, "saved", SPLMgrIC::CALLER_INSIDE);
+    ASSERT_EQ(spl->saveToFile(), 0); // user file 2, with its counter check
+    SPLMgrC::destroyInstance();
+    auto damaged = readHost("Internal Memory/System/SPLUSER1.conf");
+    damaged[100] ^= 0x10;
+    writeHost("Internal Memory/System/SPLUSER1.conf", damaged);
+
+    std::vector<uint8_t> upd(32, 0);
+    putLe16(upd.data() + 4, 913);
+    std::memcpy(upd.data() + 12, "UPDATED", 7);
+    writeHost("Windows/POOLUPDATE.upd", upd);
+    uint8_t marker[4];
+    putLe32(marker, SPLMgrC::UPDATE_PENDING);
+    ASSERT_TRUE(DataFlashMgr::getInstance()->SetFactoryData(marker, 4, 0));
+    std::vector<std::string> lines;
+    plat::setDebugOutputEnabled(true);
+    plat::setDebugSink([&lines](const std::string& line) { lines.push_back(line); });
+    spl = SPLMgrC::getInstance();
+    const bool loaded = spl->init();
+    plat::setDebugSink(nullptr);
+    plat::setDebugOutputEnabled(false);
+    ASSERT_TRUE(loaded);
+    char text[18] = {};
+    spl->getSysAscii(913, text, SPLMgrIC::CALLER_INSIDE);
+    EXPECT_STREQ(text, "UPDATED");
+    EXPECT_EQ(readHost("Internal Memory/System/SPLUSER1.conf"), damaged);
+    auto patched = readHost("Internal Memory/System/SPLUSER2.conf");
+    EXPECT_TRUE(PoolFileUtiC::crcHolds(patched.data(), patched.size(), SPLMgrC::TAIL_SIZE));
+    EXPECT_TRUE(PoolFileUtiC::counterCheckHolds(patched.data(), patched.size(), SPLMgrC::TAIL_SIZE));
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find("fails its check"), std::string::npos) << line;
 }

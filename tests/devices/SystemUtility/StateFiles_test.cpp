@@ -112,7 +112,7 @@ TEST_F(StateFilesTest, AbnormalShutdownIsCountedOnceAndOrderlyOnesAreNot)
 
     char text[40] = "untouched";
     unsigned long last = 0;
-    EXPECT_EQ(u->getLastAbnormalShutdownTime(last, text), 1);
+    EXPECT_EQ(u->getLastAbnormalShutdownTime(last, text, sizeof text), 1);
     EXPECT_EQ(last, 1u);
     plat::SystemTimeT t;
     t.year = uint16_t(before[4] | before[5] << 8);
@@ -128,7 +128,33 @@ TEST_F(StateFilesTest, AbnormalShutdownIsCountedOnceAndOrderlyOnesAreNot)
 
     EXPECT_EQ(u->cleanPowerInfo(), 0);
     EXPECT_EQ(u->cleanPowerInfo(), 26);
-    EXPECT_EQ(u->getLastAbnormalShutdownTime(last, text), 0);
+    EXPECT_EQ(u->getLastAbnormalShutdownTime(last, text, sizeof text), 0);
+}
+
+// The time fields come from a file: the largest values still fit the
+// caller's buffer, cut and terminated, and nothing beyond it is written.
+TEST_F(StateFilesTest, AbnormalShutdownTimeStaysInsideTheCallersBuffer)
+{
+    std::filesystem::create_directories(m_root.host("Internal Memory/Debug"));
+    std::vector<uint8_t> image(44, 0xFF);
+    image[40] = 1;
+    image[41] = image[42] = image[43] = 0;
+    {
+        std::ofstream out(m_root.host("Internal Memory/Debug/SysInfo.sys"), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
+    }
+    const char full[] = "65535.65535.65535 65535:65535:65535";
+    for (size_t size : {size_t(1), size_t(12), sizeof full - 1, sizeof full})
+    {
+        char buffer[64];
+        std::memset(buffer, '#', sizeof buffer);
+        unsigned long count = 0;
+        EXPECT_EQ(utility()->getLastAbnormalShutdownTime(count, buffer, size), 1);
+        EXPECT_EQ(count, 1u);
+        EXPECT_EQ(std::string(buffer), std::string(full, size - 1)) << size;
+        for (size_t i = size; i < sizeof buffer; ++i)
+            ASSERT_EQ(buffer[i], '#') << "byte " << i << " of a buffer of " << size;
+    }
 }
 
 TEST_F(StateFilesTest, NoAbnormalShutdownLeavesTheTextUntouched)
@@ -138,7 +164,7 @@ TEST_F(StateFilesTest, NoAbnormalShutdownLeavesTheTextUntouched)
     u->checkPowerInfo(count);
     char text[20] = "untouched";
     unsigned long last = 5;
-    EXPECT_EQ(u->getLastAbnormalShutdownTime(last, text), 1);
+    EXPECT_EQ(u->getLastAbnormalShutdownTime(last, text, sizeof text), 1);
     EXPECT_EQ(last, 0u);
     EXPECT_STREQ(text, "untouched");
 }

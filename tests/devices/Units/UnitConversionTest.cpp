@@ -266,11 +266,12 @@ TEST_F(UnitConversionTest, LengthsTemperaturesAndPressuresBothWays)
         ASSERT_EQ(conv->convertMmiToSystem(0, c.display, c.kind, sys), 0) << c.kind << " " << c.unit;
         EXPECT_NEAR(sys, c.system, 1e-9) << c.kind << " " << c.unit << " " << c.display;
         ASSERT_EQ(conv->convertSystemToMmi(0, c.system, c.kind, shown, false), 0);
-        // The published factors are four-digit pairs, so a round trip is as
-        // close as they are to each other's inverse.
-        const double tolerance = c.kind == SPL_UNIT_PRESSURE || c.kind == SPL_UNIT_TEMPERATURE
-                                     ? 1.2e-3 * std::fabs(c.display) + 1e-9
-                                     : 2e-6;
+        // A pressure comes back as it was entered (29.92 inHg shows 29.92);
+        // the temperature factors are a four-digit pair, so its round trip is
+        // as close as they are to each other's inverse.
+        const double tolerance = c.kind == SPL_UNIT_TEMPERATURE ? 1.2e-3 * std::fabs(c.display) + 1e-9
+                                 : c.kind == SPL_UNIT_PRESSURE  ? 1e-9
+                                                                : 2e-6;
         EXPECT_NEAR(shown, c.display, tolerance) << c.kind << " " << c.unit << " " << c.display;
         double given = 0.0;
         ASSERT_EQ(conv->convertUnitToSystem(c.display, c.kind, c.unit, given), 0);

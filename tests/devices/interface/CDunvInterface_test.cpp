@@ -8,6 +8,8 @@
 #include "devices/interface/TSKeyEventC.h"
 #include "devices/interface/TSTimerEventC.h"
 #include "platform/DebugOutput.h"
+#include "platform/RegistryC.h"
+#include "support/TempRootC.h"
 
 namespace
 {
@@ -242,7 +244,7 @@ TEST_F(DunvInterfaceTest, ForwardersReachTheirManagers)
         {"getVersion 11", [&] { return dunv->GetSMMVersion(v); }},
         {"getVersion 4", [&] { return dunv->GetKbdSwVersion(1, v); }},
         {"getVersion 12", [&] { return dunv->GetKbdSwVersion(2, v); }},
-        {"getLastAbnormalShutdownTime", [&] { return dunv->getLastAbnormalShutdownTime(ul, text); }},
+        {"getLastAbnormalShutdownTime", [&] { return dunv->getLastAbnormalShutdownTime(ul, text, sizeof text); }},
         {"cleanPowerInfo", [&] { return dunv->cleanPowerInfo(); }},
         {"formatFlash", [&] { return dunv->FormatFlashFileSystem(); }},
         {"setApplicationStatus", [&] { return CDunvInterface::SetApplicationStatus(true); }},
@@ -384,6 +386,38 @@ TEST_F(DunvInterfaceTest, RadioAndWifiResults)
     EXPECT_EQ(d.log.last(), "start 4862");
     EXPECT_TRUE(dunv->BTMasterConnectPeripheral(list));
     EXPECT_EQ(d.log.last(), "connectPeripheral 1");
+}
+
+// The Bluetooth master PIN is a setting with the factory default, not a
+// constant: a configured PIN is used, an unusable one is replaced.
+TEST_F(DunvInterfaceTest, BluetoothMasterPinIsASetting)
+{
+    TempRootC root;
+    ASSERT_TRUE(root.valid());
+    doubles::AllDoublesC d;
+    EXPECT_TRUE(dunv->BTMasterStartInf());
+    EXPECT_EQ(d.log.last(), "start 4862");
+    plat::RegistryC reg;
+    ASSERT_EQ(reg.openKey(plat::RegRootT::LocalMachine, u"Security"), plat::Rc::Ok);
+    std::u16string stored;
+    ASSERT_EQ(reg.queryString(u"BluetoothMasterPin", stored), plat::Rc::Ok);
+    EXPECT_EQ(stored, u"4862");
+    struct CaseT
+    {
+        std::u16string setting;
+        const char* used;
+    };
+    const CaseT cases[] = {{u"0815", "start 0815"},
+                           {u"1234567890123456", "start 1234567890123456"},
+                           {u"12345678901234567", "start 4862"},
+                           {u"", "start 4862"},
+                           {u"12a4", "start 4862"}};
+    for (const CaseT& c : cases)
+    {
+        ASSERT_EQ(reg.setString(u"BluetoothMasterPin", c.setting), plat::Rc::Ok);
+        EXPECT_TRUE(dunv->BTMasterStartInf());
+        EXPECT_EQ(d.log.last(), c.used);
+    }
 }
 
 TEST_F(DunvInterfaceTest, RadioSettingsFromStatus)

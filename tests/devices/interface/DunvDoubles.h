@@ -233,7 +233,7 @@ public:
     short getVersion(short slot, FwVersionT&) override { REC("getVersion " + std::to_string(slot)); return m_short; }
     bool hasProperty(int id) override { REC("hasProperty " + std::to_string(id)); return m_bool; }
     bool checkPowerInfo(unsigned long&) override { REC("checkPowerInfo"); return m_bool; }
-    short getLastAbnormalShutdownTime(unsigned long&, char*) override { REC("getLastAbnormalShutdownTime"); return m_short; }
+    short getLastAbnormalShutdownTime(unsigned long&, char*, size_t) override { REC("getLastAbnormalShutdownTime"); return m_short; }
     short cleanPowerInfo() override { REC("cleanPowerInfo"); return m_short; }
     bool powerOff() override { REC("powerOff"); return m_bool; }
     void clearAutoOffIdle() override { REC("clearAutoOffIdle"); }
