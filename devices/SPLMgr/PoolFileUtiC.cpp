@@ -4,8 +4,10 @@
 #include "devices/SPLMgr/PoolCrc.h"
 #include "platform/DebugOutput.h"
 #include "platform/FileSystem.h"
+#include "platform/InstrumentRoot.h"
 #include "platform/Text.h"
 
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -27,6 +29,20 @@ bool removeFile(const std::u16string& path)
     if (rc != plat::Rc::Ok)
         plat::debugOutput(SOURCE, "POOL", "DeleteFile failed with error %d: %s\n", int(rc), plat::rcName(rc));
     return rc == plat::Rc::Ok;
+}
+
+// The person running the instrument hears once that settings are not kept;
+// the traces say more each time.
+std::atomic<bool> s_warnedNotSaved{false};
+
+void warnNotSaved(const std::u16string& path)
+{
+    if (s_warnedNotSaved.exchange(true))
+        return;
+    std::string host;
+    if (plat::mapPath(path, host) != plat::Rc::Ok)
+        host = plat::utf16ToUtf8(path);
+    plat::userWarning("the pool file %s cannot be written: settings changes will not be kept", host.c_str());
 }
 
 bool copyOver(const std::u16string& from, const std::u16string& to)
@@ -54,6 +70,8 @@ void PoolFileUtiC::openHandles()
     closeHandles();
     m_handle1.open(m_userPath1, plat::FileAccessT::ReadWrite, plat::FileCreateT::OpenExisting);
     m_handle2.open(m_userPath2, plat::FileAccessT::ReadWrite, plat::FileCreateT::OpenExisting);
+    if (!m_handle1.isOpen() || !m_handle2.isOpen())
+        warnNotSaved(m_handle1.isOpen() ? m_userPath2 : m_userPath1);
 }
 
 bool PoolFileUtiC::tryUser(int index, uint8_t* buffer, size_t size, size_t tail)
@@ -108,6 +126,8 @@ bool PoolFileUtiC::load(uint8_t* buffer, size_t size, size_t tail)
 
     if (ok)
         openHandles();
+    else
+        warnNotSaved(m_userPath1);
     return ok;
 }
 
@@ -214,7 +234,10 @@ bool PoolFileUtiC::saveNext(uint8_t* buffer, size_t size, size_t tail)
     // after a failed save the next one retries the same file, so the other,
     // good copy is never overwritten while this one is damaged.
     if (!Buffer2File(target == 0 ? m_handle1 : m_handle2, buffer, size, tail))
+    {
+        warnNotSaved(userPath(int(target)));
         return false;
+    }
     m_lastFile = target;
     return true;
 }
