@@ -17,10 +17,10 @@
 namespace fs = std::filesystem;
 
 namespace {
-// The language files the build laid out, beside this program's folder.
+// The language file the build laid out.
 fs::path builtLanguage()
 {
-    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "resources" / "Internal Memory" /
+    return fs::path(ORLA_RESOURCE_DIR) / "Internal Memory" /
            "System" / "English.lay";
 }
 

@@ -20,8 +20,7 @@ namespace fs = std::filesystem;
 // A fresh instrument root laid out from the build's resources tree.
 std::string makeRoot()
 {
-    fs::path exe = fs::canonical("/proc/self/exe");
-    fs::path resources = exe.parent_path().parent_path() / "resources";
+    fs::path resources = ORLA_RESOURCE_DIR;
     if (const char* dir = std::getenv("ORLA_RESOURCE_DIR"))
         resources = dir;
     fs::path root = fs::temp_directory_path() / ("orla-lifecycle-bench-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));

@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 
 fs::path resourceTree()
 {
-    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "resources";
+    return ORLA_RESOURCE_DIR;
 }
 
 // An instrument root holding the built language files.

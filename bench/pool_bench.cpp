@@ -25,10 +25,10 @@ struct PoolsT
         root = (fs::temp_directory_path() / ("pool_bench_" + std::to_string(std::random_device()()))).string();
         fs::create_directories(root + "/Windows");
         fs::create_directories(root + "/Internal Memory/System");
-        // The build's resources tree (ORLA_RESOURCE_DIR overrides), beside bench/.
+        // The build's resources tree (the environment's ORLA_RESOURCE_DIR overrides).
         const char* env = std::getenv("ORLA_RESOURCE_DIR");
         std::string res = (env != nullptr ? fs::path(env)
-                                           : fs::canonical("/proc/self/exe").parent_path().parent_path() / "resources")
+                                           : fs::path(ORLA_RESOURCE_DIR))
                               .string() +
                           "/Windows/";
         for (const char* n : {"CPLDEFAULT.conf", "SPLDEFAULT.conf", "FACTORYDEF.conf"})

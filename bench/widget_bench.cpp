@@ -27,16 +27,11 @@ bool colour()
     return true;
 }
 
-// The language file the build laid out, beside this program's folder.
+// The language file the build laid out.
 fs::path builtLanguage()
 {
-    const fs::path top = fs::read_symlink("/proc/self/exe").parent_path().parent_path();
-    for (const char* tree : {"instrument-tree", "resources"}) {
-        const fs::path file = top / tree / "Internal Memory" / "System" / "English.lay";
-        if (fs::exists(file))
-            return file;
-    }
-    return {};
+    const fs::path file = fs::path(ORLA_RESOURCE_DIR) / "Internal Memory" / "System" / "English.lay";
+    return fs::exists(file) ? file : fs::path();
 }
 
 // A field that shows a fixed text.

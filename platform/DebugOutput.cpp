@@ -1,5 +1,6 @@
 #include "platform/DebugOutput.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -107,6 +108,28 @@ void debugOutput(const char* source, const char* category, const char* format, .
     va_start(args, format);
     debugOutputV(source, category, format, args);
     va_end(args);
+}
+
+void userWarning(const char* format, ...)
+{
+    char buffer[512];
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    std::string line = "Orla: warning: ";
+    if (n > 0)
+        line.append(buffer, std::min(static_cast<size_t>(n), sizeof buffer - 1));
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
+    DebugStateT& st = state();
+    std::lock_guard<std::mutex> guard(st.lock);
+    if (st.sink) {
+        st.sink(line);
+        return;
+    }
+    line.push_back('\n');
+    writeAll(STDERR_FILENO, line.data(), line.size());
 }
 
 void setDebugOutputEnabled(bool enabled)

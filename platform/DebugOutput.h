@@ -19,6 +19,11 @@ void debugOutput(const char* source, const char* category, const char* format, .
 void debugOutputV(const char* source, const char* category, const char* format, va_list args)
     __attribute__((format(printf, 3, 0)));
 
+// A line for the person running the program, "Orla: warning: message": on
+// stderr whatever ORLA_DEBUG and ORLA_DEBUG_LOG say (to the sink when one is
+// set). For faults the user must act on, such as settings that cannot be saved.
+void userWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 void setDebugOutputEnabled(bool enabled);
 bool isDebugOutputEnabled();
 

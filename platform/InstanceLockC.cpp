@@ -1,5 +1,7 @@
 #include "platform/InstanceLockC.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -12,20 +14,28 @@ InstanceLockC::~InstanceLockC()
     release();
 }
 
-bool InstanceLockC::acquire(const std::string& hostPath)
+InstanceLockC::ResultT InstanceLockC::tryAcquire(const std::string& hostPath, std::string* reason)
 {
     if (m_fd >= 0)
-        return true;
+        return ACQUIRED;
     // Close-on-exec: a program this process starts must not keep the lock.
     int fd = ::open(hostPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0)
-        return false;
+    if (fd < 0) {
+        if (reason)
+            *reason = std::strerror(errno);
+        return CANNOT_OPEN;
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        int error = errno;
         ::close(fd);
-        return false;
+        if (error == EWOULDBLOCK)
+            return HELD_ELSEWHERE;
+        if (reason)
+            *reason = std::strerror(error);
+        return CANNOT_OPEN;
     }
     m_fd = fd;
-    return true;
+    return ACQUIRED;
 }
 
 void InstanceLockC::release()

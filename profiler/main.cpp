@@ -95,6 +95,14 @@ int run(std::u16string_view commandLine)
         action = ACTION_AUTO;
         if (map.countValues("-auto") == 1)
             autoMs = toInt(map.getValue("-auto", 0));
+        // A negative time would reach the sleep as some 49 days: refused as
+        // a parameter error.
+        if (autoMs < 0) {
+            out("\r\n");
+            out("Error in parameter list\r\n");
+            printHelp();
+            return -4;
+        }
     } else {
         printHelp();
         return -1;
@@ -154,7 +162,6 @@ int run(std::u16string_view commandLine)
         break;
     case ACTION_AUTO:
         KernelProfilerC::start(interval, modeWord);
-        // The time reaches the sleep as an unsigned count, as on the instrument.
         KernelProfilerC::sleepMs(static_cast<std::uint32_t>(autoMs));
         KernelProfilerC::stop();
         if (logStarted)
@@ -169,6 +176,10 @@ int run(std::u16string_view commandLine)
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::string(argv[1]) == "--version") {
+        std::printf("profiler %s\n", ORLA_VERSION);
+        return 0;
+    }
     // The instrument hands the tool one command line; the host's arguments
     // are joined into it the same way.
     std::string line;

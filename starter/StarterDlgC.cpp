@@ -3,9 +3,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
-#include <thread>
 #include <vector>
 
 #include "devices/interface/CDunvInterface.h"
@@ -21,8 +21,9 @@ namespace
 constexpr unsigned short STATUS_TOUCH_INPUT_ON = 28;
 // The device message of a language switched by the device services.
 constexpr int DEVICE_MESSAGE_LANGUAGE_CHANGED = 19;
-// How often a headless run looks for new frames and due steps.
-constexpr std::int64_t HEADLESS_POLL_MS = 5;
+// The longest the loop sleeps with nothing due: how soon a headless run sees
+// the host's termination request (frames and due steps wake it at once).
+constexpr std::int64_t IDLE_WAIT_MS = 50;
 
 #ifdef ORLA_HAVE_SDL2
 // The platform's virtual-key code of a host key; 0 for keys without one.
@@ -36,7 +37,10 @@ int virtualKeyOf(SDL_Keycode key)
         return 112 + (key - SDLK_F1);
     switch (key) {
     case SDLK_KP_0: return 96;
-    case SDLK_KP_MINUS: return 109;
+    // Minus and '?' also without a numeric keypad: the '-' key, and the key
+    // that carries '?' ('/' on a US keyboard).
+    case SDLK_KP_MINUS:
+    case SDLK_MINUS: return 109;
     case SDLK_KP_PERIOD: return 110;
     case SDLK_PERIOD: return 190;
     case SDLK_UP: return 38;
@@ -46,6 +50,7 @@ int virtualKeyOf(SDL_Keycode key)
     case SDLK_ESCAPE: return 27;
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return 13;
+    case SDLK_SLASH:
     case SDLK_QUESTION: return 63;
     // F10 is the platform's system key.
     case SDLK_F10: return StarterKeyTableC::VK_SYSTEM;
@@ -99,12 +104,28 @@ void StarterDlgC::addEvent(int kind, double a, double b, double c)
 
 void StarterDlgC::onEvent(int code, int)
 {
-    if (code == NEW_FRAME)
+    if (code == NEW_FRAME) {
         m_frameChanged = true;
-    else if (code == HIDE_WINDOW)
+        ++m_framesFlushed;
+    } else if (code == HIDE_WINDOW) {
         m_hideRequested = true;
-    else
+    } else {
         return;
+    }
+    m_wake.set();
+#ifdef ORLA_HAVE_SDL2
+    if (m_userEvent != 0) {
+        SDL_Event e{};
+        e.type = m_userEvent;
+        SDL_PushEvent(&e);
+    }
+#endif
+}
+
+void StarterDlgC::requestQuit()
+{
+    m_quitRequested = true;
+    m_wake.set();
 #ifdef ORLA_HAVE_SDL2
     if (m_userEvent != 0) {
         SDL_Event e{};
@@ -145,6 +166,8 @@ void StarterDlgC::onDisplayChanged()
         std::fflush(stdout);
     }
     present();
+    if (m_frameObserver)
+        m_frameObserver();
 }
 
 void StarterDlgC::present()
@@ -180,6 +203,18 @@ bool StarterDlgC::openWindow()
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "Orla_Starter: no window: %s\n", SDL_GetError());
+        return false;
+    }
+    // Without a display SDL falls back to a driver that shows nothing: the
+    // instrument would run unseen. Only a driver asked for by name may do so.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        !(asked && std::strcmp(asked, driver) == 0)) {
+        std::fprintf(stderr,
+                     "Orla_Starter: no display to open the window on (DISPLAY is not set); run with --headless, "
+                     "or under a virtual X server: xvfb-run -a scripts/run\n");
+        SDL_Quit();
         return false;
     }
     m_userEvent = SDL_RegisterEvents(1);
@@ -270,10 +305,15 @@ bool StarterDlgC::serveHost(std::int64_t timeoutMs)
                 break;
             }
         } while (SDL_PollEvent(&e));
-        return true;
+        return !m_quitRequested;
     }
 #endif
-    std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs < HEADLESS_POLL_MS ? timeoutMs : HEADLESS_POLL_MS));
+    // Woken by a flushed frame or a quit request; a frame that came while
+    // the loop was busy has left the event set.
+    if (!m_frameChanged && !m_quitRequested)
+        plat::waitForSingle(m_wake, static_cast<std::uint32_t>(timeoutMs < 0 ? 0 : timeoutMs));
+    if (m_frameChanged)
+        onDisplayChanged();
 #ifdef ORLA_HAVE_SDL2
     if (m_eventsOnly) {
         SDL_Event e;
@@ -282,7 +322,7 @@ bool StarterDlgC::serveHost(std::int64_t timeoutMs)
                 return false;
     }
 #endif
-    return true;
+    return !m_quitRequested;
 }
 
 void StarterDlgC::postDeviceMessage(int code)
@@ -297,11 +337,30 @@ void StarterDlgC::postDeviceMessage(int code)
 
 bool StarterDlgC::nextScriptLine(std::string& line)
 {
-    if (m_scriptDone || !m_script || !std::getline(*m_script, line)) {
+    if (m_scriptDone || !m_script)
+        return false;
+    if (!std::getline(*m_script, line)) {
+        if (m_script->bad()) {
+            std::fprintf(stderr, "Orla_Starter: cannot read the script '%s' to its end\n", m_options.script.c_str());
+            m_failed = true;
+        }
         m_scriptDone = true;
         return false;
     }
     return true;
+}
+
+void StarterDlgC::waitForFirstFrame()
+{
+    const std::uint64_t until = nowMs() + FIRST_FRAME_WAIT_MS;
+    for (std::uint64_t now = nowMs(); m_framesFlushed == 0 && now < until && !m_quitRequested; now = nowMs()) {
+        std::int64_t wait = static_cast<std::int64_t>(until - now);
+        if (!serveHost(wait < IDLE_WAIT_MS ? wait : IDLE_WAIT_MS))
+            break;
+    }
+    if (m_framesFlushed == 0)
+        std::fprintf(stderr, "Orla_Starter: no frame came within %u ms; the screenshot shows the display as it is\n",
+                     FIRST_FRAME_WAIT_MS);
 }
 
 bool StarterDlgC::runScriptStep(const StarterScriptC::StepT& step)
@@ -324,9 +383,11 @@ bool StarterDlgC::runScriptStep(const StarterScriptC::StepT& step)
         m_scriptResumeAt = nowMs() + step.ms;
         break;
     case StarterScriptC::SCREENSHOT:
+        waitForFirstFrame();
         if (m_frameChanged)
             onDisplayChanged();
-        screenshot(step.path);
+        if (!screenshot(step.path))
+            m_failed = true;
         break;
     case StarterScriptC::MESSAGE:
         postDeviceMessage(step.x);
@@ -382,18 +443,21 @@ int StarterDlgC::run()
             if (nextScriptLine(line)) {
                 ++lineNo;
                 StarterScriptC::StepT step = StarterScriptC::parseLine(line);
-                if (step.kind == StarterScriptC::BAD)
-                    std::fprintf(stderr, "Orla_Starter: script line %d not understood, skipped: %s\n", lineNo,
-                                 line.c_str());
+                if (step.kind == StarterScriptC::BAD) {
+                    std::fprintf(stderr, "Orla_Starter: %s line %d: %s; skipped: %s\n",
+                                 m_options.script == "-" ? "script on standard input" : m_options.script.c_str(),
+                                 lineNo, step.error.c_str(), line.c_str());
+                    m_failed = true;
+                }
                 if (!runScriptStep(step))
                     break;
                 continue;
             }
         }
         // Headless, the run ends with its script.
-        if (m_options.headless && m_scriptDone)
+        if ((m_options.headless && m_scriptDone) || m_quitRequested)
             break;
-        std::int64_t wait = 50;
+        std::int64_t wait = IDLE_WAIT_MS;
         std::int64_t tick = m_keys.msToNextTick(now);
         if (tick >= 0 && tick < wait)
             wait = tick;
@@ -402,9 +466,13 @@ int StarterDlgC::run()
         open = serveHost(wait);
     }
 
-    if (m_frameChanged)
-        onDisplayChanged();
-    bool shotOk = m_options.screenshot.empty() || screenshot(m_options.screenshot);
+    bool shotOk = true;
+    if (!m_options.screenshot.empty()) {
+        waitForFirstFrame();
+        if (m_frameChanged)
+            onDisplayChanged();
+        shotOk = screenshot(m_options.screenshot);
+    }
 
     int exitCode = 0;
     if (runner->shutDown(StarterRunnerC::STOP_TIMEOUT_MS, &exitCode) != 0) {
@@ -422,5 +490,5 @@ int StarterDlgC::run()
         std::printf("starter: closed\n");
         std::fflush(stdout);
     }
-    return shotOk ? 0 : 1;
+    return shotOk && !m_failed ? 0 : 1;
 }

@@ -1,12 +1,13 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
-#include <deque>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <string>
 
 #include "devices/interface/IEvent.h"
+#include "platform/SyncEventC.h"
 #include "starter/StarterFrameC.h"
 #include "starter/StarterKeyInputC.h"
 #include "starter/StarterOptionsC.h"
@@ -19,18 +20,29 @@ struct SDL_Texture;
 // The instrument window: brings both libraries up through the runner,
 // mirrors each new frame, turns host keys and mouse taps into device
 // events, and closes in order. Without a window (headless) the keys and taps
-// come from a script and the frame goes to PNG files only.
+// come from a script and the frame goes to PNG files only. Either way the
+// loop sleeps until a frame is flushed, host input arrives or a timer (the
+// script's wait, the Enter hold) comes due.
 class StarterDlgC : public CMN::IEvent
 {
 public:
+    // How long a screenshot waits for the first frame after start.
+    static constexpr std::uint32_t FIRST_FRAME_WAIT_MS = 10000;
+
     explicit StarterDlgC(const StarterOptionsC& options);
     ~StarterDlgC() override;
     StarterDlgC(const StarterDlgC&) = delete;
     StarterDlgC& operator=(const StarterDlgC&) = delete;
 
-    // Runs until the window is closed, the script ends (headless) or it says
-    // quit; the process exit code.
+    // Runs until the window is closed, the script ends (headless), it says
+    // quit or quit is requested; the process exit code: 0, or 1 when a
+    // script line, a screenshot or the window failed.
     int run();
+    // Ends the run at the loop's next pass; any thread.
+    void requestQuit();
+    // Called on the loop's thread after each frame is handed to the display
+    // (the window, or the mirror bitmap headless); for measurements.
+    void setFrameObserver(std::function<void()> observer) { m_frameObserver = std::move(observer); }
 
     // Device services' callback: a new frame (1) or hide the window (3).
     // Called on the thread that wrote the frame; only hands over.
@@ -45,6 +57,8 @@ private:
     void postDeviceMessage(int code);
     bool runScriptStep(const StarterScriptC::StepT& step);
     bool nextScriptLine(std::string& line);
+    // Serves the host until the first frame came or the time is up.
+    void waitForFirstFrame();
     void onKeyDown(int virtualKey);
     void onKeyUp(int virtualKey);
     void onTouch(int x, int y);
@@ -59,8 +73,14 @@ private:
     StarterKeyInputC m_keys;
     std::atomic<bool> m_frameChanged{false};
     std::atomic<bool> m_hideRequested{false};
+    std::atomic<bool> m_quitRequested{false};
+    std::atomic<std::uint64_t> m_framesFlushed{0};
+    // Set by every flushed frame and quit request: the headless loop's wake-up.
+    plat::SyncEventC m_wake{false, false};
+    std::function<void()> m_frameObserver;
     bool m_trace = false;
-    bool m_quit = false;
+    // A script line, a screenshot or the script file failed.
+    bool m_failed = false;
 
     std::unique_ptr<std::istream> m_scriptFile;
     std::istream* m_script = nullptr;

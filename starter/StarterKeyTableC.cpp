@@ -42,13 +42,17 @@ int StarterKeyTableC::virtualKeyFromName(std::string_view name)
         return 96 + (n[2] - '0');
     if (n.size() == 2 && n[0] == 'f' && n[1] >= '1' && n[1] <= '9')
         return 112 + (n[1] - '1');
+    // F10 is the window's system key.
+    if (n == "f10")
+        return VK_SYSTEM;
     struct NamedT
     {
         const char* name;
         int vk;
     };
     static const NamedT names[] = {
-        {"minus", 109}, {"kpminus", 109}, {"point", 190}, {"period", 190}, {"kppoint", 110},
+        {"minus", 109}, {"-", 109},       {"kpminus", 109}, {"point", 190}, {"period", 190}, {".", 190},
+        {"kppoint", 110}, {"question", 63}, {"?", 63},
         {"up", 38},     {"down", 40},     {"left", 37},   {"right", 39},   {"esc", 27},
         {"escape", 27}, {"enter", 13},    {"return", 13}, {"sys", VK_SYSTEM}, {"system", VK_SYSTEM},
     };

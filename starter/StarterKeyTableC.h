@@ -23,9 +23,10 @@ public:
     DEVICE_KEY_CODE lookup(int virtualKey) const;
     std::size_t size() const { return m_table.size(); }
 
-    // Virtual key of a key name of a script ("5", "kp5", "enter", "esc",
-    // "up", "f1", "sys", ...) or of a number (taken as a virtual-key code);
-    // NO_KEY for an unknown name.
+    // Virtual key of a key name of a script ("5", "kp5", "minus", "point",
+    // "enter", "esc", "up", "f1", "f6", "f10", "sys", "?", ...) or of a
+    // number up to 999 (taken as a virtual-key code); NO_KEY for an unknown
+    // name.
     static int virtualKeyFromName(std::string_view name);
 
 private:

@@ -8,37 +8,89 @@ const char* StarterOptionsC::usage()
            "  --root DIR         instrument root (default: $ORLA_ROOT)\n"
            "  --scale N          window scale, a whole number from 1 to 8 (default 3)\n"
            "  --headless         no window; keys and taps come from the script\n"
-           "  --script FILE      one command a line: a key name or code, 'down KEY', 'up KEY',\n"
-           "                     'tap X Y', 'wait MS', 'screenshot FILE.png', 'quit'; '-' reads stdin\n"
-           "  --screenshot FILE  PNG of the frame written at exit\n";
+           "  --script FILE      one command a line; '-' reads standard input\n"
+           "  --screenshot FILE  PNG of the frame written at exit\n"
+           "  --no-supervisor    run the instrument in this process, with no relaunch after a\n"
+           "                     forced restart (the starter runs itself so)\n"
+           "  --help, --version  this text; the version\n"
+           "Options take their value as '--opt value' or '--opt=value'.\n"
+           "\n"
+           "Keys of the window (host key: instrument key):\n"
+           "  0-9, keypad 0-9        digits          keypad '-', '-'     minus\n"
+           "  '.', keypad '.'        point           '?', '/'            the '?' key\n"
+           "  F1-F4                  F1-F4           F6                  F6 (code 59)\n"
+           "  F10                    system key      arrows              arrows\n"
+           "  Esc                    escape          Enter, keypad Enter Enter; held 3 s: power off\n"
+           "  left mouse button      a tap, while touch input is on\n"
+           "\n"
+           "Script lines (blank lines and lines starting with '#' do nothing):\n"
+           "  KEY                    press and release a key: 0-9, kp0-kp9, minus, point, f1-f4,\n"
+           "                         f6, f10 (or sys), up, down, left, right, esc, enter, '?',\n"
+           "                         or a virtual-key code up to 999\n"
+           "  key KEY                the same\n"
+           "  down KEY, up KEY       press, release a key (Enter held 3 s powers off)\n"
+           "  tap X Y                a tap at X 0-319, Y 0-239\n"
+           "  wait MS                wait MS milliseconds (up to 600000)\n"
+           "  screenshot FILE.png    the frame now (the first frame is waited for)\n"
+           "  quit                   end the run\n"
+           "A line in error is named on stderr and skipped; the run then ends with exit code 1.\n"
+           "\n"
+           "Environment: ORLA_ROOT (the root), ORLA_STARTER_TRACE=1 (keys, taps and frames on\n"
+           "stdout), ORLA_DEBUG=0 (no library traces), ORLA_DEBUG_LOG=FILE (traces to a file).\n"
+           "Exit codes: 0 done; 1 a script line, screenshot or the window failed; 2 a bad\n"
+           "command line, script file or root; 3 an instrument already runs on the root.\n";
 }
 
 bool StarterOptionsC::parse(int argc, char** argv, std::string& error)
 {
-    auto value = [&](int& i, std::string& out) {
-        if (i + 1 >= argc) {
-            error = std::string(argv[i]) + " needs a value";
-            return false;
-        }
-        out = argv[++i];
-        return true;
-    };
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--instance") {
-            instance = true;
+        std::string inlineValue;
+        bool hasInline = false;
+        if (a.rfind("--", 0) == 0) {
+            std::size_t eq = a.find('=');
+            if (eq != std::string::npos) {
+                inlineValue = a.substr(eq + 1);
+                a.erase(eq);
+                hasInline = true;
+            }
+        }
+        auto value = [&](std::string& out) {
+            if (hasInline) {
+                out = inlineValue;
+            } else {
+                if (i + 1 >= argc) {
+                    error = a + " needs a value";
+                    return false;
+                }
+                out = argv[++i];
+            }
+            if (out.empty()) {
+                error = a + " needs a value";
+                return false;
+            }
+            return true;
+        };
+        auto noValue = [&]() {
+            if (hasInline)
+                error = a + " takes no value";
+            return !hasInline;
+        };
+        if (a == "--no-supervisor") {
+            if (!noValue())
+                return false;
+            noSupervisor = true;
             continue;
         }
-        given.push_back(a);
         if (a == "--root") {
-            if (!value(i, root))
+            if (!value(root))
                 return false;
-            given.push_back(root);
+            given.insert(given.end(), {a, root});
         } else if (a == "--scale") {
             std::string s;
-            if (!value(i, s))
+            if (!value(s))
                 return false;
-            given.push_back(s);
+            given.insert(given.end(), {a, s});
             char* end = nullptr;
             long n = std::strtol(s.c_str(), &end, 10);
             if (s.empty() || *end != '\0' || n < 1 || n > MAX_SCALE) {
@@ -47,28 +99,35 @@ bool StarterOptionsC::parse(int argc, char** argv, std::string& error)
             }
             scale = static_cast<int>(n);
         } else if (a == "--headless") {
+            if (!noValue())
+                return false;
             headless = true;
+            given.push_back(a);
         } else if (a == "--script") {
-            if (!value(i, script))
+            if (!value(script))
                 return false;
-            given.push_back(script);
+            given.insert(given.end(), {a, script});
         } else if (a == "--screenshot") {
-            if (!value(i, screenshot))
+            if (!value(screenshot))
                 return false;
-            given.push_back(screenshot);
+            given.insert(given.end(), {a, screenshot});
         } else if (a == "--help" || a == "-h") {
             help = true;
+        } else if (a == "--version") {
+            version = true;
         } else {
-            error = "unknown option '" + a + "'";
+            error = "unknown option '" + std::string(argv[i]) + "'";
             return false;
         }
     }
+    if (help || version)
+        return true;
     if (root.empty()) {
         const char* env = std::getenv("ORLA_ROOT");
         if (env)
             root = env;
     }
-    if (root.empty() && !help) {
+    if (root.empty()) {
         error = "no instrument root: give --root DIR";
         return false;
     }

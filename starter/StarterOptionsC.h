@@ -2,12 +2,15 @@
 #include <string>
 #include <vector>
 
-// The starter's command line.
+// The starter's command line ("--opt value" or "--opt=value").
 //   --root DIR         instrument root (default: $ORLA_ROOT)
 //   --scale N          whole-number window scale, 1 to 8 (default 3)
 //   --headless         no window: keys and taps from the script, PNGs out
 //   --script FILE      script of keys, taps and waits; "-" reads standard input
 //   --screenshot FILE  PNG of the frame written at exit
+//   --no-supervisor    the instrument in this process, without the relaunch
+//                      after a forced restart (the starter starts itself so)
+//   --help, --version
 class StarterOptionsC
 {
 public:
@@ -24,8 +27,9 @@ public:
     std::string script;
     std::string screenshot;
     bool help = false;
+    bool version = false;
     // Set on the instrument process that the starter launches (and relaunches).
-    bool instance = false;
+    bool noSupervisor = false;
     // The arguments as given, for the relaunch.
     std::vector<std::string> given;
 };

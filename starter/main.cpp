@@ -1,6 +1,9 @@
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/FileSystem.h"
@@ -13,14 +16,61 @@
 
 namespace
 {
-// Exit code of a start refused because an instrument already runs on the root.
+// Exit codes besides 0 and 1: a bad command line, script file or root; an
+// instrument already running on the root.
+constexpr int EXIT_USAGE = 2;
 constexpr int EXIT_ALREADY_RUNNING = 3;
 // A restart loop that never gets going is stopped after this many quick restarts.
 constexpr int MAX_QUICK_RESTARTS = 10;
 constexpr auto QUICK_RESTART = std::chrono::seconds(5);
+// The supervising starter holds the first lock, the instrument process the
+// second, so neither two starters nor two instruments share a root.
+const char* const STARTER_LOCK = "/.Orla_Starter.lock";
+const char* const INSTRUMENT_LOCK = "/.Orla_Instrument.lock";
+
+// 0 with the lock taken, else the exit code after saying why.
+int takeLock(plat::InstanceLockC& lock, const char* name)
+{
+    std::string reason;
+    switch (lock.tryAcquire(plat::instrumentRoot() + name, &reason)) {
+    case plat::InstanceLockC::ACQUIRED:
+        return 0;
+    case plat::InstanceLockC::HELD_ELSEWHERE:
+        std::fprintf(stderr, "Orla_Starter: an instrument is already running on %s; not starting a second one\n",
+                     plat::instrumentRoot().c_str());
+        return EXIT_ALREADY_RUNNING;
+    case plat::InstanceLockC::CANNOT_OPEN:
+        break;
+    }
+    std::fprintf(stderr, "Orla_Starter: cannot write the instrument root %s (%s: %s)\n",
+                 plat::instrumentRoot().c_str(), name + 1, reason.c_str());
+    return EXIT_USAGE;
+}
+
+// The script must be a file that can be read; "-" is standard input.
+bool scriptReadable(const std::string& path)
+{
+    if (path.empty() || path == "-")
+        return true;
+    std::error_code ec;
+    const char* why = nullptr;
+    if (!std::filesystem::exists(path, ec))
+        why = "no such file";
+    else if (std::filesystem::is_directory(path, ec))
+        why = "it is a folder";
+    else if (!std::ifstream(path))
+        why = "it cannot be opened";
+    if (!why)
+        return true;
+    std::fprintf(stderr, "Orla_Starter: cannot read the script '%s': %s\n", path.c_str(), why);
+    return false;
+}
 
 int runInstrument(const StarterOptionsC& options)
 {
+    plat::InstanceLockC lock;
+    if (int code = takeLock(lock, INSTRUMENT_LOCK))
+        return code;
     StarterDlgC dialog(options);
     return dialog.run();
 }
@@ -30,10 +80,13 @@ int runInstrument(const StarterOptionsC& options)
 int supervise(const StarterOptionsC& options)
 {
     plat::InstanceLockC lock;
-    if (!lock.acquire(plat::instrumentRoot() + "/.Orla_Starter.lock")) {
-        std::fprintf(stderr, "Orla_Starter: an instrument is already running on %s; not starting a second one\n",
-                     plat::instrumentRoot().c_str());
-        return EXIT_ALREADY_RUNNING;
+    if (int code = takeLock(lock, STARTER_LOCK))
+        return code;
+    {
+        // An instrument started without the supervisor may hold the root.
+        plat::InstanceLockC probe;
+        if (int code = takeLock(probe, INSTRUMENT_LOCK))
+            return code;
     }
     // The marker skips one start and is gone afterwards.
     const std::u16string marker = u"\\Internal Memory\\OrlaDebugOn.cfg";
@@ -45,7 +98,7 @@ int supervise(const StarterOptionsC& options)
 
     const std::string self = plat::currentProgramPath();
     std::vector<std::string> args = options.given;
-    args.push_back("--instance");
+    args.push_back("--no-supervisor");
     int quickRestarts = 0;
     for (;;) {
         plat::ProcessC child;
@@ -78,15 +131,21 @@ int main(int argc, char** argv)
     std::string error;
     if (!options.parse(argc, argv, error)) {
         std::fprintf(stderr, "Orla_Starter: %s\n%s", error.c_str(), StarterOptionsC::usage());
-        return 2;
+        return EXIT_USAGE;
     }
     if (options.help) {
         std::fputs(StarterOptionsC::usage(), stdout);
         return 0;
     }
+    if (options.version) {
+        std::printf("Orla_Starter %s\n", ORLA_VERSION);
+        return 0;
+    }
     if (plat::setInstrumentRoot(options.root) != plat::Rc::Ok) {
         std::fprintf(stderr, "Orla_Starter: the instrument root '%s' is not a usable folder\n", options.root.c_str());
-        return 2;
+        return EXIT_USAGE;
     }
-    return options.instance ? runInstrument(options) : supervise(options);
+    if (!scriptReadable(options.script))
+        return EXIT_USAGE;
+    return options.noSupervisor ? runInstrument(options) : supervise(options);
 }

@@ -133,6 +133,14 @@ int EventMgrC::cleanup()
 
 // ---- sending ------------------------------------------------------------------
 
+bool EventMgrC::hasQueuedEvents()
+{
+    for (TypedEventQueueC& queue : m_queues)
+        if (!queue.isEmpty())
+            return true;
+    return false;
+}
+
 short EventMgrC::SendEvent(const TSEventC& event)
 {
     const TSEventC::TypeT type = event.GetEventType();

@@ -49,6 +49,8 @@ public:
 
     // For tests and diagnostics.
     int activeTimerCount() const { return m_activeTimers; }
+    // Whether any queue holds an event; any thread.
+    bool hasQueuedEvents();
     uint32_t timerResolution() const { return m_resolution; }
 
 private:

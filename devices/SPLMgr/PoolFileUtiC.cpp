@@ -5,8 +5,10 @@
 #include "platform/DebugOutput.h"
 #include "platform/FileSystem.h"
 #include "platform/PrivateFile.h"
+#include "platform/InstrumentRoot.h"
 #include "platform/Text.h"
 
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -37,6 +39,20 @@ void makePrivate(const std::u16string& path)
 {
     if (plat::fileExists(path))
         plat::makeOwnerOnlyFile(path);
+}
+
+// The person running the instrument hears once that settings are not kept;
+// the traces say more each time.
+std::atomic<bool> s_warnedNotSaved{false};
+
+void warnNotSaved(const std::u16string& path)
+{
+    if (s_warnedNotSaved.exchange(true))
+        return;
+    std::string host;
+    if (plat::mapPath(path, host) != plat::Rc::Ok)
+        host = plat::utf16ToUtf8(path);
+    plat::userWarning("the pool file %s cannot be written: settings changes will not be kept", host.c_str());
 }
 
 bool copyOver(const std::u16string& from, const std::u16string& to)
@@ -78,6 +94,9 @@ void PoolFileUtiC::openHandles()
     makePrivate(m_userPath2);
     m_handle1.open(m_userPath1, plat::FileAccessT::ReadWrite, plat::FileCreateT::OpenExisting);
     m_handle2.open(m_userPath2, plat::FileAccessT::ReadWrite, plat::FileCreateT::OpenExisting);
+    // One writable file still takes every save; only both lost loses settings.
+    if (!m_handle1.isOpen() && !m_handle2.isOpen())
+        warnNotSaved(m_userPath1);
 }
 
 bool PoolFileUtiC::reopen(uint32_t index)
@@ -157,6 +176,8 @@ bool PoolFileUtiC::load(uint8_t* buffer, size_t size, size_t tail)
 
     if (ok)
         openHandles();
+    else
+        warnNotSaved(m_userPath1);
     return ok;
 }
 
@@ -328,7 +349,10 @@ bool PoolFileUtiC::saveNext(uint8_t* buffer, size_t size, size_t tail)
     // holds its older copy, so the save goes to the other file instead, under
     // that file's own counter: it stays one ahead of the target.
     if (written == WriteT::Failed)
+    {
+        warnNotSaved(userPath(int(target)));
         return false;
+    }
     if (!m_fallbackTraced)
     {
         plat::debugOutput(SOURCE, "POOL", "PoolFileUtiC::saveNext: %s cannot be written, saving to %s\n",
@@ -336,12 +360,16 @@ bool PoolFileUtiC::saveNext(uint8_t* buffer, size_t size, size_t tail)
         m_fallbackTraced = true;
     }
     if (!handle(m_lastFile).isOpen() && !reopen(m_lastFile))
+    {
+        warnNotSaved(userPath(int(m_lastFile)));
         return false;
+    }
     uint32_t counter = m_saveCounter;
     m_saveCounter = (m_saveCounter + COUNTER_MODULO - 1) % COUNTER_MODULO;
     if (writeImage(handle(m_lastFile), buffer, size, tail) == WriteT::Written)
         return true;
     m_saveCounter = counter;
+    warnNotSaved(userPath(int(m_lastFile)));
     return false;
 }
 

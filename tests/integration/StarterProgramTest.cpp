@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include "platform/ProcessC.h"
 #include "support/TempRootC.h"
 
@@ -121,12 +123,12 @@ protected:
 TEST_F(StarterProgram, HeadlessRunTakesTheScriptAndWritesTheFrame)
 {
     writeScript("keys.txt", "# keys and taps\nkp5\nenter\ntap 100 100\nwait 200\nscreenshot " +
-                                file("mid.png").string() + "\nnonsense\n");
+                                file("mid.png").string() + "\n");
     plat::ProcessC starter;
     starter.setOutputFile(file("out.txt").string());
     ASSERT_TRUE(starter.start(STARTER,
-                              {"--root", root.root(), "--headless", "--scale", "2", "--script",
-                               file("keys.txt").string(), "--screenshot", file("exit.png").string()},
+                              {"--root", root.root(), "--headless", "--scale=2", "--script=" + file("keys.txt").string(),
+                               "--screenshot", file("exit.png").string()},
                               {"ORLA_STARTER_TRACE=1"}));
     int code = -1;
     ASSERT_TRUE(starter.wait(60000, code));
@@ -134,7 +136,6 @@ TEST_F(StarterProgram, HeadlessRunTakesTheScriptAndWritesTheFrame)
     EXPECT_EQ(code, 0) << out;
     EXPECT_NE(out.find("starter: key 6 0\n"), std::string::npos) << out;
     EXPECT_NE(out.find("starter: key 60 0\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("script line 7 not understood"), std::string::npos) << out;
     EXPECT_NE(out.find("starter: closed"), std::string::npos) << out;
 
     ImageT mid, atExit;
@@ -142,7 +143,129 @@ TEST_F(StarterProgram, HeadlessRunTakesTheScriptAndWritesTheFrame)
     ASSERT_TRUE(readPng(file("exit.png").string(), atExit));
     EXPECT_EQ(mid.width, 640);
     EXPECT_EQ(mid.height, 480);
-    EXPECT_EQ(mid.rgb, atExit.rgb);
+    // The clock may move between the two.
+    blankClock(mid);
+    blankClock(atExit);
+    EXPECT_TRUE(mid.rgb == atExit.rgb);
+}
+
+// Non-black pixels of the status bar's right part (beyond the clock) of a
+// picture scaled by two.
+int statusBarInk(const ImageT& image)
+{
+    int ink = 0;
+    for (int y = 0; y < 64 && y < image.height; ++y)
+        for (int x = 112; x < image.width; ++x)
+            for (int c = 0; c < 3; ++c)
+                ink += image.rgb[(static_cast<std::size_t>(y) * image.width + x) * 3 + c] != 0;
+    return ink;
+}
+
+TEST_F(StarterProgram, AOneLineScriptShowsTheFirstFrame)
+{
+    // No wait: the screenshot waits for the first frame itself.
+    writeScript("one.txt", "screenshot " + file("one.png").string() + "\n");
+    std::string out;
+    EXPECT_EQ(runTool(STARTER, {"--root", root.root(), "--headless", "--scale", "2", "--script", file("one.txt").string()},
+                      {}, file("one-out.txt"), &out),
+              0)
+        << out;
+    writeScript("later.txt", "wait 1500\n");
+    EXPECT_EQ(runTool(STARTER,
+                      {"--root", root.root(), "--headless", "--scale", "2", "--script", file("later.txt").string(),
+                       "--screenshot", file("later.png").string()},
+                      {}, file("later-out.txt"), &out),
+              0)
+        << out;
+    ImageT one, later;
+    ASSERT_TRUE(readPng(file("one.png").string(), one));
+    ASSERT_TRUE(readPng(file("later.png").string(), later));
+    EXPECT_GT(statusBarInk(one), 1000) << "the status bar is drawn";
+    blankClock(one);
+    blankClock(later);
+    EXPECT_TRUE(one.rgb == later.rgb) << "the first frame is the whole screen";
+}
+
+// What a user gets wrong: each case a message on stderr naming the fault and
+// an exit code that tells.
+TEST_F(StarterProgram, ScriptAndCommandLineMistakesAreNamedWithTheirExitCode)
+{
+    const std::string script = file("bad.txt").string();
+    writeScript("bad.txt", "wait -\ntap - 5\nfrob\ntap -5 99999\nscreenshot " + (work / "nofolder" / "x.png").string() +
+                               "\nquit\n");
+    struct CaseT
+    {
+        std::vector<std::string> args;
+        int code;
+        std::vector<std::string> says;
+    };
+    const CaseT cases[] = {
+        {{"--headless", "--script", script},
+         1,
+         {"bad.txt line 1: wait takes", "line 2: tap takes", "line 3: not a command or a key name: 'frob'",
+          "line 4: tap takes", "cannot write the screenshot"}},
+        {{"--headless", "--script", file("nosuch.txt").string()}, 2, {"cannot read the script", "nosuch.txt"}},
+        {{"--headless", "--script", work.string()}, 2, {"cannot read the script", "it is a folder"}},
+        {{"--headless", "--script"}, 2, {"--script needs a value", "usage:"}},
+        {{"--headless=yes"}, 2, {"--headless takes no value"}},
+        // Without a display the window is refused, not opened unseen.
+        {{}, 1, {"no display", "--headless", "xvfb-run"}},
+    };
+    for (const CaseT& c : cases) {
+        std::vector<std::string> args = {"--root", root.root()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::string out;
+        EXPECT_EQ(runTool(STARTER, args, {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="}, file("run.txt"), &out),
+                  c.code)
+            << args.back() << "\n" << out;
+        for (const std::string& text : c.says)
+            EXPECT_NE(out.find(text), std::string::npos) << args.back() << " lacks: " << text << "\n" << out;
+    }
+    std::string out;
+    EXPECT_EQ(runTool(STARTER, {"--help"}, {}, file("help.txt"), &out), 0);
+    for (const char* text : {"F10", "system key", "keypad '-', '-'", "'?', '/'", "tap X Y", "ORLA_STARTER_TRACE",
+                             "ORLA_DEBUG_LOG"})
+        EXPECT_NE(out.find(text), std::string::npos) << text;
+    EXPECT_EQ(runTool(STARTER, {"--version"}, {}, file("version.txt"), &out), 0);
+    EXPECT_EQ(out.rfind("Orla_Starter 0.", 0), 0u) << out;
+}
+
+TEST_F(StarterProgram, ARootThatCannotBeWrittenIsNotTakenForARunningOne)
+{
+    writeScript("short.txt", "wait 10\n");
+    // A folder where the lock file belongs: the lock cannot be written.
+    fs::create_directories(fs::path(root.root()) / ".Orla_Starter.lock");
+    std::string out;
+    EXPECT_EQ(runTool(STARTER, {"--root", root.root(), "--headless", "--script", file("short.txt").string()}, {},
+                      file("lock.txt"), &out),
+              2);
+    EXPECT_NE(out.find("cannot write the instrument root"), std::string::npos) << out;
+    EXPECT_EQ(out.find("already running"), std::string::npos) << out;
+    fs::remove(fs::path(root.root()) / ".Orla_Starter.lock");
+
+    if (::geteuid() != 0) {
+        // A read-only root (the superuser writes anywhere, so not tested as such).
+        fs::permissions(root.root(), fs::perms::owner_write, fs::perm_options::remove);
+        EXPECT_EQ(runTool(STARTER, {"--root", root.root(), "--headless", "--script", file("short.txt").string()}, {},
+                          file("ro.txt"), &out),
+                  2);
+        fs::permissions(root.root(), fs::perms::owner_write, fs::perm_options::add);
+        EXPECT_NE(out.find("cannot write the instrument root"), std::string::npos) << out;
+    }
+
+    // Pool files that cannot be written: the run goes on and says so once.
+    const fs::path system = fs::path(root.root()) / "Internal Memory" / "System";
+    for (const char* name : {"CPLUSER1.conf", "CPLUSER2.conf", "SPLUSER1.conf", "SPLUSER2.conf"}) {
+        fs::remove(system / name);
+        fs::create_directories(system / name);
+    }
+    EXPECT_EQ(runTool(STARTER, {"--root", root.root(), "--headless", "--script", file("short.txt").string()},
+                      {"ORLA_DEBUG=0"}, file("pool.txt"), &out),
+              0)
+        << out;
+    const std::string warning = "cannot be written: settings changes will not be kept";
+    ASSERT_NE(out.find(warning), std::string::npos) << out;
+    EXPECT_EQ(out.find(warning), out.rfind(warning)) << "once\n" << out;
 }
 
 TEST_F(StarterProgram, OneInstrumentPerRootAndTheSkipMarker)
@@ -157,6 +280,10 @@ TEST_F(StarterProgram, OneInstrumentPerRootAndTheSkipMarker)
 
     std::string out;
     EXPECT_EQ(runTool(STARTER, {"--root", root.root(), "--headless"}, {}, file("second.txt"), &out),
+              EXIT_ALREADY_RUNNING);
+    EXPECT_NE(out.find("already running"), std::string::npos) << out;
+    // Nor does the instrument process alone run beside it.
+    EXPECT_EQ(runTool(STARTER, {"--root", root.root(), "--headless", "--no-supervisor"}, {}, file("third.txt"), &out),
               EXIT_ALREADY_RUNNING);
     EXPECT_NE(out.find("already running"), std::string::npos) << out;
 

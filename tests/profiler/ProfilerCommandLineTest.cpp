@@ -74,6 +74,10 @@ TEST(ProfilerCommandLine, ExamplesGiveTheirExitCodesAndMessages)
         {{"-START", "-mode", "l"}, 0, false, {"perfalyzer mode: log file stored in SD Card\\CeLog.clg\r\n", "option word 64"}},
         {{"-start", "-i", "\"97"}, 0, false, {"interval 211 us"}},
         {{"-x"}, -1, true, {}},
+        // A negative time is refused at once (it would sleep for 49 days).
+        {{"-auto", "-5"}, -4, true, {"\r\nError in parameter list\r\n"}},
+        {{"-AUTO", "-1"}, 0, false, {"profiling for 10000 ms"}},
+        {{"--version"}, 0, false, {"profiler 0."}},
     };
     for (const auto& c : cases) {
         std::string line;

@@ -134,11 +134,34 @@ TEST(StarterScript, LinesOfTheScript)
         {"message", StarterScriptC::BAD, 0},
         {"language", StarterScriptC::BAD, 0},
         {"language A.lay B.lay", StarterScriptC::BAD, 0},
+        // Malformed numbers are refused, never thrown on.
+        {"wait -", StarterScriptC::BAD, 0},
+        {"wait 9999999999999", StarterScriptC::BAD, 0},
+        {"tap - 5", StarterScriptC::BAD, 0},
+        {"tap --5 5", StarterScriptC::BAD, 0},
+        {"tap -5 99999", StarterScriptC::BAD, 0},
+        {"key", StarterScriptC::BAD, 0},
+        {"0000", StarterScriptC::BAD, 0},
+        // The names a user writes: the arrows alone, F10, minus and '?'.
+        {"up", StarterScriptC::KEY, 38},
+        {"down", StarterScriptC::KEY, 40},
+        {"left", StarterScriptC::KEY, 37},
+        {"Right", StarterScriptC::KEY, 39},
+        {"up up", StarterScriptC::KEY_UP, 38},
+        {"down left", StarterScriptC::KEY_DOWN, 37},
+        {"f10", StarterScriptC::KEY, StarterKeyTableC::VK_SYSTEM},
+        {"f6", StarterScriptC::KEY, 117},
+        {"key minus", StarterScriptC::KEY, 109},
+        {"-", StarterScriptC::KEY, 109},
+        {"?", StarterScriptC::KEY, 63},
+        {"point", StarterScriptC::KEY, 190},
+        {"esc", StarterScriptC::KEY, 27},
     };
     for (const auto& c : cases) {
         auto step = StarterScriptC::parseLine(c.line);
         EXPECT_EQ(step.kind, c.kind) << c.line;
         EXPECT_EQ(step.virtualKey, c.vk) << c.line;
+        EXPECT_EQ(step.error.empty(), c.kind != StarterScriptC::BAD) << c.line << ": " << step.error;
     }
     auto tap = StarterScriptC::parseLine("tap 319 239");
     EXPECT_EQ(tap.kind, StarterScriptC::TAP);

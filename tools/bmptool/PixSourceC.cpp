@@ -1,5 +1,6 @@
 #include "PixSourceC.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -8,7 +9,10 @@
 
 bool PixSourceC::parseFile(const std::string& path, std::string& error)
 {
-    std::ifstream in(path);
+    std::error_code ec;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(path, ec))
+        in.open(path);
     if (!in) {
         error = "cannot open";
         return false;
@@ -32,6 +36,15 @@ bool PixSourceC::parse(const std::string& text, std::string& error)
         if (inPixels) {
             if (line.empty())
                 continue;
+            if (line.size() > std::size_t(MAX_SIDE)) {
+                error = where + "row of " + std::to_string(line.size()) + " pixels, more than " +
+                        std::to_string(MAX_SIDE);
+                return false;
+            }
+            if (m_rows.size() >= std::size_t(MAX_SIDE)) {
+                error = where + "more than " + std::to_string(MAX_SIDE) + " rows";
+                return false;
+            }
             if (m_width == 0)
                 m_width = int(line.size());
             if (int(line.size()) != m_width) {

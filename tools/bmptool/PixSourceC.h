@@ -8,6 +8,9 @@
 class PixSourceC
 {
 public:
+    // The largest width and height a bitmap of the instrument may have.
+    static constexpr int MAX_SIDE = 8192;
+
     bool parse(const std::string& text, std::string& error);
     bool parseFile(const std::string& path, std::string& error);
 

@@ -30,6 +30,8 @@
 #include "app/graphics/CDib.h"
 #include "app/graphics/ColourPaletteC.h"
 #include "support/FramePngC.h"
+#include "tools/common/ToolCommandLineC.h"
+#include "tools/common/ToolOutputC.h"
 
 extern const std::uint8_t g_ansi16x9Table[4 + 256 * 18];
 
@@ -38,17 +40,37 @@ namespace fs = std::filesystem;
 namespace
 {
 
+const char* const USAGE =
+    "usage: bmptool build <source folder> <output folder>\n"
+    "       bmptool sheet <folder> <out.png>\n"
+    "build turns every <Name>.pix into <Name>.bmp (and <Name>_bw.bmp when asked);\n"
+    "sheet draws every .bmp of the folder with its name into one PNG. --help, --version.\n";
+
 bool writeFile(const fs::path& path, const std::vector<std::uint8_t>& bytes)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return bool(out);
+    std::string error;
+    if (ToolOutputC::writeWhole(path.string(), bytes.data(), bytes.size(), error))
+        return true;
+    std::fprintf(stderr, "bmptool: %s\n", error.c_str());
+    return false;
+}
+
+// A folder that exists; false after saying what is wrong.
+bool isFolder(const fs::path& folder)
+{
+    std::error_code ec;
+    if (fs::is_directory(folder, ec))
+        return true;
+    std::fprintf(stderr, "bmptool: %s: %s\n", folder.c_str(),
+                 fs::exists(folder, ec) ? "not a folder" : "no such folder");
+    return false;
 }
 
 int build(const fs::path& sources, const fs::path& output)
 {
+    if (!isFolder(sources))
+        return 1;
     std::error_code ec;
-    fs::create_directories(output, ec);
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(sources, ec))
         if (entry.path().extension() == ".pix")
@@ -57,6 +79,9 @@ int build(const fs::path& sources, const fs::path& output)
         std::fprintf(stderr, "bmptool: cannot read %s\n", sources.c_str());
         return 1;
     }
+    fs::create_directories(output, ec);
+    if (!isFolder(output))
+        return 1;
     std::sort(files.begin(), files.end());
     int failures = 0;
     for (const fs::path& file : files) {
@@ -72,19 +97,29 @@ int build(const fs::path& sources, const fs::path& output)
         // A source of its own for the monochrome picture (when it must differ
         // in size or drawing): "<Name>_bw.pix" gives only the 1-bit file.
         if (stem.size() > 3 && stem.compare(stem.size() - 3, 3, "_bw") == 0) {
-            if (!pix.monochromeBmp(bytes) || !writeFile(output / (stem + ".bmp"), bytes)) {
-                std::fprintf(stderr, "%s: cannot write the monochrome picture\n", file.c_str());
+            if (!pix.monochromeBmp(bytes)) {
+                std::fprintf(stderr, "%s: cannot make the monochrome picture\n", file.c_str());
+                ++failures;
+            } else if (!writeFile(output / (stem + ".bmp"), bytes)) {
                 ++failures;
             }
             continue;
         }
-        if (!pix.colourBmp(bytes) || !writeFile(output / (stem + ".bmp"), bytes)) {
-            std::fprintf(stderr, "%s: cannot write the picture\n", file.c_str());
+        if (!pix.colourBmp(bytes)) {
+            std::fprintf(stderr, "%s: cannot make the picture\n", file.c_str());
             ++failures;
             continue;
         }
-        if (pix.wantsMonochrome() && (!pix.monochromeBmp(bytes) || !writeFile(output / (stem + "_bw.bmp"), bytes))) {
-            std::fprintf(stderr, "%s: cannot write the monochrome picture\n", file.c_str());
+        if (!writeFile(output / (stem + ".bmp"), bytes)) {
+            ++failures;
+            continue;
+        }
+        if (!pix.wantsMonochrome())
+            continue;
+        if (!pix.monochromeBmp(bytes)) {
+            std::fprintf(stderr, "%s: cannot make the monochrome picture\n", file.c_str());
+            ++failures;
+        } else if (!writeFile(output / (stem + "_bw.bmp"), bytes)) {
             ++failures;
         }
     }
@@ -103,6 +138,9 @@ struct PictureT
 
 bool loadPicture(const fs::path& path, PictureT& picture)
 {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec))
+        return false;
     std::ifstream in(path, std::ios::binary);
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     CDib dib;
@@ -169,7 +207,17 @@ public:
             put(x + w, y + i, v);
         }
     }
-    bool save(const std::string& path) const { return FramePngC::write(path, m_codes.data(), m_width, m_height); }
+    bool save(const std::string& path) const
+    {
+        ToolOutputC out(path);
+        std::string error;
+        if (!out.open(error) || !FramePngC::write(out.tempPath(), m_codes.data(), m_width, m_height) ||
+            !out.commit(error)) {
+            std::fprintf(stderr, "bmptool: %s\n", error.empty() ? ("cannot write " + path).c_str() : error.c_str());
+            return false;
+        }
+        return true;
+    }
 
 private:
     int m_width;
@@ -179,11 +227,17 @@ private:
 
 int sheet(const fs::path& folder, const std::string& out)
 {
+    if (!isFolder(folder))
+        return 1;
     std::vector<fs::path> files;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec))
         if (entry.path().extension() == ".bmp")
             files.push_back(entry.path());
+    if (ec) {
+        std::fprintf(stderr, "bmptool: cannot read %s\n", folder.c_str());
+        return 1;
+    }
     std::sort(files.begin(), files.end());
     std::vector<PictureT> pictures;
     for (const fs::path& f : files) {
@@ -220,22 +274,30 @@ int sheet(const fs::path& folder, const std::string& out)
         s.picture(places[i].x, places[i].y, pictures[i]);
         s.text(places[i].x, places[i].y + pictures[i].height + 2, pictures[i].name, 0);
     }
-    if (!s.save(out)) {
-        std::fprintf(stderr, "bmptool: cannot write %s\n", out.c_str());
+    if (pictures.empty()) {
+        std::fprintf(stderr, "bmptool: %s holds no picture to show\n", folder.c_str());
         return 1;
     }
-    return 0;
+    return s.save(out) ? 0 : 1;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const std::string command = argc > 1 ? argv[1] : "";
-    if (command == "build" && argc == 4)
-        return build(argv[2], argv[3]);
-    if (command == "sheet" && argc == 4)
-        return sheet(argv[2], argv[3]);
-    std::fprintf(stderr, "usage: bmptool build <sources> <output> | bmptool sheet <folder> <out.png>\n");
-    return 2;
+    ToolCommandLineC line("bmptool", USAGE, argc, argv);
+    int code = 0;
+    if (line.answeredStandard(code))
+        return code;
+    const std::vector<std::string>& args = line.args();
+    if (args.empty())
+        return line.usageError("no command given");
+    if (args[0] != "build" && args[0] != "sheet")
+        return line.usageError("unknown command '" + args[0] + "'");
+    for (std::size_t i = 1; i < args.size(); ++i)
+        if (args[i].size() > 1 && args[i][0] == '-')
+            return line.usageError("unknown option '" + args[i] + "'");
+    if (args.size() != 3)
+        return line.usageError(args[0] + " takes two arguments");
+    return args[0] == "build" ? build(args[1], args[2]) : sheet(args[1], args[2]);
 }

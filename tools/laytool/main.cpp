@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,55 +20,56 @@
 #include "tools/laytool/LayPrinter.h"
 #include "tools/laytool/LayReader.h"
 #include "tools/laytool/LayWriter.h"
+#include "tools/common/ToolCommandLineC.h"
+#include "tools/common/ToolOutputC.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 constexpr const char* DEFAULT_FACES = "/usr/share/fonts/truetype/dejavu";
 
-int usage()
-{
-    std::fprintf(stderr,
-                 "usage: laytool build -o <out.lay> [--faces <dir>] <source>...\n"
-                 "       laytool dump <file.lay> [-o <out.txt>]\n"
-                 "       laytool format <source>... [-o <out.txt>]\n");
-    return 2;
-}
+const char* const USAGE = "usage: laytool build -o <out.lay> [--faces <dir>] <source>...\n"
+                         "       laytool dump <file.lay> [-o <out.txt>]\n"
+                         "       laytool format <source>... [-o <out.txt>]\n"
+                         "A folder source gives its *.txt and *.dlg files in name order.\n"
+                         "Options take '--opt value' or '--opt=value'; --help, --version.\n";
 
-bool readWhole(const std::string& path, std::string& out)
+// The whole of a regular file; false with the reason in error.
+bool readWhole(const std::string& path, std::string& out, std::string& error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
-bool writeWhole(const std::string& path, const std::string& bytes)
-{
-    const std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out)
-            return false;
-    }
     std::error_code ec;
-    fs::rename(tmp, path, ec);
-    return !ec;
+    if (!fs::exists(path, ec)) {
+        error = path + ": no such file";
+        return false;
+    }
+    if (!fs::is_regular_file(path, ec)) {
+        error = path + ": not a file";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    out = text.str();
+    return true;
 }
 
 bool emit(const std::string& path, const std::string& text)
 {
     if (path.empty()) {
         std::fwrite(text.data(), 1, text.size(), stdout);
-        return true;
+        return std::fflush(stdout) == 0;
     }
-    if (!writeWhole(path, text)) {
-        std::fprintf(stderr, "laytool: cannot write %s\n", path.c_str());
+    std::string error;
+    if (!ToolOutputC::writeWhole(path, text.data(), text.size(), error)) {
+        std::fprintf(stderr, "laytool: %s\n", error.c_str());
         return false;
     }
     return true;
@@ -83,7 +83,8 @@ bool collect(const std::vector<std::string>& sources, std::vector<std::string>& 
             std::vector<std::string> found;
             for (const auto& entry : fs::directory_iterator(source, ec)) {
                 const std::string ext = entry.path().extension().string();
-                if (entry.is_regular_file() && (ext == ".txt" || ext == ".dlg"))
+                std::error_code fileEc;
+                if (entry.is_regular_file(fileEc) && (ext == ".txt" || ext == ".dlg"))
                     found.push_back(entry.path().string());
             }
             if (ec) {
@@ -109,9 +110,9 @@ bool parseSources(const std::vector<std::string>& sources, LanguageT& language)
         return false;
     LayParserC parser(language);
     for (const std::string& file : files) {
-        std::string text;
-        if (!readWhole(file, text)) {
-            std::fprintf(stderr, "%s: cannot be read\n", file.c_str());
+        std::string text, error;
+        if (!readWhole(file, text, error)) {
+            std::fprintf(stderr, "laytool: %s\n", error.c_str());
             return false;
         }
         parser.parse(file, text);
@@ -129,13 +130,19 @@ struct ArgsT
     std::vector<std::string> inputs;
 };
 
-bool parseArgs(int argc, char** argv, ArgsT& args)
+// False with the reason in error.
+bool parseArgs(const std::vector<std::string>& argv, ArgsT& args, std::string& error)
 {
-    for (int i = 2; i < argc; ++i) {
-        const std::string a = argv[i];
-        if ((a == "-o" || a == "--faces") && i + 1 < argc) {
-            (a == "-o" ? args.out : args.faces) = argv[++i];
+    for (std::size_t i = 1; i < argv.size(); ++i) {
+        const std::string& a = argv[i];
+        if (a == "-o" || a == "--output" || a == "--faces") {
+            if (i + 1 >= argv.size() || argv[i + 1].empty()) {
+                error = a + " needs a value";
+                return false;
+            }
+            (a == "--faces" ? args.faces : args.out) = argv[++i];
         } else if (!a.empty() && a[0] == '-') {
+            error = "unknown option '" + a + "'";
             return false;
         } else {
             args.inputs.push_back(a);
@@ -147,27 +154,35 @@ bool parseArgs(int argc, char** argv, ArgsT& args)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2)
-        return usage();
-    const std::string command = argv[1];
+    ToolCommandLineC line("laytool", USAGE, argc, argv);
+    int code = 0;
+    if (line.answeredStandard(code))
+        return code;
+    if (line.args().empty())
+        return line.usageError("no command given");
+    const std::string& command = line.args()[0];
+    if (command != "build" && command != "format" && command != "dump")
+        return line.usageError("unknown command '" + command + "'");
     ArgsT args;
-    if (!parseArgs(argc, argv, args) || args.inputs.empty())
-        return usage();
+    std::string error;
+    if (!parseArgs(line.args(), args, error))
+        return line.usageError(error);
+    if (args.inputs.empty())
+        return line.usageError(command + " needs a source");
 
     if (command == "build") {
         if (args.out.empty())
-            return usage();
+            return line.usageError("build needs -o <out.lay>");
         LanguageT language;
         if (!parseSources(args.inputs, language))
             return 1;
         std::vector<std::uint8_t> image;
-        std::string error;
         if (!writeLanguage(language, args.faces, image, error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1;
         }
-        if (!writeWhole(args.out, std::string(image.begin(), image.end()))) {
-            std::fprintf(stderr, "laytool: cannot write %s\n", args.out.c_str());
+        if (!ToolOutputC::writeWhole(args.out, image.data(), image.size(), error)) {
+            std::fprintf(stderr, "laytool: %s\n", error.c_str());
             return 1;
         }
         return 0;
@@ -178,21 +193,17 @@ int main(int argc, char** argv)
             return 1;
         return emit(args.out, printLanguage(language)) ? 0 : 1;
     }
-    if (command == "dump") {
-        if (args.inputs.size() != 1)
-            return usage();
-        std::string bytes;
-        if (!readWhole(args.inputs[0], bytes)) {
-            std::fprintf(stderr, "laytool: cannot read %s\n", args.inputs[0].c_str());
-            return 1;
-        }
-        LanguageT language;
-        std::string error;
-        if (!readLanguage(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), language, error)) {
-            std::fprintf(stderr, "%s: %s\n", args.inputs[0].c_str(), error.c_str());
-            return 1;
-        }
-        return emit(args.out, printLanguage(language)) ? 0 : 1;
+    if (args.inputs.size() != 1)
+        return line.usageError("dump takes one language file");
+    std::string bytes;
+    if (!readWhole(args.inputs[0], bytes, error)) {
+        std::fprintf(stderr, "laytool: %s\n", error.c_str());
+        return 1;
     }
-    return usage();
+    LanguageT language;
+    if (!readLanguage(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), language, error)) {
+        std::fprintf(stderr, "%s: %s\n", args.inputs[0].c_str(), error.c_str());
+        return 1;
+    }
+    return emit(args.out, printLanguage(language)) ? 0 : 1;
 }

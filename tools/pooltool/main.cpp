@@ -11,10 +11,15 @@
 #include "devices/SPLMgr/SPLRecordT.h"
 #include "devices/SPLMgr/SPLValueTableC.h"
 
+#include "tools/common/ToolCommandLineC.h"
+#include "tools/common/ToolOutputC.h"
+
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
@@ -22,6 +27,10 @@
 
 namespace
 {
+const char* const USAGE = "usage: pooltool <tables folder> <output folder>\n"
+                          "reads status.txt, sysvalues.txt and factory.txt and writes CPLDEFAULT.conf,\n"
+                          "SPLDEFAULT.conf and FACTORYDEF.conf, all or none. --help, --version.\n";
+
 struct RowT
 {
     std::string file;
@@ -80,6 +89,12 @@ bool splitRow(const std::string& text, size_t count, RowT& row)
 
 bool readRows(const std::string& path, size_t count, std::vector<RowT>& rows)
 {
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec))
+    {
+        std::fprintf(stderr, "%s: cannot open: not a file\n", path.c_str());
+        return false;
+    }
     std::ifstream in(path);
     if (!in)
     {
@@ -139,27 +154,18 @@ bool parseFlags(const RowT& row, const std::string& text, const char* allowed, s
     return true;
 }
 
-bool writeImage(const std::string& path, std::vector<uint8_t>& image, size_t tail)
+// Puts the CRC-32 and a save counter of 0 into the image's tail.
+void sealImage(std::vector<uint8_t>& image, size_t tail)
 {
     size_t data = image.size() - tail;
     putLe32(image.data() + data, poolCrc32(image.data(), data));
     putLe32(image.data() + data + 4, 0);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
-    out.close();
-    if (!out)
-    {
-        std::fprintf(stderr, "%s: cannot write\n", path.c_str());
-        return false;
-    }
-    return true;
 }
 
-bool buildStatus(const std::string& tables, const std::string& outDir)
+bool buildStatus(const std::string& tables, std::vector<uint8_t>& image)
 {
     std::vector<RowT> rows;
     bool ok = readRows(tables + "/status.txt", 4, rows);
-    std::vector<uint8_t> image(CPLMgr::IMAGE_SIZE, 0);
     std::set<long> ids;
     for (const RowT& row : rows)
     {
@@ -185,7 +191,7 @@ bool buildStatus(const std::string& tables, const std::string& outDir)
         rec.maximum = int16_t(maximum);
         CPLMgr::encodeRecord(rec, image.data() + size_t(id) * CPLMgr::RECORD_SIZE);
     }
-    return ok && writeImage(outDir + "/CPLDEFAULT.conf", image, CPLMgr::TAIL_SIZE);
+    return ok;
 }
 
 // Rows of system or factory values: id unit precision flags default comment.
@@ -245,11 +251,21 @@ bool buildValues(const std::string& path, bool factory, std::vector<uint8_t>& im
         }
         else
         {
+            // Plain decimal numbers only: no "nan", "inf" or hexadecimal,
+            // and nothing beyond the range of a double.
             char* end = nullptr;
-            double v = std::strtod(def.c_str(), &end);
-            if (row.quoted || def.empty() || *end != '\0')
+            errno = 0;
+            double v = def.find_first_not_of("0123456789+-.eE") == std::string::npos
+                           ? std::strtod(def.c_str(), &end)
+                           : 0.0;
+            if (row.quoted || def.empty() || end == nullptr || *end != '\0')
             {
                 ok = fail(row, "number default expected: \"" + def + "\"");
+                continue;
+            }
+            if (errno == ERANGE || !std::isfinite(v))
+            {
+                ok = fail(row, "number default out of range: \"" + def + "\"");
                 continue;
             }
             SPLRecordT::formatNumber(v, rec.value);
@@ -269,21 +285,53 @@ bool buildValues(const std::string& path, bool factory, std::vector<uint8_t>& im
 
 int main(int argc, char** argv)
 {
-    if (argc != 3)
+    ToolCommandLineC line("pooltool", USAGE, argc, argv);
+    int code = 0;
+    if (line.answeredStandard(code))
+        return code;
+    const std::vector<std::string>& args = line.args();
+    for (const std::string& a : args)
+        if (a.size() > 1 && a[0] == '-')
+            return line.usageError("unknown option '" + a + "'");
+    if (args.size() != 2)
+        return line.usageError("give the tables folder and the output folder");
+    const std::string& tables = args[0];
+    const std::string& out = args[1];
+    std::error_code ec;
+    if (!std::filesystem::is_directory(out, ec))
     {
-        std::fprintf(stderr, "usage: pooltool <tables folder> <output folder>\n");
-        return 2;
+        std::fprintf(stderr, "pooltool: %s: no such output folder\n", out.c_str());
+        return 1;
     }
-    std::string tables = argv[1];
-    std::string out = argv[2];
-    bool ok = buildStatus(tables, out);
 
+    // Every table is read and checked before anything is written, so a bad
+    // row leaves no file changed.
+    std::vector<uint8_t> status(CPLMgr::IMAGE_SIZE, 0);
+    bool ok = buildStatus(tables, status);
     std::vector<uint8_t> system(12800, 0);
     ok = buildValues(tables + "/sysvalues.txt", false, system) && ok;
-    ok = ok && writeImage(out + "/SPLDEFAULT.conf", system, 32);
-
     std::vector<uint8_t> factory(256, 0);
     ok = buildValues(tables + "/factory.txt", true, factory) && ok;
-    ok = ok && writeImage(out + "/FACTORYDEF.conf", factory, 32);
-    return ok ? 0 : 1;
+    if (!ok)
+        return 1;
+    sealImage(status, CPLMgr::TAIL_SIZE);
+    sealImage(system, 32);
+    sealImage(factory, 32);
+    ToolOutputC outputs[] = {ToolOutputC(out + "/CPLDEFAULT.conf"), ToolOutputC(out + "/SPLDEFAULT.conf"),
+                             ToolOutputC(out + "/FACTORYDEF.conf")};
+    const std::vector<uint8_t>* images[] = {&status, &system, &factory};
+    std::string error;
+    for (int i = 0; i < 3; ++i)
+        if (!outputs[i].open(error) || !outputs[i].write(images[i]->data(), images[i]->size(), error))
+        {
+            std::fprintf(stderr, "pooltool: %s\n", error.c_str());
+            return 1;
+        }
+    for (ToolOutputC& output : outputs)
+        if (!output.commit(error))
+        {
+            std::fprintf(stderr, "pooltool: %s\n", error.c_str());
+            return 1;
+        }
+    return 0;
 }

@@ -382,8 +382,12 @@ TEST_F(ProgramTest, ChecksGoOnWhileABoxWaits)
 {
     ASSERT_EQ(main.startApplication(newApplication()), 0);
     // The clock stops once the second check is through, so the box's own
-    // timers cannot come due while the operator reaches for the key.
-    ClockPumpC pump(clock, 500, [&] { return main.periodicChecks.load() >= 2; });
+    // timers cannot come due while the operator reaches for the key; and it
+    // waits while a timer event is queued, so a box that a loaded machine has
+    // not run yet never falls behind the clock.
+    ClockPumpC pump(clock, 500, [&] {
+        return main.periodicChecks.load() >= 2 || EventMgrC::getInstance()->hasQueuedEvents();
+    });
     std::thread operatorThread([&] {
         for (int i = 0; i < 20000 && main.periodicChecks.load() < 2; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));

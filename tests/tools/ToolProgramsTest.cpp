@@ -1,0 +1,177 @@
+// The resource tools as a user meets them on ordinary mistakes: a one-line
+// message and an exit code that tells, help and version on stdout, and no
+// output file left behind, whole or half.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+const std::string BIN = ORLA_BINARY_DIR;
+const std::string SOURCE = ORLA_SOURCE_DIR;
+
+std::string readAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class ToolPrograms : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() /
+              ("tool-programs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "work");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs "tool args" in the work folder; its exit code (-1 when it did not
+    // exit normally), its stdout and stderr.
+    int run(const std::string& tool, const std::string& args)
+    {
+        const std::string command = "cd '" + (dir / "work").string() + "' && '" + BIN + "/" + tool + "' " + args +
+                                    " > '" + (dir / "out.txt").string() + "' 2> '" + (dir / "err.txt").string() + "'";
+        const int status = std::system(command.c_str());
+        out = readAll(dir / "out.txt");
+        err = readAll(dir / "err.txt");
+        if (status == -1 || !WIFEXITED(status))
+            return -1;
+        return WEXITSTATUS(status);
+    }
+    // Every file the work folder holds, by name.
+    std::vector<std::string> leftInWork() const
+    {
+        std::vector<std::string> names;
+        for (const auto& e : fs::recursive_directory_iterator(dir / "work"))
+            if (!e.is_directory())
+                names.push_back(fs::relative(e.path(), dir / "work").string());
+        return names;
+    }
+    void copyPoolTables()
+    {
+        fs::create_directories(dir / "work" / "tables");
+        for (const char* name : {"status.txt", "sysvalues.txt", "factory.txt"})
+            fs::copy_file(SOURCE + "/resources/pools/" + name, dir / "work" / "tables" / name);
+    }
+    void appendRow(const std::string& table, const std::string& row)
+    {
+        std::ofstream(dir / "work" / "tables" / table, std::ios::app) << row << "\n";
+    }
+
+    fs::path dir;
+    std::string out;
+    std::string err;
+};
+
+TEST_F(ToolPrograms, MistakesGiveAMessageAnExitCodeAndNoOutput)
+{
+    const std::string lang = "'" + SOURCE + "/resources/lang/common' '" + SOURCE + "/resources/lang/english'";
+    fs::create_directories(dir / "work" / "folder");
+    std::ofstream(dir / "work" / "wide.pix") << "colour a 0\npixels\n" << std::string(100000, 'a') << "\n";
+    fs::create_directories(dir / "work" / "pix");
+    fs::rename(dir / "work" / "wide.pix", dir / "work" / "pix" / "Wide.pix");
+    struct CaseT
+    {
+        const char* tool;
+        std::string args;
+        int code;
+        const char* says; // on stderr
+    };
+    const CaseT cases[] = {
+        {"laytool", "dump folder", 1, "folder: not a file"},
+        {"laytool", "dump nosuch.lay", 1, "nosuch.lay: no such file"},
+        {"laytool", "build -o folder " + lang, 1, "cannot write folder: it is a folder"},
+        {"laytool", "build " + lang, 2, "build needs -o"},
+        {"laytool", "", 2, "no command given"},
+        {"laytool", "build --bogus -o x.lay " + lang, 2, "unknown option '--bogus'"},
+        {"bmptool", "sheet /nonexistent x.png", 1, "/nonexistent: no such folder"},
+        {"bmptool", "sheet folder x.png", 1, "holds no picture"},
+        {"bmptool", "build pix out", 1, "row of 100000 pixels, more than 8192"},
+        {"bmptool", "build nosuch out", 1, "nosuch: no such folder"},
+        {"bmptool", "sheet folder", 2, "sheet takes two arguments"},
+        {"pooltool", "tables", 2, "give the tables folder and the output folder"},
+        {"pooltool", "nosuch folder", 1, "nosuch/status.txt: cannot open"},
+        {"pooltool", "folder nosuch", 1, "nosuch: no such output folder"},
+    };
+    for (const CaseT& c : cases) {
+        const std::string line = std::string(c.tool) + " " + c.args;
+        EXPECT_EQ(run(c.tool, c.args), c.code) << line << "\n" << err;
+        EXPECT_NE(err.find(c.says), std::string::npos) << line << " lacks: " << c.says << "\n" << err;
+        if (c.code == 2) {
+            EXPECT_NE(err.find("usage:"), std::string::npos) << line;
+        }
+        EXPECT_TRUE(out.empty()) << line << "\n" << out;
+        // Only the inputs are left: no output, no temporary file.
+        EXPECT_EQ(leftInWork(), std::vector<std::string>{"pix/Wide.pix"}) << line;
+    }
+}
+
+TEST_F(ToolPrograms, HelpAndVersionGoToStdoutAndOptionsTakeAnEqualsSign)
+{
+    for (const char* tool : {"laytool", "bmptool", "pooltool"}) {
+        EXPECT_EQ(run(tool, "--help"), 0) << tool;
+        EXPECT_EQ(out.rfind("usage: ", 0), 0u) << tool << "\n" << out;
+        EXPECT_TRUE(err.empty()) << err;
+        EXPECT_EQ(run(tool, "--version"), 0) << tool;
+        EXPECT_EQ(out.rfind(std::string(tool) + " 0.", 0), 0u) << tool << "\n" << out;
+    }
+    EXPECT_EQ(run("instrument_sim", "--version"), 0);
+    EXPECT_EQ(out.rfind("instrument_sim 0.", 0), 0u) << out;
+
+    const std::string built = std::string(ORLA_RESOURCE_DIR) + "/Internal Memory/System/English.lay";
+    EXPECT_EQ(run("laytool", "dump --output=dump.txt '" + built + "'"), 0) << err;
+    EXPECT_NE(readAll(dir / "work" / "dump.txt").find("English"), std::string::npos);
+    EXPECT_EQ(fs::status(dir / "work" / "dump.txt").permissions() & fs::perms::others_read, fs::perms::others_read)
+        << "an ordinary file, not a private temporary one";
+}
+
+TEST_F(ToolPrograms, PooltoolChecksEveryRowBeforeItWritesAnything)
+{
+    copyPoolTables();
+    fs::create_directories(dir / "work" / "out");
+    ASSERT_EQ(run("pooltool", "tables out"), 0) << err;
+    ASSERT_EQ(leftInWork().size(), 6u) << "three tables, three pool files";
+    const std::string before = readAll(dir / "work" / "out" / "CPLDEFAULT.conf");
+
+    // A bad row in the last table leaves every output as it was.
+    struct CaseT
+    {
+        const char* row;
+        const char* says;
+    };
+    const CaseT cases[] = {
+        {"12 3 0 RP nan not a number", "number default expected: \"nan\""},
+        {"12 3 0 RP 1e999 too big", "number default out of range: \"1e999\""},
+        {"12 3 0 RP inf infinite", "number default expected: \"inf\""},
+        {"12 3 0 RP 0x10 hexadecimal", "number default expected: \"0x10\""},
+    };
+    for (const CaseT& c : cases) {
+        fs::remove(dir / "work" / "tables" / "sysvalues.txt");
+        fs::copy_file(SOURCE + "/resources/pools/sysvalues.txt", dir / "work" / "tables" / "sysvalues.txt");
+        fs::remove(dir / "work" / "tables" / "status.txt");
+        fs::copy_file(SOURCE + "/resources/pools/status.txt", dir / "work" / "tables" / "status.txt");
+        // The status table changes too: its file must not be written either.
+        appendRow("status.txt", "# changed");
+        appendRow("status.txt", "299 1 1 RW a changed default");
+        appendRow("sysvalues.txt", c.row);
+        EXPECT_EQ(run("pooltool", "tables out"), 1) << c.row;
+        EXPECT_NE(err.find("sysvalues.txt:"), std::string::npos) << err;
+        EXPECT_NE(err.find(c.says), std::string::npos) << c.row << "\n" << err;
+        EXPECT_EQ(readAll(dir / "work" / "out" / "CPLDEFAULT.conf"), before) << c.row;
+        EXPECT_EQ(leftInWork().size(), 6u) << c.row;
+    }
+}
+} // namespace
