@@ -20,9 +20,18 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
+
+// The suite runs every benchmark once, briefly and untimed (ORLA_BENCH_BRIEF):
+// then a job of a few thousand records shows the paths work.
+static int benchRecordCount(const benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    return std::getenv("ORLA_BENCH_BRIEF") != nullptr && n > 2000 ? 2000 : n;
+}
 
 namespace
 {
@@ -109,7 +118,7 @@ void fillJob(int measurements)
 
 void BM_LoadAndComputeMeasurements(benchmark::State& state)
 {
-    const int n = static_cast<int>(state.range(0));
+    const int n = benchRecordCount(state);
     RootT root;
     fillJob(n);
     const std::string file = root.root + "/Internal Memory/DB/" + ISDatabaseC::makeFileName("Bench", 1);

@@ -21,11 +21,20 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
+
+// The suite runs every benchmark once, briefly and untimed (ORLA_BENCH_BRIEF):
+// then a job of a few thousand records shows the paths work.
+static int benchRecordCount(const benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    return std::getenv("ORLA_BENCH_BRIEF") != nullptr && n > 2000 ? 2000 : n;
+}
 
 namespace
 {
@@ -160,7 +169,7 @@ void report(benchmark::State& state, double storageMs, double plainMs)
 
 void BM_InsertPerRecord(benchmark::State& state)
 {
-    const int n = static_cast<int>(state.range(0));
+    const int n = benchRecordCount(state);
     for (auto _ : state)
     {
         RootT root;
@@ -177,7 +186,7 @@ void BM_InsertPerRecord(benchmark::State& state)
 
 void BM_InsertOneTransaction(benchmark::State& state)
 {
-    const int n = static_cast<int>(state.range(0));
+    const int n = benchRecordCount(state);
     for (auto _ : state)
     {
         RootT root;
@@ -208,7 +217,7 @@ struct FilledT
 
 void BM_FindPointId(benchmark::State& state)
 {
-    const int n = static_cast<int>(state.range(0));
+    const int n = benchRecordCount(state);
     const int lookups = 1000;
     const int rounds = 5;
     FilledT filled(n);
@@ -256,7 +265,7 @@ void BM_FindPointId(benchmark::State& state)
 
 void BM_LookupRecords(benchmark::State& state)
 {
-    const int n = static_cast<int>(state.range(0));
+    const int n = benchRecordCount(state);
     const int lookups = 10000;
     FilledT filled(n);
     // The storage's references of the job, in record order.
@@ -350,7 +359,7 @@ int plainPaging(sqlite3* db, bool backwards, bool filtered)
 
 void pageThroughJob(benchmark::State& state, bool backwards, bool filtered)
 {
-    const int n = static_cast<int>(state.range(0));
+    const int n = benchRecordCount(state);
     const int rounds = 5;
     FilledT filled(n);
     for (auto _ : state)
