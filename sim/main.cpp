@@ -1,7 +1,57 @@
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
-int main()
+#include "platform/InstrumentRoot.h"
+#include "platform/PseudoTerminalC.h"
+#include "platform/Text.h"
+#include "sim/InstrumentSimC.h"
+
+// The simulator on its own: makes the ports, prints where they are and serves
+// until interrupted. The instrument then runs with its ports left to the port
+// map.
+int main(int argc, char** argv)
 {
-    std::puts("instrument_sim: no simulated devices yet.");
+    std::string root;
+    if (const char* env = std::getenv("ORLA_ROOT"))
+        root = env;
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strcmp(argv[i], "--root") == 0 && i + 1 < argc)
+        {
+            root = argv[++i];
+        }
+        else
+        {
+            std::fprintf(stderr, "usage: instrument_sim [--root DIR]   (default: $ORLA_ROOT)\n");
+            return 2;
+        }
+    }
+    if (root.empty())
+    {
+        std::fprintf(stderr, "instrument_sim: no instrument root: give --root DIR\n");
+        return 2;
+    }
+    plat::Rc rc = plat::setInstrumentRoot(root);
+    if (rc != plat::Rc::Ok)
+    {
+        std::fprintf(stderr, "instrument_sim: root %s: %s\n", root.c_str(), plat::rcName(rc));
+        return 1;
+    }
+    plat::blockTerminationSignals();
+    InstrumentSimC sim;
+    rc = sim.start();
+    if (rc != plat::Rc::Ok)
+    {
+        std::fprintf(stderr, "instrument_sim: cannot make the ports: %s\n", plat::rcName(rc));
+        return 1;
+    }
+    for (const InstrumentSimC::PortT& p : sim.ports())
+        std::printf("%-6s instrument %s%s%s\n", plat::utf16ToUtf8(p.name).c_str(), p.devicePath.c_str(),
+                    p.clientPath.empty() ? "" : "  client ", p.clientPath.c_str());
+    std::fflush(stdout);
+    plat::waitForTerminationSignal();
+    sim.stop();
     return 0;
 }

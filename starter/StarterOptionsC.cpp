@@ -4,13 +4,14 @@
 
 const char* StarterOptionsC::usage()
 {
-    return "usage: Orla_Starter [--root DIR] [--scale N] [--headless] [--script FILE|-] [--screenshot FILE.png]\n"
+    return "usage: Orla_Starter [--root DIR] [--scale N] [--headless] [--script FILE|-] [--screenshot FILE.png] [--ports-from-map]\n"
            "  --root DIR         instrument root (default: $ORLA_ROOT)\n"
            "  --scale N          window scale, a whole number from 1 to 8 (default 3)\n"
            "  --headless         no window; keys and taps come from the script\n"
            "  --script FILE      one command a line: a key name or code, 'down KEY', 'up KEY',\n"
            "                     'tap X Y', 'wait MS', 'screenshot FILE.png', 'quit'; '-' reads stdin\n"
-           "  --screenshot FILE  PNG of the frame written at exit\n";
+           "  --screenshot FILE  PNG of the frame written at exit\n"
+           "  --ports-from-map   leave the serial ports to the port map (no simulator ports)\n";
 }
 
 bool StarterOptionsC::parse(int argc, char** argv, std::string& error)
@@ -56,6 +57,8 @@ bool StarterOptionsC::parse(int argc, char** argv, std::string& error)
             if (!value(i, screenshot))
                 return false;
             given.push_back(screenshot);
+        } else if (a == "--ports-from-map") {
+            portsFromMap = true;
         } else if (a == "--help" || a == "-h") {
             help = true;
         } else {

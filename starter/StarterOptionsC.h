@@ -8,6 +8,7 @@
 //   --headless         no window: keys and taps from the script, PNGs out
 //   --script FILE      script of keys, taps and waits; "-" reads standard input
 //   --screenshot FILE  PNG of the frame written at exit
+//   --ports-from-map   no simulator ports: the serial ports as the port map says
 class StarterOptionsC
 {
 public:
@@ -24,6 +25,7 @@ public:
     std::string script;
     std::string screenshot;
     bool help = false;
+    bool portsFromMap = false;
     // Set on the instrument process that the starter launches (and relaunches).
     bool instance = false;
     // The arguments as given, for the relaunch.

@@ -10,6 +10,7 @@
 #include "platform/ProcessExit.h"
 #include "starter/StarterDlgC.h"
 #include "starter/StarterOptionsC.h"
+#include "starter/StarterSimC.h"
 
 namespace
 {
@@ -21,6 +22,7 @@ constexpr auto QUICK_RESTART = std::chrono::seconds(5);
 
 int runInstrument(const StarterOptionsC& options)
 {
+    StarterSimC sim(options.portsFromMap);
     StarterDlgC dialog(options);
     return dialog.run();
 }
