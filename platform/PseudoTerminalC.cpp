@@ -222,6 +222,14 @@ void blockTerminationSignals()
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
+Rc removeLink(const std::string& linkPath)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(linkPath, ec)))
+        return Rc::NotFound;
+    return ::unlink(linkPath.c_str()) == 0 ? Rc::Ok : rcFromErrno(errno);
+}
+
 void waitForTerminationSignal()
 {
     sigset_t set = terminationSignals();

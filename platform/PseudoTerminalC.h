@@ -74,6 +74,8 @@ private:
 // step (a client that reopens the name finds the old or the new device,
 // never nothing); the parent folders are made.
 Rc publishLink(const std::string& linkPath, const std::string& target);
+// Removes a published link (only a symbolic link; anything else stays).
+Rc removeLink(const std::string& linkPath);
 
 // For programs that serve until interrupted: block SIGINT and SIGTERM before
 // any thread is made (threads inherit the mask), then wait for one of them.

@@ -80,6 +80,10 @@ void InstrumentSimC::stop()
         // Only what this simulator wrote; a path set by hand since stays.
         if (plat::lookupPort(p.name, mapped) == plat::Rc::Ok && mapped == p.devicePath)
             plat::removePort(p.name);
+        // The pseudo-terminal number may go to another program: no link may
+        // lead a client there.
+        if (!p.clientPath.empty())
+            plat::removeLink(p.clientPath);
     }
     if (port(u"STM1:") != nullptr)
         plat::setUsbFunctionActive(false);

@@ -31,8 +31,9 @@ public:
 
     // Needs the instrument root. On failure nothing stays made.
     plat::Rc start();
-    // Ends the links and takes the entries out of the port map again (a
-    // pseudo-terminal number may be reused by another program).
+    // Ends the links, takes the entries out of the port map again and
+    // removes the client links (a pseudo-terminal number may be reused by
+    // another program).
     void stop();
     bool isRunning() const { return !m_ports.empty(); }
     const std::vector<PortT>& ports() const { return m_ports; }

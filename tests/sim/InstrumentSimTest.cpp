@@ -56,6 +56,7 @@ TEST(InstrumentSim, MakesEveryPortWritesThePortMapAndPublishesStableClientNames)
     std::string mapped;
     EXPECT_EQ(plat::lookupPort(u"COM4:", mapped), plat::Rc::NotFound) << "no stale device in the map";
     EXPECT_FALSE(plat::isUsbFunctionActive());
+    EXPECT_FALSE(fs::exists(fs::symlink_status(root.host("ports/COM4")))) << "no link to a freed terminal";
     ASSERT_EQ(sim.start(), plat::Rc::Ok);
     EXPECT_EQ(sim.port(u"COM4:")->clientPath, root.host("ports/COM4"));
     EXPECT_TRUE(fs::exists(root.host("ports/COM4")));
