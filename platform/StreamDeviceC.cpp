@@ -3,6 +3,7 @@
 #include "platform/BeeperDriverC.h"
 #include "platform/FlashDiskDriverC.h"
 #include "platform/KeyboardModuleDriverC.h"
+#include "platform/RadioModuleDriverC.h"
 #include "platform/TemperatureDriverC.h"
 #include "platform/Text.h"
 
@@ -24,6 +25,8 @@ StreamDriverC* StreamDeviceC::driverFor(std::u16string_view deviceName)
         return &KeyboardModuleDriverC::instance();
     if (equalsNoCase(deviceName, u"DSK1:"))
         return &FlashDiskDriverC::instance();
+    if (equalsNoCase(deviceName, u"BTM1:"))
+        return &RadioModuleDriverC::instance();
     return nullptr;
 }
 

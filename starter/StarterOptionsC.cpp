@@ -4,7 +4,7 @@
 
 const char* StarterOptionsC::usage()
 {
-    return "usage: Orla_Starter [--root DIR] [--scale N] [--headless] [--script FILE|-] [--screenshot FILE.png]\n"
+    return "usage: Orla_Starter [--root DIR] [--scale N] [--headless] [--script FILE|-] [--screenshot FILE.png] [--ports-from-map]\n"
            "  --root DIR         instrument root (default: $ORLA_ROOT)\n"
            "  --scale N          window scale, a whole number from 1 to 8 (default 3)\n"
            "  --headless         no window; keys and taps come from the script\n"
@@ -12,6 +12,7 @@ const char* StarterOptionsC::usage()
            "  --screenshot FILE  PNG of the frame written at exit\n"
            "  --no-supervisor    run the instrument in this process, with no relaunch after a\n"
            "                     forced restart (the starter runs itself so)\n"
+           "  --ports-from-map   leave the serial ports to the port map (no simulator ports)\n"
            "  --help, --version  this text; the version\n"
            "Options take their value as '--opt value' or '--opt=value'.\n"
            "\n"
@@ -111,6 +112,11 @@ bool StarterOptionsC::parse(int argc, char** argv, std::string& error)
             if (!value(screenshot))
                 return false;
             given.insert(given.end(), {a, screenshot});
+        } else if (a == "--ports-from-map") {
+            if (!noValue())
+                return false;
+            portsFromMap = true;
+            given.push_back(a);
         } else if (a == "--help" || a == "-h") {
             help = true;
         } else if (a == "--version") {

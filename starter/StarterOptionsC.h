@@ -10,6 +10,7 @@
 //   --screenshot FILE  PNG of the frame written at exit
 //   --no-supervisor    the instrument in this process, without the relaunch
 //                      after a forced restart (the starter starts itself so)
+//   --ports-from-map   no simulator ports: the serial ports as the port map says
 //   --help, --version
 class StarterOptionsC
 {
@@ -28,6 +29,7 @@ public:
     std::string screenshot;
     bool help = false;
     bool version = false;
+    bool portsFromMap = false;
     // Set on the instrument process that the starter launches (and relaunches).
     bool noSupervisor = false;
     // The arguments as given, for the relaunch.

@@ -13,6 +13,7 @@
 #include "platform/ProcessExit.h"
 #include "starter/StarterDlgC.h"
 #include "starter/StarterOptionsC.h"
+#include "starter/StarterSimC.h"
 
 namespace
 {
@@ -71,6 +72,7 @@ int runInstrument(const StarterOptionsC& options)
     plat::InstanceLockC lock;
     if (int code = takeLock(lock, INSTRUMENT_LOCK))
         return code;
+    StarterSimC sim(options.portsFromMap);
     StarterDlgC dialog(options);
     return dialog.run();
 }

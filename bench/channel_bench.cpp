@@ -1,0 +1,153 @@
+// A line from an outside program to the channel's dispatcher, beside a plain
+// pseudo-terminal echo round trip, in one run. The channel's path: client
+// write, null-modem relay, the reader's wait and its read (which collects for
+// its 5 ms read time-out, so that requests in one burst are one line), the
+// line cut and the text-line event that dispatchLine queues.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <poll.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "devices/EventMgr/EventMgrC.h"
+#include "devices/channels/FComVirtualC.h"
+#include "platform/DebugOutput.h"
+#include "platform/InstrumentRoot.h"
+#include "platform/PortMap.h"
+#include "platform/PseudoTerminalC.h"
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+constexpr int SAMPLES = 300;
+
+double percentile(std::vector<double> v, double p)
+{
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
+}
+
+void writeAll(int fd, const char* text, size_t size)
+{
+    size_t done = 0;
+    while (done < size)
+    {
+        ssize_t n = ::write(fd, text + done, size - done);
+        if (n > 0)
+            done += size_t(n);
+    }
+}
+
+// Microseconds of a write on a pty master until an echo thread on the device
+// side has sent it back.
+std::vector<double> ptyEchoRoundTrips()
+{
+    plat::PseudoTerminalC pty;
+    pty.open();
+    int device = ::open(pty.devicePath().c_str(), O_RDWR | O_NOCTTY);
+    std::thread echo([device] {
+        char buf[256];
+        for (;;)
+        {
+            ssize_t n = ::read(device, buf, sizeof buf);
+            if (n <= 0 || buf[0] == 'q')
+                return;
+            writeAll(device, buf, size_t(n));
+        }
+    });
+    std::vector<double> us;
+    const char line[] = "GET/M/WI11\r\n";
+    for (int i = 0; i < SAMPLES; ++i)
+    {
+        auto start = Clock::now();
+        size_t sent = 0;
+        while (sent < sizeof line - 1)
+        {
+            size_t n = 0;
+            pty.writeMaster(line + sent, sizeof line - 1 - sent, n);
+            sent += n;
+        }
+        size_t got = 0;
+        char buf[64];
+        while (got < sizeof line - 1)
+        {
+            size_t n = 0;
+            pty.readMaster(buf, sizeof buf, n);
+            got += n;
+        }
+        us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+    size_t n = 0;
+    pty.writeMaster("q", 1, n);
+    echo.join();
+    ::close(device);
+    return us;
+}
+
+// Microseconds from the client's write to the queued text line.
+std::vector<double> channelLines(const std::string& clientPath)
+{
+    int client = ::open(clientPath.c_str(), O_RDWR | O_NOCTTY);
+    std::vector<double> us;
+    const char line[] = "GET/M/WI11\r\n";
+    char buf[1100];
+    for (int i = 0; i < SAMPLES; ++i)
+    {
+        auto start = Clock::now();
+        writeAll(client, line, sizeof line - 1);
+        while (EventMgrC::getInstance()->receiveRS232Message(buf, sizeof buf) != 0)
+        {
+        }
+        us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+    ::close(client);
+    return us;
+}
+
+void BM_LineToDispatchBesidePtyEcho(benchmark::State& state)
+{
+    plat::setDebugOutputEnabled(false);
+    std::string base = (std::filesystem::temp_directory_path() / "orla-channel-bench-XXXXXX").string();
+    if (::mkdtemp(base.data()) == nullptr || plat::setInstrumentRoot(base) != plat::Rc::Ok)
+    {
+        state.SkipWithError("no temporary instrument root");
+        return;
+    }
+    plat::NullModemLinkC link;
+    link.open();
+    plat::setPort(u"COM6:", link.instrumentPath());
+    EventMgrC::getInstance()->init();
+    FComVirtualC* channel = FComVirtualC::getInstance();
+    if (!channel->init() || !channel->start())
+    {
+        state.SkipWithError("the channel did not come up");
+        return;
+    }
+    std::vector<double> echo;
+    std::vector<double> lines;
+    for (auto _ : state)
+    {
+        echo = ptyEchoRoundTrips();
+        lines = channelLines(link.clientPath());
+    }
+    FComVirtualC::destroyInstance();
+    EventMgrC::getInstance()->cleanup();
+    EventMgrC::destroyInstance();
+    link.close();
+    plat::clearInstrumentRoot();
+    std::filesystem::remove_all(base);
+
+    state.counters["line_median_us"] = percentile(lines, 0.5);
+    state.counters["line_p99_us"] = percentile(lines, 0.99);
+    state.counters["echo_median_us"] = percentile(echo, 0.5);
+    state.counters["echo_p99_us"] = percentile(echo, 0.99);
+    state.counters["median_ratio"] = percentile(lines, 0.5) / percentile(echo, 0.5);
+}
+BENCHMARK(BM_LineToDispatchBesidePtyEcho)->Iterations(1)->Unit(benchmark::kMillisecond);
+} // namespace

@@ -1,0 +1,223 @@
+#include "devices/channels/ComChannelC.h"
+
+#include <cstring>
+
+#include "devices/EventMgr/EventMgrC.h"
+#include "devices/SystemUtility/SystemUtilityIC.h"
+#include "devices/channels/ComChannelHolderC.h"
+#include "devices/interface/TSMirtMsgEventC.h"
+#include "platform/DebugOutput.h"
+
+namespace
+{
+const char* const SOURCE = "devices/channels/ComChannelC.cpp";
+const char* const CATEGORY = "ComChannelC";
+
+bool hasLineEnd(const char* text, unsigned long length)
+{
+    for (unsigned long i = 0; i + 1 < length; ++i)
+        if (text[i] == '\r' && text[i + 1] == '\n')
+            return true;
+    return false;
+}
+} // namespace
+
+ComChannelC::ComChannelC(ComPortC* port, const char* overflowTrace, bool usbReader)
+    : m_port(port), m_buffer(new char[RECEIVE_CAPACITY + 1]()), m_overflowTrace(overflowTrace),
+      m_usbReader(usbReader)
+{
+}
+
+ComChannelC::~ComChannelC()
+{
+    // The reader uses the port: it ends first.
+    if (m_reader.isRunning())
+        stop();
+    // No reply may go to a freed channel.
+    ComChannelHolderC::forgetChannel(this);
+}
+
+void ComChannelC::setPort(ComPortC* port)
+{
+    m_port.reset(port);
+}
+
+void ComChannelC::addListener(ChannelListenerC* listener)
+{
+    if (listener != nullptr)
+        m_listeners.emplace_back(listener);
+}
+
+bool ComChannelC::init()
+{
+    addListeners();
+    return true;
+}
+
+bool ComChannelC::start()
+{
+    return false;
+}
+
+bool ComChannelC::startReader()
+{
+    if (m_reader.isRunning())
+        return true;
+    m_stop.store(false);
+    if (m_port)
+        m_port->clearInterrupt();
+    return m_reader.start([this](plat::ThreadC&) { runReader(); });
+}
+
+bool ComChannelC::stop()
+{
+    bool ended = true;
+    if (m_reader.isRunning() || m_reader.id() != 0)
+    {
+        m_stop.store(true);
+        m_reader.requestStop();
+        if (m_port)
+            m_port->interrupt();
+        ended = m_reader.join(STOP_WAIT_MS);
+        if (!ended)
+            // A thread is not killed from outside; the port stays open for
+            // it (closing it under a running read could hand its descriptor
+            // to someone else) and it ends when its request is done.
+            plat::debugOutput(SOURCE, CATEGORY, "reader did not end within %u ms\n", STOP_WAIT_MS);
+    }
+    if (ended && m_port)
+        m_port->close();
+    return true;
+}
+
+void ComChannelC::runReader()
+{
+    while (!m_stop.load())
+    {
+        if (!m_port || !m_port->waitForInput())
+            continue;
+        if (m_stop.load())
+            break;
+        receiveOnce();
+    }
+    clearBuffer();
+}
+
+void ComChannelC::clearBuffer()
+{
+    std::memset(m_buffer.get(), 0, RECEIVE_CAPACITY + 1);
+    m_length = 0;
+}
+
+void ComChannelC::receiveOnce()
+{
+    unsigned long count = 0;
+    bool ok = read(m_buffer.get() + m_length, RECEIVE_CAPACITY - m_length, count);
+    if (count > RECEIVE_CAPACITY - m_length)
+        count = RECEIVE_CAPACITY - m_length;
+    m_length += count;
+    if (m_usbReader ? ok : count > 0)
+        if (SystemUtilityIC* util = SystemUtilityIC::instance())
+            util->clearAutoOffIdle();
+    if (m_usbReader && !ok)
+    {
+        clearBuffer();
+        return;
+    }
+    if (ChannelListenerC* listener = findListener(m_buffer.get(), m_length))
+    {
+        listener->answer();
+        clearBuffer();
+        return;
+    }
+    if (hasLineEnd(m_buffer.get(), m_length))
+    {
+        ComChannelHolderC::getInstance()->setChannel(this);
+        m_handler.dispatchLine(m_buffer.get());
+        clearBuffer();
+        return;
+    }
+    if (m_length >= RECEIVE_CAPACITY)
+    {
+        clearBuffer();
+        EventMgrC::getInstance()->SendEvent(TSMirtMsgEventC(EVENT_RX_OVERFLOW));
+        plat::debugOutput(SOURCE, CATEGORY, "%s", m_overflowTrace);
+    }
+}
+
+short ComChannelC::sendText(const char* text)
+{
+    std::string out = text != nullptr ? text : "";
+    size_t n = out.size();
+    if (n < 3 || out.compare(n - 2, 2, "\r\n") != 0)
+        out += "\r\n";
+    unsigned long written = 0;
+    bool ok = write(out.data(), static_cast<unsigned long>(out.size()), written);
+    return ok && written == out.size() ? SEND_OK : SEND_FAILED;
+}
+
+void ComChannelC::buildReply(const char* text, long code)
+{
+    plat::CriticalSectionLockC lock(m_replyLock);
+    m_reply = "%F1P,0,0:" + std::to_string(code);
+    if (text != nullptr)
+    {
+        std::string t = text;
+        m_reply += ",";
+        m_reply += t;
+        if (t.size() < 2 || t.compare(t.size() - 2, 2, "\r\n") != 0)
+            m_reply += "\r\n";
+    }
+    else
+    {
+        m_reply += "\r\n";
+    }
+}
+
+short ComChannelC::flushReply()
+{
+    plat::CriticalSectionLockC lock(m_replyLock);
+    unsigned long written = 0;
+    bool ok = write(m_reply.data(), static_cast<unsigned long>(m_reply.size()), written);
+    bool whole = ok && written == m_reply.size();
+    m_reply.clear();
+    return whole ? SEND_OK : SEND_FAILED;
+}
+
+std::string ComChannelC::replyText()
+{
+    plat::CriticalSectionLockC lock(m_replyLock);
+    return m_reply;
+}
+
+bool ComChannelC::read(void* buffer, unsigned long size, unsigned long& count)
+{
+    count = 0;
+    return m_port && m_port->read(buffer, size, count);
+}
+
+bool ComChannelC::write(const void* buffer, unsigned long size, unsigned long& count)
+{
+    count = 0;
+    return m_port && m_port->write(buffer, size, count);
+}
+
+bool ComChannelC::purge()
+{
+    return m_port && m_port->purge();
+}
+
+bool ComChannelC::isPortOpen()
+{
+    return m_port && m_port->isOpen();
+}
+
+void ComChannelC::addListeners() {}
+
+ChannelListenerC* ComChannelC::findListener(const char* buffer, unsigned long length)
+{
+    for (const std::unique_ptr<ChannelListenerC>& listener : m_listeners)
+        if (listener->accepts(buffer, length))
+            return listener.get();
+    return nullptr;
+}

@@ -1,0 +1,78 @@
+#pragma once
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "devices/channels/ComPortC.h"
+#include "devices/remote/ChannelListenerC.h"
+#include "devices/remote/FComMsgHandler.h"
+#include "platform/CriticalSectionC.h"
+#include "platform/ThreadC.h"
+
+// A communication channel of the remote command server: a port, a reader
+// thread that cuts the received bytes into requests, the reply text and the
+// channel's own line dispatcher. Replies from any thread go out through
+// sendText, buildReply and flushReply.
+class ComChannelC
+{
+public:
+    static constexpr unsigned long RECEIVE_CAPACITY = 3073;
+    static constexpr uint32_t STOP_WAIT_MS = 2000;
+    // sendText and flushReply.
+    static constexpr short SEND_OK = 0;
+    static constexpr short SEND_FAILED = 3;
+
+    virtual ~ComChannelC();
+
+    virtual bool init();
+    virtual bool start();
+    virtual bool stop();
+    virtual short sendText(const char* text);
+    virtual short flushReply();
+    virtual void buildReply(const char* text, long code);
+    virtual bool read(void* buffer, unsigned long size, unsigned long& count);
+    virtual bool write(const void* buffer, unsigned long size, unsigned long& count);
+    virtual bool purge();
+    virtual bool isPortOpen();
+    virtual void addListeners();
+    virtual ChannelListenerC* findListener(const char* buffer, unsigned long length);
+
+    // One pass of the reader: read once after what is buffered, then offer
+    // the buffer to the listeners and look for a complete line.
+    void receiveOnce();
+
+    FComMsgHandler& msgHandler() { return m_handler; }
+    ComPortC* port() const { return m_port.get(); }
+    bool isReaderRunning() const { return m_reader.isRunning(); }
+    // What the reader holds (for tests and diagnostics).
+    const char* received() const { return m_buffer.get(); }
+    unsigned long receivedLength() const { return m_length; }
+    std::string replyText();
+
+protected:
+    // usbReader: the reader waits for each read and clears the buffer when a
+    // read fails; listens: the buffer is offered to the listeners.
+    ComChannelC(ComPortC* port, const char* overflowTrace, bool usbReader);
+
+    void setPort(ComPortC* port);
+    // Creates the reader thread once; false when it cannot run.
+    bool startReader();
+    void addListener(ChannelListenerC* listener);
+
+private:
+    void runReader();
+    void clearBuffer();
+
+    plat::ThreadC m_reader;
+    std::atomic<bool> m_stop{false};
+    std::unique_ptr<ComPortC> m_port;
+    std::unique_ptr<char[]> m_buffer;
+    unsigned long m_length = 0;
+    std::string m_reply;
+    FComMsgHandler m_handler;
+    plat::CriticalSectionC m_replyLock;
+    std::vector<std::unique_ptr<ChannelListenerC>> m_listeners;
+    const char* m_overflowTrace;
+    bool m_usbReader;
+};

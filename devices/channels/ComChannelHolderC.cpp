@@ -1,0 +1,66 @@
+#include "devices/channels/ComChannelHolderC.h"
+
+#include <atomic>
+#include <mutex>
+
+#include "devices/channels/ComChannelC.h"
+
+namespace
+{
+std::mutex g_instanceMutex;
+std::atomic<ComChannelHolderC*> g_instance{nullptr};
+} // namespace
+
+ComChannelHolderC* ComChannelHolderC::getInstance()
+{
+    std::lock_guard<std::mutex> lock(g_instanceMutex);
+    ComChannelHolderC* holder = g_instance.load();
+    if (holder == nullptr)
+    {
+        holder = new ComChannelHolderC();
+        g_instance.store(holder);
+        if (ComChannelHolderIC::instance() == nullptr)
+            ComChannelHolderIC::install(holder);
+    }
+    return holder;
+}
+
+void ComChannelHolderC::destroyInstance()
+{
+    std::lock_guard<std::mutex> lock(g_instanceMutex);
+    ComChannelHolderC* holder = g_instance.exchange(nullptr);
+    if (holder != nullptr && ComChannelHolderIC::instance() == holder)
+        ComChannelHolderIC::install(nullptr);
+    delete holder;
+}
+
+void ComChannelHolderC::setChannel(ComChannelC* channel)
+{
+    plat::CriticalSectionLockC lock(m_lock);
+    m_channel = channel;
+}
+
+ComChannelC* ComChannelHolderC::channel()
+{
+    plat::CriticalSectionLockC lock(m_lock);
+    return m_channel;
+}
+
+void ComChannelHolderC::forgetChannel(ComChannelC* channel)
+{
+    std::lock_guard<std::mutex> instanceLock(g_instanceMutex);
+    ComChannelHolderC* holder = g_instance.load();
+    if (holder == nullptr)
+        return;
+    plat::CriticalSectionLockC lock(holder->m_lock);
+    if (holder->m_channel == channel)
+        holder->m_channel = nullptr;
+}
+
+short ComChannelHolderC::send(const char* text)
+{
+    plat::CriticalSectionLockC lock(m_lock);
+    if (m_channel == nullptr)
+        return RC_NO_CHANNEL;
+    return m_channel->sendText(text);
+}

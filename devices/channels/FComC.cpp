@@ -1,0 +1,107 @@
+#include "devices/channels/FComC.h"
+
+#include <mutex>
+
+#include "devices/SPLMgr/CPLMgr.h"
+#include "devices/channels/ChannelLauncherC.h"
+#include "devices/channels/SerialPortC.h"
+
+namespace
+{
+const unsigned short STATUS_BAUD = 70;
+
+std::mutex g_instanceMutex;
+std::atomic<FComC*> g_instance{nullptr};
+
+SerialSettingsT cableSettings()
+{
+    SerialSettingsT s;
+    s.parity = 0;
+    s.dataBits = 8;
+    short index = 0;
+    CPLMgr* pool = CPLMgr::getInstance();
+    // An unreadable index or one without a rate keeps the device's speed.
+    s.baud = pool->getStatus(STATUS_BAUD, index) == 0 ? uint32_t(pool->baudRate(index)) : 0;
+    return s;
+}
+
+plat::SerialTimeoutsT remoteTimeouts()
+{
+    plat::SerialTimeoutsT t;
+    t.readTotalConstant = 5;
+    return t;
+}
+} // namespace
+
+FComC* FComC::getInstance()
+{
+    std::lock_guard<std::mutex> lock(g_instanceMutex);
+    FComC* channel = g_instance.load();
+    if (channel == nullptr)
+    {
+        channel = new FComC();
+        g_instance.store(channel);
+        FComChannelIC::install(CHANNEL_SERIAL, channel);
+        FComPortIC::install(channel);
+    }
+    return channel;
+}
+
+FComC* FComC::existingInstance()
+{
+    return g_instance.load();
+}
+
+void FComC::destroyInstance()
+{
+    std::lock_guard<std::mutex> lock(g_instanceMutex);
+    FComC* channel = g_instance.exchange(nullptr);
+    if (channel == nullptr)
+        return;
+    channel->stop();
+    if (FComPortIC::instance() == channel)
+        FComPortIC::install(nullptr);
+    if (FComChannelIC::channel(CHANNEL_SERIAL) == channel)
+        FComChannelIC::install(CHANNEL_SERIAL, nullptr);
+    delete channel;
+    ChannelLauncherC::installIfEmpty();
+}
+
+FComC::FComC()
+    : ComChannelC(new SerialPortC(u"COM4:", cableSettings(), remoteTimeouts()), "FCom buffer overloaded\r\n", false)
+{
+    msgHandler().setReplyChannels(this);
+}
+
+FComC::~FComC() = default;
+
+SerialPortC* FComC::serialPort() const
+{
+    return static_cast<SerialPortC*>(port());
+}
+
+bool FComC::init()
+{
+    addListeners();
+    return port()->open();
+}
+
+bool FComC::start()
+{
+    return startReader();
+}
+
+bool FComC::stop()
+{
+    return ComChannelC::stop();
+}
+
+void FComC::destroy()
+{
+    destroyInstance();
+}
+
+void FComC::setLineSettings(long baud, int dataBits, int parity)
+{
+    serialPort()->setLineSettings(baud > 0 ? uint32_t(baud) : 0, uint8_t(dataBits), uint8_t(parity));
+}

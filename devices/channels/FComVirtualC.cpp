@@ -1,0 +1,89 @@
+#include "devices/channels/FComVirtualC.h"
+
+#include <mutex>
+
+#include "devices/channels/ChannelLauncherC.h"
+#include "devices/channels/SerialPortC.h"
+
+namespace
+{
+std::mutex g_instanceMutex;
+std::atomic<FComVirtualC*> g_instance{nullptr};
+
+SerialSettingsT virtualSettings()
+{
+    SerialSettingsT s;
+    s.parity = 0;
+    s.dataBits = 0;
+    s.baud = 0;
+    return s;
+}
+
+plat::SerialTimeoutsT remoteTimeouts()
+{
+    plat::SerialTimeoutsT t;
+    t.readTotalConstant = 5;
+    return t;
+}
+} // namespace
+
+FComVirtualC* FComVirtualC::getInstance()
+{
+    std::lock_guard<std::mutex> lock(g_instanceMutex);
+    FComVirtualC* channel = g_instance.load();
+    if (channel == nullptr)
+    {
+        channel = new FComVirtualC();
+        g_instance.store(channel);
+        FComChannelIC::install(CHANNEL_VIRTUAL, channel);
+    }
+    return channel;
+}
+
+FComVirtualC* FComVirtualC::existingInstance()
+{
+    return g_instance.load();
+}
+
+void FComVirtualC::destroyInstance()
+{
+    std::lock_guard<std::mutex> lock(g_instanceMutex);
+    FComVirtualC* channel = g_instance.exchange(nullptr);
+    if (channel == nullptr)
+        return;
+    channel->stop();
+    if (FComChannelIC::channel(CHANNEL_VIRTUAL) == channel)
+        FComChannelIC::install(CHANNEL_VIRTUAL, nullptr);
+    delete channel;
+    ChannelLauncherC::installIfEmpty();
+}
+
+FComVirtualC::FComVirtualC()
+    : ComChannelC(new SerialPortC(u"COM6:", virtualSettings(), remoteTimeouts()), "FComVirtual buffer overloaded\r\n",
+                  false)
+{
+    msgHandler().setReplyChannels(this);
+}
+
+FComVirtualC::~FComVirtualC() = default;
+
+bool FComVirtualC::init()
+{
+    addListeners();
+    return port()->open();
+}
+
+bool FComVirtualC::start()
+{
+    return startReader();
+}
+
+bool FComVirtualC::stop()
+{
+    return ComChannelC::stop();
+}
+
+void FComVirtualC::destroy()
+{
+    destroyInstance();
+}

@@ -1,0 +1,59 @@
+#include "platform/PortMap.h"
+
+#include "platform/RegistryC.h"
+#include "platform/Text.h"
+
+namespace plat
+{
+
+Rc lookupPort(std::u16string_view deviceName, std::string& hostPath)
+{
+    hostPath.clear();
+    RegistryC key;
+    Rc rc = key.openKey(RegRootT::LocalMachine, PORT_MAP_KEY);
+    if (rc != Rc::Ok)
+        return rc;
+    std::u16string text;
+    rc = key.queryString(deviceName, text);
+    if (rc != Rc::Ok)
+        return rc;
+    hostPath = utf16ToUtf8(text);
+    return hostPath.empty() ? Rc::NotFound : Rc::Ok;
+}
+
+Rc setPort(std::u16string_view deviceName, const std::string& hostPath)
+{
+    RegistryC key;
+    Rc rc = key.createKey(RegRootT::LocalMachine, PORT_MAP_KEY);
+    if (rc != Rc::Ok)
+        return rc;
+    return key.setString(deviceName, utf8ToUtf16(hostPath));
+}
+
+Rc removePort(std::u16string_view deviceName)
+{
+    RegistryC key;
+    Rc rc = key.openKey(RegRootT::LocalMachine, PORT_MAP_KEY);
+    if (rc != Rc::Ok)
+        return rc;
+    return key.deleteValue(deviceName);
+}
+
+bool isUsbFunctionActive()
+{
+    RegistryC key;
+    uint32_t value = 0;
+    return key.openKey(RegRootT::LocalMachine, USB_FUNCTION_KEY) == Rc::Ok &&
+           key.queryDword(u"UClass", value) == Rc::Ok && value != 0;
+}
+
+Rc setUsbFunctionActive(bool active)
+{
+    RegistryC key;
+    Rc rc = key.createKey(RegRootT::LocalMachine, USB_FUNCTION_KEY);
+    if (rc != Rc::Ok)
+        return rc;
+    return key.setDword(u"UClass", active ? 1u : 0u);
+}
+
+} // namespace plat

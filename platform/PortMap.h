@@ -1,0 +1,32 @@
+#pragma once
+#include "platform/InstrumentRoot.h"
+
+#include <string>
+#include <string_view>
+
+// Where the instrument's serial devices are on the host. The port map is the
+// registry key HKEY_LOCAL_MACHINE "Drivers\PortMap": one text value per device
+// name ("COM2:", "COM4:", "STM1:", ...), holding the host path of the
+// character device behind it: the pseudo-terminal that the instrument
+// simulator wrote there, or a real "/dev/tty..." entered by hand. A name
+// without a value has no device.
+//
+// The USB serial function "STM1:" is present only while the DWORD "UClass"
+// under HKEY_LOCAL_MACHINE "Drivers\BuiltIn\USTM" is not 0 (the function is
+// active, a host is connected).
+namespace plat
+{
+
+inline constexpr std::u16string_view PORT_MAP_KEY = u"Drivers\\PortMap";
+inline constexpr std::u16string_view USB_FUNCTION_KEY = u"Drivers\\BuiltIn\\USTM";
+
+// The host path mapped to a device name (compared without case); NotFound
+// when the map has none.
+Rc lookupPort(std::u16string_view deviceName, std::string& hostPath);
+Rc setPort(std::u16string_view deviceName, const std::string& hostPath);
+Rc removePort(std::u16string_view deviceName);
+
+bool isUsbFunctionActive();
+Rc setUsbFunctionActive(bool active);
+
+} // namespace plat

@@ -1,0 +1,241 @@
+#include "platform/PseudoTerminalC.h"
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <termios.h>
+#include <unistd.h>
+#include <vector>
+
+namespace plat
+{
+namespace
+{
+void closeFd(int& fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+}
+
+// Bytes on their way from one master to the other.
+struct RelayBufferT
+{
+    std::vector<unsigned char> bytes = std::vector<unsigned char>(NullModemLinkC::RELAY_BYTES);
+    size_t begin = 0;
+    size_t end = 0;
+
+    bool hasRoom() const { return end < bytes.size(); }
+    bool hasData() const { return begin < end; }
+    void fill(int fd)
+    {
+        ssize_t n = ::read(fd, bytes.data() + end, bytes.size() - end);
+        if (n > 0)
+            end += size_t(n);
+    }
+    void drain(int fd)
+    {
+        ssize_t n = ::write(fd, bytes.data() + begin, end - begin);
+        if (n > 0)
+            begin += size_t(n);
+        if (begin == end)
+            begin = end = 0;
+    }
+};
+} // namespace
+
+PseudoTerminalC::~PseudoTerminalC()
+{
+    close();
+}
+
+Rc PseudoTerminalC::open()
+{
+    close();
+    int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0)
+        return rcFromErrno(errno);
+    char name[PATH_MAX] = {};
+    if (::grantpt(master) != 0 || ::unlockpt(master) != 0 || ::ptsname_r(master, name, sizeof name) != 0)
+    {
+        int err = errno;
+        ::close(master);
+        return rcFromErrno(err);
+    }
+    int device = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (device < 0)
+    {
+        int err = errno;
+        ::close(master);
+        return rcFromErrno(err);
+    }
+    // Raw before anyone else opens it: until the instrument configures its
+    // end, the line discipline would echo and turn CR into LF.
+    termios tio = {};
+    if (::tcgetattr(device, &tio) == 0)
+    {
+        ::cfmakeraw(&tio);
+        tio.c_cflag |= CLOCAL | CREAD;
+        ::tcsetattr(device, TCSANOW, &tio);
+    }
+    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+    m_master = master;
+    m_keptDevice = device;
+    m_path = name;
+    return Rc::Ok;
+}
+
+void PseudoTerminalC::close()
+{
+    closeFd(m_master);
+    closeFd(m_keptDevice);
+    m_path.clear();
+}
+
+bool PseudoTerminalC::readMaster(void* buffer, size_t size, size_t& count)
+{
+    count = 0;
+    if (m_master < 0)
+        return false;
+    ssize_t n = ::read(m_master, buffer, size);
+    if (n > 0)
+        count = size_t(n);
+    return n >= 0 || errno == EAGAIN;
+}
+
+bool PseudoTerminalC::writeMaster(const void* buffer, size_t size, size_t& count)
+{
+    count = 0;
+    if (m_master < 0)
+        return false;
+    ssize_t n = ::write(m_master, buffer, size);
+    if (n > 0)
+        count = size_t(n);
+    return n >= 0 || errno == EAGAIN;
+}
+
+NullModemLinkC::~NullModemLinkC()
+{
+    close();
+}
+
+Rc NullModemLinkC::open()
+{
+    close();
+    Rc rc = m_instrument.open();
+    if (rc == Rc::Ok)
+        rc = m_client.open();
+    m_wakeFd = rc == Rc::Ok ? ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK) : -1;
+    if (rc == Rc::Ok && m_wakeFd < 0)
+        rc = rcFromErrno(errno);
+    if (rc != Rc::Ok)
+    {
+        close();
+        return rc;
+    }
+    m_thread = std::thread([this] { relay(); });
+    return Rc::Ok;
+}
+
+void NullModemLinkC::close()
+{
+    if (m_thread.joinable())
+    {
+        uint64_t one = 1;
+        (void)!::write(m_wakeFd, &one, sizeof one);
+        m_thread.join();
+    }
+    closeFd(m_wakeFd);
+    m_instrument.close();
+    m_client.close();
+}
+
+void NullModemLinkC::relay()
+{
+    RelayBufferT toClient;
+    RelayBufferT toInstrument;
+    const int a = m_instrument.m_master;
+    const int b = m_client.m_master;
+    for (;;)
+    {
+        pollfd fds[3] = {
+            {a, short((toClient.hasRoom() ? POLLIN : 0) | (toInstrument.hasData() ? POLLOUT : 0)), 0},
+            {b, short((toInstrument.hasRoom() ? POLLIN : 0) | (toClient.hasData() ? POLLOUT : 0)), 0},
+            {m_wakeFd, POLLIN, 0},
+        };
+        if (::poll(fds, 3, -1) < 0 && errno != EINTR)
+            return;
+        if (fds[2].revents & POLLIN)
+            return;
+        if (fds[0].revents & POLLIN)
+            toClient.fill(a);
+        if (fds[1].revents & POLLIN)
+            toInstrument.fill(b);
+        if (fds[0].revents & POLLOUT)
+            toInstrument.drain(a);
+        if (fds[1].revents & POLLOUT)
+            toClient.drain(b);
+    }
+}
+
+Rc publishLink(const std::string& linkPath, const std::string& target)
+{
+    std::error_code ec;
+    std::filesystem::path link(linkPath);
+    std::filesystem::create_directories(link.parent_path(), ec);
+    if (ec)
+        return rcFromErrno(ec.value());
+    std::string temp = linkPath + ".new";
+    ::unlink(temp.c_str());
+    if (::symlink(target.c_str(), temp.c_str()) != 0)
+        return rcFromErrno(errno);
+    if (::rename(temp.c_str(), linkPath.c_str()) != 0)
+    {
+        int err = errno;
+        ::unlink(temp.c_str());
+        return rcFromErrno(err);
+    }
+    return Rc::Ok;
+}
+
+namespace
+{
+sigset_t terminationSignals()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    return set;
+}
+} // namespace
+
+void blockTerminationSignals()
+{
+    sigset_t set = terminationSignals();
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+Rc removeLink(const std::string& linkPath)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(linkPath, ec)))
+        return Rc::NotFound;
+    return ::unlink(linkPath.c_str()) == 0 ? Rc::Ok : rcFromErrno(errno);
+}
+
+void waitForTerminationSignal()
+{
+    sigset_t set = terminationSignals();
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    int sig = 0;
+    sigwait(&set, &sig);
+}
+
+} // namespace plat

@@ -1,0 +1,85 @@
+#pragma once
+#include "platform/InstrumentRoot.h"
+
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace plat
+{
+
+// A pseudo-terminal of the host: the master side stays here, the device side
+// has a path ("/dev/pts/N") that a port opens like a serial device. The
+// device side is in raw mode from the start (no echo, no CR to LF) and a
+// descriptor of it is kept open, so that the master is never hung up while
+// the port is closed and reopened (a hung-up master makes poll report it
+// ready forever).
+class PseudoTerminalC
+{
+public:
+    PseudoTerminalC() = default;
+    ~PseudoTerminalC();
+    PseudoTerminalC(const PseudoTerminalC&) = delete;
+    PseudoTerminalC& operator=(const PseudoTerminalC&) = delete;
+
+    Rc open();
+    void close();
+    bool isOpen() const { return m_master >= 0; }
+    const std::string& devicePath() const { return m_path; }
+
+    // The master side, without waiting: true with what was read or taken.
+    bool readMaster(void* buffer, size_t size, size_t& count);
+    bool writeMaster(const void* buffer, size_t size, size_t& count);
+
+private:
+    friend class NullModemLinkC;
+    int m_master = -1;
+    int m_keptDevice = -1;
+    std::string m_path;
+};
+
+// A null-modem cable between two pseudo-terminals: what is written on one
+// device side is read on the other. The instrument opens one end, an outside
+// program the other. A relay thread copies between the two masters through
+// buffers of RELAY_BYTES; when a side stops reading, the relay stops taking
+// from the other, whose writes then run into their time-out.
+class NullModemLinkC
+{
+public:
+    static constexpr size_t RELAY_BYTES = 4096;
+
+    NullModemLinkC() = default;
+    ~NullModemLinkC();
+    NullModemLinkC(const NullModemLinkC&) = delete;
+    NullModemLinkC& operator=(const NullModemLinkC&) = delete;
+
+    Rc open();
+    void close();
+    bool isOpen() const { return m_instrument.isOpen(); }
+    const std::string& instrumentPath() const { return m_instrument.devicePath(); }
+    const std::string& clientPath() const { return m_client.devicePath(); }
+
+private:
+    void relay();
+
+    PseudoTerminalC m_instrument;
+    PseudoTerminalC m_client;
+    int m_wakeFd = -1;
+    std::thread m_thread;
+};
+
+// Makes linkPath a symbolic link to target, replacing what was there in one
+// step (a client that reopens the name finds the old or the new device,
+// never nothing); the parent folders are made.
+Rc publishLink(const std::string& linkPath, const std::string& target);
+// Removes a published link (only a symbolic link; anything else stays).
+Rc removeLink(const std::string& linkPath);
+
+// For programs that serve until interrupted: block SIGINT and SIGTERM before
+// any thread is made (threads inherit the mask), then wait for one of them.
+void blockTerminationSignals();
+void waitForTerminationSignal();
+
+} // namespace plat

@@ -1,0 +1,35 @@
+// The kernel's termios2 request, for speeds without a B constant. Kept apart
+// from <termios.h>, whose structures clash with these.
+#include <asm/ioctls.h>
+#include <asm/termbits.h>
+
+#include <cstdint>
+
+extern "C" int ioctl(int fd, unsigned long request, ...);
+
+namespace plat
+{
+
+bool setCustomBaud(int fd, uint32_t baud)
+{
+    struct termios2 tio = {};
+    if (ioctl(fd, TCGETS2, &tio) != 0)
+        return false;
+    tio.c_cflag &= ~CBAUD;
+    tio.c_cflag |= BOTHER;
+    tio.c_cflag &= ~(CBAUD << IBSHIFT);
+    tio.c_cflag |= BOTHER << IBSHIFT;
+    tio.c_ispeed = baud;
+    tio.c_ospeed = baud;
+    return ioctl(fd, TCSETS2, &tio) == 0;
+}
+
+uint32_t readCustomBaud(int fd)
+{
+    struct termios2 tio = {};
+    if (ioctl(fd, TCGETS2, &tio) != 0)
+        return 0;
+    return tio.c_ospeed;
+}
+
+} // namespace plat

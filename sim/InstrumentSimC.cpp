@@ -1,0 +1,93 @@
+#include "sim/InstrumentSimC.h"
+
+#include "platform/PortMap.h"
+#include "platform/Text.h"
+
+namespace
+{
+const char16_t* const BOARD_PORTS[] = {u"COM2:", u"COM3:"};
+const char16_t* const REMOTE_PORTS[] = {u"COM4:", u"COM6:", u"STM1:"};
+} // namespace
+
+InstrumentSimC::~InstrumentSimC()
+{
+    stop();
+}
+
+std::string InstrumentSimC::clientLinkPath(std::u16string_view name)
+{
+    std::string file = plat::utf16ToUtf8(name);
+    if (!file.empty() && file.back() == ':')
+        file.pop_back();
+    return plat::instrumentRoot() + "/ports/" + file;
+}
+
+const InstrumentSimC::PortT* InstrumentSimC::port(std::u16string_view name) const
+{
+    for (const PortT& p : m_ports)
+        if (plat::equalsNoCase(p.name, name))
+            return &p;
+    return nullptr;
+}
+
+plat::Rc InstrumentSimC::start()
+{
+    stop();
+    if (plat::instrumentRoot().empty())
+        return plat::Rc::NoRoot;
+    plat::Rc rc = plat::Rc::Ok;
+    for (const char16_t* name : BOARD_PORTS)
+    {
+        auto pty = std::make_unique<plat::PseudoTerminalC>();
+        rc = pty->open();
+        if (rc != plat::Rc::Ok)
+            break;
+        m_ports.push_back({name, pty->devicePath(), {}});
+        m_boardPorts.push_back(std::move(pty));
+    }
+    for (const char16_t* name : REMOTE_PORTS)
+    {
+        if (rc != plat::Rc::Ok)
+            break;
+        auto link = std::make_unique<plat::NullModemLinkC>();
+        rc = link->open();
+        if (rc != plat::Rc::Ok)
+            break;
+        std::string client = clientLinkPath(name);
+        rc = plat::publishLink(client, link->clientPath());
+        if (rc != plat::Rc::Ok)
+            break;
+        m_ports.push_back({name, link->instrumentPath(), client});
+        m_links.push_back(std::move(link));
+    }
+    for (const PortT& p : m_ports)
+        if (rc == plat::Rc::Ok)
+            rc = plat::setPort(p.name, p.devicePath);
+    if (rc == plat::Rc::Ok)
+        rc = plat::setUsbFunctionActive(true);
+    if (rc != plat::Rc::Ok)
+        stop();
+    return rc;
+}
+
+void InstrumentSimC::stop()
+{
+    if (m_ports.empty() && m_links.empty() && m_boardPorts.empty())
+        return;
+    for (const PortT& p : m_ports)
+    {
+        std::string mapped;
+        // Only what this simulator wrote; a path set by hand since stays.
+        if (plat::lookupPort(p.name, mapped) == plat::Rc::Ok && mapped == p.devicePath)
+            plat::removePort(p.name);
+        // The pseudo-terminal number may go to another program: no link may
+        // lead a client there.
+        if (!p.clientPath.empty())
+            plat::removeLink(p.clientPath);
+    }
+    if (port(u"STM1:") != nullptr)
+        plat::setUsbFunctionActive(false);
+    m_links.clear();
+    m_boardPorts.clear();
+    m_ports.clear();
+}

@@ -1,0 +1,49 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/InstrumentRoot.h"
+#include "platform/PseudoTerminalC.h"
+
+// The simulated instrument's serial side. The board ports (COM2: main board,
+// COM3: EDM) are pseudo-terminals whose master side the simulated boards
+// serve; the remote channels (COM4: cable, COM6: virtual port, STM1: USB
+// serial function) are null-modem links whose client end an outside program
+// opens. The client ends are published in the instrument root as
+// "ports/<name>" (symbolic links, the same names at every start), the port
+// map gets the instrument ends and the USB function is marked active.
+class InstrumentSimC
+{
+public:
+    struct PortT
+    {
+        std::u16string name;      // "COM4:"
+        std::string devicePath;   // what the instrument opens
+        std::string clientPath;   // published link of the client end ("" for board ports)
+    };
+
+    InstrumentSimC() = default;
+    ~InstrumentSimC();
+    InstrumentSimC(const InstrumentSimC&) = delete;
+    InstrumentSimC& operator=(const InstrumentSimC&) = delete;
+
+    // Needs the instrument root. On failure nothing stays made.
+    plat::Rc start();
+    // Ends the links, takes the entries out of the port map again and
+    // removes the client links (a pseudo-terminal number may be reused by
+    // another program).
+    void stop();
+    bool isRunning() const { return !m_ports.empty(); }
+    const std::vector<PortT>& ports() const { return m_ports; }
+    const PortT* port(std::u16string_view name) const;
+
+    // "<root>/ports/COM4" for "COM4:".
+    static std::string clientLinkPath(std::u16string_view name);
+
+private:
+    std::vector<std::unique_ptr<plat::PseudoTerminalC>> m_boardPorts;
+    std::vector<std::unique_ptr<plat::NullModemLinkC>> m_links;
+    std::vector<PortT> m_ports;
+};

@@ -1,0 +1,27 @@
+#include "starter/StarterSimC.h"
+
+#include <cstdio>
+
+#include "platform/Text.h"
+#include "sim/InstrumentSimC.h"
+
+StarterSimC::StarterSimC(bool portsFromMap)
+{
+    if (portsFromMap)
+        return;
+    m_sim = std::make_unique<InstrumentSimC>();
+    plat::Rc rc = m_sim->start();
+    if (rc != plat::Rc::Ok)
+    {
+        // The instrument still runs; its channels report the missing ports.
+        std::fprintf(stderr, "Orla_Starter: the simulator's ports could not be made: %s\n", plat::rcName(rc));
+        m_sim.reset();
+        return;
+    }
+    for (const InstrumentSimC::PortT& p : m_sim->ports())
+        if (!p.clientPath.empty())
+            std::fprintf(stderr, "Orla_Starter: %s client end %s\n", plat::utf16ToUtf8(p.name).c_str(),
+                         p.clientPath.c_str());
+}
+
+StarterSimC::~StarterSimC() = default;

@@ -1,0 +1,19 @@
+#pragma once
+#include <memory>
+
+class InstrumentSimC;
+
+// The simulator's ports for the instrument process: made before the device
+// services start and ended after them, unless the options leave the ports
+// to the port map (a real device, or an instrument_sim run on its own).
+class StarterSimC
+{
+public:
+    explicit StarterSimC(bool portsFromMap);
+    ~StarterSimC();
+    StarterSimC(const StarterSimC&) = delete;
+    StarterSimC& operator=(const StarterSimC&) = delete;
+
+private:
+    std::unique_ptr<InstrumentSimC> m_sim;
+};

@@ -1,0 +1,173 @@
+// The channel's framing, replies, cutting of the received bytes and the
+// holder of the reply channel, on a scripted port.
+#include <gtest/gtest.h>
+
+#include "ChannelFixture.h"
+#include "devices/channels/ComChannelHolderC.h"
+#include "devices/channels/ComChannelHolderIC.h"
+
+namespace
+{
+using ComChannel = ChannelFixture;
+
+TEST_F(ComChannel, SendTextEndsEveryTextWithOneLineEnd)
+{
+    struct CaseT
+    {
+        const char* text;
+        const char* sent;
+    };
+    const CaseT cases[] = {
+        {"", "\r\n"},
+        {"ab", "ab\r\n"},
+        {"ab\r\n", "ab\r\n"},
+        {"a\r", "a\r\r\n"},
+        {"\r\n", "\r\n\r\n"}, // shorter than 3: always gets one
+        {"abc\n", "abc\n\r\n"},
+    };
+    for (const CaseT& c : cases)
+    {
+        auto* port = new ScriptedPortC;
+        ScriptedChannelC channel(port);
+        EXPECT_EQ(channel.sendText(c.text), ComChannelC::SEND_OK) << c.text;
+        EXPECT_EQ(port->written, c.sent) << c.text;
+    }
+    auto* refusing = new ScriptedPortC;
+    refusing->accepting = false;
+    ScriptedChannelC channel(refusing);
+    EXPECT_EQ(channel.sendText("x"), ComChannelC::SEND_FAILED);
+}
+
+TEST_F(ComChannel, BuildReplyFramesTheResultCodeAndTheText)
+{
+    struct CaseT
+    {
+        const char* text;
+        long code;
+        const char* reply;
+    };
+    const CaseT cases[] = {
+        {nullptr, 0, "%F1P,0,0:0\r\n"},
+        {"x", 3, "%F1P,0,0:3,x\r\n"},
+        {"1,2\r\n", 0, "%F1P,0,0:0,1,2\r\n"},
+        {"", 1001, "%F1P,0,0:1001,\r\n"},
+        {"v\r", 5, "%F1P,0,0:5,v\r\r\n"},
+    };
+    for (const CaseT& c : cases)
+    {
+        auto* port = new ScriptedPortC;
+        ScriptedChannelC channel(port);
+        channel.buildReply(c.text, c.code);
+        EXPECT_EQ(channel.replyText(), c.reply);
+        EXPECT_EQ(channel.flushReply(), ComChannelC::SEND_OK);
+        EXPECT_EQ(port->written, c.reply);
+        EXPECT_EQ(channel.replyText(), "") << "flushed replies are cleared";
+    }
+}
+
+TEST_F(ComChannel, ALineIsDispatchedOnceItsLineEndArrivesAndTwoInOneReadStayOneLine)
+{
+    auto* port = new ScriptedPortC;
+    ScriptedChannelC channel(port);
+    port->reads = {"%F1", "Q,1", "2\r\n"};
+    channel.receiveOnce();
+    channel.receiveOnce();
+    EXPECT_TRUE(lines().empty()) << "no line end yet";
+    EXPECT_EQ(channel.receivedLength(), 6u);
+    channel.receiveOnce();
+    EXPECT_EQ(lines(), std::vector<std::string>{"%F1Q,12"});
+    EXPECT_EQ(channel.receivedLength(), 0u);
+
+    // Two requests in one read are one line (peers rely on it).
+    port->reads = {"a1\r\nb2\r\n"};
+    channel.receiveOnce();
+    EXPECT_EQ(lines(), std::vector<std::string>{"a1\r\nb2"});
+
+    // A line end split over two reads.
+    port->reads = {"x\r", "\n"};
+    channel.receiveOnce();
+    EXPECT_TRUE(lines().empty());
+    channel.receiveOnce();
+    EXPECT_EQ(lines(), std::vector<std::string>{"x"});
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(ComChannel, AFullBufferWithoutLineEndIsDroppedWithOneMessageAndOneTrace)
+{
+    auto* port = new ScriptedPortC;
+    ScriptedChannelC channel(port);
+    port->reads = {std::string(3072, 'k')};
+    channel.receiveOnce();
+    EXPECT_EQ(channel.receivedLength(), 3072u) << "one short of the capacity stays";
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(traceCount("Test buffer overloaded"), 0);
+
+    port->reads = {"kk"};
+    channel.receiveOnce();
+    EXPECT_EQ(channel.receivedLength(), 0u);
+    EXPECT_EQ(messages(), std::vector<int>{EVENT_RX_OVERFLOW});
+    EXPECT_EQ(traceCount("Test buffer overloaded"), 1);
+    EXPECT_TRUE(lines().empty());
+    EXPECT_EQ(std::string(channel.received()), "") << "cleared to zeros";
+
+    // The byte left in the port starts the next request.
+    channel.receiveOnce();
+    EXPECT_EQ(channel.receivedLength(), 1u);
+}
+
+TEST_F(ComChannel, ARequestThatFillsTheBufferWithItsLineEndIsDispatched)
+{
+    auto* port = new ScriptedPortC;
+    ScriptedChannelC channel(port);
+    port->reads = {std::string(3071, 'z') + "\r\n"};
+    channel.receiveOnce();
+    std::vector<std::string> got = lines();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0], std::string(3071, 'z'));
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(ComChannel, RepliesGoToTheChannelOfTheLastLine)
+{
+    ComChannelHolderC* holder = ComChannelHolderC::getInstance();
+    ComChannelHolderIC::install(holder);
+    holder->setChannel(nullptr);
+    EXPECT_EQ(holder->send("lost"), ComChannelHolderC::RC_NO_CHANNEL);
+
+    auto* portA = new ScriptedPortC;
+    auto* portB = new ScriptedPortC;
+    {
+        ScriptedChannelC a(portA);
+        ScriptedChannelC b(portB);
+        portA->reads = {"GET/M/WI11\r\n"};
+        a.receiveOnce();
+        EXPECT_EQ(holder->send("first"), 0);
+        portB->reads = {"GET/M/WI12\r\n"};
+        b.receiveOnce();
+        EXPECT_EQ(ComChannelHolderIC::instance()->send("second"), 0);
+        EXPECT_EQ(portA->written, "first\r\n");
+        EXPECT_EQ(portB->written, "second\r\n");
+        lines();
+    }
+    // The current channel was freed: no reply goes to it.
+    EXPECT_EQ(holder->channel(), nullptr);
+    EXPECT_EQ(holder->send("late"), ComChannelHolderC::RC_NO_CHANNEL);
+    ComChannelHolderIC::install(nullptr);
+}
+
+TEST_F(ComChannel, WithoutAPortEveryOperationFails)
+{
+    ScriptedChannelC channel(nullptr);
+    unsigned long n = 5;
+    char b = 0;
+    EXPECT_FALSE(channel.read(&b, 1, n));
+    EXPECT_EQ(n, 0u);
+    EXPECT_FALSE(channel.write(&b, 1, n));
+    EXPECT_FALSE(channel.purge());
+    EXPECT_FALSE(channel.isPortOpen());
+    EXPECT_EQ(channel.sendText("x"), ComChannelC::SEND_FAILED);
+    EXPECT_TRUE(channel.init());
+    EXPECT_FALSE(channel.start()) << "the base has no reader";
+    EXPECT_TRUE(channel.stop());
+}
+} // namespace
