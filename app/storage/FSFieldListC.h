@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "app/storage/FSIStrStreamC.h"
@@ -20,6 +21,17 @@ public:
     bool isGood() const { return m_in != nullptr ? m_in->isGood() : m_out->isGood(); }
 
     FSFieldListC& text(char (&value)[FS_TEXT_CAPACITY]);
+    // A text held in a buffer of another capacity; reading refuses a text
+    // without its terminator within that many bytes.
+    template <size_t N>
+    FSFieldListC& boundedText(char (&value)[N])
+    {
+        if (m_in != nullptr)
+            m_in->readTerminatedText(value, N);
+        else
+            m_out->writeText(value);
+        return *this;
+    }
     FSFieldListC& real(double& value);
     FSFieldListC& byte(uint8_t& value);
     FSFieldListC& int16(int16_t& value);

@@ -15,6 +15,9 @@ public:
     // terminator and consumes one byte more (the terminator of a well-formed
     // blob).
     FSIStrStreamC& readText(char* buffer, size_t capacity);
+    // Reads a text whose terminator lies within capacity bytes; a longer
+    // text fails the stream and nothing of the next field is taken.
+    FSIStrStreamC& readTerminatedText(char* buffer, size_t capacity);
     FSIStrStreamC& readInt16(int16_t& value);
     FSIStrStreamC& readUInt16(uint16_t& value);
     FSIStrStreamC& readInt32(int32_t& value);

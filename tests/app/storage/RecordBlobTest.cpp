@@ -1,6 +1,7 @@
 // Blobs byte for byte against hex written from the record layouts: numbers
 // little-endian, doubles as their 8 raw bytes (INVALID_DOUBLE is
 // FF FF FF FF FF FF EF 7F), texts with one byte 0.
+#include <cstring>
 #include <string>
 
 #include "RecordCases.h"
@@ -56,6 +57,24 @@ const std::string D_TWO = "0000000000000040";
 const std::string D_TWO_HALF = "0000000000000440";
 const std::string D_HUNDRED = "0000000000005940";
 const std::string D_TWO_HUNDRED = "0000000000006940";
+// The fieldbook header of a new record: no time stamp, application 0, 0.
+const std::string NEW_HEADER = "FFFFFFFF" "00" "00";
+
+// The 8 raw bytes of any double, little-endian, as hex.
+std::string dHex(double v)
+{
+    uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    static const char digits[] = "0123456789ABCDEF";
+    std::string hex;
+    for (int i = 0; i < 8; ++i)
+    {
+        const unsigned b = static_cast<unsigned>(bits >> (8 * i)) & 0xFF;
+        hex += digits[b >> 4];
+        hex += digits[b & 15];
+    }
+    return hex;
+}
 
 TEST(RecordBlobs, FixedPointAndMiningFixedPointShareFieldsOneToSeven)
 {
@@ -187,6 +206,144 @@ TEST(RecordBlobs, FlagsAndSmallFieldsAsTheLayoutsSay)
     FSCodelistNameC name;
     name.setName("Korvex");
     EXPECT_EQ(hexOf(name), "13" + textHex("Korvex"));
+}
+
+
+TEST(RecordBlobs, AlignmentEndRecordIsTheTypeAndTheFixed815)
+{
+    FSR3dEndC end;
+    EXPECT_EQ(hexOf(end), "4C" "0000000000788940");
+    EXPECT_EQ(dHex(815.0), "0000000000788940");
+}
+
+// 1 + 3 + 16 + 3 + 16 + 8 bytes: the layout's 47, not the 45 its example
+// counts.
+TEST(RecordBlobs, AlignmentLineBetweenTwoCharacterIdsTakes47Bytes)
+{
+    FSR3dLineC line(FSR3dPointC("A1", 1000.0, 2000.0), FSR3dPointC("B2", 1100.0, 2000.0), 100.0);
+    const std::string hex = hexOf(line);
+    EXPECT_EQ(hex, "4D" "413100" "0000000000408F40" "0000000000409F40" "423200" "0000000000309140"
+                   "0000000000409F40" + D_HUNDRED);
+    EXPECT_EQ(hex.size(), 2u * 47u);
+}
+
+TEST(RecordBlobs, AlignmentElementsWriteTheirOwnValuesAfterTheSegment)
+{
+    const FSR3dPointC a("S", 1.0, 2.0);
+    const FSR3dPointC b("E", 2.0, 1.0);
+    const std::string segment = "5300" + D_ONE + D_TWO + "4500" + D_TWO + D_ONE + D_HUNDRED;
+    // The straight side of a spiral is INVALID_DOUBLE; start radius first.
+    FSR3dSpiralC spiral(a, b, 100.0, INVALID_DOUBLE, 250.0);
+    EXPECT_EQ(hexOf(spiral), "4F" + segment + D_INVALID + "0000000000406F40");
+    FSR3dCurveC curve(a, b, 100.0, 0.5);
+    EXPECT_EQ(hexOf(curve), "4E" + segment + D_HALF);
+    FSParabolaC parabola(a, b, 100.0, 2.5);
+    EXPECT_EQ(hexOf(parabola), "50" + segment + D_TWO_HALF);
+    // A new element: empty ids, every coordinate and value unset.
+    FSR3dCurveC fresh;
+    EXPECT_EQ(hexOf(fresh), "4E" "00" + D_INVALID + D_INVALID + "00" + D_INVALID + D_INVALID + D_INVALID + D_INVALID);
+
+    FSR3dAlignmentC head;
+    EXPECT_EQ(hexOf(head), "4B" "0200" + D_INVALID + "FFFFFFFF");
+    head.setKind(1);
+    head.setStartChainage(0.5);
+    head.setTimeStamp(stamp(0x01020304u));
+    EXPECT_EQ(hexOf(head), "4B" "0100" + D_HALF + "04030201");
+}
+
+TEST(RecordBlobs, ArcStakeOutByArcWritesArcLengthThenTheSharedValuesAfterItsTwoTexts)
+{
+    FSRefArcStkArcC arc;
+    arc.setPointId("P");
+    arc.setSecondId("Q");
+    arc.setArcLength(10.0);
+    arc.setSharedValue1(2.0);
+    arc.setSharedValue2(3.0);
+    EXPECT_EQ(hexOf(arc), "1E" + NEW_HEADER + "5000" "5100" + dHex(10.0) + D_TWO + dHex(3.0));
+    FSRefArcRadiusC radius;
+    radius.setRadius(0.5);
+    EXPECT_EQ(hexOf(radius), "1B" + NEW_HEADER + D_HALF);
+    FSRefArcCenterPointResultC centre;
+    EXPECT_EQ(hexOf(centre), "22" + NEW_HEADER + D_ZERO + D_ZERO + D_ZERO);
+}
+
+TEST(RecordBlobs, RoadTwoDimensionalEntries)
+{
+    FSR2dCurveEnterC curve;
+    curve.setValue(50.0);
+    curve.setText("R");
+    EXPECT_EQ(hexOf(curve), "57" + NEW_HEADER + dHex(50.0) + "5200");
+
+    FSR2dMerEnterC main;
+    main.setPointId("M");
+    main.setValue1(1.0);
+    main.setChainage(2.0);
+    main.setValue2(3.0);
+    main.setValue3(4.0);
+    main.setValue4(5.0);
+    EXPECT_EQ(hexOf(main), "54" + NEW_HEADER + "4D00" + D_ONE + D_TWO + dHex(3.0) + dHex(4.0) + dHex(5.0));
+}
+
+TEST(RecordBlobs, SlopeResultWritesPartOfTheInheritedFieldsInItsOwnOrder)
+{
+    FSR3dSlopeResultC slope;
+    slope.setFirstMode(9); // not stored
+    slope.setSecondMode(2);
+    slope.setName("S");
+    for (int n = 1; n <= 12; ++n)
+        slope.setValue(n, n);
+    for (int n = 1; n <= 8; ++n)
+        slope.setSlopeValue(n, 100 + n);
+    std::string expected = "4A" + NEW_HEADER + "02" "5300";
+    for (int n : {1, 4, 6, 8, 2, 5})
+        expected += dHex(n);
+    for (int n = 2; n <= 8; ++n)
+        expected += dHex(100 + n);
+    expected += dHex(101);
+    EXPECT_EQ(hexOf(slope), expected);
+
+    // The stake-check result it derives from writes all of its fields.
+    FSR3dStakeCheckResultC check;
+    check.setName("S");
+    expected = "49" + NEW_HEADER + "5300" "04" "03";
+    for (int n = 1; n <= 12; ++n)
+    {
+        check.setValue(n, n);
+        expected += dHex(n);
+    }
+    EXPECT_EQ(hexOf(check), expected);
+}
+
+TEST(RecordBlobs, ProjectionResultHoldsSixDoublesAfterItsIdFootEastingFirst)
+{
+    FSProjectionResultC result;
+    result.setPointId("P1");
+    result.setFootEasting(1.0);
+    result.setFootNorthing(2.0);
+    result.setFootHeight(0.5);
+    result.setAlong(100.0);
+    result.setOffset(2.5);
+    result.setHeightDifference(200.0);
+    EXPECT_EQ(hexOf(result), "72" + NEW_HEADER + "503100" + D_ONE + D_TWO + D_HALF + D_HUNDRED + D_TWO_HALF +
+                                 D_TWO_HUNDRED);
+}
+
+TEST(RecordBlobs, CogoRecordsAsTheirTablesSay)
+{
+    // The point id is written before the task label.
+    FSXYResultC point;
+    point.setPointId("P1");
+    point.setTaskLabel("L");
+    point.setEasting(1.0);
+    point.setNorthing(2.0);
+    EXPECT_EQ(hexOf(point), "26" + NEW_HEADER + "503100" "4C00" + D_ONE + D_TWO);
+    // A new four-point entry has no offsets.
+    FSFPEntC four;
+    EXPECT_EQ(hexOf(four), "30" + NEW_HEADER + "00" "00" "00" "00" + D_INVALID + D_INVALID + "00");
+    FSCOGOStoResultC staked;
+    staked.setPointId("S");
+    staked.setAngleDifference(-2.5);
+    EXPECT_EQ(hexOf(staked), "29" + NEW_HEADER + "5300" + D_ZERO + D_ZERO + D_ZERO + D_ZERO + dHex(-2.5));
 }
 
 } // namespace

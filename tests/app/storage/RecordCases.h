@@ -28,6 +28,7 @@
 #include "app/storage/FSOrientationResidualC.h"
 #include "app/storage/FSOrientationResultC.h"
 #include "app/storage/FSOrientationTargetPointC.h"
+#include "app/storage/FSR3dItemC.h"
 #include "app/storage/FSRemoteHeightResultC.h"
 #include "app/storage/FSStakeoutGivenPointC.h"
 #include "app/storage/FSStakeoutHeightC.h"
@@ -81,7 +82,7 @@ struct CaseT
 {
     const char* name;
     uint8_t type;
-    int contentType; // 1 fieldbook (job name set), 2 fixed points, 3 code list
+    int contentType; // 1 fieldbook (job name set), 2 fixed points, 3 code list, 4 alignment
     std::function<std::unique_ptr<FSItemC>()> make;
     std::function<void(FSItemC&, SeqT&)> fill;
     std::function<TokensT(FSItemC&)> tokens; // fields after the fieldbook header
@@ -131,7 +132,9 @@ inline std::string expandDefaults(const char* defaults)
     auto flush = [&] {
         if (word.empty())
             return;
-        if (word == "Z")
+        if (word.find(':') != std::string::npos)
+            out.push_back(word);
+        else if (word == "Z")
             out.push_back(tokD(0.0));
         else if (word == "I")
             out.push_back(tokD(INVALID_DOUBLE));
@@ -157,6 +160,10 @@ void fillPointId(T& r, SeqT& s)
 {
     r.setPointId(s.t().c_str());
 }
+
+// The classes of the surveying programs and the alignment jobs
+// (RecordCasesPrograms.h).
+void addProgramCases(std::vector<CaseT>& v);
 
 inline std::vector<CaseT> cases()
 {
@@ -618,17 +625,20 @@ inline std::vector<CaseT> cases()
                      return t;
                  },
                  "-1 0 E E E E 0 0 E E 0 0 E E 0 0 E E 0 0 E E 0 0 E E 0 0 E E 0 0 E E 0 0"});
+    addProgramCases(v);
     return v;
 }
 
-// Gives a record its job: the fieldbook and fixed-point records carry the
-// job name, the code-list records go to their one job.
+// Gives a record its job: the fieldbook, fixed-point and alignment records
+// carry the job name, the code-list records go to their one job.
 inline void setJob(FSItemC& item, const char* job)
 {
     if (auto* fb = dynamic_cast<FSFieldbookItemC*>(&item))
         fb->setJobName(job);
     else if (auto* fp = dynamic_cast<FSFixedPointC*>(&item))
         fp->setJobName(job);
+    else if (auto* al = dynamic_cast<FSR3dItemC*>(&item))
+        al->setJobName(job);
 }
 
 inline void stampHeader(FSItemC& item, SeqT& s)
@@ -642,3 +652,5 @@ inline void stampHeader(FSItemC& item, SeqT& s)
 }
 
 } // namespace recordcases
+
+#include "RecordCasesPrograms.h"

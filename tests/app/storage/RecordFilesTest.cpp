@@ -47,7 +47,10 @@ TEST_F(RecordFiles, WritesJobFilesForTheIndependentReader)
             SCOPED_TRACE(c.name);
             SeqT seq{k++};
             auto item = c.make();
-            const char* job = c.contentType == 3 ? FS_CODELIST_JOB : (c.contentType == 2 ? "Points" : "Book");
+            const char* job = c.contentType == 3   ? FS_CODELIST_JOB
+                              : c.contentType == 2 ? "Points"
+                              : c.contentType == 4 ? "ALN_Road"
+                                                   : "Book";
             if (round == 0)
             {
                 c.fill(*item, seq);
@@ -152,7 +155,7 @@ TEST_F(RecordFiles, WritesJobFilesForTheIndependentReader)
             ++copied;
         }
     }
-    EXPECT_EQ(copied, 4);
+    EXPECT_EQ(copied, 5);
     std::ofstream records(dir / "records.txt");
     for (const auto& line : expected)
         records << line << "\n";

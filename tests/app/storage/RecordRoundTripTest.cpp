@@ -49,6 +49,10 @@ TEST_F(RecordRoundTripTest, EveryClassLoadsBackTheDistinctValuesItStored)
         {
             EXPECT_STREQ(fp->getJobName(), "RoundTrip");
         }
+        if (auto* al = dynamic_cast<FSR3dItemC*>(loaded.get()))
+        {
+            EXPECT_STREQ(al->getJobName(), "RoundTrip");
+        }
         if (auto* m = dynamic_cast<FSMeasurementC*>(loaded.get()))
         {
             FSRecordRefT ref;

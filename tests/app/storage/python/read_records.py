@@ -45,11 +45,79 @@ FORMATS = {
     13: HEADER + "TT" + "TB" * 8 + "T",        # thematic coding
     19: "T",                                   # code-list name
     20: "hBTT" + "TTBB" * 8,                   # code
+    # COGO entries and results
+    44: HEADER + "TDDD",                       # traverse entry
+    45: HEADER + "TTDD",                       # bearing-bearing entry
+    46: HEADER + "TTDD",                       # bearing-distance entry
+    47: HEADER + "TTDD",                       # distance-distance entry
+    48: HEADER + "TTTTDDT",                    # four-point entry
+    49: HEADER + "TTT",                        # distance-offset entry
+    50: HEADER + "TTDD",                       # set-out entry
+    51: HEADER + "TTTD",                       # extension entry
+    42: HEADER + "TTTTT",                      # plane offset entry
+    37: HEADER + "TTDDDDD",                    # inverse result
+    38: HEADER + "TTDD",                       # point result (id before label)
+    39: HEADER + "TTDDTDD",                    # two-point result
+    40: HEADER + "TDDDD",                      # distance-offset result
+    43: HEADER + "TDDDD",                      # plane offset result
+    41: HEADER + "TDDDDD",                     # COGO stake-out result
+    # reference line, arc, plane, hidden point
+    23: HEADER + "TDDD",                       # line given point
+    26: HEADER + "TDDD",                       # arc given point
+    33: HEADER + "TDDD",                       # arc centre point
+    24: HEADER + "DDDD",                       # line shift
+    25: HEADER + "TDDD",                       # line offset
+    27: HEADER + "D",                          # arc radius
+    28: HEADER + "TTTTDD",                     # arc result
+    29: HEADER + "TDDD",                       # arc stake-out by point
+    30: HEADER + "TTDDD",                      # arc stake-out by arc
+    31: HEADER + "TTDDD",                      # arc stake-out by chord
+    32: HEADER + "TTDDD",                      # arc stake-out by angle
+    34: HEADER + "DDD",                        # arc centre result
+    35: HEADER + "TDDDDDD",                    # line result
+    36: HEADER + "TTT" + "D" * 8,              # line target point
+    71: HEADER + "TTDDD",                      # hidden-point target
+    98: HEADER + "TDDDDDD",                    # plane result
+    # point projection
+    112: HEADER + "TDDD",                      # base point
+    113: HEADER + "TDDD",                      # projected point
+    114: HEADER + "TDDDDDD",                   # projection result
+    115: HEADER + "TDDDD",                     # projection stake-out result
+    # road 2D
+    83: HEADER + "DTT",                        # chainage entry
+    84: HEADER + "TDDDDD",                     # main element entry
+    85: HEADER + "DDDDD",                      # stake entry
+    86: HEADER + "TDDDDDD",                    # stake result
+    87: HEADER + "DT",                         # curve entry
+    88: HEADER + "DDDT",                       # spiral entry
+    89: HEADER + "TDDD",                       # centre point
+    90: HEADER + "DDD",                        # centre result
+    # road 3D, measurement job
+    72: HEADER + "TTh" + "D" * 5,              # road entry
+    73: HEADER + "TBB" + "D" * 12,             # stake/check result
+    74: HEADER + "BT" + "D" * 14,              # slope result
+    81: HEADER + "TDDD",                       # centre-line point
+    82: HEADER + "DDD",                        # centre-line result
+    # alignment jobs: no fieldbook header; S is an element point id (16 bytes)
+    75: "hDi",                                 # alignment head: kind, start chainage, time
+    76: "D",                                   # end record (815.0)
+    77: "SDD" "SDD" "D",                       # line
+    78: "SDD" "SDD" "D" "D",                   # curve: radius
+    79: "SDD" "SDD" "D" "DD",                  # spiral: start and end radius
+    80: "SDD" "SDD" "D" "D",                   # parabola: parameter
 }
 # Records whose text id is one of their texts (the field index after the
 # item-type byte).
-TEXT_ID_FIELD = {18: 0, 56: 0, 10: 3, 22: 3, 2: 3, 3: 3, 68: 3, 6: 3, 14: 3, 12: 3, 13: 3, 20: 2}
+TEXT_ID_FIELD = {18: 0, 56: 0, 10: 3, 22: 3, 2: 3, 3: 3, 68: 3, 6: 3, 14: 3, 12: 3, 13: 3, 20: 2,
+                 23: 3, 26: 3, 33: 3, 25: 3, 29: 3, 30: 3, 31: 3, 32: 3, 36: 4, 71: 3,
+                 112: 3, 113: 3, 114: 3, 84: 3, 89: 3, 81: 3,
+                 75: 0}  # the alignment head: its kind as a decimal number
+# The classes of the surveying programs and alignment jobs without a text id.
+NO_TEXT_ID = set(range(37, 52)) | {24, 27, 28, 34, 35, 98, 115, 83, 85, 86, 87, 88, 90, 72, 73, 74, 82,
+                                   76, 77, 78, 79, 80}
+END_MARK = struct.pack("<d", 815.0)
 TEXT_CAPACITY = 17
+POINT_ID_CAPACITY = 16
 NUMBERS = {"B": "<B", "h": "<h", "H": "<H", "i": "<i", "I": "<I"}
 
 
@@ -67,11 +135,12 @@ def decode(blob):
     tokens = []
     pos = 1
     for kind in FORMATS[item_type]:
-        if kind == "T":
+        if kind in "TS":
+            capacity = TEXT_CAPACITY if kind == "T" else POINT_ID_CAPACITY
             end = blob.find(b"\x00", pos)
             if end < 0:
                 raise BlobError("text without terminator at byte %d" % pos)
-            if end - pos > TEXT_CAPACITY - 1:
+            if end - pos > capacity - 1:
                 raise BlobError("text of %d characters at byte %d" % (end - pos, pos))
             tokens.append("t:" + blob[pos:end].decode("latin-1"))
             pos = end + 1
@@ -91,6 +160,8 @@ def decode(blob):
             pos += size
     if pos != len(blob):
         raise BlobError("%d bytes left after the fields" % (len(blob) - pos))
+    if item_type == 76 and blob[1:] != END_MARK:
+        raise BlobError("end record without its 815.0")
     return item_type, tokens
 
 
@@ -128,6 +199,8 @@ def main(folder):
                 text = tokens[TEXT_ID_FIELD[item_type]][2:]
                 if text_id != text.upper():
                     failures.append("%s: text id %r, field %r" % (where, text_id, text))
+            elif item_type in NO_TEXT_ID and text_id:
+                failures.append("%s: text id %r where there is none" % (where, text_id))
             key = (job, content, recid)
             if key in expected:
                 seen.add(key)
