@@ -40,7 +40,8 @@ TEST_F(PackedDecimalTest, EveryMinuteAndSecondComposesAndSplitsBackUnchanged)
                     std::int16_t m = 0;
                     std::int16_t sec = 0;
                     ASSERT_EQ(splitPacked(packed, s, d, m, sec), 0) << packed;
-                    ASSERT_EQ(s, sign);
+                    // Minus nothing prints as plus nothing.
+                    ASSERT_EQ(s, degrees + minutes + seconds == 0 ? 1 : sign);
                     ASSERT_EQ(d, degrees);
                     ASSERT_EQ(m, minutes) << degrees << " " << minutes << " " << seconds;
                     ASSERT_EQ(sec, seconds) << degrees << " " << minutes << " " << seconds;
@@ -62,7 +63,7 @@ TEST_F(PackedDecimalTest, EveryTenthOfASecondComposesAndSplitsBackUnchanged)
                     std::int16_t m = 0;
                     float sec = 0.0F;
                     ASSERT_EQ(splitPackedTenths(packed, s, d, m, sec), 0) << packed;
-                    ASSERT_EQ(s, sign);
+                    ASSERT_EQ(s, degrees + minutes + tenths == 0 ? 1 : sign);
                     ASSERT_EQ(d, degrees);
                     ASSERT_EQ(m, minutes);
                     ASSERT_EQ(std::lround(sec * 10.0F), tenths) << degrees << " " << minutes << " " << seconds;
@@ -82,7 +83,7 @@ TEST_F(PackedDecimalTest, FieldsOutOfRangeAreRefused)
     const CaseT cases[] = {
         {-1, 0, 0, false, false}, {0, 100, 0, false, false}, {0, 0, 100, false, false},
         {0, -1, 0, false, false}, {0, 0, -1, false, false},  {0, 99, 99, true, true},
-        {0, 0, 99.95, true, true}, {0, 0, std::nan(""), true, false},
+        {0, 0, 99.95, true, true},
     };
     for (const CaseT& c : cases)
     {
@@ -101,6 +102,9 @@ TEST_F(PackedDecimalTest, FieldsOutOfRangeAreRefused)
             EXPECT_EQ(out, INVALID_DOUBLE);
         }
     }
+    double nanOut = 0.0;
+    EXPECT_EQ(composePackedDecimal(1, 0.0, 0.0, std::nan(""), nanOut), PACKED_BAD_FIELD);
+    EXPECT_EQ(nanOut, INVALID_DOUBLE);
     // Values that do not fit the printed fields.
     std::int32_t s = 0;
     std::int32_t d = 0;

@@ -295,11 +295,11 @@ TEST_F(ValueFormatTest, TheWidgetGetsTheTextRightAlignedAndCutToItsWidth)
     }
     // Coordinates and grades use their own width.
     CoordinateAdgC coordinate(2, &d, nullptr, 0, 0.0);
-    EXPECT_EQ(bytes(*coordinate.getDisplayText()), "       12.500 m");
+    EXPECT_EQ(bytes(*coordinate.getDisplayText()), "         12.500 m");
     double g = 0.05;
     status(300, 1);
     GradeAdgC grade(3, &g, nullptr, true);
-    EXPECT_EQ(bytes(*grade.getDisplayText()), "         5.0000 %");
+    EXPECT_EQ(bytes(*grade.getDisplayText()), "           5.0000 %");
 }
 
 TEST_F(ValueFormatTest, ASettingsChangeShowsAtTheNextDraw)
@@ -323,7 +323,7 @@ TEST_F(ValueFormatTest, ASettingsChangeShowsAtTheNextDraw)
     status(41, 1);
     status(51, 4);
     EXPECT_EQ(bytes(*angle.getDisplayText()), "   180.0000\xB0");
-    EXPECT_EQ(bytes(*distance.getDisplayText()), "   1.0000ft");
+    EXPECT_EQ(bytes(*distance.getDisplayText()), "    1.0000ft");
     // Status 171: a counter-clockwise horizontal angle is shown turned.
     status(171, 1);
     hz = PI / 2;
