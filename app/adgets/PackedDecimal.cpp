@@ -56,10 +56,15 @@ short composePackedDecimal(std::int32_t sign, double first, double second, doubl
     return 0;
 }
 
-// The printed text decides the rounding: the digits are cut out of it.
+// The printed text decides the rounding: the digits are cut out of it. The
+// small addition and the rounding down act on the magnitude, so a negative
+// value splits as its positive counterpart does (rounded towards minus
+// infinity, a composed negative value would come out one unit long).
 short splitPacked(double value, std::int32_t& sign, std::int32_t& first, std::int16_t& second, std::int16_t& third)
 {
-    const double n = std::floor(value * 10000.0 + 0.01);
+    double n = std::floor(std::fabs(value) * 10000.0 + 0.01);
+    if (value < 0.0)
+        n = -n;
     char text[64] = {};
     const int length = std::snprintf(text, sizeof text, "%+014.0f", n);
     sign = text[0] == '-' ? -1 : 1;

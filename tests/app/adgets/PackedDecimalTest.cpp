@@ -40,8 +40,7 @@ TEST_F(PackedDecimalTest, EveryMinuteAndSecondComposesAndSplitsBackUnchanged)
                     std::int16_t m = 0;
                     std::int16_t sec = 0;
                     ASSERT_EQ(splitPacked(packed, s, d, m, sec), 0) << packed;
-                    // Minus nothing prints as plus nothing.
-                    ASSERT_EQ(s, degrees + minutes + seconds == 0 ? 1 : sign);
+                    ASSERT_EQ(s, sign);
                     ASSERT_EQ(d, degrees);
                     ASSERT_EQ(m, minutes) << degrees << " " << minutes << " " << seconds;
                     ASSERT_EQ(sec, seconds) << degrees << " " << minutes << " " << seconds;
@@ -63,7 +62,7 @@ TEST_F(PackedDecimalTest, EveryTenthOfASecondComposesAndSplitsBackUnchanged)
                     std::int16_t m = 0;
                     float sec = 0.0F;
                     ASSERT_EQ(splitPackedTenths(packed, s, d, m, sec), 0) << packed;
-                    ASSERT_EQ(s, degrees + minutes + tenths == 0 ? 1 : sign);
+                    ASSERT_EQ(s, sign);
                     ASSERT_EQ(d, degrees);
                     ASSERT_EQ(m, minutes);
                     ASSERT_EQ(std::lround(sec * 10.0F), tenths) << degrees << " " << minutes << " " << seconds;

@@ -45,6 +45,9 @@ TEST_F(ValueFormatTest, AngleFormatsByUnitConditionKindAndLeadingZeros)
         {true, false, 1, 0, false, 12.0507, false, "+ 12\xB0" "05'07\""},
         {false, false, 1, 0, false, -12.0507, false, "- 12\xB0" "05'07\""},
         {true, true, 1, 0, false, -0.0005, false, "-000\xB0" "00'05\""},
+        // A composed negative value (nudged away from zero) keeps its seconds.
+        {true, false, 1, 0, false, -0.000201, false, "-  0\xB0" "00'02\""},
+        {false, false, 1, 0, false, -12.050701, false, "- 12\xB0" "05'07\""},
         // Seconds to a tenth with status 50 = 5.
         {false, true, 1, 5, false, 12.0507, false, " 012\xB0" "05'07.0\""},
         {true, false, 1, 5, false, 12.05075, false, "+ 12\xB0" "05'07.5\""},

@@ -7,8 +7,11 @@ import sys
 
 
 def split_packed(value):
-    n = math.floor(value * 10000.0 + 0.01)
-    text = "%+014.0f" % n
+    # Rounded down on the magnitude; the sign is put back before printing.
+    if math.isnan(value):
+        return None
+    n = math.floor(abs(value) * 10000.0 + 0.01)
+    text = "%+014.0f" % (-float(n) if value < 0.0 else float(n))
     if len(text) != 14 or not text[1:].isdigit():
         return None
     return (-1 if text[0] == "-" else 1, int(text[1:10]), int(text[10:12]), int(text[12:14]))
