@@ -1,5 +1,6 @@
 #include "app/framework/CQelmInterface.h"
 
+#include "app/adgets/editors/EditingServicesC.h"
 #include "app/framework/ApplicationC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/DialogAdgC.h"
@@ -15,6 +16,8 @@ bool CQelmInterface::Init()
     // pass; the display context itself is opened on first use, after the
     // language (and so its fonts) is loaded.
     GraphicsServicesC::installIfEmpty();
+    // Editing and the status bar's entry-mode icon.
+    EditingServicesC::installIfEmpty();
     return LoadLanguageDescForTarget();
 }
 
@@ -61,6 +64,7 @@ bool CQelmInterface::Stop()
 
 bool CQelmInterface::Cleanup()
 {
+    EditingServicesC::destroyInstance();
     // The display context's fonts come from the language data freed below.
     GraphicsServicesC::destroyInstance();
     LanguageManagerC::destroyInstance();

@@ -9,11 +9,17 @@ class TouchEvtC;
 enum EDIT_OP : std::int32_t
 {
     EDIT_OP_NONE = 0,
+    // A character chosen in an input method: type it.
+    EDIT_OP_TYPE_CHAR = 2,
+    // Replace the pending multi-tap character.
+    EDIT_OP_REPLACE_CHAR = 3,
     EDIT_OP_BEGIN = 4,
     EDIT_OP_END = 5,
     EDIT_OP_CANCEL = 6,
     EDIT_OP_END_TARGET = 7,
     EDIT_OP_DONE = 8,
+    // A multi-tap character accepted after its time-out: type it.
+    EDIT_OP_TIMEOUT_CHAR = 9,
 };
 
 // Drives the editing of a field: the editable leaf adget that made it (the

@@ -19,9 +19,6 @@ const std::int32_t KEY_ENTER = 15;
 const std::int32_t KEY_LEFT = 21;
 const std::int32_t KEY_RIGHT = 22;
 const std::int32_t KEY_NO_FUNCTION = 35;
-const std::int32_t EDIT_OP_KEY_A = 2;
-const std::int32_t EDIT_OP_KEY_B = 3;
-const std::int32_t EDIT_OP_KEY_D = 9;
 
 void markFullRedraw()
 {
@@ -306,10 +303,10 @@ void LeafEdAdgC::filterCommand(CommandC*& command)
     case EDIT_OP_CANCEL:
         cancelEditing(*edit);
         break;
-    case EDIT_OP_KEY_A:
-    case EDIT_OP_KEY_B:
+    case EDIT_OP_TYPE_CHAR:
+    case EDIT_OP_REPLACE_CHAR:
     case EDIT_OP_DONE:
-    case EDIT_OP_KEY_D: {
+    case EDIT_OP_TIMEOUT_CHAR: {
         EditorIC* editor = edit->getEditor() != nullptr ? edit->getEditor() : activeEditor();
         if (editor != nullptr && services != nullptr && edit->getKeyEvent() != nullptr)
         {

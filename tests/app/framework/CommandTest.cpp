@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "app/adgets/editors/DefaultEditorC.h"
 #include "app/framework/DlgCmdC.h"
 #include "app/framework/EditorIC.h"
 #include "app/framework/ErrorEvtC.h"
@@ -43,11 +44,14 @@ public:
     bool replace = false;
 };
 
-class EditorD : public EditorIC
+class EditorD : public DefaultEditorC
 {
 public:
+    EditorD() : DefaultEditorC(m_text, m_output, 4) {}
     bool isValid() const override { return valid; }
     bool valid = true;
+    char m_text[5] = "   0";
+    char m_output[5] = {};
 };
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "app/framework/DevFacade.h"
 #include "app/framework/EdCmdC.h"
 #include "app/framework/EditingServicesIC.h"
+#include "app/adgets/editors/DefaultEditorC.h"
 #include "app/framework/EditorIC.h"
 #include "app/framework/EventQueueIC.h"
 #include "app/framework/KeyEvtC.h"
@@ -25,10 +26,12 @@ const std::int32_t KEY_ESCAPE = 14;
 const std::int32_t KEY_ENTER = 15;
 const std::int32_t KEY_UP = 19;
 
-class EditorDoubleC : public EditorIC
+class EditorDoubleC : public DefaultEditorC
 {
 public:
-    bool isValid() const override { return true; }
+    EditorDoubleC() : DefaultEditorC(m_text, m_output, 4) {}
+    char m_text[5] = "   0";
+    char m_output[5] = {};
 };
 
 // The editors' side: records what the field asks of it.

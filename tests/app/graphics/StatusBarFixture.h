@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/framework/EditingServicesIC.h"
+#include "app/adgets/editors/DefaultEditorC.h"
 #include "app/framework/EditorIC.h"
 #include "app/framework/EventHandlerC.h"
 #include "app/graphics/QuillColorTessmarkDcC.h"
@@ -52,10 +53,12 @@ private:
     std::vector<std::vector<std::uint8_t>> m_frames;
 };
 
-class EditorD : public EditorIC
+class EditorD : public DefaultEditorC
 {
 public:
-    bool isValid() const override { return true; }
+    EditorD() : DefaultEditorC(m_text, m_output, 4) {}
+    char m_text[5] = "   0";
+    char m_output[5] = {};
 };
 
 class EditingD : public EditingServicesIC

@@ -1,0 +1,112 @@
+#include "app/adgets/DistanceAdgC.h"
+
+#include "app/adgets/DistanceUnitSupport.h"
+#include "app/adgets/ValueAdgetSupport.h"
+#include "app/adgets/editors/EditorFramework.h"
+#include "app/framework/DevFacade.h"
+#include "app/graphics/DisplayUnitSettings.h"
+#include "platform/CoreTypes.h"
+
+namespace
+{
+const std::int32_t WIDTH_LIMIT = 16;
+}
+
+DistanceAdgC::DistanceAdgC(std::int16_t id, double* value, CommandC* prototype, std::int16_t valueType,
+                           double resetValue)
+    : LeafEdAdgC(KIND, id, 0, prototype, valueType), m_value(value), m_resetValue(resetValue), m_unit(0),
+      m_suffix(&dunit::suffixFor(4)), m_minimum(-100000.0), m_maximum(100000.0), m_display()
+{
+}
+
+DistanceAdgC::~DistanceAdgC()
+{
+    endEdit();
+}
+
+bool DistanceAdgC::isUsable() const
+{
+    return LeafEdAdgC::isUsable() && !vadg::isBeingEdited(*this);
+}
+
+bool DistanceAdgC::isValueValid() const
+{
+    return m_value != nullptr && m_minimum <= *m_value && *m_value <= m_maximum;
+}
+
+void DistanceAdgC::attachWidget(std::int32_t state, LeafWdgC* widget)
+{
+    LeafEdAdgC::attachWidget(state, widget);
+    if (state != 1)
+        endEdit();
+}
+
+void DistanceAdgC::setUnit(std::int32_t unit)
+{
+    m_unit = unit;
+    m_suffix = &dunit::suffixFor(unit);
+}
+
+void DistanceAdgC::formatDistance(double value, bool invalid, std::int32_t unit, FixStringT& out)
+{
+    dunit::format(value, invalid, unit, "%8.4f", "%8.3f", "----.----", "-----.---", "-----\xB7--\xB7--",
+                  "?dist unit?", out);
+}
+
+const FixStringT& DistanceAdgC::refreshText(bool)
+{
+    setUnit(getDistanceDisplayUnit());
+    double display = INVALID_DOUBLE;
+    bool invalid = m_value == nullptr;
+    if (!invalid)
+    {
+        const short rc = devConvertSystemToMmi(0, *m_value, SPL_UNIT_DISTANCE, display, false);
+        invalid = rc != 0 || !vadg::isValidValue(display) || !isValueValid();
+    }
+    FixStringT text;
+    formatDistance(display, invalid, m_unit, text);
+    vadg::appendSuffix(text, *m_suffix);
+    setText(text);
+    return getText();
+}
+
+void DistanceAdgC::formatValue(double value, FixStringT& out)
+{
+    const std::int32_t unit = getDistanceDisplayUnit();
+    double display = INVALID_DOUBLE;
+    const short rc = devConvertSystemToMmi(0, value, SPL_UNIT_DISTANCE, display, false);
+    formatDistance(display, rc != 0 || !vadg::isValidValue(display), unit, out);
+    vadg::appendSuffix(out, dunit::suffixFor(unit));
+}
+
+const FixStringT* DistanceAdgC::getDisplayText() const
+{
+    std::int32_t width = getWidgetWidth();
+    if (width > WIDTH_LIMIT)
+        width = WIDTH_LIMIT;
+    vadg::displayText(*this, const_cast<DistanceAdgC*>(this)->refreshText(false), width, m_display);
+    return &m_display;
+}
+
+void DistanceAdgC::parseText(const FixStringT& text)
+{
+    setUnit(getDistanceDisplayUnit());
+    char narrow[FixStringT::MAX_LENGTH + 2] = {};
+    vadg::narrowWithoutSuffix(text, *m_suffix, narrow, sizeof narrow);
+    const double number = dunit::parse(narrow, m_unit);
+    if (m_value != nullptr)
+        devConvertMmiToSystem(0, number, SPL_UNIT_DISTANCE, *m_value);
+    setText(text);
+}
+
+void DistanceAdgC::setRange(double a, double b)
+{
+    m_minimum = a < b ? a : b;
+    m_maximum = a < b ? b : a;
+}
+
+void DistanceAdgC::getRange(double& minimum, double& maximum) const
+{
+    minimum = m_minimum;
+    maximum = m_maximum;
+}

@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+
+#include "app/framework/FixStringT.h"
+#include "app/framework/LeafEdAdgC.h"
+
+// A distance field (kind 14): a pointer to metres that belongs to the
+// owner, shown in the display unit of the settings and valid within its
+// range (default -100000 to 100000 m).
+class DistanceAdgC : public LeafEdAdgC
+{
+public:
+    static constexpr std::int32_t KIND = 14;
+
+    // value stays the caller's; resetValue is INVALID_DOUBLE for a field that
+    // may be left empty, else 0.0.
+    DistanceAdgC(std::int16_t id, double* value, CommandC* prototype, std::int16_t valueType, double resetValue);
+    ~DistanceAdgC() override;
+
+    bool isUsable() const override;
+    bool isValueValid() const override;
+    const FixStringT* getDisplayText() const override;
+    void attachWidget(std::int32_t state, LeafWdgC* widget) override;
+
+    virtual void parseText(const FixStringT& text);
+    virtual const FixStringT& refreshText(bool shortForm);
+    virtual void setUnit(std::int32_t unit);
+
+    void formatValue(double value, FixStringT& out);
+    // The text of a value in display units (packed for feet-inches-
+    // sixteenths), without the suffix.
+    static void formatDistance(double value, bool invalid, std::int32_t unit, FixStringT& out);
+
+    // The smaller becomes the minimum.
+    void setRange(double a, double b);
+    void getRange(double& minimum, double& maximum) const;
+    std::int32_t getUnit() const { return m_unit; }
+    const FixStringT& getSuffix() const { return *m_suffix; }
+    double getResetValue() const { return m_resetValue; }
+
+private:
+    double* m_value;
+    double m_resetValue;
+    std::int32_t m_unit;
+    const FixStringT* m_suffix;
+    double m_minimum;
+    double m_maximum;
+    mutable FixStringT m_display;
+};
