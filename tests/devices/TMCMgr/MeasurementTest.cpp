@@ -89,7 +89,9 @@ TEST_F(TmcFixture, ClearAndTextRepliesWakeTheirWaiterOnDelivery)
     std::snprintf(record.result.text, sizeof record.result.text, "%s", "%R1P,0,0:0");
     m_tmc->deliverReply(record);
     EXPECT_EQ(textWaiter.get(), 0);
-    // An angle line takes the text result; it stays readable.
+    // Angle lines take the results, one a line, the measurement slot's
+    // first; the text result stays readable.
+    line(0.5, 1.0);
     line(0.5, 1.0);
     TmcSlotRecordT out;
     EXPECT_FALSE(m_tmc->takeSlotResult(out, TMCMgrC::SLOT_TEXT));
@@ -210,9 +212,9 @@ TEST_F(TmcFixture, MeasuringModeFollowsMovementTheRefreshAndTheForcedBubble)
     EXPECT_GE(m_utility.m_activity.load(), 3);
     line(1.0050, 1.0);
     EXPECT_EQ(m_board.take(), std::vector<std::string>{"MD:1\r\n"});
-    // Lines 8 to 149 change nothing; the 150th refreshes the mode and the temperature.
+    // Lines 7 to 149 change nothing; the 150th refreshes the mode and the temperature.
     m_status.setStatus(91, 31);
-    for (int i = 8; i < 150; ++i)
+    for (int i = 7; i < 150; ++i)
         line(1.0050, 1.0);
     EXPECT_TRUE(m_board.take().empty());
     line(1.0050, 1.0);

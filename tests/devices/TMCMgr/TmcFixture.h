@@ -244,8 +244,7 @@ protected:
     bool takeAngleEvent()
     {
         short k = DEV_RC_NOT_ASKED, t = k, l = k, e = k, p = k, m = k, meas = 0, tm = k;
-        m_events->WaitOnEvent(0, false, k, t, l, e, p, m, meas, tm);
-        return meas == DEV_RC_OK;
+        return m_events->WaitOnEvent(0, false, k, t, l, e, p, m, meas, tm) == DEV_RC_OK && meas == DEV_RC_OK;
     }
 
     std::vector<EVENT_TYPE> messages()
