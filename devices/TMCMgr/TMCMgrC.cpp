@@ -521,7 +521,14 @@ short TMCMgrC::parseAngleLine(const char* line)
     const short split = SMMCtrlC::splitLine(line, m_prefix, m_lineFields, sizeof m_lineFields, m_fields);
     const bool noPrefix = m_prefix[0] == '\0';
     const bool noField = m_fields.empty();
-    if (split != 0 || noPrefix || noField)
+    double field[8] = {};
+    for (size_t i = 0; i < 8 && i < m_fields.size(); ++i)
+        field[i] = std::strtod(m_fields[i], nullptr);
+    // Readings that are not numbers ("nan", "inf") cannot be read either:
+    // the computation would keep the last angles and report them as good.
+    const bool angleLine = std::strcmp(m_prefix, "$AT:") == 0;
+    const bool noReading = angleLine && (!std::isfinite(field[0]) || !std::isfinite(field[1]));
+    if (split != 0 || noPrefix || noField || noReading)
     {
         {
             plat::CriticalSectionLockC lock(m_stateLock);
@@ -532,12 +539,8 @@ short TMCMgrC::parseAngleLine(const char* line)
         return TMC_RC_LINE_UNREADABLE;
     }
 
-    double field[8] = {};
-    for (size_t i = 0; i < 8 && i < m_fields.size(); ++i)
-        field[i] = std::strtod(m_fields[i], nullptr);
-
     EventMgrC* events = EventMgrC::getInstance();
-    if (std::strcmp(m_prefix, "$AT:") != 0)
+    if (!angleLine)
     {
         events->SendEvent(TSAngleMeasEventC());
         return DEV_RC_OK;

@@ -100,7 +100,8 @@ TEST_F(TmcFixture, ClearAndTextRepliesWakeTheirWaiterOnDelivery)
 
 TEST_F(TmcFixture, UnreadableLinesStopDistancesUntilAGoodLine)
 {
-    const char* bad[] = {"garbage\r\n", "$AT:1.0,2.0,\r\n", "$AT:,,,\r\n", "$AT:1.0,2.0", "$AT:\r\n", "$AT1.0\r\n"};
+    const char* bad[] = {"garbage\r\n", "$AT:1.0,2.0,\r\n", "$AT:,,,\r\n", "$AT:1.0,2.0", "$AT:\r\n", "$AT1.0\r\n",
+                         "$AT:nan,1.0,0,0\r\n", "$AT:1.0,inf\r\n"};
     for (const char* text : bad)
     {
         takeAngleEvent();
