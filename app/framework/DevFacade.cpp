@@ -636,14 +636,14 @@ short devPrintDefinedFormat(char* text)
     return dunv()->printDefinedFormat(text);
 }
 
-short devSavePointSets(bool faceTwo, short set, long& timeOut)
+short devSavePointSets(bool faceOne, short set, long& timeOut)
 {
-    return dunv()->savePointSets(faceTwo, set, timeOut);
+    return dunv()->savePointSets(faceOne, set, timeOut);
 }
 
-short devGetPointSets(bool faceTwo, short set, double& hz, double& v)
+short devGetPointSets(bool faceOne, short set, double& hz, double& v)
 {
-    return dunv()->getPointSets(faceTwo, set, hz, v);
+    return dunv()->getPointSets(faceOne, set, hz, v);
 }
 
 short devHzCollimationSets(bool store, double& a, double& b)

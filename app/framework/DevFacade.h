@@ -205,8 +205,8 @@ short devGSIWordToSystem(const char* word, unsigned short& index, char (&data)[N
 short devScanPrintFormat(char* formatTemplate, unsigned short size, char* line);
 short devPrintFormat(char* text);
 short devPrintDefinedFormat(char* text);
-short devSavePointSets(bool faceTwo, short set, long& timeOut);
-short devGetPointSets(bool faceTwo, short set, double& hz, double& v);
+short devSavePointSets(bool faceOne, short set, long& timeOut);
+short devGetPointSets(bool faceOne, short set, double& hz, double& v);
 short devHzCollimationSets(bool store, double& a, double& b);
 short devTiltAxisSets(bool store, double& a, double& b);
 short devVerticalIndexSets(bool store, double& a, double& b);

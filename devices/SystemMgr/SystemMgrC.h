@@ -50,7 +50,7 @@ public:
     void destroyAll() override;
 
     // Queues a device message, at most once a minute for the same code 0..27.
-    bool postDeviceMessage(int code);
+    bool postDeviceMessage(int code) override;
 
     bool SysMgrStart();
     void SysMgrThreadProc(plat::ThreadC& self);

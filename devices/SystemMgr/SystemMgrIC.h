@@ -11,6 +11,13 @@ public:
     virtual bool Start() = 0;
     virtual bool Stop() = 0;
     virtual void destroyAll() = 0;
+    // Queues a device message unless one with the same code went out within
+    // the last minute; false when nothing was queued.
+    virtual bool postDeviceMessage(int code)
+    {
+        (void)code;
+        return false;
+    }
 
     DUNV_PROVIDER_SLOT(SystemMgrIC)
 };

@@ -40,7 +40,7 @@ public:
     void hideWindow() override;
 
     // Beeper.
-    bool beep(int pattern);
+    bool beep(int pattern) override;
     short beepShort() override;
     short beepNormal() override;
     short beepLong() override;
@@ -60,7 +60,7 @@ public:
 
     // Properties and identification.
     bool hasProperty(int id) override;
-    short getPropertyValue(int index);
+    short getPropertyValue(int index) override;
     short getDeviceName(char* out);
     short getDisplayInfo(char* first, char* second);
     short readFlashInfo(char* buffer, long length);

@@ -78,6 +78,18 @@ public:
         (void)percent;
         return DEV_RC_FAILED;
     }
+    // Used by the measurement manager: a beep pattern (false when the beeper
+    // is not open) and the instrument property of an index (0 beyond 19).
+    virtual bool beep(int pattern)
+    {
+        (void)pattern;
+        return false;
+    }
+    virtual short getPropertyValue(int index)
+    {
+        (void)index;
+        return 0;
+    }
 
     DUNV_PROVIDER_SLOT(SystemUtilityIC)
 };

@@ -6,8 +6,9 @@ class CalPointSetsIC
 {
 public:
     virtual ~CalPointSetsIC() = default;
-    virtual short savePointSets(bool faceTwo, short set, long& timeOut) = 0;
-    virtual short getPointSets(bool faceTwo, short set, double& hz, double& v) = 0;
+    // faceOne: true for face I, false for face II.
+    virtual short savePointSets(bool faceOne, short set, long& timeOut) = 0;
+    virtual short getPointSets(bool faceOne, short set, double& hz, double& v) = 0;
     virtual short hzCollimationSets(bool store, double& a, double& b) = 0;
     virtual short tiltAxisSets(bool store, double& a, double& b) = 0;
     virtual short verticalIndexSets(bool store, double& a, double& b) = 0;

@@ -821,16 +821,16 @@ short CDunvInterface::SetAdjustElectricBubbleModeDunv(bool on)
 
 // ---- calibration sets -------------------------------------------------------------
 
-short CDunvInterface::savePointSets(bool faceTwo, short set, long& timeOut)
+short CDunvInterface::savePointSets(bool faceOne, short set, long& timeOut)
 {
     CalPointSetsIC* cal = PROVIDER(CalPointSetsIC);
-    return cal != nullptr ? cal->savePointSets(faceTwo, set, timeOut) : FAILED;
+    return cal != nullptr ? cal->savePointSets(faceOne, set, timeOut) : FAILED;
 }
 
-short CDunvInterface::getPointSets(bool faceTwo, short set, double& hz, double& v)
+short CDunvInterface::getPointSets(bool faceOne, short set, double& hz, double& v)
 {
     CalPointSetsIC* cal = PROVIDER(CalPointSetsIC);
-    return cal != nullptr ? cal->getPointSets(faceTwo, set, hz, v) : FAILED;
+    return cal != nullptr ? cal->getPointSets(faceOne, set, hz, v) : FAILED;
 }
 
 short CDunvInterface::hzCollimationSets(bool store, double& a, double& b)

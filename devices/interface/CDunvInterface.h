@@ -173,8 +173,8 @@ public:
     short SetAdjustElectricBubbleModeDunv(bool on);
 
     // ---- calibration sets ---------------------------------------------------
-    short savePointSets(bool faceTwo, short set, long& timeOut);
-    short getPointSets(bool faceTwo, short set, double& hz, double& v);
+    short savePointSets(bool faceOne, short set, long& timeOut);
+    short getPointSets(bool faceOne, short set, double& hz, double& v);
     short hzCollimationSets(bool store, double& a, double& b);
     short tiltAxisSets(bool store, double& a, double& b);
     short verticalIndexSets(bool store, double& a, double& b);

@@ -122,12 +122,12 @@ TEST(TorvaneGeometry, RefusesBadInputAndLeavesOutputAlone)
     EXPECT_EQ(out, 42.0);
 }
 
-TEST(TorvaneOrdinals, TableAnswersOrdinalsTwoToSixOnly)
+TEST(TorvaneOrdinals, TableAnswersOrdinalsOneToSixAndEightToElevenOnly)
 {
-    for (int ordinal : {-1, 0, 1, 7, 8, 11, 1000}) {
+    for (int ordinal : {-1, 0, 7, 12, 1000}) {
         EXPECT_EQ(TorvaneGetProc(ordinal), nullptr) << ordinal;
     }
-    for (int ordinal = 2; ordinal <= 6; ++ordinal) {
+    for (int ordinal : {1, 2, 3, 4, 5, 6, 8, 9, 10, 11}) {
         EXPECT_NE(TorvaneGetProc(ordinal), nullptr) << ordinal;
     }
 }

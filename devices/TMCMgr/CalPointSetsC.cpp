@@ -1,0 +1,230 @@
+#include "devices/TMCMgr/CalPointSetsC.h"
+
+#include <atomic>
+#include <cmath>
+#include <mutex>
+
+#include "devices/SPLMgr/SPLMgrIC.h"
+#include "devices/SPLMgr/StatusPoolIC.h"
+#include "devices/TMCMgr/TMCMgrC.h"
+#include "devices/TMCMgr/TmcRecords.h"
+#include "platform/ClockC.h"
+#include "torvane/Torvane.h"
+
+namespace
+{
+constexpr double TWO_PI = 6.28318530717958647692;
+constexpr long LAST_ACCEPTED_MS = 299999;
+
+enum : unsigned short
+{
+    ST_FACE = 122,
+    ST_ANGLE_FACE = 170,
+    SV_COLLIMATION = 934,
+    SV_TILTING_AXIS = 935,
+    SV_V_INDEX = 946,
+    SV_TILT_INDEX_SECOND = 963,
+    SV_TILT_INDEX_FIRST = 964,
+    SV_ANGLE_CONSTANT = 4000,
+    SV_PAIR_SECOND = 4001,
+    SV_PAIR_FIRST = 4002,
+    SV_FOUR_FIRST = 4003,
+};
+
+short readValue(unsigned short id, double& value)
+{
+    double display = value;
+    SPLMgrIC* spl = SPLMgrIC::instance();
+    return spl != nullptr ? spl->getSysValue(id, display, value, SPLMgrIC::CALLER_INSIDE, VALUE_CURRENT)
+                          : short(DEV_RC_FAILED);
+}
+
+short writeValue(unsigned short id, double value)
+{
+    SPLMgrIC* spl = SPLMgrIC::instance();
+    return spl != nullptr ? spl->setSysValue(id, value, false, SPLMgrIC::CALLER_INSIDE, VALUE_CURRENT)
+                          : short(DEV_RC_FAILED);
+}
+
+void copyFace()
+{
+    if (StatusPoolIC* pool = StatusPoolIC::instance())
+    {
+        short face = 0;
+        pool->getStatus(ST_ANGLE_FACE, face);
+        pool->setStatus(ST_FACE, face);
+    }
+}
+
+short callCalibration(int ordinal, const TmcCalSetT& set, double& value, double& second)
+{
+    const auto proc = reinterpret_cast<TorvaneCalibrationProcT>(TorvaneGetProc(ordinal));
+    return proc(&set, &value, &second);
+}
+
+std::mutex g_instanceMutex;
+std::atomic<CalPointSetsC*> g_instance{nullptr};
+} // namespace
+
+CalPointSetsC* CalPointSetsC::getInstance()
+{
+    std::lock_guard<std::mutex> lock(g_instanceMutex);
+    CalPointSetsC* sets = g_instance.load();
+    if (sets == nullptr)
+    {
+        sets = new CalPointSetsC();
+        g_instance.store(sets);
+        CalPointSetsIC::install(sets);
+    }
+    return sets;
+}
+
+void CalPointSetsC::destroyInstance()
+{
+    std::lock_guard<std::mutex> lock(g_instanceMutex);
+    CalPointSetsC* sets = g_instance.exchange(nullptr);
+    if (sets != nullptr && CalPointSetsIC::instance() == sets)
+        CalPointSetsIC::install(nullptr);
+    delete sets;
+}
+
+short CalPointSetsC::savePointSets(bool faceOne, short set, long& window)
+{
+    window = 0;
+    if (set < 0 || set >= SET_COUNT)
+        return TMC_RC_SET_OUT_OF_RANGE;
+    TMCMgrC* tmc = TMCMgrC::getInstance();
+    const uint64_t now = plat::ClockC::monotonicMs();
+    if (faceOne)
+    {
+        m_faceOneTime = now;
+        tmc->getAngles(m_sets[set].face[0]);
+        m_current = set;
+        window = WINDOW_MS;
+    }
+    else
+    {
+        // A face II needs its face I, taken within the window.
+        if (m_faceOneTime == 0 || now - m_faceOneTime > uint64_t(LAST_ACCEPTED_MS))
+            return TMC_RC_NO_DISTANCE;
+        m_faceTwoTime = now;
+        tmc->getAngles(m_sets[set].face[1]);
+    }
+    copyFace();
+    short state = 0;
+    tmc->getSensorState(state, false);
+    return state;
+}
+
+short CalPointSetsC::getPointSets(bool faceOne, short set, double& hz, double& v)
+{
+    if (set < 0 || set >= SET_COUNT)
+        return TMC_RC_SET_OUT_OF_RANGE;
+    const TmcAngleRecordT& r = m_sets[set].face[faceOne ? 0 : 1];
+    hz = r.hz;
+    v = r.v;
+    return DEV_RC_OK;
+}
+
+short CalPointSetsC::computeAndAdd(int ordinal, unsigned short id, bool store, double& value, double& second)
+{
+    double old = 0.0;
+    readValue(id, old);
+    value = 0.0;
+    second = 0.0;
+    const short rc = callCalibration(ordinal, m_sets[m_current], value, second);
+    value += old;
+    if (rc == 0 && store)
+        writeValue(id, value);
+    return rc;
+}
+
+short CalPointSetsC::hzCollimationSets(bool store, double& value, double& second)
+{
+    return computeAndAdd(TORVANE_ORD_HZ_COLLIMATION, SV_COLLIMATION, store, value, second);
+}
+
+// The library sees angles already corrected with the tilting-axis value in
+// force, so what it finds is the change to it, as for the other errors.
+short CalPointSetsC::tiltAxisSets(bool store, double& value, double& second)
+{
+    return computeAndAdd(TORVANE_ORD_TILTING_AXIS, SV_TILTING_AXIS, store, value, second);
+}
+
+short CalPointSetsC::verticalIndexSets(bool store, double& value, double& second)
+{
+    return computeAndAdd(TORVANE_ORD_VERTICAL_INDEX, SV_V_INDEX, store, value, second);
+}
+
+short CalPointSetsC::inclineIndexSets(bool store, double& first, double& second, double&, double&)
+{
+    double old963 = 0.0;
+    double old964 = 0.0;
+    readValue(SV_TILT_INDEX_SECOND, old963);
+    readValue(SV_TILT_INDEX_FIRST, old964);
+    first = 0.0;
+    second = 0.0;
+    const short rc = callCalibration(TORVANE_ORD_COMPENSATOR_INDEX, m_sets[m_current], first, second);
+    first += old964;
+    second += old963;
+    if (rc == 0 && store)
+    {
+        writeValue(SV_TILT_INDEX_SECOND, second);
+        writeValue(SV_TILT_INDEX_FIRST, first);
+    }
+    return rc;
+}
+
+double CalPointSetsC::getAngleConstant()
+{
+    readValue(SV_ANGLE_CONSTANT, m_angleConstant);
+    return m_angleConstant;
+}
+
+short CalPointSetsC::setAngleConstant(double value)
+{
+    m_angleConstant = std::fmod(value, TWO_PI);
+    return writeValue(SV_ANGLE_CONSTANT, m_angleConstant);
+}
+
+short CalPointSetsC::getConstantPair(double& first, double& second)
+{
+    readValue(SV_PAIR_FIRST, m_constantPair[0]);
+    const short rc = readValue(SV_PAIR_SECOND, m_constantPair[1]);
+    first = m_constantPair[0];
+    second = m_constantPair[1];
+    return rc;
+}
+
+short CalPointSetsC::setConstantPair(double first, double second)
+{
+    m_constantPair[0] = first;
+    m_constantPair[1] = second;
+    const short rc = writeValue(SV_PAIR_FIRST, first);
+    const short rc2 = writeValue(SV_PAIR_SECOND, second);
+    return rc != 0 ? rc : rc2;
+}
+
+short CalPointSetsC::getFourConstants(double (&values)[4])
+{
+    short rc = 0;
+    for (int i = 0; i < 4; ++i)
+    {
+        rc = readValue(static_cast<unsigned short>(SV_FOUR_FIRST + i), m_fourConstants[i]);
+        values[i] = m_fourConstants[i];
+    }
+    return rc;
+}
+
+short CalPointSetsC::setFourConstants(const double (&values)[4])
+{
+    short result = 0;
+    for (int i = 0; i < 4; ++i)
+    {
+        m_fourConstants[i] = values[i];
+        const short rc = writeValue(static_cast<unsigned short>(SV_FOUR_FIRST + i), values[i]);
+        if (result == 0)
+            result = rc;
+    }
+    return result;
+}
