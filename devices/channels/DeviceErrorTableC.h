@@ -22,7 +22,7 @@ public:
 
     // 2 for a device above 4; the code is then untouched.
     short getDeviceError(TMC_SENSOR_DEVICE device, unsigned short& code) override;
-    short setDeviceError(TMC_SENSOR_DEVICE device, unsigned short code);
+    short setDeviceError(TMC_SENSOR_DEVICE device, unsigned short code) override;
 
 private:
     DeviceErrorTableC() = default;

@@ -9,12 +9,8 @@ public:
     virtual ~SensorErrorsIC() = default;
     virtual short getDeviceError(TMC_SENSOR_DEVICE device, unsigned short& code) = 0;
     // Stores a device's error code (the measurement manager's range check
-    // stores 405 for the EDM). Until the table is built: nothing stored.
-    virtual void setDeviceError(TMC_SENSOR_DEVICE device, unsigned short code)
-    {
-        (void)device;
-        (void)code;
-    }
+    // stores 405 for the EDM).
+    virtual short setDeviceError(TMC_SENSOR_DEVICE device, unsigned short code) = 0;
 
     DUNV_PROVIDER_SLOT(SensorErrorsIC)
 };

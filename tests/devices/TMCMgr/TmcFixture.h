@@ -137,10 +137,11 @@ public:
         code = m_codes[int(device)];
         return 0;
     }
-    void setDeviceError(TMC_SENSOR_DEVICE device, unsigned short code) override
+    short setDeviceError(TMC_SENSOR_DEVICE device, unsigned short code) override
     {
         std::lock_guard<std::mutex> g(m_mutex);
         m_codes[int(device)] = code;
+        return 0;
     }
 
 private:

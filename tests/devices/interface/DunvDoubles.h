@@ -397,6 +397,7 @@ class SensorErrorsD : public SensorErrorsIC
 public:
     explicit SensorErrorsD(CallLogC& log) : m_log(log) {}
     short getDeviceError(TMC_SENSOR_DEVICE, unsigned short&) override { REC("getDeviceError"); return m_short; }
+    short setDeviceError(TMC_SENSOR_DEVICE, unsigned short) override { REC("setDeviceError"); return m_short; }
     short m_short = 0;
 
 private:
