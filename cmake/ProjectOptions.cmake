@@ -55,8 +55,10 @@ if(ORLA_SANITIZE AND ORLA_TSAN)
   message(FATAL_ERROR "ORLA_SANITIZE and ORLA_TSAN cannot be combined")
 endif()
 if(ORLA_SANITIZE)
+  # -Og, not -O1: the same instrumentation and warning flags at about half the
+  # compile time (mostly less inlining), so the suite stays within its budget.
   target_compile_options(orla_options INTERFACE
-    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -O1)
+    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -Og)
   target_link_options(orla_options INTERFACE -fsanitize=address,undefined)
 endif()
 # The sanitizer builds keep line tables only: reports still name file, line and
