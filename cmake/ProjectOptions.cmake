@@ -1,9 +1,32 @@
 # Compiler settings shared by every target of the project.
 
+option(ORLA_PCH "Precompile the standard and GoogleTest headers (tests and cores)" ON)
+option(ORLA_UNITY_TESTS "Compile each test program's sources in a few unity batches" ON)
+
+# The compiler cache is used when installed; its cache stays where ccache keeps
+# it (outside the tree), so a fresh clone on the same machine finds it.
+# CCACHE_DISABLE=1 turns it off. Precompiled headers are cached only with the
+# sloppiness below (ccache's own rule), added to whatever the user configured.
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-  set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+  set(orla_launcher ${CCACHE_PROGRAM})
+  if(ORLA_PCH)
+    execute_process(COMMAND ${CCACHE_PROGRAM} --get-config sloppiness
+                    OUTPUT_VARIABLE orla_sloppiness OUTPUT_STRIP_TRAILING_WHITESPACE
+                    ERROR_QUIET RESULT_VARIABLE orla_ccache_rc)
+    if(NOT orla_ccache_rc EQUAL 0)
+      set(orla_sloppiness "")
+    endif()
+    string(REPLACE " " "" orla_sloppiness "${orla_sloppiness}")
+    string(REPLACE "," ";" orla_sloppiness "${orla_sloppiness}")
+    list(APPEND orla_sloppiness pch_defines time_macros)
+    list(REMOVE_DUPLICATES orla_sloppiness)
+    list(REMOVE_ITEM orla_sloppiness "")
+    list(JOIN orla_sloppiness "," orla_sloppiness)
+    set(orla_launcher env CCACHE_SLOPPINESS=${orla_sloppiness} ${CCACHE_PROGRAM})
+  endif()
+  set(CMAKE_C_COMPILER_LAUNCHER ${orla_launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${orla_launcher})
 endif()
 
 set(THREADS_PREFER_PTHREAD_FLAG ON)
@@ -32,9 +55,17 @@ if(ORLA_SANITIZE AND ORLA_TSAN)
   message(FATAL_ERROR "ORLA_SANITIZE and ORLA_TSAN cannot be combined")
 endif()
 if(ORLA_SANITIZE)
+  # -Og, not -O1: the same instrumentation and warning flags at about half the
+  # compile time (mostly less inlining), so the suite stays within its budget.
   target_compile_options(orla_options INTERFACE
-    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -O1)
+    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -Og)
   target_link_options(orla_options INTERFACE -fsanitize=address,undefined)
+endif()
+# The sanitizer builds keep line tables only: reports still name file, line and
+# inlined frames, at a third less compile time than full debug information.
+option(ORLA_FULL_DEBUG_INFO "Full debug information (-g) in the sanitizer builds" OFF)
+if((ORLA_SANITIZE OR ORLA_TSAN) AND NOT ORLA_FULL_DEBUG_INFO)
+  target_compile_options(orla_options INTERFACE -g1)
 endif()
 if(ORLA_FUZZ)
   # Coverage for libFuzzer in every library; the fuzz programs add the driver.
@@ -50,4 +81,21 @@ function(orla_hidden target)
   set_target_properties(${target} PROPERTIES
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
+endfunction()
+
+# Test programs: the shared precompiled GoogleTest header and unity batches.
+# A unity batch is one translation unit, so GCC's -Wsubobject-linkage (meant
+# for headers) would fire on every fixture kept in an anonymous namespace.
+set(ORLA_UNITY_BATCH 8 CACHE STRING "Test sources per unity batch")
+function(orla_test_build_speed target)
+  if(ORLA_PCH)
+    target_precompile_headers(${target} REUSE_FROM orla_test_pch)
+  endif()
+  if(ORLA_UNITY_TESTS)
+    set_target_properties(${target} PROPERTIES
+      UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE ${ORLA_UNITY_BATCH})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
 endfunction()

@@ -43,9 +43,17 @@ orla_jobs() {
   if [ -n "${ORLA_JOBS:-}" ]; then echo "$ORLA_JOBS"; else nproc 2>/dev/null || echo 2; fi
 }
 
+# Seconds spent configuring and building so far (scripts print them).
+ORLA_CONFIGURE_SECONDS=0
+ORLA_BUILD_SECONDS=0
+
 # orla_build <build dir> <cmake options...>
 orla_build() {
   local dir=$1; shift
+  local t0=$SECONDS
   cmake -S "$ORLA_TOP" -B "$dir" -G Ninja "$@" >/dev/null
+  local t1=$SECONDS
   cmake --build "$dir" -j "$(orla_jobs)"
+  ORLA_CONFIGURE_SECONDS=$((ORLA_CONFIGURE_SECONDS + t1 - t0))
+  ORLA_BUILD_SECONDS=$((ORLA_BUILD_SECONDS + SECONDS - t1))
 }

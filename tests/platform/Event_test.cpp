@@ -1,5 +1,6 @@
 #include "platform/SyncEventC.h"
 #include "platform/Wait.h"
+#include "support/Eventually.h"
 
 #include <gtest/gtest.h>
 
@@ -13,16 +14,6 @@ using namespace plat;
 
 namespace
 {
-
-bool eventually(const std::function<bool()>& condition)
-{
-    for (int i = 0; i < 5000; ++i) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
-}
 
 // Threads blocked on one event, counting how many got through.
 class WaitersF : public ::testing::Test

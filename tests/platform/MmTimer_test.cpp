@@ -1,6 +1,7 @@
 #include "platform/ManualClockC.h"
 #include "platform/MmTimer.h"
 #include "platform/SyncEventC.h"
+#include "support/Eventually.h"
 
 #include <gtest/gtest.h>
 
@@ -16,16 +17,6 @@ using namespace plat;
 
 namespace
 {
-
-bool eventually(const std::function<bool()>& condition)
-{
-    for (int i = 0; i < 5000; ++i) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
-}
 
 // Each expiry as (ms since the test began, tag of the timer).
 struct LogT

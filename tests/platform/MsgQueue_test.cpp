@@ -1,5 +1,6 @@
 #include "platform/ManualClockC.h"
 #include "platform/MsgQueueC.h"
+#include "support/Eventually.h"
 
 #include <gtest/gtest.h>
 
@@ -14,16 +15,6 @@ using namespace plat;
 
 namespace
 {
-
-bool eventually(const std::function<bool()>& condition)
-{
-    for (int i = 0; i < 5000; ++i) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
-}
 
 MsgQueueResultT writeText(MsgQueueC& q, const std::string& text, uint32_t timeoutMs = 0)
 {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/adgets/ButtonAdgC.h"
+#include "app/framework/KeyCodes.h"
 #include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
 #include "app/framework/TouchEvtC.h"
@@ -16,7 +17,6 @@
 namespace
 {
 const std::int32_t KEY_ESCAPE = 14;
-const std::int32_t KEY_ENTER = 15;
 const std::int32_t KEY_DIGIT_1 = 2;
 const std::uint16_t COMMAND_VALUE = 7;
 

@@ -13,7 +13,7 @@
 
 namespace
 {
-std::vector<std::uint8_t> readFile(const std::string& path)
+std::vector<std::uint8_t> readLanguageFile(const std::string& path)
 {
     std::vector<std::uint8_t> bytes;
     if (FILE* f = std::fopen(path.c_str(), "rb"))
@@ -43,7 +43,7 @@ protected:
 
 TEST_F(LabelAdgTest, NumberedLineCaptionIsSetByTextOrTextId)
 {
-    std::vector<std::uint8_t> language = readFile(std::string(ORLA_RESOURCE_DIR) + "/Internal Memory/System/English.lay");
+    std::vector<std::uint8_t> language = readLanguageFile(std::string(ORLA_RESOURCE_DIR) + "/Internal Memory/System/English.lay");
     ASSERT_FALSE(language.empty());
     loadUiResources(language.data(), std::uint32_t(language.size()));
 

@@ -50,7 +50,7 @@ public:
 };
 
 // The answer of a handler placed before the list.
-class AnsweringC : public EventHandlerC
+class MarkingC : public EventHandlerC
 {
 public:
     void handleEvent(EventC*, CommandC*& command) override { command = new MarkCmdC(999); }
@@ -185,7 +185,7 @@ TEST_F(SelectionListAdgTest, AHandlerBeforeTheListAnswersFirst)
 {
     SelectionListAdgC list(SelectionListAdgC::NO_ID);
     fill(list, {0, 1});
-    AnsweringC before;
+    MarkingC before;
     list.setNextHandler(&before);
     const AnswerT answer = key(list, KEY_RIGHT);
     EXPECT_EQ(answer.value, 999);

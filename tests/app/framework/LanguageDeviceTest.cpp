@@ -19,7 +19,7 @@
 #include "support/TempRootC.h"
 
 namespace {
-std::vector<std::uint8_t> languageImage(const std::string& name)
+std::vector<std::uint8_t> namedLanguageImage(const std::string& name)
 {
     return buildPackage({{1, buildPackage({{1, {0, 3}}})},
                          {2, buildPackage({{1, textItem(u"x")}})},
@@ -41,7 +41,7 @@ protected:
         LanguageManagerC::destroyInstance();
         for (const auto& [file, name] : {std::pair{"de.lay", "Deutsch"}, std::pair{"en.lay", "English"},
                                          std::pair{"it.lay", "Italiano"}}) {
-            std::vector<std::uint8_t> bytes = languageImage(name);
+            std::vector<std::uint8_t> bytes = namedLanguageImage(name);
             std::ofstream out(m_root.host(std::string("Internal Memory/System/") + file), std::ios::binary);
             out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         }

@@ -21,14 +21,14 @@ bool monoDisplay()
     return false;
 }
 
-std::vector<std::uint8_t> bytesOf(const std::string& s)
+std::vector<std::uint8_t> textBytes(const std::string& s)
 {
     return std::vector<std::uint8_t>(s.begin(), s.end());
 }
 
 // A language image whose font packages hold one item each, keyed by their
 // root key, so a test sees which one the resources attached.
-std::vector<std::uint8_t> languageImage(bool withMonoFonts, bool withColourFonts, bool withInfo = true)
+std::vector<std::uint8_t> fontLanguageImage(bool withMonoFonts, bool withColourFonts, bool withInfo = true)
 {
     std::vector<TestItem> root;
     root.push_back({1, buildPackage({{900, {0, 3, 0, 2}}}, {true})});
@@ -38,7 +38,7 @@ std::vector<std::uint8_t> languageImage(bool withMonoFonts, bool withColourFonts
     if (withColourFonts)
         root.push_back({4, buildPackage({{4, {4, 5, 6}}})});
     if (withInfo)
-        root.push_back({5, buildPackage({{1, bytesOf("English")}, {2, bytesOf("1.2.3.4")}, {3, bytesOf("2.1")}})});
+        root.push_back({5, buildPackage({{1, textBytes("English")}, {2, textBytes("1.2.3.4")}, {3, textBytes("2.1")}})});
     return buildPackage(root, {true});
 }
 
@@ -61,7 +61,7 @@ TEST_F(UiResourcesTest, FontsFollowTheDisplayWithFallback)
     };
     for (const CaseT& c : cases) {
         setColourDisplayQuery(c.colour ? colourDisplay : monoDisplay);
-        std::vector<std::uint8_t> image = languageImage(c.mono3, c.colour4);
+        std::vector<std::uint8_t> image = fontLanguageImage(c.mono3, c.colour4);
         UiResourcesC res;
         res.attach(image.data(), static_cast<std::uint32_t>(image.size()));
         if (c.expectedKey < 0) {
@@ -99,7 +99,7 @@ TEST_F(UiResourcesTest, SevenFontItemsCountAsFive)
 
 TEST_F(UiResourcesTest, LayoutsTextsAndInformation)
 {
-    std::vector<std::uint8_t> image = languageImage(true, true);
+    std::vector<std::uint8_t> image = fontLanguageImage(true, true);
     UiResourcesC res;
     res.attach(image.data(), static_cast<std::uint32_t>(image.size()));
     const std::uint8_t* data = nullptr;
@@ -119,7 +119,7 @@ TEST_F(UiResourcesTest, LayoutsTextsAndInformation)
     res.getLanguageItem3(data, length);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), length), "2.1");
 
-    std::vector<std::uint8_t> noInfo = languageImage(true, true, false);
+    std::vector<std::uint8_t> noInfo = fontLanguageImage(true, true, false);
     res.attach(noInfo.data(), static_cast<std::uint32_t>(noInfo.size()));
     length = 77;
     res.getLanguageName(data, length);
@@ -129,7 +129,7 @@ TEST_F(UiResourcesTest, LayoutsTextsAndInformation)
 
 TEST_F(UiResourcesTest, DamagedImagesLeaveViewsDetached)
 {
-    std::vector<std::uint8_t> image = languageImage(true, true);
+    std::vector<std::uint8_t> image = fontLanguageImage(true, true);
     std::vector<std::vector<std::uint8_t>> damaged;
     damaged.push_back(std::vector<std::uint8_t>(image.begin(), image.begin() + 60)); // truncated
     std::vector<std::uint8_t> badMagic = image;
@@ -161,7 +161,7 @@ TEST_F(UiResourcesTest, BuiltinFontOnlyForItsKey)
 
 TEST_F(UiResourcesTest, LoadAndShutdownServices)
 {
-    std::vector<std::uint8_t> image = languageImage(true, true);
+    std::vector<std::uint8_t> image = fontLanguageImage(true, true);
     loadUiResources(image.data(), static_cast<std::uint32_t>(image.size()));
     EXPECT_EQ(getUiResourceImage(), image.data());
     EXPECT_NE(UiResourcesC::getInstance()->getText(5), nullptr);

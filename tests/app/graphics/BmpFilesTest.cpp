@@ -18,12 +18,6 @@
 namespace
 {
 
-bool s_colour = true;
-bool colourQuery()
-{
-    return s_colour;
-}
-
 std::string fixture(const std::string& name)
 {
     return std::string(ORLA_SOURCE_DIR) + "/tests/app/graphics/fixtures/" + name;

@@ -15,15 +15,8 @@ namespace
 {
 using wtest::WidgetFixture;
 
-const std::int32_t KEY_0 = 1;
 const std::int32_t KEY_2 = 3;
-const std::int32_t KEY_ENTER = 15;
-const std::int32_t KEY_UP = 19;
-const std::int32_t KEY_DOWN = 20;
-const std::int32_t KEY_LEFT = 21;
-const std::int32_t KEY_RIGHT = 22;
 const std::int32_t KEY_PAGE_BACK = 17;
-const std::int32_t KEY_PAGE_NEXT = 18;
 const int NOP = 1;
 
 class DialogWidgetTest : public WidgetFixture

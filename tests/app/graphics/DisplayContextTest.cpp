@@ -22,12 +22,6 @@ namespace
 
 using PixelSetT = std::set<std::pair<int, int>>;
 
-bool s_colour = true;
-bool colourQuery()
-{
-    return s_colour;
-}
-
 class DcTest : public ::testing::Test
 {
 protected:

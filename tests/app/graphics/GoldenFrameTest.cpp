@@ -16,12 +16,6 @@
 namespace
 {
 
-bool s_colour = true;
-bool colourQuery()
-{
-    return s_colour;
-}
-
 class GoldenFrameTest : public ::testing::Test
 {
 protected:

@@ -55,7 +55,6 @@ constexpr std::size_t FRAME_BYTES = 76800;
 constexpr std::int16_t DIALOG = 9560;
 constexpr int BAR_ROWS = 33;
 
-bool s_colour = true;
 bool displayQuery()
 {
     return s_colour;

@@ -32,3 +32,11 @@ std::vector<std::uint8_t> frameCodes(const QuillDcC& dc, bool mono, bool columns
 std::string compareGolden(const std::string& name, const std::vector<std::uint8_t>& codes, int width, int height);
 
 } // namespace gfx
+
+// The display the colour query reports (setColourDisplayQuery(colourQuery));
+// each test sets s_colour before it installs the query.
+inline bool s_colour = true;
+inline bool colourQuery()
+{
+    return s_colour;
+}

@@ -28,7 +28,6 @@ namespace
 using wtest::TextAdgC;
 using wtest::WidgetFixture;
 
-const std::int32_t KEY_PAGE_NEXT = 18;
 const std::int32_t KEY_SOFTKEY_1 = 31;
 const std::int16_t FIELD_1 = 9781;
 const std::int16_t FIELD_3 = 9795;
@@ -39,10 +38,10 @@ const std::int32_t BAR_Y = 230;
 // the bar the adget is attached to for the softkey id there, records it and
 // answers with the command bound to it (level and editor commands for the
 // reserved ids, a no-op carrying the id for the others).
-class SoftkeysAdgD : public LeafAdgC, public SoftkeysAdgIC
+class PageSoftkeysAdgD : public LeafAdgC, public SoftkeysAdgIC
 {
 public:
-    explicit SoftkeysAdgD(std::int16_t id) : LeafAdgC(42, id, 0, nullptr, 0) {}
+    explicit PageSoftkeysAdgD(std::int16_t id) : LeafAdgC(42, id, 0, nullptr, 0) {}
 
     std::int16_t getChangeCount() const override { return m_changes; }
     const SoftkeyEntryT* findSoftkeyEntry(std::int16_t id) const override
@@ -121,7 +120,7 @@ protected:
         m_fields.push_back(std::make_unique<TextAdgC>(FIELD_1, "1.500"));
         m_fields.push_back(std::make_unique<TextAdgC>(9782, "P7"));
         m_fields.push_back(std::make_unique<TextAdgC>(FIELD_3, "TREE"));
-        m_softkeysOwned = std::make_unique<SoftkeysAdgD>(SOFTKEYS_ADGET);
+        m_softkeysOwned = std::make_unique<PageSoftkeysAdgD>(SOFTKEYS_ADGET);
         m_dialogOwned = std::make_unique<DialogAdgC>(9780);
     }
     void TearDown() override
@@ -176,10 +175,10 @@ protected:
     doubles::CallLogC m_log;
     doubles::SystemUtilityD m_util{m_log};
     std::vector<std::unique_ptr<TextAdgC>> m_fields;
-    std::unique_ptr<SoftkeysAdgD> m_softkeysOwned;
+    std::unique_ptr<PageSoftkeysAdgD> m_softkeysOwned;
     std::unique_ptr<DialogAdgC> m_dialogOwned;
     // Shorthands for the two above.
-    SoftkeysAdgD& softkeys() { return *m_softkeysOwned; }
+    PageSoftkeysAdgD& softkeys() { return *m_softkeysOwned; }
     DialogAdgC& dialog() { return *m_dialogOwned; }
 };
 

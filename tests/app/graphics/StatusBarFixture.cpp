@@ -22,7 +22,7 @@ namespace sbtest
 {
 namespace
 {
-bool colourQuery()
+bool alwaysColour()
 {
     return true;
 }
@@ -74,7 +74,7 @@ bool eventually(const std::function<bool()>& condition)
 void StatusBarFixture::SetUp()
 {
     plat::ClockC::install(&m_clock);
-    setColourDisplayQuery(colourQuery);
+    setColourDisplayQuery(alwaysColour);
     ASSERT_EQ(m_dc.open(), 0);
     m_dc.addFont(Ansi16x9FntC::getInstance());
     DisplayContextIC::install(&m_dc);

@@ -43,8 +43,6 @@
 namespace
 {
 const std::int32_t KEY_ESCAPE = 14;
-const std::int32_t KEY_ENTER = 15;
-const std::int32_t KEY_DOWN = 20;
 
 // Answers only the numeric-keyboard property; every other property (the
 // touch screen among them) stays "no", as without device services.
@@ -55,12 +53,6 @@ public:
     bool hasProperty(int id) override { return id == 0 && m_numeric; }
     bool m_numeric = false;
 };
-
-bool s_colour = true;
-bool colourQuery()
-{
-    return s_colour;
-}
 
 FixStringT narrow(const char* text)
 {

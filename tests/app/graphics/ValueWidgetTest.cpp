@@ -24,7 +24,6 @@
 namespace
 {
 using wtest::TextAdgC;
-const std::int32_t KEY_DOWN = 20;
 
 struct FieldT
 {

@@ -20,7 +20,7 @@ namespace wtest
 {
 namespace
 {
-bool colourQuery()
+bool alwaysColour()
 {
     return true;
 }
@@ -125,7 +125,7 @@ void QueueC::clear()
 
 void WidgetFixture::SetUp()
 {
-    setColourDisplayQuery(colourQuery);
+    setColourDisplayQuery(alwaysColour);
     m_language = gfx::readHostFile(ORLA_WIDGET_TEST_LAY);
     ASSERT_FALSE(m_language.empty());
     loadUiResources(m_language.data(), std::uint32_t(m_language.size()));

@@ -11,6 +11,7 @@
 
 #include "app/framework/DialogAdgC.h"
 #include "app/framework/EventQueueIC.h"
+#include "app/framework/KeyCodes.h"
 #include "app/framework/LeafEdAdgC.h"
 #include "app/graphics/QuillColorTessmarkDcC.h"
 #include "support/TempRootC.h"
@@ -18,6 +19,9 @@
 class DialogWdgC;
 class EventC;
 class CommandC;
+
+// The page key (KeyCodes.h has the other keys the widget tests press).
+inline constexpr std::int32_t KEY_PAGE_NEXT = 18;
 
 namespace wtest
 {
