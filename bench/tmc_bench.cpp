@@ -24,7 +24,9 @@ namespace
 std::atomic<long> g_allocations{0};
 }
 
-// Every allocation of the program passes here and is counted.
+// Every allocation of the program passes here and is counted. The pair
+// replaces the global allocator, so malloc and free belong together here.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size)
 {
     g_allocations.fetch_add(1, std::memory_order_relaxed);

@@ -11,9 +11,6 @@ using namespace tmctest;
 
 namespace
 {
-constexpr double PI = 3.14159265358979323846;
-constexpr double TWO_PI = 2 * PI;
-
 // The instrument's errors as the readings carry them.
 struct ErrorsT
 {

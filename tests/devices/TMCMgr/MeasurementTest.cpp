@@ -12,8 +12,6 @@ using namespace tmctest;
 
 namespace
 {
-constexpr double PI = 3.14159265358979323846;
-
 TEST_F(TmcFixture, WaitedDistanceReturnsItsCodeAfterTheNextAngleLineAndPublishesIt)
 {
     m_status.setStatus(160, 1);

@@ -27,6 +27,9 @@
 
 namespace tmctest
 {
+inline constexpr double PI = 3.14159265358979323846;
+inline constexpr double TWO_PI = 2 * PI;
+
 // System values in a map, the current and the last-measurement values apart.
 class ValuesD : public SPLMgrIC
 {
