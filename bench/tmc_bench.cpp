@@ -69,10 +69,8 @@ struct SetupT
         fs::create_directories(root + "/Windows");
         fs::create_directories(root + "/Internal Memory/System");
         const char* env = std::getenv("ORLA_RESOURCE_DIR");
-        std::string res = (env != nullptr ? fs::path(env)
-                                           : fs::canonical("/proc/self/exe").parent_path().parent_path() / "resources")
-                              .string() +
-                          "/Windows/";
+        // The build's resources tree (the environment's ORLA_RESOURCE_DIR overrides).
+        std::string res = (env != nullptr ? fs::path(env) : fs::path(ORLA_RESOURCE_DIR)).string() + "/Windows/";
         for (const char* n : {"CPLDEFAULT.conf", "SPLDEFAULT.conf", "FACTORYDEF.conf"})
             fs::copy_file(res + n, root + "/Windows/" + n, fs::copy_options::overwrite_existing);
         plat::setInstrumentRoot(root);
