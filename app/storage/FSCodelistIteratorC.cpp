@@ -32,29 +32,22 @@ bool FSCodelistIteratorC::openWithPattern(const char* pattern)
 void FSCodelistIteratorC::setPattern(const char* pattern)
 {
     invalidate();
-    const size_t n = pattern != nullptr ? std::strlen(pattern) : 0;
-    m_patternLength = static_cast<int32_t>(n < FS_TEXT_MAX ? n : FS_TEXT_MAX);
-    if (m_patternLength == 0)
+    if (!m_pattern.set(pattern))
     {
         clearPattern();
         return;
     }
-    std::memcpy(m_pattern, pattern, static_cast<size_t>(m_patternLength));
-    m_pattern[m_patternLength] = '\0';
-    m_patternActive = true;
     if (m_wildcard != 0)
-        setTextIdPattern(m_pattern, 0);
+        setTextIdPattern(m_pattern.text(), 0);
     else
-        setTextIdFilter(m_pattern);
+        setTextIdFilter(m_pattern.text());
 }
 
 void FSCodelistIteratorC::clearPattern()
 {
     invalidate();
     clearTextIdFilter();
-    m_patternActive = false;
-    m_patternLength = 0;
-    m_pattern[0] = '\0';
+    m_pattern.clear();
 }
 
 bool FSCodelistIteratorC::seekPattern()
@@ -72,7 +65,7 @@ bool FSCodelistIteratorC::seekPattern()
         FSRecordRefT ref;
         getCurrentRef(ref);
         std::string textId;
-        if (storage->getTextId(ref, textId) && compareTextIdPattern(m_pattern, textId.c_str(), m_patternLength) == 0)
+        if (storage->getTextId(ref, textId) && compareTextIdPattern(m_pattern.text(), textId.c_str(), m_pattern.length()) == 0)
         {
             found = true;
             break;

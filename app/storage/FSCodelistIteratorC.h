@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "app/storage/FSItemIteratorC.h"
+#include "app/storage/FSTextPatternT.h"
 #include "app/storage/FSTypes.h"
 
 // Walks the codes (item type 20) of the code list, optionally only those
@@ -21,7 +22,7 @@ public:
     void clearPattern();
     void setWildcardMode(uint8_t mode) { m_wildcard = mode; }
     uint8_t getWildcardMode() const { return m_wildcard; }
-    bool isPatternActive() const { return m_patternActive; }
+    bool isPatternActive() const { return m_pattern.isActive(); }
     // From the current code on, stands on the first whose stored code matches
     // the pattern; without one the query runs again, standing on the first
     // code, and the answer is false.
@@ -31,7 +32,5 @@ private:
     void restrict();
 
     uint8_t m_wildcard = 0;
-    bool m_patternActive = false;
-    int32_t m_patternLength = 0;
-    char m_pattern[FS_TEXT_CAPACITY] = {};
+    FSTextPatternT m_pattern;
 };

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "app/storage/FSItemIteratorC.h"
+#include "app/storage/FSTextPatternT.h"
 #include "app/storage/FSTypes.h"
 
 // Walks the points (item types 18 and 56) of fixed-point jobs, optionally
@@ -24,13 +25,11 @@ public:
     // The empty text (or nullptr) clears the pattern.
     void setPattern(const char* pattern);
     void clearPattern();
-    bool isPatternActive() const { return m_patternActive; }
-    const char* getPattern() const { return m_pattern; }
+    bool isPatternActive() const { return m_pattern.isActive(); }
+    const char* getPattern() const { return m_pattern.text(); }
 
 private:
     bool run(const char* jobName, const char* pattern, uint8_t itemType, bool last);
 
-    bool m_patternActive = false;
-    int32_t m_patternLength = 0;
-    char m_pattern[FS_TEXT_CAPACITY] = {};
+    FSTextPatternT m_pattern;
 };

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "app/storage/FSFieldbookItemIteratorC.h"
+#include "app/storage/FSTextPatternT.h"
 #include "app/storage/FSTypes.h"
 
 // Walks the measurements (item type 10) of measurement jobs, optionally only
@@ -22,12 +23,10 @@ public:
 
     void setPattern(const char* pattern);
     void clearPattern();
-    bool isPatternActive() const { return m_patternActive; }
+    bool isPatternActive() const { return m_pattern.isActive(); }
 
 private:
     bool run(const char* jobName, const char* pattern, bool last);
 
-    bool m_patternActive = false;
-    int32_t m_patternLength = 0;
-    char m_pattern[FS_TEXT_CAPACITY] = {};
+    FSTextPatternT m_pattern;
 };

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "app/storage/FSFieldbookItemIteratorC.h"
+#include "app/storage/FSTextPatternT.h"
 #include "app/storage/FSTypes.h"
 
 // Walks the records of measurement jobs of the item types, job name and
@@ -17,10 +18,8 @@ public:
     bool start(bool last) override;
     void setPattern(const char* pattern);
     void clearPattern();
-    bool isPatternActive() const { return m_patternActive; }
+    bool isPatternActive() const { return m_pattern.isActive(); }
 
 private:
-    bool m_patternActive = false;
-    int32_t m_patternLength = 0;
-    char m_pattern[FS_TEXT_CAPACITY] = {};
+    FSTextPatternT m_pattern;
 };
