@@ -10,6 +10,7 @@
 #include "app/framework/MainMenuIC.h"
 #include "app/framework/TamselC.h"
 #include "app/graphics/GraphicsServicesC.h"
+#include "app/services/SystemMsgBoxesC.h"
 
 bool CQelmInterface::Init()
 {
@@ -21,6 +22,8 @@ bool CQelmInterface::Init()
     EditingServicesC::installIfEmpty();
     // Events put back by widgets, boxes and the status bar.
     EventQueueC::installIfEmpty();
+    // The boxes the main object and waiting boxes raise for device messages.
+    SystemMsgBoxesC::installIfEmpty();
     return LoadLanguageDescForTarget();
 }
 
@@ -68,6 +71,7 @@ bool CQelmInterface::Stop()
 bool CQelmInterface::Cleanup()
 {
     EditingServicesC::destroyInstance();
+    SystemMsgBoxesC::destroyInstance();
     EventQueueC::destroyInstance();
     // The display context's fonts come from the language data freed below.
     GraphicsServicesC::destroyInstance();
