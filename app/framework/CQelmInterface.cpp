@@ -10,6 +10,7 @@
 #include "app/framework/MainMenuIC.h"
 #include "app/framework/TamselC.h"
 #include "app/graphics/GraphicsServicesC.h"
+#include "app/services/CommonServicesC.h"
 #include "app/services/SystemMsgBoxesC.h"
 
 bool CQelmInterface::Init()
@@ -24,6 +25,8 @@ bool CQelmInterface::Init()
     EventQueueC::installIfEmpty();
     // The boxes the main object and waiting boxes raise for device messages.
     SystemMsgBoxesC::installIfEmpty();
+    // Prism, tilt state and the shared token for the main object.
+    CommonServicesC::installIfEmpty();
     return LoadLanguageDescForTarget();
 }
 
@@ -72,6 +75,7 @@ bool CQelmInterface::Cleanup()
 {
     EditingServicesC::destroyInstance();
     SystemMsgBoxesC::destroyInstance();
+    CommonServicesC::destroyInstance();
     EventQueueC::destroyInstance();
     // The display context's fonts come from the language data freed below.
     GraphicsServicesC::destroyInstance();

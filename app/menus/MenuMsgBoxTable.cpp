@@ -25,6 +25,8 @@ const MsgBoxSpecT MENUMSGBOXTABLE_SPECS[] = {
     {22140, 22142, {22143, 2, 2, 2}, 0, MsgBoxSpecT::BEEP_NONE, {22141, 2, 2, 2, 2}},
     {22150, 22151, {22152, 2, 2, 2}, 0, MsgBoxSpecT::BEEP_NONE, {2, 2, 2, 2, 2}},
     {1670, 1671, {1672, 2, 2, 2}, 0, MsgBoxSpecT::BEEP_NONE, {2, 2, 2, 2, 2}},
+    {5920, 2, {2, 2, 2, 2}, 800, MsgBoxSpecT::BEEP_NONE, {2, 2, 2, 2, 2}},
+    {5930, 2, {2, 2, 2, 2}, 800, MsgBoxSpecT::BEEP_NONE, {2, 2, 2, 2, 2}},
     {1680, 1681, {1682, 2, 2, 2}, 0, MsgBoxSpecT::BEEP_NONE, {2, 2, 2, 2, 2}},
 };
 } // namespace

@@ -26,6 +26,8 @@
 #include "app/menus/MnuUSBGetDlgC.h"
 #include "app/menus/MnuUSBLostDlgC.h"
 #include "app/menus/MnuW1DlgC.h"
+#include "app/menus/QteSetIRDlgC.h"
+#include "app/menus/QteSetRLDlgC.h"
 #include "app/services/AngErrorGeneralDlgC.h"
 #include "app/services/AutoActiveDlgC.h"
 #include "app/services/BSCNotAllowedDlgC.h"
@@ -236,6 +238,8 @@ inline const std::vector<CatalogEntryT>& msgBoxCatalog()
     {22140, [] { return std::unique_ptr<TableMsgBoxC>(new MnuBTConnectedDlgC("192.168.4.1")); }},
     {22150, [] { return std::unique_ptr<TableMsgBoxC>(new MnuNoWIFIDlgC); }},
     {1670, [] { return std::unique_ptr<TableMsgBoxC>(new MnuSeqStartRecordMsgBoxC); }},
+    {5920, [] { return std::unique_ptr<TableMsgBoxC>(new QteSetIRDlgC); }},
+    {5930, [] { return std::unique_ptr<TableMsgBoxC>(new QteSetRLDlgC); }},
     {1680, [] { return std::unique_ptr<TableMsgBoxC>(new MnuSeqStartPlaybackMsgBoxC); }},
     };
     return catalog;

@@ -1,0 +1,37 @@
+#pragma once
+#include <cstdint>
+
+#include "app/framework/CommonServicesIC.h"
+#include "app/services/TiltStateT.h"
+
+// The common services as the main object uses them: prism type and
+// constant, the tilt-state snapshot of the start-up and the shared token.
+// The compensator check, the point-id restore, the remote report and the
+// code-list clean-up belong to services not built yet and act as the main
+// object does without a provider.
+class CommonServicesC : public CommonServicesIC
+{
+public:
+    // Installs one when the slot is empty (tests may have their own).
+    static void installIfEmpty();
+    static void destroyInstance();
+
+    bool checkCompensatorInRange(bool ask) override;
+    void clearReflectorHeightInRl(bool clear) override;
+    void matchPrismTypeToEdmMode() override;
+    // The option is the skip flag: non-zero writes nothing.
+    void setUserPrismConstant(double value, std::int32_t option) override;
+    void syncPrismConstant() override;
+    void restorePointIdFromJob() override;
+    void reportPoolChangeToRemote(std::uint16_t entryId) override;
+    bool isSharedTokenHeld() override;
+    void readTiltState() override;
+    void destroyCodeListManager() override;
+
+    const TiltStateT& getStartupTiltState() const { return m_tiltState; }
+
+private:
+    static CommonServicesC* s_instance;
+
+    TiltStateT m_tiltState;
+};
