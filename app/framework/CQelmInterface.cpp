@@ -10,6 +10,7 @@
 #include "app/framework/MainMenuIC.h"
 #include "app/framework/TamselC.h"
 #include "app/graphics/GraphicsServicesC.h"
+#include "app/menus/MainMenuC.h"
 #include "app/services/CommonServicesC.h"
 #include "app/services/SystemMsgBoxesC.h"
 
@@ -27,6 +28,8 @@ bool CQelmInterface::Init()
     SystemMsgBoxesC::installIfEmpty();
     // Prism, tilt state and the shared token for the main object.
     CommonServicesC::installIfEmpty();
+    // The level dialog for the compensator icon and device message 4.
+    MainMenuC::installIfEmpty();
     return LoadLanguageDescForTarget();
 }
 
@@ -76,6 +79,7 @@ bool CQelmInterface::Cleanup()
     EditingServicesC::destroyInstance();
     SystemMsgBoxesC::destroyInstance();
     CommonServicesC::destroyInstance();
+    MainMenuC::destroyInstance();
     EventQueueC::destroyInstance();
     // The display context's fonts come from the language data freed below.
     GraphicsServicesC::destroyInstance();

@@ -628,15 +628,15 @@ def level_pictures():
             p.fill(2, y, 12, 1, frame)
         return p
 
-    def clevel(frame, h, cy):
+    def clevel(frame, h, cy, r=42):
         p = Pic(91, h)
-        p.disc(45, cy, 42, C['pale'])
-        p.ring(45, cy, 42, frame, 2.0)
+        p.disc(45, cy, r, C['pale'])
+        p.ring(45, cy, r, frame, 2.0)
         p.ring(45, cy, 10, frame, 1.0)
-        p.fill(45, cy - 40, 1, 6, frame)
-        p.fill(45, cy + 35, 1, 6, frame)
-        p.fill(5, cy, 6, 1, frame)
-        p.fill(80, cy, 6, 1, frame)
+        p.fill(45, cy - r + 2, 1, 6, frame)
+        p.fill(45, cy + r - 7, 1, 6, frame)
+        p.fill(47 - r, cy, 6, 1, frame)
+        p.fill(38 + r, cy, 6, 1, frame)
         return p
 
     save("IconLevel_HScale", hscale(C['ink']), bw=True, ink=['ink'], paper=['pale'])
@@ -654,7 +654,8 @@ def level_pictures():
     rb.disc(7, 7, 5.4, C['lime'])
     save("IconLevel_RoundBubble", rb, bw=True, ink=['lime', 'green'])
     save("IconLevel_CLevel", clevel(C['ink'], 96, 48))
-    save("IconLevel_CLevel_bw", clevel(C['ink'], 84, 42), ink=['ink'], paper=['pale'])
+    # Monochrome: a smaller ring keeps the row of switches above it clear.
+    save("IconLevel_CLevel_bw", clevel(C['ink'], 84, 42, 37), ink=['ink'], paper=['pale'])
     save("IconLevel_CLevelRed", clevel(C['red'], 96, 48))
 
     def arrows(up):
@@ -678,22 +679,23 @@ def level_pictures():
         save(name, p, bw=True, ink=['ink'])
 
     # The instrument on its tripod with the plummet's beam.
-    def instrument(h):
+    def instrument(h, top=0):
         p = Pic(80, h)
-        p.rrect(22, 4, 36, 10, 3, C['mid'], C['ink'])
-        p.rrect(16, 14, 48, 30, 4, C['light'], C['ink'])
-        p.rrect(30, 20, 20, 12, 2, C['navy'], C['ink'])
-        p.fill(14, 44, 52, 6, C['dark'])
-        p.line(24, 50, 6, h - 2, C['ink'], 3)
-        p.line(56, 50, 74, h - 2, C['ink'], 3)
-        p.line(40, 50, 40, h - 8, C['ink'], 3)
-        for y in range(50, h - 4, 3):
+        p.rrect(22, top + 4, 36, 10, 3, C['mid'], C['ink'])
+        p.rrect(16, top + 14, 48, 30, 4, C['light'], C['ink'])
+        p.rrect(30, top + 20, 20, 12, 2, C['navy'], C['ink'])
+        p.fill(14, top + 44, 52, 6, C['dark'])
+        p.line(24, top + 50, 6, h - 2, C['ink'], 3)
+        p.line(56, top + 50, 74, h - 2, C['ink'], 3)
+        p.line(40, top + 50, 40, h - 8, C['ink'], 3)
+        for y in range(top + 50, h - 4, 3):
             p.set(40, y, C['red'])
         p.disc(40, h - 4, 2.5, C['red'])
         return p
 
     save("IconLevel_Instrument", instrument(110))
-    save("IconLevel_Instrument_bw", instrument(96), ink=['ink', 'dark', 'navy', 'red', 'mid'], paper=['light'])
+    # Monochrome: drawn at (180, 25), below the dialog's row of switches.
+    save("IconLevel_Instrument_bw", instrument(96, 12), ink=['ink', 'dark', 'navy', 'red', 'mid'], paper=['light'])
 
 
 for extra in "HDGKPVWXYZ":
