@@ -193,6 +193,9 @@ TEST_F(MsgBoxLayoutTest, OneBoxOfEachKindMatchesItsGoldenFrames)
          [&] { return std::unique_ptr<TableMsgBoxC>(new IndividualMsgBoxC(title, line1, line2, none, none, none)); }},
         {"individual_info",
          [&] { return std::unique_ptr<TableMsgBoxC>(new IndividualInfoMsgBoxC(title, line1, line2, none, none, none)); }},
+        // The EDM target toggle's two boxes.
+        {"toggle_prism", [] { return std::unique_ptr<TableMsgBoxC>(new QteSetIRDlgC()); }},
+        {"toggle_reflectorless", [] { return std::unique_ptr<TableMsgBoxC>(new QteSetRLDlgC()); }},
     };
     struct ViewKindT
     {
