@@ -62,12 +62,7 @@ protected:
             if (c.before)
                 c.before(*this);
             EXPECT_EQ(exchange(std::string(c.line) + "\r\n"), c.reply) << c.line;
-            m_seen.insert(idOf(c.line));
         }
-    }
-    static int idOf(const std::string& line)
-    {
-        return std::atoi(line.c_str() + std::strlen("%F1Q,"));
     }
     // A request whose handler waits on the clock: the manual clock moves
     // until the reply is out.
@@ -113,7 +108,6 @@ public:
 
     doubles::CallLogC m_log;
     doubles::SystemUtilityD m_util{m_log};
-    std::set<int> m_seen;
 };
 
 TEST_F(Requests, TheTableHoldsEachIdOnceAndUnknownIdsAnswer1001)
@@ -257,7 +251,6 @@ TEST_F(Requests, DeviceAndSystemCommands)
     plat::DisplayDriverC::instance().setRefusing(true);
     EXPECT_EQ(exchange("%F1Q,11008:1\r\n"), "%F1P,0,0:1000\r\n");
     plat::DisplayDriverC::instance().reset();
-    m_seen.insert(11008);
 
     // The factory block's text from byte 256 on.
     uint8_t block[DataFlashMgr::FACTORY_BLOCK_SIZE] = {};
@@ -265,7 +258,6 @@ TEST_F(Requests, DeviceAndSystemCommands)
     ASSERT_TRUE(DataFlashMgr::getInstance()->writeBlock(block));
     EXPECT_EQ(exchange("%F1Q,11019,k:\r\n"), "%F1P,0,k:0,board rev C\r\n");
     EXPECT_EQ(exchange("%F1Q,11019,k:1\r\n"), "%F1P,0,0:1002\r\n");
-    m_seen.insert(11019);
 }
 
 TEST_F(Requests, KeyCaptureReturnsTheKeysOldestFirst)
@@ -349,7 +341,6 @@ TEST_F(Requests, UsbStickTestWritesTheSerialNumberToTheStick)
     std::string text;
     std::getline(file, text);
     EXPECT_EQ(text, "0004711");
-    m_seen.insert(11026);
 }
 
 TEST_F(Requests, RadioModuleWithoutAndWithItsManager)
@@ -391,7 +382,6 @@ TEST_F(Requests, RadioModuleWithoutAndWithItsManager)
     EXPECT_EQ(exchange("%F1Q,50085:\r\n"), "%F1P,0,0:1002\r\n");
     EXPECT_EQ(calls(), (std::vector<std::string>{"stopBle", "startWifi 1", "stopBle", "startWifi 1",
                                                        "stopWifi"}));
-    m_seen.insert({11027, 50082, 50085});
 }
 
 TEST_F(Requests, PowerOffRepliesFirstThenSwitchesOff)
@@ -439,6 +429,8 @@ TEST_F(Requests, MeasurementAndCalibrationValues)
         {"%F1Q,12020:", "%F1P,0,0:0,1.5000000000,2.5000000000,3.5000000000,4.5000000000\r\n", nullptr},
         {"%F1Q,12022:", "%F1P,0,0:1002\r\n", nullptr},
         {"%F1Q,12030,tx:", "%F1P,0,tx:0\r\n", nullptr},
+        // Nothing changed since: nothing to save, the same reply.
+        {"%F1Q,12030,-4:", "%F1P,0,-4:0\r\n", nullptr},
         {"%F1Q,12030,tx:1", "%F1P,0,0:1002\r\n", nullptr},
     });
     EXPECT_NEAR(value(4000), 7.0 - REQUEST_TWO_PI, 1e-15);
@@ -463,7 +455,6 @@ TEST_F(Requests, MeasurementAndCalibrationValues)
     const double step = (m_tmc->getHzOffset() - offset) - (offset - before);
     EXPECT_NEAR(std::remainder(step - 0.25, REQUEST_TWO_PI), 0.0, 1e-9);
     EXPECT_EQ(exchange("%F1Q,12006:1\r\n"), "%F1P,0,0:1002\r\n");
-    m_seen.insert({12006, 12007});
 
     // 12001: fields 3 to 7 plus 0.5, as unsigned 32 bits, the low 16 bits
     // (the tilt of field 3 is out of range; the readings come all the same).
@@ -486,7 +477,38 @@ TEST_F(Requests, MeasurementAndCalibrationValues)
     EXPECT_EQ(fields[1], hz);
     EXPECT_EQ(fields[5], "7");
     EXPECT_EQ(exchange("%F1Q,12000:1\r\n"), "%F1P,0,0:1002\r\n");
-    m_seen.insert({12000, 12001});
+}
+
+// Every handler with a fixed argument count refuses another count with
+// 1002 and does nothing.
+TEST_F(Requests, WrongArgumentCountsAnswer1002AndDoNothing)
+{
+    setStatus(36, 1);
+    setStatus(173, 1);
+    TmcRequestT request;
+    while (m_tmc->takeRequest(request))
+    {
+    }
+    const char* lines[] = {
+        "%F1Q,0:1",        "%F1Q,113:1",      "%F1Q,2006:",         "%F1Q,3002:1,2",    "%F1Q,5002:",
+        "%F1Q,11000:1,1",  "%F1Q,11001:",     "%F1Q,11002:",        "%F1Q,11005:",      "%F1Q,11006:1",
+        "%F1Q,11007:1",    "%F1Q,11008:",     "%F1Q,11011:1,2",     "%F1Q,11015:1",     "%F1Q,11016:",
+        "%F1Q,11017:1",    "%F1Q,11019:1",    "%F1Q,11024:1",       "%F1Q,11025:1",     "%F1Q,50004:",
+        "%F1Q,50082:1,2",  "%F1Q,50085:1,1",  "%F1Q,12000:1",       "%F1Q,12001:1",     "%F1Q,12002:1",
+        "%F1Q,12003:1",    "%F1Q,12004:1",    "%F1Q,12005:1,1,1",   "%F1Q,12006:1",     "%F1Q,12007:",
+        "%F1Q,12008:1",    "%F1Q,12009:",     "%F1Q,12010:1",       "%F1Q,12011:1,2",   "%F1Q,12012:1",
+        "%F1Q,12013:1,2",  "%F1Q,12014:1",    "%F1Q,12015:",        "%F1Q,12016:1",     "%F1Q,12017:1,2,3",
+        "%F1Q,12018:1",    "%F1Q,12019:1",    "%F1Q,12020:1",       "%F1Q,12021:1",     "%F1Q,12022:1,2",
+        "%F1Q,12023:1",    "%F1Q,12024:1",    "%F1Q,12030:1",
+    };
+    for (const char* line : lines)
+        EXPECT_EQ(exchange(std::string(line) + "\r\n"), "%F1P,0,0:1002\r\n") << line;
+    EXPECT_EQ(status(36), 1);
+    EXPECT_EQ(status(173), 1);
+    EXPECT_EQ(value(946), 0.0);
+    EXPECT_EQ(value(4000), 0.0);
+    EXPECT_TRUE(calls().empty());
+    EXPECT_FALSE(m_tmc->hasPendingRequest());
 }
 
 // The pools refusing: read codes show in the code fields, write codes too
