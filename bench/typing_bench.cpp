@@ -442,6 +442,7 @@ void BM_TypingAgainstDispatch(benchmark::State& state)
     state.counters["dispatch_median_us"] = dispatchMedian * 1e6;
     state.counters["dispatch_p99_us"] = percentile(dispatch, 0.99) * 1e6;
     state.counters["dispatch_frame_median_us"] = framedMedian * 1e6;
+    state.counters["dispatch_frame_p99_us"] = percentile(dispatchFramed, 0.99) * 1e6;
     state.counters["typing_over_dispatch"] = dispatchMedian > 0 ? typingMedian / dispatchMedian : 0;
     state.counters["typing_over_dispatch_frame"] = framedMedian > 0 ? typingMedian / framedMedian : 0;
 }
