@@ -13,6 +13,7 @@
 #include "devices/gnss/KxrLinkIC.h"
 #include "devices/interface/TSCOMStrEventC.h"
 #include "devices/remote/SplitFields.h"
+#include "devices/sensors/SMMCtrlC.h"
 #include "platform/DebugOutput.h"
 
 namespace
@@ -51,6 +52,7 @@ void fcomFieldList(std::vector<std::string>& texts, FieldListC& list)
 
 FComMsgHandler::FComMsgHandler()
 {
+    m_requests.setOwner(this);
     buildTextCommandTable();
     registerHandlers();
 }
@@ -208,6 +210,42 @@ bool FComMsgHandler::dispatchRequest(int32_t id, const std::string& transaction,
     if (handler == nullptr)
         return m_requests.send(RequestTableC::REPLY_UNKNOWN);
     return handler(m_requests, transaction, arguments);
+}
+
+// ---- main-board pass-through ---------------------------------------------------------------
+
+bool FComMsgHandler::sendToMainBoard(const std::string& line, unsigned long waitMs, int32_t type)
+{
+    if (m_requestChannel == nullptr)
+        return false;
+    SmmCommandT command;
+    command.text = line;
+    command.type = type;
+    command.mode = SmmCommandT::MODE_COMMAND;
+    command.replyChannel = m_requestChannel;
+    if (SMMCtrlC::getInstance()->sendQueued(std::move(command), waitMs) != SMMCtrlC::RESULT_DONE)
+        return m_requestChannel->sendText("%F1P,0,0:1000\r\n") == ComChannelC::SEND_OK;
+    return m_requestChannel->flushReply() == ComChannelC::SEND_OK;
+}
+
+bool FComMsgHandler::sendPrefixedCommand(const char* prefix, const std::string& argument, size_t length,
+                                         unsigned long waitMs)
+{
+    if (argument.size() != length)
+        return m_requests.replyCode(RequestTableC::RC_BAD_ARGUMENTS);
+    return sendToMainBoard(std::string(prefix) + argument + "\r\n", waitMs, 0);
+}
+
+std::string FComMsgHandler::joinCommand(const char* prefix, const ArgumentsT& arguments)
+{
+    std::string line = prefix;
+    for (size_t i = 0; i < arguments.size(); ++i)
+    {
+        if (i > 0)
+            line += ",";
+        line += arguments[i];
+    }
+    return line + "\r\n";
 }
 
 // ---- text commands ----------------------------------------------------------------------

@@ -52,6 +52,17 @@ public:
     void setWiredChannel(bool wired) { m_wired = wired; }
     bool isWiredChannel() const { return m_wired; }
 
+    // Main-board pass-through: queues the command line (CR LF included) with
+    // the main-board controller for a reply on this channel and waits; when
+    // the board answered, sends the reply the controller built from its
+    // answer, otherwise "%F1P,0,0:1000". Whether the reply went out.
+    bool sendToMainBoard(const std::string& line, unsigned long waitMs, int32_t type);
+    // prefix + argument + CR LF to the board when the argument has exactly
+    // the required length, else "%F1P,0,0:1002" and nothing is sent.
+    bool sendPrefixedCommand(const char* prefix, const std::string& argument, size_t length, unsigned long waitMs);
+    // The prefix, the arguments separated by "," and CR LF.
+    static std::string joinCommand(const char* prefix, const ArgumentsT& arguments);
+
     // On the upper-cased, left-trimmed copy: the command word and its
     // arguments; false (after "@E103" for a non-numeric argument) when the
     // command is not to run.

@@ -21,9 +21,11 @@
 #include "devices/TMCMgr/TMCMgrIC.h"
 #include "devices/channels/ComChannelC.h"
 #include "devices/interface/CDunvInterface.h"
+#include "devices/remote/BoardRequestsC.h"
 #include "devices/remote/RpcAnglesHandlerC.h"
 #include "devices/remote/RpcEdmReplyHandlerC.h"
 #include "devices/remote/RpcEdmSendHandlerC.h"
+#include "devices/remote/UpdateRequestsC.h"
 #include "devices/wireless/BTEspMgrIC.h"
 #include "platform/ClockC.h"
 #include "platform/DebugOutput.h"
@@ -47,10 +49,10 @@ constexpr size_t RQ_TEXT_BUFFER = 512;
 constexpr size_t RQ_DISPLAY_TEXT = 33;
 constexpr int RQ_CAPTURE_SWITCHED = 1;
 
-// Ids served only on the wired channels; the maintenance requests add theirs.
-constexpr int32_t RQ_WIRED_ONLY[] = {1008, 11002, 11003, 11005, 11007, 11015, 12005, 12009, 12010, 12011,
+// Ids served only on the wired channels.
+constexpr int32_t RQ_WIRED_ONLY[] = {1008,  11002, 11003, 11005, 11007, 11015, 12005, 12009, 12010, 12011,
                                      12012, 12013, 12014, 12015, 12016, 12017, 12018, 12019, 12020, 12021,
-                                     12030};
+                                     12030, 10098, 10100, 30004, 30006, 30007, 30008, 30021, 30022, 88888};
 
 // ---- pools ------------------------------------------------------------------------------
 
@@ -867,6 +869,8 @@ void RequestTableC::registerHandlers()
     m_handlers.clear();
     for (const RqEntryT& e : RQ_ENTRIES)
         m_handlers[e.id] = e.handler;
+    BoardRequestsC::addTo(*this);
+    UpdateRequestsC::addTo(*this);
 }
 
 RequestTableC::HandlerT RequestTableC::find(int32_t id) const

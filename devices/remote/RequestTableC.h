@@ -5,6 +5,7 @@
 #include <vector>
 
 class ComChannelC;
+class FComMsgHandler;
 
 // The "%F1Q," requests of one dispatcher: request id to handler, and the
 // channel their replies go to. The handlers work on the pools, the
@@ -33,19 +34,28 @@ public:
     // The USB stick's test file.
     static constexpr const char16_t* USB_CHECK_FILE = u"\\Hard Disk\\USBCHECK.TXT";
 
-    // The device, system, radio, measurement and calibration entries.
+    // Every entry: device, system, radio, measurement and calibration,
+    // main-board pass-through, update and maintenance.
     void registerHandlers();
     // None for an id that is not in the table.
     HandlerT find(int32_t id) const;
     size_t size() const { return m_handlers.size(); }
     std::vector<int32_t> ids() const;
 
-    // Destructive and maintenance requests (raw EDM line, key capture, the
-    // factory serial number, the clock, power-off, the instrument errors and
-    // constants, the pool save) are served only on the cable and USB
-    // channels: a radio link or the virtual port has no access check.
+    // Destructive and maintenance requests (raw EDM and board lines, key
+    // capture and key presses, the factory serial number, the clock,
+    // power-off and restart, the instrument errors and constants, the pool
+    // save, the flash erase and dump, EDM port changes, device messages) are
+    // served only on the cable and USB channels: a radio link or the virtual
+    // port has no access check.
     static bool isWiredOnly(int32_t id);
 
+    // Adds or replaces one entry.
+    void add(int32_t id, HandlerT handler) { m_handlers[id] = handler; }
+
+    // The dispatcher that owns the table (its main-board pass-through).
+    void setOwner(FComMsgHandler* owner) { m_owner = owner; }
+    FComMsgHandler* owner() const { return m_owner; }
     void setReplyChannel(ComChannelC* channel) { m_channel = channel; }
     ComChannelC* replyChannel() const { return m_channel; }
     // Sends the text (CR LF added when it has none); true when sent.
@@ -59,4 +69,5 @@ public:
 private:
     std::map<int32_t, HandlerT> m_handlers;
     ComChannelC* m_channel = nullptr;
+    FComMsgHandler* m_owner = nullptr;
 };
