@@ -251,12 +251,25 @@ TEST_F(SilentBoardRequests, NoAnswerGives1000AfterTheRowsWait)
     EXPECT_GE(status.movedMs, 1000u);
     EXPECT_LT(status.movedMs, 1200u);
     EXPECT_EQ(m_board->count("ST:1"), 1u);
+    // The reader gives up on the silent command after its reads and polls again.
+    const size_t polled = m_board->count("AT:0");
+    ASSERT_TRUE(eventually([&] { return m_board->count("AT:0") > polled; }));
     // The announcement of a block waits 1,200 ms; the data never goes.
     const TimedReplyT block = replyOnClock([&] { return exchange("%F1Q,10005:blk,98,hello\r\n"); });
     EXPECT_EQ(block.reply, "%F1P,0,0:1000\r\n");
     EXPECT_GE(block.movedMs, 1200u);
     EXPECT_LT(block.movedMs, 1400u);
     EXPECT_EQ(m_board->count("SD:0000000098,hello"), 0u);
+}
+
+// The reader stops listening for a silent board's answer (its reads end
+// near 4 s) before a 5,000 ms row's wait ends: that is no answer either, not
+// an empty reply.
+TEST_F(SilentBoardRequests, ReaderGivingUpBeforeTheWaitEndsIsNoAnswer)
+{
+    startBoard([](const std::string& c) { return c == "PM:5" ? std::string() : wellBehavedBoard(c); });
+    EXPECT_EQ(exchange("%F1Q,10001:5\r\n"), "%F1P,0,0:1000\r\n");
+    EXPECT_EQ(exchange("%F1Q,10001:2\r\n"), "%F1P,0,0:0\r\n");
 }
 
 TEST_F(SilentBoardRequests, RefusedAnnouncementIsTheReplyAndNoDataFollows)
