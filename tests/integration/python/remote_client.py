@@ -241,6 +241,108 @@ def main():
         run.check("clock read back", got.startswith(b"%F1P,0,0:0,2031,05,06,07,08,"), repr(got))
         run.check("frame with the new time", screenshot("remote_time.png"))
 
+        # Main-board pass-through: the simulated board answers as a board does.
+        for text, wanted in (
+                ("%F1Q,10000:", b"%F1P,0,0:0,SMM_1.0.2.7\r\n"),
+                ("%F1Q,10001:2", b"%F1P,0,0:0\r\n"),
+                ("%F1Q,10001:22", b"%F1P,0,0:1002\r\n"),
+                ("%F1Q,10003:1", b"%F1P,0,0:0\r\n"),
+                ("%F1Q,10007:1", b"%F1P,0,0:1\r\n"),
+                ("%F1Q,10098:ABCDEFG", b"%F1P,0,0:0\r\n"),
+                ("%F1Q,10098:ABCDEF", b"%F1P,0,0:1002\r\n"),
+                ("%F1Q,10099:1", b"%F1P,0,0:0\r\n"),
+                ("%F1Q,10051:7,8", b"%F1P,0,0:0\r\n"),
+                ("%F1Q,10051:7", b"%F1P,0,0:1002\r\n"),
+                ("%F1Q,10021:1", b"%F1P,0,0:3\r\n"),
+                ("%F1Q,10005:blk,98,hello", b"%F1P,0,0:0\r\n"),
+                ("%F1Q,10005:blk,97,hello", b"%F1P,0,0:1002\r\n"),
+                ("%F1Q,10006:1", b"%F1P,0,0:0,5,98,hello\r\n"),
+                ("%F1Q,10021:1", b"%F1P,0,0:0,3,101,blk\r\n"),
+                ("%F1Q,10100:XY:3", b"%F1P,0,0:0,@E1\r\n")):
+            run.expect(text, cable.ask(line(text)), wanted)
+        run.expect("signed check -5", cable.ask(b"%F1Q,10005:neg,-5,\xfbaa\r\n"), b"%F1P,0,0:0\r\n")
+        run.expect("block read back", cable.ask(line("%F1Q,10006:1")), b"%F1P,0,0:0,3,251,\xfbaa\r\n")
+
+        # Update and maintenance.
+        for text, wanted in (
+                ("%F1Q,30001:-7", b"%F1P,0,0:0\r\n"),
+                ("%F1Q,30002:0000012345", b"%F1P,0,0:0\r\n"),
+                ("%F1Q,30002:123456789", b"%F1P,0,0:1002\r\n"),
+                ("%F1Q,30002:12345678901", b"%F1P,0,0:1002\r\n"),
+                ("%F1Q,30002:12345a7890", b"%F1P,0,0:1002\r\n"),
+                ("%F1Q,30009:1", b"%F1P,0,0:0\r\n"),
+                ("%F1Q,30012:1", b"%F1P,0,0:0\r\n"),
+                ("%F1Q,30012:5", b"%F1P,0,0:0\r\n"),
+                ("%F1Q,30017:1", b"%F1P,0,0:0\r\n"),
+                ("%F1Q,30017:", b"%F1P,0,0:1002\r\n"),
+                ("%F1Q,30018:1", b"%F1P,0,0:0\r\n"),
+                ("%F1Q,30019:1", b"%F1P,0,0:0\r\n"),
+                ("%F1Q,30005:", b"%F1P,0,0:0\r\n"),
+                # The loaders are not built: no erase.
+                ("%F1Q,30006:", b"%F1P,0,0:29959\r\n"),
+                ("%F1Q,30021:4", b"%F1P,0,0:1002\r\n"),
+                ("%F1Q,30021:0", b"%F1P,0,0:\r\n"),
+                ("%F1Q,30007:ABCDE673x1y", b"%F1P,0,0:1002\r\n"),
+                # No radio module manager.
+                ("%F1Q,30023:1", b"%F1P,0,0:1003\r\n"),
+                ("%F1Q,30023:0", b"%F1P,0,0:0\r\n"),
+                ("%F1Q,88888,4:0,0", b"%F1P,0,0:1002\r\n"),
+                ("%F1Q,88888,4:2097150,4", b"%F1P,0,0:1002\r\n"),
+                # No stick: the file cannot be made.
+                ("%F1Q,88888,4:0,16", b"%F1P,0,4:1\r\n")):
+            run.expect(text, cable.ask(line(text)), wanted)
+        # The EDM's port back to 19200 7E, then to 57600 8N: the simulated
+        # EDM takes the raw command, and the EDM still measures afterwards.
+        run.expect("EDM port reset", cable.ask(line("%F1Q,30008,3:")), b"%F1P,0,3:0\r\n")
+        run.expect("EDM speed", cable.ask(line("%F1Q,30007,3:ABCDE672x2y")), b"%F1P,0,3:0\r\n")
+        run.expect("EDM took the speed", cable.ask(line("%R1Q,1009:")), b'%R1P,0,0:0,"EOK"\r\n')
+        run.expect("EDM still answers", cable.ask(line("MEAS/DISTANCE_S")), b"@E139\r\n")
+        # With a stick: the data flash copy and the update check file.
+        stick = os.path.join(root, "Hard Disk")
+        os.makedirs(os.path.join(stick, "System"), exist_ok=True)
+        with open(os.path.join(stick, "UpdateCheck.TXT"), "w") as check:
+            check.write("update 7\n")
+        run.expect("data flash copy", usb.ask(line("%F1Q,88888,4:0,16")), b"%F1P,0,4:0\r\n")
+        copy = os.path.join(stick, "System", "dataflash.bin")
+        run.check("data flash file", os.path.exists(copy) and os.path.getsize(copy) == 16)
+        run.expect("update check copy: no reply", cable.ask(line("%F1Q,30020:"), QUIET_S), b"")
+        copied = os.path.join(root, "Internal Memory", "UpdateCheck.TXT")
+        run.check("update check file copied", os.path.exists(copied) and open(copied).read() == "update 7\n")
+        # The gated ones are unknown on the virtual port.
+        for text in ("%F1Q,10098:ABCDEFG", "%F1Q,10100:PM:2", "%F1Q,30004:", "%F1Q,30006:",
+                     "%F1Q,30007:ABCDE672x2y", "%F1Q,30008:", "%F1Q,30021:1", "%F1Q,30022:15",
+                     "%F1Q,88888:0,16"):
+            run.expect("virtual " + text, virtual.ask(line(text)), b"%F1P,0,0:1001\r\n")
+        run.expect("virtual board version", virtual.ask(line("%F1Q,10000:")), b"%F1P,0,0:0,SMM_1.0.2.7\r\n")
+        # Key presses by request reach the instrument's event source (the
+        # capture takes them there).
+        run.expect("capture on again", cable.ask(line("%F1Q,11002:1")), b"%F1P,0,0:0\r\n")
+        run.expect("key 15", cable.ask(line("%F1Q,30022:15")), b"%F1P,0,0:0\r\n")
+        run.expect("key 60", usb.ask(line("%F1Q,30022:60")), b"%F1P,0,0:0\r\n")
+        keys = []
+        deadline = time.monotonic() + 20.0
+        while len(keys) < 2 and time.monotonic() < deadline:
+            got = cable.ask(line("%F1Q,11003:"))
+            if got != b"%F1P,0,0:0,0\r\n":
+                keys.append(got)
+            else:
+                time.sleep(0.1)
+        run.expect("keys by request", keys, [b"%F1P,0,0:0,15\r\n", b"%F1P,0,0:0,60\r\n"])
+        run.expect("capture off again", cable.ask(line("%F1Q,11002:0")), b"%F1P,0,0:0\r\n")
+
+        # Restart: the reply first, then the instrument ends with the restart
+        # code and the starter launches it again; the client reopens the link.
+        run.expect("restart", cable.ask(line("%F1Q,30004,8:")), b"%F1P,0,8:0\r\n")
+        for c in (cable, usb, virtual):
+            c.close()
+        cable = usb = virtual = None
+        time.sleep(1.0)
+        cable = wait_for_port(os.path.join(ports, "COM4"))
+        if cable is None:
+            run.check("back after the restart", False, "the cable port did not come up again")
+            return 1
+        run.expect("answers after the restart", cable.ask(line("%R1Q,0:")), b"%R1P,0,0:0\r\n")
+
         # Power-off: the reply comes first, then the instrument process ends
         # with the power-off code and is not launched again.
         run.expect("power-off", cable.ask(line("%F1Q,11015:")), b"%F1P,0,0:0\r\n")
@@ -268,7 +370,8 @@ def main():
         log.close()
     if powered_off:
         with open(os.path.join(outdir, "starter.txt")) as text:
-            run.check("not launched again", "restarts" not in text.read())
+            run.check("launched again once, after the restart, not after the power-off",
+                      text.read().count("the instrument restarts") == 1)
 
     for f in run.failures:
         print(f)
