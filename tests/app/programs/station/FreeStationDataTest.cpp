@@ -383,8 +383,8 @@ TEST_F(FreeStationRecordsTest, StoreOperationsWriteThePartsRecords)
     EXPECT_EQ(orientation->getTargetCount(), 3);
     EXPECT_TRUE(orientation->getOrientationFlag());
 
-    // A job that does not exist takes nothing.
-    m_data.jobName.assignNarrow("NOJOB");
+    // Without a job name nothing is stored, and the failure is answered.
+    m_data.jobName.clear();
     EXPECT_FALSE(storeStation(m_data, 105, 0));
 }
 
