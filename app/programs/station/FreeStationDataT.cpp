@@ -17,7 +17,7 @@ constexpr double FREESTATION_LOWEST_START = 5.0;
 constexpr std::uint32_t FREESTATION_HEIGHT_FLAGS =
     HeightTransferProcessorC::FLAG_RUN | HeightTransferProcessorC::FLAG_ZERO_IS_MISSING;
 
-void fixStringToNarrow(const FixStringT& text, char (&out)[stationtext::STATION_TEXT_SIZE])
+void freeStationNarrowText(const FixStringT& text, char (&out)[stationtext::STATION_TEXT_SIZE])
 {
     char wide[64] = {};
     if (!text.toNarrow(wide, sizeof wide))
@@ -26,19 +26,19 @@ void fixStringToNarrow(const FixStringT& text, char (&out)[stationtext::STATION_
 }
 
 // The named targets cover the targets counted so far and fit the set.
-bool hasConsistentTargetCount(const FreeStationDataT& data)
+bool freeStationCountsAgree(const FreeStationDataT& data)
 {
     const std::int16_t named = data.targetSet.countNamedTargets();
     return named <= FreeStationDataT::TARGETS && named >= static_cast<std::int16_t>(data.targetCount);
 }
 
-std::int16_t countedTargets(const FreeStationDataT& data)
+std::int16_t freeStationCountedTargets(const FreeStationDataT& data)
 {
     return static_cast<std::int16_t>(data.targetCount < FreeStationDataT::TARGETS ? data.targetCount
                                                                                   : FreeStationDataT::TARGETS);
 }
 
-void resetOrientationTarget(OrientationTargetT& target)
+void freeStationResetOrientationTarget(OrientationTargetT& target)
 {
     target.pointId.clear();
     target.code.clear();
@@ -59,7 +59,7 @@ void createMeasSetProcessors(FreeStationDataT& data)
     data.targetCount = 0;
     data.check = TargetCheckT();
     data.solution.reset();
-    resetOrientationTarget(data.orientationTarget);
+    freeStationResetOrientationTarget(data.orientationTarget);
     data.targetSet.setTargets(data.targets, FreeStationDataT::TARGETS);
     data.jobName.clear();
     data.enteredId.clear();
@@ -83,7 +83,7 @@ void resetFreeStationData(FreeStationDataT& data)
     data.targetCount = 0;
     data.resultsChanged = 0;
     data.solution.reset();
-    resetOrientationTarget(data.orientationTarget);
+    freeStationResetOrientationTarget(data.orientationTarget);
     data.targetSet.setTargets(data.targets, FreeStationDataT::TARGETS);
     for (TargetMeasT& target : data.targets)
     {
@@ -132,13 +132,13 @@ bool processCurrentTarget(FreeStationDataT& data)
 bool computePlanPosition(FreeStationDataT& data)
 {
     data.planProcessor.setData(&data.solution);
-    const bool ok = data.planProcessor.process(data.targetSet, 0, countedTargets(data), 0.0, 0);
-    return ok && hasConsistentTargetCount(data);
+    const bool ok = data.planProcessor.process(data.targetSet, 0, freeStationCountedTargets(data), 0.0, 0);
+    return ok && freeStationCountsAgree(data);
 }
 
 bool selectOrientationTarget(FreeStationDataT& data)
 {
-    const std::int16_t count = countedTargets(data);
+    const std::int16_t count = freeStationCountedTargets(data);
     std::int16_t chosen = 0;
     double longest = 0.0;
     bool faceOne = false;
@@ -168,12 +168,12 @@ bool selectOrientationTarget(FreeStationDataT& data)
     else
         orientation.azimuth = INVALID_DOUBLE;
     orientation.faceOne = faceOne ? 1 : 0;
-    return hasConsistentTargetCount(data);
+    return freeStationCountsAgree(data);
 }
 
 double stationHeightOffset(const FreeStationDataT& data)
 {
-    const std::int16_t count = countedTargets(data);
+    const std::int16_t count = freeStationCountedTargets(data);
     double lowest = FREESTATION_LOWEST_START;
     for (std::int16_t i = 0; i < count; ++i)
     {
@@ -188,11 +188,11 @@ double stationHeightOffset(const FreeStationDataT& data)
 
 bool computeStationHeight(FreeStationDataT& data)
 {
-    const std::int16_t count = countedTargets(data);
+    const std::int16_t count = freeStationCountedTargets(data);
     const double offset = stationHeightOffset(data);
     data.heightProcessor.setData(&data.solution);
     const bool ok = data.heightProcessor.process(data.targetSet, 0, count, offset, FREESTATION_HEIGHT_FLAGS);
-    return ok && hasConsistentTargetCount(data);
+    return ok && freeStationCountsAgree(data);
 }
 
 void moveDisabledTargetsToEnd(FreeStationDataT& data)
@@ -215,7 +215,7 @@ void moveDisabledTargetsToEnd(FreeStationDataT& data)
 
 ResidualBlockT residualsOfTarget(const FreeStationDataT& data, std::int16_t index)
 {
-    const std::int16_t count = countedTargets(data);
+    const std::int16_t count = freeStationCountedTargets(data);
     if (index < 0 || index >= count || data.targets[index].disabled != 0)
         return ResidualBlockT();
     std::int16_t rank = 0;
@@ -232,9 +232,9 @@ bool applyStationToInstrument(const FreeStationDataT& data)
     const StationSolutionT& s = data.solution;
     AppStationAdapterC station;
     char text[stationtext::STATION_TEXT_SIZE];
-    fixStringToNarrow(s.stationId, text);
+    freeStationNarrowText(s.stationId, text);
     station.setPointId(text);
-    fixStringToNarrow(s.stationCode, text);
+    freeStationNarrowText(s.stationCode, text);
     station.setCode(text);
     station.setEast(s.easting);
     station.setNorth(s.northing);
@@ -249,9 +249,9 @@ bool applyOrientationToInstrument(const FreeStationDataT& data)
 {
     const OrientationTargetT& orientation = data.orientationTarget;
     char text[stationtext::STATION_TEXT_SIZE];
-    fixStringToNarrow(orientation.pointId, text);
+    freeStationNarrowText(orientation.pointId, text);
     bool ok = devSetSysAscii(72, text) == 0;
-    fixStringToNarrow(orientation.code, text);
+    freeStationNarrowText(orientation.code, text);
     ok = devSetSysAscii(73, text) == 0 && ok;
     const std::int16_t index =
         orientation.index >= 0 && orientation.index < FreeStationDataT::TARGETS ? orientation.index : 0;

@@ -18,15 +18,15 @@ namespace
 constexpr std::uint8_t FREESTATIONRECORDS_SETUP_METHOD = 3;
 
 // Records keep 16 characters; the texts are cut there.
-struct RecordTextT
+struct FreeStationRecordTextT
 {
-    explicit RecordTextT(const FixStringT& text)
+    explicit FreeStationRecordTextT(const FixStringT& text)
     {
         if (!text.toNarrow(buffer, sizeof buffer))
             buffer[0] = '\0';
         buffer[16] = '\0';
     }
-    explicit RecordTextT(const char* text)
+    explicit FreeStationRecordTextT(const char* text)
     {
         buffer[0] = '\0';
         if (text != nullptr)
@@ -40,9 +40,9 @@ struct RecordTextT
     char buffer[64] = {};
 };
 
-void fillHeader(FSFieldbookItemC& record, const FreeStationDataT& data, std::uint8_t appId, std::uint8_t subId)
+void freeStationRecordHeader(FSFieldbookItemC& record, const FreeStationDataT& data, std::uint8_t appId, std::uint8_t subId)
 {
-    record.setJobName(RecordTextT(data.jobName).buffer);
+    record.setJobName(FreeStationRecordTextT(data.jobName).buffer);
     record.setAppId(appId);
     record.setAppSubId(subId);
     TimeStampT now;
@@ -51,7 +51,7 @@ void fillHeader(FSFieldbookItemC& record, const FreeStationDataT& data, std::uin
     record.setFlag(false);
 }
 
-bool storeRecord(FSFieldbookItemC& record, FSRecordRefT* ref)
+bool freeStationStoreRecord(FSFieldbookItemC& record, FSRecordRefT* ref)
 {
     const bool stored = record.store();
     if (stored && ref != nullptr)
@@ -59,7 +59,7 @@ bool storeRecord(FSFieldbookItemC& record, FSRecordRefT* ref)
     return stored;
 }
 
-const TargetMeasT& orientationTargetOf(const FreeStationDataT& data)
+const TargetMeasT& freeStationOrientationTarget(const FreeStationDataT& data)
 {
     const std::int16_t index = data.orientationTarget.index;
     return data.targets[index >= 0 && index < FreeStationDataT::TARGETS ? index : 0];
@@ -70,14 +70,14 @@ bool storeStation(const FreeStationDataT& data, std::uint8_t appId, std::uint8_t
 {
     const StationSolutionT& s = data.solution;
     FSStationC record;
-    fillHeader(record, data, appId, subId);
-    record.setPointId(RecordTextT(s.stationId).buffer);
-    record.setCode(RecordTextT(s.stationCode).buffer);
+    freeStationRecordHeader(record, data, appId, subId);
+    record.setPointId(FreeStationRecordTextT(s.stationId).buffer);
+    record.setCode(FreeStationRecordTextT(s.stationCode).buffer);
     record.setEasting(s.easting);
     record.setNorthing(s.northing);
     record.setHeight(s.height);
     record.setInstrumentHeight(s.instrumentHeight);
-    return storeRecord(record, ref);
+    return freeStationStoreRecord(record, ref);
 }
 
 bool storeFreeStationTarget(const FreeStationDataT& data, std::int16_t index, std::uint8_t appId,
@@ -87,28 +87,28 @@ bool storeFreeStationTarget(const FreeStationDataT& data, std::int16_t index, st
         return false;
     const AppCoordPointAdapterC& point = data.targets[index].point;
     FSFreeStationTargetPointC record;
-    fillHeader(record, data, appId, subId);
-    record.setPointId(RecordTextT(point.getPointId()).buffer);
-    record.setCode(RecordTextT(point.getCode()).buffer);
-    record.setStationId(RecordTextT(data.solution.stationId).buffer);
+    freeStationRecordHeader(record, data, appId, subId);
+    record.setPointId(FreeStationRecordTextT(point.getPointId()).buffer);
+    record.setCode(FreeStationRecordTextT(point.getCode()).buffer);
+    record.setStationId(FreeStationRecordTextT(data.solution.stationId).buffer);
     record.setEasting(point.getEast());
     record.setNorthing(point.getNorth());
     record.setHeight(point.getHeight());
-    return storeRecord(record, ref);
+    return freeStationStoreRecord(record, ref);
 }
 
 bool storeStationResult(const FreeStationDataT& data, std::uint8_t appId, std::uint8_t subId, FSRecordRefT* ref)
 {
     const StationSolutionT& s = data.solution;
     FSStationResultC record;
-    fillHeader(record, data, appId, subId);
+    freeStationRecordHeader(record, data, appId, subId);
     record.setSigmaEasting(s.sdEasting);
     record.setSigmaNorthing(s.sdNorthing);
     record.setSigmaHeight(s.sdHeight);
     record.setSigmaPosition(isValidDouble(s.sdEasting) && isValidDouble(s.sdNorthing)
                                 ? std::sqrt(s.sdNorthing * s.sdNorthing + s.sdEasting * s.sdEasting)
                                 : INVALID_DOUBLE);
-    return storeRecord(record, ref);
+    return freeStationStoreRecord(record, ref);
 }
 
 bool storeStationResidual(const FreeStationDataT& data, std::int16_t index, std::uint8_t appId,
@@ -118,29 +118,29 @@ bool storeStationResidual(const FreeStationDataT& data, std::int16_t index, std:
         return false;
     const ResidualBlockT block = residualsOfTarget(data, index);
     FSStationResidualC record;
-    fillHeader(record, data, appId, subId);
-    record.setPointId(RecordTextT(data.targets[index].point.getPointId()).buffer);
+    freeStationRecordHeader(record, data, appId, subId);
+    record.setPointId(FreeStationRecordTextT(data.targets[index].point.getPointId()).buffer);
     record.setHzResidual(block.direction);
     record.setDistanceResidual(block.distance);
     record.setHeightResidual(block.height);
     record.setFourthValue(INVALID_DOUBLE);
     record.setFifthValue(INVALID_DOUBLE);
     record.setSixthValue(INVALID_DOUBLE);
-    return storeRecord(record, ref);
+    return freeStationStoreRecord(record, ref);
 }
 
 bool storeOrientationTarget(const FreeStationDataT& data, std::uint8_t appId, std::uint8_t subId,
                             FSRecordRefT* ref)
 {
-    const AppCoordPointAdapterC& point = orientationTargetOf(data).point;
+    const AppCoordPointAdapterC& point = freeStationOrientationTarget(data).point;
     FSOrientationTargetPointC record;
-    fillHeader(record, data, appId, subId);
-    record.setPointId(RecordTextT(data.orientationTarget.pointId).buffer);
-    record.setCode(RecordTextT(data.orientationTarget.code).buffer);
+    freeStationRecordHeader(record, data, appId, subId);
+    record.setPointId(FreeStationRecordTextT(data.orientationTarget.pointId).buffer);
+    record.setCode(FreeStationRecordTextT(data.orientationTarget.code).buffer);
     record.setEasting(point.getEast());
     record.setNorthing(point.getNorth());
     record.setHeight(point.getHeight());
-    return storeRecord(record, ref);
+    return freeStationStoreRecord(record, ref);
 }
 
 bool storeOrientationMeasurement(const FreeStationDataT& data, std::uint8_t appId, std::uint8_t subId,
@@ -148,10 +148,10 @@ bool storeOrientationMeasurement(const FreeStationDataT& data, std::uint8_t appI
 {
     MeasValuesT mean;
     // Raw: a target measured in face II only keeps its face II readings.
-    reduceTargetMean(orientationTargetOf(data), mean, 1);
+    reduceTargetMean(freeStationOrientationTarget(data), mean, 1);
     FSMeasurementC record;
-    fillHeader(record, data, appId, subId);
-    record.setPointId(RecordTextT(data.orientationTarget.pointId).buffer);
+    freeStationRecordHeader(record, data, appId, subId);
+    record.setPointId(FreeStationRecordTextT(data.orientationTarget.pointId).buffer);
     record.setHz(mean.hz);
     record.setV(mean.v);
     record.setSlopeDistance(mean.slopeDistance);
@@ -169,20 +169,20 @@ bool storeOrientationMeasurement(const FreeStationDataT& data, std::uint8_t appI
     short reflectorKind = 0;
     devGetStatus(130, reflectorKind);
     record.setReflectorKind(reflectorKind);
-    return storeRecord(record, ref);
+    return freeStationStoreRecord(record, ref);
 }
 
 bool storeOrientationResult(const FreeStationDataT& data, std::uint8_t appId, std::uint8_t subId,
                             FSRecordRefT* ref)
 {
     FSOrientationResultC record;
-    fillHeader(record, data, appId, subId);
-    record.setPointId(RecordTextT(data.orientationTarget.pointId).buffer);
+    freeStationRecordHeader(record, data, appId, subId);
+    record.setPointId(FreeStationRecordTextT(data.orientationTarget.pointId).buffer);
     record.setAzimuth(data.orientationTarget.azimuth);
     record.setResultValue(data.solution.orientation);
     record.setSecondResultValue(data.solution.sdOrientation);
     record.setOrientationFlag(data.orientationTarget.faceOne != 0);
     record.setSetupMethod(FREESTATIONRECORDS_SETUP_METHOD);
     record.setTargetCount(data.targetSet.countNamedTargets());
-    return storeRecord(record, ref);
+    return freeStationStoreRecord(record, ref);
 }

@@ -11,20 +11,19 @@
 
 namespace
 {
-using namespace stationcalc;
-
 constexpr double HEIGHTTRANSFER_TARGET_SD = 0.025;
 constexpr std::int16_t HEIGHTTRANSFER_MAX_FIRST = 5;
 
-TargetObservationT g_heightRaw[MAX_TARGETS];
-ReducedObservationT g_heightReduced[MAX_TARGETS];
-TargetCoordT g_heightCoords[MAX_TARGETS];
-ResidualT g_heightResiduals[MAX_TARGETS];
+stationcalc::TargetObservationT g_heightRaw[stationcalc::MAX_TARGETS];
+stationcalc::ReducedObservationT g_heightReduced[stationcalc::MAX_TARGETS];
+stationcalc::TargetCoordT g_heightCoords[stationcalc::MAX_TARGETS];
+stationcalc::ResidualT g_heightResiduals[stationcalc::MAX_TARGETS];
 }  // namespace
 
 bool HeightTransferProcessorC::process(TargMeasSetIC& targets, std::int16_t first, std::int16_t end, double offset,
                                        std::uint32_t flags)
 {
+    using namespace stationcalc;
     if (m_data == nullptr || (flags & FLAG_RUN) == 0 || (flags & FLAG_REFUSE) != 0 ||
         first >= HEIGHTTRANSFER_MAX_FIRST)
         return false;

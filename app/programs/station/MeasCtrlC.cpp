@@ -20,7 +20,7 @@ constexpr double MEASCTRL_WEAK_SIGNAL_LIMIT = 1.0;
 constexpr double MEASCTRL_SIGNAL_LIMIT = 15.0;
 
 // One read; INVALID_DOUBLE when it fails.
-double readOnce(unsigned short id, VALUE_RELATION relation)
+double measCtrlReadOnce(unsigned short id, VALUE_RELATION relation)
 {
     double display = INVALID_DOUBLE;
     double system = INVALID_DOUBLE;
@@ -28,21 +28,21 @@ double readOnce(unsigned short id, VALUE_RELATION relation)
 }
 
 // Up to ten tries; INVALID_DOUBLE when all fail.
-double readRetried(unsigned short id, VALUE_RELATION relation)
+double measCtrlReadRetried(unsigned short id, VALUE_RELATION relation)
 {
     double display = INVALID_DOUBLE;
     double system = INVALID_DOUBLE;
     return getSysValueRetry(id, relation, display, system) == 0 ? system : INVALID_DOUBLE;
 }
 
-void keepIfRead(double measured, double& kept)
+void measCtrlKeepIfRead(double measured, double& kept)
 {
     if (isValidDouble(measured))
         kept = measured;
 }
 
 // A status as a flag; the caller's preset stays when it cannot be read.
-std::uint8_t readStatusFlag(unsigned short id, std::uint8_t preset, bool whenZero)
+std::uint8_t measCtrlReadStatusFlag(unsigned short id, std::uint8_t preset, bool whenZero)
 {
     short value = 0;
     if (devGetStatus(id, value) != 0)
@@ -69,14 +69,14 @@ bool MeasCtrlC::hasValidModel() const
 bool MeasCtrlC::readAngles(bool keep)
 {
     MeasMdlC& m = *m_model;
-    m.m_hzLive = readRetried(21, VALUE_CURRENT);
-    m.m_hzMeasured = readOnce(21, VALUE_LAST_MEASUREMENT);
-    m.m_vLive = readRetried(22, VALUE_CURRENT);
-    m.m_vMeasured = readOnce(22, VALUE_LAST_MEASUREMENT);
+    m.m_hzLive = measCtrlReadRetried(21, VALUE_CURRENT);
+    m.m_hzMeasured = measCtrlReadOnce(21, VALUE_LAST_MEASUREMENT);
+    m.m_vLive = measCtrlReadRetried(22, VALUE_CURRENT);
+    m.m_vMeasured = measCtrlReadOnce(22, VALUE_LAST_MEASUREMENT);
     if (keep)
     {
-        keepIfRead(m.m_hzMeasured, m.m_hzKept);
-        keepIfRead(m.m_vMeasured, m.m_vKept);
+        measCtrlKeepIfRead(m.m_hzMeasured, m.m_hzKept);
+        measCtrlKeepIfRead(m.m_vMeasured, m.m_vKept);
     }
     m.m_changed = 1;
     if (isValidDouble(m.m_hzLive) && isValidDouble(m.m_hzMeasured) && isValidDouble(m.m_vLive) &&
@@ -89,16 +89,16 @@ bool MeasCtrlC::readAngles(bool keep)
 bool MeasCtrlC::readDistances(bool keep)
 {
     MeasMdlC& m = *m_model;
-    m.m_slopeDistanceLive = readRetried(31, VALUE_CURRENT);
-    m.m_slopeDistanceMeasured = readOnce(31, VALUE_LAST_MEASUREMENT);
-    m.m_horizontalDistanceMeasured = readOnce(32, VALUE_LAST_MEASUREMENT);
-    m.m_heightDifferenceLive = readRetried(33, VALUE_CURRENT);
-    m.m_heightDifferenceMeasured = readOnce(33, VALUE_LAST_MEASUREMENT);
+    m.m_slopeDistanceLive = measCtrlReadRetried(31, VALUE_CURRENT);
+    m.m_slopeDistanceMeasured = measCtrlReadOnce(31, VALUE_LAST_MEASUREMENT);
+    m.m_horizontalDistanceMeasured = measCtrlReadOnce(32, VALUE_LAST_MEASUREMENT);
+    m.m_heightDifferenceLive = measCtrlReadRetried(33, VALUE_CURRENT);
+    m.m_heightDifferenceMeasured = measCtrlReadOnce(33, VALUE_LAST_MEASUREMENT);
     if (keep)
     {
-        keepIfRead(m.m_slopeDistanceMeasured, m.m_slopeDistanceKept);
-        keepIfRead(m.m_horizontalDistanceMeasured, m.m_horizontalDistanceKept);
-        keepIfRead(m.m_heightDifferenceMeasured, m.m_heightDifferenceKept);
+        measCtrlKeepIfRead(m.m_slopeDistanceMeasured, m.m_slopeDistanceKept);
+        measCtrlKeepIfRead(m.m_horizontalDistanceMeasured, m.m_horizontalDistanceKept);
+        measCtrlKeepIfRead(m.m_heightDifferenceMeasured, m.m_heightDifferenceKept);
     }
     readReflectorHeight();
     m.m_changed = 1;
@@ -113,14 +113,14 @@ bool MeasCtrlC::readDistances(bool keep)
 void MeasCtrlC::readStates()
 {
     MeasMdlC& m = *m_model;
-    m.m_hzClockwise = readStatusFlag(171, m.m_hzClockwise, true);
-    m.m_compensatorOn = readStatusFlag(173, m.m_compensatorOn, false);
+    m.m_hzClockwise = measCtrlReadStatusFlag(171, m.m_hzClockwise, true);
+    m.m_compensatorOn = measCtrlReadStatusFlag(173, m.m_compensatorOn, false);
     m.m_status178Copy = m.m_compensatorOn;
     m.m_compensatorCopy = m.m_compensatorOn;
-    m.m_status179Flag = readStatusFlag(179, m.m_status179Flag, false);
-    m.m_status176Flag = readStatusFlag(176, m.m_status176Flag, false);
-    m.m_reflectorConstant = readOnce(58, VALUE_CURRENT);
-    m.m_reflectorHeight = readOnce(87, VALUE_CURRENT);
+    m.m_status179Flag = measCtrlReadStatusFlag(179, m.m_status179Flag, false);
+    m.m_status176Flag = measCtrlReadStatusFlag(176, m.m_status176Flag, false);
+    m.m_reflectorConstant = measCtrlReadOnce(58, VALUE_CURRENT);
+    m.m_reflectorHeight = measCtrlReadOnce(87, VALUE_CURRENT);
     short value = m.m_edmType;
     devGetStatus(161, value);
     m.m_edmType = value;
@@ -131,7 +131,7 @@ void MeasCtrlC::readStates()
 
 void MeasCtrlC::readReflectorHeight()
 {
-    m_model->m_reflectorHeight = readOnce(87, VALUE_LAST_MEASUREMENT);
+    m_model->m_reflectorHeight = measCtrlReadOnce(87, VALUE_LAST_MEASUREMENT);
     m_model->m_changed = 1;
 }
 

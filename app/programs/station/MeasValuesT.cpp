@@ -4,7 +4,7 @@
 
 namespace
 {
-bool isWithin(double value, double low, double high, bool lowOpen)
+bool isWithinMeasRange(double value, double low, double high, bool lowOpen)
 {
     if (!isValidDouble(value))
         return true;
@@ -28,11 +28,11 @@ bool MeasValuesT::isInRange() const
     if (kind == KIND_DIFFERENCE)
     {
         const bool refractionOk = !isValidDouble(refraction) || (refraction >= -1.0 && refraction <= 1.0);
-        return refractionOk && isWithin(hz, -TWO_PI, TWO_PI, true) && isWithin(v, -TWO_PI, TWO_PI, true);
+        return refractionOk && isWithinMeasRange(hz, -TWO_PI, TWO_PI, true) && isWithinMeasRange(v, -TWO_PI, TWO_PI, true);
     }
     const bool refractionOk = !isValidDouble(refraction) || (refraction >= 0.0 && refraction <= 1.0);
     const bool distanceOk = !isValidDouble(slopeDistance) || slopeDistance >= 0.0;
-    return refractionOk && distanceOk && isWithin(hz, 0.0, TWO_PI, false) && isWithin(v, 0.0, TWO_PI, false);
+    return refractionOk && distanceOk && isWithinMeasRange(hz, 0.0, TWO_PI, false) && isWithinMeasRange(v, 0.0, TWO_PI, false);
 }
 
 bool MeasValuesT::isHeightUsable() const

@@ -10,22 +10,21 @@
 
 namespace
 {
-using namespace stationcalc;
-
 constexpr double PLANPOSITION_TARGET_SD = 0.025;
 
 // Fixed records, as the library's work arrays are: one computation at a time.
-TargetObservationT g_planRaw[MAX_TARGETS];
-ReducedObservationT g_planReduced[MAX_TARGETS];
-TargetCoordT g_planCoords[MAX_TARGETS];
-double g_planMeanDistance[MAX_TARGETS];
-ResidualT g_planDirections[MAX_TARGETS];
-ResidualT g_planDistances[MAX_TARGETS];
+stationcalc::TargetObservationT g_planRaw[stationcalc::MAX_TARGETS];
+stationcalc::ReducedObservationT g_planReduced[stationcalc::MAX_TARGETS];
+stationcalc::TargetCoordT g_planCoords[stationcalc::MAX_TARGETS];
+double g_planMeanDistance[stationcalc::MAX_TARGETS];
+stationcalc::ResidualT g_planDirections[stationcalc::MAX_TARGETS];
+stationcalc::ResidualT g_planDistances[stationcalc::MAX_TARGETS];
 }  // namespace
 
 bool PlanPositionProcessorC::process(TargMeasSetIC& targets, std::int16_t first, std::int16_t end, double,
                                      std::uint32_t)
 {
+    using namespace stationcalc;
     if (m_data == nullptr)
         return false;
     StationSolutionT& solution = *m_data;

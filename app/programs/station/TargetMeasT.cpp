@@ -6,7 +6,7 @@ namespace
 {
 constexpr double TARGETMEAS_DEFAULT_REFRACTION = 0.13;
 
-double firstValidOf(double first, double second, double fallback)
+double targetMeasFirstValid(double first, double second, double fallback)
 {
     if (isValidDouble(first))
         return first;
@@ -15,7 +15,7 @@ double firstValidOf(double first, double second, double fallback)
     return fallback;
 }
 
-double differenceIfBoth(double first, double second)
+double targetMeasDifference(double first, double second)
 {
     return isValidDouble(first) && isValidDouble(second) ? first - second : INVALID_DOUBLE;
 }
@@ -48,9 +48,9 @@ void reduceTargetMean(const TargetMeasT& target, MeasValuesT& result, short rawM
     result.v = meanZenithOfFaces(one.v, two.v, rawMode);
     result.slopeDistance = meanOfFaces(one.slopeDistance, two.slopeDistance);
     result.targetHeight = meanOfFaces(one.targetHeight, two.targetHeight);
-    result.firstScale = firstValidOf(one.firstScale, two.firstScale, 0.0);
-    result.secondScale = firstValidOf(one.secondScale, two.secondScale, 0.0);
-    result.refraction = firstValidOf(one.refraction, two.refraction, TARGETMEAS_DEFAULT_REFRACTION);
+    result.firstScale = targetMeasFirstValid(one.firstScale, two.firstScale, 0.0);
+    result.secondScale = targetMeasFirstValid(one.secondScale, two.secondScale, 0.0);
+    result.refraction = targetMeasFirstValid(one.refraction, two.refraction, TARGETMEAS_DEFAULT_REFRACTION);
     result.setMeasured(target.isMeasured());
 }
 
@@ -64,8 +64,8 @@ void reduceFaceDifferences(const TargetMeasT& target, MeasValuesT& result)
     result.v = zenithIndexDeviation(one.v, two.v);
     result.slopeDistance = differenceOfFaces(one.slopeDistance, two.slopeDistance);
     result.targetHeight = differenceOfFaces(one.targetHeight, two.targetHeight);
-    result.firstScale = differenceIfBoth(one.firstScale, two.firstScale);
-    result.secondScale = differenceIfBoth(one.secondScale, two.secondScale);
-    result.refraction = differenceIfBoth(one.refraction, two.refraction);
+    result.firstScale = targetMeasDifference(one.firstScale, two.firstScale);
+    result.secondScale = targetMeasDifference(one.secondScale, two.secondScale);
+    result.refraction = targetMeasDifference(one.refraction, two.refraction);
     result.setMeasured(target.isMeasured());
 }

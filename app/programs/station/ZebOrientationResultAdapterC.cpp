@@ -9,7 +9,7 @@ namespace
 char g_zebOrientationTargetId[stationtext::STATION_TEXT_SIZE] = {};
 
 // The flags are stored inverted: 0 means set; an unreadable status counts as set.
-bool readOrientationFlag(unsigned short id)
+bool zebReadOrientationFlag(unsigned short id)
 {
     short value = 0;
     if (devGetStatus(id, value) != 0)
@@ -40,12 +40,12 @@ double ZebOrientationResultAdapterC::getSecondResultValue() const
 
 bool ZebOrientationResultAdapterC::getFirstFlag() const
 {
-    return readOrientationFlag(200);
+    return zebReadOrientationFlag(200);
 }
 
 bool ZebOrientationResultAdapterC::getSecondFlag() const
 {
-    return readOrientationFlag(221);
+    return zebReadOrientationFlag(221);
 }
 
 short ZebOrientationResultAdapterC::setTargetPointId(const char* text)

@@ -23,7 +23,7 @@ TargetMeasT namedTarget(const char* id, double e, double n, double h)
     return t;
 }
 
-void measureFace(MeasValuesT& face, double hz, double v, double sd, double th = 1.5)
+void measureTestFace(MeasValuesT& face, double hz, double v, double sd, double th = 1.5)
 {
     face.hz = hz;
     face.v = v;
@@ -52,9 +52,9 @@ TEST(TargetMeasReductions, FaceMeansAndDifferences)
         SCOPED_TRACE(std::to_string(c.hz1) + " / " + std::to_string(c.hz2));
         TargetMeasT t;
         if (isValidDouble(c.hz1))
-            measureFace(t.faceOne, c.hz1, 1.5, 100.0);
+            measureTestFace(t.faceOne, c.hz1, 1.5, 100.0);
         if (isValidDouble(c.hz2))
-            measureFace(t.faceTwo, c.hz2, 2.0 * TARGETSET_PI - 1.5, 100.0);
+            measureTestFace(t.faceTwo, c.hz2, 2.0 * TARGETSET_PI - 1.5, 100.0);
         MeasValuesT mean;
         reduceTargetMean(t, mean, c.rawMode);
         EXPECT_NEAR(mean.hz, c.mean, 1e-9);
@@ -62,8 +62,8 @@ TEST(TargetMeasReductions, FaceMeansAndDifferences)
     }
     {
         TargetMeasT t;
-        measureFace(t.faceOne, 0.00002, 1.5, 100.0);
-        measureFace(t.faceTwo, TARGETSET_PI - 0.00018, 2.0 * TARGETSET_PI - 1.5, 100.0);
+        measureTestFace(t.faceOne, 0.00002, 1.5, 100.0);
+        measureTestFace(t.faceTwo, TARGETSET_PI - 0.00018, 2.0 * TARGETSET_PI - 1.5, 100.0);
         MeasValuesT mean;
         reduceTargetMean(t, mean, 0);
         EXPECT_NEAR(mean.hz, 6.283105, 5e-7);
@@ -71,7 +71,7 @@ TEST(TargetMeasReductions, FaceMeansAndDifferences)
 
     // Face I only: its readings, differences 0; the corrections fall back.
     TargetMeasT one;
-    measureFace(one.faceOne, 1.0, 1.4, 123.4, 1.7);
+    measureTestFace(one.faceOne, 1.0, 1.4, 123.4, 1.7);
     MeasValuesT mean;
     reduceTargetMean(one, mean, 0);
     EXPECT_EQ(mean.hz, 1.0);
@@ -89,7 +89,7 @@ TEST(TargetMeasReductions, FaceMeansAndDifferences)
     EXPECT_EQ(diff.refraction, INVALID_DOUBLE);
 
     // Both faces: differences and the corrections of face I.
-    measureFace(one.faceTwo, 1.0 + TARGETSET_PI + 0.0001, 2.0 * TARGETSET_PI - 1.4 + 0.0002, 123.45, 1.7);
+    measureTestFace(one.faceTwo, 1.0 + TARGETSET_PI + 0.0001, 2.0 * TARGETSET_PI - 1.4 + 0.0002, 123.45, 1.7);
     one.faceOne.refraction = 0.2;
     one.faceTwo.refraction = 0.13;
     reduceTargetMean(one, mean, 0);
@@ -140,7 +140,7 @@ TEST(TargetMeasReductions, RangeChecksByKind)
     }
     // Clearing the mark clears the values.
     MeasValuesT m;
-    measureFace(m, 1.0, 1.0, 1.0);
+    measureTestFace(m, 1.0, 1.0, 1.0);
     m.setMeasured(false);
     EXPECT_EQ(m.hz, INVALID_DOUBLE);
     EXPECT_EQ(m.targetHeight, INVALID_DOUBLE);
@@ -158,21 +158,21 @@ TEST_F(TargetSetTest, CountsObservationsNamesAndHeights)
 {
     EXPECT_EQ(m_set.countObservations(), 0);
     m_targets[0] = namedTarget("T1", 100.0, 200.0, 10.0);
-    measureFace(m_targets[0].faceOne, 0.5, 1.5, 50.0);
+    measureTestFace(m_targets[0].faceOne, 0.5, 1.5, 50.0);
     EXPECT_EQ(m_set.countObservations(), 2);
     for (int i = 1; i < 3; ++i)
     {
         m_targets[i] = namedTarget(("T" + std::to_string(i + 1)).c_str(), 100.0 + i, 200.0, INVALID_DOUBLE);
-        measureFace(m_targets[i].faceTwo, 0.5, 4.5, 50.0);
+        measureTestFace(m_targets[i].faceTwo, 0.5, 4.5, 50.0);
     }
     EXPECT_EQ(m_set.countObservations(), 6);
     EXPECT_EQ(m_set.countHeightTargets(), 1) << "only T1 has a known height";
 
     // An empty id, no easting, or nothing measured: no observation.
     m_targets[3] = namedTarget("", 1.0, 2.0, 3.0);
-    measureFace(m_targets[3].faceOne, 0.5, 1.5, 50.0);
+    measureTestFace(m_targets[3].faceOne, 0.5, 1.5, 50.0);
     m_targets[4] = namedTarget("T5", INVALID_DOUBLE, 2.0, 3.0);
-    measureFace(m_targets[4].faceOne, 0.5, 1.5, 50.0);
+    measureTestFace(m_targets[4].faceOne, 0.5, 1.5, 50.0);
     EXPECT_EQ(m_set.countObservations(), 6);
     EXPECT_EQ(m_set.countNamedTargets(), 4);
 
@@ -192,7 +192,7 @@ TEST_F(TargetSetTest, CountsObservationsNamesAndHeights)
 TEST_F(TargetSetTest, IndexesBeyondTheCapacityAndValidity)
 {
     TargetMeasT t = namedTarget("X", 1.0, 2.0, 3.0);
-    measureFace(t.faceOne, 0.1, 1.5, 10.0);
+    measureTestFace(t.faceOne, 0.1, 1.5, 10.0);
     m_set.setTarget(5, t);
     m_set.setTarget(-1, t);
     for (const TargetMeasT& place : m_targets)
