@@ -393,6 +393,8 @@ TEST_F(FreeStationRecordsTest, ResidualOfAFaceTwoOnlyOrientationTargetAndADisabl
     threeTargets(2);
     m_data.targets[0].disabled = 1;
     m_scene.observe(m_data, 3, "T4", 850.0, 1900.0, 100.0, 2, true);
+    m_data.targets[3].faceTwo.hz += 3e-5;
+    m_data.targets[1].faceTwo.hz -= 2e-5;
     ASSERT_TRUE(computePlanPosition(m_data));
     ASSERT_TRUE(selectOrientationTarget(m_data));
     FSRecordRefT ref;
@@ -400,6 +402,12 @@ TEST_F(FreeStationRecordsTest, ResidualOfAFaceTwoOnlyOrientationTargetAndADisabl
     auto residual = load<FSStationResidualC>(ref);
     ASSERT_TRUE(residual);
     EXPECT_EQ(residual->getHzResidual(), INVALID_DOUBLE) << "a disabled target has no residuals";
+    // T4 stands behind the disabled T1: it stores its own residual.
+    ASSERT_TRUE(storeStationResidual(m_data, 3, 105, 0, &ref));
+    residual = load<FSStationResidualC>(ref);
+    ASSERT_TRUE(residual);
+    EXPECT_STREQ(residual->getPointId(), "T4");
+    EXPECT_NEAR(residual->getHzResidual(), ownDirectionResidual(m_data, 3), 2e-8);
     // A target measured in face II only keeps its face II readings.
     ASSERT_TRUE(storeOrientationMeasurement(m_data, 105, 5, &ref));
     auto measurement = load<FSMeasurementC>(ref);
