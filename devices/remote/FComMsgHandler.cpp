@@ -13,12 +13,15 @@
 #include "devices/gnss/KxrLinkIC.h"
 #include "devices/interface/TSCOMStrEventC.h"
 #include "devices/remote/SplitFields.h"
+#include "platform/DebugOutput.h"
 
 namespace
 {
 const char* const FCOM_REQUEST_PREFIX = "%F1Q,";
 const size_t FCOM_PREFIX_LENGTH = 5;
 const size_t FCOM_NMEA_BUFFER = 256;
+const char* const FCOM_SOURCE = "devices/remote/FComMsgHandler.cpp";
+const char* const FCOM_CATEGORY = "REMOTE";
 
 bool fcomStartsWith(const std::string& text, const char* prefix)
 {
@@ -49,6 +52,12 @@ void fcomFieldList(std::vector<std::string>& texts, FieldListC& list)
 FComMsgHandler::FComMsgHandler()
 {
     buildTextCommandTable();
+    registerHandlers();
+}
+
+void FComMsgHandler::registerHandlers()
+{
+    m_requests.registerHandlers();
 }
 
 void FComMsgHandler::buildTextCommandTable()
@@ -60,6 +69,7 @@ void FComMsgHandler::setReplyChannels(ComChannelC* channel)
 {
     m_requestChannel = channel;
     m_textCommands.setReplyChannel(channel);
+    m_requests.setReplyChannel(channel);
     m_gnssChannel = channel;
 }
 
@@ -185,12 +195,19 @@ bool FComMsgHandler::parseRequest(const char* line, int32_t& id, std::string& tr
     return fcomSplit(rest, ',', arguments);
 }
 
-bool FComMsgHandler::dispatchRequest(int32_t, const std::string&, const ArgumentsT&)
+bool FComMsgHandler::dispatchRequest(int32_t id, const std::string& transaction, const ArgumentsT& arguments)
 {
-    // The request table's handlers come with the command families' own work.
-    if (m_requestChannel == nullptr)
-        return false;
-    return m_requestChannel->sendText("%F1P,0,0:1001\r\n") == ComChannelC::SEND_OK;
+    RequestTableC::HandlerT handler = m_requests.find(id);
+    if (handler != nullptr && !m_wired && RequestTableC::isWiredOnly(id))
+    {
+        // As if unknown: the request does nothing here.
+        plat::debugOutput(FCOM_SOURCE, FCOM_CATEGORY, "request %d refused: served only on the cable and USB\n",
+                          int(id));
+        handler = nullptr;
+    }
+    if (handler == nullptr)
+        return m_requests.send(RequestTableC::REPLY_UNKNOWN);
+    return handler(m_requests, transaction, arguments);
 }
 
 // ---- text commands ----------------------------------------------------------------------

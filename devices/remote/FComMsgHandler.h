@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "devices/gnss/GnssAnswerContextT.h"
+#include "devices/remote/RequestTableC.h"
 #include "devices/remote/TextCommandTableC.h"
 
 class ComChannelC;
@@ -39,8 +40,17 @@ public:
     // ("0" without one) and arguments; false when it cannot be parsed. The
     // prefix is not looked at.
     static bool parseRequest(const char* line, int32_t& id, std::string& transaction, ArgumentsT& arguments);
-    // The request table: every id answers 1001 until its handlers exist.
+    // Fills the request table (once, by the constructor).
+    void registerHandlers();
+    // Runs the request's handler; an id not in the table (-1: the line did
+    // not parse), or one served only on the wired channels arriving on
+    // another, answers "%F1P,0,0:1001". Whether the reply went out.
     bool dispatchRequest(int32_t id, const std::string& transaction, const ArgumentsT& arguments);
+    const RequestTableC& requests() const { return m_requests; }
+    // Set by the cable and USB channels: they alone serve the destructive and
+    // maintenance requests.
+    void setWiredChannel(bool wired) { m_wired = wired; }
+    bool isWiredChannel() const { return m_wired; }
 
     // On the upper-cased, left-trimmed copy: the command word and its
     // arguments; false (after "@E103" for a non-numeric argument) when the
@@ -66,6 +76,8 @@ private:
     int runTextCommand(const std::string& upper);
 
     TextCommandTableC m_textCommands;
+    RequestTableC m_requests;
+    bool m_wired = false;
     GnssAnswerContextT m_gnssContext;
     ComChannelC* m_requestChannel = nullptr;
     ComChannelC* m_gnssChannel = nullptr;
