@@ -1,5 +1,5 @@
-// A remote request to its reply over the pseudo-terminals, beside a plain
-// pseudo-terminal echo round trip, in one run: "%R1Q,5002:" (the listener's
+// Remote requests to their replies over the pseudo-terminals, beside a plain
+// pseudo-terminal echo round trip, in one run each: "%R1Q,5002:" (the listener's
 // path) and "GET/PPM" (the dispatcher's text command and a pool read) sent
 // by an outside program on the cable port's client end, until the whole
 // reply line is back. The channel's reader collects for its 5 ms read
@@ -120,30 +120,57 @@ std::vector<double> requestReplies(const std::string& clientPath, const std::str
     return us;
 }
 
+// The cable channel on a null-modem link in a temporary root with the
+// default pools; the client end's path, or empty when it did not come up.
+class RemoteBenchRigC
+{
+public:
+    std::string start()
+    {
+        plat::setDebugOutputEnabled(false);
+        namespace fs = std::filesystem;
+        m_base = (fs::temp_directory_path() / "orla-remote-bench-XXXXXX").string();
+        if (::mkdtemp(m_base.data()) == nullptr || plat::setInstrumentRoot(m_base) != plat::Rc::Ok)
+            return {};
+        fs::create_directories(m_base + "/Windows");
+        fs::create_directories(m_base + "/Internal Memory/System");
+        for (const char* name : {"CPLDEFAULT.conf", "SPLDEFAULT.conf", "FACTORYDEF.conf", "DeviceProperties.txt"})
+            fs::copy_file(std::string(ORLA_RESOURCE_DIR) + "/Windows/" + name, m_base + "/Windows/" + name);
+        CPLMgr::getInstance()->init();
+        SPLMgrC::getInstance()->init();
+        EventMgrC::getInstance()->init();
+        m_link.open();
+        plat::setPort(u"COM4:", m_link.instrumentPath());
+        FComC* channel = FComC::getInstance();
+        if (!channel->init() || !channel->start())
+            return {};
+        return m_link.clientPath();
+    }
+    void stop()
+    {
+        FComC::destroyInstance();
+        EventMgrC::getInstance()->cleanup();
+        EventMgrC::destroyInstance();
+        SPLMgrC::destroyInstance();
+        CPLMgr::destroyInstance();
+        m_link.close();
+        plat::removePort(u"COM4:");
+        plat::clearInstrumentRoot();
+        std::filesystem::remove_all(m_base);
+    }
+
+private:
+    std::string m_base;
+    plat::NullModemLinkC m_link;
+};
+
 void BM_RequestToReplyBesidePtyEcho(benchmark::State& state)
 {
     if (std::getenv("ORLA_BENCH_BRIEF") != nullptr)
         g_samples = 30;
-    plat::setDebugOutputEnabled(false);
-    namespace fs = std::filesystem;
-    std::string base = (fs::temp_directory_path() / "orla-remote-bench-XXXXXX").string();
-    if (::mkdtemp(base.data()) == nullptr || plat::setInstrumentRoot(base) != plat::Rc::Ok)
-    {
-        state.SkipWithError("no temporary instrument root");
-        return;
-    }
-    fs::create_directories(base + "/Windows");
-    fs::create_directories(base + "/Internal Memory/System");
-    for (const char* name : {"CPLDEFAULT.conf", "SPLDEFAULT.conf", "FACTORYDEF.conf", "DeviceProperties.txt"})
-        fs::copy_file(std::string(ORLA_RESOURCE_DIR) + "/Windows/" + name, base + "/Windows/" + name);
-    CPLMgr::getInstance()->init();
-    SPLMgrC::getInstance()->init();
-    EventMgrC::getInstance()->init();
-    plat::NullModemLinkC link;
-    link.open();
-    plat::setPort(u"COM4:", link.instrumentPath());
-    FComC* channel = FComC::getInstance();
-    if (!channel->init() || !channel->start())
+    RemoteBenchRigC rig;
+    const std::string client = rig.start();
+    if (client.empty())
     {
         state.SkipWithError("the channel did not come up");
         return;
@@ -152,18 +179,10 @@ void BM_RequestToReplyBesidePtyEcho(benchmark::State& state)
     for (auto _ : state)
     {
         echo = ptyEchoRoundTrips();
-        rpc = requestReplies(link.clientPath(), "%R1Q,5002:\r\n");
-        text = requestReplies(link.clientPath(), "GET/PPM\r\n");
+        rpc = requestReplies(client, "%R1Q,5002:\r\n");
+        text = requestReplies(client, "GET/PPM\r\n");
     }
-    FComC::destroyInstance();
-    EventMgrC::getInstance()->cleanup();
-    EventMgrC::destroyInstance();
-    SPLMgrC::destroyInstance();
-    CPLMgr::destroyInstance();
-    link.close();
-    plat::removePort(u"COM4:");
-    plat::clearInstrumentRoot();
-    fs::remove_all(base);
+    rig.stop();
 
     state.counters["echo_median_us"] = percentile(echo, 0.5);
     state.counters["echo_p99_us"] = percentile(echo, 0.99);
@@ -175,4 +194,39 @@ void BM_RequestToReplyBesidePtyEcho(benchmark::State& state)
     state.counters["text_median_ratio"] = percentile(text, 0.5) / percentile(echo, 0.5);
 }
 BENCHMARK(BM_RequestToReplyBesidePtyEcho)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// "%F1Q,12024:" (angles, tilts, field 8 and the clock: four pool reads and a
+// formatted reply) one after the other: requests answered per second, beside
+// plain pseudo-terminal echo round trips per second of the same line length.
+void BM_AngleRequestsPerSecondBesidePtyEcho(benchmark::State& state)
+{
+    if (std::getenv("ORLA_BENCH_BRIEF") != nullptr)
+        g_samples = 30;
+    RemoteBenchRigC rig;
+    const std::string client = rig.start();
+    if (client.empty())
+    {
+        state.SkipWithError("the channel did not come up");
+        return;
+    }
+    std::vector<double> echo, request;
+    for (auto _ : state)
+    {
+        echo = ptyEchoRoundTrips();
+        request = requestReplies(client, "%F1Q,12024:\r\n");
+    }
+    rig.stop();
+    auto perSecond = [](const std::vector<double>& us) {
+        double total = 0.0;
+        for (double u : us)
+            total += u;
+        return total > 0.0 ? double(us.size()) * 1e6 / total : 0.0;
+    };
+    state.counters["requests_per_s"] = perSecond(request);
+    state.counters["echo_per_s"] = perSecond(echo);
+    state.counters["request_median_us"] = percentile(request, 0.5);
+    state.counters["echo_median_us"] = percentile(echo, 0.5);
+    state.counters["echo_to_request_ratio"] = perSecond(echo) / std::max(perSecond(request), 1e-9);
+}
+BENCHMARK(BM_AngleRequestsPerSecondBesidePtyEcho)->Iterations(1)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -58,8 +58,13 @@ endif()
 if(ORLA_SANITIZE)
   # -Og, not -O1: the same instrumentation and warning flags at about half the
   # compile time (mostly less inlining), so the suite stays within its budget.
+  # The test, benchmark and fuzz-replay programs (ORLA_CHECK_CODE, set by
+  # orla_check_code) are compiled at -O0: three quarters of their compile time
+  # is code generation, which -O0 cuts by a third; the product code they drive
+  # keeps -Og.
   target_compile_options(orla_options INTERFACE
-    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -Og)
+    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
+    $<IF:$<BOOL:$<TARGET_PROPERTY:ORLA_CHECK_CODE>>,-O0,-Og>)
   target_link_options(orla_options INTERFACE -fsanitize=address,undefined)
 endif()
 # The sanitizer builds keep line tables only: reports still name file, line and
@@ -123,4 +128,14 @@ function(orla_library_build_speed target)
     set_target_properties(${target} PROPERTIES
       UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE ${ORLA_UNITY_LIB_BATCH})
   endif()
+endfunction()
+
+# Marks every target of a folder (tests/, bench/, fuzz/) as check code: see
+# ORLA_SANITIZE above. Precompiled headers stay shared, as their owners are
+# in the same folders.
+function(orla_check_code dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    set_target_properties(${target} PROPERTIES ORLA_CHECK_CODE ON)
+  endforeach()
 endfunction()

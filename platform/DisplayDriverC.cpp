@@ -23,6 +23,16 @@ DisplayDriverC& DisplayDriverC::instance()
 int DisplayDriverC::extEscape(uint32_t code, const void* in, size_t inSize, void* out, size_t outSize)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    if (code == ESCAPE_PANEL_FLAG)
+    {
+        // The panel flag: a 32-bit input, kept; no answer.
+        if (m_refusing || in == nullptr || inSize < sizeof(uint32_t))
+            return -1;
+        uint32_t flag = 0;
+        std::memcpy(&flag, in, sizeof flag);
+        m_panelFlag = flag;
+        return 1;
+    }
     if (code != ESCAPE_IDENTIFICATION)
         return 0;
     if (m_refusing || in == nullptr || inSize < 1 || out == nullptr)
@@ -44,6 +54,12 @@ void DisplayDriverC::setIdentification(const std::string& first, const std::stri
     m_answers[1] = second.substr(0, ANSWER_MAX);
 }
 
+uint32_t DisplayDriverC::panelFlag() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_panelFlag;
+}
+
 void DisplayDriverC::setRefusing(bool refusing)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -54,6 +70,8 @@ void DisplayDriverC::reset()
 {
     setIdentification(DEFAULT_FIRST, DEFAULT_SECOND);
     setRefusing(false);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_panelFlag = 0;
 }
 
 } // namespace plat

@@ -9,9 +9,18 @@ FlashDiskDriverC& FlashDiskDriverC::instance()
     return *s_driver;
 }
 
-bool FlashDiskDriverC::handle(uint32_t, const void*, size_t, void*, size_t, uint32_t&)
+int FlashDiskDriverC::eraseCount() const
 {
-    return false;
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_erases;
+}
+
+bool FlashDiskDriverC::handle(uint32_t code, const void*, size_t, void*, size_t, uint32_t&)
+{
+    if (code != IOCTL_DISK_ERASE)
+        return false;
+    ++m_erases;
+    return true;
 }
 
 } // namespace plat

@@ -30,7 +30,11 @@ void endProcess(int code)
         hook(code);
         return;
     }
-    std::fflush(nullptr);
+    // Only the output streams: flushing every stream takes standard input's
+    // lock too, which a thread blocked reading it (the starter's script on
+    // standard input) holds, and the process would never end.
+    std::fflush(stdout);
+    std::fflush(stderr);
     std::_Exit(code);
 }
 

@@ -19,7 +19,7 @@ enum ProcessExitCodeT : int
 using ProcessExitHookT = std::function<void(int code)>;
 void setProcessExitHook(ProcessExitHookT hook);
 
-// Flushes the standard streams and ends the process at once with the code,
+// Flushes standard output and error and ends the process at once with the code,
 // without running static destructors (other threads of the library may still
 // be using them). Returns only when a hook is set.
 void endProcess(int code);

@@ -1,5 +1,6 @@
 #include "platform/StreamDeviceC.h"
 
+#include "platform/BatteryDriverC.h"
 #include "platform/BeeperDriverC.h"
 #include "platform/FlashDiskDriverC.h"
 #include "platform/KeyboardModuleDriverC.h"
@@ -25,6 +26,8 @@ StreamDriverC* StreamDeviceC::driverFor(std::u16string_view deviceName)
         return &KeyboardModuleDriverC::instance();
     if (equalsNoCase(deviceName, u"DSK1:"))
         return &FlashDiskDriverC::instance();
+    if (equalsNoCase(deviceName, u"BAT1:"))
+        return &BatteryDriverC::instance();
     if (equalsNoCase(deviceName, u"BTM1:"))
         return &RadioModuleDriverC::instance();
     return nullptr;

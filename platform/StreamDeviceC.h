@@ -11,7 +11,7 @@ namespace plat
 class StreamDriverC;
 
 // An open handle on one of the simulated stream devices, by its device name
-// ("BUZ1:", "TMP1:", "KDM1:", "DSK1:"; case-insensitive). The data flash
+// ("BUZ1:", "TMP1:", "KDM1:", "DSK1:", "BAT1:", "BTM1:"; case-insensitive). The data flash
 // "DFP1:" has its own driver (DataFlashDriverC). Closed on destruction.
 class StreamDeviceC
 {

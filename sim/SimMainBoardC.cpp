@@ -166,8 +166,21 @@ std::string SimMainBoardC::answer(const std::string& command)
         return reply;
     const std::string name = command.substr(0, 2);
     const std::string argument = command.substr(3);
-    if (name == "PM" || name == "TS")
+    if (name == "PM" || name == "TS" || name == "RF")
         return "@OK";
+    if (name == "UP")
+    {
+        if (argument.size() != 7)
+        {
+            std::snprintf(reply, sizeof reply, "@E%d", ERROR_BAD_ARGUMENT);
+            return reply;
+        }
+        return "@OK";
+    }
+    if (name.size() == 2 && (name[0] == 'G' || name[0] == 'S') && name[1] >= '1' && name[1] < '1' + PARAMETER_TABLES)
+        return storeAnswer(name, argument);
+    if (name == "SF" || name == "SD" || name == "GF" || name == "RD")
+        return blockAnswer(name, argument);
     if (name == "MD" || name == "LP")
     {
         int value = smallNumber(argument, name == "MD" ? 2 : 4);
@@ -197,6 +210,94 @@ std::string SimMainBoardC::answer(const std::string& command)
         return angleLine();
     }
     return reply;
+}
+
+namespace
+{
+std::string simFramed(const char* prefix, const std::string& text)
+{
+    unsigned char x = 0;
+    for (char c : text)
+        x = static_cast<unsigned char>(x ^ static_cast<unsigned char>(c));
+    return std::string(prefix) + std::to_string(text.size()) + "," + std::to_string(unsigned(x)) + "," + text;
+}
+
+std::string simError(int code)
+{
+    return "@E" + std::to_string(code);
+}
+} // namespace
+
+std::string SimMainBoardC::storeAnswer(const std::string& name, const std::string& argument)
+{
+    std::map<std::string, std::string>& table = m_parameters[name[1] - '1'];
+    if (name[0] == 'G')
+    {
+        auto it = table.find(argument);
+        return "$" + name + ":" + (it == table.end() ? std::string("0") : it->second);
+    }
+    const size_t comma = argument.find(',');
+    if (comma == std::string::npos || comma == 0)
+        return simError(ERROR_BAD_ARGUMENT);
+    table[argument.substr(0, comma)] = argument.substr(comma + 1);
+    return "@OK";
+}
+
+std::string SimMainBoardC::blockAnswer(const std::string& name, const std::string& argument)
+{
+    const size_t comma = argument.find(',');
+    if (name == "SF")
+    {
+        const std::string digits = comma == std::string::npos ? "" : argument.substr(comma + 1);
+        if (comma == 0 || digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos)
+            return simError(ERROR_BAD_ARGUMENT);
+        m_announcedName = argument.substr(0, comma);
+        m_announcedLength = std::atol(digits.c_str());
+        return "@OK";
+    }
+    if (name == "SD")
+    {
+        if (m_announcedLength < 0)
+            return simError(ERROR_NO_BLOCK);
+        if (comma != 10 || argument.substr(0, 10).find_first_not_of("0123456789") != std::string::npos)
+            return simError(ERROR_BAD_ARGUMENT);
+        const std::string data = argument.substr(comma + 1);
+        if (long(data.size()) != m_announcedLength)
+            return simError(ERROR_BLOCK_LENGTH);
+        signed char x = 0;
+        for (char c : data)
+            x = static_cast<signed char>(x ^ c);
+        if (std::strtoul(argument.substr(0, 10).c_str(), nullptr, 10) != uint32_t(int32_t(x)))
+            return simError(ERROR_BLOCK_CHECK);
+        m_blockName = m_announcedName;
+        m_blockData = data;
+        m_announcedLength = -1;
+        return "@OK";
+    }
+    if (m_blockName.empty())
+        return simError(ERROR_NO_BLOCK);
+    return name == "GF" ? simFramed("$GF:", m_blockData) : simFramed("$RD:", m_blockName);
+}
+
+std::string SimMainBoardC::blockData() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_blockData;
+}
+
+std::string SimMainBoardC::blockName() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_blockName;
+}
+
+std::string SimMainBoardC::parameter(int table, const std::string& key) const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (table < 1 || table > PARAMETER_TABLES)
+        return "";
+    auto it = m_parameters[table - 1].find(key);
+    return it == m_parameters[table - 1].end() ? "" : it->second;
 }
 
 void SimMainBoardC::serve()

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <random>
 #include <string>
@@ -18,9 +19,15 @@ class PseudoTerminalC;
 
 // The simulated main board on the master side of the "COM2:"
 // pseudo-terminal. One reply line per command and nothing unsolicited:
-// "@OK" to PM, TS, MD and LP, "$FV:" with the firmware version, "$T1:" with
-// the scene's temperature, "$AT:" with the raw circle readings and tilts of
-// the telescope's pose (at most the scene's rate a second), "@E" and a
+// "@OK" to PM, TS, MD, LP, RF and UP, "$FV:" with the firmware version,
+// "$T1:" with the scene's temperature, "$AT:" with the raw circle readings
+// and tilts of the telescope's pose (at most the scene's rate a second), a
+// parameter store of five tables (S1 to S5 "key,value" store, G1 to G5
+// "key" answer "$Gn:" and the value, "0" when never set), a data block
+// (SF "name,length" announces it, SD "check,data" brings it: the check is
+// the exclusive-or of the data's bytes as a signed byte, written as an
+// unsigned 32-bit number in ten digits), framed payloads of the kept block
+// ("$GF:" its data, "$RD:" its name, each "length,check,text"), "@E" and a
 // number for anything else.
 //
 // The readings are what a real board reads: the pose with the scene's
@@ -35,7 +42,12 @@ public:
     static constexpr double ENCODER_RESOLUTION = 1e-7;
     static constexpr int ERROR_UNKNOWN_COMMAND = 1;
     static constexpr int ERROR_BAD_ARGUMENT = 2;
-    static constexpr size_t LINE_LIMIT = 256;
+    static constexpr int ERROR_NO_BLOCK = 3;
+    static constexpr int ERROR_BLOCK_LENGTH = 4;
+    static constexpr int ERROR_BLOCK_CHECK = 5;
+    static constexpr int PARAMETER_TABLES = 5;
+    // A data block line ("SD:") is long; the instrument's request lines end near 3 KiB.
+    static constexpr size_t LINE_LIMIT = 4096;
 
     SimMainBoardC(plat::PseudoTerminalC& port, const SimSceneC& scene);
     ~SimMainBoardC();
@@ -61,6 +73,10 @@ public:
     int laserPlummet() const { return m_laserPlummet.load(); }
     uint64_t angleLines() const { return m_angleLines.load(); }
     std::vector<std::string> received() const;
+    // The data block kept last ("" none) and its name; a parameter ("" unset).
+    std::string blockData() const;
+    std::string blockName() const;
+    std::string parameter(int table, const std::string& key) const;
     void clearReceived();
     const SimSceneC& scene() const { return m_scene; }
     // The line answering a command (without its CR LF), as the board would.
@@ -69,6 +85,9 @@ public:
 private:
     void serve();
     std::string angleLine();
+    // Under the lock: the answers of the parameter store and the data block.
+    std::string storeAnswer(const std::string& name, const std::string& argument);
+    std::string blockAnswer(const std::string& name, const std::string& argument);
     double quantise(double value);
 
     plat::PseudoTerminalC& m_port;
@@ -81,6 +100,11 @@ private:
     double m_v = 0.0;
     std::mt19937 m_noise;
     std::vector<std::string> m_received;
+    std::map<std::string, std::string> m_parameters[PARAMETER_TABLES];
+    std::string m_announcedName;
+    long m_announcedLength = -1;
+    std::string m_blockName;
+    std::string m_blockData;
     std::atomic<int> m_measuringMode{0};
     std::atomic<int> m_laserPlummet{0};
     std::atomic<uint64_t> m_angleLines{0};

@@ -3,9 +3,10 @@
 
 #include "devices/interface/ProviderSlot.h"
 
-// The common application services as the main object uses them (their
-// message boxes go through SystemMsgBoxesIC). Installed by the common
-// services; without them these steps are skipped.
+// The common application services as the main object and the measuring
+// programs use them (their message boxes go through SystemMsgBoxesIC).
+// Installed by the common services; without them these steps are skipped
+// (no distance is measured, a point id is taken as it stands).
 class CommonServicesIC
 {
 public:
@@ -28,6 +29,12 @@ public:
     virtual void readTiltState() = 0;
     // Deletes the coding singleton (shut-down).
     virtual void destroyCodeListManager() = 0;
+    // Measures a distance under the busy indicator with the error boxes and
+    // checks of the measuring programs; true when a distance was measured.
+    virtual bool runDistanceMeasurement(std::uint8_t programCode) = 0;
+    // Copies the current point id (mode 0 text 11, 1 text 910) into the
+    // buffer and advances it past the ids the current job uses.
+    virtual void findNextFreePointId(char (&buffer)[18], std::int32_t mode, std::int32_t checkMode) = 0;
 
     DUNV_PROVIDER_SLOT(CommonServicesIC)
 };

@@ -33,6 +33,9 @@ public:
     // (read-back differs); any other mode does nothing and answers 0.
     short access(int mode, uint32_t offset, uint32_t length, uint8_t* buffer);
 
+    // The flash disk's handle, for the loaders' refresh requests.
+    plat::StreamDeviceC& disk() { return m_disk; }
+
 private:
     bool readRaw(uint32_t offset, uint32_t length, uint8_t* buffer);
 

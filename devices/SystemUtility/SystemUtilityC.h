@@ -61,9 +61,9 @@ public:
     // Properties and identification.
     bool hasProperty(int id) override;
     short getPropertyValue(int index) override;
-    short getDeviceName(char* out);
-    short getDisplayInfo(char* first, char* second);
-    short readFlashInfo(char* buffer, long length);
+    short getDeviceName(char* out) override;
+    short getDisplayInfo(char* first, char* second) override;
+    short readFlashInfo(char* buffer, long length) override;
 
     // Activity flags: the tick takes (reads and sets) them, activity clears them.
     bool takeAutoOffIdle();

@@ -90,6 +90,27 @@ public:
         (void)index;
         return 0;
     }
+    // Used by the remote requests: the registry's device name (at most 20
+    // characters, not terminated: the caller zero-fills), the display
+    // driver's two identification texts (up to 32 bytes each) and the data
+    // flash's text area (at most length bytes); 4 when the flash read failed.
+    virtual short getDeviceName(char* out)
+    {
+        (void)out;
+        return DEV_RC_OK;
+    }
+    virtual short getDisplayInfo(char* first, char* second)
+    {
+        (void)first;
+        (void)second;
+        return DEV_RC_OK;
+    }
+    virtual short readFlashInfo(char* buffer, long length)
+    {
+        (void)buffer;
+        (void)length;
+        return DEV_RC_READ_FAILED;
+    }
 
     DUNV_PROVIDER_SLOT(SystemUtilityIC)
 };

@@ -1,5 +1,6 @@
 #include "devices/TMCMgr/CalPointSetsC.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <mutex>
@@ -202,7 +203,8 @@ short CalPointSetsC::setConstantPair(double first, double second)
     m_constantPair[1] = second;
     const short rc = writeValue(SV_PAIR_FIRST, first);
     const short rc2 = writeValue(SV_PAIR_SECOND, second);
-    return rc != 0 ? rc : rc2;
+    // The largest code, so a failed write shows through a successful one.
+    return std::max(rc, rc2);
 }
 
 short CalPointSetsC::getFourConstants(double (&values)[4])
@@ -223,8 +225,7 @@ short CalPointSetsC::setFourConstants(const double (&values)[4])
     {
         m_fourConstants[i] = values[i];
         const short rc = writeValue(static_cast<unsigned short>(SV_FOUR_FIRST + i), values[i]);
-        if (result == 0)
-            result = rc;
+        result = std::max(result, rc);
     }
     return result;
 }

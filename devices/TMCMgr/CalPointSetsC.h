@@ -26,7 +26,8 @@ public:
     short verticalIndexSets(bool store, double& value, double& second) override;
     short inclineIndexSets(bool store, double& first, double& second, double& unused1, double& unused2) override;
 
-    // Instrument constants.
+    // Instrument constants. The setters answer the largest of their write
+    // results.
     double getAngleConstant();
     short setAngleConstant(double value);
     short getConstantPair(double& first, double& second);

@@ -72,6 +72,8 @@ FComC::FComC()
     : ComChannelC(new SerialPortC(u"COM4:", cableSettings(), remoteTimeouts()), "FCom buffer overloaded\r\n", false)
 {
     msgHandler().setReplyChannels(this);
+    // The cable and USB serve the maintenance requests too.
+    msgHandler().setWiredChannel(true);
 }
 
 FComC::~FComC() = default;

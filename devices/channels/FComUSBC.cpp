@@ -52,6 +52,8 @@ bool FComUSBC::init()
     if (port() == nullptr)
         setPort(new UsbPortC());
     msgHandler().setReplyChannels(this);
+    // The cable and USB serve the maintenance requests too.
+    msgHandler().setWiredChannel(true);
     addListeners();
     return true;
 }

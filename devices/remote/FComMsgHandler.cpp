@@ -13,12 +13,16 @@
 #include "devices/gnss/KxrLinkIC.h"
 #include "devices/interface/TSCOMStrEventC.h"
 #include "devices/remote/SplitFields.h"
+#include "devices/sensors/SMMCtrlC.h"
+#include "platform/DebugOutput.h"
 
 namespace
 {
 const char* const FCOM_REQUEST_PREFIX = "%F1Q,";
 const size_t FCOM_PREFIX_LENGTH = 5;
 const size_t FCOM_NMEA_BUFFER = 256;
+const char* const FCOM_SOURCE = "devices/remote/FComMsgHandler.cpp";
+const char* const FCOM_CATEGORY = "REMOTE";
 
 bool fcomStartsWith(const std::string& text, const char* prefix)
 {
@@ -48,7 +52,14 @@ void fcomFieldList(std::vector<std::string>& texts, FieldListC& list)
 
 FComMsgHandler::FComMsgHandler()
 {
+    m_requests.setOwner(this);
     buildTextCommandTable();
+    registerHandlers();
+}
+
+void FComMsgHandler::registerHandlers()
+{
+    m_requests.registerHandlers();
 }
 
 void FComMsgHandler::buildTextCommandTable()
@@ -60,6 +71,7 @@ void FComMsgHandler::setReplyChannels(ComChannelC* channel)
 {
     m_requestChannel = channel;
     m_textCommands.setReplyChannel(channel);
+    m_requests.setReplyChannel(channel);
     m_gnssChannel = channel;
 }
 
@@ -185,12 +197,55 @@ bool FComMsgHandler::parseRequest(const char* line, int32_t& id, std::string& tr
     return fcomSplit(rest, ',', arguments);
 }
 
-bool FComMsgHandler::dispatchRequest(int32_t, const std::string&, const ArgumentsT&)
+bool FComMsgHandler::dispatchRequest(int32_t id, const std::string& transaction, const ArgumentsT& arguments)
 {
-    // The request table's handlers come with the command families' own work.
+    RequestTableC::HandlerT handler = m_requests.find(id);
+    if (handler != nullptr && !m_wired && RequestTableC::isWiredOnly(id))
+    {
+        // As if unknown: the request does nothing here.
+        plat::debugOutput(FCOM_SOURCE, FCOM_CATEGORY, "request %d refused: served only on the cable and USB\n",
+                          int(id));
+        handler = nullptr;
+    }
+    if (handler == nullptr)
+        return m_requests.send(RequestTableC::REPLY_UNKNOWN);
+    return handler(m_requests, transaction, arguments);
+}
+
+// ---- main-board pass-through ---------------------------------------------------------------
+
+bool FComMsgHandler::sendToMainBoard(const std::string& line, unsigned long waitMs, int32_t type)
+{
     if (m_requestChannel == nullptr)
         return false;
-    return m_requestChannel->sendText("%F1P,0,0:1001\r\n") == ComChannelC::SEND_OK;
+    SmmCommandT command;
+    command.text = line;
+    command.type = type;
+    command.mode = SmmCommandT::MODE_COMMAND;
+    command.replyChannel = m_requestChannel;
+    if (SMMCtrlC::getInstance()->sendQueued(std::move(command), waitMs) != SMMCtrlC::RESULT_DONE)
+        return m_requestChannel->sendText("%F1P,0,0:1000\r\n") == ComChannelC::SEND_OK;
+    return m_requestChannel->flushReply() == ComChannelC::SEND_OK;
+}
+
+bool FComMsgHandler::sendPrefixedCommand(const char* prefix, const std::string& argument, size_t length,
+                                         unsigned long waitMs)
+{
+    if (argument.size() != length)
+        return m_requests.replyCode(RequestTableC::RC_BAD_ARGUMENTS);
+    return sendToMainBoard(std::string(prefix) + argument + "\r\n", waitMs, 0);
+}
+
+std::string FComMsgHandler::joinCommand(const char* prefix, const ArgumentsT& arguments)
+{
+    std::string line = prefix;
+    for (size_t i = 0; i < arguments.size(); ++i)
+    {
+        if (i > 0)
+            line += ",";
+        line += arguments[i];
+    }
+    return line + "\r\n";
 }
 
 // ---- text commands ----------------------------------------------------------------------

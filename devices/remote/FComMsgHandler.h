@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "devices/gnss/GnssAnswerContextT.h"
+#include "devices/remote/RequestTableC.h"
 #include "devices/remote/TextCommandTableC.h"
 
 class ComChannelC;
@@ -39,8 +40,28 @@ public:
     // ("0" without one) and arguments; false when it cannot be parsed. The
     // prefix is not looked at.
     static bool parseRequest(const char* line, int32_t& id, std::string& transaction, ArgumentsT& arguments);
-    // The request table: every id answers 1001 until its handlers exist.
+    // Fills the request table (once, by the constructor).
+    void registerHandlers();
+    // Runs the request's handler; an id not in the table (-1: the line did
+    // not parse), or one served only on the wired channels arriving on
+    // another, answers "%F1P,0,0:1001". Whether the reply went out.
     bool dispatchRequest(int32_t id, const std::string& transaction, const ArgumentsT& arguments);
+    const RequestTableC& requests() const { return m_requests; }
+    // Set by the cable and USB channels: they alone serve the destructive and
+    // maintenance requests.
+    void setWiredChannel(bool wired) { m_wired = wired; }
+    bool isWiredChannel() const { return m_wired; }
+
+    // Main-board pass-through: queues the command line (CR LF included) with
+    // the main-board controller for a reply on this channel and waits; when
+    // the board answered, sends the reply the controller built from its
+    // answer, otherwise "%F1P,0,0:1000". Whether the reply went out.
+    bool sendToMainBoard(const std::string& line, unsigned long waitMs, int32_t type);
+    // prefix + argument + CR LF to the board when the argument has exactly
+    // the required length, else "%F1P,0,0:1002" and nothing is sent.
+    bool sendPrefixedCommand(const char* prefix, const std::string& argument, size_t length, unsigned long waitMs);
+    // The prefix, the arguments separated by "," and CR LF.
+    static std::string joinCommand(const char* prefix, const ArgumentsT& arguments);
 
     // On the upper-cased, left-trimmed copy: the command word and its
     // arguments; false (after "@E103" for a non-numeric argument) when the
@@ -66,6 +87,8 @@ private:
     int runTextCommand(const std::string& upper);
 
     TextCommandTableC m_textCommands;
+    RequestTableC m_requests;
+    bool m_wired = false;
     GnssAnswerContextT m_gnssContext;
     ComChannelC* m_requestChannel = nullptr;
     ComChannelC* m_gnssChannel = nullptr;

@@ -11,6 +11,12 @@ bool RpcAnglesHandlerC::handle(int32_t id, const std::string& transaction, const
 {
     if (id != 2045 && id != 2105)
         return false;
+    m_reply = anglesReply("%R1P", transaction);
+    return true;
+}
+
+std::string RpcAnglesHandlerC::anglesReply(const char* prefix, const std::string& transaction)
+{
     double display = 0.0, hz = 0.0, v = 0.0;
     short rcHz = 5, rcV = 5;
     if (SPLMgrIC* spl = SPLMgrIC::instance())
@@ -28,8 +34,7 @@ bool RpcAnglesHandlerC::handle(int32_t id, const std::string& transaction, const
     }
     char text[256] = {};
     std::snprintf(text, sizeof text,
-                  "%%R1P,0,%s:%d,%.15f,%.15f,0,0,0,0,0,0,1,0,0,0,0,0,0,1,%.15f,%.15f,0,0\r\n", transaction.c_str(),
-                  int(std::max(rcHz, rcV)), hz, v, readings[0], readings[1]);
-    m_reply = text;
-    return true;
+                  "%s,0,%s:%d,%.15f,%.15f,0,0,0,0,0,0,1,0,0,0,0,0,0,1,%.15f,%.15f,0,0\r\n", prefix,
+                  transaction.c_str(), int(std::max(rcHz, rcV)), hz, v, readings[0], readings[1]);
+    return text;
 }

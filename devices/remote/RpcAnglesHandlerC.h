@@ -7,4 +7,7 @@ class RpcAnglesHandlerC : public RpcHandlerC
 public:
     explicit RpcAnglesHandlerC(ComChannelC* channel) : RpcHandlerC(channel) {}
     bool handle(int32_t id, const std::string& transaction, const ArgumentsT& arguments) override;
+    // The reply line after the prefix ("%R1P" here, "%F1P" for the twin
+    // request of the request table).
+    static std::string anglesReply(const char* prefix, const std::string& transaction);
 };

@@ -8,6 +8,12 @@ bool RpcEdmReplyHandlerC::handle(int32_t id, const std::string& transaction, con
 {
     if (id != 1009 || !arguments.empty())
         return false;
+    m_reply = edmAnswerReply("%R1P", transaction);
+    return true;
+}
+
+std::string RpcEdmReplyHandlerC::edmAnswerReply(const char* prefix, const std::string& transaction)
+{
     TMCMgrC* tmc = TMCMgrC::existingInstance();
     const short rc = tmc != nullptr ? tmc->waitOnDist(long(TMCMgrC::WAIT_MS), TMCMgrC::SLOT_TEXT)
                                     : short(TMC_RC_NO_DISTANCE);
@@ -18,6 +24,5 @@ bool RpcEdmReplyHandlerC::handle(int32_t id, const std::string& transaction, con
     const size_t cr = answer.find('\r');
     if (cr != std::string::npos)
         answer.erase(cr);
-    m_reply = "%R1P,0," + transaction + ":" + std::to_string(rc) + ",\"" + answer + "\"\r\n";
-    return true;
+    return std::string(prefix) + ",0," + transaction + ":" + std::to_string(rc) + ",\"" + answer + "\"\r\n";
 }

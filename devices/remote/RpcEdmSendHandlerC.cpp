@@ -7,7 +7,13 @@ bool RpcEdmSendHandlerC::handle(int32_t id, const std::string& transaction, cons
 {
     if (id != 1008 || arguments.size() != 1)
         return false;
-    const std::string& argument = arguments[0];
+    queueQuotedText(arguments[0]);
+    m_reply = "%R1P,0," + transaction + ":0\r\n";
+    return true;
+}
+
+void RpcEdmSendHandlerC::queueQuotedText(const std::string& argument)
+{
     const size_t first = argument.find('"');
     const size_t last = argument.rfind('"');
     // Without a quoted part nothing goes to the EDM; the request is still
@@ -18,6 +24,4 @@ bool RpcEdmSendHandlerC::handle(int32_t id, const std::string& transaction, cons
         if (TMCMgrIC* tmc = TMCMgrIC::instance())
             tmc->queueEdmText(command.c_str(), TMCMgrC::SLOT_TEXT);
     }
-    m_reply = "%R1P,0," + transaction + ":0\r\n";
-    return true;
 }

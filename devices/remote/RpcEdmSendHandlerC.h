@@ -7,4 +7,7 @@ class RpcEdmSendHandlerC : public RpcHandlerC
 public:
     explicit RpcEdmSendHandlerC(ComChannelC* channel) : RpcHandlerC(channel) {}
     bool handle(int32_t id, const std::string& transaction, const ArgumentsT& arguments) override;
+    // Queues the text between the argument's first and last double quote,
+    // with CR LF, for the EDM (reply slot 1); nothing without two quotes.
+    static void queueQuotedText(const std::string& argument);
 };

@@ -222,8 +222,12 @@ uint32_t SMMCtrlC::sendQueued(SmmCommandT command, unsigned long waitMs)
         m_callerQueue.push_back(std::move(command));
     }
     const plat::WaitHandleC finished[] = {m_done, m_readerGone};
-    return plat::waitForMultiple(finished, 2, false, uint32_t(waitMs)) == plat::WAIT_OBJECT_0 ? RESULT_DONE
-                                                                                              : RESULT_TIMEOUT;
+    if (plat::waitForMultiple(finished, 2, false, uint32_t(waitMs)) != plat::WAIT_OBJECT_0)
+        return RESULT_TIMEOUT;
+    // A board that stayed silent (or a write that failed) built no reply:
+    // the caller must not take the exchange for an answer.
+    plat::CriticalSectionLockC lock(m_lock);
+    return m_callerAnswered ? RESULT_DONE : RESULT_TIMEOUT;
 }
 
 // ---- the reader ---------------------------------------------------------------------------
@@ -255,7 +259,11 @@ void SMMCtrlC::readerThreadProc()
         }
         if (fromCaller)
         {
-            exchange(command, CALLER_READS);
+            const bool answered = exchange(command, CALLER_READS);
+            {
+                plat::CriticalSectionLockC lock(m_lock);
+                m_callerAnswered = answered;
+            }
             m_done.set();
             m_ready.set();
             continue;

@@ -65,8 +65,9 @@ public:
     // sendQueued of the text as a stream command.
     short queueCommand(const char* text, unsigned long waitMs) override;
     // 0 when the reader sent the command and handled its reply, 258 when the
-    // wait ran out, on the reader thread itself (the command goes out on its
-    // next pass), and when no reader runs.
+    // wait ran out, when the board gave no line within the reader's reads,
+    // on the reader thread itself (the command goes out on its next pass),
+    // and when no reader runs.
     uint32_t sendQueued(SmmCommandT command, unsigned long waitMs);
     // Nothing to start: the reader polls anyway.
     bool startStream() { return true; }
@@ -122,6 +123,8 @@ private:
     // Set while no reader runs: callers waiting for the reader give up.
     plat::SyncEventC m_readerGone{true, true};
     int32_t m_counter = 0;
+    // Whether the last caller's command got a line from the board.
+    bool m_callerAnswered = false;
     // Last: destroyed first, so a reader still running ends before the
     // members it uses go.
     plat::ThreadC m_reader;

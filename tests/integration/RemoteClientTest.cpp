@@ -2,7 +2,8 @@
 // instrument: the headless starter with its in-process simulator, fed its
 // script on standard input by the client. The client sends requests and text
 // commands on the cable, USB and virtual ports and checks every reply byte
-// for byte; the status bar shows what it set (golden frames).
+// for byte; the status bar shows what it set (golden frames). Its last
+// request powers the instrument off.
 #include <gtest/gtest.h>
 
 #include <png.h>
@@ -37,8 +38,9 @@ humidity 60
 target P 0 -100 -0.000174533 7 0
 )";
 
-// The status bar rows of a screenshot, the clock blanked; empty on failure.
-std::vector<std::uint8_t> remoteClBar(const std::string& path, int& width)
+// The status bar rows of a screenshot, the clock blanked unless it is what
+// the frame shows; empty on failure.
+std::vector<std::uint8_t> remoteClBar(const std::string& path, int& width, bool blankClock)
 {
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
@@ -53,7 +55,7 @@ std::vector<std::uint8_t> remoteClBar(const std::string& path, int& width)
     if (!ok || height < REMOTE_CL_BAR_ROWS)
         return {};
     std::vector<std::uint8_t> bar(all.begin(), all.begin() + std::ptrdiff_t(width) * REMOTE_CL_BAR_ROWS * 3);
-    for (int y = 0; y < REMOTE_CL_BAR_ROWS; ++y)
+    for (int y = 0; y < REMOTE_CL_BAR_ROWS && blankClock; ++y)
         for (int x = 0; x < REMOTE_CL_CLOCK_COLUMNS && x < width; ++x)
             for (int c = 0; c < 3; ++c)
                 bar[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 3 + std::size_t(c)] = 0;
@@ -61,10 +63,10 @@ std::vector<std::uint8_t> remoteClBar(const std::string& path, int& width)
 }
 
 // Empty when the bar matches golden/<name>.png; ORLA_UPDATE_GOLDEN=1 writes it.
-std::string remoteClCompare(const std::string& shot, const std::string& name)
+std::string remoteClCompare(const std::string& shot, const std::string& name, bool blankClock)
 {
     int width = 0;
-    std::vector<std::uint8_t> bar = remoteClBar(shot, width);
+    std::vector<std::uint8_t> bar = remoteClBar(shot, width, blankClock);
     if (bar.empty())
         return "cannot read " + shot;
     const std::string path = REMOTE_CL_GOLDEN + name + ".png";
@@ -115,12 +117,21 @@ TEST(RemoteClient, APythonClientGetsEveryReplyByteForByteAndTheStatusBarShowsIts
     starterText << starterLog.rdbuf();
     ASSERT_EQ(status, 0) << report << "\n--- instrument:\n" << starterText.str();
 
-    for (const auto& [shot, golden] : std::vector<std::pair<std::string, std::string>>{
-             {"remote_before.png", "w37_statusbar_before"},
-             {"remote_edm_mode_7.png", "w37_statusbar_edm_mode_7"},
-             {"remote_compensator_0.png", "w37_statusbar_compensator_0"}})
+    struct
     {
-        const std::string diff = remoteClCompare(out + "/" + shot, golden);
+        const char* shot;
+        const char* golden;
+        bool blankClock;
+    } frames[] = {
+        {"remote_before.png", "w37_statusbar_before", true},
+        {"remote_edm_mode_7.png", "w37_statusbar_edm_mode_7", true},
+        {"remote_compensator_0.png", "w37_statusbar_compensator_0", true},
+        // The clock set by the client to a whole minute.
+        {"remote_time.png", "w38_statusbar_time", false},
+    };
+    for (const auto& f : frames)
+    {
+        const std::string diff = remoteClCompare(out + "/" + f.shot, f.golden, f.blankClock);
         EXPECT_TRUE(diff.empty()) << diff;
     }
 }

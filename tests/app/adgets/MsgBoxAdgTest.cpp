@@ -295,14 +295,20 @@ TEST_F(MsgBoxAdgTest, FramesOfAQuestionOverADialogAndOfABusyBox)
         HookedBoxC busy(9310, 9312, YES, NO);
         busy.setBusyIcon();
         busy.hook = [&] {
-            // The animation thread paints its first frame as soon as the busy
-            // state starts and the next only when the clock moves 100 ms, so
-            // the frame is known.
+            // The animation thread paints its first frame once it sees the
+            // busy state and the next only when the clock moves 100 ms, so
+            // the frame is known. A thread that reached its idle poll before
+            // the state started sleeps on the manual clock: move the clock a
+            // millisecond at a time until the first frame is there, so at
+            // most a millisecond passes after it (never the next frame's 100).
             BusyAnimationT* animation = BusyAnimationT::getExisting();
             ASSERT_NE(animation, nullptr);
             EXPECT_TRUE(animation->isActive());
             for (int i = 0; i < 5000 && animation->getFramesPainted() == 0; ++i)
+            {
+                m_clock.advance(1);
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
             EXPECT_EQ(animation->getFramesPainted(), 1u);
             DisplayLockC lock;
             expectFrameAsItIs("w30_question_box_busy");

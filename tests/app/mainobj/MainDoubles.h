@@ -141,6 +141,8 @@ class CommonD : public CommonServicesIC
 {
 public:
     bool checkCompensatorInRange(bool) override { return inRange; }
+    bool runDistanceMeasurement(std::uint8_t) override { return false; }
+    void findNextFreePointId(char (&buffer)[18], std::int32_t, std::int32_t) override { buffer[0] = '\0'; }
     void clearReflectorHeightInRl(bool clear) override { calls.push_back(clear ? "clearRl 1" : "clearRl 0"); }
     void matchPrismTypeToEdmMode() override { calls.push_back("match"); }
     void setUserPrismConstant(double value, std::int32_t option) override

@@ -2,6 +2,9 @@
 // Test doubles of the managers the device-services interface forwards to.
 // Each records the calls it gets (name and arguments as text) and answers a
 // settable result, so a table can check every forwarder in one go.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
@@ -230,7 +233,12 @@ public:
     short getSystemLanguage(char*) override { REC("getSystemLanguage"); return m_short; }
     bool getLanguageType(char*) override { REC("getLanguageType"); return m_bool; }
     short getFwVersion(FwVersionT&) override { REC("getFwVersion"); return m_short; }
-    short getVersion(short slot, FwVersionT&) override { REC("getVersion " + std::to_string(slot)); return m_short; }
+    short getVersion(short slot, FwVersionT& version) override
+    {
+        REC("getVersion " + std::to_string(slot));
+        version = m_version;
+        return m_short;
+    }
     bool hasProperty(int id) override { REC("hasProperty " + std::to_string(id)); return m_bool; }
     bool checkPowerInfo(unsigned long&) override { REC("checkPowerInfo"); return m_bool; }
     short getLastAbnormalShutdownTime(unsigned long&, char*, size_t) override { REC("getLastAbnormalShutdownTime"); return m_short; }
@@ -247,8 +255,32 @@ public:
     short saveSsid(char*, char*) override { REC("saveSsid"); return m_short; }
     bool wideToAscii(const char16_t*, char*) override { REC("wideToAscii"); return m_bool; }
     int asciiToWide(char16_t*, const char*) override { REC("asciiToWide"); return m_bool ? 5 : 0; }
+    short getDeviceName(char* out) override
+    {
+        REC("getDeviceName");
+        std::memcpy(out, m_deviceName.data(), m_deviceName.size());
+        return 0;
+    }
+    short getDisplayInfo(char* first, char* second) override
+    {
+        REC("getDisplayInfo");
+        std::snprintf(first, 33, "%s", m_display[0].c_str());
+        std::snprintf(second, 33, "%s", m_display[1].c_str());
+        return 0;
+    }
+    short readFlashInfo(char* buffer, long length) override
+    {
+        REC("readFlashInfo " + std::to_string(length));
+        std::memcpy(buffer, m_flashText.data(), std::min<size_t>(size_t(length), m_flashText.size()));
+        return m_flashResult;
+    }
     short m_short = 0;
     bool m_bool = true;
+    FwVersionT m_version{};
+    std::string m_deviceName = "Orla-07";
+    std::string m_display[2] = {"ORLA-TFT 320x240", "1.0.0"};
+    std::string m_flashText = "factory text";
+    short m_flashResult = 0;
 
 private:
     CallLogC& m_log;
@@ -430,9 +462,23 @@ public:
     int stopWifi() override { REC("stopWifi"); return m_int; }
     int searchWifi(char*, int maximum) override { REC("searchWifi " + std::to_string(maximum)); return m_found; }
     int connectWifi(char*, char*, char*) override { REC("connectWifi"); return m_int; }
+    short queryVersion(char* text, size_t size) override
+    {
+        REC("queryVersion");
+        std::snprintf(text, size, "%s", m_version.c_str());
+        return 0;
+    }
+    int joinAccessPoint(const char* ssid, const char* password, WifiConnectionT& connection) override
+    {
+        REC(std::string("joinAccessPoint ") + ssid + " " + password);
+        connection.signal = m_signal;
+        return m_int;
+    }
     bool m_bool = true;
     int m_int = 1;
     int m_found = 0;
+    int m_signal = -61;
+    std::string m_version = "AT version:2.2.0.0";
 
 private:
     CallLogC& m_log;

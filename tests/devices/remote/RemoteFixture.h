@@ -21,7 +21,11 @@
 class ListeningChannelC : public ScriptedChannelC
 {
 public:
-    explicit ListeningChannelC(ScriptedPortC* port) : ScriptedChannelC(port) { addListeners(); }
+    explicit ListeningChannelC(ScriptedPortC* port) : ScriptedChannelC(port)
+    {
+        addListeners();
+        msgHandler().setWiredChannel(true);
+    }
     void addListeners() override
     {
         if (listenerCount() == 0)

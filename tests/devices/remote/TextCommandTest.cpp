@@ -2,9 +2,11 @@
 #include "RemoteFixture.h"
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <set>
 
+#include "devices/SPLMgr/DataFlashMgr.h"
 #include "devices/TMCMgr/TMCMgrIC.h"
 #include "platform/CoreTypes.h"
 
@@ -158,11 +160,24 @@ TEST_F(TextCommands, SettingsReadAndWrittenWithTheirBoundsAndLists)
     EXPECT_EQ(status(32), 70);
     EXPECT_EQ(status(33), 100);
     EXPECT_EQ(status(105), 75);
-    // The serial number rounded, seven digits.
-    char serial[16];
-    std::snprintf(serial, sizeof serial, "%07u\r\n", unsigned(value(12) + 0.5));
-    EXPECT_EQ(exchange("GET/SN\r\n"), serial);
-    m_seen.insert("GET/SN");
+    // The serial number comes from the factory block of the data flash, where
+    // the factory writes it (seven characters, zero-padded to 128 bytes); the
+    // pool only reads it, and answers it in seven digits.
+    const auto factorySerial = [](const char* digits) {
+        return [digits](RemoteFixture&) {
+            uint8_t block[128] = {};
+            std::memcpy(block, digits, std::strlen(digits));
+            ASSERT_TRUE(DataFlashMgr::getInstance()->write(block, sizeof block));
+        };
+    };
+    run({
+        {"GET/SN", "0000000\r\n", nullptr},
+        {"GET/SN", "0012345\r\n", factorySerial("12345")},
+        {"GET/SN", "1234567\r\n", factorySerial("1234567")},
+    });
+    // An outside pool write does not change it.
+    (void)SPLMgrC::getInstance()->setSysValue(12, 99.0, false, SPLMgrIC::CALLER_OUTSIDE, VALUE_CURRENT);
+    EXPECT_EQ(exchange("GET/SN\r\n"), "1234567\r\n");
     EXPECT_EQ(value(531), 1300.0);
     EXPECT_EQ(status(178), 0);
     EXPECT_EQ(status(173), 1);

@@ -99,6 +99,7 @@ def main():
 
     run = Run()
     cable = usb = virtual = None
+    powered_off = False
     try:
         ports = os.path.join(root, "ports")
         cable = wait_for_port(os.path.join(ports, "COM4"))
@@ -175,12 +176,189 @@ def main():
         run.check("frame with compensator off", screenshot("remote_compensator_0.png"))
         run.expect("prism type refused", cable.ask(line("SET/PRISM_TYPE/1")), b"@E103\r\n")
         run.expect("mode 10", cable.ask(line("SET/EDM_MODE/10")), b"?\r\n")
+
+        # "%F1Q," requests: transactions, argument counts and refusals.
+        for text, wanted in (
+                ("%F1Q,4711:", b"%F1P,0,0:1001\r\n"),
+                ("%F1Q,4711", b"%F1P,0,0:1001\r\n"),
+                ("%F1Q,0,5:", b"%F1P,0,5:0\r\n"),
+                ("%F1Q,0,5:1", b"%F1P,0,0:1002\r\n"),
+                ("%F1Q,5002,9:x", b"%F1P,0,9:0\r\n"),
+                ("%F1Q,5002,9:", b"%F1P,0,0:1002\r\n"),
+                ("%F1Q,11001,7:11", b"%F1P,0,0:1002\r\n"),
+                ("%F1Q,11001,7:5", b"%F1P,0,7:0\r\n"),
+                ("%F1Q,11000,abc:1", b"%F1P,0,0:0\r\n"),
+                ("%F1Q,11011:5", b"%F1P,0,0:1002\r\n"),
+                ("%F1Q,11026:", b"%F1P,0,0:100\r\n"),
+                ("%F1Q,12003:1", b"%F1P,0,0:1002\r\n"),
+                ("%F1Q,12030,41:", b"%F1P,0,41:0\r\n"),
+                ("%F1Q,11027:", b"%F1P,0,0:0,\r\n"),
+                ("%F1Q,50082:0,site,secret", b"%F1P,0,0:1003\r\n")):
+            run.expect(text, cable.ask(line(text)), wanted)
+
+        # The destructive and maintenance requests: refused as unknown on the
+        # virtual port, served on the cable and USB.
+        gated = ('%F1Q,1008:"ABC"', "%F1Q,11002:1", "%F1Q,11003:", "%F1Q,11005:1234567",
+                 "%F1Q,11007:2031,5,6,7,8,0", "%F1Q,11015:", "%F1Q,12005:0,0,0,0", "%F1Q,12009:0.5",
+                 "%F1Q,12010:", "%F1Q,12011:0.5", "%F1Q,12012:", "%F1Q,12013:0.5", "%F1Q,12014:",
+                 "%F1Q,12015:0.5", "%F1Q,12016:", "%F1Q,12017:0.5,0.5", "%F1Q,12018:", "%F1Q,12019:1,1",
+                 "%F1Q,12020:", "%F1Q,12021:1,1,1,1", "%F1Q,12030:")
+        for text in gated:
+            run.expect("virtual " + text, virtual.ask(line(text)), b"%F1P,0,0:1001\r\n")
+        run.expect("virtual serves the others", virtual.ask(line("%F1Q,12003,2:")), b"%F1P,0,0:0,0\r\n")
+        for name, client in (("cable", cable), ("usb", usb)):
+            run.expect(name + " vertical index unchanged", client.ask(line("%F1Q,12008:")),
+                       b"%F1P,0,0:0,0.000000\r\n")
+            run.expect(name + " vertical index", client.ask(line("%F1Q,12009:0")), b"%F1P,0,0:0\r\n")
+            run.expect(name + " constants", client.ask(line("%F1Q,12018:")), b"%F1P,0,0:0,0000,0000\r\n")
+
+        # The factory serial number, once, on a new instrument.
+        run.expect("serial number, six digits", cable.ask(line("%F1Q,11005:123456")), b"%F1P,0,0:1002\r\n")
+        run.expect("serial number, a letter", cable.ask(line("%F1Q,11005:12345a7")), b"%F1P,0,0:1002\r\n")
+        run.expect("serial number", cable.ask(line("%F1Q,11005,3:0012345")), b"%F1P,0,3:0\r\n")
+        run.expect("serial number read", cable.ask(line("GET/SN")), b"0012345\r\n")
+        run.expect("serial number stays", usb.ask(line("%F1Q,11005:7654321")), b"%F1P,0,0:1002\r\n")
+
+        # Key capture: keys the script presses are kept, oldest first.
+        run.expect("capture on", cable.ask(line("%F1Q,11002,1:1")), b"%F1P,0,1:0\r\n")
+        script("1", "2", "enter")
+        keys = []
+        deadline = time.monotonic() + 20.0
+        while len(keys) < 3 and time.monotonic() < deadline:
+            got = cable.ask(line("%F1Q,11003:"))
+            if got != b"%F1P,0,0:0,0\r\n":
+                keys.append(got)
+            else:
+                time.sleep(0.1)
+        run.expect("captured keys", keys, [b"%F1P,0,0:0,2\r\n", b"%F1P,0,0:0,3\r\n", b"%F1P,0,0:0,60\r\n"])
+        run.expect("no more keys", cable.ask(line("%F1Q,11003:")), b"%F1P,0,0:0,0\r\n")
+        run.expect("capture off", cable.ask(line("%F1Q,11002:0")), b"%F1P,0,0:0\r\n")
+
+        # The instrument's clock, to a whole minute; the status bar shows it.
+        run.expect("no such date", cable.ask(line("%F1Q,11007:2031,2,29,7,8,0")), b"%F1P,0,0:1002\r\n")
+        run.expect("set the clock", cable.ask(line("%F1Q,11007:2031,5,6,7,8,0")), b"%F1P,0,0:0\r\n")
+        got = cable.ask(line("%F1Q,11006:"))
+        run.check("clock read back", got.startswith(b"%F1P,0,0:0,2031,05,06,07,08,"), repr(got))
+        run.check("frame with the new time", screenshot("remote_time.png"))
+
+        # Main-board pass-through: the simulated board answers as a board does.
+        for text, wanted in (
+                ("%F1Q,10000:", b"%F1P,0,0:0,SMM_1.0.2.7\r\n"),
+                ("%F1Q,10001:2", b"%F1P,0,0:0\r\n"),
+                ("%F1Q,10001:22", b"%F1P,0,0:1002\r\n"),
+                ("%F1Q,10003:1", b"%F1P,0,0:0\r\n"),
+                ("%F1Q,10007:1", b"%F1P,0,0:1\r\n"),
+                ("%F1Q,10098:ABCDEFG", b"%F1P,0,0:0\r\n"),
+                ("%F1Q,10098:ABCDEF", b"%F1P,0,0:1002\r\n"),
+                ("%F1Q,10099:1", b"%F1P,0,0:0\r\n"),
+                ("%F1Q,10051:7,8", b"%F1P,0,0:0\r\n"),
+                ("%F1Q,10051:7", b"%F1P,0,0:1002\r\n"),
+                ("%F1Q,10021:1", b"%F1P,0,0:3\r\n"),
+                ("%F1Q,10005:blk,98,hello", b"%F1P,0,0:0\r\n"),
+                ("%F1Q,10005:blk,97,hello", b"%F1P,0,0:1002\r\n"),
+                ("%F1Q,10006:1", b"%F1P,0,0:0,5,98,hello\r\n"),
+                ("%F1Q,10021:1", b"%F1P,0,0:0,3,101,blk\r\n"),
+                ("%F1Q,10100:XY:3", b"%F1P,0,0:0,@E1\r\n")):
+            run.expect(text, cable.ask(line(text)), wanted)
+        run.expect("signed check -5", cable.ask(b"%F1Q,10005:neg,-5,\xfbaa\r\n"), b"%F1P,0,0:0\r\n")
+        run.expect("block read back", cable.ask(line("%F1Q,10006:1")), b"%F1P,0,0:0,3,251,\xfbaa\r\n")
+
+        # Update and maintenance.
+        for text, wanted in (
+                ("%F1Q,30001:-7", b"%F1P,0,0:0\r\n"),
+                ("%F1Q,30002:0000012345", b"%F1P,0,0:0\r\n"),
+                ("%F1Q,30002:123456789", b"%F1P,0,0:1002\r\n"),
+                ("%F1Q,30002:12345678901", b"%F1P,0,0:1002\r\n"),
+                ("%F1Q,30002:12345a7890", b"%F1P,0,0:1002\r\n"),
+                ("%F1Q,30009:1", b"%F1P,0,0:0\r\n"),
+                ("%F1Q,30012:1", b"%F1P,0,0:0\r\n"),
+                ("%F1Q,30012:5", b"%F1P,0,0:0\r\n"),
+                ("%F1Q,30017:1", b"%F1P,0,0:0\r\n"),
+                ("%F1Q,30017:", b"%F1P,0,0:1002\r\n"),
+                ("%F1Q,30018:1", b"%F1P,0,0:0\r\n"),
+                ("%F1Q,30019:1", b"%F1P,0,0:0\r\n"),
+                ("%F1Q,30005:", b"%F1P,0,0:0\r\n"),
+                # The loaders are not built: no erase.
+                ("%F1Q,30006:", b"%F1P,0,0:29959\r\n"),
+                ("%F1Q,30021:4", b"%F1P,0,0:1002\r\n"),
+                ("%F1Q,30021:0", b"%F1P,0,0:\r\n"),
+                ("%F1Q,30007:ABCDE673x1y", b"%F1P,0,0:1002\r\n"),
+                # No radio module manager.
+                ("%F1Q,30023:1", b"%F1P,0,0:1003\r\n"),
+                ("%F1Q,30023:0", b"%F1P,0,0:0\r\n"),
+                ("%F1Q,88888,4:0,0", b"%F1P,0,0:1002\r\n"),
+                ("%F1Q,88888,4:2097150,4", b"%F1P,0,0:1002\r\n"),
+                # No stick: the file cannot be made.
+                ("%F1Q,88888,4:0,16", b"%F1P,0,4:1\r\n")):
+            run.expect(text, cable.ask(line(text)), wanted)
+        # The EDM's port back to 19200 7E, then to 57600 8N: the simulated
+        # EDM takes the raw command, and the EDM still measures afterwards.
+        run.expect("EDM port reset", cable.ask(line("%F1Q,30008,3:")), b"%F1P,0,3:0\r\n")
+        run.expect("EDM speed", cable.ask(line("%F1Q,30007,3:ABCDE672x2y")), b"%F1P,0,3:0\r\n")
+        run.expect("EDM took the speed", cable.ask(line("%R1Q,1009:")), b'%R1P,0,0:0,"EOK"\r\n')
+        run.expect("EDM still answers", cable.ask(line("MEAS/DISTANCE_S")), b"@E139\r\n")
+        # With a stick: the data flash copy and the update check file.
+        stick = os.path.join(root, "Hard Disk")
+        os.makedirs(os.path.join(stick, "System"), exist_ok=True)
+        with open(os.path.join(stick, "UpdateCheck.TXT"), "w") as check:
+            check.write("update 7\n")
+        run.expect("data flash copy", usb.ask(line("%F1Q,88888,4:0,16")), b"%F1P,0,4:0\r\n")
+        copy = os.path.join(stick, "System", "dataflash.bin")
+        run.check("data flash file", os.path.exists(copy) and os.path.getsize(copy) == 16)
+        run.expect("update check copy: no reply", cable.ask(line("%F1Q,30020:"), QUIET_S), b"")
+        copied = os.path.join(root, "Internal Memory", "UpdateCheck.TXT")
+        run.check("update check file copied", os.path.exists(copied) and open(copied).read() == "update 7\n")
+        # The gated ones are unknown on the virtual port.
+        for text in ("%F1Q,10098:ABCDEFG", "%F1Q,10100:PM:2", "%F1Q,30004:", "%F1Q,30006:",
+                     "%F1Q,30007:ABCDE672x2y", "%F1Q,30008:", "%F1Q,30021:1", "%F1Q,30022:15",
+                     "%F1Q,88888:0,16"):
+            run.expect("virtual " + text, virtual.ask(line(text)), b"%F1P,0,0:1001\r\n")
+        run.expect("virtual board version", virtual.ask(line("%F1Q,10000:")), b"%F1P,0,0:0,SMM_1.0.2.7\r\n")
+        # Key presses by request reach the instrument's event source (the
+        # capture takes them there).
+        run.expect("capture on again", cable.ask(line("%F1Q,11002:1")), b"%F1P,0,0:0\r\n")
+        run.expect("key 15", cable.ask(line("%F1Q,30022:15")), b"%F1P,0,0:0\r\n")
+        run.expect("key 60", usb.ask(line("%F1Q,30022:60")), b"%F1P,0,0:0\r\n")
+        keys = []
+        deadline = time.monotonic() + 20.0
+        while len(keys) < 2 and time.monotonic() < deadline:
+            got = cable.ask(line("%F1Q,11003:"))
+            if got != b"%F1P,0,0:0,0\r\n":
+                keys.append(got)
+            else:
+                time.sleep(0.1)
+        run.expect("keys by request", keys, [b"%F1P,0,0:0,15\r\n", b"%F1P,0,0:0,60\r\n"])
+        run.expect("capture off again", cable.ask(line("%F1Q,11002:0")), b"%F1P,0,0:0\r\n")
+
+        # Restart: the reply first, then the instrument ends with the restart
+        # code and the starter launches it again; the client reopens the link.
+        run.expect("restart", cable.ask(line("%F1Q,30004,8:")), b"%F1P,0,8:0\r\n")
+        for c in (cable, usb, virtual):
+            c.close()
+        cable = usb = virtual = None
+        time.sleep(1.0)
+        cable = wait_for_port(os.path.join(ports, "COM4"))
+        if cable is None:
+            run.check("back after the restart", False, "the cable port did not come up again")
+            return 1
+        run.expect("answers after the restart", cable.ask(line("%R1Q,0:")), b"%R1P,0,0:0\r\n")
+
+        # Power-off: the reply comes first, then the instrument process ends
+        # with the power-off code and is not launched again.
+        run.expect("power-off", cable.ask(line("%F1Q,11015:")), b"%F1P,0,0:0\r\n")
+        try:
+            code = instrument.wait(60)
+        except subprocess.TimeoutExpired:
+            code = None
+        run.expect("ended with the power-off code", code, 0)
+        powered_off = code is not None
     finally:
         for c in (cable, usb, virtual):
             if c is not None:
                 c.close()
         try:
-            script("quit")
+            if not powered_off:
+                script("quit")
             instrument.stdin.close()
         except (BrokenPipeError, OSError):
             pass
@@ -190,6 +368,10 @@ def main():
             instrument.kill()
             run.failures.append("the instrument did not end")
         log.close()
+    if powered_off:
+        with open(os.path.join(outdir, "starter.txt")) as text:
+            run.check("launched again once, after the restart, not after the power-off",
+                      text.read().count("the instrument restarts") == 1)
 
     for f in run.failures:
         print(f)

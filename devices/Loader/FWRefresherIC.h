@@ -1,0 +1,19 @@
+#pragma once
+#include "devices/interface/ProviderSlot.h"
+
+class FlashDiskC;
+
+// The firmware refresher of the loaders: erases the flash disk through the
+// flash storage object's "DSK1:" handle. Until the loaders exist the slot
+// stays empty and an erase is answered as failed.
+class FWRefresherIC
+{
+public:
+    static constexpr short RC_ERASE_FAILED = 29959;
+
+    virtual ~FWRefresherIC() = default;
+    // 0, or 29959 when the platform refused the erase.
+    virtual short erase(FlashDiskC& flash) = 0;
+
+    DUNV_PROVIDER_SLOT(FWRefresherIC)
+};
