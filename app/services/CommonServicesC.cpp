@@ -1,5 +1,7 @@
 #include "app/services/CommonServicesC.h"
 
+#include "app/framework/DevFacade.h"
+
 #include "app/services/EdmPrismServices.h"
 #include "app/services/SharedToken.h"
 
@@ -71,4 +73,17 @@ void CommonServicesC::readTiltState()
 
 void CommonServicesC::destroyCodeListManager()
 {
+}
+
+bool CommonServicesC::runDistanceMeasurement(std::uint8_t)
+{
+    return false;
+}
+
+void CommonServicesC::findNextFreePointId(char (&buffer)[18], std::int32_t mode, std::int32_t)
+{
+    buffer[0] = '\0';
+    if (devGetSysAscii(mode == 1 ? 910 : 11, buffer) != 0)
+        buffer[0] = '\0';
+    buffer[sizeof buffer - 1] = '\0';
 }
