@@ -8,7 +8,7 @@ class DialogAdgC;
 
 // The field programs the main object starts or prepares: the survey (quick
 // survey), the data manager with its storage status box, and the settings
-// of the hidden-point measurements. Installed by the programs; without them
+// of the hidden-point measurements, the check-tie points of the survey. Installed by the programs; without them
 // nothing is started and the settings are left as they are.
 class FieldProgramsIC
 {
@@ -29,6 +29,10 @@ public:
     // Reads EDM mode, prism type and prism constant and stores them as the
     // hidden-point measurement settings.
     virtual void storeRodMeasurementSettings() = 0;
+    // The check tie of the survey: keeps the measured target (system values
+    // 81 to 83) for program code 107; clears the two points it keeps.
+    virtual void storeCheckTiePoint(std::uint8_t programCode) = 0;
+    virtual void clearCheckTiePoints() = 0;
 
     DUNV_PROVIDER_SLOT(FieldProgramsIC)
 };

@@ -3,6 +3,8 @@
 #include "app/framework/DevFacade.h"
 
 #include "app/services/EdmPrismServices.h"
+#include "app/services/MeasurementWrappers.h"
+#include "app/services/PointIds.h"
 #include "app/services/SharedToken.h"
 
 CommonServicesC* CommonServicesC::s_instance = nullptr;
@@ -26,11 +28,9 @@ void CommonServicesC::destroyInstance()
     releaseSharedToken();
 }
 
-bool CommonServicesC::checkCompensatorInRange(bool)
+bool CommonServicesC::checkCompensatorInRange(bool ask)
 {
-    // The check comes with the measurement wrappers; until then the tilt
-    // counts as in range, as without a provider.
-    return true;
+    return ::checkCompensatorInRange(ask) != 0;
 }
 
 void CommonServicesC::clearReflectorHeightInRl(bool clear)
@@ -55,6 +55,7 @@ void CommonServicesC::syncPrismConstant()
 
 void CommonServicesC::restorePointIdFromJob()
 {
+    ::restorePointIdFromJob();
 }
 
 void CommonServicesC::reportPoolChangeToRemote(std::uint16_t)
@@ -75,15 +76,12 @@ void CommonServicesC::destroyCodeListManager()
 {
 }
 
-bool CommonServicesC::runDistanceMeasurement(std::uint8_t)
+bool CommonServicesC::runDistanceMeasurement(std::uint8_t programCode)
 {
-    return false;
+    return ::runDistanceMeasurement(programCode) != 0;
 }
 
-void CommonServicesC::findNextFreePointId(char (&buffer)[18], std::int32_t mode, std::int32_t)
+void CommonServicesC::findNextFreePointId(char (&buffer)[18], std::int32_t mode, std::int32_t checkMode)
 {
-    buffer[0] = '\0';
-    if (devGetSysAscii(mode == 1 ? 910 : 11, buffer) != 0)
-        buffer[0] = '\0';
-    buffer[sizeof buffer - 1] = '\0';
+    ::findNextFreePointId(buffer, mode, checkMode != 0);
 }

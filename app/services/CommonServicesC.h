@@ -5,10 +5,10 @@
 #include "app/services/TiltStateT.h"
 
 // The common services as the main object uses them: prism type and
-// constant, the tilt-state snapshot of the start-up and the shared token.
-// The compensator check, the point-id restore, the remote report, the
-// code-list clean-up, the distance measurement and the free point id belong
-// to services not built yet and act as their callers do without a provider.
+// constant, the tilt-state snapshot of the start-up, the shared token, the
+// compensator check, the distance measurement, the free point id and the
+// point-id restore. The remote report and the code-list clean-up belong to
+// services not built yet and act as their callers do without a provider.
 class CommonServicesC : public CommonServicesIC
 {
 public:
@@ -27,10 +27,8 @@ public:
     bool isSharedTokenHeld() override;
     void readTiltState() override;
     void destroyCodeListManager() override;
-    // No distance without the measurement wrappers.
     bool runDistanceMeasurement(std::uint8_t programCode) override;
-    // The running (mode 0, text 11) or individual (mode 1, text 910) id as it
-    // stands, not advanced.
+    // checkMode non-zero: the overflow box may show.
     void findNextFreePointId(char (&buffer)[18], std::int32_t mode, std::int32_t checkMode) override;
 
     const TiltStateT& getStartupTiltState() const { return m_tiltState; }

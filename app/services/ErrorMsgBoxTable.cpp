@@ -24,6 +24,8 @@ const MsgBoxSpecT ERRORMSGBOXTABLE_SPECS[] = {
     {6560, 6561, {6562, 2, 2, 2}, 0, MsgBoxSpecT::BEEP_NONE, {2, 2, 2, 2, 2}},
     {6563, 6564, {6565, 2, 2, 2}, 0, MsgBoxSpecT::BEEP_ALARM, {2, 2, 2, 2, 2}},
     {6566, 6567, {6568, 2, 2, 2}, 0, MsgBoxSpecT::BEEP_ALARM, {2, 2, 2, 2, 2}},
+    {6580, 2, {2, 2, 2, 2}, 800, MsgBoxSpecT::BEEP_NONE, {2, 2, 2, 2, 2}},
+    {6590, 6591, {6592, 2, 2, 2}, 0, MsgBoxSpecT::BEEP_ALARM, {2, 2, 2, 2, 2}},
     {6610, 6611, {6612, 2, 2, 2}, 0, MsgBoxSpecT::BEEP_ALARM, {2, 2, 2, 2, 2}},
     {6630, 6631, {6632, 2, 2, 2}, 0, MsgBoxSpecT::BEEP_ALARM, {2, 2, 2, 2, 2}},
     {6790, 6791, {6792, 2, 2, 2}, 0, MsgBoxSpecT::BEEP_ALARM, {6793, 2, 2, 2, 2}},

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "devices/interface/ProviderSlot.h"
@@ -12,6 +13,10 @@ public:
     // Keeps the first count code-list records (in record-id order) and
     // deletes the others; true on success.
     virtual bool truncateCodeList(std::int32_t count, bool flag) = 0;
+    // Fills the buffer with the print-format template of a GSI record (word
+    // list 10 measurement, 12 code block, 18 corrections); 0 on success.
+    virtual short buildPrintFormatTemplate(char* buffer, std::size_t size, std::int32_t wordListId,
+                                           std::int32_t flag) = 0;
 
     DUNV_PROVIDER_SLOT(ExchangeFormatsIC)
 };

@@ -128,6 +128,8 @@ public:
     void runStorageStatusBox(double ratio, std::int32_t lower) override { storageBoxes.emplace_back(ratio, lower); }
     void storeHiddenPointRodSettings(double a, double b, double c) override { rod = {a, b, c}; }
     void storeRodMeasurementSettings() override { ++rodMeasurementStores; }
+    void storeCheckTiePoint(std::uint8_t code) override { checkTieStores.push_back(code); }
+    void clearCheckTiePoints() override { ++checkTieClears; }
 
     std::vector<std::pair<std::int16_t, std::int32_t>> surveyArgs;
     int quickDialogs = 0;
@@ -135,6 +137,8 @@ public:
     std::vector<std::pair<double, std::int32_t>> storageBoxes;
     std::vector<double> rod;
     int rodMeasurementStores = 0;
+    std::vector<int> checkTieStores;
+    int checkTieClears = 0;
 };
 
 class CommonD : public CommonServicesIC

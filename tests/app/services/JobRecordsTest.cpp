@@ -76,6 +76,7 @@ public:
         m_flag = flag;
         return true;
     }
+    short buildPrintFormatTemplate(char*, std::size_t, std::int32_t, std::int32_t) override { return 1; }
     std::vector<std::int32_t> m_calls;
     bool m_flag = true;
 };

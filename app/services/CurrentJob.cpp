@@ -1,0 +1,284 @@
+#include "app/services/CurrentJob.h"
+
+#include <cmath>
+#include <memory>
+
+#include "app/framework/DevFacade.h"
+#include "app/framework/FixStringT.h"
+#include "app/graphics/BusyStateAdgC.h"
+#include "app/services/DateTimeTexts.h"
+#include "app/services/IntMemoryFullDlgC.h"
+#include "app/services/PointIds.h"
+#include "app/services/SerialRecords.h"
+#include "app/storage/FSCorrectionsC.h"
+#include "app/storage/FSJobC.h"
+#include "app/storage/FSJobIteratorC.h"
+#include "app/storage/FSStorageC.h"
+#include "app/storage/FSTypes.h"
+#include "app/storage/FSUserIteratorC.h"
+#include "platform/CoreTypes.h"
+
+namespace
+{
+const unsigned short CURRENT_JOB_TEXT = 913;
+const unsigned short CURRENT_JOB_CREATOR = 914;
+const unsigned short CURRENT_JOB_TO_SERIAL = 76;
+const TEXT_ID CURRENT_JOB_DEFAULT_NAME = 1;
+const std::int16_t CURRENT_JOB_BUSY_ADGET = 21;
+
+void readCurrentJobName(char (&name)[DEV_SYS_TEXT_SIZE])
+{
+    if (devGetSysAscii(CURRENT_JOB_TEXT, name) != 0)
+        name[0] = '\0';
+    name[DEV_SYS_TEXT_SIZE - 1] = '\0';
+}
+
+bool recordsToSerial()
+{
+    short value = 0;
+    return devGetStatus(CURRENT_JOB_TO_SERIAL, value) == 0 && value != 0;
+}
+
+double currentValue(unsigned short id)
+{
+    double display = 0.0;
+    double value = INVALID_DOUBLE;
+    if (devGetSysValue(id, VALUE_CURRENT, display, value) != 0)
+        return INVALID_DOUBLE;
+    return value;
+}
+
+TimeStampT currentJobNow()
+{
+    TimeStampT stamp;
+    makeCurrentTimeStamp(stamp);
+    return stamp;
+}
+
+void showMemoryFull()
+{
+    IntMemoryFullDlgC box;
+    box.run();
+}
+
+// A stored field differs when it lies outside the current value +- tolerance.
+bool differs(double stored, double current, double tolerance)
+{
+    return stored < current - tolerance || stored > current + tolerance;
+}
+
+bool correctionsDiffer(const FSCorrectionsC& stored)
+{
+    struct FieldT
+    {
+        unsigned short id;
+        double stored;
+        double tolerance;
+    };
+    const FieldT fields[] = {
+        {531, stored.getPressure(), 0.005},
+        {532, stored.getDryTemperature(), 0.005},
+        {525, stored.getIndividualPpm(), 0.005},
+        {538, stored.getRefractionCoefficient(), 0.0005},
+        {536, stored.getScaleFactorCentralMeridian(), 0.0000001},
+        {524, stored.getProjectionPpm(), 0.005},
+        {522, stored.getAtmosphericPpm(), 0.0000001},
+        {534, stored.getReductionHeight(), 0.00005},
+        {535, stored.getOffsetCentralMeridian(), 0.00005},
+        {523, stored.getHeightReductionPpm(), 0.00005},
+    };
+    for (const FieldT& field : fields)
+        if (differs(field.stored, currentValue(field.id), field.tolerance))
+            return true;
+    return false;
+}
+
+void setOut(FSRecordRefT* out, const FSRecordRefT& ref)
+{
+    if (out != nullptr)
+        *out = ref;
+}
+} // namespace
+
+bool isJobLoadable(const char* name)
+{
+    return name != nullptr && name[0] != '\0' && loadJob(name) != nullptr;
+}
+
+bool ensureJobOpen(std::uint8_t code)
+{
+    char name[DEV_SYS_TEXT_SIZE] = {};
+    readCurrentJobName(name);
+    if (isJobLoadable(name))
+        return true;
+    if (name[0] == '\0')
+        return openOrCreateDefaultJob(code, false);
+    FSStorageC* storage = FSStorageC::getInstance();
+    if (storage != nullptr)
+        storage->transaction(FSStorageC::TRANSACTION_BEGIN);
+    const bool created = createMeasurementJob("", "", currentJobNow(), false);
+    if (storage != nullptr)
+        storage->transaction(FSStorageC::TRANSACTION_COMMIT);
+    return created;
+}
+
+bool openOrCreateDefaultJob(std::uint8_t code, bool withCorrections)
+{
+    FixStringT text;
+    text.loadText(CURRENT_JOB_DEFAULT_NAME);
+    char name[DEV_SYS_TEXT_SIZE] = {};
+    text.toNarrow(name, sizeof name);
+    name[DEV_SYS_TEXT_SIZE - 2] = '\0';
+    devSetSysAscii(CURRENT_JOB_TEXT, name);
+
+    FSStorageC* storage = FSStorageC::getInstance();
+    if (storage != nullptr)
+        storage->transaction(FSStorageC::TRANSACTION_BEGIN);
+    bool result = isJobLoadable(name) || createMeasurementJob("", "", currentJobNow(), true);
+    if (result && withCorrections)
+        result = recordCorrections(code, 0, false, nullptr);
+    if (storage != nullptr)
+        storage->transaction(FSStorageC::TRANSACTION_COMMIT);
+    return result;
+}
+
+bool createMeasurementJob(const char* note1, const char* note2, const TimeStampT& creationTime,
+                          bool restorePointId)
+{
+    if (recordsToSerial())
+        return true;
+    char name[DEV_SYS_TEXT_SIZE] = {};
+    readCurrentJobName(name);
+    char creator[DEV_SYS_TEXT_SIZE] = {};
+    if (devGetSysAscii(CURRENT_JOB_CREATOR, creator) != 0)
+        creator[0] = '\0';
+
+    FSJobC job;
+    job.setName(name);
+    job.setCreator(creator);
+    job.setNote(0, note1 != nullptr ? note1 : "");
+    job.setNote(1, note2 != nullptr ? note2 : "");
+    job.setCreationTime(creationTime);
+
+    bool result = false;
+    FSStorageC* storage = FSStorageC::getInstance();
+    if (storage != nullptr && !storage->isMemoryFull() && name[0] != '\0')
+    {
+        job.setContentType(FS_CONTENT_MEASUREMENT);
+        result = job.store();
+        if (!result)
+            job.deleteJob();
+    }
+    if (!result)
+        showMemoryFull();
+    if (restorePointId)
+        restorePointIdFromJob();
+    return result;
+}
+
+void selectValidCurrentJob()
+{
+    BusyStateAdgC busy(CURRENT_JOB_BUSY_ADGET);
+    busy.show();
+    char name[DEV_SYS_TEXT_SIZE] = {};
+    readCurrentJobName(name);
+    FSRecordRefT ref;
+    if (name[0] != '\0' && findJobRecord(name, ref))
+        return;
+
+    FSJobIteratorC jobs;
+    if (jobs.start(false))
+    {
+        do
+        {
+            const char* candidate = jobs.getJobName();
+            if (candidate != nullptr && candidate[0] != '\0' && findJobRecord(candidate, ref) &&
+                isJobLoadable(candidate))
+            {
+                devSetSysAscii(CURRENT_JOB_TEXT, candidate);
+                return;
+            }
+        } while (jobs.next());
+    }
+    devSetSysAscii(CURRENT_JOB_TEXT, "");
+}
+
+double getJobMemoryUsePercent()
+{
+    FSStorageC* storage = FSStorageC::getInstance();
+    if (storage == nullptr || storage->isOpenFailed() || !storage->getDatabase().isOpen())
+        return 0.0;
+    return (1.0 - storage->getDatabase().getUsageRatio()) * 100.0;
+}
+
+bool recordCorrectionsIfNeeded(std::uint8_t code, std::uint8_t subId, FSRecordRefT* out)
+{
+    char name[DEV_SYS_TEXT_SIZE] = {};
+    readCurrentJobName(name);
+    FSUserIteratorC corrections;
+    corrections.setJobName(name);
+    corrections.addItemType(FS_ITEM_CORRECTIONS);
+    corrections.setSortOrder(FSItemIteratorC::SORT_RECORD_ID, false);
+    if (name[0] == '\0' || !corrections.start(false) || corrections.getCount() <= 0)
+        return recordCorrections(code, subId, false, out);
+    FSRecordRefT newest;
+    corrections.getCurrentRef(newest);
+    FSCorrectionsC stored;
+    if (!stored.load(newest))
+    {
+        setOut(out, newest);
+        return true;
+    }
+    if (correctionsDiffer(stored))
+        return recordCorrections(code, subId, false, out);
+    setOut(out, newest);
+    return true;
+}
+
+bool recordCorrections(std::uint8_t code, std::uint8_t subId, bool recordFlag, FSRecordRefT* out)
+{
+    if (recordsToSerial())
+    {
+        // The send's own result: a record the computer never confirmed is
+        // not reported as recorded.
+        return sendFormatRecordRs232("#CORRECTIONS#", 18, "w") == 0;
+    }
+    FSStorageC* storage = FSStorageC::getInstance();
+    if ((storage == nullptr || !storage->hasJobs(false)) && !openOrCreateDefaultJob(code, false))
+        return false;
+
+    char name[DEV_SYS_TEXT_SIZE] = {};
+    readCurrentJobName(name);
+    FSCorrectionsC record;
+    record.setTimeStamp(currentJobNow());
+    record.setAppId(code);
+    record.setAppSubId(subId);
+    record.setJobName(name);
+    const double pressure = currentValue(531);
+    double pressureHeight = INVALID_DOUBLE;
+    if (devConvertPress2Hgt(pressure, pressureHeight) != 0)
+        pressureHeight = INVALID_DOUBLE;
+    // The conversion answers "no value" where it has none; the record keeps that.
+    double humidity = INVALID_DOUBLE;
+    if (devConvertWetDry2Rel(currentValue(533), currentValue(532), humidity) != 0)
+        humidity = INVALID_DOUBLE;
+    record.setAtmosphericPpm(currentValue(522));
+    record.setPressure(pressure);
+    record.setPressureHeight(pressureHeight);
+    record.setDryTemperature(currentValue(532));
+    record.setReductionHeight(currentValue(534));
+    record.setOffsetCentralMeridian(currentValue(535));
+    record.setScaleFactorCentralMeridian(currentValue(536));
+    record.setHeightReductionPpm(currentValue(523));
+    record.setProjectionPpm(currentValue(524));
+    record.setIndividualPpm(currentValue(525));
+    record.setRefractionCoefficient(currentValue(538));
+    record.setRelativeHumidity(humidity);
+    record.setFlag(recordFlag);
+    const bool stored = record.store();
+    if (stored)
+        setOut(out, record.getRecordRef());
+    else
+        showMemoryFull();
+    return stored;
+}

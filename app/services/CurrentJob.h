@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+
+#include "app/framework/TimeStampT.h"
+#include "app/storage/FSRecordRefT.h"
+
+// The current job (system text 913), the default job (language text 1),
+// the choice of a valid current job, the room left in the job database and
+// the corrections record. Results are truth values (non-zero = success);
+// code is the caller's program code.
+
+bool isJobLoadable(const char* name);
+// The current job exists or is created (with status 76 nothing is created).
+bool ensureJobOpen(std::uint8_t code);
+// Makes the default job current, creating it when missing; with
+// withCorrections also writes a corrections record.
+bool openOrCreateDefaultJob(std::uint8_t code, bool withCorrections);
+// Creates the measurement job named in text 913 (its file name only through
+// the job engine's name sanitising); with status 76 set creates nothing.
+bool createMeasurementJob(const char* note1, const char* note2, const TimeStampT& creationTime,
+                          bool restorePointId);
+// Keeps the current job when it has a job record, else the first job of the
+// list that loads, else "".
+void selectValidCurrentJob();
+// The share of the job database still free, in percent; 0 without one.
+double getJobMemoryUsePercent();
+// A corrections record when the current job has none or they changed.
+bool recordCorrectionsIfNeeded(std::uint8_t code, std::uint8_t subId, FSRecordRefT* out);
+// With status 76 set the record goes to the serial interface: the send's
+// result (0 sent) decides, not always success.
+bool recordCorrections(std::uint8_t code, std::uint8_t subId, bool recordFlag, FSRecordRefT* out);
