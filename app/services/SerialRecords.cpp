@@ -113,8 +113,10 @@ int showRs232InfoOnce(bool onlyOnce)
         double value = 0.0;
         SPL_UNIT kind = SPL_UNIT_NUMBER;
         char precision = 0;
-        if (devGetTempPoolData(SERIAL_RECORDS_INFO_SHOWN, text, display, value, kind, precision) !=
-            SERIAL_RECORDS_ENTRY_MISSING)
+        // Every entry of this temporary pool exists from the start (0.0): the
+        // mark is the 1.0 written below, a missing entry (5) counts as none.
+        const short read = devGetTempPoolData(SERIAL_RECORDS_INFO_SHOWN, text, display, value, kind, precision);
+        if (read != SERIAL_RECORDS_ENTRY_MISSING && read == 0 && value != 0.0)
             return 0;
     }
     InfoRs232DlgC box;

@@ -71,6 +71,8 @@
 #include "app/services/ErrNoREHMsgC.h"
 #include "app/services/ErrOperationFailedC.h"
 #include "app/services/ErrPtDataInvDlgC.h"
+#include "app/services/DoublePointFailedDlgC.h"
+#include "app/services/DoublePointPointExistDlgC.h"
 #include "app/services/ErrPtNoToBigDlgC.h"
 #include "app/services/ErrPtNotFoundDlgC.h"
 #include "app/services/ErrPtnCrdDlgC.h"
@@ -155,6 +157,8 @@ inline const std::vector<CatalogEntryT>& msgBoxCatalog()
     {6560, [] { return std::unique_ptr<TableMsgBoxC>(new ErrCheckDataMsgC(false)); }},
     {6563, [] { return std::unique_ptr<TableMsgBoxC>(new ErrNoMeasTargetMsgC); }},
     {6566, [] { return std::unique_ptr<TableMsgBoxC>(new ErrNoREHMsgC); }},
+    {6580, [] { return std::unique_ptr<TableMsgBoxC>(new DoublePointPointExistDlgC); }},
+    {6590, [] { return std::unique_ptr<TableMsgBoxC>(new DoublePointFailedDlgC); }},
     {6610, [] { return std::unique_ptr<TableMsgBoxC>(new EdmDeviceErrorDistRangeExceedDlgC); }},
     {6630, [] { return std::unique_ptr<TableMsgBoxC>(new EdmDeviceErrorTimeoutDlgC); }},
     {6790, [] { return std::unique_ptr<TableMsgBoxC>(new AngErrorGeneralDlgC(1234)); }},
