@@ -33,13 +33,13 @@ void readCurrentJobName(char (&name)[DEV_SYS_TEXT_SIZE])
     name[DEV_SYS_TEXT_SIZE - 1] = '\0';
 }
 
-bool recordsToSerial()
+bool currentJobToSerial()
 {
     short value = 0;
     return devGetStatus(CURRENT_JOB_TO_SERIAL, value) == 0 && value != 0;
 }
 
-double currentValue(unsigned short id)
+double currentJobValue(unsigned short id)
 {
     double display = 0.0;
     double value = INVALID_DOUBLE;
@@ -55,14 +55,14 @@ TimeStampT currentJobNow()
     return stamp;
 }
 
-void showMemoryFull()
+void currentJobMemoryFull()
 {
     IntMemoryFullDlgC box;
     box.run();
 }
 
 // A stored field differs when it lies outside the current value +- tolerance.
-bool differs(double stored, double current, double tolerance)
+bool currentJobDiffers(double stored, double current, double tolerance)
 {
     return stored < current - tolerance || stored > current + tolerance;
 }
@@ -88,12 +88,12 @@ bool correctionsDiffer(const FSCorrectionsC& stored)
         {523, stored.getHeightReductionPpm(), 0.00005},
     };
     for (const FieldT& field : fields)
-        if (differs(field.stored, currentValue(field.id), field.tolerance))
+        if (currentJobDiffers(field.stored, currentJobValue(field.id), field.tolerance))
             return true;
     return false;
 }
 
-void setOut(FSRecordRefT* out, const FSRecordRefT& ref)
+void currentJobSetOut(FSRecordRefT* out, const FSRecordRefT& ref)
 {
     if (out != nullptr)
         *out = ref;
@@ -145,7 +145,7 @@ bool openOrCreateDefaultJob(std::uint8_t code, bool withCorrections)
 bool createMeasurementJob(const char* note1, const char* note2, const TimeStampT& creationTime,
                           bool restorePointId)
 {
-    if (recordsToSerial())
+    if (currentJobToSerial())
         return true;
     char name[DEV_SYS_TEXT_SIZE] = {};
     readCurrentJobName(name);
@@ -170,7 +170,7 @@ bool createMeasurementJob(const char* note1, const char* note2, const TimeStampT
             job.deleteJob();
     }
     if (!result)
-        showMemoryFull();
+        currentJobMemoryFull();
     if (restorePointId)
         restorePointIdFromJob();
     return result;
@@ -226,18 +226,18 @@ bool recordCorrectionsIfNeeded(std::uint8_t code, std::uint8_t subId, FSRecordRe
     FSCorrectionsC stored;
     if (!stored.load(newest))
     {
-        setOut(out, newest);
+        currentJobSetOut(out, newest);
         return true;
     }
     if (correctionsDiffer(stored))
         return recordCorrections(code, subId, false, out);
-    setOut(out, newest);
+    currentJobSetOut(out, newest);
     return true;
 }
 
 bool recordCorrections(std::uint8_t code, std::uint8_t subId, bool recordFlag, FSRecordRefT* out)
 {
-    if (recordsToSerial())
+    if (currentJobToSerial())
     {
         // The send's own result: a record the computer never confirmed is
         // not reported as recorded.
@@ -254,31 +254,31 @@ bool recordCorrections(std::uint8_t code, std::uint8_t subId, bool recordFlag, F
     record.setAppId(code);
     record.setAppSubId(subId);
     record.setJobName(name);
-    const double pressure = currentValue(531);
+    const double pressure = currentJobValue(531);
     double pressureHeight = INVALID_DOUBLE;
     if (devConvertPress2Hgt(pressure, pressureHeight) != 0)
         pressureHeight = INVALID_DOUBLE;
     // The conversion answers "no value" where it has none; the record keeps that.
     double humidity = INVALID_DOUBLE;
-    if (devConvertWetDry2Rel(currentValue(533), currentValue(532), humidity) != 0)
+    if (devConvertWetDry2Rel(currentJobValue(533), currentJobValue(532), humidity) != 0)
         humidity = INVALID_DOUBLE;
-    record.setAtmosphericPpm(currentValue(522));
+    record.setAtmosphericPpm(currentJobValue(522));
     record.setPressure(pressure);
     record.setPressureHeight(pressureHeight);
-    record.setDryTemperature(currentValue(532));
-    record.setReductionHeight(currentValue(534));
-    record.setOffsetCentralMeridian(currentValue(535));
-    record.setScaleFactorCentralMeridian(currentValue(536));
-    record.setHeightReductionPpm(currentValue(523));
-    record.setProjectionPpm(currentValue(524));
-    record.setIndividualPpm(currentValue(525));
-    record.setRefractionCoefficient(currentValue(538));
+    record.setDryTemperature(currentJobValue(532));
+    record.setReductionHeight(currentJobValue(534));
+    record.setOffsetCentralMeridian(currentJobValue(535));
+    record.setScaleFactorCentralMeridian(currentJobValue(536));
+    record.setHeightReductionPpm(currentJobValue(523));
+    record.setProjectionPpm(currentJobValue(524));
+    record.setIndividualPpm(currentJobValue(525));
+    record.setRefractionCoefficient(currentJobValue(538));
     record.setRelativeHumidity(humidity);
     record.setFlag(recordFlag);
     const bool stored = record.store();
     if (stored)
-        setOut(out, record.getRecordRef());
+        currentJobSetOut(out, record.getRecordRef());
     else
-        showMemoryFull();
+        currentJobMemoryFull();
     return stored;
 }

@@ -43,18 +43,18 @@ void setMeasurementErrorShown(double value)
     devSetTempPoolData(MEASUREMENT_WRAPPERS_ERROR_SHOWN, nullptr, value, SPL_UNIT_NUMBER, 0, false);
 }
 
-short readStatusOr(unsigned short id, short fallback)
+short measurementWrappersStatus(unsigned short id, short fallback)
 {
     short value = 0;
     return devGetStatus(id, value) == 0 ? value : fallback;
 }
 
-bool isReflectorlessEdmMode(short mode)
+bool measurementWrappersReflectorless(short mode)
 {
     return mode >= 6 && mode <= 9;
 }
 
-void restoreTargetOffset(bool on)
+void measurementWrappersRestoreOffset(bool on)
 {
     if (on)
         devSetStatus(MEASUREMENT_WRAPPERS_TARGET_OFFSET, 1);
@@ -72,7 +72,7 @@ void storeCheckTieHook(std::uint8_t programCode)
         programs->storeCheckTiePoint(programCode);
 }
 
-void runCompensatorBox()
+void measurementWrappersCompensatorBox()
 {
     ErrCompensatorOutOfRangeDlgC box;
     if (box.run() == 1)
@@ -95,7 +95,7 @@ bool isRetryableEdmError()
 // when the text or the distance cannot be read.
 void countDistanceClass()
 {
-    const short mode = readStatusOr(MEASUREMENT_WRAPPERS_EDM_MODE, 5);
+    const short mode = measurementWrappersStatus(MEASUREMENT_WRAPPERS_EDM_MODE, 5);
     if (mode == 5 || mode == 9)
         return;
     char text[DEV_SYS_TEXT_SIZE] = {};
@@ -187,7 +187,7 @@ int runDistanceMeasurement(std::uint8_t programCode)
     setMeasurementErrorShown(0.0);
     BusyStateAdgC busy(MEASUREMENT_WRAPPERS_BUSY_ADGET);
     busy.show();
-    const bool offsetOn = readStatusOr(MEASUREMENT_WRAPPERS_TARGET_OFFSET, 0) == 1;
+    const bool offsetOn = measurementWrappersStatus(MEASUREMENT_WRAPPERS_TARGET_OFFSET, 0) == 1;
 
     if (checkCompensatorInRange(true) == 0)
     {
@@ -200,7 +200,7 @@ int runDistanceMeasurement(std::uint8_t programCode)
     {
         if (devMeasDist(MEASUREMENT_WRAPPERS_MEASURE, false) == MEASUREMENT_WRAPPERS_ABORTED)
         {
-            restoreTargetOffset(offsetOn);
+            measurementWrappersRestoreOffset(offsetOn);
             return 0;
         }
         result = devWaitOnDist(MEASUREMENT_WRAPPERS_WAIT_MS);
@@ -211,14 +211,14 @@ int runDistanceMeasurement(std::uint8_t programCode)
 
     if (result == MEASUREMENT_WRAPPERS_ABORTED)
     {
-        restoreTargetOffset(offsetOn);
+        measurementWrappersRestoreOffset(offsetOn);
         return 0;
     }
     if (result == MEASUREMENT_WRAPPERS_TILT_OUT)
     {
         clearCheckTieHook();
-        restoreTargetOffset(offsetOn);
-        runCompensatorBox();
+        measurementWrappersRestoreOffset(offsetOn);
+        measurementWrappersCompensatorBox();
         return 0;
     }
     if (result != 0)
@@ -226,7 +226,7 @@ int runDistanceMeasurement(std::uint8_t programCode)
         setMeasurementErrorShown(1.0);
         devMeasDist(MEASUREMENT_WRAPPERS_CLEAR, true);
         clearCheckTieHook();
-        restoreTargetOffset(offsetOn);
+        measurementWrappersRestoreOffset(offsetOn);
         COM_HandleErrorMsg(result);
         return 0;
     }
@@ -245,22 +245,22 @@ int runDistanceMeasurement(std::uint8_t programCode)
 
 int checkCompensatorInRange(bool ask)
 {
-    if (readStatusOr(MEASUREMENT_WRAPPERS_COMPENSATOR, 2) < 2)
+    if (measurementWrappersStatus(MEASUREMENT_WRAPPERS_COMPENSATOR, 2) < 2)
         return 1;
     if (ask)
-        runCompensatorBox();
+        measurementWrappersCompensatorBox();
     return 0;
 }
 
 int checkDistanceRange()
 {
-    if (!isReflectorlessEdmMode(readStatusOr(MEASUREMENT_WRAPPERS_EDM_MODE, 0)))
+    if (!measurementWrappersReflectorless(measurementWrappersStatus(MEASUREMENT_WRAPPERS_EDM_MODE, 0)))
         return 0;
     double display = 0.0;
     double slope = 0.0;
     if (devGetSysValue(MEASUREMENT_WRAPPERS_SLOPE, VALUE_CURRENT, display, slope) != 0)
         return 0;
-    const short rangeClass = readStatusOr(MEASUREMENT_WRAPPERS_RANGE_CLASS, 1);
+    const short rangeClass = measurementWrappersStatus(MEASUREMENT_WRAPPERS_RANGE_CLASS, 1);
     if (rangeClass == 2 && slope > 30.0)
         return 3;
     if (rangeClass == 3 && slope > 400.0)
@@ -297,12 +297,12 @@ int checkNegativeDistance()
 
 int autoSwitchEdmToPrism(bool measureFirst)
 {
-    if (readStatusOr(MEASUREMENT_WRAPPERS_AUTO_PRISM, 0) != 1 ||
-        !isReflectorlessEdmMode(readStatusOr(MEASUREMENT_WRAPPERS_EDM_MODE, 0)))
+    if (measurementWrappersStatus(MEASUREMENT_WRAPPERS_AUTO_PRISM, 0) != 1 ||
+        !measurementWrappersReflectorless(measurementWrappersStatus(MEASUREMENT_WRAPPERS_EDM_MODE, 0)))
         return 1;
     if (measureFirst)
     {
-        if (readStatusOr(173, 0) != 0 || readStatusOr(178, 0) != 0)
+        if (measurementWrappersStatus(173, 0) != 0 || measurementWrappersStatus(178, 0) != 0)
             devMeasAngle();
         else
             devWait(50);

@@ -43,7 +43,7 @@ short pointIdsStatus(unsigned short id, short fallback)
     return devGetStatus(id, value) == 0 ? value : fallback;
 }
 
-void copyPointId(char* to, const char* from)
+void pointIdsCopy(char* to, const char* from)
 {
     std::strncpy(to, from, POINT_ID_BUFFER_SIZE - 1);
     to[POINT_ID_BUFFER_SIZE - 1] = '\0';
@@ -62,7 +62,7 @@ void currentJobForCheck(char (&job)[DEV_SYS_TEXT_SIZE])
         job[0] = '\0';
 }
 
-bool isDigit(char c)
+bool pointIdsIsDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
@@ -79,7 +79,7 @@ bool incrementPointId(char* id, bool showBox)
     {
         std::strcpy(work, "1");
     }
-    else if (!isDigit(work[n - 1]))
+    else if (!pointIdsIsDigit(work[n - 1]))
     {
         work[n] = '1';
         work[n + 1] = '\0';
@@ -93,7 +93,7 @@ bool incrementPointId(char* id, bool showBox)
         std::size_t start = n;
         while (start > 0 && work[start - 1] == '9')
             --start;
-        if (start > 0 && isDigit(work[start - 1]))
+        if (start > 0 && pointIdsIsDigit(work[start - 1]))
         {
             ++work[start - 1];
             for (std::size_t i = start; i < n; ++i)
@@ -118,7 +118,7 @@ bool incrementPointId(char* id, bool showBox)
         --g_pointIdsOverflowGuard;
         return false;
     }
-    copyPointId(id, work);
+    pointIdsCopy(id, work);
     return true;
 }
 
@@ -162,7 +162,7 @@ void readRunningPointId(char* out)
     char text[DEV_SYS_TEXT_SIZE] = {};
     if (devGetSysAscii(POINT_IDS_RUNNING_TEXT, text) != 0)
         text[0] = '\0';
-    copyPointId(out, text);
+    pointIdsCopy(out, text);
 }
 
 void normalizePointIdText(unsigned short textId)
@@ -229,7 +229,7 @@ bool findLastRecordedPointId(const char* jobName, char* out)
         const std::uint8_t subId = measurement.getAppSubId();
         if (subId == POINT_IDS_SUB_SETUP || subId == POINT_IDS_SUB_ORIENTATION)
             continue;
-        copyPointId(out, measurement.getPointId());
+        pointIdsCopy(out, measurement.getPointId());
         return true;
     }
     return false;
@@ -247,7 +247,7 @@ void findNextFreePointId(char* id, std::int32_t mode, bool showBox)
     if (job[0] == '\0')
         return;
     char backup[POINT_ID_BUFFER_SIZE] = {};
-    copyPointId(backup, id);
+    pointIdsCopy(backup, id);
     bool found = false;
     for (int step = 0; step < POINT_IDS_SEARCH_LIMIT; ++step)
     {
@@ -261,7 +261,7 @@ void findNextFreePointId(char* id, std::int32_t mode, bool showBox)
     }
     if (!found)
     {
-        copyPointId(id, backup);
+        pointIdsCopy(id, backup);
         return;
     }
     setPointIdTextRaw(id, mode);
@@ -296,7 +296,7 @@ void checkDoublePoint(char* id, std::int32_t mode, bool writeText, bool interact
         return;
 
     char backup[POINT_ID_BUFFER_SIZE] = {};
-    copyPointId(backup, id);
+    pointIdsCopy(backup, id);
     bool stillExists = true;
     bool told = false;
     int tries = 0;
@@ -325,7 +325,7 @@ void checkDoublePoint(char* id, std::int32_t mode, bool writeText, bool interact
         box.run();
     }
     if (stillExists)
-        copyPointId(id, backup);
+        pointIdsCopy(id, backup);
     if (writeText)
         setPointIdTextRaw(id, mode);
 }
@@ -350,7 +350,7 @@ void refreshPointIdFromText(char* id, std::int32_t mode)
     if (devGetSysAscii(text, value) != 0)
         value[0] = '\0';
     checkDoublePoint(value, mode, true, false);
-    copyPointId(id, value);
+    pointIdsCopy(id, value);
 }
 
 void refreshPointIdString(FixStringT& id, std::int32_t mode)

@@ -34,7 +34,7 @@ short serialRecordsStatus(unsigned short id)
 
 // The GSI record of the word list, printed; without the exchange formats the
 // record cannot be built.
-short printGsiRecord(int wordListId)
+short serialRecordsPrintGsi(int wordListId)
 {
     ExchangeFormatsIC* formats = ExchangeFormatsIC::instance();
     if (formats == nullptr)
@@ -62,7 +62,7 @@ short printGsiRecord(int wordListId)
 }
 
 // Waits for the computer's answer line; 20 when none came in time.
-short waitForAnswer()
+short serialRecordsWaitForAnswer()
 {
     unsigned short savedMask = 0;
     getEventWaitMask(savedMask);
@@ -93,12 +93,12 @@ short sendFormatRecordRs232(const char* formatName, int wordListId, const char* 
     std::strncpy(name, formatName != nullptr ? formatName : "", sizeof name - 1);
     short result = devPrintDefinedFormat(name);
     if (result != 0)
-        result = printGsiRecord(wordListId);
+        result = serialRecordsPrintGsi(wordListId);
     if (result == 0 && confirm)
     {
         result = devSendRS232Message(reply != nullptr ? reply : "");
         if (result == 0)
-            result = waitForAnswer();
+            result = serialRecordsWaitForAnswer();
     }
     devSetStatus(SERIAL_RECORDS_SENDING, savedSending);
     return result;
