@@ -1,0 +1,142 @@
+// The distance measurement of the common services end to end: the exported
+// device interface on the in-process simulator, the simulated EDM measuring
+// in a scene. A prism gives the scene's distance, empty sky the EDM's error
+// (reported once, nothing kept), a reflectorless wall beyond the short range
+// class the range complaint with the distance kept. Without a display the
+// boxes answer at once (the unit tests see which box each failure shows).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/framework/DevFacade.h"
+#include "app/services/MeasurementWrappers.h"
+#include "devices/SystemMgr/SystemMgrLauncherC.h"
+#include "devices/interface/CDunvInterface.h"
+#include "platform/CoreTypes.h"
+#include "platform/DebugOutput.h"
+#include "sim/InstrumentSimC.h"
+#include "support/Eventually.h"
+#include "support/TempRootC.h"
+
+namespace
+{
+namespace fs = std::filesystem;
+
+const char* const DISTANCE_SIM_SCENE = R"(station 1000 2000 100 1.55
+orientation 0
+rate 20
+temperature 15
+pressure 1013.25
+humidity 60
+edm-delay 0
+target P1 1050 2080 101.2 0 1.5
+polygon 970 2040 99   1000 2030 99   1000 2030 110   970 2040 110
+)";
+
+class DistanceSimTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_root.valid());
+        fs::copy(ORLA_RESOURCE_DIR, m_root.root(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        std::istringstream text(DISTANCE_SIM_SCENE);
+        std::string error;
+        ASSERT_TRUE(m_scene.parse(text, error)) << error;
+        ASSERT_EQ(m_sim.start(m_scene), plat::Rc::Ok);
+        m_board = m_sim.mainBoard();
+        SystemMgrLauncherC::installIfEmpty();
+        m_dunv = CDunvInterface::GetInstance();
+        ASSERT_TRUE(m_dunv->Init());
+        ASSERT_TRUE(m_dunv->Start());
+        m_started = true;
+        ASSERT_TRUE(eventually([&] { return m_board->angleLines() >= 2; }));
+        double ppm = 0.0;
+        ASSERT_EQ(m_dunv->atmCorr(true, m_scene.pressure, m_scene.temperature, m_scene.temperature, ppm), 0);
+        ASSERT_EQ(m_dunv->setSysValue(525, 0.0, false), 0);
+    }
+    void TearDown() override
+    {
+        if (m_started)
+        {
+            EXPECT_TRUE(m_dunv->Stop());
+            EXPECT_TRUE(m_dunv->Cleanup());
+            CDunvInterface::DestroyInstance();
+        }
+        m_sim.stop();
+    }
+    double value(unsigned short id)
+    {
+        double display = 0.0;
+        double system = 0.0;
+        return m_dunv->getSysValue(id, VALUE_CURRENT, display, system) == 0 ? system : INVALID_DOUBLE;
+    }
+    double flag1001()
+    {
+        char* text = nullptr;
+        double display = 0.0;
+        double flag = -1.0;
+        SPL_UNIT kind = SPL_UNIT_NUMBER;
+        char precision = 0;
+        devGetTempPoolData(1001, text, display, flag, kind, precision);
+        return flag;
+    }
+    void aimAt(double e, double n, double h)
+    {
+        const double dE = e - m_scene.stationEasting;
+        const double dN = n - m_scene.stationNorthing;
+        const double dH = h - m_scene.stationHeight - m_scene.instrumentHeight;
+        m_board->aim(std::atan2(dE, dN) - m_scene.orientation, std::atan2(std::hypot(dE, dN), dH));
+        const std::uint64_t from = m_board->angleLines();
+        ASSERT_TRUE(eventually([&] { return m_board->angleLines() >= from + 2; }));
+    }
+    double slopeTo(double e, double n, double h) const
+    {
+        const double dE = e - m_scene.stationEasting;
+        const double dN = n - m_scene.stationNorthing;
+        const double dH = h - m_scene.stationHeight - m_scene.instrumentHeight;
+        return std::sqrt(dE * dE + dN * dN + dH * dH);
+    }
+    TempRootC m_root;
+    SimSceneC m_scene;
+    InstrumentSimC m_sim;
+    SimMainBoardC* m_board = nullptr;
+    CDunvInterface* m_dunv = nullptr;
+    bool m_started = false;
+};
+} // namespace
+
+TEST_F(DistanceSimTest, PrismSkyAndAReflectorlessWallBeyondItsRangeClass)
+{
+    const SimSceneC::TargetT& p1 = *m_scene.target("P1");
+    ASSERT_EQ(m_dunv->setStatus(161, 0), 0);
+    ASSERT_EQ(m_dunv->setStatus(130, 0), 0);
+    aimAt(p1.easting, p1.northing, p1.height + p1.reflectorHeight);
+    EXPECT_EQ(runDistanceMeasurement(0), 1);
+    EXPECT_NEAR(value(31), slopeTo(p1.easting, p1.northing, p1.height + p1.reflectorHeight), 1e-4);
+    EXPECT_EQ(flag1001(), 0.0);
+
+    // Empty sky: the EDM's error goes to the dispatch, the failure is noted.
+    ASSERT_EQ(m_dunv->setStatus(161, 7), 0);
+    ASSERT_EQ(m_dunv->setStatus(130, 5), 0);
+    m_board->aim(3.14159265358979, 0.5);
+    EXPECT_EQ(runDistanceMeasurement(0), 0);
+    EXPECT_EQ(flag1001(), 1.0);
+    unsigned short number = 0;
+    EXPECT_EQ(devGetDeviceError(TMC_SENSOR_DEVICE(2), number), 0);
+    EXPECT_EQ(number, unsigned(SimEdmC::ERROR_NO_SIGNAL));
+
+    // Reflectorless at the wall, about 38 m away, in the short range class.
+    ASSERT_EQ(m_dunv->setStatus(161, 6), 0);
+    ASSERT_EQ(m_dunv->setStatus(110, 2), 0);
+    aimAt(985.0, 2035.0, 104.0);
+    EXPECT_EQ(runDistanceMeasurement(0), 1);
+    EXPECT_NEAR(value(31), slopeTo(985.0, 2035.0, 104.0), 1e-4);
+    EXPECT_EQ(checkDistanceRange(), 3);
+    ASSERT_EQ(m_dunv->setStatus(110, 3), 0);
+    EXPECT_EQ(checkDistanceRange(), 0);
+}
