@@ -87,6 +87,8 @@ protected:
         FSMgrIC::install(FSMgrC::getInstance());
         TPLMgrC::getInstance();
         ExchangeFormatsIC::install(&m_formats);
+        m_realGsi = GsiCodecIC::instance();
+        m_realChannels = ComChannelHolderIC::instance();
         GsiCodecIC::install(&m_printer);
         ComChannelHolderIC::install(&m_channel);
         setText(913, "");
@@ -97,8 +99,8 @@ protected:
     }
     void TearDown() override
     {
-        ComChannelHolderIC::install(nullptr);
-        GsiCodecIC::install(nullptr);
+        ComChannelHolderIC::install(m_realChannels);
+        GsiCodecIC::install(m_realGsi);
         ExchangeFormatsIC::install(nullptr);
         FSStorageC::destroyInstance();
         FSMgrIC::install(&m_files);
@@ -165,6 +167,8 @@ protected:
     FormatsD m_formats;
     PrinterD m_printer;
     ChannelD m_channel;
+    GsiCodecIC* m_realGsi = nullptr;
+    ComChannelHolderIC* m_realChannels = nullptr;
 };
 } // namespace
 

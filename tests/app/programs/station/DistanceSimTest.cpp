@@ -1,4 +1,5 @@
-// The distance measurement of the common services end to end: the exported
+// The distance measurement of the common services end to end (beside the
+// free station on the same simulated instrument): the exported
 // device interface on the in-process simulator, the simulated EDM measuring
 // in a scene. A prism gives the scene's distance, empty sky the EDM's error
 // (reported once, nothing kept), a reflectorless wall beyond the short range
@@ -14,6 +15,7 @@
 
 #include "app/framework/DevFacade.h"
 #include "app/services/MeasurementWrappers.h"
+#include "devices/FSMgr/FSMgrC.h"
 #include "devices/SystemMgr/SystemMgrLauncherC.h"
 #include "devices/interface/CDunvInterface.h"
 #include "platform/CoreTypes.h"
@@ -49,6 +51,9 @@ protected:
         ASSERT_TRUE(m_scene.parse(text, error)) << error;
         ASSERT_EQ(m_sim.start(m_scene), plat::Rc::Ok);
         m_board = m_sim.mainBoard();
+        // Earlier fixtures of this program may leave their file-system double.
+        m_previousFiles = FSMgrIC::instance();
+        FSMgrIC::install(FSMgrC::getInstance());
         SystemMgrLauncherC::installIfEmpty();
         m_dunv = CDunvInterface::GetInstance();
         ASSERT_TRUE(m_dunv->Init());
@@ -68,6 +73,7 @@ protected:
             CDunvInterface::DestroyInstance();
         }
         m_sim.stop();
+        FSMgrIC::install(m_previousFiles);
     }
     double value(unsigned short id)
     {
@@ -107,6 +113,7 @@ protected:
     SimMainBoardC* m_board = nullptr;
     CDunvInterface* m_dunv = nullptr;
     bool m_started = false;
+    FSMgrIC* m_previousFiles = nullptr;
 };
 } // namespace
 
