@@ -2,9 +2,10 @@
 // each in one run on the simulated instrument:
 // - runDistanceMeasurement (busy state, compensator check, retries, range and
 //   sign checks, distance class) beside the bare devMeasDist + devWaitOnDist;
-// - the double-point check of an id among 1,000 recorded ones (1,001 lookups
-//   through the measurement iterator, then the free id) beside the same
-//   lookups as one prepared statement in plain SQLite on the job's file.
+// - the double-point check of "2" among the 1,000 recorded ids 1 to 1,000
+//   (1,000 lookups through the measurement iterator up to the free 1001)
+//   beside the same lookups as one prepared statement in plain SQLite on the
+//   job's file.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -146,7 +147,11 @@ void BM_DoublePointCheckBesidePlainSqlite(benchmark::State& state)
         plat::createDirectoryTree(u"\\Internal Memory\\DB");
         FSJobC job;
         job.setName("Bench");
-        job.store();
+        if (!job.store())
+        {
+            state.SkipWithError("the job could not be stored");
+            break;
+        }
         FSStorageC::getInstance()->transaction(FSStorageC::TRANSACTION_BEGIN);
         for (int i = 1; i <= ids; ++i)
         {
@@ -159,13 +164,13 @@ void BM_DoublePointCheckBesidePlainSqlite(benchmark::State& state)
         devSetSysAscii(913, "Bench");
         devSetStatus(310, 1);
 
-        char id[POINT_ID_BUFFER_SIZE] = "1";
+        char id[POINT_ID_BUFFER_SIZE] = "2";
         auto start = MeasurementBenchClock::now();
         checkDoublePoint(id, 0, false, false);
         checkUs = measurementBenchSince(start);
         if (std::string(id) != "1001")
         {
-            state.SkipWithError("the check did not reach the free id");
+            state.SkipWithError(("the check did not reach the free id: " + std::string(id)).c_str());
             break;
         }
 
@@ -178,7 +183,7 @@ void BM_DoublePointCheckBesidePlainSqlite(benchmark::State& state)
                            "SELECT 1 FROM fs_main WHERE fs_itemtype=10 AND fs_textid=? AND fs_flag1=0 LIMIT 1",
                            -1, &lookup, nullptr);
         int found = 0;
-        for (int i = 1; i <= ids + 1; ++i)
+        for (int i = 2; i <= ids + 1; ++i)
         {
             const std::string text = std::to_string(i);
             sqlite3_bind_text(lookup, 1, text.c_str(), -1, SQLITE_TRANSIENT);
