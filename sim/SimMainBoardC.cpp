@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/DebugOutput.h"
 #include "platform/PseudoTerminalC.h"
 
 namespace
@@ -189,6 +190,8 @@ std::string SimMainBoardC::answer(const std::string& command)
             return reply;
         }
         (name == "MD" ? m_measuringMode : m_laserPlummet).store(value);
+        // The modes it keeps, for whoever watches the instrument's traces.
+        plat::debugOutput("sim/SimMainBoardC.cpp", "SIM", "main board: %s\n", command.c_str());
         return "@OK";
     }
     if (name == "FV")

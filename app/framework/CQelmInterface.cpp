@@ -10,6 +10,9 @@
 #include "app/framework/MainMenuIC.h"
 #include "app/framework/TamselC.h"
 #include "app/graphics/GraphicsServicesC.h"
+#include "app/menus/MainMenuC.h"
+#include "app/services/CommonServicesC.h"
+#include "app/services/SystemMsgBoxesC.h"
 
 bool CQelmInterface::Init()
 {
@@ -21,6 +24,12 @@ bool CQelmInterface::Init()
     EditingServicesC::installIfEmpty();
     // Events put back by widgets, boxes and the status bar.
     EventQueueC::installIfEmpty();
+    // The boxes the main object and waiting boxes raise for device messages.
+    SystemMsgBoxesC::installIfEmpty();
+    // Prism, tilt state and the shared token for the main object.
+    CommonServicesC::installIfEmpty();
+    // The level dialog for the compensator icon and device message 4.
+    MainMenuC::installIfEmpty();
     return LoadLanguageDescForTarget();
 }
 
@@ -68,6 +77,9 @@ bool CQelmInterface::Stop()
 bool CQelmInterface::Cleanup()
 {
     EditingServicesC::destroyInstance();
+    SystemMsgBoxesC::destroyInstance();
+    CommonServicesC::destroyInstance();
+    MainMenuC::destroyInstance();
     EventQueueC::destroyInstance();
     // The display context's fonts come from the language data freed below.
     GraphicsServicesC::destroyInstance();

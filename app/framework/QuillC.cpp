@@ -103,6 +103,7 @@ int QuillC::run()
     {
         if (m_displayRefresh)
             refreshDisplay();
+        beforeNextEvent();
         if (!dispatchNextEvent())
             continue;
         if (isRunning() != RUNNING)

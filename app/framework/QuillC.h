@@ -37,6 +37,8 @@ public:
     virtual void returnToMainLevel();
     // Draws the topmost dialog and flushes the frame.
     virtual void refreshDisplay();
+    // Once per pass of the main loop, before the next event is fetched.
+    virtual void beforeNextEvent() {}
     virtual bool hasAnyApplication() const { return !m_apps.isEmpty(); }
 
     // QuillIC

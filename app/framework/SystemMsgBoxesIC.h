@@ -31,6 +31,9 @@ public:
     virtual ~SystemMsgBoxesIC() = default;
     // Constructs, runs and destroys the box; false when it could not run.
     virtual bool runBox(BoxT box, std::int32_t code, int& answer) = 0;
+    // Called by the main loop once per pass: hands the next device message
+    // that a box postponed to the pending event queue while that is empty.
+    virtual void queuePostponedMessages() {}
 
     DUNV_PROVIDER_SLOT(SystemMsgBoxesIC)
 };

@@ -226,6 +226,12 @@ void TamselC::install()
 
 // ---- start-up, loop, shut-down ---------------------------------------------
 
+void TamselC::beforeNextEvent()
+{
+    if (SystemMsgBoxesIC* boxes = SystemMsgBoxesIC::instance())
+        boxes->queuePostponedMessages();
+}
+
 int TamselC::run()
 {
     install();

@@ -38,6 +38,8 @@ public:
     void filterCommand(CommandC*& command) override;
     void returnToMainLevel() override { returnToMainMenu(); }
     void refreshDisplay() override { onIdle(); }
+    // Delivers the device messages postponed during an upload, one a pass.
+    void beforeNextEvent() override;
 
     // The handlers of handleEvent, each after the topmost application.
     void onKey(EventC* event, CommandC*& command);

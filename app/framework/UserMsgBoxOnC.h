@@ -2,6 +2,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "app/framework/CommandC.h"
 #include "app/framework/EventC.h"
 #include "app/framework/EventTimerT.h"
 #include "app/framework/MsgBoxAdgIC.h"
@@ -47,7 +48,8 @@ public:
             onDeviceMessage(event, command);
         if (command != nullptr && command->getTarget() == nullptr)
             command->setTarget(this);
-        MsgBoxBaseC::filterCommand(command);
+        // Through the box's own filter, which a box may override.
+        this->filterCommand(command);
     }
 
     // True while the box runs, so the dialog below keeps its widgets.

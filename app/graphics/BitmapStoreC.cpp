@@ -48,11 +48,39 @@ bool BitmapStoreC::remove(BITMAP_ID id)
         return false;
     delete it->second;
     m_refs.erase(it);
+    m_users.erase(id);
     return true;
+}
+
+bool BitmapStoreC::addUser(BITMAP_ID id, const char* name)
+{
+    if (name == nullptr)
+        return false;
+    add(id, name);
+    ++m_users[id];
+    return true;
+}
+
+void BitmapStoreC::releaseUser(BITMAP_ID id)
+{
+    const auto it = m_users.find(id);
+    if (it == m_users.end())
+        return;
+    if (--it->second > 0)
+        return;
+    m_users.erase(it);
+    remove(id);
+}
+
+int BitmapStoreC::getUserCount(BITMAP_ID id) const
+{
+    const auto it = m_users.find(id);
+    return it != m_users.end() ? it->second : 0;
 }
 
 void BitmapStoreC::clear()
 {
+    m_users.clear();
     for (auto& entry : m_refs)
         delete entry.second;
     m_refs.clear();

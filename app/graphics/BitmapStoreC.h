@@ -28,6 +28,12 @@ public:
     bool contains(BITMAP_ID id) const;
     // Deletes the reference and its bitmap.
     bool remove(BITMAP_ID id);
+    // For pictures that several widgets share: each user adds (the first
+    // registration wins, as with add) and releases; the reference goes with
+    // its last user. False for a null name.
+    bool addUser(BITMAP_ID id, const char* name);
+    void releaseUser(BITMAP_ID id);
+    int getUserCount(BITMAP_ID id) const;
     void clear();
     std::size_t size() const { return m_refs.size(); }
 
@@ -35,4 +41,5 @@ private:
     static BitmapStoreC* s_instance;
 
     std::map<BITMAP_ID, BitmapRefC*> m_refs;
+    std::map<BITMAP_ID, int> m_users;
 };

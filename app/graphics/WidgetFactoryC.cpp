@@ -8,6 +8,7 @@
 #include "app/graphics/DialogWdgC.h"
 #include "app/graphics/ListSymbolWdgFactory.h"
 #include "app/graphics/PageWdgC.h"
+#include "app/displays/DisplayWdgFactory.h"
 #include "app/graphics/PlainLeafWdgC.h"
 #include "app/graphics/SoftkeysWdgC.h"
 #include "app/graphics/StatusWdgFactory.h"
@@ -125,6 +126,8 @@ LeafWdgC* WidgetFactoryC::createLeafWdg(PageWdgC*, UIiStreamC& in, bool* failed)
         leaf = createStatusWdg(type);
     if (leaf == nullptr)
         leaf = createListSymbolWdg(type);
+    if (leaf == nullptr)
+        leaf = createDisplayWdg(type);
     if (leaf == nullptr && (type == wdg::SOFTKEYS || type == wdg::SOFTKEYS_NO_NUMPAD || type == wdg::SOFTKEYS_NUMPAD))
         leaf = new SoftkeysWdgC(type);
     if (leaf == nullptr)

@@ -35,11 +35,12 @@ std::vector<RegT> build()
     const GroupT groups[] = {
         {{{11, 11}, {16, 16}, {41, 49}, {71, 79}, {400, 405}, {508, 509}}, C::CLASS_TEXT, SPL_UNIT_TEXT, 1, true, false},
         {{{14, 15}}, C::CLASS_TEXT, SPL_UNIT_TEXT, 0, false, false},
-        {{{910, 914}, {1001, 1012}, {1100, 1199}, {1300, 1300}, {1399, 1399}, {6051, 6052}},
+        {{{153, 153}, {910, 914}, {1001, 1012}, {1100, 1199}, {1300, 1300}, {1399, 1399}, {6051, 6052}},
          C::CLASS_TEXT, SPL_UNIT_TEXT, 0, true, false},
         {{{12, 12}}, C::CLASS_SERIAL_NUMBER, SPL_UNIT_NUMBER, 0, false, false},
         {{{13, 13}}, C::CLASS_INSTRUMENT_TYPE, SPL_UNIT_TEXT, 0, false, false},
-        {{{58, 58}}, C::CLASS_PRISM_CONSTANT, SPL_UNIT_NUMBER2, 5, false, false},
+        // Written by the application for the user prism types (0, and 8 with none).
+        {{{58, 58}}, C::CLASS_PRISM_CONSTANT, SPL_UNIT_NUMBER2, 5, true, false},
         {{{560, 560}}, C::CLASS_TIME, SPL_UNIT_NUMBER2, 0, true, false},
         {{{561, 561}}, C::CLASS_DATE, SPL_UNIT_NUMBER2, 0, true, false},
         {{{562, 562}}, C::CLASS_YEAR, SPL_UNIT_NUMBER, 0, true, false},

@@ -608,6 +608,96 @@ def full_screens():
     save("bt_lss", p, note="full-screen picture of the Bluetooth link")
 
 
+# ---- electronic level and instrument of the level dialog ----------------------
+def level_pictures():
+    """Scales 86 x 16 and 16 x 86 (bubble travel 33 px each way from their
+    base at 35 px), circular levels 91 x 96 (colour) and 91 x 84 (mono)
+    with the bubble's base at (38, 41) and (38, 35), bubbles, arrows and the
+    instrument beside them."""
+    def hscale(frame):
+        p = Pic(86, 16)
+        p.rrect(0, 0, 86, 16, 7, C['pale'], frame)
+        for x in (35, 50):
+            p.fill(x, 2, 1, 12, frame)
+        return p
+
+    def vscale(frame):
+        p = Pic(16, 86)
+        p.rrect(0, 0, 16, 86, 7, C['pale'], frame)
+        for y in (35, 50):
+            p.fill(2, y, 12, 1, frame)
+        return p
+
+    def clevel(frame, h, cy, r=42):
+        p = Pic(91, h)
+        p.disc(45, cy, r, C['pale'])
+        p.ring(45, cy, r, frame, 2.0)
+        p.ring(45, cy, 10, frame, 1.0)
+        p.fill(45, cy - r + 2, 1, 6, frame)
+        p.fill(45, cy + r - 7, 1, 6, frame)
+        p.fill(47 - r, cy, 6, 1, frame)
+        p.fill(38 + r, cy, 6, 1, frame)
+        return p
+
+    save("IconLevel_HScale", hscale(C['ink']), bw=True, ink=['ink'], paper=['pale'])
+    save("IconLevel_VScale", vscale(C['ink']), bw=True, ink=['ink'], paper=['pale'])
+    save("IconLevel_HScaleRed", hscale(C['red']))
+    save("IconLevel_VScaleRed", vscale(C['red']))
+    hb = Pic(16, 10)
+    hb.rrect(0, 0, 16, 10, 4, C['lime'], C['green'])
+    save("IconLevel_HBubble", hb, bw=True, ink=['lime', 'green'])
+    vb = Pic(10, 16)
+    vb.rrect(0, 0, 10, 16, 4, C['lime'], C['green'])
+    save("IconLevel_VBubble", vb, bw=True, ink=['lime', 'green'])
+    rb = Pic(15, 15)
+    rb.disc(7, 7, 6.6, C['green'])
+    rb.disc(7, 7, 5.4, C['lime'])
+    save("IconLevel_RoundBubble", rb, bw=True, ink=['lime', 'green'])
+    save("IconLevel_CLevel", clevel(C['ink'], 96, 48))
+    # Monochrome: a smaller ring keeps the row of switches above it clear.
+    save("IconLevel_CLevel_bw", clevel(C['ink'], 84, 42, 37), ink=['ink'], paper=['pale'])
+    save("IconLevel_CLevelRed", clevel(C['red'], 96, 48))
+
+    def arrows(up):
+        p = Pic(16, 16)
+        for x0 in (1, 9):
+            tip, base = (2, 9) if up else (13, 6)
+            p.poly([(x0, base), (x0 + 6, base), (x0 + 3, tip)], C['ink'])
+            p.fill(x0 + 2, min(base, 13) if up else 2, 2, 5, C['ink'])
+        return p
+
+    save("IconLevel_Arrows_BottomUp", arrows(True), bw=True, ink=['ink'])
+    save("IconLevel_Arrows_BottomDown", arrows(False), bw=True, ink=['ink'])
+    for name, left in (("IconLevel_Arrow_TopLeft", True), ("IconLevel_Arrow_TopRight", False)):
+        p = Pic(16, 16)
+        if left:
+            p.poly([(1, 1), (10, 1), (1, 10)], C['ink'])
+            p.line(3, 3, 14, 14, C['ink'], 2)
+        else:
+            p.poly([(14, 1), (5, 1), (14, 10)], C['ink'])
+            p.line(12, 3, 1, 14, C['ink'], 2)
+        save(name, p, bw=True, ink=['ink'])
+
+    # The instrument on its tripod with the plummet's beam.
+    def instrument(h, top=0):
+        p = Pic(80, h)
+        p.rrect(22, top + 4, 36, 10, 3, C['mid'], C['ink'])
+        p.rrect(16, top + 14, 48, 30, 4, C['light'], C['ink'])
+        p.rrect(30, top + 20, 20, 12, 2, C['navy'], C['ink'])
+        p.fill(14, top + 44, 52, 6, C['dark'])
+        p.line(24, top + 50, 6, h - 2, C['ink'], 3)
+        p.line(56, top + 50, 74, h - 2, C['ink'], 3)
+        p.line(40, top + 50, 40, h - 8, C['ink'], 3)
+        for y in range(top + 50, h - 4, 3):
+            p.set(40, y, C['red'])
+        p.disc(40, h - 4, 2.5, C['red'])
+        return p
+
+    save("IconLevel_Instrument", instrument(110))
+    # Monochrome: drawn at (180, 25), below the dialog's row of switches.
+    save("IconLevel_Instrument_bw", instrument(96, 12), ink=['ink', 'dark', 'navy', 'red', 'mid'], paper=['light'])
+
+
 for extra in "HDGKPVWXYZ":
     pass
 FONT.update({
@@ -626,3 +716,4 @@ if __name__ == "__main__":
     small_pictures()
     busy_animation()
     full_screens()
+    level_pictures()

@@ -36,7 +36,8 @@ short statusValueFor(unsigned short id, short maximum)
 bool notStored(unsigned short id)
 {
     const SPLValueTableC::RegistrationT* reg = SPLValueTableC::find(id);
-    return id == 12 || id == 13 || id == 58 || id == 405 || (id >= 560 && id <= 562) || id == 21 || id == 22 ||
+    // 153, the peer of the current Bluetooth connection, is not kept.
+    return id == 12 || id == 13 || id == 58 || id == 153 || id == 405 || (id >= 560 && id <= 562) || id == 21 || id == 22 ||
            id == 61 || id == 62 || reg->measured;
 }
 

@@ -1,0 +1,38 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "app/graphics/BitmapStoreC.h"
+#include "app/graphics/LeafWdgC.h"
+
+class BitmapRefC;
+
+// The drawing side of a graphic display: a leaf widget that registers its
+// icons in the bitmap store by name ("Icon<name>.bmp", "_bw" on monochrome
+// displays) and fetches their handles once. The store counts the users of
+// every id registered here, so an icon that several widgets share stays
+// while one of them lives.
+class GraphicWdgC : public LeafWdgC
+{
+public:
+    explicit GraphicWdgC(WDG_TYPE type);
+    ~GraphicWdgC() override;
+    GraphicWdgC(const GraphicWdgC&) = delete;
+    GraphicWdgC& operator=(const GraphicWdgC&) = delete;
+
+    // A widget with an adget lets the adget reach and delete it.
+    bool deserialize(UIiStreamC& in) override;
+
+protected:
+    // Registers the icon (counted) and answers its handle; null for an icon
+    // that exists only on colour displays when the display is monochrome.
+    BitmapRefC* useIcon(BITMAP_ID id, const char* name, bool colourOnly = false);
+    // Registers the icon only when the store lacks it and never releases it
+    // (an icon of another picture that this one shows too).
+    BitmapRefC* shareIcon(BITMAP_ID id, const char* name);
+    // Whether the widget binds to its adget (the level and plummet do not).
+    virtual bool bindsAdget() const { return true; }
+
+private:
+    std::vector<BITMAP_ID> m_icons;
+};

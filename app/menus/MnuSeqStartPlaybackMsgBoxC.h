@@ -1,0 +1,10 @@
+#pragma once
+#include "app/services/TableMsgBoxC.h"
+
+// Message box 1680 ("Key sequence").
+class MnuSeqStartPlaybackMsgBoxC : public TableMsgBoxC
+{
+public:
+    MnuSeqStartPlaybackMsgBoxC();
+    ~MnuSeqStartPlaybackMsgBoxC() override;
+};

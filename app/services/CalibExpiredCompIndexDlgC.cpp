@@ -1,0 +1,6 @@
+#include "app/services/CalibExpiredCompIndexDlgC.h"
+
+CalibExpiredCompIndexDlgC::CalibExpiredCompIndexDlgC() : CalibExpiredDlgC(6140)
+{}
+
+CalibExpiredCompIndexDlgC::~CalibExpiredCompIndexDlgC() = default;

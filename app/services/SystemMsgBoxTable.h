@@ -1,0 +1,5 @@
+#pragma once
+#include "app/services/MsgBoxSpecT.h"
+
+// The system message boxes, by box id.
+MsgBoxTableT systemMsgBoxTable();

@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+
+#include "app/adgets/UserMsgBoxC.h"
+#include "app/framework/FixStringT.h"
+#include "app/services/MsgBoxSpecT.h"
+
+class StringAdgC;
+
+// The message box built from its table entry: softkeys, timer and beep as the
+// entry says, and a text field, bound to a text of its own, for every field
+// the entry lists (blanks in front of the text). The boxes of the families
+// derive from it and fill their fields.
+class TableMsgBoxC : public UserMsgBoxC
+{
+public:
+    explicit TableMsgBoxC(const MsgBoxSpecT& spec);
+    ~TableMsgBoxC() override;
+    TableMsgBoxC(const TableMsgBoxC&) = delete;
+    TableMsgBoxC& operator=(const TableMsgBoxC&) = delete;
+
+    const MsgBoxSpecT& getSpec() const { return m_spec; }
+    // Null for an index the entry gives no field.
+    StringAdgC* getField(int index) const;
+    const FixStringT& getFieldText(int index) const;
+
+    // "(%d)"; 0 shows six blanks (the EDM gave no number).
+    static void formatBracketNumber(std::int32_t number, FixStringT& text);
+
+protected:
+    FixStringT& fieldText(int index);
+    void setFieldText(int index, const FixStringT& text);
+    void setFieldNumber(int index, std::int32_t number);
+    void setFieldBracketNumber(int index, std::int32_t number);
+
+private:
+    const MsgBoxSpecT& m_spec;
+    FixStringT m_texts[MsgBoxSpecT::FIELDS];
+    StringAdgC* m_fields[MsgBoxSpecT::FIELDS];
+};

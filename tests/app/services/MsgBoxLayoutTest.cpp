@@ -1,0 +1,223 @@
+// The layouts and texts of every message box in both languages: each box
+// shows its title, lines, value fields and softkeys from the built language
+// file, the texts fit the 320-pixel screen and the softkey cells, and one box
+// of each layout kind matches its golden frame in colour and monochrome,
+// English and German.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include "GraphicsTestSupport.h"
+#include "MsgBoxCatalog.h"
+#include "MsgBoxFixture.h"
+#include "app/adgets/StringAdgC.h"
+#include "app/framework/UiServices.h"
+#include "app/graphics/Ansi16x9FntC.h"
+#include "app/graphics/DialogWdgC.h"
+#include "app/graphics/PageWdgC.h"
+#include "app/graphics/QuillColorTessmarkDcC.h"
+#include "app/graphics/QuillMonoDcC.h"
+#include "app/graphics/SoftkeysWdgC.h"
+#include "app/menus/MenuMsgBoxTable.h"
+#include "app/services/ConfirmHz0DlgC.h"
+#include "app/services/ErrorMsgBoxTable.h"
+#include "app/services/InfoFixDlgC.h"
+#include "app/services/SystemMsgBoxTable.h"
+#include "app/services/TextServices.h"
+#include "app/services/TmcErrorGeneralDlgC.h"
+
+namespace
+{
+using namespace msgbox;
+
+class MsgBoxLayoutTest : public MsgBoxFixture
+{
+protected:
+    void TearDown() override
+    {
+        DisplayContextIC::install(&m_dc);
+        m_view.reset();
+        MsgBoxFixture::TearDown();
+    }
+    // The built language file and a display of the kind, with its fonts.
+    void openView(const std::string& language, bool colour)
+    {
+        DisplayContextIC::install(&m_dc);
+        m_view.reset();
+        m_image = gfx::readHostFile(std::string(ORLA_RESOURCE_DIR) + "/Internal Memory/System/" + language + ".lay");
+        ASSERT_FALSE(m_image.empty()) << language;
+        loadUiResources(m_image.data(), static_cast<std::uint32_t>(m_image.size()));
+        s_colour = colour;
+        setColourDisplayQuery(colourQuery);
+        if (colour)
+            m_view = std::make_unique<QuillColorTessmarkDcC>();
+        else
+            m_view = std::make_unique<QuillMonoDcC>();
+        ASSERT_EQ(m_view->open(), 0);
+        m_view->addFont(Ansi16x9FntC::getInstance());
+        DisplayContextIC::install(m_view.get());
+    }
+    DialogWdgC* draw(TableMsgBoxC& box)
+    {
+        if (!box.show())
+            return nullptr;
+        auto* tree = dynamic_cast<DialogWdgC*>(box.getWidget());
+        if (tree != nullptr)
+        {
+            CommandC* pass = nullptr;
+            tree->passEvent(m_view.get(), pass);
+            delete pass;
+        }
+        return tree;
+    }
+
+    std::vector<std::uint8_t> m_image;
+    std::unique_ptr<QuillDcC> m_view;
+};
+
+const MsgBoxTableT* boxTableOf(int boxId)
+{
+    static const MsgBoxTableT tables[] = {errorMsgBoxTable(), systemMsgBoxTable(), menuMsgBoxTable()};
+    for (const MsgBoxTableT& table : tables)
+        if (table.find(static_cast<std::int16_t>(boxId)) != nullptr)
+            return &table;
+    return nullptr;
+}
+
+TEST_F(MsgBoxLayoutTest, EveryBoxShowsItsFieldsAndSoftkeysInBothLanguages)
+{
+    std::size_t tabled = 0;
+    for (const MsgBoxTableT& table : {errorMsgBoxTable(), systemMsgBoxTable(), menuMsgBoxTable()})
+        tabled += table.count;
+    ASSERT_EQ(msgBoxCatalog().size(), tabled);
+    for (const char* language : {"English", "Deutsch"})
+    {
+        openView(language, true);
+        for (const CatalogEntryT& entry : msgBoxCatalog())
+        {
+            SCOPED_TRACE(std::string(language) + " box " + std::to_string(entry.boxId));
+            const MsgBoxTableT* table = boxTableOf(entry.boxId);
+            ASSERT_NE(table, nullptr);
+            std::unique_ptr<TableMsgBoxC> box = entry.make();
+            EXPECT_EQ(&box->getSpec(), table->find(static_cast<std::int16_t>(entry.boxId)));
+            DialogWdgC* tree = draw(*box);
+            ASSERT_NE(tree, nullptr);
+            // Hidden again whatever fails below.
+            std::unique_ptr<TableMsgBoxC, void (*)(TableMsgBoxC*)> shownBox(box.get(), [](TableMsgBoxC* b) { b->hide(); });
+            for (int i = 0; i < MsgBoxSpecT::FIELDS; ++i)
+            {
+                if (box->getSpec().fields[i] == MsgBoxSpecT::NONE)
+                    continue;
+                ASSERT_NE(box->getField(i), nullptr) << i;
+                EXPECT_NE(box->getField(i)->getWidget(), nullptr) << "field " << box->getSpec().fields[i];
+            }
+            std::multiset<int> expected;
+            std::multiset<int> shown;
+            // The second softkey of box 6745 waits for showSecondSoftkey.
+            for (std::int16_t id : box->getSpec().softkeys)
+                if (id != MsgBoxSpecT::NONE && id != 6754)
+                    expected.insert(id);
+            if (box->getSpec().softkeys[0] != MsgBoxSpecT::NONE)
+            {
+                const SoftkeysWdgC* bar = tree->getCurrentPage()->findSoftkeysWdg();
+                EXPECT_NE(bar, nullptr);
+                for (std::int32_t key = KEY_SOFT1; bar != nullptr && key <= KEY_SOFT4; ++key)
+                    if (const std::int16_t id = bar->getSoftkeyIdAt(key); id > 2)
+                        shown.insert(id);
+            }
+            EXPECT_EQ(shown, expected);
+        }
+    }
+}
+
+TEST_F(MsgBoxLayoutTest, TextsAreInBothLanguagesAndFitTheScreen)
+{
+    // Titles and lines start 11 pixels in; a softkey cell is 80 wide.
+    std::set<int> labels;
+    for (const MsgBoxTableT& table : {errorMsgBoxTable(), systemMsgBoxTable(), menuMsgBoxTable()})
+        for (std::size_t i = 0; i < table.count; ++i)
+            for (std::int16_t id : table.specs[i].softkeys)
+                if (id != MsgBoxSpecT::NONE)
+                    labels.insert(id == 6155 ? 23991 : id);
+    std::set<int> lines;
+    for (int id = 23000; id < 24500; ++id)
+        lines.insert(id);
+    for (int id : {219, 220, 221, 222, 223, 6150, 6151, 6152, 6153, 6154, 6155, 6156, 6157, 6158, 6480, 6827, 6828,
+                   6829})
+        lines.insert(id);
+    std::set<int> present[2];
+    int language = 0;
+    for (const char* name : {"English", "Deutsch"})
+    {
+        openView(name, true);
+        for (int id : lines)
+        {
+            FixStringT text;
+            if (!text.loadTextChecked(static_cast<TEXT_ID>(id)) || text.isEmpty())
+                continue;
+            present[language].insert(id);
+            EXPECT_LE(getTextWidth(text), 300) << name << " text " << id << ": " << narrow(text);
+        }
+        for (int id : labels)
+        {
+            FixStringT text;
+            ASSERT_TRUE(text.loadTextChecked(static_cast<TEXT_ID>(id))) << name << " label " << id;
+            EXPECT_FALSE(text.isEmpty()) << name << " label " << id;
+            EXPECT_LE(getTextWidth(text), 72) << name << " label " << id << ": " << narrow(text);
+        }
+        ++language;
+    }
+    EXPECT_GT(present[0].size(), 300u);
+    EXPECT_EQ(present[0], present[1]);
+}
+
+TEST_F(MsgBoxLayoutTest, OneBoxOfEachKindMatchesItsGoldenFrames)
+{
+    const FixStringT title = catalogText("Export");
+    const FixStringT line1 = catalogText("12 records written");
+    const FixStringT line2 = catalogText("to job_42.gsi");
+    const FixStringT none;
+    struct KindT
+    {
+        const char* name;
+        std::function<std::unique_ptr<TableMsgBoxC>()> make;
+    };
+    const KindT kinds[] = {
+        {"value_field", [] { return std::unique_ptr<TableMsgBoxC>(new TmcErrorGeneralDlgC(1292)); }},
+        {"two_softkeys", [] { return std::unique_ptr<TableMsgBoxC>(new ConfirmHz0DlgC()); }},
+        {"timer_only", [] { return std::unique_ptr<TableMsgBoxC>(new InfoFixDlgC()); }},
+        {"three_value_lines", [] { return std::unique_ptr<TableMsgBoxC>(new FWWrongDlgC(catalogFlags())); }},
+        {"individual",
+         [&] { return std::unique_ptr<TableMsgBoxC>(new IndividualMsgBoxC(title, line1, line2, none, none, none)); }},
+        {"individual_info",
+         [&] { return std::unique_ptr<TableMsgBoxC>(new IndividualInfoMsgBoxC(title, line1, line2, none, none, none)); }},
+        // The EDM target toggle's two boxes.
+        {"toggle_prism", [] { return std::unique_ptr<TableMsgBoxC>(new QteSetIRDlgC()); }},
+        {"toggle_reflectorless", [] { return std::unique_ptr<TableMsgBoxC>(new QteSetRLDlgC()); }},
+    };
+    struct ViewKindT
+    {
+        const char* language;
+        const char* suffix;
+        bool colour;
+    };
+    for (const ViewKindT& view : {ViewKindT{"English", "colour_en", true}, ViewKindT{"English", "mono_en", false},
+                                  ViewKindT{"Deutsch", "colour_de", true}, ViewKindT{"Deutsch", "mono_de", false}})
+    {
+        openView(view.language, view.colour);
+        for (const KindT& kind : kinds)
+        {
+            std::unique_ptr<TableMsgBoxC> box = kind.make();
+            ASSERT_NE(draw(*box), nullptr) << kind.name;
+            const std::string name = std::string("w40_") + kind.name + "_" + view.suffix;
+            const std::string diff =
+                gfx::compareGolden(name, gfx::frameCodes(*m_view, !view.colour, false), 320, 240);
+            EXPECT_TRUE(diff.empty()) << diff;
+            box->hide();
+            m_view->clear();
+        }
+    }
+}
+} // namespace

@@ -1,0 +1,86 @@
+#pragma once
+// The pieces of the headless starter runs that compare screenshots: the
+// starter's path, PNG reading and writing, the blanked clock (its colon
+// blinks) and the comparison with golden/<name>.png (ORLA_UPDATE_GOLDEN=1
+// writes it).
+#include <png.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace starterframes
+{
+inline const std::string STARTER = std::string(ORLA_BINARY_DIR) + "/Orla_Starter";
+inline const std::string GOLDEN = std::string(ORLA_SOURCE_DIR) + "/tests/integration/golden/";
+
+struct ImageT
+{
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;
+};
+
+inline bool readPng(const std::string& path, ImageT& image)
+{
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str()))
+        return false;
+    png.format = PNG_FORMAT_RGB;
+    image.width = static_cast<int>(png.width);
+    image.height = static_cast<int>(png.height);
+    image.rgb.resize(PNG_IMAGE_SIZE(png));
+    const bool ok = png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr) != 0;
+    png_image_free(&png);
+    return ok;
+}
+
+inline bool writePng(const std::string& path, const ImageT& image)
+{
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(image.width);
+    png.height = static_cast<png_uint_32>(image.height);
+    png.format = PNG_FORMAT_RGB;
+    return png_image_write_to_file(&png, path.c_str(), 0, image.rgb.data(), 0, nullptr) != 0;
+}
+
+// The clock at the left of the status bar (x 0..55, y 0..31), scale 1.
+inline void blankClock(ImageT& image)
+{
+    for (int y = 0; y < 32 && y < image.height; ++y)
+        for (int x = 0; x < 56 && x < image.width; ++x)
+            for (int c = 0; c < 3; ++c)
+                image.rgb[(static_cast<std::size_t>(y) * image.width + x) * 3 + c] = 0;
+}
+
+// Empty when the picture matches golden/<name>.png; ORLA_UPDATE_GOLDEN=1
+// writes it.
+inline std::string compareGolden(const std::string& name, const ImageT& image)
+{
+    const std::string path = GOLDEN + name + ".png";
+    if (const char* update = std::getenv("ORLA_UPDATE_GOLDEN"); update != nullptr && std::string(update) == "1")
+        return writePng(path, image) ? std::string() : "cannot write " + path;
+    ImageT golden;
+    if (!readPng(path, golden))
+        return "cannot read " + path + " (ORLA_UPDATE_GOLDEN=1 writes it)";
+    if (golden.width != image.width || golden.height != image.height)
+        return name + ": size differs";
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < image.rgb.size(); ++i)
+        differing += image.rgb[i] != golden.rgb[i] ? 1 : 0;
+    return differing == 0 ? std::string() : name + ": " + std::to_string(differing) + " values differ";
+}
+
+inline std::string readText(const std::filesystem::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+} // namespace starterframes
