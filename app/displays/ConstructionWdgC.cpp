@@ -51,7 +51,7 @@ void ConstructionWdgC::place()
         setPositionXY(188, 75);
         return;
     }
-    DisplayContextC* dc = DisplayContextC::getInstance();
+    DisplayContextC* dc = currentDisplay();
     setPositionXY(166, (dc != nullptr ? dc->getCharSize().height : 0) - 2);
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/framework/AdgetC.h"
 #include "app/framework/DevFacade.h"
+#include "app/framework/DisplayContextIC.h"
 #include "app/framework/UiServices.h"
 #include "app/graphics/BitmapC.h"
 #include "app/graphics/DisplayContextC.h"
@@ -95,4 +96,9 @@ void GraphicWdgC::drawSymbol(DisplayContextC* dc, const PointT& at, const char* 
     const std::int32_t saved = dc->setColour(2);
     dc->drawBitmap(at, &symbol);
     dc->setColour(saved);
+}
+
+DisplayContextC* GraphicWdgC::currentDisplay()
+{
+    return dynamic_cast<DisplayContextC*>(DisplayContextIC::instance());
 }

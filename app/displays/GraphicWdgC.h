@@ -24,6 +24,8 @@ public:
     // A widget with an adget lets the adget reach and delete it.
     bool deserialize(UIiStreamC& in) override;
 
+    // The display context the library draws on (the one installed), or null.
+    static DisplayContextC* currentDisplay();
     // The unset pixel point: a position without value, skipped when drawn.
     static PointT unsetPoint() { return PointT(-2147483647 - 1, -2147483647 - 1); }
     static bool isUnset(const PointT& p) { return p == unsetPoint(); }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/adgets/PackedDecimal.h"
+#include "app/displays/GraphicWdgC.h"
 #include "app/framework/DevFacade.h"
 #include "app/graphics/WidgetC.h"
 #include "app/graphics/DisplayContextC.h"
@@ -185,7 +186,7 @@ void SetOutPositionAdgC::setHidden(bool hidden)
     if (!wasHidden)
         return;
     WidgetC* widget = dynamic_cast<WidgetC*>(getWidget());
-    DisplayContextC* dc = DisplayContextC::getInstance();
+    DisplayContextC* dc = GraphicWdgC::currentDisplay();
     if (widget != nullptr && dc != nullptr)
     {
         CommandC* pass = nullptr;

@@ -35,7 +35,7 @@ bool stakeoutGraphValid(double v)
 StakeoutGraphWdgC::StakeoutGraphWdgC()
     : GraphicWdgC(TYPE), m_icons(), m_crossWidth(0), m_colour(uiHasColourDisplay()), m_corner(), m_size(),
       m_heightFix(0), m_beepEnabled(false), m_beepRunning(false), m_beepLevel(0),
-      m_savedIntensity(STAKEOUTGRAPH_INTENSITY), m_lastView(0)
+      m_savedIntensity(STAKEOUTGRAPH_INTENSITY), m_lastView(0), m_marks(), m_prismOffset()
 {
     for (int i = 0; i < ICON_COUNT; ++i)
         m_icons[i] = useIcon(static_cast<BITMAP_ID>(STAKEOUTGRAPH_FIRST_ID + i), STAKEOUTGRAPH_NAMES[i]);
@@ -49,7 +49,7 @@ StakeoutGraphWdgC::StakeoutGraphWdgC()
     }
     else
     {
-        DisplayContextC* dc = DisplayContextC::getInstance();
+        DisplayContextC* dc = currentDisplay();
         const std::int32_t cell = dc != nullptr ? dc->getCharSize().height : 0;
         m_corner = PointT(180, cell + 1);
         m_size = SizeT(108, 122);
@@ -134,6 +134,8 @@ void StakeoutGraphWdgC::draw(DisplayContextC* dc, CommandC*&)
         return;
     const std::int32_t saved = dc->setColour(m_colour ? 3 : 0);
     m_lastView = 0;
+    m_marks.clear();
+    m_prismOffset = PointT();
     put(dc, ICON_BACKGROUND, m_corner.x, m_corner.y);
     const StakeoutGraphAdgC* adget = dynamic_cast<const StakeoutGraphAdgC*>(getAdget());
     if (adget != nullptr)
@@ -155,6 +157,7 @@ void StakeoutGraphWdgC::drawHeightArrow(DisplayContextC* dc, const StakeoutGraph
     if (!stakeoutGraphValid(height))
         return;
     const IconT arrow = height >= STAKEOUTGRAPH_ARROW_LIMIT ? ICON_DOWN : ICON_UP;
+    m_marks += arrow == ICON_DOWN ? 'D' : 'U';
     put(dc, arrow, m_corner.x + 5, m_corner.y + m_size.height - sizeOf(arrow).height - 2);
 }
 
@@ -172,12 +175,14 @@ void StakeoutGraphWdgC::drawFar(DisplayContextC* dc, const StakeoutGraphAdgC& ad
     if (stakeoutGraphValid(direction))
     {
         const IconT arrow = direction >= STAKEOUTGRAPH_ARROW_LIMIT ? ICON_LEFT : ICON_RIGHT;
+        m_marks += arrow == ICON_LEFT ? 'L' : 'R';
         a = put(dc, arrow, x0 + w / 2 - sizeOf(arrow).width / 2, y0 + 15).height;
     }
     const double distance = adget.getDistanceDiff();
     if (stakeoutGraphValid(distance))
     {
         const IconT arrow = distance >= STAKEOUTGRAPH_ARROW_LIMIT ? ICON_BACKWARD : ICON_FORWARD;
+        m_marks += arrow == ICON_BACKWARD ? 'B' : 'F';
         put(dc, arrow, x0 + w / 2 - sizeOf(arrow).width / 2, y0 + a + 30);
     }
     drawHeightArrow(dc, adget);
@@ -211,6 +216,7 @@ void StakeoutGraphWdgC::drawNear(DisplayContextC* dc, const StakeoutGraphAdgC& a
     const std::int32_t py = stakeoutGraphValid(longitudinal)
                                 ? pixelTrunc(std::fmin(longitudinal, STAKEOUTGRAPH_FORWARD_CAP) * m_crossWidth)
                                 : 0;
+    m_prismOffset = PointT(px, py);
     const PointT targetAt(cx - target.width / 2, cy - target.height);
     const PointT prismAt(cx + px - prism.width / 2, cy - py - prism.height);
     if (py < 0)
@@ -231,12 +237,14 @@ void StakeoutGraphWdgC::drawNear(DisplayContextC* dc, const StakeoutGraphAdgC& a
     if (adget.getRadialOffset() <= STAKEOUTGRAPH_TICK)
     {
         dc->setColour(3);
+        m_marks += 'P';
         put(dc, ICON_POS_TICK, cx + 15, cy - sizeOf(ICON_POS_TICK).height - 5);
     }
     const double height = adget.getHeightDiff();
     if (stakeoutGraphValid(height) && std::fabs(height) <= STAKEOUTGRAPH_TICK && m_icons[ICON_HEIGHT_TICK] != nullptr)
     {
         dc->setColour(3);
+        m_marks += 'H';
         const SizeT tick = sizeOf(ICON_HEIGHT_TICK);
         if (m_colour)
             put(dc, ICON_HEIGHT_TICK, cx + 21, y0 + h - tick.height - 1);

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "app/displays/GraphicWdgC.h"
 
 class StakeoutGraphAdgC;
@@ -25,6 +27,11 @@ public:
     short getBeepLevel() const { return m_beepLevel; }
     // What the last draw showed: 0 nothing, 1 far view, 2 near view.
     int getLastView() const { return m_lastView; }
+    // The marks of the last draw, in drawing order: 'L' 'R' direction, 'B'
+    // 'F' distance, 'U' 'D' height arrows, 'P' position tick, 'H' height
+    // tick; and the prism's offset from the target in pixels (near view).
+    const std::string& getMarks() const { return m_marks; }
+    const PointT& getPrismOffset() const { return m_prismOffset; }
 
 private:
     enum IconT
@@ -65,4 +72,6 @@ private:
     short m_beepLevel;
     short m_savedIntensity;
     int m_lastView;
+    std::string m_marks;
+    PointT m_prismOffset;
 };
