@@ -711,14 +711,22 @@ def stakeout_pictures():
         save("IconStakeout_Background" + suffix, p, ink=['ink', 'grey'], paper=['pale', 'white'])
 
     # The instrument on its tripod, seen from behind.
-    ins = Pic(15, 16)
-    ins.rrect(3, 0, 9, 7, 2, C['mid'], C['ink'])
-    ins.fill(6, 2, 3, 3, C['navy'])
-    ins.fill(2, 7, 11, 2, C['dark'])
-    ins.line(4, 9, 1, 15, C['ink'])
-    ins.line(10, 9, 13, 15, C['ink'])
-    ins.line(7, 9, 7, 15, C['ink'])
-    save("IconStakeout_Instrument", ins, bw=True, ink=['ink', 'dark', 'navy', 'mid'])
+    def instrument(ground):
+        ins = Pic(15, 16)
+        ins.rrect(3, 0, 9, 7, 2, C['mid'], C['ink'])
+        ins.fill(6, 2, 3, 3, C['navy'])
+        ins.fill(2, 7, 11, 2, C['dark'])
+        ins.line(4, 9, 1, 15, C['ink'])
+        ins.line(10, 9, 13, 15, C['ink'])
+        ins.line(7, 9, 7, 15, C['ink'])
+        if ground:
+            ins.fill(0, 15, 15, 1, C['ink'])
+        return ins
+
+    save("IconStakeout_Instrument", instrument(False))
+    # Monochrome: its foot row lies on the panel's frame (drawn opaque), so
+    # the row is ink and the frame stays whole.
+    save("IconStakeout_Instrument_bw", instrument(True), ink=['ink', 'dark', 'navy', 'mid'])
 
     # The point to stake out: a peg with a cross over its head.
     tg = Pic(13, 13)
