@@ -41,12 +41,13 @@ find_package(SDL2 CONFIG QUIET)
 
 add_library(orla_options INTERFACE)
 target_compile_options(orla_options INTERFACE -Wall -Wextra)
-# GCC 12 reports -Wrestrict and -Wstringop-overflow inside libstdc++'s own
-# string and vector code at -O2/-O3 where no overlap or overflow can happen
-# (GCC bugs 105329 and 105651); they would drown real findings in optimised builds.
+# GCC 12 reports -Wrestrict, -Wstringop-overflow and -Warray-bounds inside
+# libstdc++'s own string and vector code at -O2/-O3 where no overlap or
+# overflow can happen (GCC bugs 105329, 105651 and their relatives); they drown
+# real findings in optimised builds (the sanitizer builds check those paths).
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   target_compile_options(orla_options INTERFACE
-    $<$<CONFIG:Release,RelWithDebInfo>:-Wno-restrict -Wno-stringop-overflow>)
+    $<$<CONFIG:Release,RelWithDebInfo>:-Wno-restrict -Wno-stringop-overflow -Wno-array-bounds>)
 endif()
 if(ORLA_WERROR)
   target_compile_options(orla_options INTERFACE -Werror)

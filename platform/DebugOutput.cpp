@@ -78,7 +78,9 @@ void debugOutputV(const char* source, const char* category, const char* format, 
     char buffer[512];
     va_list copy;
     va_copy(copy, args);
-    const int n = std::vsnprintf(buffer, sizeof buffer, format != nullptr ? format : "", copy);
+    if (format == nullptr)
+        format = "";
+    const int n = std::vsnprintf(buffer, sizeof buffer, format, copy);
     va_end(copy);
     if (n >= static_cast<int>(sizeof buffer)) {
         std::string big(static_cast<size_t>(n) + 1, '\0');

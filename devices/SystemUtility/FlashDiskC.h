@@ -41,10 +41,11 @@ private:
 
     plat::StreamDeviceC m_disk;
     plat::DataFlashDriverC m_dataFlash;
-    // Refresh state of the loaders: counter, source handle, source name, checksum.
-    int m_counter = 0;
-    long m_source = -1;
+    // Refresh state of the loaders: counter, source handle, source name,
+    // checksum (the loaders that use it are not built).
+    [[maybe_unused]] int m_counter = 0;
+    [[maybe_unused]] long m_source = -1;
     std::u16string m_sourceName;
-    uint32_t m_checksum = 0;
-    uint32_t m_reserved = 0;
+    [[maybe_unused]] uint32_t m_checksum = 0;
+    [[maybe_unused]] uint32_t m_reserved = 0;
 };

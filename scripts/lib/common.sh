@@ -5,7 +5,7 @@ ORLA_TOP=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
 # Everything the build, the tests and the run need, all from Debian.
 ORLA_PACKAGES=(
-  cmake ninja-build g++ pkg-config ccache lld
+  cmake ninja-build g++ clang libclang-rt-dev pkg-config ccache lld
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev sqlite3 libexpat1-dev python3 python3-serial python3-numpy python3-scipy
   libsdl2-dev libfreetype-dev fonts-dejavu-core libpng-dev zlib1g-dev imagemagick

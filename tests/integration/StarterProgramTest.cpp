@@ -15,6 +15,7 @@
 
 #include <unistd.h>
 
+#include "StarterFrames.h"
 #include "platform/ProcessC.h"
 #include "support/TempRootC.h"
 
@@ -23,39 +24,19 @@ namespace
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-const std::string STARTER = std::string(ORLA_BINARY_DIR) + "/Orla_Starter";
+using starterframes::ImageT;
+using starterframes::readPng;
+using starterframes::STARTER;
 constexpr int EXIT_ALREADY_RUNNING = 3;
-
-struct ImageT
-{
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgb;
-};
 
 // Blanks the clock at the left of the status bar (x 0..55, y 0..31 on the
 // instrument screen) of a picture scaled by two.
-void blankClock(ImageT& image)
+void blankClockScaledTwice(ImageT& image)
 {
     for (int y = 0; y < 64 && y < image.height; ++y)
         for (int x = 0; x < 112 && x < image.width; ++x)
             for (int c = 0; c < 3; ++c)
                 image.rgb[(static_cast<std::size_t>(y) * image.width + x) * 3 + c] = 0;
-}
-
-bool readPng(const std::string& path, ImageT& image)
-{
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str()))
-        return false;
-    png.format = PNG_FORMAT_RGB;
-    image.width = static_cast<int>(png.width);
-    image.height = static_cast<int>(png.height);
-    image.rgb.resize(PNG_IMAGE_SIZE(png));
-    bool ok = png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr) != 0;
-    png_image_free(&png);
-    return ok;
 }
 
 std::string readText(const fs::path& path)
@@ -144,8 +125,8 @@ TEST_F(StarterProgram, HeadlessRunTakesTheScriptAndWritesTheFrame)
     EXPECT_EQ(mid.width, 640);
     EXPECT_EQ(mid.height, 480);
     // The clock may move between the two.
-    blankClock(mid);
-    blankClock(atExit);
+    blankClockScaledTwice(mid);
+    blankClockScaledTwice(atExit);
     EXPECT_TRUE(mid.rgb == atExit.rgb);
 }
 
@@ -181,8 +162,8 @@ TEST_F(StarterProgram, AOneLineScriptShowsTheFirstFrame)
     ASSERT_TRUE(readPng(file("one.png").string(), one));
     ASSERT_TRUE(readPng(file("later.png").string(), later));
     EXPECT_GT(statusBarInk(one), 1000) << "the status bar is drawn";
-    blankClock(one);
-    blankClock(later);
+    blankClockScaledTwice(one);
+    blankClockScaledTwice(later);
     EXPECT_TRUE(one.rgb == later.rgb) << "the first frame is the whole screen";
 }
 
@@ -432,7 +413,7 @@ TEST_F(StarterProgram, TheWindowShowsTheFrameAndTakesHostKeys)
     // The status bar's clock (its colon blinks) moves between the three
     // captures: compare everything else.
     for (ImageT* image : {&shown, &frame, &headless})
-        blankClock(*image);
+        blankClockScaledTwice(*image);
     EXPECT_TRUE(shown.rgb == frame.rgb) << "the window shows the frame the libraries wrote, scaled";
     EXPECT_TRUE(headless.rgb == frame.rgb) << "headless gives the same PNG";
     if (const char* keep = std::getenv("ORLA_KEEP_SCREENSHOT"))

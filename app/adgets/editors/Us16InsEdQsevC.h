@@ -47,7 +47,7 @@ private:
     std::int32_t m_requestedWidth;
     bool m_signed;
     FixStringT m_reset;
-    AdgetC* m_adget;
+    [[maybe_unused]] AdgetC* m_adget;
     double m_option;
     EditFieldT m_fields[FIELD_COUNT];
     EditFieldT* m_fieldList[FIELD_COUNT];

@@ -160,7 +160,11 @@ TEST(FixString, FormatIsBoundedAndRefusesOverlongResults)
     EXPECT_TRUE(s.isEmpty());
 
     s = narrow("old");
+    // A format that is itself too long: not a literal on purpose.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-security"
     EXPECT_EQ(s.format(longFormat.c_str()), -1);
+#pragma GCC diagnostic pop
     EXPECT_EQ(text(s), u"old");
     EXPECT_EQ(s.format(nullptr), -1);
     EXPECT_EQ(text(s), u"old");

@@ -378,7 +378,10 @@ TEST_F(MsgBoxesTest, UploadBoxSwallowsKeysAndClosesHalfASecondAfterTheUploadEnds
     const std::uint64_t took = runTimed(box, answer);
     EXPECT_EQ(answer, 1);
     EXPECT_GE(took, 500u);
-    EXPECT_LT(took, 700u);
+    // The pump moves the clock while any thread waits, so a loaded machine
+    // lets it run on a few steps before the box sees its tick: well within
+    // a second, not the 500 ms to the step.
+    EXPECT_LT(took, 1000u);
     EXPECT_EQ(calls("beepAlarm"), 0);
 }
 

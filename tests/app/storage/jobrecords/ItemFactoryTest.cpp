@@ -116,7 +116,9 @@ TEST_F(ItemFactoryTest, EveryCodeGivesALoadedObjectOfItsClassOrNothing)
         }
         const CaseT& c = *caseOf[code];
         auto expected = c.make();
-        EXPECT_EQ(typeid(*item), typeid(*expected)) << c.name;
+        const auto& made = *item;
+        const auto& wanted = *expected;
+        EXPECT_EQ(typeid(made), typeid(wanted)) << c.name;
         ASSERT_TRUE(expected->load(ref));
         EXPECT_EQ(join(allTokens(c, *item)), join(allTokens(c, *expected)));
     }
