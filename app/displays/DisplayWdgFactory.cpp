@@ -1,7 +1,11 @@
 #include "app/displays/DisplayWdgFactory.h"
 
+#include "app/displays/ConstructionWdgC.h"
 #include "app/displays/LevelWdgC.h"
 #include "app/displays/PlummetWdgC.h"
+#include "app/displays/PolygonalWdgC.h"
+#include "app/displays/SetOutPositionWdgC.h"
+#include "app/displays/StakeoutGraphWdgC.h"
 
 LeafWdgC* createDisplayWdg(WDG_TYPE type)
 {
@@ -9,6 +13,10 @@ LeafWdgC* createDisplayWdg(WDG_TYPE type)
     {
     case LevelWdgC::TYPE: return new LevelWdgC();
     case PlummetWdgC::TYPE: return new PlummetWdgC();
+    case StakeoutGraphWdgC::TYPE: return new StakeoutGraphWdgC();
+    case SetOutPositionWdgC::TYPE: return new SetOutPositionWdgC();
+    case ConstructionWdgC::TYPE: return new ConstructionWdgC();
+    case PolygonalWdgC::TYPE: return new PolygonalWdgC();
     default: return nullptr;
     }
 }

@@ -1,10 +1,15 @@
 #include "app/displays/GraphicWdgC.h"
 
+#include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "app/framework/AdgetC.h"
 #include "app/framework/DevFacade.h"
+#include "app/framework/DisplayContextIC.h"
 #include "app/framework/UiServices.h"
+#include "app/graphics/BitmapC.h"
+#include "app/graphics/DisplayContextC.h"
 #include "app/graphics/StateWidgetSupport.h"
 
 namespace
@@ -59,4 +64,41 @@ BitmapRefC* GraphicWdgC::shareIcon(BITMAP_ID id, const char* name)
     if (!store->contains(id) && graphicIconPath(path, name))
         store->add(id, path);
     return store->find(id);
+}
+
+std::int32_t GraphicWdgC::pixelTrunc(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    if (v >= 2147483647.0)
+        return 2147483647;
+    if (v <= -2147483648.0)
+        return -2147483647 - 1;
+    return static_cast<std::int32_t>(v);
+}
+
+std::int32_t GraphicWdgC::pixelRound(double v)
+{
+    return pixelTrunc(std::floor(v + 0.5));
+}
+
+void GraphicWdgC::drawSymbol(DisplayContextC* dc, const PointT& at, const char* const* rows, int width, int height)
+{
+    if (dc == nullptr || rows == nullptr || width <= 0 || height <= 0)
+        return;
+    // Bands of eight rows, one byte per column, the top row in bit 0.
+    std::vector<std::uint8_t> bits(static_cast<std::size_t>((height + 7) / 8 * width), 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width && rows[y][x] != 0; ++x)
+            if (rows[y][x] == 'X')
+                bits[static_cast<std::size_t>(y / 8 * width + x)] |= static_cast<std::uint8_t>(1u << (y % 8));
+    const BitmapC symbol(SizeT(width, height), bits.data(), 0);
+    const std::int32_t saved = dc->setColour(2);
+    dc->drawBitmap(at, &symbol);
+    dc->setColour(saved);
+}
+
+DisplayContextC* GraphicWdgC::currentDisplay()
+{
+    return dynamic_cast<DisplayContextC*>(DisplayContextIC::instance());
 }

@@ -4,6 +4,7 @@
 
 #include "app/graphics/BitmapStoreC.h"
 #include "app/graphics/LeafWdgC.h"
+#include "app/graphics/PointT.h"
 
 class BitmapRefC;
 
@@ -23,6 +24,17 @@ public:
     // A widget with an adget lets the adget reach and delete it.
     bool deserialize(UIiStreamC& in) override;
 
+    // The display context the library draws on (the one installed), or null.
+    static DisplayContextC* currentDisplay();
+    // The unset pixel point: a position without value, skipped when drawn.
+    static PointT unsetPoint() { return PointT(-2147483647 - 1, -2147483647 - 1); }
+    static bool isUnset(const PointT& p) { return p == unsetPoint(); }
+    // A one-bit symbol of the program, rows top down ('X' drawn, anything
+    // else left unchanged), its upper-left corner at the point. Drawn
+    // transparent in the display's ink whatever the colour code; the code in
+    // force is kept.
+    static void drawSymbol(DisplayContextC* dc, const PointT& at, const char* const* rows, int width, int height);
+
 protected:
     // Registers the icon (counted) and answers its handle; null for an icon
     // that exists only on colour displays when the display is monochrome.
@@ -30,6 +42,11 @@ protected:
     // Registers the icon only when the store lacks it and never releases it
     // (an icon of another picture that this one shows too).
     BitmapRefC* shareIcon(BITMAP_ID id, const char* name);
+    // Pixels from metres: toward zero, or floor(v + 0.5). A value beyond the
+    // 32-bit range is held at its edge and a NaN gives 0, so no value the
+    // dialog hands over can make the conversion undefined.
+    static std::int32_t pixelTrunc(double v);
+    static std::int32_t pixelRound(double v);
     // Whether the widget binds to its adget (the level and plummet do not).
     virtual bool bindsAdget() const { return true; }
 

@@ -56,6 +56,35 @@ public:
     virtual bool wideToAscii(const char16_t* from, char* to) = 0;
     virtual int asciiToWide(char16_t* to, const char* from) = 0;
 
+    // The variable (stake-out) beep. The instrument has no such sound yet:
+    // these answer success and do nothing else.
+    virtual short startVarBeep(short level)
+    {
+        (void)level;
+        return 0;
+    }
+    virtual short stopVarBeep() { return 0; }
+    virtual short getVarBeepIntens(short& intensity)
+    {
+        (void)intensity;
+        return 0;
+    }
+    virtual short setVarBeepIntens(short intensity)
+    {
+        (void)intensity;
+        return 0;
+    }
+    virtual short getStakeoutBeepStatus(bool& on)
+    {
+        (void)on;
+        return 0;
+    }
+    virtual short setStakeoutBeepStatus(bool on)
+    {
+        (void)on;
+        return 0;
+    }
+
     // Used by the status pool's hooks and its battery status. Until the
     // system utility implements them they answer "failed".
     virtual short setBeepVolume(short value)

@@ -1073,12 +1073,42 @@ bool CDunvInterface::GetEDMType(short&) { return false; }
 short CDunvInterface::edmPing(short&) { return 0; }
 short CDunvInterface::getUserPrismCorr(TMC_AIM_TYPE, double&) { return 0; }
 short CDunvInterface::setUserPrismCorr(TMC_AIM_TYPE, double) { return 0; }
-short CDunvInterface::StartVarBeep(short) { return 0; }
-short CDunvInterface::StopVarBeep() { return 0; }
-short CDunvInterface::GetVarBeepIntens(short&) { return 0; }
-short CDunvInterface::SetVarBeepIntens(short) { return 0; }
-short CDunvInterface::GetStakeoutBeepStatus(bool&) { return 0; }
-short CDunvInterface::SetStakeoutBeepStatus(bool) { return 0; }
+// The variable beep: the system utility's, success without one.
+short CDunvInterface::StartVarBeep(short intensity)
+{
+    SystemUtilityIC* util = PROVIDER(SystemUtilityIC);
+    return util != nullptr ? util->startVarBeep(intensity) : 0;
+}
+
+short CDunvInterface::StopVarBeep()
+{
+    SystemUtilityIC* util = PROVIDER(SystemUtilityIC);
+    return util != nullptr ? util->stopVarBeep() : 0;
+}
+
+short CDunvInterface::GetVarBeepIntens(short& intensity)
+{
+    SystemUtilityIC* util = PROVIDER(SystemUtilityIC);
+    return util != nullptr ? util->getVarBeepIntens(intensity) : 0;
+}
+
+short CDunvInterface::SetVarBeepIntens(short intensity)
+{
+    SystemUtilityIC* util = PROVIDER(SystemUtilityIC);
+    return util != nullptr ? util->setVarBeepIntens(intensity) : 0;
+}
+
+short CDunvInterface::GetStakeoutBeepStatus(bool& on)
+{
+    SystemUtilityIC* util = PROVIDER(SystemUtilityIC);
+    return util != nullptr ? util->getStakeoutBeepStatus(on) : 0;
+}
+
+short CDunvInterface::SetStakeoutBeepStatus(bool on)
+{
+    SystemUtilityIC* util = PROVIDER(SystemUtilityIC);
+    return util != nullptr ? util->setStakeoutBeepStatus(on) : 0;
+}
 short CDunvInterface::SignalStop() { return 0; }
 short CDunvInterface::SignalReset() { return 0; }
 short CDunvInterface::SetSignalActivity(bool) { return 0; }

@@ -698,6 +698,128 @@ def level_pictures():
     save("IconLevel_Instrument_bw", instrument(96, 12), ink=['ink', 'dark', 'navy', 'red', 'mid'], paper=['light'])
 
 
+# ---- stake-out graph and the plan views' background ----------------------------
+def stakeout_pictures():
+    """The stake-out graph: a panel of 122 x 141 (colour) or 108 x 122
+    (mono), the instrument at its foot, arrows of the far view, and the near
+    view's cross-hair (its width stands for one metre: 90 px colour, 80 mono)
+    with its scale, target, prism and ticks. The plan views' background
+    (194) is colour only."""
+    for suffix, w, h in (("", 122, 141), ("_bw", 108, 122)):
+        p = Pic(w, h, C['pale'] if not suffix else C['white'])
+        p.rect(0, 0, w, h, C['grey'] if not suffix else C['ink'])
+        save("IconStakeout_Background" + suffix, p, ink=['ink', 'grey'], paper=['pale', 'white'])
+
+    # The instrument on its tripod, seen from behind.
+    def instrument(ground):
+        ins = Pic(15, 16)
+        ins.rrect(3, 0, 9, 7, 2, C['mid'], C['ink'])
+        ins.fill(6, 2, 3, 3, C['navy'])
+        ins.fill(2, 7, 11, 2, C['dark'])
+        ins.line(4, 9, 1, 15, C['ink'])
+        ins.line(10, 9, 13, 15, C['ink'])
+        ins.line(7, 9, 7, 15, C['ink'])
+        if ground:
+            ins.fill(0, 15, 15, 1, C['ink'])
+        return ins
+
+    save("IconStakeout_Instrument", instrument(False))
+    # Monochrome: its foot row lies on the panel's frame (drawn opaque), so
+    # the row is ink and the frame stays whole.
+    save("IconStakeout_Instrument_bw", instrument(True), ink=['ink', 'dark', 'navy', 'mid'])
+
+    # The point to stake out: a peg with a cross over its head.
+    tg = Pic(13, 13)
+    tg.ring(6, 5, 4.6, C['red'], 1.2)
+    tg.fill(6, 0, 1, 11, C['red'])
+    tg.fill(1, 5, 11, 1, C['red'])
+    tg.fill(5, 11, 3, 2, C['red'])
+    save("IconStakeout_Target", tg, bw=True, ink=['red'])
+
+    # The reflector on its pole.
+    pr = Pic(11, 17)
+    pr.disc(5, 4, 4.6, C['ink'])
+    pr.disc(5, 4, 3.0, C['amber'])
+    pr.fill(5, 9, 1, 8, C['ink'])
+    save("IconStakeout_Prism", pr, bw=True, ink=['ink'], paper=['amber'])
+
+    # Cross-hair one metre wide, ticks every decimetre.
+    for suffix, n in (("", 90), ("_bw", 80)):
+        ch = Pic(n + 1, n + 1)
+        c = n // 2
+        ch.ring(c, c, n / 2 - 0.5, C['grey'] if not suffix else C['ink'], 1.0)
+        ch.fill(0, c, n + 1, 1, C['ink'])
+        ch.fill(c, 0, 1, n + 1, C['ink'])
+        for k in range(1, 5):
+            d = round(k * n / 10)
+            for t in (c - d, c + d):
+                ch.fill(t, c - 2, 1, 5, C['ink'])
+                ch.fill(c - 2, t, 5, 1, C['ink'])
+        save("IconStakeout_CrossHair" + suffix, ch, ink=['ink', 'grey'])
+        sc = Pic(20, n + 1)
+        sc.fill(2, 0, 1, n + 1, C['ink'])
+        for k in range(11):
+            y = round(k * n / 10)
+            sc.fill(2, y, 7 if k % 5 == 0 else 4, 1, C['ink'])
+        sc.text(10, c - 10, "1", C['ink'])
+        sc.text(10, c + 4, "M", C['ink'])
+        save("IconStakeout_CrossHairScale" + suffix, sc, ink=['ink'])
+
+    def tick(colour):
+        t = Pic(14, 12)
+        t.line(1, 6, 5, 10, colour, 2)
+        t.line(5, 10, 12, 1, colour, 2)
+        return t
+
+    save("IconStakeout_PosTick", tick(C['green']), bw=True, ink=['green'])
+    save("IconStakeout_HeightTick", tick(C['blue']), bw=True, ink=['blue'])
+
+    def arrow(direction, length, width, colour):
+        """A block arrow pointing left, right, up or down."""
+        horizontal = direction in ('left', 'right')
+        w, h = (length, width) if horizontal else (width, length)
+        a = Pic(w, h)
+        head = width // 2 + 2
+        half = width // 2
+        if horizontal:
+            shaft = (0, half - 3, length - head, 6) if direction == 'left' else (0, half - 3, length - head, 6)
+            if direction == 'left':
+                a.poly([(0, half), (head, 0), (head, width)], colour)
+                a.fill(head, half - 3, length - head, 7, colour)
+            else:
+                a.poly([(length, half), (length - head, 0), (length - head, width)], colour)
+                a.fill(0, half - 3, length - head, 7, colour)
+        else:
+            if direction == 'up':
+                a.poly([(half, 0), (0, head), (width, head)], colour)
+                a.fill(half - 3, head, 7, length - head, colour)
+            else:
+                a.poly([(half, length), (0, length - head), (width, length - head)], colour)
+                a.fill(half - 3, 0, 7, length - head, colour)
+        return a
+
+    save("IconStakeout_PosArrowLeft", arrow('left', 40, 24, C['blue']), bw=True, ink=['blue'])
+    save("IconStakeout_PosArrowRight", arrow('right', 40, 24, C['blue']), bw=True, ink=['blue'])
+    # Backward: towards the instrument (down the picture); forward: away.
+    save("IconStakeout_PosArrowBackward", arrow('down', 40, 24, C['orange']), bw=True, ink=['orange'])
+    save("IconStakeout_PosArrowForward", arrow('up', 40, 24, C['orange']), bw=True, ink=['orange'])
+    # Height: a bar the arrow points to (fill up, cut down).
+    for name, up in (("IconStakeout_HeightArrowUp", True), ("IconStakeout_HeightArrowDown", False)):
+        a = Pic(14, 28)
+        body = arrow('up' if up else 'down', 24, 14, C['teal'])
+        for y in range(24):
+            for x in range(14):
+                v = body.px[y][x]
+                if v != KEY:
+                    a.set(x, y + (4 if up else 0), v)
+        a.fill(0, 0 if up else 26, 14, 2, C['ink'])
+        save(name, a, bw=True, ink=['teal', 'ink'])
+
+    bg = Pic(132, 141, C['pale'])
+    bg.rect(0, 0, 132, 141, C['grey'])
+    save("IconMeas_Background", bg, note="the plan views' panel, colour displays only")
+
+
 for extra in "HDGKPVWXYZ":
     pass
 FONT.update({
@@ -717,3 +839,4 @@ if __name__ == "__main__":
     busy_animation()
     full_screens()
     level_pictures()
+    stakeout_pictures()

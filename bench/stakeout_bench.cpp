@@ -1,0 +1,161 @@
+// The stake-out graph per tracking reading beside a full-frame redraw, in one
+// run: each reading moves the reflector (near and far views in turn), runs
+// the stake-out computation, draws the graph and hands the frame to the
+// display; the full redraw draws a whole dialog (the stakeout dialog, the
+// product's language has no stake-out dialog yet) and hands the frame over.
+// The ratio says how much of a full redraw each reading costs. The device
+// services are the test doubles, with the bitmap folder and display answered
+// here.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "app/displays/StakeoutGraphAdgC.h"
+#include "app/displays/StakeoutGraphWdgC.h"
+#include "app/framework/DialogAdgC.h"
+#include "app/framework/DisplayContextIC.h"
+#include "app/framework/UiServices.h"
+#include "app/graphics/Ansi16x9FntC.h"
+#include "app/graphics/BitmapStoreC.h"
+#include "app/graphics/DialogWdgC.h"
+#include "app/graphics/QuillColorTessmarkDcC.h"
+#include "app/graphics/WidgetFactoryC.h"
+#include "platform/DebugOutput.h"
+#include "platform/InstrumentRoot.h"
+#include "tests/devices/interface/DunvDoubles.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+using StakeoutClock = std::chrono::steady_clock;
+
+bool stakeoutColour()
+{
+    return true;
+}
+
+class StakeoutUtilityB : public doubles::SystemUtilityD
+{
+public:
+    using doubles::SystemUtilityD::SystemUtilityD;
+    bool wideToAscii(const char16_t* from, char* to) override
+    {
+        std::size_t i = 0;
+        for (; from[i] != 0; ++i)
+            to[i] = static_cast<char>(from[i]);
+        to[i] = 0;
+        return true;
+    }
+    short writeDisplay(const char*) override { return 0; }
+};
+
+class StakeoutFilesB : public doubles::FSMgrD
+{
+public:
+    using doubles::FSMgrD::FSMgrD;
+    const char16_t* getBitmapPath() override { return u"\\Application Data"; }
+};
+
+template <class F>
+double stakeoutMeanMicros(int count, F&& work)
+{
+    const auto start = StakeoutClock::now();
+    for (int i = 0; i < count; ++i)
+        work();
+    return std::chrono::duration<double, std::micro>(StakeoutClock::now() - start).count() / count;
+}
+
+void BM_StakeoutReadingBesideFullRedraw(benchmark::State& state)
+{
+    const bool brief = std::getenv("ORLA_BENCH_BRIEF") != nullptr;
+    plat::setDebugOutputEnabled(false);
+    const fs::path lay = fs::path(ORLA_RESOURCE_DIR) / "Internal Memory" / "System" / "English.lay";
+    std::ifstream in(lay, std::ios::binary);
+    std::vector<std::uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (image.empty() || plat::setInstrumentRoot(ORLA_RESOURCE_DIR) != plat::Rc::Ok)
+    {
+        state.SkipWithError("no language file or instrument tree");
+        return;
+    }
+    doubles::AllDoublesC doubles;
+    StakeoutUtilityB utility(doubles.log);
+    StakeoutFilesB files(doubles.log);
+    SystemUtilityIC::install(&utility);
+    FSMgrIC::install(&files);
+    setColourDisplayQuery(stakeoutColour);
+    loadUiResources(image.data(), static_cast<std::uint32_t>(image.size()));
+    {
+        QuillColorTessmarkDcC dc;
+        dc.open();
+        dc.addFont(Ansi16x9FntC::getInstance());
+        DisplayContextIC::install(&dc);
+        WidgetFactoryC::getInstance();
+        DialogAdgC dialog(2300);
+        if (!dialog.show())
+        {
+            state.SkipWithError("dialog 2300 not built");
+        }
+        else
+        {
+            auto* tree = dynamic_cast<DialogWdgC*>(dialog.getWidget());
+            double station[3] = {0.0, 0.0, 0.0};
+            double target[3] = {12.0, 30.0, 1.0};
+            double current[3] = {12.0, 30.0, 1.0};
+            double vertical = 1.5;
+            StakeoutGraphAdgC adget(9902);
+            adget.getData().bindTriple1(&station[0], &station[1], &station[2]);
+            adget.getData().bindTriple2(&target[0], &target[1], &target[2]);
+            adget.getData().bindTriple3(&current[0], &current[1], &current[2]);
+            adget.getData().bindSingle3(&vertical);
+            StakeoutGraphWdgC graph;
+            graph.setAdget(&adget);
+            const int count = brief ? 20 : 2000;
+            int reading = 0;
+            double reading_us = 0.0;
+            double full = 0.0;
+            for (auto _ : state)
+            {
+                reading_us = stakeoutMeanMicros(count, [&] {
+                    // A reflector walking around the target, half the
+                    // readings within half a metre of it.
+                    const double r = (reading % 20) * 0.05;
+                    current[0] = target[0] + r * std::sin(reading * 0.7);
+                    current[1] = target[1] + r * std::cos(reading * 0.7);
+                    current[2] = target[2] + 0.01 * (reading % 7 - 3);
+                    ++reading;
+                    adget.computeGraph();
+                    CommandC* pass = nullptr;
+                    graph.draw(&dc, pass);
+                    dc.flush();
+                });
+                full = stakeoutMeanMicros(count, [&] {
+                    dc.setFullRedraw();
+                    CommandC* pass = nullptr;
+                    tree->passEvent(&dc, pass);
+                    dc.flush();
+                });
+            }
+            state.counters["reading_us"] = reading_us;
+            state.counters["full_redraw_us"] = full;
+            state.counters["ratio"] = full > 0.0 ? reading_us / full : 0.0;
+            graph.setAdget(nullptr);
+            dialog.hide();
+        }
+        WidgetFactoryC::destroyInstance();
+        BitmapStoreC::destroyInstance();
+        DisplayContextIC::install(nullptr);
+    }
+    shutdownUiSingletons();
+    setColourDisplayQuery(nullptr);
+    plat::clearInstrumentRoot();
+}
+} // namespace
+
+BENCHMARK(BM_StakeoutReadingBesideFullRedraw)->Iterations(1)->Unit(benchmark::kMillisecond);
