@@ -1,4 +1,5 @@
 #include "SystemMgrFixture.h"
+#include "support/Eventually.h"
 #include "devices/EventMgr/EventMgrC.h"
 #include "devices/FSMgr/FSMgrC.h"
 #include "devices/SPLMgr/StatusPoolIC.h"
@@ -362,7 +363,9 @@ TEST_F(SystemTickTest, PowerKeyModeTwoKeepsTheInstrumentOn)
     ASSERT_EQ(m_pool->setStatus(95, 1), 0);
     ASSERT_EQ(m_pool->setStatus(167, 2), 0);
     ticks(100);
-    EXPECT_LE(plat::detail::timedWaitCount(), 1u); // only the timer: no power-off under way
+    // Only the timer waits once other threads have settled: a power-off under
+    // way would keep waiting on the manual clock.
+    EXPECT_TRUE(eventually([] { return plat::detail::timedWaitCount() <= 1u; }));
     EXPECT_EQ(m_exitCode.load(), -1);
 }
 } // namespace
