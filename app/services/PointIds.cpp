@@ -43,10 +43,13 @@ short pointIdsStatus(unsigned short id, short fallback)
     return devGetStatus(id, value) == 0 ? value : fallback;
 }
 
+// Copies at most the id's 17 characters and always ends the copy.
 void pointIdsCopy(char* to, const char* from)
 {
-    std::strncpy(to, from, POINT_ID_BUFFER_SIZE - 1);
-    to[POINT_ID_BUFFER_SIZE - 1] = '\0';
+    const std::size_t n = from != nullptr ? strnlen(from, POINT_ID_BUFFER_SIZE - 1) : 0;
+    if (n > 0)
+        std::memcpy(to, from, n);
+    to[n] = '\0';
 }
 
 // The current job's name; empty after creating the default job did not help.
@@ -181,7 +184,9 @@ void normalizePointIdText(unsigned short textId)
         ++from;
     if (*from == '\0' && from != text && from[-1] == '0')
         out[n++] = '0';
-    std::strncpy(out + n, from, sizeof out - n - 1);
+    const std::size_t rest = strnlen(from, sizeof out - n - 1);
+    std::memcpy(out + n, from, rest);
+    out[n + rest] = '\0';
 
     // The individual mode would take the write of the running text for its own.
     const bool individual = textId == POINT_IDS_RUNNING_TEXT && pointIdsStatus(POINT_IDS_MODE_STATUS, 0) == 1;

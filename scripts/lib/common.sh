@@ -51,9 +51,9 @@ ORLA_BUILD_SECONDS=0
 orla_build() {
   local dir=$1; shift
   local t0=$SECONDS
-  cmake -S "$ORLA_TOP" -B "$dir" -G Ninja "$@" >/dev/null
+  cmake -S "$ORLA_TOP" -B "$dir" -G Ninja "$@" >/dev/null || return
   local t1=$SECONDS
-  cmake --build "$dir" -j "$(orla_jobs)"
+  cmake --build "$dir" -j "$(orla_jobs)" || return
   ORLA_CONFIGURE_SECONDS=$((ORLA_CONFIGURE_SECONDS + t1 - t0))
   ORLA_BUILD_SECONDS=$((ORLA_BUILD_SECONDS + SECONDS - t1))
 }
