@@ -1,5 +1,5 @@
 #pragma once
-#include "app/services/MsgBoxSpecT.h"
+#include "app/services/MsgBoxRowT.h"
 
 // The message boxes of the menus, by box id.
 MsgBoxTableT menuMsgBoxTable();

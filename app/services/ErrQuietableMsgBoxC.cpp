@@ -3,7 +3,7 @@
 #include "app/framework/DevFacade.h"
 #include "app/framework/NopCmdC.h"
 
-ErrQuietableMsgBoxC::ErrQuietableMsgBoxC(const MsgBoxSpecT& spec, bool quiet) : TableMsgBoxC(spec), m_quiet(quiet)
+ErrQuietableMsgBoxC::ErrQuietableMsgBoxC(const MsgBoxRowT& row, bool quiet) : TableMsgBoxC(row), m_quiet(quiet)
 {
     if (m_quiet)
         setTimerPeriod(QUIET_PERIOD_MS);
@@ -17,7 +17,7 @@ void ErrQuietableMsgBoxC::activate()
 {
     TableMsgBoxC::activate();
     if (m_quiet)
-        getSoftkeys().setSoftkeyState(getSpec().softkeys[0], 2);
+        getSoftkeys().setSoftkeyState(getRow().softkeys[0], 2);
 }
 
 void ErrQuietableMsgBoxC::onKey(EventC*, CommandC*& command)

@@ -11,7 +11,7 @@ class ErrQuietableMsgBoxC : public TableMsgBoxC
 public:
     static constexpr std::int32_t QUIET_PERIOD_MS = 800;
 
-    ErrQuietableMsgBoxC(const MsgBoxSpecT& spec, bool quiet);
+    ErrQuietableMsgBoxC(const MsgBoxRowT& row, bool quiet);
     ~ErrQuietableMsgBoxC() override;
 
     void activate() override;

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/services/MsgBoxSpecT.h"
+#include "app/services/MsgBoxRowT.h"
 
 // The error and device message boxes, by box id.
 MsgBoxTableT errorMsgBoxTable();

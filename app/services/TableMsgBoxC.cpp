@@ -3,19 +3,19 @@
 #include "app/adgets/StringAdgC.h"
 #include "app/framework/DevFacade.h"
 
-TableMsgBoxC::TableMsgBoxC(const MsgBoxSpecT& spec)
-    : UserMsgBoxC(spec.boxId, spec.bar, spec.softkeys[0], spec.softkeys[1], nullptr, spec.softkeys[2],
-                  spec.softkeys[3]),
-      m_spec(spec), m_texts(), m_fields()
+TableMsgBoxC::TableMsgBoxC(const MsgBoxRowT& row)
+    : UserMsgBoxC(row.boxId, row.bar, row.softkeys[0], row.softkeys[1], nullptr, row.softkeys[2],
+                  row.softkeys[3]),
+      m_row(row), m_texts(), m_fields()
 {
-    for (int i = 0; i < MsgBoxSpecT::FIELDS; ++i)
-        m_fields[i] = spec.fields[i] != MsgBoxSpecT::NONE ? new StringAdgC(spec.fields[i], &m_texts[i], nullptr)
+    for (int i = 0; i < MsgBoxRowT::FIELDS; ++i)
+        m_fields[i] = row.fields[i] != MsgBoxRowT::NONE ? new StringAdgC(row.fields[i], &m_texts[i], nullptr)
                                                           : nullptr;
-    if (spec.timerMs != 0)
-        setTimerPeriod(spec.timerMs);
-    if (spec.beep == MsgBoxSpecT::BEEP_ALARM)
+    if (row.timerMs != 0)
+        setTimerPeriod(row.timerMs);
+    if (row.beep == MsgBoxRowT::BEEP_ALARM)
         devBeepAlarm();
-    else if (spec.beep == MsgBoxSpecT::BEEP_NORMAL)
+    else if (row.beep == MsgBoxRowT::BEEP_NORMAL)
         devBeepNormal();
 }
 
@@ -30,17 +30,17 @@ TableMsgBoxC::~TableMsgBoxC()
 
 StringAdgC* TableMsgBoxC::getField(int index) const
 {
-    return index >= 0 && index < MsgBoxSpecT::FIELDS ? m_fields[index] : nullptr;
+    return index >= 0 && index < MsgBoxRowT::FIELDS ? m_fields[index] : nullptr;
 }
 
 const FixStringT& TableMsgBoxC::getFieldText(int index) const
 {
-    return m_texts[index >= 0 && index < MsgBoxSpecT::FIELDS ? index : 0];
+    return m_texts[index >= 0 && index < MsgBoxRowT::FIELDS ? index : 0];
 }
 
 FixStringT& TableMsgBoxC::fieldText(int index)
 {
-    return m_texts[index >= 0 && index < MsgBoxSpecT::FIELDS ? index : 0];
+    return m_texts[index >= 0 && index < MsgBoxRowT::FIELDS ? index : 0];
 }
 
 void TableMsgBoxC::setFieldText(int index, const FixStringT& text)

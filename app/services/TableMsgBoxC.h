@@ -3,7 +3,7 @@
 
 #include "app/adgets/UserMsgBoxC.h"
 #include "app/framework/FixStringT.h"
-#include "app/services/MsgBoxSpecT.h"
+#include "app/services/MsgBoxRowT.h"
 
 class StringAdgC;
 
@@ -14,12 +14,12 @@ class StringAdgC;
 class TableMsgBoxC : public UserMsgBoxC
 {
 public:
-    explicit TableMsgBoxC(const MsgBoxSpecT& spec);
+    explicit TableMsgBoxC(const MsgBoxRowT& row);
     ~TableMsgBoxC() override;
     TableMsgBoxC(const TableMsgBoxC&) = delete;
     TableMsgBoxC& operator=(const TableMsgBoxC&) = delete;
 
-    const MsgBoxSpecT& getSpec() const { return m_spec; }
+    const MsgBoxRowT& getRow() const { return m_row; }
     // Null for an index the entry gives no field.
     StringAdgC* getField(int index) const;
     const FixStringT& getFieldText(int index) const;
@@ -34,7 +34,7 @@ protected:
     void setFieldBracketNumber(int index, std::int32_t number);
 
 private:
-    const MsgBoxSpecT& m_spec;
-    FixStringT m_texts[MsgBoxSpecT::FIELDS];
-    StringAdgC* m_fields[MsgBoxSpecT::FIELDS];
+    const MsgBoxRowT& m_row;
+    FixStringT m_texts[MsgBoxRowT::FIELDS];
+    StringAdgC* m_fields[MsgBoxRowT::FIELDS];
 };

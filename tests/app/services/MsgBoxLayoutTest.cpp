@@ -101,25 +101,25 @@ TEST_F(MsgBoxLayoutTest, EveryBoxShowsItsFieldsAndSoftkeysInBothLanguages)
             const MsgBoxTableT* table = boxTableOf(entry.boxId);
             ASSERT_NE(table, nullptr);
             std::unique_ptr<TableMsgBoxC> box = entry.make();
-            EXPECT_EQ(&box->getSpec(), table->find(static_cast<std::int16_t>(entry.boxId)));
+            EXPECT_EQ(&box->getRow(), table->find(static_cast<std::int16_t>(entry.boxId)));
             DialogWdgC* tree = draw(*box);
             ASSERT_NE(tree, nullptr);
             // Hidden again whatever fails below.
             std::unique_ptr<TableMsgBoxC, void (*)(TableMsgBoxC*)> shownBox(box.get(), [](TableMsgBoxC* b) { b->hide(); });
-            for (int i = 0; i < MsgBoxSpecT::FIELDS; ++i)
+            for (int i = 0; i < MsgBoxRowT::FIELDS; ++i)
             {
-                if (box->getSpec().fields[i] == MsgBoxSpecT::NONE)
+                if (box->getRow().fields[i] == MsgBoxRowT::NONE)
                     continue;
                 ASSERT_NE(box->getField(i), nullptr) << i;
-                EXPECT_NE(box->getField(i)->getWidget(), nullptr) << "field " << box->getSpec().fields[i];
+                EXPECT_NE(box->getField(i)->getWidget(), nullptr) << "field " << box->getRow().fields[i];
             }
             std::multiset<int> expected;
             std::multiset<int> shown;
             // The second softkey of box 6745 waits for showSecondSoftkey.
-            for (std::int16_t id : box->getSpec().softkeys)
-                if (id != MsgBoxSpecT::NONE && id != 6754)
+            for (std::int16_t id : box->getRow().softkeys)
+                if (id != MsgBoxRowT::NONE && id != 6754)
                     expected.insert(id);
-            if (box->getSpec().softkeys[0] != MsgBoxSpecT::NONE)
+            if (box->getRow().softkeys[0] != MsgBoxRowT::NONE)
             {
                 const SoftkeysWdgC* bar = tree->getCurrentPage()->findSoftkeysWdg();
                 EXPECT_NE(bar, nullptr);
@@ -138,8 +138,8 @@ TEST_F(MsgBoxLayoutTest, TextsAreInBothLanguagesAndFitTheScreen)
     std::set<int> labels;
     for (const MsgBoxTableT& table : {errorMsgBoxTable(), systemMsgBoxTable(), menuMsgBoxTable()})
         for (std::size_t i = 0; i < table.count; ++i)
-            for (std::int16_t id : table.specs[i].softkeys)
-                if (id != MsgBoxSpecT::NONE)
+            for (std::int16_t id : table.rows[i].softkeys)
+                if (id != MsgBoxRowT::NONE)
                     labels.insert(id == 6155 ? 23991 : id);
     std::set<int> lines;
     for (int id = 23000; id < 24500; ++id)

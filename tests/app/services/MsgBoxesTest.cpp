@@ -66,7 +66,7 @@ protected:
 TEST_F(MsgBoxesTest, SoftkeysEscapeTimerAndOtherClosesAnswer)
 {
     // A table box of four softkeys on the test layout of ten buttons.
-    const MsgBoxSpecT four{9340, 9349, {9341, 9342, 9343, 9344}, 0, MsgBoxSpecT::BEEP_NONE, {2, 2, 2, 2, 2}};
+    const MsgBoxRowT four{9340, 9349, {9341, 9342, 9343, 9344}, 0, MsgBoxRowT::BEEP_NONE, {2, 2, 2, 2, 2}};
     const std::pair<std::int32_t, int> keys[] = {
         {KEY_SOFT1, 1}, {KEY_SOFT2, 0}, {KEY_SOFT3, 2}, {KEY_SOFT4, 3}, {KEY_ESC, 0}};
     for (const auto& [key, expected] : keys)
@@ -75,7 +75,7 @@ TEST_F(MsgBoxesTest, SoftkeysEscapeTimerAndOtherClosesAnswer)
         pushKey(key);
         EXPECT_EQ(box.run(), expected) << key;
     }
-    const MsgBoxSpecT timed{9310, 9312, {1002, 1003, 2, 2}, 800, MsgBoxSpecT::BEEP_NORMAL, {2, 2, 2, 2, 2}};
+    const MsgBoxRowT timed{9310, 9312, {1002, 1003, 2, 2}, 800, MsgBoxRowT::BEEP_NORMAL, {2, 2, 2, 2, 2}};
     TableMsgBoxC clock(timed);
     EXPECT_EQ(calls("beepNormal"), 1);
     int answer = -2;
@@ -319,9 +319,9 @@ TEST_F(MsgBoxesTest, CalibrationBoxesShowTheIntervalText)
         for (auto& box : boxes)
         {
             EXPECT_EQ(narrow(box->getFieldText(0)), narrow(expected)) << box->getId() << " " << interval;
-            EXPECT_EQ(box->getSpec().bar, box->getId() + 2);
-            EXPECT_EQ(box->getSpec().softkeys[0], box->getId() + 3);
-            EXPECT_EQ(box->getSpec().fields[0], box->getId() + 1);
+            EXPECT_EQ(box->getRow().bar, box->getId() + 2);
+            EXPECT_EQ(box->getRow().softkeys[0], box->getId() + 3);
+            EXPECT_EQ(box->getRow().fields[0], box->getId() + 1);
             box.reset();
         }
         EXPECT_EQ(expected.isEmpty(), interval < 1 || interval > 5);

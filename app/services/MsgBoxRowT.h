@@ -8,7 +8,7 @@
 // none), the beep sounded while it is built and the adget ids of its text
 // fields (2: none). The box classes hold nothing else of their own unless
 // they behave differently.
-struct MsgBoxSpecT
+struct MsgBoxRowT
 {
     static constexpr int SOFTKEYS = 4;
     static constexpr int FIELDS = 5;
@@ -31,25 +31,25 @@ struct MsgBoxSpecT
 
 // What a box missing from its table is built from: no layout, so its run
 // ends at once with the answer -1.
-inline constexpr MsgBoxSpecT MSG_BOX_MISSING{MsgBoxSpecT::NONE, MsgBoxSpecT::NONE, {2, 2, 2, 2}, 0,
-                                             MsgBoxSpecT::BEEP_NONE, {2, 2, 2, 2, 2}};
+inline constexpr MsgBoxRowT MSG_BOX_MISSING{MsgBoxRowT::NONE, MsgBoxRowT::NONE, {2, 2, 2, 2}, 0,
+                                             MsgBoxRowT::BEEP_NONE, {2, 2, 2, 2, 2}};
 
 // A family's table in box-id order; find answers null for a box it lacks.
 struct MsgBoxTableT
 {
-    const MsgBoxSpecT* specs;
+    const MsgBoxRowT* rows;
     std::size_t count;
 
-    const MsgBoxSpecT* find(std::int16_t boxId) const
+    const MsgBoxRowT* find(std::int16_t boxId) const
     {
         for (std::size_t i = 0; i < count; ++i)
-            if (specs[i].boxId == boxId)
-                return &specs[i];
+            if (rows[i].boxId == boxId)
+                return &rows[i];
         return nullptr;
     }
-    const MsgBoxSpecT& get(std::int16_t boxId) const
+    const MsgBoxRowT& get(std::int16_t boxId) const
     {
-        const MsgBoxSpecT* spec = find(boxId);
-        return spec != nullptr ? *spec : MSG_BOX_MISSING;
+        const MsgBoxRowT* row = find(boxId);
+        return row != nullptr ? *row : MSG_BOX_MISSING;
     }
 };
