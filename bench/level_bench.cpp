@@ -7,11 +7,7 @@
 // the tilt, bitmap folder and display answered here.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "app/displays/LevelWdgC.h"
@@ -25,19 +21,12 @@
 #include "app/graphics/WidgetFactoryC.h"
 #include "platform/DebugOutput.h"
 #include "platform/InstrumentRoot.h"
+#include "bench/support/DisplayBenchSupport.h"
 #include "tests/devices/interface/DunvDoubles.h"
 
-namespace fs = std::filesystem;
 
 namespace
 {
-using LevelClock = std::chrono::steady_clock;
-
-bool levelColour()
-{
-    return true;
-}
-
 class LevelTiltB : public doubles::TMCMgrD
 {
 public:
@@ -50,44 +39,11 @@ public:
     }
 };
 
-class LevelUtilityB : public doubles::SystemUtilityD
-{
-public:
-    using doubles::SystemUtilityD::SystemUtilityD;
-    bool wideToAscii(const char16_t* from, char* to) override
-    {
-        std::size_t i = 0;
-        for (; from[i] != 0; ++i)
-            to[i] = static_cast<char>(from[i]);
-        to[i] = 0;
-        return true;
-    }
-    short writeDisplay(const char*) override { return 0; }
-};
-
-class LevelFilesB : public doubles::FSMgrD
-{
-public:
-    using doubles::FSMgrD::FSMgrD;
-    const char16_t* getBitmapPath() override { return u"\\Application Data"; }
-};
-
-template <class F>
-double levelMeanMicros(int count, F&& work)
-{
-    const auto start = LevelClock::now();
-    for (int i = 0; i < count; ++i)
-        work();
-    return std::chrono::duration<double, std::micro>(LevelClock::now() - start).count() / count;
-}
-
 void BM_LevelRefreshBesideFullRedraw(benchmark::State& state)
 {
     const bool brief = std::getenv("ORLA_BENCH_BRIEF") != nullptr;
     plat::setDebugOutputEnabled(false);
-    const fs::path lay = fs::path(ORLA_RESOURCE_DIR) / "Internal Memory" / "System" / "English.lay";
-    std::ifstream in(lay, std::ios::binary);
-    std::vector<std::uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> image = displaybench::readEnglishLayout();
     if (image.empty() || plat::setInstrumentRoot(ORLA_RESOURCE_DIR) != plat::Rc::Ok)
     {
         state.SkipWithError("no language file or instrument tree");
@@ -95,12 +51,12 @@ void BM_LevelRefreshBesideFullRedraw(benchmark::State& state)
     }
     doubles::AllDoublesC doubles;
     LevelTiltB tilt(doubles.log);
-    LevelUtilityB utility(doubles.log);
-    LevelFilesB files(doubles.log);
+    displaybench::UtilityB utility(doubles.log);
+    displaybench::FilesB files(doubles.log);
     TMCMgrIC::install(&tilt);
     SystemUtilityIC::install(&utility);
     FSMgrIC::install(&files);
-    setColourDisplayQuery(levelColour);
+    setColourDisplayQuery(displaybench::colourDisplay);
     loadUiResources(image.data(), static_cast<std::uint32_t>(image.size()));
     {
         QuillColorTessmarkDcC dc;
@@ -122,12 +78,12 @@ void BM_LevelRefreshBesideFullRedraw(benchmark::State& state)
             double full = 0.0;
             for (auto _ : state)
             {
-                refresh = levelMeanMicros(count, [&] {
+                refresh = displaybench::meanMicros(count, [&] {
                     CommandC* pass = nullptr;
                     level.draw(&dc, pass);
                     dc.flush();
                 });
-                full = levelMeanMicros(count, [&] {
+                full = displaybench::meanMicros(count, [&] {
                     dc.setFullRedraw();
                     CommandC* pass = nullptr;
                     tree->passEvent(&dc, pass);

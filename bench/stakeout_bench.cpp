@@ -8,12 +8,8 @@
 // here.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "app/displays/StakeoutGraphAdgC.h"
@@ -28,68 +24,28 @@
 #include "app/graphics/WidgetFactoryC.h"
 #include "platform/DebugOutput.h"
 #include "platform/InstrumentRoot.h"
+#include "bench/support/DisplayBenchSupport.h"
 #include "tests/devices/interface/DunvDoubles.h"
 
-namespace fs = std::filesystem;
 
 namespace
 {
-using StakeoutClock = std::chrono::steady_clock;
-
-bool stakeoutColour()
-{
-    return true;
-}
-
-class StakeoutUtilityB : public doubles::SystemUtilityD
-{
-public:
-    using doubles::SystemUtilityD::SystemUtilityD;
-    bool wideToAscii(const char16_t* from, char* to) override
-    {
-        std::size_t i = 0;
-        for (; from[i] != 0; ++i)
-            to[i] = static_cast<char>(from[i]);
-        to[i] = 0;
-        return true;
-    }
-    short writeDisplay(const char*) override { return 0; }
-};
-
-class StakeoutFilesB : public doubles::FSMgrD
-{
-public:
-    using doubles::FSMgrD::FSMgrD;
-    const char16_t* getBitmapPath() override { return u"\\Application Data"; }
-};
-
-template <class F>
-double stakeoutMeanMicros(int count, F&& work)
-{
-    const auto start = StakeoutClock::now();
-    for (int i = 0; i < count; ++i)
-        work();
-    return std::chrono::duration<double, std::micro>(StakeoutClock::now() - start).count() / count;
-}
-
 void BM_StakeoutReadingBesideFullRedraw(benchmark::State& state)
 {
     const bool brief = std::getenv("ORLA_BENCH_BRIEF") != nullptr;
     plat::setDebugOutputEnabled(false);
-    const fs::path lay = fs::path(ORLA_RESOURCE_DIR) / "Internal Memory" / "System" / "English.lay";
-    std::ifstream in(lay, std::ios::binary);
-    std::vector<std::uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> image = displaybench::readEnglishLayout();
     if (image.empty() || plat::setInstrumentRoot(ORLA_RESOURCE_DIR) != plat::Rc::Ok)
     {
         state.SkipWithError("no language file or instrument tree");
         return;
     }
     doubles::AllDoublesC doubles;
-    StakeoutUtilityB utility(doubles.log);
-    StakeoutFilesB files(doubles.log);
+    displaybench::UtilityB utility(doubles.log);
+    displaybench::FilesB files(doubles.log);
     SystemUtilityIC::install(&utility);
     FSMgrIC::install(&files);
-    setColourDisplayQuery(stakeoutColour);
+    setColourDisplayQuery(displaybench::colourDisplay);
     loadUiResources(image.data(), static_cast<std::uint32_t>(image.size()));
     {
         QuillColorTessmarkDcC dc;
@@ -122,7 +78,7 @@ void BM_StakeoutReadingBesideFullRedraw(benchmark::State& state)
             double full = 0.0;
             for (auto _ : state)
             {
-                reading_us = stakeoutMeanMicros(count, [&] {
+                reading_us = displaybench::meanMicros(count, [&] {
                     // A reflector walking around the target, half the
                     // readings within half a metre of it.
                     const double r = (reading % 20) * 0.05;
@@ -135,7 +91,7 @@ void BM_StakeoutReadingBesideFullRedraw(benchmark::State& state)
                     graph.draw(&dc, pass);
                     dc.flush();
                 });
-                full = stakeoutMeanMicros(count, [&] {
+                full = displaybench::meanMicros(count, [&] {
                     dc.setFullRedraw();
                     CommandC* pass = nullptr;
                     tree->passEvent(&dc, pass);
