@@ -20,75 +20,16 @@
 #include "platform/DebugOutput.h"
 #include "platform/InstrumentRoot.h"
 #include "platform/PortMap.h"
+#include "bench/support/SerialBenchSupport.h"
 #include "platform/PseudoTerminalC.h"
 
 namespace
 {
 using Clock = std::chrono::steady_clock;
+using benchsupport::percentile;
+using benchsupport::ptyEchoRoundTrips;
+using benchsupport::writeAll;
 constexpr int SAMPLES = 300;
-
-double percentile(std::vector<double> v, double p)
-{
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
-}
-
-void writeAll(int fd, const char* text, size_t size)
-{
-    size_t done = 0;
-    while (done < size)
-    {
-        ssize_t n = ::write(fd, text + done, size - done);
-        if (n > 0)
-            done += size_t(n);
-    }
-}
-
-// Microseconds of a write on a pty master until an echo thread on the device
-// side has sent it back.
-std::vector<double> ptyEchoRoundTrips()
-{
-    plat::PseudoTerminalC pty;
-    pty.open();
-    int device = ::open(pty.devicePath().c_str(), O_RDWR | O_NOCTTY);
-    std::thread echo([device] {
-        char buf[256];
-        for (;;)
-        {
-            ssize_t n = ::read(device, buf, sizeof buf);
-            if (n <= 0 || buf[0] == 'q')
-                return;
-            writeAll(device, buf, size_t(n));
-        }
-    });
-    std::vector<double> us;
-    const char line[] = "SURVEY,11\r\n";
-    for (int i = 0; i < SAMPLES; ++i)
-    {
-        auto start = Clock::now();
-        size_t sent = 0;
-        while (sent < sizeof line - 1)
-        {
-            size_t n = 0;
-            pty.writeMaster(line + sent, sizeof line - 1 - sent, n);
-            sent += n;
-        }
-        size_t got = 0;
-        char buf[64];
-        while (got < sizeof line - 1)
-        {
-            size_t n = 0;
-            pty.readMaster(buf, sizeof buf, n);
-            got += n;
-        }
-        us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-    }
-    size_t n = 0;
-    pty.writeMaster("q", 1, n);
-    echo.join();
-    ::close(device);
-    return us;
-}
 
 // Microseconds from the client's write to the queued text line.
 std::vector<double> channelLines(const std::string& clientPath)
@@ -133,7 +74,7 @@ void BM_LineToDispatchBesidePtyEcho(benchmark::State& state)
     std::vector<double> lines;
     for (auto _ : state)
     {
-        echo = ptyEchoRoundTrips();
+        echo = ptyEchoRoundTrips("SURVEY,11\r\n", SAMPLES);
         lines = channelLines(link.clientPath());
     }
     FComVirtualC::destroyInstance();

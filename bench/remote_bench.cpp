@@ -24,75 +24,16 @@
 #include "platform/DebugOutput.h"
 #include "platform/InstrumentRoot.h"
 #include "platform/PortMap.h"
+#include "bench/support/SerialBenchSupport.h"
 #include "platform/PseudoTerminalC.h"
 
 namespace
 {
 using Clock = std::chrono::steady_clock;
+using benchsupport::percentile;
+using benchsupport::ptyEchoRoundTrips;
+using benchsupport::writeAll;
 int g_samples = 300;
-
-double percentile(std::vector<double> v, double p)
-{
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
-}
-
-void writeAll(int fd, const char* text, size_t size)
-{
-    size_t done = 0;
-    while (done < size)
-    {
-        ssize_t n = ::write(fd, text + done, size - done);
-        if (n > 0)
-            done += size_t(n);
-    }
-}
-
-// Microseconds of a write on a pty master until an echo thread on the device
-// side has sent it back.
-std::vector<double> ptyEchoRoundTrips()
-{
-    plat::PseudoTerminalC pty;
-    pty.open();
-    int device = ::open(pty.devicePath().c_str(), O_RDWR | O_NOCTTY);
-    std::thread echo([device] {
-        char buf[256];
-        for (;;)
-        {
-            ssize_t n = ::read(device, buf, sizeof buf);
-            if (n <= 0 || buf[0] == 'q')
-                return;
-            writeAll(device, buf, size_t(n));
-        }
-    });
-    std::vector<double> us;
-    const char line[] = "%R1Q,5002:\r\n";
-    for (int i = 0; i < g_samples; ++i)
-    {
-        auto start = Clock::now();
-        size_t sent = 0;
-        while (sent < sizeof line - 1)
-        {
-            size_t n = 0;
-            pty.writeMaster(line + sent, sizeof line - 1 - sent, n);
-            sent += n;
-        }
-        size_t got = 0;
-        char buf[64];
-        while (got < sizeof line - 1)
-        {
-            size_t n = 0;
-            pty.readMaster(buf, sizeof buf, n);
-            got += n;
-        }
-        us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-    }
-    size_t n = 0;
-    pty.writeMaster("q", 1, n);
-    echo.join();
-    ::close(device);
-    return us;
-}
 
 // Microseconds from the client's write of the request to its whole reply.
 std::vector<double> requestReplies(const std::string& clientPath, const std::string& request)
@@ -178,7 +119,7 @@ void BM_RequestToReplyBesidePtyEcho(benchmark::State& state)
     std::vector<double> echo, rpc, text;
     for (auto _ : state)
     {
-        echo = ptyEchoRoundTrips();
+        echo = ptyEchoRoundTrips("%R1Q,5002:\r\n", g_samples);
         rpc = requestReplies(client, "%R1Q,5002:\r\n");
         text = requestReplies(client, "GET/PPM\r\n");
     }
@@ -212,7 +153,7 @@ void BM_AngleRequestsPerSecondBesidePtyEcho(benchmark::State& state)
     std::vector<double> echo, request;
     for (auto _ : state)
     {
-        echo = ptyEchoRoundTrips();
+        echo = ptyEchoRoundTrips("%R1Q,5002:\r\n", g_samples);
         request = requestReplies(client, "%F1Q,12024:\r\n");
     }
     rig.stop();

@@ -1,7 +1,9 @@
-// What the benchmarks of the simulated boards share: a temporary instrument
-// root with the default pools, the median of samples, and the bare round
-// trip of one command line over a simulated board's pseudo-terminal.
+// What the benchmarks of the simulated boards and the serial channels share:
+// a temporary instrument root with the default pools, the median and
+// percentiles of samples, the bare round trip of one command line over a
+// simulated board's pseudo-terminal, and a plain pty echo to compare with.
 #pragma once
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,9 +11,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/InstrumentRoot.h"
+#include "platform/PseudoTerminalC.h"
 #include "platform/SerialDeviceC.h"
 
 namespace benchsupport
@@ -69,6 +73,72 @@ inline std::vector<double> bareLineRoundTrips(const char16_t* portName, const st
         us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     }
     port.close();
+    return us;
+}
+
+// The p-quantile (0 to 1) of the samples.
+inline double percentile(std::vector<double> v, double p)
+{
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
+}
+
+// Writes all of text to a descriptor, however many writes it takes.
+inline void writeAll(int fd, const char* text, size_t size)
+{
+    size_t done = 0;
+    while (done < size)
+    {
+        ssize_t n = ::write(fd, text + done, size - done);
+        if (n > 0)
+            done += size_t(n);
+    }
+}
+
+// Microseconds of writing line on a pty master until an echo thread on the
+// device side has sent it back, samples times.
+inline std::vector<double> ptyEchoRoundTrips(const char* line, int samples)
+{
+    using Clock = std::chrono::steady_clock;
+    const size_t length = std::char_traits<char>::length(line);
+    plat::PseudoTerminalC pty;
+    pty.open();
+    int device = ::open(pty.devicePath().c_str(), O_RDWR | O_NOCTTY);
+    std::thread echo([device] {
+        char buf[256];
+        for (;;)
+        {
+            ssize_t n = ::read(device, buf, sizeof buf);
+            if (n <= 0 || buf[0] == 'q')
+                return;
+            writeAll(device, buf, size_t(n));
+        }
+    });
+    std::vector<double> us;
+    for (int i = 0; i < samples; ++i)
+    {
+        auto start = Clock::now();
+        size_t sent = 0;
+        while (sent < length)
+        {
+            size_t n = 0;
+            pty.writeMaster(line + sent, length - sent, n);
+            sent += n;
+        }
+        size_t got = 0;
+        char buf[64];
+        while (got < length)
+        {
+            size_t n = 0;
+            pty.readMaster(buf, sizeof buf, n);
+            got += n;
+        }
+        us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+    size_t n = 0;
+    pty.writeMaster("q", 1, n);
+    echo.join();
+    ::close(device);
     return us;
 }
 
