@@ -1,0 +1,422 @@
+// Recording measurements into the job on real job files: the records a
+// measurement depends on are written only when they changed, in their
+// order and with their links; the failures a user meets (an unreadable
+// angle, a full memory part-way) end the record with their box and keep
+// what was written.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "RecordingFixture.h"
+#include "app/framework/FixStringT.h"
+#include "app/services/CurrentJob.h"
+#include "app/services/JobRecordQueries.h"
+#include "app/services/JobRecording.h"
+#include "app/storage/FS3DOffsetC.h"
+#include "app/storage/FSCodingSchemeC.h"
+#include "app/storage/FSFixedPointC.h"
+#include "app/storage/FSMeasurementC.h"
+#include "app/storage/FSOrientationResultC.h"
+#include "app/storage/FSOrientationTargetPointC.h"
+#include "app/storage/FSStationC.h"
+#include "app/storage/FSThematicCodingValueC.h"
+#include "app/storage/FSUgtFixedPointC.h"
+
+namespace
+{
+using namespace recording;
+
+class JobRecordingTest : public RecordingFixture
+{
+protected:
+    void SetUp() override
+    {
+        RecordingFixture::SetUp();
+        storeTempCoordinates(1100.0, 2100.0, 101.0);
+    }
+    // Records one measurement of the survey; the boxes it showed.
+    std::vector<int> record(FixStringT& id, std::uint8_t code = 107, bool recordFlag = false)
+    {
+        return boxesOf([&] { recordMeasurement(code, 0, recordFlag, id, nullptr, true, true); });
+    }
+    static FSMeasurementC measurementAt(const RowT& row)
+    {
+        FSMeasurementC m;
+        EXPECT_TRUE(m.load(refOf(row))) << row;
+        return m;
+    }
+    static int rowOf(const FSRecordRefT& ref) { return ref.isValid() ? ref.rowId() : -1; }
+    static int count(const std::vector<RowT>& rows, int type)
+    {
+        int n = 0;
+        for (const RowT& r : rows)
+            n += r.type == type ? 1 : 0;
+        return n;
+    }
+};
+} // namespace
+
+TEST_F(JobRecordingTest, TheFirstMeasurementWritesWhatItDependsOnAndTheSecondOnlyItself)
+{
+    ASSERT_EQ(devSetStatus(168, 1), 0);
+    ASSERT_EQ(devSetStatus(214, 1), 0);
+    m_observation->values[570] = 0.1;
+    m_observation->values[571] = 0.2;
+    m_observation->values[572] = 0.3;
+    FixStringT id = wide("P1");
+    EXPECT_EQ(record(id), std::vector<int>{});
+    EXPECT_EQ(narrow(id), "P2");
+    EXPECT_EQ(calls("beepLong"), 1);
+
+    const std::vector<RowT> first = rows();
+    ASSERT_EQ(types(first), (std::vector<int>{9, 2, 6, 10, 7, 22, 10}));
+    const RowT corrections = first[0];
+    const RowT station = first[1];
+    const RowT result = first[4];
+
+    // The target's measurement: sub-id 5, no orientation in force yet.
+    FSMeasurementC target = measurementAt(first[3]);
+    EXPECT_EQ(target.getAppSubId(), 5);
+    EXPECT_STREQ(target.getPointId(), "BS");
+    FSRecordRefT link;
+    target.getOrientationRef(link, true);
+    EXPECT_FALSE(link.isValid());
+    target.getStationRef(link);
+    EXPECT_EQ(rowOf(link), station.row);
+
+    FSOrientationResultC orientation;
+    ASSERT_TRUE(orientation.load(refOf(result)));
+    EXPECT_STREQ(orientation.getPointId(), "BS");
+    EXPECT_DOUBLE_EQ(orientation.getAzimuth(), 0.5);
+    EXPECT_TRUE(orientation.getOrientationFlag());
+    EXPECT_EQ(orientation.getSetupMethod(), 1);
+    EXPECT_EQ(orientation.getTargetCount(), 1);
+
+    FS3DOffsetC offset;
+    ASSERT_TRUE(offset.load(refOf(first[5])));
+    EXPECT_STREQ(offset.getPointId(), "P1");
+    EXPECT_DOUBLE_EQ(offset.getThirdOffset(), 0.3);
+
+    FSMeasurementC measured = measurementAt(first[6]);
+    EXPECT_STREQ(measured.getPointId(), "P1");
+    EXPECT_EQ(measured.getAppId(), 107);
+    EXPECT_DOUBLE_EQ(measured.getHz(), 0.5);
+    EXPECT_DOUBLE_EQ(measured.getV(), 1.5);
+    EXPECT_DOUBLE_EQ(measured.getSlopeDistance(), 25.0);
+    EXPECT_DOUBLE_EQ(measured.getTargetHeight(), 1.3);
+    EXPECT_TRUE(measured.hasDistance());
+    EXPECT_TRUE(measured.isCompensatorOn());
+    EXPECT_TRUE(measured.isHzRight());
+    EXPECT_EQ(measured.getFace(), 1);
+    measured.getCorrectionsRef(link);
+    EXPECT_EQ(rowOf(link), corrections.row);
+    measured.getStationRef(link);
+    EXPECT_EQ(rowOf(link), station.row);
+    measured.getOrientationRef(link, true);
+    EXPECT_EQ(rowOf(link), result.row);
+    // Offsets asked for once are switched off after the record.
+    EXPECT_EQ(status(168), 0);
+    EXPECT_EQ(status(214), 0);
+
+    // Nothing changed: only the measurement, linked to the same records.
+    EXPECT_EQ(record(id), std::vector<int>{});
+    EXPECT_EQ(narrow(id), "P3");
+    const std::vector<RowT> second = rows();
+    ASSERT_EQ(types(second), (std::vector<int>{9, 2, 6, 10, 7, 22, 10, 10}));
+    FSMeasurementC next = measurementAt(second.back());
+    next.getOrientationRef(link, true);
+    EXPECT_EQ(rowOf(link), result.row);
+    next.getStationRef(link);
+    EXPECT_EQ(rowOf(link), station.row);
+    EXPECT_EQ(calls("beepLong"), 2);
+}
+
+TEST_F(JobRecordingTest, ToTheSerialInterfaceNothingIsWrittenAndTheWritersReportSuccess)
+{
+    ASSERT_EQ(devSetStatus(76, 1), 0);
+    FixStringT id = wide("P1");
+    EXPECT_EQ(record(id), std::vector<int>{});
+    EXPECT_EQ(narrow(id), "P1");
+    EXPECT_EQ(calls("beepLong"), 0);
+    FSRecordRefT out;
+    EXPECT_TRUE(recordStation(107, 0, false, &out));
+    EXPECT_TRUE(recordOrientation(107, 0, false, INVALID_DOUBLE, 0.0, 10, &out, FSRecordRefT{}, FSRecordRefT{}, true));
+    EXPECT_TRUE(recordCodeBlock(107, 0, "P1", nullptr, true, &out));
+    EXPECT_TRUE(rows().empty());
+}
+
+TEST_F(JobRecordingTest, AStationIsWrittenAgainOnlyWhenItChanged)
+{
+    struct StepT
+    {
+        const char* stationId;
+        double easting;
+        int stations;
+    };
+    // The id compared over the longer length; the coordinates +- 0.00005.
+    const StepT steps[] = {{"123", 1000.0, 1},     {"12", 1000.0, 2},  {"12", 1000.00004, 2},
+                           {"12", 1000.00006, 3}, {"12", 1000.00006, 3}};
+    for (const StepT& s : steps)
+    {
+        setText(912, s.stationId);
+        ASSERT_EQ(devSetSysValue(84, s.easting, false), 0);
+        FSRecordRefT ref;
+        EXPECT_TRUE(recordStationIfNeeded(107, 0, &ref));
+        EXPECT_TRUE(ref.isValid());
+        EXPECT_EQ(count(rows(), 2), s.stations) << s.stationId << " " << s.easting;
+    }
+    // A station written again carries the program code as its sub-id too.
+    FSStationC station;
+    ASSERT_TRUE(station.load(getLastStationRef("SITE")));
+    EXPECT_EQ(station.getAppSubId(), 107);
+    EXPECT_DOUBLE_EQ(station.getEasting(), 1000.00006);
+
+    // An unset northing counts as changed and becomes 0.0.
+    ASSERT_EQ(devSetSysValue(85, INVALID_DOUBLE, false), 0);
+    EXPECT_TRUE(recordStationIfNeeded(107, 0, nullptr));
+    EXPECT_EQ(count(rows(), 2), 4);
+    EXPECT_EQ(value(85), 0.0);
+}
+
+TEST_F(JobRecordingTest, TheFirstStationWithoutCoordinatesIsRecordedAtZero)
+{
+    ASSERT_EQ(devSetSysValue(84, INVALID_DOUBLE, false), 0);
+    ASSERT_EQ(devSetSysValue(85, INVALID_DOUBLE, false), 0);
+    setText(912, "");
+    FSRecordRefT ref;
+    EXPECT_TRUE(recordStationIfNeeded(107, 0, &ref));
+    EXPECT_EQ(value(84), 0.0);
+    EXPECT_EQ(value(85), 0.0);
+    EXPECT_EQ(value(86), 0.0);
+    EXPECT_EQ(text(912), "0");
+    FSStationC station;
+    ASSERT_TRUE(station.load(ref));
+    EXPECT_EQ(station.getEasting(), 0.0);
+    EXPECT_EQ(station.getNorthing(), 0.0);
+    EXPECT_STREQ(station.getPointId(), "0");
+    EXPECT_EQ(station.getAppSubId(), 0);
+
+    // The programs that record no station of their own.
+    EXPECT_FALSE(recordStationForProgram(118, 0, false, nullptr));
+}
+
+TEST_F(JobRecordingTest, IndividualIdsOfSurveyConstructionAndTraverseAreKept)
+{
+    ASSERT_EQ(devSetStatus(185, 1), 0);
+    struct CaseT
+    {
+        std::uint8_t code;
+        const char* after;
+    };
+    const CaseT cases[] = {{107, "K7"}, {92, "K7"}, {89, "K7"}, {106, "K8"}};
+    for (const CaseT& c : cases)
+    {
+        FixStringT id = wide("K7");
+        EXPECT_EQ(record(id, c.code), std::vector<int>{}) << int(c.code);
+        EXPECT_EQ(narrow(id), c.after) << int(c.code);
+    }
+    ASSERT_EQ(devSetStatus(185, 0), 0);
+    FixStringT id = wide("K7");
+    record(id, 107);
+    EXPECT_EQ(narrow(id), "K8");
+}
+
+TEST_F(JobRecordingTest, OffsetsAskedForOnceAreSwitchedOffOthersStay)
+{
+    struct CaseT
+    {
+        short once;
+        short offsetAfter;
+        short onceAfter;
+    };
+    const CaseT cases[] = {{1, 0, 0}, {0, 1, 0}};
+    for (const CaseT& c : cases)
+    {
+        ASSERT_EQ(devSetStatus(168, 1), 0);
+        ASSERT_EQ(devSetStatus(214, c.once), 0);
+        FixStringT id = wide("P1");
+        record(id);
+        EXPECT_EQ(status(168), c.offsetAfter) << c.once;
+        EXPECT_EQ(status(214), c.onceAfter) << c.once;
+    }
+    // Only the programs that measure with offsets, only with sub-id 0.
+    EXPECT_EQ(count(rows(), 22), 2);
+    ASSERT_EQ(devSetStatus(168, 1), 0);
+    EXPECT_TRUE(recordOffsetIfActive(100, 0, "X", false));
+    EXPECT_TRUE(recordOffsetIfActive(107, 5, "X", false));
+    EXPECT_EQ(count(rows(), 22), 2);
+}
+
+TEST_F(JobRecordingTest, AnOrientationWhoseStationAloneChangedIsWrittenAgainFlagged)
+{
+    FixStringT id = wide("P1");
+    record(id);
+    ASSERT_EQ(types(rows()), (std::vector<int>{9, 2, 6, 10, 7, 10}));
+
+    ASSERT_EQ(devSetSysValue(84, 1001.0, false), 0);
+    record(id);
+    const std::vector<RowT> after = rows();
+    ASSERT_EQ(types(after), (std::vector<int>{9, 2, 6, 10, 7, 10, 2, 6, 10, 7, 10}));
+    FSOrientationResultC again;
+    ASSERT_TRUE(again.load(refOf(after[9])));
+    EXPECT_EQ(again.getStoredFlags() & 1, 1);
+    FSOrientationTargetPointC target;
+    ASSERT_TRUE(target.load(refOf(after[7])));
+    EXPECT_EQ(target.getStoredFlags() & 1, 1);
+    EXPECT_EQ(target.getAppSubId(), 5);
+
+    // Now in force for the new station: nothing more to write.
+    record(id);
+    EXPECT_EQ(rows().size(), after.size() + 1);
+
+    // A changed azimuth is a new orientation, unflagged.
+    ASSERT_EQ(devSetSysValue(426, 0.50003, false), 0);
+    record(id);
+    const std::vector<RowT> turned = rows();
+    ASSERT_EQ(turned.size(), after.size() + 5);
+    FSOrientationResultC changed;
+    ASSERT_TRUE(changed.load(refOf(turned[turned.size() - 2])));
+    EXPECT_EQ(changed.getStoredFlags() & 1, 0);
+    EXPECT_NEAR(changed.getAzimuth(), 0.50003, 1e-12);
+}
+
+TEST_F(JobRecordingTest, AnUnreadableAngleStoresNothing)
+{
+    FixStringT id = wide("P1");
+    record(id);
+    const std::vector<RowT> before = rows();
+    const int beeps = calls("beepLong");
+
+    m_observation->failing[21] = 5;
+    EXPECT_EQ(record(id), (std::vector<int>{6070}));
+    EXPECT_EQ(rows(), before);
+    EXPECT_EQ(narrow(id), "P2");
+    EXPECT_EQ(calls("beepLong"), beeps);
+
+    // The distance read once after the measurement (status 324 = 0).
+    m_observation->failing.clear();
+    m_observation->failing[31] = 5;
+    ASSERT_EQ(devSetStatus(324, 0), 0);
+    EXPECT_EQ(record(id), (std::vector<int>{6070}));
+    EXPECT_EQ(rows(), before);
+    // Without a distance the slope distance is not read.
+    ASSERT_EQ(devSetStatus(160, 0), 0);
+    EXPECT_EQ(record(id), std::vector<int>{});
+    FSMeasurementC angles = [&] {
+        FSMeasurementC m;
+        EXPECT_TRUE(m.load(refOf(rows().back())));
+        return m;
+    }();
+    EXPECT_FALSE(angles.hasDistance());
+    EXPECT_EQ(angles.getSlopeDistance(), INVALID_DOUBLE);
+}
+
+TEST_F(JobRecordingTest, AFullMemoryPartWayEndsTheRecordAndKeepsWhatWasWritten)
+{
+    // The memory fills when the angle is read for the orientation: the
+    // corrections and the station are in the job by then.
+    m_observation->onRead = [](unsigned short id) {
+        if (id == 21)
+            FSStorageC::getInstance()->setMemoryFull(true);
+    };
+    FixStringT id = wide("P1");
+    EXPECT_EQ(record(id), (std::vector<int>{6700}));
+    FSStorageC::getInstance()->setMemoryFull(false);
+    EXPECT_EQ(types(rows()), (std::vector<int>{9, 2}));
+    EXPECT_EQ(narrow(id), "P1");
+    EXPECT_EQ(calls("beepLong"), 0);
+
+    // Room again: the record completes on the records already there.
+    m_observation->onRead = nullptr;
+    EXPECT_EQ(record(id), std::vector<int>{});
+    EXPECT_EQ(types(rows()), (std::vector<int>{9, 2, 6, 10, 7, 10}));
+    EXPECT_EQ(narrow(id), "P2");
+
+    // The single writers report it the same way.
+    FSStorageC::getInstance()->setMemoryFull(true);
+    FSRecordRefT ref;
+    EXPECT_EQ(boxesOf([&] { EXPECT_FALSE(recordStation(107, 0, false, &ref)); }), (std::vector<int>{6700}));
+    EXPECT_FALSE(ref.isValid());
+    EXPECT_EQ(boxesOf([&] { ref = recordFixedPoint("F1", "SITE", 1.0, 2.0, 3.0, "C"); }), (std::vector<int>{6700}));
+    EXPECT_FALSE(ref.isValid());
+    FSStorageC::getInstance()->setMemoryFull(false);
+}
+
+TEST_F(JobRecordingTest, TheFaceAndTheSensorStatesGoWithTheMeasurement)
+{
+    struct CaseT
+    {
+        short face;
+        short compensator;
+        short hzDirection;
+        int faceField;
+    };
+    const CaseT cases[] = {{0, 1, 0, 1}, {1, 0, 1, 2}};
+    for (const CaseT& c : cases)
+    {
+        ASSERT_EQ(devSetStatus(122, c.face), 0);
+        ASSERT_EQ(devSetStatus(173, c.compensator), 0);
+        ASSERT_EQ(devSetStatus(171, c.hzDirection), 0);
+        FixStringT id = wide("P1");
+        record(id);
+        FSMeasurementC m;
+        ASSERT_TRUE(m.load(refOf(rows().back())));
+        EXPECT_EQ(m.getFace(), c.faceField) << c.face;
+        EXPECT_EQ(m.isCompensatorOn(), c.compensator != 0);
+        EXPECT_EQ(m.isHzRight(), c.hzDirection == 0);
+    }
+}
+
+TEST_F(JobRecordingTest, FixedPointsAreRecordedIntoTheFixedPointJob)
+{
+    const FSRecordRefT plain = recordFixedPoint("F1", "SITE", 10.0, 20.0, 30.0, "TREE");
+    ASSERT_TRUE(plain.isValid());
+    EXPECT_EQ(FSStorageC::getInstance()->getContentType(plain), FS_CONTENT_FIXPOINT);
+    FSFixedPointC fixed;
+    ASSERT_TRUE(fixed.load(plain));
+    EXPECT_STREQ(fixed.getPointId(), "F1");
+    EXPECT_STREQ(fixed.getCode(), "TREE");
+    EXPECT_EQ(fixed.getNorthing(), 20.0);
+    EXPECT_EQ(fixed.getPointClass(), 0);
+
+    const FSRecordRefT mining = recordFixedPointWithRemark("M1", "SITE", 1.0, 2.0, 3.0, "ROCK", "SHAFT", 4.5);
+    FSUgtFixedPointC ugt;
+    ASSERT_TRUE(ugt.load(mining));
+    EXPECT_STREQ(ugt.getRemark(), "SHAFT");
+    EXPECT_EQ(ugt.getSecondHeight(), 4.5);
+}
+
+TEST_F(JobRecordingTest, AMeasurementIsDeletedWithItsCodingAndScheme)
+{
+    FixStringT id = wide("P1");
+    record(id);
+    record(id);
+    const std::vector<RowT> before = rows();
+    // A coding of P1 with its scheme, linked from the newest measurement.
+    FSCodingSchemeC scheme;
+    scheme.setJobName("SITE");
+    ASSERT_TRUE(scheme.store());
+    FSThematicCodingValueC coding;
+    coding.setJobName("SITE");
+    coding.setCode("TREE");
+    coding.setPointId("P2");
+    coding.setCodingSchemeRef(scheme.getRecordRef());
+    ASSERT_TRUE(coding.store());
+    FSMeasurementC coded;
+    ASSERT_TRUE(coded.load(refOf(before.back())));
+    coded.setLinkedRef(coding.getRecordRef());
+    ASSERT_TRUE(coded.update());
+
+    EXPECT_EQ(deleteMeasurementWithCode(coded), 0);
+    std::vector<RowT> left = before;
+    left.pop_back();
+    EXPECT_EQ(rows(), left);
+
+    // Without a coding only the measurement goes.
+    FSMeasurementC plain;
+    ASSERT_TRUE(plain.load(refOf(left.back())));
+    EXPECT_EQ(deleteMeasurementWithCode(plain), 0);
+    left.pop_back();
+    EXPECT_EQ(rows(), left);
+}
