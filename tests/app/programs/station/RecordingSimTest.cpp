@@ -106,7 +106,7 @@ TEST_F(RecordingSimTest, ThreeTargetsRecordedGiveTheSceneCoordinates)
     ASSERT_EQ(devSetSysAscii(72, "P1"), 0);
     for (const auto& [id, v] : std::vector<std::pair<unsigned short, double>>{
              {84, m_scene.stationEasting}, {85, m_scene.stationNorthing}, {86, m_scene.stationHeight},
-             {88, m_scene.instrumentHeight}, {523, 0.0}, {524, 0.0}, {538, 1.0}})
+             {88, m_scene.instrumentHeight}})
         ASSERT_EQ(devSetSysValue(id, v, false), 0) << id;
     for (const auto& [id, v] : std::vector<std::pair<unsigned short, short>>{
              {76, 0}, {161, 0}, {130, 0}, {324, 1}, {168, 0}, {185, 0}, {138, 0}})
@@ -128,7 +128,10 @@ TEST_F(RecordingSimTest, ThreeTargetsRecordedGiveTheSceneCoordinates)
     pointId.toNarrow(next, sizeof next);
     EXPECT_STREQ(next, "P4");
 
-    // The survey's measurements, read back from the job file.
+    // The survey's measurements, read back from the job file. The records
+    // reduce for the earth's curvature and refraction (coefficient 0.142 of
+    // the pools) while the scene is flat: at these sights of under 100 m
+    // that is 0.6 mm in height at most.
     FSMeasurementIteratorC measurements;
     ASSERT_TRUE(measurements.open("SIM"));
     std::vector<std::string> seen;
