@@ -40,17 +40,17 @@ protected:
     {
         return boxesOf([&] { recordMeasurement(code, 0, recordFlag, id, nullptr, true, true); });
     }
-    static FSMeasurementC measurementAt(const RowT& row)
+    static FSMeasurementC measurementAt(const RecordingRowT& row)
     {
         FSMeasurementC m;
         EXPECT_TRUE(m.load(refOf(row))) << row;
         return m;
     }
     static int rowOf(const FSRecordRefT& ref) { return ref.isValid() ? ref.rowId() : -1; }
-    static int count(const std::vector<RowT>& rows, int type)
+    static int count(const std::vector<RecordingRowT>& rows, int type)
     {
         int n = 0;
-        for (const RowT& r : rows)
+        for (const RecordingRowT& r : rows)
             n += r.type == type ? 1 : 0;
         return n;
     }
@@ -69,11 +69,11 @@ TEST_F(JobRecordingTest, TheFirstMeasurementWritesWhatItDependsOnAndTheSecondOnl
     EXPECT_EQ(narrow(id), "P2");
     EXPECT_EQ(calls("beepLong"), 1);
 
-    const std::vector<RowT> first = rows();
+    const std::vector<RecordingRowT> first = rows();
     ASSERT_EQ(types(first), (std::vector<int>{9, 2, 6, 10, 7, 22, 10}));
-    const RowT corrections = first[0];
-    const RowT station = first[1];
-    const RowT result = first[4];
+    const RecordingRowT corrections = first[0];
+    const RecordingRowT station = first[1];
+    const RecordingRowT result = first[4];
 
     // The target's measurement: sub-id 5, no orientation in force yet.
     FSMeasurementC target = measurementAt(first[3]);
@@ -122,7 +122,7 @@ TEST_F(JobRecordingTest, TheFirstMeasurementWritesWhatItDependsOnAndTheSecondOnl
     // Nothing changed: only the measurement, linked to the same records.
     EXPECT_EQ(record(id), std::vector<int>{});
     EXPECT_EQ(narrow(id), "P3");
-    const std::vector<RowT> second = rows();
+    const std::vector<RecordingRowT> second = rows();
     ASSERT_EQ(types(second), (std::vector<int>{9, 2, 6, 10, 7, 22, 10, 10}));
     FSMeasurementC next = measurementAt(second.back());
     next.getOrientationRef(link, true);
@@ -256,7 +256,7 @@ TEST_F(JobRecordingTest, AnOrientationWhoseStationAloneChangedIsWrittenAgainFlag
 
     ASSERT_EQ(devSetSysValue(84, 1001.0, false), 0);
     record(id);
-    const std::vector<RowT> after = rows();
+    const std::vector<RecordingRowT> after = rows();
     ASSERT_EQ(types(after), (std::vector<int>{9, 2, 6, 10, 7, 10, 2, 6, 10, 7, 10}));
     FSOrientationResultC again;
     ASSERT_TRUE(again.load(refOf(after[9])));
@@ -273,7 +273,7 @@ TEST_F(JobRecordingTest, AnOrientationWhoseStationAloneChangedIsWrittenAgainFlag
     // A changed azimuth is a new orientation, unflagged.
     ASSERT_EQ(devSetSysValue(426, 0.50003, false), 0);
     record(id);
-    const std::vector<RowT> turned = rows();
+    const std::vector<RecordingRowT> turned = rows();
     ASSERT_EQ(turned.size(), after.size() + 5);
     FSOrientationResultC changed;
     ASSERT_TRUE(changed.load(refOf(turned[turned.size() - 2])));
@@ -285,7 +285,7 @@ TEST_F(JobRecordingTest, AnUnreadableAngleStoresNothing)
 {
     FixStringT id = wide("P1");
     record(id);
-    const std::vector<RowT> before = rows();
+    const std::vector<RecordingRowT> before = rows();
     const int beeps = calls("beepLong");
 
     m_observation->failing[21] = 5;
@@ -392,7 +392,7 @@ TEST_F(JobRecordingTest, AMeasurementIsDeletedWithItsCodingAndScheme)
     FixStringT id = wide("P1");
     record(id);
     record(id);
-    const std::vector<RowT> before = rows();
+    const std::vector<RecordingRowT> before = rows();
     // A coding of P1 with its scheme, linked from the newest measurement.
     FSCodingSchemeC scheme;
     scheme.setJobName("SITE");
@@ -409,7 +409,7 @@ TEST_F(JobRecordingTest, AMeasurementIsDeletedWithItsCodingAndScheme)
     ASSERT_TRUE(coded.update());
 
     EXPECT_EQ(deleteMeasurementWithCode(coded), 0);
-    std::vector<RowT> left = before;
+    std::vector<RecordingRowT> left = before;
     left.pop_back();
     EXPECT_EQ(rows(), left);
 

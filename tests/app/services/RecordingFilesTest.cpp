@@ -48,9 +48,9 @@ TEST_F(RecordingFiles, WritesJobFilesForTheIndependentReader)
     // What each measurement-job record holds, through the record table.
     const std::vector<recordcases::CaseT> cases = recordcases::cases();
     std::vector<std::string> expected;
-    const std::vector<RowT> stored = rows();
+    const std::vector<RecordingRowT> stored = rows();
     ASSERT_EQ(types(stored), (std::vector<int>{9, 2, 6, 10, 7, 22, 10, 10, 114, 112, 110}));
-    for (const RowT& row : stored)
+    for (const RecordingRowT& row : stored)
     {
         const FSRecordRefT recordRef = refOf(row);
         std::unique_ptr<FSItemC> item = createItemFromRef(recordRef);

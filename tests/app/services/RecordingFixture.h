@@ -79,13 +79,13 @@ private:
 };
 
 // A stored row: its item type and row id.
-struct RowT
+struct RecordingRowT
 {
     int type;
     int row;
-    bool operator==(const RowT& other) const { return type == other.type && row == other.row; }
+    bool operator==(const RecordingRowT& other) const { return type == other.type && row == other.row; }
 };
-inline std::ostream& operator<<(std::ostream& out, const RowT& r)
+inline std::ostream& operator<<(std::ostream& out, const RecordingRowT& r)
 {
     return out << "{" << r.type << ", " << r.row << "}";
 }
@@ -161,14 +161,14 @@ protected:
         ASSERT_TRUE(job.store()) << name;
     }
     // Every row of the measurement job in record order.
-    static std::vector<RowT> rows(const char* job = "SITE")
+    static std::vector<RecordingRowT> rows(const char* job = "SITE")
     {
         FSUserIteratorC it;
         it.setJobName(job);
         for (int type = 2; type < FSItemIteratorC::MAX_TYPES; ++type)
             it.addItemType(static_cast<std::uint8_t>(type));
         it.setWrapAround(false);
-        std::vector<RowT> out;
+        std::vector<RecordingRowT> out;
         if (!it.start(false) || it.getCount() <= 0)
             return out;
         do
@@ -179,14 +179,14 @@ protected:
         } while (it.next());
         return out;
     }
-    static std::vector<int> types(const std::vector<RowT>& rows)
+    static std::vector<int> types(const std::vector<RecordingRowT>& rows)
     {
         std::vector<int> out;
-        for (const RowT& r : rows)
+        for (const RecordingRowT& r : rows)
             out.push_back(r.type);
         return out;
     }
-    static FSRecordRefT refOf(const RowT& row, const char* job = "SITE")
+    static FSRecordRefT refOf(const RecordingRowT& row, const char* job = "SITE")
     {
         FSRecordRefT ref;
         FSUserIteratorC it;
