@@ -24,6 +24,7 @@
 #include "app/storage/FSStorageC.h"
 #include "bench/support/SerialBenchSupport.h"
 #include "devices/SystemMgr/SystemMgrLauncherC.h"
+#include "devices/Units/UnitConversionC.h"
 #include "devices/interface/CDunvInterface.h"
 #include "platform/DebugOutput.h"
 #include "platform/FileSystem.h"
@@ -51,6 +52,9 @@ public:
             return;
         plat::createDirectoryTree(u"\\Internal Memory\\DB");
         SystemMgrLauncherC::installIfEmpty();
+        // The station and offset values are read with their display
+        // conversion; a static link brings the conversions in only by name.
+        UnitConversionC::getInstance();
         SimSceneC scene;
         std::istringstream text("station 0 0 0 0\nrate 20\nedm-delay 0\ntarget P 0 100 0 0 0\n");
         std::string error;
@@ -119,6 +123,8 @@ void BM_RecordMeasurementBesideBareStore(benchmark::State& state)
         devSetSysAscii(913, "Bench");
         devSetSysAscii(912, "ST");
         devSetSysAscii(72, "BS");
+        for (const unsigned short id : {84, 85, 86, 88})
+            devSetSysValue(id, 0.0, false);
         devSetStatus(324, 1);
         devSetStatus(76, 0);
         devSetStatus(168, 0);
@@ -168,9 +174,13 @@ void BM_RecordMeasurementBesideBareStore(benchmark::State& state)
                 break;
             }
         }
+        // The first record adds the orientation target's measurement too; an
+        // unchanged set-up then adds one measurement per record and per store.
         FSMeasurementIteratorC all;
         all.open("Bench");
         state.counters["measurements"] = all.getCount();
+        if (all.getCount() != jobSize + 1 + 2 * samples)
+            state.SkipWithError("the set-up was recorded again");
     }
     const double recordedUs = benchsupport::median(recorded);
     const double bareUs = benchsupport::median(bare);

@@ -11,6 +11,7 @@
 #include "RecordingFixture.h"
 #include "app/framework/FixStringT.h"
 #include "app/services/CurrentJob.h"
+#include "app/services/ExchangeFormatsIC.h"
 #include "app/services/JobRecordQueries.h"
 #include "app/services/JobRecording.h"
 #include "app/storage/FS3DOffsetC.h"
@@ -22,6 +23,7 @@
 #include "app/storage/FSStationC.h"
 #include "app/storage/FSThematicCodingValueC.h"
 #include "app/storage/FSUgtFixedPointC.h"
+#include "devices/SystemUtility/GsiCodecIC.h"
 
 namespace
 {
@@ -419,4 +421,64 @@ TEST_F(JobRecordingTest, AMeasurementIsDeletedWithItsCodingAndScheme)
     EXPECT_EQ(deleteMeasurementWithCode(plain), 0);
     left.pop_back();
     EXPECT_EQ(rows(), left);
+}
+
+namespace
+{
+// The record template of the exchange formats; failing answers that code.
+class RecordingFormatsD : public ExchangeFormatsIC
+{
+public:
+    bool truncateCodeList(std::int32_t, bool) override { return true; }
+    short buildPrintFormatTemplate(char* buffer, std::size_t size, std::int32_t wordList, std::int32_t) override
+    {
+        std::snprintf(buffer, size, "word list %d", wordList);
+        return failing;
+    }
+    short failing = 0;
+};
+
+class RecordingPrinterD : public GsiCodecIC
+{
+public:
+    short scanPrintFormat_GSI8(char*, unsigned short, char*) override { return 1; }
+    short scanPrintFormat_GSI16(char*, unsigned short, char*) override { return 1; }
+    short GSIWordToSystem(const char*, unsigned short&, char*, double&, SPL_UNIT&) override { return 1; }
+    short printFormat(char* text) override
+    {
+        printed.push_back(text);
+        return 0;
+    }
+    std::vector<std::string> printed;
+};
+} // namespace
+
+TEST_F(JobRecordingTest, AMeasurementRecordIsSentToTheSerialInterface)
+{
+    RecordingFormatsD formats;
+    RecordingPrinterD printer;
+    ExchangeFormatsIC::install(&formats);
+    GsiCodecIC* realGsi = GsiCodecIC::instance();
+    GsiCodecIC::install(&printer);
+
+    EXPECT_FALSE(sendMeasRecordRs232(nullptr));
+    const FixStringT none;
+    EXPECT_FALSE(sendMeasRecordRs232(&none));
+    EXPECT_TRUE(printer.printed.empty());
+
+    const FixStringT id = wide("P5");
+    bool sent = false;
+    EXPECT_EQ(boxesOf([&] { sent = sendMeasRecordRs232(&id); }), std::vector<int>{});
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(text(910), "P5");
+    EXPECT_EQ(printer.printed, (std::vector<std::string>{"word list 10"}));
+
+    // A record that cannot be sent: the serial information once per start.
+    formats.failing = 7;
+    EXPECT_EQ(boxesOf([&] { sent = sendMeasRecordRs232(&id); }), (std::vector<int>{6250}));
+    EXPECT_FALSE(sent);
+    EXPECT_EQ(boxesOf([&] { sent = sendMeasRecordRs232(&id); }), std::vector<int>{});
+    EXPECT_FALSE(sent);
+    EXPECT_TRUE(rows().empty());
+    GsiCodecIC::install(realGsi);
 }

@@ -19,6 +19,7 @@
 #include "app/storage/FSMeasurementC.h"
 #include "app/storage/FSMeasurementIteratorC.h"
 #include "app/storage/FSStorageC.h"
+#include "app/storage/FSUserIteratorC.h"
 #include "devices/FSMgr/FSMgrC.h"
 #include "devices/SystemMgr/SystemMgrLauncherC.h"
 #include "devices/interface/CDunvInterface.h"
@@ -154,4 +155,20 @@ TEST_F(RecordingSimTest, ThreeTargetsRecordedGiveTheSceneCoordinates)
     }
     std::sort(seen.begin(), seen.end());
     EXPECT_EQ(seen, (std::vector<std::string>{"P1", "P2", "P3"}));
+
+    // The set-up was recorded once: the later targets added only themselves.
+    FSUserIteratorC all;
+    all.setJobName("SIM");
+    for (int type = 2; type < FSItemIteratorC::MAX_TYPES; ++type)
+        all.addItemType(static_cast<std::uint8_t>(type));
+    all.setWrapAround(false);
+    std::vector<int> types;
+    ASSERT_TRUE(all.start(false));
+    do
+    {
+        FSRecordRefT ref;
+        all.getCurrentRef(ref);
+        types.push_back(ref.type);
+    } while (all.next());
+    EXPECT_EQ(types, (std::vector<int>{9, 2, 6, 10, 7, 10, 10, 10}));
 }
