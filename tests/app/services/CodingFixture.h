@@ -1,0 +1,189 @@
+#pragma once
+// The fixture of the coding tests: the message-box fixture (real modal
+// boxes on the widget tests' language file, pools, pending queue) with a
+// job database under the fresh root, helpers that fill the code list, and a
+// main object running a test measuring application over dialog 9400, a
+// coding dialog whose base id (9410) differs from its dialog id.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "MsgBoxFixture.h"
+#include "app/framework/ApplCmdC.h"
+#include "app/framework/QuillC.h"
+#include "app/framework/UserApplicationC.h"
+#include "app/framework/UserCmdC.h"
+#include "app/graphics/TessmarkQuickCodeStateC.h"
+#include "app/services/CodeListManagerC.h"
+#include "app/services/CodelistIteratorC.h"
+#include "app/services/CodingApplC.h"
+#include "app/services/CodingDlgC.h"
+#include "app/services/ExchangeFormatsIC.h"
+#include "app/services/QuickCodeInputC.h"
+#include "app/storage/FSCodelistC.h"
+#include "app/storage/FSStorageC.h"
+#include "platform/FileSystem.h"
+
+namespace coding
+{
+constexpr std::int16_t MEAS_DIALOG = 9400;
+constexpr std::int16_t MEAS_BASE = 9410;
+
+// The measuring dialog of the tests.
+class MeasDlgC : public CodingDlgC
+{
+public:
+    MeasDlgC() : CodingDlgC(MEAS_DIALOG, static_cast<std::uint8_t>('k'), MEAS_BASE, false) {}
+};
+
+// A field program with the one measuring dialog.
+class MeasApplC : public UserApplicationC
+{
+public:
+    bool start() override
+    {
+        if (getTopDialog() == nullptr)
+        {
+            dialog = new MeasDlgC();
+            if (!pushDialog(dialog))
+            {
+                delete dialog;
+                dialog = nullptr;
+            }
+        }
+        return UserApplicationC::start();
+    }
+    MeasDlgC* dialog = nullptr;
+};
+
+// The exchange formats as far as coding uses them: what was asked.
+class FormatsD : public ExchangeFormatsIC
+{
+public:
+    bool truncateCodeList(std::int32_t, bool) override { return true; }
+    short buildPrintFormatTemplate(char* buffer, std::size_t size, std::int32_t wordList, std::int32_t) override
+    {
+        wordLists.push_back(wordList);
+        std::snprintf(buffer, size, "GSI word list %d", static_cast<int>(wordList));
+        return 0;
+    }
+    bool setActiveCodeListNo(std::int32_t number) override
+    {
+        activeLists.push_back(number);
+        return true;
+    }
+    std::vector<std::int32_t> wordLists;
+    std::vector<std::int32_t> activeLists;
+};
+
+class CodingFixture : public msgbox::MsgBoxFixture
+{
+protected:
+    void SetUp() override
+    {
+        MsgBoxFixture::SetUp();
+        ASSERT_EQ(plat::createDirectoryTree(u"\\Internal Memory\\DB"), plat::Rc::Ok);
+        ExchangeFormatsIC::install(&m_formats);
+        devSetStatus(76, 0);
+    }
+    void TearDown() override
+    {
+        m_quill.reset();
+        QuillIC::install(nullptr);
+        CodeListManagerC::destroyInstance();
+        CodelistIteratorC::destroyInstance();
+        QuickCodeInputC::setRecordRequest(false);
+        TessmarkQuickCodeStateC::deleteInstance();
+        ExchangeFormatsIC::install(nullptr);
+        FSStorageC::destroyInstance();
+        MsgBoxFixture::TearDown();
+    }
+
+    // Stores a code; number -1 for none; flags and values per attribute.
+    static FSRecordRefT addCode(const char* code, std::int16_t number = -1, const char* description = "")
+    {
+        FSCodelistC entry;
+        initDefaultCodeRecord(entry);
+        entry.setCode(code);
+        entry.setDescription(description);
+        entry.setCodeNo(number);
+        EXPECT_TRUE(entry.store()) << code;
+        return entry.getRecordRef();
+    }
+    static FSRecordRefT addCodeWith(const char* code, int attribute, std::int32_t type, std::int32_t flag,
+                                    const char* value)
+    {
+        FSCodelistC entry;
+        initDefaultCodeRecord(entry);
+        entry.setCode(code);
+        entry.setAttributeType(attribute, type);
+        entry.setAttributeFlag(attribute, flag);
+        entry.setAttributeValue(attribute, value);
+        EXPECT_TRUE(entry.store()) << code;
+        return entry.getRecordRef();
+    }
+    // count codes "C1".."Cn" without numbers, in one transaction.
+    static void addCodes(int count, const char* prefix = "C")
+    {
+        FSStorageC* storage = FSStorageC::getInstance();
+        storage->transaction(FSStorageC::TRANSACTION_BEGIN);
+        for (int i = 1; i <= count; ++i)
+            addCode((prefix + std::to_string(i)).c_str());
+        storage->transaction(FSStorageC::TRANSACTION_COMMIT);
+    }
+    static std::string sysText(unsigned short id)
+    {
+        char text[DEV_SYS_TEXT_SIZE] = {};
+        devGetSysAscii(id, text);
+        return text;
+    }
+    static CodeListManagerC& manager() { return *CodeListManagerC::instance(); }
+
+    // A command as the field with the offset answers it.
+    static CommandC* fieldCommand(LiteCodingDlgC& dialog, AdgetC& from)
+    {
+        auto* command = new UserCmdC(CMD_KIND_USER, static_cast<std::uint16_t>(dialog.getId()));
+        command->setTarget(&from);
+        return command;
+    }
+
+    // The main object running the measuring application.
+    MeasApplC& startMeasuring()
+    {
+        m_quill = std::make_unique<QuillC>();
+        QuillIC::install(m_quill.get());
+        auto* appl = new MeasApplC();
+        EXPECT_EQ(m_quill->startApplication(appl), 0);
+        return *appl;
+    }
+    // One pass of the main loop with the event.
+    void deliver(EventC* event)
+    {
+        CommandC* command = nullptr;
+        m_quill->handleEvent(event, command);
+        delete event;
+        if (command != nullptr)
+        {
+            command->execute();
+            delete command;
+        }
+    }
+    void deliverKey(std::int32_t code) { deliver(msgbox::keyEvent(code)); }
+    // Runs a command as the main loop does (its executor bound first).
+    void execute(CommandC* command)
+    {
+        if (ApplCmdC* appl = toApplCmd(command))
+            appl->setExecutor(m_quill.get());
+        if (command != nullptr)
+            command->execute();
+        delete command;
+    }
+    CodingApplC* coding() const { return dynamic_cast<CodingApplC*>(m_quill->getTopApplication()); }
+
+    FormatsD m_formats;
+    std::unique_ptr<QuillC> m_quill;
+};
+} // namespace coding
