@@ -116,8 +116,8 @@ void CodeListManagerC::setFreeCode(const char* text, bool force)
     m_codeNo = NO_CODE_NO;
     for (int i = 0; i < ATTRIBUTES; ++i)
         m_values.setAttributeValue(i, "");
-    if (code[0] == '\0')
-        m_freeCodeCleared = 1;
+    // The flag tells that the code taken last was an empty free code.
+    m_freeCodeCleared = code[0] == '\0' ? 1 : 0;
 }
 
 void CodeListManagerC::loadFromSysText()

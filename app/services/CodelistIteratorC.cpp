@@ -36,10 +36,7 @@ void CodelistIteratorC::destroyInstance()
 
 void CodelistIteratorC::open(const char* pattern)
 {
-    if (pattern == nullptr || pattern[0] == '\0')
-        m_codes.openWithPattern(nullptr);
-    else
-        m_codes.openWithPattern(pattern);
+    m_codes.openWithPattern(pattern != nullptr ? pattern : "");
 }
 
 int CodelistIteratorC::ensureOpen()

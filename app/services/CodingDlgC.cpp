@@ -4,6 +4,7 @@
 
 #include "app/adgets/StringAdgC.h"
 #include "app/framework/DevFacade.h"
+#include "app/framework/DialogWidgetIC.h"
 #include "app/framework/KeyEvtC.h"
 #include "app/services/CodeListManagerC.h"
 #include "app/services/CseFixedAttributeMsgBoxC.h"
@@ -52,6 +53,8 @@ void CodingDlgC::build()
 
 CodingDlgC::~CodingDlgC()
 {
+    // The widgets point at the adgets: they go first.
+    hide();
     for (int i = 0; i < ATTRIBUTES; ++i)
     {
         delete m_valueFields[i];
@@ -158,8 +161,10 @@ void CodingDlgC::focusFirstOpenAttribute()
     for (int i = 0; i < ATTRIBUTES && target < 0; ++i)
         if (!manager->isAttributeFixed(i))
             target = i;
+    // The attribute lines lie on later pages: the page of the field is shown.
     if (target >= 0)
-        focusById(m_valueFields[target]->getId());
+        if (DialogWidgetIC* tree = getDialogWidget())
+            tree->focusAdget(*m_valueFields[target]);
 }
 
 void CodingDlgC::markFixedAttributes()

@@ -98,6 +98,8 @@ LiteCodingDlgC::LiteCodingDlgC(std::int16_t dialogId, std::int16_t baseId, bool 
 
 LiteCodingDlgC::~LiteCodingDlgC()
 {
+    // The widgets point at the adgets: they go first.
+    hide();
     delete m_quickCode;
     delete m_labelField;
     delete m_codeNoField;

@@ -7,12 +7,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "MsgBoxFixture.h"
 #include "app/framework/ApplCmdC.h"
+#include "app/framework/DisplayContextIC.h"
+#include "app/framework/WidgetIC.h"
+#include "app/graphics/DialogWdgC.h"
+#include "app/graphics/PageWdgC.h"
+#include "app/graphics/SoftkeysWdgC.h"
 #include "app/framework/QuillC.h"
 #include "app/framework/UserApplicationC.h"
 #include "app/framework/UserCmdC.h"
@@ -25,6 +31,10 @@
 #include "app/services/QuickCodeInputC.h"
 #include "app/storage/FSCodelistC.h"
 #include "app/storage/FSStorageC.h"
+#include "devices/FSMgr/FSMgrC.h"
+#include "devices/SPLMgr/TPLMgrC.h"
+#include "devices/channels/ComChannelHolderIC.h"
+#include "devices/SystemUtility/GsiCodecIC.h"
 #include "platform/FileSystem.h"
 
 namespace coding
@@ -33,21 +43,25 @@ constexpr std::int16_t MEAS_DIALOG = 9400;
 constexpr std::int16_t MEAS_BASE = 9410;
 
 // The measuring dialog of the tests.
-class MeasDlgC : public CodingDlgC
+class CodingMeasDlgC : public CodingDlgC
 {
 public:
-    MeasDlgC() : CodingDlgC(MEAS_DIALOG, static_cast<std::uint8_t>('k'), MEAS_BASE, false) {}
+    CodingMeasDlgC() : CodingDlgC(MEAS_DIALOG, static_cast<std::uint8_t>('k'), MEAS_BASE, false) {}
 };
 
 // A field program with the one measuring dialog.
-class MeasApplC : public UserApplicationC
+class CodingMeasApplC : public UserApplicationC
 {
 public:
+    // Resumed after the free coding application, the dialog is activated
+    // again (the field programs do the same).
     bool start() override
     {
+        if (dialog != nullptr && getTopDialog() == dialog)
+            dialog->activate();
         if (getTopDialog() == nullptr)
         {
-            dialog = new MeasDlgC();
+            dialog = new CodingMeasDlgC();
             if (!pushDialog(dialog))
             {
                 delete dialog;
@@ -56,11 +70,11 @@ public:
         }
         return UserApplicationC::start();
     }
-    MeasDlgC* dialog = nullptr;
+    CodingMeasDlgC* dialog = nullptr;
 };
 
 // The exchange formats as far as coding uses them: what was asked.
-class FormatsD : public ExchangeFormatsIC
+class CodingFormatsD : public ExchangeFormatsIC
 {
 public:
     bool truncateCodeList(std::int32_t, bool) override { return true; }
@@ -79,15 +93,50 @@ public:
     std::vector<std::int32_t> activeLists;
 };
 
+// The printer of the GSI records: what was printed.
+class CodingPrinterD : public GsiCodecIC
+{
+public:
+    short scanPrintFormat_GSI8(char*, unsigned short, char*) override { return 1; }
+    short scanPrintFormat_GSI16(char*, unsigned short, char*) override { return 1; }
+    short GSIWordToSystem(const char*, unsigned short&, char*, double&, SPL_UNIT&) override { return 1; }
+    short printFormat(char* text) override
+    {
+        printed.push_back(text);
+        return 0;
+    }
+    std::vector<std::string> printed;
+};
+
+class CodingChannelD : public ComChannelHolderIC
+{
+public:
+    short send(const char* text) override
+    {
+        sent.push_back(text);
+        return 0;
+    }
+    std::vector<std::string> sent;
+};
+
 class CodingFixture : public msgbox::MsgBoxFixture
 {
 protected:
     void SetUp() override
     {
         MsgBoxFixture::SetUp();
-        ASSERT_EQ(plat::createDirectoryTree(u"\\Internal Memory\\DB"), plat::Rc::Ok);
+        std::filesystem::create_directories(m_root.host("Internal Memory/DB"));
+        FSMgrIC::install(FSMgrC::getInstance());
+        TPLMgrC::getInstance();
         ExchangeFormatsIC::install(&m_formats);
+        m_realGsi = GsiCodecIC::instance();
+        m_realChannels = ComChannelHolderIC::instance();
+        GsiCodecIC::install(&m_printer);
+        ComChannelHolderIC::install(&m_channel);
+        devSetSysAscii(913, "");
         devSetStatus(76, 0);
+        devSetStatus(75, 0);
+        devSetStatus(185, 0);
     }
     void TearDown() override
     {
@@ -97,8 +146,11 @@ protected:
         CodelistIteratorC::destroyInstance();
         QuickCodeInputC::setRecordRequest(false);
         TessmarkQuickCodeStateC::deleteInstance();
+        ComChannelHolderIC::install(m_realChannels);
+        GsiCodecIC::install(m_realGsi);
         ExchangeFormatsIC::install(nullptr);
         FSStorageC::destroyInstance();
+        FSMgrIC::install(&m_files);
         MsgBoxFixture::TearDown();
     }
 
@@ -151,11 +203,11 @@ protected:
     }
 
     // The main object running the measuring application.
-    MeasApplC& startMeasuring()
+    CodingMeasApplC& startMeasuring()
     {
         m_quill = std::make_unique<QuillC>();
         QuillIC::install(m_quill.get());
-        auto* appl = new MeasApplC();
+        auto* appl = new CodingMeasApplC();
         EXPECT_EQ(m_quill->startApplication(appl), 0);
         return *appl;
     }
@@ -171,7 +223,47 @@ protected:
             delete command;
         }
     }
-    void deliverKey(std::int32_t code) { deliver(msgbox::keyEvent(code)); }
+    // Softkeys reach a bar that has been drawn: the top dialog is drawn first.
+    void deliverKey(std::int32_t code)
+    {
+        draw();
+        deliver(msgbox::keyEvent(code));
+    }
+    // Presses the softkey with the id, paging the bar of the top dialog's
+    // page to the level that shows it; false when no level does.
+    bool pressSoftkey(std::int16_t id)
+    {
+        for (int turn = 0; turn < 4; ++turn)
+        {
+            draw();
+            DialogAdgC* dialog = m_quill->getTopApplication()->getTopDialog();
+            auto* tree = dynamic_cast<DialogWdgC*>(dialog->getWidget());
+            PageWdgC* page = tree != nullptr ? tree->getCurrentPage() : nullptr;
+            SoftkeysWdgC* bar = nullptr;
+            for (int i = 0; page != nullptr && i < page->getChildCount() && bar == nullptr; ++i)
+                bar = dynamic_cast<SoftkeysWdgC*>(page->getChild(i));
+            if (bar == nullptr)
+                return false;
+            for (std::int32_t key = KEY_SOFT1; key <= KEY_SOFT4; ++key)
+                if (bar->getSoftkeyIdAt(key) == id)
+                {
+                    deliver(msgbox::keyEvent(key));
+                    return true;
+                }
+            deliver(msgbox::keyEvent(KEY_SOFT4)); // the next level
+        }
+        return false;
+    }
+    void draw()
+    {
+        ApplicationC* top = m_quill != nullptr ? m_quill->getTopApplication() : nullptr;
+        DialogAdgC* dialog = top != nullptr ? top->getTopDialog() : nullptr;
+        if (dialog == nullptr || dialog->getWidget() == nullptr)
+            return;
+        CommandC* pass = nullptr;
+        dialog->getWidget()->passEvent(DisplayContextIC::instance(), pass);
+        delete pass;
+    }
     // Runs a command as the main loop does (its executor bound first).
     void execute(CommandC* command)
     {
@@ -183,7 +275,11 @@ protected:
     }
     CodingApplC* coding() const { return dynamic_cast<CodingApplC*>(m_quill->getTopApplication()); }
 
-    FormatsD m_formats;
+    CodingFormatsD m_formats;
+    CodingPrinterD m_printer;
+    CodingChannelD m_channel;
+    GsiCodecIC* m_realGsi = nullptr;
+    ComChannelHolderIC* m_realChannels = nullptr;
     std::unique_ptr<QuillC> m_quill;
 };
 } // namespace coding
