@@ -8,6 +8,9 @@
 #include <algorithm>
 
 #include "CodingFixture.h"
+#include "GraphicsTestSupport.h"
+#include "app/framework/UiServices.h"
+#include "app/services/CseNoCodelistMsgBoxC.h"
 #include "app/adgets/SoftkeysAdgC.h"
 #include "app/adgets/StringAdgC.h"
 #include "app/framework/KeyCodes.h"
@@ -443,5 +446,76 @@ TEST_F(CodingDialogTest, QuickCodeRecordRequestIsAnsweredByTheNextMeasuringDialo
     appl.dialog->activate();
     EXPECT_EQ(drainPending(), std::vector<std::int32_t>{KEY_TRIGGER_1});
     EXPECT_FALSE(QuickCodeInputC::isRecordRequested());
+}
+
+// Golden frames of the measuring dialog with a code and without, the three
+// pages of the selection dialog and a coding box over it, in English and
+// German (the built language files with the test dialogs).
+TEST_F(CodingDialogTest, FramesInEnglishAndGerman)
+{
+    FSCodelistC entry;
+    initDefaultCodeRecord(entry);
+    entry.setCode("TREE");
+    entry.setDescription("Oak, single");
+    entry.setCodeNo(12);
+    const char* const names[] = {"Height", "Crown", "Trunk", "Species", "Age", "State", "Note", "Survey"};
+    const char* const values[] = {"14", "6.5", "0.45", "Quercus", "80", "good", "", "2026"};
+    for (int i = 0; i < CodingDlgC::ATTRIBUTES; ++i)
+    {
+        entry.setAttributeName(i, names[i]);
+        entry.setAttributeValue(i, values[i]);
+    }
+    ASSERT_TRUE(entry.store());
+    addCode("BUSH");
+    addCode("WALL");
+    std::vector<std::vector<std::uint8_t>> images;
+    for (const auto& [lay, tag] : {std::pair{ORLA_WIDGET_TEST_LAY, "en"}, std::pair{ORLA_WIDGET_TEST_LAY_DE, "de"}})
+    {
+        const std::string language = tag;
+        images.push_back(gfx::readHostFile(lay));
+        ASSERT_FALSE(images.back().empty()) << lay;
+        loadUiResources(images.back().data(), static_cast<std::uint32_t>(images.back().size()));
+        CodeListManagerC::destroyInstance();
+        CodelistIteratorC::destroyInstance();
+        const auto frame = [&](const std::string& name, MsgBoxAdgC* box) {
+            draw();
+            if (box != nullptr)
+            {
+                ASSERT_TRUE(box->show());
+                CommandC* pass = nullptr;
+                box->getWidget()->passEvent(&m_dc, pass);
+                delete pass;
+                box->hide();
+            }
+            const std::string diff = gfx::compareGolden("w43_coding_" + name + "_" + language,
+                                                        gfx::frameCodes(m_dc, false, false), 320, 240);
+            EXPECT_TRUE(diff.empty()) << diff;
+        };
+        CodingMeasApplC& appl = startMeasuring();
+        ASSERT_EQ(manager().setFilter("TREE", true), 1);
+        ASSERT_EQ(manager().setFilter("*", false), 3);
+        manager().positionAt(entry.getRecordRef(), true);
+        appl.dialog->updateCodeDisplay();
+        frame("meas_code", nullptr);
+        manager().reset();
+        appl.dialog->updateCodeDisplay();
+        frame("meas_no_code", nullptr);
+
+        manager().setFilter("*", false);
+        manager().positionAt(entry.getRecordRef(), true);
+        startCoding(CodingApplC::MODE_SELECT);
+        frame("select_code", nullptr);
+        ASSERT_TRUE(pressSoftkey(CseSelectDlgC::SOFTKEY_NEXT_PAGE));
+        frame("select_attributes_1", nullptr);
+        ASSERT_TRUE(pressSoftkey(CseSelectDlgC::SOFTKEY_NEXT_PAGE));
+        frame("select_attributes_2", nullptr);
+        ASSERT_TRUE(pressSoftkey(CseSelectDlgC::SOFTKEY_NEXT_PAGE));
+        CseNoCodelistMsgBoxC box;
+        frame("no_code_box", &box);
+        m_quill.reset();
+        QuillIC::install(nullptr);
+    }
+    CodeListManagerC::destroyInstance();
+    loadUiResources(m_language.data(), static_cast<std::uint32_t>(m_language.size()));
 }
 } // namespace
