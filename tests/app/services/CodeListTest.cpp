@@ -4,10 +4,15 @@
 // the quick code by number and by position.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 #include "CodingFixture.h"
 #include "app/adgets/SelectionListAdgC.h"
 #include "app/framework/KeyCodes.h"
 #include "app/framework/NopCmdC.h"
+#include "app/services/DateTimeTexts.h"
 #include "app/services/CommonServicesC.h"
 #include "app/storage/FSCodingSchemeC.h"
 #include "app/storage/FSThematicCodingValueC.h"
@@ -307,5 +312,66 @@ TEST_F(CodeListTest, QuickCodeWithAMandatoryAttributeOpensTheAttributeEntry)
     EXPECT_TRUE(drainPending().empty());
     delete start->getApplication();
     delete command;
+}
+
+// Two codes recorded into a real job file, each under its own scheme. With
+// ORLA_CODING_FILES_OUT set (CTest does) the job files and what each code
+// holds go there, and the independent reader checks them.
+TEST_F(CodeListTest, RecordedCodesForTheIndependentReader)
+{
+    devSetSysAscii(913, "CODES");
+    FSCodelistC tree;
+    initDefaultCodeRecord(tree);
+    tree.setCode("TREE");
+    tree.setDescription("Oak");
+    const char* const names[] = {"Height", "Crown", "Trunk", "Species", "Age", "State", "Note", "Survey"};
+    for (int i = 0; i < CodeListManagerC::ATTRIBUTES; ++i)
+        tree.setAttributeName(i, names[i]);
+    tree.setAttributeType(0, CodeListManagerC::TYPE_INTEGER);
+    tree.setAttributeValue(0, "14");
+    tree.setAttributeType(1, CodeListManagerC::TYPE_REAL);
+    tree.setAttributeValue(1, "6.5");
+    ASSERT_TRUE(tree.store());
+    std::vector<std::string> expected;
+    CodeListManagerC& m = manager();
+    const auto record = [&](const char* pointId, std::uint8_t appId) {
+        TimeStampT now;
+        makeCurrentTimeStamp(now);
+        FSRecordRefT ref;
+        ASSERT_TRUE(m.recordCode(now, appId, 0, pointId, nullptr, &ref));
+        std::string line = "CODES\t" + std::to_string(appId);
+        for (int i = 0; i < CodeListManagerC::ATTRIBUTES; ++i)
+            line += std::string("\t") + m.getAttributeName(i);
+        line += std::string("\t") + m.getCode() + "\t" + m.getDescription();
+        for (int i = 0; i < CodeListManagerC::ATTRIBUTES; ++i)
+            line += std::string("\t") + m.getAttributeValue(i) + "\t" + std::to_string(m.getAttributeType(i));
+        expected.push_back(line + "\t" + pointId);
+    };
+    m.setFreeCode("FENCE", true);
+    m.setDescription("wooden");
+    m.setAttributeValue(2, "1.2 m");
+    record("P1", 'k');
+    ASSERT_EQ(m.setFilter("TREE", true), 1);
+    m.setAttributeValue(3, "Quercus");
+    record("P2", 'R');
+    FSStorageC::destroyInstance();
+
+    const char* out = std::getenv("ORLA_CODING_FILES_OUT");
+    if (out == nullptr)
+        return;
+    namespace fs = std::filesystem;
+    fs::remove_all(out);
+    fs::create_directories(out);
+    int files = 0;
+    for (const fs::directory_entry& e : fs::directory_iterator(m_root.host("Internal Memory/DB")))
+        if (e.path().extension() == ".db")
+        {
+            fs::copy_file(e.path(), fs::path(out) / e.path().filename());
+            ++files;
+        }
+    EXPECT_GE(files, 1);
+    std::ofstream list(fs::path(out) / "expected.txt", std::ios::binary);
+    for (const std::string& line : expected)
+        list << line << "\n";
 }
 } // namespace
