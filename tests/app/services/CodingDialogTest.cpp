@@ -415,7 +415,7 @@ TEST_F(CodingDialogTest, QuickCodeSwitchShowsItsBoxesAndMarksTheFreeCodeField)
     for (const auto& [on, box] : {std::pair{true, 9200}, std::pair{false, 9205}})
     {
         pushKey(KEY_ESC);
-        CommandC* command = new UserCmdC(CMD_KIND_USER, MEAS_DIALOG);
+        CommandC* command = new UserCmdC(CMD_KIND_USER, CODING_MEAS_DIALOG);
         dialog.toggleQuickCode(command);
         EXPECT_EQ(command->getKind(), CMD_KIND_NOP);
         delete command;

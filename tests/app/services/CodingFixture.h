@@ -39,14 +39,14 @@
 
 namespace coding
 {
-constexpr std::int16_t MEAS_DIALOG = 9400;
-constexpr std::int16_t MEAS_BASE = 9410;
+constexpr std::int16_t CODING_MEAS_DIALOG = 9400;
+constexpr std::int16_t CODING_MEAS_BASE = 9410;
 
 // The measuring dialog of the tests.
 class CodingMeasDlgC : public CodingDlgC
 {
 public:
-    CodingMeasDlgC() : CodingDlgC(MEAS_DIALOG, static_cast<std::uint8_t>('k'), MEAS_BASE, false) {}
+    CodingMeasDlgC() : CodingDlgC(CODING_MEAS_DIALOG, static_cast<std::uint8_t>('k'), CODING_MEAS_BASE, false) {}
 };
 
 // A field program with the one measuring dialog.
