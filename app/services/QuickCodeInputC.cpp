@@ -50,8 +50,10 @@ void QuickCodeInputC::onKey(EventC* event, CommandC*& command, const char* point
         command = new NopCmdC(0);
         return;
     }
-    const int number = m_firstDigit * 10 + digit;
+    m_secondValue = digit;
+    const int number = m_firstDigit * 10 + m_secondValue;
     m_firstDigit = -1;
+    m_secondValue = -1;
     if (pointId != nullptr && pointId[0] != '\0')
     {
         std::strncpy(m_pointId, pointId, sizeof m_pointId - 1);
