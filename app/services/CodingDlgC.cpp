@@ -62,22 +62,22 @@ CodingDlgC::~CodingDlgC()
     }
 }
 
-void CodingDlgC::handleEvent(EventC* event, CommandC*& command)
+void CodingDlgC::onEvent(EventC* event, CommandC*& command)
 {
-    LiteCodingDlgC::handleEvent(event, command);
+    LiteCodingDlgC::onEvent(event, command);
 }
 
-void CodingDlgC::filterCommand(CommandC*& command)
+void CodingDlgC::onCommand(CommandC*& command)
 {
     if (command != nullptr && command->getKind() == CMD_KIND_USER)
         checkFixedAttributes(command);
     else
-        LiteCodingDlgC::filterCommand(command);
+        LiteCodingDlgC::onCommand(command);
 }
 
-bool CodingDlgC::isUsable() const
+bool CodingDlgC::isValid() const
 {
-    return LiteCodingDlgC::isUsable();
+    return LiteCodingDlgC::isValid();
 }
 
 void CodingDlgC::updateCodeDisplay()

@@ -19,9 +19,10 @@ public:
     CodingDlgC(std::int16_t dialogId, std::uint8_t programCode, std::int16_t baseId, bool selectionDialog);
     ~CodingDlgC() override;
 
-    void handleEvent(EventC* event, CommandC*& command) override;
-    void filterCommand(CommandC*& command) override;
-    bool isUsable() const override;
+    void onEvent(EventC* event, CommandC*& command) override;
+    // User commands (kind 1000) go to checkFixedAttributes.
+    void onCommand(CommandC*& command) override;
+    bool isValid() const override;
     void updateCodeDisplay() override;
     void setCodeFieldsState(std::int32_t state) override;
 

@@ -43,7 +43,7 @@ void CseSelectDlgC::handleEvent(EventC* event, CommandC*& command)
 {
     if (KeyEvtC::fromEvent(event) == nullptr)
     {
-        CodingDlgC::handleEvent(event, command);
+        CodingDlgC::onEvent(event, command);
         return;
     }
     if (EventHandlerC* next = getNextHandler())
@@ -63,7 +63,7 @@ void CseSelectDlgC::filterCommand(CommandC*& command)
     else if (command->getKind() == CMD_KIND_USER)
         checkFixedAttributes(command);
     else
-        CodingDlgC::filterCommand(command);
+        CodingDlgC::onCommand(command);
 }
 
 void CseSelectDlgC::onSoftkey(CommandC*& command)
@@ -111,13 +111,12 @@ void CseSelectDlgC::onSoftkey(CommandC*& command)
 
 bool CseSelectDlgC::isUsable() const
 {
-    return CodingDlgC::isUsable();
+    return CodingDlgC::isValid();
 }
 
 void CseSelectDlgC::activate()
 {
-    refreshCodeFields();
-    UserDialogAdgC::activate();
+    refresh();
     FSCodelistIteratorC all;
     all.setWildcardMode(1);
     all.openWithPattern("*");
@@ -127,7 +126,7 @@ void CseSelectDlgC::activate()
 
 void CseSelectDlgC::deactivate()
 {
-    CodingDlgC::deactivate();
+    close();
 }
 
 void CseSelectDlgC::markAttributeLines()

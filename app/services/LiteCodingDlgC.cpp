@@ -133,7 +133,7 @@ StringAdgC& LiteCodingDlgC::getField(std::int16_t offset) const
     }
 }
 
-void LiteCodingDlgC::handleEvent(EventC* event, CommandC*& command)
+void LiteCodingDlgC::onEvent(EventC* event, CommandC*& command)
 {
     if (KeyEvtC::fromEvent(event) == nullptr)
     {
@@ -148,7 +148,7 @@ void LiteCodingDlgC::handleEvent(EventC* event, CommandC*& command)
     filterCommand(command);
 }
 
-void LiteCodingDlgC::filterCommand(CommandC*& command)
+void LiteCodingDlgC::onCommand(CommandC*& command)
 {
     if (command != nullptr && command->getKind() == CMD_KIND_USER)
         handleCodeCommand(command);
@@ -156,18 +156,18 @@ void LiteCodingDlgC::filterCommand(CommandC*& command)
         UserDialogAdgC::filterCommand(command);
 }
 
-bool LiteCodingDlgC::isUsable() const
+bool LiteCodingDlgC::isValid() const
 {
     return UserDialogAdgC::isUsable() && getKind() == DialogAdgC::KIND;
 }
 
-void LiteCodingDlgC::activate()
+void LiteCodingDlgC::refresh()
 {
     refreshCodeFields();
     UserDialogAdgC::activate();
 }
 
-void LiteCodingDlgC::deactivate()
+void LiteCodingDlgC::close()
 {
     // A first digit does not survive leaving the dialog.
     delete m_quickCode;

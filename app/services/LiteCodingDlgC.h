@@ -45,11 +45,22 @@ public:
     LiteCodingDlgC(const LiteCodingDlgC&) = delete;
     LiteCodingDlgC& operator=(const LiteCodingDlgC&) = delete;
 
-    void handleEvent(EventC* event, CommandC*& command) override;
-    void filterCommand(CommandC*& command) override;
-    bool isUsable() const override;
-    void activate() override;
-    void deactivate() override;
+    // The dialog's event entry, command filter, usability, activation and
+    // deactivation run onEvent, onCommand, isValid, refresh and close.
+    void handleEvent(EventC* event, CommandC*& command) override { onEvent(event, command); }
+    void filterCommand(CommandC*& command) override { onCommand(command); }
+    bool isUsable() const override { return isValid(); }
+    void activate() override { refresh(); }
+    void deactivate() override { close(); }
+    // Key events go to the focused field, then to handleCodeEvent.
+    virtual void onEvent(EventC* event, CommandC*& command);
+    // User commands (kind 1000) go to handleCodeCommand.
+    virtual void onCommand(CommandC*& command);
+    virtual bool isValid() const;
+    // refreshCodeFields, then the dialog's own activation.
+    void refresh();
+    // Deletes the quick-code input, then the dialog's own deactivation.
+    void close();
     virtual void updateCodeDisplay();
     virtual void setCodeFieldsState(std::int32_t state);
 
