@@ -455,8 +455,11 @@ TEST_F(RefViewsTest, RefLineColumnsExtensionsAndRepaints)
     EXPECT_EQ(widget.getRepaintCount(), 1);
     EXPECT_EQ(widget.getLineColumn(), 20);
     EXPECT_EQ(widget.getEndIconCount(), 2);
+    dc.clear();
+    const auto cleared = gfx::frameCodes(dc, false, false);
     refViewDraw(dc, widget);
     EXPECT_EQ(widget.getRepaintCount(), 1);
+    EXPECT_EQ(gfx::frameCodes(dc, false, false), cleared);
     widget.clearContent(0);
     refViewDraw(dc, widget);
     EXPECT_EQ(widget.getRepaintCount(), 2);
