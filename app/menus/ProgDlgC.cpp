@@ -11,7 +11,9 @@
 #include "app/graphics/DialogWdgMementoC.h"
 #include "app/graphics/PageWdgC.h"
 #include "app/menus/MenuSupport.h"
+#include "app/framework/UiServices.h"
 #include "app/services/MeasuredValues.h"
+#include "app/services/TextServices.h"
 #include "app/settings/SettingsCacheC.h"
 
 namespace
@@ -19,6 +21,32 @@ namespace
 DialogWdgMementoC g_progDlgSavedState;
 
 const std::int32_t PROGDLG_KEY_PAGE = 18;
+const int PROGDLG_PROPERTY_NUMERIC_KEYBOARD = 0;
+// The pixels a caption may take under its icon: the column pitch of the
+// layout (96 units) less a gap.
+const std::int16_t PROGDLG_COLUMN_UNITS = 96;
+const std::int32_t PROGDLG_CAPTION_GAP = 4;
+
+// Cuts the caption (after the number the button puts before it) to the
+// width of its column, marking the cut with a point, so that neighbouring
+// captions never run into each other.
+void progDlgFitCaption(FixStringT& caption, std::int32_t number)
+{
+    FixStringT cell;
+    cell.appendChar('0');
+    const std::int32_t cellWidth = getTextWidth(cell);
+    if (cellWidth <= 0)
+        return;
+    const std::int32_t room = scaleLayoutX(PROGDLG_COLUMN_UNITS) - PROGDLG_CAPTION_GAP;
+    std::int32_t prefix = 0;
+    if (devHasProperty(static_cast<CSV::SensorTypePropertyT>(PROGDLG_PROPERTY_NUMERIC_KEYBOARD)))
+        prefix = number >= 10 ? 3 : 2;
+    const std::int32_t fits = room / cellWidth - prefix;
+    if (fits < 2 || static_cast<std::int32_t>(caption.length()) <= fits)
+        return;
+    caption.substring(0, static_cast<std::uint32_t>(fits - 1));
+    caption.appendChar('.');
+}
 } // namespace
 
 void ProgDlgC::resetSavedState()
@@ -85,9 +113,11 @@ void ProgDlgC::fillButtons()
             continue;
         FixStringT name;
         getProgramNameText(entry.programCase, name, false);
+        ++running;
+        progDlgFitCaption(name, running);
         adget.setCaption(&name);
         adget.setBitmap(getProgramIcon(entry.programCase));
-        adget.setNumber(++running);
+        adget.setNumber(running);
         const std::int32_t state = entry.displayState == 1 || entry.displayState == 2 ? 0
                                    : entry.displayState == 3                          ? 1
                                                                                       : 2;
