@@ -266,6 +266,12 @@ TEST_F(StarterProgram, OneInstrumentPerRootAndTheSkipMarker)
     EXPECT_EQ(runTool(STARTER, {"--root", root.root(), "--headless"}, {}, file("second.txt"), &out),
               EXIT_ALREADY_RUNNING);
     EXPECT_NE(out.find("already running"), std::string::npos) << out;
+    // It asked the running one to bring its window forward.
+    EXPECT_TRUE(waitFor([&] { return readText(file("first.txt")).find("starter: window shown") != std::string::npos; }))
+        << readText(file("first.txt"));
+    // A window start is no error: it brings the window forward and ends.
+    EXPECT_EQ(runTool(STARTER, {"--root", root.root()}, {}, file("window-second.txt"), &out), 0);
+    EXPECT_NE(out.find("its window is brought forward"), std::string::npos) << out;
     // Nor does the instrument process alone run beside it.
     EXPECT_EQ(runTool(STARTER, {"--root", root.root(), "--headless", "--no-supervisor"}, {}, file("third.txt"), &out),
               EXIT_ALREADY_RUNNING);
