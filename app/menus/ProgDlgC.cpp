@@ -167,6 +167,11 @@ void ProgDlgC::activate()
     else
     {
         removeSurplusPages();
+        // The tree was built again with all five pages, which the state kept
+        // at hiding does not fit: the page and focus come from the saved
+        // state, taken when this dialog was deactivated.
+        if (DialogWdgC* widget = dialogWidget(); widget != nullptr && g_progDlgSavedState.isValid())
+            widget->restoreState(g_progDlgSavedState);
     }
     if (SettingsCacheC* cache = SettingsCacheC::instance())
         cache->clearRememberedPointId();
