@@ -58,8 +58,7 @@ MnuM1DlgC::MnuM1DlgC()
       m_buttons{{SURVEY_BUTTON, &m_command},   {PROGRAMS_BUTTON, &m_command}, {SETTINGS_BUTTON, &m_command},
                 {MANAGE_BUTTON, &m_command},   {TRANSFER_BUTTON, &m_command}, {TOOLS_BUTTON, &m_command}},
       m_menu(nullptr),
-      m_position(0),
-      m_option(0)
+      m_position(0)
 {
 }
 

@@ -53,5 +53,4 @@ private:
     ButtonAdgC m_buttons[BUTTONS];
     MenuApplC* m_menu;
     std::int16_t m_position;
-    std::uint8_t m_option;
 };
