@@ -1,9 +1,10 @@
 // The start-up pass of the main menu beside the framework's first frame, in
 // one run: the pass creates the main-menu application, runs the start-up
-// sequence (every step due, as at power-on, nothing to show) and draws the
-// main-menu frame; the first frame alone is the framework's full redraw of
-// an instrument without an application. The ratio says what the start-up
-// sequence and the menu add to the first frame. The device services are the
+// sequence (every step due, as at power-on, nothing to show), builds the
+// main menu dialog and draws its frame; the first frame alone is the
+// framework showing the same layout as a plain dialog, drawn whole and handed
+// to the display. The ratio says what the start-up sequence and the menu's
+// own work add to the first frame. The device services are the
 // test doubles, with the picture paths and display answered here.
 #include <benchmark/benchmark.h>
 
@@ -16,11 +17,15 @@
 
 #include <unistd.h>
 
+#include "app/framework/ApplicationC.h"
+#include "app/framework/CommandC.h"
+#include "app/framework/DialogAdgC.h"
 #include "app/framework/DisplayContextIC.h"
 #include "app/framework/QuillC.h"
 #include "app/framework/UiServices.h"
 #include "app/graphics/Ansi16x9FntC.h"
 #include "app/graphics/BitmapStoreC.h"
+#include "app/graphics/DialogWdgC.h"
 #include "app/graphics/QuillColorTessmarkDcC.h"
 #include "app/graphics/WidgetFactoryC.h"
 #include "app/menus/MenuApplC.h"
@@ -83,19 +88,36 @@ void BM_StartupPassBesideFirstFrame(benchmark::State& state)
         bool shown = true;
         for (auto _ : state)
         {
+            // The framework's first frame alone: the same layout shown as a
+            // plain dialog, drawn whole and handed to the display.
             first = displaybench::meanMicros(count, [&] {
-                QuillC quill;
+                DialogAdgC plain(800);
+                shown = plain.show() && shown;
                 dc.setFullRedraw();
-                quill.refreshDisplay();
+                CommandC* passThrough = nullptr;
+                if (auto* tree = dynamic_cast<DialogWdgC*>(plain.getWidget()))
+                    tree->passEvent(&dc, passThrough);
+                delete passThrough;
+                dc.flush();
+                plain.hide();
             });
             pass = displaybench::meanMicros(count, [&] {
                 // A new power-on: every step of the sequence runs again.
                 SettingsCacheC::destroyInstance();
                 auto quill = std::make_unique<QuillC>();
                 QuillIC::install(quill.get());
-                shown = quill->startApplication(new MenuApplC()) == 0 && shown;
+                const bool started = quill->startApplication(new MenuApplC()) == 0;
+                ApplicationC* menu = quill->getTopApplication();
+                auto* tree = started && menu != nullptr && menu->getTopDialog() != nullptr
+                                 ? dynamic_cast<DialogWdgC*>(menu->getTopDialog()->getWidget())
+                                 : nullptr;
+                shown = tree != nullptr && shown;
                 dc.setFullRedraw();
-                quill->refreshDisplay();
+                CommandC* passThrough = nullptr;
+                if (tree != nullptr)
+                    tree->passEvent(&dc, passThrough);
+                delete passThrough;
+                dc.flush();
                 quill.reset();
                 QuillIC::install(nullptr);
             });
