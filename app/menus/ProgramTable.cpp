@@ -86,10 +86,15 @@ void buildColourProgramList(ProgramListT& list)
 
 void buildMonoProgramList(ProgramListT& list)
 {
-    appendProgramCases(list, {14, 15, 16, 17, 0, 0, 1, 2, 18, 3, 4, 13, 5, 9, 6, 7, 12});
     FixStringT construction;
     construction.loadTextChecked(getProgramNameTextId(8, true));
-    if (construction.length() > 1 || devDbgIsFlagSet(PROGRAM_TABLE_DEBUG_CONSTRUCTION))
+    buildMonoProgramList(list, construction.length() > 1 || devDbgIsFlagSet(PROGRAM_TABLE_DEBUG_CONSTRUCTION));
+}
+
+void buildMonoProgramList(ProgramListT& list, bool constructionListed)
+{
+    appendProgramCases(list, {14, 15, 16, 17, 0, 0, 1, 2, 18, 3, 4, 13, 5, 9, 6, 7, 12});
+    if (constructionListed)
         appendProgramCases(list, {8});
     appendProgramCases(list, {10, 11});
     list.padToPage();

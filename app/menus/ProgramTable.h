@@ -48,6 +48,8 @@ void buildColourProgramList(ProgramListT& list);
 // Construction is listed only when the first name text of construction is
 // longer than one character or debug flag 16 is set.
 void buildMonoProgramList(ProgramListT& list);
+// The same with that choice made.
+void buildMonoProgramList(ProgramListT& list, bool constructionListed);
 // The case at the 1-based position, 0 when none.
 std::int32_t findProgramCase(const ProgramListT& list, std::int32_t position);
 // The program id of the case; 0 for a case without a program.

@@ -581,6 +581,16 @@ TEST_F(MainMenuTest, TheProgramListsFollowTheDisplay)
     for (std::size_t i = 0; i < mono.size(); ++i)
         EXPECT_EQ(list.entries[i].programCase, mono[i]) << i;
     EXPECT_EQ(list.findState(8), 1);
+    // Without construction (text 261 empty): road 2D moves up, road 3D is
+    // alone on page 4.
+    ProgramListT without;
+    buildMonoProgramList(without, false);
+    const std::vector<std::int32_t> short_ = {14, 15, 16, 17, 0, 0, 1, 2, 18, 3, 4, 13, 5, 9, 6, 7, 12, 10,
+                                              11, 0, 0, 0, 0, 0};
+    ASSERT_EQ(without.size(), short_.size());
+    for (std::size_t i = 0; i < short_.size(); ++i)
+        EXPECT_EQ(without.entries[i].programCase, short_[i]) << i;
+    EXPECT_EQ(without.findState(8), 0);
     EXPECT_EQ(list.findState(23), 0);
     FixStringT name;
     getProgramNameText(23, name, false);
