@@ -820,6 +820,54 @@ def stakeout_pictures():
     save("IconMeas_Background", bg, note="the plan views' panel, colour displays only")
 
 
+# ---- the plan views' points, instrument and small background --------------------
+def plan_pictures():
+    """The plan views' point symbols 9 x 9 (fixed 190, measured 191, new 192,
+    centre 193), drawn transparent and centred on their point, the
+    instrument 11 x 14 standing on its point (196, with the colour-only
+    out-of-area look 197) and the small panel 122 x 141 of the arc and
+    spiral views (195, colour only)."""
+    def rows(lines, colours):
+        pic = Pic(len(lines[0]), len(lines))
+        for y, row in enumerate(lines):
+            for x, ch in enumerate(row):
+                if ch in colours:
+                    pic.set(x, y, colours[ch])
+        return pic
+
+    fx = rows(["....o....", "...ooo...", "...o#o...", "..o###o..", "..o#x#o..", ".o#####o.", ".o#####o.",
+               "o#######o", "ooooooooo"], {'o': C['ink'], '#': C['navy'], 'x': C['white']})
+    save("IconPointFix", fx, bw=True, ink=['ink', 'navy'], paper=['white'])
+    ms = rows(["..#####..", ".##...##.", "##.....##", "#...#...#", "#..###..#", "#...#...#", "##.....##",
+               ".##...##.", "..#####.."], {'#': C['green']})
+    save("IconPointMeas", ms, bw=True, ink=['green'])
+    nw = rows(["#########", "#########", "##.....##", "##.###.##", "##.###.##", "##.###.##", "##.....##",
+               "#########", "#########"], {'#': C['red']})
+    save("IconPointNew", nw, bw=True, ink=['red'])
+    ce = rows(["....#....", "..#####..", ".#..#..#.", ".#..#..#.", "#########", ".#..#..#.", ".#..#..#.",
+               "..#####..", "....#...."], {'#': C['ink']})
+    save("IconPointCenter", ce, bw=True, ink=['ink'])
+
+    def instrument(body, glass, legs):
+        ins = Pic(11, 14)
+        ins.rrect(2, 0, 7, 6, 2, body, legs)
+        ins.fill(4, 2, 3, 2, glass)
+        ins.fill(1, 6, 9, 2, legs)
+        ins.line(3, 8, 0, 13, legs)
+        ins.line(7, 8, 10, 13, legs)
+        ins.line(5, 8, 5, 13, legs)
+        return ins
+
+    save("IconMeas_Instrument", instrument(C['mid'], C['navy'], C['ink']), bw=True,
+         ink=['ink', 'navy'], paper=['mid'])
+    save("IconMeas_Instrument_OOR", instrument(C['pale'], C['red'], C['red']),
+         note="the instrument outside the picture, colour displays only")
+
+    bg = Pic(122, 141, C['pale'])
+    bg.rect(0, 0, 122, 141, C['grey'])
+    save("IconMeas_Background_Small", bg, note="the arc and spiral views' panel, colour displays only")
+
+
 for extra in "HDGKPVWXYZ":
     pass
 FONT.update({
@@ -949,3 +997,4 @@ if __name__ == "__main__":
     level_pictures()
     stakeout_pictures()
     labelled_icons()
+    plan_pictures()
