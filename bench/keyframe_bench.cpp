@@ -30,7 +30,10 @@ namespace
 namespace fs = std::filesystem;
 using ClockT = std::chrono::steady_clock;
 
-constexpr int KEY_DIGIT_5 = 6;
+// Right moves the main menu's focus: every key draws a frame.
+constexpr int KEY_RIGHT_DEVICE = 54;
+// F4 passes the level dialog of the start-up.
+constexpr int KEY_F4_DEVICE = 17;
 constexpr auto FRAME_LIMIT = std::chrono::seconds(10);
 
 // The instrument as the starter runs it headless, brought up once for the
@@ -58,7 +61,7 @@ public:
         const std::uint64_t before = m_frames;
         lock.unlock();
         const ClockT::time_point start = ClockT::now();
-        CDunvInterface::GetInstance()->AddEvent(ADD_EVENT_KEY, KEY_DIGIT_5, 0, 0);
+        CDunvInterface::GetInstance()->AddEvent(ADD_EVENT_KEY, KEY_RIGHT_DEVICE, 0, 0);
         lock.lock();
         if (!m_changed.wait_for(lock, FRAME_LIMIT, [&] { return m_frames > before; }))
             return false;
@@ -99,7 +102,11 @@ private:
         std::unique_lock<std::mutex> lock(m_lock);
         m_ok = m_changed.wait_for(lock, FRAME_LIMIT, [&] { return m_frames > 0; });
         lock.unlock();
+        // The start-up shows the level dialog, whose refresh draws frames of
+        // its own: F4 passes it to the main menu.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        CDunvInterface::GetInstance()->AddEvent(ADD_EVENT_KEY, KEY_F4_DEVICE, 0, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     }
     ~InstrumentB()
     {

@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <vector>
 
 #include "devices/interface/CDunvInterface.h"
 #include "devices/interface/TSMirtMsgEventC.h"
+#include "platform/InstrumentRoot.h"
 #include "starter/StarterKeyTableC.h"
 #include "starter/StarterRunnerC.h"
 
@@ -277,6 +279,17 @@ void StarterDlgC::closeWindow()
 #endif
 }
 
+std::string StarterDlgC::showRequestPath()
+{
+    return plat::instrumentRoot() + "/" + SHOW_REQUEST_FILE;
+}
+
+bool StarterDlgC::requestShow()
+{
+    std::ofstream request(showRequestPath());
+    return static_cast<bool>(request << "show\n");
+}
+
 bool StarterDlgC::serveHost(std::int64_t timeoutMs)
 {
     if (m_hideRequested.exchange(false)) {
@@ -286,6 +299,21 @@ bool StarterDlgC::serveHost(std::int64_t timeoutMs)
 #endif
         if (m_trace)
             std::printf("starter: window hidden\n");
+    }
+    // A second start asked for the window: hidden (the operator left for
+    // the system) or behind others, it comes forward again.
+    std::error_code ec;
+    if (std::filesystem::remove(showRequestPath(), ec)) {
+#ifdef ORLA_HAVE_SDL2
+        if (m_window) {
+            SDL_ShowWindow(m_window);
+            SDL_RaiseWindow(m_window);
+        }
+#endif
+        if (m_trace) {
+            std::printf("starter: window shown\n");
+            std::fflush(stdout);
+        }
     }
     if (m_frameChanged)
         onDisplayChanged();

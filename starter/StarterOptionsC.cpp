@@ -46,7 +46,8 @@ const char* StarterOptionsC::usage()
            "Environment: ORLA_ROOT (the root), ORLA_STARTER_TRACE=1 (keys, taps and frames on\n"
            "stdout), ORLA_DEBUG=0 (no library traces), ORLA_DEBUG_LOG=FILE (traces to a file).\n"
            "Exit codes: 0 done; 1 a script line, screenshot or the window failed; 2 a bad\n"
-           "command line, script file or root; 3 an instrument already runs on the root.\n";
+           "command line, script file or root; 3 an instrument already runs on the root (a\n"
+           "second start with a window brings its window forward instead and ends with 0).\n";
 }
 
 bool StarterOptionsC::parse(int argc, char** argv, std::string& error)

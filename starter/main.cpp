@@ -29,14 +29,25 @@ constexpr auto QUICK_RESTART = std::chrono::seconds(5);
 const char* const STARTER_LOCK = "/.Orla_Starter.lock";
 const char* const INSTRUMENT_LOCK = "/.Orla_Instrument.lock";
 
+// A second start brings the running instrument's window forward (also when
+// the operator hid it by leaving for the system) and ends: 0 for a window
+// start, 3 for a headless or scripted one, which could not run.
+constexpr int EXIT_WINDOW_SHOWN = -1;
+
 // 0 with the lock taken, else the exit code after saying why.
-int takeLock(plat::InstanceLockC& lock, const char* name)
+int takeLock(plat::InstanceLockC& lock, const char* name, const StarterOptionsC& options)
 {
     std::string reason;
     switch (lock.tryAcquire(plat::instrumentRoot() + name, &reason)) {
     case plat::InstanceLockC::ACQUIRED:
         return 0;
     case plat::InstanceLockC::HELD_ELSEWHERE:
+        StarterDlgC::requestShow();
+        if (!options.headless && options.script.empty()) {
+            std::printf("Orla_Starter: an instrument is already running on %s; its window is brought forward\n",
+                        plat::instrumentRoot().c_str());
+            return EXIT_WINDOW_SHOWN;
+        }
         std::fprintf(stderr, "Orla_Starter: an instrument is already running on %s; not starting a second one\n",
                      plat::instrumentRoot().c_str());
         return EXIT_ALREADY_RUNNING;
@@ -70,8 +81,11 @@ bool scriptReadable(const std::string& path)
 int runInstrument(const StarterOptionsC& options)
 {
     plat::InstanceLockC lock;
-    if (int code = takeLock(lock, INSTRUMENT_LOCK))
-        return code;
+    if (int code = takeLock(lock, INSTRUMENT_LOCK, options))
+        return code == EXIT_WINDOW_SHOWN ? 0 : code;
+    // A request left by a start that met an instrument which has ended since.
+    std::error_code ec;
+    std::filesystem::remove(StarterDlgC::showRequestPath(), ec);
     StarterSimC sim(options.portsFromMap);
     StarterDlgC dialog(options);
     dialog.setTelescope([&sim](double dHz, double dV) { sim.turnTelescope(dHz, dV); });
@@ -83,13 +97,13 @@ int runInstrument(const StarterOptionsC& options)
 int supervise(const StarterOptionsC& options)
 {
     plat::InstanceLockC lock;
-    if (int code = takeLock(lock, STARTER_LOCK))
-        return code;
+    if (int code = takeLock(lock, STARTER_LOCK, options))
+        return code == EXIT_WINDOW_SHOWN ? 0 : code;
     {
         // An instrument started without the supervisor may hold the root.
         plat::InstanceLockC probe;
-        if (int code = takeLock(probe, INSTRUMENT_LOCK))
-            return code;
+        if (int code = takeLock(probe, INSTRUMENT_LOCK, options))
+            return code == EXIT_WINDOW_SHOWN ? 0 : code;
     }
     // The marker skips one start and is gone afterwards.
     const std::u16string marker = u"\\Internal Memory\\OrlaDebugOn.cfg";

@@ -4,7 +4,11 @@
 #include "app/displays/LevelWdgC.h"
 #include "app/displays/PlummetWdgC.h"
 #include "app/displays/PolygonalWdgC.h"
+#include "app/displays/RefArcGraphWdgC.h"
+#include "app/displays/RefLineGraphWdgC.h"
+#include "app/displays/ReflectorPositionWdgC.h"
 #include "app/displays/SetOutPositionWdgC.h"
+#include "app/displays/SpiralGraphWdgC.h"
 #include "app/displays/StakeoutGraphWdgC.h"
 
 LeafWdgC* createDisplayWdg(WDG_TYPE type)
@@ -17,6 +21,10 @@ LeafWdgC* createDisplayWdg(WDG_TYPE type)
     case SetOutPositionWdgC::TYPE: return new SetOutPositionWdgC();
     case ConstructionWdgC::TYPE: return new ConstructionWdgC();
     case PolygonalWdgC::TYPE: return new PolygonalWdgC();
+    case ReflectorPositionWdgC::TYPE: return new ReflectorPositionWdgC();
+    case RefLineGraphWdgC::TYPE: return new RefLineGraphWdgC();
+    case RefArcGraphWdgC::TYPE: return new RefArcGraphWdgC();
+    case SpiralGraphWdgC::TYPE: return new SpiralGraphWdgC();
     default: return nullptr;
     }
 }

@@ -11,6 +11,7 @@
 #include "app/graphics/BitmapC.h"
 #include "app/graphics/DisplayContextC.h"
 #include "app/graphics/StateWidgetSupport.h"
+#include "platform/CoreTypes.h"
 
 namespace
 {
@@ -80,6 +81,62 @@ std::int32_t GraphicWdgC::pixelTrunc(double v)
 std::int32_t GraphicWdgC::pixelRound(double v)
 {
     return pixelTrunc(std::floor(v + 0.5));
+}
+
+std::int32_t GraphicWdgC::planTrunc(double v)
+{
+    const double limit = 1000000.0;
+    if (std::isnan(v))
+        return 0;
+    if (v >= limit)
+        return 1000000;
+    if (v <= -limit)
+        return -1000000;
+    return static_cast<std::int32_t>(v);
+}
+
+std::int32_t GraphicWdgC::planRound(double v)
+{
+    return planTrunc(std::floor(v + 0.5));
+}
+
+std::int32_t GraphicWdgC::planRoundAway(double v)
+{
+    return planTrunc(std::round(v));
+}
+
+double GraphicWdgC::planValue(const double* value)
+{
+    return value != nullptr && isPlanValid(*value) ? *value : INVALID_DOUBLE;
+}
+
+bool GraphicWdgC::isPlanValid(double v)
+{
+    return std::isfinite(v) && v < INVALID_DOUBLE;
+}
+
+void GraphicWdgC::drawArrowHead(DisplayContextC* dc, const PointT& tip, const PointT& from, double minLength)
+{
+    if (dc == nullptr)
+        return;
+    const double dx = static_cast<double>(tip.x) - from.x;
+    const double dy = static_cast<double>(tip.y) - from.y;
+    const double length = std::sqrt(dx * dx + dy * dy);
+    if (length == 0.0 || length < minLength)
+        return;
+    const double u = dx / length;
+    const double v = dy / length;
+    const auto turn = [&](double x, double y) {
+        return PointT(tip.x + planTrunc(std::floor(x * u - y * v)), tip.y + planTrunc(std::floor(y * u + x * v)));
+    };
+    for (int h = 4; h >= 1; --h)
+    {
+        const PointT a = turn(-h, -h);
+        const PointT b = turn(-h, h);
+        dc->drawLine(tip, a);
+        dc->drawLine(a, b);
+        dc->drawLine(b, tip);
+    }
 }
 
 void GraphicWdgC::drawSymbol(DisplayContextC* dc, const PointT& at, const char* const* rows, int width, int height)

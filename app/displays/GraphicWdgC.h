@@ -34,6 +34,16 @@ public:
     // transparent in the display's ink whatever the colour code; the code in
     // force is kept.
     static void drawSymbol(DisplayContextC* dc, const PointT& at, const char* const* rows, int width, int height);
+    // Pixels toward zero, floor of v + 0.5 and half away from zero, held
+    // within a million pixels either way (a NaN gives 0): far beyond any
+    // picture, and a sum of a few such coordinates stays well inside 32 bits.
+    static std::int32_t planTrunc(double v);
+    static std::int32_t planRound(double v);
+    static std::int32_t planRoundAway(double v);
+    // A value of the dialog: a null pointer, the no-value mark and a value
+    // that is not finite all read as INVALID_DOUBLE.
+    static double planValue(const double* value);
+    static bool isPlanValid(double v);
 
 protected:
     // Registers the icon (counted) and answers its handle; null for an icon
@@ -47,6 +57,11 @@ protected:
     // dialog hands over can make the conversion undefined.
     static std::int32_t pixelTrunc(double v);
     static std::int32_t pixelRound(double v);
+    // The filled arrow head of the plan views: the outlines of four
+    // triangles of half-widths 4 to 1 with the tip at tip, pointing away from
+    // from, the corners turned with the unit direction and rounded down.
+    // Nothing when the two points lie closer than minLength (or coincide).
+    static void drawArrowHead(DisplayContextC* dc, const PointT& tip, const PointT& from, double minLength);
     // Whether the widget binds to its adget (the level and plummet do not).
     virtual bool bindsAdget() const { return true; }
 

@@ -11,6 +11,7 @@
 #include "app/framework/TamselC.h"
 #include "app/graphics/GraphicsServicesC.h"
 #include "app/menus/MainMenuC.h"
+#include "app/settings/SettingsCacheC.h"
 #include "app/services/CommonServicesC.h"
 #include "app/services/SystemMsgBoxesC.h"
 
@@ -80,6 +81,8 @@ bool CQelmInterface::Cleanup()
     SystemMsgBoxesC::destroyInstance();
     CommonServicesC::destroyInstance();
     MainMenuC::destroyInstance();
+    // The start-up record lives as long as the process.
+    SettingsCacheC::destroyInstance();
     EventQueueC::destroyInstance();
     // The display context's fonts come from the language data freed below.
     GraphicsServicesC::destroyInstance();

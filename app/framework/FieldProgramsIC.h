@@ -6,8 +6,8 @@
 class ApplicationC;
 class DialogAdgC;
 
-// The field programs the main object starts or prepares: the survey (quick
-// survey), the data manager with its storage status box, and the settings
+// The field programs the main object and the menus start or prepare: the
+// survey (quick survey), the programs of the programs menu, the data manager with its storage status box, and the settings
 // of the hidden-point measurements, the check-tie points of the survey. Installed by the programs; without them
 // nothing is started and the settings are left as they are.
 class FieldProgramsIC
@@ -33,6 +33,26 @@ public:
     // 81 to 83) for program code 107; clears the two points it keeps.
     virtual void storeCheckTiePoint(std::uint8_t programCode) = 0;
     virtual void clearCheckTiePoints() = 0;
+
+    // The field programs of the programs menu, one creator each with the
+    // menu's constructor argument; new objects owned by the caller, null
+    // (the default) while the program is not built in.
+    virtual ApplicationC* createStakeOutAppl() { return nullptr; }
+    // 0 reference line, 1 reference arc.
+    virtual ApplicationC* createRefLineAppl(std::int32_t) { return nullptr; }
+    virtual ApplicationC* createTieDistanceAppl() { return nullptr; }
+    virtual ApplicationC* createAreaAppl() { return nullptr; }
+    virtual ApplicationC* createRemoteHeightAppl() { return nullptr; }
+    virtual ApplicationC* createConstructionAppl() { return nullptr; }
+    virtual ApplicationC* createCogoAppl() { return nullptr; }
+    virtual ApplicationC* createRoadAppl() { return nullptr; }
+    virtual ApplicationC* createRoad3DAppl() { return nullptr; }
+    virtual ApplicationC* createRefPlaneAppl() { return nullptr; }
+    virtual ApplicationC* createFreeStationAppl() { return nullptr; }
+    virtual ApplicationC* createIpRoadAppl() { return nullptr; }
+    virtual ApplicationC* createSecondTraverseAppl() { return nullptr; }
+    virtual ApplicationC* createSetsOfAnglesAppl() { return nullptr; }
+    virtual ApplicationC* createProjectionAppl() { return nullptr; }
 
     DUNV_PROVIDER_SLOT(FieldProgramsIC)
 };

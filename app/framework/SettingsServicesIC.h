@@ -4,9 +4,10 @@
 #include "devices/interface/ProviderSlot.h"
 
 class ApplicationC;
+class DialogAdgC;
 
-// The settings applications that taps on the status bar start, and the
-// settings cache. Installed by the settings; without them a tap starts
+// The settings applications that taps on the status bar and the menus
+// start, the PIN dialogs, and the settings cache. Installed by the settings; without them a tap starts
 // nothing.
 class SettingsServicesIC
 {
@@ -19,6 +20,19 @@ public:
     virtual ApplicationC* createEdmSetupAppl(std::int32_t first, std::int32_t second) = 0;
     // Deletes the settings cache singleton (shut-down).
     virtual void destroySettingsCache() = 0;
+
+    // The applications and dialogs of the tools menu and the start-up PIN,
+    // new objects owned by the caller; null (the default) while they are
+    // not built in.
+    virtual ApplicationC* createCalibrationAppl() { return nullptr; }
+    virtual ApplicationC* createFirmwareUploadAppl() { return nullptr; }
+    virtual ApplicationC* createTolerancePinAppl() { return nullptr; }
+    // The start-up PIN entry: it closes with a UserDlgCmdC aimed at itself,
+    // dialog value 10 when the PIN was accepted, 1 when the lock is blocked,
+    // 13 when the operator gave up; option as PinDlgC::setOption.
+    virtual DialogAdgC* createPinDialog(std::int16_t, std::int32_t, std::int32_t, std::uint8_t) { return nullptr; }
+    // The dialog that sets the start-up PIN (1690).
+    virtual DialogAdgC* createSystemPinDialog() { return nullptr; }
 
     DUNV_PROVIDER_SLOT(SettingsServicesIC)
 };

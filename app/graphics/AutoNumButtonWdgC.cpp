@@ -118,7 +118,8 @@ void AutoNumButtonWdgC::draw(DisplayContextC* dc, CommandC*&)
         dc->setColour(isFocused() ? (colour ? 5 : 4) : (colour ? 3 : 0));
         dc->drawBitmap(point, picture->get());
         FixStringT text;
-        if (m_numbersShown)
+        // A button without a number (0) shows only its caption.
+        if (m_numbersShown && getNumber() >= 1)
             text = formatNumber();
         text.append(caption);
         dc->setColour(0);

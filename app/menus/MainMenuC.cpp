@@ -1,6 +1,12 @@
 #include "app/menus/MainMenuC.h"
 
 #include "app/menus/LvlLplumDlgC.h"
+#include "app/menus/MenuApplC.h"
+#include "app/menus/MenuSettingsDlgC.h"
+#include "app/menus/MnuM1DlgC.h"
+#include "app/menus/MnuToolsDlgC.h"
+#include "app/menus/ProgDlgC.h"
+#include "app/menus/ProgramTable.h"
 
 MainMenuC* MainMenuC::s_instance = nullptr;
 
@@ -26,4 +32,45 @@ void MainMenuC::runLevelDialog()
 {
     LvlLplumDlgC dialog;
     dialog.run();
+}
+
+ApplicationC* MainMenuC::createMenuApplication()
+{
+    return new MenuApplC();
+}
+
+bool MainMenuC::isMenuApplication(const ApplicationC* application) const
+{
+    return dynamic_cast<const MenuApplC*>(application) != nullptr;
+}
+
+DialogAdgC* MainMenuC::createMainMenuDialog()
+{
+    return new MnuM1DlgC();
+}
+
+void MainMenuC::resetMenuStateWord(ApplicationC& menu)
+{
+    if (auto* application = dynamic_cast<MenuApplC*>(&menu))
+        application->setMenuPosition(0);
+}
+
+void MainMenuC::resetToolsMenuState()
+{
+    MnuToolsDlgC::resetSavedState();
+}
+
+void MainMenuC::resetSettingsMenuState()
+{
+    MenuSettingsDlgC::resetSavedState();
+}
+
+void MainMenuC::resetProgramsMenuState()
+{
+    ProgDlgC::resetSavedState();
+}
+
+bool MainMenuC::isProgramAvailable(std::int32_t programId)
+{
+    return ::isProgramAvailable(programId);
 }

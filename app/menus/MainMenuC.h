@@ -3,9 +3,10 @@
 
 #include "app/framework/MainMenuIC.h"
 
-// The main menu as the main object and the screen saver reach it. So far it
-// runs the level dialog; the menu application, its dialogs and the demo show
-// come with the main menu and answer none until then.
+// The main menu as the main object and the screen saver reach it: the menu
+// application, the main menu dialog, the saved states of the menus and the
+// level dialog. The demo show comes with the start-up settings and answers
+// none until then.
 class MainMenuC : public MainMenuIC
 {
 public:
@@ -13,17 +14,18 @@ public:
     static void installIfEmpty();
     static void destroyInstance();
 
-    ApplicationC* createMenuApplication() override { return nullptr; }
-    bool isMenuApplication(const ApplicationC*) const override { return false; }
-    DialogAdgC* createMainMenuDialog() override { return nullptr; }
-    void resetMenuStateWord(ApplicationC&) override {}
-    void resetToolsMenuState() override {}
-    void resetSettingsMenuState() override {}
+    ApplicationC* createMenuApplication() override;
+    bool isMenuApplication(const ApplicationC* application) const override;
+    DialogAdgC* createMainMenuDialog() override;
+    // The main menu's focus goes back to its first position.
+    void resetMenuStateWord(ApplicationC& menu) override;
+    void resetToolsMenuState() override;
+    void resetSettingsMenuState() override;
+    // The function-key menu comes with the quick functions.
     void resetFncMenuState() override {}
-    void resetProgramsMenuState() override {}
+    void resetProgramsMenuState() override;
     void runLevelDialog() override;
-    // Every program counts as available, as without a main menu.
-    bool isProgramAvailable(std::int32_t) override { return true; }
+    bool isProgramAvailable(std::int32_t programId) override;
     bool isDemoSlideShowRunning() override { return false; }
     void forgetDemoSlideShow() override {}
     bool startDemoSlideShow(std::int32_t, bool) override { return false; }

@@ -186,7 +186,9 @@ void selectValidCurrentJob()
     if (name[0] != '\0' && findJobRecord(name, ref))
         return;
 
+    // One pass: with every listed job unloadable a wrapping walk never ends.
     FSJobIteratorC jobs;
+    jobs.setWrapAround(false);
     if (jobs.start(false))
     {
         do

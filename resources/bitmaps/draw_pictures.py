@@ -820,6 +820,54 @@ def stakeout_pictures():
     save("IconMeas_Background", bg, note="the plan views' panel, colour displays only")
 
 
+# ---- the plan views' points, instrument and small background --------------------
+def plan_pictures():
+    """The plan views' point symbols 9 x 9 (fixed 190, measured 191, new 192,
+    centre 193), drawn transparent and centred on their point, the
+    instrument 11 x 14 standing on its point (196, with the colour-only
+    out-of-area look 197) and the small panel 122 x 141 of the arc and
+    spiral views (195, colour only)."""
+    def rows(lines, colours):
+        pic = Pic(len(lines[0]), len(lines))
+        for y, row in enumerate(lines):
+            for x, ch in enumerate(row):
+                if ch in colours:
+                    pic.set(x, y, colours[ch])
+        return pic
+
+    fx = rows(["....o....", "...ooo...", "...o#o...", "..o###o..", "..o#x#o..", ".o#####o.", ".o#####o.",
+               "o#######o", "ooooooooo"], {'o': C['ink'], '#': C['navy'], 'x': C['white']})
+    save("IconPointFix", fx, bw=True, ink=['ink', 'navy'], paper=['white'])
+    ms = rows(["..#####..", ".##...##.", "##.....##", "#...#...#", "#..###..#", "#...#...#", "##.....##",
+               ".##...##.", "..#####.."], {'#': C['green']})
+    save("IconPointMeas", ms, bw=True, ink=['green'])
+    nw = rows(["#########", "#########", "##.....##", "##.###.##", "##.###.##", "##.###.##", "##.....##",
+               "#########", "#########"], {'#': C['red']})
+    save("IconPointNew", nw, bw=True, ink=['red'])
+    ce = rows(["....#....", "..#####..", ".#..#..#.", ".#..#..#.", "#########", ".#..#..#.", ".#..#..#.",
+               "..#####..", "....#...."], {'#': C['ink']})
+    save("IconPointCenter", ce, bw=True, ink=['ink'])
+
+    def instrument(body, glass, legs):
+        ins = Pic(11, 14)
+        ins.rrect(2, 0, 7, 6, 2, body, legs)
+        ins.fill(4, 2, 3, 2, glass)
+        ins.fill(1, 6, 9, 2, legs)
+        ins.line(3, 8, 0, 13, legs)
+        ins.line(7, 8, 10, 13, legs)
+        ins.line(5, 8, 5, 13, legs)
+        return ins
+
+    save("IconMeas_Instrument", instrument(C['mid'], C['navy'], C['ink']), bw=True,
+         ink=['ink', 'navy'], paper=['mid'])
+    save("IconMeas_Instrument_OOR", instrument(C['pale'], C['red'], C['red']),
+         note="the instrument outside the picture, colour displays only")
+
+    bg = Pic(122, 141, C['pale'])
+    bg.rect(0, 0, 122, 141, C['grey'])
+    save("IconMeas_Background_Small", bg, note="the arc and spiral views' panel, colour displays only")
+
+
 for extra in "HDGKPVWXYZ":
     pass
 FONT.update({
@@ -828,7 +876,115 @@ FONT.update({
     'Y': ["10001", "10001", "01010", "00100", "00100", "00100", "00100"],
 })
 
+
+# ---- program, settings and tools icons 48 x 48 ----------------------------------
+FONT.update({
+    'G': ["01110", "10001", "10000", "10111", "10001", "10001", "01111"],
+    'J': ["00111", "00010", "00010", "00010", "00010", "10010", "01100"],
+    'K': ["10001", "10010", "10100", "11000", "10100", "10010", "10001"],
+    'P': ["11110", "10001", "10001", "11110", "10000", "10000", "10000"],
+    'V': ["10001", "10001", "10001", "10001", "10001", "01010", "00100"],
+    'W': ["10001", "10001", "10001", "10101", "10101", "10101", "01010"],
+    'X': ["10001", "10001", "01010", "00100", "01010", "10001", "10001"],
+    'Z': ["11111", "00001", "00010", "00100", "01000", "10000", "11111"],
+})
+
+# name, label, pictogram
+LABELLED_ICONS = [
+    ("IconProgramsTpsSetup", "STN", 'tripod'),
+    ("IconProgramsStakeout", "SO", 'arrow'),
+    ("IconProgramsRefLine", "RL", 'line'),
+    ("IconProgramsRefArc", "RA", 'arc'),
+    ("IconProgramsTieDist", "TD", 'line'),
+    ("IconProgramsAreaVol", "AV", 'box'),
+    ("IconProgramsRemoteHeight", "RH", 'up'),
+    ("IconProgramsConstruction", "CON", 'box'),
+    ("IconProgramsCogo", "CG", 'cross'),
+    ("IconProgramsRoad2d", "2D", 'road'),
+    ("IconProgramsRoad3d", "3D", 'road'),
+    ("IconProgramsTraverse", "TRV", 'zigzag'),
+    ("IconProgramsRefPlane", "RP", 'box'),
+    ("IconProgramsMiningPegSurvey", "PEG", 'up'),
+    ("IconProgramsMiningFLP", "FLP", 'line'),
+    ("IconProgramsMiningGradeOffset", "GRD", 'slope'),
+    ("IconProgramsMiningDefineTol", "TOL", 'cross'),
+    ("IconProgramsChineseRoad", "IP", 'road'),
+    ("IconProgramsChineseTraverse", "TR2", 'zigzag'),
+    ("IconProgramsChineseSetsOfAngles", "SA", 'arc'),
+    ("IconSettingsWork", "WRK", 'tripod'),
+    ("IconSettingsRegional", "REG", 'cross'),
+    ("IconSettingsData", "DAT", 'box'),
+    ("IconSettingsScreenAudio", "SCR", 'box'),
+    ("IconSettingsEdm", "EDM", 'arrow'),
+    ("IconSettingsCommunication", "COM", 'zigzag'),
+    ("IconToolsAdjust", "ADJ", 'cross'),
+    ("IconToolsStartup", "RUN", 'arrow'),
+    ("IconToolsSysInfo", "INF", 'box'),
+    ("IconToolsPin", "PIN", 'box'),
+    ("IconToolsLoadFw", "FW", 'up'),
+    ("IconToolsMiningPin", "TOL", 'box'),
+]
+
+
+def pictogram(p, kind, fg):
+    """A small sign under the label, in the lower third of the tile."""
+    y = 34
+    if kind == 'tripod':
+        p.fill(21, y - 2, 6, 3, fg)
+        p.line(24, y, 17, y + 8, fg)
+        p.line(24, y, 31, y + 8, fg)
+        p.line(24, y, 24, y + 8, fg)
+    elif kind == 'arrow':
+        p.fill(12, y + 3, 18, 3, fg)
+        p.poly([(29, y), (36, y + 4.5), (29, y + 9)], fg)
+    elif kind == 'line':
+        p.line(11, y + 7, 37, y + 1, fg, 2)
+        p.disc(11, y + 7, 2, fg)
+        p.disc(37, y + 1, 2, fg)
+    elif kind == 'arc':
+        p.ring(24, y + 16, 13, fg, 2.0, 30, 150)
+    elif kind == 'box':
+        p.rect(15, y, 18, 9, fg)
+        p.rect(16, y + 1, 16, 7, fg)
+    elif kind == 'up':
+        p.fill(22, y + 2, 4, 8, fg)
+        p.poly([(17, y + 3), (24, y - 3), (31, y + 3)], fg)
+    elif kind == 'cross':
+        p.fill(14, y + 3, 20, 3, fg)
+        p.fill(22, y - 2, 4, 12, fg)
+    elif kind == 'road':
+        p.line(16, y + 9, 21, y - 1, fg, 2)
+        p.line(32, y + 9, 27, y - 1, fg, 2)
+        p.fill(23, y + 1, 2, 2, fg)
+        p.fill(23, y + 5, 2, 3, fg)
+    elif kind == 'zigzag':
+        pts = [(10, y + 8), (18, y), (26, y + 8), (34, y), (38, y + 4)]
+        for a, b in zip(pts, pts[1:]):
+            p.line(a[0], a[1], b[0], b[1], fg, 2)
+    elif kind == 'slope':
+        p.poly([(12, y + 9), (36, y + 9), (36, y)], fg)
+
+
+def labelled_icons(only=None):
+    for name, label, kind in LABELLED_ICONS:
+        if only and name not in only:
+            continue
+        for focused in (False, True):
+            fg = C['navy'] if focused else C['white']
+            p = tile(focused)
+            scale = 2
+            p.ctext(24, 9, label, fg, scale)
+            pictogram(p, kind, fg)
+            save(name + ("_f" if focused else ""), p, bw=not focused, ink=['white', 'navy'],
+                 paper=['blue', 'amber'])
+
 if __name__ == "__main__":
+    import sys
+    # "draw_pictures.py labelled" draws only the program, settings and tools
+    # icons, leaving every other source as it is.
+    if sys.argv[1:] == ["labelled"]:
+        labelled_icons()
+        sys.exit(0)
     for f in os.listdir(HERE):
         if f.endswith(".pix"):
             os.remove(os.path.join(HERE, f))
@@ -840,3 +996,5 @@ if __name__ == "__main__":
     full_screens()
     level_pictures()
     stakeout_pictures()
+    labelled_icons()
+    plan_pictures()

@@ -29,7 +29,7 @@ TEST(EntryModeIcon, TheStatusBarShowsTheNumericEntryIconAndATapTogglesIt)
     const fs::path work(root.outside());
     const auto file = [&](const char* name) { return (work / name).string(); };
     // Long enough for the first frame after start even on a slow machine.
-    std::ofstream(file("icon.txt")) << "wait 3000\nscreenshot " << file("numeric.png") << "\n"
+    std::ofstream(file("icon.txt")) << "wait 3000\n" << starterframes::PASS_LEVEL << "screenshot " << file("numeric.png") << "\n"
                                     << "tap 248 16\nwait 1500\nscreenshot " << file("alpha.png") << "\n"
                                     << "tap 248 16\nwait 1500\nscreenshot " << file("again.png") << "\n";
     plat::ProcessC starter;

@@ -6,6 +6,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -146,7 +147,8 @@ TEST_F(LanguageRun, SwitchingLanguagesWhileTheClockTicksRedrawsTheWholeFrame)
     layResources();
     // Each wait spans clock redraws; "message 19" is the device services'
     // "language changed" with the language already configured.
-    const std::string script = "wait 2500\n" + shot("en1.png") + "language Deutsch.lay\nwait 2500\n" +
+    // The start-up shows the level dialog: F4 passes it.
+    const std::string script = "wait 2500\nkey f4\nwait 1500\n" + shot("en1.png") + "language Deutsch.lay\nwait 2500\n" +
                                shot("de.png") + "language English.lay\nwait 2500\n" + shot("en2.png") +
                                "message 19\nwait 2500\n" + shot("en3.png");
     std::string out;
@@ -160,10 +162,19 @@ TEST_F(LanguageRun, SwitchingLanguagesWhileTheClockTicksRedrawsTheWholeFrame)
     ASSERT_EQ(en1.width, 320);
     ASSERT_GT(en1.lit(0, 0, 320, BAR_HEIGHT), 0) << "the status bar is drawn";
     // The status bar does not depend on the language: after each reload of
-    // the fonts the whole frame is drawn again, the clock with the new fonts.
+    // the fonts the whole frame is drawn again, the clock with the new fonts,
+    // and the main menu under it in the language loaded.
+    const std::size_t barBytes = static_cast<std::size_t>(BAR_HEIGHT) * 320 * 3;
     for (const char* name : {"de.png", "en2.png", "en3.png"}) {
         const FrameT after = frame(name);
-        EXPECT_TRUE(after.withoutClock().rgb == en1.withoutClock().rgb) << name;
+        const std::vector<std::uint8_t> afterRgb = after.withoutClock().rgb;
+        const std::vector<std::uint8_t> firstRgb = en1.withoutClock().rgb;
+        ASSERT_EQ(afterRgb.size(), firstRgb.size()) << name;
+        EXPECT_TRUE(std::equal(afterRgb.begin(), afterRgb.begin() + barBytes, firstRgb.begin())) << name;
+        if (std::string(name) == "de.png")
+            EXPECT_FALSE(afterRgb == firstRgb) << "the menu's captions in German";
+        else
+            EXPECT_TRUE(afterRgb == firstRgb) << name;
         EXPECT_GT(after.lit(0, 0, CLOCK_WIDTH, BAR_HEIGHT), 0) << name << ": the clock is drawn";
     }
 }

@@ -24,7 +24,7 @@ TEST(LevelDialogRun, CompensatorIconOpensTheLevelAndOkClosesIt)
                                                  "axis-tilt 318.2 318.2\n";
     const fs::path work(root.outside());
     const auto file = [&](const char* name) { return (work / name).string(); };
-    std::ofstream(file("level.txt")) << "wait 3000\ntap 197 16\nwait 2000\nscreenshot " << file("level.png") << "\n"
+    std::ofstream(file("level.txt")) << "wait 3000\n" << starterframes::PASS_LEVEL << "tap 197 16\nwait 2000\nscreenshot " << file("level.png") << "\n"
                                      << "key f4\nwait 1500\n";
     plat::ProcessC starter;
     starter.setOutputFile(file("out.txt"));

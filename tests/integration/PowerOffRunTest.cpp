@@ -23,7 +23,7 @@ TEST(PowerOffRun, EnterHeldAsksAndF4SwitchesOff)
     const fs::path work(root.outside());
     const auto file = [&](const char* name) { return (work / name).string(); };
     const char* hold = "down enter\nwait 3000\nup enter\nwait 1500\n";
-    std::ofstream(file("power.txt")) << "wait 3000\n"
+    std::ofstream(file("power.txt")) << "wait 3000\n" << starterframes::PASS_LEVEL
                                      << hold << "screenshot " << file("question.png") << "\n"
                                      << "key esc\nwait 1500\nkey f4\nwait 1500\nscreenshot " << file("closed.png") << "\n"
                                      << hold << "key f4\nwait 10000\nscreenshot " << file("late.png") << "\n";

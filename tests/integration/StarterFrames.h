@@ -17,6 +17,19 @@ namespace starterframes
 inline const std::string STARTER = std::string(ORLA_BINARY_DIR) + "/Orla_Starter";
 inline const std::string GOLDEN = std::string(ORLA_SOURCE_DIR) + "/tests/integration/golden/";
 
+// Script lines that pass the level dialog the start-up shows (status 173 is
+// 1 by default): its OK softkey, then time for the main menu to draw.
+inline constexpr const char* PASS_LEVEL = "key f4\nwait 1500\n";
+
+// The record of orderly shut-downs in the root: without it the next start
+// does not report an abnormal shutdown (a run that ends without switching
+// off leaves one behind).
+inline void forgetAbnormalShutdown(const std::string& hostRoot)
+{
+    std::error_code ec;
+    std::filesystem::remove(std::filesystem::path(hostRoot) / "Internal Memory" / "Debug" / "SysInfo.sys", ec);
+}
+
 struct ImageT
 {
     int width = 0;

@@ -103,7 +103,8 @@ protected:
 
 TEST_F(StarterProgram, HeadlessRunTakesTheScriptAndWritesTheFrame)
 {
-    writeScript("keys.txt", "# keys and taps\nkp5\nenter\ntap 100 100\nwait 200\nscreenshot " +
+    writeScript("keys.txt", "# keys and taps\nwait 3000\n" + std::string(starterframes::PASS_LEVEL) +
+                                "kp5\nenter\ntap 100 100\nwait 200\nscreenshot " +
                                 file("mid.png").string() + "\n");
     plat::ProcessC starter;
     starter.setOutputFile(file("out.txt").string());
@@ -152,6 +153,8 @@ TEST_F(StarterProgram, AOneLineScriptShowsTheFirstFrame)
               0)
         << out;
     writeScript("later.txt", "wait 1500\n");
+    // The first run ended without switching off.
+    starterframes::forgetAbnormalShutdown(root.root());
     EXPECT_EQ(runTool(STARTER,
                       {"--root", root.root(), "--headless", "--scale", "2", "--script", file("later.txt").string(),
                        "--screenshot", file("later.png").string()},
@@ -263,6 +266,12 @@ TEST_F(StarterProgram, OneInstrumentPerRootAndTheSkipMarker)
     EXPECT_EQ(runTool(STARTER, {"--root", root.root(), "--headless"}, {}, file("second.txt"), &out),
               EXIT_ALREADY_RUNNING);
     EXPECT_NE(out.find("already running"), std::string::npos) << out;
+    // It asked the running one to bring its window forward.
+    EXPECT_TRUE(waitFor([&] { return readText(file("first.txt")).find("starter: window shown") != std::string::npos; }))
+        << readText(file("first.txt"));
+    // A window start is no error: it brings the window forward and ends.
+    EXPECT_EQ(runTool(STARTER, {"--root", root.root()}, {}, file("window-second.txt"), &out), 0);
+    EXPECT_NE(out.find("its window is brought forward"), std::string::npos) << out;
     // Nor does the instrument process alone run beside it.
     EXPECT_EQ(runTool(STARTER, {"--root", root.root(), "--headless", "--no-supervisor"}, {}, file("third.txt"), &out),
               EXIT_ALREADY_RUNNING);
@@ -369,8 +378,13 @@ TEST_F(StarterProgram, TheWindowShowsTheFrameAndTakesHostKeys)
     })) << "the window appears";
     id = id.substr(0, id.find('\n'));
 
-    // Host keys: keypad 5, the full stop, F6, and a key without a code.
+    // Host keys: keypad 5, the full stop, F6, and a key without a code,
+    // once F4 passed the level dialog of the start-up.
     EXPECT_EQ(runTool("/usr/bin/xdotool", {"windowfocus", "--sync", id}, env, file("f.txt")), 0);
+    EXPECT_EQ(runTool("/usr/bin/xdotool", {"key", "--window", id, "--clearmodifiers", "F4"}, env, file("k4.txt")), 0);
+    ASSERT_TRUE(waitFor([&] { return readText(file("window.txt")).find("starter: key 17 0\n") != std::string::npos; }))
+        << readText(file("window.txt"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     EXPECT_EQ(runTool("/usr/bin/xdotool", {"key", "--window", id, "--clearmodifiers", "KP_5", "period", "F6", "a"},
                       env, file("k.txt")),
               0);
@@ -395,9 +409,11 @@ TEST_F(StarterProgram, TheWindowShowsTheFrameAndTakesHostKeys)
     EXPECT_EQ(code, 0) << trace;
     EXPECT_NE(trace.find("starter: closed"), std::string::npos) << trace;
 
-    // The same root headless gives the same picture.
+    // The same root headless gives the same picture (the window was closed
+    // without switching off).
+    starterframes::forgetAbnormalShutdown(root.root());
     // Long enough for the first frame after start even on a slow machine.
-    writeScript("none.txt", "wait 3000\n");
+    writeScript("none.txt", "wait 3000\n" + std::string(starterframes::PASS_LEVEL));
     EXPECT_EQ(runTool(STARTER,
                       {"--root", root.root(), "--headless", "--scale", "2", "--script", file("none.txt").string(),
                        "--screenshot", file("headless.png").string()},

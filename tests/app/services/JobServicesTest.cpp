@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "app/storage/FSCorrectionsC.h"
 #include "app/storage/FSFixedPointC.h"
 #include "app/storage/FSJobC.h"
+#include "app/storage/FSJobIteratorC.h"
 #include "app/storage/FSMeasurementC.h"
 #include "app/storage/FSStorageC.h"
 #include "app/storage/FSTypes.h"
@@ -73,6 +75,7 @@ public:
         std::snprintf(buffer, size, "GSI record of word list %d", wordList);
         return failing;
     }
+    bool setActiveCodeListNo(std::int32_t) override { return false; }
     std::vector<int> wordLists;
     short failing = 0;
 };
@@ -146,6 +149,23 @@ protected:
         if (flagged)
             m.setFlag(true);
     }
+    // Job records and job files of one name: a job created twice would leave two.
+    int countJobs(const char* name) const
+    {
+        int records = 0;
+        FSJobIteratorC jobs;
+        if (jobs.start(false))
+        {
+            jobs.setWrapAround(false);
+            do
+                records += jobs.getJobName() != nullptr && std::strcmp(jobs.getJobName(), name) == 0 ? 1 : 0;
+            while (jobs.next());
+        }
+        int files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(m_root.host("Internal Memory/DB")))
+            files += entry.path().filename().string().rfind("job-", 0) == 0 ? 1 : 0;
+        return records * 100 + files;
+    }
     static int countCorrections(const char* job)
     {
         FSUserIteratorC it;
@@ -183,7 +203,7 @@ TEST_F(JobServicesTest, TheCurrentJobIsOpenedOrCreated)
     EXPECT_EQ(boxesOf([&] { opened = ensureJobOpen(107); }), std::vector<int>{});
     EXPECT_TRUE(opened);
     EXPECT_EQ(text(913), "DEFAULT");
-    EXPECT_EQ(countJobItems("DEFAULT", FS_CONTENT_MEASUREMENT, 0) >= 0, true);
+    EXPECT_EQ(countJobs("DEFAULT"), 101) << "one record, one file";
 
     // A job that was deleted comes back empty under its name.
     setText(913, "SITE");
@@ -238,9 +258,28 @@ TEST_F(JobServicesTest, AValidCurrentJobIsSelected)
     selectValidCurrentJob();
     EXPECT_EQ(text(913), "");
 
-    const double percent = getJobMemoryUsePercent();
-    EXPECT_GT(percent, 0.0);
-    EXPECT_LE(percent, 100.0);
+    // A listed job that cannot be loaded (its file damaged after start-up)
+    // is passed over, and the walk ends instead of wrapping round for ever.
+    makeJob("DAMAGED");
+    setText(913, "GONE");
+    for (const auto& entry : std::filesystem::directory_iterator(m_root.host("Internal Memory/DB")))
+        if (entry.path().filename().string().rfind("job-", 0) == 0)
+            std::ofstream(entry.path(), std::ios::binary | std::ios::trunc) << "not a database";
+    selectValidCurrentJob();
+    EXPECT_EQ(text(913), "");
+    deleteMeasJob("DAMAGED");
+
+    // A quarter of the 2 MiB job memory used by job files: 75 % free.
+    ASSERT_EQ(devSetStatus(184, 0), 0);
+    std::uintmax_t used = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(m_root.host("Internal Memory/DB")))
+        if (entry.path().filename().string().rfind("job-", 0) == 0)
+            used += entry.file_size();
+    ASSERT_LT(used, 2097152u / 4);
+    const std::string pad = m_root.host("Internal Memory/DB/job-pad-00.db");
+    std::ofstream(pad, std::ios::binary).put('\0');
+    std::filesystem::resize_file(pad, 2097152u / 4 - used);
+    EXPECT_NEAR(getJobMemoryUsePercent(), 75.0, 1e-3);
 }
 
 TEST_F(JobServicesTest, CorrectionsAreRecordedWhenTheyChanged)

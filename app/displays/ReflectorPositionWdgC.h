@@ -1,0 +1,51 @@
+#pragma once
+#include <utility>
+#include <vector>
+
+#include "app/displays/GraphicWdgC.h"
+#include "app/graphics/PointT.h"
+
+class CoordPointC;
+class ReflectorPositionAdgC;
+
+// The plan of a COGO result (type 49): the adget's points with the symbols
+// of their kinds and the figure's segments, fitted into the picture with
+// easting to the right and northing up. The picture is erased (and framed)
+// only after the adget's points changed.
+class ReflectorPositionWdgC : public GraphicWdgC
+{
+public:
+    static constexpr WDG_TYPE TYPE = 49;
+
+    ReflectorPositionWdgC();
+    ~ReflectorPositionWdgC() override;
+
+    bool deserialize(UIiStreamC& in) override;
+    void draw(DisplayContextC* dc, CommandC*& passThrough) override;
+    // Nothing is remembered between draws.
+    void clearContent(int state) override;
+
+    // The picture's W x H.
+    const SizeT& getPictureSize() const { return m_size; }
+    // What the last draw did: the scale (pixels per metre), the symbols'
+    // centres and the segments' ends, relative to the widget.
+    double getScale() const { return m_scale; }
+    const std::vector<PointT>& getSymbols() const { return m_symbols; }
+    const std::vector<std::pair<PointT, PointT>>& getSegments() const { return m_segments; }
+    int getArrowCount() const { return m_arrows; }
+    bool wasErased() const { return m_erased; }
+
+private:
+    void place();
+    BitmapRefC* iconOf(std::int32_t kind) const;
+
+    BitmapRefC* m_fixed;
+    BitmapRefC* m_measured;
+    BitmapRefC* m_new;
+    SizeT m_size;
+    double m_scale;
+    std::vector<PointT> m_symbols;
+    std::vector<std::pair<PointT, PointT>> m_segments;
+    int m_arrows;
+    bool m_erased;
+};

@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+
+#include "app/framework/FixStringT.h"
+
+class ApplicationC;
+class CommandC;
+class DialogAdgC;
+
+// Pieces the menus share: the start command of an application, the box of
+// an entry whose application is not built in, and the rule for keys the
+// menus do not offer yet.
+
+inline constexpr TEXT_ID MENU_NOT_AVAILABLE_TEXT = 24064;
+
+// An ApplCmdC starting the application (operation 2), or null for none.
+CommandC* makeApplStartCommand(ApplicationC* application);
+// IndividualInfoMsgBoxC with the entry's name as its title and the "not
+// available" line; nothing is started.
+void showNotAvailableBox(TEXT_ID entryName);
+// The start command of the application, or, without one, the box of the
+// entry and a NopCmdC.
+CommandC* startOrNotAvailable(ApplicationC* application, TEXT_ID entryName);
+// Alarm beep and a NopCmdC in place of the command (which is deleted).
+void beepAndNop(CommandC*& command);
+// The dialog's widget focuses the child bound to the adget id.
+bool focusAdgetOf(DialogAdgC& dialog, std::int16_t adgetId);

@@ -1,0 +1,35 @@
+#include "app/settings/SettingsCacheC.h"
+
+#include <cstring>
+#include <new>
+
+SettingsCacheC* SettingsCacheC::s_instance = nullptr;
+
+SettingsCacheC* SettingsCacheC::instance()
+{
+    if (s_instance == nullptr)
+        s_instance = new (std::nothrow) SettingsCacheC();
+    return s_instance;
+}
+
+void SettingsCacheC::destroyInstance()
+{
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+void SettingsCacheC::clearRememberedPointId()
+{
+    std::memset(m_rememberedSearchText, 0, sizeof m_rememberedSearchText);
+}
+
+void SettingsCacheC::setRememberedSearchText(const char* text)
+{
+    clearRememberedPointId();
+    if (text == nullptr)
+        return;
+    std::size_t length = 0;
+    while (length + 1 < sizeof m_rememberedSearchText && text[length] != 0)
+        ++length;
+    std::memcpy(m_rememberedSearchText, text, length);
+}

@@ -1,0 +1,119 @@
+// The real instrument, headless, on a fresh root: the start-up passes the
+// level dialog (status 173 is 1 by default) and shows the main menu; the
+// arrows move the focus, the programs menu turns its three colour pages with
+// the page key, a program not built in shows the "not available" box and
+// starts nothing, the settings and tools menus open and ESC brings back the
+// main menu on the same button; ESC and "No" leave the menu as it was, "Yes"
+// hides the window, and a second start of the starter shows it again.
+// Golden frames with the clock blanked.
+#include <gtest/gtest.h>
+
+#include "StarterFrames.h"
+#include "platform/ProcessC.h"
+#include "support/TempRootC.h"
+
+#include <chrono>
+#include <thread>
+
+namespace
+{
+namespace fs = std::filesystem;
+using starterframes::ImageT;
+
+class MainMenuRun : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(root.valid());
+        ASSERT_TRUE(fs::exists(starterframes::STARTER)) << starterframes::STARTER;
+        fs::copy(ORLA_RESOURCE_DIR, root.root(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        work = fs::path(root.outside());
+    }
+    std::string file(const std::string& name) const { return (work / name).string(); }
+    std::string shot(const std::string& name) const { return "screenshot " + file(name) + "\n"; }
+    ImageT frame(const std::string& name) const
+    {
+        ImageT image;
+        EXPECT_TRUE(starterframes::readPng(file(name), image)) << name;
+        starterframes::blankClock(image);
+        return image;
+    }
+    void expectGolden(const std::string& name, const std::string& golden) const
+    {
+        const std::string diff = starterframes::compareGolden(golden, frame(name));
+        EXPECT_TRUE(diff.empty()) << name << ": " << diff;
+    }
+    void expectSame(const std::string& a, const std::string& b) const
+    {
+        EXPECT_TRUE(frame(a).rgb == frame(b).rgb) << a << " and " << b;
+    }
+
+    TempRootC root;
+    fs::path work;
+};
+
+TEST_F(MainMenuRun, TheStartUpReachesTheMainMenuAndItsMenusOpenAndCloseOnTheSameButton)
+{
+    const std::string step = "wait 700\n";
+    std::string script = "wait 3000\n" + std::string(starterframes::PASS_LEVEL) + shot("menu.png");
+    // Focus: right to data management, left back to programs.
+    script += "key right\n" + step + shot("right.png") + "key left\n" + step + shot("left.png");
+    // Programs: three pages, the page key after the third shows the first.
+    script += "key enter\nwait 1500\n" + shot("page1.png") + "key ?\n" + step + shot("page2.png") + "key ?\n" +
+              step + shot("page3.png") + "key ?\n" + step + shot("page1again.png");
+    // Survey is not built in: the box, nothing started; it closes by itself.
+    script += "key enter\n" + step + shot("survey.png") + "wait 2500\n" + shot("after-box.png");
+    script += "key esc\nwait 1500\n" + shot("back-from-programs.png");
+    // Settings, ESC back to the settings button.
+    script += "key right\n" + step + "key right\n" + step + shot("on-settings.png") + "key enter\nwait 1500\n" +
+              shot("settings.png") + "key esc\nwait 1500\n" + shot("back-from-settings.png");
+    // Tools, ESC back to the tools button.
+    script += "key down\n" + step + shot("on-tools.png") + "key enter\nwait 1500\n" + shot("tools.png") +
+              "key esc\nwait 1500\n" + shot("back-from-tools.png");
+    // ESC and "No": the menu as it was. ESC and "Yes": the window hides.
+    script += "key esc\nwait 1000\n" + shot("exit-question.png") + "key f4\nwait 1000\n" + shot("after-no.png");
+    script += "key esc\nwait 1000\nkey f1\nwait 8000\n";
+    std::ofstream(file("menu.txt")) << script;
+
+    plat::ProcessC starter;
+    starter.setOutputFile(file("out.txt"));
+    ASSERT_TRUE(starter.start(starterframes::STARTER,
+                              {"--root", root.root(), "--headless", "--scale", "1", "--script", file("menu.txt")},
+                              {"ORLA_STARTER_TRACE=1"}));
+    // Once hidden, a second start shows the window again.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (starterframes::readText(file("out.txt")).find("starter: window hidden") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    plat::ProcessC second;
+    second.setOutputFile(file("second.txt"));
+    ASSERT_TRUE(second.start(starterframes::STARTER, {"--root", root.root()}, {}));
+    int secondCode = -1;
+    ASSERT_TRUE(second.wait(30000, secondCode));
+    EXPECT_EQ(secondCode, 0) << starterframes::readText(file("second.txt"));
+    int code = -1;
+    ASSERT_TRUE(starter.wait(90000, code));
+    const std::string out = starterframes::readText(file("out.txt"));
+    EXPECT_EQ(code, 0) << out;
+    const std::size_t hidden = out.find("starter: window hidden");
+    ASSERT_NE(hidden, std::string::npos) << out;
+    EXPECT_NE(out.find("starter: window shown", hidden), std::string::npos) << out;
+
+    expectGolden("menu.png", "w45_main_menu");
+    EXPECT_FALSE(frame("right.png").rgb == frame("menu.png").rgb) << "the focus moved";
+    expectSame("left.png", "menu.png");
+    expectGolden("page1.png", "w45_programs_page1");
+    expectGolden("page3.png", "w45_programs_page3");
+    EXPECT_FALSE(frame("page2.png").rgb == frame("page1.png").rgb);
+    expectSame("page1again.png", "page1.png");
+    expectGolden("survey.png", "w45_not_available");
+    expectSame("after-box.png", "page1.png");
+    expectSame("back-from-programs.png", "menu.png");
+    expectGolden("settings.png", "w45_settings_menu");
+    expectSame("back-from-settings.png", "on-settings.png");
+    expectGolden("tools.png", "w45_tools_menu");
+    expectSame("back-from-tools.png", "on-tools.png");
+    expectSame("after-no.png", "on-tools.png");
+}
+} // namespace
