@@ -5,6 +5,7 @@
 #include "app/framework/DevFacade.h"
 #include "app/framework/FixStringT.h"
 #include "app/graphics/BusyStateAdgC.h"
+#include "app/services/CodeListManagerC.h"
 #include "app/services/CurrentJob.h"
 #include "app/services/DateTimeTexts.h"
 #include "app/services/DeviceValueReads.h"
@@ -35,6 +36,7 @@ namespace
 const std::int16_t JOB_RECORDING_BUSY_ADGET = 21;
 const unsigned short JOB_RECORDING_TO_SERIAL = 76;
 const unsigned short JOB_RECORDING_CODE_AFTER = 138;
+const unsigned short JOB_RECORDING_RESET_CODE = 323;
 const unsigned short JOB_RECORDING_HAS_DISTANCE = 160;
 const unsigned short JOB_RECORDING_READ_WITH_RETRIES = 324;
 const unsigned short JOB_RECORDING_OFFSET_ACTIVE = 168;
@@ -594,13 +596,25 @@ bool recordOrientation(std::uint8_t code, std::uint8_t subId, bool recordFlag, d
 bool recordCodeBlock(std::uint8_t code, std::uint8_t subId, const char* pointId, CodeListManagerC* codeManager,
                      bool withPointId, FSRecordRefT* out)
 {
-    (void)code;
-    (void)subId;
-    (void)pointId;
-    (void)codeManager;
-    (void)withPointId;
-    (void)out;
-    return true;
+    if (jobRecordingToSerial())
+        return true;
+    bool result = true;
+    if (codeManager != nullptr && (codeManager->hasCode() || codeManager->isChanged()))
+    {
+        // Without the point id the manager records its own.
+        char recordedId[JOB_RECORDING_CODE_POINT_ID_SIZE] = {};
+        if (withPointId && pointId != nullptr)
+            std::strncpy(recordedId, pointId, JOB_RECORDING_CODE_POINT_ID_SIZE - 1);
+        char job[DEV_SYS_TEXT_SIZE] = {};
+        jobRecordingText(JOB_RECORDING_JOB_TEXT, job);
+        result = codeManager->recordCode(jobRecordingNow(), code, subId, recordedId, job, out);
+        codeManager->setChanged(false);
+        if (!result)
+            jobRecordingMemoryFull();
+    }
+    if (codeManager != nullptr && jobRecordingStatusIs(JOB_RECORDING_RESET_CODE, 1))
+        codeManager->reset();
+    return result;
 }
 
 bool recordOffsetIfActive(std::uint8_t code, std::uint8_t subId, const char* pointId, bool recordFlag)

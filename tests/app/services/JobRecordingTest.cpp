@@ -10,12 +10,12 @@
 
 #include "RecordingFixture.h"
 #include "app/framework/FixStringT.h"
+#include "app/services/CodeListManagerC.h"
 #include "app/services/CurrentJob.h"
 #include "app/services/ExchangeFormatsIC.h"
 #include "app/services/JobRecordQueries.h"
 #include "app/services/JobRecording.h"
 #include "app/storage/FS3DOffsetC.h"
-#include "app/storage/FSCodingSchemeC.h"
 #include "app/storage/FSFixedPointC.h"
 #include "app/storage/FSMeasurementC.h"
 #include "app/storage/FSOrientationResultC.h"
@@ -37,10 +37,23 @@ protected:
         RecordingFixture::SetUp();
         storeTempCoordinates(1100.0, 2100.0, 101.0);
     }
-    // Records one measurement of the survey; the boxes it showed.
-    std::vector<int> record(FixStringT& id, std::uint8_t code = 107, bool recordFlag = false)
+    void TearDown() override
     {
-        return boxesOf([&] { recordMeasurement(code, 0, recordFlag, id, nullptr, true, true); });
+        CodeListManagerC::destroyInstance();
+        RecordingFixture::TearDown();
+    }
+    // Records one measurement of the survey with the manager's code (none
+    // with manager null); the boxes it showed.
+    std::vector<int> record(FixStringT& id, std::uint8_t code = 107, bool recordFlag = false,
+                            CodeListManagerC* manager = nullptr)
+    {
+        return boxesOf([&] { recordMeasurement(code, 0, recordFlag, id, manager, true, true); });
+    }
+    static CodeListManagerC* codeOf(const char* text)
+    {
+        CodeListManagerC* manager = CodeListManagerC::instance();
+        manager->setFreeCode(text, true);
+        return manager;
     }
     static FSMeasurementC measurementAt(const RecordingRowT& row)
     {
@@ -59,20 +72,24 @@ protected:
 };
 } // namespace
 
-TEST_F(JobRecordingTest, TheFirstMeasurementWritesWhatItDependsOnAndTheSecondOnlyItself)
+TEST_F(JobRecordingTest, TheFirstMeasurementWritesWhatItDependsOnAndTheSecondOnlyItsCodeAndItself)
 {
     ASSERT_EQ(devSetStatus(168, 1), 0);
     ASSERT_EQ(devSetStatus(214, 1), 0);
     m_observation->values[570] = 0.1;
     m_observation->values[571] = 0.2;
     m_observation->values[572] = 0.3;
+    CodeListManagerC* manager = codeOf("TREE");
+    manager->setAttributeValue(0, "OAK");
     FixStringT id = wide("P1");
-    EXPECT_EQ(record(id), std::vector<int>{});
+    EXPECT_EQ(record(id, 107, false, manager), std::vector<int>{});
     EXPECT_EQ(narrow(id), "P2");
     EXPECT_EQ(calls("beepLong"), 1);
 
+    // Corrections, station, orientation target, its measurement,
+    // orientation result, code scheme and coding, 3-D offset, measurement.
     const std::vector<RecordingRowT> first = rows();
-    ASSERT_EQ(types(first), (std::vector<int>{9, 2, 6, 10, 7, 22, 10}));
+    ASSERT_EQ(types(first), (std::vector<int>{9, 2, 6, 10, 7, 11, 13, 22, 10}));
     const RecordingRowT corrections = first[0];
     const RecordingRowT station = first[1];
     const RecordingRowT result = first[4];
@@ -95,12 +112,23 @@ TEST_F(JobRecordingTest, TheFirstMeasurementWritesWhatItDependsOnAndTheSecondOnl
     EXPECT_EQ(orientation.getSetupMethod(), 1);
     EXPECT_EQ(orientation.getTargetCount(), 1);
 
+    FSThematicCodingValueC coding;
+    ASSERT_TRUE(coding.load(refOf(first[6])));
+    EXPECT_STREQ(coding.getCode(), "TREE");
+    EXPECT_STREQ(coding.getAttributeValue(0), "OAK");
+    EXPECT_STREQ(coding.getPointId(), "P1");
+    EXPECT_EQ(coding.getAppId(), 107);
+    FSRecordRefT scheme;
+    coding.getCodingSchemeRef(scheme);
+    EXPECT_EQ(rowOf(scheme), first[5].row);
+    EXPECT_FALSE(manager->isChanged());
+
     FS3DOffsetC offset;
-    ASSERT_TRUE(offset.load(refOf(first[5])));
+    ASSERT_TRUE(offset.load(refOf(first[7])));
     EXPECT_STREQ(offset.getPointId(), "P1");
     EXPECT_DOUBLE_EQ(offset.getThirdOffset(), 0.3);
 
-    FSMeasurementC measured = measurementAt(first[6]);
+    FSMeasurementC measured = measurementAt(first[8]);
     EXPECT_STREQ(measured.getPointId(), "P1");
     EXPECT_EQ(measured.getAppId(), 107);
     EXPECT_DOUBLE_EQ(measured.getHz(), 0.5);
@@ -117,15 +145,18 @@ TEST_F(JobRecordingTest, TheFirstMeasurementWritesWhatItDependsOnAndTheSecondOnl
     EXPECT_EQ(rowOf(link), station.row);
     measured.getOrientationRef(link, true);
     EXPECT_EQ(rowOf(link), result.row);
+    measured.getLinkedRef(link);
+    EXPECT_EQ(rowOf(link), first[6].row);
     // Offsets asked for once are switched off after the record.
     EXPECT_EQ(status(168), 0);
     EXPECT_EQ(status(214), 0);
 
-    // Nothing changed: only the measurement, linked to the same records.
-    EXPECT_EQ(record(id), std::vector<int>{});
+    // Nothing changed: only the code records and the measurement, linked
+    // to the same records.
+    EXPECT_EQ(record(id, 107, false, manager), std::vector<int>{});
     EXPECT_EQ(narrow(id), "P3");
     const std::vector<RecordingRowT> second = rows();
-    ASSERT_EQ(types(second), (std::vector<int>{9, 2, 6, 10, 7, 22, 10, 10}));
+    ASSERT_EQ(types(second), (std::vector<int>{9, 2, 6, 10, 7, 11, 13, 22, 10, 11, 13, 10}));
     FSMeasurementC next = measurementAt(second.back());
     next.getOrientationRef(link, true);
     EXPECT_EQ(rowOf(link), result.row);
@@ -144,8 +175,64 @@ TEST_F(JobRecordingTest, ToTheSerialInterfaceNothingIsWrittenAndTheWritersReport
     FSRecordRefT out;
     EXPECT_TRUE(recordStation(107, 0, false, &out));
     EXPECT_TRUE(recordOrientation(107, 0, false, INVALID_DOUBLE, 0.0, 10, &out, FSRecordRefT{}, FSRecordRefT{}, true));
-    EXPECT_TRUE(recordCodeBlock(107, 0, "P1", nullptr, true, &out));
+    EXPECT_TRUE(recordCodeBlock(107, 0, "P1", codeOf("TREE"), true, &out));
+    FixStringT coded = wide("P1");
+    EXPECT_EQ(record(coded, 107, false, codeOf("TREE")), std::vector<int>{});
+    EXPECT_EQ(narrow(coded), "P1");
     EXPECT_TRUE(rows().empty());
+}
+
+TEST_F(JobRecordingTest, TheCodeAfterTheMeasurementIsLinkedByRewritingIt)
+{
+    ASSERT_EQ(devSetStatus(138, 1), 0);
+    CodeListManagerC* manager = codeOf("WALL");
+    FixStringT id = wide("P1");
+    EXPECT_EQ(record(id, 107, false, manager), std::vector<int>{});
+    const std::vector<RecordingRowT> stored = rows();
+    ASSERT_EQ(types(stored), (std::vector<int>{9, 2, 6, 10, 7, 10, 11, 13}));
+    FSMeasurementC measured = measurementAt(stored[5]);
+    FSRecordRefT link;
+    measured.getLinkedRef(link);
+    EXPECT_EQ(rowOf(link), stored[7].row);
+    EXPECT_STREQ(measured.getPointId(), "P1");
+    EXPECT_EQ(narrow(id), "P2");
+
+    // Without a code nothing is written after it and nothing rewritten.
+    manager->setFreeCode("", true);
+    EXPECT_EQ(record(id, 107, false, manager), std::vector<int>{});
+    EXPECT_EQ(types(rows()), (std::vector<int>{9, 2, 6, 10, 7, 10, 11, 13, 10}));
+
+    // Status 323: the code is reset once its records are written.
+    ASSERT_EQ(devSetStatus(138, 0), 0);
+    ASSERT_EQ(devSetStatus(323, 1), 0);
+    manager = codeOf("FENCE");
+    EXPECT_EQ(record(id, 107, false, manager), std::vector<int>{});
+    EXPECT_FALSE(manager->hasCode());
+    EXPECT_EQ(text(41), "");
+    EXPECT_EQ(record(id, 107, false, manager), std::vector<int>{});
+    EXPECT_EQ(types(rows()), (std::vector<int>{9, 2, 6, 10, 7, 10, 11, 13, 10, 11, 13, 10, 10}));
+
+    // Without the point id the code records take the manager's.
+    ASSERT_EQ(devSetStatus(323, 0), 0);
+    manager = codeOf("POLE");
+    manager->setPointId("OWN");
+    EXPECT_EQ(boxesOf([&] { recordMeasurement(107, 0, false, id, manager, true, false); }), std::vector<int>{});
+    FSThematicCodingValueC coding;
+    ASSERT_TRUE(coding.load(refOf(rows()[rows().size() - 2])));
+    EXPECT_STREQ(coding.getPointId(), "OWN");
+}
+
+TEST_F(JobRecordingTest, AFullMemoryAtTheCodeRecordsStoresNoMeasurement)
+{
+    FixStringT id = wide("P1");
+    record(id);
+    const std::vector<RecordingRowT> before = rows();
+    CodeListManagerC* manager = codeOf("TREE");
+    FSStorageC::getInstance()->setMemoryFull(true);
+    EXPECT_EQ(record(id, 107, false, manager), (std::vector<int>{6700}));
+    FSStorageC::getInstance()->setMemoryFull(false);
+    EXPECT_EQ(rows(), before);
+    EXPECT_EQ(narrow(id), "P2");
 }
 
 TEST_F(JobRecordingTest, AStationIsWrittenAgainOnlyWhenItChanged)
@@ -393,33 +480,26 @@ TEST_F(JobRecordingTest, AMeasurementIsDeletedWithItsCodingAndScheme)
 {
     FixStringT id = wide("P1");
     record(id);
-    record(id);
     const std::vector<RecordingRowT> before = rows();
-    // A coding of P1 with its scheme, linked from the newest measurement.
-    FSCodingSchemeC scheme;
-    scheme.setJobName("SITE");
-    ASSERT_TRUE(scheme.store());
-    FSThematicCodingValueC coding;
-    coding.setJobName("SITE");
-    coding.setCode("TREE");
-    coding.setPointId("P2");
-    coding.setCodingSchemeRef(scheme.getRecordRef());
-    ASSERT_TRUE(coding.store());
-    FSMeasurementC coded;
-    ASSERT_TRUE(coded.load(refOf(before.back())));
-    coded.setLinkedRef(coding.getRecordRef());
-    ASSERT_TRUE(coded.update());
+    EXPECT_EQ(record(id, 107, false, codeOf("TREE")), std::vector<int>{});
+    const std::vector<RecordingRowT> coded = rows();
+    ASSERT_EQ(types(coded).size(), before.size() + 3);
+    ASSERT_EQ(coded.back().type, 10);
 
-    EXPECT_EQ(deleteMeasurementWithCode(coded), 0);
+    FSMeasurementC measurement = measurementAt(coded.back());
+    EXPECT_EQ(deleteMeasurementWithCode(measurement), 0);
+    EXPECT_EQ(rows(), before);
+
+    // Without a coding only the measurement goes.
     std::vector<RecordingRowT> left = before;
+    FSMeasurementC plain = measurementAt(left.back());
+    EXPECT_EQ(deleteMeasurementWithCode(plain), 0);
     left.pop_back();
     EXPECT_EQ(rows(), left);
 
-    // Without a coding only the measurement goes.
-    FSMeasurementC plain;
-    ASSERT_TRUE(plain.load(refOf(left.back())));
-    EXPECT_EQ(deleteMeasurementWithCode(plain), 0);
-    left.pop_back();
+    // A coding value that was never stored deletes nothing.
+    FSThematicCodingValueC unsaved;
+    EXPECT_EQ(deleteCodingValueWithScheme(unsaved), 0);
     EXPECT_EQ(rows(), left);
 }
 
@@ -435,6 +515,7 @@ public:
         std::snprintf(buffer, size, "word list %d", wordList);
         return failing;
     }
+    bool setActiveCodeListNo(std::int32_t) override { return false; }
     short failing = 0;
 };
 

@@ -5,11 +5,13 @@
 // reader of the record blobs decodes and compares them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "RecordingFixture.h"
+#include "app/services/CodeListManagerC.h"
 #include "app/services/JobRecordQueries.h"
 #include "app/services/JobRecording.h"
 #include "app/services/ProgramRecordWriters.h"
@@ -33,9 +35,13 @@ TEST_F(RecordingFiles, WritesJobFilesForTheIndependentReader)
     m_observation->values[570] = 0.25;
     m_observation->values[571] = INVALID_DOUBLE;
     m_observation->values[572] = -0.5;
+    CodeListManagerC* manager = CodeListManagerC::instance();
+    manager->setFreeCode("TREE", true);
+    manager->setAttributeValue(2, "12.5");
     FixStringT id = wide("P1");
     for (int i = 0; i < 2; ++i)
-        EXPECT_TRUE(boxesOf([&] { recordMeasurement(107, 0, false, id, nullptr, true, true); }).empty());
+        EXPECT_TRUE(boxesOf([&] { recordMeasurement(107, 0, false, id, manager, true, true); }).empty());
+    CodeListManagerC::destroyInstance();
     ASSERT_TRUE(recordFixedPoint("F1", "SITE", 1.0, 2.0, 3.0, "TREE").isValid());
     FSRecordRefT ref;
     const double six[6] = {1, 2, 3, 4, 5, 6};
@@ -48,8 +54,9 @@ TEST_F(RecordingFiles, WritesJobFilesForTheIndependentReader)
     // What each measurement-job record holds, through the record table.
     const std::vector<recordcases::CaseT> cases = recordcases::cases();
     std::vector<std::string> expected;
+    int withBlanks = 0;
     const std::vector<RecordingRowT> stored = rows();
-    ASSERT_EQ(types(stored), (std::vector<int>{9, 2, 6, 10, 7, 22, 10, 10, 114, 112, 110}));
+    ASSERT_EQ(types(stored), (std::vector<int>{9, 2, 6, 10, 7, 11, 13, 22, 10, 11, 13, 10, 114, 112, 110}));
     for (const RecordingRowT& row : stored)
     {
         const FSRecordRefT recordRef = refOf(row);
@@ -60,12 +67,20 @@ TEST_F(RecordingFiles, WritesJobFilesForTheIndependentReader)
         {
             if (c.type != row.type)
                 continue;
-            expected.push_back("SITE 1 " + std::to_string(row.row) + " " +
-                               recordcases::join(recordcases::allTokens(c, *item)));
+            // The list is split at blanks: a record with a blank in a text
+            // (the default attribute names of the scheme) is decoded but
+            // not compared.
+            const std::string tokens = recordcases::join(recordcases::allTokens(c, *item));
+            const std::size_t fields = recordcases::allTokens(c, *item).size();
+            if (static_cast<std::size_t>(std::count(tokens.begin(), tokens.end(), ' ')) + 1 == fields)
+                expected.push_back("SITE 1 " + std::to_string(row.row) + " " + tokens);
+            else
+                ++withBlanks;
             break;
         }
     }
-    EXPECT_EQ(expected.size(), stored.size() - 1) << "the stake-out height has no case of the table";
+    EXPECT_EQ(withBlanks, 2);
+    EXPECT_EQ(expected.size() + withBlanks, stored.size() - 1) << "the stake-out height has no case of the table";
 
     const char* out = std::getenv("ORLA_RECORDING_FILES_OUT");
     if (out == nullptr || *out == '\0')
