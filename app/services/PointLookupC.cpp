@@ -10,6 +10,7 @@
 #include "app/framework/StatusSettingsC.h"
 #include "app/graphics/BusyStateAdgC.h"
 #include "app/services/PointRecords.h"
+#include "app/settings/SettingsCacheC.h"
 #include "app/storage/FSFixedPointC.h"
 #include "app/storage/FSHipTargetC.h"
 #include "app/storage/FSStationC.h"
@@ -93,10 +94,12 @@ bool PointLookupC::searchById(const FixStringT& pointId, std::int32_t filterKind
     m_pointId.assignNarrow(id);
     m_pointKind = KIND_NONE;
 
-    // The settings cache's remembered search job is not built yet: the
-    // current job is searched.
+    // The job the point search remembers, else the current job.
     char job[DEV_SYS_TEXT_SIZE] = {};
-    if (devGetSysAscii(POINT_LOOKUP_JOB_TEXT, job) != 0)
+    const SettingsCacheC* cache = SettingsCacheC::instance();
+    if (cache != nullptr && cache->getRememberedSearchJob()[0] != '\0')
+        std::strncpy(job, cache->getRememberedSearchJob(), DEV_SYS_TEXT_SIZE - 1);
+    else if (devGetSysAscii(POINT_LOOKUP_JOB_TEXT, job) != 0)
         job[0] = '\0';
 
     m_iterator.invalidate();
@@ -165,6 +168,13 @@ void PointLookupC::startPointSearch(CommandC*& command, const FixStringT& pointI
                                     bool allJobs)
 {
     m_pointId.assign(pointId);
+    // A search for another program forgets the text remembered for the last.
+    if (SettingsCacheC* cache = SettingsCacheC::instance())
+    {
+        if (cache->getSearchKind() != programCode)
+            cache->clearRememberedPointId();
+        cache->setSearchKind(programCode);
+    }
     PointSearchIC* search = PointSearchIC::instance();
     ApplicationC* application =
         search != nullptr ? search->createPointSearch(&m_pointId, &m_iterator, &m_pointKind, &m_takenRef,

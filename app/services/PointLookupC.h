@@ -31,14 +31,15 @@ public:
 
     PointLookupC();
 
-    // The point of the id in the search job (the current job); true when
-    // one was found.
+    // The point of the id in the job the point search remembers, else in
+    // the current job; true when one was found.
     bool searchById(const FixStringT& pointId, std::int32_t filterKind);
     // The last usable point among the results of the last search.
     bool findPoint();
     // Turns the caller's command into the start of the point search (the
     // caller's ApplCmdC, or a new one); without a point search the alarm
-    // beep and a no-operation command.
+    // beep and a no-operation command. A program code other than the one
+    // remembered clears the remembered search text.
     void startSearch(CommandC*& command, const FixStringT& pointId, std::uint8_t programCode, bool checkFlag,
                      std::int32_t filterKind, bool taken, bool allJobs);
     // The same from a dialog that asks for its first dialog: 8315, 8330 and

@@ -18,6 +18,7 @@
 #include "app/services/JobRecording.h"
 #include "app/services/PointLookupC.h"
 #include "app/services/PointRecords.h"
+#include "app/settings/SettingsCacheC.h"
 #include "app/storage/FSFixedPointC.h"
 #include "app/storage/FSHipTargetC.h"
 #include "app/storage/FSMeasurementC.h"
@@ -64,6 +65,7 @@ protected:
     void TearDown() override
     {
         PointSearchIC::install(nullptr);
+        SettingsCacheC::destroyInstance();
         RecordingFixture::TearDown();
     }
     static FSRecordRefT measurement(const char* id, bool withDistance, std::uint8_t code = 107)
@@ -206,6 +208,20 @@ TEST_F(PointLookupTest, ASearchTakesTheLastUsablePointOfTheId)
     ASSERT_EQ(devSetStatus(303, 0), 0);
     EXPECT_TRUE(lookup.searchById(wide("K1"), 3));
     EXPECT_EQ(lookup.readFoundPoint(), first);
+
+    // The job the point search remembers is searched, not the current one.
+    makeJob("OTHER");
+    FSFixedPointC other;
+    other.setJobName("OTHER");
+    other.setPointId("K1");
+    ASSERT_TRUE(other.store());
+    SettingsCacheC::instance()->setRememberedSearchJob("OTHER");
+    EXPECT_TRUE(lookup.searchById(wide("K1"), 3));
+    EXPECT_EQ(lookup.getCount(), 1);
+    EXPECT_EQ(lookup.readFoundPoint(), other.getRecordRef());
+    SettingsCacheC::instance()->clearRememberedSearchJob();
+    EXPECT_TRUE(lookup.searchById(wide("K1"), 3));
+    EXPECT_EQ(lookup.getCount(), 4);
 }
 
 TEST_F(PointLookupTest, TheResultsAreSteppedAndSelectedByRecordKey)
@@ -247,9 +263,15 @@ TEST_F(PointLookupTest, TheResultsAreSteppedAndSelectedByRecordKey)
 TEST_F(PointLookupTest, ThePointSearchIsStartedThroughItsSlot)
 {
     PointLookupC lookup;
+    SettingsCacheC* cache = SettingsCacheC::instance();
+    cache->setSearchKind(106);
+    cache->setRememberedSearchText("K");
     // Not built in: the alarm beep and a command that does nothing.
     CommandC* command = new ApplCmdC();
     lookup.startSearch(command, wide("P7"), 107, true, 2, false, false);
+    // Another program's search: the remembered text is forgotten.
+    EXPECT_EQ(cache->getSearchKind(), 107);
+    EXPECT_STREQ(cache->getRememberedSearchText(), "");
     ASSERT_NE(command, nullptr);
     EXPECT_NE(toNopCmd(command), nullptr);
     EXPECT_EQ(calls("beepAlarm"), 1);
@@ -271,6 +293,12 @@ TEST_F(PointLookupTest, ThePointSearchIsStartedThroughItsSlot)
     EXPECT_EQ(*search.givenEntered, 1);
     EXPECT_TRUE(search.all);
     EXPECT_EQ(search.code, 107);
+    delete command;
+    // The same program's search keeps it.
+    cache->setRememberedSearchText("K");
+    command = new ApplCmdC();
+    lookup.startSearch(command, wide("P7"), 107, true, 2, true, true);
+    EXPECT_STREQ(cache->getRememberedSearchText(), "K");
     delete command;
 
     // The search answers a new fixed point: taken from the search.
