@@ -12,6 +12,7 @@
 #include "app/graphics/GraphicsServicesC.h"
 #include "app/menus/MainMenuC.h"
 #include "app/settings/SettingsCacheC.h"
+#include "app/programs/FieldProgramsC.h"
 #include "app/services/CommonServicesC.h"
 #include "app/services/SystemMsgBoxesC.h"
 
@@ -31,6 +32,8 @@ bool CQelmInterface::Init()
     CommonServicesC::installIfEmpty();
     // The level dialog for the compensator icon and device message 4.
     MainMenuC::installIfEmpty();
+    // The field programs: the survey and its check tie.
+    FieldProgramsC::installIfEmpty();
     return LoadLanguageDescForTarget();
 }
 
@@ -81,6 +84,7 @@ bool CQelmInterface::Cleanup()
     SystemMsgBoxesC::destroyInstance();
     CommonServicesC::destroyInstance();
     MainMenuC::destroyInstance();
+    FieldProgramsC::destroyInstance();
     // The start-up record lives as long as the process.
     SettingsCacheC::destroyInstance();
     EventQueueC::destroyInstance();

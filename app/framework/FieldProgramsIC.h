@@ -53,6 +53,8 @@ public:
     virtual ApplicationC* createSecondTraverseAppl() { return nullptr; }
     virtual ApplicationC* createSetsOfAnglesAppl() { return nullptr; }
     virtual ApplicationC* createProjectionAppl() { return nullptr; }
+    // The offset entry of the measuring programs, with their program code.
+    virtual ApplicationC* createOffsetAppl(std::uint8_t) { return nullptr; }
 
     DUNV_PROVIDER_SLOT(FieldProgramsIC)
 };

@@ -1,0 +1,65 @@
+#include "app/programs/FieldProgramsC.h"
+
+#include "app/programs/survey/CheckTie.h"
+#include "app/programs/survey/TacApplC.h"
+#include "app/programs/survey/TacQuickDlgC.h"
+
+FieldProgramsC* FieldProgramsC::s_instance = nullptr;
+
+void FieldProgramsC::installIfEmpty()
+{
+    if (FieldProgramsIC::instance() != nullptr)
+        return;
+    if (s_instance == nullptr)
+        s_instance = new FieldProgramsC();
+    FieldProgramsIC::install(s_instance);
+}
+
+void FieldProgramsC::destroyInstance()
+{
+    if (s_instance == nullptr)
+        return;
+    if (FieldProgramsIC::instance() == s_instance)
+        FieldProgramsIC::install(nullptr);
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+ApplicationC* FieldProgramsC::createSurveyAppl(std::int16_t dialogBase, std::int32_t flag)
+{
+    return new TacApplC(dialogBase, flag != 0);
+}
+
+bool FieldProgramsC::isSurveyApplication(const ApplicationC* application) const
+{
+    return dynamic_cast<const TacApplC*>(application) != nullptr;
+}
+
+DialogAdgC* FieldProgramsC::createQuickSurveyDialog(ApplicationC& survey)
+{
+    return new TacQuickDlgC(&survey);
+}
+
+ApplicationC* FieldProgramsC::createDataManagerAppl(std::int32_t)
+{
+    return nullptr;
+}
+
+void FieldProgramsC::runStorageStatusBox(double, std::int32_t)
+{}
+
+void FieldProgramsC::storeHiddenPointRodSettings(double, double, double)
+{}
+
+void FieldProgramsC::storeRodMeasurementSettings()
+{}
+
+void FieldProgramsC::storeCheckTiePoint(std::uint8_t programCode)
+{
+    ::storeCheckTiePoint(programCode);
+}
+
+void FieldProgramsC::clearCheckTiePoints()
+{
+    ::clearCheckTiePoints();
+}

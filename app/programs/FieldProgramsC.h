@@ -1,0 +1,27 @@
+#pragma once
+#include "app/framework/FieldProgramsIC.h"
+
+// The field programs built in so far, in the slot the main object and the
+// menus start them through: the survey and its check tie. The data manager,
+// the storage status box and the hidden-point settings are not built in
+// yet: they create nothing and store nothing.
+class FieldProgramsC : public FieldProgramsIC
+{
+public:
+    // Installs the provider unless another one is installed.
+    static void installIfEmpty();
+    static void destroyInstance();
+
+    ApplicationC* createSurveyAppl(std::int16_t dialogBase, std::int32_t flag) override;
+    bool isSurveyApplication(const ApplicationC* application) const override;
+    DialogAdgC* createQuickSurveyDialog(ApplicationC& survey) override;
+    ApplicationC* createDataManagerAppl(std::int32_t startPage) override;
+    void runStorageStatusBox(double usageRatio, std::int32_t lowerBound) override;
+    void storeHiddenPointRodSettings(double first, double second, double third) override;
+    void storeRodMeasurementSettings() override;
+    void storeCheckTiePoint(std::uint8_t programCode) override;
+    void clearCheckTiePoints() override;
+
+private:
+    static FieldProgramsC* s_instance;
+};

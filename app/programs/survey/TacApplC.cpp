@@ -1,0 +1,183 @@
+#include "app/programs/survey/TacApplC.h"
+
+#include "app/framework/ApplCmdC.h"
+#include "app/framework/DevFacade.h"
+#include "app/framework/DialogAdgC.h"
+#include "app/framework/DlgCmdC.h"
+#include "app/framework/KeyCodes.h"
+#include "app/framework/KeyEvtC.h"
+#include "app/framework/NopCmdC.h"
+#include "app/framework/UserKeyFunctionsIC.h"
+#include "app/programs/survey/TacDlgC.h"
+#include "app/programs/survey/TacQuickDlgC.h"
+#include "app/services/CodeListManagerC.h"
+
+namespace
+{
+constexpr unsigned short TACAPPL_POINT_ID_SEQUENCE = 185;
+} // namespace
+
+TacApplC::TacApplC(std::int16_t dialogId, bool setupDue)
+    : m_measured(false), m_clearCodeOnEntry(true), m_resumeDialog(nullptr), m_setupCommand(CMD_KIND_USER, 0),
+      m_setupDue(setupDue), m_dialogId(dialogId)
+{
+    m_title.loadText(TITLE_TEXT);
+}
+
+TacApplC::~TacApplC()
+{
+    while (getTopDialog() != nullptr)
+        delete popDialog();
+    delete m_resumeDialog;
+    m_resumeDialog = nullptr;
+    short sequence = 0;
+    if (devGetStatus(TACAPPL_POINT_ID_SEQUENCE, sequence) == DEV_RC_OK && sequence == 1)
+        devSetStatus(TACAPPL_POINT_ID_SEQUENCE, 0);
+    CodeListManagerC::destroyInstance();
+}
+
+DialogAdgC* TacApplC::createSurveyDialog()
+{
+    if (m_dialogId == QUICK_DIALOG)
+        return new TacQuickDlgC(this);
+    return new TacDlgC(this);
+}
+
+DialogAdgC* TacApplC::createSetupDialog()
+{
+    // Seam: the program set-up panel (dialog 2400) is not built in yet; until
+    // it is, the survey dialog takes its place.
+    return nullptr;
+}
+
+bool TacApplC::start()
+{
+    if (m_resumeDialog != nullptr)
+    {
+        DialogAdgC* parked = m_resumeDialog;
+        m_resumeDialog = nullptr;
+        if (!pushDialog(parked))
+            delete parked;
+    }
+    else if (getTopDialog() == nullptr)
+    {
+        DialogAdgC* first = m_setupDue ? createSetupDialog() : nullptr;
+        if (first == nullptr)
+            first = createSurveyDialog();
+        if (!pushDialog(first))
+            delete first;
+    }
+    if (getTopDialog() == nullptr)
+        return false;
+    if (ApplicationC::start())
+        return hasTopDialog();
+    delete popDialog();
+    return false;
+}
+
+bool TacApplC::stop()
+{
+    const bool stopped = UserApplicationC::stop();
+    DialogAdgC* top = getTopDialog();
+    if (top != nullptr && top->getId() == FNC_DIALOG)
+        delete popDialog();
+    if (getTopDialog() != nullptr)
+    {
+        delete m_resumeDialog;
+        m_resumeDialog = popDialog();
+    }
+    return stopped;
+}
+
+bool TacApplC::hasTopDialog() const
+{
+    return getTopDialog() != nullptr;
+}
+
+void TacApplC::handleEvent(EventC* event, CommandC*& command)
+{
+    if (KeyEvtC::fromEvent(event) == nullptr)
+    {
+        UserApplicationC::handleEvent(event, command);
+        return;
+    }
+    if (EventHandlerC* next = getNextHandler())
+        next->handleEvent(event, command);
+    if (command == nullptr)
+        onKey(event, command);
+    if (command != nullptr && command->getTarget() == nullptr)
+        command->setTarget(this);
+    filterCommand(command);
+}
+
+void TacApplC::filterCommand(CommandC*& command)
+{
+    if (command != nullptr && command->getKind() == CMD_KIND_USER)
+        onSetupConfirmed(command);
+    else
+        UserApplicationC::filterCommand(command);
+}
+
+void TacApplC::onKey(EventC* event, CommandC*& command)
+{
+    const KeyEvtC* key = KeyEvtC::fromEvent(event);
+    if (key == nullptr || command != nullptr)
+        return;
+    switch (key->getKeyCode())
+    {
+    case KEY_ESC:
+    {
+        DialogAdgC* setup = m_setupDue ? createSetupDialog() : nullptr;
+        if (setup != nullptr)
+        {
+            auto* replace = new DlgCmdC();
+            replace->setOperation(setup, DLG_OP_REPLACE);
+            replace->setExecutor(this);
+            command = replace;
+            return;
+        }
+        auto* end = new ApplCmdC();
+        end->setOperation(nullptr, APPL_OP_END);
+        command = end;
+        return;
+    }
+    case KEY_USER1:
+    case KEY_USER2:
+    {
+        UserKeyFunctionsIC* functions = UserKeyFunctionsIC::instance();
+        if (functions == nullptr)
+        {
+            devBeepAlarm();
+            command = new NopCmdC();
+            return;
+        }
+        functions->runQuickFunction(functions->getUserKeyFunction(key->getKeyCode()), PROGRAM_CODE, command);
+        return;
+    }
+    case KEY_SYSTEM:
+        // Seam: the FNC menu (dialog 4000) is not built in yet.
+        devBeepAlarm();
+        command = new NopCmdC();
+        return;
+    default:
+        return;
+    }
+}
+
+void TacApplC::onSetupConfirmed(CommandC*& command)
+{
+    // The set-up panel's confirmation; with no panel built in, nothing
+    // sends it, and any other user command is consumed here.
+    DialogAdgC* top = getTopDialog();
+    if (command == nullptr || top == nullptr || top->getId() != SETUP_DIALOG)
+    {
+        delete command;
+        command = nullptr;
+        return;
+    }
+    delete command;
+    auto* replace = new DlgCmdC();
+    replace->setOperation(new TacDlgC(this), DLG_OP_REPLACE);
+    replace->setExecutor(this);
+    command = replace;
+}
