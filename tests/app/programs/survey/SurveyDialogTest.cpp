@@ -1,0 +1,305 @@
+// The survey program through the real main object, dialogs, softkeys,
+// boxes and job files: the running and individual point ids with the
+// double-point check, measure and record, record only (once and 500
+// times), the fields after recording, set Hz to zero, the quick dialog's
+// leaving page, the station input and set Hz.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "SurveyFixture.h"
+#include "app/adgets/PointNoAdgC.h"
+#include "app/framework/UserCmdC.h"
+#include "app/programs/station/StationInputDlgC.h"
+#include "app/programs/station/TacSetHzDlgC.h"
+#include "app/programs/survey/TacQuickDlgC.h"
+#include "app/storage/FSOrientationResultC.h"
+#include "app/storage/FSStationC.h"
+#include "devices/SPLMgr/SPLMgrC.h"
+
+namespace
+{
+using namespace survey;
+
+constexpr std::int16_t SURVEY_ALL = 2653;
+constexpr std::int16_t SURVEY_REC = 2654;
+constexpr std::int16_t SURVEY_DIST = 2655;
+constexpr std::int16_t SURVEY_HZ0 = 2658;
+constexpr std::int16_t SURVEY_SEQUENCE = 2660;
+constexpr std::int16_t SURVEY_REC_500 = 2663;
+constexpr std::int16_t SURVEY_STATION = 2664;
+constexpr std::int16_t SURVEY_SET_HZ = 2666;
+
+// The pools of the observation double, refusing the Hz circle when asked.
+class HzRefusingD : public SPLMgrIC
+{
+public:
+    explicit HzRefusingD(SPLMgrIC* inner) : m_inner(inner) {}
+    short getSysValue(unsigned short id, double& d, double& s, int c, VALUE_RELATION r) override
+    {
+        return m_inner->getSysValue(id, d, s, c, r);
+    }
+    short setSysValue(unsigned short id, double value, bool convert, int c, VALUE_RELATION r) override
+    {
+        if (id == 21 && refuse)
+            return DEV_RC_REFUSED;
+        if (id == 21)
+            lastHz = value;
+        return m_inner->setSysValue(id, value, convert, c, r);
+    }
+    short setHzAngle(double value, bool convert) override
+    {
+        if (refuse)
+            return DEV_RC_REFUSED;
+        lastHz = value;
+        return m_inner->setHzAngle(value, convert);
+    }
+    short getSysInfo(unsigned short id, SPL_UNIT& u, bool& m, bool& r, bool& w, char& p, int c) override
+    {
+        return m_inner->getSysInfo(id, u, m, r, w, p, c);
+    }
+    short getSysAscii(unsigned short id, char* text, int c) override { return m_inner->getSysAscii(id, text, c); }
+    short setSysAscii(unsigned short id, const char* text, int c) override
+    {
+        return m_inner->setSysAscii(id, text, c);
+    }
+    bool refuse = false;
+    double lastHz = INVALID_DOUBLE;
+
+private:
+    SPLMgrIC* m_inner;
+};
+
+class SurveyDialogTest : public SurveyFixture
+{
+protected:
+    static std::string narrowOf(const FixStringT& text) { return narrow(text); }
+    static std::string labelOf(TEXT_ID id)
+    {
+        FixStringT label;
+        label.loadText(id);
+        return narrow(label);
+    }
+    // The operator typed the id into the point-id field.
+    void typePointId(const char* id)
+    {
+        TacBaseDlgC* d = dialog();
+        d->getPointId().assignNarrow(id);
+        auto* command = new UserCmdC(CMD_KIND_USER, 0);
+        command->setTarget(&d->getPointIdField());
+        CommandC* c = command;
+        d->filterCommand(c);
+        delete c;
+    }
+    static bool invalid(double value) { return !(value < INVALID_DOUBLE); }
+};
+
+TEST_F(SurveyDialogTest, TheRunningIdSkipsUsedIdsAndMeasureAndRecordStoresItAndMovesOn)
+{
+    recordIds({"1", "2", "3", "4", "5"});
+    setText(11, "3");
+    TacApplC& appl = startSurvey();
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(narrowOf(dialog()->getPointId()), "6");
+    EXPECT_EQ(narrowOf(dialog()->getSequenceLabel()), labelOf(TacBaseDlgC::RUNNING_LABEL));
+
+    ASSERT_TRUE(pressSoftkey(SURVEY_ALL));
+    EXPECT_EQ(m_tmc.measurements, 1);
+    EXPECT_EQ(measuredIds(), (std::vector<std::string>{"1", "2", "3", "4", "5", "6"}));
+    const FSMeasurementC last = measurements().back();
+    EXPECT_EQ(last.getAppId(), 107);
+    EXPECT_TRUE(last.hasDistance());
+    EXPECT_DOUBLE_EQ(last.getSlopeDistance(), 25.0);
+    EXPECT_EQ(narrowOf(dialog()->getPointId()), "7");
+    EXPECT_EQ(text(11), "7");
+    EXPECT_FALSE(appl.m_measured);
+
+    // The measure-and-record key does the same.
+    deliverKey(KEY_TRIGGER_1);
+    EXPECT_EQ(measuredIds().back(), "7");
+    EXPECT_EQ(narrowOf(dialog()->getPointId()), "8");
+}
+
+TEST_F(SurveyDialogTest, ATypedIdInUseIsToldAndMovesToTheNextFreeId)
+{
+    recordIds({"1", "2", "3"});
+    startSurvey();
+    const std::vector<int> shown = boxesOf([&] { typePointId("2"); });
+    EXPECT_EQ(shown, std::vector<int>{6580});
+    EXPECT_EQ(narrowOf(dialog()->getPointId()), "4");
+    EXPECT_EQ(text(11), "4");
+}
+
+TEST_F(SurveyDialogTest, TheIndividualIdRecordsOnePointThenTheRunningSequenceIsBack)
+{
+    recordIds({"1"});
+    startSurvey();
+    ASSERT_TRUE(pressSoftkey(SURVEY_SEQUENCE));
+    EXPECT_EQ(status(185), 1);
+    EXPECT_EQ(narrowOf(dialog()->getSequenceLabel()),
+              labelOf(TacBaseDlgC::INDIVIDUAL_LABEL));
+    typePointId("TREE7");
+    EXPECT_EQ(text(910), "TREE7");
+
+    ASSERT_TRUE(pressSoftkey(SURVEY_ALL));
+    EXPECT_EQ(measuredIds().back(), "TREE7");
+    EXPECT_EQ(status(185), 0);
+    EXPECT_EQ(narrowOf(dialog()->getSequenceLabel()), labelOf(TacBaseDlgC::RUNNING_LABEL));
+    EXPECT_EQ(narrowOf(dialog()->getPointId()), "2");
+}
+
+TEST_F(SurveyDialogTest, RecordOnlyMarksTheDistanceOnlyAfterAMeasurement)
+{
+    TacApplC& appl = startSurvey();
+    ASSERT_TRUE(pressSoftkey(SURVEY_DIST));
+    EXPECT_TRUE(appl.m_measured);
+    EXPECT_TRUE(measuredIds().empty());
+    ASSERT_TRUE(pressSoftkey(SURVEY_REC));
+    ASSERT_EQ(measuredIds(), std::vector<std::string>{"1"});
+    EXPECT_TRUE(measurements().back().hasDistance());
+    EXPECT_FALSE(appl.m_measured);
+
+    ASSERT_TRUE(pressSoftkey(SURVEY_REC));
+    ASSERT_EQ(measuredIds(), (std::vector<std::string>{"1", "2"}));
+    EXPECT_FALSE(measurements().back().hasDistance());
+}
+
+TEST_F(SurveyDialogTest, AfterRecordingWithoutTrackingOnlyTheKeptFieldsHoldThePoint)
+{
+    startSurvey();
+    ASSERT_TRUE(pressSoftkey(SURVEY_DIST));
+    EXPECT_DOUBLE_EQ(dialog()->getValue(TacBaseDlgC::SLOPE_MEASURED), 25.0);
+    EXPECT_DOUBLE_EQ(dialog()->getValue(TacBaseDlgC::EASTING_CURRENT), 1010.0);
+    ASSERT_TRUE(pressSoftkey(SURVEY_REC));
+    for (std::int16_t offset : {32, 33, 35, 37, 38, 40, 41, 42, 43, 44, 45})
+        EXPECT_TRUE(invalid(dialog()->getValue(offset))) << offset;
+    const std::pair<std::int16_t, double> kept[] = {{34, 25.0}, {36, 24.9}, {39, 1.2},
+                                                    {46, 1010.0}, {47, 2020.0}, {48, 101.0}};
+    for (const auto& [offset, expected] : kept)
+        EXPECT_DOUBLE_EQ(dialog()->getValue(offset), expected) << offset;
+    EXPECT_DOUBLE_EQ(dialog()->getValue(TacBaseDlgC::HZ), 0.5);
+}
+
+TEST_F(SurveyDialogTest, TheRepeatSoftkeyRecordsTheLastMeasurement500Times)
+{
+    startSurvey();
+    ASSERT_TRUE(pressSoftkey(SURVEY_DIST));
+    // The repeat key sits on the code pages.
+    draw();
+    auto* tree = dynamic_cast<DialogWdgC*>(dialog()->getWidget());
+    ASSERT_NE(tree, nullptr);
+    tree->nextPage();
+    tree->nextPage();
+    ASSERT_TRUE(pressSoftkey(SURVEY_REC_500));
+    const std::vector<std::string> ids = measuredIds();
+    ASSERT_EQ(ids.size(), 500u);
+    EXPECT_EQ(ids.front(), "1");
+    EXPECT_EQ(ids.back(), "500");
+    EXPECT_EQ(m_tmc.measurements, 1);
+}
+
+TEST_F(SurveyDialogTest, HzToZeroCopiesTheFaceAndARefusalOnlyBeeps)
+{
+    HzRefusingD refusing(SPLMgrIC::instance());
+    SPLMgrIC::install(&refusing);
+    m_observation->values.erase(21);
+    ASSERT_EQ(devSetStatus(122, 1), 0);
+    startSurvey();
+
+    refusing.refuse = true;
+    const int beeps = calls("beepAlarm");
+    pushKey(KEY_SOFT1); // the box's yes
+    ASSERT_TRUE(pressSoftkey(SURVEY_HZ0));
+    EXPECT_EQ(calls("beepAlarm"), beeps + 1);
+    EXPECT_EQ(status(121), 0);
+    EXPECT_DOUBLE_EQ(value(426), 0.5);
+
+    refusing.refuse = false;
+    pushKey(KEY_SOFT1);
+    ASSERT_TRUE(pressSoftkey(SURVEY_HZ0));
+    EXPECT_EQ(status(121), 1);
+    EXPECT_DOUBLE_EQ(value(426), 0.0);
+    drainPending();
+    m_quill.reset();
+    SPLMgrIC::install(m_observation.get());
+}
+
+TEST_F(SurveyDialogTest, TheQuickDialogEndsTheProgramOnItsLeavingPage)
+{
+    startSurvey(TacQuickDlgC::DIALOG_ID);
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(dialog()->getId(), 2700);
+    // Page on to the last page: its caption leaves the program.
+    for (int i = 0; i < 4 && m_pending.isEmpty(); ++i)
+    {
+        draw();
+        auto* tree = dynamic_cast<DialogWdgC*>(dialog()->getWidget());
+        ASSERT_NE(tree, nullptr);
+        tree->nextPage();
+    }
+    EventC* queued = m_pending.pop();
+    ASSERT_NE(queued, nullptr);
+    ASSERT_NE(KeyEvtC::fromEvent(queued), nullptr);
+    EXPECT_EQ(KeyEvtC::fromEvent(queued)->getKeyCode(), KEY_ESC);
+    draw();
+    CommandC* command = nullptr;
+    m_quill->handleEvent(queued, command);
+    delete queued;
+    ApplCmdC* end = toApplCmd(command);
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->getOperation(), APPL_OP_END);
+    delete command;
+}
+
+TEST_F(SurveyDialogTest, StationInputUnchangedWritesNothingAndAStationWithoutCoordinatesIsAccepted)
+{
+    recordIds({"1"});
+    startSurvey();
+    const std::size_t before = rows().size();
+    ASSERT_TRUE(pressSoftkey(SURVEY_STATION));
+    ASSERT_EQ(m_quill->getTopApplication()->getTopDialog()->getId(), StationInputDlgC::DIALOG_ID);
+    ASSERT_TRUE(pressSoftkey(StationInputDlgC::SOFTKEY_ACCEPT));
+    EXPECT_EQ(m_quill->getTopApplication()->getTopDialog()->getId(), 2600);
+    EXPECT_EQ(rows().size(), before);
+
+    StationInputDlgC input(107, 0);
+    input.getInput().pointId.clear();
+    input.getInput().easting = INVALID_DOUBLE;
+    EXPECT_TRUE(input.accept());
+    const std::vector<RecordingRowT> after = rows();
+    ASSERT_EQ(after.size(), before + 1);
+    FSStationC station;
+    ASSERT_TRUE(station.load(refOf(after.back())));
+    EXPECT_STREQ(station.getPointId(), text(912).c_str());
+}
+
+TEST_F(SurveyDialogTest, SetHzTurnsANegativeDirectionOffersTheNextBacksightAndCopiesTheFace)
+{
+    HzRefusingD circle(m_observation.get());
+    SPLMgrIC::install(&circle);
+    ASSERT_EQ(devSetStatus(122, 1), 0);
+    setText(72, "BS");
+    startSurvey();
+    ASSERT_TRUE(pressSoftkey(SURVEY_SET_HZ));
+    auto* setHz = dynamic_cast<TacSetHzDlgC*>(m_quill->getTopApplication()->getTopDialog());
+    ASSERT_NE(setHz, nullptr);
+    EXPECT_EQ(narrowOf(setHz->getBacksightId()), "BS1");
+    setHz->setEnteredHz(-0.5);
+    ASSERT_TRUE(pressSoftkey(TacSetHzDlgC::SOFTKEY_SET));
+    // Set: the dialog closed itself.
+    EXPECT_EQ(m_quill->getTopApplication()->getTopDialog()->getId(), 2600);
+    const double expected = 2.0 * 3.14159265358979323846 - 0.5;
+    EXPECT_NEAR(circle.lastHz, expected, 1e-9);
+    EXPECT_NEAR(value(426), expected, 1e-9);
+    EXPECT_EQ(text(72), "BS1");
+    // Set on face II: a reading on face I is turned by a half turn.
+    EXPECT_EQ(status(121), 1);
+    FSOrientationResultC orientation;
+    const std::vector<RecordingRowT> all = rows();
+    ASSERT_FALSE(all.empty());
+    ASSERT_TRUE(orientation.load(refOf(all.back())));
+    EXPECT_STREQ(orientation.getPointId(), "BS1");
+    m_quill.reset();
+    SPLMgrIC::install(m_observation.get());
+}
+} // namespace
