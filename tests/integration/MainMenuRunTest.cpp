@@ -1,7 +1,7 @@
 // The real instrument, headless, on a fresh root: the start-up passes the
 // level dialog (status 173 is 1 by default) and shows the main menu; the
 // arrows move the focus, the programs menu turns its three colour pages with
-// the page key, a program not built in shows the "not available" box and
+// the page key, the survey opens and ESC ends it, a program not built in shows the "not available" box and
 // starts nothing, the settings and tools menus open and ESC brings back the
 // main menu on the same button; ESC and "No" leave the menu as it was, "Yes"
 // hides the window, and a second start of the starter shows it again.
@@ -62,8 +62,11 @@ TEST_F(MainMenuRun, TheStartUpReachesTheMainMenuAndItsMenusOpenAndCloseOnTheSame
     // Programs: three pages, the page key after the third shows the first.
     script += "key enter\nwait 1500\n" + shot("page1.png") + "key ?\n" + step + shot("page2.png") + "key ?\n" +
               step + shot("page3.png") + "key ?\n" + step + shot("page1again.png");
-    // Survey is not built in: the box, nothing started; it closes by itself.
-    script += "key enter\n" + step + shot("survey.png") + "wait 2500\n" + shot("after-box.png");
+    // Survey opens its dialog (no set-up panel yet): ESC ends it, back on the same button.
+    script += "key enter\nwait 1500\n" + shot("survey.png") + "key esc\nwait 1500\n" + shot("after-survey.png");
+    // Stake-out is not built in: the box, nothing started; it closes by itself.
+    script += "key right\n" + step + shot("on-stakeout.png") + "key enter\n" + step + shot("stakeout.png") +
+              "wait 2500\n" + shot("after-box.png");
     script += "key esc\nwait 1500\n" + shot("back-from-programs.png");
     // Settings, ESC back to the settings button.
     script += "key right\n" + step + "key right\n" + step + shot("on-settings.png") + "key enter\nwait 1500\n" +
@@ -107,8 +110,10 @@ TEST_F(MainMenuRun, TheStartUpReachesTheMainMenuAndItsMenusOpenAndCloseOnTheSame
     expectGolden("page3.png", "w45_programs_page3");
     EXPECT_FALSE(frame("page2.png").rgb == frame("page1.png").rgb);
     expectSame("page1again.png", "page1.png");
-    expectGolden("survey.png", "w45_not_available");
-    expectSame("after-box.png", "page1.png");
+    expectGolden("survey.png", "w50_survey_from_programs");
+    expectSame("after-survey.png", "page1.png");
+    expectGolden("stakeout.png", "w50_not_available_stakeout");
+    expectSame("after-box.png", "on-stakeout.png");
     expectSame("back-from-programs.png", "menu.png");
     expectGolden("settings.png", "w45_settings_menu");
     expectSame("back-from-settings.png", "on-settings.png");

@@ -230,7 +230,7 @@ TEST_F(SurveyDialogTest, TheQuickDialogEndsTheProgramOnItsLeavingPage)
     ASSERT_NE(dialog(), nullptr);
     EXPECT_EQ(dialog()->getId(), 2700);
     // Page on to the last page: its caption leaves the program.
-    for (int i = 0; i < 4 && m_pending.isEmpty(); ++i)
+    for (int i = 0; i < 8 && m_pending.isEmpty(); ++i)
     {
         draw();
         auto* tree = dynamic_cast<DialogWdgC*>(dialog()->getWidget());

@@ -27,6 +27,7 @@
 #include "app/services/JobRecording.h"
 #include "app/storage/FSMeasurementC.h"
 #include "devices/TMCMgr/TMCMgrIC.h"
+#include "devices/Units/UnitConversionC.h"
 
 namespace survey
 {
@@ -65,6 +66,9 @@ protected:
     void SetUp() override
     {
         RecordingFixture::SetUp();
+        // The value fields show system values in display units.
+        m_realUnits = UnitConversionIC::instance();
+        UnitConversionIC::install(UnitConversionC::getInstance());
         m_realTmc = TMCMgrIC::instance();
         TMCMgrIC::install(&m_tmc);
         FieldProgramsIC::install(nullptr);
@@ -83,6 +87,7 @@ protected:
         CodeListManagerC::destroyInstance();
         CodelistIteratorC::destroyInstance();
         TMCMgrIC::install(m_realTmc);
+        UnitConversionIC::install(m_realUnits);
         RecordingFixture::TearDown();
     }
     // The main object running the survey.
@@ -185,6 +190,7 @@ protected:
 
     SurveyTmcD m_tmc{m_doubles.log};
     TMCMgrIC* m_realTmc = nullptr;
+    UnitConversionIC* m_realUnits = nullptr;
     std::unique_ptr<QuillC> m_quill;
 };
 } // namespace survey
