@@ -15,7 +15,9 @@
 #include "app/programs/survey/TacQuickDlgC.h"
 #include "app/storage/FSOrientationResultC.h"
 #include "app/storage/FSStationC.h"
+#include "app/adgets/SoftkeysAdgC.h"
 #include "devices/SPLMgr/SPLMgrC.h"
+#include "devices/SPLMgr/StatusPoolIC.h"
 
 namespace
 {
@@ -29,6 +31,28 @@ constexpr std::int16_t SURVEY_SEQUENCE = 2660;
 constexpr std::int16_t SURVEY_REC_500 = 2663;
 constexpr std::int16_t SURVEY_STATION = 2664;
 constexpr std::int16_t SURVEY_SET_HZ = 2666;
+constexpr std::int16_t SURVEY_HZ_DIRECTION = 2665;
+
+// The status pool, reporting the Hz counting direction (171) as fixed when asked.
+class FixedDirectionD : public StatusPoolIC
+{
+public:
+    explicit FixedDirectionD(StatusPoolIC* inner) : m_inner(inner) {}
+    short getStatus(unsigned short id, short& value) override { return m_inner->getStatus(id, value); }
+    short setStatus(unsigned short id, short value) override { return m_inner->setStatus(id, value); }
+    short getStatusInfo(unsigned short id, unsigned short& maximum, bool& readable, bool& writable,
+                        bool& fixed) override
+    {
+        const short rc = m_inner->getStatusInfo(id, maximum, readable, writable, fixed);
+        if (id == 171 && fix)
+            fixed = true;
+        return rc;
+    }
+    bool fix = false;
+
+private:
+    StatusPoolIC* m_inner;
+};
 
 // The pools of the observation double, refusing the Hz circle when asked.
 class HzRefusingD : public SPLMgrIC
@@ -222,6 +246,33 @@ TEST_F(SurveyDialogTest, HzToZeroCopiesTheFaceAndARefusalOnlyBeeps)
     drainPending();
     m_quill.reset();
     SPLMgrIC::install(m_observation.get());
+}
+
+TEST_F(SurveyDialogTest, TheHzDirectionTogglesWithItsBoxAndAFixedOneOnlyTellsSo)
+{
+    StatusPoolIC* real = StatusPoolIC::instance();
+    FixedDirectionD pool(real);
+    StatusPoolIC::install(&pool);
+    startSurvey();
+    const auto option = [&] {
+        const SoftkeysAdgC::EntryT* entry = dialog()->getSoftkeys().findEntry(SURVEY_HZ_DIRECTION);
+        return entry != nullptr ? entry->option : -1;
+    };
+    EXPECT_EQ(option(), TacBaseDlgC::HZ_RIGHT_OPTION);
+    std::vector<int> shown = boxesOf([&] { ASSERT_TRUE(pressSoftkey(SURVEY_HZ_DIRECTION)); });
+    EXPECT_EQ(shown, std::vector<int>{6705});
+    EXPECT_EQ(status(171), 1);
+    EXPECT_EQ(option(), TacBaseDlgC::HZ_LEFT_OPTION);
+    shown = boxesOf([&] { ASSERT_TRUE(pressSoftkey(SURVEY_HZ_DIRECTION)); });
+    EXPECT_EQ(shown, std::vector<int>{6710});
+    EXPECT_EQ(status(171), 0);
+
+    pool.fix = true;
+    shown = boxesOf([&] { ASSERT_TRUE(pressSoftkey(SURVEY_HZ_DIRECTION)); });
+    EXPECT_EQ(shown, std::vector<int>{6260});
+    EXPECT_EQ(status(171), 0);
+    m_quill.reset();
+    StatusPoolIC::install(real);
 }
 
 TEST_F(SurveyDialogTest, TheQuickDialogEndsTheProgramOnItsLeavingPage)
