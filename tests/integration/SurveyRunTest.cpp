@@ -1,7 +1,9 @@
 // The real instrument, headless, on a scene with a station and two prism
 // targets of known coordinates: Programs -> Survey opens the survey dialog,
 // ALL (F1) measures and records the first target, the telescope turns to the
-// second and ALL records it, ESC ends the program. The job file passes
+// second and ALL records it; the last page keeps T2's distances (the scene's
+// 40 m) and shows no prism name on the colour display (golden frame); ESC
+// ends the program. The job file passes
 // sqlite3's integrity check and holds the corrections, the station and two
 // survey measurements under the running ids 1 and 2.
 #include <gtest/gtest.h>
@@ -25,8 +27,8 @@ namespace fs = std::filesystem;
 const char* const SURVEYRUN_SCENE = R"(station 100 200 10 1.5
 orientation 0
 telescope 0 90
-target T1 100 260 10 0 1.5
-target T2 140 200 10 0 1.5
+target T1 100 260 10 1 1.5
+target T2 140 200 10 1 1.5
 )";
 
 std::string surveyRunSqlite(const std::string& db, const std::string& sql)
@@ -57,6 +59,11 @@ TEST(SurveyRun, AllRecordsTwoTargetsIntoASoundJob)
         script += "key l\nwait 100\n";
     script += "wait 1000\nkey f1\nwait 4000\n";                    // ALL at T2
     script += "screenshot " + (work / "survey.png").string() + "\n";
+    // The page key to the last page: the kept values of T2 and the prism
+    // data (no prism type name on the colour display).
+    for (int i = 0; i < 5; ++i)
+        script += "key ?\nwait 300\n";
+    script += "screenshot " + (work / "last.png").string() + "\n";
     script += "key esc\nwait 1500\nquit\n";
     std::ofstream(work / "survey.txt") << script;
 
@@ -69,6 +76,12 @@ TEST(SurveyRun, AllRecordsTwoTargetsIntoASoundJob)
     int code = -1;
     ASSERT_TRUE(starter.wait(120000, code));
     EXPECT_EQ(code, 0) << starterframes::readText((work / "out.txt").string());
+
+    starterframes::ImageT last;
+    ASSERT_TRUE(starterframes::readPng((work / "last.png").string(), last));
+    starterframes::blankClock(last);
+    const std::string diff = starterframes::compareGolden("w50_survey_run_last_point", last);
+    EXPECT_TRUE(diff.empty()) << diff;
 
     std::string db;
     for (const auto& entry : fs::recursive_directory_iterator(fs::path(root.root()) / "Internal Memory" / "DB"))
