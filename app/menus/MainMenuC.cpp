@@ -2,6 +2,7 @@
 
 #include "app/menus/LvlLplumDlgC.h"
 #include "app/menus/MenuApplC.h"
+#include "app/menus/MnuDemoDlgC.h"
 #include "app/menus/MenuSettingsDlgC.h"
 #include "app/menus/MnuM1DlgC.h"
 #include "app/menus/MnuToolsDlgC.h"
@@ -20,6 +21,7 @@ void MainMenuC::installIfEmpty()
 
 void MainMenuC::destroyInstance()
 {
+    deleteDemoHolder();
     if (s_instance == nullptr)
         return;
     if (MainMenuIC::instance() == s_instance)
@@ -73,4 +75,19 @@ void MainMenuC::resetProgramsMenuState()
 bool MainMenuC::isProgramAvailable(std::int32_t programId)
 {
     return ::isProgramAvailable(programId);
+}
+
+bool MainMenuC::isDemoSlideShowRunning()
+{
+    return isDemoRunning();
+}
+
+void MainMenuC::forgetDemoSlideShow()
+{
+    clearDemoMode();
+}
+
+bool MainMenuC::startDemoSlideShow(std::int32_t show, bool reload)
+{
+    return startDemo(show, reload);
 }

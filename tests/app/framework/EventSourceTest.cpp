@@ -1,6 +1,7 @@
 // The event source over the real device services: key mapping, the fixed
 // order of the device queues, device message translation, the wait mask,
 // and the start-up key sequence with its recording and playback.
+#include "app/framework/AutoexecRestartSettingC.h"
 #include "ChainDoubles.h"
 
 #include <algorithm>
@@ -420,6 +421,12 @@ TEST_F(EventSourceTest, PlaybackPlaysTheStoredKeysThenRestartsWhenAsked)
     keySeqRequestPlayback();
     EXPECT_TRUE(keySeqIsPlaybackRequested());
     d.fs.m_short = 0; // "AutoexecRestart.def" is there
+    // The marker alone (a file copied from a stick) restarts nothing: the
+    // setting is off by default and appears as off.
+    keySeqInitPlayback();
+    EXPECT_FALSE(keySeqIsRestartRepeated());
+    EXPECT_FALSE(AutoexecRestartSettingC::isEnabled());
+    ASSERT_TRUE(AutoexecRestartSettingC::setEnabled(true));
     keySeqInitPlayback();
     EXPECT_TRUE(keySeqIsRestartRepeated());
     EXPECT_EQ(keySeqGetCount(), 3);
