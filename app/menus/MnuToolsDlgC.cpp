@@ -16,6 +16,7 @@
 #include "app/graphics/StateWidgetSupport.h"
 #include "app/menus/MenuSupport.h"
 #include "app/menus/MenuToolsApplC.h"
+#include "app/menus/MnuSeqDlgC.h"
 #include "app/settings/StartupPin.h"
 
 namespace
@@ -210,10 +211,13 @@ void MnuToolsDlgC::onItem(std::int16_t item, CommandC*& command)
         command = startOrNotAvailable(settings != nullptr ? settings->createCalibrationAppl() : nullptr, name);
         break;
     case STARTUP_ITEM:
-        // The start-up settings come with the start-up key sequence panel.
-        showNotAvailableBox(name);
-        command = new NopCmdC();
+    {
+        auto* replace = new DlgCmdC();
+        replace->setOperation(new MnuSeqDlgC(), DLG_OP_REPLACE);
+        replace->setTarget(this);
+        command = replace;
         break;
+    }
     case SYSINFO_ITEM:
         command = startOrNotAvailable(settings != nullptr ? settings->createSysInfoAppl() : nullptr, name);
         break;
