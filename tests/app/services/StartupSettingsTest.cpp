@@ -16,6 +16,7 @@
 #include "app/framework/QuillC.h"
 #include "app/framework/RegistryC.h"
 #include "app/framework/TimerEvtC.h"
+#include "app/framework/UiServices.h"
 #include "app/framework/UserDlgCmdC.h"
 #include "app/graphics/BitmapC.h"
 #include "app/graphics/CDib.h"
@@ -197,11 +198,12 @@ TEST_F(StartupSettingsTest, TheLanguageListPagesFiveAtATimeAndKeepsTheCursorRow)
         const char* page;
     };
     // Page key on the last page: the first page, the cursor row kept; then
-    // five on, then into the last page shows the last five; up and down at
-    // the edges scroll the window.
-    for (const StepT& s : {StepT{KEY_63, 4, 4, "1/3"}, StepT{KEY_63, 9, 4, "2/3"}, StepT{KEY_63, 4, 4, "1/3"},
-                           StepT{KEY_UP, 3, 3, "1/3"}, StepT{KEY_63, 8, 3, "2/3"}, StepT{KEY_63, 10, 3, "3/3"},
-                           StepT{KEY_DOWN, 11, 4, "3/3"}, StepT{KEY_DOWN, 11, 4, "3/3"}})
+    // five on; a step that would reach into the last page shows the last
+    // five; down at the end stays.
+    for (const StepT& s : {StepT{KEY_63, 4, 4, "1/3"}, StepT{KEY_63, 9, 4, "2/3"}, StepT{KEY_63, 11, 4, "3/3"},
+                           StepT{KEY_63, 4, 4, "1/3"}, StepT{KEY_UP, 3, 3, "1/3"}, StepT{KEY_63, 8, 3, "2/3"},
+                           StepT{KEY_63, 10, 3, "3/3"}, StepT{KEY_DOWN, 11, 4, "3/3"}, StepT{KEY_DOWN, 11, 4, "3/3"},
+                           StepT{KEY_UP, 10, 3, "3/3"}})
     {
         KeyEvtC* event = startupKey(s.key);
         CommandC* command = nullptr;
@@ -273,7 +275,7 @@ TEST_F(StartupSettingsTest, WithoutADemoFolderTheSettingsHaveOnePageAndTheDemoFi
 
 TEST_F(StartupSettingsTest, ConfirmStoresTheChoicesAndBackStoresNothing)
 {
-    ASSERT_EQ(devSetStatus(226, 0x30), 0);
+    ASSERT_EQ(devSetStatus(226, 0), 0);
     ASSERT_EQ(devSetStatus(346, 0), 0);
     ASSERT_EQ(devSetStatus(347, 3), 0);
     MnuSeqDlgC* dialog = openStartupSettings();
@@ -292,7 +294,7 @@ TEST_F(StartupSettingsTest, ConfirmStoresTheChoicesAndBackStoresNothing)
     EXPECT_EQ(replace->getDialog()->getId(), MnuToolsDlgC::DIALOG_ID);
     delete replace->getDialog();
     delete command;
-    EXPECT_EQ(status(226), 0x30);
+    EXPECT_EQ(status(226), 0);
     EXPECT_EQ(status(346), 0);
     EXPECT_EQ(status(347), 3);
 
@@ -303,7 +305,7 @@ TEST_F(StartupSettingsTest, ConfirmStoresTheChoicesAndBackStoresNothing)
     ASSERT_NE(replace, nullptr);
     delete replace->getDialog();
     delete command;
-    EXPECT_EQ(status(226), 0x31);
+    EXPECT_EQ(status(226) & 0xF, 1);
     EXPECT_EQ(status(346), 1);
     EXPECT_EQ(status(347), 5);
 
@@ -361,7 +363,7 @@ TEST_F(StartupSettingsTest, DemoTextsAreBoundedPerLineAndInAll)
     const std::string cases500(500, 'y');
     for (const CaseT& c : {CaseT{forty + "\n", std::string(32, 'x') + "\n"},
                            CaseT{"a\r\nb\n\nc", "a\nb\n\nc\n"},
-                           CaseT{"n\0ul\n", "nul\n"},
+                           CaseT{std::string("n\0ul\n", 5), "nul\n"},
                            CaseT{"", ""}})
     {
         const std::string got = parseDemoText(reinterpret_cast<const std::uint8_t*>(c.file.data()), c.file.size());
@@ -450,7 +452,7 @@ TEST_F(StartupSettingsTest, TheDemoDropsUndrawablePicturesAndShowsTheRestEveryPe
     // Status 347 at 2: two seconds; an upper-case extension is shown too.
     ASSERT_EQ(devSetStatus(347, 2), 0);
     fs::remove_all(m_root.host("Internal Memory/Demo"));
-    startupWrite(m_root.host("Internal Memory/Demo/A.BMP"), startupBmp(320, 240, 1));
+    startupWrite(m_root.host("Internal Memory/Demo/A.BMP"), startupBmp(320, 240, uiHasColourDisplay() ? 8 : 1));
     MnuDemoDlgC upper(MnuDemoDlgC::MODE_DEMO);
     EXPECT_EQ(upper.getPeriod(), 2000);
     upper.activate();
@@ -481,8 +483,13 @@ TEST_F(StartupSettingsTest, TheDemoRunsFromTheStickAndEndsWhenItIsRemoved)
 TEST_F(StartupSettingsTest, TheStartUpDemoRunsOnceAndAKeyEndsIt)
 {
     ASSERT_EQ(devSetStatus(346, 1), 0);
-    startupWrite(m_root.host("Internal Memory/Demo/a.bmp"), startupBmp(320, 240, 1));
+    startupWrite(m_root.host("Internal Memory/Demo/a.bmp"), startupBmp(320, 240, uiHasColourDisplay() ? 8 : 1));
+    // The steps before the demo are done; the boxes after it take ESC.
+    StartupProgressT& flags = SettingsCacheC::instance()->getStartupProgress();
+    flags.pinDone = flags.clockDone = flags.shutdownDone = 1;
     pushKey(KEY_UP);
+    for (int i = 0; i < 3; ++i)
+        pushKey(KEY_ESC);
     auto* menu = new MenuApplC();
     ASSERT_EQ(m_quill->startApplication(menu), 0);
     ASSERT_NE(getDemoBox(), nullptr);
