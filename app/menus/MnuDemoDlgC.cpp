@@ -278,6 +278,12 @@ void MnuDemoDlgC::onKey(EventC* event, CommandC*& command)
 
 void MnuDemoDlgC::handleEvent(EventC* event, CommandC*& command)
 {
+    // Any key ends the show, whatever the box's page would make of it.
+    if (event != nullptr && KeyEvtC::fromEvent(event) != nullptr)
+    {
+        onKey(event, command);
+        return;
+    }
     if (event != nullptr && TouchEvtC::fromEvent(event) != nullptr)
     {
         if (EventHandlerC* next = getNextHandler())

@@ -230,6 +230,9 @@ void MnuSeqDlgC::onSoftkey(std::int16_t softkey, CommandC*& command)
         keySeqRequestPlayback();
         keySeqInitPlayback();
         keySeqArmPlayback();
+        // Held, as at a start, until the main menu's pass has shown the
+        // auto-active box: a box answers at once while a sequence plays.
+        keySeqHoldPlayback(true);
         countProgramUse(MNUSEQ_FUNCTION_TYPE);
         return;
     }

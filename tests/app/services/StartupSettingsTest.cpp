@@ -348,7 +348,9 @@ TEST_F(StartupSettingsTest, RecordAndPlayReturnToTheMainLevel)
     delete command;
     EXPECT_TRUE(keySeqIsPlaybackRequested());
     EXPECT_TRUE(keySeqIsPlaybackArmed());
+    EXPECT_TRUE(keySeqIsPlaybackHeld()) << "until the main menu's pass hands over";
     EXPECT_EQ(keySeqGetCount(), 2);
+    keySeqHoldPlayback(false);
     keySeqDisarmPlayback();
 }
 
