@@ -15,6 +15,7 @@
 #include "app/framework/SetupServicesIC.h"
 #include "app/menus/MenuSupport.h"
 #include "app/services/CurrentJob.h"
+#include "app/services/JobRecording.h"
 #include "app/services/MeasurementWrappers.h"
 #include "app/storage/FSJobC.h"
 #include "app/storage/FSOrientationResultC.h"
@@ -333,15 +334,13 @@ int InitDlgC::setJob()
 
 int InitDlgC::setStation()
 {
-    SetupServicesIC* services = SetupServicesIC::instance();
-    return services != nullptr && services->recordStationForProgram(m_programCode, 0, false) ? 1 : 0;
+    return recordStationForProgram(m_programCode, 0, false, nullptr) ? 1 : 0;
 }
 
 int InitDlgC::storeOrientation()
 {
-    SetupServicesIC* services = SetupServicesIC::instance();
-    return services != nullptr &&
-                   services->recordOrientationIfNeeded(m_programCode, INITDLG_ORIENTATION_SUB_ID, false)
+    return recordOrientationIfNeeded(m_programCode, INITDLG_ORIENTATION_SUB_ID, false, nullptr, FSRecordRefT::empty(),
+                                     FSRecordRefT::empty())
                ? 1
                : 0;
 }

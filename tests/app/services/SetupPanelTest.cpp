@@ -42,26 +42,17 @@ int setupCount(const char* job, std::uint8_t type)
     return records.start(false) ? records.getCount() : 0;
 }
 
-// The set-up records, as the recording would write them; the calls in order.
-class SetupRecorderD : public SetupServicesIC
+std::int32_t setupNewestId(const char* job, std::uint8_t type)
 {
-public:
-    bool recordStationForProgram(std::uint8_t code, std::uint8_t subId, bool) override
-    {
-        // The job and its corrections are there before the station.
-        char job[DEV_SYS_TEXT_SIZE] = {};
-        devGetSysAscii(913, job);
-        calls.push_back("station " + std::to_string(code) + " " + std::to_string(subId) + " after " +
-                        std::to_string(setupCount(job, FS_ITEM_CORRECTIONS)));
-        return true;
-    }
-    bool recordOrientationIfNeeded(std::uint8_t code, std::uint8_t subId, bool) override
-    {
-        calls.push_back("orientation " + std::to_string(code) + " " + std::to_string(subId));
-        return true;
-    }
-    std::vector<std::string> calls;
-};
+    FSUserIteratorC records;
+    records.setJobName(job);
+    records.addItemType(type);
+    records.setSortOrder(FSItemIteratorC::SORT_RECORD_ID, false);
+    FSRecordRefT ref;
+    if (records.start(false))
+        records.getCurrentRef(ref);
+    return ref.isValid() ? ref.key : -1;
+}
 
 class SetupPanelTest : public MsgBoxFixture
 {
@@ -257,8 +248,6 @@ TEST_F(SetupPanelTest, EscapeEndsTheProgramAndTheUserKeysOnlyBeep)
 
 TEST_F(SetupPanelTest, AStartWithNothingSetRecordsJobCorrectionsStationAndOrientationInOrder)
 {
-    SetupRecorderD recorder;
-    SetupServicesIC::install(&recorder);
     ASSERT_EQ(devSetSysAscii(913, ""), 0);
     auto dialog = panel();
     EXPECT_FALSE(dialog->isJobSet());
@@ -268,15 +257,27 @@ TEST_F(SetupPanelTest, AStartWithNothingSetRecordsJobCorrectionsStationAndOrient
     EXPECT_EQ(command->getValue(), 4242) << "the program's start goes on";
     EXPECT_EQ(command->getTarget(), dialog.get());
     delete command;
-    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"station 107 0 after 1", "orientation 107 5"}));
+    EXPECT_EQ(dialog->getSetupFlags() & 0xF, 0xFu);
+    // The default job, then its corrections, station and orientation, each
+    // once and in this order; the panel now sees them all set.
     char job[DEV_SYS_TEXT_SIZE] = {};
     ASSERT_EQ(devGetSysAscii(913, job), 0);
-    EXPECT_STRNE(job, "");
-    EXPECT_EQ(setupCount(job, FS_ITEM_CORRECTIONS), 1) << job;
-    EXPECT_EQ(dialog->getSetupFlags() & 0xF, 0xFu);
+    EXPECT_STREQ(job, "DEFAULT");
+    std::vector<std::int32_t> ids;
+    for (std::uint8_t type : {FS_ITEM_CORRECTIONS, FS_ITEM_STATION, FS_ITEM_ORIENTATION_RESULT})
+    {
+        EXPECT_EQ(setupCount(job, type), 1) << int(type);
+        ids.push_back(setupNewestId(job, type));
+    }
+    EXPECT_LT(ids[0], ids[1]);
+    EXPECT_LT(ids[1], ids[2]);
+    auto again = panel();
+    EXPECT_TRUE(again->isJobSet());
+    EXPECT_TRUE(again->isStationSet());
+    EXPECT_TRUE(again->isOrientationSet());
 
     // Compensator out of range: nothing is recorded and the start is refused.
-    recorder.calls.clear();
+    ASSERT_EQ(devSetSysAscii(913, ""), 0);
     ASSERT_EQ(devSetStatus(174, 2), 0);
     command = m_start.clone();
     pushKey(KEY_ESC);
@@ -284,7 +285,7 @@ TEST_F(SetupPanelTest, AStartWithNothingSetRecordsJobCorrectionsStationAndOrient
     ASSERT_NE(command, nullptr);
     EXPECT_EQ(command->getKind(), CMD_KIND_NOP);
     delete command;
-    EXPECT_TRUE(recorder.calls.empty());
+    EXPECT_EQ(setupCount("DEFAULT", FS_ITEM_STATION), 1);
 }
 
 TEST_F(SetupPanelTest, LinesWithoutTheirApplicationsShowTheNotAvailableBox)
