@@ -10,7 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "GraphicsTestSupport.h"
 #include "MsgBoxFixture.h"
+#include "app/framework/UiServices.h"
+#include "app/framework/UserApplicationC.h"
+#include "app/framework/WidgetIC.h"
 #include "app/framework/ApplCmdC.h"
 #include "app/framework/NopCmdC.h"
 #include "app/framework/KeyEvtC.h"
@@ -313,5 +317,40 @@ TEST_F(SetupPanelTest, LinesWithoutTheirApplicationsShowTheNotAvailableBox)
     dialog->filterCommand(command);
     EXPECT_EQ(command->getKind(), CMD_KIND_NOP);
     delete command;
+}
+// The panel as a program shows it, from a test application: the job set with
+// its station, the orientation and tolerances missing; English and German.
+TEST_F(SetupPanelTest, FramesInEnglishAndGerman)
+{
+    makeJob("FIELD 7", true);
+    station("FIELD 7", 1000.0);
+    FixStringT title;
+    title.assignNarrow("Survey");
+    // The language data stays in use until the next load.
+    std::vector<std::vector<std::uint8_t>> images;
+    for (const auto& [lay, tag] : {std::pair{ORLA_WIDGET_TEST_LAY, "en"}, std::pair{ORLA_WIDGET_TEST_LAY_DE, "de"}})
+    {
+        images.push_back(gfx::readHostFile(lay));
+        ASSERT_FALSE(images.back().empty()) << lay;
+        loadUiResources(images.back().data(), static_cast<std::uint32_t>(images.back().size()));
+        auto* application = new UserApplicationC();
+        ASSERT_EQ(m_quill->startApplication(application), 0);
+        auto* dialog =
+            new InitDlgC(InitDlgC::LAYOUT_PROGRAMS, &title, InitDlgC::START_SOFTKEY, &m_start, 'k');
+        ASSERT_TRUE(application->pushDialog(dialog));
+        ASSERT_TRUE(application->start());
+        EXPECT_TRUE(dialog->isStationSet());
+        CommandC* pass = nullptr;
+        dialog->getWidget()->passEvent(DisplayContextIC::instance(), pass);
+        delete pass;
+        const std::string diff =
+            gfx::compareGolden(std::string("w46_setup_panel_") + tag, gfx::frameCodes(m_dc, false, false), 320, 240);
+        EXPECT_TRUE(diff.empty()) << diff;
+        delete application->popDialog();
+        m_quill.reset();
+        m_quill = std::make_unique<QuillC>();
+        QuillIC::install(m_quill.get());
+    }
+    loadUiResources(m_language.data(), static_cast<std::uint32_t>(m_language.size()));
 }
 } // namespace
