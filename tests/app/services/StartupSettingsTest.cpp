@@ -482,6 +482,37 @@ TEST_F(StartupSettingsTest, TheDemoRunsFromTheStickAndEndsWhenItIsRemoved)
     EXPECT_FALSE(isDemoRunning());
 }
 
+TEST_F(StartupSettingsTest, TheScreenSaverShowsTheScreenImagesOfTheDisplay)
+{
+    // The display's twin only; other pictures of the folder are not slides.
+    const bool colour = uiHasColourDisplay();
+    startupWrite(m_root.host("Application Data/Field_ScrImage.bmp"), startupBmp(320, 240, 8));
+    startupWrite(m_root.host("Application Data/Field_ScrImage_bw.bmp"), startupBmp(320, 240, 1));
+    startupWrite(m_root.host("Application Data/IconOther.bmp"), startupBmp(320, 240, 8));
+    MnuDemoDlgC box(MnuDemoDlgC::MODE_SCREEN_IMAGES);
+    ASSERT_EQ(box.getPictures().size(), 1u);
+    EXPECT_EQ(box.getPictures()[0],
+              colour ? u"\\Application Data\\Field_ScrImage.bmp" : u"\\Application Data\\Field_ScrImage_bw.bmp");
+    EXPECT_EQ(box.getPeriod(), MnuDemoDlgC::DEFAULT_PERIOD_MS) << "the interval is the demo's only";
+    box.activate();
+    EXPECT_EQ(box.getPictures().size(), 1u) << "drawn";
+    box.deactivate();
+
+    // The holder keeps the box of a mode and builds a new one for another.
+    clearDemoMode();
+    pushKey(KEY_ESC);
+    EXPECT_TRUE(startDemo(MnuDemoDlgC::MODE_SCREEN_IMAGES, false));
+    MnuDemoDlgC* first = getDemoBox();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getMode(), MnuDemoDlgC::MODE_SCREEN_IMAGES);
+    EXPECT_FALSE(isDemoRunning());
+    pushKey(KEY_ESC);
+    EXPECT_TRUE(startDemo(MnuDemoDlgC::MODE_SCREEN_IMAGES, false));
+    EXPECT_EQ(getDemoBox(), first);
+    EXPECT_FALSE(startDemo(MnuDemoDlgC::MODE_DEMO, false)) << "no demo folder";
+    EXPECT_EQ(getDemoBox()->getMode(), MnuDemoDlgC::MODE_DEMO);
+}
+
 TEST_F(StartupSettingsTest, TheStartUpDemoRunsOnceAndAKeyEndsIt)
 {
     ASSERT_EQ(devSetStatus(346, 1), 0);
