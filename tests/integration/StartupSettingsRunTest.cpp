@@ -138,7 +138,7 @@ TEST_F(StartupSettingsRun, StartUpSettingsShowBothPagesTheDemoAndRecordAndPlayAK
     // and the two keys right lead over its first item to the second.
     script += "key down\n" + step + shot("on-tools.png") + "key enter\nwait 1500\n" +
               shot("tools.png") + "key enter\nwait 1500\n" + shot("settings-again.png");
-    script += "key f2\nwait 1000\n" + shot("play-box.png") + "key f4\nwait 200\n" + shot("auto-active.png") +
+    script += "key f2\nwait 1000\n" + shot("play-box.png") + "key f4\nwait 400\n" + shot("auto-active.png") +
               "wait 3000\n" + shot("played.png") + "quit\n";
     run(script);
 
