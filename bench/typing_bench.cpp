@@ -62,9 +62,9 @@ using ClockT = std::chrono::steady_clock;
 
 // The gallery dialog of the built language: its distance field edits, its
 // text field (where the dispatch keys go) does not.
-constexpr std::int16_t TYPING_DIALOG = 9000;
-constexpr std::int16_t TYPING_DISTANCE_ID = 9107;
-constexpr std::int16_t TYPING_PLAIN_ID = 9100;
+constexpr std::int16_t TYPING_DIALOG = 9870;
+constexpr std::int16_t TYPING_DISTANCE_ID = 9879;
+constexpr std::int16_t TYPING_PLAIN_ID = 9872;
 constexpr int TYPING_KEYS_PER_BLOCK = 4;
 // The page's numbered button and text take the digits 1 and 2 as their
 // shortcuts (they move the focus and so end an edit), so the edit is begun by
@@ -260,7 +260,7 @@ struct SceneB
         EventMgrC::getInstance()->init();
         EditingServicesC::installIfEmpty();
         GraphicsServicesC::installIfEmpty();
-        for (std::int16_t id = 9100; id <= 9117; ++id)
+        for (std::int16_t id = 9872; id <= 9889; ++id)
             if (id != TYPING_DISTANCE_ID)
                 plain.push_back(std::make_unique<PlainFieldB>(id, "12.3456"));
         distanceField = std::make_unique<DistanceAdgC>(TYPING_DISTANCE_ID, &distance, nullptr, 0, 0.0);

@@ -60,7 +60,7 @@ struct SceneT
         dc.addFont(Ansi16x9FntC::getInstance());
         DisplayContextIC::install(&dc);
         WidgetFactoryC::getInstance();
-        for (std::int16_t id = 9100; id <= 9117; ++id)
+        for (std::int16_t id = 9872; id <= 9889; ++id)
             fields.push_back(std::make_unique<FieldC>(id, "12.3456"));
     }
     ~SceneT()
@@ -83,10 +83,10 @@ void BM_BuildDialogFromLayout(benchmark::State& state)
         state.SkipWithError("English.lay missing");
         return;
     }
-    DialogAdgC dialog(9000);
+    DialogAdgC dialog(9870);
     for (auto _ : state) {
         if (!dialog.show()) {
-            state.SkipWithError("dialog 9000 not built");
+            state.SkipWithError("dialog 9870 not built");
             return;
         }
         dialog.hide();
@@ -98,9 +98,9 @@ void BM_DrawDialog(benchmark::State& state)
 {
     const bool full = state.range(0) != 0;
     SceneT scene;
-    DialogAdgC dialog(9000);
+    DialogAdgC dialog(9870);
     if (scene.image.empty() || !dialog.show()) {
-        state.SkipWithError("dialog 9000 not built");
+        state.SkipWithError("dialog 9870 not built");
         return;
     }
     auto* tree = dynamic_cast<DialogWdgC*>(dialog.getWidget());

@@ -2,6 +2,7 @@
 
 #include "app/framework/DevFacade.h"
 
+#include "app/services/CodeListManagerC.h"
 #include "app/services/EdmPrismServices.h"
 #include "app/services/MeasurementWrappers.h"
 #include "app/services/PointIds.h"
@@ -74,6 +75,7 @@ void CommonServicesC::readTiltState()
 
 void CommonServicesC::destroyCodeListManager()
 {
+    CodeListManagerC::destroyInstance();
 }
 
 bool CommonServicesC::runDistanceMeasurement(std::uint8_t programCode)

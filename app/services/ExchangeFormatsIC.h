@@ -17,6 +17,8 @@ public:
     // list 10 measurement, 12 code block, 18 corrections); 0 on success.
     virtual short buildPrintFormatTemplate(char* buffer, std::size_t size, std::int32_t wordListId,
                                            std::int32_t flag) = 0;
+    // Makes the code list of the number the active one; true on success.
+    virtual bool setActiveCodeListNo(std::int32_t number) = 0;
 
     DUNV_PROVIDER_SLOT(ExchangeFormatsIC)
 };

@@ -266,7 +266,7 @@ TEST_F(LanguageManagerTest, LoadsTheBuiltLanguageFilesAndSwitches)
     EXPECT_TRUE(text.equals([] { FixStringT t; t.assignNarrow("Cancel"); return t; }()));
     const std::uint8_t* data = nullptr;
     std::uint32_t length = 0;
-    EXPECT_TRUE(res->getLayout(9000, data, length));
+    EXPECT_TRUE(res->getLayout(9870, data, length));
     EXPECT_TRUE(res->getLayout(21, data, length));
     EXPECT_TRUE(res->getFont(1, data, length));
     EXPECT_GE(res->getFontCount(), 2u);

@@ -77,6 +77,7 @@ public:
         return true;
     }
     short buildPrintFormatTemplate(char*, std::size_t, std::int32_t, std::int32_t) override { return 1; }
+    bool setActiveCodeListNo(std::int32_t) override { return false; }
     std::vector<std::int32_t> m_calls;
     bool m_flag = true;
 };

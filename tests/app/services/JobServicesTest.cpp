@@ -75,6 +75,7 @@ public:
         std::snprintf(buffer, size, "GSI record of word list %d", wordList);
         return failing;
     }
+    bool setActiveCodeListNo(std::int32_t) override { return false; }
     std::vector<int> wordLists;
     short failing = 0;
 };
