@@ -1,5 +1,6 @@
 #include "app/menus/MainMenuC.h"
 
+#include "app/menus/FncDlgC.h"
 #include "app/menus/LvlLplumDlgC.h"
 #include "app/menus/MenuApplC.h"
 #include "app/menus/MenuSettingsDlgC.h"
@@ -7,11 +8,13 @@
 #include "app/menus/MnuToolsDlgC.h"
 #include "app/menus/ProgDlgC.h"
 #include "app/menus/ProgramTable.h"
+#include "app/menus/UserKeyFunctionsC.h"
 
 MainMenuC* MainMenuC::s_instance = nullptr;
 
 void MainMenuC::installIfEmpty()
 {
+    UserKeyFunctionsC::installIfEmpty();
     if (MainMenuIC::instance() != nullptr)
         return;
     s_instance = new MainMenuC();
@@ -20,6 +23,7 @@ void MainMenuC::installIfEmpty()
 
 void MainMenuC::destroyInstance()
 {
+    UserKeyFunctionsC::destroyInstance();
     if (s_instance == nullptr)
         return;
     if (MainMenuIC::instance() == s_instance)
@@ -63,6 +67,11 @@ void MainMenuC::resetToolsMenuState()
 void MainMenuC::resetSettingsMenuState()
 {
     MenuSettingsDlgC::resetSavedState();
+}
+
+void MainMenuC::resetFncMenuState()
+{
+    clearSavedFncMenuState();
 }
 
 void MainMenuC::resetProgramsMenuState()

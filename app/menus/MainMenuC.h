@@ -5,7 +5,7 @@
 
 // The main menu as the main object and the screen saver reach it: the menu
 // application, the main menu dialog, the saved states of the menus and the
-// level dialog. The demo show comes with the start-up settings and answers
+// level dialog, and with it the quick functions of the user keys. The demo show comes with the start-up settings and answers
 // none until then.
 class MainMenuC : public MainMenuIC
 {
@@ -21,8 +21,7 @@ public:
     void resetMenuStateWord(ApplicationC& menu) override;
     void resetToolsMenuState() override;
     void resetSettingsMenuState() override;
-    // The function-key menu comes with the quick functions.
-    void resetFncMenuState() override {}
+    void resetFncMenuState() override;
     void resetProgramsMenuState() override;
     void runLevelDialog() override;
     bool isProgramAvailable(std::int32_t programId) override;

@@ -24,6 +24,9 @@
 #include "app/menus/MenuSupport.h"
 #include "app/menus/MnuM1DlgC.h"
 #include "app/services/BSCNotAllowedDlgC.h"
+#include "app/services/CodeListManagerC.h"
+#include "app/services/CodelistIteratorC.h"
+#include "app/services/CodingApplC.h"
 #include "app/services/IndividualInfoMsgBoxC.h"
 #include "app/services/InfoFixDlgC.h"
 #include "app/services/IntMemoryFullDlgC.h"
@@ -432,9 +435,21 @@ void startSecondOffsetApplication(CommandC*& command, std::int32_t programCode)
                                   QUICKFN_NAME_SECOND_OFFSET);
 }
 
-void startFreeCoding(CommandC*& command, std::int32_t, std::int32_t)
+void startFreeCoding(CommandC*& command, std::int32_t programCode, std::int32_t subId)
 {
-    quickFnStart(command, nullptr, QUICKFN_NAME_FREE_CODING);
+    // The list is shown unfiltered, on the code the cursor was on.
+    FSRecordRefT current = FSRecordRefT::empty();
+    CodelistIteratorC::getInstance()->getCurrentRef(current);
+    CodeListManagerC* codes = CodeListManagerC::instance();
+    codes->setFilter("", true);
+    if (current.isValid())
+        codes->positionAt(current, true);
+    codes->setAppId(static_cast<std::uint8_t>(programCode));
+    codes->setAppSubId(static_cast<std::uint8_t>(subId));
+    auto* coding = new CodingApplC(1);
+    codes->setAcceptAllowed(quickFnCodeIn(programCode, "RSTUi{XYk"));
+    codes->setRecordAllowed(!quickFnCodeIn(programCode, "RSTUi{"));
+    quickFnStart(command, coding, QUICKFN_NAME_FREE_CODING);
 }
 
 void startHeightTransfer(CommandC*& command, std::int32_t variant)
