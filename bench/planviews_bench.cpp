@@ -12,25 +12,14 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <vector>
 
 #include "app/displays/RefArcGraphAdgC.h"
 #include "app/displays/RefArcGraphWdgC.h"
 #include "app/displays/ReflectorPositionAdgC.h"
 #include "app/displays/ReflectorPositionWdgC.h"
 #include "app/framework/CoordPointC.h"
-#include "app/framework/DialogAdgC.h"
-#include "app/framework/DisplayContextIC.h"
-#include "app/framework/UiServices.h"
-#include "app/graphics/Ansi16x9FntC.h"
-#include "app/graphics/BitmapStoreC.h"
-#include "app/graphics/DialogWdgC.h"
 #include "app/graphics/QuillColorTessmarkDcC.h"
-#include "app/graphics/WidgetFactoryC.h"
-#include "platform/DebugOutput.h"
-#include "platform/InstrumentRoot.h"
 #include "bench/support/DisplayBenchSupport.h"
-#include "tests/devices/interface/DunvDoubles.h"
 
 namespace
 {
@@ -58,104 +47,66 @@ void fillPlan(ReflectorPositionAdgC& plan)
 void BM_PlanViewsBesideFullRedraw(benchmark::State& state)
 {
     const bool brief = std::getenv("ORLA_BENCH_BRIEF") != nullptr;
-    plat::setDebugOutputEnabled(false);
-    std::vector<std::uint8_t> image = displaybench::readEnglishLayout();
-    if (image.empty() || plat::setInstrumentRoot(ORLA_RESOURCE_DIR) != plat::Rc::Ok)
-    {
-        state.SkipWithError("no language file or instrument tree");
+    displaybench::DialogStageC stage(state);
+    if (!stage.ready())
         return;
-    }
-    doubles::AllDoublesC doubles;
-    displaybench::UtilityB utility(doubles.log);
-    displaybench::FilesB files(doubles.log);
-    SystemUtilityIC::install(&utility);
-    FSMgrIC::install(&files);
-    setColourDisplayQuery(displaybench::colourDisplay);
-    loadUiResources(image.data(), static_cast<std::uint32_t>(image.size()));
+    QuillColorTessmarkDcC& dc = stage.dc();
+    ReflectorPositionAdgC plan(9922);
+    fillPlan(plan);
+    ReflectorPositionWdgC planView;
+    planView.setPositionXY(176, 76);
+    planView.setAdget(&plan);
+
+    double start[2] = {1000.0, 2050.0};
+    double centre[2] = {1000.0, 2000.0};
+    double further[2] = {964.6, 1964.6};
+    double station[2] = {950.0, 1980.0};
+    double point[2] = {1030.0, 2030.0};
+    double radius = 50.0;
+    double arcLength = 2.0 * 3.14159265358979 * 50.0;
+    double footLength = 40.0;
+    std::int32_t kinds[3] = {1, 2, 1};
+    RefArcGraphAdgC arc(9928, &start[0], &start[1], &start[0], &start[1], &centre[0], &centre[1],
+                        &further[0], &further[1], &station[0], &station[1], &point[0], &point[1], &radius,
+                        &arcLength, &footLength, &kinds[0], &kinds[1], &kinds[2]);
+    arc.setFullCircle(true);
+    arc.setCentreShown(true);
+    RefArcGraphWdgC arcView;
+    arcView.setAdget(&arc);
+
+    const int count = brief ? 20 : 2000;
+    int step = 0;
+    double plan_us = 0.0;
+    double arc_us = 0.0;
+    double full = 0.0;
+    for (auto _ : state)
     {
-        QuillColorTessmarkDcC dc;
-        dc.open();
-        dc.addFont(Ansi16x9FntC::getInstance());
-        DisplayContextIC::install(&dc);
-        WidgetFactoryC::getInstance();
-        DialogAdgC dialog(2300);
-        if (!dialog.show())
-        {
-            state.SkipWithError("dialog 2300 not built");
-        }
-        else
-        {
-            auto* tree = dynamic_cast<DialogWdgC*>(dialog.getWidget());
-            ReflectorPositionAdgC plan(9922);
-            fillPlan(plan);
-            ReflectorPositionWdgC planView;
-            planView.setPositionXY(176, 76);
-            planView.setAdget(&plan);
-
-            double start[2] = {1000.0, 2050.0};
-            double centre[2] = {1000.0, 2000.0};
-            double further[2] = {964.6, 1964.6};
-            double station[2] = {950.0, 1980.0};
-            double point[2] = {1030.0, 2030.0};
-            double radius = 50.0;
-            double arcLength = 2.0 * 3.14159265358979 * 50.0;
-            double footLength = 40.0;
-            std::int32_t kinds[3] = {1, 2, 1};
-            RefArcGraphAdgC arc(9928, &start[0], &start[1], &start[0], &start[1], &centre[0], &centre[1],
-                                &further[0], &further[1], &station[0], &station[1], &point[0], &point[1], &radius,
-                                &arcLength, &footLength, &kinds[0], &kinds[1], &kinds[2]);
-            arc.setFullCircle(true);
-            arc.setCentreShown(true);
-            RefArcGraphWdgC arcView;
-            arcView.setAdget(&arc);
-
-            const int count = brief ? 20 : 2000;
-            int step = 0;
-            double plan_us = 0.0;
-            double arc_us = 0.0;
-            double full = 0.0;
-            for (auto _ : state)
-            {
-                plan_us = displaybench::meanMicros(count, [&] {
-                    // One computed point moves: the plan is erased and drawn anew.
-                    const double d = (step++ % 7) * 0.5;
-                    CoordPointC moved(plan.getResultPoints()[0]);
-                    moved.setEast(1010.0 + d);
-                    plan.getResultPoints()[0] = moved;
-                    plan.setSlotPoint(0, plan.getSlotPoints()[0]);
-                    CommandC* pass = nullptr;
-                    planView.draw(&dc, pass);
-                    dc.flush();
-                });
-                arc_us = displaybench::meanMicros(count, [&] {
-                    point[0] = 1030.0 + (step++ % 9) * 0.3;
-                    CommandC* pass = nullptr;
-                    arcView.draw(&dc, pass);
-                    dc.flush();
-                });
-                full = displaybench::meanMicros(count, [&] {
-                    dc.setFullRedraw();
-                    CommandC* pass = nullptr;
-                    tree->passEvent(&dc, pass);
-                    dc.flush();
-                });
-            }
-            state.counters["plan_us"] = plan_us;
-            state.counters["arc_us"] = arc_us;
-            state.counters["full_redraw_us"] = full;
-            state.counters["plan_ratio"] = full > 0.0 ? plan_us / full : 0.0;
-            state.counters["arc_ratio"] = full > 0.0 ? arc_us / full : 0.0;
-            planView.setAdget(nullptr);
-            arcView.setAdget(nullptr);
-            dialog.hide();
-        }
-        WidgetFactoryC::destroyInstance();
-        BitmapStoreC::destroyInstance();
-        DisplayContextIC::install(nullptr);
+        plan_us = displaybench::meanMicros(count, [&] {
+            // One computed point moves: the plan is erased and drawn anew.
+            const double d = (step++ % 7) * 0.5;
+            CoordPointC moved(plan.getResultPoints()[0]);
+            moved.setEast(1010.0 + d);
+            plan.getResultPoints()[0] = moved;
+            plan.setSlotPoint(0, plan.getSlotPoints()[0]);
+            CommandC* pass = nullptr;
+            planView.draw(&dc, pass);
+            dc.flush();
+        });
+        arc_us = displaybench::meanMicros(count, [&] {
+            point[0] = 1030.0 + (step++ % 9) * 0.3;
+            CommandC* pass = nullptr;
+            arcView.draw(&dc, pass);
+            dc.flush();
+        });
+        full = stage.fullRedrawMicros(count);
     }
-    shutdownUiSingletons();
-    setColourDisplayQuery(nullptr);
-    plat::clearInstrumentRoot();
+    state.counters["plan_us"] = plan_us;
+    state.counters["arc_us"] = arc_us;
+    state.counters["full_redraw_us"] = full;
+    state.counters["plan_ratio"] = full > 0.0 ? plan_us / full : 0.0;
+    state.counters["arc_ratio"] = full > 0.0 ? arc_us / full : 0.0;
+    planView.setAdget(nullptr);
+    arcView.setAdget(nullptr);
 }
 } // namespace
 

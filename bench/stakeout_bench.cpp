@@ -10,22 +10,11 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <vector>
 
 #include "app/displays/StakeoutGraphAdgC.h"
 #include "app/displays/StakeoutGraphWdgC.h"
-#include "app/framework/DialogAdgC.h"
-#include "app/framework/DisplayContextIC.h"
-#include "app/framework/UiServices.h"
-#include "app/graphics/Ansi16x9FntC.h"
-#include "app/graphics/BitmapStoreC.h"
-#include "app/graphics/DialogWdgC.h"
 #include "app/graphics/QuillColorTessmarkDcC.h"
-#include "app/graphics/WidgetFactoryC.h"
-#include "platform/DebugOutput.h"
-#include "platform/InstrumentRoot.h"
 #include "bench/support/DisplayBenchSupport.h"
-#include "tests/devices/interface/DunvDoubles.h"
 
 
 namespace
@@ -33,84 +22,46 @@ namespace
 void BM_StakeoutReadingBesideFullRedraw(benchmark::State& state)
 {
     const bool brief = std::getenv("ORLA_BENCH_BRIEF") != nullptr;
-    plat::setDebugOutputEnabled(false);
-    std::vector<std::uint8_t> image = displaybench::readEnglishLayout();
-    if (image.empty() || plat::setInstrumentRoot(ORLA_RESOURCE_DIR) != plat::Rc::Ok)
-    {
-        state.SkipWithError("no language file or instrument tree");
+    displaybench::DialogStageC stage(state);
+    if (!stage.ready())
         return;
-    }
-    doubles::AllDoublesC doubles;
-    displaybench::UtilityB utility(doubles.log);
-    displaybench::FilesB files(doubles.log);
-    SystemUtilityIC::install(&utility);
-    FSMgrIC::install(&files);
-    setColourDisplayQuery(displaybench::colourDisplay);
-    loadUiResources(image.data(), static_cast<std::uint32_t>(image.size()));
+    QuillColorTessmarkDcC& dc = stage.dc();
+    double station[3] = {0.0, 0.0, 0.0};
+    double target[3] = {12.0, 30.0, 1.0};
+    double current[3] = {12.0, 30.0, 1.0};
+    double vertical = 1.5;
+    StakeoutGraphAdgC adget(9902);
+    adget.getData().bindTriple1(&station[0], &station[1], &station[2]);
+    adget.getData().bindTriple2(&target[0], &target[1], &target[2]);
+    adget.getData().bindTriple3(&current[0], &current[1], &current[2]);
+    adget.getData().bindSingle3(&vertical);
+    StakeoutGraphWdgC graph;
+    graph.setAdget(&adget);
+    const int count = brief ? 20 : 2000;
+    int reading = 0;
+    double reading_us = 0.0;
+    double full = 0.0;
+    for (auto _ : state)
     {
-        QuillColorTessmarkDcC dc;
-        dc.open();
-        dc.addFont(Ansi16x9FntC::getInstance());
-        DisplayContextIC::install(&dc);
-        WidgetFactoryC::getInstance();
-        DialogAdgC dialog(2300);
-        if (!dialog.show())
-        {
-            state.SkipWithError("dialog 2300 not built");
-        }
-        else
-        {
-            auto* tree = dynamic_cast<DialogWdgC*>(dialog.getWidget());
-            double station[3] = {0.0, 0.0, 0.0};
-            double target[3] = {12.0, 30.0, 1.0};
-            double current[3] = {12.0, 30.0, 1.0};
-            double vertical = 1.5;
-            StakeoutGraphAdgC adget(9902);
-            adget.getData().bindTriple1(&station[0], &station[1], &station[2]);
-            adget.getData().bindTriple2(&target[0], &target[1], &target[2]);
-            adget.getData().bindTriple3(&current[0], &current[1], &current[2]);
-            adget.getData().bindSingle3(&vertical);
-            StakeoutGraphWdgC graph;
-            graph.setAdget(&adget);
-            const int count = brief ? 20 : 2000;
-            int reading = 0;
-            double reading_us = 0.0;
-            double full = 0.0;
-            for (auto _ : state)
-            {
-                reading_us = displaybench::meanMicros(count, [&] {
-                    // A reflector walking around the target, half the
-                    // readings within half a metre of it.
-                    const double r = (reading % 20) * 0.05;
-                    current[0] = target[0] + r * std::sin(reading * 0.7);
-                    current[1] = target[1] + r * std::cos(reading * 0.7);
-                    current[2] = target[2] + 0.01 * (reading % 7 - 3);
-                    ++reading;
-                    adget.computeGraph();
-                    CommandC* pass = nullptr;
-                    graph.draw(&dc, pass);
-                    dc.flush();
-                });
-                full = displaybench::meanMicros(count, [&] {
-                    dc.setFullRedraw();
-                    CommandC* pass = nullptr;
-                    tree->passEvent(&dc, pass);
-                    dc.flush();
-                });
-            }
-            state.counters["reading_us"] = reading_us;
-            state.counters["full_redraw_us"] = full;
-            state.counters["ratio"] = full > 0.0 ? reading_us / full : 0.0;
-            graph.setAdget(nullptr);
-            dialog.hide();
-        }
-        WidgetFactoryC::destroyInstance();
-        BitmapStoreC::destroyInstance();
-        DisplayContextIC::install(nullptr);
+        reading_us = displaybench::meanMicros(count, [&] {
+            // A reflector walking around the target, half the readings
+            // within half a metre of it.
+            const double r = (reading % 20) * 0.05;
+            current[0] = target[0] + r * std::sin(reading * 0.7);
+            current[1] = target[1] + r * std::cos(reading * 0.7);
+            current[2] = target[2] + 0.01 * (reading % 7 - 3);
+            ++reading;
+            adget.computeGraph();
+            CommandC* pass = nullptr;
+            graph.draw(&dc, pass);
+            dc.flush();
+        });
+        full = stage.fullRedrawMicros(count);
     }
-    shutdownUiSingletons();
-    setColourDisplayQuery(nullptr);
-    plat::clearInstrumentRoot();
+    state.counters["reading_us"] = reading_us;
+    state.counters["full_redraw_us"] = full;
+    state.counters["ratio"] = full > 0.0 ? reading_us / full : 0.0;
+    graph.setAdget(nullptr);
 }
 } // namespace
 

@@ -7,6 +7,8 @@
 // program lists and program start, and the settings and tools menus.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "MsgBoxFixture.h"
@@ -35,6 +37,7 @@
 #include "app/services/DateTimeTexts.h"
 #include "app/settings/SettingsCacheC.h"
 #include "app/storage/FSStorageC.h"
+#include "devices/FSMgr/FSMgrC.h"
 
 namespace
 {
@@ -754,3 +757,39 @@ TEST_F(MainMenuTest, TheToolsPinItemAsksThePinWhileTheLockIsOn)
     delete command;
 }
 } // namespace
+
+TEST_F(MainMenuTest, AFullJobMemoryStopsSurveyAndProgramsWithItsBox)
+{
+    MenuApplC* menu = startMenu();
+    ASSERT_NE(menu, nullptr);
+    auto* dialog = dynamic_cast<MnuM1DlgC*>(menu->getTopDialog());
+    ASSERT_NE(dialog, nullptr);
+    // Job files filling the whole 2 MiB the storage may use, measured on the
+    // instrument's own file system.
+    FSMgrIC::install(FSMgrC::getInstance());
+    ASSERT_EQ(devSetStatus(184, 0), 0);
+    std::filesystem::create_directories(m_root.host("Internal Memory/DB"));
+    const std::string pad = m_root.host("Internal Memory/DB/job-pad-00.db");
+    std::ofstream(pad, std::ios::binary).put('\0');
+    std::filesystem::resize_file(pad, 2097152);
+    for (std::int16_t id : {MnuM1DlgC::SURVEY_BUTTON, MnuM1DlgC::PROGRAMS_BUTTON})
+    {
+        auto* button = dynamic_cast<ButtonAdgC*>(RegistryC::getInstance()->findAdget(id));
+        ASSERT_NE(button, nullptr) << id;
+        pushKey(KEY_ESC);
+        const int before = shownCount(6700);
+        CommandC* command = press(*dialog, *button);
+        EXPECT_EQ(shownCount(6700), before + 1) << id;
+        EXPECT_EQ(dynamic_cast<ApplCmdC*>(command), nullptr) << id << ": nothing starts";
+        delete command;
+    }
+    // Room again: the survey starts.
+    std::filesystem::remove(pad);
+    auto* survey = dynamic_cast<ButtonAdgC*>(RegistryC::getInstance()->findAdget(MnuM1DlgC::SURVEY_BUTTON));
+    CommandC* command = press(*dialog, *survey);
+    EXPECT_EQ(applName(command), "survey 2700 0");
+    delete dynamic_cast<ApplCmdC*>(command)->getApplication();
+    delete command;
+    FSMgrIC::install(&m_files);
+    drainPending();
+}
