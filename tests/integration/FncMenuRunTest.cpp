@@ -3,10 +3,13 @@
 // turns them, ESC closes it; delete last record from the main menu refuses
 // with box 3120; the laser pointer shows its box; the level item opens the
 // level dialog. A root whose user key 1 holds the laser pointer (status 204
-// = 3) switches it from the main menu. Golden frames with the clock blanked.
+// = 3) switches it from the main menu; the light on user key 2 only beeps
+// on a colour display. Golden frames with the clock blanked.
 #include <gtest/gtest.h>
 
 #include "StarterFrames.h"
+
+#include <map>
 #include "platform/ProcessC.h"
 #include "support/TempRootC.h"
 
@@ -55,9 +58,9 @@ protected:
         EXPECT_EQ(code, 0) << out;
         return out;
     }
-    // The default status table with one row's default changed, compiled by
-    // the pool tool into the root's default files.
-    void setDefaultStatus(int id, int value)
+    // The default status table with some rows' defaults changed, compiled
+    // by the pool tool into the root's default files.
+    void setDefaultStatus(const std::map<int, int>& defaults)
     {
         const fs::path tables = work / "pools";
         fs::create_directories(tables);
@@ -67,23 +70,23 @@ protected:
         std::ifstream in(source / "status.txt");
         std::ofstream out(tables / "status.txt");
         std::string line;
-        const std::string key = std::to_string(id) + " ";
-        bool changed = false;
+        std::size_t changed = 0;
         while (std::getline(in, line))
         {
-            if (line.rfind(key, 0) == 0)
+            std::istringstream row(line);
+            std::string rowId, oldValue, rest;
+            row >> rowId >> oldValue;
+            const bool number = !rowId.empty() && rowId.find_first_not_of("0123456789") == std::string::npos;
+            if (auto it = number ? defaults.find(std::stoi(rowId)) : defaults.end(); it != defaults.end())
             {
-                std::istringstream row(line);
-                std::string rowId, oldValue, rest;
-                row >> rowId >> oldValue;
                 std::getline(row, rest);
-                line = rowId + " " + std::to_string(value) + rest;
-                changed = true;
+                line = rowId + " " + std::to_string(it->second) + rest;
+                ++changed;
             }
             out << line << "\n";
         }
         out.close();
-        ASSERT_TRUE(changed) << id;
+        ASSERT_EQ(changed, defaults.size());
         plat::ProcessC tool;
         tool.setOutputFile(file("pooltool.txt"));
         ASSERT_TRUE(tool.start(std::string(ORLA_BINARY_DIR) + "/pooltool",
@@ -132,13 +135,16 @@ TEST_F(FncMenuRun, FncOpensTheMenuItsPagesTurnAndItsItemsRun)
 
 TEST_F(FncMenuRun, UserKeyOneRunsTheLaserPointerInTheMainMenu)
 {
-    setDefaultStatus(204, 3);
+    // User key 2 holds the light, which a colour display refuses (a beep).
+    setDefaultStatus({{204, 3}, {229, 1}});
     std::string script = "wait 3000\n" + std::string(starterframes::PASS_LEVEL) + shot("menu.png");
     script += "key f7\nwait 300\n" + shot("on.png") + "wait 2000\n" + shot("after-on.png");
     script += "key f7\nwait 300\n" + shot("off.png") + "wait 2000\n" + shot("after-off.png");
+    script += "key f8\nwait 700\n" + shot("light.png");
     script += "quit\n";
     run(script);
     expectGolden("on.png", "w47_user_key_laser_on");
+    EXPECT_TRUE(same("light.png", "menu.png"));
     EXPECT_FALSE(same("off.png", "on.png"));
     EXPECT_FALSE(same("off.png", "menu.png"));
     EXPECT_TRUE(same("after-on.png", "menu.png"));
