@@ -23,13 +23,26 @@ void SettingsCacheC::clearRememberedPointId()
     std::memset(m_rememberedSearchText, 0, sizeof m_rememberedSearchText);
 }
 
-void SettingsCacheC::setRememberedSearchText(const char* text)
+namespace
 {
-    clearRememberedPointId();
+void settingsCacheCopyText(char (&to)[SettingsCacheC::SEARCH_TEXT_SIZE], const char* text)
+{
+    std::memset(to, 0, sizeof to);
     if (text == nullptr)
         return;
     std::size_t length = 0;
-    while (length + 1 < sizeof m_rememberedSearchText && text[length] != 0)
+    while (length + 1 < sizeof to && text[length] != 0)
         ++length;
-    std::memcpy(m_rememberedSearchText, text, length);
+    std::memcpy(to, text, length);
+}
+} // namespace
+
+void SettingsCacheC::setRememberedSearchText(const char* text)
+{
+    settingsCacheCopyText(m_rememberedSearchText, text);
+}
+
+void SettingsCacheC::setRememberedSearchJob(const char* name)
+{
+    settingsCacheCopyText(m_rememberedSearchJob, name);
 }

@@ -21,7 +21,8 @@ struct StartupProgressT
 static_assert(sizeof(StartupProgressT) == 14, "fourteen one-byte flags");
 
 // The values that must outlive the dialogs that use them: the start-up
-// step flags of the main menu and the remembered text of the point search.
+// step flags of the main menu and what the point search remembers (its
+// text, the job it searched, the program it was started for).
 // The settings values of the settings dialogs join it with the settings.
 // A lazily created singleton, deleted at shut-down.
 class SettingsCacheC
@@ -41,6 +42,14 @@ public:
     const char* getRememberedSearchText() const { return m_rememberedSearchText; }
     // Cut to 17 characters.
     void setRememberedSearchText(const char* text);
+    // The job the point search searched last; "" while none is remembered
+    // (the point lookup then searches the current job). Cut to 17.
+    const char* getRememberedSearchJob() const { return m_rememberedSearchJob; }
+    void setRememberedSearchJob(const char* name);
+    void clearRememberedSearchJob() { setRememberedSearchJob(nullptr); }
+    // The program code the point search was last started for (0 none).
+    std::uint8_t getSearchKind() const { return m_searchKind; }
+    void setSearchKind(std::uint8_t kind) { m_searchKind = kind; }
 
 private:
     SettingsCacheC() = default;
@@ -49,4 +58,6 @@ private:
 
     StartupProgressT m_startFlags;
     char m_rememberedSearchText[SEARCH_TEXT_SIZE] = {};
+    char m_rememberedSearchJob[SEARCH_TEXT_SIZE] = {};
+    std::uint8_t m_searchKind = 0;
 };

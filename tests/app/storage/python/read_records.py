@@ -18,6 +18,7 @@ HEADER = "IBB"  # time stamp, application id, application sub-id
 # Field kinds after the item-type byte: T text, D double, B byte,
 # h/H signed/unsigned 16-bit, i/I signed/unsigned 32-bit.
 FORMATS = {
+    1: "TTIiTT",                               # job: name, creator, creation time, content type, notes
     18: "TBDDDT",                              # fixed point
     56: "TBDDDT" "DT",                         # mining fixed point
     9: HEADER + "D" * 12,                      # corrections
@@ -143,7 +144,7 @@ TEXT_ID_FIELD = {18: 0, 56: 0, 10: 3, 22: 3, 2: 3, 3: 3, 68: 3, 6: 3, 14: 3, 12:
                  52: 8, 53: 3, 58: 3,
                  75: 0}  # the alignment head: its kind as a decimal number
 # The classes of the surveying programs and alignment jobs without a text id.
-NO_TEXT_ID = set(range(37, 52)) | {24, 27, 28, 34, 35, 98, 115, 83, 85, 86, 87, 88, 90, 72, 73, 74, 82,
+NO_TEXT_ID = set(range(37, 52)) | {1, 24, 27, 28, 34, 35, 98, 115, 83, 85, 86, 87, 88, 90, 72, 73, 74, 82,
                                    76, 77, 78, 79, 80, 54, 55, 57} | set(range(91, 98)) | set(range(99, 110))
 END_MARK = struct.pack("<d", 815.0)
 TEXT_CAPACITY = 17

@@ -1,0 +1,75 @@
+#pragma once
+#include <cstdint>
+
+#include "app/storage/FSRecordRefT.h"
+
+class CodeListManagerC;
+class FixStringT;
+class FSCodingValueC;
+class FSMeasurementC;
+
+// Recording a measurement into the current job (system text 913) and the
+// single record writers around it. A record is written again only when it
+// differs from the newest one of its kind in the job; each writer shows the
+// memory box when its store fails and reports failure. Records written
+// before a failing step stay: no transaction spans one measurement.
+// Results are truth values (true = success) unless told otherwise.
+
+// Records the current measurement with what it depends on (corrections,
+// station, orientation, code block, 3-D offset), advances the point id and
+// beeps. With status 76 set nothing is recorded.
+void recordMeasurement(std::uint8_t code, std::uint8_t subId, bool recordFlag, FixStringT& pointId,
+                       CodeListManagerC* codeManager, bool withDistance, bool codeWithPointId);
+
+// A station record when the job has none or the station changed.
+bool recordStationIfNeeded(std::uint8_t code, std::uint8_t subId, FSRecordRefT* out);
+// The first station of a job: unset coordinates become 0.0. Codes 116 to
+// 119 write no station (false).
+bool recordStationForProgram(std::uint8_t code, std::uint8_t subId, bool recordFlag, FSRecordRefT* out);
+bool recordStation(std::uint8_t code, std::uint8_t subId, bool recordFlag, FSRecordRefT* out);
+
+bool recordOrientationIfNeeded(std::uint8_t code, std::uint8_t subId, bool recordFlag, FSRecordRefT* out,
+                               const FSRecordRefT& correctionsRef, const FSRecordRefT& stationRef);
+// Target point (sub-id 5), with withTargetMeasurement its measurement
+// (sub-id 5, no orientation link), then the orientation result.
+bool recordOrientation(std::uint8_t code, std::uint8_t subId, bool recordFlag, double hz, double resultValue,
+                       std::uint8_t targetKind, FSRecordRefT* out, const FSRecordRefT& correctionsRef,
+                       const FSRecordRefT& stationRef, bool withTargetMeasurement);
+// The stored orientation has the target id (text 72), azimuth (value 426,
+// +- 0.00002) and face of the current one.
+bool isOrientationUnchanged(const FSRecordRefT& ref);
+// The station in force for the orientation is the given one (else the
+// job's newest station).
+bool isOrientationStationUnchanged(const char* jobName, const FSRecordRefT& orientationRef,
+                                   const FSRecordRefT& stationRef);
+
+// The code records of the manager's current code (when it holds one or was
+// changed); true when nothing had to be written.
+bool recordCodeBlock(std::uint8_t code, std::uint8_t subId, const char* pointId, CodeListManagerC* codeManager,
+                     bool withPointId, FSRecordRefT* out);
+// The 3-D offset record while target offsets are active (status 168), for
+// the programs that measure with them; true when none is due.
+bool recordOffsetIfActive(std::uint8_t code, std::uint8_t subId, const char* pointId, bool recordFlag);
+// The measurement record itself. hz INVALID_DOUBLE reads value 21. An
+// unreadable angle or distance shows its box and stores nothing.
+bool recordMeasurementData(std::uint8_t code, std::uint8_t subId, bool recordFlag, const char* pointId,
+                           bool withDistance, bool offsetFirst, double hz, FSRecordRefT* out,
+                           const FSRecordRefT& codeRef, const FSRecordRefT& correctionsRef,
+                           const FSRecordRefT& stationRef, const FSRecordRefT& orientationRef);
+
+// Fixed points of the fixed-point job jobName: the stored point's reference,
+// invalid on failure.
+FSRecordRefT recordFixedPoint(const char* pointId, const char* jobName, double easting, double northing,
+                              double height, const char* code);
+FSRecordRefT recordFixedPointWithRemark(const char* pointId, const char* jobName, double easting, double northing,
+                                        double height, const char* code, const char* remark, double secondHeight);
+
+// The measurement with the coding linked to it and that coding's scheme;
+// the coding value with its scheme. Both answer 0.
+int deleteMeasurementWithCode(FSMeasurementC& measurement);
+int deleteCodingValueWithScheme(FSCodingValueC& codingValue);
+
+// Sends the measurement of the point id to the serial interface (its
+// "#MeasRec#" record); on failure the serial information once per start.
+// True when sent; false without a point id.
+bool sendMeasRecordRs232(const FixStringT* pointId);

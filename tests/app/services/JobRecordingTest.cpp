@@ -1,0 +1,565 @@
+// Recording measurements into the job on real job files: the records a
+// measurement depends on are written only when they changed, in their
+// order and with their links; the failures a user meets (an unreadable
+// angle, a full memory part-way) end the record with their box and keep
+// what was written.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "RecordingFixture.h"
+#include "app/framework/FixStringT.h"
+#include "app/services/CodeListManagerC.h"
+#include "app/services/CurrentJob.h"
+#include "app/services/ExchangeFormatsIC.h"
+#include "app/services/JobRecordQueries.h"
+#include "app/services/JobRecording.h"
+#include "app/storage/FS3DOffsetC.h"
+#include "app/storage/FSFixedPointC.h"
+#include "app/storage/FSMeasurementC.h"
+#include "app/storage/FSOrientationResultC.h"
+#include "app/storage/FSOrientationTargetPointC.h"
+#include "app/storage/FSStationC.h"
+#include "app/storage/FSThematicCodingValueC.h"
+#include "app/storage/FSUgtFixedPointC.h"
+#include "devices/SystemUtility/GsiCodecIC.h"
+
+namespace
+{
+using namespace recording;
+
+class JobRecordingTest : public RecordingFixture
+{
+protected:
+    void SetUp() override
+    {
+        RecordingFixture::SetUp();
+        storeTempCoordinates(1100.0, 2100.0, 101.0);
+    }
+    void TearDown() override
+    {
+        CodeListManagerC::destroyInstance();
+        RecordingFixture::TearDown();
+    }
+    // Records one measurement of the survey with the manager's code (none
+    // with manager null); the boxes it showed.
+    std::vector<int> record(FixStringT& id, std::uint8_t code = 107, bool recordFlag = false,
+                            CodeListManagerC* manager = nullptr)
+    {
+        return boxesOf([&] { recordMeasurement(code, 0, recordFlag, id, manager, true, true); });
+    }
+    static CodeListManagerC* codeOf(const char* text)
+    {
+        CodeListManagerC* manager = CodeListManagerC::instance();
+        manager->setFreeCode(text, true);
+        return manager;
+    }
+    static FSMeasurementC measurementAt(const RecordingRowT& row)
+    {
+        FSMeasurementC m;
+        EXPECT_TRUE(m.load(refOf(row))) << row;
+        return m;
+    }
+    static int rowOf(const FSRecordRefT& ref) { return ref.isValid() ? ref.rowId() : -1; }
+    static int count(const std::vector<RecordingRowT>& rows, int type)
+    {
+        int n = 0;
+        for (const RecordingRowT& r : rows)
+            n += r.type == type ? 1 : 0;
+        return n;
+    }
+};
+} // namespace
+
+TEST_F(JobRecordingTest, TheFirstMeasurementWritesWhatItDependsOnAndTheSecondOnlyItsCodeAndItself)
+{
+    ASSERT_EQ(devSetStatus(168, 1), 0);
+    ASSERT_EQ(devSetStatus(214, 1), 0);
+    m_observation->values[570] = 0.1;
+    m_observation->values[571] = 0.2;
+    m_observation->values[572] = 0.3;
+    CodeListManagerC* manager = codeOf("TREE");
+    manager->setAttributeValue(0, "OAK");
+    FixStringT id = wide("P1");
+    EXPECT_EQ(record(id, 107, false, manager), std::vector<int>{});
+    EXPECT_EQ(narrow(id), "P2");
+    EXPECT_EQ(calls("beepLong"), 1);
+
+    // Corrections, station, orientation target, its measurement,
+    // orientation result, code scheme and coding, 3-D offset, measurement.
+    const std::vector<RecordingRowT> first = rows();
+    ASSERT_EQ(types(first), (std::vector<int>{9, 2, 6, 10, 7, 11, 13, 22, 10}));
+    const RecordingRowT corrections = first[0];
+    const RecordingRowT station = first[1];
+    const RecordingRowT result = first[4];
+
+    // The target's measurement: sub-id 5, no orientation in force yet.
+    FSMeasurementC target = measurementAt(first[3]);
+    EXPECT_EQ(target.getAppSubId(), 5);
+    EXPECT_STREQ(target.getPointId(), "BS");
+    FSRecordRefT link;
+    target.getOrientationRef(link, true);
+    EXPECT_FALSE(link.isValid());
+    target.getStationRef(link);
+    EXPECT_EQ(rowOf(link), station.row);
+
+    FSOrientationResultC orientation;
+    ASSERT_TRUE(orientation.load(refOf(result)));
+    EXPECT_STREQ(orientation.getPointId(), "BS");
+    EXPECT_DOUBLE_EQ(orientation.getAzimuth(), 0.5);
+    EXPECT_TRUE(orientation.getOrientationFlag());
+    EXPECT_EQ(orientation.getSetupMethod(), 1);
+    EXPECT_EQ(orientation.getTargetCount(), 1);
+
+    FSThematicCodingValueC coding;
+    ASSERT_TRUE(coding.load(refOf(first[6])));
+    EXPECT_STREQ(coding.getCode(), "TREE");
+    EXPECT_STREQ(coding.getAttributeValue(0), "OAK");
+    EXPECT_STREQ(coding.getPointId(), "P1");
+    EXPECT_EQ(coding.getAppId(), 107);
+    FSRecordRefT scheme;
+    coding.getCodingSchemeRef(scheme);
+    EXPECT_EQ(rowOf(scheme), first[5].row);
+    EXPECT_FALSE(manager->isChanged());
+
+    FS3DOffsetC offset;
+    ASSERT_TRUE(offset.load(refOf(first[7])));
+    EXPECT_STREQ(offset.getPointId(), "P1");
+    EXPECT_DOUBLE_EQ(offset.getThirdOffset(), 0.3);
+
+    FSMeasurementC measured = measurementAt(first[8]);
+    EXPECT_STREQ(measured.getPointId(), "P1");
+    EXPECT_EQ(measured.getAppId(), 107);
+    EXPECT_DOUBLE_EQ(measured.getHz(), 0.5);
+    EXPECT_DOUBLE_EQ(measured.getV(), 1.5);
+    EXPECT_DOUBLE_EQ(measured.getSlopeDistance(), 25.0);
+    EXPECT_DOUBLE_EQ(measured.getTargetHeight(), 1.3);
+    EXPECT_TRUE(measured.hasDistance());
+    EXPECT_TRUE(measured.isCompensatorOn());
+    EXPECT_TRUE(measured.isHzRight());
+    EXPECT_EQ(measured.getFace(), 1);
+    measured.getCorrectionsRef(link);
+    EXPECT_EQ(rowOf(link), corrections.row);
+    measured.getStationRef(link);
+    EXPECT_EQ(rowOf(link), station.row);
+    measured.getOrientationRef(link, true);
+    EXPECT_EQ(rowOf(link), result.row);
+    measured.getLinkedRef(link);
+    EXPECT_EQ(rowOf(link), first[6].row);
+    // Offsets asked for once are switched off after the record.
+    EXPECT_EQ(status(168), 0);
+    EXPECT_EQ(status(214), 0);
+
+    // Nothing changed: only the code records and the measurement, linked
+    // to the same records.
+    EXPECT_EQ(record(id, 107, false, manager), std::vector<int>{});
+    EXPECT_EQ(narrow(id), "P3");
+    const std::vector<RecordingRowT> second = rows();
+    ASSERT_EQ(types(second), (std::vector<int>{9, 2, 6, 10, 7, 11, 13, 22, 10, 11, 13, 10}));
+    FSMeasurementC next = measurementAt(second.back());
+    next.getOrientationRef(link, true);
+    EXPECT_EQ(rowOf(link), result.row);
+    next.getStationRef(link);
+    EXPECT_EQ(rowOf(link), station.row);
+    EXPECT_EQ(calls("beepLong"), 2);
+}
+
+TEST_F(JobRecordingTest, ToTheSerialInterfaceNothingIsWrittenAndTheWritersReportSuccess)
+{
+    ASSERT_EQ(devSetStatus(76, 1), 0);
+    FixStringT id = wide("P1");
+    EXPECT_EQ(record(id), std::vector<int>{});
+    EXPECT_EQ(narrow(id), "P1");
+    EXPECT_EQ(calls("beepLong"), 0);
+    FSRecordRefT out;
+    EXPECT_TRUE(recordStation(107, 0, false, &out));
+    EXPECT_TRUE(recordOrientation(107, 0, false, INVALID_DOUBLE, 0.0, 10, &out, FSRecordRefT{}, FSRecordRefT{}, true));
+    EXPECT_TRUE(recordCodeBlock(107, 0, "P1", codeOf("TREE"), true, &out));
+    FixStringT coded = wide("P1");
+    EXPECT_EQ(record(coded, 107, false, codeOf("TREE")), std::vector<int>{});
+    EXPECT_EQ(narrow(coded), "P1");
+    EXPECT_TRUE(rows().empty());
+}
+
+TEST_F(JobRecordingTest, TheCodeAfterTheMeasurementIsLinkedByRewritingIt)
+{
+    ASSERT_EQ(devSetStatus(138, 1), 0);
+    CodeListManagerC* manager = codeOf("WALL");
+    FixStringT id = wide("P1");
+    EXPECT_EQ(record(id, 107, false, manager), std::vector<int>{});
+    const std::vector<RecordingRowT> stored = rows();
+    ASSERT_EQ(types(stored), (std::vector<int>{9, 2, 6, 10, 7, 10, 11, 13}));
+    FSMeasurementC measured = measurementAt(stored[5]);
+    FSRecordRefT link;
+    measured.getLinkedRef(link);
+    EXPECT_EQ(rowOf(link), stored[7].row);
+    EXPECT_STREQ(measured.getPointId(), "P1");
+    EXPECT_EQ(narrow(id), "P2");
+
+    // Without a code nothing is written after it and nothing rewritten.
+    manager->setFreeCode("", true);
+    EXPECT_EQ(record(id, 107, false, manager), std::vector<int>{});
+    EXPECT_EQ(types(rows()), (std::vector<int>{9, 2, 6, 10, 7, 10, 11, 13, 10}));
+
+    // Status 323: the code is reset once its records are written.
+    ASSERT_EQ(devSetStatus(138, 0), 0);
+    ASSERT_EQ(devSetStatus(323, 1), 0);
+    manager = codeOf("FENCE");
+    EXPECT_EQ(record(id, 107, false, manager), std::vector<int>{});
+    EXPECT_FALSE(manager->hasCode());
+    EXPECT_EQ(text(41), "");
+    EXPECT_EQ(record(id, 107, false, manager), std::vector<int>{});
+    EXPECT_EQ(types(rows()), (std::vector<int>{9, 2, 6, 10, 7, 10, 11, 13, 10, 11, 13, 10, 10}));
+
+    // Without the point id the code records take the manager's.
+    ASSERT_EQ(devSetStatus(323, 0), 0);
+    manager = codeOf("POLE");
+    manager->setPointId("OWN");
+    EXPECT_EQ(boxesOf([&] { recordMeasurement(107, 0, false, id, manager, true, false); }), std::vector<int>{});
+    FSThematicCodingValueC coding;
+    ASSERT_TRUE(coding.load(refOf(rows()[rows().size() - 2])));
+    EXPECT_STREQ(coding.getPointId(), "OWN");
+}
+
+TEST_F(JobRecordingTest, AFullMemoryAtTheCodeRecordsStoresNoMeasurement)
+{
+    FixStringT id = wide("P1");
+    record(id);
+    const std::vector<RecordingRowT> before = rows();
+    CodeListManagerC* manager = codeOf("TREE");
+    FSStorageC::getInstance()->setMemoryFull(true);
+    EXPECT_EQ(record(id, 107, false, manager), (std::vector<int>{6700}));
+    FSStorageC::getInstance()->setMemoryFull(false);
+    EXPECT_EQ(rows(), before);
+    EXPECT_EQ(narrow(id), "P2");
+}
+
+TEST_F(JobRecordingTest, AStationIsWrittenAgainOnlyWhenItChanged)
+{
+    struct StepT
+    {
+        const char* stationId;
+        double easting;
+        int stations;
+    };
+    // The id compared over the longer length; the coordinates +- 0.00005.
+    const StepT steps[] = {{"123", 1000.0, 1},     {"12", 1000.0, 2},  {"12", 1000.00004, 2},
+                           {"12", 1000.00006, 3}, {"12", 1000.00006, 3}};
+    for (const StepT& s : steps)
+    {
+        setText(912, s.stationId);
+        ASSERT_EQ(devSetSysValue(84, s.easting, false), 0);
+        FSRecordRefT ref;
+        EXPECT_TRUE(recordStationIfNeeded(107, 0, &ref));
+        EXPECT_TRUE(ref.isValid());
+        EXPECT_EQ(count(rows(), 2), s.stations) << s.stationId << " " << s.easting;
+    }
+    // A station written again carries the program code as its sub-id too.
+    FSStationC station;
+    ASSERT_TRUE(station.load(getLastStationRef("SITE")));
+    EXPECT_EQ(station.getAppSubId(), 107);
+    EXPECT_DOUBLE_EQ(station.getEasting(), 1000.00006);
+
+    // An unset northing counts as changed and becomes 0.0.
+    ASSERT_EQ(devSetSysValue(85, INVALID_DOUBLE, false), 0);
+    EXPECT_TRUE(recordStationIfNeeded(107, 0, nullptr));
+    EXPECT_EQ(count(rows(), 2), 4);
+    EXPECT_EQ(value(85), 0.0);
+}
+
+TEST_F(JobRecordingTest, TheFirstStationWithoutCoordinatesIsRecordedAtZero)
+{
+    ASSERT_EQ(devSetSysValue(84, INVALID_DOUBLE, false), 0);
+    ASSERT_EQ(devSetSysValue(85, INVALID_DOUBLE, false), 0);
+    setText(912, "");
+    FSRecordRefT ref;
+    EXPECT_TRUE(recordStationIfNeeded(107, 0, &ref));
+    EXPECT_EQ(value(84), 0.0);
+    EXPECT_EQ(value(85), 0.0);
+    EXPECT_EQ(value(86), 0.0);
+    EXPECT_EQ(text(912), "0");
+    FSStationC station;
+    ASSERT_TRUE(station.load(ref));
+    EXPECT_EQ(station.getEasting(), 0.0);
+    EXPECT_EQ(station.getNorthing(), 0.0);
+    EXPECT_STREQ(station.getPointId(), "0");
+    EXPECT_EQ(station.getAppSubId(), 0);
+
+    // The programs that record no station of their own.
+    EXPECT_FALSE(recordStationForProgram(118, 0, false, nullptr));
+}
+
+TEST_F(JobRecordingTest, IndividualIdsOfSurveyConstructionAndTraverseAreKept)
+{
+    ASSERT_EQ(devSetStatus(185, 1), 0);
+    struct CaseT
+    {
+        std::uint8_t code;
+        const char* after;
+    };
+    const CaseT cases[] = {{107, "K7"}, {92, "K7"}, {89, "K7"}, {106, "K8"}};
+    for (const CaseT& c : cases)
+    {
+        FixStringT id = wide("K7");
+        EXPECT_EQ(record(id, c.code), std::vector<int>{}) << int(c.code);
+        EXPECT_EQ(narrow(id), c.after) << int(c.code);
+    }
+    ASSERT_EQ(devSetStatus(185, 0), 0);
+    FixStringT id = wide("K7");
+    record(id, 107);
+    EXPECT_EQ(narrow(id), "K8");
+}
+
+TEST_F(JobRecordingTest, OffsetsAskedForOnceAreSwitchedOffOthersStay)
+{
+    struct CaseT
+    {
+        short once;
+        short offsetAfter;
+        short onceAfter;
+    };
+    const CaseT cases[] = {{1, 0, 0}, {0, 1, 0}};
+    for (const CaseT& c : cases)
+    {
+        ASSERT_EQ(devSetStatus(168, 1), 0);
+        ASSERT_EQ(devSetStatus(214, c.once), 0);
+        FixStringT id = wide("P1");
+        record(id);
+        EXPECT_EQ(status(168), c.offsetAfter) << c.once;
+        EXPECT_EQ(status(214), c.onceAfter) << c.once;
+    }
+    // Only the programs that measure with offsets, only with sub-id 0.
+    EXPECT_EQ(count(rows(), 22), 2);
+    ASSERT_EQ(devSetStatus(168, 1), 0);
+    EXPECT_TRUE(recordOffsetIfActive(100, 0, "X", false));
+    EXPECT_TRUE(recordOffsetIfActive(107, 5, "X", false));
+    EXPECT_EQ(count(rows(), 22), 2);
+}
+
+TEST_F(JobRecordingTest, AnOrientationWhoseStationAloneChangedIsWrittenAgainFlagged)
+{
+    FixStringT id = wide("P1");
+    record(id);
+    ASSERT_EQ(types(rows()), (std::vector<int>{9, 2, 6, 10, 7, 10}));
+
+    ASSERT_EQ(devSetSysValue(84, 1001.0, false), 0);
+    record(id);
+    const std::vector<RecordingRowT> after = rows();
+    ASSERT_EQ(types(after), (std::vector<int>{9, 2, 6, 10, 7, 10, 2, 6, 10, 7, 10}));
+    FSOrientationResultC again;
+    ASSERT_TRUE(again.load(refOf(after[9])));
+    EXPECT_EQ(again.getStoredFlags() & 1, 1);
+    FSOrientationTargetPointC target;
+    ASSERT_TRUE(target.load(refOf(after[7])));
+    EXPECT_EQ(target.getStoredFlags() & 1, 1);
+    EXPECT_EQ(target.getAppSubId(), 5);
+
+    // Now in force for the new station: nothing more to write.
+    record(id);
+    EXPECT_EQ(rows().size(), after.size() + 1);
+
+    // A changed azimuth is a new orientation, unflagged.
+    ASSERT_EQ(devSetSysValue(426, 0.50003, false), 0);
+    record(id);
+    const std::vector<RecordingRowT> turned = rows();
+    ASSERT_EQ(turned.size(), after.size() + 5);
+    FSOrientationResultC changed;
+    ASSERT_TRUE(changed.load(refOf(turned[turned.size() - 2])));
+    EXPECT_EQ(changed.getStoredFlags() & 1, 0);
+    EXPECT_NEAR(changed.getAzimuth(), 0.50003, 1e-12);
+}
+
+TEST_F(JobRecordingTest, AnUnreadableAngleStoresNothing)
+{
+    FixStringT id = wide("P1");
+    record(id);
+    const std::vector<RecordingRowT> before = rows();
+    const int beeps = calls("beepLong");
+
+    m_observation->failing[21] = 5;
+    EXPECT_EQ(record(id), (std::vector<int>{6070}));
+    EXPECT_EQ(rows(), before);
+    EXPECT_EQ(narrow(id), "P2");
+    EXPECT_EQ(calls("beepLong"), beeps);
+
+    // The distance read once after the measurement (status 324 = 0).
+    m_observation->failing.clear();
+    m_observation->failing[31] = 5;
+    ASSERT_EQ(devSetStatus(324, 0), 0);
+    EXPECT_EQ(record(id), (std::vector<int>{6070}));
+    EXPECT_EQ(rows(), before);
+    // Without a distance the slope distance is not read.
+    ASSERT_EQ(devSetStatus(160, 0), 0);
+    EXPECT_EQ(record(id), std::vector<int>{});
+    FSMeasurementC angles = [&] {
+        FSMeasurementC m;
+        EXPECT_TRUE(m.load(refOf(rows().back())));
+        return m;
+    }();
+    EXPECT_FALSE(angles.hasDistance());
+    EXPECT_EQ(angles.getSlopeDistance(), INVALID_DOUBLE);
+}
+
+TEST_F(JobRecordingTest, AFullMemoryPartWayEndsTheRecordAndKeepsWhatWasWritten)
+{
+    // The memory fills when the angle is read for the orientation: the
+    // corrections and the station are in the job by then.
+    m_observation->onRead = [](unsigned short id) {
+        if (id == 21)
+            FSStorageC::getInstance()->setMemoryFull(true);
+    };
+    FixStringT id = wide("P1");
+    EXPECT_EQ(record(id), (std::vector<int>{6700}));
+    FSStorageC::getInstance()->setMemoryFull(false);
+    EXPECT_EQ(types(rows()), (std::vector<int>{9, 2}));
+    EXPECT_EQ(narrow(id), "P1");
+    EXPECT_EQ(calls("beepLong"), 0);
+
+    // Room again: the record completes on the records already there.
+    m_observation->onRead = nullptr;
+    EXPECT_EQ(record(id), std::vector<int>{});
+    EXPECT_EQ(types(rows()), (std::vector<int>{9, 2, 6, 10, 7, 10}));
+    EXPECT_EQ(narrow(id), "P2");
+
+    // The single writers report it the same way.
+    FSStorageC::getInstance()->setMemoryFull(true);
+    FSRecordRefT ref;
+    EXPECT_EQ(boxesOf([&] { EXPECT_FALSE(recordStation(107, 0, false, &ref)); }), (std::vector<int>{6700}));
+    EXPECT_FALSE(ref.isValid());
+    EXPECT_EQ(boxesOf([&] { ref = recordFixedPoint("F1", "SITE", 1.0, 2.0, 3.0, "C"); }), (std::vector<int>{6700}));
+    EXPECT_FALSE(ref.isValid());
+    FSStorageC::getInstance()->setMemoryFull(false);
+}
+
+TEST_F(JobRecordingTest, TheFaceAndTheSensorStatesGoWithTheMeasurement)
+{
+    struct CaseT
+    {
+        short face;
+        short compensator;
+        short hzDirection;
+        int faceField;
+    };
+    const CaseT cases[] = {{0, 1, 0, 1}, {1, 0, 1, 2}};
+    for (const CaseT& c : cases)
+    {
+        ASSERT_EQ(devSetStatus(122, c.face), 0);
+        ASSERT_EQ(devSetStatus(173, c.compensator), 0);
+        ASSERT_EQ(devSetStatus(171, c.hzDirection), 0);
+        FixStringT id = wide("P1");
+        record(id);
+        FSMeasurementC m;
+        ASSERT_TRUE(m.load(refOf(rows().back())));
+        EXPECT_EQ(m.getFace(), c.faceField) << c.face;
+        EXPECT_EQ(m.isCompensatorOn(), c.compensator != 0);
+        EXPECT_EQ(m.isHzRight(), c.hzDirection == 0);
+    }
+}
+
+TEST_F(JobRecordingTest, FixedPointsAreRecordedIntoTheFixedPointJob)
+{
+    const FSRecordRefT plain = recordFixedPoint("F1", "SITE", 10.0, 20.0, 30.0, "TREE");
+    ASSERT_TRUE(plain.isValid());
+    EXPECT_EQ(FSStorageC::getInstance()->getContentType(plain), FS_CONTENT_FIXPOINT);
+    FSFixedPointC fixed;
+    ASSERT_TRUE(fixed.load(plain));
+    EXPECT_STREQ(fixed.getPointId(), "F1");
+    EXPECT_STREQ(fixed.getCode(), "TREE");
+    EXPECT_EQ(fixed.getNorthing(), 20.0);
+    EXPECT_EQ(fixed.getPointClass(), 0);
+
+    const FSRecordRefT mining = recordFixedPointWithRemark("M1", "SITE", 1.0, 2.0, 3.0, "ROCK", "SHAFT", 4.5);
+    FSUgtFixedPointC ugt;
+    ASSERT_TRUE(ugt.load(mining));
+    EXPECT_STREQ(ugt.getRemark(), "SHAFT");
+    EXPECT_EQ(ugt.getSecondHeight(), 4.5);
+}
+
+TEST_F(JobRecordingTest, AMeasurementIsDeletedWithItsCodingAndScheme)
+{
+    FixStringT id = wide("P1");
+    record(id);
+    const std::vector<RecordingRowT> before = rows();
+    EXPECT_EQ(record(id, 107, false, codeOf("TREE")), std::vector<int>{});
+    const std::vector<RecordingRowT> coded = rows();
+    ASSERT_EQ(types(coded).size(), before.size() + 3);
+    ASSERT_EQ(coded.back().type, 10);
+
+    FSMeasurementC measurement = measurementAt(coded.back());
+    EXPECT_EQ(deleteMeasurementWithCode(measurement), 0);
+    EXPECT_EQ(rows(), before);
+
+    // Without a coding only the measurement goes.
+    std::vector<RecordingRowT> left = before;
+    FSMeasurementC plain = measurementAt(left.back());
+    EXPECT_EQ(deleteMeasurementWithCode(plain), 0);
+    left.pop_back();
+    EXPECT_EQ(rows(), left);
+
+    // A coding value that was never stored deletes nothing.
+    FSThematicCodingValueC unsaved;
+    EXPECT_EQ(deleteCodingValueWithScheme(unsaved), 0);
+    EXPECT_EQ(rows(), left);
+}
+
+namespace
+{
+// The record template of the exchange formats; failing answers that code.
+class RecordingFormatsD : public ExchangeFormatsIC
+{
+public:
+    bool truncateCodeList(std::int32_t, bool) override { return true; }
+    short buildPrintFormatTemplate(char* buffer, std::size_t size, std::int32_t wordList, std::int32_t) override
+    {
+        std::snprintf(buffer, size, "word list %d", wordList);
+        return failing;
+    }
+    bool setActiveCodeListNo(std::int32_t) override { return false; }
+    short failing = 0;
+};
+
+class RecordingPrinterD : public GsiCodecIC
+{
+public:
+    short scanPrintFormat_GSI8(char*, unsigned short, char*) override { return 1; }
+    short scanPrintFormat_GSI16(char*, unsigned short, char*) override { return 1; }
+    short GSIWordToSystem(const char*, unsigned short&, char*, double&, SPL_UNIT&) override { return 1; }
+    short printFormat(char* text) override
+    {
+        printed.push_back(text);
+        return 0;
+    }
+    std::vector<std::string> printed;
+};
+} // namespace
+
+TEST_F(JobRecordingTest, AMeasurementRecordIsSentToTheSerialInterface)
+{
+    RecordingFormatsD formats;
+    RecordingPrinterD printer;
+    ExchangeFormatsIC::install(&formats);
+    GsiCodecIC* realGsi = GsiCodecIC::instance();
+    GsiCodecIC::install(&printer);
+
+    EXPECT_FALSE(sendMeasRecordRs232(nullptr));
+    const FixStringT none;
+    EXPECT_FALSE(sendMeasRecordRs232(&none));
+    EXPECT_TRUE(printer.printed.empty());
+
+    const FixStringT id = wide("P5");
+    bool sent = false;
+    EXPECT_EQ(boxesOf([&] { sent = sendMeasRecordRs232(&id); }), std::vector<int>{});
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(text(910), "P5");
+    EXPECT_EQ(printer.printed, (std::vector<std::string>{"word list 10"}));
+
+    // A record that cannot be sent: the serial information once per start.
+    formats.failing = 7;
+    EXPECT_EQ(boxesOf([&] { sent = sendMeasRecordRs232(&id); }), (std::vector<int>{6250}));
+    EXPECT_FALSE(sent);
+    EXPECT_EQ(boxesOf([&] { sent = sendMeasRecordRs232(&id); }), std::vector<int>{});
+    EXPECT_FALSE(sent);
+    EXPECT_TRUE(rows().empty());
+    GsiCodecIC::install(realGsi);
+}
