@@ -12,8 +12,8 @@
 #include "app/menus/DlrNotPermitted2DlgC.h"
 #include "app/menus/DlrOutputRS232DlgC.h"
 #include "app/services/DeviceValueReads.h"
+#include "app/services/JobRecording.h"
 #include "app/services/MeasuredValues.h"
-#include "app/storage/FSCodingSchemeC.h"
 #include "app/storage/FSMeasurementC.h"
 #include "app/storage/FSThematicCodingValueC.h"
 
@@ -52,26 +52,6 @@ bool dlrMayDelete(const FSFieldbookItemC& record)
     return true;
 }
 
-void dlrDeleteCodingValueWithScheme(FSCodingValueC& value)
-{
-    FSRecordRefT schemeRef = FSRecordRefT::empty();
-    value.getCodingSchemeRef(schemeRef);
-    FSCodingSchemeC scheme;
-    if (schemeRef.isValid() && scheme.load(schemeRef))
-        scheme.deleteStored();
-    value.deleteStored();
-}
-
-void dlrDeleteMeasurementWithCode(FSMeasurementC& measurement)
-{
-    FSRecordRefT codingRef = FSRecordRefT::empty();
-    measurement.getLinkedRef(codingRef);
-    FSThematicCodingValueC value;
-    if (codingRef.isValid() && value.load(codingRef))
-        dlrDeleteCodingValueWithScheme(value);
-    measurement.deleteStored();
-}
-
 // Question, deletion with the busy indicator shown, confirmation.
 template <class DeleteT> void dlrAskAndDelete(DeleteT deleteRecord)
 {
@@ -97,7 +77,7 @@ void deleteLastMeasurement(FSMeasurementC& measurement)
         // The id is taken before the record goes.
         char pointId[DEV_SYS_TEXT_SIZE] = {};
         std::strncpy(pointId, measurement.getPointId(), sizeof pointId - 1);
-        dlrDeleteMeasurementWithCode(measurement);
+        deleteMeasurementWithCode(measurement);
         setPointIdTextRaw(pointId, 0);
     });
 }
@@ -106,7 +86,7 @@ void deleteLastCodingValue(FSThematicCodingValueC& codingValue)
 {
     if (!dlrMayDelete(codingValue))
         return;
-    dlrAskAndDelete([&codingValue] { dlrDeleteCodingValueWithScheme(codingValue); });
+    dlrAskAndDelete([&codingValue] { deleteCodingValueWithScheme(codingValue); });
 }
 
 void deleteLastRecord(std::int32_t programCode)
