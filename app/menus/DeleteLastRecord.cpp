@@ -76,7 +76,10 @@ void deleteLastMeasurement(FSMeasurementC& measurement)
     dlrAskAndDelete([&measurement] {
         // The id is taken before the record goes.
         char pointId[DEV_SYS_TEXT_SIZE] = {};
-        std::strncpy(pointId, measurement.getPointId(), sizeof pointId - 1);
+        const char* from = measurement.getPointId();
+        const std::size_t length = strnlen(from, sizeof pointId - 1);
+        std::memcpy(pointId, from, length);
+        pointId[length] = '\0';
         deleteMeasurementWithCode(measurement);
         setPointIdTextRaw(pointId, 0);
     });
