@@ -1,5 +1,6 @@
 #include "app/menus/MainMenuC.h"
 
+#include "app/menus/FncDlgC.h"
 #include "app/menus/LvlLplumDlgC.h"
 #include "app/menus/MenuApplC.h"
 #include "app/menus/MnuDemoDlgC.h"
@@ -8,11 +9,13 @@
 #include "app/menus/MnuToolsDlgC.h"
 #include "app/menus/ProgDlgC.h"
 #include "app/menus/ProgramTable.h"
+#include "app/menus/UserKeyFunctionsC.h"
 
 MainMenuC* MainMenuC::s_instance = nullptr;
 
 void MainMenuC::installIfEmpty()
 {
+    UserKeyFunctionsC::installIfEmpty();
     if (MainMenuIC::instance() != nullptr)
         return;
     s_instance = new MainMenuC();
@@ -22,6 +25,7 @@ void MainMenuC::installIfEmpty()
 void MainMenuC::destroyInstance()
 {
     deleteDemoHolder();
+    UserKeyFunctionsC::destroyInstance();
     if (s_instance == nullptr)
         return;
     if (MainMenuIC::instance() == s_instance)
@@ -65,6 +69,11 @@ void MainMenuC::resetToolsMenuState()
 void MainMenuC::resetSettingsMenuState()
 {
     MenuSettingsDlgC::resetSavedState();
+}
+
+void MainMenuC::resetFncMenuState()
+{
+    clearSavedFncMenuState();
 }
 
 void MainMenuC::resetProgramsMenuState()

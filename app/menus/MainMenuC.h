@@ -5,7 +5,8 @@
 
 // The main menu as the main object and the screen saver reach it: the menu
 // application, the main menu dialog, the saved states of the menus and the
-// level dialog, and the slide show the screen saver runs.
+// level dialog, with it the quick functions of the user keys, and the slide
+// show the screen saver runs.
 class MainMenuC : public MainMenuIC
 {
 public:
@@ -20,8 +21,7 @@ public:
     void resetMenuStateWord(ApplicationC& menu) override;
     void resetToolsMenuState() override;
     void resetSettingsMenuState() override;
-    // The function-key menu comes with the quick functions.
-    void resetFncMenuState() override {}
+    void resetFncMenuState() override;
     void resetProgramsMenuState() override;
     void runLevelDialog() override;
     bool isProgramAvailable(std::int32_t programId) override;

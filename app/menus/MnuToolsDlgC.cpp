@@ -15,6 +15,7 @@
 #include "app/graphics/DialogWdgMementoC.h"
 #include "app/graphics/StateWidgetSupport.h"
 #include "app/menus/MenuSupport.h"
+#include "app/menus/QuickFunctions.h"
 #include "app/menus/MenuToolsApplC.h"
 #include "app/menus/MnuSeqDlgC.h"
 #include "app/settings/StartupPin.h"
@@ -177,9 +178,9 @@ void MnuToolsDlgC::onKey(EventC* event, CommandC*& command)
         command = new NopCmdC();
         return;
     }
-    // The user keys come with the quick functions.
+    // The user keys run the switches and dialogs among the quick functions.
     if (command == nullptr && (code == KEY_USER1 || code == KEY_USER2))
-        beepAndNop(command);
+        runMenuUserKey(code, command);
 }
 
 void MnuToolsDlgC::filterCommand(CommandC*& command)
