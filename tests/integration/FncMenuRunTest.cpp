@@ -7,97 +7,14 @@
 // on a colour display. Golden frames with the clock blanked.
 #include <gtest/gtest.h>
 
-#include "StarterFrames.h"
+#include "StarterRunFixture.h"
 
 #include <map>
-#include "platform/ProcessC.h"
-#include "support/TempRootC.h"
 
 namespace
 {
-namespace fs = std::filesystem;
-using starterframes::ImageT;
-
-class FncMenuRun : public ::testing::Test
+class FncMenuRun : public starterframes::StarterRunC
 {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(root.valid());
-        ASSERT_TRUE(fs::exists(starterframes::STARTER)) << starterframes::STARTER;
-        fs::copy(ORLA_RESOURCE_DIR, root.root(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        work = fs::path(root.outside());
-    }
-    std::string file(const std::string& name) const { return (work / name).string(); }
-    std::string shot(const std::string& name) const { return "screenshot " + file(name) + "\n"; }
-    ImageT frame(const std::string& name) const
-    {
-        ImageT image;
-        EXPECT_TRUE(starterframes::readPng(file(name), image)) << name;
-        starterframes::blankClock(image);
-        return image;
-    }
-    void expectGolden(const std::string& name, const std::string& golden) const
-    {
-        const std::string diff = starterframes::compareGolden(golden, frame(name));
-        EXPECT_TRUE(diff.empty()) << name << ": " << diff;
-    }
-    bool same(const std::string& a, const std::string& b) const { return frame(a).rgb == frame(b).rgb; }
-    // Runs the starter headless on the script; its output.
-    std::string run(const std::string& script)
-    {
-        std::ofstream(file("script.txt")) << script;
-        plat::ProcessC starter;
-        starter.setOutputFile(file("out.txt"));
-        EXPECT_TRUE(starter.start(starterframes::STARTER,
-                                  {"--root", root.root(), "--headless", "--scale", "1", "--script", file("script.txt")},
-                                  {}));
-        int code = -1;
-        EXPECT_TRUE(starter.wait(120000, code));
-        const std::string out = starterframes::readText(file("out.txt"));
-        EXPECT_EQ(code, 0) << out;
-        return out;
-    }
-    // The default status table with some rows' defaults changed, compiled
-    // by the pool tool into the root's default files.
-    void setDefaultStatus(const std::map<int, int>& defaults)
-    {
-        const fs::path tables = work / "pools";
-        fs::create_directories(tables);
-        const fs::path source = fs::path(ORLA_SOURCE_DIR) / "resources" / "pools";
-        for (const char* name : {"sysvalues.txt", "factory.txt"})
-            fs::copy_file(source / name, tables / name, fs::copy_options::overwrite_existing);
-        std::ifstream in(source / "status.txt");
-        std::ofstream out(tables / "status.txt");
-        std::string line;
-        std::size_t changed = 0;
-        while (std::getline(in, line))
-        {
-            std::istringstream row(line);
-            std::string rowId, oldValue, rest;
-            row >> rowId >> oldValue;
-            const bool number = !rowId.empty() && rowId.find_first_not_of("0123456789") == std::string::npos;
-            if (auto it = number ? defaults.find(std::stoi(rowId)) : defaults.end(); it != defaults.end())
-            {
-                std::getline(row, rest);
-                line = rowId + " " + std::to_string(it->second) + rest;
-                ++changed;
-            }
-            out << line << "\n";
-        }
-        out.close();
-        ASSERT_EQ(changed, defaults.size());
-        plat::ProcessC tool;
-        tool.setOutputFile(file("pooltool.txt"));
-        ASSERT_TRUE(tool.start(std::string(ORLA_BINARY_DIR) + "/pooltool",
-                               {tables.string(), (fs::path(root.root()) / "Windows").string()}, {}));
-        int code = -1;
-        ASSERT_TRUE(tool.wait(30000, code));
-        ASSERT_EQ(code, 0) << starterframes::readText(file("pooltool.txt"));
-    }
-
-    TempRootC root;
-    fs::path work;
 };
 
 TEST_F(FncMenuRun, FncOpensTheMenuItsPagesTurnAndItsItemsRun)

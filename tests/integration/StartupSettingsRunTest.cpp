@@ -6,101 +6,21 @@
 // auto-active box. Golden frames with the clock blanked.
 #include <gtest/gtest.h>
 
-#include "StarterFrames.h"
-#include "platform/ProcessC.h"
-#include "support/TempRootC.h"
+#include "StarterRunFixture.h"
 
 #include <fstream>
-#include <regex>
 
 namespace
 {
 namespace fs = std::filesystem;
-using starterframes::ImageT;
 
-class StartupSettingsRun : public ::testing::Test
+class StartupSettingsRun : public starterframes::StarterRunC
 {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(root.valid());
-        ASSERT_TRUE(fs::exists(starterframes::STARTER)) << starterframes::STARTER;
-        fs::copy(ORLA_RESOURCE_DIR, root.root(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        work = fs::path(root.outside());
-    }
-    std::string file(const std::string& name) const { return (work / name).string(); }
-    std::string shot(const std::string& name) const { return "screenshot " + file(name) + "\n"; }
-    ImageT frame(const std::string& name) const
-    {
-        ImageT image;
-        EXPECT_TRUE(starterframes::readPng(file(name), image)) << name;
-        starterframes::blankClock(image);
-        return image;
-    }
-    void expectGolden(const std::string& name, const std::string& golden) const
-    {
-        const std::string diff = starterframes::compareGolden(golden, frame(name));
-        EXPECT_TRUE(diff.empty()) << name << ": " << diff;
-    }
-    void expectSame(const std::string& a, const std::string& b) const
-    {
-        EXPECT_TRUE(frame(a).rgb == frame(b).rgb) << a << " and " << b;
-    }
-    // The default pools of the root with one status default changed.
-    void setStatusDefault(int id, int value)
-    {
-        const fs::path tables = work / "tables";
-        fs::create_directories(tables);
-        for (const char* name : {"status.txt", "sysvalues.txt", "factory.txt"})
-            fs::copy_file(fs::path(ORLA_SOURCE_DIR) / "resources" / "pools" / name, tables / name,
-                          fs::copy_options::overwrite_existing);
-        std::string text = starterframes::readText(tables / "status.txt");
-        // The row's id, its blanks, then the default.
-        const std::regex row("\n(" + std::to_string(id) + " +)-?[0-9]+");
-        std::smatch match;
-        ASSERT_TRUE(std::regex_search(text, match, row)) << id;
-        text = match.prefix().str() + "\n" + match[1].str() + std::to_string(value) + match.suffix().str();
-        std::ofstream(tables / "status.txt") << text;
-        plat::ProcessC tool;
-        tool.setOutputFile(file("pooltool.txt"));
-        ASSERT_TRUE(tool.start(std::string(ORLA_BINARY_DIR) + "/pooltool",
-                               {tables.string(), (fs::path(root.root()) / "Windows").string()}, {}));
-        int code = -1;
-        ASSERT_TRUE(tool.wait(30000, code));
-        ASSERT_EQ(code, 0) << starterframes::readText(file("pooltool.txt"));
-    }
-    void run(const std::string& script)
-    {
-        std::ofstream(file("script.txt")) << script;
-        plat::ProcessC starter;
-        starter.setOutputFile(file("out.txt"));
-        ASSERT_TRUE(starter.start(starterframes::STARTER, {"--root", root.root(), "--headless", "--scale", "1",
-                                                           "--script", file("script.txt")},
-                                  {}));
-        int code = -1;
-        ASSERT_TRUE(starter.wait(180000, code));
-        EXPECT_EQ(code, 0) << starterframes::readText(file("out.txt"));
-    }
-
-    void TearDown() override
-    {
-        if (const char* keep = std::getenv("ORLA_KEEP_FRAMES"); keep != nullptr && *keep != 0)
-        {
-            const fs::path into = fs::path(keep) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-            fs::create_directories(into);
-            for (const auto& entry : fs::directory_iterator(work))
-                if (entry.path().extension() == ".png")
-                    fs::copy_file(entry.path(), into / entry.path().filename(), fs::copy_options::overwrite_existing);
-        }
-    }
-
-    TempRootC root;
-    fs::path work;
 };
 
 TEST_F(StartupSettingsRun, TheLanguageChoiceAtStartUpSwitchesToGerman)
 {
-    setStatusDefault(302, 1);
+    setDefaultStatus({{302, 1}});
     const std::string step = "wait 700\n";
     // The list (Deutsch, English) with English selected; up and ENTER.
     std::string script = "wait 3000\n" + shot("list.png") + "key up\n" + step + shot("list-up.png");
