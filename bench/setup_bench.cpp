@@ -27,6 +27,7 @@
 #include "app/storage/FSStorageC.h"
 #include "app/storage/ISDatabaseC.h"
 #include "bench/support/SerialBenchSupport.h"
+#include "bench/support/SimBenchSupport.h"
 #include "devices/SystemMgr/SystemMgrLauncherC.h"
 #include "devices/Units/UnitConversionC.h"
 #include "devices/interface/CDunvInterface.h"
@@ -37,76 +38,6 @@
 
 namespace
 {
-using SetupBenchClock = std::chrono::steady_clock;
-
-double setupBenchSince(SetupBenchClock::time_point start)
-{
-    return std::chrono::duration<double, std::micro>(SetupBenchClock::now() - start).count();
-}
-
-// The simulated instrument aimed at a prism, its device services up, in a
-// fresh root with a job database folder.
-class SetupBenchRigT
-{
-public:
-    SetupBenchRigT()
-    {
-        plat::setDebugOutputEnabled(false);
-        if (!benchsupport::makeBenchRoot("orla-setup-bench", m_base))
-            return;
-        plat::createDirectoryTree(u"\\Internal Memory\\DB");
-        SystemMgrLauncherC::installIfEmpty();
-        UnitConversionC::getInstance();
-        SimSceneC scene;
-        std::istringstream text("station 0 0 0 0\nrate 20\nedm-delay 0\ntarget P 0 100 0 0 0\n");
-        std::string error;
-        scene.parse(text, error);
-        if (m_sim.start(scene) != plat::Rc::Ok)
-            return;
-        m_simStarted = true;
-        m_sim.mainBoard()->aim(0.0, 1.5707963267948966);
-        m_dunv = CDunvInterface::GetInstance();
-        m_up = m_dunv->Init() && m_dunv->Start();
-        if (m_up)
-            m_dunv->setStatus(161, 0);
-        while (m_up && (m_sim.edm()->received().size() < 2 || m_sim.mainBoard()->angleLines() < 2))
-            devWait(1);
-    }
-    ~SetupBenchRigT()
-    {
-        FSStorageC::destroyInstance();
-        if (m_dunv != nullptr)
-        {
-            m_dunv->Stop();
-            m_dunv->Cleanup();
-            CDunvInterface::DestroyInstance();
-        }
-        if (m_simStarted)
-            m_sim.stop();
-        plat::clearInstrumentRoot();
-        if (!m_base.empty())
-            std::filesystem::remove_all(m_base);
-    }
-    bool up() const { return m_up; }
-    const std::string& base() const { return m_base; }
-
-private:
-    std::string m_base;
-    InstrumentSimC m_sim;
-    CDunvInterface* m_dunv = nullptr;
-    bool m_simStarted = false;
-    bool m_up = false;
-};
-
-FSRecordRefT setupBenchNewest()
-{
-    FSMeasurementIteratorC it;
-    FSRecordRefT ref;
-    if (it.open("Bench") && it.getCount() > 0 && it.start(true))
-        it.getCurrentRef(ref);
-    return ref;
-}
-
 void BM_SetupRefreshBesidePlainSqlite(benchmark::State& state)
 {
     const bool brief = std::getenv("ORLA_BENCH_BRIEF") != nullptr;
@@ -116,47 +47,18 @@ void BM_SetupRefreshBesidePlainSqlite(benchmark::State& state)
     std::vector<double> plain;
     for (auto _ : state)
     {
-        SetupBenchRigT rig;
+        simbench::InstrumentRigC rig("orla-setup-bench");
         if (!rig.up())
         {
             state.SkipWithError("the simulated instrument did not come up");
             break;
         }
-        devSetSysAscii(913, "Bench");
-        devSetSysAscii(912, "ST");
-        devSetSysAscii(72, "BS");
-        for (const unsigned short id : {84, 85, 86, 88})
-            devSetSysValue(id, 0.0, false);
-        devSetStatus(324, 1);
-        devSetStatus(76, 0);
-        devSetStatus(168, 0);
-        storeTempCoordinates(0.0, 100.0, 0.0);
-        if (runDistanceMeasurement(107) != 1)
-        {
-            state.SkipWithError("the distance measurement failed");
-            break;
-        }
-        // The set-up records and the first measurement, then the job filled
-        // with copies of it in one transaction.
-        FixStringT pointId;
-        pointId.assignNarrow("1");
-        recordMeasurement(107, 0, false, pointId, nullptr, true, false);
         FSMeasurementC first;
-        if (!first.load(setupBenchNewest()))
+        if (const std::string failed = simbench::recordBenchJob(jobSize, first); !failed.empty())
         {
-            state.SkipWithError("the first measurement was not recorded");
+            state.SkipWithError(failed.c_str());
             break;
         }
-        FSStorageC* storage = FSStorageC::getInstance();
-        storage->transaction(FSStorageC::TRANSACTION_BEGIN);
-        for (int i = 1; i < jobSize; ++i)
-        {
-            FSMeasurementC copy;
-            copy.load(first.getRecordRef());
-            copy.setPointId(std::to_string(100000 + i).c_str());
-            copy.store();
-        }
-        storage->transaction(FSStorageC::TRANSACTION_COMMIT);
 
         FixStringT title;
         title.assignNarrow("Survey");
@@ -171,9 +73,9 @@ void BM_SetupRefreshBesidePlainSqlite(benchmark::State& state)
         state.counters["orientation_set"] = panel.isOrientationSet() ? 1 : 0;
         for (int i = 0; i < samples; ++i)
         {
-            const auto begin = SetupBenchClock::now();
+            const auto begin = simbench::ClockT::now();
             panel.refreshStates();
-            refresh.push_back(setupBenchSince(begin));
+            refresh.push_back(simbench::microsSince(begin));
         }
 
         const std::string file = rig.base() + "/Internal Memory/DB/" + ISDatabaseC::makeFileName("Bench", 1);
@@ -201,14 +103,14 @@ void BM_SetupRefreshBesidePlainSqlite(benchmark::State& state)
         std::size_t bytes = 0;
         for (int i = 0; i < samples; ++i)
         {
-            const auto begin = SetupBenchClock::now();
+            const auto begin = simbench::ClockT::now();
             for (sqlite3_stmt* statement : prepared)
             {
                 if (statement != nullptr && sqlite3_step(statement) == SQLITE_ROW)
                     bytes += static_cast<std::size_t>(sqlite3_column_bytes(statement, 0));
                 sqlite3_reset(statement);
             }
-            plain.push_back(setupBenchSince(begin));
+            plain.push_back(simbench::microsSince(begin));
         }
         for (sqlite3_stmt* statement : prepared)
             sqlite3_finalize(statement);
