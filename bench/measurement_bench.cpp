@@ -24,6 +24,7 @@
 #include "app/storage/FSStorageC.h"
 #include "app/storage/ISDatabaseC.h"
 #include "bench/support/SerialBenchSupport.h"
+#include "bench/support/SimBenchSupport.h"
 #include "devices/SystemMgr/SystemMgrLauncherC.h"
 #include "devices/interface/CDunvInterface.h"
 #include "platform/DebugOutput.h"
@@ -33,64 +34,6 @@
 
 namespace
 {
-using MeasurementBenchClock = std::chrono::steady_clock;
-
-double measurementBenchSince(MeasurementBenchClock::time_point start)
-{
-    return std::chrono::duration<double, std::micro>(MeasurementBenchClock::now() - start).count();
-}
-
-// The simulated instrument with its device services up, in a fresh root.
-class MeasurementBenchRigT
-{
-public:
-    explicit MeasurementBenchRigT(const char* stem)
-    {
-        plat::setDebugOutputEnabled(false);
-        if (!benchsupport::makeBenchRoot(stem, m_base))
-            return;
-        SystemMgrLauncherC::installIfEmpty();
-        SimSceneC scene;
-        std::istringstream text("station 0 0 0 0\nrate 20\nedm-delay 0\ntarget P 0 100 0 0 0\n");
-        std::string error;
-        scene.parse(text, error);
-        if (m_sim.start(scene) != plat::Rc::Ok)
-            return;
-        m_simStarted = true;
-        m_sim.mainBoard()->aim(0.0, 1.5707963267948966);
-        m_dunv = CDunvInterface::GetInstance();
-        m_up = m_dunv->Init() && m_dunv->Start();
-        if (m_up)
-            m_dunv->setStatus(161, 0);
-        while (m_up && (m_sim.edm()->received().size() < 2 || m_sim.mainBoard()->angleLines() < 2))
-            devWait(1);
-    }
-    ~MeasurementBenchRigT()
-    {
-        FSStorageC::destroyInstance();
-        if (m_dunv != nullptr)
-        {
-            m_dunv->Stop();
-            m_dunv->Cleanup();
-            CDunvInterface::DestroyInstance();
-        }
-        if (m_simStarted)
-            m_sim.stop();
-        plat::clearInstrumentRoot();
-        if (!m_base.empty())
-            std::filesystem::remove_all(m_base);
-    }
-    bool up() const { return m_up; }
-    const std::string& base() const { return m_base; }
-
-private:
-    std::string m_base;
-    InstrumentSimC m_sim;
-    CDunvInterface* m_dunv = nullptr;
-    bool m_simStarted = false;
-    bool m_up = false;
-};
-
 void BM_RunDistanceMeasurementBesideBareDistance(benchmark::State& state)
 {
     const int samples = std::getenv("ORLA_BENCH_BRIEF") != nullptr ? 5 : 100;
@@ -98,7 +41,7 @@ void BM_RunDistanceMeasurementBesideBareDistance(benchmark::State& state)
     std::vector<double> wrapped;
     for (auto _ : state)
     {
-        MeasurementBenchRigT rig("orla-measurement-bench");
+        simbench::InstrumentRigC rig("orla-measurement-bench");
         if (!rig.up())
         {
             state.SkipWithError("the simulated instrument did not come up");
@@ -106,21 +49,21 @@ void BM_RunDistanceMeasurementBesideBareDistance(benchmark::State& state)
         }
         for (int i = 0; i < samples; ++i)
         {
-            auto start = MeasurementBenchClock::now();
+            auto start = simbench::ClockT::now();
             devMeasDist(TMC_MEASURE_PRG(14), false);
             if (devWaitOnDist(90000) != 0)
             {
                 state.SkipWithError("a bare measurement failed");
                 break;
             }
-            bare.push_back(measurementBenchSince(start));
-            start = MeasurementBenchClock::now();
+            bare.push_back(simbench::microsSince(start));
+            start = simbench::ClockT::now();
             if (runDistanceMeasurement(0) != 1)
             {
                 state.SkipWithError("a wrapped measurement failed");
                 break;
             }
-            wrapped.push_back(measurementBenchSince(start));
+            wrapped.push_back(simbench::microsSince(start));
         }
     }
     const double bareUs = benchsupport::median(bare);
@@ -138,13 +81,12 @@ void BM_DoublePointCheckBesidePlainSqlite(benchmark::State& state)
     double plainUs = 0.0;
     for (auto _ : state)
     {
-        MeasurementBenchRigT rig("orla-doublepoint-bench");
+        simbench::InstrumentRigC rig("orla-doublepoint-bench");
         if (!rig.up())
         {
             state.SkipWithError("the simulated instrument did not come up");
             break;
         }
-        plat::createDirectoryTree(u"\\Internal Memory\\DB");
         FSJobC job;
         job.setName("Bench");
         if (!job.store())
@@ -165,9 +107,9 @@ void BM_DoublePointCheckBesidePlainSqlite(benchmark::State& state)
         devSetStatus(310, 1);
 
         char id[POINT_ID_BUFFER_SIZE] = "2";
-        auto start = MeasurementBenchClock::now();
+        auto start = simbench::ClockT::now();
         checkDoublePoint(id, 0, false, false);
-        checkUs = measurementBenchSince(start);
+        checkUs = simbench::microsSince(start);
         if (std::string(id) != "1001")
         {
             state.SkipWithError(("the check did not reach the free id: " + std::string(id)).c_str());
@@ -177,7 +119,7 @@ void BM_DoublePointCheckBesidePlainSqlite(benchmark::State& state)
         const std::string file = rig.base() + "/Internal Memory/DB/" + ISDatabaseC::makeFileName("Bench", 1);
         sqlite3* db = nullptr;
         sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-        start = MeasurementBenchClock::now();
+        start = simbench::ClockT::now();
         sqlite3_stmt* lookup = nullptr;
         sqlite3_prepare_v2(db,
                            "SELECT 1 FROM fs_main WHERE fs_itemtype=10 AND fs_textid=? AND fs_flag1=0 LIMIT 1",
@@ -191,7 +133,7 @@ void BM_DoublePointCheckBesidePlainSqlite(benchmark::State& state)
             sqlite3_reset(lookup);
         }
         sqlite3_finalize(lookup);
-        plainUs = measurementBenchSince(start);
+        plainUs = simbench::microsSince(start);
         sqlite3_close(db);
         benchmark::DoNotOptimize(found);
     }

@@ -1,10 +1,15 @@
-// The start-up pass of the main menu beside the framework's first frame, in
-// one run: the pass creates the main-menu application, runs the start-up
+// The start-up pass of the main menu beside the framework's first frame, and
+// the opening of the function-key menu beside that of the main menu dialog,
+// each in one run. The start-up pass: the pass creates the main-menu application, runs the start-up
 // sequence (every step due, as at power-on, nothing to show), builds the
 // main menu dialog and draws its frame; the first frame alone is the
 // framework showing the same layout as a plain dialog, drawn whole and handed
 // to the display. The ratio says what the start-up sequence and the menu's
-// own work add to the first frame. The device services are the
+// own work add to the first frame. The function-key menu's opening builds
+// its item list (availability rules read from the device and the job
+// storage), registers its 17 icons, lays out its pages and draws, and is
+// closed again (icons released); the main menu dialog's opening is its
+// activation and drawing. The device services are the
 // test doubles, with the picture paths and display answered here.
 #include <benchmark/benchmark.h>
 
@@ -28,7 +33,9 @@
 #include "app/graphics/DialogWdgC.h"
 #include "app/graphics/QuillColorTessmarkDcC.h"
 #include "app/graphics/WidgetFactoryC.h"
+#include "app/menus/FncDlgC.h"
 #include "app/menus/MenuApplC.h"
+#include "app/menus/MnuM1DlgC.h"
 #include "app/settings/SettingsCacheC.h"
 #include "app/storage/FSStorageC.h"
 #include "bench/support/DisplayBenchSupport.h"
@@ -138,6 +145,77 @@ void BM_StartupPassBesideFirstFrame(benchmark::State& state)
     plat::clearInstrumentRoot();
     fs::remove_all(root);
 }
+
+// The function-key menu opened and closed beside the main menu dialog.
+void BM_FncMenuBesideMainMenuDialog(benchmark::State& state)
+{
+    const bool brief = std::getenv("ORLA_BENCH_BRIEF") != nullptr;
+    plat::setDebugOutputEnabled(false);
+    std::vector<std::uint8_t> image = displaybench::readEnglishLayout();
+    const fs::path root = fs::temp_directory_path() / ("orla-fnc-bench-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "Internal Memory");
+    fs::copy(fs::path(ORLA_RESOURCE_DIR) / "Application Data", root / "Application Data",
+             fs::copy_options::recursive);
+    if (image.empty() || plat::setInstrumentRoot(root.string()) != plat::Rc::Ok)
+    {
+        state.SkipWithError("no language file or instrument root");
+        return;
+    }
+    doubles::AllDoublesC doubles;
+    displaybench::UtilityB utility(doubles.log);
+    displaybench::FilesB files(doubles.log);
+    ValuesB values(doubles.log);
+    SystemUtilityIC::install(&utility);
+    FSMgrIC::install(&files);
+    SPLMgrIC::install(&values);
+    setColourDisplayQuery(displaybench::colourDisplay);
+    loadUiResources(image.data(), static_cast<std::uint32_t>(image.size()));
+    {
+        QuillColorTessmarkDcC dc;
+        dc.open();
+        dc.addFont(Ansi16x9FntC::getInstance());
+        DisplayContextIC::install(&dc);
+        WidgetFactoryC::getInstance();
+        const int count = brief ? 5 : 300;
+        double mainMenu = 0.0;
+        double fnc = 0.0;
+        bool shown = true;
+        // Opens, draws and closes the dialog the factory makes.
+        auto open = [&](auto make) {
+            std::unique_ptr<DialogAdgC> dialog(make());
+            const bool ok = dialog->show();
+            shown = ok && shown;
+            dc.setFullRedraw();
+            CommandC* passThrough = nullptr;
+            if (auto* tree = dynamic_cast<DialogWdgC*>(dialog->getWidget()))
+                tree->passEvent(&dc, passThrough);
+            delete passThrough;
+            dc.flush();
+            if (ok)
+                dialog->hide();
+        };
+        for (auto _ : state)
+        {
+            mainMenu = displaybench::meanMicros(count, [&] { open([] { return new MnuM1DlgC(); }); });
+            fnc = displaybench::meanMicros(count, [&] { open([] { return new FncDlgC(100, 100, '0'); }); });
+        }
+        if (!shown)
+            state.SkipWithError("a menu was not shown");
+        state.counters["main_menu_dialog_us"] = mainMenu;
+        state.counters["fnc_menu_us"] = fnc;
+        state.counters["ratio"] = mainMenu > 0.0 ? fnc / mainMenu : 0.0;
+        FSStorageC::destroyInstance();
+        WidgetFactoryC::destroyInstance();
+        BitmapStoreC::destroyInstance();
+        DisplayContextIC::install(nullptr);
+    }
+    shutdownUiSingletons();
+    setColourDisplayQuery(nullptr);
+    plat::clearInstrumentRoot();
+    fs::remove_all(root);
+}
 } // namespace
 
 BENCHMARK(BM_StartupPassBesideFirstFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FncMenuBesideMainMenuDialog)->Iterations(1)->Unit(benchmark::kMillisecond);

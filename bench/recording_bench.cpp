@@ -23,6 +23,7 @@
 #include "app/storage/FSMeasurementIteratorC.h"
 #include "app/storage/FSStorageC.h"
 #include "bench/support/SerialBenchSupport.h"
+#include "bench/support/SimBenchSupport.h"
 #include "devices/SystemMgr/SystemMgrLauncherC.h"
 #include "devices/Units/UnitConversionC.h"
 #include "devices/interface/CDunvInterface.h"
@@ -33,78 +34,6 @@
 
 namespace
 {
-using RecordingBenchClock = std::chrono::steady_clock;
-
-double recordingBenchSince(RecordingBenchClock::time_point start)
-{
-    return std::chrono::duration<double, std::micro>(RecordingBenchClock::now() - start).count();
-}
-
-// The simulated instrument aimed at a prism, its device services up, in a
-// fresh root with a job database folder.
-class RecordingBenchRigT
-{
-public:
-    RecordingBenchRigT()
-    {
-        plat::setDebugOutputEnabled(false);
-        if (!benchsupport::makeBenchRoot("orla-recording-bench", m_base))
-            return;
-        plat::createDirectoryTree(u"\\Internal Memory\\DB");
-        SystemMgrLauncherC::installIfEmpty();
-        // The station and offset values are read with their display
-        // conversion; a static link brings the conversions in only by name.
-        UnitConversionC::getInstance();
-        SimSceneC scene;
-        std::istringstream text("station 0 0 0 0\nrate 20\nedm-delay 0\ntarget P 0 100 0 0 0\n");
-        std::string error;
-        scene.parse(text, error);
-        if (m_sim.start(scene) != plat::Rc::Ok)
-            return;
-        m_simStarted = true;
-        m_sim.mainBoard()->aim(0.0, 1.5707963267948966);
-        m_dunv = CDunvInterface::GetInstance();
-        m_up = m_dunv->Init() && m_dunv->Start();
-        if (m_up)
-            m_dunv->setStatus(161, 0);
-        while (m_up && (m_sim.edm()->received().size() < 2 || m_sim.mainBoard()->angleLines() < 2))
-            devWait(1);
-    }
-    ~RecordingBenchRigT()
-    {
-        FSStorageC::destroyInstance();
-        if (m_dunv != nullptr)
-        {
-            m_dunv->Stop();
-            m_dunv->Cleanup();
-            CDunvInterface::DestroyInstance();
-        }
-        if (m_simStarted)
-            m_sim.stop();
-        plat::clearInstrumentRoot();
-        if (!m_base.empty())
-            std::filesystem::remove_all(m_base);
-    }
-    bool up() const { return m_up; }
-
-private:
-    std::string m_base;
-    InstrumentSimC m_sim;
-    CDunvInterface* m_dunv = nullptr;
-    bool m_simStarted = false;
-    bool m_up = false;
-};
-
-// The newest measurement of the job.
-FSRecordRefT recordingBenchNewest()
-{
-    FSMeasurementIteratorC it;
-    FSRecordRefT ref;
-    if (it.open("Bench") && it.getCount() > 0 && it.start(true))
-        it.getCurrentRef(ref);
-    return ref;
-}
-
 void BM_RecordMeasurementBesideBareStore(benchmark::State& state)
 {
     const bool brief = std::getenv("ORLA_BENCH_BRIEF") != nullptr;
@@ -114,60 +43,32 @@ void BM_RecordMeasurementBesideBareStore(benchmark::State& state)
     std::vector<double> bare;
     for (auto _ : state)
     {
-        RecordingBenchRigT rig;
+        simbench::InstrumentRigC rig("orla-recording-bench");
         if (!rig.up())
         {
             state.SkipWithError("the simulated instrument did not come up");
             break;
         }
-        devSetSysAscii(913, "Bench");
-        devSetSysAscii(912, "ST");
-        devSetSysAscii(72, "BS");
-        for (const unsigned short id : {84, 85, 86, 88})
-            devSetSysValue(id, 0.0, false);
-        devSetStatus(324, 1);
-        devSetStatus(76, 0);
-        devSetStatus(168, 0);
-        storeTempCoordinates(0.0, 100.0, 0.0);
-        if (runDistanceMeasurement(107) != 1)
+        FSMeasurementC first;
+        if (const std::string failed = simbench::recordBenchJob(jobSize, first); !failed.empty())
         {
-            state.SkipWithError("the distance measurement failed");
+            state.SkipWithError(failed.c_str());
             break;
         }
-        // The set-up and the first measurement, then the job filled with
-        // copies of it in one transaction.
         FixStringT pointId;
         pointId.assignNarrow("1");
-        recordMeasurement(107, 0, false, pointId, nullptr, true, false);
-        FSMeasurementC first;
-        if (!first.load(recordingBenchNewest()))
-        {
-            state.SkipWithError("the first measurement was not recorded");
-            break;
-        }
-        FSStorageC* storage = FSStorageC::getInstance();
-        storage->transaction(FSStorageC::TRANSACTION_BEGIN);
-        for (int i = 1; i < jobSize; ++i)
-        {
-            FSMeasurementC copy;
-            copy.load(first.getRecordRef());
-            copy.setPointId(std::to_string(100000 + i).c_str());
-            copy.store();
-        }
-        storage->transaction(FSStorageC::TRANSACTION_COMMIT);
-
         for (int i = 0; i < samples; ++i)
         {
-            auto start = RecordingBenchClock::now();
+            auto start = simbench::ClockT::now();
             recordMeasurement(107, 0, false, pointId, nullptr, true, false);
-            recorded.push_back(recordingBenchSince(start));
+            recorded.push_back(simbench::microsSince(start));
 
             FSMeasurementC copy;
             copy.load(first.getRecordRef());
             copy.setPointId("BARE");
-            start = RecordingBenchClock::now();
+            start = simbench::ClockT::now();
             const bool stored = copy.store();
-            bare.push_back(recordingBenchSince(start));
+            bare.push_back(simbench::microsSince(start));
             if (!stored)
             {
                 state.SkipWithError("a bare store failed");

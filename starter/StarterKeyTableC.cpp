@@ -16,6 +16,8 @@ void StarterKeyTableC::build()
     for (int i = 0; i < 4; ++i)
         m_table[112 + i] = 14 + i; // function keys 1 to 4
     m_table[VK_F6] = SYSTEM_KEY;
+    m_table[VK_F7] = USER_KEY_1;
+    m_table[VK_F8] = USER_KEY_2;
     m_table[38] = 51;             // up
     m_table[40] = 52;             // down
     m_table[37] = 53;             // left

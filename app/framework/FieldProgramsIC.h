@@ -53,8 +53,21 @@ public:
     virtual ApplicationC* createSecondTraverseAppl() { return nullptr; }
     virtual ApplicationC* createSetsOfAnglesAppl() { return nullptr; }
     virtual ApplicationC* createProjectionAppl() { return nullptr; }
-    // The offset entry of the measuring programs, with their program code.
+
+    // The small applications the quick functions start, new objects owned
+    // by the caller, null (the default) while they are not built in: the
+    // offset entry with the program code, the second offset method, the
+    // height transfer (variant, flag), the hidden point (flag), the check
+    // tie with the program code and the backsight check.
     virtual ApplicationC* createOffsetAppl(std::uint8_t) { return nullptr; }
+    virtual ApplicationC* createSecondOffsetAppl() { return nullptr; }
+    virtual ApplicationC* createHeightTransferAppl(std::int32_t, std::int32_t) { return nullptr; }
+    virtual ApplicationC* createHiddenPointAppl(std::int32_t) { return nullptr; }
+    virtual ApplicationC* createCheckTieAppl(std::uint8_t) { return nullptr; }
+    virtual ApplicationC* createBacksightCheckAppl() { return nullptr; }
+    // Runs the box "hidden point not available in this program" (3260)
+    // modally; false when it is not built in.
+    virtual bool runHiddenPointNotActiveBox() { return false; }
 
     DUNV_PROVIDER_SLOT(FieldProgramsIC)
 };

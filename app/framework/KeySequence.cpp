@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/framework/AutoexecRestartSettingC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/KeyCodes.h"
 #include "app/framework/KeyMapping.h"
@@ -233,6 +234,12 @@ bool keySeqIsPlaybackHeld()
 
 void keySeqCheckAutoexecRestart()
 {
+    // The marker counts only while our setting allows it (off by default).
+    if (!AutoexecRestartSettingC::isEnabled())
+    {
+        s_seq.repeatAfterRestart = false;
+        return;
+    }
     std::u16string name;
     for (const char* p = RESTART_FILE_NAME; *p != 0; ++p)
         name.push_back(static_cast<char16_t>(*p));

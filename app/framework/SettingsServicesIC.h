@@ -33,6 +33,9 @@ public:
     virtual DialogAdgC* createPinDialog(std::int16_t, std::int32_t, std::int32_t, std::uint8_t) { return nullptr; }
     // The dialog that sets the start-up PIN (1690).
     virtual DialogAdgC* createSystemPinDialog() { return nullptr; }
+    // Runs the box of a laser pointer that cannot be switched (1920)
+    // modally; false when it is not built in.
+    virtual bool runLaserPointerFailedBox() { return false; }
 
     DUNV_PROVIDER_SLOT(SettingsServicesIC)
 };

@@ -1,17 +1,21 @@
 #include "app/menus/MainMenuC.h"
 
+#include "app/menus/FncDlgC.h"
 #include "app/menus/LvlLplumDlgC.h"
 #include "app/menus/MenuApplC.h"
+#include "app/menus/MnuDemoDlgC.h"
 #include "app/menus/MenuSettingsDlgC.h"
 #include "app/menus/MnuM1DlgC.h"
 #include "app/menus/MnuToolsDlgC.h"
 #include "app/menus/ProgDlgC.h"
 #include "app/menus/ProgramTable.h"
+#include "app/menus/UserKeyFunctionsC.h"
 
 MainMenuC* MainMenuC::s_instance = nullptr;
 
 void MainMenuC::installIfEmpty()
 {
+    UserKeyFunctionsC::installIfEmpty();
     if (MainMenuIC::instance() != nullptr)
         return;
     s_instance = new MainMenuC();
@@ -20,6 +24,8 @@ void MainMenuC::installIfEmpty()
 
 void MainMenuC::destroyInstance()
 {
+    deleteDemoHolder();
+    UserKeyFunctionsC::destroyInstance();
     if (s_instance == nullptr)
         return;
     if (MainMenuIC::instance() == s_instance)
@@ -65,6 +71,11 @@ void MainMenuC::resetSettingsMenuState()
     MenuSettingsDlgC::resetSavedState();
 }
 
+void MainMenuC::resetFncMenuState()
+{
+    clearSavedFncMenuState();
+}
+
 void MainMenuC::resetProgramsMenuState()
 {
     ProgDlgC::resetSavedState();
@@ -73,4 +84,19 @@ void MainMenuC::resetProgramsMenuState()
 bool MainMenuC::isProgramAvailable(std::int32_t programId)
 {
     return ::isProgramAvailable(programId);
+}
+
+bool MainMenuC::isDemoSlideShowRunning()
+{
+    return isDemoRunning();
+}
+
+void MainMenuC::forgetDemoSlideShow()
+{
+    clearDemoMode();
+}
+
+bool MainMenuC::startDemoSlideShow(std::int32_t show, bool reload)
+{
+    return startDemo(show, reload);
 }

@@ -5,8 +5,8 @@
 
 // The main menu as the main object and the screen saver reach it: the menu
 // application, the main menu dialog, the saved states of the menus and the
-// level dialog. The demo show comes with the start-up settings and answers
-// none until then.
+// level dialog, with it the quick functions of the user keys, and the slide
+// show the screen saver runs.
 class MainMenuC : public MainMenuIC
 {
 public:
@@ -21,14 +21,13 @@ public:
     void resetMenuStateWord(ApplicationC& menu) override;
     void resetToolsMenuState() override;
     void resetSettingsMenuState() override;
-    // The function-key menu comes with the quick functions.
-    void resetFncMenuState() override {}
+    void resetFncMenuState() override;
     void resetProgramsMenuState() override;
     void runLevelDialog() override;
     bool isProgramAvailable(std::int32_t programId) override;
-    bool isDemoSlideShowRunning() override { return false; }
-    void forgetDemoSlideShow() override {}
-    bool startDemoSlideShow(std::int32_t, bool) override { return false; }
+    bool isDemoSlideShowRunning() override;
+    void forgetDemoSlideShow() override;
+    bool startDemoSlideShow(std::int32_t show, bool reload) override;
 
 private:
     static MainMenuC* s_instance;

@@ -8,6 +8,7 @@
 #include "app/framework/KeyCodes.h"
 #include "app/framework/KeyEvtC.h"
 #include "app/framework/KeySequence.h"
+#include "app/framework/LanguageManagerC.h"
 #include "app/framework/NopCmdC.h"
 #include "app/framework/SettingsServicesIC.h"
 #include "app/framework/TimeStampT.h"
@@ -16,6 +17,8 @@
 #include "app/framework/UserDlgCmdC.h"
 #include "app/menus/LvlLplumDlgC.h"
 #include "app/menus/MenuSupport.h"
+#include "app/menus/LanguageSelectDlgC.h"
+#include "app/menus/MnuDemoDlgC.h"
 #include "app/menus/MnuM1DlgC.h"
 #include "app/services/AutoActiveDlgC.h"
 #include "app/services/CalibExpiredCompIndexDlgC.h"
@@ -36,6 +39,7 @@
 namespace
 {
 const unsigned short MENUAPPL_STATUS_33 = 33;
+const unsigned short MENUAPPL_STATUS_DEMO = 346;
 const unsigned short MENUAPPL_STATUS_LEVEL = 173;
 const unsigned short MENUAPPL_STATUS_CALIBRATION_PERIOD = 189;
 const unsigned short MENUAPPL_STATUS_SERVICE_OFF = 322;
@@ -218,10 +222,22 @@ bool MenuApplC::run()
         }
         flags.shutdownDone = 1;
     }
-    // 6. Demo and 7. language: their modules are not built in; the steps
-    // end as when nothing is due.
-    flags.demoDone = 1;
-    flags.languageDone = 1;
+    // 6. Demo: the flag first, so the show runs once whatever it answers.
+    if (flags.demoDone == 0)
+    {
+        flags.demoDone = 1;
+        if (menuApplStatus(MENUAPPL_STATUS_DEMO, 0) == 1 && !isDemoRunning())
+            startDemo(MnuDemoDlgC::MODE_DEMO, false);
+    }
+    // 7. Language: the pass ends here while the choice is open; the
+    // dialog's closing command runs the next pass.
+    if (flags.languageDone == 0)
+    {
+        LanguageManagerC* languages = LanguageManagerC::getInstance();
+        if (languages != nullptr && languages->offersLanguageChoice())
+            return openDialog(new LanguageSelectDlgC());
+        flags.languageDone = 1;
+    }
     // 8. Memory, on every pass.
     if (FSStorageC::getInstance()->isOpenFailed())
     {

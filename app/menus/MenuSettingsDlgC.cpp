@@ -16,6 +16,7 @@
 #include "app/menus/MenuApplC.h"
 #include "app/menus/MenuSettingsApplC.h"
 #include "app/menus/MenuSupport.h"
+#include "app/menus/QuickFunctions.h"
 
 namespace
 {
@@ -148,9 +149,9 @@ void MenuSettingsDlgC::onKey(EventC* event, CommandC*& command)
         command = new NopCmdC();
         return;
     }
-    // The user keys come with the quick functions.
+    // The user keys run the switches and dialogs among the quick functions.
     if (command == nullptr && (code == KEY_USER1 || code == KEY_USER2))
-        beepAndNop(command);
+        runMenuUserKey(code, command);
 }
 
 void MenuSettingsDlgC::filterCommand(CommandC*& command)

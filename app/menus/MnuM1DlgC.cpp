@@ -3,6 +3,7 @@
 #include "app/framework/CommonServicesIC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/DialogWidgetIC.h"
+#include "app/framework/DlgCmdC.h"
 #include "app/framework/EventC.h"
 #include "app/framework/FieldProgramsIC.h"
 #include "app/framework/KeyCodes.h"
@@ -11,12 +12,14 @@
 #include "app/framework/NopCmdC.h"
 #include "app/framework/QuillIC.h"
 #include "app/graphics/BitmapStoreC.h"
+#include "app/menus/FncDlgC.h"
 #include "app/menus/MenuApplC.h"
 #include "app/menus/MenuSettingsApplC.h"
 #include "app/menus/MenuSupport.h"
 #include "app/menus/MenuToolsApplC.h"
 #include "app/menus/MnuToWinceDlgC.h"
 #include "app/menus/ProgramsApplC.h"
+#include "app/menus/QuickFunctions.h"
 #include "app/services/InfoRs232DlgC.h"
 #include "app/services/IntMemoryFullDlgC.h"
 #include "app/services/ProductionFlagDlgC.h"
@@ -176,9 +179,16 @@ void MnuM1DlgC::onKey(EventC* event, CommandC*& command)
         command = new NopCmdC();
         return;
     }
-    // The user keys and the function-key menu come with the quick functions.
-    if (command == nullptr && (code == KEY_USER1 || code == KEY_USER2 || code == KEY_SYSTEM))
-        beepAndNop(command);
+    if (command != nullptr)
+        return;
+    if (code == KEY_USER1 || code == KEY_USER2)
+        runMainMenuUserKey(code, command);
+    else if (code == KEY_SYSTEM)
+    {
+        auto* open = new DlgCmdC();
+        open->setOperation(new FncDlgC(QUICK_FUNC_MENU_CODE, QUICK_FUNC_MENU_CODE, '0'), DLG_OP_OPEN);
+        command = open;
+    }
 }
 
 void MnuM1DlgC::filterCommand(CommandC*& command)

@@ -15,7 +15,9 @@
 #include "app/graphics/DialogWdgMementoC.h"
 #include "app/graphics/StateWidgetSupport.h"
 #include "app/menus/MenuSupport.h"
+#include "app/menus/QuickFunctions.h"
 #include "app/menus/MenuToolsApplC.h"
+#include "app/menus/MnuSeqDlgC.h"
 #include "app/settings/StartupPin.h"
 
 namespace
@@ -176,9 +178,9 @@ void MnuToolsDlgC::onKey(EventC* event, CommandC*& command)
         command = new NopCmdC();
         return;
     }
-    // The user keys come with the quick functions.
+    // The user keys run the switches and dialogs among the quick functions.
     if (command == nullptr && (code == KEY_USER1 || code == KEY_USER2))
-        beepAndNop(command);
+        runMenuUserKey(code, command);
 }
 
 void MnuToolsDlgC::filterCommand(CommandC*& command)
@@ -210,10 +212,13 @@ void MnuToolsDlgC::onItem(std::int16_t item, CommandC*& command)
         command = startOrNotAvailable(settings != nullptr ? settings->createCalibrationAppl() : nullptr, name);
         break;
     case STARTUP_ITEM:
-        // The start-up settings come with the start-up key sequence panel.
-        showNotAvailableBox(name);
-        command = new NopCmdC();
+    {
+        auto* replace = new DlgCmdC();
+        replace->setOperation(new MnuSeqDlgC(), DLG_OP_REPLACE);
+        replace->setTarget(this);
+        command = replace;
         break;
+    }
     case SYSINFO_ITEM:
         command = startOrNotAvailable(settings != nullptr ? settings->createSysInfoAppl() : nullptr, name);
         break;

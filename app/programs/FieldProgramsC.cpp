@@ -1,5 +1,7 @@
 #include "app/programs/FieldProgramsC.h"
 
+#include "app/programs/survey/CheckTieApplC.h"
+
 #include "app/programs/survey/CheckTie.h"
 #include "app/programs/survey/TacApplC.h"
 #include "app/programs/survey/TacQuickDlgC.h"
@@ -62,4 +64,9 @@ void FieldProgramsC::storeCheckTiePoint(std::uint8_t programCode)
 void FieldProgramsC::clearCheckTiePoints()
 {
     ::clearCheckTiePoints();
+}
+
+ApplicationC* FieldProgramsC::createCheckTieAppl(std::uint8_t programCode)
+{
+    return new CheckTieApplC(programCode);
 }

@@ -21,6 +21,7 @@ public:
     void storeRodMeasurementSettings() override;
     void storeCheckTiePoint(std::uint8_t programCode) override;
     void clearCheckTiePoints() override;
+    ApplicationC* createCheckTieAppl(std::uint8_t programCode) override;
 
 private:
     static FieldProgramsC* s_instance;

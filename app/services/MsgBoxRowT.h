@@ -19,6 +19,7 @@ struct MsgBoxRowT
         BEEP_NONE,
         BEEP_NORMAL,
         BEEP_ALARM,
+        BEEP_LONG,
     };
 
     std::int16_t boxId;

@@ -98,7 +98,12 @@ bool PointLookupC::searchById(const FixStringT& pointId, std::int32_t filterKind
     char job[DEV_SYS_TEXT_SIZE] = {};
     const SettingsCacheC* cache = SettingsCacheC::instance();
     if (cache != nullptr && cache->getRememberedSearchJob()[0] != '\0')
-        std::strncpy(job, cache->getRememberedSearchJob(), DEV_SYS_TEXT_SIZE - 1);
+    {
+        const char* remembered = cache->getRememberedSearchJob();
+        const std::size_t n = strnlen(remembered, sizeof job - 1);
+        std::memcpy(job, remembered, n);
+        job[n] = '\0';
+    }
     else if (devGetSysAscii(POINT_LOOKUP_JOB_TEXT, job) != 0)
         job[0] = '\0';
 

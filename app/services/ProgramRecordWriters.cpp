@@ -34,7 +34,10 @@ struct WriterTextT
         char buffer[64] = {};
         if (!text.toNarrow(buffer, sizeof buffer))
             buffer[0] = '\0';
-        std::strncpy(value, buffer, sizeof value - 1);
+        // Cut to the record's text size, always ended.
+        const std::size_t n = strnlen(buffer, sizeof value - 1);
+        std::memcpy(value, buffer, n);
+        value[n] = '\0';
     }
     char value[FS_TEXT_CAPACITY] = {};
 };

@@ -17,6 +17,8 @@ TableMsgBoxC::TableMsgBoxC(const MsgBoxRowT& row)
         devBeepAlarm();
     else if (row.beep == MsgBoxRowT::BEEP_NORMAL)
         devBeepNormal();
+    else if (row.beep == MsgBoxRowT::BEEP_LONG)
+        devBeepLong();
 }
 
 TableMsgBoxC::~TableMsgBoxC()

@@ -978,12 +978,80 @@ def labelled_icons(only=None):
             save(name + ("_f" if focused else ""), p, bw=not focused, ink=['white', 'navy'],
                  paper=['blue', 'amber'])
 
+# ---- function-key menu icons 48 x 48 (bitmap ids 56 to 72) ---------------------
+# name, label, pictogram, monochrome twin. The touch icon has no monochrome
+# twin: the monochrome menu never shows touch input.
+FNC_ICONS = [
+    ("IconFncLevel", "LEV", 'bubble', True),
+    ("IconFncOffset", "OFS", 'cross', True),
+    ("IconFncPrismToggle", "TGT", 'arrow', True),
+    ("IconFncDelLastRec", "DEL", 'x', True),
+    ("IconFncFreeCode", "COD", 'line', True),
+    ("IconFncLaserpointer", "LSR", 'beam', True),
+    ("IconFncLight", "LGT", 'sun', True),
+    ("IconFncPin", "PIN", 'box', True),
+    ("IconFncHeightTransfer", "HT", 'up', True),
+    ("IconFncHiddenPt", "HP", 'line', True),
+    ("IconFncCheckTie", "CT", 'line', True),
+    ("IconFncBsCheck", "BS", 'arrow', True),
+    ("IconFncEdmTracking", "TRK", 'zigzag', True),
+    ("IconFncMainMenu", "MM", 'box', True),
+    ("IconFncTouch", "TCH", 'up', False),
+    ("IconFncEdmSignalRefl", "EDM", 'arc', True),
+    ("IconFncChineseOffset", "OF2", 'cross', True),
+]
+
+
+def fnc_tile(focused):
+    p = Pic(48, 48)
+    if focused:
+        p.rrect(1, 1, 46, 46, 8, C['amber'], C['orange'])
+    else:
+        p.rrect(1, 1, 46, 46, 8, C['teal'], C['navy'])
+    return p
+
+
+def fnc_pictogram(p, kind, fg):
+    y = 34
+    if kind == 'bubble':
+        p.rect(10, y, 28, 9, fg)
+        p.disc(24, y + 4, 2.5, fg)
+    elif kind == 'x':
+        p.line(17, y - 1, 31, y + 9, fg, 2)
+        p.line(31, y - 1, 17, y + 9, fg, 2)
+    elif kind == 'beam':
+        p.disc(12, y + 4, 3, fg)
+        p.line(15, y + 4, 37, y + 4, fg, 2)
+    elif kind == 'sun':
+        p.disc(24, y + 4, 3.5, fg)
+        for a in range(0, 360, 45):
+            r = math.radians(a)
+            p.line(24 + 5.5 * math.cos(r), y + 4 + 5.5 * math.sin(r), 24 + 8 * math.cos(r), y + 4 + 8 * math.sin(r), fg)
+    else:
+        pictogram(p, kind, fg)
+
+
+def fnc_icons():
+    for name, label, kind, mono in FNC_ICONS:
+        for focused in (False, True):
+            fg = C['navy'] if focused else C['white']
+            p = fnc_tile(focused)
+            p.ctext(24, 9, label, fg, 2)
+            fnc_pictogram(p, kind, fg)
+            save(name + ("_f" if focused else ""), p, bw=mono and not focused, ink=['white', 'navy'],
+                 paper=['teal', 'amber'])
+
+
 if __name__ == "__main__":
     import sys
     # "draw_pictures.py labelled" draws only the program, settings and tools
     # icons, leaving every other source as it is.
     if sys.argv[1:] == ["labelled"]:
         labelled_icons()
+        sys.exit(0)
+    # "draw_pictures.py fnc" draws only the function-key menu's icons.
+    if sys.argv[1:] == ["fnc"]:
+        fnc_icons()
         sys.exit(0)
     for f in os.listdir(HERE):
         if f.endswith(".pix"):
@@ -997,4 +1065,5 @@ if __name__ == "__main__":
     level_pictures()
     stakeout_pictures()
     labelled_icons()
+    fnc_icons()
     plan_pictures()

@@ -8,49 +8,16 @@
 // Golden frames with the clock blanked.
 #include <gtest/gtest.h>
 
-#include "StarterFrames.h"
+#include "StarterRunFixture.h"
 #include "platform/ProcessC.h"
-#include "support/TempRootC.h"
 
 #include <chrono>
 #include <thread>
 
 namespace
 {
-namespace fs = std::filesystem;
-using starterframes::ImageT;
-
-class MainMenuRun : public ::testing::Test
+class MainMenuRun : public starterframes::StarterRunC
 {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(root.valid());
-        ASSERT_TRUE(fs::exists(starterframes::STARTER)) << starterframes::STARTER;
-        fs::copy(ORLA_RESOURCE_DIR, root.root(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        work = fs::path(root.outside());
-    }
-    std::string file(const std::string& name) const { return (work / name).string(); }
-    std::string shot(const std::string& name) const { return "screenshot " + file(name) + "\n"; }
-    ImageT frame(const std::string& name) const
-    {
-        ImageT image;
-        EXPECT_TRUE(starterframes::readPng(file(name), image)) << name;
-        starterframes::blankClock(image);
-        return image;
-    }
-    void expectGolden(const std::string& name, const std::string& golden) const
-    {
-        const std::string diff = starterframes::compareGolden(golden, frame(name));
-        EXPECT_TRUE(diff.empty()) << name << ": " << diff;
-    }
-    void expectSame(const std::string& a, const std::string& b) const
-    {
-        EXPECT_TRUE(frame(a).rgb == frame(b).rgb) << a << " and " << b;
-    }
-
-    TempRootC root;
-    fs::path work;
 };
 
 TEST_F(MainMenuRun, TheStartUpReachesTheMainMenuAndItsMenusOpenAndCloseOnTheSameButton)

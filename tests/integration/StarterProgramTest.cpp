@@ -378,18 +378,22 @@ TEST_F(StarterProgram, TheWindowShowsTheFrameAndTakesHostKeys)
     })) << "the window appears";
     id = id.substr(0, id.find('\n'));
 
-    // Host keys: keypad 5, the full stop, F6, and a key without a code,
+    // Host keys: keypad 5, the full stop, F6, a key without a code and Escape,
     // once F4 passed the level dialog of the start-up.
     EXPECT_EQ(runTool("/usr/bin/xdotool", {"windowfocus", "--sync", id}, env, file("f.txt")), 0);
     EXPECT_EQ(runTool("/usr/bin/xdotool", {"key", "--window", id, "--clearmodifiers", "F4"}, env, file("k4.txt")), 0);
     ASSERT_TRUE(waitFor([&] { return readText(file("window.txt")).find("starter: key 17 0\n") != std::string::npos; }))
         << readText(file("window.txt"));
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    EXPECT_EQ(runTool("/usr/bin/xdotool", {"key", "--window", id, "--clearmodifiers", "KP_5", "period", "F6", "a"},
-                      env, file("k.txt")),
+    // F6 (FNC) opens the function-key menu; Escape closes it again, so the
+    // window ends on the main menu as the headless run below does.
+    EXPECT_EQ(runTool("/usr/bin/xdotool",
+                      {"key", "--window", id, "--clearmodifiers", "KP_5", "period", "F6", "a", "Escape"}, env,
+                      file("k.txt")),
               0);
-    ASSERT_TRUE(waitFor([&] { return readText(file("window.txt")).find("starter: key 59 0\n") != std::string::npos; }))
+    ASSERT_TRUE(waitFor([&] { return readText(file("window.txt")).find("starter: key 20 0\n") != std::string::npos; }))
         << readText(file("window.txt"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     // Frames traced between the keys (each key repaints) do not matter here.
     std::string trace = readText(file("window.txt"));
     std::string keys;

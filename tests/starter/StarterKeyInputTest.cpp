@@ -25,6 +25,8 @@ TEST(StarterKeyTable, EveryVirtualKeyMapsAsTheTableSays)
     expected[114] = 16;
     expected[115] = 17;
     expected[117] = 59;
+    expected[118] = 56;
+    expected[119] = 62;
     expected[38] = 51;
     expected[40] = 52;
     expected[37] = 53;

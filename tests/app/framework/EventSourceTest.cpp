@@ -1,6 +1,7 @@
 // The event source over the real device services: key mapping, the fixed
 // order of the device queues, device message translation, the wait mask,
 // and the start-up key sequence with its recording and playback.
+#include "app/framework/AutoexecRestartSettingC.h"
 #include "ChainDoubles.h"
 
 #include <algorithm>
@@ -365,7 +366,7 @@ TEST_F(EventSourceTest, LinesInRemoteMode)
     RemoteModeIC::install(nullptr);
 }
 
-TEST_F(EventSourceTest, RecordingEndsAtTheFullBufferAndKeepsOnlyWhatTheStoreHolds)
+TEST_F(EventSourceTest, RecordingEndsAtTheFullBufferAndIsSavedWhole)
 {
     keySeqClear();
     keySeqStartRecording();
@@ -383,13 +384,14 @@ TEST_F(EventSourceTest, RecordingEndsAtTheFullBufferAndKeepsOnlyWhatTheStoreHold
     EXPECT_EQ(KeyEvtC::fromEvent(end.get())->getChar(), char16_t(0xFFFF));
     EXPECT_FALSE(keySeqIsRecording());
     EXPECT_EQ(keySeqGetCount(), 64);
-    // Only text 404 is a system value: 16 codes are kept, and the recording
-    // is not taken for saved.
-    EXPECT_FALSE(keySeqIsSaved());
-    EXPECT_EQ(keySeqGetSavedCount(), 16);
+    // Texts 404, 1019, 1020 and 1021 take 16 codes each.
+    EXPECT_TRUE(keySeqIsSaved());
+    EXPECT_EQ(keySeqGetSavedCount(), 64);
     EXPECT_EQ(text(404), std::string("\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x01\x02\x03\x04\x05\x06"));
+    EXPECT_EQ(text(1021), std::string("\x09\x0a\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x01\x02\x03\x04"));
     keySeqLoadAll();
-    EXPECT_EQ(keySeqGetCount(), 16);
+    EXPECT_EQ(keySeqGetCount(), 64);
+    EXPECT_EQ(keySeqGetKey(63), 4);
 }
 
 TEST_F(EventSourceTest, SixteenKeysEndedByEscapeAreSavedWhole)
@@ -420,6 +422,12 @@ TEST_F(EventSourceTest, PlaybackPlaysTheStoredKeysThenRestartsWhenAsked)
     keySeqRequestPlayback();
     EXPECT_TRUE(keySeqIsPlaybackRequested());
     d.fs.m_short = 0; // "AutoexecRestart.def" is there
+    // The marker alone (a file copied from a stick) restarts nothing: the
+    // setting is off by default and appears as off.
+    keySeqInitPlayback();
+    EXPECT_FALSE(keySeqIsRestartRepeated());
+    EXPECT_FALSE(AutoexecRestartSettingC::isEnabled());
+    ASSERT_TRUE(AutoexecRestartSettingC::setEnabled(true));
     keySeqInitPlayback();
     EXPECT_TRUE(keySeqIsRestartRepeated());
     EXPECT_EQ(keySeqGetCount(), 3);
@@ -483,5 +491,8 @@ TEST_F(EventSourceTest, StoredTextsStopAtTheFirstCodeWithoutAKey)
     int n = -1;
     EXPECT_TRUE(keySeqLoadText(404, codes, n));
     EXPECT_EQ(n, 1);
-    EXPECT_FALSE(keySeqLoadText(1019, codes, n)); // not a system value
+    // A text that holds none: nothing loaded.
+    ASSERT_TRUE(keySeqStoreText(1019, keys, 0));
+    EXPECT_TRUE(keySeqLoadText(1019, codes, n));
+    EXPECT_EQ(n, 0);
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "MsgBoxFixture.h"
+#include "SerialRecordDoubles.h"
 #include "app/framework/ApplCmdC.h"
 #include "app/framework/DisplayContextIC.h"
 #include "app/framework/WidgetIC.h"
@@ -71,52 +72,6 @@ public:
         return UserApplicationC::start();
     }
     CodingMeasDlgC* dialog = nullptr;
-};
-
-// The exchange formats as far as coding uses them: what was asked.
-class CodingFormatsD : public ExchangeFormatsIC
-{
-public:
-    bool truncateCodeList(std::int32_t, bool) override { return true; }
-    short buildPrintFormatTemplate(char* buffer, std::size_t size, std::int32_t wordList, std::int32_t) override
-    {
-        wordLists.push_back(wordList);
-        std::snprintf(buffer, size, "GSI word list %d", static_cast<int>(wordList));
-        return 0;
-    }
-    bool setActiveCodeListNo(std::int32_t number) override
-    {
-        activeLists.push_back(number);
-        return true;
-    }
-    std::vector<std::int32_t> wordLists;
-    std::vector<std::int32_t> activeLists;
-};
-
-// The printer of the GSI records: what was printed.
-class CodingPrinterD : public GsiCodecIC
-{
-public:
-    short scanPrintFormat_GSI8(char*, unsigned short, char*) override { return 1; }
-    short scanPrintFormat_GSI16(char*, unsigned short, char*) override { return 1; }
-    short GSIWordToSystem(const char*, unsigned short&, char*, double&, SPL_UNIT&) override { return 1; }
-    short printFormat(char* text) override
-    {
-        printed.push_back(text);
-        return 0;
-    }
-    std::vector<std::string> printed;
-};
-
-class CodingChannelD : public ComChannelHolderIC
-{
-public:
-    short send(const char* text) override
-    {
-        sent.push_back(text);
-        return 0;
-    }
-    std::vector<std::string> sent;
 };
 
 class CodingFixture : public msgbox::MsgBoxFixture
@@ -275,9 +230,9 @@ protected:
     }
     CodingApplC* coding() const { return dynamic_cast<CodingApplC*>(m_quill->getTopApplication()); }
 
-    CodingFormatsD m_formats;
-    CodingPrinterD m_printer;
-    CodingChannelD m_channel;
+    serialdoubles::FormatsD m_formats;
+    serialdoubles::PrinterD m_printer;
+    serialdoubles::ChannelD m_channel;
     GsiCodecIC* m_realGsi = nullptr;
     ComChannelHolderIC* m_realChannels = nullptr;
     std::unique_ptr<QuillC> m_quill;

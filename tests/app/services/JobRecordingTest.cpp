@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "RecordingFixture.h"
+#include "SerialRecordDoubles.h"
 #include "app/framework/FixStringT.h"
 #include "app/services/CodeListManagerC.h"
 #include "app/services/CurrentJob.h"
@@ -503,41 +504,10 @@ TEST_F(JobRecordingTest, AMeasurementIsDeletedWithItsCodingAndScheme)
     EXPECT_EQ(rows(), left);
 }
 
-namespace
-{
-// The record template of the exchange formats; failing answers that code.
-class RecordingFormatsD : public ExchangeFormatsIC
-{
-public:
-    bool truncateCodeList(std::int32_t, bool) override { return true; }
-    short buildPrintFormatTemplate(char* buffer, std::size_t size, std::int32_t wordList, std::int32_t) override
-    {
-        std::snprintf(buffer, size, "word list %d", wordList);
-        return failing;
-    }
-    bool setActiveCodeListNo(std::int32_t) override { return false; }
-    short failing = 0;
-};
-
-class RecordingPrinterD : public GsiCodecIC
-{
-public:
-    short scanPrintFormat_GSI8(char*, unsigned short, char*) override { return 1; }
-    short scanPrintFormat_GSI16(char*, unsigned short, char*) override { return 1; }
-    short GSIWordToSystem(const char*, unsigned short&, char*, double&, SPL_UNIT&) override { return 1; }
-    short printFormat(char* text) override
-    {
-        printed.push_back(text);
-        return 0;
-    }
-    std::vector<std::string> printed;
-};
-} // namespace
-
 TEST_F(JobRecordingTest, AMeasurementRecordIsSentToTheSerialInterface)
 {
-    RecordingFormatsD formats;
-    RecordingPrinterD printer;
+    serialdoubles::FormatsD formats;
+    serialdoubles::PrinterD printer;
     ExchangeFormatsIC::install(&formats);
     GsiCodecIC* realGsi = GsiCodecIC::instance();
     GsiCodecIC::install(&printer);
@@ -552,7 +522,7 @@ TEST_F(JobRecordingTest, AMeasurementRecordIsSentToTheSerialInterface)
     EXPECT_EQ(boxesOf([&] { sent = sendMeasRecordRs232(&id); }), std::vector<int>{});
     EXPECT_TRUE(sent);
     EXPECT_EQ(text(910), "P5");
-    EXPECT_EQ(printer.printed, (std::vector<std::string>{"word list 10"}));
+    EXPECT_EQ(printer.printed, (std::vector<std::string>{"GSI record of word list 10"}));
 
     // A record that cannot be sent: the serial information once per start.
     formats.failing = 7;

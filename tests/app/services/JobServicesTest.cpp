@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "MsgBoxFixture.h"
+#include "SerialRecordDoubles.h"
 #include "app/framework/FixStringT.h"
 #include "app/services/CurrentJob.h"
 #include "app/services/DeviceValueReads.h"
@@ -36,49 +37,9 @@ namespace
 {
 using namespace msgbox;
 
-// Printed texts and sent lines; a sent reply answers with a line when asked.
-class PrinterD : public GsiCodecIC
-{
-public:
-    short scanPrintFormat_GSI8(char*, unsigned short, char*) override { return 1; }
-    short scanPrintFormat_GSI16(char*, unsigned short, char*) override { return 1; }
-    short GSIWordToSystem(const char*, unsigned short&, char*, double&, SPL_UNIT&) override { return 1; }
-    short printFormat(char* text) override
-    {
-        printed.push_back(text);
-        return 0;
-    }
-    std::vector<std::string> printed;
-};
-
-class ChannelD : public ComChannelHolderIC
-{
-public:
-    short send(const char* text) override
-    {
-        sent.push_back(text);
-        if (answer)
-            EventMgrC::getInstance()->SendEvent(TSCOMStrEventC("ok"));
-        return 0;
-    }
-    std::vector<std::string> sent;
-    bool answer = false;
-};
-
-class FormatsD : public ExchangeFormatsIC
-{
-public:
-    bool truncateCodeList(std::int32_t, bool) override { return true; }
-    short buildPrintFormatTemplate(char* buffer, std::size_t size, std::int32_t wordList, std::int32_t) override
-    {
-        wordLists.push_back(wordList);
-        std::snprintf(buffer, size, "GSI record of word list %d", wordList);
-        return failing;
-    }
-    bool setActiveCodeListNo(std::int32_t) override { return false; }
-    std::vector<int> wordLists;
-    short failing = 0;
-};
+using serialdoubles::ChannelD;
+using serialdoubles::FormatsD;
+using serialdoubles::PrinterD;
 
 class JobServicesTest : public MsgBoxFixture
 {

@@ -485,7 +485,7 @@ TEST_F(MainMenuTest, TheMainMenuMovesItsFocusInTwoRowsOfThree)
     // The position is kept in the application and comes back.
     dialog->deactivate();
     EXPECT_EQ(menu->getMenuPosition(), 2);
-    // The measuring keys and FNC only beep at the main level.
+    // The measuring keys only beep at the main level.
     const int beeps = calls("beepAlarm");
     for (std::int32_t code : {KEY_TRIGGER_2, KEY_TRIGGER_1})
     {

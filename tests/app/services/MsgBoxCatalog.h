@@ -1,10 +1,22 @@
 #pragma once
-// Every message box of the common services and the menus, by box id, built
+// Every message box of the common services, the menus and the quick functions, by box id, built
 // with sample arguments: the layout and golden-frame tests walk it.
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "app/menus/FncTrackToggleWarnDlgC.h"
+#include "app/menus/FncTrackToggleOnDlgC.h"
+#include "app/menus/FncTrackToggleOffDlgC.h"
+#include "app/menus/FncLaserPntOnDlgC.h"
+#include "app/menus/FncLaserPntOffDlgC.h"
+#include "app/menus/FncExitToMainMenuConfirmationDlgC.h"
+#include "app/menus/DlrInquiringDlgC.h"
+#include "app/menus/DlrConfirmationDlgC.h"
+#include "app/menus/DlrNotPermitted1DlgC.h"
+#include "app/menus/DlrNotPermitted2DlgC.h"
+#include "app/menus/DlrOutputRS232DlgC.h"
+#include "app/menus/DlrLastRecordDlgC.h"
 #include "app/menus/InvServiceDateDlgC.h"
 #include "app/menus/MnuBTConnectedDlgC.h"
 #include "app/menus/MnuBTGetDlgC.h"
@@ -138,6 +150,18 @@ inline const bool (&catalogFlags())[FWWrongDlgC::COMPONENTS]
 inline const std::vector<CatalogEntryT>& msgBoxCatalog()
 {
     static const std::vector<CatalogEntryT> catalog = {
+    {5900, [] { return std::unique_ptr<TableMsgBoxC>(new FncTrackToggleWarnDlgC); }},
+    {5905, [] { return std::unique_ptr<TableMsgBoxC>(new FncTrackToggleOnDlgC); }},
+    {5910, [] { return std::unique_ptr<TableMsgBoxC>(new FncTrackToggleOffDlgC); }},
+    {5940, [] { return std::unique_ptr<TableMsgBoxC>(new FncLaserPntOnDlgC); }},
+    {5950, [] { return std::unique_ptr<TableMsgBoxC>(new FncLaserPntOffDlgC); }},
+    {5980, [] { return std::unique_ptr<TableMsgBoxC>(new FncExitToMainMenuConfirmationDlgC); }},
+    {3100, [] { return std::unique_ptr<TableMsgBoxC>(new DlrInquiringDlgC); }},
+    {3110, [] { return std::unique_ptr<TableMsgBoxC>(new DlrConfirmationDlgC); }},
+    {3120, [] { return std::unique_ptr<TableMsgBoxC>(new DlrNotPermitted1DlgC); }},
+    {3130, [] { return std::unique_ptr<TableMsgBoxC>(new DlrNotPermitted2DlgC); }},
+    {3140, [] { return std::unique_ptr<TableMsgBoxC>(new DlrOutputRS232DlgC); }},
+    {3150, [] { return std::unique_ptr<TableMsgBoxC>(new DlrLastRecordDlgC); }},
     {6000, [] { return std::unique_ptr<TableMsgBoxC>(new EdmDeviceErrorGeneralDlgC(1234)); }},
     {6020, [] { return std::unique_ptr<TableMsgBoxC>(new ErrPtNoToBigDlgC); }},
     {6030, [] { return std::unique_ptr<TableMsgBoxC>(new ErrCompensatorOutOfRangeDlgC); }},

@@ -21,6 +21,7 @@
 #include "app/graphics/QuillMonoDcC.h"
 #include "app/graphics/SoftkeysWdgC.h"
 #include "app/menus/MenuMsgBoxTable.h"
+#include "app/menus/FncMsgBoxTable.h"
 #include "app/services/ConfirmHz0DlgC.h"
 #include "app/services/ErrorMsgBoxTable.h"
 #include "app/services/InfoFixDlgC.h"
@@ -79,7 +80,7 @@ protected:
 
 const MsgBoxTableT* boxTableOf(int boxId)
 {
-    static const MsgBoxTableT tables[] = {errorMsgBoxTable(), systemMsgBoxTable(), menuMsgBoxTable()};
+    static const MsgBoxTableT tables[] = {errorMsgBoxTable(), systemMsgBoxTable(), menuMsgBoxTable(), fncMsgBoxTable()};
     for (const MsgBoxTableT& table : tables)
         if (table.find(static_cast<std::int16_t>(boxId)) != nullptr)
             return &table;
@@ -89,7 +90,7 @@ const MsgBoxTableT* boxTableOf(int boxId)
 TEST_F(MsgBoxLayoutTest, EveryBoxShowsItsFieldsAndSoftkeysInBothLanguages)
 {
     std::size_t tabled = 0;
-    for (const MsgBoxTableT& table : {errorMsgBoxTable(), systemMsgBoxTable(), menuMsgBoxTable()})
+    for (const MsgBoxTableT& table : {errorMsgBoxTable(), systemMsgBoxTable(), menuMsgBoxTable(), fncMsgBoxTable()})
         tabled += table.count;
     ASSERT_EQ(msgBoxCatalog().size(), tabled);
     for (const char* language : {"English", "Deutsch"})
@@ -136,7 +137,7 @@ TEST_F(MsgBoxLayoutTest, TextsAreInBothLanguagesAndFitTheScreen)
 {
     // Titles and lines start 11 pixels in; a softkey cell is 80 wide.
     std::set<int> labels;
-    for (const MsgBoxTableT& table : {errorMsgBoxTable(), systemMsgBoxTable(), menuMsgBoxTable()})
+    for (const MsgBoxTableT& table : {errorMsgBoxTable(), systemMsgBoxTable(), menuMsgBoxTable(), fncMsgBoxTable()})
         for (std::size_t i = 0; i < table.count; ++i)
             for (std::int16_t id : table.rows[i].softkeys)
                 if (id != MsgBoxRowT::NONE)

@@ -235,6 +235,11 @@ TEST_F(FreeStationSim, ThreeTargetsInBothFacesSetTheInstrumentUp)
 TEST_F(FreeStationSim, NoisyFiveTargetsForTheIndependentSolution)
 {
     ASSERT_NO_FATAL_FAILURE(startWith("noise 3 20261213\n"));
+    // Flat scene, straight beam: without the curvature and refraction terms
+    // the heights carry no bias of 2 to 7 mm (180 to 330 m), so the bound
+    // below is about four standard deviations of the noise alone. The draws
+    // follow the angle lines, whose count before each reading varies.
+    m_refraction = 1.0;
     const char* ids[] = {"A", "B", "C", "D", "E"};
     for (std::int16_t i = 0; i < 5; ++i)
         ASSERT_NO_FATAL_FAILURE(measureBothFaces(i, ids[i]));

@@ -1,0 +1,125 @@
+#pragma once
+// The fixture of the headless runs of the real starter on a fresh root: the
+// root with the instrument tree, a work folder outside it for the script and
+// its screenshots, the golden comparisons, a run of the starter on a script,
+// and a root whose default status rows differ (compiled by the pool tool).
+// ORLA_KEEP_FRAMES=DIR keeps each test's screenshots in DIR/<test> for a look.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "StarterFrames.h"
+#include "platform/ProcessC.h"
+#include "support/TempRootC.h"
+
+namespace starterframes
+{
+class StarterRunC : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(root.valid());
+        ASSERT_TRUE(std::filesystem::exists(STARTER)) << STARTER;
+        std::filesystem::copy(ORLA_RESOURCE_DIR, root.root(),
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
+        work = std::filesystem::path(root.outside());
+    }
+    void TearDown() override
+    {
+        const char* keep = std::getenv("ORLA_KEEP_FRAMES");
+        if (keep == nullptr || *keep == 0)
+            return;
+        const std::filesystem::path into =
+            std::filesystem::path(keep) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::create_directories(into);
+        for (const auto& entry : std::filesystem::directory_iterator(work))
+            if (entry.path().extension() == ".png")
+                std::filesystem::copy_file(entry.path(), into / entry.path().filename(),
+                                           std::filesystem::copy_options::overwrite_existing);
+    }
+
+    std::string file(const std::string& name) const { return (work / name).string(); }
+    std::string shot(const std::string& name) const { return "screenshot " + file(name) + "\n"; }
+    // A screenshot with the clock blanked.
+    ImageT frame(const std::string& name) const
+    {
+        ImageT image;
+        EXPECT_TRUE(readPng(file(name), image)) << name;
+        blankClock(image);
+        return image;
+    }
+    void expectGolden(const std::string& name, const std::string& golden) const
+    {
+        const std::string diff = compareGolden(golden, frame(name));
+        EXPECT_TRUE(diff.empty()) << name << ": " << diff;
+    }
+    bool same(const std::string& a, const std::string& b) const { return frame(a).rgb == frame(b).rgb; }
+    void expectSame(const std::string& a, const std::string& b) const
+    {
+        EXPECT_TRUE(frame(a).rgb == frame(b).rgb) << a << " and " << b;
+    }
+    // Runs the starter headless on the script, which ends it; its output.
+    std::string run(const std::string& script)
+    {
+        std::ofstream(file("script.txt")) << script;
+        plat::ProcessC starter;
+        starter.setOutputFile(file("out.txt"));
+        EXPECT_TRUE(starter.start(STARTER, {"--root", root.root(), "--headless", "--scale", "1", "--script",
+                                            file("script.txt")},
+                                  {}));
+        int code = -1;
+        EXPECT_TRUE(starter.wait(180000, code));
+        const std::string out = readText(file("out.txt"));
+        EXPECT_EQ(code, 0) << out;
+        return out;
+    }
+    // The default status table with some rows' defaults changed, compiled
+    // by the pool tool into the root's default files.
+    void setDefaultStatus(const std::map<int, int>& defaults)
+    {
+        namespace fs = std::filesystem;
+        const fs::path tables = work / "pools";
+        fs::create_directories(tables);
+        const fs::path source = fs::path(ORLA_SOURCE_DIR) / "resources" / "pools";
+        for (const char* name : {"sysvalues.txt", "factory.txt"})
+            fs::copy_file(source / name, tables / name, fs::copy_options::overwrite_existing);
+        std::ifstream in(source / "status.txt");
+        std::ofstream out(tables / "status.txt");
+        std::string line;
+        std::size_t changed = 0;
+        while (std::getline(in, line))
+        {
+            std::istringstream row(line);
+            std::string rowId, oldValue, rest;
+            row >> rowId >> oldValue;
+            const bool number = !rowId.empty() && rowId.find_first_not_of("0123456789") == std::string::npos;
+            if (auto it = number ? defaults.find(std::stoi(rowId)) : defaults.end(); it != defaults.end())
+            {
+                std::getline(row, rest);
+                line = rowId + " " + std::to_string(it->second) + rest;
+                ++changed;
+            }
+            out << line << "\n";
+        }
+        out.close();
+        ASSERT_EQ(changed, defaults.size());
+        plat::ProcessC tool;
+        tool.setOutputFile(file("pooltool.txt"));
+        ASSERT_TRUE(tool.start(std::string(ORLA_BINARY_DIR) + "/pooltool",
+                               {tables.string(), (fs::path(root.root()) / "Windows").string()}, {}));
+        int code = -1;
+        ASSERT_TRUE(tool.wait(30000, code));
+        ASSERT_EQ(code, 0) << readText(file("pooltool.txt"));
+    }
+
+    TempRootC root;
+    std::filesystem::path work;
+};
+} // namespace starterframes
