@@ -1,7 +1,9 @@
 // The real instrument, headless, on a fresh root: the start-up passes the
 // level dialog (status 173 is 1 by default) and shows the main menu; the
 // arrows move the focus, the programs menu turns its three colour pages with
-// the page key, the survey opens and ESC ends it, a program not built in shows the "not available" box and
+// the page key, the survey opens behind its set-up panel, the panel's start
+// (F4) shows the survey dialog, ESC there brings the panel back (now with job,
+// station and orientation set) and ESC on the panel ends it, a program not built in shows the "not available" box and
 // starts nothing, the settings and tools menus open and ESC brings back the
 // main menu on the same button; ESC and "No" leave the menu as it was, "Yes"
 // hides the window, and a second start of the starter shows it again.
@@ -29,8 +31,10 @@ TEST_F(MainMenuRun, TheStartUpReachesTheMainMenuAndItsMenusOpenAndCloseOnTheSame
     // Programs: three pages, the page key after the third shows the first.
     script += "key enter\nwait 1500\n" + shot("page1.png") + "key ?\n" + step + shot("page2.png") + "key ?\n" +
               step + shot("page3.png") + "key ?\n" + step + shot("page1again.png");
-    // Survey opens its dialog (no set-up panel yet): ESC ends it, back on the same button.
-    script += "key enter\nwait 1500\n" + shot("survey.png") + "key esc\nwait 1500\n" + shot("after-survey.png");
+    // Survey opens its set-up panel; its start (F4) the survey dialog; ESC
+    // back to the panel, ESC there ends the program, back on the same button.
+    script += "key enter\nwait 1500\n" + shot("setup.png") + "key f4\nwait 2000\n" + shot("survey.png") +
+              "key esc\nwait 1500\n" + shot("setup-again.png") + "key esc\nwait 1500\n" + shot("after-survey.png");
     // Stake-out is not built in: the box, nothing started; it closes by itself.
     script += "key right\n" + step + shot("on-stakeout.png") + "key enter\n" + step + shot("stakeout.png") +
               "wait 2500\n" + shot("after-box.png");
@@ -77,7 +81,9 @@ TEST_F(MainMenuRun, TheStartUpReachesTheMainMenuAndItsMenusOpenAndCloseOnTheSame
     expectGolden("page3.png", "w45_programs_page3");
     EXPECT_FALSE(frame("page2.png").rgb == frame("page1.png").rgb);
     expectSame("page1again.png", "page1.png");
+    expectGolden("setup.png", "w50_setup_panel_from_programs");
     expectGolden("survey.png", "w50_survey_from_programs");
+    expectGolden("setup-again.png", "w50_setup_panel_after_survey");
     expectSame("after-survey.png", "page1.png");
     expectGolden("stakeout.png", "w50_not_available_stakeout");
     expectSame("after-box.png", "on-stakeout.png");

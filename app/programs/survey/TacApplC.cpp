@@ -8,13 +8,19 @@
 #include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
 #include "app/framework/UserKeyFunctionsIC.h"
+#include "app/menus/FncDlgC.h"
+#include "app/menus/InitDlgC.h"
 #include "app/programs/survey/TacDlgC.h"
 #include "app/programs/survey/TacQuickDlgC.h"
 #include "app/services/CodeListManagerC.h"
+#include "app/services/InfoDefStatDlgC.h"
+#include "app/services/InfoRs232DlgC.h"
 
 namespace
 {
 constexpr unsigned short TACAPPL_POINT_ID_SEQUENCE = 185;
+// The FNC menu's coding sub-id from the survey.
+constexpr std::uint8_t TACAPPL_FNC_CODING_SUB_ID = 48;
 } // namespace
 
 TacApplC::TacApplC(std::int16_t dialogId, bool setupDue)
@@ -45,9 +51,7 @@ DialogAdgC* TacApplC::createSurveyDialog()
 
 DialogAdgC* TacApplC::createSetupDialog()
 {
-    // Seam: the program set-up panel (dialog 2400) is not built in yet; until
-    // it is, the survey dialog takes its place.
-    return nullptr;
+    return new InitDlgC(SETUP_DIALOG, &m_title, InitDlgC::START_SOFTKEY, &m_setupCommand, PROGRAM_CODE);
 }
 
 bool TacApplC::start()
@@ -155,10 +159,13 @@ void TacApplC::onKey(EventC* event, CommandC*& command)
         return;
     }
     case KEY_SYSTEM:
-        // Seam: the FNC menu (dialog 4000) is not built in yet.
-        devBeepAlarm();
-        command = new NopCmdC();
+    {
+        auto* open = new DlgCmdC();
+        open->setOperation(new FncDlgC(PROGRAM_CODE, PROGRAM_CODE, TACAPPL_FNC_CODING_SUB_ID), DLG_OP_OPEN);
+        open->setExecutor(this);
+        command = open;
         return;
+    }
     default:
         return;
     }
@@ -166,14 +173,37 @@ void TacApplC::onKey(EventC* event, CommandC*& command)
 
 void TacApplC::onSetupConfirmed(CommandC*& command)
 {
-    // The set-up panel's confirmation; with no panel built in, nothing
-    // sends it, and any other user command is consumed here.
-    DialogAdgC* top = getTopDialog();
-    if (command == nullptr || top == nullptr || top->getId() != SETUP_DIALOG)
+    // The set-up panel's confirmation; any other user command is consumed.
+    auto* setup = dynamic_cast<InitDlgC*>(getTopDialog());
+    if (command == nullptr || setup == nullptr || setup->getId() != SETUP_DIALOG)
     {
         delete command;
         command = nullptr;
         return;
+    }
+    // Read once: the stores below must not change what the box depends on.
+    const std::uint32_t flags = setup->getSetupFlags();
+    const bool stationSet = (flags & InitDlgC::FLAG_STATION) != 0;
+    const bool orientationSet = (flags & InitDlgC::FLAG_ORIENTATION) != 0;
+    if ((flags & InitDlgC::FLAG_JOB) == 0)
+        setup->storeJobStationAndOrientation();
+    else if (!stationSet)
+        setup->storeStationAndOrientation();
+    else if (!orientationSet)
+        setup->storeOrientation();
+    else if ((flags & InitDlgC::FLAG_TO_JOB) == 0)
+    {
+        // Records go to the serial interface: told, and the panel stays.
+        InfoRs232DlgC box;
+        box.run();
+        delete command;
+        command = new NopCmdC();
+        return;
+    }
+    if (!stationSet || !orientationSet)
+    {
+        InfoDefStatDlgC box;
+        box.run();
     }
     delete command;
     auto* replace = new DlgCmdC();

@@ -44,7 +44,7 @@ private:
     void onKey(EventC* event, CommandC*& command);
     void onSetupConfirmed(CommandC*& command);
     DialogAdgC* createSurveyDialog();
-    // The program set-up panel, or null while it is not built in.
+    // The program set-up panel (layout 2400).
     DialogAdgC* createSetupDialog();
 
     DialogAdgC* m_resumeDialog;

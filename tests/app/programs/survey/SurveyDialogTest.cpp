@@ -9,6 +9,8 @@
 
 #include "SurveyFixture.h"
 #include "app/adgets/PointNoAdgC.h"
+#include "app/menus/FncDlgC.h"
+#include "app/menus/InitDlgC.h"
 #include "app/framework/UserCmdC.h"
 #include "app/programs/station/StationInputDlgC.h"
 #include "app/programs/station/TacSetHzDlgC.h"
@@ -117,6 +119,65 @@ protected:
     }
     static bool invalid(double value) { return !(value < INVALID_DOUBLE); }
 };
+
+TEST_F(SurveyDialogTest, FromTheProgramsMenuTheSetupPanelComesFirstAndEscBringsItBack)
+{
+    startSurvey(2600, true);
+    auto top = [&]() -> DialogAdgC* {
+        ApplicationC* appl = m_quill->getTopApplication();
+        return appl != nullptr && dynamic_cast<TacApplC*>(appl) != nullptr ? appl->getTopDialog() : nullptr;
+    };
+    ASSERT_NE(dynamic_cast<InitDlgC*>(top()), nullptr);
+    EXPECT_EQ(top()->getId(), InitDlgC::LAYOUT_PROGRAMS);
+
+    // Confirmed with records to the job: the station and the orientation
+    // are recorded and the full survey dialog takes the panel's place.
+    // The test job has no corrections, so the start opens the default job.
+    // No box: the only dialog shown is the survey's own.
+    EXPECT_EQ(boxesOf([&] { ASSERT_TRUE(pressSoftkey(InitDlgC::START_SOFTKEY)); }), std::vector<int>{2600});
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(dialog()->getId(), 2600);
+    EXPECT_NE(text(913), "SITE");
+    EXPECT_FALSE(rows(text(913).c_str()).empty());
+
+    // ESC in the survey goes back to a fresh panel.
+    deliverKey(KEY_ESC);
+    ASSERT_NE(top(), nullptr);
+    EXPECT_EQ(top()->getId(), InitDlgC::LAYOUT_PROGRAMS);
+
+    // Everything set but records going to the serial interface: told so, and the panel stays.
+    ASSERT_EQ(devSetStatus(76, 1), 0);
+    EXPECT_EQ(boxesOf([&] { ASSERT_TRUE(pressSoftkey(InitDlgC::START_SOFTKEY)); }), std::vector<int>{6250});
+    ASSERT_NE(top(), nullptr);
+    EXPECT_EQ(top()->getId(), InitDlgC::LAYOUT_PROGRAMS);
+
+    // ESC on the panel ends the program (the main object alone keeps its
+    // last application, so the command is looked at).
+    draw();
+    CommandC* command = nullptr;
+    EventC* esc = keyEvent(KEY_ESC);
+    m_quill->handleEvent(esc, command);
+    delete esc;
+    ApplCmdC* end = toApplCmd(command);
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->getOperation(), APPL_OP_END);
+    delete command;
+}
+
+TEST_F(SurveyDialogTest, TheFncKeyOpensTheFunctionMenuWithTheSurveyCodes)
+{
+    startSurvey();
+    deliverKey(KEY_SYSTEM);
+    auto* menu = dynamic_cast<FncDlgC*>(m_quill->getTopApplication()->getTopDialog());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->getRecordingCode(), 107);
+    EXPECT_EQ(menu->getCallerCode(), 107);
+    EXPECT_EQ(menu->getCodingSubId(), 48);
+    // Closing it shows the survey dialog again.
+    deliverKey(KEY_ESC);
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(dialog()->getId(), 2600);
+}
 
 TEST_F(SurveyDialogTest, TheRunningIdSkipsUsedIdsAndMeasureAndRecordStoresItAndMovesOn)
 {

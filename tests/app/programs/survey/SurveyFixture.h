@@ -90,12 +90,13 @@ protected:
         UnitConversionIC::install(m_realUnits);
         RecordingFixture::TearDown();
     }
-    // The main object running the survey.
-    TacApplC& startSurvey(std::int16_t dialogId = 2600)
+    // The main object running the survey; with setupDue as the programs
+    // menu starts it, behind the set-up panel.
+    TacApplC& startSurvey(std::int16_t dialogId = 2600, bool setupDue = false)
     {
         m_quill = std::make_unique<QuillC>();
         QuillIC::install(m_quill.get());
-        auto* appl = new TacApplC(dialogId, false);
+        auto* appl = new TacApplC(dialogId, setupDue);
         EXPECT_EQ(m_quill->startApplication(appl), 0);
         return *appl;
     }
