@@ -1,16 +1,17 @@
 // The real instrument, headless, on a scene with a station and two prism
-// targets of known coordinates: Programs -> Survey opens the survey dialog,
-// ALL (F1) measures and records the first target, the telescope turns to the
-// second and ALL records it; the last page keeps T2's distances (the scene's
-// 40 m) and shows no prism name on the colour display (golden frame); ESC
-// ends the program. The job file passes
-// sqlite3's integrity check and holds the corrections, the station and two
-// survey measurements under the running ids 1 and 2.
+// targets of known coordinates, user key 1 holding the check tie (status 204
+// = 12): Programs -> Survey opens the set-up panel (golden frame), its start
+// (F4) the survey dialog, ALL (F1) measures and records the first target,
+// the telescope turns to the second and ALL records it; user key 1 opens the
+// check tie between the two (golden frame: the scene's bearing and
+// distances) and its softkey ends it; the last page keeps T2's distances
+// (the scene's 40 m) and shows no prism name on the colour display (golden
+// frame); ESC goes back to the panel and ESC there ends the program. The job
+// file passes sqlite3's integrity check and holds the corrections, the
+// station and two survey measurements under the running ids 1 and 2.
 #include <gtest/gtest.h>
 
-#include "StarterFrames.h"
-#include "platform/ProcessC.h"
-#include "support/TempRootC.h"
+#include "StarterRunFixture.h"
 
 #include <array>
 #include <cstdio>
@@ -42,46 +43,37 @@ std::string surveyRunSqlite(const std::string& db, const std::string& sql)
     return out;
 }
 
-TEST(SurveyRun, AllRecordsTwoTargetsIntoASoundJob)
+class SurveyRun : public starterframes::StarterRunC
 {
-    TempRootC root;
-    ASSERT_TRUE(root.valid());
-    ASSERT_TRUE(fs::exists(starterframes::STARTER)) << starterframes::STARTER;
-    fs::copy(ORLA_RESOURCE_DIR, root.root(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+};
+
+TEST_F(SurveyRun, AllRecordsTwoTargetsIntoASoundJobAndTheCheckTieShowsTheirTie)
+{
+    setDefaultStatus({{204, 12}});
     fs::create_directories(fs::path(root.root()) / "sim");
     std::ofstream(fs::path(root.root()) / "sim" / "scene.txt") << SURVEYRUN_SCENE;
-    const fs::path work(root.outside());
 
     std::string script = "wait 3000\n" + std::string(starterframes::PASS_LEVEL);
-    script += "key enter\nwait 1500\nkey enter\nwait 1500\n";       // Programs, Survey
-    script += "key f1\nwait 4000\n";                               // ALL at T1
+    script += "key enter\nwait 1500\nkey enter\nwait 1500\n" + shot("setup.png"); // Programs, Survey: the panel
+    script += "key f4\nwait 2000\n";                                                // its start
+    script += "key f1\nwait 4000\n";                                                // ALL at T1
     for (int i = 0; i < 18; ++i)
         script += "key l\nwait 100\n";
-    script += "wait 1000\nkey f1\nwait 4000\n";                    // ALL at T2
-    script += "screenshot " + (work / "survey.png").string() + "\n";
+    script += "wait 1000\nkey f1\nwait 4000\n" + shot("survey.png"); // ALL at T2
+    // User key 1: the check tie between T1 and T2; its softkey ends it.
+    script += "key f7\nwait 1500\n" + shot("checktie.png") + "key f4\nwait 1500\n" + shot("after-checktie.png");
     // The page key to the last page: the kept values of T2 and the prism
     // data (no prism type name on the colour display).
     for (int i = 0; i < 5; ++i)
         script += "key ?\nwait 300\n";
-    script += "screenshot " + (work / "last.png").string() + "\n";
-    script += "key esc\nwait 1500\nquit\n";
-    std::ofstream(work / "survey.txt") << script;
+    script += shot("last.png");
+    script += "key esc\nwait 1500\nkey esc\nwait 1500\nquit\n";
+    run(script);
 
-    plat::ProcessC starter;
-    starter.setOutputFile((work / "out.txt").string());
-    ASSERT_TRUE(starter.start(starterframes::STARTER,
-                              {"--root", root.root(), "--headless", "--scale", "1", "--script",
-                               (work / "survey.txt").string()},
-                              {}));
-    int code = -1;
-    ASSERT_TRUE(starter.wait(120000, code));
-    EXPECT_EQ(code, 0) << starterframes::readText((work / "out.txt").string());
-
-    starterframes::ImageT last;
-    ASSERT_TRUE(starterframes::readPng((work / "last.png").string(), last));
-    starterframes::blankClock(last);
-    const std::string diff = starterframes::compareGolden("w50_survey_run_last_point", last);
-    EXPECT_TRUE(diff.empty()) << diff;
+    expectGolden("setup.png", "w50_survey_run_setup_panel");
+    expectGolden("checktie.png", "w50_survey_run_check_tie");
+    expectSame("after-checktie.png", "survey.png");
+    expectGolden("last.png", "w50_survey_run_last_point");
 
     std::string db;
     for (const auto& entry : fs::recursive_directory_iterator(fs::path(root.root()) / "Internal Memory" / "DB"))
