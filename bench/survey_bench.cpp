@@ -25,6 +25,7 @@
 #include "app/storage/FSMeasurementIteratorC.h"
 #include "app/storage/FSStorageC.h"
 #include "bench/support/SerialBenchSupport.h"
+#include "bench/support/SimBenchSupport.h"
 #include "devices/SystemMgr/SystemMgrLauncherC.h"
 #include "devices/Units/UnitConversionC.h"
 #include "devices/interface/CDunvInterface.h"
@@ -35,77 +36,16 @@
 
 namespace
 {
-using SurveyBenchClock = std::chrono::steady_clock;
-
-double surveyBenchSince(SurveyBenchClock::time_point start)
-{
-    return std::chrono::duration<double, std::micro>(SurveyBenchClock::now() - start).count();
-}
-
-// The simulated instrument aimed at a prism, its device services up, in a
-// fresh root with a job database folder.
-class SurveyBenchRigT
+// The simulated instrument's rig; the code list manager the survey creates
+// goes before the rig's storage does.
+class SurveyBenchRigT : public simbench::InstrumentRigC
 {
 public:
-    SurveyBenchRigT()
-    {
-        plat::setDebugOutputEnabled(false);
-        if (!benchsupport::makeBenchRoot("orla-survey-bench", m_base))
-            return;
-        plat::createDirectoryTree(u"\\Internal Memory\\DB");
-        SystemMgrLauncherC::installIfEmpty();
-        UnitConversionC::getInstance();
-        SimSceneC scene;
-        std::istringstream text("station 0 0 0 0\nrate 20\nedm-delay 0\ntarget P 0 100 0 0 0\n");
-        std::string error;
-        scene.parse(text, error);
-        if (m_sim.start(scene) != plat::Rc::Ok)
-            return;
-        m_simStarted = true;
-        m_sim.mainBoard()->aim(0.0, 1.5707963267948966);
-        m_dunv = CDunvInterface::GetInstance();
-        m_up = m_dunv->Init() && m_dunv->Start();
-        if (m_up)
-            m_dunv->setStatus(161, 0);
-        while (m_up && (m_sim.edm()->received().size() < 2 || m_sim.mainBoard()->angleLines() < 2))
-            devWait(1);
-    }
-    ~SurveyBenchRigT()
-    {
-        CodeListManagerC::destroyInstance();
-        FSStorageC::destroyInstance();
-        if (m_dunv != nullptr)
-        {
-            m_dunv->Stop();
-            m_dunv->Cleanup();
-            CDunvInterface::DestroyInstance();
-        }
-        if (m_simStarted)
-            m_sim.stop();
-        plat::clearInstrumentRoot();
-        if (!m_base.empty())
-            std::filesystem::remove_all(m_base);
-    }
+    SurveyBenchRigT() : simbench::InstrumentRigC("orla-survey-bench") {}
+    ~SurveyBenchRigT() { CodeListManagerC::destroyInstance(); }
     SurveyBenchRigT(const SurveyBenchRigT&) = delete;
     SurveyBenchRigT& operator=(const SurveyBenchRigT&) = delete;
-    bool up() const { return m_up; }
-
-private:
-    std::string m_base;
-    InstrumentSimC m_sim;
-    CDunvInterface* m_dunv = nullptr;
-    bool m_simStarted = false;
-    bool m_up = false;
 };
-
-FSRecordRefT surveyBenchNewest()
-{
-    FSMeasurementIteratorC it;
-    FSRecordRefT ref;
-    if (it.open("Bench") && it.getCount() > 0 && it.start(true))
-        it.getCurrentRef(ref);
-    return ref;
-}
 
 void BM_SurveyAllBesideBareDistanceAndStore(benchmark::State& state)
 {
@@ -139,7 +79,7 @@ void BM_SurveyAllBesideBareDistanceAndStore(benchmark::State& state)
             dialog.handleEvent(&first, command);
             delete command;
             FSMeasurementC recorded;
-            if (!recorded.load(surveyBenchNewest()))
+            if (!recorded.load(simbench::newestBenchMeasurement()))
             {
                 state.SkipWithError("the first point was not recorded");
                 break;
@@ -148,19 +88,19 @@ void BM_SurveyAllBesideBareDistanceAndStore(benchmark::State& state)
             {
                 KeyEvtC key(KEY_TRIGGER_1, KEY_NO_CHAR);
                 command = nullptr;
-                auto start = SurveyBenchClock::now();
+                auto start = simbench::ClockT::now();
                 dialog.handleEvent(&key, command);
-                all.push_back(surveyBenchSince(start));
+                all.push_back(simbench::microsSince(start));
                 delete command;
 
                 FSMeasurementC copy;
                 copy.load(recorded.getRecordRef());
                 copy.setPointId("BARE");
-                start = SurveyBenchClock::now();
+                start = simbench::ClockT::now();
                 devMeasDist(TMC_MEASURE_PRG(14), false);
                 const bool measured = devWaitOnDist(90000) == 0;
                 const bool stored = copy.store();
-                bare.push_back(surveyBenchSince(start));
+                bare.push_back(simbench::microsSince(start));
                 if (!measured || !stored)
                 {
                     state.SkipWithError("a bare measurement or store failed");
