@@ -447,6 +447,12 @@ short devGetStatus(unsigned short id, short& value)
     return dunv()->getStatus(id, value);
 }
 
+short devGetStatusOr(unsigned short id, short fallback)
+{
+    short value = fallback;
+    return devGetStatus(id, value) == 0 ? value : fallback;
+}
+
 short devSetStatus(unsigned short id, short value)
 {
     return dunv()->setStatus(id, value);

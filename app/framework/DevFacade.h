@@ -155,6 +155,8 @@ void devSendAKeyEvent(unsigned short code);
 void devEnableStatusLockOverwrite();
 void devDisableStatusLockOverwrite();
 short devGetStatus(unsigned short id, short& value);
+// The status, or the fallback when it cannot be read.
+short devGetStatusOr(unsigned short id, short fallback);
 short devSetStatus(unsigned short id, short value);
 short devGetStatusInfo(unsigned short id, unsigned short& maximum, bool& readable, bool& writable, bool& fixed);
 short devGetSysValue(unsigned short id, VALUE_RELATION relation, double& display, double& system);

@@ -57,12 +57,6 @@ const TEXT_ID MENUAPPL_TRAVERSE_NAME = 294;
 // The RAM disk is reduced once, the first time the menu stops.
 bool g_menuApplReduceRamDisk = true;
 
-short menuApplStatus(unsigned short id, short preset)
-{
-    short value = preset;
-    return devGetStatus(id, value) == 0 ? value : preset;
-}
-
 // A date text of the system-value pool as a stamp; invalid when the text
 // is missing, shorter than two characters or no date.
 TimeStampT menuApplDateText(unsigned short id)
@@ -226,7 +220,7 @@ bool MenuApplC::run()
     if (flags.demoDone == 0)
     {
         flags.demoDone = 1;
-        if (menuApplStatus(MENUAPPL_STATUS_DEMO, 0) == 1 && !isDemoRunning())
+        if (devGetStatusOr(MENUAPPL_STATUS_DEMO, 0) == 1 && !isDemoRunning())
             startDemo(MnuDemoDlgC::MODE_DEMO, false);
     }
     // 7. Language: the pass ends here while the choice is open; the
@@ -245,7 +239,7 @@ bool MenuApplC::run()
         box.run();
     }
     // 9. Service.
-    if (menuApplStatus(MENUAPPL_STATUS_SERVICE_OFF, 0) == 0 && flags.serviceDone == 0)
+    if (devGetStatusOr(MENUAPPL_STATUS_SERVICE_OFF, 0) == 0 && flags.serviceDone == 0)
     {
         if (isServiceDue())
         {
@@ -274,7 +268,7 @@ bool MenuApplC::run()
     // 12. Level.
     if (flags.levelDone == 0)
     {
-        if (menuApplStatus(MENUAPPL_STATUS_LEVEL, 0) == 1)
+        if (devGetStatusOr(MENUAPPL_STATUS_LEVEL, 0) == 1)
         {
             LvlLplumDlgC level;
             level.run();
@@ -466,7 +460,7 @@ bool MenuApplC::isServiceDue()
 
 unsigned short MenuApplC::findDueCalibration()
 {
-    const short period = menuApplStatus(MENUAPPL_STATUS_CALIBRATION_PERIOD, 0);
+    const short period = devGetStatusOr(MENUAPPL_STATUS_CALIBRATION_PERIOD, 0);
     if (period == 0)
         return 0;
     TimeStampT now;

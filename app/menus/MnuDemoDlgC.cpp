@@ -31,12 +31,6 @@ struct MnuDemoHolderT
 
 MnuDemoHolderT g_mnuDemoHolder;
 
-short mnuDemoStatus(unsigned short id, short preset)
-{
-    short value = preset;
-    return devGetStatus(id, value) == 0 ? value : preset;
-}
-
 char16_t mnuDemoFold(char16_t c)
 {
     return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
@@ -74,7 +68,7 @@ MnuDemoDlgC::MnuDemoDlgC(std::int32_t mode)
     scan();
     if (!m_pictures.empty())
     {
-        const short interval = mnuDemoStatus(MNUDEMO_STATUS_INTERVAL, 0);
+        const short interval = devGetStatusOr(MNUDEMO_STATUS_INTERVAL, 0);
         if (m_mode == MODE_DEMO && interval > 0)
             m_period = interval * 1000;
         // The show draws its pictures itself.
@@ -155,10 +149,10 @@ void MnuDemoDlgC::activate()
     StatusIconManagerC::suspendIcons(true);
     if (m_mode == MODE_DEMO)
     {
-        m_savedStatus29 = mnuDemoStatus(MNUDEMO_STATUS_29, m_showStatus29);
+        m_savedStatus29 = devGetStatusOr(MNUDEMO_STATUS_29, m_showStatus29);
         if (m_savedStatus29 != m_showStatus29)
             devSetStatus(MNUDEMO_STATUS_29, m_showStatus29);
-        m_savedStatus33 = mnuDemoStatus(MNUDEMO_STATUS_33, m_showStatus33);
+        m_savedStatus33 = devGetStatusOr(MNUDEMO_STATUS_33, m_showStatus33);
         if (m_savedStatus33 < m_showStatus33)
             devSetStatus(MNUDEMO_STATUS_33, m_showStatus33);
     }

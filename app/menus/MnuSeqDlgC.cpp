@@ -27,12 +27,6 @@ const std::uint8_t MNUSEQ_FUNCTION_TYPE = 3;
 // The operation of an ApplCmdC that returns to the main level.
 const std::int32_t MNUSEQ_MAIN_LEVEL = 4;
 
-short mnuSeqStatus(unsigned short id, short preset)
-{
-    short value = preset;
-    return devGetStatus(id, value) == 0 ? value : preset;
-}
-
 bool mnuSeqFolderExists(const char16_t* root)
 {
     if (root == nullptr)
@@ -108,8 +102,8 @@ void MnuSeqDlgC::activate()
             if (auto* widget = dynamic_cast<DialogWdgC*>(getWidget()); widget != nullptr && widget->countPages() > 1)
                 widget->removePage(1);
         }
-        m_demoOn = mnuSeqStatus(MNUSEQ_STATUS_DEMO, 0) == 1 ? 1 : 0;
-        m_interval = mnuSeqStatus(MNUSEQ_STATUS_INTERVAL, 5);
+        m_demoOn = devGetStatusOr(MNUSEQ_STATUS_DEMO, 0) == 1 ? 1 : 0;
+        m_interval = devGetStatusOr(MNUSEQ_STATUS_INTERVAL, 5);
         m_firstActivation = 0;
     }
     m_demoField.setSelectionAndInitial(m_demoOn != 0 ? 1 : 0);

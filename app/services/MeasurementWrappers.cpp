@@ -43,12 +43,6 @@ void setMeasurementErrorShown(double value)
     devSetTempPoolData(MEASUREMENT_WRAPPERS_ERROR_SHOWN, nullptr, value, SPL_UNIT_NUMBER, 0, false);
 }
 
-short measurementWrappersStatus(unsigned short id, short fallback)
-{
-    short value = 0;
-    return devGetStatus(id, value) == 0 ? value : fallback;
-}
-
 bool measurementWrappersReflectorless(short mode)
 {
     return mode >= 6 && mode <= 9;
@@ -95,7 +89,7 @@ bool isRetryableEdmError()
 // when the text or the distance cannot be read.
 void countDistanceClass()
 {
-    const short mode = measurementWrappersStatus(MEASUREMENT_WRAPPERS_EDM_MODE, 5);
+    const short mode = devGetStatusOr(MEASUREMENT_WRAPPERS_EDM_MODE, 5);
     if (mode == 5 || mode == 9)
         return;
     char text[DEV_SYS_TEXT_SIZE] = {};
@@ -187,7 +181,7 @@ int runDistanceMeasurement(std::uint8_t programCode)
     setMeasurementErrorShown(0.0);
     BusyStateAdgC busy(MEASUREMENT_WRAPPERS_BUSY_ADGET);
     busy.show();
-    const bool offsetOn = measurementWrappersStatus(MEASUREMENT_WRAPPERS_TARGET_OFFSET, 0) == 1;
+    const bool offsetOn = devGetStatusOr(MEASUREMENT_WRAPPERS_TARGET_OFFSET, 0) == 1;
 
     if (checkCompensatorInRange(true) == 0)
     {
@@ -245,7 +239,7 @@ int runDistanceMeasurement(std::uint8_t programCode)
 
 int checkCompensatorInRange(bool ask)
 {
-    if (measurementWrappersStatus(MEASUREMENT_WRAPPERS_COMPENSATOR, 2) < 2)
+    if (devGetStatusOr(MEASUREMENT_WRAPPERS_COMPENSATOR, 2) < 2)
         return 1;
     if (ask)
         measurementWrappersCompensatorBox();
@@ -254,13 +248,13 @@ int checkCompensatorInRange(bool ask)
 
 int checkDistanceRange()
 {
-    if (!measurementWrappersReflectorless(measurementWrappersStatus(MEASUREMENT_WRAPPERS_EDM_MODE, 0)))
+    if (!measurementWrappersReflectorless(devGetStatusOr(MEASUREMENT_WRAPPERS_EDM_MODE, 0)))
         return 0;
     double display = 0.0;
     double slope = 0.0;
     if (devGetSysValue(MEASUREMENT_WRAPPERS_SLOPE, VALUE_CURRENT, display, slope) != 0)
         return 0;
-    const short rangeClass = measurementWrappersStatus(MEASUREMENT_WRAPPERS_RANGE_CLASS, 1);
+    const short rangeClass = devGetStatusOr(MEASUREMENT_WRAPPERS_RANGE_CLASS, 1);
     if (rangeClass == 2 && slope > 30.0)
         return 3;
     if (rangeClass == 3 && slope > 400.0)
@@ -297,12 +291,12 @@ int checkNegativeDistance()
 
 int autoSwitchEdmToPrism(bool measureFirst)
 {
-    if (measurementWrappersStatus(MEASUREMENT_WRAPPERS_AUTO_PRISM, 0) != 1 ||
-        !measurementWrappersReflectorless(measurementWrappersStatus(MEASUREMENT_WRAPPERS_EDM_MODE, 0)))
+    if (devGetStatusOr(MEASUREMENT_WRAPPERS_AUTO_PRISM, 0) != 1 ||
+        !measurementWrappersReflectorless(devGetStatusOr(MEASUREMENT_WRAPPERS_EDM_MODE, 0)))
         return 1;
     if (measureFirst)
     {
-        if (measurementWrappersStatus(173, 0) != 0 || measurementWrappersStatus(178, 0) != 0)
+        if (devGetStatusOr(173, 0) != 0 || devGetStatusOr(178, 0) != 0)
             devMeasAngle();
         else
             devWait(50);

@@ -37,12 +37,6 @@ unsigned short pointIdTextOfMode(std::int32_t mode)
     return mode == 0 ? POINT_IDS_RUNNING_TEXT : mode == 1 ? POINT_IDS_INDIVIDUAL_TEXT : 0;
 }
 
-short pointIdsStatus(unsigned short id, short fallback)
-{
-    short value = 0;
-    return devGetStatus(id, value) == 0 ? value : fallback;
-}
-
 // Copies at most the id's 17 characters and always ends the copy.
 void pointIdsCopy(char* to, const char* from)
 {
@@ -189,7 +183,7 @@ void normalizePointIdText(unsigned short textId)
     out[n + rest] = '\0';
 
     // The individual mode would take the write of the running text for its own.
-    const bool individual = textId == POINT_IDS_RUNNING_TEXT && pointIdsStatus(POINT_IDS_MODE_STATUS, 0) == 1;
+    const bool individual = textId == POINT_IDS_RUNNING_TEXT && devGetStatusOr(POINT_IDS_MODE_STATUS, 0) == 1;
     if (individual)
         devSetStatus(POINT_IDS_MODE_STATUS, 0);
     devSetSysAscii(textId, out);
@@ -245,7 +239,7 @@ void findNextFreePointId(char* id, std::int32_t mode, bool showBox)
     if (id == nullptr)
         return;
     readRunningPointId(id);
-    if (pointIdsStatus(POINT_IDS_CHECK_STATUS, 1) == 0)
+    if (devGetStatusOr(POINT_IDS_CHECK_STATUS, 1) == 0)
         return;
     char job[DEV_SYS_TEXT_SIZE] = {};
     currentJobForCheck(job);
@@ -289,7 +283,7 @@ void checkDoublePoint(char* id, std::int32_t mode, bool writeText, bool interact
     if (id == nullptr || DoublePointCheckPointIdLockC::isHeld())
         return;
     DoublePointCheckPointIdLockC lock;
-    if (pointIdsStatus(POINT_IDS_CHECK_STATUS, 1) == 0)
+    if (devGetStatusOr(POINT_IDS_CHECK_STATUS, 1) == 0)
     {
         if (writeText)
             setPointIdTextRaw(id, mode);
@@ -348,7 +342,7 @@ void refreshPointIdFromText(char* id, std::int32_t mode)
 {
     const unsigned short text = pointIdTextOfMode(mode);
     normalizePointIdText(text);
-    const short selected = pointIdsStatus(POINT_IDS_MODE_STATUS, -1);
+    const short selected = devGetStatusOr(POINT_IDS_MODE_STATUS, -1);
     if ((mode != 0 && mode != 1) || selected != mode || id == nullptr)
         return;
     char value[DEV_SYS_TEXT_SIZE] = {};
@@ -372,7 +366,7 @@ void restorePointIdFromJob()
     char job[DEV_SYS_TEXT_SIZE] = {};
     if (devGetSysAscii(POINT_IDS_CURRENT_JOB, job) != 0 || job[0] == '\0' || !isJobLoadable(job))
         return;
-    const std::int32_t mode = pointIdsStatus(POINT_IDS_MODE_STATUS, 0);
+    const std::int32_t mode = devGetStatusOr(POINT_IDS_MODE_STATUS, 0);
     char candidate[POINT_ID_BUFFER_SIZE] = {};
     if (findLastRecordedPointId(job, candidate))
         incrementPointId(candidate, false);

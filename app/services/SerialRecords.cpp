@@ -26,12 +26,6 @@ const TEXT_ID SERIAL_RECORDS_NO_GSI_LINE = 23604;
 // The box about the missing GSI records is shown once a run.
 bool g_serialRecordsNoGsiShown = false;
 
-short serialRecordsStatus(unsigned short id)
-{
-    short value = 0;
-    return devGetStatus(id, value) == 0 ? value : 0;
-}
-
 // The GSI record of the word list, printed; without the exchange formats the
 // record cannot be built.
 short serialRecordsPrintGsi(int wordListId)
@@ -85,8 +79,8 @@ short serialRecordsWaitForAnswer()
 
 short sendFormatRecordRs232(const char* formatName, int wordListId, const char* reply)
 {
-    const bool confirm = serialRecordsStatus(SERIAL_RECORDS_CONFIRM) != 0;
-    const short savedSending = serialRecordsStatus(SERIAL_RECORDS_SENDING);
+    const bool confirm = devGetStatusOr(SERIAL_RECORDS_CONFIRM, 0) != 0;
+    const short savedSending = devGetStatusOr(SERIAL_RECORDS_SENDING, 0);
     devSetStatus(SERIAL_RECORDS_SENDING, 1);
 
     char name[64] = {};

@@ -66,14 +66,6 @@ constexpr std::int16_t TACBASE_DATA_MANAGER_PAGE = 7200;
 // Measured values in the order of the system values 31, 32, 33, 81, 82, 83.
 constexpr unsigned short TACBASE_MEASURED_IDS[] = {31, 32, 33, 81, 82, 83};
 
-short tacBaseStatus(unsigned short id, short fallback)
-{
-    short value = fallback;
-    if (devGetStatus(id, value) != DEV_RC_OK)
-        return fallback;
-    return value;
-}
-
 double tacBaseRead(unsigned short id, VALUE_RELATION relation)
 {
     double display = INVALID_DOUBLE;
@@ -84,7 +76,7 @@ double tacBaseRead(unsigned short id, VALUE_RELATION relation)
 
 bool tacBaseDistanceCurrent()
 {
-    return tacBaseStatus(TACBASE_DISTANCE_CURRENT, 0) == 1;
+    return devGetStatusOr(TACBASE_DISTANCE_CURRENT, 0) == 1;
 }
 
 class TacBaseBusyC
@@ -260,7 +252,7 @@ void TacBaseDlgC::onCommandOwn(CommandC*& command)
     }
     if (from == m_pointIdField && command->getValue() == 0)
     {
-        const std::int32_t sequence = tacBaseStatus(TACBASE_SEQUENCE, 0) != 0 ? 1 : 0;
+        const std::int32_t sequence = devGetStatusOr(TACBASE_SEQUENCE, 0) != 0 ? 1 : 0;
         checkDoublePointId(m_pointId, sequence, true, true);
         delete command;
         command = nullptr;
@@ -388,7 +380,7 @@ void TacBaseDlgC::measureAndRecord(CommandC*& command)
             m_application->m_measured = true;
         refreshMeasuredValues(false);
     }
-    if (tacBaseStatus(TACBASE_SEQUENCE, 0) == 0)
+    if (devGetStatusOr(TACBASE_SEQUENCE, 0) == 0)
     {
         checkDoublePointId(m_pointId, 0, true, false);
     }
@@ -419,7 +411,7 @@ void TacBaseDlgC::recordOnly(CommandC*& command, bool repeat)
     const int times = !repeat ? 1 : devDbgIsFlagSet(TACBASE_DEBUG_MANY) ? REPEAT_RECORDS_DEBUG : REPEAT_RECORDS;
     for (int i = 0; i < times; ++i)
         recordMeasurement(TACBASE_CODE, 0, false, m_pointId, getManager(), withDistance, true);
-    if (tacBaseStatus(TACBASE_SEQUENCE, 0) == 0)
+    if (devGetStatusOr(TACBASE_SEQUENCE, 0) == 0)
     {
         checkDoublePointId(m_pointId, 0, true, false);
     }
@@ -437,7 +429,7 @@ void TacBaseDlgC::afterRecording()
 {
     autoSwitchEdmToPrism(false);
     if (m_application != nullptr)
-        m_application->m_measured = tacBaseDistanceCurrent() && tacBaseStatus(TACBASE_TRACKING, 0) != 0;
+        m_application->m_measured = tacBaseDistanceCurrent() && devGetStatusOr(TACBASE_TRACKING, 0) != 0;
     refreshMeasuredValues(false);
     refreshAngleValues();
 }
@@ -449,7 +441,7 @@ void TacBaseDlgC::refreshMeasuredValues(bool reload)
     const std::int16_t measured[] = {SLOPE_MEASURED,   HORIZONTAL_MEASURED, HEIGHT_DIFF_MEASURED,
                                      EASTING_MEASURED, NORTHING_MEASURED,   HEIGHT_MEASURED};
     const std::int16_t kept[] = {SLOPE_KEPT, HORIZONTAL_KEPT, HEIGHT_DIFF_KEPT, EASTING_KEPT, NORTHING_KEPT, HEIGHT_KEPT};
-    const short distance = tacBaseStatus(TACBASE_DISTANCE_CURRENT, 0);
+    const short distance = devGetStatusOr(TACBASE_DISTANCE_CURRENT, 0);
     if (distance == 1 && m_application->m_measured)
     {
         for (int i = 0; i < 6; ++i)
@@ -512,14 +504,14 @@ void TacBaseDlgC::refresh()
         resetCodelistCursor();
     }
     getSoftkeys().setSoftkeyOption(id(KEY_HZ_DIRECTION),
-                                   tacBaseStatus(TACBASE_HZ_DIRECTION, 0) == 1 ? HZ_LEFT_OPTION : HZ_RIGHT_OPTION);
-    const std::int32_t sequence = tacBaseStatus(TACBASE_SEQUENCE, 0) != 0 ? 1 : 0;
+                                   devGetStatusOr(TACBASE_HZ_DIRECTION, 0) == 1 ? HZ_LEFT_OPTION : HZ_RIGHT_OPTION);
+    const std::int32_t sequence = devGetStatusOr(TACBASE_SEQUENCE, 0) != 0 ? 1 : 0;
     setSequence(sequence);
     setNextFreePointId(m_pointId, sequence, false);
     refreshPrismTexts();
     formatWholeNumber(tacBaseRead(TACBASE_INDIVIDUAL_PPM, VALUE_CURRENT) + tacBaseRead(TACBASE_ATMOSPHERIC_PPM, VALUE_CURRENT),
                       m_ppm);
-    if (tacBaseStatus(TACBASE_DISTANCE_CURRENT, 0) == 0)
+    if (devGetStatusOr(TACBASE_DISTANCE_CURRENT, 0) == 0)
         m_application->m_measured = false;
     devMeasAngle();
     refreshMeasuredValues(true);
@@ -529,7 +521,7 @@ void TacBaseDlgC::refresh()
 void TacBaseDlgC::onMeasurementEvent(CommandC*& command)
 {
     refreshAngleValues();
-    const short mode = tacBaseStatus(TACBASE_EDM_MODE, 0);
+    const short mode = devGetStatusOr(TACBASE_EDM_MODE, 0);
     if (mode == 5 || mode == 9)
         refreshMeasuredValues(false);
     delete command;
@@ -550,7 +542,7 @@ void TacBaseDlgC::onPoolDataEvent(EventC* event, CommandC*& command)
     }
     else if (pool->getPool() == TACBASE_STATUS_POOL && entry == TACBASE_SEQUENCE)
     {
-        const std::int32_t sequence = tacBaseStatus(TACBASE_SEQUENCE, 0) != 0 ? 1 : 0;
+        const std::int32_t sequence = devGetStatusOr(TACBASE_SEQUENCE, 0) != 0 ? 1 : 0;
         setSequence(sequence);
         setNextFreePointId(m_pointId, sequence, false);
         answer = false;
@@ -579,7 +571,7 @@ void TacBaseDlgC::onPoolDataEvent(EventC* event, CommandC*& command)
 
 void TacBaseDlgC::togglePointIdSequence()
 {
-    const std::int32_t sequence = tacBaseStatus(TACBASE_SEQUENCE, 0) == 0 ? 1 : 0;
+    const std::int32_t sequence = devGetStatusOr(TACBASE_SEQUENCE, 0) == 0 ? 1 : 0;
     devSetStatus(TACBASE_SEQUENCE, static_cast<short>(sequence));
     setSequence(sequence);
     setNextFreePointId(m_pointId, sequence, false);
@@ -603,7 +595,7 @@ void TacBaseDlgC::setHzZero()
         else
         {
             // The circle was set on the face the telescope is in now.
-            devSetStatus(TACBASE_HZ_FACE, tacBaseStatus(TACBASE_FACE, 0));
+            devSetStatus(TACBASE_HZ_FACE, devGetStatusOr(TACBASE_FACE, 0));
             devSetSysValue(TACBASE_ORIENTATION, 0.0, false);
         }
     }
@@ -618,7 +610,7 @@ void TacBaseDlgC::toggleHzDirection()
         box.run();
         return;
     }
-    const short direction = tacBaseStatus(TACBASE_HZ_DIRECTION, -1);
+    const short direction = devGetStatusOr(TACBASE_HZ_DIRECTION, -1);
     if (direction == 1)
     {
         devSetStatus(TACBASE_HZ_DIRECTION, 0);
