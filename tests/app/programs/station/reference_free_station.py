@@ -29,7 +29,11 @@ and solves by its own least squares (numpy):
     targets with a distance, sigma_h^2 = 0.025^2 + 0.008^2.
 
 Agreement: 1e-6 m in position and height, 1e-8 rad in orientation and the
-direction residuals, standard deviations to 1e-6 of their size.
+direction residuals, standard deviations to 1e-4 of their size. The
+program fixes the direction weights at its first approximate station while
+this script takes them at each iterate; the few millimetres between the two
+move the standard deviations by some 1e-6 of their size, depending on the
+draws (which follow the angle lines' timing), and the solution far less.
 """
 import math
 import sys
@@ -44,7 +48,7 @@ HEIGHT_SD = math.sqrt(SIGMA_T ** 2 + 0.008 ** 2)
 MISSING_ABOVE = 1e300  # INVALID_DOUBLE, the largest double, marks a missing value
 LENGTH_TOL = 1e-6
 ANGLE_TOL = 1e-8
-SD_REL_TOL = 1e-6
+SD_REL_TOL = 1e-4
 
 
 def wrap_pm(a):
