@@ -2,6 +2,8 @@
 
 #include "app/programs/survey/CheckTieApplC.h"
 
+#include "app/programs/station/FreeStationApplC.h"
+
 #include "app/programs/survey/CheckTie.h"
 #include "app/programs/survey/TacApplC.h"
 #include "app/programs/survey/TacQuickDlgC.h"
@@ -69,4 +71,9 @@ void FieldProgramsC::clearCheckTiePoints()
 ApplicationC* FieldProgramsC::createCheckTieAppl(std::uint8_t programCode)
 {
     return new CheckTieApplC(programCode);
+}
+
+ApplicationC* FieldProgramsC::createFreeStationAppl()
+{
+    return new FreeStationApplC();
 }

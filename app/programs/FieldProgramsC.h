@@ -23,6 +23,9 @@ public:
     void clearCheckTiePoints() override;
     ApplicationC* createCheckTieAppl(std::uint8_t programCode) override;
 
+    // The free station (programs menu).
+    ApplicationC* createFreeStationAppl() override;
+
 private:
     static FieldProgramsC* s_instance;
 };
