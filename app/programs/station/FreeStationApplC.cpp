@@ -53,7 +53,7 @@ double freeStationApplValue(unsigned short id)
 {
     double display = INVALID_DOUBLE;
     double value = INVALID_DOUBLE;
-    return getSysValueOrInvalid(id, VALUE_CURRENT, display, value) == 0 ? value : INVALID_DOUBLE;
+    return getSysValueOrInvalid(id, VALUE_CURRENT, display, value) == 1 ? value : INVALID_DOUBLE;
 }
 
 bool freeStationApplExceeds(double deviation, double tolerance)
@@ -246,7 +246,7 @@ void FreeStationApplC::takeSearchResult()
         return;
     found.assignNarrow(id);
     getCoordSourceText(source, m_data.coordSourceText);
-    if (found == m_data.solution.stationId)
+    if (found.equals(m_data.solution.stationId))
     {
         HgtWarning6DlgC box;
         box.run();

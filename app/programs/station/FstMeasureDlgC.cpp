@@ -69,7 +69,7 @@ double fstMeasureValue(unsigned short id)
 {
     double display = INVALID_DOUBLE;
     double value = INVALID_DOUBLE;
-    return getSysValueOrInvalid(id, VALUE_CURRENT, display, value) == 0 ? value : INVALID_DOUBLE;
+    return getSysValueOrInvalid(id, VALUE_CURRENT, display, value) == 1 ? value : INVALID_DOUBLE;
 }
 
 bool fstMeasureBeyond(double value, double limit)

@@ -7,6 +7,7 @@
 
 class AngleAdgC;
 class DistanceAdgC;
+class LeafAdgC;
 class MeasCtrlC;
 class MeasMdlC;
 
