@@ -14,12 +14,15 @@
 #include <vector>
 
 #include "FreeStationScene.h"
+#include "GraphicsTestSupport.h"
 #include "SurveyFixture.h"
+#include "app/adgets/MsgBoxAdgC.h"
 #include "app/adgets/DistanceAdgC.h"
 #include "app/adgets/SoftkeysAdgC.h"
 #include "app/framework/TimerEvtC.h"
 #include "app/menus/InitDlgC.h"
 #include "app/programs/station/FreeStationApplC.h"
+#include "app/programs/station/FstHzMismatchMsgBoxC.h"
 #include "app/programs/station/FstMeasureDlgC.h"
 #include "app/programs/station/FstResidualsDlgC.h"
 #include "app/programs/station/FstSetupDlgC.h"
@@ -524,5 +527,65 @@ TEST_F(FreeStationProgram, StoringWithoutWaitingOrFailingEndsWithBothOrTheMemory
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.front(), 6700);
     EXPECT_FALSE(running());
+}
+} // namespace
+
+namespace
+{
+// Golden frames of the dialogs the headless run does not reach: the
+// coordinate view over the measure dialog, the tolerance-exceeded dialog
+// and a face mismatch box.
+class FreeStationFrames : public FreeStationProgram
+{
+protected:
+    void frame(const std::string& name)
+    {
+        draw();
+        const std::string diff =
+            gfx::compareGolden("w56_free_station_" + name, gfx::frameCodes(m_dc, false, false), 320, 240);
+        EXPECT_TRUE(diff.empty()) << diff;
+    }
+    void boxFrame(const std::string& name, MsgBoxAdgC& box)
+    {
+        draw();
+        ASSERT_TRUE(box.show());
+        CommandC* pass = nullptr;
+        box.getWidget()->passEvent(&m_dc, pass);
+        delete pass;
+        box.hide();
+        const std::string diff =
+            gfx::compareGolden("w56_free_station_" + name, gfx::frameCodes(m_dc, false, false), 320, 240);
+        EXPECT_TRUE(diff.empty()) << diff;
+    }
+};
+
+TEST_F(FreeStationFrames, CoordinateViewToleranceExceededAndMismatchBox)
+{
+    startStation();
+    measureFour();
+    data().targetCount = 4;
+    ASSERT_TRUE(computePlanPosition(data()));
+    ASSERT_TRUE(computeStationHeight(data()));
+    data().solution.sdEasting = 0.0123;
+    data().solution.sdNorthing = 0.0045;
+    data().solution.sdHeight = 0.0067;
+    data().solution.sdOrientation = 0.00012;
+    m_appl->switchState(FreeStationApplC::STATE_TOLERANCE);
+    frame("3520");
+
+    toMeasure("K7", 1010.0, 2100.0, 100.5);
+    data().coordSourceText.assignNarrow("Fixed point");
+    data().enteredTime = TimeStampT::fromDate(2026, 12, 13, 9, 30, 15);
+    ASSERT_TRUE(pressSoftkey(FstMeasureDlgC::SOFTKEY_VIEW));
+    ASSERT_EQ(topId(), 3540);
+    frame("3540");
+    deliverKey(KEY_ESC);
+    EXPECT_EQ(topId(), FstMeasureDlgC::DIALOG_ID);
+
+    FixStringT id, limit, empty;
+    id.assignNarrow("K7");
+    limit.format("%f", FstMeasureDlgC::LIMIT_ANGLE);
+    FstHzMismatchMsgBoxC box(id, limit, empty);
+    boxFrame("3940", box);
 }
 } // namespace

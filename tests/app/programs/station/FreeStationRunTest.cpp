@@ -27,6 +27,7 @@
 
 #include "app/programs/station/MeasValuesT.h"
 #include "app/storage/FSFixedPointC.h"
+#include "app/storage/FSFreeStationTargetPointC.h"
 #include "app/storage/FSItemIteratorC.h"
 #include "app/storage/FSJobC.h"
 #include "app/storage/FSMeasurementC.h"
@@ -36,6 +37,7 @@
 #include "app/storage/FSStationResultC.h"
 #include "app/storage/FSStorageC.h"
 #include "app/storage/FSUserIteratorC.h"
+#include "app/storage/StorageFixture.h"
 #include "devices/FSMgr/FSMgrC.h"
 #include "platform/FileSystem.h"
 
@@ -96,7 +98,7 @@ struct FsRunJobT
 {
     std::vector<std::pair<int, int>> rows; // item type, application id
     std::vector<FSMeasurementC> measurements;
-    std::map<std::string, std::array<double, 3>> points;
+    std::vector<FSFreeStationTargetPointC> targets;
     FSStationC station;
     FSStationResultC result;
     std::vector<FSStationResidualC> residuals;
@@ -114,6 +116,7 @@ protected:
     void TearDown() override
     {
         FSStorageC::destroyInstance();
+        StatusPoolIC::install(nullptr);
         starterframes::StarterRunC::TearDown();
     }
     // The job the set-up panel makes current, with the five fixed points.
@@ -121,6 +124,7 @@ protected:
     {
         ASSERT_EQ(plat::createDirectoryTree(u"\\Internal Memory\\DB"), plat::Rc::Ok);
         FSMgrC::getInstance();
+        StatusPoolIC::install(&m_pool);
         FSJobC job;
         job.setName("DEFAULT");
         ASSERT_TRUE(job.store());
@@ -144,17 +148,22 @@ protected:
         std::string s = "wait 3000\n" + std::string(starterframes::PASS_LEVEL);
         s += "key enter\nwait 1500\n" + shot(tag + "programs.png");
         s += "key 3\nwait 1500\n" + shot(tag + "panel.png");
-        s += "key f4\nwait 1500\n" + shot(tag + "3730.png");
+        s += "key f4\nwait 1500\n";
+        // The instrument height of the scene, typed into the set-up.
+        s += "key down\nwait 100\nkey 1\nwait 100\nkey point\nwait 100\nkey 5\nwait 100\nkey enter\nwait 500\n" +
+             shot(tag + "3730.png");
         s += "key f4\nwait 1500\n"; // targets
         return s;
     }
     // The target dialog: the id typed, accepted (its fixed point found).
-    std::string target(const std::string& id, const std::string& name = "")
+    std::string target(const std::string& id, const std::string& name = "", bool reflector = false)
     {
         std::string s;
         for (char c : id)
             s += std::string("key ") + c + "\nwait 100\n";
         s += "key enter\nwait 300\n";
+        if (reflector)
+            s += "key 1\nwait 100\nkey point\nwait 100\nkey 5\nwait 100\nkey enter\nwait 500\n";
         if (!name.empty())
             s += shot(name);
         s += "key f3\nwait 1500\n";
@@ -174,7 +183,7 @@ protected:
     {
         std::string s;
         // 11 in face I then II; 12 in II then I; 13 in I then II; 14 in II then I.
-        s += target("11", tag + "3600.png") + record() + shot(tag + "3760_face1.png") + flip(true) + record() +
+        s += target("11", tag + "3600.png", true) + record() + shot(tag + "3760_face1.png") + flip(true) + record() +
              shot(tag + "3760_face2.png");
         s += "key f4\nwait 500\nkey f1\nwait 1500\n"; // next target
         s += target("12") + fsRunRepeat("l", 18) + record() + flip(false) + record();
@@ -210,6 +219,14 @@ protected:
                 out.measurements.push_back(m);
                 break;
             }
+            case FS_ITEM_FREE_STATION_TARGET:
+            {
+                FSFreeStationTargetPointC t;
+                EXPECT_TRUE(t.load(ref));
+                app = t.getAppId();
+                out.targets.push_back(t);
+                break;
+            }
             case FS_ITEM_STATION:
                 EXPECT_TRUE(out.station.load(ref));
                 app = out.station.getAppId();
@@ -238,6 +255,8 @@ protected:
         FSStorageC::destroyInstance();
         return out;
     }
+
+    storagetest::StatusPoolD m_pool;
 };
 
 TEST_F(FreeStationRun, FourTargetsInBothFacesSetTheStationUpAndStoreItsRecords)
@@ -254,8 +273,7 @@ TEST_F(FreeStationRun, FourTargetsInBothFacesSetTheStationUpAndStoreItsRecords)
     // Aimed at the fifth target the set circle reads its azimuth: a new run
     // of the program shows the live Hz in its measure dialog.
     script += fsRunRepeat("l", 27) + "wait 1000\n";
-    script += "key enter\nwait 1500\nkey 3\nwait 1500\nkey f4\nwait 1500\nkey f4\nwait 1500\nkey f2\nwait 2000\n" +
-              shot("azimuth.png");
+    script += "key 3\nwait 1500\nkey f4\nwait 1500\nkey f4\nwait 1500\nkey f2\nwait 2000\n" + shot("azimuth.png");
     script += "quit\n";
     const std::string out = run(script);
 
@@ -292,5 +310,78 @@ TEST_F(FreeStationRun, FourTargetsInBothFacesSetTheStationUpAndStoreItsRecords)
     EXPECT_NEAR(job.station.getEasting(), FSRUN_E, 1e-3);
     EXPECT_NEAR(job.station.getNorthing(), FSRUN_N, 1e-3);
     EXPECT_NEAR(job.station.getHeight(), FSRUN_H, 1e-3);
+    EXPECT_NEAR(job.station.getInstrumentHeight(), 1.5, 1e-9);
+    ASSERT_EQ(job.targets.size(), 4u);
+    // The station records the program stored carry its application id.
+    for (std::size_t i = job.rows.size() - 9; i < job.rows.size(); ++i)
+        if (job.rows[i].second != -1)
+            EXPECT_EQ(job.rows[i].second, 105) << job.rows[i].first;
+}
+
+// The noisy run, with the tolerance check on and the default (zero)
+// tolerances: the tolerance-exceeded dialog comes first; its results
+// softkey and the store follow, and an independent least squares solves
+// the observations and coordinates read back from the job.
+TEST_F(FreeStationRun, NoisyObservationsReadBackAgreeWithAnIndependentSolution)
+{
+    setDefaultStatus({{225, 1}});
+    std::ofstream(fs::path(root.root()) / "sim" / "scene.txt") << fsRunScene("noise 3 20261214\n");
+    ASSERT_NO_FATAL_FAILURE(seedJob());
+
+    std::string script = opening("noisy_") + measureFour("noisy_");
+    script += "key f4\nwait 500\nkey f2\nwait 3000\n" + shot("3520.png");
+    script += "key f4\nwait 1500\n" + shot("results.png") + "key f4\nwait 3000\nquit\n";
+    const std::string out = run(script);
+
+    // The tolerance dialog's title, the one part of it the noise leaves alone.
+    starterframes::ImageT title = frame("3520.png");
+    const int top = 30, rows = 22;
+    ASSERT_GE(title.height, top + rows);
+    title.rgb = std::vector<std::uint8_t>(title.rgb.begin() + top * title.width * 3,
+                                          title.rgb.begin() + (top + rows) * title.width * 3);
+    title.height = rows;
+    const std::string diff = starterframes::compareGolden("w56_free_station_run_3520_title", title);
+    EXPECT_TRUE(diff.empty()) << diff;
+    EXPECT_FALSE(same("3520.png", "results.png"));
+
+    const FsRunJobT job = readJob();
+    ASSERT_EQ(job.targets.size(), 4u) << out;
+    ASSERT_EQ(job.residuals.size(), 4u);
+    const std::string path = file("observations.txt");
+    {
+        std::ofstream o(path);
+        o.precision(17);
+        o << "station " << job.station.getInstrumentHeight() << "\n";
+        for (const FSFreeStationTargetPointC& t : job.targets)
+        {
+            o << "target " << t.getPointId() << " " << t.getEasting() << " " << t.getNorthing() << " "
+              << t.getHeight() << "\n";
+            // Face I first: the program's own measurements of the target.
+            for (int face = 0; face < 2; ++face)
+                for (const FSMeasurementC& m : job.measurements)
+                    if (m.getAppId() == 105 && m.getAppSubId() == 0 &&
+                        std::string(m.getPointId()) == t.getPointId() && (m.getV() > FSRUN_PI) == (face == 1))
+                        o << "face " << m.getHz() << " " << m.getV() << " " << m.getSlopeDistance() << " "
+                          << m.getTargetHeight() << " 0 0 0.142\n";
+        }
+        o << "result " << job.station.getEasting() << " " << job.station.getNorthing() << " "
+          << job.station.getHeight() << " " << job.orientation.getResultValue() << " "
+          << job.result.getSigmaEasting() << " " << job.result.getSigmaNorthing() << " "
+          << job.result.getSigmaHeight() << " " << job.orientation.getSecondResultValue() << "\n";
+        for (const FSStationResidualC& r : job.residuals)
+            o << "residual " << r.getHzResidual() << " " << r.getDistanceResidual() << " " << r.getHeightResidual()
+              << "\n";
+    }
+    const std::string command = "/usr/bin/python3 " + std::string(ORLA_SOURCE_DIR) +
+                                "/tests/app/programs/station/reference_free_station.py '" + path + "' 2>&1";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    ASSERT_NE(pipe, nullptr);
+    std::string report;
+    std::array<char, 256> buffer{};
+    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe.get()) != nullptr)
+        report += buffer.data();
+    const int status = pclose(pipe.release());
+    EXPECT_EQ(status, 0) << report;
+    EXPECT_NE(report.find("0 failures"), std::string::npos) << report;
 }
 } // namespace
