@@ -21,6 +21,7 @@
 #include "app/adgets/SoftkeysAdgC.h"
 #include "app/framework/TimerEvtC.h"
 #include "app/menus/InitDlgC.h"
+#include "app/menus/UserKeyFunctionsC.h"
 #include "app/programs/station/FreeStationApplC.h"
 #include "app/programs/station/FstHzMismatchMsgBoxC.h"
 #include "app/programs/station/FstMeasureDlgC.h"
@@ -267,6 +268,36 @@ TEST_F(FreeStationProgram, EnteredTargetsAreFoundInTheSetOrInTheJob)
     EXPECT_STRNE(data().targets[4].point.getPointId(), "NEW");
 }
 
+TEST_F(FreeStationProgram, ASearchResultWithTheStationsIdIsNotTaken)
+{
+    startStation();
+    fixedPoint("FS1", 1000.0, 2000.0, 100.0);
+    fixedPoint("K5", 1030.0, 2040.0, 100.0);
+    data().solution.stationId.assignNarrow("FS1");
+    data().jobName.assignNarrow("SITE");
+    m_appl->switchState(FreeStationApplC::STATE_TARGET);
+    struct RowT
+    {
+        const char* id;
+        std::vector<int> boxes;
+        int dialog;
+    };
+    // The point search found the point (as the search application leaves
+    // the lookup); the program takes it when it is started again.
+    const RowT rows[] = {{"FS1", {3600, 5155}, 3600}, {"K5", {3600, 3760}, 3760}};
+    for (const RowT& row : rows)
+    {
+        SCOPED_TRACE(row.id);
+        ASSERT_TRUE(data().pointLookup.searchById(wide(row.id), 3));
+        data().pointSearchPending = 1;
+        m_appl->stop();
+        EXPECT_EQ(boxesOf([&] { EXPECT_TRUE(m_appl->start()); }), row.boxes);
+        EXPECT_EQ(topId(), row.dialog);
+        EXPECT_EQ(data().pointSearchPending, 0);
+    }
+    EXPECT_STREQ(data().targets[data().currentTarget].point.getPointId(), "K5");
+}
+
 TEST_F(FreeStationProgram, TheComputationLeadsToResultsOrToTheToleranceDialog)
 {
     startStation();
@@ -330,6 +361,8 @@ TEST_F(FreeStationProgram, TheMeasureDialogCountsFacesAndRefusesRepeatedFacesTha
     }
     toMeasure("C", 900, 1900, 102);
     FstMeasureDlgC& dialog = measureDialog();
+    const SoftkeysAdgC::EntryT* compute = dialog.getSoftkeys().findEntry(FstMeasureDlgC::SOFTKEY_COMPUTE);
+    ASSERT_NE(compute, nullptr);
     EXPECT_EQ(msgbox::narrow(dialog.getCounterText()), "3/    ");
 
     // Face I of C with no distance; V of exactly pi goes to face II.
@@ -354,9 +387,18 @@ TEST_F(FreeStationProgram, TheMeasureDialogCountsFacesAndRefusesRepeatedFacesTha
     EXPECT_FALSE(isValidDouble(getMeasMdl().m_slopeDistanceMeasured));
 
     // Compute: offered with more than two observations only.
+    for (int i = 0; i < 2; ++i)
+    {
+        data().targets[i].faceOne.slopeDistance = INVALID_DOUBLE;
+        data().targets[i].faceTwo.slopeDistance = INVALID_DOUBLE;
+    }
+    data().targets[2].faceOne.setMeasured(false);
+    data().targets[2].faceTwo.setMeasured(false);
+    ASSERT_EQ(data().targetSet.countObservations(), 2);
     dialog.activate();
-    const SoftkeysAdgC::EntryT* compute = dialog.getSoftkeys().findEntry(FstMeasureDlgC::SOFTKEY_COMPUTE);
-    ASSERT_NE(compute, nullptr);
+    EXPECT_EQ(compute->state, 2);
+    data().targets[0].faceOne.slopeDistance = 120.0;
+    dialog.activate();
     EXPECT_EQ(compute->state, 0);
 }
 
@@ -397,6 +439,29 @@ TEST_F(FreeStationProgram, RecordingToTheSerialInterfaceOrWithTheCompensatorOutW
     ASSERT_FALSE(ms.empty());
     EXPECT_STREQ(ms.back().getPointId(), "K9");
     EXPECT_EQ(ms.back().getAppId(), 105);
+}
+
+TEST_F(FreeStationProgram, UserKeysRefuseTheOffsetAndSwapTheEdmTargetAtOnce)
+{
+    UserKeyFunctionsC::installIfEmpty();
+    startStation();
+    toMeasure("K9", 1010.0, 2100.0, 100.5);
+
+    // Quick function 5 (offset) only beeps.
+    ASSERT_EQ(devSetStatus(204, 5), 0);
+    const int beeps = calls("beepAlarm");
+    deliverKey(KEY_USER1);
+    EXPECT_EQ(calls("beepAlarm"), beeps + 1);
+    EXPECT_EQ(topId(), FstMeasureDlgC::DIALOG_ID);
+
+    // Quick function 0 runs the EDM target toggle (the menus' own, tested
+    // there) and the model reads the states again at once.
+    ASSERT_EQ(devSetStatus(204, 0), 0);
+    getMeasMdl().m_edmType = -7;
+    boxesOf([&] { deliverKey(KEY_USER1); });
+    EXPECT_EQ(getMeasMdl().m_edmType, status(161));
+    EXPECT_EQ(topId(), FstMeasureDlgC::DIALOG_ID);
+    UserKeyFunctionsC::destroyInstance();
 }
 
 TEST_F(FreeStationProgram, ResidualsPageDeleteAndDisableByTheObservationsLeft)
