@@ -141,7 +141,7 @@ bool FreeStationApplC::pushCurrentDialog()
 
 void FreeStationApplC::closeAllDialogs()
 {
-    if (m_fncDialog != nullptr && getTopDialog() == reinterpret_cast<DialogAdgC*>(m_fncDialog))
+    if (m_fncDialog != nullptr && getTopDialog() == static_cast<DialogAdgC*>(m_fncDialog))
         delete popDialog();
     m_fncDialog = nullptr;
     if (m_current != nullptr && getTopDialog() == m_current)
@@ -507,7 +507,7 @@ void FreeStationApplC::onDialogCommand(CommandC*& command)
         readControllerStates();
     }
     if (dialog->getOperation() == DLG_OP_CLOSE && dialog->getDialog() != nullptr &&
-        dialog->getDialog() == reinterpret_cast<DialogAdgC*>(m_fncDialog))
+        dialog->getDialog() == static_cast<DialogAdgC*>(m_fncDialog))
         m_fncDialog = nullptr;
 }
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "FreeStationScene.h"
+#include "../FreeStationScene.h"
 #include "GraphicsTestSupport.h"
 #include "SurveyFixture.h"
 #include "app/adgets/MsgBoxAdgC.h"
