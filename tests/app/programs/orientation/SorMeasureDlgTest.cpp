@@ -134,7 +134,7 @@ TEST_F(SorMeasureDlgTest, BothFacesOfTwoTargetsThenTheResults)
 {
     // Each target is entered again to see its faces in a new dialog.
     startOrientation({targetAt("A", 0.5), targetAt("A", 0.5), targetAt("A", 0.5), targetAt("B", 2.0),
-                      targetAt("B", 2.0)});
+                      targetAt("B", 2.0), targetAt("B", 2.0)});
     ASSERT_NE(measureDialog(), nullptr);
     EXPECT_EQ(targetState(), "1/    ");
     EXPECT_NEAR(measureDialog()->getCurrentTargetAzimuth(), 0.8, 1e-12);
@@ -152,8 +152,13 @@ TEST_F(SorMeasureDlgTest, BothFacesOfTwoTargetsThenTheResults)
     measureAndRecord({KEY_SOFT1});
     EXPECT_EQ(targetState(), "2/  II");
     aim(2.0, false);
-    EXPECT_EQ(measureAndRecord({KEY_SOFT4}), std::vector<int>{SorAnotherPntMsgBoxC::BOX_ID});
-    EXPECT_EQ(m_results, (std::vector<int>{2, 2, 2, 2, SorMeasureDlgC::RESULT_SHOW_RESULTS}));
+    EXPECT_EQ(measureAndRecord({KEY_SOFT1}), std::vector<int>{SorAnotherPntMsgBoxC::BOX_ID});
+    EXPECT_EQ(targetState(), "2/I II");
+    // REC records what is in force again; "no other point" finishes.
+    pushKey(KEY_SOFT4);
+    ASSERT_TRUE(pressSoftkey(SorMeasureDlgC::KEY_REC));
+    drainPending();
+    EXPECT_EQ(m_results, (std::vector<int>{2, 2, 2, 2, 2, SorMeasureDlgC::RESULT_SHOW_RESULTS}));
     EXPECT_EQ(measureDialog(), nullptr);
     EXPECT_NEAR(m_data->orientation, ORIENTATION, 1e-12);
     EXPECT_EQ(m_data->completedTargets, 2);
@@ -202,6 +207,20 @@ TEST_F(SorMeasureDlgTest, TheFaceCheckDropsBothFacesAboveTheLimit)
     EXPECT_EQ(m_data->targets[1].observations[0].valid, 0);
     EXPECT_EQ(m_data->targets[1].observations[1].valid, 0);
     EXPECT_EQ(measurementsInJob(), 2);
+}
+
+TEST_F(SorMeasureDlgTest, ATargetWithoutCoordinatesIsRefused)
+{
+    SOR_CoordPointC point;
+    point.setPointId("X");
+    startOrientation({point});
+    aim(0.5, false);
+    const int beeps = calls("beepAlarm");
+    EXPECT_EQ(measureAndRecord({KEY_SOFT1}), std::vector<int>{SorInvalidTargetPtMsgBoxC::BOX_ID});
+    EXPECT_GT(calls("beepAlarm"), beeps);
+    EXPECT_EQ(measurementsInJob(), 0);
+    EXPECT_EQ(m_data->targets[0].observations[0].valid, 0);
+    EXPECT_TRUE(m_results.empty());
 }
 
 TEST_F(SorMeasureDlgTest, EscapeLeavesAtOnceOnlyWithoutAMeasuredTarget)
@@ -357,6 +376,8 @@ TEST_F(SorMeasureDlgTest, RecordsToTheSerialPortLeaveTheJobAlone)
     aim(0.5, false);
     press(KEY_TRIGGER_1, {KEY_ESC, KEY_ESC, KEY_SOFT1});
     EXPECT_EQ(measurementsInJob(), before);
+    // The id goes out with the measurement record as the individual point id.
+    EXPECT_EQ(text(910), "A");
     EXPECT_EQ(m_data->targets[0].observations[0].valid, 1);
     EXPECT_EQ(m_data->completedTargets, 1);
     ASSERT_EQ(devSetStatus(76, 0), 0);
