@@ -83,6 +83,39 @@ private:
     SorMeasureDlgC* m_dialog = nullptr;
 };
 
+// Holds one dialog of the set orientation; its closing is noted and the
+// dialog stays, so the test reads its result.
+class SorDialogHostApplC : public UserApplicationC
+{
+public:
+    explicit SorDialogHostApplC(DialogAdgC* dialog) : m_dialog(dialog) {}
+    bool start() override
+    {
+        if (getTopDialog() == nullptr && m_dialog != nullptr && !pushDialog(m_dialog))
+        {
+            delete m_dialog;
+            m_dialog = nullptr;
+        }
+        return UserApplicationC::start();
+    }
+    void filterCommand(CommandC*& command) override
+    {
+        DlgCmdC* closing = DlgCmdC::fromCommand(command);
+        if (closing != nullptr && closing->getOperation() == DLG_OP_CLOSE && command->getTarget() == m_dialog)
+        {
+            ++closed;
+            delete command;
+            command = new NopCmdC();
+            return;
+        }
+        UserApplicationC::filterCommand(command);
+    }
+    int closed = 0;
+
+private:
+    DialogAdgC* m_dialog;
+};
+
 class OrientationFixture : public survey::SurveyFixture
 {
 protected:
@@ -125,6 +158,15 @@ protected:
         QuillIC::install(m_quill.get());
         m_appl = new SorTestApplC(*m_data, m_results, m_next);
         ASSERT_EQ(m_quill->startApplication(m_appl), 0);
+    }
+    // Runs the dialog alone in a host program; the host.
+    SorDialogHostApplC& host(DialogAdgC* dialog)
+    {
+        m_quill = std::make_unique<QuillC>();
+        QuillIC::install(m_quill.get());
+        auto* appl = new SorDialogHostApplC(dialog);
+        EXPECT_EQ(m_quill->startApplication(appl), 0);
+        return *appl;
     }
     SorMeasureDlgC* measureDialog() const
     {
