@@ -18,9 +18,47 @@
 #include "app/framework/UserApplicationC.h"
 #include "app/programs/station/SetOrientationDataT.h"
 #include "app/programs/station/SorMeasureDlgC.h"
+#include "devices/SPLMgr/SPLMgrC.h"
 
 namespace orientationtest
 {
+// The pools of the observation double with the values kept with the last
+// distance measurement apart, refusing the Hz circle when asked.
+class LastMeasurementD : public recording::ObservationD
+{
+public:
+    explicit LastMeasurementD(SPLMgrIC* real) : recording::ObservationD(real) {}
+    short getSysValue(unsigned short id, double& display, double& system, int caller,
+                      VALUE_RELATION relation) override
+    {
+        const auto kept = last.find(id);
+        if (relation == VALUE_LAST_MEASUREMENT && kept != last.end())
+        {
+            display = system = kept->second;
+            return 0;
+        }
+        return recording::ObservationD::getSysValue(id, display, system, caller, relation);
+    }
+    short setSysValue(unsigned short id, double value, bool convert, int caller, VALUE_RELATION relation) override
+    {
+        if (id == 21 && refuseHz)
+            return DEV_RC_REFUSED;
+        if (id == 21)
+            lastHz = value;
+        return recording::ObservationD::setSysValue(id, value, convert, caller, relation);
+    }
+    short setHzAngle(double value, bool convert) override
+    {
+        if (refuseHz)
+            return DEV_RC_REFUSED;
+        lastHz = value;
+        return recording::ObservationD::setHzAngle(value, convert);
+    }
+    std::map<unsigned short, double> last;
+    bool refuseHz = false;
+    double lastHz = INVALID_DOUBLE;
+};
+
 class SorTestApplC : public UserApplicationC
 {
 public:
@@ -120,6 +158,17 @@ class OrientationFixture : public survey::SurveyFixture
 {
 protected:
     static constexpr double ORIENTATION = 0.3;
+
+    // The survey's pools, with the values kept with the last distance apart.
+    void SetUp() override
+    {
+        survey::SurveyFixture::SetUp();
+        auto last = std::make_unique<LastMeasurementD>(SPLMgrC::getInstance());
+        last->values = m_observation->values;
+        SPLMgrIC::install(last.get());
+        m_observation = std::move(last);
+    }
+    LastMeasurementD& pools() { return static_cast<LastMeasurementD&>(*m_observation); }
 
     // A target seen at Hz (face I) at the horizontal distance of the
     // observation double (24.9 m) from the station 1000 / 2000.

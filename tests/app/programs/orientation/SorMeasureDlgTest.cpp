@@ -32,43 +32,6 @@ using survey::SurveyFixture;
 
 constexpr double SORDLG_PI = std::numbers::pi;
 
-// The pools of the observation double with the values kept with the last
-// distance measurement apart, refusing the Hz circle when asked.
-class LastMeasurementD : public recording::ObservationD
-{
-public:
-    explicit LastMeasurementD(SPLMgrIC* real) : recording::ObservationD(real) {}
-    short getSysValue(unsigned short id, double& display, double& system, int caller,
-                      VALUE_RELATION relation) override
-    {
-        const auto kept = last.find(id);
-        if (relation == VALUE_LAST_MEASUREMENT && kept != last.end())
-        {
-            display = system = kept->second;
-            return 0;
-        }
-        return recording::ObservationD::getSysValue(id, display, system, caller, relation);
-    }
-    short setSysValue(unsigned short id, double value, bool convert, int caller, VALUE_RELATION relation) override
-    {
-        if (id == 21 && refuseHz)
-            return DEV_RC_REFUSED;
-        if (id == 21)
-            lastHz = value;
-        return recording::ObservationD::setSysValue(id, value, convert, caller, relation);
-    }
-    short setHzAngle(double value, bool convert) override
-    {
-        if (refuseHz)
-            return DEV_RC_REFUSED;
-        lastHz = value;
-        return recording::ObservationD::setHzAngle(value, convert);
-    }
-    std::map<unsigned short, double> last;
-    bool refuseHz = false;
-    double lastHz = INVALID_DOUBLE;
-};
-
 // The status pool with status 324 unreadable when asked.
 class Unreadable324D : public StatusPoolIC
 {
@@ -98,10 +61,6 @@ protected:
     void SetUp() override
     {
         OrientationFixture::SetUp();
-        auto last = std::make_unique<LastMeasurementD>(SPLMgrC::getInstance());
-        last->values = m_observation->values;
-        SPLMgrIC::install(last.get());
-        m_observation = std::move(last);
         FSStationC station;
         station.setJobName("SITE");
         station.setPointId("ST1");
@@ -112,7 +71,6 @@ protected:
         m_quill.reset();
         OrientationFixture::TearDown();
     }
-    LastMeasurementD& pools() { return static_cast<LastMeasurementD&>(*m_observation); }
     // Both faces of the current target at the face I reading hz, answering
     // "another point" with the key; face II off by hzError.
     void measureBothFaces(double hz, double hzError = 0.0)
