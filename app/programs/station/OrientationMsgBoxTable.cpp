@@ -12,6 +12,7 @@ const MsgBoxRowT ORIENTATIONMSGBOXTABLE_ROWS[] = {
     {2180, 2, {2, 2, 2, 2}, 800, MsgBoxRowT::BEEP_NONE, {2, 2, 2, 2, 2}},
     {2260, 2261, {2262, 2263, 2, 2}, 0, MsgBoxRowT::BEEP_ALARM, {2, 2, 2, 2, 2}},
     {2270, 2271, {2272, 2273, 2, 2}, 0, MsgBoxRowT::BEEP_NONE, {2, 2, 2, 2, 2}},
+    {5155, 2, {2, 2, 2, 2}, 1600, MsgBoxRowT::BEEP_NONE, {2, 2, 2, 2, 2}},
 };
 } // namespace
 

@@ -161,6 +161,18 @@ void SorBsPtIdEntryDlgC::acceptPointId(CommandC*& command)
         m_result = 0;
         return;
     }
+    // A backsight of this set-up typed again is selected: its own
+    // measurement records would otherwise send it to the point search.
+    const int listed = m_data->findTarget(m_pointId);
+    if (listed > 0)
+    {
+        m_data->addTarget(m_data->targets[listed - 1].point);
+        devSetSysValue(87, m_data->reflectorHeight, false);
+        delete command;
+        command = makeClose();
+        m_result = RESULT_TAKEN;
+        return;
+    }
     SOR_CoordPointC fixed;
     SOR_CoordPointC station;
     SOR_CoordPointC measured;
