@@ -7,6 +7,7 @@
 #include "OrientationFixture.h"
 #include "OrientationScene.h"
 #include "app/adgets/MsgBoxAdgC.h"
+#include "app/programs/station/HgtWarning6DlgC.h"
 #include "app/programs/station/SorConfirmMsgBoxC.h"
 #include "app/programs/station/SorExitMsgBoxC.h"
 #include "app/programs/station/SorResidualsDlgC.h"
@@ -184,6 +185,10 @@ TEST_F(SorResultDialogsTest, BoxFrames)
     {
         SorStaOriSameCoordsMsgBoxC box;
         boxFrame("2150", box);
+    }
+    {
+        HgtWarning6DlgC box;
+        boxFrame("5155", box);
     }
 }
 }  // namespace
