@@ -215,3 +215,45 @@ TEST_F(SetOrientationApplTest, AWholeOrientationOnTwoBacksights)
     EXPECT_EQ(appl.getState(), 9);
 }
 }  // namespace
+
+namespace
+{
+using namespace orientationtest;
+
+// The ends of the table: ESC in the measuring dialog with nothing measured,
+// ESC confirmed in the results and in the residuals.
+TEST_F(SetOrientationApplTest, EscapeEndsFromMeasuringResultsAndResiduals)
+{
+    // Measured ids are then found among measurements: each run has its own.
+    for (const char* id : {"C", "D"})
+    {
+        const SOR_CoordPointC p = targetAt(id, id[0] == 'C' ? 0.5 : 2.0);
+        recordFixedPoint(id, "SITE", p.easting, p.northing, p.height, "");
+    }
+    for (int leaveFrom : {5, 6, 7})
+    {
+        const bool second = leaveFrom == 7;
+        SetOrientationApplC& appl = startProgram();
+        ASSERT_TRUE(pressSoftkey(SorSelectDlgC::KEY_POINTS));
+        enterBacksight(second ? "C" : "A");
+        ASSERT_EQ(appl.getState(), 5);
+        if (leaveFrom >= 6)
+        {
+            aim(0.5, false);
+            measureAndRecord({KEY_SOFT1});
+            enterBacksight(second ? "D" : "B");
+            aim(2.0, false);
+            measureAndRecord({KEY_SOFT4});
+            ASSERT_EQ(appl.getState(), 6);
+            if (leaveFrom == 7)
+                ASSERT_TRUE(pressSoftkey(SorResultsDlgC::KEY_RESIDUALS));
+        }
+        if (leaveFrom >= 6)
+            pushKey(KEY_SOFT1); // the exit box: leave
+        EXPECT_TRUE(keyEnds(KEY_ESC)) << leaveFrom;
+        EXPECT_EQ(appl.getState(), 9) << leaveFrom;
+        drainPending();
+        m_quill.reset();
+    }
+}
+}  // namespace
