@@ -5,6 +5,7 @@
 #include "app/framework/UserDlgCmdC.h"
 #include "app/programs/station/MeasDlgC.h"
 
+class KeyEvtC;
 class PointNoAdgC;
 class SoftkeysAdgC;
 class StringAdgC;

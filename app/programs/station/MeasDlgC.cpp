@@ -8,6 +8,7 @@
 #include "app/framework/NopCmdC.h"
 #include "app/programs/station/MeasCtrlC.h"
 #include "app/programs/station/MeasMdlC.h"
+#include "platform/CoreTypes.h"
 
 namespace
 {
