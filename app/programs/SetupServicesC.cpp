@@ -2,6 +2,12 @@
 
 #include "app/programs/station/SetOrientationApplC.h"
 
+#include "app/framework/TraverseTolerancesIC.h"
+#include "app/programs/station/FreeStationApplC.h"
+#include "app/programs/station/FstSetToleranceDlgC.h"
+#include "app/programs/station/SetStationApplC.h"
+#include "app/programs/station/TolUGApplC.h"
+
 SetupServicesC* SetupServicesC::s_instance = nullptr;
 
 void SetupServicesC::installIfEmpty()
@@ -26,4 +32,25 @@ void SetupServicesC::destroyInstance()
 ApplicationC* SetupServicesC::createSetOrientationAppl(std::uint8_t programCode, bool /*setup*/)
 {
     return new SetOrientationApplC(programCode);
+}
+
+ApplicationC* SetupServicesC::createSetStationAppl(std::uint8_t programCode)
+{
+    return new SetStationApplC(programCode);
+}
+
+ApplicationC* SetupServicesC::createToleranceAppl(std::uint8_t programCode)
+{
+    // The tolerance sets belong to the traverse: without it, not available.
+    if (TraverseTolerancesIC::instance() == nullptr)
+        return nullptr;
+    return new TolUGApplC(programCode);
+}
+
+DialogAdgC* SetupServicesC::createFreeStationToleranceDialog(ApplicationC& station)
+{
+    auto* freeStation = dynamic_cast<FreeStationApplC*>(&station);
+    if (freeStation == nullptr)
+        return nullptr;
+    return new FstSetToleranceDlgC(freeStation->getData());
 }

@@ -2,8 +2,9 @@
 #include "app/framework/SetupServicesIC.h"
 
 // The set-up applications built in so far, in the slot the program set-up
-// panel starts them through: set orientation. The job selection, set
-// station and the tolerance settings are not built in yet: they create
+// panel starts them through: set station, set orientation and the
+// tolerance settings (the traverse ones only with the traverse's tolerance
+// sets installed). The job selection is not built in yet: it creates
 // nothing, and the panel shows its "not available" box.
 class SetupServicesC : public SetupServicesIC
 {
@@ -14,6 +15,11 @@ public:
 
     // The panel's set-up flag is accepted; the program makes no use of it.
     ApplicationC* createSetOrientationAppl(std::uint8_t programCode, bool setup) override;
+
+    // Set station and the tolerance settings.
+    ApplicationC* createSetStationAppl(std::uint8_t programCode) override;
+    ApplicationC* createToleranceAppl(std::uint8_t programCode) override;
+    DialogAdgC* createFreeStationToleranceDialog(ApplicationC& station) override;
 
 private:
     static SetupServicesC* s_instance;
