@@ -143,11 +143,11 @@ protected:
         FSStorageC::destroyInstance();
     }
     // Boot, Programs -> Free station, the panel confirmed, the set-up.
-    std::string opening(const std::string& tag)
+    std::string opening(const std::string& tag, const std::string& onPanel = "")
     {
         std::string s = "wait 3000\n" + std::string(starterframes::PASS_LEVEL);
         s += "key enter\nwait 1500\n" + shot(tag + "programs.png");
-        s += "key 3\nwait 1500\n" + shot(tag + "panel.png");
+        s += "key 3\nwait 1500\n" + shot(tag + "panel.png") + onPanel;
         s += "key f4\nwait 1500\n";
         // The instrument height of the scene, typed into the set-up.
         s += "key down\nwait 100\nkey 1\nwait 100\nkey point\nwait 100\nkey 5\nwait 100\nkey enter\nwait 500\n" +
@@ -318,20 +318,27 @@ TEST_F(FreeStationRun, FourTargetsInBothFacesSetTheStationUpAndStoreItsRecords)
             EXPECT_EQ(job.rows[i].second, 105) << job.rows[i].first;
 }
 
-// The noisy run, with the tolerance check on and the default (zero)
-// tolerances: the tolerance-exceeded dialog comes first; its results
-// softkey and the store follow, and an independent least squares solves
-// the observations and coordinates read back from the job.
+// The noisy run, with the tolerance check switched on in the panel's
+// tolerance line (3500) and a tight easting limit (1 mm) typed and saved: the
+// tolerance-exceeded dialog comes first; its results softkey and the store
+// follow, and an independent least squares solves the observations and
+// coordinates read back from the job.
 TEST_F(FreeStationRun, NoisyObservationsReadBackAgreeWithAnIndependentSolution)
 {
-    setDefaultStatus({{225, 1}});
     std::ofstream(fs::path(root.root()) / "sim" / "scene.txt") << fsRunScene("noise 3 20261214\n");
     ASSERT_NO_FATAL_FAILURE(seedJob());
 
-    std::string script = opening("noisy_") + measureFour("noisy_");
+    // Line 4 of the panel: on, the easting limit 0.001 m, SAVE.
+    const std::string tolerances = "key 4\nwait 1500\n" + shot("3500_off.png") + "key right\nwait 300\n" +
+                                   "key down\nwait 100\nkey 0\nwait 100\nkey point\nwait 100\n" +
+                                   "key 0\nwait 100\nkey 0\nwait 100\nkey 1\nwait 100\n" +
+                                   "key enter\nwait 300\n" + shot("3500_on.png") + "key f4\nwait 1500\n";
+    std::string script = opening("noisy_", tolerances) + measureFour("noisy_");
     script += "key f4\nwait 500\nkey f2\nwait 3000\n" + shot("3520.png");
     script += "key f4\nwait 1500\n" + shot("results.png") + "key f4\nwait 3000\nquit\n";
     const std::string out = run(script);
+    expectGolden("3500_off.png", "w57_tolerance_run_3500_off");
+    expectGolden("3500_on.png", "w57_tolerance_run_3500_on");
 
     // The tolerance dialog's title, the one part of it the noise leaves alone.
     starterframes::ImageT title = frame("3520.png");
