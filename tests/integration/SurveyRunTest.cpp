@@ -1,6 +1,8 @@
 // The real instrument, headless, on a scene with a station and two prism
 // targets of known coordinates, user key 1 holding the check tie (status 204
-// = 12): Programs -> Survey opens the set-up panel (golden frame), its start
+// = 12): Programs -> Survey opens the set-up panel (golden frame), whose
+// station line opens set station (golden frame; its search softkey only
+// beeps while the point search is missing, ESC returns), its start
 // (F4) the survey dialog, ALL (F1) measures and records the first target,
 // the telescope turns to the second and ALL records it; user key 1 opens the
 // check tie between the two (golden frame: the scene's bearing and
@@ -51,6 +53,10 @@ TEST_F(SurveyRun, AllRecordsTwoTargetsIntoASoundJobAndTheCheckTieShowsTheirTie)
 
     std::string script = "wait 3000\n" + std::string(starterframes::PASS_LEVEL);
     script += "key enter\nwait 1500\nkey enter\nwait 1500\n" + shot("setup.png"); // Programs, Survey: the panel
+    // The panel's station line: set station (3000); without the point
+    // search its search softkey only beeps; ESC goes back to the panel.
+    script += "key 2\nwait 1500\n" + shot("3000.png") + "key f1\nwait 1000\n" + shot("3000-search.png");
+    script += "key esc\nwait 1500\n";
     script += "key f4\nwait 2000\n";                                                // its start
     script += "key f1\nwait 4000\n";                                                // ALL at T1
     for (int i = 0; i < 18; ++i)
@@ -67,6 +73,8 @@ TEST_F(SurveyRun, AllRecordsTwoTargetsIntoASoundJobAndTheCheckTieShowsTheirTie)
     run(script);
 
     expectGolden("setup.png", "w50_survey_run_setup_panel");
+    expectGolden("3000.png", "w57_set_station_run_3000");
+    expectSame("3000-search.png", "3000.png");
     expectGolden("checktie.png", "w50_survey_run_check_tie");
     expectSame("after-checktie.png", "survey.png");
     expectGolden("last.png", "w50_survey_run_last_point");
