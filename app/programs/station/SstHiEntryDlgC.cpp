@@ -1,5 +1,7 @@
 #include "app/programs/station/SstHiEntryDlgC.h"
 
+#include <initializer_list>
+
 #include "app/adgets/DistanceAdgC.h"
 #include "app/adgets/SoftkeysAdgC.h"
 #include "app/framework/NopCmdC.h"

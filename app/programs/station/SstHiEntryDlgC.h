@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "app/framework/FixStringT.h"
 #include "app/framework/DlgCmdC.h"
 #include "app/framework/UserDialogAdgC.h"
 
