@@ -6,6 +6,8 @@
 #include "app/programs/survey/TacApplC.h"
 #include "app/programs/survey/TacQuickDlgC.h"
 
+#include "app/programs/survey/StakeOutApplC.h"
+
 FieldProgramsC* FieldProgramsC::s_instance = nullptr;
 
 void FieldProgramsC::installIfEmpty()
@@ -69,4 +71,9 @@ void FieldProgramsC::clearCheckTiePoints()
 ApplicationC* FieldProgramsC::createCheckTieAppl(std::uint8_t programCode)
 {
     return new CheckTieApplC(programCode);
+}
+
+ApplicationC* FieldProgramsC::createStakeOutAppl()
+{
+    return new StakeOutApplC();
 }

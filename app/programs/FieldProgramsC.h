@@ -23,6 +23,9 @@ public:
     void clearCheckTiePoints() override;
     ApplicationC* createCheckTieAppl(std::uint8_t programCode) override;
 
+    // Stake-out.
+    ApplicationC* createStakeOutAppl() override;
+
 private:
     static FieldProgramsC* s_instance;
 };
