@@ -32,6 +32,7 @@ public:
     void handleEvent(EventC* event, CommandC*& command) override;
     void filterCommand(CommandC*& command) override;
     bool isUsable() const override;
+    StakeOutApplC* getApplication() const { return m_appl; }
 
 private:
     PointNoAdgC* m_pointIdField;

@@ -36,6 +36,7 @@ public:
     void handleEvent(EventC* event, CommandC*& command) override;
     void filterCommand(CommandC*& command) override;
     bool isUsable() const override;
+    StakeOutApplC* getApplication() const { return m_appl; }
 
     // E and N, or H alone.
     bool isComplete() const;
