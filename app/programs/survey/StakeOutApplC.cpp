@@ -24,7 +24,6 @@ namespace
 {
 // The FNC menu's coding sub-id from the stake-out.
 constexpr std::uint8_t STAKEOUTAPPL_FNC_CODING_SUB_ID = 48;
-constexpr std::int32_t STAKEOUTAPPL_FILTER_KIND = 2;
 // The quick function that toggles between reflector and reflectorless EDM.
 constexpr std::int32_t STAKEOUTAPPL_EDM_TOGGLE = 0;
 
@@ -311,8 +310,11 @@ void StakeOutApplC::onKey(EventC* event, CommandC*& command)
         {
             toggleEdmTargetMode(PROGRAM_CODE, true, false);
             m_calc.updateAndComputeAll();
+            // The refresh answer is the set-up's confirmation command: on
+            // the set-up it would start the stake-out.
             if (command == nullptr)
-                command = new UserCmdC(CMD_KIND_USER, 0);
+                command = m_state == STATE_SETUP ? static_cast<CommandC*>(new NopCmdC())
+                                                 : new UserCmdC(CMD_KIND_USER, 0);
             return;
         }
         functions->runQuickFunction(function, PROGRAM_CODE, command);
@@ -364,10 +366,8 @@ void StakeOutApplC::onSetupConfirmed(CommandC*& command)
         InfoDefStatDlgC box;
         box.run();
     }
-    // setState runs init, which selects the first point of the job.
+    // Leaving the set-up runs init, which selects the first point of the
+    // job (by the pattern "*" it sets).
     setState(STATE_COMPUTE);
-    m_calc.m_lookup.searchById(m_calc.m_pointPattern, STAKEOUTAPPL_FILTER_KIND);
-    m_calc.m_lookup.getIterator().rewindToFirst();
-    m_calc.m_targetFound = m_calc.readTargetPoint(FSRecordRefT::empty());
     answerReplace(command);
 }
