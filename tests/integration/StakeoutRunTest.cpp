@@ -95,6 +95,8 @@ protected:
 
 TEST_F(StakeoutRun, TwoDesignPointsStakedAndRecordedWithTheirOffsets)
 {
+    // The point list in record order, oldest first: the design points lead.
+    setDefaultStatus({{303, 1}});
     fs::create_directories(fs::path(root.root()) / "sim");
     std::ofstream(fs::path(root.root()) / "sim" / "scene.txt") << STAKEOUTRUN_SCENE;
     writeDesignPoints();

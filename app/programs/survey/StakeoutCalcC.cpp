@@ -203,10 +203,20 @@ void StakeoutCalcC::init()
 
     if (m_selectOnInit)
     {
-        m_lookup.searchById(m_pointPattern, STAKEOUTCALC_FILTER_KIND);
-        m_lookup.getIterator().rewindToFirst();
+        selectFirstPoint();
         m_targetFound = readTargetPoint(FSRecordRefT::empty());
     }
+}
+
+void StakeoutCalcC::selectFirstPoint()
+{
+    // The first usable point in the list's order (statuses 309 and 303).
+    m_lookup.searchById(m_pointPattern, STAKEOUTCALC_FILTER_KIND);
+    PseIteratorC& points = m_lookup.getIterator();
+    points.rewindToFirst();
+    const int count = points.getCount();
+    for (int step = 0; step < count && !m_lookup.readFoundPoint().isValid(); ++step)
+        points.next();
 }
 
 bool StakeoutCalcC::update(std::int32_t mode)

@@ -54,6 +54,8 @@ public:
     bool readCodeTexts();
 
     bool readTargetPoint(const FSRecordRefT& ref);
+    // The lookup on the first usable point that matches m_pointPattern.
+    void selectFirstPoint();
     void setTargetFromPolar();
 
     bool computeDifferences();

@@ -302,6 +302,7 @@ TEST_F(StakeoutRecordTest, OffsetEndsWithTheRecordOnlyWhenAskedTo)
 
 TEST_F(StakeoutRecordTest, TargetsFromTheJob)
 {
+    ASSERT_EQ(devSetStatus(303, 1), 0); // oldest first
     ASSERT_TRUE(recordFixedPoint("F1", "SITE", 1010.0, 2030.0, 99.0, "C").isValid());
     ASSERT_TRUE(recordFixedPoint("HT", "SITE", INVALID_DOUBLE, INVALID_DOUBLE, 98.0, "").isValid());
     StakeoutCalcC c;

@@ -57,6 +57,8 @@ protected:
         // height-only point ahead of the set-up's records.
         makeJob("DEFAULT");
         setText(913, "DEFAULT");
+        // The point list in record order, oldest first.
+        ASSERT_EQ(devSetStatus(303, 1), 0);
         ASSERT_TRUE(recordFixedPoint("D1", "DEFAULT", 1012.0, 2021.0, 101.5, "").isValid());
         ASSERT_TRUE(recordFixedPoint("D2", "DEFAULT", 1030.0, 2005.0, 102.0, "").isValid());
         m_realKeys = UserKeyFunctionsIC::instance();
