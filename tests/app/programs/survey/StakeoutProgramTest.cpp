@@ -485,3 +485,52 @@ TEST_F(StakeoutProgramTest, SettingsSaveOnOkOnlyAndRespectAFixedStatus)
     EXPECT_EQ(status(345), 0);
 }
 } // namespace
+
+namespace
+{
+class StakeoutFramesTest : public StakeoutProgramTest
+{
+protected:
+    void measurementEvent()
+    {
+        auto* event = new MeasurementEvtC();
+        deliver(event);
+    }
+    void eachPage(const std::string& tag)
+    {
+        for (int page = 1; page <= 4; ++page)
+        {
+            frame("4100_page" + std::to_string(page) + "_" + tag);
+            auto* tree = dynamic_cast<DialogWdgC*>(top()->getWidget());
+            ASSERT_NE(tree, nullptr);
+            tree->nextPage();
+        }
+        draw();
+    }
+};
+
+TEST_F(StakeoutFramesTest, ComputeDialogBeforeAndAfterMeasuringEntriesViewAndSettings)
+{
+    startComputing();
+    m_observation->values[81] = 1010.0;
+    m_observation->values[82] = 2020.0;
+    m_observation->values[83] = 101.0;
+    measurementEvent();
+    eachPage("before");
+    deliverKey(KEY_TRIGGER_2);
+    measurementEvent();
+    eachPage("measured");
+    ASSERT_TRUE(pressSoftkey(StoComputeDlgC::KEY_BEARING_DISTANCE));
+    frame("4200");
+    deliverKey(KEY_ESC);
+    ASSERT_TRUE(pressSoftkey(StoComputeDlgC::KEY_MANUAL_COORDS));
+    frame("4450");
+    deliverKey(KEY_ESC);
+    ASSERT_TRUE(pressSoftkey(StoComputeDlgC::KEY_COORD_VIEW));
+    frame("4400");
+    deliverKey(KEY_ESC);
+    deliverKey(KEY_ESC);
+    sendSto(StoCmdC::KIND_SETTINGS_OPEN, 1);
+    frame("4470");
+}
+} // namespace
