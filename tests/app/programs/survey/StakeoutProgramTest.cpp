@@ -40,11 +40,13 @@ public:
     std::int32_t ran = -1;
 };
 
-// A dialog that stands for the PIN entry: its id only.
+// A dialog that stands for the PIN entry: its id only, no layout.
 class StakeoutPinD : public UserDialogAdgC
 {
 public:
     StakeoutPinD() : UserDialogAdgC(1750) {}
+    bool show() override { return true; }
+    void hide() override {}
 };
 
 class StakeoutProgramTest : public SurveyFixture
@@ -81,7 +83,7 @@ protected:
     StakeOutApplC& startComputing()
     {
         start();
-        pressSoftkey(InitDlgC::START_SOFTKEY);
+        boxesOf([&] { pressSoftkey(InitDlgC::START_SOFTKEY); });
         EXPECT_EQ(m_appl->getState(), StakeOutApplC::STATE_COMPUTE);
         return *m_appl;
     }
@@ -142,7 +144,7 @@ TEST_F(StakeoutProgramTest, StateTableAndEscInEachState)
 {
     start();
     EXPECT_EQ(topId(), StakeOutApplC::SETUP_DIALOG);
-    ASSERT_TRUE(pressSoftkey(InitDlgC::START_SOFTKEY));
+    boxesOf([&] { ASSERT_TRUE(pressSoftkey(InitDlgC::START_SOFTKEY)); });
     EXPECT_EQ(topId(), StoComputeDlgC::DIALOG_ID);
     EXPECT_EQ(targetId(), "D1") << "the first point of the job";
 
@@ -189,7 +191,7 @@ TEST_F(StakeoutProgramTest, StateTableAndEscInEachState)
     EXPECT_EQ(StakeOutApplC::nextStateOf(StoCmdC::KIND_SETTINGS, 2), StakeOutApplC::STATE_SETUP);
 
     // Confirming again selects the first point again; ESC in the set-up ends.
-    ASSERT_TRUE(pressSoftkey(InitDlgC::START_SOFTKEY));
+    boxesOf([&] { ASSERT_TRUE(pressSoftkey(InitDlgC::START_SOFTKEY)); });
     EXPECT_EQ(targetId(), "D1");
     deliverKey(KEY_ESC);
     deliverKey(KEY_ESC);
@@ -282,7 +284,7 @@ TEST_F(StakeoutProgramTest, ArrowsStepOverRejectedMeasurementsAndBeepWithOnePoin
         auto* list = dynamic_cast<DialogAdgC*>(top());
         ASSERT_NE(list, nullptr);
         ASSERT_TRUE(focusAdget(StoComputeDlgC::POINT_LIST));
-        deliverKey(KEY_RIGHT);
+        boxesOf([&] { deliverKey(KEY_RIGHT); });
         seen.push_back(targetId());
     }
     for (const std::string& id : seen)
@@ -294,8 +296,9 @@ TEST_F(StakeoutProgramTest, ArrowsStepOverRejectedMeasurementsAndBeepWithOnePoin
     m_appl->getCalc().m_pointPattern.assignNarrow("D2");
     m_appl->getCalc().m_lookup.searchById(m_appl->getCalc().m_pointPattern, 2);
     const int beeps = calls("beepAlarm");
-    deliverKey(KEY_RIGHT);
+    boxesOf([&] { deliverKey(KEY_RIGHT); });
     EXPECT_EQ(calls("beepAlarm"), beeps + 1);
+    EXPECT_EQ(targetId(), seen.back());
 }
 
 TEST_F(StakeoutProgramTest, MeasureAndRecordWritesTheStakedPoint)
@@ -307,7 +310,7 @@ TEST_F(StakeoutProgramTest, MeasureAndRecordWritesTheStakedPoint)
     m_observation->values[82] = 2020.0;
     m_observation->values[83] = 101.0;
     const std::size_t before = rows("DEFAULT").size();
-    deliverKey(KEY_TRIGGER_1);
+    EXPECT_EQ(boxesOf([&] { deliverKey(KEY_TRIGGER_1); }), std::vector<int>{4310});
     EXPECT_FALSE(compute()->isShowingTargetDistance());
     std::vector<RecordingRowT> all = rows("DEFAULT");
     ASSERT_EQ(all.size(), before + 3);
@@ -318,18 +321,22 @@ TEST_F(StakeoutProgramTest, MeasureAndRecordWritesTheStakedPoint)
 
     // Reflector height edited: value 87 written and the values recomputed.
     StakeoutCalcC& c = m_appl->getCalc();
+    const double sighted = c.m_sightedHeightDiff;
     c.m_reflectorHeight = 2.25;
     auto* edited = new StoCmdC(StoCmdC::KIND_COMPUTE, 0);
+    edited->setTarget(findAdget(StoComputeDlgC::REFLECTOR_HEIGHT));
+    ASSERT_NE(edited->getTarget(), nullptr);
     CommandC* command = edited;
-    // The field commits with the compute dialog's command.
-    command->setTarget(nullptr);
     compute()->filterCommand(command);
+    EXPECT_EQ(command->getKind(), CMD_KIND_NOP);
     delete command;
+    EXPECT_DOUBLE_EQ(value(87), 2.25);
+    EXPECT_NE(c.m_sightedHeightDiff, sighted);
 
-    // Records to the serial interface: "#MeasRec#" sent, nothing stored.
+    // Records to the serial interface: nothing stored in the job.
     ASSERT_EQ(devSetStatus(76, 1), 0);
     const std::size_t stored = rows("DEFAULT").size();
-    ASSERT_TRUE(pressSoftkey(StoComputeDlgC::KEY_RECORD));
+    boxesOf([&] { ASSERT_TRUE(pressSoftkey(StoComputeDlgC::KEY_RECORD)); });
     EXPECT_EQ(rows("DEFAULT").size(), stored);
 }
 
