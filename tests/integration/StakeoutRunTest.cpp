@@ -16,15 +16,8 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
-
-#include "app/storage/FSFixedPointC.h"
-#include "app/storage/FSJobC.h"
-#include "app/storage/FSMeasurementC.h"
-#include "app/storage/FSStakeoutGivenPointC.h"
-#include "app/storage/FSStakeoutResultC.h"
-#include "app/storage/FSStorageC.h"
-#include "app/storage/FSUserIteratorC.h"
-#include "devices/FSMgr/FSMgrC.h"
+#include <sstream>
+#include <vector>
 
 namespace
 {
@@ -66,30 +59,17 @@ std::string stakeoutRunSqlite(const std::string& db, const std::string& sql)
 class StakeoutRun : public starterframes::StarterRunC
 {
 protected:
-    // The design points, stored by the job classes into the root's default
-    // job before the instrument boots.
-    void writeDesignPoints()
+    // The job classes on the root, run by the helper program; its output.
+    std::string designTool(const std::vector<std::string>& arguments)
     {
-        fs::create_directories(fs::path(root.root()) / "Internal Memory" / "DB");
-        FSMgrIC* previous = FSMgrIC::instance();
-        FSMgrIC::install(FSMgrC::getInstance());
-        FSJobC job;
-        job.setName("DEFAULT");
-        ASSERT_TRUE(job.store());
-        for (const StakeoutRunPointT& p : STAKEOUTRUN_POINTS)
-        {
-            FSFixedPointC point;
-            point.setJobName("DEFAULT");
-            point.setPointId(p.id);
-            point.setEasting(p.e + p.de);
-            point.setNorthing(p.n + p.dn);
-            point.setHeight(p.h + p.dh);
-            point.setCode("");
-            point.setPointClass(0);
-            ASSERT_TRUE(point.store()) << p.id;
-        }
-        FSStorageC::destroyInstance();
-        FSMgrIC::install(previous);
+        plat::ProcessC tool;
+        tool.setOutputFile(file("design.txt"));
+        EXPECT_TRUE(tool.start(std::string(ORLA_BINARY_DIR) + "/stakeout_design_points", arguments, {}));
+        int code = -1;
+        EXPECT_TRUE(tool.wait(30000, code));
+        const std::string out = starterframes::readText(file("design.txt"));
+        EXPECT_EQ(code, 0) << out;
+        return out;
     }
 };
 
@@ -99,7 +79,12 @@ TEST_F(StakeoutRun, TwoDesignPointsStakedAndRecordedWithTheirOffsets)
     setDefaultStatus({{303, 1}});
     fs::create_directories(fs::path(root.root()) / "sim");
     std::ofstream(fs::path(root.root()) / "sim" / "scene.txt") << STAKEOUTRUN_SCENE;
-    writeDesignPoints();
+    std::vector<std::string> write{"write", root.root()};
+    for (const StakeoutRunPointT& p : STAKEOUTRUN_POINTS)
+        for (const std::string& word : {std::string(p.id), std::to_string(p.e + p.de), std::to_string(p.n + p.dn),
+                                        std::to_string(p.h + p.dh)})
+            write.push_back(word);
+    designTool(write);
 
     std::string script = "wait 3000\n" + std::string(starterframes::PASS_LEVEL);
     script += "key enter\nwait 1500\nkey right\nwait 300\nkey enter\nwait 1500\n"; // Programs, Stake-out
@@ -131,52 +116,49 @@ TEST_F(StakeoutRun, TwoDesignPointsStakedAndRecordedWithTheirOffsets)
               "14|D1\n10|D1\n15|\n14|D2\n10|D2\n15|\n");
 
     // The record classes read the results back.
-    FSMgrIC* previous = FSMgrIC::instance();
-    FSMgrIC::install(FSMgrC::getInstance());
-    FSUserIteratorC it;
-    it.setJobName("DEFAULT");
-    for (std::uint8_t type : {std::uint8_t{14}, std::uint8_t{10}, std::uint8_t{15}})
-        it.addItemType(type);
-    it.setWrapAround(false);
-    ASSERT_TRUE(it.start(false));
-    int results = 0;
+    std::istringstream records(designTool({"read", root.root()}));
     int given = 0;
-    do
+    int results = 0;
+    std::string line;
+    while (std::getline(records, line))
     {
-        FSRecordRefT ref;
-        it.getCurrentRef(ref);
-        if (ref.type == 14)
+        std::istringstream words(line);
+        int type = 0;
+        int application = 0;
+        words >> type >> application;
+        if (type == 14)
         {
-            FSStakeoutGivenPointC point;
-            ASSERT_TRUE(point.load(ref));
-            EXPECT_EQ(point.getAppId(), 106);
-            EXPECT_STREQ(point.getPointId(), STAKEOUTRUN_POINTS[given].id);
+            std::string id;
+            words >> id;
+            ASSERT_LT(given, 2) << line;
+            EXPECT_EQ(application, 106) << line;
+            EXPECT_EQ(id, STAKEOUTRUN_POINTS[given].id);
             ++given;
         }
-        else if (ref.type == 15)
+        else if (type == 15)
         {
-            ASSERT_LT(results, 2);
-            FSStakeoutResultC result;
-            ASSERT_TRUE(result.load(ref));
+            double de = 0.0;
+            double dn = 0.0;
+            double dh = 0.0;
+            words >> de >> dn >> dh;
+            ASSERT_LT(results, 2) << line;
             const StakeoutRunPointT& p = STAKEOUTRUN_POINTS[results];
-            EXPECT_EQ(result.getAppId(), 106);
+            EXPECT_EQ(application, 106) << line;
             // The EDM gives millimetres.
-            EXPECT_NEAR(result.getDeltaEasting(), p.de, 0.0015) << p.id;
-            EXPECT_NEAR(result.getDeltaNorthing(), p.dn, 0.0015) << p.id;
-            EXPECT_NEAR(result.getDeltaHeight(), p.dh, 0.0015) << p.id;
+            EXPECT_NEAR(de, p.de, 0.0015) << p.id;
+            EXPECT_NEAR(dn, p.dn, 0.0015) << p.id;
+            EXPECT_NEAR(dh, p.dh, 0.0015) << p.id;
             ++results;
         }
-        else if (ref.type == 10)
+        else if (type == 10 && application == 106)
         {
-            FSMeasurementC m;
-            ASSERT_TRUE(m.load(ref));
-            if (m.getAppId() == 106)
-                EXPECT_GT(m.getSlopeDistance(), 29.0);
+            std::string id;
+            double slope = 0.0;
+            words >> id >> slope;
+            EXPECT_NEAR(slope, 30.0, 0.0015) << line;
         }
-    } while (it.next());
+    }
     EXPECT_EQ(given, 2);
     EXPECT_EQ(results, 2);
-    FSStorageC::destroyInstance();
-    FSMgrIC::install(previous);
 }
 } // namespace
