@@ -1,10 +1,10 @@
 // The real instrument, headless, staking out two design points: the test
 // writes them into the default job, each a known offset from a prism of the
 // scene; the starter boots, opens Programs -> Stake-out, confirms the set-up
-// (the first design point becomes the target), measures and records at the
-// first prism (golden frames of the compute dialog before and after), steps
-// to the second point with the arrow key, turns to its prism and records it
-// too. The job (sqlite3, record classes) holds the given point, the
+// (the first design point becomes the target), measures (DIST) and records
+// (REC) at the first prism (golden frames of the compute dialog before and
+// after the measurement), steps to the second point with the arrow key,
+// turns to its prism and measures and records it with ALL. The job (sqlite3, record classes) holds the given point, the
 // measurement and the stake-out result of each, under application id 106,
 // and the differences equal the offsets within the EDM's resolution.
 #include <gtest/gtest.h>
@@ -89,7 +89,8 @@ TEST_F(StakeoutRun, TwoDesignPointsStakedAndRecordedWithTheirOffsets)
     std::string script = "wait 3000\n" + std::string(starterframes::PASS_LEVEL);
     script += "key enter\nwait 1500\nkey right\nwait 300\nkey enter\nwait 1500\n"; // Programs, Stake-out
     script += "key f4\nwait 2500\n" + shot("compute-before.png");                  // the set-up's start
-    script += "key f1\nwait 4000\n" + shot("compute-after.png");                   // ALL at T1
+    script += "key f2\nwait 4000\n" + shot("compute-after.png");                   // DIST at T1
+    script += "key f3\nwait 3000\n";                                               // REC
     // The point list (second field): the arrow steps to D2.
     script += "key down\nwait 300\nkey right\nwait 1500\n";
     for (int i = 0; i < 18; ++i)
