@@ -330,8 +330,10 @@ bool StakeoutCalcC::readTargetPoint(const FSRecordRefT& given)
         FSOrientationTargetPointC target;
         if (target.load(ref))
         {
+            // Its result follows it in the job, as the orientation writers
+            // store them.
             FSRecordRefT resultRef;
-            target.getOrientationRef(resultRef, target.getAppSubId() != 0);
+            target.getOrientationRef(resultRef, false);
             FSOrientationResultC result;
             if (result.load(resultRef))
             {

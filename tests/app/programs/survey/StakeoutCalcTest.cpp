@@ -276,14 +276,23 @@ TEST_F(StakeoutRecordTest, SerialModeStoresNoMeasurementAndAFailedMeasurementSto
     EXPECT_EQ(all[before].type, 14);
     EXPECT_EQ(all[before + 1].type, 15);
 
-    // Records to the job again, the measurement's store failing (a slope
-    // distance no record can hold is not at hand: the job name is).
+    // Records to the job again; the memory fills after the given point,
+    // when the measurement's flags are read: no measurement, no result.
     ASSERT_EQ(devSetStatus(76, 0), 0);
-    c.m_slopeDistAtDistance = INVALID_DOUBLE;
-    c.m_jobName.assignNarrow("NO_SUCH_JOB");
+    m_observation->values[58] = 0.0;
+    m_observation->onRead = [](unsigned short id) {
+        if (id == 58)
+            FSStorageC::getInstance()->setMemoryFull(true);
+    };
     before = rows().size();
-    EXPECT_FALSE(c.recordResult(point(), 106));
-    EXPECT_EQ(rows().size(), before);
+    bool recorded = true;
+    boxesOf([&] { recorded = c.recordResult(point(), 106); });
+    EXPECT_FALSE(recorded);
+    FSStorageC::getInstance()->setMemoryFull(false);
+    m_observation->onRead = nullptr;
+    all = rows();
+    ASSERT_EQ(all.size(), before + 1);
+    EXPECT_EQ(all[before].type, 14);
 }
 
 TEST_F(StakeoutRecordTest, OffsetEndsWithTheRecordOnlyWhenAskedTo)
@@ -328,18 +337,18 @@ TEST_F(StakeoutRecordTest, TargetsFromTheJob)
 
 TEST_F(StakeoutRecordTest, OrientationTargetWithoutCoordinatesTakesItsResultsAzimuth)
 {
-    FSOrientationResultC result;
-    result.setJobName("SITE");
-    result.setAzimuth(1.25);
-    ASSERT_TRUE(result.store());
+    // The target first, then its result, as the orientation writers do.
     FSOrientationTargetPointC target;
     target.setJobName("SITE");
     target.setPointId("BS");
     target.setEasting(INVALID_DOUBLE);
     target.setNorthing(INVALID_DOUBLE);
     target.setHeight(INVALID_DOUBLE);
-    ASSERT_TRUE(target.setOrientationRef(result.getRecordRef()));
     ASSERT_TRUE(target.store());
+    FSOrientationResultC result;
+    result.setJobName("SITE");
+    result.setAzimuth(1.25);
+    ASSERT_TRUE(result.store());
     StakeoutCalcC c;
     c.update(1);
     ASSERT_TRUE(c.readTargetAndCompute(target.getRecordRef()));

@@ -57,12 +57,14 @@ protected:
         SurveyFixture::SetUp();
         // The default job the set-up opens, with two design points and a
         // height-only point ahead of the set-up's records.
+        // The point list in record order, oldest first (status 303), over
+        // the job's files: the fixed points' file, made first, leads the
+        // measurements' (the set-up's backsight "BS").
+        ASSERT_EQ(devSetStatus(303, 1), 0);
+        ASSERT_TRUE(recordFixedPoint("Z2", "DEFAULT", 1012.0, 2021.0, 101.5, "").isValid());
+        ASSERT_TRUE(recordFixedPoint("Z1", "DEFAULT", 1030.0, 2005.0, 102.0, "").isValid());
         makeJob("DEFAULT");
         setText(913, "DEFAULT");
-        // The point list in record order, oldest first.
-        ASSERT_EQ(devSetStatus(303, 1), 0);
-        ASSERT_TRUE(recordFixedPoint("D1", "DEFAULT", 1012.0, 2021.0, 101.5, "").isValid());
-        ASSERT_TRUE(recordFixedPoint("D2", "DEFAULT", 1030.0, 2005.0, 102.0, "").isValid());
         m_realKeys = UserKeyFunctionsIC::instance();
         UserKeyFunctionsIC::install(&m_keys);
     }
@@ -146,7 +148,7 @@ TEST_F(StakeoutProgramTest, StateTableAndEscInEachState)
     EXPECT_EQ(topId(), StakeOutApplC::SETUP_DIALOG);
     boxesOf([&] { ASSERT_TRUE(pressSoftkey(InitDlgC::START_SOFTKEY)); });
     EXPECT_EQ(topId(), StoComputeDlgC::DIALOG_ID);
-    EXPECT_EQ(targetId(), "D1") << "the first point of the job";
+    EXPECT_EQ(targetId(), "Z2") << "the first point of the job";
 
     struct RowT
     {
@@ -192,10 +194,21 @@ TEST_F(StakeoutProgramTest, StateTableAndEscInEachState)
 
     // Confirming again selects the first point again; ESC in the set-up ends.
     boxesOf([&] { ASSERT_TRUE(pressSoftkey(InitDlgC::START_SOFTKEY)); });
-    EXPECT_EQ(targetId(), "D1");
+    EXPECT_EQ(targetId(), "Z2");
     deliverKey(KEY_ESC);
-    deliverKey(KEY_ESC);
-    EXPECT_EQ(m_quill->getTopApplication(), nullptr);
+    EXPECT_EQ(topId(), StakeOutApplC::SETUP_DIALOG);
+    EXPECT_EQ(m_appl->getState(), StakeOutApplC::STATE_SETUP);
+    // The main object alone keeps its last application: the command is
+    // looked at.
+    draw();
+    CommandC* command = nullptr;
+    EventC* esc = keyEvent(KEY_ESC);
+    m_quill->handleEvent(esc, command);
+    delete esc;
+    ApplCmdC* end = toApplCmd(command);
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->getOperation(), APPL_OP_END);
+    delete command;
 }
 
 TEST_F(StakeoutProgramTest, MeasurementEventRefreshesAndIsConsumed)
@@ -225,14 +238,14 @@ TEST_F(StakeoutProgramTest, UserKeyEdmToggleRefreshesAtOnceOtherFunctionsRunThei
     startComputing();
     m_observation->values[81] = 1011.0;
     m_keys.function = 0;
-    deliverKey(KEY_USER1);
-    EXPECT_DOUBLE_EQ(m_appl->getCalc().m_deltaEasting, 1.0);
+    boxesOf([&] { deliverKey(KEY_USER1); });
+    EXPECT_DOUBLE_EQ(m_appl->getCalc().m_measured.e, 1011.0);
     EXPECT_EQ(topId(), StoComputeDlgC::DIALOG_ID);
     m_keys.function = 5;
     m_observation->values[81] = 1009.0;
     deliverKey(KEY_USER2);
     EXPECT_EQ(m_keys.ran, 5);
-    EXPECT_DOUBLE_EQ(m_appl->getCalc().m_deltaEasting, 1.0) << "until the next measurement event";
+    EXPECT_DOUBLE_EQ(m_appl->getCalc().m_measured.e, 1011.0) << "until the next measurement event";
 }
 
 TEST_F(StakeoutProgramTest, PinDialogCommandsPassUntouched)
@@ -271,11 +284,11 @@ TEST_F(StakeoutProgramTest, ArrowsStepOverRejectedMeasurementsAndBeepWithOnePoin
     // A measurement without distance is no point: stepping skips it.
     FSMeasurementC rejected;
     rejected.setJobName("DEFAULT");
-    rejected.setPointId("M0");
+    rejected.setPointId("ZM");
     rejected.setHz(0.1);
     rejected.setV(1.5);
     ASSERT_TRUE(rejected.store());
-    ASSERT_TRUE(recordFixedPoint("D3", "DEFAULT", 1040.0, 2040.0, 100.0, "").isValid());
+    ASSERT_TRUE(recordFixedPoint("Z0", "DEFAULT", 1040.0, 2040.0, 100.0, "").isValid());
     startComputing();
     std::vector<std::string> seen{targetId()};
     for (int i = 0; i < 4; ++i)
@@ -288,12 +301,12 @@ TEST_F(StakeoutProgramTest, ArrowsStepOverRejectedMeasurementsAndBeepWithOnePoin
         seen.push_back(targetId());
     }
     for (const std::string& id : seen)
-        EXPECT_NE(id, "M0");
-    EXPECT_EQ(seen[1], "D2");
+        EXPECT_NE(id, "ZM");
+    EXPECT_EQ(seen[1], "Z1");
     EXPECT_TRUE(compute()->isShowingTargetDistance());
 
     // A pattern that matches one point: the arrow beeps.
-    m_appl->getCalc().m_pointPattern.assignNarrow("D2");
+    m_appl->getCalc().m_pointPattern.assignNarrow("Z1");
     m_appl->getCalc().m_lookup.searchById(m_appl->getCalc().m_pointPattern, 2);
     const int beeps = calls("beepAlarm");
     boxesOf([&] { deliverKey(KEY_RIGHT); });
@@ -317,7 +330,7 @@ TEST_F(StakeoutProgramTest, MeasureAndRecordWritesTheStakedPoint)
     FSStakeoutResultC result;
     ASSERT_TRUE(result.load(refOf(all.back(), "DEFAULT")));
     EXPECT_DOUBLE_EQ(result.getDeltaEasting(), 2.0);
-    EXPECT_EQ(measuredIds("DEFAULT").back(), "SD1");
+    EXPECT_EQ(measuredIds("DEFAULT").back(), "SZ2");
 
     // Reflector height edited: value 87 written and the values recomputed.
     StakeoutCalcC& c = m_appl->getCalc();
