@@ -90,6 +90,9 @@ TEST_F(StakeoutRun, TwoDesignPointsStakedAndRecordedWithTheirOffsets)
     script += "key enter\nwait 1500\nkey right\nwait 300\nkey enter\nwait 1500\n"; // Programs, Stake-out
     script += "key f4\nwait 2500\n" + shot("compute-before.png");                  // the set-up's start
     script += "key f2\nwait 4000\n" + shot("compute-after.png");                   // DIST at T1
+    // The graph's page (the fourth) and back to the first.
+    script += "key ?\nwait 300\nkey ?\nwait 300\nkey ?\nwait 1500\n" + shot("compute-graph.png");
+    script += "key ?\nwait 500\n";
     script += "key f3\nwait 3000\n";                                               // REC
     // The point list (second field): the arrow steps to D2.
     script += "key down\nwait 300\nkey right\nwait 1500\n";
@@ -101,6 +104,7 @@ TEST_F(StakeoutRun, TwoDesignPointsStakedAndRecordedWithTheirOffsets)
 
     expectGolden("compute-before.png", "w51_stakeout_run_before");
     expectGolden("compute-after.png", "w51_stakeout_run_after");
+    expectGolden("compute-graph.png", "w51_stakeout_run_graph");
 
     std::string db;
     for (const auto& entry : fs::recursive_directory_iterator(fs::path(root.root()) / "Internal Memory" / "DB"))

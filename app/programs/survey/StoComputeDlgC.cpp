@@ -86,6 +86,7 @@ StoComputeDlgC::StoComputeDlgC(StakeOutApplC* application)
     m_pointList = new SelectionListAdgC(POINT_LIST);
     m_pointList->addItemText(&calc.m_targetId, nullptr);
     m_sourceField = new StringAdgC(COORD_SOURCE, &calc.m_coordSourceText, nullptr);
+    m_sourceField->setAlignment(StringAdgC::ALIGN_LEFT);
     m_reflectorHeightField = new DistanceAdgC(REFLECTOR_HEIGHT, &calc.m_reflectorHeight, &m_softkeyCommand, 0, 0.0);
     m_deltaHzField = new AngleDifferenceAdgC(DELTA_HZ, &calc.m_deltaHz, nullptr, 0);
     double* distances[] = {&m_distanceValue,    &m_heightValue,       &calc.m_deltaAlong,

@@ -518,8 +518,17 @@ protected:
     }
     void eachPage(const std::string& tag)
     {
+        // The graph's page (4) is left to the real instrument's run: the
+        // test language has no pictures.
         for (int page = 1; page <= 4; ++page)
         {
+            if (page == 4)
+            {
+                auto* tree = dynamic_cast<DialogWdgC*>(top()->getWidget());
+                ASSERT_NE(tree, nullptr);
+                tree->nextPage();
+                continue;
+            }
             frame("4100_page" + std::to_string(page) + "_" + tag);
             auto* tree = dynamic_cast<DialogWdgC*>(top()->getWidget());
             ASSERT_NE(tree, nullptr);
