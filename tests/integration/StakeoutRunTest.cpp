@@ -160,7 +160,10 @@ TEST_F(StakeoutRun, TwoDesignPointsStakedAndRecordedWithTheirOffsets)
             std::string id;
             double slope = 0.0;
             words >> id >> slope;
-            EXPECT_NEAR(slope, 30.0, 0.0015) << line;
+            // The set-up's backsight ("DEFAULT", no distance) carries the
+            // program's code too.
+            if (id != "DEFAULT")
+                EXPECT_NEAR(slope, 30.0, 0.0015) << line;
         }
     }
     EXPECT_EQ(given, 2);
