@@ -26,13 +26,13 @@ using namespace survey;
 
 const double STAKEOUTCALCTEST_PI = 4.0 * std::atan(1.0);
 
-bool valid(double v)
+bool stakeoutCalcTestValid(double v)
 {
     return v < INVALID_DOUBLE;
 }
 
 // The station, target and measured point set directly.
-void place(StakeoutCalcC& c, double se, double sn, double te, double tn, double me, double mn)
+void stakeoutPlace(StakeoutCalcC& c, double se, double sn, double te, double tn, double me, double mn)
 {
     c.m_station = {se, sn, 10.0};
     c.m_target = {te, tn, 12.0};
@@ -63,7 +63,7 @@ TEST(StakeoutCalc, AlongAcrossAndPlanDifferences)
     for (const RowT& r : rows)
     {
         StakeoutCalcC c;
-        place(c, r.se, r.sn, r.te, r.tn, r.me, r.mn);
+        stakeoutPlace(c, r.se, r.sn, r.te, r.tn, r.me, r.mn);
         ASSERT_TRUE(c.computeDifferences());
         EXPECT_NEAR(c.m_deltaAlong, r.along, 1e-6) << r.te << "," << r.tn;
         EXPECT_NEAR(c.m_deltaAcross, r.across, 1e-6) << r.te << "," << r.tn;
@@ -100,7 +100,7 @@ TEST(StakeoutCalc, FaceDecidesWhichReadingIsCompared)
     for (const RowT& r : rows)
     {
         StakeoutCalcC c;
-        place(c, 0, 0, 0, 10, 0, 5);
+        stakeoutPlace(c, 0, 0, 0, 10, 0, 5);
         c.m_hz = 0.2;
         c.m_v = r.v;
         c.m_secondFaceAbovePi = r.secondFaceAbovePi;
@@ -113,7 +113,7 @@ TEST(StakeoutCalc, FaceDecidesWhichReadingIsCompared)
 TEST(StakeoutCalc, HeightOnlyAndDirectionOnlyTargets)
 {
     StakeoutCalcC height;
-        place(height, 0, 0, INVALID_DOUBLE, INVALID_DOUBLE, 3, 4);
+        stakeoutPlace(height, 0, 0, INVALID_DOUBLE, INVALID_DOUBLE, 3, 4);
     height.m_targetId.assignNarrow("H1");
     EXPECT_TRUE(height.isPointReady());
     height.computeDifferences();
@@ -123,7 +123,7 @@ TEST(StakeoutCalc, HeightOnlyAndDirectionOnlyTargets)
         EXPECT_EQ(result, INVALID_DOUBLE);
 
     StakeoutCalcC direction;
-        place(direction, 0, 0, INVALID_DOUBLE, INVALID_DOUBLE, 3, 4);
+        stakeoutPlace(direction, 0, 0, INVALID_DOUBLE, INVALID_DOUBLE, 3, 4);
     direction.m_target.h = INVALID_DOUBLE;
     direction.m_targetId.assignNarrow("BS");
     direction.m_targetAzimuth = 1.0;
@@ -138,7 +138,7 @@ TEST(StakeoutCalc, HeightOnlyAndDirectionOnlyTargets)
         EXPECT_EQ(result, INVALID_DOUBLE);
 
     StakeoutCalcC nothing;
-        place(nothing, 0, 0, INVALID_DOUBLE, 5, 3, 4);
+        stakeoutPlace(nothing, 0, 0, INVALID_DOUBLE, 5, 3, 4);
     nothing.m_targetId.assignNarrow("X");
     EXPECT_FALSE(nothing.isPointReady()) << "N without E";
     nothing.m_targetId.assignNarrow("A*");
@@ -153,7 +153,7 @@ class StakeoutCalcDeviceTest : public SurveyFixture
 TEST_F(StakeoutCalcDeviceTest, BearingEntryCountedCounterClockwiseTakesTheLiteralFullCircle)
 {
     StakeoutCalcC c;
-        place(c, 0, 0, 0, 0, 3, 4);
+        stakeoutPlace(c, 0, 0, 0, 0, 3, 4);
     c.m_hz = 0.3;
     c.m_polarBearing = 1.1;
     c.m_polarDistance = 20.0;
@@ -376,7 +376,7 @@ TEST_F(StakeoutCalcDeviceTest, SweepForTheIndependentCheck)
                         for (double v : {1.4, 4.9})
                         {
                             StakeoutCalcC c;
-        place(c, s[0], s[1], s[0] + t[0], s[1] + t[1], s[0] + t[0] + o[0],
+        stakeoutPlace(c, s[0], s[1], s[0] + t[0], s[1] + t[1], s[0] + t[0] + o[0],
                                                      s[1] + t[1] + o[1]);
                             c.m_hz = std::fmod(0.7 * (cases + 1), 2.0 * STAKEOUTCALCTEST_PI);
                             c.m_v = v;
@@ -404,7 +404,7 @@ TEST_F(StakeoutCalcDeviceTest, SweepForTheIndependentCheck)
                                 out << ' ' << d;
                             out << '\n';
                             for (double d : diff)
-                                ASSERT_TRUE(valid(d));
+                                ASSERT_TRUE(stakeoutCalcTestValid(d));
                             ++cases;
                         }
     EXPECT_EQ(cases, 3 * 4 * 3 * 8);
