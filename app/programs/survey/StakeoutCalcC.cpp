@@ -37,7 +37,7 @@ const double STAKEOUTCALC_FULL_CIRCLE_LITERAL = 6.28318530717958;
 const std::size_t STAKEOUTCALC_STAKED_ID_MAX = 16;
 const std::size_t STAKEOUTCALC_AFFIX_MAX = 5;
 
-bool stakeoutValid(double value)
+bool stakeoutCalcValid(double value)
 {
     return value < INVALID_DOUBLE;
 }
@@ -324,7 +324,7 @@ bool StakeoutCalcC::readTargetPoint(const FSRecordRefT& given)
     code[sizeof code - 1] = '\0';
     m_target = point;
     m_targetTime = time;
-    if (ref.type == STAKEOUTCALC_ORIENTATION_TARGET && !stakeoutValid(point.e) && !stakeoutValid(point.n))
+    if (ref.type == STAKEOUTCALC_ORIENTATION_TARGET && !stakeoutCalcValid(point.e) && !stakeoutCalcValid(point.n))
     {
         // A direction-only target: the azimuth of its orientation result.
         FSOrientationTargetPointC target;
@@ -350,32 +350,32 @@ bool StakeoutCalcC::readTargetPoint(const FSRecordRefT& given)
 
 void StakeoutCalcC::setTargetFromPolar()
 {
-    const bool polar = stakeoutValid(m_polarDistance) && stakeoutValid(m_polarBearing);
-    m_target.e = polar && stakeoutValid(m_station.e) ? m_station.e + m_polarDistance * std::sin(m_polarBearing)
+    const bool polar = stakeoutCalcValid(m_polarDistance) && stakeoutCalcValid(m_polarBearing);
+    m_target.e = polar && stakeoutCalcValid(m_station.e) ? m_station.e + m_polarDistance * std::sin(m_polarBearing)
                                                     : INVALID_DOUBLE;
-    m_target.n = polar && stakeoutValid(m_station.n) ? m_station.n + m_polarDistance * std::cos(m_polarBearing)
+    m_target.n = polar && stakeoutCalcValid(m_station.n) ? m_station.n + m_polarDistance * std::cos(m_polarBearing)
                                                     : INVALID_DOUBLE;
     m_target.h = INVALID_DOUBLE;
 }
 
 double StakeoutCalcC::horizontalDistance(double e1, double n1, double e2, double n2)
 {
-    if (!stakeoutValid(e1) || !stakeoutValid(n1) || !stakeoutValid(e2) || !stakeoutValid(n2))
+    if (!stakeoutCalcValid(e1) || !stakeoutCalcValid(n1) || !stakeoutCalcValid(e2) || !stakeoutCalcValid(n2))
         return INVALID_DOUBLE;
     return std::sqrt((n2 - n1) * (n2 - n1) + (e2 - e1) * (e2 - e1));
 }
 
 double StakeoutCalcC::azimuthToTarget() const
 {
-    if (!stakeoutValid(m_target.e) || !stakeoutValid(m_station.e) || !stakeoutValid(m_target.n) ||
-        !stakeoutValid(m_station.n))
+    if (!stakeoutCalcValid(m_target.e) || !stakeoutCalcValid(m_station.e) || !stakeoutCalcValid(m_target.n) ||
+        !stakeoutCalcValid(m_station.n))
         return INVALID_DOUBLE;
     return std::atan2(m_target.e - m_station.e, m_target.n - m_station.n);
 }
 
 double StakeoutCalcC::angleDifference(double a, double b)
 {
-    if (!stakeoutValid(a) || !stakeoutValid(b))
+    if (!stakeoutCalcValid(a) || !stakeoutCalcValid(b))
         return INVALID_DOUBLE;
     const double pi = stakeoutPi();
     const double d = std::fmod((b - a) + 4.0 * pi, 2.0 * pi);
@@ -388,15 +388,15 @@ double StakeoutCalcC::angleDifference(double a, double b)
 
 double StakeoutCalcC::sightedHeightDifference() const
 {
-    if (!stakeoutValid(m_stationTargetDist) || !stakeoutValid(m_v) || !stakeoutValid(m_instrumentHeight) ||
-        !stakeoutValid(m_reflectorHeight))
+    if (!stakeoutCalcValid(m_stationTargetDist) || !stakeoutCalcValid(m_v) || !stakeoutCalcValid(m_instrumentHeight) ||
+        !stakeoutCalcValid(m_reflectorHeight))
         return INVALID_DOUBLE;
     return m_stationTargetDist / std::tan(m_v) + m_instrumentHeight - m_reflectorHeight;
 }
 
 void StakeoutCalcC::computeScaledHorizDist()
 {
-    if (!stakeoutValid(m_projectionPpm) || !stakeoutValid(m_heightReductionPpm) || !stakeoutValid(m_horizDist))
+    if (!stakeoutCalcValid(m_projectionPpm) || !stakeoutCalcValid(m_heightReductionPpm) || !stakeoutCalcValid(m_horizDist))
     {
         m_scaledHorizDist = INVALID_DOUBLE;
         return;
@@ -406,7 +406,7 @@ void StakeoutCalcC::computeScaledHorizDist()
 
 double StakeoutCalcC::faceCorrectedHz() const
 {
-    if (!stakeoutValid(m_hz) || !stakeoutValid(m_v))
+    if (!stakeoutCalcValid(m_hz) || !stakeoutCalcValid(m_v))
         return m_hz;
     const double pi = stakeoutPi();
     const bool secondFace = (m_v > pi && m_secondFaceAbovePi) || (m_v <= pi && !m_secondFaceAbovePi);
@@ -415,8 +415,8 @@ double StakeoutCalcC::faceCorrectedHz() const
 
 void StakeoutCalcC::computeAlongAcross(const TripleT& target)
 {
-    if (!stakeoutValid(target.e) || !stakeoutValid(m_station.e) || !stakeoutValid(m_measured.e) ||
-        !stakeoutValid(target.n) || !stakeoutValid(m_measured.n) || !stakeoutValid(m_station.n))
+    if (!stakeoutCalcValid(target.e) || !stakeoutCalcValid(m_station.e) || !stakeoutCalcValid(m_measured.e) ||
+        !stakeoutCalcValid(target.n) || !stakeoutCalcValid(m_measured.n) || !stakeoutCalcValid(m_station.n))
     {
         m_deltaAlong = INVALID_DOUBLE;
         m_deltaAcross = INVALID_DOUBLE;
@@ -433,7 +433,7 @@ void StakeoutCalcC::computeAlongAcross(const TripleT& target)
 
 bool StakeoutCalcC::computeDifferences()
 {
-    if (m_azimuthGiven && !stakeoutValid(m_targetAzimuth))
+    if (m_azimuthGiven && !stakeoutCalcValid(m_targetAzimuth))
         m_azimuthGiven = false;
     if (!m_azimuthGiven)
         m_targetAzimuth = azimuthToTarget();
@@ -441,51 +441,51 @@ bool StakeoutCalcC::computeDifferences()
     m_stationTargetDist = horizontalDistance(m_station.e, m_station.n, m_target.e, m_target.n);
     m_sightedHeightDiff = sightedHeightDifference();
     m_deltaHz = angleDifference(faceCorrectedHz(), m_targetAzimuth);
-    m_deltaHorizDist = stakeoutValid(m_stationTargetDist) && stakeoutValid(m_scaledHorizDist)
+    m_deltaHorizDist = stakeoutCalcValid(m_stationTargetDist) && stakeoutCalcValid(m_scaledHorizDist)
                            ? m_stationTargetDist - m_scaledHorizDist
                            : INVALID_DOUBLE;
     m_targetHorizDist = horizontalDistance(m_station.e, m_station.n, m_target.e, m_target.n);
-    m_deltaHeight = stakeoutValid(m_target.h) && stakeoutValid(m_measured.h)
-                        ? (m_target.h - m_measured.h) + (stakeoutValid(m_heightAddend) ? m_heightAddend : 0.0)
+    m_deltaHeight = stakeoutCalcValid(m_target.h) && stakeoutCalcValid(m_measured.h)
+                        ? (m_target.h - m_measured.h) + (stakeoutCalcValid(m_heightAddend) ? m_heightAddend : 0.0)
                         : INVALID_DOUBLE;
     computeAlongAcross(m_target);
-    m_deltaEasting = stakeoutValid(m_target.e) && stakeoutValid(m_measured.e) ? m_target.e - m_measured.e
+    m_deltaEasting = stakeoutCalcValid(m_target.e) && stakeoutCalcValid(m_measured.e) ? m_target.e - m_measured.e
                                                                               : INVALID_DOUBLE;
-    m_deltaNorthing = stakeoutValid(m_target.n) && stakeoutValid(m_measured.n) ? m_target.n - m_measured.n
+    m_deltaNorthing = stakeoutCalcValid(m_target.n) && stakeoutCalcValid(m_measured.n) ? m_target.n - m_measured.n
                                                                                : INVALID_DOUBLE;
     return true;
 }
 
 void StakeoutCalcC::computeElements()
 {
-    const bool polar = stakeoutValid(m_polarDistance) && stakeoutValid(m_polarBearing);
-    m_polarTarget.e = polar && stakeoutValid(m_station.e)
+    const bool polar = stakeoutCalcValid(m_polarDistance) && stakeoutCalcValid(m_polarBearing);
+    m_polarTarget.e = polar && stakeoutCalcValid(m_station.e)
                           ? m_station.e + m_polarDistance * std::sin(m_polarBearing)
                           : INVALID_DOUBLE;
-    m_polarTarget.n = polar && stakeoutValid(m_station.n)
+    m_polarTarget.n = polar && stakeoutCalcValid(m_station.n)
                           ? m_station.n + m_polarDistance * std::cos(m_polarBearing)
                           : INVALID_DOUBLE;
     computeScaledHorizDist();
 
     const bool counterClockwise = devGetStatusOr(STAKEOUTCALC_HZ_DIRECTION, 0) == 1;
     double bearing = m_polarBearing;
-    if (counterClockwise && stakeoutValid(bearing))
+    if (counterClockwise && stakeoutCalcValid(bearing))
         bearing = STAKEOUTCALC_FULL_CIRCLE_LITERAL - bearing;
     m_deltaHz = angleDifference(faceCorrectedHz(), bearing);
-    if (counterClockwise && stakeoutValid(m_deltaHz))
+    if (counterClockwise && stakeoutCalcValid(m_deltaHz))
         m_deltaHz = -m_deltaHz;
 
-    m_deltaHorizDist = stakeoutValid(m_polarDistance) && stakeoutValid(m_scaledHorizDist)
+    m_deltaHorizDist = stakeoutCalcValid(m_polarDistance) && stakeoutCalcValid(m_scaledHorizDist)
                            ? m_polarDistance - m_scaledHorizDist
                            : INVALID_DOUBLE;
     m_targetHorizDist = horizontalDistance(m_station.e, m_station.n, m_polarTarget.e, m_polarTarget.n);
-    m_deltaHeight = stakeoutValid(m_polarTarget.h) && stakeoutValid(m_measured.h)
-                        ? (m_polarTarget.h - m_measured.h) + (stakeoutValid(m_heightAddend) ? m_heightAddend : 0.0)
+    m_deltaHeight = stakeoutCalcValid(m_polarTarget.h) && stakeoutCalcValid(m_measured.h)
+                        ? (m_polarTarget.h - m_measured.h) + (stakeoutCalcValid(m_heightAddend) ? m_heightAddend : 0.0)
                         : INVALID_DOUBLE;
     computeAlongAcross(m_polarTarget);
-    m_deltaEasting = stakeoutValid(m_polarTarget.e) && stakeoutValid(m_measured.e) ? m_polarTarget.e - m_measured.e
+    m_deltaEasting = stakeoutCalcValid(m_polarTarget.e) && stakeoutCalcValid(m_measured.e) ? m_polarTarget.e - m_measured.e
                                                                                    : INVALID_DOUBLE;
-    m_deltaNorthing = stakeoutValid(m_polarTarget.n) && stakeoutValid(m_measured.n)
+    m_deltaNorthing = stakeoutCalcValid(m_polarTarget.n) && stakeoutCalcValid(m_measured.n)
                           ? m_polarTarget.n - m_measured.n
                           : INVALID_DOUBLE;
 }
@@ -581,21 +581,21 @@ bool StakeoutCalcC::isPointReady() const
 {
     if (!isUsablePointId(m_targetId))
         return false;
-    if (stakeoutValid(m_target.e) && stakeoutValid(m_target.n))
+    if (stakeoutCalcValid(m_target.e) && stakeoutCalcValid(m_target.n))
         return true;
-    if (stakeoutValid(m_target.h) && !stakeoutValid(m_target.e) && !stakeoutValid(m_target.n))
+    if (stakeoutCalcValid(m_target.h) && !stakeoutCalcValid(m_target.e) && !stakeoutCalcValid(m_target.n))
         return true;
-    return m_azimuthGiven && stakeoutValid(m_targetAzimuth);
+    return m_azimuthGiven && stakeoutCalcValid(m_targetAzimuth);
 }
 
 bool StakeoutCalcC::isPolarPointReady() const
 {
-    return isUsablePointId(m_polarPointId) && stakeoutValid(m_polarDistance) && stakeoutValid(m_polarBearing);
+    return isUsablePointId(m_polarPointId) && stakeoutCalcValid(m_polarDistance) && stakeoutCalcValid(m_polarBearing);
 }
 
 bool StakeoutCalcC::isStationReady() const
 {
-    return isUsablePointId(m_stationId) && stakeoutValid(m_station.e) && stakeoutValid(m_station.n);
+    return isUsablePointId(m_stationId) && stakeoutCalcValid(m_station.e) && stakeoutCalcValid(m_station.n);
 }
 
 void StakeoutCalcC::buildStakedPointId(char* out, const StakeoutPointRecT& point)
@@ -641,7 +641,7 @@ void StakeoutCalcC::buildStakedPointId(char* out, const StakeoutPointRecT& point
 
 void StakeoutCalcC::readRecordFlags(FSMeasurementC& measurement) const
 {
-    measurement.setHasDistance(stakeoutValid(m_slopeDistAtDistance));
+    measurement.setHasDistance(stakeoutCalcValid(m_slopeDistAtDistance));
     measurement.setHzRight(devGetStatusOr(STAKEOUTCALC_HZ_DIRECTION, 0) == 0);
     measurement.setCompensatorOn(devGetStatusOr(173, 0) != 0);
     measurement.setStatus178Flag(devGetStatusOr(178, 0) != 0);
@@ -687,7 +687,7 @@ bool StakeoutCalcC::recordResult(const StakeoutPointRecT& point, std::uint8_t ap
     measurement.setTargetHeight(m_reflectorHeight);
     measurement.setHz(m_hz);
     measurement.setSlopeDistance(m_slopeDistAtDistance);
-    const bool hasDistance = stakeoutValid(m_slopeDistAtDistance);
+    const bool hasDistance = stakeoutCalcValid(m_slopeDistAtDistance);
     measurement.setV(!hasDistance || withoutDistance != 0 ? m_v : m_vAtDistance);
     short face = 0;
     measurement.setFace(devGetStatus(122, face) == 0 ? static_cast<std::uint16_t>(face + 1) : 0);
