@@ -6,6 +6,9 @@
 #include "app/programs/survey/TacApplC.h"
 #include "app/programs/survey/TacQuickDlgC.h"
 
+#include "app/programs/survey/AreaC.h"
+#include "app/programs/survey/MlnApplC.h"
+
 FieldProgramsC* FieldProgramsC::s_instance = nullptr;
 
 void FieldProgramsC::installIfEmpty()
@@ -69,4 +72,14 @@ void FieldProgramsC::clearCheckTiePoints()
 ApplicationC* FieldProgramsC::createCheckTieAppl(std::uint8_t programCode)
 {
     return new CheckTieApplC(programCode);
+}
+
+ApplicationC* FieldProgramsC::createTieDistanceAppl()
+{
+    return new MlnApplC();
+}
+
+ApplicationC* FieldProgramsC::createAreaAppl()
+{
+    return new AreaC();
 }

@@ -23,6 +23,10 @@ public:
     void clearCheckTiePoints() override;
     ApplicationC* createCheckTieAppl(std::uint8_t programCode) override;
 
+    // Tie distance and area and volume.
+    ApplicationC* createTieDistanceAppl() override;
+    ApplicationC* createAreaAppl() override;
+
 private:
     static FieldProgramsC* s_instance;
 };
