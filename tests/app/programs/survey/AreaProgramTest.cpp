@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "GraphicsTestSupport.h"
 #include "SurveyFixture.h"
 #include "app/menus/InitDlgC.h"
 #include "app/programs/survey/AreVolumeDlgC.h"
@@ -58,6 +59,13 @@ protected:
     {
         aimAt(p);
         return press(AreaMeasBaseDlgC::KEY_ALL);
+    }
+    void frame(const std::string& name)
+    {
+        draw();
+        const std::string diff =
+            gfx::compareGolden("w52_area_" + name, gfx::frameCodes(m_dc, false, false), 320, 240);
+        EXPECT_TRUE(diff.empty()) << diff;
     }
     static std::vector<FSAreaResultC> areas()
     {
@@ -229,5 +237,25 @@ TEST_F(AreaProgramTest, EscAsksOnlyWithPointsAndNoKeepsThem)
     // Without points no question.
     boxesOf([&] { EXPECT_TRUE(pressSoftkey(InitDlgC::START_SOFTKEY)); });
     EXPECT_EQ(boxesOf([&] { deliverKey(KEY_ESC); }), std::vector<int>{AreaC::SETUP_DIALOG});
+}
+TEST_F(AreaProgramTest, GoldenFramesOfCollectingResultsVolumeAndPlane)
+{
+    startArea();
+    for (const AreaRunPointT& p : {AreaRunPointT{0, 0, 1}, AreaRunPointT{0, 10, 1}, AreaRunPointT{10, 10, 1},
+                                   AreaRunPointT{5, 2, 1}, AreaRunPointT{10, 0, 1}})
+        measure(p);
+    frame("4900");
+    ASSERT_TRUE(pressSoftkey(Area1DlgC::KEY_PLANE));
+    measure({0, 0, 0});
+    frame("4972");
+    measure({10, 0, 0});
+    measure({0, 10, 5});
+    ASSERT_TRUE(pressSoftkey(Area1DlgC::KEY_VOLUME));
+    dynamic_cast<AreVolumeDlgC*>(top())->commitHeightDifference(2.5);
+    frame("4960");
+    deliverKey(KEY_ESC);
+    press(Area1DlgC::KEY_RECORD_AREA);
+    ASSERT_EQ(topId(), Area2DlgC::DIALOG_ID);
+    frame("4940");
 }
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "GraphicsTestSupport.h"
 #include "SurveyFixture.h"
 #include "app/menus/InitDlgC.h"
 #include "app/programs/survey/MlnApplC.h"
@@ -72,6 +73,13 @@ protected:
         aimAt(p);
         const std::int16_t id = topId();
         return boxesOf([&] { EXPECT_TRUE(pressSoftkey(static_cast<std::int16_t>(id + MlnMeasBaseDlgC::KEY_ALL))); });
+    }
+    void frame(const std::string& name)
+    {
+        draw();
+        const std::string diff =
+            gfx::compareGolden("w52_tie_" + name, gfx::frameCodes(m_dc, false, false), 320, 240);
+        EXPECT_TRUE(diff.empty()) << diff;
     }
     static std::vector<FSTieDistanceResultC> ties()
     {
@@ -247,5 +255,22 @@ TEST_F(TieDistanceProgramTest, BackClimbsOneLevelAndTheSearchBeepsWithoutTheSear
     ASSERT_TRUE(pressSoftkey(4610 + MlnMeasBaseDlgC::KEY_SEARCH));
     EXPECT_EQ(calls("beepAlarm"), beeps + 1);
     EXPECT_EQ(topId(), 4610);
+}
+TEST_F(TieDistanceProgramTest, GoldenFramesOfTheMethodPointsAndResult)
+{
+    setText(11, "1");
+    startTie();
+    boxesOf([&] { ASSERT_TRUE(pressSoftkey(InitDlgC::START_SOFTKEY)); });
+    frame("4600");
+    ASSERT_TRUE(pressSoftkey(4604));
+    aimAt({100, 200, 110});
+    m_observation->values[31] = 100.02;
+    m_observation->values[32] = 100.0;
+    ASSERT_TRUE(pressSoftkey(4610 + MlnMeasBaseDlgC::KEY_DIST));
+    frame("4610");
+    measure({100, 200, 110});
+    frame("4640");
+    measure({100, 300, 112});
+    frame("4730");
 }
 } // namespace
