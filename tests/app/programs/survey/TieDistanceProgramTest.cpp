@@ -263,10 +263,6 @@ TEST_F(TieDistanceProgramTest, GoldenFramesOfTheMethodPointsAndResult)
     boxesOf([&] { ASSERT_TRUE(pressSoftkey(InitDlgC::START_SOFTKEY)); });
     frame("4600");
     ASSERT_TRUE(pressSoftkey(4604));
-    aimAt({100, 200, 110});
-    m_observation->values[31] = 100.02;
-    m_observation->values[32] = 100.0;
-    ASSERT_TRUE(pressSoftkey(4610 + MlnMeasBaseDlgC::KEY_DIST));
     frame("4610");
     measure({100, 200, 110});
     frame("4640");
