@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
 
 #include "SurveyFixture.h"
 #include "app/framework/StatusSettingsC.h"
@@ -375,5 +379,54 @@ TEST(AreaCalcTest, TheFaultVectorOfTheSignedFanGivesTheTrueArea)
     calc.invalidate();
     EXPECT_NEAR(calc.getArea3D(), 84.85, 0.005);
     EXPECT_NEAR(calc.getArea3D(), std::fabs(calc.getArea()) * std::sqrt(2.0), 1e-9);
+}
+// Random non-convex polygons (star-shaped: angles in order, radii at
+// random) on random inclined planes, a third of them with gradients summing
+// to 1, written with AreaCalcC's results for the independent check
+// (tests/app/programs/survey/python/check_areas.py). Without
+// ORLA_AREA_SWEEP_OUT nothing is written.
+TEST(AreaCalcTest, SweepForTheIndependentCheck)
+{
+    const char* out = std::getenv("ORLA_AREA_SWEEP_OUT");
+    if (out == nullptr || *out == 0)
+        GTEST_SKIP() << "ORLA_AREA_SWEEP_OUT not set";
+    std::filesystem::create_directories(out);
+    std::ofstream file(std::filesystem::path(out) / "area_sweep.txt");
+    file.precision(17);
+    std::mt19937 random(52);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int c = 0; c < 300; ++c)
+    {
+        const int n = 3 + static_cast<int>(unit(random) * 48.0) % 48;
+        AreaCalcC calc;
+        const double cx = 1000.0 * unit(random);
+        const double cy = 1000.0 * unit(random);
+        const bool clockwise = unit(random) < 0.5;
+        file << n;
+        for (int i = 0; i < n; ++i)
+        {
+            const double a = (clockwise ? -1.0 : 1.0) * 2.0 * TIEAREA_PI * (i + 0.2 + 0.6 * unit(random)) / n;
+            const double r = 5.0 + 95.0 * unit(random);
+            const double e = cx + r * std::sin(a);
+            const double north = cy + r * std::cos(a);
+            ASSERT_TRUE(calc.addPoint(e, north, 0.0));
+            file << " " << e << " " << north;
+        }
+        // The plane: three points well apart on gradients chosen at random.
+        const double gE = 2.0 * unit(random) - 1.0;
+        const double gN = c % 3 == 0 ? 1.0 - gE : 2.0 * unit(random) - 1.0;
+        const double h0 = 100.0 * unit(random);
+        const double corners[3][2] = {{cx - 200.0, cy - 150.0}, {cx + 180.0, cy - 120.0}, {cx - 30.0, cy + 210.0}};
+        for (const auto& corner : corners)
+        {
+            const double h = h0 + gE * (corner[0] - cx) + gN * (corner[1] - cy);
+            EXPECT_TRUE(calc.getPlane().addPoint(corner[0], corner[1], h));
+            file << " " << corner[0] << " " << corner[1] << " " << h;
+        }
+        calc.invalidate();
+        ASSERT_TRUE(calc.getPlane().isValid());
+        file << " " << calc.getArea() << " " << calc.getPerimeter() << " " << calc.getArea3D() << " "
+             << calc.getPerimeter3D() << "\n";
+    }
 }
 } // namespace
