@@ -236,7 +236,7 @@ void MlnApplC::takeFoundPoint()
     default:
         return;
     }
-    // The parked dialog goes first: the new one takes over its adget ids.
+    // The dialog of the next step is parked in its place and pushed by start.
     delete m_resumeDialog;
     m_resumeDialog = replacement;
     ArePointSelectedDlgC box;
