@@ -2,6 +2,8 @@
 
 #include "app/programs/survey/CheckTieApplC.h"
 
+#include "app/programs/station/FreeStationApplC.h"
+
 #include "app/programs/survey/CheckTie.h"
 #include "app/programs/survey/TacApplC.h"
 #include "app/programs/survey/TacQuickDlgC.h"
@@ -82,4 +84,9 @@ ApplicationC* FieldProgramsC::createTieDistanceAppl()
 ApplicationC* FieldProgramsC::createAreaAppl()
 {
     return new AreaC();
+}
+
+ApplicationC* FieldProgramsC::createFreeStationAppl()
+{
+    return new FreeStationApplC();
 }

@@ -26,6 +26,8 @@ public:
     // Tie distance and area and volume.
     ApplicationC* createTieDistanceAppl() override;
     ApplicationC* createAreaAppl() override;
+    // The free station (programs menu).
+    ApplicationC* createFreeStationAppl() override;
 
 private:
     static FieldProgramsC* s_instance;
