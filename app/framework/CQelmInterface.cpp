@@ -13,6 +13,7 @@
 #include "app/menus/MainMenuC.h"
 #include "app/settings/SettingsCacheC.h"
 #include "app/programs/FieldProgramsC.h"
+#include "app/programs/SetupServicesC.h"
 #include "app/services/CommonServicesC.h"
 #include "app/services/SystemMsgBoxesC.h"
 
@@ -34,6 +35,8 @@ bool CQelmInterface::Init()
     MainMenuC::installIfEmpty();
     // The field programs: the survey and its check tie.
     FieldProgramsC::installIfEmpty();
+    // The set-up applications of the program set-up panel.
+    SetupServicesC::installIfEmpty();
     return LoadLanguageDescForTarget();
 }
 
@@ -85,6 +88,7 @@ bool CQelmInterface::Cleanup()
     CommonServicesC::destroyInstance();
     MainMenuC::destroyInstance();
     FieldProgramsC::destroyInstance();
+    SetupServicesC::destroyInstance();
     // The start-up record lives as long as the process.
     SettingsCacheC::destroyInstance();
     EventQueueC::destroyInstance();

@@ -2,11 +2,15 @@
 
 #include "app/programs/survey/CheckTieApplC.h"
 
+#include "app/programs/station/FreeStationApplC.h"
+
 #include "app/programs/survey/CheckTie.h"
 #include "app/programs/survey/TacApplC.h"
 #include "app/programs/survey/TacQuickDlgC.h"
 
 #include "app/programs/survey/StakeOutApplC.h"
+#include "app/programs/survey/AreaC.h"
+#include "app/programs/survey/MlnApplC.h"
 
 FieldProgramsC* FieldProgramsC::s_instance = nullptr;
 
@@ -76,4 +80,19 @@ ApplicationC* FieldProgramsC::createCheckTieAppl(std::uint8_t programCode)
 ApplicationC* FieldProgramsC::createStakeOutAppl()
 {
     return new StakeOutApplC();
+}
+
+ApplicationC* FieldProgramsC::createTieDistanceAppl()
+{
+    return new MlnApplC();
+}
+
+ApplicationC* FieldProgramsC::createAreaAppl()
+{
+    return new AreaC();
+}
+
+ApplicationC* FieldProgramsC::createFreeStationAppl()
+{
+    return new FreeStationApplC();
 }

@@ -25,6 +25,11 @@ public:
 
     // Stake-out.
     ApplicationC* createStakeOutAppl() override;
+    // Tie distance and area and volume.
+    ApplicationC* createTieDistanceAppl() override;
+    ApplicationC* createAreaAppl() override;
+    // The free station (programs menu).
+    ApplicationC* createFreeStationAppl() override;
 
 private:
     static FieldProgramsC* s_instance;

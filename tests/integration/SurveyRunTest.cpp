@@ -8,29 +8,25 @@
 // (the scene's 40 m) and shows no prism name on the colour display (golden
 // frame); ESC goes back to the panel and ESC there ends the program. The job
 // file passes sqlite3's integrity check and holds the corrections, the
-// station and two survey measurements under the running ids 1 and 2.
+// station and two survey measurements under the running ids 1 and 2. Run
+// by CTest with ORLA_SURVEY_RUN_JOB set, it leaves the job file there for the
+// survey tests, which read the two measurements back through the record
+// classes (this program only loads the application library, whose classes
+// it cannot reach).
 #include <gtest/gtest.h>
 
 #include "StarterRunFixture.h"
+#include "SurveyRunScene.h"
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 
 namespace
 {
 namespace fs = std::filesystem;
-
-// Station 100/200/10 with 1.5 m instrument height; T1 due north, T2 due
-// east, both at the height of the tilting axis, so the telescope's start
-// pose aims at T1 and eighteen turns of 5 degrees at T2.
-const char* const SURVEYRUN_SCENE = R"(station 100 200 10 1.5
-orientation 0
-telescope 0 90
-target T1 100 260 10 1 1.5
-target T2 140 200 10 1 1.5
-)";
 
 std::string surveyRunSqlite(const std::string& db, const std::string& sql)
 {
@@ -51,7 +47,7 @@ TEST_F(SurveyRun, AllRecordsTwoTargetsIntoASoundJobAndTheCheckTieShowsTheirTie)
 {
     setDefaultStatus({{204, 12}});
     fs::create_directories(fs::path(root.root()) / "sim");
-    std::ofstream(fs::path(root.root()) / "sim" / "scene.txt") << SURVEYRUN_SCENE;
+    std::ofstream(fs::path(root.root()) / "sim" / "scene.txt") << surveyrun::SCENE;
 
     std::string script = "wait 3000\n" + std::string(starterframes::PASS_LEVEL);
     script += "key enter\nwait 1500\nkey enter\nwait 1500\n" + shot("setup.png"); // Programs, Survey: the panel
@@ -89,5 +85,12 @@ TEST_F(SurveyRun, AllRecordsTwoTargetsIntoASoundJobAndTheCheckTieShowsTheirTie)
               "DEFAULT\n1\n2\n");
     EXPECT_NE(surveyRunSqlite(db, "SELECT count(*) FROM fs_main WHERE fs_itemtype = 9;"), "0\n");
     EXPECT_NE(surveyRunSqlite(db, "SELECT count(*) FROM fs_main WHERE fs_itemtype = 2;"), "0\n");
+
+    if (const char* out = std::getenv(surveyrun::JOB_FOLDER_VARIABLE); out != nullptr && *out != 0)
+    {
+        fs::remove_all(out);
+        fs::create_directories(out);
+        fs::copy_file(db, fs::path(out) / fs::path(db).filename());
+    }
 }
 } // namespace

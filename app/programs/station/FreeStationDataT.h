@@ -10,6 +10,7 @@
 #include "app/programs/station/TargMeasSetC.h"
 #include "app/programs/station/TargetMeasProcessorC.h"
 #include "app/programs/station/TargetMeasT.h"
+#include "app/services/PointLookupC.h"
 
 // The target whose direction orients the circle.
 struct OrientationTargetT
@@ -37,6 +38,8 @@ struct FreeStationDataT
     StationSolutionT solution;
     OrientationTargetT orientationTarget;
     TargMeasSetC targetSet;
+    // Finds entered target points in the job or through the point search.
+    PointLookupC pointLookup;
     FixStringT jobName;
     FixStringT enteredId;
     FixStringT coordSourceText;

@@ -74,6 +74,16 @@ double tacBaseRead(unsigned short id, VALUE_RELATION relation)
     return value;
 }
 
+// The prism constant and the ppm fields are plain texts: they carry their
+// unit as the distance fields do; a value that could not be read stays empty.
+void tacBaseAppendUnit(FixStringT& text, const char* unit)
+{
+    if (text.isEmpty())
+        return;
+    text.appendChar(' ');
+    text.appendNarrow(unit);
+}
+
 bool tacBaseDistanceCurrent()
 {
     return devGetStatusOr(TACBASE_DISTANCE_CURRENT, 0) == 1;
@@ -487,6 +497,7 @@ void TacBaseDlgC::refreshPrismTexts()
 {
     value(REFLECTOR_HEIGHT) = tacBaseRead(TACBASE_REFLECTOR, VALUE_CURRENT);
     formatThousandths(tacBaseRead(TACBASE_PRISM_CONSTANT, VALUE_CURRENT), m_prismConstant);
+    tacBaseAppendUnit(m_prismConstant, "mm");
     ::getPrismTypeText(m_prismType, -1);
     if (devHasColourDisplay())
         m_prismType.clear();
@@ -509,8 +520,14 @@ void TacBaseDlgC::refresh()
     setSequence(sequence);
     setNextFreePointId(m_pointId, sequence, false);
     refreshPrismTexts();
-    formatWholeNumber(tacBaseRead(TACBASE_INDIVIDUAL_PPM, VALUE_CURRENT) + tacBaseRead(TACBASE_ATMOSPHERIC_PPM, VALUE_CURRENT),
-                      m_ppm);
+    // A ppm that cannot be read leaves the field empty (two unreadable ones
+    // would add up to an infinite "inf").
+    const double individualPpm = tacBaseRead(TACBASE_INDIVIDUAL_PPM, VALUE_CURRENT);
+    const double atmosphericPpm = tacBaseRead(TACBASE_ATMOSPHERIC_PPM, VALUE_CURRENT);
+    m_ppm.clear();
+    if (isValidDouble(individualPpm) && isValidDouble(atmosphericPpm))
+        formatWholeNumber(individualPpm + atmosphericPpm, m_ppm);
+    tacBaseAppendUnit(m_ppm, "ppm");
     if (devGetStatusOr(TACBASE_DISTANCE_CURRENT, 0) == 0)
         m_application->m_measured = false;
     devMeasAngle();

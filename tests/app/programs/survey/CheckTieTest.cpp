@@ -1,16 +1,19 @@
 // The check tie: the two points the distance measurement keeps in the
 // temporary pool (through the survey and another program's code), the tie
-// computed from them, the dialog or box the check tie shows, and the pool
-// cleaned and written again when a write is refused.
+// computed from them, the dialog or box the check tie shows, the points
+// emptied by deleting the last record from the survey, and the pool cleaned
+// and written again when a write is refused.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "SurveyFixture.h"
+#include "app/menus/UserKeyFunctionsC.h"
 #include "app/programs/survey/CheckTie.h"
 #include "app/programs/survey/CheckTieApplC.h"
 #include "app/programs/survey/ChtDataDlgC.h"
 #include "app/services/MeasurementWrappers.h"
+#include "app/storage/FSItemC.h"
 #include "devices/SPLMgr/TPLMgrIC.h"
 
 namespace
@@ -92,6 +95,8 @@ protected:
     static bool invalid(double value) { return !(value < INVALID_DOUBLE); }
     void TearDown() override
     {
+        UserKeyFunctionsC::destroyInstance();
+        FSItemC::clearLastStoredRef();
         if (m_realPool != nullptr)
             TPLMgrIC::install(m_realPool);
         SurveyFixture::TearDown();
@@ -106,6 +111,35 @@ protected:
         delete start;
         DialogAdgC* top = m_quill->getTopApplication()->getTopDialog();
         return top != nullptr ? top->getId() : 0;
+    }
+    // The id of the dialog on top of the main object, 0 for none.
+    int topDialogId() const
+    {
+        DialogAdgC* top = m_quill->getTopApplication()->getTopDialog();
+        return top != nullptr ? top->getId() : 0;
+    }
+    // Closes the check tie's box as its timer does: the check tie ends.
+    void closeCheckTieBox()
+    {
+        CommandC* close = nullptr;
+        auto* box = dynamic_cast<MsgBoxAdgC*>(m_quill->getTopApplication()->getTopDialog());
+        ASSERT_NE(box, nullptr);
+        box->closeWithCommand(close);
+        ASSERT_NE(close, nullptr);
+        m_quill->getTopApplication()->filterCommand(close);
+        ApplCmdC* end = toApplCmd(close);
+        ASSERT_NE(end, nullptr);
+        EXPECT_EQ(end->getOperation(), APPL_OP_END);
+        end->setExecutor(m_quill.get());
+        end->execute();
+        delete close;
+    }
+    // Hands the events the pools queued (the point-id text among them) to
+    // the survey.
+    void deliverPending()
+    {
+        while (EventC* event = m_pending.pop())
+            deliver(event);
     }
     TacApplC* m_survey = nullptr;
     TPLMgrIC* m_realPool = nullptr;
@@ -209,19 +243,69 @@ TEST_F(CheckTieTest, FromAnotherProgramTheBoxBeepsAndItsClosingEndsTheCheckTie)
     ASSERT_EQ(startCheckTie(106), 8220);
     EXPECT_EQ(calls("beepAlarm"), beeps + 1);
     // The box's timer closes it: the check tie ends with it.
-    CommandC* close = nullptr;
-    auto* box = dynamic_cast<MsgBoxAdgC*>(m_quill->getTopApplication()->getTopDialog());
-    ASSERT_NE(box, nullptr);
-    box->closeWithCommand(close);
-    ASSERT_NE(close, nullptr);
-    m_quill->getTopApplication()->filterCommand(close);
-    ApplCmdC* end = toApplCmd(close);
-    ASSERT_NE(end, nullptr);
-    EXPECT_EQ(end->getOperation(), APPL_OP_END);
-    end->setExecutor(m_quill.get());
-    end->execute();
-    delete close;
+    closeCheckTieBox();
     EXPECT_EQ(dynamic_cast<TacApplC*>(m_quill->getTopApplication()), m_survey);
+}
+
+// Delete last record from inside the survey (user key 1) takes both kept
+// points with the record: the check tie (user key 2) finds no tie, nor after
+// the point is measured again; the next point ties to it.
+TEST_F(CheckTieTest, DeletingTheLastSurveyPointEmptiesTheKeptPoints)
+{
+    UserKeyFunctionsC::installIfEmpty();
+    ASSERT_EQ(devSetStatus(204, 10), 0); // user key 1: delete last record
+    ASSERT_EQ(devSetStatus(229, 12), 0); // user key 2: check tie
+    m_survey = &startSurvey();
+    ASSERT_TRUE(pressSoftkey(2653));
+    m_observation->values[81] = 1013.0;
+    m_observation->values[82] = 2024.0;
+    ASSERT_TRUE(pressSoftkey(2653));
+    ASSERT_EQ(measuredIds(), (std::vector<std::string>{"1", "2"}));
+    ASSERT_STREQ(readPoint(CHECK_TIE_PREVIOUS).id, "1");
+
+    // The question answered yes, the confirmation closed.
+    pushKey(KEY_SOFT1);
+    pushKey(KEY_ESC);
+    const std::size_t before = m_factory.shown.size();
+    deliverKey(KEY_USER1);
+    EXPECT_EQ(std::vector<int>(m_factory.shown.begin() + static_cast<long>(before), m_factory.shown.end()),
+              (std::vector<int>{3100, 3110}));
+    deliverPending();
+    EXPECT_EQ(measuredIds(), (std::vector<std::string>{"1"}));
+    EXPECT_EQ(text(11), "2");
+    ASSERT_EQ(dynamic_cast<TacApplC*>(m_quill->getTopApplication()), m_survey);
+    EXPECT_EQ(narrow(dialog()->getPointId()), "2");
+    for (unsigned short base : {CHECK_TIE_NEWEST, CHECK_TIE_PREVIOUS})
+    {
+        const TiePointT kept = readPoint(base);
+        EXPECT_TRUE(invalid(kept.e) && invalid(kept.n) && invalid(kept.h)) << base;
+        EXPECT_STREQ(kept.id, "") << base;
+    }
+    deliverKey(KEY_USER2);
+    EXPECT_EQ(topDialogId(), 8230);
+    closeCheckTieBox();
+    ASSERT_EQ(dynamic_cast<TacApplC*>(m_quill->getTopApplication()), m_survey);
+
+    // The point measured again under its id: one point, still no tie.
+    ASSERT_TRUE(pressSoftkey(2653));
+    EXPECT_EQ(measuredIds(), (std::vector<std::string>{"1", "2"}));
+    EXPECT_STREQ(readPoint(CHECK_TIE_NEWEST).id, "2");
+    EXPECT_TRUE(invalid(readPoint(CHECK_TIE_PREVIOUS).e));
+    deliverKey(KEY_USER2);
+    EXPECT_EQ(topDialogId(), 8230);
+    closeCheckTieBox();
+
+    // The next point ties to it.
+    m_observation->values[81] = 1016.0;
+    m_observation->values[82] = 2028.0;
+    ASSERT_TRUE(pressSoftkey(2653));
+    deliverKey(KEY_USER2);
+    ASSERT_EQ(topDialogId(), ChtDataDlgC::DIALOG_ID);
+    auto* tie = dynamic_cast<CheckTieApplC*>(m_quill->getTopApplication());
+    ASSERT_NE(tie, nullptr);
+    EXPECT_NEAR(*tie->result(CheckTieApplC::HORIZONTAL_DISTANCE), 5.0, 1e-9);
+    EXPECT_EQ(narrow(*tie->previousId()), "2");
+    EXPECT_EQ(narrow(*tie->newestId()), "3");
 }
 
 TEST_F(CheckTieTest, ARefusedPoolWriteCleansThePoolAndWritesAgain)

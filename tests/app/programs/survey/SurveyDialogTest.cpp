@@ -2,7 +2,8 @@
 // boxes and job files: the running and individual point ids with the
 // double-point check, measure and record, record only (once and 500
 // times), the fields after recording, set Hz to zero, the quick dialog's
-// leaving page, the station input and set Hz.
+// leaving page, the station input and set Hz, the prism constant and ppm
+// texts.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -263,6 +264,33 @@ TEST_F(SurveyDialogTest, AfterRecordingWithoutTrackingOnlyTheKeptFieldsHoldThePo
     for (const auto& [offset, expected] : kept)
         EXPECT_DOUBLE_EQ(dialog()->getValue(offset), expected) << offset;
     EXPECT_DOUBLE_EQ(dialog()->getValue(TacBaseDlgC::HZ), 0.5);
+}
+
+// The last page's prism constant and ppm are texts that carry their units;
+// unreadable values leave them empty (two unreadable ppm values once added
+// up to "inf").
+TEST_F(SurveyDialogTest, ThePrismConstantAndPpmCarryTheirUnitsAndUnreadableOnesStayEmpty)
+{
+    m_observation->values[58] = -0.0344;
+    m_observation->values[522] = 12.4;
+    m_observation->values[525] = -2.0;
+    startSurvey();
+    EXPECT_EQ(narrowOf(dialog()->getPrismConstantText()), "-34 mm");
+    EXPECT_EQ(narrowOf(dialog()->getPpmText()), "10 ppm");
+
+    const auto restart = [this] {
+        m_quill.reset();
+        QuillIC::install(nullptr);
+        startSurvey();
+    };
+    for (unsigned short id : {58, 522, 525})
+        m_observation->failing[id] = DEV_RC_FAILED;
+    restart();
+    EXPECT_EQ(narrowOf(dialog()->getPrismConstantText()), "");
+    EXPECT_EQ(narrowOf(dialog()->getPpmText()), "");
+    m_observation->failing.erase(525);
+    restart();
+    EXPECT_EQ(narrowOf(dialog()->getPpmText()), "");
 }
 
 TEST_F(SurveyDialogTest, TheRepeatSoftkeyRecordsTheLastMeasurement500Times)

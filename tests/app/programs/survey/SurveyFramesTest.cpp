@@ -1,13 +1,16 @@
-// Golden frames of the survey dialogs in English: each page of the full
-// survey dialog before and after a measurement, the quick survey dialog,
-// the station input, set Hz, the check tie's data and its box 8230.
+// Golden frames of the survey dialogs in English and in German (whose
+// longer words must fit the same layouts): each page of the full survey
+// dialog before and after a measurement, the quick survey dialog, the
+// station input, set Hz, the check tie's data and its box 8230.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "GraphicsTestSupport.h"
 #include "SurveyFixture.h"
 #include "app/adgets/MsgBoxAdgC.h"
+#include "app/framework/UiServices.h"
 #include "app/programs/survey/CheckTieApplC.h"
 #include "app/programs/survey/ChtNot2MeasDlgC.h"
 
@@ -18,11 +21,27 @@ using namespace survey;
 class SurveyFramesTest : public SurveyFixture
 {
 protected:
+    void TearDown() override
+    {
+        // The dialogs go before the language data they point into.
+        m_quill.reset();
+        QuillIC::install(nullptr);
+        loadUiResources(m_language.data(), static_cast<std::uint32_t>(m_language.size()));
+        SurveyFixture::TearDown();
+    }
+    // The German language file in place of the English one.
+    void loadGerman()
+    {
+        m_german = gfx::readHostFile(ORLA_WIDGET_TEST_LAY_DE);
+        ASSERT_FALSE(m_german.empty());
+        loadUiResources(m_german.data(), static_cast<std::uint32_t>(m_german.size()));
+        m_tag = "_de";
+    }
+    std::string golden(const std::string& name) const { return "w50_survey_" + name + m_tag; }
     void frame(const std::string& name)
     {
         draw();
-        const std::string diff =
-            gfx::compareGolden("w50_survey_" + name, gfx::frameCodes(m_dc, false, false), 320, 240);
+        const std::string diff = gfx::compareGolden(golden(name), gfx::frameCodes(m_dc, false, false), 320, 240);
         EXPECT_TRUE(diff.empty()) << diff;
     }
     void boxFrame(const std::string& name, MsgBoxAdgC& box)
@@ -33,8 +52,7 @@ protected:
         box.getWidget()->passEvent(&m_dc, pass);
         delete pass;
         box.hide();
-        const std::string diff =
-            gfx::compareGolden("w50_survey_" + name, gfx::frameCodes(m_dc, false, false), 320, 240);
+        const std::string diff = gfx::compareGolden(golden(name), gfx::frameCodes(m_dc, false, false), 320, 240);
         EXPECT_TRUE(diff.empty()) << diff;
     }
     void eachPage(const std::string& tag)
@@ -49,10 +67,19 @@ protected:
         // Back on the first page.
         draw();
     }
+    void allFrames();
+
+    std::vector<std::uint8_t> m_german;
+    std::string m_tag;
 };
 
-TEST_F(SurveyFramesTest, SurveyDialogsStationInputSetHzAndCheckTie)
+void SurveyFramesTest::allFrames()
 {
+    // A prism constant and corrections as on a real instrument: the last
+    // page shows them with their units.
+    m_observation->values[58] = -0.0344;
+    m_observation->values[522] = 12.4;
+    m_observation->values[525] = -2.0;
     recordIds({"1", "2"});
     setText(11, "3");
     startSurvey();
@@ -89,5 +116,16 @@ TEST_F(SurveyFramesTest, SurveyDialogsStationInputSetHzAndCheckTie)
 
     startSurvey(2700);
     frame("2700");
+}
+
+TEST_F(SurveyFramesTest, SurveyDialogsStationInputSetHzAndCheckTie)
+{
+    allFrames();
+}
+
+TEST_F(SurveyFramesTest, SurveyDialogsStationInputSetHzAndCheckTieInGerman)
+{
+    loadGerman();
+    allFrames();
 }
 } // namespace

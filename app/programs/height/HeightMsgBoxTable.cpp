@@ -1,0 +1,16 @@
+#include "app/programs/height/HeightMsgBoxTable.h"
+
+#include <iterator>
+
+namespace
+{
+const MsgBoxRowT HEIGHTMSGBOXTABLE_ROWS[] = {
+    {5155, 2, {2, 2, 2, 2}, 800, MsgBoxRowT::BEEP_NONE, {2, 2, 2, 2, 2}},
+    {5165, 5166, {5167, 5168, 2, 2}, 0, MsgBoxRowT::BEEP_ALARM, {2, 2, 2, 2, 2}},
+};
+} // namespace
+
+MsgBoxTableT heightMsgBoxTable()
+{
+    return {HEIGHTMSGBOXTABLE_ROWS, std::size(HEIGHTMSGBOXTABLE_ROWS)};
+}

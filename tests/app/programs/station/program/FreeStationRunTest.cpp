@@ -1,0 +1,387 @@
+// The free station on the real instrument, headless: a scene with a station
+// and five prism targets whose fixed points are in the job; Programs -> Free
+// station, the set-up panel, the set-up, and for four targets the id typed
+// in the target dialog, face I recorded, the telescope turned through the
+// zenith, face II recorded; the computation, the results, deviations and
+// residuals, and the store. The job then holds per target its point record
+// and measurements, the station, its result, four residuals, the
+// orientation target, its measurement (sub-id 5) and the orientation result
+// (method 3), all with application id 105. Without noise the station is
+// the scene's within 1 mm and the circle reads azimuths; with noise an
+// independent least squares (numpy) solves the observations read back from
+// the job and agrees. A second run with the tolerance check on and tight
+// limits reaches the tolerance-exceeded dialog.
+#include <gtest/gtest.h>
+
+#include "StarterRunFixture.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/programs/station/MeasValuesT.h"
+#include "app/storage/FSFixedPointC.h"
+#include "app/storage/FSFreeStationTargetPointC.h"
+#include "app/storage/FSItemIteratorC.h"
+#include "app/storage/FSJobC.h"
+#include "app/storage/FSMeasurementC.h"
+#include "app/storage/FSOrientationResultC.h"
+#include "app/storage/FSStationC.h"
+#include "app/storage/FSStationResidualC.h"
+#include "app/storage/FSStationResultC.h"
+#include "app/storage/FSStorageC.h"
+#include "app/storage/FSUserIteratorC.h"
+#include "app/storage/StorageFixture.h"
+#include "devices/FSMgr/FSMgrC.h"
+#include "platform/FileSystem.h"
+
+namespace
+{
+namespace fs = std::filesystem;
+
+constexpr double FSRUN_PI = 3.14159265358979323846;
+
+struct FsRunTargetT
+{
+    const char* id;
+    double circle;   // the circle reading that aims at it, degrees
+    double distance; // horizontal, metres
+};
+
+// Station 1000/2000/100, instrument height 1.5, circle zero at azimuth 30;
+// the targets at the height of the tilting axis (reflector 1.5 m), at
+// circle readings on the telescope's 5 degree steps.
+const FsRunTargetT FSRUN_TARGETS[] = {
+    {"11", 0.0, 40.0}, {"12", 90.0, 55.0}, {"13", 180.0, 35.0}, {"14", 270.0, 50.0}, {"15", 45.0, 45.0}};
+constexpr double FSRUN_E = 1000.0;
+constexpr double FSRUN_N = 2000.0;
+constexpr double FSRUN_H = 100.0;
+constexpr double FSRUN_ORIENTATION = 30.0;
+
+void fsRunCoordinates(const FsRunTargetT& t, double& e, double& n)
+{
+    const double az = (t.circle + FSRUN_ORIENTATION) * FSRUN_PI / 180.0;
+    e = FSRUN_E + t.distance * std::sin(az);
+    n = FSRUN_N + t.distance * std::cos(az);
+}
+
+std::string fsRunScene(const std::string& extra)
+{
+    std::ostringstream s;
+    s.precision(15);
+    s << "station " << FSRUN_E << " " << FSRUN_N << " " << FSRUN_H << " 1.5\n"
+      << "orientation " << FSRUN_ORIENTATION << "\ntelescope 0 90\n" << extra;
+    for (const FsRunTargetT& t : FSRUN_TARGETS)
+    {
+        double e = 0.0, n = 0.0;
+        fsRunCoordinates(t, e, n);
+        s << "target " << t.id << " " << e << " " << n << " " << FSRUN_H << " 1 1.5\n";
+    }
+    return s.str();
+}
+
+std::string fsRunRepeat(const char* key, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += std::string("key ") + key + "\nwait 30\n";
+    return out;
+}
+
+struct FsRunJobT
+{
+    std::vector<std::pair<int, int>> rows; // item type, application id
+    std::vector<FSMeasurementC> measurements;
+    std::vector<FSFreeStationTargetPointC> targets;
+    FSStationC station;
+    FSStationResultC result;
+    std::vector<FSStationResidualC> residuals;
+    FSOrientationResultC orientation;
+};
+
+class FreeStationRun : public starterframes::StarterRunC
+{
+protected:
+    void SetUp() override
+    {
+        starterframes::StarterRunC::SetUp();
+        fs::create_directories(fs::path(root.root()) / "sim");
+    }
+    void TearDown() override
+    {
+        FSStorageC::destroyInstance();
+        StatusPoolIC::install(nullptr);
+        starterframes::StarterRunC::TearDown();
+    }
+    // The job the set-up panel makes current, with the five fixed points.
+    void seedJob()
+    {
+        ASSERT_EQ(plat::createDirectoryTree(u"\\Internal Memory\\DB"), plat::Rc::Ok);
+        FSMgrC::getInstance();
+        StatusPoolIC::install(&m_pool);
+        FSJobC job;
+        job.setName("DEFAULT");
+        ASSERT_TRUE(job.store());
+        for (const FsRunTargetT& t : FSRUN_TARGETS)
+        {
+            double e = 0.0, n = 0.0;
+            fsRunCoordinates(t, e, n);
+            FSFixedPointC f;
+            f.setJobName("DEFAULT");
+            f.setPointId(t.id);
+            f.setEasting(e);
+            f.setNorthing(n);
+            f.setHeight(FSRUN_H);
+            ASSERT_TRUE(f.store()) << t.id;
+        }
+        FSStorageC::destroyInstance();
+    }
+    // Boot, Programs -> Free station, the panel confirmed, the set-up.
+    std::string opening(const std::string& tag)
+    {
+        std::string s = "wait 3000\n" + std::string(starterframes::PASS_LEVEL);
+        s += "key enter\nwait 1500\n" + shot(tag + "programs.png");
+        s += "key 3\nwait 1500\n" + shot(tag + "panel.png");
+        s += "key f4\nwait 1500\n";
+        // The instrument height of the scene, typed into the set-up.
+        s += "key down\nwait 100\nkey 1\nwait 100\nkey point\nwait 100\nkey 5\nwait 100\nkey enter\nwait 500\n" +
+             shot(tag + "3730.png");
+        s += "key f4\nwait 1500\n"; // targets
+        return s;
+    }
+    // The target dialog: the id typed, accepted (its fixed point found).
+    std::string target(const std::string& id, const std::string& name = "", bool reflector = false)
+    {
+        std::string s;
+        for (char c : id)
+            s += std::string("key ") + c + "\nwait 100\n";
+        s += "key enter\nwait 300\n";
+        if (reflector)
+            s += "key 1\nwait 100\nkey point\nwait 100\nkey 5\nwait 100\nkey enter\nwait 500\n";
+        if (!name.empty())
+            s += shot(name);
+        s += "key f3\nwait 1500\n";
+        return s;
+    }
+    static std::string record(const std::string& name = "")
+    {
+        std::string s = "wait 1500\nkey f1\nwait 3000\n";
+        return name.empty() ? s : s + "wait 500\n";
+    }
+    // Through the zenith into the other face and back onto the target.
+    static std::string flip(bool toFaceTwo)
+    {
+        return fsRunRepeat(toFaceTwo ? "i" : "k", 36) + fsRunRepeat("l", 36);
+    }
+    std::string measureFour(const std::string& tag)
+    {
+        std::string s;
+        // 11 in face I then II; 12 in II then I; 13 in I then II; 14 in II then I.
+        s += target("11", tag + "3600.png", true) + record() + shot(tag + "3760_face1.png") + flip(true) + record() +
+             shot(tag + "3760_face2.png");
+        s += "key f4\nwait 500\nkey f1\nwait 1500\n"; // next target
+        s += target("12") + fsRunRepeat("l", 18) + record() + flip(false) + record();
+        s += "key f4\nwait 500\nkey f1\nwait 1500\n";
+        s += target("13") + fsRunRepeat("l", 18) + record() + flip(true) + record();
+        s += "key f4\nwait 500\nkey f1\nwait 1500\n";
+        s += target("14") + fsRunRepeat("l", 18) + record() + flip(false) + record();
+        return s;
+    }
+    FsRunJobT readJob()
+    {
+        FsRunJobT out;
+        FSStorageC::destroyInstance();
+        FSUserIteratorC it;
+        it.setJobName("DEFAULT");
+        for (int type = 2; type < FSItemIteratorC::MAX_TYPES; ++type)
+            it.addItemType(static_cast<std::uint8_t>(type));
+        it.setWrapAround(false);
+        if (!it.start(false) || it.getCount() <= 0)
+            return out;
+        do
+        {
+            FSRecordRefT ref;
+            it.getCurrentRef(ref);
+            int app = -1;
+            switch (ref.type)
+            {
+            case FS_ITEM_MEASUREMENT:
+            {
+                FSMeasurementC m;
+                EXPECT_TRUE(m.load(ref));
+                app = m.getAppId();
+                out.measurements.push_back(m);
+                break;
+            }
+            case FS_ITEM_FREE_STATION_TARGET:
+            {
+                FSFreeStationTargetPointC t;
+                EXPECT_TRUE(t.load(ref));
+                app = t.getAppId();
+                out.targets.push_back(t);
+                break;
+            }
+            case FS_ITEM_STATION:
+                EXPECT_TRUE(out.station.load(ref));
+                app = out.station.getAppId();
+                break;
+            case FS_ITEM_STATION_RESULT:
+                EXPECT_TRUE(out.result.load(ref));
+                app = out.result.getAppId();
+                break;
+            case FS_ITEM_STATION_RESIDUAL:
+            {
+                FSStationResidualC r;
+                EXPECT_TRUE(r.load(ref));
+                app = r.getAppId();
+                out.residuals.push_back(r);
+                break;
+            }
+            case FS_ITEM_ORIENTATION_RESULT:
+                EXPECT_TRUE(out.orientation.load(ref));
+                app = out.orientation.getAppId();
+                break;
+            default:
+                break;
+            }
+            out.rows.emplace_back(ref.type, app);
+        } while (it.next());
+        FSStorageC::destroyInstance();
+        return out;
+    }
+
+    storagetest::StatusPoolD m_pool;
+};
+
+TEST_F(FreeStationRun, FourTargetsInBothFacesSetTheStationUpAndStoreItsRecords)
+{
+    std::ofstream(fs::path(root.root()) / "sim" / "scene.txt") << fsRunScene("");
+    ASSERT_NO_FATAL_FAILURE(seedJob());
+
+    std::string script = opening("");
+    script += measureFour("");
+    script += "key f4\nwait 500\nkey f2\nwait 3000\n" + shot("3800.png"); // compute: the results
+    script += "key f3\nwait 1500\n" + shot("3620.png");                   // deviations
+    script += "key f2\nwait 1500\n" + shot("3840.png");                   // residuals
+    script += "key f3\nwait 200\n" + shot("3880.png") + "wait 3000\n";    // store
+    // Aimed at the fifth target the set circle reads its azimuth: a new run
+    // of the program shows the live Hz in its measure dialog.
+    script += fsRunRepeat("l", 27) + "wait 1000\n";
+    script += "key 3\nwait 1500\nkey f4\nwait 1500\nkey f4\nwait 1500\nkey f2\nwait 2000\n" + shot("azimuth.png");
+    script += "quit\n";
+    const std::string out = run(script);
+
+    expectGolden("panel.png", "w56_free_station_run_panel");
+    expectGolden("3730.png", "w56_free_station_run_3730");
+    expectGolden("3600.png", "w56_free_station_run_3600");
+    expectGolden("3760_face1.png", "w56_free_station_run_3760_face1");
+    expectGolden("3760_face2.png", "w56_free_station_run_3760_face2");
+    expectGolden("3800.png", "w56_free_station_run_3800");
+    expectGolden("3620.png", "w56_free_station_run_3620");
+    expectGolden("3840.png", "w56_free_station_run_3840");
+    expectGolden("3880.png", "w56_free_station_run_3880");
+    expectGolden("azimuth.png", "w56_free_station_run_azimuth");
+
+    const FsRunJobT job = readJob();
+    // Per target its point record and its two measurements, then the
+    // station records in their order.
+    std::vector<int> types;
+    for (const auto& row : job.rows)
+        types.push_back(row.first);
+    ASSERT_GE(types.size(), 12u + 9u) << out;
+    const std::vector<int> tail(types.end() - 9, types.end());
+    EXPECT_EQ(tail, (std::vector<int>{FS_ITEM_STATION, FS_ITEM_STATION_RESULT, FS_ITEM_STATION_RESIDUAL,
+                                      FS_ITEM_STATION_RESIDUAL, FS_ITEM_STATION_RESIDUAL, FS_ITEM_STATION_RESIDUAL,
+                                      FS_ITEM_ORIENTATION_TARGET, FS_ITEM_MEASUREMENT, FS_ITEM_ORIENTATION_RESULT}));
+    int ownMeasurements = 0;
+    for (const FSMeasurementC& m : job.measurements)
+        if (m.getAppId() == 105 && m.getAppSubId() == 0)
+            ++ownMeasurements;
+    EXPECT_EQ(ownMeasurements, 8);
+    EXPECT_EQ(job.measurements.back().getAppSubId(), 5);
+    EXPECT_EQ(job.orientation.getSetupMethod(), 3);
+    EXPECT_EQ(job.station.getAppId(), 105);
+    EXPECT_NEAR(job.station.getEasting(), FSRUN_E, 1e-3);
+    EXPECT_NEAR(job.station.getNorthing(), FSRUN_N, 1e-3);
+    EXPECT_NEAR(job.station.getHeight(), FSRUN_H, 1e-3);
+    EXPECT_NEAR(job.station.getInstrumentHeight(), 1.5, 1e-9);
+    ASSERT_EQ(job.targets.size(), 4u);
+    // The station records the program stored carry its application id.
+    for (std::size_t i = job.rows.size() - 9; i < job.rows.size(); ++i)
+        if (job.rows[i].second != -1)
+            EXPECT_EQ(job.rows[i].second, 105) << job.rows[i].first;
+}
+
+// The noisy run, with the tolerance check on and the default (zero)
+// tolerances: the tolerance-exceeded dialog comes first; its results
+// softkey and the store follow, and an independent least squares solves
+// the observations and coordinates read back from the job.
+TEST_F(FreeStationRun, NoisyObservationsReadBackAgreeWithAnIndependentSolution)
+{
+    setDefaultStatus({{225, 1}});
+    std::ofstream(fs::path(root.root()) / "sim" / "scene.txt") << fsRunScene("noise 3 20261214\n");
+    ASSERT_NO_FATAL_FAILURE(seedJob());
+
+    std::string script = opening("noisy_") + measureFour("noisy_");
+    script += "key f4\nwait 500\nkey f2\nwait 3000\n" + shot("3520.png");
+    script += "key f4\nwait 1500\n" + shot("results.png") + "key f4\nwait 3000\nquit\n";
+    const std::string out = run(script);
+
+    // The tolerance dialog's title, the one part of it the noise leaves alone.
+    starterframes::ImageT title = frame("3520.png");
+    const int top = 30, rows = 22;
+    ASSERT_GE(title.height, top + rows);
+    title.rgb = std::vector<std::uint8_t>(title.rgb.begin() + top * title.width * 3,
+                                          title.rgb.begin() + (top + rows) * title.width * 3);
+    title.height = rows;
+    const std::string diff = starterframes::compareGolden("w56_free_station_run_3520_title", title);
+    EXPECT_TRUE(diff.empty()) << diff;
+    EXPECT_FALSE(same("3520.png", "results.png"));
+
+    const FsRunJobT job = readJob();
+    ASSERT_EQ(job.targets.size(), 4u) << out;
+    ASSERT_EQ(job.residuals.size(), 4u);
+    const std::string path = file("observations.txt");
+    {
+        std::ofstream o(path);
+        o.precision(17);
+        o << "station " << job.station.getInstrumentHeight() << "\n";
+        for (const FSFreeStationTargetPointC& t : job.targets)
+        {
+            o << "target " << t.getPointId() << " " << t.getEasting() << " " << t.getNorthing() << " "
+              << t.getHeight() << "\n";
+            // Face I first: the program's own measurements of the target.
+            for (int face = 0; face < 2; ++face)
+                for (const FSMeasurementC& m : job.measurements)
+                    if (m.getAppId() == 105 && m.getAppSubId() == 0 &&
+                        std::string(m.getPointId()) == t.getPointId() && (m.getV() > FSRUN_PI) == (face == 1))
+                        o << "face " << m.getHz() << " " << m.getV() << " " << m.getSlopeDistance() << " "
+                          << m.getTargetHeight() << " 0 0 0.142\n";
+        }
+        o << "result " << job.station.getEasting() << " " << job.station.getNorthing() << " "
+          << job.station.getHeight() << " " << job.orientation.getResultValue() << " "
+          << job.result.getSigmaEasting() << " " << job.result.getSigmaNorthing() << " "
+          << job.result.getSigmaHeight() << " " << job.orientation.getSecondResultValue() << "\n";
+        for (const FSStationResidualC& r : job.residuals)
+            o << "residual " << r.getHzResidual() << " " << r.getDistanceResidual() << " " << r.getHeightResidual()
+              << "\n";
+    }
+    const std::string command = "/usr/bin/python3 " + std::string(ORLA_SOURCE_DIR) +
+                                "/tests/app/programs/station/reference_free_station.py '" + path + "' 2>&1";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    ASSERT_NE(pipe, nullptr);
+    std::string report;
+    std::array<char, 256> buffer{};
+    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe.get()) != nullptr)
+        report += buffer.data();
+    const int status = pclose(pipe.release());
+    EXPECT_EQ(status, 0) << report;
+    EXPECT_NE(report.find("0 failures"), std::string::npos) << report;
+}
+} // namespace
