@@ -8,6 +8,10 @@
 #include "app/programs/survey/TacApplC.h"
 #include "app/programs/survey/TacQuickDlgC.h"
 
+#include "app/programs/survey/StakeOutApplC.h"
+#include "app/programs/survey/AreaC.h"
+#include "app/programs/survey/MlnApplC.h"
+
 FieldProgramsC* FieldProgramsC::s_instance = nullptr;
 
 void FieldProgramsC::installIfEmpty()
@@ -71,6 +75,21 @@ void FieldProgramsC::clearCheckTiePoints()
 ApplicationC* FieldProgramsC::createCheckTieAppl(std::uint8_t programCode)
 {
     return new CheckTieApplC(programCode);
+}
+
+ApplicationC* FieldProgramsC::createStakeOutAppl()
+{
+    return new StakeOutApplC();
+}
+
+ApplicationC* FieldProgramsC::createTieDistanceAppl()
+{
+    return new MlnApplC();
+}
+
+ApplicationC* FieldProgramsC::createAreaAppl()
+{
+    return new AreaC();
 }
 
 ApplicationC* FieldProgramsC::createFreeStationAppl()

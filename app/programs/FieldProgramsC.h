@@ -23,6 +23,11 @@ public:
     void clearCheckTiePoints() override;
     ApplicationC* createCheckTieAppl(std::uint8_t programCode) override;
 
+    // Stake-out.
+    ApplicationC* createStakeOutAppl() override;
+    // Tie distance and area and volume.
+    ApplicationC* createTieDistanceAppl() override;
+    ApplicationC* createAreaAppl() override;
     // The free station (programs menu).
     ApplicationC* createFreeStationAppl() override;
 

@@ -1,0 +1,195 @@
+// The real instrument, headless, on a scene with a station and prism
+// targets of known coordinates: Programs -> Tie distance confirms the
+// set-up, chooses polygonal, measures T1 and T2 (the telescope turned onto
+// each) and continues the chain to T3 above the horizon (golden frame of
+// the method dialog); a second run opens Programs -> Area, measures four
+// targets round the station, records the area and opens the volume dialog.
+// The job, read with Python's sqlite3 and the independent record decoder,
+// holds the two ties with the scene's distances, height
+// difference and azimuth, the measurements of both programs and one area
+// result with the shoelace area of the four targets.
+#include <gtest/gtest.h>
+
+#include "StarterRunFixture.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+// Station 100/200/10 with 1.5 m instrument height, orientation 0; T1 due
+// north, T2 due east, T4 due south, T5 due west, all at the height of the
+// tilting axis; T3 at 45 degrees, 30 m away and 5 degrees above the axis.
+const double TIEAREARUN_T3_E = 100.0 + 30.0 * std::sin(M_PI / 4.0);
+const double TIEAREARUN_T3_N = 200.0 + 30.0 * std::cos(M_PI / 4.0);
+const double TIEAREARUN_T3_H = 10.0 + 30.0 * std::tan(5.0 * M_PI / 180.0);
+
+std::string tieAreaRunScene()
+{
+    std::ostringstream scene;
+    scene.precision(12);
+    scene << "station 100 200 10 1.5\norientation 0\ntelescope 0 90\n"
+          << "target T1 100 260 10 1 1.5\n"
+          << "target T2 140 200 10 1 1.5\n"
+          << "target T3 " << TIEAREARUN_T3_E << " " << TIEAREARUN_T3_N << " " << TIEAREARUN_T3_H << " 1 1.5\n"
+          << "target T4 100 170 10 1 1.5\n"
+          << "target T5 70 200 10 1 1.5\n";
+    return scene.str();
+}
+
+std::string tieAreaRunCommand(const std::string& command)
+{
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>&1").c_str(), "r"), pclose);
+    std::string out;
+    std::array<char, 512> buffer{};
+    while (pipe != nullptr && std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe.get()) != nullptr)
+        out += buffer.data();
+    return out;
+}
+
+// Every record of the job as "type field field ..." (texts as they are,
+// numbers and doubles as numbers), decoded by the independent reader.
+std::vector<std::vector<std::string>> tieAreaRunRecords(const std::string& db)
+{
+    const std::string script = "import sqlite3, struct, sys\n"
+                               "sys.path.insert(0, '" ORLA_SOURCE_DIR "/tests/app/storage/python')\n"
+                               "from read_records import decode\n"
+                               "for (blob,) in sqlite3.connect(sys.argv[1]).execute("
+                               "'SELECT fs_object FROM fs_main ORDER BY fs_recid'):\n"
+                               "    t, tokens = decode(blob)\n"
+                               "    out = [str(t)]\n"
+                               "    for k in tokens:\n"
+                               "        if k.startswith('d:'):\n"
+                               "            out.append(repr(struct.unpack('<d', struct.pack('<Q', int(k[2:], 16)))[0]))\n"
+                               "        else:\n"
+                               "            out.append(k[2:] if k[2:] else '-')\n"
+                               "    print(' '.join(out))\n";
+    const fs::path file = fs::path(db).parent_path() / "decode.py";
+    std::ofstream(file) << script;
+    std::istringstream lines(tieAreaRunCommand("/usr/bin/python3 '" + file.string() + "' '" + db + "'"));
+    std::vector<std::vector<std::string>> records;
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        std::istringstream fields(line);
+        std::vector<std::string> record;
+        std::string field;
+        while (fields >> field)
+            record.push_back(field);
+        records.push_back(record);
+    }
+    return records;
+}
+
+class TieAreaRun : public starterframes::StarterRunC
+{
+protected:
+    std::string turns(const char* key, int count)
+    {
+        std::string keys;
+        for (int i = 0; i < count; ++i)
+            keys += std::string("key ") + key + "\nwait 100\n";
+        return keys + "wait 1000\n";
+    }
+    std::string jobFile()
+    {
+        for (const auto& entry : fs::recursive_directory_iterator(fs::path(root.root()) / "Internal Memory" / "DB"))
+            if (entry.is_regular_file() && entry.path().extension() != ".py" &&
+                tieAreaRunCommand("/usr/bin/sqlite3 '" + entry.path().string() +
+                                  "' 'SELECT count(*) FROM fs_main WHERE fs_itemtype = 10;'") != "0\n")
+                return entry.path().string();
+        return {};
+    }
+};
+
+TEST_F(TieAreaRun, TieChainAndAreaAreMeasuredFromTheSceneAndRecorded)
+{
+    fs::create_directories(fs::path(root.root()) / "sim");
+    std::ofstream(fs::path(root.root()) / "sim" / "scene.txt") << tieAreaRunScene();
+
+    // Tie distance: Programs, page 2, its first program.
+    std::string script = "wait 3000\n" + std::string(starterframes::PASS_LEVEL);
+    script += "key enter\nwait 1500\nkey ?\nwait 800\nkey enter\nwait 1500\n";
+    script += "key f4\nwait 2000\n" + shot("tie-method.png");     // the set-up confirmed
+    script += "key f1\nwait 1500\nkey f1\nwait 4000\n";            // polygonal; ALL at T1
+    script += turns("l", 18) + "key f1\nwait 4000\n";              // ALL at T2
+    script += "key f2\nwait 1500\n";                               // continue the chain
+    script += turns("j", 9) + turns("i", 1) + "key f1\nwait 4000\n" + shot("tie-result.png"); // ALL at T3
+    script += "key esc\nwait 1000\nkey f1\nwait 1500\nkey esc\nwait 1500\nquit\n";
+    run(script);
+    // The method dialog as the starter shows it; the values of the measured
+    // frames carry the simulated noise and are checked in the job below.
+    expectGolden("tie-method.png", "w52_tie_run_method");
+
+    // Area: Programs, page 2, its sixth program; four targets clockwise.
+    starterframes::forgetAbnormalShutdown(root.root());
+    std::string area = "wait 3000\n" + std::string(starterframes::PASS_LEVEL);
+    area += "key enter\nwait 1500\nkey ?\nwait 800\nkey down\nwait 300\nkey right\nwait 300\nkey right\nwait 300\n";
+    area += "key enter\nwait 1500\nkey f4\nwait 2000\n";
+    area += "key f1\nwait 4000\n"; // the start pose aims at T1
+    area += turns("l", 18) + "key f1\nwait 4000\n";                 // T2
+    area += turns("l", 18) + "key f1\nwait 4000\n";                 // T4
+    area += turns("l", 18) + "key f1\nwait 4000\n" + shot("area-points.png"); // T5
+    area += "key f4\nwait 500\nkey f1\nwait 3000\n" + shot("area-results.png"); // record the area
+    area += "key f1\nwait 1500\nkey f4\nwait 500\nkey f3\nwait 1500\n" + shot("area-volume.png");
+    area += "quit\n";
+    run(area);
+
+    const std::string db = jobFile();
+    ASSERT_FALSE(db.empty()) << "no job with measurements";
+    EXPECT_EQ(tieAreaRunCommand("/usr/bin/sqlite3 '" + db + "' 'PRAGMA integrity_check;'"), "ok\n");
+    const std::vector<std::vector<std::string>> records = tieAreaRunRecords(db);
+    std::vector<std::vector<std::string>> ties;
+    std::vector<std::vector<std::string>> areas;
+    int tieMeasurements = 0;
+    int areaMeasurements = 0;
+    for (const auto& r : records)
+    {
+        ASSERT_GE(r.size(), 4u);
+        if (r[0] == "21")
+            ties.push_back(r);
+        else if (r[0] == "16")
+            areas.push_back(r);
+        else if (r[0] == "10" && r[3] == "0")
+        {
+            tieMeasurements += r[2] == "108" ? 1 : 0;
+            areaMeasurements += r[2] == "104" ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(tieMeasurements, 3);
+    EXPECT_EQ(areaMeasurements, 4);
+    // Fields: type, time, application, sub-id, from, to, SD, HD, dH, azimuth.
+    struct TieT
+    {
+        double dE, dN, dH;
+    };
+    const TieT expected[] = {{40.0, -60.0, 0.0}, {TIEAREARUN_T3_E - 140.0, TIEAREARUN_T3_N - 200.0, TIEAREARUN_T3_H - 10.0}};
+    ASSERT_EQ(ties.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i)
+    {
+        ASSERT_EQ(ties[i].size(), 10u);
+        EXPECT_EQ(ties[i][2], "108");
+        const TieT& t = expected[i];
+        const double hd = std::hypot(t.dE, t.dN);
+        // Within the EDM's resolution and the simulated angle noise.
+        EXPECT_NEAR(std::stod(ties[i][7]), hd, 0.005) << i;
+        EXPECT_NEAR(std::stod(ties[i][6]), std::hypot(hd, t.dH), 0.005) << i;
+        EXPECT_NEAR(std::stod(ties[i][8]), t.dH, 0.005) << i;
+        EXPECT_NEAR(std::stod(ties[i][9]), std::fmod(std::atan2(t.dE, t.dN) + 2.0 * M_PI, 2.0 * M_PI), 2e-4) << i;
+    }
+    EXPECT_EQ(ties[1][4], ties[0][5]); // the chain: the end point starts the next tie
+    // Fields: type, time, application, sub-id, count, area, perimeter, ...
+    ASSERT_EQ(areas.size(), 1u);
+    ASSERT_GE(areas[0].size(), 7u);
+    EXPECT_EQ(areas[0][4], "4");
+    // Shoelace of (100,260), (140,200), (100,170), (70,200): diagonals 90 and 70.
+    EXPECT_NEAR(std::stod(areas[0][5]), 3150.0, 0.5);
+}
+} // namespace
