@@ -4,6 +4,8 @@
 
 #include "app/programs/station/FreeStationApplC.h"
 
+#include "app/programs/station/BacksightCheckApplC.h"
+
 #include "app/programs/survey/CheckTie.h"
 #include "app/programs/survey/TacApplC.h"
 #include "app/programs/survey/TacQuickDlgC.h"
@@ -95,4 +97,9 @@ ApplicationC* FieldProgramsC::createAreaAppl()
 ApplicationC* FieldProgramsC::createFreeStationAppl()
 {
     return new FreeStationApplC();
+}
+
+ApplicationC* FieldProgramsC::createBacksightCheckAppl()
+{
+    return new BacksightCheckApplC();
 }

@@ -31,6 +31,9 @@ public:
     // The free station (programs menu).
     ApplicationC* createFreeStationAppl() override;
 
+    // The backsight check (quick function 16).
+    ApplicationC* createBacksightCheckAppl() override;
+
 private:
     static FieldProgramsC* s_instance;
 };

@@ -1,14 +1,18 @@
 #include "app/programs/station/BscTargetListC.h"
 
 #include "app/framework/DevFacade.h"
+#include "app/programs/survey/StakeoutCalcC.h"
 #include "app/storage/FSOrientationResultC.h"
 #include "app/storage/FSOrientationTargetPointC.h"
 #include "app/storage/FSTypes.h"
 #include "app/storage/FSUserIteratorC.h"
 
-BscTargetListC::BscTargetListC() : m_position(0)
+BscTargetListC::BscTargetListC() : m_position(0), m_calc(std::make_unique<StakeoutCalcC>())
 {
     loadFromJob();
+    // No first point of the job is taken as the target.
+    m_calc->m_selectOnInit = false;
+    m_calc->init();
 }
 
 BscTargetListC::~BscTargetListC() = default;
@@ -81,7 +85,7 @@ void BscTargetListC::loadFromJob()
         if (!target.load(ref))
             break;
         FSRecordRefT linked;
-        target.getOrientationRef(linked, true);
+        target.getOrientationRef(linked, false);
         if (!(linked == newest))
             break;
         m_targets.insert(m_targets.begin(), ref);

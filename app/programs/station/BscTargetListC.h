@@ -1,12 +1,16 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "app/storage/FSRecordRefT.h"
 
+class StakeoutCalcC;
+
 // The targets of the backsight check: the orientation target records
 // linked to the newest orientation result of the current job, oldest
-// first, and the position of the one being checked.
+// first, the position of the one being checked, and the stake-out
+// calculation every check is computed with.
 class BscTargetListC
 {
 public:
@@ -28,8 +32,10 @@ public:
     // Walks the job's targets from the newest back while they load and are
     // linked to the newest orientation result, whatever their sub-id.
     void loadFromJob();
+    StakeoutCalcC& getCalc() { return *m_calc; }
 
 private:
     std::vector<FSRecordRefT> m_targets;
     std::uint16_t m_position;
+    std::unique_ptr<StakeoutCalcC> m_calc;
 };

@@ -391,7 +391,7 @@ TEST_F(SetStationProgramTest, TheActiveCodeIsRecordedOnlyWhenTheCodeListHoldsIt)
         searchAndTake(SstPtIdEntryDlgC::KEY_FIND, "P1", m_p1);
         ASSERT_TRUE(pressSoftkey(SstHiEntryDlgC::KEY_OK));
         deliverKey(KEY_ESC);
-        const std::vector<RecordingRowT> all = rows();
+        const std::vector<recording::RecordingRowT> all = rows();
         std::vector<int> added;
         for (std::size_t i = before; i < all.size(); ++i)
             added.push_back(all[i].type);
