@@ -10,13 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "GraphicsTestSupport.h"
 #include "OrientationFixture.h"
 #include "app/adgets/SoftkeysAdgC.h"
 #include "app/framework/DialogAdgC.h"
+#include "app/graphics/DialogWdgC.h"
 #include "app/framework/MeasurementEvtC.h"
 #include "app/framework/PointSearchIC.h"
 #include "app/programs/FieldProgramsC.h"
 #include "app/programs/station/BacksightCheckApplC.h"
+#include "app/programs/station/BacksightCheckCoordViewDlgC.h"
 #include "app/programs/station/BscMeasDlgC.h"
 #include "app/programs/station/BscTargetListC.h"
 #include "app/programs/survey/StakeoutCalcC.h"
@@ -118,6 +121,13 @@ protected:
         ApplicationC* top = m_quill->getTopApplication();
         return top != nullptr ? dynamic_cast<BscMeasDlgC*>(top->getTopDialog()) : nullptr;
     }
+    void frame(const std::string& name)
+    {
+        draw();
+        const std::string diff =
+            gfx::compareGolden("w57_backsight_" + name, gfx::frameCodes(m_dc, false, false), 320, 240);
+        EXPECT_TRUE(diff.empty()) << diff;
+    }
     BscPointSearchD m_search;
 };
 
@@ -208,6 +218,35 @@ TEST_F(BacksightCheckTest, DistanceFieldsAndTheRecordsOfAll)
     EXPECT_EQ(std::count(boxes.begin(), boxes.end(), 6700), 1) << ::testing::PrintToString(boxes);
     EXPECT_EQ(std::count(boxes.begin(), boxes.end(), 4310), 0);
     ASSERT_EQ(devSetStatus(76, 0), 0);
+}
+
+TEST_F(BacksightCheckTest, Frames)
+{
+    const SOR_CoordPointC t1 = targetAt("T1", 0.5 - ORIENTATION);
+    target("T1", 5, t1.easting, t1.northing);
+    result();
+    aim(0.52 - ORIENTATION, false);
+    startCheck();
+    ASSERT_NE(dialog(), nullptr);
+    deliver(new MeasurementEvtC());
+    frame("21000_before");
+    deliverKey(KEY_TRIGGER_2);
+    deliver(new MeasurementEvtC());
+    // Round the three pages: the whole dialog drawn again, without the
+    // measuring's busy picture.
+    auto* tree = dynamic_cast<DialogWdgC*>(dialog()->getWidget());
+    ASSERT_NE(tree, nullptr);
+    for (int page = 0; page < 3; ++page)
+    {
+        tree->nextPage();
+        draw();
+    }
+    frame("21000_after");
+    ASSERT_TRUE(pressSoftkey(BscMeasDlgC::KEY_VIEW));
+    ASSERT_NE(dynamic_cast<BacksightCheckCoordViewDlgC*>(m_quill->getTopApplication()->getTopDialog()), nullptr);
+    frame("21030");
+    deliverKey(KEY_ESC);
+    EXPECT_NE(dialog(), nullptr);
 }
 
 // A direction-only target: the angle to its result's azimuth, no
