@@ -87,11 +87,12 @@ protected:
         if (HasFatalFailure())
             return;
         // The station's id is the one the first start gives the instrument.
-        std::vector<std::string> write{"write", root.root(), "DEFAULT", "100", "200", "10", "1.5"};
+        std::vector<std::string> write{"write", root.root()};
         for (const OrientationRunPointT& p : ORIENTATIONRUN_POINTS)
             for (const char* word : {p.id, p.easting, p.northing, p.height})
                 write.push_back(word);
         jobTool(write);
+        jobTool({"station", root.root(), "DEFAULT", "100", "200", "10", "1.5"});
     }
 
     // The scene's station, its instrument height and the prisms' reflector
@@ -139,7 +140,7 @@ protected:
     {
         plat::ProcessC tool;
         tool.setOutputFile(file("jobtool.txt"));
-        EXPECT_TRUE(tool.start(std::string(ORLA_BINARY_DIR) + "/orientation_job_records", arguments, {}));
+        EXPECT_TRUE(tool.start(std::string(ORLA_BINARY_DIR) + "/run_job_records", arguments, {}));
         int code = -1;
         EXPECT_TRUE(tool.wait(30000, code));
         const std::string out = starterframes::readText(file("jobtool.txt"));
@@ -151,7 +152,7 @@ protected:
     std::vector<OrientationRunRecordT> records()
     {
         std::vector<OrientationRunRecordT> all;
-        std::istringstream lines(jobTool({"read", root.root()}));
+        std::istringstream lines(jobTool({"orientation", root.root()}));
         std::string line;
         while (std::getline(lines, line))
         {
