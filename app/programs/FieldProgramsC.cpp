@@ -8,6 +8,7 @@
 #include "app/programs/survey/TacApplC.h"
 #include "app/programs/survey/TacQuickDlgC.h"
 
+#include "app/programs/survey/StakeOutApplC.h"
 #include "app/programs/survey/AreaC.h"
 #include "app/programs/survey/MlnApplC.h"
 
@@ -74,6 +75,11 @@ void FieldProgramsC::clearCheckTiePoints()
 ApplicationC* FieldProgramsC::createCheckTieAppl(std::uint8_t programCode)
 {
     return new CheckTieApplC(programCode);
+}
+
+ApplicationC* FieldProgramsC::createStakeOutAppl()
+{
+    return new StakeOutApplC();
 }
 
 ApplicationC* FieldProgramsC::createTieDistanceAppl()

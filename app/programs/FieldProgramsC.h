@@ -23,6 +23,8 @@ public:
     void clearCheckTiePoints() override;
     ApplicationC* createCheckTieAppl(std::uint8_t programCode) override;
 
+    // Stake-out.
+    ApplicationC* createStakeOutAppl() override;
     // Tie distance and area and volume.
     ApplicationC* createTieDistanceAppl() override;
     ApplicationC* createAreaAppl() override;

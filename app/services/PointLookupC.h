@@ -62,6 +62,8 @@ public:
     std::int32_t getPointKind() const { return m_pointKind; }
     std::uint8_t getItemType() const { return m_itemType; }
     bool isTakenFromSearch() const { return m_taken != 0; }
+    // The next found point is the iterator's again, not the one taken.
+    void clearTakenFlag() { m_taken = 0; }
     std::int16_t getCount() const { return m_count; }
     const FSRecordRefT& getTakenRef() const { return m_takenRef; }
     bool isFound() const { return m_found != 0; }

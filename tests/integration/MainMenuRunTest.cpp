@@ -35,8 +35,9 @@ TEST_F(MainMenuRun, TheStartUpReachesTheMainMenuAndItsMenusOpenAndCloseOnTheSame
     // back to the panel, ESC there ends the program, back on the same button.
     script += "key enter\nwait 1500\n" + shot("setup.png") + "key f4\nwait 2000\n" + shot("survey.png") +
               "key esc\nwait 1500\n" + shot("setup-again.png") + "key esc\nwait 1500\n" + shot("after-survey.png");
-    // Stake-out is not built in: the box, nothing started; it closes by itself.
-    script += "key right\n" + step + shot("on-stakeout.png") + "key enter\n" + step + shot("stakeout.png") +
+    // The IP road (below the survey) is not built in: the box, nothing
+    // started; it closes by itself.
+    script += "key down\n" + step + shot("on-iproad.png") + "key enter\n" + step + shot("iproad.png") +
               "wait 2500\n" + shot("after-box.png");
     script += "key esc\nwait 1500\n" + shot("back-from-programs.png");
     // Settings, ESC back to the settings button.
@@ -85,8 +86,8 @@ TEST_F(MainMenuRun, TheStartUpReachesTheMainMenuAndItsMenusOpenAndCloseOnTheSame
     expectGolden("survey.png", "w50_survey_from_programs");
     expectGolden("setup-again.png", "w50_setup_panel_after_survey");
     expectSame("after-survey.png", "page1.png");
-    expectGolden("stakeout.png", "w50_not_available_stakeout");
-    expectSame("after-box.png", "on-stakeout.png");
+    expectGolden("iproad.png", "w51_not_available_ip_road");
+    expectSame("after-box.png", "on-iproad.png");
     expectSame("back-from-programs.png", "menu.png");
     expectGolden("settings.png", "w45_settings_menu");
     expectSame("back-from-settings.png", "on-settings.png");
