@@ -15,6 +15,7 @@
 #include "app/framework/SetupServicesIC.h"
 #include "app/menus/MenuSupport.h"
 #include "app/services/CurrentJob.h"
+#include "app/services/InfoDefStatDlgC.h"
 #include "app/services/JobRecording.h"
 #include "app/services/MeasurementWrappers.h"
 #include "app/storage/FSJobC.h"
@@ -353,6 +354,23 @@ int InitDlgC::storeStationAndOrientation()
 int InitDlgC::storeJobStationAndOrientation()
 {
     return setJob() == 1 && storeStationAndOrientation() == 1 ? 1 : 0;
+}
+
+void InitDlgC::storeUnsetSetup(std::uint32_t flags)
+{
+    const bool stationSet = (flags & FLAG_STATION) != 0;
+    const bool orientationSet = (flags & FLAG_ORIENTATION) != 0;
+    if ((flags & FLAG_JOB) == 0)
+        storeJobStationAndOrientation();
+    else if (!stationSet)
+        storeStationAndOrientation();
+    else if (!orientationSet)
+        storeOrientation();
+    if (!stationSet || !orientationSet)
+    {
+        InfoDefStatDlgC box;
+        box.run();
+    }
 }
 
 int InitDlgC::ensureJob()

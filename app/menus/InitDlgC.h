@@ -77,6 +77,10 @@ public:
     int storeJobStationAndOrientation();
     int storeStationAndOrientation();
     int storeOrientation();
+    // What a program does on START: stores what the set-up left unset (by
+    // flags, read once before the stores change them) and, when the station
+    // or the orientation was not set, tells so with a box.
+    void storeUnsetSetup(std::uint32_t flags);
 
     bool isJobSet() const { return m_jobSet != 0; }
     bool isStationSet() const { return m_stationSet != 0; }

@@ -64,7 +64,7 @@ protected:
     {
         plat::ProcessC tool;
         tool.setOutputFile(file("design.txt"));
-        EXPECT_TRUE(tool.start(std::string(ORLA_BINARY_DIR) + "/stakeout_design_points", arguments, {}));
+        EXPECT_TRUE(tool.start(std::string(ORLA_BINARY_DIR) + "/run_job_records", arguments, {}));
         int code = -1;
         EXPECT_TRUE(tool.wait(30000, code));
         const std::string out = starterframes::readText(file("design.txt"));

@@ -86,16 +86,19 @@ void resetFreeStationData(FreeStationDataT& data)
     freeStationResetOrientationTarget(data.orientationTarget);
     data.targetSet.setTargets(data.targets, FreeStationDataT::TARGETS);
     for (TargetMeasT& target : data.targets)
-    {
-        target.faceOne.setMeasured(false);
-        target.faceTwo.setMeasured(false);
-        target.point.setEast(INVALID_DOUBLE);
-        target.point.setNorth(INVALID_DOUBLE);
-        target.point.setHeight(INVALID_DOUBLE);
-        target.point.setPointId("");
-        target.point.setCode("");
-        target.disabled = 0;
-    }
+        emptyFreeStationTarget(target);
+}
+
+void emptyFreeStationTarget(TargetMeasT& target)
+{
+    target.faceOne.setMeasured(false);
+    target.faceTwo.setMeasured(false);
+    target.point.setEast(INVALID_DOUBLE);
+    target.point.setNorth(INVALID_DOUBLE);
+    target.point.setHeight(INVALID_DOUBLE);
+    target.point.setPointId("");
+    target.point.setCode("");
+    target.disabled = 0;
 }
 
 bool loadStationFromInstrument(FreeStationDataT& data)

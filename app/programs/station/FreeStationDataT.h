@@ -63,6 +63,8 @@ struct FreeStationDataT
 void createMeasSetProcessors(FreeStationDataT& data);
 // Targets, solution and orientation target emptied; the remeasure flag stays.
 void resetFreeStationData(FreeStationDataT& data);
+// One target emptied: no point, no readings, enabled.
+void emptyFreeStationTarget(TargetMeasT& target);
 // The station id (text 912) and instrument height (value 88) of the instrument.
 bool loadStationFromInstrument(FreeStationDataT& data);
 // The instrument's current job becomes the record's job; true when it is valid.

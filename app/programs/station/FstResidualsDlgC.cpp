@@ -18,18 +18,6 @@ namespace
 {
 const FstResultsBaseDlgC::SoftkeyValueT FSTRESIDUALS_SOFTKEYS[] = {
     {3850, 4}, {3851, 10}, {3852, -2}, {3853, 0}, {3854, -2}, {3855, -2}};
-
-void fstResidualsEmptyTarget(TargetMeasT& target)
-{
-    target.faceOne.setMeasured(false);
-    target.faceTwo.setMeasured(false);
-    target.point.setEast(INVALID_DOUBLE);
-    target.point.setNorth(INVALID_DOUBLE);
-    target.point.setHeight(INVALID_DOUBLE);
-    target.point.setPointId("");
-    target.point.setCode("");
-    target.disabled = 0;
-}
 } // namespace
 
 FstResidualsDlgC::FstResidualsDlgC(FreeStationDataT& data)
@@ -182,7 +170,7 @@ void FstResidualsDlgC::deleteTarget(CommandC*& command)
     for (std::int16_t k = data.currentTarget; k + 1 < n; ++k)
         data.targetSet.setTarget(k, data.targetSet.getTarget(k + 1));
     if (n > 0)
-        fstResidualsEmptyTarget(data.targetSet.getTarget(n - 1));
+        emptyFreeStationTarget(data.targetSet.getTarget(n - 1));
     if (data.targetCount == static_cast<std::uint16_t>(n) && n > 0)
         --data.targetCount;
     if (data.currentTarget == n - 1 && data.currentTarget > 0)

@@ -49,7 +49,7 @@ void Area3DMeasDlgC::activate()
     AreaMeasBaseDlgC::activate();
 }
 
-void Area3DMeasDlgC::takePlanePoint(CommandC*& command)
+void Area3DMeasDlgC::takeRecordedPoint(CommandC*& command)
 {
     recordMeasurement(PROGRAM_CODE, 0, false, m_pointId, nullptr, true, true);
     readValues(VALUE_LAST_MEASUREMENT);
@@ -66,32 +66,6 @@ void Area3DMeasDlgC::takePlanePoint(CommandC*& command)
     }
     readBothValueSets();
     command = new NopCmdC();
-}
-
-void Area3DMeasDlgC::measureAndRecord(CommandC*& command)
-{
-    delete command;
-    command = nullptr;
-    if (runDistanceMeasurement(PROGRAM_CODE) == 0)
-    {
-        readBothValueSets();
-        command = new NopCmdC();
-        return;
-    }
-    takePlanePoint(command);
-}
-
-void Area3DMeasDlgC::recordOnly(CommandC*& command)
-{
-    delete command;
-    command = nullptr;
-    if (!prepareRecord())
-    {
-        readBothValueSets();
-        command = new NopCmdC();
-        return;
-    }
-    takePlanePoint(command);
 }
 
 void Area3DMeasDlgC::takeFoundPoint()

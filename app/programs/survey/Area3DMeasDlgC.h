@@ -23,14 +23,13 @@ public:
     const FixStringT& getCounterText() const { return m_counter; }
 
 protected:
-    void measureAndRecord(CommandC*& command) override;
-    void recordOnly(CommandC*& command) override;
+    // Adds the recorded point to the plane; answers 1 when valid.
+    void takeRecordedPoint(CommandC*& command) override;
     void takeFoundPoint() override;
     void onEscape(CommandC*& command) override;
     std::int32_t searchFilter() const override { return 0; }
 
 private:
-    void takePlanePoint(CommandC*& command);
     void writeCounter();
 
     CoordPointC m_point;

@@ -12,7 +12,6 @@
 #include "app/programs/survey/Area2DlgC.h"
 #include "app/programs/survey/Area3DMeasDlgC.h"
 #include "app/programs/survey/AreaMdhDlgC.h"
-#include "app/services/InfoDefStatDlgC.h"
 #include "app/services/SureToTerminateDlgC.h"
 #include "platform/CoreTypes.h"
 
@@ -156,21 +155,7 @@ void AreaC::onSetupConfirmed(CommandC*& command)
     command = nullptr;
     if (setup == nullptr || setup->getId() != SETUP_DIALOG)
         return;
-    // Read once: the stores below must not change what the box depends on.
-    const std::uint32_t flags = setup->getSetupFlags();
-    const bool stationSet = (flags & InitDlgC::FLAG_STATION) != 0;
-    const bool orientationSet = (flags & InitDlgC::FLAG_ORIENTATION) != 0;
-    if ((flags & InitDlgC::FLAG_JOB) == 0)
-        setup->storeJobStationAndOrientation();
-    else if (!stationSet)
-        setup->storeStationAndOrientation();
-    else if (!orientationSet)
-        setup->storeOrientation();
-    if (!stationSet || !orientationSet)
-    {
-        InfoDefStatDlgC box;
-        box.run();
-    }
+    setup->storeUnsetSetup(setup->getSetupFlags());
     showState(STATE_POINTS);
     command = new NopCmdC();
 }

@@ -24,7 +24,7 @@ AreaMdhDlgC::AreaMdhDlgC(std::int16_t dialogId, AreaC* application)
 
 AreaMdhDlgC::~AreaMdhDlgC() = default;
 
-void AreaMdhDlgC::takeHeight(CommandC*& command)
+void AreaMdhDlgC::takeRecordedPoint(CommandC*& command)
 {
     recordMeasurement(PROGRAM_CODE, 0, false, m_pointId, nullptr, true, true);
     readValues(VALUE_LAST_MEASUREMENT);
@@ -46,32 +46,6 @@ void AreaMdhDlgC::takeHeight(CommandC*& command)
     }
     readBothValueSets();
     command = new NopCmdC();
-}
-
-void AreaMdhDlgC::measureAndRecord(CommandC*& command)
-{
-    delete command;
-    command = nullptr;
-    if (runDistanceMeasurement(PROGRAM_CODE) == 0)
-    {
-        readBothValueSets();
-        command = new NopCmdC();
-        return;
-    }
-    takeHeight(command);
-}
-
-void AreaMdhDlgC::recordOnly(CommandC*& command)
-{
-    delete command;
-    command = nullptr;
-    if (!prepareRecord())
-    {
-        readBothValueSets();
-        command = new NopCmdC();
-        return;
-    }
-    takeHeight(command);
 }
 
 void AreaMdhDlgC::takeFoundPoint()

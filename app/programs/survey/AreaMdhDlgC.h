@@ -19,15 +19,12 @@ public:
     double getHeight() const { return m_height; }
 
 protected:
-    void measureAndRecord(CommandC*& command) override;
-    void recordOnly(CommandC*& command) override;
+    // The recorded point's height into the calculation; answers 1 when valid.
+    void takeRecordedPoint(CommandC*& command) override;
     void takeFoundPoint() override;
     void onEscape(CommandC*& command) override;
 
 private:
-    // The recorded point's height into the calculation; answers 1 when valid.
-    void takeHeight(CommandC*& command);
-
     double m_height;
     bool m_first;
     bool m_done;

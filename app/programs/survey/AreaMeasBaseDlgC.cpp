@@ -303,6 +303,39 @@ void AreaMeasBaseDlgC::filterCommand(CommandC*& command)
 void AreaMeasBaseDlgC::onOwnSoftkey(std::int16_t, CommandC*&)
 {}
 
+void AreaMeasBaseDlgC::measureAndRecord(CommandC*& command)
+{
+    delete command;
+    command = nullptr;
+    if (runDistanceMeasurement(PROGRAM_CODE) == 0)
+    {
+        readBothValueSets();
+        command = new NopCmdC();
+        return;
+    }
+    takeRecordedPoint(command);
+}
+
+void AreaMeasBaseDlgC::recordOnly(CommandC*& command)
+{
+    delete command;
+    command = nullptr;
+    if (!prepareRecord())
+    {
+        readBothValueSets();
+        command = new NopCmdC();
+        return;
+    }
+    takeRecordedPoint(command);
+}
+
+void AreaMeasBaseDlgC::takeRecordedPoint(CommandC*& command)
+{
+    readBothValueSets();
+    delete command;
+    command = new NopCmdC();
+}
+
 void AreaMeasBaseDlgC::measureOnly(CommandC*& command)
 {
     runDistanceMeasurement(PROGRAM_CODE);

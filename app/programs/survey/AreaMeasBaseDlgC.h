@@ -62,9 +62,14 @@ public:
     bool isSearchPending() const { return m_searchPending; }
 
 protected:
-    // ALL and REC of the concrete dialog; the others are shared.
-    virtual void measureAndRecord(CommandC*& command) = 0;
-    virtual void recordOnly(CommandC*& command) = 0;
+    // ALL and REC: measure (ALL) or check the distance (REC), then hand the
+    // point to takeRecordedPoint; without a distance the values are read
+    // again and nothing is taken. The boundary dialog has its own.
+    virtual void measureAndRecord(CommandC*& command);
+    virtual void recordOnly(CommandC*& command);
+    // Records the measured point and takes it; answers the program or
+    // leaves a NopCmdC.
+    virtual void takeRecordedPoint(CommandC*& command);
     // The found point of a finished search.
     virtual void takeFoundPoint() = 0;
     virtual void onOwnSoftkey(std::int16_t softkey, CommandC*& command);

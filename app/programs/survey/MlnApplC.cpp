@@ -17,7 +17,6 @@
 #include "app/programs/survey/MlnRadialResultDlgC.h"
 #include "app/programs/survey/MlnSelectDlgC.h"
 #include "app/services/ErrPtnCrdDlgC.h"
-#include "app/services/InfoDefStatDlgC.h"
 #include "app/services/NoComputationPossibleDlgC.h"
 #include "app/services/PointRecords.h"
 #include "app/storage/FSMeasurementC.h"
@@ -129,21 +128,7 @@ void MlnApplC::onSetupConfirmed(CommandC*& command)
         command = nullptr;
         return;
     }
-    // Read once: the stores below must not change what the box depends on.
-    const std::uint32_t flags = setup->getSetupFlags();
-    const bool stationSet = (flags & InitDlgC::FLAG_STATION) != 0;
-    const bool orientationSet = (flags & InitDlgC::FLAG_ORIENTATION) != 0;
-    if ((flags & InitDlgC::FLAG_JOB) == 0)
-        setup->storeJobStationAndOrientation();
-    else if (!stationSet)
-        setup->storeStationAndOrientation();
-    else if (!orientationSet)
-        setup->storeOrientation();
-    if (!stationSet || !orientationSet)
-    {
-        InfoDefStatDlgC box;
-        box.run();
-    }
+    setup->storeUnsetSetup(setup->getSetupFlags());
     delete command;
     auto* replace = new DlgCmdC();
     replace->setOperation(new MlnSelectDlgC(this), DLG_OP_REPLACE);

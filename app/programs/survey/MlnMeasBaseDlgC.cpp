@@ -31,6 +31,7 @@
 #include "app/services/MeasurementWrappers.h"
 #include "app/services/NoComputationPossibleDlgC.h"
 #include "app/services/PointIds.h"
+#include "app/services/SureToTerminateDlgC.h"
 #include "app/services/Status324GuardT.h"
 #include "platform/CoreTypes.h"
 
@@ -206,6 +207,23 @@ void MlnMeasBaseDlgC::handleEvent(EventC* event, CommandC*& command)
     if (command != nullptr && command->getTarget() == nullptr)
         command->setTarget(this);
     filterCommand(command);
+}
+
+bool MlnMeasBaseDlgC::keepTieOnEscape(EventC* event, CommandC*& command)
+{
+    const KeyEvtC* key = KeyEvtC::fromEvent(event);
+    if (key == nullptr || key->getKeyCode() != KEY_ESC || command != nullptr)
+        return false;
+    int answer = 0;
+    {
+        SureToTerminateDlgC box;
+        answer = box.run();
+    }
+    if (answer != 0)
+        return false;
+    command = new NopCmdC();
+    command->setTarget(this);
+    return true;
 }
 
 void MlnMeasBaseDlgC::onKey(EventC* event, CommandC*& command)

@@ -73,6 +73,9 @@ public:
 
 protected:
     void onKey(EventC* event, CommandC*& command);
+    // ESC on a second point asks before the tie is given up: true, with a
+    // NopCmdC, when the user keeps it.
+    bool keepTieOnEscape(EventC* event, CommandC*& command);
     void measureOnly(CommandC*& command);
     void searchPoint(CommandC*& command, bool taken, bool allPoints);
     void refreshMeasured();

@@ -1,10 +1,5 @@
 #include "app/programs/survey/MlnMeasPolygonal2DlgC.h"
 
-#include "app/framework/KeyCodes.h"
-#include "app/framework/KeyEvtC.h"
-#include "app/framework/NopCmdC.h"
-#include "app/services/SureToTerminateDlgC.h"
-
 MlnMeasPolygonal2DlgC::MlnMeasPolygonal2DlgC(MlnApplC* application) : MlnMeasBaseDlgC(DIALOG_ID, application)
 {}
 
@@ -12,20 +7,6 @@ MlnMeasPolygonal2DlgC::~MlnMeasPolygonal2DlgC() = default;
 
 void MlnMeasPolygonal2DlgC::handleEvent(EventC* event, CommandC*& command)
 {
-    const KeyEvtC* key = KeyEvtC::fromEvent(event);
-    if (key != nullptr && key->getKeyCode() == KEY_ESC && command == nullptr)
-    {
-        int answer = 0;
-        {
-            SureToTerminateDlgC box;
-            answer = box.run();
-        }
-        if (answer == 0)
-        {
-            command = new NopCmdC();
-            command->setTarget(this);
-            return;
-        }
-    }
-    MlnMeasBaseDlgC::handleEvent(event, command);
+    if (!keepTieOnEscape(event, command))
+        MlnMeasBaseDlgC::handleEvent(event, command);
 }

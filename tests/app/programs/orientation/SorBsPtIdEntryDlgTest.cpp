@@ -44,13 +44,7 @@ protected:
         station.setHeight(h);
         ASSERT_TRUE(station.store());
     }
-    void frame(const std::string& name)
-    {
-        draw();
-        const std::string diff =
-            gfx::compareGolden("w54_orientation_" + name, gfx::frameCodes(m_dc, false, false), 320, 240);
-        EXPECT_TRUE(diff.empty()) << diff;
-    }
+    void frame(const std::string& name) { expectGoldenFrame("w54_orientation_" + name); }
     // Types the id into 2101 and commits it; the boxes shown.
     std::vector<int> commitId(SorBsPtIdEntryDlgC& dialog, const char* id, CommandC*& command)
     {

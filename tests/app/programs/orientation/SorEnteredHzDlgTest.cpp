@@ -34,13 +34,7 @@ protected:
         m_quill.reset();
         OrientationFixture::TearDown();
     }
-    void frame(const std::string& name)
-    {
-        draw();
-        const std::string diff =
-            gfx::compareGolden("w54_orientation_" + name, gfx::frameCodes(m_dc, false, false), 320, 240);
-        EXPECT_TRUE(diff.empty()) << diff;
-    }
+    void frame(const std::string& name) { expectGoldenFrame("w54_orientation_" + name); }
     long countOf(int type)
     {
         const std::vector<int> t = types(rows());

@@ -50,25 +50,8 @@ protected:
         station.setPointId("ST1");
         ASSERT_TRUE(station.store());
     }
-    void frame(const std::string& name)
-    {
-        draw();
-        const std::string diff =
-            gfx::compareGolden("w54_orientation_" + name, gfx::frameCodes(m_dc, false, false), 320, 240);
-        EXPECT_TRUE(diff.empty()) << diff;
-    }
-    void boxFrame(const std::string& name, MsgBoxAdgC& box)
-    {
-        draw();
-        ASSERT_TRUE(box.show());
-        CommandC* pass = nullptr;
-        box.getWidget()->passEvent(&m_dc, pass);
-        delete pass;
-        box.hide();
-        const std::string diff =
-            gfx::compareGolden("w54_orientation_" + name, gfx::frameCodes(m_dc, false, false), 320, 240);
-        EXPECT_TRUE(diff.empty()) << diff;
-    }
+    void frame(const std::string& name) { expectGoldenFrame("w54_orientation_" + name); }
+    void boxFrame(const std::string& name, MsgBoxAdgC& box) { expectGoldenBoxFrame("w54_orientation_" + name, box); }
 
     OrientationSceneT m_scene;
 };

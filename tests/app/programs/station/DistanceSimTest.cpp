@@ -9,10 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,18 +29,13 @@
 #include "app/graphics/WidgetFactoryC.h"
 #include "app/services/MeasurementWrappers.h"
 #include "devices/FSMgr/FSMgrC.h"
-#include "devices/SystemMgr/SystemMgrLauncherC.h"
 #include "devices/interface/CDunvInterface.h"
 #include "platform/CoreTypes.h"
 #include "platform/DebugOutput.h"
-#include "sim/InstrumentSimC.h"
-#include "support/Eventually.h"
-#include "support/TempRootC.h"
+#include "support/SimInstrumentFixture.h"
 
 namespace
 {
-namespace fs = std::filesystem;
-
 const char* const DISTANCE_SIM_SCENE = R"(station 1000 2000 100 1.55
 orientation 0
 rate 20
@@ -83,30 +76,15 @@ bool distanceSimColour()
     return true;
 }
 
-class DistanceSimTest : public ::testing::Test
+class DistanceSimTest : public SimInstrumentFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_root.valid());
-        fs::copy(ORLA_RESOURCE_DIR, m_root.root(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        std::istringstream text(DISTANCE_SIM_SCENE);
-        std::string error;
-        ASSERT_TRUE(m_scene.parse(text, error)) << error;
-        ASSERT_EQ(m_sim.start(m_scene), plat::Rc::Ok);
-        m_board = m_sim.mainBoard();
         // Earlier fixtures of this program may leave their file-system double.
         m_previousFiles = FSMgrIC::instance();
         FSMgrIC::install(FSMgrC::getInstance());
-        SystemMgrLauncherC::installIfEmpty();
-        m_dunv = CDunvInterface::GetInstance();
-        ASSERT_TRUE(m_dunv->Init());
-        ASSERT_TRUE(m_dunv->Start());
-        m_started = true;
-        ASSERT_TRUE(eventually([&] { return m_board->angleLines() >= 2; }));
-        double ppm = 0.0;
-        ASSERT_EQ(m_dunv->atmCorr(true, m_scene.pressure, m_scene.temperature, m_scene.temperature, ppm), 0);
-        ASSERT_EQ(m_dunv->setSysValue(525, 0.0, false), 0);
+        ASSERT_NO_FATAL_FAILURE(startInstrument(DISTANCE_SIM_SCENE));
 
         // The display the boxes show on.
         setColourDisplayQuery(distanceSimColour);
@@ -139,20 +117,8 @@ protected:
             shutdownUiSingletons();
             setColourDisplayQuery(nullptr);
         }
-        if (m_started)
-        {
-            EXPECT_TRUE(m_dunv->Stop());
-            EXPECT_TRUE(m_dunv->Cleanup());
-            CDunvInterface::DestroyInstance();
-        }
-        m_sim.stop();
+        stopInstrument();
         FSMgrIC::install(m_previousFiles);
-    }
-    double value(unsigned short id)
-    {
-        double display = 0.0;
-        double system = 0.0;
-        return m_dunv->getSysValue(id, VALUE_CURRENT, display, system) == 0 ? system : INVALID_DOUBLE;
     }
     double flag1001()
     {
@@ -163,15 +129,6 @@ protected:
         char precision = 0;
         devGetTempPoolData(1001, text, display, flag, kind, precision);
         return flag;
-    }
-    void aimAt(double e, double n, double h)
-    {
-        const double dE = e - m_scene.stationEasting;
-        const double dN = n - m_scene.stationNorthing;
-        const double dH = h - m_scene.stationHeight - m_scene.instrumentHeight;
-        m_board->aim(std::atan2(dE, dN) - m_scene.orientation, std::atan2(std::hypot(dE, dN), dH));
-        const std::uint64_t from = m_board->angleLines();
-        ASSERT_TRUE(eventually([&] { return m_board->angleLines() >= from + 2; }));
     }
     double slopeTo(double e, double n, double h) const
     {
@@ -191,12 +148,6 @@ protected:
             delete event;
         return std::vector<int>(m_boxes.shown.begin() + static_cast<long>(before), m_boxes.shown.end());
     }
-    TempRootC m_root;
-    SimSceneC m_scene;
-    InstrumentSimC m_sim;
-    SimMainBoardC* m_board = nullptr;
-    CDunvInterface* m_dunv = nullptr;
-    bool m_started = false;
     FSMgrIC* m_previousFiles = nullptr;
     std::vector<std::uint8_t> m_language;
     QuillColorTessmarkDcC m_dc;

@@ -6,10 +6,8 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "app/framework/DevFacade.h"
@@ -18,38 +16,13 @@
 #include "app/programs/station/MeasCtrlC.h"
 #include "app/programs/station/MeasMdlC.h"
 #include "app/services/JobRecordQueries.h"
-#include "app/storage/FSJobC.h"
 #include "app/storage/FSStorageC.h"
-#include "devices/FSMgr/FSMgrC.h"
-#include "devices/SystemMgr/SystemMgrLauncherC.h"
 #include "devices/interface/CDunvInterface.h"
-#include "platform/FileSystem.h"
-#include "sim/InstrumentSimC.h"
-#include "support/Eventually.h"
-#include "support/TempRootC.h"
+#include "support/SimInstrumentFixture.h"
 #include "StationDoubles.h"
 
 namespace
 {
-namespace fs = std::filesystem;
-
-// The scene of the free station: five prism targets around the station and
-// a sixth to check the set circle on.
-const char* const FSSIM_SCENE = R"(station 2500 4000 350.25 1.55
-orientation 37.5
-rate 50
-temperature 15
-pressure 980
-humidity 60
-edm-delay 0
-target A 2620.4 4130.7 355.8 0 1.6
-target B 2390.2 4180.9 348.1 0 1.6
-target C 2450.6 3820.3 352.4 0 1.6
-target D 2710.9 3905.5 346.9 0 1.6
-target E 2580.0 4300.0 360.2 0 1.6
-target F 2300.0 3950.0 349.0 0 1.6
-)";
-
 // The distance measurement of the common services, as far as the
 // controller needs it: the instrument's measurement with waiting.
 class SimDistanceServicesD : public stationtest::CommonServicesD
@@ -58,39 +31,19 @@ public:
     bool runDistanceMeasurement(std::uint8_t) override { return devMeasDist(TMC_MEASURE_PRG(14), true) == 0; }
 };
 
-class FreeStationSim : public ::testing::Test
+class FreeStationSim : public SimInstrumentFixture
 {
 protected:
     void startWith(const std::string& extraSceneLines)
     {
-        ASSERT_TRUE(m_root.valid());
-        fs::copy(ORLA_RESOURCE_DIR, m_root.root(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        std::istringstream text(std::string(FSSIM_SCENE) + extraSceneLines);
-        std::string error;
-        ASSERT_TRUE(m_scene.parse(text, error)) << error;
-        ASSERT_EQ(m_sim.start(m_scene), plat::Rc::Ok);
-        m_board = m_sim.mainBoard();
-        SystemMgrLauncherC::installIfEmpty();
-        m_dunv = CDunvInterface::GetInstance();
-        ASSERT_TRUE(m_dunv->Init());
-        ASSERT_TRUE(m_dunv->Start());
-        m_started = true;
         CommonServicesIC::install(&m_services);
-        ASSERT_TRUE(eventually([&] { return m_board->angleLines() >= 2; }));
         // The instrument's air and prism settings match the scene; the
         // scales (524, 523) and the refraction (538) are the instrument's
         // own and go into the observations as they are.
-        double ppm = 0.0;
-        ASSERT_EQ(m_dunv->atmCorr(true, m_scene.pressure, m_scene.temperature, m_scene.temperature, ppm), 0);
-        ASSERT_EQ(m_dunv->setSysValue(525, 0.0, false), 0);
+        ASSERT_NO_FATAL_FAILURE(startInstrument(std::string(SIM_BACKSIGHT_SCENE) + extraSceneLines));
         ASSERT_EQ(m_dunv->setStatus(161, 0), 0);
         ASSERT_EQ(m_dunv->setStatus(130, 0), 0);
-        FSMgrC::getInstance();
-        ASSERT_EQ(plat::createDirectoryTree(u"\\Internal Memory\\DB"), plat::Rc::Ok);
-        FSJobC job;
-        job.setName("SIMJOB");
-        job.setCreationTime(TimeStampT::fromDate(2026, 12, 13, 9, 0, 0));
-        ASSERT_TRUE(job.store());
+        ASSERT_NO_FATAL_FAILURE(storeJob("SIMJOB"));
         m_data.jobName.assignNarrow("SIMJOB");
         m_data.solution.stationId.assignNarrow("FS1");
         m_data.solution.instrumentHeight = m_scene.instrumentHeight;
@@ -99,26 +52,9 @@ protected:
     {
         CommonServicesIC::install(nullptr);
         FSStorageC::destroyInstance();
-        if (m_started)
-        {
-            EXPECT_TRUE(m_dunv->Stop());
-            EXPECT_TRUE(m_dunv->Cleanup());
-            CDunvInterface::DestroyInstance();
-        }
-        m_sim.stop();
+        stopInstrument();
     }
 
-    void aim(const char* id, bool faceTwo)
-    {
-        const std::uint64_t from = m_board->angleLines();
-        ASSERT_TRUE(m_board->aimAtTarget(id, faceTwo)) << id;
-        ASSERT_TRUE(eventually([&] { return m_board->angleLines() >= from + 3; }));
-    }
-    double value(unsigned short id)
-    {
-        double display = 0.0, system = 0.0;
-        return m_dunv->getSysValue(id, VALUE_CURRENT, display, system) == 0 ? system : INVALID_DOUBLE;
-    }
     // Measures the current target in one face through the controller and
     // stores the observation as the measure dialog does: live angles, the
     // measured distance, the reflector height and the scale corrections.
@@ -156,19 +92,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(measureFace(index, id, false));
         ASSERT_NO_FATAL_FAILURE(measureFace(index, id, true));
     }
-    double azimuthTo(const char* id) const
-    {
-        const SimSceneC::TargetT& t = *m_scene.target(id);
-        double a = std::atan2(t.easting - m_scene.stationEasting, t.northing - m_scene.stationNorthing);
-        return a < 0.0 ? a + 2.0 * 3.14159265358979323846 : a;
-    }
 
-    TempRootC m_root;
-    SimSceneC m_scene;
-    InstrumentSimC m_sim;
-    SimMainBoardC* m_board = nullptr;
-    CDunvInterface* m_dunv = nullptr;
-    bool m_started = false;
     SimDistanceServicesD m_services;
     FreeStationDataT m_data;
     std::optional<double> m_refraction;

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,12 +20,9 @@
 #include "app/storage/FSStorageC.h"
 #include "app/storage/FSUserIteratorC.h"
 #include "devices/FSMgr/FSMgrC.h"
-#include "devices/SystemMgr/SystemMgrLauncherC.h"
 #include "devices/interface/CDunvInterface.h"
 #include "platform/CoreTypes.h"
-#include "sim/InstrumentSimC.h"
-#include "support/Eventually.h"
-#include "support/TempRootC.h"
+#include "support/SimInstrumentFixture.h"
 
 namespace
 {
@@ -44,58 +40,22 @@ target P2 940 2030 98.7 0 1.3
 target P3 1010 1925 100.4 0 2.0
 )";
 
-class RecordingSimTest : public ::testing::Test
+class RecordingSimTest : public SimInstrumentFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_root.valid());
-        fs::copy(ORLA_RESOURCE_DIR, m_root.root(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        fs::create_directories(m_root.host("Internal Memory/DB"));
-        std::istringstream text(RECORDING_SIM_SCENE);
-        std::string error;
-        ASSERT_TRUE(m_scene.parse(text, error)) << error;
-        ASSERT_EQ(m_sim.start(m_scene), plat::Rc::Ok);
-        m_board = m_sim.mainBoard();
         m_previousFiles = FSMgrIC::instance();
         FSMgrIC::install(FSMgrC::getInstance());
-        SystemMgrLauncherC::installIfEmpty();
-        m_dunv = CDunvInterface::GetInstance();
-        ASSERT_TRUE(m_dunv->Init());
-        ASSERT_TRUE(m_dunv->Start());
-        m_started = true;
-        ASSERT_TRUE(eventually([&] { return m_board->angleLines() >= 2; }));
-        double ppm = 0.0;
-        ASSERT_EQ(m_dunv->atmCorr(true, m_scene.pressure, m_scene.temperature, m_scene.temperature, ppm), 0);
-        ASSERT_EQ(m_dunv->setSysValue(525, 0.0, false), 0);
+        fs::create_directories(m_root.host("Internal Memory/DB"));
+        ASSERT_NO_FATAL_FAILURE(startInstrument(RECORDING_SIM_SCENE));
     }
     void TearDown() override
     {
         FSStorageC::destroyInstance();
-        if (m_started)
-        {
-            EXPECT_TRUE(m_dunv->Stop());
-            EXPECT_TRUE(m_dunv->Cleanup());
-            CDunvInterface::DestroyInstance();
-        }
-        m_sim.stop();
+        stopInstrument();
         FSMgrIC::install(m_previousFiles);
     }
-    void aimAt(double e, double n, double h)
-    {
-        const double dE = e - m_scene.stationEasting;
-        const double dN = n - m_scene.stationNorthing;
-        const double dH = h - m_scene.stationHeight - m_scene.instrumentHeight;
-        m_board->aim(std::atan2(dE, dN) - m_scene.orientation, std::atan2(std::hypot(dE, dN), dH));
-        const std::uint64_t from = m_board->angleLines();
-        ASSERT_TRUE(eventually([&] { return m_board->angleLines() >= from + 2; }));
-    }
-    TempRootC m_root;
-    SimSceneC m_scene;
-    InstrumentSimC m_sim;
-    SimMainBoardC* m_board = nullptr;
-    CDunvInterface* m_dunv = nullptr;
-    bool m_started = false;
     FSMgrIC* m_previousFiles = nullptr;
 };
 } // namespace

@@ -60,13 +60,7 @@ protected:
         aimAt(p);
         return press(AreaMeasBaseDlgC::KEY_ALL);
     }
-    void frame(const std::string& name)
-    {
-        draw();
-        const std::string diff =
-            gfx::compareGolden("w52_area_" + name, gfx::frameCodes(m_dc, false, false), 320, 240);
-        EXPECT_TRUE(diff.empty()) << diff;
-    }
+    void frame(const std::string& name) { expectGoldenFrame("w52_area_" + name); }
     static std::vector<FSAreaResultC> areas()
     {
         std::vector<FSAreaResultC> out;

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "GraphicsTestSupport.h"
 #include "RecordingFixture.h"
+#include "app/adgets/MsgBoxAdgC.h"
 #include "app/framework/ApplCmdC.h"
 #include "app/framework/DisplayContextIC.h"
 #include "app/framework/KeyCodes.h"
@@ -157,6 +159,25 @@ protected:
         CommandC* pass = nullptr;
         shown->getWidget()->passEvent(DisplayContextIC::instance(), pass);
         delete pass;
+    }
+    // Draws the shown dialog and compares the frame with the golden frame.
+    void expectGoldenFrame(const std::string& golden)
+    {
+        draw();
+        const std::string diff = gfx::compareGolden(golden, gfx::frameCodes(m_dc, false, false), 320, 240);
+        EXPECT_TRUE(diff.empty()) << diff;
+    }
+    // The same with the box drawn over the dialog (and hidden again).
+    void expectGoldenBoxFrame(const std::string& golden, MsgBoxAdgC& box)
+    {
+        draw();
+        ASSERT_TRUE(box.show());
+        CommandC* pass = nullptr;
+        box.getWidget()->passEvent(&m_dc, pass);
+        delete pass;
+        box.hide();
+        const std::string diff = gfx::compareGolden(golden, gfx::frameCodes(m_dc, false, false), 320, 240);
+        EXPECT_TRUE(diff.empty()) << diff;
     }
     // The measurements of the job in record order.
     static std::vector<FSMeasurementC> measurements(const char* job = "SITE")

@@ -38,23 +38,8 @@ protected:
         m_tag = "_de";
     }
     std::string golden(const std::string& name) const { return "w50_survey_" + name + m_tag; }
-    void frame(const std::string& name)
-    {
-        draw();
-        const std::string diff = gfx::compareGolden(golden(name), gfx::frameCodes(m_dc, false, false), 320, 240);
-        EXPECT_TRUE(diff.empty()) << diff;
-    }
-    void boxFrame(const std::string& name, MsgBoxAdgC& box)
-    {
-        draw();
-        ASSERT_TRUE(box.show());
-        CommandC* pass = nullptr;
-        box.getWidget()->passEvent(&m_dc, pass);
-        delete pass;
-        box.hide();
-        const std::string diff = gfx::compareGolden(golden(name), gfx::frameCodes(m_dc, false, false), 320, 240);
-        EXPECT_TRUE(diff.empty()) << diff;
-    }
+    void frame(const std::string& name) { expectGoldenFrame(golden(name)); }
+    void boxFrame(const std::string& name, MsgBoxAdgC& box) { expectGoldenBoxFrame(golden(name), box); }
     void eachPage(const std::string& tag)
     {
         for (int page = 1; page <= 6; ++page)

@@ -74,13 +74,7 @@ protected:
         const std::int16_t id = topId();
         return boxesOf([&] { EXPECT_TRUE(pressSoftkey(static_cast<std::int16_t>(id + MlnMeasBaseDlgC::KEY_ALL))); });
     }
-    void frame(const std::string& name)
-    {
-        draw();
-        const std::string diff =
-            gfx::compareGolden("w52_tie_" + name, gfx::frameCodes(m_dc, false, false), 320, 240);
-        EXPECT_TRUE(diff.empty()) << diff;
-    }
+    void frame(const std::string& name) { expectGoldenFrame("w52_tie_" + name); }
     static std::vector<FSTieDistanceResultC> ties()
     {
         std::vector<FSTieDistanceResultC> out;

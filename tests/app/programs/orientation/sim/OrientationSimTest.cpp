@@ -7,11 +7,11 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/framework/DevFacade.h"
 #include "app/framework/DlgCmdC.h"
@@ -19,71 +19,26 @@
 #include "app/programs/station/SorMeasureDlgC.h"
 #include "app/services/CodeListManagerC.h"
 #include "app/services/CodelistIteratorC.h"
-#include "app/storage/FSJobC.h"
 #include "app/storage/FSStationC.h"
 #include "app/storage/FSStorageC.h"
-#include "devices/FSMgr/FSMgrC.h"
-#include "devices/SystemMgr/SystemMgrLauncherC.h"
 #include "devices/interface/CDunvInterface.h"
 #include "platform/CoreTypes.h"
-#include "platform/FileSystem.h"
-#include "sim/InstrumentSimC.h"
-#include "support/Eventually.h"
-#include "support/TempRootC.h"
+#include "support/SimInstrumentFixture.h"
 
 namespace
 {
-namespace fs = std::filesystem;
-
 constexpr double SORSIM_TWO_PI = 2.0 * 3.14159265358979323846;
 
-// Five prism backsights round a known station, and a sixth to check the set
-// circle on.
-const char* const SORSIM_SCENE = R"(station 2500 4000 350.25 1.55
-orientation 37.5
-rate 50
-temperature 15
-pressure 980
-humidity 60
-edm-delay 0
-target A 2620.4 4130.7 355.8 0 1.6
-target B 2390.2 4180.9 348.1 0 1.6
-target C 2450.6 3820.3 352.4 0 1.6
-target D 2710.9 3905.5 346.9 0 1.6
-target E 2580.0 4300.0 360.2 0 1.6
-target F 2300.0 3950.0 349.0 0 1.6
-)";
-
-class OrientationSim : public ::testing::Test
+class OrientationSim : public SimInstrumentFixture
 {
 protected:
     void startWith(const std::string& extraSceneLines)
     {
-        ASSERT_TRUE(m_root.valid());
-        fs::copy(ORLA_RESOURCE_DIR, m_root.root(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        std::istringstream text(std::string(SORSIM_SCENE) + extraSceneLines);
-        std::string error;
-        ASSERT_TRUE(m_scene.parse(text, error)) << error;
-        ASSERT_EQ(m_sim.start(m_scene), plat::Rc::Ok);
-        m_board = m_sim.mainBoard();
-        SystemMgrLauncherC::installIfEmpty();
-        m_dunv = CDunvInterface::GetInstance();
-        ASSERT_TRUE(m_dunv->Init());
-        ASSERT_TRUE(m_dunv->Start());
-        m_started = true;
-        ASSERT_TRUE(eventually([&] { return m_board->angleLines() >= 2; }));
-        double ppm = 0.0;
-        ASSERT_EQ(m_dunv->atmCorr(true, m_scene.pressure, m_scene.temperature, m_scene.temperature, ppm), 0);
-        ASSERT_EQ(m_dunv->setSysValue(525, 0.0, false), 0);
+        ASSERT_NO_FATAL_FAILURE(startInstrument(std::string(SIM_BACKSIGHT_SCENE) + extraSceneLines));
         for (const auto& [id, value] : std::vector<std::pair<unsigned short, short>>{
                  {161, 0}, {130, 0}, {76, 0}, {138, 0}, {174, 0}, {324, 0}, {171, 0}})
             ASSERT_EQ(m_dunv->setStatus(id, value), 0) << id;
-        FSMgrC::getInstance();
-        ASSERT_EQ(plat::createDirectoryTree(u"\\Internal Memory\\DB"), plat::Rc::Ok);
-        FSJobC job;
-        job.setName("SIMJOB");
-        job.setCreationTime(TimeStampT::fromDate(2026, 12, 13, 9, 0, 0));
-        ASSERT_TRUE(job.store());
+        ASSERT_NO_FATAL_FAILURE(storeJob("SIMJOB"));
         FSStationC station;
         station.setJobName("SIMJOB");
         station.setPointId("ST");
@@ -108,30 +63,7 @@ protected:
         CodeListManagerC::destroyInstance();
         CodelistIteratorC::destroyInstance();
         FSStorageC::destroyInstance();
-        if (m_started)
-        {
-            EXPECT_TRUE(m_dunv->Stop());
-            EXPECT_TRUE(m_dunv->Cleanup());
-            CDunvInterface::DestroyInstance();
-        }
-        m_sim.stop();
-    }
-    void aim(const char* id, bool faceTwo)
-    {
-        const std::uint64_t from = m_board->angleLines();
-        ASSERT_TRUE(m_board->aimAtTarget(id, faceTwo)) << id;
-        ASSERT_TRUE(eventually([&] { return m_board->angleLines() >= from + 3; }));
-    }
-    double value(unsigned short id)
-    {
-        double display = 0.0, system = 0.0;
-        return m_dunv->getSysValue(id, VALUE_CURRENT, display, system) == 0 ? system : INVALID_DOUBLE;
-    }
-    double azimuthTo(const char* id) const
-    {
-        const SimSceneC::TargetT& t = *m_scene.target(id);
-        double a = std::atan2(t.easting - m_scene.stationEasting, t.northing - m_scene.stationNorthing);
-        return a < 0.0 ? a + SORSIM_TWO_PI : a;
+        stopInstrument();
     }
     // As the program does for an entered backsight: the target is taken
     // and a new measuring dialog built on the data.
@@ -203,12 +135,6 @@ protected:
             << m_data->heightDeviation << '\n';
     }
 
-    TempRootC m_root;
-    SimSceneC m_scene;
-    InstrumentSimC m_sim;
-    SimMainBoardC* m_board = nullptr;
-    CDunvInterface* m_dunv = nullptr;
-    bool m_started = false;
     std::unique_ptr<SetOrientationDataT> m_data;
     std::unique_ptr<SorMeasureDlgC> m_dialog;
 };

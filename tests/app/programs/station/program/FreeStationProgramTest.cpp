@@ -603,25 +603,8 @@ namespace
 class FreeStationFrames : public FreeStationProgram
 {
 protected:
-    void frame(const std::string& name)
-    {
-        draw();
-        const std::string diff =
-            gfx::compareGolden("w56_free_station_" + name, gfx::frameCodes(m_dc, false, false), 320, 240);
-        EXPECT_TRUE(diff.empty()) << diff;
-    }
-    void boxFrame(const std::string& name, MsgBoxAdgC& box)
-    {
-        draw();
-        ASSERT_TRUE(box.show());
-        CommandC* pass = nullptr;
-        box.getWidget()->passEvent(&m_dc, pass);
-        delete pass;
-        box.hide();
-        const std::string diff =
-            gfx::compareGolden("w56_free_station_" + name, gfx::frameCodes(m_dc, false, false), 320, 240);
-        EXPECT_TRUE(diff.empty()) << diff;
-    }
+    void frame(const std::string& name) { expectGoldenFrame("w56_free_station_" + name); }
+    void boxFrame(const std::string& name, MsgBoxAdgC& box) { expectGoldenBoxFrame("w56_free_station_" + name, box); }
 };
 
 TEST_F(FreeStationFrames, CoordinateViewToleranceExceededAndMismatchBox)
