@@ -82,34 +82,21 @@ protected:
     }
     // The default status table with some rows' defaults changed, compiled
     // by the pool tool into the root's default files.
-    void setDefaultStatus(const std::map<int, int>& defaults)
+    void setDefaultStatus(const std::map<int, int>& defaults) { setPoolDefaults({}, defaults); }
+    // The same with system values' defaults changed too.
+    void setPoolDefaults(const std::map<int, std::string>& values, const std::map<int, int>& statuses)
     {
         namespace fs = std::filesystem;
         const fs::path tables = work / "pools";
         fs::create_directories(tables);
         const fs::path source = fs::path(ORLA_SOURCE_DIR) / "resources" / "pools";
-        for (const char* name : {"sysvalues.txt", "factory.txt"})
-            fs::copy_file(source / name, tables / name, fs::copy_options::overwrite_existing);
-        std::ifstream in(source / "status.txt");
-        std::ofstream out(tables / "status.txt");
-        std::string line;
-        std::size_t changed = 0;
-        while (std::getline(in, line))
-        {
-            std::istringstream row(line);
-            std::string rowId, oldValue, rest;
-            row >> rowId >> oldValue;
-            const bool number = !rowId.empty() && rowId.find_first_not_of("0123456789") == std::string::npos;
-            if (auto it = number ? defaults.find(std::stoi(rowId)) : defaults.end(); it != defaults.end())
-            {
-                std::getline(row, rest);
-                line = rowId + " " + std::to_string(it->second) + rest;
-                ++changed;
-            }
-            out << line << "\n";
-        }
-        out.close();
-        ASSERT_EQ(changed, defaults.size());
+        fs::copy_file(source / "factory.txt", tables / "factory.txt", fs::copy_options::overwrite_existing);
+        std::map<int, std::string> statusText;
+        for (const auto& [row, value] : statuses)
+            statusText[row] = std::to_string(value);
+        // The default is the fifth word of a system value's row, the second of a status row.
+        editPoolTable(source / "sysvalues.txt", tables / "sysvalues.txt", 4, values);
+        editPoolTable(source / "status.txt", tables / "status.txt", 1, statusText);
         plat::ProcessC tool;
         tool.setOutputFile(file("pooltool.txt"));
         ASSERT_TRUE(tool.start(std::string(ORLA_BINARY_DIR) + "/pooltool",
@@ -117,6 +104,40 @@ protected:
         int code = -1;
         ASSERT_TRUE(tool.wait(30000, code));
         ASSERT_EQ(code, 0) << readText(file("pooltool.txt"));
+    }
+    // Copies a pool table with the word at `column` of the given rows replaced.
+    static void editPoolTable(const std::filesystem::path& from, const std::filesystem::path& to, int column,
+                              const std::map<int, std::string>& defaults)
+    {
+        std::ifstream in(from);
+        std::ofstream out(to);
+        std::string line;
+        std::size_t changed = 0;
+        while (std::getline(in, line))
+        {
+            std::istringstream row(line);
+            std::string rowId;
+            row >> rowId;
+            const bool number = !rowId.empty() && rowId.find_first_not_of("0123456789") == std::string::npos;
+            if (auto it = number ? defaults.find(std::stoi(rowId)) : defaults.end(); it != defaults.end())
+            {
+                std::string rebuilt = rowId;
+                std::string word;
+                for (int i = 1; i < column; ++i)
+                {
+                    row >> word;
+                    rebuilt += " " + word;
+                }
+                std::string rest;
+                row >> word; // the old default
+                std::getline(row, rest);
+                line = rebuilt + " " + it->second + rest;
+                ++changed;
+            }
+            out << line << "\n";
+        }
+        out.close();
+        ASSERT_EQ(changed, defaults.size()) << from;
     }
 
     TempRootC root;
