@@ -18,8 +18,8 @@
 
 namespace
 {
-// The EDM reads to a hundredth of a millimetre; the check's differences
-// are given in millimetres.
+// The stake-out run's bound on its differences: the EDM's millimetre and a
+// half (the circle's rounding adds some micrometres at 60 m).
 constexpr double BACKSIGHTRUN_RESOLUTION = 0.0015;
 
 class BacksightRun : public orientationrun::OrientationRunC
