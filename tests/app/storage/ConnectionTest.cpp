@@ -272,8 +272,14 @@ TEST(ISConnection, BusyStatementsAreRetriedOnThePlatformClock)
         rc = waiter.exec("INSERT INTO t VALUES ( 1 );");
         done = true;
     });
-    const int pauses = pauseUntilDone(done, 5, [&] { holder.exec("COMMIT;"); });
+    // The commit runs beside this thread: caught while the waiter holds its
+    // read lock it is busy too and waits on the clock that only this thread
+    // moves.
+    std::thread committer;
+    const int pauses = pauseUntilDone(done, 5, [&] { committer = std::thread([&] { holder.exec("COMMIT;"); }); });
     first.join();
+    if (committer.joinable())
+        committer.join();
     EXPECT_EQ(rc, ISConnectionC::RC_OK);
     // At least one pause after the release; under load an advance may come
     // before the woken waiter is counted out, so there is no upper bound.
