@@ -8,6 +8,7 @@
 #include "app/adgets/SoftkeysAdgC.h"
 #include "app/adgets/StringAdgC.h"
 #include "app/displays/StakeoutGraphAdgC.h"
+#include "app/framework/BusyStateGuardC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/DlgCmdC.h"
 #include "app/framework/GraphicsServicesIC.h"
@@ -52,26 +53,6 @@ void bscMeasRunBox()
     BoxT box;
     box.run();
 }
-
-class BscMeasBusyC
-{
-public:
-    BscMeasBusyC() : m_graphics(GraphicsServicesIC::instance())
-    {
-        if (m_graphics != nullptr)
-            m_graphics->beginBusyState(21, 2);
-    }
-    ~BscMeasBusyC()
-    {
-        if (m_graphics != nullptr)
-            m_graphics->endBusyState();
-    }
-    BscMeasBusyC(const BscMeasBusyC&) = delete;
-    BscMeasBusyC& operator=(const BscMeasBusyC&) = delete;
-
-private:
-    GraphicsServicesIC* m_graphics;
-};
 
 void bscMeasNop(CommandC*& command)
 {
@@ -222,7 +203,7 @@ bool BscMeasDlgC::recordCheck()
 {
     if (m_calc.m_azimuthGiven)
         return false;
-    BscMeasBusyC busy;
+    BusyStateGuardC busy;
     if (!m_calc.isPointReady())
     {
         bscMeasRunBox<ErrPtnCrdDlgC>();

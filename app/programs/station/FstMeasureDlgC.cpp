@@ -6,6 +6,7 @@
 #include "app/adgets/PointNoAdgC.h"
 #include "app/adgets/SoftkeysAdgC.h"
 #include "app/adgets/StringAdgC.h"
+#include "app/framework/BusyStateGuardC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/DlgCmdC.h"
 #include "app/framework/GraphicsServicesIC.h"
@@ -43,27 +44,6 @@ constexpr std::uint8_t FSTMEASURE_APP_ID = 105;
 constexpr unsigned short FSTMEASURE_FACE = 122;
 constexpr unsigned short FSTMEASURE_TO_SERIAL = 76;
 constexpr std::uint8_t FSTMEASURE_EDM_CODE = 'i';
-
-// Busy state 21 for the duration of a scope.
-class FstMeasureBusyC
-{
-public:
-    FstMeasureBusyC() : m_graphics(GraphicsServicesIC::instance())
-    {
-        if (m_graphics != nullptr)
-            m_graphics->beginBusyState(21, 2);
-    }
-    ~FstMeasureBusyC()
-    {
-        if (m_graphics != nullptr)
-            m_graphics->endBusyState();
-    }
-    FstMeasureBusyC(const FstMeasureBusyC&) = delete;
-    FstMeasureBusyC& operator=(const FstMeasureBusyC&) = delete;
-
-private:
-    GraphicsServicesIC* m_graphics;
-};
 
 double fstMeasureValue(unsigned short id)
 {
@@ -279,7 +259,7 @@ bool FstMeasureDlgC::writeMeasurementRecord()
 {
     bool written = false;
     {
-        FstMeasureBusyC busy;
+        BusyStateGuardC busy;
         updateComputeSoftkey();
         if (devGetStatusOr(FSTMEASURE_TO_SERIAL, 0) != 0)
         {

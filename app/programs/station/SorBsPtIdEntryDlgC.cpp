@@ -5,6 +5,7 @@
 #include "app/adgets/DistanceAdgC.h"
 #include "app/adgets/PointNoAdgC.h"
 #include "app/adgets/SoftkeysAdgC.h"
+#include "app/framework/BusyStateGuardC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/GraphicsServicesIC.h"
 #include "app/framework/NopCmdC.h"
@@ -23,25 +24,6 @@ constexpr std::uint8_t SORENTRY_STATION = 2;
 constexpr std::uint8_t SORENTRY_MEASUREMENT = 10;
 constexpr std::int32_t SORENTRY_FILTER_KIND = 1;
 
-class SorEntryBusyC
-{
-public:
-    SorEntryBusyC() : m_graphics(GraphicsServicesIC::instance())
-    {
-        if (m_graphics != nullptr)
-            m_graphics->beginBusyState(21, 2);
-    }
-    ~SorEntryBusyC()
-    {
-        if (m_graphics != nullptr)
-            m_graphics->endBusyState();
-    }
-    SorEntryBusyC(const SorEntryBusyC&) = delete;
-    SorEntryBusyC& operator=(const SorEntryBusyC&) = delete;
-
-private:
-    GraphicsServicesIC* m_graphics;
-};
 }  // namespace
 
 SorBsPtIdEntryDlgC::SorBsPtIdEntryDlgC(SetOrientationDataT* data)
@@ -209,7 +191,7 @@ bool SorBsPtIdEntryDlgC::findPointInJob(std::uint8_t itemType, SOR_CoordPointC& 
         id[0] = '\0';
     point.setPointId(id);
     point.easting = point.northing = point.height = INVALID_DOUBLE;
-    SorEntryBusyC busy;
+    BusyStateGuardC busy;
     char job[DEV_SYS_TEXT_SIZE] = {};
     devGetSysAscii(913, job);
     // The id reaches the job only through the iterator's bound text filter.

@@ -7,6 +7,7 @@
 #include "app/adgets/DistanceAdgC.h"
 #include "app/adgets/PointNoAdgC.h"
 #include "app/adgets/SoftkeysAdgC.h"
+#include "app/framework/BusyStateGuardC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/EventC.h"
 #include "app/framework/GraphicsServicesIC.h"
@@ -40,26 +41,6 @@ double sorJp2Read(unsigned short id, VALUE_RELATION relation)
     getSysValueOrInvalid(id, relation, display, value);
     return value;
 }
-
-class SorJp2BusyC
-{
-public:
-    SorJp2BusyC() : m_graphics(GraphicsServicesIC::instance())
-    {
-        if (m_graphics != nullptr)
-            m_graphics->beginBusyState(21, 2);
-    }
-    ~SorJp2BusyC()
-    {
-        if (m_graphics != nullptr)
-            m_graphics->endBusyState();
-    }
-    SorJp2BusyC(const SorJp2BusyC&) = delete;
-    SorJp2BusyC& operator=(const SorJp2BusyC&) = delete;
-
-private:
-    GraphicsServicesIC* m_graphics;
-};
 
 void sorJp2Header(FSFieldbookItemC& record, const char* jobName, std::uint8_t code)
 {
@@ -235,7 +216,7 @@ bool SorJp2DlgC::measureDistanceOnly()
 {
     if (!prepareMeasurement())
         return false;
-    SorJp2BusyC busy;
+    BusyStateGuardC busy;
     if (checkCompensatorInRange(true) == 0)
         return false;
     return runDistanceMeasurement(SORJP2_EDM_PROGRAM) != 0;
@@ -251,7 +232,7 @@ bool SorJp2DlgC::measureAnglesAndStore()
     if (!prepareMeasurement())
         return false;
     {
-        SorJp2BusyC busy;
+        BusyStateGuardC busy;
         if (checkCompensatorInRange(true) == 0)
             return false;
         devMeasAngle();

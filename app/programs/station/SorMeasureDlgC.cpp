@@ -9,6 +9,7 @@
 #include "app/adgets/PointNoAdgC.h"
 #include "app/adgets/SoftkeysAdgC.h"
 #include "app/adgets/StringAdgC.h"
+#include "app/framework/BusyStateGuardC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/EventC.h"
 #include "app/framework/GraphicsServicesIC.h"
@@ -35,26 +36,6 @@ namespace
 {
 constexpr double SORMEASURE_PI = std::numbers::pi;
 constexpr std::uint8_t SORMEASURE_EDM_PROGRAM = 'g';
-
-class SorMeasureBusyC
-{
-public:
-    SorMeasureBusyC() : m_graphics(GraphicsServicesIC::instance())
-    {
-        if (m_graphics != nullptr)
-            m_graphics->beginBusyState(21, 2);
-    }
-    ~SorMeasureBusyC()
-    {
-        if (m_graphics != nullptr)
-            m_graphics->endBusyState();
-    }
-    SorMeasureBusyC(const SorMeasureBusyC&) = delete;
-    SorMeasureBusyC& operator=(const SorMeasureBusyC&) = delete;
-
-private:
-    GraphicsServicesIC* m_graphics;
-};
 
 void sorMeasureShowInvalidTarget()
 {
@@ -390,7 +371,7 @@ bool SorMeasureDlgC::recordTarget()
         sorMeasureShowInvalidTarget();
         return false;
     }
-    SorMeasureBusyC busy;
+    BusyStateGuardC busy;
     if (!checkTargetUsable())
         return false;
     m_data->loadSystemValues();
@@ -522,7 +503,7 @@ void SorMeasureDlgC::confirmHzZero()
     }
     if (answer != 1)
         return;
-    SorMeasureBusyC busy;
+    BusyStateGuardC busy;
     clearDistanceMeasurement();
     if (devSetSysValue(21, 0.0, false) != 0)
     {

@@ -9,6 +9,7 @@
 #include "app/adgets/SoftkeysAdgC.h"
 #include "app/adgets/StringAdgC.h"
 #include "app/displays/StakeoutGraphAdgC.h"
+#include "app/framework/BusyStateGuardC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/FieldProgramsIC.h"
 #include "app/framework/GraphicsServicesIC.h"
@@ -45,27 +46,6 @@ bool stoComputeValid(double value)
 {
     return value < INVALID_DOUBLE;
 }
-
-// The busy indicator while a point is recorded.
-class StoComputeBusyC
-{
-public:
-    StoComputeBusyC() : m_graphics(GraphicsServicesIC::instance())
-    {
-        if (m_graphics != nullptr)
-            m_graphics->beginBusyState(21, 2);
-    }
-    ~StoComputeBusyC()
-    {
-        if (m_graphics != nullptr)
-            m_graphics->endBusyState();
-    }
-    StoComputeBusyC(const StoComputeBusyC&) = delete;
-    StoComputeBusyC& operator=(const StoComputeBusyC&) = delete;
-
-private:
-    GraphicsServicesIC* m_graphics;
-};
 
 template <class BoxT>
 void stoComputeRunBox()
@@ -307,7 +287,7 @@ void StoComputeDlgC::record(CommandC*& command)
 
 bool StoComputeDlgC::recordPoint()
 {
-    StoComputeBusyC busy;
+    BusyStateGuardC busy;
     if (!isPointReady())
     {
         devBeepAlarm();

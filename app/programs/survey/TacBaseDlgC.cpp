@@ -7,6 +7,7 @@
 #include "app/adgets/SoftkeysAdgC.h"
 #include "app/adgets/StringAdgC.h"
 #include "app/framework/ApplCmdC.h"
+#include "app/framework/BusyStateGuardC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/DlgCmdC.h"
 #include "app/framework/FieldProgramsIC.h"
@@ -89,25 +90,6 @@ bool tacBaseDistanceCurrent()
     return devGetStatusOr(TACBASE_DISTANCE_CURRENT, 0) == 1;
 }
 
-class TacBaseBusyC
-{
-public:
-    TacBaseBusyC() : m_graphics(GraphicsServicesIC::instance())
-    {
-        if (m_graphics != nullptr)
-            m_graphics->beginBusyState(21, 2);
-    }
-    ~TacBaseBusyC()
-    {
-        if (m_graphics != nullptr)
-            m_graphics->endBusyState();
-    }
-    TacBaseBusyC(const TacBaseBusyC&) = delete;
-    TacBaseBusyC& operator=(const TacBaseBusyC&) = delete;
-
-private:
-    GraphicsServicesIC* m_graphics;
-};
 } // namespace
 
 TacBaseDlgC::TacBaseDlgC(std::int16_t dialogId, ApplicationC* application)
@@ -603,7 +585,7 @@ void TacBaseDlgC::setHzZero()
     }
     if (answer == 1)
     {
-        TacBaseBusyC busy;
+        BusyStateGuardC busy;
         clearDistanceMeasurement();
         if (devSetSysValue(TACBASE_HZ, 0.0, false) != DEV_RC_OK)
         {
