@@ -166,6 +166,14 @@ void BusyAnimationT::run(plat::ThreadC& thread)
         {
             {
                 DisplayLockC lock;
+                // A busy state that ended while this thread waited for the
+                // lock may already be painted over by its dialog: a picture
+                // drawn now would stay behind on the screen.
+                if (!m_active.load() || m_exit.load())
+                {
+                    ended = m_exit.load();
+                    break;
+                }
                 m_picture->setSize(SizeT(w, h));
                 dc->drawRect(PointT(at.x - 1, at.y - 1), SizeT(w + 2, h + 2));
                 // The rows of a .bmp picture run from the lowest up, so the
