@@ -2,13 +2,16 @@
 #include <cstdint>
 
 #include "app/framework/DialogStackT.h"
+#include "app/framework/QelmExport.h"
 #include "app/framework/EventHandlerC.h"
 
 class DialogAdgC;
 
 // An application: owns a stack of dialogs, the topmost of which is shown,
 // active and the application's next handler.
-class ApplicationC : public EventHandlerC
+// Exported, with its base, so that an application made outside the library
+// (the point search's test double) can be started above a program.
+class QELM_API ApplicationC : public EventHandlerC
 {
 public:
     ApplicationC();

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/framework/QelmExport.h"
 
 class EventC;
 class CommandC;
@@ -7,7 +8,7 @@ class CommandC;
 // widget tree of its topmost dialog -> adgets. The deepest handler sees an
 // event first; on the way back each level may answer with a command (where
 // none exists yet), mark itself as its target and bind an executor.
-class EventHandlerC
+class QELM_API EventHandlerC
 {
 public:
     EventHandlerC();

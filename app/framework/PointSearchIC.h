@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "app/framework/QelmExport.h"
 #include "devices/interface/ProviderSlot.h"
 
 class ApplicationC;
@@ -11,7 +12,9 @@ struct FSRecordRefT;
 // The point-search application that the point lookup starts above the
 // calling program. It works on the caller's variables and leaves its result
 // in them. Installed by the point search; without it no search is started.
-class PointSearchIC
+// Exported, slot and all: a program outside the library (a test double of
+// the search) installs itself in the one slot the library reads.
+class QELM_API PointSearchIC
 {
 public:
     virtual ~PointSearchIC() = default;
