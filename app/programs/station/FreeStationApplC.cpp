@@ -83,7 +83,6 @@ FreeStationApplC::FreeStationApplC()
     m_title.loadText(TITLE_TEXT);
     m_endCommand.setOperation(this, APPL_OP_END);
     m_endCommand.setTarget(this);
-    createMeasSetProcessors(m_data);
     resetFreeStationData(m_data);
 }
 
