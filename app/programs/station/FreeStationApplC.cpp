@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "app/framework/BusyStateGuardC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/DialogAdgC.h"
 #include "app/framework/DlgCmdC.h"
-#include "app/framework/GraphicsServicesIC.h"
 #include "app/framework/KeyCodes.h"
 #include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
@@ -822,13 +822,13 @@ int FreeStationApplC::computeStation(CommandC*& command)
         box.run();
         return 0;
     }
-    GraphicsServicesIC* graphics = GraphicsServicesIC::instance();
-    if (graphics != nullptr)
-        graphics->beginBusyState(21, 2);
-    const bool position = computePlanPosition(m_data) && selectOrientationTarget(m_data);
-    const bool height = position && computeStationHeight(m_data);
-    if (graphics != nullptr)
-        graphics->endBusyState();
+    bool position = false;
+    bool height = false;
+    {
+        BusyStateGuardC busy;
+        position = computePlanPosition(m_data) && selectOrientationTarget(m_data);
+        height = position && computeStationHeight(m_data);
+    }
     if (!position)
     {
         FstNoPosMsgBoxC box;
