@@ -663,10 +663,13 @@ void FreeStationApplC::clearEnteredTarget()
     }
 }
 
-void FreeStationApplC::countJobMatches(std::int32_t& fixedPoints, std::int32_t& jobItems)
+void FreeStationApplC::countJobMatches(std::int32_t& fixedPoints, std::int32_t& jobItems, FSRecordRefT& fixedRef,
+                                       FSRecordRefT& itemRef)
 {
     fixedPoints = 0;
     jobItems = 0;
+    fixedRef = FSRecordRefT();
+    itemRef = FSRecordRefT();
     char job[64] = {};
     if (devGetSysAscii(FREESTATIONAPPL_CURRENT_JOB, job) != 0 || job[0] == '\0')
         return;
@@ -676,7 +679,11 @@ void FreeStationApplC::countJobMatches(std::int32_t& fixedPoints, std::int32_t& 
     FSItemIteratorC fixed;
     freeStationApplOpen(fixed, job, 2, id, {FS_ITEM_FIXED_POINT});
     if (fixed.start(false))
+    {
         fixedPoints = fixed.getCount();
+        if (fixedPoints > 0)
+            fixed.getCurrentRef(fixedRef);
+    }
     FSItemIteratorC items;
     freeStationApplOpen(items, job, 1, id, {FS_ITEM_MEASUREMENT, FS_ITEM_STATION});
     if (!items.start(false))
@@ -693,7 +700,11 @@ void FreeStationApplC::countJobMatches(std::int32_t& fixedPoints, std::int32_t& 
         double e = INVALID_DOUBLE, n = INVALID_DOUBLE, h = INVALID_DOUBLE;
         if (ref.type == FS_ITEM_MEASUREMENT ? readMeasurementRecord(ref)
                                             : readPointRecord(ref, pointId, &e, &n, &h, nullptr, code, nullptr, false))
+        {
+            if (jobItems == 0)
+                itemRef = ref;
             ++jobItems;
+        }
     }
 }
 
@@ -716,7 +727,9 @@ void FreeStationApplC::acceptTargetPoint(CommandC*& command)
     {
         std::int32_t fixedPoints = 0;
         std::int32_t jobItems = 0;
-        countJobMatches(fixedPoints, jobItems);
+        FSRecordRefT fixedRef;
+        FSRecordRefT itemRef;
+        countJobMatches(fixedPoints, jobItems, fixedRef, itemRef);
         const std::int32_t matches = fixedPoints + jobItems;
         if (matches == 0 || matches >= 2)
         {
@@ -734,39 +747,23 @@ void FreeStationApplC::acceptTargetPoint(CommandC*& command)
             m_data.pointSearchPending = 1;
             return;
         }
-        char job[64] = {};
-        devGetSysAscii(FREESTATIONAPPL_CURRENT_JOB, job);
-        FSItemIteratorC items;
-        if (fixedPoints == 1)
-            freeStationApplOpen(items, job, 2, id, {FS_ITEM_FIXED_POINT});
-        else
-            freeStationApplOpen(items, job, 1, id, {FS_ITEM_MEASUREMENT, FS_ITEM_STATION});
-        bool loaded = false;
-        if (items.start(false))
+        // The one match the count found: read from its reference, not
+        // looked up in the job a second time.
+        char pointId[64] = {};
+        char code[64] = {};
+        double e = INVALID_DOUBLE, n = INVALID_DOUBLE, h = INVALID_DOUBLE;
+        TimeStampT time;
+        std::int32_t source = 0;
+        const bool loaded = readPointRecord(fixedPoints == 1 ? fixedRef : itemRef, pointId, &e, &n, &h, &time, code,
+                                            &source, fixedPoints != 1);
+        if (loaded)
         {
-            const int count = items.getCount();
-            for (int i = 0; i < count && !loaded; ++i)
-            {
-                if (i > 0 && !items.next())
-                    break;
-                FSRecordRefT ref;
-                items.getCurrentRef(ref);
-                char pointId[64] = {};
-                char code[64] = {};
-                double e = INVALID_DOUBLE, n = INVALID_DOUBLE, h = INVALID_DOUBLE;
-                TimeStampT time;
-                std::int32_t source = 0;
-                if (readPointRecord(ref, pointId, &e, &n, &h, &time, code, &source, fixedPoints != 1))
-                {
-                    loaded = true;
-                    m_data.enteredId.assignNarrow(pointId);
-                    m_data.enteredEasting = e;
-                    m_data.enteredNorthing = n;
-                    m_data.enteredHeight = h;
-                    m_data.enteredTime = time;
-                    getCoordSourceText(source, m_data.coordSourceText);
-                }
-            }
+            m_data.enteredId.assignNarrow(pointId);
+            m_data.enteredEasting = e;
+            m_data.enteredNorthing = n;
+            m_data.enteredHeight = h;
+            m_data.enteredTime = time;
+            getCoordSourceText(source, m_data.coordSourceText);
         }
         if (!loaded || !isValidDouble(m_data.enteredEasting) || !isValidDouble(m_data.enteredNorthing))
         {

@@ -11,6 +11,7 @@
 class DialogAdgC;
 class FncDlgC;
 class MeasCtrlC;
+struct FSRecordRefT;
 
 // The free station (program 302, code 105 'i'): sets the instrument up by
 // resection on up to five targets of known coordinates. One dialog at a
@@ -62,8 +63,10 @@ public:
     int computeStation(CommandC*& command);
     void acceptTargetPoint(CommandC*& command);
     void clearEnteredTarget();
-    // The job's fixed points (F) and measurement items (M) with the entered id.
-    void countJobMatches(std::int32_t& fixedPoints, std::int32_t& jobItems);
+    // The job's fixed points (F) and usable measurement items (M) with the
+    // entered id, and the first counted of each kind (invalid: none).
+    void countJobMatches(std::int32_t& fixedPoints, std::int32_t& jobItems, FSRecordRefT& fixedRef,
+                         FSRecordRefT& itemRef);
 
     std::int32_t getState() const { return m_state; }
     std::int32_t getSavedState() const { return m_savedState; }

@@ -209,6 +209,14 @@ TEST_F(FreeStationProgram, EnteredTargetsAreFoundInTheSetOrInTheJob)
     fixedPoint("K1", 1010.0, 2100.0, 100.5);
     fixedPoint("K2", 1011.0, 2101.0, 100.5);
     fixedPoint("K2", 1012.0, 2102.0, 100.5);
+    // A point the job holds as a station record, not as a fixed point.
+    FSStationC station;
+    station.setJobName("SITE");
+    station.setPointId("S1");
+    station.setEasting(1020.0);
+    station.setNorthing(2110.0);
+    station.setHeight(100.0);
+    ASSERT_TRUE(station.store());
 
     struct RowT
     {
@@ -223,6 +231,7 @@ TEST_F(FreeStationProgram, EnteredTargetsAreFoundInTheSetOrInTheJob)
         {"NONE", false, -1, {}, true},                         // nowhere: search, flag 0
         {"K2", false, -1, {3650}, true},                       // twice: box, search, flag 1
         {"", true, -1, {3900}, false},                         // empty id
+        {"S1", false, 4, {FstMeasureDlgC::DIALOG_ID}, false}, // once in the job's records: taken
         {"K1", false, 4, {FstMeasureDlgC::DIALOG_ID}, false}, // once in the job: taken
     };
     for (const RowT& row : rows)
@@ -245,6 +254,7 @@ TEST_F(FreeStationProgram, EnteredTargetsAreFoundInTheSetOrInTheJob)
         {
             EXPECT_EQ(topId(), FstMeasureDlgC::DIALOG_ID);
             EXPECT_EQ(data().currentTarget, row.target);
+            EXPECT_STREQ(data().targets[row.target].point.getPointId(), row.id);
         }
         else
         {
