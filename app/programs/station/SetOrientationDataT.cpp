@@ -12,6 +12,7 @@
 #include "app/services/JobRecording.h"
 #include "app/services/MeasuredValues.h"
 #include "app/services/PointRecords.h"
+#include "app/storage/FSFieldbookItemC.h"
 #include "app/storage/FSItemIteratorC.h"
 #include "app/storage/FSMeasurementC.h"
 #include "app/storage/FSOrientationResidualC.h"
@@ -58,17 +59,6 @@ void sorReadText(unsigned short id, char (&to)[SOR_CoordPointC::TEXT_SIZE])
     std::memcpy(to, buffer, strnlen(buffer, SOR_CoordPointC::TEXT_SIZE - 1));
 }
 
-void sorRecordHeader(FSFieldbookItemC& record, const char* jobName, std::uint8_t applicationCode)
-{
-    record.setJobName(jobName);
-    record.setAppId(applicationCode);
-    record.setAppSubId(SetOrientationDataT::SUB_ID);
-    TimeStampT now;
-    makeCurrentTimeStamp(now);
-    record.setTimeStamp(now);
-    record.setFlag(false);
-}
-
 // Deletes the stored record behind the reference; false when it does not load.
 template <class RecordT>
 bool sorDeleteRecord(const FSRecordRefT& ref)
@@ -80,6 +70,17 @@ bool sorDeleteRecord(const FSRecordRefT& ref)
     return true;
 }
 }  // namespace
+
+void sorRecordHeader(FSFieldbookItemC& record, const char* jobName, std::uint8_t applicationCode)
+{
+    record.setJobName(jobName);
+    record.setAppId(applicationCode);
+    record.setAppSubId(SetOrientationDataT::SUB_ID);
+    TimeStampT now;
+    makeCurrentTimeStamp(now);
+    record.setTimeStamp(now);
+    record.setFlag(false);
+}
 
 double sorAzimuth(double deltaEasting, double deltaNorthing)
 {
