@@ -69,6 +69,20 @@ bool sorDeleteRecord(const FSRecordRefT& ref)
     record.deleteStored();
     return true;
 }
+
+// The entered targets with an id, a plan position and a valid observation
+// of the given kind (face I, face II or combined).
+int sorCountValidTargets(const SetOrientationDataT& data, int observation)
+{
+    int count = 0;
+    for (int i = 0; i < data.enteredTargets && i < SetOrientationDataT::TARGETS; ++i)
+    {
+        const SorTargetT& t = data.targets[i];
+        if (t.point.pointId[0] != '\0' && t.point.hasPlanPosition() && t.observations[observation].valid == 1)
+            ++count;
+    }
+    return count;
+}
 }  // namespace
 
 void sorRecordHeader(FSFieldbookItemC& record, const char* jobName, std::uint8_t applicationCode)
@@ -324,28 +338,12 @@ void SetOrientationDataT::markTargetCompleted()
 
 int SetOrientationDataT::countMeasuredTargets()
 {
-    int count = 0;
-    for (int i = 0; i < enteredTargets && i < TARGETS; ++i)
-    {
-        const SorTargetT& t = targets[i];
-        if (t.point.pointId[0] != '\0' && t.point.hasPlanPosition() &&
-            t.observations[SorTargetT::COMBINED].valid == 1)
-            ++count;
-    }
-    return count;
+    return sorCountValidTargets(*this, SorTargetT::COMBINED);
 }
 
 int SetOrientationDataT::countFaceOneTargets() const
 {
-    int count = 0;
-    for (int i = 0; i < enteredTargets && i < TARGETS; ++i)
-    {
-        const SorTargetT& t = targets[i];
-        if (t.point.pointId[0] != '\0' && t.point.hasPlanPosition() &&
-            t.observations[SorTargetT::FACE_ONE].valid == 1)
-            ++count;
-    }
-    return count;
+    return sorCountValidTargets(*this, SorTargetT::FACE_ONE);
 }
 
 void SetOrientationDataT::updateFaceState(std::uint8_t flag)
