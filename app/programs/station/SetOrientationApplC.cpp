@@ -363,11 +363,8 @@ DialogAdgC* SetOrientationApplC::createDialog(int state)
     case SORAPPL_RESIDUALS:
         return new SorResidualsDlgC(&m_data);
     case SORAPPL_CONFIRM:
-    {
-        auto* box = new SorConfirmMsgBoxC();
-        box->setTimerPeriod(800);
-        return box;
-    }
+        // Its table entry gives the box its 800 ms display timer.
+        return new SorConfirmMsgBoxC();
     default:
         return nullptr;
     }

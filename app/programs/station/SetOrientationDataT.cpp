@@ -12,6 +12,7 @@
 #include "app/services/JobRecording.h"
 #include "app/services/MeasuredValues.h"
 #include "app/services/PointRecords.h"
+#include "app/storage/FSFieldbookItemC.h"
 #include "app/storage/FSItemIteratorC.h"
 #include "app/storage/FSMeasurementC.h"
 #include "app/storage/FSOrientationResidualC.h"
@@ -58,17 +59,6 @@ void sorReadText(unsigned short id, char (&to)[SOR_CoordPointC::TEXT_SIZE])
     std::memcpy(to, buffer, strnlen(buffer, SOR_CoordPointC::TEXT_SIZE - 1));
 }
 
-void sorRecordHeader(FSFieldbookItemC& record, const char* jobName, std::uint8_t applicationCode)
-{
-    record.setJobName(jobName);
-    record.setAppId(applicationCode);
-    record.setAppSubId(SetOrientationDataT::SUB_ID);
-    TimeStampT now;
-    makeCurrentTimeStamp(now);
-    record.setTimeStamp(now);
-    record.setFlag(false);
-}
-
 // Deletes the stored record behind the reference; false when it does not load.
 template <class RecordT>
 bool sorDeleteRecord(const FSRecordRefT& ref)
@@ -79,7 +69,32 @@ bool sorDeleteRecord(const FSRecordRefT& ref)
     record.deleteStored();
     return true;
 }
+
+// The entered targets with an id, a plan position and a valid observation
+// of the given kind (face I, face II or combined).
+int sorCountValidTargets(const SetOrientationDataT& data, int observation)
+{
+    int count = 0;
+    for (int i = 0; i < data.enteredTargets && i < SetOrientationDataT::TARGETS; ++i)
+    {
+        const SorTargetT& t = data.targets[i];
+        if (t.point.pointId[0] != '\0' && t.point.hasPlanPosition() && t.observations[observation].valid == 1)
+            ++count;
+    }
+    return count;
+}
 }  // namespace
+
+void sorRecordHeader(FSFieldbookItemC& record, const char* jobName, std::uint8_t applicationCode)
+{
+    record.setJobName(jobName);
+    record.setAppId(applicationCode);
+    record.setAppSubId(SetOrientationDataT::SUB_ID);
+    TimeStampT now;
+    makeCurrentTimeStamp(now);
+    record.setTimeStamp(now);
+    record.setFlag(false);
+}
 
 double sorAzimuth(double deltaEasting, double deltaNorthing)
 {
@@ -323,28 +338,12 @@ void SetOrientationDataT::markTargetCompleted()
 
 int SetOrientationDataT::countMeasuredTargets()
 {
-    int count = 0;
-    for (int i = 0; i < enteredTargets && i < TARGETS; ++i)
-    {
-        const SorTargetT& t = targets[i];
-        if (t.point.pointId[0] != '\0' && t.point.hasPlanPosition() &&
-            t.observations[SorTargetT::COMBINED].valid == 1)
-            ++count;
-    }
-    return count;
+    return sorCountValidTargets(*this, SorTargetT::COMBINED);
 }
 
 int SetOrientationDataT::countFaceOneTargets() const
 {
-    int count = 0;
-    for (int i = 0; i < enteredTargets && i < TARGETS; ++i)
-    {
-        const SorTargetT& t = targets[i];
-        if (t.point.pointId[0] != '\0' && t.point.hasPlanPosition() &&
-            t.observations[SorTargetT::FACE_ONE].valid == 1)
-            ++count;
-    }
-    return count;
+    return sorCountValidTargets(*this, SorTargetT::FACE_ONE);
 }
 
 void SetOrientationDataT::updateFaceState(std::uint8_t flag)

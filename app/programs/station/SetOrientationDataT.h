@@ -8,6 +8,8 @@
 #include "app/services/PointLookupC.h"
 #include "app/storage/FSRecordRefT.h"
 
+class FSFieldbookItemC;
+
 // The working data of the set orientation: the station, up to five
 // backsight targets with their face I, face II and combined observations,
 // the orientation computed from them and the operations that take the
@@ -155,3 +157,6 @@ bool storeManualOrientationResult(const char* pointId, double azimuth, std::int1
                                   std::uint8_t orientationFlag, std::uint8_t methodFlag, double resultValue,
                                   double secondResultValue, const char* jobName, std::uint8_t applicationCode);
 void setCircleFaceStatus(std::uint8_t flag);
+// The header every record of the set orientation carries: job, the
+// program's code, sub-id 5, the current time, unflagged.
+void sorRecordHeader(FSFieldbookItemC& record, const char* jobName, std::uint8_t applicationCode);

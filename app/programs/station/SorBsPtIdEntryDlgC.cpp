@@ -7,7 +7,6 @@
 #include "app/adgets/SoftkeysAdgC.h"
 #include "app/framework/BusyStateGuardC.h"
 #include "app/framework/DevFacade.h"
-#include "app/framework/GraphicsServicesIC.h"
 #include "app/framework/NopCmdC.h"
 #include "app/programs/station/SetOrientationDataT.h"
 #include "app/services/ErrPtNotFoundDlgC.h"

@@ -10,14 +10,12 @@
 #include "app/framework/BusyStateGuardC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/EventC.h"
-#include "app/framework/GraphicsServicesIC.h"
 #include "app/framework/KeyCodes.h"
 #include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
 #include "app/framework/SettingsServicesIC.h"
 #include "app/menus/MenuSupport.h"
 #include "app/programs/station/SetOrientationDataT.h"
-#include "app/services/DateTimeTexts.h"
 #include "app/services/IntMemoryFullDlgC.h"
 #include "app/services/JobRecordQueries.h"
 #include "app/services/MeasuredValues.h"
@@ -40,17 +38,6 @@ double sorJp2Read(unsigned short id, VALUE_RELATION relation)
     double value = INVALID_DOUBLE;
     getSysValueOrInvalid(id, relation, display, value);
     return value;
-}
-
-void sorJp2Header(FSFieldbookItemC& record, const char* jobName, std::uint8_t code)
-{
-    TimeStampT now;
-    makeCurrentTimeStamp(now);
-    record.setTimeStamp(now);
-    record.setAppId(code);
-    record.setAppSubId(SetOrientationDataT::SUB_ID);
-    record.setJobName(jobName);
-    record.setFlag(false);
 }
 }  // namespace
 
@@ -254,7 +241,7 @@ bool SorJp2DlgC::storeBacksight()
     id[16] = '\0';
 
     FSOrientationTargetPointC target;
-    sorJp2Header(target, job, m_data->applicationCode);
+    sorRecordHeader(target, job, m_data->applicationCode);
     target.setPointId(id);
     target.setTargetKind(SORJP2_COORD_SOURCE);
     target.setEasting(INVALID_DOUBLE);
@@ -268,7 +255,7 @@ bool SorJp2DlgC::storeBacksight()
     }
 
     FSMeasurementC measurement;
-    sorJp2Header(measurement, job, m_data->applicationCode);
+    sorRecordHeader(measurement, job, m_data->applicationCode);
     measurement.setPointId(id);
     measurement.setHz(hz);
     const bool distance = devGetStatusOr(160, 0) == 1;
@@ -299,7 +286,7 @@ bool SorJp2DlgC::storeBacksight()
         return false;
 
     FSOrientationResultC result;
-    sorJp2Header(result, job, m_data->applicationCode);
+    sorRecordHeader(result, job, m_data->applicationCode);
     result.setPointId(id);
     result.setAzimuth(m_hz);
     result.setOrientationFlag(face == 0);

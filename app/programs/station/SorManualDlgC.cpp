@@ -12,7 +12,6 @@
 #include "app/framework/NopCmdC.h"
 #include "app/programs/station/SetOrientationDataT.h"
 #include "app/services/ConfirmHz0DlgC.h"
-#include "app/services/DateTimeTexts.h"
 #include "app/services/MeasurementWrappers.h"
 #include "app/storage/FSMeasurementC.h"
 #include "platform/CoreTypes.h"
@@ -257,12 +256,7 @@ bool SorManualDlgC::recordManualMeasurement()
     fillConditions(&record);
     m_hzToSet = turnedHz();
     record.setHz(m_hzToSet);
-    record.setJobName(m_data->jobName);
-    record.setAppId(m_data->applicationCode);
-    record.setAppSubId(SetOrientationDataT::SUB_ID);
-    TimeStampT now;
-    makeCurrentTimeStamp(now);
-    record.setTimeStamp(now);
+    sorRecordHeader(record, m_data->jobName, m_data->applicationCode);
     if (isRecordingToSerial())
         return true;
     return record.store();

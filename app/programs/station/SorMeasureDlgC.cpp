@@ -12,7 +12,6 @@
 #include "app/framework/BusyStateGuardC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/EventC.h"
-#include "app/framework/GraphicsServicesIC.h"
 #include "app/framework/KeyCodes.h"
 #include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"

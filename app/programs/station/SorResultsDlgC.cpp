@@ -5,9 +5,9 @@
 #include "app/adgets/PointNoAdgC.h"
 #include "app/adgets/SoftkeysAdgC.h"
 #include "app/adgets/StringAdgC.h"
+#include "app/framework/BusyStateGuardC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/EventC.h"
-#include "app/framework/GraphicsServicesIC.h"
 #include "app/framework/KeyCodes.h"
 #include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
@@ -127,13 +127,13 @@ void SorResultsDlgC::onSoftkey(CommandC*& command)
     }
     else if (pressed == KEY_SET && m_data != nullptr)
     {
-        GraphicsServicesIC* graphics = GraphicsServicesIC::instance();
-        if (graphics != nullptr)
-            graphics->beginBusyState(21, 2);
-        const bool stored = m_data->storeResults();
-        const bool applied = m_data->applyToInstrument();
-        if (graphics != nullptr)
-            graphics->endBusyState();
+        bool stored = false;
+        bool applied = false;
+        {
+            BusyStateGuardC busy;
+            stored = m_data->storeResults();
+            applied = m_data->applyToInstrument();
+        }
         if (!stored || !applied)
         {
             devBeepAlarm();

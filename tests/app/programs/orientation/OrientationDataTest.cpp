@@ -16,7 +16,6 @@
 #include "app/storage/FSOrientationResidualC.h"
 #include "app/storage/FSOrientationResultC.h"
 #include "app/storage/FSOrientationTargetPointC.h"
-#include "app/storage/FSStationC.h"
 
 namespace
 {
@@ -115,14 +114,9 @@ protected:
         m_data.loadSystemValues();
         m_scene.setStation(m_data);
     }
-    void storeStationRecord(const char* id)
+    void storeStation(const char* id)
     {
-        FSStationC station;
-        station.setJobName("SITE");
-        station.setPointId(id);
-        station.setEasting(m_scene.easting);
-        station.setNorthing(m_scene.northing);
-        ASSERT_TRUE(station.store());
+        ASSERT_TRUE(storeStationRecord("SITE", id, m_scene.easting, m_scene.northing));
     }
     std::vector<int> typesOfJob() { return types(rows()); }
     // Targets round the station, each in both faces with the Hz error.
@@ -261,12 +255,12 @@ TEST_F(OrientationDataTest, StoringResults)
     observeTargets(1);
     ASSERT_TRUE(computeOrientation(m_data));
     // No station record of the station's id: nothing is stored.
-    storeStationRecord("OTHER");
+    storeStation("OTHER");
     const std::size_t before = rows().size();
     EXPECT_FALSE(m_data.storeResults());
     EXPECT_EQ(rows().size(), before);
 
-    storeStationRecord("ST1");
+    storeStation("ST1");
     ASSERT_TRUE(m_data.storeResults());
     std::vector<int> t = typesOfJob();
     ASSERT_EQ(t.size(), 3u);

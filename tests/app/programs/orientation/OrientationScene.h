@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "app/programs/station/SetOrientationDataT.h"
+#include "app/storage/FSStationC.h"
 #include "platform/CoreTypes.h"
 
 namespace orientationtest
@@ -65,4 +66,18 @@ struct OrientationSceneT
         return index;
     }
 };
+
+// A station record of the id in the job; coordinates left out stay at the
+// record's own 0.0. True when it was stored.
+inline bool storeStationRecord(const char* job, const char* id, double easting = 0.0, double northing = 0.0,
+                               double height = 0.0)
+{
+    FSStationC station;
+    station.setJobName(job);
+    station.setPointId(id);
+    station.setEasting(easting);
+    station.setNorthing(northing);
+    station.setHeight(height);
+    return station.store();
+}
 }  // namespace orientationtest

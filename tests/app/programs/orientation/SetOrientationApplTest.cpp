@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "OrientationFixture.h"
+#include "OrientationScene.h"
 #include "app/adgets/PointNoAdgC.h"
 #include "app/framework/DialogAdgC.h"
 #include "app/framework/UserKeyFunctionsIC.h"
@@ -18,7 +19,6 @@
 #include "app/programs/station/SorResultsDlgC.h"
 #include "app/programs/station/SorSelectDlgC.h"
 #include "app/services/JobRecording.h"
-#include "app/storage/FSStationC.h"
 
 namespace
 {
@@ -39,12 +39,7 @@ protected:
     void SetUp() override
     {
         OrientationFixture::SetUp();
-        FSStationC station;
-        station.setJobName("SITE");
-        station.setPointId("ST1");
-        station.setEasting(1000.0);
-        station.setNorthing(2000.0);
-        ASSERT_TRUE(station.store());
+        ASSERT_TRUE(storeStationRecord("SITE", "ST1", 1000.0, 2000.0));
         for (const char* id : {"A", "B"})
         {
             const SOR_CoordPointC p = targetAt(id, id[0] == 'A' ? 0.5 : 2.0);

@@ -5,10 +5,10 @@
 
 #include "GraphicsTestSupport.h"
 #include "OrientationFixture.h"
+#include "OrientationScene.h"
 #include "app/adgets/PointNoAdgC.h"
 #include "app/programs/station/SorBsPtIdEntryDlgC.h"
 #include "app/services/JobRecording.h"
-#include "app/storage/FSStationC.h"
 
 namespace
 {
@@ -25,24 +25,14 @@ protected:
         recordFixedPoint("F2", "SITE", 1.0, 2.0, 3.0, "");
         recordFixedPoint("F2", "SITE", 1200.0, 2100.0, 102.0, "NEW");
         recordFixedPoint("FS", "SITE", 5.0, 6.0, 7.0, "");
-        storeStation("S1", 900.0, 1900.0, 99.0);
-        storeStation("FS", 5.0, 6.0, 7.0);
+        ASSERT_TRUE(storeStationRecord("SITE", "S1", 900.0, 1900.0, 99.0));
+        ASSERT_TRUE(storeStationRecord("SITE", "FS", 5.0, 6.0, 7.0));
         recordIds({"M1"});
     }
     void TearDown() override
     {
         m_quill.reset();
         OrientationFixture::TearDown();
-    }
-    static void storeStation(const char* id, double e, double n, double h)
-    {
-        FSStationC station;
-        station.setJobName("SITE");
-        station.setPointId(id);
-        station.setEasting(e);
-        station.setNorthing(n);
-        station.setHeight(h);
-        ASSERT_TRUE(station.store());
     }
     void frame(const std::string& name) { expectGoldenFrame("w54_orientation_" + name); }
     // Types the id into 2101 and commits it; the boxes shown.

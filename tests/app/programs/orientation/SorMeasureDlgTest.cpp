@@ -10,6 +10,7 @@
 
 #include "GraphicsTestSupport.h"
 #include "OrientationFixture.h"
+#include "OrientationScene.h"
 #include "app/adgets/AngleAdgC.h"
 #include "app/adgets/DistanceAdgC.h"
 #include "app/adgets/MsgBoxAdgC.h"
@@ -22,7 +23,6 @@
 #include "app/programs/station/SorMaxPointsMsgBoxC.h"
 #include "app/programs/station/SorNoDataMeasMsgBoxC.h"
 #include "app/storage/FSOrientationResultC.h"
-#include "app/storage/FSStationC.h"
 #include "devices/SPLMgr/StatusPoolIC.h"
 
 namespace
@@ -61,10 +61,7 @@ protected:
     void SetUp() override
     {
         OrientationFixture::SetUp();
-        FSStationC station;
-        station.setJobName("SITE");
-        station.setPointId("ST1");
-        ASSERT_TRUE(station.store());
+        ASSERT_TRUE(storeStationRecord("SITE", "ST1"));
     }
     void TearDown() override
     {

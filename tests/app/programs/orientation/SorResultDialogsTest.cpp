@@ -15,7 +15,6 @@
 #include "app/programs/station/SorSelectDlgC.h"
 #include "app/programs/station/SorStaOriSameCoordsMsgBoxC.h"
 #include "app/storage/FSOrientationResultC.h"
-#include "app/storage/FSStationC.h"
 
 namespace
 {
@@ -42,13 +41,6 @@ protected:
     {
         m_quill.reset();
         OrientationFixture::TearDown();
-    }
-    void storeStation()
-    {
-        FSStationC station;
-        station.setJobName("SITE");
-        station.setPointId("ST1");
-        ASSERT_TRUE(station.store());
     }
     void frame(const std::string& name) { expectGoldenFrame("w54_orientation_" + name); }
     void boxFrame(const std::string& name, MsgBoxAdgC& box) { expectGoldenBoxFrame("w54_orientation_" + name, box); }
@@ -95,7 +87,7 @@ TEST_F(SorResultDialogsTest, TheResultsSoftkeys)
         // Keys 23 to 27 are refused.
         deliverKey(KEY_TRIGGER_1);
         EXPECT_EQ(calls("beepAlarm"), beeps + 2);
-        storeStation();
+        ASSERT_TRUE(storeStationRecord("SITE", "ST1"));
         ASSERT_TRUE(pressSoftkey(SorResultsDlgC::KEY_SET));
         EXPECT_EQ(appl.closed, 3);
         EXPECT_EQ(dialog->getResult(), SorResultsDlgC::RESULT_SET);
