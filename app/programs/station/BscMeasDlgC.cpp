@@ -251,9 +251,8 @@ void BscMeasDlgC::measureAll()
     }
     if (runDistanceMeasurement(PROGRAM_CODE) == 1 && recordCheck())
     {
-        StoRecordDlgC box;
-        box.setTimerPeriod(800);
-        box.run();
+        // The record box closes itself after its row's 800 ms.
+        bscMeasRunBox<StoRecordDlgC>();
     }
 }
 

@@ -309,8 +309,8 @@ void SetStationApplC::enterState(int state)
     case STATE_CONFIRM:
     case STATE_TRANSFERRED:
     {
+        // The box's row closes it after 800 ms.
         auto* box = new SstConfirmMsgBoxC();
-        box->setTimerPeriod(800);
         if (pushDialog(box))
             m_current = box;
         else
