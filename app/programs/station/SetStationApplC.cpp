@@ -103,17 +103,11 @@ SetStationApplC::SetStationApplC(std::uint8_t applicationCode)
 
 SetStationApplC::~SetStationApplC()
 {
+    // The end state drops the current dialog; in it none is held.
     if (m_running != 0 || m_state != STATE_END)
     {
         gotoState(STATE_END);
         stop();
-    }
-    if (m_current != nullptr)
-    {
-        while (getTopDialog() != nullptr && holdsDialog(m_current))
-            delete popDialog();
-        delete m_current;
-        m_current = nullptr;
     }
     while (getTopDialog() != nullptr)
         delete popDialog();
@@ -319,10 +313,7 @@ void SetStationApplC::enterState(int state)
         return;
     }
     case STATE_END:
-        if (m_current != nullptr && getTopDialog() == m_current)
-            popDialog();
-        delete m_current;
-        m_current = nullptr;
+        dropCurrent();
         m_state = state;
         return;
     default:
