@@ -59,15 +59,6 @@ void setStationCopy(char (&to)[SetStationApplC::TEXT_SIZE], const FixStringT& fr
     setStationCopy(to, narrow);
 }
 
-double setStationValue(unsigned short id, double fallback)
-{
-    double display = 0.0;
-    double value = fallback;
-    if (devGetSysValue(id, VALUE_CURRENT, display, value) != 0)
-        return fallback;
-    return value;
-}
-
 CommandC* setStationEnd()
 {
     auto* end = new ApplCmdC();
@@ -371,8 +362,8 @@ void SetStationApplC::checkHeightTransferDone()
     leaveState(STATE_TRANSFERRED);
     // The transfer set the station height and the instrument height: the
     // confirmation must not write the copy taken before over them.
-    m_height = setStationValue(SETSTATION_HEIGHT, m_height);
-    m_instrumentHeight = setStationValue(SETSTATION_INSTRUMENT, m_instrumentHeight);
+    m_height = devGetSysValueOr(SETSTATION_HEIGHT, m_height);
+    m_instrumentHeight = devGetSysValueOr(SETSTATION_INSTRUMENT, m_instrumentHeight);
     enterState(STATE_TRANSFERRED);
 }
 
@@ -414,11 +405,11 @@ void SetStationApplC::loadSystemValues()
     std::memset(text, 0, sizeof text);
     devGetSysAscii(SETSTATION_CODE, text);
     setStationCopy(m_code, text);
-    m_easting = setStationValue(SETSTATION_EASTING, m_easting);
-    m_northing = setStationValue(SETSTATION_NORTHING, m_northing);
-    m_height = setStationValue(SETSTATION_HEIGHT, m_height);
-    m_reflectorHeight = setStationValue(SETSTATION_REFLECTOR, m_reflectorHeight);
-    m_instrumentHeight = setStationValue(SETSTATION_INSTRUMENT, m_instrumentHeight);
+    m_easting = devGetSysValueOr(SETSTATION_EASTING, m_easting);
+    m_northing = devGetSysValueOr(SETSTATION_NORTHING, m_northing);
+    m_height = devGetSysValueOr(SETSTATION_HEIGHT, m_height);
+    m_reflectorHeight = devGetSysValueOr(SETSTATION_REFLECTOR, m_reflectorHeight);
+    m_instrumentHeight = devGetSysValueOr(SETSTATION_INSTRUMENT, m_instrumentHeight);
 }
 
 void SetStationApplC::saveSystemValues()
