@@ -43,20 +43,12 @@ constexpr unsigned short SETSTATION_ACTIVE_CODE = 41;
 constexpr unsigned short SETSTATION_FIRST_ATTRIBUTE = 42;
 constexpr int SETSTATION_ATTRIBUTES = 8;
 
-void setStationCopy(char (&to)[SetStationApplC::TEXT_SIZE], const char* from)
-{
-    const std::size_t length = from != nullptr ? strnlen(from, SetStationApplC::TEXT_SIZE - 1) : 0;
-    if (length > 0)
-        std::memcpy(to, from, length);
-    to[length] = '\0';
-}
-
 void setStationCopy(char (&to)[SetStationApplC::TEXT_SIZE], const FixStringT& from)
 {
     char narrow[64] = {};
     if (!from.toNarrow(narrow, sizeof narrow))
         narrow[0] = '\0';
-    setStationCopy(to, narrow);
+    stationtext::copyStationText(to, narrow);
 }
 
 CommandC* setStationEnd()
@@ -342,8 +334,8 @@ bool SetStationApplC::readStationPoint(const FSRecordRefT& ref)
         m_easting = m_northing = m_height = INVALID_DOUBLE;
         return false;
     }
-    setStationCopy(m_pointId, id);
-    setStationCopy(m_code, code);
+    stationtext::copyStationText(m_pointId, id);
+    stationtext::copyStationText(m_code, code);
     m_easting = e;
     m_northing = n;
     m_height = h;
@@ -398,13 +390,13 @@ void SetStationApplC::loadSystemValues()
 {
     char text[DEV_SYS_TEXT_SIZE] = {};
     devGetSysAscii(SETSTATION_JOB, text);
-    setStationCopy(m_jobName, text);
+    stationtext::copyStationText(m_jobName, text);
     std::memset(text, 0, sizeof text);
     devGetSysAscii(SETSTATION_POINT_ID, text);
-    setStationCopy(m_pointId, text);
+    stationtext::copyStationText(m_pointId, text);
     std::memset(text, 0, sizeof text);
     devGetSysAscii(SETSTATION_CODE, text);
-    setStationCopy(m_code, text);
+    stationtext::copyStationText(m_code, text);
     m_easting = devGetSysValueOr(SETSTATION_EASTING, m_easting);
     m_northing = devGetSysValueOr(SETSTATION_NORTHING, m_northing);
     m_height = devGetSysValueOr(SETSTATION_HEIGHT, m_height);
