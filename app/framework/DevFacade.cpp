@@ -468,6 +468,13 @@ short devGetSysValue(unsigned short id, VALUE_RELATION relation, double& display
     return dunv()->getSysValue(id, relation, display, system);
 }
 
+double devGetSysValueOr(unsigned short id, double fallback)
+{
+    double display = 0.0;
+    double value = fallback;
+    return devGetSysValue(id, VALUE_CURRENT, display, value) == 0 ? value : fallback;
+}
+
 short devSetSysValue(unsigned short id, double value, bool convert)
 {
     return dunv()->setSysValue(id, value, convert);

@@ -160,6 +160,8 @@ short devGetStatusOr(unsigned short id, short fallback);
 short devSetStatus(unsigned short id, short value);
 short devGetStatusInfo(unsigned short id, unsigned short& maximum, bool& readable, bool& writable, bool& fixed);
 short devGetSysValue(unsigned short id, VALUE_RELATION relation, double& display, double& system);
+// The current system value in system units, or the fallback when it cannot be read.
+double devGetSysValueOr(unsigned short id, double fallback);
 short devSetSysValue(unsigned short id, double value, bool convert);
 short devGetSysInfo(unsigned short id, SPL_UNIT& unit, bool& measured, bool& readable, bool& writable,
                     char& precision);

@@ -121,14 +121,6 @@ void runLevelDialog()
         menu->runLevelDialog();
 }
 
-short readStatus(unsigned short id, short preset)
-{
-    short value = preset;
-    if (devGetStatus(id, value) != 0)
-        return preset;
-    return value;
-}
-
 // A system value read again while the read fails, at most ten times.
 short getSysValueRetry(unsigned short id, double& value)
 {
@@ -358,9 +350,9 @@ void TamselC::setupInstrument()
 
 void TamselC::checkUnitSettings()
 {
-    short unit = readStatus(ST_UNIT, 0);
-    const short a = readStatus(ST_UNIT_A, 0);
-    const short b = readStatus(ST_UNIT_B, 0);
+    short unit = devGetStatusOr(ST_UNIT, 0);
+    const short a = devGetStatusOr(ST_UNIT_A, 0);
+    const short b = devGetStatusOr(ST_UNIT_B, 0);
     if (unit < 0 || unit > 3)
     {
         unit = 0;
@@ -403,18 +395,18 @@ void TamselC::limitDisplaySettings()
     short illumination = 50;
     if (devHasColourDisplay())
     {
-        short brightness = readStatus(ST_BRIGHTNESS, 100);
+        short brightness = devGetStatusOr(ST_BRIGHTNESS, 100);
         if (brightness < 20)
             brightness = 20;
         devSetStatus(ST_DISPLAY_33, brightness);
         devSetStatus(ST_BRIGHTNESS, brightness);
-        illumination = readStatus(ST_ILLUMINATION, 50);
+        illumination = devGetStatusOr(ST_ILLUMINATION, 50);
         if (illumination < 20 || illumination > 100)
             illumination = 100;
     }
     else
     {
-        illumination = readStatus(ST_ILLUMINATION, 50);
+        illumination = devGetStatusOr(ST_ILLUMINATION, 50);
         if (illumination < 10 || illumination > 90)
             illumination = 50;
     }
@@ -526,7 +518,7 @@ void TamselC::onKey(EventC* event, CommandC*& command)
     if (key == nullptr)
         return;
     const std::int32_t code = key->getKeyCode();
-    if (code == KEY_ESC && readStatus(ST_TRACKING, 0) != 0)
+    if (code == KEY_ESC && devGetStatusOr(ST_TRACKING, 0) != 0)
         devMeasDist(static_cast<TMC_MEASURE_PRG>(0), true);
     if (command != nullptr)
     {
@@ -614,7 +606,7 @@ void TamselC::onRemote(EventC* event, CommandC*& command)
         return;
     returnToMainMenu();
     RemoteOnlineIC* remote = RemoteOnlineIC::instance();
-    switch (readStatus(ST_REMOTE_MODE, 0))
+    switch (devGetStatusOr(ST_REMOTE_MODE, 0))
     {
     case 1:
         if (remote != nullptr)
@@ -691,7 +683,7 @@ void TamselC::onPoolData(EventC* event, CommandC*& command)
         if (entry == SV_HZ && getSysValueRetry(SV_HZ, value) == 0)
         {
             devSetSysValue(SV_HZ_COPY, value, false);
-            devSetStatus(ST_HZ_REF_121, readStatus(ST_HZ_REF_122, 0));
+            devSetStatus(ST_HZ_REF_121, devGetStatusOr(ST_HZ_REF_122, 0));
         }
         if (entry == SV_PRISM_CONSTANT && common != nullptr && getSysValueRetry(SV_PRISM_CONSTANT, value) == 0)
             common->setUserPrismConstant(value, 0);
@@ -716,14 +708,14 @@ void TamselC::onPoolData(EventC* event, CommandC*& command)
     if (entry != ST_REMOTE_REQUEST)
         return;
     RemoteOnlineIC* remote = RemoteOnlineIC::instance();
-    const short request = readStatus(ST_REMOTE_REQUEST, 0);
+    const short request = devGetStatusOr(ST_REMOTE_REQUEST, 0);
     if (request == 1)
     {
         if (remote != nullptr)
             remote->runRemoteRequest();
         command = new NopCmdC();
     }
-    else if (request == 2 && readStatus(ST_REMOTE_SETOUT, 0) == 1)
+    else if (request == 2 && devGetStatusOr(ST_REMOTE_SETOUT, 0) == 1)
     {
         returnToMainMenu();
         if (remote != nullptr && remote->setRemoteSetoutUnits())
@@ -932,7 +924,7 @@ void TamselC::onPeriodicCheck()
 
 void TamselC::checkTiltDuringTracking()
 {
-    if (readStatus(ST_TRACKING, 0) != 2)
+    if (devGetStatusOr(ST_TRACKING, 0) != 2)
         return;
     CommonServicesIC* common = CommonServicesIC::instance();
     if (common == nullptr || common->checkCompensatorInRange(false))
@@ -946,7 +938,7 @@ void TamselC::checkTiltDuringTracking()
 
 void TamselC::checkBattery()
 {
-    const short level = readStatus(ST_BATTERY, 0);
+    const short level = devGetStatusOr(ST_BATTERY, 0);
     std::int16_t top = getTopDialogId();
     if (top == 0)
         top = MAIN_MENU;
@@ -1153,7 +1145,7 @@ void TamselC::rewriteSwitchStatuses()
 {
     for (unsigned short id : {ST_SWITCH_1, ST_SWITCH_2, ST_SWITCH_3})
     {
-        if (readStatus(id, 0) == 1)
+        if (devGetStatusOr(id, 0) == 1)
             devSetStatus(id, 1);
     }
 }

@@ -18,23 +18,6 @@ const unsigned short TOGGLE_OTHER_PRISM_TYPE = 207;
 const unsigned short TOGGLE_REFLECTOR_HEIGHT = 87;
 const unsigned short TOGGLE_OTHER_REFLECTOR_HEIGHT = 420;
 
-short toggleStatus(unsigned short id)
-{
-    short value = 0;
-    if (devGetStatus(id, value) != 0)
-        return 0;
-    return value;
-}
-
-double toggleValue(unsigned short id)
-{
-    double display = 0.0;
-    double value = 0.0;
-    if (devGetSysValue(id, VALUE_CURRENT, display, value) != 0)
-        return 0.0;
-    return value;
-}
-
 bool toggleCountsReflectorless(short mode)
 {
     return mode == 6 || mode == 7 || mode == 9 || mode == 11 || mode == 12;
@@ -49,8 +32,8 @@ void toggleEdmTargetMode(std::int32_t, bool showBox, bool keepReflectorHeight)
         return;
     }
     clearDistanceMeasurement();
-    const short other = toggleStatus(TOGGLE_OTHER_MODE);
-    const short current = toggleStatus(TOGGLE_EDM_MODE);
+    const short other = devGetStatusOr(TOGGLE_OTHER_MODE, 0);
+    const short current = devGetStatusOr(TOGGLE_EDM_MODE, 0);
     if (isStatusFixed(TOGGLE_EDM_MODE))
     {
         InfoFixDlgC box;
@@ -78,16 +61,16 @@ void toggleEdmTargetMode(std::int32_t, bool showBox, bool keepReflectorHeight)
         mode = other == 6 || other == 7 || other == 9 ? other : 6;
         reflectorless = true;
     }
-    const short otherType = toggleStatus(TOGGLE_OTHER_PRISM_TYPE);
-    const short type = toggleStatus(TOGGLE_PRISM_TYPE);
+    const short otherType = devGetStatusOr(TOGGLE_OTHER_PRISM_TYPE, 0);
+    const short type = devGetStatusOr(TOGGLE_PRISM_TYPE, 0);
     devSetStatus(TOGGLE_OTHER_MODE, current);
     devSetStatus(TOGGLE_EDM_MODE, mode);
     devSetStatus(TOGGLE_OTHER_PRISM_TYPE, type);
     devSetStatus(TOGGLE_PRISM_TYPE, otherType);
     fitPrismTypeToEdmMode();
     syncPrismConstant();
-    const double height = toggleValue(TOGGLE_REFLECTOR_HEIGHT);
-    const double stored = toggleValue(TOGGLE_OTHER_REFLECTOR_HEIGHT);
+    const double height = devGetSysValueOr(TOGGLE_REFLECTOR_HEIGHT, 0.0);
+    const double stored = devGetSysValueOr(TOGGLE_OTHER_REFLECTOR_HEIGHT, 0.0);
     if (!keepReflectorHeight)
     {
         devSetSysValue(TOGGLE_REFLECTOR_HEIGHT, isReflectorlessMode(mode) == 1 ? 0.0 : stored, false);

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <memory>
 
+#include "app/framework/BusyStateGuardC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/DlgCmdC.h"
 #include "app/framework/EventC.h"
-#include "app/framework/GraphicsServicesIC.h"
 #include "app/framework/KeyCodes.h"
 #include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
@@ -42,8 +42,6 @@ const double INITDLG_COORDINATE_BAND = 5e-05;
 const double INITDLG_AZIMUTH_BAND = 2e-05;
 const double INITDLG_PI = 3.14159265358979;
 const double INITDLG_TWO_PI = 6.28318530717958;
-const std::int16_t INITDLG_BUSY_ADGET = 21;
-const std::int32_t INITDLG_BUSY_STATE = 2;
 const std::uint8_t INITDLG_ORIENTATION_SUB_ID = 5;
 const TEXT_ID INITDLG_JOB_NAME = 2421;
 const TEXT_ID INITDLG_STATION_NAME = 2422;
@@ -288,9 +286,7 @@ void InitDlgC::setStateTexts()
 
 void InitDlgC::refreshStates()
 {
-    GraphicsServicesIC* graphics = GraphicsServicesIC::instance();
-    if (graphics != nullptr)
-        graphics->beginBusyState(INITDLG_BUSY_ADGET, INITDLG_BUSY_STATE);
+    BusyStateGuardC busy;
     char job[DEV_SYS_TEXT_SIZE];
     char station[DEV_SYS_TEXT_SIZE];
     char backsight[DEV_SYS_TEXT_SIZE];
@@ -311,8 +307,6 @@ void InitDlgC::refreshStates()
         m_stationId.assignNarrow(station);
     if (backsightRead)
         m_backsightId.assignNarrow(backsight);
-    if (graphics != nullptr)
-        graphics->endBusyState();
 }
 
 int InitDlgC::computeSetupFlags()

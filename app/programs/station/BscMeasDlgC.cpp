@@ -72,12 +72,12 @@ BscMeasDlgC::BscMeasDlgC(BacksightCheckApplC* application)
     m_targetList->setShowsArrowsAlways(true);
     m_reflectorHeightField = new DistanceAdgC(REFLECTOR_HEIGHT, &m_calc.m_reflectorHeight, &m_command, 0, 0.0);
     m_deltaHzField = new AngleDifferenceAdgC(DELTA_HZ, &m_calc.m_deltaHz, nullptr, 0);
-    double* values[8] = {&m_distanceField,      &m_heightField,         &m_calc.m_deltaAlong,
-                         &m_calc.m_deltaAcross, &m_calc.m_deltaEasting, &m_calc.m_deltaNorthing,
-                         &m_calc.m_deltaHeight, nullptr};
-    for (int i = 0; i < 7; ++i)
+    // Fields 21004 to 21010 in id order.
+    double* values[DISTANCE_FIELDS] = {&m_distanceField,      &m_heightField,         &m_calc.m_deltaAlong,
+                                       &m_calc.m_deltaAcross, &m_calc.m_deltaEasting, &m_calc.m_deltaNorthing,
+                                       &m_calc.m_deltaHeight};
+    for (int i = 0; i < DISTANCE_FIELDS; ++i)
         m_fields[i] = new DistanceAdgC(static_cast<std::int16_t>(DISTANCE + i), values[i], nullptr, 0, INVALID_DOUBLE);
-    m_fields[7] = nullptr;
     m_sourceField = new StringAdgC(SOURCE, &m_sourceText, nullptr);
     m_graph = new StakeoutGraphAdgC(GRAPH);
     StakeoutGraphDataT& data = m_graph->getData();
@@ -251,9 +251,8 @@ void BscMeasDlgC::measureAll()
     }
     if (runDistanceMeasurement(PROGRAM_CODE) == 1 && recordCheck())
     {
-        StoRecordDlgC box;
-        box.setTimerPeriod(800);
-        box.run();
+        // The record box closes itself after its row's 800 ms.
+        bscMeasRunBox<StoRecordDlgC>();
     }
 }
 

@@ -38,6 +38,8 @@ public:
     static constexpr std::int16_t KEY_SEARCH = 21019;
     static constexpr std::int16_t KEY_SEARCH_MODE = 21020;
     static constexpr std::uint8_t PROGRAM_CODE = 86;
+    // The distance fields from DISTANCE on: 21004 to 21010.
+    static constexpr int DISTANCE_FIELDS = 7;
 
     explicit BscMeasDlgC(BacksightCheckApplC* application);
     ~BscMeasDlgC() override;
@@ -79,7 +81,7 @@ private:
     SelectionListAdgC* m_targetList;
     DistanceAdgC* m_reflectorHeightField;
     AngleDifferenceAdgC* m_deltaHzField;
-    DistanceAdgC* m_fields[8];
+    DistanceAdgC* m_fields[DISTANCE_FIELDS];
     StringAdgC* m_sourceField;
     StakeoutGraphAdgC* m_graph;
     SoftkeysAdgC* m_softkeys;

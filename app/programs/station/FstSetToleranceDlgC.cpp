@@ -15,15 +15,9 @@ FstSetToleranceDlgC::FstSetToleranceDlgC(FreeStationDataT& data)
     : UserDialogAdgC(DIALOG_ID), m_data(data), m_modeOn(false),
       m_limits{INVALID_DOUBLE, INVALID_DOUBLE, INVALID_DOUBLE, INVALID_DOUBLE}, m_prototype(DIALOG_ID, -1)
 {
-    short check = 0;
-    m_modeOn = devGetStatus(CHECK_STATUS, check) == 0 && check == 1;
+    m_modeOn = devGetStatusOr(CHECK_STATUS, 0) == 1;
     for (int i = 0; i < LIMITS; ++i)
-    {
-        double display = 0.0;
-        double value = INVALID_DOUBLE;
-        if (devGetSysValue(static_cast<unsigned short>(FIRST_LIMIT + i), VALUE_CURRENT, display, value) == 0)
-            m_limits[i] = value;
-    }
+        m_limits[i] = devGetSysValueOr(static_cast<unsigned short>(FIRST_LIMIT + i), INVALID_DOUBLE);
     m_modeList = new SelectionListAdgC(MODE_LIST);
     m_modeList->addItemTextId(TEXT_OFF, &m_prototype);
     m_modeList->addItemTextId(TEXT_ON, &m_prototype);

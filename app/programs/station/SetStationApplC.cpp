@@ -43,29 +43,12 @@ constexpr unsigned short SETSTATION_ACTIVE_CODE = 41;
 constexpr unsigned short SETSTATION_FIRST_ATTRIBUTE = 42;
 constexpr int SETSTATION_ATTRIBUTES = 8;
 
-void setStationCopy(char (&to)[SetStationApplC::TEXT_SIZE], const char* from)
-{
-    const std::size_t length = from != nullptr ? strnlen(from, SetStationApplC::TEXT_SIZE - 1) : 0;
-    if (length > 0)
-        std::memcpy(to, from, length);
-    to[length] = '\0';
-}
-
 void setStationCopy(char (&to)[SetStationApplC::TEXT_SIZE], const FixStringT& from)
 {
     char narrow[64] = {};
     if (!from.toNarrow(narrow, sizeof narrow))
         narrow[0] = '\0';
-    setStationCopy(to, narrow);
-}
-
-double setStationValue(unsigned short id, double fallback)
-{
-    double display = 0.0;
-    double value = fallback;
-    if (devGetSysValue(id, VALUE_CURRENT, display, value) != 0)
-        return fallback;
-    return value;
+    stationtext::copyStationText(to, narrow);
 }
 
 CommandC* setStationEnd()
@@ -103,17 +86,11 @@ SetStationApplC::SetStationApplC(std::uint8_t applicationCode)
 
 SetStationApplC::~SetStationApplC()
 {
+    // The end state drops the current dialog; in it none is held.
     if (m_running != 0 || m_state != STATE_END)
     {
         gotoState(STATE_END);
         stop();
-    }
-    if (m_current != nullptr)
-    {
-        while (getTopDialog() != nullptr && holdsDialog(m_current))
-            delete popDialog();
-        delete m_current;
-        m_current = nullptr;
     }
     while (getTopDialog() != nullptr)
         delete popDialog();
@@ -309,8 +286,8 @@ void SetStationApplC::enterState(int state)
     case STATE_CONFIRM:
     case STATE_TRANSFERRED:
     {
+        // The box's row closes it after 800 ms.
         auto* box = new SstConfirmMsgBoxC();
-        box->setTimerPeriod(800);
         if (pushDialog(box))
             m_current = box;
         else
@@ -319,10 +296,7 @@ void SetStationApplC::enterState(int state)
         return;
     }
     case STATE_END:
-        if (m_current != nullptr && getTopDialog() == m_current)
-            popDialog();
-        delete m_current;
-        m_current = nullptr;
+        dropCurrent();
         m_state = state;
         return;
     default:
@@ -360,8 +334,8 @@ bool SetStationApplC::readStationPoint(const FSRecordRefT& ref)
         m_easting = m_northing = m_height = INVALID_DOUBLE;
         return false;
     }
-    setStationCopy(m_pointId, id);
-    setStationCopy(m_code, code);
+    stationtext::copyStationText(m_pointId, id);
+    stationtext::copyStationText(m_code, code);
     m_easting = e;
     m_northing = n;
     m_height = h;
@@ -380,8 +354,8 @@ void SetStationApplC::checkHeightTransferDone()
     leaveState(STATE_TRANSFERRED);
     // The transfer set the station height and the instrument height: the
     // confirmation must not write the copy taken before over them.
-    m_height = setStationValue(SETSTATION_HEIGHT, m_height);
-    m_instrumentHeight = setStationValue(SETSTATION_INSTRUMENT, m_instrumentHeight);
+    m_height = devGetSysValueOr(SETSTATION_HEIGHT, m_height);
+    m_instrumentHeight = devGetSysValueOr(SETSTATION_INSTRUMENT, m_instrumentHeight);
     enterState(STATE_TRANSFERRED);
 }
 
@@ -416,18 +390,18 @@ void SetStationApplC::loadSystemValues()
 {
     char text[DEV_SYS_TEXT_SIZE] = {};
     devGetSysAscii(SETSTATION_JOB, text);
-    setStationCopy(m_jobName, text);
+    stationtext::copyStationText(m_jobName, text);
     std::memset(text, 0, sizeof text);
     devGetSysAscii(SETSTATION_POINT_ID, text);
-    setStationCopy(m_pointId, text);
+    stationtext::copyStationText(m_pointId, text);
     std::memset(text, 0, sizeof text);
     devGetSysAscii(SETSTATION_CODE, text);
-    setStationCopy(m_code, text);
-    m_easting = setStationValue(SETSTATION_EASTING, m_easting);
-    m_northing = setStationValue(SETSTATION_NORTHING, m_northing);
-    m_height = setStationValue(SETSTATION_HEIGHT, m_height);
-    m_reflectorHeight = setStationValue(SETSTATION_REFLECTOR, m_reflectorHeight);
-    m_instrumentHeight = setStationValue(SETSTATION_INSTRUMENT, m_instrumentHeight);
+    stationtext::copyStationText(m_code, text);
+    m_easting = devGetSysValueOr(SETSTATION_EASTING, m_easting);
+    m_northing = devGetSysValueOr(SETSTATION_NORTHING, m_northing);
+    m_height = devGetSysValueOr(SETSTATION_HEIGHT, m_height);
+    m_reflectorHeight = devGetSysValueOr(SETSTATION_REFLECTOR, m_reflectorHeight);
+    m_instrumentHeight = devGetSysValueOr(SETSTATION_INSTRUMENT, m_instrumentHeight);
 }
 
 void SetStationApplC::saveSystemValues()

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "app/framework/UserApplicationC.h"
+#include "app/programs/station/StationTexts.h"
 #include "app/services/PointLookupC.h"
 
 class DialogAdgC;
@@ -23,7 +24,7 @@ public:
     static constexpr int STATE_END = 5;
     static constexpr std::uint8_t SUB_ID = 102;
     static constexpr std::int16_t FNC_DIALOG = 4000;
-    static constexpr std::size_t TEXT_SIZE = 18;
+    static constexpr std::size_t TEXT_SIZE = stationtext::STATION_TEXT_SIZE;
     // The height transfer sets it to 1.0 when its result is set.
     static constexpr unsigned short TRANSFER_DONE_ENTRY = 1010;
 

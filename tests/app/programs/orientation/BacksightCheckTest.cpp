@@ -12,6 +12,7 @@
 
 #include "GraphicsTestSupport.h"
 #include "OrientationFixture.h"
+#include "PointSearchDouble.h"
 #include "app/adgets/SoftkeysAdgC.h"
 #include "app/framework/DialogAdgC.h"
 #include "app/graphics/DialogWdgC.h"
@@ -34,28 +35,6 @@
 namespace
 {
 using namespace orientationtest;
-
-class BscIdleApplC : public UserApplicationC
-{};
-
-// The point search answering the point the test chose, as taken.
-class BscPointSearchD : public PointSearchIC
-{
-public:
-    ApplicationC* createPointSearch(FixStringT* pointId, PseIteratorC*, std::int32_t* result, FSRecordRefT* ref,
-                                    std::uint8_t, bool, std::uint8_t* entered, std::int16_t, bool) override
-    {
-        ++searches;
-        pointId->assignNarrow(answerId.c_str());
-        *ref = answerRef;
-        *result = PointLookupC::KIND_SEARCH_FIXED;
-        *entered = 1;
-        return new BscIdleApplC();
-    }
-    int searches = 0;
-    std::string answerId;
-    FSRecordRefT answerRef;
-};
 
 class BacksightCheckTest : public OrientationFixture
 {
@@ -128,7 +107,7 @@ protected:
             gfx::compareGolden("w57_backsight_" + name, gfx::frameCodes(m_dc, false, false), 320, 240);
         EXPECT_TRUE(diff.empty()) << diff;
     }
-    BscPointSearchD m_search;
+    PointSearchD m_search;
 };
 
 TEST_F(BacksightCheckTest, TheListHoldsTheTargetsOfTheNewestResultWhateverTheirSubId)
@@ -281,7 +260,7 @@ TEST_F(BacksightCheckTest, AFullListAndAPointWithoutCoordinates)
     m_search.answerId = "NOXY";
     m_search.answerRef = noxy;
     ASSERT_TRUE(pressSoftkey(BscMeasDlgC::KEY_SEARCH));
-    EXPECT_EQ(m_search.searches, 1);
+    EXPECT_EQ(m_search.searches(), 1);
     std::vector<int> boxes;
     boxes = boxesOf([&] { m_quill->endApplication(); });
     EXPECT_EQ(std::count(boxes.begin(), boxes.end(), 6110), 1);
@@ -291,7 +270,7 @@ TEST_F(BacksightCheckTest, AFullListAndAPointWithoutCoordinates)
         appl.getTargets().addTarget(noxy);
     const int beeps = calls("beepAlarm");
     ASSERT_TRUE(pressSoftkey(BscMeasDlgC::KEY_SEARCH));
-    EXPECT_EQ(m_search.searches, 1);
+    EXPECT_EQ(m_search.searches(), 1);
     EXPECT_GT(calls("beepAlarm"), beeps);
 }
 }  // namespace

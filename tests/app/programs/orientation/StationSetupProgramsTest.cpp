@@ -11,6 +11,7 @@
 
 #include "GraphicsTestSupport.h"
 #include "OrientationFixture.h"
+#include "PointSearchDouble.h"
 #include "app/adgets/MsgBoxAdgC.h"
 #include "app/programs/station/TolSureToTerminateDlgC.h"
 #include "app/programs/station/TolTolerancesSetDlgC.h"
@@ -38,46 +39,6 @@
 namespace
 {
 using namespace orientationtest;
-
-// An application that does nothing: the point search and the height
-// transfer as far as set station sees them.
-class IdleApplC : public UserApplicationC
-{
-public:
-    bool start() override { return UserApplicationC::start(); }
-};
-
-// The point search: notes the search text and answers the point the test
-// chose as taken from the search (a fixed point); none leaves no result.
-class PointSearchD : public PointSearchIC
-{
-public:
-    ApplicationC* createPointSearch(FixStringT* pointId, PseIteratorC*, std::int32_t* result, FSRecordRefT* ref,
-                                    std::uint8_t programCode, bool, std::uint8_t* entered, std::int16_t,
-                                    bool) override
-    {
-        char text[64] = {};
-        pointId->toNarrow(text, sizeof text);
-        texts.push_back(text);
-        code = programCode;
-        if (answerId.empty())
-        {
-            *result = PointLookupC::KIND_NONE;
-        }
-        else
-        {
-            pointId->assignNarrow(answerId.c_str());
-            *ref = answerRef;
-            *result = PointLookupC::KIND_SEARCH_FIXED;
-            *entered = 1;
-        }
-        return new IdleApplC();
-    }
-    std::vector<std::string> texts;
-    std::uint8_t code = 0;
-    std::string answerId;
-    FSRecordRefT answerRef;
-};
 
 // The height transfer: started with its arguments, it sets nothing itself.
 class TransferProgramsD : public FieldProgramsIC
