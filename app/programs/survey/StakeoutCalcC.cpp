@@ -6,6 +6,7 @@
 #include "app/framework/DevFacade.h"
 #include "app/framework/StatusSettingsC.h"
 #include "app/services/DateTimeTexts.h"
+#include "app/services/GmpGeometry.h"
 #include "app/services/JobRecording.h"
 #include "app/services/MeasuredValues.h"
 #include "app/services/MeasurementWrappers.h"
@@ -40,11 +41,6 @@ const std::size_t STAKEOUTCALC_AFFIX_MAX = 5;
 bool stakeoutCalcValid(double value)
 {
     return value < INVALID_DOUBLE;
-}
-
-double stakeoutPi()
-{
-    return 4.0 * std::atan(1.0);
 }
 
 // One relation-22 read: in mode 1 repeated (a failure counts), else the
@@ -362,7 +358,7 @@ double StakeoutCalcC::horizontalDistance(double e1, double n1, double e2, double
 {
     if (!stakeoutCalcValid(e1) || !stakeoutCalcValid(n1) || !stakeoutCalcValid(e2) || !stakeoutCalcValid(n2))
         return INVALID_DOUBLE;
-    return std::sqrt((n2 - n1) * (n2 - n1) + (e2 - e1) * (e2 - e1));
+    return planDistance(e1, n1, e2, n2);
 }
 
 double StakeoutCalcC::azimuthToTarget() const
@@ -375,15 +371,7 @@ double StakeoutCalcC::azimuthToTarget() const
 
 double StakeoutCalcC::angleDifference(double a, double b)
 {
-    if (!stakeoutCalcValid(a) || !stakeoutCalcValid(b))
-        return INVALID_DOUBLE;
-    const double pi = stakeoutPi();
-    const double d = std::fmod((b - a) + 4.0 * pi, 2.0 * pi);
-    if (d > pi)
-        return d - 2.0 * pi;
-    if (d < -pi)
-        return d + 2.0 * pi;
-    return d;
+    return ::angleDifference(a, b);
 }
 
 double StakeoutCalcC::sightedHeightDifference() const
@@ -408,9 +396,8 @@ double StakeoutCalcC::faceCorrectedHz() const
 {
     if (!stakeoutCalcValid(m_hz) || !stakeoutCalcValid(m_v))
         return m_hz;
-    const double pi = stakeoutPi();
-    const bool secondFace = (m_v > pi && m_secondFaceAbovePi) || (m_v <= pi && !m_secondFaceAbovePi);
-    return secondFace ? m_hz + pi : m_hz;
+    const bool secondFace = (m_v > GMP_PI && m_secondFaceAbovePi) || (m_v <= GMP_PI && !m_secondFaceAbovePi);
+    return secondFace ? m_hz + GMP_PI : m_hz;
 }
 
 void StakeoutCalcC::computeAlongAcross(const TripleT& target)

@@ -61,6 +61,8 @@ public:
     bool computeDifferences();
     void computeElements();
     double azimuthToTarget() const;
+    // The shared plane geometry's (GmpGeometry.h) plan distance, missing
+    // when any input is, and its angle difference.
     static double horizontalDistance(double e1, double n1, double e2, double n2);
     static double angleDifference(double a, double b);
     double sightedHeightDifference() const;
