@@ -344,13 +344,18 @@ bool StakeoutCalcC::readTargetPoint(const FSRecordRefT& given)
     return true;
 }
 
-void StakeoutCalcC::setTargetFromPolar()
+void StakeoutCalcC::placeByPolar(TripleT& point) const
 {
     const bool polar = stakeoutCalcValid(m_polarDistance) && stakeoutCalcValid(m_polarBearing);
-    m_target.e = polar && stakeoutCalcValid(m_station.e) ? m_station.e + m_polarDistance * std::sin(m_polarBearing)
-                                                    : INVALID_DOUBLE;
-    m_target.n = polar && stakeoutCalcValid(m_station.n) ? m_station.n + m_polarDistance * std::cos(m_polarBearing)
-                                                    : INVALID_DOUBLE;
+    point.e = polar && stakeoutCalcValid(m_station.e) ? m_station.e + m_polarDistance * std::sin(m_polarBearing)
+                                                      : INVALID_DOUBLE;
+    point.n = polar && stakeoutCalcValid(m_station.n) ? m_station.n + m_polarDistance * std::cos(m_polarBearing)
+                                                      : INVALID_DOUBLE;
+}
+
+void StakeoutCalcC::setTargetFromPolar()
+{
+    placeByPolar(m_target);
     m_target.h = INVALID_DOUBLE;
 }
 
@@ -400,8 +405,18 @@ double StakeoutCalcC::faceCorrectedHz() const
     return secondFace ? m_hz + GMP_PI : m_hz;
 }
 
-void StakeoutCalcC::computeAlongAcross(const TripleT& target)
+void StakeoutCalcC::computeOffsetsTo(const TripleT& target)
 {
+    m_targetHorizDist = horizontalDistance(m_station.e, m_station.n, target.e, target.n);
+    m_deltaHeight = stakeoutCalcValid(target.h) && stakeoutCalcValid(m_measured.h)
+                        ? (target.h - m_measured.h) + (stakeoutCalcValid(m_heightAddend) ? m_heightAddend : 0.0)
+                        : INVALID_DOUBLE;
+    m_deltaEasting =
+        stakeoutCalcValid(target.e) && stakeoutCalcValid(m_measured.e) ? target.e - m_measured.e : INVALID_DOUBLE;
+    m_deltaNorthing =
+        stakeoutCalcValid(target.n) && stakeoutCalcValid(m_measured.n) ? target.n - m_measured.n : INVALID_DOUBLE;
+
+    // Along and across the line from the station through the reflector.
     if (!stakeoutCalcValid(target.e) || !stakeoutCalcValid(m_station.e) || !stakeoutCalcValid(m_measured.e) ||
         !stakeoutCalcValid(target.n) || !stakeoutCalcValid(m_measured.n) || !stakeoutCalcValid(m_station.n))
     {
@@ -431,27 +446,14 @@ bool StakeoutCalcC::computeDifferences()
     m_deltaHorizDist = stakeoutCalcValid(m_stationTargetDist) && stakeoutCalcValid(m_scaledHorizDist)
                            ? m_stationTargetDist - m_scaledHorizDist
                            : INVALID_DOUBLE;
-    m_targetHorizDist = horizontalDistance(m_station.e, m_station.n, m_target.e, m_target.n);
-    m_deltaHeight = stakeoutCalcValid(m_target.h) && stakeoutCalcValid(m_measured.h)
-                        ? (m_target.h - m_measured.h) + (stakeoutCalcValid(m_heightAddend) ? m_heightAddend : 0.0)
-                        : INVALID_DOUBLE;
-    computeAlongAcross(m_target);
-    m_deltaEasting = stakeoutCalcValid(m_target.e) && stakeoutCalcValid(m_measured.e) ? m_target.e - m_measured.e
-                                                                              : INVALID_DOUBLE;
-    m_deltaNorthing = stakeoutCalcValid(m_target.n) && stakeoutCalcValid(m_measured.n) ? m_target.n - m_measured.n
-                                                                               : INVALID_DOUBLE;
+    computeOffsetsTo(m_target);
     return true;
 }
 
 void StakeoutCalcC::computeElements()
 {
-    const bool polar = stakeoutCalcValid(m_polarDistance) && stakeoutCalcValid(m_polarBearing);
-    m_polarTarget.e = polar && stakeoutCalcValid(m_station.e)
-                          ? m_station.e + m_polarDistance * std::sin(m_polarBearing)
-                          : INVALID_DOUBLE;
-    m_polarTarget.n = polar && stakeoutCalcValid(m_station.n)
-                          ? m_station.n + m_polarDistance * std::cos(m_polarBearing)
-                          : INVALID_DOUBLE;
+    // The polar target's height stays as it was.
+    placeByPolar(m_polarTarget);
     computeScaledHorizDist();
 
     const bool counterClockwise = devGetStatusOr(STAKEOUTCALC_HZ_DIRECTION, 0) == 1;
@@ -465,16 +467,7 @@ void StakeoutCalcC::computeElements()
     m_deltaHorizDist = stakeoutCalcValid(m_polarDistance) && stakeoutCalcValid(m_scaledHorizDist)
                            ? m_polarDistance - m_scaledHorizDist
                            : INVALID_DOUBLE;
-    m_targetHorizDist = horizontalDistance(m_station.e, m_station.n, m_polarTarget.e, m_polarTarget.n);
-    m_deltaHeight = stakeoutCalcValid(m_polarTarget.h) && stakeoutCalcValid(m_measured.h)
-                        ? (m_polarTarget.h - m_measured.h) + (stakeoutCalcValid(m_heightAddend) ? m_heightAddend : 0.0)
-                        : INVALID_DOUBLE;
-    computeAlongAcross(m_polarTarget);
-    m_deltaEasting = stakeoutCalcValid(m_polarTarget.e) && stakeoutCalcValid(m_measured.e) ? m_polarTarget.e - m_measured.e
-                                                                                   : INVALID_DOUBLE;
-    m_deltaNorthing = stakeoutCalcValid(m_polarTarget.n) && stakeoutCalcValid(m_measured.n)
-                          ? m_polarTarget.n - m_measured.n
-                          : INVALID_DOUBLE;
+    computeOffsetsTo(m_polarTarget);
 }
 
 bool StakeoutCalcC::readMeasurementAndCompute(std::int32_t mode)

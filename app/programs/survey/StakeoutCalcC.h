@@ -154,7 +154,13 @@ private:
     // The reading compared with a target direction: Hz, or Hz + pi in the
     // second face.
     double faceCorrectedHz() const;
-    void computeAlongAcross(const TripleT& target);
+    // E and N of the point at m_polarBearing and m_polarDistance from the
+    // station; its H is left alone.
+    void placeByPolar(TripleT& point) const;
+    // What both computations work out the same way towards their target:
+    // the station's distance to it, the height, E and N differences, along
+    // and across.
+    void computeOffsetsTo(const TripleT& target);
     void computeScaledHorizDist();
     void clearTarget();
 };
