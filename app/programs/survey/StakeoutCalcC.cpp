@@ -93,16 +93,18 @@ double stakeoutReadRetried(unsigned short id)
     return value;
 }
 
-void stakeoutReadText(unsigned short id, FixStringT& text)
+// A text that cannot be read becomes empty; false then.
+bool stakeoutReadText(unsigned short id, FixStringT& text)
 {
     char buffer[DEV_SYS_TEXT_SIZE] = {};
     if (devGetSysAscii(id, buffer) != 0)
     {
         text.clear();
-        return;
+        return false;
     }
     buffer[DEV_SYS_TEXT_SIZE - 1] = '\0';
     text.assignNarrow(buffer);
+    return true;
 }
 
 void stakeoutCopyText(char (&to)[StakeoutPointRecT::TEXT_SIZE], const char* text)
@@ -217,14 +219,8 @@ void StakeoutCalcC::selectFirstPoint()
 
 bool StakeoutCalcC::update(std::int32_t mode)
 {
-    char job[DEV_SYS_TEXT_SIZE] = {};
-    if (devGetSysAscii(STAKEOUTCALC_JOB_TEXT, job) != 0)
-    {
-        m_jobName.clear();
+    if (!stakeoutReadText(STAKEOUTCALC_JOB_TEXT, m_jobName))
         return false;
-    }
-    job[DEV_SYS_TEXT_SIZE - 1] = '\0';
-    m_jobName.assignNarrow(job);
     readCorrections();
     readStation();
     readCodeTexts();
