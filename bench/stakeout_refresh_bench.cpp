@@ -1,7 +1,7 @@
 // The stake-out compute dialog's refresh on a measurement event (the reads
 // of angles, distances and the measured point, the computation of the
 // differences, the direction words and the stake-out graph) beside the bare
-// reads of the same fourteen system values, on the simulated instrument
+// reads of the same thirteen system values, on the simulated instrument
 // aimed at a prism 100 m north, in one run. "ratio" is the refresh's median
 // over the bare reads'.
 #include <benchmark/benchmark.h>

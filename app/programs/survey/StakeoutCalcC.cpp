@@ -6,6 +6,7 @@
 #include "app/framework/DevFacade.h"
 #include "app/framework/StatusSettingsC.h"
 #include "app/services/DateTimeTexts.h"
+#include "app/services/GmpGeometry.h"
 #include "app/services/JobRecording.h"
 #include "app/services/MeasuredValues.h"
 #include "app/services/MeasurementWrappers.h"
@@ -40,11 +41,6 @@ const std::size_t STAKEOUTCALC_AFFIX_MAX = 5;
 bool stakeoutCalcValid(double value)
 {
     return value < INVALID_DOUBLE;
-}
-
-double stakeoutPi()
-{
-    return 4.0 * std::atan(1.0);
 }
 
 // One relation-22 read: in mode 1 repeated (a failure counts), else the
@@ -97,16 +93,18 @@ double stakeoutReadRetried(unsigned short id)
     return value;
 }
 
-void stakeoutReadText(unsigned short id, FixStringT& text)
+// A text that cannot be read becomes empty; false then.
+bool stakeoutReadText(unsigned short id, FixStringT& text)
 {
     char buffer[DEV_SYS_TEXT_SIZE] = {};
     if (devGetSysAscii(id, buffer) != 0)
     {
         text.clear();
-        return;
+        return false;
     }
     buffer[DEV_SYS_TEXT_SIZE - 1] = '\0';
     text.assignNarrow(buffer);
+    return true;
 }
 
 void stakeoutCopyText(char (&to)[StakeoutPointRecT::TEXT_SIZE], const char* text)
@@ -221,14 +219,8 @@ void StakeoutCalcC::selectFirstPoint()
 
 bool StakeoutCalcC::update(std::int32_t mode)
 {
-    char job[DEV_SYS_TEXT_SIZE] = {};
-    if (devGetSysAscii(STAKEOUTCALC_JOB_TEXT, job) != 0)
-    {
-        m_jobName.clear();
+    if (!stakeoutReadText(STAKEOUTCALC_JOB_TEXT, m_jobName))
         return false;
-    }
-    job[DEV_SYS_TEXT_SIZE - 1] = '\0';
-    m_jobName.assignNarrow(job);
     readCorrections();
     readStation();
     readCodeTexts();
@@ -348,13 +340,18 @@ bool StakeoutCalcC::readTargetPoint(const FSRecordRefT& given)
     return true;
 }
 
-void StakeoutCalcC::setTargetFromPolar()
+void StakeoutCalcC::placeByPolar(TripleT& point) const
 {
     const bool polar = stakeoutCalcValid(m_polarDistance) && stakeoutCalcValid(m_polarBearing);
-    m_target.e = polar && stakeoutCalcValid(m_station.e) ? m_station.e + m_polarDistance * std::sin(m_polarBearing)
-                                                    : INVALID_DOUBLE;
-    m_target.n = polar && stakeoutCalcValid(m_station.n) ? m_station.n + m_polarDistance * std::cos(m_polarBearing)
-                                                    : INVALID_DOUBLE;
+    point.e = polar && stakeoutCalcValid(m_station.e) ? m_station.e + m_polarDistance * std::sin(m_polarBearing)
+                                                      : INVALID_DOUBLE;
+    point.n = polar && stakeoutCalcValid(m_station.n) ? m_station.n + m_polarDistance * std::cos(m_polarBearing)
+                                                      : INVALID_DOUBLE;
+}
+
+void StakeoutCalcC::setTargetFromPolar()
+{
+    placeByPolar(m_target);
     m_target.h = INVALID_DOUBLE;
 }
 
@@ -362,7 +359,7 @@ double StakeoutCalcC::horizontalDistance(double e1, double n1, double e2, double
 {
     if (!stakeoutCalcValid(e1) || !stakeoutCalcValid(n1) || !stakeoutCalcValid(e2) || !stakeoutCalcValid(n2))
         return INVALID_DOUBLE;
-    return std::sqrt((n2 - n1) * (n2 - n1) + (e2 - e1) * (e2 - e1));
+    return planDistance(e1, n1, e2, n2);
 }
 
 double StakeoutCalcC::azimuthToTarget() const
@@ -375,15 +372,7 @@ double StakeoutCalcC::azimuthToTarget() const
 
 double StakeoutCalcC::angleDifference(double a, double b)
 {
-    if (!stakeoutCalcValid(a) || !stakeoutCalcValid(b))
-        return INVALID_DOUBLE;
-    const double pi = stakeoutPi();
-    const double d = std::fmod((b - a) + 4.0 * pi, 2.0 * pi);
-    if (d > pi)
-        return d - 2.0 * pi;
-    if (d < -pi)
-        return d + 2.0 * pi;
-    return d;
+    return ::angleDifference(a, b);
 }
 
 double StakeoutCalcC::sightedHeightDifference() const
@@ -408,13 +397,22 @@ double StakeoutCalcC::faceCorrectedHz() const
 {
     if (!stakeoutCalcValid(m_hz) || !stakeoutCalcValid(m_v))
         return m_hz;
-    const double pi = stakeoutPi();
-    const bool secondFace = (m_v > pi && m_secondFaceAbovePi) || (m_v <= pi && !m_secondFaceAbovePi);
-    return secondFace ? m_hz + pi : m_hz;
+    const bool secondFace = (m_v > GMP_PI && m_secondFaceAbovePi) || (m_v <= GMP_PI && !m_secondFaceAbovePi);
+    return secondFace ? m_hz + GMP_PI : m_hz;
 }
 
-void StakeoutCalcC::computeAlongAcross(const TripleT& target)
+void StakeoutCalcC::computeOffsetsTo(const TripleT& target)
 {
+    m_targetHorizDist = horizontalDistance(m_station.e, m_station.n, target.e, target.n);
+    m_deltaHeight = stakeoutCalcValid(target.h) && stakeoutCalcValid(m_measured.h)
+                        ? (target.h - m_measured.h) + (stakeoutCalcValid(m_heightAddend) ? m_heightAddend : 0.0)
+                        : INVALID_DOUBLE;
+    m_deltaEasting =
+        stakeoutCalcValid(target.e) && stakeoutCalcValid(m_measured.e) ? target.e - m_measured.e : INVALID_DOUBLE;
+    m_deltaNorthing =
+        stakeoutCalcValid(target.n) && stakeoutCalcValid(m_measured.n) ? target.n - m_measured.n : INVALID_DOUBLE;
+
+    // Along and across the line from the station through the reflector.
     if (!stakeoutCalcValid(target.e) || !stakeoutCalcValid(m_station.e) || !stakeoutCalcValid(m_measured.e) ||
         !stakeoutCalcValid(target.n) || !stakeoutCalcValid(m_measured.n) || !stakeoutCalcValid(m_station.n))
     {
@@ -444,27 +442,14 @@ bool StakeoutCalcC::computeDifferences()
     m_deltaHorizDist = stakeoutCalcValid(m_stationTargetDist) && stakeoutCalcValid(m_scaledHorizDist)
                            ? m_stationTargetDist - m_scaledHorizDist
                            : INVALID_DOUBLE;
-    m_targetHorizDist = horizontalDistance(m_station.e, m_station.n, m_target.e, m_target.n);
-    m_deltaHeight = stakeoutCalcValid(m_target.h) && stakeoutCalcValid(m_measured.h)
-                        ? (m_target.h - m_measured.h) + (stakeoutCalcValid(m_heightAddend) ? m_heightAddend : 0.0)
-                        : INVALID_DOUBLE;
-    computeAlongAcross(m_target);
-    m_deltaEasting = stakeoutCalcValid(m_target.e) && stakeoutCalcValid(m_measured.e) ? m_target.e - m_measured.e
-                                                                              : INVALID_DOUBLE;
-    m_deltaNorthing = stakeoutCalcValid(m_target.n) && stakeoutCalcValid(m_measured.n) ? m_target.n - m_measured.n
-                                                                               : INVALID_DOUBLE;
+    computeOffsetsTo(m_target);
     return true;
 }
 
 void StakeoutCalcC::computeElements()
 {
-    const bool polar = stakeoutCalcValid(m_polarDistance) && stakeoutCalcValid(m_polarBearing);
-    m_polarTarget.e = polar && stakeoutCalcValid(m_station.e)
-                          ? m_station.e + m_polarDistance * std::sin(m_polarBearing)
-                          : INVALID_DOUBLE;
-    m_polarTarget.n = polar && stakeoutCalcValid(m_station.n)
-                          ? m_station.n + m_polarDistance * std::cos(m_polarBearing)
-                          : INVALID_DOUBLE;
+    // The polar target's height stays as it was.
+    placeByPolar(m_polarTarget);
     computeScaledHorizDist();
 
     const bool counterClockwise = devGetStatusOr(STAKEOUTCALC_HZ_DIRECTION, 0) == 1;
@@ -478,16 +463,7 @@ void StakeoutCalcC::computeElements()
     m_deltaHorizDist = stakeoutCalcValid(m_polarDistance) && stakeoutCalcValid(m_scaledHorizDist)
                            ? m_polarDistance - m_scaledHorizDist
                            : INVALID_DOUBLE;
-    m_targetHorizDist = horizontalDistance(m_station.e, m_station.n, m_polarTarget.e, m_polarTarget.n);
-    m_deltaHeight = stakeoutCalcValid(m_polarTarget.h) && stakeoutCalcValid(m_measured.h)
-                        ? (m_polarTarget.h - m_measured.h) + (stakeoutCalcValid(m_heightAddend) ? m_heightAddend : 0.0)
-                        : INVALID_DOUBLE;
-    computeAlongAcross(m_polarTarget);
-    m_deltaEasting = stakeoutCalcValid(m_polarTarget.e) && stakeoutCalcValid(m_measured.e) ? m_polarTarget.e - m_measured.e
-                                                                                   : INVALID_DOUBLE;
-    m_deltaNorthing = stakeoutCalcValid(m_polarTarget.n) && stakeoutCalcValid(m_measured.n)
-                          ? m_polarTarget.n - m_measured.n
-                          : INVALID_DOUBLE;
+    computeOffsetsTo(m_polarTarget);
 }
 
 bool StakeoutCalcC::readMeasurementAndCompute(std::int32_t mode)

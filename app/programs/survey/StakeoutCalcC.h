@@ -61,6 +61,8 @@ public:
     bool computeDifferences();
     void computeElements();
     double azimuthToTarget() const;
+    // The shared plane geometry's (GmpGeometry.h) plan distance, missing
+    // when any input is, and its angle difference.
     static double horizontalDistance(double e1, double n1, double e2, double n2);
     static double angleDifference(double a, double b);
     double sightedHeightDifference() const;
@@ -152,7 +154,13 @@ private:
     // The reading compared with a target direction: Hz, or Hz + pi in the
     // second face.
     double faceCorrectedHz() const;
-    void computeAlongAcross(const TripleT& target);
+    // E and N of the point at m_polarBearing and m_polarDistance from the
+    // station; its H is left alone.
+    void placeByPolar(TripleT& point) const;
+    // What both computations work out the same way towards their target:
+    // the station's distance to it, the height, E and N differences, along
+    // and across.
+    void computeOffsetsTo(const TripleT& target);
     void computeScaledHorizDist();
     void clearTarget();
 };

@@ -113,7 +113,7 @@ TEST(StakeoutCalc, FaceDecidesWhichReadingIsCompared)
 TEST(StakeoutCalc, HeightOnlyAndDirectionOnlyTargets)
 {
     StakeoutCalcC height;
-        stakeoutPlace(height, 0, 0, INVALID_DOUBLE, INVALID_DOUBLE, 3, 4);
+    stakeoutPlace(height, 0, 0, INVALID_DOUBLE, INVALID_DOUBLE, 3, 4);
     height.m_targetId.assignNarrow("H1");
     EXPECT_TRUE(height.isPointReady());
     height.computeDifferences();
@@ -123,7 +123,7 @@ TEST(StakeoutCalc, HeightOnlyAndDirectionOnlyTargets)
         EXPECT_EQ(result, INVALID_DOUBLE);
 
     StakeoutCalcC direction;
-        stakeoutPlace(direction, 0, 0, INVALID_DOUBLE, INVALID_DOUBLE, 3, 4);
+    stakeoutPlace(direction, 0, 0, INVALID_DOUBLE, INVALID_DOUBLE, 3, 4);
     direction.m_target.h = INVALID_DOUBLE;
     direction.m_targetId.assignNarrow("BS");
     direction.m_targetAzimuth = 1.0;
@@ -138,7 +138,7 @@ TEST(StakeoutCalc, HeightOnlyAndDirectionOnlyTargets)
         EXPECT_EQ(result, INVALID_DOUBLE);
 
     StakeoutCalcC nothing;
-        stakeoutPlace(nothing, 0, 0, INVALID_DOUBLE, 5, 3, 4);
+    stakeoutPlace(nothing, 0, 0, INVALID_DOUBLE, 5, 3, 4);
     nothing.m_targetId.assignNarrow("X");
     EXPECT_FALSE(nothing.isPointReady()) << "N without E";
     nothing.m_targetId.assignNarrow("A*");
@@ -153,7 +153,7 @@ class StakeoutCalcDeviceTest : public SurveyFixture
 TEST_F(StakeoutCalcDeviceTest, BearingEntryCountedCounterClockwiseTakesTheLiteralFullCircle)
 {
     StakeoutCalcC c;
-        stakeoutPlace(c, 0, 0, 0, 0, 3, 4);
+    stakeoutPlace(c, 0, 0, 0, 0, 3, 4);
     c.m_hz = 0.3;
     c.m_polarBearing = 1.1;
     c.m_polarDistance = 20.0;
@@ -302,7 +302,7 @@ TEST_F(StakeoutRecordTest, OffsetEndsWithTheRecordOnlyWhenAskedTo)
         ASSERT_EQ(devSetStatus(168, 1), 0);
         ASSERT_EQ(devSetStatus(214, ends), 0);
         StakeoutCalcC c;
-    ready(c);
+        ready(c);
         c.recordResult(point(), 106);
         EXPECT_EQ(status(168), ends == 1 ? 0 : 1) << ends;
         EXPECT_EQ(status(214), 0) << ends;
@@ -376,8 +376,8 @@ TEST_F(StakeoutCalcDeviceTest, SweepForTheIndependentCheck)
                         for (double v : {1.4, 4.9})
                         {
                             StakeoutCalcC c;
-        stakeoutPlace(c, s[0], s[1], s[0] + t[0], s[1] + t[1], s[0] + t[0] + o[0],
-                                                     s[1] + t[1] + o[1]);
+                            stakeoutPlace(c, s[0], s[1], s[0] + t[0], s[1] + t[1], s[0] + t[0] + o[0],
+                                          s[1] + t[1] + o[1]);
                             c.m_hz = std::fmod(0.7 * (cases + 1), 2.0 * STAKEOUTCALCTEST_PI);
                             c.m_v = v;
                             c.m_secondFaceAbovePi = face121 == 0;
