@@ -1,7 +1,5 @@
 #include "app/programs/survey/AreVolumeDlgC.h"
 
-#include <cmath>
-
 #include "app/adgets/DistanceAdgC.h"
 #include "app/adgets/SoftkeysAdgC.h"
 #include "app/adgets/StringAdgC.h"
@@ -54,8 +52,7 @@ void AreVolumeDlgC::refresh()
     if (m_calc == nullptr || m_calc->getPointCount() <= 2)
         return;
     FixStringT tsubo;
-    const double area = m_calc->getArea();
-    formatAreaText(area < INVALID_DOUBLE ? std::fabs(area) : area, m_areaText, m_largeText, tsubo);
+    formatAreaText(m_calc->getArea(), m_areaText, m_largeText, tsubo);
     if (m_heightDifference < INVALID_DOUBLE)
         formatVolumeText(m_calc->getVolume(), m_volumeText);
 }

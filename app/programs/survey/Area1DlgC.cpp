@@ -32,12 +32,6 @@ namespace
 constexpr unsigned short AREA1_TRACKING = 167;
 constexpr unsigned short AREA1_SERIAL = 76;
 constexpr unsigned short AREA1_JOB_TEXT = 913;
-
-// Every consumer shows the size of the signed area.
-double area1Magnitude(double area)
-{
-    return area < INVALID_DOUBLE ? std::fabs(area) : area;
-}
 } // namespace
 
 Area1DlgC::Area1DlgC(AreaC* application) : AreaMeasBaseDlgC(DIALOG_ID, application), m_perimeter(INVALID_DOUBLE)
@@ -79,7 +73,7 @@ void Area1DlgC::refreshResults()
     m_countText.format("%d", static_cast<int>(m_calc->getPointCount()));
     // The 3D area first: the 2D area's hectare and tsubo texts stay.
     formatAreaText(m_calc->getArea3D(), m_area3DText, m_areaTexts[1], m_areaTexts[2]);
-    formatAreaText(area1Magnitude(m_calc->getArea()), m_areaTexts[0], m_areaTexts[1], m_areaTexts[2]);
+    formatAreaText(m_calc->getArea(), m_areaTexts[0], m_areaTexts[1], m_areaTexts[2]);
     m_perimeter = m_calc->getPerimeter();
     formatVolumeText(m_calc->getVolume(), m_volumeText);
 }

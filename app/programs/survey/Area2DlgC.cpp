@@ -1,7 +1,5 @@
 #include "app/programs/survey/Area2DlgC.h"
 
-#include <cmath>
-
 #include "app/adgets/SoftkeysAdgC.h"
 #include "app/adgets/StringAdgC.h"
 #include "app/displays/PolygonalAdgC.h"
@@ -16,7 +14,6 @@
 #include "app/programs/survey/AreaC.h"
 #include "app/programs/survey/AreaCalcC.h"
 #include "app/services/UnitTexts.h"
-#include "platform/CoreTypes.h"
 
 namespace
 {
@@ -65,8 +62,7 @@ void Area2DlgC::refresh()
     if (m_calc == nullptr)
         return;
     m_texts[0].format("%d", static_cast<int>(m_calc->getPointCount()));
-    const double area = m_calc->getArea();
-    formatAreaText(area < INVALID_DOUBLE ? std::fabs(area) : area, m_texts[1], m_texts[2], m_texts[3]);
+    formatAreaText(m_calc->getArea(), m_texts[1], m_texts[2], m_texts[3]);
     formatFeetText(m_calc->getPerimeter(), m_texts[4]);
     formatVolumeText(m_calc->getVolume(), m_texts[5]);
     FixStringT large;

@@ -17,12 +17,6 @@ namespace
 {
 constexpr unsigned short AREA3D_TRACKING = 167;
 constexpr std::int32_t AREA3D_STOP_DISTANCE = 3;
-
-bool area3DUsable(const CoordPointC& point)
-{
-    return point.getEast() < INVALID_DOUBLE && point.getNorth() < INVALID_DOUBLE &&
-           point.getHeight() < INVALID_DOUBLE;
-}
 } // namespace
 
 Area3DMeasDlgC::Area3DMeasDlgC(AreaC* application) : AreaMeasBaseDlgC(DIALOG_ID, application)
@@ -57,7 +51,7 @@ void Area3DMeasDlgC::takeRecordedPoint(CommandC*& command)
     afterRecord();
     if (devGetStatusOr(AREA3D_TRACKING, 0) == 0)
         devMeasDist(static_cast<TMC_MEASURE_PRG>(AREA3D_STOP_DISTANCE), true);
-    if (area3DUsable(m_point) && m_calc != nullptr)
+    if (m_point.isValid3D() && m_calc != nullptr)
     {
         m_calc->getPlane().addPoint(m_point.getEast(), m_point.getNorth(), m_point.getHeight());
         writeCounter();
@@ -76,7 +70,7 @@ void Area3DMeasDlgC::takeFoundPoint()
     if (!readFoundPoint(&easting, &northing, &height))
         return;
     m_point = CoordPointC(northing, easting, height, 0);
-    if (!area3DUsable(m_point) || m_calc == nullptr)
+    if (!m_point.isValid3D() || m_calc == nullptr)
     {
         ErrPtDataInvDlgC box;
         box.run();

@@ -13,7 +13,6 @@
 #include "app/programs/survey/Area3DMeasDlgC.h"
 #include "app/programs/survey/AreaMdhDlgC.h"
 #include "app/services/SureToTerminateDlgC.h"
-#include "platform/CoreTypes.h"
 
 AreaC::AreaC() : m_state(STATE_NONE), m_dialog(nullptr), m_setupCommand(CMD_KIND_USER, 0)
 {
@@ -97,9 +96,8 @@ bool AreaC::start()
         }
         else if (m_state == STATE_PLANE)
         {
-            const CoordPointC& point = static_cast<Area3DMeasDlgC*>(m_dialog)->getPoint();
-            if (point.getEast() < INVALID_DOUBLE && point.getNorth() < INVALID_DOUBLE &&
-                point.getHeight() < INVALID_DOUBLE && m_calc.getPlane().getPointCount() >= 3)
+            if (static_cast<Area3DMeasDlgC*>(m_dialog)->getPoint().isValid3D() &&
+                m_calc.getPlane().getPointCount() >= 3)
             {
                 m_calc.invalidate();
                 showState(STATE_POINTS);

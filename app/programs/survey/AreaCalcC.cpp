@@ -4,21 +4,6 @@
 
 #include "platform/CoreTypes.h"
 
-namespace
-{
-bool areaCalcValid(double value)
-{
-    return value < INVALID_DOUBLE;
-}
-
-double areaCalcPlanDistance(const CoordPointC& a, const CoordPointC& b)
-{
-    const double dE = b.getEast() - a.getEast();
-    const double dN = b.getNorth() - a.getNorth();
-    return std::sqrt(dE * dE + dN * dN);
-}
-} // namespace
-
 AreaCalcC::AreaCalcC()
     : m_upToDate(1), m_count(0), m_area(INVALID_DOUBLE), m_perimeter(INVALID_DOUBLE),
       m_heightDifference(INVALID_DOUBLE), m_firstHeight(INVALID_DOUBLE), m_secondHeight(INVALID_DOUBLE),
@@ -31,7 +16,7 @@ bool AreaCalcC::addPoint(double east, double north, double height)
         return false;
     m_points[m_count] = CoordPointC(north, east, height, 0);
     // An invalid point keeps the slot for the next one.
-    if (!areaCalcValid(east) || !areaCalcValid(north))
+    if (!m_points[m_count].isValid())
         return false;
     m_upToDate = 0;
     ++m_count;
@@ -64,7 +49,7 @@ bool AreaCalcC::clear()
 void AreaCalcC::setSecondHeight(double value)
 {
     m_secondHeight = value;
-    if (areaCalcValid(m_secondHeight) && areaCalcValid(m_firstHeight))
+    if (isValidDouble(m_secondHeight) && isValidDouble(m_firstHeight))
         m_heightDifference = m_firstHeight - m_secondHeight;
 }
 
@@ -81,9 +66,9 @@ void AreaCalcC::update()
         return;
     }
     const CoordPointC& p0 = m_points[0];
-    m_perimeter = areaCalcPlanDistance(p0, m_points[m_count - 1]);
+    m_perimeter = p0.distance(m_points[m_count - 1]);
     for (std::uint16_t i = 1; i < m_count; ++i)
-        m_perimeter += areaCalcPlanDistance(m_points[i - 1], m_points[i]);
+        m_perimeter += m_points[i - 1].distance(m_points[i]);
     double area = 0.0;
     for (std::uint16_t i = 2; i < m_count; ++i)
     {
@@ -159,7 +144,7 @@ double AreaCalcC::getPerimeter3D()
 double AreaCalcC::getVolume()
 {
     update();
-    if (m_count <= 2 || !areaCalcValid(m_heightDifference) || !areaCalcValid(m_area))
+    if (m_count <= 2 || !isValidDouble(m_heightDifference) || !isValidDouble(m_area))
         return INVALID_DOUBLE;
     return std::fabs(m_heightDifference * m_area);
 }
@@ -167,7 +152,7 @@ double AreaCalcC::getVolume()
 double AreaCalcC::getVolume3D()
 {
     update();
-    if (m_count <= 2 || !areaCalcValid(m_heightDifference) || !m_plane.isValid() || !areaCalcValid(m_area3D))
+    if (m_count <= 2 || !isValidDouble(m_heightDifference) || !m_plane.isValid() || !isValidDouble(m_area3D))
         return INVALID_DOUBLE;
     return std::fabs(m_heightDifference * m_area3D);
 }

@@ -4,14 +4,6 @@
 
 #include "platform/CoreTypes.h"
 
-namespace
-{
-bool areaPlaneValid(double value)
-{
-    return value < INVALID_DOUBLE;
-}
-} // namespace
-
 AreaPlaneC::AreaPlaneC()
     : m_count(0), m_reference(-1), m_valid(0), m_eastGradient(INVALID_DOUBLE), m_northGradient(INVALID_DOUBLE)
 {}
@@ -21,7 +13,7 @@ bool AreaPlaneC::addPoint(double east, double north, double height)
     if (m_count >= POINTS)
         return false;
     m_points[m_count] = CoordPointC(north, east, height, 0);
-    if (!areaPlaneValid(east) || !areaPlaneValid(north) || !areaPlaneValid(height))
+    if (!m_points[m_count].isValid3D())
         return false;
     ++m_count;
     if (m_count == POINTS)
@@ -46,9 +38,7 @@ double AreaPlaneC::heightAt(const CoordPointC& point) const
 
 double AreaPlaneC::distance3D(const CoordPointC& first, const CoordPointC& second) const
 {
-    const double dE = second.getEast() - first.getEast();
-    const double dN = second.getNorth() - first.getNorth();
-    double d = std::sqrt(dE * dE + dN * dN);
+    double d = first.distance(second);
     if (m_valid != 0)
     {
         const double dH = heightAt(first) - heightAt(second);
@@ -62,7 +52,7 @@ void AreaPlaneC::compute()
     if (m_count != POINTS)
         return;
     for (const CoordPointC& p : m_points)
-        if (!areaPlaneValid(p.getEast()) || !areaPlaneValid(p.getNorth()) || !areaPlaneValid(p.getHeight()))
+        if (!p.isValid3D())
             return;
     std::int16_t ref = 0;
     for (std::int16_t i = 1; i < static_cast<std::int16_t>(POINTS); ++i)

@@ -188,10 +188,13 @@ void MlnMeasBaseDlgC::handleEvent(EventC* event, CommandC*& command)
     const std::int32_t type = event != nullptr ? event->getType() : UI_EVENT_NONE;
     if (type == UI_EVENT_MEASUREMENT)
     {
-        refreshLive();
+        // In tracking the measured values are new with every line too;
+        // refreshMeasured reads the live ones after them.
         const short mode = devGetStatusOr(MLNMEAS_EDM_MODE, 0);
         if (mode == 5 || mode == 9)
             refreshMeasured();
+        else
+            refreshLive();
         delete command;
         command = new NopCmdC();
         return;

@@ -39,12 +39,6 @@ protected:
         EXPECT_EQ(topId(), Area1DlgC::DIALOG_ID);
         return *appl;
     }
-    DialogAdgC* top() const
-    {
-        ApplicationC* appl = m_quill != nullptr ? m_quill->getTopApplication() : nullptr;
-        return appl != nullptr ? appl->getTopDialog() : nullptr;
-    }
-    std::int16_t topId() const { return top() != nullptr ? top()->getId() : 0; }
     void aimAt(const AreaRunPointT& p)
     {
         m_observation->values[81] = p.e;

@@ -109,14 +109,7 @@ protected:
         start->setExecutor(m_quill.get());
         start->execute();
         delete start;
-        DialogAdgC* top = m_quill->getTopApplication()->getTopDialog();
-        return top != nullptr ? top->getId() : 0;
-    }
-    // The id of the dialog on top of the main object, 0 for none.
-    int topDialogId() const
-    {
-        DialogAdgC* top = m_quill->getTopApplication()->getTopDialog();
-        return top != nullptr ? top->getId() : 0;
+        return topId();
     }
     // Closes the check tie's box as its timer does: the check tie ends.
     void closeCheckTieBox()
@@ -282,7 +275,7 @@ TEST_F(CheckTieTest, DeletingTheLastSurveyPointEmptiesTheKeptPoints)
         EXPECT_STREQ(kept.id, "") << base;
     }
     deliverKey(KEY_USER2);
-    EXPECT_EQ(topDialogId(), 8230);
+    EXPECT_EQ(topId(), 8230);
     closeCheckTieBox();
     ASSERT_EQ(dynamic_cast<TacApplC*>(m_quill->getTopApplication()), m_survey);
 
@@ -292,7 +285,7 @@ TEST_F(CheckTieTest, DeletingTheLastSurveyPointEmptiesTheKeptPoints)
     EXPECT_STREQ(readPoint(CHECK_TIE_NEWEST).id, "2");
     EXPECT_TRUE(invalid(readPoint(CHECK_TIE_PREVIOUS).e));
     deliverKey(KEY_USER2);
-    EXPECT_EQ(topDialogId(), 8230);
+    EXPECT_EQ(topId(), 8230);
     closeCheckTieBox();
 
     // The next point ties to it.
@@ -300,7 +293,7 @@ TEST_F(CheckTieTest, DeletingTheLastSurveyPointEmptiesTheKeptPoints)
     m_observation->values[82] = 2028.0;
     ASSERT_TRUE(pressSoftkey(2653));
     deliverKey(KEY_USER2);
-    ASSERT_EQ(topDialogId(), ChtDataDlgC::DIALOG_ID);
+    ASSERT_EQ(topId(), ChtDataDlgC::DIALOG_ID);
     auto* tie = dynamic_cast<CheckTieApplC*>(m_quill->getTopApplication());
     ASSERT_NE(tie, nullptr);
     EXPECT_NEAR(*tie->result(CheckTieApplC::HORIZONTAL_DISTANCE), 5.0, 1e-9);

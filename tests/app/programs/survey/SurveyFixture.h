@@ -102,6 +102,14 @@ protected:
         EXPECT_EQ(m_quill->startApplication(appl), 0);
         return *appl;
     }
+    // The dialog on top of the running program, none without one.
+    DialogAdgC* top() const
+    {
+        ApplicationC* appl = m_quill != nullptr ? m_quill->getTopApplication() : nullptr;
+        return appl != nullptr ? appl->getTopDialog() : nullptr;
+    }
+    // Its id, 0 for none.
+    std::int16_t topId() const { return top() != nullptr ? top()->getId() : 0; }
     TacBaseDlgC* dialog() const
     {
         ApplicationC* top = m_quill != nullptr ? m_quill->getTopApplication() : nullptr;

@@ -42,12 +42,6 @@ protected:
         EXPECT_EQ(m_quill->startApplication(appl), 0);
         return *appl;
     }
-    DialogAdgC* top() const
-    {
-        ApplicationC* appl = m_quill != nullptr ? m_quill->getTopApplication() : nullptr;
-        return appl != nullptr ? appl->getTopDialog() : nullptr;
-    }
-    std::int16_t topId() const { return top() != nullptr ? top()->getId() : 0; }
     MlnMeasBaseDlgC* pointDialog() const { return dynamic_cast<MlnMeasBaseDlgC*>(top()); }
     MlnResultBaseDlgC* resultDialog() const { return dynamic_cast<MlnResultBaseDlgC*>(top()); }
     // The target the telescope is on.
