@@ -72,7 +72,7 @@ protected:
             return;
         fs::create_directories(fs::path(root.root()) / "sim");
         std::ofstream(fs::path(root.root()) / "sim" / "scene.txt") << ORIENTATIONRUN_SCENE;
-        setStationDefaults();
+        setPoolDefaults(valueDefaults, statusDefaults);
         if (HasFatalFailure())
             return;
         // The station's id is the one the first start gives the instrument.
@@ -84,13 +84,10 @@ protected:
         jobTool({"station", root.root(), "DEFAULT", "100", "200", "10", "1.5"});
     }
 
-    // The scene's station, its instrument height and the prisms' reflector
-    // height as the pools' defaults, with the statuses a run asks for.
-    void setStationDefaults()
-    {
-        setPoolDefaults({{84, "100"}, {85, "200"}, {86, "10"}, {87, "1.5"}, {88, "1.5"}}, statusDefaults);
-    }
-    // Set by a run's fixture before SetUp.
+    // The pools' defaults, compiled once in SetUp: the scene's station, its
+    // instrument height and the prisms' reflector height, and the statuses a
+    // run asks for. A run's fixture changes them before SetUp.
+    std::map<int, std::string> valueDefaults{{84, "100"}, {85, "200"}, {86, "10"}, {87, "1.5"}, {88, "1.5"}};
     std::map<int, int> statusDefaults;
 
     // The job classes on the root, run by the helper program; its output.

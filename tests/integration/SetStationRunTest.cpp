@@ -85,11 +85,9 @@ class SetStationRun : public orientationrun::OrientationRunC
 protected:
     void SetUp() override
     {
-        OrientationRunC::SetUp();
-        if (HasFatalFailure())
-            return;
         // Before: a station and height the chosen point does not share.
-        setPoolDefaults({{84, "0"}, {85, "0"}, {86, "0"}, {88, "0"}}, {});
+        valueDefaults = {{84, "0"}, {85, "0"}, {86, "0"}, {88, "0"}};
+        OrientationRunC::SetUp();
         if (HasFatalFailure())
             return;
         std::istringstream ref(jobTool({"ref", root.root(), "103"}));
