@@ -12,7 +12,6 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -214,7 +213,7 @@ protected:
     // the busy sign and the panel have); look at it.
     void expectConfirmGolden() const
     {
-        if (const char* update = std::getenv("ORLA_UPDATE_GOLDEN"); update != nullptr && std::string(update) == "1")
+        if (starterframes::updatingGolden())
         {
             for (int i = 0; i < CONFIRM_SHOTS; ++i)
                 if (const std::string name = "2140-" + std::to_string(i) + ".png"; withoutSoftkeys(frame(name)))

@@ -105,11 +105,6 @@ protected:
         OrientationRunC::TearDown();
     }
 
-    static bool updating()
-    {
-        const char* update = std::getenv("ORLA_UPDATE_GOLDEN");
-        return update != nullptr && std::string(update) == "1";
-    }
     // The display as the starter shows it, the clock blanked (its colon blinks).
     starterframes::ImageT display()
     {
@@ -167,7 +162,7 @@ protected:
     // beside the root for a look.
     void expectGoldenStep(const std::string& golden, Clock::duration quiet = 700ms)
     {
-        if (updating())
+        if (starterframes::updatingGolden())
         {
             const std::string diff = starterframes::compareGolden(golden, settle(last, quiet));
             EXPECT_TRUE(diff.empty()) << diff;

@@ -71,12 +71,19 @@ inline void blankClock(ImageT& image)
                 image.rgb[(static_cast<std::size_t>(y) * image.width + x) * 3 + c] = 0;
 }
 
+// ORLA_UPDATE_GOLDEN=1: the comparisons write the golden frames instead.
+inline bool updatingGolden()
+{
+    const char* update = std::getenv("ORLA_UPDATE_GOLDEN");
+    return update != nullptr && std::string(update) == "1";
+}
+
 // Empty when the picture matches golden/<name>.png; ORLA_UPDATE_GOLDEN=1
 // writes it.
 inline std::string compareGolden(const std::string& name, const ImageT& image)
 {
     const std::string path = GOLDEN + name + ".png";
-    if (const char* update = std::getenv("ORLA_UPDATE_GOLDEN"); update != nullptr && std::string(update) == "1")
+    if (updatingGolden())
         return writePng(path, image) ? std::string() : "cannot write " + path;
     ImageT golden;
     if (!readPng(path, golden))
