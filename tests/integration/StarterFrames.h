@@ -1,13 +1,16 @@
 #pragma once
 // The pieces of the headless starter runs that compare screenshots: the
 // starter's path, PNG reading and writing, the blanked clock (its colon
-// blinks) and the comparison with golden/<name>.png (ORLA_UPDATE_GOLDEN=1
-// writes it).
+// blinks), the comparison with golden/<name>.png (ORLA_UPDATE_GOLDEN=1
+// writes it) and the output of the tools that read a run's job file.
 #include <png.h>
 
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -102,5 +105,22 @@ inline std::string readText(const std::filesystem::path& path)
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// What a shell command writes, its error output included.
+inline std::string commandOutput(const std::string& command)
+{
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>&1").c_str(), "r"), pclose);
+    std::string out;
+    std::array<char, 512> buffer{};
+    while (pipe != nullptr && std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe.get()) != nullptr)
+        out += buffer.data();
+    return out;
+}
+
+// The sqlite3 tool's answer to a statement on a job file.
+inline std::string sqlite(const std::string& db, const std::string& sql)
+{
+    return commandOutput("/usr/bin/sqlite3 '" + db + "' \"" + sql + "\"");
 }
 } // namespace starterframes
