@@ -123,7 +123,9 @@ TEST_F(StakeoutRun, TwoDesignPointsStakedAndRecordedWithTheirOffsets)
             // The set-up's backsight ("DEFAULT", no distance) carries the
             // program's code too.
             if (id != "DEFAULT")
+            {
                 EXPECT_NEAR(slope, 30.0, 0.0015) << line;
+            }
         }
     }
     EXPECT_EQ(given, 2);
