@@ -159,9 +159,13 @@ protected:
             ADD_FAILURE() << "no frame of box 2140";
             return;
         }
+        starterframes::ImageT golden;
+        const std::string error = starterframes::readGolden("w54_orientation_run_2140", golden);
+        ASSERT_TRUE(error.empty()) << error;
         bool found = false;
         for (int i = 0; i < CONFIRM_SHOTS && !found; ++i)
-            found = starterframes::compareGolden("w54_orientation_run_2140", frame("2140-" + std::to_string(i) + ".png"))
+            found = starterframes::compareImages("w54_orientation_run_2140", golden,
+                                                 frame("2140-" + std::to_string(i) + ".png"))
                         .empty();
         EXPECT_TRUE(found) << "no frame of box 2140";
     }

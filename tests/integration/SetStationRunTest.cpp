@@ -168,13 +168,20 @@ protected:
             EXPECT_TRUE(diff.empty()) << diff;
             return;
         }
+        starterframes::ImageT expected;
+        if (const std::string error = starterframes::readGolden(golden, expected); !error.empty())
+        {
+            ADD_FAILURE() << error;
+            last = display();
+            return;
+        }
         const Clock::time_point deadline = Clock::now() + 60s;
         std::string diff;
         starterframes::ImageT now;
         do
         {
             now = display();
-            diff = starterframes::compareGolden(golden, now);
+            diff = starterframes::compareImages(golden, expected, now);
             if (diff.empty())
                 break;
             std::this_thread::sleep_for(20ms);

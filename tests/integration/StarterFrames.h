@@ -81,6 +81,25 @@ inline bool updatingGolden()
     return update != nullptr && std::string(update) == "1";
 }
 
+// golden/<name>.png; empty when it is there, else what is wrong.
+inline std::string readGolden(const std::string& name, ImageT& golden)
+{
+    const std::string path = GOLDEN + name + ".png";
+    return readPng(path, golden) ? std::string() : "cannot read " + path + " (ORLA_UPDATE_GOLDEN=1 writes it)";
+}
+
+// Empty when the picture equals the golden one read before (a run that
+// waits for a frame compares many against one).
+inline std::string compareImages(const std::string& name, const ImageT& golden, const ImageT& image)
+{
+    if (golden.width != image.width || golden.height != image.height)
+        return name + ": size differs";
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < image.rgb.size(); ++i)
+        differing += image.rgb[i] != golden.rgb[i] ? 1 : 0;
+    return differing == 0 ? std::string() : name + ": " + std::to_string(differing) + " values differ";
+}
+
 // Empty when the picture matches golden/<name>.png; ORLA_UPDATE_GOLDEN=1
 // writes it.
 inline std::string compareGolden(const std::string& name, const ImageT& image)
@@ -89,14 +108,9 @@ inline std::string compareGolden(const std::string& name, const ImageT& image)
     if (updatingGolden())
         return writePng(path, image) ? std::string() : "cannot write " + path;
     ImageT golden;
-    if (!readPng(path, golden))
-        return "cannot read " + path + " (ORLA_UPDATE_GOLDEN=1 writes it)";
-    if (golden.width != image.width || golden.height != image.height)
-        return name + ": size differs";
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i < image.rgb.size(); ++i)
-        differing += image.rgb[i] != golden.rgb[i] ? 1 : 0;
-    return differing == 0 ? std::string() : name + ": " + std::to_string(differing) + " values differ";
+    if (const std::string error = readGolden(name, golden); !error.empty())
+        return error;
+    return compareImages(name, golden, image);
 }
 
 inline std::string readText(const std::filesystem::path& path)
