@@ -9,21 +9,14 @@
 
 #include "StarterRunFixture.h"
 
-#include <array>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <map>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace orientationrun
 {
-namespace fs = std::filesystem;
-
 // The circle's zero lies at azimuth 30 degrees; the prisms lie due north
 // (circle 330), due east (60) and north-east (15) at the height of the
 // tilting axis, so the start pose aims at the first and steps of 5 degrees
@@ -70,9 +63,8 @@ protected:
         StarterRunC::SetUp();
         if (HasFatalFailure())
             return;
-        fs::create_directories(fs::path(root.root()) / "sim");
-        std::ofstream(fs::path(root.root()) / "sim" / "scene.txt") << ORIENTATIONRUN_SCENE;
-        setStationDefaults();
+        writeScene(ORIENTATIONRUN_SCENE);
+        setPoolDefaults(valueDefaults, statusDefaults);
         if (HasFatalFailure())
             return;
         // The station's id is the one the first start gives the instrument.
@@ -84,27 +76,11 @@ protected:
         jobTool({"station", root.root(), "DEFAULT", "100", "200", "10", "1.5"});
     }
 
-    // The scene's station, its instrument height and the prisms' reflector
-    // height as the pools' defaults, with the statuses a run asks for.
-    void setStationDefaults()
-    {
-        setPoolDefaults({{84, "100"}, {85, "200"}, {86, "10"}, {87, "1.5"}, {88, "1.5"}}, statusDefaults);
-    }
-    // Set by a run's fixture before SetUp.
+    // The pools' defaults, compiled once in SetUp: the scene's station, its
+    // instrument height and the prisms' reflector height, and the statuses a
+    // run asks for. A run's fixture changes them before SetUp.
+    std::map<int, std::string> valueDefaults{{84, "100"}, {85, "200"}, {86, "10"}, {87, "1.5"}, {88, "1.5"}};
     std::map<int, int> statusDefaults;
-
-    // The job classes on the root, run by the helper program; its output.
-    std::string jobTool(const std::vector<std::string>& arguments)
-    {
-        plat::ProcessC tool;
-        tool.setOutputFile(file("jobtool.txt"));
-        EXPECT_TRUE(tool.start(std::string(ORLA_BINARY_DIR) + "/run_job_records", arguments, {}));
-        int code = -1;
-        EXPECT_TRUE(tool.wait(30000, code));
-        const std::string out = starterframes::readText(file("jobtool.txt"));
-        EXPECT_EQ(code, 0) << out;
-        return out;
-    }
 
     // The orientation's records of the default job through the record classes.
     std::vector<OrientationRunRecordT> records()
@@ -125,51 +101,6 @@ protected:
         return all;
     }
 
-    // The job file passes sqlite3's own check.
-    void expectSoundJob()
-    {
-        std::string checked;
-        for (const auto& entry : fs::recursive_directory_iterator(fs::path(root.root()) / "Internal Memory" / "DB"))
-            if (entry.is_regular_file() && entry.path().extension() == ".db")
-            {
-                const std::string out = sqlite(entry.path().string(), "PRAGMA integrity_check;");
-                EXPECT_EQ(out, "ok\n") << entry.path();
-                checked += out;
-            }
-        EXPECT_FALSE(checked.empty()) << "no job file";
-    }
-
-    static std::string sqlite(const std::string& db, const std::string& sql)
-    {
-        const std::string command = "/usr/bin/sqlite3 '" + db + "' \"" + sql + "\" 2>&1";
-        std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-        std::string out;
-        std::array<char, 256> buffer{};
-        while (pipe != nullptr && std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe.get()) != nullptr)
-            out += buffer.data();
-        return out;
-    }
-
-    static std::string keys(const char* key, int count, int waitMs = 100)
-    {
-        std::string out;
-        for (int i = 0; i < count; ++i)
-            out += std::string("key ") + key + "\nwait " + std::to_string(waitMs) + "\n";
-        return out + "wait 800\n";
-    }
-    static std::string type(const std::string& digits)
-    {
-        std::string out;
-        for (char c : digits)
-            out += std::string("key ") + c + "\nwait 200\n";
-        return out;
-    }
-
-    // Boots to the survey's set-up panel (Programs, Survey).
-    std::string toPanel() const
-    {
-        return "wait 3000\n" + std::string(starterframes::PASS_LEVEL) + "key enter\nwait 1500\nkey enter\nwait 1500\n";
-    }
     // From the panel: 101 measured in face I and II, 102 in face I, the
     // results and residuals seen and the orientation set; the panel again,
     // the telescope at 102 in face I.
@@ -217,7 +148,7 @@ protected:
     // the busy sign and the panel have); look at it.
     void expectConfirmGolden() const
     {
-        if (const char* update = std::getenv("ORLA_UPDATE_GOLDEN"); update != nullptr && std::string(update) == "1")
+        if (starterframes::updatingGolden())
         {
             for (int i = 0; i < CONFIRM_SHOTS; ++i)
                 if (const std::string name = "2140-" + std::to_string(i) + ".png"; withoutSoftkeys(frame(name)))
@@ -228,9 +159,13 @@ protected:
             ADD_FAILURE() << "no frame of box 2140";
             return;
         }
+        starterframes::ImageT golden;
+        const std::string error = starterframes::readGolden("w54_orientation_run_2140", golden);
+        ASSERT_TRUE(error.empty()) << error;
         bool found = false;
         for (int i = 0; i < CONFIRM_SHOTS && !found; ++i)
-            found = starterframes::compareGolden("w54_orientation_run_2140", frame("2140-" + std::to_string(i) + ".png"))
+            found = starterframes::compareImages("w54_orientation_run_2140", golden,
+                                                 frame("2140-" + std::to_string(i) + ".png"))
                         .empty();
         EXPECT_TRUE(found) << "no frame of box 2140";
     }

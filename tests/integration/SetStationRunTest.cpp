@@ -14,6 +14,7 @@
 #include "OrientationRunFixture.h"
 #include "app/framework/ApplicationC.h"
 #include "app/framework/CQelmInterface.h"
+#include "app/framework/KeyCodes.h"
 #include "app/framework/PointSearchIC.h"
 #include "app/services/PointLookupC.h"
 #include "app/storage/FSRecordRefT.h"
@@ -34,13 +35,10 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-// Instrument key codes, as the starter's key table sends them.
-constexpr double SETSTATIONRUN_ENTER = 60.0;
-constexpr double SETSTATIONRUN_F4 = 17.0;
-constexpr double SETSTATIONRUN_POINT = 12.0;
-double setStationRunDigit(char c)
+// The instrument key of a digit, as the starter's key table sends it.
+DEVICE_KEY_CODE setStationRunDigit(char c)
 {
-    return 1.0 + (c - '0');
+    return static_cast<DEVICE_KEY_CODE>(DEVICE_KEY_0 + (c - '0'));
 }
 
 // The search as the application library sees it: it answers at once, so
@@ -87,11 +85,9 @@ class SetStationRun : public orientationrun::OrientationRunC
 protected:
     void SetUp() override
     {
-        OrientationRunC::SetUp();
-        if (HasFatalFailure())
-            return;
         // Before: a station and height the chosen point does not share.
-        setPoolDefaults({{84, "0"}, {85, "0"}, {86, "0"}, {88, "0"}}, {});
+        valueDefaults = {{84, "0"}, {85, "0"}, {86, "0"}, {88, "0"}};
+        OrientationRunC::SetUp();
         if (HasFatalFailure())
             return;
         std::istringstream ref(jobTool({"ref", root.root(), "103"}));
@@ -109,11 +105,6 @@ protected:
         OrientationRunC::TearDown();
     }
 
-    static bool updating()
-    {
-        const char* update = std::getenv("ORLA_UPDATE_GOLDEN");
-        return update != nullptr && std::string(update) == "1";
-    }
     // The display as the starter shows it, the clock blanked (its colon blinks).
     starterframes::ImageT display()
     {
@@ -131,12 +122,12 @@ protected:
         starterframes::blankClock(image);
         return image;
     }
-    void key(double code) { dunv->AddEvent(ADD_EVENT_KEY, code, 0.0, 0.0); }
+    void key(DEVICE_KEY_CODE code) { dunv->AddEvent(ADD_EVENT_KEY, code, 0.0, 0.0); }
     void type(const std::string& text)
     {
         for (char c : text)
         {
-            key(c == '.' ? SETSTATIONRUN_POINT : setStationRunDigit(c));
+            key(c == '.' ? DEVICE_KEY_POINT : setStationRunDigit(c));
             settle(last, 200ms);
         }
     }
@@ -171,10 +162,17 @@ protected:
     // beside the root for a look.
     void expectGoldenStep(const std::string& golden, Clock::duration quiet = 700ms)
     {
-        if (updating())
+        if (starterframes::updatingGolden())
         {
             const std::string diff = starterframes::compareGolden(golden, settle(last, quiet));
             EXPECT_TRUE(diff.empty()) << diff;
+            return;
+        }
+        starterframes::ImageT expected;
+        if (const std::string error = starterframes::readGolden(golden, expected); !error.empty())
+        {
+            ADD_FAILURE() << error;
+            last = display();
             return;
         }
         const Clock::time_point deadline = Clock::now() + 60s;
@@ -183,7 +181,7 @@ protected:
         do
         {
             now = display();
-            diff = starterframes::compareGolden(golden, now);
+            diff = starterframes::compareImages(golden, expected, now);
             if (diff.empty())
                 break;
             std::this_thread::sleep_for(20ms);
@@ -223,21 +221,21 @@ TEST_F(SetStationRun, TheSearchedPointAndTheEnteredHeightBecomeTheStationOfTheJo
     // The start-up's level dialog, its OK; Programs, Survey: the panel.
     last = display();
     settle(last, 1500ms);
-    key(SETSTATIONRUN_F4);
+    key(DEVICE_KEY_F4);
     settle(last);
-    key(SETSTATIONRUN_ENTER);
+    key(DEVICE_KEY_ENTER);
     settle(last);
-    key(SETSTATIONRUN_ENTER);
+    key(DEVICE_KEY_ENTER);
     expectGoldenStep("w57_set_station_inprocess_panel");
     // The station line: the point id; 103 typed, ENTER searches it.
     key(setStationRunDigit('2'));
     expectGoldenStep("w57_set_station_inprocess_3000");
     type("103");
-    key(SETSTATIONRUN_ENTER);
+    key(DEVICE_KEY_ENTER);
     expectGoldenStep("w57_set_station_inprocess_3020");
     EXPECT_EQ(search.calls, 1);
     type("1.623");
-    key(SETSTATIONRUN_ENTER);
+    key(DEVICE_KEY_ENTER);
     // The confirmation closes by itself after 800 ms.
     expectGoldenStep("w57_set_station_inprocess_3090", 300ms);
     expectGoldenStep("w57_set_station_inprocess_panel_after");

@@ -11,18 +11,12 @@
 
 #include "StarterRunFixture.h"
 
-#include <array>
-#include <cmath>
-#include <cstdio>
-#include <fstream>
-#include <memory>
 #include <sstream>
+#include <string>
 #include <vector>
 
 namespace
 {
-namespace fs = std::filesystem;
-
 // The instrument's own station is its pools' (0, 0, 0, no instrument or
 // reflector height); the scene's station and prisms are placed so that the
 // prisms' measured points are (0, 30, 0) due north and (30, 0, 0) due east,
@@ -45,46 +39,21 @@ const StakeoutRunPointT STAKEOUTRUN_POINTS[] = {
     {"D2", 30.0, 0.0, 0.0, -0.2, -0.5, -0.1},
 };
 
-std::string stakeoutRunSqlite(const std::string& db, const std::string& sql)
-{
-    const std::string command = "/usr/bin/sqlite3 '" + db + "' \"" + sql + "\" 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    std::string out;
-    std::array<char, 256> buffer{};
-    while (pipe != nullptr && std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe.get()) != nullptr)
-        out += buffer.data();
-    return out;
-}
-
 class StakeoutRun : public starterframes::StarterRunC
 {
-protected:
-    // The job classes on the root, run by the helper program; its output.
-    std::string designTool(const std::vector<std::string>& arguments)
-    {
-        plat::ProcessC tool;
-        tool.setOutputFile(file("design.txt"));
-        EXPECT_TRUE(tool.start(std::string(ORLA_BINARY_DIR) + "/run_job_records", arguments, {}));
-        int code = -1;
-        EXPECT_TRUE(tool.wait(30000, code));
-        const std::string out = starterframes::readText(file("design.txt"));
-        EXPECT_EQ(code, 0) << out;
-        return out;
-    }
 };
 
 TEST_F(StakeoutRun, TwoDesignPointsStakedAndRecordedWithTheirOffsets)
 {
     // The point list in record order, oldest first: the design points lead.
     setDefaultStatus({{303, 1}});
-    fs::create_directories(fs::path(root.root()) / "sim");
-    std::ofstream(fs::path(root.root()) / "sim" / "scene.txt") << STAKEOUTRUN_SCENE;
+    writeScene(STAKEOUTRUN_SCENE);
     std::vector<std::string> write{"write", root.root()};
     for (const StakeoutRunPointT& p : STAKEOUTRUN_POINTS)
         for (const std::string& word : {std::string(p.id), std::to_string(p.e + p.de), std::to_string(p.n + p.dn),
                                         std::to_string(p.h + p.dh)})
             write.push_back(word);
-    designTool(write);
+    jobTool(write);
 
     std::string script = "wait 3000\n" + std::string(starterframes::PASS_LEVEL);
     script += "key enter\nwait 1500\nkey right\nwait 300\nkey enter\nwait 1500\n"; // Programs, Stake-out
@@ -96,9 +65,7 @@ TEST_F(StakeoutRun, TwoDesignPointsStakedAndRecordedWithTheirOffsets)
     script += "key f3\nwait 3000\n";                                               // REC
     // The point list (second field): the arrow steps to D2.
     script += "key down\nwait 300\nkey right\nwait 1500\n";
-    for (int i = 0; i < 18; ++i)
-        script += "key l\nwait 100\n";
-    script += "wait 1000\nkey f1\nwait 4000\n" + shot("compute-second.png");
+    script += keys("l", 18, 1000) + "key f1\nwait 4000\n" + shot("compute-second.png");
     script += "key esc\nwait 1500\nkey esc\nwait 1500\nquit\n";
     const std::string out = run(script);
 
@@ -106,22 +73,15 @@ TEST_F(StakeoutRun, TwoDesignPointsStakedAndRecordedWithTheirOffsets)
     expectGolden("compute-after.png", "w51_stakeout_run_after");
     expectGolden("compute-graph.png", "w51_stakeout_run_graph");
 
-    std::string db;
-    for (const auto& entry : fs::recursive_directory_iterator(fs::path(root.root()) / "Internal Memory" / "DB"))
-        if (entry.is_regular_file() &&
-            stakeoutRunSqlite(entry.path().string(), "SELECT count(*) FROM fs_main WHERE fs_itemtype = 15;") !=
-                "0\n" &&
-            stakeoutRunSqlite(entry.path().string(), "SELECT count(*) FROM fs_main WHERE fs_itemtype = 15;")
-                    .find("rror") == std::string::npos)
-            db = entry.path().string();
+    const std::string db = jobFileWith(15);
     ASSERT_FALSE(db.empty()) << "no job with stake-out results\n" << out;
-    EXPECT_EQ(stakeoutRunSqlite(db, "PRAGMA integrity_check;"), "ok\n");
-    EXPECT_EQ(stakeoutRunSqlite(db, "SELECT fs_itemtype, fs_textid FROM fs_main WHERE fs_itemtype IN (14, 10, 15) "
-                                    "AND fs_textid <> 'DEFAULT' ORDER BY fs_recid;"),
+    EXPECT_EQ(starterframes::sqlite(db, "PRAGMA integrity_check;"), "ok\n");
+    EXPECT_EQ(starterframes::sqlite(db, "SELECT fs_itemtype, fs_textid FROM fs_main WHERE fs_itemtype IN (14, 10, 15) "
+                                        "AND fs_textid <> 'DEFAULT' ORDER BY fs_recid;"),
               "14|D1\n10|D1\n15|\n14|D2\n10|D2\n15|\n");
 
     // The record classes read the results back.
-    std::istringstream records(designTool({"read", root.root()}));
+    std::istringstream records(jobTool({"read", root.root()}));
     int given = 0;
     int results = 0;
     std::string line;
@@ -163,7 +123,9 @@ TEST_F(StakeoutRun, TwoDesignPointsStakedAndRecordedWithTheirOffsets)
             // The set-up's backsight ("DEFAULT", no distance) carries the
             // program's code too.
             if (id != "DEFAULT")
+            {
                 EXPECT_NEAR(slope, 30.0, 0.0015) << line;
+            }
         }
     }
     EXPECT_EQ(given, 2);

@@ -1,13 +1,16 @@
 #pragma once
 // The pieces of the headless starter runs that compare screenshots: the
 // starter's path, PNG reading and writing, the blanked clock (its colon
-// blinks) and the comparison with golden/<name>.png (ORLA_UPDATE_GOLDEN=1
-// writes it).
+// blinks), the comparison with golden/<name>.png (ORLA_UPDATE_GOLDEN=1
+// writes it) and the output of the tools that read a run's job file.
 #include <png.h>
 
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -71,16 +74,24 @@ inline void blankClock(ImageT& image)
                 image.rgb[(static_cast<std::size_t>(y) * image.width + x) * 3 + c] = 0;
 }
 
-// Empty when the picture matches golden/<name>.png; ORLA_UPDATE_GOLDEN=1
-// writes it.
-inline std::string compareGolden(const std::string& name, const ImageT& image)
+// ORLA_UPDATE_GOLDEN=1: the comparisons write the golden frames instead.
+inline bool updatingGolden()
+{
+    const char* update = std::getenv("ORLA_UPDATE_GOLDEN");
+    return update != nullptr && std::string(update) == "1";
+}
+
+// golden/<name>.png; empty when it is there, else what is wrong.
+inline std::string readGolden(const std::string& name, ImageT& golden)
 {
     const std::string path = GOLDEN + name + ".png";
-    if (const char* update = std::getenv("ORLA_UPDATE_GOLDEN"); update != nullptr && std::string(update) == "1")
-        return writePng(path, image) ? std::string() : "cannot write " + path;
-    ImageT golden;
-    if (!readPng(path, golden))
-        return "cannot read " + path + " (ORLA_UPDATE_GOLDEN=1 writes it)";
+    return readPng(path, golden) ? std::string() : "cannot read " + path + " (ORLA_UPDATE_GOLDEN=1 writes it)";
+}
+
+// Empty when the picture equals the golden one read before (a run that
+// waits for a frame compares many against one).
+inline std::string compareImages(const std::string& name, const ImageT& golden, const ImageT& image)
+{
     if (golden.width != image.width || golden.height != image.height)
         return name + ": size differs";
     std::size_t differing = 0;
@@ -89,11 +100,41 @@ inline std::string compareGolden(const std::string& name, const ImageT& image)
     return differing == 0 ? std::string() : name + ": " + std::to_string(differing) + " values differ";
 }
 
+// Empty when the picture matches golden/<name>.png; ORLA_UPDATE_GOLDEN=1
+// writes it.
+inline std::string compareGolden(const std::string& name, const ImageT& image)
+{
+    const std::string path = GOLDEN + name + ".png";
+    if (updatingGolden())
+        return writePng(path, image) ? std::string() : "cannot write " + path;
+    ImageT golden;
+    if (const std::string error = readGolden(name, golden); !error.empty())
+        return error;
+    return compareImages(name, golden, image);
+}
+
 inline std::string readText(const std::filesystem::path& path)
 {
     std::ifstream in(path);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// What a shell command writes, its error output included.
+inline std::string commandOutput(const std::string& command)
+{
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>&1").c_str(), "r"), pclose);
+    std::string out;
+    std::array<char, 512> buffer{};
+    while (pipe != nullptr && std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe.get()) != nullptr)
+        out += buffer.data();
+    return out;
+}
+
+// The sqlite3 tool's answer to a statement on a job file.
+inline std::string sqlite(const std::string& db, const std::string& sql)
+{
+    return commandOutput("/usr/bin/sqlite3 '" + db + "' \"" + sql + "\"");
 }
 } // namespace starterframes

@@ -2,7 +2,9 @@
 // The fixture of the headless runs of the real starter on a fresh root: the
 // root with the instrument tree, a work folder outside it for the script and
 // its screenshots, the golden comparisons, a run of the starter on a script,
-// and a root whose default status rows differ (compiled by the pool tool).
+// a root whose default status rows differ (compiled by the pool tool), the
+// simulator's scene, the job files the run leaves and the job classes on
+// them (run_job_records).
 // ORLA_KEEP_FRAMES=DIR keeps each test's screenshots in DIR/<test> for a look.
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "StarterFrames.h"
 #include "platform/ProcessC.h"
@@ -80,6 +83,77 @@ protected:
         EXPECT_EQ(code, 0) << out;
         return out;
     }
+    // The simulator's scene in the root, read when the starter boots.
+    void writeScene(const std::string& scene) const
+    {
+        const std::filesystem::path sim = std::filesystem::path(root.root()) / "sim";
+        std::filesystem::create_directories(sim);
+        std::ofstream(sim / "scene.txt") << scene;
+    }
+    // The job files of the root's database.
+    std::vector<std::string> jobFiles() const
+    {
+        std::vector<std::string> files;
+        for (const auto& entry :
+             std::filesystem::recursive_directory_iterator(std::filesystem::path(root.root()) / "Internal Memory" / "DB"))
+            if (entry.is_regular_file() && entry.path().extension() == ".db")
+                files.push_back(entry.path().string());
+        return files;
+    }
+    // The job file holding records of the item type; empty when none does.
+    std::string jobFileWith(int itemType) const
+    {
+        const std::string count = "SELECT count(*) FROM fs_main WHERE fs_itemtype = " + std::to_string(itemType) + ";";
+        for (const std::string& db : jobFiles())
+            if (const std::string out = sqlite(db, count);
+                out != "0\n" && !out.empty() && out.find_first_not_of("0123456789\n") == std::string::npos)
+                return db;
+        return {};
+    }
+    // Every job file passes sqlite3's own check.
+    void expectSoundJob() const
+    {
+        const std::vector<std::string> files = jobFiles();
+        for (const std::string& db : files)
+            EXPECT_EQ(sqlite(db, "PRAGMA integrity_check;"), "ok\n") << db;
+        EXPECT_FALSE(files.empty()) << "no job file";
+    }
+    // The job classes on the root, run by the helper program; its output.
+    std::string jobTool(const std::vector<std::string>& arguments)
+    {
+        plat::ProcessC tool;
+        tool.setOutputFile(file("jobtool.txt"));
+        EXPECT_TRUE(tool.start(std::string(ORLA_BINARY_DIR) + "/run_job_records", arguments, {}));
+        int code = -1;
+        EXPECT_TRUE(tool.wait(30000, code));
+        const std::string out = readText(file("jobtool.txt"));
+        EXPECT_EQ(code, 0) << out;
+        return out;
+    }
+
+    // Script lines: a key pressed `count` times 100 ms apart, then
+    // `settleMs` for the display (the telescope's turns, the steps of a list).
+    static std::string keys(const char* key, int count, int settleMs = 800)
+    {
+        std::string out;
+        for (int i = 0; i < count; ++i)
+            out += std::string("key ") + key + "\nwait 100\n";
+        return out + "wait " + std::to_string(settleMs) + "\n";
+    }
+    // Script lines typing the digits, 200 ms apart.
+    static std::string type(const std::string& digits)
+    {
+        std::string out;
+        for (char c : digits)
+            out += std::string("key ") + c + "\nwait 200\n";
+        return out;
+    }
+    // Script lines booting to the survey's set-up panel (Programs, Survey).
+    static std::string toPanel()
+    {
+        return "wait 3000\n" + std::string(PASS_LEVEL) + "key enter\nwait 1500\nkey enter\nwait 1500\n";
+    }
+
     // The default status table with some rows' defaults changed, compiled
     // by the pool tool into the root's default files.
     void setDefaultStatus(const std::map<int, int>& defaults) { setPoolDefaults({}, defaults); }

@@ -20,26 +20,12 @@
 #include "StarterRunFixture.h"
 #include "SurveyRunScene.h"
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <memory>
+#include <string>
 
 namespace
 {
 namespace fs = std::filesystem;
-
-std::string surveyRunSqlite(const std::string& db, const std::string& sql)
-{
-    const std::string command = "/usr/bin/sqlite3 '" + db + "' \"" + sql + "\" 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    std::string out;
-    std::array<char, 256> buffer{};
-    while (pipe != nullptr && std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe.get()) != nullptr)
-        out += buffer.data();
-    return out;
-}
 
 class SurveyRun : public starterframes::StarterRunC
 {
@@ -48,20 +34,16 @@ class SurveyRun : public starterframes::StarterRunC
 TEST_F(SurveyRun, AllRecordsTwoTargetsIntoASoundJobAndTheCheckTieShowsTheirTie)
 {
     setDefaultStatus({{204, 12}});
-    fs::create_directories(fs::path(root.root()) / "sim");
-    std::ofstream(fs::path(root.root()) / "sim" / "scene.txt") << surveyrun::SCENE;
+    writeScene(surveyrun::SCENE);
 
-    std::string script = "wait 3000\n" + std::string(starterframes::PASS_LEVEL);
-    script += "key enter\nwait 1500\nkey enter\nwait 1500\n" + shot("setup.png"); // Programs, Survey: the panel
+    std::string script = toPanel() + shot("setup.png"); // Programs, Survey: the panel
     // The panel's station line: set station (3000); without the point
     // search its search softkey only beeps; ESC goes back to the panel.
     script += "key 2\nwait 1500\n" + shot("3000.png") + "key f1\nwait 1000\n" + shot("3000-search.png");
     script += "key esc\nwait 1500\n";
     script += "key f4\nwait 2000\n";                                                // its start
     script += "key f1\nwait 4000\n";                                                // ALL at T1
-    for (int i = 0; i < 18; ++i)
-        script += "key l\nwait 100\n";
-    script += "wait 1000\nkey f1\nwait 4000\n" + shot("survey.png"); // ALL at T2
+    script += keys("l", 18, 1000) + "key f1\nwait 4000\n" + shot("survey.png");     // ALL at T2
     // User key 1: the check tie between T1 and T2; its softkey ends it.
     script += "key f7\nwait 1500\n" + shot("checktie.png") + "key f4\nwait 1500\n" + shot("after-checktie.png");
     // The page key to the last page: the kept values of T2 and the prism
@@ -79,20 +61,15 @@ TEST_F(SurveyRun, AllRecordsTwoTargetsIntoASoundJobAndTheCheckTieShowsTheirTie)
     expectSame("after-checktie.png", "survey.png");
     expectGolden("last.png", "w50_survey_run_last_point");
 
-    std::string db;
-    for (const auto& entry : fs::recursive_directory_iterator(fs::path(root.root()) / "Internal Memory" / "DB"))
-        if (entry.is_regular_file() && surveyRunSqlite(entry.path().string(), "SELECT count(*) FROM fs_main;")
-                                               .find_first_not_of("0\n") != std::string::npos &&
-            surveyRunSqlite(entry.path().string(), "SELECT count(*) FROM fs_main WHERE fs_itemtype = 10;") != "0\n")
-            db = entry.path().string();
+    const std::string db = jobFileWith(10);
     ASSERT_FALSE(db.empty()) << "no job with measurements";
-    EXPECT_EQ(surveyRunSqlite(db, "PRAGMA integrity_check;"), "ok\n");
+    EXPECT_EQ(starterframes::sqlite(db, "PRAGMA integrity_check;"), "ok\n");
     // The orientation target's own measurement (the backsight of the default
     // station), then the two survey points.
-    EXPECT_EQ(surveyRunSqlite(db, "SELECT fs_textid FROM fs_main WHERE fs_itemtype = 10 ORDER BY fs_recid;"),
+    EXPECT_EQ(starterframes::sqlite(db, "SELECT fs_textid FROM fs_main WHERE fs_itemtype = 10 ORDER BY fs_recid;"),
               "DEFAULT\n1\n2\n");
-    EXPECT_NE(surveyRunSqlite(db, "SELECT count(*) FROM fs_main WHERE fs_itemtype = 9;"), "0\n");
-    EXPECT_NE(surveyRunSqlite(db, "SELECT count(*) FROM fs_main WHERE fs_itemtype = 2;"), "0\n");
+    EXPECT_NE(starterframes::sqlite(db, "SELECT count(*) FROM fs_main WHERE fs_itemtype = 9;"), "0\n");
+    EXPECT_NE(starterframes::sqlite(db, "SELECT count(*) FROM fs_main WHERE fs_itemtype = 2;"), "0\n");
 
     if (const char* out = std::getenv(surveyrun::JOB_FOLDER_VARIABLE); out != nullptr && *out != 0)
     {

@@ -12,12 +12,10 @@
 
 #include "StarterRunFixture.h"
 
-#include <array>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
-#include <memory>
 #include <sstream>
+#include <string>
 #include <vector>
 
 namespace
@@ -44,19 +42,9 @@ std::string tieAreaRunScene()
     return scene.str();
 }
 
-std::string tieAreaRunCommand(const std::string& command)
-{
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>&1").c_str(), "r"), pclose);
-    std::string out;
-    std::array<char, 512> buffer{};
-    while (pipe != nullptr && std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe.get()) != nullptr)
-        out += buffer.data();
-    return out;
-}
-
 // Every record of the job as "type field field ..." (texts as they are,
 // numbers and doubles as numbers), decoded by the independent reader.
-std::vector<std::vector<std::string>> tieAreaRunRecords(const std::string& db)
+std::vector<std::vector<std::string>> tieAreaRunRecords(const std::string& db, const fs::path& file)
 {
     const std::string script = "import sqlite3, struct, sys\n"
                                "sys.path.insert(0, '" ORLA_SOURCE_DIR "/tests/app/storage/python')\n"
@@ -71,9 +59,8 @@ std::vector<std::vector<std::string>> tieAreaRunRecords(const std::string& db)
                                "        else:\n"
                                "            out.append(k[2:] if k[2:] else '-')\n"
                                "    print(' '.join(out))\n";
-    const fs::path file = fs::path(db).parent_path() / "decode.py";
     std::ofstream(file) << script;
-    std::istringstream lines(tieAreaRunCommand("/usr/bin/python3 '" + file.string() + "' '" + db + "'"));
+    std::istringstream lines(starterframes::commandOutput("/usr/bin/python3 '" + file.string() + "' '" + db + "'"));
     std::vector<std::vector<std::string>> records;
     std::string line;
     while (std::getline(lines, line))
@@ -90,38 +77,20 @@ std::vector<std::vector<std::string>> tieAreaRunRecords(const std::string& db)
 
 class TieAreaRun : public starterframes::StarterRunC
 {
-protected:
-    std::string turns(const char* key, int count)
-    {
-        std::string keys;
-        for (int i = 0; i < count; ++i)
-            keys += std::string("key ") + key + "\nwait 100\n";
-        return keys + "wait 1000\n";
-    }
-    std::string jobFile()
-    {
-        for (const auto& entry : fs::recursive_directory_iterator(fs::path(root.root()) / "Internal Memory" / "DB"))
-            if (entry.is_regular_file() && entry.path().extension() != ".py" &&
-                tieAreaRunCommand("/usr/bin/sqlite3 '" + entry.path().string() +
-                                  "' 'SELECT count(*) FROM fs_main WHERE fs_itemtype = 10;'") != "0\n")
-                return entry.path().string();
-        return {};
-    }
 };
 
 TEST_F(TieAreaRun, TieChainAndAreaAreMeasuredFromTheSceneAndRecorded)
 {
-    fs::create_directories(fs::path(root.root()) / "sim");
-    std::ofstream(fs::path(root.root()) / "sim" / "scene.txt") << tieAreaRunScene();
+    writeScene(tieAreaRunScene());
 
     // Tie distance: Programs, page 2, its first program.
     std::string script = "wait 3000\n" + std::string(starterframes::PASS_LEVEL);
     script += "key enter\nwait 1500\nkey ?\nwait 800\nkey enter\nwait 1500\n";
     script += "key f4\nwait 2000\n" + shot("tie-method.png");     // the set-up confirmed
     script += "key f1\nwait 1500\nkey f1\nwait 4000\n";            // polygonal; ALL at T1
-    script += turns("l", 18) + "key f1\nwait 4000\n";              // ALL at T2
+    script += keys("l", 18, 1000) + "key f1\nwait 4000\n";        // ALL at T2
     script += "key f2\nwait 1500\n";                               // continue the chain
-    script += turns("j", 9) + turns("i", 1) + "key f1\nwait 4000\n" + shot("tie-result.png"); // ALL at T3
+    script += keys("j", 9, 1000) + keys("i", 1, 1000) + "key f1\nwait 4000\n" + shot("tie-result.png"); // ALL at T3
     script += "key esc\nwait 1000\nkey f1\nwait 1500\nkey esc\nwait 1500\nquit\n";
     run(script);
     // The method dialog as the starter shows it; the values of the measured
@@ -134,18 +103,18 @@ TEST_F(TieAreaRun, TieChainAndAreaAreMeasuredFromTheSceneAndRecorded)
     area += "key enter\nwait 1500\nkey ?\nwait 800\nkey down\nwait 300\nkey right\nwait 300\nkey right\nwait 300\n";
     area += "key enter\nwait 1500\nkey f4\nwait 2000\n";
     area += "key f1\nwait 4000\n"; // the start pose aims at T1
-    area += turns("l", 18) + "key f1\nwait 4000\n";                 // T2
-    area += turns("l", 18) + "key f1\nwait 4000\n";                 // T4
-    area += turns("l", 18) + "key f1\nwait 4000\n" + shot("area-points.png"); // T5
+    area += keys("l", 18, 1000) + "key f1\nwait 4000\n";                           // T2
+    area += keys("l", 18, 1000) + "key f1\nwait 4000\n";                           // T4
+    area += keys("l", 18, 1000) + "key f1\nwait 4000\n" + shot("area-points.png"); // T5
     area += "key f4\nwait 500\nkey f1\nwait 3000\n" + shot("area-results.png"); // record the area
     area += "key f1\nwait 1500\nkey f4\nwait 500\nkey f3\nwait 1500\n" + shot("area-volume.png");
     area += "quit\n";
     run(area);
 
-    const std::string db = jobFile();
+    const std::string db = jobFileWith(10);
     ASSERT_FALSE(db.empty()) << "no job with measurements";
-    EXPECT_EQ(tieAreaRunCommand("/usr/bin/sqlite3 '" + db + "' 'PRAGMA integrity_check;'"), "ok\n");
-    const std::vector<std::vector<std::string>> records = tieAreaRunRecords(db);
+    EXPECT_EQ(starterframes::sqlite(db, "PRAGMA integrity_check;"), "ok\n");
+    const std::vector<std::vector<std::string>> records = tieAreaRunRecords(db, file("decode.py"));
     std::vector<std::vector<std::string>> ties;
     std::vector<std::vector<std::string>> areas;
     int tieMeasurements = 0;
