@@ -17,7 +17,6 @@
 #include "app/programs/survey/StoManualBearingDistanceEntryDlgC.h"
 #include "app/programs/survey/StoManualCoordEntryDlgC.h"
 #include "app/programs/survey/StoSettingsDlgC.h"
-#include "app/services/InfoDefStatDlgC.h"
 #include "app/services/InfoRs232DlgC.h"
 
 namespace
@@ -344,28 +343,19 @@ void StakeOutApplC::onSetupConfirmed(CommandC*& command)
         command = nullptr;
         return;
     }
+    // Read once: the stores below must not change what they depend on.
     const std::uint32_t flags = setup->getSetupFlags();
-    const bool stationSet = (flags & InitDlgC::FLAG_STATION) != 0;
-    const bool orientationSet = (flags & InitDlgC::FLAG_ORIENTATION) != 0;
-    if ((flags & InitDlgC::FLAG_JOB) == 0)
-        setup->storeJobStationAndOrientation();
-    else if (!stationSet)
-        setup->storeStationAndOrientation();
-    else if (!orientationSet)
-        setup->storeOrientation();
-    else if ((flags & InitDlgC::FLAG_TO_JOB) == 0)
+    const std::uint32_t allSet = InitDlgC::FLAG_JOB | InitDlgC::FLAG_STATION | InitDlgC::FLAG_ORIENTATION;
+    if ((flags & allSet) == allSet && (flags & InitDlgC::FLAG_TO_JOB) == 0)
     {
+        // Records go to the serial interface: told, and the panel stays.
         InfoRs232DlgC box;
         box.run();
         delete command;
         command = new NopCmdC();
         return;
     }
-    if (!stationSet || !orientationSet)
-    {
-        InfoDefStatDlgC box;
-        box.run();
-    }
+    setup->storeUnsetSetup(flags);
     // Leaving the set-up runs init, which selects the first point of the
     // job (by the pattern "*" it sets).
     setState(STATE_COMPUTE);

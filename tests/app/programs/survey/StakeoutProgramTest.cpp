@@ -89,12 +89,6 @@ protected:
         EXPECT_EQ(m_appl->getState(), StakeOutApplC::STATE_COMPUTE);
         return *m_appl;
     }
-    DialogAdgC* top() const
-    {
-        ApplicationC* appl = m_quill->getTopApplication();
-        return appl != nullptr ? appl->getTopDialog() : nullptr;
-    }
-    std::int16_t topId() const { return top() != nullptr ? top()->getId() : 0; }
     // The adget of the id on any page of the shown dialog, or null.
     AdgetC* findAdget(std::int16_t id)
     {
