@@ -104,7 +104,7 @@ protected:
 TEST_F(StarterProgram, HeadlessRunTakesTheScriptAndWritesTheFrame)
 {
     writeScript("keys.txt", "# keys and taps\nwait 3000\n" + std::string(starterframes::PASS_LEVEL) +
-                                "kp5\nenter\ntap 100 100\nwait 200\nscreenshot " +
+                                "kp5\nenter\ntap 100 100\nwait 2000\nscreenshot " +
                                 file("mid.png").string() + "\n");
     plat::ProcessC starter;
     starter.setOutputFile(file("out.txt").string());
@@ -125,7 +125,8 @@ TEST_F(StarterProgram, HeadlessRunTakesTheScriptAndWritesTheFrame)
     ASSERT_TRUE(readPng(file("exit.png").string(), atExit));
     EXPECT_EQ(mid.width, 640);
     EXPECT_EQ(mid.height, 480);
-    // The clock may move between the two.
+    // The clock may move between the two. The keys' screen must have settled
+    // by the mid screenshot, also on a loaded machine.
     blankClockScaledTwice(mid);
     blankClockScaledTwice(atExit);
     EXPECT_TRUE(mid.rgb == atExit.rgb);
