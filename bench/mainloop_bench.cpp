@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "app/framework/ApplicationC.h"
-#include "app/framework/CQelmInterface.h"
+#include "app/assembly/CQelmInterface.h"
 #include "app/framework/DialogWidgetIC.h"
 #include "app/framework/GraphicsServicesIC.h"
 #include "app/framework/KeyEvtC.h"

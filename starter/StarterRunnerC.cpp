@@ -1,6 +1,6 @@
 #include "starter/StarterRunnerC.h"
 
-#include "app/framework/CQelmInterface.h"
+#include "app/assembly/CQelmInterface.h"
 #include "devices/interface/CDunvInterface.h"
 #include "devices/interface/TSMirtMsgEventC.h"
 

@@ -2,10 +2,8 @@
 
 #include "app/framework/DevFacade.h"
 #include "app/framework/FieldProgramsIC.h"
+#include "app/framework/MenuBoxesIC.h"
 #include "app/graphics/BusyStateAdgC.h"
-#include "app/menus/EdmTargetToggle.h"
-#include "app/menus/LvlLplumDlgC.h"
-#include "app/menus/QteSetIRDlgC.h"
 #include "app/services/EdmDeviceErrorDistRangeExceedDlgC.h"
 #include "app/services/ErrCompensatorOutOfRangeDlgC.h"
 #include "app/services/ErrorDispatch.h"
@@ -69,11 +67,9 @@ void storeCheckTieHook(std::uint8_t programCode)
 void measurementWrappersCompensatorBox()
 {
     ErrCompensatorOutOfRangeDlgC box;
-    if (box.run() == 1)
-    {
-        LvlLplumDlgC level;
-        level.run();
-    }
+    MenuBoxesIC* menus = MenuBoxesIC::instance();
+    if (box.run() == 1 && menus != nullptr)
+        menus->runLevelDialog();
 }
 
 // True when a retry of the EDM error may help (402, 404, 406).
@@ -301,9 +297,8 @@ int autoSwitchEdmToPrism(bool measureFirst)
         else
             devWait(50);
     }
-    toggleEdmTargetMode(0, false, false);
-    QteSetIRDlgC box;
-    box.run();
+    if (MenuBoxesIC* menus = MenuBoxesIC::instance())
+        menus->switchEdmTargetToPrism();
     return 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/framework/DevFacade.h"
 #include "app/framework/EventQueueIC.h"
+#include "app/framework/MenuBoxesIC.h"
 #include "app/framework/MirtEvtC.h"
 #include "app/services/ComBatteryDlgC.h"
 #include "app/services/ComServiceDlgC.h"
@@ -14,10 +15,6 @@
 #include "app/services/MnuPowerOffDlgC.h"
 #include "app/services/USBFaultRemoveDlgC.h"
 #include "app/services/UploadBusyDlgC.h"
-#include "app/menus/MnuBTGetDlgC.h"
-#include "app/menus/MnuBTLostDlgC.h"
-#include "app/menus/MnuUSBGetDlgC.h"
-#include "app/menus/MnuUSBLostDlgC.h"
 
 SystemMsgBoxesC* SystemMsgBoxesC::s_instance = nullptr;
 
@@ -62,10 +59,15 @@ bool SystemMsgBoxesC::runBox(BoxT box, std::int32_t code, int& answer)
     case BOX_BATTERY: answer = runSystemBox<ComBatteryDlgC>(); break;
     case BOX_TEMPERATURE: answer = runSystemBox<ComTemperatureDlgC>(); break;
     case BOX_SERVICE: answer = runSystemBox<ComServiceDlgC>(code); break;
-    case BOX_BT_CONNECTED: answer = runSystemBox<MnuBTGetDlgC>(); break;
-    case BOX_USB_CONNECTED: answer = runSystemBox<MnuUSBGetDlgC>(); break;
-    case BOX_BT_LOST: answer = runSystemBox<MnuBTLostDlgC>(); break;
-    case BOX_USB_LOST: answer = runSystemBox<MnuUSBLostDlgC>(); break;
+    case BOX_BT_CONNECTED:
+    case BOX_USB_CONNECTED:
+    case BOX_BT_LOST:
+    case BOX_USB_LOST:
+    {
+        // The connection boxes are the menus'.
+        MenuBoxesIC* menus = MenuBoxesIC::instance();
+        return menus != nullptr && menus->runConnectionBox(box, answer);
+    }
     case BOX_USB_REMOVED: answer = runSystemBox<USBFaultRemoveDlgC>(); break;
     case BOX_INT_MEMORY_FULL: answer = runSystemBox<IntMemoryFullDlgC>(); break;
     case BOX_LOW_BATTERY: answer = runSystemBox<LowBatteryDlgC>(); break;

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "app/framework/CQelmInterface.h"
+#include "app/assembly/CQelmInterface.h"
 #include "devices/interface/CDunvInterface.h"
 #include "devices/interface/IEvent.h"
 #include "devices/interface/TSMirtMsgEventC.h"

@@ -13,7 +13,7 @@
 
 #include "OrientationRunFixture.h"
 #include "app/framework/ApplicationC.h"
-#include "app/framework/CQelmInterface.h"
+#include "app/assembly/CQelmInterface.h"
 #include "app/framework/KeyCodes.h"
 #include "app/framework/PointSearchIC.h"
 #include "app/services/PointLookupC.h"

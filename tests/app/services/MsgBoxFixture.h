@@ -14,6 +14,7 @@
 #include "app/framework/KeyEvtC.h"
 #include "app/framework/MirtEvtC.h"
 #include "app/framework/WidgetFactoryIC.h"
+#include "app/menus/MenuBoxesC.h"
 #include "app/services/TableMsgBoxC.h"
 #include "devices/interface/DunvDoubles.h"
 
@@ -102,9 +103,12 @@ protected:
         EntryFixture::SetUp();
         m_factory.real = WidgetFactoryIC::instance();
         WidgetFactoryIC::install(&m_factory);
+        // The level dialog, prism note and connection boxes the services raise.
+        MenuBoxesC::installIfEmpty();
     }
     void TearDown() override
     {
+        MenuBoxesC::destroyInstance();
         WidgetFactoryIC::install(m_factory.real);
         while (EventC* event = m_pending.pop())
             delete event;

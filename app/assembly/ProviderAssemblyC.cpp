@@ -1,0 +1,53 @@
+#include "app/assembly/ProviderAssemblyC.h"
+
+#include "app/adgets/EventQueueC.h"
+#include "app/adgets/editors/EditingServicesC.h"
+#include "app/graphics/GraphicsServicesC.h"
+#include "app/menus/MainMenuC.h"
+#include "app/menus/MenuBoxesC.h"
+#include "app/programs/FieldProgramsC.h"
+#include "app/programs/SetupServicesC.h"
+#include "app/services/CommonServicesC.h"
+#include "app/services/SystemMsgBoxesC.h"
+#include "app/settings/SettingsCacheC.h"
+
+void ProviderAssemblyC::installAll()
+{
+    // The main object draws through the graphics services from its first
+    // pass; the display context itself is opened on first use, after the
+    // language (and so its fonts) is loaded.
+    GraphicsServicesC::installIfEmpty();
+    // Editing and the status bar's entry-mode icon.
+    EditingServicesC::installIfEmpty();
+    // Events put back by widgets, boxes and the status bar.
+    EventQueueC::installIfEmpty();
+    // The boxes the main object and waiting boxes raise for device messages.
+    SystemMsgBoxesC::installIfEmpty();
+    // Prism, tilt state and the shared token for the main object.
+    CommonServicesC::installIfEmpty();
+    // The level dialog for the compensator icon and device message 4.
+    MainMenuC::installIfEmpty();
+    // The menus' dialogs the common services raise.
+    MenuBoxesC::installIfEmpty();
+    // The field programs: the survey and its check tie.
+    FieldProgramsC::installIfEmpty();
+    // The set-up applications of the program set-up panel.
+    SetupServicesC::installIfEmpty();
+}
+
+void ProviderAssemblyC::removeAll()
+{
+    EditingServicesC::destroyInstance();
+    SystemMsgBoxesC::destroyInstance();
+    CommonServicesC::destroyInstance();
+    MenuBoxesC::destroyInstance();
+    MainMenuC::destroyInstance();
+    FieldProgramsC::destroyInstance();
+    SetupServicesC::destroyInstance();
+    // The start-up record lives as long as the process.
+    SettingsCacheC::destroyInstance();
+    EventQueueC::destroyInstance();
+    // The display context's fonts come from the language data the caller
+    // frees after this.
+    GraphicsServicesC::destroyInstance();
+}
