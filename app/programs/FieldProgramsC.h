@@ -2,7 +2,8 @@
 #include "app/framework/FieldProgramsIC.h"
 
 // The field programs built in so far, in the slot the main object and the
-// menus start them through: the survey and its check tie. The data manager,
+// menus start them through: the survey and its check tie, the stake-out, tie
+// distance, area and volume, free station and backsight check. The data manager,
 // the storage status box and the hidden-point settings are not built in
 // yet: they create nothing and store nothing.
 class FieldProgramsC : public FieldProgramsIC
