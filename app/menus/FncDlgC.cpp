@@ -6,14 +6,12 @@
 #include "app/framework/KeyCodes.h"
 #include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
-#include "app/framework/UiServices.h"
 #include "app/graphics/DialogWdgC.h"
 #include "app/graphics/DialogWdgMementoC.h"
 #include "app/menus/DeleteLastRecord.h"
 #include "app/menus/EdmTargetToggle.h"
 #include "app/menus/MenuSupport.h"
 #include "app/menus/QuickFunctions.h"
-#include "app/services/TextServices.h"
 
 namespace
 {
@@ -21,29 +19,6 @@ namespace
 DialogWdgMementoC g_fncDlgSavedState;
 
 const std::int32_t FNCDLG_KEY_PAGE = 18;
-const std::int16_t FNCDLG_COLUMN_UNITS = 96;
-const std::int32_t FNCDLG_CAPTION_GAP = 4;
-const int FNCDLG_PROPERTY_NUMERIC_KEYBOARD = 0;
-
-// Cuts a caption to its column (after the number label), marked with a
-// point, so neighbouring captions never run into each other.
-void fncDlgFitCaption(FixStringT& caption, std::int32_t number)
-{
-    FixStringT cell;
-    cell.appendChar('0');
-    const std::int32_t cellWidth = getTextWidth(cell);
-    if (cellWidth <= 0)
-        return;
-    const std::int32_t room = scaleLayoutX(FNCDLG_COLUMN_UNITS) - FNCDLG_CAPTION_GAP;
-    std::int32_t prefix = 0;
-    if (devHasProperty(static_cast<CSV::SensorTypePropertyT>(FNCDLG_PROPERTY_NUMERIC_KEYBOARD)))
-        prefix = number >= 10 ? 3 : 2;
-    const std::int32_t fits = room / cellWidth - prefix;
-    if (fits < 2 || static_cast<std::int32_t>(caption.length()) <= fits)
-        return;
-    caption.substring(0, static_cast<std::uint32_t>(fits - 1));
-    caption.appendChar('.');
-}
 } // namespace
 
 void clearSavedFncMenuState()
@@ -66,14 +41,13 @@ FncDlgC::FncDlgC(std::uint8_t recordingCode, std::uint8_t callerCode, std::uint8
                 {4015, &m_command}, {4016, &m_command}, {4017, &m_command}, {4018, &m_command}, {4019, &m_command},
                 {4020, &m_command}, {4021, &m_command}, {4022, &m_command}, {4023, &m_command}, {4024, &m_command},
                 {4025, &m_command}, {4026, &m_command}, {4027, &m_command}, {4028, &m_command}},
+      m_grid(*this, m_buttons, BUTTONS, PAGE_BUTTONS, IconGridNavC::BLOCKED_STAYS),
       m_recordingCode(recordingCode),
       m_callerCode(callerCode),
       m_codingSubId(codingSubId),
       m_items(recordingCode, callerCode),
       m_lastQuickFunction(QUICK_FUNC_NONE),
       m_pageIndex(0),
-      m_focusId(FIRST_BUTTON),
-      m_previousFocusId(FIRST_BUTTON),
       m_layoutPending(true)
 {
 }
@@ -132,14 +106,13 @@ void FncDlgC::layOutPages()
         }
         ++number;
         FixStringT caption(item.caption);
-        fncDlgFitCaption(caption, number);
+        fitIconCaption(caption, number);
         button.setBitmap(FncItemListC::findBitmap(item.kind));
         button.setCaption(&caption);
         button.setEditState(this, item.state == FncItemT::USABLE ? 0 : 1);
         button.setNumber(number);
     }
-    if (widget != nullptr && g_fncDlgSavedState.isValid())
-        widget->restoreState(g_fncDlgSavedState);
+    restoreDialogState(*this, g_fncDlgSavedState);
 }
 
 void FncDlgC::activate()
@@ -156,13 +129,7 @@ void FncDlgC::activate()
 
 void FncDlgC::deactivate()
 {
-    if (DialogWdgC* widget = dialogWidget())
-    {
-        DialogWdgMementoIC* state = widget->saveState();
-        if (const auto* saved = dynamic_cast<const DialogWdgMementoC*>(state))
-            g_fncDlgSavedState = *saved;
-        delete state;
-    }
+    saveDialogState(*this, g_fncDlgSavedState);
     UserDialogAdgC::deactivate();
 }
 
@@ -173,36 +140,7 @@ void FncDlgC::onUpdate()
     if (widget == nullptr)
         return;
     m_pageIndex = widget->getCurrentPageIndex();
-    const int index = focusedIndex();
-    if (index >= 0)
-    {
-        m_focusId = static_cast<std::int16_t>(FIRST_BUTTON + index);
-        m_previousFocusId = m_focusId;
-    }
-}
-
-int FncDlgC::focusedIndex() const
-{
-    DialogWdgC* widget = dialogWidget();
-    if (widget == nullptr)
-        return -1;
-    for (int i = 0; i < BUTTONS; ++i)
-        if (widget->isFocusedChild(m_buttons[i]))
-            return i;
-    return -1;
-}
-
-bool FncDlgC::canFocus(int index) const
-{
-    return index >= 0 && index < BUTTONS && m_buttons[index].getEditState() == 0 &&
-           m_buttons[index].getWidget() != nullptr;
-}
-
-void FncDlgC::focusIndex(int index)
-{
-    focusAdgetOf(*this, m_buttons[index].getId());
-    m_focusId = static_cast<std::int16_t>(FIRST_BUTTON + index);
-    m_previousFocusId = m_focusId;
+    m_grid.keepFocused();
 }
 
 void FncDlgC::handleEvent(EventC* event, CommandC*& command)
@@ -213,9 +151,7 @@ void FncDlgC::handleEvent(EventC* event, CommandC*& command)
         return;
     }
     // Where the focus is before the page's own handling.
-    const int before = focusedIndex();
-    if (before >= 0)
-        m_focusId = static_cast<std::int16_t>(FIRST_BUTTON + before);
+    m_grid.keepFocused();
     if (EventHandlerC* next = getNextHandler())
         next->handleEvent(event, command);
     onKey(event, command);
@@ -241,9 +177,12 @@ void FncDlgC::onKey(EventC* event, CommandC*& command)
     const std::int32_t code = key->getKeyCode();
     DialogWdgC* widget = dialogWidget();
     const int page = widget != nullptr ? widget->getCurrentPageIndex() : m_pageIndex;
-    const int first = page * PAGE_BUTTONS;
-    const int index = m_focusId - FIRST_BUTTON;
-    const int place = index >= first && index < first + PAGE_BUTTONS ? index - first : 0;
+    if (m_grid.onArrow(code, page))
+    {
+        delete command;
+        command = new NopCmdC();
+        return;
+    }
     switch (code)
     {
     case KEY_ESC:
@@ -261,33 +200,7 @@ void FncDlgC::onKey(EventC* event, CommandC*& command)
         m_pageIndex = static_cast<std::int16_t>(page + 1 >= pages ? 0 : page + 1);
         if (widget != nullptr)
             widget->selectPage(m_pageIndex);
-        const int now = focusedIndex();
-        if (now >= 0)
-            m_focusId = static_cast<std::int16_t>(FIRST_BUTTON + now);
-        break;
-    }
-    case KEY_UP:
-        if (place >= 3 && canFocus(first + place - 3))
-            focusIndex(first + place - 3);
-        break;
-    case KEY_DOWN:
-        if (place + 3 < PAGE_BUTTONS && canFocus(first + place + 3))
-            focusIndex(first + place + 3);
-        break;
-    case KEY_LEFT:
-    case KEY_RIGHT:
-    {
-        const int step = code == KEY_LEFT ? PAGE_BUTTONS - 1 : 1;
-        int to = place;
-        for (int moves = 1; moves < PAGE_BUTTONS; ++moves)
-        {
-            to = (to + step) % PAGE_BUTTONS;
-            if (canFocus(first + to))
-            {
-                focusIndex(first + to);
-                break;
-            }
-        }
+        m_grid.keepFocused();
         break;
     }
     case KEY_USER1:
@@ -336,7 +249,7 @@ void FncDlgC::onItem(std::int16_t buttonId, CommandC*& command)
         beepAndNop(command);
         return;
     }
-    m_focusId = buttonId;
+    m_grid.keep(index);
     m_lastQuickFunction = FncItemListC::quickFunctionOf(item.kind);
     switch (item.kind)
     {

@@ -7,6 +7,7 @@
 #include "app/framework/UserCmdC.h"
 #include "app/framework/UserDialogAdgC.h"
 #include "app/menus/FncItemListC.h"
+#include "app/menus/IconGridNavC.h"
 
 class DialogWdgC;
 
@@ -46,7 +47,7 @@ public:
     // Pages the entries fill: (n - 1) / 6 + 1.
     int getPageCount() const;
     std::int16_t getPageIndex() const { return m_pageIndex; }
-    std::int16_t getFocusId() const { return m_focusId; }
+    std::int16_t getFocusId() const { return static_cast<std::int16_t>(FIRST_BUTTON + m_grid.getKept()); }
     const FixStringT& getPageTitle(int page) const { return m_titleTexts[page]; }
     ButtonAdgC& getButton(int index) { return m_buttons[index]; }
     std::uint8_t getRecordingCode() const { return m_recordingCode; }
@@ -61,23 +62,19 @@ private:
     void onKey(EventC* event, CommandC*& command);
     void onItem(std::int16_t buttonId, CommandC*& command);
     void closeMenu(CommandC*& command);
-    bool canFocus(int index) const;
-    void focusIndex(int index);
-    // The button index (0 to 23) whose button has the focus; -1 none.
-    int focusedIndex() const;
 
     FixStringT m_titleTexts[PAGES];
     TitleStringAdgC m_titles[PAGES];
     UserCmdC m_command;
     ButtonAdgC m_buttons[BUTTONS];
+    // Keeps the focused button between keys (index 0 to 23).
+    IconGridNavC m_grid;
     std::uint8_t m_recordingCode;
     std::uint8_t m_callerCode;
     std::uint8_t m_codingSubId;
     FncItemListC m_items;
     std::int32_t m_lastQuickFunction;
     std::int16_t m_pageIndex;
-    std::int16_t m_focusId;
-    std::int16_t m_previousFocusId;
     bool m_layoutPending;
 };
 

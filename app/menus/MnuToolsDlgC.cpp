@@ -1,21 +1,13 @@
 #include "app/menus/MnuToolsDlgC.h"
 
-#include <cstdio>
-
-#include "app/framework/DevFacade.h"
 #include "app/framework/DlgCmdC.h"
-#include "app/framework/EventC.h"
 #include "app/framework/KeyCodes.h"
-#include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
 #include "app/framework/QuillIC.h"
 #include "app/framework/SettingsServicesIC.h"
-#include "app/graphics/BitmapStoreC.h"
 #include "app/graphics/DialogWdgC.h"
 #include "app/graphics/DialogWdgMementoC.h"
-#include "app/graphics/StateWidgetSupport.h"
 #include "app/menus/MenuSupport.h"
-#include "app/menus/QuickFunctions.h"
 #include "app/menus/MenuToolsApplC.h"
 #include "app/menus/MnuSeqDlgC.h"
 #include "app/settings/StartupPin.h"
@@ -24,17 +16,11 @@ namespace
 {
 DialogWdgMementoC g_mnuToolsSavedState;
 
-struct MnuToolsIconT
-{
-    std::int16_t item;
-    BITMAP_ID id;
-    const char* name;
-};
-
-const MnuToolsIconT MNUTOOLS_ICONS[MnuToolsDlgC::ITEMS] = {
-    {MnuToolsDlgC::CALIBRATION_ITEM, 7, "IconToolsAdjust"}, {MnuToolsDlgC::STARTUP_ITEM, 8, "IconToolsStartup"},
-    {MnuToolsDlgC::SYSINFO_ITEM, 9, "IconToolsSysInfo"},    {MnuToolsDlgC::PIN_ITEM, 11, "IconToolsPin"},
-    {MnuToolsDlgC::UPLOAD_ITEM, 12, "IconToolsLoadFw"},     {MnuToolsDlgC::TOLERANCE_PIN_ITEM, 13, "IconToolsMiningPin"},
+// In the order of the buttons: calibration, start-up, system information,
+// PIN, firmware upload, tolerance PIN.
+const MenuIconT MNUTOOLS_ICONS[MnuToolsDlgC::ITEMS] = {
+    {7, "IconToolsAdjust"}, {8, "IconToolsStartup"}, {9, "IconToolsSysInfo"},
+    {11, "IconToolsPin"},   {12, "IconToolsLoadFw"}, {13, "IconToolsMiningPin"},
 };
 } // namespace
 
@@ -44,34 +30,19 @@ void MnuToolsDlgC::resetSavedState()
 }
 
 MnuToolsDlgC::MnuToolsDlgC()
-    : UserDialogAdgC(DIALOG_ID),
+    : IconMenuDlgC(DIALOG_ID, g_mnuToolsSavedState, m_buttons, MNUTOOLS_ICONS, ITEMS, CALIBRATION_ITEM),
       m_command(CMD_KIND_USER, 0),
       m_buttons{{CALIBRATION_ITEM, &m_command}, {STARTUP_ITEM, &m_command}, {SYSINFO_ITEM, &m_command},
                 {PIN_ITEM, &m_command},         {UPLOAD_ITEM, &m_command},  {TOLERANCE_PIN_ITEM, &m_command}},
-      m_currentItem(CALIBRATION_ITEM),
       m_lastItem(CALIBRATION_ITEM),
       m_application(nullptr),
       m_firstActivation(true)
 {
     if (QuillIC* quill = QuillIC::instance())
         m_application = dynamic_cast<MenuToolsApplC*>(quill->getTopApplication());
-    BitmapStoreC* store = BitmapStoreC::getInstance();
-    for (const MnuToolsIconT& icon : MNUTOOLS_ICONS)
-    {
-        char format[96];
-        std::snprintf(format, sizeof format, "%%s%s.bmp", icon.name);
-        char path[261];
-        if (stw::formatDisplayPath(path, sizeof path, devGetBitmapPath(), format))
-            store->add(icon.id, path);
-    }
 }
 
-MnuToolsDlgC::~MnuToolsDlgC()
-{
-    BitmapStoreC* store = BitmapStoreC::getInstance();
-    for (const MnuToolsIconT& icon : MNUTOOLS_ICONS)
-        store->remove(icon.id);
-}
+MnuToolsDlgC::~MnuToolsDlgC() = default;
 
 std::int16_t MnuToolsDlgC::moveItem(std::int16_t item, std::int32_t keyCode, std::int16_t last)
 {
@@ -106,81 +77,31 @@ bool MnuToolsDlgC::onSecondPage() const
 
 void MnuToolsDlgC::focusCurrent()
 {
-    focusAdgetOf(*this, onSecondPage() ? TOLERANCE_PIN_ITEM : m_currentItem);
+    focusAdgetOf(*this, onSecondPage() ? TOLERANCE_PIN_ITEM : getCurrentItem());
 }
 
 void MnuToolsDlgC::activate()
 {
-    UserDialogAdgC::activate();
-    auto* widget = dynamic_cast<DialogWdgC*>(getWidget());
+    IconMenuDlgC::activate();
     if (m_firstActivation)
     {
         m_firstActivation = false;
-        if (widget != nullptr && g_mnuToolsSavedState.isValid())
-            widget->restoreState(g_mnuToolsSavedState);
+        restoreSavedState();
     }
-    BitmapStoreC* store = BitmapStoreC::getInstance();
-    for (int i = 0; i < ITEMS; ++i)
-        m_buttons[i].setBitmap(store->find(MNUTOOLS_ICONS[i].id));
+    showIcons();
     // The firmware upload is offered.
     m_lastItem = UPLOAD_ITEM;
     focusCurrent();
 }
 
-void MnuToolsDlgC::deactivate()
+bool MnuToolsDlgC::onMoveKey(std::int32_t keyCode)
 {
-    if (auto* widget = dynamic_cast<DialogWdgC*>(getWidget()))
-    {
-        DialogWdgMementoIC* state = widget->saveState();
-        if (const auto* saved = dynamic_cast<const DialogWdgMementoC*>(state))
-            g_mnuToolsSavedState = *saved;
-        delete state;
-    }
-    UserDialogAdgC::deactivate();
-}
-
-void MnuToolsDlgC::onUpdate()
-{
-    UserDialogAdgC::onUpdate();
-    DialogWidgetIC* widget = getDialogWidget();
-    for (const ButtonAdgC& button : m_buttons)
-        if (widget != nullptr && widget->isFocusedChild(button))
-            m_currentItem = button.getId();
-}
-
-void MnuToolsDlgC::handleEvent(EventC* event, CommandC*& command)
-{
-    if (event == nullptr || event->getType() != UI_EVENT_KEY)
-    {
-        UserDialogAdgC::handleEvent(event, command);
-        return;
-    }
-    if (EventHandlerC* next = getNextHandler())
-        next->handleEvent(event, command);
-    onKey(event, command);
-    if (command != nullptr && command->getTarget() == nullptr)
-        command->setTarget(this);
-    filterCommand(command);
-}
-
-void MnuToolsDlgC::onKey(EventC* event, CommandC*& command)
-{
-    const KeyEvtC* key = KeyEvtC::fromEvent(event);
-    if (key == nullptr)
-        return;
-    const std::int32_t code = key->getKeyCode();
-    if (code == KEY_UP || code == KEY_DOWN || code == KEY_LEFT || code == KEY_RIGHT)
-    {
-        if (!onSecondPage())
-            m_currentItem = moveItem(m_currentItem, code, m_lastItem);
-        focusCurrent();
-        delete command;
-        command = new NopCmdC();
-        return;
-    }
-    // The user keys run the switches and dialogs among the quick functions.
-    if (command == nullptr && (code == KEY_USER1 || code == KEY_USER2))
-        runMenuUserKey(code, command);
+    if (keyCode != KEY_UP && keyCode != KEY_DOWN && keyCode != KEY_LEFT && keyCode != KEY_RIGHT)
+        return false;
+    if (!onSecondPage())
+        setCurrentItem(moveItem(getCurrentItem(), keyCode, m_lastItem));
+    focusCurrent();
+    return true;
 }
 
 void MnuToolsDlgC::filterCommand(CommandC*& command)
@@ -196,14 +117,14 @@ void MnuToolsDlgC::filterCommand(CommandC*& command)
                     return;
                 }
     }
-    UserDialogAdgC::filterCommand(command);
+    IconMenuDlgC::filterCommand(command);
 }
 
 void MnuToolsDlgC::onItem(std::int16_t item, CommandC*& command)
 {
     delete command;
     command = nullptr;
-    m_currentItem = item;
+    setCurrentItem(item);
     SettingsServicesIC* settings = SettingsServicesIC::instance();
     const TEXT_ID name = static_cast<TEXT_ID>(25000 + item);
     switch (item)

@@ -4,7 +4,7 @@
 #include "app/adgets/ButtonAdgC.h"
 #include "app/framework/FixStringT.h"
 #include "app/framework/UserCmdC.h"
-#include "app/framework/UserDialogAdgC.h"
+#include "app/menus/IconMenuDlgC.h"
 
 class MenuToolsApplC;
 
@@ -12,7 +12,7 @@ class MenuToolsApplC;
 // information, PIN settings and firmware upload on the first page, the
 // tolerance PIN on the second. The keys move over 1171, 1172, 1173 and
 // 1176; the PIN item is reached by touch.
-class MnuToolsDlgC : public UserDialogAdgC
+class MnuToolsDlgC : public IconMenuDlgC
 {
 public:
     static constexpr std::int16_t DIALOG_ID = 1170;
@@ -28,20 +28,17 @@ public:
     MnuToolsDlgC();
     ~MnuToolsDlgC() override;
 
-    void handleEvent(EventC* event, CommandC*& command) override;
     void filterCommand(CommandC*& command) override;
     void activate() override;
-    void deactivate() override;
-    void onUpdate() override;
-    void onKey(EventC* event, CommandC*& command);
 
-    std::int16_t getCurrentItem() const { return m_currentItem; }
-    void setCurrentItem(std::int16_t item) { m_currentItem = item; }
     std::int16_t getLastItem() const { return m_lastItem; }
     // The item after a key on the first page (last: the last item of the
     // first page); the item itself for keys that do not move.
     static std::int16_t moveItem(std::int16_t item, std::int32_t keyCode, std::int16_t last);
     static void resetSavedState();
+
+protected:
+    bool onMoveKey(std::int32_t keyCode) override;
 
 private:
     void onItem(std::int16_t item, CommandC*& command);
@@ -51,7 +48,6 @@ private:
 
     UserCmdC m_command;
     ButtonAdgC m_buttons[ITEMS];
-    std::int16_t m_currentItem;
     std::int16_t m_lastItem;
     MenuToolsApplC* m_application;
     bool m_firstActivation;

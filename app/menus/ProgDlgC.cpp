@@ -11,9 +11,7 @@
 #include "app/graphics/DialogWdgMementoC.h"
 #include "app/graphics/PageWdgC.h"
 #include "app/menus/MenuSupport.h"
-#include "app/framework/UiServices.h"
 #include "app/services/MeasuredValues.h"
-#include "app/services/TextServices.h"
 #include "app/settings/SettingsCacheC.h"
 
 namespace
@@ -21,32 +19,6 @@ namespace
 DialogWdgMementoC g_progDlgSavedState;
 
 const std::int32_t PROGDLG_KEY_PAGE = 18;
-const int PROGDLG_PROPERTY_NUMERIC_KEYBOARD = 0;
-// The pixels a caption may take under its icon: the column pitch of the
-// layout (96 units) less a gap.
-const std::int16_t PROGDLG_COLUMN_UNITS = 96;
-const std::int32_t PROGDLG_CAPTION_GAP = 4;
-
-// Cuts the caption (after the number the button puts before it) to the
-// width of its column, marking the cut with a point, so that neighbouring
-// captions never run into each other.
-void progDlgFitCaption(FixStringT& caption, std::int32_t number)
-{
-    FixStringT cell;
-    cell.appendChar('0');
-    const std::int32_t cellWidth = getTextWidth(cell);
-    if (cellWidth <= 0)
-        return;
-    const std::int32_t room = scaleLayoutX(PROGDLG_COLUMN_UNITS) - PROGDLG_CAPTION_GAP;
-    std::int32_t prefix = 0;
-    if (devHasProperty(static_cast<CSV::SensorTypePropertyT>(PROGDLG_PROPERTY_NUMERIC_KEYBOARD)))
-        prefix = number >= 10 ? 3 : 2;
-    const std::int32_t fits = room / cellWidth - prefix;
-    if (fits < 2 || static_cast<std::int32_t>(caption.length()) <= fits)
-        return;
-    caption.substring(0, static_cast<std::uint32_t>(fits - 1));
-    caption.appendChar('.');
-}
 } // namespace
 
 void ProgDlgC::resetSavedState()
@@ -73,9 +45,9 @@ ProgDlgC::ProgDlgC()
                 {2525, &m_command}, {2526, &m_command}, {2527, &m_command}, {2528, &m_command}, {2529, &m_command},
                 {2530, &m_command}, {2531, &m_command}, {2532, &m_command}, {2533, &m_command}, {2534, &m_command},
                 {2535, &m_command}, {2536, &m_command}, {2537, &m_command}, {2538, &m_command}, {2539, &m_command}},
+      m_grid(*this, m_buttons, BUTTONS, PROGRAM_LIST_PAGE, IconGridNavC::BLOCKED_REFOCUSES),
       m_list(),
       m_firstActivation(true),
-      m_focusedButton(FIRST_BUTTON),
       m_currentPage(0),
       m_pageCount(-1),
       m_traverseAnswer(TRAVERSE_ANSWER_UNSET)
@@ -114,7 +86,7 @@ void ProgDlgC::fillButtons()
         FixStringT name;
         getProgramNameText(entry.programCase, name, false);
         ++running;
-        progDlgFitCaption(name, running);
+        fitIconCaption(name, running);
         adget.setCaption(&name);
         adget.setBitmap(getProgramIcon(entry.programCase));
         adget.setNumber(running);
@@ -161,8 +133,7 @@ void ProgDlgC::activate()
         loadProgramIcons(m_list);
         buildProgramList(m_list);
         fillButtons();
-        if (DialogWdgC* widget = dialogWidget(); widget != nullptr && g_progDlgSavedState.isValid())
-            widget->restoreState(g_progDlgSavedState);
+        restoreDialogState(*this, g_progDlgSavedState);
     }
     else
     {
@@ -170,8 +141,7 @@ void ProgDlgC::activate()
         // The tree was built again with all five pages, which the state kept
         // at hiding does not fit: the page and focus come from the saved
         // state, taken when this dialog was deactivated.
-        if (DialogWdgC* widget = dialogWidget(); widget != nullptr && g_progDlgSavedState.isValid())
-            widget->restoreState(g_progDlgSavedState);
+        restoreDialogState(*this, g_progDlgSavedState);
     }
     if (SettingsCacheC* cache = SettingsCacheC::instance())
         cache->clearRememberedPointId();
@@ -181,22 +151,14 @@ void ProgDlgC::activate()
 
 void ProgDlgC::deactivate()
 {
-    if (DialogWdgC* widget = dialogWidget())
-    {
-        DialogWdgMementoIC* state = widget->saveState();
-        if (const auto* saved = dynamic_cast<const DialogWdgMementoC*>(state))
-            g_progDlgSavedState = *saved;
-        delete state;
-    }
+    saveDialogState(*this, g_progDlgSavedState);
     UserDialogAdgC::deactivate();
 }
 
 void ProgDlgC::onUpdate()
 {
     UserDialogAdgC::onUpdate();
-    const int index = focusedIndex();
-    if (index >= 0)
-        m_focusedButton = static_cast<std::int16_t>(FIRST_BUTTON + index);
+    m_grid.keepFocused();
     if (DialogWdgC* widget = dialogWidget())
         m_currentPage = widget->getCurrentPageIndex();
 }
@@ -211,29 +173,6 @@ bool ProgDlgC::isUsable() const
     return getKind() == KIND;
 }
 
-int ProgDlgC::focusedIndex() const
-{
-    DialogWdgC* widget = dialogWidget();
-    if (widget == nullptr)
-        return -1;
-    for (int i = 0; i < BUTTONS; ++i)
-        if (widget->isFocusedChild(m_buttons[i]))
-            return i;
-    return -1;
-}
-
-bool ProgDlgC::isEnabled(int index) const
-{
-    return index >= 0 && index < BUTTONS && m_buttons[index].getEditState() == 0 &&
-           m_buttons[index].getWidget() != nullptr;
-}
-
-void ProgDlgC::focusIndex(int index)
-{
-    focusAdgetOf(*this, m_buttons[index].getId());
-    m_focusedButton = static_cast<std::int16_t>(FIRST_BUTTON + index);
-}
-
 void ProgDlgC::handleEvent(EventC* event, CommandC*& command)
 {
     if (event == nullptr || event->getType() != UI_EVENT_KEY)
@@ -242,11 +181,10 @@ void ProgDlgC::handleEvent(EventC* event, CommandC*& command)
         return;
     }
     // Where the focus was before the page's own arrow handling.
-    const int before = focusedIndex();
+    const int before = m_grid.focusedIndex();
     if (EventHandlerC* next = getNextHandler())
         next->handleEvent(event, command);
-    if (before >= 0)
-        m_focusedButton = static_cast<std::int16_t>(FIRST_BUTTON + before);
+    m_grid.keep(before);
     onKey(event, command);
     if (command != nullptr && command->getTarget() == nullptr)
         command->setTarget(this);
@@ -266,49 +204,16 @@ void ProgDlgC::onKey(EventC* event, CommandC*& command)
         return;
     }
     const int page = widget->getCurrentPageIndex();
-    const int first = page * PROGRAM_LIST_PAGE;
-    const int index = m_focusedButton - FIRST_BUTTON;
-    const int place = index >= first && index < first + PROGRAM_LIST_PAGE ? index - first : 0;
-    switch (code)
-    {
-    case PROGDLG_KEY_PAGE:
+    if (code == PROGDLG_KEY_PAGE)
     {
         const int count = widget->countPages();
         const int next = count > 0 ? (page + 1) % count : 0;
         widget->selectPage(next);
-        const int now = focusedIndex();
-        if (now >= 0)
-            m_focusedButton = static_cast<std::int16_t>(FIRST_BUTTON + now);
+        m_grid.keepFocused();
         m_currentPage = static_cast<std::int16_t>(next);
-        break;
     }
-    case KEY_UP:
-        if (place >= 3 && isEnabled(first + place - 3))
-            focusIndex(first + place - 3);
-        else
-            focusIndex(first + place);
-        break;
-    case KEY_DOWN:
-        if (place + 3 < PROGRAM_LIST_PAGE && isEnabled(first + place + 3))
-            focusIndex(first + place + 3);
-        else
-            focusIndex(first + place);
-        break;
-    case KEY_LEFT:
-    case KEY_RIGHT:
+    else if (!m_grid.onArrow(code, page))
     {
-        const int step = code == KEY_LEFT ? PROGRAM_LIST_PAGE - 1 : 1;
-        int to = place;
-        for (int moves = 0; moves < PROGRAM_LIST_PAGE; ++moves)
-        {
-            to = (to + step) % PROGRAM_LIST_PAGE;
-            if (isEnabled(first + to))
-                break;
-        }
-        focusIndex(first + to);
-        break;
-    }
-    default:
         return;
     }
     delete command;
@@ -335,7 +240,7 @@ void ProgDlgC::onCommand(CommandC*& command)
     std::int32_t position = 0;
     if (target != nullptr && target->getId() >= FIRST_BUTTON && target->getId() <= LAST_BUTTON)
     {
-        m_focusedButton = target->getId();
+        m_grid.keep(target->getId() - FIRST_BUTTON);
         position = target->getId() - (FIRST_BUTTON - 1);
     }
     const std::int32_t programCase = findProgramCase(m_list, position);

@@ -6,6 +6,7 @@
 #include "app/framework/FixStringT.h"
 #include "app/framework/UserCmdC.h"
 #include "app/framework/UserDialogAdgC.h"
+#include "app/menus/IconGridNavC.h"
 #include "app/menus/ProgramTable.h"
 
 class DialogWdgC;
@@ -42,7 +43,7 @@ public:
 
     const ProgramListT& getProgramList() const { return m_list; }
     std::int16_t getPageCount() const { return m_pageCount; }
-    std::int16_t getFocusedButton() const { return m_focusedButton; }
+    std::int16_t getFocusedButton() const { return static_cast<std::int16_t>(FIRST_BUTTON + m_grid.getKept()); }
     const FixStringT& getPageTitle(int page) const { return m_titleTexts[page]; }
     ButtonAdgC& getButton(int index) { return m_buttons[index]; }
     std::int32_t getTraverseAnswer() const { return m_traverseAnswer; }
@@ -54,18 +55,15 @@ public:
 private:
     DialogWdgC* dialogWidget() const;
     void removeSurplusPages();
-    // The index (0 to 29) of the focused button on the shown page, -1 none.
-    int focusedIndex() const;
-    bool isEnabled(int index) const;
-    void focusIndex(int index);
 
     TitleStringAdgC m_titles[PAGES];
     UserCmdC m_command;
     ButtonAdgC m_buttons[BUTTONS];
+    // Keeps the focused button between keys (index 0 to 29).
+    IconGridNavC m_grid;
     FixStringT m_titleTexts[PAGES];
     ProgramListT m_list;
     bool m_firstActivation;
-    std::int16_t m_focusedButton;
     std::int16_t m_currentPage;
     std::int16_t m_pageCount;
     std::int32_t m_traverseAnswer;

@@ -25,6 +25,7 @@
 #include "app/framework/UserDialogAdgC.h"
 #include "app/framework/UserDlgCmdC.h"
 #include "app/graphics/DialogWdgC.h"
+#include "app/menus/IconGridNavC.h"
 #include "app/menus/MainMenuC.h"
 #include "app/menus/MenuApplC.h"
 #include "app/menus/MenuSettingsDlgC.h"
@@ -690,6 +691,28 @@ TEST_F(MainMenuTest, TheProgramsDialogStartsProgramsAndKeepsPageAndFocus)
     EXPECT_EQ(widget->getCurrentPageIndex(), page);
     EXPECT_TRUE(widget->isFocusedChild(dialog->getButton(focused - ProgDlgC::FIRST_BUTTON)));
     drainPending();
+}
+
+// The icon grid of the function-key and programs menus: rows of three, the
+// arrows move only onto focusable places of the page (bit n: place n).
+TEST(IconGridNavTest, ArrowsMoveOntoFocusablePlacesOfThePage)
+{
+    struct StepT
+    {
+        std::int32_t key;
+        int from;
+        std::uint32_t focusable;
+        int to;
+    };
+    for (const StepT& c : {StepT{KEY_UP, 4, 0b111111, 1}, StepT{KEY_UP, 1, 0b111111, -1},
+                           StepT{KEY_UP, 4, 0b111101, -1}, StepT{KEY_DOWN, 2, 0b111111, 5},
+                           StepT{KEY_DOWN, 3, 0b111111, -1}, StepT{KEY_DOWN, 0, 0b110111, -1},
+                           StepT{KEY_RIGHT, 5, 0b111111, 0}, StepT{KEY_RIGHT, 3, 0b001111, 0},
+                           StepT{KEY_LEFT, 0, 0b001111, 3}, StepT{KEY_LEFT, 0, 0b111111, 5},
+                           StepT{KEY_RIGHT, 2, 0b000100, -1}, StepT{KEY_LEFT, 2, 0b000000, -1},
+                           StepT{18, 0, 0b111111, -1}})
+        EXPECT_EQ(IconGridNavC::arrowPlace(c.key, c.from, 6, c.focusable), c.to)
+            << c.key << " from " << c.from << " over " << c.focusable;
 }
 
 TEST_F(MainMenuTest, SettingsAndToolsMenusStepRoundTheirItems)
