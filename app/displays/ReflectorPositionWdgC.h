@@ -36,8 +36,19 @@ public:
     bool wasErased() const { return m_erased; }
 
 private:
+    // The plan of one draw: the used part of the adget's tables, their
+    // extent, and the scale and offsets that fit it into the picture.
+    struct PlanT;
+
     void place();
     BitmapRefC* iconOf(std::int32_t kind) const;
+    // The scale and offsets that centre the extent in the picture.
+    void fit(PlanT& plan) const;
+    // The figure's segments, shortened at the points they meet, with their
+    // arrowheads.
+    void drawFigure(DisplayContextC* dc, const PlanT& plan);
+    // The points' symbols.
+    void drawSymbols(DisplayContextC* dc, const PlanT& plan);
 
     BitmapRefC* m_fixed;
     BitmapRefC* m_measured;
