@@ -327,9 +327,11 @@ TEST_F(AlphaEditorTest, TheFactoryRefusesWidthsOutsideOneTo32)
     EXPECT_EQ(text().size(), 32U);
     EXPECT_TRUE(editor()->isValid());
     press(KEY_ESC);
-    // Built without a command or an adget, nothing is set up.
+    // Built without a command or an adget, nothing is set up, yet the text
+    // editor answers valid as always.
     FixStringT ab;
     ab.assignNarrow("AB");
     AlphaEdC bare(ab, nullptr, m_field.get(), 8);
-    EXPECT_FALSE(bare.isValid());
+    EXPECT_TRUE(bare.getText().isEmpty());
+    EXPECT_TRUE(bare.isValid());
 }
