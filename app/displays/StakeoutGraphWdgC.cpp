@@ -1,6 +1,7 @@
 #include "app/displays/StakeoutGraphWdgC.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "app/displays/StakeoutGraphAdgC.h"
 #include "app/framework/DevFacade.h"
@@ -35,7 +36,7 @@ bool stakeoutGraphValid(double v)
 StakeoutGraphWdgC::StakeoutGraphWdgC()
     : GraphicWdgC(TYPE), m_icons(), m_crossWidth(0), m_colour(uiHasColourDisplay()), m_corner(), m_size(),
       m_heightFix(0), m_beepEnabled(false), m_beepRunning(false), m_beepLevel(0),
-      m_savedIntensity(STAKEOUTGRAPH_INTENSITY), m_lastView(0), m_marks(), m_prismOffset()
+      m_savedIntensity(STAKEOUTGRAPH_INTENSITY), m_lastView(0), m_marked(0), m_prismOffset()
 {
     for (int i = 0; i < ICON_COUNT; ++i)
         m_icons[i] = useIcon(static_cast<BITMAP_ID>(STAKEOUTGRAPH_FIRST_ID + i), STAKEOUTGRAPH_NAMES[i]);
@@ -115,6 +116,28 @@ void StakeoutGraphWdgC::updateStakeoutBeep(bool near, double radial)
     }
 }
 
+std::string StakeoutGraphWdgC::getMarks() const
+{
+    struct MarkT
+    {
+        IconT icon;
+        char letter;
+    };
+    // Drawing order: the far view's direction, distance and height arrows;
+    // the near view's height arrow, position tick and height tick.
+    static const MarkT FAR_ORDER[] = {{ICON_LEFT, 'L'},    {ICON_RIGHT, 'R'}, {ICON_BACKWARD, 'B'},
+                                      {ICON_FORWARD, 'F'}, {ICON_DOWN, 'D'},  {ICON_UP, 'U'}};
+    static const MarkT NEAR_ORDER[] = {{ICON_DOWN, 'D'}, {ICON_UP, 'U'}, {ICON_POS_TICK, 'P'}, {ICON_HEIGHT_TICK, 'H'}};
+    const bool far = m_lastView == 1;
+    const MarkT* order = far ? FAR_ORDER : NEAR_ORDER;
+    const std::size_t count = far ? std::size(FAR_ORDER) : std::size(NEAR_ORDER);
+    std::string marks;
+    for (std::size_t i = 0; i < count; ++i)
+        if ((m_marked & (1U << order[i].icon)) != 0)
+            marks += order[i].letter;
+    return marks;
+}
+
 SizeT StakeoutGraphWdgC::sizeOf(IconT icon)
 {
     return m_icons[icon] != nullptr ? m_icons[icon]->getSize() : SizeT();
@@ -134,7 +157,7 @@ void StakeoutGraphWdgC::draw(DisplayContextC* dc, CommandC*&)
         return;
     const std::int32_t saved = dc->setColour(m_colour ? 3 : 0);
     m_lastView = 0;
-    m_marks.clear();
+    m_marked = 0;
     m_prismOffset = PointT();
     put(dc, ICON_BACKGROUND, m_corner.x, m_corner.y);
     const StakeoutGraphAdgC* adget = dynamic_cast<const StakeoutGraphAdgC*>(getAdget());
@@ -157,7 +180,7 @@ void StakeoutGraphWdgC::drawHeightArrow(DisplayContextC* dc, const StakeoutGraph
     if (!stakeoutGraphValid(height))
         return;
     const IconT arrow = height >= STAKEOUTGRAPH_ARROW_LIMIT ? ICON_DOWN : ICON_UP;
-    m_marks += arrow == ICON_DOWN ? 'D' : 'U';
+    mark(arrow);
     put(dc, arrow, m_corner.x + 5, m_corner.y + m_size.height - sizeOf(arrow).height - 2);
 }
 
@@ -175,14 +198,14 @@ void StakeoutGraphWdgC::drawFar(DisplayContextC* dc, const StakeoutGraphAdgC& ad
     if (stakeoutGraphValid(direction))
     {
         const IconT arrow = direction >= STAKEOUTGRAPH_ARROW_LIMIT ? ICON_LEFT : ICON_RIGHT;
-        m_marks += arrow == ICON_LEFT ? 'L' : 'R';
+        mark(arrow);
         a = put(dc, arrow, x0 + w / 2 - sizeOf(arrow).width / 2, y0 + 15).height;
     }
     const double distance = adget.getDistanceDiff();
     if (stakeoutGraphValid(distance))
     {
         const IconT arrow = distance >= STAKEOUTGRAPH_ARROW_LIMIT ? ICON_BACKWARD : ICON_FORWARD;
-        m_marks += arrow == ICON_BACKWARD ? 'B' : 'F';
+        mark(arrow);
         put(dc, arrow, x0 + w / 2 - sizeOf(arrow).width / 2, y0 + a + 30);
     }
     drawHeightArrow(dc, adget);
@@ -237,14 +260,14 @@ void StakeoutGraphWdgC::drawNear(DisplayContextC* dc, const StakeoutGraphAdgC& a
     if (adget.getRadialOffset() <= STAKEOUTGRAPH_TICK)
     {
         dc->setColour(3);
-        m_marks += 'P';
+        mark(ICON_POS_TICK);
         put(dc, ICON_POS_TICK, cx + 15, cy - sizeOf(ICON_POS_TICK).height - 5);
     }
     const double height = adget.getHeightDiff();
     if (stakeoutGraphValid(height) && std::fabs(height) <= STAKEOUTGRAPH_TICK && m_icons[ICON_HEIGHT_TICK] != nullptr)
     {
         dc->setColour(3);
-        m_marks += 'H';
+        mark(ICON_HEIGHT_TICK);
         const SizeT tick = sizeOf(ICON_HEIGHT_TICK);
         if (m_colour)
             put(dc, ICON_HEIGHT_TICK, cx + 21, y0 + h - tick.height - 1);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "app/displays/GraphicWdgC.h"
@@ -30,7 +31,7 @@ public:
     // The marks of the last draw, in drawing order: 'L' 'R' direction, 'B'
     // 'F' distance, 'U' 'D' height arrows, 'P' position tick, 'H' height
     // tick; and the prism's offset from the target in pixels (near view).
-    const std::string& getMarks() const { return m_marks; }
+    std::string getMarks() const;
     const PointT& getPrismOffset() const { return m_prismOffset; }
 
 private:
@@ -57,6 +58,8 @@ private:
     void drawFar(DisplayContextC* dc, const StakeoutGraphAdgC& adget);
     void drawNear(DisplayContextC* dc, const StakeoutGraphAdgC& adget);
     void drawHeightArrow(DisplayContextC* dc, const StakeoutGraphAdgC& adget);
+    // Notes that the last draw showed the icon (read by getMarks).
+    void mark(IconT icon) { m_marked |= 1U << icon; }
     // Draws the icon with its upper-left corner at (x, y); its size.
     SizeT put(DisplayContextC* dc, IconT icon, std::int32_t x, std::int32_t y);
     SizeT sizeOf(IconT icon);
@@ -72,6 +75,6 @@ private:
     short m_beepLevel;
     short m_savedIntensity;
     int m_lastView;
-    std::string m_marks;
+    std::uint32_t m_marked;
     PointT m_prismOffset;
 };

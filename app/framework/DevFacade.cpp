@@ -288,7 +288,6 @@ short devDbgLogWriteNum() { return 0; }
 short devDbgLogPrintfNum() { return 0; }
 short devLogStub() { return 0; }
 short devGetEfiSwVersion() { return 0; }
-short devIsFirmwareOk() { return 0; }
 short devGetFreeFlashFileSystemStorage() { return 0; }
 short devFormatUsbStick() { return 0; }
 short devMountFlashFileSystem() { return 0; }
@@ -907,6 +906,11 @@ bool facade_detail::getLanguageType(char* out, char unused)
 short devGetFwVersion(FwVersionT& version)
 {
     return dunv()->GetFwVersion(version);
+}
+
+short devIsFirmwareOk(bool (&fits)[FW_COMPONENT_COUNT])
+{
+    return dunv()->IsFirmwareOk(fits);
 }
 
 short devGetQelmVersion(FwVersionT& version)

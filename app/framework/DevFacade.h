@@ -103,7 +103,6 @@ short devDbgLogWriteNum();
 short devDbgLogPrintfNum();
 short devLogStub();
 short devGetEfiSwVersion();
-short devIsFirmwareOk();
 short devGetFreeFlashFileSystemStorage();
 short devFormatUsbStick();
 short devMountFlashFileSystem();
@@ -276,6 +275,9 @@ bool devGetLanguageType(char (&out)[N], char unused)
     return facade_detail::getLanguageType(out, unused);
 }
 short devGetFwVersion(FwVersionT& version);
+// One flag per firmware component, preset to true: the device services clear
+// those whose version does not fit.
+short devIsFirmwareOk(bool (&fits)[FW_COMPONENT_COUNT]);
 short devGetQelmVersion(FwVersionT& version);
 short devGetMirtVersion(FwVersionT& version);
 short devGetFirstBootVersion(FwVersionT& version);

@@ -409,7 +409,7 @@ bool MenuApplC::checkFirmwareVersions()
     bool fits[FWWrongDlgC::COMPONENTS];
     for (bool& f : fits)
         f = true;
-    devIsFirmwareOk();
+    devIsFirmwareOk(fits);
     for (bool f : fits)
     {
         if (!f)

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/services/TableMsgBoxC.h"
+#include "devices/interface/DunvTypes.h"
 
 // Message box 6150: the firmware components whose versions do not fit, by
 // name (texts 6150 to 6158), in lines of under 32 characters in its three
@@ -7,7 +8,7 @@
 class FWWrongDlgC : public TableMsgBoxC
 {
 public:
-    static constexpr int COMPONENTS = 9;
+    static constexpr int COMPONENTS = FW_COMPONENT_COUNT;
     static constexpr int LINE_LIMIT = 32;
 
     // One flag per component, set when its version fits.

@@ -35,6 +35,10 @@ public:
 
     virtual short getFwVersion(FwVersionT& version) = 0;
     virtual short getVersion(short slot, FwVersionT& version) = 0;
+    // Clears the flag of each component whose version does not fit. The
+    // instrument keeps no table of versions that must go together, so every
+    // component fits and the flags stay as they are.
+    virtual void checkFirmwareVersions(bool (&fits)[FW_COMPONENT_COUNT]) { (void)fits; }
     virtual bool hasProperty(int id) = 0;
 
     virtual bool checkPowerInfo(unsigned long& count) = 0;

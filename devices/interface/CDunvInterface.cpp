@@ -356,6 +356,13 @@ short CDunvInterface::GetKbdSwVersion(char keyboard, FwVersionT& version)
     return util->getVersion(keyboard == 2 ? SLOT_KEYBOARD_2 : SLOT_KEYBOARD_1, version);
 }
 
+short CDunvInterface::IsFirmwareOk(bool (&fits)[FW_COMPONENT_COUNT])
+{
+    if (SystemUtilityIC* util = PROVIDER(SystemUtilityIC))
+        util->checkFirmwareVersions(fits);
+    return 0;
+}
+
 short CDunvInterface::GetQelmVersion(FwVersionT&)
 {
     return 0;
@@ -1137,7 +1144,6 @@ short CDunvInterface::GetQelmCalDataStream(CSV_QelmCalDataStreamT, char*, unsign
 short CDunvInterface::SetQelmCalDataStream(CSV_QelmCalDataStreamT, const char*, unsigned long) { return 0; }
 short CDunvInterface::ClearQelmCalDataStream(CSV_QelmCalDataStreamT) { return 0; }
 short CDunvInterface::GetEfiSwVersion(FwVersionT&) { return 0; }
-short CDunvInterface::IsFirmwareOk(bool&) { return 0; }
 short CDunvInterface::findFirstFile(const char16_t*, char16_t*, long&) { return 0; }
 short CDunvInterface::findNextFile(long, char16_t*) { return 0; }
 short CDunvInterface::findClose(long) { return 0; }

@@ -269,7 +269,9 @@ public:
     short SetQelmCalDataStream(CSV_QelmCalDataStreamT kind, const char* buffer, unsigned long length);
     short ClearQelmCalDataStream(CSV_QelmCalDataStreamT kind);
     short GetEfiSwVersion(FwVersionT& version);
-    short IsFirmwareOk(bool& ok);
+    // One flag per component (FW_COMPONENT_COUNT), preset by the caller; the
+    // system utility clears those whose version does not fit.
+    short IsFirmwareOk(bool (&fits)[FW_COMPONENT_COUNT]);
     short findFirstFile(const char16_t* pattern, char16_t* name, long& handle);
     short findNextFile(long handle, char16_t* name);
     short findClose(long handle);

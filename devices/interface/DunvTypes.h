@@ -96,6 +96,11 @@ enum TMC_AIM_TYPE : int32_t
 {
 };
 
+// The firmware components whose versions the start-up checks, one flag
+// each (set when the version fits): loader, system, main board, EDM,
+// keyboard, display, Bluetooth, WLAN, language.
+inline constexpr int FW_COMPONENT_COUNT = 9;
+
 // A firmware version record.
 struct FwVersionT
 {

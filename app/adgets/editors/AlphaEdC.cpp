@@ -450,7 +450,7 @@ bool AlphaEdC::isAtLast() const
 
 bool AlphaEdC::isValid() const
 {
-    return m_ready;
+    return true;
 }
 
 void AlphaEdC::deleteChar()

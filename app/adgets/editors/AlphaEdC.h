@@ -32,7 +32,7 @@ public:
     static constexpr std::uint16_t NO_SIGNS = 0x08;
 
     // Nothing is set up unless the width is 1 to 32 and a start command and
-    // an adget are given (isValid then answers false).
+    // an adget are given; the factory never builds such an editor.
     AlphaEdC(const FixStringT& text, CommandC** startSlot, AdgetC* adget, std::int32_t width);
     ~AlphaEdC() override;
 

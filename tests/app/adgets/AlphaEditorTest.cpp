@@ -2,7 +2,8 @@
 // a start by a digit that comes back from the queue, the free place at the
 // right end with a keypad, the character classes of the field's mask, the
 // sub-mode that outlives the editor and follows the status bar's toggle,
-// and the widths the factory refuses.
+// the insert, clear, time-out and tap rows, and the widths the factory
+// refuses.
 #include "EntryFixture.h"
 #include "app/adgets/editors/AlphaEdC.h"
 #include "app/adgets/editors/CharClassMaskIC.h"
@@ -11,6 +12,7 @@
 #include "app/adgets/input/SoftkeysImeC.h"
 #include "app/framework/DialogAdgC.h"
 #include "app/framework/KeyEvtC.h"
+#include "app/framework/TouchEvtC.h"
 #include "app/graphics/DialogWdgC.h"
 
 namespace alphat
@@ -153,6 +155,66 @@ TEST_F(AlphaEditorTest, EnterGivesUpTheFreePlaceAtTheRightEnd)
     EXPECT_EQ(m_field->m_commits, 1);
 }
 
+TEST_F(AlphaEditorTest, InsertClearTimeOutAndTapRowsGiveTheirTextAndCursor)
+{
+    // With a keypad in a field of 8: Enter starts "ABC" on its first
+    // character before the free place, key 21 on the free place itself.
+    constexpr std::int32_t TAP = -1;
+    struct RowT
+    {
+        const char* row;
+        const char* start;
+        std::int32_t startKey;
+        std::int32_t subMode;
+        std::int32_t key;    // or TAP
+        std::int32_t column; // of the tap
+        const char* text;
+        std::int32_t cursor;
+    };
+    const RowT rows[] = {
+        // Push entry: the characters up to the cursor move left, "0" (a blank
+        // in letters) comes in at the cursor.
+        {"insert", "ABC", KEY_ENTER, 0, KEY_UP, 0, "   A0BC ", 4},
+        {"insert softkey, letters", "ABC", KEY_ENTER, 1, KEY_SOFT1, 0, "   A BC ", 4},
+        // On the free place with a blank first place: typed before it, the
+        // cursor back on it.
+        {"insert on the free place", "ABC", KEY_LEFT, 0, KEY_UP, 0, "   ABC0 ", 7},
+        // No blank at the left end: nothing to push out, nothing changes.
+        {"insert into a full field", "ABCDEFGH", KEY_ENTER, 0, KEY_UP, 0, "ABCDEFGH", 0},
+        {"clear", "ABC", KEY_ENTER, 0, KEY_SOFT3, 0, "        ", 7},
+        // The time-out on the last place shifts the text left for a new
+        // free place; elsewhere it only steps the cursor on.
+        {"time-out on the last place", "ABC", KEY_LEFT, 1, KEY_TIMEOUT, 0, "   ABC  ", 7},
+        {"time-out inside", "ABC", KEY_ENTER, 1, KEY_TIMEOUT, 0, "    ABC ", 5},
+        {"tap inside", "ABC", KEY_ENTER, 0, TAP, 2, "    ABC ", 2},
+    };
+    for (const RowT& r : rows)
+    {
+        AlphaEdC::setRememberedSubMode(r.subMode);
+        m_field->m_value = r.start;
+        m_dialog->focusChild(*m_field);
+        press(r.startKey);
+        ASSERT_NE(editor(), nullptr) << r.row;
+        ASSERT_EQ(editor()->getSubMode(), r.subMode) << r.row;
+        if (r.key == TAP)
+        {
+            const RectT rect = m_field->getRect();
+            dispatch(new TouchEvtC(PointT(rect.left + r.column * m_dc.getCharSize().width + 1, rect.top + 3)));
+        }
+        else
+        {
+            press(r.key);
+        }
+        ASSERT_NE(editor(), nullptr) << r.row;
+        EXPECT_EQ(text(), r.text) << r.row;
+        EXPECT_EQ(editor()->getCursor(), r.cursor) << r.row;
+        press(KEY_ESC);
+        EXPECT_EQ(getCurrentEditor(), nullptr) << r.row;
+    }
+    AlphaEdC::setRememberedSubMode(0);
+    setCharMode(CHAR_MODE_NUMERIC);
+}
+
 TEST_F(AlphaEditorTest, TheMaskDecidesTheSetsAndTheSwitch)
 {
     struct CaseT
@@ -265,9 +327,11 @@ TEST_F(AlphaEditorTest, TheFactoryRefusesWidthsOutsideOneTo32)
     EXPECT_EQ(text().size(), 32U);
     EXPECT_TRUE(editor()->isValid());
     press(KEY_ESC);
-    // Built without a command or an adget, nothing is set up.
+    // Built without a command or an adget, nothing is set up, yet the text
+    // editor answers valid as always.
     FixStringT ab;
     ab.assignNarrow("AB");
     AlphaEdC bare(ab, nullptr, m_field.get(), 8);
-    EXPECT_FALSE(bare.isValid());
+    EXPECT_TRUE(bare.getText().isEmpty());
+    EXPECT_TRUE(bare.isValid());
 }

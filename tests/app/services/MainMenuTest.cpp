@@ -7,9 +7,11 @@
 // program lists and program start, and the settings and tools menus.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <vector>
 
 #include "MsgBoxFixture.h"
 #include "app/framework/ApplCmdC.h"
@@ -56,9 +58,15 @@ public:
         return !abnormal;
     }
     void forceRestart() override { ++restarts; }
+    void checkFirmwareVersions(bool (&fits)[FW_COMPONENT_COUNT]) override
+    {
+        for (int component : misfits)
+            fits[component] = false;
+    }
     bool production = false;
     bool abnormal = false;
     int restarts = 0;
+    std::vector<int> misfits;
 };
 
 // The real system values, except the start-up PIN state (916), which the
@@ -368,6 +376,30 @@ TEST_F(MainMenuTest, AnAbnormalShutdownRollsBackDeletesTheTemporaryFileAndShowsI
     EXPECT_EQ(shownCount(6520), 1);
     EXPECT_EQ(text(1011), "");
     EXPECT_GE(calls("deleteFile"), 1);
+    EXPECT_EQ(topDialog(), MnuM1DlgC::DIALOG_ID);
+}
+
+TEST_F(MainMenuTest, AFirmwareMismatchShowsItsBoxAndMatchingFirmwareNone)
+{
+    // The device services find the main board (the third flag) out of step.
+    m_menuUtility.misfits = {2};
+    pushKey(KEY_ESC);
+    ASSERT_NE(startMenu(), nullptr);
+    ASSERT_EQ(shownCount(6150), 1);
+    const auto box = std::find(m_factory.shown.begin(), m_factory.shown.end(), 6150) - m_factory.shown.begin();
+    FixStringT mainBoard;
+    mainBoard.loadText(6151);
+    EXPECT_EQ(m_factory.fields[static_cast<std::size_t>(box)], narrow(mainBoard));
+    EXPECT_EQ(topDialog(), MnuM1DlgC::DIALOG_ID);
+
+    // Every version fits: the next menu application checks again, no box.
+    m_quill.reset();
+    m_quill = std::make_unique<QuillC>();
+    QuillIC::install(m_quill.get());
+    m_menuUtility.misfits.clear();
+    m_factory.shown.clear();
+    ASSERT_NE(startMenu(), nullptr);
+    EXPECT_EQ(shownCount(6150), 0);
     EXPECT_EQ(topDialog(), MnuM1DlgC::DIALOG_ID);
 }
 

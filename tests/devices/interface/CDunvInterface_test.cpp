@@ -546,7 +546,7 @@ TEST_F(DunvInterfaceTest, StubsAnswerFixedValuesAndLeaveOutputs)
         [&] { return dunv->GetQelmCalDataStream(CSV_QelmCalDataStreamT{}, buf, ul); },
         [&] { return dunv->SetQelmCalDataStream(CSV_QelmCalDataStreamT{}, buf, 1); },
         [&] { return dunv->ClearQelmCalDataStream(CSV_QelmCalDataStreamT{}); },
-        [&] { return dunv->GetEfiSwVersion(v); }, [&] { return dunv->IsFirmwareOk(b); },
+        [&] { return dunv->GetEfiSwVersion(v); },
         [&] { return dunv->findFirstFile(u"*", wbuf, l); }, [&] { return dunv->findNextFile(1, wbuf); },
         [&] { return dunv->findClose(1); }, [&] { return dunv->renameFile(u"a", u"b"); },
         [&] { return dunv->copyFile(u"a", u"b", true); }, [&] { return dunv->parseFilePath(u"a", wbuf, wbuf); },

@@ -14,13 +14,16 @@ namespace
 {
 constexpr double TEXT_PI = 3.14159265358979323846;
 
-// A measurement manager whose distance results a test sets.
+// A measurement manager whose distance results a test sets. Clearing the
+// distance (program 3) clears the offset status 168, as the EDM does.
 class DistanceD : public TMCMgrIC
 {
 public:
     short measDist(TMC_MEASURE_PRG program, bool wait) override
     {
         calls.push_back("measDist " + std::to_string(int(program)) + (wait ? " wait" : ""));
+        if (program == TMC_MEASURE_PRG(3))
+            CPLMgr::getInstance()->setStatus(168, 0);
         return program == TMC_MEASURE_PRG(14) ? start : 0;
     }
     short waitOnDist(long) override
@@ -324,10 +327,23 @@ TEST_F(TextCommands, AnglesTiltsAndMeasurements)
     EXPECT_EQ(exchange("MEAS/DISTANCE_S\r\n"), "123.456789\r\n");
     setValue(31, 400.5);
     EXPECT_EQ(exchange("MEAS/DISTANCE_S\r\n"), "@E139\r\n");
-    // A negative distance is refused and marked in the temporary pool.
+    // A negative distance is refused: cleared, the offset status put back
+    // and the failure marked in the temporary pool (entry 1001).
     setStatus(161, 0);
+    setStatus(168, 1);
     setValue(32, -1.0);
+    ASSERT_EQ(TPLMgrC::getInstance()->setData(1001, nullptr, 0.0, SPL_UNIT(3), 0, false), 0);
+    distance.calls.clear();
     EXPECT_EQ(exchange("MEAS/POINT_COOR\r\n"), "@E139\r\n");
+    EXPECT_EQ(distance.calls, (std::vector<std::string>{"measDist 14", "waitOnDist", "measDist 3 wait"}));
+    EXPECT_EQ(status(168), 1);
+    char* marked = nullptr;
+    double display = 0.0;
+    double system = 0.0;
+    SPL_UNIT kind = SPL_UNIT(0);
+    char precision = 0;
+    ASSERT_EQ(TPLMgrC::getInstance()->getData(1001, marked, display, system, kind, precision), 0);
+    EXPECT_EQ(system, 1.0);
     TMCMgrIC::install(m_tmc);
     EXPECT_TRUE(lines().empty());
 }

@@ -389,8 +389,8 @@ TEST(PlanPositionTest, ObservationThatIsNotANumberIsNeverASuccess)
     SceneT s = SceneT::threeTargets();
     s.add(1200.0, 1950.0);
     s.reduced[2].horizontalDistance = std::nan("");
-    const STATION_CALC_RC rc = s.plan();
-    EXPECT_NE(rc, SC_OK);
+    // The correction stays NaN, so the iteration runs to its limit.
+    EXPECT_EQ(s.plan(), SC_NO_CONVERGENCE);
 }
 
 TEST(PlanPositionTest, RobustModeKeepsAGrossErrorOutOfTheStation)

@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../FreeStationScene.h"
@@ -31,6 +33,7 @@
 #include "app/programs/station/MeasCtrlC.h"
 #include "app/programs/station/MeasMdlC.h"
 #include "app/storage/FSFixedPointC.h"
+#include "app/storage/FSItemFactory.h"
 #include "app/storage/FSStationC.h"
 
 namespace
@@ -554,13 +557,19 @@ TEST_F(FreeStationProgram, TheStoreTimerSetsTheInstrumentAndStoresInOrderThenThe
     EXPECT_NEAR(value(85), m_scene.northing, 1e-5);
     const std::vector<RecordingRowT> after = rows();
     ASSERT_EQ(after.size(), before + 9);
-    std::vector<int> stored;
+    // Station, result, four residuals, orientation target, its measurement
+    // (the only one with sub-id 5), orientation result: {type, sub-id}.
+    std::vector<std::pair<int, int>> stored;
     for (std::size_t i = before; i < after.size(); ++i)
-        stored.push_back(after[i].type);
-    // Station, result, four residuals, orientation target, its measurement, orientation result.
-    EXPECT_EQ(stored.front(), 2);
-    EXPECT_EQ(stored[6 + 1], 10);
-    EXPECT_EQ(measurements().back().getAppSubId(), 5);
+    {
+        std::unique_ptr<FSItemC> item = createItemFromRef(refOf(after[i]));
+        auto* record = dynamic_cast<FSFieldbookItemC*>(item.get());
+        ASSERT_NE(record, nullptr) << after[i];
+        stored.emplace_back(after[i].type, record->getAppSubId());
+    }
+    const std::vector<std::pair<int, int>> expected = {{2, 0}, {4, 0}, {5, 0}, {5, 0}, {5, 0},
+                                                       {5, 0}, {6, 0}, {10, 5}, {7, 0}};
+    EXPECT_EQ(stored, expected);
 }
 
 TEST_F(FreeStationProgram, StoringWithoutWaitingOrFailingEndsWithBothOrTheMemoryBox)
