@@ -121,19 +121,10 @@ void MlnApplC::filterCommand(CommandC*& command)
 
 void MlnApplC::onSetupConfirmed(CommandC*& command)
 {
-    auto* setup = dynamic_cast<InitDlgC*>(getTopDialog());
-    if (setup == nullptr || setup->getId() != SETUP_DIALOG)
-    {
-        delete command;
-        command = nullptr;
-        return;
-    }
-    setup->storeUnsetSetup(setup->getSetupFlags());
-    delete command;
-    auto* replace = new DlgCmdC();
-    replace->setOperation(new MlnSelectDlgC(this), DLG_OP_REPLACE);
-    replace->setExecutor(this);
-    command = replace;
+    InitDlgC::confirmSetup(
+        *this, SETUP_DIALOG, false,
+        [](ApplicationC& program) -> DialogAdgC* { return new MlnSelectDlgC(&static_cast<MlnApplC&>(program)); },
+        command);
 }
 
 void MlnApplC::takeFoundPoint()
