@@ -54,14 +54,7 @@ DialogAdgC* TacApplC::createSetupDialog()
 
 bool TacApplC::start()
 {
-    if (m_resumeDialog != nullptr)
-    {
-        DialogAdgC* parked = m_resumeDialog;
-        m_resumeDialog = nullptr;
-        if (!pushDialog(parked))
-            delete parked;
-    }
-    else if (getTopDialog() == nullptr)
+    if (m_resumeDialog == nullptr && getTopDialog() == nullptr)
     {
         DialogAdgC* first = m_setupDue ? createSetupDialog() : nullptr;
         if (first == nullptr)
@@ -69,26 +62,12 @@ bool TacApplC::start()
         if (!pushDialog(first))
             delete first;
     }
-    if (getTopDialog() == nullptr)
-        return false;
-    if (ApplicationC::start())
-        return hasTopDialog();
-    delete popDialog();
-    return false;
+    return startWithParked(m_resumeDialog) && hasTopDialog();
 }
 
 bool TacApplC::stop()
 {
-    const bool stopped = UserApplicationC::stop();
-    DialogAdgC* top = getTopDialog();
-    if (top != nullptr && top->getId() == FNC_DIALOG)
-        delete popDialog();
-    if (getTopDialog() != nullptr)
-    {
-        delete m_resumeDialog;
-        m_resumeDialog = popDialog();
-    }
-    return stopped;
+    return stopAndPark(m_resumeDialog, FNC_DIALOG);
 }
 
 bool TacApplC::hasTopDialog() const
