@@ -25,6 +25,8 @@
 #include "app/programs/survey/StoSettingsDlgC.h"
 #include "app/adgets/SelectionListAdgC.h"
 #include "app/services/JobRecording.h"
+#include "app/storage/FSOrientationResultC.h"
+#include "app/storage/FSOrientationTargetPointC.h"
 #include "app/storage/FSStakeoutResultC.h"
 
 namespace
@@ -240,6 +242,90 @@ TEST_F(StakeoutProgramTest, UserKeyEdmToggleRefreshesAtOnceOtherFunctionsRunThei
     deliverKey(KEY_USER2);
     EXPECT_EQ(m_keys.ran, 5);
     EXPECT_DOUBLE_EQ(m_appl->getCalc().m_measured.e, 1011.0) << "until the next measurement event";
+}
+
+// The toggle's refresh answer is the panel's own start command: a user key
+// on the panel must not start the stake-out. The panel refuses the user
+// keys with the beep.
+TEST_F(StakeoutProgramTest, UserKeyEdmToggleOnTheSetupPanelLeavesThePanel)
+{
+    start();
+    ASSERT_EQ(topId(), StakeOutApplC::SETUP_DIALOG);
+    m_keys.function = 0;
+    const short mode = status(161);
+    const std::size_t records = rows("DEFAULT").size();
+    for (const std::int32_t key : {KEY_USER1, KEY_USER2})
+    {
+        const int beeps = calls("beepAlarm");
+        EXPECT_TRUE(boxesOf([&] { deliverKey(key); }).empty()) << key;
+        EXPECT_EQ(calls("beepAlarm"), beeps + 1) << key;
+        EXPECT_EQ(status(161), mode) << key;
+        EXPECT_EQ(topId(), StakeOutApplC::SETUP_DIALOG) << key;
+        EXPECT_EQ(m_appl->getState(), StakeOutApplC::STATE_SETUP) << key;
+        EXPECT_EQ(rows("DEFAULT").size(), records) << "no set-up stored";
+    }
+    // The panel's own start still starts it.
+    boxesOf([&] { ASSERT_TRUE(pressSoftkey(InitDlgC::START_SOFTKEY)); });
+    EXPECT_EQ(topId(), StoComputeDlgC::DIALOG_ID);
+}
+
+// A target typed after a direction-only one (whose azimuth comes from its
+// orientation result) is sighted by its own azimuth.
+TEST_F(StakeoutProgramTest, TypedTargetForgetsTheAzimuthOfThePreviousTarget)
+{
+    FSOrientationTargetPointC direction;
+    direction.setJobName("DEFAULT");
+    direction.setPointId("BSD");
+    direction.setEasting(INVALID_DOUBLE);
+    direction.setNorthing(INVALID_DOUBLE);
+    direction.setHeight(INVALID_DOUBLE);
+    ASSERT_TRUE(direction.store());
+    FSOrientationResultC result;
+    result.setJobName("DEFAULT");
+    result.setAzimuth(1.25);
+    ASSERT_TRUE(result.store());
+    startComputing();
+    StakeoutCalcC& c = m_appl->getCalc();
+
+    struct RowT
+    {
+        const char* kind;
+        std::int16_t softkey;
+        std::int16_t accept;
+        // Plan offsets of the typed target from the station.
+        double de, dn;
+    };
+    const RowT rows[] = {
+        {"coordinates", StoComputeDlgC::KEY_MANUAL_COORDS, StoManualCoordEntryDlgC::KEY_ACCEPT, 12.0, 12.0},
+        {"bearing and distance", StoComputeDlgC::KEY_BEARING_DISTANCE, StoManualBearingDistanceEntryDlgC::KEY_ACCEPT,
+         20.0 * std::sin(0.5), 20.0 * std::cos(0.5)},
+    };
+    for (const RowT& r : rows)
+    {
+        ASSERT_TRUE(c.readTargetAndCompute(direction.getRecordRef())) << r.kind;
+        ASSERT_TRUE(c.m_azimuthGiven) << r.kind;
+        ASSERT_DOUBLE_EQ(c.m_targetAzimuth, 1.25);
+        ASSERT_TRUE(pressSoftkey(r.softkey)) << r.kind;
+        if (auto* entry = dynamic_cast<StoManualCoordEntryDlgC*>(top()))
+        {
+            entry->getEasting() = c.m_station.e + r.de;
+            entry->getNorthing() = c.m_station.n + r.dn;
+            entry->getHeight() = 100.0;
+        }
+        else
+        {
+            ASSERT_NE(dynamic_cast<StoManualBearingDistanceEntryDlgC*>(top()), nullptr) << r.kind;
+            c.m_polarPointId.assignNarrow("P9");
+            c.m_polarBearing = 0.5;
+            c.m_polarDistance = 20.0;
+        }
+        ASSERT_TRUE(pressSoftkey(r.accept)) << r.kind;
+        ASSERT_EQ(topId(), StoComputeDlgC::DIALOG_ID) << r.kind;
+        EXPECT_FALSE(c.m_azimuthGiven) << r.kind;
+        const double azimuth = std::atan2(r.de, r.dn);
+        EXPECT_NEAR(c.m_targetAzimuth, azimuth, 1e-9) << r.kind;
+        EXPECT_NEAR(c.m_deltaHz, StakeoutCalcC::angleDifference(0.5, azimuth), 1e-9) << r.kind;
+    }
 }
 
 TEST_F(StakeoutProgramTest, PinDialogCommandsPassUntouched)
