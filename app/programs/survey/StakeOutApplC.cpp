@@ -338,8 +338,10 @@ void StakeOutApplC::onSetupConfirmed(CommandC*& command)
         *this, SETUP_DIALOG, true,
         [](ApplicationC& program) -> DialogAdgC* {
             auto& stakeout = static_cast<StakeOutApplC&>(program);
-            // Leaving the set-up runs init, which selects the first point of
-            // the job (by the pattern "*" it sets).
+            // A point taken from a search before is no longer the target:
+            // leaving the set-up runs init, which selects the first point of
+            // the job (by the pattern "*" it sets) from the lookup's list.
+            stakeout.m_calc.m_lookup.clearTakenFlag();
             stakeout.setState(STATE_COMPUTE);
             return stakeout.m_stateDialog;
         },

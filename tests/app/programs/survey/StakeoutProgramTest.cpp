@@ -2,12 +2,14 @@
 // compute, typed targets, view, settings and back), ESC in each state, the
 // measurement event, the user key's EDM toggle, the PIN dialog's commands,
 // stepping through the job's points, measuring and recording, the entry and
-// settings dialogs, the direction words, and golden frames of the dialogs.
+// settings dialogs, the direction words, and golden frames of the dialogs;
+// what a new set-up and a typed target forget of the target before.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
+#include "../orientation/PointSearchDouble.h"
 #include "GraphicsTestSupport.h"
 #include "SurveyFixture.h"
 #include "app/framework/DlgCmdC.h"
@@ -69,9 +71,11 @@ protected:
         setText(913, "DEFAULT");
         m_realKeys = UserKeyFunctionsIC::instance();
         UserKeyFunctionsIC::install(&m_keys);
+        m_realSearch = PointSearchIC::instance();
     }
     void TearDown() override
     {
+        PointSearchIC::install(m_realSearch);
         UserKeyFunctionsIC::install(m_realKeys);
         SurveyFixture::TearDown();
     }
@@ -136,6 +140,9 @@ protected:
     StakeOutApplC* m_appl = nullptr;
     StakeoutKeysD m_keys;
     UserKeyFunctionsIC* m_realKeys = nullptr;
+    // Installed by the tests that search.
+    orientationtest::PointSearchD m_search;
+    PointSearchIC* m_realSearch = nullptr;
 };
 
 TEST_F(StakeoutProgramTest, StateTableAndEscInEachState)
@@ -267,6 +274,34 @@ TEST_F(StakeoutProgramTest, UserKeyEdmToggleOnTheSetupPanelLeavesThePanel)
     // The panel's own start still starts it.
     boxesOf([&] { ASSERT_TRUE(pressSoftkey(InitDlgC::START_SOFTKEY)); });
     EXPECT_EQ(topId(), StoComputeDlgC::DIALOG_ID);
+}
+
+// A point taken from the point search is the target until the set-up is
+// confirmed again: then the first point of the job is.
+TEST_F(StakeoutProgramTest, SetupConfirmedAfterAPointSearchForgetsTheSearchedPoint)
+{
+    const FSRecordRefT z7 = recordFixedPoint("Z7", "DEFAULT", 1050.0, 2050.0, 103.0, "");
+    ASSERT_TRUE(z7.isValid());
+    PointSearchIC::install(&m_search);
+    startComputing();
+    ASSERT_EQ(targetId(), "Z2");
+    m_search.answerId = "Z7";
+    m_search.answerRef = z7;
+    ASSERT_TRUE(pressSoftkey(StoComputeDlgC::KEY_POINT_SEARCH));
+    ASSERT_EQ(m_search.searches(), 1);
+    boxesOf([&] { m_quill->endApplication(); });
+    ASSERT_EQ(topId(), StoComputeDlgC::DIALOG_ID);
+    const PointLookupC& lookup = m_appl->getCalc().m_lookup;
+    ASSERT_EQ(targetId(), "Z7");
+    ASSERT_TRUE(lookup.isTakenFromSearch());
+
+    deliverKey(KEY_ESC);
+    ASSERT_EQ(topId(), StakeOutApplC::SETUP_DIALOG);
+    boxesOf([&] { ASSERT_TRUE(pressSoftkey(InitDlgC::START_SOFTKEY)); });
+    EXPECT_EQ(topId(), StoComputeDlgC::DIALOG_ID);
+    EXPECT_FALSE(lookup.isTakenFromSearch());
+    EXPECT_EQ(targetId(), "Z2");
+    EXPECT_DOUBLE_EQ(m_appl->getCalc().m_target.e, 1012.0);
 }
 
 // A target typed after a direction-only one (whose azimuth comes from its
