@@ -27,8 +27,6 @@
 #include "app/programs/survey/StoSettingsDlgC.h"
 #include "app/adgets/SelectionListAdgC.h"
 #include "app/services/JobRecording.h"
-#include "app/storage/FSOrientationResultC.h"
-#include "app/storage/FSOrientationTargetPointC.h"
 #include "app/storage/FSStakeoutResultC.h"
 
 namespace
@@ -308,17 +306,8 @@ TEST_F(StakeoutProgramTest, SetupConfirmedAfterAPointSearchForgetsTheSearchedPoi
 // orientation result) is sighted by its own azimuth.
 TEST_F(StakeoutProgramTest, TypedTargetForgetsTheAzimuthOfThePreviousTarget)
 {
-    FSOrientationTargetPointC direction;
-    direction.setJobName("DEFAULT");
-    direction.setPointId("BSD");
-    direction.setEasting(INVALID_DOUBLE);
-    direction.setNorthing(INVALID_DOUBLE);
-    direction.setHeight(INVALID_DOUBLE);
-    ASSERT_TRUE(direction.store());
-    FSOrientationResultC result;
-    result.setJobName("DEFAULT");
-    result.setAzimuth(1.25);
-    ASSERT_TRUE(result.store());
+    const FSRecordRefT direction = recordDirectionTarget("DEFAULT", "BSD", 1.25);
+    ASSERT_TRUE(direction.isValid());
     startComputing();
     StakeoutCalcC& c = m_appl->getCalc();
 
@@ -337,7 +326,7 @@ TEST_F(StakeoutProgramTest, TypedTargetForgetsTheAzimuthOfThePreviousTarget)
     };
     for (const RowT& r : rows)
     {
-        ASSERT_TRUE(c.readTargetAndCompute(direction.getRecordRef())) << r.kind;
+        ASSERT_TRUE(c.readTargetAndCompute(direction)) << r.kind;
         ASSERT_TRUE(c.m_azimuthGiven) << r.kind;
         ASSERT_DOUBLE_EQ(c.m_targetAzimuth, 1.25);
         ASSERT_TRUE(pressSoftkey(r.softkey)) << r.kind;
