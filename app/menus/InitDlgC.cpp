@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "app/framework/ApplicationC.h"
 #include "app/framework/BusyStateGuardC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/DlgCmdC.h"
@@ -16,6 +17,7 @@
 #include "app/menus/MenuSupport.h"
 #include "app/services/CurrentJob.h"
 #include "app/services/InfoDefStatDlgC.h"
+#include "app/services/InfoRs232DlgC.h"
 #include "app/services/JobRecording.h"
 #include "app/services/MeasurementWrappers.h"
 #include "app/storage/FSJobC.h"
@@ -348,6 +350,38 @@ int InitDlgC::storeStationAndOrientation()
 int InitDlgC::storeJobStationAndOrientation()
 {
     return setJob() == 1 && storeStationAndOrientation() == 1 ? 1 : 0;
+}
+
+void InitDlgC::confirmSetup(ApplicationC& program, std::int16_t setupId, bool serialRecordsCheck, SetupNextT next,
+                            CommandC*& command)
+{
+    auto* setup = dynamic_cast<InitDlgC*>(program.getTopDialog());
+    delete command;
+    command = nullptr;
+    if (setup == nullptr || setup->getId() != setupId)
+        return;
+    // Read once: the stores below must not change what they depend on.
+    const std::uint32_t flags = setup->getSetupFlags();
+    const std::uint32_t allSet = FLAG_JOB | FLAG_STATION | FLAG_ORIENTATION;
+    if (serialRecordsCheck && (flags & allSet) == allSet && (flags & FLAG_TO_JOB) == 0)
+    {
+        // Records go to the serial interface: told, and the panel stays.
+        InfoRs232DlgC box;
+        box.run();
+        command = new NopCmdC();
+        return;
+    }
+    setup->storeUnsetSetup(flags);
+    DialogAdgC* following = next(program);
+    if (following == nullptr)
+    {
+        command = new NopCmdC();
+        return;
+    }
+    auto* replace = new DlgCmdC();
+    replace->setOperation(following, DLG_OP_REPLACE);
+    replace->setExecutor(&program);
+    command = replace;
 }
 
 void InitDlgC::storeUnsetSetup(std::uint32_t flags)

@@ -10,6 +10,7 @@
 #include "app/framework/FixStringT.h"
 #include "app/framework/UserDialogAdgC.h"
 
+class ApplicationC;
 class FSStationC;
 
 // The program set-up panel (layouts 2400, 3720 and 31600): whether the job,
@@ -77,10 +78,19 @@ public:
     int storeJobStationAndOrientation();
     int storeStationAndOrientation();
     int storeOrientation();
-    // What a program does on START: stores what the set-up left unset (by
-    // flags, read once before the stores change them) and, when the station
-    // or the orientation was not set, tells so with a box.
-    void storeUnsetSetup(std::uint32_t flags);
+    // What follows a confirmed set-up in a program: its next dialog, which
+    // replaces the panel, or null when the program has put its next dialog
+    // in place itself. Called after the stores, so it sees what they wrote.
+    using SetupNextT = DialogAdgC* (*)(ApplicationC& program);
+    // A program's answer to the start command (kind 1000) of its panel, the
+    // program's top dialog with the id given; with any other dialog on top
+    // the command (a refresh answer) is consumed. With serialRecordsCheck, a
+    // complete set-up whose records go to the serial interface is told with
+    // a box and the panel stays. Otherwise what the set-up left unset is
+    // stored and next decides the answer: the panel replaced by its dialog,
+    // the program as executor, or a no-operation.
+    static void confirmSetup(ApplicationC& program, std::int16_t setupId, bool serialRecordsCheck, SetupNextT next,
+                             CommandC*& command);
 
     bool isJobSet() const { return m_jobSet != 0; }
     bool isStationSet() const { return m_stationSet != 0; }
@@ -105,6 +115,10 @@ public:
     static bool azimuthMatches(double stored, double current);
 
 private:
+    // Stores what the set-up left unset (by flags, read once before the
+    // stores change them) and, when the station or the orientation was not
+    // set, tells so with a box.
+    void storeUnsetSetup(std::uint32_t flags);
     void dispatchLine(CommandC*& command);
     void dispatchStart(CommandC*& command);
     void startApplication(ApplicationC* application, TEXT_ID name, CommandC*& command);

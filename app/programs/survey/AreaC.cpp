@@ -148,14 +148,14 @@ void AreaC::filterCommand(CommandC*& command)
 
 void AreaC::onSetupConfirmed(CommandC*& command)
 {
-    auto* setup = dynamic_cast<InitDlgC*>(getTopDialog());
-    delete command;
-    command = nullptr;
-    if (setup == nullptr || setup->getId() != SETUP_DIALOG)
-        return;
-    setup->storeUnsetSetup(setup->getSetupFlags());
-    showState(STATE_POINTS);
-    command = new NopCmdC();
+    // The area pushes its own dialog: the answer is a no-operation.
+    InitDlgC::confirmSetup(
+        *this, SETUP_DIALOG, false,
+        [](ApplicationC& program) -> DialogAdgC* {
+            static_cast<AreaC&>(program).showState(STATE_POINTS);
+            return nullptr;
+        },
+        command);
 }
 
 void AreaC::onDialogCommand(CommandC*& command)

@@ -45,43 +45,24 @@ DialogAdgC* MlnApplC::createSetupDialog()
 
 bool MlnApplC::start()
 {
-    if (m_resumeDialog != nullptr)
+    if (m_resumeDialog != nullptr && m_calc->m_searchPending)
     {
-        if (m_calc->m_searchPending)
-        {
-            m_calc->m_searchPending = false;
-            takeFoundPoint();
-        }
-        DialogAdgC* parked = m_resumeDialog;
-        m_resumeDialog = nullptr;
-        if (!pushDialog(parked))
-            delete parked;
+        // May park the dialog of the next step in its place.
+        m_calc->m_searchPending = false;
+        takeFoundPoint();
     }
-    else if (getTopDialog() == nullptr)
+    if (m_resumeDialog == nullptr && getTopDialog() == nullptr)
     {
         DialogAdgC* setup = createSetupDialog();
         if (!pushDialog(setup))
             delete setup;
     }
-    if (getTopDialog() == nullptr)
-        return false;
-    if (ApplicationC::start())
-        return hasTopDialog();
-    delete popDialog();
-    return false;
+    return startWithParked(m_resumeDialog) && hasTopDialog();
 }
 
 bool MlnApplC::stop()
 {
-    const bool stopped = UserApplicationC::stop();
-    while (getTopDialog() != nullptr && getTopDialog()->getId() == FNC_DIALOG)
-        delete popDialog();
-    if (getTopDialog() != nullptr)
-    {
-        delete m_resumeDialog;
-        m_resumeDialog = popDialog();
-    }
-    return stopped;
+    return stopAndPark(m_resumeDialog, FNC_DIALOG);
 }
 
 bool MlnApplC::hasTopDialog() const
@@ -121,19 +102,10 @@ void MlnApplC::filterCommand(CommandC*& command)
 
 void MlnApplC::onSetupConfirmed(CommandC*& command)
 {
-    auto* setup = dynamic_cast<InitDlgC*>(getTopDialog());
-    if (setup == nullptr || setup->getId() != SETUP_DIALOG)
-    {
-        delete command;
-        command = nullptr;
-        return;
-    }
-    setup->storeUnsetSetup(setup->getSetupFlags());
-    delete command;
-    auto* replace = new DlgCmdC();
-    replace->setOperation(new MlnSelectDlgC(this), DLG_OP_REPLACE);
-    replace->setExecutor(this);
-    command = replace;
+    InitDlgC::confirmSetup(
+        *this, SETUP_DIALOG, false,
+        [](ApplicationC& program) -> DialogAdgC* { return new MlnSelectDlgC(&static_cast<MlnApplC&>(program)); },
+        command);
 }
 
 void MlnApplC::takeFoundPoint()

@@ -17,7 +17,6 @@
 #include "app/programs/survey/StoManualBearingDistanceEntryDlgC.h"
 #include "app/programs/survey/StoManualCoordEntryDlgC.h"
 #include "app/programs/survey/StoSettingsDlgC.h"
-#include "app/services/InfoRs232DlgC.h"
 
 namespace
 {
@@ -335,29 +334,16 @@ void StakeOutApplC::onKey(EventC* event, CommandC*& command)
 
 void StakeOutApplC::onSetupConfirmed(CommandC*& command)
 {
-    auto* setup = dynamic_cast<InitDlgC*>(getTopDialog());
-    if (setup == nullptr || setup->getId() != SETUP_DIALOG)
-    {
-        // The refresh answer of the EDM toggle, and nothing else: consumed.
-        delete command;
-        command = nullptr;
-        return;
-    }
-    // Read once: the stores below must not change what they depend on.
-    const std::uint32_t flags = setup->getSetupFlags();
-    const std::uint32_t allSet = InitDlgC::FLAG_JOB | InitDlgC::FLAG_STATION | InitDlgC::FLAG_ORIENTATION;
-    if ((flags & allSet) == allSet && (flags & InitDlgC::FLAG_TO_JOB) == 0)
-    {
-        // Records go to the serial interface: told, and the panel stays.
-        InfoRs232DlgC box;
-        box.run();
-        delete command;
-        command = new NopCmdC();
-        return;
-    }
-    setup->storeUnsetSetup(flags);
-    // Leaving the set-up runs init, which selects the first point of the
-    // job (by the pattern "*" it sets).
-    setState(STATE_COMPUTE);
-    answerReplace(command);
+    InitDlgC::confirmSetup(
+        *this, SETUP_DIALOG, true,
+        [](ApplicationC& program) -> DialogAdgC* {
+            auto& stakeout = static_cast<StakeOutApplC&>(program);
+            // A point taken from a search before is no longer the target:
+            // leaving the set-up runs init, which selects the first point of
+            // the job (by the pattern "*" it sets) from the lookup's list.
+            stakeout.m_calc.m_lookup.clearTakenFlag();
+            stakeout.setState(STATE_COMPUTE);
+            return stakeout.m_stateDialog;
+        },
+        command);
 }

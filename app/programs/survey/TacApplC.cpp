@@ -13,7 +13,6 @@
 #include "app/programs/survey/TacDlgC.h"
 #include "app/programs/survey/TacQuickDlgC.h"
 #include "app/services/CodeListManagerC.h"
-#include "app/services/InfoRs232DlgC.h"
 
 namespace
 {
@@ -55,14 +54,7 @@ DialogAdgC* TacApplC::createSetupDialog()
 
 bool TacApplC::start()
 {
-    if (m_resumeDialog != nullptr)
-    {
-        DialogAdgC* parked = m_resumeDialog;
-        m_resumeDialog = nullptr;
-        if (!pushDialog(parked))
-            delete parked;
-    }
-    else if (getTopDialog() == nullptr)
+    if (m_resumeDialog == nullptr && getTopDialog() == nullptr)
     {
         DialogAdgC* first = m_setupDue ? createSetupDialog() : nullptr;
         if (first == nullptr)
@@ -70,26 +62,12 @@ bool TacApplC::start()
         if (!pushDialog(first))
             delete first;
     }
-    if (getTopDialog() == nullptr)
-        return false;
-    if (ApplicationC::start())
-        return hasTopDialog();
-    delete popDialog();
-    return false;
+    return startWithParked(m_resumeDialog) && hasTopDialog();
 }
 
 bool TacApplC::stop()
 {
-    const bool stopped = UserApplicationC::stop();
-    DialogAdgC* top = getTopDialog();
-    if (top != nullptr && top->getId() == FNC_DIALOG)
-        delete popDialog();
-    if (getTopDialog() != nullptr)
-    {
-        delete m_resumeDialog;
-        m_resumeDialog = popDialog();
-    }
-    return stopped;
+    return stopAndPark(m_resumeDialog, FNC_DIALOG);
 }
 
 bool TacApplC::hasTopDialog() const
@@ -172,30 +150,7 @@ void TacApplC::onKey(EventC* event, CommandC*& command)
 
 void TacApplC::onSetupConfirmed(CommandC*& command)
 {
-    // The set-up panel's confirmation; any other user command is consumed.
-    auto* setup = dynamic_cast<InitDlgC*>(getTopDialog());
-    if (command == nullptr || setup == nullptr || setup->getId() != SETUP_DIALOG)
-    {
-        delete command;
-        command = nullptr;
-        return;
-    }
-    // Read once: the stores below must not change what they depend on.
-    const std::uint32_t flags = setup->getSetupFlags();
-    const std::uint32_t allSet = InitDlgC::FLAG_JOB | InitDlgC::FLAG_STATION | InitDlgC::FLAG_ORIENTATION;
-    if ((flags & allSet) == allSet && (flags & InitDlgC::FLAG_TO_JOB) == 0)
-    {
-        // Records go to the serial interface: told, and the panel stays.
-        InfoRs232DlgC box;
-        box.run();
-        delete command;
-        command = new NopCmdC();
-        return;
-    }
-    setup->storeUnsetSetup(flags);
-    delete command;
-    auto* replace = new DlgCmdC();
-    replace->setOperation(new TacDlgC(this), DLG_OP_REPLACE);
-    replace->setExecutor(this);
-    command = replace;
+    InitDlgC::confirmSetup(
+        *this, SETUP_DIALOG, true,
+        [](ApplicationC& program) -> DialogAdgC* { return new TacDlgC(&program); }, command);
 }

@@ -15,8 +15,6 @@
 #include "app/programs/survey/StakeoutCalcC.h"
 #include "app/services/JobRecording.h"
 #include "app/storage/FSFixedPointC.h"
-#include "app/storage/FSOrientationResultC.h"
-#include "app/storage/FSOrientationTargetPointC.h"
 #include "app/storage/FSStakeoutGivenPointC.h"
 #include "app/storage/FSStakeoutResultC.h"
 
@@ -337,21 +335,11 @@ TEST_F(StakeoutRecordTest, TargetsFromTheJob)
 
 TEST_F(StakeoutRecordTest, OrientationTargetWithoutCoordinatesTakesItsResultsAzimuth)
 {
-    // The target first, then its result, as the orientation writers do.
-    FSOrientationTargetPointC target;
-    target.setJobName("SITE");
-    target.setPointId("BS");
-    target.setEasting(INVALID_DOUBLE);
-    target.setNorthing(INVALID_DOUBLE);
-    target.setHeight(INVALID_DOUBLE);
-    ASSERT_TRUE(target.store());
-    FSOrientationResultC result;
-    result.setJobName("SITE");
-    result.setAzimuth(1.25);
-    ASSERT_TRUE(result.store());
+    const FSRecordRefT target = recordDirectionTarget("SITE", "BS", 1.25);
+    ASSERT_TRUE(target.isValid());
     StakeoutCalcC c;
     c.update(1);
-    ASSERT_TRUE(c.readTargetAndCompute(target.getRecordRef()));
+    ASSERT_TRUE(c.readTargetAndCompute(target));
     EXPECT_TRUE(c.m_azimuthGiven);
     EXPECT_TRUE(c.isPointReady());
     EXPECT_NEAR(c.m_deltaHz, StakeoutCalcC::angleDifference(0.5, 1.25), 1e-12);

@@ -2,12 +2,14 @@
 // compute, typed targets, view, settings and back), ESC in each state, the
 // measurement event, the user key's EDM toggle, the PIN dialog's commands,
 // stepping through the job's points, measuring and recording, the entry and
-// settings dialogs, the direction words, and golden frames of the dialogs.
+// settings dialogs, the direction words, and golden frames of the dialogs;
+// what a new set-up and a typed target forget of the target before.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
+#include "../orientation/PointSearchDouble.h"
 #include "GraphicsTestSupport.h"
 #include "SurveyFixture.h"
 #include "app/framework/DlgCmdC.h"
@@ -67,9 +69,11 @@ protected:
         setText(913, "DEFAULT");
         m_realKeys = UserKeyFunctionsIC::instance();
         UserKeyFunctionsIC::install(&m_keys);
+        m_realSearch = PointSearchIC::instance();
     }
     void TearDown() override
     {
+        PointSearchIC::install(m_realSearch);
         UserKeyFunctionsIC::install(m_realKeys);
         SurveyFixture::TearDown();
     }
@@ -134,6 +138,9 @@ protected:
     StakeOutApplC* m_appl = nullptr;
     StakeoutKeysD m_keys;
     UserKeyFunctionsIC* m_realKeys = nullptr;
+    // Installed by the tests that search.
+    orientationtest::PointSearchD m_search;
+    PointSearchIC* m_realSearch = nullptr;
 };
 
 TEST_F(StakeoutProgramTest, StateTableAndEscInEachState)
@@ -240,6 +247,109 @@ TEST_F(StakeoutProgramTest, UserKeyEdmToggleRefreshesAtOnceOtherFunctionsRunThei
     deliverKey(KEY_USER2);
     EXPECT_EQ(m_keys.ran, 5);
     EXPECT_DOUBLE_EQ(m_appl->getCalc().m_measured.e, 1011.0) << "until the next measurement event";
+}
+
+// The toggle's refresh answer is the panel's own start command: a user key
+// on the panel must not start the stake-out. The panel refuses the user
+// keys with the beep.
+TEST_F(StakeoutProgramTest, UserKeyEdmToggleOnTheSetupPanelLeavesThePanel)
+{
+    start();
+    ASSERT_EQ(topId(), StakeOutApplC::SETUP_DIALOG);
+    m_keys.function = 0;
+    const short mode = status(161);
+    const std::size_t records = rows("DEFAULT").size();
+    for (const std::int32_t key : {KEY_USER1, KEY_USER2})
+    {
+        const int beeps = calls("beepAlarm");
+        EXPECT_TRUE(boxesOf([&] { deliverKey(key); }).empty()) << key;
+        EXPECT_EQ(calls("beepAlarm"), beeps + 1) << key;
+        EXPECT_EQ(status(161), mode) << key;
+        EXPECT_EQ(topId(), StakeOutApplC::SETUP_DIALOG) << key;
+        EXPECT_EQ(m_appl->getState(), StakeOutApplC::STATE_SETUP) << key;
+        EXPECT_EQ(rows("DEFAULT").size(), records) << "no set-up stored";
+    }
+    // The panel's own start still starts it.
+    boxesOf([&] { ASSERT_TRUE(pressSoftkey(InitDlgC::START_SOFTKEY)); });
+    EXPECT_EQ(topId(), StoComputeDlgC::DIALOG_ID);
+}
+
+// A point taken from the point search is the target until the set-up is
+// confirmed again: then the first point of the job is.
+TEST_F(StakeoutProgramTest, SetupConfirmedAfterAPointSearchForgetsTheSearchedPoint)
+{
+    const FSRecordRefT z7 = recordFixedPoint("Z7", "DEFAULT", 1050.0, 2050.0, 103.0, "");
+    ASSERT_TRUE(z7.isValid());
+    PointSearchIC::install(&m_search);
+    startComputing();
+    ASSERT_EQ(targetId(), "Z2");
+    m_search.answerId = "Z7";
+    m_search.answerRef = z7;
+    ASSERT_TRUE(pressSoftkey(StoComputeDlgC::KEY_POINT_SEARCH));
+    ASSERT_EQ(m_search.searches(), 1);
+    boxesOf([&] { m_quill->endApplication(); });
+    ASSERT_EQ(topId(), StoComputeDlgC::DIALOG_ID);
+    const PointLookupC& lookup = m_appl->getCalc().m_lookup;
+    ASSERT_EQ(targetId(), "Z7");
+    ASSERT_TRUE(lookup.isTakenFromSearch());
+
+    deliverKey(KEY_ESC);
+    ASSERT_EQ(topId(), StakeOutApplC::SETUP_DIALOG);
+    boxesOf([&] { ASSERT_TRUE(pressSoftkey(InitDlgC::START_SOFTKEY)); });
+    EXPECT_EQ(topId(), StoComputeDlgC::DIALOG_ID);
+    EXPECT_FALSE(lookup.isTakenFromSearch());
+    EXPECT_EQ(targetId(), "Z2");
+    EXPECT_DOUBLE_EQ(m_appl->getCalc().m_target.e, 1012.0);
+}
+
+// A target typed after a direction-only one (whose azimuth comes from its
+// orientation result) is sighted by its own azimuth.
+TEST_F(StakeoutProgramTest, TypedTargetForgetsTheAzimuthOfThePreviousTarget)
+{
+    const FSRecordRefT direction = recordDirectionTarget("DEFAULT", "BSD", 1.25);
+    ASSERT_TRUE(direction.isValid());
+    startComputing();
+    StakeoutCalcC& c = m_appl->getCalc();
+
+    struct RowT
+    {
+        const char* kind;
+        std::int16_t softkey;
+        std::int16_t accept;
+        // Plan offsets of the typed target from the station.
+        double de, dn;
+    };
+    const RowT rows[] = {
+        {"coordinates", StoComputeDlgC::KEY_MANUAL_COORDS, StoManualCoordEntryDlgC::KEY_ACCEPT, 12.0, 12.0},
+        {"bearing and distance", StoComputeDlgC::KEY_BEARING_DISTANCE, StoManualBearingDistanceEntryDlgC::KEY_ACCEPT,
+         20.0 * std::sin(0.5), 20.0 * std::cos(0.5)},
+    };
+    for (const RowT& r : rows)
+    {
+        ASSERT_TRUE(c.readTargetAndCompute(direction)) << r.kind;
+        ASSERT_TRUE(c.m_azimuthGiven) << r.kind;
+        ASSERT_DOUBLE_EQ(c.m_targetAzimuth, 1.25);
+        ASSERT_TRUE(pressSoftkey(r.softkey)) << r.kind;
+        if (auto* entry = dynamic_cast<StoManualCoordEntryDlgC*>(top()))
+        {
+            entry->getEasting() = c.m_station.e + r.de;
+            entry->getNorthing() = c.m_station.n + r.dn;
+            entry->getHeight() = 100.0;
+        }
+        else
+        {
+            ASSERT_NE(dynamic_cast<StoManualBearingDistanceEntryDlgC*>(top()), nullptr) << r.kind;
+            c.m_polarPointId.assignNarrow("P9");
+            c.m_polarBearing = 0.5;
+            c.m_polarDistance = 20.0;
+        }
+        ASSERT_TRUE(pressSoftkey(r.accept)) << r.kind;
+        ASSERT_EQ(topId(), StoComputeDlgC::DIALOG_ID) << r.kind;
+        EXPECT_FALSE(c.m_azimuthGiven) << r.kind;
+        const double azimuth = std::atan2(r.de, r.dn);
+        EXPECT_NEAR(c.m_targetAzimuth, azimuth, 1e-9) << r.kind;
+        EXPECT_NEAR(c.m_deltaHz, StakeoutCalcC::angleDifference(0.5, azimuth), 1e-9) << r.kind;
+    }
 }
 
 TEST_F(StakeoutProgramTest, PinDialogCommandsPassUntouched)

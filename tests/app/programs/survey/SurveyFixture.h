@@ -28,6 +28,8 @@
 #include "app/services/CodelistIteratorC.h"
 #include "app/services/JobRecording.h"
 #include "app/storage/FSMeasurementC.h"
+#include "app/storage/FSOrientationResultC.h"
+#include "app/storage/FSOrientationTargetPointC.h"
 #include "devices/TMCMgr/TMCMgrIC.h"
 #include "devices/Units/UnitConversionC.h"
 
@@ -216,6 +218,24 @@ protected:
             FixStringT point = wide(id);
             recordMeasurement(107, 0, false, point, nullptr, true, true);
         }
+    }
+    // A direction-only orientation target (no coordinates), then its result
+    // with the azimuth, as the orientation writers store them; the target's
+    // reference, invalid when a store failed.
+    static FSRecordRefT recordDirectionTarget(const char* job, const char* id, double azimuth)
+    {
+        FSOrientationTargetPointC target;
+        target.setJobName(job);
+        target.setPointId(id);
+        target.setEasting(INVALID_DOUBLE);
+        target.setNorthing(INVALID_DOUBLE);
+        target.setHeight(INVALID_DOUBLE);
+        FSOrientationResultC result;
+        result.setJobName(job);
+        result.setAzimuth(azimuth);
+        if (!target.store() || !result.store())
+            return FSRecordRefT::empty();
+        return target.getRecordRef();
     }
 
     SurveyTmcD m_tmc{m_doubles.log};
