@@ -342,8 +342,9 @@ bool tcMeasTiltAll(TextCommandTableC& t, const TcArgsT&)
 {
     const double first = tcValue(61);
     const double second = tcValue(62);
-    // A missing tilt is the invalid value, which is finite: test validity.
-    if (!(first < INVALID_DOUBLE) || !(second < INVALID_DOUBLE))
+    // No number for a tilt that is not finite (either sign), nor for the
+    // invalid value, which marks a missing tilt.
+    if (!(std::fabs(first) < INVALID_DOUBLE) || !(std::fabs(second) < INVALID_DOUBLE))
         return t.reply("@E103");
     return t.reply("%f,%f", first, second);
 }
@@ -525,7 +526,10 @@ bool tcSetHzAngle(TextCommandTableC& t, const TcArgsT& a)
 {
     if (a.size() != 1)
         return t.reply("@E103");
+    // A text of many digits reads as infinity: no angle, nothing changes.
     const double angle = tcReal(a[0]);
+    if (!std::isfinite(angle))
+        return t.reply("@E103");
     const short offset = tcStatus(168);
     tcClearDistance();
     if (offset == 1)

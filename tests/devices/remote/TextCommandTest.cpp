@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <set>
 
 #include "devices/SPLMgr/DataFlashMgr.h"
 #include "devices/TMCMgr/TMCMgrIC.h"
+#include "devices/interface/DunvDoubles.h"
 #include "platform/CoreTypes.h"
 
 namespace
@@ -264,11 +266,6 @@ TEST_F(TextCommands, AnglesTiltsAndMeasurements)
          }},
         // Mended: the invalid value is finite, yet no tilt.
         {"MEAS/TILT_ALL", "@E103\r\n", [](RemoteFixture& f) { f.setValue(62, INVALID_DOUBLE); }},
-        {"MEAS/TILT_ALL", "@E103\r\n",
-         [](RemoteFixture& f) {
-             f.setValue(62, 0.0);
-             f.setValue(61, std::nan(""));
-         }},
         {"GET/TRACKING_DATA", "0.000000\r\n", nullptr},
         {"GET/TRACKING_DATA_ALL", "0.000000,63.661977,63.661977\r\n", nullptr},
         {"MEAS/STOP_TRACKING", "?\r\n", nullptr},
@@ -332,6 +329,56 @@ TEST_F(TextCommands, AnglesTiltsAndMeasurements)
     EXPECT_TRUE(lines().empty());
 }
 
+// A pool that holds the given tilts (first 61, second 62); every other value
+// as its double.
+class TiltPoolD : public doubles::SPLMgrD
+{
+public:
+    explicit TiltPoolD(doubles::CallLogC& log) : SPLMgrD(log) {}
+    short getSysValue(unsigned short id, double& display, double& system, int caller, VALUE_RELATION rel) override
+    {
+        const short rc = SPLMgrD::getSysValue(id, display, system, caller, rel);
+        if (id == 61 || id == 62)
+            system = display = id == 61 ? first : second;
+        return rc;
+    }
+    double first = 0.0;
+    double second = 0.0;
+};
+
+// Mended: a tilt of minus infinity went out as "-inf". Whatever is not a
+// finite number answers "@E103": a tilt line's field the measurement
+// manager publishes as the missing value, and a pool's value either way.
+TEST_F(TextCommands, TiltAllAnswersNoNumberForATiltThatIsNotFinite)
+{
+    const char* lines[] = {"$AT:1.0,1.5,0.0001,-inf,0,0,0,7\r\n", "$AT:1.0,1.5,inf,0.0001,0,0,0,7\r\n",
+                           "$AT:1.0,1.5,nan,0.0001,0,0,0,7\r\n"};
+    for (const char* line : lines)
+    {
+        m_tmc->parseAngleLine("$AT:1.0,1.5,0.0001,-0.0002,0,0,0,7\r\n");
+        EXPECT_EQ(exchange("MEAS/TILT_ALL\r\n"), "-0.000200,0.000100\r\n");
+        m_tmc->parseAngleLine(line);
+        EXPECT_EQ(exchange("MEAS/TILT_ALL\r\n"), "@E103\r\n") << line;
+    }
+    doubles::CallLogC log;
+    TiltPoolD pool(log);
+    SPLMgrIC::install(&pool);
+    const double inf = std::numeric_limits<double>::infinity();
+    const double tilts[] = {-inf, inf, std::nan(""), -INVALID_DOUBLE, INVALID_DOUBLE};
+    for (double tilt : tilts)
+    {
+        pool.first = 0.0001;
+        pool.second = tilt;
+        EXPECT_EQ(exchange("MEAS/TILT_ALL\r\n"), "@E103\r\n") << tilt;
+        pool.first = tilt;
+        pool.second = 0.0001;
+        EXPECT_EQ(exchange("MEAS/TILT_ALL\r\n"), "@E103\r\n") << tilt;
+    }
+    pool.first = -0.001;
+    EXPECT_EQ(exchange("MEAS/TILT_ALL\r\n"), "-0.001000,0.000100\r\n");
+    SPLMgrIC::install(SPLMgrC::getInstance());
+}
+
 TEST_F(TextCommands, HorizontalAngleIsSetThroughTheManager)
 {
     DistanceD manager;
@@ -342,6 +389,10 @@ TEST_F(TextCommands, HorizontalAngleIsSetThroughTheManager)
     EXPECT_EQ(value(426), 1.5);
     EXPECT_EQ(status(121), 1);
     EXPECT_EQ(exchange("SET/HZ_ANGLE/1,2\r\n"), "@E103\r\n");
+    // Mended: 400 nines read as infinity and locked the circle. Refused
+    // before anything: no distance cleared, no angle set.
+    EXPECT_EQ(exchange("SET/HZ_ANGLE/" + std::string(400, '9') + "\r\n"), "@E103\r\n");
+    EXPECT_EQ(value(426), 1.5);
     EXPECT_EQ(manager.calls, std::vector<std::string>{"measDist 3 wait"});
     TMCMgrIC::install(m_tmc);
 }
