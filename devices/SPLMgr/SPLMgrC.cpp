@@ -523,6 +523,10 @@ bool SPLMgrC::restartBackup()
     return ok;
 }
 
+// The constant relative to the standard prism, as value 58 gives it for
+// every type: the user types' stored constant is relative already (as the
+// measurement path and the EDM settings take it); the fixed types' absolute
+// constants less the standard one.
 short SPLMgrC::getPrismConstant(double& value)
 {
     StatusPoolIC* pool = StatusPoolIC::instance();
@@ -536,9 +540,10 @@ short SPLMgrC::getPrismConstant(double& value)
     case 8:
     {
         double display = 0.0;
-        c = 0.0;
-        getSysValue(ID_PRISM_CONSTANT, display, c, CALLER_INSIDE, VALUE_CURRENT);
-        break;
+        double relative = 0.0;
+        getSysValue(ID_PRISM_CONSTANT, display, relative, CALLER_INSIDE, VALUE_CURRENT);
+        value = relative;
+        return DEV_RC_OK;
     }
     case 1:
         c = 0.0;

@@ -195,7 +195,8 @@ TEST_F(SysValuesTest, StartValuesAndSpecialValues)
     m_spl->getSysAscii(405, text, SPLMgrIC::CALLER_INSIDE);
     EXPECT_EQ(std::string(text), "0");
 
-    // Prism constant by prism type (status 130).
+    // Prism constant by prism type (status 130), relative to the standard
+    // prism for every type: the query gives what value 58 reads.
     StatusPoolIC* pool = StatusPoolIC::instance();
     m_spl->setSysValue(58, 0.012, false, SPLMgrIC::CALLER_INSIDE, VALUE_CURRENT);
     struct CaseT
@@ -204,7 +205,7 @@ TEST_F(SysValuesTest, StartValuesAndSpecialValues)
         double read58;
         double query;
     };
-    const CaseT cases[] = {{0, 0.012, 0.012 - 0.0344}, {8, 0.012, 0.012 - 0.0344}, {1, -0.0344, -0.0344},
+    const CaseT cases[] = {{0, 0.012, 0.012},          {8, 0.012, 0.012},           {1, -0.0344, -0.0344},
                            {2, -0.0169, -0.0169},       {3, -0.0113, -0.0113},       {7, -0.0044, -0.0044},
                            {5, 0.0, 0.0}};
     for (const CaseT& c : cases)

@@ -9,8 +9,10 @@
 
 #include "devices/SPLMgr/DataFlashMgr.h"
 #include "devices/TMCMgr/TMCMgrIC.h"
+#include "devices/Units/UnitConversionC.h"
 #include "devices/interface/DunvDoubles.h"
 #include "platform/CoreTypes.h"
+#include "torvane/Torvane.h"
 
 namespace
 {
@@ -193,11 +195,15 @@ TEST_F(TextCommands, SettingsReadAndWrittenWithTheirBoundsAndLists)
     EXPECT_TRUE(lines().empty());
 }
 
+// The constants go in and out as the EDM settings show them: relative to
+// the standard prism, as value 58 holds them for every type.
 TEST_F(TextCommands, PrismConstantModeAndTypeFollowEachOther)
 {
     run({
         {"SET/PRISM_CONS/0", "?\r\n", [](RemoteFixture& f) { f.setStatus(130, 0); }},
         {"GET/PRISM_TYPECONS", "0,0.000000\r\n", nullptr},
+        {"SET/PRISM_CONS/-34.4", "?\r\n", nullptr},
+        {"GET/PRISM_TYPECONS", "0,-34.400000\r\n", nullptr},
         {"SET/PRISM_CONS/999", "?\r\n", nullptr},
         {"SET/PRISM_CONS/-999.001", "@E103\r\n", nullptr},
         {"GET/PRISM_TYPECONS", "0,999.000000\r\n", nullptr},
@@ -213,9 +219,9 @@ TEST_F(TextCommands, PrismConstantModeAndTypeFollowEachOther)
         {"SET/PRISM_TYPE/7", "?\r\n", nullptr},
     });
     EXPECT_EQ(status(130), 7);
-    EXPECT_NEAR(value(422), 0.999 + 0.0344, 1e-12);
+    EXPECT_NEAR(value(422), 0.999, 1e-12);
     setStatus(130, 0);
-    EXPECT_NEAR(value(58), 0.999 + 0.0344, 1e-12) << "the user prism's constant";
+    EXPECT_NEAR(value(58), 0.999, 1e-12) << "the user prism's constant";
 
     struct
     {
@@ -237,11 +243,68 @@ TEST_F(TextCommands, PrismConstantModeAndTypeFollowEachOther)
     // For another type the user prism's constant is written, but only
     // type 0 copies it over again.
     setStatus(130, 3);
-    EXPECT_EQ(exchange("SET/PRISM_CONS/-34.4\r\n"), "?\r\n");
-    EXPECT_NEAR(value(422), 0.0, 1e-12);
+    EXPECT_EQ(exchange("SET/PRISM_CONS/-11.3\r\n"), "?\r\n");
+    EXPECT_EQ(exchange("GET/PRISM_TYPECONS\r\n"), "3,-11.300000\r\n");
+    EXPECT_NEAR(value(422), -0.0113, 1e-12);
     setStatus(130, 0);
-    EXPECT_NEAR(value(58), 0.0, 1e-12);
+    EXPECT_NEAR(value(58), -0.0113, 1e-12);
     m_seen.insert("SET/EDM_MODE");
+}
+
+// Each fixed type: what GET/PRISM_TYPECONS answers is the constant the EDM
+// settings show for it (they set the type and read value 58, in mm).
+TEST_F(TextCommands, FixedPrismTypesAnswerTheConstantTheEdmSettingsShow)
+{
+    struct
+    {
+        short type;
+        const char* reply;
+    } types[] = {{1, "1,-34.400000"}, {2, "2,-16.900000"}, {3, "3,-11.300000"}, {4, "4,0.000000"},
+                 {5, "5,0.000000"},   {6, "6,0.000000"},   {7, "7,-4.400000"},  {9, "9,0.000000"},
+                 {10, "10,0.000000"}};
+    setValue(58, 0.0123); // the user prism's constant plays no part
+    for (const auto& t : types)
+    {
+        setStatus(130, t.type);
+        char settings[32];
+        std::snprintf(settings, sizeof settings, "%d,%f", int(t.type), value(58) * 1000.0);
+        EXPECT_EQ(exchange("GET/PRISM_TYPECONS\r\n"), std::string(settings) + "\r\n") << t.type;
+        EXPECT_EQ(std::string(settings), t.reply);
+    }
+}
+
+// Mended: the temperature and pressure changed, the atmospheric ppm the
+// distance carries did not. It follows as the atmosphere settings compute
+// it (pressure, dry temperature, the wet temperature of value 533).
+TEST_F(TextCommands, TemperatureAndPressureRecomputeTheAtmosphericPpm)
+{
+    UnitConversionIC* before = UnitConversionIC::instance();
+    UnitConversionIC::install(UnitConversionC::getInstance());
+    setValue(533, 25.0);
+    struct
+    {
+        double temperature, pressure;
+    } airs[] = {{35.0, 850.0}, {-10.0, 1050.0}, {20.0, 1013.25}};
+    for (const auto& air : airs)
+    {
+        char line[64];
+        std::snprintf(line, sizeof line, "SET/TEMP_PRESSURE/%g,%g\r\n", air.temperature, air.pressure);
+        EXPECT_EQ(exchange(line), "?\r\n") << line;
+        double ppm = 0.0;
+        ASSERT_EQ(TorvaneAtmosphericCorrection(air.pressure, air.temperature, 25.0, &ppm), 0);
+        EXPECT_NEAR(value(522), ppm, 1e-9) << line;
+        EXPECT_GT(std::fabs(value(522)), 1.0) << line;
+    }
+    // Refused: nothing changes.
+    const double ppm = value(522);
+    EXPECT_EQ(exchange("SET/TEMP_PRESSURE/71,850\r\n"), "@E103\r\n");
+    EXPECT_EQ(value(522), ppm);
+    // Without the corrections the values are still taken, the ppm stays.
+    UnitConversionIC::install(nullptr);
+    EXPECT_EQ(exchange("SET/TEMP_PRESSURE/0,1000\r\n"), "?\r\n");
+    EXPECT_EQ(value(532), 0.0);
+    EXPECT_EQ(value(522), ppm);
+    UnitConversionIC::install(before);
 }
 
 TEST_F(TextCommands, AnglesTiltsAndMeasurements)
