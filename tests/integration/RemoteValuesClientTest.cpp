@@ -5,20 +5,13 @@
 // it, the atmospheric ppm following the air).
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "PythonClientRun.h"
 #include "support/TempRootC.h"
 
 namespace
 {
-namespace fs = std::filesystem;
-
-const std::string REMOTE_VALUES_STARTER = std::string(ORLA_BINARY_DIR) + "/Orla_Starter";
-
 // A user prism (type 0) of absolute constant 0, that is 34.4 mm below the
 // standard prism, due south 100 m away at the height the telescope looks
 // at 0.0001 degree down; the telescope starts 5 degrees left of it. Warm,
@@ -38,26 +31,8 @@ const char* const REMOTE_VALUES_SLOPE = "100.000000";
 TEST(RemoteValuesClient, TheScenePrismSetThroughTheTextCommandsMeasuresTheScenesDistance)
 {
     TempRootC root;
-    ASSERT_TRUE(root.valid());
-    ASSERT_TRUE(fs::exists(REMOTE_VALUES_STARTER)) << REMOTE_VALUES_STARTER;
-    fs::copy(ORLA_RESOURCE_DIR, root.root(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    std::ofstream(root.host("sim/scene.txt")) << REMOTE_VALUES_SCENE;
-    const std::string out = root.outside();
-    // Debian's python3 is the one that has python3-serial.
-    const std::string command = "/usr/bin/python3 " ORLA_SOURCE_DIR
-                                "/tests/integration/python/remote_values_client.py '" +
-                                REMOTE_VALUES_STARTER + "' '" + root.root() + "' '" + out + "' " +
-                                REMOTE_VALUES_SLOPE + " 2>&1";
-    FILE* client = ::popen(command.c_str(), "r");
-    ASSERT_NE(client, nullptr);
+    ASSERT_NO_FATAL_FAILURE(pythonclient::layRoot(root, REMOTE_VALUES_SCENE));
     std::string report;
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, client) != nullptr)
-        report += buf;
-    const int status = ::pclose(client);
-    std::ifstream starterLog(out + "/starter.txt");
-    std::stringstream starterText;
-    starterText << starterLog.rdbuf();
-    EXPECT_EQ(status, 0) << report << "\n--- instrument:\n" << starterText.str();
+    EXPECT_EQ(pythonclient::run("remote_values_client.py", root, REMOTE_VALUES_SLOPE, report), 0) << report;
 }
 } // namespace

@@ -14,10 +14,10 @@ Exit 0 when every check passed; each failure is printed.
 """
 import os
 import re
-import subprocess
 import sys
 import time
 
+from instrument_run import Instrument
 from remote_client import Run, line, wait_for_port
 
 AIM_WAIT_S = 30.0
@@ -25,19 +25,9 @@ AIM_WAIT_S = 30.0
 
 def main():
     starter, root, outdir, slope = sys.argv[1], sys.argv[2], sys.argv[3], float(sys.argv[4])
-    log = open(os.path.join(outdir, "starter.txt"), "w")
-    instrument = subprocess.Popen(
-        [starter, "--root", root, "--headless", "--scale", "1", "--script", "-"],
-        stdin=subprocess.PIPE, stdout=log, stderr=subprocess.STDOUT)
-
-    def script(*steps):
-        for s in steps:
-            instrument.stdin.write((s + "\n").encode())
-        instrument.stdin.flush()
-
+    instrument = Instrument(starter, root, outdir)
     run = Run()
     cable = None
-    powered_off = False
     try:
         cable = wait_for_port(os.path.join(root, "ports", "COM4"))
         if cable is None:
@@ -55,7 +45,7 @@ def main():
             run.expect(text, cable.ask(line(text)), wanted)
 
         # Aim: five degrees to the right puts the prism in the beam.
-        script("l")
+        instrument.script("l")
         deadline = time.monotonic() + AIM_WAIT_S
         hz = None
         while time.monotonic() < deadline:
@@ -74,32 +64,13 @@ def main():
         run.expect("type and constant as set", cable.ask(line("GET/PRISM_TYPECONS")), b"0,-34.400000\r\n")
 
         run.expect("power-off", cable.ask(line("%F1Q,11015:")), b"%F1P,0,0:0\r\n")
-        try:
-            code = instrument.wait(60)
-        except subprocess.TimeoutExpired:
-            code = None
-        run.expect("ended with the power-off code", code, 0)
-        powered_off = code is not None
+        run.expect("ended with the power-off code", instrument.wait_powered_off(), 0)
     finally:
         if cable is not None:
             cable.close()
-        try:
-            if not powered_off:
-                script("quit")
-            instrument.stdin.close()
-        except (BrokenPipeError, OSError):
-            pass
-        try:
-            instrument.wait(60)
-        except subprocess.TimeoutExpired:
-            instrument.kill()
-            run.failures.append("the instrument did not end")
-        log.close()
+        instrument.end(run.failures)
 
-    for f in run.failures:
-        print(f)
-    print("%d checks, %d failed" % (run.count, len(run.failures)))
-    return 1 if run.failures else 0
+    return run.report()
 
 
 if __name__ == "__main__":
