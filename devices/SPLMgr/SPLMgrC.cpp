@@ -14,6 +14,7 @@
 #include "platform/RegistryC.h"
 #include "platform/Text.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -53,6 +54,23 @@ bool isFactory(unsigned short id)
 bool needsConversion(SPL_UNIT unit)
 {
     return unit != SPL_UNIT_TEXT && unit != SPL_UNIT_NUMBER && unit != SPL_UNIT_NUMBER2;
+}
+
+// The number a default file holds at a record index, for a saved number
+// outside its value's range; false when the file cannot be read or holds no
+// number in range there.
+bool splDefaultNumber(const char16_t* path, size_t size, size_t index, unsigned short id, double& value)
+{
+    std::vector<uint8_t> image(size);
+    PoolFileUtiC reader(u"", u"", path);
+    if ((index + 1) * SPLRecordT::SIZE > size - SPLMgrC::TAIL_SIZE ||
+        !reader.File2Buffer(path, image.data(), size, SPLMgrC::TAIL_SIZE))
+        return false;
+    const SPLRecordT rec = SPLRecordT::decode(image.data() + index * SPLRecordT::SIZE);
+    if (rec.unit == SPL_UNIT_TEXT)
+        return false;
+    value = SPLRecordT::parseNumber(rec.value);
+    return SPLValueTableC::inRange(id, value);
 }
 
 void traceHeader(const SPLEntryC& e)
@@ -150,7 +168,7 @@ void SPLMgrC::applyUserRecords()
         {
             // A restart never sets the clock from stored values.
             if (rec.id != ID_TIME && rec.id != ID_DATE && rec.id != ID_YEAR)
-                e->setValue(SPLRecordT::parseNumber(text), VALUE_CURRENT);
+                applyNumber(*e, SPLRecordT::parseNumber(text));
         }
         else
         {
@@ -178,8 +196,31 @@ void SPLMgrC::applyFactoryRecords()
         rec.persistent = e->m_persistent;
         rec.reserved = e->m_reserved;
         rec.encodeHeader(bytes);
-        e->setValue(SPLRecordT::parseNumber(rec.value), VALUE_CURRENT);
+        applyNumber(*e, SPLRecordT::parseNumber(rec.value));
     }
+}
+
+void SPLMgrC::applyNumber(SPLEntryC& e, double saved)
+{
+    if (SPLValueTableC::inRange(e.m_id, saved))
+    {
+        e.setValue(saved, VALUE_CURRENT);
+        return;
+    }
+    // Out of its range (a marker of a value that was not finite, a damaged
+    // number): the default, saved at the next backup; without one in range
+    // the registered start value stays.
+    const bool factory = isFactory(e.m_id);
+    double fallback = 0.0;
+    const bool found =
+        factory ? splDefaultNumber(FACTORY_DEFAULT_FILE, FACTORY_BUFFER_SIZE,
+                                   size_t(e.m_id - SPLValueTableC::FACTORY_FIRST), e.m_id, fallback)
+                : splDefaultNumber(DEFAULT_FILE, USER_BUFFER_SIZE, SPLValueTableC::recordIndex(e.m_id), e.m_id, fallback);
+    if (found)
+        e.setValue(fallback, VALUE_CURRENT);
+    plat::debugOutput(SPLMGR_SOURCE, "SPLMgrC", "value %d: saved %g is out of its range, loads as %s\n", e.m_id, saved,
+                      found ? "its default" : "its start value");
+    markChanged(e.m_id);
 }
 
 short SPLMgrC::getSysValue(unsigned short id, double& display, double& system, int callerKind,
@@ -273,6 +314,10 @@ short SPLMgrC::setSysValue(unsigned short id, double value, bool convert, int ca
                 return DEV_RC_FAILED;
             }
         }
+        // Not a number, or no finite one: never a value of the pool (it
+        // would be saved as the missing-value marker).
+        if (!std::isfinite(value))
+            return DEV_RC_INVALID;
         e->getValue(old, VALUE_CURRENT);
         rc = e->setValue(value, relation);
         mark = e->m_persistent != 0 && rc == DEV_RC_OK && id != ID_HZ_ANGLE && id != ID_V_ANGLE && id != ID_TILT_1 &&
@@ -294,6 +339,8 @@ short SPLMgrC::setHzAngle(double value, bool convert)
         conv->convertMmiToSystem(ID_HZ_ANGLE, value, SPL_UNIT_ANGLE, out);
         value = out;
     }
+    if (!std::isfinite(value))
+        return DEV_RC_INVALID;
     TMCMgrIC* tmc = TMCMgrIC::instance();
     if (tmc == nullptr)
         return DEV_RC_FAILED;
@@ -476,6 +523,10 @@ bool SPLMgrC::restartBackup()
     return ok;
 }
 
+// The constant relative to the standard prism, as value 58 gives it for
+// every type: the user types' stored constant is relative already (as the
+// measurement path and the EDM settings take it); the fixed types' absolute
+// constants less the standard one.
 short SPLMgrC::getPrismConstant(double& value)
 {
     StatusPoolIC* pool = StatusPoolIC::instance();
@@ -489,9 +540,10 @@ short SPLMgrC::getPrismConstant(double& value)
     case 8:
     {
         double display = 0.0;
-        c = 0.0;
-        getSysValue(ID_PRISM_CONSTANT, display, c, CALLER_INSIDE, VALUE_CURRENT);
-        break;
+        double relative = 0.0;
+        getSysValue(ID_PRISM_CONSTANT, display, relative, CALLER_INSIDE, VALUE_CURRENT);
+        value = relative;
+        return DEV_RC_OK;
     }
     case 1:
         c = 0.0;

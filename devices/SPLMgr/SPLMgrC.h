@@ -65,6 +65,9 @@ private:
     SPLEntryC* find(unsigned short id) const;
     void applyUserRecords();
     void applyFactoryRecords();
+    // A saved number into its entry, or its default file's number when the
+    // saved one lies outside the value's range.
+    void applyNumber(SPLEntryC& e, double saved);
 
     std::map<unsigned short, std::unique_ptr<SPLEntryC>> m_values;
     plat::CriticalSectionC m_changeLock;

@@ -104,6 +104,28 @@ size_t SPLValueTableC::recordIndex(unsigned short id)
         t.begin());
 }
 
+bool SPLValueTableC::inRange(unsigned short id, double value)
+{
+    struct LimitsT
+    {
+        unsigned short first, last;
+        double low, high;
+    };
+    // The offset the measurement manager keeps is reduced to one turn.
+    constexpr double TWO_PI = 6.28318530717958647692;
+    // Any number: the saved marker of a missing (or once not finite) value
+    // reads back beyond these.
+    constexpr double ANY = 1e308;
+    static const LimitsT limits[] = {
+        {426, 426, -ANY, ANY},   {934, 935, -ANY, ANY},   {946, 946, -ANY, ANY},
+        {963, 964, -ANY, ANY},   {4000, 4006, -ANY, ANY}, {5000, 5000, 0.0, TWO_PI},
+    };
+    for (const LimitsT& l : limits)
+        if (id >= l.first && id <= l.last)
+            return value >= l.low && value <= l.high;
+    return true;
+}
+
 std::unique_ptr<SPLEntryC> SPLValueTableC::createEntry(const RegT& reg)
 {
     std::unique_ptr<SPLEntryC> e;

@@ -48,4 +48,10 @@ public:
     static size_t recordIndex(unsigned short id);
     // A new entry of the registration's class with its attributes set.
     static std::unique_ptr<SPLEntryC> createEntry(const RegistrationT& registration);
+    // Whether a number read from a pool file lies in its value's range (a
+    // value outside it loads as its default). The horizontal-angle offset
+    // lies in [0, 2 pi]; the orientation, the instrument errors and the
+    // factory constants are numbers, never the missing-value marker; every
+    // other value takes what it holds.
+    static bool inRange(unsigned short id, double value);
 };

@@ -4,6 +4,7 @@
 #include "platform/CoreTypes.h"
 
 #include <atomic>
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -86,6 +87,10 @@ short TPLMgrC::setData(unsigned short id, const char* text, double value, SPL_UN
 {
     if (id >= ENTRY_COUNT)
         return DEV_RC_OUT_OF_RANGE;
+    // A value that is not finite never enters a pool (the missing value is
+    // the invalid one, which is finite).
+    if (!std::isfinite(value))
+        return DEV_RC_INVALID;
     EntryT& e = m_entries[id];
     e.kind = kind;
     e.precision = int8_t(precision);

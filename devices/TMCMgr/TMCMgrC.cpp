@@ -14,6 +14,7 @@
 #include "devices/sensors/SMMCtrlIC.h"
 #include "devices/sensors/SensorErrorsIC.h"
 #include "platform/ClockC.h"
+#include "platform/CoreTypes.h"
 #include "platform/DebugOutput.h"
 #include "platform/LocalTime.h"
 #include "platform/Wait.h"
@@ -437,6 +438,9 @@ void TMCMgrC::getSensorState(short& code, bool reported)
 
 short TMCMgrC::setHzAngle(double angle)
 {
+    // An offset that is not finite would stay so through every later set.
+    if (!std::isfinite(angle))
+        return DEV_RC_INVALID;
     // Lets the reading of the moment reach the output first.
     plat::sleepMs(SET_HZ_DELAY_MS);
     double offset = 0.0;
@@ -719,19 +723,23 @@ void TMCMgrC::publishResults(const TmcCalcOutputT& out, bool newDistance, bool d
                                   SV_TARGET_H, SV_SLOPE,   SV_HORIZONTAL, SV_HEIGHT_DIFF};
     const double values[] = {out.hz,           out.v,           out.targetEasting,      out.targetNorthing,
                              out.targetHeight, out.slopeDistance, out.horizontalDistance, out.heightDifference};
+    // A result that is not finite (a tilt field of "-inf") is published as
+    // the missing value: the pool takes no other, and an old tilt must not
+    // stay in its place.
+    auto publishable = [](double v) { return std::isfinite(v) ? v : INVALID_DOUBLE; };
     if (newDistance)
     {
         for (size_t i = 0; i < 8; ++i)
-            setSysValue(ids[i], values[i], VALUE_LAST_MEASUREMENT);
+            setSysValue(ids[i], publishable(values[i]), VALUE_LAST_MEASUREMENT);
     }
     auto snap = [](double tilt) {
         return tilt > TILT_SNAP_LOW && tilt < TILT_SNAP_HIGH ? TILT_TENTH_DEGREE : tilt;
     };
-    setSysValue(SV_TILT_SECOND, snap(out.tiltSecond));
-    setSysValue(SV_TILT_FIRST, snap(out.tiltFirst));
+    setSysValue(SV_TILT_SECOND, publishable(snap(out.tiltSecond)));
+    setSysValue(SV_TILT_FIRST, publishable(snap(out.tiltFirst)));
     const size_t count = distanceValid ? 8 : 2;
     for (size_t i = 0; i < count; ++i)
-        setSysValue(ids[i], values[i]);
+        setSysValue(ids[i], publishable(values[i]));
 }
 
 void TMCMgrC::checkSectorBeep(double hz)

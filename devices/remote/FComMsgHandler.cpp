@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,16 +31,18 @@ bool fcomStartsWith(const std::string& text, const char* prefix)
     return text.compare(0, std::strlen(prefix), prefix) == 0;
 }
 
-// Splits a text at a separator into texts; false when splitFields fails.
+// Splits a text at a separator into texts by the rules of splitFields; false
+// when they refuse it. The list has no bound of its own (the line's length
+// bounds it): a request or command with many arguments is the handler's to
+// judge, as any other argument count.
 bool fcomSplit(const std::string& text, char separator, std::vector<std::string>& out)
 {
     std::vector<char> copy(text.begin(), text.end());
     copy.push_back('\0');
-    FieldListC fields;
-    const bool ok = splitFields(copy.data(), separator, fields) == 0;
-    for (size_t i = 0; i < fields.size(); ++i)
-        out.emplace_back(fields[i]);
-    return ok;
+    return splitFieldsWith(copy.data(), separator, [&out](const char* field) {
+               out.emplace_back(field);
+               return true;
+           }) == 0;
 }
 
 // A field list over texts that outlive it.
@@ -180,7 +184,12 @@ bool FComMsgHandler::parseRequest(const char* line, int32_t& id, std::string& tr
         transaction = text.substr(comma + 1, colon - comma - 1);
     }
     // Leading digits, as the usual conversion reads them; text reads as 0.
-    id = static_cast<int32_t>(std::strtol(idText.c_str(), nullptr, 10));
+    // An id beyond the signed 32 bits is no id (never one taken modulo 2^32).
+    errno = 0;
+    const long long number = std::strtoll(idText.c_str(), nullptr, 10);
+    if (errno == ERANGE || number < INT32_MIN || number > INT32_MAX)
+        return false;
+    id = static_cast<int32_t>(number);
     arguments.clear();
     std::string rest = text.substr(colon + 1);
     if (id == 10100 || id == 1008)

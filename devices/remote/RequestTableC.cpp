@@ -104,6 +104,20 @@ double rqReal(const std::string& text)
     return std::strtod(text.c_str(), nullptr);
 }
 
+// Every argument read as a real into values (as many as arguments); false
+// when one is not a finite number ("nan", "inf", or more digits than a
+// double holds), which no setter takes.
+bool rqFiniteReals(const RqArgsT& a, double* values)
+{
+    for (size_t i = 0; i < a.size(); ++i)
+    {
+        values[i] = rqReal(a[i]);
+        if (!std::isfinite(values[i]))
+            return false;
+    }
+    return true;
+}
+
 // The transaction printed as a number: the decimal conversion as a signed
 // 16-bit value (text gives 0).
 int rqTransactionNumber(const std::string& transaction)
@@ -653,10 +667,11 @@ bool rqHzOffset(RequestTableC& t, const std::string&, const RqArgsT& a)
 
 bool rqSetHz(RequestTableC& t, const std::string&, const RqArgsT& a)
 {
-    if (a.size() != 1)
+    double angle = 0.0;
+    if (a.size() != 1 || !rqFiniteReals(a, &angle))
         return t.replyCode(RequestTableC::RC_BAD_ARGUMENTS);
     if (TMCMgrIC* tmc = TMCMgrIC::instance())
-        tmc->setHzAngle(rqReal(a[0]));
+        tmc->setHzAngle(angle);
     return t.send("%F1P,0,0:0\r\n");
 }
 
@@ -671,9 +686,10 @@ bool rqReadError(RequestTableC& t, const RqArgsT& a, unsigned short id)
 
 bool rqWriteError(RequestTableC& t, const RqArgsT& a, unsigned short id)
 {
-    if (a.size() != 1)
+    double value = 0.0;
+    if (a.size() != 1 || !rqFiniteReals(a, &value))
         return t.replyCode(RequestTableC::RC_BAD_ARGUMENTS);
-    return t.reply(127, "%%F1P,0,0:%d\r\n", int(rqSetValue(id, rqReal(a[0]))));
+    return t.reply(127, "%%F1P,0,0:%d\r\n", int(rqSetValue(id, value)));
 }
 
 bool rqGetVIndex(RequestTableC& t, const std::string&, const RqArgsT& a) { return rqReadError(t, a, 946); }
@@ -696,9 +712,10 @@ bool rqGetAngleConstant(RequestTableC& t, const std::string&, const RqArgsT& a)
 // so a refused write is not acknowledged as done.
 bool rqSetAngleConstant(RequestTableC& t, const std::string&, const RqArgsT& a)
 {
-    if (a.size() != 1)
+    double constant = 0.0;
+    if (a.size() != 1 || !rqFiniteReals(a, &constant))
         return t.replyCode(RequestTableC::RC_BAD_ARGUMENTS);
-    return t.reply(127, "%%F1P,0,0:%d\r\n", int(CalPointSetsC::getInstance()->setAngleConstant(rqReal(a[0]))));
+    return t.reply(127, "%%F1P,0,0:%d\r\n", int(CalPointSetsC::getInstance()->setAngleConstant(constant)));
 }
 
 bool rqGetTiltIndexes(RequestTableC& t, const std::string&, const RqArgsT& a)
@@ -713,9 +730,10 @@ bool rqGetTiltIndexes(RequestTableC& t, const std::string&, const RqArgsT& a)
 
 bool rqSetTiltIndexes(RequestTableC& t, const std::string&, const RqArgsT& a)
 {
-    if (a.size() != 2)
+    double v[2] = {};
+    if (a.size() != 2 || !rqFiniteReals(a, v))
         return t.replyCode(RequestTableC::RC_BAD_ARGUMENTS);
-    const short rc = rqLargest({rqSetValue(964, rqReal(a[0])), rqSetValue(963, rqReal(a[1]))});
+    const short rc = rqLargest({rqSetValue(964, v[0]), rqSetValue(963, v[1])});
     return t.reply(127, "%%F1P,0,0:%d\r\n", int(rc));
 }
 
@@ -753,9 +771,10 @@ bool rqGetFourConstants(RequestTableC& t, const std::string&, const RqArgsT& a)
 
 bool rqSetFourConstants(RequestTableC& t, const std::string&, const RqArgsT& a)
 {
-    if (a.size() != 4)
+    double sent[4] = {};
+    if (a.size() != 4 || !rqFiniteReals(a, sent))
         return t.replyCode(RequestTableC::RC_BAD_ARGUMENTS);
-    const double v[4] = {rqReal(a[1]), rqReal(a[0]), rqReal(a[2]), rqReal(a[3])};
+    const double v[4] = {sent[1], sent[0], sent[2], sent[3]};
     return t.reply(127, "%%F1P,0,0:%d\r\n", int(CalPointSetsC::getInstance()->setFourConstants(v)));
 }
 

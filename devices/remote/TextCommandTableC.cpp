@@ -9,6 +9,7 @@
 #include "devices/SPLMgr/SPLMgrIC.h"
 #include "devices/SPLMgr/StatusPoolIC.h"
 #include "devices/SPLMgr/TPLMgrIC.h"
+#include "devices/SystemUtility/UnitConversionIC.h"
 #include "devices/TMCMgr/TMCMgrC.h"
 #include "devices/TMCMgr/TMCMgrIC.h"
 #include "devices/channels/ComChannelC.h"
@@ -19,7 +20,6 @@ namespace
 using TcArgsT = TextCommandTableC::ArgumentsT;
 
 constexpr double TC_PI = 3.14159265358979323846;
-constexpr double TC_STANDARD_PRISM = 0.0344;
 constexpr int TC_TEMPORARY_ROUNDS = 5;
 constexpr int TC_PROGRAM_STOP = 0;
 constexpr int TC_PROGRAM_CLEAR = 3;
@@ -342,8 +342,9 @@ bool tcMeasTiltAll(TextCommandTableC& t, const TcArgsT&)
 {
     const double first = tcValue(61);
     const double second = tcValue(62);
-    // A missing tilt is the invalid value, which is finite: test validity.
-    if (!(first < INVALID_DOUBLE) || !(second < INVALID_DOUBLE))
+    // No number for a tilt that is not finite (either sign), nor for the
+    // invalid value, which marks a missing tilt.
+    if (!(std::fabs(first) < INVALID_DOUBLE) || !(std::fabs(second) < INVALID_DOUBLE))
         return t.reply("@E103");
     return t.reply("%f,%f", first, second);
 }
@@ -388,6 +389,8 @@ bool tcSetPpm(TextCommandTableC& t, const TcArgsT& a) { return tcSetBoundedValue
 bool tcSetTargetHeight(TextCommandTableC& t, const TcArgsT& a) { return tcSetBoundedValue(t, a, 99.999, 87); }
 bool tcSetInstrumentHeight(TextCommandTableC& t, const TcArgsT& a) { return tcSetBoundedValue(t, a, 99.999, 88); }
 
+// The client writes the constant the EDM settings show, relative to the
+// standard prism, as values 58 and 422 hold it.
 bool tcSetPrismConstant(TextCommandTableC& t, const TcArgsT& a)
 {
     if (a.size() != 1)
@@ -395,9 +398,9 @@ bool tcSetPrismConstant(TextCommandTableC& t, const TcArgsT& a)
     const double millimetres = tcReal(a[0]);
     if (!(std::fabs(millimetres) <= 999.0))
         return t.reply("@E103");
-    const double absolute = millimetres / 1000.0 + TC_STANDARD_PRISM;
-    tcSetValue(58, absolute);
-    tcSetValue(422, absolute);
+    const double constant = millimetres / 1000.0;
+    tcSetValue(58, constant);
+    tcSetValue(422, constant);
     if (tcStatus(130) == 0)
         tcSetValue(58, tcValue(422));
     return t.reply("?");
@@ -507,6 +510,14 @@ bool tcSetTempPressure(TextCommandTableC& t, const TcArgsT& a)
         return t.reply("@E103");
     tcSetValue(532, temperature);
     tcSetValue(531, pressure);
+    // The distance carries the atmospheric ppm of this air: computed and
+    // stored as the instrument's atmosphere settings do, with the wet
+    // temperature the pool holds.
+    if (UnitConversionIC* conversion = UnitConversionIC::instance())
+    {
+        double ppm = 0.0;
+        conversion->atmCorr(true, pressure, temperature, tcValue(533), ppm);
+    }
     return t.reply("?");
 }
 
@@ -525,7 +536,10 @@ bool tcSetHzAngle(TextCommandTableC& t, const TcArgsT& a)
 {
     if (a.size() != 1)
         return t.reply("@E103");
+    // A text of many digits reads as infinity: no angle, nothing changes.
     const double angle = tcReal(a[0]);
+    if (!std::isfinite(angle))
+        return t.reply("@E103");
     const short offset = tcStatus(168);
     tcClearDistance();
     if (offset == 1)

@@ -8,21 +8,15 @@
 
 #include <png.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "PythonClientRun.h"
 #include "support/TempRootC.h"
 
 namespace
 {
-namespace fs = std::filesystem;
-
-const std::string REMOTE_CL_STARTER = std::string(ORLA_BINARY_DIR) + "/Orla_Starter";
 const std::string REMOTE_CL_GOLDEN = std::string(ORLA_SOURCE_DIR) + "/tests/integration/golden/";
 constexpr int REMOTE_CL_BAR_ROWS = 32;
 constexpr int REMOTE_CL_CLOCK_COLUMNS = 56;
@@ -97,25 +91,10 @@ std::string remoteClCompare(const std::string& shot, const std::string& name, bo
 TEST(RemoteClient, APythonClientGetsEveryReplyByteForByteAndTheStatusBarShowsItsSettings)
 {
     TempRootC root;
-    ASSERT_TRUE(root.valid());
-    ASSERT_TRUE(fs::exists(REMOTE_CL_STARTER)) << REMOTE_CL_STARTER;
-    fs::copy(ORLA_RESOURCE_DIR, root.root(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    std::ofstream(root.host("sim/scene.txt")) << REMOTE_CL_SCENE;
+    ASSERT_NO_FATAL_FAILURE(pythonclient::layRoot(root, REMOTE_CL_SCENE));
     const std::string out = root.outside();
-    // Debian's python3 is the one that has python3-serial.
-    const std::string command = "/usr/bin/python3 " ORLA_SOURCE_DIR "/tests/integration/python/remote_client.py '" +
-                                REMOTE_CL_STARTER + "' '" + root.root() + "' '" + out + "' 2>&1";
-    FILE* client = ::popen(command.c_str(), "r");
-    ASSERT_NE(client, nullptr);
     std::string report;
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, client) != nullptr)
-        report += buf;
-    const int status = ::pclose(client);
-    std::ifstream starterLog(out + "/starter.txt");
-    std::stringstream starterText;
-    starterText << starterLog.rdbuf();
-    ASSERT_EQ(status, 0) << report << "\n--- instrument:\n" << starterText.str();
+    ASSERT_EQ(pythonclient::run("remote_client.py", root, "", report), 0) << report;
 
     struct
     {

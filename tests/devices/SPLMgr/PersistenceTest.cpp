@@ -41,9 +41,12 @@ bool notStored(unsigned short id)
            id == 61 || id == 62 || reg->measured;
 }
 
+// A number of its own for each value; one within its range where it has one
+// (a number outside loads as the default).
 double numberFor(unsigned short id)
 {
-    return id * 1.25 + id * 0.0001 - 700.0;
+    const double v = id * 1.25 + id * 0.0001 - 700.0;
+    return SPLValueTableC::inRange(id, v) ? v : id * 0.0001;
 }
 
 std::string textFor(unsigned short id)

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 class SysValuesTest : public PoolFixture
 {
@@ -150,13 +151,52 @@ TEST_F(SysValuesTest, HorizontalAngleGoesToTheSensorManager)
     EXPECT_EQ(sys(21), 0.0);
 }
 
+// A value that is not finite never enters a pool (it would be saved as the
+// missing-value marker): refused with 2, the value as it was; the missing
+// value itself, finite, is taken.
+TEST_F(SysValuesTest, NotFiniteValuesNeverEnterThePools)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const unsigned short ids[] = {5000, 426, 531, 87, 1246};
+    for (unsigned short id : ids)
+        ASSERT_EQ(m_spl->setSysValue(id, 1.5, false, SPLMgrIC::CALLER_INSIDE, VALUE_CURRENT), 0) << id;
+    unsigned short changed = 0;
+    while (m_spl->takeChanged(changed))
+    {
+    }
+    TPLMgrC* tpl = TPLMgrC::getInstance();
+    ASSERT_EQ(tpl->setData(1002, nullptr, 1.5, SPL_UNIT(2), 0, false), 0);
+    for (double bad : {std::nan(""), inf, -inf})
+    {
+        for (unsigned short id : ids)
+        {
+            EXPECT_EQ(m_spl->setSysValue(id, bad, false, SPLMgrIC::CALLER_INSIDE, VALUE_CURRENT), 2) << id;
+            EXPECT_NE(m_spl->setSysValue(id, bad, true, SPLMgrIC::CALLER_OUTSIDE, VALUE_CURRENT), 0) << id;
+            EXPECT_EQ(sys(id), 1.5) << id;
+        }
+        EXPECT_EQ(m_spl->setHzAngle(bad, false), 2);
+        EXPECT_EQ(tpl->setData(1002, nullptr, bad, SPL_UNIT(2), 0, false), 2);
+        char* text = nullptr;
+        double display = 0.0, value = 0.0;
+        SPL_UNIT kind = SPL_UNIT(0);
+        char precision = 0;
+        tpl->getData(1002, text, display, value, kind, precision);
+        EXPECT_EQ(value, 1.5);
+    }
+    EXPECT_FALSE(m_spl->hasChanges());
+    EXPECT_EQ(m_doubles.tmc.m_hz, -1.0) << "no angle reached the sensor manager";
+    EXPECT_EQ(m_spl->setSysValue(87, INVALID_DOUBLE, false, SPLMgrIC::CALLER_INSIDE, VALUE_CURRENT), 0);
+    EXPECT_EQ(sys(87), INVALID_DOUBLE);
+}
+
 TEST_F(SysValuesTest, StartValuesAndSpecialValues)
 {
     char text[18] = {};
     m_spl->getSysAscii(405, text, SPLMgrIC::CALLER_INSIDE);
     EXPECT_EQ(std::string(text), "0");
 
-    // Prism constant by prism type (status 130).
+    // Prism constant by prism type (status 130), relative to the standard
+    // prism for every type: the query gives what value 58 reads.
     StatusPoolIC* pool = StatusPoolIC::instance();
     m_spl->setSysValue(58, 0.012, false, SPLMgrIC::CALLER_INSIDE, VALUE_CURRENT);
     struct CaseT
@@ -165,7 +205,7 @@ TEST_F(SysValuesTest, StartValuesAndSpecialValues)
         double read58;
         double query;
     };
-    const CaseT cases[] = {{0, 0.012, 0.012 - 0.0344}, {8, 0.012, 0.012 - 0.0344}, {1, -0.0344, -0.0344},
+    const CaseT cases[] = {{0, 0.012, 0.012},          {8, 0.012, 0.012},           {1, -0.0344, -0.0344},
                            {2, -0.0169, -0.0169},       {3, -0.0113, -0.0113},       {7, -0.0044, -0.0044},
                            {5, 0.0, 0.0}};
     for (const CaseT& c : cases)

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "TmcFixture.h"
+#include "platform/CoreTypes.h"
 
 using namespace tmctest;
 
@@ -275,6 +276,43 @@ TEST_F(TmcFixture, SetHzAngleMakesTheNextHorizontalAngleTheGivenOne)
     again.get();
     line(0.25, 1.2);
     EXPECT_NEAR(m_values.get(21), 6.0, 1e-12);
+}
+
+// An angle that is not finite would make the offset so for good: refused,
+// nothing waited for, the offset and the angle as they were.
+TEST_F(TmcFixture, SetHzAngleRefusesAnAngleThatIsNotFinite)
+{
+    line(2.5, 1.2);
+    auto setter = std::async(std::launch::async, [&] { return m_tmc->setHzAngle(1.0); });
+    advanceWhenBlocked(1000);
+    ASSERT_EQ(setter.get(), 0);
+    for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL})
+    {
+        EXPECT_EQ(m_tmc->setHzAngle(bad), 2) << bad;
+        EXPECT_NEAR(m_tmc->getHzOffset(), 1.5, 1e-12) << bad;
+        line(2.5, 1.2);
+        EXPECT_NEAR(m_values.get(21), 1.0, 1e-12) << bad;
+    }
+}
+
+// A tilt field that is not a number ("-inf", "nan") is published as the
+// missing value, never as itself and never leaving the last tilt in place.
+TEST_F(TmcFixture, TiltsThatAreNotFiniteArePublishedAsMissing)
+{
+    struct
+    {
+        double first, second;
+    } tilts[] = {{0.0001, -HUGE_VAL}, {HUGE_VAL, 0.0001}, {std::nan(""), 0.0001}, {-HUGE_VAL, std::nan("")}};
+    for (const auto& t : tilts)
+    {
+        line(0.5, 1.0, 0.0001, -0.0002);
+        EXPECT_NEAR(m_values.get(62), 0.0001, 1e-12);
+        EXPECT_NEAR(m_values.get(61), -0.0002, 1e-12);
+        line(0.5, 1.0, t.first, t.second);
+        EXPECT_EQ(m_values.get(62), std::isfinite(t.first) ? t.first : INVALID_DOUBLE) << t.first;
+        EXPECT_EQ(m_values.get(61), std::isfinite(t.second) ? t.second : INVALID_DOUBLE) << t.second;
+        EXPECT_TRUE(std::isfinite(m_values.get(21)));
+    }
 }
 
 TEST_F(TmcFixture, OffsetDistanceStoresOnlyWithItsFlag)

@@ -165,6 +165,14 @@ TEST(DispatcherRules, RequestParsingNumericTestAndSupport)
         {"%F1Q,12\r\n", false, 0, "", {}},
         {"%F1Q,1:a,,,b\r\n", false, 0, "", {}},
         {"%R1Q,5002,17:\r\n", true, 5002, "17", {}},
+        // Signed 32 bits, no more: an id beyond them is no id.
+        {"%F1Q,2147483647:\r\n", true, 2147483647, "0", {}},
+        {"%F1Q,-2147483648,3:\r\n", true, -2147483647 - 1, "3", {}},
+        {"%F1Q,2147483648:\r\n", false, 0, "", {}},
+        {"%F1Q,-2147483649:\r\n", false, 0, "", {}},
+        {"%F1Q,4294972299:\r\n", false, 0, "", {}},
+        {"%R1Q,4294972298,5:\r\n", false, 0, "", {}},
+        {"%F1Q,99999999999999999999999999:\r\n", false, 0, "", {}},
     };
     for (const auto& r : requests)
     {
@@ -196,6 +204,53 @@ TEST(DispatcherRules, RequestParsingNumericTestAndSupport)
     EXPECT_EQ(FComMsgHandler::parseDecimalDigits("670", 2), 67u);
     ScriptedPortC notSerial;
     EXPECT_FALSE(FComMsgHandler::applyPortSettings(&notSerial, 0, 8, 19200));
+}
+
+// Mended: an id of 2^32 + 5003 was served as 5003, and 65 arguments
+// answered 1001. An id beyond 32 bits fails the parse like any malformed
+// request (1001; a "%R1Q," one is left to the dispatcher). A long argument
+// list is well formed: the handler judges its count, as it does any other
+// (1002 where it takes a fixed count; served where it takes any).
+TEST_F(Dispatcher, RequestIdsBeyond32BitsAreRefusedAndLongArgumentListsReachTheirHandlers)
+{
+    std::string many;
+    for (int i = 0; i < 65; ++i)
+        many += (i == 0 ? "" : ",") + std::to_string(i);
+    // 5003 takes any arguments: the serial number, whatever the flash holds.
+    const std::string serial = exchange("%F1Q,5003,4:\r\n");
+    ASSERT_EQ(serial.rfind("%F1P,0,4:", 0), 0u) << serial;
+    struct
+    {
+        std::string line;
+        std::string reply;
+        std::vector<std::string> events;
+    } cases[] = {
+        {"%F1Q,4294972299:", "%F1P,0,0:1001\r\n", {}},
+        {"%F1Q,4294972299,7:", "%F1P,0,0:1001\r\n", {}},
+        {"%F1Q,-4294962293:", "%F1P,0,0:1001\r\n", {}},
+        {"%R1Q,4294972298:", "", {"%R1Q,4294972298:"}},
+        {"%F1Q,12007:" + many, "%F1P,0,0:1002\r\n", {}},
+        {"%F1Q,11011:" + many, "%F1P,0,0:1002\r\n", {}},
+        {"%F1Q,5003,4:" + many, serial, {}},
+        {"%F1Q,4711:" + many, "%F1P,0,0:1001\r\n", {}},
+        {"%F1Q,5003:" + many + ",", "%F1P,0,0:1001\r\n", {}},
+        {"SET/PPM/" + many, "@E103\r\n", {}},
+        {"GET/PPM/" + many, "0.000000\r\n", {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.line.substr(0, 40));
+        EXPECT_EQ(exchange(c.line + "\r\n"), c.reply);
+        EXPECT_EQ(lines(), c.events);
+    }
+    EXPECT_EQ(value(525), 0.0);
+    EXPECT_FALSE(m_tmc->hasPendingRequest());
+    int32_t id = 0;
+    std::string transaction;
+    FComMsgHandler::ArgumentsT arguments;
+    ASSERT_TRUE(FComMsgHandler::parseRequest(("%F1Q,5003:" + many + "\r\n").c_str(), id, transaction, arguments));
+    ASSERT_EQ(arguments.size(), 65u);
+    EXPECT_EQ(arguments.back(), "64");
 }
 
 using RpcListener = RemoteFixture;

@@ -5,7 +5,9 @@
 // port's written text; text-line events are read back with lines().
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "devices/TMCMgr/TMCMgrC.h"
 #include "devices/channels/ChannelFixture.h"
 #include "devices/remote/RpcRequestListenerC.h"
+#include "platform/ManualClockC.h"
 #include "support/TempRootC.h"
 
 // A channel with the listener, as the cable and USB channels have it.
@@ -72,6 +75,19 @@ protected:
         while (!m_port->reads.empty())
             m_channel->receiveOnce();
         return m_port->written;
+    }
+    // A request whose handler waits on the clock: the manual clock moves
+    // until the reply is out.
+    std::string exchangeOnClock(const std::string& bytes)
+    {
+        plat::ManualClockC clock;
+        plat::ClockC::install(&clock);
+        auto waiting = std::async(std::launch::async, [&] { return exchange(bytes); });
+        while (waiting.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready)
+            clock.advance(100);
+        std::string reply = waiting.get();
+        plat::ClockC::install(nullptr);
+        return reply;
     }
 public:
     short status(unsigned short id)

@@ -64,19 +64,6 @@ protected:
             EXPECT_EQ(exchange(std::string(c.line) + "\r\n"), c.reply) << c.line;
         }
     }
-    // A request whose handler waits on the clock: the manual clock moves
-    // until the reply is out.
-    std::string exchangeOnClock(const std::string& bytes)
-    {
-        plat::ManualClockC clock;
-        plat::ClockC::install(&clock);
-        auto waiting = std::async(std::launch::async, [&] { return exchange(bytes); });
-        while (waiting.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready)
-            clock.advance(100);
-        std::string reply = waiting.get();
-        plat::ClockC::install(nullptr);
-        return reply;
-    }
     std::string angleReply(const char* id)
     {
         return exchangeOnClock(std::string("%F1Q,") + id + ":\r\n");

@@ -4,11 +4,15 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <set>
 
 #include "devices/SPLMgr/DataFlashMgr.h"
 #include "devices/TMCMgr/TMCMgrIC.h"
+#include "devices/Units/UnitConversionC.h"
+#include "devices/interface/DunvDoubles.h"
 #include "platform/CoreTypes.h"
+#include "torvane/Torvane.h"
 
 namespace
 {
@@ -194,11 +198,15 @@ TEST_F(TextCommands, SettingsReadAndWrittenWithTheirBoundsAndLists)
     EXPECT_TRUE(lines().empty());
 }
 
+// The constants go in and out as the EDM settings show them: relative to
+// the standard prism, as value 58 holds them for every type.
 TEST_F(TextCommands, PrismConstantModeAndTypeFollowEachOther)
 {
     run({
         {"SET/PRISM_CONS/0", "?\r\n", [](RemoteFixture& f) { f.setStatus(130, 0); }},
         {"GET/PRISM_TYPECONS", "0,0.000000\r\n", nullptr},
+        {"SET/PRISM_CONS/-34.4", "?\r\n", nullptr},
+        {"GET/PRISM_TYPECONS", "0,-34.400000\r\n", nullptr},
         {"SET/PRISM_CONS/999", "?\r\n", nullptr},
         {"SET/PRISM_CONS/-999.001", "@E103\r\n", nullptr},
         {"GET/PRISM_TYPECONS", "0,999.000000\r\n", nullptr},
@@ -214,9 +222,9 @@ TEST_F(TextCommands, PrismConstantModeAndTypeFollowEachOther)
         {"SET/PRISM_TYPE/7", "?\r\n", nullptr},
     });
     EXPECT_EQ(status(130), 7);
-    EXPECT_NEAR(value(422), 0.999 + 0.0344, 1e-12);
+    EXPECT_NEAR(value(422), 0.999, 1e-12);
     setStatus(130, 0);
-    EXPECT_NEAR(value(58), 0.999 + 0.0344, 1e-12) << "the user prism's constant";
+    EXPECT_NEAR(value(58), 0.999, 1e-12) << "the user prism's constant";
 
     struct
     {
@@ -238,11 +246,68 @@ TEST_F(TextCommands, PrismConstantModeAndTypeFollowEachOther)
     // For another type the user prism's constant is written, but only
     // type 0 copies it over again.
     setStatus(130, 3);
-    EXPECT_EQ(exchange("SET/PRISM_CONS/-34.4\r\n"), "?\r\n");
-    EXPECT_NEAR(value(422), 0.0, 1e-12);
+    EXPECT_EQ(exchange("SET/PRISM_CONS/-11.3\r\n"), "?\r\n");
+    EXPECT_EQ(exchange("GET/PRISM_TYPECONS\r\n"), "3,-11.300000\r\n");
+    EXPECT_NEAR(value(422), -0.0113, 1e-12);
     setStatus(130, 0);
-    EXPECT_NEAR(value(58), 0.0, 1e-12);
+    EXPECT_NEAR(value(58), -0.0113, 1e-12);
     m_seen.insert("SET/EDM_MODE");
+}
+
+// Each fixed type: what GET/PRISM_TYPECONS answers is the constant the EDM
+// settings show for it (they set the type and read value 58, in mm).
+TEST_F(TextCommands, FixedPrismTypesAnswerTheConstantTheEdmSettingsShow)
+{
+    struct
+    {
+        short type;
+        const char* reply;
+    } types[] = {{1, "1,-34.400000"}, {2, "2,-16.900000"}, {3, "3,-11.300000"}, {4, "4,0.000000"},
+                 {5, "5,0.000000"},   {6, "6,0.000000"},   {7, "7,-4.400000"},  {9, "9,0.000000"},
+                 {10, "10,0.000000"}};
+    setValue(58, 0.0123); // the user prism's constant plays no part
+    for (const auto& t : types)
+    {
+        setStatus(130, t.type);
+        char settings[32];
+        std::snprintf(settings, sizeof settings, "%d,%f", int(t.type), value(58) * 1000.0);
+        EXPECT_EQ(exchange("GET/PRISM_TYPECONS\r\n"), std::string(settings) + "\r\n") << t.type;
+        EXPECT_EQ(std::string(settings), t.reply);
+    }
+}
+
+// Mended: the temperature and pressure changed, the atmospheric ppm the
+// distance carries did not. It follows as the atmosphere settings compute
+// it (pressure, dry temperature, the wet temperature of value 533).
+TEST_F(TextCommands, TemperatureAndPressureRecomputeTheAtmosphericPpm)
+{
+    UnitConversionIC* before = UnitConversionIC::instance();
+    UnitConversionIC::install(UnitConversionC::getInstance());
+    setValue(533, 25.0);
+    struct
+    {
+        double temperature, pressure;
+    } airs[] = {{35.0, 850.0}, {-10.0, 1050.0}, {20.0, 1013.25}};
+    for (const auto& air : airs)
+    {
+        char line[64];
+        std::snprintf(line, sizeof line, "SET/TEMP_PRESSURE/%g,%g\r\n", air.temperature, air.pressure);
+        EXPECT_EQ(exchange(line), "?\r\n") << line;
+        double ppm = 0.0;
+        ASSERT_EQ(TorvaneAtmosphericCorrection(air.pressure, air.temperature, 25.0, &ppm), 0);
+        EXPECT_NEAR(value(522), ppm, 1e-9) << line;
+        EXPECT_GT(std::fabs(value(522)), 1.0) << line;
+    }
+    // Refused: nothing changes.
+    const double ppm = value(522);
+    EXPECT_EQ(exchange("SET/TEMP_PRESSURE/71,850\r\n"), "@E103\r\n");
+    EXPECT_EQ(value(522), ppm);
+    // Without the corrections the values are still taken, the ppm stays.
+    UnitConversionIC::install(nullptr);
+    EXPECT_EQ(exchange("SET/TEMP_PRESSURE/0,1000\r\n"), "?\r\n");
+    EXPECT_EQ(value(532), 0.0);
+    EXPECT_EQ(value(522), ppm);
+    UnitConversionIC::install(before);
 }
 
 TEST_F(TextCommands, AnglesTiltsAndMeasurements)
@@ -267,11 +332,6 @@ TEST_F(TextCommands, AnglesTiltsAndMeasurements)
          }},
         // Mended: the invalid value is finite, yet no tilt.
         {"MEAS/TILT_ALL", "@E103\r\n", [](RemoteFixture& f) { f.setValue(62, INVALID_DOUBLE); }},
-        {"MEAS/TILT_ALL", "@E103\r\n",
-         [](RemoteFixture& f) {
-             f.setValue(62, 0.0);
-             f.setValue(61, std::nan(""));
-         }},
         {"GET/TRACKING_DATA", "0.000000\r\n", nullptr},
         {"GET/TRACKING_DATA_ALL", "0.000000,63.661977,63.661977\r\n", nullptr},
         {"MEAS/STOP_TRACKING", "?\r\n", nullptr},
@@ -348,6 +408,56 @@ TEST_F(TextCommands, AnglesTiltsAndMeasurements)
     EXPECT_TRUE(lines().empty());
 }
 
+// A pool that holds the given tilts (first 61, second 62); every other value
+// as its double.
+class TiltPoolD : public doubles::SPLMgrD
+{
+public:
+    explicit TiltPoolD(doubles::CallLogC& log) : SPLMgrD(log) {}
+    short getSysValue(unsigned short id, double& display, double& system, int caller, VALUE_RELATION rel) override
+    {
+        const short rc = SPLMgrD::getSysValue(id, display, system, caller, rel);
+        if (id == 61 || id == 62)
+            system = display = id == 61 ? first : second;
+        return rc;
+    }
+    double first = 0.0;
+    double second = 0.0;
+};
+
+// Mended: a tilt of minus infinity went out as "-inf". Whatever is not a
+// finite number answers "@E103": a tilt line's field the measurement
+// manager publishes as the missing value, and a pool's value either way.
+TEST_F(TextCommands, TiltAllAnswersNoNumberForATiltThatIsNotFinite)
+{
+    const char* lines[] = {"$AT:1.0,1.5,0.0001,-inf,0,0,0,7\r\n", "$AT:1.0,1.5,inf,0.0001,0,0,0,7\r\n",
+                           "$AT:1.0,1.5,nan,0.0001,0,0,0,7\r\n"};
+    for (const char* line : lines)
+    {
+        m_tmc->parseAngleLine("$AT:1.0,1.5,0.0001,-0.0002,0,0,0,7\r\n");
+        EXPECT_EQ(exchange("MEAS/TILT_ALL\r\n"), "-0.000200,0.000100\r\n");
+        m_tmc->parseAngleLine(line);
+        EXPECT_EQ(exchange("MEAS/TILT_ALL\r\n"), "@E103\r\n") << line;
+    }
+    doubles::CallLogC log;
+    TiltPoolD pool(log);
+    SPLMgrIC::install(&pool);
+    const double inf = std::numeric_limits<double>::infinity();
+    const double tilts[] = {-inf, inf, std::nan(""), -INVALID_DOUBLE, INVALID_DOUBLE};
+    for (double tilt : tilts)
+    {
+        pool.first = 0.0001;
+        pool.second = tilt;
+        EXPECT_EQ(exchange("MEAS/TILT_ALL\r\n"), "@E103\r\n") << tilt;
+        pool.first = tilt;
+        pool.second = 0.0001;
+        EXPECT_EQ(exchange("MEAS/TILT_ALL\r\n"), "@E103\r\n") << tilt;
+    }
+    pool.first = -0.001;
+    EXPECT_EQ(exchange("MEAS/TILT_ALL\r\n"), "-0.001000,0.000100\r\n");
+    SPLMgrIC::install(SPLMgrC::getInstance());
+}
+
 TEST_F(TextCommands, HorizontalAngleIsSetThroughTheManager)
 {
     DistanceD manager;
@@ -358,6 +468,10 @@ TEST_F(TextCommands, HorizontalAngleIsSetThroughTheManager)
     EXPECT_EQ(value(426), 1.5);
     EXPECT_EQ(status(121), 1);
     EXPECT_EQ(exchange("SET/HZ_ANGLE/1,2\r\n"), "@E103\r\n");
+    // Mended: 400 nines read as infinity and locked the circle. Refused
+    // before anything: no distance cleared, no angle set.
+    EXPECT_EQ(exchange("SET/HZ_ANGLE/" + std::string(400, '9') + "\r\n"), "@E103\r\n");
+    EXPECT_EQ(value(426), 1.5);
     EXPECT_EQ(manager.calls, std::vector<std::string>{"measDist 3 wait"});
     TMCMgrIC::install(m_tmc);
 }

@@ -13,11 +13,12 @@ Exit 0 when every case passed; each failure is printed.
 """
 import os
 import re
-import subprocess
 import sys
 import time
 
 import serial
+
+from instrument_run import Instrument
 
 REPLY_WAIT_S = 20.0
 QUIET_S = 1.0
@@ -55,6 +56,13 @@ class Run:
         if not ok:
             self.failures.append("%s: %s" % (what, detail))
 
+    def report(self):
+        """Prints each failure and the count; the exit code."""
+        for f in self.failures:
+            print(f)
+        print("%d checks, %d failed" % (self.count, len(self.failures)))
+        return 1 if self.failures else 0
+
 
 def line(text):
     return text.encode("latin-1") + b"\r\n"
@@ -78,15 +86,8 @@ def wait_for_port(path, seconds=60.0):
 
 def main():
     starter, root, outdir = sys.argv[1], sys.argv[2], sys.argv[3]
-    log = open(os.path.join(outdir, "starter.txt"), "w")
-    instrument = subprocess.Popen(
-        [starter, "--root", root, "--headless", "--scale", "1", "--script", "-"],
-        stdin=subprocess.PIPE, stdout=log, stderr=subprocess.STDOUT)
-
-    def script(*steps):
-        for s in steps:
-            instrument.stdin.write((s + "\n").encode())
-        instrument.stdin.flush()
+    instrument = Instrument(starter, root, outdir)
+    script = instrument.script
 
     def screenshot(name):
         # Time for the status bar to refresh, then the frame.
@@ -99,7 +100,6 @@ def main():
 
     run = Run()
     cable = usb = virtual = None
-    powered_off = False
     try:
         ports = os.path.join(root, "ports")
         cable = wait_for_port(os.path.join(ports, "COM4"))
@@ -346,37 +346,18 @@ def main():
         # Power-off: the reply comes first, then the instrument process ends
         # with the power-off code and is not launched again.
         run.expect("power-off", cable.ask(line("%F1Q,11015:")), b"%F1P,0,0:0\r\n")
-        try:
-            code = instrument.wait(60)
-        except subprocess.TimeoutExpired:
-            code = None
-        run.expect("ended with the power-off code", code, 0)
-        powered_off = code is not None
+        run.expect("ended with the power-off code", instrument.wait_powered_off(), 0)
     finally:
         for c in (cable, usb, virtual):
             if c is not None:
                 c.close()
-        try:
-            if not powered_off:
-                script("quit")
-            instrument.stdin.close()
-        except (BrokenPipeError, OSError):
-            pass
-        try:
-            instrument.wait(60)
-        except subprocess.TimeoutExpired:
-            instrument.kill()
-            run.failures.append("the instrument did not end")
-        log.close()
-    if powered_off:
+        instrument.end(run.failures)
+    if instrument.powered_off:
         with open(os.path.join(outdir, "starter.txt")) as text:
             run.check("launched again once, after the restart, not after the power-off",
                       text.read().count("the instrument restarts") == 1)
 
-    for f in run.failures:
-        print(f)
-    print("%d checks, %d failed" % (run.count, len(run.failures)))
-    return 1 if run.failures else 0
+    return run.report()
 
 
 if __name__ == "__main__":
