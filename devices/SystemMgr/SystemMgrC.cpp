@@ -228,6 +228,8 @@ bool SystemMgrC::Init()
     }
     step("keyboard versions");
     SystemUtilityC::getInstance()->syncKeyboardVersions();
+    step("image version");
+    SystemUtilityC::getInstance()->syncImageVersion();
     return true;
 }
 

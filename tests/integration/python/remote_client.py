@@ -196,6 +196,19 @@ def main():
                 ("%F1Q,50082:0,site,secret", b"%F1P,0,0:1003\r\n")):
             run.expect(text, cable.ask(line(text)), wanted)
 
+        # The factory texts of the fresh root's data flash and the build's
+        # version: printable ASCII a client decodes.
+        for text, wanted in (
+                ("%F1Q,5004:", b"%F1P,0,0:0,Total Station\r\n"),
+                ("GET/INSTRUMENT_MODEL", b"Total Station\r\n"),
+                ("%F1Q,11017:", b"%F1P,0,0:0,Orla default factory data\r\n"),
+                ("%F1Q,11019:", b"%F1P,0,0:0,Orla default factory block\r\n")):
+            run.expect(text, cable.ask(line(text)), wanted)
+        version = cable.ask(line("%F1Q,110:"))
+        run.check("the build's version", re.fullmatch(
+            rb"%F1P,0,0:0,main \d+,sub \d+,special \d+,buildNo \d+,year 20\d\d,month \d+,day \d+\r\n",
+            version) is not None and not version.startswith(b"%F1P,0,0:0,main 0,sub 0,"), repr(version))
+
         # The destructive and maintenance requests: refused as unknown on the
         # virtual port, served on the cable and USB.
         gated = ('%F1Q,1008:"ABC"', "%F1Q,11002:1", "%F1Q,11003:", "%F1Q,11005:1234567",
