@@ -1,7 +1,9 @@
 // A fresh instrument root as the build lays it out (the data flash of a new
 // instrument included), the simulated instrument behind the real device
 // services, and requests written on the cable port's client end: the factory
-// texts and the version, with the factory areas as laid, erased and damaged.
+// texts and the version, with the factory areas as laid, erased and damaged;
+// the board temperature after the first poll of the battery driver (manual
+// clock).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -15,6 +17,8 @@
 
 #include "devices/SPLMgr/DataFlashMgr.h"
 #include "devices/SystemUtility/VersionSlotsC.h"
+#include "platform/BatteryDriverC.h"
+#include "platform/ManualClockC.h"
 #include "support/SimInstrumentFixture.h"
 
 namespace
@@ -143,5 +147,23 @@ TEST_F(FreshInstrument, FactoryTextsArePrintableAsLaidAndEmptyWhenErasedOrDamage
         EXPECT_EQ(reply, c.blank) << "damaged: " << c.request;
         EXPECT_TRUE(printable(reply)) << c.request;
     }
+}
+
+TEST_F(FreshInstrument, TheBoardTemperatureIsTheScenesAfterTheFirstPoll)
+{
+    // The manual clock from the start: nothing polls until the test moves it.
+    plat::ManualClockC clock;
+    plat::ClockC::install(&clock);
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(plat::BatteryDriverC::instance().isPolling());
+    EXPECT_EQ(status(91), 24) << "the board's value before anyone asked";
+    EXPECT_EQ(ask("%F1Q,11004:"), "%F1P,0,0:0,24,24\r\n");
+
+    clock.advance(plat::BatteryDriverC::POLL_MS);
+    EXPECT_TRUE(eventually([&] { return status(91) == 18; })) << status(91);
+    EXPECT_EQ(ask("%F1Q,11004:"), "%F1P,0,0:0,18,18\r\n");
+    stopInstrument();
+    EXPECT_FALSE(plat::BatteryDriverC::instance().isPolling()) << "the poll ends with the device services";
+    plat::ClockC::install(nullptr);
 }
 } // namespace
