@@ -355,6 +355,10 @@ def main():
             run.check("back after the restart", False, "the cable port did not come up again")
             return 1
         run.expect("answers after the restart", cable.ask(line("%R1Q,0:")), b"%R1P,0,0:0\r\n")
+        # The clock set before runs on, as the instrument's own clock does.
+        got = cable.ask(line("%F1Q,11006:"))
+        clock = re.fullmatch(rb"%F1P,0,0:0,2031,05,06,07,(\d\d),\d\d\r\n", got)
+        run.check("the set clock after the restart", clock is not None and int(clock.group(1)) >= 8, repr(got))
 
         # Power-off: the reply comes first, then the instrument process ends
         # with the power-off code and is not launched again.
