@@ -3,7 +3,7 @@
 // services, and requests written on the cable port's client end: the factory
 // texts and the version, with the factory areas as laid, erased and damaged;
 // the board temperature after the first poll of the battery driver (manual
-// clock).
+// clock); the flash dump onto a new stick.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -165,5 +165,28 @@ TEST_F(FreshInstrument, TheBoardTemperatureIsTheScenesAfterTheFirstPoll)
     stopInstrument();
     EXPECT_FALSE(plat::BatteryDriverC::instance().isPolling()) << "the poll ends with the device services";
     plat::ClockC::install(nullptr);
+}
+
+TEST_F(FreshInstrument, TheFlashDumpMakesTheSticksSystemFolder)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    // No stick: nothing to write on, and no stick is made up.
+    EXPECT_EQ(ask("%F1Q,88888,4:0,16"), "%F1P,0,4:1\r\n");
+    EXPECT_FALSE(fs::exists(m_root.host("Hard Disk")));
+
+    // A new stick: its System folder is made.
+    fs::create_directories(m_root.host("Hard Disk"));
+    EXPECT_EQ(ask("%F1Q,88888,4:0,16"), "%F1P,0,4:0\r\n");
+    const std::string dump = m_root.host("Hard Disk/System/dataflash.bin");
+    ASSERT_TRUE(fs::exists(dump));
+    EXPECT_EQ(fs::file_size(dump), 16u);
+    // The laid factory block lands in the dump as the flash holds it.
+    EXPECT_EQ(ask("%F1Q,88888,5:532480,8"), "%F1P,0,5:0\r\n");
+    std::FILE* f = std::fopen(dump.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    char head[8] = {};
+    EXPECT_EQ(std::fread(head, 1, sizeof head, f), sizeof head);
+    std::fclose(f);
+    EXPECT_EQ(std::string(head, 8), std::string("0000000\0", 8));
 }
 } // namespace

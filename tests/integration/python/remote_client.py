@@ -310,9 +310,10 @@ def main():
         run.expect("EDM speed", cable.ask(line("%F1Q,30007,3:ABCDE672x2y")), b"%F1P,0,3:0\r\n")
         run.expect("EDM took the speed", cable.ask(line("%R1Q,1009:")), b'%R1P,0,0:0,"EOK"\r\n')
         run.expect("EDM still answers", cable.ask(line("MEAS/DISTANCE_S")), b"@E139\r\n")
-        # With a stick: the data flash copy and the update check file.
+        # With a new stick (no System folder yet): the data flash copy and
+        # the update check file.
         stick = os.path.join(root, "Hard Disk")
-        os.makedirs(os.path.join(stick, "System"), exist_ok=True)
+        os.makedirs(stick, exist_ok=True)
         with open(os.path.join(stick, "UpdateCheck.TXT"), "w") as check:
             check.write("update 7\n")
         run.expect("data flash copy", usb.ask(line("%F1Q,88888,4:0,16")), b"%F1P,0,4:0\r\n")
