@@ -106,17 +106,24 @@ private:
     plat::NullModemLinkC m_link;
 };
 
-void BM_RequestToReplyBesidePtyEcho(benchmark::State& state)
+// The rig started for a benchmark (fewer samples in the brief run); empty,
+// with the benchmark skipped, when the channel did not come up.
+std::string startRig(benchmark::State& state, RemoteBenchRigC& rig)
 {
     if (std::getenv("ORLA_BENCH_BRIEF") != nullptr)
         g_samples = 30;
-    RemoteBenchRigC rig;
     const std::string client = rig.start();
     if (client.empty())
-    {
         state.SkipWithError("the channel did not come up");
+    return client;
+}
+
+void BM_RequestToReplyBesidePtyEcho(benchmark::State& state)
+{
+    RemoteBenchRigC rig;
+    const std::string client = startRig(state, rig);
+    if (client.empty())
         return;
-    }
     std::vector<double> echo, rpc, text;
     for (auto _ : state)
     {
@@ -143,15 +150,10 @@ BENCHMARK(BM_RequestToReplyBesidePtyEcho)->Iterations(1)->Unit(benchmark::kMilli
 // costs (goal: at most 5).
 void BM_CableRequestBesideRelayEcho(benchmark::State& state)
 {
-    if (std::getenv("ORLA_BENCH_BRIEF") != nullptr)
-        g_samples = 30;
     RemoteBenchRigC rig;
-    const std::string client = rig.start();
+    const std::string client = startRig(state, rig);
     if (client.empty())
-    {
-        state.SkipWithError("the channel did not come up");
         return;
-    }
     std::vector<double> echo, cable;
     for (auto _ : state)
     {
@@ -177,15 +179,10 @@ BENCHMARK(BM_CableRequestBesideRelayEcho)->Iterations(1)->Unit(benchmark::kMilli
 // plain pseudo-terminal echo round trips per second of the same line length.
 void BM_AngleRequestsPerSecondBesidePtyEcho(benchmark::State& state)
 {
-    if (std::getenv("ORLA_BENCH_BRIEF") != nullptr)
-        g_samples = 30;
     RemoteBenchRigC rig;
-    const std::string client = rig.start();
+    const std::string client = startRig(state, rig);
     if (client.empty())
-    {
-        state.SkipWithError("the channel did not come up");
         return;
-    }
     std::vector<double> echo, request;
     for (auto _ : state)
     {

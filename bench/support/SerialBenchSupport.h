@@ -96,16 +96,11 @@ inline void writeAll(int fd, const char* text, size_t size)
     }
 }
 
-// Microseconds of writing line on a pty master until an echo thread on the
-// device side has sent it back, samples times.
-inline std::vector<double> ptyEchoRoundTrips(const char* line, int samples)
+// A thread that sends back what the device side reads, until a read starts
+// with 'q'.
+inline std::thread echoOn(int device)
 {
-    using Clock = std::chrono::steady_clock;
-    const size_t length = std::char_traits<char>::length(line);
-    plat::PseudoTerminalC pty;
-    pty.open();
-    int device = ::open(pty.devicePath().c_str(), O_RDWR | O_NOCTTY);
-    std::thread echo([device] {
+    return std::thread([device] {
         char buf[256];
         for (;;)
         {
@@ -115,6 +110,18 @@ inline std::vector<double> ptyEchoRoundTrips(const char* line, int samples)
             writeAll(device, buf, size_t(n));
         }
     });
+}
+
+// Microseconds of writing line on a pty master until an echo thread on the
+// device side has sent it back, samples times.
+inline std::vector<double> ptyEchoRoundTrips(const char* line, int samples)
+{
+    using Clock = std::chrono::steady_clock;
+    const size_t length = std::char_traits<char>::length(line);
+    plat::PseudoTerminalC pty;
+    pty.open();
+    int device = ::open(pty.devicePath().c_str(), O_RDWR | O_NOCTTY);
+    std::thread echo = echoOn(device);
     std::vector<double> us;
     for (int i = 0; i < samples; ++i)
     {
@@ -156,16 +163,7 @@ inline std::vector<double> relayEchoRoundTrips(const char* line, int samples)
         return us;
     int device = ::open(link.instrumentPath().c_str(), O_RDWR | O_NOCTTY);
     int client = ::open(link.clientPath().c_str(), O_RDWR | O_NOCTTY);
-    std::thread echo([device] {
-        char buf[256];
-        for (;;)
-        {
-            ssize_t n = ::read(device, buf, sizeof buf);
-            if (n <= 0 || buf[0] == 'q')
-                return;
-            writeAll(device, buf, size_t(n));
-        }
-    });
+    std::thread echo = echoOn(device);
     char buf[256];
     for (int i = 0; i < samples; ++i)
     {
