@@ -60,10 +60,14 @@ def line(text):
     return text.encode("latin-1") + b"\r\n"
 
 
-def wait_for_port(path, seconds=60.0):
+def wait_for_port(path, seconds=60.0, made_after_ns=0):
+    """The client on the published link once the channel answers; with
+    made_after_ns only on a link published after that time (the link of an
+    instrument that has ended may name a pseudo-terminal another program got
+    since)."""
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
-        if os.path.exists(path):
+        if os.path.exists(path) and os.lstat(path).st_mtime_ns > made_after_ns:
             try:
                 probe = Client(path)
                 # The channel's reader is up once the probe is answered.
@@ -346,12 +350,12 @@ def main():
 
         # Restart: the reply first, then the instrument ends with the restart
         # code and the starter launches it again; the client reopens the link.
+        restarted_ns = time.time_ns()
         run.expect("restart", cable.ask(line("%F1Q,30004,8:")), b"%F1P,0,8:0\r\n")
         for c in (cable, usb, virtual):
             c.close()
         cable = usb = virtual = None
-        time.sleep(1.0)
-        cable = wait_for_port(os.path.join(ports, "COM4"))
+        cable = wait_for_port(os.path.join(ports, "COM4"), made_after_ns=restarted_ns)
         if cable is None:
             run.check("back after the restart", False, "the cable port did not come up again")
             return 1
