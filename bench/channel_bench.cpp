@@ -1,8 +1,8 @@
 // A line from an outside program to the channel's dispatcher, beside a plain
 // pseudo-terminal echo round trip, in one run. The channel's path: client
-// write, null-modem relay, the reader's wait and its read (which collects for
-// its 5 ms read time-out, so that requests in one burst are one line), the
-// line cut and the text-line event that dispatchLine queues.
+// write, null-modem relay, the reader's wait and its read (which ends once a
+// line has arrived, else at its 5 ms read time-out), the line cut and the
+// text-line event that dispatchLine queues.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

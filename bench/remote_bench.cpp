@@ -2,8 +2,8 @@
 // pseudo-terminal echo round trip, in one run each: "%R1Q,5002:" (the listener's
 // path) and "GET/PPM" (the dispatcher's text command and a pool read) sent
 // by an outside program on the cable port's client end, until the whole
-// reply line is back. The channel's reader collects for its 5 ms read
-// time-out before it looks at the bytes, which the echo does not.
+// reply line is back. The channel's reader ends its read as soon as a line
+// has arrived (its 5 ms read time-out only ends a line without an end).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -32,6 +32,7 @@ namespace
 using Clock = std::chrono::steady_clock;
 using benchsupport::percentile;
 using benchsupport::ptyEchoRoundTrips;
+using benchsupport::relayEchoRoundTrips;
 using benchsupport::writeAll;
 int g_samples = 300;
 
@@ -105,17 +106,24 @@ private:
     plat::NullModemLinkC m_link;
 };
 
-void BM_RequestToReplyBesidePtyEcho(benchmark::State& state)
+// The rig started for a benchmark (fewer samples in the brief run); empty,
+// with the benchmark skipped, when the channel did not come up.
+std::string startRig(benchmark::State& state, RemoteBenchRigC& rig)
 {
     if (std::getenv("ORLA_BENCH_BRIEF") != nullptr)
         g_samples = 30;
-    RemoteBenchRigC rig;
     const std::string client = rig.start();
     if (client.empty())
-    {
         state.SkipWithError("the channel did not come up");
+    return client;
+}
+
+void BM_RequestToReplyBesidePtyEcho(benchmark::State& state)
+{
+    RemoteBenchRigC rig;
+    const std::string client = startRig(state, rig);
+    if (client.empty())
         return;
-    }
     std::vector<double> echo, rpc, text;
     for (auto _ : state)
     {
@@ -136,20 +144,45 @@ void BM_RequestToReplyBesidePtyEcho(benchmark::State& state)
 }
 BENCHMARK(BM_RequestToReplyBesidePtyEcho)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// A cheap request ("%F1Q,5003:", the serial number) on the cable, beside an
+// echo through a relay shaped like the cable's null-modem link, measured in
+// the same run: the ratio of the medians is what the cable's own handling
+// costs (goal: at most 5).
+void BM_CableRequestBesideRelayEcho(benchmark::State& state)
+{
+    RemoteBenchRigC rig;
+    const std::string client = startRig(state, rig);
+    if (client.empty())
+        return;
+    std::vector<double> echo, cable;
+    for (auto _ : state)
+    {
+        echo = relayEchoRoundTrips("%F1Q,5003:\r\n", g_samples);
+        cable = requestReplies(client, "%F1Q,5003:\r\n");
+    }
+    rig.stop();
+    if (echo.empty())
+    {
+        state.SkipWithError("no relay for the echo");
+        return;
+    }
+
+    state.counters["relay_echo_median_us"] = percentile(echo, 0.5);
+    state.counters["cable_median_us"] = percentile(cable, 0.5);
+    state.counters["cable_p99_us"] = percentile(cable, 0.99);
+    state.counters["median_ratio"] = percentile(cable, 0.5) / percentile(echo, 0.5);
+}
+BENCHMARK(BM_CableRequestBesideRelayEcho)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // "%F1Q,12024:" (angles, tilts, field 8 and the clock: four pool reads and a
 // formatted reply) one after the other: requests answered per second, beside
 // plain pseudo-terminal echo round trips per second of the same line length.
 void BM_AngleRequestsPerSecondBesidePtyEcho(benchmark::State& state)
 {
-    if (std::getenv("ORLA_BENCH_BRIEF") != nullptr)
-        g_samples = 30;
     RemoteBenchRigC rig;
-    const std::string client = rig.start();
+    const std::string client = startRig(state, rig);
     if (client.empty())
-    {
-        state.SkipWithError("the channel did not come up");
         return;
-    }
     std::vector<double> echo, request;
     for (auto _ : state)
     {

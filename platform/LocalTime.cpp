@@ -1,10 +1,15 @@
 #include "platform/LocalTime.h"
 
 #include "platform/ClockC.h"
+#include "platform/InstrumentRoot.h"
+#include "platform/RegistryC.h"
+#include "platform/Text.h"
 
-#include <atomic>
+#include <cerrno>
+#include <cstdlib>
 #include <ctime>
 #include <mutex>
+#include <string>
 
 namespace plat
 {
@@ -13,18 +18,70 @@ namespace
 {
 
 constexpr int64_t MS_PER_DAY = 86400000;
+constexpr const char16_t* CLOCK_KEY = u"Platform\\Clock";
+constexpr const char16_t* CLOCK_OFFSET = u"OffsetMs";
 
-std::atomic<int64_t> g_offsetMs{0};
-std::once_flag g_offsetOnce;
-
-void initOffset()
+// The offset of the instrument's clock from the current clock's UTC, for the
+// instrument root it was read from (another root is another instrument).
+struct OffsetStateT
 {
-    std::call_once(g_offsetOnce, [] {
-        const std::time_t now = std::time(nullptr);
-        std::tm local{};
-        if (localtime_r(&now, &local) != nullptr)
-            g_offsetMs.store(static_cast<int64_t>(local.tm_gmtoff) * 1000);
-    });
+    std::mutex lock;
+    bool loaded = false;
+    std::string root;
+    int64_t ms = 0;
+};
+
+OffsetStateT& offsetState()
+{
+    static OffsetStateT* s_state = new OffsetStateT;
+    return *s_state;
+}
+
+int64_t hostOffsetMs()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    return localtime_r(&now, &local) != nullptr ? static_cast<int64_t>(local.tm_gmtoff) * 1000 : 0;
+}
+
+// The offset kept under the root, like the battery-backed clock of the
+// instrument: a set clock runs on across a restart.
+bool storedOffsetMs(int64_t& ms)
+{
+    RegistryC key;
+    std::u16string text;
+    if (key.openKey(RegRootT::LocalMachine, CLOCK_KEY) != Rc::Ok || key.queryString(CLOCK_OFFSET, text) != Rc::Ok)
+        return false;
+    const std::string narrow = utf16ToUtf8(text);
+    char* end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(narrow.c_str(), &end, 10);
+    if (narrow.empty() || *end != '\0' || errno != 0)
+        return false;
+    ms = value;
+    return true;
+}
+
+void storeOffsetMs(int64_t ms)
+{
+    RegistryC key;
+    // A root without a registry keeps the clock for this run only.
+    if (key.createKey(RegRootT::LocalMachine, CLOCK_KEY) == Rc::Ok)
+        key.setString(CLOCK_OFFSET, utf8ToUtf16(std::to_string(ms)));
+}
+
+// Under the state's lock: the offset of the current root, read once per root.
+int64_t& currentOffsetMs(OffsetStateT& state)
+{
+    const std::string root = instrumentRoot();
+    if (!state.loaded || root != state.root)
+    {
+        int64_t stored = 0;
+        state.ms = !root.empty() && storedOffsetMs(stored) ? stored : hostOffsetMs();
+        state.root = root;
+        state.loaded = true;
+    }
+    return state.ms;
 }
 
 bool isLeapYear(int64_t y)
@@ -108,16 +165,25 @@ SystemTimeT msToSystemTime(int64_t ms)
 
 SystemTimeT getLocalTime()
 {
-    initOffset();
-    return msToSystemTime(ClockC::utcMs() + g_offsetMs.load());
+    OffsetStateT& state = offsetState();
+    int64_t offset = 0;
+    {
+        std::lock_guard<std::mutex> lock(state.lock);
+        offset = currentOffsetMs(state);
+    }
+    return msToSystemTime(ClockC::utcMs() + offset);
 }
 
 bool setLocalTime(const SystemTimeT& time)
 {
     if (!isValidSystemTime(time))
         return false;
-    initOffset();
-    g_offsetMs.store(systemTimeToMs(time) - ClockC::utcMs());
+    OffsetStateT& state = offsetState();
+    std::lock_guard<std::mutex> lock(state.lock);
+    int64_t& offset = currentOffsetMs(state);
+    offset = systemTimeToMs(time) - ClockC::utcMs();
+    if (!state.root.empty())
+        storeOffsetMs(offset);
     return true;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 #include <cstdint>
 
-// The instrument's local time: the current clock's UTC plus a process-wide
-// offset. The offset starts as the host's UTC offset at first use (so the
-// instrument starts on host local time) and is then changed only by
-// setLocalTime; setting the instrument's time never sets the host clock.
-// Under a manual clock local time moves with that clock.
+// The instrument's local time: the current clock's UTC plus an offset. Like
+// the instrument's battery-backed clock it outlives a restart: setLocalTime
+// keeps the offset in the registry of the instrument root
+// ("HKEY_LOCAL_MACHINE\Platform\Clock", "OffsetMs"), where the next start
+// reads it. A root that has none starts on host local time (the host's UTC
+// offset). Setting the instrument's time never sets the host clock. Under a
+// manual clock local time moves with that clock.
 namespace plat
 {
 

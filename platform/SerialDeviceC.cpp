@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -189,6 +190,12 @@ void SerialDeviceC::setTimeouts(const SerialTimeoutsT& timeouts)
     m_timeouts = timeouts;
 }
 
+void SerialDeviceC::setReadEnd(int byte)
+{
+    std::lock_guard<std::mutex> lock(m_timeoutLock);
+    m_readEnd = byte >= 0 && byte <= 0xFF ? byte : -1;
+}
+
 bool SerialDeviceC::setDtr(bool on)
 {
     int fd = m_fd.load();
@@ -226,9 +233,11 @@ bool SerialDeviceC::read(void* buffer, size_t size, size_t& count)
     if (fd < 0 || buffer == nullptr || size == 0)
         return false;
     SerialTimeoutsT t;
+    int end = -1;
     {
         std::lock_guard<std::mutex> lock(m_timeoutLock);
         t = m_timeouts;
+        end = m_readEnd;
     }
     bool immediate = t.readInterval == MAXDWORD && t.readTotalMultiplier == 0 && t.readTotalConstant == 0;
     uint64_t total = uint64_t(t.readTotalMultiplier) * size + t.readTotalConstant;
@@ -240,9 +249,10 @@ bool SerialDeviceC::read(void* buffer, size_t size, size_t& count)
         ssize_t n = ::read(fd, out + count, size - count);
         if (n > 0)
         {
+            const unsigned char* taken = out + count;
             count += size_t(n);
             lastByte = realMs();
-            if (count == size)
+            if (count == size || (end >= 0 && std::memchr(taken, end, size_t(n)) != nullptr))
                 return true;
             continue;
         }

@@ -64,6 +64,10 @@ public:
     // The speed the device runs at now (0 while closed).
     uint32_t currentBaud() const;
     void setTimeouts(const SerialTimeoutsT& timeouts);
+    // A read also ends as soon as it has taken this byte, so a reader of
+    // lines has a complete line at once instead of after its time-out; -1
+    // (the default): only the time-outs and a full buffer end a read.
+    void setReadEnd(int byte);
 
     // Raises or drops DTR. A device without modem lines (a pseudo-terminal)
     // answers true: there is nothing to switch.
@@ -100,6 +104,7 @@ private:
     int m_wakeFd = -1;
     std::string m_hostPath;
     SerialTimeoutsT m_timeouts;
+    int m_readEnd = -1;
     mutable std::mutex m_timeoutLock;
     std::mutex m_writeLock;
 };

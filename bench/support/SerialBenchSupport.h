@@ -1,7 +1,8 @@
 // What the benchmarks of the simulated boards and the serial channels share:
 // a temporary instrument root with the default pools, the median and
 // percentiles of samples, the bare round trip of one command line over a
-// simulated board's pseudo-terminal, and a plain pty echo to compare with.
+// simulated board's pseudo-terminal, and a plain pty echo and an echo through
+// a null-modem link to compare with.
 #pragma once
 #include <fcntl.h>
 #include <unistd.h>
@@ -95,16 +96,11 @@ inline void writeAll(int fd, const char* text, size_t size)
     }
 }
 
-// Microseconds of writing line on a pty master until an echo thread on the
-// device side has sent it back, samples times.
-inline std::vector<double> ptyEchoRoundTrips(const char* line, int samples)
+// A thread that sends back what the device side reads, until a read starts
+// with 'q'.
+inline std::thread echoOn(int device)
 {
-    using Clock = std::chrono::steady_clock;
-    const size_t length = std::char_traits<char>::length(line);
-    plat::PseudoTerminalC pty;
-    pty.open();
-    int device = ::open(pty.devicePath().c_str(), O_RDWR | O_NOCTTY);
-    std::thread echo([device] {
+    return std::thread([device] {
         char buf[256];
         for (;;)
         {
@@ -114,6 +110,18 @@ inline std::vector<double> ptyEchoRoundTrips(const char* line, int samples)
             writeAll(device, buf, size_t(n));
         }
     });
+}
+
+// Microseconds of writing line on a pty master until an echo thread on the
+// device side has sent it back, samples times.
+inline std::vector<double> ptyEchoRoundTrips(const char* line, int samples)
+{
+    using Clock = std::chrono::steady_clock;
+    const size_t length = std::char_traits<char>::length(line);
+    plat::PseudoTerminalC pty;
+    pty.open();
+    int device = ::open(pty.devicePath().c_str(), O_RDWR | O_NOCTTY);
+    std::thread echo = echoOn(device);
     std::vector<double> us;
     for (int i = 0; i < samples; ++i)
     {
@@ -139,6 +147,42 @@ inline std::vector<double> ptyEchoRoundTrips(const char* line, int samples)
     pty.writeMaster("q", 1, n);
     echo.join();
     ::close(device);
+    return us;
+}
+
+// Microseconds of writing line on the client end of a null-modem link until
+// an echo thread on its instrument end has sent it back through the relay,
+// samples times: the cable's path without the instrument.
+inline std::vector<double> relayEchoRoundTrips(const char* line, int samples)
+{
+    using Clock = std::chrono::steady_clock;
+    const size_t length = std::char_traits<char>::length(line);
+    plat::NullModemLinkC link;
+    std::vector<double> us;
+    if (link.open() != plat::Rc::Ok)
+        return us;
+    int device = ::open(link.instrumentPath().c_str(), O_RDWR | O_NOCTTY);
+    int client = ::open(link.clientPath().c_str(), O_RDWR | O_NOCTTY);
+    std::thread echo = echoOn(device);
+    char buf[256];
+    for (int i = 0; i < samples; ++i)
+    {
+        auto start = Clock::now();
+        writeAll(client, line, length);
+        size_t got = 0;
+        while (got < length)
+        {
+            ssize_t n = ::read(client, buf, sizeof buf);
+            if (n > 0)
+                got += size_t(n);
+        }
+        us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+    writeAll(client, "q", 1);
+    echo.join();
+    ::close(client);
+    ::close(device);
+    link.close();
     return us;
 }
 

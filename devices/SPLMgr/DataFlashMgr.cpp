@@ -25,6 +25,20 @@ DataFlashMgr* DataFlashMgr::getInstance()
     return g_DataFlashMgrInstance;
 }
 
+std::string DataFlashMgr::factoryText(const uint8_t* bytes, size_t maxLength)
+{
+    if (bytes == nullptr)
+        return {};
+    size_t length = 0;
+    while (length < maxLength && bytes[length] != 0)
+    {
+        if (bytes[length] < 0x20 || bytes[length] > 0x7E)
+            return {};
+        ++length;
+    }
+    return std::string(reinterpret_cast<const char*>(bytes), length);
+}
+
 bool DataFlashMgr::readRaw(uint32_t offset, uint8_t* buffer, uint32_t length)
 {
     plat::DataFlashRequestT req{offset, length, buffer};

@@ -1,7 +1,9 @@
 #pragma once
 #include "platform/DataFlashDriverC.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 // Fixed areas of the data-flash partition: the factory block, the
 // factory-data area and the layout-name area. No lock of its own: two
@@ -17,8 +19,22 @@ public:
     static constexpr uint32_t LAYOUT_NAME_OFFSET = 0x180000;
     static constexpr uint32_t LAYOUT_NAME_SIZE = 512;
     static constexpr uint32_t LAYOUT_NAME_ERASE = 4096;
+    // Texts in the factory block: the serial number, the instrument type and
+    // the factory text; and the information record of the factory-data area.
+    static constexpr uint32_t SERIAL_TEXT_AT = 0;
+    static constexpr uint32_t TYPE_TEXT_AT = 128;
+    static constexpr uint32_t TYPE_TEXT_SIZE = 17;
+    static constexpr uint32_t BLOCK_TEXT_AT = 256;
+    static constexpr uint32_t INFO_RECORD_AT = 4096;
+    static constexpr uint32_t INFO_RECORD_SIZE = 2048;
 
     static DataFlashMgr* getInstance();
+
+    // The text a factory area holds at bytes: up to its terminating zero, at
+    // most maxLength characters. Erased or damaged flash (a byte outside
+    // printable ASCII before the end) gives the empty text, so such bytes
+    // never reach a reply line or the screen.
+    static std::string factoryText(const uint8_t* bytes, size_t maxLength);
 
     bool read(uint8_t* buffer512);
     bool writeBlock(const uint8_t* buffer512);

@@ -2,6 +2,7 @@
 
 #include "devices/SPLMgr/DataFlashMgr.h"
 #include <cstring>
+#include <string>
 
 short SPLInstrumentTypeEntryC::getAscii(char* text)
 {
@@ -10,7 +11,9 @@ short SPLInstrumentTypeEntryC::getAscii(char* text)
     uint8_t block[DataFlashMgr::FACTORY_BLOCK_SIZE];
     if (!DataFlashMgr::getInstance()->read(block))
         return DEV_RC_FAILED;
-    std::memcpy(text, block + 128, 17);
+    const std::string type = DataFlashMgr::factoryText(block + DataFlashMgr::TYPE_TEXT_AT, DataFlashMgr::TYPE_TEXT_SIZE);
+    std::memset(text, 0, DataFlashMgr::TYPE_TEXT_SIZE);
+    std::memcpy(text, type.data(), type.size());
     return DEV_RC_OK;
 }
 

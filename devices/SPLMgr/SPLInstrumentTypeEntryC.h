@@ -2,7 +2,8 @@
 #include "devices/SPLMgr/SPLEntryC.h"
 
 // The instrument type text (17 bytes at offset 128 of the factory block),
-// read at each read; writes are accepted and ignored.
+// read at each read; erased or damaged flash reads as the empty text. Writes
+// are accepted and ignored.
 class SPLInstrumentTypeEntryC : public SPLEntryC
 {
 public:

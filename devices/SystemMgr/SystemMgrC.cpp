@@ -20,6 +20,7 @@
 #include "devices/sensors/SMMCtrlIC.h"
 #include "devices/wireless/BTEspMgrIC.h"
 #include "devices/wireless/BTMasterMgrIC.h"
+#include "platform/BatteryDriverC.h"
 #include "platform/ClockC.h"
 #include "platform/DebugOutput.h"
 #include "platform/MmTimer.h"
@@ -27,6 +28,7 @@
 #include "platform/Wait.h"
 
 #include <mutex>
+#include <string_view>
 
 namespace
 {
@@ -121,6 +123,9 @@ int lightTimeoutSeconds(short value)
         return 0;
     }
 }
+
+static_assert(std::string_view(SystemMgrC::BATTERY_EVENT) == plat::BatteryDriverC::QUERY_EVENT,
+              "the system manager waits on the event the battery driver raises");
 } // namespace
 
 SystemMgrC* SystemMgrC::getInstance()
@@ -228,6 +233,8 @@ bool SystemMgrC::Init()
     }
     step("keyboard versions");
     SystemUtilityC::getInstance()->syncKeyboardVersions();
+    step("image version");
+    SystemUtilityC::getInstance()->syncImageVersion();
     return true;
 }
 
@@ -318,6 +325,7 @@ bool SystemMgrC::Stop()
     uint32_t timer = m_tickTimer.exchange(0);
     if (timer != 0)
         plat::timeKillEvent(timer);
+    plat::BatteryDriverC::instance().stopPolling();
     if (m_thread.isRunning())
     {
         m_stopEvent.set();
@@ -357,6 +365,7 @@ void SystemMgrC::destroyAll()
     uint32_t timer = m_tickTimer.exchange(0);
     if (timer != 0)
         plat::timeKillEvent(timer);
+    plat::BatteryDriverC::instance().stopPolling();
     if (m_thread.isRunning())
     {
         m_stopEvent.set();
@@ -446,6 +455,10 @@ bool SystemMgrC::SysMgrStart()
         trace("SystemMgrC::SysMgrStart,Cannot open TEMP_EVENT.\n");
         return false;
     }
+    // Nothing else on the host raises the battery-query event: the host's
+    // battery driver polls as the instrument's does from boot.
+    if (!plat::BatteryDriverC::instance().startPolling())
+        trace("SystemMgrC::SysMgrStart,battery poll not started.\n");
     m_powerOffEvent = plat::SyncEventC(false, false);
     if (!m_thread.start([this](plat::ThreadC& self) { SysMgrThreadProc(self); }))
     {

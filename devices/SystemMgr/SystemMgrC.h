@@ -30,7 +30,7 @@ public:
     static constexpr const char* QUEUE_NAME = "SYSTEMMGR_MSG_QUEUE";
     static constexpr uint32_t QUEUE_MESSAGE_SIZE = 292;
     static constexpr const char* STOP_EVENT = "StopSystemMgrThreadEvent";
-    static constexpr const char* BATTERY_EVENT = "BAT_QUERY_EVENT";
+    static constexpr const char* BATTERY_EVENT = "BAT_QUERY_EVENT"; // raised by the battery driver's poll
     static constexpr const char* TEMPERATURE_EVENT = "TEMP_EVENT";
 
     // Device messages posted for volumes.

@@ -46,8 +46,6 @@ const uint32_t POWER_OFF_RADIO_MS = 2000;
 const uint32_t POWER_OFF_SETTLE_MS = 150;
 const uint32_t FORMAT_SETTLE_MS = 30000;
 const int BATTERY_FIRST_QUERIES = 6;
-const uint32_t FLASH_INFO_OFFSET = 4096;
-const uint32_t FLASH_INFO_SIZE = 2048;
 const size_t DEVICE_NAME_BYTES = 40;
 const size_t DISPLAY_ANSWER = 32;
 const size_t TEXT_MAX = 261;
@@ -474,11 +472,11 @@ short SystemUtilityC::getDisplayInfo(char* first, char* second)
 
 short SystemUtilityC::readFlashInfo(char* buffer, long length)
 {
-    uint8_t info[FLASH_INFO_SIZE];
-    if (!DataFlashMgr::getInstance()->getFactoryData(info, FLASH_INFO_SIZE, FLASH_INFO_OFFSET))
+    uint8_t info[DataFlashMgr::INFO_RECORD_SIZE];
+    if (!DataFlashMgr::getInstance()->getFactoryData(info, sizeof info, DataFlashMgr::INFO_RECORD_AT))
         return DEV_RC_READ_FAILED;
     if (buffer != nullptr && length > 0)
-        std::memcpy(buffer, info, std::min<size_t>(size_t(length), FLASH_INFO_SIZE));
+        std::memcpy(buffer, info, std::min<size_t>(size_t(length), DataFlashMgr::INFO_RECORD_SIZE));
     return DEV_RC_OK;
 }
 
@@ -583,6 +581,19 @@ short SystemUtilityC::setVersion(short slot, const FwVersionT& version)
         return rc;
     VersionSlotsC::format(version, reinterpret_cast<char*>(area) + slot * VersionSlotsC::SLOT_SIZE);
     return flash->access(FlashDiskC::MODE_WRITE, VersionSlotsC::AREA_OFFSET, VersionSlotsC::AREA_SIZE, area);
+}
+
+void SystemUtilityC::syncImageVersion()
+{
+    const FwVersionT build = VersionSlotsC::buildVersion();
+    FwVersionT stored;
+    // An unreadable slot is left alone, as for the keyboards.
+    if (getVersion(VersionSlotsC::SLOT_IMAGE, stored) != DEV_RC_OK)
+        return;
+    if (stored.main != build.main || stored.sub != build.sub || stored.special != build.special ||
+        stored.build != build.build || stored.day != build.day || stored.month != build.month ||
+        stored.year != build.year)
+        setVersion(VersionSlotsC::SLOT_IMAGE, build);
 }
 
 void SystemUtilityC::syncKeyboardVersions()

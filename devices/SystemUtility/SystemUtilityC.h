@@ -82,6 +82,9 @@ public:
     short getVersion(short slot, FwVersionT& version) override;
     short setVersion(short slot, const FwVersionT& version);
     void syncKeyboardVersions();
+    // On the host the running program is the installed image (there is no
+    // image loader): its slot is brought in line with this build's version.
+    void syncImageVersion();
 
     // State files.
     bool writePowerInfo(bool orderly);

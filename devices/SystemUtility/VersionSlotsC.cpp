@@ -14,6 +14,19 @@ short field(const char* text, int from, int count)
 }
 } // namespace
 
+FwVersionT VersionSlotsC::buildVersion()
+{
+    FwVersionT v;
+    v.main = ORLA_FW_MAIN;
+    v.sub = ORLA_FW_SUB;
+    v.special = ORLA_FW_SPECIAL;
+    v.build = ORLA_FW_BUILD;
+    v.day = ORLA_FW_DAY;
+    v.month = ORLA_FW_MONTH;
+    v.year = ORLA_FW_YEAR;
+    return v;
+}
+
 void VersionSlotsC::format(const FwVersionT& v, char* slot25)
 {
     char text[96];

@@ -21,6 +21,10 @@ public:
     static constexpr short SLOT_SMM = 11;
     static constexpr short SLOT_KEYBOARD_2 = 12;
 
+    // The version of this build: what the image slot holds once the running
+    // program is the installed image.
+    static FwVersionT buildVersion();
+
     // Writes the first 25 characters of the slot text (no terminator).
     static void format(const FwVersionT& version, char* slot25);
     // Characters 0-1, 3-4, 6-7, 9-12, 14-15, 17-18 and 20-23 as decimal

@@ -26,12 +26,14 @@ SerialSettingsT cableSettings()
     return s;
 }
 
+// A read collects for 5 ms, or ends at once with a complete line.
 plat::SerialTimeoutsT remoteTimeouts()
 {
     plat::SerialTimeoutsT t;
     t.readTotalConstant = 5;
     return t;
 }
+constexpr int FCOM_LINE_END = '\n';
 } // namespace
 
 FComC* FComC::getInstance()
@@ -69,7 +71,8 @@ void FComC::destroyInstance()
 }
 
 FComC::FComC()
-    : ComChannelC(new SerialPortC(u"COM4:", cableSettings(), remoteTimeouts()), "FCom buffer overloaded\r\n", false)
+    : ComChannelC(new SerialPortC(u"COM4:", cableSettings(), remoteTimeouts(), FCOM_LINE_END),
+                  "FCom buffer overloaded\r\n", false)
 {
     msgHandler().setReplyChannels(this);
     // The cable and USB serve the maintenance requests too.

@@ -19,12 +19,14 @@ SerialSettingsT virtualSettings()
     return s;
 }
 
+// A read collects for 5 ms, or ends at once with a complete line.
 plat::SerialTimeoutsT virtualRemoteTimeouts()
 {
     plat::SerialTimeoutsT t;
     t.readTotalConstant = 5;
     return t;
 }
+constexpr int FCOMVIRTUAL_LINE_END = '\n';
 } // namespace
 
 FComVirtualC* FComVirtualC::getInstance()
@@ -59,8 +61,8 @@ void FComVirtualC::destroyInstance()
 }
 
 FComVirtualC::FComVirtualC()
-    : ComChannelC(new SerialPortC(u"COM6:", virtualSettings(), virtualRemoteTimeouts()), "FComVirtual buffer overloaded\r\n",
-                  false)
+    : ComChannelC(new SerialPortC(u"COM6:", virtualSettings(), virtualRemoteTimeouts(), FCOMVIRTUAL_LINE_END),
+                  "FComVirtual buffer overloaded\r\n", false)
 {
     msgHandler().setReplyChannels(this);
 }

@@ -10,8 +10,8 @@ const char* const SERIALPORT_CATEGORY = "SerialPortC";
 } // namespace
 
 SerialPortC::SerialPortC(const char16_t* deviceName, const SerialSettingsT& settings,
-                         const plat::SerialTimeoutsT& timeouts)
-    : m_timeouts(timeouts), m_name(deviceName != nullptr ? deviceName : u""), m_settings(settings)
+                         const plat::SerialTimeoutsT& timeouts, int readEnd)
+    : m_timeouts(timeouts), m_readEnd(readEnd), m_name(deviceName != nullptr ? deviceName : u""), m_settings(settings)
 {
 }
 
@@ -32,6 +32,7 @@ bool SerialPortC::open()
         return false;
     }
     m_device.setTimeouts(m_timeouts);
+    m_device.setReadEnd(m_readEnd);
     m_device.purge();
     SerialSettingsT s = settings();
     rc = m_device.configure(s.baud, s.dataBits, s.parity);

@@ -29,7 +29,9 @@ class SerialPortC : public ComPortC
 public:
     static constexpr uint32_t NOT_OPEN_PAUSE_MS = 10000;
 
-    SerialPortC(const char16_t* deviceName, const SerialSettingsT& settings, const plat::SerialTimeoutsT& timeouts);
+    // readEnd: a read also ends once it has taken this byte (-1: none).
+    SerialPortC(const char16_t* deviceName, const SerialSettingsT& settings, const plat::SerialTimeoutsT& timeouts,
+                int readEnd = -1);
     ~SerialPortC() override;
 
     bool open() override;
@@ -58,6 +60,7 @@ protected:
 
 private:
     plat::SerialTimeoutsT m_timeouts;
+    int m_readEnd;
     std::atomic<bool> m_open{false};
     std::u16string m_name;
     mutable std::mutex m_settingsLock;

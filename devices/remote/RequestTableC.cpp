@@ -44,7 +44,6 @@ const char* const RQ_NOT_READY = "%%F1P,0,%s:0,Key Monitor thread not ready yet\
 constexpr size_t RQ_SERIAL_DIGITS = 7;
 constexpr size_t RQ_SERIAL_BLOCK = 128;
 constexpr size_t RQ_FLASH_TEXT = 60;
-constexpr size_t RQ_FLASH_BLOCK_TEXT = 256;
 constexpr size_t RQ_TEXT_BUFFER = 512;
 constexpr size_t RQ_DISPLAY_TEXT = 33;
 constexpr int RQ_CAPTURE_SWITCHED = 1;
@@ -432,11 +431,12 @@ bool rqFlashText(RequestTableC& t, const std::string& tr, const RqArgsT& a)
 {
     if (!a.empty())
         return t.replyCode(RequestTableC::RC_BAD_ARGUMENTS);
-    char text[RQ_FLASH_TEXT + 1] = {};
+    uint8_t text[RQ_FLASH_TEXT] = {};
     SystemUtilityIC* util = SystemUtilityIC::instance();
-    const short rc = util != nullptr ? util->readFlashInfo(text, long(RQ_FLASH_TEXT)) : short(DEV_RC_READ_FAILED);
-    text[RQ_FLASH_TEXT] = '\0';
-    return t.reply(119, "%%F1P,0,%s:%u,%s\r\n", tr.c_str(), unsigned(uint16_t(rc)), text);
+    const short rc = util != nullptr ? util->readFlashInfo(reinterpret_cast<char*>(text), long(RQ_FLASH_TEXT))
+                                     : short(DEV_RC_READ_FAILED);
+    return t.reply(119, "%%F1P,0,%s:%u,%s\r\n", tr.c_str(), unsigned(uint16_t(rc)),
+                   DataFlashMgr::factoryText(text, RQ_FLASH_TEXT).c_str());
 }
 
 bool rqFactoryBlockText(RequestTableC& t, const std::string& tr, const RqArgsT& a)
@@ -446,9 +446,10 @@ bool rqFactoryBlockText(RequestTableC& t, const std::string& tr, const RqArgsT& 
     uint8_t block[DataFlashMgr::FACTORY_BLOCK_SIZE] = {};
     if (!DataFlashMgr::getInstance()->read(block))
         return t.reply(191, "%%F1P,0,%s:%u\r\n", tr.c_str(), unsigned(DEV_RC_OUT_OF_RANGE));
-    block[DataFlashMgr::FACTORY_BLOCK_SIZE - 1] = 0;
     return t.reply(191, "%%F1P,0,%s:%u,%s\r\n", tr.c_str(), 0u,
-                   reinterpret_cast<const char*>(block + RQ_FLASH_BLOCK_TEXT));
+                   DataFlashMgr::factoryText(block + DataFlashMgr::BLOCK_TEXT_AT,
+                                             DataFlashMgr::FACTORY_BLOCK_SIZE - 1 - DataFlashMgr::BLOCK_TEXT_AT)
+                       .c_str());
 }
 
 bool rqTransactionOnly(RequestTableC& t, const std::string& tr, const RqArgsT& a)

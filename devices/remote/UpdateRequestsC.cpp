@@ -265,6 +265,9 @@ bool urqDataFlashCopy(RequestTableC& t, const std::string& tr, const UrqArgsT& a
     if (FlashDiskC::getInstance()->access(FlashDiskC::MODE_READ, uint32_t(offset), uint32_t(length),
                                           buffer.data()) == FlashDiskC::RC_OK)
     {
+        // A new stick has no System folder yet; without a stick there is none to make.
+        if (plat::isDirectory(UpdateRequestsC::STICK_FOLDER))
+            plat::createDirectory(UpdateRequestsC::DATA_FLASH_FOLDER);
         plat::FileC file;
         if (file.open(UpdateRequestsC::DATA_FLASH_COPY, plat::FileAccessT::ReadWrite,
                       plat::FileCreateT::CreateAlways) == plat::Rc::Ok &&

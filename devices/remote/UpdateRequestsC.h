@@ -22,6 +22,8 @@ public:
 
     static constexpr const char16_t* UPDATE_CHECK_FILE = u"\\Hard Disk\\UpdateCheck.TXT";
     static constexpr const char16_t* UPDATE_CHECK_FOLDER = u"\\Internal Memory\\";
+    static constexpr const char16_t* STICK_FOLDER = u"\\Hard Disk";
+    static constexpr const char16_t* DATA_FLASH_FOLDER = u"\\Hard Disk\\System";
     static constexpr const char16_t* DATA_FLASH_COPY = u"\\Hard Disk\\System\\dataflash.bin";
 
     // Adds the 17 entries to the table.

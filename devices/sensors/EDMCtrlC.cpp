@@ -299,6 +299,11 @@ void EDMCtrlC::runRequest(TmcRequestT& req)
     {
         purge();
         write(req.text);
+        // The command's own answer is read before a newer request may take
+        // the line: left there, it would be read as the newer request's
+        // answer (an "EOK" taken for a distance without a value).
+        if (!m_stop.load())
+            readReply(req, false);
         while (!m_stop.load() && readReply(req) != RESULT_ABANDONED)
         {
         }
@@ -498,9 +503,9 @@ int EDMCtrlC::request(const char* command, size_t length, const TmcRequestT& req
     return result;
 }
 
-int EDMCtrlC::readReply(const TmcRequestT& req)
+int EDMCtrlC::readReply(const TmcRequestT& req, bool yieldToNewer)
 {
-    if (edmManager()->hasPendingRequest())
+    if (yieldToNewer && edmManager()->hasPendingRequest())
     {
         purge();
         clearBuffer();

@@ -69,8 +69,9 @@ public:
     // request, 2 time-out. Runs on the EDM thread (public for tests).
     int request(const char* command, size_t length, const TmcRequestT& request);
     // One read step: 0 a reply was handled, 1 a newer request waits, 3 no
-    // complete line yet.
-    int readReply(const TmcRequestT& request);
+    // complete line yet. With yieldToNewer false it reads even while a newer
+    // request waits.
+    int readReply(const TmcRequestT& request, bool yieldToNewer = true);
     void dispatchReply(const char* reply, const TmcRequestT& request);
     void onMeasureReply(const char* reply, const TmcRequestT& request);
     void onTextReply(const char* reply, const TmcRequestT& request);

@@ -164,7 +164,8 @@ protected:
         const fs::path tables = work / "pools";
         fs::create_directories(tables);
         const fs::path source = fs::path(ORLA_SOURCE_DIR) / "resources" / "pools";
-        fs::copy_file(source / "factory.txt", tables / "factory.txt", fs::copy_options::overwrite_existing);
+        for (const char* table : {"factory.txt", "dataflash.txt"})
+            fs::copy_file(source / table, tables / table, fs::copy_options::overwrite_existing);
         std::map<int, std::string> statusText;
         for (const auto& [row, value] : statuses)
             statusText[row] = std::to_string(value);

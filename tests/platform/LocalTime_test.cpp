@@ -1,7 +1,13 @@
 #include "platform/LocalTime.h"
 #include "platform/ManualClockC.h"
+#include "support/TempRootC.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 using namespace plat;
 
@@ -123,6 +129,29 @@ TEST_F(LocalTimeF, SettingChangesOnlyTheOffsetAndABadTimeChangesNothing)
     EXPECT_FALSE(setLocalTime(makeTime(2031, 4, 31, 6, 30)));
     EXPECT_FALSE(setLocalTime(makeTime(2031, 13, 1)));
     expectTime(getLocalTime(), 2031, 7, 15, 6, 30, 0, 0);
+}
+
+// Like the instrument's battery-backed clock, a set clock outlives a
+// restart: when its root is used again (the instrument started again) the
+// clock runs on from what was set; another root, another instrument, starts
+// on host local time.
+TEST_F(LocalTimeF, ASetClockRunsOnWhenItsRootIsUsedAgain)
+{
+    TempRootC instrument;
+    ASSERT_TRUE(instrument.valid());
+    std::filesystem::create_directories(instrument.host("Windows"));
+    ASSERT_TRUE(setLocalTime(makeTime(2031, 5, 6, 7, 8, 0)));
+    m_clock.advance(90 * 1000);
+    {
+        TempRootC other;
+        ASSERT_TRUE(other.valid());
+        EXPECT_EQ(getLocalTime().year, 2024) << "another instrument keeps its own clock";
+        m_clock.advance(30 * 1000);
+    }
+    expectTime(getLocalTime(), 2031, 5, 6, 7, 10, 0, 0);
+    std::ifstream registry(instrument.host("Windows/registry.dat"));
+    const std::string text((std::istreambuf_iterator<char>(registry)), {});
+    EXPECT_NE(text.find("[HKEY_LOCAL_MACHINE\\Platform\\Clock]"), std::string::npos) << text;
 }
 
 TEST(LocalTimeRealClock, FollowsTheHostClockAfterSetting)

@@ -6,7 +6,9 @@
 #include <chrono>
 #include <fcntl.h>
 #include <fstream>
+#include <future>
 #include <poll.h>
+#include <string>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -145,6 +147,33 @@ TEST_F(SerialDeviceTest, AReadReturnsWhatCameWithinItsTimeOutMaybeNothing)
     EXPECT_EQ(n, 2u) << "a short read ends at the time-out with what came";
 
     EXPECT_FALSE(device.read(buf, 0, n)) << "size 0";
+}
+
+// A reader of lines: the read ends once its line feed has come, not at its
+// time-out; the time-out still ends a line that has no end.
+TEST_F(SerialDeviceTest, AReadWithALineEndEndsOnceTheLineHasEnded)
+{
+    device.setReadEnd('\n');
+    setReadTotal(0); // no time-out: only a full buffer or the line end ends it
+    ClientC client(link.clientPath());
+    unsigned char buf[64];
+    size_t n = 0;
+    auto reading = std::async(std::launch::async, [&] { return device.read(buf, sizeof buf, n); });
+    client.send({'%', 'R', '1', 'Q', '\r'});
+    EXPECT_EQ(reading.wait_for(50ms), std::future_status::timeout) << "no line end yet";
+    client.send({'\n'});
+    const bool ended = reading.wait_for(5s) == std::future_status::ready;
+    if (!ended)
+        device.interruptWait(); // so that a read that does not end is reported, not waited for
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(reading.get());
+    EXPECT_EQ(std::string(buf, buf + n), "%R1Q\r\n");
+
+    setReadTotal(40);
+    client.send({'a', 'b'});
+    ASSERT_EQ(device.waitForInput(), SerialDeviceC::WaitT::Input);
+    EXPECT_TRUE(device.read(buf, sizeof buf, n));
+    EXPECT_EQ(n, 2u) << "a line without an end ends at the time-out";
 }
 
 TEST_F(SerialDeviceTest, PurgeDropsPendingInput)

@@ -63,7 +63,7 @@ protected:
     void copyPoolTables()
     {
         fs::create_directories(dir / "work" / "tables");
-        for (const char* name : {"status.txt", "sysvalues.txt", "factory.txt"})
+        for (const char* name : {"status.txt", "sysvalues.txt", "factory.txt", "dataflash.txt"})
             fs::copy_file(SOURCE + "/resources/pools/" + name, dir / "work" / "tables" / name);
     }
     void appendRow(const std::string& table, const std::string& row)
@@ -138,12 +138,37 @@ TEST_F(ToolPrograms, HelpAndVersionGoToStdoutAndOptionsTakeAnEqualsSign)
         << "an ordinary file, not a private temporary one";
 }
 
+// The root's layout (scripts/run) gives a new root the data flash of a new
+// instrument and never replaces an instrument's own (its serial number, its
+// factory copy), nor a scene the user edited.
+TEST_F(ToolPrograms, LayoutLaysANewInstrumentsDataFlashAndKeepsAnInstrumentsOwn)
+{
+    const fs::path root = dir / "root";
+    const std::string layout = "'" + SOURCE + "/scripts/lib/layout-root' '" + BIN + "' '" + root.string() + "'";
+    ASSERT_EQ(std::system(layout.c_str()), 0);
+    const std::string laid = readAll(root / "Windows" / "dataflash.bin");
+    EXPECT_EQ(laid, readAll(fs::path(ORLA_RESOURCE_DIR) / "Windows" / "dataflash.bin"));
+    ASSERT_GT(laid.size(), 0x82080u + 14u);
+    EXPECT_EQ(laid.substr(0x82080, 14), std::string("Total Station\0", 14));
+
+    std::string own = laid;
+    own.replace(0x82000, 8, std::string("0012345\0", 8));
+    std::ofstream(root / "Windows" / "dataflash.bin", std::ios::binary | std::ios::trunc) << own;
+    std::ofstream(root / "sim" / "scene.txt", std::ios::trunc) << "station 1 2 3 4\n";
+    ASSERT_EQ(std::system(layout.c_str()), 0);
+    EXPECT_EQ(readAll(root / "Windows" / "dataflash.bin"), own);
+    EXPECT_EQ(readAll(root / "sim" / "scene.txt"), "station 1 2 3 4\n");
+    EXPECT_EQ(readAll(root / "Windows" / "SPLDEFAULT.conf"),
+              readAll(fs::path(ORLA_RESOURCE_DIR) / "Windows" / "SPLDEFAULT.conf"))
+        << "the rest is laid again";
+}
+
 TEST_F(ToolPrograms, PooltoolChecksEveryRowBeforeItWritesAnything)
 {
     copyPoolTables();
     fs::create_directories(dir / "work" / "out");
     ASSERT_EQ(run("pooltool", "tables out"), 0) << err;
-    ASSERT_EQ(leftInWork().size(), 6u) << "three tables, three pool files";
+    ASSERT_EQ(leftInWork().size(), 8u) << "four tables, three pool files and the data flash";
     const std::string before = readAll(dir / "work" / "out" / "CPLDEFAULT.conf");
 
     // A bad row in the last table leaves every output as it was.
@@ -171,7 +196,7 @@ TEST_F(ToolPrograms, PooltoolChecksEveryRowBeforeItWritesAnything)
         EXPECT_NE(err.find("sysvalues.txt:"), std::string::npos) << err;
         EXPECT_NE(err.find(c.says), std::string::npos) << c.row << "\n" << err;
         EXPECT_EQ(readAll(dir / "work" / "out" / "CPLDEFAULT.conf"), before) << c.row;
-        EXPECT_EQ(leftInWork().size(), 6u) << c.row;
+        EXPECT_EQ(leftInWork().size(), 8u) << c.row;
     }
 }
 } // namespace

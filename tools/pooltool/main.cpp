@@ -5,8 +5,10 @@
 // reads status.txt, sysvalues.txt and factory.txt from the tables folder and
 // writes CPLDEFAULT.conf, SPLDEFAULT.conf and FACTORYDEF.conf into the
 // output folder, each a whole pool image with its CRC-32 and a save counter
-// of 0. A malformed row stops the tool with "file:line: reason".
+// of 0; and from dataflash.txt the data flash of a new instrument,
+// dataflash.bin. A malformed row stops the tool with "file:line: reason".
 #include "devices/SPLMgr/CPLMgr.h"
+#include "devices/SPLMgr/DataFlashMgr.h"
 #include "devices/SPLMgr/PoolCrc.h"
 #include "devices/SPLMgr/SPLRecordT.h"
 #include "devices/SPLMgr/SPLValueTableC.h"
@@ -14,6 +16,7 @@
 #include "tools/common/ToolCommandLineC.h"
 #include "tools/common/ToolOutputC.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -21,6 +24,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,8 +32,28 @@
 namespace
 {
 const char* const USAGE = "usage: pooltool <tables folder> <output folder>\n"
-                          "reads status.txt, sysvalues.txt and factory.txt and writes CPLDEFAULT.conf,\n"
-                          "SPLDEFAULT.conf and FACTORYDEF.conf, all or none. --help, --version.\n";
+                          "reads status.txt, sysvalues.txt, factory.txt and dataflash.txt and writes\n"
+                          "CPLDEFAULT.conf, SPLDEFAULT.conf, FACTORYDEF.conf and dataflash.bin, all or\n"
+                          "none. --help, --version.\n";
+
+// The texts of a new instrument's data flash: where each lies and how long
+// it may be (what its reader takes).
+struct FlashSlotT
+{
+    const char* name;
+    uint32_t at;
+    size_t most;
+    bool digits; // the serial number: exactly `most` digits
+};
+const FlashSlotT FLASH_SLOTS[] = {
+    {"serial", DataFlashMgr::FACTORY_BLOCK_OFFSET + DataFlashMgr::SERIAL_TEXT_AT, 7, true},
+    {"type", DataFlashMgr::FACTORY_BLOCK_OFFSET + DataFlashMgr::TYPE_TEXT_AT, DataFlashMgr::TYPE_TEXT_SIZE - 1, false},
+    {"block", DataFlashMgr::FACTORY_BLOCK_OFFSET + DataFlashMgr::BLOCK_TEXT_AT,
+     DataFlashMgr::FACTORY_BLOCK_SIZE - 1 - DataFlashMgr::BLOCK_TEXT_AT, false},
+    {"info", DataFlashMgr::FACTORY_DATA_OFFSET + DataFlashMgr::INFO_RECORD_AT, 60, false},
+};
+constexpr size_t FLASH_IMAGE_SIZE =
+    DataFlashMgr::FACTORY_DATA_OFFSET + DataFlashMgr::INFO_RECORD_AT + DataFlashMgr::INFO_RECORD_SIZE;
 
 struct RowT
 {
@@ -281,6 +305,54 @@ bool buildValues(const std::string& path, bool factory, std::vector<uint8_t>& im
     }
     return ok;
 }
+// Rows of the data flash: slot text comment; the image starts erased.
+bool buildDataFlash(const std::string& tables, std::vector<uint8_t>& image)
+{
+    std::vector<RowT> rows;
+    bool ok = readRows(tables + "/dataflash.txt", 2, rows);
+    std::set<std::string> given;
+    for (const RowT& row : rows)
+    {
+        const FlashSlotT* slot = nullptr;
+        for (const FlashSlotT& s : FLASH_SLOTS)
+            if (row.fields[0] == s.name)
+                slot = &s;
+        const std::string& text = row.fields[1];
+        if (slot == nullptr)
+        {
+            ok = fail(row, "unknown slot \"" + row.fields[0] + "\" (serial, type, block or info)");
+            continue;
+        }
+        if (!row.quoted)
+        {
+            ok = fail(row, "the text must be quoted");
+            continue;
+        }
+        if (slot->digits && (text.size() != slot->most || text.find_first_not_of("0123456789") != std::string::npos))
+        {
+            ok = fail(row, "the serial number must be " + std::to_string(slot->most) + " digits");
+            continue;
+        }
+        if (text.size() > slot->most)
+        {
+            ok = fail(row, "text longer than " + std::to_string(slot->most) + " characters");
+            continue;
+        }
+        if (std::any_of(text.begin(), text.end(), [](char c) { return c < 0x20 || c > 0x7E; }))
+        {
+            ok = fail(row, "text holds a character outside printable ASCII");
+            continue;
+        }
+        if (!given.insert(slot->name).second)
+        {
+            ok = fail(row, std::string("slot ") + slot->name + " given twice");
+            continue;
+        }
+        std::memcpy(image.data() + slot->at, text.data(), text.size());
+        image[slot->at + text.size()] = 0;
+    }
+    return ok;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -312,16 +384,18 @@ int main(int argc, char** argv)
     ok = buildValues(tables + "/sysvalues.txt", false, system) && ok;
     std::vector<uint8_t> factory(256, 0);
     ok = buildValues(tables + "/factory.txt", true, factory) && ok;
+    std::vector<uint8_t> flash(FLASH_IMAGE_SIZE, 0xFF);
+    ok = buildDataFlash(tables, flash) && ok;
     if (!ok)
         return 1;
     sealImage(status, CPLMgr::TAIL_SIZE);
     sealImage(system, 32);
     sealImage(factory, 32);
     ToolOutputC outputs[] = {ToolOutputC(out + "/CPLDEFAULT.conf"), ToolOutputC(out + "/SPLDEFAULT.conf"),
-                             ToolOutputC(out + "/FACTORYDEF.conf")};
-    const std::vector<uint8_t>* images[] = {&status, &system, &factory};
+                             ToolOutputC(out + "/FACTORYDEF.conf"), ToolOutputC(out + "/dataflash.bin")};
+    const std::vector<uint8_t>* images[] = {&status, &system, &factory, &flash};
     std::string error;
-    for (int i = 0; i < 3; ++i)
+    for (size_t i = 0; i < std::size(outputs); ++i)
         if (!outputs[i].open(error) || !outputs[i].write(images[i]->data(), images[i]->size(), error))
         {
             std::fprintf(stderr, "pooltool: %s\n", error.c_str());

@@ -106,7 +106,7 @@ TEST_F(PoolFixture, PooltoolRefusesMalformedRows)
     namespace fs = std::filesystem;
     std::string dir = m_root.host("tables");
     fs::create_directories(dir);
-    for (const char* name : {"status.txt", "sysvalues.txt", "factory.txt"})
+    for (const char* name : {"status.txt", "sysvalues.txt", "factory.txt", "dataflash.txt"})
         fs::copy_file(std::string(ORLA_SOURCE_DIR) + "/resources/pools/" + name, dir + "/" + name);
     std::string out = m_root.host("out");
     fs::create_directories(out);
@@ -130,6 +130,12 @@ TEST_F(PoolFixture, PooltoolRefusesMalformedRows)
         {"sysvalues.txt", "920 3 0 RWP abc bad number", "number default expected"},
         {"sysvalues.txt", "920 0 0 RWP \"x\" unit", "registered as a number"},
         {"factory.txt", "920 3 0 RP 1 wrong file", "factory values 4000 to 4006"},
+        {"dataflash.txt", "model \"X\" no such slot", "unknown slot \"model\""},
+        {"dataflash.txt", "type Total not quoted", "the text must be quoted"},
+        {"dataflash.txt", "type \"ABCDEFGHIJKLMNOPQ\" too long", "longer than 16 characters"},
+        {"dataflash.txt", "serial \"12345a7\" a letter", "7 digits"},
+        {"dataflash.txt", "info \"caf\xe9\" not ASCII", "outside printable ASCII"},
+        {"dataflash.txt", "block \"again\" twice", "slot block given twice"},
     };
     for (const CaseT& c : cases)
     {

@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 const std::vector<std::string> FULL_ORDER = {
     "CPLMgr",   "SystemUtilityC", "SPLMgrC",     "TMCMgrC", "EDMCtrlC", "TPLMgrC",      "BTMasterMgr",
     "BTEspMgr", "SMMCtrlC",       "EventMgrC", "KeyMonitorC", "FComC", "FComUSBC", "FComVirtualC",
-    "keyboard versions"};
+    "keyboard versions", "image version"};
 
 class TmcD : public TMCMgrIC
 {

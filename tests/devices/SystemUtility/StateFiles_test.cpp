@@ -5,6 +5,7 @@
 #include "platform/LocalTime.h"
 #include "platform/PrivateFile.h"
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -78,6 +79,30 @@ TEST_F(StateFilesTest, KeyboardSlotsFollowTheKeyboardsOnlyWhenTheyDiffer)
     plat::KeyboardModuleDriverC::instance().setRefusing(true);
     u->syncKeyboardVersions();
     EXPECT_EQ(slotText(4), "09.09.00.0000.00.00.0000 ");
+}
+
+// There is no image loader on the host: the running build is the installed
+// image, and its slot says so instead of an erased slot's zeros.
+TEST_F(StateFilesTest, ImageSlotCarriesTheRunningBuildsVersion)
+{
+    SystemUtilityC* u = utility();
+    const FwVersionT build = VersionSlotsC::buildVersion();
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d.%02d.%02d.%04d.%02d.%02d.%04d ", build.main, build.sub, build.special,
+                  build.build, build.day, build.month, build.year);
+    EXPECT_GE(build.year, 2024);
+    u->setVersion(4, FwVersionT{2, 3, 0, 0, 0, 0, 0});
+    for (const FwVersionT& before : {FwVersionT{}, FwVersionT{0, 0, 9, 17, 1, 1, 2020}, build})
+    {
+        u->setVersion(0, before);
+        u->syncImageVersion();
+        EXPECT_EQ(slotText(0), text);
+        EXPECT_EQ(slotText(4), "02.03.00.0000.00.00.0000 ") << "the other slots stay";
+    }
+    FwVersionT image;
+    EXPECT_EQ(u->getFwVersion(image), 0);
+    EXPECT_EQ(std::vector<short>({image.main, image.sub, image.build, image.year}),
+              std::vector<short>({build.main, build.sub, build.build, build.year}));
 }
 
 TEST_F(StateFilesTest, VersionWriteThatCannotReachTheFlashFails)

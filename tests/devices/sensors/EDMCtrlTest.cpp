@@ -259,6 +259,33 @@ TEST_F(EdmFixture, SingleMeasurementsOnTheWireAndTheirFailures)
         EXPECT_EQ(after[i].rfind("EDM,GET,DIS", 0), std::string::npos) << after[i];
 }
 
+// A setting the status pool sends (the laser pointer) and, right behind it,
+// a distance, as a fast client asks for them: the setting's "EOK" is its own
+// answer, never taken for the distance's. The EDM measures for 100 ms, so the
+// acknowledgement and the distance arrive apart, as on the instrument.
+TEST_F(EdmFixture, ACommandsAnswerIsNotTakenForTheNextRequests)
+{
+    ScriptedBoardC device(
+        [&](const std::string& c) {
+            if (c == "EDM,GET,DISP:0")
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            return edmAnswer(c, {{"EDM,SET,EMSL:9", "EOK\r\n"}, {"EDM,GET,DISP:0", "#DIST,012.34560\r\n"}});
+        },
+        u"COM3:");
+    ASSERT_TRUE(startOn(device));
+    CPLMgr::getInstance()->setStatus(161, 0);
+    for (int round = 0; round < 3; ++round)
+    {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(m_tmc->queueEdmText("EDM,SET,EMSL:9\r\n", 0));
+        ASSERT_EQ(m_tmc->measDist(TMC_MEASURE_PRG(14), false), 0);
+        TmcSlotRecordT record;
+        ASSERT_TRUE(eventually([&] { return taken(record) && record.request.kind == 14; }));
+        EXPECT_EQ(record.result.rc, 0);
+        EXPECT_DOUBLE_EQ(record.result.value, 12.3456);
+    }
+}
+
 TEST_F(EdmFixture, TrackingEndsForANewRequestOrItsTimeOut)
 {
     std::atomic<int> trackLines{0};

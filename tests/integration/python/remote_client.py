@@ -68,10 +68,14 @@ def line(text):
     return text.encode("latin-1") + b"\r\n"
 
 
-def wait_for_port(path, seconds=60.0):
+def wait_for_port(path, seconds=60.0, made_after_ns=0):
+    """The client on the published link once the channel answers; with
+    made_after_ns only on a link published after that time (the link of an
+    instrument that has ended may name a pseudo-terminal another program got
+    since)."""
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
-        if os.path.exists(path):
+        if os.path.exists(path) and os.lstat(path).st_mtime_ns > made_after_ns:
             try:
                 probe = Client(path)
                 # The channel's reader is up once the probe is answered.
@@ -196,6 +200,19 @@ def main():
                 ("%F1Q,50082:0,site,secret", b"%F1P,0,0:1003\r\n")):
             run.expect(text, cable.ask(line(text)), wanted)
 
+        # The factory texts of the fresh root's data flash and the build's
+        # version: printable ASCII a client decodes.
+        for text, wanted in (
+                ("%F1Q,5004:", b"%F1P,0,0:0,Total Station\r\n"),
+                ("GET/INSTRUMENT_MODEL", b"Total Station\r\n"),
+                ("%F1Q,11017:", b"%F1P,0,0:0,Orla default factory data\r\n"),
+                ("%F1Q,11019:", b"%F1P,0,0:0,Orla default factory block\r\n")):
+            run.expect(text, cable.ask(line(text)), wanted)
+        version = cable.ask(line("%F1Q,110:"))
+        run.check("the build's version", re.fullmatch(
+            rb"%F1P,0,0:0,main \d+,sub \d+,special \d+,buildNo \d+,year 20\d\d,month \d+,day \d+\r\n",
+            version) is not None and not version.startswith(b"%F1P,0,0:0,main 0,sub 0,"), repr(version))
+
         # The destructive and maintenance requests: refused as unknown on the
         # virtual port, served on the cable and USB.
         gated = ('%F1Q,1008:"ABC"', "%F1Q,11002:1", "%F1Q,11003:", "%F1Q,11005:1234567",
@@ -297,9 +314,10 @@ def main():
         run.expect("EDM speed", cable.ask(line("%F1Q,30007,3:ABCDE672x2y")), b"%F1P,0,3:0\r\n")
         run.expect("EDM took the speed", cable.ask(line("%R1Q,1009:")), b'%R1P,0,0:0,"EOK"\r\n')
         run.expect("EDM still answers", cable.ask(line("MEAS/DISTANCE_S")), b"@E139\r\n")
-        # With a stick: the data flash copy and the update check file.
+        # With a new stick (no System folder yet): the data flash copy and
+        # the update check file.
         stick = os.path.join(root, "Hard Disk")
-        os.makedirs(os.path.join(stick, "System"), exist_ok=True)
+        os.makedirs(stick, exist_ok=True)
         with open(os.path.join(stick, "UpdateCheck.TXT"), "w") as check:
             check.write("update 7\n")
         run.expect("data flash copy", usb.ask(line("%F1Q,88888,4:0,16")), b"%F1P,0,4:0\r\n")
@@ -332,16 +350,20 @@ def main():
 
         # Restart: the reply first, then the instrument ends with the restart
         # code and the starter launches it again; the client reopens the link.
+        restarted_ns = time.time_ns()
         run.expect("restart", cable.ask(line("%F1Q,30004,8:")), b"%F1P,0,8:0\r\n")
         for c in (cable, usb, virtual):
             c.close()
         cable = usb = virtual = None
-        time.sleep(1.0)
-        cable = wait_for_port(os.path.join(ports, "COM4"))
+        cable = wait_for_port(os.path.join(ports, "COM4"), made_after_ns=restarted_ns)
         if cable is None:
             run.check("back after the restart", False, "the cable port did not come up again")
             return 1
         run.expect("answers after the restart", cable.ask(line("%R1Q,0:")), b"%R1P,0,0:0\r\n")
+        # The clock set before runs on, as the instrument's own clock does.
+        got = cable.ask(line("%F1Q,11006:"))
+        clock = re.fullmatch(rb"%F1P,0,0:0,2031,05,06,07,(\d\d),\d\d\r\n", got)
+        run.check("the set clock after the restart", clock is not None and int(clock.group(1)) >= 8, repr(got))
 
         # Power-off: the reply comes first, then the instrument process ends
         # with the power-off code and is not launched again.
