@@ -89,8 +89,8 @@ TEST(ManualClock, SleepEndsOnlyWhenTheClockPassesItsEnd)
     });
     ASSERT_TRUE(eventually([&] { return detail::timedWaitCount() > baseline; }));
     clock.advance(14999);
-    // Still asleep, or a sleep that ended early shows at once.
-    ASSERT_TRUE(eventually([&] { return detail::timedWaitCount() > baseline || done; }));
+    // Real time: a sleep that ended early would end within it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_FALSE(done);
     clock.advance(1);
     EXPECT_TRUE(eventually([&] { return done.load(); }));

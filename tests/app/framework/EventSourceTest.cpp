@@ -172,8 +172,9 @@ TEST_F(EventSourceTest, PendingEventsComeFirstAndSleepsPauseHere)
     });
     EXPECT_TRUE(eventually([&] { return plat::detail::timedWaitCount() > othersWaiting; }));
     clock.advance(998);
-    // Still pausing, or a pause that ended early shows at once.
-    EXPECT_TRUE(eventually([&] { return plat::detail::timedWaitCount() > othersWaiting || done.load() != 0; }));
+    // Real time: a pause that ended early would end within it (other
+    // threads' timed waits make the count no measure of this one).
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(done.load(), 0);
     clock.advance(1);
     app.join();
