@@ -33,6 +33,7 @@ struct WaiterT
     bool waitAll = false;
     bool pending = true;
     uint32_t result = WAIT_TIMEOUT;
+    uint64_t deadline = NO_DEADLINE;
 };
 
 namespace
@@ -94,6 +95,13 @@ void handOver(WaitObjectT& object)
     }
 }
 
+// Hub lock held. Still blocked: neither satisfied nor past its deadline (a
+// waiter whose time has come is on its way out, not waiting).
+bool isBlocked(const WaiterT& w, uint64_t now)
+{
+    return w.pending && (w.deadline == NO_DEADLINE || now < w.deadline);
+}
+
 void eraseOne(std::vector<WaiterT*>& list, WaiterT* w)
 {
     auto it = std::find(list.begin(), list.end(), w);
@@ -106,6 +114,7 @@ void eraseOne(std::vector<WaiterT*>& list, WaiterT* w)
 void block(std::unique_lock<std::mutex>& lock, WaiterT& w, uint64_t deadlineMs)
 {
     HubT& h = hub();
+    w.deadline = deadlineMs;
     if (deadlineMs == NO_DEADLINE) {
         while (w.pending)
             w.cv.wait(lock);
@@ -222,18 +231,20 @@ uint32_t blockedWaitCount(const WaitHandleC& handle)
     if (!object)
         return 0;
     std::lock_guard<std::mutex> lock(hub().mutex);
+    const uint64_t now = ClockC::monotonicMs();
     uint32_t n = 0;
     for (const WaiterT* w : object->waiters)
-        n += w->pending ? 1 : 0;
+        n += isBlocked(*w, now) ? 1 : 0;
     return n;
 }
 
 uint32_t timedWaitCount()
 {
     std::lock_guard<std::mutex> lock(hub().mutex);
+    const uint64_t now = ClockC::monotonicMs();
     uint32_t n = 0;
     for (const WaiterT* w : hub().timed)
-        n += w->pending ? 1 : 0;
+        n += isBlocked(*w, now) ? 1 : 0;
     return n;
 }
 

@@ -84,6 +84,9 @@ void sleepUntil(uint64_t deadlineMs);
 void wakeTimedWaiters();
 // For tests that must know a thread is blocked before they move the clock:
 // waits now blocked on the handle's object, and blocked timed waits and sleeps.
+// A wait whose deadline has passed is no longer blocked, even before its
+// thread has run again: a test that moved the clock past it waits for the
+// thread to block anew instead of moving on.
 uint32_t blockedWaitCount(const WaitHandleC& handle);
 uint32_t timedWaitCount();
 } // namespace detail

@@ -141,6 +141,14 @@ bool EventMgrC::hasQueuedEvents()
     return false;
 }
 
+bool EventMgrC::hasBlockedWaiter() const
+{
+    for (const TypedEventQueueC& queue : m_queues)
+        if (plat::detail::blockedWaitCount(queue.signal()) > 0)
+            return true;
+    return false;
+}
+
 short EventMgrC::SendEvent(const TSEventC& event)
 {
     const TSEventC::TypeT type = event.GetEventType();

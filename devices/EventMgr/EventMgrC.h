@@ -51,6 +51,9 @@ public:
     int activeTimerCount() const { return m_activeTimers; }
     // Whether any queue holds an event; any thread.
     bool hasQueuedEvents();
+    // Whether a thread is blocked waiting on the queues, i.e. has taken every
+    // event it asked for; any thread (a test moves a manual clock only then).
+    bool hasBlockedWaiter() const;
     uint32_t timerResolution() const { return m_resolution; }
 
 private:

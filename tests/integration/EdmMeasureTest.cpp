@@ -200,8 +200,10 @@ TEST_F(EdmMeasureTest, TrackingFollowsTheTurningTelescopeAndSignalFollowsTheTarg
     std::set<long> seen;
     for (int step = 0; step < 12 && seen.size() < 3; ++step)
     {
+        const long before = std::lround(value(31) * 1000.0);
         m_board->turn(0.004, 0.0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(450));
+        // Tracking reports the new direction's distance within its cycle.
+        eventually([&] { return std::lround(value(31) * 1000.0) != before; }, std::chrono::milliseconds(1000));
         seen.insert(std::lround(value(31) * 1000.0));
     }
     EXPECT_GE(seen.size(), 3u) << "tracking did not report changing distances";
@@ -242,6 +244,7 @@ TEST_F(EdmMeasureTest, TwoCallersAndTheBoardReaderShareTheEdm)
             value(21);
             value(31);
             ++reads;
+            // Paces the reads (a read every 2 ms beside the measurements); no wait.
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     });

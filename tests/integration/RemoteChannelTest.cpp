@@ -12,6 +12,7 @@
 
 #include "devices/interface/CDunvInterface.h"
 #include "sim/InstrumentSimC.h"
+#include "support/Eventually.h"
 #include "support/TempRootC.h"
 
 namespace
@@ -41,13 +42,8 @@ TEST(RemoteChannelIntegration, APythonClientOnTheCablePortReachesTheApplicationA
     ASSERT_NE(client, nullptr);
 
     char line[1100] = {};
-    bool received = false;
-    for (int i = 0; i < 2000 && !received; ++i)
-    {
-        received = dunv->receiveRS232Message(line, sizeof line) == 0;
-        if (!received)
-            std::this_thread::sleep_for(10ms);
-    }
+    const bool received =
+        eventually([&] { return dunv->receiveRS232Message(line, sizeof line) == 0; }, std::chrono::seconds(20));
     EXPECT_TRUE(received);
     EXPECT_STREQ(line, "SURVEY,42,ready");
     EXPECT_EQ(dunv->sendRS232Message("ACK,42"), 0) << "the reply goes to the channel of the last line";

@@ -54,6 +54,7 @@ TEST(ManualClock, TimeMovesOnlyWhenAdvancedAndStaysContinuousAcrossInstalls)
         const int64_t utc = ClockC::utcMs();
         EXPECT_EQ(utc, ManualClockC::DEFAULT_UTC_START_MS);
 
+        // Real time: 20 ms pass on the host and none on the manual clock.
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         EXPECT_EQ(ClockC::monotonicMs(), start);
 
@@ -88,6 +89,7 @@ TEST(ManualClock, SleepEndsOnlyWhenTheClockPassesItsEnd)
     });
     ASSERT_TRUE(eventually([&] { return detail::timedWaitCount() > baseline; }));
     clock.advance(14999);
+    // Real time: a sleep that ended early would end within it.
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_FALSE(done);
     clock.advance(1);
@@ -110,7 +112,7 @@ TEST(ManualClock, TimedWaitAcrossTheTickWrap)
     ASSERT_TRUE(eventually([&] { return detail::blockedWaitCount(never) == 1; }));
     clock.advance(99);
     EXPECT_LT(getTickCount(), start); // wrapped
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // A wait whose deadline passed is no longer counted as blocked.
     EXPECT_EQ(detail::blockedWaitCount(never), 1u);
     clock.advance(1);
     waiter.join();

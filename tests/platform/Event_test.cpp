@@ -99,6 +99,7 @@ TEST_F(WaitersF, SetOfAutoResetReleasesOneWaiterAtATime)
     startWaiters(event, 2);
     event.set();
     ASSERT_TRUE(eventually([&] { return m_released == 1; }));
+    // Real time: a second waiter wrongly released would be out within it.
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(m_released, 1);
     EXPECT_FALSE(event.isSet()); // taken by the released waiter
@@ -134,6 +135,7 @@ TEST_F(WaitersF, PulseReleasesTheWaitingThreadsAndLeavesTheEventReset)
         event.pulse();
         EXPECT_FALSE(event.isSet());
         ASSERT_TRUE(eventually([&] { return m_released == c.released; }));
+        // Real time: a waiter wrongly released would be out within it.
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         EXPECT_EQ(m_released, c.released);
         EXPECT_EQ(detail::blockedWaitCount(event), static_cast<uint32_t>(c.waiters - c.released));

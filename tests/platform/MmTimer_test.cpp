@@ -202,6 +202,7 @@ TEST_F(TimerF, AKillDuringTheCallbackWaitsForItAndEndsTheTimer)
 
     std::atomic<int> killResult{-1};
     std::thread killer([&] { killResult = static_cast<int>(timeKillEvent(id)); });
+    // Real time: a kill that did not wait for the callback would end within it.
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     EXPECT_EQ(killResult, -1); // still inside the callback
     EXPECT_FALSE(advanced);    // advance waits for the callback too
@@ -233,6 +234,7 @@ TEST(MmTimerRealClock, FiresOnTheHostClock)
     ASSERT_TRUE(eventually([&] { return countOf('P') >= 4 && countOf('O') == 1; }));
     EXPECT_EQ(timeKillEvent(periodic.id), TIMERR_NOERROR);
     const int afterKill = countOf('P');
+    // Real time: six periods of the killed 5 ms timer on the host clock.
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     EXPECT_EQ(countOf('P'), afterKill);
     EXPECT_EQ(countOf('O'), 1);

@@ -101,7 +101,8 @@ TEST_F(QueueF, AReadTimesOutOnlyWhenTheClockPassesIt)
     });
     ASSERT_TRUE(eventually([&] { return detail::blockedWaitCount(m_reader) == 1; }));
     m_clock.advance(499);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // A wait whose deadline passed is no longer counted as blocked.
+    EXPECT_EQ(detail::blockedWaitCount(m_reader), 1u);
     EXPECT_EQ(result, -1);
     m_clock.advance(1);
     reader.join();
@@ -131,6 +132,7 @@ TEST_F(QueueF, AFullQueueMakesAWriterWaitForRoomOrTheTimeOut)
     EXPECT_EQ(result, static_cast<int>(MsgQueueResultT::Timeout));
 
     std::thread patient([&] { result = static_cast<int>(writeText(m_writer, "c", INFINITE)); });
+    // Real time: the writer begins its wait for room (either order passes).
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(readText(m_reader), "a"); // makes room
     patient.join();

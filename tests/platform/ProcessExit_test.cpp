@@ -27,7 +27,7 @@ void endWhileStandardInputIsRead()
         }
     });
     reader.detach();
-    // The reader is inside fgets, holding the lock, long before this.
+    // Real time: the reader is inside fgets, holding the lock, long before this.
     ::usleep(200000);
     std::fputs("written before the end", stdout);
     plat::endProcess(plat::EXIT_CODE_RESTART);

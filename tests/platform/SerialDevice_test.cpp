@@ -17,6 +17,7 @@
 #include "platform/PortMap.h"
 #include "platform/PseudoTerminalC.h"
 #include "platform/SerialDeviceC.h"
+#include "support/Eventually.h"
 #include "support/TempRootC.h"
 
 namespace
@@ -45,9 +46,15 @@ public:
         {
             ssize_t n = ::write(m_fd, bytes.data() + done, bytes.size() - done);
             if (n > 0)
+            {
                 done += size_t(n);
+            }
             else
-                std::this_thread::sleep_for(1ms);
+            {
+                // Full: until the device side has taken some.
+                pollfd p = {m_fd, POLLOUT, 0};
+                ::poll(&p, 1, 50);
+            }
         }
     }
     std::vector<unsigned char> receive(size_t count, std::chrono::milliseconds limit = 5000ms)
@@ -181,6 +188,7 @@ TEST_F(SerialDeviceTest, PurgeDropsPendingInput)
     ClientC client(link.clientPath());
     client.send({'x', 'y', 'z'});
     ASSERT_EQ(device.waitForInput(), SerialDeviceC::WaitT::Input);
+    // Real time: the rest of the bytes reach the terminal's input buffer.
     std::this_thread::sleep_for(20ms);
     EXPECT_TRUE(device.purge());
     setReadTotal(30);
@@ -214,11 +222,10 @@ TEST_F(SerialDeviceTest, AClientThatStopsReadingNeverHangsAWriter)
         device.write(big.data(), big.size(), second);
         done = true;
     });
-    for (int i = 0; i < 200 && !done; ++i)
-    {
+    // The writer polls the terminal in real time and looks at the clock
+    // between polls: each step gives it a few ms to act on the new time.
+    for (int i = 0; i < 200 && !eventually([&] { return done.load(); }, 10ms); ++i)
         clock.advance(SerialDeviceC::WRITE_STALL_MS / 4);
-        std::this_thread::sleep_for(10ms);
-    }
     writer.join();
     plat::ClockC::install(nullptr);
     EXPECT_TRUE(done);
@@ -232,6 +239,7 @@ TEST_F(SerialDeviceTest, AWaitForInputEndsOnInterruptAndStaysEndedUntilCleared)
 {
     std::atomic<int> result{-1};
     std::thread waiter([&] { result = int(device.waitForInput()); });
+    // Real time: a wait that did not block would end within it.
     std::this_thread::sleep_for(20ms);
     EXPECT_EQ(result.load(), -1) << "blocks while nothing comes";
     device.interruptWait();

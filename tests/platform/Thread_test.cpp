@@ -89,6 +89,7 @@ TEST(Thread, JoinTimesOutOnTheCurrentClock)
     std::thread joiner([&] { joined = thread.join(3000) ? 1 : 0; });
     ASSERT_TRUE(eventually([&] { return detail::timedWaitCount() > baseline; }));
     clock.advance(2999);
+    // Real time: a join that gave up early would end within it.
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(joined, -1);
     clock.advance(1);

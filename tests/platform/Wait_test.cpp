@@ -81,6 +81,7 @@ TEST(WaitAll, ABlockedWaitAllCompletesWhenTheLastObjectIsSet)
     });
     ASSERT_TRUE(eventually([&] { return detail::blockedWaitCount(b) == 1; }));
     a.set();
+    // Real time: a wait-all that wrongly ended on a alone would end in it.
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(detail::blockedWaitCount(b), 1u);
     EXPECT_TRUE(a.isSet()); // not taken while b is missing
@@ -146,7 +147,8 @@ TEST_F(ManualClockF, ATimeOutExpiresOnlyWhenTheClockPassesTheDeadline)
     ASSERT_TRUE(eventually([&] { return detail::blockedWaitCount(event) == 1; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(30)); // real time counts for nothing
     m_clock.advance(14999);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // A wait whose deadline passed is no longer counted as blocked.
+    EXPECT_EQ(detail::blockedWaitCount(event), 1u);
     EXPECT_FALSE(done);
     m_clock.advance(1);
     ASSERT_TRUE(eventually([&] { return done.load(); }));

@@ -3,13 +3,18 @@
 #include <functional>
 #include <thread>
 
-// Polls a condition that another thread makes true, for up to five seconds.
-inline bool eventually(const std::function<bool()>& condition)
+// Polls a condition that another thread makes true, for up to the limit of
+// real time (a hung test fails instead of hanging). The poll sleeps: nothing
+// tells when another thread has made the condition true.
+inline bool eventually(const std::function<bool()>& condition,
+                       std::chrono::milliseconds limit = std::chrono::milliseconds(5000))
 {
-    for (int i = 0; i < 5000; ++i) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
         if (condition())
             return true;
+        if (std::chrono::steady_clock::now() >= end)
+            return condition();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return false;
 }

@@ -6,13 +6,9 @@
 // its input method the characters it allows.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <string>
-#include <thread>
 
 #include "WidgetTestSupport.h"
 #include "app/adgets/EventQueueC.h"
@@ -37,6 +33,7 @@
 #include "platform/DebugOutput.h"
 #include "platform/ManualClockC.h"
 #include "platform/Wait.h"
+#include "support/ClockPumpC.h"
 
 namespace entry
 {
@@ -164,43 +161,16 @@ public:
     int m_cancels = 0;
 };
 
-// Moves the manual clock whenever a thread waits with a time-out, until
-// the condition holds.
-class ClockPumpC
+// Moves the manual clock while the application thread waits on the event
+// manager with nothing left to take, until the condition holds: a step's
+// tick is handled before the next step, however slow the machine.
+class ClockPumpC : public ::ClockPumpC
 {
 public:
-    ClockPumpC(plat::ManualClockC& clock, std::uint64_t stepMs, std::function<bool()> until)
-        : m_clock(clock), m_step(stepMs), m_until(std::move(until))
+    ClockPumpC(plat::ManualClockC& clock, std::uint64_t stepMs, ConditionT until = {})
+        : ::ClockPumpC(clock, stepMs, std::move(until), [] { return EventMgrC::getInstance()->hasBlockedWaiter(); })
     {
-        m_thread = std::thread([this] {
-            while (!m_stop.load())
-            {
-                if (plat::detail::timedWaitCount() > 0 && !m_until())
-                {
-                    m_clock.advance(m_step);
-                    // The timer thread and the waiter see each step before
-                    // the next, so the clock never runs past a tick unseen.
-                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-                }
-                else
-                {
-                    std::this_thread::sleep_for(std::chrono::microseconds(50));
-                }
-            }
-        });
     }
-    ~ClockPumpC()
-    {
-        m_stop = true;
-        m_thread.join();
-    }
-
-private:
-    plat::ManualClockC& m_clock;
-    std::uint64_t m_step;
-    std::function<bool()> m_until;
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
 };
 
 class EntryFixture : public wtest::WidgetFixture

@@ -19,6 +19,7 @@
 #include "app/graphics/PageWdgC.h"
 #include "app/graphics/SoftkeysWdgC.h"
 #include "app/graphics/WidgetC.h"
+#include "support/Eventually.h"
 
 namespace mbt
 {
@@ -160,9 +161,7 @@ TEST_F(MsgBoxAdgTest, RunAnswersByButtonEscapeAndTimer)
     const std::uint64_t start = m_clock.nowMs();
     {
         // Held while a tick waits to be taken, so the clock does not run past it.
-        entry::ClockPumpC pump(m_clock, 20, [&] {
-            return (!timed.isRunning() && m_clock.nowMs() > start) || EventMgrC::getInstance()->hasQueuedEvents();
-        });
+        entry::ClockPumpC pump(m_clock, 20);
         EXPECT_EQ(timed.run(), 0);
     }
     EXPECT_GE(m_clock.nowMs() - start, 800u);
@@ -299,15 +298,18 @@ TEST_F(MsgBoxAdgTest, FramesOfAQuestionOverADialogAndOfABusyBox)
             // busy state and the next only when the clock moves 100 ms, so
             // the frame is known. A thread that reached its idle poll before
             // the state started sleeps on the manual clock: move the clock a
-            // millisecond at a time until the first frame is there, so at
-            // most a millisecond passes after it (never the next frame's 100).
+            // millisecond at a time, each time once the thread sleeps again,
+            // until the first frame is there, so at most a millisecond passes
+            // after it (never the next frame's 100).
             BusyAnimationT* animation = BusyAnimationT::getExisting();
             ASSERT_NE(animation, nullptr);
             EXPECT_TRUE(animation->isActive());
-            for (int i = 0; i < 5000 && animation->getFramesPainted() == 0; ++i)
+            while (animation->getFramesPainted() == 0)
             {
-                m_clock.advance(1);
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                ASSERT_TRUE(eventually(
+                    [&] { return animation->getFramesPainted() > 0 || plat::detail::timedWaitCount() > 0; }));
+                if (animation->getFramesPainted() == 0)
+                    m_clock.advance(1);
             }
             EXPECT_EQ(animation->getFramesPainted(), 1u);
             DisplayLockC lock;

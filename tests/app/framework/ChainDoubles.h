@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "../../devices/interface/DunvDoubles.h"
+#include "support/ClockPumpC.h"
 #include "support/TempRootC.h"
 #include "app/framework/ApplCmdC.h"
 #include "app/framework/ApplicationC.h"
@@ -523,49 +524,6 @@ private:
     int m_answer = -1;
     bool m_done = true;
     bool m_running = false;
-};
-
-// Moves the manual clock whenever a thread is blocked in a timed wait, so
-// the application thread can wait, sleep and time out as it would for real.
-// With a stop condition the clock stays put once it holds, so a test can
-// act at a known instrument time however slow the machine is.
-class ClockPumpC
-{
-public:
-    ClockPumpC(plat::ManualClockC& clock, uint64_t stepMs, std::function<bool()> until = {})
-        : m_clock(clock), m_step(stepMs), m_until(std::move(until))
-    {
-        m_thread = std::thread([this] {
-            while (!m_stop.load())
-            {
-                if (plat::detail::timedWaitCount() > 0 && !(m_until && m_until()))
-                {
-                    // Counted first: the thread woken by the advance may
-                    // read the count before this thread runs again.
-                    m_advanced += m_step;
-                    m_clock.advance(m_step);
-                }
-                else
-                {
-                    std::this_thread::sleep_for(std::chrono::microseconds(50));
-                }
-            }
-        });
-    }
-    ~ClockPumpC()
-    {
-        m_stop = true;
-        m_thread.join();
-    }
-    uint64_t advanced() const { return m_advanced.load(); }
-
-private:
-    plat::ManualClockC& m_clock;
-    uint64_t m_step;
-    std::function<bool()> m_until;
-    std::atomic<bool> m_stop{false};
-    std::atomic<uint64_t> m_advanced{0};
-    std::thread m_thread;
 };
 
 // Device properties by id.

@@ -21,6 +21,7 @@
 #include "devices/interface/TSAngleMeasEventC.h"
 #include "devices/interface/TSCOMStrEventC.h"
 #include "devices/interface/TSTimerEventC.h"
+#include "support/Eventually.h"
 
 using namespace fw;
 
@@ -169,9 +170,10 @@ TEST_F(EventSourceTest, PendingEventsComeFirstAndSleepsPauseHere)
         gotEvent = next() != nullptr;
         done = 1;
     });
-    for (int i = 0; i < 5000 && plat::detail::timedWaitCount() == othersWaiting; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(eventually([&] { return plat::detail::timedWaitCount() > othersWaiting; }));
     clock.advance(998);
+    // Real time: a pause that ended early would end within it (other
+    // threads' timed waits make the count no measure of this one).
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(done.load(), 0);
     clock.advance(1);
@@ -184,8 +186,7 @@ TEST_F(EventSourceTest, PendingEventsComeFirstAndSleepsPauseHere)
         gotEvent = next() != nullptr;
         done = 1;
     });
-    for (int i = 0; i < 2000 && done.load() == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    eventually([&] { return done.load() != 0; }, std::chrono::seconds(2));
     EXPECT_EQ(done.load(), 1);
     if (done.load() == 0)
         clock.advance(1000);

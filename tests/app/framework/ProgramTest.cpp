@@ -8,6 +8,7 @@
 #include "app/framework/SystemMsgBoxesIC.h"
 #include "app/framework/UserKeyFunctionsIC.h"
 #include "app/framework/UserMsgBoxOnC.h"
+#include "support/Eventually.h"
 
 using namespace fw;
 
@@ -385,12 +386,11 @@ TEST_F(ProgramTest, ChecksGoOnWhileABoxWaits)
     // timers cannot come due while the operator reaches for the key; and it
     // waits while a timer event is queued, so a box that a loaded machine has
     // not run yet never falls behind the clock.
-    ClockPumpC pump(clock, 500, [&] {
-        return main.periodicChecks.load() >= 2 || EventMgrC::getInstance()->hasQueuedEvents();
-    });
+    ClockPumpC pump(
+        clock, 500, [&] { return main.periodicChecks.load() >= 2 || EventMgrC::getInstance()->hasQueuedEvents(); },
+        [] { return EventMgrC::getInstance()->hasBlockedWaiter(); });
     std::thread operatorThread([&] {
-        for (int i = 0; i < 20000 && main.periodicChecks.load() < 2; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(eventually([&] { return main.periodicChecks.load() >= 2; }, std::chrono::seconds(20)));
         key(20);
     });
     TestMsgBoxC box(5000);

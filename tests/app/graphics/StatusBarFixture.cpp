@@ -60,17 +60,6 @@ std::vector<std::uint8_t> CountingDcC::frameAt(std::size_t index)
     return index < m_frames.size() ? m_frames[index] : std::vector<std::uint8_t>();
 }
 
-bool eventually(const std::function<bool()>& condition)
-{
-    for (int i = 0; i < 5000; ++i)
-    {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
-}
-
 void StatusBarFixture::SetUp()
 {
     plat::ClockC::install(&m_clock);

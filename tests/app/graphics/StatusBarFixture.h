@@ -19,6 +19,7 @@
 #include "app/graphics/QuillColorTessmarkDcC.h"
 #include "devices/SPLMgr/StatusPoolIC.h"
 #include "platform/ManualClockC.h"
+#include "support/Eventually.h"
 #include "support/TempRootC.h"
 #include "WidgetTestSupport.h"
 
@@ -76,10 +77,6 @@ public:
     EditorD m_editor;
     bool m_running = false;
 };
-
-// Polls (with a short real pause) until the condition holds; false after
-// about five seconds. Used only to learn that a worker reached its wait.
-bool eventually(const std::function<bool()>& condition);
 
 class StatusBarFixture : public ::testing::Test
 {

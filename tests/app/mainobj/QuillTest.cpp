@@ -132,7 +132,7 @@ TEST_F(QuillTest, LoopRedrawsTurnsOnEmptyFetchesAndEndsInThePassOfTheShutdownMes
     int result = -1;
     std::thread loop([&] { result = main->QuillC::run(); });
     {
-        fw::ClockPumpC pump(clock, 1000);
+        ClockPumpC pump(clock, 1000);
         // Two empty fetches of 10 s each, each followed by a redraw.
         while (graphics.dialogDraws.load() < 3)
             std::this_thread::yield();

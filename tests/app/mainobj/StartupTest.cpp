@@ -208,7 +208,7 @@ TEST_F(StartupTest, RunWithoutAnyLaterServiceStillLoopsAndEnds)
     bool result = false;
     std::thread worker([&] { result = main->run() == 0; });
     {
-        fw::ClockPumpC pump(clock, 500);
+        ClockPumpC pump(clock, 500);
         for (unsigned short k : {60, 20, 56, 51})
             key(k);
         message(30);

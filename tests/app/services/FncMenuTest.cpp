@@ -248,9 +248,9 @@ protected:
     {
         const std::uint64_t start = m_clock.nowMs();
         {
-            entry::ClockPumpC pump(m_clock, 20, [&] {
-                return (!box.isRunning() && m_clock.nowMs() > start) || EventMgrC::getInstance()->hasQueuedEvents();
-            });
+            // Steps only while the box waits for its next event: it stops
+            // once the box has closed.
+            entry::ClockPumpC pump(m_clock, 20);
             answer = box.run();
         }
         return m_clock.nowMs() - start;

@@ -180,9 +180,7 @@ TEST_F(LevelDialogTest, TiltIsReadWhileOpenAndPlummetGoesOffAfter)
     {
         LvlLplumDlgC dialog;
         {
-            entry::ClockPumpC pump(m_clock, 20, [&] {
-                return (!dialog.isRunning() && m_clock.nowMs() > start) || EventMgrC::getInstance()->hasQueuedEvents();
-            });
+            entry::ClockPumpC pump(m_clock, 20);
             EXPECT_EQ(dialog.run(), 0);
         }
         // Five ticks of 200 ms at least, and the draws in between.

@@ -54,9 +54,9 @@ protected:
     {
         const std::uint64_t start = m_clock.nowMs();
         {
-            entry::ClockPumpC pump(m_clock, 20, [&] {
-                return (!box.isRunning() && m_clock.nowMs() > start) || EventMgrC::getInstance()->hasQueuedEvents();
-            });
+            // Steps only while the box waits for its next event: it stops
+            // once the box has closed.
+            entry::ClockPumpC pump(m_clock, 20);
             answer = box.run();
         }
         return m_clock.nowMs() - start;
@@ -377,11 +377,9 @@ TEST_F(MsgBoxesTest, UploadBoxSwallowsKeysAndClosesHalfASecondAfterTheUploadEnds
     int answer = -2;
     const std::uint64_t took = runTimed(box, answer);
     EXPECT_EQ(answer, 1);
-    EXPECT_GE(took, 500u);
-    // The pump moves the clock while any thread waits, so a loaded machine
-    // lets it run on a few steps before the box sees its tick: well within
-    // a second, not the 500 ms to the step.
-    EXPECT_LT(took, 1000u);
+    // The pump waits for the box to take each step's tick, so the box closes
+    // at the 500 ms to the step on any machine.
+    EXPECT_EQ(took, 500u);
     EXPECT_EQ(calls("beepAlarm"), 0);
 }
 

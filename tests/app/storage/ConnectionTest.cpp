@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/storage/ISConnectionC.h"
+#include "support/Eventually.h"
 #include "support/TempRootC.h"
 #include "platform/ClockC.h"
 #include "platform/ManualClockC.h"
@@ -250,16 +251,12 @@ TEST(ISConnection, BusyStatementsAreRetriedOnThePlatformClock)
     // done; answers how many pauses that took.
     auto pauseUntilDone = [&](std::atomic<bool>& done, int releaseAfter, const std::function<void()>& release) {
         int pauses = 0;
-        for (int spins = 0; !done && spins < 200000; ++spins)
+        while (eventually([&] { return done || plat::detail::timedWaitCount() > baseline; }) && !done)
         {
-            if (plat::detail::timedWaitCount() > baseline)
-            {
-                if (pauses == releaseAfter)
-                    release();
-                clock.advance(ISConnectionC::BUSY_PAUSE_MS);
-                ++pauses;
-            }
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            if (pauses == releaseAfter)
+                release();
+            clock.advance(ISConnectionC::BUSY_PAUSE_MS);
+            ++pauses;
         }
         return pauses;
     };
@@ -281,8 +278,8 @@ TEST(ISConnection, BusyStatementsAreRetriedOnThePlatformClock)
     if (committer.joinable())
         committer.join();
     EXPECT_EQ(rc, ISConnectionC::RC_OK);
-    // At least one pause after the release; under load an advance may come
-    // before the woken waiter is counted out, so there is no upper bound.
+    // At least one pause after the release; the commit may find the waiter's
+    // read lock and pause too, so there is no upper bound.
     EXPECT_GE(pauses, 6);
     ISResultT count;
     ASSERT_EQ(holder.query("SELECT COUNT(*) FROM t;", nullptr, count), ISConnectionC::RC_ROW);

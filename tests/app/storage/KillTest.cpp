@@ -123,6 +123,7 @@ TEST_F(KillTest, EveryAcknowledgedRecordSurvivesAKill)
         StoredT first{};
         ASSERT_EQ(read(fds[0], &first, sizeof first), static_cast<ssize_t>(sizeof first));
         acknowledged.push_back(first);
+        // Real time: the kill comes at a random moment of the child's writing.
         std::this_thread::sleep_for(std::chrono::microseconds(random() % 60000));
         kill(pid, SIGKILL);
         StoredT s{};

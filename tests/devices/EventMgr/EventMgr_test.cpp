@@ -15,6 +15,7 @@
 #include "devices/interface/TSTouchEventC.h"
 #include "platform/DebugOutput.h"
 #include "platform/ManualClockC.h"
+#include "support/Eventually.h"
 
 namespace
 {
@@ -50,15 +51,12 @@ protected:
         plat::ClockC::install(nullptr);
         plat::setDebugSink({});
     }
-    // Returns once a thread just started is blocked in a timed wait, so that
-    // its time-out is counted from before the clock is advanced. Polls the
-    // platform's count rather than guessing with a fixed sleep.
-    static void settle()
+    // Returns once the waiting thread is blocked in a timed wait, so that its
+    // time-out is counted from before the clock is advanced, or once `ended`
+    // holds: a wait that the last advance ended too early is seen at once.
+    static void settle(const std::function<bool()>& ended = [] { return false; })
     {
-        for (int i = 0; i < 5000 && plat::detail::timedWaitCount() == 0; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ASSERT_TRUE(eventually([&] { return plat::detail::timedWaitCount() > 0 || ended(); }));
     }
 
     short wait(long ms, bool all, FlagsT& f)
@@ -146,7 +144,7 @@ TEST_F(EventMgrTest, GetKeyWaitsOnTheInjectableClock)
     });
     settle();
     clock.advance(14999);
-    settle();
+    settle([&] { return result.load() != -1; });
     EXPECT_EQ(result.load(), -1);
     clock.advance(1);
     waiter.join();
@@ -218,7 +216,7 @@ TEST_F(EventMgrTest, UnaskedQueueDoesNotEndTheWait)
     });
     settle();
     clock.advance(4999);
-    settle();
+    settle([&] { return result.load() != -1; });
     EXPECT_EQ(result.load(), -1);
     clock.advance(1);
     waiter.join();

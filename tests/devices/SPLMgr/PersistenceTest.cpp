@@ -236,6 +236,7 @@ TEST_F(PoolFixture, KillDuringSaveKeepsEveryAcknowledgedSave)
         int32_t loaded = 0;
         ASSERT_EQ(read(pipeFds[0], &loaded, sizeof loaded), ssize_t(sizeof loaded)) << "child failed to load in round "
                                                                                      << round;
+        // Real time: the kill comes at a random moment of the child's saving.
         usleep(useconds_t(std::uniform_int_distribution<int>(0, 30000)(rng)));
         kill(pid, SIGKILL);
         int32_t saved = 0;

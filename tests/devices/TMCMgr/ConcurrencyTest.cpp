@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TmcFixture.h"
+#include "support/Eventually.h"
 
 using namespace tmctest;
 
@@ -66,23 +67,13 @@ TEST_F(TmcFixture, ReaderEdmThreadAndTwoCallersRunTogether)
         });
     }
     // A waiter whose request was taken over by the other caller's may miss
-    // the wake-up and wait out its 15 s: move the clock when nothing moves.
-    long last = -1;
-    int still = 0;
+    // the wake-up and wait out its 15 s: move the clock when nothing has
+    // moved for 200 ms.
     while (finished.load() < 2)
     {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        const long now = progress.load();
-        if (now != last)
-        {
-            last = now;
-            still = 0;
-        }
-        else if (++still > 200)
-        {
+        const long last = progress.load();
+        if (!eventually([&] { return progress.load() != last || finished.load() == 2; }, std::chrono::milliseconds(200)))
             m_clock.advance(15000);
-            still = 0;
-        }
     }
     for (auto& t : callers)
         t.join();

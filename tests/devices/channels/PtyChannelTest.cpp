@@ -18,6 +18,7 @@
 #include "platform/ManualClockC.h"
 #include "platform/Wait.h"
 #include "sim/InstrumentSimC.h"
+#include "support/Eventually.h"
 #include "support/TempRootC.h"
 
 namespace
@@ -42,9 +43,15 @@ public:
         {
             ssize_t n = ::write(m_fd, text.data() + done, text.size() - done);
             if (n > 0)
+            {
                 done += size_t(n);
+            }
             else
-                std::this_thread::sleep_for(1ms);
+            {
+                // Full: until the reader has taken some.
+                pollfd p = {m_fd, POLLOUT, 0};
+                ::poll(&p, 1, 50);
+            }
         }
     }
     // Reads until the text holds count line ends or the limit passes.
@@ -102,13 +109,11 @@ protected:
     std::vector<std::string> awaitLines(size_t count)
     {
         std::vector<std::string> got;
-        for (int i = 0; i < 1000 && got.size() < count; ++i)
-        {
+        eventually([&] {
             std::vector<std::string> more = lines();
             got.insert(got.end(), more.begin(), more.end());
-            if (got.size() < count)
-                std::this_thread::sleep_for(5ms);
-        }
+            return got.size() >= count;
+        });
         return got;
     }
 
@@ -139,6 +144,7 @@ TEST_F(PtyChannel, StopEndsABlockedReaderAtOnceAndAnIdleReaderUsesNoCpu)
     FComVirtualC* channel = FComVirtualC::getInstance();
     ASSERT_TRUE(channel->init());
     ASSERT_TRUE(channel->start());
+    // Real time: the reader settles into its wait, then half a second of it.
     std::this_thread::sleep_for(50ms);
     double before = processCpuMs();
     std::this_thread::sleep_for(500ms);
@@ -217,6 +223,7 @@ TEST_F(PtyChannel, TheUsbChannelReadsWhileTheFunctionIsActiveAndOtherwiseWaitsFo
     EXPECT_FALSE(usb->isPortOpen());
     ASSERT_TRUE(usb->start());
     double before = processCpuMs();
+    // Real time: the processor time of 200 ms of the reader's sleep.
     std::this_thread::sleep_for(200ms);
     EXPECT_LT(processCpuMs() - before, 25.0);
     auto start = std::chrono::steady_clock::now();
@@ -245,10 +252,10 @@ TEST(PortNotThere, InitFailsAndReadsAndWritesPauseTenSecondsOnTheClock)
             result = reading ? channel->read(b, sizeof b, n) : channel->write("x", 1, n);
             done = true;
         });
-        for (int i = 0; i < 5000 && plat::detail::timedWaitCount() == 0; ++i)
-            std::this_thread::sleep_for(1ms);
+        EXPECT_TRUE(eventually([] { return plat::detail::timedWaitCount() > 0; }));
         clock.advance(SerialPortC::NOT_OPEN_PAUSE_MS - 1);
-        std::this_thread::sleep_for(20ms);
+        // Pausing still, or a pause that ended early shows at once.
+        EXPECT_TRUE(eventually([&] { return plat::detail::timedWaitCount() > 0 || done; }));
         EXPECT_FALSE(done) << "still pausing";
         clock.advance(1);
         worker.join();
@@ -258,8 +265,7 @@ TEST(PortNotThere, InitFailsAndReadsAndWritesPauseTenSecondsOnTheClock)
 
     // A reader on it is stopped at once, in the middle of its pause.
     ASSERT_TRUE(channel->start());
-    for (int i = 0; i < 5000 && plat::detail::timedWaitCount() == 0; ++i)
-        std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(eventually([] { return plat::detail::timedWaitCount() > 0; }));
     EXPECT_TRUE(channel->stop());
     EXPECT_FALSE(channel->isReaderRunning());
     FComVirtualC::destroyInstance();

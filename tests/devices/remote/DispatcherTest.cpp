@@ -302,8 +302,9 @@ TEST_F(RpcListener, RawEdmCommandAndItsAnswer)
     // The EDM's answer arrives while 1009 waits.
     EXPECT_EQ(exchange("%R1Q,1008:\"XY\"\r\n"), "%R1P,0,0:0\r\n");
     ASSERT_TRUE(m_tmc->takeRequest(request));
+    const uint32_t othersWaiting = plat::detail::timedWaitCount();
     auto answer = std::async(std::launch::async, [&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_TRUE(eventually([&] { return plat::detail::timedWaitCount() > othersWaiting; }));
         TmcSlotRecordT record;
         record.request = request;
         std::strcpy(record.result.text, "XY\r\n");

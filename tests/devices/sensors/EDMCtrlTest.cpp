@@ -64,13 +64,14 @@ protected:
                    return taken(r) && r.request.kind == TMC_KIND_VERSION;
                });
     }
-    // Moves the manual clock on in steps until done says so (at most limit ms).
+    // Moves the manual clock on in steps until done says so (at most limit
+    // ms). The EDM thread reads its port in real time and looks at the clock
+    // between reads: each step gives it a few ms to act on the new time.
     uint64_t advanceUntil(const std::function<bool()>& done, uint64_t step, uint64_t limit)
     {
         uint64_t moved = 0;
-        while (!done() && moved < limit)
+        while (!eventually(done, std::chrono::milliseconds(5)) && moved < limit)
         {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
             m_clock.advance(step);
             moved += step;
         }
@@ -314,8 +315,7 @@ TEST_F(EdmFixture, TrackingEndsForANewRequestOrItsTimeOut)
     // The EDM streams on its own; the thread hands on each line.
     ASSERT_TRUE(eventually([&] {
         device.push("#DIST,011.00000\r\n");
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        return taken(record) && record.result.value == 11.0;
+        return eventually([&] { return taken(record) && record.result.value == 11.0; }, std::chrono::milliseconds(20));
     }));
 
     // A new request ends tracking at once: its record gets 1292 and the

@@ -194,6 +194,12 @@ TEST_F(SimulatedBoardTest, AimedAtEachTargetTheAnglesAreItsDirection)
                 // Rounding of the readings and of the tilts (the cross tilt
                 // enters Hz with the cotangent of V).
                 const double tolerance = SimMainBoardC::ENCODER_RESOLUTION * (1.0 + std::fabs(1.0 / std::tan(zenith)));
+                // A loaded machine may answer a poll after the reader gave up
+                // on it: the readings come with a later line, so wait for them.
+                eventually([&] {
+                    return std::fabs(angleDifference(sysValue(21), hz)) <= tolerance &&
+                           std::fabs(angleDifference(sysValue(22), v)) <= SimMainBoardC::ENCODER_RESOLUTION;
+                });
                 EXPECT_NEAR(angleDifference(sysValue(21), hz), 0.0, tolerance)
                     << variant.name << ", " << t.id << (faceTwo ? " face II" : " face I");
                 EXPECT_NEAR(angleDifference(sysValue(22), v), 0.0, SimMainBoardC::ENCODER_RESOLUTION)
