@@ -1,10 +1,12 @@
 #include "app/framework/DevFacade.h"
+
 #include "app/framework/FixStringT.h"
 #include "app/framework/ScreenSaverCtrlIC.h"
 #include "app/graphics/DisplayContextC.h"
 #include "app/graphics/DisplayLockC.h"
 #include "app/graphics/StatusIconAnimationC.h"
 #include "devices/interface/CDunvInterface.h"
+#include "platform/DebugOutput.h"
 
 namespace
 {
@@ -213,6 +215,8 @@ short devGetMirtMsg(int& appCode)
     const short rc = dunv()->GetMirtMsg(code);
     if (rc != 0)
         return rc;
+    // For the program watching the traces (the starter's script waits on it).
+    plat::debugNote("app/framework/DevFacade.cpp", "device message %d taken", static_cast<int>(code));
     if (code < 1 || code > 37)
         return DEV_RC_NOTHING_PENDING;
     appCode = MESSAGE_MAP[code];

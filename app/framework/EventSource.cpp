@@ -1,6 +1,10 @@
 #include "app/framework/EventSource.h"
 
+#include <atomic>
+
+#include "app/framework/ApplicationC.h"
 #include "app/framework/DevFacade.h"
+#include "app/framework/DialogAdgC.h"
 #include "app/framework/DevFacadeKeys.h"
 #include "app/framework/ErrorEvtC.h"
 #include "app/framework/EventQueueIC.h"
@@ -38,6 +42,18 @@ enum ReadyT
 };
 
 const unsigned short EVENTSOURCE_STATUS_DISTANCE_TRACKING = 167;
+
+std::atomic<std::int16_t> s_inputDialogId{0};
+
+// Before the application waits: what it shows is drawn, the dialog on top
+// is the one the next input goes to.
+void publishInputDialog()
+{
+    QuillIC* main = QuillIC::instance();
+    const ApplicationC* top = main != nullptr ? main->getTopApplication() : nullptr;
+    const DialogAdgC* dialog = top != nullptr ? top->getTopDialog() : nullptr;
+    s_inputDialogId.store(dialog != nullptr ? dialog->getId() : 0);
+}
 const unsigned short REMOTE_STATUS_ENTRY = 250;
 const std::uint32_t PLAYBACK_KEY_SPACING_MS = 500;
 const std::int32_t MIRT_SHUTDOWN = 6;
@@ -228,8 +244,14 @@ EventC* fromPoolOrTimer(const bool ready[8])
 }
 } // namespace
 
+std::int16_t getInputDialogId()
+{
+    return s_inputDialogId.load();
+}
+
 EventC* getNextEvent()
 {
+    publishInputDialog();
     EventQueueIC* queue = EventQueueIC::instance();
     if (queue != nullptr && !queue->isEmpty())
         return fromPendingQueue(*queue);

@@ -177,7 +177,11 @@ TEST_F(StarterProgram, ScriptAndCommandLineMistakesAreNamedWithTheirExitCode)
 {
     const std::string script = file("bad.txt").string();
     writeScript("bad.txt", "wait -\ntap - 5\nfrob\ntap -5 99999\nscreenshot " + (work / "nofolder" / "x.png").string() +
-                               "\nquit\n");
+                               "\nwaitframe later\nwaittrace \"open\nquit\n");
+    // A wait whose thing never comes fails the run and ends the script there;
+    // so does a wait on a telescope the run has not.
+    writeScript("late.txt", "waitdialog 4321 300\nscreenshot " + file("late.png").string() + "\n");
+    writeScript("settle.txt", "waitsettled\nscreenshot " + file("settle.png").string() + "\n");
     struct CaseT
     {
         std::vector<std::string> args;
@@ -188,7 +192,14 @@ TEST_F(StarterProgram, ScriptAndCommandLineMistakesAreNamedWithTheirExitCode)
         {{"--headless", "--script", script},
          1,
          {"bad.txt line 1: wait takes", "line 2: tap takes", "line 3: not a command or a key name: 'frob'",
-          "line 4: tap takes", "cannot write the screenshot"}},
+          "line 4: tap takes", "cannot write the screenshot", "line 6: waitframe takes 'changed' or 'stable'",
+          "line 7: waittrace takes one word or a text in double quotes"}},
+        {{"--headless", "--script", file("late.txt").string()},
+         1,
+         {"late.txt line 1: dialog 4321 did not come within 300 ms", "the script stops there"}},
+        {{"--headless", "--ports-from-map", "--script", file("settle.txt").string()},
+         1,
+         {"settle.txt line 1: there is no simulated telescope to settle"}},
         {{"--headless", "--script", file("nosuch.txt").string()}, 2, {"cannot read the script", "nosuch.txt"}},
         {{"--headless", "--script", work.string()}, 2, {"cannot read the script", "it is a folder"}},
         {{"--headless", "--script"}, 2, {"--script needs a value", "usage:"}},
@@ -206,10 +217,13 @@ TEST_F(StarterProgram, ScriptAndCommandLineMistakesAreNamedWithTheirExitCode)
         for (const std::string& text : c.says)
             EXPECT_NE(out.find(text), std::string::npos) << args.back() << " lacks: " << text << "\n" << out;
     }
+    EXPECT_FALSE(fs::exists(file("late.png"))) << "the script stopped at the wait";
+    EXPECT_FALSE(fs::exists(file("settle.png"))) << "the script stopped at the wait";
     std::string out;
     EXPECT_EQ(runTool(STARTER, {"--help"}, {}, file("help.txt"), &out), 0);
     for (const char* text : {"F10", "system key", "keypad '-', '-'", "'?', '/'", "tap X Y", "ORLA_STARTER_TRACE",
-                             "ORLA_DEBUG_LOG"})
+                             "ORLA_DEBUG_LOG", "waitdialog ID [MS]", "waitframe stable", "waittrace TEXT",
+                             "waitmessage CODE", "waitsettled"})
         EXPECT_NE(out.find(text), std::string::npos) << text;
     EXPECT_EQ(runTool(STARTER, {"--version"}, {}, file("version.txt"), &out), 0);
     EXPECT_EQ(out.rfind("Orla_Starter 0.", 0), 0u) << out;
