@@ -114,6 +114,8 @@ void StarterDlgC::trace(const std::string& line)
 void StarterDlgC::addEvent(int kind, double a, double b, double c)
 {
     const std::string numbers = std::to_string(static_cast<int>(a)) + " " + std::to_string(static_cast<int>(b));
+    if (kind == ADD_EVENT_KEY || kind == ADD_EVENT_TOUCH)
+        ++m_inputsSent;
     if (kind == ADD_EVENT_KEY)
         trace("starter: key " + numbers);
     else if (kind == ADD_EVENT_TOUCH)
@@ -422,6 +424,13 @@ void StarterDlgC::markInput()
 std::int16_t StarterDlgC::inputDialogId()
 {
     return StarterRunnerC::getInstance()->inputDialogId();
+}
+
+std::uint64_t StarterDlgC::inputsPending()
+{
+    std::uint64_t taken = 0;
+    StarterRunnerC::getInstance()->inputDialogId(&taken);
+    return taken >= m_inputsSent ? 0 : m_inputsSent - taken;
 }
 
 std::uint64_t StarterDlgC::frameChanges()

@@ -97,6 +97,7 @@ private:
 
     // StarterProbeIC, for the script's waits.
     std::int16_t inputDialogId() override;
+    std::uint64_t inputsPending() override;
     std::uint64_t frameChanges() override;
     std::uint64_t lastFrameChangeMs() override;
     std::uint64_t lastTraceLine() override;
@@ -123,6 +124,8 @@ private:
     std::uint64_t m_frameChanges = 0;
     std::uint64_t m_lastFrameChangeMs = 0;
     std::int16_t m_tracedDialog = 0;
+    // Keys and taps handed to the device services.
+    std::uint64_t m_inputsSent = 0;
     // A script line, a screenshot or the script file failed.
     bool m_failed = false;
 

@@ -49,7 +49,7 @@ const char* StarterOptionsC::usage()
            "language or screenshot line (or what the wait before met):\n"
            "  waitdialog ID [MS]     the instrument waits for input with dialog ID on top\n"
            "  waitframe changed [MS] the frame changed\n"
-           "  waitframe stable [MS]  the frame has not changed for 400 ms\n"
+           "  waitframe stable [MS]  the frame has not changed for 300 ms\n"
            "  waittrace TEXT [MS]    a trace line holding TEXT (one word or \"a text\"): the\n"
            "                         starter's own or a library's (as on stderr)\n"
            "  waitmessage CODE [MS]  the instrument took device message CODE\n"

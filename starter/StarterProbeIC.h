@@ -9,8 +9,10 @@ class StarterProbeIC
 public:
     virtual ~StarterProbeIC() = default;
 
-    // The dialog the application waits on for input (0: none yet).
+    // The dialog the application waits on for input (0: none yet), and how
+    // many of the keys and taps sent it had not taken by then.
     virtual std::int16_t inputDialogId() = 0;
+    virtual std::uint64_t inputsPending() = 0;
     // How often the frame shown has changed, and when it last did (ms of
     // the clock the waits are given).
     virtual std::uint64_t frameChanges() = 0;

@@ -50,7 +50,7 @@ bool StarterWaitC::met(std::uint64_t nowMs, StarterProbeIC& probe)
 {
     switch (m_step.kind) {
     case StarterScriptC::WAIT_DIALOG:
-        return probe.inputDialogId() == m_step.x;
+        return probe.inputDialogId() == m_step.x && probe.inputsPending() == 0;
     case StarterScriptC::WAIT_FRAME_CHANGED:
         if (probe.frameChanges() <= m_frameMark)
             return false;
@@ -83,9 +83,12 @@ std::string StarterWaitC::describeFailure(StarterProbeIC& probe) const
     switch (m_step.kind) {
     case StarterScriptC::WAIT_DIALOG: {
         const int shown = probe.inputDialogId();
-        return "dialog " + std::to_string(m_step.x) + " did not come" + within +
-               (shown == 0 ? std::string(" (no dialog waits for input yet)")
-                           : " (dialog " + std::to_string(shown) + " waits for input)");
+        const std::uint64_t pending = probe.inputsPending();
+        std::string now = shown == 0 ? std::string("no dialog waits for input yet")
+                                     : "dialog " + std::to_string(shown) + " waits for input";
+        if (pending != 0)
+            now = "the instrument has not taken " + std::to_string(pending) + " of the keys and taps sent; " + now;
+        return "dialog " + std::to_string(m_step.x) + " did not come" + within + " (" + now + ")";
     }
     case StarterScriptC::WAIT_FRAME_CHANGED:
         return "the frame did not change" + within;

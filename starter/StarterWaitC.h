@@ -6,7 +6,8 @@
 #include "starter/StarterScriptC.h"
 
 // A script's wait on a condition, and the marks the conditions count from:
-//  - waitdialog ID: the application waits for input with dialog ID on top;
+//  - waitdialog ID: the application has taken every key and tap sent and
+//    waits for input with dialog ID on top;
 //  - waitframe changed: the frame differs from the one shown at the mark;
 //  - waitframe stable: the frame has not changed for STABLE_MS, counted
 //    from its last change or the mark, whichever came later;
@@ -23,7 +24,7 @@
 class StarterWaitC
 {
 public:
-    static constexpr std::uint32_t STABLE_MS = 400;
+    static constexpr std::uint32_t STABLE_MS = 300;
     static constexpr std::uint64_t SETTLED_LINES = 2;
 
     enum StateT

@@ -69,9 +69,9 @@ std::int16_t CQelmInterface::GetDialogId()
     return getCurrentDialogId();
 }
 
-std::int16_t CQelmInterface::GetInputDialogId()
+std::int16_t CQelmInterface::GetInputDialogId(std::uint64_t* inputsTaken)
 {
-    return getInputDialogId();
+    return getInputDialogId(inputsTaken);
 }
 
 void CQelmInterface::SetDialogId(std::int16_t id)

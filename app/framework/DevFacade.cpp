@@ -14,6 +14,7 @@ namespace
 unsigned short s_eventWaitMask = WAIT_MASK_ALL;
 int s_measureMode = -1;
 short s_currentDialogId = 0;
+std::uint64_t s_ownKeysSent = 0;
 int s_colourDisplay = -1; // -1: not asked yet
 int s_touchScreen = -1;
 
@@ -433,7 +434,13 @@ short devGetPoolMessage(SPL_POOL_SELECT& pool, unsigned short& entry)
 
 void devSendAKeyEvent(unsigned short code)
 {
+    ++s_ownKeysSent;
     dunv()->SendAKeyEvent(code);
+}
+
+std::uint64_t devOwnKeysSent()
+{
+    return s_ownKeysSent;
 }
 
 void devEnableStatusLockOverwrite()

@@ -15,5 +15,7 @@ EventC* getNextEvent();
 
 // The id of the topmost dialog of the topmost application when the
 // application last asked for input (0 before that, or with no dialog): the
-// screen it waits on. Any thread; the starter's scripts wait on it.
-std::int16_t getInputDialogId();
+// screen it waits on; with it, how many of the host's keys and taps it had
+// taken from the device services by then (not those it sent itself), so a
+// host that sent some knows when all were handled. Any thread; the starter's scripts wait on it.
+std::int16_t getInputDialogId(std::uint64_t* inputsTaken = nullptr);

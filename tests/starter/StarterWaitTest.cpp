@@ -111,6 +111,7 @@ class ProbeD : public StarterProbeIC
 {
 public:
     std::int16_t inputDialogId() override { return dialog; }
+    std::uint64_t inputsPending() override { return pending; }
     std::uint64_t frameChanges() override { return changes; }
     std::uint64_t lastFrameChangeMs() override { return changedAt; }
     std::uint64_t lastTraceLine() override { return log.last(); }
@@ -122,6 +123,7 @@ public:
     std::uint64_t angleLines() override { return lines; }
 
     std::int16_t dialog = 0;
+    std::uint64_t pending = 0;
     std::uint64_t changes = 0;
     std::uint64_t changedAt = 0;
     StarterTraceLogC log;
@@ -199,6 +201,22 @@ TEST(StarterWaitConditions, EachConditionMetAndTimedOutNamesWhatDidNotCome)
     }
 }
 
+TEST_F(StarterWait, TheDialogCountsOnceTheInstrumentTookEveryKeySent)
+{
+    // F1 on dialog 2600 (a measurement): the dialog is on top before and
+    // after; only the keys taken tell the measurement is over.
+    probe.dialog = 2600;
+    probe.pending = 1;
+    begin("waitdialog 2600 1000");
+    EXPECT_EQ(at(now), StarterWaitC::WAITING);
+    EXPECT_EQ(at(now + 1000), StarterWaitC::TIMED_OUT);
+    EXPECT_EQ(wait.failure(), "dialog 2600 did not come within 1000 ms (the instrument has not taken 1 of the "
+                              "keys and taps sent; dialog 2600 waits for input)");
+    begin("waitdialog 2600 1000");
+    probe.pending = 0;
+    EXPECT_EQ(at(now), StarterWaitC::MET);
+}
+
 TEST_F(StarterWait, AStableFrameCountsFromItsLastChangeOrTheLastInput)
 {
     probe.changedAt = 200;
@@ -212,12 +230,13 @@ TEST_F(StarterWait, AStableFrameCountsFromItsLastChangeOrTheLastInput)
 
     // A frame that keeps changing times out.
     begin("waitframe stable 1000");
-    for (std::uint64_t t = 1700; t < 2700; t += 100) {
+    const std::uint64_t deadline = now + 1000;
+    for (std::uint64_t t = now; t < deadline; t += 100) {
         probe.changedAt = t;
         EXPECT_EQ(at(t), StarterWaitC::WAITING) << t;
     }
-    EXPECT_EQ(at(2700), StarterWaitC::TIMED_OUT);
-    EXPECT_EQ(wait.failure(), "the frame did not stay unchanged for 400 ms within 1000 ms");
+    EXPECT_EQ(at(deadline), StarterWaitC::TIMED_OUT);
+    EXPECT_EQ(wait.failure(), "the frame did not stay unchanged for 300 ms within 1000 ms");
 }
 
 TEST_F(StarterWait, WaitsInARowLookForTheirThingsInThatOrder)
