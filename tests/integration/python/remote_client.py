@@ -350,11 +350,15 @@ def main():
         for c in (cable, usb, virtual):
             c.close()
         cable = usb = virtual = None
-        # The starter says so when it launches the instrument again.
+        # Until the instrument launched again has published its links, the
+        # old one may still lead to a pseudo-terminal that the system has
+        # since given to another program (another instrument of the suite,
+        # which would take this client's requests): wait for the new
+        # instrument to name its client ends.
         deadline = time.monotonic() + 60.0
         while time.monotonic() < deadline:
             with open(os.path.join(outdir, "starter.txt")) as text:
-                if "the instrument restarts" in text.read():
+                if text.read().count("COM4: client end") >= 2:
                     break
             time.sleep(0.05)
         cable = wait_for_port(os.path.join(ports, "COM4"))
