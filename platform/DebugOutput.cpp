@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <mutex>
 #include <unistd.h>
@@ -16,15 +17,19 @@ namespace plat
 namespace
 {
 
+using LineObserverT = void (*)(const char* line);
+
 struct DebugStateT
 {
     std::mutex lock;
     DebugSinkT sink;
     int fd = STDERR_FILENO;
     std::atomic<bool> enabled{true};
+    LineObserverT observer = nullptr;
 
     DebugStateT()
     {
+        observer = reinterpret_cast<LineObserverT>(::dlsym(RTLD_DEFAULT, DEBUG_LINE_OBSERVER));
         const char* flag = std::getenv("ORLA_DEBUG");
         if (flag != nullptr && std::strcmp(flag, "0") == 0) {
             enabled = false;
@@ -61,14 +66,8 @@ void writeAllToFd(int fd, const char* data, size_t size)
     }
 }
 
-} // namespace
-
-void debugOutputV(const char* source, const char* category, const char* format, va_list args)
+std::string formatLine(const char* source, const char* category, const char* format, va_list args)
 {
-    DebugStateT& st = state();
-    if (!st.enabled.load(std::memory_order_relaxed)) {
-        return;
-    }
     std::string line = "[";
     line += category != nullptr ? category : "";
     line += "] ";
@@ -93,6 +92,25 @@ void debugOutputV(const char* source, const char* category, const char* format, 
     // One entry is one line, whatever the message holds.
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
         line.pop_back();
+    }
+    return line;
+}
+
+} // namespace
+
+void debugOutputV(const char* source, const char* category, const char* format, va_list args)
+{
+    DebugStateT& st = state();
+    const bool enabled = st.enabled.load(std::memory_order_relaxed);
+    if (!enabled && st.observer == nullptr) {
+        return;
+    }
+    std::string line = formatLine(source, category, format, args);
+    if (st.observer != nullptr) {
+        st.observer(line.c_str());
+    }
+    if (!enabled) {
+        return;
     }
 
     std::lock_guard<std::mutex> guard(st.lock);
@@ -125,6 +143,8 @@ void userWarning(const char* format, ...)
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
         line.pop_back();
     DebugStateT& st = state();
+    if (st.observer != nullptr)
+        st.observer(line.c_str());
     std::lock_guard<std::mutex> guard(st.lock);
     if (st.sink) {
         st.sink(line);
@@ -149,6 +169,23 @@ void setDebugSink(DebugSinkT sink)
     DebugStateT& st = state();
     std::lock_guard<std::mutex> guard(st.lock);
     st.sink = std::move(sink);
+}
+
+bool hasDebugLineObserver()
+{
+    return state().observer != nullptr;
+}
+
+void debugNote(const char* source, const char* format, ...)
+{
+    DebugStateT& st = state();
+    if (st.observer == nullptr)
+        return;
+    va_list args;
+    va_start(args, format);
+    const std::string line = formatLine(source, "note", format, args);
+    va_end(args);
+    st.observer(line.c_str());
 }
 
 } // namespace plat

@@ -33,4 +33,19 @@ bool isDebugOutputEnabled();
 using DebugSinkT = std::function<void(const std::string& line)>;
 void setDebugSink(DebugSinkT sink);
 
+// Each shared library keeps its own copy of this file's state (hidden
+// visibility), so a sink set in one copy never sees the others' lines. A
+// program that must watch every copy's lines (the starter's script waits on
+// them) exports a function of this name,
+//   extern "C" void orlaDebugLineObserver(const char* line);
+// which each copy finds once and hands every finished line, warnings and
+// notes included, also while output is off or goes to a file. Called on the
+// tracing thread, outside the output lock; it must not trace itself.
+inline constexpr const char* DEBUG_LINE_OBSERVER = "orlaDebugLineObserver";
+bool hasDebugLineObserver();
+
+// A line for the observer only, never written out: "[note] source: message".
+// Nothing happens (not even the formatting) without an observer.
+void debugNote(const char* source, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
 } // namespace plat

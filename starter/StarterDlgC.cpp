@@ -69,8 +69,8 @@ int virtualKeyOf(SDL_Keycode key)
 StarterDlgC::StarterDlgC(const StarterOptionsC& options)
     : m_options(options), m_keys([this](int kind, double a, double b) { addEvent(kind, a, b, 0); })
 {
-    const char* trace = std::getenv("ORLA_STARTER_TRACE");
-    m_trace = trace && trace[0] == '1';
+    const char* traceFlag = std::getenv("ORLA_STARTER_TRACE");
+    m_trace = traceFlag && traceFlag[0] == '1';
     if (const char* wait = std::getenv("ORLA_FIRST_FRAME_WAIT_MS")) {
         char* end = nullptr;
         const unsigned long ms = std::strtoul(wait, &end, 10);
@@ -78,13 +78,15 @@ StarterDlgC::StarterDlgC(const StarterOptionsC& options)
             m_firstFrameWaitMs = static_cast<std::uint32_t>(ms);
     }
     if (m_options.script == "-") {
-        m_script = &std::cin;
+        m_script = std::make_unique<StarterScriptC>(std::cin, "-");
         m_scriptDone = false;
     } else if (!m_options.script.empty()) {
         m_scriptFile = std::make_unique<std::ifstream>(m_options.script);
-        m_script = m_scriptFile.get();
+        m_script = std::make_unique<StarterScriptC>(*m_scriptFile, m_options.script);
         m_scriptDone = false;
     }
+    // The libraries' trace lines come in from here on.
+    StarterTraceLogC::setCurrent(&m_log);
     // Both libraries come up here; their failures are not acted upon.
     StarterRunnerC::getInstance()->init();
 }
@@ -100,17 +102,26 @@ std::uint64_t StarterDlgC::nowMs()
     return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-void StarterDlgC::addEvent(int kind, double a, double b, double c)
+void StarterDlgC::trace(const std::string& line)
 {
+    m_log.add(line);
     if (m_trace) {
-        if (kind == ADD_EVENT_KEY)
-            std::printf("starter: key %d %d\n", static_cast<int>(a), static_cast<int>(b));
-        else if (kind == ADD_EVENT_TOUCH)
-            std::printf("starter: tap %d %d\n", static_cast<int>(a), static_cast<int>(b));
-        else if (kind == ADD_EVENT_POWER_OFF)
-            std::printf("starter: power-off request\n");
+        std::printf("%s\n", line.c_str());
         std::fflush(stdout);
     }
+}
+
+void StarterDlgC::addEvent(int kind, double a, double b, double c)
+{
+    const std::string numbers = std::to_string(static_cast<int>(a)) + " " + std::to_string(static_cast<int>(b));
+    if (kind == ADD_EVENT_KEY || kind == ADD_EVENT_TOUCH)
+        ++m_inputsSent;
+    if (kind == ADD_EVENT_KEY)
+        trace("starter: key " + numbers);
+    else if (kind == ADD_EVENT_TOUCH)
+        trace("starter: tap " + numbers);
+    else if (kind == ADD_EVENT_POWER_OFF)
+        trace("starter: power-off request");
     CDunvInterface::GetInstance()->AddEvent(static_cast<TypeT>(kind), a, b, c);
 }
 
@@ -155,6 +166,7 @@ void StarterDlgC::onKeyDown(int virtualKey)
         // The simulated telescope turns; the instrument sees no key.
         if (m_telescope)
             m_telescope(dHz, dV);
+        m_wait.markTurn(*this);
         return;
     }
     m_keys.onKeyDown(virtualKey, nowMs());
@@ -184,10 +196,13 @@ void StarterDlgC::onDisplayChanged()
         return;
     if (!m_frame.mirror())
         return;
-    if (m_trace) {
-        std::printf("starter: frame\n");
-        std::fflush(stdout);
+    const char* frame = m_frame.frameCopy();
+    if (m_shown.empty() || std::memcmp(m_shown.data(), frame, StarterFrameC::FRAME_BYTES) != 0) {
+        m_shown.assign(frame, frame + StarterFrameC::FRAME_BYTES);
+        ++m_frameChanges;
+        m_lastFrameChangeMs = nowMs();
     }
+    trace("starter: frame");
     present();
     if (m_frameObserver)
         m_frameObserver();
@@ -212,9 +227,8 @@ bool StarterDlgC::screenshot(const std::string& path)
     bool ok = m_frame.writePng(path, m_options.scale);
     if (!ok)
         std::fprintf(stderr, "Orla_Starter: cannot write the screenshot '%s'\n", path.c_str());
-    else if (m_trace)
-        std::printf("starter: screenshot %s\n", path.c_str());
-    std::fflush(stdout);
+    else
+        trace("starter: screenshot " + path);
     return ok;
 }
 
@@ -297,8 +311,7 @@ bool StarterDlgC::serveHost(std::int64_t timeoutMs)
         if (m_window)
             SDL_HideWindow(m_window);
 #endif
-        if (m_trace)
-            std::printf("starter: window hidden\n");
+        trace("starter: window hidden");
     }
     // A second start asked for the window: hidden (the operator left for
     // the system) or behind others, it comes forward again.
@@ -310,10 +323,7 @@ bool StarterDlgC::serveHost(std::int64_t timeoutMs)
             SDL_RaiseWindow(m_window);
         }
 #endif
-        if (m_trace) {
-            std::printf("starter: window shown\n");
-            std::fflush(stdout);
-        }
+        trace("starter: window shown");
     }
     if (m_frameChanged)
         onDisplayChanged();
@@ -376,27 +386,81 @@ bool StarterDlgC::serveHost(std::int64_t timeoutMs)
 
 void StarterDlgC::postDeviceMessage(int code)
 {
-    if (m_trace) {
-        std::printf("starter: message %d\n", code);
-        std::fflush(stdout);
-    }
+    trace("starter: message " + std::to_string(code));
     TSMirtMsgEventC message(static_cast<EVENT_TYPE>(code));
     CDunvInterface::GetInstance()->SendEvent(message);
 }
 
-bool StarterDlgC::nextScriptLine(std::string& line)
+bool StarterDlgC::scriptReady(std::uint64_t now)
 {
     if (m_scriptDone || !m_script)
         return false;
-    if (!std::getline(*m_script, line)) {
-        if (m_script->bad()) {
-            std::fprintf(stderr, "Orla_Starter: cannot read the script '%s' to its end\n", m_options.script.c_str());
+    if (m_wait.waiting()) {
+        if (m_frameChanged)
+            onDisplayChanged();
+        const StarterWaitC::StateT state = m_wait.poll(now, *this);
+        if (state == StarterWaitC::WAITING)
+            return false;
+        if (state == StarterWaitC::TIMED_OUT) {
+            // What follows counted on it: the script ends here.
+            std::fprintf(stderr, "Orla_Starter: %s: %s; the script stops there\n", m_script->where().c_str(),
+                         m_wait.failure().c_str());
             m_failed = true;
+            m_scriptDone = true;
+            return false;
         }
-        m_scriptDone = true;
-        return false;
     }
-    return true;
+    return now >= m_scriptResumeAt;
+}
+
+void StarterDlgC::markInput()
+{
+    if (m_frameChanged)
+        onDisplayChanged();
+    m_wait.markInput(nowMs(), *this);
+    m_log.forget(m_wait.traceMark());
+}
+
+std::int16_t StarterDlgC::inputDialogId()
+{
+    return StarterRunnerC::getInstance()->inputDialogId();
+}
+
+std::uint64_t StarterDlgC::inputsPending()
+{
+    std::uint64_t taken = 0;
+    StarterRunnerC::getInstance()->inputDialogId(&taken);
+    return taken >= m_inputsSent ? 0 : m_inputsSent - taken;
+}
+
+std::uint64_t StarterDlgC::frameChanges()
+{
+    return m_frameChanges;
+}
+
+std::uint64_t StarterDlgC::lastFrameChangeMs()
+{
+    return m_lastFrameChangeMs;
+}
+
+std::uint64_t StarterDlgC::lastTraceLine()
+{
+    return m_log.last();
+}
+
+bool StarterDlgC::findTrace(const std::string& text, std::uint64_t after, std::uint64_t& found)
+{
+    return m_log.find(text, after, found);
+}
+
+bool StarterDlgC::hasTelescope()
+{
+    return static_cast<bool>(m_angleLines);
+}
+
+std::uint64_t StarterDlgC::angleLines()
+{
+    return m_angleLines ? m_angleLines() : 0;
 }
 
 void StarterDlgC::waitForFirstFrame()
@@ -414,6 +478,15 @@ void StarterDlgC::waitForFirstFrame()
 
 bool StarterDlgC::runScriptStep(const StarterScriptC::StepT& step)
 {
+    // Frames and trace lines the next waits look for come after this line.
+    if (step.kind == StarterScriptC::KEY || step.kind == StarterScriptC::KEY_DOWN ||
+        step.kind == StarterScriptC::KEY_UP || step.kind == StarterScriptC::TAP ||
+        step.kind == StarterScriptC::MESSAGE || step.kind == StarterScriptC::LANGUAGE)
+        markInput();
+    if (StarterScriptC::isCondition(step.kind)) {
+        m_wait.begin(step, nowMs());
+        return true;
+    }
     switch (step.kind) {
     case StarterScriptC::KEY:
         onKeyDown(step.virtualKey);
@@ -437,6 +510,7 @@ bool StarterDlgC::runScriptStep(const StarterScriptC::StepT& step)
             onDisplayChanged();
         if (!screenshot(step.path))
             m_failed = true;
+        markInput();
         break;
     case StarterScriptC::MESSAGE:
         postDeviceMessage(step.x);
@@ -451,8 +525,7 @@ bool StarterDlgC::runScriptStep(const StarterScriptC::StepT& step)
     }
     case StarterScriptC::QUIT:
         return false;
-    case StarterScriptC::NOTHING:
-    case StarterScriptC::BAD:
+    default:
         break;
     }
     return true;
@@ -474,34 +547,36 @@ int StarterDlgC::run()
     runner->setDialog(this);
     CDunvInterface::GetInstance()->Register(this);
     runner->start();
-    if (m_trace) {
-        std::printf("starter: running\n");
-        std::fflush(stdout);
-    }
+    trace("starter: running");
     // Show what display memory holds from the start, not only after the
     // first new frame.
     onDisplayChanged();
 
-    int lineNo = 0;
     bool open = true;
     while (open) {
         std::uint64_t now = nowMs();
         m_keys.onTick(now);
-        if (!m_scriptDone && now >= m_scriptResumeAt) {
-            std::string line;
-            if (nextScriptLine(line)) {
-                ++lineNo;
-                StarterScriptC::StepT step = StarterScriptC::parseLine(line);
+        if (const std::int16_t dialog = inputDialogId(); dialog != m_tracedDialog) {
+            m_tracedDialog = dialog;
+            trace("starter: dialog " + std::to_string(dialog));
+        }
+        if (scriptReady(now)) {
+            StarterScriptC::StepT step;
+            if (m_script->next(step)) {
                 if (step.kind == StarterScriptC::BAD) {
-                    std::fprintf(stderr, "Orla_Starter: %s line %d: %s; skipped: %s\n",
-                                 m_options.script == "-" ? "script on standard input" : m_options.script.c_str(),
-                                 lineNo, step.error.c_str(), line.c_str());
+                    std::fprintf(stderr, "Orla_Starter: %s\n", m_script->describeBad(step).c_str());
                     m_failed = true;
                 }
                 if (!runScriptStep(step))
                     break;
                 continue;
             }
+            if (m_script->readFailed()) {
+                std::fprintf(stderr, "Orla_Starter: cannot read the script '%s' to its end\n",
+                             m_options.script.c_str());
+                m_failed = true;
+            }
+            m_scriptDone = true;
         }
         // Headless, the run ends with its script.
         if ((m_options.headless && m_scriptDone) || m_quitRequested)
@@ -512,6 +587,8 @@ int StarterDlgC::run()
             wait = tick;
         if (!m_scriptDone && m_scriptResumeAt > now && static_cast<std::int64_t>(m_scriptResumeAt - now) < wait)
             wait = static_cast<std::int64_t>(m_scriptResumeAt - now);
+        if (!m_scriptDone && m_wait.waiting() && POLL_MS < wait)
+            wait = POLL_MS;
         open = serveHost(wait);
     }
 
@@ -535,9 +612,6 @@ int StarterDlgC::run()
     runner->setDialog(nullptr);
     closeWindow();
     runner->cleanup();
-    if (m_trace) {
-        std::printf("starter: closed\n");
-        std::fflush(stdout);
-    }
+    trace("starter: closed");
     return shotOk && !m_failed ? 0 : 1;
 }

@@ -5,13 +5,17 @@
 #include <istream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "devices/interface/IEvent.h"
 #include "platform/SyncEventC.h"
 #include "starter/StarterFrameC.h"
 #include "starter/StarterKeyInputC.h"
 #include "starter/StarterOptionsC.h"
+#include "starter/StarterProbeIC.h"
 #include "starter/StarterScriptC.h"
+#include "starter/StarterTraceLogC.h"
+#include "starter/StarterWaitC.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -22,8 +26,9 @@ struct SDL_Texture;
 // events, and closes in order. Without a window (headless) the keys and taps
 // come from a script and the frame goes to PNG files only. Either way the
 // loop sleeps until a frame is flushed, host input arrives or a timer (the
-// script's wait, the Enter hold) comes due.
-class StarterDlgC : public CMN::IEvent
+// script's wait, the Enter hold) comes due; while the script waits on a
+// condition (StarterWaitC) it looks again every POLL_MS.
+class StarterDlgC : public CMN::IEvent, private StarterProbeIC
 {
 public:
     // The file a second start leaves in the instrument root to bring the
@@ -37,6 +42,7 @@ public:
     // ORLA_FIRST_FRAME_WAIT_MS (0 to 60000) changes it, so tests of a start
     // that draws nothing need not sit through the whole wait.
     static constexpr std::uint32_t FIRST_FRAME_WAIT_MS = 10000;
+    static constexpr std::int64_t POLL_MS = 10;
 
     explicit StarterDlgC(const StarterOptionsC& options);
     ~StarterDlgC() override;
@@ -54,6 +60,9 @@ public:
     void setFrameObserver(std::function<void()> observer) { m_frameObserver = std::move(observer); }
     // Where the telescope keys go (degrees in Hz and V); without it they do nothing.
     void setTelescope(std::function<void(double, double)> turn) { m_telescope = std::move(turn); }
+    // The angle lines the simulated main board has answered; without it the
+    // script has no telescope to wait on.
+    void setAngleLines(std::function<std::uint64_t()> lines) { m_angleLines = std::move(lines); }
 
     // Device services' callback: a new frame (1) or hide the window (3).
     // Called on the thread that wrote the frame; only hands over.
@@ -67,7 +76,14 @@ private:
     // Posts a device message as the device services do.
     void postDeviceMessage(int code);
     bool runScriptStep(const StarterScriptC::StepT& step);
-    bool nextScriptLine(std::string& line);
+    // True when the script's next line may run: no wait on time or on a
+    // condition holds it (a condition that timed out ends the script).
+    bool scriptReady(std::uint64_t now);
+    // The script's last input: what the next condition waits count from.
+    void markInput();
+    // A line of the starter's own trace: kept for the script's waits,
+    // printed with ORLA_STARTER_TRACE=1.
+    void trace(const std::string& line);
     // Serves the host until the first frame came or the time is up.
     void waitForFirstFrame();
     void onKeyDown(int virtualKey);
@@ -78,6 +94,16 @@ private:
     void addEvent(int kind, double a, double b, double c);
     bool screenshot(const std::string& path);
     static std::uint64_t nowMs();
+
+    // StarterProbeIC, for the script's waits.
+    std::int16_t inputDialogId() override;
+    std::uint64_t inputsPending() override;
+    std::uint64_t frameChanges() override;
+    std::uint64_t lastFrameChangeMs() override;
+    std::uint64_t lastTraceLine() override;
+    bool findTrace(const std::string& text, std::uint64_t after, std::uint64_t& found) override;
+    bool hasTelescope() override;
+    std::uint64_t angleLines() override;
 
     StarterOptionsC m_options;
     StarterFrameC m_frame;
@@ -90,14 +116,24 @@ private:
     plat::SyncEventC m_wake{false, false};
     std::function<void()> m_frameObserver;
     std::function<void(double, double)> m_telescope;
+    std::function<std::uint64_t()> m_angleLines;
     bool m_trace = false;
+    StarterTraceLogC m_log;
+    // The frame shown last, how often it changed and when.
+    std::vector<char> m_shown;
+    std::uint64_t m_frameChanges = 0;
+    std::uint64_t m_lastFrameChangeMs = 0;
+    std::int16_t m_tracedDialog = 0;
+    // Keys and taps handed to the device services.
+    std::uint64_t m_inputsSent = 0;
     // A script line, a screenshot or the script file failed.
     bool m_failed = false;
 
     std::unique_ptr<std::istream> m_scriptFile;
-    std::istream* m_script = nullptr;
+    std::unique_ptr<StarterScriptC> m_script;
     bool m_scriptDone = true;
     std::uint64_t m_scriptResumeAt = 0;
+    StarterWaitC m_wait;
 
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;

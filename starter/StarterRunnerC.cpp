@@ -80,6 +80,11 @@ int StarterRunnerC::shutDown(std::uint32_t timeoutMs, int* exitCode)
     return endWorker(timeoutMs, exitCode);
 }
 
+std::int16_t StarterRunnerC::inputDialogId(std::uint64_t* inputsTaken)
+{
+    return m_qelm->GetInputDialogId(inputsTaken);
+}
+
 void StarterRunnerC::setDialog(StarterDlgC* dialog)
 {
     if (!dialog && m_running)

@@ -33,6 +33,9 @@ public:
     // then as stop. 0 stopped, 1 the thread did not end in time.
     int shutDown(std::uint32_t timeoutMs, int* exitCode = nullptr);
     bool isRunning() const { return m_running.load(); }
+    // The dialog the application library waits on for input and the keys
+    // and taps it had taken by then; any thread.
+    std::int16_t inputDialogId(std::uint64_t* inputsTaken = nullptr);
     void setDialog(StarterDlgC* dialog);
     // Application library Cleanup, then the device services'.
     void cleanup();

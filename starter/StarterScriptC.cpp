@@ -14,14 +14,11 @@ StarterScriptC::StepT bad(std::string error)
     return step;
 }
 
-// A whole number from lo to hi; the next word of the line. Digits only, with
-// an optional leading minus, so "-", "--5" and "5x" are refused.
-bool readInt(std::istringstream& in, long lo, long hi, long& out)
+// A whole number from lo to hi: digits only, with an optional leading
+// minus, so "-", "--5" and "5x" are refused.
+bool toInt(const std::string& word, long lo, long hi, long& out)
 {
-    std::string word;
-    if (!(in >> word))
-        return false;
-    std::size_t digits = word[0] == '-' ? 1 : 0;
+    std::size_t digits = !word.empty() && word[0] == '-' ? 1 : 0;
     if (word.size() == digits || word.size() - digits > 9 ||
         word.find_first_not_of("0123456789", digits) != std::string::npos)
         return false;
@@ -31,7 +28,49 @@ bool readInt(std::istringstream& in, long lo, long hi, long& out)
     out = digits ? -value : value;
     return out >= lo && out <= hi;
 }
+
+// The next word of the line as such a number.
+bool readInt(std::istringstream& in, long lo, long hi, long& out)
+{
+    std::string word;
+    return static_cast<bool>(in >> word) && toInt(word, lo, hi, out);
+}
+
+// The optional time-out that ends a condition's line; false when something
+// else stands there.
+bool readTimeout(std::istringstream& in, std::uint32_t& ms)
+{
+    std::string word;
+    long value = StarterScriptC::CONDITION_TIMEOUT_MS;
+    if (in >> word && !toInt(word, 0, StarterScriptC::MAX_WAIT_MS, value))
+        return false;
+    std::string more;
+    if (in >> more)
+        return false;
+    ms = static_cast<std::uint32_t>(value);
+    return true;
+}
+
+// A trace text: one word, or the text between double quotes (spaces kept).
+bool readText(std::istringstream& in, std::string& text)
+{
+    in >> std::ws;
+    if (in.peek() != '"')
+        return static_cast<bool>(in >> text) && text.find('"') == std::string::npos;
+    in.get();
+    std::getline(in, text, '"');
+    return !in.eof() && !text.empty();
+}
+
+const std::string TIMEOUT_TEXT =
+    "a time-out in milliseconds from 0 to " + std::to_string(StarterScriptC::MAX_WAIT_MS);
 } // namespace
+
+bool StarterScriptC::isCondition(KindT kind)
+{
+    return kind == WAIT_DIALOG || kind == WAIT_FRAME_CHANGED || kind == WAIT_FRAME_STABLE || kind == WAIT_TRACE ||
+           kind == WAIT_MESSAGE || kind == WAIT_SETTLED;
+}
 
 StarterScriptC::StepT StarterScriptC::parseLine(std::string_view line)
 {
@@ -56,6 +95,32 @@ StarterScriptC::StepT StarterScriptC::parseLine(std::string_view line)
             return bad("wait takes milliseconds from 0 to " + std::to_string(MAX_WAIT_MS));
         step.kind = WAIT;
         step.ms = static_cast<std::uint32_t>(ms);
+    } else if (word == "waitdialog") {
+        long id = 0;
+        if (!readInt(in, 1, 32767, id) || !readTimeout(in, step.ms))
+            return bad("waitdialog takes a dialog id from 1 to 32767, then optionally " + TIMEOUT_TEXT);
+        step.kind = WAIT_DIALOG;
+        step.x = static_cast<int>(id);
+    } else if (word == "waitframe") {
+        std::string what;
+        in >> what;
+        if ((what != "changed" && what != "stable") || !readTimeout(in, step.ms))
+            return bad("waitframe takes 'changed' or 'stable', then optionally " + TIMEOUT_TEXT);
+        step.kind = what == "changed" ? WAIT_FRAME_CHANGED : WAIT_FRAME_STABLE;
+    } else if (word == "waittrace") {
+        if (!readText(in, step.path) || !readTimeout(in, step.ms))
+            return bad("waittrace takes one word or a text in double quotes, then optionally " + TIMEOUT_TEXT);
+        step.kind = WAIT_TRACE;
+    } else if (word == "waitmessage") {
+        long code = 0;
+        if (!readInt(in, 1, 37, code) || !readTimeout(in, step.ms))
+            return bad("waitmessage takes a device message code from 1 to 37, then optionally " + TIMEOUT_TEXT);
+        step.kind = WAIT_MESSAGE;
+        step.x = static_cast<int>(code);
+    } else if (word == "waitsettled") {
+        if (!readTimeout(in, step.ms))
+            return bad("waitsettled takes nothing or " + TIMEOUT_TEXT);
+        step.kind = WAIT_SETTLED;
     } else if (word == "screenshot") {
         if (!(in >> step.path) || !noMore())
             return bad("screenshot takes one file name (no spaces)");
@@ -93,4 +158,29 @@ StarterScriptC::StepT StarterScriptC::parseLine(std::string_view line)
         step.virtualKey = vk;
     }
     return step;
+}
+
+StarterScriptC::StarterScriptC(std::istream& in, std::string name) : m_in(in), m_name(std::move(name))
+{
+}
+
+bool StarterScriptC::next(StepT& step)
+{
+    if (!std::getline(m_in, m_line)) {
+        m_readFailed = m_in.bad();
+        return false;
+    }
+    ++m_lineNo;
+    step = parseLine(m_line);
+    return true;
+}
+
+std::string StarterScriptC::where() const
+{
+    return (m_name == "-" ? std::string("script on standard input") : m_name) + " line " + std::to_string(m_lineNo);
+}
+
+std::string StarterScriptC::describeBad(const StepT& step) const
+{
+    return where() + ": " + step.error + "; skipped: " + m_line;
 }

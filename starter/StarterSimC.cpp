@@ -35,3 +35,13 @@ void StarterSimC::turnTelescope(double dHzDeg, double dVDeg)
     if (m_sim != nullptr && m_sim->mainBoard() != nullptr)
         m_sim->mainBoard()->turn(dHzDeg * DEGREE, dVDeg * DEGREE);
 }
+
+bool StarterSimC::hasTelescope() const
+{
+    return m_sim != nullptr && m_sim->mainBoard() != nullptr;
+}
+
+std::uint64_t StarterSimC::angleLines() const
+{
+    return hasTelescope() ? m_sim->mainBoard()->angleLines() : 0;
+}

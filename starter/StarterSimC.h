@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 class InstrumentSimC;
@@ -14,6 +15,10 @@ public:
     // Turns the simulated telescope by these many degrees (nothing without
     // the simulator).
     void turnTelescope(double dHzDeg, double dVDeg);
+    // Whether there is a simulated telescope, and the angle lines its main
+    // board has answered so far.
+    bool hasTelescope() const;
+    std::uint64_t angleLines() const;
     StarterSimC(const StarterSimC&) = delete;
     StarterSimC& operator=(const StarterSimC&) = delete;
 

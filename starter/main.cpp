@@ -89,6 +89,8 @@ int runInstrument(const StarterOptionsC& options)
     StarterSimC sim(options.portsFromMap);
     StarterDlgC dialog(options);
     dialog.setTelescope([&sim](double dHz, double dV) { sim.turnTelescope(dHz, dV); });
+    if (sim.hasTelescope())
+        dialog.setAngleLines([&sim]() { return sim.angleLines(); });
     return dialog.run();
 }
 

@@ -4,6 +4,7 @@
 #include "app/framework/ApplicationC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/DialogAdgC.h"
+#include "app/framework/EventSource.h"
 #include "app/framework/LanguageDescT.h"
 #include "app/framework/LanguageManagerC.h"
 #include "app/framework/MainMenuIC.h"
@@ -66,6 +67,11 @@ bool CQelmInterface::Cleanup()
 std::int16_t CQelmInterface::GetDialogId()
 {
     return getCurrentDialogId();
+}
+
+std::int16_t CQelmInterface::GetInputDialogId(std::uint64_t* inputsTaken)
+{
+    return getInputDialogId(inputsTaken);
 }
 
 void CQelmInterface::SetDialogId(std::int16_t id)

@@ -29,6 +29,12 @@ public:
     bool Cleanup();
     std::int16_t GetDialogId();
     void SetDialogId(std::int16_t id);
+    // The dialog the application waits on for input: the topmost dialog of
+    // the topmost application when it last asked for input (0 before that),
+    // and how many keys and taps it had taken by then. Not GetDialogId, which
+    // reads the id only SetDialogId writes. Safe from any thread; the
+    // starter's script waits on it.
+    std::int16_t GetInputDialogId(std::uint64_t* inputsTaken = nullptr);
     // True while the main menu dialog (800) is the topmost dialog of the
     // topmost application.
     bool IsMainMenuActive();

@@ -1,10 +1,12 @@
 #include "app/framework/DevFacade.h"
+
 #include "app/framework/FixStringT.h"
 #include "app/framework/ScreenSaverCtrlIC.h"
 #include "app/graphics/DisplayContextC.h"
 #include "app/graphics/DisplayLockC.h"
 #include "app/graphics/StatusIconAnimationC.h"
 #include "devices/interface/CDunvInterface.h"
+#include "platform/DebugOutput.h"
 
 namespace
 {
@@ -12,6 +14,7 @@ namespace
 unsigned short s_eventWaitMask = WAIT_MASK_ALL;
 int s_measureMode = -1;
 short s_currentDialogId = 0;
+std::uint64_t s_ownKeysSent = 0;
 int s_colourDisplay = -1; // -1: not asked yet
 int s_touchScreen = -1;
 
@@ -213,6 +216,8 @@ short devGetMirtMsg(int& appCode)
     const short rc = dunv()->GetMirtMsg(code);
     if (rc != 0)
         return rc;
+    // For the program watching the traces (the starter's script waits on it).
+    plat::debugNote("app/framework/DevFacade.cpp", "device message %d taken", static_cast<int>(code));
     if (code < 1 || code > 37)
         return DEV_RC_NOTHING_PENDING;
     appCode = MESSAGE_MAP[code];
@@ -428,7 +433,13 @@ short devGetPoolMessage(SPL_POOL_SELECT& pool, unsigned short& entry)
 
 void devSendAKeyEvent(unsigned short code)
 {
+    ++s_ownKeysSent;
     dunv()->SendAKeyEvent(code);
+}
+
+std::uint64_t devOwnKeysSent()
+{
+    return s_ownKeysSent;
 }
 
 void devEnableStatusLockOverwrite()

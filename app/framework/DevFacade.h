@@ -151,6 +151,9 @@ short devResetEventTimer(char id);
 short devWait(long ms);
 short devGetPoolMessage(SPL_POOL_SELECT& pool, unsigned short& entry);
 void devSendAKeyEvent(unsigned short code);
+// How many keys devSendAKeyEvent has sent (application thread): the event
+// source tells them from the keys of the host.
+std::uint64_t devOwnKeysSent();
 void devEnableStatusLockOverwrite();
 void devDisableStatusLockOverwrite();
 short devGetStatus(unsigned short id, short& value);

@@ -1,6 +1,10 @@
 #include "app/framework/EventSource.h"
 
+#include <atomic>
+
+#include "app/framework/ApplicationC.h"
 #include "app/framework/DevFacade.h"
+#include "app/framework/DialogAdgC.h"
 #include "app/framework/DevFacadeKeys.h"
 #include "app/framework/ErrorEvtC.h"
 #include "app/framework/EventQueueIC.h"
@@ -38,6 +42,29 @@ enum ReadyT
 };
 
 const unsigned short EVENTSOURCE_STATUS_DISTANCE_TRACKING = 167;
+
+// Keys and taps taken from the device services (application thread), and
+// what was published before the last wait for input: the dialog on top in
+// the high 16 bits, the count of those the host sent below, read together.
+std::uint64_t s_inputsTaken = 0;
+std::atomic<std::uint64_t> s_inputState{0};
+constexpr int INPUT_COUNT_BITS = 48;
+constexpr std::uint64_t INPUT_COUNT_MASK = (std::uint64_t(1) << INPUT_COUNT_BITS) - 1;
+
+// Before the application waits: what it shows is drawn, the dialog on top
+// is the one the next input goes to.
+void publishInputDialog()
+{
+    QuillIC* main = QuillIC::instance();
+    const ApplicationC* top = main != nullptr ? main->getTopApplication() : nullptr;
+    const DialogAdgC* dialog = top != nullptr ? top->getTopDialog() : nullptr;
+    const std::uint16_t id = static_cast<std::uint16_t>(dialog != nullptr ? dialog->getId() : 0);
+    // The application's own keys are not the host's; one still queued makes
+    // the count lag, never run ahead.
+    const std::uint64_t own = devOwnKeysSent();
+    const std::uint64_t fromHost = s_inputsTaken > own ? s_inputsTaken - own : 0;
+    s_inputState.store(std::uint64_t(id) << INPUT_COUNT_BITS | (fromHost & INPUT_COUNT_MASK));
+}
 const unsigned short REMOTE_STATUS_ENTRY = 250;
 const std::uint32_t PLAYBACK_KEY_SPACING_MS = 500;
 const std::int32_t MIRT_SHUTDOWN = 6;
@@ -104,6 +131,8 @@ bool distanceTrackingRuns()
 
 EventC* fromKey()
 {
+    // Called only with a key queued, which the call takes whatever follows.
+    ++s_inputsTaken;
     devNotAutoShutDown();
     std::int32_t key = 0;
     char16_t character = KEY_NO_CHAR;
@@ -128,6 +157,7 @@ EventC* fromKey()
 
 EventC* fromTouch()
 {
+    ++s_inputsTaken;
     devNotAutoShutDown();
     DevPointT point{0, 0};
     if (wakesScreenSaver(false))
@@ -228,8 +258,17 @@ EventC* fromPoolOrTimer(const bool ready[8])
 }
 } // namespace
 
+std::int16_t getInputDialogId(std::uint64_t* inputsTaken)
+{
+    const std::uint64_t state = s_inputState.load();
+    if (inputsTaken != nullptr)
+        *inputsTaken = state & INPUT_COUNT_MASK;
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(state >> INPUT_COUNT_BITS));
+}
+
 EventC* getNextEvent()
 {
+    publishInputDialog();
     EventQueueIC* queue = EventQueueIC::instance();
     if (queue != nullptr && !queue->isEmpty())
         return fromPendingQueue(*queue);

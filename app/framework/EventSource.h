@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 class EventC;
 
@@ -11,3 +12,10 @@ inline constexpr long EVENT_SOURCE_WAIT_MS = 10000;
 // change, timer, measurement). The event belongs to the caller; null when
 // nothing came (at the latest after EVENT_SOURCE_WAIT_MS).
 EventC* getNextEvent();
+
+// The id of the topmost dialog of the topmost application when the
+// application last asked for input (0 before that, or with no dialog): the
+// screen it waits on; with it, how many of the host's keys and taps it had
+// taken from the device services by then (not those it sent itself), so a
+// host that sent some knows when all were handled. Any thread; the starter's scripts wait on it.
+std::int16_t getInputDialogId(std::uint64_t* inputsTaken = nullptr);

@@ -35,13 +35,14 @@ protected:
 TEST_F(BacksightRun, AllAtTheFirstBacksightRecordsTheCheckWithoutDifferences)
 {
     std::string script = toPanel() + twoBacksights();
-    // The survey started, turned from 102 back to 101; user key 1.
-    script += "key f4\nwait 2500\n" + keys("j", 18) + "wait 1500\n";
-    script += "key f7\nwait 2000\n" + shot("21000-before.png");
-    script += "key f2\nwait 4000\n" + shot("21000-after.png");  // DIST
-    script += "key f1\nwait 4000\n" + shot("21000-all.png");    // ALL
-    script += "key esc\nwait 1500\n" + shot("survey.png");
-    script += "key esc\nwait 1500\nkey esc\nwait 1500\nquit\n";
+    // The survey started, turned from 102 back to 101; user key 1: the
+    // check (21000). ALL records (its box 4310 closes by itself).
+    script += key("f4", SURVEY) + turn("j", 18);
+    script += key("f7", 21000) + shot("21000-before.png");
+    script += key("f2", 21000) + shot("21000-after.png"); // DIST
+    script += key("f1", 21000) + shot("21000-all.png");   // ALL
+    script += key("esc", SURVEY) + shot("survey.png");
+    script += key("esc", SETUP_PANEL) + key("esc", PROGRAMS_MENU) + "quit\n";
     const std::string out = run(script);
 
     expectGolden("21000-before.png", "w57_backsight_run_21000_before");

@@ -28,10 +28,11 @@ TEST(EntryModeIcon, TheStatusBarShowsTheNumericEntryIconAndATapTogglesIt)
     fs::copy(ORLA_RESOURCE_DIR, root.root(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     const fs::path work(root.outside());
     const auto file = [&](const char* name) { return (work / name).string(); };
-    // Long enough for the first frame after start even on a slow machine.
-    std::ofstream(file("icon.txt")) << "wait 3000\n" << starterframes::PASS_LEVEL << "screenshot " << file("numeric.png") << "\n"
-                                    << "tap 248 16\nwait 1500\nscreenshot " << file("alpha.png") << "\n"
-                                    << "tap 248 16\nwait 1500\nscreenshot " << file("again.png") << "\n";
+    // Each tap handled with the main menu on top, then the settled frame.
+    const char* tapped = "tap 248 16\nwaitdialog 800\nwaitframe stable\n";
+    std::ofstream(file("icon.txt")) << starterframes::PASS_LEVEL << "waitframe stable\nscreenshot " << file("numeric.png")
+                                    << "\n" << tapped << "screenshot " << file("alpha.png") << "\n"
+                                    << tapped << "screenshot " << file("again.png") << "\n";
     plat::ProcessC starter;
     starter.setOutputFile(file("out.txt"));
     ASSERT_TRUE(starter.start(STARTER,

@@ -17,23 +17,27 @@ class FncMenuRun : public starterframes::StarterRunC
 {
 };
 
+// The function-key menu (4000) and the boxes of its items.
+constexpr int FNCRUN_FNC_MENU = 4000;
+constexpr int FNCRUN_MAIN_MENU = starterframes::MAIN_MENU;
+
 TEST_F(FncMenuRun, FncOpensTheMenuItsPagesTurnAndItsItemsRun)
 {
-    const std::string step = "wait 700\n";
-    std::string script = "wait 3000\n" + std::string(starterframes::PASS_LEVEL) + shot("menu.png");
+    std::string script = std::string(starterframes::PASS_LEVEL) + shot("menu.png");
     // FNC: the first page; the page key: the second and back; ESC closes.
-    script += "key f6\nwait 1000\n" + shot("fnc1.png") + "key ?\n" + step + shot("fnc2.png") + "key ?\n" + step +
-              shot("fnc1again.png") + "key esc\nwait 1000\n" + shot("closed.png");
+    script += key("f6", FNCRUN_FNC_MENU) + shot("fnc1.png") + key("?", FNCRUN_FNC_MENU) + shot("fnc2.png") + key("?", FNCRUN_FNC_MENU) +
+              shot("fnc1again.png") + key("esc", FNCRUN_MAIN_MENU) + shot("closed.png");
     // Delete last record (third button) from the main menu: box 3120; it
     // closes after 1.6 s and the menu with it.
-    script += "key f6\nwait 1000\nkey right\n" + step + "key right\n" + step + "key enter\nwait 500\n" +
-              shot("delete-last.png") + "wait 2500\n" + shot("after-delete.png");
-    // The laser pointer (fourth): its box, then the menu closes.
-    script += "key f6\nwait 1000\nkey right\n" + step + "key enter\nwait 300\n" + shot("laser.png") +
-              "wait 2000\n" + shot("after-laser.png");
+    script += key("f6", FNCRUN_FNC_MENU) + key("right", FNCRUN_FNC_MENU) + key("right", FNCRUN_FNC_MENU) + key("enter", 3120) +
+              shot("delete-last.png") + "waitdialog 800\n" + shot("after-delete.png");
+    // The laser pointer (fourth): its box (5940), then the menu closes.
+    script += key("f6", FNCRUN_FNC_MENU) + key("right", FNCRUN_FNC_MENU) + key("enter", 5940) + shot("laser.png") +
+              "waitdialog 800\n" + shot("after-laser.png");
     // The level (second): the level dialog; its OK closes it and the menu.
-    script += "key f6\nwait 1000\nkey left\n" + step + "key left\n" + step + shot("on-level.png") +
-              "key enter\nwait 1500\n" + shot("level.png") + "key f4\nwait 1500\n" + shot("after-level.png");
+    script += key("f6", FNCRUN_FNC_MENU) + key("left", FNCRUN_FNC_MENU) + key("left", FNCRUN_FNC_MENU) + shot("on-level.png") +
+              key("enter", starterframes::LEVEL_DIALOG) + shot("level.png") + key("f4", FNCRUN_MAIN_MENU) +
+              shot("after-level.png");
     script += "quit\n";
     const std::string out = run(script);
 
@@ -54,10 +58,11 @@ TEST_F(FncMenuRun, UserKeyOneRunsTheLaserPointerInTheMainMenu)
 {
     // User key 2 holds the light, which a colour display refuses (a beep).
     setDefaultStatus({{204, 3}, {229, 1}});
-    std::string script = "wait 3000\n" + std::string(starterframes::PASS_LEVEL) + shot("menu.png");
-    script += "key f7\nwait 300\n" + shot("on.png") + "wait 2000\n" + shot("after-on.png");
-    script += "key f7\nwait 300\n" + shot("off.png") + "wait 2000\n" + shot("after-off.png");
-    script += "key f8\nwait 700\n" + shot("light.png");
+    // The laser's boxes: 5940 on, 5950 off; each closes by itself.
+    std::string script = std::string(starterframes::PASS_LEVEL) + shot("menu.png");
+    script += key("f7", 5940) + shot("on.png") + "waitdialog 800\n" + shot("after-on.png");
+    script += key("f7", 5950) + shot("off.png") + "waitdialog 800\n" + shot("after-off.png");
+    script += key("f8", FNCRUN_MAIN_MENU) + shot("light.png");
     script += "quit\n";
     run(script);
     expectGolden("on.png", "w47_user_key_laser_on");

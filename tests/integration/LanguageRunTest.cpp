@@ -127,7 +127,13 @@ protected:
         return f;
     }
 
-    std::string shot(const std::string& name) { return "screenshot " + (work / name).string() + "\n"; }
+    std::string shot(const std::string& name) { return "waitframe stable\nscreenshot " + (work / name).string() + "\n"; }
+    // Script lines: until the instrument took "language changed", loaded
+    // the language and waits on the main menu again.
+    static std::string switched(const std::string& language)
+    {
+        return "waitmessage 19\nwaittrace \"" + language + " loaded\"\nwaitdialog 800\n";
+    }
 
     TempRootC root;
     fs::path work;
@@ -145,12 +151,15 @@ void expectCleanEnd(int code, const std::string& out)
 TEST_F(LanguageRun, SwitchingLanguagesWhileTheClockTicksRedrawsTheWholeFrame)
 {
     layResources();
-    // Each wait spans clock redraws; "message 19" is the device services'
-    // "language changed" with the language already configured.
-    // The start-up shows the level dialog: F4 passes it.
-    const std::string script = "wait 2500\nkey f4\nwait 1500\n" + shot("en1.png") + "language Deutsch.lay\nwait 2500\n" +
-                               shot("de.png") + "language English.lay\nwait 2500\n" + shot("en2.png") +
-                               "message 19\nwait 2500\n" + shot("en3.png");
+    // "message 19" is the device services' "language changed" with the
+    // language already configured. Each switch: the instrument takes the
+    // message, loads the language and draws the main menu again; the frame
+    // settles over several of the clock's redraws. The start-up shows the
+    // level dialog (2300): F4 passes it.
+    const std::string script = "waitdialog 2300\nkey f4\nwaitdialog 800\n" + shot("en1.png") +
+                               "language Deutsch.lay\n" + switched("Deutsch") + shot("de.png") +
+                               "language English.lay\n" + switched("English") + shot("en2.png") + "message 19\n" +
+                               switched("English") + shot("en3.png");
     std::string out;
     expectCleanEnd(run(script, out), out);
     EXPECT_NE(out.find("Deutsch loaded from \\Internal Memory\\System\\Deutsch.lay"), std::string::npos) << out;
@@ -184,7 +193,7 @@ TEST_F(LanguageRun, WithoutLanguageFilesTheBoxShowsAndTheRunEndsCleanly)
     // An empty root: not even the device services' pools are there, so
     // nothing reaches the display; the run must still say why and end cleanly.
     std::string out;
-    expectCleanEnd(run("wait 1500\n" + shot("empty.png"), out, "200"), out);
+    expectCleanEnd(run("screenshot " + (work / "empty.png").string() + "\n", out, "200"), out);
     EXPECT_NE(out.find("no frame came within 200 ms"), std::string::npos) << out;
     EXPECT_NE(out.find("no valid language file in \\Internal Memory\\System"), std::string::npos) << out;
 
@@ -194,7 +203,8 @@ TEST_F(LanguageRun, WithoutLanguageFilesTheBoxShowsAndTheRunEndsCleanly)
     fs::remove(fs::path(root.root()) / "Internal Memory" / "System" / "English.lay");
     fs::remove(fs::path(root.root()) / "Internal Memory" / "System" / "Deutsch.lay");
     fs::remove(fs::path(root.root()) / "Application Data" / "English.lay");
-    expectCleanEnd(run("wait 1500\n" + shot("none.png"), out), out);
+    // The lines are written straight into display memory; no dialog comes.
+    expectCleanEnd(run("waittrace \"no valid language file\"\n" + shot("none.png"), out), out);
     EXPECT_NE(out.find("no valid language file in \\Internal Memory\\System"), std::string::npos) << out;
     const FrameT shown = frame("none.png");
     EXPECT_GT(shown.lit(36, 32, 320, 112), 500) << "the box of a start without language files";
@@ -220,7 +230,7 @@ TEST_F(LanguageRun, ADamagedLanguageFileIsNamedAndTheRunEndsCleanly)
         std::ofstream(english, std::ios::binary | std::ios::trunc) << bytes;
 
         std::string out;
-        expectCleanEnd(run("wait 1500\n" + shot("damaged.png"), out), out);
+        expectCleanEnd(run("waittrace \"English.lay is damaged\"\n" + shot("damaged.png"), out), out);
         EXPECT_NE(out.find("language file \\Internal Memory\\System\\English.lay is damaged"), std::string::npos)
             << out;
         const FrameT shown = frame("damaged.png");
@@ -236,7 +246,7 @@ TEST_F(LanguageRun, ADamagedStatusBarPictureIsNamed)
     bytes.resize(bytes.size() / 3);
     std::ofstream(picture, std::ios::binary | std::ios::trunc) << bytes;
     std::string out;
-    expectCleanEnd(run("wait 1500\n" + shot("bar.png"), out), out);
+    expectCleanEnd(run("waittrace \"Status_Background.bmp is missing or damaged\"\n" + shot("bar.png"), out), out);
     EXPECT_NE(out.find("status-bar background \\Application Data\\Status_Background.bmp is missing or damaged"),
               std::string::npos)
         << out;

@@ -24,8 +24,10 @@ TEST(LevelDialogRun, CompensatorIconOpensTheLevelAndOkClosesIt)
                                                  "axis-tilt 318.2 318.2\n";
     const fs::path work(root.outside());
     const auto file = [&](const char* name) { return (work / name).string(); };
-    std::ofstream(file("level.txt")) << "wait 3000\n" << starterframes::PASS_LEVEL << "tap 197 16\nwait 2000\nscreenshot " << file("level.png") << "\n"
-                                     << "key f4\nwait 1500\n";
+    // The level dialog is 2300; after its OK the board is told the plummet is off.
+    std::ofstream(file("level.txt")) << starterframes::PASS_LEVEL << "tap 197 16\nwaitdialog 2300\nwaitframe stable\n"
+                                     << "screenshot " << file("level.png") << "\n"
+                                     << "key f4\nwaitdialog 800\nwaittrace \"main board: LP:0\"\n";
     plat::ProcessC starter;
     starter.setOutputFile(file("out.txt"));
     ASSERT_TRUE(starter.start(starterframes::STARTER,

@@ -13,42 +13,48 @@
 #include "StarterRunFixture.h"
 #include "platform/ProcessC.h"
 
-#include <chrono>
-#include <thread>
-
 namespace
 {
 class MainMenuRun : public starterframes::StarterRunC
 {
 };
 
+// The dialogs of the run.
+constexpr int MENURUN_MAIN_MENU = starterframes::MAIN_MENU;
+constexpr int MENURUN_PROGRAMS = 2500;
+constexpr int MENURUN_SETUP_PANEL = 2400;
+constexpr int MENURUN_SURVEY = 2600;
+constexpr int MENURUN_SETTINGS = 1150;
+constexpr int MENURUN_TOOLS = 1170;
+constexpr int MENURUN_EXIT_QUESTION = 21400;
+
 TEST_F(MainMenuRun, TheStartUpReachesTheMainMenuAndItsMenusOpenAndCloseOnTheSameButton)
 {
-    const std::string step = "wait 700\n";
-    std::string script = "wait 3000\n" + std::string(starterframes::PASS_LEVEL) + shot("menu.png");
+    std::string script = std::string(starterframes::PASS_LEVEL) + shot("menu.png");
     // Focus: right to data management, left back to programs.
-    script += "key right\n" + step + shot("right.png") + "key left\n" + step + shot("left.png");
+    script += key("right", MENURUN_MAIN_MENU) + shot("right.png") + key("left", MENURUN_MAIN_MENU) + shot("left.png");
     // Programs: three pages, the page key after the third shows the first.
-    script += "key enter\nwait 1500\n" + shot("page1.png") + "key ?\n" + step + shot("page2.png") + "key ?\n" +
-              step + shot("page3.png") + "key ?\n" + step + shot("page1again.png");
+    script += key("enter", MENURUN_PROGRAMS) + shot("page1.png") + key("?", MENURUN_PROGRAMS) + shot("page2.png") +
+              key("?", MENURUN_PROGRAMS) + shot("page3.png") + key("?", MENURUN_PROGRAMS) + shot("page1again.png");
     // Survey opens its set-up panel; its start (F4) the survey dialog; ESC
     // back to the panel, ESC there ends the program, back on the same button.
-    script += "key enter\nwait 1500\n" + shot("setup.png") + "key f4\nwait 2000\n" + shot("survey.png") +
-              "key esc\nwait 1500\n" + shot("setup-again.png") + "key esc\nwait 1500\n" + shot("after-survey.png");
-    // The IP road (below the survey) is not built in: the box, nothing
-    // started; it closes by itself.
-    script += "key down\n" + step + shot("on-iproad.png") + "key enter\n" + step + shot("iproad.png") +
-              "wait 2500\n" + shot("after-box.png");
-    script += "key esc\nwait 1500\n" + shot("back-from-programs.png");
+    script += key("enter", MENURUN_SETUP_PANEL) + shot("setup.png") + key("f4", MENURUN_SURVEY) + shot("survey.png") +
+              key("esc", MENURUN_SETUP_PANEL) + shot("setup-again.png") + key("esc", MENURUN_PROGRAMS) + shot("after-survey.png");
+    // The IP road (below the survey) is not built in: the box (6755),
+    // nothing started; it closes by itself.
+    script += key("down", MENURUN_PROGRAMS) + shot("on-iproad.png") + key("enter", 6755) + shot("iproad.png") +
+              "waitdialog 2500\n" + shot("after-box.png");
+    script += key("esc", MENURUN_MAIN_MENU) + shot("back-from-programs.png");
     // Settings, ESC back to the settings button.
-    script += "key right\n" + step + "key right\n" + step + shot("on-settings.png") + "key enter\nwait 1500\n" +
-              shot("settings.png") + "key esc\nwait 1500\n" + shot("back-from-settings.png");
+    script += key("right", MENURUN_MAIN_MENU) + key("right", MENURUN_MAIN_MENU) + shot("on-settings.png") + key("enter", MENURUN_SETTINGS) +
+              shot("settings.png") + key("esc", MENURUN_MAIN_MENU) + shot("back-from-settings.png");
     // Tools, ESC back to the tools button.
-    script += "key down\n" + step + shot("on-tools.png") + "key enter\nwait 1500\n" + shot("tools.png") +
-              "key esc\nwait 1500\n" + shot("back-from-tools.png");
-    // ESC and "No": the menu as it was. ESC and "Yes": the window hides.
-    script += "key esc\nwait 1000\n" + shot("exit-question.png") + "key f4\nwait 1000\n" + shot("after-no.png");
-    script += "key esc\nwait 1000\nkey f1\nwait 8000\n";
+    script += key("down", MENURUN_MAIN_MENU) + shot("on-tools.png") + key("enter", MENURUN_TOOLS) + shot("tools.png") +
+              key("esc", MENURUN_MAIN_MENU) + shot("back-from-tools.png");
+    // ESC and "No": the menu as it was. ESC and "Yes": the window hides,
+    // and the instrument runs on until a second start has shown it again.
+    script += key("esc", MENURUN_EXIT_QUESTION) + shot("exit-question.png") + key("f4", MENURUN_MAIN_MENU) + shot("after-no.png");
+    script += key("esc", MENURUN_EXIT_QUESTION) + "key f1\nwaittrace \"starter: window shown\"\n";
     std::ofstream(file("menu.txt")) << script;
 
     plat::ProcessC starter;
@@ -57,10 +63,7 @@ TEST_F(MainMenuRun, TheStartUpReachesTheMainMenuAndItsMenusOpenAndCloseOnTheSame
                               {"--root", root.root(), "--headless", "--scale", "1", "--script", file("menu.txt")},
                               {"ORLA_STARTER_TRACE=1"}));
     // Once hidden, a second start shows the window again.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-    while (starterframes::readText(file("out.txt")).find("starter: window hidden") == std::string::npos &&
-           std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(starterframes::waitForText(file("out.txt"), "starter: window hidden", 90000));
     plat::ProcessC second;
     second.setOutputFile(file("second.txt"));
     ASSERT_TRUE(second.start(starterframes::STARTER, {"--root", root.root()}, {}));

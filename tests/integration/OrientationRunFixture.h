@@ -101,87 +101,59 @@ protected:
         return all;
     }
 
+    // The dialogs of the set orientation: the method (2190), the backsight
+    // entry (2100), measuring (2130), another target? (2270), the results
+    // (2220), the residuals (2240), the confirmation that closes by itself
+    // (2140); the survey (2600).
+    static constexpr int METHOD = 2190;
+    static constexpr int ENTRY = 2100;
+    static constexpr int MEASURING = 2130;
+    static constexpr int ANOTHER = 2270;
+    static constexpr int RESULTS = 2220;
+    static constexpr int RESIDUALS = 2240;
+    static constexpr int CONFIRMATION = 2140;
+    static constexpr int SURVEY = 2600;
+
     // From the panel: 101 measured in face I and II, 102 in face I, the
     // results and residuals seen and the orientation set; the panel again,
     // the telescope at 102 in face I.
     std::string twoBacksights() const
     {
         std::string script;
-        script += "key f3\nwait 2000\n" + shot("2190.png");                    // the orientation line
-        script += "key f1\nwait 1500\n" + type("101") + "wait 500\n" + shot("2100.png");
-        script += "key enter\nwait 2000\n" + shot("measure-1.png");             // 101 taken: measuring
-        script += "key f1\nwait 4000\n" + shot("another-1.png");               // ALL in face I
-        script += "key f1\nwait 1500\n" + shot("entry-2.png") + type("101") + shot("entry-2b.png");
-        script += "key enter\nwait 2000\n" + shot("measure-2.png");
+        script += key("f3", METHOD) + shot("2190.png"); // the orientation line
+        script += key("f1", ENTRY) + type("101", ENTRY) + shot("2100.png");
+        script += key("enter", MEASURING) + shot("measure-1.png"); // 101 taken: measuring
+        script += key("f1", ANOTHER) + shot("another-1.png");      // ALL in face I
+        script += key("f1", ENTRY) + shot("entry-2.png") + type("101", ENTRY) + shot("entry-2b.png");
+        script += key("enter", MEASURING) + shot("measure-2.png");
         // Face II: through the zenith, the alidade turned half round.
-        script += keys("i", 36) + keys("l", 36) + "wait 1000\n" + shot("face2.png");
-        script += "key f1\nwait 4000\n" + shot("another-2.png");               // ALL in face II
-        script += "key f1\nwait 1500\n" + keys("k", 36) + keys("j", 18);       // back to face I, at 102
-        script += type("102") + "key enter\nwait 2000\n" + shot("measure-3.png");
-        script += "key f1\nwait 4000\n" + shot("another-3.png");               // ALL
-        script += "key f4\nwait 2000\n" + shot("2220.png");                    // no other: results
-        script += "key f1\nwait 1500\n" + shot("2240.png") + "key right\nwait 800\n" + shot("2240-second.png");
-        script += "key f1\nwait 1500\nkey f4\n" + confirmShots();               // result, set
+        script += turn("i", 36) + turn("l", 36) + shot("face2.png");
+        script += key("f1", ANOTHER) + shot("another-2.png"); // ALL in face II
+        script += key("f1", ENTRY) + turn("k", 36) + turn("j", 18); // back to face I, at 102
+        script += type("102", ENTRY) + key("enter", MEASURING) + shot("measure-3.png");
+        script += key("f1", ANOTHER) + shot("another-3.png"); // ALL
+        script += key("f4", RESULTS) + shot("2220.png");      // no other: results
+        script += key("f1", RESIDUALS) + shot("2240.png") + key("right", RESIDUALS) + shot("2240-second.png");
+        script += key("f1", RESULTS) + "key f4\n" + confirmShot(); // result, set
         script += shot("panel-after.png");
         return script;
     }
 
     // From the panel: the survey started, turned to 103 (nine steps, from
     // 101 to the right, from 102 to the left).
-    std::string surveyAtThird(const char* turn, const std::string& name) const
+    std::string surveyAtThird(const char* direction, const std::string& name) const
     {
-        return "key f4\nwait 2500\n" + keys(turn, 9) + "wait 1500\n" + shot(name) +
-               "key esc\nwait 1500\nkey esc\nwait 1500\nquit\n";
+        return key("f4", SURVEY) + turn(direction, 9) + shot(name) + key("esc", SETUP_PANEL) +
+               key("esc", PROGRAMS_MENU) + "quit\n";
     }
 
-    // The confirmation box stays 800 ms once the records are stored, which
-    // takes its own time: a screenshot every 100 ms after the key.
-    std::string confirmShots() const
+    // The confirmation box once the records are stored (which takes its own
+    // time); it closes by itself after 800 ms and the panel comes back.
+    std::string confirmShot() const
     {
-        std::string out;
-        for (int i = 0; i < CONFIRM_SHOTS; ++i)
-            out += "wait 100\n" + shot("2140-" + std::to_string(i) + ".png");
-        return out + "wait 1000\n";
+        return "waitdialog 2140\n" + shot("2140.png") + "waitdialog 2400\n";
     }
-    // One of them is the box's golden frame. ORLA_UPDATE_GOLDEN=1 writes the
-    // first without softkeys (the box has none; the results dialog under
-    // the busy sign and the panel have); look at it.
-    void expectConfirmGolden() const
-    {
-        if (starterframes::updatingGolden())
-        {
-            for (int i = 0; i < CONFIRM_SHOTS; ++i)
-                if (const std::string name = "2140-" + std::to_string(i) + ".png"; withoutSoftkeys(frame(name)))
-                {
-                    expectGolden(name, "w54_orientation_run_2140");
-                    return;
-                }
-            ADD_FAILURE() << "no frame of box 2140";
-            return;
-        }
-        starterframes::ImageT golden;
-        const std::string error = starterframes::readGolden("w54_orientation_run_2140", golden);
-        ASSERT_TRUE(error.empty()) << error;
-        bool found = false;
-        for (int i = 0; i < CONFIRM_SHOTS && !found; ++i)
-            found = starterframes::compareImages("w54_orientation_run_2140", golden,
-                                                 frame("2140-" + std::to_string(i) + ".png"))
-                        .empty();
-        EXPECT_TRUE(found) << "no frame of box 2140";
-    }
-    // The softkey bar's row, one colour.
-    static bool withoutSoftkeys(const starterframes::ImageT& image)
-    {
-        const int y = image.height - 10;
-        if (y < 0)
-            return false;
-        const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) * 3;
-        for (std::size_t x = 0; x < static_cast<std::size_t>(image.width) * 3; ++x)
-            if (image.rgb[row + x] != image.rgb[row + x % 3])
-                return false;
-        return true;
-    }
-    static constexpr int CONFIRM_SHOTS = 30;
+    void expectConfirmGolden() const { expectGolden("2140.png", "w54_orientation_run_2140"); }
 
     static double angle(const std::string& value) { return std::stod(value); }
     static void expectNearAngle(double a, double b, const char* what)

@@ -103,10 +103,11 @@ TEST_F(OrientationRun, EnteredHzFollowsTheTelescopeAndIsSetAtTheBacksight)
 {
     // Aimed 45 degrees left of 101 (azimuth 315 degrees, 350 gon), the Hz
     // entered there turns with the telescope back to 101 and is set there.
-    std::string script = toPanel() + "key f3\nwait 2000\nkey f1\nwait 1500\n";
-    script += "key f4\nwait 800\nkey f2\nwait 2000\n" + keys("j", 9);
-    script += type("350") + "key enter\nwait 800\n" + keys("l", 9) + "wait 1000\n" + shot("2120.png");
-    script += "key f1\n" + confirmShots();
+    // 2120: the entered Hz.
+    std::string script = toPanel() + key("f3", METHOD) + key("f1", ENTRY);
+    script += key("f4", ENTRY) + key("f2", 2120) + turn("j", 9);
+    script += type("350", 2120) + key("enter", 2120) + turn("l", 9) + shot("2120.png");
+    script += "key f1\n" + confirmShot();
     script += surveyAtThird("l", "survey.png"); // from 101
     const std::string out = run(script);
 
@@ -135,9 +136,10 @@ TEST_F(OrientationRun, OneBacksightWithAnEnteredHzSetsTheAngleOnly)
 {
     // Aimed at 101 (azimuth 0): Hz 0 entered in the third line, set with
     // the angle only.
-    std::string script = toPanel() + "key f3\nwait 2000\nkey f2\nwait 2000\n";
-    script += "key down\nwait 300\nkey down\nwait 300\n" + type("0") + "key enter\nwait 800\n" + shot("2210.png");
-    script += "key f2\n" + confirmShots();
+    // 2210: one backsight.
+    std::string script = toPanel() + key("f3", METHOD) + key("f2", 2210);
+    script += key("down", 2210) + key("down", 2210) + type("0", 2210) + key("enter", 2210) + shot("2210.png");
+    script += "key f2\n" + confirmShot();
     script += surveyAtThird("l", "survey.png"); // from 101
     const std::string out = run(script);
 

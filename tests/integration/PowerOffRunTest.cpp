@@ -22,10 +22,14 @@ TEST(PowerOffRun, EnterHeldAsksAndF4SwitchesOff)
     fs::copy(ORLA_RESOURCE_DIR, root.root(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     const fs::path work(root.outside());
     const auto file = [&](const char* name) { return (work / name).string(); };
-    const char* hold = "down enter\nwait 3000\nup enter\nwait 1500\n";
-    std::ofstream(file("power.txt")) << "wait 3000\n" << starterframes::PASS_LEVEL
+    // The hold is real time: Enter held for three seconds (21500: the question).
+    const char* hold = "down enter\nwait 3000\nup enter\nwaitdialog 21500\nwaitframe stable\n";
+    std::ofstream(file("power.txt")) << starterframes::PASS_LEVEL
                                      << hold << "screenshot " << file("question.png") << "\n"
-                                     << "key esc\nwait 1500\nkey f4\nwait 1500\nscreenshot " << file("closed.png") << "\n"
+                                     << "key esc\nwaitdialog 800\nkey f4\nwaitdialog 800\nwaitframe stable\n"
+                                     << "screenshot " << file("closed.png") << "\n"
+                                     // The instrument switches off within this wait and the
+                                     // run ends with it; the screenshot after it never comes.
                                      << hold << "key f4\nwait 10000\nscreenshot " << file("late.png") << "\n";
     plat::ProcessC starter;
     starter.setOutputFile(file("out.txt"));

@@ -55,18 +55,21 @@ TEST_F(StakeoutRun, TwoDesignPointsStakedAndRecordedWithTheirOffsets)
             write.push_back(word);
     jobTool(write);
 
-    std::string script = "wait 3000\n" + std::string(starterframes::PASS_LEVEL);
-    script += "key enter\nwait 1500\nkey right\nwait 300\nkey enter\nwait 1500\n"; // Programs, Stake-out
-    script += "key f4\nwait 2500\n" + shot("compute-before.png");                  // the set-up's start
-    script += "key f2\nwait 4000\n" + shot("compute-after.png");                   // DIST at T1
+    // The compute dialog (4100); the box that a record closes by itself (4310).
+    constexpr int COMPUTE = 4100;
+    constexpr int RECORDED = 4310;
+    std::string script = std::string(starterframes::PASS_LEVEL);
+    script += key("enter", PROGRAMS_MENU) + key("right", PROGRAMS_MENU) + key("enter", SETUP_PANEL); // Stake-out
+    script += key("f4", COMPUTE) + shot("compute-before.png"); // the set-up's start
+    script += key("f2", COMPUTE) + shot("compute-after.png");  // DIST at T1
     // The graph's page (the fourth) and back to the first.
-    script += "key ?\nwait 300\nkey ?\nwait 300\nkey ?\nwait 1500\n" + shot("compute-graph.png");
-    script += "key ?\nwait 500\n";
-    script += "key f3\nwait 3000\n";                                               // REC
+    script += key("?", COMPUTE) + key("?", COMPUTE) + key("?", COMPUTE) + shot("compute-graph.png");
+    script += key("?", COMPUTE);
+    script += key("f3", RECORDED) + "waitdialog 4100\n"; // REC
     // The point list (second field): the arrow steps to D2.
-    script += "key down\nwait 300\nkey right\nwait 1500\n";
-    script += keys("l", 18, 1000) + "key f1\nwait 4000\n" + shot("compute-second.png");
-    script += "key esc\nwait 1500\nkey esc\nwait 1500\nquit\n";
+    script += key("down", COMPUTE) + key("right", COMPUTE);
+    script += turn("l", 18) + key("f1", RECORDED) + "waitdialog 4100\n" + shot("compute-second.png");
+    script += key("esc", SETUP_PANEL) + key("esc", PROGRAMS_MENU) + "quit\n";
     const std::string out = run(script);
 
     expectGolden("compute-before.png", "w51_stakeout_run_before");

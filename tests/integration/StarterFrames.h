@@ -4,8 +4,12 @@
 // blinks), the comparison with golden/<name>.png (ORLA_UPDATE_GOLDEN=1
 // writes it) and the output of the tools that read a run's job file.
 #include <png.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,9 +24,13 @@ namespace starterframes
 inline const std::string STARTER = std::string(ORLA_BINARY_DIR) + "/Orla_Starter";
 inline const std::string GOLDEN = std::string(ORLA_SOURCE_DIR) + "/tests/integration/golden/";
 
-// Script lines that pass the level dialog the start-up shows (status 173 is
-// 1 by default): its OK softkey, then time for the main menu to draw.
-inline constexpr const char* PASS_LEVEL = "key f4\nwait 1500\n";
+// Dialogs the runs wait on: the level dialog the start-up shows (status 173
+// is 1 by default) and the main menu.
+inline constexpr int LEVEL_DIALOG = 2300;
+inline constexpr int MAIN_MENU = 800;
+// Script lines that wait for the start-up's level dialog, pass it with its
+// OK softkey and wait for the main menu.
+inline constexpr const char* PASS_LEVEL = "waitdialog 2300\nkey f4\nwaitdialog 800\n";
 
 // The record of orderly shut-downs in the root: without it the next start
 // does not report an abnormal shutdown (a run that ends without switching
@@ -119,6 +127,42 @@ inline std::string readText(const std::filesystem::path& path)
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// Waits until the condition holds, looking again whenever something in the
+// folder is created, written or renamed (inotify): what a real child process
+// (the starter, an X server) writes there. False when it did not hold within
+// limitMs.
+template <typename ConditionT>
+bool waitInFolder(const std::filesystem::path& folder, ConditionT condition, int limitMs = 60000)
+{
+    const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd < 0)
+        return condition();
+    ::inotify_add_watch(fd, folder.c_str(), IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    bool met = condition();
+    while (!met) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            break;
+        pollfd watch{fd, POLLIN, 0};
+        if (::poll(&watch, 1, static_cast<int>(left.count())) > 0) {
+            std::array<char, 4096> events{};
+            while (::read(fd, events.data(), events.size()) > 0) {
+            }
+        }
+        met = condition();
+    }
+    ::close(fd);
+    return met;
+}
+
+// Waits until the text file (a child's output) holds the text.
+inline bool waitForText(const std::filesystem::path& file, const std::string& text, int limitMs = 60000)
+{
+    return waitInFolder(
+        file.parent_path(), [&] { return readText(file).find(text) != std::string::npos; }, limitMs);
 }
 
 // What a shell command writes, its error output included.

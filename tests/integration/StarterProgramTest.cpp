@@ -4,13 +4,11 @@
 
 #include <png.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -22,7 +20,6 @@
 namespace
 {
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 
 using starterframes::ImageT;
 using starterframes::readPng;
@@ -45,19 +42,6 @@ std::string readText(const fs::path& path)
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
-}
-
-// Polls a condition on the wall clock: these are real child processes.
-template <typename F>
-bool waitFor(F condition, std::chrono::milliseconds limit = 30000ms)
-{
-    auto until = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < until) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(20ms);
-    }
-    return condition();
 }
 
 // Runs a helper program to its end; its exit code, its output in out.
@@ -103,8 +87,10 @@ protected:
 
 TEST_F(StarterProgram, HeadlessRunTakesTheScriptAndWritesTheFrame)
 {
-    writeScript("keys.txt", "# keys and taps\nwait 3000\n" + std::string(starterframes::PASS_LEVEL) +
-                                "kp5\nenter\ntap 100 100\nwait 2000\nscreenshot " +
+    // The keys' screen has settled by the mid screenshot (the panel, 2400,
+    // waits for input), also on a loaded machine.
+    writeScript("keys.txt", "# keys and taps\n" + std::string(starterframes::PASS_LEVEL) +
+                                "kp5\nenter\ntap 100 100\nwaitdialog 2400\nwaitframe stable\nscreenshot " +
                                 file("mid.png").string() + "\n");
     plat::ProcessC starter;
     starter.setOutputFile(file("out.txt").string());
@@ -125,8 +111,7 @@ TEST_F(StarterProgram, HeadlessRunTakesTheScriptAndWritesTheFrame)
     ASSERT_TRUE(readPng(file("exit.png").string(), atExit));
     EXPECT_EQ(mid.width, 640);
     EXPECT_EQ(mid.height, 480);
-    // The clock may move between the two. The keys' screen must have settled
-    // by the mid screenshot, also on a loaded machine.
+    // The clock may move between the two.
     blankClockScaledTwice(mid);
     blankClockScaledTwice(atExit);
     EXPECT_TRUE(mid.rgb == atExit.rgb);
@@ -153,7 +138,7 @@ TEST_F(StarterProgram, AOneLineScriptShowsTheFirstFrame)
                       {}, file("one-out.txt"), &out),
               0)
         << out;
-    writeScript("later.txt", "wait 1500\n");
+    writeScript("later.txt", "waitdialog 2300\nwaitframe stable\n");
     // The first run ended without switching off.
     starterframes::forgetAbnormalShutdown(root.root());
     EXPECT_EQ(runTool(STARTER,
@@ -177,7 +162,11 @@ TEST_F(StarterProgram, ScriptAndCommandLineMistakesAreNamedWithTheirExitCode)
 {
     const std::string script = file("bad.txt").string();
     writeScript("bad.txt", "wait -\ntap - 5\nfrob\ntap -5 99999\nscreenshot " + (work / "nofolder" / "x.png").string() +
-                               "\nquit\n");
+                               "\nwaitframe later\nwaittrace \"open\nquit\n");
+    // A wait whose thing never comes fails the run and ends the script there;
+    // so does a wait on a telescope the run has not.
+    writeScript("late.txt", "waitdialog 4321 300\nscreenshot " + file("late.png").string() + "\n");
+    writeScript("settle.txt", "waitsettled\nscreenshot " + file("settle.png").string() + "\n");
     struct CaseT
     {
         std::vector<std::string> args;
@@ -188,7 +177,14 @@ TEST_F(StarterProgram, ScriptAndCommandLineMistakesAreNamedWithTheirExitCode)
         {{"--headless", "--script", script},
          1,
          {"bad.txt line 1: wait takes", "line 2: tap takes", "line 3: not a command or a key name: 'frob'",
-          "line 4: tap takes", "cannot write the screenshot"}},
+          "line 4: tap takes", "cannot write the screenshot", "line 6: waitframe takes 'changed' or 'stable'",
+          "line 7: waittrace takes one word or a text in double quotes"}},
+        {{"--headless", "--script", file("late.txt").string()},
+         1,
+         {"late.txt line 1: dialog 4321 did not come within 300 ms", "the script stops there"}},
+        {{"--headless", "--ports-from-map", "--script", file("settle.txt").string()},
+         1,
+         {"settle.txt line 1: there is no simulated telescope to settle"}},
         {{"--headless", "--script", file("nosuch.txt").string()}, 2, {"cannot read the script", "nosuch.txt"}},
         {{"--headless", "--script", work.string()}, 2, {"cannot read the script", "it is a folder"}},
         {{"--headless", "--script"}, 2, {"--script needs a value", "usage:"}},
@@ -206,10 +202,13 @@ TEST_F(StarterProgram, ScriptAndCommandLineMistakesAreNamedWithTheirExitCode)
         for (const std::string& text : c.says)
             EXPECT_NE(out.find(text), std::string::npos) << args.back() << " lacks: " << text << "\n" << out;
     }
+    EXPECT_FALSE(fs::exists(file("late.png"))) << "the script stopped at the wait";
+    EXPECT_FALSE(fs::exists(file("settle.png"))) << "the script stopped at the wait";
     std::string out;
     EXPECT_EQ(runTool(STARTER, {"--help"}, {}, file("help.txt"), &out), 0);
     for (const char* text : {"F10", "system key", "keypad '-', '-'", "'?', '/'", "tap X Y", "ORLA_STARTER_TRACE",
-                             "ORLA_DEBUG_LOG"})
+                             "ORLA_DEBUG_LOG", "waitdialog ID [MS]", "waitframe stable", "waittrace TEXT",
+                             "waitmessage CODE", "waitsettled"})
         EXPECT_NE(out.find(text), std::string::npos) << text;
     EXPECT_EQ(runTool(STARTER, {"--version"}, {}, file("version.txt"), &out), 0);
     EXPECT_EQ(out.rfind("Orla_Starter 0.", 0), 0u) << out;
@@ -257,19 +256,18 @@ TEST_F(StarterProgram, OneInstrumentPerRootAndTheSkipMarker)
 {
     plat::ProcessC first;
     first.setOutputFile(file("first.txt").string());
+    // It runs until the test asks it to end: the wait only bounds the run.
     writeScript("long.txt", "wait 120000\n");
     ASSERT_TRUE(first.start(STARTER, {"--root", root.root(), "--headless", "--script", file("long.txt").string()},
                             {"ORLA_STARTER_TRACE=1"}));
-    ASSERT_TRUE(waitFor([&] { return readText(file("first.txt")).find("starter: running") != std::string::npos; }))
-        << readText(file("first.txt"));
+    ASSERT_TRUE(starterframes::waitForText(file("first.txt"), "starter: running")) << readText(file("first.txt"));
 
     std::string out;
     EXPECT_EQ(runTool(STARTER, {"--root", root.root(), "--headless"}, {}, file("second.txt"), &out),
               EXIT_ALREADY_RUNNING);
     EXPECT_NE(out.find("already running"), std::string::npos) << out;
     // It asked the running one to bring its window forward.
-    EXPECT_TRUE(waitFor([&] { return readText(file("first.txt")).find("starter: window shown") != std::string::npos; }))
-        << readText(file("first.txt"));
+    EXPECT_TRUE(starterframes::waitForText(file("first.txt"), "starter: window shown")) << readText(file("first.txt"));
     // A window start is no error: it brings the window forward and ends.
     EXPECT_EQ(runTool(STARTER, {"--root", root.root()}, {}, file("window-second.txt"), &out), 0);
     EXPECT_NE(out.find("its window is brought forward"), std::string::npos) << out;
@@ -326,7 +324,8 @@ public:
                 continue;
             if (!m_server.start(xvfb, {":" + std::to_string(n), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}))
                 return false;
-            if (waitFor([&] { return fs::exists("/tmp/.X11-unix/X" + std::to_string(n)); }, 10000ms)) {
+            const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(n);
+            if (starterframes::waitInFolder(socket.parent_path(), [&] { return fs::exists(socket); }, 10000)) {
                 m_display = ":" + std::to_string(n);
                 return true;
             }
@@ -364,37 +363,43 @@ TEST_F(StarterProgram, TheWindowShowsTheFrameAndTakesHostKeys)
     const std::vector<std::string> env = {"DISPLAY=" + x.display(), "ORLA_STARTER_TRACE=1",
                                           "LSAN_OPTIONS=detect_leaks=0"};
 
+    // The window takes a script too: it waits for the host keys below and
+    // writes a screenshot once their screen has settled, which tells the
+    // test when to go on (the keys come from the X server, not the script).
+    writeScript("window-script.txt", "waittrace \"starter: key 17 0\" 120000\nwaitdialog 800 120000\n"
+                                     "waitframe stable\nscreenshot " + file("menu-settled.png").string() + "\n"
+                                     "waittrace \"starter: key 20 0\" 120000\nwaitdialog 800 120000\n"
+                                     "waitframe stable\nscreenshot " + file("settled.png").string() + "\n");
     plat::ProcessC starter;
     starter.setOutputFile(file("window.txt").string());
     ASSERT_TRUE(starter.start(STARTER, {"--root", root.root(), "--scale", "2", "--screenshot",
-                                        file("window-exit.png").string()},
+                                        file("window-exit.png").string(), "--script",
+                                        file("window-script.txt").string()},
                               env));
-    ASSERT_TRUE(waitFor([&] { return readText(file("window.txt")).find("starter: running") != std::string::npos; }))
-        << readText(file("window.txt"));
+    ASSERT_TRUE(starterframes::waitForText(file("window.txt"), "starter: running")) << readText(file("window.txt"));
 
+    // xdotool waits for the window itself.
     std::string id;
-    ASSERT_TRUE(waitFor([&] {
-        runTool("/usr/bin/xdotool", {"search", "--name", "^Orla_Starter$"}, env, file("id.txt"), &id);
-        return !id.empty();
-    })) << "the window appears";
+    ASSERT_EQ(runTool("/usr/bin/xdotool", {"search", "--sync", "--name", "^Orla_Starter$"}, env, file("id.txt"), &id),
+              0)
+        << "the window appears";
     id = id.substr(0, id.find('\n'));
+    const auto written = [&](const char* name) {
+        return starterframes::waitInFolder(work, [&] { return fs::exists(file(name)); });
+    };
 
     // Host keys: keypad 5, the full stop, F6, a key without a code and Escape,
     // once F4 passed the level dialog of the start-up.
     EXPECT_EQ(runTool("/usr/bin/xdotool", {"windowfocus", "--sync", id}, env, file("f.txt")), 0);
     EXPECT_EQ(runTool("/usr/bin/xdotool", {"key", "--window", id, "--clearmodifiers", "F4"}, env, file("k4.txt")), 0);
-    ASSERT_TRUE(waitFor([&] { return readText(file("window.txt")).find("starter: key 17 0\n") != std::string::npos; }))
-        << readText(file("window.txt"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(written("menu-settled.png")) << readText(file("window.txt"));
     // F6 (FNC) opens the function-key menu; Escape closes it again, so the
     // window ends on the main menu as the headless run below does.
     EXPECT_EQ(runTool("/usr/bin/xdotool",
                       {"key", "--window", id, "--clearmodifiers", "KP_5", "period", "F6", "a", "Escape"}, env,
                       file("k.txt")),
               0);
-    ASSERT_TRUE(waitFor([&] { return readText(file("window.txt")).find("starter: key 20 0\n") != std::string::npos; }))
-        << readText(file("window.txt"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(written("settled.png")) << readText(file("window.txt"));
     // Frames traced between the keys (each key repaints) do not matter here.
     std::string trace = readText(file("window.txt"));
     std::string keys;
@@ -402,7 +407,6 @@ TEST_F(StarterProgram, TheWindowShowsTheFrameAndTakesHostKeys)
          at = trace.find("starter: key ", at + 1))
         keys += trace.substr(at, trace.find('\n', at) + 1 - at);
     EXPECT_NE(keys.find("starter: key 6 0\nstarter: key 12 0\nstarter: key 59 0\n"), std::string::npos) << trace;
-
     // What the window shows, taken from the X server.
     EXPECT_EQ(runTool("/usr/bin/import", {"-window", id, file("window-x.png").string()}, env, file("i.txt")), 0);
 
@@ -417,8 +421,7 @@ TEST_F(StarterProgram, TheWindowShowsTheFrameAndTakesHostKeys)
     // The same root headless gives the same picture (the window was closed
     // without switching off).
     starterframes::forgetAbnormalShutdown(root.root());
-    // Long enough for the first frame after start even on a slow machine.
-    writeScript("none.txt", "wait 3000\n" + std::string(starterframes::PASS_LEVEL));
+    writeScript("none.txt", std::string(starterframes::PASS_LEVEL) + "waitframe stable\n");
     EXPECT_EQ(runTool(STARTER,
                       {"--root", root.root(), "--headless", "--scale", "2", "--script", file("none.txt").string(),
                        "--screenshot", file("headless.png").string()},

@@ -49,7 +49,16 @@ protected:
     }
 
     std::string file(const std::string& name) const { return (work / name).string(); }
-    std::string shot(const std::string& name) const { return "screenshot " + file(name) + "\n"; }
+    // Script lines: the screenshot of a screen that has settled (the frame
+    // unchanged for a while), and one taken at once (a box about to close).
+    std::string shot(const std::string& name) const { return "waitframe stable\n" + shotNow(name); }
+    std::string shotNow(const std::string& name) const { return "screenshot " + file(name) + "\n"; }
+    // Script lines: a key, then until the instrument has handled it and
+    // waits with the dialog on top.
+    static std::string key(const std::string& name, int dialog)
+    {
+        return "key " + name + "\nwaitdialog " + std::to_string(dialog) + "\n";
+    }
     // A screenshot with the clock blanked.
     ImageT frame(const std::string& name) const
     {
@@ -131,28 +140,31 @@ protected:
         return out;
     }
 
-    // Script lines: a key pressed `count` times 100 ms apart, then
-    // `settleMs` for the display (the telescope's turns, the steps of a list).
-    static std::string keys(const char* key, int count, int settleMs = 800)
+    // Script lines: a telescope key pressed `count` times, then until the
+    // instrument has read where the telescope stands.
+    static std::string turn(const char* key, int count)
     {
         std::string out;
         for (int i = 0; i < count; ++i)
-            out += std::string("key ") + key + "\nwait 100\n";
-        return out + "wait " + std::to_string(settleMs) + "\n";
+            out += std::string("key ") + key + "\n";
+        return out + "waitsettled\n";
     }
-    // Script lines typing the digits, 200 ms apart.
-    static std::string type(const std::string& digits)
+    // Script lines typing the digits, then until the instrument has taken
+    // them with the dialog on top.
+    static std::string type(const std::string& digits, int dialog)
     {
         std::string out;
         for (char c : digits)
-            out += std::string("key ") + c + "\nwait 200\n";
-        return out;
+            out += std::string("key ") + c + "\n";
+        return out + "waitdialog " + std::to_string(dialog) + "\n";
     }
     // Script lines booting to the survey's set-up panel (Programs, Survey).
     static std::string toPanel()
     {
-        return "wait 3000\n" + std::string(PASS_LEVEL) + "key enter\nwait 1500\nkey enter\nwait 1500\n";
+        return std::string(PASS_LEVEL) + key("enter", PROGRAMS_MENU) + key("enter", SETUP_PANEL);
     }
+    static constexpr int PROGRAMS_MENU = 2500;
+    static constexpr int SETUP_PANEL = 2400;
 
     // The default status table with some rows' defaults changed, compiled
     // by the pool tool into the root's default files.

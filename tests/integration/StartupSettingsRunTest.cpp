@@ -18,13 +18,19 @@ class StartupSettingsRun : public starterframes::StarterRunC
 {
 };
 
+// The dialogs of the runs.
+constexpr int STARTUPRUN_LANGUAGE_LIST = 680;
+constexpr int STARTUPRUN_MAIN_MENU = starterframes::MAIN_MENU;
+constexpr int STARTUPRUN_TOOLS_MENU = 1170;
+constexpr int STARTUPRUN_STARTUP_SETTINGS = 1600;
+constexpr int STARTUPRUN_DEMO_SLIDE = 1450;
+
 TEST_F(StartupSettingsRun, TheLanguageChoiceAtStartUpSwitchesToGerman)
 {
     setDefaultStatus({{302, 1}});
-    const std::string step = "wait 700\n";
     // The list (Deutsch, English) with English selected; up and ENTER.
-    std::string script = "wait 3000\n" + shot("list.png") + "key up\n" + step + shot("list-up.png");
-    script += "key enter\nwait 2500\n" + std::string(starterframes::PASS_LEVEL) + shot("menu-de.png") + "quit\n";
+    std::string script = "waitdialog 680\n" + shot("list.png") + key("up", STARTUPRUN_LANGUAGE_LIST) + shot("list-up.png");
+    script += "key enter\n" + std::string(starterframes::PASS_LEVEL) + shot("menu-de.png") + "quit\n";
     run(script);
     expectGolden("list.png", "w46_language_list");
     EXPECT_FALSE(frame("list-up.png").rgb == frame("list.png").rgb) << "the selection moved";
@@ -39,27 +45,29 @@ TEST_F(StartupSettingsRun, StartUpSettingsShowBothPagesTheDemoAndRecordAndPlayAK
     fs::copy_file(fs::path(ORLA_RESOURCE_DIR) / "Application Data" / "Instrument_ScrImage.bmp", demo / "A.BMP");
     std::ofstream(demo / "B.txt") << "Orla total station\r\nDemo\r\n";
 
-    const std::string step = "wait 700\n";
-    std::string script = "wait 3000\n" + std::string(starterframes::PASS_LEVEL) + shot("menu.png");
+    std::string script = std::string(starterframes::PASS_LEVEL) + shot("menu.png");
     // Tools, start-up settings: both pages.
-    script += "key right\n" + step + "key right\n" + step + "key down\n" + step + "key enter\nwait 1500\n";
-    script += "key right\n" + step + "key enter\nwait 1500\n" + shot("page1.png");
-    script += "key ?\n" + step + shot("page2.png");
+    script += key("right", STARTUPRUN_MAIN_MENU) + key("right", STARTUPRUN_MAIN_MENU) + key("down", STARTUPRUN_MAIN_MENU) + key("enter", STARTUPRUN_TOOLS_MENU);
+    script += key("right", STARTUPRUN_TOOLS_MENU) + key("enter", STARTUPRUN_STARTUP_SETTINGS) + shot("page1.png");
+    script += key("?", STARTUPRUN_STARTUP_SETTINGS) + shot("page2.png");
     // Demo on, then demo now: the first slide; a key ends it.
-    script += "key right\n" + step + shot("demo-on.png") + "key f3\nwait 1500\n" + shot("slide.png");
-    script += "key up\nwait 1500\n" + shot("after-demo.png");
-    // Record: the box, OK; in the main menu (focus on its first item) two
-    // keys right, then ESC ends it (the end box; ESC closes it).
-    script += "key ?\n" + step + "key f1\nwait 1000\n" + shot("record-box.png") + "key f4\nwait 1500\n" +
-              shot("recording.png") + "key right\n" + step + shot("recorded-one.png") + "key right\n" + step +
-              "key esc\n" + step + shot("recorded-end.png") + "key esc\n" + step;
+    script += key("right", STARTUPRUN_STARTUP_SETTINGS) + shot("demo-on.png") + key("f3", STARTUPRUN_DEMO_SLIDE) + shot("slide.png");
+    script += key("up", STARTUPRUN_STARTUP_SETTINGS) + shot("after-demo.png");
+    // Record: the box (1670), OK; in the main menu (focus on its first item)
+    // two keys right, then ESC ends it (the end box 6355; ESC closes it).
+    script += key("?", STARTUPRUN_STARTUP_SETTINGS) + key("f1", 1670) + shot("record-box.png") + key("f4", STARTUPRUN_MAIN_MENU) +
+              shot("recording.png") + key("right", STARTUPRUN_MAIN_MENU) + shot("recorded-one.png") + key("right", STARTUPRUN_MAIN_MENU) +
+              key("esc", 6355) + shot("recorded-end.png") + key("esc", STARTUPRUN_MAIN_MENU);
     // Back to the start-up settings (the tools menu keeps its focus on the
     // start-up item); play now: the main menu comes back on its tools item
     // and the two keys right lead over its first item to the second.
-    script += "key down\n" + step + shot("on-tools.png") + "key enter\nwait 1500\n" +
-              shot("tools.png") + "key enter\nwait 1500\n" + shot("settings-again.png");
-    script += "key f2\nwait 1000\n" + shot("play-box.png") + "key f4\nwait 400\n" + shot("auto-active.png") +
-              "wait 3000\n" + shot("played.png") + "quit\n";
+    script += key("down", STARTUPRUN_MAIN_MENU) + shot("on-tools.png") + key("enter", STARTUPRUN_TOOLS_MENU) + shot("tools.png") +
+              key("enter", STARTUPRUN_STARTUP_SETTINGS) + shot("settings-again.png");
+    // The play box (1680), OK: the auto-active box (6350) closes by itself,
+    // then the main menu plays the keys back, 500 ms apart (the playback's
+    // own spacing): real time.
+    script += key("f2", 1680) + shot("play-box.png") + key("f4", 6350) + shot("auto-active.png") +
+              "waitdialog 800\nwait 1500\n" + shot("played.png") + "quit\n";
     run(script);
 
     expectGolden("page1.png", "w46_startup_page1");

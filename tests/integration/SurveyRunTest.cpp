@@ -36,22 +36,25 @@ TEST_F(SurveyRun, AllRecordsTwoTargetsIntoASoundJobAndTheCheckTieShowsTheirTie)
     setDefaultStatus({{204, 12}});
     writeScene(surveyrun::SCENE);
 
+    constexpr int SET_STATION = 3000;
+    constexpr int SURVEY = 2600;
+    constexpr int CHECK_TIE = 8200;
     std::string script = toPanel() + shot("setup.png"); // Programs, Survey: the panel
     // The panel's station line: set station (3000); without the point
     // search its search softkey only beeps; ESC goes back to the panel.
-    script += "key 2\nwait 1500\n" + shot("3000.png") + "key f1\nwait 1000\n" + shot("3000-search.png");
-    script += "key esc\nwait 1500\n";
-    script += "key f4\nwait 2000\n";                                                // its start
-    script += "key f1\nwait 4000\n";                                                // ALL at T1
-    script += keys("l", 18, 1000) + "key f1\nwait 4000\n" + shot("survey.png");     // ALL at T2
+    script += key("2", SET_STATION) + shot("3000.png") + key("f1", SET_STATION) + shot("3000-search.png");
+    script += key("esc", SETUP_PANEL);
+    script += key("f4", SURVEY);                                         // its start
+    script += key("f1", SURVEY);                                         // ALL at T1
+    script += turn("l", 18) + key("f1", SURVEY) + shot("survey.png");    // ALL at T2
     // User key 1: the check tie between T1 and T2; its softkey ends it.
-    script += "key f7\nwait 1500\n" + shot("checktie.png") + "key f4\nwait 1500\n" + shot("after-checktie.png");
+    script += key("f7", CHECK_TIE) + shot("checktie.png") + key("f4", SURVEY) + shot("after-checktie.png");
     // The page key to the last page: the kept values of T2 and the prism
     // data (no prism type name on the colour display).
     for (int i = 0; i < 5; ++i)
-        script += "key ?\nwait 300\n";
+        script += key("?", SURVEY);
     script += shot("last.png");
-    script += "key esc\nwait 1500\nkey esc\nwait 1500\nquit\n";
+    script += key("esc", SETUP_PANEL) + key("esc", PROGRAMS_MENU) + "quit\n";
     run(script);
 
     expectGolden("setup.png", "w50_survey_run_setup_panel");

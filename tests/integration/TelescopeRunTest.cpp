@@ -143,10 +143,12 @@ protected:
 TEST_F(TelescopeRunTest, TheKeysTurnTheTelescopeThroughTheZenithIntoFaceTwo)
 {
     // From V 80 degrees up by 5 degrees a key: the 17th key passes the zenith.
-    std::string script = "wait 3000\nscreenshot " + file("face1.png") + "\n";
+    // The start-up's level dialog (2300) stays; each screenshot once the
+    // instrument has read the telescope and the bar has settled.
+    std::string script = "waitdialog 2300\nwaitsettled\nwaitframe stable\nscreenshot " + file("face1.png") + "\n";
     for (int i = 0; i < 17; ++i)
         script += "i\n";
-    script += "l\nh\nwait 1500\nscreenshot " + file("face2.png") + "\n";
+    script += "l\nh\nwaitsettled\nwaitframe stable\nscreenshot " + file("face2.png") + "\n";
     run(SCOPE_SCENE, script);
     expectGolden("face1.png", "w32_statusbar_face1");
     expectGolden("face2.png", "w32_statusbar_face2");
@@ -158,7 +160,8 @@ TEST_F(TelescopeRunTest, AnAxisTiltBeyondTheCompensatorsRangeShowsInTheStatusBar
     // at Hz 0 (in range; the bar's first picture does not depend on when
     // the first angle line comes), 450 along it at Hz 45 (out of range).
     run("station 100 200 10 1.5\ntelescope 0 80\nrate 20\naxis-tilt 318.2 318.2\n",
-        "wait 3000\nl\nl\nl\nl\nl\nl\nl\nl\nl\nwait 1500\nscreenshot " + file("tilted.png") + "\n");
+        "waitdialog 2300\nl\nl\nl\nl\nl\nl\nl\nl\nl\nwaitsettled\nwaitframe stable\nscreenshot " +
+            file("tilted.png") + "\n");
     expectGolden("tilted.png", "w32_statusbar_tilt_out_of_range");
 }
 } // namespace

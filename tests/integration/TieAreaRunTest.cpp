@@ -83,15 +83,17 @@ TEST_F(TieAreaRun, TieChainAndAreaAreMeasuredFromTheSceneAndRecorded)
 {
     writeScene(tieAreaRunScene());
 
-    // Tie distance: Programs, page 2, its first program.
-    std::string script = "wait 3000\n" + std::string(starterframes::PASS_LEVEL);
-    script += "key enter\nwait 1500\nkey ?\nwait 800\nkey enter\nwait 1500\n";
-    script += "key f4\nwait 2000\n" + shot("tie-method.png");     // the set-up confirmed
-    script += "key f1\nwait 1500\nkey f1\nwait 4000\n";            // polygonal; ALL at T1
-    script += keys("l", 18, 1000) + "key f1\nwait 4000\n";        // ALL at T2
-    script += "key f2\nwait 1500\n";                               // continue the chain
-    script += keys("j", 9, 1000) + keys("i", 1, 1000) + "key f1\nwait 4000\n" + shot("tie-result.png"); // ALL at T3
-    script += "key esc\nwait 1000\nkey f1\nwait 1500\nkey esc\nwait 1500\nquit\n";
+    // Tie distance: Programs, page 2, its first program. Its dialogs: the
+    // method (4600), polygonal (4610), measuring (4640), the box a record
+    // closes by itself (4770), the result (4730), the end question (6320).
+    std::string script = std::string(starterframes::PASS_LEVEL);
+    script += key("enter", PROGRAMS_MENU) + key("?", PROGRAMS_MENU) + key("enter", SETUP_PANEL);
+    script += key("f4", 4600) + shot("tie-method.png");                  // the set-up confirmed
+    script += key("f1", 4610) + key("f1", 4640);                         // polygonal; ALL at T1
+    script += turn("l", 18) + key("f1", 4770) + "waitdialog 4730\n";     // ALL at T2
+    script += key("f2", 4640);                                           // continue the chain
+    script += turn("j", 9) + turn("i", 1) + key("f1", 4770) + "waitdialog 4730\n" + shot("tie-result.png"); // T3
+    script += key("esc", 6320) + key("f1", SETUP_PANEL) + key("esc", PROGRAMS_MENU) + "quit\n";
     run(script);
     // The method dialog as the starter shows it; the values of the measured
     // frames carry the simulated noise and are checked in the job below.
@@ -99,15 +101,19 @@ TEST_F(TieAreaRun, TieChainAndAreaAreMeasuredFromTheSceneAndRecorded)
 
     // Area: Programs, page 2, its sixth program; four targets clockwise.
     starterframes::forgetAbnormalShutdown(root.root());
-    std::string area = "wait 3000\n" + std::string(starterframes::PASS_LEVEL);
-    area += "key enter\nwait 1500\nkey ?\nwait 800\nkey down\nwait 300\nkey right\nwait 300\nkey right\nwait 300\n";
-    area += "key enter\nwait 1500\nkey f4\nwait 2000\n";
-    area += "key f1\nwait 4000\n"; // the start pose aims at T1
-    area += keys("l", 18, 1000) + "key f1\nwait 4000\n";                           // T2
-    area += keys("l", 18, 1000) + "key f1\nwait 4000\n";                           // T4
-    area += keys("l", 18, 1000) + "key f1\nwait 4000\n" + shot("area-points.png"); // T5
-    area += "key f4\nwait 500\nkey f1\nwait 3000\n" + shot("area-results.png"); // record the area
-    area += "key f1\nwait 1500\nkey f4\nwait 500\nkey f3\nwait 1500\n" + shot("area-volume.png");
+    // Its dialogs: the points (4900), the box a record closes by itself
+    // (4975), the results (4940), the volume (4960).
+    constexpr int AREA = 4900;
+    std::string area = std::string(starterframes::PASS_LEVEL);
+    area += key("enter", PROGRAMS_MENU) + key("?", PROGRAMS_MENU) + key("down", PROGRAMS_MENU) +
+            key("right", PROGRAMS_MENU) + key("right", PROGRAMS_MENU);
+    area += key("enter", SETUP_PANEL) + key("f4", AREA);
+    area += key("f1", AREA); // the start pose aims at T1
+    area += turn("l", 18) + key("f1", AREA);                             // T2
+    area += turn("l", 18) + key("f1", AREA);                             // T4
+    area += turn("l", 18) + key("f1", AREA) + shot("area-points.png");   // T5
+    area += key("f4", AREA) + key("f1", 4975) + "waitdialog 4940\n" + shot("area-results.png"); // record the area
+    area += key("f1", AREA) + key("f4", AREA) + key("f3", 4960) + shot("area-volume.png");
     area += "quit\n";
     run(area);
 

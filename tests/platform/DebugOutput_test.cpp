@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -28,7 +29,42 @@ public:
     std::vector<std::string> m_lines;
 };
 
+std::mutex g_observedLock;
+std::vector<std::string> g_observed;
+
+std::vector<std::string> takeObserved()
+{
+    std::lock_guard<std::mutex> guard(g_observedLock);
+    std::vector<std::string> lines;
+    lines.swap(g_observed);
+    return lines;
+}
+
 } // namespace
+
+// This program exports the observer (tests/CMakeLists.txt), as the starter does.
+extern "C" __attribute__((visibility("default"))) void orlaDebugLineObserver(const char* line)
+{
+    std::lock_guard<std::mutex> guard(g_observedLock);
+    g_observed.emplace_back(line);
+}
+
+TEST(DebugOutput, TheProgramsObserverSeesEveryLineAndTheNotesGoNowhereElse)
+{
+    ASSERT_TRUE(hasDebugLineObserver());
+    CaptureC capture;
+    takeObserved();
+    setDebugOutputEnabled(false);
+    debugOutput("src", "CAT", "while off");
+    setDebugOutputEnabled(true);
+    debugOutput("src", "CAT", "while on\n");
+    debugNote("facade", "device message %d taken", 19);
+    userWarning("cannot save");
+    EXPECT_EQ(takeObserved(), (std::vector<std::string>{"[CAT] src: while off", "[CAT] src: while on",
+                                                        "[note] facade: device message 19 taken",
+                                                        "Orla: warning: cannot save"}));
+    EXPECT_EQ(capture.m_lines, (std::vector<std::string>{"[CAT] src: while on", "Orla: warning: cannot save"}));
+}
 
 TEST(DebugOutput, FormatsOneLinePerCall)
 {

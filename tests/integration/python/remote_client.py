@@ -93,14 +93,28 @@ def main():
     instrument = Instrument(starter, root, outdir)
     script = instrument.script
 
-    def screenshot(name):
-        # Time for the status bar to refresh, then the frame.
-        path = os.path.join(outdir, name)
-        script("wait 1500", "screenshot " + path)
-        deadline = time.monotonic() + 30.0
+    def written(path):
+        # The starter writes it once the script's waits before it are met.
+        deadline = time.monotonic() + 60.0
         while not os.path.exists(path) and time.monotonic() < deadline:
-            time.sleep(0.1)
+            time.sleep(0.05)
         return os.path.exists(path)
+
+    def screenshot(name, changed=False):
+        # The status bar refreshed (it changed since the last screenshot,
+        # when the setting shows there) and settled, then the frame.
+        path = os.path.join(outdir, name)
+        script(*((["waitframe changed"] if changed else []) + ["waitframe stable", "screenshot " + path]))
+        return written(path)
+
+    def settled():
+        # The instrument has read the telescope where the script's keys left it.
+        path = os.path.join(outdir, "settled.png")
+        script("waitsettled", "screenshot " + path)
+        ok = written(path)
+        if ok:
+            os.remove(path)
+        return ok
 
     run = Run()
     cable = usb = virtual = None
@@ -164,8 +178,8 @@ def main():
         run.check("distance to the prism", got is not None and abs(float(got.group(1)) - 100.0) < 0.005,
                   repr(distance))
         # Up into the empty sky (the script's telescope keys).
-        script("i", "i", "i", "i", "wait 500")
-        time.sleep(1.0)
+        script("i", "i", "i", "i")
+        run.check("telescope read", settled())
         run.expect("nothing hit", cable.ask(line("MEAS/DISTANCE_S")), b"@E139\r\n")
         run.expect("USB measures too", usb.ask(line("MEAS/DISTANCE_S")), b"@E139\r\n")
 
@@ -174,10 +188,10 @@ def main():
         run.expect("reflectorless mode", cable.ask(line("SET/EDM_MODE/7")), b"?\r\n")
         run.expect("mode read back", cable.ask(line("GET/EDM_MODE")), b"7\r\n")
         run.expect("prism type follows", cable.ask(line("GET/PRISM_TYPECONS")), b"5,0.000000\r\n")
-        run.check("frame with EDM mode 7", screenshot("remote_edm_mode_7.png"))
+        run.check("frame with EDM mode 7", screenshot("remote_edm_mode_7.png", True))
         run.expect("compensator off", cable.ask(line("SET/COMPENSATOR/0")), b"?\r\n")
         run.expect("compensator read back", cable.ask(line("GET/TILT_CORRECTION")), b"0\r\n")
-        run.check("frame with compensator off", screenshot("remote_compensator_0.png"))
+        run.check("frame with compensator off", screenshot("remote_compensator_0.png", True))
         run.expect("prism type refused", cable.ask(line("SET/PRISM_TYPE/1")), b"@E103\r\n")
         run.expect("mode 10", cable.ask(line("SET/EDM_MODE/10")), b"?\r\n")
 
@@ -256,7 +270,7 @@ def main():
         run.expect("set the clock", cable.ask(line("%F1Q,11007:2031,5,6,7,8,0")), b"%F1P,0,0:0\r\n")
         got = cable.ask(line("%F1Q,11006:"))
         run.check("clock read back", got.startswith(b"%F1P,0,0:0,2031,05,06,07,08,"), repr(got))
-        run.check("frame with the new time", screenshot("remote_time.png"))
+        run.check("frame with the new time", screenshot("remote_time.png", True))
 
         # Main-board pass-through: the simulated board answers as a board does.
         for text, wanted in (

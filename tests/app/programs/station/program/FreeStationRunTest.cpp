@@ -86,13 +86,19 @@ std::string fsRunScene(const std::string& extra)
     return s.str();
 }
 
-std::string fsRunRepeat(const char* key, int times)
-{
-    std::string out;
-    for (int i = 0; i < times; ++i)
-        out += std::string("key ") + key + "\nwait 30\n";
-    return out;
-}
+// The program's dialogs: the set-up panel, the set-up, the target, the
+// measuring, the results, the deviations, the residuals, the store box
+// (it closes by itself), the tolerances and the tolerance-exceeded dialog.
+constexpr int FSRUN_PANEL = 3720;
+constexpr int FSRUN_SETUP = 3730;
+constexpr int FSRUN_TARGET = 3600;
+constexpr int FSRUN_MEASURE = 3760;
+constexpr int FSRUN_RESULTS = 3800;
+constexpr int FSRUN_DEVIATIONS = 3620;
+constexpr int FSRUN_RESIDUALS = 3840;
+constexpr int FSRUN_STORED = 3880;
+constexpr int FSRUN_TOLERANCES = 3500;
+constexpr int FSRUN_EXCEEDED = 3520;
 
 struct FsRunJobT
 {
@@ -142,55 +148,57 @@ protected:
         }
         FSStorageC::destroyInstance();
     }
+    // A screenshot once the screen has settled; with noise the measuring
+    // dialog's live values never do, so the noisy run takes its frames as
+    // soon as the dialog waits for input (none of them is a golden frame).
+    std::string shot(const std::string& name) const
+    {
+        return m_noisy ? shotNow(name) : starterframes::StarterRunC::shot(name);
+    }
     // Boot, Programs -> Free station, the panel confirmed, the set-up.
     std::string opening(const std::string& tag, const std::string& onPanel = "")
     {
-        std::string s = "wait 3000\n" + std::string(starterframes::PASS_LEVEL);
-        s += "key enter\nwait 1500\n" + shot(tag + "programs.png");
-        s += "key 3\nwait 1500\n" + shot(tag + "panel.png") + onPanel;
-        s += "key f4\nwait 1500\n";
+        std::string s = std::string(starterframes::PASS_LEVEL);
+        s += key("enter", PROGRAMS_MENU) + shot(tag + "programs.png");
+        s += key("3", FSRUN_PANEL) + shot(tag + "panel.png") + onPanel;
+        s += key("f4", FSRUN_SETUP);
         // The instrument height of the scene, typed into the set-up.
-        s += "key down\nwait 100\nkey 1\nwait 100\nkey point\nwait 100\nkey 5\nwait 100\nkey enter\nwait 500\n" +
-             shot(tag + "3730.png");
-        s += "key f4\nwait 1500\n"; // targets
+        s += "key down\nkey 1\nkey point\nkey 5\n" + key("enter", FSRUN_SETUP) + shot(tag + "3730.png");
+        s += key("f4", FSRUN_TARGET); // targets
         return s;
     }
     // The target dialog: the id typed, accepted (its fixed point found).
     std::string target(const std::string& id, const std::string& name = "", bool reflector = false)
     {
-        std::string s;
-        for (char c : id)
-            s += std::string("key ") + c + "\nwait 100\n";
-        s += "key enter\nwait 300\n";
+        std::string s = type(id, FSRUN_TARGET) + key("enter", FSRUN_TARGET);
         if (reflector)
-            s += "key 1\nwait 100\nkey point\nwait 100\nkey 5\nwait 100\nkey enter\nwait 500\n";
+            s += "key 1\nkey point\nkey 5\n" + key("enter", FSRUN_TARGET);
         if (!name.empty())
             s += shot(name);
-        s += "key f3\nwait 1500\n";
+        s += key("f3", FSRUN_MEASURE);
         return s;
     }
-    static std::string record(const std::string& name = "")
-    {
-        std::string s = "wait 1500\nkey f1\nwait 3000\n";
-        return name.empty() ? s : s + "wait 500\n";
-    }
+    // Once the instrument has read the telescope: the face recorded.
+    static std::string record() { return "waitsettled\n" + key("f1", FSRUN_MEASURE); }
     // Through the zenith into the other face and back onto the target.
     static std::string flip(bool toFaceTwo)
     {
-        return fsRunRepeat(toFaceTwo ? "i" : "k", 36) + fsRunRepeat("l", 36);
+        return turn(toFaceTwo ? "i" : "k", 36) + turn("l", 36);
     }
+    // The next target, from the measuring dialog's second softkey page.
+    static std::string next() { return key("f4", FSRUN_MEASURE) + key("f1", FSRUN_TARGET); }
     std::string measureFour(const std::string& tag)
     {
         std::string s;
         // 11 in face I then II; 12 in II then I; 13 in I then II; 14 in II then I.
         s += target("11", tag + "3600.png", true) + record() + shot(tag + "3760_face1.png") + flip(true) + record() +
              shot(tag + "3760_face2.png");
-        s += "key f4\nwait 500\nkey f1\nwait 1500\n"; // next target
-        s += target("12") + fsRunRepeat("l", 18) + record() + flip(false) + record();
-        s += "key f4\nwait 500\nkey f1\nwait 1500\n";
-        s += target("13") + fsRunRepeat("l", 18) + record() + flip(true) + record();
-        s += "key f4\nwait 500\nkey f1\nwait 1500\n";
-        s += target("14") + fsRunRepeat("l", 18) + record() + flip(false) + record();
+        s += next();
+        s += target("12") + turn("l", 18) + record() + flip(false) + record();
+        s += next();
+        s += target("13") + turn("l", 18) + record() + flip(true) + record();
+        s += next();
+        s += target("14") + turn("l", 18) + record() + flip(false) + record();
         return s;
     }
     FsRunJobT readJob()
@@ -257,6 +265,7 @@ protected:
     }
 
     storagetest::StatusPoolD m_pool;
+    bool m_noisy = false;
 };
 
 TEST_F(FreeStationRun, FourTargetsInBothFacesSetTheStationUpAndStoreItsRecords)
@@ -266,14 +275,15 @@ TEST_F(FreeStationRun, FourTargetsInBothFacesSetTheStationUpAndStoreItsRecords)
 
     std::string script = opening("");
     script += measureFour("");
-    script += "key f4\nwait 500\nkey f2\nwait 3000\n" + shot("3800.png"); // compute: the results
-    script += "key f3\nwait 1500\n" + shot("3620.png");                   // deviations
-    script += "key f2\nwait 1500\n" + shot("3840.png");                   // residuals
-    script += "key f3\nwait 200\n" + shot("3880.png") + "wait 3000\n";    // store
+    script += key("f4", FSRUN_MEASURE) + key("f2", FSRUN_RESULTS) + shot("3800.png"); // compute: the results
+    script += key("f3", FSRUN_DEVIATIONS) + shot("3620.png");                            // deviations
+    script += key("f2", FSRUN_RESIDUALS) + shot("3840.png");                             // residuals
+    script += key("f3", FSRUN_STORED) + shot("3880.png") + "waitdialog 2500\n";          // store
     // Aimed at the fifth target the set circle reads its azimuth: a new run
     // of the program shows the live Hz in its measure dialog.
-    script += fsRunRepeat("l", 27) + "wait 1000\n";
-    script += "key 3\nwait 1500\nkey f4\nwait 1500\nkey f4\nwait 1500\nkey f2\nwait 2000\n" + shot("azimuth.png");
+    script += turn("l", 27);
+    script += key("3", FSRUN_PANEL) + key("f4", FSRUN_SETUP) + key("f4", FSRUN_TARGET) + key("f2", FSRUN_MEASURE) +
+              shot("azimuth.png");
     script += "quit\n";
     const std::string out = run(script);
 
@@ -328,14 +338,18 @@ TEST_F(FreeStationRun, NoisyObservationsReadBackAgreeWithAnIndependentSolution)
     std::ofstream(fs::path(root.root()) / "sim" / "scene.txt") << fsRunScene("noise 3 20261214\n");
     ASSERT_NO_FATAL_FAILURE(seedJob());
 
-    // Line 4 of the panel: on, the easting limit 0.001 m, SAVE.
-    const std::string tolerances = "key 4\nwait 1500\n" + shot("3500_off.png") + "key right\nwait 300\n" +
-                                   "key down\nwait 100\nkey 0\nwait 100\nkey point\nwait 100\n" +
-                                   "key 0\nwait 100\nkey 0\nwait 100\nkey 1\nwait 100\n" +
-                                   "key enter\nwait 300\n" + shot("3500_on.png") + "key f4\nwait 1500\n";
+    // Line 4 of the panel: on, the easting limit 0.001 m, SAVE. The
+    // tolerances show no live values: their frames settle.
+    m_noisy = true;
+    const std::string tolerances = key("4", FSRUN_TOLERANCES) + StarterRunC::shot("3500_off.png") +
+                                   key("right", FSRUN_TOLERANCES) + "key down\nkey 0\nkey point\nkey 0\nkey 0\nkey 1\n" +
+                                   key("enter", FSRUN_TOLERANCES) + StarterRunC::shot("3500_on.png") +
+                                   key("f4", FSRUN_PANEL);
     std::string script = opening("noisy_", tolerances) + measureFour("noisy_");
-    script += "key f4\nwait 500\nkey f2\nwait 3000\n" + shot("3520.png");
-    script += "key f4\nwait 1500\n" + shot("results.png") + "key f4\nwait 3000\nquit\n";
+    script += key("f4", FSRUN_MEASURE) + key("f2", FSRUN_EXCEEDED) + shot("3520.png");
+    // The results, then the store: its box closes by itself once the
+    // records are in the job.
+    script += key("f4", FSRUN_RESULTS) + shot("results.png") + key("f4", FSRUN_STORED) + "waitdialog 2500\nquit\n";
     const std::string out = run(script);
     expectGolden("3500_off.png", "w57_tolerance_run_3500_off");
     expectGolden("3500_on.png", "w57_tolerance_run_3500_on");

@@ -1,0 +1,109 @@
+#include "starter/StarterWaitC.h"
+
+namespace
+{
+// The application's note of a device message it took (app/framework/EventSource.cpp).
+std::string messageNote(int code)
+{
+    return "device message " + std::to_string(code) + " taken";
+}
+} // namespace
+
+void StarterWaitC::markInput(std::uint64_t nowMs, StarterProbeIC& probe)
+{
+    m_markMs = nowMs;
+    m_frameMark = probe.frameChanges();
+    m_traceMark = probe.lastTraceLine();
+}
+
+void StarterWaitC::markTurn(StarterProbeIC& probe)
+{
+    m_turnMark = probe.angleLines();
+}
+
+void StarterWaitC::begin(const StarterScriptC::StepT& step, std::uint64_t nowMs)
+{
+    m_step = step;
+    m_waiting = StarterScriptC::isCondition(step.kind);
+    m_deadlineMs = nowMs + step.ms;
+    m_failure.clear();
+}
+
+StarterWaitC::StateT StarterWaitC::poll(std::uint64_t nowMs, StarterProbeIC& probe)
+{
+    if (!m_waiting)
+        return NONE;
+    // Without a telescope there is nothing to wait for.
+    const bool hopeless = m_step.kind == StarterScriptC::WAIT_SETTLED && !probe.hasTelescope();
+    if (!hopeless && met(nowMs, probe)) {
+        m_waiting = false;
+        return MET;
+    }
+    if (!hopeless && nowMs < m_deadlineMs)
+        return WAITING;
+    m_waiting = false;
+    m_failure = describeFailure(probe);
+    return TIMED_OUT;
+}
+
+bool StarterWaitC::met(std::uint64_t nowMs, StarterProbeIC& probe)
+{
+    switch (m_step.kind) {
+    case StarterScriptC::WAIT_DIALOG:
+        return probe.inputDialogId() == m_step.x && probe.inputsPending() == 0;
+    case StarterScriptC::WAIT_FRAME_CHANGED:
+        if (probe.frameChanges() <= m_frameMark)
+            return false;
+        m_frameMark = probe.frameChanges();
+        return true;
+    case StarterScriptC::WAIT_FRAME_STABLE: {
+        const std::uint64_t changed = probe.lastFrameChangeMs();
+        const std::uint64_t since = changed > m_markMs ? changed : m_markMs;
+        return nowMs >= since + STABLE_MS;
+    }
+    case StarterScriptC::WAIT_TRACE:
+    case StarterScriptC::WAIT_MESSAGE: {
+        const std::string text = m_step.kind == StarterScriptC::WAIT_TRACE ? m_step.path : messageNote(m_step.x);
+        std::uint64_t found = 0;
+        if (!probe.findTrace(text, m_traceMark, found))
+            return false;
+        m_traceMark = found;
+        return true;
+    }
+    case StarterScriptC::WAIT_SETTLED:
+        return probe.hasTelescope() && probe.angleLines() >= m_turnMark + SETTLED_LINES;
+    default:
+        return true;
+    }
+}
+
+std::string StarterWaitC::describeFailure(StarterProbeIC& probe) const
+{
+    const std::string within = " within " + std::to_string(m_step.ms) + " ms";
+    switch (m_step.kind) {
+    case StarterScriptC::WAIT_DIALOG: {
+        const int shown = probe.inputDialogId();
+        const std::uint64_t pending = probe.inputsPending();
+        std::string now = shown == 0 ? std::string("no dialog waits for input yet")
+                                     : "dialog " + std::to_string(shown) + " waits for input";
+        if (pending != 0)
+            now = "the instrument has not taken " + std::to_string(pending) + " of the keys and taps sent; " + now;
+        return "dialog " + std::to_string(m_step.x) + " did not come" + within + " (" + now + ")";
+    }
+    case StarterScriptC::WAIT_FRAME_CHANGED:
+        return "the frame did not change" + within;
+    case StarterScriptC::WAIT_FRAME_STABLE:
+        return "the frame did not stay unchanged for " + std::to_string(STABLE_MS) + " ms" + within;
+    case StarterScriptC::WAIT_TRACE:
+        return "no trace line holding '" + m_step.path + "' came" + within;
+    case StarterScriptC::WAIT_MESSAGE:
+        return "device message " + std::to_string(m_step.x) + " did not come" + within;
+    case StarterScriptC::WAIT_SETTLED:
+        if (!probe.hasTelescope())
+            return "there is no simulated telescope to settle (the ports come from the port map)";
+        return "the simulated telescope did not settle" + within + " (its main board answered " +
+               std::to_string(probe.angleLines() - m_turnMark) + " angle requests since the last turn)";
+    default:
+        return "the wait ended";
+    }
+}

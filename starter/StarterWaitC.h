@@ -1,0 +1,64 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "starter/StarterProbeIC.h"
+#include "starter/StarterScriptC.h"
+
+// A script's wait on a condition, and the marks the conditions count from:
+//  - waitdialog ID: the application has taken every key and tap sent and
+//    waits for input with dialog ID on top;
+//  - waitframe changed: the frame differs from the one shown at the mark;
+//  - waitframe stable: the frame has not changed for STABLE_MS, counted
+//    from its last change or the mark, whichever came later;
+//  - waittrace TEXT: a trace line after the mark holds TEXT;
+//  - waitmessage CODE: the application took device message CODE after the
+//    mark (its note "device message CODE taken");
+//  - waitsettled: the simulated main board has answered SETTLED_LINES angle
+//    requests since the last telescope key, so the instrument has read the
+//    telescope where it stands.
+// The mark is the script's last key, tap, message, language or screenshot
+// line; a frame change or trace line that met a wait moves it there, so two
+// waits in a row look for two things in that order. Each wait has its
+// time-out; what did not come is named when it runs out.
+class StarterWaitC
+{
+public:
+    static constexpr std::uint32_t STABLE_MS = 300;
+    static constexpr std::uint64_t SETTLED_LINES = 2;
+
+    enum StateT
+    {
+        NONE,
+        WAITING,
+        MET,
+        TIMED_OUT,
+    };
+
+    void markInput(std::uint64_t nowMs, StarterProbeIC& probe);
+    void markTurn(StarterProbeIC& probe);
+
+    // Starts the wait of a condition step (StarterScriptC::isCondition).
+    void begin(const StarterScriptC::StepT& step, std::uint64_t nowMs);
+    // WAITING until the condition is met (MET) or its time is up
+    // (TIMED_OUT); NONE without a wait. Either end ends the wait.
+    StateT poll(std::uint64_t nowMs, StarterProbeIC& probe);
+    bool waiting() const { return m_waiting; }
+    // What did not come, after TIMED_OUT.
+    const std::string& failure() const { return m_failure; }
+    // The oldest trace line a wait may still look at.
+    std::uint64_t traceMark() const { return m_traceMark; }
+
+private:
+    bool met(std::uint64_t nowMs, StarterProbeIC& probe);
+    std::string describeFailure(StarterProbeIC& probe) const;
+
+    StarterScriptC::StepT m_step;
+    bool m_waiting = false;
+    std::uint64_t m_deadlineMs = 0;
+    std::string m_failure;
+    std::uint64_t m_markMs = 0;
+    std::uint64_t m_frameMark = 0;
+    std::uint64_t m_traceMark = 0;
+    std::uint64_t m_turnMark = 0;
+};

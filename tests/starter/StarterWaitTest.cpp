@@ -1,0 +1,296 @@
+// The script's waits on conditions: their lines, a bad line named with the
+// file and line, and each condition met and timed out (on a probe double
+// and a clock the test moves).
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "starter/StarterScriptC.h"
+#include "starter/StarterTraceLogC.h"
+#include "starter/StarterWaitC.h"
+
+namespace
+{
+TEST(StarterScriptConditions, LinesAndTheirTimeOuts)
+{
+    constexpr std::uint32_t DEFAULT_MS = StarterScriptC::CONDITION_TIMEOUT_MS;
+    struct CaseT
+    {
+        const char* line;
+        StarterScriptC::KindT kind;
+        int x;
+        std::uint32_t ms;
+        const char* text;
+    };
+    const CaseT cases[] = {
+        {"waitdialog 800", StarterScriptC::WAIT_DIALOG, 800, DEFAULT_MS, ""},
+        {"waitdialog 2300 5000", StarterScriptC::WAIT_DIALOG, 2300, 5000, ""},
+        {"waitframe changed", StarterScriptC::WAIT_FRAME_CHANGED, 0, DEFAULT_MS, ""},
+        {"waitframe stable 0", StarterScriptC::WAIT_FRAME_STABLE, 0, 0, ""},
+        {"waittrace MD:1", StarterScriptC::WAIT_TRACE, 0, DEFAULT_MS, "MD:1"},
+        {"waittrace \"main board: MD:1\" 700", StarterScriptC::WAIT_TRACE, 0, 700, "main board: MD:1"},
+        {"  waittrace   \"a  b\"", StarterScriptC::WAIT_TRACE, 0, DEFAULT_MS, "a  b"},
+        {"waitmessage 19", StarterScriptC::WAIT_MESSAGE, 19, DEFAULT_MS, ""},
+        {"waitsettled", StarterScriptC::WAIT_SETTLED, 0, DEFAULT_MS, ""},
+        {"waitsettled 600000", StarterScriptC::WAIT_SETTLED, 0, 600000, ""},
+    };
+    for (const CaseT& c : cases) {
+        const StarterScriptC::StepT step = StarterScriptC::parseLine(c.line);
+        EXPECT_EQ(step.kind, c.kind) << c.line << ": " << step.error;
+        EXPECT_EQ(step.x, c.x) << c.line;
+        EXPECT_EQ(step.ms, c.ms) << c.line;
+        EXPECT_EQ(step.path, c.text) << c.line;
+        EXPECT_TRUE(StarterScriptC::isCondition(step.kind)) << c.line;
+    }
+    EXPECT_FALSE(StarterScriptC::isCondition(StarterScriptC::parseLine("wait 500").kind));
+
+    // What a user gets wrong: each line refused with what the command takes.
+    struct BadT
+    {
+        const char* line;
+        const char* says;
+    };
+    const BadT bad[] = {
+        {"waitdialog", "waitdialog takes a dialog id"},
+        {"waitdialog 0", "waitdialog takes a dialog id from 1"},
+        {"waitdialog 32768", "waitdialog takes"},
+        {"waitdialog 800 -1", "optionally a time-out"},
+        {"waitdialog 800 600001", "from 0 to 600000"},
+        {"waitdialog 800 5000 7", "waitdialog takes"},
+        {"waitdialog main", "waitdialog takes"},
+        {"waitframe", "'changed' or 'stable'"},
+        {"waitframe still", "'changed' or 'stable'"},
+        {"waitframe stable soon", "waitframe takes"},
+        {"waittrace", "one word or a text in double quotes"},
+        {"waittrace \"unclosed text", "double quotes"},
+        {"waittrace \"\"", "double quotes"},
+        {"waittrace two words", "waittrace takes"},
+        {"waittrace half\"quoted", "waittrace takes"},
+        {"waitmessage 38", "device message code from 1 to 37"},
+        {"waitmessage", "waitmessage takes"},
+        {"waitsettled now", "waitsettled takes nothing or a time-out"},
+        {"waitdialogs 800", "not a command or a key name: 'waitdialogs'"},
+    };
+    for (const BadT& b : bad) {
+        const StarterScriptC::StepT step = StarterScriptC::parseLine(b.line);
+        EXPECT_EQ(step.kind, StarterScriptC::BAD) << b.line;
+        EXPECT_NE(step.error.find(b.says), std::string::npos) << b.line << ": " << step.error;
+    }
+}
+
+TEST(StarterScriptConditions, ABadLineIsNamedWithItsFileAndLine)
+{
+    std::istringstream text("# boot\nwaitdialog 2300\n\nwaitframe later\nkey f4\n");
+    StarterScriptC script(text, "/tmp/run/boot.txt");
+    std::vector<StarterScriptC::KindT> kinds;
+    std::string said;
+    StarterScriptC::StepT step;
+    while (script.next(step)) {
+        kinds.push_back(step.kind);
+        if (step.kind == StarterScriptC::BAD)
+            said = script.describeBad(step);
+    }
+    EXPECT_FALSE(script.readFailed());
+    EXPECT_EQ(kinds, (std::vector<StarterScriptC::KindT>{StarterScriptC::NOTHING, StarterScriptC::WAIT_DIALOG,
+                                                         StarterScriptC::NOTHING, StarterScriptC::BAD,
+                                                         StarterScriptC::KEY}));
+    EXPECT_EQ(said.rfind("/tmp/run/boot.txt line 4: waitframe takes 'changed' or 'stable'", 0), 0u) << said;
+    EXPECT_NE(said.find("; skipped: waitframe later"), std::string::npos) << said;
+    EXPECT_EQ(script.where(), "/tmp/run/boot.txt line 5");
+
+    std::istringstream piped("quit\n");
+    StarterScriptC fromStdin(piped, "-");
+    ASSERT_TRUE(fromStdin.next(step));
+    EXPECT_EQ(fromStdin.where(), "script on standard input line 1");
+}
+
+// The instrument as the waits see it, set by the test.
+class ProbeD : public StarterProbeIC
+{
+public:
+    std::int16_t inputDialogId() override { return dialog; }
+    std::uint64_t inputsPending() override { return pending; }
+    std::uint64_t frameChanges() override { return changes; }
+    std::uint64_t lastFrameChangeMs() override { return changedAt; }
+    std::uint64_t lastTraceLine() override { return log.last(); }
+    bool findTrace(const std::string& text, std::uint64_t after, std::uint64_t& found) override
+    {
+        return log.find(text, after, found);
+    }
+    bool hasTelescope() override { return telescope; }
+    std::uint64_t angleLines() override { return lines; }
+
+    std::int16_t dialog = 0;
+    std::uint64_t pending = 0;
+    std::uint64_t changes = 0;
+    std::uint64_t changedAt = 0;
+    StarterTraceLogC log;
+    bool telescope = true;
+    std::uint64_t lines = 0;
+};
+
+class StarterWait : public ::testing::Test
+{
+protected:
+    // Begins the wait of the line at `now`.
+    void begin(const char* line)
+    {
+        const StarterScriptC::StepT step = StarterScriptC::parseLine(line);
+        ASSERT_TRUE(StarterScriptC::isCondition(step.kind)) << line << ": " << step.error;
+        wait.begin(step, now);
+    }
+    StarterWaitC::StateT at(std::uint64_t ms)
+    {
+        now = ms;
+        return wait.poll(now, probe);
+    }
+
+    ProbeD probe;
+    StarterWaitC wait;
+    std::uint64_t now = 1000;
+};
+
+TEST(StarterWaitConditions, EachConditionMetAndTimedOutNamesWhatDidNotCome)
+{
+    struct CaseT
+    {
+        const char* line;
+        // Makes the condition true.
+        void (*meet)(ProbeD&);
+        const char* failure;
+    };
+    const CaseT cases[] = {
+        {"waitdialog 800 500", [](ProbeD& p) { p.dialog = 800; },
+         "dialog 800 did not come within 500 ms (dialog 2300 waits for input)"},
+        {"waitframe changed 500", [](ProbeD& p) { ++p.changes; }, "the frame did not change within 500 ms"},
+        {"waittrace \"MD:1\" 500", [](ProbeD& p) { p.log.add("[SIM] main board: MD:1"); },
+         "no trace line holding 'MD:1' came within 500 ms"},
+        {"waitmessage 19 500", [](ProbeD& p) { p.log.add("[note] facade: device message 19 taken"); },
+         "device message 19 did not come within 500 ms"},
+        {"waitsettled 500", [](ProbeD& p) { p.lines += StarterWaitC::SETTLED_LINES; },
+         "the simulated telescope did not settle within 500 ms (its main board answered 1 angle requests since "
+         "the last turn)"},
+    };
+    for (const CaseT& c : cases) {
+        SCOPED_TRACE(c.line);
+        for (bool meet : {true, false}) {
+            ProbeD probe;
+            StarterWaitC wait;
+            probe.dialog = 2300;
+            probe.log.add("old line: MD:1, device message 19 taken");
+            wait.markInput(1000, probe);
+            wait.markTurn(probe);
+            // What does not count: another message, one angle line.
+            probe.log.add("[note] facade: device message 1 taken");
+            probe.lines = 1;
+            wait.begin(StarterScriptC::parseLine(c.line), 1000);
+            EXPECT_EQ(wait.poll(1000, probe), StarterWaitC::WAITING);
+            EXPECT_EQ(wait.poll(1499, probe), StarterWaitC::WAITING);
+            if (meet) {
+                c.meet(probe);
+                EXPECT_EQ(wait.poll(1499, probe), StarterWaitC::MET);
+                EXPECT_FALSE(wait.waiting());
+                continue;
+            }
+            EXPECT_EQ(wait.poll(1500, probe), StarterWaitC::TIMED_OUT);
+            EXPECT_EQ(wait.failure(), c.failure);
+            EXPECT_EQ(wait.poll(1600, probe), StarterWaitC::NONE) << "the wait is over";
+        }
+    }
+}
+
+TEST_F(StarterWait, TheDialogCountsOnceTheInstrumentTookEveryKeySent)
+{
+    // F1 on dialog 2600 (a measurement): the dialog is on top before and
+    // after; only the keys taken tell the measurement is over.
+    probe.dialog = 2600;
+    probe.pending = 1;
+    begin("waitdialog 2600 1000");
+    EXPECT_EQ(at(now), StarterWaitC::WAITING);
+    EXPECT_EQ(at(now + 1000), StarterWaitC::TIMED_OUT);
+    EXPECT_EQ(wait.failure(), "dialog 2600 did not come within 1000 ms (the instrument has not taken 1 of the "
+                              "keys and taps sent; dialog 2600 waits for input)");
+    begin("waitdialog 2600 1000");
+    probe.pending = 0;
+    EXPECT_EQ(at(now), StarterWaitC::MET);
+}
+
+TEST_F(StarterWait, AStableFrameCountsFromItsLastChangeOrTheLastInput)
+{
+    probe.changedAt = 200;
+    wait.markInput(1000, probe);
+    begin("waitframe stable 2000");
+    // The key at 1000 may still change the frame: quiet from there.
+    EXPECT_EQ(at(1000 + StarterWaitC::STABLE_MS - 1), StarterWaitC::WAITING);
+    probe.changedAt = 1300;
+    EXPECT_EQ(at(1000 + StarterWaitC::STABLE_MS), StarterWaitC::WAITING);
+    EXPECT_EQ(at(1300 + StarterWaitC::STABLE_MS), StarterWaitC::MET);
+
+    // A frame that keeps changing times out.
+    begin("waitframe stable 1000");
+    const std::uint64_t deadline = now + 1000;
+    for (std::uint64_t t = now; t < deadline; t += 100) {
+        probe.changedAt = t;
+        EXPECT_EQ(at(t), StarterWaitC::WAITING) << t;
+    }
+    EXPECT_EQ(at(deadline), StarterWaitC::TIMED_OUT);
+    EXPECT_EQ(wait.failure(), "the frame did not stay unchanged for 300 ms within 1000 ms");
+}
+
+TEST_F(StarterWait, WaitsInARowLookForTheirThingsInThatOrder)
+{
+    wait.markInput(now, probe);
+    probe.log.add("second");
+    probe.log.add("first");
+    // "first" came after "second": a wait for "second" after it finds none.
+    begin("waittrace first 100");
+    EXPECT_EQ(at(now), StarterWaitC::MET);
+    begin("waittrace second 100");
+    EXPECT_EQ(at(now), StarterWaitC::WAITING);
+    EXPECT_EQ(at(now + 100), StarterWaitC::TIMED_OUT);
+
+    // Two changes for two "changed" waits.
+    ++probe.changes;
+    begin("waitframe changed 100");
+    EXPECT_EQ(at(now), StarterWaitC::MET);
+    begin("waitframe changed 100");
+    EXPECT_EQ(at(now), StarterWaitC::WAITING);
+    ++probe.changes;
+    EXPECT_EQ(at(now), StarterWaitC::MET);
+}
+
+TEST_F(StarterWait, WithoutATelescopeSettledFailsAtOnce)
+{
+    probe.telescope = false;
+    begin("waitsettled 30000");
+    EXPECT_EQ(at(now), StarterWaitC::TIMED_OUT);
+    EXPECT_EQ(wait.failure(), "there is no simulated telescope to settle (the ports come from the port map)");
+}
+
+TEST(StarterTraceLog, KeepsTheNewestLinesAndForgetsWhatNoWaitLooksAt)
+{
+    StarterTraceLogC log;
+    EXPECT_EQ(log.last(), 0u);
+    for (std::size_t i = 0; i < StarterTraceLogC::MAX_LINES + 5; ++i)
+        log.add("line " + std::to_string(i) + ".");
+    EXPECT_EQ(log.last(), StarterTraceLogC::MAX_LINES + 5);
+    std::uint64_t found = 0;
+    EXPECT_FALSE(log.find("line 4.", 0, found)) << "the oldest are gone";
+    ASSERT_TRUE(log.find("line 7.", 0, found));
+    EXPECT_EQ(found, 8u);
+    log.forget(10);
+    EXPECT_FALSE(log.find("line 9.", 0, found));
+    ASSERT_TRUE(log.find("line 10.", 0, found));
+    EXPECT_EQ(found, 11u);
+
+    // The current log takes the lines the observer hands on; none without one.
+    StarterTraceLogC::setCurrent(&log);
+    StarterTraceLogC::addToCurrent("[note] x: device message 3 taken");
+    StarterTraceLogC::setCurrent(nullptr);
+    StarterTraceLogC::addToCurrent("lost");
+    EXPECT_TRUE(log.find("device message 3 taken", 0, found));
+    EXPECT_FALSE(log.find("lost", 0, found));
+}
+} // namespace
