@@ -52,15 +52,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         putLe32(image.data() + pool.size - pool.tail, poolCrc32(image.data(), pool.size - pool.tail));
     const std::size_t length = (mode & 8) != 0 ? pool.size - 1 - (offset % 64) : pool.size;
 
-    for (const PoolT& p : POOLS)
+    // Only the manager of the chosen pool runs, and only the files it reads
+    // count: the status pool's, or the system values' (with the factory
+    // values' when their copy in the flash is erased).
+    for (const PoolT* p : {&pool, &pool == &POOLS[2] ? &POOLS[1] : &pool})
     {
-        fuzzroot::drop(p.user1);
-        fuzzroot::drop(p.user2);
-        fuzzroot::drop(p.def);
+        fuzzroot::drop(p->user1);
+        fuzzroot::drop(p->user2);
+        fuzzroot::drop(p->def);
     }
-    // The factory values' copy in the data flash: erased for the factory
-    // pool, so its files are read on every run; valid for the others.
-    fuzzroot::putFactoryArea(false, &pool != &POOLS[2]);
+    // The factory values' copy in the data flash, which the system values'
+    // manager reads: erased for the factory pool, so its files are read on
+    // every run; valid for the system values.
+    if (&pool != &POOLS[0])
+        fuzzroot::putFactoryArea(false, &pool != &POOLS[2]);
     fuzzroot::put(pool.user1, image.data(), length);
     if ((mode & 1) != 0)
     {
