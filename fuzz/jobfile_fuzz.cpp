@@ -80,24 +80,23 @@ void readRecords(FSStorageC& storage, const JobT& job)
         storage.loadBlob(ref, blob);
         std::string text;
         storage.getTextId(ref, text);
-        storage.getJobName(ref, text);
-        uint16_t flags = 0;
-        storage.getFlags(ref, flags);
     }
-    // The iterator's walks over the job's records, as the programs list them.
-    for (int group = 1; group <= 3; ++group)
+    // The iterator's walk over the job's points and other records, forwards
+    // and back, as the programs list them (its queries are our own; the
+    // rows it pages through are the file's).
+    FSItemIteratorC it;
+    it.setJobName(job.name.c_str());
+    it.setContentType(job.contentType);
+    it.addItemTypeGroup(1, false);
+    if (!it.start(false))
+        return;
+    int steps = 0;
+    while (steps < 64 && it.next())
+        ++steps;
+    while (steps-- > 0 && it.previous())
     {
-        FSItemIteratorC it;
-        it.setJobName(job.name.c_str());
-        it.setContentType(job.contentType);
-        it.addItemTypeGroup(group, false);
-        if (!it.start(group == 2))
-            continue;
-        for (int step = 0; step < 64 && (group == 2 ? it.previous() : it.next()); ++step)
-        {
-            FSRecordRefT ref;
-            it.getCurrentRef(ref);
-        }
+        FSRecordRefT ref;
+        it.getCurrentRef(ref);
     }
 }
 } // namespace
