@@ -19,8 +19,12 @@ namespace fuzzroot
 inline const std::string& root()
 {
     static const std::string path = [] {
-        char pattern[] = "/tmp/orla-fuzz-XXXXXX";
-        const char* made = ::mkdtemp(pattern);
+        // Under TMPDIR, which scripts/fuzz and scripts/test point at memory
+        // (/dev/shm): the targets write their input and the product saves
+        // and syncs files on every run.
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/orla-fuzz-XXXXXX";
+        const char* made = ::mkdtemp(pattern.data());
         const std::string dir = made != nullptr ? made : "";
         if (dir.empty() || plat::setInstrumentRoot(dir) != plat::Rc::Ok)
             std::abort();

@@ -7,43 +7,17 @@
 #include <deque>
 #include <string>
 
+#include "FuzzPort.h"
 #include "FuzzRoot.h"
 #include "devices/EventMgr/EventMgrC.h"
-#include "devices/channels/ComChannelC.h"
-#include "devices/channels/ComPortC.h"
 #include "devices/remote/RpcRequestListenerC.h"
 
 namespace
 {
-// Hands out the input once and swallows every reply.
-class FuzzPortC : public ComPortC
+class ListeningChannelC : public FuzzChannelC
 {
 public:
-    std::string input;
-    bool open() override { return true; }
-    bool isOpen() override { return true; }
-    bool read(void* buffer, unsigned long size, unsigned long& count) override
-    {
-        count = static_cast<unsigned long>(std::min<size_t>(size, input.size()));
-        input.copy(static_cast<char*>(buffer), count);
-        input.erase(0, count);
-        return true;
-    }
-    bool write(const void*, unsigned long size, unsigned long& count) override
-    {
-        count = size;
-        return true;
-    }
-};
-
-class FuzzChannelC : public ComChannelC
-{
-public:
-    explicit FuzzChannelC(FuzzPortC* port) : ComChannelC(port, "Fuzz buffer overloaded\r\n", false)
-    {
-        msgHandler().setReplyChannels(this);
-        addListeners();
-    }
+    explicit ListeningChannelC(FuzzPortC* port) : FuzzChannelC(port) { addListeners(); }
     void addListeners() override
     {
         if (listenerCount() == 0)
@@ -59,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)s_events;
     auto* port = new FuzzPortC;
     port->input.assign(reinterpret_cast<const char*>(data), size);
-    FuzzChannelC channel(port);
+    ListeningChannelC channel(port);
     // The reader in pieces of at most 3 KiB, as the port delivers them.
     for (int pass = 0; pass < 4 && !port->input.empty(); ++pass)
         channel.receiveOnce();

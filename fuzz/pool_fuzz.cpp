@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "FuzzRoot.h"
+#include "FuzzPools.h"
 #include "devices/SPLMgr/CPLMgr.h"
 #include "devices/SPLMgr/PoolCrc.h"
 #include "devices/SPLMgr/SPLMgrC.h"
@@ -52,12 +52,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         putLe32(image.data() + pool.size - pool.tail, poolCrc32(image.data(), pool.size - pool.tail));
     const std::size_t length = (mode & 8) != 0 ? pool.size - 1 - (offset % 64) : pool.size;
 
-    for (const PoolT& p : POOLS)
+    // Only the manager of the chosen pool runs, and only the files it reads
+    // count: the status pool's, or the system values' (with the factory
+    // values' when their copy in the flash is erased).
+    for (const PoolT* p : {&pool, &pool == &POOLS[2] ? &POOLS[1] : &pool})
     {
-        fuzzroot::drop(p.user1);
-        fuzzroot::drop(p.user2);
-        fuzzroot::drop(p.def);
+        fuzzroot::drop(p->user1);
+        fuzzroot::drop(p->user2);
+        fuzzroot::drop(p->def);
     }
+    // The factory values' copy in the data flash, which the system values'
+    // manager reads: erased for the factory pool, so its files are read on
+    // every run; valid for the system values.
+    if (&pool != &POOLS[0])
+        fuzzroot::putFactoryArea(false, &pool != &POOLS[2]);
     fuzzroot::put(pool.user1, image.data(), length);
     if ((mode & 1) != 0)
     {
@@ -68,16 +76,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if ((mode & 2) != 0)
         fuzzroot::put(pool.def, image.data(), length);
 
-    CPLMgr* cpl = CPLMgr::getInstance();
-    if (cpl->init() == 1)
+    // Only the manager that reads the pool: the other finds no file at all,
+    // a path the first inputs have covered.
+    if (&pool == &POOLS[0])
     {
-        short value = 0;
-        for (unsigned short id = 0; id < CPLMgr::STATUS_COUNT; id = static_cast<unsigned short>(id + 37))
-            cpl->getStatus(id, value);
-        cpl->saveToFile();
+        CPLMgr* cpl = CPLMgr::getInstance();
+        if (cpl->init() == 1)
+        {
+            short value = 0;
+            for (unsigned short id = 0; id < CPLMgr::STATUS_COUNT; id = static_cast<unsigned short>(id + 37))
+                cpl->getStatus(id, value);
+            cpl->saveToFile();
+        }
     }
-    SPLMgrC* spl = SPLMgrC::getInstance();
-    if (spl->init())
+    else if (SPLMgrC* spl = SPLMgrC::getInstance(); spl->init())
     {
         char text[18] = {};
         double display = 0;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "FuzzRoot.h"
+#include "FuzzPools.h"
 #include "devices/SPLMgr/CPLMgr.h"
 #include "devices/SPLMgr/DataFlashMgr.h"
 #include "devices/SPLMgr/PoolCrc.h"
@@ -20,11 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     putLe32(image.data() + 12768, poolCrc32(image.data(), 12768));
     fuzzroot::put("Internal Memory/System/SPLUSER1.conf", image.data(), image.size());
     fuzzroot::put("Internal Memory/System/SPLUSER2.conf", image.data(), image.size());
-    fuzzroot::put("Windows/SPLDEFAULT.conf", image.data(), image.size());
+    static const bool s_default = (fuzzroot::put("Windows/SPLDEFAULT.conf", image.data(), image.size()), true);
+    (void)s_default;
     fuzzroot::put("Windows/POOLUPDATE.upd", data, size);
-    std::uint8_t marker[4];
-    putLe32(marker, SPLMgrC::UPDATE_PENDING);
-    DataFlashMgr::getInstance()->SetFactoryData(marker, 4, 0);
+    fuzzroot::putFactoryArea(true, true);
 
     SPLMgrC* spl = SPLMgrC::getInstance();
     if (spl->init())

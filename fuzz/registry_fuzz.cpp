@@ -23,10 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 continue;
             std::vector<plat::RegValueT> values;
             key.enumValues(values);
-            for (const plat::RegValueT& v : values)
+            // Every query reads the whole file again: a few names are enough
+            // to find a value by what enumerating gave.
+            for (std::size_t i = 0; i < values.size() && i < 4; ++i)
             {
                 plat::RegValueT again;
-                key.queryValue(v.name, again);
+                key.queryValue(values[i].name, again);
             }
         }
     }

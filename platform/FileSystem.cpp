@@ -3,6 +3,7 @@
 #include "platform/DebugOutput.h"
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -114,7 +115,9 @@ Rc copyHostFile(const std::string& hostFrom, const std::string& hostTo, bool fai
     }
 
     Rc rc = Rc::Ok;
-    std::vector<char> buffer(64 * 1024);
+    // No larger than the file needs (pool files are a few KiB and copied at
+    // every start): the buffer is zeroed when made.
+    std::vector<char> buffer(static_cast<size_t>(std::min<off_t>(64 * 1024, st.st_size + 1)));
     for (;;) {
         const ssize_t n = ::read(in, buffer.data(), buffer.size());
         if (n < 0) {

@@ -11,6 +11,7 @@ namespace
 constexpr double PI = 3.14159265358979323846;
 constexpr double DEGREE = PI / 180.0;
 constexpr double ARC_SECOND = DEGREE / 3600.0;
+constexpr double MIN_RATE = 0.001;
 
 // Reads exactly count numbers; false when one is missing, not a number, or
 // something follows.
@@ -118,6 +119,9 @@ bool SimSceneC::parse(std::istream& in, std::string& error)
             }
             else if (v[0] < 0.0)
                 return fail("the rate cannot be negative");
+            else if (v[0] > 0.0 && v[0] < MIN_RATE)
+                // The board paces its lines by the period in microseconds.
+                return fail("the rate is 0 (at once) or at least 0.001 lines a second");
             else
                 scene.rate = v[0];
         }

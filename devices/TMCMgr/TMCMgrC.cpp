@@ -1,6 +1,7 @@
 #include "devices/TMCMgr/TMCMgrC.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -107,6 +108,19 @@ void tmcSetStatus(unsigned short id, short value)
 {
     if (StatusPoolIC* pool = StatusPoolIC::instance())
         pool->setStatus(id, value);
+}
+
+// The angle line's eighth field, a 16-bit word passed on as it is: a value
+// beyond 16 bits (a garbled line) is cut to the nearest end, "nan" gives 0.
+int16_t lineWord(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value <= -32768.0)
+        return INT16_MIN;
+    if (value >= 32767.0)
+        return INT16_MAX;
+    return int16_t(value);
 }
 
 double sysValue(unsigned short id, double fallback = 0.0)
@@ -558,7 +572,7 @@ short TMCMgrC::parseAngleLine(const char* line)
     m_work.vReading = field[1];
     for (int i = 0; i < 5; ++i)
         m_work.lineFields[i] = field[2 + i];
-    m_work.lineField8 = int16_t(field[7]);
+    m_work.lineField8 = lineWord(field[7]);
     {
         plat::CriticalSectionLockC lock(m_stateLock);
         m_work.hzOffset = m_hzOffset;

@@ -99,12 +99,15 @@ bool edmStartsWith(const char* text, const char* prefix)
     return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
 
-// Characters [from, from + count) of the reply as a number that fills them
-// completely; false for anything else.
+// Characters [from, from + count) of the reply as a plain decimal number
+// (digits, a point, a leading minus) that fills them completely; false for
+// anything else. No exponent, "inf" or "nan": a garbled line must not give a
+// distance or level beyond what the digits can hold.
 bool edmNumberAt(const char* reply, size_t from, size_t count, double& value)
 {
     std::string field(reply + from, count);
-    if (field.empty() || field[0] == ' ' || field[0] == '+')
+    if (field.empty() || field[0] == ' ' || field[0] == '+' ||
+        field.find_first_not_of("0123456789.-") != std::string::npos)
         return false;
     char* end = nullptr;
     value = std::strtod(field.c_str(), &end);

@@ -81,6 +81,7 @@ TEST(SimScene, ErrorsNameTheLineAndLeaveTheSceneAsItWas)
         {"polygon 0 0 0 1 1 1\n", "line 1: polygon needs three or more corners"},
         {"plane 0 0 0 1 1\n", "line 1: plane needs"},
         {"rate -1\n", "line 1: the rate cannot be negative"},
+        {"rate 1e-14\n", "line 1: the rate is 0 (at once) or at least 0.001"},
         {"noise 1 2.5\n", "line 1: noise needs"},
         {"wind 3\n", "line 1: unknown item 'wind'"},
     };

@@ -27,8 +27,7 @@
 #include <vector>
 
 #include "PixSourceC.h"
-#include "app/graphics/CDib.h"
-#include "app/graphics/ColourPaletteC.h"
+#include "SheetPictureC.h"
 #include "support/FramePngC.h"
 #include "tools/common/ToolCommandLineC.h"
 #include "tools/common/ToolOutputC.h"
@@ -128,42 +127,16 @@ int build(const fs::path& sources, const fs::path& output)
 
 // ---- contact sheet ----------------------------------------------------------
 
-struct PictureT
-{
-    std::string name;
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> codes; // row by row, top first
-};
-
-bool loadPicture(const fs::path& path, PictureT& picture)
+bool loadPicture(const fs::path& path, SheetPictureC& picture)
 {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec))
         return false;
     std::ifstream in(path, std::ios::binary);
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    CDib dib;
-    if (!dib.read(bytes.data(), bytes.size()))
-        return false;
-    const SizeT size = dib.getDimensions();
-    const int bits = dib.getBitCount();
-    if (bits != 1 && bits != 8)
+    if (!picture.read(bytes.data(), bytes.size()))
         return false;
     picture.name = path.filename().string();
-    picture.width = size.width;
-    picture.height = size.height;
-    picture.codes.assign(std::size_t(size.width) * std::size_t(size.height), 0);
-    const bool topDown = dib.getHeight() < 0;
-    for (int y = 0; y < size.height; ++y) {
-        const std::uint8_t* row = dib.getImage() + std::size_t(topDown ? y : size.height - 1 - y) * dib.getRowStride();
-        for (int x = 0; x < size.width; ++x) {
-            const std::uint8_t v = bits == 8 ? row[x]
-                                   : (row[x / 8] >> (7 - x % 8)) & 1 ? ColourPaletteC::WHITE
-                                                                     : ColourPaletteC::BLACK;
-            picture.codes[std::size_t(y) * std::size_t(size.width) + std::size_t(x)] = v;
-        }
-    }
     return true;
 }
 
@@ -179,7 +152,7 @@ public:
         if (x >= 0 && y >= 0 && x < m_width && y < m_height)
             m_codes[std::size_t(y) * std::size_t(m_width) + std::size_t(x)] = v;
     }
-    void picture(int x, int y, const PictureT& p)
+    void picture(int x, int y, const SheetPictureC& p)
     {
         for (int r = 0; r < p.height; ++r)
             for (int c = 0; c < p.width; ++c)
@@ -239,9 +212,9 @@ int sheet(const fs::path& folder, const std::string& out)
         return 1;
     }
     std::sort(files.begin(), files.end());
-    std::vector<PictureT> pictures;
+    std::vector<SheetPictureC> pictures;
     for (const fs::path& f : files) {
-        PictureT p;
+        SheetPictureC p;
         if (loadPicture(f, p))
             pictures.push_back(std::move(p));
         else
@@ -256,7 +229,7 @@ int sheet(const fs::path& folder, const std::string& out)
     };
     std::vector<PlaceT> places;
     int x = gap, y = gap, shelf = 0;
-    for (const PictureT& p : pictures) {
+    for (const SheetPictureC& p : pictures) {
         const int w = std::max(p.width, int(p.name.size()) * 9);
         const int h = p.height + 20;
         if (x + w + gap > sheetWidth && x > gap) {

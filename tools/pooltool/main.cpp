@@ -7,25 +7,15 @@
 // output folder, each a whole pool image with its CRC-32 and a save counter
 // of 0; and from dataflash.txt the data flash of a new instrument,
 // dataflash.bin. A malformed row stops the tool with "file:line: reason".
-#include "devices/SPLMgr/CPLMgr.h"
-#include "devices/SPLMgr/DataFlashMgr.h"
-#include "devices/SPLMgr/PoolCrc.h"
-#include "devices/SPLMgr/SPLRecordT.h"
-#include "devices/SPLMgr/SPLValueTableC.h"
-
 #include "tools/common/ToolCommandLineC.h"
 #include "tools/common/ToolOutputC.h"
+#include "tools/pooltool/PoolTablesC.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -36,82 +26,8 @@ const char* const USAGE = "usage: pooltool <tables folder> <output folder>\n"
                           "CPLDEFAULT.conf, SPLDEFAULT.conf, FACTORYDEF.conf and dataflash.bin, all or\n"
                           "none. --help, --version.\n";
 
-// The texts of a new instrument's data flash: where each lies and how long
-// it may be (what its reader takes).
-struct FlashSlotT
-{
-    const char* name;
-    uint32_t at;
-    size_t most;
-    bool digits; // the serial number: exactly `most` digits
-};
-const FlashSlotT FLASH_SLOTS[] = {
-    {"serial", DataFlashMgr::FACTORY_BLOCK_OFFSET + DataFlashMgr::SERIAL_TEXT_AT, 7, true},
-    {"type", DataFlashMgr::FACTORY_BLOCK_OFFSET + DataFlashMgr::TYPE_TEXT_AT, DataFlashMgr::TYPE_TEXT_SIZE - 1, false},
-    {"block", DataFlashMgr::FACTORY_BLOCK_OFFSET + DataFlashMgr::BLOCK_TEXT_AT,
-     DataFlashMgr::FACTORY_BLOCK_SIZE - 1 - DataFlashMgr::BLOCK_TEXT_AT, false},
-    {"info", DataFlashMgr::FACTORY_DATA_OFFSET + DataFlashMgr::INFO_RECORD_AT, 60, false},
-};
-constexpr size_t FLASH_IMAGE_SIZE =
-    DataFlashMgr::FACTORY_DATA_OFFSET + DataFlashMgr::INFO_RECORD_AT + DataFlashMgr::INFO_RECORD_SIZE;
-
-struct RowT
-{
-    std::string file;
-    int line = 0;
-    std::vector<std::string> fields; // the columns before the comment
-    bool quoted = false;              // the last field was a quoted text
-    std::string comment;
-};
-
-bool fail(const RowT& row, const std::string& reason)
-{
-    std::fprintf(stderr, "%s:%d: %s\n", row.file.c_str(), row.line, reason.c_str());
-    return false;
-}
-
-// Splits a row into its first `count` fields and the comment. A field may be
-// a double-quoted text (no escapes; it may not hold a quote).
-bool splitRow(const std::string& text, size_t count, RowT& row)
-{
-    size_t i = 0;
-    for (size_t f = 0; f < count; ++f)
-    {
-        while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-            ++i;
-        if (i >= text.size())
-            return fail(row, "expected " + std::to_string(count) + " columns and a comment");
-        if (text[i] == '"')
-        {
-            size_t end = text.find('"', i + 1);
-            if (end == std::string::npos)
-                return fail(row, "unterminated quoted text");
-            row.fields.push_back(text.substr(i + 1, end - i - 1));
-            row.quoted = f + 1 == count;
-            i = end + 1;
-            if (i < text.size() && text[i] != ' ' && text[i] != '\t')
-                return fail(row, "text after a closing quote");
-        }
-        else
-        {
-            size_t end = text.find_first_of(" \t", i);
-            if (end == std::string::npos)
-                end = text.size();
-            row.fields.push_back(text.substr(i, end - i));
-            i = end;
-        }
-    }
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
-    row.comment = text.substr(i);
-    while (!row.comment.empty() && (row.comment.back() == '\r' || row.comment.back() == ' '))
-        row.comment.pop_back();
-    if (row.comment.empty())
-        return fail(row, "missing comment (say what the value means)");
-    return true;
-}
-
-bool readRows(const std::string& path, size_t count, std::vector<RowT>& rows)
+// Reads one table into the image; false after saying what is wrong.
+bool readTable(PoolTablesC& tables, PoolTablesC::TableT table, const std::string& path, std::vector<uint8_t>& image)
 {
     std::error_code ec;
     if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec))
@@ -125,232 +41,9 @@ bool readRows(const std::string& path, size_t count, std::vector<RowT>& rows)
         std::fprintf(stderr, "%s: cannot open: %s\n", path.c_str(), std::strerror(errno));
         return false;
     }
-    std::string text;
-    int line = 0;
-    bool ok = true;
-    while (std::getline(in, text))
-    {
-        ++line;
-        size_t first = text.find_first_not_of(" \t\r");
-        if (first == std::string::npos || text[first] == '#')
-            continue;
-        RowT row;
-        row.file = path;
-        row.line = line;
-        if (splitRow(text, count, row))
-            rows.push_back(row);
-        else
-            ok = false;
-    }
-    return ok;
-}
-
-bool parseInt(const RowT& row, const std::string& text, long low, long high, const char* what, long& out)
-{
-    char* end = nullptr;
-    errno = 0;
-    long v = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || errno != 0)
-        return fail(row, std::string(what) + " is not a whole number: \"" + text + "\"");
-    if (v < low || v > high)
-        return fail(row, std::string(what) + " " + text + " is outside " + std::to_string(low) + " to " +
-                             std::to_string(high));
-    out = v;
-    return true;
-}
-
-bool parseFlags(const RowT& row, const std::string& text, const char* allowed, std::string& out)
-{
-    if (text == "-")
-    {
-        out.clear();
-        return true;
-    }
-    std::set<char> seen;
-    for (char c : text)
-    {
-        if (std::strchr(allowed, c) == nullptr)
-            return fail(row, std::string("unknown flag '") + c + "' (allowed: " + allowed + " or -)");
-        if (!seen.insert(c).second)
-            return fail(row, std::string("flag '") + c + "' given twice");
-    }
-    out = text;
-    return true;
-}
-
-// Puts the CRC-32 and a save counter of 0 into the image's tail.
-void sealImage(std::vector<uint8_t>& image, size_t tail)
-{
-    size_t data = image.size() - tail;
-    putLe32(image.data() + data, poolCrc32(image.data(), data));
-    putLe32(image.data() + data + 4, 0);
-}
-
-bool buildStatus(const std::string& tables, std::vector<uint8_t>& image)
-{
-    std::vector<RowT> rows;
-    bool ok = readRows(tables + "/status.txt", 4, rows);
-    std::set<long> ids;
-    for (const RowT& row : rows)
-    {
-        long id = 0, value = 0, maximum = 0;
-        std::string flags;
-        if (!parseInt(row, row.fields[0], 0, CPLMgr::STATUS_COUNT - 1, "id", id) ||
-            !parseInt(row, row.fields[1], -32768, 32767, "default", value) ||
-            !parseInt(row, row.fields[2], -32768, 32767, "maximum", maximum) ||
-            !parseFlags(row, row.fields[3], "RWF", flags))
-        {
-            ok = false;
-            continue;
-        }
-        if (!ids.insert(id).second)
-            ok = fail(row, "status " + std::to_string(id) + " given twice");
-        else if (value > maximum)
-            ok = fail(row, "default " + std::to_string(value) + " is above the maximum " + std::to_string(maximum));
-        CPLMgr::StatusRecordT rec;
-        rec.readable = flags.find('R') != std::string::npos;
-        rec.writable = flags.find('W') != std::string::npos;
-        rec.fixed = flags.find('F') != std::string::npos;
-        rec.value = int16_t(value);
-        rec.maximum = int16_t(maximum);
-        CPLMgr::encodeRecord(rec, image.data() + size_t(id) * CPLMgr::RECORD_SIZE);
-    }
-    return ok;
-}
-
-// Rows of system or factory values: id unit precision flags default comment.
-bool buildValues(const std::string& path, bool factory, std::vector<uint8_t>& image)
-{
-    std::vector<RowT> rows;
-    bool ok = readRows(path, 5, rows);
-    std::set<long> ids;
-    for (const RowT& row : rows)
-    {
-        long id = 0, unit = 0, precision = 0;
-        std::string flags;
-        if (!parseInt(row, row.fields[0], 1, 65535, "id", id) || !parseInt(row, row.fields[1], 0, 7, "unit", unit) ||
-            !parseInt(row, row.fields[2], -128, 127, "precision", precision) ||
-            !parseFlags(row, row.fields[3], "RWMP", flags))
-        {
-            ok = false;
-            continue;
-        }
-        const SPLValueTableC::RegistrationT* reg = SPLValueTableC::find(uint16_t(id));
-        bool isFactoryId = id >= SPLValueTableC::FACTORY_FIRST &&
-                           id < SPLValueTableC::FACTORY_FIRST + SPLValueTableC::FACTORY_COUNT;
-        if (reg == nullptr)
-        {
-            ok = fail(row, "value " + std::to_string(id) + " is not registered");
-            continue;
-        }
-        if (isFactoryId != factory)
-        {
-            ok = fail(row, factory ? "only the factory values 4000 to 4006 belong here"
-                                   : "factory values 4000 to 4006 belong in factory.txt");
-            continue;
-        }
-        if ((unit == 0) != (reg->unit == SPL_UNIT_TEXT))
-        {
-            ok = fail(row, reg->unit == SPL_UNIT_TEXT ? "value is registered as a text: unit must be 0"
-                                                      : "value is registered as a number: unit must not be 0");
-            continue;
-        }
-        SPLRecordT rec;
-        rec.unit = uint32_t(unit);
-        rec.id = uint16_t(id);
-        rec.readable = flags.find('R') != std::string::npos;
-        rec.writable = flags.find('W') != std::string::npos;
-        rec.measured = flags.find('M') != std::string::npos;
-        rec.persistent = flags.find('P') != std::string::npos;
-        rec.precision = int8_t(precision);
-        const std::string& def = row.fields[4];
-        if (unit == 0)
-        {
-            if (!row.quoted || def.size() > 17)
-            {
-                ok = fail(row, !row.quoted ? "a text default must be quoted" : "text default longer than 17 characters");
-                continue;
-            }
-            std::memcpy(rec.value, def.data(), def.size());
-        }
-        else
-        {
-            // Plain decimal numbers only: no "nan", "inf" or hexadecimal,
-            // and nothing beyond the range of a double.
-            char* end = nullptr;
-            errno = 0;
-            double v = def.find_first_not_of("0123456789+-.eE") == std::string::npos
-                           ? std::strtod(def.c_str(), &end)
-                           : 0.0;
-            if (row.quoted || def.empty() || end == nullptr || *end != '\0')
-            {
-                ok = fail(row, "number default expected: \"" + def + "\"");
-                continue;
-            }
-            if (errno == ERANGE || !std::isfinite(v))
-            {
-                ok = fail(row, "number default out of range: \"" + def + "\"");
-                continue;
-            }
-            SPLRecordT::formatNumber(v, rec.value);
-        }
-        // Checked last, so a row's own faults are named first.
-        if (!ids.insert(id).second)
-        {
-            ok = fail(row, "value " + std::to_string(id) + " given twice");
-            continue;
-        }
-        size_t index = factory ? size_t(id - SPLValueTableC::FACTORY_FIRST) : SPLValueTableC::recordIndex(uint16_t(id));
-        rec.encode(image.data() + index * SPLRecordT::SIZE);
-    }
-    return ok;
-}
-// Rows of the data flash: slot text comment; the image starts erased.
-bool buildDataFlash(const std::string& tables, std::vector<uint8_t>& image)
-{
-    std::vector<RowT> rows;
-    bool ok = readRows(tables + "/dataflash.txt", 2, rows);
-    std::set<std::string> given;
-    for (const RowT& row : rows)
-    {
-        const FlashSlotT* slot = nullptr;
-        for (const FlashSlotT& s : FLASH_SLOTS)
-            if (row.fields[0] == s.name)
-                slot = &s;
-        const std::string& text = row.fields[1];
-        if (slot == nullptr)
-        {
-            ok = fail(row, "unknown slot \"" + row.fields[0] + "\" (serial, type, block or info)");
-            continue;
-        }
-        if (!row.quoted)
-        {
-            ok = fail(row, "the text must be quoted");
-            continue;
-        }
-        if (slot->digits && (text.size() != slot->most || text.find_first_not_of("0123456789") != std::string::npos))
-        {
-            ok = fail(row, "the serial number must be " + std::to_string(slot->most) + " digits");
-            continue;
-        }
-        if (text.size() > slot->most)
-        {
-            ok = fail(row, "text longer than " + std::to_string(slot->most) + " characters");
-            continue;
-        }
-        if (std::any_of(text.begin(), text.end(), [](char c) { return c < 0x20 || c > 0x7E; }))
-        {
-            ok = fail(row, "text holds a character outside printable ASCII");
-            continue;
-        }
-        if (!given.insert(slot->name).second)
-        {
-            ok = fail(row, std::string("slot ") + slot->name + " given twice");
-            continue;
-        }
-        std::memcpy(image.data() + slot->at, text.data(), text.size());
-        image[slot->at + text.size()] = 0;
-    }
+    const size_t before = tables.faults().size();
+    const bool ok = tables.read(table, in, path, image);
+    std::fputs(tables.faults().c_str() + before, stderr);
     return ok;
 }
 } // namespace
@@ -378,25 +71,28 @@ int main(int argc, char** argv)
 
     // Every table is read and checked before anything is written, so a bad
     // row leaves no file changed.
-    std::vector<uint8_t> status(CPLMgr::IMAGE_SIZE, 0);
-    bool ok = buildStatus(tables, status);
-    std::vector<uint8_t> system(12800, 0);
-    ok = buildValues(tables + "/sysvalues.txt", false, system) && ok;
-    std::vector<uint8_t> factory(256, 0);
-    ok = buildValues(tables + "/factory.txt", true, factory) && ok;
-    std::vector<uint8_t> flash(FLASH_IMAGE_SIZE, 0xFF);
-    ok = buildDataFlash(tables, flash) && ok;
+    PoolTablesC reader;
+    const PoolTablesC::TableT kinds[] = {PoolTablesC::STATUS, PoolTablesC::SYSTEM, PoolTablesC::FACTORY,
+                                         PoolTablesC::DATAFLASH};
+    const char* const names[] = {"/status.txt", "/sysvalues.txt", "/factory.txt", "/dataflash.txt"};
+    constexpr int COUNT = 4;
+    std::vector<uint8_t> images[COUNT];
+    bool ok = true;
+    for (int i = 0; i < COUNT; ++i)
+    {
+        // The data flash starts erased.
+        images[i].assign(PoolTablesC::imageSize(kinds[i]), kinds[i] == PoolTablesC::DATAFLASH ? 0xFF : 0);
+        ok = readTable(reader, kinds[i], tables + names[i], images[i]) && ok;
+    }
     if (!ok)
         return 1;
-    sealImage(status, CPLMgr::TAIL_SIZE);
-    sealImage(system, 32);
-    sealImage(factory, 32);
+    for (int i = 0; i < COUNT; ++i)
+        PoolTablesC::sealImage(kinds[i], images[i]);
     ToolOutputC outputs[] = {ToolOutputC(out + "/CPLDEFAULT.conf"), ToolOutputC(out + "/SPLDEFAULT.conf"),
                              ToolOutputC(out + "/FACTORYDEF.conf"), ToolOutputC(out + "/dataflash.bin")};
-    const std::vector<uint8_t>* images[] = {&status, &system, &factory, &flash};
     std::string error;
-    for (size_t i = 0; i < std::size(outputs); ++i)
-        if (!outputs[i].open(error) || !outputs[i].write(images[i]->data(), images[i]->size(), error))
+    for (int i = 0; i < COUNT; ++i)
+        if (!outputs[i].open(error) || !outputs[i].write(images[i].data(), images[i].size(), error))
         {
             std::fprintf(stderr, "pooltool: %s\n", error.c_str());
             return 1;

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cmath>
 #include <future>
+#include <cstddef>
 #include <cstring>
 #include <thread>
 
@@ -351,6 +352,29 @@ TEST_F(TmcFixture, RawDataAndTheAngleClassTerm)
     m_tmc->getRawData(raw);
     std::memcpy(&stored, raw, 8);
     EXPECT_EQ(stored, h);
+}
+
+// The eighth field is a 16-bit word passed on to remote clients: a garbled
+// value beyond 16 bits is cut to the nearest end, "nan" is 0, and the line's
+// angles still count.
+TEST_F(TmcFixture, TheEighthFieldIsCutToSixteenBits)
+{
+    struct
+    {
+        const char* field;
+        int16_t word;
+    } cases[] = {{"12.7", 12}, {"-5", -5}, {"1e6", 32767}, {"-1e300", -32768}, {"inf", 32767}, {"nan", 0}};
+    for (const auto& c : cases)
+    {
+        const std::string text = std::string("$AT:0.5,1.0,0,0,0,0,0,") + c.field + "\r\n";
+        EXPECT_EQ(m_tmc->parseAngleLine(text.c_str()), 0) << c.field;
+        unsigned char raw[TMCMgrC::RAW_DATA_SIZE];
+        m_tmc->getRawData(raw);
+        int16_t word = 0;
+        std::memcpy(&word, raw + offsetof(TmcCalcInputT, lineField8), sizeof word);
+        EXPECT_EQ(word, c.word) << c.field;
+        EXPECT_NEAR(m_values.get(21), 0.5, 1e-9) << c.field;
+    }
 }
 
 TEST_F(TmcFixture, MeasAngleCopiesTheFaceAndReturnsTheSensorState)

@@ -117,6 +117,9 @@ TEST_F(EdmFixture, ReplyHandlersParseEachReplyAsTheKindAsks)
         {"too short", 14, "#DIST,000.20000\r\n", true, 1292, 0.0, 0, 600},
         {"16 characters", 14, "#DIST,12.34560\r\n", true, 1292, 0.0, 0, -1},
         {"not a number", 14, "#DIST,01x.34560\r\n", true, 1292, 0.0, 0, -1},
+        // Garbled lines that strtod would read as infinite or as not a number.
+        {"exponent beyond a double", 14, "#DIST,1234.E999\r\n", true, 1292, 0.0, 0, -1},
+        {"not a number in brackets", 14, "#DIST,nan(1234)\r\n", true, 1292, 0.0, 0, -1},
         {"alive check then distance", 1, "#DIST,005.00000\r\n", true, 0, 5.0, 1, -1},
         {"EDM error", 14, "%E0405\r\n", true, 1292, 0.0, -1, 405},
         {"time-out", 14, "%E1000\r\n", true, 1292, 0.0, -1, 0},
@@ -127,6 +130,7 @@ TEST_F(EdmFixture, ReplyHandlersParseEachReplyAsTheKindAsks)
         // B above A wraps round in unsigned 32 bits: (2^32 - 1) * 100 mod 2^32 / 2400.
         {"signal wraps", 4, "#SLRV,0000,0001\r\n", true, 0, double(uint32_t(0xFFFFFFFFu * 100u) / 2400u), -1, -1},
         {"signal malformed", 4, "#SLRV,24x0,0000\r\n", false, 0, 0.0, -1, -1},
+        {"signal with an exponent", 4, "#SLRV,9e99,0000\r\n", false, 0, 0.0, -1, -1},
         {"version malformed", 18, "#MAFV,NO_F_HERE\r\n", false, 0, 0.0, -1, -1},
         {"clear delivered unchanged", 3, "#MAFV,whatever\r\n", true, 0, 0.0, -1, -1},
         {"tracking kind consumed", 15, "#DIST,010.00000\r\n", false, 0, 0.0, -1, -1},
