@@ -34,6 +34,15 @@ def main():
             print("the cable port did not come up", file=sys.stderr)
             return 1
 
+        # The start-up writes the instrument's own EDM settings: the client's
+        # come after it has settled (its first frames drawn, the screen still).
+        ready = os.path.join(outdir, "ready.png")
+        instrument.script("waitframe stable", "screenshot " + ready)
+        deadline = time.monotonic() + 60.0
+        while not os.path.exists(ready) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        run.check("the instrument settled", os.path.exists(ready), "no frame after 60 s")
+
         # The scene's prism: the user type, 34.4 mm below the standard
         # prism; the scene's air, whose ppm the distance must carry.
         for text, wanted in (("SET/EDM_MODE/0", b"?\r\n"),
