@@ -13,11 +13,14 @@ StarterSimC::StarterSimC(bool portsFromMap)
     plat::Rc rc = m_sim->start();
     if (rc != plat::Rc::Ok)
     {
-        // The instrument still runs; its channels report the missing ports.
+        // The instrument still runs, without boards or remote ports: the
+        // failed start took the earlier run's devices out of the port map.
         if (!m_sim->sceneError().empty())
-            std::fprintf(stderr, "Orla_Starter: the simulator's scene %s\n", m_sim->sceneError().c_str());
+            std::fprintf(stderr, "Orla_Starter: the simulator did not start: its scene %s\n",
+                         m_sim->sceneError().c_str());
         else
-            std::fprintf(stderr, "Orla_Starter: the simulator's ports could not be made: %s\n", plat::rcName(rc));
+            std::fprintf(stderr, "Orla_Starter: the simulator did not start: its ports could not be made: %s\n",
+                         plat::rcName(rc));
         m_sim.reset();
         return;
     }
