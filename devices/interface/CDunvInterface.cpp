@@ -157,7 +157,7 @@ void CDunvInterface::Reset(CMN::IAppEvent::TypeT) {}
 
 void CDunvInterface::SetKeyCheckFlag(bool on)
 {
-    m_keyCheck = on;
+    m_keyCheck.store(on);
 }
 
 short CDunvInterface::SignalRestart()
@@ -173,7 +173,7 @@ void CDunvInterface::AddEvent(TypeT kind, double a, double b, double c)
 {
     // While the remote key monitor captures keys, input with a positive second
     // value is marked so that the monitor can tell it apart.
-    if (m_keyCheck && b > 0.0)
+    if (m_keyCheck.load() && b > 0.0)
         a = KEY_CHECK_CODE;
     EventMgrC::getInstance()->addEvent(kind, a, b, c);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdarg>
 #include <string>
 #include <vector>
@@ -293,7 +294,8 @@ private:
     CDunvInterface(const CDunvInterface&) = delete;
     CDunvInterface& operator=(const CDunvInterface&) = delete;
 
-    bool m_keyCheck = false;
+    // Set by the cable reader (key capture), read by whoever adds an event.
+    std::atomic<bool> m_keyCheck{false};
     // Keeps the last text ModifyStringLen shortened; valid until its next call.
     std::u16string m_shortened;
 
