@@ -5,6 +5,7 @@
 // what was written.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -402,12 +403,50 @@ TEST_F(JobRecordingTest, AnUnreadableAngleStoresNothing)
     EXPECT_EQ(angles.getSlopeDistance(), INVALID_DOUBLE);
 }
 
+// Mended: a read that succeeded with a value that is not a finite number
+// (Hz NaN) went into the job as it was. Such an angle or distance takes the
+// failed-read path, and before anything is written: in a new job not even
+// the corrections, station or orientation.
+TEST_F(JobRecordingTest, AnAngleOrDistanceThatIsNoFiniteNumberStoresNothingAtAll)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        unsigned short id;
+        double value;
+    } cases[] = {{21, nan}, {21, -inf}, {22, inf}, {22, nan}, {31, nan}, {31, INVALID_DOUBLE}, {31, -inf}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.id) + " = " + std::to_string(c.value));
+        m_observation->values = {{21, 0.5}, {22, 1.5}, {31, 25.0}};
+        m_observation->values[c.id] = c.value;
+        FixStringT id = wide("P1");
+        EXPECT_EQ(record(id), (std::vector<int>{6070}));
+        EXPECT_EQ(rows(), std::vector<RecordingRowT>{});
+        EXPECT_EQ(narrow(id), "P1");
+        EXPECT_EQ(calls("beepLong"), 0);
+    }
+    // The orientation's target measurement takes the same path.
+    FSRecordRefT ref;
+    m_observation->values[21] = nan;
+    EXPECT_EQ(boxesOf([&] {
+                  EXPECT_FALSE(recordMeasurementData(107, 5, false, "BS", true, false, INVALID_DOUBLE, &ref,
+                                                     FSRecordRefT::empty(), FSRecordRefT::empty(),
+                                                     FSRecordRefT::empty(), FSRecordRefT::empty()));
+              }),
+              (std::vector<int>{6070}));
+    EXPECT_EQ(count(rows(), FS_ITEM_MEASUREMENT), 0);
+}
+
 TEST_F(JobRecordingTest, AFullMemoryPartWayEndsTheRecordAndKeepsWhatWasWritten)
 {
-    // The memory fills when the angle is read for the orientation: the
-    // corrections and the station are in the job by then.
-    m_observation->onRead = [](unsigned short id) {
-        if (id == 21)
+    // The memory fills when the angle is read for the orientation (its
+    // second read: the first checks the observation before anything is
+    // written): the corrections and the station are in the job by then.
+    int hzReads = 0;
+    m_observation->onRead = [&hzReads](unsigned short id) {
+        if (id == 21 && ++hzReads == 2)
             FSStorageC::getInstance()->setMemoryFull(true);
     };
     FixStringT id = wide("P1");
