@@ -388,6 +388,16 @@ short CDunvInterface::IsAbnormalShutdown(bool& abnormal, unsigned long& count)
     return 0;
 }
 
+bool CDunvInterface::TakeSettingsResetNote()
+{
+    StatusPoolIC* statuses = PROVIDER(StatusPoolIC);
+    SPLMgrIC* values = PROVIDER(SPLMgrIC);
+    // Both are asked, so that neither note is left for a later question.
+    const bool statusReset = statuses != nullptr && statuses->takeResetNote();
+    const bool valueReset = values != nullptr && values->takeResetNote();
+    return statusReset || valueReset;
+}
+
 short CDunvInterface::getLastAbnormalShutdownTime(unsigned long& count, char* text, size_t textSize)
 {
     // 0 means "no record", which is also what a missing utility knows.

@@ -79,6 +79,9 @@ public:
     short GetMirtVersion(FwVersionT& version);
     bool HasProperty(CSV::SensorTypePropertyT property);
     short IsAbnormalShutdown(bool& abnormal, unsigned long& count);
+    // Whether a pool began this start from its defaults because its files
+    // were damaged (they are kept aside); true once.
+    bool TakeSettingsResetNote();
     short getLastAbnormalShutdownTime(unsigned long& count, char* text, size_t textSize);
     short cleanPowerInfo();
     bool PowerOffInf();
