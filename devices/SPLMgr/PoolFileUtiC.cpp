@@ -193,7 +193,8 @@ bool PoolFileUtiC::resetFromDamage(uint8_t* buffer, size_t size, size_t tail)
     std::string kept;
     for (const std::u16string& path : {m_userPath1, m_userPath2})
     {
-        if (!plat::fileExists(path))
+        // Only files: a folder in the way is no settings file (and stays).
+        if (!plat::fileExists(path) || plat::isDirectory(path))
             continue;
         const std::u16string aside = path + DAMAGED_SUFFIX;
         plat::setAttributes(path, plat::FA_NORMAL);
@@ -280,7 +281,9 @@ bool PoolFileUtiC::loadDefault(uint8_t* buffer, size_t size, size_t tail)
         plat::setAttributes(m_userPath1, plat::FA_HIDDEN | plat::FA_NORMAL);
     if (ok2)
         plat::setAttributes(m_userPath2, plat::FA_HIDDEN | plat::FA_NORMAL);
-    return ok1 && ok2;
+    // The image is loaded either way: copies that cannot be made only mean
+    // that changes are not kept, which opening the files says once.
+    return true;
 }
 
 PoolFileUtiC::CounterT PoolFileUtiC::readCounter(const std::u16string& path, size_t size, size_t tail)
