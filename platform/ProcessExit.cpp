@@ -10,7 +10,14 @@ namespace
 {
 std::mutex g_hookMutex;
 ProcessExitHookT g_hook;
+ProcessEndStepT g_endStep;
 } // namespace
+
+void setProcessEndStep(ProcessEndStepT step)
+{
+    std::lock_guard<std::mutex> lock(g_hookMutex);
+    g_endStep = std::move(step);
+}
 
 void setProcessExitHook(ProcessExitHookT hook)
 {
@@ -21,10 +28,14 @@ void setProcessExitHook(ProcessExitHookT hook)
 void endProcess(int code)
 {
     ProcessExitHookT hook;
+    ProcessEndStepT step;
     {
         std::lock_guard<std::mutex> lock(g_hookMutex);
         hook = g_hook;
+        step = g_endStep;
     }
+    if (step)
+        step();
     if (hook)
     {
         hook(code);

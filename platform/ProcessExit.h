@@ -19,9 +19,18 @@ enum ProcessExitCodeT : int
 using ProcessExitHookT = std::function<void(int code)>;
 void setProcessExitHook(ProcessExitHookT hook);
 
-// Flushes standard output and error and ends the process at once with the code,
-// without running static destructors (other threads of the library may still
-// be using them). Returns only when a hook is set.
+// Work that cannot be left to destructors, which never run when the process
+// ends this way: the starter takes down the client links its simulator
+// published (their terminals go to other programs once the process is gone,
+// and a client that opened a stale link would talk to one of them). Runs on
+// the thread that ends the process, before the hook or the end; an empty
+// function removes it.
+using ProcessEndStepT = std::function<void()>;
+void setProcessEndStep(ProcessEndStepT step);
+
+// Runs the end step, flushes standard output and error and ends the process
+// at once with the code, without running static destructors (other threads of
+// the library may still be using them). Returns only when a hook is set.
 void endProcess(int code);
 
 } // namespace plat

@@ -41,9 +41,25 @@ plat::Rc InstrumentSimC::start()
     if (!plat::instrumentRoot().empty() && std::filesystem::exists(path, ec) && !scene.load(path, m_sceneError))
     {
         m_sceneError = path + ": " + m_sceneError;
+        stop();
+        withdrawPorts();
         return plat::Rc::InvalidArgument;
     }
     return start(scene);
+}
+
+void InstrumentSimC::withdrawPorts()
+{
+    if (plat::instrumentRoot().empty())
+        return;
+    for (const char16_t* name : BOARD_PORTS)
+        plat::removePort(name);
+    for (const char16_t* name : REMOTE_PORTS)
+    {
+        plat::removePort(name);
+        plat::removeLink(clientLinkPath(name));
+    }
+    plat::setUsbFunctionActive(false);
 }
 
 plat::Rc InstrumentSimC::start(const SimSceneC& scene)
@@ -84,6 +100,7 @@ plat::Rc InstrumentSimC::start(const SimSceneC& scene)
     if (rc != plat::Rc::Ok)
     {
         stop();
+        withdrawPorts();
         return rc;
     }
     // The first board port is the main board's.

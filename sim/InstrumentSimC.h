@@ -35,7 +35,7 @@ public:
     // Needs the instrument root. The scene is "<root>/sim/scene.txt" when
     // that file exists (a scene that cannot be read fails the start with
     // InvalidArgument and the reason in sceneError), else the built-in one.
-    // On failure nothing stays made.
+    // On failure nothing stays made and the ports are withdrawn.
     plat::Rc start();
     // The same with a scene given by the caller.
     plat::Rc start(const SimSceneC& scene);
@@ -54,6 +54,11 @@ public:
 
     // "<root>/ports/COM4" for "COM4:".
     static std::string clientLinkPath(std::u16string_view name);
+    // Takes every port name of the simulator out of the port map, removes
+    // the client links and marks the USB function inactive, whoever wrote
+    // them: what an earlier run left (a killed process never stops its
+    // simulator) names pseudo-terminals that other programs may own by now.
+    static void withdrawPorts();
 
 private:
     std::vector<std::unique_ptr<plat::PseudoTerminalC>> m_boardPorts;

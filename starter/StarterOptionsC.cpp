@@ -62,7 +62,8 @@ const char* StarterOptionsC::usage()
            "dialogs on stdout), ORLA_DEBUG=0 (no library traces), ORLA_DEBUG_LOG=FILE (traces to a file).\n"
            "Exit codes: 0 done; 1 a script line, screenshot or the window failed; 2 a bad\n"
            "command line, script file or root; 3 an instrument already runs on the root (a\n"
-           "second start with a window brings its window forward instead and ends with 0).\n";
+           "second start with a window brings its window forward instead and ends with 0);\n"
+           "4 the instrument cannot start (a default pool file damaged or missing).\n";
 }
 
 bool StarterOptionsC::parse(int argc, char** argv, std::string& error)

@@ -31,7 +31,7 @@ StarterRunnerC::~StarterRunnerC()
 
 int StarterRunnerC::init()
 {
-    CDunvInterface::GetInstance()->Init();
+    m_devicesStarted = CDunvInterface::GetInstance()->Init();
     return m_qelm->Init() ? 0 : 1;
 }
 

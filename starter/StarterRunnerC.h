@@ -20,9 +20,11 @@ public:
     // Deletes the application library's object and the device services.
     static void destroy();
 
-    // Device services Init (result not acted upon), then the application
-    // library's; 0 when the latter succeeded, 1 otherwise.
+    // Device services Init, then the application library's; 0 when the
+    // latter succeeded, 1 otherwise. Whether the device services came up is
+    // kept (devicesStarted): without them the instrument cannot run.
     int init();
+    bool devicesStarted() const { return m_devicesStarted; }
     // 0, or -1 when the worker thread cannot be created or no dialog is set
     // (the thread runs in that case).
     int start();
@@ -52,6 +54,7 @@ private:
     static StarterRunnerC* s_instance;
 
     std::atomic<bool> m_running{false};
+    bool m_devicesStarted = false;
     bool m_timerInUse[100] = {};
     unsigned m_lastTimerId = 0;
     std::unique_ptr<plat::ThreadC> m_thread;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/ProcessExit.h"
 #include "platform/Text.h"
 #include "sim/InstrumentSimC.h"
 
@@ -9,15 +10,22 @@ StarterSimC::StarterSimC(bool portsFromMap)
 {
     if (portsFromMap)
         return;
+    // A run that was killed left its links and map entries behind: gone
+    // before anything else, so that no client opens another program's
+    // terminal through them while this start is under way.
+    InstrumentSimC::withdrawPorts();
     m_sim = std::make_unique<InstrumentSimC>();
     plat::Rc rc = m_sim->start();
     if (rc != plat::Rc::Ok)
     {
-        // The instrument still runs; its channels report the missing ports.
+        // The instrument still runs, without boards or remote ports: the
+        // failed start took the earlier run's devices out of the port map.
         if (!m_sim->sceneError().empty())
-            std::fprintf(stderr, "Orla_Starter: the simulator's scene %s\n", m_sim->sceneError().c_str());
+            std::fprintf(stderr, "Orla_Starter: the simulator did not start: its scene %s\n",
+                         m_sim->sceneError().c_str());
         else
-            std::fprintf(stderr, "Orla_Starter: the simulator's ports could not be made: %s\n", plat::rcName(rc));
+            std::fprintf(stderr, "Orla_Starter: the simulator did not start: its ports could not be made: %s\n",
+                         plat::rcName(rc));
         m_sim.reset();
         return;
     }
@@ -25,9 +33,17 @@ StarterSimC::StarterSimC(bool portsFromMap)
         if (!p.clientPath.empty())
             std::fprintf(stderr, "Orla_Starter: %s client end %s\n", plat::utf16ToUtf8(p.name).c_str(),
                          p.clientPath.c_str());
+    // A power-off or restart ends the process without destructors: the
+    // links go first, or a client of the next start (or of another
+    // instrument) opens a terminal that is not this instrument's.
+    plat::setProcessEndStep([] { InstrumentSimC::withdrawPorts(); });
 }
 
-StarterSimC::~StarterSimC() = default;
+StarterSimC::~StarterSimC()
+{
+    if (m_sim != nullptr)
+        plat::setProcessEndStep({});
+}
 
 void StarterSimC::turnTelescope(double dHzDeg, double dVDeg)
 {

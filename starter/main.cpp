@@ -13,6 +13,7 @@
 #include "platform/ProcessExit.h"
 #include "starter/StarterDlgC.h"
 #include "starter/StarterOptionsC.h"
+#include "starter/StarterRunnerC.h"
 #include "starter/StarterSimC.h"
 
 namespace
@@ -21,6 +22,9 @@ namespace
 // instrument already running on the root.
 constexpr int EXIT_USAGE = 2;
 constexpr int EXIT_ALREADY_RUNNING = 3;
+// The device services could not start (a default pool file damaged or
+// missing, the instrument root's folders not writable); they said why.
+constexpr int EXIT_CANNOT_START = 4;
 // A restart loop that never gets going is stopped after this many quick restarts.
 constexpr int MAX_QUICK_RESTARTS = 10;
 constexpr auto QUICK_RESTART = std::chrono::seconds(5);
@@ -88,6 +92,12 @@ int runInstrument(const StarterOptionsC& options)
     std::filesystem::remove(StarterDlgC::showRequestPath(), ec);
     StarterSimC sim(options.portsFromMap);
     StarterDlgC dialog(options);
+    if (!StarterRunnerC::getInstance()->devicesStarted()) {
+        // Without them no frame would ever come. Nothing of the libraries is
+        // unloaded (they came up only in part); the simulator's links go.
+        std::fprintf(stderr, "Orla_Starter: the instrument cannot start: its device services failed (see above)\n");
+        plat::endProcess(EXIT_CANNOT_START);
+    }
     dialog.setTelescope([&sim](double dHz, double dV) { sim.turnTelescope(dHz, dV); });
     if (sim.hasTelescope())
         dialog.setAngleLines([&sim]() { return sim.angleLines(); });

@@ -869,6 +869,11 @@ short devIsAbnormalShutdown(bool& abnormal, unsigned long& count)
     return dunv()->IsAbnormalShutdown(abnormal, count);
 }
 
+bool devTakeSettingsResetNote()
+{
+    return dunv()->TakeSettingsResetNote();
+}
+
 short facade_detail::getLastAbnormalShutdownTime(unsigned long& count, char* text, std::size_t textSize)
 {
     return dunv()->getLastAbnormalShutdownTime(count, text, textSize);

@@ -253,6 +253,9 @@ short devSignalReset();
 short devSignalRestart();
 short devSetApplicationStatus(bool on);
 short devIsAbnormalShutdown(bool& abnormal, unsigned long& count);
+// Whether the settings began this start from their defaults because their
+// files were damaged (kept aside); true once.
+bool devTakeSettingsResetNote();
 template <std::size_t N>
 short devGetLastAbnormalShutdownTime(unsigned long& count, char (&text)[N])
 {

@@ -25,9 +25,11 @@
 #include "app/services/CalibExpiredHzDlgC.h"
 #include "app/services/CalibExpiredTiltDlgC.h"
 #include "app/services/CalibExpiredVDlgC.h"
+#include "app/services/CurrentJob.h"
 #include "app/services/DateTimeTexts.h"
 #include "app/services/FWWrongDlgC.h"
 #include "app/services/FaultShutDownDlgC.h"
+#include "app/services/IndividualMsgBoxC.h"
 #include "app/services/IntMemoryFullDlgC.h"
 #include "app/services/RTCWrongDlgC.h"
 #include "app/services/ServiceReqDlgC.h"
@@ -53,6 +55,10 @@ const unsigned short MENUAPPL_TEXT_COMPENSATOR = 1022;
 const std::uint16_t MENUAPPL_NO_SEQUENCE_KEY = 5;
 const TEXT_ID MENUAPPL_PIN_NAME = 26175;
 const TEXT_ID MENUAPPL_TRAVERSE_NAME = 294;
+// The free-text box of settings that began from their defaults: title and
+// four lines.
+const TEXT_ID MENUAPPL_RESET_TITLE = 23610;
+const TEXT_ID MENUAPPL_RESET_LINES[] = {23611, 23612, 23613, 23614};
 
 // The RAM disk is reduced once, the first time the menu stops.
 bool g_menuApplReduceRamDisk = true;
@@ -70,6 +76,19 @@ TimeStampT menuApplDateText(unsigned short id)
         return stamp;
     parseDateText(stamp, text);
     return stamp;
+}
+
+// Settings files found damaged at start: the operator learns that the
+// settings are the defaults now and that the damaged files are kept.
+void menuApplSettingsResetBox()
+{
+    FixStringT title;
+    FixStringT lines[IndividualMsgBoxC::LINES];
+    title.loadText(MENUAPPL_RESET_TITLE);
+    for (int i = 0; i < 4; ++i)
+        lines[i].loadText(MENUAPPL_RESET_LINES[i]);
+    IndividualMsgBoxC box(title, lines[0], lines[1], lines[2], lines[3], lines[4]);
+    box.run();
 }
 
 bool menuApplLater(const TimeStampT& a, const TimeStampT& b)
@@ -238,6 +257,13 @@ bool MenuApplC::run()
         IntMemoryFullDlgC box;
         box.run();
     }
+    // Settings that began from their defaults because their files were
+    // damaged: told once (the note is taken).
+    if (devTakeSettingsResetNote())
+        menuApplSettingsResetBox();
+    // A current job whose file could not be opened: told once, since another
+    // job is current afterwards.
+    replaceUnopenableCurrentJob();
     // 9. Service.
     if (devGetStatusOr(MENUAPPL_STATUS_SERVICE_OFF, 0) == 0 && flags.serviceDone == 0)
     {

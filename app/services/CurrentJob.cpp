@@ -7,6 +7,7 @@
 #include "app/framework/FixStringT.h"
 #include "app/graphics/BusyStateAdgC.h"
 #include "app/services/DateTimeTexts.h"
+#include "app/services/IndividualMsgBoxC.h"
 #include "app/services/IntMemoryFullDlgC.h"
 #include "app/services/PointIds.h"
 #include "app/services/SerialRecords.h"
@@ -25,6 +26,12 @@ const unsigned short CURRENT_JOB_CREATOR = 914;
 const unsigned short CURRENT_JOB_TO_SERIAL = 76;
 const TEXT_ID CURRENT_JOB_DEFAULT_NAME = 1;
 const std::int16_t CURRENT_JOB_BUSY_ADGET = 21;
+// The free-text box of a job that cannot be opened: title, three lines
+// between the job's name and the job that is current now ("a new job" when
+// none is).
+const TEXT_ID CURRENT_JOB_UNOPENED_TITLE = 23605;
+const TEXT_ID CURRENT_JOB_UNOPENED_LINES[] = {23606, 23607, 23608};
+const TEXT_ID CURRENT_JOB_UNOPENED_NO_OTHER = 23609;
 
 void readCurrentJobName(char (&name)[DEV_SYS_TEXT_SIZE])
 {
@@ -98,11 +105,46 @@ void currentJobSetOut(FSRecordRefT* out, const FSRecordRefT& ref)
     if (out != nullptr)
         *out = ref;
 }
+
+// The job's file was found when the storage opened and refused (damaged, or
+// no job file of ours); it is kept as it is.
+bool currentJobFileRejected(const char* name)
+{
+    FSStorageC* storage = FSStorageC::getInstance();
+    return storage != nullptr && name[0] != '\0' &&
+           storage->getDatabase().isJobFileRejected(name, FS_CONTENT_MEASUREMENT);
+}
 } // namespace
 
 bool isJobLoadable(const char* name)
 {
     return name != nullptr && name[0] != '\0' && loadJob(name) != nullptr;
+}
+
+bool replaceUnopenableCurrentJob()
+{
+    char name[DEV_SYS_TEXT_SIZE] = {};
+    readCurrentJobName(name);
+    if (name[0] == '\0' || isJobLoadable(name) || !currentJobFileRejected(name))
+        return false;
+    devDbgLogPrintf("QELM", "CurrentJob", "current job %s cannot be opened: its file is kept, another job is current",
+                    name);
+    selectValidCurrentJob();
+    char other[DEV_SYS_TEXT_SIZE] = {};
+    readCurrentJobName(other);
+    FixStringT title;
+    FixStringT lines[IndividualMsgBoxC::LINES];
+    title.loadText(CURRENT_JOB_UNOPENED_TITLE);
+    lines[0].assignNarrow(name);
+    for (int i = 0; i < 3; ++i)
+        lines[i + 1].loadText(CURRENT_JOB_UNOPENED_LINES[i]);
+    if (other[0] != '\0')
+        lines[4].assignNarrow(other);
+    else
+        lines[4].loadText(CURRENT_JOB_UNOPENED_NO_OTHER);
+    IndividualMsgBoxC box(title, lines[0], lines[1], lines[2], lines[3], lines[4]);
+    box.run();
+    return true;
 }
 
 bool ensureJobOpen(std::uint8_t code)
@@ -111,6 +153,13 @@ bool ensureJobOpen(std::uint8_t code)
     readCurrentJobName(name);
     if (isJobLoadable(name))
         return true;
+    // A job whose file is kept damaged cannot be made again under its name.
+    if (replaceUnopenableCurrentJob())
+    {
+        readCurrentJobName(name);
+        if (isJobLoadable(name))
+            return true;
+    }
     if (name[0] == '\0')
         return openOrCreateDefaultJob(code, false);
     FSStorageC* storage = FSStorageC::getInstance();

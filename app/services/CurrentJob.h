@@ -22,6 +22,12 @@ bool createMeasurementJob(const char* note1, const char* note2, const TimeStampT
 // Keeps the current job when it has a job record, else the first job of the
 // list that loads, else "".
 void selectValidCurrentJob();
+// When the current job's file could not be opened (the storage refused it
+// when it opened: damaged, or no job file of ours), makes another job
+// current (selectValidCurrentJob) and says so in a box naming both; the
+// file stays as it is. True when it did. ensureJobOpen does it too, so
+// recording never tries to make the job again under a name its file holds.
+bool replaceUnopenableCurrentJob();
 // The share of the job database still free, in percent; 0 without one.
 double getJobMemoryUsePercent();
 // A corrections record when the current job has none or they changed.

@@ -1,5 +1,6 @@
 #include "app/services/JobRecording.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "app/framework/DevFacade.h"
@@ -276,23 +277,43 @@ bool jobRecordingOffsetProgram(std::uint8_t code)
     }
 }
 
+// A value that can go into a measurement record: a finite number, not the
+// missing-value marker.
+bool jobRecordingUsable(double value)
+{
+    return std::isfinite(value) && value < INVALID_DOUBLE;
+}
+
 // The angles and the distance of the measurement; false when one of them
-// cannot be read.
+// cannot be read or is no finite number (a read that succeeds with one
+// would store it as it is).
 bool jobRecordingReadObservation(bool withDistance, double& hz, double& v, double& slope)
 {
     double display = 0.0;
     if (!(hz < INVALID_DOUBLE) && getSysValueRetry(JOB_RECORDING_HZ, VALUE_CURRENT, display, hz) != 0)
         return false;
     slope = INVALID_DOUBLE;
-    if (jobRecordingStatusIs(JOB_RECORDING_HAS_DISTANCE, 1) && withDistance)
-    {
-        if (jobRecordingStatusIs(JOB_RECORDING_READ_WITH_RETRIES, 1))
-            return getSysValueRetry(JOB_RECORDING_SLOPE, VALUE_CURRENT, display, slope) == 0 &&
-                   getSysValueRetry(JOB_RECORDING_V, VALUE_CURRENT, display, v) == 0;
-        return devGetSysValue(JOB_RECORDING_SLOPE, VALUE_LAST_MEASUREMENT, display, slope) == 0 &&
+    bool read = false;
+    const bool distance = jobRecordingStatusIs(JOB_RECORDING_HAS_DISTANCE, 1) && withDistance;
+    if (distance && jobRecordingStatusIs(JOB_RECORDING_READ_WITH_RETRIES, 1))
+        read = getSysValueRetry(JOB_RECORDING_SLOPE, VALUE_CURRENT, display, slope) == 0 &&
+               getSysValueRetry(JOB_RECORDING_V, VALUE_CURRENT, display, v) == 0;
+    else if (distance)
+        read = devGetSysValue(JOB_RECORDING_SLOPE, VALUE_LAST_MEASUREMENT, display, slope) == 0 &&
                devGetSysValue(JOB_RECORDING_V, VALUE_LAST_MEASUREMENT, display, v) == 0;
-    }
-    return getSysValueRetry(JOB_RECORDING_V, VALUE_CURRENT, display, v) == 0;
+    else
+        read = getSysValueRetry(JOB_RECORDING_V, VALUE_CURRENT, display, v) == 0;
+    return read && jobRecordingUsable(hz) && jobRecordingUsable(v) && (!distance || jobRecordingUsable(slope));
+}
+
+// The failed-read path: the box, and false.
+bool jobRecordingObservationOrBox(bool withDistance, double& hz, double& v, double& slope)
+{
+    if (jobRecordingReadObservation(withDistance, hz, v, slope))
+        return true;
+    ErrMeasFailedDlgC box;
+    box.run();
+    return false;
 }
 
 // The id cut to the 16 characters of a point id ("" when it does not fit
@@ -323,6 +344,14 @@ void recordMeasurement(std::uint8_t code, std::uint8_t subId, bool recordFlag, F
     BusyStateAdgC busy(JOB_RECORDING_BUSY_ADGET);
     busy.show();
     if (jobRecordingToSerial())
+        return;
+
+    // An observation that cannot be recorded is found before anything is
+    // written: no corrections, station or orientation record without it.
+    double hz = INVALID_DOUBLE;
+    double v = INVALID_DOUBLE;
+    double slope = INVALID_DOUBLE;
+    if (!jobRecordingObservationOrBox(withDistance, hz, v, slope))
         return;
 
     char id[POINT_ID_BUFFER_SIZE] = {};
@@ -660,12 +689,8 @@ bool recordMeasurementData(std::uint8_t code, std::uint8_t subId, bool recordFla
 
     double v = INVALID_DOUBLE;
     double slope = INVALID_DOUBLE;
-    if (!jobRecordingReadObservation(withDistance, hz, v, slope))
-    {
-        ErrMeasFailedDlgC box;
-        box.run();
+    if (!jobRecordingObservationOrBox(withDistance, hz, v, slope))
         return false;
-    }
 
     char job[DEV_SYS_TEXT_SIZE] = {};
     jobRecordingText(JOB_RECORDING_JOB_TEXT, job);

@@ -17,7 +17,9 @@ class FSMeasurementC;
 
 // Records the current measurement with what it depends on (corrections,
 // station, orientation, code block, 3-D offset), advances the point id and
-// beeps. With status 76 set nothing is recorded.
+// beeps. With status 76 set nothing is recorded. An angle or distance that
+// cannot be read or is no finite number shows its box before anything is
+// written.
 void recordMeasurement(std::uint8_t code, std::uint8_t subId, bool recordFlag, FixStringT& pointId,
                        CodeListManagerC* codeManager, bool withDistance, bool codeWithPointId);
 
@@ -51,7 +53,8 @@ bool recordCodeBlock(std::uint8_t code, std::uint8_t subId, const char* pointId,
 // the programs that measure with them; true when none is due.
 bool recordOffsetIfActive(std::uint8_t code, std::uint8_t subId, const char* pointId, bool recordFlag);
 // The measurement record itself. hz INVALID_DOUBLE reads value 21. An
-// unreadable angle or distance shows its box and stores nothing.
+// angle or distance that cannot be read or is no finite number shows its
+// box and stores nothing.
 bool recordMeasurementData(std::uint8_t code, std::uint8_t subId, bool recordFlag, const char* pointId,
                            bool withDistance, bool offsetFirst, double hz, FSRecordRefT* out,
                            const FSRecordRefT& codeRef, const FSRecordRefT& correctionsRef,

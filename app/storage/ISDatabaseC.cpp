@@ -178,6 +178,7 @@ std::string ISDatabaseC::makeAlias(int jobId)
 bool ISDatabaseC::open()
 {
     m_rejected = false;
+    m_rejectedFiles.clear();
     m_attachedCount = 0;
     clearCache();
     m_prefix = "main.";
@@ -360,7 +361,12 @@ bool ISDatabaseC::attachLocked(const std::string& file, const std::string& alias
         return false;
     ISConnectionC::ValuesT values{ISBindValueT::ofText(host), ISBindValueT::ofText(alias)};
     if (m_connection.executeWith("ATTACH ? AS ?", values) != ISConnectionC::RC_OK)
+    {
+        // A file SQLite cannot take at all (its header damaged, unreadable).
+        if (plat::fileExists(plat::ansiToWide(file)))
+            noteRejected(file);
         return false;
+    }
     ++m_attachedCount;
 
     m_prefix = alias + ".";
@@ -394,8 +400,31 @@ bool ISDatabaseC::attachLocked(const std::string& file, const std::string& alias
         devDbgLogPrintf("FS", "ISDatabaseC", "Empty job file removed: %s", file.c_str());
         devDeleteFile(plat::ansiToWide(file).c_str(), false);
     }
+    else
+    {
+        noteRejected(file);
+    }
+    return false;
+}
+
+void ISDatabaseC::noteRejected(const std::string& file)
+{
+    // The name part, compared as the instrument's file system does: without case.
+    std::string rejected = file.substr(file.find_last_of("\\/") + 1);
+    for (char& c : rejected)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    m_rejectedFiles.push_back(rejected);
     m_rejected = true;
     devDbgLogPrintf("FS", "ISDatabaseC", "Job file rejected: %s", file.c_str());
+}
+
+bool ISDatabaseC::isJobFileRejected(const std::string& name, int contentType) const
+{
+    const std::string file = makeFileName(name, contentType);
+    for (const std::string& rejected : m_rejectedFiles)
+        if (rejected == file)
+            return true;
     return false;
 }
 

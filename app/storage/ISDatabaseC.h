@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "app/storage/ISConnectionC.h"
 
@@ -100,6 +101,10 @@ public:
     uint64_t getSizeLimit();
 
     bool wasJobFileRejected() const { return m_rejected; }
+    // Whether the file of this job was found but refused since the engine
+    // opened (damaged, or not a job file of ours): it is kept as it is, and
+    // the job cannot be opened or made again under that name.
+    bool isJobFileRejected(const std::string& name, int contentType) const;
 
     // Schema operations on the current prefix.
     bool tableExists(int table);
@@ -129,6 +134,8 @@ private:
     bool attachLocked(const std::string& file, const std::string& alias, int jobId, bool registerJob,
                       const std::string* name, int contentType);
     bool detachLocked(const std::string& alias);
+    // A job file found and refused: kept as it is, its job cannot be opened.
+    void noteRejected(const std::string& file);
     bool detachLeastRecentlyUsedLocked();
     LookupT attachRegistered(int jobId, const std::string& alias, int attached, const std::string& file);
     // Ends a caller's transaction that has no changes; false when it has.
@@ -152,6 +159,8 @@ private:
     int m_attachedCount = 0;
     int m_attachLimit = MAX_ATTACHED;
     bool m_rejected = false;
+    // The file names (without folder) refused since the engine opened.
+    std::vector<std::string> m_rejectedFiles;
     bool m_tempDirectorySet = false;
     int m_nextFreshJobId = 1;      // ids below it were handed out since open
     std::deque<int> m_freedJobIds; // ids of deleted jobs, freed longest ago first

@@ -202,6 +202,7 @@ int CPLMgr::init()
         plat::CriticalSectionLockC fileLock(m_fileLock);
         loaded = m_files.load(m_image.data(), IMAGE_SIZE, TAIL_SIZE);
         m_imageDirty = false;
+        m_resetNote.store(m_files.wasResetFromDamage());
     }
     {
         plat::CriticalSectionLockC lock(m_tableLock);

@@ -49,6 +49,8 @@ public:
     short preparePowerOff();
     bool stopBackup();
     bool restartBackup();
+    // After an init that set damaged user files aside for the default file.
+    bool takeResetNote() override { return m_resetNote.exchange(false); }
 
     // The baud rate of a value of status 70; 0 where the table has none.
     long baudRate(short value) const;
@@ -72,6 +74,7 @@ private:
     std::map<unsigned short, short> m_changes;
     PoolFileUtiC m_files;
     std::atomic<bool> m_backupEnabled{false};
+    std::atomic<bool> m_resetNote{false};
     std::atomic<bool> m_overrideActive{false};
     // Set when a backup failed to write: the image then holds changes that
     // are in no file, and the next backup writes it even without new changes.

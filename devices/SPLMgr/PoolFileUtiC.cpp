@@ -117,6 +117,8 @@ bool PoolFileUtiC::tryUser(int index, uint8_t* buffer, size_t size, size_t tail)
 bool PoolFileUtiC::load(uint8_t* buffer, size_t size, size_t tail)
 {
     closeHandles();
+    m_resetFromDamage = false;
+    m_defaultUnreadable = false;
     bool exists1 = plat::fileExists(m_userPath1);
     bool exists2 = plat::fileExists(m_userPath2);
     bool ok = false;
@@ -144,7 +146,7 @@ bool PoolFileUtiC::load(uint8_t* buffer, size_t size, size_t tail)
         {
             plat::debugOutput(POOLFILEUTI_SOURCE, "POOL", "PoolFileUtiC::load: both user files are damaged, loading %s\n",
                               narrow(m_defaultPath).c_str());
-            ok = loadDefault(buffer, size, tail);
+            ok = resetFromDamage(buffer, size, tail);
             m_lastFile = uint32_t(first);
         }
     }
@@ -169,15 +171,52 @@ bool PoolFileUtiC::load(uint8_t* buffer, size_t size, size_t tail)
             plat::debugOutput(POOLFILEUTI_SOURCE, "POOL", "PoolFileUtiC::load: %s is missing and %s damaged, loading %s\n",
                               narrow(userPath(1 - only)).c_str(), narrow(userPath(only)).c_str(),
                               narrow(m_defaultPath).c_str());
-            ok = loadDefault(buffer, size, tail);
+            ok = resetFromDamage(buffer, size, tail);
         }
         m_lastFile = uint32_t(only);
     }
 
     if (ok)
         openHandles();
-    else
+    else if (!m_defaultUnreadable)
         warnNotSaved(m_userPath1);
+    return ok;
+}
+
+bool PoolFileUtiC::resetFromDamage(uint8_t* buffer, size_t size, size_t tail)
+{
+    // Nothing to put in their place: they stay as they are (the load fails).
+    if (!File2Buffer(m_defaultPath, buffer, size, tail))
+        return loadDefault(buffer, size, tail);
+    // Kept for recovery, not deleted: the settings in them are lost to the
+    // instrument, not necessarily to whoever looks at the file.
+    std::string kept;
+    for (const std::u16string& path : {m_userPath1, m_userPath2})
+    {
+        // Only files: a folder in the way is no settings file (and stays).
+        if (!plat::fileExists(path) || plat::isDirectory(path))
+            continue;
+        const std::u16string aside = path + DAMAGED_SUFFIX;
+        plat::setAttributes(path, plat::FA_NORMAL);
+        if (plat::moveFile(path, aside, true) != plat::Rc::Ok)
+            continue;
+        std::string host;
+        if (plat::mapPath(aside, host) != plat::Rc::Ok)
+            host = narrow(aside);
+        kept += (kept.empty() ? "" : " and ") + host;
+    }
+    const bool ok = loadDefault(buffer, size, tail);
+    if (!m_defaultUnreadable)
+    {
+        m_resetFromDamage = true;
+        if (kept.empty())
+            plat::userWarning("the settings files were damaged: the settings start from their defaults; the damaged "
+                              "files could not be set aside");
+        else
+            plat::userWarning("the settings files were damaged: the settings start from their defaults; the damaged "
+                              "files are kept as %s",
+                              kept.c_str());
+    }
     return ok;
 }
 
@@ -224,12 +263,17 @@ bool PoolFileUtiC::deleteUserFiles()
 bool PoolFileUtiC::loadDefault(uint8_t* buffer, size_t size, size_t tail)
 {
     bool read = File2Buffer(m_defaultPath, buffer, size, tail);
-    deleteUserFiles();
     if (!read)
     {
         poolTrace("PoolFileUtiC::loadDefault,fatal error: cannot load default file!\n");
+        m_defaultUnreadable = true;
+        std::string host;
+        if (plat::mapPath(m_defaultPath, host) != plat::Rc::Ok)
+            host = narrow(m_defaultPath);
+        plat::userWarning("the default pool file %s is damaged or missing: the instrument cannot start", host.c_str());
         return false;
     }
+    deleteUserFiles();
     bool ok1 = copyOver(m_defaultPath, m_userPath1);
     bool ok2 = copyOver(m_defaultPath, m_userPath2);
     // The default file is read-only; its copies must be writable.
@@ -237,7 +281,9 @@ bool PoolFileUtiC::loadDefault(uint8_t* buffer, size_t size, size_t tail)
         plat::setAttributes(m_userPath1, plat::FA_HIDDEN | plat::FA_NORMAL);
     if (ok2)
         plat::setAttributes(m_userPath2, plat::FA_HIDDEN | plat::FA_NORMAL);
-    return ok1 && ok2;
+    // The image is loaded either way: copies that cannot be made only mean
+    // that changes are not kept, which opening the files says once.
+    return true;
 }
 
 PoolFileUtiC::CounterT PoolFileUtiC::readCounter(const std::u16string& path, size_t size, size_t tail)

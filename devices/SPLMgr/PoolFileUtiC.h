@@ -46,6 +46,15 @@ public:
     static bool counterCheckHolds(const uint8_t* image, size_t size, size_t tail);
     static void seal(uint8_t* image, size_t size, size_t tail, bool withCounterCheck);
 
+    // The suffix of a damaged user file kept aside when the defaults replace it.
+    static constexpr const char16_t* DAMAGED_SUFFIX = u".damaged";
+    // Whether the last load fell back to the default file because the user
+    // files there were damaged (not merely missing, as on a first start);
+    // they are then kept aside under DAMAGED_SUFFIX, beside the new copies.
+    bool wasResetFromDamage() const { return m_resetFromDamage; }
+    // Whether the last load needed the default file and could not read it.
+    bool wasDefaultUnreadable() const { return m_defaultUnreadable; }
+
     // 0: user file 1, 1: user file 2.
     uint32_t lastFile() const { return m_lastFile; }
     uint32_t saveCounter() const { return m_saveCounter; }
@@ -68,6 +77,8 @@ private:
     };
 
     bool tryUser(int index, uint8_t* buffer, size_t size, size_t tail);
+    // The defaults in place of damaged user files: those are kept aside first.
+    bool resetFromDamage(uint8_t* buffer, size_t size, size_t tail);
     bool deleteUserFiles();
     void openHandles();
     plat::FileC& handle(uint32_t index) { return index == 0 ? m_handle1 : m_handle2; }
@@ -83,4 +94,6 @@ private:
     uint32_t m_lastFile = 0;
     uint32_t m_saveCounter = 0;
     bool m_fallbackTraced = false;
+    bool m_resetFromDamage = false;
+    bool m_defaultUnreadable = false;
 };

@@ -50,6 +50,8 @@ public:
     short setSysAscii(unsigned short id, const char* text, int callerKind) override;
 
     short saveToFile();
+    // After an init that set damaged user files aside for the default file.
+    bool takeResetNote() override { return m_resetNote.exchange(false); }
     void markChanged(unsigned short id);
     bool hasChanges();
     bool takeChanged(unsigned short& id);
@@ -80,6 +82,7 @@ private:
     PoolFileUtiC m_userFiles;
     PoolFileUtiC m_factoryFiles;
     std::atomic<bool> m_savingEnabled{true};
+    std::atomic<bool> m_resetNote{false};
     // A failed write leaves the buffer holding values that are in no file;
     // the next backup writes it even when nothing else changed.
     bool m_userDirty = false;

@@ -30,6 +30,9 @@ public:
         (void)value;
         return 5;
     }
+    // True once after a start that found the pool's files damaged and began
+    // from its defaults.
+    virtual bool takeResetNote() { return false; }
 
     DUNV_PROVIDER_SLOT(SPLMgrIC)
 };

@@ -10,6 +10,9 @@ public:
     virtual short setStatus(unsigned short id, short value) = 0;
     virtual short getStatusInfo(unsigned short id, unsigned short& maximum, bool& readable, bool& writable,
                                 bool& fixed) = 0;
+    // True once after a start that found the pool's files damaged and began
+    // from its defaults.
+    virtual bool takeResetNote() { return false; }
 
     DUNV_PROVIDER_SLOT(StatusPoolIC)
 };

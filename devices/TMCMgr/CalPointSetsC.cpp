@@ -10,6 +10,7 @@
 #include "devices/TMCMgr/TMCMgrC.h"
 #include "devices/TMCMgr/TmcRecords.h"
 #include "platform/ClockC.h"
+#include "platform/CoreTypes.h"
 #include "torvane/Torvane.h"
 
 namespace
@@ -42,6 +43,8 @@ short readValue(unsigned short id, double& value)
 
 short writeValue(unsigned short id, double value)
 {
+    if (!CalPointSetsC::accepts(id, value))
+        return DEV_RC_INVALID;
     SPLMgrIC* spl = SPLMgrIC::instance();
     return spl != nullptr ? spl->setSysValue(id, value, false, SPLMgrIC::CALLER_INSIDE, VALUE_CURRENT)
                           : short(DEV_RC_FAILED);
@@ -66,6 +69,24 @@ short callCalibration(int ordinal, const TmcCalSetT& set, double& value, double&
 std::mutex g_CalPointSetsInstanceMutex;
 std::atomic<CalPointSetsC*> g_CalPointSetsInstance{nullptr};
 } // namespace
+
+bool CalPointSetsC::accepts(unsigned short id, double value)
+{
+    if (!std::isfinite(value) || !(std::fabs(value) < INVALID_DOUBLE))
+        return false;
+    switch (id)
+    {
+    case CAL_SV_COLLIMATION:
+    case CAL_SV_TILTING_AXIS:
+    case CAL_SV_V_INDEX:
+        return std::fabs(value) <= MAX_ANGLE_ERROR;
+    case CAL_SV_TILT_INDEX_SECOND:
+    case CAL_SV_TILT_INDEX_FIRST:
+        return std::fabs(value) <= TORVANE_COMPENSATOR_RANGE;
+    default:
+        return true;
+    }
+}
 
 CalPointSetsC* CalPointSetsC::getInstance()
 {
@@ -135,9 +156,10 @@ short CalPointSetsC::computeAndAdd(int ordinal, unsigned short id, bool store, d
     second = 0.0;
     const short rc = callCalibration(ordinal, m_sets[m_current], value, second);
     value += old;
+    // A result the store refuses is reported, not taken as stored.
     if (rc == 0 && store)
-        writeValue(id, value);
-    return rc;
+        return writeValue(id, value);
+    return rc != 0 || accepts(id, value) ? rc : short(DEV_RC_INVALID);
 }
 
 short CalPointSetsC::hzCollimationSets(bool store, double& value, double& second)
@@ -168,12 +190,14 @@ short CalPointSetsC::inclineIndexSets(bool store, double& first, double& second,
     const short rc = callCalibration(TORVANE_ORD_COMPENSATOR_INDEX, m_sets[m_current], first, second);
     first += old964;
     second += old963;
-    if (rc == 0 && store)
-    {
-        writeValue(CAL_SV_TILT_INDEX_SECOND, second);
-        writeValue(CAL_SV_TILT_INDEX_FIRST, first);
-    }
-    return rc;
+    if (rc != 0)
+        return rc;
+    // Both indexes or neither.
+    if (!accepts(CAL_SV_TILT_INDEX_SECOND, second) || !accepts(CAL_SV_TILT_INDEX_FIRST, first))
+        return DEV_RC_INVALID;
+    if (!store)
+        return rc;
+    return std::max(writeValue(CAL_SV_TILT_INDEX_SECOND, second), writeValue(CAL_SV_TILT_INDEX_FIRST, first));
 }
 
 double CalPointSetsC::getAngleConstant()
@@ -184,8 +208,11 @@ double CalPointSetsC::getAngleConstant()
 
 short CalPointSetsC::setAngleConstant(double value)
 {
-    m_angleConstant = std::fmod(value, CALPOINTSETS_TWO_PI);
-    return writeValue(SV_ANGLE_CONSTANT, m_angleConstant);
+    const double reduced = std::fmod(value, CALPOINTSETS_TWO_PI);
+    const short rc = writeValue(SV_ANGLE_CONSTANT, reduced);
+    if (rc == DEV_RC_OK)
+        m_angleConstant = reduced;
+    return rc;
 }
 
 short CalPointSetsC::getConstantPair(double& first, double& second)
@@ -199,6 +226,8 @@ short CalPointSetsC::getConstantPair(double& first, double& second)
 
 short CalPointSetsC::setConstantPair(double first, double second)
 {
+    if (!accepts(SV_PAIR_FIRST, first) || !accepts(SV_PAIR_SECOND, second))
+        return DEV_RC_INVALID;
     m_constantPair[0] = first;
     m_constantPair[1] = second;
     const short rc = writeValue(SV_PAIR_FIRST, first);
@@ -220,6 +249,9 @@ short CalPointSetsC::getFourConstants(double (&values)[4])
 
 short CalPointSetsC::setFourConstants(const double (&values)[4])
 {
+    for (int i = 0; i < 4; ++i)
+        if (!accepts(static_cast<unsigned short>(SV_FOUR_FIRST + i), values[i]))
+            return DEV_RC_INVALID;
     short result = 0;
     for (int i = 0; i < 4; ++i)
     {

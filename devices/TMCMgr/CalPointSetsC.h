@@ -13,6 +13,17 @@ class CalPointSetsC : public CalPointSetsIC
 public:
     static constexpr int SET_COUNT = 10;
     static constexpr long WINDOW_MS = 300000;
+    // The largest collimation, tilting-axis and vertical-index error taken
+    // (radians, either way): about 0.64 gon, far beyond any instrument that
+    // still measures; a larger result comes from a target sighted wrongly.
+    static constexpr double MAX_ANGLE_ERROR = 0.01;
+
+    // Whether the value may be stored as the instrument error or constant
+    // of the id: a finite number, never the missing-value marker; the three
+    // angle errors (934, 935, 946) within MAX_ANGLE_ERROR and the compensator
+    // indexes (963, 964) within the compensator's working range. Every
+    // setter of them, local or remote, refuses what this refuses.
+    static bool accepts(unsigned short id, double value);
 
     // Created zero-filled on first call and installed as the provider.
     static CalPointSetsC* getInstance();
@@ -27,7 +38,7 @@ public:
     short inclineIndexSets(bool store, double& first, double& second, double& unused1, double& unused2) override;
 
     // Instrument constants. The setters answer the largest of their write
-    // results.
+    // results; a value the rule above refuses writes nothing (2).
     double getAngleConstant();
     short setAngleConstant(double value);
     short getConstantPair(double& first, double& second);

@@ -157,7 +157,7 @@ void CDunvInterface::Reset(CMN::IAppEvent::TypeT) {}
 
 void CDunvInterface::SetKeyCheckFlag(bool on)
 {
-    m_keyCheck = on;
+    m_keyCheck.store(on);
 }
 
 short CDunvInterface::SignalRestart()
@@ -173,7 +173,7 @@ void CDunvInterface::AddEvent(TypeT kind, double a, double b, double c)
 {
     // While the remote key monitor captures keys, input with a positive second
     // value is marked so that the monitor can tell it apart.
-    if (m_keyCheck && b > 0.0)
+    if (m_keyCheck.load() && b > 0.0)
         a = KEY_CHECK_CODE;
     EventMgrC::getInstance()->addEvent(kind, a, b, c);
 }
@@ -386,6 +386,16 @@ short CDunvInterface::IsAbnormalShutdown(bool& abnormal, unsigned long& count)
         return CDUNVINTERFACE_FAILED;
     abnormal = !util->checkPowerInfo(count);
     return 0;
+}
+
+bool CDunvInterface::TakeSettingsResetNote()
+{
+    StatusPoolIC* statuses = PROVIDER(StatusPoolIC);
+    SPLMgrIC* values = PROVIDER(SPLMgrIC);
+    // Both are asked, so that neither note is left for a later question.
+    const bool statusReset = statuses != nullptr && statuses->takeResetNote();
+    const bool valueReset = values != nullptr && values->takeResetNote();
+    return statusReset || valueReset;
 }
 
 short CDunvInterface::getLastAbnormalShutdownTime(unsigned long& count, char* text, size_t textSize)

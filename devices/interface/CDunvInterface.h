@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdarg>
 #include <string>
 #include <vector>
@@ -78,6 +79,9 @@ public:
     short GetMirtVersion(FwVersionT& version);
     bool HasProperty(CSV::SensorTypePropertyT property);
     short IsAbnormalShutdown(bool& abnormal, unsigned long& count);
+    // Whether a pool began this start from its defaults because its files
+    // were damaged (they are kept aside); true once.
+    bool TakeSettingsResetNote();
     short getLastAbnormalShutdownTime(unsigned long& count, char* text, size_t textSize);
     short cleanPowerInfo();
     bool PowerOffInf();
@@ -293,7 +297,8 @@ private:
     CDunvInterface(const CDunvInterface&) = delete;
     CDunvInterface& operator=(const CDunvInterface&) = delete;
 
-    bool m_keyCheck = false;
+    // Set by the cable reader (key capture), read by whoever adds an event.
+    std::atomic<bool> m_keyCheck{false};
     // Keeps the last text ModifyStringLen shortened; valid until its next call.
     std::u16string m_shortened;
 

@@ -685,12 +685,19 @@ bool rqReadError(RequestTableC& t, const RqArgsT& a, unsigned short id)
     return t.reply(127, "%%F1P,0,0:%d,%.6f\r\n", int(rc), value);
 }
 
+// An instrument error out of its range is refused as the pool refuses a
+// value (2), and nothing is written.
+short rqSetInstrumentError(unsigned short id, double value)
+{
+    return CalPointSetsC::accepts(id, value) ? rqSetValue(id, value) : short(DEV_RC_INVALID);
+}
+
 bool rqWriteError(RequestTableC& t, const RqArgsT& a, unsigned short id)
 {
     double value = 0.0;
     if (a.size() != 1 || !rqFiniteReals(a, &value))
         return t.replyCode(RequestTableC::RC_BAD_ARGUMENTS);
-    return t.reply(127, "%%F1P,0,0:%d\r\n", int(rqSetValue(id, value)));
+    return t.reply(127, "%%F1P,0,0:%d\r\n", int(rqSetInstrumentError(id, value)));
 }
 
 bool rqGetVIndex(RequestTableC& t, const std::string&, const RqArgsT& a) { return rqReadError(t, a, 946); }
@@ -734,7 +741,10 @@ bool rqSetTiltIndexes(RequestTableC& t, const std::string&, const RqArgsT& a)
     double v[2] = {};
     if (a.size() != 2 || !rqFiniteReals(a, v))
         return t.replyCode(RequestTableC::RC_BAD_ARGUMENTS);
-    const short rc = rqLargest({rqSetValue(964, v[0]), rqSetValue(963, v[1])});
+    // Both indexes or neither.
+    const short rc = !CalPointSetsC::accepts(964, v[0]) || !CalPointSetsC::accepts(963, v[1])
+                         ? short(DEV_RC_INVALID)
+                         : rqLargest({rqSetValue(964, v[0]), rqSetValue(963, v[1])});
     return t.reply(127, "%%F1P,0,0:%d\r\n", int(rc));
 }
 

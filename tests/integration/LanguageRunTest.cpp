@@ -190,11 +190,15 @@ TEST_F(LanguageRun, SwitchingLanguagesWhileTheClockTicksRedrawsTheWholeFrame)
 
 TEST_F(LanguageRun, WithoutLanguageFilesTheBoxShowsAndTheRunEndsCleanly)
 {
-    // An empty root: not even the device services' pools are there, so
-    // nothing reaches the display; the run must still say why and end cleanly.
+    // An empty root: not even the device services' pools are there, so the
+    // instrument cannot start; the run names the first default file it
+    // misses and ends at once (exit code 4), without sanitizer findings.
     std::string out;
-    expectCleanEnd(run("screenshot " + (work / "empty.png").string() + "\n", out, "200"), out);
-    EXPECT_NE(out.find("no frame came within 200 ms"), std::string::npos) << out;
+    EXPECT_EQ(run("screenshot " + (work / "empty.png").string() + "\n", out, "200"), 4) << out;
+    EXPECT_EQ(out.find("AddressSanitizer"), std::string::npos) << out;
+    EXPECT_EQ(out.find("runtime error"), std::string::npos) << out;
+    EXPECT_NE(out.find("CPLDEFAULT.conf is damaged or missing: the instrument cannot start"), std::string::npos)
+        << out;
     EXPECT_NE(out.find("no valid language file in \\Internal Memory\\System"), std::string::npos) << out;
 
     // The pools without any language file: the box of the Parts, drawn in

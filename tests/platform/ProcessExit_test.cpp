@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/ProcessExit.h"
 
@@ -31,6 +33,32 @@ void endWhileStandardInputIsRead()
     ::usleep(200000);
     std::fputs("written before the end", stdout);
     plat::endProcess(plat::EXIT_CODE_RESTART);
+}
+
+// The end step runs before the process ends, on the ending thread, also
+// when a hook takes the end (tests); removed, it runs no more.
+TEST(ProcessExit, TheEndStepRunsBeforeTheEnd)
+{
+    std::vector<std::string> order;
+    plat::setProcessEndStep([&] { order.push_back("step"); });
+    plat::setProcessExitHook([&](int code) { order.push_back("end " + std::to_string(code)); });
+    plat::endProcess(plat::EXIT_CODE_POWER_OFF);
+    plat::setProcessEndStep({});
+    plat::endProcess(plat::EXIT_CODE_RESTART);
+    plat::setProcessExitHook({});
+    EXPECT_EQ(order, (std::vector<std::string>{"step", "end 0", "end 75"}));
+}
+
+void endWithAStep()
+{
+    plat::setProcessEndStep([] { std::fputs("step ran", stderr); });
+    plat::endProcess(plat::EXIT_CODE_POWER_OFF);
+}
+
+TEST(ProcessExitDeathTest, TheEndStepRunsWhenTheProcessEnds)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(endWithAStep(), ::testing::ExitedWithCode(plat::EXIT_CODE_POWER_OFF), "step ran");
 }
 
 TEST(ProcessExitDeathTest, EndsWhileAThreadReadsStandardInput)

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/PortMap.h"
+#include "platform/PseudoTerminalC.h"
 #include "platform/SerialDeviceC.h"
 #include "sim/InstrumentSimC.h"
 #include "sim/SimSceneC.h"
@@ -161,17 +162,33 @@ TEST(SimMainBoard, NoiseFollowsItsSeed)
     EXPECT_NE(a, first.answer("AT:0"));
 }
 
-TEST(InstrumentSimScene, ADamagedSceneFileFailsTheStartNamingTheLine)
+// Mended: the port map kept an earlier run's pseudo-terminals (a killed run
+// never stopped its simulator) and the instrument opened them after a failed
+// start. The failed start withdraws every port the simulator stands for.
+TEST(InstrumentSimScene, ADamagedSceneFileFailsTheStartNamingTheLineAndWithdrawsEarlierPorts)
 {
     TempRootC root;
     ASSERT_TRUE(root.valid());
+    const char16_t* const names[] = {u"COM2:", u"COM3:", u"COM4:", u"COM6:", u"STM1:"};
+    for (const char16_t* name : names)
+        ASSERT_EQ(plat::setPort(name, "/dev/pts/99"), plat::Rc::Ok);
+    ASSERT_EQ(plat::setUsbFunctionActive(true), plat::Rc::Ok);
+    for (const char* link : {"ports/COM4", "ports/COM6", "ports/STM1"})
+        ASSERT_EQ(plat::publishLink(root.host(link), "/dev/pts/99"), plat::Rc::Ok);
+
     std::filesystem::create_directories(root.host("sim"));
     std::ofstream(root.host("sim/scene.txt")) << "station 1 2 3 4\ntarget P1 1 2\n";
     InstrumentSimC sim;
     EXPECT_EQ(sim.start(), plat::Rc::InvalidArgument);
     EXPECT_NE(sim.sceneError().find("line 2: target needs"), std::string::npos) << sim.sceneError();
     EXPECT_FALSE(sim.isRunning());
-    std::string mapped;
-    EXPECT_NE(plat::lookupPort(u"COM2:", mapped), plat::Rc::Ok);
+    for (const char16_t* name : names)
+    {
+        std::string mapped;
+        EXPECT_EQ(plat::lookupPort(name, mapped), plat::Rc::NotFound) << mapped;
+    }
+    EXPECT_FALSE(plat::isUsbFunctionActive());
+    for (const char* link : {"ports/COM4", "ports/COM6", "ports/STM1"})
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(root.host(link)))) << link;
 }
 } // namespace

@@ -5,6 +5,10 @@
 // what was written.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -18,6 +22,7 @@
 #include "app/services/JobRecording.h"
 #include "app/storage/FS3DOffsetC.h"
 #include "app/storage/FSFixedPointC.h"
+#include "app/storage/FSJobC.h"
 #include "app/storage/FSMeasurementC.h"
 #include "app/storage/FSOrientationResultC.h"
 #include "app/storage/FSOrientationTargetPointC.h"
@@ -402,12 +407,100 @@ TEST_F(JobRecordingTest, AnUnreadableAngleStoresNothing)
     EXPECT_EQ(angles.getSlopeDistance(), INVALID_DOUBLE);
 }
 
+// Mended: a read that succeeded with a value that is not a finite number
+// (Hz NaN) went into the job as it was. Such an angle or distance takes the
+// failed-read path, and before anything is written: in a new job not even
+// the corrections, station or orientation.
+TEST_F(JobRecordingTest, AnAngleOrDistanceThatIsNoFiniteNumberStoresNothingAtAll)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        unsigned short id;
+        double value;
+    } cases[] = {{21, nan}, {21, -inf}, {22, inf}, {22, nan}, {31, nan}, {31, INVALID_DOUBLE}, {31, -inf}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.id) + " = " + std::to_string(c.value));
+        m_observation->values = {{21, 0.5}, {22, 1.5}, {31, 25.0}};
+        m_observation->values[c.id] = c.value;
+        FixStringT id = wide("P1");
+        EXPECT_EQ(record(id), (std::vector<int>{6070}));
+        EXPECT_EQ(rows(), std::vector<RecordingRowT>{});
+        EXPECT_EQ(narrow(id), "P1");
+        EXPECT_EQ(calls("beepLong"), 0);
+    }
+    // The orientation's target measurement takes the same path.
+    FSRecordRefT ref;
+    m_observation->values[21] = nan;
+    EXPECT_EQ(boxesOf([&] {
+                  EXPECT_FALSE(recordMeasurementData(107, 5, false, "BS", true, false, INVALID_DOUBLE, &ref,
+                                                     FSRecordRefT::empty(), FSRecordRefT::empty(),
+                                                     FSRecordRefT::empty(), FSRecordRefT::empty()));
+              }),
+              (std::vector<int>{6070}));
+    EXPECT_EQ(count(rows(), FS_ITEM_MEASUREMENT), 0);
+}
+
+// Mended: a current job whose file the storage refused at start (damaged)
+// showed as "not set" and every recording ended in the memory-full box,
+// with nothing said about the job. The operator is told which job cannot
+// be opened, the file stays as it was and recording goes to another job:
+// the first one that loads, else the default job.
+TEST_F(JobRecordingTest, ADamagedCurrentJobIsNamedKeptAndRecordingGoesToAnotherJob)
+{
+    namespace fs = std::filesystem;
+    FixStringT id = wide("P1");
+    EXPECT_EQ(record(id), std::vector<int>{});
+    makeJob("OTHER");
+    FSStorageC::destroyInstance();
+    const fs::path file = m_root.host("Internal Memory/DB/job-site-01.db");
+    ASSERT_TRUE(fs::exists(file));
+    {
+        std::fstream damage(file, std::ios::in | std::ios::out | std::ios::binary);
+        damage.seekp(0);
+        damage << "not a job file at all, whatever follows";
+    }
+    const auto bytes = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string damaged = bytes();
+    FSStorageC::getInstance();
+    const std::size_t before = m_factory.fields.size();
+
+    // The survey's recording meets it first: told, OTHER takes the record.
+    EXPECT_EQ(record(id), std::vector<int>{6745});
+    ASSERT_GT(m_factory.fields.size(), before);
+    EXPECT_EQ(m_factory.fields[before].substr(0, 4), "SITE");
+    EXPECT_EQ(text(913), "OTHER");
+    // The point and, in a job without an orientation, its target's measurement.
+    EXPECT_EQ(count(rows("OTHER"), FS_ITEM_MEASUREMENT), 2);
+    EXPECT_EQ(bytes(), damaged);
+
+    // At start, with no other job that loads: told, and the next recording
+    // makes the default job.
+    ASSERT_TRUE(deleteMeasJob("OTHER"));
+    setText(913, "SITE");
+    EXPECT_EQ(boxesOf([] { EXPECT_TRUE(replaceUnopenableCurrentJob()); }), std::vector<int>{6745});
+    EXPECT_EQ(text(913), "");
+    EXPECT_EQ(boxesOf([] { EXPECT_FALSE(replaceUnopenableCurrentJob()); }), std::vector<int>{});
+    EXPECT_EQ(record(id), std::vector<int>{});
+    EXPECT_NE(text(913), "SITE");
+    EXPECT_FALSE(text(913).empty());
+    EXPECT_EQ(count(rows(text(913).c_str()), FS_ITEM_MEASUREMENT), 2);
+    EXPECT_EQ(bytes(), damaged);
+}
+
 TEST_F(JobRecordingTest, AFullMemoryPartWayEndsTheRecordAndKeepsWhatWasWritten)
 {
-    // The memory fills when the angle is read for the orientation: the
-    // corrections and the station are in the job by then.
-    m_observation->onRead = [](unsigned short id) {
-        if (id == 21)
+    // The memory fills when the angle is read for the orientation (its
+    // second read: the first checks the observation before anything is
+    // written): the corrections and the station are in the job by then.
+    int hzReads = 0;
+    m_observation->onRead = [&hzReads](unsigned short id) {
+        if (id == 21 && ++hzReads == 2)
             FSStorageC::getInstance()->setMemoryFull(true);
     };
     FixStringT id = wide("P1");

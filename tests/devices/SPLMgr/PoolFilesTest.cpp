@@ -347,6 +347,67 @@ TEST_F(PoolFileLoadTest, OlderCopyDefaultsAndShortReadsAreTraced)
     }
 }
 
+// Mended: damaged user files were deleted and the defaults taken silently.
+// Now they are kept aside (".damaged"), the load notes the reset and the
+// operator hears of it (a warning naming the kept files; the start-up box
+// reads the note). A first start (no files) or an older good copy is no
+// reset. A default file that cannot be read is noted as such, named in the
+// warning, and the load fails.
+TEST_F(PoolFileLoadTest, DamagedUserFilesAreKeptAsideAndTheResetIsNoted)
+{
+    const std::string p1 = "Internal Memory/System/T1.conf", p2 = "Internal Memory/System/T2.conf";
+    struct CaseT
+    {
+        FileT f1, f2;
+        bool withDefault;
+        bool reset;
+        bool aside1, aside2;
+    };
+    const CaseT cases[] = {
+        {BAD_CRC_NEW, BAD_CRC_NEW, true, true, true, true},
+        {TRUNCATED, MISSING, true, true, true, false},
+        {MISSING, BAD_CRC_NEW, true, true, false, true},
+        {GOOD_OLD, BAD_CRC_NEW, true, false, false, false},
+        {MISSING, MISSING, true, false, false, false},
+        {BAD_CRC_NEW, BAD_CRC_NEW, false, false, false, false},
+    };
+    int n = 0;
+    for (const CaseT& c : cases)
+    {
+        SCOPED_TRACE(n++);
+        for (const std::string& rel : {p1, p2, p1 + ".damaged", p2 + ".damaged", std::string("Windows/TDEF.conf")})
+            std::filesystem::remove(m_root.host(rel));
+        put(U1, c.f1);
+        put(U2, c.f2);
+        if (c.withDefault)
+            writeHost("Windows/TDEF.conf", image(3, 0));
+        const bool had1 = c.f1 != MISSING, had2 = c.f2 != MISSING;
+        const std::vector<uint8_t> before1 = had1 ? readHost(p1) : std::vector<uint8_t>();
+        const std::vector<uint8_t> before2 = had2 ? readHost(p2) : std::vector<uint8_t>();
+
+        TraceLinesC traces;
+        PoolFileUtiC files(U1, U2, DEF);
+        std::vector<uint8_t> buf(SIZE);
+        EXPECT_EQ(files.load(buf.data(), SIZE, TAIL), c.withDefault);
+        files.closeHandles();
+        EXPECT_EQ(files.wasResetFromDamage(), c.reset);
+        EXPECT_EQ(files.wasDefaultUnreadable(), !c.withDefault);
+        EXPECT_EQ(std::filesystem::exists(m_root.host(p1 + ".damaged")), c.aside1);
+        EXPECT_EQ(std::filesystem::exists(m_root.host(p2 + ".damaged")), c.aside2);
+        if (c.aside1)
+            EXPECT_EQ(readHost(p1 + ".damaged"), before1);
+        if (c.aside2)
+            EXPECT_EQ(readHost(p2 + ".damaged"), before2);
+        if (c.reset)
+        {
+            EXPECT_EQ(buf[0], 3);
+            EXPECT_EQ(traces.count("the settings files were damaged"), 1);
+            EXPECT_EQ(traces.count("T1.conf.damaged"), c.aside1 ? 1 : 0);
+        }
+        EXPECT_EQ(traces.count("TDEF.conf is damaged or missing: the instrument cannot start"), c.withDefault ? 0 : 1);
+    }
+}
+
 // A user file that stays unwritable must not stop the saves: each save lands
 // in the other file (said once in the trace), the next start loads it, and
 // once the file can be written again the two alternate as before. Both files

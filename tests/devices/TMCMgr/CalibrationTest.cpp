@@ -216,6 +216,39 @@ TEST_F(CalibrationFixture, ComputationsUseTheSetOfTheLatestFaceOne)
     EXPECT_FALSE(m_values.has(934)); // nothing stored
 }
 
+// Mended: a result out of every instrument's range (a target sighted wrongly
+// in one face) was stored and reported as stored. The computations report
+// it (2) with or without storing, and store nothing; the compensator
+// indexes are stored both or neither.
+TEST_F(CalibrationFixture, AResultOutOfItsRangeIsReportedAndNotStored)
+{
+    CalPointSetsC* cal = CalPointSetsC::getInstance();
+    double a = 0, b = 0, c = 0, d = 0;
+    // A vertical index of 0.58 rad: what a NaN once saved read back as.
+    m_err.vIndex = 0.58;
+    twoFaces(cal, 0, 2.0, 1.2, 0, 0);
+    EXPECT_EQ(cal->verticalIndexSets(false, a, b), DEV_RC_INVALID);
+    EXPECT_NEAR(a, 0.58, 1e-12); // shown as computed
+    EXPECT_EQ(cal->verticalIndexSets(true, a, b), DEV_RC_INVALID);
+    EXPECT_FALSE(m_values.has(946));
+
+    m_err = {};
+    m_err.collimation = -0.02;
+    twoFaces(cal, 1, 3.0, PI / 2, 0, 0);
+    EXPECT_EQ(cal->hzCollimationSets(true, a, b), DEV_RC_INVALID);
+    EXPECT_FALSE(m_values.has(934));
+
+    // The second index beyond the compensator's range, the first within.
+    m_err = {};
+    m_err.indexFirst = 0.0001;
+    m_err.indexSecond = 0.0019;
+    putErrors({0, 0, 0, 0.0006, 0});
+    twoFaces(cal, 2, 1.0, 1.3, 0, 0);
+    EXPECT_EQ(cal->inclineIndexSets(true, a, b, c, d), DEV_RC_INVALID);
+    EXPECT_EQ(m_values.get(964), 0.0);
+    EXPECT_EQ(m_values.get(963), 0.0006);
+}
+
 TEST_F(CalibrationFixture, InstrumentConstants)
 {
     CalPointSetsC* cal = CalPointSetsC::getInstance();

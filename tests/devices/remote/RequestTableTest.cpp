@@ -408,7 +408,7 @@ TEST_F(Requests, MeasurementAndCalibrationValues)
         {"%F1Q,12015:0.002", "%F1P,0,0:0\r\n", nullptr},
         {"%F1Q,12015:", "%F1P,0,0:1002\r\n", nullptr},
         {"%F1Q,12016:", "%F1P,0,0:0,0.050000,0.040000\r\n", nullptr},
-        {"%F1Q,12017:0.5,0.25", "%F1P,0,0:0\r\n", nullptr},
+        {"%F1Q,12017:0.0005,0.00025", "%F1P,0,0:0\r\n", nullptr},
         {"%F1Q,12017:0.5", "%F1P,0,0:1002\r\n", nullptr},
         {"%F1Q,12018:", "%F1P,0,0:0,0012,0008\r\n", nullptr},
         {"%F1Q,12019:-3,40", "%F1P,0,0:0\r\n", nullptr},
@@ -428,8 +428,8 @@ TEST_F(Requests, MeasurementAndCalibrationValues)
     EXPECT_EQ(value(4004), 1.5);
     EXPECT_EQ(value(4003), 2.5);
     EXPECT_EQ(value(946), 0.003);
-    EXPECT_EQ(value(964), 0.5);
-    EXPECT_EQ(value(963), 0.25);
+    EXPECT_EQ(value(964), 0.0005);
+    EXPECT_EQ(value(963), 0.00025);
     EXPECT_EQ(status(179), 1);
     EXPECT_EQ(exchange("%F1Q,12011:-1.0\r\n"), "%F1P,0,0:0\r\n");
     EXPECT_EQ(value(4000), -1.0);
@@ -518,10 +518,10 @@ TEST_F(Requests, FailedPoolReadsAndWritesShowInTheReplies)
     StatusPoolIC::install(&statuses);
     run({
         {"%F1Q,12008:", "%F1P,0,0:5,0.000000\r\n", nullptr},
-        {"%F1Q,12009:1", "%F1P,0,0:5\r\n", nullptr},
-        {"%F1Q,12013:1", "%F1P,0,0:5\r\n", nullptr},
+        {"%F1Q,12009:0.001", "%F1P,0,0:5\r\n", nullptr},
+        {"%F1Q,12013:0.001", "%F1P,0,0:5\r\n", nullptr},
         {"%F1Q,12011:1", "%F1P,0,0:5\r\n", nullptr},
-        {"%F1Q,12017:1,2", "%F1P,0,0:5\r\n", nullptr},
+        {"%F1Q,12017:0.001,0.0002", "%F1P,0,0:5\r\n", nullptr},
         {"%F1Q,12019:1,2", "%F1P,0,0:5\r\n", nullptr},
         {"%F1Q,12021:1,2,3,4", "%F1P,0,0:5\r\n", nullptr},
         {"%F1Q,12010:", "%F1P,0,0:0,0.000000\r\n", nullptr},
@@ -581,7 +581,7 @@ TEST_F(Requests, GatedRequestsAreServedOnlyOnTheWiredChannels)
     EXPECT_EQ(ask("%F1Q,0,1:"), "%F1P,0,1:0\r\n");
     EXPECT_EQ(ask("%F1Q,12003:"), "%F1P,0,0:0,0\r\n");
     // The same requests on the wire are served.
-    EXPECT_EQ(exchange("%F1Q,12009:1\r\n"), "%F1P,0,0:0\r\n");
+    EXPECT_EQ(exchange("%F1Q,12009:0.001\r\n"), "%F1P,0,0:0\r\n");
     EXPECT_EQ(exchange("%F1Q,12010:\r\n"), "%F1P,0,0:0,0.000000\r\n");
 }
 } // namespace

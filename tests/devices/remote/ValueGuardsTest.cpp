@@ -4,9 +4,11 @@
 #include "RemoteFixture.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "devices/TMCMgr/CalPointSetsC.h"
 #include "platform/CoreTypes.h"
 
 namespace
@@ -110,6 +112,54 @@ TEST_F(ValueGuards, NotFiniteValuesAreRefusedAndChangeNothing)
     EXPECT_EQ(setHz(0.75), "%F1P,0,0:0\r\n");
     EXPECT_NEAR(hzNow(), 0.75, 1e-9);
     EXPECT_TRUE(lines().empty());
+}
+
+// Mended: the instrument errors took any finite number (a V index of 36
+// gon), and the calibration's own setters cached or stored what the pool
+// would not keep. Every setter of an instrument error or constant, remote
+// or local, refuses a value out of its range and writes nothing; after a
+// restart V and Hz read as before.
+TEST_F(ValueGuards, InstrumentErrorsOutOfTheirRangeAreRefusedRemotelyAndLocally)
+{
+    const double v0 = [&] {
+        hzNow();
+        return value(22);
+    }();
+    const unsigned short watched[] = {934, 935, 946, 963, 964, 4000, 4001, 4002, 4003, 4004, 4005, 4006};
+    std::vector<double> before;
+    for (unsigned short id : watched)
+        before.push_back(value(id));
+    const auto unchanged = [&] {
+        for (size_t i = 0; i < std::size(watched); ++i)
+            EXPECT_EQ(value(watched[i]), before[i]) << watched[i];
+    };
+    const char* const lines[] = {"%F1Q,12009:0.58",         "%F1Q,12009:1.7976931348623157e308",
+                                 "%F1Q,12013:-0.0101",      "%F1Q,12015:3.2",
+                                 "%F1Q,12017:0.0005,0.002", "%F1Q,12017:-0.01,0"};
+    for (const char* line : lines)
+    {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(exchange(std::string(line) + "\r\n"), "%F1P,0,0:2\r\n");
+        unchanged();
+    }
+    // In range: taken.
+    EXPECT_EQ(exchange("%F1Q,12009:0.0099\r\n"), "%F1P,0,0:0\r\n");
+    EXPECT_EQ(value(946), 0.0099);
+    EXPECT_EQ(exchange("%F1Q,12009:0\r\n"), "%F1P,0,0:0\r\n");
+
+    CalPointSetsC* cal = CalPointSetsC::getInstance();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(cal->setAngleConstant(nan), DEV_RC_INVALID);
+    EXPECT_EQ(cal->setConstantPair(1.0, INVALID_DOUBLE), DEV_RC_INVALID);
+    const double four[4] = {1.0, 2.0, -std::numeric_limits<double>::infinity(), 4.0};
+    EXPECT_EQ(cal->setFourConstants(four), DEV_RC_INVALID);
+    unchanged();
+    EXPECT_EQ(cal->getAngleConstant(), before[5]);
+
+    restart();
+    hzNow();
+    EXPECT_EQ(value(22), v0);
+    unchanged();
 }
 
 // Mended: after a restart the saved offset came back as the largest double.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "SurveyFixture.h"
 #include "app/adgets/PointNoAdgC.h"
@@ -204,6 +205,29 @@ TEST_F(SurveyDialogTest, TheRunningIdSkipsUsedIdsAndMeasureAndRecordStoresItAndM
     deliverKey(KEY_TRIGGER_1);
     EXPECT_EQ(measuredIds().back(), "7");
     EXPECT_EQ(narrowOf(dialog()->getPointId()), "8");
+}
+
+// Mended: with Hz unreadable as a number (NaN) REC and ALL stored Hz = NaN
+// in the job. Both now take the failed-read path: its box, nothing stored,
+// the point id stays.
+TEST_F(SurveyDialogTest, AnHzThatIsNoNumberIsNotRecordedByRecOrAll)
+{
+    startSurvey();
+    m_observation->values[21] = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<RecordingRowT> before = rows();
+    for (std::int16_t key : {SURVEY_REC, SURVEY_ALL})
+    {
+        SCOPED_TRACE(key);
+        bool pressed = false;
+        EXPECT_EQ(boxesOf([&] { pressed = pressSoftkey(key); }), std::vector<int>{6070});
+        EXPECT_TRUE(pressed);
+        EXPECT_EQ(rows(), before);
+        EXPECT_EQ(narrowOf(dialog()->getPointId()), "1");
+    }
+    // Readable again: recorded as usual.
+    m_observation->values[21] = 0.5;
+    ASSERT_TRUE(pressSoftkey(SURVEY_ALL));
+    EXPECT_EQ(measuredIds(), std::vector<std::string>{"1"});
 }
 
 TEST_F(SurveyDialogTest, ATypedIdInUseIsToldAndMovesToTheNextFreeId)

@@ -1,0 +1,113 @@
+// The real starter, headless, on roots with damaged files, as an operator
+// meets them. Mended: each of these was silent.
+// - The current job's file is damaged: the start-up names the job in a box
+//   (golden frame), the file stays as it was, and the survey's ALL records
+//   into another job (the default job, made for it).
+// - The settings files are damaged: the start-up says the settings are back
+//   to their defaults (golden frame), the damaged files are kept beside the
+//   new ones as "<file>.damaged", and stderr names them.
+// - The default status file is damaged and no settings file exists: the
+//   start ends at once with exit code 4 and an error naming the file (no
+//   frame ever came before).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "StarterRunFixture.h"
+#include "SurveyRunScene.h"
+
+namespace
+{
+namespace fs = std::filesystem;
+
+class DamagedFilesRun : public starterframes::StarterRunC
+{
+protected:
+    // Garbage of the given length in place of a file of the root.
+    fs::path writeGarbage(const std::string& relative, std::size_t length) const
+    {
+        const fs::path path = fs::path(root.root()) / relative;
+        fs::create_directories(path.parent_path());
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        for (std::size_t i = 0; i < length; ++i)
+            out.put(static_cast<char>("damaged job and settings data "[i % 30]));
+        return path;
+    }
+    static std::string bytes(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+};
+
+TEST_F(DamagedFilesRun, ADamagedCurrentJobIsNamedKeptAndRecordingGoesToAnotherJob)
+{
+    setPoolDefaults({{913, "\"SITE\""}}, {});
+    writeScene(surveyrun::SCENE);
+    const fs::path site = writeGarbage("Internal Memory/DB/job-site-01.db", 8192);
+    const std::string damaged = bytes(site);
+
+    std::string script = "wait 3000\n" + shot("job-box.png") + "key f1\nwait 1500\n";
+    // Programs, Survey: the panel; its start, ALL at T1.
+    script += std::string(starterframes::PASS_LEVEL) + "key enter\nwait 1500\nkey enter\nwait 1500\n";
+    script += "key f4\nwait 2000\nkey f1\nwait 4000\n";
+    script += "key esc\nwait 1500\nkey esc\nwait 1500\nquit\n";
+    run(script);
+
+    expectGolden("job-box.png", "w70_damaged_job_box");
+    EXPECT_EQ(bytes(site), damaged);
+    const std::string db = jobFileWith(10);
+    ASSERT_FALSE(db.empty()) << "nothing recorded";
+    EXPECT_EQ(fs::path(db).filename(), "job-default-01.db");
+    EXPECT_EQ(starterframes::sqlite(db, "SELECT fs_textid FROM fs_main WHERE fs_itemtype = 10 ORDER BY fs_recid;"),
+              "DEFAULT\n1\n");
+}
+
+TEST_F(DamagedFilesRun, DamagedSettingsFilesAreKeptAsideAndTheResetIsTold)
+{
+    const fs::path first = writeGarbage("Internal Memory/System/SPLUSER1.conf", 3000);
+    const fs::path second = writeGarbage("Internal Memory/System/SPLUSER2.conf", 12800);
+    const std::string firstBytes = bytes(first);
+    const std::string secondBytes = bytes(second);
+
+    const std::string out = run("wait 3000\n" + shot("reset-box.png") + "key f1\nwait 1500\n" +
+                                shot("after.png") + "quit\n");
+
+    expectGolden("reset-box.png", "w70_settings_reset_box");
+    EXPECT_FALSE(same("after.png", "reset-box.png")) << "the box closes";
+    EXPECT_EQ(bytes(first.string() + ".damaged"), firstBytes);
+    EXPECT_EQ(bytes(second.string() + ".damaged"), secondBytes);
+    EXPECT_TRUE(fs::exists(first));
+    EXPECT_NE(bytes(first), firstBytes);
+    EXPECT_NE(out.find("the settings files were damaged"), std::string::npos) << out;
+    EXPECT_NE(out.find("SPLUSER1.conf.damaged"), std::string::npos) << out;
+}
+
+TEST_F(DamagedFilesRun, ADamagedDefaultStatusFileEndsTheStartNamingIt)
+{
+    const fs::path defaults = fs::path(root.root()) / "Windows" / "CPLDEFAULT.conf";
+    {
+        std::fstream damage(defaults, std::ios::in | std::ios::out | std::ios::binary);
+        damage.seekp(100);
+        damage.put('\x5a');
+        damage.put('\xa5');
+    }
+    std::ofstream(file("script.txt")) << shot("never.png") << "quit\n";
+    plat::ProcessC starter;
+    starter.setOutputFile(file("out.txt"));
+    ASSERT_TRUE(starter.start(starterframes::STARTER,
+                              {"--root", root.root(), "--headless", "--scale", "1", "--script", file("script.txt")}));
+    int code = -1;
+    ASSERT_TRUE(starter.wait(60000, code));
+    const std::string out = starterframes::readText(file("out.txt"));
+    EXPECT_EQ(code, 4) << out;
+    EXPECT_NE(out.find("Windows/CPLDEFAULT.conf is damaged or missing: the instrument cannot start"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("the instrument cannot start: its device services failed"), std::string::npos) << out;
+    EXPECT_FALSE(fs::exists(file("never.png")));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(fs::path(root.root()) / "ports" / "COM4"))) << "no link left behind";
+}
+} // namespace
