@@ -11,15 +11,8 @@ MenuSettingsApplC::~MenuSettingsApplC() = default;
 
 bool MenuSettingsApplC::start()
 {
-    auto* dialog = new MenuSettingsDlgC();
-    if (!pushDialog(dialog))
-        delete dialog;
-    if (getTopDialog() == nullptr)
-        return false;
-    if (ApplicationC::start())
-        return true;
-    delete popDialog();
-    return false;
+    DialogAdgC* dialog = new MenuSettingsDlgC();
+    return startWithParked(dialog);
 }
 
 bool MenuSettingsApplC::stop()

@@ -17,18 +17,9 @@ MenuToolsApplC::~MenuToolsApplC() = default;
 bool MenuToolsApplC::start()
 {
     acquireSharedToken();
-    if (getTopDialog() == nullptr)
-    {
-        auto* dialog = new MnuToolsDlgC();
-        if (!pushDialog(dialog))
-            delete dialog;
-    }
-    if (getTopDialog() == nullptr)
-        return false;
-    if (ApplicationC::start())
-        return true;
-    delete popDialog();
-    return false;
+    // A dialog left on the stack (a start that failed before) is kept.
+    DialogAdgC* dialog = getTopDialog() == nullptr ? new MnuToolsDlgC() : nullptr;
+    return startWithParked(dialog);
 }
 
 bool MenuToolsApplC::stop()
