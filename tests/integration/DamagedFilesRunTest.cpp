@@ -25,6 +25,9 @@ namespace fs = std::filesystem;
 class DamagedFilesRun : public starterframes::StarterRunC
 {
 protected:
+    // The box naming what was damaged, and the survey dialog.
+    static constexpr int BOX = 6745;
+    static constexpr int SURVEY = 2600;
     // Garbage of the given length in place of a file of the root.
     fs::path writeGarbage(const std::string& relative, std::size_t length) const
     {
@@ -49,11 +52,10 @@ TEST_F(DamagedFilesRun, ADamagedCurrentJobIsNamedKeptAndRecordingGoesToAnotherJo
     const fs::path site = writeGarbage("Internal Memory/DB/job-site-01.db", 8192);
     const std::string damaged = bytes(site);
 
-    std::string script = "wait 3000\n" + shot("job-box.png") + "key f1\nwait 1500\n";
+    std::string script = "waitdialog " + std::to_string(BOX) + "\n" + shot("job-box.png") + "key f1\n";
     // Programs, Survey: the panel; its start, ALL at T1.
-    script += std::string(starterframes::PASS_LEVEL) + "key enter\nwait 1500\nkey enter\nwait 1500\n";
-    script += "key f4\nwait 2000\nkey f1\nwait 4000\n";
-    script += "key esc\nwait 1500\nkey esc\nwait 1500\nquit\n";
+    script += toPanel() + key("f4", SURVEY) + key("f1", SURVEY);
+    script += key("esc", SETUP_PANEL) + key("esc", PROGRAMS_MENU) + "quit\n";
     run(script);
 
     expectGolden("job-box.png", "w70_damaged_job_box");
@@ -72,8 +74,9 @@ TEST_F(DamagedFilesRun, DamagedSettingsFilesAreKeptAsideAndTheResetIsTold)
     const std::string firstBytes = bytes(first);
     const std::string secondBytes = bytes(second);
 
-    const std::string out = run("wait 3000\n" + shot("reset-box.png") + "key f1\nwait 1500\n" +
-                                shot("after.png") + "quit\n");
+    const std::string out = run("waitdialog " + std::to_string(BOX) + "\n" + shot("reset-box.png") + "key f1\n" +
+                                "waitdialog " + std::to_string(starterframes::LEVEL_DIALOG) + "\n" + shot("after.png") +
+                                "quit\n");
 
     expectGolden("reset-box.png", "w70_settings_reset_box");
     EXPECT_FALSE(same("after.png", "reset-box.png")) << "the box closes";

@@ -23,6 +23,7 @@
 #include "devices/interface/TSMirtMsgEventC.h"
 #include "sim/InstrumentSimC.h"
 #include "starter/StarterFrameC.h"
+#include "support/Eventually.h"
 
 #include <atomic>
 #include <chrono>
@@ -33,7 +34,6 @@ namespace
 {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 
 // The instrument key of a digit, as the starter's key table sends it.
 DEVICE_KEY_CODE setStationRunDigit(char c)
@@ -122,49 +122,49 @@ protected:
         starterframes::blankClock(image);
         return image;
     }
-    void key(DEVICE_KEY_CODE code) { dunv->AddEvent(ADD_EVENT_KEY, code, 0.0, 0.0); }
-    void type(const std::string& text)
+    // A key, then until the application has taken it (and every key before)
+    // and waits for input with the dialog on top. The limit is only met by a
+    // run that went wrong.
+    void key(DEVICE_KEY_CODE code, int dialog)
+    {
+        dunv->AddEvent(ADD_EVENT_KEY, code, 0.0, 0.0);
+        ++sent;
+        awaitDialog(dialog);
+    }
+    void awaitDialog(int dialog)
+    {
+        std::uint64_t taken = 0;
+        std::int16_t top = 0;
+        const bool met = eventually(
+            [&] {
+                top = qelm->GetInputDialogId(&taken);
+                return top == dialog && taken >= sent;
+            },
+            60s);
+        EXPECT_TRUE(met) << "dialog " << dialog << " did not come (on top: " << top << ", keys taken " << taken
+                         << " of " << sent << ")";
+    }
+    void type(const std::string& text, int dialog)
     {
         for (char c : text)
-        {
-            key(c == '.' ? DEVICE_KEY_POINT : setStationRunDigit(c));
-            settle(last, 200ms);
-        }
-    }
-    // Waits until the display differs from `before` and then stays as it is
-    // for `quiet`; the display then. The deadline is only met by a run that
-    // went wrong.
-    starterframes::ImageT settle(const starterframes::ImageT& before, Clock::duration quiet = 700ms)
-    {
-        const Clock::time_point deadline = Clock::now() + 60s;
-        starterframes::ImageT now = display();
-        while (now.rgb == before.rgb && Clock::now() < deadline)
-        {
-            std::this_thread::sleep_for(20ms);
-            now = display();
-        }
-        Clock::time_point since = Clock::now();
-        while (Clock::now() - since < quiet && Clock::now() < deadline)
-        {
-            std::this_thread::sleep_for(20ms);
-            starterframes::ImageT next = display();
-            if (next.rgb != now.rgb)
-            {
-                now = std::move(next);
-                since = Clock::now();
-            }
-        }
-        last = now;
-        return now;
+            key(c == '.' ? DEVICE_KEY_POINT : setStationRunDigit(c), dialog);
     }
     // Waits until the display shows the golden frame (ORLA_UPDATE_GOLDEN=1:
-    // until it settles, and writes it); a frame that never came is kept
-    // beside the root for a look.
-    void expectGoldenStep(const std::string& golden, Clock::duration quiet = 700ms)
+    // until the display has been unchanged for a while, and writes it); a
+    // frame that never came is kept beside the root for a look.
+    void expectGoldenStep(const std::string& golden)
     {
         if (starterframes::updatingGolden())
         {
-            const std::string diff = starterframes::compareGolden(golden, settle(last, quiet));
+            starterframes::ImageT now = display();
+            int unchanged = 0;
+            eventually([&] {
+                starterframes::ImageT next = display();
+                unchanged = next.rgb == now.rgb ? unchanged + 1 : 0;
+                now = std::move(next);
+                return unchanged > 300;
+            }, 60s);
+            const std::string diff = starterframes::compareGolden(golden, now);
             EXPECT_TRUE(diff.empty()) << diff;
             return;
         }
@@ -172,21 +172,15 @@ protected:
         if (const std::string error = starterframes::readGolden(golden, expected); !error.empty())
         {
             ADD_FAILURE() << error;
-            last = display();
             return;
         }
-        const Clock::time_point deadline = Clock::now() + 60s;
         std::string diff;
         starterframes::ImageT now;
-        do
-        {
+        eventually([&] {
             now = display();
             diff = starterframes::compareImages(golden, expected, now);
-            if (diff.empty())
-                break;
-            std::this_thread::sleep_for(20ms);
-        } while (Clock::now() < deadline);
-        last = now;
+            return diff.empty();
+        }, 60s);
         if (!diff.empty())
             starterframes::writePng(file(golden + ".png"), now);
         EXPECT_TRUE(diff.empty()) << diff << " (the frame shown: " << file(golden + ".png") << ")";
@@ -199,9 +193,17 @@ protected:
         return system;
     }
 
+    static constexpr int LEVEL = 2300;
+    static constexpr int MAIN_MENU = 800;
+    static constexpr int PROGRAMS = 2500;
+    static constexpr int PANEL = 2400;
+    static constexpr int STATION = 3000;
+    static constexpr int HEIGHT = 3020;
+
     SetStationSearchD search;
     CDunvInterface* dunv = nullptr;
-    starterframes::ImageT last;
+    CQelmInterface* qelm = nullptr;
+    std::uint64_t sent = 0;
 };
 
 TEST_F(SetStationRun, TheSearchedPointAndTheEnteredHeightBecomeTheStationOfTheJob)
@@ -210,34 +212,34 @@ TEST_F(SetStationRun, TheSearchedPointAndTheEnteredHeightBecomeTheStationOfTheJo
     ASSERT_EQ(sim.start(), plat::Rc::Ok);
     dunv = CDunvInterface::GetInstance();
     dunv->Init();
-    CQelmInterface qelm;
-    ASSERT_TRUE(qelm.Init());
+    CQelmInterface library;
+    qelm = &library;
+    ASSERT_TRUE(library.Init());
     SetStationRunHostD host;
     dunv->Register(&host);
     ASSERT_TRUE(dunv->Start());
     std::atomic<bool> result{false};
-    std::thread worker([&] { result = qelm.Start(); });
+    std::thread worker([&] { result = library.Start(); });
 
     // The start-up's level dialog, its OK; Programs, Survey: the panel.
-    last = display();
-    settle(last, 1500ms);
-    key(DEVICE_KEY_F4);
-    settle(last);
-    key(DEVICE_KEY_ENTER);
-    settle(last);
-    key(DEVICE_KEY_ENTER);
+    awaitDialog(LEVEL);
+    key(DEVICE_KEY_F4, MAIN_MENU);
+    key(DEVICE_KEY_ENTER, PROGRAMS);
+    key(DEVICE_KEY_ENTER, PANEL);
     expectGoldenStep("w57_set_station_inprocess_panel");
     // The station line: the point id; 103 typed, ENTER searches it.
-    key(setStationRunDigit('2'));
+    key(setStationRunDigit('2'), STATION);
     expectGoldenStep("w57_set_station_inprocess_3000");
-    type("103");
-    key(DEVICE_KEY_ENTER);
+    type("103", STATION);
+    key(DEVICE_KEY_ENTER, HEIGHT);
     expectGoldenStep("w57_set_station_inprocess_3020");
     EXPECT_EQ(search.calls, 1);
-    type("1.623");
-    key(DEVICE_KEY_ENTER);
-    // The confirmation closes by itself after 800 ms.
-    expectGoldenStep("w57_set_station_inprocess_3090", 300ms);
+    type("1.623", HEIGHT);
+    // The confirmation closes by itself after 800 ms: caught while it shows.
+    dunv->AddEvent(ADD_EVENT_KEY, DEVICE_KEY_ENTER, 0.0, 0.0);
+    ++sent;
+    expectGoldenStep("w57_set_station_inprocess_3090");
+    awaitDialog(PANEL);
     expectGoldenStep("w57_set_station_inprocess_panel_after");
 
     char id[256] = {};
@@ -252,10 +254,10 @@ TEST_F(SetStationRun, TheSearchedPointAndTheEnteredHeightBecomeTheStationOfTheJo
     dunv->SendEvent(shutdown);
     worker.join();
     EXPECT_TRUE(result);
-    EXPECT_TRUE(qelm.Stop());
+    EXPECT_TRUE(library.Stop());
     EXPECT_TRUE(dunv->Stop());
     dunv->Unregister(&host);
-    EXPECT_TRUE(qelm.Cleanup());
+    EXPECT_TRUE(library.Cleanup());
     EXPECT_TRUE(dunv->Cleanup());
     CDunvInterface::DestroyInstance();
     sim.stop();

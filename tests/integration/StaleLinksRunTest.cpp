@@ -6,11 +6,9 @@
 // ports first; the starter says why it failed, naming the scene's line.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "StarterRunFixture.h"
@@ -40,17 +38,18 @@ TEST_F(StaleLinksRun, AFailedSimulatorLeavesNoEarlierPortInUseAndNamesTheSceneLi
     ASSERT_EQ(plat::setUsbFunctionActive(true), plat::Rc::Ok);
     writeScene("station 0 0 0 0\ntarget P1 1 2\n");
 
-    std::ofstream(file("script.txt")) << shot("first.png") << "wait 3000\nquit\n";
+    // Real time: the window in which a request the test types into a stale
+    // link would be answered; nothing is to come, so no condition ends it.
+    std::ofstream(file("script.txt")) << shot("first.png")
+                                      << "# Real time: a request typed into a stale link would be answered by now\n"
+                                         "wait 3000\nquit\n";
     plat::ProcessC starter;
     starter.setOutputFile(file("out.txt"));
     ASSERT_TRUE(starter.start(starterframes::STARTER, {"--root", root.root(), "--headless", "--scale", "1",
                                                        "--script", file("script.txt")}));
     // Once a frame is drawn the device services have opened what they open;
     // a request typed into a remote port would be answered from then on.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (!fs::exists(file("first.png")) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_TRUE(fs::exists(file("first.png")));
+    EXPECT_TRUE(starterframes::waitInFolder(work, [&] { return fs::exists(file("first.png")); }, 120000));
     const char request[] = "%R1Q,0:\r\n";
     for (std::size_t i = 2; i < owned.size(); ++i)
     {

@@ -272,7 +272,7 @@ TEST_F(EdmFixture, ACommandsAnswerIsNotTakenForTheNextRequests)
 {
     ScriptedBoardC device(
         [&](const std::string& c) {
-            if (c == "EDM,GET,DISP:0")
+            if (c == "EDM,GET,DISP:0") // Real time: the board's own measuring time.
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
             return edmAnswer(c, {{"EDM,SET,EMSL:9", "EOK\r\n"}, {"EDM,GET,DISP:0", "#DIST,012.34560\r\n"}});
         },
