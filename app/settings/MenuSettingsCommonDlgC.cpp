@@ -582,27 +582,32 @@ bool MenuSettingsCommonDlgC::onArrow(const KeyEvtC& key, CommandC*& command)
     if (focused == 0)
         return false;
     command = new NopCmdC();
-    if (focused == ITEM_BRIGHTNESS || focused == ITEM_STATUS_37)
+    stepItem(focused, up);
+    return true;
+}
+
+void MenuSettingsCommonDlgC::stepItem(std::int16_t item, bool up)
+{
+    if (item == ITEM_BRIGHTNESS || item == ITEM_STATUS_37)
     {
-        const unsigned short status = focused == ITEM_BRIGHTNESS ? SETTINGS_BRIGHTNESS : SETTINGS_STATUS_37;
+        const unsigned short status = item == ITEM_BRIGHTNESS ? SETTINGS_BRIGHTNESS : SETTINGS_STATUS_37;
         if (isStatusFixed(status))
             showFixedBox();
         else
         {
             const short now = devGetStatusOr(status, 0);
-            const short next = focused == ITEM_BRIGHTNESS ? stepBrightness(now, up) : stepStatus37(now, up);
+            const short next = item == ITEM_BRIGHTNESS ? stepBrightness(now, up) : stepStatus37(now, up);
             devSetStatus(status, next);
-            if (focused == ITEM_STATUS_37)
+            if (item == ITEM_STATUS_37)
                 devSetStatus(SETTINGS_STATUS_37_COPY, next);
         }
     }
-    else if (focused == ITEM_LANGUAGE)
+    else if (item == ITEM_LANGUAGE)
     {
         stepLanguage(up);
         updateDeleteSoftkey();
     }
     refresh();
-    return true;
 }
 
 void MenuSettingsCommonDlgC::stepLanguage(bool up)

@@ -93,6 +93,11 @@ public:
     bool isUsable() const override;
 
     void setStartTab(std::int32_t tab) { m_startTab = tab; }
+    // A softkey of the bar pressed; the command it answers (null: none).
+    void onSoftkey(std::int16_t softkey, CommandC*& command);
+    // Left (up false) or right on an item that takes the arrows itself
+    // (1191, 1198, 1200, 1221).
+    void stepItem(std::int16_t item, bool up);
     // Shows the cache's values again.
     void refresh();
 
@@ -126,7 +131,6 @@ private:
     bool isBlocked(std::int16_t item) const;
     void onChoice(std::int16_t item);
     bool onArrow(const KeyEvtC& key, CommandC*& command);
-    void onSoftkey(std::int16_t softkey, CommandC*& command);
     void onEscape(CommandC*& command);
     void onClockChanged();
     void stepLanguage(bool up);

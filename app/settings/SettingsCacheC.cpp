@@ -163,7 +163,7 @@ void SettingsCacheC::load()
     }
 
     std::memcpy(m_loaded.fields, m_fields, sizeof m_fields);
-    m_loaded.languageId = m_language.id;
+    m_loaded.language = m_language;
     m_loaded.languageAtStart = m_languageAtStart;
     m_loaded.status300 = m_status300;
     m_loaded.status301 = m_status301;
@@ -182,6 +182,10 @@ void SettingsCacheC::readLanguages(bool withStartChoice)
     LanguageDescT selected;
     if (languages->getSelectedLanguage(selected))
         m_language = selected;
+    // A deletion renumbers the list: the language loaded keeps its place in
+    // the comparison under its new id.
+    if (std::strcmp(m_loaded.language.path, m_language.path) == 0)
+        m_loaded.language.id = m_language.id;
     if (withStartChoice)
         m_languageAtStart = StatusSettingsC::getInstance().isStatus302On() && m_languages.size() > 1;
 }
@@ -198,7 +202,7 @@ bool SettingsCacheC::hasChanges() const
     for (int field = 0; field < FIELD_COUNT; ++field)
         if (field != STATUS_33 && m_fields[field] != m_loaded.fields[field])
             return true;
-    return m_language.id != m_loaded.languageId || m_languageAtStart != m_loaded.languageAtStart ||
+    return m_language.id != m_loaded.language.id || m_languageAtStart != m_loaded.languageAtStart ||
            m_status300 != m_loaded.status300 || m_status301 != m_loaded.status301 ||
            m_text405.differs(m_loaded.text405) ||
            static_cast<std::int16_t>(m_status309) != static_cast<std::int16_t>(m_loaded.status309) ||
@@ -234,7 +238,7 @@ void SettingsCacheC::apply()
     {
         StatusSettingsC::getInstance().setStatus302(m_languageAtStart);
         LanguageManagerC* languages = LanguageManagerC::getInstance();
-        if (languages != nullptr && m_language.id != m_loaded.languageId)
+        if (languages != nullptr && m_language.id != m_loaded.language.id)
         {
             languages->setCurrentLanguage(m_language);
             languages->loadSelectedLanguage();

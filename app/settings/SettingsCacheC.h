@@ -180,7 +180,7 @@ private:
     struct SnapshotT
     {
         short fields[FIELD_COUNT] = {};
-        std::int16_t languageId = -1;
+        LanguageDescT language;
         bool languageAtStart = false;
         std::int32_t status300 = 1;
         std::int32_t status301 = 0;
