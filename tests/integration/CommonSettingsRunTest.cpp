@@ -10,6 +10,7 @@
 // fixed date format (box 6260). Golden frames with the clock blanked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <vector>
@@ -137,6 +138,17 @@ TEST_F(CommonSettingsRun, TheGermanLanguageIsDeletedFromTheWorkPage)
     expectGolden("german-selected.png", "w71_settings_1250_language");
     expectGolden("deleted.png", "w71_settings_box_7055");
     expectGolden("after-delete.png", "w71_settings_1250_one_language");
+}
+
+TEST_F(CommonSettingsRun, ADarkColourDisplayIsBrightenedWhenAPageOpens)
+{
+    setDefaultStatus({{32, 10}, {37, 50}});
+    run(toSettings() + key("3", DATA) + shot("data-bright.png") + key("esc", SETTINGS));
+    for (int id : {32, 37})
+    {
+        const std::vector<int> stored = statusInUserFiles(id);
+        EXPECT_NE(std::find(stored.begin(), stored.end(), 20), stored.end()) << id;
+    }
 }
 
 TEST_F(CommonSettingsRun, AFixedDateFormatShowsTheFixedBox)

@@ -5,6 +5,7 @@
 // the angle resolutions, a fixed status and the language deletion.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
