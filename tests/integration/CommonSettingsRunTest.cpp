@@ -40,6 +40,16 @@ protected:
         }
         return values;
     }
+    // Whether the root's registry file holds the name (8 or 16-bit text).
+    bool registryHolds(const std::string& name) const
+    {
+        std::ifstream in(fs::path(root.root()) / "Windows" / "registry.dat", std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string wide;
+        for (char c : name)
+            wide += std::string(1, c) + '\0';
+        return bytes.find(name) != std::string::npos || bytes.find(wide) != std::string::npos;
+    }
     // The status table with the flags of one status replaced, compiled into
     // the root's default files.
     void setStatusFlags(int id, const std::string& flags)
@@ -81,10 +91,10 @@ TEST_F(CommonSettingsRun, PagesStoreUnitsScreenAndBeepAndTheSurveyShowsThem)
     script += key("f4", 1500) + shot("stored.png") + "waitdialog 1150\n";
     // Data, unchanged.
     script += key("3", DATA) + shot("data.png") + key("esc", SETTINGS);
-    // Screen: brightness 50 -> 70; the audio tab (softkeys' second level),
-    // beep soft -> loud; back to the first level and store.
-    script += key("4", SCREEN) + shot("screen.png") + key("right", SCREEN) + key("f3", SCREEN) + key("f2", SCREEN) +
-              key("right", SCREEN) + shot("audio.png") + key("f3", SCREEN) + key("f4", 1500) + "waitdialog 1150\n";
+    // Screen: brightness 50 -> 70; the audio tab (the page key), beep soft
+    // -> loud; store.
+    script += key("4", SCREEN) + shot("screen.png") + key("right", SCREEN) + key("?", SCREEN) + key("right", SCREEN) +
+              shot("audio.png") + key("f4", 1500) + "waitdialog 1150\n";
     // Reopened: the stored units; a change and ESC asks, F4 stays, the
     // change taken back leaves without a question; the reset asks too.
     script += key("2", REGIONAL) + shot("regional-reopened.png") + key("right", REGIONAL) + key("esc", 1520) +
@@ -94,8 +104,13 @@ TEST_F(CommonSettingsRun, PagesStoreUnitsScreenAndBeepAndTheSurveyShowsThem)
     script += key("esc", 800) + key("left", 800) + key("left", 800) + key("enter", 2500) + key("enter", 2400) +
               key("f4", 2600) + shot("survey.png") + key("esc", 2400) + key("esc", 2500) + key("esc", 800);
     // The clock of the status bar opens the regional page.
-    script += "tap 20 16\nwaitdialog 1251\n" + shot("from-status-bar.png") + key("esc", 800);
+    // There, the time tab: a digit and ENTER set the instrument's clock.
+    script += "tap 20 16\nwaitdialog 1251\n" + shot("from-status-bar.png") + key("?", REGIONAL) + key("?", REGIONAL) +
+              key("1", REGIONAL) + key("enter", REGIONAL) + key("esc", 800);
+    EXPECT_FALSE(registryHolds("OffsetMs"));
     run(script);
+    // The clock's offset is kept by the instrument (the host's clock is never set).
+    EXPECT_TRUE(registryHolds("OffsetMs"));
 
     expectGolden("work.png", "w71_settings_1250");
     expectGolden("regional.png", "w71_settings_1251");
@@ -129,7 +144,7 @@ TEST_F(CommonSettingsRun, TheGermanLanguageIsDeletedFromTheWorkPage)
     const fs::path german = fs::path(root.root()) / "Internal Memory" / "System" / "Deutsch.lay";
     ASSERT_TRUE(fs::exists(german));
     // The language tab, the other language, delete (second softkey level).
-    std::string script = toSettings() + key("1", WORK) + key("f3", WORK) + key("f2", WORK) + key("right", WORK) +
+    std::string script = toSettings() + key("1", WORK) + key("?", WORK) + key("right", WORK) + key("f3", WORK) +
                          shot("german-selected.png") + key("f4", 7055) + shot("deleted.png") + "waitdialog 1250\n" +
                          shot("after-delete.png") + key("esc", SETTINGS);
     run(script);
@@ -140,23 +155,21 @@ TEST_F(CommonSettingsRun, TheGermanLanguageIsDeletedFromTheWorkPage)
     expectGolden("after-delete.png", "w71_settings_1250_one_language");
 }
 
+// Brightness 10 on a colour display: opening a page sets statuses 32, 33
+// and 37 to 20, which the screen page shows.
 TEST_F(CommonSettingsRun, ADarkColourDisplayIsBrightenedWhenAPageOpens)
 {
     setDefaultStatus({{32, 10}, {37, 50}});
-    run(toSettings() + key("3", DATA) + shot("data-bright.png") + key("esc", SETTINGS));
-    for (int id : {32, 37})
-    {
-        const std::vector<int> stored = statusInUserFiles(id);
-        EXPECT_NE(std::find(stored.begin(), stored.end(), 20), stored.end()) << id;
-    }
+    run(toSettings() + key("4", SCREEN) + shot("screen-floor.png") + key("esc", SETTINGS));
+    expectGolden("screen-floor.png", "w71_settings_1254_floor");
 }
 
 TEST_F(CommonSettingsRun, AFixedDateFormatShowsTheFixedBox)
 {
     setStatusFlags(224, "RWF");
-    // The time tab (two tabs on), down to the date format, right.
-    std::string script = toSettings() + key("2", REGIONAL) + key("f3", REGIONAL) + key("f2", REGIONAL) +
-                         key("f2", REGIONAL) + key("down", REGIONAL) + key("down", REGIONAL) + key("right", 6260) +
+    // The time tab (two pages on), down to the date format, right.
+    std::string script = toSettings() + key("2", REGIONAL) + key("?", REGIONAL) + key("?", REGIONAL) +
+                         key("down", REGIONAL) + key("down", REGIONAL) + key("right", 6260) +
                          shot("fixed.png") + "waitdialog 1251\n" + shot("after-fixed.png") + key("esc", SETTINGS);
     run(script);
     expectGolden("fixed.png", "w71_settings_box_6260");
