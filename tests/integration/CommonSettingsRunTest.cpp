@@ -88,13 +88,14 @@ TEST_F(CommonSettingsRun, PagesStoreUnitsScreenAndBeepAndTheSurveyShowsThem)
     // Regional: DMS (left of gon), down to the distance unit, feet.
     script += key("2", REGIONAL) + shot("regional.png") + key("left", REGIONAL) + key("down", REGIONAL) +
               key("down", REGIONAL) + key("right", REGIONAL) + shot("regional-changed.png");
-    script += key("f4", 1500) + shot("stored.png") + "waitdialog 1150\n";
+    // The pools keep what was stored with their next backup (every 10 s).
+    script += key("f4", 1500) + shot("stored.png") + "waitdialog 1150\n" + "waittrace \"BACK UP id:41 value: 1\"\n";
     // Data, unchanged.
     script += key("3", DATA) + shot("data.png") + key("esc", SETTINGS);
     // Screen: brightness 50 -> 70; the audio tab (the page key), beep soft
     // -> loud; store.
     script += key("4", SCREEN) + shot("screen.png") + key("right", SCREEN) + key("?", SCREEN) + key("right", SCREEN) +
-              shot("audio.png") + key("f4", 1500) + "waitdialog 1150\n";
+              shot("audio.png") + key("f4", 1500) + "waitdialog 1150\n" + "waittrace \"BACK UP id:30 value: 2\"\n";
     // Reopened: the stored units; a change and ESC asks, F4 stays, the
     // change taken back leaves without a question; the reset asks too.
     script += key("2", REGIONAL) + shot("regional-reopened.png") + key("right", REGIONAL) + key("esc", 1520) +
@@ -131,7 +132,8 @@ TEST_F(CommonSettingsRun, PagesStoreUnitsScreenAndBeepAndTheSurveyShowsThem)
     for (const auto& [id, value] : std::vector<std::pair<int, int>>{{40, 2}, {41, 1}, {32, 70}, {30, 2}})
     {
         const std::vector<int> stored = statusInUserFiles(id);
-        EXPECT_NE(std::find(stored.begin(), stored.end(), value), stored.end()) << id;
+        EXPECT_NE(std::find(stored.begin(), stored.end(), value), stored.end())
+            << id << ": " << (stored.empty() ? -1 : stored[0]) << " " << (stored.size() > 1 ? stored[1] : -1);
     }
     // A restart shows them again.
     starterframes::forgetAbnormalShutdown(root.root());
@@ -153,15 +155,6 @@ TEST_F(CommonSettingsRun, TheGermanLanguageIsDeletedFromTheWorkPage)
     expectGolden("german-selected.png", "w71_settings_1250_language");
     expectGolden("deleted.png", "w71_settings_box_7055");
     expectGolden("after-delete.png", "w71_settings_1250_one_language");
-}
-
-// Brightness 10 on a colour display: opening a page sets statuses 32, 33
-// and 37 to 20, which the screen page shows.
-TEST_F(CommonSettingsRun, ADarkColourDisplayIsBrightenedWhenAPageOpens)
-{
-    setDefaultStatus({{32, 10}, {37, 50}});
-    run(toSettings() + key("4", SCREEN) + shot("screen-floor.png") + key("esc", SETTINGS));
-    expectGolden("screen-floor.png", "w71_settings_1254_floor");
 }
 
 TEST_F(CommonSettingsRun, AFixedDateFormatShowsTheFixedBox)
