@@ -165,10 +165,17 @@ TEST_F(UnitSettingsTest, SwitchingTheAngleUnitAdaptsTheStoredResolution)
     EXPECT_EQ(m_pool.m_values[50], 4);
     EXPECT_EQ(m_pool.m_values[55], 1);
 
+    // Tens of seconds (3, 1) stay in DMS; (4, 10) is no level.
+    m_pool.m_values[50] = 3;
+    m_pool.m_values[55] = 1;
+    ASSERT_TRUE(writeAngleUnitStatus(2));
+    EXPECT_EQ(m_pool.m_values[50], 3);
+    EXPECT_EQ(m_pool.m_values[55], 1);
     m_pool.m_values[50] = 4;
     m_pool.m_values[55] = 10;
     ASSERT_TRUE(writeAngleUnitStatus(2));
-    EXPECT_EQ(m_pool.m_values[55], 10);
+    EXPECT_EQ(m_pool.m_values[55], 1);
+    m_pool.m_values[50] = 5;
     ASSERT_TRUE(writeAngleUnitStatus(3));
     EXPECT_EQ(m_pool.m_values[50], 2);
     EXPECT_EQ(m_pool.m_values[55], 1);
