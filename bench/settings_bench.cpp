@@ -64,11 +64,18 @@ void BM_SettingsCacheBesideBarePoolAccess(benchmark::State& state)
             cache->load();
             cache->set(SettingsCacheC::STATUS_34, static_cast<short>(1 - cache->getLoaded(SettingsCacheC::STATUS_34)));
             apply = displaybench::meanMicros(count, [&] { cache->apply(); });
+            // The same values written back, read before the timing.
+            short values[sizeof SETTINGS_BENCH_WRITE / sizeof SETTINGS_BENCH_WRITE[0]] = {};
+            for (std::size_t i = 0; i < sizeof values / sizeof values[0]; ++i)
+                values[i] = devGetStatusOr(SETTINGS_BENCH_WRITE[i], 0);
             writes = displaybench::meanMicros(count, [&] {
-                for (unsigned short id : SETTINGS_BENCH_WRITE)
-                    devSetStatus(id, devGetStatusOr(id, 0));
+                for (std::size_t i = 0; i < sizeof values / sizeof values[0]; ++i)
+                    devSetStatus(SETTINGS_BENCH_WRITE[i], values[i]);
             });
         }
+        // What the load read, so a run on pools that answer nothing shows.
+        if (cache->getLoaded(SettingsCacheC::BRIGHTNESS) != devGetStatusOr(32, -1))
+            state.SkipWithError("the cache did not read the pool");
         state.counters["load_us"] = load;
         state.counters["bare_reads_us"] = reads;
         state.counters["load_ratio"] = reads > 0.0 ? load / reads : 0.0;
