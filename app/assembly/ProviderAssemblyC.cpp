@@ -10,6 +10,7 @@
 #include "app/services/CommonServicesC.h"
 #include "app/services/SystemMsgBoxesC.h"
 #include "app/settings/SettingsCacheC.h"
+#include "app/settings/SettingsServicesC.h"
 
 void ProviderAssemblyC::installAll()
 {
@@ -31,6 +32,8 @@ void ProviderAssemblyC::installAll()
     MenuBoxesC::installIfEmpty();
     // The field programs: the survey and its check tie.
     FieldProgramsC::installIfEmpty();
+    // The settings pages and the settings cache.
+    SettingsServicesC::installIfEmpty();
     // The set-up applications of the program set-up panel.
     SetupServicesC::installIfEmpty();
 }
@@ -43,6 +46,7 @@ void ProviderAssemblyC::removeAll()
     MenuBoxesC::destroyInstance();
     MainMenuC::destroyInstance();
     FieldProgramsC::destroyInstance();
+    SettingsServicesC::destroyInstance();
     SetupServicesC::destroyInstance();
     // The start-up record lives as long as the process.
     SettingsCacheC::destroyInstance();

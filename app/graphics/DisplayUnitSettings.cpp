@@ -6,9 +6,12 @@ namespace
 {
 using units::AngleResolutionT;
 
+// The levels the common settings offer, the finest first (what a pair
+// no level names becomes). In degrees-minutes-seconds three decimals are
+// tens of seconds.
 const AngleResolutionT DECIMAL_LEVELS[] = {{4, 1}, {4, 5}, {3, 1}};
-const AngleResolutionT DMS_LEVELS[] = {{4, 1}, {4, 5}, {4, 10}, {5, 1}};
-const AngleResolutionT FOURTH_LEVELS[] = {{2, 1}, {2, 5}, {1, 1}};
+const AngleResolutionT DMS_LEVELS[] = {{4, 1}, {4, 5}, {3, 1}, {5, 1}};
+const AngleResolutionT FOURTH_LEVELS[] = {{2, 1}, {2, 5}, {1, 1}, {3, 1}};
 
 // Display code by stored angle code 0 to 3.
 const ANGLE_UNIT ANGLE_DISPLAY[] = {3, 2, 1, 4};
@@ -66,7 +69,7 @@ const AngleResolutionT* angleResolutions(std::int16_t storedUnit, int& count)
         count = 4;
         return DMS_LEVELS;
     case 3:
-        count = 3;
+        count = 4;
         return FOURTH_LEVELS;
     default:
         count = 0;

@@ -136,10 +136,10 @@ TEST_F(UnitSettingsTest, ResolutionStaysWhenValidForTheNewUnitElseBecomesLevelOn
     const CaseT cases[] = {
         // every level of every unit stays
         {0, 4, 1, 4, 1}, {0, 4, 5, 4, 5}, {0, 3, 1, 3, 1}, {1, 4, 5, 4, 5}, {1, 3, 1, 3, 1},
-        {2, 4, 1, 4, 1}, {2, 4, 5, 4, 5}, {2, 4, 10, 4, 10}, {2, 5, 1, 5, 1},
-        {3, 2, 1, 2, 1}, {3, 2, 5, 2, 5}, {3, 1, 1, 1, 1},
+        {2, 4, 1, 4, 1}, {2, 4, 5, 4, 5}, {2, 3, 1, 3, 1}, {2, 5, 1, 5, 1},
+        {3, 2, 1, 2, 1}, {3, 2, 5, 2, 5}, {3, 1, 1, 1, 1}, {3, 3, 1, 3, 1},
         // pairs of other units fall back to level 1
-        {0, 5, 1, 4, 1}, {1, 4, 10, 4, 1}, {2, 3, 1, 4, 1}, {3, 4, 10, 2, 1}, {3, 3, 5, 2, 1},
+        {0, 5, 1, 4, 1}, {1, 4, 10, 4, 1}, {2, 4, 10, 4, 1}, {3, 4, 10, 2, 1}, {3, 3, 5, 2, 1},
         {0, 0, 0, 4, 1},
         // no such unit: untouched
         {4, 9, 9, 9, 9}, {-1, 5, 1, 5, 1},
@@ -165,10 +165,17 @@ TEST_F(UnitSettingsTest, SwitchingTheAngleUnitAdaptsTheStoredResolution)
     EXPECT_EQ(m_pool.m_values[50], 4);
     EXPECT_EQ(m_pool.m_values[55], 1);
 
+    // Tens of seconds (3, 1) stay in DMS; (4, 10) is no level.
+    m_pool.m_values[50] = 3;
+    m_pool.m_values[55] = 1;
+    ASSERT_TRUE(writeAngleUnitStatus(2));
+    EXPECT_EQ(m_pool.m_values[50], 3);
+    EXPECT_EQ(m_pool.m_values[55], 1);
     m_pool.m_values[50] = 4;
     m_pool.m_values[55] = 10;
     ASSERT_TRUE(writeAngleUnitStatus(2));
-    EXPECT_EQ(m_pool.m_values[55], 10);
+    EXPECT_EQ(m_pool.m_values[55], 1);
+    m_pool.m_values[50] = 5;
     ASSERT_TRUE(writeAngleUnitStatus(3));
     EXPECT_EQ(m_pool.m_values[50], 2);
     EXPECT_EQ(m_pool.m_values[55], 1);

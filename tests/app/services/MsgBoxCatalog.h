@@ -98,6 +98,8 @@
 #include "app/services/IndividualInfoMsgBoxC.h"
 #include "app/services/IndividualMsgBoxC.h"
 #include "app/services/InfoDefStatDlgC.h"
+#include "app/services/DamDataDeletedDlgC.h"
+#include "app/services/DamDataNotDeletedDlgC.h"
 #include "app/services/InfoFixDlgC.h"
 #include "app/services/InfoRS232ComErrDlgC.h"
 #include "app/services/InfoRs232DlgC.h"
@@ -244,6 +246,8 @@ inline const std::vector<CatalogEntryT>& msgBoxCatalog()
     {6745, [] { return std::unique_ptr<TableMsgBoxC>(new IndividualMsgBoxC(catalogText("Title"), catalogText("Line 1"), catalogText("Line 2"), catalogText(""), catalogText("Line 4"), catalogText("Line 5"))); }},
     {6755, [] { return std::unique_ptr<TableMsgBoxC>(new IndividualInfoMsgBoxC(catalogText("Title"), catalogText("Line 1"), catalogText("Line 2"), catalogText(""), catalogText("Line 4"), catalogText("Line 5"))); }},
     {6770, [] { return std::unique_ptr<TableMsgBoxC>(new BSCNotAllowedDlgC); }},
+    {7025, [] { return std::unique_ptr<TableMsgBoxC>(new DamDataNotDeletedDlgC); }},
+    {7055, [] { return std::unique_ptr<TableMsgBoxC>(new DamDataDeletedDlgC); }},
     {22110, [] { return std::unique_ptr<TableMsgBoxC>(new ProUseLastLineDlgC); }},
     {22160, [] { return std::unique_ptr<TableMsgBoxC>(new ProNoBaselineDlgC); }},
     {1510, [] { return std::unique_ptr<TableMsgBoxC>(new MnuT1DlgC); }},
