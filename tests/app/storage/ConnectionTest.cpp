@@ -272,8 +272,19 @@ TEST(ISConnection, BusyStatementsAreRetriedOnThePlatformClock)
     // The commit runs beside this thread: caught while the waiter holds its
     // read lock it is busy too and waits on the clock that only this thread
     // moves.
+    // The commit starts while the waiter sleeps and the clock stands still
+    // until it is through (or sleeps too): moved at once, the clock woke the
+    // waiter into the commit's way, and on a busy machine the two met at
+    // every pause until the waiter gave up.
     std::thread committer;
-    const int pauses = pauseUntilDone(done, 5, [&] { committer = std::thread([&] { holder.exec("COMMIT;"); }); });
+    std::atomic<bool> committed{false};
+    const int pauses = pauseUntilDone(done, 5, [&] {
+        committer = std::thread([&] {
+            holder.exec("COMMIT;");
+            committed = true;
+        });
+        EXPECT_TRUE(eventually([&] { return committed || plat::detail::timedWaitCount() > baseline + 1; }));
+    });
     first.join();
     if (committer.joinable())
         committer.join();
