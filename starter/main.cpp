@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/FileSystem.h"
@@ -34,6 +35,9 @@ constexpr auto QUICK_RESTART = std::chrono::seconds(5);
 const std::string STARTER_LOCK = std::string("/") + plat::STARTER_LOCK_FILE;
 const std::string INSTRUMENT_LOCK = std::string("/") + plat::INSTRUMENT_LOCK_FILE;
 
+constexpr int LOCK_ATTEMPTS = 3;
+constexpr auto LOCK_RETRY = std::chrono::milliseconds(20);
+
 // A second start brings the running instrument's window forward (also when
 // the operator hid it by leaving for the system) and ends: 0 for a window
 // start, 3 for a headless or scripted one, which could not run.
@@ -43,7 +47,15 @@ constexpr int EXIT_WINDOW_SHOWN = -1;
 int takeLock(plat::InstanceLockC& lock, const std::string& name, const StarterOptionsC& options)
 {
     std::string reason;
-    switch (lock.tryAcquire(plat::instrumentRoot() + name, &reason)) {
+    // instrument_sim looks at the locks by taking them for a moment: a lock
+    // held that briefly is taken on a second try.
+    plat::InstanceLockC::ResultT result = plat::InstanceLockC::HELD_ELSEWHERE;
+    for (int attempt = 0; attempt < LOCK_ATTEMPTS && result == plat::InstanceLockC::HELD_ELSEWHERE; ++attempt) {
+        if (attempt > 0)
+            std::this_thread::sleep_for(LOCK_RETRY);
+        result = lock.tryAcquire(plat::instrumentRoot() + name, &reason);
+    }
+    switch (result) {
     case plat::InstanceLockC::ACQUIRED:
         return 0;
     case plat::InstanceLockC::HELD_ELSEWHERE:
