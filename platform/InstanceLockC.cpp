@@ -38,6 +38,17 @@ InstanceLockC::ResultT InstanceLockC::tryAcquire(const std::string& hostPath, st
     return ACQUIRED;
 }
 
+bool InstanceLockC::heldElsewhere(const std::string& hostPath)
+{
+    // Never created here: a root without the file has no instrument.
+    int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
+
 void InstanceLockC::release()
 {
     if (m_fd < 0)

@@ -6,6 +6,11 @@
 namespace plat
 {
 
+// The locks of an instrument root (files in its top folder): the supervising
+// starter holds the first, the instrument process the second.
+inline constexpr const char* STARTER_LOCK_FILE = ".Orla_Starter.lock";
+inline constexpr const char* INSTRUMENT_LOCK_FILE = ".Orla_Instrument.lock";
+
 class InstanceLockC
 {
 public:
@@ -31,6 +36,9 @@ public:
     bool acquire(const std::string& hostPath) { return tryAcquire(hostPath) == ACQUIRED; }
     void release();
     bool held() const { return m_fd >= 0; }
+    // True when another process holds the lock of that file (taken and
+    // given back at once to find out; a missing file is held by nobody).
+    static bool heldElsewhere(const std::string& hostPath);
 
 private:
     int m_fd = -1;

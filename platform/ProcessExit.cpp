@@ -35,7 +35,7 @@ void endProcess(int code)
         step = g_endStep;
     }
     if (step)
-        step();
+        step(code);
     if (hook)
     {
         hook(code);

@@ -22,10 +22,10 @@ void setProcessExitHook(ProcessExitHookT hook);
 // Work that cannot be left to destructors, which never run when the process
 // ends this way: the starter takes down the client links its simulator
 // published (their terminals go to other programs once the process is gone,
-// and a client that opened a stale link would talk to one of them). Runs on
-// the thread that ends the process, before the hook or the end; an empty
-// function removes it.
-using ProcessEndStepT = std::function<void()>;
+// and a client that opened a stale link would talk to one of them), and
+// its exit picture. Runs on the thread that ends the process, with the
+// code, before the hook or the end; an empty function removes it.
+using ProcessEndStepT = std::function<void(int code)>;
 void setProcessEndStep(ProcessEndStepT step);
 
 // Runs the end step, flushes standard output and error and ends the process

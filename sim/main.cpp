@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/InstanceLockC.h"
 #include "platform/InstrumentRoot.h"
 #include "platform/PseudoTerminalC.h"
 #include "platform/Text.h"
@@ -14,7 +15,9 @@
 
 namespace
 {
-const char* const USAGE = "usage: instrument_sim [--root DIR] [--scene FILE] [--help | --version]   (default root: $ORLA_ROOT)\n";
+const char* const USAGE = "usage: instrument_sim [--root DIR] [--scene FILE] [--help | --version]   (default root: $ORLA_ROOT)\n"
+                          "Exit codes: 0 ended, 1 the root or the ports cannot be used, 2 a bad command line or scene,\n"
+                          "3 an instrument already runs on the root (its ports are left alone).\n";
 const char* const COMMANDS =
     "Scene: --scene FILE, else <root>/sim/scene.txt when it exists, else the built-in scene\n"
     "(format: sim/README.md).\n"
@@ -123,6 +126,19 @@ int main(int argc, char** argv)
     {
         std::fprintf(stderr, "instrument_sim: root %s: %s\n", root.c_str(), plat::rcName(rc));
         return 1;
+    }
+    // An instrument on the root owns its port map and published links: a
+    // second simulator would replace them and, on its end, delete them.
+    for (const char* lock : {plat::STARTER_LOCK_FILE, plat::INSTRUMENT_LOCK_FILE})
+    {
+        if (plat::InstanceLockC::heldElsewhere(plat::instrumentRoot() + "/" + lock))
+        {
+            std::fprintf(stderr,
+                         "instrument_sim: an instrument is already running on %s; not starting a simulator beside it "
+                         "(its ports and links stay as they are)\n",
+                         plat::instrumentRoot().c_str());
+            return 3;
+        }
     }
     plat::blockTerminationSignals();
     InstrumentSimC sim;

@@ -11,7 +11,9 @@
 
 #include "devices/interface/CDunvInterface.h"
 #include "devices/interface/TSMirtMsgEventC.h"
+#include "platform/FileSystem.h"
 #include "platform/InstrumentRoot.h"
+#include "platform/Text.h"
 #include "starter/StarterKeyTableC.h"
 #include "starter/StarterRunnerC.h"
 
@@ -24,6 +26,8 @@ namespace
 constexpr unsigned short STATUS_TOUCH_INPUT_ON = 28;
 // The device message of a language switched by the device services.
 constexpr int DEVICE_MESSAGE_LANGUAGE_CHANGED = 19;
+// Where the instrument looks for the language files a script line names.
+constexpr const char16_t* LANGUAGE_FOLDER = u"\\Internal Memory\\System";
 // The longest the loop sleeps with nothing due: how soon a headless run sees
 // the host's termination request (frames and due steps wake it at once).
 constexpr std::int64_t IDLE_WAIT_MS = 50;
@@ -135,6 +139,11 @@ void StarterDlgC::onEvent(int code, int)
     } else {
         return;
     }
+    wakeLoop();
+}
+
+void StarterDlgC::wakeLoop()
+{
     m_wake.set();
 #ifdef ORLA_HAVE_SDL2
     if (m_userEvent != 0) {
@@ -148,20 +157,20 @@ void StarterDlgC::onEvent(int code, int)
 void StarterDlgC::requestQuit()
 {
     m_quitRequested = true;
-    m_wake.set();
-#ifdef ORLA_HAVE_SDL2
-    if (m_userEvent != 0) {
-        SDL_Event e{};
-        e.type = m_userEvent;
-        SDL_PushEvent(&e);
-    }
-#endif
+    wakeLoop();
 }
 
 void StarterDlgC::onKeyDown(int virtualKey)
 {
+    if (virtualKey == StarterKeyTableC::VK_FINE_DRIVE)
+    {
+        // The telescope's fine drive; the instrument sees no key.
+        m_fineDrive = !m_fineDrive;
+        trace(m_fineDrive ? "starter: fine drive on" : "starter: fine drive off");
+        return;
+    }
     double dHz = 0.0, dV = 0.0;
-    if (StarterKeyTableC::telescopeStep(virtualKey, dHz, dV))
+    if (StarterKeyTableC::telescopeStep(virtualKey, m_fineDrive, dHz, dV))
     {
         // The simulated telescope turns; the instrument sees no key.
         if (m_telescope)
@@ -175,7 +184,8 @@ void StarterDlgC::onKeyDown(int virtualKey)
 void StarterDlgC::onKeyUp(int virtualKey)
 {
     double dHz = 0.0, dV = 0.0;
-    if (StarterKeyTableC::telescopeStep(virtualKey, dHz, dV))
+    if (virtualKey == StarterKeyTableC::VK_FINE_DRIVE ||
+        StarterKeyTableC::telescopeStep(virtualKey, m_fineDrive, dHz, dV))
         return;
     m_keys.onKeyUp(virtualKey, nowMs());
 }
@@ -338,11 +348,13 @@ bool StarterDlgC::serveHost(std::int64_t timeoutMs)
                 return false;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
-                // Auto-repeat would restart the Enter hold: only real presses count.
-                if (e.key.repeat)
-                    break;
                 int vk = virtualKeyOf(e.key.keysym.sym);
                 if (vk == 0)
+                    break;
+                // Auto-repeat would restart the Enter hold: only real presses
+                // count, but a held telescope key turns on as a drive does.
+                double dHz = 0.0, dV = 0.0;
+                if (e.key.repeat && !(e.type == SDL_KEYDOWN && StarterKeyTableC::telescopeStep(vk, false, dHz, dV)))
                     break;
                 if (e.type == SDL_KEYDOWN)
                     onKeyDown(vk);
@@ -463,6 +475,61 @@ std::uint64_t StarterDlgC::angleLines()
     return m_angleLines ? m_angleLines() : 0;
 }
 
+void StarterDlgC::onSwitchedOff()
+{
+    if (m_loopEnded)
+        return;
+    m_switchedOff = true;
+    wakeLoop();
+    // A loop held up inside the libraries is not waited for long.
+    plat::waitForSingle(m_switchOffDone, SWITCH_OFF_ANSWER_MS);
+}
+
+void StarterDlgC::finishSwitchedOff()
+{
+    if (m_script && !m_scriptDone)
+        nameLinesNotRun("the instrument switched itself off");
+    m_scriptDone = true;
+    if (!m_options.screenshot.empty()) {
+        if (m_frameChanged)
+            onDisplayChanged();
+        screenshot(m_options.screenshot);
+    }
+    trace("starter: switched off");
+    std::fflush(stdout);
+    std::fflush(stderr);
+    m_switchOffDone.set();
+    // The process ends on the instrument's thread; nothing here may run on.
+    plat::SyncEventC never(true, false);
+    for (;;)
+        plat::waitForSingle(never, plat::INFINITE);
+}
+
+void StarterDlgC::nameLinesNotRun(const char* why)
+{
+    if (m_wait.waiting())
+        std::fprintf(stderr, "Orla_Starter: %s: not met, %s: %s\n", m_script->where().c_str(), why,
+                     m_script->line().c_str());
+    // Standard input may stay open: its rest is not read.
+    if (m_options.script == "-") {
+        std::fprintf(stderr, "Orla_Starter: the rest of the script on standard input was not run: %s\n", why);
+        return;
+    }
+    StarterScriptC::StepT step;
+    while (m_script->next(step))
+        if (step.kind != StarterScriptC::NOTHING)
+            std::fprintf(stderr, "Orla_Starter: %s: not run, %s: %s\n", m_script->where().c_str(), why,
+                         m_script->line().c_str());
+}
+
+bool StarterDlgC::languageInstalled(const std::string& name)
+{
+    if (name.empty() || name.find_first_of("\\/") != std::string::npos)
+        return false;
+    const std::u16string path = std::u16string(LANGUAGE_FOLDER) + u"\\" + plat::utf8ToUtf16(name);
+    return plat::fileExists(path) && !plat::isDirectory(path);
+}
+
 void StarterDlgC::waitForFirstFrame()
 {
     const std::uint64_t until = nowMs() + m_firstFrameWaitMs;
@@ -517,10 +584,19 @@ bool StarterDlgC::runScriptStep(const StarterScriptC::StepT& step)
         break;
     case StarterScriptC::LANGUAGE: {
         std::string name = step.path;
-        if (CDunvInterface::GetInstance()->SetSystemLanguage(name.data()) == 0)
+        // The device services take any name; a file that is not there would
+        // leave the instrument in its language and the script none the wiser.
+        if (!languageInstalled(name)) {
+            std::fprintf(stderr, "Orla_Starter: %s: no language file '%s' in %s; skipped\n", m_script->where().c_str(),
+                         name.c_str(), plat::utf16ToUtf8(LANGUAGE_FOLDER).c_str());
+            m_failed = true;
+        } else if (CDunvInterface::GetInstance()->SetSystemLanguage(name.data()) == 0) {
             postDeviceMessage(DEVICE_MESSAGE_LANGUAGE_CHANGED);
-        else
-            std::fprintf(stderr, "Orla_Starter: the language '%s' cannot be configured\n", name.c_str());
+        } else {
+            std::fprintf(stderr, "Orla_Starter: %s: the language '%s' cannot be configured\n", m_script->where().c_str(),
+                         name.c_str());
+            m_failed = true;
+        }
         break;
     }
     case StarterScriptC::QUIT:
@@ -554,6 +630,8 @@ int StarterDlgC::run()
 
     bool open = true;
     while (open) {
+        if (m_switchedOff)
+            finishSwitchedOff();
         std::uint64_t now = nowMs();
         m_keys.onTick(now);
         if (const std::int16_t dialog = inputDialogId(); dialog != m_tracedDialog) {
@@ -578,8 +656,9 @@ int StarterDlgC::run()
             }
             m_scriptDone = true;
         }
-        // Headless, the run ends with its script.
-        if ((m_options.headless && m_scriptDone) || m_quitRequested)
+        // Headless, the run ends with its script; without one it runs until
+        // the instrument is switched off or the host asks it to end.
+        if ((m_options.headless && m_script && m_scriptDone) || m_quitRequested)
             break;
         std::int64_t wait = IDLE_WAIT_MS;
         std::int64_t tick = m_keys.msToNextTick(now);
@@ -591,6 +670,9 @@ int StarterDlgC::run()
             wait = POLL_MS;
         open = serveHost(wait);
     }
+    // From here the run's own end writes the picture; a switch-off meeting it
+    // need not wait for the loop.
+    m_loopEnded = true;
 
     bool shotOk = true;
     if (!m_options.screenshot.empty()) {

@@ -67,9 +67,16 @@ public:
     // Device services' callback: a new frame (1) or hide the window (3).
     // Called on the thread that wrote the frame; only hands over.
     void onEvent(int code, int value) override;
+    // The instrument switched itself off and ends the process on the calling
+    // thread: the loop writes the exit screenshot and names the script lines
+    // it will not run; returns when it has, or after SWITCH_OFF_ANSWER_MS.
+    void onSwitchedOff();
+    static constexpr std::uint32_t SWITCH_OFF_ANSWER_MS = 5000;
 
 private:
     bool openWindow();
+    // Wakes the loop from its wait (headless event, SDL user event); any thread.
+    void wakeLoop();
     void closeWindow();
     // Waits up to timeoutMs for host input and serves it; false on close.
     bool serveHost(std::int64_t timeoutMs);
@@ -86,6 +93,13 @@ private:
     void trace(const std::string& line);
     // Serves the host until the first frame came or the time is up.
     void waitForFirstFrame();
+    // On the loop's thread once the instrument switched itself off: what the
+    // run's end would have done, then nothing more (the process ends).
+    void finishSwitchedOff();
+    // Names the script lines that will not run, and why.
+    void nameLinesNotRun(const char* why);
+    // The language file a script line names is installed.
+    static bool languageInstalled(const std::string& name);
     void onKeyDown(int virtualKey);
     void onKeyUp(int virtualKey);
     void onTouch(int x, int y);
@@ -111,6 +125,11 @@ private:
     std::atomic<bool> m_frameChanged{false};
     std::atomic<bool> m_hideRequested{false};
     std::atomic<bool> m_quitRequested{false};
+    std::atomic<bool> m_switchedOff{false};
+    std::atomic<bool> m_loopEnded{false};
+    plat::SyncEventC m_switchOffDone{true, false};
+    // D switches the simulated telescope's fine drive.
+    bool m_fineDrive = false;
     std::atomic<std::uint64_t> m_framesFlushed{0};
     // Set by every flushed frame and quit request: the headless loop's wake-up.
     plat::SyncEventC m_wake{false, false};

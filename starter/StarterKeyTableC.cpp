@@ -33,27 +33,27 @@ DEVICE_KEY_CODE StarterKeyTableC::lookup(int virtualKey) const
     return it == m_table.end() ? NO_KEY : it->second;
 }
 
-bool StarterKeyTableC::telescopeStep(int virtualKey, double& dHzDeg, double& dVDeg)
+bool StarterKeyTableC::telescopeStep(int virtualKey, bool fineDrive, double& dHzDeg, double& dVDeg)
 {
     struct StepT
     {
         int vk;
-        double hz;
+        double hz; // in steps: -1, 0, +1
         double v;
+        bool small;
     };
     // J L: Hz left, right; I K: V up (towards the zenith), down; F H and T G
-    // the same in fine steps.
+    // the same in small steps, finer still with the fine drive on.
     static const StepT steps[] = {
-        {'J', -TELESCOPE_COARSE_DEG, 0.0}, {'L', TELESCOPE_COARSE_DEG, 0.0},
-        {'I', 0.0, -TELESCOPE_COARSE_DEG}, {'K', 0.0, TELESCOPE_COARSE_DEG},
-        {'F', -TELESCOPE_FINE_DEG, 0.0},   {'H', TELESCOPE_FINE_DEG, 0.0},
-        {'T', 0.0, -TELESCOPE_FINE_DEG},   {'G', 0.0, TELESCOPE_FINE_DEG},
+        {'J', -1, 0, false}, {'L', 1, 0, false}, {'I', 0, -1, false}, {'K', 0, 1, false},
+        {'F', -1, 0, true},  {'H', 1, 0, true},  {'T', 0, -1, true},  {'G', 0, 1, true},
     };
     for (const StepT& s : steps)
         if (s.vk == virtualKey)
         {
-            dHzDeg = s.hz;
-            dVDeg = s.v;
+            const double step = !s.small ? TELESCOPE_COARSE_DEG : fineDrive ? TELESCOPE_FINE_DRIVE_DEG : TELESCOPE_FINE_DEG;
+            dHzDeg = s.hz * step;
+            dVDeg = s.v * step;
             return true;
         }
     return false;

@@ -29,10 +29,15 @@ public:
     std::size_t size() const { return m_table.size(); }
 
     // The host keys that turn the simulated telescope (keys the instrument
-    // has no use for): true with the turn in degrees for such a key.
+    // has no use for): true with the turn in degrees for such a key. With
+    // the fine drive on, the small steps shrink to TELESCOPE_FINE_DRIVE_DEG,
+    // under a millimetre at 200 m, as a real instrument's fine drive turns.
     static constexpr double TELESCOPE_COARSE_DEG = 5.0;
     static constexpr double TELESCOPE_FINE_DEG = 0.05;
-    static bool telescopeStep(int virtualKey, double& dHzDeg, double& dVDeg);
+    static constexpr double TELESCOPE_FINE_DRIVE_DEG = 0.0002;
+    static bool telescopeStep(int virtualKey, bool fineDrive, double& dHzDeg, double& dVDeg);
+    // The host key that switches the fine drive on and off (D).
+    static constexpr int VK_FINE_DRIVE = 'D';
 
     // Virtual key of a key name of a script ("5", "kp5", "minus", "point",
     // "enter", "esc", "up", "f1", "f6", "f10", "sys", "?", a letter "a" to

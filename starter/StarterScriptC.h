@@ -77,6 +77,8 @@ public:
     // What to say of a BAD step: where, what is wrong and the line skipped.
     std::string describeBad(const StepT& step) const;
     const std::string& name() const { return m_name; }
+    // The line read last, as it stands.
+    const std::string& line() const { return m_line; }
 
 private:
     std::istream& m_in;

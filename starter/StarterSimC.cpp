@@ -36,7 +36,7 @@ StarterSimC::StarterSimC(bool portsFromMap)
     // A power-off or restart ends the process without destructors: the
     // links go first, or a client of the next start (or of another
     // instrument) opens a terminal that is not this instrument's.
-    plat::setProcessEndStep([] { InstrumentSimC::withdrawPorts(); });
+    plat::setProcessEndStep([](int) { InstrumentSimC::withdrawPorts(); });
 }
 
 StarterSimC::~StarterSimC()
@@ -50,6 +50,12 @@ void StarterSimC::turnTelescope(double dHzDeg, double dVDeg)
     constexpr double DEGREE = 3.14159265358979323846 / 180.0;
     if (m_sim != nullptr && m_sim->mainBoard() != nullptr)
         m_sim->mainBoard()->turn(dHzDeg * DEGREE, dVDeg * DEGREE);
+}
+
+void StarterSimC::withdrawPorts() const
+{
+    if (m_sim != nullptr)
+        InstrumentSimC::withdrawPorts();
 }
 
 bool StarterSimC::hasTelescope() const

@@ -18,6 +18,9 @@ public:
     // Whether there is a simulated telescope, and the angle lines its main
     // board has answered so far.
     bool hasTelescope() const;
+    // Takes the links this simulator published down (nothing without one):
+    // the step before the process ends.
+    void withdrawPorts() const;
     std::uint64_t angleLines() const;
     StarterSimC(const StarterSimC&) = delete;
     StarterSimC& operator=(const StarterSimC&) = delete;

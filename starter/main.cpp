@@ -4,9 +4,11 @@
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "platform/FindFileC.h"
 #include "platform/InstanceLockC.h"
 #include "platform/InstrumentRoot.h"
 #include "platform/ProcessC.h"
@@ -30,8 +32,11 @@ constexpr int MAX_QUICK_RESTARTS = 10;
 constexpr auto QUICK_RESTART = std::chrono::seconds(5);
 // The supervising starter holds the first lock, the instrument process the
 // second, so neither two starters nor two instruments share a root.
-const char* const STARTER_LOCK = "/.Orla_Starter.lock";
-const char* const INSTRUMENT_LOCK = "/.Orla_Instrument.lock";
+const std::string STARTER_LOCK = std::string("/") + plat::STARTER_LOCK_FILE;
+const std::string INSTRUMENT_LOCK = std::string("/") + plat::INSTRUMENT_LOCK_FILE;
+
+constexpr int LOCK_ATTEMPTS = 3;
+constexpr auto LOCK_RETRY = std::chrono::milliseconds(20);
 
 // A second start brings the running instrument's window forward (also when
 // the operator hid it by leaving for the system) and ends: 0 for a window
@@ -39,10 +44,18 @@ const char* const INSTRUMENT_LOCK = "/.Orla_Instrument.lock";
 constexpr int EXIT_WINDOW_SHOWN = -1;
 
 // 0 with the lock taken, else the exit code after saying why.
-int takeLock(plat::InstanceLockC& lock, const char* name, const StarterOptionsC& options)
+int takeLock(plat::InstanceLockC& lock, const std::string& name, const StarterOptionsC& options)
 {
     std::string reason;
-    switch (lock.tryAcquire(plat::instrumentRoot() + name, &reason)) {
+    // instrument_sim looks at the locks by taking them for a moment: a lock
+    // held that briefly is taken on a second try.
+    plat::InstanceLockC::ResultT result = plat::InstanceLockC::HELD_ELSEWHERE;
+    for (int attempt = 0; attempt < LOCK_ATTEMPTS && result == plat::InstanceLockC::HELD_ELSEWHERE; ++attempt) {
+        if (attempt > 0)
+            std::this_thread::sleep_for(LOCK_RETRY);
+        result = lock.tryAcquire(plat::instrumentRoot() + name, &reason);
+    }
+    switch (result) {
     case plat::InstanceLockC::ACQUIRED:
         return 0;
     case plat::InstanceLockC::HELD_ELSEWHERE:
@@ -59,8 +72,27 @@ int takeLock(plat::InstanceLockC& lock, const char* name, const StarterOptionsC&
         break;
     }
     std::fprintf(stderr, "Orla_Starter: cannot write the instrument root %s (%s: %s)\n",
-                 plat::instrumentRoot().c_str(), name + 1, reason.c_str());
+                 plat::instrumentRoot().c_str(), name.c_str() + 1, reason.c_str());
     return EXIT_USAGE;
+}
+
+// A root the build never laid out (an empty folder, a mistyped path) has none
+// of the instrument's default pool files: say so and how to mend it, rather
+// than start an instrument that cannot come up.
+bool rootLaidOut()
+{
+    plat::FindFileC find;
+    plat::FindDataT data;
+    const bool any = find.findFirst(u"\\Windows\\*DEFAULT.conf", data) == plat::Rc::Ok;
+    find.close();
+    if (any)
+        return true;
+    std::fprintf(stderr,
+                 "Orla_Starter: the instrument root %s is not laid out (no default pool files in its Windows "
+                 "folder); lay it out with scripts/run (ORLA_ROOT=%s scripts/run), or with "
+                 "scripts/lib/layout-root BUILD_DIR %s after a build\n",
+                 plat::instrumentRoot().c_str(), plat::instrumentRoot().c_str(), plat::instrumentRoot().c_str());
+    return false;
 }
 
 // The script must be a file that can be read; "-" is standard input.
@@ -101,7 +133,18 @@ int runInstrument(const StarterOptionsC& options)
     dialog.setTelescope([&sim](double dHz, double dV) { sim.turnTelescope(dHz, dV); });
     if (sim.hasTelescope())
         dialog.setAngleLines([&sim]() { return sim.angleLines(); });
-    return dialog.run();
+    // A switch-off from inside the instrument ends the process on its own
+    // thread: the run's exit picture and the script lines left are seen to
+    // first, the simulator's links last.
+    plat::setProcessEndStep([&dialog, &sim](int code) {
+        if (code == plat::EXIT_CODE_POWER_OFF)
+            dialog.onSwitchedOff();
+        sim.withdrawPorts();
+    });
+    const int code = dialog.run();
+    // The instrument has stopped: nothing ends the process from inside any more.
+    plat::setProcessEndStep({});
+    return code;
 }
 
 // The starter's own process: one instrument per root, the skip marker, and
@@ -176,5 +219,7 @@ int main(int argc, char** argv)
     }
     if (!scriptReadable(options.script))
         return EXIT_USAGE;
+    if (!rootLaidOut())
+        return EXIT_CANNOT_START;
     return options.noSupervisor ? runInstrument(options) : supervise(options);
 }

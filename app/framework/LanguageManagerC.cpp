@@ -89,6 +89,17 @@ bool LanguageManagerC::describe(const char* folder, const char16_t* fileName, La
     char path[LANGUAGEMANAGER_FOLDER_SIZE];
     if (!joinPath(folder, name, path))
         return false;
+    // A file that is not a whole language file (empty, cut short, random
+    // bytes) is not offered: loaded, it would fail or show garbled texts.
+    std::uint32_t length = 0;
+    std::uint8_t* image = readImage(path, length, false);
+    delete[] image;
+    if (image == nullptr) {
+        if (m_toldDamaged.insert(path).second)
+            plat::userWarning("the language file %s is damaged (empty, cut short or not a language file): not offered",
+                              path);
+        return false;
+    }
     char languageName[LanguageDescT::NAME_SIZE] = {};
     std::int16_t fw[4] = {0, 0, 0, 0};
     if (!readLanguageFileInfo(path, languageName, &fw[0], &fw[1], &fw[2], &fw[3], nullptr, nullptr))
@@ -255,6 +266,51 @@ bool LanguageManagerC::setCurrentLanguage(const LanguageDescT& language)
     return devSetSystemLanguage(fileName) == 0;
 }
 
+std::uint8_t* LanguageManagerC::readImage(const char* path, std::uint32_t& length, bool trace)
+{
+    length = 0;
+    const std::uint32_t size = getFileSize(path);
+    if (size == 0 || size > MAX_LANGUAGE_FILE_SIZE) {
+        if (trace)
+            plat::debugOutput("LanguageManagerC", TRACE_CATEGORY, "language file %s is %s: not loaded", path,
+                              size == 0 ? "empty or cannot be read" : "too large");
+        return nullptr;
+    }
+    std::uint8_t* block = new (std::nothrow) std::uint8_t[size];
+    if (block == nullptr)
+        return nullptr;
+    const std::uint32_t got = readFileInto(path, block, size);
+    // A damaged file (cut short, or not a language file at all) is refused
+    // before the resources leave the language that is loaded now.
+    UiResourcesC check;
+    check.attach(block, got);
+    if (!check.isValid()) {
+        delete[] block;
+        if (trace)
+            plat::debugOutput("LanguageManagerC", TRACE_CATEGORY,
+                              "language file %s is damaged (cut short or not a language file): not loaded", path);
+        return nullptr;
+    }
+    length = got;
+    return block;
+}
+
+bool LanguageManagerC::loadImage(const LanguageDescT& language)
+{
+    std::uint32_t got = 0;
+    std::uint8_t* block = readImage(language.path, got, true);
+    if (block == nullptr)
+        return false;
+    loadUiResources(block, got);
+    delete[] m_image;
+    m_image = block;
+    m_imageLength = got;
+    if (DisplayContextC* dc = DisplayContextC::existingInstance())
+        dc->setUserFlag();
+    plat::debugOutput("LanguageManagerC", TRACE_CATEGORY, "%s loaded from %s", language.name, language.path);
+    return true;
+}
+
 bool LanguageManagerC::loadSelectedLanguage()
 {
     LanguageDescT selected;
@@ -264,36 +320,26 @@ bool LanguageManagerC::loadSelectedLanguage()
         char folder[LANGUAGEMANAGER_FOLDER_SIZE];
         getLanguageFolderNarrow(folder);
         plat::debugOutput("LanguageManagerC", TRACE_CATEGORY, "no language file in %s: no language loaded", folder);
-        return refuseLanguage(nullptr);
+        // The box names a damaged file the scan passed over.
+        return refuseLanguage(m_toldDamaged.empty() ? nullptr : m_toldDamaged.begin()->c_str());
     }
-    const std::uint32_t size = getFileSize(selected.path);
-    if (size == 0 || size > MAX_LANGUAGE_FILE_SIZE) {
-        plat::debugOutput("LanguageManagerC", TRACE_CATEGORY, "language file %s is %s: not loaded", selected.path,
-                        size == 0 ? "empty or cannot be read" : "too large");
-        return refuseLanguage(selected.path);
+    if (loadImage(selected))
+        return true;
+    // With none loaded yet (the start), the next language installed that
+    // loads takes the damaged one's place: no dead end while one is there.
+    // Later a loaded language stays.
+    if (m_image == nullptr && !m_list.empty()) {
+        const std::size_t from = selected.id >= 0 ? static_cast<std::size_t>(selected.id) : 0;
+        for (std::size_t step = 1; step < m_list.size(); ++step) {
+            const LanguageDescT next = m_list[(from + step) % m_list.size()];
+            if (loadImage(next)) {
+                plat::userWarning("the language file %s is damaged: %s is used instead", selected.path, next.name);
+                setCurrentLanguage(next);
+                return true;
+            }
+        }
     }
-    std::uint8_t* block = new (std::nothrow) std::uint8_t[size];
-    if (block == nullptr)
-        return false;
-    const std::uint32_t got = readFileInto(selected.path, block, size);
-    // A damaged file (cut short, or not a language file at all) is refused
-    // before the resources leave the language that is loaded now.
-    UiResourcesC check;
-    check.attach(block, got);
-    if (!check.isValid()) {
-        delete[] block;
-        plat::debugOutput("LanguageManagerC", TRACE_CATEGORY,
-                          "language file %s is damaged (cut short or not a language file): not loaded", selected.path);
-        return refuseLanguage(selected.path);
-    }
-    loadUiResources(block, got);
-    delete[] m_image;
-    m_image = block;
-    m_imageLength = got;
-    if (DisplayContextC* dc = DisplayContextC::existingInstance())
-        dc->setUserFlag();
-    plat::debugOutput("LanguageManagerC", TRACE_CATEGORY, "%s loaded from %s", selected.name, selected.path);
-    return true;
+    return refuseLanguage(selected.path);
 }
 
 bool LanguageManagerC::deleteLanguage(std::uint16_t index, bool rescan)

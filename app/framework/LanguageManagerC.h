@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "app/framework/LanguageDescT.h"
@@ -45,8 +47,16 @@ private:
     LanguageManagerC(const LanguageManagerC&) = delete;
     LanguageManagerC& operator=(const LanguageManagerC&) = delete;
 
-    // Adds the descriptor of the file name in folder; false when unreadable.
+    // Adds the descriptor of the file name in folder; false when unreadable
+    // or not a whole language file (told once a file).
     bool describe(const char* folder, const char16_t* fileName, LanguageDescT& desc);
+    // The whole file, checked as the resources take it; null (with the
+    // reason traced) for a file that is empty, too large, cut short or not a
+    // language file. The caller owns the block.
+    static std::uint8_t* readImage(const char* path, std::uint32_t& length, bool trace);
+    // Loads the image of the language into the resources; false when the
+    // file is damaged (nothing changes then).
+    bool loadImage(const LanguageDescT& language);
     void insertSorted(const LanguageDescT& desc);
     // A selected language that cannot be loaded (path null when none was
     // found): with no language loaded either, shows the box of a start
@@ -60,4 +70,6 @@ private:
     std::uint8_t* m_image;
     std::uint32_t m_imageLength;
     LanguageInterfaceImplC* m_interface;
+    // Damaged files already told of, so rescans do not repeat it.
+    std::set<std::string> m_toldDamaged;
 };

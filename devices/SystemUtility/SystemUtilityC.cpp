@@ -49,6 +49,9 @@ const int BATTERY_FIRST_QUERIES = 6;
 const size_t DEVICE_NAME_BYTES = 40;
 const size_t DISPLAY_ANSWER = 32;
 const size_t TEXT_MAX = 261;
+// Where the configured language file is kept between power-ons.
+const char16_t* const LANGUAGE_KEY = u"System\\Language";
+const char16_t* const LANGUAGE_VALUE = u"File";
 
 std::mutex g_SystemUtilityInstanceMutex;
 std::atomic<SystemUtilityC*> g_SystemUtilityInstance{nullptr};
@@ -120,6 +123,7 @@ bool SystemUtilityC::init()
         std::memset(m_language, 0, sizeof m_language);
         std::strcpy(m_language, DEFAULT_LANGUAGE);
     }
+    loadSystemLanguage();
     if (m_beeper.open(u"BUZ1:") != plat::Rc::Ok)
         plat::debugOutput(SYSTEMUTILITY_SOURCE, SYSTEMUTILITY_CATEGORY, "++CreateFile[BEP1:] Device  Failed!++\r\n");
     std::memset(m_powerStatus, 0, sizeof m_powerStatus);
@@ -389,6 +393,35 @@ short SystemUtilityC::setSystemLanguage(const char* name)
     return DEV_RC_OK;
 }
 
+void SystemUtilityC::loadSystemLanguage()
+{
+    plat::RegistryC key;
+    std::u16string name;
+    if (key.openKey(plat::RegRootT::LocalMachine, LANGUAGE_KEY) != plat::Rc::Ok ||
+        key.queryString(LANGUAGE_VALUE, name) != plat::Rc::Ok || name.empty())
+        return;
+    const std::string narrow = plat::wideToAnsi(name);
+    if (narrow.size() + 1 > LANGUAGE_NAME_SIZE)
+        return;
+    std::lock_guard<std::mutex> lock(m_textLock);
+    std::memset(m_language, 0, sizeof m_language);
+    std::strcpy(m_language, narrow.c_str());
+}
+
+void SystemUtilityC::saveSystemLanguage()
+{
+    std::string name;
+    {
+        std::lock_guard<std::mutex> lock(m_textLock);
+        name = m_language;
+    }
+    plat::RegistryC key;
+    if (key.createKey(plat::RegRootT::LocalMachine, LANGUAGE_KEY) != plat::Rc::Ok ||
+        key.setString(LANGUAGE_VALUE, plat::ansiToWide(name)) != plat::Rc::Ok)
+        plat::debugOutput(SYSTEMUTILITY_SOURCE, SYSTEMUTILITY_CATEGORY,
+                          "the configured language %s cannot be kept: the registry cannot be written\n", name.c_str());
+}
+
 short SystemUtilityC::getSystemLanguage(char* buffer)
 {
     if (buffer == nullptr)
@@ -528,6 +561,7 @@ bool SystemUtilityC::powerOff()
         if (values->saveToFile() != DEV_RC_OK)
             fail(1424);
     }
+    saveSystemLanguage();
     plat::sleepMs(POWER_OFF_SETTLE_MS);
     return plat::powerOffSystem();
 }

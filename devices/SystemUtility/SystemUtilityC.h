@@ -111,6 +111,10 @@ private:
 
     bool beepIfAudible(int pattern);
     void loadProperties();
+    // The configured language file is kept across a switch-off as the pools
+    // are: saved at power-off, taken back at init (the default without one).
+    void loadSystemLanguage();
+    void saveSystemLanguage();
 
     plat::CriticalSectionC m_displayLock;
     std::array<char, DISPLAY_BYTES> m_display{};

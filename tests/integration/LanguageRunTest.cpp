@@ -190,19 +190,10 @@ TEST_F(LanguageRun, SwitchingLanguagesWhileTheClockTicksRedrawsTheWholeFrame)
 
 TEST_F(LanguageRun, WithoutLanguageFilesTheBoxShowsAndTheRunEndsCleanly)
 {
-    // An empty root: not even the device services' pools are there, so the
-    // instrument cannot start; the run names the first default file it
-    // misses and ends at once (exit code 4), without sanitizer findings.
-    std::string out;
-    EXPECT_EQ(run("screenshot " + (work / "empty.png").string() + "\n", out, "200"), 4) << out;
-    EXPECT_EQ(out.find("AddressSanitizer"), std::string::npos) << out;
-    EXPECT_EQ(out.find("runtime error"), std::string::npos) << out;
-    EXPECT_NE(out.find("CPLDEFAULT.conf is damaged or missing: the instrument cannot start"), std::string::npos)
-        << out;
-    EXPECT_NE(out.find("no valid language file in \\Internal Memory\\System"), std::string::npos) << out;
-
+    // (An empty root is not laid out: FirstDayRun.AnEmptyRootIsNotLaidOut.)
     // The pools without any language file: the box of the Parts, drawn in
     // the built-in font, which stays valid to the last frame.
+    std::string out;
     layResources();
     fs::remove(fs::path(root.root()) / "Internal Memory" / "System" / "English.lay");
     fs::remove(fs::path(root.root()) / "Internal Memory" / "System" / "Deutsch.lay");
@@ -225,8 +216,11 @@ TEST_F(LanguageRun, ADamagedLanguageFileIsNamedAndTheRunEndsCleanly)
     for (const CaseT& c : cases) {
         SCOPED_TRACE(c.name);
         layResources();
+        // No other language to fall back on (FirstDayRun has the start that
+        // takes the next valid one).
         const fs::path folder = fs::path(root.root()) / "Internal Memory" / "System";
         fs::remove(folder / "Deutsch.lay");
+        fs::remove(fs::path(root.root()) / "Application Data" / "English.lay");
         const fs::path english = folder / "English.lay";
         std::string bytes = c.bytes.empty() ? readText(english) : c.bytes;
         if (c.bytes.empty())

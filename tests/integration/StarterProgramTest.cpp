@@ -208,7 +208,8 @@ TEST_F(StarterProgram, ScriptAndCommandLineMistakesAreNamedWithTheirExitCode)
     EXPECT_EQ(runTool(STARTER, {"--help"}, {}, file("help.txt"), &out), 0);
     for (const char* text : {"F10", "system key", "keypad '-', '-'", "'?', '/'", "tap X Y", "ORLA_STARTER_TRACE",
                              "ORLA_DEBUG_LOG", "waitdialog ID [MS]", "waitframe stable", "waittrace TEXT",
-                             "waitmessage CODE", "waitsettled"})
+                             "waitmessage CODE", "waitsettled", "message CODE", "language FILE.lay",
+                             "ORLA_FIRST_FRAME_WAIT_MS", "the fine drive", "without a script it runs until"})
         EXPECT_NE(out.find(text), std::string::npos) << text;
     EXPECT_EQ(runTool(STARTER, {"--version"}, {}, file("version.txt"), &out), 0);
     EXPECT_EQ(out.rfind("Orla_Starter 0.", 0), 0u) << out;

@@ -40,18 +40,18 @@ void endWhileStandardInputIsRead()
 TEST(ProcessExit, TheEndStepRunsBeforeTheEnd)
 {
     std::vector<std::string> order;
-    plat::setProcessEndStep([&] { order.push_back("step"); });
+    plat::setProcessEndStep([&](int code) { order.push_back("step " + std::to_string(code)); });
     plat::setProcessExitHook([&](int code) { order.push_back("end " + std::to_string(code)); });
     plat::endProcess(plat::EXIT_CODE_POWER_OFF);
     plat::setProcessEndStep({});
     plat::endProcess(plat::EXIT_CODE_RESTART);
     plat::setProcessExitHook({});
-    EXPECT_EQ(order, (std::vector<std::string>{"step", "end 0", "end 75"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"step 0", "end 0", "end 75"}));
 }
 
 void endWithAStep()
 {
-    plat::setProcessEndStep([] { std::fputs("step ran", stderr); });
+    plat::setProcessEndStep([](int) { std::fputs("step ran", stderr); });
     plat::endProcess(plat::EXIT_CODE_POWER_OFF);
 }
 

@@ -185,25 +185,36 @@ TEST(StarterKeyTable, TelescopeKeysAreLettersTheInstrumentLeavesFree)
 {
     StarterKeyTableC table;
     table.build();
+    // The fine drive shrinks the small steps only: under a millimetre at 200 m.
     struct
     {
         const char* name;
         double hz;
         double v;
-    } cases[] = {{"j", -5, 0},    {"l", 5, 0},    {"i", 0, -5},   {"k", 0, 5},
-                 {"f", -0.05, 0}, {"h", 0.05, 0}, {"t", 0, -0.05}, {"g", 0, 0.05}};
+        double fineHz;
+        double fineV;
+    } cases[] = {{"j", -5, 0, -5, 0},           {"l", 5, 0, 5, 0},           {"i", 0, -5, 0, -5},
+                 {"k", 0, 5, 0, 5},             {"f", -0.05, 0, -0.0002, 0}, {"h", 0.05, 0, 0.0002, 0},
+                 {"t", 0, -0.05, 0, -0.0002},   {"g", 0, 0.05, 0, 0.0002}};
     for (const auto& c : cases)
     {
         const int vk = StarterKeyTableC::virtualKeyFromName(c.name);
         EXPECT_EQ(vk, 'A' + (c.name[0] - 'a')) << c.name;
         EXPECT_EQ(table.lookup(vk), StarterKeyTableC::NO_KEY) << c.name;
         double hz = 0.0, v = 0.0;
-        ASSERT_TRUE(StarterKeyTableC::telescopeStep(vk, hz, v)) << c.name;
+        ASSERT_TRUE(StarterKeyTableC::telescopeStep(vk, false, hz, v)) << c.name;
         EXPECT_EQ(hz, c.hz) << c.name;
         EXPECT_EQ(v, c.v) << c.name;
+        ASSERT_TRUE(StarterKeyTableC::telescopeStep(vk, true, hz, v)) << c.name;
+        EXPECT_EQ(hz, c.fineHz) << c.name;
+        EXPECT_EQ(v, c.fineV) << c.name;
     }
+    EXPECT_LT(StarterKeyTableC::TELESCOPE_FINE_DRIVE_DEG * 3.14159265358979 / 180 * 200.0, 0.001);
+    EXPECT_EQ(StarterKeyTableC::virtualKeyFromName("d"), StarterKeyTableC::VK_FINE_DRIVE);
+    EXPECT_EQ(table.lookup(StarterKeyTableC::VK_FINE_DRIVE), StarterKeyTableC::NO_KEY);
     double hz = 0.0, v = 0.0;
-    EXPECT_FALSE(StarterKeyTableC::telescopeStep('A', hz, v));
-    EXPECT_FALSE(StarterKeyTableC::telescopeStep(38, hz, v)); // the up arrow stays the instrument's
+    EXPECT_FALSE(StarterKeyTableC::telescopeStep('A', false, hz, v));
+    EXPECT_FALSE(StarterKeyTableC::telescopeStep(StarterKeyTableC::VK_FINE_DRIVE, true, hz, v));
+    EXPECT_FALSE(StarterKeyTableC::telescopeStep(38, false, hz, v)); // the up arrow stays the instrument's
 }
 } // namespace

@@ -300,6 +300,39 @@ TEST_F(LanguageManagerTest, DamagedLanguageFileIsRefusedAndTheLoadedOneStays)
     }
 }
 
+TEST_F(LanguageManagerTest, DamagedFilesAreNotOfferedAndTheStartTakesTheNextThatLoads)
+{
+    const std::string built = std::string(ORLA_RESOURCE_DIR) + "/Internal Memory/System/";
+    const std::vector<std::uint8_t> english = readHostFile(built + "English.lay");
+    write("Internal Memory/System/Deutsch.lay", readHostFile(built + "Deutsch.lay"));
+    // Not whole language files: not listed (random bytes read as a language
+    // without a name, sorted first, and would have been loaded).
+    const std::vector<std::vector<std::uint8_t>> damaged = {
+        {}, std::vector<std::uint8_t>(english.begin(), english.begin() + english.size() / 2),
+        std::vector<std::uint8_t>(200, 0xA5)};
+    for (const auto& bytes : damaged) {
+        LanguageManagerC::destroyInstance();
+        write("Internal Memory/System/English.lay", bytes);
+        std::vector<LanguageDescT> languages = list();
+        ASSERT_EQ(languages.size(), 1u) << bytes.size();
+        EXPECT_STREQ(languages[0].name, "Deutsch");
+        ASSERT_TRUE(LanguageManagerC::getInstance()->loadSelectedLanguage()) << bytes.size();
+        EXPECT_STREQ(LanguageManagerC::getInstance()->getCurrent().name, "Deutsch");
+    }
+
+    // Damaged after the scan: at the start the next language that loads.
+    LanguageManagerC::destroyInstance();
+    write("Internal Memory/System/English.lay", english);
+    ASSERT_EQ(list().size(), 2u);
+    write("Internal Memory/System/English.lay", damaged[1]);
+    LanguageManagerC* manager = LanguageManagerC::getInstance();
+    ASSERT_TRUE(manager->loadSelectedLanguage());
+    EXPECT_STREQ(manager->getCurrent().name, "Deutsch");
+    FixStringT text;
+    text.loadText(1001);
+    EXPECT_TRUE(text.equals([] { FixStringT t; t.assignNarrow("Abbrechen"); return t; }()));
+}
+
 TEST_F(LanguageManagerTest, InterfaceHandsOutTheListInOrder)
 {
     addLanguage("en.lay", "English");
