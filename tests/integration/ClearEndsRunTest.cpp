@@ -62,7 +62,7 @@ TEST_F(ClearEndsRun, PowerKeyUnderABoxIsIgnoredAndTerminateSwitchesOffInOrder)
     // switch-off, which the test's terminate request brings.
     const std::string script = std::string(starterframes::PASS_LEVEL) + "message 2\nwaitdialog " +
                                std::to_string(CLEARENDS_BATTERY_BOX) +
-                               "\ndown enter\nwait 3000\nup enter\nwaittrace \"power-off request\"\nwaitdialog " +
+                               "\ndown enter\nwait 3000\nup enter\nwaitdialog " +
                                std::to_string(CLEARENDS_BATTERY_BOX) + "\n" + shot("held.png") +
                                "waittrace \"switching off\" 120000\n";
     plat::ProcessC starter;
@@ -74,6 +74,7 @@ TEST_F(ClearEndsRun, PowerKeyUnderABoxIsIgnoredAndTerminateSwitchesOffInOrder)
     ASSERT_TRUE(starter.wait(60000, code));
     const std::string first = starterframes::readText(file("first.out"));
     EXPECT_EQ(code, 0) << first;
+    EXPECT_NE(first.find("starter: power-off request"), std::string::npos) << first;
     EXPECT_NE(first.find("starter: switching off"), std::string::npos) << first;
     EXPECT_EQ(first.find("starter: dialog " + std::to_string(CLEARENDS_POWER_QUESTION)), std::string::npos) << first;
 
