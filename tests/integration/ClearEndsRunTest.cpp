@@ -8,9 +8,9 @@
 //    box, whose number says it is a count (golden frame).
 //  - The survey aimed at the empty sky: ALL shows the EDM's signal box with
 //    its cause (golden frame), not a bare error number.
-//  - A job file whose journal cannot be made: the store fails for a reason
+//  - A job file whose journal cannot be made: its changes fail for a reason
 //    other than space; the memory box the programs give for every failed
-//    store shows, and stderr names the real cause.
+//    store shows, and stderr names the real cause, once.
 #include <gtest/gtest.h>
 
 #include "StarterRunFixture.h"
@@ -117,8 +117,8 @@ TEST_F(ClearEndsRun, AStoreThatFailsForAnotherReasonNamesItsCause)
         fs::create_directories(db + "-journal");
     starterframes::forgetAbnormalShutdown(root.root());
 
-    const std::string out = runTraced(survey + key("f1", CLEARENDS_MEMORY_BOX) + key("f4", CLEARENDS_SURVEY) + "quit\n",
-                                      "failed");
+    // The survey cannot start on a job that takes no change: the memory box.
+    const std::string out = runTraced(toPanel() + key("f4", CLEARENDS_MEMORY_BOX) + "quit\n", "failed");
     const std::string warning = "Orla: warning: the job storage cannot store records: ";
     const std::size_t at = out.find(warning);
     ASSERT_NE(at, std::string::npos) << out;
