@@ -4,8 +4,9 @@
 //    power-off question, the box stays); terminated while the box is open,
 //    the instrument switches off in order (exit 0), so the next start shows
 //    no abnormal-shutdown box.
-//  - Killed without switching off, the next start shows the abnormal-shutdown
-//    box, whose number says it is a count (golden frame).
+//  - After a run that ended without switching off (its script's end), the
+//    next start shows the abnormal-shutdown box, whose number says it is a
+//    count (golden frame).
 //  - The survey aimed at the empty sky: ALL shows the EDM's signal box with
 //    its cause (golden frame), not a bare error number.
 //  - A job file whose journal cannot be made: its changes fail for a reason
@@ -42,14 +43,14 @@ protected:
                                   {"ORLA_STARTER_TRACE=1"}));
     }
     // A start that ends with its script: its output (trace and stderr).
-    std::string runTraced(const std::string& script, const std::string& out, int expectedCode = 0)
+    std::string runTraced(const std::string& script, const std::string& out)
     {
         plat::ProcessC starter;
         start(starter, script, out);
         int code = -1;
         EXPECT_TRUE(starter.wait(180000, code));
         const std::string text = starterframes::readText(file(out + ".out"));
-        EXPECT_EQ(code, expectedCode) << text;
+        EXPECT_EQ(code, 0) << text;
         return text;
     }
 };
@@ -107,8 +108,7 @@ TEST_F(ClearEndsRun, AStoreThatFailsForAnotherReasonNamesItsCause)
 {
     writeScene(surveyrun::SCENE);
     // The first run records T1 into the default job.
-    const std::string survey = toPanel() + key("f4", CLEARENDS_SURVEY);
-    run(survey + key("f1", CLEARENDS_SURVEY) + "quit\n");
+    run(toPanel() + key("f4", CLEARENDS_SURVEY) + key("f1", CLEARENDS_SURVEY) + "quit\n");
     const std::vector<std::string> files = jobFiles();
     ASSERT_FALSE(files.empty());
     // A folder where SQLite makes each job file's journal: no change can be
