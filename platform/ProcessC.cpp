@@ -19,12 +19,31 @@ namespace plat
 namespace
 {
 std::atomic<pid_t> g_forwardTo{0};
+std::atomic<bool> g_endRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+
+void noteEnd(int)
+{
+    g_endRequested.store(true);
+}
 
 void forwardSignal(int sig)
 {
     pid_t child = g_forwardTo.load();
     if (child > 0)
         ::kill(child, sig);
+}
+
+// Interrupt, terminate and hang-up: the requests to end a process.
+void handleEndRequests(void (*handler)(int))
+{
+    struct sigaction sa;
+    std::memset(&sa, 0, sizeof sa);
+    sa.sa_handler = handler;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (int sig : {SIGINT, SIGTERM, SIGHUP})
+        ::sigaction(sig, &sa, nullptr);
 }
 
 int exitCodeOf(int status)
@@ -132,13 +151,17 @@ std::string currentProgramPath()
 void forwardEndRequestsTo(std::int64_t childId)
 {
     g_forwardTo = static_cast<pid_t>(childId);
-    struct sigaction sa;
-    std::memset(&sa, 0, sizeof sa);
-    sa.sa_handler = childId > 0 ? forwardSignal : SIG_DFL;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    for (int sig : {SIGINT, SIGTERM, SIGHUP})
-        ::sigaction(sig, &sa, nullptr);
+    handleEndRequests(childId > 0 ? forwardSignal : SIG_DFL);
+}
+
+void noteEndRequests()
+{
+    handleEndRequests(noteEnd);
+}
+
+bool endRequested()
+{
+    return g_endRequested.load();
 }
 
 } // namespace plat

@@ -53,4 +53,10 @@ std::string currentProgramPath();
 // end in order. 0 stops passing them on.
 void forwardEndRequestsTo(std::int64_t childId);
 
+// The instrument process: termination requests (interrupt, terminate,
+// hang-up) are noted instead of ending the process at once, so that the
+// instrument can switch off in order; endRequested tells whether one came.
+void noteEndRequests();
+bool endRequested();
+
 } // namespace plat

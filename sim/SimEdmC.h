@@ -31,10 +31,13 @@ class SimEdmC
 public:
     static constexpr char VERSION_LINE[] = "#MAFV,SIMEDM_FWV0123,BOOT0100,HW0002";
     static constexpr char ACK_LINE[] = "EOK";
-    // The EDM's own error numbers ("%E" and four digits).
+    // The EDM's own error numbers ("%E" and four digits); a measurement
+    // fails with the numbers the instrument has boxes for: no return signal
+    // (nothing hit) with "signal too weak", a target beyond the mode's range
+    // with "range exceeded".
     static constexpr int ERROR_UNKNOWN_COMMAND = 1;
-    static constexpr int ERROR_NO_SIGNAL = 301;
-    static constexpr int ERROR_OUT_OF_RANGE = 302;
+    static constexpr int ERROR_NO_SIGNAL = 424;
+    static constexpr int ERROR_OUT_OF_RANGE = 405;
     static constexpr double BEAM_RADIUS = 0.025;
     static constexpr double PRISM_RANGE = 3000.0;
     static constexpr double REFLECTORLESS_RANGE = 1000.0;

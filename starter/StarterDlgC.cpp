@@ -14,6 +14,7 @@
 #include "platform/FileSystem.h"
 #include "platform/InstrumentRoot.h"
 #include "platform/Text.h"
+#include "platform/ProcessC.h"
 #include "starter/StarterKeyTableC.h"
 #include "starter/StarterRunnerC.h"
 
@@ -293,9 +294,8 @@ void StarterDlgC::closeWindow()
         SDL_DestroyRenderer(m_renderer);
     if (m_window)
         SDL_DestroyWindow(m_window);
-    if (m_window || m_userEvent || m_eventsOnly)
+    if (m_window || m_userEvent)
         SDL_Quit();
-    m_eventsOnly = false;
     m_texture = nullptr;
     m_renderer = nullptr;
     m_window = nullptr;
@@ -345,6 +345,8 @@ bool StarterDlgC::serveHost(std::int64_t timeoutMs)
         do {
             switch (e.type) {
             case SDL_QUIT:
+                // The window closed: the instrument switches off.
+                m_switchOff = true;
                 return false;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
@@ -385,14 +387,6 @@ bool StarterDlgC::serveHost(std::int64_t timeoutMs)
         plat::waitForSingle(m_wake, static_cast<std::uint32_t>(timeoutMs < 0 ? 0 : timeoutMs));
     if (m_frameChanged)
         onDisplayChanged();
-#ifdef ORLA_HAVE_SDL2
-    if (m_eventsOnly) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e))
-            if (e.type == SDL_QUIT)
-                return false;
-    }
-#endif
     return !m_quitRequested;
 }
 
@@ -613,12 +607,6 @@ int StarterDlgC::run()
         StarterRunnerC::getInstance()->cleanup();
         return 1;
     }
-#ifdef ORLA_HAVE_SDL2
-    // Headless, the events alone: the host's termination request becomes a
-    // quit, so that the run closes in order.
-    if (m_options.headless && SDL_Init(SDL_INIT_EVENTS) == 0)
-        m_eventsOnly = true;
-#endif
     StarterRunnerC* runner = StarterRunnerC::getInstance();
     runner->setDialog(this);
     CDunvInterface::GetInstance()->Register(this);
@@ -632,6 +620,11 @@ int StarterDlgC::run()
     while (open) {
         if (m_switchedOff)
             finishSwitchedOff();
+        // The host's termination request (terminate, interrupt, hang-up).
+        if (plat::endRequested()) {
+            m_switchOff = true;
+            break;
+        }
         std::uint64_t now = nowMs();
         m_keys.onTick(now);
         if (const std::int16_t dialog = inputDialogId(); dialog != m_tracedDialog) {
@@ -680,6 +673,16 @@ int StarterDlgC::run()
         if (m_frameChanged)
             onDisplayChanged();
         shotOk = screenshot(m_options.screenshot);
+    }
+
+    if (m_switchOff) {
+        // The host's own power key: the instrument switches off in order
+        // (pools saved, the power-off noted for the next start) and the
+        // process ends with the power-off code, also while a box holds
+        // the instrument, which ignores its power key then.
+        trace("starter: switching off");
+        CDunvInterface::GetInstance()->PowerOffInf();
+        // Only a power-off that could not run comes back: end as a run does.
     }
 
     int exitCode = 0;

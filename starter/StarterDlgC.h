@@ -51,7 +51,9 @@ public:
 
     // Runs until the window is closed, the script ends (headless), it says
     // quit or quit is requested; the process exit code: 0, or 1 when a
-    // script line, a screenshot or the window failed.
+    // script line, a screenshot or the window failed. A closed window or a
+    // termination request of the host (after plat::noteEndRequests) switches
+    // the instrument off, which ends the process with the power-off code.
     int run();
     // Ends the run at the loop's next pass; any thread.
     void requestQuit();
@@ -130,6 +132,9 @@ private:
     plat::SyncEventC m_switchOffDone{true, false};
     // D switches the simulated telescope's fine drive.
     bool m_fineDrive = false;
+    // The window closed or the host asked the process to end: the run ends
+    // by switching the instrument off.
+    bool m_switchOff = false;
     std::atomic<std::uint64_t> m_framesFlushed{0};
     // Set by every flushed frame and quit request: the headless loop's wake-up.
     plat::SyncEventC m_wake{false, false};
@@ -158,6 +163,5 @@ private:
     SDL_Renderer* m_renderer = nullptr;
     SDL_Texture* m_texture = nullptr;
     std::uint32_t m_userEvent = 0;
-    bool m_eventsOnly = false;
     std::uint32_t m_firstFrameWaitMs = FIRST_FRAME_WAIT_MS;
 };

@@ -116,6 +116,9 @@ bool scriptReadable(const std::string& path)
 
 int runInstrument(const StarterOptionsC& options)
 {
+    // Terminate, interrupt and hang-up switch the instrument off in order
+    // (the run's loop sees them), never kill it mid-way.
+    plat::noteEndRequests();
     plat::InstanceLockC lock;
     if (int code = takeLock(lock, INSTRUMENT_LOCK, options))
         return code == EXIT_WINDOW_SHOWN ? 0 : code;

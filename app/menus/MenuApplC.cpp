@@ -225,12 +225,12 @@ bool MenuApplC::run()
     if (flags.shutdownDone == 0)
     {
         bool abnormal = false;
-        unsigned long when = 0;
-        if (devIsAbnormalShutdown(abnormal, when) == 0 && abnormal)
+        unsigned long count = 0;
+        if (devIsAbnormalShutdown(abnormal, count) == 0 && abnormal)
         {
             rollBackInterruptedImports();
             deleteTempDataFile();
-            FaultShutDownDlgC box(static_cast<std::uint32_t>(when));
+            FaultShutDownDlgC box(static_cast<std::uint32_t>(count));
             box.run();
         }
         flags.shutdownDone = 1;

@@ -8,7 +8,6 @@
 #include "app/framework/UiServices.h"
 #include "app/graphics/DialogWdgC.h"
 #include "app/graphics/DialogWdgMementoC.h"
-#include "app/services/IndividualInfoMsgBoxC.h"
 #include "app/services/TextServices.h"
 
 namespace
@@ -27,17 +26,6 @@ CommandC* makeApplStartCommand(ApplicationC* application)
     auto* command = new ApplCmdC();
     command->setOperation(application, APPL_OP_START);
     return command;
-}
-
-void showNotAvailableBox(TEXT_ID entryName)
-{
-    FixStringT title;
-    FixStringT line;
-    const FixStringT none;
-    title.loadTextChecked(entryName);
-    line.loadTextChecked(MENU_NOT_AVAILABLE_TEXT);
-    IndividualInfoMsgBoxC box(title, line, none, none, none, none);
-    box.run();
 }
 
 CommandC* startOrNotAvailable(ApplicationC* application, TEXT_ID entryName)

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "app/framework/FixStringT.h"
+#include "app/services/NotAvailableBox.h"
 
 class ApplicationC;
 class CommandC;
@@ -12,13 +13,8 @@ class DialogWdgMementoC;
 // an entry whose application is not built in, and the rule for keys the
 // menus do not offer yet.
 
-inline constexpr TEXT_ID MENU_NOT_AVAILABLE_TEXT = 24064;
-
 // An ApplCmdC starting the application (operation 2), or null for none.
 CommandC* makeApplStartCommand(ApplicationC* application);
-// IndividualInfoMsgBoxC with the entry's name as its title and the "not
-// available" line; nothing is started.
-void showNotAvailableBox(TEXT_ID entryName);
 // The start command of the application, or, without one, the box of the
 // entry and a NopCmdC.
 CommandC* startOrNotAvailable(ApplicationC* application, TEXT_ID entryName);

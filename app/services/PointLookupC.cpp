@@ -9,6 +9,7 @@
 #include "app/framework/QuillIC.h"
 #include "app/framework/StatusSettingsC.h"
 #include "app/graphics/BusyStateAdgC.h"
+#include "app/services/NotAvailableBox.h"
 #include "app/services/PointRecords.h"
 #include "app/settings/SettingsCacheC.h"
 #include "app/storage/FSFixedPointC.h"
@@ -23,6 +24,8 @@ namespace
 const std::int16_t POINT_LOOKUP_BUSY_ADGET = 21;
 const unsigned short POINT_LOOKUP_JOB_TEXT = 913;
 const std::size_t POINT_LOOKUP_ID_LENGTH = 17;
+// The title of the box shown while the point search is not built in.
+const TEXT_ID POINT_LOOKUP_SEARCH_NAME = 23619;
 
 // A result that ends the walk of findPoint: a usable measurement or a point
 // record.
@@ -187,7 +190,8 @@ void PointLookupC::startPointSearch(CommandC*& command, const FixStringT& pointI
                           : nullptr;
     if (application == nullptr)
     {
-        devBeepAlarm();
+        // Never silence: the operator learns that the search is missing.
+        showNotAvailableBox(POINT_LOOKUP_SEARCH_NAME);
         delete command;
         command = new NopCmdC();
         return;

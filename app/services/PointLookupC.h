@@ -37,8 +37,8 @@ public:
     // The last usable point among the results of the last search.
     bool findPoint();
     // Turns the caller's command into the start of the point search (the
-    // caller's ApplCmdC, or a new one); without a point search the alarm
-    // beep and a no-operation command. A program code other than the one
+    // caller's ApplCmdC, or a new one); without a point search the box that
+    // says it is not available and a no-operation command. A program code other than the one
     // remembered clears the remembered search text.
     void startSearch(CommandC*& command, const FixStringT& pointId, std::uint8_t programCode, bool checkFlag,
                      std::int32_t filterKind, bool taken, bool allJobs);

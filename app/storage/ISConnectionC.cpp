@@ -6,6 +6,7 @@
 #include <new>
 
 #include "platform/ClockC.h"
+#include "platform/DebugOutput.h"
 
 namespace
 {
@@ -44,6 +45,25 @@ StatementKindT kindOf(const char* text, const char* end)
             return KIND_SCHEMA;
     }
     return KIND_OTHER;
+}
+
+// Causes of a failed change that lie in the file or the medium, not in
+// the statement.
+bool isMediumCause(int primary)
+{
+    switch (primary)
+    {
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+    case SQLITE_IOERR:
+    case SQLITE_CORRUPT:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN:
+    case SQLITE_NOTADB:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool onlyBlanks(const char* text, const char* end)
@@ -159,6 +179,20 @@ std::shared_ptr<ISStatementT> ISConnectionC::keep(std::string_view sql, sqlite3_
     kept->statement = statement;
     m_kept.emplace(std::string(sql), kept);
     return kept;
+}
+
+void ISConnectionC::reportChangeFailure(int rc)
+{
+    const int primary = rc & 0xff;
+    if (!isMediumCause(primary))
+        return;
+    const char* cause = sqlite3_errmsg(m_db);
+    plat::debugOutput("ISConnectionC", "FS", "a change to the job storage failed: %s (code %d)", cause, rc);
+    // SQLite's primary codes are below 32.
+    const std::uint32_t bit = 1u << primary;
+    if ((m_toldCauses & bit) == 0)
+        plat::userWarning("the job storage cannot store records: %s", cause);
+    m_toldCauses |= bit;
 }
 
 void ISConnectionC::setError(std::string* error, const char* text) const
@@ -289,6 +323,8 @@ int ISConnectionC::runText(std::string_view sql, const ValuesT* values, ISResult
                 letGo();
                 return rc;
             }
+            if (kind == KIND_SCHEMA || sqlite3_stmt_readonly(statement) == 0)
+                reportChangeFailure(rc);
             // Constraint failures and the like: reported, the text goes on.
             setError(error, sqlite3_errmsg(m_db));
             letGo();

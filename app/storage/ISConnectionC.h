@@ -95,6 +95,11 @@ private:
     using KeptMapT = std::unordered_map<std::string, std::shared_ptr<ISStatementT>, TextHashT, std::equal_to<>>;
 
     int runText(std::string_view sql, const ValuesT* values, ISResultT* result, std::string* error);
+    // A change refused for a reason of the file or the medium (read-only,
+    // I/O, damaged, full, cannot open). The programs show the memory-full
+    // box for every store that fails; the real cause goes to the trace each
+    // time and, once per cause, to the person running the instrument.
+    void reportChangeFailure(int rc);
     void setError(std::string* error, const char* text) const;
     // A kept statement for the whole text that no holder stands on, else null.
     std::shared_ptr<ISStatementT> findKept(std::string_view sql);
@@ -102,5 +107,7 @@ private:
 
     sqlite3* m_db = nullptr;
     int64_t m_changesAtBegin = 0;
+    // The causes of refused changes told on stderr, a bit per primary code.
+    uint32_t m_toldCauses = 0;
     KeptMapT m_kept;
 };

@@ -171,4 +171,23 @@ TEST_F(OrientationRun, OneBacksightWithAnEnteredHzSetsTheAngleOnly)
     EXPECT_EQ(targets, 1) << out;
     EXPECT_EQ(results, 1) << out;
 }
+
+// An id only the point search can settle (101 is a fixed point and a
+// station of the job): while the point search is not built, set station
+// from the panel and the backsight entry both say so in the "not available"
+// box (golden frame over set station) and keep their dialog; nothing passes
+// in silence.
+TEST_F(OrientationRun, TypedIdsThatNeedThePointSearchSayItIsNotAvailable)
+{
+    jobTool({"station", root.root(), "101", "100", "260", "10", "1.5"});
+    constexpr int SET_STATION = 3000;
+    constexpr int NOT_AVAILABLE = 6755;
+    std::string script = toPanel();
+    script += key("2", SET_STATION) + type("101", SET_STATION) + key("enter", NOT_AVAILABLE) + shot("station-box.png");
+    script += "waitdialog 3000\n" + key("esc", SETUP_PANEL);
+    script += key("f3", METHOD) + key("f1", ENTRY) + type("101", ENTRY) + key("enter", NOT_AVAILABLE) +
+              "waitdialog 2100\nquit\n";
+    run(script);
+    expectGolden("station-box.png", "w67_point_search_not_available");
+}
 } // namespace

@@ -411,17 +411,16 @@ TEST_F(StarterProgram, TheWindowShowsTheFrameAndTakesHostKeys)
     // What the window shows, taken from the X server.
     EXPECT_EQ(runTool("/usr/bin/import", {"-window", id, file("window-x.png").string()}, env, file("i.txt")), 0);
 
-    // Closed in order.
+    // Asked to end, the instrument switches off in order.
     ASSERT_TRUE(starter.requestEnd());
     int code = -1;
     ASSERT_TRUE(starter.wait(60000, code));
     trace = readText(file("window.txt"));
     EXPECT_EQ(code, 0) << trace;
-    EXPECT_NE(trace.find("starter: closed"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("starter: switching off"), std::string::npos) << trace;
 
-    // The same root headless gives the same picture (the window was closed
-    // without switching off).
-    starterframes::forgetAbnormalShutdown(root.root());
+    // The same root headless gives the same picture; it was switched off,
+    // so no abnormal-shutdown box comes before the level dialog.
     writeScript("none.txt", std::string(starterframes::PASS_LEVEL) + "waitframe stable\n");
     EXPECT_EQ(runTool(STARTER,
                       {"--root", root.root(), "--headless", "--scale", "2", "--script", file("none.txt").string(),

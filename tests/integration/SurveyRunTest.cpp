@@ -1,8 +1,8 @@
 // The real instrument, headless, on a scene with a station and two prism
 // targets of known coordinates, user key 1 holding the check tie (status 204
 // = 12): Programs -> Survey opens the set-up panel (golden frame), whose
-// station line opens set station (golden frame; its search softkey only
-// beeps while the point search is missing, ESC returns), its start
+// station line opens set station (golden frame; its search softkey shows the
+// "not available" box while the point search is missing, ESC returns), its start
 // (F4) the survey dialog, ALL (F1) measures and records the first target,
 // the telescope turns to the second and ALL records it; user key 1 opens the
 // check tie between the two (golden frame: the scene's bearing and
@@ -41,8 +41,9 @@ TEST_F(SurveyRun, AllRecordsTwoTargetsIntoASoundJobAndTheCheckTieShowsTheirTie)
     constexpr int CHECK_TIE = 8200;
     std::string script = toPanel() + shot("setup.png"); // Programs, Survey: the panel
     // The panel's station line: set station (3000); without the point
-    // search its search softkey only beeps; ESC goes back to the panel.
-    script += key("2", SET_STATION) + shot("3000.png") + key("f1", SET_STATION) + shot("3000-search.png");
+    // search its search softkey shows the "not available" box, which closes
+    // by itself; ESC goes back to the panel.
+    script += key("2", SET_STATION) + shot("3000.png") + key("f1", 6755) + "waitdialog 3000\n" + shot("3000-search.png");
     script += key("esc", SETUP_PANEL);
     script += key("f4", SURVEY);                                         // its start
     script += key("f1", SURVEY);                                         // ALL at T1

@@ -103,7 +103,7 @@ TEST_F(SimEdmFixture, RepliesFollowTheWireFormat)
     EXPECT_EQ(m_edm->answer("EDM,GET,DISN:3").size(), 15u);
 
     aim(0, 30);
-    EXPECT_EQ(m_edm->answer("EDM,GET,DISN:0"), "%E0301");
+    EXPECT_EQ(m_edm->answer("EDM,GET,DISN:0"), "%E0424");
     EXPECT_EQ(m_edm->signalLine(), "#SLRV,0000,0000");
     aim(0);
     EXPECT_EQ(m_edm->answer("EDM,SET,PRIS:1"), "EOK");

@@ -11,6 +11,7 @@
 #include "app/programs/station/MeasCtrlC.h"
 #include "app/programs/station/MeasMdlC.h"
 #include "app/services/MeasuredValues.h"
+#include "app/services/PointIds.h"
 
 namespace
 {
@@ -139,17 +140,20 @@ void FstTargetDlgC::filterCommand(CommandC*& command)
     if (command->getKind() == CMD_KIND_USER_DLG && command->getTarget() == m_softkeys)
     {
         const std::int16_t pressed = m_softkeys->getPressedSoftkey();
-        if (pressed == SOFTKEY_MEASURE)
-        {
-            leaveWith(1, command);
-        }
-        else if (pressed == SOFTKEY_ACCEPT)
+        // An id typed here goes to the measuring with "Meas." as with OK
+        // (looked up and accepted); without one "Meas." returns to the
+        // current target.
+        if (pressed == SOFTKEY_ACCEPT || (pressed == SOFTKEY_MEASURE && checkPointIdUsable(m_pointId, false)))
         {
             m_data.enteredId.assign(m_pointId);
             m_data.enteredEasting = m_easting;
             m_data.enteredNorthing = m_northing;
             m_data.enteredHeight = m_height;
             leaveWith(10, command);
+        }
+        else if (pressed == SOFTKEY_MEASURE)
+        {
+            leaveWith(1, command);
         }
         else
         {

@@ -266,15 +266,17 @@ TEST_F(PointLookupTest, ThePointSearchIsStartedThroughItsSlot)
     SettingsCacheC* cache = SettingsCacheC::instance();
     cache->setSearchKind(106);
     cache->setRememberedSearchText("K");
-    // Not built in: the alarm beep and a command that does nothing.
+    // Not built in: the box that says so (never a bare beep) and a command
+    // that does nothing.
     CommandC* command = new ApplCmdC();
-    lookup.startSearch(command, wide("P7"), 107, true, 2, false, false);
+    EXPECT_EQ(boxesOf([&] { lookup.startSearch(command, wide("P7"), 107, true, 2, false, false); }),
+              std::vector<int>{6755});
     // Another program's search: the remembered text is forgotten.
     EXPECT_EQ(cache->getSearchKind(), 107);
     EXPECT_STREQ(cache->getRememberedSearchText(), "");
     ASSERT_NE(command, nullptr);
     EXPECT_NE(toNopCmd(command), nullptr);
-    EXPECT_EQ(calls("beepAlarm"), 1);
+    EXPECT_EQ(calls("beepAlarm"), 0);
     delete command;
 
     PointSearchD search;

@@ -8,11 +8,13 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/storage/ISConnectionC.h"
 #include "support/Eventually.h"
 #include "support/TempRootC.h"
 #include "platform/ClockC.h"
+#include "platform/DebugOutput.h"
 #include "platform/ManualClockC.h"
 #include "platform/Wait.h"
 
@@ -102,6 +104,49 @@ TEST(ISConnection, OpenRefusesAnEmptyPathAndAFolder)
     EXPECT_FALSE(c.isOpen());
     EXPECT_FALSE(c.open("/proc/nonexistent-folder/x.db", &error));
     EXPECT_FALSE(error.empty());
+}
+
+// A change the file refuses (its journal cannot be made: a folder holds the
+// name, which stops root as well) is traced each time and told on stderr
+// once per cause, in SQLite's words; a statement the data refuses (a
+// constraint) and a failed read are neither.
+TEST(ISConnection, AChangeTheFileRefusesNamesItsCauseOnce)
+{
+    TempRootC root;
+    ASSERT_TRUE(root.valid());
+    const std::string path = root.outside() + "/job.db";
+    {
+        ISConnectionC c;
+        ASSERT_TRUE(c.open(path));
+        ASSERT_EQ(c.exec("CREATE TABLE t ( a INTEGER UNIQUE ); INSERT INTO t VALUES (1);"), 0);
+    }
+    std::vector<std::string> lines;
+    const bool traced = plat::isDebugOutputEnabled();
+    plat::setDebugOutputEnabled(true);
+    plat::setDebugSink([&lines](const std::string& line) { lines.push_back(line); });
+    const auto count = [&lines](const char* text) {
+        int n = 0;
+        for (const std::string& line : lines)
+            n += line.find(text) != std::string::npos ? 1 : 0;
+        return n;
+    };
+    ISConnectionC c;
+    ASSERT_TRUE(c.open(path));
+    EXPECT_NE(c.exec("INSERT INTO t VALUES (1);"), 0); // the constraint
+    EXPECT_NE(c.exec("SELECT * FROM nosuch;"), 0);
+    EXPECT_EQ(count("job storage"), 0);
+
+    std::filesystem::create_directories(path + "-journal");
+    EXPECT_NE(c.exec("INSERT INTO t VALUES (2);"), 0);
+    EXPECT_NE(c.exec("UPDATE t SET a = 3;"), 0);
+    EXPECT_NE(c.exec("SELECT a FROM t;"), 0); // a read that fails is not a change
+    plat::setDebugSink(nullptr);
+    plat::setDebugOutputEnabled(traced);
+    EXPECT_EQ(count("a change to the job storage failed: "), 2);
+    ASSERT_EQ(count("Orla: warning: the job storage cannot store records: "), 1);
+    for (const std::string& line : lines)
+        if (line.find("Orla: warning:") != std::string::npos)
+            EXPECT_EQ(line.find("full"), std::string::npos) << line;
 }
 
 // A query or row change is prepared once and run again with the new values;

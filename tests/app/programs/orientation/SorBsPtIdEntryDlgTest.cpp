@@ -1,6 +1,6 @@
 // The backsight entry (2100): where the typed id is found in the job
 // decides between taking the point and the point search (no point search
-// is installed here: it beeps and the dialog stays).
+// is installed here: its "not available" box, and the dialog stays).
 #include <gtest/gtest.h>
 
 #include "GraphicsTestSupport.h"
@@ -59,9 +59,9 @@ TEST_F(SorBsPtIdEntryDlgTest, WhereTheIdIsFoundDecides)
         {"S1", SorBsPtIdEntryDlgC::RESULT_TAKEN, 900.0, {}},
         // The newest of several fixed points.
         {"F2", SorBsPtIdEntryDlgC::RESULT_TAKEN, 1200.0, {}},
-        {"M1", SorBsPtIdEntryDlgC::RESULT_SEARCH, INVALID_DOUBLE, {}},
-        {"FS", SorBsPtIdEntryDlgC::RESULT_SEARCH, INVALID_DOUBLE, {}},
-        {"ZZ", SorBsPtIdEntryDlgC::RESULT_SEARCH_COORDINATES, INVALID_DOUBLE, {6120}},
+        {"M1", SorBsPtIdEntryDlgC::RESULT_SEARCH, INVALID_DOUBLE, {6755}},
+        {"FS", SorBsPtIdEntryDlgC::RESULT_SEARCH, INVALID_DOUBLE, {6755}},
+        {"ZZ", SorBsPtIdEntryDlgC::RESULT_SEARCH_COORDINATES, INVALID_DOUBLE, {6120, 6755}},
     };
     for (const RowT& r : rows)
     {
@@ -71,7 +71,6 @@ TEST_F(SorBsPtIdEntryDlgTest, WhereTheIdIsFoundDecides)
         host(dialog);
         // As typed into 2102 after the dialog read 87 at activation.
         m_data->reflectorHeight = 1.75;
-        const int beeps = calls("beepAlarm");
         CommandC* command = nullptr;
         EXPECT_EQ(commitId(*dialog, r.id, command), r.boxes) << r.id;
         EXPECT_EQ(dialog->getResult(), r.result) << r.id;
@@ -87,9 +86,8 @@ TEST_F(SorBsPtIdEntryDlgTest, WhereTheIdIsFoundDecides)
         }
         else
         {
+            // No point search here: its box (above), the dialog stays.
             EXPECT_EQ(m_data->enteredTargets, 0) << r.id;
-            // No point search here: the alarm beep, the dialog stays.
-            EXPECT_GT(calls("beepAlarm"), beeps) << r.id;
         }
         delete command;
         m_quill.reset();
@@ -109,7 +107,7 @@ TEST_F(SorBsPtIdEntryDlgTest, WildcardsAndTheSearchAllSoftkey)
     EXPECT_EQ(m_data->enteredTargets, 0);
     delete command;
     dialog->getPointId().assignNarrow("F1");
-    ASSERT_TRUE(pressSoftkey(SorBsPtIdEntryDlgC::KEY_SEARCH_ALL));
+    EXPECT_EQ(boxesOf([&] { ASSERT_TRUE(pressSoftkey(SorBsPtIdEntryDlgC::KEY_SEARCH_ALL)); }), std::vector<int>{6755});
     EXPECT_EQ(dialog->getResult(), SorBsPtIdEntryDlgC::RESULT_SEARCH_ALL);
     EXPECT_EQ(msgbox::narrow(dialog->getSavedPointId()), "F1");
     EXPECT_EQ(msgbox::narrow(dialog->getPointId()), "*");

@@ -170,11 +170,12 @@ TEST_F(DistanceSimTest, PrismSkyAndAReflectorlessWallBeyondItsRangeClass)
     EXPECT_NEAR(value(31), slopeTo(p1.easting, p1.northing, p1.height + p1.reflectorHeight), 1e-4);
     EXPECT_EQ(flag1001(), 0.0);
 
-    // Empty sky: the EDM's error goes to the dispatch, the failure is noted.
+    // Empty sky: the EDM's error goes to the dispatch, which names it (no
+    // return signal: the signal box, not a bare number); the failure is noted.
     ASSERT_EQ(m_dunv->setStatus(161, 7), 0);
     ASSERT_EQ(m_dunv->setStatus(130, 5), 0);
     m_board->aim(3.14159265358979, 0.5);
-    EXPECT_EQ(measureNotingBoxes(result), std::vector<int>{6940}) << "the EDM error box with its number";
+    EXPECT_EQ(measureNotingBoxes(result), std::vector<int>{6860}) << "the EDM signal box";
     EXPECT_EQ(result, 0);
     EXPECT_EQ(flag1001(), 1.0);
     unsigned short number = 0;

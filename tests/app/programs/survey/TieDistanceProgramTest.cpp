@@ -227,7 +227,7 @@ TEST_F(TieDistanceProgramTest, EscInTheSecondPointAsksAndEscInTheFirstGoesBackTo
     EXPECT_EQ(topId(), MlnApplC::SETUP_DIALOG);
 }
 
-TEST_F(TieDistanceProgramTest, BackClimbsOneLevelAndTheSearchBeepsWithoutTheSearchApplication)
+TEST_F(TieDistanceProgramTest, BackClimbsOneLevelAndTheSearchSaysItIsNotAvailableWithoutTheSearchApplication)
 {
     setText(11, "1");
     startMethod(4604);
@@ -239,9 +239,7 @@ TEST_F(TieDistanceProgramTest, BackClimbsOneLevelAndTheSearchBeepsWithoutTheSear
     EXPECT_EQ(topId(), 4600);
 
     ASSERT_TRUE(pressSoftkey(4604));
-    const int beeps = calls("beepAlarm");
-    ASSERT_TRUE(pressSoftkey(4610 + MlnMeasBaseDlgC::KEY_SEARCH));
-    EXPECT_EQ(calls("beepAlarm"), beeps + 1);
+    EXPECT_EQ(boxesOf([&] { ASSERT_TRUE(pressSoftkey(4610 + MlnMeasBaseDlgC::KEY_SEARCH)); }), std::vector<int>{6755});
     EXPECT_EQ(topId(), 4610);
 }
 TEST_F(TieDistanceProgramTest, GoldenFramesOfTheMethodPointsAndResult)

@@ -231,8 +231,8 @@ TEST_F(FreeStationProgram, EnteredTargetsAreFoundInTheSetOrInTheJob)
     };
     const RowT rows[] = {
         {"B", true, 1, {FstMeasureDlgC::DIALOG_ID}, false},   // a listed target: selected
-        {"NONE", false, -1, {}, true},                         // nowhere: search, flag 0
-        {"K2", false, -1, {3650}, true},                       // twice: box, search, flag 1
+        {"NONE", false, -1, {6755}, true},                     // nowhere: search, flag 0
+        {"K2", false, -1, {3650, 6755}, true},                 // twice: box, search, flag 1
         {"", true, -1, {3900}, false},                         // empty id
         {"S1", false, 4, {FstMeasureDlgC::DIALOG_ID}, false}, // once in the job's records: taken
         {"K1", false, 4, {FstMeasureDlgC::DIALOG_ID}, false}, // once in the job: taken
@@ -250,7 +250,8 @@ TEST_F(FreeStationProgram, EnteredTargetsAreFoundInTheSetOrInTheJob)
         CommandC* command = nullptr;
         EXPECT_EQ(boxesOf([&] { m_appl->acceptTargetPoint(command); }), row.boxes);
         EXPECT_EQ(data().pointSearchPending != 0, row.search);
-        // Without a point search built in, the search beeps and leaves a no-op.
+        // Without a point search built in, the search says it is not available
+        // (6755) and leaves a no-op.
         EXPECT_EQ(command != nullptr, row.search);
         delete command;
         if (row.target >= 0)

@@ -333,6 +333,30 @@ TEST_F(FreeStationRun, FourTargetsInBothFacesSetTheStationUpAndStoreItsRecords)
 // tolerance-exceeded dialog comes first; its results softkey and the store
 // follow, and an independent least squares solves the observations and
 // coordinates read back from the job.
+// "Meas." in the target dialog takes the id typed there to the measuring as
+// OK does: the measuring dialog shows the same target either way (before,
+// it showed no target and ALL could record nothing), and ALL records it.
+TEST_F(FreeStationRun, MeasCarriesTheTypedTargetAsOkDoes)
+{
+    std::ofstream(fs::path(root.root()) / "sim" / "scene.txt") << fsRunScene("");
+    ASSERT_NO_FATAL_FAILURE(seedJob());
+
+    const std::string typed = type("11", FSRUN_TARGET) + key("enter", FSRUN_TARGET) + "key 1\nkey point\nkey 5\n" +
+                              key("enter", FSRUN_TARGET);
+    std::string script = opening("");
+    script += typed + key("f2", FSRUN_MEASURE) + shot("meas.png");
+    script += next() + typed + key("f3", FSRUN_MEASURE) + shot("ok.png");
+    script += record() + "quit\n";
+    const std::string out = run(script);
+
+    expectSame("meas.png", "ok.png");
+    int recorded = 0;
+    for (const FSMeasurementC& m : readJob().measurements)
+        if (m.getAppId() == 105 && std::string(m.getPointId()) == "11")
+            ++recorded;
+    EXPECT_EQ(recorded, 1) << out;
+}
+
 TEST_F(FreeStationRun, NoisyObservationsReadBackAgreeWithAnIndependentSolution)
 {
     std::ofstream(fs::path(root.root()) / "sim" / "scene.txt") << fsRunScene("noise 3 20261214\n");
