@@ -279,8 +279,6 @@ bool FSStorageC::readAhead(const FSRecordRefT& ref, const std::string& alias)
     m_aheadFrom = ref.rowId();
     m_aheadToEnd = finished && static_cast<int>(m_ahead.size()) < READ_AHEAD_ROWS;
     m_aheadTo = m_ahead.empty() ? ref.rowId() : m_ahead.back().rowId;
-    if (!finished && !m_ahead.empty())
-        m_aheadTo = m_ahead.back().rowId;
     m_aheadChanges = m_connection.getChangeCount();
     return true;
 }
