@@ -4,7 +4,8 @@
 // (which loads its three linked records); plain SQLite reads the same rows
 // from the same file with one prepared statement per kind of read. Both in
 // one run; "ratio" is the storage's time over plain SQLite's.
-// Walking a job of 100,000 records of ten kinds through the record factory:
+// Walking a job of 10,000 and of 100,000 records of ten kinds through the
+// record factory:
 // each row's object created and loaded from its reference, against plain
 // SQLite reading the same rows in order; "ratio" likewise.
 #include "app/storage/FS3DOffsetC.h"
@@ -324,5 +325,5 @@ void BM_CreateItemsFromRefs(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_CreateItemsFromRefs)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreateItemsFromRefs)->Arg(10000)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadAndComputeMeasurements)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

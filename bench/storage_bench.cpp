@@ -2,13 +2,15 @@
 // of file: inserting measurement-sized records one by one (each its own
 // transaction, as the programs record; 1,000 of them, every one waits for
 // the disk) and in one transaction, looking up
-// random records, finding a point id in a 100,000-record job, and paging
+// random records, finding a point id in a 100,000-record job (and the
+// double-point check's question for 1,000 ids), and paging
 // forwards and backwards through 10,000 and 100,000 records, with and
 // without an item-type filter. Each benchmark times both and reports the
 // storage's time over plain SQLite's as "ratio"; the paging ones also give
 // the storage's time per row ("ns_per_row"), which must not grow with the
 // job. Finding and paging take the quickest of five rounds of each side, so
 // that a busy machine disturbs the figures less.
+#include "app/services/PointIds.h"
 #include "app/storage/FSItemC.h"
 #include "app/storage/FSItemIteratorC.h"
 #include "app/storage/FSStorageC.h"
@@ -215,52 +217,89 @@ struct FilledT
     ~FilledT() { sqlite3_close(db); }
 };
 
-void BM_FindPointId(benchmark::State& state)
+// The ids the finding benchmarks look for: every other one stored, every
+// other one not (a new point id), in a random order.
+std::vector<std::string> pickPointIds(int n, int lookups, bool someMissing)
+{
+    std::mt19937 random(7);
+    std::vector<std::string> ids;
+    for (int i = 0; i < lookups; ++i)
+    {
+        const bool missing = someMissing && i % 2 == 1;
+        ids.push_back((missing ? "Q" : "P") + std::to_string(random() % static_cast<unsigned>(n)));
+    }
+    return ids;
+}
+
+// Plain SQLite answering each id with one statement prepared once; the
+// quickest of the rounds, as the storage's side.
+template <typename StorageT>
+void findBesidePlain(benchmark::State& state, const char* plainSql, bool someMissing, StorageT storageFind)
 {
     const int n = benchRecordCount(state);
     const int lookups = 1000;
     const int rounds = 5;
     FilledT filled(n);
-    std::mt19937 random(7);
-    std::vector<std::string> ids;
-    for (int i = 0; i < lookups; ++i)
-        ids.push_back("P" + std::to_string(random() % static_cast<unsigned>(n)));
+    const std::vector<std::string> ids = pickPointIds(n, lookups, someMissing);
     for (auto _ : state)
     {
         double plain = 0;
         double storage = 0;
+        int plainFound = 0;
+        int storageFound = 0;
         for (int round = 0; round < rounds; ++round)
         {
             auto t0 = ClockT::now();
             sqlite3_stmt* find = nullptr;
+            sqlite3_prepare_v2(filled.db, plainSql, -1, &find, nullptr);
+            plainFound = 0;
             for (const std::string& id : ids)
             {
-                // As a program asks: a fresh statement per search.
-                sqlite3_prepare_v2(filled.db,
-                                   "SELECT fs_recid, fs_itemtype FROM fs_main WHERE ( fs_itemtype=? ) AND fs_textid=?",
-                                   -1, &find, nullptr);
                 sqlite3_bind_int(find, 1, 10);
                 sqlite3_bind_text(find, 2, id.c_str(), -1, SQLITE_STATIC);
-                benchmark::DoNotOptimize(sqlite3_step(find));
-                sqlite3_finalize(find);
+                if (sqlite3_step(find) == SQLITE_ROW)
+                    ++plainFound;
+                sqlite3_reset(find);
             }
+            sqlite3_finalize(find);
             const double plainRound = msSince(t0);
             t0 = ClockT::now();
+            storageFound = 0;
             for (const std::string& id : ids)
             {
-                FSItemIteratorC it;
-                it.setJobName("Bench");
-                it.setContentType(1);
-                it.addItemType(10);
-                it.setTextIdFilter(id.c_str());
-                benchmark::DoNotOptimize(it.start(false));
+                if (storageFind(id))
+                    ++storageFound;
             }
             const double storageRound = msSince(t0);
             plain = round == 0 || plainRound < plain ? plainRound : plain;
             storage = round == 0 || storageRound < storage ? storageRound : storage;
         }
         report(state, storage, plain);
+        state.counters["found"] = storageFound;
+        if (storageFound != plainFound)
+            state.SkipWithError("the storage and plain SQLite found different ids");
     }
+}
+
+void BM_FindPointId(benchmark::State& state)
+{
+    findBesidePlain(state, "SELECT fs_recid, fs_itemtype FROM fs_main WHERE ( fs_itemtype=? ) AND fs_textid=?", false,
+                    [](const std::string& id) {
+                        FSItemIteratorC it;
+                        it.setJobName("Bench");
+                        it.setContentType(1);
+                        it.addItemType(10);
+                        it.setTextIdFilter(id.c_str());
+                        return it.start(false);
+                    });
+}
+
+// The double-point check's question for a new point id: does the job hold
+// an unflagged measurement with it (half the ids do).
+void BM_DoublePointCheck(benchmark::State& state)
+{
+    findBesidePlain(state, "SELECT 1 FROM fs_main WHERE fs_itemtype=? AND fs_textid=? AND fs_flag1=0 LIMIT 1", true,
+                    [](const std::string& id) { return pointIdExistsInJob("Bench", id.c_str()); });
 }
 
 void BM_LookupRecords(benchmark::State& state)
@@ -418,6 +457,7 @@ void BM_PageBackwardFiltered(benchmark::State& state)
 BENCHMARK(BM_InsertPerRecord)->Arg(1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InsertOneTransaction)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindPointId)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DoublePointCheck)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LookupRecords)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageForward)->Arg(10000)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageBackward)->Arg(10000)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

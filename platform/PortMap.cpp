@@ -56,4 +56,23 @@ Rc setUsbFunctionActive(bool active)
     return key.setDword(u"UClass", active ? 1u : 0u);
 }
 
+Rc publishPorts(const std::vector<PortMapEntryT>& ports, bool usbFunctionActive)
+{
+    RegKeyValuesT map{RegRootT::LocalMachine, std::u16string(PORT_MAP_KEY), {}};
+    for (const PortMapEntryT& port : ports) {
+        RegValueT value;
+        value.name = port.deviceName;
+        value.type = RegTypeT::String;
+        value.text = utf8ToUtf16(port.hostPath);
+        map.values.push_back(std::move(value));
+    }
+    RegKeyValuesT usb{RegRootT::LocalMachine, std::u16string(USB_FUNCTION_KEY), {}};
+    RegValueT uclass;
+    uclass.name = u"UClass";
+    uclass.type = RegTypeT::Dword;
+    uclass.dword = usbFunctionActive ? 1u : 0u;
+    usb.values.push_back(std::move(uclass));
+    return RegistryC().setValues({map, usb});
+}
+
 } // namespace plat

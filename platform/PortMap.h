@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Where the instrument's serial devices are on the host. The port map is the
 // registry key HKEY_LOCAL_MACHINE "Drivers\PortMap": one text value per device
@@ -28,5 +29,14 @@ Rc removePort(std::u16string_view deviceName);
 
 bool isUsbFunctionActive();
 Rc setUsbFunctionActive(bool active);
+
+struct PortMapEntryT
+{
+    std::u16string deviceName;
+    std::string hostPath;
+};
+// The port map's entries and the USB function's state set together, with
+// one write of the registry.
+Rc publishPorts(const std::vector<PortMapEntryT>& ports, bool usbFunctionActive);
 
 } // namespace plat

@@ -404,9 +404,8 @@ LoadT readHostFile(const std::string& host, std::string& text)
     return LoadT::Loaded;
 }
 
-LoadT loadStore(const std::string& host, StoreT& store)
+LoadT loadStore(const std::string& host, StoreT& store, std::string& text)
 {
-    std::string text;
     const LoadT load = readHostFile(host, text);
     if (load != LoadT::Loaded) {
         store.keys.clear();
@@ -537,6 +536,32 @@ void tidyStoreOnce(const std::string& host)
     }
 }
 
+// Adds a key that is not in the store, and every missing parent as a key of
+// its own, as it would be listed on the instrument.
+KeyT& addKey(StoreT& store, RegRootT root, const std::u16string& key)
+{
+    for (size_t pos = key.find(u'\\'); pos != std::u16string::npos; pos = key.find(u'\\', pos + 1)) {
+        const std::u16string parent = key.substr(0, pos);
+        if (findKey(store, root, parent) == nullptr) {
+            store.keys.push_back(KeyT{root, parent, {}});
+        }
+    }
+    store.keys.push_back(KeyT{root, key, {}});
+    return store.keys.back();
+}
+
+// Creates or replaces a value of the key, keeping the case of the name it
+// was created with.
+void putValue(KeyT& key, RegValueT value)
+{
+    if (RegValueT* existing = findValue(key, value.name)) {
+        value.name = existing->name;
+        *existing = std::move(value);
+    } else {
+        key.values.push_back(std::move(value));
+    }
+}
+
 std::u16string parentFolder(std::u16string_view file)
 {
     const size_t split = file.find_last_of(u"\\/");
@@ -563,7 +588,8 @@ Rc modifyStore(const std::u16string& storeFile, ChangeT change)
     }
     tidyStoreOnce(host);
     StoreT store;
-    const LoadT load = loadStore(host, store);
+    std::string before;
+    const LoadT load = loadStore(host, store, before);
     if (load == LoadT::Failed) {
         // Writing now would replace content that could not be read.
         debugOutput(s_registrySource, "REGISTRY", "cannot read %s", host.c_str());
@@ -572,6 +598,12 @@ Rc modifyStore(const std::u16string& storeFile, ChangeT change)
     rc = change(store);
     if (rc != Rc::Ok) {
         return rc;
+    }
+    // Every durable replace costs syncs of the file and its folder: a
+    // change that leaves the content as it is (a key that exists, a value
+    // set again) writes nothing.
+    if (load == LoadT::Loaded && formatStore(store) == before) {
+        return Rc::Ok;
     }
     if (load == LoadT::Corrupt) {
         const std::string bad = host + ".bad";
@@ -599,7 +631,8 @@ Rc readStore(const std::u16string& storeFile, StoreT& store)
             }
         }
     }
-    if (loadStore(host, store) == LoadT::Corrupt) {
+    std::string text;
+    if (loadStore(host, store, text) == LoadT::Corrupt) {
         debugOutput(s_registrySource, "REGISTRY", "corrupt registry file %s read as empty", host.c_str());
     }
     return Rc::Ok;
@@ -659,15 +692,7 @@ Rc RegistryC::createKey(RegRootT root, std::u16string_view path, bool* created)
             stored = found->path;
             return Rc::Ok;
         }
-        // Every missing parent becomes a key of its own, as it would be
-        // listed on the instrument.
-        for (size_t pos = key.find(u'\\'); pos != std::u16string::npos; pos = key.find(u'\\', pos + 1)) {
-            const std::u16string parent = key.substr(0, pos);
-            if (findKey(store, root, parent) == nullptr) {
-                store.keys.push_back(KeyT{root, parent, {}});
-            }
-        }
-        store.keys.push_back(KeyT{root, key, {}});
+        addKey(store, root, key);
         made = true;
         return Rc::Ok;
     });
@@ -768,11 +793,31 @@ Rc RegistryC::setValue(RegValueT value)
             store.keys.push_back(KeyT{m_root, std::u16string(), {}});
             key = &store.keys.back();
         }
-        if (RegValueT* existing = findValue(*key, value.name)) {
-            value.name = existing->name; // keep the case it was created with
-            *existing = std::move(value);
-        } else {
-            key->values.push_back(std::move(value));
+        putValue(*key, std::move(value));
+        return Rc::Ok;
+    });
+}
+
+Rc RegistryC::setValues(const std::vector<RegKeyValuesT>& keys)
+{
+    std::vector<std::u16string> paths;
+    for (const RegKeyValuesT& k : keys) {
+        std::u16string path;
+        const Rc rc = normaliseKey(k.path, path);
+        if (rc != Rc::Ok) {
+            return rc;
+        }
+        paths.push_back(std::move(path));
+    }
+    return modifyStore(m_storeFile, [&](StoreT& store) {
+        for (size_t i = 0; i < keys.size(); ++i) {
+            KeyT* key = findKey(store, keys[i].root, paths[i]);
+            if (key == nullptr) {
+                key = &addKey(store, keys[i].root, paths[i]);
+            }
+            for (const RegValueT& value : keys[i].values) {
+                putValue(*key, value);
+            }
         }
         return Rc::Ok;
     });

@@ -28,7 +28,8 @@
 //
 // Key paths and value names compare case-insensitively and keep the case they
 // were created with. Every write reads the file, changes it and replaces it
-// atomically (temporary file, fsync, rename) under a lock file beside it, so
+// atomically (temporary file, fsync, rename) under a lock file beside it
+// (a change that leaves the content as it is writes nothing), so
 // a crash never leaves a torn file and every RegistryC instance, in any copy
 // of this library or any process, sees the others' writes. A missing,
 // unreadable or corrupt file reads as empty; before a write replaces a
@@ -57,6 +58,14 @@ struct RegValueT
     uint32_t dword = 0;          // Dword
     std::u16string text;         // String
     std::vector<uint8_t> binary; // Binary
+};
+
+// A key and values to set under it, for several changes written at once.
+struct RegKeyValuesT
+{
+    RegRootT root = RegRootT::LocalMachine;
+    std::u16string path;
+    std::vector<RegValueT> values;
 };
 
 // One open key, like a key handle of the instrument's registry.
@@ -94,6 +103,11 @@ public:
 
     // Removes the key with all its subkeys and values. The root keys stay.
     Rc deleteKey(RegRootT root, std::u16string_view path);
+
+    // Creates every key given (and any missing parent) and sets its values,
+    // all in one write of the store: a crash leaves all of them or none.
+    // The open key stays as it is.
+    Rc setValues(const std::vector<RegKeyValuesT>& keys);
 
 private:
     Rc setValue(RegValueT value);

@@ -92,11 +92,14 @@ plat::Rc InstrumentSimC::start(const SimSceneC& scene)
         m_ports.push_back({name, link->instrumentPath(), client});
         m_links.push_back(std::move(link));
     }
-    for (const PortT& p : m_ports)
-        if (rc == plat::Rc::Ok)
-            rc = plat::setPort(p.name, p.devicePath);
     if (rc == plat::Rc::Ok)
-        rc = plat::setUsbFunctionActive(true);
+    {
+        // The whole map in one durable write of the registry.
+        std::vector<plat::PortMapEntryT> entries;
+        for (const PortT& p : m_ports)
+            entries.push_back({std::u16string(p.name), p.devicePath});
+        rc = plat::publishPorts(entries, true);
+    }
     if (rc != plat::Rc::Ok)
     {
         stop();

@@ -99,6 +99,34 @@ bool initDlgLoadNewest(const char* jobName, std::uint8_t type, FSItemC& item)
     records.getCurrentRef(ref);
     return ref.isValid() && item.load(ref);
 }
+
+// The newest tolerance record of a usable job against the stored set it
+// names.
+bool initDlgTolerancesMatch(const char* jobName)
+{
+    FSTolTraverseC record;
+    if (!initDlgLoadNewest(jobName, FS_ITEM_TOLERANCE_SET, record))
+        return false;
+    if (std::strcmp(record.getName(), INITDLG_UPLOADED) == 0)
+        return true;
+    if (record.getName()[0] == 0)
+        return false;
+    FSTolItemIteratorC sets;
+    sets.setJobName(FS_TOLERANCE_JOB);
+    if (!sets.startWithPattern(record.getName()) || sets.getCount() <= 0)
+        return false;
+    // The last stored version of the set: back from the first, wrapping.
+    sets.setWrapAround(true);
+    sets.previous();
+    FSRecordRefT ref;
+    sets.getCurrentRef(ref);
+    FSTolTraverseC stored;
+    if (!ref.isValid() || !stored.load(ref))
+        return false;
+    return std::fabs(stored.getFirstTolerance() - record.getFirstTolerance()) <= 1e-05 &&
+           std::fabs(stored.getSecondTolerance() - record.getSecondTolerance()) <= 0.0001 &&
+           std::fabs(stored.getThirdTolerance() - record.getThirdTolerance()) <= 0.0001;
+}
 } // namespace
 
 bool getCurrentJobName(FixStringT& out)
@@ -252,30 +280,7 @@ bool InitDlgC::isOrientationCurrent(const char* jobName, const char* stationId, 
 
 bool InitDlgC::areTolerancesCurrent(const char* jobName)
 {
-    if (!isJobUsable(jobName))
-        return false;
-    FSTolTraverseC record;
-    if (!initDlgLoadNewest(jobName, FS_ITEM_TOLERANCE_SET, record))
-        return false;
-    if (std::strcmp(record.getName(), INITDLG_UPLOADED) == 0)
-        return true;
-    if (record.getName()[0] == 0)
-        return false;
-    FSTolItemIteratorC sets;
-    sets.setJobName(FS_TOLERANCE_JOB);
-    if (!sets.startWithPattern(record.getName()) || sets.getCount() <= 0)
-        return false;
-    // The last stored version of the set: back from the first, wrapping.
-    sets.setWrapAround(true);
-    sets.previous();
-    FSRecordRefT ref;
-    sets.getCurrentRef(ref);
-    FSTolTraverseC stored;
-    if (!ref.isValid() || !stored.load(ref))
-        return false;
-    return std::fabs(stored.getFirstTolerance() - record.getFirstTolerance()) <= 1e-05 &&
-           std::fabs(stored.getSecondTolerance() - record.getSecondTolerance()) <= 0.0001 &&
-           std::fabs(stored.getThirdTolerance() - record.getThirdTolerance()) <= 0.0001;
+    return isJobUsable(jobName) && initDlgTolerancesMatch(jobName);
 }
 
 void InitDlgC::setStateTexts()
@@ -300,8 +305,9 @@ void InitDlgC::refreshStates()
     m_orientationSet =
         m_stationSet != 0 && backsightRead && isOrientationCurrent(job, station, backsight) ? 1 : 0;
     m_tolerancesSet = 0;
+    // The job was found usable above; nothing since has changed it.
     if (m_jobSet != 0)
-        m_tolerancesSet = areTolerancesCurrent(job) ? 1 : 0;
+        m_tolerancesSet = initDlgTolerancesMatch(job) ? 1 : 0;
     setStateTexts();
     if (jobRead)
         m_jobName.assignNarrow(job);

@@ -121,29 +121,29 @@ void FSCodelistC::setAttributeFlag(int index, int32_t mode)
 bool findCodeByNumber(int16_t number, FSRecordRefT& ref)
 {
     ref = FSRecordRefT::empty();
-    IndexedStorage::ISRecordIteratorC records;
-    records.setJobName(FS_CODELIST_JOB);
-    records.setContentType(FS_CONTENT_CODELIST);
-    records.addItemType(FS_ITEM_CODELIST);
-    FSRecordRefT candidate;
-    if (!records.start() || !records.first(candidate))
-        return false;
     FSStorageC* storage = FSStorageC::getInstance();
-    std::vector<uint8_t> blob;
-    do
-    {
-        // The number is read straight from the blob, without building the
-        // record: bytes 1 and 2, little-endian.
-        int16_t stored = -1;
-        if (storage->loadBlob(candidate, blob) && blob.size() >= 3)
-            stored = static_cast<int16_t>(static_cast<uint16_t>(blob[1] | (blob[2] << 8)));
-        if (stored == number)
-        {
-            ref = candidate;
-            return true;
-        }
-    } while (records.next(candidate));
-    return false;
+    if (storage->isOpenFailed())
+        return false;
+    std::string alias;
+    int jobId = 0;
+    if (storage->getDatabase().lookupJob(FS_CODELIST_JOB, FS_CONTENT_CODELIST, alias, jobId) !=
+        ISDatabaseC::LOOKUP_OK)
+        return false;
+    // The number is compared in the blob, without loading each code: bytes
+    // 1 and 2, little-endian. A blob too short to hold it reads as -1.
+    const uint16_t bits = static_cast<uint16_t>(number);
+    const uint8_t stored[2] = {static_cast<uint8_t>(bits & 0xFF), static_cast<uint8_t>(bits >> 8)};
+    ISConnectionC::ValuesT values{ISBindValueT::ofInt(FS_ITEM_CODELIST), ISBindValueT::ofBlob(stored, 2),
+                                  ISBindValueT::ofInt(number == -1 ? 1 : 0)};
+    ISResultT result;
+    if (storage->getConnection().query("SELECT fs_recid FROM " + alias +
+                                           ".fs_main WHERE fs_itemtype=? AND ( substr(CAST(fs_object AS BLOB), 2, 2)=? "
+                                           "OR ( ? AND IFNULL(length(CAST(fs_object AS BLOB)), 0) < 3 ) ) "
+                                           "ORDER BY fs_recid LIMIT 1",
+                                       &values, result) != ISConnectionC::RC_ROW)
+        return false;
+    ref = FSRecordRefT::make(jobId, result.getInt64(0), FS_ITEM_CODELIST);
+    return true;
 }
 
 std::unique_ptr<FSCodelistC> loadCodeByNumber(int16_t number)

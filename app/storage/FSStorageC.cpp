@@ -1,5 +1,7 @@
 #include "app/storage/FSStorageC.h"
 
+#include <algorithm>
+
 #include "app/storage/FSTypes.h"
 
 FSStorageC* FSStorageC::s_instance = nullptr;
@@ -211,11 +213,95 @@ bool FSStorageC::aliasOf(const FSRecordRefT& ref, std::string& alias)
     return m_database.getSchemaOfJob(ref.jobId(), alias);
 }
 
+bool FSStorageC::loadAhead(const FSRecordRefT& ref, bool& found, uint8_t& itemType, uint16_t& flags,
+                           std::vector<uint8_t>& blob)
+{
+    const int64_t rowId = ref.rowId();
+    if (m_ahead.empty() && !m_aheadToEnd)
+        return false;
+    if (ref.jobId() != m_aheadJobId || rowId < m_aheadFrom || (!m_aheadToEnd && rowId > m_aheadTo) ||
+        m_connection.getChangeCount() != m_aheadChanges)
+        return false;
+    // Rows are in record id order; a row id between them is no row.
+    const auto at = std::lower_bound(m_ahead.begin(), m_ahead.end(), rowId,
+                                     [](const AheadRowT& row, int64_t id) { return row.rowId < id; });
+    found = at != m_ahead.end() && at->rowId == rowId;
+    if (found)
+    {
+        itemType = at->itemType;
+        flags = at->flags;
+        blob = at->blob;
+    }
+    return true;
+}
+
+bool FSStorageC::isWalkingForwards(const FSRecordRefT& ref) const
+{
+    const int64_t rowId = ref.rowId();
+    for (size_t i = 0; i < LOAD_HISTORY; ++i)
+    {
+        if (m_lastJobIds[i] == ref.jobId() && rowId > m_lastRowIds[i] && rowId - m_lastRowIds[i] <= READ_AHEAD_GAP)
+            return true;
+    }
+    // Just past the rows read ahead: the walk goes on.
+    return ref.jobId() == m_aheadJobId && !m_aheadToEnd && rowId > m_aheadTo &&
+           rowId - m_aheadTo <= READ_AHEAD_GAP;
+}
+
+bool FSStorageC::readAhead(const FSRecordRefT& ref, const std::string& alias)
+{
+    m_ahead.clear();
+    m_aheadJobId = 0;
+    m_aheadToEnd = false;
+    ISConnectionC::ValuesT values{ISBindValueT::ofInt(ref.rowId()), ISBindValueT::ofInt(READ_AHEAD_ROWS)};
+    ISResultT result;
+    int rc = m_connection.query("SELECT fs_recid, fs_itemtype, fs_object, fs_flag1 FROM " + alias +
+                                    ".fs_main WHERE fs_recid>=? ORDER BY fs_recid LIMIT ?;",
+                                &values, result);
+    while (rc == ISConnectionC::RC_ROW)
+    {
+        AheadRowT row;
+        row.rowId = result.getInt64(0);
+        row.itemType = static_cast<uint8_t>(result.getInt(1));
+        const int length = result.getBlobLength(2);
+        const auto* data = static_cast<const uint8_t*>(result.getBlob(2));
+        row.blob.assign(data, data + (data != nullptr ? length : 0));
+        row.flags = static_cast<uint16_t>(result.getInt(3) & 1);
+        m_ahead.push_back(std::move(row));
+        rc = result.next();
+    }
+    const bool finished = rc == ISConnectionC::RC_DONE || rc == ISConnectionC::RC_OK;
+    // A row that failed (a value over the limit) is not covered: its own
+    // read fails as it would have.
+    if (m_ahead.empty() && !finished)
+        return false;
+    m_aheadJobId = ref.jobId();
+    m_aheadFrom = ref.rowId();
+    m_aheadToEnd = finished && static_cast<int>(m_ahead.size()) < READ_AHEAD_ROWS;
+    m_aheadTo = m_ahead.empty() ? ref.rowId() : m_ahead.back().rowId;
+    m_aheadChanges = m_connection.getChangeCount();
+    return true;
+}
+
 bool FSStorageC::loadRow(const FSRecordRefT& ref, uint8_t& itemType, uint16_t& flags, std::vector<uint8_t>& blob)
 {
+    if (m_openFailed || ref.key < 0)
+        return false;
+    bool found = false;
+    if (loadAhead(ref, found, itemType, flags, blob))
+        return found;
     std::string alias;
     if (!aliasOf(ref, alias))
         return false;
+    if (isWalkingForwards(ref) && readAhead(ref, alias) && loadAhead(ref, found, itemType, flags, blob))
+        return found;
+    for (size_t i = LOAD_HISTORY - 1; i > 0; --i)
+    {
+        m_lastJobIds[i] = m_lastJobIds[i - 1];
+        m_lastRowIds[i] = m_lastRowIds[i - 1];
+    }
+    m_lastJobIds[0] = ref.jobId();
+    m_lastRowIds[0] = ref.rowId();
     ISConnectionC::ValuesT values{ISBindValueT::ofInt(ref.rowId())};
     ISResultT result;
     if (m_connection.query("SELECT fs_itemtype, fs_object, fs_flag1 FROM " + alias + ".fs_main WHERE fs_recid=?;",
@@ -298,12 +384,9 @@ int FSStorageC::getContentType(const FSRecordRefT& ref)
 {
     if (m_openFailed || ref.key < 0)
         return 0;
-    ISConnectionC::ValuesT values{ISBindValueT::ofInt(ref.jobId())};
-    ISResultT result;
-    if (m_connection.query("SELECT fs_contenttype FROM main.fs_jobs WHERE fs_jobid=?;", &values, result) !=
-        ISConnectionC::RC_ROW)
-        return 0;
-    return result.getInt(0);
+    std::string name;
+    int contentType = 0;
+    return m_database.getJobOfId(ref.jobId(), name, contentType) ? contentType : 0;
 }
 
 bool FSStorageC::readTextColumn(const std::string& sql, const ISConnectionC::ValuesT& values, std::string& text)
@@ -320,8 +403,13 @@ bool FSStorageC::getJobName(const FSRecordRefT& ref, std::string& name)
 {
     if (m_openFailed || ref.key < 0)
         return false;
-    return readTextColumn("SELECT fs_jobname FROM main.fs_jobs WHERE fs_jobid=?;",
-                          ISConnectionC::ValuesT{ISBindValueT::ofInt(ref.jobId())}, name);
+    // Every record read names its job: the registry's row is read once.
+    std::string registered;
+    int contentType = 0;
+    if (!m_database.getJobOfId(ref.jobId(), registered, contentType))
+        return false;
+    name = registered.size() > static_cast<size_t>(FS_TEXT_MAX) ? std::string() : registered;
+    return true;
 }
 
 bool FSStorageC::getTextId(const FSRecordRefT& ref, std::string& textId)

@@ -63,18 +63,51 @@ public:
     // Text ids are stored with lower-case letters raised.
     static std::string upperTextId(const std::string& textId);
 
+    // Rows read at once when loads walk forwards through a job.
+    static constexpr int READ_AHEAD_ROWS = 64;
+    static constexpr int64_t READ_AHEAD_GAP = 8;
+
 private:
+    struct AheadRowT
+    {
+        int64_t rowId = 0;
+        uint8_t itemType = 0;
+        uint16_t flags = 0;
+        std::vector<uint8_t> blob;
+    };
+
     FSStorageC();
     ~FSStorageC() override;
     bool open();
     bool aliasOf(const FSRecordRefT& ref, std::string& alias);
     bool readTextColumn(const std::string& sql, const ISConnectionC::ValuesT& values, std::string& text);
+    // The row from the rows read ahead; false when they do not cover it.
+    bool loadAhead(const FSRecordRefT& ref, bool& found, uint8_t& itemType, uint16_t& flags,
+                   std::vector<uint8_t>& blob);
+    // Whether a load of this row follows one read on its own shortly before
+    // (a walk forwards), so the rows after it are worth reading at once.
+    bool isWalkingForwards(const FSRecordRefT& ref) const;
+    // Reads the rows from this one on; false when it failed at once.
+    bool readAhead(const FSRecordRefT& ref, const std::string& alias);
 
     ISConnectionC m_connection;
     ISDatabaseC m_database;
     bool m_openFailed = false;
     bool m_memoryFull = false;
     bool m_hasJobs = false;
+    // Rows read ahead: those of the job from m_aheadFrom to m_aheadTo (all
+    // those after it when m_aheadToEnd), valid while the connection's change
+    // count is m_aheadChanges.
+    std::vector<AheadRowT> m_ahead;
+    int m_aheadJobId = 0;
+    int64_t m_aheadFrom = 0;
+    int64_t m_aheadTo = -1;
+    bool m_aheadToEnd = false;
+    uint64_t m_aheadChanges = 0;
+    // The last rows loaded on their own (job id, row id), newest first.
+    static constexpr size_t LOAD_HISTORY = 4;
+    int m_lastJobIds[LOAD_HISTORY] = {};
+    int64_t m_lastRowIds[LOAD_HISTORY] = {};
 
     static FSStorageC* s_instance;
 };

@@ -28,6 +28,14 @@ bool startsWithWord(const char* text, const char* end, const char* word)
     return text >= end || !std::isalnum(static_cast<unsigned char>(*text));
 }
 
+// Whether the statement at the start of the text only reads.
+bool isQuery(const char* text, const char* end)
+{
+    while (text < end && std::isspace(static_cast<unsigned char>(*text)))
+        ++text;
+    return startsWithWord(text, end, "SELECT");
+}
+
 // The kind of the statement at the start of the text, by its first word.
 StatementKindT kindOf(const char* text, const char* end)
 {
@@ -128,11 +136,13 @@ bool ISConnectionC::open(const std::string& hostPath, std::string* error)
     }
     m_db = db;
     m_changesAtBegin = 0;
+    ++m_changeCount;
     return true;
 }
 
 void ISConnectionC::close()
 {
+    ++m_changeCount;
     dropKept();
     if (m_db != nullptr)
     {
@@ -234,6 +244,8 @@ int ISConnectionC::runText(std::string_view sql, const ValuesT* values, ISResult
         const StatementKindT kind = kindOf(text, end);
         if (kind == KIND_SCHEMA)
             dropKept();
+        if (!isQuery(text, end))
+            ++m_changeCount;
         // Only a text that is one statement as a whole is kept under it.
         const bool keepable = kind == KIND_ROWS && text == sql.data();
         int busyCount = 0;

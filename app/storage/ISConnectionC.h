@@ -80,6 +80,11 @@ public:
     // The open transaction has changed rows since it began.
     bool transactionHasChanges() const;
 
+    // Grows with every statement run that is not a plain query (row
+    // changes, transaction statements, schema, pragmas) and with every open
+    // and close: rows read before are still as stored while it stays.
+    uint64_t getChangeCount() const { return m_changeCount; }
+
     // Statements kept for reuse (for tests and diagnostics).
     size_t keptCount() const { return m_kept.size(); }
     // Drops every kept statement; the ones a holder still stands on are
@@ -109,5 +114,6 @@ private:
     int64_t m_changesAtBegin = 0;
     // The causes of refused changes told on stderr, a bit per primary code.
     uint32_t m_toldCauses = 0;
+    uint64_t m_changeCount = 0;
     KeptMapT m_kept;
 };

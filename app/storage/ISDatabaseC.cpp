@@ -181,6 +181,7 @@ bool ISDatabaseC::open()
     m_rejectedFiles.clear();
     m_attachedCount = 0;
     clearCache();
+    m_knownJobs.clear();
     m_prefix = "main.";
     m_attachLimit = MAX_ATTACHED;
     m_nextFreshJobId = 1;
@@ -218,6 +219,7 @@ void ISDatabaseC::close()
     m_connection.close();
     m_attachedCount = 0;
     clearCache();
+    m_knownJobs.clear();
     m_prefix = "main.";
 }
 
@@ -309,6 +311,18 @@ void ISDatabaseC::clearCache()
     m_cacheName.clear();
     m_cacheContentType = 0;
     m_cacheAlias.clear();
+}
+
+void ISDatabaseC::noteJobOfId(int jobId, const std::string& name, int contentType)
+{
+    if (jobId < 1 || jobId > FSRecordRefT::MAX_JOB_ID)
+        return;
+    if (m_knownJobs.size() <= static_cast<size_t>(FSRecordRefT::MAX_JOB_ID))
+        m_knownJobs.resize(static_cast<size_t>(FSRecordRefT::MAX_JOB_ID) + 1);
+    KnownJobT& job = m_knownJobs[static_cast<size_t>(jobId)];
+    job.known = true;
+    job.name = name;
+    job.contentType = contentType;
 }
 
 // ---- transactions around attaching --------------------------------------------
@@ -733,7 +747,11 @@ bool ISDatabaseC::deleteJobDatabase(const std::string& alias)
     const bool rowRemoved = m_connection.executeWith("DELETE FROM fs_jobs WHERE fs_dbname=?;", values) ==
                             ISConnectionC::RC_OK;
     if (rowRemoved && jobId >= 1 && jobId <= FSRecordRefT::MAX_JOB_ID)
+    {
         m_freedJobIds.push_back(jobId);
+        if (static_cast<size_t>(jobId) < m_knownJobs.size())
+            m_knownJobs[static_cast<size_t>(jobId)] = KnownJobT();
+    }
     const std::u16string widePath = plat::ansiToWide(file);
     const bool fileDeleted = devDeleteFile(widePath.c_str(), false) == 0;
     if (fileDeleted)
@@ -795,6 +813,7 @@ ISDatabaseC::LookupT ISDatabaseC::lookupJob(const std::string& name, int content
     m_cacheName = name;
     m_cacheContentType = contentType;
     m_cacheAlias = dbName;
+    noteJobOfId(id, name, contentType);
     alias = dbName;
     jobId = id;
     return LOOKUP_OK;
@@ -837,6 +856,7 @@ ISDatabaseC::LookupT ISDatabaseC::lookupJobById(int jobId, std::string& alias)
     m_cacheName = name;
     m_cacheContentType = contentType;
     m_cacheAlias = dbName;
+    noteJobOfId(jobId, name, contentType);
     alias = dbName;
     return LOOKUP_OK;
 }
@@ -844,6 +864,38 @@ ISDatabaseC::LookupT ISDatabaseC::lookupJobById(int jobId, std::string& alias)
 bool ISDatabaseC::getSchemaOfJob(int jobId, std::string& alias)
 {
     return lookupJobById(jobId, alias) == LOOKUP_OK;
+}
+
+bool ISDatabaseC::findCachedJob(const std::string& name, int contentType, int& jobId, std::string& alias) const
+{
+    if (m_cacheJobId == 0 || contentType != m_cacheContentType || name != m_cacheName)
+        return false;
+    jobId = m_cacheJobId;
+    alias = m_cacheAlias;
+    return true;
+}
+
+bool ISDatabaseC::getJobOfId(int jobId, std::string& name, int& contentType)
+{
+    if (jobId >= 1 && static_cast<size_t>(jobId) < m_knownJobs.size() &&
+        m_knownJobs[static_cast<size_t>(jobId)].known)
+    {
+        const KnownJobT& job = m_knownJobs[static_cast<size_t>(jobId)];
+        name = job.name;
+        contentType = job.contentType;
+        return true;
+    }
+    ISConnectionC::ValuesT values{ISBindValueT::ofInt(jobId)};
+    ISResultT result;
+    if (m_connection.query("SELECT fs_jobname, fs_contenttype FROM main.fs_jobs WHERE fs_jobid=?;", &values,
+                           result) != ISConnectionC::RC_ROW)
+        return false;
+    const int length = result.getTextLength(0);
+    const char* text = result.getText(0);
+    name = text != nullptr ? std::string(text, static_cast<size_t>(length)) : std::string();
+    contentType = result.getInt(1);
+    noteJobOfId(jobId, name, contentType);
+    return true;
 }
 
 bool ISDatabaseC::selectJobById(int jobId)

@@ -75,6 +75,13 @@ public:
     bool findJob(const std::string& name, int contentType, std::string& alias, int& jobId);
     LookupT lookupJob(const std::string& name, int contentType, std::string& alias, int& jobId);
     bool getSchemaOfJob(int jobId, std::string& alias);
+    // The job the last lookup found (it is attached), when it has this name
+    // and content type; false without asking the registry otherwise.
+    bool findCachedJob(const std::string& name, int contentType, int& jobId, std::string& alias) const;
+    // The name and content type the registry holds for a job id. Both are
+    // kept once read: a job id keeps its name until the job is deleted or
+    // the engine reopened.
+    bool getJobOfId(int jobId, std::string& name, int& contentType);
     LookupT lookupJobById(int jobId, std::string& alias);
     bool selectJobById(int jobId);
 
@@ -145,6 +152,7 @@ private:
     // Gives back an id whose job was not registered after all.
     void returnJobId(int id);
     void clearCache();
+    void noteJobOfId(int jobId, const std::string& name, int contentType);
 
     // Schema statements on another connection (a new file being built).
     bool createTableOn(ISConnectionC& connection, int table);
@@ -155,6 +163,14 @@ private:
     std::string m_cacheName;
     int m_cacheContentType = 0;
     std::string m_cacheAlias;
+    // Per job id (index): the registered name and content type, once read.
+    struct KnownJobT
+    {
+        bool known = false;
+        std::string name;
+        int contentType = 0;
+    };
+    std::vector<KnownJobT> m_knownJobs;
     std::string m_prefix = "main.";
     int m_attachedCount = 0;
     int m_attachLimit = MAX_ATTACHED;

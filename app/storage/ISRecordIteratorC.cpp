@@ -121,6 +121,16 @@ bool ISRecordIteratorC::collectJobs()
 {
     m_jobs.clear();
     m_currentJob = 0;
+    // One job by name and content type, found by the engine's last lookup:
+    // the registry need not be asked again.
+    JobEntryT cached;
+    if (m_jobNameOn && m_contentTypeOn &&
+        storage()->getDatabase().findCachedJob(m_jobName, m_contentType, cached.jobId, cached.alias))
+    {
+        m_jobs.push_back(cached);
+        m_nullText.assign(1, -1);
+        return true;
+    }
     ISConnectionC::ValuesT values;
     std::string conditions;
     if (m_jobNameOn)
@@ -220,6 +230,11 @@ bool ISRecordIteratorC::count()
     reset();
     if (!collectJobs())
         return false;
+    return countJobs();
+}
+
+bool ISRecordIteratorC::countJobs()
+{
     for (size_t i = 0; i < m_jobs.size(); ++i)
     {
         if (!selectJob(i))
@@ -266,15 +281,60 @@ bool ISRecordIteratorC::start()
     if (storage()->isOpenFailed())
         return false;
     m_values.clear();
+    reset();
+    const bool any = collectJobs();
+    if (any && m_jobs.size() == 1)
+    {
+        const int started = startOneJob();
+        if (started >= 0)
+            return started > 0;
+        reset();
+    }
     // The count and the first page read the job files in one transaction:
     // taking and checking a file's lock for each statement costs more than
     // the reading. A caller's transaction is used as it is.
     ISConnectionC& c = connection();
-    const bool own = !c.isInTransaction() && c.exec("BEGIN") == ISConnectionC::RC_OK;
-    const bool ok = count() && fetchRows();
+    const bool own = any && !c.isInTransaction() && c.exec("BEGIN") == ISConnectionC::RC_OK;
+    const bool ok = any && countJobs() && fetchRows();
     if (own && c.isInTransaction())
         c.exec("COMMIT");
     return ok;
+}
+
+int ISRecordIteratorC::startOneJob()
+{
+    if (!selectJob(0))
+        return 0;
+    // The first rows up to a whole-job load; fewer are the whole job, and
+    // then that one statement is the count too.
+    JobEntryT& job = m_jobs[0];
+    job.first = 0;
+    job.count = WHOLE_JOB_LIMIT;
+    m_cache.assign(WHOLE_JOB_LIMIT, FSRecordRefT{FSRecordRefT::keyOfJob(job.jobId), 0});
+    const int read = fill(0, 0, false, WHOLE_JOB_LIMIT, -1, 0);
+    const bool finished =
+        m_fillRc == ISConnectionC::RC_ROW || m_fillRc == ISConnectionC::RC_DONE || m_fillRc == ISConnectionC::RC_OK;
+    if (!finished)
+        return -1;
+    if (read == WHOLE_JOB_LIMIT)
+    {
+        // A larger job: counted as in the general start, which loads its
+        // first page only.
+        const std::vector<FSRecordRefT> firstRows(m_cache.begin(), m_cache.begin() + PAGE_SIZE);
+        m_cache.clear();
+        m_total = 0;
+        if (!countJobs())
+            return -1;
+        for (size_t i = 0; i < firstRows.size() && i < m_cache.size(); ++i)
+            m_cache[i] = firstRows[i];
+        return 1;
+    }
+    job.count = read;
+    m_cache.resize(static_cast<size_t>(read));
+    m_total = read;
+    m_pages = m_total / PAGE_SIZE;
+    m_count = m_total;
+    return read > 0 ? 1 : 0;
 }
 
 bool ISRecordIteratorC::fetchRows()
@@ -449,6 +509,7 @@ int ISRecordIteratorC::fill(size_t index, int at, bool backwards, int limit, int
         ++filled;
         rc = result.next();
     }
+    m_fillRc = rc;
     return filled;
 }
 

@@ -90,6 +90,13 @@ private:
     };
 
     void buildWhere();
+    // The counts of the collected jobs and their placeholders in the cache.
+    bool countJobs();
+    // A start over one job: its first rows read with one statement, which
+    // also counts them when they are fewer than a whole-job load. 1 or 0
+    // when started (with rows or without), -1 when the general start must
+    // decide.
+    int startOneJob();
     bool selectJob(size_t index);
     size_t jobIndexOf(int jobId) const;
     bool isLoaded(int position) const;
@@ -140,6 +147,7 @@ private:
     std::string m_clause;
     std::string m_conditions;
     std::vector<int8_t> m_nullText; // per job: -1 not asked yet
+    int m_fillRc = 0;               // the last step of the last page read
 };
 
 } // namespace IndexedStorage

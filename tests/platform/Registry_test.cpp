@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -337,4 +338,118 @@ TEST_F(RegistryTest, StoreIsOwnerOnlyAndKilledWritersLeaveNoTemporaries)
     ASSERT_EQ(key.setDword(u"b", 2), Rc::Ok);
     EXPECT_EQ(modeOf("registry.dat"), 0600);
     EXPECT_EQ(modeOf("registry.dat.lock"), 0600);
+}
+
+// Several changes published together go in one durable replace of the file:
+// keys made with their parents, values set in any case, the open key left
+// alone. A change that leaves the content as it is replaces nothing.
+TEST_F(RegistryTest, ChangesWrittenTogetherReplaceTheFileOnce)
+{
+    RegistryC key;
+    ASSERT_EQ(key.createKey(RegRootT::LocalMachine, u"Drivers\\PortMap"), Rc::Ok);
+    ASSERT_EQ(key.setString(u"COM2:", u"/dev/pts/1"), Rc::Ok);
+    struct stat before {};
+    ASSERT_EQ(::stat(m_root.host("Windows/registry.dat").c_str(), &before), 0);
+
+    // Nothing new: the file stays the same file.
+    RegistryC again;
+    bool created = true;
+    ASSERT_EQ(again.createKey(RegRootT::LocalMachine, u"drivers\\portmap", &created), Rc::Ok);
+    EXPECT_FALSE(created);
+    ASSERT_EQ(again.setString(u"com2:", u"/dev/pts/1"), Rc::Ok);
+    ASSERT_EQ(again.setValues({{RegRootT::LocalMachine, u"Drivers\\PortMap", {}}}), Rc::Ok);
+    struct stat after {};
+    ASSERT_EQ(::stat(m_root.host("Windows/registry.dat").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+
+    RegValueT com2;
+    com2.name = u"com2:";
+    com2.type = RegTypeT::String;
+    com2.text = u"/dev/pts/7";
+    RegValueT com4 = com2;
+    com4.name = u"COM4:";
+    com4.text = u"/dev/pts/8";
+    RegValueT uclass;
+    uclass.name = u"UClass";
+    uclass.type = RegTypeT::Dword;
+    uclass.dword = 1;
+    ASSERT_EQ(key.setValues({{RegRootT::LocalMachine, u"Drivers\\PortMap", {com2, com4}},
+                             {RegRootT::LocalMachine, u"\\Drivers\\BuiltIn\\USTM\\", {uclass}}}),
+              Rc::Ok);
+    ASSERT_EQ(::stat(m_root.host("Windows/registry.dat").c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);
+    EXPECT_EQ(storeText(), "ORLA-REGISTRY 1\n"
+                           "[HKEY_LOCAL_MACHINE\\Drivers]\n"
+                           "[HKEY_LOCAL_MACHINE\\Drivers\\PortMap]\n"
+                           "\"COM2:\"=sz:\"/dev/pts/7\"\n"
+                           "\"COM4:\"=sz:\"/dev/pts/8\"\n"
+                           "[HKEY_LOCAL_MACHINE\\Drivers\\BuiltIn]\n"
+                           "[HKEY_LOCAL_MACHINE\\Drivers\\BuiltIn\\USTM]\n"
+                           "\"UClass\"=dword:00000001\n");
+    // The open key is still the one it was.
+    std::u16string text;
+    EXPECT_EQ(key.queryString(u"COM4:", text), Rc::Ok);
+    EXPECT_EQ(text, u"/dev/pts/8");
+
+    // A bad key name anywhere changes nothing.
+    EXPECT_EQ(key.setValues({{RegRootT::LocalMachine, u"Drivers\\PortMap", {uclass}},
+                             {RegRootT::LocalMachine, u"Bad\x01Name", {uclass}}}),
+              Rc::InvalidName);
+    RegValueT value;
+    EXPECT_EQ(key.queryValue(u"UClass", value), Rc::NotFound);
+}
+
+// A writer killed while it publishes two keys together leaves both or
+// neither: the two counters always agree.
+TEST_F(RegistryTest, KilledBatchWritersLeaveAllChangesOrNone)
+{
+    auto counters = [](uint32_t i) {
+        RegValueT counter;
+        counter.name = u"counter";
+        counter.type = RegTypeT::Dword;
+        counter.dword = i;
+        return std::vector<RegKeyValuesT>{{RegRootT::LocalMachine, u"First", {counter}},
+                                          {RegRootT::LocalMachine, u"Second\\Deeper", {counter}}};
+    };
+    uint32_t acknowledged = 0;
+    for (int round = 0; round < 20; ++round) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            RegistryC key;
+            for (uint32_t i = acknowledged + 1;; ++i) {
+                if (key.setValues(counters(i)) == Rc::Ok && write(fds[1], &i, sizeof i) != sizeof i) {
+                    _exit(2);
+                }
+            }
+        }
+        close(fds[1]);
+        uint32_t saved = 0;
+        ASSERT_EQ(read(fds[0], &saved, sizeof saved), static_cast<ssize_t>(sizeof saved)) << round;
+        acknowledged = saved;
+        usleep(static_cast<useconds_t>((round * 997) % 6000));
+        kill(pid, SIGKILL);
+        while (read(fds[0], &saved, sizeof saved) == static_cast<ssize_t>(sizeof saved)) {
+            acknowledged = saved;
+        }
+        close(fds[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        uint32_t first = 0;
+        uint32_t second = 0;
+        RegistryC a;
+        RegistryC b;
+        ASSERT_EQ(a.openKey(RegRootT::LocalMachine, u"First"), Rc::Ok) << round;
+        ASSERT_EQ(b.openKey(RegRootT::LocalMachine, u"Second\\Deeper"), Rc::Ok) << round;
+        ASSERT_EQ(a.queryDword(u"counter", first), Rc::Ok);
+        ASSERT_EQ(b.queryDword(u"counter", second), Rc::Ok);
+        EXPECT_EQ(first, second) << round;
+        EXPECT_TRUE(first == acknowledged || first == acknowledged + 1) << first << " " << acknowledged;
+        acknowledged = first;
+    }
 }

@@ -1,6 +1,7 @@
 #include "StorageFixture.h"
 
 #include <cstring>
+#include <functional>
 
 #include "app/storage/FSJobC.h"
 
@@ -145,6 +146,95 @@ TEST_F(FSItemTest, InsertUpdateLoadDeleteAndFlags)
     EXPECT_FALSE(back.load(ref));
     storage()->setMemoryFull(false);
     item.deleteStored(); // not stored: nothing happens
+}
+
+// Loads that walk forwards through a job take the rows after them in one
+// read: a change made to a later row meanwhile (through the storage) is
+// still seen by that row's own load, and so is a change rolled back or the
+// job deleted.
+TEST_F(FSItemTest, LoadsWalkingForwardsSeeChangesMadeMeanwhile)
+{
+    struct CaseT
+    {
+        const char* name;
+        std::function<void(const std::string& job, const FSRecordRefT& later)> change;
+        bool found;
+        uint8_t byte;  // of the later row's payload
+        uint16_t flag; // of the later row
+    };
+    const CaseT cases[] = {
+        {"updated",
+         [](const std::string& job, const FSRecordRefT& later) {
+             BlobItemC item(10, job, 1);
+             ASSERT_TRUE(item.load(later));
+             item.payload.assign(20, 0xAA);
+             ASSERT_TRUE(item.update());
+         },
+         true, 0xAA, 0},
+        {"deleted",
+         [](const std::string& job, const FSRecordRefT& later) {
+             BlobItemC item(10, job, 1);
+             ASSERT_TRUE(item.load(later));
+             item.deleteStored();
+         },
+         false, 0, 0},
+        {"flagged", [this](const std::string&, const FSRecordRefT& later) { ASSERT_TRUE(storage()->setFlags(later, 1)); },
+         true, 20, 1},
+        {"rolled back",
+         [this](const std::string& job, const FSRecordRefT& later) {
+             ASSERT_TRUE(storage()->transaction(FSStorageC::TRANSACTION_BEGIN));
+             BlobItemC item(10, job, 1);
+             ASSERT_TRUE(item.load(later));
+             item.payload.assign(20, 0xBB);
+             ASSERT_TRUE(item.update());
+             // Read ahead inside the transaction, with the change.
+             uint8_t type = 0;
+             uint16_t flags = 0;
+             std::vector<uint8_t> blob;
+             for (int i = 0; i < 3; ++i)
+                 ASSERT_TRUE(storage()->loadRow(FSRecordRefT::make(later.jobId(), later.rowId() - 2 + i, 10), type,
+                                                flags, blob));
+             ASSERT_EQ(blob.at(1), 0xBB);
+             ASSERT_TRUE(storage()->transaction(FSStorageC::TRANSACTION_ROLLBACK));
+         },
+         true, 20, 0},
+        {"job deleted",
+         [this](const std::string& job, const FSRecordRefT&) {
+             ASSERT_TRUE(storage()->deleteJobs(&job, 1));
+         },
+         false, 0, 0},
+    };
+    for (const CaseT& c : cases)
+    {
+        const std::string job = std::string("Walk ") + c.name;
+        std::vector<FSRecordRefT> refs;
+        for (int i = 0; i < 40; ++i)
+        {
+            BlobItemC item(10, job, 1);
+            item.payload.assign(20, static_cast<uint8_t>(i));
+            ASSERT_TRUE(item.store());
+            refs.push_back(item.getRecordRef());
+        }
+        uint8_t type = 0;
+        uint16_t flags = 0;
+        std::vector<uint8_t> blob;
+        for (int i = 0; i < 10; ++i)
+        {
+            ASSERT_TRUE(storage()->loadRow(refs[static_cast<size_t>(i)], type, flags, blob)) << c.name << i;
+            ASSERT_EQ(blob.at(1), i) << c.name;
+        }
+        c.change(job, refs[20]);
+        blob.clear();
+        EXPECT_EQ(storage()->loadRow(refs[20], type, flags, blob), c.found) << c.name;
+        if (c.found)
+        {
+            EXPECT_EQ(blob.at(1), c.byte) << c.name;
+            EXPECT_EQ(flags, c.flag) << c.name;
+        }
+        std::string name;
+        EXPECT_EQ(storage()->getJobName(refs[20], name), c.found || std::string(c.name) == "deleted") << c.name;
+        EXPECT_EQ(storage()->loadRow(refs[21], type, flags, blob), std::string(c.name) != "job deleted") << c.name;
+    }
 }
 
 TEST_F(FSItemTest, ItemTypeOfAReference)
