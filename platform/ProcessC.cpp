@@ -19,6 +19,12 @@ namespace plat
 namespace
 {
 std::atomic<pid_t> g_forwardTo{0};
+std::atomic<bool> g_endRequested{false};
+
+void noteEndRequest(int)
+{
+    g_endRequested.store(true);
+}
 
 void forwardSignal(int sig)
 {
@@ -139,6 +145,22 @@ void forwardEndRequestsTo(std::int64_t childId)
     sa.sa_flags = SA_RESTART;
     for (int sig : {SIGINT, SIGTERM, SIGHUP})
         ::sigaction(sig, &sa, nullptr);
+}
+
+void catchEndRequests()
+{
+    struct sigaction sa;
+    std::memset(&sa, 0, sizeof sa);
+    sa.sa_handler = noteEndRequest;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (int sig : {SIGINT, SIGTERM})
+        ::sigaction(sig, &sa, nullptr);
+}
+
+bool endRequested()
+{
+    return g_endRequested.load();
 }
 
 } // namespace plat

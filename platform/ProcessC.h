@@ -53,4 +53,10 @@ std::string currentProgramPath();
 // end in order. 0 stops passing them on.
 void forwardEndRequestsTo(std::int64_t childId);
 
+// From here on the host's termination requests (interrupt, terminate) end
+// nothing by themselves: they are only noted, for a loop that asks
+// endRequested and closes in order.
+void catchEndRequests();
+bool endRequested();
+
 } // namespace plat

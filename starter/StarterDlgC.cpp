@@ -12,12 +12,10 @@
 #include "devices/interface/CDunvInterface.h"
 #include "devices/interface/TSMirtMsgEventC.h"
 #include "platform/InstrumentRoot.h"
+#include "platform/ProcessC.h"
 #include "starter/StarterKeyTableC.h"
 #include "starter/StarterRunnerC.h"
-
-#ifdef ORLA_HAVE_SDL2
-#include <SDL.h>
-#endif
+#include "starter/StarterSdlC.h"
 
 namespace
 {
@@ -29,6 +27,13 @@ constexpr int DEVICE_MESSAGE_LANGUAGE_CHANGED = 19;
 constexpr std::int64_t IDLE_WAIT_MS = 50;
 
 #ifdef ORLA_HAVE_SDL2
+// Set once the window opened; whatever tests m_window, m_renderer or
+// m_userEvent may use it.
+const StarterSdlC::FunctionsT* sdl()
+{
+    return StarterSdlC::loaded();
+}
+
 // The platform's virtual-key code of a host key; 0 for keys without one.
 int virtualKeyOf(SDL_Keycode key)
 {
@@ -140,7 +145,7 @@ void StarterDlgC::onEvent(int code, int)
     if (m_userEvent != 0) {
         SDL_Event e{};
         e.type = m_userEvent;
-        SDL_PushEvent(&e);
+        sdl()->SDL_PushEvent(&e);
     }
 #endif
 }
@@ -153,7 +158,7 @@ void StarterDlgC::requestQuit()
     if (m_userEvent != 0) {
         SDL_Event e{};
         e.type = m_userEvent;
-        SDL_PushEvent(&e);
+        sdl()->SDL_PushEvent(&e);
     }
 #endif
 }
@@ -215,10 +220,10 @@ void StarterDlgC::present()
         return;
     std::vector<std::uint32_t> pixels;
     m_frame.toPixels(m_options.scale, pixels);
-    SDL_UpdateTexture(m_texture, nullptr, pixels.data(), StarterFrameC::WIDTH * m_options.scale * 4);
-    SDL_RenderClear(m_renderer);
-    SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
-    SDL_RenderPresent(m_renderer);
+    sdl()->SDL_UpdateTexture(m_texture, nullptr, pixels.data(), StarterFrameC::WIDTH * m_options.scale * 4);
+    sdl()->SDL_RenderClear(m_renderer);
+    sdl()->SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
+    sdl()->SDL_RenderPresent(m_renderer);
 #endif
 }
 
@@ -235,35 +240,41 @@ bool StarterDlgC::screenshot(const std::string& path)
 bool StarterDlgC::openWindow()
 {
 #ifdef ORLA_HAVE_SDL2
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    std::string why;
+    if (StarterSdlC::load(why) == nullptr) {
+        std::fprintf(stderr, "Orla_Starter: no window: %s\n", why.c_str());
+        return false;
+    }
+    sdl()->SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     // A plain frame copy needs no GL driver behind the window.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "Orla_Starter: no window: %s\n", SDL_GetError());
+    sdl()->SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (sdl()->SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "Orla_Starter: no window: %s\n", sdl()->SDL_GetError());
         return false;
     }
     // Without a display SDL falls back to a driver that shows nothing: the
     // instrument would run unseen. Only a driver asked for by name may do so.
-    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* driver = sdl()->SDL_GetCurrentVideoDriver();
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
         !(asked && std::strcmp(asked, driver) == 0)) {
         std::fprintf(stderr,
                      "Orla_Starter: no display to open the window on (DISPLAY is not set); run with --headless, "
                      "or under a virtual X server: xvfb-run -a scripts/run\n");
-        SDL_Quit();
+        sdl()->SDL_Quit();
         return false;
     }
-    m_userEvent = SDL_RegisterEvents(1);
+    m_userEvent = sdl()->SDL_RegisterEvents(1);
     const int w = StarterFrameC::WIDTH * m_options.scale;
     const int h = StarterFrameC::HEIGHT * m_options.scale;
-    m_window = SDL_CreateWindow("Orla_Starter", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_SHOWN);
+    m_window = sdl()->SDL_CreateWindow("Orla_Starter", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                       SDL_WINDOW_SHOWN);
     if (m_window)
-        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+        m_renderer = sdl()->SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
     if (m_renderer)
-        m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        m_texture = sdl()->SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
     if (!m_texture) {
-        std::fprintf(stderr, "Orla_Starter: no window: %s\n", SDL_GetError());
+        std::fprintf(stderr, "Orla_Starter: no window: %s\n", sdl()->SDL_GetError());
         closeWindow();
         return false;
     }
@@ -278,14 +289,13 @@ void StarterDlgC::closeWindow()
 {
 #ifdef ORLA_HAVE_SDL2
     if (m_texture)
-        SDL_DestroyTexture(m_texture);
+        sdl()->SDL_DestroyTexture(m_texture);
     if (m_renderer)
-        SDL_DestroyRenderer(m_renderer);
+        sdl()->SDL_DestroyRenderer(m_renderer);
     if (m_window)
-        SDL_DestroyWindow(m_window);
-    if (m_window || m_userEvent || m_eventsOnly)
-        SDL_Quit();
-    m_eventsOnly = false;
+        sdl()->SDL_DestroyWindow(m_window);
+    if (m_window || m_userEvent)
+        sdl()->SDL_Quit();
     m_texture = nullptr;
     m_renderer = nullptr;
     m_window = nullptr;
@@ -309,7 +319,7 @@ bool StarterDlgC::serveHost(std::int64_t timeoutMs)
     if (m_hideRequested.exchange(false)) {
 #ifdef ORLA_HAVE_SDL2
         if (m_window)
-            SDL_HideWindow(m_window);
+            sdl()->SDL_HideWindow(m_window);
 #endif
         trace("starter: window hidden");
     }
@@ -319,8 +329,8 @@ bool StarterDlgC::serveHost(std::int64_t timeoutMs)
     if (std::filesystem::remove(showRequestPath(), ec)) {
 #ifdef ORLA_HAVE_SDL2
         if (m_window) {
-            SDL_ShowWindow(m_window);
-            SDL_RaiseWindow(m_window);
+            sdl()->SDL_ShowWindow(m_window);
+            sdl()->SDL_RaiseWindow(m_window);
         }
 #endif
         trace("starter: window shown");
@@ -330,7 +340,7 @@ bool StarterDlgC::serveHost(std::int64_t timeoutMs)
 #ifdef ORLA_HAVE_SDL2
     if (m_window) {
         SDL_Event e;
-        if (!SDL_WaitEventTimeout(&e, static_cast<int>(timeoutMs)))
+        if (!sdl()->SDL_WaitEventTimeout(&e, static_cast<int>(timeoutMs)))
             return true;
         do {
             switch (e.type) {
@@ -363,7 +373,7 @@ bool StarterDlgC::serveHost(std::int64_t timeoutMs)
                     onDisplayChanged();
                 break;
             }
-        } while (SDL_PollEvent(&e));
+        } while (sdl()->SDL_PollEvent(&e));
         return !m_quitRequested;
     }
 #endif
@@ -373,14 +383,9 @@ bool StarterDlgC::serveHost(std::int64_t timeoutMs)
         plat::waitForSingle(m_wake, static_cast<std::uint32_t>(timeoutMs < 0 ? 0 : timeoutMs));
     if (m_frameChanged)
         onDisplayChanged();
-#ifdef ORLA_HAVE_SDL2
-    if (m_eventsOnly) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e))
-            if (e.type == SDL_QUIT)
-                return false;
-    }
-#endif
+    // The host's termination request (noted since run began) closes in order.
+    if (plat::endRequested())
+        return false;
     return !m_quitRequested;
 }
 
@@ -537,12 +542,6 @@ int StarterDlgC::run()
         StarterRunnerC::getInstance()->cleanup();
         return 1;
     }
-#ifdef ORLA_HAVE_SDL2
-    // Headless, the events alone: the host's termination request becomes a
-    // quit, so that the run closes in order.
-    if (m_options.headless && SDL_Init(SDL_INIT_EVENTS) == 0)
-        m_eventsOnly = true;
-#endif
     StarterRunnerC* runner = StarterRunnerC::getInstance();
     runner->setDialog(this);
     CDunvInterface::GetInstance()->Register(this);

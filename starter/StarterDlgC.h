@@ -139,6 +139,5 @@ private:
     SDL_Renderer* m_renderer = nullptr;
     SDL_Texture* m_texture = nullptr;
     std::uint32_t m_userEvent = 0;
-    bool m_eventsOnly = false;
     std::uint32_t m_firstFrameWaitMs = FIRST_FRAME_WAIT_MS;
 };

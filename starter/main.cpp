@@ -90,6 +90,11 @@ int runInstrument(const StarterOptionsC& options)
     // A request left by a start that met an instrument which has ended since.
     std::error_code ec;
     std::filesystem::remove(StarterDlgC::showRequestPath(), ec);
+    // Headless, the host's termination request becomes a quit of the loop,
+    // so that the run closes in order (the window's library does the same
+    // for a window).
+    if (options.headless)
+        plat::catchEndRequests();
     StarterSimC sim(options.portsFromMap);
     StarterDlgC dialog(options);
     if (!StarterRunnerC::getInstance()->devicesStarted()) {
