@@ -1,9 +1,14 @@
-// The event path from a producer thread to the application thread.
+// The event path from a producer thread to the application thread, beside
+// its raw reference: the same hand-over of one value between the same two
+// threads through a plain mutex and condition variable ("ratio").
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <ctime>
+#include <mutex>
 #include <thread>
 #include <vector>
 #include "devices/EventMgr/EventMgrC.h"
@@ -15,8 +20,52 @@ namespace
 {
 using ClockT = std::chrono::steady_clock;
 
+// Median nanoseconds from a producer thread handing one value over through a
+// plain mutex and condition variable until the waiting thread has it, rounds
+// times; the producer waits for its turn as the event benchmark's does.
+double plainHandOverMedianNs(int rounds)
+{
+    std::mutex lock;
+    std::condition_variable ready;
+    bool pending = false;
+    std::atomic<int64_t> sentAt{0};
+    std::atomic<bool> stop{false};
+    std::atomic<int> round{0};
+    std::thread producer([&] {
+        int seen = 0;
+        while (!stop)
+        {
+            if (round.load() == seen)
+            {
+                std::this_thread::yield();
+                continue;
+            }
+            seen = round.load();
+            sentAt = ClockT::now().time_since_epoch().count();
+            {
+                std::lock_guard<std::mutex> guard(lock);
+                pending = true;
+            }
+            ready.notify_one();
+        }
+    });
+    std::vector<double> latencies;
+    for (int i = 0; i < rounds; ++i)
+    {
+        round.fetch_add(1);
+        std::unique_lock<std::mutex> wait(lock);
+        ready.wait(wait, [&] { return pending; });
+        pending = false;
+        latencies.push_back(static_cast<double>(ClockT::now().time_since_epoch().count() - sentAt.load()));
+    }
+    stop = true;
+    producer.join();
+    std::sort(latencies.begin(), latencies.end());
+    return latencies.empty() ? 0.0 : latencies[latencies.size() / 2];
+}
+
 // AddEvent of a key on one thread until WaitOnEvent returns it on another;
-// reports the median latency.
+// reports the median latency, and the plain hand-over's as its reference.
 void BM_AddEventToWaitOnEvent(benchmark::State& state)
 {
     plat::setDebugOutputEnabled(false);
@@ -53,8 +102,11 @@ void BM_AddEventToWaitOnEvent(benchmark::State& state)
     stop = true;
     producer.join();
     std::sort(latencies.begin(), latencies.end());
-    if (!latencies.empty())
-        state.counters["median_ns"] = latencies[latencies.size() / 2];
+    const double median = latencies.empty() ? 0.0 : latencies[latencies.size() / 2];
+    const double plain = plainHandOverMedianNs(static_cast<int>(std::min<int64_t>(state.iterations(), 100000)));
+    state.counters["median_ns"] = median;
+    state.counters["plain_handover_median_ns"] = plain;
+    state.counters["ratio"] = plain > 0.0 ? median / plain : 0.0;
     EventMgrC::getInstance()->cleanup();
 }
 BENCHMARK(BM_AddEventToWaitOnEvent)->UseRealTime();
