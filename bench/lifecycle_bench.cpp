@@ -138,7 +138,10 @@ struct ChildRunnerT
 // ---- the real starter ------------------------------------------------------------------------
 
 using ClockT = std::chrono::steady_clock;
-const std::string STARTER = std::string(ORLA_BINARY_DIR) + "/Orla_Starter";
+// This build's starter; ORLA_BENCH_STARTER names another one (an earlier
+// build's, to compare).
+const std::string STARTER = std::getenv("ORLA_BENCH_STARTER") != nullptr ? std::getenv("ORLA_BENCH_STARTER")
+                                                                            : std::string(ORLA_BINARY_DIR) + "/Orla_Starter";
 // A timed figure's runs: enough for a median, one in the brief CTest run.
 const int STARTER_RUNS = std::getenv("ORLA_BENCH_BRIEF") != nullptr ? 1 : 21;
 constexpr const char* FIRST_FRAME_LINE = "starter: screenshot";
