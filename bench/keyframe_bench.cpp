@@ -183,7 +183,7 @@ double fullRedrawMicrosInChild()
     const fs::path out = fs::temp_directory_path() / ("keyframe-redraw-" + std::to_string(::getpid()));
     const std::string command = std::string(REDRAW_OUT_VARIABLE) + "='" + out.string() + "' '" +
                                 fs::canonical("/proc/self/exe").string() +
-                                "' --benchmark_filter='^BM_FullRedrawOfADialog$' >/dev/null 2>&1";
+                                "' --benchmark_filter='^BM_FullRedrawOfADialog' >/dev/null 2>&1";
     double us = 0.0;
     if (std::system(command.c_str()) == 0)
         std::ifstream(out) >> us;
