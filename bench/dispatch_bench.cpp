@@ -2,6 +2,8 @@
 // handler chain of an application and its dialog's widget, the dialog's
 // answer, its execution and deletion. Reports the median and the 99th
 // percentile of one whole pass.
+// No raw reference: the pass is the framework's own work; its device part
+// (AddEvent to WaitOnEvent) is event_bench's, beside a plain thread hand-over.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -1,4 +1,6 @@
 // Frames per second of a full redraw with flush, and text drawing.
+// No raw reference: the full redraw is itself the reference the drawing
+// benchmarks (level, planviews, stakeout, keyframe) set their paths beside.
 #include <benchmark/benchmark.h>
 
 #include <vector>

@@ -1,9 +1,13 @@
 // Key to frame: a key injected through the device services (AddEvent, as the
 // window does) until the starter's loop hands the frame it caused to the
 // display, the instrument running headless as the starter runs it. Beside it
-// the plain counterpart, one copy of the frame out of display memory.
-// Reported: median and 99th percentile of the samples, and the ratio of the
-// median to one frame copy. Goal: median under 1 ms, p99 under 5 ms.
+// the fair reference: a full redraw of a whole dialog handed to the display
+// (the display benchmarks' stage, the level dialog), which is what a key's
+// frame costs at most; it runs in a child process of this program, since the
+// stage's device doubles must not meet the running instrument's services.
+// Reported: median and 99th percentile of the samples, the full redraw, the
+// ratio of the median to it, and one frame copy out of display memory (what
+// the starter takes per frame). Goal: median under 1 ms, p99 under 5 ms.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,6 +22,7 @@
 
 #include <unistd.h>
 
+#include "bench/support/DisplayBenchSupport.h"
 #include "devices/SystemMgr/SystemMgrLauncherC.h"
 #include "devices/interface/CDunvInterface.h"
 #include "platform/DebugOutput.h"
@@ -154,6 +159,39 @@ double frameCopySeconds(int copies)
     return percentile(samples, 0.5);
 }
 
+// Set in the child that measures the full redraw: where it writes the figure.
+constexpr const char* REDRAW_OUT_VARIABLE = "ORLA_KEYFRAME_REDRAW_OUT";
+
+// The child's one benchmark: the mean full redraw, written to the file named.
+void BM_FullRedrawOfADialog(benchmark::State& state)
+{
+    displaybench::DialogStageC stage(state);
+    if (!stage.ready())
+        return;
+    const int count = std::getenv("ORLA_BENCH_BRIEF") != nullptr ? 20 : 500;
+    double us = 0.0;
+    for (auto _ : state)
+        us = stage.fullRedrawMicros(count);
+    std::ofstream(std::getenv(REDRAW_OUT_VARIABLE)) << us << "\n";
+    state.counters["full_redraw_us"] = us;
+}
+
+// Microseconds of one full redraw, measured by a child run of this program;
+// 0 when it failed.
+double fullRedrawMicrosInChild()
+{
+    const fs::path out = fs::temp_directory_path() / ("keyframe-redraw-" + std::to_string(::getpid()));
+    const std::string command = std::string(REDRAW_OUT_VARIABLE) + "='" + out.string() + "' '" +
+                                fs::canonical("/proc/self/exe").string() +
+                                "' --benchmark_filter='^BM_FullRedrawOfADialog' >/dev/null 2>&1";
+    double us = 0.0;
+    if (std::system(command.c_str()) == 0)
+        std::ifstream(out) >> us;
+    std::error_code ec;
+    fs::remove(out, ec);
+    return us;
+}
+
 void BM_KeyToFrame(benchmark::State& state)
 {
     InstrumentB* instrument = InstrumentB::get();
@@ -173,10 +211,16 @@ void BM_KeyToFrame(benchmark::State& state)
     }
     const double median = percentile(samples, 0.5);
     const double copy = frameCopySeconds(200);
+    const double redrawUs = fullRedrawMicrosInChild();
+    if (redrawUs <= 0.0) {
+        state.SkipWithError("the full redraw could not be measured");
+        return;
+    }
     state.counters["median_us"] = median * 1e6;
     state.counters["p99_us"] = percentile(samples, 0.99) * 1e6;
+    state.counters["full_redraw_us"] = redrawUs;
+    state.counters["ratio"] = median * 1e6 / redrawUs;
     state.counters["copy_us"] = copy * 1e6;
-    state.counters["ratio"] = copy > 0 ? median / copy : 0;
 }
 BENCHMARK(BM_KeyToFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -201,6 +245,12 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    // Only the child measuring the full redraw has it; it never brings the
+    // instrument up.
+    if (std::getenv(REDRAW_OUT_VARIABLE) != nullptr)
+        benchmark::RegisterBenchmark("BM_FullRedrawOfADialog", BM_FullRedrawOfADialog)
+            ->Iterations(1)
+            ->Unit(benchmark::kMicrosecond);
     benchmark::RunSpecifiedBenchmarks();
     InstrumentB::shutDown();
     benchmark::Shutdown();

@@ -1,6 +1,10 @@
 // Loading and attaching the English language file, and looking texts up by id.
+// The scan, load and attach is set beside its raw reference, a plain read of
+// the same file into memory, in the same run ("ratio").
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -58,6 +62,7 @@ static void BM_ScanLoadAndAttachEnglish(benchmark::State& state)
         state.SkipWithError("no instrument root");
         return;
     }
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         LanguageManagerC::destroyInstance();
         const bool loaded = LanguageManagerC::getInstance()->loadSelectedLanguage();
@@ -67,6 +72,23 @@ static void BM_ScanLoadAndAttachEnglish(benchmark::State& state)
             break;
         }
     }
+    const double loadUs =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() /
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    // The raw reference: the same file read whole, as often.
+    const fs::path file = root.dir / "Internal Memory" / "System" / "English.lay";
+    const auto plainStart = std::chrono::steady_clock::now();
+    for (benchmark::IterationCount i = 0; i < state.iterations(); ++i) {
+        std::ifstream in(file, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    const double plainUs =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - plainStart).count() /
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["load_us"] = loadUs;
+    state.counters["plain_read_us"] = plainUs;
+    state.counters["ratio"] = plainUs > 0.0 ? loadUs / plainUs : 0.0;
     LanguageManagerC::destroyInstance();
     shutdownUiSingletons();
 }

@@ -1,17 +1,44 @@
-// Start-up of the device services: Init + Start until the library is ready,
-// in the running process and as a whole fresh process. Later issues watch
-// these figures as they add managers to the order.
+// Start-up of the device services alone: Init + Start until the library is
+// ready, in the running process and as a whole fresh process of this
+// program (neither starts the starter, the simulator or the application).
+// Later issues watch these figures as they add managers to the order.
+//
+// The real instrument, as a process of the real starter binary (the
+// supervisor and its instrument process, the simulator, both libraries,
+// headless with ORLA_STARTER_TRACE=1 and a script that takes a screenshot at
+// scale 1 and ends):
+// - BM_StarterProcessColdStartToFirstFrame_Restart: from the launch to the
+//   first frame written out (the "starter: screenshot" trace line, which
+//   follows the first frame the application flushed), on a root that ran
+//   before and was switched off in order (goal: median under 30 ms);
+// - BM_StarterProcessColdStartToFirstFrame_FreshRoot: the same on a root
+//   just laid out from the resources (goal: under 45 ms);
+// - BM_StarterProcessStartFirstFrameQuitExit: from the launch to the end of
+//   the process, which quits after that frame (goal: under 100 ms).
+// Their reference is the bare process of the same binary: launched with
+// --version, it loads the program and its libraries and ends; "ratio" is the
+// median over that median. The medians are in "median_ms".
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "devices/SystemMgr/SystemMgrLauncherC.h"
 #include "devices/interface/CDunvInterface.h"
 #include "platform/DebugOutput.h"
 #include "platform/InstrumentRoot.h"
+
+extern char** environ;
 
 namespace
 {
@@ -107,4 +134,190 @@ struct ChildRunnerT
         std::_Exit(bringUp() ? 0 : 1);
     }
 } g_child;
+
+// ---- the real starter ------------------------------------------------------------------------
+
+using ClockT = std::chrono::steady_clock;
+// This build's starter; ORLA_BENCH_STARTER names another one (an earlier
+// build's, to compare).
+const std::string STARTER = std::getenv("ORLA_BENCH_STARTER") != nullptr ? std::getenv("ORLA_BENCH_STARTER")
+                                                                            : std::string(ORLA_BINARY_DIR) + "/Orla_Starter";
+// A timed figure's runs: enough for a median, one in the brief CTest run.
+const int STARTER_RUNS = std::getenv("ORLA_BENCH_BRIEF") != nullptr ? 1 : 21;
+constexpr const char* FIRST_FRAME_LINE = "starter: screenshot";
+
+struct StarterRunT
+{
+    bool ok = false;
+    double firstFrameMs = 0.0;
+    double exitMs = 0.0;
+};
+
+// Launches the starter with args, its standard output read through a pipe
+// (standard error dropped): the time to the first frame line (when
+// waitForFrame) and to the end of the process, which must end with 0.
+StarterRunT runStarter(const std::vector<std::string>& args, bool waitForFrame)
+{
+    StarterRunT run;
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0)
+        return run;
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(STARTER.c_str()));
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const ClockT::time_point start = ClockT::now();
+    const int spawned = ::posix_spawn(&pid, STARTER.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    if (spawned != 0)
+    {
+        ::close(out[0]);
+        return run;
+    }
+    std::string text;
+    bool sawFrame = !waitForFrame;
+    char buffer[4096];
+    for (;;)
+    {
+        const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        text.append(buffer, size_t(n));
+        if (!sawFrame && text.find(FIRST_FRAME_LINE) != std::string::npos)
+        {
+            run.firstFrameMs = std::chrono::duration<double, std::milli>(ClockT::now() - start).count();
+            sawFrame = true;
+        }
+    }
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    run.exitMs = std::chrono::duration<double, std::milli>(ClockT::now() - start).count();
+    run.ok = sawFrame && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return run;
+}
+
+double medianOf(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// The reference: the same binary launched and ended (--version).
+double bareProcessMs()
+{
+    std::vector<double> ms;
+    for (int i = 0; i < std::max(STARTER_RUNS, 3); ++i)
+    {
+        const StarterRunT run = runStarter({"--version"}, false);
+        if (run.ok)
+            ms.push_back(run.exitMs);
+    }
+    return medianOf(ms);
+}
+
+// A root that ran before: laid out, started once, and its last run taken as
+// switched off in order (without the record of an orderly end the start
+// reports an abnormal shutdown first).
+void forgetAbnormalShutdown(const std::string& root)
+{
+    std::error_code ec;
+    fs::remove(fs::path(root) / "Internal Memory" / "Debug" / "SysInfo.sys", ec);
+}
+
+enum class StarterFigureT
+{
+    RESTART_TO_FIRST_FRAME,
+    FRESH_ROOT_TO_FIRST_FRAME,
+    START_FRAME_QUIT_EXIT,
+};
+
+void runStarterFigure(benchmark::State& state, StarterFigureT figure)
+{
+    if (!fs::exists(STARTER))
+    {
+        state.SkipWithError(("no starter at " + STARTER).c_str());
+        return;
+    }
+    // The trace carries the frame line; only the started processes read it.
+    ::setenv("ORLA_STARTER_TRACE", "1", 1);
+    std::string root = makeRoot();
+    const std::string script = root + "-first-frame.txt";
+    std::ofstream(script) << "screenshot " << root << "-first-frame.png\n";
+    const std::vector<std::string> args = {"--root", root, "--headless", "--scale", "1", "--script", script};
+    // A restart's root has run once before.
+    if (figure != StarterFigureT::FRESH_ROOT_TO_FIRST_FRAME && !runStarter(args, true).ok)
+    {
+        state.SkipWithError("the starter did not show a first frame");
+        return;
+    }
+    std::vector<double> ms;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        if (figure == StarterFigureT::FRESH_ROOT_TO_FIRST_FRAME)
+        {
+            fs::remove_all(root);
+            const std::string fresh = makeRoot();
+            fs::rename(fresh, root);
+        }
+        else
+        {
+            forgetAbnormalShutdown(root);
+        }
+        state.ResumeTiming();
+        const StarterRunT run = runStarter(args, true);
+        if (!run.ok)
+        {
+            state.SkipWithError("the starter did not show a first frame or did not end with 0");
+            break;
+        }
+        const double figureMs = figure == StarterFigureT::START_FRAME_QUIT_EXIT ? run.exitMs : run.firstFrameMs;
+        ms.push_back(figureMs);
+        state.SetIterationTime(figureMs / 1000.0);
+    }
+    const double bare = bareProcessMs();
+    state.counters["median_ms"] = medianOf(ms);
+    state.counters["bare_process_ms"] = bare;
+    state.counters["ratio"] = bare > 0.0 ? medianOf(ms) / bare : 0.0;
+    fs::remove_all(root);
+    std::error_code ec;
+    fs::remove(script, ec);
+    fs::remove(root + "-first-frame.png", ec);
+}
+
+void BM_StarterProcessColdStartToFirstFrame_Restart(benchmark::State& state)
+{
+    runStarterFigure(state, StarterFigureT::RESTART_TO_FIRST_FRAME);
+}
+BENCHMARK(BM_StarterProcessColdStartToFirstFrame_Restart)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(STARTER_RUNS);
+
+void BM_StarterProcessColdStartToFirstFrame_FreshRoot(benchmark::State& state)
+{
+    runStarterFigure(state, StarterFigureT::FRESH_ROOT_TO_FIRST_FRAME);
+}
+BENCHMARK(BM_StarterProcessColdStartToFirstFrame_FreshRoot)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(STARTER_RUNS);
+
+void BM_StarterProcessStartFirstFrameQuitExit(benchmark::State& state)
+{
+    runStarterFigure(state, StarterFigureT::START_FRAME_QUIT_EXIT);
+}
+BENCHMARK(BM_StarterProcessStartFirstFrameQuitExit)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(STARTER_RUNS);
+
 } // namespace

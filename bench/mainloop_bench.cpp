@@ -1,6 +1,8 @@
 // CQelmInterface::Init (language scan and load) and one pass of the main
 // loop on an idle screen: the redraw, then one key from AddEvent through the
 // event source and the main object to the dialog and back.
+// No raw reference: Init's file work is language_bench's (beside a plain file
+// read); the pass is the framework's own work.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

@@ -1,4 +1,7 @@
 // Status and system-value reads and writes, and a full backup of both pools.
+// The backup is set beside its raw reference, plain writes of as many bytes
+// to two files, each flushed to storage, in the same run ("ratio"); the reads
+// and writes of single values have none (they are lookups in memory).
 #include "devices/SPLMgr/CPLMgr.h"
 #include "devices/SPLMgr/SPLMgrC.h"
 #include "platform/DebugOutput.h"
@@ -6,6 +9,13 @@
 #include "platform/InstrumentRoot.h"
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <vector>
 
 #include <cstdlib>
 #include <random>
@@ -49,6 +59,31 @@ PoolsT& pools()
 {
     static PoolsT s_pools;
     return s_pools;
+}
+
+std::uintmax_t fileBytes(const std::string& path)
+{
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    return ec ? 0 : size;
+}
+
+// A file written whole and flushed to storage, as plainly as it goes.
+void plainWrite(const std::string& path, const char* bytes, std::size_t size)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return;
+    std::size_t done = 0;
+    while (done < size)
+    {
+        const ssize_t n = ::write(fd, bytes + done, size - done);
+        if (n <= 0)
+            break;
+        done += std::size_t(n);
+    }
+    ::fsync(fd);
+    ::close(fd);
 }
 
 void BM_StatusRead(benchmark::State& state)
@@ -105,8 +140,9 @@ BENCHMARK(BM_SysTextWrite);
 // CRC and flush to storage.
 void BM_FullBackup(benchmark::State& state)
 {
-    pools();
+    const std::string root = pools().root;
     short i = 0;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
     {
         ++i;
@@ -115,6 +151,23 @@ void BM_FullBackup(benchmark::State& state)
         CPLMgr::getInstance()->saveToFile();
         SPLMgrC::getInstance()->saveToFile();
     }
+    const double backupUs =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() /
+        double(state.iterations());
+    // The raw reference: the two user files' bytes written plainly, as often.
+    const std::string system = root + "/Internal Memory/System/";
+    const std::uintmax_t sizes[2] = {fileBytes(system + "CPLUSER1.conf"), fileBytes(system + "SPLUSER1.conf")};
+    const std::vector<char> bytes(std::max(sizes[0], sizes[1]), 'x');
+    const auto plainStart = std::chrono::steady_clock::now();
+    for (benchmark::IterationCount n = 0; n < state.iterations(); ++n)
+        for (int f = 0; f < 2; ++f)
+            plainWrite(root + "/plain" + std::to_string(f), bytes.data(), sizes[f]);
+    const double plainUs =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - plainStart).count() /
+        double(state.iterations());
+    state.counters["backup_us"] = backupUs;
+    state.counters["plain_write_us"] = plainUs;
+    state.counters["ratio"] = plainUs > 0.0 ? backupUs / plainUs : 0.0;
 }
 BENCHMARK(BM_FullBackup)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -1,9 +1,10 @@
 // Recording a measurement into a job of 10,000 measurements with the set-up
 // unchanged (the corrections, station and orientation looked up and found
 // unchanged, the measurement read from the simulated instrument and stored)
-// beside a bare store of the same measurement record, in one run on the
-// simulated instrument. "ratio" is recordMeasurement's median over the bare
-// store's.
+// beside plain SQLite storing the same measurement row into a copy of the
+// job file (a prepared insert, each its own transaction, the job file's
+// pragmas), in one run on the simulated instrument. "ratio" is
+// recordMeasurement's median over the plain insert's.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -34,7 +35,7 @@
 
 namespace
 {
-void BM_RecordMeasurementBesideBareStore(benchmark::State& state)
+void BM_RecordMeasurementBesidePlainSqlite(benchmark::State& state)
 {
     const bool brief = std::getenv("ORLA_BENCH_BRIEF") != nullptr;
     const int jobSize = brief ? 2000 : static_cast<int>(state.range(0));
@@ -55,6 +56,12 @@ void BM_RecordMeasurementBesideBareStore(benchmark::State& state)
             state.SkipWithError(failed.c_str());
             break;
         }
+        simbench::PlainJobTwinC plain(rig.base());
+        if (!plain.ready())
+        {
+            state.SkipWithError("the job file has no plain twin");
+            break;
+        }
         FixStringT pointId;
         pointId.assignNarrow("1");
         for (int i = 0; i < samples; ++i)
@@ -63,31 +70,28 @@ void BM_RecordMeasurementBesideBareStore(benchmark::State& state)
             recordMeasurement(107, 0, false, pointId, nullptr, true, false);
             recorded.push_back(simbench::microsSince(start));
 
-            FSMeasurementC copy;
-            copy.load(first.getRecordRef());
-            copy.setPointId("BARE");
             start = simbench::ClockT::now();
-            const bool stored = copy.store();
+            const bool stored = plain.insert("PLAIN");
             bare.push_back(simbench::microsSince(start));
             if (!stored)
             {
-                state.SkipWithError("a bare store failed");
+                state.SkipWithError("a plain insert failed");
                 break;
             }
         }
         // The first record adds the orientation target's measurement too; an
-        // unchanged set-up then adds one measurement per record and per store.
+        // unchanged set-up then adds one measurement per record.
         FSMeasurementIteratorC all;
         all.open("Bench");
         state.counters["measurements"] = all.getCount();
-        if (all.getCount() != jobSize + 1 + 2 * samples)
+        if (all.getCount() != jobSize + 1 + samples)
             state.SkipWithError("the set-up was recorded again");
     }
     const double recordedUs = benchsupport::median(recorded);
     const double bareUs = benchsupport::median(bare);
     state.counters["record_median_us"] = recordedUs;
-    state.counters["bare_store_median_us"] = bareUs;
+    state.counters["plain_sqlite_median_us"] = bareUs;
     state.counters["ratio"] = bareUs > 0.0 ? recordedUs / bareUs : 0.0;
 }
-BENCHMARK(BM_RecordMeasurementBesideBareStore)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordMeasurementBesidePlainSqlite)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -11,6 +11,10 @@
 // with the same simulated board, in one run: the request waits for the
 // reader's current angle exchange, goes out between two of them, and comes
 // back through the channel's 5 ms read time-out.
+//
+// Each "ratio" is against the bare exchange, which waits for no read time-out;
+// the "..._plus_read..." ratios count in what the ports' reads may wait
+// (the board's 5 ms read interval, for the request also the cable's 5 ms read).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -104,6 +108,8 @@ void BM_AngleUpdateBesideBareRoundTrip(benchmark::State& state)
     state.counters["update_mean_us"] = cycleUs;
     state.counters["updates_per_s"] = lines > 0 ? double(lines) / seconds : 0.0;
     state.counters["ratio"] = benchsupport::median(bare) > 0.0 ? cycleUs / benchsupport::median(bare) : 0.0;
+    state.counters["ratio_bare_plus_read"] = benchsupport::ratioWithReadWait(
+        cycleUs, benchsupport::median(bare), benchsupport::MAIN_BOARD_READ_INTERVAL_US);
 }
 BENCHMARK(BM_AngleUpdateBesideBareRoundTrip)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -210,6 +216,10 @@ void BM_BoardVersionRequestBesideDirectExchange(benchmark::State& state)
     state.counters["ratio"] = benchsupport::median(direct) > 0.0
                                   ? benchsupport::median(requests) / benchsupport::median(direct)
                                   : 0.0;
+    // The request pays the cable's read and the board's read interval.
+    state.counters["ratio_direct_plus_reads"] =
+        benchsupport::ratioWithReadWait(benchsupport::median(requests), benchsupport::median(direct),
+                                        benchsupport::CHANNEL_READ_US + benchsupport::MAIN_BOARD_READ_INTERVAL_US);
 }
 BENCHMARK(BM_BoardVersionRequestBesideDirectExchange)->Iterations(1)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -2,8 +2,10 @@
 // fields of the survey dialog (distance measurement on the simulated
 // instrument, recording with the set-up unchanged, the next free point id,
 // the fields read again), beside the bare distance measurement
-// (devMeasDist + devWaitOnDist) plus a plain store of the same measurement
-// record, in one run. "ratio" is ALL's median over the bare pair's.
+// (devMeasDist + devWaitOnDist) plus plain SQLite storing the same
+// measurement row into a copy of the job file (a prepared insert in its own
+// transaction, the job file's pragmas), in one run. "ratio" is ALL's median
+// over the bare pair's.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -84,6 +86,12 @@ void BM_SurveyAllBesideBareDistanceAndStore(benchmark::State& state)
                 state.SkipWithError("the first point was not recorded");
                 break;
             }
+            simbench::PlainJobTwinC plain(rig.base());
+            if (!plain.ready())
+            {
+                state.SkipWithError("the job file has no plain twin");
+                break;
+            }
             for (int i = 0; i < samples; ++i)
             {
                 KeyEvtC key(KEY_TRIGGER_1, KEY_NO_CHAR);
@@ -93,13 +101,10 @@ void BM_SurveyAllBesideBareDistanceAndStore(benchmark::State& state)
                 all.push_back(simbench::microsSince(start));
                 delete command;
 
-                FSMeasurementC copy;
-                copy.load(recorded.getRecordRef());
-                copy.setPointId("BARE");
                 start = simbench::ClockT::now();
                 devMeasDist(TMC_MEASURE_PRG(14), false);
                 const bool measured = devWaitOnDist(90000) == 0;
-                const bool stored = copy.store();
+                const bool stored = plain.insert("PLAIN");
                 bare.push_back(simbench::microsSince(start));
                 if (!measured || !stored)
                 {

@@ -1,7 +1,8 @@
 // The angle path of the measurement manager: one main-board angle line
 // (split, pools read, library call, results written, event posted) beside
-// the bare library call (ordinal 1), in one run; the ratio of the two is the
-// manager's share. A counting allocator shows the line path allocates nothing.
+// the bare library call (ordinal 1), timed in the same run right after the
+// lines: "ratio" is the line's mean over the bare call's, the manager's share.
+// A counting allocator shows the line path allocates nothing.
 #include "devices/EventMgr/EventMgrC.h"
 #include "devices/SPLMgr/CPLMgr.h"
 #include "devices/SPLMgr/SPLMgrC.h"
@@ -12,7 +13,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
@@ -96,6 +100,39 @@ SetupT& setup()
     return s_setup;
 }
 
+// The bare library call of the angle computation, as the manager makes it.
+struct BareAngleCallT
+{
+    TorvaneAngleProcT proc = reinterpret_cast<TorvaneAngleProcT>(TorvaneGetProc(TORVANE_ORD_ANGLE_COMPUTATION));
+    TmcCalcInputT in{};
+    TmcCalcOutputT out{};
+    BareAngleCallT()
+    {
+        in.hzReading = 1.0;
+        in.vReading = 1.2;
+        in.lineFields[0] = 0.0001;
+        in.lineFields[1] = 0.0002;
+        in.compensatorMode = 1;
+        in.refraction = 0.13;
+    }
+    void call()
+    {
+        benchmark::DoNotOptimize(in);
+        benchmark::DoNotOptimize(proc(&in, &out, 1));
+        benchmark::DoNotOptimize(out);
+    }
+};
+
+// Mean nanoseconds of one bare call, over calls.
+double bareCallNs(int calls)
+{
+    BareAngleCallT bare;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < calls; ++i)
+        bare.call();
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / calls;
+}
+
 void BM_ParseAngleLine(benchmark::State& state)
 {
     setup();
@@ -104,11 +141,20 @@ void BM_ParseAngleLine(benchmark::State& state)
                             "$AT:1.0001,1.2001,0.00011,0.00021,0,0,0,0\r\n"};
     size_t i = 0;
     const long before = g_allocations.load();
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
     {
         benchmark::DoNotOptimize(tmc->parseAngleLine(lines[i++ & 1]));
     }
+    const double lineNs =
+        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
+        double(state.iterations());
     const long allocations = g_allocations.load() - before;
+    // The reference in the same run: the bare call, as often.
+    const double bareNs = bareCallNs(int(std::min<int64_t>(state.iterations(), 1000000)));
+    state.counters["line_ns"] = lineNs;
+    state.counters["bare_call_ns"] = bareNs;
+    state.counters["ratio"] = bareNs > 0.0 ? lineNs / bareNs : 0.0;
     state.counters["allocs_per_line"] = double(allocations) / double(state.iterations());
     if (allocations != 0)
         state.SkipWithError("the angle line path allocated");
@@ -117,21 +163,9 @@ BENCHMARK(BM_ParseAngleLine);
 
 void BM_Ordinal1AngleComputation(benchmark::State& state)
 {
-    const auto proc = reinterpret_cast<TorvaneAngleProcT>(TorvaneGetProc(TORVANE_ORD_ANGLE_COMPUTATION));
-    TmcCalcInputT in{};
-    in.hzReading = 1.0;
-    in.vReading = 1.2;
-    in.lineFields[0] = 0.0001;
-    in.lineFields[1] = 0.0002;
-    in.compensatorMode = 1;
-    in.refraction = 0.13;
-    TmcCalcOutputT out{};
+    BareAngleCallT bare;
     for (auto _ : state)
-    {
-        benchmark::DoNotOptimize(in);
-        benchmark::DoNotOptimize(proc(&in, &out, 1));
-        benchmark::DoNotOptimize(out);
-    }
+        bare.call();
 }
 BENCHMARK(BM_Ordinal1AngleComputation);
 } // namespace

@@ -1,5 +1,7 @@
 // Call cost of each ordinal of the calculation library, reached through the
 // ordinal table as the device services reach it.
+// No raw reference: each ordinal is the calculation itself; the table adds one
+// indirect call and nothing plain computes the same.
 #include <benchmark/benchmark.h>
 
 #include "torvane/Torvane.h"

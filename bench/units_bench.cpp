@@ -1,6 +1,8 @@
 // Throughput of the GSI codec (words per second) and the cost of the unit
 // conversions, with the real temporary pool and the conversions behind the
 // codec; the settings come from a fixed table.
+// No raw reference: the GSI words and unit formats are the instrument's own;
+// nothing plain does the same work.
 #include <benchmark/benchmark.h>
 
 #include <cstring>

@@ -1,6 +1,8 @@
 // Building a dialog's widget tree from its layout (show and hide of the
 // gallery dialog, every widget type on four pages) and drawing it: a full
 // redraw after a page change and the incremental pass of the main loop.
+// No raw reference: building widgets from a layout is the framework's own
+// work, and the full redraw is the reference the other drawing paths use.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -85,6 +86,15 @@ Rc PseudoTerminalC::open()
         ::tcsetattr(device, TCSANOW, &tio);
     }
     ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+    const int wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (wake < 0)
+    {
+        int err = errno;
+        ::close(device);
+        ::close(master);
+        return rcFromErrno(err);
+    }
+    m_wakeFd = wake;
     m_master = master;
     m_keptDevice = device;
     m_path = name;
@@ -95,6 +105,7 @@ void PseudoTerminalC::close()
 {
     closeFd(m_master);
     closeFd(m_keptDevice);
+    closeFd(m_wakeFd);
     m_path.clear();
 }
 
@@ -113,9 +124,23 @@ bool PseudoTerminalC::waitMaster(int timeoutMs)
 {
     if (m_master < 0)
         return false;
-    pollfd p{m_master, POLLIN, 0};
-    int n = ::poll(&p, 1, timeoutMs);
-    return n > 0 && (p.revents & POLLIN) != 0;
+    pollfd p[2] = {{m_master, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
+    int n = ::poll(p, 2, timeoutMs);
+    return n > 0 && (p[1].revents & POLLIN) == 0 && (p[0].revents & POLLIN) != 0;
+}
+
+void PseudoTerminalC::interruptWait()
+{
+    uint64_t one = 1;
+    if (m_wakeFd >= 0)
+        (void)!::write(m_wakeFd, &one, sizeof one);
+}
+
+void PseudoTerminalC::clearInterrupt()
+{
+    uint64_t value = 0;
+    if (m_wakeFd >= 0)
+        (void)!::read(m_wakeFd, &value, sizeof value);
 }
 
 bool PseudoTerminalC::writeMaster(const void* buffer, size_t size, size_t& count)

@@ -32,14 +32,20 @@ public:
     // The master side, without waiting: true with what was read or taken.
     bool readMaster(void* buffer, size_t size, size_t& count);
     bool writeMaster(const void* buffer, size_t size, size_t& count);
-    // Waits up to timeoutMs (real time) for input on the master side; true
-    // when there is some.
+    // Waits up to timeoutMs (real time, -1 without end) for input on the
+    // master side; true when there is some, false at the time-out or once
+    // interruptWait was called.
     bool waitMaster(int timeoutMs);
+    // Ends a waitMaster that blocks now or starts later, until
+    // clearInterrupt: whoever serves the master stops without a poll time-out.
+    void interruptWait();
+    void clearInterrupt();
 
 private:
     friend class NullModemLinkC;
     int m_master = -1;
     int m_keptDevice = -1;
+    int m_wakeFd = -1;
     std::string m_path;
 };
 

@@ -117,7 +117,13 @@ plat::Rc InstrumentSimC::start(const SimSceneC& scene)
 
 void InstrumentSimC::stop()
 {
-    // The boards go before their ports, the EDM before the board it looks through.
+    // The boards go before their ports, the EDM before the board it looks
+    // through. Both are told at once and then joined, so neither waits for
+    // the other's stop.
+    if (m_edm)
+        m_edm->requestStop();
+    if (m_mainBoard)
+        m_mainBoard->requestStop();
     m_edm.reset();
     m_mainBoard.reset();
     if (m_ports.empty() && m_links.empty() && m_boardPorts.empty())

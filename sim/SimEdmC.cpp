@@ -10,7 +10,8 @@
 namespace
 {
 constexpr double EDM_PI = 3.14159265358979323846;
-constexpr int EDM_POLL_MS = 50;
+// A master side that fails a read is tried again after this pause.
+constexpr int EDM_READ_RETRY_MS = 50;
 constexpr size_t EDM_RECEIVED_KEPT = 1000;
 constexpr int EDM_WRITE_TRIES = 200;
 
@@ -127,16 +128,23 @@ void SimEdmC::start()
     if (m_thread.joinable())
         return;
     m_stop.store(false);
+    m_port.clearInterrupt();
     m_thread = std::thread([this] { serve(); });
 }
 
-void SimEdmC::stop()
+void SimEdmC::requestStop()
 {
     {
         std::lock_guard<std::mutex> lock(m_lock);
         m_stop.store(true);
     }
     m_wake.notify_all();
+    m_port.interruptWait();
+}
+
+void SimEdmC::stop()
+{
+    requestStop();
     if (m_thread.joinable())
         m_thread.join();
 }
@@ -354,7 +362,9 @@ void SimEdmC::serve()
     const auto delay = std::chrono::milliseconds(m_scene.edmDelayMs);
     while (!m_stop.load())
     {
-        int waitMs = EDM_POLL_MS;
+        // Quiet until a line comes or the stop ends the wait; streaming,
+        // until the next line is due.
+        int waitMs = -1;
         if (m_stream != STREAM_NONE)
         {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(nextStream - ClockT::now()).count();
@@ -364,7 +374,7 @@ void SimEdmC::serve()
                 nextStream = ClockT::now() + std::chrono::milliseconds(STREAM_MS);
                 continue;
             }
-            waitMs = int(std::min<long long>(left, EDM_POLL_MS));
+            waitMs = int(left);
         }
         if (!m_port.waitMaster(waitMs))
             continue;
@@ -372,7 +382,7 @@ void SimEdmC::serve()
         size_t got = 0;
         if (!m_port.readMaster(chunk, sizeof chunk, got))
         {
-            waitFor(ClockT::now() + std::chrono::milliseconds(EDM_POLL_MS));
+            waitFor(ClockT::now() + std::chrono::milliseconds(EDM_READ_RETRY_MS));
             continue;
         }
         pending.append(chunk, got);

@@ -54,6 +54,8 @@ public:
     SimEdmC& operator=(const SimEdmC&) = delete;
 
     void start();
+    // Ends the serving thread's waits at once; stop then only joins it.
+    void requestStop();
     void stop();
 
     // What the beam meets now: the true slope distance from the instrument

@@ -11,8 +11,8 @@ namespace
 {
 constexpr double PI = 3.14159265358979323846;
 constexpr double TWO_PI = 2.0 * PI;
-// How often the board looks at its stop flag while the line is quiet.
-constexpr int POLL_MS = 50;
+// A master side that fails a read is tried again after this pause.
+constexpr int READ_RETRY_MS = 50;
 constexpr size_t RECEIVED_KEPT = 1000;
 constexpr int WRITE_TRIES = 200;
 
@@ -49,16 +49,23 @@ void SimMainBoardC::start()
     if (m_thread.joinable())
         return;
     m_stop.store(false);
+    m_port.clearInterrupt();
     m_thread = std::thread([this] { serve(); });
 }
 
-void SimMainBoardC::stop()
+void SimMainBoardC::requestStop()
 {
     {
         std::lock_guard<std::mutex> lock(m_lock);
         m_stop.store(true);
     }
     m_wake.notify_all();
+    m_port.interruptWait();
+}
+
+void SimMainBoardC::stop()
+{
+    requestStop();
     if (m_thread.joinable())
         m_thread.join();
 }
@@ -305,14 +312,15 @@ void SimMainBoardC::serve()
     std::string pending;
     while (!m_stop.load())
     {
-        if (!m_port.waitMaster(POLL_MS))
+        // Until a line comes or the stop ends the wait.
+        if (!m_port.waitMaster(-1))
             continue;
         char chunk[256];
         size_t got = 0;
         if (!m_port.readMaster(chunk, sizeof chunk, got))
         {
             std::unique_lock<std::mutex> lock(m_lock);
-            m_wake.wait_for(lock, std::chrono::milliseconds(POLL_MS), [this] { return m_stop.load(); });
+            m_wake.wait_for(lock, std::chrono::milliseconds(READ_RETRY_MS), [this] { return m_stop.load(); });
             continue;
         }
         pending.append(chunk, got);

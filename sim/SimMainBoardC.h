@@ -55,6 +55,9 @@ public:
     SimMainBoardC& operator=(const SimMainBoardC&) = delete;
 
     void start();
+    // Ends the serving thread's waits at once; stop then only joins it, so
+    // several boards are told first and joined after.
+    void requestStop();
     void stop();
 
     // The telescope. Angles are circle readings in radians, V a zenith

@@ -17,10 +17,7 @@
 #include "platform/ProcessC.h"
 #include "starter/StarterKeyTableC.h"
 #include "starter/StarterRunnerC.h"
-
-#ifdef ORLA_HAVE_SDL2
-#include <SDL.h>
-#endif
+#include "starter/StarterSdlC.h"
 
 namespace
 {
@@ -34,6 +31,13 @@ constexpr const char16_t* LANGUAGE_FOLDER = u"\\Internal Memory\\System";
 constexpr std::int64_t IDLE_WAIT_MS = 50;
 
 #ifdef ORLA_HAVE_SDL2
+// Set once the window opened; whatever tests m_window, m_renderer or
+// m_userEvent may use it.
+const StarterSdlC::FunctionsT* sdl()
+{
+    return StarterSdlC::loaded();
+}
+
 // The platform's virtual-key code of a host key; 0 for keys without one.
 int virtualKeyOf(SDL_Keycode key)
 {
@@ -150,7 +154,7 @@ void StarterDlgC::wakeLoop()
     if (m_userEvent != 0) {
         SDL_Event e{};
         e.type = m_userEvent;
-        SDL_PushEvent(&e);
+        sdl()->SDL_PushEvent(&e);
     }
 #endif
 }
@@ -226,10 +230,10 @@ void StarterDlgC::present()
         return;
     std::vector<std::uint32_t> pixels;
     m_frame.toPixels(m_options.scale, pixels);
-    SDL_UpdateTexture(m_texture, nullptr, pixels.data(), StarterFrameC::WIDTH * m_options.scale * 4);
-    SDL_RenderClear(m_renderer);
-    SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
-    SDL_RenderPresent(m_renderer);
+    sdl()->SDL_UpdateTexture(m_texture, nullptr, pixels.data(), StarterFrameC::WIDTH * m_options.scale * 4);
+    sdl()->SDL_RenderClear(m_renderer);
+    sdl()->SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
+    sdl()->SDL_RenderPresent(m_renderer);
 #endif
 }
 
@@ -246,35 +250,41 @@ bool StarterDlgC::screenshot(const std::string& path)
 bool StarterDlgC::openWindow()
 {
 #ifdef ORLA_HAVE_SDL2
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    std::string why;
+    if (StarterSdlC::load(why) == nullptr) {
+        std::fprintf(stderr, "Orla_Starter: no window: %s\n", why.c_str());
+        return false;
+    }
+    sdl()->SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     // A plain frame copy needs no GL driver behind the window.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "Orla_Starter: no window: %s\n", SDL_GetError());
+    sdl()->SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (sdl()->SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "Orla_Starter: no window: %s\n", sdl()->SDL_GetError());
         return false;
     }
     // Without a display SDL falls back to a driver that shows nothing: the
     // instrument would run unseen. Only a driver asked for by name may do so.
-    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* driver = sdl()->SDL_GetCurrentVideoDriver();
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
         !(asked && std::strcmp(asked, driver) == 0)) {
         std::fprintf(stderr,
                      "Orla_Starter: no display to open the window on (DISPLAY is not set); run with --headless, "
                      "or under a virtual X server: xvfb-run -a scripts/run\n");
-        SDL_Quit();
+        sdl()->SDL_Quit();
         return false;
     }
-    m_userEvent = SDL_RegisterEvents(1);
+    m_userEvent = sdl()->SDL_RegisterEvents(1);
     const int w = StarterFrameC::WIDTH * m_options.scale;
     const int h = StarterFrameC::HEIGHT * m_options.scale;
-    m_window = SDL_CreateWindow("Orla_Starter", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_SHOWN);
+    m_window = sdl()->SDL_CreateWindow("Orla_Starter", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                       SDL_WINDOW_SHOWN);
     if (m_window)
-        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+        m_renderer = sdl()->SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
     if (m_renderer)
-        m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        m_texture = sdl()->SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
     if (!m_texture) {
-        std::fprintf(stderr, "Orla_Starter: no window: %s\n", SDL_GetError());
+        std::fprintf(stderr, "Orla_Starter: no window: %s\n", sdl()->SDL_GetError());
         closeWindow();
         return false;
     }
@@ -289,13 +299,13 @@ void StarterDlgC::closeWindow()
 {
 #ifdef ORLA_HAVE_SDL2
     if (m_texture)
-        SDL_DestroyTexture(m_texture);
+        sdl()->SDL_DestroyTexture(m_texture);
     if (m_renderer)
-        SDL_DestroyRenderer(m_renderer);
+        sdl()->SDL_DestroyRenderer(m_renderer);
     if (m_window)
-        SDL_DestroyWindow(m_window);
+        sdl()->SDL_DestroyWindow(m_window);
     if (m_window || m_userEvent)
-        SDL_Quit();
+        sdl()->SDL_Quit();
     m_texture = nullptr;
     m_renderer = nullptr;
     m_window = nullptr;
@@ -319,7 +329,7 @@ bool StarterDlgC::serveHost(std::int64_t timeoutMs)
     if (m_hideRequested.exchange(false)) {
 #ifdef ORLA_HAVE_SDL2
         if (m_window)
-            SDL_HideWindow(m_window);
+            sdl()->SDL_HideWindow(m_window);
 #endif
         trace("starter: window hidden");
     }
@@ -329,8 +339,8 @@ bool StarterDlgC::serveHost(std::int64_t timeoutMs)
     if (std::filesystem::remove(showRequestPath(), ec)) {
 #ifdef ORLA_HAVE_SDL2
         if (m_window) {
-            SDL_ShowWindow(m_window);
-            SDL_RaiseWindow(m_window);
+            sdl()->SDL_ShowWindow(m_window);
+            sdl()->SDL_RaiseWindow(m_window);
         }
 #endif
         trace("starter: window shown");
@@ -340,7 +350,7 @@ bool StarterDlgC::serveHost(std::int64_t timeoutMs)
 #ifdef ORLA_HAVE_SDL2
     if (m_window) {
         SDL_Event e;
-        if (!SDL_WaitEventTimeout(&e, static_cast<int>(timeoutMs)))
+        if (!sdl()->SDL_WaitEventTimeout(&e, static_cast<int>(timeoutMs)))
             return true;
         do {
             switch (e.type) {
@@ -377,7 +387,7 @@ bool StarterDlgC::serveHost(std::int64_t timeoutMs)
                     onDisplayChanged();
                 break;
             }
-        } while (SDL_PollEvent(&e));
+        } while (sdl()->SDL_PollEvent(&e));
         return !m_quitRequested;
     }
 #endif

@@ -2,11 +2,15 @@
 // What the benchmarks on the simulated instrument share: a rig with the
 // instrument aimed at a prism 100 m north and its device services up, in a
 // fresh root with a job database folder; the job "Bench" recorded on it and
-// filled with copies of its first measurement; microseconds since a start.
+// filled with copies of its first measurement; microseconds since a start;
+// the job's plain twin for plain SQLite to store the same record into.
+#include <sqlite3.h>
+
 #include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/framework/DevFacade.h"
 #include "app/framework/FixStringT.h"
@@ -16,6 +20,7 @@
 #include "app/storage/FSMeasurementC.h"
 #include "app/storage/FSMeasurementIteratorC.h"
 #include "app/storage/FSStorageC.h"
+#include "app/storage/ISDatabaseC.h"
 #include "bench/support/SerialBenchSupport.h"
 #include "devices/SystemMgr/SystemMgrLauncherC.h"
 #include "devices/Units/UnitConversionC.h"
@@ -135,4 +140,69 @@ inline std::string recordBenchJob(int jobSize, FSMeasurementC& first)
     storage->transaction(FSStorageC::TRANSACTION_COMMIT);
     return std::string();
 }
+
+// The plain reference of storing a measurement: a copy of the job file
+// "Bench" on the rig, opened with plain SQLite with the job file's pragmas,
+// into which the newest measurement row is inserted again with a statement
+// prepared once, each insert its own transaction as each record is stored.
+// The copy keeps the job itself as the storage sees it.
+class PlainJobTwinC
+{
+public:
+    explicit PlainJobTwinC(const std::string& rigBase)
+    {
+        const std::string job = rigBase + "/Internal Memory/DB/" + ISDatabaseC::makeFileName("Bench", 1);
+        m_file = rigBase + "/plain-twin.db";
+        std::error_code ec;
+        if (!std::filesystem::copy_file(job, m_file, std::filesystem::copy_options::overwrite_existing, ec))
+            return;
+        if (sqlite3_open_v2(m_file.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            return;
+        sqlite3_exec(m_db, "PRAGMA cache_size=170; PRAGMA synchronous=1", nullptr, nullptr, nullptr);
+        sqlite3_stmt* newest = nullptr;
+        sqlite3_prepare_v2(m_db,
+                           "SELECT fs_itemtype, fs_flag1, fs_object FROM fs_main WHERE fs_itemtype=10 "
+                           "ORDER BY fs_recid DESC LIMIT 1",
+                           -1, &newest, nullptr);
+        if (newest != nullptr && sqlite3_step(newest) == SQLITE_ROW)
+        {
+            m_itemType = sqlite3_column_int(newest, 0);
+            m_flag = sqlite3_column_int(newest, 1);
+            const auto* blob = static_cast<const unsigned char*>(sqlite3_column_blob(newest, 2));
+            m_object.assign(blob, blob + sqlite3_column_bytes(newest, 2));
+            sqlite3_prepare_v2(m_db, "INSERT INTO fs_main VALUES( NULL, ?, ?, ?, ? )", -1, &m_insert, nullptr);
+        }
+        sqlite3_finalize(newest);
+    }
+    ~PlainJobTwinC()
+    {
+        sqlite3_finalize(m_insert);
+        sqlite3_close(m_db);
+        std::error_code ec;
+        std::filesystem::remove(m_file, ec);
+    }
+    PlainJobTwinC(const PlainJobTwinC&) = delete;
+    PlainJobTwinC& operator=(const PlainJobTwinC&) = delete;
+
+    bool ready() const { return m_insert != nullptr; }
+    // Stores the row once more under pointId; false when it failed.
+    bool insert(const char* pointId)
+    {
+        sqlite3_bind_int(m_insert, 1, m_itemType);
+        sqlite3_bind_text(m_insert, 2, pointId, -1, SQLITE_STATIC);
+        sqlite3_bind_int(m_insert, 3, m_flag);
+        sqlite3_bind_blob(m_insert, 4, m_object.data(), static_cast<int>(m_object.size()), SQLITE_STATIC);
+        const bool done = sqlite3_step(m_insert) == SQLITE_DONE;
+        sqlite3_reset(m_insert);
+        return done;
+    }
+
+private:
+    std::string m_file;
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_insert = nullptr;
+    int m_itemType = 0;
+    int m_flag = 0;
+    std::vector<unsigned char> m_object;
+};
 } // namespace simbench

@@ -267,7 +267,7 @@ TEST_F(FirstDayRun, HeadlessWithoutAScriptRunsUntilTheHostEndsIt)
     ASSERT_TRUE(starter.wait(60000, code));
     const std::string out = readText(file("out.txt"));
     EXPECT_EQ(code, 0) << out;
-    EXPECT_NE(out.find("starter: closed"), std::string::npos) << out;
+    EXPECT_NE(out.find("starter: switching off"), std::string::npos) << out;
 }
 
 TEST_F(FirstDayRun, TheSimulatorRefusesTheRootOfARunningInstrument)

@@ -298,6 +298,28 @@ TEST_F(StarterProgram, OneInstrumentPerRootAndTheSkipMarker)
     EXPECT_NE(out.find("starter: running"), std::string::npos) << out;
 }
 
+TEST_F(StarterProgram, AHeadlessInstrumentLoadsNoDisplayLibraryAndClosesInOrderWhenAskedToEnd)
+{
+    writeScript("long.txt", "wait 120000\n");
+    plat::ProcessC instrument;
+    instrument.setOutputFile(file("headless.txt").string());
+    ASSERT_TRUE(instrument.start(
+        STARTER, {"--root", root.root(), "--headless", "--no-supervisor", "--script", file("long.txt").string()},
+        {"ORLA_STARTER_TRACE=1"}));
+    ASSERT_TRUE(starterframes::waitForText(file("headless.txt"), "starter: running")) << readText(file("headless.txt"));
+    const std::string maps = readText("/proc/" + std::to_string(instrument.id()) + "/maps");
+    EXPECT_NE(maps.find("libQelm"), std::string::npos) << "the maps are the instrument's";
+    EXPECT_EQ(maps.find("libSDL2"), std::string::npos);
+
+    // The host's termination request switches the instrument off in order.
+    ASSERT_TRUE(instrument.requestEnd());
+    int code = -1;
+    ASSERT_TRUE(instrument.wait(60000, code));
+    const std::string out = readText(file("headless.txt"));
+    EXPECT_EQ(code, 0) << out;
+    EXPECT_NE(out.find("starter: switching off"), std::string::npos) << out;
+}
+
 TEST_F(StarterProgram, BadOptionsAreRefusedWithUsage)
 {
     std::string out;

@@ -252,6 +252,33 @@ TEST_F(SerialDeviceTest, AWaitForInputEndsOnInterruptAndStaysEndedUntilCleared)
     EXPECT_EQ(device.waitForInput(), SerialDeviceC::WaitT::Input);
 }
 
+// The simulated boards wait on their master side without a time-out: only
+// the interrupt ends that wait when they stop.
+TEST(PseudoTerminalWait, AnEndlessWaitEndsOnInterruptAndStaysEndedUntilCleared)
+{
+    plat::PseudoTerminalC pty;
+    ASSERT_EQ(pty.open(), Rc::Ok);
+    std::atomic<int> result{-1};
+    std::thread waiter([&] { result = pty.waitMaster(-1) ? 1 : 0; });
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(result.load(), -1) << "blocks while nothing comes";
+    pty.interruptWait();
+    waiter.join();
+    EXPECT_EQ(result.load(), 0);
+    EXPECT_FALSE(pty.waitMaster(-1)) << "a wait begun after the interrupt ends at once";
+
+    pty.clearInterrupt();
+    EXPECT_FALSE(pty.waitMaster(0));
+    ClientC device(pty.devicePath());
+    ASSERT_TRUE(device.ok());
+    device.send({'1'});
+    EXPECT_TRUE(pty.waitMaster(-1));
+    // Input pending and an interrupt: the interrupt wins, so a stop is never
+    // held up by a talkative line.
+    pty.interruptWait();
+    EXPECT_FALSE(pty.waitMaster(-1));
+}
+
 TEST_F(SerialDeviceTest, EitherSideMayCloseAndReopenWithoutHangingUpTheOther)
 {
     {
