@@ -27,6 +27,12 @@ FixStringT makeSuffix(const char* text)
     return suffix;
 }
 
+// A value that shows as zero carries no minus sign.
+char signFor(bool shownNegative, bool difference)
+{
+    return shownNegative ? '-' : (difference ? '+' : ' ');
+}
+
 // Shared by every angle field.
 const FixStringT& suffixFor(std::int32_t unit)
 {
@@ -151,7 +157,6 @@ void AngleBaseAdgC::formatAngle(double value, bool invalid, bool shortForm, std:
             out.assignNarrow("---\xB0--'--\"");
             return;
         }
-        const char sign = value < 0.0 ? '-' : (difference ? '+' : ' ');
         std::int32_t splitSign = 1;
         std::int32_t degrees = 0;
         std::int16_t minutes = 0;
@@ -160,6 +165,7 @@ void AngleBaseAdgC::formatAngle(double value, bool invalid, bool shortForm, std:
             float seconds = 0.0F;
             if (splitPackedTenths(value, splitSign, degrees, minutes, seconds) != 0)
                 return;
+            const char sign = signFor(value < 0.0 && (degrees != 0 || minutes != 0 || seconds != 0.0F), difference);
             vadg::print(out, zeros ? "%c%03ld\xB0%02hd'%04.1f\"" : "%c%3ld\xB0%02hd'%04.1f\"", sign,
                         static_cast<long>(degrees), static_cast<short>(minutes), static_cast<double>(seconds));
         }
@@ -168,6 +174,7 @@ void AngleBaseAdgC::formatAngle(double value, bool invalid, bool shortForm, std:
             std::int16_t seconds = 0;
             if (splitPacked(value, splitSign, degrees, minutes, seconds) != 0)
                 return;
+            const char sign = signFor(value < 0.0 && (degrees != 0 || minutes != 0 || seconds != 0), difference);
             vadg::print(out, zeros ? "%c%03ld\xB0%02hd'%02hd\"" : "%c%3ld\xB0%02hd'%02hd\"", sign,
                         static_cast<long>(degrees), static_cast<short>(minutes), static_cast<short>(seconds));
         }
@@ -193,7 +200,7 @@ void AngleBaseAdgC::formatAngle(double value, bool invalid, bool shortForm, std:
     if (invalid)
         out.assignNarrow(invalidText);
     else
-        vadg::print(out, format, value);
+        vadg::printValue(out, format, value);
 }
 
 const FixStringT* AngleBaseAdgC::getDisplayText() const

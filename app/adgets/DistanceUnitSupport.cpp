@@ -56,7 +56,7 @@ void format(double value, bool invalid, std::int32_t unit, const char* format4, 
         if (invalid)
             out.assignNarrow(four ? invalid4 : invalid3);
         else
-            vadg::print(out, four ? format4 : format3, value);
+            vadg::printValue(out, four ? format4 : format3, value);
         return;
     }
     if (unit != 4)
@@ -74,7 +74,9 @@ void format(double value, bool invalid, std::int32_t unit, const char* format4, 
         out.assignNarrow(invalidFeet);
         return;
     }
-    vadg::print(out, "%c%ld\xB7%02hd\xB7%02hd", value < 0.0 ? '-' : ' ', static_cast<long>(feet),
+    // A value that shows as zero carries no minus sign.
+    const bool negative = value < 0.0 && (feet != 0 || inches != 0 || sixteenths != 0);
+    vadg::print(out, "%c%ld\xB7%02hd\xB7%02hd", negative ? '-' : ' ', static_cast<long>(feet),
                 static_cast<short>(inches), static_cast<short>(sixteenths));
 }
 

@@ -111,14 +111,14 @@ void GradeAdgC::formatGrade(double value, bool invalid, std::int32_t unit, FixSt
         if (invalid)
             out.assignNarrow("----.----");
         else
-            vadg::print(out, "%8.4f", value);
+            vadg::printValue(out, "%8.4f", value);
     }
     else if (unit == 2 || unit == 3)
     {
         if (invalid)
             out.assignNarrow("-:-");
         else
-            vadg::print(out, "1.000:%7.3f", value);
+            vadg::printValue(out, "1.000:%7.3f", value);
     }
     else
     {
@@ -190,21 +190,21 @@ void formatGradeBySetting(double ratio, FixStringT& out)
         if (invalid)
             out.assignNarrow("----.----");
         else
-            vadg::print(out, "%8.4f", ratio * 100.0);
+            vadg::printValue(out, "%8.4f", ratio * 100.0);
         vadg::appendSuffix(out, gradeSuffixFor(1));
         break;
     case 0:
         if (invalid)
             out.assignNarrow("-:-");
         else
-            vadg::print(out, "1:%7.3f", ratio);
+            vadg::printValue(out, "1:%7.3f", ratio);
         vadg::appendSuffix(out, gradeSuffixFor(2));
         break;
     case 2:
         if (invalid)
             out.assignNarrow("-:-");
         else
-            vadg::print(out, "1:%7.3f", ratio < TINY ? 0.0 : 1.0 / ratio);
+            vadg::printValue(out, "1:%7.3f", ratio < TINY ? 0.0 : 1.0 / ratio);
         vadg::appendSuffix(out, gradeSuffixFor(3));
         break;
     default:

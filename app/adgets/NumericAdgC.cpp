@@ -67,7 +67,9 @@ const FixStringT* NumericAdgC::getDisplayText() const
     {
         FixStringT first;
         vadg::print(first, "%*.*f", static_cast<int>(width), static_cast<int>(m_decimals), *m_value);
-        vadg::print(m_display, "%*.*f", static_cast<int>(width), static_cast<int>(m_decimals), first.toDouble());
+        // What shows as zero is printed as zero, without a minus sign.
+        const double shown = first.toDouble() == 0.0 ? 0.0 : first.toDouble();
+        vadg::print(m_display, "%*.*f", static_cast<int>(width), static_cast<int>(m_decimals), shown);
         if (m_display.length() > static_cast<std::uint32_t>(width))
             m_display.substring(0, static_cast<std::uint32_t>(width));
         return &m_display;

@@ -1,5 +1,6 @@
 #include "app/adgets/ValueAdgetSupport.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -27,6 +28,22 @@ void print(FixStringT& out, const char* format, ...)
     va_end(ap);
     buffer[FixStringT::MAX_LENGTH] = '\0';
     out.assignNarrow(buffer);
+}
+
+void printValue(FixStringT& out, const char* format, double value)
+{
+    char text[256] = {};
+    std::snprintf(text, sizeof text, format, value);
+    if (std::signbit(value))
+    {
+        // Compared as printed, so the rounding is the format's own.
+        char negativeZero[256] = {};
+        std::snprintf(negativeZero, sizeof negativeZero, format, -0.0);
+        if (std::strcmp(text, negativeZero) == 0)
+            std::snprintf(text, sizeof text, format, 0.0);
+    }
+    text[FixStringT::MAX_LENGTH] = '\0';
+    out.assignNarrow(text);
 }
 
 void appendSuffix(FixStringT& text, const FixStringT& suffix)

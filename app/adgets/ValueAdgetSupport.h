@@ -22,6 +22,9 @@ constexpr char MIDDLE_DOT = '\xB7';
 std::int16_t statusOr(unsigned short id, std::int16_t fallback);
 // printf into an 8-bit buffer and then into the text (cut at 56).
 void print(FixStringT& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// One number printed with a format of one double conversion: a value that
+// prints as a negative zero ("-0.000") prints as zero does.
+void printValue(FixStringT& out, const char* format, double value);
 // Appends the suffix; the text stays within 56 characters.
 void appendSuffix(FixStringT& text, const FixStringT& suffix);
 // The adget has a widget that is not selected and is the current edit adget.

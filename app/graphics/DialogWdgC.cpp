@@ -530,7 +530,8 @@ void DialogWdgC::drawFrame(DisplayContextC* dc)
     DisplayColoursT colours;
     colours.c[3] = 55;
     const DisplayColoursT oldColours = dc->setColours(colours);
-    if (m_count == 1 && !dialog->getSinglePageTab())
+    // A lone page without a caption would show an empty tab: it shows none.
+    if (m_count == 1 && (!dialog->getSinglePageTab() || m_pages[0] == nullptr || m_pages[0]->getCaption().isEmpty()))
     {
         dc->restoreRegion(PointT(0, TAB_ROW_Y), SizeT(screenWidth(), TAB_ROW_HEIGHT));
     }

@@ -83,7 +83,8 @@ TEST_F(MainMenuRun, TheStartUpReachesTheMainMenuAndItsMenusOpenAndCloseOnTheSame
     expectSame("left.png", "menu.png");
     expectGolden("page1.png", "w45_programs_page1");
     expectGolden("page3.png", "w45_programs_page3");
-    EXPECT_FALSE(frame("page2.png").rgb == frame("page1.png").rgb);
+    // Page 2 holds the two reference programs: each caption fits and differs.
+    expectGolden("page2.png", "w45_programs_page2");
     expectSame("page1again.png", "page1.png");
     expectGolden("setup.png", "w50_setup_panel_from_programs");
     expectGolden("survey.png", "w50_survey_from_programs");

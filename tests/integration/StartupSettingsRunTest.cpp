@@ -1,6 +1,6 @@
 // The real instrument, headless: the language choice at start-up (status 302
 // on, English and German installed) chooses German with the arrow keys and
-// ENTER; the tools menu's start-up settings with a "\Demo" folder in the
+// ENTER (and shows the programs menu in German); the tools menu's start-up settings with a "\Demo" folder in the
 // root show both pages, the demo-now softkey shows the first slide and a key
 // ends it; a key sequence recorded from the main menu plays back after the
 // auto-active box. Golden frames with the clock blanked.
@@ -21,6 +21,7 @@ class StartupSettingsRun : public starterframes::StarterRunC
 // The dialogs of the runs.
 constexpr int STARTUPRUN_LANGUAGE_LIST = 680;
 constexpr int STARTUPRUN_MAIN_MENU = starterframes::MAIN_MENU;
+constexpr int STARTUPRUN_PROGRAMS = 2500;
 constexpr int STARTUPRUN_TOOLS_MENU = 1170;
 constexpr int STARTUPRUN_STARTUP_SETTINGS = 1600;
 constexpr int STARTUPRUN_DEMO_SLIDE = 1450;
@@ -30,11 +31,14 @@ TEST_F(StartupSettingsRun, TheLanguageChoiceAtStartUpSwitchesToGerman)
     setDefaultStatus({{302, 1}});
     // The list (Deutsch, English) with English selected; up and ENTER.
     std::string script = "waitdialog 680\n" + shot("list.png") + key("up", STARTUPRUN_LANGUAGE_LIST) + shot("list-up.png");
-    script += "key enter\n" + std::string(starterframes::PASS_LEVEL) + shot("menu-de.png") + "quit\n";
+    script += "key enter\n" + std::string(starterframes::PASS_LEVEL) + shot("menu-de.png");
+    // The programs menu's second page in German: the reference programs' captions fit and differ.
+    script += key("enter", STARTUPRUN_PROGRAMS) + key("?", STARTUPRUN_PROGRAMS) + shot("programs-de.png") + "quit\n";
     run(script);
     expectGolden("list.png", "w46_language_list");
     EXPECT_FALSE(frame("list-up.png").rgb == frame("list.png").rgb) << "the selection moved";
     expectGolden("menu-de.png", "w46_main_menu_german");
+    expectGolden("programs-de.png", "w46_programs_page2_german");
 }
 
 TEST_F(StartupSettingsRun, StartUpSettingsShowBothPagesTheDemoAndRecordAndPlayAKeySequence)

@@ -2,6 +2,7 @@
 // distance, coordinate and grade formats, the width the widget gets, and a
 // change of the settings showing at the next draw.
 #include <cmath>
+#include <cstddef>
 
 #include "ValueAdgetFixture.h"
 #include "app/adgets/AngleAdgC.h"
@@ -18,10 +19,6 @@ namespace
 using vtest::bytes;
 const double PI = 3.14159265358979323846;
 
-class ValueFormatTest : public vtest::ValueAdgetFixture
-{
-};
-
 struct AngleCaseT
 {
     bool difference;
@@ -32,6 +29,52 @@ struct AngleCaseT
     double value;
     bool invalid;
     const char* text;
+};
+
+struct DistanceCaseT
+{
+    short status41;
+    short status51;
+    double value;
+    const char* distance;
+    const char* coordinate;
+};
+
+class ValueFormatTest : public vtest::ValueAdgetFixture
+{
+protected:
+    // Each case through formatAngle of an angle or of a difference field.
+    template <std::size_t N> void expectAngles(const AngleCaseT (&cases)[N])
+    {
+        double value = 0.0;
+        AngleAdgC angle(1, &value, nullptr, 0);
+        AngleDifferenceAdgC difference(2, &value, nullptr, 0);
+        for (const AngleCaseT& c : cases)
+        {
+            status(50, c.status50);
+            AngleBaseAdgC& adget = c.difference ? static_cast<AngleBaseAdgC&>(difference) : angle;
+            adget.setLeadingZeros(c.zeros);
+            FixStringT text;
+            adget.formatAngle(c.value, c.invalid, c.shortForm, c.unit, text);
+            EXPECT_EQ(bytes(text), c.text) << c.unit << " " << c.value << " status50 " << c.status50;
+        }
+    }
+    // Each case as a distance and as a coordinate (the conversion passes values through).
+    template <std::size_t N> void expectDistances(const DistanceCaseT (&cases)[N])
+    {
+        passThrough();
+        for (const DistanceCaseT& c : cases)
+        {
+            status(41, c.status41);
+            status(51, c.status51);
+            double d = c.value;
+            double e = c.value;
+            DistanceAdgC distance(1, &d, nullptr, 0, 0.0);
+            CoordinateAdgC coordinate(2, &e, nullptr, 0, 0.0);
+            EXPECT_EQ(bytes(distance.refreshText(false)), c.distance) << c.status41 << " " << c.value;
+            EXPECT_EQ(bytes(coordinate.refreshText(false)), c.coordinate) << c.status41 << " " << c.value;
+        }
+    }
 };
 } // namespace
 
@@ -83,18 +126,7 @@ TEST_F(ValueFormatTest, AngleFormatsByUnitConditionKindAndLeadingZeros)
         {false, false, 0, 0, false, 1.0, false, "?angle unit?"},
         {true, false, 9, 0, false, 1.0, true, "?angle unit?"},
     };
-    double value = 0.0;
-    AngleAdgC angle(1, &value, nullptr, 0);
-    AngleDifferenceAdgC difference(2, &value, nullptr, 0);
-    for (const AngleCaseT& c : cases)
-    {
-        status(50, c.status50);
-        AngleBaseAdgC& adget = c.difference ? static_cast<AngleBaseAdgC&>(difference) : angle;
-        adget.setLeadingZeros(c.zeros);
-        FixStringT text;
-        adget.formatAngle(c.value, c.invalid, c.shortForm, c.unit, text);
-        EXPECT_EQ(bytes(text), c.text) << c.unit << " " << c.value << " status50 " << c.status50;
-    }
+    expectAngles(cases);
 }
 
 TEST_F(ValueFormatTest, AngleUnitsFromTheSettingsWithTheirSuffixesAndTheVerticalSlope)
@@ -138,16 +170,7 @@ TEST_F(ValueFormatTest, AngleUnitsFromTheSettingsWithTheirSuffixesAndTheVertical
 
 TEST_F(ValueFormatTest, DistanceAndCoordinateFormatsByUnitAndStatus51)
 {
-    passThrough();
-    struct CaseT
-    {
-        short status41;
-        short status51;
-        double value;
-        const char* distance;
-        const char* coordinate;
-    };
-    const CaseT cases[] = {
+    const DistanceCaseT cases[] = {
         {0, 4, 12.34567, " 12.3457m", "      12.3457m"},
         {0, 3, 12.34567, "  12.346 m", "       12.346 m"},
         {0, 0, -1.5, "  -1.500 m", "       -1.500 m"},
@@ -163,17 +186,52 @@ TEST_F(ValueFormatTest, DistanceAndCoordinateFormatsByUnitAndStatus51)
         // Any other stored unit is metres.
         {5, 3, 1.0, "   1.000 m", "        1.000 m"},
     };
-    for (const CaseT& c : cases)
-    {
-        status(41, c.status41);
-        status(51, c.status51);
-        double d = c.value;
-        double e = c.value;
-        DistanceAdgC distance(1, &d, nullptr, 0, 0.0);
-        CoordinateAdgC coordinate(2, &e, nullptr, 0, 0.0);
-        EXPECT_EQ(bytes(distance.refreshText(false)), c.distance) << c.status41 << " " << c.value;
-        EXPECT_EQ(bytes(coordinate.refreshText(false)), c.coordinate) << c.status41 << " " << c.value;
-    }
+    expectDistances(cases);
+}
+
+TEST_F(ValueFormatTest, AValueThatShowsAsZeroCarriesNoMinusSign)
+{
+    // Small negative values in each unit and resolution print as zero does;
+    // one a unit of the last place away keeps its sign.
+    const DistanceCaseT distances[] = {
+        {0, 3, -0.0004, "   0.000 m", "        0.000 m"},
+        {0, 3, -0.0, "   0.000 m", "        0.000 m"},
+        {0, 3, -0.0006, "  -0.001 m", "       -0.001 m"},
+        {0, 4, -0.00004, "  0.0000m", "       0.0000m"},
+        {0, 4, -0.00006, " -0.0001m", "      -0.0001m"},
+        {1, 3, -0.0004, "   0.000 ft", "        0.000 ft"},
+        {2, 4, -0.00004, "  0.0000fi", "       0.0000fi"},
+        // Feet, inches and sixteenths: less than a sixteenth is zero.
+        {7, 3, -0.00001, " 0\xB7" "00\xB7" "00", " 0\xB7" "00\xB7" "00"},
+        {7, 3, -0.0001, "-0\xB7" "00\xB7" "01", "-0\xB7" "00\xB7" "01"},
+    };
+    expectDistances(distances);
+    // Angles: the difference formats keep the plus sign they give zero.
+    const AngleCaseT angles[] = {
+        {false, false, 2, 0, false, -0.00004, false, "  0.0000"},
+        {true, false, 2, 0, false, -0.00004, false, "  +0.0000"},
+        {true, true, 2, 0, false, -0.0, false, "+000.0000"},
+        {true, false, 2, 0, false, -0.00006, false, "  -0.0001"},
+        {false, false, 3, 0, false, -0.00004, false, "  0.0000"},
+        {false, false, 4, 3, false, -0.0004, false, "  0.000"},
+        {true, false, 4, 0, false, -0.004, false, "   +0.00"},
+        {true, false, 5, 0, false, -0.004, false, "   +0.00"},
+        {false, true, 5, 0, false, -0.004, false, "0000.00"},
+        // Degrees, minutes and seconds, whole and to a tenth.
+        {false, false, 1, 0, false, -0.000001, false, "   0\xB0" "00'00\""},
+        {true, false, 1, 0, false, -0.000001, false, "+  0\xB0" "00'00\""},
+        {true, true, 1, 5, false, -0.000001, false, "+000\xB0" "00'00.0\""},
+        {true, false, 1, 5, false, -0.00001, false, "-  0\xB0" "00'00.1\""},
+    };
+    expectAngles(angles);
+    // Grades in percent and as a ratio.
+    status(300, 1);
+    double g = -0.0000004;
+    GradeAdgC grade(1, &g, nullptr, true);
+    EXPECT_EQ(bytes(grade.refreshText(false)), "  0.0000 %");
+    status(300, 0);
+    g = -0.0004;
+    EXPECT_EQ(bytes(grade.refreshText(false)), "1.000:  0.000 h:v");
 }
 
 TEST_F(ValueFormatTest, InvalidAndUnknownUnitTexts)

@@ -1,8 +1,10 @@
 // The three-page test dialog built from its layout in the test language file:
 // golden frames of the first page, page switches by key and tab, focus in
-// both orders, digit-mode selection, tab scrolling and the saved state.
+// both orders, digit-mode selection, tab scrolling, the saved state and the
+// tab of a lone page (its caption, or none).
 #include <gtest/gtest.h>
 
+#include "GraphicsTestSupport.h"
 #include "WidgetTestSupport.h"
 #include "app/framework/KeyEvtC.h"
 #include "app/framework/SleepEvtC.h"
@@ -187,6 +189,36 @@ TEST_F(DialogWidgetTest, SixPagesScrollTheTabRow)
     EXPECT_EQ(tree->getCurrentPageIndex(), 3);
     EXPECT_EQ(tree->getFirstVisibleTab(), 2);
     expectFrame(tree, "widget_scroll_tap");
+}
+
+// The tab row (y 52..74) of the frame drawn now.
+std::vector<std::uint8_t> tabRow(DialogWdgC* tree, QuillColorTessmarkDcC& dc)
+{
+    tree->drawFrame(&dc);
+    const std::vector<std::uint8_t> codes = gfx::frameCodes(dc, false, false);
+    return std::vector<std::uint8_t>(codes.begin() + 52 * 320, codes.begin() + 75 * 320);
+}
+
+TEST_F(DialogWidgetTest, ALonePageShowsItsCaptionInItsTabOrNoTab)
+{
+    DialogAdgC dialog(9500);
+    DialogWdgC* tree = show(dialog);
+    ASSERT_NE(tree, nullptr);
+    tree->removeLastPage();
+    tree->removeLastPage();
+    ASSERT_EQ(tree->getPageCount(), 1);
+    ASSERT_FALSE(tree->getPage(0)->getCaption().isEmpty());
+    const std::vector<std::uint8_t> captioned = tabRow(tree, m_dc);
+    dialog.setSinglePageTab(false);
+    const std::vector<std::uint8_t> none = tabRow(tree, m_dc);
+    EXPECT_NE(captioned, none);
+    // A page without a caption draws no empty tab, flag or not.
+    dialog.setSinglePageTab(true);
+    tree->getPage(0)->setCaptionId(-1);
+    EXPECT_EQ(tabRow(tree, m_dc), none);
+    // A caption id whose text is missing counts as none.
+    tree->getPage(0)->setCaptionId(32000);
+    EXPECT_EQ(tabRow(tree, m_dc), none);
 }
 
 TEST_F(DialogWidgetTest, SavedStateIsRestoredWhenTheDialogIsShownAgain)

@@ -465,7 +465,10 @@ TEST_F(StakeoutProgramTest, DirectionWords)
         bool always;
         TEXT_ID expected; // 0: "---"
     };
-    const RowT rows[] = {{0.0, false, 16}, {-1e-7, false, 16}, {-1e-5, false, 17}, {INVALID_DOUBLE, false, 0},
+    // The word follows the value's sign with its threshold, not the printed
+    // resolution: a negative zero counts as zero, -0.4 mm (printed 0.000) is nearer.
+    const RowT rows[] = {{0.0, false, 16},   {-0.0, false, 16},           {-1e-7, false, 16},
+                         {-1e-5, false, 17}, {-4e-4, false, 17},          {INVALID_DOUBLE, false, 0},
                          {2.0, false, 16}};
     for (const RowT& r : rows)
     {
