@@ -22,4 +22,6 @@ struct SmmCommandT
     int32_t mode = MODE_STREAM;
     // Where a command reply is built; none for stream commands.
     ComChannelC* replyChannel = nullptr;
+    // Queued by a caller that does not wait for it: its exchange wakes nobody.
+    bool posted = false;
 };
