@@ -219,8 +219,10 @@ uint32_t SMMCtrlC::sendQueued(SmmCommandT command, unsigned long waitMs)
         // kept the reader in its start-up, a minute.
         if (m_readerGone.isSet())
             return RESULT_TIMEOUT;
+        // No number of its own: the waiting caller's command stays the
+        // newest, so its reply is still forwarded.
         plat::CriticalSectionLockC lock(m_lock);
-        command.id = ++m_counter;
+        command.id = -1;
         command.posted = true;
         m_callerQueue.push_back(std::move(command));
         return RESULT_TIMEOUT;

@@ -14,7 +14,8 @@ struct SmmCommandT
     // The reply answers the command (and may go to a remote channel).
     static constexpr int32_t MODE_COMMAND = 1;
 
-    // Given when queued by another thread; -1 for the reader's own commands.
+    // Given when queued by a waiting caller; -1 for the reader's own commands
+    // and those nobody waits for.
     int32_t id = -1;
     // The whole line, CR LF included.
     std::string text;
