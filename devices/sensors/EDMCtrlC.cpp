@@ -484,6 +484,10 @@ int EDMCtrlC::request(const char* command, size_t length, const TmcRequestT& req
     do
     {
         result = readReply(req);
+        // Only reads that wait for an answer count: a text request's reads
+        // after its answer (until a newer request) are idle.
+        if (result == RESULT_NO_LINE)
+            noteSilence(false);
     } while (result == RESULT_NO_LINE && !m_stop.load() &&
              plat::tickElapsed(start, plat::getTickCount()) < static_cast<uint32_t>(req.timeoutMs));
     if (result == RESULT_NO_LINE)
@@ -534,10 +538,7 @@ int EDMCtrlC::readReply(const TmcRequestT& req, bool yieldToNewer)
         m_length += got;
     m_buffer[m_length] = '\0';
     if (m_length < 2 || std::strstr(m_buffer, "\r\n") == nullptr)
-    {
-        noteSilence(false);
         return RESULT_NO_LINE;
-    }
     const size_t textLength = std::strlen(m_buffer);
     if (textLength == 0)
     {
