@@ -19,6 +19,7 @@
 #include "app/framework/TamselIC.h"
 #include "app/framework/TimerEvtC.h"
 #include "app/graphics/BusyStateAdgC.h"
+#include "app/graphics/DisplayLockC.h"
 #include "app/graphics/DialogWdgC.h"
 #include "app/graphics/DisplayContextC.h"
 #include "app/framework/KeyCodes.h"
@@ -240,6 +241,8 @@ void MsgBoxAdgC::drawBox()
     auto* tree = dynamic_cast<DialogWdgC*>(getWidget());
     if (dc == nullptr || tree == nullptr)
         return;
+    // A busy animation its caller showed may still paint on its thread.
+    DisplayLockC lock;
     CommandC* pass = nullptr;
     tree->passEvent(dc, pass);
     if (auto* main = dynamic_cast<QuillC*>(QuillIC::instance()))

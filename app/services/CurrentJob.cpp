@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "app/framework/DevFacade.h"
 #include "app/framework/FixStringT.h"
@@ -17,6 +18,7 @@
 #include "app/storage/FSStorageC.h"
 #include "app/storage/FSTypes.h"
 #include "app/storage/FSUserIteratorC.h"
+#include "app/storage/ISDatabaseC.h"
 #include "platform/CoreTypes.h"
 
 namespace
@@ -32,6 +34,10 @@ const std::int16_t CURRENT_JOB_BUSY_ADGET = 21;
 const TEXT_ID CURRENT_JOB_UNOPENED_TITLE = 23605;
 const TEXT_ID CURRENT_JOB_UNOPENED_LINES[] = {23606, 23607, 23608};
 const TEXT_ID CURRENT_JOB_UNOPENED_NO_OTHER = 23609;
+// The same box for the default job, whose file is moved aside: title, the
+// job's name, a line, the file's new name, the new job.
+const TEXT_ID CURRENT_JOB_UNOPENED_KEPT_AS = 23620;
+const TEXT_ID CURRENT_JOB_UNOPENED_NEW_DEFAULT = 23621;
 
 void readCurrentJobName(char (&name)[DEV_SYS_TEXT_SIZE])
 {
@@ -114,6 +120,51 @@ bool currentJobFileRejected(const char* name)
     return storage != nullptr && name[0] != '\0' &&
            storage->getDatabase().isJobFileRejected(name, FS_CONTENT_MEASUREMENT);
 }
+
+void readDefaultJobName(char (&name)[DEV_SYS_TEXT_SIZE])
+{
+    FixStringT text;
+    text.loadText(CURRENT_JOB_DEFAULT_NAME);
+    text.toNarrow(name, sizeof name);
+    name[DEV_SYS_TEXT_SIZE - 2] = '\0';
+}
+
+// The box of a job that cannot be opened: the title, the job's name and
+// four lines.
+void showUnopenedJobBox(const char* name, FixStringT (&lines)[IndividualMsgBoxC::LINES])
+{
+    FixStringT title;
+    title.loadText(CURRENT_JOB_UNOPENED_TITLE);
+    lines[0].assignNarrow(name);
+    IndividualMsgBoxC box(title, lines[0], lines[1], lines[2], lines[3], lines[4]);
+    box.run();
+}
+
+// The default job is made whenever no other job is there: a refused file
+// under its name would end every recording in the memory-full box, so that
+// file is moved aside (unchanged) and the box says where. True when it was;
+// the caller makes the new default job.
+bool keepDefaultJobFileAside(const char* name)
+{
+    char fallback[DEV_SYS_TEXT_SIZE] = {};
+    readDefaultJobName(fallback);
+    FSStorageC* storage = FSStorageC::getInstance();
+    std::string keptAs;
+    if (storage == nullptr || name[0] == '\0' ||
+        ISDatabaseC::makeFileName(name, FS_CONTENT_MEASUREMENT) !=
+            ISDatabaseC::makeFileName(fallback, FS_CONTENT_MEASUREMENT) ||
+        !storage->getDatabase().keepRejectedFileAside(name, FS_CONTENT_MEASUREMENT, keptAs))
+        return false;
+    devDbgLogPrintf("QELM", "CurrentJob", "job %s cannot be opened: its file is kept as %s, a new one is made", name,
+                    keptAs.c_str());
+    FixStringT lines[IndividualMsgBoxC::LINES];
+    lines[1].loadText(CURRENT_JOB_UNOPENED_LINES[0]);
+    lines[2].loadText(CURRENT_JOB_UNOPENED_KEPT_AS);
+    lines[3].assignNarrow(keptAs.c_str());
+    lines[4].loadText(CURRENT_JOB_UNOPENED_NEW_DEFAULT);
+    showUnopenedJobBox(name, lines);
+    return true;
+}
 } // namespace
 
 bool isJobLoadable(const char* name)
@@ -127,23 +178,24 @@ bool replaceUnopenableCurrentJob()
     readCurrentJobName(name);
     if (name[0] == '\0' || isJobLoadable(name) || !currentJobFileRejected(name))
         return false;
+    if (keepDefaultJobFileAside(name))
+    {
+        openOrCreateDefaultJob(0, false);
+        return true;
+    }
     devDbgLogPrintf("QELM", "CurrentJob", "current job %s cannot be opened: its file is kept, another job is current",
                     name);
     selectValidCurrentJob();
     char other[DEV_SYS_TEXT_SIZE] = {};
     readCurrentJobName(other);
-    FixStringT title;
     FixStringT lines[IndividualMsgBoxC::LINES];
-    title.loadText(CURRENT_JOB_UNOPENED_TITLE);
-    lines[0].assignNarrow(name);
     for (int i = 0; i < 3; ++i)
         lines[i + 1].loadText(CURRENT_JOB_UNOPENED_LINES[i]);
     if (other[0] != '\0')
         lines[4].assignNarrow(other);
     else
         lines[4].loadText(CURRENT_JOB_UNOPENED_NO_OTHER);
-    IndividualMsgBoxC box(title, lines[0], lines[1], lines[2], lines[3], lines[4]);
-    box.run();
+    showUnopenedJobBox(name, lines);
     return true;
 }
 
@@ -173,12 +225,11 @@ bool ensureJobOpen(std::uint8_t code)
 
 bool openOrCreateDefaultJob(std::uint8_t code, bool withCorrections)
 {
-    FixStringT text;
-    text.loadText(CURRENT_JOB_DEFAULT_NAME);
     char name[DEV_SYS_TEXT_SIZE] = {};
-    text.toNarrow(name, sizeof name);
-    name[DEV_SYS_TEXT_SIZE - 2] = '\0';
+    readDefaultJobName(name);
     devSetSysAscii(CURRENT_JOB_TEXT, name);
+    if (!isJobLoadable(name) && currentJobFileRejected(name))
+        keepDefaultJobFileAside(name);
 
     FSStorageC* storage = FSStorageC::getInstance();
     if (storage != nullptr)

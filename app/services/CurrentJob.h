@@ -27,6 +27,7 @@ void selectValidCurrentJob();
 // current (selectValidCurrentJob) and says so in a box naming both; the
 // file stays as it is. True when it did. ensureJobOpen does it too, so
 // recording never tries to make the job again under a name its file holds.
+// The default job's file is moved aside instead and a new default job made.
 bool replaceUnopenableCurrentJob();
 // The share of the job database still free, in percent; 0 without one.
 double getJobMemoryUsePercent();

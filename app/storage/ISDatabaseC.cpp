@@ -1,5 +1,6 @@
 #include "app/storage/ISDatabaseC.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -439,6 +440,33 @@ bool ISDatabaseC::isJobFileRejected(const std::string& name, int contentType) co
     for (const std::string& rejected : m_rejectedFiles)
         if (rejected == file)
             return true;
+    return false;
+}
+
+bool ISDatabaseC::keepRejectedFileAside(const std::string& name, int contentType, std::string& keptAs)
+{
+    const std::string file = makeFileName(name, contentType);
+    const auto rejected = std::find(m_rejectedFiles.begin(), m_rejectedFiles.end(), file);
+    const std::u16string folder = devGetDatabasePath();
+    if (rejected == m_rejectedFiles.end() || folder.empty())
+        return false;
+    const std::u16string from = folder + u"\\" + plat::ansiToWide(file);
+    // An older damaged copy is never replaced: it may be the only one left.
+    for (int copy = 1; copy <= MAX_DAMAGED_COPIES; ++copy)
+    {
+        std::string aside = file + ".damaged";
+        if (copy > 1)
+            aside += std::to_string(copy);
+        const plat::Rc rc = plat::moveFile(from, folder + u"\\" + plat::ansiToWide(aside));
+        if (rc == plat::Rc::Exists)
+            continue;
+        if (rc != plat::Rc::Ok)
+            break;
+        m_rejectedFiles.erase(rejected);
+        keptAs = aside;
+        devDbgLogPrintf("FS", "ISDatabaseC", "Job file kept aside as %s", aside.c_str());
+        return true;
+    }
     return false;
 }
 

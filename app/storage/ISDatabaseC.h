@@ -57,6 +57,8 @@ public:
 
     static constexpr int SCHEMA_VERSION = 18;
     static constexpr int MAX_ATTACHED = 10;
+    // Damaged copies of one job file kept aside at most.
+    static constexpr int MAX_DAMAGED_COPIES = 99;
     static constexpr int COUNT_ROWS = 200;
     static constexpr int MAIN_CACHE_PAGES = 300;
     static constexpr int JOB_CACHE_PAGES = 170;
@@ -112,6 +114,11 @@ public:
     // opened (damaged, or not a job file of ours): it is kept as it is, and
     // the job cannot be opened or made again under that name.
     bool isJobFileRejected(const std::string& name, int contentType) const;
+    // Moves the refused file of this job aside, unchanged, as
+    // "<file>.damaged" (or ".damaged2" and on when taken), so that the job can
+    // be made again under its name; the name it now has goes to keptAs.
+    // False when the file was not refused or could not be moved.
+    bool keepRejectedFileAside(const std::string& name, int contentType, std::string& keptAs);
 
     // Schema operations on the current prefix.
     bool tableExists(int table);

@@ -279,9 +279,22 @@ short TMCMgrC::waitOnDist(long, int slot)
         if (m_sensorState == TMC_RC_LINE_UNREADABLE)
             return TMC_RC_LINE_UNREADABLE;
     }
-    // Whatever the caller asks, a distance gets 15 s.
+    if (isBoardSilent())
+    {
+        plat::debugOutput(TMCMGR_SOURCE, TMCMGR_CATEGORY, "waitOnDist: a board does not answer\r\n");
+        return DEV_RC_NOTHING_PENDING;
+    }
+    // Whatever the caller asks, a distance gets 15 s, unless a board is
+    // found silent meanwhile.
     TmcReplySlotC& s = m_slots[slot];
-    if (plat::waitForSingle(s.event(), WAIT_MS) != plat::WAIT_OBJECT_0)
+    const plat::WaitHandleC handles[] = {s.event(), m_boardSilentEvent};
+    const uint32_t woke = plat::waitForMultiple(handles, 2, false, WAIT_MS);
+    if (woke == plat::WAIT_OBJECT_0 + 1)
+    {
+        plat::debugOutput(TMCMGR_SOURCE, TMCMGR_CATEGORY, "waitOnDist: a board does not answer\r\n");
+        return DEV_RC_NOTHING_PENDING;
+    }
+    if (woke != plat::WAIT_OBJECT_0)
     {
         const plat::SystemTimeT now = plat::getLocalTime();
         plat::debugOutput(TMCMGR_SOURCE, TMCMGR_CATEGORY, "~~~ waitOnDist->WaitForSingleObject 15s time out! %02d:%02d:%02d\r\n",
@@ -302,6 +315,25 @@ short TMCMgrC::waitOnDist(long, int slot)
     if (m_distanceRc != 0)
         return m_distanceRc;
     return m_input.compensatorMode != 0 ? m_sensorState : short(0);
+}
+
+void TMCMgrC::setBoardSilent(int board, bool silent)
+{
+    if (board != BOARD_MAIN && board != BOARD_EDM)
+        return;
+    if (m_boardSilent[board].exchange(silent) == silent)
+        return;
+    plat::debugOutput(TMCMGR_SOURCE, TMCMGR_CATEGORY, "%s %s\r\n", board == BOARD_MAIN ? "main board" : "EDM",
+                      silent ? "does not answer" : "answers again");
+    if (isBoardSilent())
+        m_boardSilentEvent.set();
+    else
+        m_boardSilentEvent.reset();
+}
+
+bool TMCMgrC::isBoardSilent() const
+{
+    return m_boardSilent[BOARD_MAIN].load() || m_boardSilent[BOARD_EDM].load();
 }
 
 short TMCMgrC::queueEdmText(const char* text, int replySlot)

@@ -38,6 +38,9 @@ public:
     static constexpr double MOVING_RAD = 0.002;
     static constexpr size_t RAW_DATA_SIZE = 64;
     static constexpr int EDM_DEVICE = 2;
+    // The boards whose silence the controllers report.
+    static constexpr int BOARD_MAIN = 0;
+    static constexpr int BOARD_EDM = 1;
     static constexpr unsigned short EDM_RANGE_ERROR = 405;
 
     // Created on first call and installed as the measurement-manager provider.
@@ -78,6 +81,15 @@ public:
     void clearAngleClassTerm();
     void setBoardTemperature(int value);
     void setElectricBubbleMode(bool on) override;
+
+    // A board that gives no line however long its controller waits: every
+    // result needs both boards (the EDM measures, the main board's next
+    // angle line completes it), so while either is silent waits for results
+    // (and those already waiting) end at once with 20 (the time-out) instead
+    // of holding their caller 15 s. Requests are still queued: a board that
+    // answers again is heard.
+    void setBoardSilent(int board, bool silent);
+    bool isBoardSilent() const;
 
     // The angle computation of one main-board stream line (reader thread).
     short parseAngleLine(const char* line);
@@ -132,6 +144,9 @@ private:
     std::atomic<bool> m_mode2Active{false};
     std::atomic<bool> m_bubbleForced{false};
     std::atomic<int> m_lineTemperature{24};
+    std::atomic<bool> m_boardSilent[2] = {false, false};
+    // Set (manual reset) while a board is silent: ends the waits for results.
+    plat::SyncEventC m_boardSilentEvent{true, false};
 
     // Reader thread only.
     TmcCalcInputT m_work{};

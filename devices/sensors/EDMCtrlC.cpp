@@ -484,6 +484,10 @@ int EDMCtrlC::request(const char* command, size_t length, const TmcRequestT& req
     do
     {
         result = readReply(req);
+        // Only reads that wait for an answer count: a text request's reads
+        // after its answer (until a newer request) are idle.
+        if (result == RESULT_NO_LINE)
+            noteSilence(false);
     } while (result == RESULT_NO_LINE && !m_stop.load() &&
              plat::tickElapsed(start, plat::getTickCount()) < static_cast<uint32_t>(req.timeoutMs));
     if (result == RESULT_NO_LINE)
@@ -494,6 +498,12 @@ int EDMCtrlC::request(const char* command, size_t length, const TmcRequestT& req
                           shown.c_str(), int(req.timeoutMs), now.hour, now.minute, now.second);
         clearBuffer();
         purge();
+        // Not a line in a whole wait: the EDM does not answer (until it does).
+        if (!m_stop.load() && req.timeoutMs >= SILENT_AFTER_MS)
+        {
+            m_readsWithoutLine = SILENT_AFTER_READS - 1;
+            noteSilence(false);
+        }
         dispatchReply(EDM_TIMED_OUT, req);
         // A continuous command that ran out is over too: otherwise the next
         // tracking or signal-level readout would never be written.
@@ -545,6 +555,7 @@ int EDMCtrlC::readReply(const TmcRequestT& req, bool yieldToNewer)
             from = earlier + 1;
     }
     const std::string reply(from, size_t(last + 1 - from));
+    noteSilence(true);
     const size_t rest = m_length - size_t(last + 1 - m_buffer);
     std::memmove(m_buffer, last + 1, rest);
     m_length = rest;
@@ -568,7 +579,9 @@ bool EDMCtrlC::waitForLine(uint32_t ms)
         m_port->read(m_buffer + m_length, static_cast<unsigned long>(BUFFER_CAPACITY - m_length), got);
         m_length += got;
         m_buffer[m_length] = '\0';
-        if (std::strstr(m_buffer, "\r\n") != nullptr)
+        const bool line = std::strstr(m_buffer, "\r\n") != nullptr;
+        noteSilence(line);
+        if (line)
         {
             found = true;
             break;
@@ -578,6 +591,17 @@ bool EDMCtrlC::waitForLine(uint32_t ms)
     }
     clearBuffer();
     return found;
+}
+
+void EDMCtrlC::noteSilence(bool line)
+{
+    m_readsWithoutLine = line ? 0 : m_readsWithoutLine + 1;
+    const bool silent = m_readsWithoutLine >= SILENT_AFTER_READS;
+    if (silent != m_silent)
+    {
+        m_silent = silent;
+        edmManager()->setBoardSilent(TMCMgrC::BOARD_EDM, silent);
+    }
 }
 
 bool EDMCtrlC::write(const char* text)

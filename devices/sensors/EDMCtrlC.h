@@ -27,6 +27,12 @@ public:
     static constexpr uint32_t STOP_WAIT_MS = 2000;
     static constexpr uint32_t IDLE_POLL_MS = 60;
     static constexpr int32_t STARTUP_TIMEOUT_MS = 3000;
+    // The EDM is silent (TMCMgrC::setBoardSilent) after this many reads
+    // without a line (about 3 s of 40 ms reads), or a request of at least
+    // SILENT_AFTER_MS that got no line in its whole wait (a single read does
+    // not count); its next line ends it.
+    static constexpr int SILENT_AFTER_READS = 75;
+    static constexpr int32_t SILENT_AFTER_MS = 3000;
     static constexpr uint32_t TRACK_FIRST_LINE_MS = 4000;
     static constexpr int32_t TRACK_TIMEOUT_MS = 80000;
     static constexpr uint32_t TRACK_BEEP_MS = 499;
@@ -98,6 +104,8 @@ private:
     void track(const char* command, TmcRequestT& request);
     void signalLevel(const char* command, TmcRequestT& request);
     bool waitForLine(uint32_t ms);
+    // After each read: whether a line came; tells the manager of a change.
+    void noteSilence(bool line);
     bool write(const char* text);
     void clearBuffer();
     void purge();
@@ -111,6 +119,9 @@ private:
     std::atomic<bool> m_loaderHolds{false};
     // A continuous command was written and not yet ended.
     std::atomic<bool> m_continuous{false};
+    // EDM thread only: reads since the last line, whether silence was told.
+    int m_readsWithoutLine = 0;
+    bool m_silent = false;
     plat::SyncEventC m_wake{true, false};
     // EDM thread only.
     char m_buffer[BUFFER_CAPACITY + 1] = {};

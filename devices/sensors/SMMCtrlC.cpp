@@ -211,6 +211,22 @@ uint32_t SMMCtrlC::sendQueued(SmmCommandT command, unsigned long waitMs)
         m_ownQueue.push_back(std::move(command));
         return RESULT_TIMEOUT;
     }
+    if (waitMs == 0)
+    {
+        // Nobody waits for it: queued at once, behind the waiting caller's
+        // command if there is one. Waiting for admission here held the
+        // application thread (a pool hook) for as long as a silent board
+        // kept the reader in its start-up, a minute.
+        if (m_readerGone.isSet())
+            return RESULT_TIMEOUT;
+        // No number of its own: the waiting caller's command stays the
+        // newest, so its reply is still forwarded.
+        plat::CriticalSectionLockC lock(m_lock);
+        command.id = -1;
+        command.posted = true;
+        m_callerQueue.push_back(std::move(command));
+        return RESULT_TIMEOUT;
+    }
     // One caller's command at a time; nobody waits for a reader that is gone.
     const plat::WaitHandleC admit[] = {m_ready, m_readerGone};
     if (plat::waitForMultiple(admit, 2, false, plat::INFINITE) != plat::WAIT_OBJECT_0)
@@ -235,6 +251,7 @@ uint32_t SMMCtrlC::sendQueued(SmmCommandT command, unsigned long waitMs)
 void SMMCtrlC::readerThreadProc()
 {
     m_readerId.store(plat::ThreadC::currentId());
+    m_readsWithoutLine = 0;
     sendCommand("PM:2\r\n");
     sendCommand("TS:1\r\n");
     SmmCommandT version;
@@ -260,6 +277,8 @@ void SMMCtrlC::readerThreadProc()
         if (fromCaller)
         {
             const bool answered = exchange(command, CALLER_READS);
+            if (command.posted)
+                continue;
             {
                 plat::CriticalSectionLockC lock(m_lock);
                 m_callerAnswered = answered;
@@ -300,7 +319,23 @@ bool SMMCtrlC::readMore()
     m_port->read(m_buffer + m_length, static_cast<unsigned long>(BUFFER_CAPACITY - m_length), got);
     m_length += got;
     m_buffer[m_length] = '\0';
-    return got > 0 && std::strstr(m_buffer, "\r\n") != nullptr;
+    const bool line = got > 0 && std::strstr(m_buffer, "\r\n") != nullptr;
+    noteSilence(line);
+    return line;
+}
+
+void SMMCtrlC::noteSilence(bool line)
+{
+    // Counted in reads, each a real wait of the port's (not on the clock, so
+    // a test's clock that jumps makes no board silent).
+    m_readsWithoutLine = line ? 0 : m_readsWithoutLine + 1;
+    const bool silent = m_readsWithoutLine >= SILENT_AFTER_READS;
+    if (silent != m_silent)
+    {
+        m_silent = silent;
+        if (TMCMgrC* tmc = TMCMgrC::existingInstance())
+            tmc->setBoardSilent(TMCMgrC::BOARD_MAIN, silent);
+    }
 }
 
 bool SMMCtrlC::sendCommand(const char* text)

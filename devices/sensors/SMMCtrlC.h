@@ -36,6 +36,10 @@ public:
     static constexpr int CALLER_READS = 200;
     static constexpr int STREAM_READS = 30;
     static constexpr uint32_t STOP_WAIT_MS = 2000;
+    // A board without a line for this many reads (about 3 s, five angle
+    // queries) is silent: the measurement manager's waits then end at once
+    // (TMCMgrC::setBoardSilent).
+    static constexpr int SILENT_AFTER_READS = 150;
     static constexpr uint32_t RESULT_DONE = 0;
     static constexpr uint32_t RESULT_TIMEOUT = 258;
     // Results of a command reply.
@@ -109,6 +113,9 @@ private:
     bool readMore();
     void clearBuffer();
     bool onReaderThread() const;
+    // After each read: whether it completed a line; tells the measurement
+    // manager when the board falls silent and when it answers again.
+    void noteSilence(bool line);
 
     std::atomic<bool> m_stop{false};
     std::unique_ptr<ComPortC> m_port;
@@ -118,6 +125,9 @@ private:
     plat::CriticalSectionC m_lock;
     char m_buffer[BUFFER_CAPACITY + 1] = {};
     size_t m_length = 0;
+    // Reader thread only: reads since the last line, whether silence was told.
+    int m_readsWithoutLine = 0;
+    bool m_silent = false;
     plat::SyncEventC m_ready{false, false};
     plat::SyncEventC m_done{false, false};
     // Set while no reader runs: callers waiting for the reader give up.

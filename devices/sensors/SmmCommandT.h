@@ -14,7 +14,8 @@ struct SmmCommandT
     // The reply answers the command (and may go to a remote channel).
     static constexpr int32_t MODE_COMMAND = 1;
 
-    // Given when queued by another thread; -1 for the reader's own commands.
+    // Given when queued by a waiting caller; -1 for the reader's own commands
+    // and those nobody waits for.
     int32_t id = -1;
     // The whole line, CR LF included.
     std::string text;
@@ -22,4 +23,6 @@ struct SmmCommandT
     int32_t mode = MODE_STREAM;
     // Where a command reply is built; none for stream commands.
     ComChannelC* replyChannel = nullptr;
+    // Queued by a caller that does not wait for it: its exchange wakes nobody.
+    bool posted = false;
 };

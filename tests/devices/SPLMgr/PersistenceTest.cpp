@@ -236,10 +236,15 @@ TEST_F(PoolFixture, KillDuringSaveKeepsEveryAcknowledgedSave)
         int32_t loaded = 0;
         ASSERT_EQ(read(pipeFds[0], &loaded, sizeof loaded), ssize_t(sizeof loaded)) << "child failed to load in round "
                                                                                      << round;
+        // One save acknowledged first, however slow the build (ThreadSanitizer
+        // made a save outlast the random wait): every round kills after a save.
+        int32_t saved = 0;
+        ASSERT_EQ(read(pipeFds[0], &saved, sizeof saved), ssize_t(sizeof saved)) << "no save in round " << round;
+        acknowledged = saved;
+        ++acks;
         // Real time: the kill comes at a random moment of the child's saving.
         usleep(useconds_t(std::uniform_int_distribution<int>(0, 30000)(rng)));
         kill(pid, SIGKILL);
-        int32_t saved = 0;
         while (read(pipeFds[0], &saved, sizeof saved) == ssize_t(sizeof saved))
         {
             acknowledged = saved;
@@ -287,6 +292,6 @@ TEST_F(PoolFixture, KillDuringSaveKeepsEveryAcknowledgedSave)
         acknowledged = std::min(int(gen), int(first));
         destroyAll();
     }
-    EXPECT_GT(acks, ROUNDS);
+    EXPECT_GE(acks, ROUNDS);
     std::printf("[ kills ] %d kills, %ld acknowledged saves, every one kept\n", ROUNDS, acks);
 }

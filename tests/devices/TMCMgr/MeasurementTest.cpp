@@ -70,6 +70,40 @@ TEST_F(TmcFixture, AWaitEndsWithSixAfterFifteenSecondsWhateverItIsGiven)
     EXPECT_TRUE(traced("waitOnDist->WaitForSingleObject 15s time out!"));
 }
 
+TEST_F(TmcFixture, WhileABoardIsSilentWaitsEndAtOnceAndRequestsStillGoOut)
+{
+    for (int board : {TMCMgrC::BOARD_MAIN, TMCMgrC::BOARD_EDM})
+    {
+        m_tmc->setBoardSilent(board, true);
+        // No clock advance: the waits do not wait.
+        EXPECT_EQ(m_tmc->measDist(TMC_MEASURE_PRG(14), true), DEV_RC_NOTHING_PENDING) << board;
+        EXPECT_EQ(m_tmc->waitOnDist(1), DEV_RC_NOTHING_PENDING) << board;
+        TmcRequestT request;
+        ASSERT_TRUE(m_tmc->takeRequest(request)) << board;
+        EXPECT_EQ(request.kind, 14);
+        EXPECT_TRUE(traced("a board does not answer"));
+        m_tmc->setBoardSilent(board, false);
+    }
+    // A wait already running ends when a board is found silent.
+    auto running = std::async(std::launch::async, [&] { return m_tmc->measDist(TMC_MEASURE_PRG(14), true); });
+    while (!m_tmc->hasPendingRequest())
+        std::this_thread::yield();
+    EXPECT_EQ(running.wait_for(std::chrono::milliseconds(20)), std::future_status::timeout);
+    m_tmc->setBoardSilent(TMCMgrC::BOARD_EDM, true);
+    EXPECT_EQ(running.get(), DEV_RC_NOTHING_PENDING);
+    m_tmc->setBoardSilent(TMCMgrC::BOARD_EDM, false);
+    TmcRequestT left;
+    ASSERT_TRUE(m_tmc->takeRequest(left));
+    // Both answering: a wait waits for its result again.
+    auto waiter = std::async(std::launch::async, [&] { return m_tmc->measDist(TMC_MEASURE_PRG(14), true); });
+    while (!m_tmc->hasPendingRequest())
+        std::this_thread::yield();
+    deliver(100.0);
+    EXPECT_EQ(waiter.wait_for(std::chrono::milliseconds(20)), std::future_status::timeout);
+    line(0.5, 1.0);
+    EXPECT_EQ(waiter.get(), 0);
+}
+
 TEST_F(TmcFixture, ClearAndTextRepliesWakeTheirWaiterOnDelivery)
 {
     auto waiter = std::async(std::launch::async, [&] { return m_tmc->measDist(TMC_MEASURE_PRG(3), true); });

@@ -247,6 +247,14 @@ TEST_F(EdmFixture, SingleMeasurementsOnTheWireAndTheirFailures)
     EXPECT_EQ(record.result.rc, 1292);
     EXPECT_EQ(edmError(), 0);
     EXPECT_EQ(status(160), 0);
+    // Not a line in the whole wait: the measurement manager hears that the
+    // EDM is silent, until its next line.
+    EXPECT_TRUE(m_tmc->isBoardSilent());
+    silent.store(0);
+    ASSERT_EQ(m_tmc->measDist(TMC_MEASURE_PRG(14), false), 0);
+    ASSERT_TRUE(eventually([&] { return taken(record); }));
+    EXPECT_EQ(record.result.rc, 0);
+    EXPECT_FALSE(m_tmc->isBoardSilent());
 
     // Mode 8: nothing is sent and the caller's wait runs out at 15 s.
     const size_t before = device.received().size();

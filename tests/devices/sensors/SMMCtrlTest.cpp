@@ -230,6 +230,34 @@ TEST_F(SMMCtrlTest, WithoutAPortNothingWaitsForAReader)
     EXPECT_TRUE(smm->stop());
 }
 
+TEST_F(SMMCtrlTest, ASilentBoardHoldsNoPostedCommandAndIsToldSilentUntilItAnswers)
+{
+    // A board that says nothing until the test lets it: its start-up
+    // exchange keeps the reader a minute.
+    std::atomic<bool> answering{false};
+    ScriptedBoardC board([&](const std::string& c) { return answering.load() ? wellBehavedBoard(c) : std::string(); });
+    ASSERT_TRUE(board.start());
+    SMMCtrlC* smm = SMMCtrlC::getInstance();
+    ASSERT_TRUE(smm->init());
+    ASSERT_TRUE(smm->startReader());
+    ASSERT_TRUE(eventually([&] { return board.count("PM:2") == 1; }));
+    // A command nobody waits for (a pool hook's) is queued at once; it
+    // waited for the start-up before.
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_EQ(smm->queueCommand("MD:2\r\n", 0), short(SMMCtrlC::RESULT_TIMEOUT));
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(1000));
+    TMCMgrC* tmc = TMCMgrC::getInstance();
+    EXPECT_FALSE(tmc->isBoardSilent());
+    ASSERT_TRUE(eventually([&] { return tmc->isBoardSilent(); }, std::chrono::milliseconds(10000)));
+    // Answering again: heard at the start-up's next attempt, then the
+    // posted command goes out.
+    answering.store(true);
+    ASSERT_TRUE(eventually([&] { return board.count("MD:2") == 1; }, std::chrono::milliseconds(20000)));
+    EXPECT_FALSE(tmc->isBoardSilent());
+    EXPECT_TRUE(messages().empty());
+    smm->stop();
+}
+
 TEST_F(SMMCtrlTest, StoppedReaderReleasesAWaitingCaller)
 {
     // A board that never answers a caller's command: its caller waits
