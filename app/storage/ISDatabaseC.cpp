@@ -451,6 +451,16 @@ bool ISDatabaseC::keepRejectedFileAside(const std::string& name, int contentType
     if (rejected == m_rejectedFiles.end() || folder.empty())
         return false;
     const std::u16string from = folder + u"\\" + plat::ansiToWide(file);
+    // A journal beside the file belongs to it (a rollback SQLite has still to
+    // make): parted from it, the file would be kept in a state no one can
+    // repair. Such a file stays where it is.
+    for (const char16_t* beside : {u"-journal", u"-wal"})
+        if (plat::fileExists(from + beside) || plat::isDirectory(from + beside))
+        {
+            devDbgLogPrintf("FS", "ISDatabaseC", "Job file %s not kept aside: its journal is beside it",
+                            file.c_str());
+            return false;
+        }
     // An older damaged copy is never replaced: it may be the only one left.
     for (int copy = 1; copy <= MAX_DAMAGED_COPIES; ++copy)
     {
