@@ -2,6 +2,7 @@
 
 #include "app/adgets/EventQueueC.h"
 #include "app/adgets/editors/EditingServicesC.h"
+#include "app/exchange/export/ExchangeFormatsC.h"
 #include "app/graphics/GraphicsServicesC.h"
 #include "app/menus/MainMenuC.h"
 #include "app/menus/MenuBoxesC.h"
@@ -31,6 +32,9 @@ void ProviderAssemblyC::installAll()
     MenuBoxesC::installIfEmpty();
     // The field programs: the survey and its check tie.
     FieldProgramsC::installIfEmpty();
+    // The exchange formats: records sent to the serial interface, the active
+    // code list, the code list's cut-back at start-up.
+    ExchangeFormatsC::installIfEmpty();
     // The set-up applications of the program set-up panel.
     SetupServicesC::installIfEmpty();
 }
@@ -43,6 +47,7 @@ void ProviderAssemblyC::removeAll()
     MenuBoxesC::destroyInstance();
     MainMenuC::destroyInstance();
     FieldProgramsC::destroyInstance();
+    ExchangeFormatsC::destroyInstance();
     SetupServicesC::destroyInstance();
     // The start-up record lives as long as the process.
     SettingsCacheC::destroyInstance();
