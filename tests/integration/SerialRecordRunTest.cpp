@@ -14,8 +14,9 @@
 //    and the job holds no record of it.
 //  - Silent: after the 3 s wait the no-answer box (6270, golden frame), and
 //    the check goes on after the boxes that follow.
-// A third start with text 1010 = "3" and five codes in the code list leaves
-// the first three (the cut-back of an interrupted code-list import).
+// A start after an abnormal shutdown with text 1010 = "3" and five codes in
+// the code list leaves the first three (the cut-back of an interrupted
+// code-list import).
 #include <gtest/gtest.h>
 
 #include "OrientationRunFixture.h"
@@ -38,8 +39,11 @@ constexpr int SERIALRUN_NO_ANSWER = 6270;
 constexpr double SERIALRUN_SLOPE_MM = 60000.0;
 constexpr double SERIALRUN_EDM_MM = 1.5;
 // GSI8 angles in gon with five decimals: a unit of the last digit, and the
-// circle's rounding.
+// circle's rounding. The instrument's own reading (MEAS/ANGLE_GON) has four.
 constexpr double SERIALRUN_ANGLE_DIGITS = 2.0;
+constexpr double SERIALRUN_READING_DIGITS = 6.0;
+// The scene's telescope starts on 101 with the circle reading 330 degrees.
+constexpr double SERIALRUN_HZ_GON = 330.0 / 0.9;
 
 class SerialRecordRun : public orientationrun::OrientationRunC
 {
@@ -118,8 +122,9 @@ protected:
     }
     void expectRecordOfTheScene(const std::string& report) const
     {
-        // Hz as the instrument reads it, V of the scene's level sight.
-        EXPECT_NEAR(word(report, "21"), angleGon(report, 0) * 100000.0, SERIALRUN_ANGLE_DIGITS) << report;
+        // Hz and V of the scene's sight to 101, as the instrument reads them.
+        EXPECT_NEAR(word(report, "21"), SERIALRUN_HZ_GON * 100000.0, SERIALRUN_ANGLE_DIGITS) << report;
+        EXPECT_NEAR(word(report, "21"), angleGon(report, 0) * 100000.0, SERIALRUN_READING_DIGITS) << report;
         EXPECT_NEAR(word(report, "22"), 100.0 * 100000.0, SERIALRUN_ANGLE_DIGITS) << report;
         EXPECT_NEAR(angleGon(report, 1), 100.0, 0.0001) << report;
         EXPECT_NEAR(word(report, "31"), SERIALRUN_SLOPE_MM, SERIALRUN_EDM_MM) << report;
@@ -152,7 +157,7 @@ TEST_F(SerialRecordRun, AConfirmedRecordReachesTheComputerAndNotTheJob)
 TEST_F(SerialRecordRun, ASilentComputerGetsTheNoAnswerBoxAndTheCheckGoesOn)
 {
     const std::string boxes = "waitdialog " + std::to_string(SERIALRUN_NO_ANSWER) + "\n" + shot("6270.png") +
-                              "key esc\nwaitdialog 6250\nkey esc\nwaitdialog 6290\nkey esc\nwaitdialog " +
+                              "key esc\nwaitdialog 6250\nkey esc\nwaitdialog 6700\nkey esc\nwaitdialog " +
                               std::to_string(SERIALRUN_CHECK) + "\n" + shot("after.png");
     const std::string report = clientRun(checkScript(boxes), "silent");
     expectGolden("6270.png", "w74_serial_record_run_6270");
@@ -166,14 +171,17 @@ class CodeListCutBackRun : public starterframes::StarterRunC
 {
 };
 
-TEST_F(CodeListCutBackRun, AnInterruptedImportsCodesAreCutBackAtStartUp)
+TEST_F(CodeListCutBackRun, AnInterruptedImportsCodesAreCutBackAfterTheAbnormalShutdown)
 {
-    // Text 1010 holds the count of codes before an import that did not end.
+    // Text 1010 holds the count of codes before an import that did not end;
+    // the first start ends without switching off, as a broken import would.
     setPoolDefaults({{1010, "\"3\""}}, {});
+    run(std::string(starterframes::PASS_LEVEL) + "quit\n");
     jobTool({"codes", root.root(), "C1", "C2", "C3", "C4", "C5"});
     const std::string db = jobFileWith(20);
     ASSERT_FALSE(db.empty());
-    run(std::string(starterframes::PASS_LEVEL) + "quit\n");
+    // The next start reports the abnormal shutdown (6520) after the clean-up.
+    run("waitdialog 6520\nkey esc\n" + std::string(starterframes::PASS_LEVEL) + "quit\n");
     EXPECT_EQ(starterframes::sqlite(db, "PRAGMA integrity_check;"), "ok\n");
     EXPECT_EQ(starterframes::sqlite(db, "SELECT fs_textid FROM fs_main WHERE fs_itemtype = 20 ORDER BY fs_recid;"),
               "C1\nC2\nC3\n");
