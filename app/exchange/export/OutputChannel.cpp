@@ -131,8 +131,9 @@ short writeOutputLineWithStatus()
         g_outputStatus = written ? OUTPUT_STATUS_OK : OUTPUT_FILE_FAILED;
         return written ? OUTPUT_STATUS_OK : OUTPUT_NO_OBJECT;
     }
+    // The copy ends after at most 127 characters.
     char line[OUTPUT_SERIAL_LINE_LENGTH + 1] = {};
-    std::strncpy(line, g_outputLine, OUTPUT_SERIAL_LINE_LENGTH);
+    std::memcpy(line, g_outputLine, strnlen(g_outputLine, OUTPUT_SERIAL_LINE_LENGTH));
     const short sent = devSendRS232Message(line);
     if (!isLineAcknowledgement())
         return sent;

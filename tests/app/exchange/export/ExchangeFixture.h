@@ -21,7 +21,9 @@
 #include "app/storage/FSStorageC.h"
 #include "devices/EventMgr/EventMgrC.h"
 #include "devices/FSMgr/FSMgrC.h"
+#include "devices/GSI/GsiCodecC.h"
 #include "devices/GSI/GsiPrintfOutputHelperC.h"
+#include "devices/Units/UnitConversionC.h"
 #include "devices/SPLMgr/TPLMgrC.h"
 #include "devices/channels/ComChannelHolderIC.h"
 #include "devices/interface/TSCOMStrEventC.h"
@@ -55,6 +57,14 @@ protected:
         std::filesystem::create_directories(m_root.host("Internal Memory/DB"));
         FSMgrIC::install(FSMgrC::getInstance());
         ASSERT_TRUE(TPLMgrC::getInstance()->init());
+        // The real temporary pool, GSI encoder and unit conversions in place
+        // of the fixture's doubles.
+        m_pool = TPLMgrIC::instance();
+        m_encoder = GsiCodecIC::instance();
+        m_units = UnitConversionIC::instance();
+        TPLMgrIC::install(TPLMgrC::getInstance());
+        GsiCodecIC::install(GsiCodecC::getInstance());
+        UnitConversionIC::install(UnitConversionC::getInstance());
         m_realChannels = ComChannelHolderIC::instance();
         ComChannelHolderIC::install(&m_line);
         ExchangeFormatsC::installIfEmpty();
@@ -65,6 +75,9 @@ protected:
         resetOutput();
         ExchangeFormatsC::destroyInstance();
         ComChannelHolderIC::install(m_realChannels);
+        UnitConversionIC::install(m_units);
+        GsiCodecIC::install(m_encoder);
+        TPLMgrIC::install(m_pool);
         FSStorageC::destroyInstance();
         FSMgrIC::install(&m_files);
         MsgBoxFixture::TearDown();
@@ -126,5 +139,8 @@ protected:
 
     SerialLineD m_line;
     ComChannelHolderIC* m_realChannels = nullptr;
+    TPLMgrIC* m_pool = nullptr;
+    GsiCodecIC* m_encoder = nullptr;
+    UnitConversionIC* m_units = nullptr;
 };
 } // namespace exchangetest
