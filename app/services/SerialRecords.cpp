@@ -72,12 +72,7 @@ short serialRecordsSendGsi(int wordListId, bool& sent)
 // Waits for the computer's answer line; 20 when none came in time.
 short serialRecordsWaitForAnswer()
 {
-    unsigned short savedMask = 0;
-    getEventWaitMask(savedMask);
-    setEventWaitMask(WAIT_BIT_LINE);
-    bool ready[8] = {};
-    const short waited = devWaitOnEvent(SERIAL_RECORDS_ANSWER_MS, ready);
-    setEventWaitMask(savedMask);
+    const short waited = waitForSerialLine(SERIAL_RECORDS_ANSWER_MS);
     if (waited == SERIAL_RECORDS_NO_ANSWER)
     {
         devBeepAlarm();
@@ -90,6 +85,17 @@ short serialRecordsWaitForAnswer()
     return 0;
 }
 } // namespace
+
+short waitForSerialLine(long timeoutMs)
+{
+    unsigned short savedMask = 0;
+    getEventWaitMask(savedMask);
+    setEventWaitMask(WAIT_BIT_LINE);
+    bool ready[8] = {};
+    const short waited = devWaitOnEvent(timeoutMs, ready);
+    setEventWaitMask(savedMask);
+    return waited;
+}
 
 short sendFormatRecordRs232(const char* formatName, int wordListId, const char* reply)
 {

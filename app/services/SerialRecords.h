@@ -13,3 +13,7 @@ short sendFormatRecordRs232(const char* formatName, int wordListId, const char* 
 // onlyOnce only the first time after a start (temporary-pool entry 1000).
 // 1 when shown.
 int showRs232InfoOnce(bool onlyOnce);
+// The event source's wait for a line on the serial interface alone (the
+// wait mask restored afterwards), on the injectable clock: 0 when one came,
+// 20 when none came in time, else the wait's code.
+short waitForSerialLine(long timeoutMs);

@@ -4,6 +4,7 @@
 
 #include "app/framework/DevFacade.h"
 #include "app/online/SerialHandshake.h"
+#include "app/services/SerialRecords.h"
 #include "devices/GSI/GsiPrintfOutputHelperC.h"
 
 namespace
@@ -37,12 +38,7 @@ bool outputWriteFileText(GsiPrintfOutputHelperC& output, const char* text, bool 
 // rejection.
 short outputAwaitAcknowledgement()
 {
-    unsigned short savedMask = 0;
-    getEventWaitMask(savedMask);
-    setEventWaitMask(WAIT_BIT_LINE);
-    bool ready[8] = {};
-    const short waited = devWaitOnEvent(OUTPUT_ACK_WAIT_MS, ready);
-    setEventWaitMask(savedMask);
+    const short waited = waitForSerialLine(OUTPUT_ACK_WAIT_MS);
     if (waited != 0)
     {
         g_outputStatus = waited;
