@@ -2,6 +2,7 @@
 
 #include "app/adgets/EventQueueC.h"
 #include "app/adgets/editors/EditingServicesC.h"
+#include "app/exchange/export/ExchangeFormatsC.h"
 #include "app/graphics/GraphicsServicesC.h"
 #include "app/menus/MainMenuC.h"
 #include "app/menus/MenuBoxesC.h"
@@ -34,6 +35,9 @@ void ProviderAssemblyC::installAll()
     FieldProgramsC::installIfEmpty();
     // The settings pages and the settings cache.
     SettingsServicesC::installIfEmpty();
+    // The exchange formats: records sent to the serial interface, the active
+    // code list, the code list's cut-back at start-up.
+    ExchangeFormatsC::installIfEmpty();
     // The set-up applications of the program set-up panel.
     SetupServicesC::installIfEmpty();
 }
@@ -47,6 +51,7 @@ void ProviderAssemblyC::removeAll()
     MainMenuC::destroyInstance();
     FieldProgramsC::destroyInstance();
     SettingsServicesC::destroyInstance();
+    ExchangeFormatsC::destroyInstance();
     SetupServicesC::destroyInstance();
     // The start-up record lives as long as the process.
     SettingsCacheC::destroyInstance();

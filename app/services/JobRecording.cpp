@@ -284,32 +284,10 @@ bool jobRecordingUsable(double value)
     return std::isfinite(value) && value < INVALID_DOUBLE;
 }
 
-// The angles and the distance of the measurement; false when one of them
-// cannot be read or is no finite number (a read that succeeds with one
-// would store it as it is).
-bool jobRecordingReadObservation(bool withDistance, double& hz, double& v, double& slope)
-{
-    double display = 0.0;
-    if (!(hz < INVALID_DOUBLE) && getSysValueRetry(JOB_RECORDING_HZ, VALUE_CURRENT, display, hz) != 0)
-        return false;
-    slope = INVALID_DOUBLE;
-    bool read = false;
-    const bool distance = jobRecordingStatusIs(JOB_RECORDING_HAS_DISTANCE, 1) && withDistance;
-    if (distance && jobRecordingStatusIs(JOB_RECORDING_READ_WITH_RETRIES, 1))
-        read = getSysValueRetry(JOB_RECORDING_SLOPE, VALUE_CURRENT, display, slope) == 0 &&
-               getSysValueRetry(JOB_RECORDING_V, VALUE_CURRENT, display, v) == 0;
-    else if (distance)
-        read = devGetSysValue(JOB_RECORDING_SLOPE, VALUE_LAST_MEASUREMENT, display, slope) == 0 &&
-               devGetSysValue(JOB_RECORDING_V, VALUE_LAST_MEASUREMENT, display, v) == 0;
-    else
-        read = getSysValueRetry(JOB_RECORDING_V, VALUE_CURRENT, display, v) == 0;
-    return read && jobRecordingUsable(hz) && jobRecordingUsable(v) && (!distance || jobRecordingUsable(slope));
-}
-
 // The failed-read path: the box, and false.
 bool jobRecordingObservationOrBox(bool withDistance, double& hz, double& v, double& slope)
 {
-    if (jobRecordingReadObservation(withDistance, hz, v, slope))
+    if (readRecordObservation(withDistance, hz, v, slope))
         return true;
     ErrMeasFailedDlgC box;
     box.run();
@@ -836,4 +814,26 @@ bool sendMeasRecordRs232(const FixStringT* pointId)
         return false;
     }
     return true;
+}
+
+// The angles and the distance of the measurement; false when one of them
+// cannot be read or is no finite number (a read that succeeds with one
+// would store it as it is).
+bool readRecordObservation(bool withDistance, double& hz, double& v, double& slope)
+{
+    double display = 0.0;
+    if (!(hz < INVALID_DOUBLE) && getSysValueRetry(JOB_RECORDING_HZ, VALUE_CURRENT, display, hz) != 0)
+        return false;
+    slope = INVALID_DOUBLE;
+    bool read = false;
+    const bool distance = jobRecordingStatusIs(JOB_RECORDING_HAS_DISTANCE, 1) && withDistance;
+    if (distance && jobRecordingStatusIs(JOB_RECORDING_READ_WITH_RETRIES, 1))
+        read = getSysValueRetry(JOB_RECORDING_SLOPE, VALUE_CURRENT, display, slope) == 0 &&
+               getSysValueRetry(JOB_RECORDING_V, VALUE_CURRENT, display, v) == 0;
+    else if (distance)
+        read = devGetSysValue(JOB_RECORDING_SLOPE, VALUE_LAST_MEASUREMENT, display, slope) == 0 &&
+               devGetSysValue(JOB_RECORDING_V, VALUE_LAST_MEASUREMENT, display, v) == 0;
+    else
+        read = getSysValueRetry(JOB_RECORDING_V, VALUE_CURRENT, display, v) == 0;
+    return read && jobRecordingUsable(hz) && jobRecordingUsable(v) && (!distance || jobRecordingUsable(slope));
 }

@@ -52,6 +52,11 @@ bool recordCodeBlock(std::uint8_t code, std::uint8_t subId, const char* pointId,
 // The 3-D offset record while target offsets are active (status 168), for
 // the programs that measure with them; true when none is due.
 bool recordOffsetIfActive(std::uint8_t code, std::uint8_t subId, const char* pointId, bool recordFlag);
+// The angles and the distance of the current measurement as the record
+// takes them (hz INVALID_DOUBLE reads value 21; the distance when status 160
+// says one was measured, with the retries status 324 asks for); false when
+// one cannot be read or is no finite number.
+bool readRecordObservation(bool withDistance, double& hz, double& v, double& slope);
 // The measurement record itself. hz INVALID_DOUBLE reads value 21. An
 // angle or distance that cannot be read or is no finite number shows its
 // box and stores nothing.

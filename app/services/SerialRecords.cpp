@@ -19,6 +19,9 @@ const long SERIAL_RECORDS_ANSWER_MS = 3000;
 const short SERIAL_RECORDS_NO_ANSWER = 20;
 const short SERIAL_RECORDS_ENTRY_MISSING = 5;
 const std::size_t SERIAL_RECORDS_TEMPLATE_SIZE = 1024;
+const unsigned short SERIAL_RECORDS_LINE_SIZE = 2048;
+// The encoder's answer for a template that gives no line.
+const short SERIAL_RECORDS_NO_LINE = 26;
 const unsigned short SERIAL_RECORDS_ANSWER_SIZE = 10;
 const TEXT_ID SERIAL_RECORDS_NO_GSI_TITLE = 23603;
 const TEXT_ID SERIAL_RECORDS_NO_GSI_LINE = 23604;
@@ -26,10 +29,13 @@ const TEXT_ID SERIAL_RECORDS_NO_GSI_LINE = 23604;
 // The box about the missing GSI records is shown once a run.
 bool g_serialRecordsNoGsiShown = false;
 
-// The GSI record of the word list, printed; without the exchange formats the
-// record cannot be built.
-short serialRecordsPrintGsi(int wordListId)
+// The GSI record of the word list, framed and sent on the serial line (data.tmp
+// is the export's file: a record there would reach neither the cable nor the
+// next export). A word list without a GSI line sends nothing: sent is false
+// and the answer 0. Without the exchange formats the record cannot be built.
+short serialRecordsSendGsi(int wordListId, bool& sent)
 {
+    sent = false;
     ExchangeFormatsIC* formats = ExchangeFormatsIC::instance();
     if (formats == nullptr)
     {
@@ -52,18 +58,21 @@ short serialRecordsPrintGsi(int wordListId)
     if (built != 0)
         return built;
     formatTemplate[sizeof formatTemplate - 1] = '\0';
-    return devPrintFormat(formatTemplate);
+    char line[SERIAL_RECORDS_LINE_SIZE] = {};
+    const short scanned = devScanPrintFormat(formatTemplate, sizeof line, line);
+    if (scanned == SERIAL_RECORDS_NO_LINE)
+        return 0;
+    if (scanned != 0)
+        return scanned;
+    formats->frameOutputLine(line);
+    sent = true;
+    return devSendRS232Message(line);
 }
 
 // Waits for the computer's answer line; 20 when none came in time.
 short serialRecordsWaitForAnswer()
 {
-    unsigned short savedMask = 0;
-    getEventWaitMask(savedMask);
-    setEventWaitMask(WAIT_BIT_LINE);
-    bool ready[8] = {};
-    const short waited = devWaitOnEvent(SERIAL_RECORDS_ANSWER_MS, ready);
-    setEventWaitMask(savedMask);
+    const short waited = waitForSerialLine(SERIAL_RECORDS_ANSWER_MS);
     if (waited == SERIAL_RECORDS_NO_ANSWER)
     {
         devBeepAlarm();
@@ -77,6 +86,17 @@ short serialRecordsWaitForAnswer()
 }
 } // namespace
 
+short waitForSerialLine(long timeoutMs)
+{
+    unsigned short savedMask = 0;
+    getEventWaitMask(savedMask);
+    setEventWaitMask(WAIT_BIT_LINE);
+    bool ready[8] = {};
+    const short waited = devWaitOnEvent(timeoutMs, ready);
+    setEventWaitMask(savedMask);
+    return waited;
+}
+
 short sendFormatRecordRs232(const char* formatName, int wordListId, const char* reply)
 {
     const bool confirm = devGetStatusOr(SERIAL_RECORDS_CONFIRM, 0) != 0;
@@ -85,10 +105,12 @@ short sendFormatRecordRs232(const char* formatName, int wordListId, const char* 
 
     char name[64] = {};
     std::strncpy(name, formatName != nullptr ? formatName : "", sizeof name - 1);
+    // The device services print no user-defined formats: the GSI record goes.
+    bool sent = true;
     short result = devPrintDefinedFormat(name);
     if (result != 0)
-        result = serialRecordsPrintGsi(wordListId);
-    if (result == 0 && confirm)
+        result = serialRecordsSendGsi(wordListId, sent);
+    if (result == 0 && sent && confirm)
     {
         result = devSendRS232Message(reply != nullptr ? reply : "");
         if (result == 0)

@@ -303,7 +303,9 @@ short GsiCodecC::encode(const char* formatTemplate, unsigned short size, char* l
         lengthScale = 10000.0;
 
     bool negative = gsi16 ? false : info2 == 1;
-    const bool readEach = tpl.firstDigit == '1';
+    // Digit 1 (export) and 2 (recording) take each word's own entry; any
+    // other digit writes the entry read last into every word.
+    const bool readEach = tpl.firstDigit == '1' || tpl.firstDigit == '2';
     std::string out = start;
     char word[160];
     for (unsigned short wi : tpl.words)

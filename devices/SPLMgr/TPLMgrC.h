@@ -4,13 +4,14 @@
 #include <array>
 #include <cstdint>
 
-// The temporary measurement-data pool: 1,400 numbered entries in which the
-// exporting code places the values of one record before formatting it. No
-// lock: each call reads or writes one entry.
+// The temporary measurement-data pool: entries 0 to 2,222 (the exchange
+// formats write ids that high), in which the exporting code places the
+// values of one record before formatting it. No lock: each call reads or
+// writes one entry.
 class TPLMgrC : public TPLMgrIC
 {
 public:
-    static constexpr unsigned short ENTRY_COUNT = 1400;
+    static constexpr unsigned short ENTRY_COUNT = 2223;
 
     // Created on first call and installed as the temporary-pool provider.
     static TPLMgrC* getInstance();

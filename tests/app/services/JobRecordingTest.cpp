@@ -601,21 +601,25 @@ TEST_F(JobRecordingTest, AMeasurementRecordIsSentToTheSerialInterface)
 {
     serialdoubles::FormatsD formats;
     serialdoubles::PrinterD printer;
+    serialdoubles::ChannelD channel;
     ExchangeFormatsIC::install(&formats);
     GsiCodecIC* realGsi = GsiCodecIC::instance();
     GsiCodecIC::install(&printer);
+    ComChannelHolderIC* realChannels = ComChannelHolderIC::instance();
+    ComChannelHolderIC::install(&channel);
 
     EXPECT_FALSE(sendMeasRecordRs232(nullptr));
     const FixStringT none;
     EXPECT_FALSE(sendMeasRecordRs232(&none));
-    EXPECT_TRUE(printer.printed.empty());
+    EXPECT_TRUE(channel.sent.empty());
 
     const FixStringT id = wide("P5");
     bool sent = false;
     EXPECT_EQ(boxesOf([&] { sent = sendMeasRecordRs232(&id); }), std::vector<int>{});
     EXPECT_TRUE(sent);
     EXPECT_EQ(text(910), "P5");
-    EXPECT_EQ(printer.printed, (std::vector<std::string>{"GSI record of word list 10"}));
+    EXPECT_EQ(channel.sent, (std::vector<std::string>{"GSI record of word list 10\r\n"}));
+    EXPECT_TRUE(printer.printed.empty());
 
     // A record that cannot be sent: the serial information once per start.
     formats.failing = 7;
@@ -625,4 +629,5 @@ TEST_F(JobRecordingTest, AMeasurementRecordIsSentToTheSerialInterface)
     EXPECT_FALSE(sent);
     EXPECT_TRUE(rows().empty());
     GsiCodecIC::install(realGsi);
+    ComChannelHolderIC::install(realChannels);
 }

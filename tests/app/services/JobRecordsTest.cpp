@@ -78,6 +78,7 @@ public:
     }
     short buildPrintFormatTemplate(char*, std::size_t, std::int32_t, std::int32_t) override { return 1; }
     bool setActiveCodeListNo(std::int32_t) override { return false; }
+    void frameOutputLine(char*) override {}
     std::vector<std::int32_t> m_calls;
     bool m_flag = true;
 };

@@ -283,17 +283,24 @@ TEST_F(JobServicesTest, CorrectionsAreRecordedWhenTheyChanged)
 TEST_F(JobServicesTest, RecordsAreSentWithTheirWordListAndConfirmed)
 {
     ASSERT_EQ(devSetStatus(188, 0), 0);
-    // No confirmation asked: printed, 0 at once.
+    // No confirmation asked: the line on the serial line, 0 at once; nothing
+    // in data.tmp, which belongs to the exports.
     EXPECT_EQ(sendFormatRecordRs232("#MeasRec#", 10, "w"), 0);
-    EXPECT_EQ(m_printer.printed, (std::vector<std::string>{"GSI record of word list 10"}));
-    EXPECT_TRUE(m_channel.sent.empty());
+    EXPECT_EQ(m_channel.sent, (std::vector<std::string>{"GSI record of word list 10\r\n"}));
+    EXPECT_TRUE(m_printer.printed.empty());
     EXPECT_EQ(status(188), 0);
 
     // Confirmation asked and answered.
     ASSERT_EQ(devSetStatus(75, 1), 0);
     m_channel.answer = true;
+    m_channel.sent.clear();
     EXPECT_EQ(sendFormatRecordRs232("#CodeRec#", 12, "w"), 0);
-    EXPECT_EQ(m_channel.sent, (std::vector<std::string>{"w"}));
+    EXPECT_EQ(m_channel.sent, (std::vector<std::string>{"GSI record of word list 12\r\n", "w"}));
+
+    // Corrections have no GSI line: nothing sent, no reply, no wait.
+    m_channel.sent.clear();
+    EXPECT_EQ(sendFormatRecordRs232("#CORRECTIONS#", 18, "w"), 0);
+    EXPECT_TRUE(m_channel.sent.empty());
 
     // No answer: after 3,000 ms its box, 20, the sending status back.
     m_channel.answer = false;

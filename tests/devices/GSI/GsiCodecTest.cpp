@@ -198,11 +198,14 @@ TEST_F(GsiCodecTest, CounterClockwiseHorizontalAngleIsWrittenClockwise)
     EXPECT_EQ(gsi8("ST196^1,ID21"), "21.322+10000000 \r\n");
 }
 
-TEST_F(GsiCodecTest, FirstStDigitOtherThanOneWritesTheLastFixedRead)
+TEST_F(GsiCodecTest, FirstStDigitOtherThanOneOrTwoWritesTheLastFixedRead)
 {
     text(11, "P1");
+    text(41, "WALL");
     text(331, "FIX");
-    EXPECT_EQ(gsi8("ST196^2,ID11,ID41"), "11....+00000FIX 41....+00000FIX \r\n");
+    EXPECT_EQ(gsi8("ST196^3,ID11,ID41"), "11....+00000FIX 41....+00000FIX \r\n");
+    // The recording variant reads each word's entry as the export does.
+    EXPECT_EQ(gsi8("ST196^2,ID11,ID41"), "11....+000000P1 41....+0000WALL \r\n");
 }
 
 TEST_F(GsiCodecTest, RefusalsAndMissingValues)

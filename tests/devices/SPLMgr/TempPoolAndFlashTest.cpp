@@ -25,9 +25,14 @@ TEST_F(TempPoolTest, EntriesTextsAndConversions)
     double d = 1, s = 2;
     SPL_UNIT kind = SPL_UNIT_ANGLE;
     char prec = 9;
-    EXPECT_EQ(m_tpl->getData(1400, text, d, s, kind, prec), 5);
+    EXPECT_EQ(m_tpl->getData(2223, text, d, s, kind, prec), 5);
+    EXPECT_EQ(m_tpl->setData(2223, nullptr, 1.0, SPL_UNIT_NUMBER, 0, false), 5);
     EXPECT_EQ(d, 1);
     EXPECT_EQ(kind, SPL_UNIT_ANGLE);
+    // The highest id the exchange formats write.
+    EXPECT_EQ(m_tpl->setData(2222, nullptr, 7.5, SPL_UNIT_NUMBER, 0, false), 0);
+    EXPECT_EQ(m_tpl->getData(2222, text, d, s, kind, prec), 0);
+    EXPECT_EQ(s, 7.5);
     EXPECT_EQ(m_tpl->getData(81, text, d, s, kind, prec), 0);
     EXPECT_EQ(kind, SPL_UNIT_COORDINATE);
 

@@ -1,0 +1,120 @@
+#include "app/exchange/export/ExchangeFormatsC.h"
+
+#include <vector>
+
+#include "app/exchange/export/GsiWordLists.h"
+#include "app/exchange/export/RecordingValues.h"
+#include "app/framework/DevFacade.h"
+#include "app/online/SerialHandshake.h"
+#include "app/storage/FSCodelistC.h"
+#include "app/storage/FSCodelistNameC.h"
+#include "app/storage/FSItemIteratorC.h"
+#include "app/storage/FSTypes.h"
+
+namespace
+{
+const unsigned short EXCHANGE_ACTIVE_CODE_LIST = 427;
+const std::int32_t EXCHANGE_WORD_LIST_MEASUREMENT = 10;
+const std::int32_t EXCHANGE_WORD_LIST_CODE = 12;
+const std::int32_t EXCHANGE_WORD_LIST_CORRECTIONS = 18;
+} // namespace
+
+ExchangeFormatsC* ExchangeFormatsC::s_instance = nullptr;
+
+void ExchangeFormatsC::installIfEmpty()
+{
+    if (ExchangeFormatsIC::instance() != nullptr)
+        return;
+    if (s_instance == nullptr)
+        s_instance = new ExchangeFormatsC();
+    ExchangeFormatsIC::install(s_instance);
+}
+
+void ExchangeFormatsC::destroyInstance()
+{
+    if (s_instance == nullptr)
+        return;
+    if (ExchangeFormatsIC::instance() == s_instance)
+        ExchangeFormatsIC::install(nullptr);
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+bool ExchangeFormatsC::truncateCodeList(std::int32_t count, bool fromStart)
+{
+    // The references first: deleting while walking would move the walk.
+    std::vector<FSRecordRefT> codes;
+    FSItemIteratorC walk;
+    walk.setWrapAround(false);
+    walk.setSortOrder(FSItemIteratorC::SORT_RECORD_ID, true);
+    if (walk.startOn(FS_CONTENT_CODELIST, FS_CODELIST_JOB, FS_ITEM_CODELIST, true, false))
+    {
+        do
+        {
+            FSRecordRefT ref;
+            walk.getCurrentRef(ref);
+            codes.push_back(ref);
+        } while (walk.next());
+    }
+    const std::size_t kept = count > 0 ? static_cast<std::size_t>(count) : 0;
+    bool deleted = true;
+    for (std::size_t i = 0; i < codes.size(); ++i)
+    {
+        if (fromStart ? i >= kept : i < kept)
+            continue;
+        FSCodelistC code;
+        if (!code.load(codes[i]))
+        {
+            deleted = false;
+            continue;
+        }
+        code.deleteStored();
+    }
+    return deleted;
+}
+
+short ExchangeFormatsC::buildPrintFormatTemplate(char* buffer, std::size_t size, std::int32_t wordListId,
+                                                 std::int32_t flag)
+{
+    if (buffer == nullptr || size == 0)
+        return DEV_RC_INVALID;
+    // The flag asks for the export's numbered lines; records sent one by one
+    // carry the recording variant.
+    const bool exportVariant = flag != 0;
+    int kind = 0;
+    if (wordListId == EXCHANGE_WORD_LIST_MEASUREMENT)
+    {
+        publishRecordingMeasurement();
+        kind = GSI_KIND_MEASUREMENT;
+    }
+    else if (wordListId == EXCHANGE_WORD_LIST_CODE)
+    {
+        publishRecordingCode();
+        kind = GSI_KIND_CODE;
+    }
+    else if (wordListId == EXCHANGE_WORD_LIST_CORRECTIONS)
+    {
+        // Corrections have no GSI line: the template names no word.
+        kind = GSI_KIND_NONE;
+    }
+    else
+    {
+        return GSI_NO_WORD_LIST;
+    }
+    if (kind == GSI_KIND_NONE)
+    {
+        buffer[0] = '\0';
+        return 0;
+    }
+    return buildGsiTemplate(kind, exportVariant, currentGsiMask(), buffer, size) ? 0 : GSI_NO_WORD_LIST;
+}
+
+bool ExchangeFormatsC::setActiveCodeListNo(std::int32_t number)
+{
+    return devSetSysValue(EXCHANGE_ACTIVE_CODE_LIST, static_cast<double>(number), false) == 0;
+}
+
+void ExchangeFormatsC::frameOutputLine(char* line)
+{
+    ::frameOutputLine(line);
+}

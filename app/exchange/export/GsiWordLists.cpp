@@ -1,0 +1,158 @@
+#include "app/exchange/export/GsiWordLists.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/exchange/export/OutputChannel.h"
+#include "app/framework/DevFacade.h"
+
+namespace
+{
+const unsigned short GSI_MASK_STATUS = 135;
+const char* const GSI_HEADER = "(\"\",\"GSI\")";
+
+struct GsiWordListT
+{
+    int kind;
+    // -1: every mask.
+    int mask;
+    const char* exportWords;
+    const char* recordingWords;
+};
+
+const GsiWordListT GSI_WORD_LISTS[] = {
+    {GSI_KIND_MEASUREMENT, 0, "ST196^1,ST139^1,ID11,ID21,ID22,ID31,ID51,ID87,ID88",
+     "ST196^2,ID11,ID21,ID22,ID31,ID51,ID87,ID88"},
+    {GSI_KIND_MEASUREMENT, 1, "ST196^1,ST139^1,ID11,ID21,ID22,ID31,ID81,ID82,ID83,ID87",
+     "ST196^2,ID11,ID21,ID22,ID31,ID81,ID82,ID83,ID87"},
+    {GSI_KIND_MEASUREMENT, 2, "ST196^1,ST139^1,ID11,ID21,ID22,ID31,ID51,ID87,ID81,ID82,ID83",
+     "ST196^2,ID11,ID21,ID22,ID31,ID81,ID82,ID83"},
+    {GSI_KIND_STATION, 2, "ST196^1,ID11,ID84,ID85,ID86,ID88", "ST196^2,ID11,ID84,ID85,ID86,ID88"},
+    {GSI_KIND_CODE, -1, "ST196^1,ST139^1,ID41,ID42,ID43,ID44,ID45,ID46,ID47,ID48,ID49",
+     "ST196^2,ST139^1,ID41,ID42,ID43,ID44,ID45,ID46,ID47,ID48,ID49"},
+    {GSI_KIND_BACKSIGHT_MEASUREMENT, 2, "ST196^1,ST139^1,ID11,ID21,ID22,ID31,ID51,ID87", "ST196^2,ID11,ID21,ID22,ID31"},
+    {GSI_KIND_ORIENTATION_TARGET, 2, "ST196^1,ID11,ID81,ID82,ID83", "ST196^2,ID11,ID81,ID82,ID83"},
+    {GSI_KIND_TRAVERSE_TARGET, 2, "ST196^1,ST139^1,ID11,ID81,ID82,ID83", "ST196^2,ID11,ID81,ID82,ID83"},
+};
+
+struct GsiSectionMarkT
+{
+    int kind;
+    const char* mark;
+};
+
+const GsiSectionMarkT GSI_SECTION_MARKS[] = {
+    {0, "#----#"},
+    {10, "#Meas&#"},
+    {11, "#Stat&#"},
+    {12, "#Code&#"},
+    {13, "#Job&#"},
+    {14, "#Coord&#"},
+    {15, "#Residual&#"},
+    {18, "#Corrections&#"},
+    {19, "#OriResults&#"},
+    {20, "#Results&#"},
+    {21, "#OriResidual&#"},
+    {24, "#Meas&#"},
+    {33, "#Meas&#"},
+    {34, "#Meas&#"},
+    {83, "#COGO Stake Out Result&#"},
+    {84, "#Distance-Offset Result&#"},
+    {85, "#2Point-2X-2Y Result&#"},
+    {86, "#Point-X-Y Result&#"},
+    {87, "#Inverse Result&#"},
+    {100, "#Chainage of Start Point&#"},
+    {101, "#Measured Chainage &Offset&#"},
+    {102, "#Entered Stakeout Parameters&#"},
+    {103, "#Road Stakeout Result&#"},
+    {104, "#Entered Curve Parameters&#"},
+    {105, "#Entered Spiral Parameters&#"},
+    {106, "#Reference Arc Radius&#"},
+    {107, "#Reference Arc Results&#"},
+    {108, "#Reference Arc StakePT&#"},
+    {109, "#Reference Arc StakeARC&#"},
+    {110, "#Reference Arc StakeCHORD&#"},
+    {111, "#Reference Arc StakeANGLE&#"},
+    {112, "#Entered COGO-Traverse&#"},
+    {113, "#Entered COGO-Bearing-Bearing&#"},
+    {114, "#Entered COGO-Bearing-Distance&#"},
+    {115, "#Entered COGO-Distance-Distance&#"},
+    {116, "#Entered COGO-Line-Line&#"},
+    {117, "#Entered COGO-Distance-Offset&#"},
+    {118, "#Entered COGO-Set Point by Dis-Off&#"},
+    {119, "#Entered COGO-Extension&#"},
+    {148, "#Road Stakeout Result&#"},
+    {149, "#Road Slope Result&#"},
+    {150, "#Entered Road Parameters&#"},
+    {153, "#Meas&#"},
+    {155, "#Ref. Line - Grid/Segment&#"},
+    {157, "#COGO Plane Offset-Result&#"},
+    {158, "#Ref Plane-Result&#"},
+    {160, "#Remote Height-Result&#"},
+};
+
+bool gsiKindKnown(int kind)
+{
+    if (kind == GSI_KIND_NONE)
+        return true;
+    for (const GsiWordListT& list : GSI_WORD_LISTS)
+        if (list.kind == kind)
+            return true;
+    return false;
+}
+} // namespace
+
+int currentGsiMask()
+{
+    const short mask = devGetStatusOr(GSI_MASK_STATUS, 0);
+    return mask == 1 || mask == 2 ? mask : 0;
+}
+
+bool buildGsiTemplate(int recordKind, bool exportVariant, int gsiMask, char* buffer, std::size_t size)
+{
+    if (buffer == nullptr || size == 0 || !gsiKindKnown(recordKind))
+        return false;
+    // Kind 0 names no word.
+    const char* words = recordKind == GSI_KIND_NONE ? "@W127" : nullptr;
+    for (const GsiWordListT& list : GSI_WORD_LISTS)
+        if (list.kind == recordKind && (list.mask < 0 || list.mask == gsiMask))
+            words = exportVariant ? list.exportWords : list.recordingWords;
+    if (words == nullptr)
+        std::snprintf(buffer, size, "%s", GSI_HEADER);
+    else
+        std::snprintf(buffer, size, "%s,%s", GSI_HEADER, words);
+    return true;
+}
+
+short printGsiRecord(char* buffer, int recordKind, bool exportVariant)
+{
+    char formatTemplate[128] = {};
+    if (!buildGsiTemplate(recordKind, exportVariant, currentGsiMask(), formatTemplate, sizeof formatTemplate))
+        return GSI_NO_WORD_LIST;
+    return devScanPrintFormat(formatTemplate, static_cast<unsigned short>(OUTPUT_LINE_SIZE), buffer);
+}
+
+bool buildSectionMark(int recordKind, char* buffer, std::size_t size)
+{
+    if (buffer == nullptr || size == 0)
+        return false;
+    for (const GsiSectionMarkT& entry : GSI_SECTION_MARKS)
+    {
+        if (entry.kind != recordKind)
+            continue;
+        std::snprintf(buffer, size, "%s", entry.mark);
+        // The mask digit stands for the mark's last '&' (one mark has a literal one).
+        if (char* amp = std::strrchr(buffer, '&'))
+            *amp = static_cast<char>('0' + devGetStatusOr(GSI_MASK_STATUS, 0));
+        return true;
+    }
+    return false;
+}
+
+short printSectionMark(int recordKind)
+{
+    char mark[64] = {};
+    if (!buildSectionMark(recordKind, mark, sizeof mark))
+        return GSI_NO_WORD_LIST;
+    return devPrintDefinedFormat(mark);
+}

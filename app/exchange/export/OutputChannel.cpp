@@ -1,0 +1,176 @@
+#include "app/exchange/export/OutputChannel.h"
+
+#include <cstring>
+
+#include "app/framework/DevFacade.h"
+#include "app/online/SerialHandshake.h"
+#include "app/services/SerialRecords.h"
+#include "devices/GSI/GsiPrintfOutputHelperC.h"
+
+namespace
+{
+char g_outputLine[OUTPUT_LINE_SIZE] = {};
+char g_tagScratch[OUTPUT_LINE_SIZE] = {};
+short g_outputStatus = OUTPUT_STATUS_OK;
+std::int32_t g_lineAcknowledgement = 0;
+
+const char* const OUTPUT_PLAIN_REPLIES[] = {"?", "@W127", "@E112", "@E100", "@E174"};
+const int OUTPUT_REPLY_COUNT = 5;
+const char* const OUTPUT_FILE_LINE_END = "\r\n";
+
+bool outputToFile(GsiPrintfOutputHelperC& output)
+{
+    return output.GetOutputDevice() == GsiPrintfOutputHelperC::OUTPUT_FILE;
+}
+
+// Opens the file when it is not open yet; an empty line is written as
+// nothing (the output object refuses empty texts).
+bool outputWriteFileText(GsiPrintfOutputHelperC& output, const char* text, bool lineFeed)
+{
+    if (!output.IsFileOpen() && !output.OpenFile())
+        return false;
+    if (text[0] == '\0')
+        return !lineFeed || output.WriteToFile("\n", false);
+    return output.WriteToFile(text, lineFeed);
+}
+
+// The peer's answer to a status line: 0 for "?", else the status and the
+// rejection.
+short outputAwaitAcknowledgement()
+{
+    const short waited = waitForSerialLine(OUTPUT_ACK_WAIT_MS);
+    if (waited != 0)
+    {
+        g_outputStatus = waited;
+        return waited;
+    }
+    char answer[OUTPUT_SERIAL_LINE_LENGTH + 1] = {};
+    const short read = devReceiveRS232Message(answer, OUTPUT_SERIAL_LINE_LENGTH);
+    answer[OUTPUT_SERIAL_LINE_LENGTH] = '\0';
+    if (read == 0 && std::strcmp(answer, "?") == 0)
+        return OUTPUT_STATUS_OK;
+    g_outputStatus = OUTPUT_NOT_ACKNOWLEDGED;
+    sendReplyCode(SERIAL_REPLY_REJECTED);
+    return OUTPUT_NOT_ACKNOWLEDGED;
+}
+} // namespace
+
+char* outputLineBuffer()
+{
+    return g_outputLine;
+}
+
+char* tagScratchBuffer()
+{
+    return g_tagScratch;
+}
+
+short getOutputStatus()
+{
+    return g_outputStatus;
+}
+
+void setOutputStatus(short status)
+{
+    g_outputStatus = status;
+}
+
+void setLineAcknowledgement(bool on)
+{
+    g_lineAcknowledgement = on ? 1 : 0;
+}
+
+bool isLineAcknowledgement()
+{
+    return g_lineAcknowledgement != 0;
+}
+
+void writeOutputLine()
+{
+    g_outputLine[OUTPUT_LINE_SIZE - 1] = '\0';
+    frameOutputLine(g_outputLine);
+    GsiPrintfOutputHelperC* output = GsiPrintfOutputHelperC::Instance();
+    if (output == nullptr)
+        return;
+    if (!outputToFile(*output))
+    {
+        devSendRS232Message(g_outputLine);
+        return;
+    }
+    if (output->IsFileEnd(g_outputLine))
+    {
+        output->CloseFile();
+        return;
+    }
+    // A truncated file must not pass as a finished export: the exporters
+    // turn the status into their error.
+    if (!outputWriteFileText(*output, g_outputLine, false) || !output->WriteToFile(OUTPUT_FILE_LINE_END, false))
+        g_outputStatus = OUTPUT_FILE_FAILED;
+}
+
+short writeOutputLineWithStatus()
+{
+    if (g_outputStatus != OUTPUT_STATUS_OK)
+        return OUTPUT_NOT_ACKNOWLEDGED;
+    GsiPrintfOutputHelperC* output = GsiPrintfOutputHelperC::Instance();
+    if (output == nullptr)
+        return OUTPUT_NO_OBJECT;
+    g_outputLine[OUTPUT_LINE_SIZE - 1] = '\0';
+    if (outputToFile(*output))
+    {
+        // File lines are written whole: the cut belongs to the serial line.
+        bool written = false;
+        if (output->IsFileEnd(g_outputLine))
+            written = !output->IsFileOpen() || output->CloseFile();
+        else
+            written = outputWriteFileText(*output, g_outputLine, true);
+        g_outputStatus = written ? OUTPUT_STATUS_OK : OUTPUT_FILE_FAILED;
+        return written ? OUTPUT_STATUS_OK : OUTPUT_NO_OBJECT;
+    }
+    // The copy ends after at most 127 characters.
+    char line[OUTPUT_SERIAL_LINE_LENGTH + 1] = {};
+    std::memcpy(line, g_outputLine, strnlen(g_outputLine, OUTPUT_SERIAL_LINE_LENGTH));
+    const short sent = devSendRS232Message(line);
+    if (!isLineAcknowledgement())
+        return sent;
+    if (sent != 0)
+    {
+        sendReplyCode(SERIAL_REPLY_REJECTED);
+        g_outputStatus = OUTPUT_SEND_FAILED;
+        return OUTPUT_SEND_FAILED;
+    }
+    return outputAwaitAcknowledgement();
+}
+
+const char* getReplyText(int code)
+{
+    if (code < 0 || code >= OUTPUT_REPLY_COUNT)
+        return nullptr;
+    const SerialHandshakeStateT& state = serialHandshakeState();
+    if (state.mode == SERIAL_HANDSHAKE_PLAIN)
+        return OUTPUT_PLAIN_REPLIES[code];
+    const char lead = code == SERIAL_REPLY_OK ? SERIAL_ACK : SERIAL_NAK;
+    if (state.mode == SERIAL_HANDSHAKE_CAD)
+    {
+        const char row[] = {lead, ',', SERIAL_CHECKSUM_PLACEHOLDER, ',', '\0'};
+        std::memcpy(g_outputLine, row, sizeof row);
+    }
+    else if (state.mode == SERIAL_HANDSHAKE_SETOUT)
+    {
+        const char row[] = {lead, SERIAL_CHECKSUM_PLACEHOLDER, SERIAL_CHECKSUM_PLACEHOLDER,
+                            SERIAL_CHECKSUM_PLACEHOLDER, SERIAL_ETX, '\0'};
+        std::memcpy(g_outputLine, row, sizeof row);
+    }
+    else
+    {
+        return nullptr;
+    }
+    frameOutputLine(g_outputLine);
+    return g_outputLine;
+}
+
+void sendReplyCode(int code)
+{
+    if (const char* text = getReplyText(code))
+        devSendRS232Message(text);
+}

@@ -1,0 +1,122 @@
+#include "app/exchange/export/RecordFieldWriters.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "app/framework/DevFacade.h"
+#include "app/framework/FixStringT.h"
+#include "app/framework/TimeStampT.h"
+#include "platform/CoreTypes.h"
+
+namespace
+{
+// The entry whose number gives the decimals of GSI angles.
+const unsigned short FIELD_ANGLE_PRECISION_ENTRY = 1004;
+// The angle class's sexagesimal unit, D.MMSS.
+const short FIELD_DMS_UNIT = 2;
+const unsigned short FIELD_ANGLE_ID = 21;
+const TEXT_ID FIELD_HZ_LEFT_TEXT = 1822;
+const TEXT_ID FIELD_HZ_RIGHT_TEXT = 1823;
+
+char fieldAnglePrecision()
+{
+    char* text = nullptr;
+    double display = 0.0;
+    double value = 0.0;
+    SPL_UNIT kind = SPL_UNIT_TEXT;
+    char precision = 0;
+    if (devGetTempPoolData(FIELD_ANGLE_PRECISION_ENTRY, text, display, value, kind, precision) != 0 ||
+        kind == SPL_UNIT_TEXT || !std::isfinite(value) || !(value < INVALID_DOUBLE) || std::fabs(value) > 127.0)
+        return FIELD_NO_PRECISION;
+    return static_cast<char>(static_cast<int>(value));
+}
+} // namespace
+
+short writeNumberValue(unsigned short id, double value, SPL_UNIT userUnit, SPL_UNIT gsiUnit, bool gsiMode)
+{
+    if (!gsiMode)
+        return devSetTempPoolData(id, "", value, userUnit, FIELD_NO_PRECISION, false);
+    const double stored = value < INVALID_DOUBLE ? value : 0.0;
+    const char precision = gsiUnit == SPL_UNIT_ANGLE ? fieldAnglePrecision() : FIELD_NO_PRECISION;
+    return devSetTempPoolData(id, "", stored, gsiUnit, precision, false);
+}
+
+short writeTextValue(unsigned short id, const char* text, bool strip)
+{
+    const char* given = text != nullptr ? text : "";
+    const char* start = given;
+    if (strip && *given != '\0')
+    {
+        if (*start == '+' || *start == '-')
+            ++start;
+        while (*start == ' ' || *start == '0')
+            ++start;
+        // Nothing left: the last character stays, so zeros give "0".
+        if (*start == '\0')
+            start = given + std::strlen(given) - 1;
+    }
+    return devSetTempPoolData(id, start, 0.0, SPL_UNIT_TEXT, FIELD_NO_PRECISION, false);
+}
+
+short writeTimeStamp(const TimeStampT* stamp, bool gsiMode)
+{
+    if (stamp == nullptr)
+        return FIELD_NO_TIME_STAMP;
+    const struct
+    {
+        unsigned short id;
+        double value;
+    } entries[] = {
+        {111, double(stamp->getSecond())},     {112, double(stamp->getMinute())}, {114, double(stamp->getHour())},
+        {121, double(stamp->getDay())},        {122, double(stamp->getMonth())},
+        {123, double(stamp->getYear() % 100)}, {124, double(stamp->getYear())},
+    };
+    for (const auto& e : entries)
+    {
+        const short written = writeNumberValue(e.id, e.value, SPL_UNIT_NUMBER, SPL_UNIT_NUMBER, gsiMode);
+        if (written != 0)
+            return written;
+    }
+    return 0;
+}
+
+void splitAngle(double angle, double& degrees, double& minutes, double& seconds)
+{
+    degrees = INVALID_DOUBLE;
+    minutes = INVALID_DOUBLE;
+    seconds = INVALID_DOUBLE;
+    if (!(angle < INVALID_DOUBLE))
+        return;
+    double dms = 0.0;
+    if (devConvertSystemToUnit(FIELD_ANGLE_ID, angle, SPL_UNIT_ANGLE, FIELD_DMS_UNIT, dms) != 0)
+        return;
+    const bool negative = dms < 0.0;
+    degrees = std::trunc(dms);
+    const double allMinutes = std::fabs(std::fmod((dms - degrees) * 100.0, 60.0));
+    minutes = std::floor(allMinutes);
+    seconds = (allMinutes - minutes) * 100.0;
+    if (seconds + 0.5 > 60.0)
+    {
+        seconds = 0.0;
+        minutes += 1.0;
+        if (minutes + 0.5 > 60.0)
+        {
+            minutes = 0.0;
+            degrees += negative ? -1.0 : 1.0;
+            if (std::fabs(degrees) + 0.5 > 360.0)
+                degrees = 0.0;
+        }
+    }
+    // Printed, the degrees keep the angle's sign.
+    if (negative && degrees == 0.0)
+        degrees = -1e-15;
+}
+
+short copyFlagText(char* buffer, std::uint32_t size, bool flag)
+{
+    FixStringT text;
+    text.loadText(flag ? FIELD_HZ_RIGHT_TEXT : FIELD_HZ_LEFT_TEXT);
+    if (buffer != nullptr && size > 0 && !text.toNarrow(buffer, size))
+        buffer[0] = '\0';
+    return 0;
+}

@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+
+#include "devices/interface/DunvTypes.h"
+
+class TimeStampT;
+
+// How the record formatters put a value into the temporary pool: for a
+// user format in its system unit with its "no value" marker (the format
+// converts it), for GSI output in the unit the GSI encoder expects with 0.0
+// for a missing value.
+
+inline constexpr short FIELD_NO_TIME_STAMP = 10;
+// The precision byte of an entry that has none.
+inline constexpr char FIELD_NO_PRECISION = static_cast<char>(255);
+
+// The pool's answer: 0 written, 2 a refused value, 5 an id it does not hold.
+short writeNumberValue(unsigned short id, double value, SPL_UNIT userUnit, SPL_UNIT gsiUnit, bool gsiMode);
+// A text of at most 17 characters; strip drops a leading sign, then leading
+// blanks and zeros (a text of zeros keeps its last one).
+short writeTextValue(unsigned short id, const char* text, bool strip);
+// The seven time-stamp entries (second, minute, hour, day, month, year
+// modulo 100, year); 10 without a stamp, else the first failing write.
+short writeTimeStamp(const TimeStampT* stamp, bool gsiMode);
+// An angle in system units as degrees, minutes and seconds, rounded to the
+// second with its carries; a negative angle under one degree keeps its sign
+// in degrees -1e-15. All three INVALID_DOUBLE for INVALID_DOUBLE.
+void splitAngle(double angle, double& degrees, double& minutes, double& seconds);
+// The language text of the Hz counting direction (1823 right, 1822 left)
+// into an 8-bit buffer of the given size; 0.
+short copyFlagText(char* buffer, std::uint32_t size, bool flag);
