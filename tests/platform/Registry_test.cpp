@@ -430,6 +430,7 @@ TEST_F(RegistryTest, KilledBatchWritersLeaveAllChangesOrNone)
         uint32_t saved = 0;
         ASSERT_EQ(read(fds[0], &saved, sizeof saved), static_cast<ssize_t>(sizeof saved)) << round;
         acknowledged = saved;
+        // Real time: the kill comes at a varying moment of the child's writing.
         usleep(static_cast<useconds_t>((round * 997) % 6000));
         kill(pid, SIGKILL);
         while (read(fds[0], &saved, sizeof saved) == static_cast<ssize_t>(sizeof saved)) {

@@ -1,10 +1,42 @@
 """The instrument an outside client drives: the starter, headless, with its
 in-process simulator, fed its script on standard input; what it prints goes
 to OUTDIR/starter.txt."""
+import ctypes
 import os
+import select
 import subprocess
+import time
 
 END_WAIT_S = 60
+
+
+_IN_CREATE, _IN_CLOSE_WRITE, _IN_MOVED_TO = 0x100, 0x8, 0x80
+_libc = ctypes.CDLL(None, use_errno=True)
+
+
+def wait_written(path, seconds=60.0):
+    """Waits until the file exists (a screenshot the starter writes once the
+    script's waits before it are met), woken by the folder's inotify events
+    rather than polling; False when it did not come within the seconds."""
+    folder = os.path.dirname(path) or "."
+    fd = _libc.inotify_init1(os.O_NONBLOCK | os.O_CLOEXEC)
+    if fd < 0:
+        return os.path.exists(path)
+    try:
+        _libc.inotify_add_watch(fd, folder.encode(), _IN_CREATE | _IN_CLOSE_WRITE | _IN_MOVED_TO)
+        deadline = time.monotonic() + seconds
+        while not os.path.exists(path):
+            left = deadline - time.monotonic()
+            if left <= 0:
+                return False
+            if select.select([fd], [], [], left)[0]:
+                try:
+                    os.read(fd, 4096)
+                except BlockingIOError:
+                    pass
+        return True
+    finally:
+        os.close(fd)
 
 
 class Instrument:

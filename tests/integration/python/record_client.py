@@ -22,7 +22,7 @@ import re
 import sys
 import time
 
-from instrument_run import Instrument
+from instrument_run import Instrument, wait_written
 from remote_client import Run, line, wait_for_port
 
 RECORD_WAIT_S = 120.0
@@ -48,10 +48,7 @@ def main():
 
         ready = os.path.join(outdir, "ready.png")
         instrument.script(*before, "screenshot " + ready)
-        deadline = time.monotonic() + READY_WAIT_S
-        while not os.path.exists(ready) and time.monotonic() < deadline:
-            time.sleep(0.05)
-        run.check("the instrument reached the measuring dialog", os.path.exists(ready), "no frame")
+        run.check("the instrument reached the measuring dialog", wait_written(ready, READY_WAIT_S), "no frame")
         # Peers open the line with a line end.
         cable.link.write(b"\r\n")
         cable.link.flush()

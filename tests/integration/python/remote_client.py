@@ -18,7 +18,7 @@ import time
 
 import serial
 
-from instrument_run import Instrument
+from instrument_run import Instrument, wait_written
 
 REPLY_WAIT_S = 20.0
 QUIET_S = 1.0
@@ -93,25 +93,18 @@ def main():
     instrument = Instrument(starter, root, outdir)
     script = instrument.script
 
-    def written(path):
-        # The starter writes it once the script's waits before it are met.
-        deadline = time.monotonic() + 60.0
-        while not os.path.exists(path) and time.monotonic() < deadline:
-            time.sleep(0.05)
-        return os.path.exists(path)
-
     def screenshot(name, changed=False):
         # The status bar refreshed (it changed since the last screenshot,
         # when the setting shows there) and settled, then the frame.
         path = os.path.join(outdir, name)
         script(*((["waitframe changed"] if changed else []) + ["waitframe stable", "screenshot " + path]))
-        return written(path)
+        return wait_written(path)
 
     def settled():
         # The instrument has read the telescope where the script's keys left it.
         path = os.path.join(outdir, "settled.png")
         script("waitsettled", "screenshot " + path)
-        ok = written(path)
+        ok = wait_written(path)
         if ok:
             os.remove(path)
         return ok

@@ -15,9 +15,8 @@ Exit 0 when every check passed; each failure is printed.
 import os
 import re
 import sys
-import time
 
-from instrument_run import Instrument
+from instrument_run import Instrument, wait_written
 from remote_client import Run, line, wait_for_port
 
 AIM_WAIT_S = 30.0
@@ -38,10 +37,7 @@ def main():
         # come after it has settled (its first frames drawn, the screen still).
         ready = os.path.join(outdir, "ready.png")
         instrument.script("waitframe stable", "screenshot " + ready)
-        deadline = time.monotonic() + 60.0
-        while not os.path.exists(ready) and time.monotonic() < deadline:
-            time.sleep(0.05)
-        run.check("the instrument settled", os.path.exists(ready), "no frame after 60 s")
+        run.check("the instrument settled", wait_written(ready), "no frame after 60 s")
 
         # The scene's prism: the user type, 34.4 mm below the standard
         # prism; the scene's air, whose ppm the distance must carry.
@@ -54,15 +50,12 @@ def main():
             run.expect(text, cable.ask(line(text)), wanted)
 
         # Aim: five degrees to the right puts the prism in the beam.
-        instrument.script("l")
-        deadline = time.monotonic() + AIM_WAIT_S
-        hz = None
-        while time.monotonic() < deadline:
-            angles = re.fullmatch(rb"(\d+\.\d+),(\d+\.\d+)\r\n", cable.ask(line("MEAS/ANGLE_GON")))
-            hz = float(angles.group(1)) if angles else None
-            if hz is not None and abs(hz - 200.0) < 0.01:
-                break
-            time.sleep(0.1)
+        # Read once the instrument has read where the telescope stands.
+        aimed = os.path.join(outdir, "aimed.png")
+        instrument.script("l", "waitsettled", "screenshot " + aimed)
+        run.check("the telescope settled", wait_written(aimed, AIM_WAIT_S), "no frame")
+        angles = re.fullmatch(rb"(\d+\.\d+),(\d+\.\d+)\r\n", cable.ask(line("MEAS/ANGLE_GON")))
+        hz = float(angles.group(1)) if angles else None
         run.check("aimed at the prism", hz is not None and abs(hz - 200.0) < 0.01, repr(hz))
 
         distance = cable.ask(line("MEAS/DISTANCE_S"))
