@@ -215,16 +215,13 @@ int CodeListManagerC::positionAt(const FSRecordRefT& ref, bool load)
     CodelistIteratorC* cursor = CodelistIteratorC::getInstance();
     if (cursor == nullptr)
         return 0;
-    // One step more than the list holds passes the position without a code.
-    const int steps = cursor->getCount() + 1;
-    for (int i = 0; i < steps; ++i)
-    {
-        FSRecordRefT current;
-        cursor->getCurrentRef(current);
-        if (current.isValid() && current.key == ref.key && current.type == ref.type)
-            break;
-        cursor->next();
-    }
+    FSRecordRefT current;
+    cursor->getCurrentRef(current);
+    // Found by its key, not by stepping through up to the whole list; a code
+    // the list does not hold leaves the cursor where it stood, as a full
+    // round of steps (every code and the place without one) did.
+    if (!(current.isValid() && current.key == ref.key && current.type == ref.type))
+        cursor->seek(ref);
     if (load)
         loadCurrentFromCursor();
     return 1;

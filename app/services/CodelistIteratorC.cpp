@@ -136,6 +136,15 @@ void CodelistIteratorC::getCurrentRef(FSRecordRefT& ref)
         ref = FSRecordRefT::empty();
 }
 
+bool CodelistIteratorC::seek(const FSRecordRefT& ref)
+{
+    ensureOpen();
+    if (!ref.isValid() || m_codes.getCount() <= 0 || !m_codes.seekTo(ref))
+        return false;
+    m_state = STATE_ON_CODE;
+    return true;
+}
+
 void resetCodelistCursor()
 {
     if (CodelistIteratorC::exists())

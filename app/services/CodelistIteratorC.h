@@ -41,6 +41,9 @@ public:
     int getCount();
     int getPosition();
     void getCurrentRef(FSRecordRefT& ref);
+    // Stands on the code with this reference; false, where it stood, when
+    // the list (with its filter) does not hold it.
+    bool seek(const FSRecordRefT& ref);
 
 private:
     CodelistIteratorC();

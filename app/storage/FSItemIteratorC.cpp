@@ -203,6 +203,14 @@ int FSItemIteratorC::getCount()
     return m_count;
 }
 
+bool FSItemIteratorC::seekTo(const FSRecordRefT& ref)
+{
+    if (!ref.isValid() || m_count <= 0 || !m_records.seek(ref.key, true, false))
+        return false;
+    m_position = m_records.getCursor() + 1;
+    return true;
+}
+
 int FSItemIteratorC::count()
 {
     handOver();

@@ -38,6 +38,10 @@ public:
     virtual int getCount();
     virtual int getPosition() const { return m_position; }
     virtual int count();
+    // Stands on the record with this reference, found by its key instead of
+    // a walk; false, and the position unchanged, when the list does not hold
+    // it (or has not been started).
+    bool seekTo(const FSRecordRefT& ref);
 
     void setJobName(const char* name);
     void clearJobName() { setJobName(nullptr); }

@@ -158,6 +158,39 @@ TEST_F(CodeListTest, SteppingPassesNoCodeBetweenTheLastAndTheFirst)
     EXPECT_STREQ(manager().getCode(), "C3");
 }
 
+TEST_F(CodeListTest, PositioningOnACodeLeavesTheCursorSteppableAndAnUnlistedCodeWhereItStood)
+{
+    std::vector<FSRecordRefT> refs;
+    for (const char* code : {"TR1", "TR2", "WALL", "TR3", "TR4"})
+        refs.push_back(addCode(code));
+    // On the whole list: from no code, and from a code after the one sought.
+    manager().setFilter("", true);
+    manager().positionAt(refs[3], true);
+    EXPECT_STREQ(manager().getCode(), "TR3");
+    int position = 0;
+    int count = 0;
+    manager().getListPosition(position, count);
+    EXPECT_EQ(std::make_pair(position, count), std::make_pair(4, 5));
+    manager().positionAt(refs[1], true);
+    EXPECT_STREQ(manager().getCode(), "TR2");
+    // Stepping goes on from there, past the last to no code and round.
+    const char* steps[] = {"WALL", "TR3", "TR4", "", "TR1"};
+    for (const char* expected : steps)
+    {
+        manager().stepCode(false);
+        EXPECT_STREQ(manager().getCode(), expected);
+    }
+    // With a filter that leaves WALL out, it is not found: the cursor stays.
+    manager().setFilter("TR*", true);
+    manager().positionAt(refs[3], true);
+    manager().positionAt(refs[2], true);
+    EXPECT_STREQ(manager().getCode(), "TR3");
+    manager().getListPosition(position, count);
+    EXPECT_EQ(std::make_pair(position, count), std::make_pair(3, 4));
+    manager().stepCode(false);
+    EXPECT_STREQ(manager().getCode(), "TR4");
+}
+
 TEST_F(CodeListTest, FilterSelectsWithTheStarOnlyAndTakesOtherCharactersLiterally)
 {
     for (const char* code : {"TR1", "TR2", "T?1", "T[1", "TA'1"})

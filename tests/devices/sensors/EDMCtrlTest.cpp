@@ -70,8 +70,15 @@ protected:
     uint64_t advanceUntil(const std::function<bool()>& done, uint64_t step, uint64_t limit)
     {
         uint64_t moved = 0;
-        while (!eventually(done, std::chrono::milliseconds(5)) && moved < limit)
+        while (!eventually(done, std::chrono::milliseconds(5)))
         {
+            if (moved >= limit)
+            {
+                // A slow machine (a sanitizer): the controller's thread has
+                // not yet caught up with the clock; give it real time.
+                eventually(done);
+                break;
+            }
             m_clock.advance(step);
             moved += step;
         }
@@ -243,7 +250,9 @@ TEST_F(EdmFixture, SingleMeasurementsOnTheWireAndTheirFailures)
     silent.store(1);
     CPLMgr::getInstance()->setStatus(161, 0);
     ASSERT_EQ(m_tmc->measDist(TMC_MEASURE_PRG(14), false), 0);
-    advanceUntil([&] { return taken(record); }, 500, 20000);
+    bool timedOut = false;
+    advanceUntil([&] { return timedOut = timedOut || taken(record); }, 500, 20000);
+    ASSERT_TRUE(timedOut);
     EXPECT_EQ(record.result.rc, 1292);
     EXPECT_EQ(edmError(), 0);
     EXPECT_EQ(status(160), 0);
