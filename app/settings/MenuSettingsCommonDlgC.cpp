@@ -838,9 +838,15 @@ void MenuSettingsCommonDlgC::runTouchCalibration()
     FixStringT lines[4];
     for (int i = 0; i < 4; ++i)
         lines[i].loadText(static_cast<TEXT_ID>(1457 + i));
-    IndividualMsgBoxC ask(title, lines[0], lines[1], lines[2], lines[3], FixStringT());
-    ask.showSecondSoftkey();
-    if (ask.run() != 0)
+    // The question is gone before the second box is built: both are box
+    // 6745, and an id can be registered only once.
+    bool confirmed = false;
+    {
+        IndividualMsgBoxC ask(title, lines[0], lines[1], lines[2], lines[3], FixStringT());
+        ask.showSecondSoftkey();
+        confirmed = ask.run() != 0;
+    }
+    if (confirmed)
     {
         devStartTouchCalibration();
         FixStringT done[2];

@@ -2,10 +2,12 @@
 // manager and the layouts of the language file (a monochrome test display
 // without touch screen): what a load reads and normalises, that an unchanged
 // page writes nothing, the reset groups, leaving without storing, the arrows,
-// the angle resolutions, a fixed status and the language deletion.
+// the angle resolutions, a fixed status, the language deletion, the touch
+// calibration and, in a process of its own, a colour display.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -19,6 +21,7 @@
 #include "app/graphics/QuillMonoDcC.h"
 #include "app/adgets/SelectionListAdgC.h"
 #include "app/framework/ApplCmdC.h"
+#include "app/framework/GraphicsServicesIC.h"
 #include "app/framework/LanguageManagerC.h"
 #include "app/framework/QuillIC.h"
 #include "app/settings/MenuSettingsCommonApplC.h"
@@ -57,6 +60,92 @@ public:
 
 private:
     StatusPoolIC* m_real;
+};
+
+// A provider slot taken over for one test and put back as it was, also when
+// the test stops early.
+template <class SlotT>
+class SlotGuardT
+{
+public:
+    explicit SlotGuardT(SlotT* replacement) : m_before(SlotT::instance()) { SlotT::install(replacement); }
+    ~SlotGuardT() { SlotT::install(m_before); }
+    SlotGuardT(const SlotGuardT&) = delete;
+    SlotGuardT& operator=(const SlotGuardT&) = delete;
+
+private:
+    SlotT* m_before;
+};
+
+// Paths are plain ASCII both ways, so that a language file is deleted by the
+// path its scan gave.
+class AsciiPathsD : public entry::UtilityD
+{
+public:
+    using entry::UtilityD::UtilityD;
+    int asciiToWide(char16_t* to, const char* from) override
+    {
+        std::size_t i = 0;
+        for (; from[i] != 0; ++i)
+            to[i] = static_cast<unsigned char>(from[i]);
+        to[i] = 0;
+        return static_cast<int>(i + 1);
+    }
+};
+
+// A colour display (device property 23) with the keypad of the tests.
+class ColourUtilityD : public entry::UtilityD
+{
+public:
+    using entry::UtilityD::UtilityD;
+    bool hasProperty(int id) override { return id == 23 || entry::UtilityD::hasProperty(id); }
+};
+
+// Notes how many language files the folder holds when the busy state begins
+// and when it ends.
+class BusyGraphicsD : public GraphicsServicesIC
+{
+public:
+    explicit BusyGraphicsD(std::filesystem::path folder) : m_folder(std::move(folder)) {}
+    bool drawDialog(DialogAdgC&) override { return false; }
+    void setUserFlag() override {}
+    void setScreenOverlay(std::int32_t) override {}
+    void startStatusBar() override {}
+    void drawStatusIcons() override {}
+    void handleStatusBarTouch(const PointT&) override {}
+    void deleteStatusBar() override {}
+    void loadStatusBitmaps() override {}
+    void releaseBitmaps() override {}
+    void createBusyAnimation() override {}
+    void deleteBusyAnimation() override {}
+    void beginBusyState(std::int16_t, std::int32_t) override { notes.push_back("begin " + files()); }
+    void endBusyState() override { notes.push_back("end " + files()); }
+    std::vector<std::string> notes;
+
+private:
+    std::string files() const
+    {
+        int n = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder))
+            n += entry.path().extension() == ".lay" ? 1 : 0;
+        return std::to_string(n);
+    }
+    std::filesystem::path m_folder;
+};
+
+// Notes status 28 (touch input) when the calibration starts.
+class CalibratingKeysD : public doubles::KeyMonitorD
+{
+public:
+    using doubles::KeyMonitorD::KeyMonitorD;
+    bool startTouchCalibration() override
+    {
+        short touch = -1;
+        devGetStatus(28, touch);
+        touchAtStart.push_back(touch);
+        return true;
+    }
+    std::vector<short> touchAtStart;
 };
 
 class CommonSettingsTest : public MsgBoxFixture
@@ -421,8 +510,8 @@ TEST_F(CommonSettingsTest, ResetAnsweredYesResetsEveryGroupAndEnds)
     EXPECT_EQ(shown(1590), 2);
 }
 
-// The deletion itself runs in the headless run (the device doubles here do
-// not convert the file name): here it fails, and the box says so.
+// With the device doubles' path conversion the deletion fails, and the box
+// says so.
 TEST_F(CommonSettingsTest, TheLanguageInUseStaysAndAFailedDeletionChangesNothing)
 {
     installLanguages();
@@ -446,6 +535,102 @@ TEST_F(CommonSettingsTest, TheLanguageInUseStaysAndAFailedDeletionChangesNothing
     EXPECT_EQ(cache.getLanguageCount(), 2);
     EXPECT_TRUE(dialog.isItemEnabled(Dlg::ITEM_LANGUAGE_AT_START));
     EXPECT_TRUE(cache.getLanguageAtStart());
+}
+
+TEST_F(CommonSettingsTest, DeletingTheOtherOfTwoLanguagesDisablesTheItemsAndStoresNoChoiceAtStart)
+{
+    installLanguages();
+    set(302, 1);
+    AsciiPathsD paths(m_doubles.log);
+    const SlotGuardT<SystemUtilityIC> pathsSlot(&paths);
+    BusyGraphicsD busy(m_root.host("Internal Memory/System"));
+    const SlotGuardT<GraphicsServicesIC> graphicsSlot(&busy);
+    {
+        Dlg dialog(Dlg::WORK_MONO, nullptr);
+        SettingsCacheC& cache = dialog.getCache();
+        dialog.activate();
+        dialog.stepItem(Dlg::ITEM_LANGUAGE, true);
+        const std::string other = cache.getLanguage().name;
+        ASSERT_EQ(dialog.getSoftkeys().findEntry(Dlg::KEY_DELETE_LANGUAGE)->state, 0) << other;
+        {
+            entry::ClockPumpC pump(m_clock, 20);
+            softkey(dialog, Dlg::KEY_DELETE_LANGUAGE);
+        }
+        // The busy state spans the deletion; box 7055 follows.
+        EXPECT_EQ(busy.notes, (std::vector<std::string>{"begin 2", "end 1"}));
+        EXPECT_EQ(shown(7055), 1);
+        EXPECT_EQ(shown(7025), 0);
+        ASSERT_EQ(cache.getLanguageCount(), 1);
+        EXPECT_NE(std::string(cache.getLanguage().name), other);
+        EXPECT_FALSE(dialog.isItemEnabled(Dlg::ITEM_LANGUAGE));
+        EXPECT_FALSE(dialog.isItemEnabled(Dlg::ITEM_LANGUAGE_AT_START));
+        EXPECT_FALSE(cache.getLanguageAtStart());
+        EXPECT_EQ(dialog.getList(Dlg::ITEM_LANGUAGE_AT_START)->getSelection(), 1);
+        // Stored, the choice at start is off.
+        entry::ClockPumpC pump(m_clock, 20);
+        EXPECT_EQ(softkey(dialog, Dlg::KEY_STORE), APPL_OP_END);
+    }
+    EXPECT_EQ(status(302), 0);
+}
+
+TEST_F(CommonSettingsTest, TouchCalibrationStartsOnlyWhenConfirmedWithTouchInputOnMeanwhile)
+{
+    CalibratingKeysD keys(m_doubles.log);
+    const SlotGuardT<KeyMonitorIC> keysSlot(&keys);
+    set(28, 0);
+    Dlg dialog(Dlg::SCREEN_MONO, nullptr);
+    // The second button: nothing is started.
+    pushKey(KEY_SOFT4);
+    EXPECT_EQ(softkey(dialog, Dlg::KEY_TOUCH_CALIBRATION), 0);
+    EXPECT_EQ(shown(6745), 1);
+    EXPECT_TRUE(keys.touchAtStart.empty());
+    EXPECT_EQ(status(28), 0);
+    // The first button: started with touch input on, then the second box
+    // with only the first button; touch input as it was.
+    pushKey(KEY_SOFT1);
+    pushKey(KEY_SOFT1);
+    EXPECT_EQ(softkey(dialog, Dlg::KEY_TOUCH_CALIBRATION), 0);
+    EXPECT_EQ(m_factory.shown, (std::vector<int>{6745, 6745, 6745}));
+    EXPECT_EQ(keys.touchAtStart, std::vector<short>{1});
+    EXPECT_EQ(status(28), 0);
+    EXPECT_EQ(drainPending(), std::vector<std::int32_t>{});
+}
+
+// The facade asks the device services for the display once a process: the
+// colour display runs in a CTest entry of its own
+// (app_services_colour_settings), which sets ORLA_SETTINGS_COLOUR_PROCESS.
+TEST_F(CommonSettingsTest, OnAColourDisplayABrightnessBelowTheFloorIsRaisedWhenAPageOpens)
+{
+    if (std::getenv("ORLA_SETTINGS_COLOUR_PROCESS") == nullptr)
+        GTEST_SKIP() << "the colour display runs as the CTest entry app_services_colour_settings";
+    ColourUtilityD colour(m_doubles.log);
+    const SlotGuardT<SystemUtilityIC> colourSlot(&colour);
+    ASSERT_TRUE(devHasColourDisplay()) << "this process asked for the display before";
+    // Statuses 32, 33 and 37 before the page opens, and after.
+    struct CaseT
+    {
+        short brightness, status33, status37;
+        short wantBrightness, want33, want37;
+    };
+    for (const CaseT& c : {CaseT{10, 50, 80, 20, 20, 20}, CaseT{0, 0, 0, 20, 20, 20}, CaseT{20, 50, 80, 20, 50, 80},
+                           CaseT{60, 0, 40, 60, 0, 40}})
+    {
+        set(32, c.brightness);
+        set(33, c.status33);
+        set(37, c.status37);
+        const std::int16_t id = MenuSettingsCommonApplC::dialogIdOf(3, devHasColourDisplay());
+        ASSERT_EQ(id, Dlg::SCREEN_COLOUR);
+        Dlg dialog(id, nullptr);
+        EXPECT_EQ(status(32), c.wantBrightness) << c.brightness;
+        EXPECT_EQ(status(33), c.want33) << c.brightness;
+        EXPECT_EQ(status(37), c.want37) << c.brightness;
+        EXPECT_EQ(narrow(*dialog.getList(Dlg::ITEM_BRIGHTNESS)->getSelectedText()),
+                  std::to_string(c.wantBrightness) + "%");
+        // The colour display's items: 1199 on, 1191 and 1220 off.
+        EXPECT_TRUE(dialog.isItemEnabled(Dlg::ITEM_STATUS_29));
+        EXPECT_FALSE(dialog.isItemEnabled(Dlg::ITEM_MONO_ARROWS));
+        EXPECT_FALSE(dialog.isItemEnabled(Dlg::ITEM_STATUS_106));
+    }
 }
 
 TEST_F(CommonSettingsTest, WithOneLanguageTheChoiceAtStartCannotBeSwitchedOn)
