@@ -13,6 +13,8 @@ const char* const LDRCODEC_SOURCE = "devices/Loader/LDR/LdrHeaderCodec.cpp";
 // A cursor that refuses to read past its end.
 struct LdrReaderT
 {
+    LdrReaderT(const uint8_t*& cursor, const uint8_t* last) : at(cursor), end(last) {}
+
     const uint8_t*& at;
     const uint8_t* end;
     bool ok = true;
@@ -57,7 +59,7 @@ bool ldrNameLengthFits(uint8_t length, int line)
 
 short parseCommonPhyHdr(const uint8_t*& cursor, const uint8_t* end, CommonPhyHdrT& h)
 {
-    LdrReaderT r{cursor, end};
+    LdrReaderT r(cursor, end);
     h.usHdrLength = r.u16();
     h.usObjType = r.u16();
     h.usVersionSub = r.u16();
@@ -96,7 +98,7 @@ short parseLogObjHdr(const uint8_t*& cursor, const uint8_t* end, LogObjHdrT& hea
     short rc = parseCommonPhyHdr(cursor, end, header);
     if (rc != RC_OK)
         return rc;
-    LdrReaderT r{cursor, end};
+    LdrReaderT r(cursor, end);
     header.ulReserved3 = r.u32();
     header.usNumPhyObj = r.u16();
     return r.ok ? RC_OK : RC_READ_FAILED;
