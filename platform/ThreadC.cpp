@@ -10,6 +10,9 @@ namespace
 
 std::atomic<uint32_t> g_nextThreadId{1};
 thread_local uint32_t t_threadId = 0;
+// The ThreadC whose body runs on this thread, if any.
+thread_local ThreadC* t_current = nullptr;
+thread_local int t_priority = ThreadC::PRIORITY_NORMAL;
 
 uint32_t newThreadId()
 {
@@ -39,6 +42,7 @@ ThreadC::~ThreadC()
 {
     requestStop();
     if (isCurrent()) {
+        t_current = nullptr;
         if (m_thread.joinable())
             m_thread.detach();
         return;
@@ -63,7 +67,9 @@ bool ThreadC::start(BodyT body, int priority)
         // The finished event is a copy: the body may have destroyed this object.
         m_thread = std::thread([this, id, finished = m_finished, body = std::move(body)]() mutable {
             t_threadId = id;
+            t_current = this;
             body(*this);
+            t_current = nullptr;
             finished.set();
         });
     } catch (const std::system_error&) {
@@ -71,6 +77,19 @@ bool ThreadC::start(BodyT body, int priority)
         return false;
     }
     return true;
+}
+
+int ThreadC::currentPriority()
+{
+    return t_current != nullptr ? t_current->priority() : t_priority;
+}
+
+void ThreadC::setCurrentPriority(int priority)
+{
+    if (t_current != nullptr)
+        t_current->setPriority(priority);
+    else
+        t_priority = priority;
 }
 
 void ThreadC::requestStop()

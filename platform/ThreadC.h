@@ -46,6 +46,10 @@ public:
 
     void setPriority(int priority) { m_priority.store(priority); }
     int priority() const { return m_priority.load(); }
+    // The calling thread's recorded priority: its ThreadC's when it runs
+    // one, else one kept for that thread (PRIORITY_NORMAL until set).
+    static int currentPriority();
+    static void setCurrentPriority(int priority);
 
     // The id of the thread while it exists (0 before the first start).
     uint32_t id() const { return m_id.load(); }

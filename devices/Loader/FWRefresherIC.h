@@ -4,8 +4,8 @@
 class FlashDiskC;
 
 // The firmware refresher of the loaders: erases the flash disk through the
-// flash storage object's "DSK1:" handle. Until the loaders exist the slot
-// stays empty and an erase is answered as failed.
+// flash storage object's "DSK1:" handle (FWRefresherC, installed by the
+// system manager). With the slot empty an erase is answered as failed.
 class FWRefresherIC
 {
 public:

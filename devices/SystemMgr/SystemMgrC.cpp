@@ -1,6 +1,8 @@
 #include "devices/SystemMgr/SystemMgrC.h"
 
 #include "devices/EventMgr/EventMgrC.h"
+#include "devices/Loader/FWRefresherC.h"
+#include "devices/Loader/LDR/LoaderManagerC.h"
 #include "devices/FSMgr/FSMgrC.h"
 #include "devices/SPLMgr/CPLMgr.h"
 #include "devices/SPLMgr/SPLMgrC.h"
@@ -184,6 +186,11 @@ bool SystemMgrC::Init()
         SMMCtrlC::getInstance();
     if (EDMCtrlIC::instance() == nullptr)
         EDMCtrlC::getInstance();
+    // So are the loader manager and the flash-disk refresher.
+    if (LoaderManagerIC::instance() == nullptr)
+        LoaderManagerC::getInstance(true);
+    if (FWRefresherIC::instance() == nullptr)
+        FWRefresherC::getInstance();
     step("TMCMgrC");
     if (TMCMgrIC* tmc = TMCMgrIC::instance())
     {

@@ -1022,6 +1022,13 @@ short CDunvInterface::getHeaderData(char* file, LDR::LogObjHdrT& header, std::ve
     return loader != nullptr ? loader->getHeaderData(file, header, list) : CDUNVINTERFACE_FAILED;
 }
 
+// The loader manager's upload-busy byte; no manager, no upload.
+bool CDunvInterface::isUploadInProgress()
+{
+    LoaderManagerIC* loader = LoaderManagerIC::instance();
+    return loader != nullptr && loader->isUploadBusy();
+}
+
 // ---- text conversion ----------------------------------------------------------------
 
 const char16_t* CDunvInterface::ModifyStringLen(const char16_t* text, unsigned short n, bool)
@@ -1160,7 +1167,6 @@ short CDunvInterface::findClose(long) { return 0; }
 short CDunvInterface::renameFile(const char16_t*, const char16_t*) { return 0; }
 short CDunvInterface::copyFile(const char16_t*, const char16_t*, bool) { return 0; }
 short CDunvInterface::parseFilePath(const char16_t*, char16_t*, char16_t*) { return 0; }
-bool CDunvInterface::isUploadInProgress() { return true; }
 bool CDunvInterface::isRestartRequired() { return true; }
 bool CDunvInterface::validFileType(const char*) { return true; }
 bool CDunvInterface::IsAscii(const char*) { return true; }

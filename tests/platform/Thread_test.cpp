@@ -38,6 +38,30 @@ TEST(Thread, RunsTheBodyWithItsOwnIdAndPriority)
     EXPECT_FALSE(thread.isRunning());
 }
 
+// The calling thread's priority: a ThreadC's body changes its ThreadC's,
+// any other thread one of its own; neither sees the other's.
+TEST(Thread, TheCurrentPriorityIsRecordedPerThread)
+{
+    EXPECT_EQ(ThreadC::currentPriority(), ThreadC::PRIORITY_NORMAL);
+    ThreadC::setCurrentPriority(7);
+    ThreadC thread;
+    std::atomic<int> seenInside{0};
+    ASSERT_TRUE(thread.start(
+        [&](ThreadC&) {
+            seenInside = ThreadC::currentPriority();
+            ThreadC::setCurrentPriority(255);
+        },
+        2));
+    ASSERT_TRUE(thread.join());
+    EXPECT_EQ(seenInside, 2);
+    EXPECT_EQ(thread.priority(), 255);
+    EXPECT_EQ(ThreadC::currentPriority(), 7);
+    std::thread plain([&] { seenInside = ThreadC::currentPriority(); });
+    plain.join();
+    EXPECT_EQ(seenInside, ThreadC::PRIORITY_NORMAL);
+    ThreadC::setCurrentPriority(ThreadC::PRIORITY_NORMAL);
+}
+
 TEST(Thread, RequestStopEndsABodyBlockedOnItsStopEvent)
 {
     SyncEventC work(false, false);

@@ -5,6 +5,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -105,6 +106,17 @@ TEST_F(ToolPrograms, MistakesGiveAMessageAnExitCodeAndNoOutput)
         {"pooltool", "tables", 2, "give the tables folder and the output folder"},
         {"pooltool", "nosuch folder", 1, "nosuch/status.txt: cannot open"},
         {"pooltool", "folder nosuch", 1, "nosuch: no such output folder"},
+        {"fwtool", "", 2, "give a command: build or dump"},
+        {"fwtool", "build --name x", 2, "give the package with -o"},
+        {"fwtool", "build -o x.fw --version 1.2", 2, "bad version '1.2'"},
+        {"fwtool", "build -o x.fw --version 1.0.8.0", 2, "special 0 to 7"},
+        {"fwtool", "build -o x.fw --date 32.1.2026", 2, "bad date '32.1.2026'"},
+        {"fwtool", "build -o x.fw --object 700,a,1.0.0.0", 2, "bad object '700,a,1.0.0.0'"},
+        {"fwtool", "build -o x.fw --object 700,a,1.0.0.0,1.1.2026,nosuch.bin", 1, "nosuch.bin: no such file"},
+        {"fwtool", "build -o x.fw --name " + std::string(100, 'n'), 1, "longer than 99 characters"},
+        {"fwtool", "build -o folder", 1, "folder"},
+        {"fwtool", "dump nosuch.fw", 1, "nosuch.fw: no such file"},
+        {"fwtool", "dump a.fw b.fw", 2, "dump takes one package"},
     };
     for (const CaseT& c : cases) {
         const std::string line = std::string(c.tool) + " " + c.args;
@@ -121,7 +133,7 @@ TEST_F(ToolPrograms, MistakesGiveAMessageAnExitCodeAndNoOutput)
 
 TEST_F(ToolPrograms, HelpAndVersionGoToStdoutAndOptionsTakeAnEqualsSign)
 {
-    for (const char* tool : {"laytool", "bmptool", "pooltool"}) {
+    for (const char* tool : {"laytool", "bmptool", "pooltool", "fwtool"}) {
         EXPECT_EQ(run(tool, "--help"), 0) << tool;
         EXPECT_EQ(out.rfind("usage: ", 0), 0u) << tool << "\n" << out;
         EXPECT_TRUE(err.empty()) << err;
@@ -200,3 +212,29 @@ TEST_F(ToolPrograms, PooltoolChecksEveryRowBeforeItWritesAnything)
     }
 }
 } // namespace
+
+// A package is written whole or not at all, and dump refuses what it cannot
+// read within the file's bytes.
+TEST_F(ToolPrograms, FwtoolReplacesAPackageOnlyWhenTheNewOneIsComplete)
+{
+    std::ofstream(dir / "work" / "body.bin", std::ios::binary) << "0123456789";
+    ASSERT_EQ(run("fwtool", "build -o p.fw --version 3.1.0.12 --object 700,EDM,1.0.0.0,1.1.2026,body.bin"), 0) << err;
+    const std::string built = readAll(dir / "work" / "p.fw");
+    ASSERT_EQ(built.size(), 67u + 49u + 10u);
+    EXPECT_EQ(run("fwtool", "build -o p.fw --object 700,EDM,1.0.0.0,1.1.2026,gone.bin"), 1);
+    EXPECT_EQ(readAll(dir / "work" / "p.fw"), built);
+    std::vector<std::string> left = leftInWork();
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"body.bin", "p.fw"})) << "no temporary file left";
+
+    ASSERT_EQ(run("fwtool", "dump p.fw"), 0) << err;
+    EXPECT_EQ(out.rfind("logical\nusHdrLength 67\nusObjType 383\nusVersionSub 1\nusVersionMain 3\n", 0), 0u) << out;
+    EXPECT_NE(out.find("physical 1\nusHdrLength 49\nusObjType 700\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("ulBuildInfo 12\n"), std::string::npos) << out;
+    for (size_t cut : {size_t(1), size_t(40), size_t(67 + 20)}) {
+        std::ofstream(dir / "work" / "cut.fw", std::ios::binary | std::ios::trunc) << built.substr(0, cut);
+        EXPECT_EQ(run("fwtool", "dump cut.fw"), 1) << cut;
+        EXPECT_TRUE(out.empty()) << cut;
+        EXPECT_NE(err.find("cut.fw: header at "), std::string::npos) << cut << err;
+    }
+}

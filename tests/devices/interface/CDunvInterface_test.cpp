@@ -300,11 +300,9 @@ TEST_F(DunvInterfaceTest, ForwardersReachTheirManagers)
         {"sendCommand $X 2 900", [&] { return dunv->SendKXRCommand("$X", 2, 900); }},
         {"upload f.bin", [&] { return dunv->uploadFromFile("f.bin", CMN::DeviceType{}, true); }},
         {"getHeaderData", [&] {
-             // The headers belong to the loaders; the double only records and
-             // touches neither argument.
-             alignas(16) static char storage[64];
-             return dunv->getHeaderData(text, *reinterpret_cast<LDR::LogObjHdrT*>(storage),
-                                        *reinterpret_cast<std::vector<LDR::CommonPhyHdrT>*>(storage));
+             LDR::LogObjHdrT header;
+             std::vector<LDR::CommonPhyHdrT> list;
+             return dunv->getHeaderData(text, header, list);
          }},
     };
     for (const auto& c : cases)
@@ -313,6 +311,11 @@ TEST_F(DunvInterfaceTest, ForwardersReachTheirManagers)
         EXPECT_EQ(c.call(), 7) << c.expectedCall;
         EXPECT_EQ(d.log.last(), c.expectedCall);
     }
+    // The upload-busy byte is the loader manager's.
+    EXPECT_FALSE(dunv->isUploadInProgress());
+    d.loader.m_busy = true;
+    EXPECT_TRUE(dunv->isUploadInProgress());
+    d.loader.m_busy = false;
 }
 
 // Without their managers the forwarders answer a clear failure and never crash.
@@ -556,8 +559,9 @@ TEST_F(DunvInterfaceTest, StubsAnswerFixedValuesAndLeaveOutputs)
     };
     for (size_t i = 0; i < std::size(zeros); ++i)
         EXPECT_EQ(zeros[i](), 0) << i;
+    EXPECT_FALSE(dunv->isUploadInProgress()) << "no loader manager, no upload";
     const std::function<bool()> trues[] = {
-        [&] { return dunv->isUploadInProgress(); }, [&] { return dunv->isRestartRequired(); },
+        [&] { return dunv->isRestartRequired(); },
         [&] { return dunv->validFileType("x"); },   [&] { return dunv->IsAscii("x"); },
         [&] { return dunv->BTSetPin("1234"); },
     };

@@ -521,7 +521,9 @@ public:
     explicit LoaderManagerD(CallLogC& log) : m_log(log) {}
     short runUploadWithBusyFlag(const char* file) override { REC(std::string("upload ") + file); return m_short; }
     short getHeaderData(char*, LDR::LogObjHdrT&, std::vector<LDR::CommonPhyHdrT>&) override { REC("getHeaderData"); return m_short; }
+    bool isUploadBusy() const override { return m_busy; }
     short m_short = 0;
+    bool m_busy = false;
 
 private:
     CallLogC& m_log;

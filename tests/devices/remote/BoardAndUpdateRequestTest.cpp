@@ -13,7 +13,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "devices/Loader/FWRefresherIC.h"
+#include "devices/Loader/FWRefresherC.h"
 #include "devices/SystemUtility/FlashDiskC.h"
 #include "devices/interface/DunvDoubles.h"
 #include "devices/remote/BoardRequestsC.h"
@@ -310,20 +310,6 @@ public:
     short m_battery = 80;
 };
 
-// Sends the erase through the flash storage object's disk handle.
-class RefresherD : public FWRefresherIC
-{
-public:
-    short erase(FlashDiskC& flash) override
-    {
-        ++m_calls;
-        return flash.disk().deviceIoControl(plat::FlashDiskDriverC::IOCTL_DISK_ERASE, nullptr, 0, nullptr, 0)
-                   ? short(0)
-                   : RC_ERASE_FAILED;
-    }
-    int m_calls = 0;
-};
-
 class UpdateRequests : public RemoteFixture
 {
 protected:
@@ -418,17 +404,40 @@ TEST_F(UpdateRequests, DeviceMessagesAndKeysReachTheEventManager)
     EXPECT_EQ(keys(), std::vector<unsigned short>{15});
 }
 
-TEST_F(UpdateRequests, EraseGoesThroughTheRefresherAndThePlatformErasesNothing)
+// The erase empties the flash-disk file under the root on the wired
+// channels only, and touches nothing else.
+TEST_F(UpdateRequests, EraseGoesThroughTheRefresherAndErasesTheFlashDiskFile)
 {
+    namespace fs = std::filesystem;
+    fs::create_directories(m_root.host("Windows"));
+    const std::string disk = m_root.host("Windows/flashdisk.bin");
+    const std::string written(8192, 'x');
+    std::ofstream(disk, std::ios::binary) << written;
+    auto bytesOf = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    auto diskBytes = [&] { return bytesOf(disk); };
+    const std::string dataFlash = bytesOf(m_root.host("Windows/dataflash.bin"));
+    FWRefresherIC::install(nullptr);
     EXPECT_EQ(ask("%F1Q,30006:"), "%F1P,0,0:29959\r\n") << "no refresher";
-    EXPECT_EQ(plat::FlashDiskDriverC::instance().eraseCount(), 0);
-    RefresherD refresher;
-    FWRefresherIC::install(&refresher);
+    EXPECT_EQ(diskBytes(), written);
+
+    FWRefresherIC::install(FWRefresherC::getInstance());
+    ScriptedPortC* port = new ScriptedPortC;
+    ScriptedChannelC radio(port);
+    port->reads.push_back("%F1Q,30006:\r\n");
+    while (!port->reads.empty())
+        radio.receiveOnce();
+    EXPECT_EQ(port->written, "%F1P,0,0:1001\r\n") << "not off the wire";
+    EXPECT_EQ(diskBytes(), written);
+
     EXPECT_EQ(ask("%F1Q,30006:"), "%F1P,0,0:0\r\n");
+    EXPECT_EQ(diskBytes(), std::string(written.size(), '\xFF'));
     EXPECT_EQ(plat::FlashDiskDriverC::instance().eraseCount(), 1);
+    EXPECT_EQ(bytesOf(m_root.host("Windows/dataflash.bin")), dataFlash) << "nothing else touched";
     plat::FlashDiskDriverC::instance().refuseCode(plat::FlashDiskDriverC::IOCTL_DISK_ERASE, true);
     EXPECT_EQ(ask("%F1Q,30006:"), "%F1P,0,0:29959\r\n");
-    EXPECT_EQ(refresher.m_calls, 2);
     // Opened for the call and closed after it.
     EXPECT_EQ(plat::FlashDiskDriverC::instance().openCount(), 0);
 }

@@ -302,8 +302,6 @@ def main():
                 ("%F1Q,30018:1", b"%F1P,0,0:0\r\n"),
                 ("%F1Q,30019:1", b"%F1P,0,0:0\r\n"),
                 ("%F1Q,30005:", b"%F1P,0,0:0\r\n"),
-                # The loaders are not built: no erase.
-                ("%F1Q,30006:", b"%F1P,0,0:29959\r\n"),
                 ("%F1Q,30021:4", b"%F1P,0,0:1002\r\n"),
                 ("%F1Q,30021:0", b"%F1P,0,0:\r\n"),
                 ("%F1Q,30007:ABCDE673x1y", b"%F1P,0,0:1002\r\n"),
@@ -315,6 +313,21 @@ def main():
                 # No stick: the file cannot be made.
                 ("%F1Q,88888,4:0,16", b"%F1P,0,4:1\r\n")):
             run.expect(text, cable.ask(line(text)), wanted)
+        # The flash-disk erase: the simulated disk is a file under the root,
+        # which reads back erased (0xFF) whole afterwards; off the wire it
+        # stays as it was.
+        disk = os.path.join(root, "Windows", "flashdisk.bin")
+        image = bytes(range(256)) * 64
+        with open(disk, "wb") as written:
+            written.write(image)
+        run.expect("erase off the wire", virtual.ask(line("%F1Q,30006:")), b"%F1P,0,0:1001\r\n")
+        with open(disk, "rb") as kept:
+            run.check("flash disk kept off the wire", kept.read() == image)
+        run.expect("flash-disk erase", cable.ask(line("%F1Q,30006:")), b"%F1P,0,0:0\r\n")
+        with open(disk, "rb") as erased:
+            content = erased.read()
+        run.check("flash disk erased", len(content) == len(image) and content == b"\xff" * len(image),
+                  "%d bytes, %d not 0xFF" % (len(content), sum(1 for c in content if c != 0xFF)))
         # The EDM's port back to 19200 7E, then to 57600 8N: the simulated
         # EDM takes the raw command, and the EDM still measures afterwards.
         run.expect("EDM port reset", cable.ask(line("%F1Q,30008,3:")), b"%F1P,0,3:0\r\n")
