@@ -429,6 +429,54 @@ void fillPoint(IdexPointRecordT& rec)
     }
 }
 
+enum TableStatementT
+{
+    TABLE_ROW,
+    TABLE_END,
+    TABLE_INPUT_END,
+    TABLE_KEYWORD,
+};
+
+// The next row of a table that parses (its values in the columns), the
+// table's END, the end of the input (2012 counted), or another keyword
+// statement (read again by the next read). "END" with a block of another
+// table is 2150 and passed over; with a word that is no keyword it is a row
+// when endWordIsRow, else passed over.
+TableStatementT nextTableStatement(uint32_t tableId, bool endWordIsRow)
+{
+    for (;;)
+    {
+        char* st = nullptr;
+        const short r = idexReadStatement(st);
+        if (r == IDEX_RC_END_OF_INPUT)
+        {
+            idexEndOfInput();
+            return TABLE_INPUT_END;
+        }
+        if (r != IDEX_RC_OK)
+            continue;
+        uint32_t kw = 0;
+        idexGetKeyword(st, kw);
+        if (kw == IDEX_END)
+        {
+            const short e = idexCheckEnd(st, tableId);
+            if (e == IDEX_RC_OK)
+                return TABLE_END;
+            if (e == IDEX_RC_OTHER_END)
+                idexCountError(IDEX_ERR_OTHER_END);
+            if (e == IDEX_RC_OTHER_END || !endWordIsRow)
+                continue;
+        }
+        else if (kw != IDEX_UNKNOWN_SECTION)
+        {
+            idexUnreadStatement();
+            return TABLE_KEYWORD;
+        }
+        if (idexParseRow(st) == IDEX_RC_OK)
+            return TABLE_ROW;
+    }
+}
+
 // CODES and ATTRIBUTES: rows up to their END; another keyword ends the
 // table without it (2012). A refused row aborts (12).
 short readCodeTable(uint32_t tableId, const char* statement)
@@ -441,33 +489,18 @@ short readCodeTable(uint32_t tableId, const char* statement)
     IdexAttributeRecordT attribute{};
     for (;;)
     {
-        char* st = nullptr;
-        const short r = idexReadStatement(st);
-        if (r == IDEX_RC_END_OF_INPUT)
-            return idexEndOfInput();
-        if (r != IDEX_RC_OK)
-            continue;
-        uint32_t kw = 0;
-        idexGetKeyword(st, kw);
-        if (kw == IDEX_END)
+        switch (nextTableStatement(tableId, true))
         {
-            const short e = idexCheckEnd(st, tableId);
-            if (e == IDEX_RC_OK)
-                return IDEX_RC_OK;
-            if (e == IDEX_RC_OTHER_END)
-            {
-                idexCountError(IDEX_ERR_OTHER_END);
-                continue;
-            }
-        }
-        else if (kw != IDEX_UNKNOWN_SECTION)
-        {
+        case TABLE_END:
+            return IDEX_RC_OK;
+        case TABLE_INPUT_END:
+            return IDEX_RC_END_OF_INPUT;
+        case TABLE_KEYWORD:
             idexCountError(IDEX_ERR_NOT_CLOSED);
-            idexUnreadStatement();
             return IDEX_RC_NOT_CLOSED;
+        case TABLE_ROW:
+            break;
         }
-        if (idexParseRow(st) != IDEX_RC_OK)
-            continue;
         bool taken = false;
         if (codes)
         {
@@ -504,7 +537,8 @@ short skipRestOfPoints()
     return IDEX_RC_OK;
 }
 
-// POINTS: rows up to its END; a refused point is passed over.
+// POINTS: rows up to its END; a refused point is passed over; another
+// keyword (THEMINFO, ANNOTATIONS) ends the rows.
 short readPoints(const char* statement)
 {
     const short begun = beginTable(IDEX_POINTS, statement, IDEX_REC_POINTS_COLUMNS);
@@ -513,27 +547,22 @@ short readPoints(const char* statement)
     IdexPointRecordT point{};
     for (;;)
     {
-        char* st = nullptr;
-        const short r = idexReadStatement(st);
-        if (r == IDEX_RC_END_OF_INPUT)
-            return idexEndOfInput();
-        if (r != IDEX_RC_OK)
-            continue;
-        uint32_t kw = 0;
-        idexGetKeyword(st, kw);
-        if (kw == IDEX_END)
+        switch (nextTableStatement(IDEX_POINTS, false))
         {
-            const short e = idexCheckEnd(st, IDEX_POINTS);
-            if (e == IDEX_RC_OK)
-                return IDEX_RC_OK;
-            if (e == IDEX_RC_OTHER_END)
-                idexCountError(IDEX_ERR_OTHER_END);
-            continue;
-        }
-        if (kw != IDEX_UNKNOWN_SECTION)
+        case TABLE_END:
+            return IDEX_RC_OK;
+        case TABLE_INPUT_END:
+            return IDEX_RC_END_OF_INPUT;
+        case TABLE_KEYWORD:
+        {
+            // The keyword statement itself is the first one skipped.
+            char* st = nullptr;
+            idexReadStatement(st);
             return skipRestOfPoints();
-        if (idexParseRow(st) != IDEX_RC_OK)
-            continue;
+        }
+        case TABLE_ROW:
+            break;
+        }
         fillPoint(point);
         sendIdexRecord(IDEX_REC_POINT, &point);
     }
@@ -726,24 +755,28 @@ short definitionsStep(IdexStepStateT& s)
         return IDEX_RC_OK;
     uint32_t kw = 0;
     idexGetKeyword(st, kw);
-    if (kw == IDEX_CODELIST)
-    {
-        s.position = IDEX_DEFINITIONS;
-        s.codeListCount = 0;
-        s.codeList = IdexCodeListRecordT{};
-        s.codeListIds = IdexIdListT{};
-        return codeListStep(s);
-    }
     if (kw == IDEX_END)
     {
         if (idexCheckEnd(st, IDEX_DEFINITIONS) == IDEX_RC_OTHER_END)
             idexCountError(IDEX_ERR_OTHER_END);
         return IDEX_RC_OK;
     }
-    if (idexSkipUnknownBlock(st, IDEX_DEFINITIONS) == IDEX_RC_END_OF_INPUT)
-        return IDEX_RC_END_OF_INPUT;
-    idexReadStatement(st);
-    return IDEX_RC_OK;
+    if (kw != IDEX_CODELIST)
+    {
+        // The writer's LAYERS table comes first: passed over up to the
+        // CODELIST, which the skip leaves to be read here.
+        if (idexSkipUnknownBlock(st, IDEX_DEFINITIONS) == IDEX_RC_END_OF_INPUT)
+            return IDEX_RC_END_OF_INPUT;
+        idexReadStatement(st);
+        idexGetKeyword(st, kw);
+        if (kw != IDEX_CODELIST)
+            return IDEX_RC_OK;
+    }
+    s.position = IDEX_DEFINITIONS;
+    s.codeListCount = 0;
+    s.codeList = IdexCodeListRecordT{};
+    s.codeListIds = IdexIdListT{};
+    return codeListStep(s);
 }
 }
 

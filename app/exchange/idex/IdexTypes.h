@@ -271,6 +271,32 @@ struct IdexPointRecordT
 inline constexpr uint8_t IDEX_POINT_NO_POSITION = 1;
 inline constexpr uint8_t IDEX_POINT_NO_ELEVATION = 2;
 
+// The size of the record the callback receives with the record type.
+inline std::size_t idexRecordSize(short recordType)
+{
+    switch (recordType)
+    {
+    case IDEX_REC_HEADER:
+        return sizeof(IdexHeaderRecordT);
+    case IDEX_REC_UNITS:
+        return sizeof(IdexUnitsRecordT);
+    case IDEX_REC_OFFSETS:
+        return sizeof(IdexOffsetsRecordT);
+    case IDEX_REC_PROJECT:
+        return sizeof(IdexProjectRecordT);
+    case IDEX_REC_CODELIST:
+        return sizeof(IdexCodeListRecordT);
+    case IDEX_REC_CODE:
+        return sizeof(IdexCodeRecordT);
+    case IDEX_REC_ATTRIBUTE:
+        return sizeof(IdexAttributeRecordT);
+    case IDEX_REC_POINT:
+        return sizeof(IdexPointRecordT);
+    default:
+        return sizeof(IdexIdListT);
+    }
+}
+
 // recordType: IdexRecordTypeT; the record as listed there. 2574 refuses the
 // record, anything else accepts it.
 using IdexRecordCallbackT = short (*)(short recordType, const void* record);
