@@ -162,7 +162,7 @@ std::size_t idexWordLength(const char* p, bool stopAtParenthesis)
 uint32_t lookupWord(const IdexWordT* table, std::size_t count, const char* word, std::size_t length, uint32_t none)
 {
     for (std::size_t i = 0; i < count; ++i)
-        if (std::strlen(table[i].word) == length && std::memcmp(table[i].word, word, length) == 0)
+        if (std::strncmp(table[i].word, word, length) == 0 && table[i].word[length] == '\0')
             return table[i].id;
     return none;
 }
@@ -267,28 +267,68 @@ void setIdexDate(IdexDateTimeT& d, int year, int month, int day, int hour, int m
     d.fraction = static_cast<int16_t>(fraction);
 }
 
+// One "%Nd" conversion as the C library's scanf reads it: blanks skipped, a
+// sign, digits, at most width characters with the sign.
+bool scanDateNumber(const char*& p, int width, int& value)
+{
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
+        ++p;
+    int n = 0;
+    bool negative = false;
+    if (*p == '+' || *p == '-')
+    {
+        negative = *p == '-';
+        ++p;
+        ++n;
+    }
+    int v = 0;
+    int digits = 0;
+    for (; n < width && *p >= '0' && *p <= '9'; ++p, ++n, ++digits)
+        v = v * 10 + (*p - '0');
+    value = negative ? -v : v;
+    return digits > 0;
+}
+
+// The seven numbers of a text date, each of its width and followed by its
+// separator (the last by nothing): the "%2d-%2d-%4d/%2d:%2d:%2d.%2d%c" rule
+// with exactly seven conversions.
+bool scanDateText(const char* text, const int (&widths)[7], int (&values)[7])
+{
+    static const char SEPARATORS[7] = {'-', '-', '/', ':', ':', '.', '\0'};
+    const char* p = text;
+    for (int i = 0; i < 7; ++i)
+    {
+        if (!scanDateNumber(p, widths[i], values[i]) || *p != SEPARATORS[i])
+            return false;
+        if (i < 6)
+            ++p;
+    }
+    return true;
+}
+
 short scanIdexDate(IdexColumnT& col, const char* text)
 {
-    int a = 0, b = 0, c = 0, h = 0, m = 0, s = 0, f = 0;
-    char extra = 0;
-    int n = 0;
+    static const int DMY_WIDTHS[7] = {2, 2, 4, 2, 2, 2, 2};
+    static const int MDY_WIDTHS[7] = {2, 2, 4, 2, 2, 2, 1};
+    static const int YMD_WIDTHS[7] = {4, 2, 2, 2, 2, 2, 1};
+    int v[7] = {};
     switch (s_idexState.timeFormat)
     {
     case IDEX_UNIT_DMY:
-        n = std::sscanf(text, "%2d-%2d-%4d/%2d:%2d:%2d.%2d%c", &a, &b, &c, &h, &m, &s, &f, &extra);
-        if (n == 7)
-            setIdexDate(col.date, c, b, a, h, m, s, f * 10);
-        break;
+        if (!scanDateText(text, DMY_WIDTHS, v))
+            return countBadValue();
+        setIdexDate(col.date, v[2], v[1], v[0], v[3], v[4], v[5], v[6] * 10);
+        return IDEX_RC_OK;
     case IDEX_UNIT_MDY:
-        n = std::sscanf(text, "%2d-%2d-%4d/%2d:%2d:%2d.%1d%c", &a, &b, &c, &h, &m, &s, &f, &extra);
-        if (n == 7)
-            setIdexDate(col.date, c, a, b, h, m, s, f * 10);
-        break;
+        if (!scanDateText(text, MDY_WIDTHS, v))
+            return countBadValue();
+        setIdexDate(col.date, v[2], v[0], v[1], v[3], v[4], v[5], v[6] * 10);
+        return IDEX_RC_OK;
     case IDEX_UNIT_YMD:
-        n = std::sscanf(text, "%4d-%2d-%2d/%2d:%2d:%2d.%1d%c", &a, &b, &c, &h, &m, &s, &f, &extra);
-        if (n == 7)
-            setIdexDate(col.date, a, b, c, h, m, s, f * 10);
-        break;
+        if (!scanDateText(text, YMD_WIDTHS, v))
+            return countBadValue();
+        setIdexDate(col.date, v[0], v[1], v[2], v[3], v[4], v[5], v[6] * 10);
+        return IDEX_RC_OK;
     case IDEX_UNIT_MJD:
     {
         double mjd = 0.0;
@@ -297,13 +337,12 @@ short scanIdexDate(IdexColumnT& col, const char* text)
         DateTimeFieldsT t;
         mjdToDateTime(mjd, t);
         setIdexDate(col.date, t.year, static_cast<int>(t.month), static_cast<int>(t.day), static_cast<int>(t.hour),
-                static_cast<int>(t.minute), static_cast<int>(t.second), static_cast<int>(t.hundredths));
+                    static_cast<int>(t.minute), static_cast<int>(t.second), static_cast<int>(t.hundredths));
         return IDEX_RC_OK;
     }
     default:
         return IDEX_RC_NO_KEYWORD;
     }
-    return n == 7 ? IDEX_RC_OK : countBadValue();
 }
 
 short scanIdexText(IdexColumnT& col, const char*& cur, std::size_t length)
@@ -459,7 +498,7 @@ const IdexFieldDefT* findIdexField(uint32_t tableId, const char* word, std::size
     int count = 0;
     const IdexFieldDefT* table = idexFieldTable(tableId, count);
     for (int i = 0; i < count; ++i)
-        if (std::strlen(table[i].name) == length && std::memcmp(table[i].name, word, length) == 0)
+        if (std::strncmp(table[i].name, word, length) == 0 && table[i].name[length] == '\0')
             return &table[i];
     return nullptr;
 }
