@@ -205,6 +205,32 @@ short idexEndOfInput()
     return IDEX_RC_END_OF_INPUT;
 }
 
+// The next statement and its keyword (48 for none); false at the end of the
+// input. A line too long (counted) is passed over.
+bool nextStatement(char*& statement, uint32_t& keyword)
+{
+    for (;;)
+    {
+        const short r = idexReadStatement(statement);
+        if (r == IDEX_RC_END_OF_INPUT)
+            return false;
+        if (r == IDEX_RC_OK)
+        {
+            idexGetKeyword(statement, keyword);
+            return true;
+        }
+    }
+}
+
+// idexCheckEnd, with "END" of another block counted (2150).
+short checkBlockEnd(const char* statement, uint32_t blockId)
+{
+    const short e = idexCheckEnd(statement, blockId);
+    if (e == IDEX_RC_OTHER_END)
+        idexCountError(IDEX_ERR_OTHER_END);
+    return e;
+}
+
 // UNITS, OFFSETS, PROJECT: fields only; another keyword ends the block
 // without its END (2012, the statement left to the enclosing block).
 short readSimpleBlock(IdexFieldBlockT& b)
@@ -213,26 +239,19 @@ short readSimpleBlock(IdexFieldBlockT& b)
     for (;;)
     {
         char* st = nullptr;
-        const short r = idexReadStatement(st);
-        if (r == IDEX_RC_END_OF_INPUT)
+        uint32_t kw = 0;
+        if (!nextStatement(st, kw))
         {
             result = idexEndOfInput();
             break;
         }
-        if (r != IDEX_RC_OK)
-            continue;
-        uint32_t kw = 0;
-        idexGetKeyword(st, kw);
         if (kw == IDEX_END)
         {
-            const short e = idexCheckEnd(st, b.id);
+            const short e = checkBlockEnd(st, b.id);
             if (e == IDEX_RC_OK)
                 break;
             if (e == IDEX_RC_OTHER_END)
-            {
-                idexCountError(IDEX_ERR_OTHER_END);
                 continue;
-            }
         }
         else if (kw != IDEX_UNKNOWN_SECTION)
         {
@@ -447,23 +466,17 @@ TableStatementT nextTableStatement(uint32_t tableId, bool endWordIsRow)
     for (;;)
     {
         char* st = nullptr;
-        const short r = idexReadStatement(st);
-        if (r == IDEX_RC_END_OF_INPUT)
+        uint32_t kw = 0;
+        if (!nextStatement(st, kw))
         {
             idexEndOfInput();
             return TABLE_INPUT_END;
         }
-        if (r != IDEX_RC_OK)
-            continue;
-        uint32_t kw = 0;
-        idexGetKeyword(st, kw);
         if (kw == IDEX_END)
         {
-            const short e = idexCheckEnd(st, tableId);
+            const short e = checkBlockEnd(st, tableId);
             if (e == IDEX_RC_OK)
                 return TABLE_END;
-            if (e == IDEX_RC_OTHER_END)
-                idexCountError(IDEX_ERR_OTHER_END);
             if (e == IDEX_RC_OTHER_END || !endWordIsRow)
                 continue;
         }
@@ -575,16 +588,12 @@ short readBlockWithFields(IdexFieldBlockT& b)
     for (;;)
     {
         char* st = nullptr;
-        const short r = idexReadStatement(st);
-        if (r == IDEX_RC_END_OF_INPUT)
+        uint32_t kw = 0;
+        if (!nextStatement(st, kw))
         {
             result = idexEndOfInput();
             break;
         }
-        if (r != IDEX_RC_OK)
-            continue;
-        uint32_t kw = 0;
-        idexGetKeyword(st, kw);
         if (kw == IDEX_UNKNOWN_SECTION)
         {
             fieldStatement(b, st);
@@ -592,11 +601,8 @@ short readBlockWithFields(IdexFieldBlockT& b)
         }
         if (kw == IDEX_END)
         {
-            const short e = idexCheckEnd(st, b.id);
-            if (e == IDEX_RC_OK)
+            if (checkBlockEnd(st, b.id) == IDEX_RC_OK)
                 break;
-            if (e == IDEX_RC_OTHER_END)
-                idexCountError(IDEX_ERR_OTHER_END);
             continue;
         }
         short sub = -1;
@@ -651,16 +657,12 @@ short readContainer(uint32_t id, bool useTransaction)
     for (;;)
     {
         char* st = nullptr;
-        const short r = idexReadStatement(st);
-        if (r == IDEX_RC_END_OF_INPUT)
+        uint32_t kw = 0;
+        if (!nextStatement(st, kw))
         {
             result = idexEndOfInput();
             break;
         }
-        if (r != IDEX_RC_OK)
-            continue;
-        uint32_t kw = 0;
-        idexGetKeyword(st, kw);
         if (kw == subId)
         {
             const short sub = subId == IDEX_CODELIST ? readCodeList() : readPoints(st);
@@ -673,11 +675,8 @@ short readContainer(uint32_t id, bool useTransaction)
         }
         if (kw == IDEX_END)
         {
-            const short e = idexCheckEnd(st, id);
-            if (e == IDEX_RC_OK)
+            if (checkBlockEnd(st, id) == IDEX_RC_OK)
                 break;
-            if (e == IDEX_RC_OTHER_END)
-                idexCountError(IDEX_ERR_OTHER_END);
             continue;
         }
         if (idexSkipUnknownBlock(st, id) == IDEX_RC_END_OF_INPUT)
@@ -695,13 +694,9 @@ short readContainer(uint32_t id, bool useTransaction)
 short codeListStep(IdexStepStateT& s)
 {
     char* st = nullptr;
-    const short r = idexReadStatement(st);
-    if (r == IDEX_RC_END_OF_INPUT)
-        return IDEX_RC_ABORT;
-    if (r != IDEX_RC_OK)
-        return IDEX_RC_OK;
     uint32_t kw = 0;
-    idexGetKeyword(st, kw);
+    if (!nextStatement(st, kw))
+        return IDEX_RC_ABORT;
     if (kw == IDEX_UNKNOWN_SECTION)
     {
         const short f = idexParseField(IDEX_CODELIST, st, s_idexField);
@@ -720,7 +715,7 @@ short codeListStep(IdexStepStateT& s)
     }
     if (kw == IDEX_END)
     {
-        const short e = idexCheckEnd(st, IDEX_CODELIST);
+        const short e = checkBlockEnd(st, IDEX_CODELIST);
         if (e == IDEX_RC_OK)
         {
             const int n = s.codeListCount < IDEX_MAX_COLUMNS ? s.codeListCount : IDEX_MAX_COLUMNS;
@@ -730,12 +725,7 @@ short codeListStep(IdexStepStateT& s)
                 return IDEX_RC_ABORT;
             return IDEX_RC_OK;
         }
-        if (e == IDEX_RC_OTHER_END)
-        {
-            idexCountError(IDEX_ERR_OTHER_END);
-            return IDEX_RC_OK;
-        }
-        return e;
+        return e == IDEX_RC_OTHER_END ? IDEX_RC_OK : e;
     }
     if (idexSkipUnknownBlock(st, IDEX_CODELIST) == IDEX_RC_END_OF_INPUT)
         return IDEX_RC_ABORT;
@@ -748,17 +738,12 @@ short codeListStep(IdexStepStateT& s)
 short definitionsStep(IdexStepStateT& s)
 {
     char* st = nullptr;
-    const short r = idexReadStatement(st);
-    if (r == IDEX_RC_END_OF_INPUT)
-        return idexEndOfInput();
-    if (r != IDEX_RC_OK)
-        return IDEX_RC_OK;
     uint32_t kw = 0;
-    idexGetKeyword(st, kw);
+    if (!nextStatement(st, kw))
+        return idexEndOfInput();
     if (kw == IDEX_END)
     {
-        if (idexCheckEnd(st, IDEX_DEFINITIONS) == IDEX_RC_OTHER_END)
-            idexCountError(IDEX_ERR_OTHER_END);
+        checkBlockEnd(st, IDEX_DEFINITIONS);
         return IDEX_RC_OK;
     }
     if (kw != IDEX_CODELIST)
@@ -767,8 +752,7 @@ short definitionsStep(IdexStepStateT& s)
         // CODELIST, which the skip leaves to be read here.
         if (idexSkipUnknownBlock(st, IDEX_DEFINITIONS) == IDEX_RC_END_OF_INPUT)
             return IDEX_RC_END_OF_INPUT;
-        idexReadStatement(st);
-        idexGetKeyword(st, kw);
+        nextStatement(st, kw);
         if (kw != IDEX_CODELIST)
             return IDEX_RC_OK;
     }
@@ -795,13 +779,9 @@ short idexParse(IdexRecordCallbackT callback, uint16_t& errorCount, uint16_t& wa
     for (;;)
     {
         char* st = nullptr;
-        const short r = idexReadStatement(st);
-        if (r == IDEX_RC_END_OF_INPUT)
-            break;
-        if (r != IDEX_RC_OK)
-            continue;
         uint32_t kw = 0;
-        idexGetKeyword(st, kw);
+        if (!nextStatement(st, kw))
+            break;
         short block = IDEX_RC_OK;
         if (kw == IDEX_HEADER)
             block = readHeader();
@@ -860,13 +840,9 @@ short parseOneStep(IdexStepStateT& state)
     else
     {
         char* st = nullptr;
-        const short r = idexReadStatement(st);
-        if (r == IDEX_RC_END_OF_INPUT)
-            return IDEX_RC_INPUT_END;
-        if (r != IDEX_RC_OK)
-            return IDEX_RC_OK;
         uint32_t kw = 0;
-        idexGetKeyword(st, kw);
+        if (!nextStatement(st, kw))
+            return IDEX_RC_INPUT_END;
         if (kw == IDEX_HEADER)
             result = readHeader();
         else if (kw == IDEX_DATABASE)
