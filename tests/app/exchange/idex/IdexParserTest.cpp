@@ -248,6 +248,23 @@ const std::vector<ParseCaseT> CASES = {
     {.name = "CodeListCutShortInsideCodes",
      .lines = {"DEFINITIONS", "\tCODELIST", "\t\tNAME\t\"L\"", "\t\tCODES (Code)", "\t\t\"A\";"},
      .result = IDEX_RC_ABORTED, .messages = {"2012@5"}, .types = {14, 21}},
+    {.name = "AttributeDefaultsAndRanges",
+     .lines = {"DEFINITIONS", "\tCODELIST", "\t\tATTRIBUTES (Attribute, Default, RangeLow, RangeHigh)",
+               "\t\t  \"a\",\t\"t\",\t1,\t;", "\t\t  \"b\",\t2.5,\t,\t-1;", "\t\t  \"c\",\t,\t,\t;",
+               "\t\tEND ATTRIBUTES", "\tEND CODELIST", "END DEFINITIONS"},
+     .result = 0, .messages = {}, .types = {15, 22, 22, 22},
+     .check = [](const auto& r) {
+         const auto a = r[1].template as<IdexAttributeRecordT>();
+         EXPECT_STREQ(a.defaultText, "t");
+         EXPECT_DOUBLE_EQ(a.rangeLow, 1.0);
+         EXPECT_EQ(a.flags, 0xFC);
+         const auto b = r[2].template as<IdexAttributeRecordT>();
+         EXPECT_DOUBLE_EQ(b.defaultNumber, 2.5);
+         EXPECT_STREQ(b.defaultText, "");
+         EXPECT_DOUBLE_EQ(b.rangeHigh, -1.0);
+         EXPECT_EQ(b.flags, 0xFC);
+         EXPECT_EQ(r[3].template as<IdexAttributeRecordT>().flags, 0xFF);
+     }},
     {.name = "BadTextsAndCharacters",
      .lines = {"HEADER", "\tSYSTEM\tTS", "\tSYSTEM\t\"TS", "\tSEPARATOR ',,'", "\tSYSTEM\t\"A\" trailing",
                "\tVERSION 1.2x", "END HEADER"},
