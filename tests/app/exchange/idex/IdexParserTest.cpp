@@ -209,6 +209,14 @@ const std::vector<ParseCaseT> CASES = {
                      cat(longLine(3000), {"HEADER", "\tSYSTEM\t\"TS\"", "END HEADER"})),
      .result = IDEX_RC_PARSE_ERRORS, .messages = {"2000@1"}, .types = {1, 5, 24, 34},
      .check = [](const auto& r) { EXPECT_GT(point(r, 0).east, 1e169); }},
+    // 2,047 characters fill the line buffer (its CR not counted); one more is
+    // too long.
+    {.name = "LineOfTheLimitIsRead",
+     .lines = {"HEADER", "\tSYSTEM\t\"TS\"" + std::string(IDEX_LINE_LENGTH - 12, ' '), "END HEADER"},
+     .result = 0, .messages = {}, .types = {1, 5}},
+    {.name = "LineAboveTheLimitIsSkipped",
+     .lines = {"HEADER", "\tSYSTEM\t\"TS\"" + std::string(IDEX_LINE_LENGTH - 11, ' '), "END HEADER"},
+     .result = IDEX_RC_PARSE_ERRORS, .messages = {"2000@2"}, .types = {}},
     {.name = "MoreThanThirtyNineFieldsListsTheFirst",
      .lines = cat(cat({"HEADER"}, std::vector<std::string>(45, "\tVERSION 1.5")), {"\tSYSTEM\t\"TS\"", "END HEADER"}),
      .result = 0, .messages = {}, .types = {1, 5},
