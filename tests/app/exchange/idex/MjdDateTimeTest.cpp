@@ -1,11 +1,14 @@
 // Modified Julian dates to calendar dates: the rounding to hundredths, the
-// day boundary, a leap day, the epoch, and the values that give nothing.
+// day boundary, a leap day, the epoch, and the values that give nothing;
+// the foot of the length conversion.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
+#include "app/exchange/idex/IdexStatements.h"
 #include "app/exchange/idex/MjdDateTime.h"
+#include "devices/Units/UnitConversionC.h"
 
 namespace
 {
@@ -56,4 +59,16 @@ TEST(MjdDateTime, CalendarDateKeepsTheFractionOfTheDay)
     // Across the Gregorian century rule: 1900 had no 29 February.
     mjdToCalendarDate(15079.0, year, month, day);
     EXPECT_EQ((std::vector<double>{double(year), double(month), day}), (std::vector<double>{1900, 3, 1}));
+}
+
+// Feet in files are the instrument's own foot: the same metres as its
+// distance conversion gives for the foot (unit 1), so the numbers of a file
+// show as they stand in it.
+TEST(IdexLengths, FeetAreTheInstrumentsOwnFoot)
+{
+    double metres = 0.0;
+    ASSERT_EQ(UnitConversionC::getInstance()->convertUnitToSystem(1000.0, SPL_UNIT_DISTANCE, 1, metres), 0);
+    EXPECT_DOUBLE_EQ(metres, 304.8);
+    EXPECT_EQ(idexConvertLength(IDEX_UNIT_US_SURVEY_FEET, 1000.0), metres);
+    EXPECT_EQ(idexConvertLength(IDEX_UNIT_INT_FEET, 1000.0), metres);
 }
