@@ -647,11 +647,11 @@ short readCodeList()
 
 // DEFINITIONS and DATABASE: their one sub-block, in a transaction of their
 // own when none is open, committed at their own END only.
-short readContainer(uint32_t id, bool useTransaction)
+short readContainer(uint32_t id)
 {
     const uint32_t subId = id == IDEX_DEFINITIONS ? IDEX_CODELIST : IDEX_POINTS;
-    FSStorageC* storage = useTransaction ? FSStorageC::getInstance() : nullptr;
-    const bool own = storage != nullptr && !storage->getConnection().isInTransaction() &&
+    FSStorageC* storage = FSStorageC::getInstance();
+    const bool own = !storage->getConnection().isInTransaction() &&
                      storage->transaction(FSStorageC::TRANSACTION_BEGIN);
     short result = IDEX_RC_OK;
     for (;;)
@@ -786,7 +786,7 @@ short idexParse(IdexRecordCallbackT callback, uint16_t& errorCount, uint16_t& wa
         if (kw == IDEX_HEADER)
             block = readHeader();
         else if (kw == IDEX_DEFINITIONS || kw == IDEX_DATABASE)
-            block = readContainer(kw, true);
+            block = readContainer(kw);
         else if (kw == IDEX_END)
         {
             idexCountError(IDEX_ERR_OTHER_END);
@@ -846,7 +846,7 @@ short parseOneStep(IdexStepStateT& state)
         if (kw == IDEX_HEADER)
             result = readHeader();
         else if (kw == IDEX_DATABASE)
-            result = readContainer(kw, true);
+            result = readContainer(kw);
         else if (kw == IDEX_DEFINITIONS)
             result = definitionsStep(state);
         else if (kw != IDEX_END)
