@@ -1,0 +1,165 @@
+// The IDEX parser over a POINTS table of 100,000 rows with a counting record
+// callback, beside a plain stdio tokenizer (fgets, the same splitting at
+// separators and terminator, strtod) over the same file, in one run:
+// "ratio" is the parser's median over the tokenizer's (goal: within 3).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/exchange/idex/IdexLineSource.h"
+#include "app/exchange/idex/IdexParser.h"
+#include "app/storage/FSStorageC.h"
+#include "bench/support/SerialBenchSupport.h"
+#include "devices/FSMgr/FSMgrC.h"
+#include "devices/SPLMgr/StatusPoolIC.h"
+#include "platform/DebugOutput.h"
+#include "platform/FileSystem.h"
+
+namespace
+{
+using ClockT = std::chrono::steady_clock;
+constexpr int ROWS = 100000;
+
+// Job files may take 11 MiB (184); nothing else is read.
+class BenchStatusC : public StatusPoolIC
+{
+public:
+    short getStatus(unsigned short id, short& value) override
+    {
+        value = id == 184 ? 1 : 0;
+        return 0;
+    }
+    short setStatus(unsigned short, short) override { return 0; }
+    short getStatusInfo(unsigned short, unsigned short&, bool&, bool&, bool&) override { return 1; }
+};
+BenchStatusC g_status;
+
+long g_points = 0;
+short countPoints(short type, const void*)
+{
+    if (type == IDEX_REC_POINT)
+        ++g_points;
+    return 0;
+}
+
+// The instrument's own POINTS rows: long ids, codes and 7-digit coordinates.
+std::string writeFile(const std::string& dir)
+{
+    const std::string path = dir + "/points.idx";
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    std::fprintf(f, "HEADER\n\tVERSION 1.20\t\n\tSYSTEM\t\"TS-07\"\n\tUNITS\n\t\tLINEAR  METRE\n\t\tTIME    DMY\n"
+                    "\tEND UNITS\nEND HEADER\nDATABASE\n"
+                    "\tPOINTS (PointNo, PointID, East, North, Elevation, Code, Date, CLASS)\n");
+    for (int i = 0; i < ROWS; ++i)
+        std::fprintf(f, "\t\t%d,\t\"BOUNDARY-%07d\",\t%f,\t%f,\t%f,\t\"KERB_LEFT_%06d\",\t05-03-2021/14:07:00.0\t,\tFIX;\r\n",
+                     8388608 + i, i, 5123456.789 + i, 1234567.891 - i, 101.125 + i % 100, i % 1000);
+    std::fprintf(f, "\tEND POINTS\nEND DATABASE\n");
+    std::fclose(f);
+    return path;
+}
+
+double parseOnce(const std::string& path)
+{
+    const auto start = ClockT::now();
+    std::FILE* f = std::fopen(path.c_str(), "r");
+    idexResetLineSource(f, true);
+    g_points = 0;
+    uint16_t errors = 0;
+    uint16_t warnings = 0;
+    idexParse(countPoints, errors, warnings);
+    std::fclose(f);
+    idexResetLineSource(nullptr, false);
+    return std::chrono::duration<double, std::milli>(ClockT::now() - start).count();
+}
+
+// Each line split at ',' and ';', every field stripped of blanks and quotes,
+// the numbers converted.
+double tokenizeOnce(const std::string& path, long& rows)
+{
+    const auto start = ClockT::now();
+    std::FILE* f = std::fopen(path.c_str(), "r");
+    char line[2048];
+    char field[2048];
+    rows = 0;
+    double sum = 0.0;
+    while (std::fgets(line, sizeof(line), f) != nullptr)
+    {
+        if (std::strchr(line, ';') == nullptr)
+            continue;
+        const char* p = line;
+        for (;;)
+        {
+            while (*p == ' ' || *p == '\t')
+                ++p;
+            const char* end = p;
+            while (*end != ',' && *end != ';' && *end != '\0')
+                ++end;
+            const char* last = end;
+            while (last > p && (last[-1] == ' ' || last[-1] == '\t'))
+                --last;
+            std::size_t n = static_cast<std::size_t>(last - p);
+            if (n >= 2 && *p == '"')
+            {
+                ++p;
+                n -= 2;
+            }
+            std::memcpy(field, p, n);
+            field[n] = '\0';
+            char* after = nullptr;
+            const double v = std::strtod(field, &after);
+            if (after != field)
+                sum += v;
+            if (*end != ',')
+                break;
+            p = end + 1;
+        }
+        ++rows;
+    }
+    std::fclose(f);
+    benchmark::DoNotOptimize(sum);
+    return std::chrono::duration<double, std::milli>(ClockT::now() - start).count();
+}
+
+void BM_IdexParseBesideTokenizer(benchmark::State& state)
+{
+    plat::setDebugOutputEnabled(false);
+    std::string base;
+    if (!benchsupport::makeBenchRoot("idex-bench", base))
+    {
+        state.SkipWithError("no bench root");
+        return;
+    }
+    plat::createDirectoryTree(u"\\Internal Memory\\DB");
+    FSMgrC::getInstance();
+    StatusPoolIC::install(&g_status);
+    const std::string path = writeFile(base);
+    const int samples = std::getenv("ORLA_BENCH_BRIEF") != nullptr ? 1 : 5;
+    std::vector<double> parsed;
+    std::vector<double> tokenized;
+    long rows = 0;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < samples; ++i)
+        {
+            parsed.push_back(parseOnce(path));
+            tokenized.push_back(tokenizeOnce(path, rows));
+        }
+    }
+    if (g_points != ROWS || rows != ROWS)
+        state.SkipWithError("the parser or the tokenizer did not read every row");
+    state.counters["parse_median_ms"] = benchsupport::median(parsed);
+    state.counters["tokenize_median_ms"] = benchsupport::median(tokenized);
+    state.counters["ratio"] = benchsupport::median(parsed) / std::max(benchsupport::median(tokenized), 0.001);
+    FSStorageC::destroyInstance();
+    StatusPoolIC::install(nullptr);
+    std::error_code ec;
+    std::filesystem::remove_all(base, ec);
+}
+BENCHMARK(BM_IdexParseBesideTokenizer)->Iterations(1)->Unit(benchmark::kMillisecond);
+} // namespace
