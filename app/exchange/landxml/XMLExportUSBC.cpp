@@ -1,0 +1,66 @@
+#include "app/exchange/landxml/XMLExportUSBC.h"
+
+#include <cstring>
+
+#include "app/exchange/export/OutputChannel.h"
+#include "app/exchange/landxml/LandXmlText.h"
+#include "devices/GSI/GsiPrintfOutputHelperC.h"
+
+namespace
+{
+const char BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
+constexpr std::size_t MARK_LENGTH = 3;
+} // namespace
+
+XMLExportUSBC::XMLExportUSBC(const char16_t* fileName, const char16_t* jobName, bool coordinateExport)
+    : XMLExportC(jobName, coordinateExport)
+{
+    GsiPrintfOutputHelperC* output = GsiPrintfOutputHelperC::Instance();
+    if (output != nullptr)
+    {
+        output->SetOutputDevice(GsiPrintfOutputHelperC::OUTPUT_FILE);
+        output->SetFileName(fileName);
+    }
+    // A new file: a failure noted by an earlier export is not this one's.
+    setOutputStatus(OUTPUT_STATUS_OK);
+}
+
+XMLExportUSBC::~XMLExportUSBC()
+{
+    GsiPrintfOutputHelperC::CleanUp();
+}
+
+short XMLExportUSBC::outputStep()
+{
+    if (getOutputStatus() == OUTPUT_FILE_FAILED)
+        return STEP_LOAD_FAILED;
+    char* buffer = outputLineBuffer();
+    std::memset(buffer, 0, OUTPUT_LINE_SIZE);
+    std::size_t mark = 0;
+    if (m_state == 0)
+    {
+        std::memcpy(buffer, BYTE_ORDER_MARK, MARK_LENGTH + 1);
+        mark = MARK_LENGTH;
+    }
+    const short result = buildStep(buffer + mark, OUTPUT_LINE_SIZE - mark, m_state);
+    latin1ToUtf8(buffer + mark, OUTPUT_LINE_SIZE - mark);
+    std::size_t length = std::strlen(buffer);
+    if (length > 0)
+    {
+        if (buffer[length - 1] == '\n')
+            buffer[--length] = '\0';
+        writeOutputLine();
+    }
+    if (getOutputStatus() == OUTPUT_FILE_FAILED)
+        return STEP_LOAD_FAILED;
+    if (result == STEP_DONE)
+    {
+        GsiPrintfOutputHelperC* output = GsiPrintfOutputHelperC::Instance();
+        if (output != nullptr && output->IsFileOpen() && !output->CloseFile())
+        {
+            setOutputStatus(OUTPUT_FILE_FAILED);
+            return STEP_LOAD_FAILED;
+        }
+    }
+    return result;
+}
