@@ -1,6 +1,6 @@
 // The jobs the headless runs of the real starter leave (the survey with its
 // set station, the set orientation on two backsights, the free station;
-// folders named in ORLA_LANDXML_JOBS as name=folder;...) exported to files
+// folders named in ORLA_LANDXML_JOBS as name=folder,...) exported to files
 // the way the export dialog will: an XMLExportUSBC on the stick, outputStep
 // on each tick until 29. A fixed-point job (coordinate export) and the
 // survey's job in feet and mil go the same way. Each file and its job go to
@@ -33,8 +33,8 @@ namespace
 namespace fs = std::filesystem;
 using namespace landxmltest;
 
-// The name of the job a job file holds.
-std::string jobNameOf(const fs::path& db)
+// The name of the job a job file holds, and how many measurements.
+std::string jobNameOf(const fs::path& db, int* measurements = nullptr)
 {
     sqlite3* handle = nullptr;
     std::string name;
@@ -45,6 +45,13 @@ std::string jobNameOf(const fs::path& db)
                                nullptr) == SQLITE_OK &&
             sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_text(statement, 0) != nullptr)
             name = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        sqlite3_finalize(statement);
+        statement = nullptr;
+        if (measurements != nullptr &&
+            sqlite3_prepare_v2(handle, "SELECT count(*) FROM fs_main WHERE fs_itemtype = 10", -1, &statement,
+                               nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW)
+            *measurements = sqlite3_column_int(statement, 0);
         sqlite3_finalize(statement);
     }
     sqlite3_close(handle);
@@ -91,7 +98,7 @@ protected:
         const char* list = std::getenv("ORLA_LANDXML_JOBS");
         std::stringstream items(list != nullptr ? list : "");
         std::string item;
-        while (std::getline(items, item, ';'))
+        while (std::getline(items, item, ','))
             if (const std::size_t eq = item.find('='); eq != std::string::npos)
                 out.emplace_back(item.substr(0, eq), item.substr(eq + 1));
         return out;
@@ -109,8 +116,9 @@ protected:
                 continue;
             const fs::path to = fs::path(m_root.host("Internal Memory/DB")) / entry.path().filename();
             fs::copy_file(entry.path(), to, fs::copy_options::overwrite_existing);
-            const std::string name = jobNameOf(to);
-            if (!name.empty() && found.first.empty() && name != JOB)
+            int measurements = 0;
+            const std::string name = jobNameOf(to, &measurements);
+            if (!name.empty() && measurements > 0 && found.first.empty() && name != JOB)
                 found = {name, to};
         }
         return found;
