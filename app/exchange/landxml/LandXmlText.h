@@ -5,6 +5,10 @@
 // The text rules of the LandXML writer: attribute values escaped and cut,
 // and the 8-bit texts converted to UTF-8 just before they leave.
 
+// The UTF-8 byte order mark at the start of the document, and its length.
+inline constexpr char LANDXML_BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
+inline constexpr std::size_t LANDXML_MARK_LENGTH = 3;
+
 // Attribute values hold at most this many characters before escaping.
 inline constexpr std::size_t LANDXML_VALUE_CHARS = 127;
 

@@ -222,6 +222,13 @@ const char* controlPointRole(int role)
     }
 }
 
+// System value 12 truncated to an integer; 0 when it is no number of that range.
+int serialNumber()
+{
+    const double serial = devGetSysValueOr(VALUE_SERIAL_NUMBER, 0.0);
+    return serial > -2e9 && serial < 2e9 ? static_cast<int>(serial) : 0;
+}
+
 std::string keyText(std::int32_t key)
 {
     char text[16];
@@ -1139,17 +1146,16 @@ void XMLExportC::writeSurveyHeader()
     writeElement("SurveyHeader", ELEMENT_EMPTY);
     writeElement("Equipment", ELEMENT_OPEN);
 
-    const double serial = devGetSysValueOr(VALUE_SERIAL_NUMBER, 0.0);
-    const int serialNumber = isSet(serial) && serial > -2e9 && serial < 2e9 ? static_cast<int>(serial) : 0;
+    const int serial = serialNumber();
     char model[DEV_SYS_TEXT_SIZE] = {};
     devGetSysAscii(TEXT_MODEL, model);
     for (char& c : model)
         if (c == '"')
             c = '\'';
-    attr("id", "TPS_" + keyText(serialNumber));
+    attr("id", "TPS_" + keyText(serial));
     attr("manufacturer", MAKER);
     attr("model", model[0] != '\0' ? model : DEFAULT_MODEL);
-    attr("serialNumber", keyText(serialNumber));
+    attr("serialNumber", keyText(serial));
     attr("horizCollimation", angle(devGetSysValueOr(VALUE_HZ_COLLIMATION, 0.0), false));
     attr("vertCollimation", angle(devGetSysValueOr(VALUE_V_COLLIMATION, 0.0), true));
     writeElement("InstrumentDetails", ELEMENT_OPEN);
@@ -1234,7 +1240,7 @@ short XMLExportC::writeInstrumentSetup()
     }
     const bool traverse = m_orientation.getAppId() == APP_TRAVERSE;
     m_setupId = setupId(station.getPointId(), ref.key, traverse, true);
-    const std::string detailsId = "TPS_" + keyText(static_cast<int>(devGetSysValueOr(VALUE_SERIAL_NUMBER, 0.0)));
+    const std::string detailsId = "TPS_" + keyText(serialNumber());
 
     attr("id", m_setupId);
     attr("instrumentDetailsID", detailsId);

@@ -5,12 +5,6 @@
 #include "app/exchange/landxml/LandXmlText.h"
 #include "app/framework/DevFacade.h"
 
-namespace
-{
-const char BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
-constexpr std::size_t MARK_LENGTH = 3;
-} // namespace
-
 XMLExportSerialC::XMLExportSerialC(const char16_t* jobName, bool coordinateExport)
     : XMLExportC(jobName, coordinateExport)
 {
@@ -19,14 +13,14 @@ XMLExportSerialC::XMLExportSerialC(const char16_t* jobName, bool coordinateExpor
 short XMLExportSerialC::outputStep(char* buffer, std::size_t size, std::int16_t& crLfCount)
 {
     crLfCount = 0;
-    if (buffer == nullptr || size <= MARK_LENGTH)
+    if (buffer == nullptr || size <= LANDXML_MARK_LENGTH)
         return STEP_LOAD_FAILED;
     buffer[0] = '\0';
     std::size_t mark = 0;
     if (m_state == 0)
     {
-        std::memcpy(buffer, BYTE_ORDER_MARK, MARK_LENGTH + 1);
-        mark = MARK_LENGTH;
+        std::memcpy(buffer, LANDXML_BYTE_ORDER_MARK, LANDXML_MARK_LENGTH + 1);
+        mark = LANDXML_MARK_LENGTH;
     }
     const short result = buildStep(buffer + mark, size - mark, m_state);
     latin1ToUtf8(buffer + mark, size - mark);

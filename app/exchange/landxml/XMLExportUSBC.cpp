@@ -6,12 +6,6 @@
 #include "app/exchange/landxml/LandXmlText.h"
 #include "devices/GSI/GsiPrintfOutputHelperC.h"
 
-namespace
-{
-const char BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
-constexpr std::size_t MARK_LENGTH = 3;
-} // namespace
-
 XMLExportUSBC::XMLExportUSBC(const char16_t* fileName, const char16_t* jobName, bool coordinateExport)
     : XMLExportC(jobName, coordinateExport)
 {
@@ -39,8 +33,8 @@ short XMLExportUSBC::outputStep()
     std::size_t mark = 0;
     if (m_state == 0)
     {
-        std::memcpy(buffer, BYTE_ORDER_MARK, MARK_LENGTH + 1);
-        mark = MARK_LENGTH;
+        std::memcpy(buffer, LANDXML_BYTE_ORDER_MARK, LANDXML_MARK_LENGTH + 1);
+        mark = LANDXML_MARK_LENGTH;
     }
     const short result = buildStep(buffer + mark, OUTPUT_LINE_SIZE - mark, m_state);
     latin1ToUtf8(buffer + mark, OUTPUT_LINE_SIZE - mark);

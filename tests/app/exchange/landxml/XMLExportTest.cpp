@@ -517,24 +517,32 @@ TEST_F(XMLExportTest, AnEmptyFixedPointJobTakesFourFileStepsAndTheFileIsClosed)
         EXPECT_EQ(fileBytes("Hard Disk/FIX.xml"), after) << "nothing more after 29";
     }
     EXPECT_EQ(results, (std::vector<short>{0, 0, 0, 29}));
+    // The file is text: every line ends in CR LF, the mark before the first.
     ASSERT_EQ(after.substr(0, 3), "\xEF\xBB\xBF");
-    const std::vector<std::string> lines = [&] {
-        std::vector<std::string> out;
-        std::size_t at = 3;
-        while (at < after.size())
-        {
-            const std::size_t end = after.find("\r\n", at);
-            out.push_back(after.substr(at, end - at));
-            at = end + 2;
-        }
-        return out;
-    }();
-    ASSERT_EQ(lines.size(), 4u) << after;
-    EXPECT_EQ(lines[0].substr(0, 48), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<LandXML ");
-    EXPECT_EQ(lines[1].substr(0, 15), "<Units>\n<Metric");
-    EXPECT_EQ(lines[2].substr(0, 13), "<Application ");
-    EXPECT_EQ(lines[2].substr(lines[2].size() - 24), "</Application>\n<CgPoints>");
-    EXPECT_EQ(lines[3], "</CgPoints>\n</LandXML>");
+    std::vector<std::string> lines;
+    for (std::size_t at = 3; at < after.size();)
+    {
+        const std::size_t end = after.find("\r\n", at);
+        ASSERT_NE(end, std::string::npos) << after;
+        lines.push_back(after.substr(at, end - at));
+        at = end + 2;
+    }
+    ASSERT_EQ(lines.size(), 11u) << after;
+    EXPECT_EQ(lines[0], "<?xml version=\"1.0\" encoding=\"utf-8\"?>");
+    EXPECT_EQ(lines[1].substr(0, 9), "<LandXML ");
+    EXPECT_EQ(lines[2], "<Units>");
+    EXPECT_EQ(lines[5].substr(0, 13), "<Application ");
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 7, lines.end()),
+              (std::vector<std::string>{"</Application>", "<CgPoints>", "</CgPoints>", "</LandXML>"}));
+
+    // The four steps as the writer hands them out.
+    document(FIXED_JOB, true);
+    ASSERT_EQ(steps.size(), 4u);
+    EXPECT_EQ(steps[0].substr(0, 49), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<LandXML ");
+    EXPECT_EQ(steps[1].substr(0, 16), "<Units>\n<Metric ");
+    EXPECT_EQ(steps[2].substr(0, 13), "<Application ");
+    EXPECT_EQ(steps[2].substr(steps[2].size() - 26), "</Application>\n<CgPoints>\n");
+    EXPECT_EQ(steps[3], "</CgPoints>\n</LandXML>\n");
 }
 
 TEST_F(XMLExportTest, AFailedFileWriteEndsTheExportWithAnError)
