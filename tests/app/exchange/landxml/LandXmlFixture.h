@@ -5,7 +5,9 @@
 // record classes, and the document of a job built step by step.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -28,11 +30,58 @@
 #include "app/storage/FSTraStationInfoC.h"
 #include "app/storage/FSTraTargetPointC.h"
 #include "app/storage/FSUgtFixedPointC.h"
+#include "devices/SPLMgr/SPLMgrIC.h"
 #include "platform/CoreTypes.h"
 
 namespace landxmltest
 {
 inline constexpr const char* JOB = "SITE";
+
+// The pools as they are, but for the instrument's model text (read-only
+// there) and, when a test asks, a year the clock cannot have.
+class InstrumentValuesD : public SPLMgrIC
+{
+public:
+    explicit InstrumentValuesD(SPLMgrIC* real) : m_real(real) {}
+    short getSysValue(unsigned short id, double& display, double& system, int caller,
+                      VALUE_RELATION relation) override
+    {
+        if (id == 562 && badYear)
+        {
+            display = system = 1970.0;
+            return 0;
+        }
+        return m_real->getSysValue(id, display, system, caller, relation);
+    }
+    short setSysValue(unsigned short id, double value, bool convert, int caller, VALUE_RELATION relation) override
+    {
+        return m_real->setSysValue(id, value, convert, caller, relation);
+    }
+    short setHzAngle(double value, bool convert) override { return m_real->setHzAngle(value, convert); }
+    short getSysInfo(unsigned short id, SPL_UNIT& unit, bool& measured, bool& readable, bool& writable,
+                     char& precision, int caller) override
+    {
+        return m_real->getSysInfo(id, unit, measured, readable, writable, precision, caller);
+    }
+    short getSysAscii(unsigned short id, char* text, int caller) override
+    {
+        if (id == 13)
+        {
+            std::snprintf(text, DEV_SYS_TEXT_SIZE, "%s", model.c_str());
+            return 0;
+        }
+        return m_real->getSysAscii(id, text, caller);
+    }
+    short setSysAscii(unsigned short id, const char* text, int caller) override
+    {
+        return m_real->setSysAscii(id, text, caller);
+    }
+    std::string model = "TS-07";
+    bool badYear = false;
+
+private:
+    SPLMgrIC* m_real;
+};
 inline constexpr const char* FIXED_JOB = "FIX";
 
 class LandXmlFixture : public exchangetest::ExchangeFixture
@@ -45,6 +94,15 @@ public:
                  {40, 0}, {41, 0}, {42, 0}, {43, 0}, {50, 4}, {51, 3}, {206, 1}, {171, 0}, {55, 0}})
             ASSERT_EQ(devSetStatus(id, value), 0) << id;
         makeJob(JOB, FS_CONTENT_MEASUREMENT);
+        m_realValues = SPLMgrIC::instance();
+        m_values = std::make_unique<InstrumentValuesD>(m_realValues);
+        SPLMgrIC::install(m_values.get());
+    }
+    void TearDown() override
+    {
+        SPLMgrIC::install(m_realValues);
+        m_values.reset();
+        ExchangeFixture::TearDown();
     }
 
     static void makeJobNamed(const char* name) { makeJob(name, FS_CONTENT_MEASUREMENT); }
@@ -180,5 +238,7 @@ protected:
     static std::string key(const FSRecordRefT& ref) { return std::to_string(ref.key); }
 
     std::vector<std::string> steps;
+    std::unique_ptr<InstrumentValuesD> m_values;
+    SPLMgrIC* m_realValues = nullptr;
 };
 } // namespace landxmltest

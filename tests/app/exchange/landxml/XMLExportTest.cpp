@@ -245,7 +245,7 @@ TEST_F(XMLExportTest, StampsOnlyWhereTheyAreValidAndTheModelText)
     station("S1");
     orientation(1);
     measurement("NOSTAMP", 1.0, 1.5, 10.0, 107, 0, false);
-    ASSERT_EQ(devSetSysAscii(13, "Tx \"9\""), 0);
+    m_values->model = "Tx \"9\"";
     std::string doc = document();
     EXPECT_EQ(element(doc, "CgPoint", "oID=\"NOSTAMP\"").find("timeStamp"), std::string::npos) << doc;
     EXPECT_NE(element(doc, "CgPoint", "oID=\"S1\"").find("timeStamp=\"2026-05-04T03:02:01\""), std::string::npos);
@@ -253,8 +253,8 @@ TEST_F(XMLExportTest, StampsOnlyWhereTheyAreValidAndTheModelText)
     EXPECT_NE(element(doc, "Author").find("timeStamp="), std::string::npos) << doc;
 
     // The instrument's clock without a valid year.
-    ASSERT_EQ(devSetSysAscii(13, ""), 0);
-    ASSERT_EQ(devSetSysValue(562, 1970.0, false), 0);
+    m_values->model = "";
+    m_values->badYear = true;
     doc = document();
     EXPECT_EQ(element(doc, "Author"),
               "<Author createdBy=\"Varda-Tessmark\" company=\"Varda AG\" companyURL=\"\"/>");
@@ -359,7 +359,6 @@ TEST_F(XMLExportTest, FaceAndDistancesOfAnObservation)
     measurement("ABOVE", 1.0, std::nextafter(pi, 4.0), 10.0);
     measurement("ANGLES", 1.0, 1.5, 0.0);
     const std::string doc = document();
-    EXPECT_NE(element(doc, "RawObservation", "pntRef=\"PI\"").find(""), std::string::npos);
     const auto raw = [&](const char* id) {
         const std::size_t at = doc.find("<TargetPoint name=\"" + std::string(id) + "\"");
         const std::size_t start = doc.rfind("<RawObservation ", at);
