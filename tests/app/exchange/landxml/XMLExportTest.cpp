@@ -249,7 +249,7 @@ TEST_F(XMLExportTest, StampsOnlyWhereTheyAreValidAndTheModelText)
     std::string doc = document();
     EXPECT_EQ(element(doc, "CgPoint", "oID=\"NOSTAMP\"").find("timeStamp"), std::string::npos) << doc;
     EXPECT_NE(element(doc, "CgPoint", "oID=\"S1\"").find("timeStamp=\"2026-05-04T03:02:01\""), std::string::npos);
-    EXPECT_NE(element(doc, "InstrumentDetails").find("model=\"Tx '9'\""), std::string::npos) << doc;
+    EXPECT_NE(element(doc, "InstrumentDetails").find("model=\"Tx &apos;9&apos;\""), std::string::npos) << doc;
     EXPECT_NE(element(doc, "Author").find("timeStamp="), std::string::npos) << doc;
 
     // The instrument's clock without a valid year.
@@ -434,18 +434,35 @@ TEST_F(XMLExportTest, ACompassTraverseWithoutStartBacksightIsExportedWithOneAndT
     FSTraCalcResultC result;
     store(result, 89);
 
-    const std::string db = m_root.host("Internal Memory/DB/SITE.db");
+    // The job's file: the one whose job record names it.
+    std::string db;
+    for (const auto& entry : std::filesystem::directory_iterator(m_root.host("Internal Memory/DB")))
+        if (entry.path().extension() == ".db" && db.empty())
+        {
+            sqlite3* handle = nullptr;
+            sqlite3_stmt* statement = nullptr;
+            if (sqlite3_open_v2(entry.path().c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+                sqlite3_prepare_v2(handle, "SELECT count(*) FROM fs_main WHERE fs_itemtype = 97", -1, &statement,
+                                   nullptr) == SQLITE_OK &&
+                sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_int(statement, 0) > 0)
+                db = entry.path().string();
+            sqlite3_finalize(statement);
+            sqlite3_close(handle);
+        }
     const auto rows = [&] {
         sqlite3* handle = nullptr;
         std::string out;
         if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
         {
             sqlite3_stmt* statement = nullptr;
-            if (sqlite3_prepare_v2(handle, "SELECT fs_itemtype, fs_textid FROM fs_main ORDER BY rowid", -1,
+            if (sqlite3_prepare_v2(handle, "SELECT fs_itemtype, fs_textid FROM fs_main ORDER BY fs_recid", -1,
                                    &statement, nullptr) == SQLITE_OK)
                 while (sqlite3_step(statement) == SQLITE_ROW)
+                {
+                    const unsigned char* id = sqlite3_column_text(statement, 1);
                     out += std::to_string(sqlite3_column_int(statement, 0)) + ":" +
-                           reinterpret_cast<const char*>(sqlite3_column_text(statement, 1)) + " ";
+                           (id != nullptr ? reinterpret_cast<const char*>(id) : "") + " ";
+                }
             sqlite3_finalize(statement);
         }
         sqlite3_close(handle);
@@ -537,7 +554,7 @@ TEST_F(XMLExportTest, AnEmptyFixedPointJobTakesFourFileStepsAndTheFileIsClosed)
     // The four steps as the writer hands them out.
     document(FIXED_JOB, true);
     ASSERT_EQ(steps.size(), 4u);
-    EXPECT_EQ(steps[0].substr(0, 49), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<LandXML ");
+    EXPECT_EQ(steps[0].substr(0, 48), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<LandXML ");
     EXPECT_EQ(steps[1].substr(0, 16), "<Units>\n<Metric ");
     EXPECT_EQ(steps[2].substr(0, 13), "<Application ");
     EXPECT_EQ(steps[2].substr(steps[2].size() - 26), "</Application>\n<CgPoints>\n");
@@ -583,7 +600,7 @@ TEST_F(XMLExportTest, SerialStepsBeginWithTheMarkAndEndWithoutALineEnd)
         EXPECT_EQ(m_line.sent.size(), sent) << "nothing sent after 29";
     }
     ASSERT_GE(m_line.sent.size(), 5u);
-    EXPECT_EQ(m_line.sent[0].substr(0, 8), "\xEF\xBB\xBF<?xml ");
+    EXPECT_EQ(m_line.sent[0].substr(0, 9), "\xEF\xBB\xBF<?xml ");
     std::string joined;
     for (std::size_t i = 0; i < m_line.sent.size(); ++i)
     {
