@@ -33,7 +33,8 @@ namespace
 namespace fs = std::filesystem;
 using namespace landxmltest;
 
-// The name of the job a job file holds, and how many measurements.
+// The name of the job a job file holds (its information table), and how
+// many measurements.
 std::string jobNameOf(const fs::path& db, int* measurements = nullptr)
 {
     sqlite3* handle = nullptr;
@@ -41,7 +42,7 @@ std::string jobNameOf(const fs::path& db, int* measurements = nullptr)
     if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
     {
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(handle, "SELECT fs_textid FROM fs_main WHERE fs_itemtype = 1 LIMIT 1", -1, &statement,
+        if (sqlite3_prepare_v2(handle, "SELECT fs_value FROM fs_info WHERE fs_key = 'fsjobname'", -1, &statement,
                                nullptr) == SQLITE_OK &&
             sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_text(statement, 0) != nullptr)
             name = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
@@ -127,9 +128,8 @@ protected:
 
 TEST_F(LandXmlRunJobs, TheRunsJobsAndAFixedPointJobExportToFiles)
 {
+    // CTest names the runs' folders; run alone, only the fixed-point job.
     const auto runs = runFolders();
-    if (runs.empty())
-        GTEST_SKIP() << "ORLA_LANDXML_JOBS names no run's job (CTest sets it)";
     for (const auto& [name, folder] : runs)
     {
         SCOPED_TRACE(name);
