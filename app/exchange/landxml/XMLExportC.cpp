@@ -1225,6 +1225,9 @@ short XMLExportC::writeInstrumentSetup()
     m_orientations.getCurrentRef(ref);
     if (!m_orientation.load(ref))
         return STEP_LOAD_FAILED;
+    // The station link is not stored: the one found for the previous setup
+    // must not stand for this one's.
+    m_orientation.setStationRef(FSRecordRefT::empty());
     FSRecordRefT stationRef;
     m_orientation.getStationRef(stationRef);
     FSStationC station;

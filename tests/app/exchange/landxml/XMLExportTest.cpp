@@ -292,6 +292,20 @@ TEST_F(XMLExportTest, SetupIdsNameEachSetupAndItsObservations)
     (void)st;
 }
 
+TEST_F(XMLExportTest, EachSetupStandsOnTheStationBeforeItsOrientation)
+{
+    corrections();
+    station("S1", 100.0, 200.0, 10.0);
+    orientation(1);
+    station("S1", 300.0, 400.0, 20.0);
+    orientation(3, 3);
+    const std::string doc = document();
+    ASSERT_EQ(count(doc, "<InstrumentSetup "), 2) << doc;
+    const std::size_t second = doc.find("<InstrumentSetup ", doc.find("<InstrumentSetup ") + 1);
+    EXPECT_NE(doc.find("<InstrumentPoint pntRef=\"S1@", second), std::string::npos) << doc;
+    EXPECT_NE(doc.find("400.000000 300.000000 20.000000</InstrumentPoint>", second), std::string::npos) << doc;
+}
+
 TEST_F(XMLExportTest, TraverseSetupsCarryTheirLetterBeforeTheNumber)
 {
     corrections();

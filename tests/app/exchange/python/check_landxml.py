@@ -87,8 +87,17 @@ def angle_factor(unit):
     return None  # dd.mm.ss: not compared
 
 
+def angle_close(got, expected, factor):
+    """Equal within the tolerance on the circle (a full circle is 2 pi times
+    the unit's factor: 400 gon read as 0)."""
+    circle = 2.0 * math.pi * factor
+    d = math.fmod(abs(got - expected), circle)
+    return min(d, circle - d) <= TOLERANCE
+
+
 def check_point(checks, point, oid, n, e, h, factor):
-    checks.expect("point %s oID" % oid, point.get("oID") == oid, repr(point.get("oID")))
+    if point.tag != Q + "InstrumentPoint":
+        checks.expect("point %s oID" % oid, point.get("oID") == oid, repr(point.get("oID")))
     name = point.get("name") or ""
     checks.expect("point %s name" % oid, name == oid or name.startswith(oid + "@"), repr(name))
     words = (point.text or "").split()
@@ -126,10 +135,12 @@ def check_full(checks, doc, rows, factor, angles):
         pid, e, n, h = f[3], f[5], f[6], f[7]
         if not (is_set(n) and is_set(e)):
             continue
-        def of_record(p):
-            tail = (p.get("name") or "").rpartition("@")[2]
-            return p.get("name") == pid or (tail.isdigit() and int(tail) & ROW_MASK == recid)
-        match = [p for p in cg if p.get("oID") == pid and p.get("role") is None and of_record(p)]
+        # Its own name: the id with its key when the id came before, else the id.
+        def keyed(p):
+            head, at, tail = (p.get("name") or "").rpartition("@")
+            return at == "@" and head == pid and tail.lstrip("-").isdigit() and int(tail) & ROW_MASK == recid
+        stations = [p for p in cg if p.get("oID") == pid and p.get("role") is None]
+        match = [p for p in stations if keyed(p)] or [p for p in stations if p.get("name") == pid]
         checks.expect("station %s written" % pid, len(match) >= 1)
         if match:
             check_point(checks, match[0], pid, n, e, h, factor)
@@ -168,7 +179,25 @@ def check_full(checks, doc, rows, factor, angles):
             sub = f[2]
             if (sub == 6 and 1 <= method <= 6) or sub not in (5, 6):
                 observed[current].append(f)
+    # The station of a setup is the nearest station record before its
+    # orientation record.
+    station_before = {}
+    last_station = None
+    for r in rows:
+        if r[1] == 2:
+            last_station = r
+        elif r[1] == 7:
+            station_before[r[0]] = last_station
     for setup, orientation in zip(setups, orientations):
+        st = station_before.get(orientation[0])
+        if st is not None:
+            f = st[3]
+            checks.expect("stationName", setup.get("stationName") == f[3], setup.get("stationName"))
+            checks.expect("instrumentHeight", abs(float(setup.get("instrumentHeight")) - f[8] * factor) <= TOLERANCE,
+                          setup.get("instrumentHeight"))
+            point = setup.find("%sInstrumentPoint" % Q)
+            if point is not None and is_set(f[5]) and is_set(f[6]):
+                check_point(checks, point, f[3], f[6], f[5], f[7], factor)
         raws = setup.findall("%sRawObservation" % Q)
         want = observed[orientation[0]]
         sid = setup.get("id")
@@ -178,10 +207,9 @@ def check_full(checks, doc, rows, factor, angles):
         for raw, f in zip(raws, ordered):
             checks.expect("setupID of an observation", raw.get("setupID") == sid, raw.get("setupID"))
             if angles is not None:
-                checks.expect("horizAngle", abs(float(raw.get("horizAngle")) - f[4] * angles) <= TOLERANCE,
-                              "%s %r" % (raw.get("horizAngle"), f[4] * angles))
-                checks.expect("zenithAngle", abs(float(raw.get("zenithAngle")) - f[5] * angles) <= TOLERANCE,
-                              "%s %r" % (raw.get("zenithAngle"), f[5] * angles))
+                for label, radians in (("horizAngle", f[4]), ("zenithAngle", f[5])):
+                    checks.expect(label, angle_close(float(raw.get(label)), radians * angles, angles),
+                                  "%s %r" % (raw.get(label), radians * angles))
             checks.expect("directFace", raw.get("directFace") == ("false" if f[5] > math.pi else "true"))
 
 
