@@ -448,6 +448,22 @@ short XMLExportC::buildStep(char* text, std::size_t size, std::int32_t& state)
     return state == STATE_END && m_pendingAt >= m_pending.size() ? STEP_DONE : STEP_MORE;
 }
 
+short XMLExportC::buildOutputStep(char* buffer, std::size_t size)
+{
+    if (buffer == nullptr || size <= LANDXML_MARK_LENGTH)
+        return STEP_LOAD_FAILED;
+    buffer[0] = '\0';
+    std::size_t mark = 0;
+    if (m_state == 0)
+    {
+        std::memcpy(buffer, LANDXML_BYTE_ORDER_MARK, LANDXML_MARK_LENGTH + 1);
+        mark = LANDXML_MARK_LENGTH;
+    }
+    const short result = buildStep(buffer + mark, size - mark, m_state);
+    latin1ToUtf8(buffer + mark, size - mark);
+    return result;
+}
+
 // Hands out whole lines of the built text as long as they fit the buffer
 // once in UTF-8; a line longer than the whole buffer is cut.
 void XMLExportC::emit(char* text, std::size_t size)
@@ -691,6 +707,23 @@ void XMLExportC::property(const char* label, const char* value)
     attr("label", label);
     attr("value", value);
     writeElement("Property", ELEMENT_EMPTY);
+}
+
+// The code, its description (also when empty) and the attribute values
+// that are set, "Attribute 1" to "Attribute 8".
+void XMLExportC::codeProperties(const FSCodingValueC& coding)
+{
+    property("code", coding.getCode());
+    property("codeDesc", coding.getDescription());
+    for (int i = 0; i < FSCodingValueC::ATTRIBUTES; ++i)
+    {
+        const char* value = coding.getAttributeValue(i);
+        if (value == nullptr || value[0] == '\0')
+            continue;
+        char label[24];
+        std::snprintf(label, sizeof label, "%s%d", "Attribute ", i + 1);
+        property(label, value);
+    }
 }
 
 void XMLExportC::openFeature(const char* code)
@@ -1080,17 +1113,7 @@ short XMLExportC::writeMeasuredPoint()
     if (coded)
     {
         openFeature("pointCode");
-        property("code", coding.getCode());
-        property("codeDesc", coding.getDescription());
-        for (int i = 0; i < FSCodingValueC::ATTRIBUTES; ++i)
-        {
-            const char* value = coding.getAttributeValue(i);
-            if (value == nullptr || value[0] == '\0')
-                continue;
-            char label[24];
-            std::snprintf(label, sizeof label, "%s%d", "Attribute ", i + 1);
-            property(label, value);
-        }
+        codeProperties(coding);
         closeElement("Feature");
     }
     return STEP_MORE;
@@ -1119,17 +1142,7 @@ short XMLExportC::writeFreeCodes()
         openFeature("freeCode");
         if (code.getTimeStamp().isValid())
             property("timeStamp", formatStamp(code.getTimeStamp()));
-        property("code", code.getCode());
-        property("codeDesc", code.getDescription());
-        for (int i = 0; i < FSCodingValueC::ATTRIBUTES; ++i)
-        {
-            const char* value = code.getAttributeValue(i);
-            if (value == nullptr || value[0] == '\0')
-                continue;
-            char label[24];
-            std::snprintf(label, sizeof label, "%s%d", "Attribute ", i + 1);
-            property(label, value);
-        }
+        codeProperties(code);
         closeElement("Feature");
     }
     if (advance(m_codes, m_freeCodesDone))

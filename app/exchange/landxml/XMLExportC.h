@@ -13,6 +13,7 @@
 #include "app/storage/FSTraTargetPointC.h"
 #include "app/storage/FSUserIteratorC.h"
 
+class FSCodingValueC;
 class FSMeasurementC;
 class FSStationC;
 
@@ -50,6 +51,10 @@ public:
     virtual std::int32_t getRecordsTotal() const { return m_recordsTotal; }
 
 protected:
+    // One step into the buffer as it leaves: the byte order mark before the
+    // first, the text in UTF-8. The result of buildStep.
+    short buildOutputStep(char* buffer, std::size_t size);
+
     std::int32_t m_state = 0;
 
 private:
@@ -83,6 +88,7 @@ private:
     void property(const char* label, const char* value);
     void property(const char* label, const std::string& value) { property(label, value.c_str()); }
     void openFeature(const char* code);
+    void codeProperties(const FSCodingValueC& coding);
 
     // Numbers in the export's units.
     std::string length(double value, const char* format = "%.6f") const;

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "app/exchange/landxml/LandXmlText.h"
 #include "app/framework/DevFacade.h"
 
 XMLExportSerialC::XMLExportSerialC(const char16_t* jobName, bool coordinateExport)
@@ -13,17 +12,9 @@ XMLExportSerialC::XMLExportSerialC(const char16_t* jobName, bool coordinateExpor
 short XMLExportSerialC::outputStep(char* buffer, std::size_t size, std::int16_t& crLfCount)
 {
     crLfCount = 0;
-    if (buffer == nullptr || size <= LANDXML_MARK_LENGTH)
-        return STEP_LOAD_FAILED;
-    buffer[0] = '\0';
-    std::size_t mark = 0;
-    if (m_state == 0)
-    {
-        std::memcpy(buffer, LANDXML_BYTE_ORDER_MARK, LANDXML_MARK_LENGTH + 1);
-        mark = LANDXML_MARK_LENGTH;
-    }
-    const short result = buildStep(buffer + mark, size - mark, m_state);
-    latin1ToUtf8(buffer + mark, size - mark);
+    const short result = buildOutputStep(buffer, size);
+    if (result == STEP_LOAD_FAILED)
+        return result;
     std::size_t length = std::strlen(buffer);
     if (length == 0)
         return result;

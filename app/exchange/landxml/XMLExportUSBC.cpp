@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "app/exchange/export/OutputChannel.h"
-#include "app/exchange/landxml/LandXmlText.h"
 #include "devices/GSI/GsiPrintfOutputHelperC.h"
 
 XMLExportUSBC::XMLExportUSBC(const char16_t* fileName, const char16_t* jobName, bool coordinateExport)
@@ -29,15 +28,7 @@ short XMLExportUSBC::outputStep()
     if (getOutputStatus() == OUTPUT_FILE_FAILED)
         return STEP_LOAD_FAILED;
     char* buffer = outputLineBuffer();
-    std::memset(buffer, 0, OUTPUT_LINE_SIZE);
-    std::size_t mark = 0;
-    if (m_state == 0)
-    {
-        std::memcpy(buffer, LANDXML_BYTE_ORDER_MARK, LANDXML_MARK_LENGTH + 1);
-        mark = LANDXML_MARK_LENGTH;
-    }
-    const short result = buildStep(buffer + mark, OUTPUT_LINE_SIZE - mark, m_state);
-    latin1ToUtf8(buffer + mark, OUTPUT_LINE_SIZE - mark);
+    const short result = buildOutputStep(buffer, OUTPUT_LINE_SIZE);
     std::size_t length = std::strlen(buffer);
     if (length > 0)
     {
