@@ -341,6 +341,26 @@ bool XMLExportC::refOfType(std::uint8_t type, bool last, FSRecordRefT& ref)
     return ref.isValid();
 }
 
+std::vector<std::int16_t> XMLExportC::storedTraverseRoles()
+{
+    std::vector<std::int16_t> roles;
+    FSUserIteratorC points;
+    points.setJobName(m_jobName);
+    points.addItemType(FS_ITEM_TRAVERSE_TARGET_POINT);
+    points.setWrapAround(false);
+    if (!points.start(false) || points.getCount() <= 0)
+        return roles;
+    do
+    {
+        FSRecordRefT ref;
+        points.getCurrentRef(ref);
+        FSTraTargetPointC point;
+        if (point.load(ref))
+            roles.push_back(point.getRole());
+    } while (!points.isLast() && points.next());
+    return roles;
+}
+
 bool XMLExportC::advance(FSItemIteratorC& it, bool& done)
 {
     if (it.getCount() <= 0 || it.isLast() || !it.next())
@@ -366,21 +386,8 @@ void XMLExportC::prepareTraverse()
         (parameters.getAdjustmentMethod() == 0 || parameters.getAdjustmentMethod() == 1))
     {
         bool hasStartBacksight = false;
-        FSUserIteratorC points;
-        points.setJobName(m_jobName);
-        points.addItemType(FS_ITEM_TRAVERSE_TARGET_POINT);
-        points.setWrapAround(false);
-        if (points.start(false) && points.getCount() > 0)
-        {
-            do
-            {
-                FSRecordRefT ref;
-                points.getCurrentRef(ref);
-                FSTraTargetPointC point;
-                if (point.load(ref) && point.getRole() == FSTraTargetPointC::ROLE_START_BACKSIGHT)
-                    hasStartBacksight = true;
-            } while (!hasStartBacksight && !points.isLast() && points.next());
-        }
+        for (const std::int16_t role : storedTraverseRoles())
+            hasStartBacksight = hasStartBacksight || role == FSTraTargetPointC::ROLE_START_BACKSIGHT;
         FSRecordRefT stationInfoRef;
         FSFieldbookItemC stationInfo(FS_ITEM_TRAVERSE_STATION);
         FSRecordRefT targetRef;
@@ -1399,21 +1406,8 @@ void XMLExportC::writeTraverseFeature()
         endStation = endStation || role == FSTraTargetPointC::ROLE_END_STATION;
         closingPoint = closingPoint || role == FSTraTargetPointC::ROLE_CLOSING_POINT;
     };
-    FSUserIteratorC points;
-    points.setJobName(m_jobName);
-    points.addItemType(FS_ITEM_TRAVERSE_TARGET_POINT);
-    points.setWrapAround(false);
-    if (points.start(false) && points.getCount() > 0)
-    {
-        do
-        {
-            FSRecordRefT ref;
-            points.getCurrentRef(ref);
-            FSTraTargetPointC point;
-            if (point.load(ref))
-                note(point.getRole());
-        } while (!points.isLast() && points.next());
-    }
+    for (const std::int16_t role : storedTraverseRoles())
+        note(role);
     if (m_startBacksight)
         note(m_startBacksight->getRole());
     const bool open = !endStation && !closingPoint;

@@ -129,6 +129,8 @@ private:
     void prepareTraverse();
     bool findFirstTraverseMeasurementIsBacksight();
     int countOfType(std::uint8_t type);
+    // The roles of the job's stored traverse points that load, in job order.
+    std::vector<std::int16_t> storedTraverseRoles();
     bool refOfType(std::uint8_t type, bool last, FSRecordRefT& ref);
     static bool advance(FSItemIteratorC& it, bool& done);
 
