@@ -86,7 +86,7 @@ bool hasPosition(double northing, double easting)
 std::string formatStamp(const TimeStampT& stamp)
 {
     const TimeStampFieldsT& f = stamp.getFields();
-    char text[40];
+    char text[64];
     std::snprintf(text, sizeof text, "%.4d-%.2d-%.2dT%.2d:%.2d:%.2d", f.year, f.month, f.day, f.hour, f.minute,
                   f.second);
     return text;
