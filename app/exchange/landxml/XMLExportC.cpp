@@ -241,8 +241,13 @@ std::string keyText(std::int32_t key)
 
 XMLExportC::XMLExportC(const char16_t* jobName, bool coordinateExport) : m_coordinateExport(coordinateExport)
 {
-    if (jobName != nullptr)
-        devWCharToAscii(jobName, m_jobName, sizeof m_jobName - 1);
+    // Job names have at most 16 characters: a longer text names no job (and
+    // must not run past the buffer).
+    std::size_t length = 0;
+    while (jobName != nullptr && jobName[length] != u'\0' && length < sizeof m_jobName)
+        ++length;
+    if (jobName != nullptr && length < sizeof m_jobName && !devWCharToAscii(jobName, m_jobName, sizeof m_jobName - 1))
+        m_jobName[0] = '\0';
     devGetStatus(STATUS_DISTANCE_DECIMALS, m_savedDistanceDecimals);
     devGetStatus(STATUS_ANGLE_DECIMALS, m_savedAngleDecimals);
     devGetStatus(STATUS_V_DISPLAY, m_savedVDisplay);
@@ -532,6 +537,8 @@ void XMLExportC::produce(std::int32_t& state)
         writeElement("CgPoints", ELEMENT_OPEN);
         m_pointIds.clear();
         m_pointNames.clear();
+        // One entry per point: no rehashing on the way through a large job.
+        m_pointIds.reserve(static_cast<std::size_t>(m_recordsTotal) + 16);
         state = 3;
         break;
     case 3:
@@ -748,12 +755,17 @@ std::string XMLExportC::number(double value, const char* format)
     return text;
 }
 
-std::string XMLExportC::converted(double value, int kind, unsigned short id, const char* format) const
+double XMLExportC::toDisplay(double value, int kind, unsigned short id)
 {
     double out = value;
     if (devConvertSystemToMmi(id, value, static_cast<SPL_UNIT>(kind), out, false) != 0)
         out = value;
-    return number(out, format);
+    return out;
+}
+
+std::string XMLExportC::converted(double value, int kind, unsigned short id, const char* format) const
+{
+    return number(toDisplay(value, kind, id), format);
 }
 
 std::string XMLExportC::length(double value, const char* format) const
@@ -768,14 +780,12 @@ std::string XMLExportC::angle(double value, bool vertical, const char* format) c
 
 std::string XMLExportC::position(double northing, double easting, double height) const
 {
-    std::string text = length(northing);
-    text += ' ';
-    text += length(easting);
-    if (isSet(height))
-    {
-        text += ' ';
-        text += length(height);
-    }
+    char text[1300];
+    int used = std::snprintf(text, sizeof text, "%.6f %.6f", toDisplay(northing, SPL_UNIT_DISTANCE, 0),
+                             toDisplay(easting, SPL_UNIT_DISTANCE, 0));
+    if (isSet(height) && used > 0 && static_cast<std::size_t>(used) < sizeof text)
+        std::snprintf(text + used, sizeof text - static_cast<std::size_t>(used), " %.6f",
+                      toDisplay(height, SPL_UNIT_DISTANCE, 0));
     return text;
 }
 
@@ -901,6 +911,14 @@ std::string XMLExportC::registerPointName(const char* id, std::int32_t key, bool
     return std::string(id) + "@" + keyText(key);
 }
 
+// Only names that are not the plain id are noted by key: every other
+// reference is the id.
+void XMLExportC::notePointName(std::int32_t key, const char* id, const std::string& name)
+{
+    if (name != id)
+        m_pointNames.emplace(key, name);
+}
+
 std::string XMLExportC::pointReference(std::int32_t key, const char* id) const
 {
     const auto name = m_pointNames.find(key);
@@ -937,12 +955,12 @@ short XMLExportC::writeFixedPoint()
         return STEP_DONE;
     FSRecordRefT ref;
     m_fixedPoints.getCurrentRef(ref);
-    std::unique_ptr<FSFixedPointC> point;
+    FSFixedPointC* point = nullptr;
     if (ref.type == FS_ITEM_FIXED_POINT)
-        point = std::make_unique<FSFixedPointC>();
+        point = &m_fixedPoint;
     else if (ref.type == FS_ITEM_UGT_FIXED_POINT)
-        point = std::make_unique<FSUgtFixedPointC>();
-    if (!point || !point->load(ref))
+        point = &m_ugtFixedPoint;
+    if (point == nullptr || !point->load(ref))
         return STEP_LOAD_FAILED;
     ++m_recordsDone;
     const double northing = point->getNorthing();
@@ -953,7 +971,7 @@ short XMLExportC::writeFixedPoint()
     {
         bool repeated = false;
         const std::string name = registerPointName(point->getPointId(), ref.key, repeated);
-        m_pointNames.emplace(ref.key, name);
+        notePointName(ref.key, point->getPointId(), name);
         attr("name", name);
         attr("oID", point->getPointId());
         attrIfSet("desc", point->getCode());
@@ -989,7 +1007,7 @@ short XMLExportC::writeTraversePoint()
     const std::string name = registerPointName(point->getPointId(), ref.key, repeated);
     if (repeated || !hasPosition(point->getNorthing(), point->getEasting()))
         return STEP_MORE;
-    m_pointNames.emplace(ref.key, name);
+    notePointName(ref.key, point->getPointId(), name);
     attr("name", name);
     attr("oID", point->getPointId());
     attrIfSet("desc", point->getText());
@@ -1012,7 +1030,7 @@ short XMLExportC::writeStation()
         return STEP_MORE;
     bool repeated = false;
     const std::string name = registerPointName(station.getPointId(), ref.key, repeated);
-    m_pointNames.emplace(ref.key, name);
+    notePointName(ref.key, station.getPointId(), name);
     attr("name", name);
     attr("oID", station.getPointId());
     attrStamp(station.getTimeStamp());
@@ -1066,7 +1084,7 @@ short XMLExportC::writeTarget()
         return STEP_MORE;
     bool repeated = false;
     const std::string name = registerPointName(id.c_str(), ref.key, repeated);
-    m_pointNames.emplace(ref.key, name);
+    notePointName(ref.key, id.c_str(), name);
     attr("name", name);
     attr("oID", id);
     attrIfSet("desc", code.c_str());
@@ -1100,7 +1118,7 @@ short XMLExportC::writeMeasuredPoint()
 
     bool repeated = false;
     const std::string name = registerPointName(measurement.getPointId(), ref.key, repeated);
-    m_pointNames.emplace(ref.key, name);
+    notePointName(ref.key, measurement.getPointId(), name);
     attr("name", name);
     attr("oID", measurement.getPointId());
     if (coded)

@@ -6,11 +6,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/storage/FSFixedPointC.h"
 #include "app/storage/FSFixedPointIteratorC.h"
 #include "app/storage/FSMeasurementIteratorC.h"
 #include "app/storage/FSOrientationResultC.h"
 #include "app/storage/FSRecordRefT.h"
 #include "app/storage/FSTraTargetPointC.h"
+#include "app/storage/FSUgtFixedPointC.h"
 #include "app/storage/FSUserIteratorC.h"
 
 class FSCodingValueC;
@@ -96,6 +98,7 @@ private:
     std::string converted(double value, int kind, unsigned short id, const char* format) const;
     static std::string number(double value, const char* format = "%.06f");
     std::string position(double northing, double easting, double height) const;
+    static double toDisplay(double value, int kind, unsigned short id);
 
     // The steps.
     void writeLandXmlStart();
@@ -121,6 +124,7 @@ private:
     // Point names and setup ids.
     std::string registerPointName(const char* id, std::int32_t key, bool& repeated);
     std::string pointReference(std::int32_t key, const char* id) const;
+    void notePointName(std::int32_t key, const char* id, const std::string& name);
     std::string setupId(const char* stationId, std::int32_t orientationKey, bool traverse, bool enter);
     bool isExportedStation(const FSStationC& station);
 
@@ -172,6 +176,8 @@ private:
     char m_jobName[40] = {};
     std::string m_setupId;
     FSOrientationResultC m_orientation;
+    FSFixedPointC m_fixedPoint;
+    FSUgtFixedPointC m_ugtFixedPoint;
     // The start backsight a compass or transit traverse without one is
     // written with; never stored in the job.
     std::unique_ptr<FSTraTargetPointC> m_startBacksight;
