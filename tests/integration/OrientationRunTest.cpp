@@ -8,7 +8,8 @@
 //    its points the backsight entry (2100); 101 is measured in face I and,
 //    through the zenith, face II, 102 in face I; the results (2220), the
 //    residuals (2240), set (2140), and the survey aimed at 103 shows its
-//    azimuth as Hz. The job holds two targets (sub-id 5, source 10), one
+//    azimuth as Hz (with ORLA_ORIENTATION_RUN_JOB set, its job file is left
+//    there for the LandXML export). The job holds two targets (sub-id 5, source 10), one
 //    measurement per face with sequence face + 1, a result of method 2 over
 //    two targets with the scene's orientation and two residuals, all under
 //    the survey's code 107.
@@ -23,6 +24,8 @@
 #include "OrientationRunFixture.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -97,6 +100,17 @@ TEST_F(OrientationRun, TwoBacksightsMeasuredInBothFacesSetTheSceneOrientation)
     EXPECT_EQ(faces, "101/1 101/2 102/1 ");
     EXPECT_EQ(results, 1);
     EXPECT_EQ(residuals, 2);
+
+    // Run by CTest with ORLA_ORIENTATION_RUN_JOB set, it leaves its job
+    // file there for the LandXML export of the exchange formats' tests.
+    if (const char* out = std::getenv("ORLA_ORIENTATION_RUN_JOB"); out != nullptr && *out != 0)
+    {
+        const std::string db = jobFileWith(7);
+        ASSERT_FALSE(db.empty());
+        std::filesystem::remove_all(out);
+        std::filesystem::create_directories(out);
+        std::filesystem::copy_file(db, std::filesystem::path(out) / std::filesystem::path(db).filename());
+    }
 }
 
 TEST_F(OrientationRun, EnteredHzFollowsTheTelescopeAndIsSetAtTheBacksight)

@@ -18,6 +18,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -326,6 +327,18 @@ TEST_F(FreeStationRun, FourTargetsInBothFacesSetTheStationUpAndStoreItsRecords)
     for (std::size_t i = job.rows.size() - 9; i < job.rows.size(); ++i)
         if (job.rows[i].second != -1)
             EXPECT_EQ(job.rows[i].second, 105) << job.rows[i].first;
+
+    // Run by CTest with ORLA_FREE_STATION_RUN_JOB set, it leaves its job
+    // files there for the LandXML export of the exchange formats' tests.
+    if (const char* to = std::getenv("ORLA_FREE_STATION_RUN_JOB"); to != nullptr && *to != 0)
+    {
+        FSStorageC::destroyInstance();
+        fs::remove_all(to);
+        fs::create_directories(to);
+        for (const auto& entry : fs::directory_iterator(fs::path(root.root()) / "Internal Memory" / "DB"))
+            if (entry.path().extension() == ".db")
+                fs::copy_file(entry.path(), fs::path(to) / entry.path().filename());
+    }
 }
 
 // The noisy run, with the tolerance check switched on in the panel's
