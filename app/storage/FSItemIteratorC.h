@@ -38,6 +38,9 @@ public:
     virtual int getCount();
     virtual int getPosition() const { return m_position; }
     virtual int count();
+    // Stands on the record with the key, found by key instead of by steps;
+    // false, the position as it was, when the list does not hold it.
+    bool seekKey(int32_t key);
 
     void setJobName(const char* name);
     void clearJobName() { setJobName(nullptr); }

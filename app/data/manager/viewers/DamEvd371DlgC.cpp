@@ -1,0 +1,53 @@
+#include "app/data/manager/viewers/DamEvd371DlgC.h"
+
+#include <iterator>
+
+#include "app/graphics/DialogWdgMementoC.h"
+#include "app/storage/FSStationResidualC.h"
+
+namespace
+{
+// Line id, adget, value type, bound text or double.
+const DamEvd3XDlgC::LineT DAMEVD371_LINES[] = {
+    {7494, DamEvd3XDlgC::LINE_TITLE, 0, 0},
+    {7495, DamEvd3XDlgC::LINE_TEXT, 0, 1},
+    {7496, DamEvd3XDlgC::LINE_ANGLE_DIFFERENCE, 0, 0},
+    {7497, DamEvd3XDlgC::LINE_DISTANCE, 0, 1},
+    {7498, DamEvd3XDlgC::LINE_DISTANCE, 0, 2},
+    {7499, DamEvd3XDlgC::LINE_COORDINATE, 0, 3},
+    {7500, DamEvd3XDlgC::LINE_COORDINATE, 0, 4},
+    {7501, DamEvd3XDlgC::LINE_COORDINATE, 0, 5},
+};
+} // namespace
+
+DialogWdgMementoC DamEvd371DlgC::s_savedState;
+
+DamEvd371DlgC::DamEvd371DlgC(DamApplC& application) : DamEvd3XDlgC(DIALOG_ID, &application)
+{
+    addLines(DAMEVD371_LINES, static_cast<int>(std::size(DAMEVD371_LINES)));
+}
+
+DamEvd371DlgC::~DamEvd371DlgC() = default;
+
+DialogWdgMementoC& DamEvd371DlgC::getSavedState()
+{
+    return s_savedState;
+}
+
+void DamEvd371DlgC::showRecord(const FSRecordRefT& ref)
+{
+    FSStationResidualC record;
+    if (!record.load(ref))
+    {
+        clearLines();
+        return;
+    }
+    lineText(0).loadText(TITLE_TEXT);
+    lineText(1).format("%s", record.getPointId());
+    lineValue(0) = record.getHzResidual();
+    lineValue(1) = record.getDistanceResidual();
+    lineValue(2) = record.getHeightResidual();
+    lineValue(3) = record.getFourthValue();
+    lineValue(4) = record.getFifthValue();
+    lineValue(5) = record.getSixthValue();
+}
