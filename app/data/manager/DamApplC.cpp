@@ -317,6 +317,15 @@ bool DamApplC::stepToMatchingRecord(CommandC*& command, bool backwards)
     return false;
 }
 
+void DamApplC::discardCommand(CommandC*& command)
+{
+    if (DlgCmdC* dialogCommand = DlgCmdC::fromCommand(command))
+        if (dialogCommand->getOperation() != DLG_OP_CLOSE)
+            delete dialogCommand->getDialog();
+    delete command;
+    command = nullptr;
+}
+
 bool DamApplC::reopenAfterDelete()
 {
     CommandC* discarded = nullptr;
@@ -324,7 +333,7 @@ bool DamApplC::reopenAfterDelete()
         DamReadTransactionC reads;
         stepToMatchingRecord(discarded, false);
     }
-    delete discarded; // with the viewer inside it
+    discardCommand(discarded); // with the viewer inside it
     m_records.getCurrentRef(m_remembered);
     return openRecordList(true);
 }

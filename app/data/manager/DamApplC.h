@@ -52,6 +52,9 @@ public:
     bool reopenAfterDelete();
     bool showMeasurementByRef(CommandC*& command, std::int32_t key);
     bool isPointIdUsedElsewhere(const char* pointId);
+    // Deletes a command of these operations that is not run, with the viewer
+    // a dialog command carries (the command does not own it).
+    static void discardCommand(CommandC*& command);
 
     void setSingleStep(bool on) { m_singleStep = on; }
     bool isSingleStep() const { return m_singleStep; }

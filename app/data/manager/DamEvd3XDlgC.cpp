@@ -29,6 +29,7 @@
 #include "app/storage/FSItemFactory.h"
 #include "app/storage/FSStationC.h"
 #include "platform/CoreTypes.h"
+#include "platform/DebugOutput.h"
 
 namespace
 {
@@ -170,6 +171,10 @@ void DamEvd3XDlgC::refresh()
     m_jobName.format("%s", record->getJobName());
     m_recordTime = record->getTimeStamp();
     showRecord(ref);
+    // What the operator sees, for a look at a run: the viewer, the place in
+    // the list and the record's type.
+    plat::debugOutput("QELM", "DATAMANAGER", "viewer %d shows position %d of item type %d", static_cast<int>(getId()),
+                      m_application->getRecordList().getPosition(), static_cast<int>(ref.type));
 }
 
 void DamEvd3XDlgC::deactivate()
