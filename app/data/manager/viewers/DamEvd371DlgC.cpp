@@ -15,8 +15,10 @@ const DamEvd3XDlgC::LineT DAMEVD371_LINES[] = {
     {7497, DamEvd3XDlgC::LINE_DISTANCE, 0, 1},
     {7498, DamEvd3XDlgC::LINE_DISTANCE, 0, 2},
     {7499, DamEvd3XDlgC::LINE_COORDINATE, 0, 3},
-    {7500, DamEvd3XDlgC::LINE_COORDINATE, 0, 4},
-    {7501, DamEvd3XDlgC::LINE_COORDINATE, 0, 5},
+    // Not 7500 and 7501: the orientation residual's viewer and its position
+    // line have those ids, and an adget id is one adget's while it lives.
+    {DamEvd371DlgC::FIFTH_LINE, DamEvd3XDlgC::LINE_COORDINATE, 0, 4},
+    {DamEvd371DlgC::SIXTH_LINE, DamEvd3XDlgC::LINE_COORDINATE, 0, 5},
 };
 } // namespace
 

@@ -9,6 +9,8 @@ class DamEvd371DlgC : public DamEvd3XDlgC
 public:
     static constexpr std::int16_t DIALOG_ID = 7485;
     static constexpr TEXT_ID TITLE_TEXT = 7889;
+    static constexpr std::int16_t FIFTH_LINE = 27117;
+    static constexpr std::int16_t SIXTH_LINE = 27118;
 
     explicit DamEvd371DlgC(DamApplC& application);
     ~DamEvd371DlgC() override;

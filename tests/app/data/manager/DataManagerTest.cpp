@@ -83,11 +83,8 @@ TEST_F(DataManagerTest, ARecordWithoutAStationPassesOnlyAFilterBeginningWithASta
     EXPECT_EQ(topId(), 7370);
     EXPECT_FALSE(openAndStep("A"));
     EXPECT_TRUE(openAndStep("*"));
-    EXPECT_TRUE(openAndStep(""));
-    // An empty filter: a record with no station fails it as every filter
-    // without a leading star does.
-    manager()->setStationFilter(wide(""));
-    EXPECT_FALSE(manager()->passesStationFilter(FSRecordRefT::make(1, 1, 7)));
+    // An empty filter fails it too, as every filter without a leading star.
+    EXPECT_FALSE(openAndStep(""));
 }
 
 TEST_F(DataManagerTest, TheStationFilterIsAppliedToTheNearestPrecedingStation)
@@ -369,12 +366,18 @@ TEST_F(DataManagerTest, PointIdUsedElsewhereComparesExactlyAndNotTheRecordItself
     EXPECT_TRUE(manager()->isPointIdUsedElsewhere("p1"));
     EXPECT_TRUE(manager()->isPointIdUsedElsewhere("P2"));
     EXPECT_FALSE(manager()->isPointIdUsedElsewhere("P3"));
-    // Under a point filter that excludes the id, no record of the list has it.
+    // Under a point filter the list holds only the ids it matches (case-blind,
+    // as the storage keeps them): one it excludes is in no record of the list.
     manager()->setPointFilter(wide("P*"));
     ASSERT_TRUE(manager()->openRecordList(false));
     manager()->getRecordList().next();
-    EXPECT_FALSE(manager()->isPointIdUsedElsewhere("p1"));
-    EXPECT_TRUE(manager()->isPointIdUsedElsewhere("P2"));
+    EXPECT_TRUE(manager()->isPointIdUsedElsewhere("p1"));
+    measurement("Q2");
+    EXPECT_FALSE(manager()->isPointIdUsedElsewhere("Q2"));
+    manager()->setPointFilter(wide("*"));
+    ASSERT_TRUE(manager()->openRecordList(false));
+    manager()->getRecordList().next();
+    EXPECT_TRUE(manager()->isPointIdUsedElsewhere("Q2"));
 }
 
 TEST_F(DataManagerTest, PositioningByKeyLandsOnTheRecordAndADeletedOneEndsAfterOnePass)

@@ -14,6 +14,8 @@
 #include "app/graphics/DialogWdgC.h"
 #include "platform/CoreTypes.h"
 
+#include <stdexcept>
+
 namespace dam
 {
 namespace
@@ -26,14 +28,17 @@ protected:
     {
         if (manager() == nullptr)
             startManager();
+        manager()->setJobName(wide("SITE"));
         manager()->setStationFilter(wide("*"));
+        manager()->setPointFilter(wide("*"));
         EXPECT_TRUE(manager()->openRecordList(false));
         EXPECT_TRUE(manager()->getRecordList().seekKey(ref.key));
         CommandC* command = nullptr;
         EXPECT_TRUE(manager()->showCurrentRecord(command));
         run(command);
         DamEvd3XDlgC* open = viewer();
-        EXPECT_NE(open, nullptr);
+        if (open == nullptr)
+            throw std::runtime_error("no viewer");
         return *open;
     }
     // A free station's records: station, result, two residuals; then an
@@ -116,20 +121,27 @@ TEST_F(ViewerTest, OrientationResultShowsCountFlagAndStation)
     }
 }
 
-TEST_F(ViewerTest, ARecordThatNoLongerLoadsEmptiesEveryLine)
+TEST_F(ViewerTest, ARecordThatNoLongerLoadsEmptiesTheHeaderAndAFailedFillEveryLine)
 {
     station("ST9");
     const FSRecordRefT ref = orientation("BS", 5, true);
+    const FSRecordRefT stationRef = FSRecordRefT::make(ref.jobId(), ref.rowId() - 1, 2);
     DamEvd3XDlgC& open = showKey(ref);
     ASSERT_EQ(str(open.getLineText(2)), "5");
     ASSERT_TRUE(FSStorageC::getInstance()->deleteRow(ref, ref.type));
+    // The header empties; the viewer's own lines are not touched.
     open.refresh();
+    EXPECT_EQ(str(open.getPositionText()), "");
+    EXPECT_EQ(str(open.getJobText()), "");
+    EXPECT_FALSE(open.getRecordTime().isValid());
+    EXPECT_EQ(str(open.getLineText(2)), "5");
+    // A fill whose record does not load as the viewer's class empties and
+    // unsets every line.
+    open.showRecord(stationRef);
     for (int member = 0; member < 5; ++member)
         EXPECT_EQ(str(open.getLineText(member)), "") << member;
     for (int member = 0; member < 5; ++member)
         EXPECT_EQ(open.getLineValue(member), INVALID_DOUBLE) << member;
-    EXPECT_EQ(str(open.getPositionText()), "");
-    EXPECT_FALSE(open.getRecordTime().isValid());
 }
 
 TEST_F(ViewerTest, EachViewerCopiesItsRecordAsStored)
@@ -186,10 +198,12 @@ TEST_F(ViewerTest, ViewerFramesOfAFreeStationAndAHeightTransfer)
         DamEvd3XDlgC& open = showKey(*frame.ref);
         auto* tree = dynamic_cast<DialogWdgC*>(open.getWidget());
         ASSERT_NE(tree, nullptr);
-        tree->selectPage(1);
-        expectGoldenFrame(std::string(frame.golden) + "_values");
-        tree->selectPage(0);
-        expectGoldenFrame(std::string(frame.golden) + "_record");
+        // Every page: the header, then the record's lines.
+        for (int page = tree->countPages() - 1; page >= 0; --page)
+        {
+            tree->selectPage(page);
+            expectGoldenFrame(std::string(frame.golden) + "_page" + std::to_string(page + 1));
+        }
     }
 }
 
