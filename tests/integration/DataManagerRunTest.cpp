@@ -5,7 +5,8 @@
 // one (the station, 7520, golden frame); Right and Left walk the station and
 // orientation records (the corrections, the orientation target and the
 // measurements have no viewer yet and are passed over; 7370 golden frame);
-// the search (7210, golden frame) by a recorded point id, whose records have
+// the station viewer opens again on the page it was left on; the search
+// (7210, golden frame) by a recorded point id, whose records have
 // no viewer, gives the no-data box (7020, golden frame) and then the first
 // record; Escape returns to the survey. The positions and item types the
 // viewers traced equal the job's unflagged records as the independent
@@ -73,9 +74,11 @@ TEST_F(DataManagerRun, TheSurveysRecordsAreWalkedInTheirViewersAndTheSearchFalls
     // The data softkey on the bar's fourth level.
     script += key("f4", SURVEY) + key("f4", SURVEY) + key("f4", SURVEY) + key("f3", SELECTION);
     script += shot("7200.png");
-    script += key("f1", STATION_VIEWER) + shot("7520.png");        // show
-    script += key("right", ORIENTATION_VIEWER) + shot("7370.png");
-    script += key("left", STATION_VIEWER);
+    // Show; the page key to the record's values (the header page shows the
+    // record's time). Back on the station, its viewer opens on that page.
+    script += key("f1", STATION_VIEWER) + key("?", STATION_VIEWER) + shot("7520.png");
+    script += key("right", ORIENTATION_VIEWER) + key("?", ORIENTATION_VIEWER) + shot("7370.png");
+    script += key("left", STATION_VIEWER) + shot("7520-again.png");
     script += key("f1", SEARCH) + shot("7210.png");                // search by point id
     script += "key 1\n" + key("enter", NO_DATA) + shot("7020.png");
     script += key("f4", STATION_VIEWER);                           // the box closed: the first record
@@ -86,6 +89,7 @@ TEST_F(DataManagerRun, TheSurveysRecordsAreWalkedInTheirViewersAndTheSearchFalls
     expectGolden("7200.png", "w72_data_manager_7200");
     expectGolden("7520.png", "w72_data_manager_7520");
     expectGolden("7370.png", "w72_data_manager_7370");
+    expectSame("7520-again.png", "7520.png");
     expectGolden("7210.png", "w72_data_manager_7210");
     expectGolden("7020.png", "w72_data_manager_box_7020");
 

@@ -311,3 +311,30 @@ TEST_F(DamBoxesTest, StatusSavedThroughTheDataManagerIsBackWhenItEnds)
 
 } // namespace
 } // namespace dam
+
+namespace dam
+{
+namespace
+{
+TEST_F(DamBoxesTest, BoxFramesWithTheirLinesBarsAndButtons)
+{
+    startManager();
+    {
+        DamFSStsDlgC box(0.95, 500);
+        expectGoldenBoxFrame("dam_box_7090", box);
+    }
+    {
+        DamPointIdExistDlgC box(wide("P100"));
+        expectGoldenBoxFrame("dam_box_15250", box);
+    }
+    {
+        DamDelFormatDlgC box(wide("GSI"), true);
+        expectGoldenBoxFrame("dam_box_7760", box);
+    }
+    {
+        DamTransferDoneDlgC box(wide("JOB1"), 12);
+        expectGoldenBoxFrame("dam_box_14935", box);
+    }
+}
+} // namespace
+} // namespace dam
