@@ -2,9 +2,6 @@
 
 #include <iterator>
 
-#include "app/graphics/DialogWdgMementoC.h"
-#include "app/storage/FSStationResultC.h"
-
 namespace
 {
 // Line id, adget, value type, bound text or double.
@@ -18,29 +15,12 @@ const DamEvd3XDlgC::LineT DAMEVD361_LINES[] = {
 };
 } // namespace
 
-DialogWdgMementoC DamEvd361DlgC::s_savedState;
+DamEvd361DlgC::DamEvd361DlgC(DamApplC& application)
+    : DamViewerT(DIALOG_ID, application, DAMEVD361_LINES, static_cast<int>(std::size(DAMEVD361_LINES)), TITLE_TEXT)
+{}
 
-DamEvd361DlgC::DamEvd361DlgC(DamApplC& application) : DamEvd3XDlgC(DIALOG_ID, &application)
+void DamEvd361DlgC::fill(FSStationResultC& record)
 {
-    addLines(DAMEVD361_LINES, static_cast<int>(std::size(DAMEVD361_LINES)));
-}
-
-DamEvd361DlgC::~DamEvd361DlgC() = default;
-
-DialogWdgMementoC& DamEvd361DlgC::getSavedState()
-{
-    return s_savedState;
-}
-
-void DamEvd361DlgC::showRecord(const FSRecordRefT& ref)
-{
-    FSStationResultC record;
-    if (!record.load(ref))
-    {
-        clearLines();
-        return;
-    }
-    lineText(0).loadText(TITLE_TEXT);
     FSRecordRefT station;
     record.getStationRef(station);
     formatStationId(station, lineText(1));

@@ -2,9 +2,6 @@
 
 #include <iterator>
 
-#include "app/graphics/DialogWdgMementoC.h"
-#include "app/storage/FSHeightTransferResultC.h"
-
 namespace
 {
 // Line id, adget, value type, bound text or double.
@@ -16,29 +13,12 @@ const DamEvd3XDlgC::LineT DAMEVD361HGT_LINES[] = {
 };
 } // namespace
 
-DialogWdgMementoC DamEvd361HgtDlgC::s_savedState;
+DamEvd361HgtDlgC::DamEvd361HgtDlgC(DamApplC& application)
+    : DamViewerT(DIALOG_ID, application, DAMEVD361HGT_LINES, static_cast<int>(std::size(DAMEVD361HGT_LINES)), TITLE_TEXT)
+{}
 
-DamEvd361HgtDlgC::DamEvd361HgtDlgC(DamApplC& application) : DamEvd3XDlgC(DIALOG_ID, &application)
+void DamEvd361HgtDlgC::fill(FSHeightTransferResultC& record)
 {
-    addLines(DAMEVD361HGT_LINES, static_cast<int>(std::size(DAMEVD361HGT_LINES)));
-}
-
-DamEvd361HgtDlgC::~DamEvd361HgtDlgC() = default;
-
-DialogWdgMementoC& DamEvd361HgtDlgC::getSavedState()
-{
-    return s_savedState;
-}
-
-void DamEvd361HgtDlgC::showRecord(const FSRecordRefT& ref)
-{
-    FSHeightTransferResultC record;
-    if (!record.load(ref))
-    {
-        clearLines();
-        return;
-    }
-    lineText(0).loadText(TITLE_TEXT);
     FSRecordRefT station;
     record.getStationRef(station);
     formatStationId(station, lineText(1));

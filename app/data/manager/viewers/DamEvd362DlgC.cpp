@@ -2,9 +2,6 @@
 
 #include <iterator>
 
-#include "app/graphics/DialogWdgMementoC.h"
-#include "app/storage/FSOrientationResultC.h"
-
 namespace
 {
 // Line id, adget, value type, bound text or double.
@@ -22,29 +19,12 @@ const DamEvd3XDlgC::LineT DAMEVD362_LINES[] = {
 };
 } // namespace
 
-DialogWdgMementoC DamEvd362DlgC::s_savedState;
+DamEvd362DlgC::DamEvd362DlgC(DamApplC& application)
+    : DamViewerT(DIALOG_ID, application, DAMEVD362_LINES, static_cast<int>(std::size(DAMEVD362_LINES)), TITLE_TEXT)
+{}
 
-DamEvd362DlgC::DamEvd362DlgC(DamApplC& application) : DamEvd3XDlgC(DIALOG_ID, &application)
+void DamEvd362DlgC::fill(FSOrientationResultC& record)
 {
-    addLines(DAMEVD362_LINES, static_cast<int>(std::size(DAMEVD362_LINES)));
-}
-
-DamEvd362DlgC::~DamEvd362DlgC() = default;
-
-DialogWdgMementoC& DamEvd362DlgC::getSavedState()
-{
-    return s_savedState;
-}
-
-void DamEvd362DlgC::showRecord(const FSRecordRefT& ref)
-{
-    FSOrientationResultC record;
-    if (!record.load(ref))
-    {
-        clearLines();
-        return;
-    }
-    lineText(0).loadText(TITLE_TEXT);
     lineText(4).format("%s", record.getPointId());
     lineValue(2) = record.getAzimuth();
     FSRecordRefT station;

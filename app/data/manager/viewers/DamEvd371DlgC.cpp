@@ -2,9 +2,6 @@
 
 #include <iterator>
 
-#include "app/graphics/DialogWdgMementoC.h"
-#include "app/storage/FSStationResidualC.h"
-
 namespace
 {
 // Line id, adget, value type, bound text or double.
@@ -22,29 +19,12 @@ const DamEvd3XDlgC::LineT DAMEVD371_LINES[] = {
 };
 } // namespace
 
-DialogWdgMementoC DamEvd371DlgC::s_savedState;
+DamEvd371DlgC::DamEvd371DlgC(DamApplC& application)
+    : DamViewerT(DIALOG_ID, application, DAMEVD371_LINES, static_cast<int>(std::size(DAMEVD371_LINES)), TITLE_TEXT)
+{}
 
-DamEvd371DlgC::DamEvd371DlgC(DamApplC& application) : DamEvd3XDlgC(DIALOG_ID, &application)
+void DamEvd371DlgC::fill(FSStationResidualC& record)
 {
-    addLines(DAMEVD371_LINES, static_cast<int>(std::size(DAMEVD371_LINES)));
-}
-
-DamEvd371DlgC::~DamEvd371DlgC() = default;
-
-DialogWdgMementoC& DamEvd371DlgC::getSavedState()
-{
-    return s_savedState;
-}
-
-void DamEvd371DlgC::showRecord(const FSRecordRefT& ref)
-{
-    FSStationResidualC record;
-    if (!record.load(ref))
-    {
-        clearLines();
-        return;
-    }
-    lineText(0).loadText(TITLE_TEXT);
     lineText(1).format("%s", record.getPointId());
     lineValue(0) = record.getHzResidual();
     lineValue(1) = record.getDistanceResidual();

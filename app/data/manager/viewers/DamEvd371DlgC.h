@@ -1,10 +1,11 @@
 #pragma once
 #include <cstdint>
 
-#include "app/data/manager/DamEvd3XDlgC.h"
+#include "app/data/manager/DamViewerT.h"
+#include "app/storage/FSStationResidualC.h"
 
 // A residual of a free station target (item type 5) in the data manager (dialog 7485), read-only.
-class DamEvd371DlgC : public DamEvd3XDlgC
+class DamEvd371DlgC : public DamViewerT<FSStationResidualC, DamEvd371DlgC>
 {
 public:
     static constexpr std::int16_t DIALOG_ID = 7485;
@@ -13,11 +14,7 @@ public:
     static constexpr std::int16_t SIXTH_LINE = 27118;
 
     explicit DamEvd371DlgC(DamApplC& application);
-    ~DamEvd371DlgC() override;
 
-    void showRecord(const FSRecordRefT& ref) override;
-    DialogWdgMementoC& getSavedState() override;
-
-private:
-    static DialogWdgMementoC s_savedState;
+protected:
+    void fill(FSStationResidualC& record) override;
 };

@@ -2,9 +2,6 @@
 
 #include <iterator>
 
-#include "app/graphics/DialogWdgMementoC.h"
-#include "app/storage/FSHeightTransferResidualC.h"
-
 namespace
 {
 // Line id, adget, value type, bound text or double.
@@ -16,29 +13,12 @@ const DamEvd3XDlgC::LineT DAMEVD371HGT_LINES[] = {
 };
 } // namespace
 
-DialogWdgMementoC DamEvd371HgtDlgC::s_savedState;
+DamEvd371HgtDlgC::DamEvd371HgtDlgC(DamApplC& application)
+    : DamViewerT(DIALOG_ID, application, DAMEVD371HGT_LINES, static_cast<int>(std::size(DAMEVD371HGT_LINES)), TITLE_TEXT)
+{}
 
-DamEvd371HgtDlgC::DamEvd371HgtDlgC(DamApplC& application) : DamEvd3XDlgC(DIALOG_ID, &application)
+void DamEvd371HgtDlgC::fill(FSHeightTransferResidualC& record)
 {
-    addLines(DAMEVD371HGT_LINES, static_cast<int>(std::size(DAMEVD371HGT_LINES)));
-}
-
-DamEvd371HgtDlgC::~DamEvd371HgtDlgC() = default;
-
-DialogWdgMementoC& DamEvd371HgtDlgC::getSavedState()
-{
-    return s_savedState;
-}
-
-void DamEvd371HgtDlgC::showRecord(const FSRecordRefT& ref)
-{
-    FSHeightTransferResidualC record;
-    if (!record.load(ref))
-    {
-        clearLines();
-        return;
-    }
-    lineText(0).loadText(TITLE_TEXT);
     lineText(1).format("%s", record.getPointId());
     lineValue(0) = record.getResidual();
     lineValue(1) = record.getSecondValue();

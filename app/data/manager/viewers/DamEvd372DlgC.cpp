@@ -2,9 +2,6 @@
 
 #include <iterator>
 
-#include "app/graphics/DialogWdgMementoC.h"
-#include "app/storage/FSOrientationResidualC.h"
-
 namespace
 {
 // Line id, adget, value type, bound text or double.
@@ -17,29 +14,12 @@ const DamEvd3XDlgC::LineT DAMEVD372_LINES[] = {
 };
 } // namespace
 
-DialogWdgMementoC DamEvd372DlgC::s_savedState;
+DamEvd372DlgC::DamEvd372DlgC(DamApplC& application)
+    : DamViewerT(DIALOG_ID, application, DAMEVD372_LINES, static_cast<int>(std::size(DAMEVD372_LINES)), TITLE_TEXT)
+{}
 
-DamEvd372DlgC::DamEvd372DlgC(DamApplC& application) : DamEvd3XDlgC(DIALOG_ID, &application)
+void DamEvd372DlgC::fill(FSOrientationResidualC& record)
 {
-    addLines(DAMEVD372_LINES, static_cast<int>(std::size(DAMEVD372_LINES)));
-}
-
-DamEvd372DlgC::~DamEvd372DlgC() = default;
-
-DialogWdgMementoC& DamEvd372DlgC::getSavedState()
-{
-    return s_savedState;
-}
-
-void DamEvd372DlgC::showRecord(const FSRecordRefT& ref)
-{
-    FSOrientationResidualC record;
-    if (!record.load(ref))
-    {
-        clearLines();
-        return;
-    }
-    lineText(0).loadText(TITLE_TEXT);
     lineText(1).format("%s", record.getPointId());
     lineValue(0) = record.getAngleResidual();
     lineValue(1) = record.getDistanceResidual();

@@ -2,9 +2,6 @@
 
 #include <iterator>
 
-#include "app/graphics/DialogWdgMementoC.h"
-#include "app/storage/FSStationC.h"
-
 namespace
 {
 // Line id, adget, value type, bound text or double.
@@ -21,29 +18,12 @@ const DamEvd3XDlgC::LineT DAMEVD38_LINES[] = {
 };
 } // namespace
 
-DialogWdgMementoC DamEvd38DlgC::s_savedState;
+DamEvd38DlgC::DamEvd38DlgC(DamApplC& application)
+    : DamViewerT(DIALOG_ID, application, DAMEVD38_LINES, static_cast<int>(std::size(DAMEVD38_LINES)), TITLE_TEXT)
+{}
 
-DamEvd38DlgC::DamEvd38DlgC(DamApplC& application) : DamEvd3XDlgC(DIALOG_ID, &application)
+void DamEvd38DlgC::fill(FSStationC& record)
 {
-    addLines(DAMEVD38_LINES, static_cast<int>(std::size(DAMEVD38_LINES)));
-}
-
-DamEvd38DlgC::~DamEvd38DlgC() = default;
-
-DialogWdgMementoC& DamEvd38DlgC::getSavedState()
-{
-    return s_savedState;
-}
-
-void DamEvd38DlgC::showRecord(const FSRecordRefT& ref)
-{
-    FSStationC record;
-    if (!record.load(ref))
-    {
-        clearLines();
-        return;
-    }
-    lineText(0).loadText(TITLE_TEXT);
     lineText(1).format("%s", record.getPointId());
     lineValue(0) = record.getEasting();
     lineValue(1) = record.getNorthing();
