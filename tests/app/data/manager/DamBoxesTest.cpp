@@ -20,6 +20,7 @@
 #include "app/services/DamDataDeletedDlgC.h"
 #include "app/services/DataManagerBoxesIC.h"
 #include "app/storage/FSCodelistIteratorC.h"
+#include "devices/SPLMgr/StatusPoolIC.h"
 
 namespace dam
 {
@@ -295,6 +296,33 @@ TEST_F(DamBoxesTest, RestoreListKeepsTheFirstValueAndWritesBackTheLatestFirst)
     EXPECT_EQ(text(912), "OLDST");
     list.restoreAll(); // empty: nothing
     EXPECT_EQ(list.count(), 0);
+}
+
+TEST(PoolRestoreListTest, RestoreAllWritesTheLatestFirstAndGoesOnAfterAFailedWrite)
+{
+    doubles::CallLogC log;
+    doubles::StatusPoolD pool(log);
+    StatusPoolIC* const real = StatusPoolIC::instance();
+    StatusPoolIC::install(&pool);
+    pool.put(41, 1);
+    pool.put(40, 2);
+    pool.put(42, 3);
+    PoolRestoreListC list;
+    for (std::uint16_t id : {41, 40, 42})
+        EXPECT_EQ(list.add(statusEntry(id), 1), 1) << id;
+    PoolRestoreEntryT carried;
+    carried.kind = 7;
+    carried.id = 5;
+    EXPECT_EQ(list.add(carried, 0), 1); // carried, never written back
+    EXPECT_EQ(list.restoreOne(carried), 0);
+    EXPECT_EQ(list.count(), 4);
+    log.clear();
+    pool.m_result = 3; // every write fails: each entry goes all the same
+    list.restoreAll();
+    EXPECT_EQ(list.count(), 0);
+    const std::vector<std::string> expected = {"setStatus 42 3", "setStatus 40 2", "setStatus 41 1"};
+    EXPECT_EQ(log.calls(), expected);
+    StatusPoolIC::install(real);
 }
 
 TEST_F(DamBoxesTest, StatusSavedThroughTheDataManagerIsBackWhenItEnds)
