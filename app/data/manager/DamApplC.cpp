@@ -235,19 +235,24 @@ bool DamApplC::passesStationFilter(const FSRecordRefT& ref)
 {
     if (std::strcmp(m_stationFilter, "*") == 0)
         return true; // every id and a missing station pass: no lookup
+    std::unique_ptr<FSItemC> item = createItemFromRef(ref);
+    auto* record = dynamic_cast<FSFieldbookItemC*>(item.get());
+    return record != nullptr && passesStationFilter(*record);
+}
+
+bool DamApplC::passesStationFilter(FSFieldbookItemC& record)
+{
+    if (std::strcmp(m_stationFilter, "*") == 0)
+        return true;
     FSRecordRefT stationRef = FSRecordRefT::empty();
-    if (ref.type == FS_ITEM_STATION)
+    if (record.getItemType() == FS_ITEM_STATION)
     {
-        stationRef = ref;
+        record.getRecordRef(stationRef);
     }
     else
     {
-        std::unique_ptr<FSItemC> item = createItemFromRef(ref);
-        auto* record = dynamic_cast<FSFieldbookItemC*>(item.get());
-        if (record == nullptr)
-            return false;
         FSRecordRefT held = FSRecordRefT::empty();
-        record->getLinkedRef(stationRef, FS_ITEM_STATION, held, true);
+        record.getLinkedRef(stationRef, FS_ITEM_STATION, held, true);
     }
     FSStationC station;
     if (!stationRef.isValid() || !station.load(stationRef))
@@ -265,19 +270,14 @@ bool DamApplC::showCurrentRecord(CommandC*& command)
     if (!ref.isValid())
         return false;
     DamReadTransactionC reads;
+    std::unique_ptr<FSItemC> item = createItemFromRef(ref);
+    auto* record = dynamic_cast<FSFieldbookItemC*>(item.get());
+    if (record == nullptr || !passesStationFilter(*record))
+        return false;
+    // A type without a viewer (or whose viewer is not built yet) is passed over.
     const DamViewerRowT* viewer = findDamViewer(ref.type);
     if (viewer == nullptr || viewer->create == nullptr)
-        return false; // no viewer yet: passed over without a load
-    if (std::strcmp(m_stationFilter, "*") == 0)
-    {
-        std::unique_ptr<FSItemC> item = createItemFromRef(ref);
-        if (dynamic_cast<FSFieldbookItemC*>(item.get()) == nullptr)
-            return false;
-    }
-    else if (!passesStationFilter(ref))
-    {
         return false;
-    }
     DialogAdgC* top = getTopDialog();
     if (top != nullptr && top->getId() == viewer->dialogId)
     {

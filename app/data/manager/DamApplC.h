@@ -9,6 +9,7 @@
 #include "app/storage/FSUserIteratorC.h"
 
 class DialogAdgC;
+class FSFieldbookItemC;
 
 // The data manager: hosts the measurement selection, the record viewers and
 // the data-transfer dialogs. It owns the list of records the viewers walk,
@@ -86,6 +87,7 @@ public:
     const FSRecordRefT& getRememberedRecord() const { return m_remembered; }
     // True when the record's station passes the station filter.
     bool passesStationFilter(const FSRecordRefT& ref);
+    bool passesStationFilter(FSFieldbookItemC& record);
 
     // The code-list entry under edit.
     void resetCode();
