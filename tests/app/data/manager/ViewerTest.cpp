@@ -11,6 +11,7 @@
 #include "app/data/manager/viewers/DamEvd371HgtDlgC.h"
 #include "app/data/manager/viewers/DamEvd372DlgC.h"
 #include "app/data/manager/viewers/DamEvd38DlgC.h"
+#include "app/framework/UiServices.h"
 #include "app/graphics/DialogWdgC.h"
 #include "platform/CoreTypes.h"
 
@@ -205,6 +206,32 @@ TEST_F(ViewerTest, ViewerFramesOfAFreeStationAndAHeightTransfer)
             expectGoldenFrame(std::string(frame.golden) + "_page" + std::to_string(page + 1));
         }
     }
+}
+
+TEST_F(ViewerTest, GermanFramesOfTheSelectionAndTheLongestViewers)
+{
+    station("ST9");
+    const FSRecordRefT ref = orientation("BS", 2, true);
+    std::vector<std::uint8_t> german = gfx::readHostFile(ORLA_WIDGET_TEST_LAY_DE);
+    ASSERT_FALSE(german.empty());
+    loadUiResources(german.data(), static_cast<std::uint32_t>(german.size()));
+    startManager();
+    expectGoldenFrame("dam_selection_7200_de");
+    for (const FSRecordRefT& shown : {FSRecordRefT::make(ref.jobId(), ref.rowId() - 1, 2), ref})
+    {
+        DamEvd3XDlgC& open = showKey(shown);
+        auto* tree = dynamic_cast<DialogWdgC*>(open.getWidget());
+        ASSERT_NE(tree, nullptr);
+        for (int page = tree->countPages() - 1; page >= 0; --page)
+        {
+            tree->selectPage(page);
+            expectGoldenFrame("dam_viewer_" + std::to_string(open.getId()) + "_de_page" + std::to_string(page + 1));
+        }
+    }
+    // The dialogs go before the language data they point into.
+    m_quill.reset();
+    QuillIC::install(nullptr);
+    loadUiResources(m_language.data(), static_cast<std::uint32_t>(m_language.size()));
 }
 
 } // namespace
