@@ -13,6 +13,8 @@
 #include "app/graphics/DialogWdgC.h"
 #include "app/graphics/DialogWdgMementoC.h"
 #include "app/services/PointIds.h"
+#include "app/framework/DataManagerDialogsIC.h"
+#include "app/framework/MirtEvtC.h"
 
 namespace dam
 {
@@ -424,5 +426,105 @@ TEST_F(DataManagerTest, ReopenAfterDeleteStandsBeforeTheNextShownRecord)
     EXPECT_EQ(currentKey(), s2.key);
 }
 
+} // namespace
+} // namespace dam
+
+namespace dam
+{
+namespace
+{
+// The data transfer's dialogs as the slot would give them: the export
+// dialog a stand-in (the layout gallery's dialog), the transfer page asked.
+class TransferDialogsD : public DataManagerDialogsIC
+{
+public:
+    std::int32_t getTransferPage(std::int32_t owner) override
+    {
+        asked.push_back(owner);
+        return page;
+    }
+    void releaseFileList(std::int32_t owner) override { released.push_back(owner); }
+    DialogAdgC* createTransferPageDialog(ApplicationC&, std::int32_t) override { return nullptr; }
+    DialogAdgC* createBackupExportStatusDialog(ApplicationC&, std::int32_t) override { return nullptr; }
+    DialogAdgC* createBackupRestoreStatusDialog(ApplicationC&, std::int32_t) override { return nullptr; }
+    DialogAdgC* createExportDialog(ApplicationC&, std::int32_t preselection) override
+    {
+        preselections.push_back(preselection);
+        return provide ? new UserDialogAdgC(9870) : nullptr;
+    }
+    DialogAdgC* createImportDialog(ApplicationC&) override { return nullptr; }
+    DialogAdgC* createJobListDialog(ApplicationC&) override { return nullptr; }
+    DialogAdgC* createFixedPointListDialog(ApplicationC&, const FixStringT&) override { return nullptr; }
+    DialogAdgC* createCodeListDialog(ApplicationC&) override { return nullptr; }
+    DialogAdgC* createFormatManagerDialog(ApplicationC&) override { return nullptr; }
+
+    std::int32_t page = 4;
+    bool provide = true;
+    std::vector<int> asked;
+    std::vector<int> released;
+    std::vector<int> preselections;
+};
+
+class DeviceMessageTest : public DataManagerFixture
+{
+protected:
+    void TearDown() override
+    {
+        m_quill.reset();
+        QuillIC::install(nullptr);
+        DataManagerDialogsIC::install(nullptr);
+        DataManagerFixture::TearDown();
+    }
+    TransferDialogsD m_dialogs;
+};
+
+TEST_F(DeviceMessageTest, AStickRemovedDuringASaveReplacesTheDialogByTheExportOrEndsTheManager)
+{
+    DataManagerDialogsIC::install(&m_dialogs);
+    startManager();
+    ASSERT_EQ(topId(), 7200);
+    // Not saving (page 0): the message is not the data manager's.
+    m_dialogs.page = 0;
+    deliver(new MirtEvtC(19, 0));
+    EXPECT_EQ(topId(), 7200);
+    // Saving the job to the stick (page 4): the export dialog without preselection.
+    m_dialogs.page = 4;
+    {
+        // The boxes close by themselves on the clock, or on Escape.
+        entry::ClockPumpC pump(m_clock, 20);
+        deliver(new MirtEvtC(19, 0));
+    }
+    drainPending();
+    EXPECT_EQ(topId(), 9870);
+    EXPECT_EQ(m_dialogs.preselections, std::vector<int>{0});
+    // Without the export dialog: the "not available" box, and the data manager ends.
+    m_dialogs.provide = false;
+    {
+        entry::ClockPumpC pump(m_clock, 20);
+        deliver(new MirtEvtC(19, 0));
+    }
+    drainPending();
+    EXPECT_EQ(manager(), nullptr);
+    EXPECT_NE(dynamic_cast<TacApplC*>(m_quill->getTopApplication()), nullptr);
+    // The file list asked for as owner 1, released as owner 0 when it ended.
+    EXPECT_EQ(m_dialogs.asked.front(), 1);
+    EXPECT_EQ(m_dialogs.released, std::vector<int>{0});
+}
+
+TEST_F(DeviceMessageTest, StartPagesWithoutTheirFirstDialogMakeNoApplication)
+{
+    FieldProgramsIC* programs = FieldProgramsIC::instance();
+    ASSERT_NE(programs, nullptr);
+    for (std::int32_t page : {0, 7880, 7700, 14590, 14750})
+        EXPECT_EQ(programs->createDataManagerAppl(page), nullptr) << page;
+    ApplicationC* selection = programs->createDataManagerAppl(7200);
+    EXPECT_NE(selection, nullptr);
+    delete selection;
+    // With the slot, page 0 asks the file list's transfer page (owner 0).
+    DataManagerDialogsIC::install(&m_dialogs);
+    m_dialogs.page = 7;
+    EXPECT_EQ(programs->createDataManagerAppl(0), nullptr);
+    EXPECT_EQ(m_dialogs.asked, std::vector<int>{0});
+}
 } // namespace
 } // namespace dam
