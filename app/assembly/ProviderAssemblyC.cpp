@@ -1,5 +1,7 @@
 #include "app/assembly/ProviderAssemblyC.h"
 
+#include "app/data/manager/DataManagerBoxesC.h"
+
 #include "app/adgets/EventQueueC.h"
 #include "app/adgets/editors/EditingServicesC.h"
 #include "app/exchange/export/ExchangeFormatsC.h"
@@ -40,6 +42,8 @@ void ProviderAssemblyC::installAll()
     ExchangeFormatsC::installIfEmpty();
     // The set-up applications of the program set-up panel.
     SetupServicesC::installIfEmpty();
+    // The data manager's boxes that coding shows.
+    DataManagerBoxesC::installIfEmpty();
 }
 
 void ProviderAssemblyC::removeAll()
@@ -53,6 +57,7 @@ void ProviderAssemblyC::removeAll()
     SettingsServicesC::destroyInstance();
     ExchangeFormatsC::destroyInstance();
     SetupServicesC::destroyInstance();
+    DataManagerBoxesC::destroyInstance();
     // The start-up record lives as long as the process.
     SettingsCacheC::destroyInstance();
     EventQueueC::destroyInstance();

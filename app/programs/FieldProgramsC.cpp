@@ -2,6 +2,9 @@
 
 #include "app/programs/survey/CheckTieApplC.h"
 
+#include "app/data/manager/DamApplC.h"
+#include "app/data/manager/DamFSStsDlgC.h"
+
 #include "app/programs/station/FreeStationApplC.h"
 
 #include "app/programs/station/BacksightCheckApplC.h"
@@ -50,13 +53,24 @@ DialogAdgC* FieldProgramsC::createQuickSurveyDialog(ApplicationC& survey)
     return new TacQuickDlgC(&survey);
 }
 
-ApplicationC* FieldProgramsC::createDataManagerAppl(std::int32_t)
+ApplicationC* FieldProgramsC::createDataManagerAppl(std::int32_t startPage)
 {
-    return nullptr;
+    // None for a start page whose first dialog nothing provides yet, so the
+    // caller shows its "not available" box or starts nothing.
+    auto* manager = new DamApplC(static_cast<std::int16_t>(startPage));
+    if (!manager->prepareStart())
+    {
+        delete manager;
+        return nullptr;
+    }
+    return manager;
 }
 
-void FieldProgramsC::runStorageStatusBox(double, std::int32_t)
-{}
+void FieldProgramsC::runStorageStatusBox(double usageRatio, std::int32_t lowerBound)
+{
+    DamFSStsDlgC box(usageRatio, lowerBound);
+    box.run();
+}
 
 void FieldProgramsC::storeHiddenPointRodSettings(double, double, double)
 {}

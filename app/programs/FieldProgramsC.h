@@ -3,9 +3,9 @@
 
 // The field programs built in so far, in the slot the main object and the
 // menus start them through: the survey and its check tie, the stake-out, tie
-// distance, area and volume, free station and backsight check. The data manager,
-// the storage status box and the hidden-point settings are not built in
-// yet: they create nothing and store nothing.
+// distance, area and volume, free station and backsight check, the data
+// manager (as far as its first dialogs are built) and its storage status
+// box. The hidden-point settings are not built in yet: they store nothing.
 class FieldProgramsC : public FieldProgramsIC
 {
 public:

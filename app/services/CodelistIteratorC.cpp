@@ -139,7 +139,7 @@ void CodelistIteratorC::getCurrentRef(FSRecordRefT& ref)
 bool CodelistIteratorC::seek(const FSRecordRefT& ref)
 {
     ensureOpen();
-    if (!ref.isValid() || m_codes.getCount() <= 0 || !m_codes.seekTo(ref))
+    if (!ref.isValid() || m_codes.getCount() <= 0 || !m_codes.seekKey(ref.key))
         return false;
     m_state = STATE_ON_CODE;
     return true;

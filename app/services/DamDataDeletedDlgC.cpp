@@ -1,8 +1,8 @@
 #include "app/services/DamDataDeletedDlgC.h"
 
-#include "app/services/SystemMsgBoxTable.h"
+#include "app/services/DamMsgBoxTable.h"
 
-DamDataDeletedDlgC::DamDataDeletedDlgC() : TableMsgBoxC(systemMsgBoxTable().get(7055))
+DamDataDeletedDlgC::DamDataDeletedDlgC() : TableMsgBoxC(damMsgBoxTable().get(7055))
 {}
 
 DamDataDeletedDlgC::~DamDataDeletedDlgC() = default;

@@ -1,8 +1,8 @@
 #include "app/services/DamDataNotDeletedDlgC.h"
 
-#include "app/services/SystemMsgBoxTable.h"
+#include "app/services/DamMsgBoxTable.h"
 
-DamDataNotDeletedDlgC::DamDataNotDeletedDlgC() : TableMsgBoxC(systemMsgBoxTable().get(7025))
+DamDataNotDeletedDlgC::DamDataNotDeletedDlgC() : TableMsgBoxC(damMsgBoxTable().get(7025))
 {}
 
 DamDataNotDeletedDlgC::~DamDataNotDeletedDlgC() = default;

@@ -374,3 +374,22 @@ void restorePointIdFromJob()
         std::strcpy(candidate, "1");
     checkDoublePoint(candidate, mode, true, false);
 }
+
+bool matchIdPattern(const char* id, const char* pattern)
+{
+    if (id == nullptr)
+        id = "";
+    if (pattern == nullptr)
+        pattern = "";
+    if (std::strchr(pattern, '*') == nullptr)
+        return std::strcmp(id, pattern) == 0;
+    const std::size_t idLength = std::strlen(id);
+    for (std::size_t i = 0; pattern[i] != '\0'; ++i)
+    {
+        if (pattern[i] == '*')
+            continue;
+        if (i >= idLength || pattern[i] != id[i])
+            return false;
+    }
+    return true;
+}

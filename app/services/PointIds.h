@@ -42,3 +42,8 @@ void refreshPointIdString(FixStringT& id, std::int32_t mode);
 // After a change of the current job: the mode's text becomes the id after the
 // job's last recorded point (or "1"), past the ids the job uses.
 void restorePointIdFromJob();
+// The data manager's station filter: with "*" in the pattern each pattern
+// character is "*" or the id's character at the same place (one "*" stands
+// for one character, also past the id's end; the id may be longer); without
+// "*" only the identical id matches.
+bool matchIdPattern(const char* id, const char* pattern);

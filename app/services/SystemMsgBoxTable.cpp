@@ -43,8 +43,6 @@ const MsgBoxRowT SYSTEMMSGBOXTABLE_ROWS[] = {
     {6745, 6752, {6753, 6754, 2, 2}, 0, MsgBoxRowT::BEEP_ALARM, {6747, 6748, 6749, 6750, 6751}},
     {6755, 2, {2, 2, 2, 2}, 1600, MsgBoxRowT::BEEP_NONE, {6757, 6758, 6759, 6760, 6761}},
     {6770, 2, {2, 2, 2, 2}, 1600, MsgBoxRowT::BEEP_ALARM, {2, 2, 2, 2, 2}},
-    {7025, 7026, {7027, 2, 2, 2}, 0, MsgBoxRowT::BEEP_ALARM, {2, 2, 2, 2, 2}},
-    {7055, 2, {2, 2, 2, 2}, 800, MsgBoxRowT::BEEP_NONE, {2, 2, 2, 2, 2}},
     {22110, 22111, {22112, 22113, 2, 2}, 0, MsgBoxRowT::BEEP_NONE, {2, 2, 2, 2, 2}},
     {22160, 22161, {22162, 2, 2, 2}, 0, MsgBoxRowT::BEEP_NONE, {2, 2, 2, 2, 2}},
 };

@@ -8,6 +8,20 @@ TableMsgBoxC::TableMsgBoxC(const MsgBoxRowT& row)
                   row.softkeys[3]),
       m_row(row), m_texts(), m_fields()
 {
+    setUp();
+}
+
+TableMsgBoxC::TableMsgBoxC(const MsgBoxRowT& row, const std::int16_t (&places3To10)[8])
+    : UserMsgBoxC(row.boxId, row.bar, places3To10[0], places3To10[1], places3To10[2], places3To10[3],
+                  places3To10[4], places3To10[5], places3To10[6], places3To10[7]),
+      m_row(row), m_texts(), m_fields()
+{
+    setUp();
+}
+
+void TableMsgBoxC::setUp()
+{
+    const MsgBoxRowT& row = m_row;
     for (int i = 0; i < MsgBoxRowT::FIELDS; ++i)
         m_fields[i] = row.fields[i] != MsgBoxRowT::NONE ? new StringAdgC(row.fields[i], &m_texts[i], nullptr)
                                                           : nullptr;

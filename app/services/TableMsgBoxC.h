@@ -15,6 +15,9 @@ class TableMsgBoxC : public UserMsgBoxC
 {
 public:
     explicit TableMsgBoxC(const MsgBoxRowT& row);
+    // A box whose buttons stand in places 3 to 10 (places 1 and 2 empty):
+    // the entry's softkeys are not used.
+    TableMsgBoxC(const MsgBoxRowT& row, const std::int16_t (&places3To10)[8]);
     ~TableMsgBoxC() override;
     TableMsgBoxC(const TableMsgBoxC&) = delete;
     TableMsgBoxC& operator=(const TableMsgBoxC&) = delete;
@@ -34,6 +37,8 @@ protected:
     void setFieldBracketNumber(int index, std::int32_t number);
 
 private:
+    void setUp();
+
     const MsgBoxRowT& m_row;
     FixStringT m_texts[MsgBoxRowT::FIELDS];
     StringAdgC* m_fields[MsgBoxRowT::FIELDS];

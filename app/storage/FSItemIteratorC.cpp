@@ -203,18 +203,27 @@ int FSItemIteratorC::getCount()
     return m_count;
 }
 
-bool FSItemIteratorC::seekTo(const FSRecordRefT& ref)
-{
-    if (!ref.isValid() || m_count <= 0 || !m_records.seek(ref.key, true, false))
-        return false;
-    m_position = m_records.getCursor() + 1;
-    return true;
-}
-
 int FSItemIteratorC::count()
 {
     handOver();
     m_records.start();
     m_count = m_records.getTotal();
     return m_count;
+}
+
+bool FSItemIteratorC::seekKey(int32_t key)
+{
+    if (m_count <= 0 || key < 0)
+        return false;
+    FSRecordRefT before;
+    m_records.getCurrent(before);
+    if (m_records.seek(key, true, false))
+    {
+        m_position = m_records.getCursor() + 1;
+        return true;
+    }
+    // Back where it stood: a failed seek may have read other pages.
+    if (m_position != 0 && before.key >= 0 && m_records.seek(before.key, true, false))
+        m_position = m_records.getCursor() + 1;
+    return false;
 }

@@ -38,10 +38,10 @@ public:
     virtual int getCount();
     virtual int getPosition() const { return m_position; }
     virtual int count();
-    // Stands on the record with this reference, found by its key instead of
-    // a walk; false, and the position unchanged, when the list does not hold
-    // it (or has not been started).
-    bool seekTo(const FSRecordRefT& ref);
+    // Stands on the record with the key, found by key instead of by steps;
+    // false, the position as it was, when the list does not hold it (or has
+    // not been started).
+    bool seekKey(int32_t key);
 
     void setJobName(const char* name);
     void clearJobName() { setJobName(nullptr); }

@@ -98,6 +98,39 @@
 #include "app/services/IndividualInfoMsgBoxC.h"
 #include "app/services/IndividualMsgBoxC.h"
 #include "app/services/InfoDefStatDlgC.h"
+#include "app/data/manager/DamASIWrongDataDlgC.h"
+#include "app/data/manager/DamBackupExistDlgC.h"
+#include "app/data/manager/DamCodeListExistsDlgC.h"
+#include "app/data/manager/DamDataNotChangedDlgC.h"
+#include "app/data/manager/DamDelDataDlgC.h"
+#include "app/data/manager/DamDelFormatDlgC.h"
+#include "app/data/manager/DamDelJobDlgC.h"
+#include "app/data/manager/DamDelMoreDataDlg.h"
+#include "app/data/manager/DamEditMeasExistsDlgC.h"
+#include "app/data/manager/DamEditMeasFailedDlgC.h"
+#include "app/data/manager/DamFSStsDlgC.h"
+#include "app/data/manager/DamFileExistDlgC.h"
+#include "app/data/manager/DamFileInFolderDlgC.h"
+#include "app/data/manager/DamFixJobExistDlgC.h"
+#include "app/data/manager/DamFormatExistDlgC.h"
+#include "app/data/manager/DamInvalidCodeNameDlgC.h"
+#include "app/data/manager/DamInvalidJobNameDlgC.h"
+#include "app/data/manager/DamItemXExistDlgC.h"
+#include "app/data/manager/DamJobExistsDlgC.h"
+#include "app/data/manager/DamNoDataMatchDlgC.h"
+#include "app/data/manager/DamNoJobFoundDlgC.h"
+#include "app/data/manager/DamOverwriteDataDlgC.h"
+#include "app/data/manager/DamPointIDExistDlgC.h"
+#include "app/data/manager/DamPointIdExistDlgC.h"
+#include "app/data/manager/DamQuickCodeExistsDlgC.h"
+#include "app/data/manager/DamRoadJobExistDlgC.h"
+#include "app/data/manager/DamRoadJobInvalidDlgC.h"
+#include "app/data/manager/DamSaveBackupDlgC.h"
+#include "app/data/manager/DamTransferDoneDlgC.h"
+#include "app/data/manager/DamTransferFailDlgC.h"
+#include "app/data/manager/DamUploadCFGDlgC.h"
+#include "app/data/manager/DamUploadCRFDlgC.h"
+#include "app/data/manager/DamXExtensionDlgC.h"
 #include "app/services/DamDataDeletedDlgC.h"
 #include "app/services/DamDataNotDeletedDlgC.h"
 #include "app/services/InfoFixDlgC.h"
@@ -248,6 +281,39 @@ inline const std::vector<CatalogEntryT>& msgBoxCatalog()
     {6770, [] { return std::unique_ptr<TableMsgBoxC>(new BSCNotAllowedDlgC); }},
     {7025, [] { return std::unique_ptr<TableMsgBoxC>(new DamDataNotDeletedDlgC); }},
     {7055, [] { return std::unique_ptr<TableMsgBoxC>(new DamDataDeletedDlgC); }},
+    {7005, [] { return std::unique_ptr<TableMsgBoxC>(new DamJobExistsDlgC); }},
+    {7010, [] { return std::unique_ptr<TableMsgBoxC>(new DamInvalidJobNameDlgC); }},
+    {7015, [] { return std::unique_ptr<TableMsgBoxC>(new DamCodeListExistsDlgC); }},
+    {7020, [] { return std::unique_ptr<TableMsgBoxC>(new DamNoDataMatchDlgC); }},
+    {7030, [] { return std::unique_ptr<TableMsgBoxC>(new DamInvalidCodeNameDlgC); }},
+    {7035, [] { return std::unique_ptr<TableMsgBoxC>(new DamNoJobFoundDlgC); }},
+    {7040, [] { return std::unique_ptr<TableMsgBoxC>(new DamDelMoreDataDlg); }},
+    {7045, [] { return std::unique_ptr<TableMsgBoxC>(new DamDataNotChangedDlgC); }},
+    {7065, [] { return std::unique_ptr<TableMsgBoxC>(new DamDelJobDlgC); }},
+    {7075, [] { return std::unique_ptr<TableMsgBoxC>(new DamDelDataDlgC); }},
+    {7080, [] { return std::unique_ptr<TableMsgBoxC>(new DamOverwriteDataDlgC); }},
+    {7085, [] { return std::unique_ptr<TableMsgBoxC>(new DamPointIDExistDlgC); }},
+    {7095, [] { return std::unique_ptr<TableMsgBoxC>(new DamQuickCodeExistsDlgC); }},
+    {14870, [] { return std::unique_ptr<TableMsgBoxC>(new DamFixJobExistDlgC); }},
+    {14875, [] { return std::unique_ptr<TableMsgBoxC>(new DamRoadJobInvalidDlgC); }},
+    {14880, [] { return std::unique_ptr<TableMsgBoxC>(new DamRoadJobExistDlgC); }},
+    {14885, [] { return std::unique_ptr<TableMsgBoxC>(new DamFormatExistDlgC); }},
+    {14890, [] { return std::unique_ptr<TableMsgBoxC>(new DamUploadCRFDlgC); }},
+    {14895, [] { return std::unique_ptr<TableMsgBoxC>(new DamUploadCFGDlgC); }},
+    {14905, [] { return std::unique_ptr<TableMsgBoxC>(new DamFileExistDlgC); }},
+    {14910, [] { return std::unique_ptr<TableMsgBoxC>(new DamSaveBackupDlgC); }},
+    {14915, [] { return std::unique_ptr<TableMsgBoxC>(new DamBackupExistDlgC); }},
+    {15200, [] { return std::unique_ptr<TableMsgBoxC>(new DamEditMeasExistsDlgC); }},
+    {15210, [] { return std::unique_ptr<TableMsgBoxC>(new DamEditMeasFailedDlgC); }},
+    {15390, [] { return std::unique_ptr<TableMsgBoxC>(new DamASIWrongDataDlgC); }},
+    {7090, [] { return std::unique_ptr<TableMsgBoxC>(new DamFSStsDlgC(0.97, 100)); }},
+    {7760, [] { return std::unique_ptr<TableMsgBoxC>(new DamDelFormatDlgC(catalogText("GSI"), false)); }},
+    {14850, [] { return std::unique_ptr<TableMsgBoxC>(new DamXExtensionDlgC(catalogText("survey.abc"))); }},
+    {14920, [] { return std::unique_ptr<TableMsgBoxC>(new DamFileInFolderDlgC(catalogText("job_42.gsi"))); }},
+    {14930, [] { return std::unique_ptr<TableMsgBoxC>(new DamTransferFailDlgC(1)); }},
+    {14935, [] { return std::unique_ptr<TableMsgBoxC>(new DamTransferDoneDlgC(catalogText("JOB1"), 12)); }},
+    {15050, [] { return std::unique_ptr<TableMsgBoxC>(new DamItemXExistDlgC(catalogText("JOB1"))); }},
+    {15250, [] { return std::unique_ptr<TableMsgBoxC>(new DamPointIdExistDlgC(catalogText("P100"))); }},
     {22110, [] { return std::unique_ptr<TableMsgBoxC>(new ProUseLastLineDlgC); }},
     {22160, [] { return std::unique_ptr<TableMsgBoxC>(new ProNoBaselineDlgC); }},
     {1510, [] { return std::unique_ptr<TableMsgBoxC>(new MnuT1DlgC); }},

@@ -23,6 +23,7 @@
 #include "app/menus/MenuMsgBoxTable.h"
 #include "app/menus/FncMsgBoxTable.h"
 #include "app/services/ConfirmHz0DlgC.h"
+#include "app/services/DamMsgBoxTable.h"
 #include "app/services/ErrorMsgBoxTable.h"
 #include "app/services/InfoFixDlgC.h"
 #include "app/services/SystemMsgBoxTable.h"
@@ -80,7 +81,7 @@ protected:
 
 const MsgBoxTableT* boxTableOf(int boxId)
 {
-    static const MsgBoxTableT tables[] = {errorMsgBoxTable(), systemMsgBoxTable(), menuMsgBoxTable(), fncMsgBoxTable()};
+    static const MsgBoxTableT tables[] = {errorMsgBoxTable(), systemMsgBoxTable(), menuMsgBoxTable(), fncMsgBoxTable(), damMsgBoxTable()};
     for (const MsgBoxTableT& table : tables)
         if (table.find(static_cast<std::int16_t>(boxId)) != nullptr)
             return &table;
@@ -90,7 +91,7 @@ const MsgBoxTableT* boxTableOf(int boxId)
 TEST_F(MsgBoxLayoutTest, EveryBoxShowsItsFieldsAndSoftkeysInBothLanguages)
 {
     std::size_t tabled = 0;
-    for (const MsgBoxTableT& table : {errorMsgBoxTable(), systemMsgBoxTable(), menuMsgBoxTable(), fncMsgBoxTable()})
+    for (const MsgBoxTableT& table : {errorMsgBoxTable(), systemMsgBoxTable(), menuMsgBoxTable(), fncMsgBoxTable(), damMsgBoxTable()})
         tabled += table.count;
     ASSERT_EQ(msgBoxCatalog().size(), tabled);
     for (const char* language : {"English", "Deutsch"})
@@ -137,13 +138,18 @@ TEST_F(MsgBoxLayoutTest, TextsAreInBothLanguagesAndFitTheScreen)
 {
     // Titles and lines start 11 pixels in; a softkey cell is 80 wide.
     std::set<int> labels;
-    for (const MsgBoxTableT& table : {errorMsgBoxTable(), systemMsgBoxTable(), menuMsgBoxTable(), fncMsgBoxTable()})
+    for (const MsgBoxTableT& table : {errorMsgBoxTable(), systemMsgBoxTable(), menuMsgBoxTable(), fncMsgBoxTable(), damMsgBoxTable()})
         for (std::size_t i = 0; i < table.count; ++i)
             for (std::int16_t id : table.rows[i].softkeys)
                 if (id != MsgBoxRowT::NONE)
                     labels.insert(id == 6155 ? 23991 : id);
     std::set<int> lines;
     for (int id = 23000; id < 24500; ++id)
+        lines.insert(id);
+    // The data manager's box titles and lines, its failure kinds and units.
+    for (int id = 27000; id < 27067; ++id)
+        lines.insert(id);
+    for (int id : {229, 7951, 14930, 14931, 14932, 14933})
         lines.insert(id);
     for (int id : {219, 220, 221, 222, 223, 6150, 6151, 6152, 6153, 6154, 6155, 6156, 6157, 6158, 6480, 6827, 6828,
                    6829})

@@ -1,0 +1,12 @@
+#pragma once
+#include <cstdint>
+
+#include "app/services/TableMsgBoxC.h"
+
+// Message box 14930: the transfer failed; line 14931 names failure kind 0 to 3 (texts 14930 to 14933), empty for any other kind.
+class DamTransferFailDlgC : public TableMsgBoxC
+{
+public:
+    explicit DamTransferFailDlgC(std::int32_t kind);
+    ~DamTransferFailDlgC() override;
+};

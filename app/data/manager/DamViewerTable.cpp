@@ -1,0 +1,102 @@
+#include "app/data/manager/DamViewerTable.h"
+
+#include <iterator>
+
+#include "app/data/manager/viewers/DamEvd361DlgC.h"
+#include "app/data/manager/viewers/DamEvd361HgtDlgC.h"
+#include "app/data/manager/viewers/DamEvd362DlgC.h"
+#include "app/data/manager/viewers/DamEvd371DlgC.h"
+#include "app/data/manager/viewers/DamEvd371HgtDlgC.h"
+#include "app/data/manager/viewers/DamEvd372DlgC.h"
+#include "app/data/manager/viewers/DamEvd38DlgC.h"
+
+namespace
+{
+template <class ViewerT>
+DamEvd3XDlgC* make(DamApplC& application)
+{
+    return new ViewerT(application);
+}
+
+// The viewers not built in yet have no creator.
+const DamViewerRowT DAMVIEWER_ROWS[] = {
+    {{2}, 1, 7520, &make<DamEvd38DlgC>},
+    {{3, 6, 14, 23, 26, 33, 68, 71, 81, 89, 112, 113}, 12, 7220, nullptr},
+    {{4}, 1, 7350, &make<DamEvd361DlgC>},
+    {{5}, 1, 7485, &make<DamEvd371DlgC>},
+    {{7}, 1, 7370, &make<DamEvd362DlgC>},
+    {{8}, 1, 7500, &make<DamEvd372DlgC>},
+    {{9}, 1, 7250, nullptr},
+    {{10}, 1, 7280, nullptr},
+    {{13}, 1, 7310, nullptr},
+    {{15, 34, 82, 90}, 4, 7390, nullptr},
+    {{16}, 1, 7410, nullptr},
+    {{17}, 1, 7440, nullptr},
+    {{21}, 1, 7465, nullptr},
+    {{22}, 1, 7540, nullptr},
+    {{24}, 1, 7555, nullptr},
+    {{25}, 1, 7569, nullptr},
+    {{27}, 1, 7730, nullptr},
+    {{28}, 1, 10695, nullptr},
+    {{29}, 1, 10711, nullptr},
+    {{30}, 1, 10725, nullptr},
+    {{31}, 1, 10740, nullptr},
+    {{32}, 1, 10755, nullptr},
+    {{35, 115}, 2, 7583, nullptr},
+    {{36}, 1, 15060, nullptr},
+    {{37}, 1, 10500, nullptr},
+    {{38}, 1, 10517, nullptr},
+    {{39}, 1, 10531, nullptr},
+    {{40}, 1, 10548, nullptr},
+    {{41}, 1, 10563, nullptr},
+    {{42}, 1, 15400, nullptr},
+    {{43}, 1, 15110, nullptr},
+    {{44}, 1, 10579, nullptr},
+    {{45}, 1, 10593, nullptr},
+    {{46}, 1, 10607, nullptr},
+    {{47}, 1, 10621, nullptr},
+    {{48}, 1, 10635, nullptr},
+    {{49}, 1, 10652, nullptr},
+    {{50}, 1, 10665, nullptr},
+    {{51}, 1, 10680, nullptr},
+    {{52}, 1, 10820, nullptr},
+    {{53}, 1, 10800, nullptr},
+    {{54}, 1, 10840, nullptr},
+    {{55}, 1, 10860, nullptr},
+    {{57}, 1, 10880, nullptr},
+    {{58}, 1, 10920, nullptr},
+    {{69}, 1, 7840, &make<DamEvd361HgtDlgC>},
+    {{70}, 1, 7860, &make<DamEvd371HgtDlgC>},
+    {{72}, 1, 10440, nullptr},
+    {{73}, 1, 10460, nullptr},
+    {{74}, 1, 10419, nullptr},
+    {{83}, 1, 14600, nullptr},
+    {{84}, 1, 14620, nullptr},
+    {{85}, 1, 14640, nullptr},
+    {{86}, 1, 14660, nullptr},
+    {{87}, 1, 14680, nullptr},
+    {{88}, 1, 14700, nullptr},
+    {{91}, 1, 14960, nullptr},
+    {{93}, 1, 14941, nullptr},
+    {{94}, 1, 15000, nullptr},
+    {{95}, 1, 15030, nullptr},
+    {{96}, 1, 14980, nullptr},
+    {{98}, 1, 15090, nullptr},
+    {{114}, 1, 22170, nullptr},
+};
+} // namespace
+
+const DamViewerRowT* findDamViewer(std::uint8_t itemType)
+{
+    for (const DamViewerRowT& row : DAMVIEWER_ROWS)
+        for (std::size_t i = 0; i < row.typeCount; ++i)
+            if (row.types[i] == itemType)
+                return &row;
+    return nullptr;
+}
+
+const DamViewerRowT* damViewerRows(std::size_t& count)
+{
+    count = std::size(DAMVIEWER_ROWS);
+    return DAMVIEWER_ROWS;
+}

@@ -1,0 +1,257 @@
+// The data manager on a large job: 100,000 records, a station every 100
+// measurements, the station filter "A*" so that each step looks up the
+// record's station. 1,000 single steps (one record tried per step, with the
+// viewer's record load where a record is shown, nothing drawn) at the start,
+// the middle and the end of the list; each step's time, their medians, and
+// plain SQLite doing the same reads per step (the next row by row id with its
+// blob, the nearest preceding station row; prepared statements, one read
+// transaction per step). "flat_middle" and "flat_end" are the medians over
+// the start's (goal: within 1.2), "ratio" the data manager's median over
+// plain SQLite's (goal: within 3). Opening the list with its first record
+// and positioning on a measurement by its key (start, middle, end) likewise.
+#include "app/data/manager/DamApplC.h"
+#include "app/data/manager/DamEvd3XDlgC.h"
+#include "app/framework/DlgCmdC.h"
+#include "app/storage/FSMeasurementC.h"
+#include "app/storage/FSStationC.h"
+#include "app/storage/FSStorageC.h"
+#include "devices/FSMgr/FSMgrC.h"
+#include "devices/SPLMgr/StatusPoolIC.h"
+#include "platform/DebugOutput.h"
+#include "platform/InstrumentRoot.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+namespace fs = std::filesystem;
+using ClockT = std::chrono::steady_clock;
+
+class StatusPoolD : public StatusPoolIC
+{
+public:
+    short getStatus(unsigned short id, short& value) override
+    {
+        value = id == 184 ? 1 : 0;
+        return 0;
+    }
+    short setStatus(unsigned short, short) override { return 0; }
+    short getStatusInfo(unsigned short, unsigned short&, bool&, bool&, bool&) override { return 1; }
+};
+
+struct RootT
+{
+    std::string root;
+    StatusPoolD pool;
+    RootT()
+    {
+        plat::setDebugOutputEnabled(false);
+        root = (fs::temp_directory_path() / ("datamanager_bench_" + std::to_string(std::random_device()()))).string();
+        fs::create_directories(root + "/Internal Memory/DB");
+        plat::setInstrumentRoot(root);
+        FSMgrC::getInstance();
+        StatusPoolIC::install(&pool);
+    }
+    ~RootT()
+    {
+        FSStorageC::destroyInstance();
+        StatusPoolIC::install(nullptr);
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+};
+
+double usSince(ClockT::time_point start)
+{
+    return std::chrono::duration<double, std::micro>(ClockT::now() - start).count();
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+int recordCount(const benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    return std::getenv("ORLA_BENCH_BRIEF") != nullptr && n > 3000 ? 3000 : n;
+}
+
+void fillJob(int records)
+{
+    FSStorageC::getInstance()->transaction(FSStorageC::TRANSACTION_BEGIN);
+    for (int i = 0; i < records; ++i)
+    {
+        if (i % 101 == 0)
+        {
+            FSStationC station;
+            station.setJobName("Bench");
+            station.setPointId(("A" + std::to_string(i)).c_str());
+            station.setEasting(1000.0 + i);
+            station.store();
+            continue;
+        }
+        FSMeasurementC m;
+        m.setJobName("Bench");
+        m.setPointId(("P" + std::to_string(i)).c_str());
+        m.setHz(0.001 * (i % 6000));
+        m.setSlopeDistance(10.0 + (i % 500));
+        m.store();
+    }
+    FSStorageC::getInstance()->transaction(FSStorageC::TRANSACTION_COMMIT);
+}
+
+// The key of the record at the 1-based position of the list.
+std::int32_t keyAt(DamApplC& manager, int position)
+{
+    FSUserIteratorC& list = manager.getRecordList();
+    list.start(false);
+    FSRecordRefT ref;
+    list.getCurrentRef(ref);
+    const int first = ref.rowId();
+    return FSRecordRefT::make(ref.jobId(), first + position - 1, 10).key;
+}
+
+// 1,000 single steps from the position on; each step's time in us.
+std::vector<double> steps(DamApplC& manager, int position, int count, int& shown)
+{
+    std::vector<double> times;
+    manager.openRecordList(false);
+    manager.getRecordList().seekKey(keyAt(manager, position));
+    manager.setSingleStep(true);
+    for (int i = 0; i < count; ++i)
+    {
+        CommandC* command = nullptr;
+        const auto t0 = ClockT::now();
+        if (manager.stepToMatchingRecord(command, false))
+        {
+            // The viewer's own load of the record, as its refresh does.
+            if (DlgCmdC* open = DlgCmdC::fromCommand(command))
+                if (auto* viewer = dynamic_cast<DamEvd3XDlgC*>(open->getDialog()))
+                    viewer->refresh();
+            ++shown;
+        }
+        times.push_back(usSince(t0));
+        DamApplC::discardCommand(command);
+    }
+    return times;
+}
+
+// The same reads per step in plain SQLite.
+std::vector<double> plainSteps(sqlite3* db, std::int64_t fromRow, int count)
+{
+    sqlite3_stmt* next = nullptr;
+    sqlite3_stmt* station = nullptr;
+    sqlite3_prepare_v2(db, "SELECT fs_recid, fs_itemtype, fs_object FROM fs_main WHERE fs_recid > ? AND fs_flag1 = 0 "
+                           "ORDER BY fs_recid LIMIT 1", -1, &next, nullptr);
+    sqlite3_prepare_v2(db, "SELECT fs_recid, fs_object FROM fs_main WHERE fs_itemtype = 2 AND fs_recid <= ? "
+                           "ORDER BY fs_recid DESC LIMIT 1", -1, &station, nullptr);
+    std::vector<double> times;
+    std::int64_t row = fromRow;
+    for (int i = 0; i < count; ++i)
+    {
+        const auto t0 = ClockT::now();
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_bind_int64(next, 1, row);
+        if (sqlite3_step(next) == SQLITE_ROW)
+        {
+            row = sqlite3_column_int64(next, 0);
+            benchmark::DoNotOptimize(sqlite3_column_blob(next, 2));
+            sqlite3_bind_int64(station, 1, row);
+            if (sqlite3_step(station) == SQLITE_ROW)
+                benchmark::DoNotOptimize(sqlite3_column_blob(station, 1));
+            sqlite3_reset(station);
+        }
+        sqlite3_reset(next);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        times.push_back(usSince(t0));
+    }
+    sqlite3_finalize(next);
+    sqlite3_finalize(station);
+    return times;
+}
+
+void BM_DataManagerSteps(benchmark::State& state)
+{
+    const int n = recordCount(state);
+    const int count = std::min(1000, n / 4);
+    RootT root;
+    fillJob(n);
+    const std::string file = root.root + "/Internal Memory/DB/" + ISDatabaseC::makeFileName("Bench", 1);
+    FixStringT text;
+    for (auto _ : state)
+    {
+        DamApplC manager(DamApplC::PAGE_SELECTION);
+        text.assignNarrow("Bench");
+        manager.setJobName(text);
+        text.assignNarrow("A*");
+        manager.setStationFilter(text);
+        text.assignNarrow("*");
+        manager.setPointFilter(text);
+        manager.setForward(true);
+
+        int shown = 0;
+        const int positions[] = {1, n / 2, n - count - 1};
+        double medians[3] = {};
+        for (int p = 0; p < 3; ++p)
+            medians[p] = median(steps(manager, positions[p], count, shown));
+
+        // Opening the list with its first record, and positioning by key.
+        std::vector<double> opens;
+        double byKey[3] = {};
+        for (int p = 0; p < 3; ++p)
+        {
+            auto t0 = ClockT::now();
+            manager.setSingleStep(false);
+            manager.openRecordList(false);
+            CommandC* command = nullptr;
+            manager.stepToMatchingRecord(command, false);
+            opens.push_back(usSince(t0));
+            DamApplC::discardCommand(command);
+            const std::int32_t key = keyAt(manager, positions[p] + 1);
+            manager.openRecordList(false);
+            t0 = ClockT::now();
+            if (!manager.showMeasurementByRef(command, key))
+                state.SkipWithError("the measurement was not found by its key");
+            byKey[p] = usSince(t0);
+            DamApplC::discardCommand(command);
+        }
+
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        const double plain = median(plainSteps(db, n / 2, count));
+        sqlite3_close(db);
+
+        state.SetIterationTime(medians[1] / 1e6);
+        state.counters["step_start_us"] = medians[0];
+        state.counters["step_middle_us"] = medians[1];
+        state.counters["step_end_us"] = medians[2];
+        state.counters["flat_middle"] = medians[0] > 0 ? medians[1] / medians[0] : 0;
+        state.counters["flat_end"] = medians[0] > 0 ? medians[2] / medians[0] : 0;
+        state.counters["plain_step_us"] = plain;
+        state.counters["ratio"] = plain > 0 ? medians[1] / plain : 0;
+        state.counters["open_first_us"] = median(opens);
+        state.counters["by_key_start_us"] = byKey[0];
+        state.counters["by_key_middle_us"] = byKey[1];
+        state.counters["by_key_end_us"] = byKey[2];
+        state.counters["by_key_flat_middle"] = byKey[0] > 0 ? byKey[1] / byKey[0] : 0;
+        state.counters["shown"] = shown;
+        if (shown == 0)
+            state.SkipWithError("no station was shown");
+    }
+}
+} // namespace
+
+BENCHMARK(BM_DataManagerSteps)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,0 +1,530 @@
+// The data manager's application, selection, search and viewer base on real
+// job files: the station filter, the walk and its wrap, the same viewer
+// refreshed, the saved page of a viewer class, the search and its way back,
+// Escape and the refused keys, and the positioning by key.
+#include <gtest/gtest.h>
+
+#include "DataManagerFixture.h"
+#include "app/adgets/SelectionListAdgC.h"
+#include "app/data/manager/DamFindMeasPtIDDlgC.h"
+#include "app/data/manager/DamViewerTable.h"
+#include "app/data/manager/viewers/DamEvd362DlgC.h"
+#include "app/data/manager/viewers/DamEvd38DlgC.h"
+#include "app/graphics/DialogWdgC.h"
+#include "app/graphics/DialogWdgMementoC.h"
+#include "app/services/PointIds.h"
+#include "app/framework/DataManagerDialogsIC.h"
+#include "app/framework/MirtEvtC.h"
+
+namespace dam
+{
+namespace
+{
+TEST(MatchIdPatternTest, OneStarStandsForOneCharacterAndNoStarForTheWholeId)
+{
+    struct CaseT
+    {
+        const char* pattern;
+        const char* id;
+        bool match;
+    };
+    const CaseT cases[] = {
+        {"A*1", "AB1", true},  {"A*1", "AB12", true}, {"A*1", "A1", false}, {"*", "ST7", true},
+        {"*", "", true},       {"", "", true},        {"", "A", false},     {"A", "A", true},
+        {"A", "AB", false},    {"AB", "A", false},    {"**", "X", true},    {"*1", "A1", true},
+        {"*1", "A2", false},   {"X*", "XY", true},    {"X*", "YX", false},
+    };
+    for (const CaseT& c : cases)
+        EXPECT_EQ(matchIdPattern(c.id, c.pattern), c.match) << c.pattern << " on " << c.id;
+}
+
+TEST(DamViewerTableTest, EveryItemTypeHasAtMostOneRowAndOnlyBuiltViewersACreator)
+{
+    std::size_t count = 0;
+    const DamViewerRowT* rows = damViewerRows(count);
+    int rowsOf[256] = {};
+    int creators = 0;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        for (std::size_t t = 0; t < rows[i].typeCount; ++t)
+            ++rowsOf[rows[i].types[t]];
+        creators += rows[i].create != nullptr ? 1 : 0;
+    }
+    for (int type = 0; type < 256; ++type)
+        EXPECT_LE(rowsOf[type], 1) << type;
+    EXPECT_EQ(creators, 7);
+    // Types without a viewer: passed over by the walk.
+    for (int type : {0, 1, 11, 12, 18, 19, 20, 56, 59, 67, 75, 92, 97, 99, 111, 116, 200})
+        EXPECT_EQ(findDamViewer(static_cast<std::uint8_t>(type)), nullptr) << type;
+    // Measurements and the other types of later viewers have a row, no creator yet.
+    ASSERT_NE(findDamViewer(10), nullptr);
+    EXPECT_EQ(findDamViewer(10)->create, nullptr);
+    EXPECT_EQ(findDamViewer(115)->dialogId, 7583);
+    EXPECT_EQ(findDamViewer(2)->dialogId, 7520);
+}
+
+TEST(DamLineModeTest, WordsGiveTheirTextsAndOthersLeaveTheText)
+{
+    // Only the texts' ids matter here: the texts come from the language file.
+    FixStringT text;
+    text.assignNarrow("kept");
+    DamEvd3XDlgC::lineModeText("SOMETHING", text);
+    EXPECT_EQ(msgbox::narrow(text), "kept");
+    DamEvd3XDlgC::lineModeText(nullptr, text);
+    EXPECT_EQ(msgbox::narrow(text), "kept");
+}
+
+class DataManagerTest : public DataManagerFixture
+{};
+
+TEST_F(DataManagerTest, ARecordWithoutAStationPassesOnlyAFilterBeginningWithAStar)
+{
+    orientation("T1", 2, true);
+    startManager();
+    EXPECT_TRUE(openAndStep("*1"));
+    EXPECT_EQ(topId(), 7370);
+    EXPECT_FALSE(openAndStep("A"));
+    EXPECT_TRUE(openAndStep("*"));
+    // An empty filter fails it too, as every filter without a leading star.
+    EXPECT_FALSE(openAndStep(""));
+}
+
+TEST_F(DataManagerTest, TheStationFilterIsAppliedToTheNearestPrecedingStation)
+{
+    station("AB1");
+    const FSRecordRefT first = orientation("T1", 1, true);
+    station("A1");
+    const FSRecordRefT second = orientation("T2", 1, true);
+    startManager();
+    manager()->setStationFilter(wide("A*1"));
+    EXPECT_TRUE(manager()->passesStationFilter(first));
+    EXPECT_FALSE(manager()->passesStationFilter(second));
+    manager()->setStationFilter(wide("A1"));
+    EXPECT_FALSE(manager()->passesStationFilter(first));
+    EXPECT_TRUE(manager()->passesStationFilter(second));
+}
+
+TEST_F(DataManagerTest, ShowOpensTheFirstOrTheLastRecordThatFits)
+{
+    const FSRecordRefT s1 = station("S1");
+    measurement("P1");
+    const FSRecordRefT s2 = station("S2");
+    startManager();
+    ASSERT_EQ(topId(), 7200);
+    CommandC* command = nullptr;
+    selection()->showFirstRecord(command);
+    run(command);
+    ASSERT_EQ(topId(), 7520);
+    EXPECT_EQ(currentKey(), s1.key);
+    EXPECT_EQ(str(viewer()->getLineText(1)), "S1");
+    EXPECT_EQ(str(viewer()->getPositionText()), "1");
+
+    // Back to the selection, the order "last to first".
+    auto* replace = new DlgCmdC();
+    replace->setOperation(new DamEvd31DlgC(*manager()), DLG_OP_REPLACE);
+    run(replace);
+    ASSERT_EQ(topId(), 7200);
+    selection()->getOrderList().setSelectionAndInitial(1);
+    command = nullptr;
+    selection()->showFirstRecord(command);
+    run(command);
+    ASSERT_EQ(topId(), 7520);
+    EXPECT_EQ(currentKey(), s2.key);
+    EXPECT_EQ(str(viewer()->getPositionText()), "3");
+}
+
+TEST_F(DataManagerTest, AStationFilterMatchingNoStationGivesTheBoxWithoutOpeningTheList)
+{
+    station("S1");
+    measurement("P1");
+    startManager();
+    ASSERT_EQ(topId(), 7200);
+    selection()->getStationText().assignNarrow("X*");
+    pushKey(KEY_SOFT4); // the box's one button
+    CommandC* command = nullptr;
+    selection()->showFirstRecord(command);
+    run(command);
+    drainPending();
+    EXPECT_EQ(shown(7020), 1);
+    EXPECT_EQ(topId(), 7200);
+    EXPECT_FALSE(manager()->isListReady());
+}
+
+TEST_F(DataManagerTest, TheAllJobsEntrySitsBetweenTheLastAndTheFirstJob)
+{
+    // SITE is the fixture's job; A and C around it in name order.
+    makeJob("A");
+    makeJob("C");
+    startManager();
+    DamEvd31DlgC& dialog = *selection();
+    const std::string all = [] {
+        FixStringT t;
+        t.loadText(DamApplC::ALL_JOBS_TEXT);
+        return msgbox::narrow(t);
+    }();
+    ASSERT_FALSE(all.empty());
+    // Walk to the last job first.
+    std::vector<std::string> right;
+    for (int i = 0; i < 5; ++i)
+    {
+        dialog.stepJob(false);
+        right.push_back(str(dialog.getJobText()));
+    }
+    std::vector<std::string> left;
+    for (int i = 0; i < 5; ++i)
+    {
+        dialog.stepJob(true);
+        left.push_back(str(dialog.getJobText()));
+    }
+    // From SITE (the current job): Right gives the all-jobs entry after the
+    // last job, then the first; Left mirrors it.
+    const std::vector<std::string> expectedRight = {all, "A", "C", "SITE", all};
+    const std::vector<std::string> expectedLeft = {"SITE", "C", "A", all, "SITE"};
+    EXPECT_EQ(right, expectedRight);
+    EXPECT_EQ(left, expectedLeft);
+}
+
+TEST_F(DataManagerTest, WithOneJobTheAllJobsEntryAndTheJobAlternate)
+{
+    startManager();
+    DamEvd31DlgC& dialog = *selection();
+    FixStringT all;
+    all.loadText(DamApplC::ALL_JOBS_TEXT);
+    dialog.stepJob(false);
+    EXPECT_EQ(str(dialog.getJobText()), str(all));
+    EXPECT_TRUE(dialog.isAllJobsShown());
+    dialog.stepJob(false);
+    EXPECT_EQ(str(dialog.getJobText()), "SITE");
+    EXPECT_FALSE(dialog.isAllJobsShown());
+}
+
+TEST_F(DataManagerTest, TheNextRecordOfTheSameKindRefreshesTheOpenViewer)
+{
+    station("S1");
+    station("S2");
+    startManager();
+    ASSERT_TRUE(openAndStep("*"));
+    DamEvd3XDlgC* open = viewer();
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(str(open->getLineText(1)), "S1");
+    // Right on the position line.
+    ASSERT_EQ(manager()->getRecordList().getPosition(), 1);
+    CommandC* command = nullptr;
+    ASSERT_TRUE(manager()->stepToMatchingRecord(command, false));
+    EXPECT_EQ(command->getKind(), CMD_KIND_NOP);
+    run(command);
+    EXPECT_EQ(viewer(), open);
+    EXPECT_EQ(str(open->getLineText(1)), "S2");
+}
+
+TEST_F(DataManagerTest, RightOnTheLastShownRecordWrapsAndPassesOverRecordsWithoutAViewer)
+{
+    const FSRecordRefT s1 = station("S1");
+    freeCoding();
+    measurement("P1");
+    const FSRecordRefT s2 = station("S2");
+    freeCoding();
+    startManager();
+    ASSERT_TRUE(openAndStep("*"));
+    EXPECT_EQ(currentKey(), s1.key);
+    CommandC* command = nullptr;
+    ASSERT_TRUE(manager()->stepToMatchingRecord(command, false));
+    run(command);
+    EXPECT_EQ(currentKey(), s2.key);
+    command = nullptr;
+    ASSERT_TRUE(manager()->stepToMatchingRecord(command, false));
+    run(command);
+    EXPECT_EQ(currentKey(), s1.key);
+    // Backwards from the first wraps to the last that can be shown.
+    command = nullptr;
+    ASSERT_TRUE(manager()->stepToMatchingRecord(command, true));
+    run(command);
+    EXPECT_EQ(currentKey(), s2.key);
+}
+
+TEST_F(DataManagerTest, TheArrowKeysOnThePositionLineStepTheViewer)
+{
+    station("S1");
+    orientation("T1", 3, true);
+    startManager();
+    ASSERT_TRUE(openAndStep("*"));
+    ASSERT_EQ(topId(), 7520);
+    deliverKey(KEY_RIGHT);
+    EXPECT_EQ(topId(), 7370);
+    deliverKey(KEY_LEFT);
+    EXPECT_EQ(topId(), 7520);
+    EXPECT_EQ(str(viewer()->getLineText(1)), "S1");
+}
+
+TEST_F(DataManagerTest, AViewerClassReopensOnThePageItWasLeftOn)
+{
+    station("S1");
+    orientation("T1", 3, true);
+    startManager();
+    ASSERT_TRUE(openAndStep("*"));
+    ASSERT_EQ(topId(), 7520);
+    auto* tree = dynamic_cast<DialogWdgC*>(viewer()->getWidget());
+    ASSERT_NE(tree, nullptr);
+    ASSERT_GE(tree->countPages(), 2);
+    tree->selectPage(1);
+    // Leaving the viewer keeps its page for the class.
+    deliverKey(KEY_RIGHT);
+    ASSERT_EQ(topId(), 7370);
+    m_quill.reset();
+    QuillIC::install(nullptr);
+    // A later run of the data manager.
+    startManager();
+    ASSERT_TRUE(openAndStep("*"));
+    ASSERT_EQ(topId(), 7520);
+    auto* again = dynamic_cast<DialogWdgC*>(viewer()->getWidget());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getCurrentPageIndex(), 1);
+    again->selectPage(0);
+    deliverKey(KEY_RIGHT);
+}
+
+TEST_F(DataManagerTest, ASearchedIdThatFailsTheStationFilterGivesTheBoxThenTheFirstRecordThatPasses)
+{
+    station("A1");
+    const FSRecordRefT first = measurement("P1");
+    station("B1");
+    measurement("P7");
+    const FSRecordRefT shownFirst = orientation("T1", 1, true);
+    (void)first;
+    startManager();
+    manager()->setStationFilter(wide("A*"));
+    manager()->setForward(true);
+    DamFindMeasPtIDDlgC search(*manager(), true);
+    search.getPointText().assignNarrow("P7");
+    pushKey(KEY_SOFT4);
+    CommandC* command = nullptr;
+    search.search(command);
+    drainPending();
+    EXPECT_EQ(shown(7020), 1);
+    ASSERT_NE(command, nullptr);
+    run(command);
+    // The first record under a station passing "A*" that has a viewer: A1.
+    EXPECT_EQ(topId(), 7520);
+    EXPECT_EQ(str(viewer()->getLineText(1)), "A1");
+    EXPECT_EQ(std::string(manager()->getPointFilter()), "*");
+    (void)shownFirst;
+}
+
+TEST_F(DataManagerTest, SearchOpenedFromAViewerGoesBackToTheViewerOfTheCurrentRecord)
+{
+    station("S1");
+    orientation("T1", 3, true);
+    startManager();
+    ASSERT_TRUE(openAndStep("*"));
+    deliverKey(KEY_RIGHT);
+    ASSERT_EQ(topId(), 7370);
+    ASSERT_TRUE(pressSoftkey(7376));
+    ASSERT_EQ(topId(), 7210);
+    ASSERT_TRUE(pressSoftkey(7213));
+    EXPECT_EQ(topId(), 7370);
+}
+
+TEST_F(DataManagerTest, EscapeEndsTheManagerStartedFromTheSurveyAndTriggerKeysOnlyBeep)
+{
+    station("S1");
+    startManager();
+    for (std::int32_t key : {KEY_TRIGGER_2, KEY_TRIGGER_1, KEY_SYSTEM})
+    {
+        const int beeps = calls("beepAlarm");
+        deliverKey(key);
+        EXPECT_EQ(topId(), 7200) << key;
+        EXPECT_EQ(calls("beepAlarm"), beeps + 1) << key;
+    }
+    ASSERT_TRUE(openAndStep("*"));
+    ASSERT_EQ(topId(), 7520);
+    deliverKey(KEY_ESC);
+    EXPECT_EQ(manager(), nullptr);
+    EXPECT_NE(dynamic_cast<TacApplC*>(m_quill->getTopApplication()), nullptr);
+
+    // From the selection itself too.
+    auto* again = new DamApplC(DamApplC::PAGE_SELECTION);
+    ASSERT_TRUE(again->prepareStart());
+    ASSERT_EQ(m_quill->startApplication(again), 0);
+    ASSERT_EQ(topId(), 7200);
+    deliverKey(KEY_ESC);
+    EXPECT_EQ(manager(), nullptr);
+}
+
+TEST_F(DataManagerTest, PointIdUsedElsewhereComparesExactlyAndNotTheRecordItself)
+{
+    const FSRecordRefT p1 = measurement("P1");
+    startManager();
+    // A list of one record: false.
+    ASSERT_TRUE(manager()->openRecordList(false));
+    manager()->getRecordList().next();
+    EXPECT_EQ(currentKey(), p1.key);
+    EXPECT_FALSE(manager()->isPointIdUsedElsewhere("P1"));
+    measurement("p1");
+    measurement("P2");
+    ASSERT_TRUE(manager()->openRecordList(false));
+    manager()->getRecordList().next();
+    ASSERT_EQ(currentKey(), p1.key);
+    EXPECT_FALSE(manager()->isPointIdUsedElsewhere("P1")); // "p1" differs in case
+    EXPECT_TRUE(manager()->isPointIdUsedElsewhere("p1"));
+    EXPECT_TRUE(manager()->isPointIdUsedElsewhere("P2"));
+    EXPECT_FALSE(manager()->isPointIdUsedElsewhere("P3"));
+    // Under a point filter the list holds only the ids it matches (case-blind,
+    // as the storage keeps them): one it excludes is in no record of the list.
+    manager()->setPointFilter(wide("P*"));
+    ASSERT_TRUE(manager()->openRecordList(false));
+    manager()->getRecordList().next();
+    EXPECT_TRUE(manager()->isPointIdUsedElsewhere("p1"));
+    measurement("Q2");
+    EXPECT_FALSE(manager()->isPointIdUsedElsewhere("Q2"));
+    manager()->setPointFilter(wide("*"));
+    ASSERT_TRUE(manager()->openRecordList(false));
+    manager()->getRecordList().next();
+    EXPECT_TRUE(manager()->isPointIdUsedElsewhere("Q2"));
+}
+
+TEST_F(DataManagerTest, PositioningByKeyLandsOnTheRecordAndADeletedOneEndsAfterOnePass)
+{
+    station("S1");
+    const FSRecordRefT p1 = measurement("P1");
+    station("S2");
+    const FSRecordRefT p2 = measurement("P2");
+    startManager();
+    ASSERT_TRUE(manager()->openRecordList(false));
+    CommandC* command = nullptr;
+    // A measurement has no viewer yet: positioned, nothing to show.
+    EXPECT_TRUE(manager()->showMeasurementByRef(command, p2.key));
+    EXPECT_EQ(command, nullptr);
+    EXPECT_EQ(currentKey(), p2.key);
+    EXPECT_FALSE(manager()->showMeasurementByRef(command, FSRecordRefT::make(p2.jobId(), 9999, 10).key));
+    EXPECT_EQ(currentKey(), p2.key);
+
+    // The remembered record deleted meanwhile: the reopen ends after one pass
+    // and stands as after a plain open.
+    ASSERT_TRUE(manager()->showMeasurementByRef(command, p1.key));
+    ASSERT_TRUE(manager()->reopenAfterDelete());
+    const FSRecordRefT remembered = manager()->getRememberedRecord();
+    ASSERT_EQ(remembered.type, FS_ITEM_STATION);
+    ASSERT_TRUE(FSStorageC::getInstance()->deleteRow(remembered, remembered.type));
+    EXPECT_TRUE(manager()->openRecordList(true));
+    manager()->getRecordList().next();
+    EXPECT_EQ(manager()->getRecordList().getPosition(), 1);
+}
+
+TEST_F(DataManagerTest, ReopenAfterDeleteStandsBeforeTheNextShownRecord)
+{
+    station("S1");
+    const FSRecordRefT p1 = measurement("P1");
+    const FSRecordRefT s2 = station("S2");
+    startManager();
+    ASSERT_TRUE(manager()->openRecordList(false));
+    CommandC* command = nullptr;
+    ASSERT_TRUE(manager()->showMeasurementByRef(command, p1.key));
+    ASSERT_TRUE(FSStorageC::getInstance()->deleteRow(p1, p1.type));
+    EXPECT_TRUE(manager()->reopenAfterDelete());
+    EXPECT_EQ(manager()->getRememberedRecord().key, s2.key);
+    manager()->getRecordList().next();
+    EXPECT_EQ(currentKey(), s2.key);
+}
+
+} // namespace
+} // namespace dam
+
+namespace dam
+{
+namespace
+{
+// The data transfer's dialogs as the slot would give them: the export
+// dialog a stand-in (the layout gallery's dialog), the transfer page asked.
+class TransferDialogsD : public DataManagerDialogsIC
+{
+public:
+    std::int32_t getTransferPage(std::int32_t owner) override
+    {
+        asked.push_back(owner);
+        return page;
+    }
+    void releaseFileList(std::int32_t owner) override { released.push_back(owner); }
+    DialogAdgC* createTransferPageDialog(ApplicationC&, std::int32_t) override { return nullptr; }
+    DialogAdgC* createBackupExportStatusDialog(ApplicationC&, std::int32_t) override { return nullptr; }
+    DialogAdgC* createBackupRestoreStatusDialog(ApplicationC&, std::int32_t) override { return nullptr; }
+    DialogAdgC* createExportDialog(ApplicationC&, std::int32_t preselection) override
+    {
+        preselections.push_back(preselection);
+        return provide ? new UserDialogAdgC(9870) : nullptr;
+    }
+    DialogAdgC* createImportDialog(ApplicationC&) override { return nullptr; }
+    DialogAdgC* createJobListDialog(ApplicationC&) override { return nullptr; }
+    DialogAdgC* createFixedPointListDialog(ApplicationC&, const FixStringT&) override { return nullptr; }
+    DialogAdgC* createCodeListDialog(ApplicationC&) override { return nullptr; }
+    DialogAdgC* createFormatManagerDialog(ApplicationC&) override { return nullptr; }
+
+    std::int32_t page = 4;
+    bool provide = true;
+    std::vector<int> asked;
+    std::vector<int> released;
+    std::vector<int> preselections;
+};
+
+class DeviceMessageTest : public DataManagerFixture
+{
+protected:
+    void TearDown() override
+    {
+        m_quill.reset();
+        QuillIC::install(nullptr);
+        DataManagerDialogsIC::install(nullptr);
+        DataManagerFixture::TearDown();
+    }
+    TransferDialogsD m_dialogs;
+};
+
+TEST_F(DeviceMessageTest, AStickRemovedDuringASaveReplacesTheDialogByTheExportOrEndsTheManager)
+{
+    DataManagerDialogsIC::install(&m_dialogs);
+    startManager();
+    ASSERT_EQ(topId(), 7200);
+    // Not saving (page 0): the message is not the data manager's.
+    m_dialogs.page = 0;
+    deliver(new MirtEvtC(19, 0));
+    EXPECT_EQ(topId(), 7200);
+    // Saving the job to the stick (page 4): the export dialog without preselection.
+    m_dialogs.page = 4;
+    {
+        // The boxes close by themselves on the clock, or on Escape.
+        entry::ClockPumpC pump(m_clock, 20);
+        deliver(new MirtEvtC(19, 0));
+    }
+    drainPending();
+    EXPECT_EQ(topId(), 9870);
+    EXPECT_EQ(m_dialogs.preselections, std::vector<int>{0});
+    // Without the export dialog: the "not available" box, and the data manager ends.
+    m_dialogs.provide = false;
+    {
+        entry::ClockPumpC pump(m_clock, 20);
+        deliver(new MirtEvtC(19, 0));
+    }
+    drainPending();
+    EXPECT_EQ(manager(), nullptr);
+    EXPECT_NE(dynamic_cast<TacApplC*>(m_quill->getTopApplication()), nullptr);
+    // The file list asked for as owner 1, released as owner 0 when it ended.
+    EXPECT_EQ(m_dialogs.asked.front(), 1);
+    EXPECT_EQ(m_dialogs.released, std::vector<int>{0});
+}
+
+TEST_F(DeviceMessageTest, StartPagesWithoutTheirFirstDialogMakeNoApplication)
+{
+    FieldProgramsIC* programs = FieldProgramsIC::instance();
+    ASSERT_NE(programs, nullptr);
+    for (std::int32_t page : {0, 7880, 7700, 14590, 14750})
+        EXPECT_EQ(programs->createDataManagerAppl(page), nullptr) << page;
+    ApplicationC* selection = programs->createDataManagerAppl(7200);
+    EXPECT_NE(selection, nullptr);
+    delete selection;
+    // With the slot, page 0 asks the file list's transfer page (owner 0).
+    DataManagerDialogsIC::install(&m_dialogs);
+    m_dialogs.page = 7;
+    EXPECT_EQ(programs->createDataManagerAppl(0), nullptr);
+    EXPECT_EQ(m_dialogs.asked, std::vector<int>{0});
+}
+} // namespace
+} // namespace dam
