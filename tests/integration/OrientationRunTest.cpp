@@ -20,6 +20,7 @@
 // Each leaves the survey reading the azimuth of 103 (golden frames).
 #include <gtest/gtest.h>
 
+#include "JobFormatCheck.h"
 #include "OrientationRunFixture.h"
 
 #include <cmath>
@@ -97,6 +98,10 @@ TEST_F(OrientationRun, TwoBacksightsMeasuredInBothFacesSetTheSceneOrientation)
     EXPECT_EQ(faces, "101/1 101/2 102/1 ");
     EXPECT_EQ(results, 1);
     EXPECT_EQ(residuals, 2);
+    // Every record of the job formats for an export (the targets of sub-id 5
+    // are skipped), the measurements with their own values.
+    EXPECT_EQ(jobformat::expectFormattedJob(jobTool({"format", root.root()}), jobTool({"orientation", root.root()})),
+              measurements);
 }
 
 TEST_F(OrientationRun, EnteredHzFollowsTheTelescopeAndIsSetAtTheBacksight)

@@ -1,0 +1,252 @@
+#include "app/exchange/formatters/RecordDispatchC.h"
+
+#include <cstring>
+#include <memory>
+
+#include "app/exchange/export/GsiWordLists.h"
+#include "app/exchange/formatters/CodingFormatters.h"
+#include "app/exchange/formatters/FieldTable.h"
+#include "app/exchange/formatters/JobFormatters.h"
+#include "app/exchange/formatters/StationFormatters.h"
+#include "app/storage/FS3DOffsetC.h"
+#include "app/storage/FSCodingSchemeC.h"
+#include "app/storage/FSCorrectionsC.h"
+#include "app/storage/FSFreeCodingValueC.h"
+#include "app/storage/FSFreeStationTargetPointC.h"
+#include "app/storage/FSHeightTransferResidualC.h"
+#include "app/storage/FSHeightTransferResultC.h"
+#include "app/storage/FSHeightTransferTargetPointC.h"
+#include "app/storage/FSHipTargetC.h"
+#include "app/storage/FSItemFactory.h"
+#include "app/storage/FSJobC.h"
+#include "app/storage/FSMeasurementC.h"
+#include "app/storage/FSOrientationResidualC.h"
+#include "app/storage/FSOrientationResultC.h"
+#include "app/storage/FSOrientationTargetPointC.h"
+#include "app/storage/FSStationC.h"
+#include "app/storage/FSStationResidualC.h"
+#include "app/storage/FSStationResultC.h"
+#include "app/storage/FSThematicCodingValueC.h"
+#include "app/storage/FSTypes.h"
+#include "platform/CoreTypes.h"
+
+namespace
+{
+// Kinds that name a record formatted for its values only.
+const std::int32_t KIND_NOT_PRINTED = 0;
+const std::int32_t KIND_JOB = 13;
+const std::int32_t KIND_MEASUREMENT = 10;
+const std::int32_t KIND_POINT = 23;
+const std::int32_t KIND_ORIENTATION_TARGET = 35;
+const std::int32_t KIND_SUB_ID_5 = 24;
+const std::int32_t KIND_BACKSIGHT = 33;
+const std::int32_t KIND_FORESIGHT = 34;
+const std::int32_t KIND_TRAVERSE_MEASUREMENT = 153;
+
+const std::uint8_t APP_DESIGN = 100;
+const std::uint8_t APP_ROAD_CENTRE = 83;
+const std::uint8_t APP_TRAVERSE = 89;
+const std::uint8_t APP_WALKING = 119;
+const std::uint8_t SUB_ID_NO_COORDINATES = 5;
+const std::uint8_t SUB_ID_SIX = 6;
+
+struct MasterRowT
+{
+    std::uint8_t itemType;
+    std::int32_t kind;
+};
+
+// Item type and the kind its records print under. Types not listed (fixed
+// points, code lists, alignment elements, traverse stations and tolerances,
+// and 99 to 111) are not exported.
+const MasterRowT MASTER_TABLE[] = {
+    {1, KIND_JOB}, {2, 11}, {3, 23}, {4, 20}, {5, 15}, {6, 35}, {7, 19}, {8, 21}, {9, 18}, {10, 10},
+    {11, KIND_NOT_PRINTED}, {12, 12}, {13, 12}, {14, 23}, {15, 20}, {16, 20}, {17, 160}, {21, 20},
+    {22, KIND_NOT_PRINTED}, {23, 23}, {24, 29}, {25, 30}, {26, 23}, {27, 106}, {28, 107}, {29, 108},
+    {30, 109}, {31, 110}, {32, 111}, {33, 23}, {34, 20}, {35, 20}, {36, 155}, {37, 87}, {38, 86},
+    {39, 85}, {40, 84}, {41, 83}, {42, 159}, {43, 157}, {44, 112}, {45, 113}, {46, 114}, {47, 115},
+    {48, 116}, {49, 117}, {50, 118}, {51, 119}, {52, 31}, {53, 23}, {54, 32}, {55, 20}, {57, 20},
+    {58, 10}, {68, 23}, {69, 20}, {70, 15}, {71, 10}, {72, 150}, {73, 148}, {74, 149}, {81, 23},
+    {82, 20}, {83, 100}, {84, 101}, {85, 102}, {86, 103}, {87, 104}, {88, 105}, {89, 23}, {90, 20},
+    {91, 152}, {94, 154}, {97, 2000}, {98, 158}, {112, 23}, {113, 23}, {114, 23}, {115, 23},
+};
+
+const MasterRowT* masterRow(std::uint8_t itemType)
+{
+    for (const MasterRowT& row : MASTER_TABLE)
+        if (row.itemType == itemType)
+            return &row;
+    return nullptr;
+}
+
+// The kind of a measurement: 24 for sub-id 5, 153 for the traverse's own
+// measurements; backsights and foresights of other programs 33 and 34.
+std::int32_t measurementKind(const FSMeasurementC& measurement)
+{
+    const std::uint8_t app = measurement.getAppId();
+    const std::uint8_t sub = measurement.getAppSubId();
+    std::int32_t kind = KIND_MEASUREMENT;
+    if (sub == SUB_ID_NO_COORDINATES)
+        kind = KIND_SUB_ID_5;
+    else if (app == APP_TRAVERSE && sub != SUB_ID_SIX)
+        kind = KIND_TRAVERSE_MEASUREMENT;
+    if (app != APP_TRAVERSE && measurement.getPurpose() == 1)
+        kind = KIND_BACKSIGHT;
+    else if (app != APP_TRAVERSE && measurement.getPurpose() == 2)
+        kind = KIND_FORESIGHT;
+    return kind;
+}
+
+// The kind of an orientation target; 0 for a target that is not exported.
+std::int32_t orientationTargetKind(const FSOrientationTargetPointC& target)
+{
+    const std::uint8_t app = target.getAppId();
+    const std::uint8_t sub = target.getAppSubId();
+    if (app == APP_DESIGN)
+        return KIND_NOT_PRINTED;
+    if (app == APP_ROAD_CENTRE && sub == SUB_ID_NO_COORDINATES)
+        return KIND_POINT;
+    if (app == APP_TRAVERSE || sub == SUB_ID_NO_COORDINATES)
+        return KIND_NOT_PRINTED;
+    return KIND_ORIENTATION_TARGET;
+}
+
+FormattedRecordT skipped(std::uint8_t itemType)
+{
+    FormattedRecordT out;
+    out.itemType = itemType;
+    return out;
+}
+} // namespace
+
+std::int32_t RecordDispatchC::kindOfItemType(std::uint8_t itemType)
+{
+    const MasterRowT* row = masterRow(itemType);
+    return row != nullptr ? row->kind : KIND_NOT_PRINTED;
+}
+
+FormattedRecordT RecordDispatchC::format(const FSRecordRefT& ref, bool gsiMode)
+{
+    // The offsets reached the measurement after them: no value from here on.
+    if (m_offsetState == OFFSET_USED)
+    {
+        FS3DOffsetC none;
+        none.setFirstOffset(INVALID_DOUBLE);
+        none.setSecondOffset(INVALID_DOUBLE);
+        none.setThirdOffset(INVALID_DOUBLE);
+        format3DOffset(&none, gsiMode);
+        m_offsetState = OFFSET_NONE;
+    }
+    const std::uint8_t itemType = ref.isValid() ? getItemType(ref) : std::uint8_t(FS_ITEM_NONE);
+    if (masterRow(itemType) == nullptr)
+        return skipped(itemType);
+    std::unique_ptr<FSItemC> item = createItemFromRef(ref);
+    if (!item)
+        return skipped(itemType);
+    return formatLoaded(*item, gsiMode);
+}
+
+FormattedRecordT RecordDispatchC::formatLoaded(FSItemC& item, bool gsiMode)
+{
+    const std::uint8_t itemType = item.getItemType();
+    const MasterRowT* row = masterRow(itemType);
+    if (row == nullptr)
+        return skipped(itemType);
+    FormattedRecordT out;
+    out.itemType = itemType;
+    out.kind = row->kind;
+    if (auto* fieldbook = dynamic_cast<FSFieldbookItemC*>(&item))
+    {
+        if (fieldbook->getFlag())
+            return skipped(itemType);
+        out.appId = fieldbook->getAppId();
+    }
+    bool printed = out.kind != KIND_NOT_PRINTED;
+    switch (itemType)
+    {
+    case FS_ITEM_JOB:
+        out.result = formatJob(static_cast<FSJobC*>(&item), m_counterA, m_counterB, gsiMode);
+        printed = false;
+        break;
+    case FS_ITEM_STATION:
+        out.result = formatStation(static_cast<FSStationC*>(&item), gsiMode);
+        break;
+    case FS_ITEM_FREE_STATION_TARGET:
+        out.result = formatFreeStationTarget(static_cast<FSFreeStationTargetPointC*>(&item), gsiMode);
+        break;
+    case FS_ITEM_STATION_RESULT:
+        out.result = formatStationResult(static_cast<FSStationResultC*>(&item), gsiMode);
+        break;
+    case FS_ITEM_STATION_RESIDUAL:
+        out.result = formatStationResidual(static_cast<FSStationResidualC*>(&item), gsiMode);
+        break;
+    case FS_ITEM_ORIENTATION_TARGET:
+    {
+        auto* target = static_cast<FSOrientationTargetPointC*>(&item);
+        out.kind = orientationTargetKind(*target);
+        if (out.kind == KIND_NOT_PRINTED)
+            return skipped(itemType);
+        out.result = formatOrientationTarget(target, gsiMode);
+        break;
+    }
+    case FS_ITEM_ORIENTATION_RESULT:
+        out.result = formatOrientationResult(static_cast<FSOrientationResultC*>(&item), gsiMode);
+        break;
+    case FS_ITEM_ORIENTATION_RESIDUAL:
+        out.result = formatOrientationResidual(static_cast<FSOrientationResidualC*>(&item), gsiMode);
+        break;
+    case FS_ITEM_CORRECTIONS:
+        out.result = formatCorrections(static_cast<FSCorrectionsC*>(&item), gsiMode);
+        break;
+    case FS_ITEM_MEASUREMENT:
+    {
+        auto* measurement = static_cast<FSMeasurementC*>(&item);
+        if (measurement->getAppId() == APP_DESIGN || measurement->getAppId() == APP_WALKING)
+            return skipped(itemType);
+        out.kind = measurementKind(*measurement);
+        out.result = formatMeasurement(measurement, gsiMode, measurement->getAppSubId() != SUB_ID_NO_COORDINATES);
+        if (m_offsetState == OFFSET_PENDING)
+            m_offsetState = OFFSET_USED;
+        break;
+    }
+    case FS_ITEM_CODING_SCHEME:
+        // Its names stay in the pool for the codes after it.
+        out.result = formatCodingScheme(static_cast<FSCodingSchemeC*>(&item), gsiMode);
+        break;
+    case FS_ITEM_FREE_CODING:
+        out.result = formatFreeCodingValue(static_cast<FSFreeCodingValueC*>(&item), gsiMode);
+        break;
+    case FS_ITEM_THEMATIC_CODING:
+    {
+        auto* code = static_cast<FSThematicCodingValueC*>(&item);
+        if (code->getCode()[0] == '\0')
+            return skipped(itemType);
+        out.result = formatThematicCodingValue(code, gsiMode);
+        break;
+    }
+    case FS_ITEM_3D_OFFSET:
+        out.result = format3DOffset(static_cast<FS3DOffsetC*>(&item), gsiMode);
+        if (out.result == FORMAT_OK)
+            m_offsetState = OFFSET_PENDING;
+        break;
+    case FS_ITEM_HEIGHT_TRANSFER_TARGET:
+        out.result = formatHeightTransferTarget(static_cast<FSHeightTransferTargetPointC*>(&item), gsiMode);
+        break;
+    case FS_ITEM_HEIGHT_TRANSFER_RESULT:
+        out.result = formatHeightTransferResult(static_cast<FSHeightTransferResultC*>(&item), gsiMode);
+        break;
+    case FS_ITEM_HEIGHT_TRANSFER_RESIDUAL:
+        out.result = formatHeightTransferResidual(static_cast<FSHeightTransferResidualC*>(&item), gsiMode);
+        break;
+    case FS_ITEM_HIDDEN_POINT_TARGET:
+        out.result = formatHipTarget(static_cast<FSHipTargetC*>(&item), gsiMode);
+        break;
+    default:
+        // The program results' formatters are not built yet.
+        out.result = FORMAT_NO_RECORD;
+        break;
+    }
+    out.mark = out.kind != KIND_NOT_PRINTED ? findSectionMark(out.kind) : nullptr;
+    out.printed = printed && out.result == FORMAT_OK;
+    return out;
+}
