@@ -60,37 +60,25 @@ FieldValueT codeValue(const CodeT& code, unsigned short id)
 
 short formatCodingScheme(const FSCodingSchemeC* scheme, bool gsiMode)
 {
-    if (scheme == nullptr)
-        return FORMAT_NO_RECORD;
-    return walkFieldTable(SCHEME_ROWS, gsiMode, [&](unsigned short id) {
+    return formatRecordRows(scheme, SCHEME_ROWS, gsiMode, [&](unsigned short id) {
         if (isNameEntry(id))
             return FieldValueT::textOf(scheme->getAttributeName(id - FIRST_NAME_ENTRY));
-        if (id == FIELD_TIME_STAMP_ROW)
-            return FieldValueT::timeStamp(scheme->getTimeStamp());
         return FieldValueT::unknown();
     });
 }
 
 short formatFreeCodingValue(const FSFreeCodingValueC* code, bool gsiMode)
 {
-    if (code == nullptr)
-        return FORMAT_NO_RECORD;
-    return walkFieldTable(FREE_CODE_ROWS, gsiMode, [&](unsigned short id) {
-        if (id == FIELD_TIME_STAMP_ROW)
-            return FieldValueT::timeStamp(code->getTimeStamp());
+    return formatRecordRows(code, FREE_CODE_ROWS, gsiMode, [&](unsigned short id) {
         return codeValue(*code, id);
     });
 }
 
 short formatThematicCodingValue(const FSThematicCodingValueC* code, bool gsiMode)
 {
-    if (code == nullptr)
-        return FORMAT_NO_RECORD;
-    return walkFieldTable(THEMATIC_CODE_ROWS, gsiMode, [&](unsigned short id) {
+    return formatRecordRows(code, THEMATIC_CODE_ROWS, gsiMode, [&](unsigned short id) {
         if (id == 11)
             return FieldValueT::textOf(code->getPointId());
-        if (id == FIELD_TIME_STAMP_ROW)
-            return FieldValueT::timeStamp(code->getTimeStamp());
         return codeValue(*code, id);
     });
 }

@@ -147,6 +147,18 @@ short walkFieldTable(const FieldRowT* table, bool gsiMode, SwitchT&& valueOf)
     return FORMAT_OK;
 }
 
+// The walk of a stored record: 10 without one; the time-stamp row writes
+// the record's stamp, every other row asks the switch.
+template <class RecordT, class SwitchT>
+short formatRecordRows(const RecordT* record, const FieldRowT* table, bool gsiMode, SwitchT&& valueOf)
+{
+    if (record == nullptr)
+        return FORMAT_NO_RECORD;
+    return walkFieldTable(table, gsiMode, [&](unsigned short id) {
+        return id == FIELD_TIME_STAMP_ROW ? FieldValueT::timeStamp(record->getTimeStamp()) : valueOf(id);
+    });
+}
+
 // Block counters A and B of the export into 311 and 312, plain numbers.
 short publishBlockCounters(double counterA, double counterB, bool gsiMode);
 

@@ -244,7 +244,7 @@ short formatMeasurement(FSMeasurementC* measurement, bool gsiMode, bool writeCoo
     prismType.assign(prismText);
     PoolTextT edmMode;
     edmMode.assign(modeText);
-    return walkFieldTable(MEASUREMENT_ROWS, gsiMode, [&](unsigned short id) {
+    return formatRecordRows(&m, MEASUREMENT_ROWS, gsiMode, [&](unsigned short id) {
         switch (id)
         {
         case 1004:
@@ -308,8 +308,6 @@ short formatMeasurement(FSMeasurementC* measurement, bool gsiMode, bool writeCoo
             return FieldValueT::value(m.getFace());
         case 1365:
             return FieldValueT::value(ppm.individual);
-        case FIELD_TIME_STAMP_ROW:
-            return FieldValueT::timeStamp(m.getTimeStamp());
         default:
             return FieldValueT::unknown();
         }
@@ -318,9 +316,7 @@ short formatMeasurement(FSMeasurementC* measurement, bool gsiMode, bool writeCoo
 
 short format3DOffset(const FS3DOffsetC* offset, bool gsiMode)
 {
-    if (offset == nullptr)
-        return FORMAT_NO_RECORD;
-    return walkFieldTable(OFFSET_ROWS, gsiMode, [&](unsigned short id) {
+    return formatRecordRows(offset, OFFSET_ROWS, gsiMode, [&](unsigned short id) {
         switch (id)
         {
         case 570:
@@ -347,7 +343,7 @@ short formatHipTarget(const FSHipTargetC* target, bool gsiMode)
     for (const unsigned short distance : HIP_DISTANCE_WORDS)
         if (const short written = devSetTempPoolData(distance, "", 0.0, SPL_UNIT_DISTANCE, FIELD_NO_PRECISION, false))
             return written;
-    return walkFieldTable(HIP_TARGET_ROWS, gsiMode, [&](unsigned short id) {
+    return formatRecordRows(target, HIP_TARGET_ROWS, gsiMode, [&](unsigned short id) {
         // Each value also goes to 666 to 669; the write to its GSI word decides.
         switch (id)
         {
@@ -365,8 +361,6 @@ short formatHipTarget(const FSHipTargetC* target, bool gsiMode)
             return FieldValueT::value(target->getHeight(), 83);
         case 670:
             return FieldValueT::textOf(target->getCode());
-        case FIELD_TIME_STAMP_ROW:
-            return FieldValueT::timeStamp(target->getTimeStamp());
         default:
             return FieldValueT::unknown();
         }

@@ -84,9 +84,7 @@ short clearTargetCount(bool gsiMode)
 template <class TargetT>
 short formatTargetPoint(const TargetT* target, bool gsiMode)
 {
-    if (target == nullptr)
-        return FORMAT_NO_RECORD;
-    return walkFieldTable(TARGET_ROWS, gsiMode, [&](unsigned short id) {
+    return formatRecordRows(target, TARGET_ROWS, gsiMode, [&](unsigned short id) {
         switch (id)
         {
         case 666:
@@ -99,8 +97,6 @@ short formatTargetPoint(const TargetT* target, bool gsiMode)
             return FieldValueT::value(target->getHeight());
         case 670:
             return FieldValueT::textOf(target->getCode());
-        case FIELD_TIME_STAMP_ROW:
-            return FieldValueT::timeStamp(target->getTimeStamp());
         default:
             return FieldValueT::unknown();
         }
@@ -126,8 +122,6 @@ FieldValueT residualValue(const ResidualT& residual, unsigned short id, double d
     case 625:
     case 626:
         return FieldValueT::partOf(609, id - 624);
-    case FIELD_TIME_STAMP_ROW:
-        return FieldValueT::timeStamp(residual.getTimeStamp());
     default:
         return FieldValueT::unknown();
     }
@@ -140,7 +134,7 @@ short formatStation(const FSStationC* station, bool gsiMode)
         return FORMAT_NO_RECORD;
     if (const short cleared = clearTargetCount(gsiMode))
         return cleared;
-    return walkFieldTable(STATION_ROWS, gsiMode, [&](unsigned short id) {
+    return formatRecordRows(station, STATION_ROWS, gsiMode, [&](unsigned short id) {
         switch (id)
         {
         case 16:
@@ -159,8 +153,6 @@ short formatStation(const FSStationC* station, bool gsiMode)
             return FieldValueT::value(station->getSecondHeight());
         case 246:
             return FieldValueT::textOf(station->getRemark());
-        case FIELD_TIME_STAMP_ROW:
-            return FieldValueT::timeStamp(station->getTimeStamp());
         default:
             return FieldValueT::unknown();
         }
@@ -183,7 +175,7 @@ short formatStationResult(const FSStationResultC* result, bool gsiMode)
         return FORMAT_NO_RECORD;
     if (const short cleared = clearTargetCount(gsiMode))
         return cleared;
-    return walkFieldTable(STATION_RESULT_ROWS, gsiMode, [&](unsigned short id) {
+    return formatRecordRows(result, STATION_RESULT_ROWS, gsiMode, [&](unsigned short id) {
         switch (id)
         {
         case 613:
@@ -194,8 +186,6 @@ short formatStationResult(const FSStationResultC* result, bool gsiMode)
             return FieldValueT::value(result->getSigmaNorthing());
         case 617:
             return FieldValueT::value(result->getSigmaPosition());
-        case FIELD_TIME_STAMP_ROW:
-            return FieldValueT::timeStamp(result->getTimeStamp());
         default:
             return FieldValueT::unknown();
         }
@@ -204,9 +194,7 @@ short formatStationResult(const FSStationResultC* result, bool gsiMode)
 
 short formatStationResidual(const FSStationResidualC* residual, bool gsiMode)
 {
-    if (residual == nullptr)
-        return FORMAT_NO_RECORD;
-    return walkFieldTable(STATION_RESIDUAL_ROWS, gsiMode, [&](unsigned short id) {
+    return formatRecordRows(residual, STATION_RESIDUAL_ROWS, gsiMode, [&](unsigned short id) {
         switch (id)
         {
         case 610:
@@ -224,9 +212,7 @@ short formatStationResidual(const FSStationResidualC* residual, bool gsiMode)
 
 short formatOrientationTarget(const FSOrientationTargetPointC* target, bool gsiMode)
 {
-    if (target == nullptr)
-        return FORMAT_NO_RECORD;
-    return walkFieldTable(ORIENTATION_TARGET_ROWS, gsiMode, [&](unsigned short id) {
+    return formatRecordRows(target, ORIENTATION_TARGET_ROWS, gsiMode, [&](unsigned short id) {
         switch (id)
         {
         case 666:
@@ -241,8 +227,6 @@ short formatOrientationTarget(const FSOrientationTargetPointC* target, bool gsiM
             return gsiMode ? FieldValueT::skip() : FieldValueT::textOf(target->getCode());
         case 245:
             return gsiMode ? FieldValueT::skip() : FieldValueT::value(target->getSecondHeight());
-        case FIELD_TIME_STAMP_ROW:
-            return FieldValueT::timeStamp(target->getTimeStamp());
         default:
             return FieldValueT::unknown();
         }
@@ -260,7 +244,7 @@ short formatOrientationResult(FSOrientationResultC* result, bool gsiMode)
     FSStationC station;
     const bool stationLoaded =
         stationRef.isValid() && getItemType(stationRef) == FS_ITEM_STATION && station.load(stationRef);
-    return walkFieldTable(ORIENTATION_RESULT_ROWS, gsiMode, [&](unsigned short id) {
+    return formatRecordRows(result, ORIENTATION_RESULT_ROWS, gsiMode, [&](unsigned short id) {
         switch (id)
         {
         case 604:
@@ -289,8 +273,6 @@ short formatOrientationResult(FSOrientationResultC* result, bool gsiMode)
             return FieldValueT::partOf(901, id - 917);
         case 11:
             return stationLoaded ? FieldValueT::textOf(station.getPointId()) : FieldValueT::unknown();
-        case FIELD_TIME_STAMP_ROW:
-            return FieldValueT::timeStamp(result->getTimeStamp());
         default:
             return FieldValueT::unknown();
         }
@@ -299,9 +281,7 @@ short formatOrientationResult(FSOrientationResultC* result, bool gsiMode)
 
 short formatOrientationResidual(const FSOrientationResidualC* residual, bool gsiMode)
 {
-    if (residual == nullptr)
-        return FORMAT_NO_RECORD;
-    return walkFieldTable(ORIENTATION_RESIDUAL_ROWS, gsiMode, [&](unsigned short id) {
+    return formatRecordRows(residual, ORIENTATION_RESIDUAL_ROWS, gsiMode, [&](unsigned short id) {
         return residualValue(*residual, id, residual->getDistanceResidual(), residual->getHeightResidual(),
                              residual->getAngleResidual());
     });
@@ -312,7 +292,7 @@ short formatCorrections(const FSCorrectionsC* corrections, bool gsiMode)
     if (corrections == nullptr)
         return FORMAT_NO_RECORD;
     const FSCorrectionsC& c = *corrections;
-    return walkFieldTable(CORRECTIONS_ROWS, gsiMode, [&](unsigned short id) {
+    return formatRecordRows(corrections, CORRECTIONS_ROWS, gsiMode, [&](unsigned short id) {
         switch (id)
         {
         case 59:
@@ -345,8 +325,6 @@ short formatCorrections(const FSCorrectionsC* corrections, bool gsiMode)
             return FieldValueT::value(c.getRelativeHumidity());
         case 920:
             return FieldValueT::textOf("OFF");
-        case FIELD_TIME_STAMP_ROW:
-            return FieldValueT::timeStamp(c.getTimeStamp());
         default:
             return FieldValueT::unknown();
         }
@@ -359,15 +337,13 @@ short formatHeightTransferResult(const FSHeightTransferResultC* result, bool gsi
         return FORMAT_NO_RECORD;
     if (const short cleared = clearTargetCount(gsiMode))
         return cleared;
-    return walkFieldTable(HEIGHT_TRANSFER_RESULT_ROWS, gsiMode, [&](unsigned short id) {
+    return formatRecordRows(result, HEIGHT_TRANSFER_RESULT_ROWS, gsiMode, [&](unsigned short id) {
         switch (id)
         {
         case 614:
             return FieldValueT::value(result->getSigmaHeight());
         case 690:
             return FieldValueT::value(result->getHeightChange());
-        case FIELD_TIME_STAMP_ROW:
-            return FieldValueT::timeStamp(result->getTimeStamp());
         default:
             return FieldValueT::unknown();
         }
@@ -376,9 +352,7 @@ short formatHeightTransferResult(const FSHeightTransferResultC* result, bool gsi
 
 short formatHeightTransferResidual(const FSHeightTransferResidualC* residual, bool gsiMode)
 {
-    if (residual == nullptr)
-        return FORMAT_NO_RECORD;
-    return walkFieldTable(HEIGHT_TRANSFER_RESIDUAL_ROWS, gsiMode, [&](unsigned short id) {
+    return formatRecordRows(residual, HEIGHT_TRANSFER_RESIDUAL_ROWS, gsiMode, [&](unsigned short id) {
         switch (id)
         {
         case 628:
@@ -387,8 +361,6 @@ short formatHeightTransferResidual(const FSHeightTransferResidualC* residual, bo
             return FieldValueT::value(residual->getResidual());
         case 611:
             return FieldValueT::value(residual->getSecondValue());
-        case FIELD_TIME_STAMP_ROW:
-            return FieldValueT::timeStamp(residual->getTimeStamp());
         default:
             return FieldValueT::unknown();
         }

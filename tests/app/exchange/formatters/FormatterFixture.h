@@ -37,6 +37,7 @@ struct ExpectT
     double value;
     int userUnit;
     int gsiUnit;
+    double tolerance = 1e-6;
 };
 inline ExpectT text(unsigned short id, const char* t)
 {
@@ -45,6 +46,12 @@ inline ExpectT text(unsigned short id, const char* t)
 inline ExpectT number(unsigned short id, double v, int userUnit, int gsiUnit)
 {
     return {id, nullptr, v, userUnit, gsiUnit};
+}
+// The seconds of an angle split: the sexagesimal conversion carries a
+// hundredth of a second.
+inline ExpectT seconds(unsigned short id, double v)
+{
+    return {id, nullptr, v, 4, 4, 0.011};
 }
 
 // Notes the id of every pool write, passing it to the real pool.
@@ -130,7 +137,7 @@ protected:
             EXPECT_EQ(got.unit, gsiMode ? e.gsiUnit : e.userUnit) << where;
             const double want = gsiMode && !(e.value < INVALID_DOUBLE) ? 0.0 : e.value;
             if (want < INVALID_DOUBLE)
-                EXPECT_NEAR(got.value, want, 1e-6) << where;
+                EXPECT_NEAR(got.value, want, e.tolerance) << where;
             else
                 EXPECT_EQ(got.value, INVALID_DOUBLE) << where;
         }

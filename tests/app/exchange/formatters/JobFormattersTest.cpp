@@ -17,6 +17,7 @@
 #include "app/storage/FSCorrectionsC.h"
 #include "app/storage/FSHipTargetC.h"
 #include "app/storage/FSMeasurementC.h"
+#include "app/storage/FSOrientationResultC.h"
 #include "app/storage/FSStationC.h"
 #include "app/storage/FSUgtFixedPointC.h"
 #include "devices/SPLMgr/SPLMgrIC.h"
@@ -99,8 +100,8 @@ TEST_F(JobFormattersTest, MeasurementRowsInBothModes)
          },
          107, 0,
          {text(11, "P17"), number(21, FMT_PI / 6.0, 4, 1), number(22, FMT_PI / 2.0, 4, 1), number(31, 12.345, 4, 2),
-          number(911, 30, 3, 3), number(912, 0, 3, 3), number(913, 0, 4, 4), number(914, 90, 3, 3),
-          number(915, 0, 3, 3), number(916, 0, 4, 4), number(247, 3, 3, 3),
+          number(911, 30, 3, 3), number(912, 0, 3, 3), seconds(913, 0), number(914, 90, 3, 3),
+          number(915, 0, 3, 3), seconds(916, 0), number(247, 3, 3, 3),
           number(36, 1, 3, 3), text(331, "1"), text(341, "."), number(111, 15, 3, 3), number(123, 8, 3, 3),
           number(124, 2008, 3, 3)}},
         {"no station: no coordinates", [](const char*) {}, [](FSMeasurementC&) {}, 107, 0,
@@ -154,6 +155,11 @@ TEST_F(JobFormattersTest, SubId5WritesNoCoordinates)
     station.setNorthing(200.0);
     station.setHeight(10.0);
     stored(station);
+    FSOrientationResultC orientation;
+    orientation.setAzimuth(0.0);
+    stored(orientation);
+    FSCorrectionsC corrections;
+    stored(corrections);
     FSMeasurementC m;
     m.setHz(0.5);
     m.setV(1.5);

@@ -101,7 +101,7 @@ TEST_F(StationFormattersTest, ResultAndResidualRowsInBothModes)
         expectEntries({text(628, "T1"), number(607, 0.005, 4, 2), number(608, -0.006, 4, 5),
                        number(609, 3.14159265358979323846 / 180.0, 4, 1), number(610, INV, 4, 5),
                        number(611, 0.6, 4, 5), number(612, 0.5, 4, 5), number(624, 1, 3, 3), number(625, 0, 3, 3),
-                       number(626, 0, 4, 4)},
+                       seconds(626, 0)},
                       gsi, "station residual");
         mark({604});
         EXPECT_EQ(formatHeightTransferResult(&transfer, gsi), 0);
@@ -164,7 +164,7 @@ TEST_F(StationFormattersTest, OrientationResultNeedsItsStation)
         EXPECT_EQ(out.kind, 19);
         EXPECT_STREQ(out.mark, "#OriResults&#");
         expectEntries({number(604, 1, 3, 3), number(616, INV, 4, 1), number(621, INV, 3, 3),
-                       number(622, INV, 3, 3), number(623, INV, 4, 4), text(619, "II"), text(630, "BS1"),
+                       number(622, INV, 3, 3), seconds(623, INV), text(619, "II"), text(630, "BS1"),
                        number(658, 3.14159265358979323846 / 2.0, 4, 1), number(662, 90, 3, 3),
                        number(gsi ? 25 : 901, 3.14159265358979323846, 4, 1), number(917, 180, 3, 3),
                        text(11, "ST9")},
@@ -178,7 +178,7 @@ TEST_F(StationFormattersTest, OrientationResultNeedsItsStation)
     stored(residual);
     EXPECT_EQ(formatOrientationResidual(&residual, false), 0);
     expectEntries({text(628, "BS1"), number(607, 0.01, 4, 2), number(608, INV, 4, 5), number(625, 0, 3, 3),
-                   number(626, 30, 4, 4)},
+                   seconds(626, 30)},
                   false, "orientation residual");
     // Under one degree, the degrees keep the sign.
     EXPECT_LT(entry(624).value, 0.0);
