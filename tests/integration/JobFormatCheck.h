@@ -49,6 +49,9 @@ inline int expectFormattedJob(const std::string& formatted, const std::string& o
     int records = 0;
     while (std::getline(in, line))
     {
+        // The device services' notes share the output.
+        if (line.empty() || line[0] < '0' || line[0] > '9')
+            continue;
         ++records;
         std::istringstream words(line);
         int type = 0, app = 0, sub = 0, flag = 0, result = -1, printed = 0, kind = 0;
