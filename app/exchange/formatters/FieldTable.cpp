@@ -11,7 +11,7 @@ short FieldWalkC::write(const FieldRowT& row, const FieldValueT& value)
     {
     case FieldValueT::NUMBER:
         // The split is made as the angle is written: its parts stand after it.
-        if (row.gsiUnit == SPL_UNIT_ANGLE)
+        if (row.gsiUnit == SPL_UNIT_ANGLE || value.split)
             keepSplit(row.id, value.number);
         return writeNumberValue(id, value.number, row.userUnit, row.gsiUnit, m_gsiMode);
     case FieldValueT::TEXT:

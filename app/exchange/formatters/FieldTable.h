@@ -67,6 +67,8 @@ struct FieldValueT
     unsigned short writeTo = 0;
     unsigned short angleRow = 0;
     int part = 0;
+    // An angle whose row has no angle unit for GSI: split all the same.
+    bool split = false;
 
     static FieldValueT value(double v, unsigned short to = 0)
     {
@@ -74,6 +76,12 @@ struct FieldValueT
         f.kind = NUMBER;
         f.number = v;
         f.writeTo = to;
+        return f;
+    }
+    static FieldValueT angle(double v)
+    {
+        FieldValueT f = value(v);
+        f.split = true;
         return f;
     }
     static FieldValueT textOf(const char* t, unsigned short to = 0)

@@ -5,10 +5,49 @@
 
 #include "app/exchange/export/GsiWordLists.h"
 #include "app/exchange/formatters/CodingFormatters.h"
+#include "app/exchange/formatters/CogoFormatters.h"
 #include "app/exchange/formatters/FieldTable.h"
 #include "app/exchange/formatters/JobFormatters.h"
+#include "app/exchange/formatters/ReferenceFormatters.h"
+#include "app/exchange/formatters/ResultFormatters.h"
 #include "app/exchange/formatters/StationFormatters.h"
 #include "app/storage/FS3DOffsetC.h"
+#include "app/storage/FSProjectionGivenPointC.h"
+#include "app/storage/FSAreaResultC.h"
+#include "app/storage/FSBBEntC.h"
+#include "app/storage/FSBDEntC.h"
+#include "app/storage/FSCOGOStoResultC.h"
+#include "app/storage/FSCogoPlaneOffsetEnterC.h"
+#include "app/storage/FSCogoPlaneOffsetResultC.h"
+#include "app/storage/FSDDEntC.h"
+#include "app/storage/FSDOEntC.h"
+#include "app/storage/FSDOResultC.h"
+#include "app/storage/FSExtenEntC.h"
+#include "app/storage/FSFPEntC.h"
+#include "app/storage/FSInvResultC.h"
+#include "app/storage/FSRefArcCenterPointC.h"
+#include "app/storage/FSRefArcCenterPointResultC.h"
+#include "app/storage/FSRefArcGivenPointC.h"
+#include "app/storage/FSRefArcRadiusC.h"
+#include "app/storage/FSRefArcResultC.h"
+#include "app/storage/FSRefArcStkAngleC.h"
+#include "app/storage/FSRefArcStkArcC.h"
+#include "app/storage/FSRefArcStkChordC.h"
+#include "app/storage/FSRefArcStkPtC.h"
+#include "app/storage/FSRefLineGivenPointC.h"
+#include "app/storage/FSRefLineOffsetC.h"
+#include "app/storage/FSRefLineResultC.h"
+#include "app/storage/FSRefLineShiftC.h"
+#include "app/storage/FSRefLineTargetPointC.h"
+#include "app/storage/FSRefPlaneResultC.h"
+#include "app/storage/FSRemoteHeightResultC.h"
+#include "app/storage/FSSPDOEntC.h"
+#include "app/storage/FSStakeoutGivenPointC.h"
+#include "app/storage/FSStakeoutResultC.h"
+#include "app/storage/FSTieDistanceResultC.h"
+#include "app/storage/FSTraEntC.h"
+#include "app/storage/FSXXYYResultC.h"
+#include "app/storage/FSXYResultC.h"
 #include "app/storage/FSCodingSchemeC.h"
 #include "app/storage/FSCorrectionsC.h"
 #include "app/storage/FSFreeCodingValueC.h"
@@ -241,8 +280,122 @@ FormattedRecordT RecordDispatchC::formatLoaded(FSItemC& item, bool gsiMode)
     case FS_ITEM_HIDDEN_POINT_TARGET:
         out.result = formatHipTarget(static_cast<FSHipTargetC*>(&item), gsiMode);
         break;
+    case 14:
+        out.result = formatStakeoutGivenPoint(static_cast<FSStakeoutGivenPointC*>(&item), gsiMode);
+        break;
+    case 15:
+        out.result = formatStakeoutResult(static_cast<FSStakeoutResultC*>(&item), gsiMode);
+        break;
+    case 16:
+        out.result = formatAreaResult(static_cast<FSAreaResultC*>(&item), gsiMode);
+        break;
+    case 17:
+        out.result = formatRemoteHeightResult(static_cast<FSRemoteHeightResultC*>(&item), gsiMode);
+        break;
+    case 21:
+        out.result = formatTieDistanceResult(static_cast<FSTieDistanceResultC*>(&item), gsiMode);
+        break;
+    case 23:
+        out.result = formatRefLineGivenPoint(static_cast<FSRefLineGivenPointC*>(&item), gsiMode);
+        break;
+    case 24:
+        out.result = formatRefLineShift(static_cast<FSRefLineShiftC*>(&item), gsiMode);
+        break;
+    case 25:
+        out.result = formatRefLineOffset(static_cast<FSRefLineOffsetC*>(&item), gsiMode);
+        break;
+    case 26:
+        out.result = formatRefArcGivenPoint(static_cast<FSRefArcGivenPointC*>(&item), gsiMode);
+        break;
+    case 27:
+        out.result = formatRefArcRadius(static_cast<FSRefArcRadiusC*>(&item), gsiMode);
+        break;
+    case 28:
+        out.result = formatRefArcResult(static_cast<FSRefArcResultC*>(&item), gsiMode);
+        break;
+    case 29:
+        out.result = formatRefArcStkPt(static_cast<FSRefArcStkPtC*>(&item), gsiMode);
+        break;
+    case 30:
+        out.result = formatRefArcStkArc(static_cast<FSRefArcStkArcC*>(&item), gsiMode);
+        break;
+    case 31:
+        out.result = formatRefArcStkChord(static_cast<FSRefArcStkChordC*>(&item), gsiMode);
+        break;
+    case 32:
+        out.result = formatRefArcStkAngle(static_cast<FSRefArcStkAngleC*>(&item), gsiMode);
+        break;
+    case 33:
+        out.result = formatRefArcCenterPoint(static_cast<FSRefArcCenterPointC*>(&item), gsiMode);
+        break;
+    case 34:
+        out.result = formatRefArcCenterPointResult(static_cast<FSRefArcCenterPointResultC*>(&item), gsiMode);
+        break;
+    case 35:
+        out.result = formatRefLineResult(static_cast<FSRefLineResultC*>(&item), gsiMode);
+        break;
+    case 36:
+        out.result = formatRefLineTargetPoint(static_cast<FSRefLineTargetPointC*>(&item), gsiMode);
+        break;
+    case 37:
+        out.result = formatInvResult(static_cast<FSInvResultC*>(&item), gsiMode);
+        break;
+    case 38:
+        out.result = formatXYResult(static_cast<FSXYResultC*>(&item), gsiMode);
+        break;
+    case 39:
+        out.result = formatXXYYResult(static_cast<FSXXYYResultC*>(&item), gsiMode);
+        break;
+    case 40:
+        out.result = formatDOResult(static_cast<FSDOResultC*>(&item), gsiMode);
+        break;
+    case 41:
+        out.result = formatCOGOStoResult(static_cast<FSCOGOStoResultC*>(&item), gsiMode);
+        break;
+    case 42:
+        out.result = formatCogoPlaneOffsetEnter(static_cast<FSCogoPlaneOffsetEnterC*>(&item), gsiMode);
+        break;
+    case 43:
+        out.result = formatCogoPlaneOffsetResult(static_cast<FSCogoPlaneOffsetResultC*>(&item), gsiMode);
+        break;
+    case 44:
+        out.result = formatTraEnt(static_cast<FSTraEntC*>(&item), gsiMode);
+        break;
+    case 45:
+        out.result = formatBBEnt(static_cast<FSBBEntC*>(&item), gsiMode);
+        break;
+    case 46:
+        out.result = formatBDEnt(static_cast<FSBDEntC*>(&item), gsiMode);
+        break;
+    case 47:
+        out.result = formatDDEnt(static_cast<FSDDEntC*>(&item), gsiMode);
+        break;
+    case 48:
+        out.result = formatFPEnt(static_cast<FSFPEntC*>(&item), gsiMode);
+        break;
+    case 49:
+        out.result = formatDOEnt(static_cast<FSDOEntC*>(&item), gsiMode);
+        break;
+    case 50:
+        out.result = formatSPDOEnt(static_cast<FSSPDOEntC*>(&item), gsiMode);
+        break;
+    case 51:
+        out.result = formatExtenEnt(static_cast<FSExtenEntC*>(&item), gsiMode);
+        break;
+    case 98:
+        out.result = formatRefPlaneResult(static_cast<FSRefPlaneResultC*>(&item), gsiMode);
+        break;
+    case FS_ITEM_PROJECTION_GIVEN_POINT:
+        out.result = formatProjectionGivenPoint(static_cast<FSProjectionGivenPointC*>(&item), gsiMode);
+        break;
+    case FS_ITEM_PROJECTION_POINT:
+    case FS_ITEM_PROJECTION_RESULT:
+    case FS_ITEM_PROJECTION_STAKEOUT_RESULT:
+        // Printed under the point kind without values of their own.
+        out.result = FORMAT_OK;
+        break;
     default:
-        // The program results' formatters are not built yet.
+        // The road, traverse and underground survey formatters are not built yet.
         out.result = FORMAT_NO_RECORD;
         break;
     }
