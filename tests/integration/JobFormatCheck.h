@@ -74,4 +74,38 @@ inline int expectFormattedJob(const std::string& formatted, const std::string& o
     EXPECT_EQ(measured, measurements.size());
     return static_cast<int>(measured);
 }
+
+// The result records' pool values (format) against their own (results
+// read), in record order: "TYPE v..." lines; the number compared.
+inline int expectFormattedResults(const std::string& formatted, const std::string& results)
+{
+    std::vector<std::string> own;
+    {
+        std::istringstream in(results);
+        std::string line;
+        while (std::getline(in, line))
+            if (!line.empty() && line[0] >= '0' && line[0] <= '9')
+                own.push_back(line);
+    }
+    std::istringstream in(formatted);
+    std::string line;
+    std::size_t compared = 0;
+    while (std::getline(in, line))
+    {
+        std::istringstream words(line);
+        int type = 0, app = 0, sub = 0, flag = 0, result = -1, printed = 0, kind = 0;
+        if (!(words >> type >> app >> sub >> flag >> result >> printed >> kind) ||
+            (type != 15 && type != 16 && type != 21))
+            continue;
+        EXPECT_EQ(result, 0) << line;
+        EXPECT_EQ(printed, 1) << line;
+        std::string rest;
+        std::getline(words, rest);
+        if (compared < own.size())
+            EXPECT_EQ(std::to_string(type) + rest, own[compared]) << line;
+        ++compared;
+    }
+    EXPECT_EQ(compared, own.size());
+    return static_cast<int>(compared);
+}
 } // namespace jobformat

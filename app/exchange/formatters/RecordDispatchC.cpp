@@ -10,8 +10,32 @@
 #include "app/exchange/formatters/JobFormatters.h"
 #include "app/exchange/formatters/ReferenceFormatters.h"
 #include "app/exchange/formatters/ResultFormatters.h"
+#include "app/exchange/formatters/RoadFormatters.h"
 #include "app/exchange/formatters/StationFormatters.h"
+#include "app/exchange/formatters/TraverseFormatters.h"
 #include "app/storage/FS3DOffsetC.h"
+#include "app/storage/FSGradeResultC.h"
+#include "app/storage/FSR2dCenterPointC.h"
+#include "app/storage/FSR2dCenterPointResultC.h"
+#include "app/storage/FSR2dChainEnterC.h"
+#include "app/storage/FSR2dCurveEnterC.h"
+#include "app/storage/FSR2dMerEnterC.h"
+#include "app/storage/FSR2dSpiralEnterC.h"
+#include "app/storage/FSR2dStakeEnterC.h"
+#include "app/storage/FSR2dStakeResultC.h"
+#include "app/storage/FSR3dCenterPointC.h"
+#include "app/storage/FSR3dCenterPointResultC.h"
+#include "app/storage/FSR3dEnterC.h"
+#include "app/storage/FSR3dSlopeResultC.h"
+#include "app/storage/FSR3dStakeCheckResultC.h"
+#include "app/storage/FSTolTraverseC.h"
+#include "app/storage/FSTraCalcResultC.h"
+#include "app/storage/FSTraConfigC.h"
+#include "app/storage/FSTraTargetPointC.h"
+#include "app/storage/FSUgtOffsetC.h"
+#include "app/storage/FSUgtResidualC.h"
+#include "app/storage/FSUgtResultC.h"
+#include "app/storage/FSUgtTargetPointC.h"
 #include "app/storage/FSProjectionGivenPointC.h"
 #include "app/storage/FSAreaResultC.h"
 #include "app/storage/FSBBEntC.h"
@@ -150,6 +174,35 @@ std::int32_t orientationTargetKind(const FSOrientationTargetPointC& target)
     return KIND_ORIENTATION_TARGET;
 }
 
+// The exported records the record factory leaves out (the traverse's and
+// the underground grade result), loaded from their reference.
+std::unique_ptr<FSItemC> createExportedItem(const FSRecordRefT& ref, std::uint8_t itemType)
+{
+    std::unique_ptr<FSItemC> item = createItemFromRef(ref);
+    if (item)
+        return item;
+    switch (itemType)
+    {
+    case FS_ITEM_GRADE_RESULT:
+        item = std::make_unique<FSGradeResultC>();
+        break;
+    case FS_ITEM_TRAVERSE_CONFIG:
+        item = std::make_unique<FSTraConfigC>();
+        break;
+    case FS_ITEM_TRAVERSE_RESULT:
+        item = std::make_unique<FSTraCalcResultC>();
+        break;
+    case FS_ITEM_TRAVERSE_TARGET_POINT:
+        item = std::make_unique<FSTraTargetPointC>();
+        break;
+    default:
+        return nullptr;
+    }
+    if (!item->load(ref))
+        return nullptr;
+    return item;
+}
+
 FormattedRecordT skipped(std::uint8_t itemType)
 {
     FormattedRecordT out;
@@ -179,7 +232,7 @@ FormattedRecordT RecordDispatchC::format(const FSRecordRefT& ref, bool gsiMode)
     const std::uint8_t itemType = ref.isValid() ? getItemType(ref) : std::uint8_t(FS_ITEM_NONE);
     if (masterRow(itemType) == nullptr)
         return skipped(itemType);
-    std::unique_ptr<FSItemC> item = createItemFromRef(ref);
+    std::unique_ptr<FSItemC> item = createExportedItem(ref, itemType);
     if (!item)
         return skipped(itemType);
     return formatLoaded(*item, gsiMode);
@@ -394,8 +447,73 @@ FormattedRecordT RecordDispatchC::formatLoaded(FSItemC& item, bool gsiMode)
         // Printed under the point kind without values of their own.
         out.result = FORMAT_OK;
         break;
+    case 52:
+        out.result = formatTolTraverse(static_cast<FSTolTraverseC*>(&item), gsiMode);
+        break;
+    case 53:
+        out.result = formatUgtTargetPoint(static_cast<FSUgtTargetPointC*>(&item), gsiMode);
+        break;
+    case 54:
+        out.result = formatUgtResidual(static_cast<FSUgtResidualC*>(&item), gsiMode);
+        break;
+    case 55:
+        out.result = formatUgtResult(static_cast<FSUgtResultC*>(&item), gsiMode);
+        break;
+    case 57:
+        out.result = formatGradeResult(static_cast<FSGradeResultC*>(&item), gsiMode);
+        break;
+    case 58:
+        out.result = formatUgtOffset(static_cast<FSUgtOffsetC*>(&item), gsiMode);
+        break;
+    case 72:
+        out.result = formatR3dEnter(static_cast<FSR3dEnterC*>(&item), gsiMode);
+        break;
+    case 73:
+        out.result = formatR3dStakeCheckResult(static_cast<FSR3dStakeCheckResultC*>(&item), gsiMode);
+        break;
+    case 74:
+        out.result = formatR3dSlopeResult(static_cast<FSR3dSlopeResultC*>(&item), gsiMode);
+        break;
+    case 81:
+        out.result = formatR3dCenterPoint(static_cast<FSR3dCenterPointC*>(&item), gsiMode);
+        break;
+    case 82:
+        out.result = formatR3dCenterPointResult(static_cast<FSR3dCenterPointResultC*>(&item), gsiMode);
+        break;
+    case 83:
+        out.result = formatR2dChainEnter(static_cast<FSR2dChainEnterC*>(&item), gsiMode);
+        break;
+    case 84:
+        out.result = formatR2dMerEnter(static_cast<FSR2dMerEnterC*>(&item), gsiMode);
+        break;
+    case 85:
+        out.result = formatR2dStakeEnter(static_cast<FSR2dStakeEnterC*>(&item), gsiMode);
+        break;
+    case 86:
+        out.result = formatR2dStakeResult(static_cast<FSR2dStakeResultC*>(&item), gsiMode);
+        break;
+    case 87:
+        out.result = formatR2dCurveEnter(static_cast<FSR2dCurveEnterC*>(&item), gsiMode);
+        break;
+    case 88:
+        out.result = formatR2dSpiralEnter(static_cast<FSR2dSpiralEnterC*>(&item), gsiMode);
+        break;
+    case 89:
+        out.result = formatR2dCenterPoint(static_cast<FSR2dCenterPointC*>(&item), gsiMode);
+        break;
+    case 90:
+        out.result = formatR2dCenterPointResult(static_cast<FSR2dCenterPointResultC*>(&item), gsiMode);
+        break;
+    case 91:
+        out.result = formatTraConfig(static_cast<FSTraConfigC*>(&item), gsiMode);
+        break;
+    case 94:
+        out.result = formatTraCalcResult(static_cast<FSTraCalcResultC*>(&item), gsiMode);
+        break;
+    case 97:
+        out.result = formatTraTargetPoint(static_cast<FSTraTargetPointC*>(&item), gsiMode);
+        break;
     default:
-        // The road, traverse and underground survey formatters are not built yet.
         out.result = FORMAT_NO_RECORD;
         break;
     }
