@@ -3,13 +3,21 @@
 // walked through the measurement iterator, each measurement loaded and
 // formatted into the temporary pool (GSI mode), beside the same walk that
 // only loads them. Both in one run; "ratio" is formatting over loading.
+// Likewise 100,000 stake-out results with their given points, walked in
+// record order and dispatched through the master table (user format)
+// beside loading the same records through the record factory.
 #include "app/exchange/formatters/JobFormatters.h"
+#include "app/exchange/formatters/RecordDispatchC.h"
 #include "app/storage/FSCorrectionsC.h"
+#include "app/storage/FSItemFactory.h"
 #include "app/storage/FSMeasurementC.h"
 #include "app/storage/FSMeasurementIteratorC.h"
 #include "app/storage/FSOrientationResultC.h"
+#include "app/storage/FSStakeoutGivenPointC.h"
+#include "app/storage/FSStakeoutResultC.h"
 #include "app/storage/FSStationC.h"
 #include "app/storage/FSStorageC.h"
+#include "app/storage/FSUserIteratorC.h"
 #include "devices/FSMgr/FSMgrC.h"
 #include "devices/SPLMgr/StatusPoolIC.h"
 #include "devices/SPLMgr/TPLMgrC.h"
@@ -22,6 +30,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -165,6 +174,81 @@ void BM_FormatMeasurementsGsi(benchmark::State& state)
             state.SkipWithError("not every measurement was loaded and formatted");
     }
 }
+void fillStakeoutJob(int results)
+{
+    FSStorageC::getInstance()->transaction(FSStorageC::TRANSACTION_BEGIN);
+    for (int i = 0; i < results; ++i)
+    {
+        FSStakeoutGivenPointC given;
+        given.setJobName("Stake");
+        given.setPointId(("D" + std::to_string(i)).c_str());
+        given.setEasting(1000.0 + i);
+        given.setNorthing(2000.0 - i);
+        given.setHeight(100.0);
+        given.store();
+        FSStakeoutResultC result;
+        result.setJobName("Stake");
+        result.setDeltaEasting(0.001 * (i % 20));
+        result.setDeltaNorthing(-0.002);
+        result.setDeltaHeight(0.003);
+        result.store();
+    }
+    FSStorageC::getInstance()->transaction(FSStorageC::TRANSACTION_COMMIT);
+}
+
+// The given points and results in record order, each loaded, or loaded and
+// formatted; how many (formatted with 0).
+long walkStakeoutJob(bool format)
+{
+    FSUserIteratorC it;
+    it.setJobName("Stake");
+    it.addItemType(14);
+    it.addItemType(15);
+    it.setWrapAround(false);
+    RecordDispatchC dispatch;
+    long done = 0;
+    if (!it.start(false) || it.getCount() <= 0)
+        return 0;
+    do
+    {
+        FSRecordRefT ref;
+        it.getCurrentRef(ref);
+        if (format)
+        {
+            if (dispatch.format(ref, false).printed)
+                ++done;
+        }
+        else if (std::unique_ptr<FSItemC> item = createItemFromRef(ref))
+        {
+            benchmark::DoNotOptimize(item.get());
+            ++done;
+        }
+    } while (it.next());
+    return done;
+}
+
+void BM_FormatStakeoutResults(benchmark::State& state)
+{
+    const int n = formatterBenchCount(state);
+    FormatterRootT root;
+    fillStakeoutJob(n);
+    for (auto _ : state)
+    {
+        auto t0 = ClockT::now();
+        const long loaded = walkStakeoutJob(false);
+        const double load = msSince(t0);
+        t0 = ClockT::now();
+        const long formatted = walkStakeoutJob(true);
+        const double format = msSince(t0);
+        state.SetIterationTime(format / 1000.0);
+        state.counters["load_ms"] = load;
+        state.counters["format_ms"] = format;
+        state.counters["ratio"] = load > 0 ? format / load : 0;
+        if (loaded != 2L * n || formatted != 2L * n)
+            state.SkipWithError("not every given point and result was loaded and formatted");
+    }
+}
 } // namespace
 
+BENCHMARK(BM_FormatStakeoutResults)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormatMeasurementsGsi)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
