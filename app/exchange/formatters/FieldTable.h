@@ -167,6 +167,58 @@ short formatRecordRows(const RecordT* record, const FieldRowT* table, bool gsiMo
     });
 }
 
+// The point group (666 id, 667 to 669 easting, northing, height, 670 code)
+// and the delta group (639 to 641, no time stamp) that records of several
+// families write alike.
+inline constexpr FieldRowT POINT_GROUP_ROWS[] = {
+    fieldText(666), fieldNumber(667, 4, 5), fieldNumber(668, 4, 5), fieldNumber(669, 4, 5), fieldText(670),
+    FIELD_TIME_STAMP, FIELD_END,
+};
+inline constexpr FieldRowT DELTA_GROUP_ROWS[] = {
+    fieldNumber(639, 4, 2), fieldNumber(640, 4, 2), fieldNumber(641, 4, 2), FIELD_END,
+};
+
+template <class RecordT>
+short formatPointGroup(const RecordT* record, const char* pointId, double easting, double northing, double height,
+                       const char* code, bool gsiMode)
+{
+    return formatRecordRows(record, POINT_GROUP_ROWS, gsiMode, [&](unsigned short id) {
+        switch (id)
+        {
+        case 666:
+            return FieldValueT::textOf(pointId);
+        case 667:
+            return FieldValueT::value(easting);
+        case 668:
+            return FieldValueT::value(northing);
+        case 669:
+            return FieldValueT::value(height);
+        case 670:
+            return FieldValueT::textOf(code);
+        default:
+            return FieldValueT::unknown();
+        }
+    });
+}
+
+template <class RecordT>
+short formatDeltaGroup(const RecordT* record, double easting, double northing, double height, bool gsiMode)
+{
+    return formatRecordRows(record, DELTA_GROUP_ROWS, gsiMode, [&](unsigned short id) {
+        switch (id)
+        {
+        case 639:
+            return FieldValueT::value(easting);
+        case 640:
+            return FieldValueT::value(northing);
+        case 641:
+            return FieldValueT::value(height);
+        default:
+            return FieldValueT::unknown();
+        }
+    });
+}
+
 // Block counters A and B of the export into 311 and 312, plain numbers.
 short publishBlockCounters(double counterA, double counterB, bool gsiMode);
 

@@ -18,15 +18,6 @@
 
 namespace
 {
-const FieldRowT REFERENCE_POINT_ROWS[] = {
-    fieldText(666), fieldNumber(667, 4, 5), fieldNumber(668, 4, 5), fieldNumber(669, 4, 5), fieldText(670),
-    FIELD_TIME_STAMP, FIELD_END,
-};
-
-const FieldRowT CENTRE_DELTA_ROWS[] = {
-    fieldNumber(639, 4, 2), fieldNumber(640, 4, 2), fieldNumber(641, 4, 2), FIELD_END,
-};
-
 const FieldRowT REF_LINE_SHIFT_ROWS[] = {
     fieldNumber(674, 4, 2), fieldNumber(675, 4, 2), fieldNumber(676, 4, 2), fieldNumber(683, 4, 1),
     fieldNumber(684, 3, 3), fieldNumber(685, 3, 3), fieldNumber(686, 4, 4), FIELD_TIME_STAMP, FIELD_END,
@@ -76,26 +67,14 @@ const FieldRowT ARC_STAKE_ANGLE_ROWS[] = {
     fieldNumber(1759, 4, 4), fieldNumber(1728, 4, 2), fieldNumber(75, 4, 2), FIELD_TIME_STAMP, FIELD_END,
 };
 
+// The reference points have no code.
 template <class PointT>
 short formatReferencePoint(const PointT* point, bool gsiMode)
 {
-    return formatRecordRows(point, REFERENCE_POINT_ROWS, gsiMode, [&](unsigned short id) {
-        switch (id)
-        {
-        case 666:
-            return FieldValueT::textOf(point->getPointId());
-        case 667:
-            return FieldValueT::value(point->getEasting());
-        case 668:
-            return FieldValueT::value(point->getNorthing());
-        case 669:
-            return FieldValueT::value(point->getHeight());
-        case 670:
-            return FieldValueT::textOf("");
-        default:
-            return FieldValueT::unknown();
-        }
-    });
+    if (point == nullptr)
+        return FORMAT_NO_RECORD;
+    return formatPointGroup(point, point->getPointId(), point->getEasting(), point->getNorthing(), point->getHeight(),
+                            "", gsiMode);
 }
 
 // The rows the arc, chord and angle stake-outs share: the ids, the two
@@ -144,19 +123,9 @@ short formatRefArcCenterPoint(const FSRefArcCenterPointC* point, bool gsiMode)
 
 short formatRefArcCenterPointResult(const FSRefArcCenterPointResultC* result, bool gsiMode)
 {
-    return formatRecordRows(result, CENTRE_DELTA_ROWS, gsiMode, [&](unsigned short id) {
-        switch (id)
-        {
-        case 639:
-            return FieldValueT::value(result->getEasting());
-        case 640:
-            return FieldValueT::value(result->getNorthing());
-        case 641:
-            return FieldValueT::value(result->getHeight());
-        default:
-            return FieldValueT::unknown();
-        }
-    });
+    if (result == nullptr)
+        return FORMAT_NO_RECORD;
+    return formatDeltaGroup(result, result->getEasting(), result->getNorthing(), result->getHeight(), gsiMode);
 }
 
 short formatRefLineShift(const FSRefLineShiftC* shift, bool gsiMode)

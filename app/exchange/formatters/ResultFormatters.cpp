@@ -16,15 +16,6 @@
 
 namespace
 {
-const FieldRowT STAKEOUT_POINT_ROWS[] = {
-    fieldText(666), fieldNumber(667, 4, 5), fieldNumber(668, 4, 5), fieldNumber(669, 4, 5), fieldText(670),
-    FIELD_TIME_STAMP, FIELD_END,
-};
-
-const FieldRowT STAKEOUT_DELTA_ROWS[] = {
-    fieldNumber(639, 4, 2), fieldNumber(640, 4, 2), fieldNumber(641, 4, 2), FIELD_END,
-};
-
 const FieldRowT AREA_RESULT_ROWS[] = {
     fieldNumber(600, 4, 4), fieldNumber(601, 4, 4), fieldNumber(604, 3, 3), fieldNumber(540, 4, 4),
     fieldNumber(1872, 4, 4), fieldNumber(1969, 4, 4), fieldNumber(1970, 4, 4), fieldNumber(2214, 4, 4),
@@ -76,40 +67,19 @@ const char* makeGradeText(double horizontal, double heightDifference, char (&tex
 
 short formatStakeoutGivenPoint(const FSStakeoutGivenPointC* point, bool gsiMode)
 {
-    return formatRecordRows(point, STAKEOUT_POINT_ROWS, gsiMode, [&](unsigned short id) {
-        switch (id)
-        {
-        case 666:
-            return FieldValueT::textOf(point->getPointId());
-        case 667:
-            return FieldValueT::value(point->getEasting());
-        case 668:
-            return FieldValueT::value(point->getNorthing());
-        case 669:
-            return FieldValueT::value(point->getHeight());
-        case 670:
-            return FieldValueT::textOf("");
-        default:
-            return FieldValueT::unknown();
-        }
-    });
+    // The given point has no code.
+    if (point == nullptr)
+        return FORMAT_NO_RECORD;
+    return formatPointGroup(point, point->getPointId(), point->getEasting(), point->getNorthing(), point->getHeight(),
+                            "", gsiMode);
 }
 
 short formatStakeoutResult(const FSStakeoutResultC* result, bool gsiMode)
 {
-    return formatRecordRows(result, STAKEOUT_DELTA_ROWS, gsiMode, [&](unsigned short id) {
-        switch (id)
-        {
-        case 639:
-            return FieldValueT::value(result->getDeltaEasting());
-        case 640:
-            return FieldValueT::value(result->getDeltaNorthing());
-        case 641:
-            return FieldValueT::value(result->getDeltaHeight());
-        default:
-            return FieldValueT::unknown();
-        }
-    });
+    if (result == nullptr)
+        return FORMAT_NO_RECORD;
+    return formatDeltaGroup(result, result->getDeltaEasting(), result->getDeltaNorthing(), result->getDeltaHeight(),
+                            gsiMode);
 }
 
 short formatAreaResult(const FSAreaResultC* result, bool gsiMode)

@@ -34,13 +34,6 @@ const FieldRowT ROAD_SPIRAL_ROWS[] = {
     fieldNumber(1276, 4, 2), fieldNumber(1731, 4, 2), fieldNumber(1732, 4, 2), fieldText(1733), FIELD_TIME_STAMP,
     FIELD_END,
 };
-const FieldRowT ROAD_POINT_ROWS[] = {
-    fieldText(666), fieldNumber(667, 4, 5), fieldNumber(668, 4, 5), fieldNumber(669, 4, 5), fieldText(670),
-    FIELD_TIME_STAMP, FIELD_END,
-};
-const FieldRowT ROAD_DELTA_ROWS[] = {
-    fieldNumber(639, 4, 2), fieldNumber(640, 4, 2), fieldNumber(641, 4, 2), FIELD_END,
-};
 const FieldRowT ROAD_STAKE_RESULT_ROWS[] = {
     fieldText(11), fieldNumber(89, 4, 1), fieldNumber(90, 4, 1), fieldNumber(911, 3, 3), fieldNumber(912, 3, 3),
     fieldNumber(913, 4, 4), fieldNumber(94, 4, 2), fieldNumber(33, 4, 2), FIELD_TIME_STAMP, FIELD_END,
@@ -89,25 +82,6 @@ double percent(double grade)
     return grade < INVALID_DOUBLE ? grade * 100.0 : INVALID_DOUBLE;
 }
 
-template <class PointT>
-FieldValueT roadPointValue(const PointT& point, unsigned short id, double easting, double northing)
-{
-    switch (id)
-    {
-    case 666:
-        return FieldValueT::textOf(point.getPointId());
-    case 667:
-        return FieldValueT::value(easting);
-    case 668:
-        return FieldValueT::value(northing);
-    case 669:
-        return FieldValueT::value(point.getHeight());
-    case 670:
-        return FieldValueT::textOf("");
-    default:
-        return FieldValueT::unknown();
-    }
-}
 
 // The rows both road 3D results write alike: id, first value, chainage,
 // the sixth and fifth values, the two texts and the seventh value.
@@ -255,26 +229,17 @@ short formatR2dSpiralEnter(const FSR2dSpiralEnterC* entry, bool gsiMode)
 
 short formatR2dCenterPoint(const FSR2dCenterPointC* point, bool gsiMode)
 {
-    return formatRecordRows(point, ROAD_POINT_ROWS, gsiMode, [&](unsigned short id) {
-        return roadPointValue(*point, id, point->getEasting(), point->getNorthing());
-    });
+    if (point == nullptr)
+        return FORMAT_NO_RECORD;
+    return formatPointGroup(point, point->getPointId(), point->getEasting(), point->getNorthing(), point->getHeight(),
+                            "", gsiMode);
 }
 
 short formatR2dCenterPointResult(const FSR2dCenterPointResultC* result, bool gsiMode)
 {
-    return formatRecordRows(result, ROAD_DELTA_ROWS, gsiMode, [&](unsigned short id) {
-        switch (id)
-        {
-        case 639:
-            return FieldValueT::value(result->getEasting());
-        case 640:
-            return FieldValueT::value(result->getNorthing());
-        case 641:
-            return FieldValueT::value(result->getHeight());
-        default:
-            return FieldValueT::unknown();
-        }
-    });
+    if (result == nullptr)
+        return FORMAT_NO_RECORD;
+    return formatDeltaGroup(result, result->getEasting(), result->getNorthing(), result->getHeight(), gsiMode);
 }
 
 short formatR3dEnter(const FSR3dEnterC* entry, bool gsiMode)
@@ -367,24 +332,14 @@ short formatR3dSlopeResult(const FSR3dSlopeResultC* result, bool gsiMode)
 
 short formatR3dCenterPoint(const FSR3dCenterPointC* point, bool gsiMode)
 {
-    return formatRecordRows(point, ROAD_POINT_ROWS, gsiMode, [&](unsigned short id) {
-        return roadPointValue(*point, id, point->getX(), point->getY());
-    });
+    if (point == nullptr)
+        return FORMAT_NO_RECORD;
+    return formatPointGroup(point, point->getPointId(), point->getX(), point->getY(), point->getHeight(), "", gsiMode);
 }
 
 short formatR3dCenterPointResult(const FSR3dCenterPointResultC* result, bool gsiMode)
 {
-    return formatRecordRows(result, ROAD_DELTA_ROWS, gsiMode, [&](unsigned short id) {
-        switch (id)
-        {
-        case 639:
-            return FieldValueT::value(result->getDeltaX());
-        case 640:
-            return FieldValueT::value(result->getDeltaY());
-        case 641:
-            return FieldValueT::value(result->getDeltaHeight());
-        default:
-            return FieldValueT::unknown();
-        }
-    });
+    if (result == nullptr)
+        return FORMAT_NO_RECORD;
+    return formatDeltaGroup(result, result->getDeltaX(), result->getDeltaY(), result->getDeltaHeight(), gsiMode);
 }

@@ -26,11 +26,6 @@ const FieldRowT STATION_ROWS[] = {
     fieldText(620), fieldNumber(245, 4, 5), fieldText(246), FIELD_TIME_STAMP, FIELD_END,
 };
 
-const FieldRowT TARGET_ROWS[] = {
-    fieldText(666), fieldNumber(667, 4, 5), fieldNumber(668, 4, 5), fieldNumber(669, 4, 5), fieldText(670),
-    FIELD_TIME_STAMP, FIELD_END,
-};
-
 const FieldRowT STATION_RESULT_ROWS[] = {
     fieldNumber(613, 4, 5), fieldNumber(614, 4, 5), fieldNumber(615, 4, 5), fieldNumber(617, 4, 5),
     FIELD_TIME_STAMP, FIELD_END,
@@ -80,27 +75,14 @@ short clearTargetCount(bool gsiMode)
     return writeNumberValue(TARGET_COUNT_ENTRY, INVALID_DOUBLE, SPL_UNIT_NUMBER, SPL_UNIT_NUMBER, gsiMode);
 }
 
-// The free-station and height-transfer targets share their table.
+// The free-station and height-transfer targets write the point group.
 template <class TargetT>
 short formatTargetPoint(const TargetT* target, bool gsiMode)
 {
-    return formatRecordRows(target, TARGET_ROWS, gsiMode, [&](unsigned short id) {
-        switch (id)
-        {
-        case 666:
-            return FieldValueT::textOf(target->getPointId());
-        case 667:
-            return FieldValueT::value(target->getEasting());
-        case 668:
-            return FieldValueT::value(target->getNorthing());
-        case 669:
-            return FieldValueT::value(target->getHeight());
-        case 670:
-            return FieldValueT::textOf(target->getCode());
-        default:
-            return FieldValueT::unknown();
-        }
-    });
+    if (target == nullptr)
+        return FORMAT_NO_RECORD;
+    return formatPointGroup(target, target->getPointId(), target->getEasting(), target->getNorthing(),
+                            target->getHeight(), target->getCode(), gsiMode);
 }
 
 // Residual rows 628 and 607 to 609 with the split of 609, shared by the
