@@ -21,6 +21,7 @@
 // Each leaves the survey reading the azimuth of 103 (golden frames).
 #include <gtest/gtest.h>
 
+#include "JobFormatCheck.h"
 #include "OrientationRunFixture.h"
 
 #include <cmath>
@@ -100,6 +101,10 @@ TEST_F(OrientationRun, TwoBacksightsMeasuredInBothFacesSetTheSceneOrientation)
     EXPECT_EQ(faces, "101/1 101/2 102/1 ");
     EXPECT_EQ(results, 1);
     EXPECT_EQ(residuals, 2);
+    // Every record of the job formats for an export (the targets of sub-id 5
+    // are skipped), the measurements with their own values.
+    EXPECT_EQ(jobformat::expectFormattedJob(jobTool({"format", root.root()}), jobTool({"orientation", root.root()})),
+              measurements);
 
     // Run by CTest with ORLA_ORIENTATION_RUN_JOB set, it leaves its job
     // file there for the LandXML export of the exchange formats' tests.

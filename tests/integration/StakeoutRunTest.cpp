@@ -9,6 +9,7 @@
 // and the differences equal the offsets within the EDM's resolution.
 #include <gtest/gtest.h>
 
+#include "JobFormatCheck.h"
 #include "StarterRunFixture.h"
 
 #include <sstream>
@@ -133,5 +134,9 @@ TEST_F(StakeoutRun, TwoDesignPointsStakedAndRecordedWithTheirOffsets)
     }
     EXPECT_EQ(given, 2);
     EXPECT_EQ(results, 2);
+    // Every record formats for an export; the results with their own values.
+    const std::string formatted = jobTool({"format", root.root()});
+    jobformat::expectFormattedJob(formatted, jobTool({"orientation", root.root()}));
+    EXPECT_EQ(jobformat::expectFormattedResults(formatted, jobTool({"results", root.root()})), 2);
 }
 } // namespace

@@ -17,6 +17,7 @@
 // it cannot reach).
 #include <gtest/gtest.h>
 
+#include "JobFormatCheck.h"
 #include "StarterRunFixture.h"
 #include "SurveyRunScene.h"
 
@@ -74,6 +75,10 @@ TEST_F(SurveyRun, AllRecordsTwoTargetsIntoASoundJobAndTheCheckTieShowsTheirTie)
               "DEFAULT\n1\n2\n");
     EXPECT_NE(starterframes::sqlite(db, "SELECT count(*) FROM fs_main WHERE fs_itemtype = 9;"), "0\n");
     EXPECT_NE(starterframes::sqlite(db, "SELECT count(*) FROM fs_main WHERE fs_itemtype = 2;"), "0\n");
+    // Every record of the job formats for an export, the measurements with
+    // their own values.
+    EXPECT_EQ(jobformat::expectFormattedJob(jobTool({"format", root.root()}), jobTool({"orientation", root.root()})),
+              3);
 
     if (const char* out = std::getenv(surveyrun::JOB_FOLDER_VARIABLE); out != nullptr && *out != 0)
     {

@@ -10,6 +10,7 @@
 // result with the shoelace area of the four targets.
 #include <gtest/gtest.h>
 
+#include "JobFormatCheck.h"
 #include "StarterRunFixture.h"
 
 #include <cmath>
@@ -166,5 +167,10 @@ TEST_F(TieAreaRun, TieChainAndAreaAreMeasuredFromTheSceneAndRecorded)
     EXPECT_EQ(areas[0][4], "4");
     // Shoelace of (100,260), (140,200), (100,170), (70,200): diagonals 90 and 70.
     EXPECT_NEAR(std::stod(areas[0][5]), 3150.0, 0.5);
+    // Every record formats for an export; the ties and the area with their
+    // own values.
+    const std::string formatted = jobTool({"format", root.root()});
+    jobformat::expectFormattedJob(formatted, jobTool({"orientation", root.root()}));
+    EXPECT_EQ(jobformat::expectFormattedResults(formatted, jobTool({"results", root.root()})), 3);
 }
 } // namespace

@@ -134,19 +134,22 @@ short printGsiRecord(char* buffer, int recordKind, bool exportVariant)
 
 bool buildSectionMark(int recordKind, char* buffer, std::size_t size)
 {
-    if (buffer == nullptr || size == 0)
+    const char* mark = findSectionMark(recordKind);
+    if (buffer == nullptr || size == 0 || mark == nullptr)
         return false;
+    std::snprintf(buffer, size, "%s", mark);
+    // The mask digit stands for the mark's last '&' (one mark has a literal one).
+    if (char* amp = std::strrchr(buffer, '&'))
+        *amp = static_cast<char>('0' + devGetStatusOr(GSI_MASK_STATUS, 0));
+    return true;
+}
+
+const char* findSectionMark(int recordKind)
+{
     for (const GsiSectionMarkT& entry : GSI_SECTION_MARKS)
-    {
-        if (entry.kind != recordKind)
-            continue;
-        std::snprintf(buffer, size, "%s", entry.mark);
-        // The mask digit stands for the mark's last '&' (one mark has a literal one).
-        if (char* amp = std::strrchr(buffer, '&'))
-            *amp = static_cast<char>('0' + devGetStatusOr(GSI_MASK_STATUS, 0));
-        return true;
-    }
-    return false;
+        if (entry.kind == recordKind)
+            return entry.mark;
+    return nullptr;
 }
 
 short printSectionMark(int recordKind)

@@ -27,6 +27,9 @@ bool buildGsiTemplate(int recordKind, bool exportVariant, int gsiMask, char* buf
 // the buffer (2,048 bytes): 0 with a line ending in CR LF, 26 when the
 // template gives none, 10 for a kind outside the table (no encoder call).
 short printGsiRecord(char* buffer, int recordKind, bool exportVariant);
+// The record kind's mark as listed, '&' standing for the mask digit;
+// nullptr for a kind without one.
+const char* findSectionMark(int recordKind);
 // The record kind's mark with the mask digit for its '&'; false without one.
 bool buildSectionMark(int recordKind, char* buffer, std::size_t size);
 // The mark handed to the device services; their answer, or 10 without a mark.

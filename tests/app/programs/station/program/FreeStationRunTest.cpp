@@ -13,6 +13,7 @@
 // limits reaches the tolerance-exceeded dialog.
 #include <gtest/gtest.h>
 
+#include "JobFormatCheck.h"
 #include "StarterRunFixture.h"
 
 #include <array>
@@ -327,6 +328,10 @@ TEST_F(FreeStationRun, FourTargetsInBothFacesSetTheStationUpAndStoreItsRecords)
     for (std::size_t i = job.rows.size() - 9; i < job.rows.size(); ++i)
         if (job.rows[i].second != -1)
             EXPECT_EQ(job.rows[i].second, 105) << job.rows[i].first;
+    // Every record of the job formats for an export (the orientation target
+    // of sub-id 5 is skipped), the measurements with their own values.
+    EXPECT_EQ(jobformat::expectFormattedJob(jobTool({"format", root.root()}), jobTool({"orientation", root.root()})),
+              static_cast<int>(job.measurements.size()));
 
     // Run by CTest with ORLA_FREE_STATION_RUN_JOB set, it leaves its job
     // files there for the LandXML export of the exchange formats' tests.

@@ -1,0 +1,16 @@
+#pragma once
+
+class FSCodingSchemeC;
+class FSFreeCodingValueC;
+class FSThematicCodingValueC;
+class FSCodelistC;
+
+// The formatters of codes: the attribute names of a coding scheme
+// (642 to 649), which stay in the pool for the codes after it, the code,
+// description and values of free and thematic codes (41 to 49, 661), and the
+// entries of a code list (FieldTable.h).
+short formatCodingScheme(const FSCodingSchemeC* scheme, bool gsiMode);
+short formatFreeCodingValue(const FSFreeCodingValueC* code, bool gsiMode);
+short formatThematicCodingValue(const FSThematicCodingValueC* code, bool gsiMode);
+// Names and values of all eight attributes, empty ones too; no time stamp.
+short formatCodelistEntry(const FSCodelistC* entry, bool gsiMode);

@@ -1,0 +1,382 @@
+#include "app/exchange/formatters/JobFormatters.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/exchange/export/RecordFieldWriters.h"
+#include "app/exchange/formatters/FieldTable.h"
+#include "app/framework/DevFacade.h"
+#include "app/framework/FixStringT.h"
+#include "app/services/EdmPrismServices.h"
+#include "app/services/RecordLabels.h"
+#include "app/storage/FS3DOffsetC.h"
+#include "app/storage/FSCorrectionsC.h"
+#include "app/storage/FSHipTargetC.h"
+#include "app/storage/FSJobC.h"
+#include "app/storage/FSMeasurementC.h"
+#include "app/storage/FSUgtFixedPointC.h"
+#include "platform/CoreTypes.h"
+
+namespace
+{
+const unsigned short JOB_TYPE_TEXT = 13;
+const unsigned short JOB_SERIAL_VALUE = 12;
+const unsigned short HZ_DIRECTION_STATUS = 171;
+const unsigned short ANGLE_PRECISION_ENTRY = 1004;
+const std::uint8_t APP_SECOND_HEIGHT_A = 116;
+const std::uint8_t APP_SECOND_HEIGHT_B = 117;
+// A hidden point's observation words, all zero.
+const unsigned short HIP_ANGLE_WORDS[] = {21, 22};
+const unsigned short HIP_DISTANCE_WORDS[] = {31, 51, 87, 88};
+
+const FieldRowT JOB_ROWS[] = {
+    fieldText(211), fieldText(212), fieldText(213), fieldNumber(214, 4, 4), fieldNumber(311, 3, 3),
+    fieldNumber(312, 3, 3), fieldText(76), fieldText(77), fieldText(341), fieldText(10), fieldText(15),
+    fieldText(17), fieldText(410), fieldText(420), fieldText(430), fieldText(440), fieldText(450),
+    fieldText(460), FIELD_TIME_STAMP, FIELD_END,
+};
+
+const FieldRowT MEASUREMENT_ROWS[] = {
+    fieldNumber(1004, 4, 4), fieldText(11), fieldNumber(21, 4, 1), fieldNumber(22, 4, 1),
+    fieldNumber(31, 4, 2), fieldNumber(32, 4, 2), fieldNumber(33, 4, 2), fieldText(51),
+    fieldNumber(58, 4, 4), fieldNumber(81, 4, 5), fieldNumber(82, 4, 5), fieldNumber(83, 4, 5),
+    fieldNumber(87, 4, 2), fieldText(321), fieldText(322), fieldText(331),
+    fieldText(341), fieldText(635), fieldText(652), fieldText(653),
+    fieldNumber(656, 3, 3), fieldNumber(911, 3, 3), fieldNumber(912, 3, 3), fieldNumber(913, 4, 4),
+    fieldNumber(914, 3, 3), fieldNumber(915, 3, 3), fieldNumber(916, 4, 4), fieldNumber(247, 3, 3),
+    fieldText(777), fieldNumber(36, 3, 3), fieldNumber(1365, 4, 4), FIELD_TIME_STAMP, FIELD_END,
+};
+
+const FieldRowT OFFSET_ROWS[] = {
+    fieldNumber(570, 4, 5), fieldNumber(571, 4, 5), fieldNumber(572, 4, 5), FIELD_END,
+};
+
+const FieldRowT HIP_TARGET_ROWS[] = {
+    fieldText(666), fieldNumber(667, 4, 5), fieldNumber(668, 4, 5), fieldNumber(669, 4, 5), fieldText(670),
+    FIELD_TIME_STAMP, FIELD_END,
+};
+
+const FieldRowT FIXED_POINT_ROWS[] = {
+    fieldText(11), fieldNumber(81, 4, 5), fieldNumber(82, 4, 5), fieldNumber(83, 4, 5), fieldText(620),
+    fieldText(665), FIELD_END,
+};
+
+const FieldRowT UGT_FIXED_POINT_ROWS[] = {
+    fieldText(11), fieldText(71), fieldNumber(81, 4, 5), fieldNumber(82, 4, 5), fieldNumber(83, 4, 5),
+    fieldText(620), fieldText(665), fieldNumber(831, 4, 5), FIELD_END,
+};
+
+// The corrections in force, followed only when the link is valid, of the
+// corrections' type and loads; their ppm values are 0 otherwise.
+struct PpmInForceT
+{
+    double individual = 0.0;
+    double atmospheric = 0.0;
+};
+
+PpmInForceT ppmInForce(FSMeasurementC& measurement)
+{
+    PpmInForceT ppm;
+    FSRecordRefT ref;
+    measurement.getCorrectionsRef(ref);
+    FSCorrectionsC corrections;
+    if (ref.isValid() && getItemType(ref) == FS_ITEM_CORRECTIONS && corrections.load(ref))
+    {
+        ppm.individual = corrections.getIndividualPpm();
+        ppm.atmospheric = corrections.getAtmosphericPpm();
+    }
+    return ppm;
+}
+
+// "%+04.0f%+04.0f" of the ppm sum and the constant in mm; a sum under 1 ppm
+// never reads "-000".
+void makePpmText(char (&text)[64], double ppmSum, double reflectorConstant)
+{
+    std::snprintf(text, sizeof text, "%+04.0f%+04.0f", ppmSum, reflectorConstant * 1000.0);
+    if (std::fabs(ppmSum) < 1.0 && text[0] == '-')
+        text[0] = '+';
+}
+
+const char* purposeText(int purpose)
+{
+    switch (purpose)
+    {
+    case 1:
+        return "BACKSIGHT";
+    case 2:
+        return "FORESIGHT";
+    case 4:
+        return "SIDESHOT";
+    case 8:
+        return "CHECKPOINT";
+    default:
+        return "----";
+    }
+}
+
+// The precision of a hidden point's zero angles: entry 1004's whole part
+// when it holds a number with a unit, else none.
+char hipAnglePrecision()
+{
+    char* text = nullptr;
+    double display = 0.0;
+    double value = 0.0;
+    SPL_UNIT unit = SPL_UNIT_TEXT;
+    char precision = 0;
+    if (devGetTempPoolData(ANGLE_PRECISION_ENTRY, text, display, value, unit, precision) == 0 &&
+        unit >= SPL_UNIT_ANGLE && unit <= SPL_UNIT_PRESSURE && value < INVALID_DOUBLE && std::fabs(value) <= 127.0)
+        return static_cast<char>(static_cast<int>(value));
+    return FIELD_NO_PRECISION;
+}
+
+short writePointRows(const FSFixedPointC& point, const FieldRowT* rows, bool gsiMode, const char* remark,
+                     double secondHeight)
+{
+    FixStringT classText;
+    getPointClassText(classText, point.getPointClass());
+    PoolTextT pointClass;
+    pointClass.assign(classText);
+    return walkFieldTable(rows, gsiMode, [&](unsigned short id) {
+        switch (id)
+        {
+        case 11:
+            return FieldValueT::textOf(point.getPointId());
+        case 71:
+            return FieldValueT::textOf(remark);
+        case 81:
+            return FieldValueT::value(point.getEasting());
+        case 82:
+            return FieldValueT::value(point.getNorthing());
+        case 83:
+            return FieldValueT::value(point.getHeight());
+        case 620:
+            return FieldValueT::textOf(point.getCode());
+        case 665:
+            return FieldValueT::textOf(pointClass.text);
+        case 831:
+            return FieldValueT::value(secondHeight);
+        default:
+            return FieldValueT::unknown();
+        }
+    });
+}
+} // namespace
+
+short formatJob(const FSJobC* job, double counterA, double counterB, bool gsiMode)
+{
+    if (job == nullptr)
+        return FORMAT_NO_RECORD;
+    char instrument[DEV_SYS_TEXT_SIZE + 1] = {};
+    if (devGetSysAscii(JOB_TYPE_TEXT, instrument) != 0)
+        instrument[0] = '\0';
+    double display = 0.0;
+    double serial = 0.0;
+    const bool serialRead = devGetSysValue(JOB_SERIAL_VALUE, VALUE_CURRENT, display, serial) == 0;
+    char serialText[64] = {};
+    std::snprintf(serialText, sizeof serialText, "%.0f", serial);
+    return walkFieldTable(JOB_ROWS, gsiMode, [&](unsigned short id) {
+        switch (id)
+        {
+        case 211:
+            return FieldValueT::textOf(job->getName());
+        case 212:
+            return FieldValueT::textOf(job->getCreator());
+        case 213:
+            return FieldValueT::textOf(instrument);
+        case 214:
+            if (!serialRead)
+                return FieldValueT::skip();
+            return gsiMode ? FieldValueT::value(serial) : FieldValueT::textOf(serialText);
+        case 311:
+            return FieldValueT::value(counterA);
+        case 312:
+            return FieldValueT::value(counterB);
+        case 76:
+            return FieldValueT::textOf(job->getNote(0));
+        case 77:
+            return FieldValueT::textOf(job->getNote(1));
+        case 341:
+            return FieldValueT::textOf(".");
+        case 10:
+        case 15:
+        case 17:
+        case 410:
+        case 420:
+        case 430:
+        case 440:
+        case 450:
+        case 460:
+            return FieldValueT::textOf("+");
+        case FIELD_TIME_STAMP_ROW:
+            return FieldValueT::timeStamp(job->getCreationTime());
+        default:
+            return FieldValueT::unknown();
+        }
+    });
+}
+
+short formatMeasurement(FSMeasurementC* measurement, bool gsiMode, bool writeCoordinates)
+{
+    if (measurement == nullptr)
+        return FORMAT_NO_RECORD;
+    FSMeasurementC& m = *measurement;
+    const PpmInForceT ppm = ppmInForce(m);
+    const bool compensated = m.getStatus178Flag() || m.isCompensatorOn();
+    const bool noFlags = !m.getStatus178Flag() && !m.getStatus179Flag();
+    const double sensorCode = (compensated ? 48.0 : 0.0) + (noFlags ? 3.0 : 2.0);
+    char ppmText[64] = {};
+    makePpmText(ppmText, ppm.individual + ppm.atmospheric, m.getReflectorConstant());
+    double reflectorHeight = m.getTargetHeight();
+    if ((m.getAppId() == APP_SECOND_HEIGHT_A || m.getAppId() == APP_SECOND_HEIGHT_B) && m.getAppSubId() == 0 &&
+        reflectorHeight < INVALID_DOUBLE)
+        reflectorHeight = -reflectorHeight;
+    char direction[64] = {};
+    copyFlagText(direction, sizeof direction, m.isHzRight());
+    FixStringT targetText;
+    FixStringT prismText;
+    FixStringT modeText;
+    getEdmTargetText(targetText, m.getEdmType());
+    getPrismTypeText(prismText, m.getReflectorKind());
+    getEdmModeText(modeText, m.getEdmType());
+    PoolTextT edmTarget;
+    edmTarget.assign(targetText);
+    PoolTextT prismType;
+    prismType.assign(prismText);
+    PoolTextT edmMode;
+    edmMode.assign(modeText);
+    return formatRecordRows(&m, MEASUREMENT_ROWS, gsiMode, [&](unsigned short id) {
+        switch (id)
+        {
+        case 1004:
+            return FieldValueT::value(sensorCode);
+        case 11:
+            return FieldValueT::textOf(m.getPointId());
+        case 21:
+            return FieldValueT::value(m.getHz());
+        case 22:
+            return FieldValueT::value(m.getV());
+        case 31:
+            return FieldValueT::value(m.getSlopeDistance());
+        case 32:
+            return FieldValueT::value(m.getHorizontalDistance());
+        case 33:
+            return FieldValueT::value(m.getHeightDifference());
+        case 51:
+            return FieldValueT::textOf(ppmText);
+        case 58:
+            return FieldValueT::value(m.getReflectorConstant());
+        case 81:
+            return FieldValueT::value(writeCoordinates ? m.getEasting() : INVALID_DOUBLE);
+        case 82:
+            return FieldValueT::value(writeCoordinates ? m.getNorthing() : INVALID_DOUBLE);
+        case 83:
+            return FieldValueT::value(writeCoordinates ? m.getHeight() : INVALID_DOUBLE);
+        case 87:
+            return FieldValueT::value(reflectorHeight);
+        case 321:
+            return FieldValueT::textOf(compensated ? "3" : "0");
+        case 322:
+            return FieldValueT::textOf(noFlags ? "3" : "2");
+        case 331:
+            return FieldValueT::textOf(m.getKindBits() == 1 ? "1" : "0");
+        case 341:
+            return FieldValueT::textOf(".");
+        case 635:
+            // The GSI encoder counts Hz in the direction of status 171.
+            if (gsiMode)
+                devSetStatus(HZ_DIRECTION_STATUS, m.isHzRight() ? 0 : 1);
+            return FieldValueT::textOf(direction);
+        case 652:
+            return FieldValueT::textOf(edmTarget.text);
+        case 653:
+            return FieldValueT::textOf(prismType.text);
+        case 656:
+            return FieldValueT::textOf(edmMode.text);
+        case 911:
+        case 912:
+        case 913:
+            return FieldValueT::partOf(21, id - 911);
+        case 914:
+        case 915:
+        case 916:
+            return FieldValueT::partOf(22, id - 914);
+        case 247:
+            return FieldValueT::value(m.getSampleCount());
+        case 777:
+            return FieldValueT::textOf(purposeText(m.getPurpose()));
+        case 36:
+            return FieldValueT::value(m.getFace());
+        case 1365:
+            return FieldValueT::value(ppm.individual);
+        default:
+            return FieldValueT::unknown();
+        }
+    });
+}
+
+short format3DOffset(const FS3DOffsetC* offset, bool gsiMode)
+{
+    return formatRecordRows(offset, OFFSET_ROWS, gsiMode, [&](unsigned short id) {
+        switch (id)
+        {
+        case 570:
+            return FieldValueT::value(offset->getFirstOffset());
+        case 571:
+            return FieldValueT::value(offset->getSecondOffset());
+        case 572:
+            return FieldValueT::value(offset->getThirdOffset());
+        default:
+            return FieldValueT::unknown();
+        }
+    });
+}
+
+short formatHipTarget(const FSHipTargetC* target, bool gsiMode)
+{
+    if (target == nullptr)
+        return FORMAT_NO_RECORD;
+    // Printed as a measurement: its observation words are zero.
+    const char anglePrecision = hipAnglePrecision();
+    for (const unsigned short angle : HIP_ANGLE_WORDS)
+        if (const short written = devSetTempPoolData(angle, "", 0.0, SPL_UNIT_ANGLE, anglePrecision, false))
+            return written;
+    for (const unsigned short distance : HIP_DISTANCE_WORDS)
+        if (const short written = devSetTempPoolData(distance, "", 0.0, SPL_UNIT_DISTANCE, FIELD_NO_PRECISION, false))
+            return written;
+    return formatRecordRows(target, HIP_TARGET_ROWS, gsiMode, [&](unsigned short id) {
+        // Each value also goes to 666 to 669; the write to its GSI word decides.
+        switch (id)
+        {
+        case 666:
+            writeTextValue(666, target->getPointId(), false);
+            return FieldValueT::textOf(target->getPointId(), 11);
+        case 667:
+            writeNumberValue(667, target->getEasting(), SPL_UNIT_NUMBER2, SPL_UNIT_COORDINATE, gsiMode);
+            return FieldValueT::value(target->getEasting(), 81);
+        case 668:
+            writeNumberValue(668, target->getNorthing(), SPL_UNIT_NUMBER2, SPL_UNIT_COORDINATE, gsiMode);
+            return FieldValueT::value(target->getNorthing(), 82);
+        case 669:
+            writeNumberValue(669, target->getHeight(), SPL_UNIT_NUMBER2, SPL_UNIT_COORDINATE, gsiMode);
+            return FieldValueT::value(target->getHeight(), 83);
+        case 670:
+            return FieldValueT::textOf(target->getCode());
+        default:
+            return FieldValueT::unknown();
+        }
+    });
+}
+
+short formatFixedPoint(const FSFixedPointC* point, bool gsiMode)
+{
+    if (point == nullptr)
+        return FORMAT_NO_RECORD;
+    return writePointRows(*point, FIXED_POINT_ROWS, gsiMode, "", INVALID_DOUBLE);
+}
+
+short formatUgtFixedPoint(const FSUgtFixedPointC* point, bool gsiMode)
+{
+    if (point == nullptr)
+        return FORMAT_NO_RECORD;
+    return writePointRows(*point, UGT_FIXED_POINT_ROWS, gsiMode, point->getRemark(), point->getSecondHeight());
+}
