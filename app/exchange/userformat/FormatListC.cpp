@@ -1,11 +1,20 @@
 #include "app/exchange/userformat/FormatListC.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "app/exchange/userformat/CFormat.h"
 #include "app/framework/DevFacade.h"
+#include "platform/ClockC.h"
+#include "platform/FileC.h"
+#include "platform/FileSystem.h"
+#include "platform/FindFileC.h"
+#include "platform/LocalTime.h"
+#include "platform/Text.h"
 
 namespace
 {
@@ -14,6 +23,20 @@ constexpr std::size_t FRT_V1_TEXT_LIMIT = FormatLineT::TEXT_SIZE - 1;
 constexpr std::size_t FRT_V2_REST_LIMIT = 1526;
 constexpr std::size_t FRT_NAME_LIMIT = 200;
 constexpr std::size_t FRT_MISSING_LIMIT = 199;
+
+bool frtSpace(char c)
+{
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+bool frtDigit(char c)
+{
+    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+constexpr std::size_t FRT_READ_BLOCK = 1000;
+// The platform's path limit, the terminating zero included.
+constexpr std::size_t FRT_PATH_LIMIT = 260;
 
 char g_frtText[FormatListC::TEXT_BUFFER_SIZE];
 std::size_t g_frtLength = 0;
@@ -29,14 +52,125 @@ void copyCut(char* target, std::size_t size, const char* text)
     target[kept] = '\0';
 }
 
-bool frtSpace(char c)
+// One position of the list: its entry and the text read for it.
+struct FrtListItemT
 {
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
+    FormatEntryT entry;
+    std::vector<char> text;
+    bool textRead = false;
+};
+
+std::vector<FrtListItemT> g_frtList;
+bool g_frtLoaded = false;
+std::int32_t g_frtLoadedPosition = -1;
+
+FrtListItemT builtIn(const char* name)
+{
+    FrtListItemT item;
+    copyCut(item.entry.name, FormatEntryT::NAME_SIZE, name);
+    item.entry.kind = FormatEntryT::KIND_BUILT_IN;
+    item.entry.content = 3;
+    return item;
 }
 
-bool frtDigit(char c)
+FrtListItemT placeholder()
 {
-    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+    FrtListItemT item;
+    item.entry.loadError = FormatEntryT::UNUSABLE;
+    return item;
+}
+
+void copyWide(char16_t* target, std::size_t size, std::u16string_view text)
+{
+    const std::size_t length = text.size() < size - 1 ? text.size() : size - 1;
+    for (std::size_t i = 0; i < length; ++i)
+        target[i] = text[i];
+    target[length] = u'\0';
+}
+
+std::u16string formatsFolder()
+{
+    const char16_t* folder = devGetFormatsFilePath();
+    return folder != nullptr ? std::u16string(folder) : std::u16string();
+}
+
+// A list path as the platform wants it: a bare file name lies in the
+// formats folder.
+std::u16string fullPath(const char16_t* path)
+{
+    if (path == nullptr || path[0] == u'\0')
+        return std::u16string();
+    if (path[0] == u'\\')
+        return path;
+    const std::u16string folder = formatsFolder();
+    return folder.empty() ? std::u16string() : folder + u"\\" + path;
+}
+
+bool hasNumberPrefix(const std::string& name)
+{
+    return name.size() >= 3 && frtDigit(name[0]) && frtDigit(name[1]) && name[2] == '-';
+}
+
+// Date, path and name of a user format file's entry.
+void fillEntryFromFile(FormatEntryT& entry, const plat::FindDataT& found)
+{
+    const std::int64_t offset = plat::systemTimeToMs(plat::getLocalTime()) - plat::ClockC::utcMs();
+    const plat::SystemTimeT local = plat::msToSystemTime(found.lastWriteTime * 1000 + offset);
+    std::snprintf(entry.date, sizeof entry.date, "%.2d.%.2d.%.2d", local.day % 100, local.month % 100,
+                  local.year % 100);
+    copyWide(entry.path, FormatEntryT::PATH_SIZE, found.name);
+    std::string name = plat::wideToAnsi(found.name);
+    if (hasNumberPrefix(name))
+        name.erase(0, 3);
+    name.erase(name.size() >= 4 ? name.size() - 4 : 0);
+    std::memset(entry.name, 0, sizeof entry.name);
+    copyCut(entry.name, FormatEntryT::NAME_SIZE, name.c_str());
+}
+
+// Characters counted as the platform's text mode reads them (a carriage
+// return before a line feed is not one); reading stops past limit.
+std::size_t readTextMode(const std::u16string& path, char* buffer, std::size_t size, std::size_t limit, bool& ok)
+{
+    ok = false;
+    plat::FileC file;
+    if (path.empty() || file.open(path, plat::FileAccessT::Read, plat::FileCreateT::OpenExisting) != plat::Rc::Ok)
+        return 0;
+    char block[FRT_READ_BLOCK];
+    std::size_t count = 0;
+    bool pendingReturn = false;
+    for (;;)
+    {
+        std::size_t got = 0;
+        if (file.read(block, sizeof block, got) != plat::Rc::Ok)
+            return 0;
+        if (got == 0)
+            break;
+        for (std::size_t i = 0; i < got && count <= limit; ++i)
+        {
+            if (pendingReturn && block[i] != '\n')
+            {
+                if (buffer != nullptr && count < size)
+                    buffer[count] = '\r';
+                ++count;
+            }
+            pendingReturn = block[i] == '\r';
+            if (pendingReturn)
+                continue;
+            if (buffer != nullptr && count < size)
+                buffer[count] = block[i];
+            ++count;
+        }
+        if (count > limit)
+            break;
+    }
+    if (pendingReturn && count <= limit)
+    {
+        if (buffer != nullptr && count < size)
+            buffer[count] = '\r';
+        ++count;
+    }
+    ok = true;
+    return count;
 }
 
 const char* skipSpace(const char* p)
@@ -122,6 +256,422 @@ bool readNumber(const char* p, double& value, char& after)
 
 FormatListC::FormatListC() : m_format(&CFormat::instance())
 {
+}
+
+FormatListC::FormatListC(bool loadText) : m_format(&CFormat::instance())
+{
+    m_remembered = devGetStatusOr(STATUS_SELECTED, 0);
+    m_selected = m_remembered;
+    load(loadText);
+}
+
+void FormatListC::load(bool loadText)
+{
+    m_fileCount = 0;
+    g_frtList.clear();
+    for (const char* name : {"GSI", "IDEX", "XML", "ASCII"})
+        g_frtList.push_back(builtIn(name));
+
+    // Without DXF.FRT the position stays taken, so user formats begin at 5.
+    const char16_t* system = devGetWindowsPath();
+    const std::u16string dxf = system != nullptr && system[0] != u'\0' ? std::u16string(system) + u"\\DXF.FRT" : u"";
+    if (!dxf.empty() && plat::fileExists(dxf) && !plat::isDirectory(dxf))
+    {
+        FrtListItemT item = builtIn("DXF");
+        item.entry.owned = 1;
+        copyWide(item.entry.path, FormatEntryT::PATH_SIZE, dxf);
+        g_frtList.push_back(item);
+    }
+    else
+    {
+        g_frtList.push_back(placeholder());
+    }
+
+    const std::u16string folder = formatsFolder();
+    plat::FindFileC find;
+    plat::FindDataT found;
+    bool more = !folder.empty() && find.findFirst(folder + u"\\*.frt", found) == plat::Rc::Ok;
+    for (; more; more = find.findNext(found) == plat::Rc::Ok)
+    {
+        if ((found.attributes & plat::FA_DIRECTORY) != 0 || found.name.size() >= FormatEntryT::PATH_SIZE)
+            continue;
+        ++m_fileCount;
+        FrtListItemT item;
+        item.entry.kind = FormatEntryT::KIND_USER;
+        item.entry.content = 1;
+        item.entry.owned = 1;
+        fillEntryFromFile(item.entry, found);
+        const std::string fileName = plat::wideToAnsi(found.name);
+        const std::int32_t number = hasNumberPrefix(fileName) ? (fileName[0] - '0') * 10 + (fileName[1] - '0') : 0;
+        if (number > DXF_POSITION)
+        {
+            while (g_frtList.size() < static_cast<std::size_t>(number))
+                g_frtList.push_back(placeholder());
+            if (g_frtList.size() == static_cast<std::size_t>(number))
+                g_frtList.push_back(item);
+            else
+                g_frtList[static_cast<std::size_t>(number)] = item;
+        }
+        else
+        {
+            g_frtList.push_back(item);
+        }
+    }
+    find.close();
+    g_frtList.push_back(placeholder());
+
+    if (!loadText)
+        return;
+    const std::int32_t selected = getSelectedFormatIndex();
+    if (selected <= 3 || (g_frtLoaded && g_frtLoadedPosition == selected))
+        return;
+    if (loadFormatText(selected) == 1)
+    {
+        g_frtCurrent = g_frtList[static_cast<std::size_t>(selected)].entry;
+        g_frtLoaded = true;
+        g_frtLoadedPosition = selected;
+    }
+    else
+    {
+        g_frtLoaded = false;
+        g_frtLoadedPosition = -1;
+    }
+}
+
+std::int32_t FormatListC::getSelectedFormatIndex()
+{
+    m_selected = devGetStatusOr(STATUS_SELECTED, 0);
+    return m_selected;
+}
+
+short FormatListC::selectFormat(std::int32_t position)
+{
+    if (!isFormatUsable(position) || devSetStatus(STATUS_SELECTED, static_cast<short>(position)) != 0)
+        return 0;
+    m_selected = position;
+    return 1;
+}
+
+void FormatListC::resetSelection()
+{
+    m_selected = 0;
+    devSetStatus(STATUS_SELECTED, 0);
+}
+
+std::int32_t FormatListC::getFormatCount() const
+{
+    return static_cast<std::int32_t>(g_frtList.size());
+}
+
+bool FormatListC::isFormatUsable(std::int32_t position) const
+{
+    if (position < 0)
+        return false;
+    if (position < getFormatCount())
+        return g_frtList[static_cast<std::size_t>(position)].entry.loadError == 0;
+    return position == getFormatCount() && g_frtLoaded;
+}
+
+namespace
+{
+const FormatEntryT* usableEntry(const FormatListC& list, std::int32_t position)
+{
+    if (!list.isFormatUsable(position))
+        return nullptr;
+    if (position == list.getFormatCount())
+        return &g_frtCurrent;
+    return &g_frtList[static_cast<std::size_t>(position)].entry;
+}
+
+short copyText(char* out, std::size_t size, const char* text)
+{
+    if (out == nullptr || size == 0)
+        return 0;
+    std::snprintf(out, size, "%s", text != nullptr ? text : "");
+    return text != nullptr ? 1 : 0;
+}
+} // namespace
+
+short FormatListC::getFormatName(std::int32_t position, char* name, std::size_t size) const
+{
+    const FormatEntryT* entry = usableEntry(*this, position);
+    return copyText(name, size, entry != nullptr ? entry->name : nullptr);
+}
+
+short FormatListC::getFormatPath(std::int32_t position, char16_t* path, std::size_t size) const
+{
+    if (path == nullptr || size == 0)
+        return 0;
+    const FormatEntryT* entry = usableEntry(*this, position);
+    copyWide(path, size, entry != nullptr ? std::u16string_view(entry->path) : std::u16string_view());
+    return entry != nullptr ? 1 : 0;
+}
+
+short FormatListC::getFormatDate(std::int32_t position, char* date, std::size_t size) const
+{
+    const FormatEntryT* entry = position == getFormatCount() ? nullptr : usableEntry(*this, position);
+    return copyText(date, size, entry != nullptr ? entry->date : nullptr);
+}
+
+std::uint16_t FormatListC::getFormatKind(std::int32_t position) const
+{
+    const FormatEntryT* entry = usableEntry(*this, position);
+    return entry != nullptr ? entry->kind : 0;
+}
+
+std::uint16_t FormatListC::getFormatContent(std::int32_t position) const
+{
+    const FormatEntryT* entry = usableEntry(*this, position);
+    return entry != nullptr ? entry->content : 0;
+}
+
+short FormatListC::setCurrentFormatKind(std::uint16_t kind, std::int32_t position)
+{
+    if (position < DXF_POSITION || !isFormatUsable(position) || (kind != 1 && kind != 2))
+        return 0;
+    g_frtCurrent.kind = kind;
+    return 1;
+}
+
+bool FormatListC::isApaCadFormat(std::int32_t position) const
+{
+    const FormatEntryT* entry = usableEntry(*this, position);
+    return entry != nullptr && std::strncmp(entry->name, "Apa CAD", 7) == 0;
+}
+
+void FormatListC::selectApaCadFormat()
+{
+    for (std::int32_t position = DXF_POSITION; position < getFormatCount(); ++position)
+        if (isApaCadFormat(position))
+            selectFormat(position);
+}
+
+short FormatListC::deleteFormatFile(std::int32_t position)
+{
+    const std::int32_t count = getFormatCount();
+    if (position == count - 1)
+        return 1;
+    if (position < DXF_POSITION || position >= count - 1)
+        return 0;
+    const FormatEntryT& entry = g_frtList[static_cast<std::size_t>(position)].entry;
+    if (entry.loadError != 0 || entry.kind != FormatEntryT::KIND_USER)
+        return 0;
+    const std::u16string path = fullPath(entry.path);
+    if (path.empty() || devDeleteFile(path.c_str(), true) != 0)
+        return 0;
+    if (getSelectedFormatIndex() == position)
+    {
+        resetSelection();
+        g_frtLoaded = false;
+        g_frtLoadedPosition = -1;
+    }
+    return 1;
+}
+
+bool FormatListC::readFormatText(std::int32_t position)
+{
+    if (position <= 3 || position >= getFormatCount())
+        return false;
+    FrtListItemT& item = g_frtList[static_cast<std::size_t>(position)];
+    if (item.entry.loadError != 0 || item.entry.path[0] == u'\0' || item.textRead)
+        return false;
+    item.textRead = true;
+    const std::size_t size = getFormatFileSize(item.entry.path);
+    if (size == 0 || size > MAX_FILE_SIZE)
+        return false;
+    item.text.assign(size + 1, '\0');
+    return readFormatFileText(item.entry.path, item.text.data(), size);
+}
+
+short FormatListC::loadFormatText(std::int32_t position)
+{
+    if (position <= 3 || position >= getFormatCount() || !isFormatUsable(position))
+        return 0;
+    if (!readFormatText(position))
+        return 0;
+    return parseFormatText(g_frtList[static_cast<std::size_t>(position)].text.data()) ? 1 : 0;
+}
+
+short FormatListC::loadFormat(std::int32_t position)
+{
+    if (position < DXF_POSITION || position >= getFormatCount() ||
+        g_frtList[static_cast<std::size_t>(position)].entry.loadError != 0)
+        return 0;
+    if (loadFormatText(position) == 1)
+    {
+        selectFormat(position);
+        g_frtCurrent = g_frtList[static_cast<std::size_t>(position)].entry;
+        g_frtLoaded = true;
+        g_frtLoadedPosition = position;
+    }
+    else
+    {
+        g_frtLoaded = false;
+        g_frtLoadedPosition = -1;
+    }
+    return 1;
+}
+
+bool FormatListC::isUserFormatLoaded()
+{
+    return g_frtLoaded;
+}
+
+std::int32_t FormatListC::getLoadedPosition()
+{
+    return g_frtLoadedPosition;
+}
+
+bool FormatListC::getCurrentFormatName(char* name, std::size_t size) const
+{
+    copyText(name, size, g_frtCurrent.name);
+    return g_frtLoaded;
+}
+
+short FormatListC::findFormatByName(std::int32_t& position, const char* name) const
+{
+    if (name == nullptr || name[0] == '\0')
+        return 0;
+    for (std::int32_t i = 0; i < getFormatCount(); ++i)
+        if (std::strcmp(g_frtList[static_cast<std::size_t>(i)].entry.name, name) == 0)
+        {
+            position = i;
+            return 1;
+        }
+    return 0;
+}
+
+std::size_t FormatListC::getFormatFileSize(const char16_t* path)
+{
+    bool ok = false;
+    const std::size_t count = readTextMode(fullPath(path), nullptr, 0, MAX_FILE_SIZE, ok);
+    return ok ? count : 0;
+}
+
+bool FormatListC::readFormatFileText(const char16_t* path, char* buffer, std::size_t size)
+{
+    if (buffer == nullptr)
+        return false;
+    bool ok = false;
+    const std::size_t count = readTextMode(fullPath(path), buffer, size, size, ok);
+    if (!ok || count > size)
+        return false;
+    buffer[count] = END_OF_TEXT;
+    return true;
+}
+
+void FormatListC::plainFileName(const char* name, char* out, std::size_t size)
+{
+    if (out == nullptr || size == 0)
+        return;
+    std::string plain;
+    for (const char* p = name != nullptr ? name : ""; *p != '\0'; ++p)
+    {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c < 0x20 || c == 0x7F || std::strchr("\\/:*?\"<>|", *p) != nullptr)
+            continue;
+        plain.push_back(*p);
+    }
+    for (std::size_t at = plain.find(".."); at != std::string::npos; at = plain.find(".."))
+        plain.erase(at, 2);
+    while (!plain.empty() && (plain.back() == ' ' || plain.back() == '.'))
+        plain.pop_back();
+    std::snprintf(out, size, "%s", plain.c_str());
+}
+
+bool FormatListC::saveFormatFile(std::int32_t position)
+{
+    std::u16string folder;
+    if (position == DXF_POSITION)
+    {
+        const char16_t* root = devGetRootPath();
+        folder = std::u16string(root != nullptr ? root : u"\\");
+        if (folder.empty() || folder.back() != u'\\')
+            folder += u'\\';
+        folder += u"Application Data";
+    }
+    else
+    {
+        folder = formatsFolder();
+    }
+    if (folder.empty())
+        return false;
+    char prefix[8];
+    std::snprintf(prefix, sizeof prefix, position < 10 ? "0%1d" : "%2d", static_cast<int>(position % 100));
+    // "nn-" + name + ".frt" behind the folder and its separator, within the
+    // platform's path limit.
+    const std::size_t room = FRT_PATH_LIMIT - 1 - folder.size() - 1 - 3 - 4;
+    if (folder.size() + 9 >= FRT_PATH_LIMIT)
+        return false;
+    char name[FRT_PATH_LIMIT];
+    plainFileName(m_format->getName(), name, room + 1 < sizeof name ? room + 1 : sizeof name);
+    if (name[0] == '\0')
+        return false;
+    if (devMakeDir(folder.c_str()) != 0)
+        return false;
+
+    plat::FindFileC find;
+    plat::FindDataT found;
+    std::vector<std::u16string> old;
+    for (bool more = find.findFirst(folder + u"\\" + plat::ansiToWide(prefix) + u"-*.frt", found) == plat::Rc::Ok;
+         more; more = find.findNext(found) == plat::Rc::Ok)
+        if ((found.attributes & plat::FA_DIRECTORY) == 0)
+            old.push_back(folder + u"\\" + found.name);
+    find.close();
+    for (const std::u16string& path : old)
+        devDeleteFile(path.c_str(), true);
+
+    std::string bytes;
+    for (std::size_t i = 0; i < MAX_FILE_SIZE && i < TEXT_BUFFER_SIZE && g_frtText[i] != END_OF_TEXT; ++i)
+    {
+        if (g_frtText[i] == '\0' && i + 1 < TEXT_BUFFER_SIZE && g_frtText[i + 1] == '\0')
+        {
+            bytes += "\r\n";
+            ++i;
+            continue;
+        }
+        bytes.push_back(g_frtText[i]);
+    }
+    if (bytes.size() > MAX_FILE_SIZE)
+        bytes.resize(MAX_FILE_SIZE);
+    const std::u16string path = folder + u"\\" + plat::ansiToWide(prefix) + u"-" + plat::ansiToWide(name) + u".frt";
+    plat::FileC file;
+    if (file.open(path, plat::FileAccessT::Write, plat::FileCreateT::CreateAlways) != plat::Rc::Ok)
+        return false;
+    return file.write(bytes.data(), bytes.size()) == plat::Rc::Ok && file.close() == plat::Rc::Ok;
+}
+
+bool FormatListC::storeReceivedFormat(std::int32_t& position)
+{
+    if (position <= 3)
+        return false;
+    if (position < getFormatCount() &&
+        g_frtList[static_cast<std::size_t>(position)].entry.kind == FormatEntryT::KIND_BUILT_IN)
+        return false;
+    const std::uint8_t flags = m_format->getContentFlags();
+    if (flags == CFormat::CONTENT_PRINT)
+        g_frtCurrent.content = 1;
+    else if (flags == CFormat::CONTENT_SCAN)
+        g_frtCurrent.content = 2;
+    else if (flags != 0)
+        g_frtCurrent.content = 3;
+    if (!saveFormatFile(position))
+        return false;
+    char name[FRT_PATH_LIMIT];
+    plainFileName(m_format->getName(), name, sizeof name);
+    char listed[FormatEntryT::NAME_SIZE] = {};
+    copyCut(listed, FormatEntryT::NAME_SIZE, name);
+    load(false);
+    // A file of position 4 lies beside DXF.FRT, where the list does not
+    // look: it is stored, but not found as a list entry.
+    std::int32_t found = -1;
+    if (findFormatByName(found, listed) == 1)
+    {
+        g_frtLoaded = true;
+        g_frtLoadedPosition = found;
+        position = found;
+    }
+    return true;
 }
 
 const char* FormatListC::getTextBuffer()

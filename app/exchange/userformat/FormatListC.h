@@ -7,11 +7,14 @@
 class CFormat;
 
 // The output formats an export can use and the reader of user-defined
-// format files (FRT). This part: the reader, which turns a format text line
-// by line into the global CFormat and keeps the text it read for storing a
-// format received on the serial line. The reader's state lives in the
-// instance; the text buffer and the entry of the format parsed last exist
-// once per process. Application thread only.
+// format files (FRT). The list (four built-in formats, the system's DXF
+// format at position 4, the user format files of the formats folder placed
+// by their "nn-" prefix, a placeholder at the end), the selection (status
+// 136) and the loaded user format exist once per process and are shared by
+// every instance; each construction with the list rebuilds it from the
+// folder. The reader turns a format text line by line into the global
+// CFormat and keeps the text it read, for storing a format received on the
+// serial line. Application thread only.
 class FormatListC
 {
 public:
@@ -32,7 +35,62 @@ public:
     static constexpr short STEP_NOT_READY = 6;
     static constexpr short STEP_BEFORE_INSTRUMENT = 20;
 
+    static constexpr unsigned short STATUS_SELECTED = 136;
+    static constexpr std::int32_t FIRST_USER_POSITION = 5;
+    static constexpr std::int32_t DXF_POSITION = 4;
+
+    // The reader alone: the list is not touched.
     FormatListC();
+    // Rebuilds the list from the folders; with loadText the selected user
+    // format is read and parsed unless it is the loaded one.
+    explicit FormatListC(bool loadText);
+
+    void load(bool loadText);
+    std::int32_t getSelectedFormatIndex();
+    // 1 for a usable position (selected), else 0.
+    short selectFormat(std::int32_t position);
+    void resetSelection();
+    // The positions, the placeholder at the end included.
+    std::int32_t getFormatCount() const;
+    bool isFormatUsable(std::int32_t position) const;
+    bool isFormatUnusable(std::int32_t position) const { return !isFormatUsable(position); }
+    bool isExtraIndex(std::int32_t position) const { return position == getFormatCount(); }
+    static bool isUserFormatIndex(std::int32_t position) { return position > 3; }
+    // Empty texts and 0 for an unusable position; the position equal to the
+    // count gives the format parsed last.
+    short getFormatName(std::int32_t position, char* name, std::size_t size) const;
+    short getFormatPath(std::int32_t position, char16_t* path, std::size_t size) const;
+    short getFormatDate(std::int32_t position, char* date, std::size_t size) const;
+    std::uint16_t getFormatKind(std::int32_t position) const;
+    std::uint16_t getFormatContent(std::int32_t position) const;
+    short setCurrentFormatKind(std::uint16_t kind, std::int32_t position);
+    bool isApaCadFormat(std::int32_t position) const;
+    void selectApaCadFormat();
+    // 1 deleted (or the placeholder, nothing done), 0 otherwise.
+    short deleteFormatFile(std::int32_t position);
+    short loadFormatText(std::int32_t position);
+    short loadFormat(std::int32_t position);
+    static bool isUserFormatLoaded();
+    static std::int32_t getLoadedPosition();
+    bool getCurrentFormatName(char* name, std::size_t size) const;
+    // The first position of that name (compared exactly); 1 found, else 0.
+    short findFormatByName(std::int32_t& position, const char* name) const;
+    void setRememberedIndex(std::int32_t position) { m_remembered = position; }
+    std::int32_t getRememberedIndex() const { return m_remembered; }
+    std::int32_t getFileCount() const { return m_fileCount; }
+
+    // Stores the buffered text as the format file of the position (in and
+    // out): "nn-<name>.frt" in the formats folder, for position 4 in
+    // "\Application Data". The name is reduced to a plain file name first.
+    // False for a built-in position, an empty name or a failed write.
+    bool storeReceivedFormat(std::int32_t& position);
+    // The characters of a file of the formats folder (0 when it cannot be
+    // read); its text with 0x1A appended into a buffer of size + 1 bytes.
+    static std::size_t getFormatFileSize(const char16_t* path);
+    static bool readFormatFileText(const char16_t* path, char* buffer, std::size_t size);
+    // A plain file name from a received format's name: separators, ".."
+    // and control characters dropped, cut to fit the path limit.
+    static void plainFileName(const char* name, char* out, std::size_t size);
 
     // Splits a text ended by 0x1A into lines (a line feed, or a carriage
     // return and a line feed, ends one) and reads them from line 0; true when
@@ -69,6 +127,8 @@ public:
     static char decodeTextChar(char c);
 
 private:
+    bool readFormatText(std::int32_t position);
+    bool saveFormatFile(std::int32_t position);
     bool appendTextLine(const char* line, std::size_t length);
     short parseVersion1Line(const char* line);
     short parseVersion2Line(const char* line);
@@ -87,4 +147,7 @@ private:
     // Directives seen in this file, by their two first characters.
     std::uint32_t m_seen[64] = {};
     std::size_t m_seenCount = 0;
+    std::int32_t m_fileCount = 0;
+    std::int32_t m_remembered = 0;
+    std::int32_t m_selected = 0;
 };
