@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/exchange/userformat/CFormat.h"
+#include "app/exchange/userformat/CPSEngineQuill.h"
 #include "app/framework/DevFacade.h"
 #include "platform/ClockC.h"
 #include "platform/FileC.h"
@@ -1172,4 +1173,26 @@ short FormatListC::parseVersion2Record(const char* p)
             return FORMAT_RC_FULL;
     }
     return FORMAT_RC_DONE;
+}
+
+short FormatListC::attachPrintEngine()
+{
+    const std::int32_t selected = getSelectedFormatIndex();
+    if (isUserFormatIndex(selected) &&
+        (!g_frtLoaded || g_frtLoadedPosition != selected || CPSEngineQuill::instance().attach(m_format) != 1))
+        return 0;
+    devCleanTempPool();
+    return 1;
+}
+
+short FormatListC::startPrintContext()
+{
+    constexpr std::int16_t FRT_FIXED_POINT_CODE = 14;
+    const std::int32_t selected = getSelectedFormatIndex();
+    if (isUserFormatIndex(selected) &&
+        (!g_frtLoaded || g_frtLoadedPosition != selected ||
+         CPSEngineQuill::instance().startScan(m_format, FRT_FIXED_POINT_CODE) != 1))
+        return 0;
+    devCleanTempPool();
+    return 1;
 }

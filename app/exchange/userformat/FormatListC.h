@@ -84,6 +84,11 @@ public:
     // "\Application Data". The name is reduced to a plain file name first.
     // False for a built-in position, an empty name or a failed write.
     bool storeReceivedFormat(std::int32_t& position);
+    // With a user format selected, it must be the loaded one and attach to
+    // the print engine (else 0); then the temporary pool is cleared and 1.
+    short attachPrintEngine();
+    // The same for a scan of the fixed-point import's lines (code 14).
+    short startPrintContext();
     // The characters of a file of the formats folder (0 when it cannot be
     // read); its text with 0x1A appended into a buffer of size + 1 bytes.
     static std::size_t getFormatFileSize(const char16_t* path);
