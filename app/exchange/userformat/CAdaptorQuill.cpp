@@ -143,7 +143,10 @@ bool CAdaptorQuill::readEntry(std::uint16_t valueId)
         return false;
     std::memset(m_text, 0, sizeof m_text);
     if (kind == SPL_UNIT_TEXT && text != nullptr)
-        std::strncpy(m_text, text, sizeof m_text - 1);
+    {
+        const std::size_t length = std::strlen(text);
+        std::memcpy(m_text, text, length < sizeof m_text - 1 ? length : sizeof m_text - 1);
+    }
     m_display = display;
     m_value = value;
     m_unitKind = kind;

@@ -35,14 +35,6 @@ bool frtDigit(char c)
     return std::isdigit(static_cast<unsigned char>(c)) != 0;
 }
 
-constexpr std::size_t FRT_READ_BLOCK = 1000;
-// The platform's path limit, the terminating zero included.
-constexpr std::size_t FRT_PATH_LIMIT = 260;
-
-char g_frtText[FormatListC::TEXT_BUFFER_SIZE];
-std::size_t g_frtLength = 0;
-FormatEntryT g_frtCurrent;
-
 // The text cut to size - 1 characters and terminated.
 void copyCut(char* target, std::size_t size, const char* text)
 {
@@ -52,6 +44,14 @@ void copyCut(char* target, std::size_t size, const char* text)
         std::memcpy(target, text, kept);
     target[kept] = '\0';
 }
+
+constexpr std::size_t FRT_READ_BLOCK = 1000;
+// The platform's path limit, the terminating zero included.
+constexpr std::size_t FRT_PATH_LIMIT = 260;
+
+char g_frtText[FormatListC::TEXT_BUFFER_SIZE];
+std::size_t g_frtLength = 0;
+FormatEntryT g_frtCurrent;
 
 // One position of the list: its entry and the text read for it.
 struct FrtListItemT
