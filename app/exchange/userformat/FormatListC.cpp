@@ -65,6 +65,16 @@ std::vector<FrtListItemT> g_frtList;
 bool g_frtLoaded = false;
 std::int32_t g_frtLoadedPosition = -1;
 
+// What loading the position's text came to: its entry becomes the current
+// one, or no user format counts as loaded.
+void noteLoaded(std::int32_t position, bool loaded)
+{
+    g_frtLoaded = loaded;
+    g_frtLoadedPosition = loaded ? position : -1;
+    if (loaded)
+        g_frtCurrent = g_frtList[static_cast<std::size_t>(position)].entry;
+}
+
 FrtListItemT builtIn(const char* name)
 {
     FrtListItemT item;
@@ -326,17 +336,7 @@ void FormatListC::load(bool loadText)
     const std::int32_t selected = getSelectedFormatIndex();
     if (selected <= 3 || (g_frtLoaded && g_frtLoadedPosition == selected))
         return;
-    if (loadFormatText(selected) == 1)
-    {
-        g_frtCurrent = g_frtList[static_cast<std::size_t>(selected)].entry;
-        g_frtLoaded = true;
-        g_frtLoadedPosition = selected;
-    }
-    else
-    {
-        g_frtLoaded = false;
-        g_frtLoadedPosition = -1;
-    }
+    noteLoaded(selected, loadFormatText(selected) == 1);
 }
 
 std::int32_t FormatListC::getSelectedFormatIndex()
@@ -498,18 +498,10 @@ short FormatListC::loadFormat(std::int32_t position)
     if (position < DXF_POSITION || position >= getFormatCount() ||
         g_frtList[static_cast<std::size_t>(position)].entry.loadError != 0)
         return 0;
-    if (loadFormatText(position) == 1)
-    {
+    const bool loaded = loadFormatText(position) == 1;
+    if (loaded)
         selectFormat(position);
-        g_frtCurrent = g_frtList[static_cast<std::size_t>(position)].entry;
-        g_frtLoaded = true;
-        g_frtLoadedPosition = position;
-    }
-    else
-    {
-        g_frtLoaded = false;
-        g_frtLoadedPosition = -1;
-    }
+    noteLoaded(position, loaded);
     return 1;
 }
 
