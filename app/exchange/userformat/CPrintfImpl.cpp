@@ -1,0 +1,704 @@
+#include "app/exchange/userformat/CPrintfImpl.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "app/exchange/userformat/CAdaptorQuill.h"
+#include "app/exchange/userformat/CFormat.h"
+#include "app/framework/DevFacade.h"
+
+namespace
+{
+constexpr unsigned short PRINTF_STATUS_ANGLE_UNIT = 40;
+// Significant digits taken from a value: in 'e' and 'g', and overall.
+constexpr int PRINTF_EXP_DIGITS = 12;
+constexpr int PRINTF_FIXED_FRACTION_DIGITS = 11;
+constexpr int PRINTF_MAX_DIGITS = 17;
+// Two groups of nine: one digit more than are ever kept, to round them.
+constexpr int PRINTF_RAW_DIGITS = 18;
+// Widths and precisions stop growing here: no field is longer than the
+// work buffer.
+constexpr int PRINTF_NUMBER_LIMIT = static_cast<int>(CPrintfImpl::WORK_SIZE);
+
+// A bounded text under construction: characters past the end are dropped.
+class BoundedTextC
+{
+public:
+    BoundedTextC(char* buffer, std::size_t size) : m_buffer(buffer), m_size(size)
+    {
+        if (m_size > 0)
+            m_buffer[0] = '\0';
+    }
+    // Over a text already written there.
+    BoundedTextC(char* buffer, std::size_t size, std::size_t length) : m_buffer(buffer), m_size(size), m_length(length)
+    {
+    }
+    void put(char c)
+    {
+        if (m_length + 1 < m_size)
+        {
+            m_buffer[m_length++] = c;
+            m_buffer[m_length] = '\0';
+        }
+    }
+    void put(const char* text, std::size_t length)
+    {
+        for (std::size_t i = 0; i < length; ++i)
+            put(text[i]);
+    }
+    void repeat(char c, long count)
+    {
+        for (long i = 0; i < count && m_length + 1 < m_size; ++i)
+            put(c);
+    }
+    std::size_t length() const { return m_length; }
+    char* data() { return m_buffer; }
+    void truncate(std::size_t length)
+    {
+        if (length < m_length)
+        {
+            m_length = length;
+            m_buffer[m_length] = '\0';
+        }
+    }
+
+private:
+    char* m_buffer;
+    std::size_t m_size;
+    std::size_t m_length = 0;
+};
+
+// The decimal digits of a magnitude: digit 0 has the weight 10^exponent.
+struct DecimalT
+{
+    char digits[PRINTF_RAW_DIGITS] = {};
+    int exponent = 0;
+};
+
+const long double PRINTF_POWERS[] = {1e1L, 1e2L, 1e4L, 1e8L, 1e16L, 1e32L, 1e64L, 1e128L, 1e256L};
+
+// Scales the magnitude into [1, 10) and writes its first 17 significant
+// digits (rounded on the 18th). The exponent is estimated from the binary
+// one and corrected by one step; the digits come in groups of nine. The
+// arithmetic is extended precision so that the 17 digits are the value's.
+DecimalT decimalDigits(double magnitude)
+{
+    DecimalT out;
+    std::memset(out.digits, 0, sizeof out.digits);
+    if (magnitude == 0.0)
+        return out;
+    const int binary = std::ilogb(magnitude);
+    const long product = static_cast<long>(binary) * 308L;
+    int estimate = static_cast<int>(product >= 0 ? product / 1024 : -((-product + 1023) / 1024));
+    long double m = magnitude;
+    const unsigned steps = static_cast<unsigned>(estimate < 0 ? -estimate : estimate);
+    for (unsigned bit = 0; bit < 9; ++bit)
+    {
+        if ((steps & (1U << bit)) == 0)
+            continue;
+        if (estimate > 0)
+            m /= PRINTF_POWERS[bit];
+        else
+            m *= PRINTF_POWERS[bit];
+    }
+    if (m < 1.0L)
+    {
+        m *= 10.0L;
+        --estimate;
+    }
+    else if (m >= 10.0L)
+    {
+        m *= 0.1L;
+        ++estimate;
+    }
+    long double first = std::floor(m * 1e8L);
+    if (first > 999999999.0L)
+        first = 999999999.0L;
+    long double rest = (m * 1e8L - first) * 1e9L;
+    long double second = std::floor(rest);
+    if (second < 0.0L)
+        second = 0.0L;
+    if (second > 999999999.0L)
+        second = 999999999.0L;
+    unsigned long groups[2] = {static_cast<unsigned long>(first), static_cast<unsigned long>(second)};
+    for (int g = 0; g < 2; ++g)
+        for (int i = 8; i >= 0; --i)
+        {
+            out.digits[g * 9 + i] = static_cast<char>(groups[g] % 10);
+            groups[g] /= 10;
+        }
+    out.exponent = estimate;
+    // Keep 17 significant digits, the 18th rounding them.
+    const bool up = out.digits[PRINTF_MAX_DIGITS] >= 5;
+    out.digits[PRINTF_MAX_DIGITS] = 0;
+    if (up)
+    {
+        int i = PRINTF_MAX_DIGITS - 1;
+        while (i >= 0 && out.digits[i] == 9)
+            out.digits[i--] = 0;
+        if (i >= 0)
+        {
+            ++out.digits[i];
+        }
+        else
+        {
+            out.digits[0] = 1;
+            ++out.exponent;
+        }
+    }
+    return out;
+}
+
+// The rounded digits a conversion keeps.
+class KeptDigitsC
+{
+public:
+    KeptDigitsC(const DecimalT& decimal, bool fixed) : m_decimal(decimal), m_fixed(fixed) {}
+
+    int exponent() const { return m_decimal.exponent; }
+    // Digit i of the value as the limits let it through: in fixed style at
+    // most 11 fraction digits, in exponential style 12 significant digits,
+    // never more than 17.
+    int valueDigit(int i) const
+    {
+        if (i < 0 || i >= PRINTF_MAX_DIGITS)
+            return 0;
+        if (m_fixed ? i > m_decimal.exponent + PRINTF_FIXED_FRACTION_DIGITS : i >= PRINTF_EXP_DIGITS)
+            return 0;
+        return m_decimal.digits[i];
+    }
+    // Keeps count significant digits, rounded half up on the next one
+    // unless cut; a carry out of the first digit puts a 1 in front.
+    void keep(int count, bool cut)
+    {
+        m_count = count;
+        for (int i = 0; i < PRINTF_RAW_DIGITS; ++i)
+            m_kept[i] = static_cast<char>(valueDigit(i));
+        if (count < 0 || cut || valueDigit(count) < 5)
+            return;
+        int i = count - 1;
+        while (i >= 0 && i < PRINTF_RAW_DIGITS && m_kept[i] == 9)
+            m_kept[i--] = 0;
+        if (i >= PRINTF_RAW_DIGITS)
+            return;
+        if (i >= 0)
+        {
+            ++m_kept[i];
+            return;
+        }
+        // Every kept digit was 9 (or none was kept): the value rose to the
+        // next power of ten.
+        std::memset(m_kept, 0, sizeof m_kept);
+        m_kept[0] = 1;
+        ++m_decimal.exponent;
+        ++m_count;
+    }
+    char digit(int i) const
+    {
+        if (i < 0 || i >= m_count || i >= PRINTF_RAW_DIGITS)
+            return '0';
+        return static_cast<char>('0' + m_kept[i]);
+    }
+
+private:
+    DecimalT m_decimal;
+    bool m_fixed;
+    int m_count = 0;
+    char m_kept[PRINTF_RAW_DIGITS] = {};
+};
+
+void putExponent(BoundedTextC& text, int exponent, bool upper)
+{
+    text.put(upper ? 'E' : 'e');
+    text.put(exponent < 0 ? '-' : '+');
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    if (magnitude >= 100)
+        text.put(static_cast<char>('0' + magnitude / 100));
+    text.put(static_cast<char>('0' + (magnitude / 10) % 10));
+    text.put(static_cast<char>('0' + magnitude % 10));
+}
+
+double fullCircleOf(std::uint8_t unit)
+{
+    short angleUnit = -1;
+    switch (unit)
+    {
+    case 1:
+        angleUnit = devGetStatusOr(PRINTF_STATUS_ANGLE_UNIT, 0);
+        break;
+    case 11:
+        angleUnit = 0;
+        break;
+    case 12:
+        angleUnit = 2;
+        break;
+    case 13:
+        angleUnit = 1;
+        break;
+    case 14:
+        angleUnit = 3;
+        break;
+    default:
+        return 0.0;
+    }
+    switch (angleUnit)
+    {
+    case 0:
+        return 400.0;
+    case 1:
+        return 360.0;
+    case 2:
+        return 359.59599;
+    case 3:
+        return 6400.0;
+    default:
+        return 0.0;
+    }
+}
+
+// Walk states of the template.
+enum PrintStateT
+{
+    PRINT_PLAIN,
+    PRINT_PERCENT,
+    PRINT_FLAG,
+    PRINT_WIDTH,
+    PRINT_DOT,
+    PRINT_PRECISION,
+    PRINT_SIZE,
+};
+
+// The conversion being read.
+struct ConversionT
+{
+    bool left = false;
+    bool blank = false;
+    bool alternate = false;
+    bool zero = false;
+    bool plus = false;
+    bool longSize = false;
+    bool longDouble = false;
+    bool shortSize = false;
+    bool upper = false;
+    bool negative = false;
+    int width = 0;
+    int precision = -1;
+};
+
+void addDigit(int& number, char c)
+{
+    const int grown = number * 10 + (c - '0');
+    number = grown < PRINTF_NUMBER_LIMIT ? grown : PRINTF_NUMBER_LIMIT;
+}
+
+std::uint8_t askedKind(char conversion, const ConversionT& c)
+{
+    switch (conversion)
+    {
+    case 'c':
+        return FORMAT_KIND_CHAR;
+    case 'e':
+    case 'f':
+    case 'g':
+    case 'E':
+        return c.longSize || c.longDouble ? FORMAT_KIND_LONG_DOUBLE : FORMAT_KIND_DOUBLE;
+    case 's':
+        return FORMAT_KIND_TEXT;
+    case 'd':
+    case 'i':
+        return c.shortSize ? FORMAT_KIND_INT16 : c.longSize ? FORMAT_KIND_LONG : FORMAT_KIND_INT32;
+    default:
+        return c.shortSize ? FORMAT_KIND_UINT16 : c.longSize ? FORMAT_KIND_LONG : FORMAT_KIND_UINT32;
+    }
+}
+
+bool isSignedConversion(char conversion)
+{
+    return conversion == 'd' || conversion == 'i' || conversion == 'e' || conversion == 'f' || conversion == 'g' ||
+           conversion == 'E';
+}
+
+// The digits of an integer conversion ('d', 'i', 'o', 'x').
+void integerText(BoundedTextC& text, const FormatValueT& value, std::uint8_t kind, char conversion,
+                 ConversionT& c)
+{
+    std::uint64_t magnitude = 0;
+    if (conversion == 'd' || conversion == 'i')
+    {
+        std::int64_t signedValue = kind == FORMAT_KIND_INT16 ? static_cast<std::int16_t>(value.integer)
+                                                             : static_cast<std::int32_t>(value.integer);
+        if (signedValue < 0)
+        {
+            c.negative = true;
+            signedValue = -signedValue;
+        }
+        magnitude = static_cast<std::uint64_t>(signedValue);
+    }
+    else
+    {
+        magnitude = kind == FORMAT_KIND_UINT16 ? static_cast<std::uint16_t>(value.integer)
+                                               : static_cast<std::uint32_t>(value.integer);
+    }
+    const unsigned radix = conversion == 'o' ? 8U : conversion == 'x' ? 16U : 10U;
+    char reversed[32];
+    int count = 0;
+    for (std::uint64_t rest = magnitude; rest != 0; rest /= radix)
+        reversed[count++] = "0123456789abcdef"[rest % radix];
+    int least = 1;
+    if (c.precision >= 0)
+    {
+        least = c.precision;
+        c.zero = false;
+    }
+    if (conversion == 'x' && c.alternate && magnitude != 0)
+        text.put("0x", 2);
+    const bool octalPrefix = conversion == 'o' && c.alternate;
+    long zeros = static_cast<long>(least) - count;
+    if (octalPrefix && zeros <= 0 && (count == 0 || reversed[count - 1] != '0'))
+        text.put('0');
+    text.repeat('0', zeros);
+    while (count > 0)
+        text.put(reversed[--count]);
+}
+
+// Writes the field's text with its sign and padding (descriptor flags 4,
+// 16 and 32 included).
+void writeField(BoundedTextC& out, char* text, std::size_t length, char conversion, const ConversionT& c,
+                std::uint32_t flags, bool withOptional)
+{
+    if ((flags & FIELD_CUT_KEEP_LAST) != 0 && c.width >= 1 && static_cast<std::size_t>(c.width) < length)
+    {
+        text += length - static_cast<std::size_t>(c.width);
+        length = static_cast<std::size_t>(c.width);
+    }
+    if ((flags & FIELD_OPTIONAL) != 0 && !withOptional)
+        return;
+    if ((flags & FIELD_SKIP_MISSING) != 0 && length == 0)
+        return;
+    char sign = '\0';
+    if (isSignedConversion(conversion))
+        sign = c.negative ? '-' : c.plus ? '+' : c.blank ? ' ' : '\0';
+    const long pad = static_cast<long>(c.width) - (sign != '\0' ? 1 : 0) - static_cast<long>(length);
+    if (length > 0 && !c.left && !c.zero)
+        out.repeat(' ', pad);
+    if (sign != '\0')
+        out.put(sign);
+    if (length > 0 && c.zero && !c.left)
+        out.repeat('0', pad);
+    out.put(text, length);
+    if (c.left)
+        out.repeat(' ', pad);
+}
+// Takes the field's value from the source and writes it; 1, or 12 for a
+// value of another kind than asked.
+short convertField(CAdaptor& source, const CFormat& format, char conversion, ConversionT& c, FormatFieldT& field,
+                   BoundedTextC& out, bool withOptional)
+{
+    const std::uint8_t kind = askedKind(conversion, c);
+    field.valueKind = kind;
+    FormatValueT value;
+    const short rc = source.getFieldValue(field, value, kind);
+    char work[CPrintfImpl::WORK_SIZE];
+    BoundedTextC text(work, sizeof work);
+    const bool floating = conversion == 'e' || conversion == 'f' || conversion == 'g' || conversion == 'E';
+    if (rc != FORMAT_RC_DONE)
+    {
+        if ((field.flags & FIELD_SKIP_MISSING) == 0)
+        {
+            const char* missing = format.getMissingText(kind);
+            text.put(missing, std::strlen(missing));
+        }
+    }
+    else if (value.kind != 0 && value.kind != kind && !(floating && value.kind == FORMAT_KIND_FLOAT))
+    {
+        return FORMAT_RC_WRONG_KIND;
+    }
+    else if (floating)
+    {
+        c.upper = conversion == 'E';
+        const char style = conversion == 'E' ? 'e' : conversion;
+        if (c.precision < 0)
+            c.precision = 6;
+        if (c.precision == 0 && style == 'g')
+            c.precision = 1;
+        const double number = value.kind == FORMAT_KIND_FLOAT ? static_cast<double>(static_cast<float>(value.number))
+                                                              : value.number;
+        const bool cut = (field.flags & (FIELD_CUT | FIELD_CUT_KEEP_LAST)) != 0;
+        const std::size_t length =
+            CPrintfImpl::formatAngleValue(number, work, sizeof work, style, c.precision, c.upper, field.valueId,
+                                          field.unit, style == 'g' && !c.alternate, c.alternate, cut);
+        text = BoundedTextC(work, sizeof work, length);
+        c.negative = (field.flags & FIELD_NEGATIVE) != 0 || (number < 0.0 && std::strcmp(work, "0") != 0);
+    }
+    else if (conversion == 's')
+    {
+        const char* given = value.text != nullptr ? value.text : "(null)";
+        std::size_t length = std::strlen(given);
+        if (c.precision > 0 && length > static_cast<std::size_t>(c.precision))
+            length = static_cast<std::size_t>(c.precision);
+        text.put(given, length);
+    }
+    else if (conversion == 'c')
+    {
+        if (value.character != '\0')
+            text.put(value.character);
+    }
+    else
+    {
+        integerText(text, value, value.kind != 0 ? value.kind : kind, conversion, c);
+    }
+    writeField(out, work, text.length(), conversion, c, field.flags, withOptional);
+    return FORMAT_RC_DONE;
+}
+} // namespace
+
+CPrintfImpl::CPrintfImpl() : m_source(CAdaptorQuill::instance())
+{
+}
+
+CPrintfImpl::CPrintfImpl(CAdaptor& source) : m_source(source)
+{
+}
+
+short CPrintfImpl::attach(CFormat* format)
+{
+    if (format == nullptr)
+        return FORMAT_RC_MISSING_ARGUMENT;
+    m_format = format;
+    m_state = STATE_ATTACHED;
+    CAdaptorQuill::instance().setFormat(format);
+    return FORMAT_RC_DONE;
+}
+
+std::size_t CPrintfImpl::formatDouble(double value, char* output, std::size_t size, char conversion, int precision,
+                                      bool upper, bool strip, bool alternate, bool cut)
+{
+    if (output == nullptr || size == 0)
+        return 0;
+    BoundedTextC text(output, size);
+    const double magnitude = std::isfinite(value) ? std::fabs(value) : 0.0;
+    if (precision < 0)
+        precision = 0;
+    if (precision > PRINTF_NUMBER_LIMIT)
+        precision = PRINTF_NUMBER_LIMIT;
+    const DecimalT decimal = decimalDigits(magnitude);
+    bool fixed = conversion == 'f';
+    if (conversion == 'g')
+        fixed = decimal.exponent >= -4 && decimal.exponent < precision;
+    KeptDigitsC kept(decimal, conversion == 'f');
+    int fraction = precision;
+    if (conversion == 'f')
+    {
+        kept.keep(decimal.exponent + 1 + precision, cut);
+    }
+    else if (conversion == 'g')
+    {
+        kept.keep(precision, cut);
+        fraction = fixed ? precision - 1 - kept.exponent() : precision - 1;
+        if (fraction < 0)
+            fraction = 0;
+    }
+    else
+    {
+        kept.keep(1 + precision, cut);
+    }
+    const int exponent = kept.exponent();
+    if (fixed)
+    {
+        if (exponent < 0)
+            text.put('0');
+        for (int i = 0; i <= exponent; ++i)
+            text.put(kept.digit(i));
+    }
+    else
+    {
+        text.put(kept.digit(0));
+    }
+    const std::size_t point = text.length();
+    const bool pointAlways = alternate && !(conversion == 'f' && precision == 0);
+    if (fraction > 0 || pointAlways)
+        text.put('.');
+    for (int j = 1; j <= fraction; ++j)
+        text.put(kept.digit(fixed ? exponent + j : j));
+    if (strip && text.length() > point)
+    {
+        std::size_t end = text.length();
+        while (end > point + 1 && text.data()[end - 1] == '0')
+            --end;
+        if (end == point + 1 && !alternate)
+            end = point;
+        text.truncate(end);
+    }
+    if (!fixed)
+        putExponent(text, exponent, upper);
+    return text.length();
+}
+
+std::size_t CPrintfImpl::formatAngleValue(double value, char* output, std::size_t size, char conversion,
+                                          int precision, bool upper, std::uint16_t valueId, std::uint8_t unit,
+                                          bool strip, bool alternate, bool cut)
+{
+    std::size_t length = formatDouble(value, output, size, conversion, precision, upper, strip, alternate, cut);
+    if (valueId != 21 && valueId != 22)
+        return length;
+    const double circle = fullCircleOf(unit);
+    if (circle == 0.0)
+        return length;
+    char circleText[WORK_SIZE];
+    formatDouble(circle, circleText, sizeof circleText, conversion, precision, upper, strip, alternate, cut);
+    if (std::strcmp(circleText, output) == 0)
+        length = formatDouble(0.0, output, size, conversion, precision, upper, strip, alternate, cut);
+    return length;
+}
+
+void CPrintfImpl::formatInteger(std::int32_t value, char* output, std::size_t size, int radix)
+{
+    if (output == nullptr || size == 0)
+        return;
+    output[0] = '\0';
+    if (radix == 10)
+        std::snprintf(output, size, "%d", static_cast<int>(value));
+}
+
+short CPrintfImpl::Print(FormatLineT* line, char* output, std::size_t size, bool withOptional)
+{
+    if (output == nullptr || size == 0 || line == nullptr)
+        return FORMAT_RC_MISSING_ARGUMENT;
+    BoundedTextC out(output, size);
+    if (m_state == STATE_DETACHED || m_format == nullptr)
+        return FORMAT_RC_DONE;
+    line->cursor = 0;
+    PrintStateT state = PRINT_PLAIN;
+    ConversionT c;
+    std::size_t next = 0;
+    const char* text = line->text;
+    for (std::size_t at = 0; at < FormatLineT::TEXT_SIZE && text[at] != '\0'; ++at)
+    {
+        const char ch = text[at];
+        switch (ch)
+        {
+        case '%':
+            if (state == PRINT_PERCENT)
+            {
+                out.put('%');
+                state = PRINT_PLAIN;
+            }
+            else
+            {
+                c = ConversionT{};
+                state = PRINT_PERCENT;
+            }
+            continue;
+        case ' ':
+        case '#':
+        case '+':
+        case '-':
+            if (state == PRINT_PERCENT || state == PRINT_FLAG)
+            {
+                c.blank = c.blank || ch == ' ';
+                c.alternate = c.alternate || ch == '#';
+                c.plus = c.plus || ch == '+';
+                c.left = c.left || ch == '-';
+                state = PRINT_FLAG;
+                continue;
+            }
+            break;
+        case '0':
+            if (state == PRINT_PERCENT || state == PRINT_FLAG)
+            {
+                c.zero = true;
+                state = PRINT_FLAG;
+                continue;
+            }
+            if (state == PRINT_WIDTH)
+            {
+                addDigit(c.width, ch);
+                continue;
+            }
+            if (state == PRINT_DOT || state == PRINT_PRECISION)
+            {
+                addDigit(c.precision, ch);
+                state = PRINT_PRECISION;
+                continue;
+            }
+            break;
+        case '1':
+        case '2':
+        case '3':
+        case '4':
+        case '5':
+        case '6':
+        case '7':
+        case '8':
+        case '9':
+            if (state == PRINT_PERCENT || state == PRINT_FLAG || state == PRINT_WIDTH)
+            {
+                addDigit(c.width, ch);
+                state = PRINT_WIDTH;
+                continue;
+            }
+            if (state == PRINT_DOT || state == PRINT_PRECISION)
+            {
+                addDigit(c.precision, ch);
+                state = PRINT_PRECISION;
+                continue;
+            }
+            break;
+        case '.':
+            if (state == PRINT_PERCENT || state == PRINT_FLAG || state == PRINT_WIDTH)
+            {
+                c.precision = 0;
+                state = PRINT_DOT;
+                continue;
+            }
+            break;
+        case 'L':
+        case 'h':
+        case 'l':
+            if (state == PRINT_PERCENT || state == PRINT_FLAG || state == PRINT_WIDTH || state == PRINT_PRECISION)
+            {
+                c.shortSize = ch == 'h';
+                c.longSize = ch == 'l';
+                c.longDouble = ch == 'L';
+                state = PRINT_SIZE;
+                continue;
+            }
+            break;
+        case 'E':
+        case 'c':
+        case 'd':
+        case 'e':
+        case 'f':
+        case 'g':
+        case 'i':
+        case 'o':
+        case 's':
+        case 'x':
+            if (state != PRINT_PLAIN && state != PRINT_DOT)
+            {
+                state = PRINT_PLAIN;
+                if (next >= line->fieldCount || next >= FormatLineT::FIELD_SLOTS)
+                    return FORMAT_RC_NOT_FOUND;
+                FormatFieldT& field = line->fields[next++];
+                line->cursor = static_cast<std::int32_t>(next);
+                if (field.unit == FORMAT_UNIT_LETTER)
+                    field.unit = m_format->selectUnitKind(field.unitClass);
+                const short rc = convertField(m_source, *m_format, ch, c, field, out, withOptional);
+                if (rc != FORMAT_RC_DONE)
+                    return rc;
+                continue;
+            }
+            break;
+        default:
+            break;
+        }
+        // Any other character, or one that does not fit the state, is
+        // written as it is.
+        state = PRINT_PLAIN;
+        if (ch == '\\' && at + 1 < FormatLineT::TEXT_SIZE && text[at + 1] == '\\')
+            ++at;
+        out.put(ch);
+    }
+    return FORMAT_RC_DONE;
+}

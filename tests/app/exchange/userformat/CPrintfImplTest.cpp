@@ -1,0 +1,378 @@
+// The conversion engine: the template walk, every conversion with its flags,
+// width and precision, the descriptor flags, the missing-value texts, the
+// result codes, the bounds of its buffers and its own number text.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "UserFormatFixture.h"
+
+namespace
+{
+using userformattest::field;
+using userformattest::UserFormatFixture;
+using userformattest::ValueSourceD;
+
+class CPrintfImplTest : public UserFormatFixture
+{
+protected:
+    void SetUp() override
+    {
+        UserFormatFixture::SetUp();
+        m_source.text(1, "A1");
+        m_source.number(2, -12.3456);
+        m_source.number(3, 2.5);
+        m_source.text(4, "123456789");
+        m_source.integer(5, 255);
+        m_source.integer(6, -5);
+        m_source.number(7, 0.000012345);
+        m_source.number(8, 1e20);
+        m_source.number(9, 123456.0);
+        m_source.number(10, 3.14159);
+        FormatValueT q;
+        q.kind = FORMAT_KIND_CHAR;
+        q.character = 'Q';
+        m_source.values[11] = q;
+        m_source.integer(12, 0);
+        m_source.integer(13, 70000);
+        m_source.absentText(14);
+        m_source.text(15, "ab");
+        m_source.number(16, -0.3);
+        m_source.number(17, 1.0, FORMAT_KIND_FLOAT);
+    }
+    std::string printed(const char* text, std::initializer_list<FormatFieldT> fields, short* rc = nullptr,
+                        bool optional = true)
+    {
+        return print(m_source, line(text, fields), rc, optional);
+    }
+
+    ValueSourceD m_source;
+};
+} // namespace
+
+TEST_F(CPrintfImplTest, TemplateWalk)
+{
+    const struct
+    {
+        const char* text;
+        std::vector<std::uint16_t> ids;
+        const char* expected;
+    } cases[] = {
+        {"%%", {}, "%"},
+        {"%G", {}, "G"},
+        {"%.f", {}, "f"},
+        {"%X%", {}, "X"},
+        {"100%% %n%p%y", {}, "100% npy"},
+        {"a\\\\b\\c\\", {}, "a\\b\\c\\"},
+        {"P%s;%8.3f", {1, 2}, "PA1; -12.346"},
+        {"%lld", {}, "ld"},
+        {"%5.2.3f", {}, ".3f"},
+        {"%-0+ #s|", {15}, "ab|"},
+        {"%5s|%-5s|%.1s|%.0s|", {15, 15, 15, 15}, "   ab|ab   |a|ab|"},
+        {"%s", {14}, "(null)"},
+        {"%c%3c", {11, 11}, "Q  Q"},
+        {"%+.1f|% .1f|%08.2f|%-8.2f|%+08.2f", {10, 10, 2, 2, 10}, "+3.1| 3.1|-0012.35|-12.35  |+0003.14"},
+        {"%.0f|%.1f|%.0f", {16, 16, 3}, "0|-0.3|3"},
+        {"%e|%g|%g|%E", {8, 7, 9, 9}, "1.000000e+20|1.2345e-05|123456|1.234560E+05"},
+        {"%lf|%Lf|%hf", {10, 10, 10}, "3.141590|3.141590|3.141590"},
+        {"%f", {17}, "1.000000"},
+        {"%5d|%x|%#x|%#o|%o|%+d|% d|%-4d|", {5, 5, 5, 5, 5, 6, 5, 6}, "  255|ff|0xff|0377|377|-5| 255|-5  |"},
+        {"%.3d|%.0d|%#x|%#o|%05d|%05.2d", {6, 12, 12, 12, 6, 6}, "-005||0|0|-0005|  -05"},
+        {"%hd|%hx|%d", {13, 13, 13}, "4464|1170|70000"},
+        {"%i", {6}, "-5"},
+        {"ends %", {}, "ends "},
+        {"ends %-5.", {}, "ends "},
+    };
+    for (const auto& c : cases)
+    {
+        m_format.reset();
+        FormatLineT& printedLine = line(c.text, {});
+        for (std::uint16_t id : c.ids)
+            printedLine.addField(field(id));
+        short rc = 0;
+        EXPECT_EQ(print(m_source, printedLine, &rc), c.expected) << c.text;
+        EXPECT_EQ(rc, FORMAT_RC_DONE) << c.text;
+    }
+}
+
+TEST_F(CPrintfImplTest, EachConversionAsksForItsValueKind)
+{
+    const struct
+    {
+        const char* text;
+        std::uint8_t kind;
+    } cases[] = {
+        {"%c", 12}, {"%e", 8}, {"%f", 8},  {"%g", 8}, {"%E", 8}, {"%lf", 9}, {"%Le", 9}, {"%hg", 8},
+        {"%s", 11}, {"%d", 4}, {"%i", 4},  {"%hd", 2}, {"%ld", 6}, {"%Ld", 4}, {"%o", 3},  {"%x", 3},
+        {"%ho", 1}, {"%hx", 1}, {"%lx", 6},
+    };
+    for (const auto& c : cases)
+    {
+        m_format.reset();
+        m_source.asked.clear();
+        FormatLineT& printedLine = line(c.text, {field(99)});
+        print(m_source, printedLine);
+        EXPECT_EQ(m_source.asked[99], c.kind) << c.text;
+        EXPECT_EQ(printedLine.fields[0].valueKind, c.kind) << c.text;
+    }
+}
+
+TEST_F(CPrintfImplTest, MissingValuesPrintTheFormatsTexts)
+{
+    m_format.setMissingText(FORMAT_KIND_INT32, "-int-");
+    m_format.setMissingText(FORMAT_KIND_DOUBLE, "-dbl-");
+    m_format.setMissingText(FORMAT_KIND_TEXT, "-txt-");
+    EXPECT_EQ(printed("%d|%x|%f|%e|%s|%c|%8s|%-7f|", {field(90), field(90), field(90), field(90), field(90),
+                                                     field(90), field(90), field(90)}),
+              "-int-|-int-|-dbl-|-dbl-|-txt-|-txt-|   -txt-|-dbl-  |");
+    // Flag 32: nothing at all for a missing value, not even its padding.
+    EXPECT_EQ(printed("a%8fb%-5sc", {field(90, 0, FIELD_SKIP_MISSING), field(90, 0, FIELD_SKIP_MISSING)}), "abc");
+    // Flag 32 skips an empty text too; without it the padding stays.
+    m_source.text(20, "");
+    EXPECT_EQ(printed("a%3sb%3sc", {field(20, 0, FIELD_SKIP_MISSING), field(20)}), "abc");
+    EXPECT_EQ(printed("a%-3sb", {field(20)}), "a   b");
+}
+
+TEST_F(CPrintfImplTest, DescriptorFlagsCutAndSkip)
+{
+    const struct
+    {
+        const char* text;
+        std::uint16_t id;
+        std::uint32_t flags;
+        bool optional;
+        const char* expected;
+    } cases[] = {
+        {"%5s", 4, FIELD_CUT_KEEP_LAST, true, "56789"},
+        {"%5s", 4, 0, true, "123456789"},
+        {"%12s", 4, FIELD_CUT_KEEP_LAST, true, "   123456789"},
+        {"%0s", 4, FIELD_CUT_KEEP_LAST, true, "123456789"},
+        {"%.0f", 3, 0, true, "3"},
+        {"%.0f", 3, FIELD_CUT, true, "2"},
+        {"%.0f", 3, FIELD_CUT_KEEP_LAST, true, "2"},
+        {"%3.2f", 10, FIELD_CUT_KEEP_LAST, true, ".14"},
+        {"%.3f", 10, FIELD_NEGATIVE, true, "-3.142"},
+        {"[%s]", 15, FIELD_OPTIONAL, false, "[]"},
+        {"[%s]", 15, FIELD_OPTIONAL, true, "[ab]"},
+    };
+    for (const auto& c : cases)
+    {
+        m_format.reset();
+        EXPECT_EQ(printed(c.text, {field(c.id, 0, c.flags)}, nullptr, c.optional), c.expected) << c.text << " " << c.flags;
+    }
+}
+
+TEST_F(CPrintfImplTest, ResultCodes)
+{
+    short rc = 0;
+    EXPECT_EQ(printed("A%sB%sC%sD", {field(1), field(15)}, &rc), "AA1BabC");
+    EXPECT_EQ(rc, FORMAT_RC_NOT_FOUND);
+
+    // A text where a double is asked, a double where a text is: 12, the line
+    // so far kept. A single-precision value passes for 'f'.
+    EXPECT_EQ(printed("x%fy", {field(1)}, &rc), "x");
+    EXPECT_EQ(rc, FORMAT_RC_WRONG_KIND);
+    EXPECT_EQ(printed("%sy", {field(17)}, &rc), "");
+    EXPECT_EQ(rc, FORMAT_RC_WRONG_KIND);
+    printed("%f", {field(17)}, &rc);
+    EXPECT_EQ(rc, FORMAT_RC_DONE);
+
+    CPrintfImpl engine(m_source);
+    EXPECT_EQ(engine.getState(), CPrintfImpl::STATE_DETACHED);
+    FormatLineT& printedLine = line("text %s", {field(1)});
+    char output[64] = "old";
+    EXPECT_EQ(engine.Print(&printedLine, output, sizeof output, true), FORMAT_RC_DONE);
+    EXPECT_STREQ(output, "");
+    EXPECT_EQ(engine.attach(nullptr), FORMAT_RC_MISSING_ARGUMENT);
+    EXPECT_EQ(engine.getState(), CPrintfImpl::STATE_DETACHED);
+    EXPECT_EQ(engine.attach(&m_format), FORMAT_RC_DONE);
+    EXPECT_EQ(engine.getState(), CPrintfImpl::STATE_ATTACHED);
+    EXPECT_EQ(CAdaptorQuill::instance().getFormat(), &m_format);
+    EXPECT_EQ(engine.Print(nullptr, output, sizeof output, true), FORMAT_RC_MISSING_ARGUMENT);
+    EXPECT_EQ(engine.Print(&printedLine, nullptr, sizeof output, true), FORMAT_RC_MISSING_ARGUMENT);
+    EXPECT_EQ(engine.Print(&printedLine, output, 0, true), FORMAT_RC_MISSING_ARGUMENT);
+    EXPECT_EQ(engine.Print(&printedLine, output, sizeof output, true), FORMAT_RC_DONE);
+    EXPECT_STREQ(output, "text A1");
+    EXPECT_EQ(printedLine.cursor, 1);
+}
+
+TEST_F(CPrintfImplTest, UnitIsFilledInFromTheLetterOnce)
+{
+    m_format.setUnitLetter(FORMAT_CLASS_ANGLE, 'G');
+    m_format.setUnitLetter(FORMAT_CLASS_LENGTH, 'F');
+    FormatLineT& printedLine =
+        line("%f%f%f%f", {field(10, FORMAT_CLASS_ANGLE), field(10, FORMAT_CLASS_LENGTH),
+                          field(10, FORMAT_CLASS_ANGLE, 0, 13), field(10, FORMAT_CLASS_NONE)});
+    print(m_source, printedLine);
+    EXPECT_EQ(printedLine.fields[0].unit, 11);
+    EXPECT_EQ(printedLine.fields[1].unit, 21);
+    EXPECT_EQ(printedLine.fields[2].unit, 13);
+    EXPECT_EQ(printedLine.fields[3].unit, 0);
+    m_format.setUnitLetter(FORMAT_CLASS_ANGLE, 'D');
+    print(m_source, printedLine);
+    EXPECT_EQ(printedLine.fields[0].unit, 11);
+}
+
+// Templates come from files and the serial line: whatever they ask, the
+// output and the work buffer are never passed and always terminated.
+TEST_F(CPrintfImplTest, WritesStayInsideTheBuffers)
+{
+    m_source.text(30, std::string(17, 'T'));
+    m_source.number(31, 1.5);
+    m_source.number(32, 1e300);
+    FormatLineT& wide = line("%99999999999s|%-2000s|%.5000f|%5000.3000e", {field(30), field(30), field(31), field(32)});
+    std::vector<char> output(2048 + 16, '#');
+    CPrintfImpl engine(m_source);
+    engine.attach(&m_format);
+    EXPECT_EQ(engine.Print(&wide, output.data(), 2048, true), FORMAT_RC_DONE);
+    EXPECT_EQ(std::strlen(output.data()), 2047u);
+    for (std::size_t i = 2048; i < output.size(); ++i)
+        EXPECT_EQ(output[i], '#') << i;
+
+    // One field alone is cut at the work buffer: 1,524 characters.
+    FormatLineT& precise = line("%.5000f", {field(31)});
+    EXPECT_EQ(engine.Print(&precise, output.data(), 2048, true), FORMAT_RC_DONE);
+    EXPECT_EQ(std::strlen(output.data()), CPrintfImpl::WORK_SIZE - 1);
+    EXPECT_EQ(std::string(output.data(), 4), "1.50");
+
+    // A small buffer: cut, terminated.
+    char small[8];
+    FormatLineT& text = line("P%s;%8.3f", {field(1), field(2)});
+    EXPECT_EQ(engine.Print(&text, small, sizeof small, true), FORMAT_RC_DONE);
+    EXPECT_STREQ(small, "PA1; -1");
+    char one[1] = {'x'};
+    EXPECT_EQ(engine.Print(&text, one, sizeof one, true), FORMAT_RC_DONE);
+    EXPECT_EQ(one[0], '\0');
+
+    // A template without its terminator stops at the end of its slot.
+    FormatLineT& unterminated = line("", {});
+    std::memset(unterminated.text, 'u', sizeof unterminated.text);
+    EXPECT_EQ(engine.Print(&unterminated, output.data(), 2048, true), FORMAT_RC_DONE);
+    EXPECT_EQ(std::strlen(output.data()), FormatLineT::TEXT_SIZE);
+}
+
+TEST_F(CPrintfImplTest, NumberText)
+{
+    const struct
+    {
+        double value;
+        char conversion;
+        int precision;
+        bool strip, alternate, cut, upper;
+        const char* expected;
+    } cases[] = {
+        {0.000012345, 'g', 6, true, false, false, false, "1.2345e-05"},
+        {1e20, 'e', 6, false, false, false, false, "1.000000e+20"},
+        {123456.0, 'g', 6, true, false, false, false, "123456"},
+        {2.5, 'f', 0, false, false, false, false, "3"},
+        {2.5, 'f', 0, false, false, true, false, "2"},
+        {-2.5, 'f', 0, false, false, false, false, "3"},
+        {0.5, 'f', 0, false, false, false, false, "1"},
+        {0.125, 'f', 2, false, false, false, false, "0.13"},
+        {1234.5, 'f', 0, false, false, false, false, "1235"},
+        {1.005, 'f', 2, false, false, false, false, "1.00"},
+        {0.006, 'f', 1, false, false, false, false, "0.0"},
+        {0.96, 'f', 1, false, false, false, false, "1.0"},
+        {9.9996, 'e', 3, false, false, false, false, "1.000e+01"},
+        {9.9999996, 'g', 6, true, false, false, false, "10"},
+        {999999.5, 'g', 6, true, false, false, false, "1000000"},
+        {0.0001, 'g', 6, true, false, false, false, "0.0001"},
+        {0.00009999, 'g', 6, true, false, false, false, "9.999e-05"},
+        {1e6, 'g', 6, true, false, false, false, "1e+06"},
+        {100.0, 'g', 6, true, false, false, false, "100"},
+        {3.0, 'g', 6, false, true, false, false, "3.00000"},
+        {3.0, 'g', 1, true, true, false, false, "3."},
+        {3.0, 'f', 0, false, true, false, false, "3"},
+        {3.0, 'e', 0, false, true, false, false, "3.e+00"},
+        {3.0, 'e', 0, false, false, false, false, "3e+00"},
+        {0.0, 'e', 2, false, false, false, false, "0.00e+00"},
+        {0.0, 'g', 6, true, false, false, false, "0"},
+        {0.0, 'f', 3, false, false, false, false, "0.000"},
+        {1e100, 'e', 2, false, false, false, false, "1.00e+100"},
+        {1e-300, 'e', 1, false, false, false, false, "1.0e-300"},
+        {4.9406564584124654e-324, 'e', 1, false, false, false, false, "4.9e-324"},
+        {1.7976931348623157e308, 'e', 3, false, false, false, false, "1.798e+308"},
+        {12345.678, 'e', 3, false, false, false, true, "1.235E+04"},
+        {0.1, 'f', 20, false, false, false, false, "0.10000000000000000000"},
+        {0.123456789012345678, 'f', 15, false, false, false, false, "0.123456789010000"},
+        {0.123456789016, 'f', 11, false, false, false, false, "0.12345678901"},
+        {1.23456789012345, 'e', 14, false, false, false, false, "1.23456789012000e+00"},
+        {1.23456789012999, 'e', 11, false, false, false, false, "1.23456789012e+00"},
+        {1.2345678901299, 'e', 10, false, false, false, false, "1.2345678901e+00"},
+        {1.23456789016, 'e', 10, false, false, false, false, "1.2345678902e+00"},
+        {123456789.123456789, 'f', 10, false, false, false, false, "123456789.1234567900"},
+        {1e20, 'f', 1, false, false, false, false, "100000000000000000000.0"},
+        {123456789012345678.0, 'f', 0, false, false, false, false, "123456789012345680"},
+        {std::numeric_limits<double>::quiet_NaN(), 'f', 2, false, false, false, false, "0.00"},
+        {std::numeric_limits<double>::infinity(), 'g', 6, true, false, false, false, "0"},
+    };
+    for (const auto& c : cases)
+    {
+        char text[CPrintfImpl::WORK_SIZE];
+        const std::size_t length = CPrintfImpl::formatDouble(c.value, text, sizeof text, c.conversion, c.precision,
+                                                             c.upper, c.strip, c.alternate, c.cut);
+        EXPECT_STREQ(text, c.expected) << c.value << " " << c.conversion << c.precision;
+        EXPECT_EQ(length, std::strlen(text));
+    }
+    char tiny[4];
+    EXPECT_EQ(CPrintfImpl::formatDouble(123456.0, tiny, sizeof tiny, 'f', 2, false, false, false, false), 3u);
+    EXPECT_STREQ(tiny, "123");
+}
+
+TEST_F(CPrintfImplTest, FullCircleOfHorizontalAndVerticalAnglesPrintsZero)
+{
+    const struct
+    {
+        double value;
+        std::uint16_t id;
+        std::uint8_t unit;
+        short angleSetting;
+        int precision;
+        const char* expected;
+    } cases[] = {
+        {399.99996, 21, 11, 0, 4, "0.0000"},
+        {399.99996, 22, 11, 0, 4, "0.0000"},
+        {399.99996, 21, 10, 0, 4, "400.0000"},
+        {399.99996, 23, 11, 0, 4, "400.0000"},
+        {399.99, 21, 11, 0, 4, "399.9900"},
+        {359.99999, 21, 13, 0, 3, "0.000"},
+        {359.595999, 21, 12, 0, 4, "0.0000"},
+        {6399.999, 22, 14, 0, 2, "0.00"},
+        {399.99996, 21, 1, 0, 4, "0.0000"},
+        {399.99996, 21, 1, 1, 4, "400.0000"},
+        {359.99999, 21, 1, 1, 3, "0.000"},
+        {359.595999, 21, 1, 2, 4, "0.0000"},
+        {6399.999, 21, 1, 3, 2, "0.00"},
+        {6399.999, 21, 1, 7, 2, "6400.00"},
+    };
+    for (const auto& c : cases)
+    {
+        m_status.put(40, c.angleSetting);
+        char text[64];
+        CPrintfImpl::formatAngleValue(c.value, text, sizeof text, 'f', c.precision, false, c.id, c.unit, false, false,
+                                      false);
+        EXPECT_STREQ(text, c.expected) << c.value << " id " << c.id << " unit " << int(c.unit);
+    }
+
+    // Through the engine: the value delivered unchanged, unit 11 given.
+    m_status.put(40, 0);
+    m_source.number(21, 399.99996);
+    EXPECT_EQ(printed("%.4f", {field(21, FORMAT_CLASS_ANGLE, 0, 11)}), "0.0000");
+    EXPECT_EQ(printed("%.4f", {field(21, FORMAT_CLASS_ANGLE, 0, 10)}), "400.0000");
+}
+
+TEST_F(CPrintfImplTest, IntegerText)
+{
+    char text[16] = "old";
+    CPrintfImpl::formatInteger(42, text, sizeof text, 10);
+    EXPECT_STREQ(text, "42");
+    CPrintfImpl::formatInteger(-2147483647 - 1, text, sizeof text, 10);
+    EXPECT_STREQ(text, "-2147483648");
+    CPrintfImpl::formatInteger(42, text, sizeof text, 16);
+    EXPECT_STREQ(text, "");
+    CPrintfImpl::formatInteger(123456, text, 4, 10);
+    EXPECT_STREQ(text, "123");
+}
