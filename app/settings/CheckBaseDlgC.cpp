@@ -55,7 +55,7 @@ void CheckBaseDlgC::showLockState()
     if (locked)
         m_lockedText.loadText(LOCKED_TEXT);
     else
-        m_lockedText.clear();
+        m_lockedText.assignNarrow(" "); // an empty field would show its dashes
     m_field->setFocusableFlag(!locked);
 }
 

@@ -9,6 +9,7 @@
 #include "app/framework/DevFacade.h"
 #include "app/framework/DlgCmdC.h"
 #include "app/framework/NopCmdC.h"
+#include "app/graphics/ColourPaletteC.h"
 #include "app/services/InfoFixDlgC.h"
 #include "app/services/TiltStateT.h"
 #include "app/settings/EsuAtmosDlgC.h"
@@ -29,7 +30,12 @@ const TEXT_ID ESUSET_FIRST_LABEL_TEXT = 1980;
 const std::int16_t ESUSET_LABELS[6] = {EsuSetDlgC::PRISM_LABEL,  EsuSetDlgC::CONSTANT_LABEL,
                                        EsuSetDlgC::CONSTANT_UNIT, EsuSetDlgC::CONSTANT_UNIT_2,
                                        EsuSetDlgC::LASER_LABEL,   EsuSetDlgC::GUIDE_LABEL};
-constexpr COLOUR_CODE ESUSET_GREY_INK = 169;
+// Greyed ink: the palette's tone nearest a mid grey.
+COLOUR_CODE greyInk()
+{
+    static const COLOUR_CODE grey = ColourPaletteC::nearest(RgbT{128, 128, 128});
+    return grey;
+}
 
 // The list entry of an EDM mode (a mode above 10 counts as 0).
 TEXT_ID edmText(std::int16_t mode)
@@ -225,14 +231,14 @@ void EsuSetDlgC::setEditable(LeafAdgC& adget, bool on)
     adget.setFocusableFlag(on);
     DisplayColoursT colours = adget.getColours();
     // Greyed ink; editable ink is the adget's own (0 for every field here).
-    colours.c[0] = on ? 0 : ESUSET_GREY_INK;
+    colours.c[0] = on ? 0 : greyInk();
     adget.setColours(colours);
 }
 
 bool EsuSetDlgC::isEditable(std::int16_t adgetId) const
 {
     const LeafAdgC* adget = adgetOf(adgetId);
-    return adget != nullptr && adget->getColours().c[0] != ESUSET_GREY_INK;
+    return adget != nullptr && adget->getColours().c[0] != greyInk();
 }
 
 void EsuSetDlgC::refresh()

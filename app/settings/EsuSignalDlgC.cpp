@@ -131,10 +131,15 @@ void EsuSignalDlgC::onTimer(CommandC*& command)
 
 void EsuSignalDlgC::handleEvent(EventC* event, CommandC*& command)
 {
-    UserDialogAdgC::handleEvent(event, command);
+    // Its own tick is taken before the fields, which answer timer events
+    // of their own (the cursor) with a command.
     const TimerEvtC* timer = TimerEvtC::fromEvent(event);
     if (timer != nullptr && command == nullptr && m_timer.isRunning() && timer->getTimerId() == m_timer.getId())
+    {
         onTimer(command);
+        return;
+    }
+    UserDialogAdgC::handleEvent(event, command);
 }
 
 void EsuSignalDlgC::filterCommand(CommandC*& command)
