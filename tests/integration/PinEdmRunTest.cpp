@@ -206,9 +206,12 @@ TEST_F(PinEdmRun, TheSettingsMenuAndTheStatusBarAskTheTolerancePin)
     std::string script = std::string(starterframes::PASS_LEVEL) + key("right", PINRUN_MAIN) +
                          key("right", PINRUN_MAIN) + key("enter", PINRUN_SETTINGS) + key("5", PINRUN_TOLERANCE) +
                          shot("from-menu.png") + key("esc", PINRUN_SETTINGS) + key("esc", PINRUN_MAIN);
+    // The status bar's EDM icon; the entry's ESC ends the application.
+    script += "tap 66 16\nwaitdialog 1790\n" + shot("from-status-bar.png") + key("esc", PINRUN_MAIN);
     script += "quit\n";
     run(script);
     expectGolden("from-menu.png", "w75_pin_1790");
+    expectGolden("from-status-bar.png", "w75_pin_1790");
 }
 
 TEST_F(PinEdmRun, AReadOnlyLaserPointerShowsItsBox)
