@@ -1,6 +1,11 @@
 #include "app/settings/SettingsServicesC.h"
 
+#include "app/settings/EdmSetupApplC.h"
+#include "app/settings/EsuLasrDlgC.h"
 #include "app/settings/MenuSettingsCommonApplC.h"
+#include "app/settings/MenuToolsMiningPinApplC.h"
+#include "app/settings/MnuSystemPinDlgC.h"
+#include "app/settings/PinDlgC.h"
 #include "app/settings/SettingsCacheC.h"
 
 SettingsServicesC* SettingsServicesC::s_instance = nullptr;
@@ -39,12 +44,37 @@ ApplicationC* SettingsServicesC::createCommunicationAppl()
     return nullptr;
 }
 
-ApplicationC* SettingsServicesC::createEdmSetupAppl(std::int32_t, std::int32_t)
+ApplicationC* SettingsServicesC::createEdmSetupAppl(std::int32_t programCode, std::int32_t mode)
 {
-    return nullptr;
+    return new EdmSetupApplC(static_cast<std::uint8_t>(programCode), mode);
+}
+
+bool SettingsServicesC::runLaserPointerFailedBox()
+{
+    EsuLasrDlgC box;
+    box.run();
+    return true;
 }
 
 void SettingsServicesC::destroySettingsCache()
 {
     SettingsCacheC::destroyInstance();
+}
+
+ApplicationC* SettingsServicesC::createTolerancePinAppl()
+{
+    return new MenuToolsMiningPinApplC();
+}
+
+DialogAdgC* SettingsServicesC::createPinDialog(std::int16_t dialogId, std::int32_t mode, std::int32_t hideStatusIcons,
+                                               std::uint8_t option)
+{
+    auto* pin = new PinDlgC(dialogId, mode, hideStatusIcons != 0);
+    pin->setEscapeAllowed(option != 0);
+    return pin;
+}
+
+DialogAdgC* SettingsServicesC::createSystemPinDialog()
+{
+    return new MnuSystemPinDlgC();
 }

@@ -2,10 +2,10 @@
 #include "app/framework/SettingsServicesIC.h"
 
 // The settings built in so far, in the slot the settings menu, the status
-// bar and the main object reach them through: the common settings pages and
-// the settings cache. The system information, the communication and the EDM
-// settings are not built in yet: they create nothing, and their callers
-// show the "not available" box.
+// bar and the main object reach them through: the common settings pages,
+// the settings cache, the PIN locks and the EDM settings. The system
+// information and the communication settings are not built in yet: they
+// create nothing, and their callers show the "not available" box.
 class SettingsServicesC : public SettingsServicesIC
 {
 public:
@@ -18,6 +18,12 @@ public:
     ApplicationC* createCommunicationAppl() override;
     ApplicationC* createEdmSetupAppl(std::int32_t first, std::int32_t second) override;
     void destroySettingsCache() override;
+    ApplicationC* createTolerancePinAppl() override;
+    // option: escape allowed.
+    DialogAdgC* createPinDialog(std::int16_t dialogId, std::int32_t mode, std::int32_t hideStatusIcons,
+                                std::uint8_t option) override;
+    DialogAdgC* createSystemPinDialog() override;
+    bool runLaserPointerFailedBox() override;
 
 private:
     static SettingsServicesC* s_instance;

@@ -57,7 +57,9 @@ std::vector<RegT> build()
         {{{570, 572}}, C::CLASS_DOUBLE, SPL_UNIT_DISTANCE, 0, true, false},
         {{{529, 529}}, C::CLASS_DOUBLE, SPL_UNIT_NUMBER, 3, false, false},
         {{{539, 539}}, C::CLASS_DOUBLE, SPL_UNIT_NUMBER, 4, true, false},
-        {{{541, 541}, {915, 916}}, C::CLASS_DOUBLE, SPL_UNIT_NUMBER, 0, false, false},
+        {{{541, 541}}, C::CLASS_DOUBLE, SPL_UNIT_NUMBER, 0, false, false},
+        // The start-up PIN's code and state, written by the PIN lock.
+        {{{915, 916}}, C::CLASS_DOUBLE, SPL_UNIT_NUMBER, 0, true, false},
         {{{920, 920}, {972, 979}, {1200, 1248}}, C::CLASS_DOUBLE, SPL_UNIT_NUMBER, 0, true, false},
         {{{59, 59}, {525, 525}}, C::CLASS_DOUBLE, SPL_UNIT_NUMBER2, 5, true, false},
         {{{522, 524}, {534, 538}}, C::CLASS_DOUBLE, SPL_UNIT_NUMBER2, 5, false, false},

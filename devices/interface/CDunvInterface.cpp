@@ -23,6 +23,7 @@
 #include "devices/sensors/SensorErrorsIC.h"
 #include "devices/wireless/BTEspMgrIC.h"
 #include "devices/wireless/BTMasterMgrIC.h"
+#include "platform/CoreTypes.h"
 #include "platform/DebugOutput.h"
 #include "platform/FileSystem.h"
 
@@ -641,13 +642,17 @@ short CDunvInterface::convertPress2Hgt(double pressure, double& height)
     return conv != nullptr ? conv->convertPress2Hgt(pressure, height) : CDUNVINTERFACE_FAILED;
 }
 
-short CDunvInterface::convertDryRel2Wet(double, double, double&)
+// No humidity formula stands behind these: they answer no value rather
+// than leave the caller's variable undefined.
+short CDunvInterface::convertDryRel2Wet(double, double, double& wet)
 {
+    wet = INVALID_DOUBLE;
     return 0;
 }
 
-short CDunvInterface::convertWetDry2Rel(double, double, double&)
+short CDunvInterface::convertWetDry2Rel(double, double, double& relative)
 {
+    relative = INVALID_DOUBLE;
     return 0;
 }
 

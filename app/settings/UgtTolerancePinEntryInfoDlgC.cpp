@@ -1,0 +1,5 @@
+#include "app/settings/UgtTolerancePinEntryInfoDlgC.h"
+
+UgtTolerancePinEntryInfoDlgC::UgtTolerancePinEntryInfoDlgC() = default;
+
+UgtTolerancePinEntryInfoDlgC::~UgtTolerancePinEntryInfoDlgC() = default;
