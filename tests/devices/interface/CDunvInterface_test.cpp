@@ -5,6 +5,7 @@
 #include "DunvDoubles.h"
 #include "devices/EventMgr/EventMgrC.h"
 #include "devices/interface/CDunvInterface.h"
+#include "platform/CoreTypes.h"
 #include "devices/interface/TSKeyEventC.h"
 #include "devices/interface/TSTimerEventC.h"
 #include "platform/DebugOutput.h"
@@ -514,6 +515,8 @@ TEST_F(DunvInterfaceTest, StubsAnswerFixedValuesAndLeaveOutputs)
 {
     doubles::AllDoublesC d;
     double x = 1.5, y = 2.5;
+    // The humidity conversions have no formula behind them: they answer no value.
+    double wet = 1.5, relative = 2.5;
     short s = 11;
     bool b = true;
     unsigned long ul = 77;
@@ -553,7 +556,7 @@ TEST_F(DunvInterfaceTest, StubsAnswerFixedValuesAndLeaveOutputs)
         [&] { return dunv->findFirstFile(u"*", wbuf, l); }, [&] { return dunv->findNextFile(1, wbuf); },
         [&] { return dunv->findClose(1); }, [&] { return dunv->renameFile(u"a", u"b"); },
         [&] { return dunv->copyFile(u"a", u"b", true); }, [&] { return dunv->parseFilePath(u"a", wbuf, wbuf); },
-        [&] { return dunv->convertDryRel2Wet(1, 2, x); }, [&] { return dunv->convertWetDry2Rel(1, 2, y); },
+        [&] { return dunv->convertDryRel2Wet(1, 2, wet); }, [&] { return dunv->convertWetDry2Rel(1, 2, relative); },
         [&] { return dunv->DbgLogPrintf("NAVIGATION", "src", "%d", 1); }, [&] { return dunv->DbgLogWrite("c", "t"); },
         [&] { return dunv->DbgLogWrite("c", "s", "t"); }, [&] { return short(dunv->DbgIsFlagSet(1)); },
     };
@@ -581,6 +584,8 @@ TEST_F(DunvInterfaceTest, StubsAnswerFixedValuesAndLeaveOutputs)
 
     EXPECT_EQ(x, 1.5);
     EXPECT_EQ(y, 2.5);
+    EXPECT_EQ(wet, INVALID_DOUBLE);
+    EXPECT_EQ(relative, INVALID_DOUBLE);
     EXPECT_EQ(s, 11);
     EXPECT_TRUE(b);
     EXPECT_EQ(ul, 77u);
