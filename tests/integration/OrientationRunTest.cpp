@@ -187,21 +187,20 @@ TEST_F(OrientationRun, OneBacksightWithAnEnteredHzSetsTheAngleOnly)
 }
 
 // An id only the point search can settle (101 is a fixed point and a
-// station of the job): while the point search is not built, set station
-// from the panel and the backsight entry both say so in the "not available"
-// box (golden frame over set station) and keep their dialog; nothing passes
-// in silence.
-TEST_F(OrientationRun, TypedIdsThatNeedThePointSearchSayItIsNotAvailable)
+// station of the job): set station from the panel and the backsight entry
+// both open the point search's list (golden frame over set station); ESC
+// there leaves the search and keeps their dialog.
+TEST_F(OrientationRun, TypedIdsThatNeedThePointSearchOpenItsList)
 {
     jobTool({"station", root.root(), "101", "100", "260", "10", "1.5"});
     constexpr int SET_STATION = 3000;
-    constexpr int NOT_AVAILABLE = 6755;
+    constexpr int POINT_LIST = 8300;
     std::string script = toPanel();
-    script += key("2", SET_STATION) + type("101", SET_STATION) + key("enter", NOT_AVAILABLE) + shot("station-box.png");
-    script += "waitdialog 3000\n" + key("esc", SETUP_PANEL);
-    script += key("f3", METHOD) + key("f1", ENTRY) + type("101", ENTRY) + key("enter", NOT_AVAILABLE) +
-              "waitdialog 2100\nquit\n";
+    script += key("2", SET_STATION) + type("101", SET_STATION) + key("enter", POINT_LIST) + shot("station-list.png");
+    script += key("esc", SET_STATION) + key("esc", SETUP_PANEL);
+    script += key("f3", METHOD) + key("f1", ENTRY) + type("101", ENTRY) + key("enter", POINT_LIST) +
+              key("esc", ENTRY) + "quit\n";
     run(script);
-    expectGolden("station-box.png", "w67_point_search_not_available");
+    expectGolden("station-list.png", "w73_point_search_list");
 }
 } // namespace

@@ -49,6 +49,7 @@ PtSrch1DlgC::PtSrch1DlgC(PtSrchC& search)
         m_lineRefs[i] = FSRecordRefT::empty();
         m_lineAdgets[i] = new StringAdgC(static_cast<std::int16_t>(FIRST_LINE + i), &m_lineTexts[i], nullptr);
         m_lineAdgets[i]->setEditState(nullptr, PTSRCH1_EDIT_IDLE);
+        m_lineAdgets[i]->setAlignment(StringAdgC::ALIGN_LEFT);
     }
     m_titleAdget = new TitleStringAdgC(TITLE, &m_title);
     for (std::int16_t id = SOFTKEY_CHOOSE; id <= SOFTKEY_EXIT; ++id)

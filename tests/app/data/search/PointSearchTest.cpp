@@ -13,6 +13,8 @@
 #include "app/data/search/PseIteratorC.h"
 #include "app/data/search/PtSrch1DlgC.h"
 #include "app/data/search/PseJobSelDlgC.h"
+#include "app/data/search/PseMsgBoxes.h"
+#include "app/data/search/PtSrchViewDataDlgC.h"
 #include "app/data/search/PseStoreFixedPoint.h"
 #include "app/data/search/PtSrchC.h"
 #include "app/data/search/PtSrchCoordEntryDlgC.h"
@@ -552,6 +554,62 @@ TEST_F(PointSearchTest, TheHeightEntryKeepsThePlanAndCode)
     EXPECT_EQ(caller.result, 6);
     EXPECT_EQ(caller.entered, 1);
     EXPECT_EQ(str(caller.id), "H1");
+}
+
+TEST_F(PointSearchTest, TheDialogsLookAsTheirGoldenFrames)
+{
+    fixed("G1");
+    station("G2");
+    measured("G3");
+    CallerT caller;
+    ASSERT_NE(startList(caller, "G*"), nullptr);
+    expectGoldenFrame("pse_8300_list");
+    // The data view of the fixed point: no date and time.
+    ASSERT_TRUE(pressSoftkey(PtSrch1DlgC::SOFTKEY_VIEW));
+    auto* view = dynamic_cast<PtSrchViewDataDlgC*>(top());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(topId(), 8340);
+    EXPECT_EQ(str(view->getPointId()), "G1");
+    EXPECT_FALSE(view->getTime().isValid());
+    EXPECT_EQ(caller.result, 0);
+    expectGoldenFrame("pse_8340_view");
+    deliverKey(KEY_ESC);
+    EXPECT_EQ(topId(), 8300);
+    ASSERT_TRUE(pressSoftkey(PtSrch1DlgC::SOFTKEY_JOB));
+    EXPECT_EQ(topId(), 8370);
+    expectGoldenFrame("pse_8370_job");
+    ASSERT_TRUE(pressSoftkey(8375));
+    EXPECT_EQ(topId(), 8315);
+    expectGoldenFrame("pse_8315_coordinates");
+    deliverKey(KEY_ESC);
+    EXPECT_FALSE(searchRuns());
+
+    CallerT none;
+    startSurvey();
+    ASSERT_EQ(m_quill->startApplication(makeSearch(none, "NONE")), 0);
+    EXPECT_EQ(topId(), 8385);
+    expectGoldenFrame("pse_8385_nothing_found");
+    ASSERT_TRUE(pressSoftkey(8388));
+    EXPECT_EQ(topId(), 8370);
+    deliverKey(KEY_ESC);
+
+    CallerT height;
+    height.id.assignNarrow("G1");
+    startSurvey();
+    ASSERT_EQ(m_quill->startApplication(new PtSrchC(&height.id, &height.iterator, &height.result, &height.ref, 107,
+                                                    false, 8330, false, &height.entered)),
+              0);
+    EXPECT_EQ(topId(), 8330);
+    expectGoldenFrame("pse_8330_height");
+    deliverKey(KEY_ESC);
+    {
+        PsePointExistsAlreadyDlgC box;
+        expectGoldenBoxFrame("pse_8380_exists", box);
+    }
+    {
+        PseDataSavedDlgC box;
+        expectGoldenBoxFrame("pse_8395_saved", box);
+    }
 }
 
 TEST(PointSearchLayout, LinesFollowTheTextHeightAndTheHeader)
