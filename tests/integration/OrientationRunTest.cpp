@@ -186,6 +186,25 @@ TEST_F(OrientationRun, OneBacksightWithAnEnteredHzSetsTheAngleOnly)
     EXPECT_EQ(results, 1) << out;
 }
 
+// Set station through the point search: the list softkey (3004) lists the
+// job's points, fixed points first, newest first (8300); the data view
+// of 103 (8340) and back; ENTER chooses 103 and the set-up goes on to the
+// instrument height and back to the panel.
+TEST_F(OrientationRun, SetStationTakesThePointChosenInTheSearchList)
+{
+    constexpr int SET_STATION = 3000;
+    constexpr int HEIGHT = 3020;
+    constexpr int POINT_LIST = 8300;
+    constexpr int POINT_VIEW = 8340;
+    std::string script = toPanel();
+    script += key("2", SET_STATION) + key("f2", POINT_LIST) + shot("list.png");
+    script += key("f2", POINT_VIEW) + shot("view.png") + key("esc", POINT_LIST);
+    script += key("enter", HEIGHT) + type("1.6", HEIGHT) + key("enter", SETUP_PANEL) + "quit\n";
+    run(script);
+    expectGolden("list.png", "w73_point_search_station_list");
+    expectGolden("view.png", "w73_point_search_view");
+}
+
 // An id only the point search can settle (101 is a fixed point and a
 // station of the job): set station from the panel and the backsight entry
 // both open the point search's list (golden frame over set station); ESC
