@@ -24,15 +24,7 @@
 namespace
 {
 const unsigned short PSEJOBSEL_CURRENT_JOB = 913;
-const std::uint32_t PSEJOBSEL_NARROW = 64;
 
-std::string pseJobSelNarrow(const FixStringT& text)
-{
-    char narrow[PSEJOBSEL_NARROW] = {};
-    if (!text.toNarrow(narrow, sizeof narrow))
-        narrow[0] = '\0';
-    return narrow;
-}
 
 bool pseJobSelLoads(const char* name)
 {
@@ -67,7 +59,7 @@ void PseJobSelDlgC::activate()
     m_jobs.start(false);
     if (!m_allJobs)
     {
-        const std::string wanted = pseJobSelNarrow(m_jobName);
+        const std::string wanted = PtSrchC::narrow(m_jobName);
         if (pseJobSelLoads(wanted.c_str()))
         {
             for (int i = 0; i < m_jobs.getCount(); ++i)
@@ -104,7 +96,7 @@ void PseJobSelDlgC::deactivate()
         if (m_allJobs)
             cache->clearRememberedSearchJob();
         else
-            cache->setRememberedSearchJob(pseJobSelNarrow(m_jobName).c_str());
+            cache->setRememberedSearchJob(PtSrchC::narrow(m_jobName).c_str());
     }
     UserDialogAdgC::deactivate();
 }
@@ -166,7 +158,7 @@ void PseJobSelDlgC::storePointIdOnly(CommandC*& command)
 {
     delete command;
     command = nullptr;
-    const std::string id = pseJobSelNarrow(m_pointId);
+    const std::string id = PtSrchC::narrow(m_pointId);
     if (!m_pointField->isValueValid() || id.empty() || id.find('*') != std::string::npos)
     {
         ErrPtnInvDlgC box;
@@ -174,7 +166,7 @@ void PseJobSelDlgC::storePointIdOnly(CommandC*& command)
         command = new NopCmdC();
         return;
     }
-    std::string job = pseJobSelNarrow(m_jobName);
+    std::string job = PtSrchC::narrow(m_jobName);
     if (m_allJobs)
     {
         char current[DEV_SYS_TEXT_SIZE] = {};

@@ -56,6 +56,26 @@ bool PtSrchC::isAllJobs() const
     return m_jobName.equals(allJobs);
 }
 
+FixStringT PtSrchC::getEntryJobName() const
+{
+    if (!isAllJobs())
+        return m_jobName;
+    char job[DEV_SYS_TEXT_SIZE] = {};
+    if (devGetSysAscii(PTSRCH_CURRENT_JOB, job) != 0)
+        job[0] = '\0';
+    FixStringT name;
+    name.assignNarrow(job);
+    return name;
+}
+
+std::string PtSrchC::narrow(const FixStringT& text)
+{
+    char buffer[PTSRCH_NARROW] = {};
+    if (!text.toNarrow(buffer, sizeof buffer))
+        buffer[0] = '\0';
+    return buffer;
+}
+
 void PtSrchC::initSearchJob()
 {
     if (m_allJobs != 0)

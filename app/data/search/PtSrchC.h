@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "app/framework/FixStringT.h"
 #include "app/framework/UserApplicationC.h"
@@ -59,6 +60,12 @@ public:
     static CommandC* endCommand();
     // The result word of an item type (0 for a type no search lists).
     static std::int32_t resultOfItemType(std::uint8_t itemType);
+
+    // The job a point entered here goes to: the search's, the current job
+    // for all jobs.
+    FixStringT getEntryJobName() const;
+    // The text as 8-bit characters (empty when it does not convert).
+    static std::string narrow(const FixStringT& text);
 
     const FixStringT& getJobName() const { return m_jobName; }
     void setJobName(const FixStringT& name) { m_jobName.assign(name); }

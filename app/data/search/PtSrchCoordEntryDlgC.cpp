@@ -22,20 +22,11 @@
 
 namespace
 {
-const unsigned short PTSRCHCOORD_CURRENT_JOB = 913;
 const TEXT_ID PTSRCHCOORD_REMARK_LABEL = 7977;
 const TEXT_ID PTSRCHCOORD_SECOND_HEIGHT_LABEL = 7978;
 const std::int32_t PTSRCHCOORD_EDIT_HIDDEN = 2;
 const std::int32_t PTSRCHCOORD_EDIT_IDLE = 3;
-const std::uint32_t PTSRCHCOORD_NARROW = 64;
 
-std::string ptSrchCoordNarrow(const FixStringT& text)
-{
-    char narrow[PTSRCHCOORD_NARROW] = {};
-    if (!text.toNarrow(narrow, sizeof narrow))
-        narrow[0] = '\0';
-    return narrow;
-}
 } // namespace
 
 PtSrchCoordEntryDlgC::PtSrchCoordEntryDlgC(PtSrchC& search)
@@ -44,18 +35,7 @@ PtSrchCoordEntryDlgC::PtSrchCoordEntryDlgC(PtSrchC& search)
       m_height(INVALID_DOUBLE), m_secondHeight(INVALID_DOUBLE), m_softkeyCommand(CMD_KIND_USER, 0), m_fields{},
       m_softkeys(new SoftkeysAdgC(SOFTKEYS))
 {
-    // All jobs: the point goes to the current job.
-    if (search.isAllJobs())
-    {
-        char job[DEV_SYS_TEXT_SIZE] = {};
-        if (devGetSysAscii(PTSRCHCOORD_CURRENT_JOB, job) != 0)
-            job[0] = '\0';
-        m_jobName.assignNarrow(job);
-    }
-    else
-    {
-        m_jobName.assign(search.getJobName());
-    }
+    m_jobName.assign(search.getEntryJobName());
     if (search.getPointId() != nullptr && checkPointIdUsable(*search.getPointId(), false))
         m_pointId.assign(*search.getPointId());
     if (std::int32_t* result = search.getResult())
@@ -107,10 +87,10 @@ void PtSrchCoordEntryDlgC::save(CommandC*& command)
 {
     delete command;
     command = nullptr;
-    const std::string id = ptSrchCoordNarrow(m_pointId);
-    const std::string job = ptSrchCoordNarrow(m_jobName);
-    const std::string code = ptSrchCoordNarrow(m_code);
-    const std::string remark = ptSrchCoordNarrow(m_remark);
+    const std::string id = PtSrchC::narrow(m_pointId);
+    const std::string job = PtSrchC::narrow(m_jobName);
+    const std::string code = PtSrchC::narrow(m_code);
+    const std::string remark = PtSrchC::narrow(m_remark);
     const EnteredFixedPointT point{id.c_str(), m_easting, m_northing, m_height, remark.c_str(), m_secondHeight};
     const std::uint8_t type =
         enteredFixedPointType(point, FIXED_POINT_FORM_SEARCH, m_search.getProgramCode(), fixedPointProperties());

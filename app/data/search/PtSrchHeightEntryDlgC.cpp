@@ -21,16 +21,7 @@
 
 namespace
 {
-const unsigned short PTSRCHHEIGHT_CURRENT_JOB = 913;
-const std::uint32_t PTSRCHHEIGHT_NARROW = 64;
 
-std::string ptSrchHeightNarrow(const FixStringT& text)
-{
-    char narrow[PTSRCHHEIGHT_NARROW] = {};
-    if (!text.toNarrow(narrow, sizeof narrow))
-        narrow[0] = '\0';
-    return narrow;
-}
 } // namespace
 
 PtSrchHeightEntryDlgC::PtSrchHeightEntryDlgC(PtSrchC& search)
@@ -38,17 +29,7 @@ PtSrchHeightEntryDlgC::PtSrchHeightEntryDlgC(PtSrchC& search)
       m_northing(INVALID_DOUBLE), m_height(INVALID_DOUBLE), m_softkeyCommand(CMD_KIND_USER, 0),
       m_pointField(nullptr), m_heightField(nullptr), m_softkeys(new SoftkeysAdgC(SOFTKEYS))
 {
-    if (search.isAllJobs())
-    {
-        char job[DEV_SYS_TEXT_SIZE] = {};
-        if (devGetSysAscii(PTSRCHHEIGHT_CURRENT_JOB, job) != 0)
-            job[0] = '\0';
-        m_jobName.assignNarrow(job);
-    }
-    else
-    {
-        m_jobName.assign(search.getJobName());
-    }
+    m_jobName.assign(search.getEntryJobName());
     if (std::int32_t* result = search.getResult())
         *result = PtSrchC::RESULT_NONE;
     if (FSRecordRefT* ref = search.getRecordRef())
@@ -81,7 +62,7 @@ void PtSrchHeightEntryDlgC::loadValues()
     m_code.assignNarrow("");
     // An empty id is an empty pattern: the job's first fixed point.
     const FSRecordRefT found =
-        pseFindFixedPoint(ptSrchHeightNarrow(m_jobName).c_str(), ptSrchHeightNarrow(m_pointId).c_str());
+        pseFindFixedPoint(PtSrchC::narrow(m_jobName).c_str(), PtSrchC::narrow(m_pointId).c_str());
     FSUgtFixedPointC mining;
     FSFixedPointC plain;
     FSFixedPointC* point = nullptr;
@@ -103,8 +84,8 @@ void PtSrchHeightEntryDlgC::save(CommandC*& command)
 {
     delete command;
     command = nullptr;
-    const std::string id = ptSrchHeightNarrow(m_pointId);
-    const std::string job = ptSrchHeightNarrow(m_jobName);
+    const std::string id = PtSrchC::narrow(m_pointId);
+    const std::string job = PtSrchC::narrow(m_jobName);
     if (id.empty() || !(m_height < INVALID_DOUBLE))
     {
         ErrPtDataInvDlgC box;
@@ -125,7 +106,7 @@ void PtSrchHeightEntryDlgC::save(CommandC*& command)
     // A mining fixed point becomes a plain one: remark and second height go.
     const FSRecordRefT stored =
         pseStoreFixedPoint(FS_ITEM_FIXED_POINT, id.c_str(), job.c_str(), m_easting, m_northing, m_height,
-                           ptSrchHeightNarrow(m_code).c_str(), "", INVALID_DOUBLE, existing);
+                           PtSrchC::narrow(m_code).c_str(), "", INVALID_DOUBLE, existing);
     if (!stored.isValid())
     {
         command = new NopCmdC();
