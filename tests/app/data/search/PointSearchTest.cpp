@@ -19,6 +19,7 @@
 #include "app/data/search/PtSrchC.h"
 #include "app/data/search/PtSrchCoordEntryDlgC.h"
 #include "app/data/search/PtSrchHeightEntryDlgC.h"
+#include "app/storage/FSJobC.h"
 #include "app/storage/FSJobIteratorC.h"
 #include "app/storage/FSStorageC.h"
 #include "app/framework/NopCmdC.h"
@@ -210,6 +211,20 @@ TEST_F(PointSearchTest, NothingFoundAndNoJobsEndTheirOwnWay)
     ASSERT_EQ(m_quill->startApplication(makeSearch(caller, "NONE")), 0);
     EXPECT_EQ(topId(), 8385);
     deliverKey(KEY_ESC);
+    EXPECT_FALSE(searchRuns());
+    EXPECT_EQ(caller.result, 0);
+}
+
+TEST_F(PointSearchTest, WithoutAnyJobTheSearchSaysSoAndEnterEndsIt)
+{
+    deleteJob("SITE");
+    ASSERT_FALSE(FSStorageC::getInstance()->hasJobs(true));
+    CallerT caller;
+    startSurvey();
+    ASSERT_EQ(m_quill->startApplication(makeSearch(caller, "P1")), 0);
+    EXPECT_EQ(topId(), 8390);
+    expectGoldenFrame("pse_8390_no_jobs");
+    deliverKey(KEY_ENTER);
     EXPECT_FALSE(searchRuns());
     EXPECT_EQ(caller.result, 0);
 }
