@@ -1,6 +1,7 @@
 #include "app/assembly/ProviderAssemblyC.h"
 
 #include "app/data/manager/DataManagerBoxesC.h"
+#include "app/data/search/PointSearchC.h"
 
 #include "app/adgets/EventQueueC.h"
 #include "app/adgets/editors/EditingServicesC.h"
@@ -35,6 +36,8 @@ void ProviderAssemblyC::installAll()
     MenuBoxesC::installIfEmpty();
     // The field programs: the survey and its check tie.
     FieldProgramsC::installIfEmpty();
+    // The point search the field programs' point lookup starts.
+    PointSearchC::installIfEmpty();
     // The settings pages and the settings cache.
     SettingsServicesC::installIfEmpty();
     // The exchange formats: records sent to the serial interface, the active
@@ -54,6 +57,7 @@ void ProviderAssemblyC::removeAll()
     MenuBoxesC::destroyInstance();
     MainMenuC::destroyInstance();
     FieldProgramsC::destroyInstance();
+    PointSearchC::destroyInstance();
     SettingsServicesC::destroyInstance();
     ExchangeFormatsC::destroyInstance();
     SetupServicesC::destroyInstance();

@@ -176,11 +176,16 @@ void PointLookupC::startPointSearch(CommandC*& command, const FixStringT& pointI
                                     bool allJobs)
 {
     m_pointId.assign(pointId);
-    // A search for another program forgets the text remembered for the last.
+    // A search for another program forgets the text and the job remembered
+    // for the last: a later lookup without dialog never searches the job
+    // another program chose.
     if (SettingsCacheC* cache = SettingsCacheC::instance())
     {
         if (cache->getSearchKind() != programCode)
+        {
             cache->clearRememberedPointId();
+            cache->clearRememberedSearchJob();
+        }
         cache->setSearchKind(programCode);
     }
     PointSearchIC* search = PointSearchIC::instance();

@@ -39,7 +39,7 @@ public:
     // Turns the caller's command into the start of the point search (the
     // caller's ApplCmdC, or a new one); without a point search the box that
     // says it is not available and a no-operation command. A program code other than the one
-    // remembered clears the remembered search text.
+    // remembered clears the remembered search text and search job.
     void startSearch(CommandC*& command, const FixStringT& pointId, std::uint8_t programCode, bool checkFlag,
                      std::int32_t filterKind, bool taken, bool allJobs);
     // The same from a dialog that asks for its first dialog: 8315, 8330 and

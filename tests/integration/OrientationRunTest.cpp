@@ -191,22 +191,40 @@ TEST_F(OrientationRun, OneBacksightWithAnEnteredHzSetsTheAngleOnly)
     EXPECT_EQ(results, 1) << out;
 }
 
+// Set station through the point search: the list softkey (3004) lists the
+// job's points, fixed points first, newest first (8300); the data view
+// of 103 (8340) and back; ENTER chooses 103 and the set-up goes on to the
+// instrument height and back to the panel.
+TEST_F(OrientationRun, SetStationTakesThePointChosenInTheSearchList)
+{
+    constexpr int SET_STATION = 3000;
+    constexpr int HEIGHT = 3020;
+    constexpr int POINT_LIST = 8300;
+    constexpr int POINT_VIEW = 8340;
+    std::string script = toPanel();
+    script += key("2", SET_STATION) + key("f2", POINT_LIST) + shot("list.png");
+    script += key("f2", POINT_VIEW) + shot("view.png") + key("esc", POINT_LIST);
+    script += key("enter", HEIGHT) + type("1.6", HEIGHT) + key("enter", SETUP_PANEL) + "quit\n";
+    run(script);
+    expectGolden("list.png", "w73_point_search_station_list");
+    expectGolden("view.png", "w73_point_search_view");
+}
+
 // An id only the point search can settle (101 is a fixed point and a
-// station of the job): while the point search is not built, set station
-// from the panel and the backsight entry both say so in the "not available"
-// box (golden frame over set station) and keep their dialog; nothing passes
-// in silence.
-TEST_F(OrientationRun, TypedIdsThatNeedThePointSearchSayItIsNotAvailable)
+// station of the job): set station from the panel and the backsight entry
+// both open the point search's list (golden frame over set station); ESC
+// there leaves the search and keeps their dialog.
+TEST_F(OrientationRun, TypedIdsThatNeedThePointSearchOpenItsList)
 {
     jobTool({"station", root.root(), "101", "100", "260", "10", "1.5"});
     constexpr int SET_STATION = 3000;
-    constexpr int NOT_AVAILABLE = 6755;
+    constexpr int POINT_LIST = 8300;
     std::string script = toPanel();
-    script += key("2", SET_STATION) + type("101", SET_STATION) + key("enter", NOT_AVAILABLE) + shot("station-box.png");
-    script += "waitdialog 3000\n" + key("esc", SETUP_PANEL);
-    script += key("f3", METHOD) + key("f1", ENTRY) + type("101", ENTRY) + key("enter", NOT_AVAILABLE) +
-              "waitdialog 2100\nquit\n";
+    script += key("2", SET_STATION) + type("101", SET_STATION) + key("enter", POINT_LIST) + shot("station-list.png");
+    script += key("esc", SET_STATION) + key("esc", SETUP_PANEL);
+    script += key("f3", METHOD) + key("f1", ENTRY) + type("101", ENTRY) + key("enter", POINT_LIST) +
+              key("esc", ENTRY) + "quit\n";
     run(script);
-    expectGolden("station-box.png", "w67_point_search_not_available");
+    expectGolden("station-list.png", "w73_point_search_list");
 }
 } // namespace

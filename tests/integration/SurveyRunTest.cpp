@@ -41,11 +41,11 @@ TEST_F(SurveyRun, AllRecordsTwoTargetsIntoASoundJobAndTheCheckTieShowsTheirTie)
     constexpr int SURVEY = 2600;
     constexpr int CHECK_TIE = 8200;
     std::string script = toPanel() + shot("setup.png"); // Programs, Survey: the panel
-    // The panel's station line: set station (3000); without the point
-    // search its search softkey shows the "not available" box, which closes
-    // by itself; ESC goes back to the panel.
-    script += key("2", SET_STATION) + shot("3000.png") + key("f1", 6755) + "waitdialog 3000\n" + shot("3000-search.png");
-    script += key("esc", SETUP_PANEL);
+    // The panel's station line: set station (3000); its search softkey
+    // runs the point search, which finds no point of the id in the fresh
+    // job (8385); ESC ends the search, a second ESC goes back to the panel.
+    script += key("2", SET_STATION) + shot("3000.png") + key("f1", 8385) + shot("3000-search.png");
+    script += key("esc", SET_STATION) + key("esc", SETUP_PANEL);
     script += key("f4", SURVEY);                                         // its start
     script += key("f1", SURVEY);                                         // ALL at T1
     script += turn("l", 18) + key("f1", SURVEY) + shot("survey.png");    // ALL at T2
@@ -61,7 +61,7 @@ TEST_F(SurveyRun, AllRecordsTwoTargetsIntoASoundJobAndTheCheckTieShowsTheirTie)
 
     expectGolden("setup.png", "w50_survey_run_setup_panel");
     expectGolden("3000.png", "w57_set_station_run_3000");
-    expectSame("3000-search.png", "3000.png");
+    expectGolden("3000-search.png", "w73_point_search_nothing_found");
     expectGolden("checktie.png", "w50_survey_run_check_tie");
     expectSame("after-checktie.png", "survey.png");
     expectGolden("last.png", "w50_survey_run_last_point");

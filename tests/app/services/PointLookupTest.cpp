@@ -266,6 +266,7 @@ TEST_F(PointLookupTest, ThePointSearchIsStartedThroughItsSlot)
     SettingsCacheC* cache = SettingsCacheC::instance();
     cache->setSearchKind(106);
     cache->setRememberedSearchText("K");
+    cache->setRememberedSearchJob("OTHER");
     // Not built in: the box that says so (never a bare beep) and a command
     // that does nothing.
     CommandC* command = new ApplCmdC();
@@ -274,6 +275,7 @@ TEST_F(PointLookupTest, ThePointSearchIsStartedThroughItsSlot)
     // Another program's search: the remembered text is forgotten.
     EXPECT_EQ(cache->getSearchKind(), 107);
     EXPECT_STREQ(cache->getRememberedSearchText(), "");
+    EXPECT_STREQ(cache->getRememberedSearchJob(), "");
     ASSERT_NE(command, nullptr);
     EXPECT_NE(toNopCmd(command), nullptr);
     EXPECT_EQ(calls("beepAlarm"), 0);
