@@ -57,6 +57,22 @@ TEST(LandXmlTextTest, ValuesAreEscapedCutAndConverted)
     EXPECT_EQ(name, "TPSSetupID_A_B_\xE9_");
 }
 
+// Numbers are written as "%.6f" writes them, to the character: exact ties
+// at the seventh decimal (k/128) round to even, as the C library does.
+TEST(LandXmlTextTest, SixDecimalsAreThoseOfPrintf)
+{
+    const double values[] = {0.0, -0.0, 1.0 / 128, 3.0 / 128, -5.0 / 128, 2.0000005, 0.9999995, 1234567.8901234,
+                             -9876543.21, 1e-7, 4.9e-7, 1e22, -1.7976931348623157e308, 5e-324, 100.125};
+    for (const double v : values)
+    {
+        char expected[400];
+        std::snprintf(expected, sizeof expected, "%.6f", v);
+        std::string out = "x";
+        appendFixed6(out, v);
+        EXPECT_EQ(out, std::string("x") + expected) << v;
+    }
+}
+
 // ---- points ------------------------------------------------------------------------
 
 TEST_F(XMLExportTest, RepeatedIdsAreNamedByTheirRecordAndTraversePointsOnlyOnce)
