@@ -8,27 +8,70 @@
 #include "platform/FileC.h"
 #include "platform/FileSystem.h"
 
-// The open output file and what text mode needs to know: whether the last
-// character written was a CR, so a CR LF written by the caller is not
-// doubled.
+// The open output file, the bytes not written yet and what text mode needs
+// to know: whether the last character written was a CR, so a CR LF written
+// by the caller is not doubled. Lines are collected in user space and go to
+// the file in large writes (one system call per line made a large export
+// several times slower than the bytes it writes). Once a write of the file
+// has failed the stream stays failed: the bytes collected then are lost, so
+// the file can never again be whole.
 struct GsiPrintfOutputHelperC::StreamT
 {
+    // Collected bytes that start a write of the file.
+    static constexpr size_t FLUSH_SIZE = 64 * 1024;
+
     plat::FileC file;
+    std::string pending;
     bool afterCarriageReturn = false;
+    bool failed = false;
+
+    StreamT() { pending.reserve(FLUSH_SIZE + 4096); }
+    // A stream dropped without CloseFile still hands its bytes to the file.
+    ~StreamT() { flush(); }
+    StreamT(const StreamT&) = delete;
+    StreamT& operator=(const StreamT&) = delete;
 
     bool write(const char* text, size_t length)
     {
-        std::string out;
-        out.reserve(length + 8);
-        for (size_t i = 0; i < length; ++i)
+        if (failed)
+            return false;
+        const char* at = text;
+        const char* const end = text + length;
+        while (at < end)
         {
-            const char c = text[i];
-            if (c == '\n' && !afterCarriageReturn)
-                out += '\r';
-            out += c;
-            afterCarriageReturn = c == '\r';
+            const auto* lineFeed = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)));
+            const char* const runEnd = lineFeed != nullptr ? lineFeed : end;
+            if (runEnd > at)
+            {
+                pending.append(at, static_cast<size_t>(runEnd - at));
+                afterCarriageReturn = runEnd[-1] == '\r';
+            }
+            if (lineFeed == nullptr)
+                break;
+            if (!afterCarriageReturn)
+                pending += '\r';
+            pending += '\n';
+            afterCarriageReturn = false;
+            at = lineFeed + 1;
         }
-        return file.write(out.data(), out.size()) == plat::Rc::Ok;
+        return pending.size() < FLUSH_SIZE || flush();
+    }
+
+    bool flush()
+    {
+        if (!failed && !pending.empty() && file.isOpen())
+            failed = file.write(pending.data(), pending.size()) != plat::Rc::Ok;
+        pending.clear();
+        return !failed;
+    }
+
+    // True when every byte reached the file and it closed cleanly.
+    bool close()
+    {
+        const bool flushed = flush();
+        // Closed already through a copy that shares it: nothing was lost.
+        const plat::Rc closed = file.close();
+        return (closed == plat::Rc::Ok || closed == plat::Rc::NotOpen) && flushed;
     }
 };
 
@@ -119,10 +162,15 @@ bool GsiPrintfOutputHelperC::CloseFile()
 {
     if (!m_open || m_stream == nullptr)
         return false;
-    m_stream->file.close();
+    const bool closed = m_stream->close();
     m_stream.reset();
     m_open = false;
-    return true;
+    return closed;
+}
+
+bool GsiPrintfOutputHelperC::FlushFile()
+{
+    return IsFileOpen() && m_stream->flush();
 }
 
 bool GsiPrintfOutputHelperC::DeleteCurrFile()

@@ -9,7 +9,11 @@
 // business when the device is not the file.
 //
 // The file is written in the instrument's text mode: a line feed goes out
-// as CR LF, and a CR LF the caller writes itself stays CR LF.
+// as CR LF, and a CR LF the caller writes itself stays CR LF. Written text
+// is collected and reaches the file in large writes, at the latest when the
+// file is closed (CloseFile, the end-of-file text, CleanUp) or flushed;
+// whoever looks at the file while it is open flushes it first. Once a write
+// of the file fails, every later write, flush and close of it answers false.
 class DUNV_API GsiPrintfOutputHelperC
 {
 public:
@@ -45,14 +49,20 @@ public:
     // internal memory when no name is set; an open file is closed first.
     bool OpenFile();
     bool IsFileOpen();
-    // True when an open file was closed.
+    // True when an open file was closed with every byte written; false
+    // without an open file or when a write or the close failed (the file is
+    // closed either way).
     bool CloseFile();
+    // Writes the collected text into the open file; false without an open
+    // file or when a write of it failed.
+    bool FlushFile();
     // Closes an open file and deletes the file of the stored name.
     bool DeleteCurrFile();
     bool IsFileEnd(const char* text);
     // Writes the text (and a line end when newLine is set). The end-of-file
     // text closes the file instead. False for null or empty texts, without
-    // an open file, or when the text did not reach the file.
+    // an open file, or once a write of the file has failed (a failure can
+    // show at a later write, the flush or the close).
     bool WriteToFile(const char* text, bool newLine);
 
 private:

@@ -99,7 +99,9 @@ void writeOutputLine()
     }
     if (output->IsFileEnd(g_outputLine))
     {
-        output->CloseFile();
+        // The close writes the last collected lines: it can fail too.
+        if (output->IsFileOpen() && !output->CloseFile())
+            g_outputStatus = OUTPUT_FILE_FAILED;
         return;
     }
     // A truncated file must not pass as a finished export: the exporters

@@ -38,8 +38,9 @@ char* outputLineBuffer();
 char* tagScratchBuffer();
 
 // Frames the line buffer and writes it: to the file with CR LF after it,
-// else on the serial line. A failed file write sets the output status to 26
-// and the line goes on (the serial handlers expect no result).
+// else on the serial line. A failed file write (also one that shows at the
+// close by the end-of-file character) sets the output status to 26 and the
+// line goes on (the serial handlers expect no result).
 void writeOutputLine();
 // 23 at once while the output status is not 0; 4 without an output object.
 // File: the line and a line end (the single end-of-file character closes

@@ -1,5 +1,7 @@
 #include "app/exchange/landxml/LandXmlText.h"
 
+#include <charconv>
+#include <cstdio>
 #include <cstring>
 
 void escapeXmlValue(const char* value, std::string& out)
@@ -47,6 +49,8 @@ bool latin1ToUtf8(char* text, std::size_t size)
     const std::size_t grown = utf8Length(text, length);
     if (grown + 1 > size)
         return false;
+    if (grown == length)
+        return true; // plain ASCII, as almost every line is
     // From the end, so that every byte is read before it is overwritten.
     text[grown] = '\0';
     std::size_t to = grown;
@@ -64,6 +68,19 @@ bool latin1ToUtf8(char* text, std::size_t size)
         }
     }
     return true;
+}
+
+void appendFixed6(std::string& out, double value)
+{
+    char text[400];
+    const std::to_chars_result made = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
+    if (made.ec == std::errc())
+    {
+        out.append(text, made.ptr);
+        return;
+    }
+    std::snprintf(text, sizeof text, "%.6f", value);
+    out += text;
 }
 
 void makeXmlName(std::string& text)

@@ -24,6 +24,11 @@ std::size_t utf8Length(const char* text, std::size_t length);
 // when the result and its zero would not fit size bytes.
 bool latin1ToUtf8(char* text, std::size_t size);
 
+// Appends the value as "%.6f" writes it (the same characters, exactly
+// rounded), without printf's multi-precision work per digit: the writer
+// formats three of them for every point.
+void appendFixed6(std::string& out, double value);
+
 // An XML name from a text: every character that cannot stand in one ('_'
 // in its place; blanks are removed first by the caller's rule).
 void makeXmlName(std::string& text);

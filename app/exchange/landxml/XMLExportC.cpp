@@ -750,9 +750,16 @@ void XMLExportC::openFeature(const char* code)
 
 std::string XMLExportC::number(double value, const char* format)
 {
+    std::string out;
+    if (std::strcmp(format, "%.6f") == 0 || std::strcmp(format, "%.06f") == 0)
+    {
+        appendFixed6(out, value);
+        return out;
+    }
     char text[400];
     std::snprintf(text, sizeof text, format, value);
-    return text;
+    out = text;
+    return out;
 }
 
 double XMLExportC::toDisplay(double value, int kind, unsigned short id)
@@ -780,12 +787,15 @@ std::string XMLExportC::angle(double value, bool vertical, const char* format) c
 
 std::string XMLExportC::position(double northing, double easting, double height) const
 {
-    char text[1300];
-    int used = std::snprintf(text, sizeof text, "%.6f %.6f", toDisplay(northing, SPL_UNIT_DISTANCE, 0),
-                             toDisplay(easting, SPL_UNIT_DISTANCE, 0));
-    if (isSet(height) && used > 0 && static_cast<std::size_t>(used) < sizeof text)
-        std::snprintf(text + used, sizeof text - static_cast<std::size_t>(used), " %.6f",
-                      toDisplay(height, SPL_UNIT_DISTANCE, 0));
+    std::string text;
+    appendFixed6(text, toDisplay(northing, SPL_UNIT_DISTANCE, 0));
+    text += ' ';
+    appendFixed6(text, toDisplay(easting, SPL_UNIT_DISTANCE, 0));
+    if (isSet(height))
+    {
+        text += ' ';
+        appendFixed6(text, toDisplay(height, SPL_UNIT_DISTANCE, 0));
+    }
     return text;
 }
 

@@ -6,6 +6,7 @@
 
 #include "devices/FSMgr/FSMgrC.h"
 #include "devices/GSI/GsiPrintfOutputHelperC.h"
+#include "support/FileSizeLimitC.h"
 #include "support/TempRootC.h"
 
 namespace
@@ -139,5 +140,92 @@ TEST_F(GsiPrintfOutputHelperTest, SelfAssignmentKeepsTheFile)
     EXPECT_TRUE(helper->WriteToFile("still open", true));
     EXPECT_TRUE(helper->CloseFile());
     EXPECT_EQ(read("Hard Disk/self.gsi"), "still open\r\n");
+}
+
+// Written text is collected and goes out in large writes: the bytes stay
+// exactly those of the text mode across the writes, also a CR at the end of
+// one write before the LF that starts the next; a flush puts everything
+// written so far into the open file.
+TEST_F(GsiPrintfOutputHelperTest, CollectedTextReachesTheFileUnchanged)
+{
+    helper->SetFileName(u"\\Hard Disk\\big.xml");
+    ASSERT_TRUE(helper->OpenFile());
+    std::string expected;
+    for (int i = 0; i < 4000; ++i)
+    {
+        const std::string id = "<CgPoint name=\"P" + std::to_string(i) + "\">1.0 2.0</CgPoint>";
+        switch (i % 4)
+        {
+        case 0:
+            ASSERT_TRUE(helper->WriteToFile(id.c_str(), true));
+            break;
+        case 1:
+            ASSERT_TRUE(helper->WriteToFile((id + "\r").c_str(), false));
+            ASSERT_TRUE(helper->WriteToFile("\n", false));
+            break;
+        case 2:
+            ASSERT_TRUE(helper->WriteToFile((id + "\na\n").c_str(), false));
+            break;
+        default:
+            ASSERT_TRUE(helper->WriteToFile((id + "\r\n").c_str(), false));
+            break;
+        }
+        expected += id + (i % 4 == 2 ? "\r\na\r\n" : "\r\n");
+        if (i == 10)
+        {
+            EXPECT_TRUE(helper->FlushFile());
+            EXPECT_EQ(read("Hard Disk/big.xml"), expected) << "flushed while open";
+        }
+    }
+    EXPECT_GT(expected.size(), 150000u) << "more than two pieces";
+    EXPECT_TRUE(helper->CloseFile());
+    EXPECT_FALSE(helper->FlushFile()) << "no open file";
+    EXPECT_EQ(read("Hard Disk/big.xml"), expected);
+}
+
+// A medium that fills up: the failure shows at the write that sends the
+// collected bytes, or at the flush or close when they are still collected;
+// from then on every write, flush and close of that file answers false.
+TEST_F(GsiPrintfOutputHelperTest, AFullMediumFailsTheWriteTheFlushAndTheClose)
+{
+    const std::string line(100, 'x');
+    struct CaseT
+    {
+        const char* name;
+        int lines; // written before the end
+        bool viaEndOfFile;
+    };
+    const CaseT cases[] = {
+        {"failing at the close", 20, false},
+        {"failing at the end-of-file text", 20, true},
+        {"failing at a write", 2000, false},
+    };
+    for (const CaseT& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        helper->SetFileName(u"\\Hard Disk\\full.gsi");
+        ASSERT_TRUE(helper->OpenFile());
+        bool failedWrite = false;
+        {
+            FileSizeLimitC disk(1000);
+            for (int i = 0; i < c.lines && !failedWrite; ++i)
+                failedWrite = !helper->WriteToFile(line.c_str(), true);
+            EXPECT_EQ(failedWrite, c.lines == 2000);
+            if (failedWrite)
+            {
+                EXPECT_FALSE(helper->WriteToFile("more", true));
+                EXPECT_FALSE(helper->FlushFile());
+            }
+            EXPECT_FALSE(c.viaEndOfFile ? helper->WriteToFile(eof, false) : helper->CloseFile());
+        }
+        EXPECT_FALSE(helper->IsFileOpen());
+        EXPECT_LE(read("Hard Disk/full.gsi").size(), 1000u);
+    }
+    // Room again: a new file is written whole.
+    helper->SetFileName(u"\\Hard Disk\\full.gsi");
+    ASSERT_TRUE(helper->OpenFile());
+    EXPECT_TRUE(helper->WriteToFile(line.c_str(), true));
+    EXPECT_TRUE(helper->CloseFile());
+    EXPECT_EQ(read("Hard Disk/full.gsi"), line + "\r\n");
 }
 } // namespace

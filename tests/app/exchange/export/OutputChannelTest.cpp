@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ExchangeFixture.h"
+#include "support/FileSizeLimitC.h"
 
 namespace
 {
@@ -49,6 +50,29 @@ TEST_F(OutputChannelTest, AFailedFileWriteSetsTheStickyOutputStatus)
     setOutputStatus(0);
     EXPECT_EQ(writeOutputLineWithStatus(), 4);
     EXPECT_EQ(getOutputStatus(), 26);
+
+    // A medium that fills up: the lines are collected, the bytes that do not
+    // fit show at the close by the end-of-file character, through either write.
+    for (const bool withStatus : {false, true})
+    {
+        SCOPED_TRACE(withStatus);
+        setOutputStatus(0);
+        toFile(u"\\Internal Memory\\full.txt");
+        FileSizeLimitC disk(300);
+        for (int i = 0; i < 10; ++i)
+        {
+            setLine(std::string(60, 'z'));
+            writeOutputLine();
+        }
+        EXPECT_EQ(getOutputStatus(), 0);
+        setLine("\x1A");
+        if (withStatus)
+            EXPECT_EQ(writeOutputLineWithStatus(), 4);
+        else
+            writeOutputLine();
+        EXPECT_EQ(getOutputStatus(), 26);
+        EXPECT_FALSE(GsiPrintfOutputHelperC::Instance()->IsFileOpen());
+    }
 }
 
 TEST_F(OutputChannelTest, SerialStatusLinesAreCutAndAcknowledged)

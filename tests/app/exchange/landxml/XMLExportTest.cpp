@@ -13,6 +13,7 @@
 
 #include "LandXmlFixture.h"
 #include "app/exchange/landxml/LandXmlText.h"
+#include "support/FileSizeLimitC.h"
 
 namespace
 {
@@ -54,6 +55,22 @@ TEST(LandXmlTextTest, ValuesAreEscapedCutAndConverted)
     std::string name = "TPSSetupID_A/B:\xE9\xD7";
     makeXmlName(name);
     EXPECT_EQ(name, "TPSSetupID_A_B_\xE9_");
+}
+
+// Numbers are written as "%.6f" writes them, to the character: exact ties
+// at the seventh decimal (k/128) round to even, as the C library does.
+TEST(LandXmlTextTest, SixDecimalsAreThoseOfPrintf)
+{
+    const double values[] = {0.0, -0.0, 1.0 / 128, 3.0 / 128, -5.0 / 128, 2.0000005, 0.9999995, 1234567.8901234,
+                             -9876543.21, 1e-7, 4.9e-7, 1e22, -1.7976931348623157e308, 5e-324, 100.125};
+    for (const double v : values)
+    {
+        char expected[400];
+        std::snprintf(expected, sizeof expected, "%.6f", v);
+        std::string out = "x";
+        appendFixed6(out, v);
+        EXPECT_EQ(out, std::string("x") + expected) << v;
+    }
 }
 
 // ---- points ------------------------------------------------------------------------
@@ -590,6 +607,62 @@ TEST_F(XMLExportTest, AFailedFileWriteEndsTheExportWithAnError)
     }
     EXPECT_EQ(result, XMLExportC::STEP_LOAD_FAILED);
     EXPECT_EQ(calls, 1);
+}
+
+// A full medium never passes as a finished export: the file's lines are
+// collected and written in large pieces, and the piece that does not fit,
+// whether mid-way or at the close, ends the export with an error.
+TEST_F(XMLExportTest, AFullMediumEndsTheExportWithAnError)
+{
+    makeJob(FIXED_JOB, FS_CONTENT_FIXPOINT);
+    ASSERT_TRUE(std::filesystem::create_directories(m_root.host("Hard Disk")));
+    FSStorageC::getInstance()->transaction(FSStorageC::TRANSACTION_BEGIN);
+    for (int i = 0; i < 1500; ++i)
+        fixedPoint(FIXED_JOB, ("P" + std::to_string(i)).c_str(), 1000.0 + i, 2000.0 + i, 100.0);
+    FSStorageC::getInstance()->transaction(FSStorageC::TRANSACTION_COMMIT);
+    // With room the export is whole.
+    short result = 0;
+    int wholeCalls = 0;
+    {
+        XMLExportUSBC writer(u"\\Hard Disk\\FIX.xml", u"FIX", true);
+        for (; result == 0 && wholeCalls < 2000; ++wholeCalls)
+            result = writer.outputStep();
+    }
+    ASSERT_EQ(result, XMLExportC::STEP_DONE);
+    const std::string whole = fileBytes("Hard Disk/FIX.xml");
+    ASSERT_GT(whole.size(), 140000u) << "more than two pieces";
+    EXPECT_EQ(whole.substr(whole.size() - 25), "</CgPoints>\r\n</LandXML>\r\n");
+
+    struct CaseT
+    {
+        const char* name;
+        rlim_t room;
+        bool midway;
+    };
+    const CaseT cases[] = {
+        {"full at the first piece, mid-way", 4000, true},
+        {"full at the last bytes, at the close", whole.size() - 10, false},
+    };
+    for (const CaseT& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        result = 0;
+        int calls = 0;
+        {
+            XMLExportUSBC writer(u"\\Hard Disk\\FIX.xml", u"FIX", true);
+            FileSizeLimitC disk(c.room);
+            for (; result == 0 && calls < 2000; ++calls)
+                result = writer.outputStep();
+            EXPECT_EQ(writer.outputStep(), XMLExportC::STEP_LOAD_FAILED) << "and stays failed";
+        }
+        EXPECT_EQ(result, XMLExportC::STEP_LOAD_FAILED);
+        EXPECT_EQ(getOutputStatus(), OUTPUT_FILE_FAILED);
+        if (c.midway)
+            EXPECT_LT(calls, wholeCalls / 2);
+        else
+            EXPECT_EQ(calls, wholeCalls);
+        EXPECT_LE(fileBytes("Hard Disk/FIX.xml").size(), c.room);
+    }
 }
 
 TEST_F(XMLExportTest, SerialStepsBeginWithTheMarkAndEndWithoutALineEnd)
