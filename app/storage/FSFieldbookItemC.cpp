@@ -6,7 +6,6 @@
 #include "app/storage/FSMeasurementC.h"
 #include "app/storage/FSStorageC.h"
 #include "app/storage/FSThematicCodingValueC.h"
-#include "app/storage/ISRecordIteratorC.h"
 
 bool setRecordJobName(char (&to)[FS_TEXT_CAPACITY], const char* name)
 {
@@ -149,33 +148,9 @@ bool FSFieldbookItemC::findPrecedingRecord(uint8_t itemType, FSRecordRefT& ref, 
         return true;
     }
 
-    std::string jobName;
-    FSStorageC* storage = FSStorageC::getInstance();
-    if (!storage->getJobName(own, jobName))
-        return false;
-    const int contentType = storage->getContentType(own);
-    IndexedStorage::ISRecordIteratorC records;
-    records.setJobName(jobName.c_str());
-    records.setContentType(contentType);
-    records.addItemType(itemType);
-    records.setSortOrder(IndexedStorage::ISRowIteratorC::SORT_RECID, IndexedStorage::ISRowIteratorC::SORT_ASC);
-    if (!records.start() || !records.seek(own.key, false, backward))
-        return false;
-    FSRecordRefT candidate;
-    if (!records.getCurrent(candidate))
-        return false;
-    if (backward && candidate.key >= own.key)
-        return false; // nothing of the type lies before this record
-    for (;;)
-    {
-        if (candidate.type == itemType)
-        {
-            ref = candidate;
-            return true;
-        }
-        if (!(backward ? records.previous(candidate) : records.next(candidate)))
-            return false;
-    }
+    // By the type's index, not by a list of the job's rows of that type:
+    // a list would count the rows before the record to place itself.
+    return FSStorageC::getInstance()->findNearestOfType(own, itemType, backward, ref);
 }
 
 void FSFieldbookItemC::getLinkedRef(FSRecordRefT& ref, uint8_t itemType, FSRecordRefT& held, bool backward)

@@ -412,6 +412,23 @@ bool FSStorageC::getJobName(const FSRecordRefT& ref, std::string& name)
     return true;
 }
 
+bool FSStorageC::findNearestOfType(const FSRecordRefT& from, uint8_t itemType, bool before, FSRecordRefT& ref)
+{
+    ref = FSRecordRefT::empty();
+    std::string alias;
+    if (!aliasOf(from, alias))
+        return false;
+    const std::string sql = "SELECT fs_recid FROM " + alias + ".fs_main INDEXED BY index_fs_item WHERE fs_itemtype=? AND " +
+                            (before ? "fs_recid<? ORDER BY fs_recid DESC" : "fs_recid>=? ORDER BY fs_recid ASC") +
+                            " LIMIT 1;";
+    ISConnectionC::ValuesT values{ISBindValueT::ofInt(itemType), ISBindValueT::ofInt(from.rowId())};
+    ISResultT result;
+    if (m_connection.query(sql, &values, result) != ISConnectionC::RC_ROW)
+        return false;
+    ref = FSRecordRefT::make(from.jobId(), result.getInt64(0), itemType);
+    return true;
+}
+
 bool FSStorageC::getTextId(const FSRecordRefT& ref, std::string& textId)
 {
     std::string alias;

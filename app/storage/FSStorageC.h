@@ -57,6 +57,11 @@ public:
     // Texts of at most 16 characters; a longer stored text gives "".
     bool getJobName(const FSRecordRefT& ref, std::string& name);
     bool getTextId(const FSRecordRefT& ref, std::string& textId);
+    // The nearest row of the item type in the record's job, on the type's
+    // index (as quick anywhere in a large job): before, the last one below
+    // the record; else the first at or above it (the record itself when of
+    // that type). False when there is none.
+    bool findNearestOfType(const FSRecordRefT& from, uint8_t itemType, bool before, FSRecordRefT& ref);
     // name nullptr: every job of the content type.
     bool deleteJobs(const std::string* jobName, int contentType);
 

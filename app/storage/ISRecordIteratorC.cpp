@@ -371,12 +371,18 @@ std::string ISRecordIteratorC::fromClause(size_t index, bool text) const
 {
     std::string from = text ? "fs_recid, fs_itemtype, fs_textid FROM " : "fs_recid, fs_itemtype FROM ";
     from += m_jobs[index].alias + ".fs_main ";
-    // Several item types in record-id order: an index on the type would
-    // gather and sort every remaining row for each page; the row ids in
-    // order with the filter read each row once.
-    if (!textOrder() && m_itemTypesOn && !oneItemType() && !m_textIdOn)
+    if (readsByRowId())
         from += "NOT INDEXED ";
     return from;
+}
+
+bool ISRecordIteratorC::readsByRowId() const
+{
+    // Several item types in record-id order: an index on the type would
+    // gather and sort every remaining row for each page (and look each up
+    // in the table for a count); the row ids in order with the filter read
+    // each row once.
+    return !textOrder() && m_itemTypesOn && !oneItemType() && !m_textIdOn;
 }
 
 std::string ISRecordIteratorC::orderBy(bool up) const
@@ -633,18 +639,51 @@ int ISRecordIteratorC::findRow(size_t index, int64_t rowId, bool exact, AnchorT&
     return 1;
 }
 
-int ISRecordIteratorC::positionOf(size_t index, const AnchorT& row)
+int ISRecordIteratorC::countBeside(size_t index, const AnchorT& row, bool after)
 {
     ISConnectionC::ValuesT values = m_values;
-    std::string sql = "SELECT COUNT(*) FROM " + m_jobs[index].alias + ".fs_main WHERE ";
+    std::string sql = "SELECT COUNT(*) FROM " + m_jobs[index].alias + ".fs_main " +
+                      (readsByRowId() ? "NOT INDEXED WHERE " : "WHERE ");
     if (!m_conditions.empty())
         sql += m_conditions + "AND ";
     // The rows before it in the list are those after it going the other way.
-    appendKeyset(sql, values, descending(), row);
+    appendKeyset(sql, values, after != descending(), row);
     ISResultT result;
     if (connection().query(sql, &values, result) != ISConnectionC::RC_ROW)
         return -1;
     return result.getInt(0);
+}
+
+bool ISRecordIteratorC::nearerEnd(size_t index, int64_t rowId)
+{
+    // In record-id order the row ids tell which side holds fewer rows; the
+    // lowest and highest come from the table's key at once.
+    if (textOrder())
+        return false;
+    ISResultT result;
+    const std::string table = m_jobs[index].alias + ".fs_main";
+    if (connection().query("SELECT (SELECT MIN(fs_recid) FROM " + table + "), (SELECT MAX(fs_recid) FROM " + table +
+                               ")",
+                           nullptr, result) != ISConnectionC::RC_ROW)
+        return false;
+    const int64_t below = rowId - result.getInt64(0);
+    const int64_t above = result.getInt64(1) - rowId;
+    return descending() ? below < above : above < below;
+}
+
+int ISRecordIteratorC::positionOf(size_t index, const AnchorT& row)
+{
+    // The rows on the nearer side are counted: from the end, the place is
+    // the job's count of the start less the rows after it, as a page read
+    // back from the job's end takes it.
+    const JobEntryT& job = m_jobs[index];
+    if (nearerEnd(index, row.rowId))
+    {
+        const int after = countBeside(index, row, true);
+        if (after >= 0 && after < job.count)
+            return job.count - 1 - after;
+    }
+    return countBeside(index, row, false);
 }
 
 int ISRecordIteratorC::seekStart(int32_t key, bool exact)

@@ -18,7 +18,8 @@ namespace IndexedStorage
 // anywhere in a large job. The order is total: record id, or text id then
 // item type then record id (all descending when the sort is); without a
 // sort, record id ascending. Only a page far from every loaded entry, and
-// a seek, count the rows before it once.
+// a seek, count rows once: a seek in record-id order those on the nearer
+// side of it (after it, near the job's end), else those before it.
 class ISRecordIteratorC : public ISRowIteratorC
 {
 public:
@@ -109,6 +110,8 @@ private:
     // anchor going up (down) the sort columns.
     void appendKeyset(std::string& sql, ISConnectionC::ValuesT& values, bool up, const AnchorT& anchor);
     std::string fromClause(size_t index, bool text) const;
+    // Whether the rows are read in row-id order past every index.
+    bool readsByRowId() const;
     std::string orderBy(bool up) const;
     bool readAnchor(size_t index, int position, AnchorT& anchor);
     bool hasNullText(size_t index);
@@ -120,8 +123,14 @@ private:
     // 1 when the job holds a matching row with this row id (or, not exact,
     // at or above it, the first in list order), 0 when not, -1 on failure.
     int findRow(size_t index, int64_t rowId, bool exact, AnchorT& row);
-    // The row's place in the job's part of the list; -1 on failure.
+    // The row's place in the job's part of the list, counted from the
+    // nearer end of the job; -1 on failure.
     int positionOf(size_t index, const AnchorT& row);
+    // The matching rows of the job after (or before) the row in the list.
+    int countBeside(size_t index, const AnchorT& row, bool after);
+    // Whether fewer rows lie after the row than before it, as far as the
+    // row ids tell; false in text order.
+    bool nearerEnd(size_t index, int64_t rowId);
     // Where the seek's walk starts, the entry there loaded when known.
     int seekStart(int32_t key, bool exact);
 

@@ -236,10 +236,12 @@ TEST_F(IteratorTest, PagesEveryFilterAndOrderLikeAPlainQuery)
                     const auto exact = std::find_if(expected.begin(), expected.end(),
                                                     [key](const FSRecordRefT& e) { return e.key == key; });
                     ASSERT_EQ(records.seek(key, true, false), exact != expected.end()) << label << " " << key;
+                    // The place too: a seek counts from the nearer end of the job.
                     if (exact != expected.end())
                     {
                         records.getCurrent(ref);
                         EXPECT_EQ(ref, *exact) << label;
+                        EXPECT_EQ(records.getCursor(), exact - expected.begin()) << label << " " << key;
                     }
                     const int found = firstNotBelow(key);
                     ASSERT_EQ(records.seek(key, false, false), found >= 0) << label << " " << key;
@@ -247,6 +249,7 @@ TEST_F(IteratorTest, PagesEveryFilterAndOrderLikeAPlainQuery)
                     {
                         EXPECT_TRUE(records.getCurrent(ref)) << label;
                         EXPECT_EQ(ref, expected[static_cast<size_t>(found)]) << label << " " << key;
+                        EXPECT_EQ(records.getCursor(), found) << label << " " << key;
                         // Stepping on from there reads the next entries.
                         if (static_cast<size_t>(found) + 1 < expected.size())
                         {
@@ -260,6 +263,7 @@ TEST_F(IteratorTest, PagesEveryFilterAndOrderLikeAPlainQuery)
                         below = expected.size() - 1;
                     EXPECT_TRUE(records.getCurrent(ref)) << label;
                     EXPECT_EQ(ref, expected[below]) << label << " " << key;
+                    EXPECT_EQ(records.getCursor(), static_cast<int>(below)) << label << " " << key;
                     if (below > 0)
                     {
                         ASSERT_TRUE(records.previous(ref)) << label;
