@@ -260,6 +260,7 @@ TEST(PseudoTerminalWait, AnEndlessWaitEndsOnInterruptAndStaysEndedUntilCleared)
     ASSERT_EQ(pty.open(), Rc::Ok);
     std::atomic<int> result{-1};
     std::thread waiter([&] { result = pty.waitMaster(-1) ? 1 : 0; });
+    // Real time: a wait that did not block would end within it.
     std::this_thread::sleep_for(20ms);
     EXPECT_EQ(result.load(), -1) << "blocks while nothing comes";
     pty.interruptWait();
