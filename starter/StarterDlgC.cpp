@@ -577,11 +577,13 @@ bool StarterDlgC::runScriptStep(const StarterScriptC::StepT& step)
         break;
     case StarterScriptC::SCREENSHOT:
         waitForFirstFrame();
-        if (m_frameChanged)
-            onDisplayChanged();
+        // The mark is the frame the file shows, taken before the file is
+        // written: a client may act as soon as the file appears, and a
+        // frame its action brings while the file is still being written
+        // is one the next "waitframe changed" must see.
+        markInput();
         if (!screenshot(step.path))
             m_failed = true;
-        markInput();
         break;
     case StarterScriptC::MESSAGE:
         postDeviceMessage(step.x);
