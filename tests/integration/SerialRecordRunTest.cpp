@@ -81,7 +81,9 @@ protected:
     {
         std::string script = std::string(starterframes::PASS_LEVEL);
         script += key("down", starterframes::MAIN_MENU) + key("enter", SERIALRUN_QUICK_SURVEY);
-        script += key("f7", SERIALRUN_CHECK) + "waitframe stable\n";
+        // The angles the client reads are the telescope's once the main
+        // board has answered the instrument's angle requests.
+        script += key("f7", SERIALRUN_CHECK) + "waitsettled\nwaitframe stable\n";
         script += "# measure\n";
         script += "key f1\n" + afterAll;
         script += key("esc", SERIALRUN_QUICK_SURVEY) + key("esc", starterframes::MAIN_MENU) + "quit\n";
