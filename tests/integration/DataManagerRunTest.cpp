@@ -92,6 +92,8 @@ TEST_F(DataManagerRun, TheSurveysRecordsAreWalkedInTheirViewersAndTheSearchFalls
     expectSame("7520-again.png", "7520.png");
     expectGolden("7210.png", "w72_data_manager_7210");
     expectGolden("7020.png", "w72_data_manager_box_7020");
+    // Escape: the survey is back and drawn whole, its bar where it was.
+    expectGolden("survey.png", "w72_data_manager_survey_resumed");
 
     // What the viewers showed, in order.
     std::vector<ShownT> shown;
