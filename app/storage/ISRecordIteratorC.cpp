@@ -115,6 +115,7 @@ void ISRecordIteratorC::reset()
     m_pages = 0;
     m_cache.clear();
     m_cursor = 0;
+    m_marks.clear();
 }
 
 bool ISRecordIteratorC::collectJobs()
@@ -235,12 +236,30 @@ bool ISRecordIteratorC::count()
 
 bool ISRecordIteratorC::countJobs()
 {
+    m_marks.assign(m_jobs.size(), {});
     for (size_t i = 0; i < m_jobs.size(); ++i)
     {
         if (!selectJob(i))
             return false;
         JobEntryT& job = m_jobs[i];
         std::string sql;
+        if ((m_textIdOn || m_flagOn) && marksApply())
+        {
+            // The filtered count reads every matching row anyway: walking
+            // their ids instead costs about the same and keeps the marks.
+            const int n = countMarking(i);
+            if (n < 0)
+            {
+                m_cache.clear();
+                m_total = 0;
+                return false;
+            }
+            job.first = m_total;
+            job.count = n;
+            m_total += n;
+            m_cache.insert(m_cache.end(), static_cast<size_t>(n), FSRecordRefT{FSRecordRefT::keyOfJob(job.jobId), 0});
+            continue;
+        }
         if (m_textIdOn || m_flagOn)
         {
             sql = "SELECT COUNT(fs_recid) AS num " + m_clause;
@@ -671,8 +690,70 @@ bool ISRecordIteratorC::nearerEnd(size_t index, int64_t rowId)
     return descending() ? below < above : above < below;
 }
 
+bool ISRecordIteratorC::marksApply() const
+{
+    return !textOrder() && !(m_sortOn && m_sortKey == SORT_JOB);
+}
+
+int ISRecordIteratorC::countMarking(size_t index)
+{
+    std::string sql = "SELECT fs_recid FROM " + m_jobs[index].alias + ".fs_main ";
+    if (readsByRowId())
+        sql += "NOT INDEXED ";
+    if (!m_conditions.empty())
+        sql += "WHERE " + m_conditions;
+    sql += "ORDER BY fs_recid ASC";
+    ISResultT result;
+    int rc = connection().query(sql, &m_values, result);
+    std::vector<int64_t>& marks = m_marks[index];
+    int n = 0;
+    for (; rc == ISConnectionC::RC_ROW; ++n, rc = result.next())
+    {
+        if (n % MARK_STRIDE == 0)
+            marks.push_back(result.getInt64(0));
+    }
+    if (rc != ISConnectionC::RC_DONE && rc != ISConnectionC::RC_OK)
+    {
+        marks.clear();
+        return -1;
+    }
+    return n;
+}
+
+int ISRecordIteratorC::positionFromMarks(size_t index, int64_t rowId)
+{
+    if (index >= m_marks.size() || m_marks[index].empty() || !marksApply())
+        return -1;
+    const std::vector<int64_t>& marks = m_marks[index];
+    // The last mark at or below the row.
+    const auto above = std::upper_bound(marks.begin(), marks.end(), rowId);
+    if (above == marks.begin())
+        return -1;
+    const int64_t markRow = *(above - 1);
+    const int markPlace = static_cast<int>(above - 1 - marks.begin()) * MARK_STRIDE;
+    ISConnectionC::ValuesT values = m_values;
+    std::string sql = "SELECT COUNT(*) FROM " + m_jobs[index].alias + ".fs_main " +
+                      (readsByRowId() ? "NOT INDEXED WHERE " : "WHERE ");
+    if (!m_conditions.empty())
+        sql += m_conditions + "AND ";
+    sql += "fs_recid>=? AND fs_recid<? ";
+    values.push_back(ISBindValueT::ofInt(static_cast<int32_t>(markRow)));
+    values.push_back(ISBindValueT::ofInt(static_cast<int32_t>(rowId)));
+    ISResultT result;
+    if (connection().query(sql, &values, result) != ISConnectionC::RC_ROW)
+        return -1;
+    const int ascending = markPlace + result.getInt(0);
+    const int count = m_jobs[index].count;
+    if (ascending < 0 || ascending >= count)
+        return -1;
+    return descending() ? count - 1 - ascending : ascending;
+}
+
 int ISRecordIteratorC::positionOf(size_t index, const AnchorT& row)
 {
+    const int marked = positionFromMarks(index, row.rowId);
+    if (marked >= 0)
+        return marked;
     // The rows on the nearer side are counted: from the end, the place is
     // the job's count of the start less the rows after it, as a page read
     // back from the job's end takes it.

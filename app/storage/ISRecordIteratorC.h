@@ -40,6 +40,11 @@ public:
         int count = 0;
     };
 
+    // Every MARK_STRIDE-th matching row of a job in record-id order, kept
+    // where the count walks the rows anyway: a seek counts only the rows
+    // between the nearest mark and its row, so it costs the same anywhere.
+    static constexpr int MARK_STRIDE = 256;
+
     ISRecordIteratorC() = default;
 
     virtual bool loadPage(int position);
@@ -126,6 +131,14 @@ private:
     // The row's place in the job's part of the list, counted from the
     // nearer end of the job; -1 on failure.
     int positionOf(size_t index, const AnchorT& row);
+    // Whether the list is in record-id order, where the marks hold.
+    bool marksApply() const;
+    // Counts the job's matching rows by walking their row ids, keeping the
+    // marks; -1 on failure.
+    int countMarking(size_t index);
+    // The row's place from the nearest mark at or below it; -1 when the
+    // job has no marks or on failure.
+    int positionFromMarks(size_t index, int64_t rowId);
     // The matching rows of the job after (or before) the row in the list.
     int countBeside(size_t index, const AnchorT& row, bool after);
     // Whether fewer rows lie after the row than before it, as far as the
@@ -156,6 +169,9 @@ private:
     std::string m_clause;
     std::string m_conditions;
     std::vector<int8_t> m_nullText; // per job: -1 not asked yet
+    // Per job: the row ids of ascending places 0, MARK_STRIDE, 2 x ...;
+    // empty where the count came from the count table.
+    std::vector<std::vector<int64_t>> m_marks;
     int m_fillRc = 0;               // the last step of the last page read
 };
 
