@@ -75,4 +75,27 @@ Rc publishPorts(const std::vector<PortMapEntryT>& ports, bool usbFunctionActive)
     return RegistryC().setValues({map, usb});
 }
 
+Rc withdrawPorts(const std::vector<PortMapEntryT>& ports, bool usbFunctionOff)
+{
+    RegKeyValuesT map{RegRootT::LocalMachine, std::u16string(PORT_MAP_KEY), {}};
+    for (const PortMapEntryT& port : ports) {
+        RegValueT value;
+        value.name = port.deviceName;
+        value.type = RegTypeT::String;
+        value.text = utf8ToUtf16(port.hostPath);
+        map.values.push_back(std::move(value));
+    }
+    std::vector<RegKeyValuesT> keep;
+    if (usbFunctionOff) {
+        RegKeyValuesT usb{RegRootT::LocalMachine, std::u16string(USB_FUNCTION_KEY), {}};
+        RegValueT uclass;
+        uclass.name = u"UClass";
+        uclass.type = RegTypeT::Dword;
+        uclass.dword = 0;
+        usb.values.push_back(std::move(uclass));
+        keep.push_back(std::move(usb));
+    }
+    return RegistryC().withdrawValues({map}, keep);
+}
+
 } // namespace plat

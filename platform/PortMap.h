@@ -38,5 +38,9 @@ struct PortMapEntryT
 // The port map's entries and the USB function's state set together, with
 // one write of the registry.
 Rc publishPorts(const std::vector<PortMapEntryT>& ports, bool usbFunctionActive);
+// The entries removed where they still map to the path given (a path set by
+// hand since stays), and the USB function switched off when asked, with one
+// write of the registry.
+Rc withdrawPorts(const std::vector<PortMapEntryT>& ports, bool usbFunctionOff);
 
 } // namespace plat

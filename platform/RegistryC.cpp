@@ -4,6 +4,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -816,6 +817,57 @@ Rc RegistryC::setValues(const std::vector<RegKeyValuesT>& keys)
                 key = &addKey(store, keys[i].root, paths[i]);
             }
             for (const RegValueT& value : keys[i].values) {
+                putValue(*key, value);
+            }
+        }
+        return Rc::Ok;
+    });
+}
+
+Rc RegistryC::withdrawValues(const std::vector<RegKeyValuesT>& withdraw, const std::vector<RegKeyValuesT>& keep)
+{
+    std::vector<std::u16string> gone;
+    std::vector<std::u16string> kept;
+    for (const RegKeyValuesT& k : withdraw) {
+        std::u16string path;
+        const Rc rc = normaliseKey(k.path, path);
+        if (rc != Rc::Ok) {
+            return rc;
+        }
+        gone.push_back(std::move(path));
+    }
+    for (const RegKeyValuesT& k : keep) {
+        std::u16string path;
+        const Rc rc = normaliseKey(k.path, path);
+        if (rc != Rc::Ok) {
+            return rc;
+        }
+        kept.push_back(std::move(path));
+    }
+    return modifyStore(m_storeFile, [&](StoreT& store) {
+        for (size_t i = 0; i < withdraw.size(); ++i) {
+            KeyT* key = findKey(store, withdraw[i].root, gone[i]);
+            if (key == nullptr) {
+                continue;
+            }
+            for (const RegValueT& value : withdraw[i].values) {
+                RegValueT* held = findValue(*key, value.name);
+                if (held == nullptr || held->type != value.type || held->text != value.text ||
+                    held->dword != value.dword || held->binary != value.binary) {
+                    continue;
+                }
+                const std::u16string name = held->name;
+                key->values.erase(std::remove_if(key->values.begin(), key->values.end(),
+                                                 [&name](const RegValueT& v) { return v.name == name; }),
+                                  key->values.end());
+            }
+        }
+        for (size_t i = 0; i < keep.size(); ++i) {
+            KeyT* key = findKey(store, keep[i].root, kept[i]);
+            if (key == nullptr) {
+                key = &addKey(store, keep[i].root, kept[i]);
+            }
+            for (const RegValueT& value : keep[i].values) {
                 putValue(*key, value);
             }
         }

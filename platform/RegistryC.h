@@ -108,6 +108,10 @@ public:
     // all in one write of the store: a crash leaves all of them or none.
     // The open key stays as it is.
     Rc setValues(const std::vector<RegKeyValuesT>& keys);
+    // Removes each value given from its key where it still holds the same
+    // text or number (what another writer set since stays), and sets the
+    // values of keep, all in one write of the store.
+    Rc withdrawValues(const std::vector<RegKeyValuesT>& withdraw, const std::vector<RegKeyValuesT>& keep);
 
 private:
     Rc setValue(RegValueT value);

@@ -128,19 +128,18 @@ void InstrumentSimC::stop()
     m_mainBoard.reset();
     if (m_ports.empty() && m_links.empty() && m_boardPorts.empty())
         return;
+    // Only what this simulator wrote, with one write of the registry; a
+    // path set by hand since stays.
+    std::vector<plat::PortMapEntryT> entries;
     for (const PortT& p : m_ports)
-    {
-        std::string mapped;
-        // Only what this simulator wrote; a path set by hand since stays.
-        if (plat::lookupPort(p.name, mapped) == plat::Rc::Ok && mapped == p.devicePath)
-            plat::removePort(p.name);
-        // The pseudo-terminal number may go to another program: no link may
-        // lead a client there.
+        entries.push_back({std::u16string(p.name), p.devicePath});
+    if (!entries.empty() || port(u"STM1:") != nullptr)
+        plat::withdrawPorts(entries, port(u"STM1:") != nullptr);
+    // The pseudo-terminal number may go to another program: no link may
+    // lead a client there.
+    for (const PortT& p : m_ports)
         if (!p.clientPath.empty())
             plat::removeLink(p.clientPath);
-    }
-    if (port(u"STM1:") != nullptr)
-        plat::setUsbFunctionActive(false);
     m_links.clear();
     m_boardPorts.clear();
     m_ports.clear();
