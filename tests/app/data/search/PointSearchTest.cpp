@@ -99,6 +99,20 @@ protected:
         draw();
         deliver(new TouchEvtC(lineCentre(line)));
     }
+    // The entry saved over a stored point, the overwrite confirmed; the boxes shown.
+    template <class EntryT>
+    std::vector<int> saveOverwriting(EntryT& entry)
+    {
+        CommandC* command = nullptr;
+        const std::vector<int> boxes = boxesOf([&] {
+            pushKey(KEY_SOFT1);
+            pushKey(KEY_ESC);
+            pushKey(KEY_ESC);
+            entry.save(command);
+        }, 0);
+        delete command;
+        return boxes;
+    }
     SearchPropertiesD m_properties{m_doubles.log};
     static FSRecordRefT fixed(const char* id, const char* job = "SITE")
     {
@@ -599,15 +613,7 @@ TEST_F(PointSearchTest, TheHeightEntryKeepsThePlanAndCode)
     EXPECT_EQ(entry.getEasting(), 1.0);
     EXPECT_EQ(str(entry.getCode()), "PEG");
     entry.height() = 9.5;
-    CommandC* command = nullptr;
-    const std::vector<int> boxes = boxesOf([&] {
-        pushKey(KEY_SOFT1);
-        pushKey(KEY_ESC);
-        pushKey(KEY_ESC);
-        entry.save(command);
-    }, 0);
-    EXPECT_EQ(boxes, (std::vector<int>{7080, 8395}));
-    delete command;
+    EXPECT_EQ(saveOverwriting(entry), (std::vector<int>{7080, 8395}));
     FSFixedPointC stored;
     ASSERT_TRUE(storedFixedPoint("H1", stored));
     EXPECT_EQ(stored.getEasting(), 1.0);
@@ -876,15 +882,7 @@ TEST_F(PointSearchTest, AMiningFixedPointShowsItsRemarkAndSecondHeightAndTheHeig
     PtSrchHeightEntryDlgC entry(*search);
     EXPECT_EQ(entry.getEasting(), 1.0);
     entry.height() = 9.0;
-    CommandC* command = nullptr;
-    const std::vector<int> boxes = boxesOf([&] {
-        pushKey(KEY_SOFT1);
-        pushKey(KEY_ESC);
-        pushKey(KEY_ESC);
-        entry.save(command);
-    }, 0);
-    EXPECT_EQ(boxes, (std::vector<int>{7080, 8395}));
-    delete command;
+    EXPECT_EQ(saveOverwriting(entry), (std::vector<int>{7080, 8395}));
     const FSRecordRefT stored = pseFindFixedPoint("SITE", "M1");
     ASSERT_TRUE(stored.isValid());
     EXPECT_EQ(stored.type, FS_ITEM_FIXED_POINT);
