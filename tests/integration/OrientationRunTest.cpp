@@ -194,7 +194,7 @@ TEST_F(OrientationRun, OneBacksightWithAnEnteredHzSetsTheAngleOnly)
 // Set station through the point search: the list softkey (3004) lists the
 // job's points, fixed points first, newest first (8300); the data view
 // of 103 (8340) and back; ENTER chooses 103 and the set-up goes on to the
-// instrument height and back to the panel.
+// instrument height and back to the panel; the job then holds the station.
 TEST_F(OrientationRun, SetStationTakesThePointChosenInTheSearchList)
 {
     constexpr int SET_STATION = 3000;
@@ -205,9 +205,22 @@ TEST_F(OrientationRun, SetStationTakesThePointChosenInTheSearchList)
     script += key("2", SET_STATION) + key("f2", POINT_LIST) + shot("list.png");
     script += key("f2", POINT_VIEW) + shot("view.png") + key("esc", POINT_LIST);
     script += key("enter", HEIGHT) + type("1.6", HEIGHT) + key("enter", SETUP_PANEL) + "quit\n";
-    run(script);
+    const std::string out = run(script);
     expectGolden("list.png", "w73_point_search_station_list");
     expectGolden("view.png", "w73_point_search_view");
+    // The job holds the set-up's station on 103 with the height typed: the
+    // record classes read it, sqlite3 finds its row.
+    expectSoundJob();
+    std::istringstream lines(jobTool({"stations", root.root()}));
+    std::string line;
+    std::string newest;
+    while (std::getline(lines, line))
+        newest = line;
+    EXPECT_NE(newest.find(" 102 103 140.0000 240.0000 10.0000 1.6000"), std::string::npos) << newest << "\n" << out;
+    const std::string db = jobFileWith(2);
+    ASSERT_FALSE(db.empty());
+    EXPECT_EQ(starterframes::sqlite(db, "SELECT count(*) FROM fs_main WHERE fs_itemtype = 2 AND fs_textid = '103';"),
+              "1\n");
 }
 
 // An id only the point search can settle (101 is a fixed point and a

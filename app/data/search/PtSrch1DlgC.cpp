@@ -14,6 +14,8 @@
 #include "app/framework/KeyCodes.h"
 #include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
+#include "app/framework/TouchEvtC.h"
+#include "app/graphics/DialogWdgC.h"
 #include "app/graphics/BusyStateAdgC.h"
 #include "app/services/PointIds.h"
 #include "app/services/PointRecords.h"
@@ -352,6 +354,37 @@ void PtSrch1DlgC::onPage(CommandC*& command)
         scrollForward();
     m_selected = selected;
     refresh(true);
+    // Key 18 also turns the dialog's pages elsewhere: the list stays on its last.
+    if (auto* widget = dynamic_cast<DialogWdgC*>(getWidget()); widget != nullptr && widget->countPages() > 0)
+        widget->selectPage(widget->countPages() - 1);
+}
+
+void PtSrch1DlgC::onTouch(EventC* event, CommandC*& command)
+{
+    PointT point;
+    const bool hasPoint = TouchEvtC::fromEvent(event)->getPoint(point);
+    // The selected line's text is not for editing: a tap there views its point.
+    const RectT selectedRect = m_lineAdgets[m_selected - 1]->getRect();
+    if (hasPoint && !selectedRect.isNull() && selectedRect.normalized().contains(point))
+    {
+        delete command;
+        command = nullptr;
+        onView(command);
+        return;
+    }
+    UserDialogAdgC::handleEvent(event, command);
+    if (toNopCmd(command) == nullptr)
+        return;
+    auto* widget = dynamic_cast<DialogWidgetIC*>(getWidget());
+    for (int line = 1; widget != nullptr && line <= m_lines; ++line)
+        if (line != m_selected && widget->isFocusedChild(*m_lineAdgets[line - 1]))
+        {
+            // An empty line keeps the selection where it was.
+            if (m_lineRefs[line - 1].key >= 0)
+                m_selected = line;
+            refresh(false);
+            return;
+        }
 }
 
 void PtSrch1DlgC::storeResult()
@@ -430,6 +463,11 @@ void PtSrch1DlgC::handleEvent(EventC* event, CommandC*& command)
         onSelect(command);
         return;
     default:
+        if (key == nullptr && TouchEvtC::fromEvent(event) != nullptr)
+        {
+            onTouch(event, command);
+            return;
+        }
         UserDialogAdgC::handleEvent(event, command);
         return;
     }

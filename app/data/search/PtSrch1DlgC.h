@@ -50,6 +50,8 @@ public:
     void onPage(CommandC*& command);
     void onSelect(CommandC*& command);
     void onView(CommandC*& command);
+    // A tap: onto another line selects it, on the selected line opens its data view.
+    void onTouch(EventC* event, CommandC*& command);
 
     int getLineCount() const { return m_lines; }
     int getSelectedLine() const { return m_selected; }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@
 #include "app/storage/FSStorageC.h"
 #include "app/framework/NopCmdC.h"
 #include "app/framework/StatusSettingsC.h"
+#include "app/framework/TouchEvtC.h"
+#include "app/graphics/LeafWdgC.h"
+#include "app/storage/FSUgtFixedPointC.h"
 #include "app/storage/FSFixedPointC.h"
 #include "app/storage/FSMeasurementC.h"
 #include "platform/CoreTypes.h"
@@ -42,6 +46,15 @@ struct CallerT
     std::uint8_t entered = 0;
 };
 
+// The instrument's device properties: the keypad's and those a test names.
+class SearchPropertiesD : public entry::UtilityD
+{
+public:
+    using entry::UtilityD::UtilityD;
+    bool hasProperty(int id) override { return properties.count(id) != 0 || entry::UtilityD::hasProperty(id); }
+    std::set<int> properties;
+};
+
 class PointSearchTest : public DataManagerFixture
 {
 protected:
@@ -53,9 +66,54 @@ protected:
     }
     void TearDown() override
     {
+        SystemUtilityIC::install(&m_utility);
         PointSearchC::destroyInstance();
         DataManagerFixture::TearDown();
     }
+    // The instrument with these device properties from now on.
+    void withProperties(const std::set<int>& properties)
+    {
+        m_properties.properties = properties;
+        SystemUtilityIC::install(&m_properties);
+    }
+    // The centre of a list line on the screen, as a tap reaches it.
+    PointT lineCentre(int line)
+    {
+        draw();
+        auto* tree = dynamic_cast<DialogWdgC*>(top()->getWidget());
+        PageWdgC* page = tree != nullptr ? tree->getCurrentPage() : nullptr;
+        for (int i = 0; page != nullptr && i < page->getChildCount(); ++i)
+        {
+            LeafWdgC* child = page->getChild(i);
+            if (child->getAdget() != nullptr && child->getAdget()->getId() == PtSrch1DlgC::FIRST_LINE + line - 1)
+            {
+                const RectT rect = child->getRect().normalized();
+                return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+            }
+        }
+        ADD_FAILURE() << "no line " << line;
+        return {0, 0};
+    }
+    void tap(int line)
+    {
+        draw();
+        deliver(new TouchEvtC(lineCentre(line)));
+    }
+    // The entry saved over a stored point, the overwrite confirmed; the boxes shown.
+    template <class EntryT>
+    std::vector<int> saveOverwriting(EntryT& entry)
+    {
+        CommandC* command = nullptr;
+        const std::vector<int> boxes = boxesOf([&] {
+            pushKey(KEY_SOFT1);
+            pushKey(KEY_ESC);
+            pushKey(KEY_ESC);
+            entry.save(command);
+        }, 0);
+        delete command;
+        return boxes;
+    }
+    SearchPropertiesD m_properties{m_doubles.log};
     static FSRecordRefT fixed(const char* id, const char* job = "SITE")
     {
         FSFixedPointC f;
@@ -81,12 +139,13 @@ protected:
         return m.getRecordRef();
     }
     // The search constructed as the lookup does, not started.
-    static PtSrchC* makeSearch(CallerT& caller, const char* id, std::uint32_t mask = 63, bool check = false)
+    static PtSrchC* makeSearch(CallerT& caller, const char* id, std::uint32_t mask = 63, bool check = false,
+                               std::uint8_t programCode = 107)
     {
         caller.id.assignNarrow(id);
         caller.iterator.selectItemTypes(mask);
-        return new PtSrchC(&caller.id, &caller.iterator, &caller.result, &caller.ref, 107, check, &caller.entered,
-                           false);
+        return new PtSrchC(&caller.id, &caller.iterator, &caller.result, &caller.ref, programCode, check,
+                           &caller.entered, false);
     }
     // The survey running, the search started above it; the list on top.
     PtSrch1DlgC* startList(CallerT& caller, const char* id, bool check = false)
@@ -273,6 +332,9 @@ TEST_F(PointSearchTest, TenPointsScrollByOneAndPageBySeven)
     EXPECT_EQ(titleTail(), "8/10");
     // Seven points on, the same line; after the last the first again.
     deliverKey(KEY_63);
+    auto* tree = dynamic_cast<DialogWdgC*>(list()->getWidget());
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->getCurrentPageIndex(), tree->countPages() - 1);
     EXPECT_EQ(list()->getSelectedLine(), 7);
     EXPECT_EQ(selectedId(), "B4");
     EXPECT_EQ(titleTail(), "5/10");
@@ -551,15 +613,7 @@ TEST_F(PointSearchTest, TheHeightEntryKeepsThePlanAndCode)
     EXPECT_EQ(entry.getEasting(), 1.0);
     EXPECT_EQ(str(entry.getCode()), "PEG");
     entry.height() = 9.5;
-    CommandC* command = nullptr;
-    const std::vector<int> boxes = boxesOf([&] {
-        pushKey(KEY_SOFT1);
-        pushKey(KEY_ESC);
-        pushKey(KEY_ESC);
-        entry.save(command);
-    }, 0);
-    EXPECT_EQ(boxes, (std::vector<int>{7080, 8395}));
-    delete command;
+    EXPECT_EQ(saveOverwriting(entry), (std::vector<int>{7080, 8395}));
     FSFixedPointC stored;
     ASSERT_TRUE(storedFixedPoint("H1", stored));
     EXPECT_EQ(stored.getEasting(), 1.0);
@@ -625,6 +679,220 @@ TEST_F(PointSearchTest, TheDialogsLookAsTheirGoldenFrames)
         PseDataSavedDlgC box;
         expectGoldenBoxFrame("pse_8395_saved", box);
     }
+}
+
+TEST_F(PointSearchTest, TheEntryDialogsOpenWithoutASearch)
+{
+    fixed("P1");
+    struct CaseT
+    {
+        const char* what;
+        bool secondForm;
+        std::int16_t startDialog;
+        std::uint8_t entered;
+        std::int16_t top;
+        std::int32_t found;
+    };
+    const CaseT cases[] = {
+        {"first form, entered", false, 0, 1, 8315, 0},
+        {"first form, not entered", false, 0, 0, 8300, 1},
+        {"second form, height entry", true, 8330, 0, 8330, 0},
+        {"second form, nothing found", true, 8385, 0, 8300, 1},
+    };
+    for (const CaseT& c : cases)
+    {
+        CallerT caller;
+        caller.entered = c.entered;
+        caller.id.assignNarrow("P1");
+        PtSrchC* search = c.secondForm ? new PtSrchC(&caller.id, &caller.iterator, &caller.result, &caller.ref, 107,
+                                                     false, c.startDialog, false, &caller.entered)
+                                       : makeSearch(caller, "P1");
+        startSurvey();
+        ASSERT_EQ(m_quill->startApplication(search), 0) << c.what;
+        EXPECT_EQ(topId(), c.top) << c.what;
+        EXPECT_EQ(search->getFoundCount(), c.found) << c.what;
+        deliverKey(KEY_ESC);
+        EXPECT_FALSE(searchRuns()) << c.what;
+    }
+}
+
+TEST_F(PointSearchTest, ATapSelectsAnotherLineOrViewsTheSelectedOne)
+{
+    fixed("A1");
+    fixed("A2");
+    fixed("A3");
+    CallerT caller;
+    ASSERT_NE(startList(caller, "A*"), nullptr);
+    tap(3);
+    EXPECT_EQ(list()->getSelectedLine(), 3);
+    EXPECT_EQ(titleTail(), "3/3");
+    // An empty line keeps the selection.
+    tap(5);
+    EXPECT_EQ(list()->getSelectedLine(), 3);
+    EXPECT_EQ(selectedId(), "A3");
+    tap(1);
+    EXPECT_EQ(selectedId(), "A1");
+    EXPECT_EQ(titleTail(), "1/3");
+    tap(1);
+    auto* view = dynamic_cast<PtSrchViewDataDlgC*>(top());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(str(view->getPointId()), "A1");
+    deliverKey(KEY_ESC);
+    // The tapped choice is what ENTER takes.
+    tap(2);
+    deliverKey(KEY_ENTER);
+    EXPECT_FALSE(searchRuns());
+    EXPECT_EQ(caller.result, 6);
+    FSFixedPointC chosen;
+    ASSERT_TRUE(chosen.load(caller.ref));
+    EXPECT_STREQ(chosen.getPointId(), "A2");
+}
+
+TEST_F(PointSearchTest, TheCoordinateEntryFollowsThePropertiesAndTheProgramCode)
+{
+    const double X = INVALID_DOUBLE;
+    struct CaseT
+    {
+        const char* id;
+        std::set<int> properties;
+        std::uint8_t code;
+        double easting, northing, height;
+        const char* remark;
+        double secondHeight;
+        int box;
+        std::uint8_t storedType;
+        std::int32_t result;
+    };
+    const CaseT cases[] = {
+        {"EAST", {}, 107, 10.0, X, X, "", X, 6110, 0, 0},
+        {"HPLAIN", {}, 107, X, X, 3.0, "", X, 6110, 0, 0},
+        {"H211", {211}, 107, X, X, 3.0, "", X, 8395, FS_ITEM_FIXED_POINT, 6},
+        {"H123", {}, 123, X, X, 3.0, "", X, 8395, FS_ITEM_FIXED_POINT, 6},
+        {"MINE", {312}, 107, 1.0, 2.0, 3.0, "ROOF", 4.0, 8395, FS_ITEM_UGT_FIXED_POINT, 7},
+        {"MINE2", {312}, 107, 1.0, 2.0, 3.0, "ROOF", X, 6110, 0, 0},
+    };
+    startSurvey();
+    for (const CaseT& c : cases)
+    {
+        withProperties(c.properties);
+        CallerT caller;
+        std::unique_ptr<PtSrchC> search(makeSearch(caller, c.id, 63, false, c.code));
+        search->setJobName(wide("SITE"));
+        PtSrchCoordEntryDlgC entry(*search);
+        entry.easting() = c.easting;
+        entry.northing() = c.northing;
+        entry.height() = c.height;
+        entry.remark().assignNarrow(c.remark);
+        entry.secondHeight() = c.secondHeight;
+        CommandC* command = nullptr;
+        EXPECT_EQ(boxesOf([&] { entry.save(command); }), std::vector<int>{c.box}) << c.id;
+        delete command;
+        const FSRecordRefT stored = pseFindFixedPoint("SITE", c.id);
+        EXPECT_EQ(stored.isValid() ? stored.type : 0, c.storedType) << c.id;
+        EXPECT_EQ(caller.result, c.result) << c.id;
+        if (c.storedType == FS_ITEM_UGT_FIXED_POINT)
+        {
+            FSUgtFixedPointC mining;
+            ASSERT_TRUE(mining.load(stored));
+            EXPECT_STREQ(mining.getRemark(), "ROOF");
+            EXPECT_EQ(mining.getSecondHeight(), 4.0);
+        }
+    }
+}
+
+TEST_F(PointSearchTest, WaysOutOfTheOtherDialogsLeaveTheCallersVariablesAsTheTableGives)
+{
+    fixed("E1");
+    struct CaseT
+    {
+        const char* what;
+        std::int16_t listSoftkey;
+        const char* typed; // into the job selection
+        std::int16_t softkey;
+        std::int32_t result;
+        const char* id;
+        std::uint8_t entered;
+    };
+    const CaseT cases[] = {
+        {"8377", PtSrch1DlgC::SOFTKEY_JOB, "W1", PseJobSelDlgC::SOFTKEY_END, 0, "E*", 0},
+        {"8376", PtSrch1DlgC::SOFTKEY_JOB, "W2", PseJobSelDlgC::SOFTKEY_STORE_ID, 6, "W2", 1},
+        {"8376, already stored", PtSrch1DlgC::SOFTKEY_JOB, "E1", PseJobSelDlgC::SOFTKEY_STORE_ID, 0, "E1", 1},
+        {"8328 in the entry", PtSrch1DlgC::SOFTKEY_ENTER, nullptr, PtSrchCoordEntryDlgC::SOFTKEY_END, 0, "E*", 1},
+        {"ESC in the entry", PtSrch1DlgC::SOFTKEY_ENTER, nullptr, 0, 0, "E*", 1},
+        {"ESC in the job selection", PtSrch1DlgC::SOFTKEY_JOB, nullptr, 0, 0, "E*", 0},
+    };
+    for (const CaseT& c : cases)
+    {
+        CallerT caller;
+        ASSERT_NE(startList(caller, "E*"), nullptr) << c.what;
+        ASSERT_TRUE(pressSoftkey(c.listSoftkey)) << c.what;
+        if (c.typed != nullptr)
+        {
+            auto* selection = dynamic_cast<PseJobSelDlgC*>(top());
+            ASSERT_NE(selection, nullptr) << c.what;
+            selection->pointId().assignNarrow(c.typed);
+        }
+        const FSRecordRefT before = caller.ref;
+        if (c.softkey != 0)
+        {
+            bool pressed = false;
+            boxesOf([&] { pressed = pressSoftkey(c.softkey); });
+            ASSERT_TRUE(pressed) << c.what;
+        }
+        else
+        {
+            deliverKey(KEY_ESC);
+        }
+        EXPECT_FALSE(searchRuns()) << c.what;
+        EXPECT_EQ(caller.result, c.result) << c.what;
+        EXPECT_EQ(str(caller.id), c.id) << c.what;
+        EXPECT_EQ(caller.entered, c.entered) << c.what;
+        if (c.result == 6)
+            EXPECT_EQ(caller.ref, pseFindFixedPoint("SITE", c.id)) << c.what;
+        else
+            EXPECT_EQ(caller.ref, before) << c.what;
+    }
+}
+
+TEST_F(PointSearchTest, AMiningFixedPointShowsItsRemarkAndSecondHeightAndTheHeightEntryMakesItPlain)
+{
+    withProperties({312});
+    ASSERT_TRUE(pseStoreFixedPoint(FS_ITEM_UGT_FIXED_POINT, "M1", "SITE", 1.0, 2.0, 3.0, "PEG", "ROOF", 4.5,
+                                   FSRecordRefT::empty())
+                    .isValid());
+    CallerT caller;
+    ASSERT_NE(startList(caller, "M1"), nullptr);
+    ASSERT_TRUE(pressSoftkey(PtSrch1DlgC::SOFTKEY_VIEW));
+    EXPECT_EQ(topId(), 8355);
+    auto* view = dynamic_cast<PtSrchViewDataDlgC*>(top());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(str(view->getRemark()), "ROOF");
+    EXPECT_EQ(view->getSecondHeight(), 4.5);
+    expectGoldenFrame("pse_8355_view_mining");
+    deliverKey(KEY_63);
+    expectGoldenFrame("pse_8355_view_mining_2");
+    deliverKey(KEY_ESC);
+    deliverKey(KEY_ESC);
+    EXPECT_FALSE(searchRuns());
+
+    // The height entry keeps plan and code and stores a plain fixed point.
+    CallerT height;
+    std::unique_ptr<PtSrchC> search(makeSearch(height, "M1"));
+    search->setJobName(wide("SITE"));
+    PtSrchHeightEntryDlgC entry(*search);
+    EXPECT_EQ(entry.getEasting(), 1.0);
+    entry.height() = 9.0;
+    EXPECT_EQ(saveOverwriting(entry), (std::vector<int>{7080, 8395}));
+    const FSRecordRefT stored = pseFindFixedPoint("SITE", "M1");
+    ASSERT_TRUE(stored.isValid());
+    EXPECT_EQ(stored.type, FS_ITEM_FIXED_POINT);
+    FSFixedPointC plain;
+    ASSERT_TRUE(plain.load(stored));
+    EXPECT_EQ(plain.getEasting(), 1.0);
+    EXPECT_EQ(plain.getNorthing(), 2.0);
+    EXPECT_EQ(plain.getHeight(), 9.0);
+    EXPECT_STREQ(plain.getCode(), "PEG");
+    EXPECT_EQ(height.result, 6);
 }
 
 TEST(PointSearchLayout, LinesFollowTheTextHeightAndTheHeader)

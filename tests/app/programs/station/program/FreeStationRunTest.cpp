@@ -346,6 +346,63 @@ TEST_F(FreeStationRun, FourTargetsInBothFacesSetTheStationUpAndStoreItsRecords)
     }
 }
 
+// A target id stored twice (12 also as a stray point 5 m off): the target
+// dialog says so (3650, it closes by itself) and the point search lists
+// both; the real one chosen, the set-up takes its coordinates and the
+// station comes out where the scene has it.
+TEST_F(FreeStationRun, ATargetIdStoredTwiceIsChosenInThePointSearch)
+{
+    std::ofstream(fs::path(root.root()) / "sim" / "scene.txt") << fsRunScene("");
+    ASSERT_NO_FATAL_FAILURE(seedJob());
+    double e12 = 0.0;
+    double n12 = 0.0;
+    fsRunCoordinates(FSRUN_TARGETS[1], e12, n12);
+    {
+        FSMgrC::getInstance();
+        StatusPoolIC::install(&m_pool);
+        FSFixedPointC stray;
+        stray.setJobName("DEFAULT");
+        stray.setPointId("12");
+        stray.setEasting(e12 + 5.0);
+        stray.setNorthing(n12);
+        stray.setHeight(FSRUN_H);
+        ASSERT_TRUE(stray.store());
+        FSStorageC::destroyInstance();
+    }
+    constexpr int LIST = 8300;
+    std::string script = opening("");
+    script += target("11", "", true) + record() + flip(true) + record();
+    script += next();
+    // The list, newest first: the stray, then the real 12.
+    script += type("12", FSRUN_TARGET) + key("enter", FSRUN_TARGET) + "key f3\nwaitdialog 3650\n" +
+              "waitdialog " + std::to_string(LIST) + "\n" + shot("8300.png");
+    script += key("down", LIST) + key("enter", FSRUN_MEASURE); // chosen: on to the measuring
+    script += turn("l", 18) + record() + flip(false) + record();
+    script += next();
+    script += target("13") + turn("l", 18) + record() + flip(true) + record();
+    script += next();
+    script += target("14") + turn("l", 18) + record() + flip(false) + record();
+    script += key("f4", FSRUN_MEASURE) + key("f2", FSRUN_RESULTS);
+    script += key("f3", FSRUN_DEVIATIONS) + key("f2", FSRUN_RESIDUALS) + key("f3", FSRUN_STORED) + "waitdialog 2500\n";
+    script += "quit\n";
+    const std::string out = run(script);
+    expectGolden("8300.png", "w73_point_search_free_station_list");
+
+    const FsRunJobT job = readJob();
+    bool found = false;
+    for (const FSFreeStationTargetPointC& t : job.targets)
+        if (std::string(t.getPointId()) == "12")
+        {
+            found = true;
+            EXPECT_NEAR(t.getEasting(), e12, 1e-6);
+            EXPECT_NEAR(t.getNorthing(), n12, 1e-6);
+        }
+    EXPECT_TRUE(found) << out;
+    EXPECT_NEAR(job.station.getEasting(), FSRUN_E, 1e-3);
+    EXPECT_NEAR(job.station.getNorthing(), FSRUN_N, 1e-3);
+    EXPECT_NEAR(job.station.getHeight(), FSRUN_H, 1e-3);
+}
+
 // The noisy run, with the tolerance check switched on in the panel's
 // tolerance line (3500) and a tight easting limit (1 mm) typed and saved: the
 // tolerance-exceeded dialog comes first; its results softkey and the store
