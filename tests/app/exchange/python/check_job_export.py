@@ -11,7 +11,8 @@ distance of the measurements, "measurements" for their coordinates,
 "stations" for the station), so every value compared comes from the record,
 not from the export.
 
-Checks, for the measurements exported as kind 10:
+Checks, for the measurements exported as kind 10 (and kind 24, the
+measurement without coordinates, in the GSI files whose mask gives it a line):
 - every GSI file (GSI8 under masks 0, 1 and 2, GSI16): one line with word
   21 per measurement, in record order; ids, Hz and V (in the line's angle
   unit), slope distances and, under masks 1 and 2, coordinates equal the
@@ -112,13 +113,23 @@ def close(name, got, want, last_digit):
 def check_gsi(path, mask, expected, stations):
     lines = read_gsi(path)
     measured = [words for _, words in lines if 21 in words]
-    if len(measured) != len(expected):
-        fail("%s: %d measurement lines for %d measurements" % (path, len(measured), len(expected)))
-    for words, m in zip(measured, expected):
+    # A measurement without coordinates (kind 24) has a line under some
+    # masks only; every other measurement has one under each mask.
+    pairs = []
+    at = 0
+    for m in expected:
+        got_id = measured[at].get(11, ("", "", ""))[2].lstrip("0") or "0" if at < len(measured) else None
+        if got_id == m["id"]:
+            pairs.append((measured[at], m))
+            at += 1
+        elif m["kind"] != "24":
+            fail("%s: no line for measurement %s (found %r)" % (path, m["id"], got_id))
+    if at != len(measured):
+        fail("%s: %d measurement lines, %d of them for the job's measurements" % (path, len(measured), at))
+    if not any(m["kind"] == "10" for _, m in pairs):
+        fail("%s: no measurement line" % path)
+    for words, m in pairs:
         where = "%s %s" % (os.path.basename(path), m["id"])
-        got_id = words.get(11, ("", "", ""))[2].lstrip("0") or "0"
-        if got_id != m["id"]:
-            fail("%s: id %r" % (where, got_id))
         hz, hz_digit = gsi_angle(words[21])
         if hz is None or angle_diff(hz, m["hz"]) > 1.5 * hz_digit:
             fail("%s: Hz %r, the record %r" % (where, hz, m["hz"]))
@@ -134,6 +145,8 @@ def check_gsi(path, mask, expected, stations):
         else:
             fail("%s: no word 31" % where)
         coordinates = [w for w in (81, 82, 83) if w in words]
+        if m["kind"] == "24":
+            continue
         if mask == 0 and coordinates:
             fail("%s: mask 0 writes coordinates %r" % (where, coordinates))
         if mask in (1, 2):
@@ -157,6 +170,7 @@ def check_gsi(path, mask, expected, stations):
 
 
 def check_csv(path, expected):
+    expected = [m for m in expected if m["kind"] == "10"]
     with open(path, newline="", encoding="latin-1") as f:
         rows = list(csv.reader(f))
     if not rows or rows[0] != ["id", "hz", "v", "slope", "e", "n", "h"]:
@@ -178,6 +192,7 @@ def check_csv(path, expected):
 
 
 def check_dxf(path, expected):
+    expected = [m for m in expected if m["kind"] == "10"]
     try:
         doc = ezdxf.readfile(path)
     except Exception as e:  # the reader's own complaint is the finding
@@ -214,11 +229,12 @@ def main():
     expected = []
     for kind, obs, co in zip(kinds, observations, coordinates):
         # TYPE APP SUB FLAG RESULT PRINTED KIND; 10 APP SUB ID FACE HZ V SLOPE; ID SLOPE E N H
-        if kind[3] != "0" or kind[4] != "0" or kind[6] != "10":
+        if kind[3] != "0" or kind[4] != "0" or kind[6] not in ("10", "24"):
             continue
-        expected.append({"id": obs[3], "hz": float(obs[5]), "v": float(obs[6]), "slope": number(obs[7]),
-                         "e": number(co[2]), "n": number(co[3]), "h": number(co[4])})
-    if len(expected) < 2:
+        # The slope distance as the measurement gives it ("-" without distance).
+        expected.append({"id": obs[3], "kind": kind[6], "hz": float(obs[5]), "v": float(obs[6]),
+                         "slope": number(co[1]), "e": number(co[2]), "n": number(co[3]), "h": number(co[4])})
+    if sum(1 for m in expected if m["kind"] == "10") < 2:
         fail("only %d measurements of kind 10 in the job" % len(expected))
     # APP SUB ID E N H IH
     station_records = [{"id": s[2], "e": number(s[3]), "n": number(s[4]), "h": number(s[5])} for s in stations]
@@ -226,7 +242,7 @@ def main():
         check_gsi(os.path.join(folder, name), mask, expected, station_records)
     check_csv(os.path.join(folder, "user.csv"), expected)
     check_dxf(os.path.join(folder, "points.dxf"), expected)
-    print("measurements %d" % len(expected))
+    print("measurements %d" % sum(1 for m in expected if m["kind"] == "10"))
     for failure in failures:
         print("FAIL: " + failure)
     return 1 if failures else 0
