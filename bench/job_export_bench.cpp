@@ -232,14 +232,16 @@ void BM_JobExportGsiAndUserFormat(benchmark::State& state)
     const int n = jobExportBenchCount(state);
     JobExportRootT root;
     fillJob(n);
+    // The job's file is the largest of the folder (the registry is small).
+    FSStorageC::destroyInstance();
     std::string jobFile;
+    std::uintmax_t largest = 0;
     for (const auto& entry : fs::directory_iterator(root.root + "/Internal Memory/DB"))
-        if (entry.path().extension() == ".db" && jobFile.empty() &&
-            entry.path().filename().string().find("Bench") != std::string::npos)
+        if (entry.path().extension() == ".db" && entry.file_size() > largest)
+        {
+            largest = entry.file_size();
             jobFile = entry.path().string();
-    for (const auto& entry : fs::directory_iterator(root.root + "/Internal Memory/DB"))
-        if (jobFile.empty() && entry.path().extension() == ".db" && entry.file_size() > 1000000)
-            jobFile = entry.path().string();
+        }
     for (auto _ : state)
     {
         struct KindT
