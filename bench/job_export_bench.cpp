@@ -10,6 +10,7 @@
 #include "app/exchange/userformat/CFormat.h"
 #include "app/exchange/userformat/FormatListC.h"
 #include "app/storage/FSCorrectionsC.h"
+#include "app/storage/FSJobC.h"
 #include "app/storage/FSMeasurementC.h"
 #include "app/storage/FSOrientationResultC.h"
 #include "app/storage/FSStationC.h"
@@ -118,6 +119,9 @@ double msSince(ClockT::time_point start)
 
 void fillJob(int measurements)
 {
+    FSJobC job;
+    job.setName("Bench");
+    job.store();
     FSStorageC::getInstance()->transaction(FSStorageC::TRANSACTION_BEGIN);
     for (int i = 0; i < measurements; ++i)
     {
@@ -154,7 +158,8 @@ void fillJob(int measurements)
     FSStorageC::getInstance()->transaction(FSStorageC::TRANSACTION_COMMIT);
 }
 
-// The export as the dialogs drive it; the lines written (-1 on an error).
+// The export as the dialogs drive it; the lines written (-1 when it does not
+// start, -2 minus the lines written when a step fails).
 long exportJob(const std::string& root, short format, const char* file)
 {
     JobExportStatusD& statuses = *static_cast<JobExportStatusD*>(StatusPoolIC::instance());
@@ -176,7 +181,7 @@ long exportJob(const std::string& root, short format, const char* file)
             else if (r == JobMeasC::STEP_DONE)
                 break;
             else if (r != JobMeasC::STEP_FOOTER_NEXT)
-                return -1;
+                return -2 - lines;
         }
     }
     GsiPrintfOutputHelperC::CleanUp();
@@ -268,7 +273,9 @@ void BM_JobExportGsiAndUserFormat(benchmark::State& state)
             state.counters[std::string(kind.name) + "_ratio"] = referenceMs > 0 ? exportMs / referenceMs : 0;
             if (lines < n || rows != n)
             {
-                state.SkipWithError("the export did not write a line per measurement");
+                const std::string why = std::string(kind.name) + ": " + std::to_string(lines) + " lines, " +
+                                        std::to_string(rows) + " rows for " + std::to_string(n) + " measurements";
+                state.SkipWithError(why.c_str());
                 return;
             }
         }
