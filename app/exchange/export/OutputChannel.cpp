@@ -87,27 +87,33 @@ bool isLineAcknowledgement()
 
 void writeOutputLine()
 {
+    writeOutputLineResult();
+}
+
+short writeOutputLineResult()
+{
     g_outputLine[OUTPUT_LINE_SIZE - 1] = '\0';
     frameOutputLine(g_outputLine);
     GsiPrintfOutputHelperC* output = GsiPrintfOutputHelperC::Instance();
     if (output == nullptr)
-        return;
+        return OUTPUT_NO_OBJECT;
     if (!outputToFile(*output))
-    {
-        devSendRS232Message(g_outputLine);
-        return;
-    }
+        return devSendRS232Message(g_outputLine) == 0 ? OUTPUT_STATUS_OK : OUTPUT_SEND_FAILED;
     if (output->IsFileEnd(g_outputLine))
     {
         // The close writes the last collected lines: it can fail too.
         if (output->IsFileOpen() && !output->CloseFile())
             g_outputStatus = OUTPUT_FILE_FAILED;
-        return;
+        return g_outputStatus == OUTPUT_FILE_FAILED ? OUTPUT_FILE_FAILED : OUTPUT_STATUS_OK;
     }
     // A truncated file must not pass as a finished export: the exporters
     // turn the status into their error.
     if (!outputWriteFileText(*output, g_outputLine, false) || !output->WriteToFile(OUTPUT_FILE_LINE_END, false))
+    {
         g_outputStatus = OUTPUT_FILE_FAILED;
+        return OUTPUT_FILE_FAILED;
+    }
+    return OUTPUT_STATUS_OK;
 }
 
 short writeOutputLineWithStatus()

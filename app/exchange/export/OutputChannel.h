@@ -42,6 +42,10 @@ char* tagScratchBuffer();
 // close by the end-of-file character) sets the output status to 26 and the
 // line goes on (the serial handlers expect no result).
 void writeOutputLine();
+// writeOutputLine with its outcome for the exporters: 0, 26 when the file
+// write failed (the status is then 26 as well) or 8 when the serial line
+// refused the line (the status stays as it was).
+short writeOutputLineResult();
 // 23 at once while the output status is not 0; 4 without an output object.
 // File: the line and a line end (the single end-of-file character closes
 // the file instead); 0, or 4 with the status 26. Serial line: at most 127

@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+
+// The pending states of a step-wise exporter: a ring of twelve, read at the
+// head, added at the tail. An exporter handles the head state on each step
+// and queues what a record needs; at most eleven wait at once.
+class StateStackC
+{
+public:
+    static constexpr int RING_SIZE = 12;
+    // What getState answers for an empty ring; never stored.
+    static constexpr std::int32_t STATE_EMPTY = 11;
+
+    StateStackC() = default;
+    virtual ~StateStackC() = default;
+
+    std::int32_t getState() const { return m_head == m_tail ? STATE_EMPTY : m_ring[m_head]; }
+    // Replaces the head state; nothing on an empty ring.
+    void setState(std::int32_t state);
+    // A twelfth pending state would make the ring look empty: refused.
+    bool pushState(std::int32_t state);
+    void popState();
+    void clear() { m_head = m_tail = 0; }
+    bool isEmpty() const { return m_head == m_tail; }
+    std::int32_t getCurrentState() const { return m_current; }
+
+protected:
+    std::int32_t m_current = STATE_EMPTY;
+
+private:
+    std::int32_t m_ring[RING_SIZE] = {};
+    std::uint16_t m_head = 0;
+    std::uint16_t m_tail = 0;
+};

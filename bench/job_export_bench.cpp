@@ -1,0 +1,287 @@
+// The job export of 100,000 measurements (with corrections, a station and
+// an orientation every 1,000) to a file, in one run: as GSI8 lines and in a
+// CSV-like user format, each stepped as the export dialogs will until 13.
+// Beside each, the raw reference: the same measurements read with a plain
+// SQLite prepared statement from the job file and the same bytes (the
+// export's own lines) written with fprintf. "ratio" is export over
+// reference; goal: each export under 1 s, within 3x of its reference.
+#include "app/exchange/export/JobMeasC.h"
+#include "app/exchange/export/TagStackT.h"
+#include "app/exchange/userformat/CFormat.h"
+#include "app/exchange/userformat/FormatListC.h"
+#include "app/storage/FSCorrectionsC.h"
+#include "app/storage/FSJobC.h"
+#include "app/storage/FSMeasurementC.h"
+#include "app/storage/FSOrientationResultC.h"
+#include "app/storage/FSStationC.h"
+#include "app/storage/FSStorageC.h"
+#include "devices/FSMgr/FSMgrC.h"
+#include "devices/GSI/GsiCodecC.h"
+#include "devices/GSI/GsiPrintfOutputHelperC.h"
+#include "devices/SPLMgr/StatusPoolIC.h"
+#include "devices/SPLMgr/TPLMgrC.h"
+#include "devices/Units/UnitConversionC.h"
+#include "platform/DebugOutput.h"
+#include "platform/InstrumentRoot.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+static int jobExportBenchCount(const benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    return std::getenv("ORLA_BENCH_BRIEF") != nullptr && n > 2000 ? 2000 : n;
+}
+
+namespace
+{
+namespace fs = std::filesystem;
+
+// Statuses kept as written (the format selection, the GSI mask, 171);
+// everything else reads 0.
+class JobExportStatusD : public StatusPoolIC
+{
+public:
+    short getStatus(unsigned short id, short& value) override
+    {
+        auto it = values.find(id);
+        value = it != values.end() ? it->second : 0;
+        return 0;
+    }
+    short setStatus(unsigned short id, short value) override
+    {
+        values[id] = value;
+        return 0;
+    }
+    short getStatusInfo(unsigned short, unsigned short& maximum, bool& readable, bool& writable,
+                        bool& fixed) override
+    {
+        maximum = 0x7FFF;
+        readable = writable = true;
+        fixed = false;
+        return 0;
+    }
+    std::map<unsigned short, short> values;
+};
+
+struct JobExportRootT
+{
+    std::string root;
+    JobExportStatusD statuses;
+    JobExportRootT()
+    {
+        plat::setDebugOutputEnabled(false);
+        root = (fs::temp_directory_path() / ("job_export_bench_" + std::to_string(std::random_device()()))).string();
+        fs::create_directories(root + "/Internal Memory/DB");
+        fs::create_directories(root + "/Internal Memory/Formats");
+        fs::create_directories(root + "/Hard Disk");
+        plat::setInstrumentRoot(root);
+        FSMgrIC::install(FSMgrC::getInstance());
+        StatusPoolIC::install(&statuses);
+        TPLMgrC::getInstance()->init();
+        TPLMgrIC::install(TPLMgrC::getInstance());
+        UnitConversionIC::install(UnitConversionC::getInstance());
+        GsiCodecIC::install(GsiCodecC::getInstance());
+        std::ofstream(root + "/Internal Memory/Formats/05-csv.frt")
+            << "@frt_orig\r\n%N CSV\r\n@BA\"id,hz,v,slope,e,n,h\"\r\n"
+               "$M \"%s,%.9f,%.9f,%.4f,%.4f,%.4f,%.4f\"011021022031081082083\r\n";
+    }
+    ~JobExportRootT()
+    {
+        GsiPrintfOutputHelperC::CleanUp();
+        FSStorageC::destroyInstance();
+        GsiCodecIC::install(nullptr);
+        UnitConversionIC::install(nullptr);
+        TPLMgrIC::install(nullptr);
+        StatusPoolIC::install(nullptr);
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+};
+
+using ClockT = std::chrono::steady_clock;
+double msSince(ClockT::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(ClockT::now() - start).count();
+}
+
+void fillJob(int measurements)
+{
+    FSJobC job;
+    job.setName("Bench");
+    job.store();
+    FSStorageC::getInstance()->transaction(FSStorageC::TRANSACTION_BEGIN);
+    for (int i = 0; i < measurements; ++i)
+    {
+        if (i % 1000 == 0)
+        {
+            FSCorrectionsC corrections;
+            corrections.setJobName("Bench");
+            corrections.store();
+            FSStationC station;
+            station.setJobName("Bench");
+            station.setPointId(("S" + std::to_string(i)).c_str());
+            station.setEasting(1000.0 + i);
+            station.setNorthing(2000.0);
+            station.setHeight(10.0);
+            station.setInstrumentHeight(1.5);
+            station.store();
+            FSOrientationResultC orientation;
+            orientation.setJobName("Bench");
+            orientation.setAzimuth(0.25);
+            orientation.store();
+        }
+        FSMeasurementC m;
+        m.setJobName("Bench");
+        m.setAppId(107);
+        m.setPointId(("P" + std::to_string(i)).c_str());
+        m.setHz(0.001 * (i % 6000));
+        m.setV(1.2 + 0.0001 * (i % 100));
+        m.setSlopeDistance(10.0 + (i % 500));
+        m.setHasDistance(true);
+        m.setTargetHeight(1.8);
+        m.setHzRight(true);
+        m.store();
+    }
+    FSStorageC::getInstance()->transaction(FSStorageC::TRANSACTION_COMMIT);
+}
+
+// The export as the dialogs drive it; the lines written (-1 when it does not
+// start, -2 minus the lines written when a step fails).
+long exportJob(const std::string& root, short format, const char* file)
+{
+    JobExportStatusD& statuses = *static_cast<JobExportStatusD*>(StatusPoolIC::instance());
+    statuses.values[FormatListC::STATUS_SELECTED] = format;
+    GsiPrintfOutputHelperC* output = GsiPrintfOutputHelperC::Instance();
+    output->SetOutputDevice(GsiPrintfOutputHelperC::OUTPUT_FILE);
+    const std::u16string name = u"\\Hard Disk\\" + std::u16string(file, file + std::strlen(file));
+    output->SetFileName(name.c_str());
+    long lines = 0;
+    {
+        JobMeasC exporter("Bench", false, true, true);
+        if (exporter.startJob() != 1)
+            return -1;
+        for (;;)
+        {
+            const short r = exporter.step();
+            if (r == JobMeasC::STEP_LINE)
+                ++lines;
+            else if (r == JobMeasC::STEP_DONE)
+                break;
+            else if (r != JobMeasC::STEP_FOOTER_NEXT)
+                return -2 - lines;
+        }
+    }
+    GsiPrintfOutputHelperC::CleanUp();
+    (void)root;
+    return lines;
+}
+
+// The reference: the measurements' rows read with one prepared statement,
+// and for each the export's line written with fprintf.
+long reference(const std::string& jobFile, const std::vector<std::string>& lines, const std::string& out)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(jobFile.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        return -1;
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "SELECT fs_textid, fs_object FROM fs_main WHERE fs_itemtype = 10 ORDER BY fs_recid", -1,
+                       &statement, nullptr);
+    FILE* f = std::fopen(out.c_str(), "wb");
+    long rows = 0;
+    std::size_t next = 0;
+    while (statement != nullptr && sqlite3_step(statement) == SQLITE_ROW)
+    {
+        benchmark::DoNotOptimize(sqlite3_column_text(statement, 0));
+        benchmark::DoNotOptimize(sqlite3_column_blob(statement, 1));
+        if (next < lines.size())
+            std::fprintf(f, "%s\r\n", lines[next++].c_str());
+        ++rows;
+    }
+    while (next < lines.size())
+        std::fprintf(f, "%s\r\n", lines[next++].c_str());
+    std::fclose(f);
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return rows;
+}
+
+std::vector<std::string> linesOf(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line))
+    {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+void BM_JobExportGsiAndUserFormat(benchmark::State& state)
+{
+    const int n = jobExportBenchCount(state);
+    JobExportRootT root;
+    fillJob(n);
+    // The job's file is the largest of the folder (the registry is small).
+    FSStorageC::destroyInstance();
+    std::string jobFile;
+    std::uintmax_t largest = 0;
+    for (const auto& entry : fs::directory_iterator(root.root + "/Internal Memory/DB"))
+        if (entry.path().extension() == ".db" && entry.file_size() > largest)
+        {
+            largest = entry.file_size();
+            jobFile = entry.path().string();
+        }
+    for (auto _ : state)
+    {
+        struct KindT
+        {
+            const char* name;
+            short format;
+            const char* file;
+        };
+        const KindT kinds[] = {{"gsi8", 0, "bench.gsi"}, {"csv", 5, "bench.csv"}};
+        double total = 0.0;
+        for (const KindT& kind : kinds)
+        {
+            auto t0 = ClockT::now();
+            const long lines = exportJob(root.root, kind.format, kind.file);
+            const double exportMs = msSince(t0);
+            const std::string path = root.root + "/Hard Disk/" + kind.file;
+            const std::vector<std::string> written = linesOf(path);
+            t0 = ClockT::now();
+            const long rows = reference(jobFile, written, path + ".ref");
+            const double referenceMs = msSince(t0);
+            total += exportMs;
+            state.counters[std::string(kind.name) + "_ms"] = exportMs;
+            state.counters[std::string(kind.name) + "_ref_ms"] = referenceMs;
+            state.counters[std::string(kind.name) + "_ratio"] = referenceMs > 0 ? exportMs / referenceMs : 0;
+            if (lines < n || rows != n)
+            {
+                const std::string why = std::string(kind.name) + ": " + std::to_string(lines) + " lines, " +
+                                        std::to_string(rows) + " rows for " + std::to_string(n) + " measurements";
+                state.SkipWithError(why.c_str());
+                return;
+            }
+        }
+        state.SetIterationTime(total / 1000.0);
+    }
+}
+} // namespace
+
+BENCHMARK(BM_JobExportGsiAndUserFormat)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
