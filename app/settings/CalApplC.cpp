@@ -41,8 +41,15 @@ CalApplC::~CalApplC()
 
 bool CalApplC::start()
 {
-    if (getTopDialog() == nullptr && !pushDialog(new CalMainDlgC(this)))
-        return false;
+    if (getTopDialog() == nullptr)
+    {
+        auto* menu = new CalMainDlgC(this);
+        if (!pushDialog(menu))
+        {
+            delete menu;
+            return false;
+        }
+    }
     if (UserApplicationC::start() && hasCurrentDialog())
         return true;
     while (getTopDialog() != nullptr)

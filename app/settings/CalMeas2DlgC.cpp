@@ -60,7 +60,7 @@ CalMeas2DlgC::CalMeas2DlgC(CalApplC* application, std::int16_t mode)
     m_app->getFirstSetAngles(m_firstHz, m_firstV, true);
     addTitle(TITLE);
     m_line1Field = addCentredLine(LINE1, m_line1, 8014);
-    m_line2Field = addCentredLine(LINE2, m_line2, 8014);
+    m_line2Field = addCentredLine(LINE2, m_line2, 8002);
     m_hzField = new AngleAdgC(HZ_FIELD, &m_hz, nullptr, CALMEAS2_HZ);
     m_vField = new AngleAdgC(V_FIELD, &m_v, nullptr, CALMEAS2_V);
     m_hzDifferenceField = new AngleDifferenceAdgC(HZ_DIFFERENCE, &m_hzDifference, nullptr, 0);

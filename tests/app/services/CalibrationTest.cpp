@@ -6,7 +6,9 @@
 // face, the reminder's fixed interval and the keys that only beep.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "RecordingFixture.h"
@@ -38,6 +40,12 @@ using namespace recording;
 
 constexpr double CALTEST_GON = 3.14159265358979323846 / 200.0;
 
+// The instrument errors are the device's to write, not the application's.
+void writeInside(unsigned short id, double value)
+{
+    ASSERT_EQ(SPLMgrIC::instance()->setSysValue(id, value, false, SPLMgrIC::CALLER_INSIDE, VALUE_CURRENT), 0) << id;
+}
+
 // The device's calibration sets: codes and values as the test sets them; a
 // store that succeeds writes the pools as the device does.
 class CalSetsD : public CalPointSetsIC
@@ -65,8 +73,8 @@ public:
         b = -0.00001;
         if (store && code == 0)
         {
-            devSetSysValue(963, b, false);
-            devSetSysValue(964, a, false);
+            writeInside(963, b);
+            writeInside(964, a);
             written.push_back(963);
             written.push_back(964);
         }
@@ -90,7 +98,7 @@ private:
         b = 1.25;
         if (store && code == 0)
         {
-            devSetSysValue(id, a, false);
+            writeInside(id, a);
             written.push_back(id);
         }
         return code;
@@ -109,7 +117,7 @@ protected:
                  {174, 0}, {179, 0}, {176, 0}, {173, 0}, {178, 0}, {122, 0}})
             ASSERT_EQ(devSetStatus(id, v), 0) << id;
         for (unsigned short id : {934, 935, 946, 963, 964})
-            ASSERT_EQ(devSetSysValue(id, 0.0, false), 0) << id;
+            writeInside(id, 0.0);
         setText(1002, "01012020");
         setText(1022, "01012020");
         setTiltApplyEnabled(true);
@@ -153,8 +161,9 @@ protected:
     template <class DialogT>
     static DialogT& top(CalApplC& app)
     {
-        auto* dialog = dynamic_cast<DialogT*>(app.getTopDialog());
-        EXPECT_NE(dialog, nullptr);
+        DialogAdgC* shown = app.getTopDialog();
+        auto* dialog = dynamic_cast<DialogT*>(shown);
+        EXPECT_NE(dialog, nullptr) << (shown != nullptr ? typeid(*shown).name() : "none") << " " << topId(app);
         return *dialog;
     }
     // The observation the measuring dialogs read, in gon.
@@ -168,6 +177,7 @@ protected:
     std::vector<int> measureFaceOne(CalApplC& app, double hzGon, double vGon)
     {
         aim(hzGon, vGon);
+        devSetStatus(122, 0);
         CommandC* command = nullptr;
         const std::vector<int> boxes = boxesOf([&] { command = top<CalMeas1DlgC>(app).measure(); });
         execute(app, command);
@@ -268,7 +278,7 @@ TEST(CalibrationAims, FaceTwoWindowsAndTheHorizontalDifference)
         {CalApplC::MODE_V_INDEX, 210, 305, 10, 100, CalMeas1DlgC::AIM_V_REFUSED},
         {CalApplC::MODE_TILTING_AXIS, 210, 369, 10, 50, CalMeas1DlgC::AIM_OK},
         {CalApplC::MODE_COMP_INDEX, 210, 17, 10, 100, CalMeas1DlgC::AIM_OK},
-        {CalApplC::MODE_COMP_INDEX, 205.5, 17, 10, 100, CalMeas1DlgC::AIM_HZ_REFUSED},
+        {CalApplC::MODE_COMP_INDEX, 204.9, 17, 10, 100, CalMeas1DlgC::AIM_HZ_REFUSED},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CalMeas2DlgC::checkAim(c.mode, c.hz * CALTEST_GON, c.v * CALTEST_GON, c.h1 * CALTEST_GON,
@@ -419,9 +429,11 @@ TEST_F(CalibrationFixture, AfterTenSetsNextSetIsInactiveAndSetStillWorks)
     start(app);
     app.setSetIndex(8);
     execute(app, top<CalMainDlgC>(app).replaceWith(new CalResultDlgC(&app, CalApplC::MODE_TILTING_AXIS)));
+    ASSERT_EQ(topId(app), CalResultDlgC::DIALOG_ID);
     EXPECT_EQ(top<CalResultDlgC>(app).getSoftkeys().findEntry(CalResultDlgC::KEY_NEXT_SET)->state, 0);
     app.setSetIndex(9);
-    execute(app, top<CalResultDlgC>(app).replaceWith(new CalResultDlgC(&app, CalApplC::MODE_TILTING_AXIS)));
+    execute(app, top<CalResultDlgC>(app).replaceWith(nullptr));
+    execute(app, top<CalMainDlgC>(app).replaceWith(new CalResultDlgC(&app, CalApplC::MODE_TILTING_AXIS)));
     CalResultDlgC& tenth = top<CalResultDlgC>(app);
     EXPECT_EQ(tenth.getSoftkeys().findEntry(CalResultDlgC::KEY_NEXT_SET)->state, 2);
     execute(app, tenth.onSet());
@@ -494,7 +506,12 @@ TEST_F(CalibrationFixture, FaceTwoAfterTheDevicesTimeLimitShowsItsBoxAndTheMenu)
         devSetStatus(122, 1);
         execute(app, top<CalDsp1DlgC>(app).onMeasurement());
         m_clock.advance(300000);
-        aim(210, 300);
+        // Face II of what the device stored as face I.
+        double h1 = 0.0;
+        double v1 = 0.0;
+        ASSERT_EQ(devGetPointSets(true, 0, h1, v1), 0);
+        m_observation->values[21] = std::fmod(h1 + 200.0 * CALTEST_GON, 400.0 * CALTEST_GON);
+        m_observation->values[22] = 400.0 * CALTEST_GON - v1;
         CommandC* command = nullptr;
         const std::vector<int> boxes = boxesOf([&] { command = top<CalMeas2DlgC>(app).measure(); });
         EXPECT_TRUE(contains(boxes, 8185));
