@@ -154,15 +154,17 @@ TEST_F(CalibrationRun, FourCalibrationsTakeTheScenesErrorsAndBothFacesThenAgree)
     while (std::getline(lines, line))
     {
         std::istringstream words(line);
-        std::string type, app, sub, id, face, hz, v;
-        if (words >> type >> app >> sub >> id >> face >> hz >> v && type == "10" && hz != "-" && v != "-")
+        // The survey's measurements (face 1 or 2), with their distances.
+        std::string type, app, sub, id, face, hz, v, slope;
+        if (words >> type >> app >> sub >> id >> face >> hz >> v >> slope && type == "10" && slope != "-")
             faces[std::stoi(face)] = {std::stod(hz), std::stod(v)};
     }
     ASSERT_EQ(faces.size(), 2u) << records;
+    ASSERT_EQ(faces.count(1) + faces.count(2), 2u) << records;
     const double pi = 3.14159265358979323846;
-    double hzDifference = faces[0].first - (faces[1].first - pi);
+    double hzDifference = faces[1].first - (faces[2].first - pi);
     hzDifference = std::remainder(hzDifference, 2.0 * pi);
-    const double vDifference = faces[0].second - (2.0 * pi - faces[1].second);
+    const double vDifference = faces[1].second - (2.0 * pi - faces[2].second);
     // Each face lies within one resolution of the faces' mean.
     EXPECT_LE(std::fabs(hzDifference) / 2.0, CALRUN_ENCODER + 1e-12) << records;
     EXPECT_LE(std::fabs(vDifference) / 2.0, CALRUN_ENCODER + 1e-12) << records;
