@@ -7,10 +7,15 @@
 #include "app/framework/NopCmdC.h"
 #include "app/services/TextServices.h"
 #include "app/settings/CalApplC.h"
+#include "app/settings/CalHzRangeDlgC.h"
 #include "app/settings/CalMainDlgC.h"
 #include "app/settings/CalMeas1DlgC.h"
+#include "app/settings/CalMeasFailedDlgC.h"
+#include "app/settings/CalMeasWaitDlgC.h"
 #include "app/settings/CalResRangeDlgC.h"
+#include "app/settings/CalTimeOutMeasDlgC.h"
 #include "app/settings/CalTimeOutSetDlgC.h"
+#include "app/settings/CalVRangeDlgC.h"
 
 namespace
 {
@@ -93,4 +98,44 @@ CommandC* CalBaseDlgC::nextSet()
     }
     m_app->setSetIndex(static_cast<std::int16_t>(m_app->getSetIndex() + 1));
     return replaceWith(new CalMeas1DlgC(m_app, m_mode));
+}
+
+bool CalBaseDlgC::refuseAim(int aim)
+{
+    if (aim == CalMeas1DlgC::AIM_V_REFUSED)
+    {
+        CalVRangeDlgC box;
+        box.run();
+        return true;
+    }
+    if (aim == CalMeas1DlgC::AIM_HZ_REFUSED)
+    {
+        CalHzRangeDlgC box;
+        box.run();
+        return true;
+    }
+    return false;
+}
+
+CommandC* CalBaseDlgC::storeFace(bool faceOne)
+{
+    {
+        CalMeasWaitDlgC wait;
+        wait.run();
+    }
+    long limit = 0;
+    const short rc = devSavePointSets(faceOne, m_app->getSetIndex(), limit);
+    if (rc == 0)
+        return nullptr;
+    if (rc == CALBASE_TIME_LIMIT)
+    {
+        CalTimeOutMeasDlgC box;
+        box.run();
+    }
+    else
+    {
+        CalMeasFailedDlgC box;
+        box.run();
+    }
+    return replaceWith(nullptr);
 }

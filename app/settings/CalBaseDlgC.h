@@ -31,6 +31,13 @@ public:
     // The command that replaces this dialog by the given one (owned by the
     // command); a new menu when none is given.
     CommandC* replaceWith(DialogAdgC* next);
+    // The box of an aim the procedure refuses (1 the vertical angle, 2 the
+    // horizontal one); false for an accepted aim (0).
+    static bool refuseAim(int aim);
+    // The wait box, then the face stored in the set of the set index; on
+    // failure its box (the time limit, else the failure) and the command
+    // back to the menu, null when the face was stored.
+    CommandC* storeFace(bool faceOne);
     // After a result that could not be stored: its box (the time limit,
     // else the range), then the command back to the menu.
     CommandC* reportFailedSet(short status);

@@ -15,11 +15,6 @@
 #include "app/services/MeasurementWrappers.h"
 #include "app/settings/CalApplC.h"
 #include "app/settings/CalDsp1DlgC.h"
-#include "app/settings/CalHzRangeDlgC.h"
-#include "app/settings/CalMeasFailedDlgC.h"
-#include "app/settings/CalMeasWaitDlgC.h"
-#include "app/settings/CalTimeOutMeasDlgC.h"
-#include "app/settings/CalVRangeDlgC.h"
 #include "platform/CoreTypes.h"
 
 namespace
@@ -27,7 +22,6 @@ namespace
 constexpr double CALMEAS1_GON = 3.14159265358979323846 / 200.0;
 constexpr unsigned short CALMEAS1_HZ = 21;
 constexpr unsigned short CALMEAS1_V = 22;
-constexpr short CALMEAS1_TIME_LIMIT = 6;
 
 // Strictly between the bounds, in gon.
 bool calMeas1Inside(double v, double lowGon, double highGon)
@@ -119,36 +113,10 @@ CommandC* CalMeas1DlgC::measure()
         getSysValueRetry(CALMEAS1_V, VALUE_CURRENT, display, v);
     }
     const AimT aim = checkAim(m_mode, set, hz, v, m_firstHz, m_firstV);
-    if (aim == AIM_V_REFUSED)
-    {
-        CalVRangeDlgC box;
-        box.run();
+    if (refuseAim(aim))
         return nullptr;
-    }
-    if (aim == AIM_HZ_REFUSED)
-    {
-        CalHzRangeDlgC box;
-        box.run();
-        return nullptr;
-    }
-    {
-        CalMeasWaitDlgC wait;
-        wait.run();
-    }
-    long limit = 0;
-    const short rc = devSavePointSets(true, set, limit);
-    if (rc == CALMEAS1_TIME_LIMIT)
-    {
-        CalTimeOutMeasDlgC box;
-        box.run();
-        return replaceWith(nullptr);
-    }
-    if (rc != 0)
-    {
-        CalMeasFailedDlgC box;
-        box.run();
-        return replaceWith(nullptr);
-    }
+    if (CommandC* failed = storeFace(true))
+        return failed;
     if (set == 0)
         m_app->storeStartFace();
     return replaceWith(new CalDsp1DlgC(m_app, m_mode));

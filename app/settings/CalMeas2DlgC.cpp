@@ -15,13 +15,8 @@
 #include "app/services/MeasuredValues.h"
 #include "app/settings/CalApplC.h"
 #include "app/settings/CalCompIndexResultDlgC.h"
-#include "app/settings/CalHzRangeDlgC.h"
 #include "app/settings/CalMeas1DlgC.h"
-#include "app/settings/CalMeasFailedDlgC.h"
-#include "app/settings/CalMeasWaitDlgC.h"
 #include "app/settings/CalResultDlgC.h"
-#include "app/settings/CalTimeOutMeasDlgC.h"
-#include "app/settings/CalVRangeDlgC.h"
 #include "platform/CoreTypes.h"
 
 namespace
@@ -29,7 +24,6 @@ namespace
 constexpr double CALMEAS2_GON = 3.14159265358979323846 / 200.0;
 constexpr unsigned short CALMEAS2_HZ = 21;
 constexpr unsigned short CALMEAS2_V = 22;
-constexpr short CALMEAS2_TIME_LIMIT = 6;
 } // namespace
 
 int CalMeas2DlgC::checkAim(std::int16_t mode, double hz, double v, double h1, double v1)
@@ -113,36 +107,10 @@ CommandC* CalMeas2DlgC::measure()
         getSysValueRetry(CALMEAS2_V, VALUE_CURRENT, display, v);
     }
     const int aim = checkAim(m_mode, hz, v, m_firstHz, m_firstV);
-    if (aim == CalMeas1DlgC::AIM_V_REFUSED)
-    {
-        CalVRangeDlgC box;
-        box.run();
+    if (refuseAim(aim))
         return nullptr;
-    }
-    if (aim == CalMeas1DlgC::AIM_HZ_REFUSED)
-    {
-        CalHzRangeDlgC box;
-        box.run();
-        return nullptr;
-    }
-    {
-        CalMeasWaitDlgC wait;
-        wait.run();
-    }
-    long limit = 0;
-    const short rc = devSavePointSets(false, m_app->getSetIndex(), limit);
-    if (rc == CALMEAS2_TIME_LIMIT)
-    {
-        CalTimeOutMeasDlgC box;
-        box.run();
-        return replaceWith(nullptr);
-    }
-    if (rc != 0)
-    {
-        CalMeasFailedDlgC box;
-        box.run();
-        return replaceWith(nullptr);
-    }
+    if (CommandC* failed = storeFace(false))
+        return failed;
     if (m_mode == CalApplC::MODE_COMP_INDEX)
         return replaceWith(new CalCompIndexResultDlgC(m_app));
     return replaceWith(new CalResultDlgC(m_app, m_mode));
