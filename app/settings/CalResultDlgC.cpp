@@ -14,6 +14,8 @@
 namespace
 {
 constexpr std::int32_t CALRESULT_INACTIVE = 2;
+// The explanation lines' fields hold 35 characters.
+constexpr std::uint32_t CALRESULT_LINE_WIDTH = 34;
 constexpr short CALRESULT_NO_MODE = 4;
 
 // Per procedure (0, 1, 3): the stored value, its companion, the date text
@@ -47,8 +49,13 @@ CalResultDlgC::CalResultDlgC(CalApplC* application, std::int16_t mode)
       m_values{INVALID_DOUBLE, INVALID_DOUBLE, INVALID_DOUBLE, INVALID_DOUBLE}, m_fields()
 {
     addTitle(TITLE);
-    m_line1.loadText(static_cast<TEXT_ID>(8037 + 3 * mode));
-    m_line2.loadText(static_cast<TEXT_ID>(8038 + 3 * mode));
+    // Blanks after the text: the lines start at the left of their fields.
+    for (FixStringT* line : {&m_line1, &m_line2})
+    {
+        line->loadText(static_cast<TEXT_ID>((line == &m_line1 ? 8037 : 8038) + 3 * mode));
+        while (line->length() < CALRESULT_LINE_WIDTH)
+            line->appendChar(' ');
+    }
     m_line1Field = new StringAdgC(LINE1, &m_line1, nullptr);
     m_line2Field = new StringAdgC(LINE2, &m_line2, nullptr);
     for (int i = 0; i < 4; ++i)
