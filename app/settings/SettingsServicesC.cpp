@@ -1,5 +1,6 @@
 #include "app/settings/SettingsServicesC.h"
 
+#include "app/settings/CalApplC.h"
 #include "app/settings/EdmSetupApplC.h"
 #include "app/settings/EsuLasrDlgC.h"
 #include "app/settings/MenuSettingsCommonApplC.h"
@@ -64,6 +65,11 @@ void SettingsServicesC::destroySettingsCache()
 ApplicationC* SettingsServicesC::createTolerancePinAppl()
 {
     return new MenuToolsMiningPinApplC();
+}
+
+ApplicationC* SettingsServicesC::createCalibrationAppl()
+{
+    return new CalApplC();
 }
 
 DialogAdgC* SettingsServicesC::createPinDialog(std::int16_t dialogId, std::int32_t mode, std::int32_t hideStatusIcons,

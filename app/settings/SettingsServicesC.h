@@ -3,7 +3,8 @@
 
 // The settings built in so far, in the slot the settings menu, the status
 // bar and the main object reach them through: the common settings pages,
-// the settings cache, the PIN locks and the EDM settings. The system
+// the settings cache, the PIN locks, the EDM settings and the calibration
+// of the instrument errors. The system
 // information and the communication settings are not built in yet: they
 // create nothing, and their callers show the "not available" box.
 class SettingsServicesC : public SettingsServicesIC
@@ -19,6 +20,7 @@ public:
     ApplicationC* createEdmSetupAppl(std::int32_t first, std::int32_t second) override;
     void destroySettingsCache() override;
     ApplicationC* createTolerancePinAppl() override;
+    ApplicationC* createCalibrationAppl() override;
     // option: escape allowed.
     DialogAdgC* createPinDialog(std::int16_t dialogId, std::int32_t mode, std::int32_t hideStatusIcons,
                                 std::uint8_t option) override;

@@ -11,6 +11,7 @@
 #include "devices/SystemMgr/SystemMgrLauncherC.h"
 #include "devices/SystemUtility/KeyMonitorC.h"
 #include "devices/SystemUtility/SystemUtilityC.h"
+#include "devices/TMCMgr/CalPointSetsC.h"
 #include "devices/TMCMgr/TMCMgrC.h"
 #include "devices/TMCMgr/TMCMgrIC.h"
 #include "devices/channels/FComChannelIC.h"
@@ -182,6 +183,9 @@ bool SystemMgrC::Init()
     // they take their slots unless a provider (a test's) is there already.
     if (TMCMgrIC::instance() == nullptr)
         TMCMgrC::getInstance();
+    // The calibration sets beside it: without them every calibration fails.
+    if (CalPointSetsIC::instance() == nullptr)
+        CalPointSetsC::getInstance();
     if (SMMCtrlIC::instance() == nullptr)
         SMMCtrlC::getInstance();
     if (EDMCtrlIC::instance() == nullptr)
@@ -394,6 +398,7 @@ void SystemMgrC::destroyAll()
     if (EDMCtrlIC* edm = EDMCtrlIC::instance())
         edm->destroy();
     SPLMgrC::destroyInstance();
+    CalPointSetsC::destroyInstance();
     if (TMCMgrIC* tmc = TMCMgrIC::instance())
         tmc->destroy();
     TPLMgrC::destroy();

@@ -1,0 +1,6 @@
+#include "app/settings/CalResRangeDlgC.h"
+
+CalResRangeDlgC::CalResRangeDlgC() : CalAlarmBoxC(BOX_ID, "CalResRangeDlgC")
+{}
+
+CalResRangeDlgC::~CalResRangeDlgC() = default;

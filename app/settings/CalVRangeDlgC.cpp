@@ -1,0 +1,6 @@
+#include "app/settings/CalVRangeDlgC.h"
+
+CalVRangeDlgC::CalVRangeDlgC() : CalAlarmBoxC(BOX_ID, "CalVRangeDlgC")
+{}
+
+CalVRangeDlgC::~CalVRangeDlgC() = default;
