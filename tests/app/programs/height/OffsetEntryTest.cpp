@@ -8,6 +8,7 @@
 
 #include "HeightFixture.h"
 #include "app/adgets/SelectionListAdgC.h"
+#include "app/menus/QuickFunctions.h"
 #include "app/programs/height/O3dOverLimDlgC.h"
 #include "app/storage/FS3DOffsetC.h"
 
@@ -173,6 +174,22 @@ TEST_F(OffsetEntryTest, EscapeInTheCylinderOffsetGivesANewEntryWithTheValuesThen
     // Escape there ends the entry too.
     deliverKey(KEY_ESC);
     EXPECT_NE(dynamic_cast<TacApplC*>(m_quill->getTopApplication()), nullptr);
+}
+
+TEST_F(OffsetEntryTest, QuickFunctionFiveStartsTheEntryInsteadOfTheNotAvailableBox)
+{
+    startSurvey();
+    CommandC* command = nullptr;
+    const std::vector<int> boxes = boxesOf([&] { runQuickFunction(5, 107, command); });
+    EXPECT_TRUE(boxes.empty());
+    ApplCmdC* start = toApplCmd(command);
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->getOperation(), APPL_OP_START);
+    EXPECT_NE(dynamic_cast<O3dApplC*>(start->getApplication()), nullptr);
+    start->setExecutor(m_quill.get());
+    EXPECT_TRUE(start->execute());
+    delete command;
+    EXPECT_NE(entry(), nullptr);
 }
 
 TEST_F(OffsetEntryTest, GoldenFrames)
