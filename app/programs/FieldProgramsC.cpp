@@ -17,6 +17,8 @@
 #include "app/programs/survey/AreaC.h"
 #include "app/programs/survey/MlnApplC.h"
 
+#include "app/programs/height/O3dApplC.h"
+
 FieldProgramsC* FieldProgramsC::s_instance = nullptr;
 
 void FieldProgramsC::installIfEmpty()
@@ -116,4 +118,9 @@ ApplicationC* FieldProgramsC::createFreeStationAppl()
 ApplicationC* FieldProgramsC::createBacksightCheckAppl()
 {
     return new BacksightCheckApplC();
+}
+
+ApplicationC* FieldProgramsC::createOffsetAppl(std::uint8_t)
+{
+    return new O3dApplC();
 }
