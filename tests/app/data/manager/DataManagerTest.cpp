@@ -221,7 +221,7 @@ TEST_F(DataManagerTest, RightOnTheLastShownRecordWrapsAndPassesOverRecordsWithou
 {
     const FSRecordRefT s1 = station("S1");
     freeCoding();
-    measurement("P1");
+    freeCoding();
     const FSRecordRefT s2 = station("S2");
     freeCoding();
     startManager();
@@ -391,9 +391,10 @@ TEST_F(DataManagerTest, PositioningByKeyLandsOnTheRecordAndADeletedOneEndsAfterO
     startManager();
     ASSERT_TRUE(manager()->openRecordList(false));
     CommandC* command = nullptr;
-    // A measurement has no viewer yet: positioned, nothing to show.
+    // Positioned, and the measurement viewer's command given.
     EXPECT_TRUE(manager()->showMeasurementByRef(command, p2.key));
-    EXPECT_EQ(command, nullptr);
+    EXPECT_NE(DlgCmdC::fromCommand(command), nullptr);
+    DamApplC::discardCommand(command);
     EXPECT_EQ(currentKey(), p2.key);
     EXPECT_FALSE(manager()->showMeasurementByRef(command, FSRecordRefT::make(p2.jobId(), 9999, 10).key));
     EXPECT_EQ(currentKey(), p2.key);
@@ -401,6 +402,7 @@ TEST_F(DataManagerTest, PositioningByKeyLandsOnTheRecordAndADeletedOneEndsAfterO
     // The remembered record deleted meanwhile: the reopen ends after one pass
     // and stands as after a plain open.
     ASSERT_TRUE(manager()->showMeasurementByRef(command, p1.key));
+    DamApplC::discardCommand(command);
     ASSERT_TRUE(manager()->reopenAfterDelete());
     const FSRecordRefT remembered = manager()->getRememberedRecord();
     ASSERT_EQ(remembered.type, FS_ITEM_STATION);
@@ -419,6 +421,7 @@ TEST_F(DataManagerTest, ReopenAfterDeleteStandsBeforeTheNextShownRecord)
     ASSERT_TRUE(manager()->openRecordList(false));
     CommandC* command = nullptr;
     ASSERT_TRUE(manager()->showMeasurementByRef(command, p1.key));
+    DamApplC::discardCommand(command);
     ASSERT_TRUE(FSStorageC::getInstance()->deleteRow(p1, p1.type));
     EXPECT_TRUE(manager()->reopenAfterDelete());
     EXPECT_EQ(manager()->getRememberedRecord().key, s2.key);
@@ -515,8 +518,15 @@ TEST_F(DeviceMessageTest, StartPagesWithoutTheirFirstDialogMakeNoApplication)
 {
     FieldProgramsIC* programs = FieldProgramsIC::instance();
     ASSERT_NE(programs, nullptr);
-    for (std::int32_t page : {0, 7880, 7700, 14590, 14750})
+    for (std::int32_t page : {0, 14590, 14750})
         EXPECT_EQ(programs->createDataManagerAppl(page), nullptr) << page;
+    // The menu and the delete-data dialog are the data manager's own.
+    for (std::int32_t page : {7880, 7700})
+    {
+        ApplicationC* own = programs->createDataManagerAppl(page);
+        EXPECT_NE(own, nullptr) << page;
+        delete own;
+    }
     ApplicationC* selection = programs->createDataManagerAppl(7200);
     EXPECT_NE(selection, nullptr);
     delete selection;
