@@ -3,12 +3,11 @@
 // the job); the survey's data softkey opens the measurement selection
 // (7200, golden frame), show opens the viewer of the first record that has
 // one (the station, 7520, golden frame); Right and Left walk the station and
-// orientation records (the corrections, the orientation target and the
-// measurements have no viewer yet and are passed over; 7370 golden frame);
-// the station viewer opens again on the page it was left on; the search
-// (7210, golden frame) by a recorded point id, whose records have
-// no viewer, gives the no-data box (7020, golden frame) and then the first
-// record; Escape returns to the survey. The positions and item types the
+// orientation records (the corrections and the orientation target have no
+// viewer yet and are passed over; 7370 golden frame); the station viewer
+// opens again on the page it was left on; the search (7210, golden frame)
+// by a point id no record has gives the no-data box (7020, golden frame)
+// and then the first record; Escape returns to the survey. The positions and item types the
 // viewers traced equal the job's unflagged records as the independent
 // record reader decodes them.
 #include <gtest/gtest.h>
@@ -80,7 +79,7 @@ TEST_F(DataManagerRun, TheSurveysRecordsAreWalkedInTheirViewersAndTheSearchFalls
     script += key("right", ORIENTATION_VIEWER) + key("?", ORIENTATION_VIEWER) + shot("7370.png");
     script += key("left", STATION_VIEWER) + shot("7520-again.png");
     script += key("f1", SEARCH) + shot("7210.png");                // search by point id
-    script += "key 1\n" + key("enter", NO_DATA) + shot("7020.png");
+    script += "key 9\n" + key("enter", NO_DATA) + shot("7020.png");
     script += key("f4", STATION_VIEWER);                           // the box closed: the first record
     script += key("esc", SURVEY) + shot("survey.png");
     script += key("esc", SETUP_PANEL) + key("esc", PROGRAMS_MENU) + "quit\n";
@@ -111,7 +110,7 @@ TEST_F(DataManagerRun, TheSurveysRecordsAreWalkedInTheirViewersAndTheSearchFalls
     for (int type : unflaggedTypes(db, work / "records.py"))
         if (group.count(type) != 0)
             list.push_back(type);
-    const std::set<int> withViewer = {2, 4, 5, 7, 8, 69, 70};
+    const std::set<int> withViewer = {2, 4, 5, 7, 8, 10, 13, 22, 69, 70};
     std::vector<int> viewable;
     for (std::size_t i = 0; i < list.size(); ++i)
         if (withViewer.count(list[i]) != 0)
