@@ -178,8 +178,6 @@ void DamInit1DlgC::deleteInJob(const char* name)
     std::unique_ptr<FSJobC> job = loadJob(name);
     if (job == nullptr)
         return;
-    BusyStateGuardC busy;
-    const std::string jobName(name);
     switch (m_kind)
     {
     case KIND_MEASUREMENTS:

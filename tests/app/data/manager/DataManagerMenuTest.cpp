@@ -16,6 +16,7 @@
 #include "app/data/manager/viewers/DamEvd35DlgC.h"
 #include "app/framework/FileManagerIC.h"
 #include "app/storage/FSCodingSchemeC.h"
+#include "app/storage/FSCorrectionsC.h"
 #include "app/storage/FSJobC.h"
 #include "app/storage/FSThematicCodingValueC.h"
 #include "platform/CoreTypes.h"
@@ -275,8 +276,11 @@ TEST_F(MenuTest, FileManagerWaitsForTheStickThenStartsThroughTheSlot)
     // nothing, so the "not available" box.
     std::filesystem::create_directories(m_root.host("Hard Disk"));
     const std::size_t boxes = m_factory.shown.size();
-    pushKey(KEY_SOFT4);
-    press(DamDMDlgC::FILE_MANAGER_BUTTON);
+    {
+        // The "not available" box closes by itself on the clock.
+        entry::ClockPumpC pump(m_clock, 20);
+        press(DamDMDlgC::FILE_MANAGER_BUTTON);
+    }
     EXPECT_EQ(shown(6420), 3);
     EXPECT_EQ(files.modes, std::vector<std::int32_t>{FileManagerIC::MODE_DEFAULT});
     ASSERT_NE(FileListC::existing(), nullptr);
@@ -426,7 +430,13 @@ TEST_F(MeasurementViewerTest, TitleCoordinatesConstantAndTargetHeightSign)
     {
         SCOPED_TRACE(std::to_string(c.app) + "/" + std::to_string(c.sub));
         station("S1");
+        orientation("BS", 1, true);
+        FSCorrectionsC corrections;
+        storeIn(corrections);
         const FSRecordRefT ref = measured("P1", c.app, c.sub, 1.5, c.constant);
+        FSMeasurementC stored;
+        ASSERT_TRUE(stored.load(ref));
+        ASSERT_NE(stored.getEasting(), INVALID_DOUBLE) << "the record's coordinates";
         DamEvd3XDlgC& open = showKey(ref);
         ASSERT_EQ(open.getId(), DamEvd34DlgC::DIALOG_ID);
         FixStringT title;
@@ -475,15 +485,23 @@ TEST_F(MeasurementViewerTest, DeletingASurveyMeasurementTakesItsCodeAndSchemeAnd
     EXPECT_EQ(currentKey(), p2.key);
     EXPECT_EQ(str(viewer()->getLineText(DamEvd34DlgC::TEXT_POINT_ID)), "P2");
 
-    // The last record that can be shown: the selection opens.
+    // The last record that can be shown (the station taken away): the
+    // selection opens.
+    const FSRecordRefT s1 = [this] {
+        manager()->getRecordList().start(false);
+        FSRecordRefT first;
+        manager()->getRecordList().getCurrentRef(first);
+        return first;
+    }();
+    ASSERT_EQ(s1.type, FS_ITEM_STATION);
+    ASSERT_TRUE(FSStorageC::getInstance()->deleteRow(s1, s1.type));
+    showKey(p2);
     pushKey(KEY_SOFT1);
     {
         entry::ClockPumpC pump(m_clock, 20);
         softkey(*viewer(), DamEvd34DlgC::SOFTKEY_DELETE);
     }
-    DamEvd3XDlgC* still = viewer();
-    if (still != nullptr) // the station is shown after the wrap
-        EXPECT_NE(still->getId(), DamEvd34DlgC::DIALOG_ID);
+    EXPECT_EQ(topId(), 7200);
 }
 
 TEST_F(MeasurementViewerTest, AnotherProgramsMeasurementIsNotDeletedAndADeclinedQuestionChangesNothing)
@@ -558,7 +576,6 @@ TEST_F(MeasurementViewerTest, EditingStoresInPlaceAndAsksForAnIdOfAnotherRecord)
 TEST_F(MeasurementViewerTest, CodeViewerEmptiesTheNamesOfARecordWithoutSchemeAndSavesEdits)
 {
     const FSRecordRefT named = coded("P1", "TREE", true);
-    FSStorageC::getInstance(); // the second code record has no scheme before it in a new job
     const FSRecordRefT bare = coded("P2", "WALL", false);
     DamEvd3XDlgC& open = showKey(named);
     ASSERT_EQ(open.getId(), DamEvd35DlgC::DIALOG_ID);
