@@ -8,6 +8,9 @@
 
 #include "DataManagerFixture.h"
 #include "app/data/manager/DamDMDlgC.h"
+#include "app/data/manager/DamDataNotChangedDlgC.h"
+#include "app/data/manager/DamEditMeasExistsDlgC.h"
+#include "app/data/manager/DamEditMeasFailedDlgC.h"
 #include "app/data/manager/DamEditCodeDlgC.h"
 #include "app/data/manager/DamEditMeasDlgC.h"
 #include "app/data/manager/DamInit1DlgC.h"
@@ -15,6 +18,8 @@
 #include "app/data/manager/viewers/DamEvd34DlgC.h"
 #include "app/data/manager/viewers/DamEvd35DlgC.h"
 #include "app/framework/FileManagerIC.h"
+#include "app/graphics/DialogWdgC.h"
+#include "app/storage/FS3DOffsetC.h"
 #include "app/storage/FSCodingSchemeC.h"
 #include "app/storage/FSCorrectionsC.h"
 #include "app/storage/FSJobC.h"
@@ -616,6 +621,39 @@ TEST_F(MeasurementViewerTest, CodeViewerEmptiesTheNamesOfARecordWithoutSchemeAnd
     FSThematicCodingValueC stored;
     ASSERT_TRUE(stored.load(bare));
     EXPECT_STREQ(stored.getAttributeValue(0), "elm");
+}
+TEST_F(MeasurementViewerTest, FramesOfTheTargetOffsetViewerAndTheEditBoxes)
+{
+    station("S1");
+    FS3DOffsetC offsets;
+    offsets.setPointId("P7");
+    offsets.setFirstOffset(0.25);
+    offsets.setSecondOffset(-1.5);
+    offsets.setThirdOffset(INVALID_DOUBLE);
+    const FSRecordRefT ref = storeIn(offsets);
+    DamEvd3XDlgC& open = showKey(ref);
+    ASSERT_EQ(open.getId(), 7540);
+    EXPECT_EQ(str(open.getLineText(1)), "P7");
+    EXPECT_DOUBLE_EQ(open.getLineValue(1), -1.5);
+    auto* tree = dynamic_cast<DialogWdgC*>(open.getWidget());
+    ASSERT_NE(tree, nullptr);
+    for (int page = tree->countPages() - 1; page >= 0; --page)
+    {
+        tree->selectPage(page);
+        expectGoldenFrame("dam_viewer_7540_page" + std::to_string(page + 1));
+    }
+    {
+        DamEditMeasExistsDlgC box;
+        expectGoldenBoxFrame("dam_box_15200", box);
+    }
+    {
+        DamEditMeasFailedDlgC box;
+        expectGoldenBoxFrame("dam_box_15210", box);
+    }
+    {
+        DamDataNotChangedDlgC box;
+        expectGoldenBoxFrame("dam_box_7045", box);
+    }
 }
 } // namespace
 } // namespace dam
