@@ -18,7 +18,7 @@
 DamEditMeasDlgC::DamEditMeasDlgC(DamApplC& application)
     : UserDialogAdgC(DIALOG_ID), m_command(CMD_KIND_USER, 0), m_softkeys(new SoftkeysAdgC(SOFTKEYS)),
       m_pointLine(nullptr), m_heightLine(nullptr), m_pointText(), m_targetHeight(INVALID_DOUBLE),
-      m_application(application), m_record(), m_initialPointId(), m_initialTargetHeight(0.0)
+      m_application(application), m_record(), m_initialPointId(), m_initialTargetHeight(0.0), m_activated(false)
 {
     m_softkeys->addSoftkey(SOFTKEY_BACK, &m_command);
     m_softkeys->addSoftkey(SOFTKEY_SAVE, &m_command);
@@ -40,6 +40,11 @@ DamEditMeasDlgC::~DamEditMeasDlgC()
 void DamEditMeasDlgC::activate()
 {
     UserDialogAdgC::activate();
+    // The dialog is activated again under every box it shows: only the first
+    // activation reads the record, so a box does not take back the edits.
+    if (m_activated)
+        return;
+    m_activated = true;
     m_pointText.format("%s", m_record.getPointId());
     m_targetHeight = m_record.getTargetHeight();
     std::memset(m_initialPointId, 0, sizeof(m_initialPointId));

@@ -50,4 +50,5 @@ private:
     FSMeasurementC m_record;
     char m_initialPointId[17];
     double m_initialTargetHeight;
+    bool m_activated;
 };
