@@ -42,7 +42,8 @@ std::vector<std::string> rowsOf(const std::string& db, const std::filesystem::pa
     return rows;
 }
 
-// The rows of an item type; a measurement's tokens start after the header
+// The rows of an item type (measurements of sub-id 0 only); a measurement's
+// tokens start after the header
 // (time, application, sub-id) with the point id, Hz, V, slope, target height.
 std::vector<std::vector<std::string>> rowsOfType(const std::vector<std::string>& rows, int type)
 {
@@ -53,7 +54,8 @@ std::vector<std::vector<std::string>> rowsOfType(const std::vector<std::string>&
         std::vector<std::string> tokens;
         for (std::string token; fields >> token;)
             tokens.push_back(token);
-        if (tokens.size() >= 2 && tokens[1] == std::to_string(type))
+        // The set-up's own measurement (sub-id 5) is not one of the points.
+        if (tokens.size() >= 2 && tokens[1] == std::to_string(type) && !(type == 10 && tokens[4] != "i:0"))
             found.push_back(tokens);
     }
     return found;
@@ -102,11 +104,13 @@ TEST_F(DataManagerMenuRun, MeasurementsAndCodesAreEditedAndDeletedThenTheJobEmpt
     constexpr int EDIT_MEASUREMENT = 15140;
     constexpr int EDIT_CODE = 15160;
     constexpr int DELETE_DATA = 7700;
-    std::string script = std::string(starterframes::PASS_LEVEL);
+    // The second start reports that the first ended without switching off.
+    std::string script = "waitdialog 6520\nkey esc\n" + std::string(starterframes::PASS_LEVEL);
     script += key("right", MAIN) + key("enter", MENU) + shot("7880.png");
     script += key("?", MENU) + shot("7880-page2.png") + key("?", MENU);
     script += key("right", MENU) + key("right", MENU) + key("enter", SELECTION);
-    script += key("f1", STATION_VIEWER) + key("right", ORIENTATION_VIEWER);
+    // The station, the set-up's measurement, the orientation, point 1, point 2.
+    script += key("f1", STATION_VIEWER) + key("right", MEASUREMENT_VIEWER) + key("right", ORIENTATION_VIEWER);
     script += key("right", MEASUREMENT_VIEWER) + key("right", MEASUREMENT_VIEWER) + shot("7280.png");
     // The second point: id 22, target height 2.
     script += key("f3", EDIT_MEASUREMENT) + shot("15140.png");
@@ -163,14 +167,19 @@ TEST_F(DataManagerMenuRun, EditsStayUnderTheirRowidAndTheDeletedPointTakesItsCod
     const std::string db = jobFileWith(10);
     ASSERT_FALSE(db.empty());
     jobTool({"link-codes", root.root()});
-    const auto before = rowsOfType(rowsOf(db, work / "rows.py"), 10);
-    ASSERT_EQ(before.size(), 3u);
+    const std::vector<std::string> all = rowsOf(db, work / "rows.py");
+    const auto before = rowsOfType(all, 10);
+    std::string listed;
+    for (const std::string& row : all)
+        listed += row.substr(0, 60) + "\n";
+    ASSERT_EQ(before.size(), 3u) << listed;
 
     constexpr int MAIN = starterframes::MAIN_MENU;
     constexpr int MENU = 7880;
-    std::string script = std::string(starterframes::PASS_LEVEL);
+    // The second start reports that the first ended without switching off.
+    std::string script = "waitdialog 6520\nkey esc\n" + std::string(starterframes::PASS_LEVEL);
     script += key("right", MAIN) + key("enter", MENU) + key("right", MENU) + key("right", MENU) + key("enter", 7200);
-    script += key("f1", 7520) + key("right", 7370) + key("right", 7280) + key("right", 7280);
+    script += key("f1", 7520) + key("right", 7280) + key("right", 7370) + key("right", 7280) + key("right", 7280);
     script += key("f3", 15140) + type("22", 15140) + key("enter", 15140) + type("2", 15140) + key("enter", 15140);
     script += key("f4", 7280) + key("right", 7280) + key("f2", 7075);
     script += "key f1\nwaitdialog 7055\nwaitdialog 7310\n";
