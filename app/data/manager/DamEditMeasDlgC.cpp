@@ -1,5 +1,6 @@
 #include "app/data/manager/DamEditMeasDlgC.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "app/adgets/DistanceAdgC.h"
@@ -47,8 +48,7 @@ void DamEditMeasDlgC::activate()
     m_activated = true;
     m_pointText.format("%s", m_record.getPointId());
     m_targetHeight = m_record.getTargetHeight();
-    std::memset(m_initialPointId, 0, sizeof(m_initialPointId));
-    std::strncpy(m_initialPointId, m_record.getPointId(), sizeof(m_initialPointId) - 1);
+    std::snprintf(m_initialPointId, sizeof(m_initialPointId), "%s", m_record.getPointId());
     m_initialTargetHeight = m_targetHeight;
     if (DialogWidgetIC* widget = getDialogWidget())
         widget->focusById(POINT_LINE);
