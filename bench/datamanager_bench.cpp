@@ -9,9 +9,18 @@
 // the start's (goal: within 1.2), "ratio" the data manager's median over
 // plain SQLite's (goal: within 3). Opening the list with its first record
 // and positioning on a measurement by its key (start, middle, end) likewise.
+//
+// Deleting: a survey measurement deleted in the viewer's way (its code with
+// it, the list reopened after the deletion by key, the next record shown) at
+// the start, the middle and the end, 50 each, beside plain SQLite deleting
+// the row and reading the next one ("delete_ratio", goal within 3;
+// "delete_flat_middle" and "delete_flat_end" over the start's). A
+// measurement edit's save (`isPointIdUsedElsewhere` then the update in
+// place) beside plain SQLite's indexed lookup of the id ("save_ratio").
 #include "app/data/manager/DamApplC.h"
 #include "app/data/manager/DamEvd3XDlgC.h"
 #include "app/framework/DlgCmdC.h"
+#include "app/services/JobRecording.h"
 #include "app/storage/FSMeasurementC.h"
 #include "app/storage/FSStationC.h"
 #include "app/storage/FSStorageC.h"
@@ -252,6 +261,149 @@ void BM_DataManagerSteps(benchmark::State& state)
             state.SkipWithError("no station was shown");
     }
 }
+// Deletes the measurement the list stands on as the viewer does and shows the
+// next record; its time in us.
+double deleteAndShowNext(DamApplC& manager)
+{
+    FSRecordRefT ref;
+    manager.getRecordList().getCurrentRef(ref);
+    FSMeasurementC record;
+    const auto t0 = ClockT::now();
+    if (record.load(ref))
+        deleteMeasurementWithCode(record);
+    CommandC* command = nullptr;
+    if (manager.reopenAfterDelete())
+        manager.stepToMatchingRecord(command, false);
+    const double us = usSince(t0);
+    DamApplC::discardCommand(command);
+    return us;
+}
+
+std::vector<double> plainDeletes(sqlite3* db, std::int64_t fromRow, int count)
+{
+    sqlite3_stmt* next = nullptr;
+    sqlite3_stmt* erase = nullptr;
+    sqlite3_prepare_v2(db, "SELECT fs_recid, fs_itemtype, fs_object FROM fs_main WHERE fs_recid > ? AND fs_flag1 = 0 "
+                           "ORDER BY fs_recid LIMIT 1", -1, &next, nullptr);
+    sqlite3_prepare_v2(db, "DELETE FROM fs_main WHERE fs_recid = ?", -1, &erase, nullptr);
+    std::vector<double> times;
+    std::int64_t row = fromRow;
+    for (int i = 0; i < count; ++i)
+    {
+        const auto t0 = ClockT::now();
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_bind_int64(erase, 1, row);
+        sqlite3_step(erase);
+        sqlite3_reset(erase);
+        sqlite3_bind_int64(next, 1, row);
+        if (sqlite3_step(next) == SQLITE_ROW)
+        {
+            row = sqlite3_column_int64(next, 0);
+            benchmark::DoNotOptimize(sqlite3_column_blob(next, 2));
+        }
+        sqlite3_reset(next);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        times.push_back(usSince(t0));
+    }
+    sqlite3_finalize(next);
+    sqlite3_finalize(erase);
+    return times;
+}
+
+void BM_DataManagerDeleteAndSave(benchmark::State& state)
+{
+    const int n = recordCount(state);
+    const int count = std::min(50, n / 8);
+    RootT root;
+    fillJob(n);
+    const std::string file = root.root + "/Internal Memory/DB/" + ISDatabaseC::makeFileName("Bench", 1);
+    FixStringT text;
+    for (auto _ : state)
+    {
+        DamApplC manager(DamApplC::PAGE_SELECTION);
+        text.assignNarrow("Bench");
+        manager.setJobName(text);
+        text.assignNarrow("*");
+        manager.setStationFilter(text);
+        manager.setPointFilter(text);
+        manager.setForward(true);
+        const int positions[] = {2, n / 2, n - 2 * count - 2};
+        double medians[3] = {};
+        for (int p = 0; p < 3; ++p)
+        {
+            manager.openRecordList(false);
+            manager.getRecordList().seekKey(keyAt(manager, positions[p]));
+            std::vector<double> times;
+            for (int i = 0; i < count; ++i)
+            {
+                FSRecordRefT ref;
+                manager.getRecordList().getCurrentRef(ref);
+                if (ref.type != 10)
+                {
+                    CommandC* command = nullptr;
+                    manager.stepToMatchingRecord(command, false);
+                    DamApplC::discardCommand(command);
+                    continue;
+                }
+                times.push_back(deleteAndShowNext(manager));
+            }
+            medians[p] = median(times);
+        }
+
+        // A save with its check of the id beside the plain indexed lookup.
+        std::vector<double> saves;
+        manager.openRecordList(false);
+        manager.getRecordList().seekKey(keyAt(manager, n / 2 + 3 * count));
+        for (int i = 0; i < count; ++i)
+        {
+            FSRecordRefT ref;
+            manager.getRecordList().getCurrentRef(ref);
+            FSMeasurementC record;
+            if (!record.load(ref))
+                continue;
+            const std::string id = "Q" + std::to_string(i);
+            const auto t0 = ClockT::now();
+            benchmark::DoNotOptimize(manager.isPointIdUsedElsewhere(id.c_str()));
+            record.setPointId(id.c_str());
+            record.update();
+            saves.push_back(usSince(t0));
+        }
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        std::vector<double> lookups;
+        sqlite3_stmt* lookup = nullptr;
+        sqlite3_prepare_v2(db, "SELECT fs_recid FROM fs_main WHERE fs_itemtype = 10 AND fs_textid = ?", -1, &lookup,
+                           nullptr);
+        for (int i = 0; i < count; ++i)
+        {
+            const std::string id = "P" + std::to_string(n / 2 + i);
+            const auto t0 = ClockT::now();
+            sqlite3_bind_text(lookup, 1, id.c_str(), -1, SQLITE_TRANSIENT);
+            while (sqlite3_step(lookup) == SQLITE_ROW)
+                benchmark::DoNotOptimize(sqlite3_column_int64(lookup, 0));
+            sqlite3_reset(lookup);
+            lookups.push_back(usSince(t0));
+        }
+        sqlite3_finalize(lookup);
+        const double plain = median(plainDeletes(db, n / 2 + 6 * count, count));
+        sqlite3_close(db);
+
+        state.SetIterationTime(medians[1] / 1e6);
+        state.counters["delete_start_us"] = medians[0];
+        state.counters["delete_middle_us"] = medians[1];
+        state.counters["delete_end_us"] = medians[2];
+        state.counters["delete_flat_middle"] = medians[0] > 0 ? medians[1] / medians[0] : 0;
+        state.counters["delete_flat_end"] = medians[0] > 0 ? medians[2] / medians[0] : 0;
+        state.counters["plain_delete_us"] = plain;
+        state.counters["delete_ratio"] = plain > 0 ? medians[1] / plain : 0;
+        state.counters["save_us"] = median(saves);
+        state.counters["plain_lookup_us"] = median(lookups);
+        state.counters["save_ratio"] = median(lookups) > 0 ? median(saves) / median(lookups) : 0;
+        if (saves.empty() || medians[1] == 0)
+            state.SkipWithError("nothing was deleted or saved");
+    }
+}
 } // namespace
 
+BENCHMARK(BM_DataManagerDeleteAndSave)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DataManagerSteps)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1042,6 +1042,29 @@ def fnc_icons():
                  paper=['teal', 'amber'])
 
 
+# ---- data manager menu icons 48 x 48 (bitmap ids 14 to 20) ---------------------
+MANAGE_ICONS = [
+    ("IconManageJobs", "JOB", 'box'),
+    ("IconManageFixpoints", "FIX", 'cross'),
+    ("IconManageMeasurements", "MEA", 'tripod'),
+    ("IconManageCodes", "COD", 'line'),
+    ("IconManageFormats", "FMT", 'zigzag'),
+    ("IconManageDeleteData", "DEL", 'slope'),
+    ("IconManageFileManager", "FIL", 'up'),
+]
+
+
+def manage_icons():
+    for name, label, kind in MANAGE_ICONS:
+        for focused in (False, True):
+            fg = C['navy'] if focused else C['white']
+            p = tile(focused)
+            p.ctext(24, 9, label, fg, 2)
+            pictogram(p, kind, fg)
+            save(name + ("_f" if focused else ""), p, bw=not focused, ink=['white', 'navy'],
+                 paper=['blue', 'amber'])
+
+
 if __name__ == "__main__":
     import sys
     # "draw_pictures.py labelled" draws only the program, settings and tools
@@ -1052,6 +1075,10 @@ if __name__ == "__main__":
     # "draw_pictures.py fnc" draws only the function-key menu's icons.
     if sys.argv[1:] == ["fnc"]:
         fnc_icons()
+        sys.exit(0)
+    # "draw_pictures.py manage" draws only the data manager menu's icons.
+    if sys.argv[1:] == ["manage"]:
+        manage_icons()
         sys.exit(0)
     for f in os.listdir(HERE):
         if f.endswith(".pix"):
@@ -1066,4 +1093,5 @@ if __name__ == "__main__":
     stakeout_pictures()
     labelled_icons()
     fnc_icons()
+    manage_icons()
     plan_pictures()

@@ -2,13 +2,13 @@
 // records two points (station, orientation, corrections and measurements in
 // the job); the survey's data softkey opens the measurement selection
 // (7200, golden frame), show opens the viewer of the first record that has
-// one (the station, 7520, golden frame); Right and Left walk the station and
-// orientation records (the corrections, the orientation target and the
-// measurements have no viewer yet and are passed over; 7370 golden frame);
-// the station viewer opens again on the page it was left on; the search
-// (7210, golden frame) by a recorded point id, whose records have
-// no viewer, gives the no-data box (7020, golden frame) and then the first
-// record; Escape returns to the survey. The positions and item types the
+// one (the station, 7520, golden frame); Right and Left walk the station, the
+// set-up's measurement and the orientation (the corrections and the
+// orientation target have no viewer yet and are passed over; 7370 golden
+// frame); the station viewer
+// opens again on the page it was left on; the search (7210, golden frame)
+// by a point id no record has gives the no-data box (7020, golden frame)
+// and then the first record; Escape returns to the survey. The positions and item types the
 // viewers traced equal the job's unflagged records as the independent
 // record reader decodes them.
 #include <gtest/gtest.h>
@@ -68,6 +68,7 @@ TEST_F(DataManagerRun, TheSurveysRecordsAreWalkedInTheirViewersAndTheSearchFalls
     constexpr int NO_DATA = 7020;
     constexpr int STATION_VIEWER = 7520;
     constexpr int ORIENTATION_VIEWER = 7370;
+    constexpr int MEASUREMENT_VIEWER = 7280;
     std::string script = toPanel() + key("f4", SURVEY);
     script += key("f1", SURVEY);                                  // ALL at T1
     script += turn("l", 18) + key("f1", SURVEY);                  // ALL at T2
@@ -77,10 +78,12 @@ TEST_F(DataManagerRun, TheSurveysRecordsAreWalkedInTheirViewersAndTheSearchFalls
     // Show; the page key to the record's values (the header page shows the
     // record's time). Back on the station, its viewer opens on that page.
     script += key("f1", STATION_VIEWER) + key("?", STATION_VIEWER) + shot("7520.png");
-    script += key("right", ORIENTATION_VIEWER) + key("?", ORIENTATION_VIEWER) + shot("7370.png");
-    script += key("left", STATION_VIEWER) + shot("7520-again.png");
+    // The set-up's own measurement lies between the station and the orientation.
+    script += key("right", MEASUREMENT_VIEWER) + key("right", ORIENTATION_VIEWER) + key("?", ORIENTATION_VIEWER) +
+              shot("7370.png");
+    script += key("left", MEASUREMENT_VIEWER) + key("left", STATION_VIEWER) + shot("7520-again.png");
     script += key("f1", SEARCH) + shot("7210.png");                // search by point id
-    script += "key 1\n" + key("enter", NO_DATA) + shot("7020.png");
+    script += "key 9\n" + key("enter", NO_DATA) + shot("7020.png");
     script += key("f4", STATION_VIEWER);                           // the box closed: the first record
     script += key("esc", SURVEY) + shot("survey.png");
     script += key("esc", SETUP_PANEL) + key("esc", PROGRAMS_MENU) + "quit\n";
@@ -113,23 +116,25 @@ TEST_F(DataManagerRun, TheSurveysRecordsAreWalkedInTheirViewersAndTheSearchFalls
     for (int type : unflaggedTypes(db, work / "records.py"))
         if (group.count(type) != 0)
             list.push_back(type);
-    const std::set<int> withViewer = {2, 4, 5, 7, 8, 69, 70};
+    const std::set<int> withViewer = {2, 4, 5, 7, 8, 10, 13, 22, 69, 70};
     std::vector<int> viewable;
     for (std::size_t i = 0; i < list.size(); ++i)
         if (withViewer.count(list[i]) != 0)
             viewable.push_back(static_cast<int>(i) + 1);
-    ASSERT_GE(viewable.size(), 2u) << "a station and an orientation";
-    // Show, Right, Left, the search's fall-back: first, second, first, first.
-    const int expected[] = {viewable[0], viewable[1], viewable[0], viewable[0]};
-    ASSERT_GE(shown.size(), 4u) << out;
-    for (std::size_t i = 0; i < 4; ++i)
+    ASSERT_GE(viewable.size(), 3u) << "a station, the set-up's measurement and an orientation";
+    // Show, Right, Right, Left, Left, the search's fall-back.
+    const int expected[] = {viewable[0], viewable[1], viewable[2], viewable[1], viewable[0], viewable[0]};
+    ASSERT_GE(shown.size(), 6u) << out;
+    for (std::size_t i = 0; i < 6; ++i)
     {
         SCOPED_TRACE(i);
         EXPECT_EQ(shown[i].position, expected[i]);
         ASSERT_GE(shown[i].position, 1);
         ASSERT_LE(static_cast<std::size_t>(shown[i].position), list.size());
         EXPECT_EQ(shown[i].type, list[static_cast<std::size_t>(shown[i].position) - 1]);
-        EXPECT_EQ(shown[i].dialog, shown[i].type == 2 ? STATION_VIEWER : ORIENTATION_VIEWER);
+        EXPECT_EQ(shown[i].dialog, shown[i].type == 2    ? STATION_VIEWER
+                                   : shown[i].type == 10 ? MEASUREMENT_VIEWER
+                                                         : ORIENTATION_VIEWER);
     }
 }
 } // namespace

@@ -4,10 +4,13 @@
 #include <memory>
 #include <string>
 
+#include "app/data/manager/DamDMDlgC.h"
 #include "app/data/manager/DamEvd31DlgC.h"
 #include "app/data/manager/DamEvd3XDlgC.h"
 #include "app/data/manager/DamReadTransactionC.h"
+#include "app/data/manager/DamInit1DlgC.h"
 #include "app/data/manager/DamViewerTable.h"
+#include "app/data/manager/FileListC.h"
 #include "app/framework/ApplCmdC.h"
 #include "app/framework/DataManagerDialogsIC.h"
 #include "app/framework/DevFacade.h"
@@ -43,9 +46,8 @@ const TEXT_ID DAMAPPL_FIRST_ATTRIBUTE_TEXT = 52;
 // delete-data and list dialogs.
 const std::int16_t DAMAPPL_ESCAPE_DIALOGS[] = {7100, 7120, 7140, 7165, 7200, 7210, 7600, 7630,
                                                 7650, 7670, 7700, 7710, 7760, 7820, 14770};
-// Names of the "not available" boxes: the data transfer, the data manager.
+// Name of the "not available" box of the data transfer.
 const TEXT_ID DAMAPPL_TRANSFER_NAME = 27067;
-const TEXT_ID DAMAPPL_MANAGER_NAME = 27068;
 
 void copyNarrow(char (&to)[DamApplC::NAME_SIZE], const FixStringT& from)
 {
@@ -87,6 +89,7 @@ DamApplC::~DamApplC()
     if (!m_notStarted)
         if (DataManagerDialogsIC* dialogs = DataManagerDialogsIC::instance())
             dialogs->releaseFileList(0);
+    FileListC::release(FileListC::OWNER_DATA_MANAGER);
     delete m_prepared;
     while (getTopDialog() != nullptr)
         delete popDialog();
@@ -108,9 +111,9 @@ DialogAdgC* DamApplC::createStartDialog()
     case PAGE_SELECTION:
         return new DamEvd31DlgC(*this);
     case PAGE_DELETE_DATA:
+        return new DamInit1DlgC(*this);
     case PAGE_MENU:
-        // The menu and the delete-data dialog come with the second half.
-        return nullptr;
+        return new DamDMDlgC(*this);
     case PAGE_BACKUP_EXPORT:
         return dialogs != nullptr ? dialogs->createBackupExportStatusDialog(*this, 1) : nullptr;
     case PAGE_BACKUP_RESTORE:
@@ -118,6 +121,8 @@ DialogAdgC* DamApplC::createStartDialog()
     default:
         break;
     }
+    // The transfer pages share the file list; the data manager asks first.
+    FileListC::instance(FileListC::OWNER_DATA_MANAGER);
     if (dialogs == nullptr)
         return nullptr;
     const std::int32_t page = dialogs->getTransferPage(0);
@@ -588,18 +593,24 @@ void DamApplC::onKey(std::int32_t key, CommandC*& command)
     case KEY_ESC:
     {
         const DialogAdgC* top = getTopDialog();
-        if (top == nullptr || !isEscapeDialog(top->getId()))
+        if (top == nullptr)
             return;
-        if (m_startPage == PAGE_SELECTION)
+        // Escape in the menu, or in the dialogs of a manager started on the
+        // selection, leaves the data manager; elsewhere it goes to the menu.
+        const bool inMenu = top->getId() == PAGE_MENU;
+        if (!inMenu && !isEscapeDialog(top->getId()))
+            return;
+        if (inMenu || m_startPage == PAGE_SELECTION)
         {
             auto* end = new ApplCmdC();
             end->setOperation(nullptr, APPL_OP_END);
             command = end;
             return;
         }
-        // The menu comes with the second half of the data manager.
-        showNotAvailableBox(DAMAPPL_MANAGER_NAME);
-        command = new NopCmdC();
+        auto* menu = new DlgCmdC();
+        menu->setOperation(new DamDMDlgC(*this), DLG_OP_REPLACE);
+        menu->setExecutor(this);
+        command = menu;
         return;
     }
     case KEY_TRIGGER_2:

@@ -13,8 +13,9 @@ template <class RecordT, class ViewerT>
 class DamViewerT : public DamEvd3XDlgC
 {
 public:
-    DamViewerT(std::int16_t dialogId, DamApplC& application, const LineT* lines, int count, TEXT_ID title)
-        : DamEvd3XDlgC(dialogId, &application), m_title(title)
+    DamViewerT(std::int16_t dialogId, DamApplC& application, const LineT* lines, int count, TEXT_ID title,
+               std::int16_t extraSoftkey1 = 2, std::int16_t extraSoftkey2 = 2)
+        : DamEvd3XDlgC(dialogId, &application, extraSoftkey1, extraSoftkey2), m_title(title)
     {
         addLines(lines, count);
     }

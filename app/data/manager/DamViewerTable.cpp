@@ -8,7 +8,10 @@
 #include "app/data/manager/viewers/DamEvd371DlgC.h"
 #include "app/data/manager/viewers/DamEvd371HgtDlgC.h"
 #include "app/data/manager/viewers/DamEvd372DlgC.h"
+#include "app/data/manager/viewers/DamEvd34DlgC.h"
+#include "app/data/manager/viewers/DamEvd35DlgC.h"
 #include "app/data/manager/viewers/DamEvd38DlgC.h"
+#include "app/data/manager/viewers/DamEvd39DlgC.h"
 
 namespace
 {
@@ -27,13 +30,13 @@ const DamViewerRowT DAMVIEWER_ROWS[] = {
     {{7}, 1, 7370, &make<DamEvd362DlgC>},
     {{8}, 1, 7500, &make<DamEvd372DlgC>},
     {{9}, 1, 7250, nullptr},
-    {{10}, 1, 7280, nullptr},
-    {{13}, 1, 7310, nullptr},
+    {{10}, 1, 7280, &make<DamEvd34DlgC>},
+    {{13}, 1, 7310, &make<DamEvd35DlgC>},
     {{15, 34, 82, 90}, 4, 7390, nullptr},
     {{16}, 1, 7410, nullptr},
     {{17}, 1, 7440, nullptr},
     {{21}, 1, 7465, nullptr},
-    {{22}, 1, 7540, nullptr},
+    {{22}, 1, 7540, &make<DamEvd39DlgC>},
     {{24}, 1, 7555, nullptr},
     {{25}, 1, 7569, nullptr},
     {{27}, 1, 7730, nullptr},

@@ -34,6 +34,10 @@ public:
     const FixStringT& getVolumeText() const { return m_volumeText; }
     double getPerimeter() const { return m_perimeter; }
     void recordArea(CommandC*& command);
+    // The polygon view repaints on a count change only: told after each
+    // change of the point list, and when the program resumes (a point may
+    // have been edited above it).
+    void pointsChanged();
 
 protected:
     void measureAndRecord(CommandC*& command) override;
@@ -43,9 +47,6 @@ protected:
     void refreshResults() override;
 
 private:
-    // The polygon view repaints on a count change only: told after each
-    // change of the point list.
-    void pointsChanged();
     void storeAreaResult();
 
     FixStringT m_countText;

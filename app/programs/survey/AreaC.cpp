@@ -103,6 +103,13 @@ bool AreaC::start()
                 showState(STATE_POINTS);
             }
         }
+        else if (m_state == STATE_POINTS)
+        {
+            // An application above may have edited a point: the view is
+            // drawn anew and the results follow.
+            if (auto* points = dynamic_cast<Area1DlgC*>(m_dialog))
+                points->pointsChanged();
+        }
     }
     if (m_dialog != nullptr && getTopDialog() != m_dialog)
         pushDialog(m_dialog);

@@ -409,6 +409,34 @@ TEST_F(CodingDialogTest, AddIsOfferedBelow200CodesAndPageSoftkeysNeverClose)
     EXPECT_EQ(softkeyState(*selection(), CseSelectDlgC::SOFTKEY_RECORD), 2);
 }
 
+TEST_F(CodingDialogTest, FocusLinesAreTheFirstMandatoryAndTheFirstNotFixedAttribute)
+{
+    startMeasuring();
+    startCoding(CodingApplC::MODE_SELECT);
+    struct CaseT
+    {
+        std::int32_t flags[CodeListManagerC::ATTRIBUTES];
+        int mandatory;
+        int other;
+    };
+    const std::int32_t F = CodeListManagerC::FLAG_FIXED;
+    const std::int32_t M = CodeListManagerC::FLAG_MANDATORY;
+    const std::int32_t O = CodeListManagerC::FLAG_OPTIONAL;
+    const CaseT cases[] = {
+        {{O, O, O, O, O, O, O, O}, -1, 0},
+        {{F, F, M, O, M, O, O, O}, 2, 2},
+        {{F, F, F, F, F, F, F, F}, -1, -1},
+        {{F, F, F, F, F, F, F, M}, 7, 7},
+    };
+    for (const CaseT& c : cases)
+    {
+        for (int i = 0; i < CodeListManagerC::ATTRIBUTES; ++i)
+            manager().getEntry().setAttributeFlag(i, c.flags[i]);
+        EXPECT_EQ(selection()->findFirstKind2Line(), c.mandatory);
+        EXPECT_EQ(selection()->findFirstOtherLine(), c.other);
+    }
+}
+
 TEST_F(CodingDialogTest, QuickCodeSwitchShowsItsBoxesAndMarksTheFreeCodeField)
 {
     CodingMeasDlgC dialog;

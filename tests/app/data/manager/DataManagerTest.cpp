@@ -52,13 +52,20 @@ TEST(DamViewerTableTest, EveryItemTypeHasAtMostOneRowAndOnlyBuiltViewersACreator
     }
     for (int type = 0; type < 256; ++type)
         EXPECT_LE(rowsOf[type], 1) << type;
-    EXPECT_EQ(creators, 7);
+    EXPECT_EQ(creators, 10);
     // Types without a viewer: passed over by the walk.
     for (int type : {0, 1, 11, 12, 18, 19, 20, 56, 59, 67, 75, 92, 97, 99, 111, 116, 200})
         EXPECT_EQ(findDamViewer(static_cast<std::uint8_t>(type)), nullptr) << type;
-    // Measurements and the other types of later viewers have a row, no creator yet.
-    ASSERT_NE(findDamViewer(10), nullptr);
-    EXPECT_EQ(findDamViewer(10)->create, nullptr);
+    // Measurements, codes and target offsets have their viewers; the types of
+    // later viewers have a row, no creator yet.
+    for (const auto& [type, dialog] : {std::pair{10, 7280}, std::pair{13, 7310}, std::pair{22, 7540}})
+    {
+        ASSERT_NE(findDamViewer(static_cast<std::uint8_t>(type)), nullptr) << type;
+        EXPECT_EQ(findDamViewer(static_cast<std::uint8_t>(type))->dialogId, dialog);
+        EXPECT_NE(findDamViewer(static_cast<std::uint8_t>(type))->create, nullptr) << type;
+    }
+    ASSERT_NE(findDamViewer(9), nullptr);
+    EXPECT_EQ(findDamViewer(9)->create, nullptr);
     EXPECT_EQ(findDamViewer(115)->dialogId, 7583);
     EXPECT_EQ(findDamViewer(2)->dialogId, 7520);
 }
@@ -221,7 +228,7 @@ TEST_F(DataManagerTest, RightOnTheLastShownRecordWrapsAndPassesOverRecordsWithou
 {
     const FSRecordRefT s1 = station("S1");
     freeCoding();
-    measurement("P1");
+    freeCoding();
     const FSRecordRefT s2 = station("S2");
     freeCoding();
     startManager();
@@ -391,9 +398,10 @@ TEST_F(DataManagerTest, PositioningByKeyLandsOnTheRecordAndADeletedOneEndsAfterO
     startManager();
     ASSERT_TRUE(manager()->openRecordList(false));
     CommandC* command = nullptr;
-    // A measurement has no viewer yet: positioned, nothing to show.
+    // Positioned, and the measurement viewer's command given.
     EXPECT_TRUE(manager()->showMeasurementByRef(command, p2.key));
-    EXPECT_EQ(command, nullptr);
+    EXPECT_NE(DlgCmdC::fromCommand(command), nullptr);
+    DamApplC::discardCommand(command);
     EXPECT_EQ(currentKey(), p2.key);
     EXPECT_FALSE(manager()->showMeasurementByRef(command, FSRecordRefT::make(p2.jobId(), 9999, 10).key));
     EXPECT_EQ(currentKey(), p2.key);
@@ -401,6 +409,7 @@ TEST_F(DataManagerTest, PositioningByKeyLandsOnTheRecordAndADeletedOneEndsAfterO
     // The remembered record deleted meanwhile: the reopen ends after one pass
     // and stands as after a plain open.
     ASSERT_TRUE(manager()->showMeasurementByRef(command, p1.key));
+    DamApplC::discardCommand(command);
     ASSERT_TRUE(manager()->reopenAfterDelete());
     const FSRecordRefT remembered = manager()->getRememberedRecord();
     ASSERT_EQ(remembered.type, FS_ITEM_STATION);
@@ -419,6 +428,7 @@ TEST_F(DataManagerTest, ReopenAfterDeleteStandsBeforeTheNextShownRecord)
     ASSERT_TRUE(manager()->openRecordList(false));
     CommandC* command = nullptr;
     ASSERT_TRUE(manager()->showMeasurementByRef(command, p1.key));
+    DamApplC::discardCommand(command);
     ASSERT_TRUE(FSStorageC::getInstance()->deleteRow(p1, p1.type));
     EXPECT_TRUE(manager()->reopenAfterDelete());
     EXPECT_EQ(manager()->getRememberedRecord().key, s2.key);
@@ -515,8 +525,15 @@ TEST_F(DeviceMessageTest, StartPagesWithoutTheirFirstDialogMakeNoApplication)
 {
     FieldProgramsIC* programs = FieldProgramsIC::instance();
     ASSERT_NE(programs, nullptr);
-    for (std::int32_t page : {0, 7880, 7700, 14590, 14750})
+    for (std::int32_t page : {0, 14590, 14750})
         EXPECT_EQ(programs->createDataManagerAppl(page), nullptr) << page;
+    // The menu and the delete-data dialog are the data manager's own.
+    for (std::int32_t page : {7880, 7700})
+    {
+        ApplicationC* own = programs->createDataManagerAppl(page);
+        EXPECT_NE(own, nullptr) << page;
+        delete own;
+    }
     ApplicationC* selection = programs->createDataManagerAppl(7200);
     EXPECT_NE(selection, nullptr);
     delete selection;

@@ -1,0 +1,31 @@
+#include "app/data/manager/viewers/DamRecordDelete.h"
+
+#include "app/data/manager/DamApplC.h"
+#include "app/data/manager/DamDelDataDlgC.h"
+#include "app/data/manager/DamEvd31DlgC.h"
+#include "app/framework/DlgCmdC.h"
+#include "app/framework/NopCmdC.h"
+
+bool damConfirmDelete()
+{
+    DamDelDataDlgC box;
+    return box.run() == 1;
+}
+
+void damDropCommand(CommandC*& command)
+{
+    DamApplC::discardCommand(command);
+    command = new NopCmdC();
+}
+
+void damShowAfterDelete(DamApplC& application, bool goOn, CommandC*& command)
+{
+    DamApplC::discardCommand(command);
+    if (goOn && application.stepToMatchingRecord(command, false))
+        return;
+    DamApplC::discardCommand(command);
+    auto* replace = new DlgCmdC();
+    replace->setOperation(new DamEvd31DlgC(application), DLG_OP_REPLACE);
+    replace->setExecutor(&application);
+    command = replace;
+}
