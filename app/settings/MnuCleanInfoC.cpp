@@ -46,7 +46,7 @@ CommandC* MnuCleanInfoC::closeCommand()
     return close;
 }
 
-void MnuCleanInfoC::confirm()
+CommandC* MnuCleanInfoC::confirm()
 {
     const bool match = codeMatches(m_code, ServiceAccessCodeSettingC::code());
     m_code = INVALID_DOUBLE;
@@ -55,6 +55,7 @@ void MnuCleanInfoC::confirm()
         DamDataDeletedDlgC box;
         box.run();
     }
+    return closeCommand();
 }
 
 void MnuCleanInfoC::filterCommand(CommandC*& command)
@@ -63,8 +64,7 @@ void MnuCleanInfoC::filterCommand(CommandC*& command)
         m_softkeys->getPressedSoftkey() == KEY_OK)
     {
         delete command;
-        confirm();
-        command = closeCommand();
+        command = confirm();
         return;
     }
     if (command != nullptr && command->getKind() == CMD_KIND_USER && command->getTarget() == m_field)

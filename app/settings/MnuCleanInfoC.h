@@ -32,11 +32,13 @@ public:
     // The typed number is the configured code (an empty field never is).
     static bool codeMatches(double typed, std::uint32_t code);
 
+    // Softkey 21523: the code checked (the power information deleted when it
+    // is the configured one), then the command that closes the dialog.
+    CommandC* confirm();
     double& editCode() { return m_code; }
 
 private:
     CommandC* closeCommand();
-    void confirm();
 
     double m_code;
     UserCmdC m_prototype;
