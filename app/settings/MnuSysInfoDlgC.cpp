@@ -31,6 +31,7 @@
 #include "app/settings/SettingsCacheC.h"
 #include "app/storage/FSJobC.h"
 #include "app/storage/FSStorageC.h"
+#include "platform/DebugOutput.h"
 
 namespace
 {
@@ -260,9 +261,15 @@ void MnuSysInfoDlgC::showJob()
             row(adget).format("%01d", 0);
         return;
     }
-    row(STATIONS).format("%01d", shownCount(countJobItems(name, 1, 2)));
-    row(FIXED_POINTS).format("%01d", shownCount(countJobItems(name, 2, 0)));
-    row(RECORDS).format("%01d", shownCount(countJobItems(name, 1, 0)));
+    const int stations = shownCount(countJobItems(name, 1, 2));
+    const int fixedPoints = shownCount(countJobItems(name, 2, 0));
+    const int records = shownCount(countJobItems(name, 1, 0));
+    row(STATIONS).format("%01d", stations);
+    row(FIXED_POINTS).format("%01d", fixedPoints);
+    row(RECORDS).format("%01d", records);
+    // What the browser shows, for the runs that check it against the files.
+    plat::debugOutput("QELM", "SYSINFO", "system information shows job %s: %d stations, %d fixed points, %d records",
+                      name, stations, fixedPoints, records);
 }
 
 void MnuSysInfoDlgC::stepJob(bool forward)
