@@ -180,7 +180,7 @@ TEST(SysInfoFormatRun, FormattingKeepsTheSystemFolderAndTheInstrumentStartsAgain
     std::set<std::string> systemFiles;
     const std::string script =
         std::string(starterframes::PASS_LEVEL) + "language Deutsch.lay\nwaitdialog 800\n"
-        "key down\nwaitdialog 1170\nkey 3\nwaitdialog 950\n"
+        "key down\nwaitdialog 800\nkey enter\nwaitdialog 1170\nkey 3\nwaitdialog 950\n"
         "key f3\nwaitdialog 950\nkey f2\nwaitdialog 1640\nscreenshot " + root.outside() + "/1640.png\n"
         "key f1\n# restart\n" + starterframes::PASS_LEVEL + "waitframe stable\nscreenshot " + root.outside() +
         "/after.png\n";
