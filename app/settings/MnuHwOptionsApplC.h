@@ -1,17 +1,14 @@
 #pragma once
-#include "app/framework/UserApplicationC.h"
+#include "app/settings/InfoApplBaseC.h"
 
 // The hardware information (1025), started over the system information: its
 // dialog is built on every start; the dialog ends the application.
-class MnuHwOptionsApplC : public UserApplicationC
+class MnuHwOptionsApplC : public InfoApplBaseC
 {
 public:
     MnuHwOptionsApplC();
     ~MnuHwOptionsApplC() override;
-    MnuHwOptionsApplC(const MnuHwOptionsApplC&) = delete;
-    MnuHwOptionsApplC& operator=(const MnuHwOptionsApplC&) = delete;
 
-    void handleEvent(EventC* event, CommandC*& command) override;
-    bool start() override;
-    bool stop() override;
+protected:
+    DialogAdgC* takeDialog() override;
 };

@@ -18,7 +18,7 @@
 #include "app/services/CurrentJob.h"
 #include "app/services/DateTimeTexts.h"
 #include "app/settings/EsuDataC.h"
-#include "app/settings/MenuSysInfoApplC.h"
+#include "app/settings/InfoApplBaseC.h"
 #include "app/settings/MnuCleanInfoC.h"
 #include "app/settings/MnuHwOptionsDlgC.h"
 #include "app/settings/MnuSWInfoDlgC.h"
@@ -349,7 +349,7 @@ TEST_F(SysInfoTest, AMeasuringKeyAnsweredWithACommandOnlyBeeps)
         const int beeps = calls("beepAlarm");
         KeyEvtC* key = keyEvent(c.key);
         CommandC* command = c.answered ? new ApplCmdC() : nullptr;
-        MenuSysInfoApplC::refuseMeasuringKey(key, command);
+        InfoApplBaseC::refuseMeasuringKey(key, command);
         delete key;
         if (!c.answered)
             EXPECT_EQ(command, nullptr);
