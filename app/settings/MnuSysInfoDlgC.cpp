@@ -274,7 +274,9 @@ void MnuSysInfoDlgC::showJob()
 
 void MnuSysInfoDlgC::stepJob(bool forward)
 {
-    if (m_jobs.count() < 2)
+    // The count of the last start: counting again would run the walk's query
+    // anew and lose its place.
+    if (m_jobs.getCount() < 2)
         return;
     if (forward)
         m_jobs.next();
@@ -302,7 +304,8 @@ void MnuSysInfoDlgC::fill()
     firmwareTexts(row(FIRMWARE), row(BUILD));
     languageTexts(row(LANGUAGE), &row(LANGUAGE_VERSION));
     edmFirmwareText(row(EDM_FIRMWARE));
-    row(JOB_COUNT).format("%01d", shownCount(m_jobs.count()));
+    FSJobIteratorC counter;
+    row(JOB_COUNT).format("%01d", shownCount(counter.count()));
     m_memoryUse = 0.0F;
     FSStorageC* storage = FSStorageC::getInstance();
     if (storage != nullptr && !storage->isOpenFailed())

@@ -88,7 +88,9 @@ TEST_F(SysInfoRun, TheInformationShowsTheJobsTheVersionsAndTheServiceDialogs)
     // The survey records two points into SITE.
     std::string script = toPanel() + key("f4", SURVEY) + key("f1", SURVEY) + turn("l", 18) + key("f1", SURVEY);
     script += key("esc", SETUP_PANEL) + key("esc", PROGRAMS_MENU) + key("esc", MAIN_MENU);
-    script += key("down", MAIN_MENU) + key("enter", TOOLS) + key("3", SYSINFO);
+    // Back on the programs button: across to the settings, down to the tools.
+    script += key("right", MAIN_MENU) + key("right", MAIN_MENU) + key("down", MAIN_MENU) + key("enter", TOOLS);
+    script += key("3", SYSINFO);
     script += shot("950-1.png") + key("?", SYSINFO) + shot("950-2.png") + key("?", SYSINFO) + shot("950-3.png");
     script += key("right", SYSINFO) + shot("950-3-next.png") + key("?", SYSINFO) + shot("950-4.png");
     // The clock runs on: the frame changes by itself.

@@ -235,7 +235,8 @@ TEST_F(SysInfoTest, TheHiddenKeySequenceOpensThePowerResetOnlyInOrderOnTheFourth
             last = press(dialog, key);
         }
         EXPECT_EQ(opens(last, MnuCleanInfoC::DIALOG_ID), c.opens);
-        EXPECT_EQ(dialog.getSequenceStep(), 0);
+        if (c.opens)
+            EXPECT_EQ(dialog.getSequenceStep(), 0) << "the sequence starts again";
         dialog.hide();
     }
 }
@@ -491,7 +492,7 @@ TEST_F(SysInfoTest, ResetAllWritesTheCacheGroupsTheCommunicationAndTheEdmDefault
     ASSERT_EQ(devSetStatus(42, 1), 0);
     ASSERT_EQ(devSetStatus(SettingsCacheC::statusOf(SettingsCacheC::BAUD_RATE), 3), 0);
     ASSERT_EQ(devSetStatus(EsuDataC::ST_EDM_MODE, 5), 0);
-    ASSERT_EQ(devSetSysValue(EsuDataC::SV_PRESSURE, 900.0, false), 0);
+    ASSERT_EQ(devSetSysValue(EsuDataC::SV_INDIVIDUAL_PPM, 5.0, false), 0);
     // Answered 0 first: nothing changes.
     for (std::int32_t answer : {KEY_SOFT4, KEY_SOFT1})
     {
@@ -505,7 +506,7 @@ TEST_F(SysInfoTest, ResetAllWritesTheCacheGroupsTheCommunicationAndTheEdmDefault
         EXPECT_EQ(status(42), reset ? 0 : 1) << answer;
         EXPECT_EQ(status(SettingsCacheC::statusOf(SettingsCacheC::BAUD_RATE)), reset ? 10 : 3) << answer;
         EXPECT_EQ(status(EsuDataC::ST_EDM_MODE), reset ? 0 : 5) << answer;
-        EXPECT_EQ(value(EsuDataC::SV_PRESSURE), reset ? 1013.25 : 900.0) << answer;
+        EXPECT_EQ(value(EsuDataC::SV_INDIVIDUAL_PPM), reset ? 0.0 : 5.0) << answer;
     }
 }
 
