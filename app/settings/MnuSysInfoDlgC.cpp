@@ -460,6 +460,8 @@ void MnuSysInfoDlgC::onSequenceKey(std::int32_t code, CommandC*& command)
     }
     else if (code == KEY_SOFT1)
     {
+        // The sequence's end was taken before the softkeys had the key; the
+        // step stays otherwise.
         if (m_sequenceStep != 2)
             return;
         m_sequenceStep = 0;
@@ -493,9 +495,18 @@ void MnuSysInfoDlgC::handleEvent(EventC* event, CommandC*& command)
         command = new NopCmdC();
         return;
     }
+    // The first softkey key ending the hidden sequence opens the reset in
+    // place of the softkey, whose action never runs.
+    if (key != nullptr && command == nullptr && key->getKeyCode() == KEY_SOFT1 && m_sequenceStep == 2)
+    {
+        onSequenceKey(KEY_SOFT1, command);
+        return;
+    }
     UserDialogAdgC::handleEvent(event, command);
     if (key == nullptr)
         return;
+    if (key->getKeyCode() == KEY_SOFT1)
+        return; // the step stays
     if (command == nullptr && key->getKeyCode() == KEY_ESC)
     {
         m_sequenceStep = 0;

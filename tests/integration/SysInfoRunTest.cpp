@@ -1,5 +1,5 @@
-// The real instrument, headless, after the survey recorded into job SITE
-// beside the fixed points of DEFAULT: Tools -> System information (950)
+// The real instrument, headless, after the survey recorded into job DEFAULT
+// beside the fixed points of STAKE: Tools -> System information (950)
 // turned through its four pages, the job browser's counts equal to sqlite3's
 // counts of the job files, the clock ticking; the software information
 // (995) turned through its pages, the hardware information (1025), the
@@ -83,9 +83,19 @@ protected:
 TEST_F(SysInfoRun, TheInformationShowsTheJobsTheVersionsAndTheServiceDialogs)
 {
     writeScene(surveyrun::SCENE);
-    setPoolDefaults({{913, "\"SITE\""}}, {});
-    jobTool({"write", root.root(), "F1", "500", "600", "10", "F2", "510", "610", "11"});
-    // The survey records two points into SITE.
+    setPoolDefaults({{913, "\"DEFAULT\""}}, {});
+    {
+        // Job STAKE with two fixed points, written by the job classes.
+        plat::ProcessC tool;
+        tool.setOutputFile(file("jobtool.txt"));
+        ASSERT_TRUE(tool.start(std::string(ORLA_BINARY_DIR) + "/run_job_records",
+                               {"write", root.root(), "F1", "500", "600", "10", "F2", "510", "610", "11"},
+                               {"ORLA_RUN_JOB_NAME=STAKE"}));
+        int code = -1;
+        ASSERT_TRUE(tool.wait(30000, code));
+        ASSERT_EQ(code, 0) << starterframes::readText(file("jobtool.txt"));
+    }
+    // The survey records two points into the current job, DEFAULT.
     std::string script = toPanel() + key("f4", SURVEY) + key("f1", SURVEY) + turn("l", 18) + key("f1", SURVEY);
     script += key("esc", SETUP_PANEL) + key("esc", PROGRAMS_MENU) + key("esc", MAIN_MENU);
     // Back on the programs button: across to the settings, down to the tools.
@@ -97,7 +107,7 @@ TEST_F(SysInfoRun, TheInformationShowsTheJobsTheVersionsAndTheServiceDialogs)
     script += "waitframe changed 3000\n" + shotNow("950-4-later.png");
     // The hidden sequence on the fourth page, the code, the box 7055.
     script += "key 0\nkey 1\n" + key("f1", POWER_RESET) + shot("21520.png");
-    script += type("315062", POWER_RESET) + shot("21520-typed.png");
+    script += type("315062", POWER_RESET) + shot("21520-typed.png") + key("enter", POWER_RESET);
     script += "key f4\nwaitdialog 7055\n" + shotNow("7055.png") + "waitdialog " + std::to_string(SYSINFO) + "\n";
     // The software information, page after page.
     script += key("f1", SOFTWARE) + shot("995-1.png");
@@ -120,17 +130,17 @@ TEST_F(SysInfoRun, TheInformationShowsTheJobsTheVersionsAndTheServiceDialogs)
     for (std::sregex_iterator it(out.begin(), out.end(), shown), end; it != end; ++it)
         counts[(*it)[1]] = {(*it)[2], (*it)[3], (*it)[4]};
     ASSERT_EQ(counts.size(), 2u) << out;
-    ASSERT_EQ(counts.count("SITE"), 1u);
     ASSERT_EQ(counts.count("DEFAULT"), 1u);
+    ASSERT_EQ(counts.count("STAKE"), 1u);
     const std::string survey = jobFileWith(10);
     const std::string fixedPoints = jobFileWith(18);
     ASSERT_FALSE(survey.empty());
     ASSERT_FALSE(fixedPoints.empty());
-    EXPECT_EQ(counts["SITE"][0], count(survey, " WHERE fs_itemtype = 2"));
-    EXPECT_EQ(counts["SITE"][2], count(survey, ""));
-    EXPECT_EQ(counts["DEFAULT"][1], count(fixedPoints, " WHERE fs_itemtype IN (18, 56)"));
-    EXPECT_EQ(counts["DEFAULT"][1], "2");
-    EXPECT_NE(counts["SITE"][2], "0");
+    EXPECT_EQ(counts["DEFAULT"][0], count(survey, " WHERE fs_itemtype = 2"));
+    EXPECT_EQ(counts["DEFAULT"][2], count(survey, ""));
+    EXPECT_EQ(counts["STAKE"][1], count(fixedPoints, " WHERE fs_itemtype IN (18, 56)"));
+    EXPECT_EQ(counts["STAKE"][1], "2");
+    EXPECT_NE(counts["DEFAULT"][2], "0");
     expectSoundJob();
 
     // The service date proposed (today plus one year) is the stored text.
