@@ -72,7 +72,7 @@ MnuSysInfoDlgC::MnuSysInfoDlgC()
     for (RowT& each : m_rows)
     {
         auto* field = new StringAdgC(each.adget, &each.text, nullptr);
-        if (each.adget == TYPE || each.adget == SHUTDOWN_TEXT)
+        if (each.adget == TYPE || each.adget == SHUTDOWN_TEXT || each.adget == BOARD)
             field->setAlignment(StringAdgC::ALIGN_LEFT);
         m_fields.push_back(field);
     }

@@ -107,7 +107,7 @@ TEST_F(SysInfoRun, TheInformationShowsTheJobsTheVersionsAndTheServiceDialogs)
     script += "waitframe changed 3000\n" + shotNow("950-4-later.png");
     // The hidden sequence on the fourth page, the code, the box 7055.
     script += "key 0\nkey 1\n" + key("f1", POWER_RESET) + shot("21520.png");
-    script += type("315062", POWER_RESET) + shot("21520-typed.png") + key("enter", POWER_RESET);
+    script += type("315062", POWER_RESET) + key("enter", POWER_RESET) + shot("21520-typed.png");
     script += "key f4\nwaitdialog 7055\n" + shotNow("7055.png") + "waitdialog " + std::to_string(SYSINFO) + "\n";
     // The software information, page after page.
     script += key("f1", SOFTWARE) + shot("995-1.png");
@@ -118,7 +118,12 @@ TEST_F(SysInfoRun, TheInformationShowsTheJobsTheVersionsAndTheServiceDialogs)
     script += key("f3", SYSINFO) + key("f1", RESET_ALL) + shot("1595.png") + key("f4", SYSINFO);
     // The service date on the bar's third level: the proposed date stored.
     script += key("f3", SYSINFO) + key("f1", SERVICE_DATE) + shot("1075.png");
-    script += key("f4", SYSINFO) + key("esc", TOOLS);
+    // The reminder off and stored, then on again with the proposed date: the
+    // status changes, so the pools' next save traces it, and the value pool
+    // is saved in the same beat.
+    script += key("right", SERVICE_DATE) + shot("1075-off.png") + key("f4", SYSINFO);
+    script += key("f1", SERVICE_DATE) + key("right", SERVICE_DATE) + key("f4", SYSINFO);
+    script += "waittrace \"BACK UP id:322 value: 0\"\n" + key("esc", TOOLS);
     // The battery icon of the status bar.
     script += "tap 295 16\nwaitdialog " + std::to_string(SYSINFO) + "\n" + shot("950-from-status-bar.png");
     script += key("esc", TOOLS) + key("esc", MAIN_MENU) + "quit\n";
@@ -156,11 +161,11 @@ TEST_F(SysInfoRun, TheInformationShowsTheJobsTheVersionsAndTheServiceDialogs)
 
     // The pages, with the day's values masked: the service date (page 1),
     // the clock and the shut-down record (page 4).
-    expectMasked("950-1.png", "w98_sysinfo_950_page1", 120, 100, 320, 120);
+    expectMasked("950-1.png", "w98_sysinfo_950_page1", 120, 136, 320, 156);
     expectGolden("950-2.png", "w98_sysinfo_950_page2");
     expectGolden("950-3.png", "w98_sysinfo_950_page3");
     expectGolden("950-3-next.png", "w98_sysinfo_950_page3_next");
-    expectMasked("950-4.png", "w98_sysinfo_950_page4", 120, 48, 320, 220);
+    expectMasked("950-4.png", "w98_sysinfo_950_page4", 120, 76, 320, 122);
     EXPECT_FALSE(same("950-4.png", "950-4-later.png")) << "the clock did not tick";
     expectGolden("21520.png", "w98_sysinfo_21520");
     expectGolden("21520-typed.png", "w98_sysinfo_21520_masked_code");
@@ -175,8 +180,9 @@ TEST_F(SysInfoRun, TheInformationShowsTheJobsTheVersionsAndTheServiceDialogs)
         expectGolden("995-" + std::to_string(page) + ".png", "w98_sysinfo_995_page" + std::to_string(page));
     expectGolden("1025.png", "w98_sysinfo_1025");
     expectGolden("1595.png", "w98_sysinfo_box_1595");
-    expectMasked("1075.png", "w98_sysinfo_1075", 120, 60, 320, 100);
-    expectMasked("950-from-status-bar.png", "w98_sysinfo_950_page1", 120, 100, 320, 120);
+    expectMasked("1075.png", "w98_sysinfo_1075", 130, 108, 320, 128);
+    expectGolden("1075-off.png", "w98_sysinfo_1075_off");
+    expectMasked("950-from-status-bar.png", "w98_sysinfo_950_page1", 120, 136, 320, 156);
 }
 
 // The format: a folder of the user's, the jobs and the power information go;
