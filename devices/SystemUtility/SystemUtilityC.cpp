@@ -571,6 +571,8 @@ short SystemUtilityC::formatFlash()
     // The user's data go; "System" stays: the installed languages and the
     // instrument's own files, without which it starts with no language.
     short rc = FSMgrC::getInstance()->clearFolderExcept(u"\\Internal Memory", u"System");
+    // The instrument starts again in the language it runs in now.
+    saveSystemLanguage();
     plat::sleepMs(FORMAT_SETTLE_MS);
     forceRestart();
     return rc;

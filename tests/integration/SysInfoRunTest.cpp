@@ -159,9 +159,9 @@ TEST_F(SysInfoRun, TheInformationShowsTheJobsTheVersionsAndTheServiceDialogs)
     // The power information was deleted.
     EXPECT_FALSE(fs::exists(fs::path(root.root()) / "Internal Memory" / "Debug" / "SysInfo.sys"));
 
-    // The pages, with the day's values masked: the service date (page 1),
-    // the clock and the shut-down record (page 4).
-    expectMasked("950-1.png", "w98_sysinfo_950_page1", 120, 136, 320, 156);
+    // The pages, with the values of the day and the sensors masked: the
+    // service date, battery and temperature (page 1), the clock (page 4).
+    expectMasked("950-1.png", "w98_sysinfo_950_page1", 120, 136, 320, 196);
     expectGolden("950-2.png", "w98_sysinfo_950_page2");
     expectGolden("950-3.png", "w98_sysinfo_950_page3");
     expectGolden("950-3-next.png", "w98_sysinfo_950_page3_next");
@@ -182,7 +182,7 @@ TEST_F(SysInfoRun, TheInformationShowsTheJobsTheVersionsAndTheServiceDialogs)
     expectGolden("1595.png", "w98_sysinfo_box_1595");
     expectMasked("1075.png", "w98_sysinfo_1075", 130, 108, 320, 128);
     expectGolden("1075-off.png", "w98_sysinfo_1075_off");
-    expectMasked("950-from-status-bar.png", "w98_sysinfo_950_page1", 120, 136, 320, 156);
+    expectMasked("950-from-status-bar.png", "w98_sysinfo_950_page1", 120, 136, 320, 196);
 }
 
 // The format: a folder of the user's, the jobs and the power information go;
@@ -198,7 +198,8 @@ TEST(SysInfoFormatRun, FormattingKeepsTheSystemFolderAndTheInstrumentStartsAgain
     std::set<std::string> systemFiles;
     const std::string script =
         std::string(starterframes::PASS_LEVEL) + "language Deutsch.lay\nwaitdialog 800\n"
-        "key down\nwaitdialog 800\nkey enter\nwaitdialog 1170\nkey 3\nwaitdialog 950\n"
+        "key right\nwaitdialog 800\nkey right\nwaitdialog 800\nkey down\nwaitdialog 800\nkey enter\nwaitdialog 1170\n"
+        "key 3\nwaitdialog 950\n"
         "key f3\nwaitdialog 950\nkey f2\nwaitdialog 1640\nscreenshot " + root.outside() + "/1640.png\n"
         "key f1\n# restart\n" + starterframes::PASS_LEVEL + "waitframe stable\nscreenshot " + root.outside() +
         "/after.png\n";

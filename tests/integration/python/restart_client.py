@@ -47,8 +47,10 @@ def main():
         before, after = lines[:mark], lines[mark + 1:]
         instrument.script(*before)
         log = os.path.join(outdir, "starter.txt")
-        run.check("the instrument restarted", wait_for_text(log, "the instrument restarts", RESTART_WAIT_S),
-                  "no restart")
+        restarted = wait_for_text(log, "the instrument restarts", RESTART_WAIT_S)
+        run.check("the instrument restarted", restarted, "no restart")
+        if not restarted:
+            return run.report()
         done = os.path.join(outdir, "restart-done.png")
         instrument.script(*after, "screenshot " + done)
         run.check("the script after the restart ran", wait_written(done, READY_WAIT_S), "no frame")
