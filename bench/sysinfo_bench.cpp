@@ -38,13 +38,15 @@ double usSince(ClockT::time_point start)
 
 void makeJobs(int jobs)
 {
-    FSStorageC::getInstance()->transaction(FSStorageC::TRANSACTION_BEGIN);
     for (int j = 0; j < jobs; ++j)
     {
+        // The job file is made outside a transaction (it is attached), its
+        // records inside one.
         const std::string name = "JOB" + std::to_string(j);
         FSJobC job;
         job.setName(name.c_str());
         job.store();
+        FSStorageC::getInstance()->transaction(FSStorageC::TRANSACTION_BEGIN);
         FSStationC station;
         station.setJobName(name.c_str());
         station.setPointId("S1");
@@ -58,8 +60,8 @@ void makeJobs(int jobs)
             m.setSlopeDistance(10.0 + i);
             m.store();
         }
+        FSStorageC::getInstance()->transaction(FSStorageC::TRANSACTION_COMMIT);
     }
-    FSStorageC::getInstance()->transaction(FSStorageC::TRANSACTION_COMMIT);
 }
 
 // The three counts of every job file with plain SQLite; the sum, so nothing
@@ -77,14 +79,23 @@ struct PlainCountsT
 
     explicit PlainCountsT(const fs::path& folder)
     {
-        for (const auto& entry : fs::directory_iterator(folder))
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
         {
-            if (entry.path().extension() != ".db")
+            if (!entry.is_regular_file() || entry.path().extension() != ".db")
                 continue;
             FileT f;
             if (sqlite3_open_v2(entry.path().c_str(), &f.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+            {
+                sqlite3_close(f.db);
                 continue;
-            sqlite3_prepare_v2(f.db, "SELECT count(*) FROM fs_main WHERE fs_itemtype = 2", -1, &f.stations, nullptr);
+            }
+            // Only the job files hold records.
+            if (sqlite3_prepare_v2(f.db, "SELECT count(*) FROM fs_main WHERE fs_itemtype = 2", -1, &f.stations,
+                                   nullptr) != SQLITE_OK)
+            {
+                sqlite3_close(f.db);
+                continue;
+            }
             sqlite3_prepare_v2(f.db, "SELECT count(*) FROM fs_main WHERE fs_itemtype IN (18, 56)", -1, &f.fixedPoints,
                                nullptr);
             sqlite3_prepare_v2(f.db, "SELECT count(*) FROM fs_main", -1, &f.all, nullptr);
@@ -137,6 +148,8 @@ void BM_SystemInformationBesidePlainCounts(benchmark::State& state)
     makeJobs(jobs);
     {
         MnuSysInfoDlgC dialog;
+        // Activated as on the screen: the browser on the current job.
+        dialog.activate();
         PlainCountsT plain(fs::path(root) / "Internal Memory" / "DB");
         double fill = 0.0;
         double walk = 0.0;
@@ -155,9 +168,14 @@ void BM_SystemInformationBesidePlainCounts(benchmark::State& state)
             sum = plain.countAll();
             sqlite = usSince(start);
         }
+        dialog.deactivate();
         benchmark::DoNotOptimize(sum);
         if (static_cast<int>(plain.files.size()) < jobs || sum < static_cast<long>(jobs) * 22)
-            state.SkipWithError("the job files do not hold the jobs");
+        {
+            const std::string why = "the job files do not hold the jobs: " + std::to_string(plain.files.size()) +
+                                    " files, " + std::to_string(sum) + " counted";
+            state.SkipWithError(why.c_str());
+        }
         state.counters["jobs"] = jobs;
         state.counters["fill_us"] = fill;
         state.counters["browser_all_jobs_us"] = walk;
