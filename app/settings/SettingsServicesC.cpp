@@ -4,6 +4,7 @@
 #include "app/settings/EdmSetupApplC.h"
 #include "app/settings/EsuLasrDlgC.h"
 #include "app/settings/MenuSettingsCommonApplC.h"
+#include "app/settings/MenuSysInfoApplC.h"
 #include "app/settings/MenuToolsMiningPinApplC.h"
 #include "app/settings/MnuSystemPinDlgC.h"
 #include "app/settings/PinDlgC.h"
@@ -37,7 +38,7 @@ ApplicationC* SettingsServicesC::createSettingsCommonAppl(std::int32_t page)
 
 ApplicationC* SettingsServicesC::createSysInfoAppl()
 {
-    return nullptr;
+    return new MenuSysInfoApplC();
 }
 
 ApplicationC* SettingsServicesC::createCommunicationAppl()

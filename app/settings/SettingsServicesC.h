@@ -3,10 +3,10 @@
 
 // The settings built in so far, in the slot the settings menu, the status
 // bar and the main object reach them through: the common settings pages,
-// the settings cache, the PIN locks, the EDM settings and the calibration
-// of the instrument errors. The system
-// information and the communication settings are not built in yet: they
-// create nothing, and their callers show the "not available" box.
+// the settings cache, the PIN locks, the EDM settings, the calibration of
+// the instrument errors and the system information. The communication
+// settings are not built in yet: they create nothing, and their callers show
+// the "not available" box.
 class SettingsServicesC : public SettingsServicesIC
 {
 public:

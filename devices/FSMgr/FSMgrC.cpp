@@ -185,6 +185,60 @@ short FSMgrC::clearFolder(const char16_t* folder)
     return removeTree(folder, true, true);
 }
 
+short FSMgrC::clearFolderExcept(const char16_t* folder, std::u16string_view kept)
+{
+    if (folder == nullptr)
+        return RC_INVALID;
+    const std::u16string_view base(folder);
+    if (base.size() > LISTABLE_MAX)
+        return RC_INVALID;
+    auto sameName = [kept](std::u16string_view name) {
+        if (name.size() != kept.size())
+            return false;
+        for (std::size_t i = 0; i < name.size(); ++i)
+        {
+            const char16_t a = name[i] >= u'A' && name[i] <= u'Z' ? char16_t(name[i] + 32) : name[i];
+            const char16_t b = kept[i] >= u'A' && kept[i] <= u'Z' ? char16_t(kept[i] + 32) : kept[i];
+            if (a != b)
+                return false;
+        }
+        return true;
+    };
+    plat::FindFileC find;
+    plat::FindDataT data;
+    if (find.findFirst(join(base, u"*"), data) != plat::Rc::Ok)
+        return RC_OK; // nothing listed is nothing to clear
+    short rc = RC_OK;
+    do
+    {
+        if (sameName(data.name))
+            continue;
+        const std::u16string entry = join(base, data.name);
+        if (entry.size() > ENTRY_PATH_MAX)
+        {
+            rc = RC_FAILED;
+            continue;
+        }
+        // A link goes as a link, never followed.
+        if ((data.attributes & plat::FA_DIRECTORY) != 0 && (data.attributes & plat::FA_REPARSE_POINT) == 0)
+        {
+            if (removeTree(entry, false, true) != RC_OK)
+                rc = RC_FAILED;
+            continue;
+        }
+        if ((data.attributes & plat::FA_READONLY) != 0 && (data.attributes & plat::FA_REPARSE_POINT) == 0)
+            plat::setAttributes(entry, plat::FA_NORMAL);
+        const plat::Rc del = plat::deleteFile(entry);
+        if (del != plat::Rc::Ok)
+        {
+            reportError("FSMgrC::removeDirectory:", del);
+            rc = RC_FAILED;
+        }
+    } while (find.findNext(data) == plat::Rc::Ok);
+    find.close();
+    return rc;
+}
+
 short FSMgrC::removeTree(std::u16string_view folder, bool keepFolder, bool lenient)
 {
     if (folder.size() > LISTABLE_MAX)

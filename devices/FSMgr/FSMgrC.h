@@ -49,6 +49,9 @@ public:
     // Removes everything inside the folder and keeps it; a sub-folder that
     // cannot be listed counts as empty, so removing it is still tried.
     short clearFolder(const char16_t* folder);
+    // The same, but the entry of that name directly in the folder stays with
+    // everything in it (names compared without case, as the instrument does).
+    short clearFolderExcept(const char16_t* folder, std::u16string_view kept);
 
     // Traces "<label> failed with error <code>: <text>" and answers the code.
     int reportError(const char* label, plat::Rc rc);

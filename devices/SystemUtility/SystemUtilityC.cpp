@@ -568,7 +568,11 @@ bool SystemUtilityC::powerOff()
 
 short SystemUtilityC::formatFlash()
 {
-    short rc = FSMgrC::getInstance()->clearFolder(u"\\Internal Memory");
+    // The user's data go; "System" stays: the installed languages and the
+    // instrument's own files, without which it starts with no language.
+    short rc = FSMgrC::getInstance()->clearFolderExcept(u"\\Internal Memory", u"System");
+    // The instrument starts again in the language it runs in now.
+    saveSystemLanguage();
     plat::sleepMs(FORMAT_SETTLE_MS);
     forceRestart();
     return rc;

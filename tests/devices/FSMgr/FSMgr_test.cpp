@@ -168,6 +168,29 @@ TEST_F(FSMgrTest, ClearFolderEmptiesInternalMemoryButKeepsIt)
     EXPECT_TRUE(exists("Windows/keep.txt"));
     EXPECT_EQ(mgr->clearFolder(u"\\Internal Memory\\Missing"), 0); // nothing to list is nothing to clear
 }
+// The format of the internal memory: the user's data go, the System folder
+// (languages, pools) stays whole, whatever case its name is written in; a
+// link in the folder goes as a link and what it points to stays.
+TEST_F(FSMgrTest, ClearFolderExceptKeepsTheNamedFolderWhole)
+{
+    file("Internal Memory/System/English.lay");
+    file("Internal Memory/System/sub/CPLUSER1.conf");
+    file("Internal Memory/DB/job-A-01.db");
+    file("Internal Memory/Codes/codes.db");
+    file("Internal Memory/SystemNot/x.txt");
+    file("Internal Memory/top.txt");
+    file("Windows/keep.txt");
+    fs::create_directory_symlink("../Windows", m_root.host("Internal Memory/toWindows"));
+    EXPECT_EQ(mgr->clearFolderExcept(u"\\Internal Memory", u"SYSTEM"), 0);
+    for (const char* kept : {"Internal Memory/System/English.lay", "Internal Memory/System/sub/CPLUSER1.conf",
+                             "Windows/keep.txt"})
+        EXPECT_TRUE(exists(kept)) << kept;
+    for (const char* gone : {"Internal Memory/DB", "Internal Memory/Codes", "Internal Memory/SystemNot",
+                             "Internal Memory/top.txt"})
+        EXPECT_FALSE(exists(gone)) << gone;
+    EXPECT_FALSE(fs::is_symlink(m_root.host("Internal Memory/toWindows")));
+    EXPECT_EQ(mgr->clearFolderExcept(u"\\Internal Memory\\Missing", u"System"), 0);
+}
 // Links inside a folder being removed go as links: what they point to (a
 // sibling folder, the parent, the outside) keeps every file.
 TEST_F(FSMgrTest, RemovingAFolderNeverFollowsItsLinks)
