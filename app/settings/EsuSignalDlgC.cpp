@@ -11,6 +11,7 @@
 #include "app/settings/EsuDataC.h"
 #include "app/settings/EsuSetDlgC.h"
 #include "app/settings/EsuSigWarningDlgC.h"
+#include "platform/DebugOutput.h"
 
 namespace
 {
@@ -18,6 +19,11 @@ const TEXT_ID ESUSIGNAL_REFLECTORLESS = 72;
 const TEXT_ID ESUSIGNAL_PRISM = 73;
 const int ESUSIGNAL_PROGRAM_SIGNAL = 5;
 const int ESUSIGNAL_PROGRAM_END = 6;
+
+int esuSignalPercent(float fraction)
+{
+    return static_cast<int>(fraction * 100.0f + 0.5f);
+}
 } // namespace
 
 EsuSignalDlgC::EsuSignalDlgC(EsuDataC& data, std::int32_t startMode)
@@ -111,7 +117,12 @@ void EsuSignalDlgC::onTimer(CommandC*& command)
         command = toSettings();
         return;
     }
+    const int before = esuSignalPercent(m_fraction);
     m_fraction = fractionOf(raw, devGetStatusOr(EsuDataC::ST_EDM_MODE, 0));
+    // Only a change is traced: the first readout comes about 2 s after the
+    // dialog opens (the meter's prism and dimming settle first).
+    if (esuSignalPercent(m_fraction) != before)
+        plat::debugOutput("EsuSignalDlgC", "APP", "signal bar %d %%\n", esuSignalPercent(m_fraction));
     ++m_beepCounter;
     const bool strong = m_fraction >= 0.25f;
     const bool middling = m_fraction > 0.08f && m_fraction < 0.25f && m_beepCounter > 4;

@@ -14,9 +14,8 @@
 //    (sqlite3), and the next distance carries it. The ppm, atmosphere,
 //    scale and reset dialogs and the question of leaving unsaved.
 //  - User key 1 holding the EDM settings (quick function 18) opens the
-//    signal dialog (1890) from the survey. (Its bar stays empty on this
-//    rig: the signal strength of the simulated EDM does not reach value 528
-//    yet.)
+//    signal dialog (1890) from the survey: its bar fills on T1's prism and
+//    empties when the telescope turns to the sky.
 //  - The settings menu's EDM item (1155) and the status bar reach 1790.
 //  - A root whose status table makes the laser pointer (36) read-only: the
 //    laser pointer of the function-key menu shows box 1920.
@@ -195,10 +194,15 @@ TEST_F(PinEdmRun, UserKeyOneOpensTheSignalDialog)
     setDefaultStatus({{204, 18}});
     writeScene(surveyrun::SCENE);
     std::string script = std::string(starterframes::PASS_LEVEL) + toSurvey();
-    script += key("f7", PINRUN_SIGNAL) + shot("1890.png") + key("f4", PINRUN_SURVEY);
+    // The telescope starts on T1's prism: the bar fills with the first
+    // readout (the meter lets its prism setting and dimming settle first,
+    // about 2 s). Two turns of 5 degrees aim it at the open sky: it empties.
+    script += key("f7", PINRUN_SIGNAL) + "waittrace \"signal bar 90 %\"\n" + shot("1890-prism.png");
+    script += turn("l", 2) + "waittrace \"signal bar 0 %\"\n" + shot("1890-sky.png") + key("f4", PINRUN_SURVEY);
     script += key("esc", SETUP_PANEL) + key("esc", PROGRAMS_MENU) + "quit\n";
     run(script);
-    expectGolden("1890.png", "w75_edm_1890");
+    expectGolden("1890-prism.png", "w75_edm_1890_prism");
+    expectGolden("1890-sky.png", "w75_edm_1890");
 }
 
 TEST_F(PinEdmRun, TheSettingsMenuAndTheStatusBarAskTheTolerancePin)

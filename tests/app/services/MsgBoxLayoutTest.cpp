@@ -29,6 +29,7 @@
 #include "app/services/SystemMsgBoxTable.h"
 #include "app/services/TextServices.h"
 #include "app/services/TmcErrorGeneralDlgC.h"
+#include "app/settings/EsuPrsCDlgC.h"
 
 namespace
 {
@@ -226,5 +227,18 @@ TEST_F(MsgBoxLayoutTest, OneBoxOfEachKindMatchesItsGoldenFrames)
             m_view->clear();
         }
     }
+}
+
+// Box 1910 (a fixed prism type's constant cannot be entered): the EDM
+// settings grey the constant field of every fixed type, so no key or tap of
+// the running instrument reaches it; drawn here alone.
+TEST_F(MsgBoxLayoutTest, TheFixedPrismConstantBoxMatchesItsGoldenFrame)
+{
+    openView("English", true);
+    EsuPrsCDlgC box;
+    ASSERT_NE(draw(box), nullptr);
+    const std::string diff = gfx::compareGolden("w75_edm_box_1910", gfx::frameCodes(*m_view, false, false), 320, 240);
+    EXPECT_TRUE(diff.empty()) << diff;
+    box.hide();
 }
 } // namespace
