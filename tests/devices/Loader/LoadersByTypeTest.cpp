@@ -20,6 +20,7 @@
 namespace
 {
 using loadertest::PackageFixture;
+namespace fs = std::filesystem;
 
 std::string slotText(short slot)
 {
@@ -291,7 +292,9 @@ TEST_F(LoadersByType, KeyboardModuleGetsOnlyWhatItsKeyboardsTake)
         setSlot(12, 1, 0, 0, 0);
         // Version 2.3 build 0 is what the module's word 0x1203 reads as.
         const std::string path = package("kdm.fw", object(c.type, "Keys", "2.3.0.0", 4096));
-        EXPECT_EQ(upload(path), c.code) << c.what << "\n" << traces();
+        // The loader's 17 lets the upload go on to its end (0).
+        EXPECT_EQ(upload(path), c.code == LDR::RC_LOADED ? 0 : c.code) << c.what << "\n" << traces();
+        EXPECT_EQ(count("Object is already loaded!"), c.code == LDR::RC_LOADED ? 1 : 0) << c.what;
         const auto sent = module.uploads();
         EXPECT_EQ(sent.size(), c.uploads) << c.what;
         for (const auto& u : sent)
@@ -386,9 +389,12 @@ TEST_F(LoadersByType, EdmFirmwareGoesByYmodemAndFailsOnSilenceOrARepeatedRefusal
 {
     const std::string path = package("edm.fw", object(687, "EDM", "1.5.0.0", 1500));
     const std::string body = bodyBytes("EDM", 687);
+    // The manager of the last run stays, and with it the factory's record.
+    std::unique_ptr<LoaderManagerC> kept;
     auto run = [&](std::function<void(ScriptedEdmLoaderC&)> script, EdmFactoryC*& factory) {
         m_traces.clear();
-        LoaderManagerC manager;
+        kept = std::make_unique<LoaderManagerC>();
+        LoaderManagerC& manager = *kept;
         auto owned = std::make_unique<EdmFactoryC>(std::move(script));
         factory = owned.get();
         owned->setFile(path);
