@@ -16,7 +16,7 @@ public:
     static constexpr uint32_t FACTORY_BLOCK_ERASE = 4096;
     static constexpr uint32_t FACTORY_DATA_OFFSET = 0x100000;
     static constexpr uint32_t FACTORY_DATA_SIZE = 8192;
-    static constexpr uint32_t LAYOUT_NAME_OFFSET = 0x180000;
+    static constexpr uint32_t LAYOUT_NAME_OFFSET = 0x17F000; // its own block: the main-board descriptor sits at 0x180000
     static constexpr uint32_t LAYOUT_NAME_SIZE = 512;
     static constexpr uint32_t LAYOUT_NAME_ERASE = 4096;
     // Texts in the factory block: the serial number, the instrument type and

@@ -139,7 +139,7 @@ TEST_F(LoaderFilesRun, PackagesOnTheStickAreListedCheckedAndHandedOn)
 {
     const std::string objects = "--object '700,EDM,1.2.0.5,4.5.2025," + body("edm.bin", 5000) +
                                 "' --object '705,Logo,1.0.0.1,4.5.2025," + body("logo.bin", 300) +
-                                "' --object '719,Layout,2.0.0.0,1.2.2026," + body("layout.bin", 10) + "'";
+                                "' --object '709,Layout,2.0.0.0,1.2.2026," + body("layout.bin", 10) + "'";
     std::string good = package("good.fw", "--name 'Field package' --version 3.4.1.27 --date 9.10.2026 " + objects);
 
     // The header query lists exactly what fwtool reads from the file.
@@ -158,8 +158,8 @@ TEST_F(LoaderFilesRun, PackagesOnTheStickAreListedCheckedAndHandedOn)
     EXPECT_EQ(printed, output("'" + FWTOOL + "' dump '" + host("good.fw") + "'"));
     ASSERT_EQ(list.size(), 3u);
 
-    // The upload runs the manager through every object; no loader exists
-    // yet, so each is unknown and the flash files stay as they were.
+    // The upload runs the manager through every object; none of these types
+    // has a loader, so each is unknown and the flash files stay as they were.
     const std::string disk = m_root.host("Windows/flashdisk.bin");
     const std::string dataFlash = m_root.host("Windows/dataflash.bin");
     std::ofstream(disk, std::ios::binary) << std::string(4096, 'd');
@@ -172,14 +172,14 @@ TEST_F(LoaderFilesRun, PackagesOnTheStickAreListedCheckedAndHandedOn)
     for (size_t i = from; i < all.size(); ++i)
         for (const char* step : {"Start CRC check", "Finished CRC check", "startUpload(iNumOfTries = 2)",
                                  "Loading physical object type: 700", "Loading physical object type: 705",
-                                 "Loading physical object type: 719", "Unknown object!",
+                                 "Loading physical object type: 709", "Unknown object!",
                                  "Load of logical object completed"})
             if (all[i].find(step) != std::string::npos)
                 seen.push_back(step);
     const std::vector<std::string> order = {
         "Start CRC check", "Finished CRC check", "startUpload(iNumOfTries = 2)",
         "Loading physical object type: 700", "Unknown object!", "Loading physical object type: 705",
-        "Unknown object!", "Loading physical object type: 719", "Unknown object!",
+        "Unknown object!", "Loading physical object type: 709", "Unknown object!",
         "Load of logical object completed"};
     EXPECT_EQ(seen, order);
     EXPECT_EQ(read(disk) + "|" + read(dataFlash), flashBefore);

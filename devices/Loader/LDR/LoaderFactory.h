@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 class LoaderIC;
 
-// Maps a physical object type to its loader. Stateless.
+// Maps a physical object type to its loader; the loaders it makes read
+// their bodies from the file named last.
 class LoaderFactory
 {
 public:
@@ -12,4 +14,10 @@ public:
     // Deletes the loader and clears the pointer; nothing for an empty one.
     virtual void destroyLoader(LoaderIC*& loader);
     virtual ~LoaderFactory() = default;
+
+    // The loader file (instrument path) of the upload.
+    void setFileName(const std::string& file) { m_file = file; }
+
+private:
+    std::string m_file;
 };

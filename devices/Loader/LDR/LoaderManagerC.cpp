@@ -160,6 +160,7 @@ short LoaderManagerC::startLoader(const uint8_t* rawHeader, size_t length)
     const uint16_t type = uint16_t(rawHeader[2] | rawHeader[3] << 8);
     destroyLoader();
     LoaderIC* loader = nullptr;
+    m_factory->setFileName(m_fileName);
     short rc = m_factory->createLoader(type, loader);
     if (rc == LDR::RC_NO_LOADER)
     {

@@ -1,7 +1,7 @@
 // Loader files read and checked on real files under a fresh root: the
 // headers, both CRCs, the bounds every stored length is held to, and the
-// upload through the manager with the factory of the product (no loaders
-// yet) and with recording loaders of the tests.
+// upload through the manager with the factory of the product (types that
+// have no loader) and with recording loaders of the tests.
 #include "LoaderTestSupport.h"
 
 #include "devices/Loader/LDR/FileLoadC.h"
@@ -129,7 +129,7 @@ protected:
     {
         PackageFixture::SetUp();
         good = package("good.fw", "--name Package " + object(700, "EDM", "1.2.0.5", 5000) +
-                                      object(705, "Logo", "1.0.0.1", 300) + object(719, "Layout", "2.0.0.0", 10));
+                                      object(705, "Logo", "1.0.0.1", 300) + object(709, "Layout", "2.0.0.0", 10));
         // The flash files as an instrument has them: the upload must leave them so.
         std::ofstream(m_root.host("Windows/flashdisk.bin"), std::ios::binary) << std::string(4096, 'd');
         std::ofstream(m_root.host("Windows/dataflash.bin"), std::ios::binary) << std::string(4096, 'f');
@@ -156,7 +156,7 @@ TEST_F(LoaderUpload, EveryObjectIsHandedOnAndWithoutLoadersEachIsUnknown)
     EXPECT_TRUE(manager.fileName().empty());
     const size_t crc = first("Finished CRC check of logical object file successful");
     size_t at = crc;
-    for (const char* type : {"700", "705", "719"})
+    for (const char* type : {"700", "705", "709"})
     {
         at = first(std::string("Loading physical object type: ") + type, at);
         ASSERT_LT(at, m_traces.size()) << type << "\n" << traces();
@@ -251,8 +251,12 @@ TEST_F(LoaderUpload, TypeAndImageVersionAreRefusedBeforeAnyCrc)
     }
     m_traces.clear();
     LoaderManagerC manager;
+    // Version 3 passes the old-image check; the image loader then refuses a
+    // body that is not a whole number of chunks.
     const std::string three = package("nk3.fw", object(710, "NK", "3.0.0.0", 20));
-    EXPECT_EQ(manager.uploadFromFile(three.c_str()), 0) << traces();
+    EXPECT_EQ(manager.uploadFromFile(three.c_str()), LDR::RC_NA) << traces();
+    EXPECT_EQ(count("NK version is under 3.00"), 0);
+    EXPECT_EQ(count("is not a whole number of chunks"), 1);
 }
 
 TEST_F(LoaderUpload, HeaderQueryListsThePhysicalHeadersInFileOrder)
