@@ -7,6 +7,7 @@
 
 #include "app/programs/station/FreeStationApplC.h"
 
+#include "app/programs/height/HgtApplC.h"
 #include "app/programs/station/BacksightCheckApplC.h"
 
 #include "app/programs/survey/CheckTie.h"
@@ -116,4 +117,9 @@ ApplicationC* FieldProgramsC::createFreeStationAppl()
 ApplicationC* FieldProgramsC::createBacksightCheckAppl()
 {
     return new BacksightCheckApplC();
+}
+
+ApplicationC* FieldProgramsC::createHeightTransferAppl(std::int32_t clearDistance, std::int32_t startMode)
+{
+    return new HgtApplC(clearDistance, startMode);
 }

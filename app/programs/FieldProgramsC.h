@@ -3,7 +3,7 @@
 
 // The field programs built in so far, in the slot the main object and the
 // menus start them through: the survey and its check tie, the stake-out, tie
-// distance, area and volume, free station and backsight check, the data
+// distance, area and volume, free station, backsight check and height transfer, the data
 // manager (as far as its first dialogs are built) and its storage status
 // box. The hidden-point settings are not built in yet: they store nothing.
 class FieldProgramsC : public FieldProgramsIC
@@ -34,6 +34,9 @@ public:
 
     // The backsight check (quick function 16).
     ApplicationC* createBacksightCheckAppl() override;
+    // The height transfer (quick function 4, the function-key menu, set
+    // station): clear-distance flag and start mode.
+    ApplicationC* createHeightTransferAppl(std::int32_t clearDistance, std::int32_t startMode) override;
 
 private:
     static FieldProgramsC* s_instance;
