@@ -25,6 +25,10 @@
 #include "app/programs/height/HgtResultDlgC.h"
 #include "app/programs/height/HgtStationDlgC.h"
 #include "app/programs/height/HgtTargetDlgC.h"
+#include "app/programs/SetupServicesC.h"
+#include "app/programs/station/SetStationApplC.h"
+#include "app/programs/station/SstHiEntryDlgC.h"
+#include "app/programs/station/SstPtIdEntryDlgC.h"
 #include "app/storage/FSFixedPointC.h"
 #include "app/storage/FSStationC.h"
 #include "app/storage/FSUserIteratorC.h"
@@ -522,5 +526,58 @@ TEST_F(HeightTransferTest, EscapeInTheTargetDialogAsksAndEndsWithoutAHeight)
     char precision = 0;
     ASSERT_EQ(devGetTempPoolData(HgtApplC::TRANSFER_DONE_ENTRY, text, display, done, kind, precision), 0);
     EXPECT_EQ(done, 0.0);
+}
+
+TEST_F(HeightTransferTest, SetStationStartsTheTransferAndKeepsTheHeightItSet)
+{
+    const FSRecordRefT station = fixedPoint("P1", 1000.0, 2000.0, 100.0);
+    m_quill = std::make_unique<QuillC>();
+    QuillIC::install(m_quill.get());
+    SetupServicesC::installIfEmpty();
+    ApplicationC* setStation = SetupServicesIC::instance()->createSetStationAppl(107);
+    SetupServicesC::destroyInstance();
+    ASSERT_EQ(m_quill->startApplication(setStation), 0);
+
+    m_search.answerId = "P1";
+    m_search.answerRef = station;
+    ASSERT_TRUE(pressSoftkey(SstPtIdEntryDlgC::KEY_FIND));
+    m_quill->endApplication();
+    ASSERT_EQ(m_quill->getTopApplication(), setStation);
+    auto* entry = dynamic_cast<SstHiEntryDlgC*>(setStation->getTopDialog());
+    ASSERT_NE(entry, nullptr);
+    entry->setInstrumentHeight(1.5);
+    ASSERT_TRUE(pressSoftkey(SstHiEntryDlgC::KEY_TRANSFER));
+    m_appl = dynamic_cast<HgtApplC*>(m_quill->getTopApplication());
+    ASSERT_NE(m_appl, nullptr);
+    EXPECT_EQ(model().m_startMode, HgtApplC::START_SET_STATION);
+    EXPECT_EQ(msgbox::narrow(model().m_stationId), "P1");
+
+    pastStationCheck();
+    measureTarget("A", 1100, 2000, 50);
+    ASSERT_TRUE(pressSoftkey(HgtResultDlgC::KEY_SET));
+    ASSERT_EQ(topId(), HgtExistDlgC::DIALOG_ID);
+    const double computed = model().m_result.height;
+    // Start mode 2: no box; set station runs again.
+    EXPECT_TRUE(boxesOf([&] { ASSERT_TRUE(pressSoftkey(HgtExistDlgC::KEY_NEW)); }).empty());
+    ASSERT_EQ(m_quill->getTopApplication(), setStation);
+    EXPECT_EQ(topId(), 3090);
+    deliverKey(KEY_ESC);
+    EXPECT_NEAR(devGetSysValueOr(86, 0.0), computed, 1e-9);
+    EXPECT_DOUBLE_EQ(devGetSysValueOr(88, 0.0), 1.5);
+    FSUserIteratorC it;
+    it.setJobName("SITE");
+    it.addItemType(FS_ITEM_STATION);
+    it.setWrapAround(false);
+    ASSERT_TRUE(it.start(false));
+    FSStationC last;
+    do
+    {
+        FSRecordRefT ref;
+        it.getCurrentRef(ref);
+        ASSERT_TRUE(last.load(ref));
+    } while (it.next());
+    EXPECT_EQ(std::string(last.getPointId()), "P1");
+    EXPECT_NEAR(last.getHeight(), computed, 1e-9);
+    EXPECT_DOUBLE_EQ(last.getInstrumentHeight(), 1.5);
 }
 } // namespace
