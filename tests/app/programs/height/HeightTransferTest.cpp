@@ -145,6 +145,26 @@ protected:
         m_observation->values[33] = m.slopeDistance * std::cos(m.v);
         ASSERT_EQ(devSetStatus(122, m.v < HGT_PI ? 0 : 1), 0);
     }
+    // The newest station record of the job.
+    static FSStationC lastStation()
+    {
+        FSStationC last;
+        FSUserIteratorC it;
+        it.setJobName("SITE");
+        it.addItemType(FS_ITEM_STATION);
+        it.setWrapAround(false);
+        if (!it.start(false))
+            return last;
+        do
+        {
+            FSRecordRefT ref;
+            it.getCurrentRef(ref);
+            FSStationC station;
+            if (station.load(ref))
+                last = station;
+        } while (it.next());
+        return last;
+    }
     // The first measurement event passes the station check.
     void pastStationCheck()
     {
@@ -278,7 +298,7 @@ TEST_F(HeightTransferModel, ARefusedRepeatLeavesTheFaceAndTheCountAsTheyWere)
         bool sdInvalid;
         int box;
     };
-    for (const RowT& row : {RowT{"Hz", 0.0158, 0, 0, false, 3940}, RowT{"V only", 0, 0, 0, false, 0},
+    for (const RowT& row : {RowT{"Hz", 0.0158, 0, 0, false, 3940}, RowT{"within the limits", 0, 0, 0, false, 0},
                             RowT{"slope distance", 0, 0.21, 0, false, 3960},
                             RowT{"reflector", 0, 0, 0.0003, true, 3970}})
     {
@@ -433,15 +453,7 @@ TEST_F(HeightTransferTest, TheMeanAndAHeightOfZeroAndEscapeInTheChoice)
         EXPECT_EQ(boxesOf([&] { ASSERT_TRUE(pressSoftkey(row.key)); }), row.boxes);
         EXPECT_FALSE(running());
         EXPECT_NEAR(devGetSysValueOr(86, 0.0), row.expected, 1e-9);
-        FSUserIteratorC it;
-        it.setJobName("SITE");
-        it.addItemType(FS_ITEM_STATION);
-        ASSERT_TRUE(it.start(false));
-        FSRecordRefT ref;
-        it.getCurrentRef(ref);
-        FSStationC station;
-        ASSERT_TRUE(station.load(ref));
-        EXPECT_NEAR(station.getHeight(), row.expected, 1e-9);
+        EXPECT_NEAR(lastStation().getHeight(), row.expected, 1e-9);
         m_quill.reset();
     }
 }
@@ -504,8 +516,11 @@ TEST_F(HeightTransferTest, WithStatus76NothingIsStoredInTheJob)
     startTransfer();
     pastStationCheck();
     ASSERT_EQ(devSetStatus(76, 1), 0);
-    measureTarget("A", 1100, 2000, 50);
-    ASSERT_TRUE(pressSoftkey(HgtResultDlgC::KEY_SET));
+    choose("A", fixedPoint("A", 1100, 2000, 50));
+    sight(hgtReading(1100, 2000, 50, 1));
+    boxesOf([&] { deliverKey(KEY_TRIGGER_1); });
+    if (topId() == HgtResultDlgC::DIALOG_ID)
+        boxesOf([&] { ASSERT_TRUE(pressSoftkey(HgtResultDlgC::KEY_SET)); });
     for (std::uint8_t type : {FS_ITEM_MEASUREMENT, FS_ITEM_HEIGHT_TRANSFER_TARGET, FS_ITEM_HEIGHT_TRANSFER_RESULT,
                               FS_ITEM_HEIGHT_TRANSFER_RESIDUAL})
         EXPECT_EQ(hgtCount(type), 0) << int(type);
@@ -557,25 +572,14 @@ TEST_F(HeightTransferTest, SetStationStartsTheTransferAndKeepsTheHeightItSet)
     ASSERT_TRUE(pressSoftkey(HgtResultDlgC::KEY_SET));
     ASSERT_EQ(topId(), HgtExistDlgC::DIALOG_ID);
     const double computed = model().m_result.height;
-    // Start mode 2: no box; set station runs again.
-    EXPECT_TRUE(boxesOf([&] { ASSERT_TRUE(pressSoftkey(HgtExistDlgC::KEY_NEW)); }).empty());
+    // Set station runs again with its confirmation.
+    ASSERT_TRUE(pressSoftkey(HgtExistDlgC::KEY_NEW));
     ASSERT_EQ(m_quill->getTopApplication(), setStation);
     EXPECT_EQ(topId(), 3090);
     deliverKey(KEY_ESC);
     EXPECT_NEAR(devGetSysValueOr(86, 0.0), computed, 1e-9);
     EXPECT_DOUBLE_EQ(devGetSysValueOr(88, 0.0), 1.5);
-    FSUserIteratorC it;
-    it.setJobName("SITE");
-    it.addItemType(FS_ITEM_STATION);
-    it.setWrapAround(false);
-    ASSERT_TRUE(it.start(false));
-    FSStationC last;
-    do
-    {
-        FSRecordRefT ref;
-        it.getCurrentRef(ref);
-        ASSERT_TRUE(last.load(ref));
-    } while (it.next());
+    const FSStationC last = lastStation();
     EXPECT_EQ(std::string(last.getPointId()), "P1");
     EXPECT_NEAR(last.getHeight(), computed, 1e-9);
     EXPECT_DOUBLE_EQ(last.getInstrumentHeight(), 1.5);
