@@ -24,7 +24,13 @@
 #include "app/programs/height/HgtFaceDlgC.h"
 #include "app/programs/height/HgtResultDlgC.h"
 #include "app/programs/height/HgtStationDlgC.h"
+#include "app/programs/height/HgtFncInvalidDlgC.h"
+#include "app/programs/height/HgtNotActiveDlgC.h"
 #include "app/programs/height/HgtTargetDlgC.h"
+#include "app/programs/height/HgtWarning1DlgC.h"
+#include "app/programs/height/HgtWarning2DlgC.h"
+#include "app/programs/height/HgtWarning4DlgC.h"
+#include "app/programs/height/HgtWarning5DlgC.h"
 #include "app/programs/SetupServicesC.h"
 #include "app/programs/station/SetStationApplC.h"
 #include "app/programs/station/SstHiEntryDlgC.h"
@@ -583,5 +589,65 @@ TEST_F(HeightTransferTest, SetStationStartsTheTransferAndKeepsTheHeightItSet)
     EXPECT_EQ(std::string(last.getPointId()), "P1");
     EXPECT_NEAR(last.getHeight(), computed, 1e-9);
     EXPECT_DOUBLE_EQ(last.getInstrumentHeight(), 1.5);
+}
+
+// The dialogs and boxes as the operator sees them.
+TEST_F(HeightTransferTest, GoldenFramesOfTheDialogsAndBoxes)
+{
+    startTransfer();
+    pastStationCheck();
+    choose("A", fixedPoint("A", 1100, 2000, 50));
+    model().m_coordSource.assignNarrow("Fixed point");
+    model().m_targetTime = TimeStampT::fromDate(2026, 12, 14, 9, 30, 15);
+    sight(hgtReading(1100, 2000, 50, 1));
+    measurementEvent();
+    expectGoldenFrame("w90_height_5020");
+    ASSERT_TRUE(pressSoftkey(HgtTargetDlgC::KEY_VIEW));
+    ASSERT_EQ(topId(), 5075);
+    expectGoldenFrame("w90_height_5075");
+    deliverKey(KEY_ESC);
+    ASSERT_TRUE(pressSoftkey(HgtTargetDlgC::KEY_STATION));
+    ASSERT_EQ(topId(), HgtStationDlgC::DIALOG_ID);
+    expectGoldenFrame("w90_height_5000");
+    deliverKey(KEY_ESC);
+    ASSERT_EQ(topId(), HgtTargetDlgC::DIALOG_ID);
+
+    deliverKey(KEY_TRIGGER_1);
+    ASSERT_EQ(topId(), HgtResultDlgC::DIALOG_ID);
+    expectGoldenFrame("w90_height_5100");
+    ASSERT_TRUE(pressSoftkey(HgtResultDlgC::KEY_OTHER_FACE));
+    expectGoldenFrame("w90_height_5095");
+    sight(hgtReading(1100, 2000, 50, 2));
+    measurementEvent();
+    deliverKey(KEY_TRIGGER_1);
+    ASSERT_EQ(topId(), HgtResultDlgC::DIALOG_ID);
+    ASSERT_TRUE(pressSoftkey(HgtResultDlgC::KEY_SET));
+    ASSERT_EQ(topId(), HgtExistDlgC::DIALOG_ID);
+    expectGoldenFrame("w90_height_5180");
+
+    {
+        HgtWarning1DlgC box;
+        expectGoldenBoxFrame("w90_height_5130", box);
+    }
+    {
+        HgtWarning2DlgC box;
+        expectGoldenBoxFrame("w90_height_5135", box);
+    }
+    {
+        HgtWarning4DlgC box;
+        expectGoldenBoxFrame("w90_height_5145", box);
+    }
+    {
+        HgtWarning5DlgC box;
+        expectGoldenBoxFrame("w90_height_5150", box);
+    }
+    {
+        HgtFncInvalidDlgC box;
+        expectGoldenBoxFrame("w90_height_5160", box);
+    }
+    {
+        HgtNotActiveDlgC box;
+        expectGoldenBoxFrame("w90_height_5170", box);
+    }
 }
 } // namespace
