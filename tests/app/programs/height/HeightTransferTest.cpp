@@ -96,7 +96,8 @@ protected:
     {
         SurveyFixture::SetUp();
         PointSearchIC::install(&m_search);
-        ASSERT_EQ(devSetSysValue(538, 1.0, false), 0);
+        // No curvature and refraction terms: the readings are straight.
+        m_observation->values[538] = 1.0;
         ASSERT_EQ(devSetTempPoolData(HgtApplC::TRANSFER_DONE_ENTRY, "", 5.0, SPL_UNIT_NUMBER, 0, false), 0);
     }
     void TearDown() override
@@ -147,7 +148,7 @@ protected:
         m_observation->values[21] = m.hz;
         m_observation->values[22] = m.v;
         m_observation->values[31] = m.slopeDistance;
-        m_observation->values[32] = m.slopeDistance * std::sin(m.v);
+        m_observation->values[32] = m.slopeDistance * std::fabs(std::sin(m.v));
         m_observation->values[33] = m.slopeDistance * std::cos(m.v);
         ASSERT_EQ(devSetStatus(122, m.v < HGT_PI ? 0 : 1), 0);
     }
@@ -247,7 +248,7 @@ TEST_F(HeightTransferModel, TargetsAreTakenByIdAndAllThreeCoordinatesAndTheListH
 
     // The station itself: nothing added.
     EXPECT_EQ(m.selectOrAddTarget(hgtId("ST1"), 1000, 2000, 100), HeightTransferModelC::SELECT_STATION);
-    EXPECT_EQ(m.countListed(), 1);
+    EXPECT_EQ(m.m_count, 1);
 
     // Five listed: a sixth leaves the list as it is.
     const char* ids[] = {"B", "C", "D", "E"};
@@ -263,11 +264,10 @@ TEST_F(HeightTransferModel, TargetsAreTakenByIdAndAllThreeCoordinatesAndTheListH
 TEST_F(HeightTransferModel, MeasuringAgainClearsOnlyTheTelescopesFace)
 {
     HeightTransferModelC& m = *m_model;
-    ASSERT_TRUE(take("A", 1100, 2000, 50, 1));
-    ASSERT_TRUE(take("A", 1100, 2000, 50, 2));
     for (short face : {0, 1})
     {
-        ASSERT_TRUE(take("A", 1100, 2000, 50, face + 1));
+        ASSERT_TRUE(take("A", 1100, 2000, 50, 1));
+        ASSERT_TRUE(take("A", 1100, 2000, 50, 2));
         ASSERT_EQ(devSetStatus(122, face), 0);
         m.clearCurrentFace();
         EXPECT_EQ(m.m_targets[0].faceOne.isMeasured(), face != 0) << face;
@@ -280,11 +280,17 @@ TEST_F(HeightTransferModel, OnlyHeightsOfZeroOrBelowShiftTheComputationAndTheRes
     HeightTransferModelC& m = *m_model;
     const auto solve = [&](double shift) {
         m.reset();
-        EXPECT_TRUE(take("A", 1100, 2000, 2.0 + shift, 1));
-        EXPECT_TRUE(take("B", 1000, 2080, -3.0 + shift, 1));
-        EXPECT_TRUE(take("C", 950, 1950, 4.0 + shift, 2));
+        m.m_result.instrumentHeight = 1.5;
+        // The same readings; the known heights, and so the station, shifted.
+        const auto add = [&](const char* id, double e, double n, double h, int face) {
+            m.selectOrAddTarget(hgtId(id), e, n, h + shift);
+            return m.takeMeasurement(hgtReading(e, n, h, face));
+        };
+        EXPECT_TRUE(add("A", 1100, 2000, 2.0, 1));
+        EXPECT_TRUE(add("B", 1000, 2080, -3.0, 1));
+        EXPECT_TRUE(add("C", 950, 1950, 4.0, 2));
         const double offset = m.heightOffset();
-        EXPECT_TRUE(m.computeStationHeight());
+        EXPECT_TRUE(m.computeStationHeight()) << m.m_result.resultFlags;
         return std::pair<double, double>(offset, m.m_result.height - shift);
     };
     const auto [shiftedOffset, shifted] = solve(10.0);
