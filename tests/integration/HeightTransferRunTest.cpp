@@ -101,4 +101,38 @@ TEST_F(HeightTransferRun, TwoTargetsInBothFacesSetTheStationHeightFromTheSurvey)
     EXPECT_EQ(application, 123) << last;
     EXPECT_NEAR(h, 10.0, 0.002) << last;
 }
+
+TEST_F(HeightTransferRun, SetStationStartsTheTransferAndWritesTheTransferredHeight)
+{
+    constexpr int SET_STATION = 3000;
+    constexpr int HEIGHT = 3020;
+    std::string script = toPanel();
+    // The station from the list (its last line), the instrument height as
+    // it stands (1.5), the transfer softkey (3025): the target dialog over
+    // set station.
+    script += key("2", SET_STATION) + key("f2", HGTRUN_POINT_LIST) + "key up\n" + key("enter", HEIGHT);
+    script += key("f2", HGTRUN_TARGET) + shot("transfer-5020.png");
+    script += fromList(0) + turn("l", 9) + "key f4\nkey f4\nkey f4\nwaitdialog 5020\n";
+    script += key("f1", HGTRUN_RESULT) + key("f4", HGTRUN_CHOICE) + "key f1\nwaitdialog 3090\n";
+    script += "waitdialog 2400\n" + key("esc", PROGRAMS_MENU) + "quit\n";
+    run(script);
+    expectSoundJob();
+    const std::string order = transferRecords();
+    EXPECT_NE(order.find("68 10 69 70 2 "), std::string::npos) << order;
+    // Set station wrote the station last, with the transferred height.
+    std::istringstream lines(jobTool({"stations", root.root()}));
+    std::string line;
+    std::string last;
+    while (std::getline(lines, line))
+        last = line;
+    std::istringstream words(last);
+    int application = 0;
+    int subId = 0;
+    std::string id;
+    double e = 0, n = 0, h = 0, hi = 0;
+    words >> application >> subId >> id >> e >> n >> h >> hi;
+    EXPECT_NE(application, 123) << last;
+    EXPECT_NEAR(h, 10.0, 0.002) << last;
+    EXPECT_NEAR(hi, 1.5, 1e-9) << last;
+}
 } // namespace
