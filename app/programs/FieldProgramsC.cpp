@@ -7,6 +7,7 @@
 
 #include "app/programs/station/FreeStationApplC.h"
 
+#include "app/programs/height/HgtApplC.h"
 #include "app/programs/station/BacksightCheckApplC.h"
 
 #include "app/programs/survey/CheckTie.h"
@@ -123,4 +124,9 @@ ApplicationC* FieldProgramsC::createBacksightCheckAppl()
 ApplicationC* FieldProgramsC::createOffsetAppl(std::uint8_t)
 {
     return new O3dApplC();
+}
+
+ApplicationC* FieldProgramsC::createHeightTransferAppl(std::int32_t clearDistance, std::int32_t startMode)
+{
+    return new HgtApplC(clearDistance, startMode);
 }

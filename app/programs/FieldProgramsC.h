@@ -3,10 +3,10 @@
 
 // The field programs built in so far, in the slot the main object and the
 // menus start them through: the survey and its check tie, the stake-out, tie
-// distance, area and volume, free station and backsight check, the offset
-// entry with its cylinder offset, the data manager (as far as its first
-// dialogs are built) and its storage status box. The hidden-point settings
-// are not built in yet: they store nothing.
+// distance, area and volume, free station, backsight check and height
+// transfer, the offset entry with its cylinder offset, the data manager (as
+// far as its first dialogs are built) and its storage status box. The
+// hidden-point settings are not built in yet: they store nothing.
 class FieldProgramsC : public FieldProgramsIC
 {
 public:
@@ -35,6 +35,9 @@ public:
 
     // The backsight check (quick function 16).
     ApplicationC* createBacksightCheckAppl() override;
+    // The height transfer (quick function 4, the function-key menu, set
+    // station): clear-distance flag and start mode.
+    ApplicationC* createHeightTransferAppl(std::int32_t clearDistance, std::int32_t startMode) override;
 
     // The offset entry (the survey's offset softkey, quick function 5).
     ApplicationC* createOffsetAppl(std::uint8_t programCode) override;
