@@ -85,6 +85,10 @@ TEST(SimScene, ErrorsNameTheLineAndLeaveTheSceneAsItWas)
         {"rate 1e-14\n", "line 1: the rate is 0 (at once) or at least 0.001"},
         {"noise 1 2.5\n", "line 1: noise needs"},
         {"wind 3\n", "line 1: unknown item 'wind'"},
+        {"esp32 asleep\n", "line 1: esp32 is silent, busy or refuse COMMAND"},
+        {"esp32 refuse\n", "line 1: esp32 refuse needs one command name"},
+        {"esp32 refuse CWJAP\n", "line 1: esp32 refuse needs one command name"},
+        {"esp32 silent now\n", "line 1: esp32 silent: unexpected 'now'"},
     };
     for (const auto& c : cases)
     {
