@@ -173,7 +173,7 @@ TEST(InstrumentSimScene, ADamagedSceneFileFailsTheStartNamingTheLineAndWithdraws
 {
     TempRootC root;
     ASSERT_TRUE(root.valid());
-    const char16_t* const names[] = {u"COM2:", u"COM3:", u"COM4:", u"COM6:", u"STM1:"};
+    const char16_t* const names[] = {u"COM2:", u"COM3:", u"COM5:", u"COM4:", u"COM6:", u"STM1:"};
     for (const char16_t* name : names)
         ASSERT_EQ(plat::setPort(name, "/dev/pts/99"), plat::Rc::Ok);
     ASSERT_EQ(plat::setUsbFunctionActive(true), plat::Rc::Ok);
