@@ -1074,24 +1074,27 @@ void BTEspMgr::traceSafeText(const char* text, size_t length, char* out, size_t 
 void BTEspMgr::endRequest(EspRequestT* r, int group)
 {
     r->error = (r->done & EspRequestT::DONE_OK) != 0 ? RC_OK : RC_FAILED;
-    giveRequestSem(&m_sync);
     m_params = EspParamsT{};
     r->code = 0;
     m_groupState[ESP_GROUP_BASIC] = 0;
     m_groupState[ESP_GROUP_SYSTEM] = 0;
     if (group >= 0)
         m_groupState[group] = 0;
+    // The record is idle and the caller told before the lock is free: a
+    // next request that takes the lock at once (a retry whose own wait ran
+    // out) must neither see the old code nor be woken by the old signal.
     signalResponseEvent(&m_sync);
+    giveRequestSem(&m_sync);
 }
 
 void BTEspMgr::releasePayloadHold(EspRequestT* r)
 {
     m_payloadHold = false;
-    giveRequestSem(&m_sync);
     r->code = 0;
     m_groupState[ESP_GROUP_BASIC] = 0;
     m_groupState[ESP_GROUP_SYSTEM] = 0;
     m_params = EspParamsT{};
+    giveRequestSem(&m_sync);
 }
 
 int BTEspMgr::runRequest(EspRequestT* r)
