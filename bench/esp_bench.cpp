@@ -11,12 +11,14 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "bench/support/SerialBenchSupport.h"
 #include "devices/wireless/BTEspMgr.h"
 #include "platform/DebugOutput.h"
+#include "platform/InstrumentRoot.h"
 #include "platform/PortMap.h"
 #include "platform/PseudoTerminalC.h"
 #include "platform/RadioModuleDriverC.h"
@@ -31,8 +33,12 @@ void BM_AtRequestBesidePlainEcho(benchmark::State& state)
 {
     const bool brief = std::getenv("ORLA_BENCH_BRIEF") != nullptr;
     plat::setDebugOutputEnabled(false);
-    std::string base;
-    if (!benchsupport::makeBenchRoot("orla-esp-bench", base))
+    // A root for the port map only: the module needs no pools.
+    namespace fs = std::filesystem;
+    std::string base = (fs::temp_directory_path() / "orla-esp-bench-XXXXXX").string();
+    std::error_code made;
+    if (::mkdtemp(base.data()) == nullptr || plat::setInstrumentRoot(base) != plat::Rc::Ok ||
+        !fs::create_directories(base + "/Windows", made))
     {
         state.SkipWithError("no temporary instrument root");
         return;
