@@ -1302,8 +1302,9 @@ void BTEspMgr::takeLineByte(EspRequestT* r, uint8_t byte)
     if (byte != '\n' && m_lineLength >= LINE_LIMIT)
     {
         // The length is an 8-bit count: the line goes, up to its line feed.
-        char head[32];
-        std::snprintf(head, sizeof head, "%.16s", m_line);
+        // Its head only, masked like any received line.
+        char head[64];
+        traceSafeText(m_line, 16, head, sizeof head);
         plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "line over %u characters dropped: %s...\n",
                           unsigned(LINE_LIMIT), head);
         m_dropping = true;

@@ -299,6 +299,10 @@ TEST_F(EspEngine, ALineOver255CharactersIsDroppedAndTraced)
     feed(std::string(300, 'L') + "\r\n");
     EXPECT_EQ(m_mgr.isRequestPending(), 1);
     EXPECT_TRUE(traced("line over 255 characters dropped"));
+    // A long record of the access point keeps its password out of the trace.
+    feed("+CWSAP:\"a\",\"secretpw\"," + std::string(280, '1') + "\r\n");
+    for (const std::string& t : traces())
+        EXPECT_EQ(t.find("secr"), std::string::npos) << t;
     feed("OK\r\n");
     EXPECT_EQ(m_mgr.isRequestPending(), 0);
     EXPECT_EQ(m_mgr.takeRequestResult(), 0);
