@@ -3,11 +3,12 @@
 #include <filesystem>
 
 #include "platform/PortMap.h"
+#include "platform/RadioModuleDriverC.h"
 #include "platform/Text.h"
 
 namespace
 {
-const char16_t* const BOARD_PORTS[] = {u"COM2:", u"COM3:"};
+const char16_t* const BOARD_PORTS[] = {u"COM2:", u"COM3:", u"COM5:"};
 const char16_t* const REMOTE_PORTS[] = {u"COM4:", u"COM6:", u"STM1:"};
 } // namespace
 
@@ -112,6 +113,16 @@ plat::Rc InstrumentSimC::start(const SimSceneC& scene)
     // The second is the EDM's; it looks along the main board's telescope.
     m_edm = std::make_unique<SimEdmC>(*m_boardPorts[1], scene, *m_mainBoard);
     m_edm->start();
+    // The third is the ESP32 module's, powered as the radio driver says.
+    m_esp32 = std::make_unique<SimEsp32C>(*m_boardPorts[2], scene);
+    m_esp32->start();
+    SimEsp32C* esp32 = m_esp32.get();
+    plat::RadioModuleDriverC& radio = plat::RadioModuleDriverC::instance();
+    radio.setObserver([esp32](plat::RadioModuleDriverC::ModuleT module, bool powered) {
+        if (module == plat::RadioModuleDriverC::MODULE_ESP32)
+            esp32->setPowered(powered);
+    });
+    m_esp32->setPowered(radio.isPowered(plat::RadioModuleDriverC::MODULE_ESP32));
     return rc;
 }
 
@@ -120,10 +131,16 @@ void InstrumentSimC::stop()
     // The boards go before their ports, the EDM before the board it looks
     // through. Both are told at once and then joined, so neither waits for
     // the other's stop.
+    if (m_esp32)
+    {
+        plat::RadioModuleDriverC::instance().setObserver(nullptr);
+        m_esp32->requestStop();
+    }
     if (m_edm)
         m_edm->requestStop();
     if (m_mainBoard)
         m_mainBoard->requestStop();
+    m_esp32.reset();
     m_edm.reset();
     m_mainBoard.reset();
     if (m_ports.empty() && m_links.empty() && m_boardPorts.empty())

@@ -7,11 +7,12 @@
 #include "platform/InstrumentRoot.h"
 #include "platform/PseudoTerminalC.h"
 #include "sim/SimEdmC.h"
+#include "sim/SimEsp32C.h"
 #include "sim/SimMainBoardC.h"
 #include "sim/SimSceneC.h"
 
 // The simulated instrument's serial side. The board ports (COM2: main board,
-// COM3: EDM) are pseudo-terminals whose master side the simulated boards
+// COM3: EDM, COM5: ESP32 radio module) are pseudo-terminals whose master side the simulated boards
 // serve; the remote channels (COM4: cable, COM6: virtual port, STM1: USB
 // serial function) are null-modem links whose client end an outside program
 // opens. The client ends are published in the instrument root as
@@ -44,6 +45,9 @@ public:
     SimMainBoardC* mainBoard() const { return m_mainBoard.get(); }
     // The EDM on "COM3:" while running, else none.
     SimEdmC* edm() const { return m_edm.get(); }
+    // The ESP32 module on "COM5:" while running, else none. It follows the
+    // power of the radio module driver "BTM1:" of this process.
+    SimEsp32C* esp32() const { return m_esp32.get(); }
     // Ends the links, takes the entries out of the port map again and
     // removes the client links (a pseudo-terminal number may be reused by
     // another program).
@@ -64,6 +68,7 @@ private:
     std::vector<std::unique_ptr<plat::PseudoTerminalC>> m_boardPorts;
     std::unique_ptr<SimMainBoardC> m_mainBoard;
     std::unique_ptr<SimEdmC> m_edm;
+    std::unique_ptr<SimEsp32C> m_esp32;
     std::string m_sceneError;
     std::vector<std::unique_ptr<plat::NullModemLinkC>> m_links;
     std::vector<PortT> m_ports;

@@ -190,6 +190,27 @@ bool SimSceneC::parse(std::istream& in, std::string& error)
                                       : "plane needs a point and a normal (E N H each)");
             scene.surfaces.push_back(s);
         }
+        else if (key == "esp32")
+        {
+            std::string what, command, rest;
+            words >> what;
+            if (what == "silent" || what == "busy")
+            {
+                if (words >> rest)
+                    return fail("esp32 " + what + ": unexpected '" + rest + "'");
+                (what == "silent" ? scene.esp32Silent : scene.esp32Busy) = true;
+            }
+            else if (what == "refuse")
+            {
+                if (!(words >> command) || (words >> rest) || command.rfind("AT", 0) != 0)
+                    return fail("esp32 refuse needs one command name (AT+CWJAP)");
+                scene.esp32Refused.push_back(command);
+            }
+            else
+            {
+                return fail("esp32 is silent, busy or refuse COMMAND");
+            }
+        }
         else
         {
             return fail("unknown item '" + key + "'");

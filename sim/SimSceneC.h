@@ -64,6 +64,11 @@ public:
     // The telescope's pose at start: circle readings, V a zenith angle.
     double startHz = 0.0;
     double startV = 1.5707963267948966;
+    // The ESP32 module: never answers, answers "busy" to everything, or
+    // answers "ERROR" to the commands named ("AT+CWJAP").
+    bool esp32Silent = false;
+    bool esp32Busy = false;
+    std::vector<std::string> esp32Refused;
 
     // Replaces this scene by the one read; false with "line N: why" in error
     // (the scene is then unchanged).

@@ -1,6 +1,6 @@
 #include "devices/channels/BtmChannelC.h"
 
-#include "devices/wireless/BtmPortC.h"
+#include "devices/wireless/EspSerialPortC.h"
 
 BtmChannelC::BtmChannelC() : ComChannelC(nullptr, "BtmChannel buffer overloaded\r\n", false)
 {
@@ -17,7 +17,7 @@ bool BtmChannelC::init()
     if (m_initialised)
         return true;
     addListeners();
-    setPort(new BtmPortC());
+    setPort(new EspSerialPortC());
     msgHandler().setReplyChannels(this);
     m_initialised = true;
     return true;
@@ -32,10 +32,11 @@ bool BtmChannelC::start()
     if (opened)
     {
         m_stopFlag.store(false);
-        startModuleReader();
+        // The events first: the reader signals data as soon as it runs.
         for (plat::SyncEventC& e : m_events)
             if (!e.isValid())
                 e = plat::SyncEventC(false, false);
+        startModuleReader();
     }
     return opened;
 }
@@ -46,7 +47,27 @@ bool BtmChannelC::stop()
     {
         m_stopFlag.store(true);
         m_started.store(false);
+        stopModuleReader();
         ComChannelC::stop();
     }
     return true;
+}
+
+void BtmChannelC::signalEvent(int index)
+{
+    if (index >= 0 && index < EVENT_COUNT && m_events[index].isValid())
+        m_events[index].set();
+}
+
+void BtmChannelC::notifySendPrompt()
+{
+    m_sendPrompt.store(true);
+    signalEvent(EVENT_SEND_START);
+}
+
+void BtmChannelC::notifySendResult(bool ok)
+{
+    m_sendOk.store(ok);
+    m_sendPrompt.store(false);
+    signalEvent(EVENT_SEND_COMPLETE);
 }

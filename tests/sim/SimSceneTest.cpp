@@ -85,6 +85,10 @@ TEST(SimScene, ErrorsNameTheLineAndLeaveTheSceneAsItWas)
         {"rate 1e-14\n", "line 1: the rate is 0 (at once) or at least 0.001"},
         {"noise 1 2.5\n", "line 1: noise needs"},
         {"wind 3\n", "line 1: unknown item 'wind'"},
+        {"esp32 asleep\n", "line 1: esp32 is silent, busy or refuse COMMAND"},
+        {"esp32 refuse\n", "line 1: esp32 refuse needs one command name"},
+        {"esp32 refuse CWJAP\n", "line 1: esp32 refuse needs one command name"},
+        {"esp32 silent now\n", "line 1: esp32 silent: unexpected 'now'"},
     };
     for (const auto& c : cases)
     {
@@ -169,7 +173,7 @@ TEST(InstrumentSimScene, ADamagedSceneFileFailsTheStartNamingTheLineAndWithdraws
 {
     TempRootC root;
     ASSERT_TRUE(root.valid());
-    const char16_t* const names[] = {u"COM2:", u"COM3:", u"COM4:", u"COM6:", u"STM1:"};
+    const char16_t* const names[] = {u"COM2:", u"COM3:", u"COM5:", u"COM4:", u"COM6:", u"STM1:"};
     for (const char16_t* name : names)
         ASSERT_EQ(plat::setPort(name, "/dev/pts/99"), plat::Rc::Ok);
     ASSERT_EQ(plat::setUsbFunctionActive(true), plat::Rc::Ok);

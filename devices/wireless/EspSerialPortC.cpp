@@ -1,4 +1,4 @@
-#include "devices/wireless/BtmPortC.h"
+#include "devices/wireless/EspSerialPortC.h"
 
 namespace
 {
@@ -19,4 +19,4 @@ plat::SerialTimeoutsT moduleTimeouts()
 }
 } // namespace
 
-BtmPortC::BtmPortC() : SerialPortC(u"COM5:", moduleSettings(), moduleTimeouts()) {}
+EspSerialPortC::EspSerialPortC() : SerialPortC(u"COM5:", moduleSettings(), moduleTimeouts()) {}

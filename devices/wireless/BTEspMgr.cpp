@@ -1,0 +1,1800 @@
+#include "devices/wireless/BTEspMgr.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "devices/SystemUtility/SystemUtilityIC.h"
+#include "platform/ClockC.h"
+#include "platform/DebugOutput.h"
+
+namespace
+{
+const char* const ESPMGR_SOURCE = "devices/wireless/BTEspMgr.cpp";
+const char* const ESPMGR_CATEGORY = "BTEspMgr";
+
+BTEspMgr* g_espMgr = nullptr;
+
+enum EspGroupT
+{
+    ESP_GROUP_NONE = -1,
+    ESP_GROUP_BASIC = 0,
+    ESP_GROUP_SYSTEM = 1,
+    ESP_GROUP_BLE = 2,
+    ESP_GROUP_WIFI = 3,
+    ESP_GROUP_TCPIP = 4
+};
+
+int espGroupOf(uint16_t code)
+{
+    if (code >= 1 && code <= 255)
+        return ESP_GROUP_BASIC;
+    if (code >= 512 && code <= 767)
+        return ESP_GROUP_SYSTEM;
+    if (code >= 1024 && code <= 1279)
+        return ESP_GROUP_BLE;
+    if (code >= 1536 && code <= 1791)
+        return ESP_GROUP_WIFI;
+    if (code >= 1792 && code <= 2047)
+        return ESP_GROUP_TCPIP;
+    return ESP_GROUP_NONE;
+}
+
+bool espBegins(const char* line, const char* prefix)
+{
+    return std::strncmp(line, prefix, std::strlen(prefix)) == 0;
+}
+
+// After "NAME:" at the start of the line; null when the line is another record.
+const char* espRecordBody(const char* line, const char* name)
+{
+    size_t n = std::strlen(name);
+    if (std::strncmp(line, name, n) != 0 || line[n] != ':')
+        return nullptr;
+    return line + n + 1;
+}
+
+// A decimal number that ends at the first non-digit (a sign allowed for
+// signal strengths), then past one comma. Bounded, so no text overflows it.
+long espNumber(const char*& p)
+{
+    bool negative = false;
+    if (*p == '-')
+    {
+        negative = true;
+        ++p;
+    }
+    long value = 0;
+    while (*p >= '0' && *p <= '9')
+    {
+        if (value < 100000000L)
+            value = value * 10 + (*p - '0');
+        ++p;
+    }
+    if (*p == ',')
+        ++p;
+    return negative ? -value : value;
+}
+
+// A hexadecimal number as the module writes UUIDs and properties ("0xA002").
+unsigned long espHex(const char*& p)
+{
+    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X'))
+        p += 2;
+    unsigned long value = 0;
+    int digits = 0;
+    for (;; ++p)
+    {
+        int d = -1;
+        if (*p >= '0' && *p <= '9')
+            d = *p - '0';
+        else if (*p >= 'a' && *p <= 'f')
+            d = *p - 'a' + 10;
+        else if (*p >= 'A' && *p <= 'F')
+            d = *p - 'A' + 10;
+        if (d < 0)
+            break;
+        if (digits++ < 8)
+            value = value * 16 + unsigned(d);
+    }
+    if (*p == ',')
+        ++p;
+    return value;
+}
+
+// A field up to the next comma (or the line end) as text; past the comma.
+void espField(const char*& p, char* out, size_t size)
+{
+    size_t n = 0;
+    while (*p != '\0' && *p != ',' && *p != '\r' && *p != '\n')
+    {
+        if (n + 1 < size)
+            out[n++] = *p;
+        ++p;
+    }
+    if (size > 0)
+        out[n] = '\0';
+    if (*p == ',')
+        ++p;
+}
+
+// The characters between two double quotes, cut to the buffer; past the
+// closing quote and a comma.
+void copyQuotedText(const char*& p, char* out, size_t size)
+{
+    if (*p != '"')
+    {
+        espField(p, out, size);
+        return;
+    }
+    ++p;
+    size_t n = 0;
+    while (*p != '\0' && *p != '"')
+    {
+        if (n + 1 < size)
+            out[n++] = *p;
+        ++p;
+    }
+    if (size > 0)
+        out[n] = '\0';
+    if (*p == '"')
+        ++p;
+    if (*p == ',')
+        ++p;
+}
+
+// Appends to a NUL-terminated text without passing its capacity.
+void espAppend(char* text, size_t capacity, const char* line, size_t length)
+{
+    if (text == nullptr || capacity == 0)
+        return;
+    size_t used = strnlen(text, capacity - 1);
+    size_t n = length < capacity - 1 - used ? length : capacity - 1 - used;
+    std::memcpy(text + used, line, n);
+    text[used + n] = '\0';
+}
+
+// The SSID or password with '"', ',' and '\' escaped.
+bool espEscaped(const char* text, char* out, size_t size)
+{
+    size_t n = 0;
+    for (const char* p = text != nullptr ? text : ""; *p != '\0'; ++p)
+    {
+        bool special = *p == '"' || *p == ',' || *p == '\\';
+        if (n + (special ? 2 : 1) + 1 > size)
+            return false;
+        if (special)
+            out[n++] = '\\';
+        out[n++] = *p;
+    }
+    out[n] = '\0';
+    return true;
+}
+
+// snprintf's length, -2 when it did not fit.
+int espFitted(int n, size_t size)
+{
+    return n < 0 || size_t(n) >= size ? -2 : n;
+}
+
+const char* espText(const EspParamsT& p, int i)
+{
+    return p.text[i] != nullptr ? p.text[i] : "";
+}
+} // namespace
+
+// ---- the module and its singleton -------------------------------------------------------------
+
+BTEspMgr* BTEspMgr::getInstance()
+{
+    if (g_espMgr == nullptr)
+        g_espMgr = new BTEspMgr();
+    return g_espMgr;
+}
+
+void BTEspMgr::destroyInstance()
+{
+    delete g_espMgr;
+    g_espMgr = nullptr;
+}
+
+BTEspMgr::BTEspMgr()
+{
+    std::memset(m_ringStorage, 0, sizeof m_ringStorage);
+    std::memset(m_line, 0, sizeof m_line);
+    std::memset(static_cast<void*>(&m_ownRequest), 0, sizeof m_ownRequest);
+}
+
+BTEspMgr::~BTEspMgr()
+{
+    stopUpdateThread();
+    stop();
+    setReceiveRing(nullptr);
+}
+
+bool BTEspMgr::writeCommand(const char* text, uint32_t length)
+{
+    unsigned long written = 0;
+    return write(text, length, written) && written == length;
+}
+
+bool BTEspMgr::powerOnChannel()
+{
+    if (!controlDevice().deviceIoControl(POWER_ON, nullptr, 0, nullptr, 0))
+    {
+        plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "BT Esp open failed.\r\n");
+        return false;
+    }
+    init();
+    if (!start())
+        return false;
+    setReceiveRing(&m_ring);
+    return true;
+}
+
+void BTEspMgr::resetModule()
+{
+    controlDevice().deviceIoControl(POWER_OFF, nullptr, 0, nullptr, 0);
+    plat::sleepMs(RESET_OFF_MS);
+    controlDevice().deviceIoControl(POWER_ON, nullptr, 0, nullptr, 0);
+    plat::sleepMs(RESET_ON_MS);
+}
+
+int BTEspMgr::openModule(EspRequestT* request, uint32_t baudRate, EspEventCallbackT callback)
+{
+    if (request == nullptr)
+        return RC_FAILED;
+    m_request = request;
+    std::memset(static_cast<void*>(request), 0, sizeof *request);
+    enterAtMode();
+    request->callback = callback;
+    request->creationTime = plat::getTickCount();
+    request->baudRate = baudRate;
+    ringInit(&m_ring, RING_BYTES, m_ringStorage);
+    m_lineLength = 0;
+    m_line[0] = '\0';
+    m_dropping = false;
+    m_payloadHold = false;
+    if (!powerOnChannel())
+    {
+        closeModule();
+        request->lastResult = RC_NO_POWER;
+        return RC_NO_POWER;
+    }
+    resetModule();
+    if (createRequestSem(&m_sync) != 0 || giveRequestSem(&m_sync) != 0 || createResponseEvent(&m_sync) != 0)
+    {
+        request->lastResult = RC_NO_EVENTS;
+        return RC_NO_EVENTS;
+    }
+    for (uint16_t& s : m_groupState)
+        s = 0;
+    request->state |= EspRequestT::STATE_CALLER_WAITS;
+    request->timeout = DEFAULT_TIMEOUT_MS;
+    m_params = EspParamsT{};
+    if (requestWithRetries(request, AT_TEST, OPEN_TRY_MS, OPEN_TRIES) == RC_NO_ANSWER ||
+        requestWithRetries(request, AT_ECHO_OFF, OPEN_TRY_MS, OPEN_TRIES) == RC_NO_ANSWER)
+        return RC_NO_ANSWER;
+    request->state &= uint8_t(~EspRequestT::STATE_CALLER_WAITS);
+    giveRequestSem(&m_sync);
+    request->code = 0;
+    for (uint16_t& s : m_groupState)
+        s = 0;
+    m_params = EspParamsT{};
+    request->lastResult = request->error;
+    return request->error;
+}
+
+int BTEspMgr::closeModule()
+{
+    if (!controlDevice().deviceIoControl(POWER_OFF, nullptr, 0, nullptr, 0))
+    {
+        plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "BT Esp close failed.\r\n");
+        return RC_FAILED;
+    }
+    // The channel keeps reading; what the powered-off module would send is dropped.
+    setReceiveRing(nullptr);
+    ringRelease(&m_ring);
+    return RC_OK;
+}
+
+int BTEspMgr::requestWithRetries(EspRequestT* request, uint16_t code, uint32_t timeoutMs, int tries)
+{
+    for (int i = 0; i < tries; ++i)
+    {
+        if (takeRequestSem(&m_sync, LOCK_WAIT_MS) != 0)
+        {
+            plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "requestSemSyn timeout\n");
+            return RC_TIMEOUT;
+        }
+        if (request->code == 0)
+        {
+            resetResponseEvent(&m_sync);
+            request->startTime = plat::getTickCount();
+        }
+        request->timeout = timeoutMs;
+        request->code = code;
+        if (waitResponseEvent(&m_sync, timeoutMs) != 0)
+            request->error = RC_TIMEOUT;
+        request->lastResult = request->error;
+        if (request->error == RC_OK)
+            return RC_OK;
+    }
+    plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "6-1- Init_GetPara failed: %d.\r\n", int(code));
+    return RC_NO_ANSWER;
+}
+
+// ---- threads ---------------------------------------------------------------------------------
+
+bool BTEspMgr::startModuleReader()
+{
+    if (m_readerThread.isRunning())
+        return true;
+    if (port() != nullptr)
+        port()->clearInterrupt();
+    return m_readerThread.start([this](plat::ThreadC& t) { runReader(t); });
+}
+
+void BTEspMgr::stopModuleReader()
+{
+    if (!m_readerThread.isRunning())
+        return;
+    m_readerThread.requestStop();
+    if (port() != nullptr)
+        port()->interrupt();
+    if (!m_readerThread.join(STOP_WAIT_MS))
+        plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "module reader did not end within %u ms\n", STOP_WAIT_MS);
+}
+
+void BTEspMgr::runReader(plat::ThreadC& thread)
+{
+    uint8_t chunk[256];
+    while (!thread.stopRequested() && !stopRequested())
+    {
+        if (port() == nullptr || !port()->waitForInput())
+            continue;
+        if (thread.stopRequested())
+            break;
+        unsigned long count = 0;
+        read(chunk, sizeof chunk, count);
+        if (count == 0)
+            continue;
+        if (count > sizeof chunk)
+            count = sizeof chunk;
+        if (SystemUtilityIC* util = SystemUtilityIC::instance())
+            util->clearAutoOffIdle();
+        if (ByteRingT* ring = receiveRing())
+            if (ringWrite(ring, chunk, uint32_t(count)) < count)
+                plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "BtmChannel buffer overloaded\r\n");
+        signalEvent(EVENT_DATA_ARRIVED);
+    }
+}
+
+bool BTEspMgr::startUpdateThread()
+{
+    if (m_updateThread.isRunning())
+        return true;
+    m_updateStop.store(0);
+    if (!m_updateThread.start([this](plat::ThreadC& t) { runUpdate(t); }))
+    {
+        plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "BTEspMgr_Update_Thread create failed.\r\n");
+        return false;
+    }
+    return true;
+}
+
+void BTEspMgr::stopUpdateThread()
+{
+    m_updateStop.store(1);
+    m_updateThread.requestStop();
+    m_updateThread.join();
+}
+
+void BTEspMgr::runUpdate(plat::ThreadC& thread)
+{
+    while (m_updateStop.load() == 0 && !thread.stopRequested())
+    {
+        const plat::WaitHandleC waits[] = {event(EVENT_DATA_ARRIVED), thread.stopEvent()};
+        if (waits[0].isValid())
+            plat::waitForMultiple(waits, 2, false, UPDATE_WAIT_MS);
+        else
+            plat::waitForSingle(thread.stopEvent(), UPDATE_WAIT_MS);
+        if (m_updateStop.load() != 0 || thread.stopRequested())
+            break;
+        if (m_request != nullptr)
+            processReceived(m_request);
+    }
+}
+
+// ---- requests --------------------------------------------------------------------------------
+
+uint32_t BTEspMgr::requestTimeout(uint16_t code)
+{
+    switch (code)
+    {
+    case BLE_ADVSTART:
+    case GATTS_SRVSTART:
+        return 20000;
+    case GATTS_NTFY:
+        return 50000;
+    case WIFI_JOIN:
+        return 15000;
+    case WIFI_LIST:
+        return 30000;
+    case STATION_ADDR_QUERY:
+        return 3000;
+    case AT_TEST:
+    case AT_ECHO_OFF:
+        return OPEN_TRY_MS;
+    default:
+        return DEFAULT_TIMEOUT_MS;
+    }
+}
+
+int BTEspMgr::startRequest(EspRequestT* r, uint16_t code, const EspParamsT& params, uint8_t wait)
+{
+    if (r == nullptr)
+        return RC_FAILED;
+    if (r->code != 0)
+    {
+        r->lastResult = RC_BUSY;
+        return RC_BUSY;
+    }
+    if (takeRequestSem(&m_sync, LOCK_WAIT_MS) != 0)
+    {
+        plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "requestSemSyn timeout\n");
+        return RC_TIMEOUT;
+    }
+    m_request = r;
+    resetResponseEvent(&m_sync);
+    r->startTime = plat::getTickCount();
+    m_params = params;
+    r->timeout = requestTimeout(code);
+    // The code last: the update thread starts sending once it sees it.
+    r->code = code;
+    if (wait == 0)
+    {
+        r->state &= uint8_t(~EspRequestT::STATE_CALLER_WAITS);
+        r->lastResult = RC_OK;
+        return RC_OK;
+    }
+    r->state |= EspRequestT::STATE_CALLER_WAITS;
+    if (waitResponseEvent(&m_sync, r->timeout) != 0)
+        r->error = RC_TIMEOUT;
+    r->lastResult = r->error;
+    if (r->error != RC_TIMEOUT)
+    {
+        int result = r->error;
+        r->error = 0;
+        return result;
+    }
+    plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "return timeout: 0x%x\n", unsigned(code));
+    return RC_TIMEOUT;
+}
+
+int BTEspMgr::awaitRequest(uint32_t timeoutMs)
+{
+    if (m_request == nullptr)
+        return RC_FAILED;
+    m_request->timeout = timeoutMs;
+    if (waitResponseEvent(&m_sync, timeoutMs) != 0)
+        m_request->error = RC_TIMEOUT;
+    return m_request->error;
+}
+
+int BTEspMgr::isRequestPending() const
+{
+    return m_request != nullptr && m_request->code != 0 ? 1 : 0;
+}
+
+int BTEspMgr::takeRequestResult()
+{
+    if (m_request == nullptr)
+        return RC_FAILED;
+    int error = m_request->error;
+    m_request->error = 0;
+    return error;
+}
+
+void BTEspMgr::pauseRequest(uint32_t ms)
+{
+    plat::sleepMs(ms);
+}
+
+void BTEspMgr::startRequestRecord(uint16_t code)
+{
+    if (m_request == nullptr)
+        return;
+    m_request->startTime = plat::getTickCount();
+    m_request->error = 0;
+    m_request->code = code;
+}
+
+namespace
+{
+EspParamsT espParams(uint32_t p1 = 0, uint32_t p2 = 0)
+{
+    EspParamsT p{};
+    p.p[0] = p1;
+    p.p[1] = p2;
+    return p;
+}
+
+EspParamsT espTextParams(const char* a, const char* b = nullptr)
+{
+    EspParamsT p{};
+    p.text[0] = a;
+    p.text[1] = b;
+    return p;
+}
+
+EspParamsT espDataParams(const void* a, const void* b = nullptr, uint32_t p1 = 0)
+{
+    EspParamsT p{};
+    p.data[0] = const_cast<void*>(a);
+    p.data[1] = const_cast<void*>(b);
+    p.p[0] = p1;
+    return p;
+}
+} // namespace
+
+int BTEspMgr::atTest(EspRequestT* r, uint8_t wait)
+{
+    return startRequest(r, AT_TEST, espParams(), wait);
+}
+int BTEspMgr::atEchoOff(EspRequestT* r, uint8_t wait)
+{
+    return startRequest(r, AT_ECHO_OFF, espParams(), wait);
+}
+int BTEspMgr::atReset(EspRequestT* r, uint8_t wait)
+{
+    return startRequest(r, AT_RESET, espParams(), wait);
+}
+int BTEspMgr::atRestore(EspRequestT* r, uint8_t wait)
+{
+    return startRequest(r, AT_RESTORE, espParams(), wait);
+}
+int BTEspMgr::atVersion(EspRequestT* r, char* text, uint32_t capacity, uint8_t wait)
+{
+    if (text != nullptr && capacity > 0)
+        text[0] = '\0';
+    return startRequest(r, AT_VERSION, espDataParams(text, nullptr, capacity), wait);
+}
+int BTEspMgr::uartQuery(EspRequestT* r, uint8_t wait)
+{
+    return startRequest(r, UART_QUERY, espParams(), wait);
+}
+int BTEspMgr::uartSet(EspRequestT* r, const EspUartT* uart, uint8_t wait)
+{
+    EspParamsT p{};
+    if (uart != nullptr)
+    {
+        p.p[0] = uart->baud;
+        for (int i = 0; i < 4; ++i)
+            p.p[i + 1] = uart->settings[i];
+    }
+    return startRequest(r, UART_SET, p, wait);
+}
+int BTEspMgr::sleepSet(EspRequestT* r, uint32_t mode, uint8_t wait)
+{
+    return startRequest(r, SLEEP_SET, espParams(mode), wait);
+}
+int BTEspMgr::rfPowerSet(EspRequestT* r, const int32_t* powers, uint8_t wait)
+{
+    EspParamsT p{};
+    for (int i = 0; i < 4 && powers != nullptr; ++i)
+        p.p[i] = uint32_t(powers[i]);
+    return startRequest(r, RFPOWER_SET, p, wait);
+}
+int BTEspMgr::sysLogSet(EspRequestT* r, uint32_t on, uint8_t wait)
+{
+    return startRequest(r, SYSLOG_SET, espParams(on), wait);
+}
+int BTEspMgr::bleInitQuery(EspRequestT* r, uint8_t wait)
+{
+    return startRequest(r, BLE_INIT_QUERY, espParams(), wait);
+}
+int BTEspMgr::bleInitSet(EspRequestT* r, uint32_t role, uint8_t wait)
+{
+    return startRequest(r, BLE_INIT_SET, espParams(role), wait);
+}
+int BTEspMgr::bleAddrQuery(EspRequestT* r, uint8_t wait)
+{
+    return startRequest(r, BLE_ADDR_QUERY, espParams(), wait);
+}
+int BTEspMgr::bleAddrSet(EspRequestT* r, const char* address, uint8_t wait)
+{
+    return startRequest(r, BLE_ADDR_SET, espTextParams(address), wait);
+}
+int BTEspMgr::bleNameQuery(EspRequestT* r, uint8_t wait)
+{
+    return startRequest(r, BLE_NAME_QUERY, espParams(), wait);
+}
+int BTEspMgr::bleNameSet(EspRequestT* r, const char* name, uint8_t wait)
+{
+    return startRequest(r, BLE_NAME_SET, espTextParams(name), wait);
+}
+int BTEspMgr::bleScanParamQuery(EspRequestT* r, uint8_t wait)
+{
+    return startRequest(r, BLE_SCANPARAM_QUERY, espParams(), wait);
+}
+int BTEspMgr::bleScanParamSet(EspRequestT* r, const int32_t* values, uint8_t wait)
+{
+    EspParamsT p{};
+    for (int i = 0; i < 5 && values != nullptr; ++i)
+        p.p[i] = uint32_t(values[i]);
+    // The scan window may not exceed its interval.
+    if (values == nullptr || values[3] < values[4])
+    {
+        if (r != nullptr)
+            r->lastResult = RC_FAILED;
+        return RC_FAILED;
+    }
+    return startRequest(r, BLE_SCANPARAM_SET, p, wait);
+}
+int BTEspMgr::bleScan(EspRequestT* r, uint32_t enable, EspScanResultT* result, uint8_t wait)
+{
+    EspParamsT p = espDataParams(result);
+    p.p[0] = enable;
+    return startRequest(r, BLE_SCAN, p, wait);
+}
+int BTEspMgr::bleScanRspData(EspRequestT* r, const char* hex, uint8_t wait)
+{
+    return startRequest(r, BLE_SCANRSPDATA, espTextParams(hex), wait);
+}
+int BTEspMgr::bleAdvParamQuery(EspRequestT* r, uint8_t wait)
+{
+    return startRequest(r, BLE_ADVPARAM_QUERY, espParams(), wait);
+}
+int BTEspMgr::bleAdvParamSet(EspRequestT* r, const EspAdvParamT* param, uint8_t wait)
+{
+    return startRequest(r, BLE_ADVPARAM_SET, espDataParams(param), wait);
+}
+int BTEspMgr::bleAdvData(EspRequestT* r, const char* hex, uint8_t wait)
+{
+    return startRequest(r, BLE_ADVDATA, espTextParams(hex), wait);
+}
+int BTEspMgr::bleAdvStart(EspRequestT* r, uint8_t wait)
+{
+    return startRequest(r, BLE_ADVSTART, espParams(), wait);
+}
+int BTEspMgr::bleAdvStop(EspRequestT* r, uint8_t wait)
+{
+    return startRequest(r, BLE_ADVSTOP, espParams(), wait);
+}
+int BTEspMgr::bleConnQuery(EspRequestT* r, uint8_t wait)
+{
+    return startRequest(r, BLE_CONN_QUERY, espParams(), wait);
+}
+int BTEspMgr::bleConnSet(EspRequestT* r, const EspBleConnT* conn, uint8_t wait)
+{
+    return startRequest(r, BLE_CONN_SET, espDataParams(conn), wait);
+}
+int BTEspMgr::bleConnParamQuery(EspRequestT* r, uint8_t wait)
+{
+    return startRequest(r, BLE_CONNPARAM_QUERY, espParams(), wait);
+}
+int BTEspMgr::bleDisconnect(EspRequestT* r, uint32_t index, const char* address, uint8_t wait)
+{
+    EspParamsT p = espTextParams(address);
+    p.p[0] = index;
+    return startRequest(r, BLE_DISCONN, p, wait);
+}
+int BTEspMgr::bleDataLen(EspRequestT* r, uint32_t index, uint32_t length, uint8_t wait)
+{
+    return startRequest(r, BLE_DATALEN, espParams(index, length), wait);
+}
+int BTEspMgr::bleMtuQuery(EspRequestT* r, uint8_t wait)
+{
+    return startRequest(r, BLE_MTU_QUERY, espParams(), wait);
+}
+int BTEspMgr::bleMtuSet(EspRequestT* r, uint32_t index, uint32_t mtu, uint8_t wait)
+{
+    return startRequest(r, BLE_MTU_SET, espParams(index, mtu), wait);
+}
+int BTEspMgr::gattsServiceCreate(EspRequestT* r, uint8_t wait)
+{
+    return startRequest(r, GATTS_SRVCRE, espParams(), wait);
+}
+int BTEspMgr::gattsServiceStart(EspRequestT* r, uint8_t wait)
+{
+    return startRequest(r, GATTS_SRVSTART, espParams(), wait);
+}
+int BTEspMgr::gattsServiceStop(EspRequestT* r, uint8_t wait)
+{
+    return startRequest(r, GATTS_SRVSTOP, espParams(), wait);
+}
+int BTEspMgr::gattsServiceQuery(EspRequestT* r, EspServiceT* table, uint32_t count, uint8_t wait)
+{
+    return startRequest(r, GATTS_SRV_QUERY, espDataParams(table, nullptr, count), wait);
+}
+int BTEspMgr::gattsCharQuery(EspRequestT* r, EspCharacteristicT* table, uint8_t wait)
+{
+    return startRequest(r, GATTS_CHAR_QUERY, espDataParams(table), wait);
+}
+int BTEspMgr::gattsNotify(EspRequestT* r, const EspValueT* value, uint8_t wait)
+{
+    return startRequest(r, GATTS_NTFY, espDataParams(value), wait);
+}
+int BTEspMgr::gattsIndicate(EspRequestT* r, const EspValueT* value, uint8_t wait)
+{
+    return startRequest(r, GATTS_IND, espDataParams(value), wait);
+}
+int BTEspMgr::gattsSetAttr(EspRequestT* r, const EspValueT* value, uint8_t wait)
+{
+    return startRequest(r, GATTS_SETATTR, espDataParams(value), wait);
+}
+int BTEspMgr::bleSppConfig(EspRequestT* r, uint32_t enable, const uint16_t* values, uint8_t wait)
+{
+    EspParamsT p{};
+    p.p[0] = enable;
+    for (int i = 0; i < 4 && values != nullptr; ++i)
+        p.p[i + 1] = values[i];
+    return startRequest(r, BLE_SPPCFG, p, wait);
+}
+int BTEspMgr::bleSpp(EspRequestT* r, uint8_t wait)
+{
+    return startRequest(r, BLE_SPP, espParams(), wait);
+}
+int BTEspMgr::wifiModeQuery(EspRequestT* r, uint8_t wait)
+{
+    return startRequest(r, WIFI_MODE_QUERY, espParams(), wait);
+}
+int BTEspMgr::wifiModeSet(EspRequestT* r, uint32_t mode, uint8_t wait)
+{
+    return startRequest(r, WIFI_MODE_SET, espParams(mode), wait);
+}
+int BTEspMgr::wifiJoinQuery(EspRequestT* r, WifiConnectionT* connection, uint8_t wait)
+{
+    return startRequest(r, WIFI_JOIN_QUERY, espDataParams(connection), wait);
+}
+int BTEspMgr::wifiJoin(EspRequestT* r, const char* ssid, const char* password, uint8_t wait)
+{
+    return startRequest(r, WIFI_JOIN, espTextParams(ssid, password), wait);
+}
+int BTEspMgr::wifiListOptions(EspRequestT* r, uint8_t wait)
+{
+    return startRequest(r, WIFI_LISTOPT, espParams(), wait);
+}
+int BTEspMgr::wifiList(EspRequestT* r, EspApEntryT* entries, uint32_t capacity, uint8_t* count, uint8_t wait)
+{
+    if (count != nullptr)
+        *count = 0;
+    return startRequest(r, WIFI_LIST, espDataParams(entries, count, capacity), wait);
+}
+int BTEspMgr::wifiFind(EspRequestT* r, const char* ssid, EspApEntryT* entry, uint8_t* count, uint8_t wait)
+{
+    if (count != nullptr)
+        *count = 0;
+    EspParamsT p = espDataParams(entry, count, 1);
+    p.text[0] = ssid;
+    return startRequest(r, WIFI_FIND, p, wait);
+}
+int BTEspMgr::softApQuery(EspRequestT* r, uint8_t wait)
+{
+    return startRequest(r, SOFTAP_QUERY, espParams(), wait);
+}
+int BTEspMgr::softApSet(EspRequestT* r, const EspSoftApT* ap, uint8_t wait)
+{
+    return startRequest(r, SOFTAP_SET, espDataParams(ap), wait);
+}
+int BTEspMgr::softApStations(EspRequestT* r, char* first, char* second, uint32_t capacity, uint8_t wait)
+{
+    return startRequest(r, SOFTAP_STATIONS, espDataParams(first, second, capacity), wait);
+}
+int BTEspMgr::ipStatus(EspRequestT* r, uint8_t wait)
+{
+    return startRequest(r, IP_STATUS, espParams(), wait);
+}
+int BTEspMgr::stationAddrQuery(EspRequestT* r, EspStationAddressT* address, char* text, uint32_t capacity,
+                               uint8_t wait)
+{
+    if (text != nullptr && capacity > 0)
+        text[0] = '\0';
+    return startRequest(r, STATION_ADDR_QUERY, espDataParams(address, text, capacity), wait);
+}
+int BTEspMgr::stationAddrSet(EspRequestT* r, const char* address, uint8_t wait)
+{
+    EspParamsT p = espTextParams(address);
+    p.p[0] = address != nullptr ? uint32_t(std::strlen(address)) : 0;
+    return startRequest(r, STATION_ADDR_SET, p, wait);
+}
+int BTEspMgr::ipMux(EspRequestT* r, uint32_t mode, uint8_t wait)
+{
+    return startRequest(r, IP_MUX, espParams(mode), wait);
+}
+int BTEspMgr::ipServer(EspRequestT* r, const EspServerT* server, uint8_t wait)
+{
+    return startRequest(r, IP_SERVER, espDataParams(server), wait);
+}
+int BTEspMgr::ipServerTimeout(EspRequestT* r, uint32_t seconds, uint8_t wait)
+{
+    return startRequest(r, IP_SERVER_TIMEOUT, espParams(seconds), wait);
+}
+int BTEspMgr::ipDinfo(EspRequestT* r, uint32_t mode, uint8_t wait)
+{
+    return startRequest(r, IP_DINFO, espParams(mode), wait);
+}
+
+// ---- commands --------------------------------------------------------------------------------
+
+int BTEspMgr::buildCommand(uint16_t code, const EspParamsT& prm, char* out, size_t size)
+{
+    const uint32_t* p = prm.p;
+    auto plain = [&](const char* name) { return espFitted(std::snprintf(out, size, "%s", name), size); };
+    auto query = [&](const char* name) { return espFitted(std::snprintf(out, size, "%s?", name), size); };
+    auto one = [&](const char* name) { return espFitted(std::snprintf(out, size, "%s=%u", name, p[0]), size); };
+    auto two = [&](const char* name) {
+        return espFitted(std::snprintf(out, size, "%s=%u,%u", name, p[0], p[1]), size);
+    };
+    auto quoted = [&](const char* name) {
+        return espFitted(std::snprintf(out, size, "%s=\"%s\"", name, espText(prm, 0)), size);
+    };
+    auto value = [&](const char* name) {
+        const EspValueT* v = static_cast<const EspValueT*>(prm.data[0]);
+        if (v == nullptr)
+            return -2;
+        return espFitted(std::snprintf(out, size, "%s=%u,%u,%u,%u", name, unsigned(v->connection),
+                                       unsigned(v->service), unsigned(v->characteristic), unsigned(v->length)),
+                         size);
+    };
+    switch (code)
+    {
+    case AT_TEST:
+        return plain("AT");
+    case AT_ECHO_OFF:
+        return plain("ATE0");
+    case AT_RESET:
+        return plain("AT+RST");
+    case AT_RESTORE:
+        return plain("AT+RESTORE");
+    case AT_VERSION:
+        return plain("AT+GMR");
+    case UART_QUERY:
+        return query("AT+UART_DEF");
+    case UART_SET:
+        return espFitted(
+            std::snprintf(out, size, "AT+UART_DEF=%u,%u,%u,%u,%u", p[0], p[1], p[2], p[3], p[4]), size);
+    case SLEEP_SET:
+        return one("AT+SLEEP");
+    case RFPOWER_SET:
+        return espFitted(std::snprintf(out, size, "AT+RFPOWER=%u,%u,%u,%u", p[0], p[1], p[2], p[3]), size);
+    case SYSLOG_SET:
+        return one("AT+SYSLOG");
+    case BLE_INIT_QUERY:
+        return query("AT+BLEINIT");
+    case BLE_INIT_SET:
+        return one("AT+BLEINIT");
+    case BLE_ADDR_QUERY:
+        return query("AT+BLEADDR");
+    case BLE_ADDR_SET:
+        return espFitted(std::snprintf(out, size, "AT+BLEADDR=1,\"%s\"", espText(prm, 0)), size);
+    case BLE_NAME_QUERY:
+        return query("AT+BLENAME");
+    case BLE_NAME_SET:
+        return quoted("AT+BLENAME");
+    case BLE_SCANPARAM_QUERY:
+        return query("AT+BLESCANPARAM");
+    case BLE_SCANPARAM_SET:
+        return espFitted(
+            std::snprintf(out, size, "AT+BLESCANPARAM=%u,%u,%u,%u,%u", p[0], p[1], p[2], p[3], p[4]), size);
+    case BLE_SCAN:
+        return one("AT+BLESCAN");
+    case BLE_SCANRSPDATA:
+        return quoted("AT+BLESCANRSPDATA");
+    case BLE_ADVPARAM_QUERY:
+        return query("AT+BLEADVPARAM");
+    case BLE_ADVPARAM_SET:
+    {
+        const EspAdvParamT* a = static_cast<const EspAdvParamT*>(prm.data[0]);
+        if (a == nullptr)
+            return -2;
+        char peer[sizeof a->peer + 1] = {};
+        std::memcpy(peer, a->peer, sizeof a->peer);
+        return espFitted(std::snprintf(out, size, "AT+BLEADVPARAM=%u,%u,%u,%u,%u,%u,%u,\"%s\"",
+                                       unsigned(a->values[0]), unsigned(a->values[1]), unsigned(a->values[2]),
+                                       unsigned(a->values[3]), unsigned(a->values[4]), unsigned(a->values[5]),
+                                       unsigned(a->values[6]), peer),
+                         size);
+    }
+    case BLE_ADVDATA:
+        return quoted("AT+BLEADVDATA");
+    case BLE_ADVSTART:
+        return plain("AT+BLEADVSTART");
+    case BLE_ADVSTOP:
+        return plain("AT+BLEADVSTOP");
+    case BLE_CONN_QUERY:
+        return query("AT+BLECONN");
+    case BLE_CONN_SET:
+    {
+        const EspBleConnT* c = static_cast<const EspBleConnT*>(prm.data[0]);
+        if (c == nullptr)
+            return -2;
+        char address[sizeof c->address + 1] = {};
+        std::memcpy(address, c->address, sizeof c->address);
+        return espFitted(
+            std::snprintf(out, size, "AT+BLECONN=%u,\"%s\",%u", unsigned(c->index), address, unsigned(c->type)),
+            size);
+    }
+    case BLE_CONNPARAM_QUERY:
+        return query("AT+BLECONNPARAM");
+    case BLE_DISCONN:
+        return espFitted(std::snprintf(out, size, "AT+BLEDISCONN=%u,\"%s\"", p[0], espText(prm, 0)), size);
+    case BLE_DATALEN:
+        return two("AT+BLEDATALEN");
+    case BLE_MTU_QUERY:
+        return query("AT+BLECFGMTU");
+    case BLE_MTU_SET:
+        return two("AT+BLECFGMTU");
+    case GATTS_SRVCRE:
+        return plain("AT+BLEGATTSSRVCRE");
+    case GATTS_SRVSTART:
+        return plain("AT+BLEGATTSSRVSTART");
+    case GATTS_SRVSTOP:
+        return plain("AT+BLEGATTSSRVSTOP");
+    case GATTS_SRV_QUERY:
+        return query("AT+BLEGATTSSRV");
+    case GATTS_CHAR_QUERY:
+        return query("AT+BLEGATTSCHAR");
+    case GATTS_NTFY:
+        return value("AT+BLEGATTSNTFY");
+    case GATTS_IND:
+        return value("AT+BLEGATTSIND");
+    case GATTS_SETATTR:
+        return value("AT+BLEGATTSSETATTR");
+    case BLE_SPPCFG:
+        if (p[0] == 0)
+            return plain("AT+BLESPPCFG=0");
+        return espFitted(
+            std::snprintf(out, size, "AT+BLESPPCFG=%u,%u,%u,%u,%u", p[0], p[1], p[2], p[3], p[4]), size);
+    case BLE_SPP:
+        return plain("AT+BLESPP");
+    case WIFI_MODE_QUERY:
+        return query("AT+CWMODE");
+    case WIFI_MODE_SET:
+        return one("AT+CWMODE");
+    case WIFI_JOIN_QUERY:
+        return query("AT+CWJAP");
+    case WIFI_JOIN:
+    {
+        char ssid[80];
+        char password[140];
+        if (!espEscaped(prm.text[0], ssid, sizeof ssid) || !espEscaped(prm.text[1], password, sizeof password))
+            return -2;
+        return espFitted(std::snprintf(out, size, "AT+CWJAP=\"%s\",\"%s\"", ssid, password), size);
+    }
+    case WIFI_LISTOPT:
+        return plain("AT+CWLAPOPT=1,7");
+    case WIFI_LIST:
+        return plain("AT+CWLAP");
+    case WIFI_FIND:
+        return quoted("AT+CWLAP");
+    case SOFTAP_QUERY:
+        return query("AT+CWSAP");
+    case SOFTAP_SET:
+    {
+        const EspSoftApT* a = static_cast<const EspSoftApT*>(prm.data[0]);
+        if (a == nullptr)
+            return -2;
+        return espFitted(std::snprintf(out, size, "AT+CWSAP=\"%.32s\",\"%.64s\",%u,%u,%u,%u", a->ssid, a->password,
+                                       unsigned(a->channel), unsigned(a->encryption), unsigned(a->maxConnections),
+                                       unsigned(a->hidden)),
+                         size);
+    }
+    case SOFTAP_STATIONS:
+        return plain("AT+CWLIF");
+    case IP_STATUS:
+        return plain("AT+CIPSTATUS");
+    case STATION_ADDR_QUERY:
+        return query("AT+CIPSTA");
+    case STATION_ADDR_SET:
+        return espFitted(
+            std::snprintf(out, size, "AT+CIPSTA=\"%.*s\"", int(p[0]), espText(prm, 0)), size);
+    case IP_MUX:
+        return one("AT+CIPMUX");
+    case IP_SERVER:
+    {
+        const EspServerT* s = static_cast<const EspServerT*>(prm.data[0]);
+        if (s == nullptr)
+            return -2;
+        if (s->mode == 1)
+            return espFitted(std::snprintf(out, size, "AT+CIPSERVER=1,%u", unsigned(s->port)), size);
+        return espFitted(std::snprintf(out, size, "AT+CIPSERVER=%u", unsigned(s->mode)), size);
+    }
+    case IP_SERVER_TIMEOUT:
+        return one("AT+CIPSTO");
+    case IP_DINFO:
+        return one("AT+CIPDINFO");
+    default:
+        return -1;
+    }
+}
+
+void BTEspMgr::traceSafeText(const char* text, size_t length, char* out, size_t size)
+{
+    if (size == 0)
+        return;
+    size_t n = strnlen(text, length);
+    while (n > 0 && (text[n - 1] == '\r' || text[n - 1] == '\n'))
+        --n;
+    size_t keep = n;
+    const char* suffix = "";
+    char counted[48] = {};
+    // Passwords: "AT+CWJAP=" and "AT+CWSAP=" (also echoed) and the "+CWSAP:"
+    // record keep their first quoted field (the SSID) only.
+    if (espBegins(text, "AT+CWJAP=") || espBegins(text, "AT+CWSAP=") || espBegins(text, "+CWSAP:"))
+    {
+        size_t i = size_t(std::strchr(text, espBegins(text, "+") ? ':' : '=') - text) + 1;
+        if (i < n && text[i] == '"')
+        {
+            ++i;
+            while (i < n && text[i] != '"')
+                i += text[i] == '\\' && i + 1 < n ? 2 : 1;
+            if (i < n)
+                ++i;
+        }
+        if (i < n)
+        {
+            keep = i;
+            suffix = ",***";
+        }
+    }
+    // Peer payloads: "+WRITE:" up to its length field, "+IPD" up to its
+    // colon, each with the byte count only.
+    else if (espBegins(text, "+WRITE:") || espBegins(text, "+IPD"))
+    {
+        bool write = espBegins(text, "+WRITE:");
+        int commas = 0;
+        size_t i = 0;
+        size_t lengthAt = 0;
+        for (; i < n; ++i)
+        {
+            if (!write && text[i] == ':')
+                break;
+            if (text[i] == ',')
+            {
+                ++commas;
+                if (commas == (write ? 4 : 2))
+                    lengthAt = i + 1;
+                if (write && commas == 5)
+                    break;
+            }
+        }
+        keep = i;
+        const char* p = lengthAt > 0 ? text + lengthAt : "0";
+        long count = espNumber(p);
+        std::snprintf(counted, sizeof counted, " (%ld bytes)", count);
+        suffix = counted;
+    }
+    std::snprintf(out, size, "%.*s%s", int(keep), text, suffix);
+}
+
+// ---- the state machines ----------------------------------------------------------------------
+
+void BTEspMgr::endRequest(EspRequestT* r, int group)
+{
+    r->error = (r->done & EspRequestT::DONE_OK) != 0 ? RC_OK : RC_FAILED;
+    m_params = EspParamsT{};
+    r->code = 0;
+    m_groupState[ESP_GROUP_BASIC] = 0;
+    m_groupState[ESP_GROUP_SYSTEM] = 0;
+    if (group >= 0)
+        m_groupState[group] = 0;
+    // The record is idle and the caller told before the lock is free: a
+    // next request that takes the lock at once (a retry whose own wait ran
+    // out) must neither see the old code nor be woken by the old signal.
+    signalResponseEvent(&m_sync);
+    giveRequestSem(&m_sync);
+}
+
+void BTEspMgr::releasePayloadHold(EspRequestT* r)
+{
+    m_payloadHold = false;
+    r->code = 0;
+    m_groupState[ESP_GROUP_BASIC] = 0;
+    m_groupState[ESP_GROUP_SYSTEM] = 0;
+    m_params = EspParamsT{};
+    giveRequestSem(&m_sync);
+}
+
+int BTEspMgr::runRequest(EspRequestT* r)
+{
+    const uint16_t code = r->code;
+    if (code != 0 && m_payloadHold)
+    {
+        // A payload that stopped coming is given up at the engine's time-out.
+        if ((r->done & EspRequestT::DONE_TIMEOUT) != 0)
+        {
+            r->tcpActive = 0;
+            r->gattActive = 0;
+            plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "payload incomplete, %u bytes not received\n",
+                              unsigned(r->tcpRemaining + r->gattRemaining));
+            releasePayloadHold(r);
+        }
+    }
+    else if (code != 0)
+    {
+        const int group = espGroupOf(code);
+        if (group == ESP_GROUP_NONE)
+        {
+            // No group sends it: only the time-out ends it.
+            if ((r->done & EspRequestT::DONE_TIMEOUT) != 0)
+                endRequest(r, group);
+        }
+        else if (m_groupState[group] == 0)
+        {
+            char command[COMMAND_BYTES];
+            int length = buildCommand(code, m_params, command, sizeof command);
+            if (length >= 0)
+            {
+                r->done = 0;
+                r->extra = 0;
+                r->startTime = plat::getTickCount();
+                r->error = 0;
+                char safe[COMMAND_BYTES + 32];
+                traceSafeText(command, size_t(length), safe, sizeof safe);
+                plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "---%s\n", safe);
+                if (group == ESP_GROUP_BASIC)
+                {
+                    writeCommand(command, uint32_t(length));
+                    writeCommand("\r\n", 2);
+                    if (code == AT_RESET)
+                        r->code = AT_RESET_SENT;
+                }
+                else
+                {
+                    std::memcpy(command + length, "\r\n", 3);
+                    writeCommand(command, uint32_t(length + 2));
+                }
+                m_groupState[group] = 1;
+            }
+            else if (length == -2)
+            {
+                plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "command 0x%x does not fit\n", unsigned(code));
+                r->done = EspRequestT::DONE_ERROR;
+                endRequest(r, group);
+            }
+            else if ((r->done & EspRequestT::DONE_TIMEOUT) != 0)
+            {
+                // Not a command of its group (a stray code): ended by the time-out.
+                endRequest(r, group);
+            }
+        }
+        else if ((r->done & (EspRequestT::DONE_OK | EspRequestT::DONE_ERROR)) != 0)
+        {
+            endRequest(r, group);
+        }
+    }
+    dispatchEvents(r);
+    return r->lastResult;
+}
+
+// ---- receiving -------------------------------------------------------------------------------
+
+bool BTEspMgr::holdForPayload(EspRequestT* r, uint16_t code)
+{
+    if (r->code != 0)
+        return true;
+    if (takeRequestSem(&m_sync, LOCK_WAIT_MS) != 0)
+    {
+        plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "requestSemSyn timeout\n");
+        return false;
+    }
+    resetResponseEvent(&m_sync);
+    r->startTime = plat::getTickCount();
+    r->timeout = DEFAULT_TIMEOUT_MS;
+    r->done = 0;
+    m_payloadHold = true;
+    r->code = code;
+    r->state |= EspRequestT::STATE_CALLER_WAITS;
+    return true;
+}
+
+int BTEspMgr::processReceived(EspRequestT* r)
+{
+    if (r == nullptr)
+        return RC_FAILED;
+    if (r->code != 0 && r->timeout > ENGINE_MARGIN_MS &&
+        plat::tickElapsed(r->startTime, plat::getTickCount()) > r->timeout - ENGINE_MARGIN_MS)
+        r->done |= EspRequestT::DONE_TIMEOUT | EspRequestT::DONE_ERROR;
+    uint8_t byte = 0;
+    while (ringRead(&m_ring, &byte, 1) == 1)
+    {
+        if (r->tcpActive != 0 && r->tcpRemaining > 0)
+        {
+            if (!holdForPayload(r, TCP_PAYLOAD))
+                return RC_TIMEOUT;
+            takeTcpByte(r, byte);
+        }
+        else if (r->gattActive != 0 && r->gattRemaining > 0)
+        {
+            if (!holdForPayload(r, GATTS_NTFY))
+                return RC_TIMEOUT;
+            takeGattByte(r, byte);
+        }
+        else
+        {
+            takeLineByte(r, byte);
+        }
+    }
+    return runRequest(r);
+}
+
+void BTEspMgr::takeTcpByte(EspRequestT* r, uint8_t byte)
+{
+    EspLinkT* link = r->tcpLink;
+    if (link == nullptr)
+    {
+        r->tcpActive = 0;
+        return;
+    }
+    link->data[r->tcpGathered] = byte;
+    ++r->tcpGathered;
+    --r->tcpRemaining;
+    if (r->tcpRemaining == 0)
+    {
+        r->tcpActive = 0;
+        if (r->code == TCP_PAYLOAD && m_payloadHold)
+            releasePayloadHold(r);
+    }
+    if (r->tcpGathered > CHUNK_LIMIT || r->tcpRemaining == 0)
+    {
+        r->event = EspEventRecordT{link, link->data, r->tcpGathered};
+        link->length = r->tcpGathered;
+        if (r->tcpRemaining == 0)
+        {
+            link->events |= EspLinkT::EVENT_DATA;
+        }
+        else
+        {
+            if (r->callback != nullptr)
+                r->callback(ESP_EVENT_DATA, &r->event);
+            link->events &= uint8_t(~EspLinkT::EVENT_DATA);
+        }
+        r->tcpGathered = 0;
+    }
+}
+
+void BTEspMgr::takeGattByte(EspRequestT* r, uint8_t byte)
+{
+    r->gattBuffer[r->gattGathered] = byte;
+    ++r->gattGathered;
+    --r->gattRemaining;
+    if (r->gattRemaining == 0)
+    {
+        r->gattActive = 0;
+        if (r->code == GATTS_NTFY && m_payloadHold)
+            releasePayloadHold(r);
+    }
+    if (r->gattGathered > CHUNK_LIMIT || r->gattRemaining == 0)
+    {
+        deliver(r, nullptr, r->gattBuffer, r->gattGathered);
+        r->gattGathered = 0;
+    }
+}
+
+void BTEspMgr::deliver(EspRequestT* r, EspLinkT* link, uint8_t* data, uint32_t length)
+{
+    r->event = EspEventRecordT{link, data, length};
+    if (r->callback != nullptr)
+        r->callback(ESP_EVENT_DATA, &r->event);
+}
+
+void BTEspMgr::writeValueData(EspRequestT* r)
+{
+    const EspValueT* v = static_cast<const EspValueT*>(m_params.data[0]);
+    if (v != nullptr && v->data != nullptr && v->length > 0)
+    {
+        unsigned long written = 0;
+        write(v->data, v->length, written);
+    }
+    (void)r;
+}
+
+void BTEspMgr::takeLineByte(EspRequestT* r, uint8_t byte)
+{
+    if (m_dropping)
+    {
+        if (byte == '\n')
+            m_dropping = false;
+        return;
+    }
+    if (byte != '\n' && m_lineLength >= LINE_LIMIT)
+    {
+        // The length is an 8-bit count: the line goes, up to its line feed.
+        // Its head only, masked like any received line.
+        char head[64];
+        traceSafeText(m_line, 16, head, sizeof head);
+        plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "line over %u characters dropped: %s...\n",
+                          unsigned(LINE_LIMIT), head);
+        m_dropping = true;
+        m_lineLength = 0;
+        m_line[0] = '\0';
+        return;
+    }
+    m_line[m_lineLength] = char(byte);
+    ++m_lineLength;
+    m_line[m_lineLength] = '\0';
+    if (byte == '\n')
+    {
+        handleResponse(r, m_lineLength, m_line);
+        m_lineLength = 0;
+        m_line[0] = '\0';
+    }
+    else if (byte == '>')
+    {
+        // The module waits for the data of a send.
+        if ((r->code == GATTS_IND || r->code == GATTS_SETATTR) && m_groupState[ESP_GROUP_BLE] != 0)
+            writeValueData(r);
+        else
+            notifySendPrompt();
+        m_lineLength = 0;
+        m_line[0] = '\0';
+    }
+    else if (byte == ':' && m_lineLength > 4 && espBegins(m_line, "+IPD"))
+    {
+        handleResponse(r, m_lineLength, m_line);
+        m_lineLength = 0;
+        m_line[0] = '\0';
+    }
+}
+
+void BTEspMgr::handleResponse(EspRequestT* r, uint32_t length, const char* line)
+{
+    if (r == nullptr || line == nullptr)
+        return;
+    length = uint32_t(strnlen(line, length));
+    bool blank = true;
+    for (uint32_t i = 0; i < length; ++i)
+        if (line[i] != '\r' && line[i] != '\n')
+            blank = false;
+    if (blank)
+        return;
+    char safe[LINE_BYTES + 32];
+    traceSafeText(line, length, safe, sizeof safe);
+    plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "^^^ %s\n", safe);
+    // Busy and carrier notices end nothing.
+    if (espBegins(line, "busy") || espBegins(line, "BUSY") || espBegins(line, "NO CARRIER"))
+        return;
+    // "SEND OK" completes a send, never a request.
+    const bool sendRecord = espBegins(line, "SEND OK") || espBegins(line, "SEND FAIL");
+    const bool ok = !sendRecord && std::strstr(line, "OK\r\n") != nullptr;
+    const bool error = espBegins(line, "ERROR") || espBegins(line, "FAIL\r\n");
+    const uint16_t code = r->code;
+    if (code == BLE_SPP && ok)
+        enterDataMode();
+    int kept = ok ? 1 : 0;
+    if (!ok && !error && code != 0 && !m_payloadHold)
+        kept = parseAnswer(r, line, length);
+    if (line[0] == '+' && !error && kept == 0)
+        handleUnsolicited(r, line, length);
+    if (std::strcmp(line, "WIFI CONNECTED\r\n") == 0)
+    {
+        r->state |= EspRequestT::STATE_WIFI_CONNECTED | EspRequestT::STATE_WIFI_CONNECTED_EVENT;
+        if (code == WIFI_JOIN)
+            r->extra |= EspRequestT::EXTRA_JOIN_CONNECTED;
+    }
+    else if (std::strcmp(line, "WIFI DISCONNECT\r\n") == 0)
+    {
+        r->state = uint8_t((r->state & ~EspRequestT::STATE_WIFI_CONNECTED) | EspRequestT::STATE_WIFI_DISCONNECTED_EVENT);
+        if (code == WIFI_JOIN)
+            r->extra |= EspRequestT::EXTRA_JOIN_DISCONNECTED;
+    }
+    else if (std::strcmp(line, "WIFI GOT IP\r\n") == 0)
+    {
+        r->state |= EspRequestT::STATE_GOT_IP;
+        if (code == WIFI_JOIN)
+            r->extra |= EspRequestT::EXTRA_JOIN_GOT_IP;
+    }
+    handleLinkRecord(r, line);
+    if (kept != 0)
+        r->done = uint8_t((r->done | EspRequestT::DONE_OK) & ~EspRequestT::DONE_ERROR);
+    else if (error)
+        r->done = uint8_t((r->done & ~EspRequestT::DONE_OK) | EspRequestT::DONE_ERROR);
+}
+
+void BTEspMgr::handleLinkRecord(EspRequestT* r, const char* line)
+{
+    if (line[0] != '\0' && (std::strncmp(line + 1, ",CONNECT", 8) == 0 || std::strncmp(line + 1, ",CLOSED", 7) == 0))
+    {
+        if (line[0] < '0' || line[0] > '4')
+            return;
+        EspLinkT& link = r->links[line[0] - '0'];
+        if (std::strncmp(line + 1, ",CONNECT FAIL", 13) == 0)
+        {
+            link.id = uint8_t(line[0] - '0');
+            link.state &= uint8_t(~EspLinkT::STATE_CONNECTED);
+            link.events |= EspLinkT::EVENT_CLOSED;
+        }
+        else if (std::strncmp(line + 1, ",CONNECT", 8) == 0)
+        {
+            link.id = uint8_t(line[0] - '0');
+            link.state |= EspLinkT::STATE_CONNECTED;
+            link.events = uint8_t((link.events | EspLinkT::EVENT_CONNECTED) & ~EspLinkT::EVENT_CLOSED);
+        }
+        else
+        {
+            link.state &= uint8_t(~EspLinkT::STATE_CONNECTED);
+            link.events |= EspLinkT::EVENT_CLOSED;
+        }
+        return;
+    }
+    if (espBegins(line, "SEND OK"))
+    {
+        r->done |= EspRequestT::DONE_SEND_OK;
+        notifySendResult(true);
+    }
+    else if (espBegins(line, "SEND FAIL"))
+    {
+        r->extra |= EspRequestT::EXTRA_SEND_FAIL;
+        notifySendResult(false);
+    }
+}
+
+void BTEspMgr::handleUnsolicited(EspRequestT* r, const char* line, uint32_t length)
+{
+    if (espBegins(line, "+BLECONN"))
+    {
+        r->state |= EspRequestT::STATE_BLE_PEER;
+        if (line[8] == ':')
+        {
+            const char* p = line + 9;
+            r->connIndex = uint16_t(espNumber(p));
+            copyQuotedText(p, r->peerAddress, sizeof r->peerAddress);
+        }
+    }
+    else if (espBegins(line, "+BLEDISCONN"))
+    {
+        r->state &= uint8_t(~(EspRequestT::STATE_BLE_PEER | EspRequestT::STATE_INDICATIONS));
+    }
+    else if (const char* p = espRecordBody(line, "+BLECFGMTU"))
+    {
+        espNumber(p);
+        r->mtu = uint16_t(espNumber(p));
+        setMtu(r->mtu);
+    }
+    else if (espBegins(line, "+WRITE:"))
+    {
+        handleGattWrite(r, line, length);
+    }
+    else if (espBegins(line, "+IPD"))
+    {
+        handleIpdHeader(r, line);
+    }
+}
+
+void BTEspMgr::handleGattWrite(EspRequestT* r, const char* line, uint32_t length)
+{
+    r->gattActive = 0;
+    r->gattRemaining = 0;
+    r->gattGathered = 0;
+    const char* p = line + 7;
+    const long connection = espNumber(p);
+    if (connection != 0)
+        return;
+    espNumber(p); // service
+    const long characteristic = espNumber(p);
+    if (characteristic == 7)
+    {
+        r->state |= EspRequestT::STATE_INDICATIONS;
+        return;
+    }
+    if (characteristic != 5)
+        return;
+    // The descriptor (may be empty).
+    while (*p != '\0' && *p != ',')
+        ++p;
+    if (*p == ',')
+        ++p;
+    const char* digits = p;
+    const long valueLength = espNumber(p);
+    if (p == digits || p[-1] != ',' || valueLength <= 0 || valueLength > 65535)
+        return;
+    const uint32_t offset = uint32_t(p - line);
+    if (offset + uint32_t(valueLength) <= length)
+    {
+        const uint32_t n = uint32_t(valueLength) < EspRequestT::PAYLOAD_BYTES ? uint32_t(valueLength)
+                                                                             : EspRequestT::PAYLOAD_BYTES;
+        std::memcpy(r->gattBuffer, p, n);
+        deliver(r, nullptr, r->gattBuffer, n);
+        return;
+    }
+    const uint32_t present = length - offset;
+    std::memcpy(r->gattBuffer, p, present);
+    r->gattGathered = uint16_t(present);
+    r->gattRemaining = uint16_t(offset + uint32_t(valueLength) - length);
+    r->gattActive = 1;
+}
+
+void BTEspMgr::handleIpdHeader(EspRequestT* r, const char* line)
+{
+    r->tcpActive = 0;
+    r->tcpRemaining = 0;
+    r->tcpGathered = 0;
+    r->tcpLink = nullptr;
+    const char* p = line + 4;
+    if (*p != ',')
+        return;
+    ++p;
+    const char* digits = p;
+    const long link = espNumber(p);
+    if (p == digits || p[-1] != ',' || link < 0 || link >= EspRequestT::LINKS)
+        return;
+    digits = p;
+    const long length = espNumber(p);
+    if (p == digits || length < 0 || length > 65535 || (*p != ':' && p[-1] != ','))
+        return;
+    EspLinkT& l = r->links[link];
+    l.id = uint8_t(link);
+    r->tcpLink = &l;
+    r->tcpRemaining = uint16_t(length);
+    r->tcpActive = length > 0 ? 1 : 0;
+}
+
+// ---- answers ---------------------------------------------------------------------------------
+
+int BTEspMgr::parseAnswer(EspRequestT* r, const char* line, uint32_t length)
+{
+    const char* p = nullptr;
+    switch (r->code)
+    {
+    case AT_VERSION:
+        espAppend(static_cast<char*>(m_params.data[0]), m_params.p[0], line, length);
+        return 0;
+    case UART_QUERY:
+        if ((p = espRecordBody(line, "+UART_DEF")) == nullptr)
+            return 0;
+        r->uart.baud = uint32_t(espNumber(p));
+        for (uint8_t& s : r->uart.settings)
+            s = uint8_t(espNumber(p));
+        return 1;
+    case BLE_INIT_QUERY:
+        if ((p = espRecordBody(line, "+BLEINIT")) == nullptr)
+            return 0;
+        r->bleRole = int32_t(espNumber(p));
+        return 1;
+    case BLE_ADDR_QUERY:
+        if ((p = espRecordBody(line, "+BLEADDR")) == nullptr)
+            return 0;
+        copyQuotedText(p, r->bleAddress, sizeof r->bleAddress);
+        return 1;
+    case BLE_NAME_QUERY:
+        if ((p = espRecordBody(line, "+BLENAME")) == nullptr)
+            return 0;
+        copyQuotedText(p, r->bleName, sizeof r->bleName);
+        return 1;
+    case BLE_SCANPARAM_QUERY:
+        if ((p = espRecordBody(line, "+BLESCANPARAM")) == nullptr)
+            return 0;
+        for (int32_t& v : r->scanParam)
+            v = int32_t(espNumber(p));
+        return 1;
+    case BLE_SCAN:
+    {
+        if ((p = espRecordBody(line, "+BLESCAN")) == nullptr)
+            return 0;
+        EspScanResultT* s = static_cast<EspScanResultT*>(m_params.data[0]);
+        if (m_params.p[0] != 0 && s != nullptr)
+        {
+            copyQuotedText(p, s->address, sizeof s->address);
+            s->rssi = int32_t(espNumber(p));
+            copyQuotedText(p, s->advData, sizeof s->advData);
+            copyQuotedText(p, s->scanRspData, sizeof s->scanRspData);
+            s->addressType = int32_t(espNumber(p));
+        }
+        return 1;
+    }
+    case BLE_ADVPARAM_QUERY:
+        if ((p = espRecordBody(line, "+BLEADVPARAM")) == nullptr)
+            return 0;
+        for (int32_t& v : r->advParam.values)
+            v = int32_t(espNumber(p));
+        copyQuotedText(p, r->advParam.peer, sizeof r->advParam.peer);
+        return 1;
+    case BLE_CONN_QUERY:
+        if ((p = espRecordBody(line, "+BLECONN")) == nullptr)
+            return 0;
+        r->connIndex = uint16_t(espNumber(p));
+        copyQuotedText(p, r->peerAddress, sizeof r->peerAddress);
+        r->state |= EspRequestT::STATE_BLE_PEER;
+        return 1;
+    case BLE_CONNPARAM_QUERY:
+        if ((p = espRecordBody(line, "+BLECONNPARAM")) == nullptr)
+            return 0;
+        for (int32_t& v : r->connParam)
+            v = int32_t(espNumber(p));
+        return 1;
+    case BLE_DISCONN:
+        return espRecordBody(line, "+BLEDISCONN") != nullptr ? 1 : 0;
+    case BLE_MTU_QUERY:
+        if ((p = espRecordBody(line, "+BLECFGMTU")) == nullptr)
+            return 0;
+        espNumber(p);
+        r->mtu = uint16_t(espNumber(p));
+        setMtu(r->mtu);
+        return 1;
+    case GATTS_SRV_QUERY:
+    {
+        if ((p = espRecordBody(line, "+BLEGATTSSRV")) == nullptr)
+            return 0;
+        EspServiceT* table = static_cast<EspServiceT*>(m_params.data[0]);
+        const long index = espNumber(p);
+        if (table != nullptr && index >= 1 && uint32_t(index) <= m_params.p[0])
+        {
+            EspServiceT& s = table[index - 1];
+            s.index = uint8_t(index);
+            s.started = uint8_t(espNumber(p));
+            espField(p, s.uuid, sizeof s.uuid);
+            s.type = uint8_t(espNumber(p));
+        }
+        return 0;
+    }
+    case GATTS_CHAR_QUERY:
+    {
+        if ((p = espRecordBody(line, "+BLEGATTSCHAR")) == nullptr)
+            return 0;
+        EspCharacteristicT* table = static_cast<EspCharacteristicT*>(m_params.data[0]);
+        char kind[8];
+        copyQuotedText(p, kind, sizeof kind);
+        const long service = espNumber(p);
+        const long index = espNumber(p);
+        if (table == nullptr || index < 1 || index > 20)
+            return 0;
+        EspCharacteristicT& c = table[index - 1];
+        c.serviceIndex = uint8_t(service);
+        c.index = uint8_t(index);
+        if (std::strcmp(kind, "char") == 0)
+        {
+            espField(p, c.uuid, sizeof c.uuid);
+            c.properties = uint32_t(espHex(p));
+        }
+        else if (std::strcmp(kind, "desc") == 0)
+        {
+            c.descriptorIndex = uint8_t(espNumber(p));
+            espField(p, c.descriptorUuid, sizeof c.descriptorUuid);
+        }
+        return 0;
+    }
+    case WIFI_MODE_QUERY:
+        if ((p = espRecordBody(line, "+CWMODE")) == nullptr)
+            return 0;
+        r->wifiMode = int32_t(espNumber(p));
+        return 1;
+    case WIFI_JOIN_QUERY:
+    {
+        if ((p = espRecordBody(line, "+CWJAP")) == nullptr)
+            return 0;
+        WifiConnectionT* c = static_cast<WifiConnectionT*>(m_params.data[0]);
+        if (c != nullptr)
+        {
+            copyQuotedText(p, c->ssid, sizeof c->ssid);
+            copyQuotedText(p, c->bssid, sizeof c->bssid);
+            c->channel = int(uint16_t(espNumber(p)));
+            c->signal = int(espNumber(p));
+        }
+        return 1;
+    }
+    case WIFI_LIST:
+    case WIFI_FIND:
+    {
+        if ((p = espRecordBody(line, "+CWLAP")) == nullptr)
+            return 0;
+        EspApEntryT* entries = static_cast<EspApEntryT*>(m_params.data[0]);
+        uint8_t* count = static_cast<uint8_t*>(m_params.data[1]);
+        if (entries == nullptr || count == nullptr || *count >= m_params.p[0])
+            return 0;
+        if (*p == '(')
+            ++p;
+        EspApEntryT& e = entries[*count];
+        e.encryption = uint8_t(espNumber(p));
+        copyQuotedText(p, e.ssid, sizeof e.ssid);
+        e.rssi = int32_t(espNumber(p));
+        ++*count;
+        return 0;
+    }
+    case SOFTAP_QUERY:
+        if ((p = espRecordBody(line, "+CWSAP")) == nullptr)
+            return 0;
+        copyQuotedText(p, r->softAp.ssid, sizeof r->softAp.ssid);
+        copyQuotedText(p, r->softAp.password, sizeof r->softAp.password);
+        r->softAp.channel = uint32_t(espNumber(p));
+        r->softAp.encryption = uint32_t(espNumber(p));
+        r->softAp.maxConnections = uint32_t(espNumber(p));
+        r->softAp.hidden = uint32_t(espNumber(p));
+        return 1;
+    case SOFTAP_STATIONS:
+        if ((p = espRecordBody(line, "+CWLIF")) == nullptr)
+            return 0;
+        if (m_params.data[0] != nullptr && m_params.data[1] != nullptr && m_params.p[0] > 0)
+        {
+            copyQuotedText(p, static_cast<char*>(m_params.data[0]), m_params.p[0]);
+            copyQuotedText(p, static_cast<char*>(m_params.data[1]), m_params.p[0]);
+        }
+        return 1;
+    case STATION_ADDR_QUERY:
+    {
+        if ((p = espRecordBody(line, "+CIPSTA")) == nullptr)
+            return 0;
+        EspStationAddressT* a = static_cast<EspStationAddressT*>(m_params.data[0]);
+        char* text = static_cast<char*>(m_params.data[1]);
+        char* field = nullptr;
+        size_t size = 0;
+        if (espBegins(p, "ip:") && a != nullptr)
+        {
+            p += 3;
+            field = a->ip;
+            size = sizeof a->ip;
+        }
+        else if (espBegins(p, "gateway:") && a != nullptr)
+        {
+            p += 8;
+            field = a->gateway;
+            size = sizeof a->gateway;
+        }
+        else if (espBegins(p, "netmask:") && a != nullptr)
+        {
+            p += 8;
+            field = a->netmask;
+            size = sizeof a->netmask;
+        }
+        if (field != nullptr)
+        {
+            copyQuotedText(p, field, size);
+            if (field == a->ip && text != nullptr && m_params.p[0] > 0)
+            {
+                std::strncpy(text, a->ip, m_params.p[0] - 1);
+                text[m_params.p[0] - 1] = '\0';
+            }
+        }
+        return 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+void BTEspMgr::dispatchEvents(EspRequestT* r)
+{
+    auto idle = [r] { return r->code == 0; };
+    auto raise = [r](ESP_EVENT e) {
+        if (r->callback != nullptr)
+            r->callback(e, &r->event);
+    };
+    if (idle() && (r->state & EspRequestT::STATE_WIFI_DISCONNECTED_EVENT) != 0)
+    {
+        r->state &= uint8_t(~EspRequestT::STATE_WIFI_DISCONNECTED_EVENT);
+        raise(ESP_EVENT_WIFI_DISCONNECTED);
+    }
+    if (idle() && (r->state & EspRequestT::STATE_WIFI_CONNECTED_EVENT) != 0)
+    {
+        r->state &= uint8_t(~EspRequestT::STATE_WIFI_CONNECTED_EVENT);
+        raise(ESP_EVENT_WIFI_CONNECTED);
+    }
+    if (idle() && (r->extra & EspRequestT::EXTRA_JOIN_GOT_IP) != 0)
+    {
+        r->extra &= uint8_t(~EspRequestT::EXTRA_JOIN_GOT_IP);
+        raise(ESP_EVENT_GOT_IP);
+    }
+    struct LinkEventT
+    {
+        uint8_t bit;
+        ESP_EVENT event;
+    };
+    const LinkEventT linkEvents[] = {{EspLinkT::EVENT_DATA, ESP_EVENT_DATA},
+                                     {EspLinkT::EVENT_8, ESP_EVENT_LINK_EVENT_8},
+                                     {EspLinkT::EVENT_9, ESP_EVENT_LINK_EVENT_9},
+                                     {EspLinkT::EVENT_CONNECTED, ESP_EVENT_LINK_CONNECTED},
+                                     {EspLinkT::EVENT_CLOSED, ESP_EVENT_LINK_CLOSED}};
+    for (EspLinkT& link : r->links)
+        for (const LinkEventT& le : linkEvents)
+            if (idle() && (link.events & le.bit) != 0)
+            {
+                link.events &= uint8_t(~le.bit);
+                if (le.bit == EspLinkT::EVENT_DATA)
+                    r->event = EspEventRecordT{&link, link.data, link.length};
+                else
+                    r->event = EspEventRecordT{&link, nullptr, 0};
+                raise(le.event);
+            }
+    r->lastResult = 0;
+}

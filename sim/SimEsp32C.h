@@ -1,0 +1,88 @@
+#pragma once
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "sim/SimSceneC.h"
+
+namespace plat
+{
+class PseudoTerminalC;
+}
+
+// The simulated ESP32 WiFi and BLE module on the master side of the "COM5:"
+// pseudo-terminal: the module's side of the AT commands the instrument
+// sends (sim/README.md lists them and their answers). Each command line is
+// recorded; while unpowered the module hears and says nothing. At power-on
+// it echoes commands until "ATE0". The scene can make it silent, busy, or
+// refuse single commands with "ERROR".
+class SimEsp32C
+{
+public:
+    // Six lines of our own, more than the instrument's 256-byte buffer takes.
+    static const char* const VERSION_LINES[];
+    static constexpr size_t LINE_LIMIT = 4096;
+
+    SimEsp32C(plat::PseudoTerminalC& port, const SimSceneC& scene);
+    ~SimEsp32C();
+    SimEsp32C(const SimEsp32C&) = delete;
+    SimEsp32C& operator=(const SimEsp32C&) = delete;
+
+    void start();
+    void requestStop();
+    void stop();
+
+    // Power from the radio module driver (the in-process simulator follows
+    // it; the program on its own keeps the module powered). Power-on is a
+    // boot: echo on, data mode off, "ready".
+    void setPowered(bool powered);
+    bool isPowered() const { return m_powered.load(); }
+
+    // Every command line received while powered, without CR LF.
+    std::vector<std::string> received() const;
+    void clearReceived();
+    // Bytes received as data (after a '>' prompt or in the serial profile).
+    std::string receivedData() const;
+    // The network and password of the last join, unescaped.
+    std::string joinedNetwork() const;
+    std::string joinPassword() const;
+    // Bytes that came while unpowered (and went unheard).
+    uint64_t unheardBytes() const { return m_unheard.load(); }
+    // Sends text to the instrument as the module would (records, payloads).
+    bool send(const std::string& text);
+
+    // The answer to one command line (echo not included), as the module would.
+    std::string answer(const std::string& command);
+
+private:
+    void serve();
+    void take(const char* bytes, size_t count);
+    bool writeAll(const std::string& text);
+    std::string value(const std::string& key) const;
+
+    plat::PseudoTerminalC& m_port;
+    SimSceneC m_scene;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_powered{false};
+    std::atomic<uint64_t> m_unheard{0};
+    mutable std::mutex m_lock;
+    std::mutex m_writeLock;
+    std::condition_variable m_wake;
+    std::vector<std::string> m_received;
+    std::string m_data;
+    std::string m_pending;
+    bool m_echo = true;
+    // Data bytes still due after a '>' prompt; then "OK" (or the profile).
+    long m_dataDue = 0;
+    bool m_transparent = false;
+    std::map<std::string, std::string> m_values;
+    std::string m_joined;
+    std::string m_password;
+};
