@@ -184,6 +184,17 @@ bool JobMeasC::findLine(std::uint8_t type, std::int32_t code, std::int32_t filte
 
 short JobMeasC::step()
 {
+    // The record, its code and the records its coordinates are computed
+    // from take the job file's lock once a step instead of once a load; the
+    // lock is let go before the dialog's next timer step.
+    m_reads.emplace();
+    const short result = stepStates();
+    m_reads.reset();
+    return result;
+}
+
+short JobMeasC::stepStates()
+{
     for (;;)
     {
         m_current = getState();
@@ -353,6 +364,9 @@ short JobMeasC::stepPrint()
 
 short JobMeasC::writeLine()
 {
+    // A line acknowledged by its peer may wait for the answer: not with the
+    // job file locked.
+    m_reads.reset();
     return writeOutputLineResult() == OUTPUT_STATUS_OK ? STEP_LINE : STEP_ERROR;
 }
 

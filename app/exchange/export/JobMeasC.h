@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 
+#include "app/data/manager/DamReadTransactionC.h"
 #include "app/exchange/export/ApaC.h"
 #include "app/exchange/export/StateStackC.h"
 #include "app/exchange/formatters/RecordDispatchC.h"
@@ -20,6 +22,8 @@ class FSMeasurementC;
 // its timer, show progress and stop between lines. The caller prepares the
 // output object (file or serial line) and closes the file. Settings the
 // export changes (status 171 in GSI mode) are written back when it ends.
+// A step reads the job in one read transaction of the storage (when the
+// caller holds none), which it ends before its line is written.
 // Application thread only; one exporter at a time.
 class JobMeasC : public StateStackC, public ApaC
 {
@@ -74,6 +78,8 @@ public:
 private:
     static constexpr std::uint8_t NO_ITEM_TYPE = 127;
 
+    // The states of one step, up to its line or its end.
+    short stepStates();
     // Formats the current record and queues the states that print it;
     // 1 when states were queued.
     short dispatchRecord();
@@ -117,4 +123,6 @@ private:
     // Status 171 as it was when the export started.
     short m_savedHzDirection = 0;
     bool m_hzDirectionSaved = false;
+    // The read transaction of the step running, until its line goes out.
+    std::optional<DamReadTransactionC> m_reads;
 };
