@@ -113,6 +113,29 @@ extern "C" TORVANE_API short TorvaneAngleComputation(const TmcCalcInputT* in, Tm
         out->targetNorthing = in->stationNorthing + hd * std::cos(direction);
         out->targetHeight = in->stationHeight + dh;
     }
+    else if (in->distanceValid != 0 && std::isfinite(in->lastHorizontalDistance) && in->lastHorizontalDistance > 0.0)
+    {
+        // Between distances the current values follow the telescope: the
+        // last horizontal distance stays, the angles are those of this line.
+        const double k = in->refraction;
+        const double r = TORVANE_ANGLE_EARTH_RADIUS;
+        const double hd = in->lastHorizontalDistance;
+        const bool faceTwo = v > PI;
+        const double z = faceTwo ? TWO_PI - v : v;
+        const double sinZ = std::sin(z);
+        if (sinZ > 0.0)
+        {
+            const double dh = hd * std::cos(z) / sinZ + hd * hd * (1.0 - k) / (2.0 * r) + in->instrumentHeight -
+                              in->reflectorHeight;
+            const double direction = faceTwo ? hz + PI : hz;
+            out->slopeDistance = hd / sinZ;
+            out->horizontalDistance = hd;
+            out->heightDifference = dh;
+            out->targetEasting = in->stationEasting + hd * std::sin(direction);
+            out->targetNorthing = in->stationNorthing + hd * std::cos(direction);
+            out->targetHeight = in->stationHeight + dh;
+        }
+    }
     return rc;
 }
 

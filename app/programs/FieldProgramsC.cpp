@@ -8,6 +8,7 @@
 #include "app/programs/station/FreeStationApplC.h"
 
 #include "app/programs/height/HgtApplC.h"
+#include "app/programs/height/RehApplC.h"
 #include "app/programs/station/BacksightCheckApplC.h"
 
 #include "app/programs/survey/CheckTie.h"
@@ -129,4 +130,9 @@ ApplicationC* FieldProgramsC::createOffsetAppl(std::uint8_t)
 ApplicationC* FieldProgramsC::createHeightTransferAppl(std::int32_t clearDistance, std::int32_t startMode)
 {
     return new HgtApplC(clearDistance, startMode);
+}
+
+ApplicationC* FieldProgramsC::createRemoteHeightAppl()
+{
+    return new RehApplC();
 }

@@ -38,6 +38,7 @@ public:
     // The height transfer (quick function 4, the function-key menu, set
     // station): clear-distance flag and start mode.
     ApplicationC* createHeightTransferAppl(std::int32_t clearDistance, std::int32_t startMode) override;
+    ApplicationC* createRemoteHeightAppl() override;
 
     // The offset entry (the survey's offset softkey, quick function 5).
     ApplicationC* createOffsetAppl(std::uint8_t programCode) override;

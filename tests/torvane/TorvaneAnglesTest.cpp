@@ -75,6 +75,65 @@ TEST(TorvaneAngleComputation, DistancesOnlyWithTheNewDistanceFlag)
     EXPECT_EQ(out.v, 1.2);
 }
 
+TEST(TorvaneAngleComputation, WithoutNewDistanceValuesFollowTheAnglesWhileTheDistanceIsValid)
+{
+    // Last horizontal distance 50 m; the telescope turned to V 1.2, Hz 0.3.
+    TmcCalcInputT in = distanceInput();
+    in.newDistance = 0;
+    in.distanceValid = 1;
+    in.lastHorizontalDistance = 50.0;
+    in.vReading = 1.2;
+    in.hzReading = 0.3;
+    in.stationEasting = 100.0;
+    in.stationNorthing = 200.0;
+    in.stationHeight = 10.0;
+    in.instrumentHeight = 1.5;
+    in.reflectorHeight = 1.8;
+    TmcCalcOutputT out{};
+    ASSERT_EQ(TorvaneAngleComputation(&in, &out, 1), 0);
+    const double curvature = 50.0 * 50.0 * (1.0 - 0.13) / (2.0 * TORVANE_ANGLE_EARTH_RADIUS);
+    const double dh = 50.0 / std::tan(1.2) + curvature + 1.5 - 1.8;
+    EXPECT_NEAR(out.slopeDistance, 50.0 / std::sin(1.2), 1e-9);
+    EXPECT_NEAR(out.horizontalDistance, 50.0, 1e-12);
+    EXPECT_NEAR(out.heightDifference, dh, 1e-9);
+    EXPECT_NEAR(out.targetEasting, 100.0 + 50.0 * std::sin(0.3), 1e-9);
+    EXPECT_NEAR(out.targetNorthing, 200.0 + 50.0 * std::cos(0.3), 1e-9);
+    EXPECT_NEAR(out.targetHeight, 10.0 + dh, 1e-9);
+
+    // Turning V changes the height difference by hd (cot z2 - cot z1).
+    in.vReading = 1.1;
+    TmcCalcOutputT turned{};
+    ASSERT_EQ(TorvaneAngleComputation(&in, &turned, 1), 0);
+    EXPECT_NEAR(turned.heightDifference - out.heightDifference, 50.0 * (1.0 / std::tan(1.1) - 1.0 / std::tan(1.2)),
+                1e-9);
+
+    // Face II looks the other way along the same vertical plane.
+    in.vReading = 2 * PI - 1.2;
+    in.hzReading = 0.3 + PI;
+    TmcCalcOutputT faceTwo{};
+    ASSERT_EQ(TorvaneAngleComputation(&in, &faceTwo, 1), 0);
+    EXPECT_NEAR(faceTwo.heightDifference, dh, 1e-9);
+    EXPECT_NEAR(faceTwo.targetEasting, out.targetEasting, 1e-9);
+}
+
+TEST(TorvaneAngleComputation, WithoutAValidDistanceNothingButTheAnglesChange)
+{
+    TmcCalcInputT in = distanceInput();
+    in.newDistance = 0;
+    in.lastHorizontalDistance = 50.0;
+    in.vReading = 1.2;
+    for (const uint8_t valid : {uint8_t(0), uint8_t(1)})
+    {
+        in.distanceValid = valid;
+        if (valid != 0)
+            in.lastHorizontalDistance = 0.0; // no distance measured yet
+        TmcCalcOutputT out{};
+        out.heightDifference = 42.0;
+        ASSERT_EQ(TorvaneAngleComputation(&in, &out, 1), 0);
+        EXPECT_EQ(out.heightDifference, 42.0) << int(valid);
+    }
+}
+
 TEST(TorvaneAngleComputation, HzIsTheCorrectedDirectionLessTheOffsetModuloTwoPi)
 {
     TmcCalcInputT in{};

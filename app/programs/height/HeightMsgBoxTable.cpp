@@ -13,6 +13,9 @@ const MsgBoxRowT HEIGHTMSGBOXTABLE_ROWS[] = {
     {5160, 2, {2, 2, 2, 2}, 800, MsgBoxRowT::BEEP_NONE, {2, 2, 2, 2, 2}},
     {5165, 5166, {5167, 5168, 2, 2}, 0, MsgBoxRowT::BEEP_ALARM, {2, 2, 2, 2, 2}},
     {5170, 2, {2, 2, 2, 2}, 1600, MsgBoxRowT::BEEP_NONE, {2, 2, 2, 2, 2}},
+    // The remote height: a recorded remote point, closing itself (no buttons,
+    // so no softkey bar, as the other notes).
+    {5300, 2, {2, 2, 2, 2}, 800, MsgBoxRowT::BEEP_NONE, {2, 2, 2, 2, 2}},
     // The offset entry and the cylinder offset: notes that close themselves.
     {5440, 2, {2, 2, 2, 2}, 800, MsgBoxRowT::BEEP_NONE, {2, 2, 2, 2, 2}},
     {15811, 2, {2, 2, 2, 2}, 800, MsgBoxRowT::BEEP_NONE, {2, 2, 2, 2, 2}},
