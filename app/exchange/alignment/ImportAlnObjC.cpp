@@ -1,5 +1,6 @@
 #include "app/exchange/alignment/ImportAlnObjC.h"
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -46,7 +47,7 @@ ImportAlnObjC::~ImportAlnObjC()
         if (!m_finished)
         {
             char name[FS_TEXT_CAPACITY] = {};
-            std::strncpy(name, m_alignment.getJobName(), FS_TEXT_MAX);
+            std::snprintf(name, sizeof name, "%s", m_alignment.getJobName());
             deleteAlignmentJob(name, sizeof name);
         }
         devSetSysAscii(TEXT_IMPORTED_ALIGNMENT, "");

@@ -72,7 +72,7 @@ short AsciiExportC::loadDefinition()
     m_definition.source = SOURCE_FILE;
     for (int i = 0; i < EXPORT_COLUMNS; ++i)
         m_definition.columns.push_back(devGetStatusOr(static_cast<unsigned short>(STATUS_FIRST_COLUMN + i), 0));
-    std::strncpy(m_definition.jobName, m_jobName, sizeof m_definition.jobName - 1);
+    std::snprintf(m_definition.jobName, sizeof m_definition.jobName, "%s", m_jobName);
     return 0;
 }
 

@@ -29,7 +29,7 @@ short overwrite(FSFixedPointC& point, const FSRecordRefT& ref)
 short rename(FSFixedPointC& point, const char* jobName)
 {
     char base[FS_TEXT_CAPACITY] = {};
-    std::strncpy(base, point.getPointId(), FS_TEXT_MAX);
+    std::snprintf(base, sizeof base, "%s", point.getPointId());
     FSRecordRefT ref;
     for (int n = 1; n <= IMPORT_RENAME_LIMIT; ++n)
     {
