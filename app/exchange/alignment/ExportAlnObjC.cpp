@@ -18,29 +18,29 @@
 
 namespace
 {
-const char* const TEMPLATE_HEADER = "(\"\",\"GSI\"),ST196^1,ID41,ID42,ID43";
-const char* const TEMPLATE_HZ_FOUR = "(\"\",\"GSI\"),ST196^1,ID11,ID71,ID72,ID73,ID74,ID81,ID82";
-const char* const TEMPLATE_HZ = "(\"\",\"GSI\"),ST196^1,ID11,ID71,ID72,ID73,ID81,ID82";
-const char* const TEMPLATE_VERTICAL = "(\"\",\"GSI\"),ST196^1,ID11,ID71,ID72,ID83";
-const char* const NONE_TEXT = "NON";
-const std::size_t PREFIX_LENGTH = 4;
+const char* const ALN_TEMPLATE_HEADER = "(\"\",\"GSI\"),ST196^1,ID41,ID42,ID43";
+const char* const ALN_TEMPLATE_HZ_FOUR = "(\"\",\"GSI\"),ST196^1,ID11,ID71,ID72,ID73,ID74,ID81,ID82";
+const char* const ALN_TEMPLATE_HZ = "(\"\",\"GSI\"),ST196^1,ID11,ID71,ID72,ID73,ID81,ID82";
+const char* const ALN_TEMPLATE_VERTICAL = "(\"\",\"GSI\"),ST196^1,ID11,ID71,ID72,ID83";
+const char* const ALN_NONE_TEXT = "NON";
+const std::size_t ALN_PREFIX_LENGTH = 4;
 
-bool isSet(double value)
+bool alnIsSet(double value)
 {
     return value < INVALID_DOUBLE;
 }
 
-bool writeNumber(unsigned short id, double value)
+bool alnWriteNumber(unsigned short id, double value)
 {
     return writeNumberValue(id, value, SPL_UNIT_NUMBER2, SPL_UNIT_COORDINATE, true) == 0;
 }
 
-bool writeText(unsigned short id, const char* text)
+bool alnWriteText(unsigned short id, const char* text)
 {
     return writeTextValue(id, text, true) == 0;
 }
 
-std::unique_ptr<FSR3dSegmentC> loadElement(const FSRecordRefT& ref)
+std::unique_ptr<FSR3dSegmentC> alnLoadElement(const FSRecordRefT& ref)
 {
     std::uint8_t type = 0;
     if (!FSStorageC::getInstance()->getItemType(ref, type))
@@ -67,7 +67,7 @@ std::unique_ptr<FSR3dSegmentC> loadElement(const FSRecordRefT& ref)
 }
 
 // The clothoid parameter of a spiral from or to a straight.
-double clothoidParameter(double length, double radius)
+double alnClothoidParameter(double length, double radius)
 {
     const double a = std::sqrt(std::fabs(length) * std::fabs(radius));
     return radius < 0.0 ? -a : a;
@@ -119,10 +119,10 @@ bool ExportAlnObjC::writeHeader()
     m_kind = alignment.getKind();
     if (m_kind != 0 && m_kind != 1)
         return false;
-    const char* name = std::strlen(m_jobName) > PREFIX_LENGTH ? m_jobName + PREFIX_LENGTH : "";
-    if (!writeText(42, m_kind == 0 ? "HZALIGNM" : "VALIGNM") || !writeText(41, name) || !writeText(43, "STACOORD"))
+    const char* name = std::strlen(m_jobName) > ALN_PREFIX_LENGTH ? m_jobName + ALN_PREFIX_LENGTH : "";
+    if (!alnWriteText(42, m_kind == 0 ? "HZALIGNM" : "VALIGNM") || !alnWriteText(41, name) || !alnWriteText(43, "STACOORD"))
         return false;
-    const bool written = writeLine(TEMPLATE_HEADER);
+    const bool written = writeLine(ALN_TEMPLATE_HEADER);
     devCleanTempPool();
     return written;
 }
@@ -156,7 +156,7 @@ short ExportAlnObjC::writeNextElement()
     {
         m_elements.previous();
         m_elements.getCurrentRef(ref);
-        const std::unique_ptr<FSR3dSegmentC> last = loadElement(ref);
+        const std::unique_ptr<FSR3dSegmentC> last = alnLoadElement(ref);
         if (last == nullptr)
             return ELEMENT_ERROR;
         point = last->getEndPoint();
@@ -166,7 +166,7 @@ short ExportAlnObjC::writeNextElement()
     }
     else
     {
-        const std::unique_ptr<FSR3dSegmentC> element = loadElement(ref);
+        const std::unique_ptr<FSR3dSegmentC> element = alnLoadElement(ref);
         if (element == nullptr)
             return ELEMENT_ERROR;
         point = element->getStartPoint();
@@ -189,17 +189,17 @@ short ExportAlnObjC::writeNextElement()
             const auto& spiral = static_cast<FSR3dSpiralC&>(*element);
             const double r1 = spiral.getStartRadius();
             const double r2 = spiral.getEndRadius();
-            if (!isSet(r1) && isSet(r2))
+            if (!alnIsSet(r1) && alnIsSet(r2))
             {
                 keyword = "SPIRIN";
-                first = clothoidParameter(length, r2);
+                first = alnClothoidParameter(length, r2);
             }
-            else if (isSet(r1) && !isSet(r2))
+            else if (alnIsSet(r1) && !alnIsSet(r2))
             {
                 keyword = "SPIROUT";
-                first = clothoidParameter(length, r1);
+                first = alnClothoidParameter(length, r1);
             }
-            else if (isSet(r1) && isSet(r2))
+            else if (alnIsSet(r1) && alnIsSet(r2))
             {
                 if (std::fabs(r1 - r2) < RADIUS_TOLERANCE)
                     return ELEMENT_ERROR;
@@ -216,27 +216,27 @@ short ExportAlnObjC::writeNextElement()
     bool written = true;
     if (m_kind == 0)
     {
-        written = writeNumber(11, m_chainage);
-        if (isSet(length))
+        written = alnWriteNumber(11, m_chainage);
+        if (alnIsSet(length))
             m_chainage += length;
     }
     else
     {
         m_chainage = 0.0;
-        written = writeNumber(11, point.getX());
+        written = alnWriteNumber(11, point.getX());
     }
-    written = written && writeText(71, keyword);
-    written = written && (isSet(first) ? writeNumber(72, first) : writeText(72, NONE_TEXT));
-    written = written && writeText(73, NONE_TEXT);
-    if (isSet(second))
-        written = written && writeNumber(74, second);
+    written = written && alnWriteText(71, keyword);
+    written = written && (alnIsSet(first) ? alnWriteNumber(72, first) : alnWriteText(72, ALN_NONE_TEXT));
+    written = written && alnWriteText(73, ALN_NONE_TEXT);
+    if (alnIsSet(second))
+        written = written && alnWriteNumber(74, second);
     if (m_kind == 0)
-        written = written && writeNumber(81, point.getX()) && writeNumber(82, point.getY());
+        written = written && alnWriteNumber(81, point.getX()) && alnWriteNumber(82, point.getY());
     else
-        written = written && writeNumber(83, point.getY());
+        written = written && alnWriteNumber(83, point.getY());
     if (!written)
         return ELEMENT_ERROR;
-    const char* tpl = m_kind != 0 ? TEMPLATE_VERTICAL : (isSet(second) ? TEMPLATE_HZ_FOUR : TEMPLATE_HZ);
+    const char* tpl = m_kind != 0 ? ALN_TEMPLATE_VERTICAL : (alnIsSet(second) ? ALN_TEMPLATE_HZ_FOUR : ALN_TEMPLATE_HZ);
     if (!writeLine(tpl))
         return ELEMENT_ERROR;
     m_elements.next();

@@ -21,11 +21,11 @@
 
 namespace
 {
-const std::size_t GSI8_WORD = 16;
-const std::size_t GSI16_WORD = 24;
-const std::size_t WORD_LIMIT = 25;
+const std::size_t ALN_IN_GSI8_WORD = 16;
+const std::size_t ALN_IN_GSI16_WORD = 24;
+const std::size_t ALN_IN_WORD_LIMIT = 25;
 
-int wordIndex(const char* word)
+int alnWordIndex(const char* word)
 {
     if (word[0] < '0' || word[0] > '9' || word[1] < '0' || word[1] > '9')
         return -1;
@@ -57,9 +57,9 @@ ImportAlnObjC::~ImportAlnObjC()
 
 bool ImportAlnObjC::storeWord(const char* word)
 {
-    char copy[WORD_LIMIT + 2] = {};
-    std::strncpy(copy, word, WORD_LIMIT);
-    const int index = wordIndex(copy);
+    char copy[ALN_IN_WORD_LIMIT + 2] = {};
+    std::strncpy(copy, word, ALN_IN_WORD_LIMIT);
+    const int index = alnWordIndex(copy);
     bool negate = false;
     if (index == 11 || index == 72 || index == 74)
     {
@@ -117,7 +117,7 @@ bool ImportAlnObjC::scanLine(const char* line)
         devCleanTempPool();
     const bool gsi16 = line[0] == '*';
     const char* words = gsi16 ? line + 1 : line;
-    const std::size_t width = gsi16 ? GSI16_WORD : GSI8_WORD;
+    const std::size_t width = gsi16 ? ALN_IN_GSI16_WORD : ALN_IN_GSI8_WORD;
     if (!m_unitTaken)
     {
         for (std::size_t at = 0; std::strlen(words) >= at + width; at += width)
@@ -129,7 +129,7 @@ bool ImportAlnObjC::scanLine(const char* line)
                 break;
             }
     }
-    char word[WORD_LIMIT + 2] = {};
+    char word[ALN_IN_WORD_LIMIT + 2] = {};
     std::size_t length = 0;
     for (const char* p = words; *p != '\0'; ++p)
     {
@@ -143,7 +143,7 @@ bool ImportAlnObjC::scanLine(const char* line)
                 return false;
             length = 0;
         }
-        else if (length > WORD_LIMIT)
+        else if (length > ALN_IN_WORD_LIMIT)
             return false;
     }
     ++m_lineCount;

@@ -21,18 +21,18 @@ namespace ACI
 {
 namespace
 {
-const unsigned short DISPLAY_DISTANCE_ID = 81;
-const std::uint8_t SUB_ID_SETUP = 5;
-const std::uint8_t SUB_ID_ORIENTATION = 6;
-const int ATTRIBUTE_COUNT = 8;
+const unsigned short ASCII_EXPORT_DISTANCE_ID = 81;
+const std::uint8_t ASCII_SUB_ID_SETUP = 5;
+const std::uint8_t ASCII_SUB_ID_ORIENTATION = 6;
+const int ASCII_ATTRIBUTE_COUNT = 8;
 
-void copyText(char (&out)[17], const char* text)
+void asciiCopyText(char (&out)[17], const char* text)
 {
     std::strncpy(out, text != nullptr ? text : "", sizeof out - 1);
     out[sizeof out - 1] = '\0';
 }
 
-std::string narrowOf(const char16_t* text)
+std::string asciiNarrowOf(const char16_t* text)
 {
     std::string out;
     for (const char16_t* p = text; p != nullptr && *p != u'\0'; ++p)
@@ -52,7 +52,7 @@ AsciiExportC::AsciiExportC(const char16_t* outputFile, const char16_t* jobName, 
     GsiPrintfOutputHelperC* output = GsiPrintfOutputHelperC::Instance();
     output->SetOutputDevice(GsiPrintfOutputHelperC::OUTPUT_FILE);
     output->SetFileName(outputFile);
-    const std::string narrow = narrowOf(jobName);
+    const std::string narrow = asciiNarrowOf(jobName);
     std::strncpy(m_jobName, narrow.c_str(), sizeof m_jobName - 1);
     loadDefinition();
     countRecords();
@@ -102,7 +102,7 @@ std::string AsciiExportC::distance(double metres)
     if (!(metres < INVALID_DOUBLE))
         return std::string();
     double shown = metres;
-    if (devConvertSystemToMmi(DISPLAY_DISTANCE_ID, metres, SPL_UNIT_DISTANCE, shown, false) != 0)
+    if (devConvertSystemToMmi(ASCII_EXPORT_DISTANCE_ID, metres, SPL_UNIT_DISTANCE, shown, false) != 0)
         shown = metres;
     char text[64];
     std::snprintf(text, sizeof text, "%.4f", shown);
@@ -179,7 +179,7 @@ void AsciiExportC::formatLine(const AsciiRowT* row, std::string& line)
                     field = row->coded ? row->code : "";
                     break;
                 case COLUMN_ATTRIBUTES:
-                    for (int a = 0; a < ATTRIBUTE_COUNT; ++a)
+                    for (int a = 0; a < ASCII_ATTRIBUTE_COUNT; ++a)
                     {
                         if (a > 0)
                             field += delimiter;
@@ -237,7 +237,7 @@ short AsciiExportC::formatRecord(std::string& line)
         {
             point = &extended;
             row.secondHeight = extended.getSecondHeight();
-            copyText(row.remark, extended.getRemark());
+            asciiCopyText(row.remark, extended.getRemark());
         }
         else
             result = EXPORT_ERROR;
@@ -246,7 +246,7 @@ short AsciiExportC::formatRecord(std::string& line)
             row.northing = point->getNorthing();
             row.easting = point->getEasting();
             row.height = point->getHeight();
-            copyText(row.pointId, point->getPointId());
+            asciiCopyText(row.pointId, point->getPointId());
             formatLine(&row, line);
         }
         passRecord(m_fixedPoints, m_fixedPointsDone);
@@ -263,25 +263,25 @@ short AsciiExportC::formatRecord(std::string& line)
         else if (type == FS_ITEM_MEASUREMENT)
         {
             FSMeasurementC measurement;
-            if (measurement.load(ref) && measurement.getAppSubId() != SUB_ID_SETUP &&
-                measurement.getAppSubId() != SUB_ID_ORIENTATION)
+            if (measurement.load(ref) && measurement.getAppSubId() != ASCII_SUB_ID_SETUP &&
+                measurement.getAppSubId() != ASCII_SUB_ID_ORIENTATION)
             {
                 use = true;
                 row.northing = measurement.getNorthing();
                 row.easting = measurement.getEasting();
                 row.height = measurement.getHeight();
-                copyText(row.pointId, measurement.getPointId());
+                asciiCopyText(row.pointId, measurement.getPointId());
                 FSRecordRefT linked;
                 measurement.getLinkedRef(linked);
                 FSThematicCodingValueC coding;
                 if (linked.isValid() && coding.load(linked) && coding.getCode()[0] != '\0')
                 {
                     row.coded = true;
-                    copyText(row.code, coding.getCode());
-                    for (int a = 0; a < ATTRIBUTE_COUNT; ++a)
+                    asciiCopyText(row.code, coding.getCode());
+                    for (int a = 0; a < ASCII_ATTRIBUTE_COUNT; ++a)
                     {
                         const char* value = coding.getAttributeValue(a);
-                        copyText(row.attributes[a], value);
+                        asciiCopyText(row.attributes[a], value);
                     }
                 }
             }
@@ -295,7 +295,7 @@ short AsciiExportC::formatRecord(std::string& line)
                 row.northing = station.getNorthing();
                 row.easting = station.getEasting();
                 row.height = station.getHeight();
-                copyText(row.pointId, station.getPointId());
+                asciiCopyText(row.pointId, station.getPointId());
             }
         }
         else

@@ -10,9 +10,9 @@ namespace ACI
 {
 namespace
 {
-const unsigned short DISPLAY_DISTANCE_ID = 81;
+const unsigned short ASCII_IMPORT_DISTANCE_ID = 81;
 
-std::size_t length16(const char16_t* text)
+std::size_t asciiLength16(const char16_t* text)
 {
     std::size_t n = 0;
     while (text[n] != u'\0')
@@ -20,7 +20,7 @@ std::size_t length16(const char16_t* text)
     return n;
 }
 
-bool isBlank(char16_t c)
+bool asciiIsBlank(char16_t c)
 {
     return c == u' ' || c == u'\t';
 }
@@ -28,7 +28,7 @@ bool isBlank(char16_t c)
 
 bool AsciiImportImplC::isNumberText(const char16_t* text)
 {
-    const std::size_t n = length16(text);
+    const std::size_t n = asciiLength16(text);
     if (n == 0 || n > NUMBER_LIMIT)
         return false;
     for (std::size_t i = 0; i < n; ++i)
@@ -43,7 +43,7 @@ bool AsciiImportImplC::isNumberText(const char16_t* text)
 
 short AsciiImportImplC::applyField(const char16_t* field, std::size_t index, FSFixedPointC& point) const
 {
-    while (isBlank(*field))
+    while (asciiIsBlank(*field))
         ++field;
     if (*field == u'\0')
         return 0;
@@ -67,7 +67,7 @@ short AsciiImportImplC::applyField(const char16_t* field, std::size_t index, FSF
     char* end = nullptr;
     const double shown = std::strtod(narrow, &end);
     double metres = shown;
-    if (devConvertMmiToSystem(DISPLAY_DISTANCE_ID, shown, SPL_UNIT_DISTANCE, metres) != 0)
+    if (devConvertMmiToSystem(ASCII_IMPORT_DISTANCE_ID, shown, SPL_UNIT_DISTANCE, metres) != 0)
         metres = shown;
     if (column == COLUMN_EASTING)
         point.setEasting(metres);
@@ -82,7 +82,7 @@ short AsciiImportImplC::parseLine(const char16_t* line, std::int32_t& mode, char
 {
     if (line == nullptr)
         return IMPORT_REFUSED;
-    const std::size_t length = length16(line);
+    const std::size_t length = asciiLength16(line);
     if (length > LINE_LIMIT)
         return IMPORT_REFUSED;
     if (length == 0 || (line[0] == u'\n' && line[1] == u'\0'))

@@ -25,58 +25,58 @@
 
 namespace
 {
-const std::uint8_t LINE_RECORD = 1;
-const std::uint8_t LINE_RECORD_HEADER = 2;
-const std::uint8_t LINE_FILE_HEADER = 4;
-const std::uint8_t LINE_FOOTER = 5;
-const std::uint8_t LINE_DEFAULT = 7;
-const std::int32_t KIND_JOB = 13;
-const unsigned short VALUE_GSI_BLOCK = 920;
-const int GROUP_FIXED_POINTS = 2;
+const std::uint8_t FIX_LINE_RECORD = 1;
+const std::uint8_t FIX_LINE_RECORD_HEADER = 2;
+const std::uint8_t FIX_LINE_FILE_HEADER = 4;
+const std::uint8_t FIX_LINE_FOOTER = 5;
+const std::uint8_t FIX_LINE_DEFAULT = 7;
+const std::int32_t FIX_KIND_JOB = 13;
+const unsigned short FIX_VALUE_GSI_BLOCK = 920;
+const int FIX_GROUP_FIXED_POINTS = 2;
 
-const std::size_t GSI8_WORD = 16;
-const std::size_t GSI16_WORD = 24;
-const std::size_t WORD_LIMIT = 26;
+const std::size_t FIX_GSI8_WORD = 16;
+const std::size_t FIX_GSI16_WORD = 24;
+const std::size_t FIX_WORD_LIMIT = 26;
 
-char TEMPLATE_POINT[] = "(\"\",\"GSI\"),ST196^1,ID11,ID81,ID82,ID83";
-char TEMPLATE_UGT_POINT[] = "(\"\",\"GSI\"),ST196^1,ID11,ID71,ID81,ID82,ID83,ID831";
+char FIX_TEMPLATE_POINT[] = "(\"\",\"GSI\"),ST196^1,ID11,ID81,ID82,ID83";
+char FIX_TEMPLATE_UGT_POINT[] = "(\"\",\"GSI\"),ST196^1,ID11,ID71,ID81,ID82,ID83,ID831";
 
 // The list of the fixed-point exchange, shared with an export that runs
 // alongside; the object that made it frees it.
-FormatListC* g_formatList = nullptr;
+FormatListC* g_fixFormatList = nullptr;
 // What prepareImport found; read by the line scan.
-bool g_importReady = false;
+bool g_fixImportReady = false;
 // The counters where the last exporter of an output stopped, for the next
 // job of the same output.
-double g_lastCounterA = 1.0;
-double g_lastCounterB = 1.0;
+double g_fixLastCounterA = 1.0;
+double g_fixLastCounterB = 1.0;
 
-bool g_formatListMadeNow = false;
+bool g_fixFormatListMadeNow = false;
 
-FormatListC& sharedFormatList()
+FormatListC& fixFormatList()
 {
-    g_formatListMadeNow = g_formatList == nullptr;
-    if (g_formatList == nullptr)
-        g_formatList = new FormatListC(true);
-    return *g_formatList;
+    g_fixFormatListMadeNow = g_fixFormatList == nullptr;
+    if (g_fixFormatList == nullptr)
+        g_fixFormatList = new FormatListC(true);
+    return *g_fixFormatList;
 }
 
-bool isDigitChar(char c)
+bool fixIsDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
 
-bool startsWith(const char* text, const char* prefix)
+bool fixStartsWith(const char* text, const char* prefix)
 {
     return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
 
-bool isApaCadSelected(FormatListC& list)
+bool fixIsApaCadSelected(FormatListC& list)
 {
     return list.isApaCadFormat(list.getSelectedFormatIndex());
 }
 
-short writeCoordinate(unsigned short id, double metres, bool gsi)
+short fixWriteCoordinate(unsigned short id, double metres, bool gsi)
 {
     return writeNumberValue(id, metres, SPL_UNIT_NUMBER2, SPL_UNIT_COORDINATE, gsi);
 }
@@ -84,11 +84,11 @@ short writeCoordinate(unsigned short id, double metres, bool gsi)
 } // namespace
 
 FixC::FixC(const char* jobName, bool sendSyn, bool firstOfOutput)
-    : StateStackC(), ApaC(sharedFormatList()), m_firstOfOutput(firstOfOutput), m_sendSyn(sendSyn)
+    : StateStackC(), ApaC(fixFormatList()), m_firstOfOutput(firstOfOutput), m_sendSyn(sendSyn)
 {
-    g_importReady = false;
-    m_ownsFormatList = g_formatListMadeNow;
-    m_gsiSelected = g_formatList->getSelectedFormatIndex() == 0;
+    g_fixImportReady = false;
+    m_ownsFormatList = g_fixFormatListMadeNow;
+    m_gsiSelected = g_fixFormatList->getSelectedFormatIndex() == 0;
     if (jobName != nullptr)
         std::strncpy(m_jobName, jobName, sizeof m_jobName - 1);
     else if (!getCurrentJobName(m_jobName, sizeof m_jobName))
@@ -100,43 +100,43 @@ FixC::FixC(const char* jobName, bool sendSyn, bool firstOfOutput)
 FixC::~FixC()
 {
     noteJobCount(m_jobName[0] != '\0'
-                     ? FSStorageC::getInstance()->countItems(m_jobName, FS_CONTENT_FIXPOINT, GROUP_FIXED_POINTS)
+                     ? FSStorageC::getInstance()->countItems(m_jobName, FS_CONTENT_FIXPOINT, FIX_GROUP_FIXED_POINTS)
                      : 0);
     if (m_started)
     {
-        g_lastCounterA = m_counterA;
-        g_lastCounterB = m_counterB;
+        g_fixLastCounterA = m_counterA;
+        g_fixLastCounterB = m_counterB;
     }
     if (m_ownsFormatList)
     {
-        delete g_formatList;
-        g_formatList = nullptr;
+        delete g_fixFormatList;
+        g_fixFormatList = nullptr;
     }
     resetSerialHandshake();
 }
 
 void FixC::prepareImport()
 {
-    g_importReady = g_formatList != nullptr && g_formatList->startPrintContext() == 1;
+    g_fixImportReady = g_fixFormatList != nullptr && g_fixFormatList->startPrintContext() == 1;
 }
 
 void FixC::prepareExport()
 {
-    if (g_formatList != nullptr)
-        g_formatList->attachPrintEngine();
+    if (g_fixFormatList != nullptr)
+        g_fixFormatList->attachPrintEngine();
 }
 
 bool FixC::scanImportLine(const char* line)
 {
     devCleanTempPool();
-    if (line == nullptr || g_formatList == nullptr)
+    if (line == nullptr || g_fixFormatList == nullptr)
         return false;
-    if (isApaCadSelected(*g_formatList))
+    if (fixIsApaCadSelected(*g_fixFormatList))
         return ApaC::readPointLine(line) == 1;
-    const std::int32_t selected = g_formatList->getSelectedFormatIndex();
+    const std::int32_t selected = g_fixFormatList->getSelectedFormatIndex();
     if (selected == 0)
         return scanGsiLine(line);
-    if (selected == 1 || !FormatListC::isUserFormatLoaded() || !g_importReady)
+    if (selected == 1 || !FormatListC::isUserFormatLoaded() || !g_fixImportReady)
         return false;
     const short answer = CPSEngineQuill::instance().scanText(line);
     if (answer == CPSEngineQuill::SCAN_RC_NO_MATCH)
@@ -147,12 +147,12 @@ bool FixC::scanImportLine(const char* line)
 bool FixC::scanGsiLine(const char* line)
 {
     const bool gsi16 = line[0] == '*';
-    const std::size_t width = gsi16 ? GSI16_WORD : GSI8_WORD;
+    const std::size_t width = gsi16 ? FIX_GSI16_WORD : FIX_GSI8_WORD;
     bool idSeen = false;
     bool eastingSeen = false;
     bool northingSeen = false;
     bool heightSeen = false;
-    char word[WORD_LIMIT + 1] = {};
+    char word[FIX_WORD_LIMIT + 1] = {};
     std::size_t length = 0;
     for (const char* p = gsi16 ? line + 1 : line; *p != '\0'; ++p)
     {
@@ -165,7 +165,7 @@ bool FixC::scanGsiLine(const char* line)
                 return false;
             length = 0;
         }
-        else if (length >= WORD_LIMIT)
+        else if (length >= FIX_WORD_LIMIT)
             return false;
     }
     return idSeen && ((eastingSeen && northingSeen) || heightSeen);
@@ -173,9 +173,9 @@ bool FixC::scanGsiLine(const char* line)
 
 bool FixC::storeGsiWord(const char* word, bool& idSeen, bool& eastingSeen, bool& northingSeen, bool& heightSeen)
 {
-    char copy[WORD_LIMIT + 1] = {};
-    std::strncpy(copy, word, WORD_LIMIT);
-    const bool secondHeight = startsWith(copy, "831");
+    char copy[FIX_WORD_LIMIT + 1] = {};
+    std::strncpy(copy, word, FIX_WORD_LIMIT);
+    const bool secondHeight = fixStartsWith(copy, "831");
     if (secondHeight)
         copy[2] = '.';
     unsigned short index = 0;
@@ -186,11 +186,11 @@ bool FixC::storeGsiWord(const char* word, bool& idSeen, bool& eastingSeen, bool&
         return true; // a word the decoder cannot read is passed over
     // A point-id word with a block number in its info field ("110001+...")
     // reads as index 110 over three digits; it is the point id.
-    if (!secondHeight && copy[0] == '1' && copy[1] == '1' && isDigitChar(copy[2]) && isDigitChar(copy[3]) &&
-        isDigitChar(copy[4]) && isDigitChar(copy[5]))
+    if (!secondHeight && copy[0] == '1' && copy[1] == '1' && fixIsDigit(copy[2]) && fixIsDigit(copy[3]) &&
+        fixIsDigit(copy[4]) && fixIsDigit(copy[5]))
         index = ID_POINT;
     if (secondHeight)
-        return writeCoordinate(ID_SECOND_HEIGHT, value, m_gsiSelected) == 0;
+        return fixWriteCoordinate(ID_SECOND_HEIGHT, value, m_gsiSelected) == 0;
     switch (index)
     {
     case ID_POINT:
@@ -200,13 +200,13 @@ bool FixC::storeGsiWord(const char* word, bool& idSeen, bool& eastingSeen, bool&
         return writeTextValue(ID_REMARK, data, true) == 0;
     case ID_EASTING:
         eastingSeen = true;
-        return writeCoordinate(ID_EASTING, value, m_gsiSelected) == 0;
+        return fixWriteCoordinate(ID_EASTING, value, m_gsiSelected) == 0;
     case ID_NORTHING:
         northingSeen = true;
-        return writeCoordinate(ID_NORTHING, value, m_gsiSelected) == 0;
+        return fixWriteCoordinate(ID_NORTHING, value, m_gsiSelected) == 0;
     case ID_HEIGHT:
         heightSeen = true;
-        return writeCoordinate(ID_HEIGHT, value, m_gsiSelected) == 0;
+        return fixWriteCoordinate(ID_HEIGHT, value, m_gsiSelected) == 0;
     default:
         return true;
     }
@@ -278,7 +278,7 @@ bool FixC::startJob()
     m_footerPause = true;
     if (!m_gsiSelected)
     {
-        if (g_formatList == nullptr || g_formatList->attachPrintEngine() != 1 || !FormatListC::isUserFormatLoaded())
+        if (g_fixFormatList == nullptr || g_fixFormatList->attachPrintEngine() != 1 || !FormatListC::isUserFormatLoaded())
             return false;
         m_format = &CFormat::instance();
         // The format's length factor; there is no program-wide length-unit
@@ -290,7 +290,7 @@ bool FixC::startJob()
         if (m_firstOfOutput)
             pushState(STATE_FILE_HEADER);
         m_sectionKey = KIND_COORDINATES;
-        if (findLine(LINE_RECORD_HEADER, KIND_COORDINATES))
+        if (findLine(FIX_LINE_RECORD_HEADER, KIND_COORDINATES))
         {
             pushState(STATE_JOB_HEADER);
             pushState(STATE_JOB);
@@ -304,12 +304,12 @@ bool FixC::startJob()
     {
         m_counterA = 1.0;
         m_counterB = 1.0;
-        devSetSysValue(VALUE_GSI_BLOCK, 1.0, false);
+        devSetSysValue(FIX_VALUE_GSI_BLOCK, 1.0, false);
     }
     else
     {
-        m_counterA = g_lastCounterA;
-        m_counterB = g_lastCounterB;
+        m_counterA = g_fixLastCounterA;
+        m_counterB = g_fixLastCounterB;
     }
     if (formatJob(&job, m_counterA, m_counterB, m_gsiSelected) != FORMAT_OK)
         return false;
@@ -404,13 +404,13 @@ short FixC::step()
         {
             bool found = false;
             if (m_current == STATE_FILE_HEADER)
-                found = findLine(LINE_FILE_HEADER, 0);
+                found = findLine(FIX_LINE_FILE_HEADER, 0);
             else if (m_current == STATE_JOB_HEADER)
-                found = findLine(LINE_RECORD_HEADER, KIND_JOB);
+                found = findLine(FIX_LINE_RECORD_HEADER, FIX_KIND_JOB);
             else if (m_current == STATE_JOB)
-                found = findLine(LINE_RECORD, KIND_JOB);
+                found = findLine(FIX_LINE_RECORD, FIX_KIND_JOB);
             else
-                found = findLine(LINE_RECORD_HEADER, m_sectionKey);
+                found = findLine(FIX_LINE_RECORD_HEADER, m_sectionKey);
             if (found)
                 setState(STATE_PRINT);
             else
@@ -423,7 +423,7 @@ short FixC::step()
                 m_footerPause = false;
                 return STEP_FOOTER_NEXT;
             }
-            if (!findLine(LINE_FOOTER, 0))
+            if (!findLine(FIX_LINE_FOOTER, 0))
                 return STEP_DONE;
             setState(STATE_PRINT);
             pushState(STATE_DONE);
@@ -435,7 +435,7 @@ short FixC::step()
             nextPoint(STATE_DONE);
             break;
         case STATE_RECORD:
-            if (findLine(LINE_RECORD, m_sectionKey) || findLine(LINE_DEFAULT, m_sectionKey))
+            if (findLine(FIX_LINE_RECORD, m_sectionKey) || findLine(FIX_LINE_DEFAULT, m_sectionKey))
                 setState(STATE_PRINT);
             else
             {
@@ -490,7 +490,7 @@ short FixC::stepGsiPoint()
     }
     char* line = outputLineBuffer();
     line[0] = '\0';
-    char* tpl = m_itemType == FS_ITEM_UGT_FIXED_POINT ? TEMPLATE_UGT_POINT : TEMPLATE_POINT;
+    char* tpl = m_itemType == FS_ITEM_UGT_FIXED_POINT ? FIX_TEMPLATE_UGT_POINT : FIX_TEMPLATE_POINT;
     if (devScanPrintFormat(tpl, static_cast<unsigned short>(OUTPUT_LINE_SIZE), line) != 0 || line[0] == '\0')
     {
         popState();

@@ -13,7 +13,7 @@ namespace
 {
 // Loads the stored point as the new point's class (a plain point does not
 // load as an extended one, nor the reverse), deletes it and stores the new.
-short overwrite(FSFixedPointC& point, const FSRecordRefT& ref)
+short overwriteImported(FSFixedPointC& point, const FSRecordRefT& ref)
 {
     std::unique_ptr<FSFixedPointC> stored;
     if (point.getItemType() == FS_ITEM_UGT_FIXED_POINT)
@@ -26,7 +26,7 @@ short overwrite(FSFixedPointC& point, const FSRecordRefT& ref)
     return point.store() ? IMPORT_STORED : IMPORT_STORE_FAILED;
 }
 
-short rename(FSFixedPointC& point, const char* jobName)
+short renameImported(FSFixedPointC& point, const char* jobName)
 {
     char base[FS_TEXT_CAPACITY] = {};
     std::snprintf(base, sizeof base, "%s", point.getPointId());
@@ -75,7 +75,7 @@ short storeImportedFixedPoint(FSFixedPointC& point, const char* jobName, std::in
     {
     case IMPORT_OVERWRITE_ONE:
     case IMPORT_OVERWRITE_ALL:
-        result = overwrite(point, ref);
+        result = overwriteImported(point, ref);
         break;
     case IMPORT_SKIP_ONE:
     case IMPORT_SKIP_ALL:
@@ -83,7 +83,7 @@ short storeImportedFixedPoint(FSFixedPointC& point, const char* jobName, std::in
         break;
     case IMPORT_RENAME_ONE:
     case IMPORT_RENAME_ALL:
-        result = rename(point, jobName);
+        result = renameImported(point, jobName);
         break;
     default:
         break;
