@@ -133,7 +133,9 @@ TEST_F(AsciiPointsTest, ImportLines)
     const ImportCaseT cases[] = {
         {"semicolon", u';', {1, 2, 3}, u"P1;10.5;20.25", 0, 10.5, 20.25},
         {"blank runs", u' ', {1, 2, 3}, u"P2   10.5    20.25\n", 0, 10.5, 20.25},
-        {"empty column", u',', {1, 2, 3}, u"P3,,10.5", 0, INVALID_DOUBLE, 10.5},
+        // The empty field counts as its column (the height); a northing
+        // alone is no valid fixed point, so the easting comes last.
+        {"empty column", u',', {1, 4, 3, 2}, u"P3,,10.5,20", 0, 20.0, 10.5},
         {"trailing blank in a number", u',', {1, 2, 3}, u"P4,10.5 ,20.25", 2, 0, 0},
         {"a 64-character field", u',', {1, 2, 3}, u"P5," + longField + u",1", 2, 0, 0},
         {"a code column with a value", u',', {1, 5}, u"P6,TREE", 2, 0, 0},
