@@ -182,7 +182,7 @@ struct CurrentT
 bool isDistanceLikeWord(unsigned short wi, const CurrentT& cur)
 {
     if (wi == 831)
-        return true;
+        return cur.kind != SPL_UNIT_TEXT;
     return (wi == 11 || wi == 72 || wi == 74) && cur.kind != SPL_UNIT_TEXT;
 }
 
