@@ -178,12 +178,16 @@ struct CurrentT
 
 // The element parameters of alignment files (72, 74), the second height
 // (831) and the chainage in word 11 are written as distances when their
-// entry holds a number; 72 and 74 holding a text ("NON") are text words.
+// entry holds a number (word 11: of kind NUMBER2); 72 and 74 holding a text ("NON") are text words.
 bool isDistanceLikeWord(unsigned short wi, const CurrentT& cur)
 {
     if (wi == 831)
         return cur.kind != SPL_UNIT_TEXT;
-    return (wi == 11 || wi == 72 || wi == 74) && cur.kind != SPL_UNIT_TEXT;
+    // An unset entry holds a coordinate 0: word 11 takes the kind the
+    // alignment writer gives its chainage.
+    if (wi == 11)
+        return cur.kind == SPL_UNIT_NUMBER2;
+    return (wi == 72 || wi == 74) && cur.kind != SPL_UNIT_TEXT;
 }
 
 void readEntry(unsigned short id, CurrentT& cur)

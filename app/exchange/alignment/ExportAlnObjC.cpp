@@ -35,6 +35,13 @@ bool alnWriteNumber(unsigned short id, double value)
     return writeNumberValue(id, value, SPL_UNIT_NUMBER2, SPL_UNIT_COORDINATE, true) == 0;
 }
 
+// Word 11 holds a number of its own kind, which the encoder writes as a
+// distance word (a point id is a text).
+bool alnWriteChainage(double value)
+{
+    return writeNumberValue(11, value, SPL_UNIT_NUMBER2, SPL_UNIT_NUMBER2, true) == 0;
+}
+
 bool alnWriteText(unsigned short id, const char* text)
 {
     return writeTextValue(id, text, true) == 0;
@@ -216,14 +223,14 @@ short ExportAlnObjC::writeNextElement()
     bool written = true;
     if (m_kind == 0)
     {
-        written = alnWriteNumber(11, m_chainage);
+        written = alnWriteChainage(m_chainage);
         if (alnIsSet(length))
             m_chainage += length;
     }
     else
     {
         m_chainage = 0.0;
-        written = alnWriteNumber(11, point.getX());
+        written = alnWriteChainage(point.getX());
     }
     written = written && alnWriteText(71, keyword);
     written = written && (alnIsSet(first) ? alnWriteNumber(72, first) : alnWriteText(72, ALN_NONE_TEXT));

@@ -132,9 +132,11 @@ TEST_F(GsiCodecTest, TextWordsArePaddedWithZerosOrCut)
     EXPECT_STREQ(t, "012");
     text(51, "+123456789");
     EXPECT_EQ(gsi8("ST196^1,ID51"), "51....+0123456789 \r\n");
-    // A number entry under word 11 is a distance word (an alignment's
-    // chainage), never the text of an earlier entry.
+    // A number entry under a text word lends no earlier text to it; a
+    // chainage (kind NUMBER2) under word 11 is a distance word.
     number(11, 5.0, SPL_UNIT_NUMBER);
+    EXPECT_EQ(gsi8("ST196^1,ID11"), "11....+00000000 \r\n");
+    number(11, 5.0, SPL_UNIT_NUMBER2);
     EXPECT_EQ(gsi8("ST196^1,ID11"), "11...0+00005000 \r\n");
 }
 
