@@ -69,3 +69,16 @@ bool FSFixedPointIteratorC::startWithPatternAndType(const char* pattern, uint8_t
 {
     return run(nullptr, pattern != nullptr ? pattern : "", itemType, false);
 }
+
+bool FSFixedPointIteratorC::openExact(const char* jobName, const char* pointId)
+{
+    invalidate();
+    setContentType(FS_CONTENT_FIXPOINT);
+    setJobName(jobName != nullptr ? jobName : "");
+    m_pattern.clear();
+    setTextIdExact(pointId);
+    clearItemTypes();
+    addItemType(FS_ITEM_FIXED_POINT);
+    addItemType(FS_ITEM_UGT_FIXED_POINT);
+    return FSItemIteratorC::start(false);
+}

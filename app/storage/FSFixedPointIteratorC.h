@@ -19,6 +19,9 @@ public:
     bool startWithPattern(const char* pattern);
     bool open(const char* jobName);
     bool openWithPattern(const char* jobName, const char* pattern);
+    // The points of the job whose id equals the text exactly ("*" is a plain
+    // character): the lookup of imported ids.
+    bool openExact(const char* jobName, const char* pointId);
     bool openWithPatternAndType(const char* jobName, const char* pattern, uint8_t itemType);
     bool startWithPatternAndType(const char* pattern, uint8_t itemType);
 

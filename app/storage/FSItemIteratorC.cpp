@@ -60,6 +60,12 @@ void FSItemIteratorC::setTextIdPattern(const char* pattern, int mode)
     invalidate();
 }
 
+void FSItemIteratorC::setTextIdExact(const char* text)
+{
+    m_records.setTextIdExact(text);
+    invalidate();
+}
+
 void FSItemIteratorC::clearTextIdFilter()
 {
     m_records.clearTextIdFilter();

@@ -50,6 +50,7 @@ public:
     void setTextIdFilter(const char* text);
     void setTextIdPattern(const char* pattern, int mode);
     void clearTextIdFilter();
+    void setTextIdExact(const char* text);
     // 1: only rows whose record flag is clear; any other mode: all rows.
     void setUnflaggedOnly(int mode);
     bool getWrapAround() const { return m_wrapAround; }

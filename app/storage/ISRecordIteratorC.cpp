@@ -84,6 +84,13 @@ void ISRecordIteratorC::setTextIdFilter(const char* text)
     m_textIdValue = FSStorageC::upperTextId(firstChars(text, FS_TEXT_MAX));
 }
 
+void ISRecordIteratorC::setTextIdExact(const char* text)
+{
+    m_textIdOn = true;
+    m_textIdMode = TEXT_EXACT;
+    m_textIdValue = FSStorageC::upperTextId(firstChars(text != nullptr ? text : "", FS_TEXT_MAX));
+}
+
 void ISRecordIteratorC::clearTextIdFilter()
 {
     m_textIdOn = false;

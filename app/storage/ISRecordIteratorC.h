@@ -72,6 +72,9 @@ public:
     // mode 0: "*" matches any run of characters; mode 1: exactly one.
     void setTextIdPattern(const char* pattern, int mode);
     void clearTextIdFilter();
+    // The text compared as it is, a "*" in it a plain character: for ids
+    // that come from outside (files, the serial line).
+    void setTextIdExact(const char* text);
     void setFlagFilter(bool on, int value);
     void addItemType(uint8_t type);
     void clearItemTypes();

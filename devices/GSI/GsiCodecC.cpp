@@ -173,7 +173,22 @@ struct CurrentT
     char* text = nullptr;
     double display = 0.0;
     double system = 0.0;
+    SPL_UNIT kind = SPL_UNIT_TEXT;
 };
+
+// The element parameters of alignment files (72, 74), the second height
+// (831) and the chainage in word 11 are written as distances when their
+// entry holds a number (word 11: of kind NUMBER2); 72 and 74 holding a text ("NON") are text words.
+bool isDistanceLikeWord(unsigned short wi, const CurrentT& cur)
+{
+    if (wi == 831)
+        return cur.kind != SPL_UNIT_TEXT;
+    // An unset entry holds a coordinate 0: word 11 takes the kind the
+    // alignment writer gives its chainage.
+    if (wi == 11)
+        return cur.kind == SPL_UNIT_NUMBER2;
+    return (wi == 72 || wi == 74) && cur.kind != SPL_UNIT_TEXT;
+}
 
 void readEntry(unsigned short id, CurrentT& cur)
 {
@@ -191,6 +206,7 @@ void readEntry(unsigned short id, CurrentT& cur)
     cur.text = text;
     cur.display = display;
     cur.system = system;
+    cur.kind = kind;
 }
 
 int infoDigit(const CurrentT& cur)
@@ -317,7 +333,8 @@ short GsiCodecC::encode(const char* formatTemplate, unsigned short size, char* l
         }
         const char* text = cur.text != nullptr ? cur.text : "";
         word[0] = '\0';
-        if (wi == 11 || wi == 41)
+        const bool distanceLike = isDistanceLikeWord(wi, cur);
+        if ((wi == 11 && !distanceLike) || wi == 41)
         {
             const std::string data = gsi16 ? zeroPad(text, 16) : last8(text);
             if (blocks)
@@ -325,7 +342,7 @@ short GsiCodecC::encode(const char* formatTemplate, unsigned short size, char* l
             else
                 std::snprintf(word, sizeof word, "%d....+%s ", wi, data.c_str());
         }
-        else if (wi >= 42 && wi <= 49)
+        else if ((wi >= 42 && wi <= 49) || wi == 71 || wi == 73 || ((wi == 72 || wi == 74) && !distanceLike))
         {
             const std::string data = gsi16 ? zeroPad(text, 16) : last8(text);
             std::snprintf(word, sizeof word, "%d....+%s ", wi, data.c_str());
@@ -363,7 +380,7 @@ short GsiCodecC::encode(const char* formatTemplate, unsigned short size, char* l
                               digits(magnitude * angleScale, 8).c_str());
             }
         }
-        else if (isDistanceWord(wi))
+        else if (isDistanceWord(wi) || distanceLike)
         {
             const char sign = negative ? '-' : '+';
             std::string data;
@@ -395,7 +412,8 @@ short GsiCodecC::encode(const char* formatTemplate, unsigned short size, char* l
                     continue;
                 data = digits(value * gsi8LengthScale(du, lengthScale), 8);
             }
-            std::snprintf(word, sizeof word, "%d...%d%c%s ", wi, du, sign, data.c_str());
+            // A three-digit index leaves two points before the unit digit.
+            std::snprintf(word, sizeof word, wi >= 100 ? "%d..%d%c%s " : "%d...%d%c%s ", wi, du, sign, data.c_str());
         }
         out += word;
     }

@@ -132,9 +132,12 @@ TEST_F(GsiCodecTest, TextWordsArePaddedWithZerosOrCut)
     EXPECT_STREQ(t, "012");
     text(51, "+123456789");
     EXPECT_EQ(gsi8("ST196^1,ID51"), "51....+0123456789 \r\n");
-    // A number entry under a text word lends no earlier text to it.
+    // A number entry under a text word lends no earlier text to it; a
+    // chainage (kind NUMBER2) under word 11 is a distance word.
     number(11, 5.0, SPL_UNIT_NUMBER);
     EXPECT_EQ(gsi8("ST196^1,ID11"), "11....+00000000 \r\n");
+    number(11, 5.0, SPL_UNIT_NUMBER2);
+    EXPECT_EQ(gsi8("ST196^1,ID11"), "11...0+00005000 \r\n");
 }
 
 TEST_F(GsiCodecTest, BlockNumbersCountWithTwoStItems)
@@ -219,8 +222,10 @@ TEST_F(GsiCodecTest, RefusalsAndMissingValues)
     // that is not there.
     number(31, INVALID_DOUBLE, SPL_UNIT_DISTANCE);
     number(21, INVALID_DOUBLE, SPL_UNIT_ANGLE);
-    EXPECT_EQ(gsi8("ST196^1,ID71,ID831,ID31,ID21"), "\r\n");
-    EXPECT_EQ(gsi16("ST196^1,ID71,ID831,ID31,ID21"), "*\r\n");
+    // 71 is a text word (as 42 to 49) and 831 a distance word of the
+    // entry's number (the unset entry holds 0).
+    EXPECT_EQ(gsi8("ST196^1,ID71,ID831,ID31,ID21"), "71....+00000000 831..0+00000000 \r\n");
+    EXPECT_EQ(gsi16("ST196^1,ID71,ID831,ID31,ID21"), "*71....+0000000000000000 831..0+0000000000000000 \r\n");
 
     // A line that does not fit its buffer is refused whole.
     number(31, 1.0, SPL_UNIT_DISTANCE);

@@ -1,0 +1,6 @@
+#include "app/exchange/ascii/AsciiImportImplUSBC.h"
+
+namespace ACI
+{
+AsciiImportImplUSBC::~AsciiImportImplUSBC() = default;
+} // namespace ACI

@@ -1,0 +1,38 @@
+#include "app/exchange/fixpoints/PoolValues.h"
+
+#include <cstring>
+
+#include "app/framework/DevFacade.h"
+#include "platform/CoreTypes.h"
+
+bool readPoolText(unsigned short id, char* out, std::size_t size)
+{
+    char* text = nullptr;
+    double display = 0.0;
+    double value = 0.0;
+    SPL_UNIT kind = SPL_UNIT_TEXT;
+    char precision = 0;
+    out[0] = '\0';
+    if (devGetTempPoolData(id, text, display, value, kind, precision) != 0 || kind != SPL_UNIT_TEXT ||
+        text == nullptr || text[0] == '\0')
+        return false;
+    std::strncpy(out, text, size - 1);
+    out[size - 1] = '\0';
+    return true;
+}
+
+bool readPoolNumber(unsigned short id, double& out)
+{
+    char* text = nullptr;
+    double display = 0.0;
+    SPL_UNIT kind = SPL_UNIT_TEXT;
+    char precision = 0;
+    out = INVALID_DOUBLE;
+    if (devGetTempPoolData(id, text, display, out, kind, precision) != 0 || kind < SPL_UNIT_ANGLE ||
+        kind > SPL_UNIT_PRESSURE || !(out < INVALID_DOUBLE))
+    {
+        out = INVALID_DOUBLE;
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,276 @@
+// Road alignment files on real alignment jobs of a fresh root: the export
+// of a horizontal and a vertical alignment as GSI lines into a file, the
+// words read back, and the import into new alignment jobs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FormatterFixture.h"
+#include "app/exchange/alignment/ExportAlnObjC.h"
+#include "app/exchange/alignment/ImportAlnObjC.h"
+#include "app/storage/FSParabolaC.h"
+#include "app/storage/FSR3dAlignmentC.h"
+#include "app/storage/FSR3dAlignmentSegmentIteratorC.h"
+#include "app/storage/FSR3dCurveC.h"
+#include "app/storage/FSR3dEndC.h"
+#include "app/storage/FSR3dLineC.h"
+#include "app/storage/FSR3dSpiralC.h"
+#include "platform/CoreTypes.h"
+
+namespace alignmentfilestest
+{
+struct ElementT
+{
+    std::uint8_t type;
+    double length;
+    double r1;
+    double r2;
+};
+
+class AlignmentFilesTest : public formattertest::FormatterFixture
+{
+protected:
+    void SetUp() override
+    {
+        FormatterFixture::SetUp();
+        ASSERT_EQ(devSetStatus(137, 0), 0);
+    }
+    // A horizontal alignment with every element type, points along x.
+    static void storeHorizontal(const char* job, double startChainage, const std::vector<ElementT>& elements)
+    {
+        FSR3dAlignmentC head;
+        head.setKind(0);
+        head.setStartChainage(startChainage);
+        head.setTimeStamp(TimeStampT::fromDate(2024, 6, 1, 12, 0, 0));
+        head.setJobName(job);
+        ASSERT_TRUE(head.store());
+        double x = 1000.0;
+        for (const ElementT& e : elements)
+        {
+            const FSR3dPointC a("", x, 2000.0);
+            const FSR3dPointC b("", x + e.length, 2000.0);
+            std::unique_ptr<FSR3dItemC> record;
+            switch (e.type)
+            {
+            case FS_ITEM_ALIGNMENT_LINE:
+                record = std::make_unique<FSR3dLineC>(a, b, e.length);
+                break;
+            case FS_ITEM_ALIGNMENT_CURVE:
+                record = std::make_unique<FSR3dCurveC>(a, b, e.length, e.r1);
+                break;
+            case FS_ITEM_ALIGNMENT_PARABOLA:
+                record = std::make_unique<FSParabolaC>(a, b, e.length, e.r1);
+                break;
+            default:
+                record = std::make_unique<FSR3dSpiralC>(a, b, e.length, e.r1, e.r2);
+                break;
+            }
+            record->setJobName(job);
+            ASSERT_TRUE(record->store());
+            x += e.length;
+        }
+        FSR3dEndC end;
+        end.setJobName(job);
+        ASSERT_TRUE(end.store());
+    }
+    // Header and elements written until 29 or 4; the file's lines.
+    std::vector<std::string> exportFile(const char* job, short& last)
+    {
+        std::error_code ec;
+        std::filesystem::remove(m_root.host("Internal Memory/road.aln"), ec);
+        toFile(u"\\Internal Memory\\road.aln");
+        {
+            ExportAlnObjC exporter(job);
+            EXPECT_TRUE(exporter.writeHeader());
+            for (int i = 0; i < 30; ++i)
+            {
+                last = exporter.writeNextElement();
+                if (last != ExportAlnObjC::ELEMENT_WRITTEN)
+                    break;
+            }
+        }
+        GsiPrintfOutputHelperC::CleanUp();
+        const std::string bytes = fileBytes("Internal Memory/road.aln");
+        std::vector<std::string> lines;
+        std::size_t at = 0;
+        while (at < bytes.size())
+        {
+            std::size_t end = bytes.find("\r\n", at);
+            if (end == std::string::npos)
+                end = bytes.size();
+            lines.push_back(bytes.substr(at, end - at));
+            at = end + 2;
+        }
+        return lines;
+    }
+    // The elements of an alignment job in order.
+    static std::vector<ElementT> readBack(const char* job, double& startChainage)
+    {
+        std::vector<ElementT> out;
+        FSR3dAlignmentSegmentIteratorC it;
+        it.setSortOrder(FSItemIteratorC::SORT_RECORD_ID, true);
+        if (!it.open(job) || it.getCount() <= 0)
+            return out;
+        do
+        {
+            FSRecordRefT ref;
+            it.getCurrentRef(ref);
+            std::uint8_t type = 0;
+            FSStorageC::getInstance()->getItemType(ref, type);
+            if (type == FS_ITEM_ALIGNMENT)
+            {
+                FSR3dAlignmentC head;
+                EXPECT_TRUE(head.load(ref));
+                startChainage = head.getStartChainage();
+            }
+            else if (type == FS_ITEM_ALIGNMENT_LINE)
+            {
+                FSR3dLineC r;
+                EXPECT_TRUE(r.load(ref));
+                out.push_back({type, r.getLength(), INVALID_DOUBLE, INVALID_DOUBLE});
+            }
+            else if (type == FS_ITEM_ALIGNMENT_CURVE)
+            {
+                FSR3dCurveC r;
+                EXPECT_TRUE(r.load(ref));
+                out.push_back({type, r.getLength(), r.getRadius(), INVALID_DOUBLE});
+            }
+            else if (type == FS_ITEM_ALIGNMENT_SPIRAL)
+            {
+                FSR3dSpiralC r;
+                EXPECT_TRUE(r.load(ref));
+                out.push_back({type, r.getLength(), r.getStartRadius(), r.getEndRadius()});
+            }
+            else if (type == FS_ITEM_ALIGNMENT_PARABOLA)
+            {
+                FSParabolaC r;
+                EXPECT_TRUE(r.load(ref));
+                out.push_back({type, r.getLength(), r.getParameter(), INVALID_DOUBLE});
+            }
+            else if (type == FS_ITEM_ALIGNMENT_END)
+                out.push_back({type, 0.0, INVALID_DOUBLE, INVALID_DOUBLE});
+        } while (!it.isLast() && it.next());
+        return out;
+    }
+    // Lines through the import as the dialog passes them; the answers.
+    static std::vector<int> importLines(const std::vector<std::string>& lines)
+    {
+        std::vector<int> answers;
+        ImportAlnObjC importer;
+        for (const std::string& line : lines)
+        {
+            if (!importer.scanLine((line + " ").c_str()))
+            {
+                answers.push_back(-1);
+                continue;
+            }
+            answers.push_back(importer.processLine() ? 1 : 0);
+            if (answers.back() == 0)
+                break;
+        }
+        return answers;
+    }
+};
+
+TEST_F(AlignmentFilesTest, EveryElementTypeRoundTrips)
+{
+    const std::vector<ElementT> elements = {
+        {FS_ITEM_ALIGNMENT_LINE, 120.0, INVALID_DOUBLE, INVALID_DOUBLE},
+        {FS_ITEM_ALIGNMENT_SPIRAL, 50.0, INVALID_DOUBLE, 200.0},
+        {FS_ITEM_ALIGNMENT_CURVE, 80.0, 200.0, INVALID_DOUBLE},
+        {FS_ITEM_ALIGNMENT_SPIRAL, 40.0, 250.0, INVALID_DOUBLE},
+        {FS_ITEM_ALIGNMENT_SPIRAL, 30.0, 300.0, -150.0},
+        {FS_ITEM_ALIGNMENT_SPIRAL, 30.0, 150.0, 600.0},
+        {FS_ITEM_ALIGNMENT_PARABOLA, 60.0, 800.0, INVALID_DOUBLE},
+    };
+    storeHorizontal("ALN_MAIN", 1000.0, elements);
+    short last = -1;
+    const auto lines = exportFile("ALN_MAIN", last);
+    EXPECT_EQ(last, ExportAlnObjC::ELEMENTS_DONE);
+    ASSERT_EQ(lines.size(), elements.size() + 2);
+    EXPECT_EQ(lines[0].substr(0, 2), "41");
+    EXPECT_NE(lines[0].find("HZALIGNM"), std::string::npos) << lines[0];
+    // The chainage in word 11: 1000, then 1120.
+    EXPECT_EQ(lines[1].substr(0, 16), "11...0+01000000 ") << lines[1];
+    EXPECT_EQ(lines[2].substr(0, 16), "11...0+01120000 ") << lines[2];
+    EXPECT_NE(lines[1].find("STRAIGHT"), std::string::npos);
+    // SPIRIN, L 50, R2 200: A = 100.
+    EXPECT_NE(lines[2].find("SPIRIN"), std::string::npos);
+    EXPECT_NE(lines[2].find("72...0+00100000"), std::string::npos) << lines[2];
+    EXPECT_NE(lines.back().find("EOP"), std::string::npos);
+
+    FSStorageC::getInstance()->deleteJobs(nullptr, FS_CONTENT_ALIGNMENT);
+    const auto answers = importLines(lines);
+    EXPECT_EQ(answers, std::vector<int>(lines.size(), 1));
+    double start = 0.0;
+    const auto back = readBack("ALN_MAIN", start);
+    EXPECT_NEAR(start, 1000.0, 1e-6);
+    ASSERT_EQ(back.size(), elements.size() + 1);
+    for (std::size_t i = 0; i < elements.size(); ++i)
+    {
+        EXPECT_EQ(back[i].type, elements[i].type) << i;
+        EXPECT_NEAR(back[i].length, elements[i].length, 1e-3) << i;
+        for (const auto& [got, want] : {std::pair{back[i].r1, elements[i].r1}, std::pair{back[i].r2, elements[i].r2}})
+        {
+            if (want < INVALID_DOUBLE)
+                EXPECT_NEAR(got, want, 1e-3) << i;
+            else
+                EXPECT_EQ(got, INVALID_DOUBLE) << i;
+        }
+    }
+    EXPECT_EQ(back.back().type, FS_ITEM_ALIGNMENT_END);
+    // The same file again: the alignment exists.
+    EXPECT_EQ(importLines(lines), (std::vector<int>{0}));
+}
+
+TEST_F(AlignmentFilesTest, SpiralsThatCannotBeWritten)
+{
+    storeHorizontal("ALN_FLAT", 0.0, {{FS_ITEM_ALIGNMENT_SPIRAL, 50.0, 200.0, 200.00005}});
+    short last = -1;
+    exportFile("ALN_FLAT", last);
+    EXPECT_EQ(last, ExportAlnObjC::ELEMENT_ERROR);
+    storeHorizontal("ALN_NONE", 0.0, {{FS_ITEM_ALIGNMENT_SPIRAL, 50.0, INVALID_DOUBLE, INVALID_DOUBLE}});
+    exportFile("ALN_NONE", last);
+    EXPECT_EQ(last, ExportAlnObjC::ELEMENT_ERROR);
+}
+
+TEST_F(AlignmentFilesTest, HeaderNamesAndTheLineLimit)
+{
+    // A name of 13 characters (GSI16 words).
+    EXPECT_EQ(importLines({"*41....+000ABCDEFGHIJKLM 42....+00000000HZALIGNM 43....+00000000STACOORD "}),
+              (std::vector<int>{0}));
+    std::vector<std::string> lines = {"41....+000SHORT 42....+HZALIGNM 43....+STACOORD "};
+    for (int i = 0; i < 210; ++i)
+    {
+        char line[128];
+        std::snprintf(line, sizeof line, "11...0+%08d 71....+STRAIGHT 72....+00000NON 81...0+%08d 82...0+00001000 ",
+                      i * 1000, 1000000 + i * 1000);
+        lines.push_back(line);
+    }
+    std::vector<int> answers;
+    {
+        ImportAlnObjC importer;
+        for (const std::string& line : lines)
+        {
+            ASSERT_TRUE(importer.scanLine(line.c_str())) << line;
+            answers.push_back(importer.processLine() ? 1 : 0);
+            if (answers.back() == 0)
+                break;
+        }
+        EXPECT_TRUE(importer.isLimitReached());
+        double start = 0.0;
+        const auto back = readBack("ALN_SHORT", start);
+        ASSERT_EQ(back.size(), 201u);
+        EXPECT_EQ(back.back().type, FS_ITEM_ALIGNMENT_END);
+    }
+    EXPECT_EQ(answers.size(), 202u);
+    // The failed import leaves no job behind.
+    double start = 0.0;
+    EXPECT_TRUE(readBack("ALN_SHORT", start).empty());
+}
+} // namespace alignmentfilestest

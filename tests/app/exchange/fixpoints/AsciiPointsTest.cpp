@@ -1,0 +1,183 @@
+// The ASCII point files on real jobs of a fresh root: export lines by the
+// operator's layout (status values) into a file, import lines into a
+// fixed-point job with the shared conflict modes.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "FormatterFixture.h"
+#include "app/exchange/ascii/AsciiExportC.h"
+#include "app/exchange/ascii/AsciiImportC.h"
+#include "app/exchange/fixpoints/ImportConflict.h"
+#include "app/storage/FSCodingSchemeC.h"
+#include "app/storage/FSFixedPointC.h"
+#include "app/storage/FSJobC.h"
+#include "app/storage/FSMeasurementC.h"
+#include "app/storage/FSStationC.h"
+#include "platform/CoreTypes.h"
+
+namespace asciipointstest
+{
+const char* const FIXED = "ASCJOB";
+
+class AsciiPointsTest : public formattertest::FormatterFixture
+{
+protected:
+    void SetUp() override
+    {
+        FormatterFixture::SetUp();
+        FSJobC job;
+        job.setName(FIXED);
+        ASSERT_TRUE(job.setContentType(FS_CONTENT_FIXPOINT));
+        ASSERT_TRUE(job.store());
+        layout(0, 0, {});
+    }
+    // The export layout in the status values.
+    static void layout(short header, short delimiter, std::vector<short> columns)
+    {
+        ASSERT_EQ(devSetStatus(ACI::STATUS_HEADER, header), 0);
+        ASSERT_EQ(devSetStatus(ACI::STATUS_DELIMITER, delimiter), 0);
+        columns.resize(ACI::EXPORT_COLUMNS, 0);
+        for (int i = 0; i < ACI::EXPORT_COLUMNS; ++i)
+            ASSERT_EQ(devSetStatus(static_cast<unsigned short>(ACI::STATUS_FIRST_COLUMN + i), columns[i]), 0);
+    }
+    static void storePoint(const char* id, double e, double n, double h)
+    {
+        FSFixedPointC point;
+        point.setJobName(FIXED);
+        point.setPointId(id);
+        point.setEasting(e);
+        point.setNorthing(n);
+        point.setHeight(h);
+        ASSERT_TRUE(point.store());
+    }
+    std::vector<std::string> exportLines(const char16_t* job, bool fixed)
+    {
+        std::vector<short> results;
+        {
+            ACI::AsciiExportC exporter(u"\\Internal Memory\\points.txt", job, fixed);
+            for (int i = 0; i < 50; ++i)
+            {
+                results.push_back(exporter.writeNextLine());
+                if (results.back() != 0)
+                    break;
+            }
+            EXPECT_EQ(results.back(), ACI::AsciiExportC::EXPORT_END);
+        }
+        const std::string bytes = fileBytes("Internal Memory/points.txt");
+        std::vector<std::string> lines;
+        std::size_t at = 0;
+        while (at < bytes.size())
+        {
+            std::size_t end = bytes.find("\r\n", at);
+            if (end == std::string::npos)
+                end = bytes.size();
+            lines.push_back(bytes.substr(at, end - at));
+            at = end + 2;
+        }
+        return lines;
+    }
+};
+
+TEST_F(AsciiPointsTest, ExportLinesFollowTheLayout)
+{
+    storePoint("P1", 10.5, 20.25, 3.0);
+    layout(0, 0, {1, 2, 3, 4});
+    EXPECT_EQ(exportLines(u"ASCJOB", true), (std::vector<std::string>{"P1,10.5000,20.2500,3.0000"}));
+    layout(0, 3, {0, 1, 2});
+    EXPECT_EQ(exportLines(u"ASCJOB", true), (std::vector<std::string>{";P1;10.5000"}));
+    layout(1, 0, {1, 2, 3, 4});
+    const auto lines = exportLines(u"ASCJOB", true);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "PtID,Easting,Northing,Height");
+}
+
+TEST_F(AsciiPointsTest, MeasurementJobRowsAndStationsWithMeasurementsOnly)
+{
+    FSStationC lonely;
+    lonely.setPointId("ST0");
+    stored(lonely);
+    FSStationC station;
+    station.setPointId("ST1");
+    stored(station);
+    FSMeasurementC m;
+    m.setPointId("M1");
+    m.setHz(0.5);
+    m.setV(1.5);
+    m.setSlopeDistance(12.5);
+    m.setHasDistance(true);
+    stored(m, 103);
+    layout(0, 0, {1, 5, 6});
+    const auto lines = exportLines(u"FMTJOB", false);
+    ASSERT_EQ(lines.size(), 2u) << (lines.empty() ? "" : lines[0]);
+    // Id, an empty code and eight empty attributes: nine delimiters.
+    EXPECT_EQ(lines[0].substr(0, 3), "ST1");
+    EXPECT_EQ(lines[1], "M1" + std::string(9, ','));
+}
+
+struct ImportCaseT
+{
+    const char* what;
+    char16_t delimiter;
+    std::vector<int> columns;
+    std::u16string line;
+    short result;
+    double e, n;
+};
+
+TEST_F(AsciiPointsTest, ImportLines)
+{
+    const std::u16string longField(64, u'A');
+    const ImportCaseT cases[] = {
+        {"semicolon", u';', {1, 2, 3}, u"P1;10.5;20.25", 0, 10.5, 20.25},
+        {"blank runs", u' ', {1, 2, 3}, u"P2   10.5    20.25\n", 0, 10.5, 20.25},
+        // The empty field counts as its column (the height); a northing
+        // alone is no valid fixed point, so the easting comes last.
+        {"empty column", u',', {1, 4, 3, 2}, u"P3,,10.5,20", 0, 20.0, 10.5},
+        {"trailing blank in a number", u',', {1, 2, 3}, u"P4,10.5 ,20.25", 2, 0, 0},
+        {"a 64-character field", u',', {1, 2, 3}, u"P5," + longField + u",1", 2, 0, 0},
+        {"a code column with a value", u',', {1, 5}, u"P6,TREE", 2, 0, 0},
+        {"a lone sign", u',', {1, 2, 3}, u"P7,-,1", 2, 0, 0},
+        {"an empty line", u',', {1, 2, 3}, u"\n", 20, 0, 0},
+    };
+    for (const ImportCaseT& c : cases)
+    {
+        ACI::AsciiImportDefT def;
+        std::strcpy(def.jobName, FIXED);
+        def.delimiter = c.delimiter;
+        def.columns = c.columns;
+        auto importer = ACI::AsciiImportC::create(&def);
+        std::int32_t mode = IMPORT_ASK;
+        EXPECT_EQ(importer->parseLine(c.line.c_str(), mode, nullptr), c.result) << c.what;
+        if (c.result != 0)
+            continue;
+        char id[4] = {'P', static_cast<char>(c.line[1]), 0, 0};
+        auto point = loadFixedPoint(id, FIXED);
+        ASSERT_NE(point, nullptr) << c.what;
+        if (c.e < INVALID_DOUBLE)
+            EXPECT_NEAR(point->getEasting(), c.e, 1e-9) << c.what;
+        EXPECT_NEAR(point->getNorthing(), c.n, 1e-9) << c.what;
+    }
+}
+
+TEST_F(AsciiPointsTest, FirstLineSkipsEarlierLinesAndConflictsAsk)
+{
+    ACI::AsciiImportDefT def;
+    std::strcpy(def.jobName, FIXED);
+    def.firstLine = 3;
+    def.columns = {1, 4};
+    auto importer = ACI::AsciiImportC::create(&def);
+    std::int32_t mode = IMPORT_ASK;
+    EXPECT_EQ(importer->parseLine(u"Id,H", mode, nullptr), IMPORT_SKIPPED);
+    EXPECT_EQ(importer->parseLine(u"--", mode, nullptr), IMPORT_SKIPPED);
+    EXPECT_EQ(importer->parseLine(u"Q1,5", mode, nullptr), IMPORT_STORED);
+    char conflict[17] = {};
+    EXPECT_EQ(importer->parseLine(u"Q1,6", mode, conflict), IMPORT_CONFLICT);
+    EXPECT_STREQ(conflict, "Q1");
+    mode = IMPORT_RENAME_ONE;
+    EXPECT_EQ(importer->parseLine(u"Q1,6", mode, nullptr), IMPORT_STORED);
+    EXPECT_NE(loadFixedPoint("Q1_1", FIXED), nullptr);
+}
+} // namespace asciipointstest

@@ -1,0 +1,283 @@
+// The fixed-point exchange on a real fixed-point job of a fresh root: GSI8
+// and GSI16 lines read into the pool and stored with the conflict modes,
+// the shared resolver and the import transaction, and the export of the
+// job as GSI lines through the output channel into a file of the root.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "FormatterFixture.h"
+#include "app/exchange/fixpoints/FixC.h"
+#include "app/exchange/fixpoints/ImportConflict.h"
+#include "app/exchange/fixpoints/ImportTransactionC.h"
+#include "app/exchange/userformat/FormatListC.h"
+#include "app/storage/FSFixedPointC.h"
+#include "app/storage/FSFixedPointIteratorC.h"
+#include "app/storage/FSJobC.h"
+#include "app/storage/FSUgtFixedPointC.h"
+#include "platform/CoreTypes.h"
+
+namespace fixpointstest
+{
+const char* const FIXED = "FIXJOB";
+
+class FixPointsTest : public formattertest::FormatterFixture
+{
+protected:
+    void SetUp() override
+    {
+        FormatterFixture::SetUp();
+        ASSERT_EQ(devSetStatus(136, 0), 0);
+        FSJobC job;
+        job.setName(FIXED);
+        ASSERT_TRUE(job.setContentType(FS_CONTENT_FIXPOINT));
+        ASSERT_TRUE(job.store());
+    }
+    static void storePoint(const char* id, double e = 1.0, double n = 2.0, double h = 3.0)
+    {
+        FSFixedPointC point;
+        point.setJobName(FIXED);
+        point.setPointId(id);
+        point.setEasting(e);
+        point.setNorthing(n);
+        point.setHeight(h);
+        ASSERT_TRUE(point.store()) << id;
+    }
+    static void storeExtended(const char* id, double second)
+    {
+        FSUgtFixedPointC point;
+        point.setJobName(FIXED);
+        point.setPointId(id);
+        point.setEasting(1.0);
+        point.setNorthing(2.0);
+        point.setHeight(3.0);
+        point.setSecondHeight(second);
+        ASSERT_TRUE(point.store()) << id;
+    }
+    // The ids of the job in storage order.
+    static std::vector<std::string> ids()
+    {
+        std::vector<std::string> out;
+        FSFixedPointIteratorC it;
+        it.setSortOrder(FSItemIteratorC::SORT_RECORD_ID, true);
+        if (!it.open(FIXED) || it.getCount() <= 0)
+            return out;
+        do
+        {
+            FSRecordRefT ref;
+            it.getCurrentRef(ref);
+            std::string id;
+            FSStorageC::getInstance()->getTextId(ref, id);
+            out.push_back(id);
+        } while (!it.isLast() && it.next());
+        return out;
+    }
+    static std::unique_ptr<FSFixedPointC> point(const char* id) { return loadFixedPoint(id, FIXED); }
+    // One line scanned and stored: -1 when the scan found no point.
+    static short import(const std::string& line, std::int32_t& mode, char* conflict = nullptr)
+    {
+        FixC fix(FIXED, false, true);
+        fix.prepareImport();
+        if (!fix.scanImportLine(line.c_str()))
+            return -1;
+        return fix.storeImportedPoint(mode, conflict);
+    }
+};
+
+// A GSI8 word of the index's layout: index, info, unit digit, sign, data.
+std::string word8(const std::string& head, const std::string& data)
+{
+    std::string padded = data;
+    if (padded.size() < 8)
+        padded.insert(0, 8 - padded.size(), '0');
+    return head + "+" + padded + " ";
+}
+
+TEST_F(FixPointsTest, GsiLinesGiveAPointOnlyWithIdAndAPositionOrAHeight)
+{
+    const std::string id = word8("11....", "PT01");
+    const std::string e = word8("81...0", "1000");
+    const std::string n = word8("82...0", "2000");
+    const std::string h = word8("83...0", "3500");
+    struct CaseT
+    {
+        const char* what;
+        std::string line;
+        bool point;
+    } const cases[] = {
+        {"id, easting, northing", id + e + n, true},
+        {"no blank after the last word", id + e + n.substr(0, 15), false},
+        {"id and height", id + h, true},
+        {"id and easting", id + e, false},
+        {"block number in the id word", word8("110001", "PT01") + e + n, true},
+        {"GSI16", "*11....+000000000000PT01 81...0+0000000000001000 82...0+0000000000002000 ", true},
+        {"a word reaching 26 characters", id + "81...0+00000000000000000000 " + n, false},
+        {"no id", e + n, false},
+    };
+    for (const CaseT& c : cases)
+    {
+        std::int32_t mode = 0;
+        const short r = import(c.line, mode);
+        EXPECT_EQ(r == 0, c.point) << c.what << " " << r;
+    }
+    auto pt = point("PT01");
+    ASSERT_NE(pt, nullptr);
+    EXPECT_NEAR(pt->getEasting(), 1.0, 1e-9);
+    EXPECT_NEAR(pt->getNorthing(), 2.0, 1e-9);
+    // Lines without a point stored nothing: only the four good ones are in.
+    EXPECT_EQ(ids().size(), 4u);
+}
+
+TEST_F(FixPointsTest, SecondHeightAndRemarkMakeAnExtendedPoint)
+{
+    std::int32_t mode = 0;
+    ASSERT_EQ(import(word8("11....", "X1") + word8("83...0", "1000") + word8("831..0", "123"), mode), 0);
+    ASSERT_EQ(import(word8("11....", "X2") + word8("83...0", "1000") + word8("71....", "WALL"), mode), 0);
+    auto x1 = loadUgtFixedPoint("X1", FIXED);
+    ASSERT_NE(x1, nullptr);
+    EXPECT_NEAR(x1->getSecondHeight(), 0.123, 1e-9);
+    auto x2 = loadUgtFixedPoint("X2", FIXED);
+    ASSERT_NE(x2, nullptr);
+    EXPECT_STREQ(x2->getRemark(), "WALL");
+}
+
+TEST_F(FixPointsTest, ConflictModes)
+{
+    const std::string a = word8("11....", "A") + word8("83...0", "9000");
+    storePoint("A");
+    storePoint("A_1");
+    storePoint("A_2");
+    std::int32_t mode = IMPORT_RENAME_ONE;
+    EXPECT_EQ(import(a, mode), IMPORT_STORED);
+    EXPECT_EQ(mode, IMPORT_ASK);
+    EXPECT_NE(point("A_3"), nullptr);
+
+    char conflict[17] = {};
+    EXPECT_EQ(import(a, mode, conflict), IMPORT_CONFLICT);
+    EXPECT_STREQ(conflict, "A");
+
+    mode = IMPORT_SKIP_ONE;
+    EXPECT_EQ(import(a, mode), IMPORT_SKIPPED);
+    EXPECT_EQ(mode, IMPORT_ASK);
+    mode = IMPORT_SKIP_ALL;
+    EXPECT_EQ(import(a, mode), IMPORT_SKIPPED);
+    EXPECT_EQ(mode, IMPORT_SKIP_ALL);
+
+    mode = IMPORT_OVERWRITE_ONE;
+    EXPECT_EQ(import(a, mode), IMPORT_STORED);
+    EXPECT_EQ(mode, IMPORT_ASK);
+    EXPECT_NEAR(point("A")->getHeight(), 9.0, 1e-9);
+    EXPECT_EQ(ids().size(), 4u);
+
+    // A plain point is not overwritten by an extended one.
+    mode = IMPORT_OVERWRITE_ALL;
+    EXPECT_EQ(import(word8("11....", "A") + word8("83...0", "1000") + word8("831..0", "5"), mode),
+              IMPORT_STORE_FAILED);
+}
+
+TEST_F(FixPointsTest, RenameCandidatesAndTheirEnd)
+{
+    char out[17] = {};
+    renamedPointId("ABCDEFGHIJKLMNOP", 1, out);
+    EXPECT_STREQ(out, "CDEFGHIJKLMNOP_1");
+    renamedPointId("P1", 11, out);
+    EXPECT_STREQ(out, "P1_11");
+
+    storePoint("P1");
+    for (int n = 1; n <= 11; ++n)
+        storePoint(("P1_" + std::to_string(n)).c_str());
+    std::int32_t mode = IMPORT_RENAME_ALL;
+    EXPECT_EQ(import(word8("11....", "P1") + word8("83...0", "1000"), mode), IMPORT_REFUSED);
+    EXPECT_EQ(ids().size(), 12u);
+}
+
+TEST_F(FixPointsTest, ImportedIdsAreLookedUpLiterally)
+{
+    storePoint("P1");
+    storePoint("P2");
+    FSFixedPointC star;
+    star.setJobName(FIXED);
+    star.setPointId("*");
+    star.setHeight(7.0);
+    std::int32_t mode = IMPORT_OVERWRITE_ALL;
+    EXPECT_EQ(storeImportedFixedPoint(star, FIXED, mode, nullptr), IMPORT_STORED);
+    EXPECT_EQ(ids(), (std::vector<std::string>{"P1", "P2", "*"}));
+    EXPECT_NEAR(point("P1")->getHeight(), 3.0, 1e-9);
+}
+
+TEST_F(FixPointsTest, TransactionRollsBackUnlessCommitted)
+{
+    {
+        ImportTransactionC transaction;
+        ASSERT_TRUE(transaction.isOpen());
+        storePoint("GONE");
+    }
+    EXPECT_TRUE(ids().empty());
+    {
+        ImportTransactionC transaction;
+        storePoint("KEPT");
+        EXPECT_TRUE(transaction.commit());
+    }
+    EXPECT_EQ(ids(), (std::vector<std::string>{"KEPT"}));
+}
+
+TEST_F(FixPointsTest, GsiExportReadsBackAsTheSamePoints)
+{
+    storePoint("PT1", 1.234, 5.678, 9.012);
+    storeExtended("UG1", 0.5);
+    storePoint("H1", INVALID_DOUBLE, INVALID_DOUBLE, 4.0);
+    toFile(u"\\Internal Memory\\fix.gsi");
+    std::vector<short> results;
+    {
+        FixC fix(FIXED, false, true);
+        fix.prepareExport();
+        ASSERT_TRUE(fix.startJob());
+        for (int i = 0; i < 20; ++i)
+        {
+            results.push_back(fix.step());
+            if (results.back() == FixC::STEP_DONE || results.back() == FixC::STEP_ERROR)
+                break;
+        }
+    }
+    GsiPrintfOutputHelperC::CleanUp();
+    EXPECT_EQ(results, (std::vector<short>{12, 12, 12, 13}));
+    const std::string bytes = fileBytes("Internal Memory/fix.gsi");
+    // Into a second job, line by line, with the extended point's words.
+    FSJobC job;
+    job.setName("BACK");
+    ASSERT_TRUE(job.setContentType(FS_CONTENT_FIXPOINT));
+    ASSERT_TRUE(job.store());
+    std::size_t at = 0;
+    int stored = 0;
+    while (at < bytes.size())
+    {
+        std::size_t end = bytes.find("\r\n", at);
+        if (end == std::string::npos)
+            end = bytes.size();
+        const std::string line = bytes.substr(at, end - at) + " ";
+        at = end + 2;
+        FixC fix("BACK", false, true);
+        std::int32_t mode = 0;
+        if (fix.scanImportLine(line.c_str()) && fix.storeImportedPoint(mode, nullptr) == 0)
+            ++stored;
+    }
+    EXPECT_EQ(stored, 3) << bytes;
+    auto pt1 = loadFixedPoint("PT1", "BACK");
+    ASSERT_NE(pt1, nullptr);
+    EXPECT_NEAR(pt1->getEasting(), 1.234, 1e-9);
+    EXPECT_NEAR(pt1->getNorthing(), 5.678, 1e-9);
+    auto ug1 = loadUgtFixedPoint("UG1", "BACK");
+    ASSERT_NE(ug1, nullptr) << bytes;
+    EXPECT_NEAR(ug1->getSecondHeight(), 0.5, 1e-9);
+}
+
+TEST_F(FixPointsTest, EmptyJobGivesNoGsiLine)
+{
+    toFile(u"\\Internal Memory\\empty.gsi");
+    FixC fix(FIXED, false, true);
+    ASSERT_TRUE(fix.startJob());
+    EXPECT_EQ(fix.step(), FixC::STEP_DONE);
+}
+} // namespace fixpointstest
