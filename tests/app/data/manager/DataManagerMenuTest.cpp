@@ -19,7 +19,13 @@
 #include "app/data/manager/viewers/DamEvd34DlgC.h"
 #include "app/data/manager/viewers/DamEvd35DlgC.h"
 #include "app/framework/FileManagerIC.h"
+#include "app/framework/UiServices.h"
+#include "app/displays/PolygonalWdgC.h"
 #include "app/graphics/DialogWdgC.h"
+#include "app/graphics/PageWdgC.h"
+#include "app/menus/InitDlgC.h"
+#include "app/programs/survey/Area1DlgC.h"
+#include "app/programs/survey/AreaC.h"
 #include "app/storage/FS3DOffsetC.h"
 #include "app/storage/FSCodingSchemeC.h"
 #include "app/storage/FSCorrectionsC.h"
@@ -263,6 +269,22 @@ TEST_F(MenuTest, ArrowsMoveTheFocusOverTheTwoRowsAndWrapLeftAndRight)
     };
     for (const CaseT& c : cases)
         EXPECT_EQ(DamDMDlgC::moveFocus(c.from, c.key), c.to) << c.from << " " << c.key;
+}
+
+TEST_F(MenuTest, DISABLED_MonochromeFramesOfBothPagesShowTheBlackAndWhitePictures)
+{
+    // The headless runs draw the colour menu; this display is monochrome.
+    ASSERT_FALSE(uiHasColourDisplay());
+    startManager(DamApplC::PAGE_MENU);
+    ASSERT_NE(menu(), nullptr);
+    auto* tree = dynamic_cast<DialogWdgC*>(menu()->getWidget());
+    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(tree->countPages(), 2);
+    for (int page = tree->countPages() - 1; page >= 0; --page)
+    {
+        tree->selectPage(page);
+        expectGoldenFrame("dam_menu_7880_mono_page" + std::to_string(page + 1));
+    }
 }
 
 TEST_F(MenuTest, MeasurementsAndFixedPointsWithoutJobsShowTheNoJobBox)
@@ -600,6 +622,115 @@ TEST_F(MeasurementViewerTest, EditingStoresInPlaceAndAsksForAnIdOfAnotherRecord)
     EXPECT_DOUBLE_EQ(stored.getTargetHeight(), 2.0);
     EXPECT_EQ(topId(), DamEvd34DlgC::DIALOG_ID);
     EXPECT_EQ(currentKey(), p2.key);
+}
+
+TEST_F(MeasurementViewerTest, DISABLED_ARefusedUpdateShowsItsBoxKeepsTheRecordAndTheEditsForAnotherSave)
+{
+    const FSRecordRefT p1 = measured("P1", 107, 0, 1.5);
+    softkey(showKey(p1), DamEvd34DlgC::SOFTKEY_EDIT);
+    auto* edit = dynamic_cast<DamEditMeasDlgC*>(top());
+    ASSERT_NE(edit, nullptr);
+    edit->getPointText().assignNarrow("P9");
+    edit->getTargetHeight() = 2.25;
+    // The storage refuses every write while it counts as full.
+    FSStorageC::getInstance()->setMemoryFull(true);
+    pushKey(KEY_SOFT1); // the box's OK
+    CommandC* command = nullptr;
+    edit->save(command);
+    run(command);
+    drainPending();
+    FSStorageC::getInstance()->setMemoryFull(false);
+    EXPECT_EQ(shown(15210), 1);
+    EXPECT_EQ(top(), edit);
+    FSMeasurementC stored;
+    ASSERT_TRUE(stored.load(p1));
+    EXPECT_STREQ(stored.getPointId(), "P1");
+    EXPECT_DOUBLE_EQ(stored.getTargetHeight(), 1.5);
+
+    // The edits are still there: saved again once the storage takes them.
+    command = nullptr;
+    edit->save(command);
+    run(command);
+    drainPending();
+    ASSERT_TRUE(stored.load(p1));
+    EXPECT_STREQ(stored.getPointId(), "P9");
+    EXPECT_DOUBLE_EQ(stored.getTargetHeight(), 2.25);
+    EXPECT_EQ(topId(), DamEvd34DlgC::DIALOG_ID);
+    EXPECT_EQ(currentKey(), p1.key);
+}
+
+// The area program keeps its own copies of the points and its polygon view
+// repaints on a count change only: resumed after the data manager (a point
+// edited there, the count the same) it must draw the view anew.
+TEST_F(MeasurementViewerTest, DISABLED_TheAreaProgramRepaintsItsPolygonAfterTheDataManagerAboveItEnds)
+{
+    m_quill = std::make_unique<QuillC>();
+    QuillIC::install(m_quill.get());
+    auto* area = new AreaC();
+    ASSERT_EQ(m_quill->startApplication(area), 0);
+    boxesOf([&] { EXPECT_TRUE(pressSoftkey(InitDlgC::START_SOFTKEY)); });
+    ASSERT_EQ(topId(), Area1DlgC::DIALOG_ID);
+    const double corners[3][2] = {{10, 0}, {10, 10}, {0, 10}};
+    for (const auto& corner : corners)
+    {
+        m_observation->values[81] = corner[0];
+        m_observation->values[82] = corner[1];
+        m_observation->values[83] = 1.0;
+        boxesOf([&] { EXPECT_TRUE(pressSoftkey(AreaMeasBaseDlgC::KEY_ALL)); });
+    }
+    ASSERT_EQ(area->getCalc().getPointCount(), 3);
+    const auto polygon = [this]() -> PolygonalWdgC* {
+        auto* tree = dynamic_cast<DialogWdgC*>(top()->getWidget());
+        PageWdgC* page = tree != nullptr ? tree->getCurrentPage() : nullptr;
+        for (int i = 0; page != nullptr && i < page->getChildCount(); ++i)
+            if (auto* found = dynamic_cast<PolygonalWdgC*>(page->getChild(i)))
+                return found;
+        return nullptr;
+    };
+    draw();
+    PolygonalWdgC* view = polygon();
+    ASSERT_NE(view, nullptr);
+    const int painted = view->getRepaintCount();
+    draw();
+    ASSERT_EQ(view->getRepaintCount(), painted) << "the count unchanged, no repaint";
+
+    // The data manager above the area: the first area point's id edited.
+    auto* manager = new DamApplC(DamApplC::PAGE_SELECTION);
+    ASSERT_TRUE(manager->prepareStart());
+    ASSERT_EQ(m_quill->startApplication(manager), 0);
+    FSRecordRefT first{};
+    for (const RecordingRowT& row : rows(text(913).c_str()))
+        if (row.type == FS_ITEM_MEASUREMENT && first.key == 0)
+            first = refOf(row, text(913).c_str());
+    ASSERT_NE(first.key, 0);
+    manager->setJobName(wide(text(913).c_str()));
+    ASSERT_TRUE(manager->openRecordList(false));
+    ASSERT_TRUE(manager->getRecordList().seekKey(first.key));
+    CommandC* command = nullptr;
+    ASSERT_TRUE(manager->showCurrentRecord(command));
+    run(command);
+    ASSERT_NE(viewer(), nullptr);
+    softkey(*viewer(), DamEvd34DlgC::SOFTKEY_EDIT);
+    auto* edit = dynamic_cast<DamEditMeasDlgC*>(top());
+    ASSERT_NE(edit, nullptr);
+    edit->getPointText().assignNarrow("EDITED");
+    command = nullptr;
+    edit->save(command);
+    run(command);
+    drainPending();
+    FSMeasurementC stored;
+    ASSERT_TRUE(stored.load(first));
+    EXPECT_STREQ(stored.getPointId(), "EDITED");
+
+    ASSERT_EQ(m_quill->endApplication(), 0);
+    ASSERT_EQ(topId(), Area1DlgC::DIALOG_ID);
+    EXPECT_EQ(area->getCalc().getPointCount(), 3);
+    ASSERT_EQ(polygon(), view) << "the parked dialog keeps its widgets";
+    draw();
+    EXPECT_EQ(view->getRepaintCount(), painted + 1) << "the resumed program forces a draw";
+    const int resumed = view->getRepaintCount();
+    draw();
+    EXPECT_EQ(view->getRepaintCount(), resumed) << "one forced draw, then by the count again";
 }
 
 TEST_F(MeasurementViewerTest, CodeViewerEmptiesTheNamesOfARecordWithoutSchemeAndSavesEdits)
