@@ -10,7 +10,9 @@
 #include "app/data/search/JseApplC.h"
 #include "app/data/search/JseJobEntryDlgC.h"
 #include "app/data/search/JseJobSrchDlgC.h"
+#include "app/data/search/JseMsgBoxes.h"
 #include "app/framework/NopCmdC.h"
+#include "app/services/DateTimeTexts.h"
 #include "app/storage/FSCorrectionsC.h"
 #include "app/storage/FSJobC.h"
 #include "app/storage/FSJobIteratorC.h"
@@ -263,5 +265,32 @@ TEST_F(JobSearchTest, AFullStorageRefusesTheNewJob)
     EXPECT_EQ(shown(6700), 1);
     EXPECT_EQ(str(dialog->name()), "SITE8");
     EXPECT_EQ(text(913), "SITE");
+}
+} // namespace
+
+namespace
+{
+TEST_F(JobSearchTest, FramesOfTheSearchTheEntryAndTheSetBox)
+{
+    setClockValuesFromTimeStamp(TimeStampT::fromDate(2026, 5, 4, 10, 20, 30));
+    FSJobC job;
+    job.setName("SITE7");
+    job.setCreator("ANNA");
+    job.setNote(0, "NORTH FIELD");
+    job.setNote(1, "BLOCK 4");
+    job.setCreationTime(TimeStampT::fromDate(2026, 5, 4, 9, 15, 0));
+    ASSERT_TRUE(job.store());
+    setText(913, "SITE7");
+    startSearch();
+    ASSERT_NE(search(), nullptr);
+    expectGoldenFrame("jse_2900_search");
+    JseSetMesDlgC box;
+    expectGoldenBoxFrame("jse_2980_set", box);
+    setText(914, "ANNA");
+    ASSERT_TRUE(pressSoftkey(JseJobSrchDlgC::SOFTKEY_NEW));
+    ASSERT_NE(entry(), nullptr);
+    entry()->name().assignNarrow("SITE8");
+    entry()->note(0).assignNarrow("SOUTH");
+    expectGoldenFrame("jse_2920_entry");
 }
 } // namespace
