@@ -8,6 +8,7 @@
 #include "app/adgets/TimeAdgC.h"
 #include "app/data/search/JseApplC.h"
 #include "app/data/search/JseMsgBoxes.h"
+#include "app/data/search/PtSrchC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/NopCmdC.h"
 #include "app/framework/TimerEvtC.h"
@@ -29,14 +30,6 @@ const unsigned short JSEENTRY_TO_SERIAL = 76;
 // or exclamation sign in a name; creator and notes lose asterisk and slash.
 const std::uint32_t JSEENTRY_NAME_OPTIONS = 1 | 2 | 4 | 32 | 64;
 const std::uint32_t JSEENTRY_TEXT_OPTIONS = 1 | 2;
-
-std::string jseEntryNarrow(const FixStringT& text)
-{
-    char buffer[64] = {};
-    if (!text.toNarrow(buffer, sizeof buffer))
-        buffer[0] = '\0';
-    return buffer;
-}
 
 bool jseEntryNameRegistered(const std::string& name)
 {
@@ -108,9 +101,9 @@ void JseJobEntryDlgC::activate()
 
 CommandC* JseJobEntryDlgC::storeJob()
 {
-    devSetSysAscii(JSEENTRY_CREATOR, jseEntryNarrow(m_creator).c_str());
+    devSetSysAscii(JSEENTRY_CREATOR, PtSrchC::narrow(m_creator).c_str());
     // The record keeps 16 characters: the name checked is the one stored.
-    const std::string name = jseEntryNarrow(m_name).substr(0, NAME_WIDTH);
+    const std::string name = PtSrchC::narrow(m_name).substr(0, NAME_WIDTH);
     FixStringT allJobs;
     allJobs.loadText(2);
     if (jseEntryNameRegistered(name))
@@ -119,7 +112,7 @@ CommandC* JseJobEntryDlgC::storeJob()
         box.run();
         return new NopCmdC();
     }
-    if (name == jseEntryNarrow(allJobs) || name.empty())
+    if (name == PtSrchC::narrow(allJobs) || name.empty())
     {
         JseInvJobNameDlgC box;
         box.run();
@@ -133,12 +126,12 @@ CommandC* JseJobEntryDlgC::storeJob()
     }
     FSJobC job;
     job.setName(name.c_str());
-    job.setCreator(jseEntryNarrow(m_creator).c_str());
+    job.setCreator(PtSrchC::narrow(m_creator).c_str());
     TimeStampT now;
     makeCurrentTimeStamp(now);
     job.setCreationTime(now);
-    job.setNote(0, jseEntryNarrow(m_note1).c_str());
-    job.setNote(1, jseEntryNarrow(m_note2).c_str());
+    job.setNote(0, PtSrchC::narrow(m_note1).c_str());
+    job.setNote(1, PtSrchC::narrow(m_note2).c_str());
     job.setContentType(FS_CONTENT_MEASUREMENT);
     if (!job.store())
     {

@@ -10,6 +10,7 @@
 #include "app/adgets/TimeAdgC.h"
 #include "app/data/search/JseApplC.h"
 #include "app/data/search/JseMsgBoxes.h"
+#include "app/data/search/PtSrchC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/KeyCodes.h"
 #include "app/framework/KeyEvtC.h"
@@ -29,14 +30,6 @@ const unsigned short JSESRCH_CURRENT_JOB = 913;
 const unsigned short JSESRCH_CREATOR = 914;
 const unsigned short JSESRCH_TO_SERIAL = 76;
 const std::int32_t JSESRCH_POSITION_STYLE = 3;
-
-std::string jseSrchNarrow(const FixStringT& text)
-{
-    char buffer[64] = {};
-    if (!text.toNarrow(buffer, sizeof buffer))
-        buffer[0] = '\0';
-    return buffer;
-}
 
 std::string jseSrchCurrentJob()
 {
@@ -93,7 +86,7 @@ void JseJobSrchDlgC::showJob(const FSJobC& job)
     m_creationTime = job.getCreationTime();
     FixStringT place;
     place.format("%d/%d", m_jobs.getPosition() % 1000, m_jobs.getCount() % 1000);
-    m_position.format("%3s", jseSrchNarrow(place).c_str());
+    m_position.format("%3s", PtSrchC::narrow(place).c_str());
     m_note1.format("%s", job.getNote(0));
     m_note2.format("%s", job.getNote(1));
 }
@@ -182,7 +175,7 @@ bool JseJobSrchDlgC::stepJob(bool backwards)
 CommandC* JseJobSrchDlgC::acceptJob()
 {
     const std::string current = jseSrchCurrentJob();
-    const std::string shown = jseSrchNarrow(m_name);
+    const std::string shown = PtSrchC::narrow(m_name);
     const bool changed = shown != current || loadJob(shown.c_str()) == nullptr;
     if (changed)
         devSetSysAscii(JSESRCH_CURRENT_JOB, shown.c_str());
@@ -197,7 +190,7 @@ CommandC* JseJobSrchDlgC::acceptJob()
     {
         FixStringT defaultName;
         defaultName.loadText(1);
-        if (shown == jseSrchNarrow(defaultName) && !m_jobs.hasJobs())
+        if (shown == PtSrchC::narrow(defaultName) && !m_jobs.hasJobs())
             openOrCreateDefaultJob(code, false);
         recordCorrections(code, 0, false, nullptr);
     }
