@@ -2,6 +2,7 @@
 
 #include "app/programs/station/SetOrientationApplC.h"
 
+#include "app/data/search/JseApplC.h"
 #include "app/framework/TraverseTolerancesIC.h"
 #include "app/programs/station/FreeStationApplC.h"
 #include "app/programs/station/FstSetToleranceDlgC.h"
@@ -27,6 +28,11 @@ void SetupServicesC::destroyInstance()
         SetupServicesIC::install(nullptr);
     delete s_instance;
     s_instance = nullptr;
+}
+
+ApplicationC* SetupServicesC::createJobSelectionAppl(std::uint8_t programCode)
+{
+    return new JseApplC(programCode);
 }
 
 ApplicationC* SetupServicesC::createSetOrientationAppl(std::uint8_t programCode, bool /*setup*/)

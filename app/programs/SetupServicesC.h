@@ -4,8 +4,7 @@
 // The set-up applications built in so far, in the slot the program set-up
 // panel starts them through: set station, set orientation and the
 // tolerance settings (the traverse ones only with the traverse's tolerance
-// sets installed). The job selection is not built in yet: it creates
-// nothing, and the panel shows its "not available" box.
+// sets installed), and the job search.
 class SetupServicesC : public SetupServicesIC
 {
 public:
@@ -15,6 +14,8 @@ public:
 
     // The panel's set-up flag is accepted; the program makes no use of it.
     ApplicationC* createSetOrientationAppl(std::uint8_t programCode, bool setup) override;
+
+    ApplicationC* createJobSelectionAppl(std::uint8_t programCode) override;
 
     // Set station and the tolerance settings.
     ApplicationC* createSetStationAppl(std::uint8_t programCode) override;
