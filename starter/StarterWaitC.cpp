@@ -55,6 +55,7 @@ bool StarterWaitC::met(std::uint64_t nowMs, StarterProbeIC& probe)
         if (probe.frameChanges() <= m_frameMark)
             return false;
         m_frameMark = probe.frameChanges();
+        m_markMs = nowMs;
         return true;
     case StarterScriptC::WAIT_FRAME_STABLE: {
         const std::uint64_t changed = probe.lastFrameChangeMs();
@@ -68,6 +69,9 @@ bool StarterWaitC::met(std::uint64_t nowMs, StarterProbeIC& probe)
         if (!probe.findTrace(text, m_traceMark, found))
             return false;
         m_traceMark = found;
+        // A frame the traced step brings comes after its line: "stable"
+        // counts from here, not from a change before it.
+        m_markMs = nowMs;
         return true;
     }
     case StarterScriptC::WAIT_SETTLED:

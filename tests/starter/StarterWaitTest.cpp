@@ -239,6 +239,22 @@ TEST_F(StarterWait, AStableFrameCountsFromItsLastChangeOrTheLastInput)
     EXPECT_EQ(wait.failure(), "the frame did not stay unchanged for 300 ms within 1000 ms");
 }
 
+TEST_F(StarterWait, AStableFrameAfterAMetTraceCountsFromTheTrace)
+{
+    // The key long ago, the frame quiet since: the traced step's frame
+    // comes after its line, so "stable" waits from the trace on.
+    probe.changedAt = 900;
+    wait.markInput(1000, probe);
+    begin("waittrace \"signal bar 90 %\" 5000");
+    probe.log.add("signal bar 90 %");
+    EXPECT_EQ(at(4000), StarterWaitC::MET);
+    begin("waitframe stable 2000");
+    EXPECT_EQ(at(4000 + StarterWaitC::STABLE_MS - 1), StarterWaitC::WAITING);
+    probe.changedAt = 4100;
+    EXPECT_EQ(at(4000 + StarterWaitC::STABLE_MS), StarterWaitC::WAITING);
+    EXPECT_EQ(at(4100 + StarterWaitC::STABLE_MS), StarterWaitC::MET);
+}
+
 TEST_F(StarterWait, WaitsInARowLookForTheirThingsInThatOrder)
 {
     wait.markInput(now, probe);
