@@ -10,22 +10,22 @@ import time
 END_WAIT_S = 60
 
 
-_IN_CREATE, _IN_CLOSE_WRITE, _IN_MOVED_TO = 0x100, 0x8, 0x80
+_IN_MODIFY, _IN_CREATE, _IN_CLOSE_WRITE, _IN_MOVED_TO = 0x2, 0x100, 0x8, 0x80
 _libc = ctypes.CDLL(None, use_errno=True)
 
 
-def wait_written(path, seconds=60.0):
-    """Waits until the file exists (a screenshot the starter writes once the
-    script's waits before it are met), woken by the folder's inotify events
-    rather than polling; False when it did not come within the seconds."""
+def _wait_in_folder(path, done, seconds, mask):
+    """Waits until done() holds, checked again at each inotify event of the
+    path's folder rather than by polling; False when it did not within the
+    seconds."""
     folder = os.path.dirname(path) or "."
     fd = _libc.inotify_init1(os.O_NONBLOCK | os.O_CLOEXEC)
     if fd < 0:
-        return os.path.exists(path)
+        return done()
     try:
-        _libc.inotify_add_watch(fd, folder.encode(), _IN_CREATE | _IN_CLOSE_WRITE | _IN_MOVED_TO)
+        _libc.inotify_add_watch(fd, folder.encode(), mask)
         deadline = time.monotonic() + seconds
-        while not os.path.exists(path):
+        while not done():
             left = deadline - time.monotonic()
             if left <= 0:
                 return False
@@ -37,6 +37,26 @@ def wait_written(path, seconds=60.0):
         return True
     finally:
         os.close(fd)
+
+
+def wait_written(path, seconds=60.0):
+    """Waits until the file exists (a screenshot the starter writes once the
+    script's waits before it are met); False when it did not come within the
+    seconds."""
+    return _wait_in_folder(path, lambda: os.path.exists(path), seconds,
+                           _IN_CREATE | _IN_CLOSE_WRITE | _IN_MOVED_TO)
+
+
+def wait_for_text(path, text, seconds):
+    """Waits until the file (the starter's output) holds the text, woken by
+    each write to it; False when it did not within the seconds."""
+    def holds():
+        try:
+            with open(path, errors="replace") as f:
+                return text in f.read()
+        except OSError:
+            return False
+    return _wait_in_folder(path, holds, seconds, _IN_MODIFY | _IN_CREATE)
 
 
 class Instrument:

@@ -13,27 +13,13 @@ written, each failure printed.
 """
 import os
 import sys
-import time
 
-from instrument_run import Instrument, wait_written
+from instrument_run import Instrument, wait_for_text, wait_written
 from remote_client import Run
 
 # The format waits for its flash to settle before the restart.
 RESTART_WAIT_S = 120.0
 READY_WAIT_S = 90.0
-
-
-def wait_for_text(path, text, seconds):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        try:
-            with open(path, errors="replace") as f:
-                if text in f.read():
-                    return True
-        except OSError:
-            pass
-        time.sleep(0.2)
-    return False
 
 
 def main():
