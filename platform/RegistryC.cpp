@@ -799,9 +799,10 @@ Rc RegistryC::setValue(RegValueT value)
     });
 }
 
-Rc RegistryC::setValues(const std::vector<RegKeyValuesT>& keys)
+namespace {
+// The normalised paths of the keys, in their order.
+Rc normaliseKeys(const std::vector<RegKeyValuesT>& keys, std::vector<std::u16string>& paths)
 {
-    std::vector<std::u16string> paths;
     for (const RegKeyValuesT& k : keys) {
         std::u16string path;
         const Rc rc = normaliseKey(k.path, path);
@@ -810,16 +811,33 @@ Rc RegistryC::setValues(const std::vector<RegKeyValuesT>& keys)
         }
         paths.push_back(std::move(path));
     }
-    return modifyStore(m_storeFile, [&](StoreT& store) {
-        for (size_t i = 0; i < keys.size(); ++i) {
-            KeyT* key = findKey(store, keys[i].root, paths[i]);
-            if (key == nullptr) {
-                key = &addKey(store, keys[i].root, paths[i]);
-            }
-            for (const RegValueT& value : keys[i].values) {
-                putValue(*key, value);
-            }
+    return Rc::Ok;
+}
+
+// Creates the keys (and any missing parent) and sets their values.
+void putKeyValues(StoreT& store, const std::vector<RegKeyValuesT>& keys, const std::vector<std::u16string>& paths)
+{
+    for (size_t i = 0; i < keys.size(); ++i) {
+        KeyT* key = findKey(store, keys[i].root, paths[i]);
+        if (key == nullptr) {
+            key = &addKey(store, keys[i].root, paths[i]);
         }
+        for (const RegValueT& value : keys[i].values) {
+            putValue(*key, value);
+        }
+    }
+}
+} // namespace
+
+Rc RegistryC::setValues(const std::vector<RegKeyValuesT>& keys)
+{
+    std::vector<std::u16string> paths;
+    const Rc rc = normaliseKeys(keys, paths);
+    if (rc != Rc::Ok) {
+        return rc;
+    }
+    return modifyStore(m_storeFile, [&](StoreT& store) {
+        putKeyValues(store, keys, paths);
         return Rc::Ok;
     });
 }
@@ -828,21 +846,12 @@ Rc RegistryC::withdrawValues(const std::vector<RegKeyValuesT>& withdraw, const s
 {
     std::vector<std::u16string> gone;
     std::vector<std::u16string> kept;
-    for (const RegKeyValuesT& k : withdraw) {
-        std::u16string path;
-        const Rc rc = normaliseKey(k.path, path);
-        if (rc != Rc::Ok) {
-            return rc;
-        }
-        gone.push_back(std::move(path));
+    Rc rc = normaliseKeys(withdraw, gone);
+    if (rc == Rc::Ok) {
+        rc = normaliseKeys(keep, kept);
     }
-    for (const RegKeyValuesT& k : keep) {
-        std::u16string path;
-        const Rc rc = normaliseKey(k.path, path);
-        if (rc != Rc::Ok) {
-            return rc;
-        }
-        kept.push_back(std::move(path));
+    if (rc != Rc::Ok) {
+        return rc;
     }
     return modifyStore(m_storeFile, [&](StoreT& store) {
         for (size_t i = 0; i < withdraw.size(); ++i) {
@@ -862,15 +871,7 @@ Rc RegistryC::withdrawValues(const std::vector<RegKeyValuesT>& withdraw, const s
                                   key->values.end());
             }
         }
-        for (size_t i = 0; i < keep.size(); ++i) {
-            KeyT* key = findKey(store, keep[i].root, kept[i]);
-            if (key == nullptr) {
-                key = &addKey(store, keep[i].root, kept[i]);
-            }
-            for (const RegValueT& value : keep[i].values) {
-                putValue(*key, value);
-            }
-        }
+        putKeyValues(store, keep, kept);
         return Rc::Ok;
     });
 }
