@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
+#include "platform/InstrumentRoot.h"
 #include "platform/PseudoTerminalC.h"
 #include "sim/SimMainBoardC.h"
 
@@ -14,6 +18,36 @@ constexpr double EDM_PI = 3.14159265358979323846;
 constexpr int EDM_READ_RETRY_MS = 50;
 constexpr size_t EDM_RECEIVED_KEPT = 1000;
 constexpr int EDM_WRITE_TRIES = 200;
+// YMODEM framing.
+constexpr unsigned char EDM_SOH = 0x01;
+constexpr unsigned char EDM_STX = 0x02;
+constexpr unsigned char EDM_EOT = 0x04;
+constexpr size_t EDM_VERSION_DIGITS = 4;
+
+uint16_t edmCrc16(const unsigned char* data, size_t length)
+{
+    // CRC-16/XMODEM: polynomial 0x1021, no reflection, start 0.
+    uint16_t crc = 0;
+    for (size_t i = 0; i < length; ++i)
+    {
+        crc = uint16_t(crc ^ (data[i] << 8));
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x8000) != 0 ? uint16_t((crc << 1) ^ 0x1021) : uint16_t(crc << 1);
+    }
+    return crc;
+}
+
+// "SIMEDM_FWVnnnn" when the image begins so, else "".
+std::string edmFirmwareVersion(const std::string& image)
+{
+    const std::string prefix = SimEdmC::FIRMWARE_PREFIX;
+    if (image.size() < prefix.size() + EDM_VERSION_DIGITS || image.compare(0, prefix.size(), prefix) != 0)
+        return "";
+    for (size_t i = 0; i < EDM_VERSION_DIGITS; ++i)
+        if (image[prefix.size() + i] < '0' || image[prefix.size() + i] > '9')
+            return "";
+    return image.substr(0, prefix.size() + EDM_VERSION_DIGITS);
+}
 
 struct EdmVectorT
 {
@@ -116,6 +150,31 @@ bool edmHitSurface(const SimSceneC::SurfaceT& s, const EdmVectorT& origin, const
 SimEdmC::SimEdmC(plat::PseudoTerminalC& port, const SimSceneC& scene, const SimMainBoardC& board)
     : m_port(port), m_scene(scene), m_board(board)
 {
+    // The firmware an earlier update left is the one this EDM runs.
+    std::ifstream in(firmwarePath(), std::ios::binary);
+    std::string head(sizeof FIRMWARE_PREFIX - 1 + EDM_VERSION_DIGITS, '\0');
+    if (in && in.read(&head[0], std::streamsize(head.size())))
+        m_firmwareVersion = edmFirmwareVersion(head);
+}
+
+std::string SimEdmC::firmwarePath()
+{
+    return plat::instrumentRoot() + "/sim/edm-firmware.bin";
+}
+
+std::string SimEdmC::versionLine() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (m_firmwareVersion.empty())
+        return VERSION_LINE;
+    return "#MAFV," + m_firmwareVersion + ",BOOT0100,HW0002";
+}
+
+bool SimEdmC::isIdle() const
+{
+    // Busy is raised before a read, so bytes are either still on the line
+    // or being answered.
+    return !m_busy.load() && !m_port.waitMaster(0);
 }
 
 SimEdmC::~SimEdmC()
@@ -290,7 +349,7 @@ std::string SimEdmC::answer(const std::string& command)
     if (command == "a")
         return "?";
     if (command == "EDM,GET,MAFV:0")
-        return VERSION_LINE;
+        return versionLine();
     if (command == "EDM,GET,DISP:0" || command == "EDM,GET,DISP:3")
     {
         m_prismSignal.store(true);
@@ -376,9 +435,11 @@ void SimEdmC::serve()
             }
             waitMs = int(left);
         }
+        m_busy.store(false);
         if (!m_port.waitMaster(waitMs))
             continue;
-        char chunk[256];
+        m_busy.store(true);
+        char chunk[1100];
         size_t got = 0;
         if (!m_port.readMaster(chunk, sizeof chunk, got))
         {
@@ -386,8 +447,13 @@ void SimEdmC::serve()
             continue;
         }
         pending.append(chunk, got);
+        if (m_updating.load())
+        {
+            receiveUpdate(pending);
+            continue;
+        }
         size_t end = 0;
-        while ((end = pending.find('\n')) != std::string::npos && !m_stop.load())
+        while (!m_updating.load() && (end = pending.find('\n')) != std::string::npos && !m_stop.load())
         {
             std::string command = pending.substr(0, end);
             pending.erase(0, end + 1);
@@ -415,12 +481,157 @@ void SimEdmC::serve()
                 nextStream = ClockT::now() + delay;
                 continue;
             }
+            if (command == UPDATE_COMMAND)
+            {
+                // From here the line carries the transfer; what came with
+                // the command is its beginning.
+                {
+                    std::lock_guard<std::mutex> lock(m_lock);
+                    if (m_received.size() >= EDM_RECEIVED_KEPT)
+                        m_received.erase(m_received.begin());
+                    m_received.push_back(command);
+                }
+                m_updateLength = -1;
+                m_updateNext = 0;
+                m_updateEnded = false;
+                m_updateImage.clear();
+                m_updateRefused = 0;
+                m_updating.store(true);
+                receiveUpdate(pending);
+                break;
+            }
             const bool measuring = command.rfind("EDM,GET,DIS", 0) == 0;
             if (measuring && delay.count() > 0 && !waitFor(ClockT::now() + delay))
                 break;
             send(answer(command));
         }
-        if (pending.size() > LINE_LIMIT)
+        if (!m_updating.load() && pending.size() > LINE_LIMIT)
             pending.clear();
     }
+    m_busy.store(false);
+}
+
+// ---- the firmware update ---------------------------------------------------------------------
+
+void SimEdmC::sendByte(unsigned char byte)
+{
+    if (m_scene.edmUpdateSilent)
+        return;
+    size_t taken = 0;
+    for (int tries = 0; taken == 0 && tries < EDM_WRITE_TRIES && !m_stop.load(); ++tries)
+        if (!m_port.writeMaster(&byte, 1, taken))
+            break;
+}
+
+void SimEdmC::receiveUpdate(std::string& pending)
+{
+    while (!pending.empty() && m_updating.load() && !m_stop.load())
+    {
+        const unsigned char first = static_cast<unsigned char>(pending[0]);
+        if (first == EDM_EOT)
+        {
+            pending.erase(0, 1);
+            // The end of the data; the closing block follows.
+            if (m_updateLength >= 0)
+                m_updateEnded = true;
+            sendByte(m_updateLength >= 0 ? ACK_BYTE : NAK_BYTE);
+            continue;
+        }
+        if (first != EDM_SOH && first != EDM_STX)
+        {
+            // Noise between blocks: a real receiver skips it.
+            pending.erase(0, 1);
+            continue;
+        }
+        const size_t size = first == EDM_STX ? 1024 : 128;
+        if (pending.size() < size + 5)
+            return;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(pending.data());
+        const unsigned number = bytes[1];
+        const bool framed = (bytes[1] ^ bytes[2]) == 0xFF;
+        const uint16_t crc = uint16_t(bytes[3 + size] << 8 | bytes[4 + size]);
+        const bool intact = framed && edmCrc16(bytes + 3, size) == crc;
+        const std::string data(pending, 3, size);
+        pending.erase(0, size + 5);
+        if (!intact)
+        {
+            sendByte(NAK_BYTE);
+            continue;
+        }
+        if (number == 0 && m_updateLength < 0)
+        {
+            // The header: the file's name, NUL, its length in decimal digits.
+            const size_t nul = data.find('\0');
+            long length = -1;
+            if (nul != std::string::npos && nul > 0 && nul + 1 < data.size() && data[nul + 1] >= '0' &&
+                data[nul + 1] <= '9')
+                length = std::strtol(data.c_str() + nul + 1, nullptr, 10);
+            if (length < 0)
+            {
+                sendByte(NAK_BYTE);
+                continue;
+            }
+            m_updateLength = length;
+            m_updateNext = 1;
+            sendByte(ACK_BYTE);
+            continue;
+        }
+        if (number == 0 && m_updateEnded)
+        {
+            // The closing block: the transfer is over; acknowledged once the
+            // image is kept.
+            finishUpdate();
+            sendByte(ACK_BYTE);
+            continue;
+        }
+        if (m_updateLength < 0 || m_updateEnded)
+        {
+            sendByte(NAK_BYTE);
+            continue;
+        }
+        if (number == ((m_updateNext - 1) & 0xFF))
+        {
+            // Its acknowledgement was lost: taken already.
+            sendByte(ACK_BYTE);
+            continue;
+        }
+        if (number != (m_updateNext & 0xFF))
+        {
+            sendByte(NAK_BYTE);
+            continue;
+        }
+        if (int(m_updateNext) == m_scene.edmUpdateNakBlock && m_updateRefused < m_scene.edmUpdateNakCount)
+        {
+            ++m_updateRefused;
+            sendByte(NAK_BYTE);
+            continue;
+        }
+        m_updateImage += data;
+        ++m_updateNext;
+        sendByte(ACK_BYTE);
+    }
+}
+
+void SimEdmC::finishUpdate()
+{
+    m_updating.store(false);
+    // The image is the header's length of what came; the rest is padding.
+    if (m_updateLength < 0 || m_updateImage.size() < size_t(m_updateLength) || m_scene.edmUpdateSilent)
+        return;
+    m_updateImage.resize(size_t(m_updateLength));
+    const std::string path = firmwarePath();
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    const std::string temporary = path + ".new";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(m_updateImage.data(), std::streamsize(m_updateImage.size()));
+        if (!out.flush())
+            return;
+    }
+    std::filesystem::rename(temporary, path, ec);
+    if (ec)
+        return;
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_firmwareVersion = edmFirmwareVersion(m_updateImage);
 }

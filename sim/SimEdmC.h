@@ -30,6 +30,15 @@ class SimEdmC
 {
 public:
     static constexpr char VERSION_LINE[] = "#MAFV,SIMEDM_FWV0123,BOOT0100,HW0002";
+    // The firmware update: after this command the EDM takes a YMODEM-1K
+    // transfer instead of command lines, answering ACK_BYTE to each good
+    // block and NAK_BYTE to a bad one, and keeps the image it got as
+    // firmwarePath(). An image that begins "SIMEDM_FWVnnnn" gives the
+    // version the EDM reports, also at the next start.
+    static constexpr char UPDATE_COMMAND[] = "EDM,EDMUPD01,SET,UPDT:0";
+    static constexpr char FIRMWARE_PREFIX[] = "SIMEDM_FWV";
+    static constexpr unsigned char ACK_BYTE = 0x06;
+    static constexpr unsigned char NAK_BYTE = 0x15;
     static constexpr char ACK_LINE[] = "EOK";
     // The EDM's own error numbers ("%E" and four digits); a measurement
     // fails with the numbers the instrument has boxes for: no return signal
@@ -71,6 +80,18 @@ public:
     // The reply to a command that is not a continuous one ("" none).
     std::string answer(const std::string& command);
 
+    // "<root>/sim/edm-firmware.bin".
+    static std::string firmwarePath();
+    // The version line the EDM reports now.
+    std::string versionLine() const;
+    // True while a firmware transfer runs (from the update command to the
+    // closing block).
+    bool isUpdating() const { return m_updating.load(); }
+    // Nothing waits on the EDM: no byte unread on its line and none being
+    // answered. A test's manual clock may move then without running a
+    // time-out the EDM would have answered in time.
+    bool isIdle() const;
+
     // What it was told, for tests.
     std::vector<std::string> received() const;
     void clearReceived();
@@ -86,6 +107,10 @@ private:
     };
 
     void serve();
+    // The transfer's bytes; back to command lines after the closing block.
+    void receiveUpdate(std::string& pending);
+    void finishUpdate();
+    void sendByte(unsigned char byte);
     void send(const std::string& line);
     bool waitFor(std::chrono::steady_clock::time_point until);
 
@@ -103,4 +128,14 @@ private:
     StreamT m_stream = STREAM_NONE;
     bool m_streamPrism = true;
     std::atomic<bool> m_prismSignal{true};
+    std::atomic<bool> m_busy{false};
+    std::atomic<bool> m_updating{false};
+    std::string m_firmwareVersion; // "SIMEDM_FWVnnnn"; under m_lock
+    // The transfer (serving thread only): the header's length once read,
+    // the next block's number, the image so far, refusals made.
+    long m_updateLength = -1;
+    unsigned m_updateNext = 0;
+    bool m_updateEnded = false;
+    std::string m_updateImage;
+    int m_updateRefused = 0;
 };

@@ -211,6 +211,29 @@ bool SimSceneC::parse(std::istream& in, std::string& error)
                 return fail("esp32 is silent, busy or refuse COMMAND");
             }
         }
+        else if (key == "edm-update")
+        {
+            std::string what, rest;
+            words >> what;
+            if (what == "silent")
+            {
+                if (words >> rest)
+                    return fail("edm-update silent: unexpected '" + rest + "'");
+                scene.edmUpdateSilent = true;
+            }
+            else if (what == "nak")
+            {
+                if (!numbers(words, v, 2) || v[0] < 1.0 || v[1] < 1.0 || v[0] > 1e6 || v[1] > 1e6 ||
+                    v[0] != std::floor(v[0]) || v[1] != std::floor(v[1]))
+                    return fail("edm-update nak needs a block number and a count, both whole and at least 1");
+                scene.edmUpdateNakBlock = int(v[0]);
+                scene.edmUpdateNakCount = int(v[1]);
+            }
+            else
+            {
+                return fail("edm-update is silent or nak BLOCK COUNT");
+            }
+        }
         else
         {
             return fail("unknown item '" + key + "'");

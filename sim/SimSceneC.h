@@ -69,6 +69,11 @@ public:
     bool esp32Silent = false;
     bool esp32Busy = false;
     std::vector<std::string> esp32Refused;
+    // The EDM's firmware update: never acknowledge a block, or refuse block
+    // edmUpdateNakBlock (1 the first after the header) that many times.
+    bool edmUpdateSilent = false;
+    int edmUpdateNakBlock = 0;
+    int edmUpdateNakCount = 0;
 
     // Replaces this scene by the one read; false with "line N: why" in error
     // (the scene is then unchanged).

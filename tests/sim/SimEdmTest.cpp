@@ -1,12 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include "platform/PseudoTerminalC.h"
 #include "sim/SimEdmC.h"
 #include "sim/SimMainBoardC.h"
+#include "support/TempRootC.h"
 
 namespace
 {
@@ -141,5 +150,188 @@ TEST(SimEdmScene, EdmItemsAndTheirLimits)
     }
     // At the reference air the correction is small.
     EXPECT_NEAR(SimEdmC::atmosphericPpm(1013.25, 12.0, 60.0), 0.1, 0.2);
+}
+} // namespace
+
+// ---- the firmware update ---------------------------------------------------------------------
+
+namespace
+{
+// The instrument's end of the EDM's line, opened as a port opens it.
+class EdmLineEndC
+{
+public:
+    explicit EdmLineEndC(const std::string& path) : m_fd(::open(path.c_str(), O_RDWR | O_NOCTTY)) {}
+    ~EdmLineEndC()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool valid() const { return m_fd >= 0; }
+    void write(const std::string& bytes) const
+    {
+        size_t sent = 0;
+        while (sent < bytes.size())
+        {
+            const ssize_t n = ::write(m_fd, bytes.data() + sent, bytes.size() - sent);
+            if (n <= 0)
+                return;
+            sent += size_t(n);
+        }
+    }
+    // The EDM's answer to what was written: one byte, or 0 when none came.
+    // Real time: the simulated EDM's own thread answers; 5 s only bounds a
+    // failure.
+    unsigned char reply(int timeoutMs = 5000) const
+    {
+        pollfd p{m_fd, POLLIN, 0};
+        unsigned char byte = 0;
+        if (::poll(&p, 1, timeoutMs) == 1 && ::read(m_fd, &byte, 1) == 1)
+            return byte;
+        return 0;
+    }
+
+private:
+    int m_fd;
+};
+
+uint16_t ymodemCrc(const std::string& data)
+{
+    uint16_t crc = 0;
+    for (unsigned char c : data)
+    {
+        crc = uint16_t(crc ^ (c << 8));
+        for (int i = 0; i < 8; ++i)
+            crc = (crc & 0x8000) ? uint16_t((crc << 1) ^ 0x1021) : uint16_t(crc << 1);
+    }
+    return crc;
+}
+
+std::string ymodemBlock(unsigned number, std::string data, size_t size, char fill = 0x1A)
+{
+    data.resize(size, fill);
+    const uint16_t crc = ymodemCrc(data);
+    return std::string(1, size == 1024 ? 0x02 : 0x01) + char(number & 0xFF) + char(~number & 0xFF) + data +
+           char(crc >> 8) + char(crc & 0xFF);
+}
+
+std::string fileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class SimEdmUpdate : public SimEdmFixture
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_root.valid());
+        SimEdmFixture::SetUp();
+    }
+    void startWith(const char* sceneItems)
+    {
+        std::istringstream in(std::string(SIMEDM_SCENE) + sceneItems);
+        std::string error;
+        ASSERT_TRUE(m_scene.parse(in, error)) << error;
+        m_edm = std::make_unique<SimEdmC>(m_edmPty, m_scene, *m_board);
+        m_edm->start();
+        m_line = std::make_unique<EdmLineEndC>(m_edmPty.devicePath());
+        ASSERT_TRUE(m_line->valid());
+    }
+    // Sends a header for `length` bytes; the EDM's answer.
+    unsigned char header(size_t length)
+    {
+        m_line->write(std::string(SimEdmC::UPDATE_COMMAND) + "\r\n");
+        m_line->write(ymodemBlock(0, std::string("Hesk_EDM.fw") + '\0' + std::to_string(length), 128, 0));
+        return m_line->reply();
+    }
+
+    TempRootC m_root;
+    std::unique_ptr<EdmLineEndC> m_line;
+};
+
+TEST_F(SimEdmUpdate, KeepsExactlyTheImageAndReportsItsVersionAlsoAfterARestart)
+{
+    startWith("");
+    std::string image = "SIMEDM_FWV0150";
+    while (image.size() < 1500)
+        image += char('A' + image.size() % 23);
+    ASSERT_EQ(header(image.size()), SimEdmC::ACK_BYTE);
+    EXPECT_TRUE(m_edm->isUpdating());
+    // What the instrument sends: one 1,024 block, then 128 blocks, the last
+    // padded.
+    std::vector<std::string> blocks = {ymodemBlock(1, image.substr(0, 1024), 1024)};
+    for (size_t at = 1024, n = 2; at < image.size(); at += 128, ++n)
+        blocks.push_back(ymodemBlock(unsigned(n), image.substr(at, 128), 128));
+    ASSERT_EQ(blocks.size(), 5u);
+    std::string damaged = blocks[2];
+    damaged[10] ^= 0x40;
+    m_line->write(blocks[0]);
+    EXPECT_EQ(m_line->reply(), SimEdmC::ACK_BYTE);
+    m_line->write(blocks[1]);
+    EXPECT_EQ(m_line->reply(), SimEdmC::ACK_BYTE);
+    // A damaged block is refused; a block sent again after a lost
+    // acknowledgement is acknowledged and taken once.
+    m_line->write(damaged);
+    EXPECT_EQ(m_line->reply(), SimEdmC::NAK_BYTE);
+    m_line->write(blocks[1]);
+    EXPECT_EQ(m_line->reply(), SimEdmC::ACK_BYTE);
+    for (size_t i = 2; i < blocks.size(); ++i)
+    {
+        m_line->write(blocks[i]);
+        EXPECT_EQ(m_line->reply(), SimEdmC::ACK_BYTE) << i;
+    }
+    m_line->write("\x04");
+    EXPECT_EQ(m_line->reply(), SimEdmC::ACK_BYTE);
+    m_line->write(ymodemBlock(0, "", 128, 0));
+    EXPECT_EQ(m_line->reply(), SimEdmC::ACK_BYTE);
+    EXPECT_FALSE(m_edm->isUpdating());
+    EXPECT_EQ(fileText(SimEdmC::firmwarePath()), image);
+    EXPECT_EQ(m_edm->answer("EDM,GET,MAFV:0"), "#MAFV,SIMEDM_FWV0150,BOOT0100,HW0002");
+    // Back to command lines.
+    m_line->write("EDM,GET,MAFV:0\r\n");
+    EXPECT_EQ(m_line->reply(), '#');
+
+    // The next start runs the kept firmware.
+    m_edm.reset();
+    SimEdmC again(m_edmPty, m_scene, *m_board);
+    EXPECT_EQ(again.answer("EDM,GET,MAFV:0"), "#MAFV,SIMEDM_FWV0150,BOOT0100,HW0002");
+}
+
+TEST_F(SimEdmUpdate, SceneItemsMakeItSilentOrRefuseABlock)
+{
+    startWith("edm-update nak 2 2\n");
+    ASSERT_EQ(header(300), SimEdmC::ACK_BYTE);
+    const std::string image(300, 'x');
+    m_line->write(ymodemBlock(1, image.substr(0, 128), 128));
+    EXPECT_EQ(m_line->reply(), SimEdmC::ACK_BYTE);
+    for (int refusal = 0; refusal < 2; ++refusal)
+    {
+        m_line->write(ymodemBlock(2, image.substr(128, 128), 128));
+        EXPECT_EQ(m_line->reply(), SimEdmC::NAK_BYTE) << refusal;
+    }
+    m_line->write(ymodemBlock(2, image.substr(128, 128), 128));
+    EXPECT_EQ(m_line->reply(), SimEdmC::ACK_BYTE);
+    // A transfer that never ends keeps nothing.
+    EXPECT_FALSE(std::filesystem::exists(SimEdmC::firmwarePath()));
+
+    m_edm.reset();
+    m_line.reset();
+    startWith("edm-update silent\n");
+    m_line->write(std::string(SimEdmC::UPDATE_COMMAND) + "\r\n");
+    m_line->write(ymodemBlock(0, std::string("Hesk_EDM.fw") + '\0' + "10", 128, 0));
+    // Real time: nothing is to come; a short look is enough.
+    EXPECT_EQ(m_line->reply(200), 0);
+    EXPECT_TRUE(m_edm->isUpdating());
+
+    SimSceneC scene;
+    std::string error;
+    for (const char* bad : {"edm-update quiet\n", "edm-update nak 0 1\n", "edm-update nak 3\n", "edm-update silent 2\n"})
+    {
+        std::istringstream in(bad);
+        EXPECT_FALSE(scene.parse(in, error)) << bad;
+        EXPECT_EQ(error.rfind("line 1: edm-update", 0), 0u) << error;
+    }
 }
 } // namespace
