@@ -1,4 +1,5 @@
 #include "platform/Wait.h"
+#include "platform/WaitProbe.h"
 
 #include "platform/ClockC.h"
 
@@ -6,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace plat
@@ -34,6 +36,7 @@ struct WaiterT
     bool pending = true;
     uint32_t result = WAIT_TIMEOUT;
     uint64_t deadline = NO_DEADLINE;
+    std::thread::id thread = std::this_thread::get_id();
 };
 
 namespace
@@ -235,6 +238,16 @@ uint32_t blockedWaitCount(const WaitHandleC& handle)
     uint32_t n = 0;
     for (const WaiterT* w : object->waiters)
         n += isBlocked(*w, now) ? 1 : 0;
+    return n;
+}
+
+uint32_t sleepCount(std::thread::id thread)
+{
+    std::lock_guard<std::mutex> lock(hub().mutex);
+    const uint64_t now = ClockC::monotonicMs();
+    uint32_t n = 0;
+    for (const WaiterT* w : hub().timed)
+        n += w->count == 0 && w->thread == thread && isBlocked(*w, now) ? 1 : 0;
     return n;
 }
 

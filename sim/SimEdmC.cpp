@@ -496,7 +496,7 @@ void SimEdmC::serve()
                 m_updateEnded = false;
                 m_updateImage.clear();
                 m_updateRefused = 0;
-                m_updating.store(true);
+                            m_updating.store(true);
                 receiveUpdate(pending);
                 break;
             }

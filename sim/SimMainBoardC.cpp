@@ -307,14 +307,23 @@ std::string SimMainBoardC::parameter(int table, const std::string& key) const
     return it == m_parameters[table - 1].end() ? "" : it->second;
 }
 
+bool SimMainBoardC::isIdle() const
+{
+    // Busy is raised before a read, so bytes are either still on the line
+    // or being answered.
+    return !m_busy.load() && !m_port.waitMaster(0);
+}
+
 void SimMainBoardC::serve()
 {
     std::string pending;
     while (!m_stop.load())
     {
         // Until a line comes or the stop ends the wait.
+        m_busy.store(false);
         if (!m_port.waitMaster(-1))
             continue;
+        m_busy.store(true);
         char chunk[256];
         size_t got = 0;
         if (!m_port.readMaster(chunk, sizeof chunk, got))
@@ -362,4 +371,5 @@ void SimMainBoardC::serve()
         if (pending.size() > LINE_LIMIT)
             pending.clear();
     }
+    m_busy.store(false);
 }

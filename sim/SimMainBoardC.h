@@ -75,6 +75,9 @@ public:
     int measuringMode() const { return m_measuringMode.load(); }
     int laserPlummet() const { return m_laserPlummet.load(); }
     uint64_t angleLines() const { return m_angleLines.load(); }
+    // No byte unread on the board's line and none being answered (see
+    // SimEdmC::isIdle).
+    bool isIdle() const;
     std::vector<std::string> received() const;
     // The data block kept last ("" none) and its name; a parameter ("" unset).
     std::string blockData() const;
@@ -97,6 +100,7 @@ private:
     SimSceneC m_scene;
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_busy{false};
     mutable std::mutex m_lock;
     std::condition_variable m_wake;
     double m_hz = 0.0;

@@ -258,6 +258,10 @@ bool EDMCtrlC::waitForAck(uint32_t ms)
         m_port->read(chunk, sizeof chunk, got);
         if (std::memchr(chunk, EDM_ACK, got) != nullptr)
             return true;
+        // The wait is measured on the instrument's clock: let it move
+        // between reads that found nothing.
+        if (got == 0)
+            plat::sleepMs(1);
     } while (plat::tickElapsed(start, plat::getTickCount()) < ms);
     return false;
 }
