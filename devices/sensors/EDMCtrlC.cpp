@@ -253,10 +253,12 @@ bool EDMCtrlC::waitForAck(uint32_t ms)
     const uint32_t start = plat::getTickCount();
     do
     {
-        unsigned char chunk[128];
+        // One byte a read: the read ends with the acknowledgement instead of
+        // after the port's gap time-out.
+        unsigned char byte = 0;
         unsigned long got = 0;
-        m_port->read(chunk, sizeof chunk, got);
-        if (std::memchr(chunk, EDM_ACK, got) != nullptr)
+        m_port->read(&byte, 1, got);
+        if (got == 1 && byte == EDM_ACK)
             return true;
         // The wait is measured on the instrument's clock: let it move
         // between reads that found nothing.
