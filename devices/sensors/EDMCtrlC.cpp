@@ -251,7 +251,7 @@ bool EDMCtrlC::waitForAck(uint32_t ms)
         return false;
     m_loaderHolds.store(true);
     const uint32_t start = plat::getTickCount();
-    do
+    for (;;)
     {
         // One byte a read: the read ends with the acknowledgement instead of
         // after the port's gap time-out.
@@ -260,12 +260,13 @@ bool EDMCtrlC::waitForAck(uint32_t ms)
         m_port->read(&byte, 1, got);
         if (got == 1 && byte == EDM_ACK)
             return true;
+        if (plat::tickElapsed(start, plat::getTickCount()) >= ms)
+            return false;
         // The wait is measured on the instrument's clock: let it move
         // between reads that found nothing.
         if (got == 0)
             plat::sleepMs(1);
-    } while (plat::tickElapsed(start, plat::getTickCount()) < ms);
-    return false;
+    }
 }
 
 bool EDMCtrlC::applyPortSettings(uint32_t baud, uint8_t dataBits, uint8_t parity)
