@@ -31,6 +31,9 @@ public:
     virtual bool isValueValid() const;
     // The text the widget shows; null for none (value adgets format here).
     virtual const FixStringT* getDisplayText() const;
+    // True for a code that never stands on the screen: the input method's
+    // entry cursor then shows '*' for the digit being typed too.
+    virtual bool isTextMasked() const { return false; }
     // Binds the adget to the widget and clears its next handler.
     virtual void attachWidget(std::int32_t state, LeafWdgC* widget);
 

@@ -13,6 +13,7 @@ public:
     ~PinCodeAdgC() override;
 
     const FixStringT* getDisplayText() const override;
+    bool isTextMasked() const override { return true; }
 
     // The text masked: every digit becomes '*'.
     static void mask(FixStringT& text);

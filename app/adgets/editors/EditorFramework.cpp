@@ -2,6 +2,7 @@
 
 #include "app/framework/EdCmdC.h"
 #include "app/framework/EditorIC.h"
+#include "app/framework/LeafAdgC.h"
 
 namespace
 {
@@ -32,6 +33,12 @@ void setCurrentEditor(EditorIC* editor)
 AdgetC* getCurrentEditAdget()
 {
     return g_currentEditAdget;
+}
+
+char16_t cursorCharShown(char16_t c)
+{
+    const auto* leaf = dynamic_cast<const LeafAdgC*>(g_currentEditAdget);
+    return leaf != nullptr && leaf->isTextMasked() && c >= u'0' && c <= u'9' ? u'*' : c;
 }
 
 void setCurrentEditAdget(AdgetC* adget)

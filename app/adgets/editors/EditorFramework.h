@@ -20,6 +20,9 @@ EditorIC* getCurrentEditor();
 void setCurrentEditor(EditorIC* editor);
 AdgetC* getCurrentEditAdget();
 void setCurrentEditAdget(AdgetC* adget);
+// The character the entry cursor shows for c: '*' for a digit while the
+// edited adget masks its text (a code), else c itself.
+char16_t cursorCharShown(char16_t c);
 // Deletes the current editor and clears both globals.
 void endEdit();
 // endEdit for the edit a command carries: the command no longer names the

@@ -115,7 +115,7 @@ void ImeViewC::draw(DisplayContextC& dc)
     const std::uint16_t own = m_owner->getOwnFlags();
     const std::int32_t previous = dc.getColour();
     FixStringT one;
-    one.formatWide(u"%lc", m_owner->getCurrentChar());
+    one.formatWide(u"%lc", cursorCharShown(m_owner->getCurrentChar()));
     dc.setColour(visible && (own & NumKeyImeC::OWN_HIGHLIGHT_CHAR) != 0 ? 4 : 0);
     dc.drawText(m_cursorPos, one, cell);
     dc.setColour(0);

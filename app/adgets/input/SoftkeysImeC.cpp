@@ -418,7 +418,7 @@ void SoftkeysImeC::draw(DisplayContextC& dc)
     dc.drawLine(PointT(x + 1, m_cursorPos.y), PointT(x + 1, m_cursorPos.y + cell.height - 1));
     dc.setColour(m_blinkRunning ? 0 : 4);
     FixStringT one;
-    one.formatWide(u"%lc", m_currentChar);
+    one.formatWide(u"%lc", cursorCharShown(m_currentChar));
     dc.drawText(m_cursorPos, one, cell);
     dc.setColour(previous);
 }

@@ -114,6 +114,7 @@ public:
         if (getCurrentEditAdget() == this)
             endEdit();
     }
+    bool isTextMasked() const override { return m_masked; }
     bool onEditCommand(EdCmdC& command) override
     {
         auto* editor = new LineEditorC(m_value.c_str(), m_allowed.c_str());
@@ -157,6 +158,7 @@ public:
     std::string m_allowed;
     mutable FixStringT m_shown;
     int m_begins = 0;
+    bool m_masked = false;
     int m_commits = 0;
     int m_cancels = 0;
 };

@@ -510,6 +510,47 @@ TEST_F(InputMethodTest, FramesOfTheEditStripAndTheCursor)
     dialog.hide();
 }
 
+// A code field (a PIN) never shows a typed digit, not even in the entry
+// cursor while the digit is being composed.
+TEST_F(InputMethodTest, TheCursorOfAMaskedFieldShowsAStarForTheDigitBeingTyped)
+{
+    entry::FieldC field(9301, "AB12", "0123456789");
+    DialogAdgC dialog(9300);
+    DialogWdgC* tree = show(dialog);
+    ASSERT_NE(tree, nullptr);
+    const auto send = [&](std::int32_t code, char16_t c) {
+        CommandC* command = nullptr;
+        tree->passEvent(&m_dc, command);
+        KeyEvtC* event = new KeyEvtC(code, c);
+        tree->handleEvent(event, command);
+        delete event;
+        if (EdCmdC* e = toEdCmd(command))
+            e->execute();
+        delete command;
+    };
+    send(15, 0xFFFF);
+    auto* method = dynamic_cast<NumKeyImeC*>(getCurrentInputMethod());
+    ASSERT_NE(method, nullptr);
+    send(imt::digitKey(7), u'7');
+    ASSERT_TRUE(method->isComposing());
+    const auto frameWith = [&](bool masked, char16_t digit) {
+        field.m_masked = masked;
+        method->setCurrentChar(digit);
+        CommandC* pass = nullptr;
+        tree->passEvent(&m_dc, pass);
+        delete pass;
+        return gfx::frameCodes(m_dc, false, false);
+    };
+    const auto plain7 = frameWith(false, u'7');
+    const auto plain9 = frameWith(false, u'9');
+    const auto masked7 = frameWith(true, u'7');
+    const auto masked9 = frameWith(true, u'9');
+    EXPECT_NE(plain7, plain9) << "the cursor shows the digit of a plain field";
+    EXPECT_EQ(masked7, masked9) << "a masked field's cursor tells no digit";
+    EXPECT_NE(masked7, plain7);
+    dialog.hide();
+}
+
 TEST_F(InputMethodTest, TheEditStripInGerman)
 {
     std::vector<std::uint8_t> german =
