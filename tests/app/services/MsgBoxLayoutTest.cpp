@@ -22,6 +22,7 @@
 #include "app/graphics/SoftkeysWdgC.h"
 #include "app/menus/MenuMsgBoxTable.h"
 #include "app/menus/FncMsgBoxTable.h"
+#include "app/menus/InvServiceDateDlgC.h"
 #include "app/services/ConfirmHz0DlgC.h"
 #include "app/services/DamMsgBoxTable.h"
 #include "app/services/ErrorMsgBoxTable.h"
@@ -226,6 +227,24 @@ TEST_F(MsgBoxLayoutTest, OneBoxOfEachKindMatchesItsGoldenFrames)
             box->hide();
             m_view->clear();
         }
+    }
+}
+
+// Box 1660 (a service date before today is refused): the headless run of
+// the system information stores the proposed date, so the refusal is drawn
+// here, in both languages.
+TEST_F(MsgBoxLayoutTest, TheEarlierServiceDateBoxMatchesItsGoldenFrames)
+{
+    for (const char* language : {"English", "Deutsch"})
+    {
+        openView(language, true);
+        InvServiceDateDlgC box;
+        ASSERT_NE(draw(box), nullptr) << language;
+        const std::string diff = gfx::compareGolden(std::string("w98_sysinfo_box_1660_") + language,
+                                                    gfx::frameCodes(*m_view, false, false), 320, 240);
+        EXPECT_TRUE(diff.empty()) << diff;
+        box.hide();
+        m_view->clear();
     }
 }
 
