@@ -13,7 +13,7 @@ int gnssFinish(GnssSentenceBufferT& owner, std::string body)
 {
     appendNmeaChecksum(body);
     std::memset(owner.text, 0, sizeof owner.text);
-    std::strncpy(owner.text, body.c_str(), sizeof owner.text - 1);
+    std::memcpy(owner.text, body.data(), body.size() < sizeof owner.text ? body.size() : sizeof owner.text - 1);
     return 1;
 }
 

@@ -42,8 +42,9 @@ uint32_t btmNumber(const char* line, size_t prefix)
 
 void btmCopy(char* out, size_t size, const char* text)
 {
-    std::strncpy(out, text, size - 1);
-    out[size - 1] = '\0';
+    const size_t n = strnlen(text, size - 1);
+    std::memcpy(out, text, n);
+    out[n] = '\0';
 }
 
 // The set-requests and queries with the prefix of the line that completes them.
@@ -117,7 +118,7 @@ BtMasterChannelC& BTMasterMgr::masterChannel()
 
 void BTMasterMgr::trace(const char* format, ...)
 {
-    char prefix[24];
+    char prefix[32];
     timePrefix(prefix, sizeof prefix);
     char text[512];
     va_list args;

@@ -168,7 +168,7 @@ size_t BtMasterChannelC::takeReceived(const char* bytes, size_t count)
     if (lastEnd == nullptr)
         return 0;
     ComChannelHolderC::getInstance()->setChannel(this);
-    char prefix[24];
+    char prefix[32];
     timePrefix(prefix, sizeof prefix);
     char text[TEXT_BYTES];
     char masked[TEXT_BYTES + 8];
