@@ -57,7 +57,9 @@ bool BtMasterChannelC::init()
     settings.baud = BAUD;
     plat::SerialTimeoutsT timeouts;
     timeouts.readTotalConstant = READ_CONSTANT_MS;
-    setPort(new SerialPortC(u"COM8:", settings, timeouts));
+    // A read also ends at a line end, as on the cable port: a line does not
+    // wait out the 5 ms read constant.
+    setPort(new SerialPortC(u"COM8:", settings, timeouts, '\n'));
     msgHandler().setReplyChannels(this);
     return true;
 }
