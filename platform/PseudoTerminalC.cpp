@@ -1,4 +1,5 @@
 #include "platform/PseudoTerminalC.h"
+#include "platform/SerialDeviceC.h"
 
 #include <cerrno>
 #include <climits>
@@ -16,6 +17,12 @@
 
 namespace plat
 {
+
+uint32_t PseudoTerminalC::deviceBaud() const
+{
+    return m_keptDevice < 0 ? 0 : readCustomBaud(m_keptDevice);
+}
+
 namespace
 {
 void closeFd(int& fd)

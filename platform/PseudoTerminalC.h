@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <thread>
@@ -28,6 +29,9 @@ public:
     void close();
     bool isOpen() const { return m_master >= 0; }
     const std::string& devicePath() const { return m_path; }
+    // The line speed the device side is set to (whoever opened it set it);
+    // 0 while closed.
+    uint32_t deviceBaud() const;
 
     // The master side, without waiting: true with what was read or taken.
     bool readMaster(void* buffer, size_t size, size_t& count);

@@ -8,7 +8,7 @@
 
 namespace
 {
-const char16_t* const BOARD_PORTS[] = {u"COM2:", u"COM3:", u"COM5:"};
+const char16_t* const BOARD_PORTS[] = {u"COM2:", u"COM3:", u"COM5:", u"COM8:"};
 const char16_t* const REMOTE_PORTS[] = {u"COM4:", u"COM6:", u"STM1:"};
 } // namespace
 
@@ -23,6 +23,11 @@ std::string InstrumentSimC::clientLinkPath(std::u16string_view name)
     if (!file.empty() && file.back() == ':')
         file.pop_back();
     return plat::instrumentRoot() + "/ports/" + file;
+}
+
+std::string InstrumentSimC::peripheralLinkPath()
+{
+    return plat::instrumentRoot() + "/ports/BTP";
 }
 
 const InstrumentSimC::PortT* InstrumentSimC::port(std::u16string_view name) const
@@ -60,6 +65,7 @@ void InstrumentSimC::withdrawPorts()
         plat::removePort(name);
         plat::removeLink(clientLinkPath(name));
     }
+    plat::removeLink(peripheralLinkPath());
     plat::setUsbFunctionActive(false);
 }
 
@@ -93,6 +99,18 @@ plat::Rc InstrumentSimC::start(const SimSceneC& scene)
         m_ports.push_back({name, link->instrumentPath(), client});
         m_links.push_back(std::move(link));
     }
+    // The Bluetooth master's "link" peripheral: a pseudo-terminal whose
+    // device side an outside program opens.
+    bool linkPeripheral = false;
+    for (const SimSceneC::BtPeripheralT& p : scene.btPeripherals)
+        linkPeripheral = linkPeripheral || p.kind == "link";
+    if (rc == plat::Rc::Ok && linkPeripheral)
+    {
+        m_peripheralPort = std::make_unique<plat::PseudoTerminalC>();
+        rc = m_peripheralPort->open();
+        if (rc == plat::Rc::Ok)
+            rc = plat::publishLink(peripheralLinkPath(), m_peripheralPort->devicePath());
+    }
     if (rc == plat::Rc::Ok)
     {
         // The whole map in one durable write of the registry.
@@ -117,12 +135,19 @@ plat::Rc InstrumentSimC::start(const SimSceneC& scene)
     m_esp32 = std::make_unique<SimEsp32C>(*m_boardPorts[2], scene);
     m_esp32->start();
     SimEsp32C* esp32 = m_esp32.get();
+    // The fourth is the Bluetooth master module's.
+    m_btMaster = std::make_unique<SimBtMasterC>(*m_boardPorts[3], scene, m_peripheralPort.get());
+    m_btMaster->start();
+    SimBtMasterC* btMaster = m_btMaster.get();
     plat::RadioModuleDriverC& radio = plat::RadioModuleDriverC::instance();
-    radio.setObserver([esp32](plat::RadioModuleDriverC::ModuleT module, bool powered) {
+    radio.setObserver([esp32, btMaster](plat::RadioModuleDriverC::ModuleT module, bool powered) {
         if (module == plat::RadioModuleDriverC::MODULE_ESP32)
             esp32->setPowered(powered);
+        else if (module == plat::RadioModuleDriverC::MODULE_MASTER)
+            btMaster->setPowered(powered);
     });
     m_esp32->setPowered(radio.isPowered(plat::RadioModuleDriverC::MODULE_ESP32));
+    m_btMaster->setPowered(radio.isPowered(plat::RadioModuleDriverC::MODULE_MASTER));
     return rc;
 }
 
@@ -136,11 +161,19 @@ void InstrumentSimC::stop()
         plat::RadioModuleDriverC::instance().setObserver(nullptr);
         m_esp32->requestStop();
     }
+    if (m_btMaster)
+        m_btMaster->requestStop();
     if (m_edm)
         m_edm->requestStop();
     if (m_mainBoard)
         m_mainBoard->requestStop();
     m_esp32.reset();
+    m_btMaster.reset();
+    if (m_peripheralPort)
+    {
+        plat::removeLink(peripheralLinkPath());
+        m_peripheralPort.reset();
+    }
     m_edm.reset();
     m_mainBoard.reset();
     if (m_ports.empty() && m_links.empty() && m_boardPorts.empty())

@@ -6,6 +6,7 @@
 
 #include "platform/InstrumentRoot.h"
 #include "platform/PseudoTerminalC.h"
+#include "sim/SimBtMasterC.h"
 #include "sim/SimEdmC.h"
 #include "sim/SimEsp32C.h"
 #include "sim/SimMainBoardC.h"
@@ -48,6 +49,11 @@ public:
     // The ESP32 module on "COM5:" while running, else none. It follows the
     // power of the radio module driver "BTM1:" of this process.
     SimEsp32C* esp32() const { return m_esp32.get(); }
+    // The Bluetooth master module on "COM8:" while running, else none; it
+    // follows the master module's power of "BTM1:". With a "link"
+    // peripheral in the scene the peripheral's end is "<root>/ports/BTP".
+    SimBtMasterC* btMaster() const { return m_btMaster.get(); }
+    static std::string peripheralLinkPath();
     // Ends the links, takes the entries out of the port map again and
     // removes the client links (a pseudo-terminal number may be reused by
     // another program).
@@ -69,6 +75,8 @@ private:
     std::unique_ptr<SimMainBoardC> m_mainBoard;
     std::unique_ptr<SimEdmC> m_edm;
     std::unique_ptr<SimEsp32C> m_esp32;
+    std::unique_ptr<plat::PseudoTerminalC> m_peripheralPort;
+    std::unique_ptr<SimBtMasterC> m_btMaster;
     std::string m_sceneError;
     std::vector<std::unique_ptr<plat::NullModemLinkC>> m_links;
     std::vector<PortT> m_ports;

@@ -1,6 +1,8 @@
 #include "sim/SimSceneC.h"
 
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -233,6 +235,45 @@ bool SimSceneC::parse(std::istream& in, std::string& error)
             {
                 return fail("edm-update is silent or nak BLOCK COUNT");
             }
+        }
+        else if (key == "btm-baud")
+        {
+            std::string speed, rest;
+            if (!(words >> speed) || (words >> rest) || (speed != "9600" && speed != "115200"))
+                return fail("btm-baud is 9600 or 115200");
+            scene.btmBaud = uint32_t(std::stoul(speed));
+        }
+        else if (key == "bt-peripheral")
+        {
+            BtPeripheralT p;
+            std::string rssi, rest;
+            if (!(words >> p.address >> p.deviceClass >> rssi >> p.name >> p.kind) || (words >> rest))
+                return fail("bt-peripheral needs ADDRESS CLASS RSSI NAME KIND");
+            char* end = nullptr;
+            p.rssi = int(std::strtol(rssi.c_str(), &end, 10));
+            if (end == rssi.c_str() || *end != '\0')
+                return fail("bt-peripheral: RSSI '" + rssi + "' is not a number");
+            if (p.kind != "gnss" && p.kind != "link" && p.kind != "refuses")
+                return fail("bt-peripheral KIND is gnss, link or refuses");
+            if (p.address.size() != 17 || p.address.find(',') != std::string::npos)
+                return fail("bt-peripheral ADDRESS is six pairs (00:11:22:33:44:55)");
+            std::string name;
+            for (size_t i = 0; i < p.name.size(); ++i)
+            {
+                if (p.name.compare(i, 2, "\\x") == 0 && i + 3 < p.name.size() &&
+                    std::isxdigit(static_cast<unsigned char>(p.name[i + 2])) &&
+                    std::isxdigit(static_cast<unsigned char>(p.name[i + 3])))
+                {
+                    name += char(std::stoi(p.name.substr(i + 2, 2), nullptr, 16));
+                    i += 3;
+                }
+                else
+                {
+                    name += p.name[i];
+                }
+            }
+            p.name = name;
+            scene.btPeripherals.push_back(p);
         }
         else
         {

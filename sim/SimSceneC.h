@@ -74,6 +74,20 @@ public:
     bool edmUpdateSilent = false;
     int edmUpdateNakBlock = 0;
     int edmUpdateNakCount = 0;
+    // The Bluetooth master module on "COM8:": its line speed at power-on
+    // (9600 or 115200) and the peripherals it finds. KIND "gnss" is a GNSS
+    // receiver, "link" an outside program on <root>/ports/BTP, "refuses"
+    // refuses every connection. A name's "\xNN" escapes give any byte.
+    struct BtPeripheralT
+    {
+        std::string address;
+        std::string deviceClass;
+        int rssi = 0;
+        std::string name;
+        std::string kind;
+    };
+    uint32_t btmBaud = 115200;
+    std::vector<BtPeripheralT> btPeripherals;
 
     // Replaces this scene by the one read; false with "line N: why" in error
     // (the scene is then unchanged).

@@ -15,6 +15,7 @@
 #include "devices/TMCMgr/TMCMgrC.h"
 #include "devices/TMCMgr/TMCMgrIC.h"
 #include "devices/channels/FComChannelIC.h"
+#include "devices/gnss/KxrLinkC.h"
 #include "devices/gnss/KxrLinkIC.h"
 #include "devices/interface/TSMirtMsgEventC.h"
 #include "devices/sensors/EDMCtrlC.h"
@@ -22,6 +23,7 @@
 #include "devices/sensors/SMMCtrlC.h"
 #include "devices/sensors/SMMCtrlIC.h"
 #include "devices/wireless/BTEspMgrIC.h"
+#include "devices/wireless/BTMasterMgr.h"
 #include "devices/wireless/BTMasterMgrIC.h"
 #include "platform/BatteryDriverC.h"
 #include "platform/ClockC.h"
@@ -213,6 +215,10 @@ bool SystemMgrC::Init()
     step("TPLMgrC");
     if (!outcome(TPLMgrC::getInstance()->init(), true, "TPLMgrC init failed!\n"))
         return false;
+    // The Bluetooth master manager is built in; a provider already there (a
+    // test's) stays.
+    if (BTMasterMgrIC::instance() == nullptr)
+        BTMasterMgr::getInstance();
     step("BTMasterMgr");
     if (BTMasterMgrIC* btm = BTMasterMgrIC::instance())
         outcome(btm->init(), false, "BTMasterMgr init failed,but system continue.\n");
@@ -313,6 +319,9 @@ bool SystemMgrC::Start()
     if (!SysMgrStart())
         return false;
     KeyMonitorC::getInstance();
+    // The GNSS command link is built in, started last.
+    if (KxrLinkIC::instance() == nullptr)
+        KxrLinkC::getInstance();
     if (KxrLinkIC* kxr = KxrLinkIC::instance())
         kxr->start();
     else

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+
 #include "devices/interface/ProviderSlot.h"
 
 // The Bluetooth master module manager.
@@ -13,6 +15,13 @@ public:
 
     // Marks the manager ready (system manager's initialisation).
     virtual bool init() { return true; }
+    // Writes text to the connected peripheral; false when none is connected.
+    virtual bool sendToPeripheral(const char* text, size_t length)
+    {
+        (void)text;
+        (void)length;
+        return false;
+    }
 
     DUNV_PROVIDER_SLOT(BTMasterMgrIC)
 };

@@ -28,6 +28,7 @@ TEST(InstrumentSim, MakesEveryPortWritesThePortMapAndPublishesStableClientNames)
     const CaseT cases[] = {{u"COM2:", nullptr},
                            {u"COM3:", nullptr},
                            {u"COM5:", nullptr},
+                           {u"COM8:", nullptr},
                            {u"COM4:", "ports/COM4"},
                            {u"COM6:", "ports/COM6"},
                            {u"STM1:", "ports/STM1"}};

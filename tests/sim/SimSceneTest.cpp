@@ -89,6 +89,11 @@ TEST(SimScene, ErrorsNameTheLineAndLeaveTheSceneAsItWas)
         {"esp32 refuse\n", "line 1: esp32 refuse needs one command name"},
         {"esp32 refuse CWJAP\n", "line 1: esp32 refuse needs one command name"},
         {"esp32 silent now\n", "line 1: esp32 silent: unexpected 'now'"},
+        {"btm-baud 38400\n", "line 1: btm-baud is 9600 or 115200"},
+        {"bt-peripheral 00:11:22:33:44:55 1F00 -60 G\n", "line 1: bt-peripheral needs"},
+        {"bt-peripheral 00:11:22:33:44:55 1F00 loud G gnss\n", "line 1: bt-peripheral: RSSI 'loud'"},
+        {"bt-peripheral 00:11:22:33:44:55 1F00 -60 G modem\n", "line 1: bt-peripheral KIND is"},
+        {"bt-peripheral 00,11,22,33,44,55 1F00 -60 G gnss\n", "line 1: bt-peripheral ADDRESS is"},
     };
     for (const auto& c : cases)
     {
@@ -100,6 +105,20 @@ TEST(SimScene, ErrorsNameTheLineAndLeaveTheSceneAsItWas)
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
         EXPECT_EQ(scene.temperature, 7.0);
     }
+}
+
+TEST(SimScene, BluetoothPeripheralsAndTheMasterModulesSpeedRead)
+{
+    SimSceneC scene;
+    EXPECT_EQ(scene.btmBaud, 115200u);
+    std::istringstream in("btm-baud 9600\nbt-peripheral 00:11:22:33:44:55 1F00 -60 Caf\\xC3\\xA9\\x4 refuses\n");
+    std::string error;
+    ASSERT_TRUE(scene.parse(in, error)) << error;
+    EXPECT_EQ(scene.btmBaud, 9600u);
+    ASSERT_EQ(scene.btPeripherals.size(), 1u);
+    EXPECT_EQ(scene.btPeripherals[0].name, "Caf\xC3\xA9\\x4") << "a cut escape stays as written";
+    EXPECT_EQ(scene.btPeripherals[0].rssi, -60);
+    EXPECT_EQ(scene.btPeripherals[0].kind, "refuses");
 }
 
 TEST(SimScene, TheLaidOutDefaultSceneReads)
@@ -173,7 +192,7 @@ TEST(InstrumentSimScene, ADamagedSceneFileFailsTheStartNamingTheLineAndWithdraws
 {
     TempRootC root;
     ASSERT_TRUE(root.valid());
-    const char16_t* const names[] = {u"COM2:", u"COM3:", u"COM5:", u"COM4:", u"COM6:", u"STM1:"};
+    const char16_t* const names[] = {u"COM2:", u"COM3:", u"COM5:", u"COM8:", u"COM4:", u"COM6:", u"STM1:"};
     for (const char16_t* name : names)
         ASSERT_EQ(plat::setPort(name, "/dev/pts/99"), plat::Rc::Ok);
     ASSERT_EQ(plat::setUsbFunctionActive(true), plat::Rc::Ok);
