@@ -11,14 +11,16 @@
 // and positioning on a measurement by its key (start, middle, end) likewise.
 //
 // Deleting: a survey measurement deleted in the viewer's way (its code with
-// it, the list reopened after the deletion by key, the next record shown) at
+// it, the list carrying on without its rows, the next record shown) at
 // the start, the middle and the end, 50 each, beside plain SQLite deleting
 // the row and reading the next one ("delete_ratio", goal within 3;
 // "delete_flat_middle" and "delete_flat_end" over the start's). A
 // measurement edit's save (`isPointIdUsedElsewhere` then the update in
-// place) beside plain SQLite's indexed lookup of the id ("save_ratio").
+// place) beside plain SQLite's indexed lookup of the id ("save_ratio"), and
+// the check of the id alone ("check_us", "check_ratio").
 #include "app/data/manager/DamApplC.h"
 #include "app/data/manager/DamEvd3XDlgC.h"
+#include "app/data/manager/viewers/DamRecordDelete.h"
 #include "app/framework/DlgCmdC.h"
 #include "app/services/JobRecording.h"
 #include "app/storage/FSMeasurementC.h"
@@ -269,10 +271,15 @@ double deleteAndShowNext(DamApplC& manager)
     manager.getRecordList().getCurrentRef(ref);
     FSMeasurementC record;
     const auto t0 = ClockT::now();
+    std::vector<FSRecordRefT> rows;
     if (record.load(ref))
+    {
+        rows = damRowsOfMeasurement(record);
+        manager.prepareDelete();
         deleteMeasurementWithCode(record);
+    }
     CommandC* command = nullptr;
-    if (manager.reopenAfterDelete())
+    if (manager.carryOnAfterDelete(rows))
         manager.stepToMatchingRecord(command, false);
     const double us = usSince(t0);
     DamApplC::discardCommand(command);
@@ -352,6 +359,7 @@ void BM_DataManagerDeleteAndSave(benchmark::State& state)
 
         // A save with its check of the id beside the plain indexed lookup.
         std::vector<double> saves;
+        std::vector<double> checks;
         manager.openRecordList(false);
         manager.getRecordList().seekKey(keyAt(manager, n / 2 + 3 * count));
         for (int i = 0; i < count; ++i)
@@ -364,6 +372,7 @@ void BM_DataManagerDeleteAndSave(benchmark::State& state)
             const std::string id = "Q" + std::to_string(i);
             const auto t0 = ClockT::now();
             benchmark::DoNotOptimize(manager.isPointIdUsedElsewhere(id.c_str()));
+            checks.push_back(usSince(t0));
             record.setPointId(id.c_str());
             record.update();
             saves.push_back(usSince(t0));
@@ -399,6 +408,8 @@ void BM_DataManagerDeleteAndSave(benchmark::State& state)
         state.counters["save_us"] = median(saves);
         state.counters["plain_lookup_us"] = median(lookups);
         state.counters["save_ratio"] = median(lookups) > 0 ? median(saves) / median(lookups) : 0;
+        state.counters["check_us"] = median(checks);
+        state.counters["check_ratio"] = median(lookups) > 0 ? median(checks) / median(lookups) : 0;
         if (saves.empty() || medians[1] == 0)
             state.SkipWithError("nothing was deleted or saved");
     }

@@ -233,3 +233,38 @@ bool FSItemIteratorC::seekKey(int32_t key)
         m_position = m_records.getCursor() + 1;
     return false;
 }
+
+bool FSItemIteratorC::dropRows(const std::vector<FSRecordRefT>& gone)
+{
+    if (m_count <= 0 || m_position == 0)
+        return false;
+    // Rows of types the list does not walk hold no place in it.
+    std::vector<FSRecordRefT> listed;
+    for (const FSRecordRefT& ref : gone)
+        if (m_types.empty() || ref.type == 0 || std::find(m_types.begin(), m_types.end(), ref.type) != m_types.end())
+            listed.push_back(ref);
+    if (!m_records.dropRows(listed))
+        return false;
+    m_count = m_records.getTotal();
+    if (m_count == 0)
+    {
+        m_position = 0;
+        return true;
+    }
+    if (m_records.getCursor() >= 0)
+    {
+        m_position = m_records.getCursor() + 1;
+        return true;
+    }
+    // Nothing left before it: on the last record, which the next step wraps
+    // from to the first, as it does after a start.
+    FSRecordRefT ref;
+    m_position = m_records.last(ref) ? m_count : 0;
+    return true;
+}
+
+void FSItemIteratorC::loadAround()
+{
+    if (m_position != 0)
+        m_records.loadAround();
+}

@@ -42,6 +42,14 @@ public:
     // false, the position as it was, when the list does not hold it (or has
     // not been started).
     bool seekKey(int32_t key);
+    // Takes rows deleted since the start out of the list, without starting
+    // again: it stays on its record, or, when that one went, stands where
+    // the next step forwards lands on the record after it. False, the list
+    // unchanged, when the rows cannot be placed that way (start again).
+    bool dropRows(const std::vector<FSRecordRefT>& gone);
+    // Reads the entries next to the current record, before rows near it are
+    // deleted: dropRows then finds them among the loaded entries.
+    void loadAround();
 
     void setJobName(const char* name);
     void clearJobName() { setJobName(nullptr); }

@@ -438,6 +438,52 @@ bool FSStorageC::getTextId(const FSRecordRefT& ref, std::string& textId)
                           ISConnectionC::ValuesT{ISBindValueT::ofInt(ref.rowId())}, textId);
 }
 
+bool FSStorageC::findRowsByTextId(const std::string* jobName, int contentType, uint8_t itemType,
+                                  const std::string& text, std::vector<FSRecordRefT>& refs)
+{
+    refs.clear();
+    if (m_openFailed)
+        return false;
+    std::vector<int> jobIds;
+    if (jobName != nullptr)
+    {
+        std::string alias;
+        int jobId = 0;
+        if (m_database.lookupJob(*jobName, contentType, alias, jobId) != ISDatabaseC::LOOKUP_OK)
+            return false;
+        jobIds.push_back(jobId);
+    }
+    else
+    {
+        ISConnectionC::ValuesT values{ISBindValueT::ofInt(contentType)};
+        ISResultT result;
+        int rc = m_connection.query("SELECT fs_jobid FROM main.fs_jobs WHERE fs_contenttype=?;", &values, result);
+        for (; rc == ISConnectionC::RC_ROW; rc = result.next())
+            jobIds.push_back(result.getInt(0));
+        if (rc != ISConnectionC::RC_DONE && rc != ISConnectionC::RC_OK)
+            return false;
+    }
+    const std::string upper = upperTextId(text.substr(0, static_cast<size_t>(FS_TEXT_MAX)));
+    for (int jobId : jobIds)
+    {
+        std::string alias;
+        if (!m_database.getSchemaOfJob(jobId, alias))
+            return false;
+        ISConnectionC::ValuesT values{ISBindValueT::ofInt(itemType), ISBindValueT::ofText(upper),
+                                      ISBindValueT::ofInt(0)};
+        ISResultT result;
+        int rc = m_connection.query("SELECT fs_recid FROM " + alias +
+                                        ".fs_main INDEXED BY index_fs_textid WHERE fs_itemtype=? AND fs_textid=? "
+                                        "AND fs_flag1=? ORDER BY fs_recid;",
+                                    &values, result);
+        for (; rc == ISConnectionC::RC_ROW; rc = result.next())
+            refs.push_back(FSRecordRefT::make(jobId, result.getInt64(0), itemType));
+        if (rc != ISConnectionC::RC_DONE && rc != ISConnectionC::RC_OK)
+            return false;
+    }
+    return true;
+}
+
 bool FSStorageC::deleteJobs(const std::string* jobName, int contentType)
 {
     if (m_openFailed)

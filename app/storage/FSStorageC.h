@@ -62,6 +62,13 @@ public:
     // the record; else the first at or above it (the record itself when of
     // that type). False when there is none.
     bool findNearestOfType(const FSRecordRefT& from, uint8_t itemType, bool before, FSRecordRefT& ref);
+    // The unflagged rows of the item type whose text id is the text (its
+    // first FS_TEXT_MAX characters, compared as stored: case-blind, "*" a
+    // plain character) in the named job of the content type, or (name
+    // nullptr) in every job of it; read on the text-id index, so as quick
+    // in a large job as in a small one. Record order within each job.
+    bool findRowsByTextId(const std::string* jobName, int contentType, uint8_t itemType, const std::string& text,
+                          std::vector<FSRecordRefT>& refs);
     // name nullptr: every job of the content type.
     bool deleteJobs(const std::string* jobName, int contentType);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "app/storage/FSStorageC.h"
 #include "app/storage/FSTypes.h"
@@ -712,12 +713,12 @@ int ISRecordIteratorC::countMarking(size_t index)
     sql += "ORDER BY fs_recid ASC";
     ISResultT result;
     int rc = connection().query(sql, &m_values, result);
-    std::vector<int64_t>& marks = m_marks[index];
+    std::vector<MarkT>& marks = m_marks[index];
     int n = 0;
     for (; rc == ISConnectionC::RC_ROW; ++n, rc = result.next())
     {
         if (n % MARK_STRIDE == 0)
-            marks.push_back(result.getInt64(0));
+            marks.push_back(MarkT{result.getInt64(0), n});
     }
     if (rc != ISConnectionC::RC_DONE && rc != ISConnectionC::RC_OK)
     {
@@ -731,13 +732,14 @@ int ISRecordIteratorC::positionFromMarks(size_t index, int64_t rowId)
 {
     if (index >= m_marks.size() || m_marks[index].empty() || !marksApply())
         return -1;
-    const std::vector<int64_t>& marks = m_marks[index];
+    const std::vector<MarkT>& marks = m_marks[index];
     // The last mark at or below the row.
-    const auto above = std::upper_bound(marks.begin(), marks.end(), rowId);
+    const auto above = std::upper_bound(marks.begin(), marks.end(), rowId,
+                                        [](int64_t row, const MarkT& mark) { return row < mark.rowId; });
     if (above == marks.begin())
         return -1;
-    const int64_t markRow = *(above - 1);
-    const int markPlace = static_cast<int>(above - 1 - marks.begin()) * MARK_STRIDE;
+    const int64_t markRow = (above - 1)->rowId;
+    const int markPlace = (above - 1)->place;
     ISConnectionC::ValuesT values = m_values;
     std::string sql = "SELECT COUNT(*) FROM " + m_jobs[index].alias + ".fs_main " +
                       (readsByRowId() ? "NOT INDEXED WHERE " : "WHERE ");
@@ -846,6 +848,82 @@ bool ISRecordIteratorC::seek(int32_t key, bool exact, bool below)
         return ensureLoaded(m_cursor, true);
     }
     return false;
+}
+
+int ISRecordIteratorC::placeOfDropped(size_t index, int64_t rowId) const
+{
+    const JobEntryT& job = m_jobs[index];
+    const int end = job.first + job.count;
+    if (m_cursor < job.first || m_cursor >= end || !isLoaded(m_cursor))
+        return -1;
+    // Entries go up the row ids unless the list is descending: walk from
+    // the cursor towards the row over loaded entries only.
+    const int64_t here = m_cache[static_cast<size_t>(m_cursor)].rowId();
+    if (here == rowId)
+        return m_cursor;
+    const bool up = rowId > here;
+    const int step = up != descending() ? 1 : -1;
+    for (int p = m_cursor + step, taken = 0;; p += step, ++taken)
+    {
+        if (p < job.first || p >= end)
+            return -2; // past the job's first or last entry
+        if (taken >= DROP_REACH || !isLoaded(p))
+            return -1;
+        const int64_t at = m_cache[static_cast<size_t>(p)].rowId();
+        if (at == rowId)
+            return p;
+        if (up ? at > rowId : at < rowId)
+            return -2; // between two neighbouring entries
+    }
+}
+
+void ISRecordIteratorC::loadAround()
+{
+    if (m_cursor < 0 || m_cursor >= m_total)
+        return;
+    if (m_cursor > 0)
+        ensureLoaded(m_cursor - 1, true);
+    if (m_cursor + 1 < m_total)
+        ensureLoaded(m_cursor + 1, false);
+}
+
+bool ISRecordIteratorC::dropRows(const std::vector<FSRecordRefT>& gone)
+{
+    if (!marksApply() || m_cursor < 0 || m_cursor >= m_total)
+        return false;
+    std::vector<int> places;
+    for (const FSRecordRefT& ref : gone)
+    {
+        const size_t index = jobIndexOf(ref.jobId());
+        if (ref.key < 0 || index >= m_jobs.size())
+            continue; // a job the list does not hold
+        const int place = placeOfDropped(index, ref.rowId());
+        if (place == -1)
+            return false;
+        if (place >= 0 && std::find(places.begin(), places.end(), place) == places.end())
+            places.push_back(place);
+    }
+    // From the last place down, so the places still to drop stay as found.
+    std::sort(places.begin(), places.end(), std::greater<int>());
+    for (int place : places)
+    {
+        const size_t index = jobIndexOf(m_cache[static_cast<size_t>(place)].jobId());
+        const int64_t rowId = m_cache[static_cast<size_t>(place)].rowId();
+        m_cache.erase(m_cache.begin() + place);
+        --m_total;
+        --m_jobs[index].count;
+        for (size_t j = index + 1; j < m_jobs.size(); ++j)
+            --m_jobs[j].first;
+        if (index < m_marks.size())
+            for (MarkT& mark : m_marks[index])
+                if (mark.rowId > rowId)
+                    --mark.place;
+        if (place <= m_cursor)
+            --m_cursor;
+    }
+    m_pages = m_total / PAGE_SIZE;
+    m_count = m_total;
+    return true;
 }
 
 } // namespace IndexedStorage

@@ -44,6 +44,8 @@ public:
     // where the count walks the rows anyway: a seek counts only the rows
     // between the nearest mark and its row, so it costs the same anywhere.
     static constexpr int MARK_STRIDE = 256;
+    // How far from the cursor dropRows looks for a row among the entries.
+    static constexpr int DROP_REACH = 2 * PAGE_SIZE;
 
     ISRecordIteratorC() = default;
 
@@ -56,6 +58,17 @@ public:
     virtual bool previous(FSRecordRefT& ref);
     virtual bool getCurrent(FSRecordRefT& ref) const;
     virtual bool seek(int32_t key, bool exact, bool below);
+    // Takes rows deleted since the count out of the list without counting
+    // again: each is found among the loaded entries next to the cursor, or
+    // known to be in no place of the list (a row the filter leaves out).
+    // The cursor stays on its entry, or, when that one went, on the entry
+    // before it (-1 when none is left before it). False, the list
+    // unchanged, when a row's place cannot be told that way (then the list
+    // is to be started again); only in record-id order.
+    bool dropRows(const std::vector<FSRecordRefT>& gone);
+    // Loads the entries next to the cursor on both sides (a page each where
+    // they are not loaded yet), so rows deleted next to it are found there.
+    void loadAround();
 
     void buildQuery() override;
     bool fetchRows() override;
@@ -172,9 +185,21 @@ private:
     std::string m_clause;
     std::string m_conditions;
     std::vector<int8_t> m_nullText; // per job: -1 not asked yet
-    // Per job: the row ids of ascending places 0, MARK_STRIDE, 2 x ...;
-    // empty where the count came from the count table.
-    std::vector<std::vector<int64_t>> m_marks;
+    // A row id and the number of matching rows of its job below it.
+    struct MarkT
+    {
+        int64_t rowId = 0;
+        int place = 0;
+    };
+    // The entry's place in the job when it is loaded next to the cursor
+    // and has the row id; -2 when the row provably holds no place in the
+    // list; -1 when that cannot be told from the loaded entries.
+    int placeOfDropped(size_t index, int64_t rowId) const;
+
+    // Per job: the row ids of ascending places 0, MARK_STRIDE, 2 x ...
+    // (one place less for each row dropped below them); empty where the
+    // count came from the count table.
+    std::vector<std::vector<MarkT>> m_marks;
     int m_fillRc = 0;               // the last step of the last page read
 };
 

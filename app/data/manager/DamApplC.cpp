@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/data/manager/DamDMDlgC.h"
 #include "app/data/manager/DamEvd31DlgC.h"
@@ -200,16 +201,21 @@ bool DamApplC::standAtStart()
     return true;
 }
 
+bool DamApplC::listsOneJob() const
+{
+    FixStringT allJobs;
+    allJobs.loadText(ALL_JOBS_TEXT);
+    char allJobsName[NAME_SIZE] = {};
+    copyNarrow(allJobsName, allJobs);
+    return !m_allJobs && std::strcmp(m_jobName, allJobsName) != 0;
+}
+
 bool DamApplC::openRecordList(bool restore)
 {
     m_listReady = false;
     m_records.invalidate();
     m_records.clearItemTypes();
-    FixStringT allJobs;
-    allJobs.loadText(ALL_JOBS_TEXT);
-    char allJobsName[NAME_SIZE] = {};
-    copyNarrow(allJobsName, allJobs);
-    if (!m_allJobs && std::strcmp(m_jobName, allJobsName) != 0)
+    if (listsOneJob())
         m_records.setJobName(m_jobName);
     else
         m_records.clearJobName();
@@ -331,8 +337,31 @@ void DamApplC::discardCommand(CommandC*& command)
     command = nullptr;
 }
 
-bool DamApplC::reopenAfterDelete()
+void DamApplC::prepareDelete()
 {
+    DamReadTransactionC reads;
+    m_records.loadAround();
+}
+
+bool DamApplC::carryOnAfterDelete(const std::vector<FSRecordRefT>& gone)
+{
+    {
+        DamReadTransactionC reads;
+        // Only the rows the deletion took leave the list.
+        std::vector<FSRecordRefT> deleted;
+        for (const FSRecordRefT& ref : gone)
+        {
+            std::uint8_t type = 0;
+            if (ref.isValid() && !FSStorageC::getInstance()->getItemType(ref, type))
+                deleted.push_back(ref);
+        }
+        // The list carries on from the deleted record's neighbour; counting
+        // a large job again would cost far more than the deletion.
+        if (m_records.dropRows(deleted))
+            return m_records.getCount() > 0;
+    }
+    // Rows the list cannot place among its loaded entries: open it again
+    // before the next record that can be shown.
     CommandC* discarded = nullptr;
     {
         DamReadTransactionC reads;
@@ -377,26 +406,16 @@ bool DamApplC::isPointIdUsedElsewhere(const char* pointId)
     m_records.getCurrentRef(current);
     DamReadTransactionC reads;
     // The measurements of the same jobs whose text id is the id (case-blind
-    // in the storage), then compared exactly as the walk over the list does.
-    FSUserIteratorC same;
-    FixStringT allJobs;
-    allJobs.loadText(ALL_JOBS_TEXT);
-    char allJobsName[NAME_SIZE] = {};
-    copyNarrow(allJobsName, allJobs);
-    if (!m_allJobs && std::strcmp(m_jobName, allJobsName) != 0)
-        same.setJobName(m_jobName);
-    same.setTextIdFilter(pointId);
-    same.addItemType(FS_ITEM_MEASUREMENT);
-    same.setUnflaggedOnly(1);
-    same.setSortOrder(FSItemIteratorC::SORT_RECORD_ID, true);
-    if (!same.start(false))
+    // in the storage, on its index), then compared exactly as the walk over
+    // the list does.
+    const std::string jobName = m_jobName;
+    std::vector<FSRecordRefT> same;
+    if (!FSStorageC::getInstance()->findRowsByTextId(listsOneJob() ? &jobName : nullptr, FS_CONTENT_MEASUREMENT,
+                                                     FS_ITEM_MEASUREMENT, pointId, same))
         return false;
-    const int matches = same.getCount();
-    for (int i = 0; i < matches; ++i, same.next())
+    for (const FSRecordRefT& ref : same)
     {
-        FSRecordRefT ref;
-        same.getCurrentRef(ref);
-        if (!ref.isValid() || ref.key == current.key)
+        if (ref.key == current.key)
             continue;
         FSMeasurementC measurement;
         if (measurement.load(ref) && std::strcmp(measurement.getPointId(), pointId) == 0)

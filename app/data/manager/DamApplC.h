@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "app/framework/FixStringT.h"
 #include "app/framework/UserApplicationC.h"
@@ -50,7 +51,13 @@ public:
     bool openRecordList(bool restore);
     bool showCurrentRecord(CommandC*& command);
     bool stepToMatchingRecord(CommandC*& command, bool backwards);
-    bool reopenAfterDelete();
+    // After records were deleted: the list without their rows, standing
+    // where the next step forwards shows the record after them; false when
+    // no record is left.
+    bool carryOnAfterDelete(const std::vector<FSRecordRefT>& gone);
+    // Before a deletion: the list reads its entries next to the current
+    // record, where the rows deleted with it are to be found afterwards.
+    void prepareDelete();
     bool showMeasurementByRef(CommandC*& command, std::int32_t key);
     bool isPointIdUsedElsewhere(const char* pointId);
     // Deletes a command of these operations that is not run, with the viewer
@@ -110,6 +117,8 @@ private:
     bool isEscapeDialog(std::int16_t dialogId) const;
     // Stands where a plain open leaves the list.
     bool standAtStart();
+    // The list holds the chosen job only (not all jobs).
+    bool listsOneJob() const;
 
     char m_fixJobName[NAME_SIZE];
     char m_fixIdFilter[NAME_SIZE];

@@ -119,10 +119,12 @@ void DamEvd34DlgC::deleteMeasurement(CommandC*& command)
     bool goOn = true;
     if (record.getAppId() == DAMEVD34_SURVEY_APP)
     {
+        const std::vector<FSRecordRefT> rows = damRowsOfMeasurement(record);
+        application->prepareDelete();
         deleteMeasurementWithCode(record);
         DamDataDeletedDlgC deleted;
         deleted.run();
-        goOn = application->reopenAfterDelete();
+        goOn = application->carryOnAfterDelete(rows);
     }
     else
     {

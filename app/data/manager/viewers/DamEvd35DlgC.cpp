@@ -117,10 +117,12 @@ void DamEvd35DlgC::deleteCode(CommandC*& command)
     bool goOn = true;
     if (record.getAppId() == DAMEVD35_SURVEY_APP)
     {
+        const std::vector<FSRecordRefT> rows = damRowsOfCoding(record);
+        application->prepareDelete();
         deleteCodingValueWithScheme(record);
         DamDataDeletedDlgC deleted;
         deleted.run();
-        goOn = application->reopenAfterDelete();
+        goOn = application->carryOnAfterDelete(rows);
     }
     else
     {

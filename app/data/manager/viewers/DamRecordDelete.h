@@ -1,7 +1,12 @@
 #pragma once
+#include <vector>
+
+#include "app/storage/FSRecordRefT.h"
 
 class CommandC;
 class DamApplC;
+class FSCodingValueC;
+class FSMeasurementC;
 
 // What the measurement and code viewers share around a deletion.
 
@@ -13,3 +18,7 @@ bool damConfirmDelete();
 void damShowAfterDelete(DamApplC& application, bool goOn, CommandC*& command);
 // The command in the slot replaced by a no-operation.
 void damDropCommand(CommandC*& command);
+// The rows a deletion with the code takes (the record, the coding linked to
+// a measurement, the coding's scheme), read before it.
+std::vector<FSRecordRefT> damRowsOfMeasurement(const FSMeasurementC& record);
+std::vector<FSRecordRefT> damRowsOfCoding(FSCodingValueC& record);

@@ -389,10 +389,10 @@ TEST_F(DataManagerTest, PointIdUsedElsewhereComparesExactlyAndNotTheRecordItself
     EXPECT_TRUE(manager()->isPointIdUsedElsewhere("Q2"));
 }
 
-TEST_F(DataManagerTest, PositioningByKeyLandsOnTheRecordAndADeletedOneEndsAfterOnePass)
+TEST_F(DataManagerTest, PositioningByKeyLandsOnTheRecordAndAKeyOfNoRecordLeavesIt)
 {
     station("S1");
-    const FSRecordRefT p1 = measurement("P1");
+    measurement("P1");
     station("S2");
     const FSRecordRefT p2 = measurement("P2");
     startManager();
@@ -405,35 +405,131 @@ TEST_F(DataManagerTest, PositioningByKeyLandsOnTheRecordAndADeletedOneEndsAfterO
     EXPECT_EQ(currentKey(), p2.key);
     EXPECT_FALSE(manager()->showMeasurementByRef(command, FSRecordRefT::make(p2.jobId(), 9999, 10).key));
     EXPECT_EQ(currentKey(), p2.key);
+}
 
-    // The remembered record deleted meanwhile: the reopen ends after one pass
-    // and stands as after a plain open.
-    ASSERT_TRUE(manager()->showMeasurementByRef(command, p1.key));
-    DamApplC::discardCommand(command);
-    ASSERT_TRUE(manager()->reopenAfterDelete());
+// A job large enough to be read in pages and counted with marks: a station,
+// then measurements P1 ... P(count - 1); their refs in record order.
+std::vector<FSRecordRefT> largeJob(int count)
+{
+    std::vector<FSRecordRefT> refs;
+    FSStorageC::getInstance()->transaction(FSStorageC::TRANSACTION_BEGIN);
+    FSStationC first;
+    first.setPointId("S1");
+    first.setJobName("SITE");
+    EXPECT_TRUE(first.store());
+    refs.push_back(first.getRecordRef());
+    for (int i = 1; i < count; ++i)
+    {
+        FSMeasurementC m;
+        m.setPointId(("P" + std::to_string(i)).c_str());
+        m.setSlopeDistance(10.0);
+        m.setJobName("SITE");
+        EXPECT_TRUE(m.store());
+        refs.push_back(m.getRecordRef());
+    }
+    FSStorageC::getInstance()->transaction(FSStorageC::TRANSACTION_COMMIT);
+    return refs;
+}
+
+// The list carries on from the deleted record's neighbour as a new open of
+// it would stand: the same next record, position and count, and later seeks
+// by key (counted from the marks) land on the same positions.
+TEST_F(DataManagerTest, CarryOnAfterDeleteStandsBeforeTheNeighbourAsAReopenedListWould)
+{
+    constexpr int RECORDS = 700;
+    struct CaseT
+    {
+        const char* what;
+        int at;                  // the record the list stands on
+        std::vector<int> gone;   // the records deleted
+        int next;                // the record the next step lands on
+    };
+    const CaseT cases[] = {
+        {"the middle", 350, {350}, 351},
+        {"with the record before it (its code)", 352, {351, 352}, 353},
+        {"the first: the next step wraps to the new first", 0, {0}, 1},
+        {"the last: the next step wraps to the first", RECORDS - 1, {RECORDS - 1}, 0},
+        {"a record after it: the list stays on its record", 400, {401}, 402},
+    };
+    startManager();
+    for (const CaseT& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        FSStorageC::getInstance()->deleteJobs(nullptr, FS_CONTENT_MEASUREMENT);
+        makeJob("SITE");
+        const std::vector<FSRecordRefT> refs = largeJob(RECORDS);
+        ASSERT_TRUE(manager()->openRecordList(false));
+        ASSERT_TRUE(manager()->getRecordList().seekKey(refs[static_cast<std::size_t>(c.at)].key));
+        manager()->prepareDelete();
+        std::vector<FSRecordRefT> gone;
+        for (int g : c.gone)
+        {
+            gone.push_back(refs[static_cast<std::size_t>(g)]);
+            ASSERT_TRUE(FSStorageC::getInstance()->deleteRow(gone.back(), gone.back().type));
+        }
+        const FSRecordRefT remembered = manager()->getRememberedRecord();
+        ASSERT_TRUE(manager()->carryOnAfterDelete(gone));
+        EXPECT_EQ(manager()->getRememberedRecord().key, remembered.key) << "not opened again";
+        FSUserIteratorC& list = manager()->getRecordList();
+        EXPECT_EQ(list.getCount(), RECORDS - static_cast<int>(c.gone.size()));
+        list.next();
+        EXPECT_EQ(currentKey(), refs[static_cast<std::size_t>(c.next)].key);
+
+        // Positions by key as in the list opened anew.
+        FSUserIteratorC fresh;
+        fresh.setJobName("SITE");
+        fresh.addItemTypeGroup(1, false);
+        fresh.setUnflaggedOnly(1);
+        ASSERT_TRUE(fresh.start(false));
+        for (int probe : {1, 300, 349, 353, 500, RECORDS - 2})
+        {
+            const std::int32_t key = refs[static_cast<std::size_t>(probe)].key;
+            if (std::find(c.gone.begin(), c.gone.end(), probe) != c.gone.end())
+                continue;
+            ASSERT_TRUE(fresh.seekKey(key)) << probe;
+            ASSERT_TRUE(list.seekKey(key)) << probe;
+            EXPECT_EQ(list.getPosition(), fresh.getPosition()) << probe;
+        }
+    }
+}
+
+// Rows the list cannot place among its loaded entries (far from the
+// record it stands on): it is opened again before the next record that can
+// be shown, and a remembered record deleted meanwhile leaves it as after a
+// plain open.
+TEST_F(DataManagerTest, CarryOnAfterDeleteOfARowFarAwayOpensTheListAgain)
+{
+    const std::vector<FSRecordRefT> refs = largeJob(400);
+    startManager();
+    ASSERT_TRUE(manager()->openRecordList(false));
+    ASSERT_TRUE(manager()->getRecordList().seekKey(refs[10].key));
+    manager()->prepareDelete();
+    const std::vector<FSRecordRefT> gone{refs[10], refs[300]};
+    for (const FSRecordRefT& ref : gone)
+        ASSERT_TRUE(FSStorageC::getInstance()->deleteRow(ref, ref.type));
+    ASSERT_TRUE(manager()->carryOnAfterDelete(gone));
+    EXPECT_EQ(manager()->getRememberedRecord().key, refs[11].key);
+    EXPECT_EQ(manager()->getRecordList().getCount(), 398);
+    manager()->getRecordList().next();
+    EXPECT_EQ(currentKey(), refs[11].key);
+
     const FSRecordRefT remembered = manager()->getRememberedRecord();
-    ASSERT_EQ(remembered.type, FS_ITEM_STATION);
     ASSERT_TRUE(FSStorageC::getInstance()->deleteRow(remembered, remembered.type));
     EXPECT_TRUE(manager()->openRecordList(true));
     manager()->getRecordList().next();
     EXPECT_EQ(manager()->getRecordList().getPosition(), 1);
 }
 
-TEST_F(DataManagerTest, ReopenAfterDeleteStandsBeforeTheNextShownRecord)
+TEST_F(DataManagerTest, CarryOnAfterDeletingTheLastRecordLeavesNone)
 {
-    station("S1");
     const FSRecordRefT p1 = measurement("P1");
-    const FSRecordRefT s2 = station("S2");
     startManager();
     ASSERT_TRUE(manager()->openRecordList(false));
-    CommandC* command = nullptr;
-    ASSERT_TRUE(manager()->showMeasurementByRef(command, p1.key));
-    DamApplC::discardCommand(command);
-    ASSERT_TRUE(FSStorageC::getInstance()->deleteRow(p1, p1.type));
-    EXPECT_TRUE(manager()->reopenAfterDelete());
-    EXPECT_EQ(manager()->getRememberedRecord().key, s2.key);
     manager()->getRecordList().next();
-    EXPECT_EQ(currentKey(), s2.key);
+    ASSERT_EQ(currentKey(), p1.key);
+    ASSERT_TRUE(FSStorageC::getInstance()->deleteRow(p1, p1.type));
+    EXPECT_FALSE(manager()->carryOnAfterDelete({p1}));
+    EXPECT_EQ(manager()->getRecordList().getCount(), 0);
 }
 
 } // namespace
