@@ -1,6 +1,7 @@
 // The job list and the job search's accept, one run each:
-//  - the export's job list (14555) filled and sorted for 300 jobs, each job
-//    record looked up and loaded (past the storage's attach limit), beside
+//  - the export's job list (14555) filled and sorted for 255 jobs (every job
+//    id the registry hands out; 300 do not fit), each job record looked up
+//    and loaded (past the storage's attach limit), beside
 //    plain SQLite opening every job file and reading its job record; goal:
 //    within twice plain SQLite ("ratio").
 //  - the corrections count the accept of the job search runs on a job of
@@ -101,7 +102,7 @@ long plainJobRecords(const std::vector<fs::path>& files)
 void BM_JobListBesidePlainJobRecords(benchmark::State& state)
 {
     const std::string root = makeRoot("jobs_bench_list_");
-    const int jobs = std::getenv("ORLA_BENCH_BRIEF") != nullptr ? 20 : 300;
+    const int jobs = std::getenv("ORLA_BENCH_BRIEF") != nullptr ? 20 : 255;
     for (int j = 0; j < jobs; ++j)
     {
         FSJobC job;

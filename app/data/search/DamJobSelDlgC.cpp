@@ -121,12 +121,12 @@ void DamJobSelDlgC::fillEntries()
             const int count = jobs.count();
             for (int i = 0; i < count; ++i, jobs.next())
             {
+                // One lookup a job: the record found is the one loaded.
                 const char* name = jobs.getJobName();
                 FSRecordRefT ref;
-                if (name == nullptr || !findJobRecord(name, ref))
-                    continue;
-                if (std::unique_ptr<FSJobC> job = loadJob(name))
-                    jobSelAdd(m_list, name, job->getCreationTime());
+                FSJobC job;
+                if (name != nullptr && findJobRecord(name, ref) && job.load(ref))
+                    jobSelAdd(m_list, name, job.getCreationTime());
             }
         }
     }
