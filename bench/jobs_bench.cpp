@@ -21,6 +21,7 @@
 #include "app/settings/SettingsCacheC.h"
 #include "app/storage/FSCorrectionsC.h"
 #include "app/storage/FSJobC.h"
+#include "app/storage/FSJobIteratorC.h"
 #include "app/storage/FSMeasurementC.h"
 #include "app/storage/FSStorageC.h"
 #include "app/storage/FSTypes.h"
@@ -116,10 +117,18 @@ void BM_JobListBesidePlainJobRecords(benchmark::State& state)
         const std::vector<fs::path> files = jobFiles(root);
         double fill = 0.0;
         double plain = 0.0;
+        double walk = 0.0;
         long bytes = 0;
         for (auto _ : state)
         {
+            // The registry walk alone, the part of the fill that is no load.
             auto start = ClockT::now();
+            FSJobIteratorC names;
+            if (names.start(false))
+                for (int i = names.count(); i > 0; --i)
+                    names.next();
+            walk = usSince(start);
+            start = ClockT::now();
             list.fillEntries();
             list.list().sortByName(true);
             fill = usSince(start);
@@ -136,6 +145,7 @@ void BM_JobListBesidePlainJobRecords(benchmark::State& state)
         }
         state.counters["jobs"] = jobs;
         state.counters["list_fill_sort_us"] = fill;
+        state.counters["walk_us"] = walk;
         state.counters["sqlite_job_records_us"] = plain;
         state.counters["ratio"] = plain > 0.0 ? fill / plain : 0.0;
     }
