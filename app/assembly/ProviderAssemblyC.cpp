@@ -1,5 +1,6 @@
 #include "app/assembly/ProviderAssemblyC.h"
 
+#include "app/data/search/DataManagerDialogsC.h"
 #include "app/data/manager/DataManagerBoxesC.h"
 #include "app/data/search/PointSearchC.h"
 
@@ -36,6 +37,8 @@ void ProviderAssemblyC::installAll()
     MenuBoxesC::installIfEmpty();
     // The field programs: the survey and its check tie.
     FieldProgramsC::installIfEmpty();
+    // The data manager's own dialogs its menu opens (the job browser).
+    DataManagerDialogsC::installIfEmpty();
     // The point search the field programs' point lookup starts.
     PointSearchC::installIfEmpty();
     // The settings pages and the settings cache.
@@ -57,6 +60,7 @@ void ProviderAssemblyC::removeAll()
     MenuBoxesC::destroyInstance();
     MainMenuC::destroyInstance();
     FieldProgramsC::destroyInstance();
+    DataManagerDialogsC::destroyInstance();
     PointSearchC::destroyInstance();
     SettingsServicesC::destroyInstance();
     ExchangeFormatsC::destroyInstance();

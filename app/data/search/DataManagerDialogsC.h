@@ -1,0 +1,29 @@
+#pragma once
+#include "app/framework/DataManagerDialogsIC.h"
+
+// The data manager's dialogs built so far, in the slot its menu and its
+// start pages open them through: the job browser. The transfer pages, the
+// fixed-point and code lists and the format manager are not provided yet
+// (their creators answer null, so the "not available" box).
+class DataManagerDialogsC : public DataManagerDialogsIC
+{
+public:
+    // Installs the provider unless another one is installed.
+    static void installIfEmpty();
+    static void destroyInstance();
+
+    std::int32_t getTransferPage(std::int32_t owner) override;
+    void releaseFileList(std::int32_t owner) override;
+    DialogAdgC* createTransferPageDialog(ApplicationC& dataManager, std::int32_t page) override;
+    DialogAdgC* createBackupExportStatusDialog(ApplicationC& dataManager, std::int32_t flag) override;
+    DialogAdgC* createBackupRestoreStatusDialog(ApplicationC& dataManager, std::int32_t flag) override;
+    DialogAdgC* createExportDialog(ApplicationC& dataManager, std::int32_t preselection) override;
+    DialogAdgC* createImportDialog(ApplicationC& dataManager) override;
+    DialogAdgC* createJobListDialog(ApplicationC& dataManager) override;
+    DialogAdgC* createFixedPointListDialog(ApplicationC& dataManager, const FixStringT& text) override;
+    DialogAdgC* createCodeListDialog(ApplicationC& dataManager) override;
+    DialogAdgC* createFormatManagerDialog(ApplicationC& dataManager) override;
+
+private:
+    static DataManagerDialogsC* s_instance;
+};
