@@ -463,10 +463,14 @@ short FixC::step()
         case STATE_RECORD:
             if (findLine(FIX_LINE_RECORD, m_sectionKey) || findLine(FIX_LINE_DEFAULT, m_sectionKey))
                 setState(STATE_PRINT);
+            else if (m_sendSyn)
+            {
+                // The SYN line takes the record's place: queued behind the
+                // end state of the last point it was never written.
+                setState(STATE_SYN);
+            }
             else
             {
-                if (m_sendSyn)
-                    pushState(STATE_SYN);
                 pushState(STATE_NEXT_POINT);
                 popState();
             }
