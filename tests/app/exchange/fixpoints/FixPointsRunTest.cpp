@@ -27,6 +27,7 @@
 #include <tuple>
 #include <vector>
 
+#include "AlignmentRecords.h"
 #include "FormatterFixture.h"
 #include "app/exchange/alignment/ExportAlnObjC.h"
 #include "app/exchange/alignment/ImportAlnObjC.h"
@@ -41,13 +42,6 @@
 #include "app/storage/FSFixedPointC.h"
 #include "app/storage/FSFixedPointIteratorC.h"
 #include "app/storage/FSJobC.h"
-#include "app/storage/FSParabolaC.h"
-#include "app/storage/FSR3dAlignmentC.h"
-#include "app/storage/FSR3dAlignmentSegmentIteratorC.h"
-#include "app/storage/FSR3dCurveC.h"
-#include "app/storage/FSR3dEndC.h"
-#include "app/storage/FSR3dLineC.h"
-#include "app/storage/FSR3dSpiralC.h"
 #include "app/storage/FSStorageC.h"
 #include "app/storage/FSUgtFixedPointC.h"
 #include "devices/GSI/GsiCodecC.h"
@@ -62,6 +56,9 @@
 namespace fixpointsrun
 {
 namespace fs = std::filesystem;
+using alignmentrecords::ElementT;
+using alignmentrecords::elementsOf;
+using alignmentrecords::storeAlignment;
 
 const unsigned short STATUS_GSI16 = 137;
 const char* const JOB = "FIX500";
@@ -230,18 +227,31 @@ std::vector<std::string> linesOf(const std::string& bytes)
     return lines;
 }
 
-// The fixed-point export as the dialog drives it, into the target (a path
-// of the root); the last step result (-1: not started, -2: no copy).
-short exportFixTo(const char* job, const std::u16string& target)
+// The output object on the file device with the export memory's scratch
+// file while the steps run, then the file copied to the target (a path of
+// the root), as the export dialogs do; the steps' answer (-2: no copy).
+template <class StepsT>
+short exportThroughScratch(const std::u16string& target, StepsT steps)
 {
     const std::u16string scratch = GsiCodecC::scratchFilePath();
     GsiPrintfOutputHelperC* output = GsiPrintfOutputHelperC::Instance();
     output->SetOutputDevice(GsiPrintfOutputHelperC::OUTPUT_FILE);
     output->SetFileName(scratch.c_str());
-    short result = -1;
-    {
+    const short result = steps();
+    GsiPrintfOutputHelperC::CleanUp();
+    if (plat::copyFile(scratch, target, false) != plat::Rc::Ok)
+        return -2;
+    devDeleteFile(scratch.c_str(), true);
+    return result;
+}
+
+// The fixed-point export stepped to its end; the last step (-1: no start).
+short exportFixTo(const char* job, const std::u16string& target)
+{
+    return exportThroughScratch(target, [job] {
         FixC exporter(job, false, true);
         exporter.prepareExport();
+        short result = -1;
         if (exporter.startJob())
             for (int i = 0; i < 100000; ++i)
             {
@@ -249,12 +259,8 @@ short exportFixTo(const char* job, const std::u16string& target)
                 if (result == FixC::STEP_DONE || result == FixC::STEP_ERROR)
                     break;
             }
-    }
-    GsiPrintfOutputHelperC::CleanUp();
-    if (plat::copyFile(scratch, target, false) != plat::Rc::Ok)
-        return -2;
-    devDeleteFile(scratch.c_str(), true);
-    return result;
+        return result;
+    });
 }
 
 // A GSI (or CAD) file into a job as the import dialog drives it: one
@@ -519,117 +525,12 @@ TEST_F(FixPointsRunFiles, ABrokenFileStopsAtItsLineAndLeavesTheJobAsItWas)
     EXPECT_EQ(pointsOf(JOB).size(), before.size());
 }
 
-struct ElementT
-{
-    std::uint8_t type;
-    double length;
-    double r1;
-    double r2;
-};
-
-// An alignment of the kind (0 horizontal, 1 vertical) with its elements in
-// a row along x; vertical: y is the height.
-void storeAlignment(const char* job, std::int16_t kind, double startChainage, const std::vector<ElementT>& elements)
-{
-    FSR3dAlignmentC head;
-    head.setKind(kind);
-    head.setStartChainage(startChainage);
-    head.setTimeStamp(TimeStampT::fromDate(2024, 6, 1, 12, 0, 0));
-    head.setJobName(job);
-    ASSERT_TRUE(head.store());
-    double x = kind == 0 ? 1000.0 : startChainage;
-    double y = kind == 0 ? 2000.0 : 100.0;
-    for (const ElementT& e : elements)
-    {
-        const double rise = kind == 0 ? 0.0 : e.length * 0.02;
-        const FSR3dPointC a("", x, y);
-        const FSR3dPointC b("", x + e.length, y + rise);
-        std::unique_ptr<FSR3dItemC> record;
-        switch (e.type)
-        {
-        case FS_ITEM_ALIGNMENT_LINE:
-            record = std::make_unique<FSR3dLineC>(a, b, e.length);
-            break;
-        case FS_ITEM_ALIGNMENT_CURVE:
-            record = std::make_unique<FSR3dCurveC>(a, b, e.length, e.r1);
-            break;
-        case FS_ITEM_ALIGNMENT_PARABOLA:
-            record = std::make_unique<FSParabolaC>(a, b, e.length, e.r1);
-            break;
-        default:
-            record = std::make_unique<FSR3dSpiralC>(a, b, e.length, e.r1, e.r2);
-            break;
-        }
-        record->setJobName(job);
-        ASSERT_TRUE(record->store());
-        x += e.length;
-        y += rise;
-    }
-    FSR3dEndC end;
-    end.setJobName(job);
-    ASSERT_TRUE(end.store());
-}
-
-// The elements of an alignment job in order, its start chainage.
-std::vector<ElementT> elementsOf(const char* job, double& startChainage)
-{
-    std::vector<ElementT> out;
-    FSR3dAlignmentSegmentIteratorC it;
-    it.setSortOrder(FSItemIteratorC::SORT_RECORD_ID, true);
-    if (!it.open(job) || it.getCount() <= 0)
-        return out;
-    do
-    {
-        FSRecordRefT ref;
-        it.getCurrentRef(ref);
-        std::uint8_t type = 0;
-        FSStorageC::getInstance()->getItemType(ref, type);
-        if (type == FS_ITEM_ALIGNMENT)
-        {
-            FSR3dAlignmentC head;
-            EXPECT_TRUE(head.load(ref));
-            startChainage = head.getStartChainage();
-        }
-        else if (type == FS_ITEM_ALIGNMENT_LINE)
-        {
-            FSR3dLineC r;
-            EXPECT_TRUE(r.load(ref));
-            out.push_back({type, r.getLength(), INVALID_DOUBLE, INVALID_DOUBLE});
-        }
-        else if (type == FS_ITEM_ALIGNMENT_CURVE)
-        {
-            FSR3dCurveC r;
-            EXPECT_TRUE(r.load(ref));
-            out.push_back({type, r.getLength(), r.getRadius(), INVALID_DOUBLE});
-        }
-        else if (type == FS_ITEM_ALIGNMENT_SPIRAL)
-        {
-            FSR3dSpiralC r;
-            EXPECT_TRUE(r.load(ref));
-            out.push_back({type, r.getLength(), r.getStartRadius(), r.getEndRadius()});
-        }
-        else if (type == FS_ITEM_ALIGNMENT_PARABOLA)
-        {
-            FSParabolaC r;
-            EXPECT_TRUE(r.load(ref));
-            out.push_back({type, r.getLength(), r.getParameter(), INVALID_DOUBLE});
-        }
-        else if (type == FS_ITEM_ALIGNMENT_END)
-            out.push_back({type, 0.0, INVALID_DOUBLE, INVALID_DOUBLE});
-    } while (!it.isLast() && it.next());
-    return out;
-}
-
-// The alignment export as the dialog drives it; the last element answer.
+// The alignment export, header and elements; the last element answer.
 short exportAlignmentTo(const char* job, const std::u16string& target)
 {
-    const std::u16string scratch = GsiCodecC::scratchFilePath();
-    GsiPrintfOutputHelperC* output = GsiPrintfOutputHelperC::Instance();
-    output->SetOutputDevice(GsiPrintfOutputHelperC::OUTPUT_FILE);
-    output->SetFileName(scratch.c_str());
-    short last = -1;
-    {
+    return exportThroughScratch(target, [job] {
         ExportAlnObjC exporter(job);
+        short last = -1;
         if (exporter.writeHeader())
             for (int i = 0; i < 1000; ++i)
             {
@@ -637,12 +538,8 @@ short exportAlignmentTo(const char* job, const std::u16string& target)
                 if (last != ExportAlnObjC::ELEMENT_WRITTEN)
                     break;
             }
-    }
-    GsiPrintfOutputHelperC::CleanUp();
-    if (plat::copyFile(scratch, target, false) != plat::Rc::Ok)
-        return -2;
-    devDeleteFile(scratch.c_str(), true);
-    return last;
+        return last;
+    });
 }
 
 // An alignment file's lines through the import; true when every line went.
