@@ -46,6 +46,8 @@ namespace
 {
 namespace fs = std::filesystem;
 
+const unsigned short STATUS_JOB_MEMORY = 184;
+
 class FixPointsStatusD : public StatusPoolIC
 {
 public:
@@ -85,6 +87,11 @@ struct FixPointsRootT
         plat::setInstrumentRoot(root);
         FSMgrIC::install(FSMgrC::getInstance());
         StatusPoolIC::install(&statuses);
+        // The larger job memory setting (11 MB of job files): a job of
+        // 100,000 points fills most of it, so the bench keeps one such job
+        // at a time. With the default (2 MB) the storage opens as full and
+        // every import refuses its points.
+        statuses.values[STATUS_JOB_MEMORY] = 1;
         TPLMgrC::getInstance()->init();
         TPLMgrIC::install(TPLMgrC::getInstance());
         UnitConversionIC::install(UnitConversionC::getInstance());
@@ -184,6 +191,15 @@ long importFile(const std::string& path, const char* job, std::int32_t mode)
     }
     std::fclose(f);
     return stored;
+}
+
+// The job is dropped once measured (the job memory holds one such job) and
+// the memory's state taken anew, as the instrument's menus do.
+void dropJob(const char* name)
+{
+    deleteJob(name);
+    FSStorageC* storage = FSStorageC::getInstance();
+    storage->setMemoryFull(storage->checkMemoryFull(nullptr));
 }
 
 std::string largestDb(const std::string& root)
@@ -306,13 +322,24 @@ void BM_FixedPointsGsi8ExportAndImport(benchmark::State& state)
         t0 = ClockT::now();
         const long rows = referenceExport(jobFile, gsi, gsi + ".ref");
         const double exportRefMs = msSince(t0);
+        const double jobMb = static_cast<double>(fs::file_size(jobFile)) / 1e6;
+        dropJob("Fix");
+        // A storage opened over more job files than the setting allows
+        // refuses every store: say so rather than "stored 0".
+        if (FSStorageC::getInstance()->isMemoryFull())
+        {
+            state.SkipWithError("the job memory is full before the import");
+            return;
+        }
 
         t0 = ClockT::now();
         const long stored0 = importFile(gsi, "Back0", 0);
         const double import0Ms = msSince(t0);
+        dropJob("Back0");
         t0 = ClockT::now();
         const long stored1 = importFile(gsi, "Back1", 1);
         const double import1Ms = msSince(t0);
+        dropJob("Back1");
         t0 = ClockT::now();
         const long ref0 = referenceImport(gsi, root.root + "/ref0.db", false);
         const double import0RefMs = msSince(t0);
@@ -320,6 +347,7 @@ void BM_FixedPointsGsi8ExportAndImport(benchmark::State& state)
         const long ref1 = referenceImport(gsi, root.root + "/ref1.db", true);
         const double import1RefMs = msSince(t0);
 
+        state.counters["job_mb"] = jobMb;
         state.counters["export_ms"] = exportMs;
         state.counters["export_ref_ms"] = exportRefMs;
         state.counters["export_ratio"] = exportRefMs > 0 ? exportMs / exportRefMs : 0;

@@ -81,6 +81,22 @@ short fixWriteCoordinate(unsigned short id, double metres, bool gsi)
     return writeNumberValue(id, metres, SPL_UNIT_NUMBER2, SPL_UNIT_COORDINATE, gsi);
 }
 
+// A value the point does not have is left out of its GSI line: the
+// formatters write 0.0 there, which reads back as a position (or height)
+// the point never had.
+void fixLeaveOutUnset(unsigned short id, double value)
+{
+    if (!(value < INVALID_DOUBLE))
+        devSetTempPoolData(id, "", INVALID_DOUBLE, SPL_UNIT_COORDINATE, FIELD_NO_PRECISION, false);
+}
+
+void fixLeaveOutUnsetCoordinates(const FSFixedPointC& point)
+{
+    fixLeaveOutUnset(FixC::ID_EASTING, point.getEasting());
+    fixLeaveOutUnset(FixC::ID_NORTHING, point.getNorthing());
+    fixLeaveOutUnset(FixC::ID_HEIGHT, point.getHeight());
+}
+
 } // namespace
 
 FixC::FixC(const char* jobName, bool sendSyn, bool firstOfOutput)
@@ -344,7 +360,10 @@ bool FixC::exportCurrentPoint()
         return false;
     FSFixedPointC plain;
     FSUgtFixedPointC extended;
-    if (!FSStorageC::getInstance()->getItemType(m_currentRef, m_itemType))
+    // The iterator's reference carries the row's item type; asking the
+    // storage again costs a statement (and its file lock) per point.
+    m_itemType = m_currentRef.type;
+    if (m_itemType == 0 && !FSStorageC::getInstance()->getItemType(m_currentRef, m_itemType))
         return false;
     publishBlockCounters(m_counterA, m_counterB, m_gsiSelected);
     short formatted = FORMAT_OK;
@@ -353,12 +372,19 @@ bool FixC::exportCurrentPoint()
         if (!plain.load(m_currentRef))
             return false;
         formatted = formatFixedPoint(&plain, m_gsiSelected);
+        if (m_gsiSelected)
+            fixLeaveOutUnsetCoordinates(plain);
     }
     else if (m_itemType == FS_ITEM_UGT_FIXED_POINT)
     {
         if (!extended.load(m_currentRef))
             return false;
         formatted = formatUgtFixedPoint(&extended, m_gsiSelected);
+        if (m_gsiSelected)
+        {
+            fixLeaveOutUnsetCoordinates(extended);
+            fixLeaveOutUnset(ID_SECOND_HEIGHT, extended.getSecondHeight());
+        }
     }
     else
         return false;
@@ -437,10 +463,14 @@ short FixC::step()
         case STATE_RECORD:
             if (findLine(FIX_LINE_RECORD, m_sectionKey) || findLine(FIX_LINE_DEFAULT, m_sectionKey))
                 setState(STATE_PRINT);
+            else if (m_sendSyn)
+            {
+                // The SYN line takes the record's place: queued behind the
+                // end state of the last point it was never written.
+                setState(STATE_SYN);
+            }
             else
             {
-                if (m_sendSyn)
-                    pushState(STATE_SYN);
                 pushState(STATE_NEXT_POINT);
                 popState();
             }

@@ -10,27 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "AlignmentRecords.h"
 #include "FormatterFixture.h"
 #include "app/exchange/alignment/ExportAlnObjC.h"
 #include "app/exchange/alignment/ImportAlnObjC.h"
-#include "app/storage/FSParabolaC.h"
-#include "app/storage/FSR3dAlignmentC.h"
-#include "app/storage/FSR3dAlignmentSegmentIteratorC.h"
-#include "app/storage/FSR3dCurveC.h"
-#include "app/storage/FSR3dEndC.h"
-#include "app/storage/FSR3dLineC.h"
-#include "app/storage/FSR3dSpiralC.h"
 #include "platform/CoreTypes.h"
 
 namespace alignmentfilestest
 {
-struct ElementT
-{
-    std::uint8_t type;
-    double length;
-    double r1;
-    double r2;
-};
+using alignmentrecords::ElementT;
 
 class AlignmentFilesTest : public formattertest::FormatterFixture
 {
@@ -43,40 +31,7 @@ protected:
     // A horizontal alignment with every element type, points along x.
     static void storeHorizontal(const char* job, double startChainage, const std::vector<ElementT>& elements)
     {
-        FSR3dAlignmentC head;
-        head.setKind(0);
-        head.setStartChainage(startChainage);
-        head.setTimeStamp(TimeStampT::fromDate(2024, 6, 1, 12, 0, 0));
-        head.setJobName(job);
-        ASSERT_TRUE(head.store());
-        double x = 1000.0;
-        for (const ElementT& e : elements)
-        {
-            const FSR3dPointC a("", x, 2000.0);
-            const FSR3dPointC b("", x + e.length, 2000.0);
-            std::unique_ptr<FSR3dItemC> record;
-            switch (e.type)
-            {
-            case FS_ITEM_ALIGNMENT_LINE:
-                record = std::make_unique<FSR3dLineC>(a, b, e.length);
-                break;
-            case FS_ITEM_ALIGNMENT_CURVE:
-                record = std::make_unique<FSR3dCurveC>(a, b, e.length, e.r1);
-                break;
-            case FS_ITEM_ALIGNMENT_PARABOLA:
-                record = std::make_unique<FSParabolaC>(a, b, e.length, e.r1);
-                break;
-            default:
-                record = std::make_unique<FSR3dSpiralC>(a, b, e.length, e.r1, e.r2);
-                break;
-            }
-            record->setJobName(job);
-            ASSERT_TRUE(record->store());
-            x += e.length;
-        }
-        FSR3dEndC end;
-        end.setJobName(job);
-        ASSERT_TRUE(end.store());
+        alignmentrecords::storeAlignment(job, 0, startChainage, elements);
     }
     // Header and elements written until 29 or 4; the file's lines.
     std::vector<std::string> exportFile(const char* job, short& last)
@@ -111,51 +66,7 @@ protected:
     // The elements of an alignment job in order.
     static std::vector<ElementT> readBack(const char* job, double& startChainage)
     {
-        std::vector<ElementT> out;
-        FSR3dAlignmentSegmentIteratorC it;
-        it.setSortOrder(FSItemIteratorC::SORT_RECORD_ID, true);
-        if (!it.open(job) || it.getCount() <= 0)
-            return out;
-        do
-        {
-            FSRecordRefT ref;
-            it.getCurrentRef(ref);
-            std::uint8_t type = 0;
-            FSStorageC::getInstance()->getItemType(ref, type);
-            if (type == FS_ITEM_ALIGNMENT)
-            {
-                FSR3dAlignmentC head;
-                EXPECT_TRUE(head.load(ref));
-                startChainage = head.getStartChainage();
-            }
-            else if (type == FS_ITEM_ALIGNMENT_LINE)
-            {
-                FSR3dLineC r;
-                EXPECT_TRUE(r.load(ref));
-                out.push_back({type, r.getLength(), INVALID_DOUBLE, INVALID_DOUBLE});
-            }
-            else if (type == FS_ITEM_ALIGNMENT_CURVE)
-            {
-                FSR3dCurveC r;
-                EXPECT_TRUE(r.load(ref));
-                out.push_back({type, r.getLength(), r.getRadius(), INVALID_DOUBLE});
-            }
-            else if (type == FS_ITEM_ALIGNMENT_SPIRAL)
-            {
-                FSR3dSpiralC r;
-                EXPECT_TRUE(r.load(ref));
-                out.push_back({type, r.getLength(), r.getStartRadius(), r.getEndRadius()});
-            }
-            else if (type == FS_ITEM_ALIGNMENT_PARABOLA)
-            {
-                FSParabolaC r;
-                EXPECT_TRUE(r.load(ref));
-                out.push_back({type, r.getLength(), r.getParameter(), INVALID_DOUBLE});
-            }
-            else if (type == FS_ITEM_ALIGNMENT_END)
-                out.push_back({type, 0.0, INVALID_DOUBLE, INVALID_DOUBLE});
-        } while (!it.isLast() && it.next());
-        return out;
+        return alignmentrecords::elementsOf(job, startChainage);
     }
     // Lines through the import as the dialog passes them; the answers.
     static std::vector<int> importLines(const std::vector<std::string>& lines)

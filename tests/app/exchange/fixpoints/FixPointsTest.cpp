@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "app/exchange/fixpoints/FixC.h"
 #include "app/exchange/fixpoints/ImportConflict.h"
 #include "app/exchange/fixpoints/ImportTransactionC.h"
+#include "app/exchange/userformat/CFormat.h"
 #include "app/exchange/userformat/FormatListC.h"
 #include "app/storage/FSFixedPointC.h"
 #include "app/storage/FSFixedPointIteratorC.h"
@@ -279,5 +282,59 @@ TEST_F(FixPointsTest, EmptyJobGivesNoGsiLine)
     FixC fix(FIXED, false, true);
     ASSERT_TRUE(fix.startJob());
     EXPECT_EQ(fix.step(), FixC::STEP_DONE);
+}
+// User formats: an empty job gives the file header and footer only; a
+// format without a coordinates line gives, with sendSyn, a line of the SYN
+// byte for each point.
+TEST_F(FixPointsTest, UserFormatEmptyJobAndSynLines)
+{
+    std::filesystem::create_directories(m_root.host("Internal Memory/Formats"));
+    std::ofstream(m_root.host("Internal Memory/Formats/05-fix.frt"), std::ios::binary)
+        << "@frt_orig\r\n%N Fix\r\n@BA\"HEAD\"\r\n$F \"%s\"011\r\n@BE\"FOOT\"\r\n";
+    std::ofstream(m_root.host("Internal Memory/Formats/06-nofix.frt"), std::ios::binary)
+        << "@frt_orig\r\n%N NoFix\r\n$M \"%s\"011\r\n";
+    struct CaseT
+    {
+        const char* what;
+        std::int32_t format;
+        bool sendSyn;
+        const char* id;
+        std::string bytes;
+    } const cases[] = {
+        {"empty job", 5, false, nullptr, "HEAD\r\nFOOT\r\n"},
+        {"a point, its line", 5, false, "P1", "HEAD\r\nP1\r\nFOOT\r\n"},
+        {"no coordinates line, SYN", 6, true, nullptr, "\x16\r\n"},
+        {"two points, SYN for each", 6, true, "P2", "\x16\r\n\x16\r\n"},
+        {"no coordinates line, no SYN", 6, false, nullptr, ""},
+    };
+    for (const CaseT& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (c.id != nullptr)
+            storePoint(c.id);
+        FormatListC list(false);
+        ASSERT_EQ(list.selectFormat(c.format), 1);
+        std::error_code ec;
+        std::filesystem::remove(m_root.host("Internal Memory/user.txt"), ec);
+        toFile(u"\\Internal Memory\\user.txt");
+        std::string steps;
+        short last = -1;
+        {
+            FixC fix(FIXED, c.sendSyn, true);
+            fix.prepareExport();
+            ASSERT_TRUE(fix.startJob());
+            for (int i = 0; i < 20; ++i)
+            {
+                last = fix.step();
+                steps += std::to_string(last) + " ";
+                if (last == FixC::STEP_DONE || last == FixC::STEP_ERROR)
+                    break;
+            }
+        }
+        GsiPrintfOutputHelperC::CleanUp();
+        EXPECT_EQ(last, FixC::STEP_DONE) << steps;
+        EXPECT_EQ(fileBytes("Internal Memory/user.txt"), c.bytes) << steps;
+    }
+    CFormat::instance().reset();
 }
 } // namespace fixpointstest
