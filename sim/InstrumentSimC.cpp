@@ -10,6 +10,8 @@ namespace
 {
 const char16_t* const BOARD_PORTS[] = {u"COM2:", u"COM3:", u"COM5:"};
 const char16_t* const REMOTE_PORTS[] = {u"COM4:", u"COM6:", u"STM1:"};
+// The ESP32 module's peers: a phone on BLE, a client of its TCP server.
+const char16_t* const RADIO_PEERS[] = {u"BLE", u"TCP"};
 } // namespace
 
 InstrumentSimC::~InstrumentSimC()
@@ -61,6 +63,8 @@ void InstrumentSimC::withdrawPorts()
         plat::removeLink(clientLinkPath(name));
     }
     plat::setUsbFunctionActive(false);
+    for (const char16_t* name : RADIO_PEERS)
+        plat::removeLink(clientLinkPath(name));
 }
 
 plat::Rc InstrumentSimC::start(const SimSceneC& scene)
@@ -123,6 +127,12 @@ plat::Rc InstrumentSimC::start(const SimSceneC& scene)
             esp32->setPowered(powered);
     });
     m_esp32->setPowered(radio.isPowered(plat::RadioModuleDriverC::MODULE_ESP32));
+    if (!m_esp32->openPeers(clientLinkPath(RADIO_PEERS[0]), clientLinkPath(RADIO_PEERS[1])))
+    {
+        stop();
+        withdrawPorts();
+        return plat::Rc::IoError;
+    }
     return rc;
 }
 

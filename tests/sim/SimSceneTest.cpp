@@ -89,6 +89,12 @@ TEST(SimScene, ErrorsNameTheLineAndLeaveTheSceneAsItWas)
         {"esp32 refuse\n", "line 1: esp32 refuse needs one command name"},
         {"esp32 refuse CWJAP\n", "line 1: esp32 refuse needs one command name"},
         {"esp32 silent now\n", "line 1: esp32 silent: unexpected 'now'"},
+        {"wifi net -50\n", "line 1: wifi needs SSID RSSI ENCRYPTION [PASSWORD]"},
+        {"wifi net -50 9 pw\n", "line 1: wifi needs SSID RSSI ENCRYPTION [PASSWORD]"},
+        {"wifi net -50 3 pw more\n", "line 1: wifi: unexpected 'more'"},
+        {"wifi-address 10.1.2\n", "line 1: wifi-address needs A.B.C.D"},
+        {"wifi-address 10.1.2.256\n", "line 1: wifi-address needs A.B.C.D"},
+        {"ble-mtu 3\n", "line 1: ble-mtu needs a number from 4 to 517"},
     };
     for (const auto& c : cases)
     {
