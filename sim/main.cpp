@@ -174,8 +174,6 @@ int main(int argc, char** argv)
     for (const InstrumentSimC::PortT& p : sim.ports())
         std::printf("%-6s instrument %s%s%s\n", plat::utf16ToUtf8(p.name).c_str(), p.devicePath.c_str(),
                     p.clientPath.empty() ? "" : "  client ", p.clientPath.c_str());
-    for (const char16_t* peer : {u"BLE", u"TCP"})
-        std::printf("%-6s peer %s\n", plat::utf16ToUtf8(peer).c_str(), InstrumentSimC::clientLinkPath(peer).c_str());
     std::fflush(stdout);
     // Telescope commands until standard input ends; the ports serve on
     // until the termination signal.
