@@ -10,6 +10,8 @@ namespace
 {
 const char16_t* const BOARD_PORTS[] = {u"COM2:", u"COM3:", u"COM5:", u"COM8:"};
 const char16_t* const REMOTE_PORTS[] = {u"COM4:", u"COM6:", u"STM1:"};
+// The ESP32 module's peers: a phone on BLE, a client of its TCP server.
+const char16_t* const RADIO_PEERS[] = {u"BLE", u"TCP"};
 } // namespace
 
 InstrumentSimC::~InstrumentSimC()
@@ -67,6 +69,8 @@ void InstrumentSimC::withdrawPorts()
     }
     plat::removeLink(peripheralLinkPath());
     plat::setUsbFunctionActive(false);
+    for (const char16_t* name : RADIO_PEERS)
+        plat::removeLink(clientLinkPath(name));
 }
 
 plat::Rc InstrumentSimC::start(const SimSceneC& scene)
@@ -148,6 +152,12 @@ plat::Rc InstrumentSimC::start(const SimSceneC& scene)
     });
     m_esp32->setPowered(radio.isPowered(plat::RadioModuleDriverC::MODULE_ESP32));
     m_btMaster->setPowered(radio.isPowered(plat::RadioModuleDriverC::MODULE_MASTER));
+    if (!m_esp32->openPeers(clientLinkPath(RADIO_PEERS[0]), clientLinkPath(RADIO_PEERS[1])))
+    {
+        stop();
+        withdrawPorts();
+        return plat::Rc::IoError;
+    }
     return rc;
 }
 

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -60,7 +61,51 @@ public:
     // The answer to one command line (echo not included), as the module would.
     std::string answer(const std::string& command);
 
+    // The far side of the radio: a phone on BLE and a client of the TCP
+    // server, each on a pseudo-terminal whose device side is published as a
+    // client link. The phone connects once advertising runs and it has sent
+    // bytes; the TCP client on link 0 once the server runs and it has sent.
+    bool openPeers(const std::string& phoneLink, const std::string& tcpLink);
+    void closePeers();
+    // "ble disconnect" or "tcp close"; false for any other line.
+    bool peerCommand(const std::string& line);
+    void phoneDisconnects();
+    void tcpCloses(int link);
+    // What a peer sends, without its terminal (tests); link 1 to 4 connect
+    // at once while the server runs.
+    void phoneSends(const std::string& bytes);
+    void tcpSends(int link, const std::string& bytes);
+    // What reached the phone (indications) and a TCP link.
+    std::string phoneReceived() const;
+    std::string tcpReceived(int link) const;
+    std::vector<size_t> indicationLengths() const;
+    void clearPeerRecords();
+    bool isAdvertising() const;
+    bool isPhoneConnected() const;
+    bool isTcpServerRunning() const;
+    // The next TCP send answers "SEND FAIL".
+    void failNextSend();
+
 private:
+    static constexpr int TCP_LINKS = 5;
+    enum DataTargetT
+    {
+        DATA_KEPT,
+        DATA_PHONE,
+        DATA_TCP
+    };
+
+    void servePeer(plat::PseudoTerminalC& pty, int link);
+    void peerBytes(int link, const std::string& bytes);
+    // With the module lock held: the records that connect waiting peers and
+    // deliver their complete lines.
+    std::string connectPeersLocked();
+    std::string peerLinesLocked(int link);
+    void toPeer(int link, const std::string& bytes);
+    std::string wifiAnswerLocked(const std::string& key, bool isSet, bool isQuery, const std::string& argument,
+                                 bool& handled);
+    std::string bleAnswerLocked(const std::string& key, bool isSet, bool isQuery, const std::string& argument,
+                                bool& handled);
     void serve();
     void take(const char* bytes, size_t count);
     bool writeAll(const std::string& text);
@@ -85,4 +130,26 @@ private:
     std::map<std::string, std::string> m_values;
     std::string m_joined;
     std::string m_password;
+
+    // The far side (under m_lock).
+    std::unique_ptr<plat::PseudoTerminalC> m_phonePty;
+    std::unique_ptr<plat::PseudoTerminalC> m_tcpPty;
+    std::string m_phoneLink;
+    std::string m_tcpLink;
+    std::thread m_phoneThread;
+    std::thread m_tcpThread;
+    DataTargetT m_dataTarget = DATA_KEPT;
+    int m_dataLink = 0;
+    size_t m_dataLength = 0;
+    std::string m_dataBlock;
+    bool m_advertising = false;
+    bool m_phoneConnected = false;
+    bool m_tcpServer = false;
+    bool m_sendFails = false;
+    bool m_tcpConnected[TCP_LINKS] = {};
+    // Bytes a peer sent that were not delivered yet: [0] the phone, [1 + link] TCP.
+    std::string m_peerPending[1 + TCP_LINKS];
+    std::string m_phoneGot;
+    std::string m_tcpGot[TCP_LINKS];
+    std::vector<size_t> m_indications;
 };

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -274,6 +275,36 @@ bool SimSceneC::parse(std::istream& in, std::string& error)
             }
             p.name = name;
             scene.btPeripherals.push_back(p);
+        }
+        else if (key == "wifi")
+        {
+            SimSceneC::WifiNetworkT net;
+            std::string rest;
+            if (!(words >> net.ssid >> net.rssi >> net.encryption) || net.encryption < 0 || net.encryption > 8)
+                return fail("wifi needs SSID RSSI ENCRYPTION [PASSWORD]");
+            words >> net.password;
+            // A network that hides its name.
+            if (net.ssid == "\"\"")
+                net.ssid.clear();
+            if (words >> rest)
+                return fail("wifi: unexpected '" + rest + "'");
+            scene.wifiNetworks.push_back(net);
+        }
+        else if (key == "wifi-address")
+        {
+            std::string rest;
+            unsigned a = 0, b = 0, c = 0, d = 0;
+            char tail = 0;
+            if (!(words >> scene.wifiAddress) || (words >> rest) ||
+                std::sscanf(scene.wifiAddress.c_str(), "%u.%u.%u.%u%c", &a, &b, &c, &d, &tail) != 4 || a > 255 ||
+                b > 255 || c > 255 || d > 255)
+                return fail("wifi-address needs A.B.C.D");
+        }
+        else if (key == "ble-mtu")
+        {
+            std::string rest;
+            if (!(words >> scene.bleMtu) || (words >> rest) || scene.bleMtu < 4 || scene.bleMtu > 517)
+                return fail("ble-mtu needs a number from 4 to 517");
         }
         else
         {

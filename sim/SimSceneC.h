@@ -88,6 +88,18 @@ public:
     };
     uint32_t btmBaud = 115200;
     std::vector<BtPeripheralT> btPeripherals;
+    // Networks the ESP32 module finds, in scene order; the station address
+    // it gets on a join; the MTU the phone agrees on.
+    struct WifiNetworkT
+    {
+        std::string ssid;
+        int rssi = 0;
+        int encryption = 0;
+        std::string password;
+    };
+    std::vector<WifiNetworkT> wifiNetworks;
+    std::string wifiAddress;
+    int bleMtu = 23;
 
     // Replaces this scene by the one read; false with "line N: why" in error
     // (the scene is then unchanged).

@@ -25,7 +25,10 @@ const char* const COMMANDS =
     "  aim ID [1|2]     at a target of the scene, in face I (default) or face II\n"
     "  aim HZ V         at circle readings in degrees (V a zenith angle; above 180: face II)\n"
     "  turn DHZ DV      by these many degrees\n"
-    "  pose             prints the telescope's circle readings in degrees\n";
+    "  pose             prints the telescope's circle readings in degrees\n"
+    "The radio module's peers (<root>/ports/BLE, <root>/ports/TCP):\n"
+    "  ble disconnect   the phone leaves\n"
+    "  tcp close        the TCP client on link 0 closes\n";
 constexpr double DEGREE = 3.14159265358979323846 / 180.0;
 
 // One telescope command; the answer (or the error) goes to standard output.
@@ -178,6 +181,7 @@ int main(int argc, char** argv)
     // until the termination signal.
     static std::mutex boardLock;
     static SimMainBoardC* board = sim.mainBoard();
+    static SimEsp32C* radio = sim.esp32();
     std::thread input([] {
         std::string line;
         while (std::getline(std::cin, line))
@@ -185,6 +189,8 @@ int main(int argc, char** argv)
             std::lock_guard<std::mutex> lock(boardLock);
             if (board == nullptr)
                 break;
+            if (radio != nullptr && radio->peerCommand(line))
+                continue;
             telescopeCommand(*board, line);
         }
     });
@@ -193,6 +199,7 @@ int main(int argc, char** argv)
     {
         std::lock_guard<std::mutex> lock(boardLock);
         board = nullptr;
+        radio = nullptr;
     }
     sim.stop();
     // The input thread may still wait for a line: end without waiting for it.

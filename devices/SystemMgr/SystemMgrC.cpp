@@ -22,6 +22,7 @@
 #include "devices/sensors/EDMCtrlIC.h"
 #include "devices/sensors/SMMCtrlC.h"
 #include "devices/sensors/SMMCtrlIC.h"
+#include "devices/wireless/BTEspMgr.h"
 #include "devices/wireless/BTEspMgrIC.h"
 #include "devices/wireless/BTMasterMgr.h"
 #include "devices/wireless/BTMasterMgrIC.h"
@@ -197,6 +198,9 @@ bool SystemMgrC::Init()
         LoaderManagerC::getInstance(true);
     if (FWRefresherIC::instance() == nullptr)
         FWRefresherC::getInstance();
+    // The ESP32 radio module manager, the same way.
+    if (BTEspMgrIC::instance() == nullptr)
+        BTEspMgrIC::install(BTEspMgr::getInstance());
     step("TMCMgrC");
     if (TMCMgrIC* tmc = TMCMgrIC::instance())
     {

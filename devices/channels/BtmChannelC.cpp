@@ -1,5 +1,6 @@
 #include "devices/channels/BtmChannelC.h"
 
+#include "devices/remote/RpcRequestListenerC.h"
 #include "devices/wireless/EspSerialPortC.h"
 
 BtmChannelC::BtmChannelC() : ComChannelC(nullptr, "BtmChannel buffer overloaded\r\n", false)
@@ -17,10 +18,16 @@ bool BtmChannelC::init()
     if (m_initialised)
         return true;
     addListeners();
-    setPort(new EspSerialPortC());
+    setPort(new EspSerialPortC(this));
     msgHandler().setReplyChannels(this);
     m_initialised = true;
     return true;
+}
+
+void BtmChannelC::addListeners()
+{
+    if (listenerCount() == 0)
+        addListener(new RpcRequestListenerC(this));
 }
 
 bool BtmChannelC::start()
@@ -68,6 +75,36 @@ void BtmChannelC::notifySendPrompt()
 void BtmChannelC::notifySendResult(bool ok)
 {
     m_sendOk.store(ok);
+    m_sendCompleted.store(true);
     m_sendPrompt.store(false);
     signalEvent(EVENT_SEND_COMPLETE);
+}
+
+void BtmChannelC::resetSendStart()
+{
+    m_sendPrompt.store(false);
+    if (m_events[EVENT_SEND_START].isValid())
+        m_events[EVENT_SEND_START].reset();
+}
+
+bool BtmChannelC::waitSendStart(uint32_t ms)
+{
+    if (!m_sendPrompt.load() && m_events[EVENT_SEND_START].isValid())
+        plat::waitForSingle(m_events[EVENT_SEND_START], ms);
+    return m_sendPrompt.load();
+}
+
+void BtmChannelC::resetSendComplete()
+{
+    m_sendOk.store(false);
+    m_sendCompleted.store(false);
+    if (m_events[EVENT_SEND_COMPLETE].isValid())
+        m_events[EVENT_SEND_COMPLETE].reset();
+}
+
+bool BtmChannelC::waitSendComplete(uint32_t ms)
+{
+    if (!m_sendCompleted.load() && m_events[EVENT_SEND_COMPLETE].isValid())
+        plat::waitForSingle(m_events[EVENT_SEND_COMPLETE], ms);
+    return m_sendCompleted.load() && m_sendOk.load();
 }

@@ -27,6 +27,8 @@ public:
     bool start() override;
     // Only while initialised and started; always true.
     bool stop() override;
+    // The cable's "%R1Q," listener: the peers' requests are answered as there.
+    void addListeners() override;
 
     bool isInitialised() const { return m_initialised; }
     bool isStarted() const { return m_started.load(); }
@@ -55,6 +57,44 @@ public:
     void setMtu(uint16_t mtu) { m_mtu.store(mtu); }
     uint16_t mtu() const { return m_mtu.load(); }
 
+    // Radio fields of the data path.
+    static constexpr int RADIO_NONE = 0;
+    static constexpr int RADIO_WIFI = 1;
+    static constexpr int RADIO_BLE = 2;
+    bool isAtMode() const { return !isDataMode(); }
+    // Set while AT text is written: the port then writes it unchanged.
+    void setRawWrite(bool raw) { m_rawWrite.store(raw); }
+    bool isRawWrite() const { return m_rawWrite.load(); }
+    int getMtu() const { return int(mtu()); }
+    // 0 none, 1 WiFi (replies go out with "AT+CIPSEND"), 2 BLE (indications).
+    int getRadioMode() const { return m_radioMode.load(); }
+    void setRadioMode(int mode) { m_radioMode.store(mode); }
+    // The TCP link replies go to.
+    void setReplyLink(uint8_t link) { m_replyLink.store(link); }
+    uint8_t replyLink() const { return m_replyLink.load(); }
+    // The length the last send command announced (low 8 bits).
+    void setPendingLength(uint8_t length) { m_pendingLength.store(length); }
+    uint8_t pendingLength() const { return m_pendingLength.load(); }
+    // The send-start flag and event: clears both; waits up to ms on the
+    // current clock for the event and answers the flag.
+    void resetSendStart();
+    bool waitSendStart(uint32_t ms);
+    void clearSendStart() { m_sendPrompt.store(false); }
+    // The same for the send-complete result ("SEND OK" 1, "SEND FAIL" 0);
+    // false also when nothing came within ms.
+    void resetSendComplete();
+    bool waitSendComplete(uint32_t ms);
+    // The port's write through the module (radio mode 1 or 2): true when the
+    // block reached the module. None in the channel itself.
+    virtual bool sendThroughModule(int mode, const void* data, unsigned long length, unsigned long& written)
+    {
+        (void)mode;
+        (void)data;
+        (void)length;
+        written = 0;
+        return false;
+    }
+
 protected:
     BtmChannelC();
     // The module manager's reader; none in the channel itself.
@@ -72,4 +112,9 @@ private:
     std::atomic<bool> m_sendPrompt{false};
     std::atomic<bool> m_sendOk{false};
     std::atomic<uint16_t> m_mtu{0};
+    std::atomic<bool> m_rawWrite{false};
+    std::atomic<int> m_radioMode{RADIO_NONE};
+    std::atomic<uint8_t> m_replyLink{0};
+    std::atomic<uint8_t> m_pendingLength{0};
+    std::atomic<bool> m_sendCompleted{false};
 };

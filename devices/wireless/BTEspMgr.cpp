@@ -3,8 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
+#include "devices/SPLMgr/SPLMgrIC.h"
 #include "devices/SystemUtility/SystemUtilityIC.h"
+#include "devices/channels/ComChannelHolderC.h"
+#include "devices/wireless/EspSerialPortC.h"
 #include "platform/ClockC.h"
 #include "platform/DebugOutput.h"
 
@@ -14,6 +18,9 @@ const char* const ESPMGR_SOURCE = "devices/wireless/BTEspMgr.cpp";
 const char* const ESPMGR_CATEGORY = "BTEspMgr";
 
 BTEspMgr* g_espMgr = nullptr;
+// The manager the event callback and the threads serve (set by init and by
+// the module start).
+std::atomic<BTEspMgr*> g_activeEspMgr{nullptr};
 
 enum EspGroupT
 {
@@ -194,6 +201,8 @@ BTEspMgr* BTEspMgr::getInstance()
 
 void BTEspMgr::destroyInstance()
 {
+    if (BTEspMgrIC::instance() == g_espMgr)
+        BTEspMgrIC::install(nullptr);
     delete g_espMgr;
     g_espMgr = nullptr;
 }
@@ -207,15 +216,24 @@ BTEspMgr::BTEspMgr()
 
 BTEspMgr::~BTEspMgr()
 {
+    stopConnectThread();
+    m_dataThread.requestStop();
+    m_dataThread.join();
     stopUpdateThread();
     stop();
     setReceiveRing(nullptr);
+    BTEspMgr* self = this;
+    g_activeEspMgr.compare_exchange_strong(self, nullptr);
 }
 
 bool BTEspMgr::writeCommand(const char* text, uint32_t length)
 {
+    // AT text goes out unchanged whatever the radio mode.
+    setRawWrite(true);
     unsigned long written = 0;
-    return write(text, length, written) && written == length;
+    const bool ok = write(text, length, written) && written == length;
+    setRawWrite(false);
+    return ok;
 }
 
 bool BTEspMgr::powerOnChannel()
@@ -363,11 +381,9 @@ void BTEspMgr::runReader(plat::ThreadC& thread)
             count = sizeof chunk;
         if (SystemUtilityIC* util = SystemUtilityIC::instance())
             util->clearAutoOffIdle();
-        if (ByteRingT* ring = receiveRing())
-            if (ringWrite(ring, chunk, uint32_t(count)) < count)
-                plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "BtmChannel buffer overloaded\r\n");
-        signalEvent(EVENT_DATA_ARRIVED);
+        readerTakes(chunk, count);
     }
+    m_readerLength = 0;
 }
 
 bool BTEspMgr::startUpdateThread()
@@ -1123,6 +1139,15 @@ int BTEspMgr::runRequest(EspRequestT* r)
         }
         else if (m_groupState[group] == 0)
         {
+            // The module takes what follows a send command as its data: while
+            // a send is open the command waits for a later pass.
+            std::unique_lock<std::mutex> window(m_windowLock);
+            if (m_sendWindow.load())
+            {
+                window.unlock();
+                dispatchEvents(r);
+                return r->lastResult;
+            }
             char command[COMMAND_BYTES];
             int length = buildCommand(code, m_params, command, sizeof command);
             if (length >= 0)
@@ -1285,8 +1310,7 @@ void BTEspMgr::writeValueData(EspRequestT* r)
     const EspValueT* v = static_cast<const EspValueT*>(m_params.data[0]);
     if (v != nullptr && v->data != nullptr && v->length > 0)
     {
-        unsigned long written = 0;
-        write(v->data, v->length, written);
+        writeRawBytes(v->data, v->length);
     }
     (void)r;
 }
@@ -1797,4 +1821,739 @@ void BTEspMgr::dispatchEvents(EspRequestT* r)
                 raise(le.event);
             }
     r->lastResult = 0;
+}
+
+// ---- data path -------------------------------------------------------------------------------
+
+void BTEspMgr::toRing(const char* text, uint32_t length)
+{
+    // Closed: what the module would say is dropped.
+    if (ByteRingT* ring = receiveRing())
+        if (ringWrite(ring, text, length) < length)
+            plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "BtmChannel buffer overloaded\r\n");
+    signalEvent(EVENT_DATA_ARRIVED);
+}
+
+void BTEspMgr::readerTakes(const uint8_t* bytes, unsigned long count)
+{
+    // AT mode: the engine cuts lines itself, and a TCP payload need not end
+    // with a line end, so every read goes to the ring at once.
+    if (isAtMode())
+    {
+        m_readerLength = 0;
+        toRing(reinterpret_cast<const char*>(bytes), uint32_t(count));
+        return;
+    }
+    // Data mode: the text is held until a line end or the send prompt.
+    for (unsigned long i = 0; i < count; ++i)
+    {
+        if (m_readerLength >= READER_TEXT_LIMIT)
+            m_readerLength = 0;
+        m_readerText[m_readerLength++] = char(bytes[i]);
+    }
+    m_readerText[m_readerLength] = '\0';
+    bool lineEnd = false;
+    for (uint32_t i = 0; i + 1 < m_readerLength; ++i)
+        if (m_readerText[i] == '\r' && m_readerText[i + 1] == '\n')
+            lineEnd = true;
+    if (m_readerLength >= 2 && lineEnd)
+    {
+        ComChannelHolderC::getInstance()->setChannel(this);
+        // A module record ("+BLEDISCONN") goes to the engine from its '+' on;
+        // the peer's lines to the dispatcher.
+        uint32_t plus = 0;
+        while (plus + 2 < m_readerLength && m_readerText[plus] != '+')
+            ++plus;
+        if (plus + 2 < m_readerLength)
+            toRing(m_readerText + plus, m_readerLength - plus);
+        else
+            dispatchModuleLine(m_readerText);
+        m_readerLength = 0;
+    }
+    else if (std::memchr(m_readerText, '>', m_readerLength) != nullptr)
+    {
+        ComChannelHolderC::getInstance()->setChannel(this);
+        toRing(m_readerText, uint32_t(strnlen(m_readerText, m_readerLength)));
+        m_readerLength = 0;
+    }
+}
+
+bool BTEspMgr::writeRawBytes(const void* data, unsigned long length)
+{
+    auto* esp = dynamic_cast<EspSerialPortC*>(port());
+    unsigned long written = 0;
+    if (esp != nullptr)
+        return esp->writeRaw(data, length, written) && written == length;
+    // A port of another kind (tests): through the channel, marked raw.
+    setRawWrite(true);
+    const bool ok = write(data, length, written) && written == length;
+    setRawWrite(false);
+    return ok;
+}
+
+uint32_t BTEspMgr::sendCompleteWait(uint32_t length)
+{
+    if (length < 150)
+        return 3000;
+    if (length < 250)
+        return 5000;
+    if (length < 350)
+        return 7000;
+    if (length < 512)
+        return 9000;
+    return 3000;
+}
+
+bool BTEspMgr::sendChunk(int mode, const uint8_t* data, uint32_t length)
+{
+    char command[64];
+    if (mode == RADIO_WIFI)
+        std::snprintf(command, sizeof command, "AT+CIPSEND=%u,%u\r\n", unsigned(replyLink()), unsigned(length));
+    else
+        std::snprintf(command, sizeof command, "AT+BLEGATTSIND=0,1,7,%u\r\n", unsigned(length));
+    char safe[80];
+    traceSafeText(command, std::strlen(command), safe, sizeof safe);
+    plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "---%s\n", safe);
+    resetSendStart();
+    resetSendComplete();
+    // From the send command until the data is out (over TCP: reported
+    // sent) no AT command of the engine may reach the module.
+    struct WindowT
+    {
+        std::atomic<bool>& open;
+        ~WindowT() { open.store(false); }
+    } window{m_sendWindow};
+    {
+        std::lock_guard<std::mutex> lock(m_windowLock);
+        m_sendWindow.store(true);
+        if (!writeRawBytes(command, std::strlen(command)))
+            return false;
+    }
+    const bool prompted = waitSendStart(SEND_START_WAIT_MS);
+    setPendingLength(uint8_t(length));
+    if (!prompted)
+    {
+        plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "ESP-Esp get event sendStart error.\r\n");
+        return false;
+    }
+    clearSendStart();
+    if (!writeRawBytes(data, length))
+    {
+        plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "ESP-Esp send data error.\r\n");
+        return false;
+    }
+    if (mode == RADIO_WIFI && !waitSendComplete(sendCompleteWait(length)))
+    {
+        plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "ESP-Esp get event-sendComplete error.\r\n");
+        return false;
+    }
+    return true;
+}
+
+bool BTEspMgr::sendThroughModule(int mode, const void* data, unsigned long length, unsigned long& written)
+{
+    written = 0;
+    if (data == nullptr || length == 0)
+        return false;
+    // Replies of several threads go out one after the other.
+    std::lock_guard<std::mutex> lock(m_sendLock);
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    if (sendPromptSeen())
+    {
+        // A prompt no send waited for: the module still expects the data of
+        // an earlier send.
+        if (length > SEND_BLOCK_LIMIT)
+        {
+            plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "ESP-Esp Send data length %d is greater than %d.\r\n",
+                              int(length), int(SEND_BLOCK_LIMIT));
+            return false;
+        }
+        const uint32_t pending = pendingLength();
+        if (length > pending)
+        {
+            uint8_t zeros[256] = {};
+            writeRawBytes(zeros, pending);
+            clearSendStart();
+        }
+        else
+        {
+            uint8_t padded[256] = {};
+            std::memcpy(padded, bytes, length);
+            const bool ok = writeRawBytes(padded, pending);
+            clearSendStart();
+            resetSendComplete();
+            if (ok)
+                written = length;
+            return ok;
+        }
+    }
+    uint32_t chunk = SEND_BLOCK_LIMIT;
+    if (mode == RADIO_BLE)
+    {
+        const int mtu = getMtu();
+        if (mtu - 3 < 1)
+        {
+            plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "BLE mtu error:%d.\r\n", mtu - 3);
+            return false;
+        }
+        chunk = uint32_t(mtu - 3);
+    }
+    for (unsigned long at = 0; at < length; at += chunk)
+    {
+        const uint32_t n = uint32_t(length - at < chunk ? length - at : chunk);
+        if (!sendChunk(mode, bytes + at, n))
+            return false;
+        written += n;
+    }
+    resetSendComplete();
+    return true;
+}
+
+void BTEspMgr::onModuleEvent(ESP_EVENT event, EspEventRecordT* record)
+{
+    BTEspMgr* mgr = g_activeEspMgr.load();
+    switch (event)
+    {
+    case ESP_EVENT_STACK_IDLE:
+        plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "Stack is IDLE!\r\n");
+        break;
+    case ESP_EVENT_DATA:
+        if (mgr != nullptr && record != nullptr && record->data != nullptr)
+        {
+            if (record->link != nullptr)
+                mgr->setReplyLink(record->link->id);
+            mgr->queueModuleLine(record->data, record->length);
+        }
+        break;
+    case ESP_EVENT_WIFI_CONNECTED:
+        plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "WifiConnected\r\n");
+        break;
+    case ESP_EVENT_WIFI_DISCONNECTED:
+        plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "WifiDisconnected\r\n");
+        break;
+    case ESP_EVENT_LINK_EVENT_9:
+        plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "Data Send Error!\r\n");
+        break;
+    default:
+        break;
+    }
+}
+
+bool BTEspMgr::queueModuleLine(const uint8_t* data, uint32_t length)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_dispatchLock);
+        if (m_dispatchCount >= DISPATCH_QUEUE)
+        {
+            ++m_droppedLines;
+            plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "data queue full: %u bytes dropped\r\n",
+                              unsigned(length));
+            return false;
+        }
+        DispatchLineT& slot = m_dispatch[(m_dispatchHead + m_dispatchCount) % DISPATCH_QUEUE];
+        const uint32_t n = length < DISPATCH_COPY_LIMIT ? length : DISPATCH_COPY_LIMIT;
+        std::memcpy(slot.text, data, n);
+        std::memset(slot.text + n, 0, sizeof slot.text - n);
+        slot.length = n;
+        ++m_dispatchCount;
+    }
+    if (m_dataReady.isValid())
+        m_dataReady.set();
+    return true;
+}
+
+void BTEspMgr::dispatchModuleLine(const char* line)
+{
+    ComChannelHolderC::getInstance()->setChannel(this);
+    // "%R1Q," requests go to the channel's listener, as on the cable.
+    if (ChannelListenerC* listener = findListener(line, static_cast<unsigned long>(std::strlen(line))))
+    {
+        listener->answer();
+        return;
+    }
+    msgHandler().dispatchLine(line);
+}
+
+void BTEspMgr::runData(plat::ThreadC& thread)
+{
+    while (!thread.stopRequested())
+    {
+        const plat::WaitHandleC waits[] = {m_dataReady, thread.stopEvent()};
+        plat::waitForMultiple(waits, 2, false, plat::INFINITE);
+        for (;;)
+        {
+            DispatchLineT line;
+            {
+                std::lock_guard<std::mutex> lock(m_dispatchLock);
+                if (m_dispatchCount == 0 || thread.stopRequested())
+                    break;
+                line = m_dispatch[m_dispatchHead];
+                m_dispatchHead = (m_dispatchHead + 1) % DISPATCH_QUEUE;
+                --m_dispatchCount;
+            }
+            line.text[sizeof line.text - 1] = '\0';
+            dispatchModuleLine(line.text);
+        }
+    }
+}
+
+void BTEspMgr::startDataThread()
+{
+    if (!m_dataReady.isValid())
+        m_dataReady = plat::SyncEventC(false, false);
+    if (!m_dataThread.isRunning())
+        m_dataThread.start([this](plat::ThreadC& t) { runData(t); });
+}
+
+void BTEspMgr::exitSppMode()
+{
+    if (blePeerConnected() && !isAtMode())
+    {
+        writeCommand("+++", 3);
+        enterAtMode();
+        plat::sleepMs(SPP_EXIT_WAIT_MS);
+    }
+    plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "Exit BLE spp mode.\r\n");
+}
+
+// ---- radio operations ------------------------------------------------------------------------
+
+bool BTEspMgr::init()
+{
+    // Once per object: the module's opening initialises the channel again.
+    if (!isInitialised())
+    {
+        plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "BT Esp init. \r\n");
+        g_activeEspMgr.store(this);
+        if (!m_updateThread.isRunning())
+            m_updateStop.store(1);
+        if (!m_connectThread.isRunning())
+            m_connectStop.store(1);
+    }
+    return BtmChannelC::init();
+}
+
+bool BTEspMgr::blePeerConnected() const
+{
+    return m_request != nullptr && (m_request->state & EspRequestT::STATE_BLE_PEER) != 0;
+}
+
+bool BTEspMgr::btCommStart()
+{
+    if (m_moduleStarted.load() != 0)
+        return true;
+    g_activeEspMgr.store(this);
+    startUpdateThread();
+    const int opened = openModule(&m_ownRequest, 115200, &BTEspMgr::onModuleEvent);
+    if (opened != RC_OK)
+    {
+        plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "ESP Init 115200 fail status: %d\r\n", opened);
+        stopUpdateThread();
+        return false;
+    }
+    setSysLog(1);
+    setRadioMode(RADIO_NONE);
+    startDataThread();
+    m_moduleStarted.store(1);
+    return true;
+}
+
+bool BTEspMgr::btCommStop()
+{
+    if (m_bleStarted.load() != 0)
+    {
+        const int rc = gattsServiceStop(&m_ownRequest, 1);
+        plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "BT BLE stop services: %d\r\n", rc);
+    }
+    if (closeModule() != RC_OK)
+    {
+        plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "Exit ESP failed.\r\n");
+        return false;
+    }
+    stopUpdateThread();
+    m_moduleStarted.store(0);
+    setRadioMode(RADIO_NONE);
+    plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "ESP stop now.\r\n");
+    return true;
+}
+
+void BTEspMgr::buildBleName(const char* typeText, double serial, char* out, size_t size)
+{
+    char type[TYPE_TEXT_LIMIT + 1] = {};
+    if (typeText != nullptr)
+        std::strncpy(type, typeText, TYPE_TEXT_LIMIT);
+    if (std::strstr(type, DEFAULT_MODEL) == nullptr || std::strstr(type, EDITION_WORD) != nullptr)
+        std::snprintf(type, sizeof type, "%s", DEFAULT_MODEL);
+    unsigned number = 0;
+    if (serial > 0.0)
+        number = serial + 0.5 >= 4294967295.0 ? 0xFFFFFFFFu : unsigned(serial + 0.5);
+    std::snprintf(out, size, "%s_%07u", type, number);
+}
+
+void BTEspMgr::buildAdvertising(const char* name, bool scanResponse, char* out, size_t size)
+{
+    const size_t n = std::strlen(name);
+    int at = std::snprintf(out, size, "020106%02X09", unsigned(n + 1));
+    for (size_t i = 0; i < n && at > 0 && size_t(at) + 3 <= size; ++i)
+        at += std::snprintf(out + at, size - size_t(at), "%02X", unsigned(uint8_t(name[i])));
+    if (at > 0 && size_t(at) < size)
+        std::snprintf(out + at, size - size_t(at), "%s", scanResponse ? "06FFE502434847" : "030302A003174103");
+}
+
+int BTEspMgr::configureBle(const char* name)
+{
+    EspRequestT* r = &m_ownRequest;
+    int rc = bleInitSet(r, 2, 1);
+    if (rc != RC_OK)
+    {
+        plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "BT BLE init failed: %d\r\n", rc);
+        return rc;
+    }
+    if (std::strncmp(name, r->bleName, std::strlen(name)) != 0)
+    {
+        rc = bleNameSet(r, name, 1);
+        if (rc != RC_OK)
+        {
+            plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "BT set name failed: %d\r\n", rc);
+            return rc;
+        }
+    }
+    char hex[2 * BLE_NAME_BYTES + 40];
+    buildAdvertising(name, false, hex, sizeof hex);
+    rc = bleAdvData(r, hex, 1);
+    if (rc != RC_OK)
+    {
+        plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "BT BLE set Adv data failed: %d\r\n", rc);
+        return rc;
+    }
+    buildAdvertising(name, true, hex, sizeof hex);
+    rc = bleScanRspData(r, hex, 1);
+    if (rc != RC_OK)
+    {
+        plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "BT BLE set Scan RspData failed: %d\r\n", rc);
+        return rc;
+    }
+    rc = gattsServiceCreate(r, 1);
+    if (rc != RC_OK)
+    {
+        plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "BT BLE create services failed: %d\r\n", rc);
+        return rc;
+    }
+    const uint16_t spp[4] = {1, 7, 1, 5};
+    rc = bleSppConfig(r, 1, spp, 1);
+    if (rc != RC_OK)
+        plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "BT BLE set sppCfg failed: %d\r\n", rc);
+    return rc;
+}
+
+int BTEspMgr::startBle()
+{
+    if (m_bleStarted.load() != 0)
+        return 1;
+    if (!btCommStart())
+    {
+        plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "ESP start failed.\r\n");
+        return 0;
+    }
+    if (wifiModeSet(&m_ownRequest, 0, 1) != RC_OK)
+    {
+        plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "ESP BLE start failed.\r\n");
+        return 0;
+    }
+    setRadioMode(RADIO_BLE);
+    char type[64] = {};
+    double serial = 0.0;
+    if (SPLMgrIC* spl = SPLMgrIC::instance())
+    {
+        spl->getSysAscii(13, type, SPLMgrIC::CALLER_INSIDE);
+        double display = 0.0;
+        spl->getSysValue(12, display, serial, SPLMgrIC::CALLER_INSIDE, VALUE_CURRENT);
+    }
+    type[sizeof type - 1] = '\0';
+    buildBleName(type, serial, m_bleName, sizeof m_bleName);
+    const int rc = configureBle(m_bleName);
+    if (rc != RC_OK)
+    {
+        plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "BT Esp Config status: %d\r\n", rc);
+        return 0;
+    }
+    m_ownRequest.state |= EspRequestT::STATE_BLE_CONFIGURED;
+    plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "BT Esp Ble start success: %d\r\n", 0);
+    m_connectStop.store(0);
+    m_bleStarted.store(1);
+    startConnectThread();
+    plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "BLE start success.\r\n");
+    return 1;
+}
+
+void BTEspMgr::startConnectThread()
+{
+    if (m_connectThread.isRunning())
+        return;
+    if (!m_connectThread.start([this](plat::ThreadC& t) { runConnect(t); }))
+        plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "BTEspMgr_Connect_Thread create failed.\r\n");
+}
+
+void BTEspMgr::stopConnectThread()
+{
+    m_connectStop.store(1);
+    m_connectThread.requestStop();
+    m_connectThread.join();
+}
+
+void BTEspMgr::runConnect(plat::ThreadC& thread)
+{
+    auto stopped = [&] { return m_connectStop.load() != 0 || thread.stopRequested(); };
+    while (!stopped())
+    {
+        if (!blePeerConnected())
+        {
+            int rc = RC_OK;
+            for (int i = 0; i < SERVICE_TRIES && !stopped(); ++i)
+                if ((rc = gattsServiceStart(&m_ownRequest, 1)) == RC_OK)
+                    break;
+            if (rc != RC_OK)
+                plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "BT BLE start services failed: %d\r\n", rc);
+            for (int i = 0; i < SERVICE_TRIES && !stopped(); ++i)
+                if ((rc = bleAdvStart(&m_ownRequest, 1)) == RC_OK)
+                    break;
+            if (rc != RC_OK)
+                plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "BT BLE set adv start failed: %d\r\n", rc);
+            while (!stopped() && !blePeerConnected())
+                plat::waitForSingle(thread.stopEvent(), PEER_POLL_MS);
+            if (!stopped())
+            {
+                rc = bleMtuQuery(&m_ownRequest, 1);
+                if (rc != RC_OK)
+                    plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "BT BLE get MTU failed: %d\r\n", rc);
+            }
+        }
+        plat::waitForSingle(thread.stopEvent(), CONNECT_PASS_MS);
+    }
+}
+
+int BTEspMgr::stopBle()
+{
+    m_bleStarted.store(0);
+    stopConnectThread();
+    m_ownRequest.state &= uint8_t(
+        ~(EspRequestT::STATE_BLE_CONFIGURED | EspRequestT::STATE_BLE_PEER | EspRequestT::STATE_INDICATIONS));
+    if (m_apStarted.load() == 0 && m_stationStarted.load() == 0)
+        btCommStop();
+    return 1;
+}
+
+int BTEspMgr::startWifi(int type)
+{
+    if (m_apStarted.load() != 0)
+        return 1;
+    if (!btCommStart())
+    {
+        plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "ESP start failed.\r\n");
+        return 0;
+    }
+    EspRequestT* r = &m_ownRequest;
+    if (bleInitSet(r, 0, 1) != RC_OK)
+    {
+        plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "ESP Wifi start failed.\r\n");
+        return 0;
+    }
+    setRadioMode(RADIO_WIFI);
+    bool ok = true;
+    if (type == 2)
+    {
+        const EspServerT server{1, AP_SERVER_PORT};
+        ok = wifiModeSet(r, 2, 1) == RC_OK;
+        ok = ipMux(r, 1, 1) == RC_OK && ok;
+        ok = ipServer(r, &server, 1) == RC_OK && ok;
+        ok = ipServerTimeout(r, TCP_TIMEOUT_S, 1) == RC_OK && ok;
+        m_apStarted.store(1);
+    }
+    else if (type == 1)
+    {
+        ok = wifiModeSet(r, 1, 1) == RC_OK;
+        ok = ipMux(r, 1, 1) == RC_OK && ok;
+        ok = ipDinfo(r, 1, 1) == RC_OK && ok;
+        m_stationStarted.store(1);
+    }
+    if (!ok)
+    {
+        plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "WIFI start failed.\r\n");
+        return 0;
+    }
+    plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "ESP WIFI start success.\r\n");
+    return 1;
+}
+
+int BTEspMgr::stopWifi()
+{
+    m_apStarted.store(0);
+    m_stationStarted.store(0);
+    if (m_bleStarted.load() == 0)
+        btCommStop();
+    return 1;
+}
+
+int BTEspMgr::searchWifi(char* list, int capacity)
+{
+    if (list == nullptr || capacity <= 0 || m_moduleStarted.load() == 0)
+        return 0;
+    EspApEntryT* entries = new (std::nothrow) EspApEntryT[size_t(capacity)];
+    if (entries == nullptr)
+    {
+        plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "Wifi-station malloc tpAP failed.\r\n");
+        return 0;
+    }
+    std::memset(static_cast<void*>(entries), 0, sizeof(EspApEntryT) * size_t(capacity));
+    uint8_t count = 0;
+    const uint32_t limit = capacity > 255 ? 255u : uint32_t(capacity);
+    if (wifiListOptions(&m_ownRequest, 1) != RC_OK || wifiList(&m_ownRequest, entries, limit, &count, 1) != RC_OK)
+    {
+        delete[] entries;
+        plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "Wifi station get list failed.\r\n");
+        return 0;
+    }
+    int listed = 0;
+    for (int i = 0; i < int(count) && i < capacity; ++i)
+    {
+        const EspApEntryT& e = entries[i];
+        const size_t n = strnlen(e.ssid, sizeof e.ssid);
+        if (n == 0)
+            continue;
+        char* slot = list + size_t(listed) * NAME_ENTRY_BYTES;
+        const size_t kept = n < SSID_LISTED ? n : SSID_LISTED;
+        std::memcpy(slot, e.ssid, kept);
+        slot[kept] = '\0';
+        ++listed;
+    }
+    delete[] entries;
+    return listed;
+}
+
+int BTEspMgr::joinAccessPoint(const char* ssid, const char* password, char* address, size_t size)
+{
+    EspRequestT* r = &m_ownRequest;
+    if (m_moduleStarted.load() == 0 || wifiJoin(r, ssid, password, 1) != RC_OK)
+    {
+        plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "Trying to connect to AP(%s) failed.\r\n",
+                          ssid != nullptr ? ssid : "");
+        return 0;
+    }
+    EspStationAddressT station{};
+    char text[sizeof station.ip] = {};
+    if (stationAddrQuery(r, &station, text, sizeof text, 1) != RC_OK)
+    {
+        plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "Get Station IP failed.\r\n");
+        return 0;
+    }
+    if (address != nullptr && size > 0)
+    {
+        std::strncpy(address, text, size - 1);
+        address[size - 1] = '\0';
+    }
+    return 1;
+}
+
+int BTEspMgr::startTcpServer(uint16_t port)
+{
+    EspRequestT* r = &m_ownRequest;
+    const EspServerT server{1, port};
+    int rc = RC_FAILED;
+    for (int i = 0; i < TCP_SERVER_TRIES && rc != RC_OK; ++i)
+        if ((rc = ipServer(r, &server, 1)) != RC_OK)
+            plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY,
+                              "Enable tcp server failed. res: %d, port:%d, retry:%d.\r\n", rc, int(port),
+                              TCP_SERVER_TRIES);
+    if (rc != RC_OK)
+        return 0;
+    rc = RC_FAILED;
+    for (int i = 0; i < TCP_SERVER_TRIES && rc != RC_OK; ++i)
+        if ((rc = ipServerTimeout(r, TCP_TIMEOUT_S, 1)) != RC_OK)
+            plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY,
+                              "Problems trying to set TCP server timeout. res: %d, port:%d, retry:%d.\r\n", rc,
+                              int(port), TCP_SERVER_TRIES);
+    return rc == RC_OK ? 1 : 0;
+}
+
+int BTEspMgr::connectWifi(char* ssid, char* password, char* address)
+{
+    // The caller's address text holds a dotted address.
+    if (joinAccessPoint(ssid, password, address, sizeof EspStationAddressT{}.ip) != 1)
+        return 0;
+    plat::sleepMs(JOIN_SETTLE_MS);
+    return startTcpServer(TCP_SERVER_PORT);
+}
+
+bool BTEspMgr::isBtConnected()
+{
+    const uint8_t state = m_ownRequest.state;
+    if (m_bleStarted.load() != 0)
+        return (state & EspRequestT::STATE_BLE_PEER) != 0;
+    if (m_apStarted.load() == 0 && m_stationStarted.load() == 0)
+        return false;
+    return (state & EspRequestT::STATE_WIFI_CONNECTED) != 0;
+}
+
+int BTEspMgr::joinAndGetRssi(const char* ssid, const char* password, int32_t& rssi)
+{
+    // A closed module would only let the requests run out.
+    if (m_moduleStarted.load() == 0)
+        return 0;
+    WifiConnectionT connection;
+    if (wifiJoin(&m_ownRequest, ssid, password, 1) != RC_OK ||
+        wifiJoinQuery(&m_ownRequest, &connection, 1) != RC_OK)
+        return 0;
+    rssi = connection.signal;
+    return 1;
+}
+
+int BTEspMgr::getModuleVersion(char* text, uint32_t capacity)
+{
+    if (m_moduleStarted.load() == 0)
+        return 0;
+    return atVersion(&m_ownRequest, text, capacity, 1) == RC_OK ? 1 : 0;
+}
+
+int BTEspMgr::setSysLog(uint32_t value)
+{
+    return sysLogSet(&m_ownRequest, value, 1) == RC_OK ? 1 : 0;
+}
+
+int BTEspMgr::queryMtuWhenConnected()
+{
+    while (!blePeerConnected())
+        plat::sleepMs(PEER_POLL_MS);
+    const int rc = bleMtuQuery(&m_ownRequest, 1);
+    if (rc != RC_OK)
+        plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "BT BLE get MTU failed: %d\r\n", rc);
+    return rc;
+}
+
+int BTEspMgr::notifyPeer(uint32_t length, const uint8_t* data)
+{
+    const EspValueT value{0, 1, 7, length, data};
+    return gattsNotify(&m_ownRequest, &value, 1) == RC_OK ? 1 : 0;
+}
+
+short BTEspMgr::queryVersion(char* text, size_t size)
+{
+    if (text != nullptr && size > 0)
+        text[0] = '\0';
+    // Only the module started answers; its text is reported whatever came.
+    if (m_moduleStarted.load() == 0)
+        return RC_TIMEOUT;
+    return getModuleVersion(text, uint32_t(size)) == 1 ? short(RC_OK) : short(RC_TIMEOUT);
+}
+
+int BTEspMgr::joinAccessPoint(const char* ssid, const char* password, WifiConnectionT& connection)
+{
+    int32_t rssi = 0;
+    if (joinAndGetRssi(ssid, password, rssi) != 1)
+        return 0;
+    connection.signal = int(rssi);
+    // Joined by a remote request, the station serves the remote protocol as
+    // one joined through the settings does: nothing else starts its server.
+    if (m_stationStarted.load() != 0)
+        startTcpServer(TCP_SERVER_PORT);
+    return 1;
 }

@@ -2,8 +2,10 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 
 #include "devices/channels/BtmChannelC.h"
+#include "devices/wireless/BTEspMgrIC.h"
 #include "devices/wireless/ByteRingT.h"
 #include "devices/wireless/EspRequestT.h"
 #include "devices/wireless/RequestSyncT.h"
@@ -28,7 +30,16 @@ struct EspParamsT
 // ended by the engine's time-out, 2 another request pending (nothing
 // sent), 4 the lock not obtained in 1,000 ms or the caller's wait ran out.
 // With wait 0 they only start the request.
-class BTEspMgr : public BtmChannelC
+//
+// On top of the engine: the radio operations (module start and stop, BLE
+// service, WiFi station, access-point list and join) that fill the
+// BTEspMgrIC slot, the connect thread that keeps BLE advertising while no
+// phone is connected, and the data path: payloads from peers become command
+// lines for the channel's dispatcher on the data thread, and the
+// dispatcher's replies go back through the module ("AT+CIPSEND" on the TCP
+// link, indications of MTU - 3 bytes over BLE). Radio operations return 1
+// on success, 0 on failure.
+class BTEspMgr : public BtmChannelC, public BTEspMgrIC
 {
 public:
     static constexpr uint32_t RING_BYTES = 1024;
@@ -79,9 +90,97 @@ public:
                               IP_MUX = 1814, IP_SERVER = 1816, IP_SERVER_TIMEOUT = 1822, IP_DINFO = 1828,
                               TCP_PAYLOAD = 1830;
 
+    // The data path.
+    static constexpr uint32_t DISPATCH_BYTES = EspRequestT::PAYLOAD_BYTES;
+    static constexpr uint32_t DISPATCH_COPY_LIMIT = 1459;
+    static constexpr int DISPATCH_QUEUE = 8;
+    static constexpr uint32_t READER_TEXT_LIMIT = 500;
+    static constexpr uint32_t SEND_BLOCK_LIMIT = 512;
+    static constexpr uint32_t SEND_START_WAIT_MS = 3000;
+    static constexpr uint32_t SPP_EXIT_WAIT_MS = 2000;
+    // The radio operations.
+    static constexpr uint32_t CONNECT_PASS_MS = 50;
+    static constexpr uint32_t PEER_POLL_MS = 100;
+    static constexpr int SERVICE_TRIES = 3;
+    static constexpr int TCP_SERVER_TRIES = 3;
+    static constexpr uint16_t TCP_SERVER_PORT = 8080;
+    static constexpr uint16_t AP_SERVER_PORT = 80;
+    static constexpr uint32_t TCP_TIMEOUT_S = 3600;
+    static constexpr uint32_t JOIN_SETTLE_MS = 500;
+    static constexpr uint32_t NAME_ENTRY_BYTES = 30;
+    static constexpr uint32_t SSID_LISTED = 20;
+    static constexpr uint32_t TYPE_TEXT_LIMIT = 19;
+    static constexpr uint32_t BLE_NAME_BYTES = 33;
+    static constexpr uint32_t VERSION_BYTES = 256;
+    // The default model name of the BLE name and the edition word that
+    // makes a type text fall back to it.
+    static constexpr const char* DEFAULT_MODEL = "ORLA";
+    static constexpr const char* EDITION_WORD = "LITE";
+
     static BTEspMgr* getInstance();
     static void destroyInstance();
     ~BTEspMgr() override;
+
+    // ---- radio operations (1 success, 0 failure) --------------------------------------------
+    bool init() override;
+    bool btCommStart() override;
+    bool btCommStop() override;
+    int startBle() override;
+    int stopBle() override;
+    // type 1 station, 2 access point (its stored name and password apply).
+    int startWifi(int type) override;
+    int stopWifi() override;
+    // Entries of 30 bytes; SSIDs cut to 20 characters, empty ones skipped.
+    int searchWifi(char* list, int capacity) override;
+    // Joins, copies the station address into address (16 bytes), starts
+    // the TCP server on port 8080.
+    int connectWifi(char* ssid, char* password, char* address) override;
+    bool isBtConnected() override;
+    int joinAndGetRssi(const char* ssid, const char* password, int32_t& rssi);
+    // The "AT+GMR" text appended to text (capacity bytes); 1 on success.
+    int getModuleVersion(char* text, uint32_t capacity);
+    int setSysLog(uint32_t value);
+    int queryMtuWhenConnected();
+    int notifyPeer(uint32_t length, const uint8_t* data);
+    // The slot's adapters.
+    short queryVersion(char* text, size_t size) override;
+    int joinAccessPoint(const char* ssid, const char* password, WifiConnectionT& connection) override;
+    // "AT+CWJAP", then the station address (at most size - 1 characters).
+    int joinAccessPoint(const char* ssid, const char* password, char* address, size_t size);
+    // "AT+CIPSERVER" on the port and "AT+CIPSTO", each tried at most three
+    // times; 1 when both succeeded.
+    int startTcpServer(uint16_t port);
+    // The BLE service's six configuration commands; 0 or the failing result.
+    int configureBle(const char* name);
+
+    // The BLE device name "%s_%07u" of the type text (the default model name
+    // when it lacks that or holds the edition word) and the serial number.
+    static void buildBleName(const char* typeText, double serial, char* out, size_t size);
+    // The advertising (scanResponse false) or scan-response data as hex text.
+    static void buildAdvertising(const char* name, bool scanResponse, char* out, size_t size);
+
+    bool isModuleStarted() const { return m_moduleStarted.load() != 0; }
+    bool isBleStarted() const { return m_bleStarted.load() != 0; }
+    bool isStationStarted() const { return m_stationStarted.load() != 0; }
+    bool isAccessPointStarted() const { return m_apStarted.load() != 0; }
+    bool isConnectThreadRunning() const { return m_connectThread.isRunning(); }
+
+    // ---- data path --------------------------------------------------------------------------
+    // How long a TCP send waits for "SEND OK": it grows with the length.
+    static uint32_t sendCompleteWait(uint32_t length);
+    // The reply to the peer through the module (radio mode 1: "AT+CIPSEND"
+    // on the reply link; 2: indications in chunks of MTU - 3).
+    bool sendThroughModule(int mode, const void* data, unsigned long length, unsigned long& written) override;
+    // The engine's event callback: payloads queue for the data thread.
+    static void onModuleEvent(ESP_EVENT event, EspEventRecordT* record);
+    // Takes one payload (cut to its buffer); false when the queue is full
+    // (the payload is dropped and traced).
+    bool queueModuleLine(const uint8_t* data, uint32_t length);
+    // Leaves the module's serial profile while a BLE peer is connected.
+    void exitSppMode();
+    // Lines that waited in the queue or were dropped since the start.
+    uint32_t droppedLines() const { return m_droppedLines.load(); }
+    bool isDataThreadRunning() const { return m_dataThread.isRunning(); }
 
     // Opening: power on and start the channel (7 when refused), reset,
     // events (6), "AT" and "ATE0" with five tries of 2,000 ms each (8).
@@ -212,7 +311,24 @@ private:
     void deliver(EspRequestT* r, EspLinkT* link, uint8_t* data, uint32_t length);
     void writeValueData(EspRequestT* r);
     void runReader(plat::ThreadC& thread);
+    void readerTakes(const uint8_t* bytes, unsigned long count);
+    void toRing(const char* text, uint32_t length);
     void runUpdate(plat::ThreadC& thread);
+    void runConnect(plat::ThreadC& thread);
+    void runData(plat::ThreadC& thread);
+    void dispatchModuleLine(const char* line);
+    bool writeRawBytes(const void* data, unsigned long length);
+    bool sendChunk(int mode, const uint8_t* data, uint32_t length);
+    bool blePeerConnected() const;
+    void startConnectThread();
+    void stopConnectThread();
+    void startDataThread();
+
+    struct DispatchLineT
+    {
+        uint32_t length;
+        char text[DISPATCH_BYTES];
+    };
 
     RequestSyncT m_sync;
     ByteRingT m_ring;
@@ -233,4 +349,23 @@ private:
     plat::SyncEventC m_dataReady;
     std::atomic<uint8_t> m_updateStop{1};
     std::atomic<uint8_t> m_connectStop{1};
+    std::atomic<uint8_t> m_moduleStarted{0};
+    std::atomic<uint8_t> m_bleStarted{0};
+    std::atomic<uint8_t> m_apStarted{0};
+    std::atomic<uint8_t> m_stationStarted{0};
+    // What the reader holds in data mode until a line end.
+    char m_readerText[READER_TEXT_LIMIT + 1] = {};
+    uint32_t m_readerLength = 0;
+    // Payload lines for the data thread, oldest first.
+    std::mutex m_dispatchLock;
+    DispatchLineT m_dispatch[DISPATCH_QUEUE];
+    int m_dispatchHead = 0;
+    int m_dispatchCount = 0;
+    std::atomic<uint32_t> m_droppedLines{0};
+    // Sends through the module one at a time; while a send's data is due
+    // the engine holds its next command back.
+    std::mutex m_sendLock;
+    std::mutex m_windowLock;
+    std::atomic<bool> m_sendWindow{false};
+    char m_bleName[BLE_NAME_BYTES] = {};
 };

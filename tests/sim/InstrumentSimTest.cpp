@@ -52,9 +52,16 @@ TEST(InstrumentSim, MakesEveryPortWritesThePortMapAndPublishesStableClientNames)
         EXPECT_EQ(device.open(c.name), plat::Rc::Ok) << "the instrument end opens through the map";
     }
     EXPECT_TRUE(plat::isUsbFunctionActive());
+    // The radio module's peers: links to the device sides the module serves.
+    for (const char* peer : {"ports/BLE", "ports/TCP"})
+    {
+        EXPECT_TRUE(fs::is_symlink(root.host(peer))) << peer;
+        EXPECT_TRUE(fs::exists(root.host(peer))) << peer;
+    }
 
     // A restart: new pseudo-terminals, the same client names.
     sim.stop();
+    EXPECT_FALSE(fs::exists(fs::symlink_status(root.host("ports/BLE")))) << "no link to a freed terminal";
     std::string mapped;
     EXPECT_EQ(plat::lookupPort(u"COM4:", mapped), plat::Rc::NotFound) << "no stale device in the map";
     EXPECT_FALSE(plat::isUsbFunctionActive());

@@ -23,6 +23,40 @@ SimSceneC esp32Scene(const char* text)
     return scene;
 }
 
+TEST(SimEsp32, NetworksAndTheServerComeFromTheScene)
+{
+    const SimSceneC scene =
+        esp32Scene("wifi site -48 3 pw\nwifi \"\" -60 0\nwifi-address 10.1.2.3\nble-mtu 40\n");
+    ASSERT_EQ(scene.wifiNetworks.size(), 2u);
+    EXPECT_EQ(scene.wifiNetworks[1].ssid, "");
+    plat::PseudoTerminalC pty;
+    ASSERT_EQ(pty.open(), plat::Rc::Ok);
+    SimEsp32C module(pty, scene);
+    struct
+    {
+        const char* command;
+        const char* answer;
+    } cases[] = {
+        {"AT+CWLAP", "+CWLAP:(3,\"site\",-48)\r\n+CWLAP:(0,\"\",-60)\r\n\r\nOK\r\n"},
+        {"AT+CWJAP=\"site\",\"wrong\"", "+CWJAP:2\r\n\r\nFAIL\r\n"},
+        {"AT+CWJAP=\"other\",\"pw\"", "+CWJAP:3\r\n\r\nFAIL\r\n"},
+        {"AT+CWJAP=\"site\",\"pw\"", "WIFI CONNECTED\r\nWIFI GOT IP\r\n\r\nOK\r\n"},
+        {"AT+CWJAP?", "+CWJAP:\"site\",\"24:0a:c4:00:11:22\",6,-48\r\n\r\nOK\r\n"},
+        {"AT+CIPSTA?", "+CIPSTA:ip:\"10.1.2.3\"\r\n+CIPSTA:gateway:\"192.168.4.1\"\r\n"
+                       "+CIPSTA:netmask:\"255.255.255.0\"\r\n\r\nOK\r\n"},
+        {"AT+BLECFGMTU?", "+BLECFGMTU:0,40\r\n\r\nOK\r\n"},
+        {"AT+BLEADVSTART", "\r\nERROR\r\n"}, // BLE not initialised
+        {"AT+CIPSEND=0,5", "link is not valid\r\n\r\nERROR\r\n"},
+        {"AT+CIPSERVER=1,8080", "\r\nOK\r\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(module.answer(c.command), c.answer) << c.command;
+    EXPECT_TRUE(module.isTcpServerRunning());
+    EXPECT_FALSE(module.peerCommand("tcp open"));
+    EXPECT_TRUE(module.peerCommand("tcp close"));
+    EXPECT_TRUE(module.peerCommand("ble disconnect"));
+}
+
 TEST(SimEsp32, SceneItemsMakeItRefuseOrBusy)
 {
     const SimSceneC scene = esp32Scene("esp32 refuse AT+CWJAP\nesp32 refuse ATE0\n");

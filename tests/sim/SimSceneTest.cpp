@@ -94,6 +94,12 @@ TEST(SimScene, ErrorsNameTheLineAndLeaveTheSceneAsItWas)
         {"bt-peripheral 00:11:22:33:44:55 1F00 loud G gnss\n", "line 1: bt-peripheral: RSSI 'loud'"},
         {"bt-peripheral 00:11:22:33:44:55 1F00 -60 G modem\n", "line 1: bt-peripheral KIND is"},
         {"bt-peripheral 00,11,22,33,44,55 1F00 -60 G gnss\n", "line 1: bt-peripheral ADDRESS is"},
+        {"wifi net -50\n", "line 1: wifi needs SSID RSSI ENCRYPTION [PASSWORD]"},
+        {"wifi net -50 9 pw\n", "line 1: wifi needs SSID RSSI ENCRYPTION [PASSWORD]"},
+        {"wifi net -50 3 pw more\n", "line 1: wifi: unexpected 'more'"},
+        {"wifi-address 10.1.2\n", "line 1: wifi-address needs A.B.C.D"},
+        {"wifi-address 10.1.2.256\n", "line 1: wifi-address needs A.B.C.D"},
+        {"ble-mtu 3\n", "line 1: ble-mtu needs a number from 4 to 517"},
     };
     for (const auto& c : cases)
     {

@@ -11,6 +11,7 @@
 #include "devices/channels/FComChannelIC.h"
 #include "devices/interface/CDunvInterface.h"
 #include "devices/sensors/EDMCtrlIC.h"
+#include "devices/wireless/BTEspMgrIC.h"
 #include "platform/ClockC.h"
 #include "platform/ManualClockC.h"
 #include "platform/MsgQueueC.h"
@@ -81,7 +82,7 @@ TEST_F(SystemMgrTest, WholeLifeCycleRepeatsInOneProcess)
         EXPECT_EQ(initOrder(), FULL_ORDER);
         // Managers of later subsystems are skipped, and say so; the
         // measurement manager and the two sensor controllers are built in.
-        EXPECT_TRUE(traced("BTEspMgr is not built in: init skipped"));
+        EXPECT_FALSE(traced("BTEspMgr is not built in"));
         EXPECT_FALSE(traced("EDMCtrlC is not built in"));
         EXPECT_FALSE(traced("TMCMgrC is not built in"));
         EXPECT_FALSE(traced("SMMCtrlC is not built in"));
@@ -369,3 +370,63 @@ TEST_F(SystemTickTest, PowerKeyModeTwoKeepsTheInstrumentOn)
     EXPECT_EQ(m_exitCode.load(), -1);
 }
 } // namespace
+
+namespace
+{
+// A radio module that will not start.
+class SilentRadioD : public BTEspMgrIC
+{
+public:
+    bool btCommStart() override { return false; }
+    bool btCommStop() override { return true; }
+    bool isBtConnected() override { return false; }
+    int startBle() override { calls += "startBle "; return 0; }
+    int stopBle() override { calls += "stopBle "; return 1; }
+    int startWifi(int mode) override { calls += "startWifi " + std::to_string(mode) + " "; return 0; }
+    int stopWifi() override { calls += "stopWifi "; return 1; }
+    int searchWifi(char*, int) override { return 0; }
+    int connectWifi(char*, char*, char*) override { return 0; }
+    std::string calls;
+};
+}
+
+TEST_F(SystemMgrTest, ARadioThatDoesNotStartIsSwitchedOff)
+{
+    struct CaseT
+    {
+        short radio;
+        unsigned short on;
+        const char* calls;
+        const char* trace;
+    };
+    const CaseT cases[] = {{3, 74, "startBle stopBle ", "init start BT failed"},
+                           {2, 127, "startWifi 1 stopWifi ", "init start WIFI failed"}};
+    for (const CaseT& c : cases)
+    {
+        clearTrace();
+        TmcD tmc;
+        EdmD edm;
+        SilentRadioD radio;
+        TMCMgrIC::install(&tmc);
+        EDMCtrlIC::install(&edm);
+        BTEspMgrIC::install(&radio);
+        SystemMgrC* mgr = SystemMgrC::getInstance();
+        ASSERT_TRUE(mgr->Init());
+        StatusPoolIC* pool = StatusPoolIC::instance();
+        ASSERT_NE(pool, nullptr);
+        pool->setStatus(72, c.radio);
+        pool->setStatus(74, c.on == 74 ? 1 : 0);
+        pool->setStatus(127, c.on == 127 ? 1 : 0);
+        EXPECT_TRUE(mgr->Start());
+        EXPECT_EQ(radio.calls, c.calls);
+        EXPECT_TRUE(traced(c.trace)) << c.trace;
+        short value = -1;
+        pool->getStatus(c.on, value);
+        EXPECT_EQ(value, 0) << c.on;
+        EXPECT_TRUE(mgr->Stop());
+        mgr->destroyAll();
+        BTEspMgrIC::install(nullptr);
+        EDMCtrlIC::install(nullptr);
+        TMCMgrIC::install(nullptr);
+    }
+}

@@ -305,8 +305,8 @@ def main():
                 ("%F1Q,30021:4", b"%F1P,0,0:1002\r\n"),
                 ("%F1Q,30021:0", b"%F1P,0,0:\r\n"),
                 ("%F1Q,30007:ABCDE673x1y", b"%F1P,0,0:1002\r\n"),
-                # No radio module manager.
-                ("%F1Q,30023:1", b"%F1P,0,0:1003\r\n"),
+                # Bluetooth on (the simulated module advertises), then off.
+                ("%F1Q,30023:1", b"%F1P,0,0:0\r\n"),
                 ("%F1Q,30023:0", b"%F1P,0,0:0\r\n"),
                 ("%F1Q,88888,4:0,0", b"%F1P,0,0:1002\r\n"),
                 ("%F1Q,88888,4:2097150,4", b"%F1P,0,0:1002\r\n"),
