@@ -58,14 +58,16 @@ short countPoints(short type, const void*)
     return 0;
 }
 
-// The instrument's own POINTS rows: long ids, codes and 7-digit coordinates.
-std::string writeFile(const std::string& dir)
+// The instrument's own POINTS rows: long ids, codes and 7-digit coordinates;
+// with the PROJECT block that an import needs for its job.
+std::string writeFile(const std::string& dir, bool project = false)
 {
     const std::string path = dir + "/points.idx";
     std::FILE* f = std::fopen(path.c_str(), "w");
     std::fprintf(f, "HEADER\n\tVERSION 1.20\t\n\tSYSTEM\t\"TS-07\"\n\tUNITS\n\t\tLINEAR  METRE\n\t\tTIME    DMY\n"
-                    "\tEND UNITS\nEND HEADER\nDATABASE\n"
-                    "\tPOINTS (PointNo, PointID, East, North, Elevation, Code, Date, CLASS)\n");
+                    "\tEND UNITS\n%sEND HEADER\nDATABASE\n"
+                    "\tPOINTS (PointNo, PointID, East, North, Elevation, Code, Date, CLASS)\n",
+                 project ? "\tPROJECT\n\t\tNAME\t\"SITE\"\n\tEND PROJECT\n" : "");
     for (int i = 0; i < ROWS; ++i)
         std::fprintf(f, "\t\t%d,\t\"BOUNDARY-%07d\",\t%f,\t%f,\t%f,\t\"KERB_LEFT_%06d\",\t05-03-2021/14:07:00.0\t,\tFIX;\r\n",
                      8388608 + i, i, 5123456.789 + i, 1234567.891 - i, 101.125 + i % 100, i % 1000);
@@ -246,7 +248,7 @@ void BM_IdexImportBesideRawInserts(benchmark::State& state)
     SPLMgrIC::install(SPLMgrC::getInstance());
     StatusPoolIC::install(&g_status);
     SPLMgrC::getInstance()->setSysAscii(913, IMPORT_JOB, SPLMgrIC::CALLER_INSIDE);
-    const std::string path = writeFile(base);
+    const std::string path = writeFile(base, true);
     const int samples = std::getenv("ORLA_BENCH_BRIEF") != nullptr ? 1 : 5;
     std::vector<double> imported;
     std::vector<double> raw;
