@@ -132,7 +132,11 @@ double tokenizeOnce(const std::string& path, long& rows, sqlite3_stmt* insert = 
             if (after != field)
                 sum += v;
             if (column == 1)
-                std::snprintf(id, sizeof id, "%s", field);
+            {
+                const std::size_t kept = n < sizeof id - 1 ? n : sizeof id - 1;
+                std::memcpy(id, field, kept);
+                id[kept] = '\0';
+            }
             else if (column >= 2 && column <= 4)
                 numbers[column - 2] = v;
             if (*end != ',')

@@ -45,8 +45,10 @@ std::int16_t s_codeListCount = 0;
 
 void codeListSetName(const char* name)
 {
-    std::strncpy(s_codeListName, name != nullptr ? name : "", sizeof s_codeListName - 1);
-    s_codeListName[sizeof s_codeListName - 1] = '\0';
+    const char* text = name != nullptr ? name : "";
+    const std::size_t n = strnlen(text, sizeof s_codeListName - 1);
+    std::memcpy(s_codeListName, text, n);
+    s_codeListName[n] = '\0';
 }
 
 std::int16_t codeListCountCodes()

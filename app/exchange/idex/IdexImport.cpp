@@ -61,6 +61,14 @@ IdexCodeTableT& idexTable()
     return table;
 }
 
+// At most size - 1 characters of the text, zero-ended.
+void idexCopyCut(char* to, std::size_t size, const char* from)
+{
+    const std::size_t n = strnlen(from, size - 1);
+    std::memcpy(to, from, n);
+    to[n] = '\0';
+}
+
 void idexSetFirstError(std::int16_t error)
 {
     if (s_idexImport.firstError == IDEX_IMPORT_OK)
@@ -135,8 +143,7 @@ short idexProject()
     IdexImportStateT& s = s_idexImport;
     char name[DEV_SYS_TEXT_SIZE] = {};
     devGetSysAscii(IDEX_TEXT_CURRENT_JOB, name);
-    std::strncpy(s.jobName, name, sizeof s.jobName - 1);
-    s.jobName[sizeof s.jobName - 1] = '\0';
+    idexCopyCut(s.jobName, sizeof s.jobName, name);
     s.emptyPending = false;
     if (idexFixedPointJobExists(s.jobName))
     {
@@ -282,7 +289,7 @@ void idexRemoveStoredName()
 void idexCopyValue(FSCodelistC& code, int index, const char* text)
 {
     char value[IDEX_VALUE_LENGTH + 1] = {};
-    std::strncpy(value, text, IDEX_VALUE_LENGTH);
+    idexCopyCut(value, sizeof value, text);
     code.setAttributeValue(index, value);
 }
 }
@@ -424,7 +431,7 @@ short idexAddAttribute(const IdexAttributeRecordT& row)
     {
         code->setAttributeType(slot, CodeListManagerC::TYPE_TEXT);
         char first[IDEX_VALUE_LENGTH + 1] = {};
-        std::strncpy(first, defaultText, IDEX_VALUE_LENGTH);
+        idexCopyCut(first, sizeof first, defaultText);
         const char* p = first;
         while (*p == ' ')
             ++p;

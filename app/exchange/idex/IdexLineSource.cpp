@@ -40,9 +40,10 @@ void idexResetSerialSource(const char* firstLine)
 {
     idexResetLineSource(nullptr, false);
     s_idexLineSource.serial = true;
-    std::strncpy(s_idexLineSource.firstLine, firstLine != nullptr ? firstLine : "",
-                 sizeof s_idexLineSource.firstLine - 1);
-    s_idexLineSource.firstLine[sizeof s_idexLineSource.firstLine - 1] = '\0';
+    const char* first = firstLine != nullptr ? firstLine : "";
+    const std::size_t n = strnlen(first, sizeof s_idexLineSource.firstLine - 1);
+    std::memcpy(s_idexLineSource.firstLine, first, n);
+    s_idexLineSource.firstLine[n] = '\0';
     s_idexLineSource.firstPending = true;
 }
 
