@@ -1,15 +1,10 @@
 #include "app/exchange/export/ExchangeFormatsC.h"
 
-#include <vector>
-
 #include "app/exchange/export/GsiWordLists.h"
 #include "app/exchange/export/RecordingValues.h"
+#include "app/exchange/idex/IdexImport.h"
 #include "app/framework/DevFacade.h"
 #include "app/online/SerialHandshake.h"
-#include "app/storage/FSCodelistC.h"
-#include "app/storage/FSCodelistNameC.h"
-#include "app/storage/FSItemIteratorC.h"
-#include "app/storage/FSTypes.h"
 
 namespace
 {
@@ -42,35 +37,7 @@ void ExchangeFormatsC::destroyInstance()
 
 bool ExchangeFormatsC::truncateCodeList(std::int32_t count, bool fromStart)
 {
-    // The references first: deleting while walking would move the walk.
-    std::vector<FSRecordRefT> codes;
-    FSItemIteratorC walk;
-    walk.setWrapAround(false);
-    walk.setSortOrder(FSItemIteratorC::SORT_RECORD_ID, true);
-    if (walk.startOn(FS_CONTENT_CODELIST, FS_CODELIST_JOB, FS_ITEM_CODELIST, true, false))
-    {
-        do
-        {
-            FSRecordRefT ref;
-            walk.getCurrentRef(ref);
-            codes.push_back(ref);
-        } while (walk.next());
-    }
-    const std::size_t kept = count > 0 ? static_cast<std::size_t>(count) : 0;
-    bool deleted = true;
-    for (std::size_t i = 0; i < codes.size(); ++i)
-    {
-        if (fromStart ? i >= kept : i < kept)
-            continue;
-        FSCodelistC code;
-        if (!code.load(codes[i]))
-        {
-            deleted = false;
-            continue;
-        }
-        code.deleteStored();
-    }
-    return deleted;
+    return idexTrimCodeList(count, fromStart);
 }
 
 short ExchangeFormatsC::buildPrintFormatTemplate(char* buffer, std::size_t size, std::int32_t wordListId,
