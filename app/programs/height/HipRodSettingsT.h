@@ -1,0 +1,31 @@
+#pragma once
+
+// The hidden point's rod: the spacing of its two reflectors, the length
+// from the first-measured reflector to the tip and the accepted difference
+// between the spacing and the measured one. Kept between runs as a
+// 17-character text in system value 76 (rod length, spacing, tolerance in
+// units of 0.1 mm).
+struct HipRodSettingsT
+{
+    static constexpr double DEFAULT_SPACING = 1.0;
+    static constexpr double DEFAULT_ROD = 3.0;
+    static constexpr double DEFAULT_TOLERANCE = 0.01;
+
+    double prismSpacing;
+    double rodLength;
+    double tolerance;
+
+    // All three INVALID_DOUBLE.
+    HipRodSettingsT();
+    void setDefaults();
+};
+
+// False when system value 76 cannot be read (the record unchanged); values
+// that break the rules (spacing above the rod, spacing below 0.01, a
+// negative tolerance) give the defaults, the text left as it is.
+bool readRodSettings(HipRodSettingsT& settings);
+// The text of the record, invalid fields written as the defaults' texts
+// (the tolerance's as 0.001); true when system value 76 took it.
+bool writeRodSettings(const HipRodSettingsT& settings);
+// The 17 characters writeRodSettings writes, into text (18 bytes at least).
+void formatRodSettings(const HipRodSettingsT& settings, char* text);
