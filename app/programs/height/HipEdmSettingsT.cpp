@@ -2,10 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 #include "app/framework/DevFacade.h"
+#include "app/programs/height/HipRodSettingsT.h"
 #include "app/services/MeasuredValues.h"
 #include "platform/CoreTypes.h"
 
@@ -16,15 +15,6 @@ constexpr unsigned short HIPEDM_MODE = 161;
 constexpr unsigned short HIPEDM_REFLECTOR = 130;
 constexpr unsigned short HIPEDM_CONSTANT = 58;
 constexpr double HIPEDM_UNIT = 10000.0;
-
-long hipEdmField(const char* text, std::size_t from, std::size_t count)
-{
-    char field[8] = {};
-    const std::size_t length = std::strlen(text);
-    if (from < length)
-        std::strncpy(field, text + from, count < length - from ? count : length - from);
-    return std::strtol(field, nullptr, 10);
-}
 } // namespace
 
 HipEdmSettingsT::HipEdmSettingsT() : edmMode(0), reflectorType(0), reflectorConstant(INVALID_DOUBLE)
@@ -44,9 +34,9 @@ bool readHipEdmSettings(HipEdmSettingsT& settings)
     char text[DEV_SYS_TEXT_SIZE] = {};
     if (devGetSysAscii(HIPEDM_TEXT, text) != 0)
         return false;
-    settings.edmMode = static_cast<std::int16_t>(hipEdmField(text, 0, 2));
-    settings.reflectorType = static_cast<std::int16_t>(hipEdmField(text, 2, 2));
-    settings.reflectorConstant = static_cast<double>(hipEdmField(text, 4, 6)) / HIPEDM_UNIT;
+    settings.edmMode = static_cast<std::int16_t>(readSettingsTextField(text, 0, 2));
+    settings.reflectorType = static_cast<std::int16_t>(readSettingsTextField(text, 2, 2));
+    settings.reflectorConstant = static_cast<double>(readSettingsTextField(text, 4, 6)) / HIPEDM_UNIT;
     return true;
 }
 

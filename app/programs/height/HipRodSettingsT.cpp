@@ -23,17 +23,20 @@ long hipRodUnits(double value)
     return static_cast<long>(std::trunc(units));
 }
 
-// The decimal number of the characters [from, from + count) times 0.0001;
-// characters missing from a short text read as nothing.
 double hipRodField(const char* text, std::size_t from, std::size_t count)
+{
+    return static_cast<double>(readSettingsTextField(text, from, count)) / HIPROD_UNIT;
+}
+} // namespace
+
+long readSettingsTextField(const char* text, std::size_t from, std::size_t count)
 {
     char field[8] = {};
     const std::size_t length = std::strlen(text);
-    if (from < length)
-        std::strncpy(field, text + from, count < length - from ? count : length - from);
-    return static_cast<double>(std::strtol(field, nullptr, 10)) / HIPROD_UNIT;
+    if (from < length && count < sizeof field)
+        std::memcpy(field, text + from, count < length - from ? count : length - from);
+    return std::strtol(field, nullptr, 10);
 }
-} // namespace
 
 HipRodSettingsT::HipRodSettingsT() : prismSpacing(INVALID_DOUBLE), rodLength(INVALID_DOUBLE), tolerance(INVALID_DOUBLE)
 {}

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 
 // The hidden point's rod: the spacing of its two reflectors, the length
 // from the first-measured reflector to the tip and the accepted difference
@@ -29,3 +30,6 @@ bool readRodSettings(HipRodSettingsT& settings);
 bool writeRodSettings(const HipRodSettingsT& settings);
 // The 17 characters writeRodSettings writes, into text (18 bytes at least).
 void formatRodSettings(const HipRodSettingsT& settings, char* text);
+// The decimal number of the characters [from, from + count) of a settings
+// text (76, 77); characters missing from a short text read as nothing.
+long readSettingsTextField(const char* text, std::size_t from, std::size_t count);
