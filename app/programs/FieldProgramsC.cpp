@@ -9,6 +9,7 @@
 
 #include "app/programs/height/HgtApplC.h"
 #include "app/programs/height/HipEdmSettingsT.h"
+#include "app/programs/height/HipNotActiveDlgC.h"
 #include "app/programs/height/HipRodSettingsT.h"
 #include "app/programs/height/RehApplC.h"
 #include "app/programs/station/BacksightCheckApplC.h"
@@ -92,6 +93,13 @@ void FieldProgramsC::storeRodMeasurementSettings()
     HipEdmSettingsT settings;
     readDeviceEdmSettings(settings);
     writeHipEdmSettings(settings);
+}
+
+bool FieldProgramsC::runHiddenPointNotActiveBox()
+{
+    HipNotActiveDlgC box;
+    box.run();
+    return true;
 }
 
 void FieldProgramsC::storeCheckTiePoint(std::uint8_t programCode)

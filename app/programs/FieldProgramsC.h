@@ -22,6 +22,7 @@ public:
     // The prism spacing, rod length and tolerance into system value 76.
     void storeHiddenPointRodSettings(double spacing, double rod, double tolerance) override;
     void storeRodMeasurementSettings() override;
+    bool runHiddenPointNotActiveBox() override;
     void storeCheckTiePoint(std::uint8_t programCode) override;
     void clearCheckTiePoints() override;
     ApplicationC* createCheckTieAppl(std::uint8_t programCode) override;

@@ -13,8 +13,10 @@
 #include "HeightFixture.h"
 #include "app/adgets/DistanceAdgC.h"
 #include "app/framework/UserApplicationC.h"
+#include "app/menus/UserKeyFunctionsC.h"
 #include "app/programs/height/HgtApplC.h"
 #include "app/programs/height/HgtTargetDlgC.h"
+#include "app/programs/height/HipNotActiveDlgC.h"
 #include "app/programs/height/RehApplC.h"
 #include "app/programs/height/RehBasePtDlgC.h"
 #include "app/programs/height/RehRecordDlgC.h"
@@ -439,5 +441,26 @@ TEST_F(RemoteHeightTest, GoldenFrames)
     expectGoldenFrame("w91_remote_height_5270");
     RehRecordDlgC box;
     expectGoldenBoxFrame("w91_remote_height_box_5300", box);
+}
+} // namespace
+
+namespace
+{
+// Quick function 9 (hidden point) from a program that does not offer it:
+// its box with the alarm beep in place of the "not available" box.
+TEST_F(RemoteHeightTest, HiddenPointQuickFunctionShowsItsOwnBoxHere)
+{
+    ASSERT_EQ(devSetStatus(204, 9), 0);
+    UserKeyFunctionsC keys;
+    UserKeyFunctionsIC::install(&keys);
+    startToReference();
+    const int beeps = calls("beepAlarm");
+    EXPECT_EQ(rehBoxes([&] { deliverKey(KEY_USER1); }), std::vector<int>{HipNotActiveDlgC::BOX_ID});
+    EXPECT_EQ(calls("beepAlarm"), beeps + 1);
+    EXPECT_EQ(m_quill->getTopApplication(), m_appl);
+    EXPECT_EQ(topId(), RehRefPtDlg1C::DIALOG_ID);
+    HipNotActiveDlgC box;
+    expectGoldenBoxFrame("w92_hidden_point_box_3260", box);
+    UserKeyFunctionsIC::install(&m_keys);
 }
 } // namespace
