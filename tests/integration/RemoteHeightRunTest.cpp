@@ -18,8 +18,6 @@
 
 namespace
 {
-namespace fs = std::filesystem;
-
 // Station 100/200/10 with 1.5 m instrument height, circle zero north. The
 // base prism stands due north at the height of the tilting axis (the start
 // pose aims at it), on a base point of height 10; the pole on the base
@@ -42,39 +40,6 @@ std::string remoteHeightRunScene()
           << "temperature 12\npressure 1013.25\nhumidity 42\n"
           << "target B 100 " << 200.0 + REHRUN_DISTANCE << " 10 1 1.5\n";
     return scene.str();
-}
-
-// Every record of the job as "type field field ..." (texts as they are,
-// doubles as numbers), decoded by the independent reader.
-std::vector<std::vector<std::string>> remoteHeightRunRecords(const std::string& db, const fs::path& file)
-{
-    const std::string script = "import sqlite3, struct, sys\n"
-                               "sys.path.insert(0, '" ORLA_SOURCE_DIR "/tests/app/storage/python')\n"
-                               "from read_records import decode\n"
-                               "for (blob,) in sqlite3.connect(sys.argv[1]).execute("
-                               "'SELECT fs_object FROM fs_main ORDER BY fs_recid'):\n"
-                               "    t, tokens = decode(blob)\n"
-                               "    out = [str(t)]\n"
-                               "    for k in tokens:\n"
-                               "        if k.startswith('d:'):\n"
-                               "            out.append(repr(struct.unpack('<d', struct.pack('<Q', int(k[2:], 16)))[0]))\n"
-                               "        else:\n"
-                               "            out.append(k[2:] if k[2:] else '-')\n"
-                               "    print(' '.join(out))\n";
-    std::ofstream(file) << script;
-    std::istringstream lines(starterframes::commandOutput("/usr/bin/python3 '" + file.string() + "' '" + db + "'"));
-    std::vector<std::vector<std::string>> records;
-    std::string line;
-    while (std::getline(lines, line))
-    {
-        std::istringstream fields(line);
-        std::vector<std::string> record;
-        std::string field;
-        while (fields >> field)
-            record.push_back(field);
-        records.push_back(record);
-    }
-    return records;
 }
 
 std::string joined(const std::vector<std::string>& record)
@@ -122,7 +87,7 @@ TEST_F(RemoteHeightRun, BasePrismAndPoleTopGiveTheHeightAboveTheBase)
     ASSERT_FALSE(db.empty()) << "no job with a remote height result";
     int measurements = 0;
     std::vector<std::vector<std::string>> results;
-    for (const auto& r : remoteHeightRunRecords(db, file("decode.py")))
+    for (const auto& r : starterframes::decodedRecords(db, file("decode.py")))
     {
         ASSERT_GE(r.size(), 4u);
         // The set-up panel's own records (sub-id 5) aside.
