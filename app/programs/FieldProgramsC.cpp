@@ -8,6 +8,9 @@
 #include "app/programs/station/FreeStationApplC.h"
 
 #include "app/programs/height/HgtApplC.h"
+#include "app/programs/height/HipEdmSettingsT.h"
+#include "app/programs/height/HipNotActiveDlgC.h"
+#include "app/programs/height/HipRodSettingsT.h"
 #include "app/programs/height/RehApplC.h"
 #include "app/programs/station/BacksightCheckApplC.h"
 
@@ -76,11 +79,28 @@ void FieldProgramsC::runStorageStatusBox(double usageRatio, std::int32_t lowerBo
     box.run();
 }
 
-void FieldProgramsC::storeHiddenPointRodSettings(double, double, double)
-{}
+void FieldProgramsC::storeHiddenPointRodSettings(double spacing, double rod, double tolerance)
+{
+    HipRodSettingsT settings;
+    settings.prismSpacing = spacing;
+    settings.rodLength = rod;
+    settings.tolerance = tolerance;
+    writeRodSettings(settings);
+}
 
 void FieldProgramsC::storeRodMeasurementSettings()
-{}
+{
+    HipEdmSettingsT settings;
+    readDeviceEdmSettings(settings);
+    writeHipEdmSettings(settings);
+}
+
+bool FieldProgramsC::runHiddenPointNotActiveBox()
+{
+    HipNotActiveDlgC box;
+    box.run();
+    return true;
+}
 
 void FieldProgramsC::storeCheckTiePoint(std::uint8_t programCode)
 {

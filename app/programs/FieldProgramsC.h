@@ -19,8 +19,10 @@ public:
     DialogAdgC* createQuickSurveyDialog(ApplicationC& survey) override;
     ApplicationC* createDataManagerAppl(std::int32_t startPage) override;
     void runStorageStatusBox(double usageRatio, std::int32_t lowerBound) override;
-    void storeHiddenPointRodSettings(double first, double second, double third) override;
+    // The prism spacing, rod length and tolerance into system value 76.
+    void storeHiddenPointRodSettings(double spacing, double rod, double tolerance) override;
     void storeRodMeasurementSettings() override;
+    bool runHiddenPointNotActiveBox() override;
     void storeCheckTiePoint(std::uint8_t programCode) override;
     void clearCheckTiePoints() override;
     ApplicationC* createCheckTieAppl(std::uint8_t programCode) override;

@@ -181,4 +181,37 @@ inline std::string sqlite(const std::string& db, const std::string& sql)
 {
     return commandOutput("/usr/bin/sqlite3 '" + db + "' \"" + sql + "\"");
 }
+
+// Every record of a job file as "type field field ..." (texts as they are,
+// doubles as numbers), decoded by the independent reader with Python's
+// sqlite3; the reader's script is written to `script`.
+inline std::vector<std::vector<std::string>> decodedRecords(const std::string& db, const std::filesystem::path& script)
+{
+    std::ofstream(script) << "import sqlite3, struct, sys\n"
+                             "sys.path.insert(0, '" ORLA_SOURCE_DIR "/tests/app/storage/python')\n"
+                             "from read_records import decode\n"
+                             "for (blob,) in sqlite3.connect(sys.argv[1]).execute("
+                             "'SELECT fs_object FROM fs_main ORDER BY fs_recid'):\n"
+                             "    t, tokens = decode(blob)\n"
+                             "    out = [str(t)]\n"
+                             "    for k in tokens:\n"
+                             "        if k.startswith('d:'):\n"
+                             "            out.append(repr(struct.unpack('<d', struct.pack('<Q', int(k[2:], 16)))[0]))\n"
+                             "        else:\n"
+                             "            out.append(k[2:] if k[2:] else '-')\n"
+                             "    print(' '.join(out))\n";
+    std::istringstream lines(commandOutput("/usr/bin/python3 '" + script.string() + "' '" + db + "'"));
+    std::vector<std::vector<std::string>> records;
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        std::istringstream fields(line);
+        std::vector<std::string> record;
+        std::string field;
+        while (fields >> field)
+            record.push_back(field);
+        records.push_back(record);
+    }
+    return records;
+}
 } // namespace starterframes

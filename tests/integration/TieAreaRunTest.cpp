@@ -21,8 +21,6 @@
 
 namespace
 {
-namespace fs = std::filesystem;
-
 // Station 100/200/10 with 1.5 m instrument height, orientation 0; T1 due
 // north, T2 due east, T4 due south, T5 due west, all at the height of the
 // tilting axis; T3 at 45 degrees, 30 m away and 5 degrees above the axis.
@@ -41,39 +39,6 @@ std::string tieAreaRunScene()
           << "target T4 100 170 10 1 1.5\n"
           << "target T5 70 200 10 1 1.5\n";
     return scene.str();
-}
-
-// Every record of the job as "type field field ..." (texts as they are,
-// numbers and doubles as numbers), decoded by the independent reader.
-std::vector<std::vector<std::string>> tieAreaRunRecords(const std::string& db, const fs::path& file)
-{
-    const std::string script = "import sqlite3, struct, sys\n"
-                               "sys.path.insert(0, '" ORLA_SOURCE_DIR "/tests/app/storage/python')\n"
-                               "from read_records import decode\n"
-                               "for (blob,) in sqlite3.connect(sys.argv[1]).execute("
-                               "'SELECT fs_object FROM fs_main ORDER BY fs_recid'):\n"
-                               "    t, tokens = decode(blob)\n"
-                               "    out = [str(t)]\n"
-                               "    for k in tokens:\n"
-                               "        if k.startswith('d:'):\n"
-                               "            out.append(repr(struct.unpack('<d', struct.pack('<Q', int(k[2:], 16)))[0]))\n"
-                               "        else:\n"
-                               "            out.append(k[2:] if k[2:] else '-')\n"
-                               "    print(' '.join(out))\n";
-    std::ofstream(file) << script;
-    std::istringstream lines(starterframes::commandOutput("/usr/bin/python3 '" + file.string() + "' '" + db + "'"));
-    std::vector<std::vector<std::string>> records;
-    std::string line;
-    while (std::getline(lines, line))
-    {
-        std::istringstream fields(line);
-        std::vector<std::string> record;
-        std::string field;
-        while (fields >> field)
-            record.push_back(field);
-        records.push_back(record);
-    }
-    return records;
 }
 
 class TieAreaRun : public starterframes::StarterRunC
@@ -121,7 +86,7 @@ TEST_F(TieAreaRun, TieChainAndAreaAreMeasuredFromTheSceneAndRecorded)
     const std::string db = jobFileWith(10);
     ASSERT_FALSE(db.empty()) << "no job with measurements";
     EXPECT_EQ(starterframes::sqlite(db, "PRAGMA integrity_check;"), "ok\n");
-    const std::vector<std::vector<std::string>> records = tieAreaRunRecords(db, file("decode.py"));
+    const std::vector<std::vector<std::string>> records = starterframes::decodedRecords(db, file("decode.py"));
     std::vector<std::vector<std::string>> ties;
     std::vector<std::vector<std::string>> areas;
     int tieMeasurements = 0;

@@ -5,6 +5,8 @@
 namespace
 {
 const MsgBoxRowT HEIGHTMSGBOXTABLE_ROWS[] = {
+    // The hidden point not offered in the program that runs.
+    {3260, 2, {2, 2, 2, 2}, 1600, MsgBoxRowT::BEEP_ALARM, {2, 2, 2, 2, 2}},
     {5130, 2, {2, 2, 2, 2}, 800, MsgBoxRowT::BEEP_NONE, {2, 2, 2, 2, 2}},
     {5135, 5136, {5137, 2, 2, 2}, 0, MsgBoxRowT::BEEP_ALARM, {2, 2, 2, 2, 2}},
     {5145, 2, {2, 2, 2, 2}, 800, MsgBoxRowT::BEEP_NONE, {2, 2, 2, 2, 2}},
