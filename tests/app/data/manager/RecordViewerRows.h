@@ -293,7 +293,12 @@ inline std::vector<RowT> viewerRows()
                                       narrow(second[0]), full ? formatted<formatVolumeText>(320.0) : ""},
                                      {v(full, 50.0), v(full, 52.0)}};
                    }});
-    out.push_back({"remote height", 7440, [](const char* job) { measurementRecord("RH1", job); },
+    out.push_back({"remote height", 7440,
+                   [](const char* job) {
+                       // A station first, so that the measurement has coordinates.
+                       stationRecord("ST17", job);
+                       measurementRecord("RH1", job);
+                   },
                    [](bool full, const char* job) {
                        FSRemoteHeightResultC record;
                        record.setBasePointId(t(full, "BASE"));
