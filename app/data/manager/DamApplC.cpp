@@ -29,7 +29,6 @@
 #include "app/services/SharedToken.h"
 #include "app/services/ShutdownCleanup.h"
 #include "app/storage/FSCodelistIteratorC.h"
-#include "app/storage/FSItemFactory.h"
 #include "app/storage/FSMeasurementC.h"
 #include "app/storage/FSStationC.h"
 #include "app/storage/FSStorageC.h"

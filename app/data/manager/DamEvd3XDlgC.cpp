@@ -29,7 +29,6 @@
 #include "app/graphics/DialogWdgMementoC.h"
 #include "app/services/RecordLabels.h"
 #include "app/storage/FSFieldbookItemC.h"
-#include "app/storage/FSItemFactory.h"
 #include "app/storage/FSStationC.h"
 #include "platform/CoreTypes.h"
 #include "platform/DebugOutput.h"
