@@ -110,8 +110,10 @@ TEST_F(DataManagerMenuRun, MeasurementsAndCodesAreEditedAndDeletedThenTheJobEmpt
     script += key("?", MENU) + shot("7880-page2.png") + key("?", MENU);
     // The second start has no current job: the job line steps to all jobs.
     script += key("right", MENU) + key("right", MENU) + key("enter", SELECTION) + key("right", SELECTION);
-    // The station, the set-up's measurement, the orientation, point 1, point 2.
-    script += key("f1", STATION_VIEWER) + key("right", MEASUREMENT_VIEWER) + key("right", ORIENTATION_VIEWER);
+    // The corrections, the station, the orientation target, the set-up's
+    // measurement, the orientation, point 1, point 2.
+    script += key("f1", 7250) + key("right", STATION_VIEWER) + key("right", 7220);
+    script += key("right", MEASUREMENT_VIEWER) + key("right", ORIENTATION_VIEWER);
     script += key("right", MEASUREMENT_VIEWER) + key("right", MEASUREMENT_VIEWER);
     // The values page (the header page shows the record's time).
     script += key("?", MEASUREMENT_VIEWER) + shot("7280.png");
@@ -180,7 +182,9 @@ TEST_F(DataManagerMenuRun, EditsStayUnderTheirRowidAndTheDeletedPointTakesItsCod
     // The second start reports that the first ended without switching off.
     std::string script = "waitdialog 6520\nkey esc\n" + std::string(starterframes::PASS_LEVEL);
     script += key("right", MAIN) + key("enter", MENU) + key("right", MENU) + key("right", MENU) + key("enter", 7200) + key("right", 7200);
-    script += key("f1", 7520) + key("right", 7280) + key("right", 7370) + key("right", 7280) + key("right", 7280);
+    // The corrections, the station, the orientation target, then as before.
+    script += key("f1", 7250) + key("right", 7520) + key("right", 7220);
+    script += key("right", 7280) + key("right", 7370) + key("right", 7280) + key("right", 7280);
     script += key("f3", 15140) + type("22", 15140) + key("enter", 15140) + type("2", 15140) + key("enter", 15140);
     script += key("f4", 7280) + key("right", 7280) + key("f2", 7075);
     script += "key f1\nwaitdialog 7055\nwaitdialog 7310\n";

@@ -1,19 +1,20 @@
 // The real instrument, headless, on the survey's scene: Programs -> Survey
 // records two points (station, orientation, corrections and measurements in
 // the job); the survey's data softkey opens the measurement selection
-// (7200, golden frame), show opens the viewer of the first record that has
-// one (the station, 7520, golden frame); Right and Left walk the station, the
-// set-up's measurement and the orientation (the corrections and the
-// orientation target have no viewer yet and are passed over; 7370 golden
-// frame); the station viewer
-// opens again on the page it was left on; the search (7210, golden frame)
-// by a point id no record has gives the no-data box (7020, golden frame)
-// and then the first record; Escape returns to the survey. The positions and item types the
+// (7200, golden frame), show opens the viewer of the first record (the
+// corrections, 7250); Right walks the station (7520, golden frame), the
+// orientation target (7220), the set-up's measurement and the orientation
+// (7370 golden frame), Left back to the station, whose viewer opens again on
+// the page it was left on; the search (7210, golden frame) by a point id no
+// record has gives the no-data box (7020, golden frame) and then the first
+// record; Escape returns to the survey. The positions and item types the
 // viewers traced equal the job's unflagged records as the independent
 // record reader decodes them.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -69,22 +70,28 @@ TEST_F(DataManagerRun, TheSurveysRecordsAreWalkedInTheirViewersAndTheSearchFalls
     constexpr int STATION_VIEWER = 7520;
     constexpr int ORIENTATION_VIEWER = 7370;
     constexpr int MEASUREMENT_VIEWER = 7280;
+    constexpr int CORRECTIONS_VIEWER = 7250;
+    constexpr int POINT_VIEWER = 7220;
     std::string script = toPanel() + key("f4", SURVEY);
     script += key("f1", SURVEY);                                  // ALL at T1
     script += turn("l", 18) + key("f1", SURVEY);                  // ALL at T2
     // The data softkey on the bar's fourth level.
     script += key("f4", SURVEY) + key("f4", SURVEY) + key("f4", SURVEY) + key("f3", SELECTION);
     script += shot("7200.png");
-    // Show; the page key to the record's values (the header page shows the
-    // record's time). Back on the station, its viewer opens on that page.
-    script += key("f1", STATION_VIEWER) + key("?", STATION_VIEWER) + shot("7520.png");
-    // The set-up's own measurement lies between the station and the orientation.
-    script += key("right", MEASUREMENT_VIEWER) + key("right", ORIENTATION_VIEWER) + key("?", ORIENTATION_VIEWER) +
-              shot("7370.png");
-    script += key("left", MEASUREMENT_VIEWER) + key("left", STATION_VIEWER) + shot("7520-again.png");
+    // Show: the corrections come first. Right, and the page key to the
+    // station's values (the header page shows the record's time). Back on
+    // the station, its viewer opens on that page.
+    script += key("f1", CORRECTIONS_VIEWER) + key("right", STATION_VIEWER);
+    script += key("?", STATION_VIEWER) + shot("7520.png");
+    // The orientation target and the set-up's own measurement lie between the
+    // station and the orientation.
+    script += key("right", POINT_VIEWER) + key("right", MEASUREMENT_VIEWER) + key("right", ORIENTATION_VIEWER);
+    script += key("?", ORIENTATION_VIEWER) + shot("7370.png");
+    script += key("left", MEASUREMENT_VIEWER) + key("left", POINT_VIEWER) + key("left", STATION_VIEWER);
+    script += shot("7520-again.png");
     script += key("f1", SEARCH) + shot("7210.png");                // search by point id
     script += "key 9\n" + key("enter", NO_DATA) + shot("7020.png");
-    script += key("f4", STATION_VIEWER);                           // the box closed: the first record
+    script += key("f4", CORRECTIONS_VIEWER);                       // the box closed: the first record
     script += key("esc", SURVEY) + shot("survey.png");
     script += key("esc", SETUP_PANEL) + key("esc", PROGRAMS_MENU) + "quit\n";
     const std::string out = run(script);
@@ -116,25 +123,27 @@ TEST_F(DataManagerRun, TheSurveysRecordsAreWalkedInTheirViewersAndTheSearchFalls
     for (int type : unflaggedTypes(db, work / "records.py"))
         if (group.count(type) != 0)
             list.push_back(type);
-    const std::set<int> withViewer = {2, 4, 5, 7, 8, 10, 13, 22, 69, 70};
+    // The viewer of each type a survey's job holds.
+    const std::map<int, int> withViewer = {
+        {2, STATION_VIEWER}, {4, 7350},  {5, 7485}, {6, POINT_VIEWER}, {7, ORIENTATION_VIEWER}, {8, 7500},
+        {9, CORRECTIONS_VIEWER}, {10, MEASUREMENT_VIEWER}, {13, 7310}, {22, 7540}, {69, 7840}, {70, 7860}};
     std::vector<int> viewable;
     for (std::size_t i = 0; i < list.size(); ++i)
         if (withViewer.count(list[i]) != 0)
             viewable.push_back(static_cast<int>(i) + 1);
-    ASSERT_GE(viewable.size(), 3u) << "a station, the set-up's measurement and an orientation";
-    // Show, Right, Right, Left, Left, the search's fall-back.
-    const int expected[] = {viewable[0], viewable[1], viewable[2], viewable[1], viewable[0], viewable[0]};
-    ASSERT_GE(shown.size(), 6u) << out;
-    for (std::size_t i = 0; i < 6; ++i)
+    ASSERT_GE(viewable.size(), 5u) << "corrections, a station, a target, the set-up's measurement and an orientation";
+    // Show, Right four times, Left three times, the search's fall-back.
+    const int expected[] = {viewable[0], viewable[1], viewable[2], viewable[3], viewable[4],
+                            viewable[3], viewable[2], viewable[1], viewable[0]};
+    ASSERT_GE(shown.size(), std::size(expected)) << out;
+    for (std::size_t i = 0; i < std::size(expected); ++i)
     {
         SCOPED_TRACE(i);
         EXPECT_EQ(shown[i].position, expected[i]);
         ASSERT_GE(shown[i].position, 1);
         ASSERT_LE(static_cast<std::size_t>(shown[i].position), list.size());
         EXPECT_EQ(shown[i].type, list[static_cast<std::size_t>(shown[i].position) - 1]);
-        EXPECT_EQ(shown[i].dialog, shown[i].type == 2    ? STATION_VIEWER
-                                   : shown[i].type == 10 ? MEASUREMENT_VIEWER
-                                                         : ORIENTATION_VIEWER);
+        EXPECT_EQ(shown[i].dialog, withViewer.at(shown[i].type));
     }
 }
 } // namespace

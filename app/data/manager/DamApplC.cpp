@@ -11,6 +11,7 @@
 #include "app/data/manager/DamReadTransactionC.h"
 #include "app/data/manager/DamInit1DlgC.h"
 #include "app/data/manager/DamViewerTable.h"
+#include "app/data/manager/viewers/DamShownRecord.h"
 #include "app/data/manager/FileListC.h"
 #include "app/framework/ApplCmdC.h"
 #include "app/framework/DataManagerDialogsIC.h"
@@ -29,7 +30,6 @@
 #include "app/services/SharedToken.h"
 #include "app/services/ShutdownCleanup.h"
 #include "app/storage/FSCodelistIteratorC.h"
-#include "app/storage/FSItemFactory.h"
 #include "app/storage/FSMeasurementC.h"
 #include "app/storage/FSStationC.h"
 #include "app/storage/FSStorageC.h"
@@ -246,8 +246,7 @@ bool DamApplC::passesStationFilter(const FSRecordRefT& ref)
 {
     if (std::strcmp(m_stationFilter, "*") == 0)
         return true; // every id and a missing station pass: no lookup
-    std::unique_ptr<FSItemC> item = createItemFromRef(ref);
-    auto* record = dynamic_cast<FSFieldbookItemC*>(item.get());
+    std::unique_ptr<FSFieldbookItemC> record = loadShownRecord(ref);
     return record != nullptr && passesStationFilter(*record);
 }
 
@@ -281,8 +280,7 @@ bool DamApplC::showCurrentRecord(CommandC*& command)
     if (!ref.isValid())
         return false;
     DamReadTransactionC reads;
-    std::unique_ptr<FSItemC> item = createItemFromRef(ref);
-    auto* record = dynamic_cast<FSFieldbookItemC*>(item.get());
+    std::unique_ptr<FSFieldbookItemC> record = loadShownRecord(ref);
     if (record == nullptr || !passesStationFilter(*record))
         return false;
     // A type without a viewer (or whose viewer is not built yet) is passed over.

@@ -8,6 +8,8 @@
 #include "app/adgets/CoordinateAdgC.h"
 #include "app/adgets/DateAdgC.h"
 #include "app/adgets/DistanceAdgC.h"
+#include "app/adgets/GradeAdgC.h"
+#include "app/adgets/NumericAdgC.h"
 #include "app/adgets/PointNoAdgC.h"
 #include "app/adgets/SelectionListAdgC.h"
 #include "app/adgets/SoftkeysAdgC.h"
@@ -16,6 +18,7 @@
 #include "app/adgets/TitleStringAdgC.h"
 #include "app/data/manager/DamApplC.h"
 #include "app/data/manager/DamFindMeasPtIDDlgC.h"
+#include "app/data/manager/viewers/DamShownRecord.h"
 #include "app/framework/ApplCmdC.h"
 #include "app/framework/DlgCmdC.h"
 #include "app/framework/KeyCodes.h"
@@ -26,7 +29,6 @@
 #include "app/graphics/DialogWdgMementoC.h"
 #include "app/services/RecordLabels.h"
 #include "app/storage/FSFieldbookItemC.h"
-#include "app/storage/FSItemFactory.h"
 #include "app/storage/FSStationC.h"
 #include "platform/CoreTypes.h"
 #include "platform/DebugOutput.h"
@@ -120,6 +122,12 @@ void DamEvd3XDlgC::addLines(const LineT* lines, int count)
         case LINE_ANGLE_DIFFERENCE:
             adget = new AngleDifferenceAdgC(line.lineId, &lineValue(line.member), nullptr, line.valueType);
             break;
+        case LINE_NUMBER:
+            adget = new NumericAdgC(line.lineId, &lineValue(line.member), nullptr);
+            break;
+        case LINE_GRADE:
+            adget = new GradeAdgC(line.lineId, &lineValue(line.member), nullptr, true);
+            break;
         }
         m_lines.push_back(adget);
     }
@@ -131,6 +139,17 @@ void DamEvd3XDlgC::clearLines()
         text.clear();
     for (double& value : m_values)
         value = INVALID_DOUBLE;
+}
+
+void DamEvd3XDlgC::setNumberFormat(std::int16_t lineId, double low, double high, int decimals)
+{
+    for (LeafAdgC* line : m_lines)
+        if (auto* number = dynamic_cast<NumericAdgC*>(line); number != nullptr && number->getId() == lineId)
+        {
+            number->setRange(low, high);
+            number->setDecimals(decimals);
+            number->setNegativeAllowed(low < 0.0);
+        }
 }
 
 void DamEvd3XDlgC::formatStationId(const FSRecordRefT& stationRef, FixStringT& text)
@@ -156,8 +175,7 @@ void DamEvd3XDlgC::refresh()
         return;
     FSRecordRefT ref;
     m_application->getRecordList().getCurrentRef(ref);
-    std::unique_ptr<FSItemC> item = createItemFromRef(ref);
-    const auto* record = dynamic_cast<const FSFieldbookItemC*>(item.get());
+    std::unique_ptr<FSFieldbookItemC> record = loadShownRecord(ref);
     if (record == nullptr)
     {
         m_position.clear();
@@ -167,7 +185,7 @@ void DamEvd3XDlgC::refresh()
         return;
     }
     m_position.format("%d", m_application->getRecordList().getPosition());
-    getProgramNameText(record, m_programName);
+    getProgramNameText(record.get(), m_programName);
     m_jobName.format("%s", record->getJobName());
     m_recordTime = record->getTimeStamp();
     showRecord(ref);

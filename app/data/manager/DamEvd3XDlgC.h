@@ -36,6 +36,10 @@ public:
         LINE_DISTANCE,
         LINE_ANGLE,
         LINE_ANGLE_DIFFERENCE,
+        // A plain number (range and decimals through setNumberFormat) and a
+        // grade that follows the grade form of the settings.
+        LINE_NUMBER,
+        LINE_GRADE,
     };
     // One line of a viewer: its id in the layout, its adget class, the value
     // type of a value adget, and the text (title and text classes) or double
@@ -78,6 +82,8 @@ public:
     // The viewer's own lines, by the member index of its table.
     const FixStringT& getLineText(int member) const { return m_texts[static_cast<std::size_t>(member)]; }
     double getLineValue(int member) const { return m_values[static_cast<std::size_t>(member)]; }
+    int getLineTextCount() const { return static_cast<int>(m_texts.size()); }
+    int getLineValueCount() const { return static_cast<int>(m_values.size()); }
     DamApplC* getApplication() const { return m_application; }
     SoftkeysAdgC& getSoftkeys() const { return *m_softkeys; }
 
@@ -88,6 +94,9 @@ protected:
     double& lineValue(int member) { return m_values[static_cast<std::size_t>(member)]; }
     // Every text empty, every double unset.
     void clearLines();
+    // Range (bounds included) and decimals of a number line; a value outside
+    // the range shows as dashes.
+    void setNumberFormat(std::int16_t lineId, double low, double high, int decimals);
     void setProgramText(const FixStringT& text) { m_programName.assign(text); }
     // "%s" of the station record the result's link names; empty when it does
     // not load.

@@ -25,7 +25,7 @@ public:
         RecordT record;
         if (!record.load(ref))
         {
-            clearLines();
+            fillFailed();
             return;
         }
         lineText(0).loadText(m_title);
@@ -35,6 +35,9 @@ public:
 
 protected:
     virtual void fill(RecordT& record) = 0;
+    // A record that does not load: every line empty or unset, unless the
+    // viewer keeps other values for it.
+    virtual void fillFailed() { clearLines(); }
 
 private:
     TEXT_ID m_title;

@@ -12,6 +12,32 @@
 #include "app/data/manager/viewers/DamEvd35DlgC.h"
 #include "app/data/manager/viewers/DamEvd38DlgC.h"
 #include "app/data/manager/viewers/DamEvd39DlgC.h"
+#include "app/data/manager/viewers/DamEvd32DlgC.h"
+#include "app/data/manager/viewers/DamEvd33DlgC.h"
+#include "app/data/manager/viewers/DamEvd363DlgC.h"
+#include "app/data/manager/viewers/DamEvd364DlgC.h"
+#include "app/data/manager/viewers/DamEvd365DlgC.h"
+#include "app/data/manager/viewers/DamEvd366DlgC.h"
+#include "app/data/manager/viewers/DamEvd3GradeResultDlgC.h"
+#include "app/data/manager/viewers/DamEvd3UgtOffsetDlgC.h"
+#include "app/data/manager/viewers/DamEvd3UgtResiDlgC.h"
+#include "app/data/manager/viewers/DamEvd3UgtResultDlgC.h"
+#include "app/data/manager/viewers/DamEvd3UgtTPDlgC.h"
+#include "app/data/manager/viewers/DamEvd3UgtTolDlgC.h"
+#include "app/data/manager/viewers/DamR2dChainEnterDlgC.h"
+#include "app/data/manager/viewers/DamR2dCurveEnterDlgC.h"
+#include "app/data/manager/viewers/DamR2dMerEnterDlgC.h"
+#include "app/data/manager/viewers/DamR2dSpiralEnterDlgC.h"
+#include "app/data/manager/viewers/DamR2dStakeEnterDlgC.h"
+#include "app/data/manager/viewers/DamR2dStakeResultDlgC.h"
+#include "app/data/manager/viewers/DamR3dEnterDlgC.h"
+#include "app/data/manager/viewers/DamR3dSlopeResultDlgC.h"
+#include "app/data/manager/viewers/DamR3dStakeResultDlgC.h"
+#include "app/data/manager/viewers/DamTraAdjustmentParametersDlgC.h"
+#include "app/data/manager/viewers/DamTraCheckPointResultsDlgC.h"
+#include "app/data/manager/viewers/DamTraConfigDlgC.h"
+#include "app/data/manager/viewers/DamTraResultsDlgC.h"
+#include "app/data/manager/viewers/DamTraToleranceDlgC.h"
 
 namespace
 {
@@ -24,18 +50,18 @@ DamEvd3XDlgC* make(DamApplC& application)
 // The viewers not built in yet have no creator.
 const DamViewerRowT DAMVIEWER_ROWS[] = {
     {{2}, 1, 7520, &make<DamEvd38DlgC>},
-    {{3, 6, 14, 23, 26, 33, 68, 71, 81, 89, 112, 113}, 12, 7220, nullptr},
+    {{3, 6, 14, 23, 26, 33, 68, 71, 81, 89, 112, 113}, 12, 7220, &make<DamEvd32DlgC>},
     {{4}, 1, 7350, &make<DamEvd361DlgC>},
     {{5}, 1, 7485, &make<DamEvd371DlgC>},
     {{7}, 1, 7370, &make<DamEvd362DlgC>},
     {{8}, 1, 7500, &make<DamEvd372DlgC>},
-    {{9}, 1, 7250, nullptr},
+    {{9}, 1, 7250, &make<DamEvd33DlgC>},
     {{10}, 1, 7280, &make<DamEvd34DlgC>},
     {{13}, 1, 7310, &make<DamEvd35DlgC>},
-    {{15, 34, 82, 90}, 4, 7390, nullptr},
-    {{16}, 1, 7410, nullptr},
-    {{17}, 1, 7440, nullptr},
-    {{21}, 1, 7465, nullptr},
+    {{15, 34, 82, 90}, 4, 7390, &make<DamEvd363DlgC>},
+    {{16}, 1, 7410, &make<DamEvd364DlgC>},
+    {{17}, 1, 7440, &make<DamEvd365DlgC>},
+    {{21}, 1, 7465, &make<DamEvd366DlgC>},
     {{22}, 1, 7540, &make<DamEvd39DlgC>},
     {{24}, 1, 7555, nullptr},
     {{25}, 1, 7569, nullptr},
@@ -62,28 +88,28 @@ const DamViewerRowT DAMVIEWER_ROWS[] = {
     {{49}, 1, 10652, nullptr},
     {{50}, 1, 10665, nullptr},
     {{51}, 1, 10680, nullptr},
-    {{52}, 1, 10820, nullptr},
-    {{53}, 1, 10800, nullptr},
-    {{54}, 1, 10840, nullptr},
-    {{55}, 1, 10860, nullptr},
-    {{57}, 1, 10880, nullptr},
-    {{58}, 1, 10920, nullptr},
+    {{52}, 1, 10820, &make<DamEvd3UgtTolDlgC>},
+    {{53}, 1, 10800, &make<DamEvd3UgtTPDlgC>},
+    {{54}, 1, 10840, &make<DamEvd3UgtResiDlgC>},
+    {{55}, 1, 10860, &make<DamEvd3UgtResultDlgC>},
+    {{57}, 1, 10880, &make<DamEvd3GradeResultDlgC>},
+    {{58}, 1, 10920, &make<DamEvd3UgtOffsetDlgC>},
     {{69}, 1, 7840, &make<DamEvd361HgtDlgC>},
     {{70}, 1, 7860, &make<DamEvd371HgtDlgC>},
-    {{72}, 1, 10440, nullptr},
-    {{73}, 1, 10460, nullptr},
-    {{74}, 1, 10419, nullptr},
-    {{83}, 1, 14600, nullptr},
-    {{84}, 1, 14620, nullptr},
-    {{85}, 1, 14640, nullptr},
-    {{86}, 1, 14660, nullptr},
-    {{87}, 1, 14680, nullptr},
-    {{88}, 1, 14700, nullptr},
-    {{91}, 1, 14960, nullptr},
-    {{93}, 1, 14941, nullptr},
-    {{94}, 1, 15000, nullptr},
-    {{95}, 1, 15030, nullptr},
-    {{96}, 1, 14980, nullptr},
+    {{72}, 1, 10440, &make<DamR3dEnterDlgC>},
+    {{73}, 1, 10460, &make<DamR3dStakeResultDlgC>},
+    {{74}, 1, 10419, &make<DamR3dSlopeResultDlgC>},
+    {{83}, 1, 14600, &make<DamR2dChainEnterDlgC>},
+    {{84}, 1, 14620, &make<DamR2dMerEnterDlgC>},
+    {{85}, 1, 14640, &make<DamR2dStakeEnterDlgC>},
+    {{86}, 1, 14660, &make<DamR2dStakeResultDlgC>},
+    {{87}, 1, 14680, &make<DamR2dCurveEnterDlgC>},
+    {{88}, 1, 14700, &make<DamR2dSpiralEnterDlgC>},
+    {{91}, 1, 14960, &make<DamTraConfigDlgC>},
+    {{93}, 1, 14941, &make<DamTraToleranceDlgC>},
+    {{94}, 1, 15000, &make<DamTraResultsDlgC>},
+    {{95}, 1, 15030, &make<DamTraAdjustmentParametersDlgC>},
+    {{96}, 1, 14980, &make<DamTraCheckPointResultsDlgC>},
     {{98}, 1, 15090, nullptr},
     {{114}, 1, 22170, nullptr},
 };

@@ -1,0 +1,517 @@
+// The viewers of points, program results, corrections, traverse, mining and
+// road records: every bound line against the record the storage wrote, the
+// same viewer stepping onto a record of its class whose values are unset,
+// the cases a user meets (unset and out-of-range values, missing links,
+// unknown codes) and the frames of each viewer.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "DataManagerFixture.h"
+#include "RecordViewerRows.h"
+#include "app/adgets/AngleDifferenceAdgC.h"
+#include "app/adgets/CoordinateAdgC.h"
+#include "app/framework/LeafAdgC.h"
+#include "app/framework/RegistryC.h"
+#include "app/graphics/DialogWdgC.h"
+#include "platform/CoreTypes.h"
+
+namespace dam
+{
+namespace
+{
+using namespace viewerrows;
+
+// A language text as the viewer loads it ("#17001"), else the text itself.
+std::string resolve(const std::string& text)
+{
+    if (text.empty() || text[0] != '#')
+        return text;
+    FixStringT loaded;
+    loaded.loadText(static_cast<TEXT_ID>(std::stoi(text.substr(1))));
+    return viewerrows::narrow(loaded);
+}
+
+class RecordViewerTest : public DataManagerFixture
+{
+protected:
+    // The list of the job opened on every record, standing on the record.
+    DamEvd3XDlgC& showKey(const FSRecordRefT& ref, const char* job = "SITE")
+    {
+        if (manager() == nullptr)
+            startManager();
+        manager()->setJobName(wide(job));
+        manager()->setStationFilter(wide("*"));
+        manager()->setPointFilter(wide("*"));
+        EXPECT_TRUE(manager()->openRecordList(false));
+        EXPECT_TRUE(manager()->getRecordList().seekKey(ref.key));
+        CommandC* command = nullptr;
+        EXPECT_TRUE(manager()->showCurrentRecord(command));
+        run(command);
+        DamEvd3XDlgC* open = viewer();
+        if (open == nullptr)
+            throw std::runtime_error("no viewer");
+        return *open;
+    }
+    // Right on the position line, as the operator steps.
+    DamEvd3XDlgC* stepRight()
+    {
+        CommandC* command = nullptr;
+        EXPECT_TRUE(manager()->stepToMatchingRecord(command, false));
+        run(command);
+        return viewer();
+    }
+    static void expectLines(const DamEvd3XDlgC& open, const LinesT& lines)
+    {
+        ASSERT_EQ(open.getLineTextCount(), static_cast<int>(lines.texts.size()));
+        ASSERT_EQ(open.getLineValueCount(), static_cast<int>(lines.values.size()));
+        for (std::size_t i = 0; i < lines.texts.size(); ++i)
+            EXPECT_EQ(str(open.getLineText(static_cast<int>(i))), resolve(lines.texts[i])) << "text " << i;
+        for (std::size_t i = 0; i < lines.values.size(); ++i)
+        {
+            const double shown = open.getLineValue(static_cast<int>(i));
+            if (lines.values[i] == NONE)
+                EXPECT_EQ(shown, NONE) << "value " << i;
+            else
+                EXPECT_DOUBLE_EQ(shown, lines.values[i]) << "value " << i;
+        }
+    }
+    // What the line shows on the display (dashes for a value out of range).
+    static std::string display(std::int16_t lineId)
+    {
+        auto* line = dynamic_cast<LeafAdgC*>(RegistryC::getInstance()->findAdget(lineId));
+        if (line == nullptr || line->getDisplayText() == nullptr)
+            return "(no line)";
+        std::string text = msgbox::narrow(*line->getDisplayText());
+        // Right-aligned in the field: the value without its padding.
+        text.erase(0, text.find_first_not_of(' '));
+        return text;
+    }
+    // "dashes" for a value shown as unset (dashes in the value's own form,
+    // its unit kept), else what the line shows.
+    static std::string dashes(std::int16_t lineId)
+    {
+        const std::string shown = display(lineId);
+        const bool dashed = shown.find('-') != std::string::npos && shown.find_first_of("0123456789") == std::string::npos;
+        return dashed ? "dashes" : shown;
+    }
+};
+
+TEST_F(RecordViewerTest, EveryLineShowsItsFieldAndTheNextRecordOfTheClassRewritesEveryLine)
+{
+    const std::vector<RowT> table = viewerRows();
+    std::vector<FSRecordRefT> fullRefs;
+    std::vector<FSRecordRefT> stepRefs;
+    for (const RowT& row : table)
+    {
+        if (row.prepare)
+            row.prepare("SITE");
+        fullRefs.push_back(row.store(true, "SITE"));
+    }
+    for (const RowT& row : table)
+    {
+        // A job of its own per class: the full record, then the unset one.
+        const std::string job = "STEP" + std::to_string(stepRefs.size());
+        if (row.prepare)
+            row.prepare(job.c_str());
+        stepRefs.push_back(row.store(true, job.c_str()));
+        row.store(false, job.c_str());
+    }
+    startManager();
+    for (std::size_t i = 0; i < table.size(); ++i)
+    {
+        const RowT& row = table[i];
+        SCOPED_TRACE(row.name);
+        DamEvd3XDlgC& open = showKey(fullRefs[i]);
+        ASSERT_EQ(open.getId(), row.dialogId);
+        EXPECT_TRUE(open.isUsable());
+        expectLines(open, row.expect(true, fullRefs[i]));
+
+        const std::string job = "STEP" + std::to_string(i);
+        DamEvd3XDlgC& first = showKey(stepRefs[i], job.c_str());
+        expectLines(first, row.expect(true, stepRefs[i]));
+        DamEvd3XDlgC* next = stepRight();
+        // The same viewer object, refreshed for the next record of its class.
+        ASSERT_EQ(next, &first);
+        FSRecordRefT unsetRef;
+        manager()->getRecordList().getCurrentRef(unsetRef);
+        EXPECT_EQ(unsetRef.rowId(), stepRefs[i].rowId() + 1);
+        expectLines(*next, row.expect(false, unsetRef));
+    }
+}
+
+// One case a user meets: the records written, the record shown first, the
+// lines then, and after steps to the right the lines again.
+struct CheckT
+{
+    char kind; // 'T' text member, 'V' value member, 'D' display of a line id
+    int index;
+    std::string text;
+    double value;
+};
+struct CaseT
+{
+    const char* name;
+    std::function<FSRecordRefT(const char* job)> store;
+    std::int16_t dialogId;
+    std::vector<CheckT> before;
+    std::vector<CheckT> after;
+};
+
+std::vector<CaseT> cases()
+{
+    auto tie = [](double horizontal, double height) {
+        return [horizontal, height](const char* job) {
+            FSTieDistanceResultC record;
+            record.setFromPointId("A");
+            record.setToPointId("B");
+            record.setHorizontalDistance(horizontal);
+            record.setHeightDifference(height);
+            return keep(record, job);
+        };
+    };
+    auto remote = [](const char* measured, const char* remoteId) {
+        return [measured, remoteId](const char* job) {
+            measurementRecord(measured, job);
+            FSRemoteHeightResultC record;
+            record.setPointId(remoteId);
+            record.setRemoteHeight(7.5);
+            record.setDeltaEasting(0.5);
+            record.setDeltaNorthing(0.25);
+            return keep(record, job);
+        };
+    };
+    auto config = [](std::uint8_t flag, std::int16_t method, std::int16_t count) {
+        return [flag, method, count](const char* job) {
+            FSTraConfigC record;
+            record.setAngle(0.25);
+            record.setSwitch(flag);
+            record.setMeasurementOrder(method);
+            record.setNumberOfSets(count);
+            return keep(record, job);
+        };
+    };
+    auto adjustment = [](std::int16_t method) {
+        return [method](const char* job) {
+            FSTraAdjParametersC record;
+            record.setAdjustmentMethod(method);
+            return keep(record, job);
+        };
+    };
+    auto tolerance = [](std::int16_t kind) {
+        return [kind](const char* job) {
+            FSTolTraverseC record;
+            record.setMode(kind);
+            record.setCount(7);
+            return keep(record, job);
+        };
+    };
+    auto residual = [](std::int16_t number) {
+        return [number](const char* job) {
+            FSUgtResidualC record;
+            record.setShortValue(number);
+            return keep(record, job);
+        };
+    };
+    auto grade = [](std::int16_t number) {
+        return [number](const char* job) {
+            FSGradeResultC record;
+            record.setShortValue(number);
+            return keep(record, job);
+        };
+    };
+    auto target = [](int stations) {
+        return [stations](const char* job) {
+            if (stations > 0)
+                stationRecord("FAR", job);
+            if (stations > 1)
+                stationRecord("NEAR", job);
+            FSUgtTargetPointC record;
+            record.setPointId("U9");
+            return keep(record, job);
+        };
+    };
+    auto side = [](std::uint8_t code) {
+        return [code](const char* job) {
+            // As the road stake-out stores it: values 2 and 4 unset.
+            FSR3dStakeCheckResultC record;
+            record.setSecondMode(code);
+            record.setValue(2, NONE);
+            record.setValue(4, NONE);
+            return keep(record, job);
+        };
+    };
+    auto r3dKind = [](std::int16_t kind) {
+        return [kind](const char* job) {
+            FSR3dEnterC record;
+            record.setMode(kind);
+            return keep(record, job);
+        };
+    };
+    return {
+        {"design point, then an orientation target",
+         [](const char* job) {
+             const FSRecordRefT design = point<FSStakeoutGivenPointC>(job, "D1");
+             FSOrientationTargetPointC record;
+             record.setPointId("BS");
+             record.setCode("PEG");
+             record.setRemark("AUX");
+             record.setSecondHeight(2.5);
+             keep(record, job);
+             return design;
+         },
+         7220,
+         {{'T', 2, "", 0}, {'T', 3, "", 0}, {'V', 3, "", NONE}, {'D', 7236, "dashes", 0}},
+         {{'T', 2, "PEG", 0}, {'T', 3, "AUX", 0}, {'V', 3, "", 2.5}}},
+        {"orientation target without an auxiliary value, then a reference-line point",
+         [](const char* job) {
+             // The mining recorder stores an unset auxiliary value as the no-value mark.
+             FSOrientationTargetPointC record;
+             record.setPointId("BS");
+             record.setRemark("AUX");
+             record.setSecondHeight(NONE);
+             const FSRecordRefT first = keep(record, job);
+             point<FSRefLineGivenPointC>(job, "RL");
+             return first;
+         },
+         7220,
+         {{'T', 3, "AUX", 0}, {'V', 3, "", NONE}, {'D', 7236, "dashes", 0}},
+         {{'T', 3, "", 0}, {'V', 3, "", NONE}, {'D', 7236, "dashes", 0}, {'T', 0, "#7906", 0}}},
+        {"projection given point shares the reference-line title",
+         [](const char* job) { return point<FSProjectionGivenPointC>(job, "PG"); }, 7220,
+         {{'T', 0, "#7906", 0}}, {}},
+        {"tie of two points one above the other", tie(0.0, 3.0), 7465, {{'V', 4, "", NONE}}, {}},
+        {"tie of 20 m and 1 m", tie(20.0, 1.0), 7465, {{'V', 4, "", 0.05}}, {}},
+        {"tie with an unset horizontal distance", tie(NONE, 1.0), 7465, {{'V', 4, "", NONE}}, {}},
+        {"remote height after a measurement of another id", remote("OTHER", "RH"), 7440,
+         {{'V', 0, "", 7.5}, {'V', 1, "", NONE}, {'V', 2, "", NONE}, {'V', 3, "", NONE}, {'V', 4, "", NONE},
+          {'V', 5, "", NONE}},
+         {}},
+        {"remote height whose id differs in case only", remote("rh", "RH"), 7440,
+         {{'V', 0, "", 7.5}, {'V', 1, "", NONE}, {'V', 3, "", NONE}}, {}},
+        {"remote height after its measurement", remote("RH", "RH"), 7440, {{'V', 1, "", 0.5}, {'V', 2, "", 0.25}},
+         {}},
+        {"area with an unset volume height",
+         [](const char* job) {
+             FSAreaResultC record;
+             record.setPointCount(3);
+             record.setArea(100.0);
+             record.setVolumeHeight(NONE);
+             record.setAreaWithHeights(110.0);
+             return keep(record, job);
+         },
+         7410, {{'T', 1, "3", 0}, {'T', 5, "", 0}, {'T', 7, "", 0}}, {}},
+        {"stake-out result whose design point was deleted",
+         [](const char* job) {
+             const FSRecordRefT design = point<FSStakeoutGivenPointC>(job, "GONE");
+             FSStakeoutResultC record;
+             record.setDeltaEasting(0.01);
+             record.setDeltaNorthing(0.02);
+             record.setDeltaHeight(0.03);
+             const FSRecordRefT result = keep(record, job);
+             EXPECT_TRUE(FSStorageC::getInstance()->deleteRow(design, design.type));
+             return result;
+         },
+         7390, {{'T', 1, "", 0}, {'V', 0, "", 0.01}, {'V', 1, "", 0.02}, {'V', 2, "", 0.03}}, {}},
+        {"corrections with an unset humidity",
+         [](const char* job) {
+             FSCorrectionsC record;
+             record.setProjectionPpm(12.0);
+             record.setHeightReductionPpm(-3.0);
+             record.setRelativeHumidity(NONE);
+             record.setRefractionCoefficient(NONE);
+             record.setScaleFactorCentralMeridian(NONE);
+             return keep(record, job);
+         },
+         7250, {{'T', 2, "9", 0}, {'T', 9, "", 0}, {'T', 10, "", 0}, {'T', 13, "", 0}}, {}},
+        {"calculation result with its ratios set, then unset",
+         [](const char* job) {
+             FSTraCalcResultC record;
+             record.setHeightPrecision(2500.0);
+             record.setPlanPrecision(12345.678901);
+             const FSRecordRefT first = keep(record, job);
+             FSTraCalcResultC unset;
+             unset.setHeightPrecision(NONE);
+             unset.setPlanPrecision(NONE);
+             unset.setRatio(100.5);
+             keep(unset, job);
+             return first;
+         },
+         15000, {{'T', 4, "1/2500.0000", 0}, {'T', 5, "1/12345.6789", 0}},
+         {{'T', 4, "", 0}, {'T', 5, "", 0}, {'D', 15019, "dashes", 0}}},
+        {"configuration with the flag clear", config(0, 1, 4), 14960,
+         {{'T', 5, "#17002", 0}, {'V', 1, "", NONE}, {'T', 4, "#17004", 0}, {'D', 14974, "4", 0}}, {}},
+        {"configuration with method 3 and 101 sets", config(1, 3, 101), 14960,
+         {{'T', 4, "", 0}, {'D', 14974, "dashes", 0}, {'V', 1, "", 0.25}, {'T', 5, "#17001", 0}}, {}},
+        {"tolerance with the flag clear",
+         [](const char* job) {
+             FSTraToleranceC record;
+             record.setSwitch(0);
+             record.setValue1(0.1);
+             record.setValue5(0.5);
+             return keep(record, job);
+         },
+         14941,
+         {{'T', 1, "#17002", 0}, {'V', 0, "", NONE}, {'V', 1, "", NONE}, {'V', 2, "", NONE}, {'V', 3, "", NONE},
+          {'V', 4, "", NONE}},
+         {}},
+        {"adjustment setting 1", adjustment(1), 15030, {{'T', 1, "#17026", 0}}, {}},
+        {"adjustment setting 0", adjustment(0), 15030, {{'T', 1, "#17027", 0}}, {}},
+        {"adjustment setting 2", adjustment(2), 15030, {{'T', 1, "", 0}}, {}},
+        {"mining target without a station", target(0), 10800, {{'T', 3, "", 0}}, {}},
+        {"mining target after two stations", target(2), 10800, {{'T', 3, "NEAR", 0}}, {}},
+        {"tolerance kind 0", tolerance(0), 10820, {{'T', 2, "", 0}, {'T', 1, "7", 0}}, {}},
+        {"tolerance kind 4", tolerance(4), 10820, {{'T', 2, "", 0}}, {}},
+        {"tolerance kind 1", tolerance(1), 10820, {{'T', 2, "#19380", 0}}, {}},
+        {"residual number 0", residual(0), 10840, {{'D', 10859, "dashes", 0}}, {}},
+        {"residual number 7", residual(7), 10840, {{'D', 10859, "dashes", 0}}, {}},
+        {"residual number 6", residual(6), 10840, {{'D', 10859, "6", 0}}, {}},
+        {"grade number -1000", grade(-1000), 10880, {{'D', 10893, "dashes", 0}}, {}},
+        {"grade number -999", grade(-999), 10880, {{'D', 10893, "-999", 0}}, {}},
+        {"grade number 999", grade(999), 10880, {{'D', 10893, "999", 0}}, {}},
+        {"road 3D side 1", side(1), 10460,
+         {{'T', 2, "#12801", 0}, {'D', 10472, "dashes", 0}, {'D', 10473, "dashes", 0}}, {}},
+        {"road 3D side 3", side(3), 10460, {{'T', 2, "", 0}}, {}},
+        {"road 3D entry of kind 4", r3dKind(4), 10440, {{'T', 3, "", 0}}, {}},
+        {"road 3D entry of kind 5", r3dKind(5), 10440, {{'T', 3, "", 0}}, {}},
+        {"road 3D entry of kind 0", r3dKind(0), 10440, {{'T', 3, "#12825", 0}}, {}},
+    };
+}
+
+TEST_F(RecordViewerTest, TheCasesAUserMeets)
+{
+    startManager();
+    int number = 0;
+    for (const CaseT& c : cases())
+    {
+        SCOPED_TRACE(c.name);
+        const std::string job = "CASE" + std::to_string(number++);
+        const FSRecordRefT ref = c.store(job.c_str());
+        DamEvd3XDlgC* open = &showKey(ref, job.c_str());
+        ASSERT_EQ(open->getId(), c.dialogId);
+        auto expect = [&](const std::vector<CheckT>& checks) {
+            for (const CheckT& check : checks)
+            {
+                if (check.kind == 'T')
+                    EXPECT_EQ(str(open->getLineText(check.index)), resolve(check.text)) << "text " << check.index;
+                else if (check.kind == 'V' && check.value == NONE)
+                    EXPECT_EQ(open->getLineValue(check.index), NONE) << "value " << check.index;
+                else if (check.kind == 'V')
+                    EXPECT_DOUBLE_EQ(open->getLineValue(check.index), check.value) << "value " << check.index;
+                else
+                    EXPECT_EQ(dashes(static_cast<std::int16_t>(check.index)), check.text) << "line " << check.index;
+            }
+        };
+        expect(c.before);
+        if (!c.after.empty())
+        {
+            DamEvd3XDlgC* next = stepRight();
+            ASSERT_EQ(next, open);
+            expect(c.after);
+        }
+    }
+}
+
+TEST_F(RecordViewerTest, AViewerWhoseRecordDoesNotLoadKeepsItsValuesAtConstruction)
+{
+    // The fill of another type's reference: the entry viewer's offsets stay
+    // 0, the configuration's count 1, the residual's number 0 (dashes).
+    FSR3dEnterC entry;
+    entry.setMode(1);
+    const FSRecordRefT entryRef = keep(entry, "SITE");
+    FSTraConfigC config;
+    config.setNumberOfSets(5);
+    const FSRecordRefT configRef = keep(config, "SITE");
+    FSUgtResidualC residual;
+    residual.setShortValue(3);
+    const FSRecordRefT residualRef = keep(residual, "SITE");
+    FSTraToleranceC tolerance;
+    tolerance.setSwitch(1);
+    tolerance.setValue1(0.5);
+    const FSRecordRefT toleranceRef = keep(tolerance, "SITE");
+    const FSRecordRefT other = stationRecord("X", "SITE");
+    startManager();
+
+    DamEvd3XDlgC& road = showKey(entryRef);
+    road.showRecord(other);
+    EXPECT_EQ(road.getLineValue(0), 0.0);
+    EXPECT_EQ(road.getLineValue(1), 0.0);
+    EXPECT_EQ(road.getLineValue(2), 0.0);
+    EXPECT_EQ(road.getLineValue(3), NONE);
+    EXPECT_EQ(road.getLineValue(4), NONE);
+    EXPECT_EQ(dashes(10455), "dashes");
+    EXPECT_EQ(dashes(10457), "dashes");
+    EXPECT_EQ(str(road.getLineText(3)), "");
+
+    DamEvd3XDlgC& traverse = showKey(configRef);
+    EXPECT_EQ(traverse.getLineValue(0), 5.0);
+    traverse.showRecord(other);
+    EXPECT_EQ(traverse.getLineValue(0), 1.0);
+    EXPECT_EQ(str(traverse.getLineText(5)), "");
+
+    DamEvd3XDlgC& mining = showKey(residualRef);
+    mining.showRecord(other);
+    EXPECT_EQ(mining.getLineValue(7), 0.0);
+    EXPECT_EQ(dashes(10859), "dashes");
+
+    // The tolerance keeps its title and shows the flag clear.
+    DamEvd3XDlgC& tolerances = showKey(toleranceRef);
+    tolerances.showRecord(other);
+    EXPECT_EQ(str(tolerances.getLineText(0)), resolve("#7965"));
+    EXPECT_EQ(str(tolerances.getLineText(1)), resolve("#17002"));
+    EXPECT_EQ(tolerances.getLineValue(0), NONE);
+}
+
+TEST_F(RecordViewerTest, LinesOfTheRoadViewersUseTheirValueFormats)
+{
+    FSR2dStakeResultC stake;
+    const FSRecordRefT stakeRef = keep(stake, "SITE");
+    FSR2dMerEnterC measured;
+    const FSRecordRefT measuredRef = keep(measured, "SITE");
+    startManager();
+    showKey(stakeRef);
+    EXPECT_NE(dynamic_cast<AngleDifferenceAdgC*>(RegistryC::getInstance()->findAdget(14673)), nullptr);
+    showKey(measuredRef);
+    EXPECT_NE(dynamic_cast<CoordinateAdgC*>(RegistryC::getInstance()->findAdget(14632)), nullptr);
+}
+
+TEST_F(RecordViewerTest, GermanFramesOfTheLongestViewers)
+{
+    // The values pages; the header page shows the record's time.
+    std::vector<std::pair<FSRecordRefT, std::int16_t>> shownRefs;
+    for (const RowT& row : viewerRows())
+        if (row.dialogId == 7250 || row.dialogId == 15000 || row.dialogId == 10460 || row.dialogId == 10920 ||
+            (row.dialogId == 7390 && shownRefs.empty()))
+        {
+            if (row.prepare)
+                row.prepare("SITE");
+            shownRefs.emplace_back(row.store(true, "SITE"), row.dialogId);
+        }
+    std::vector<std::uint8_t> german = gfx::readHostFile(ORLA_WIDGET_TEST_LAY_DE);
+    ASSERT_FALSE(german.empty());
+    loadUiResources(german.data(), static_cast<std::uint32_t>(german.size()));
+    startManager();
+    for (const auto& [ref, dialogId] : shownRefs)
+    {
+        DamEvd3XDlgC& open = showKey(ref);
+        ASSERT_EQ(open.getId(), dialogId);
+        auto* tree = dynamic_cast<DialogWdgC*>(open.getWidget());
+        ASSERT_NE(tree, nullptr);
+        for (int page = tree->countPages() - 1; page >= 1; --page)
+        {
+            tree->selectPage(page);
+            expectGoldenFrame("dam_viewer_" + std::to_string(dialogId) + "_de_page" + std::to_string(page + 1));
+        }
+        tree->selectPage(0);
+    }
+    // The dialogs go before the language data they point into.
+    m_quill.reset();
+    QuillIC::install(nullptr);
+    loadUiResources(m_language.data(), static_cast<std::uint32_t>(m_language.size()));
+}
+
+} // namespace
+} // namespace dam

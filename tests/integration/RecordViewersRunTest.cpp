@@ -1,0 +1,142 @@
+// The real instrument, headless, on a root whose default job holds one record
+// of every class the viewers of points, program results, corrections,
+// traverse, mining and roads show (written before the boot by the job
+// writer, with what each refers to). Main menu -> data management ->
+// measurements -> show, then Right through every record: each record's
+// viewer comes in record order, and the first record of each viewer class
+// is shown page by page (golden frames of the values pages). The positions,
+// item types and viewers traced equal the job's records as the independent
+// record reader decodes them.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "StarterRunFixture.h"
+
+namespace
+{
+namespace fs = std::filesystem;
+
+// The item types of the job's unflagged rows in record order, decoded by the
+// independent reader (a row it cannot decode makes the run fail).
+std::vector<int> recordTypes(const std::string& db, const fs::path& file)
+{
+    const std::string script = "import sqlite3, sys\n"
+                               "sys.path.insert(0, '" ORLA_SOURCE_DIR "/tests/app/storage/python')\n"
+                               "from read_records import decode\n"
+                               "for (flag, blob) in sqlite3.connect(sys.argv[1]).execute("
+                               "'SELECT fs_flag1, fs_object FROM fs_main ORDER BY fs_recid'):\n"
+                               "    t, tokens = decode(blob)\n"
+                               "    if (flag & 1) == 0:\n"
+                               "        print(t)\n";
+    std::ofstream(file) << script;
+    std::istringstream lines(starterframes::commandOutput("/usr/bin/python3 '" + file.string() + "' '" + db + "'"));
+    std::vector<int> types;
+    int type = 0;
+    while (lines >> type)
+        types.push_back(type);
+    return types;
+}
+
+// The viewer of each item type the job holds.
+const std::map<int, int> RVRUN_VIEWERS = {
+    {2, 7520},     {3, 7220},     {6, 7220},     {14, 7220},    {23, 7220},    {26, 7220},    {33, 7220},
+    {68, 7220},    {71, 7220},    {81, 7220},    {89, 7220},    {112, 7220},   {113, 7220},   {9, 7250},
+    {10, 7280},    {15, 7390},    {34, 7390},    {82, 7390},    {90, 7390},    {16, 7410},    {17, 7440},
+    {21, 7465},    {91, 14960},   {93, 14941},   {96, 14980},   {94, 15000},   {95, 15030},   {52, 10820},
+    {53, 10800},   {54, 10840},   {55, 10860},   {57, 10880},   {58, 10920},   {83, 14600},   {84, 14620},
+    {85, 14640},   {86, 14660},   {87, 14680},   {88, 14700},   {72, 10440},   {73, 10460},   {74, 10419},
+};
+// Values pages of each viewer of the walk (five lines a page).
+const std::map<int, int> RVRUN_PAGES = {
+    {7220, 2},  {7250, 3},  {7390, 1},  {7410, 2},  {7440, 2},  {7465, 2},  {14960, 2}, {14941, 2},
+    {14980, 2}, {15000, 3}, {15030, 1}, {10820, 2}, {10800, 2}, {10840, 2}, {10860, 2}, {10880, 1},
+    {10920, 2}, {14600, 1}, {14620, 2}, {14640, 1}, {14660, 2}, {14680, 1}, {14700, 1}, {10440, 2},
+    {10460, 3}, {10419, 3}, {7280, 0},  {7520, 0},
+};
+
+class RecordViewersRun : public starterframes::StarterRunC
+{
+};
+
+TEST_F(RecordViewersRun, EveryRecordIsShownInItsViewerInRecordOrder)
+{
+    const std::string written = [&] {
+        plat::ProcessC tool;
+        tool.setOutputFile(file("viewerjob.txt"));
+        EXPECT_TRUE(tool.start(std::string(ORLA_BINARY_DIR) + "/record_viewer_job", {root.root()}, {}));
+        int code = -1;
+        EXPECT_TRUE(tool.wait(30000, code));
+        EXPECT_EQ(code, 0);
+        return starterframes::readText(file("viewerjob.txt"));
+    }();
+    const std::string db = jobFileWith(91);
+    ASSERT_FALSE(db.empty()) << "no job with the records: " << written;
+    const std::set<int> group = {2,  3,  68, 6,  14, 89, 81, 10, 23, 26, 33, 71, 112, 113, 114, 115, 53, 9,  4,  5,
+                                 69, 70, 7,  8,  16, 17, 21, 13, 15, 22, 24, 25, 35,  36,  27,  28,  29, 30, 31, 32,
+                                 34, 72, 73, 74, 82, 83, 84, 85, 86, 87, 88, 90, 37,  38,  39,  40,  41, 42, 43, 44,
+                                 45, 46, 47, 48, 49, 50, 51, 91, 93, 96, 94, 95, 98,  52,  54,  55,  57, 58};
+    std::vector<int> list;
+    for (int type : recordTypes(db, work / "records.py"))
+        if (group.count(type) != 0)
+            list.push_back(type);
+    ASSERT_EQ(list.size(), 47u) << written;
+
+    constexpr int MAIN = starterframes::MAIN_MENU;
+    constexpr int MENU = 7880;
+    constexpr int SELECTION = 7200;
+    std::string script = std::string(starterframes::PASS_LEVEL);
+    script += key("right", MAIN) + key("enter", MENU) + key("right", MENU) + key("right", MENU);
+    // No current job on a first start: the job line steps to all jobs.
+    script += key("enter", SELECTION) + key("right", SELECTION) + key("f1", RVRUN_VIEWERS.at(list[0]));
+    std::set<int> seen;
+    for (std::size_t i = 0; i < list.size(); ++i)
+    {
+        const int viewer = RVRUN_VIEWERS.at(list[i]);
+        if (i > 0)
+            script += "key right\nwaittrace \"viewer " + std::to_string(viewer) + " shows position " +
+                      std::to_string(i + 1) + " of item\"\nwaitdialog " + std::to_string(viewer) + "\n";
+        if (!seen.insert(viewer).second)
+            continue;
+        // The first of its class: each values page, then back to the header.
+        const int pages = RVRUN_PAGES.at(viewer);
+        for (int page = 1; page <= pages; ++page)
+            script += key("?", viewer) + shot(std::to_string(viewer) + "-" + std::to_string(page) + ".png");
+        if (pages > 0)
+            script += key("?", viewer);
+    }
+    script += key("esc", MENU) + key("esc", MAIN) + "quit\n";
+    const std::string out = run(script);
+
+    for (const auto& [viewer, pages] : RVRUN_PAGES)
+        for (int page = 1; page <= pages; ++page)
+            expectGolden(std::to_string(viewer) + "-" + std::to_string(page) + ".png",
+                         "w77_viewer_" + std::to_string(viewer) + "_page" + std::to_string(page));
+    expectSoundJob();
+
+    // What the viewers showed, in order: every record, each in its viewer.
+    const std::regex line("viewer (\\d+) shows position (\\d+) of item type (\\d+)");
+    std::vector<std::vector<int>> shown;
+    for (std::sregex_iterator it(out.begin(), out.end(), line), end; it != end; ++it)
+    {
+        const std::vector<int> entry = {std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3])};
+        // A viewer activated again on the same record traces it again.
+        if (shown.empty() || shown.back() != entry)
+            shown.push_back(entry);
+    }
+    ASSERT_EQ(shown.size(), list.size()) << out;
+    for (std::size_t i = 0; i < list.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(shown[i][1], static_cast<int>(i) + 1);
+        EXPECT_EQ(shown[i][2], list[i]);
+        EXPECT_EQ(shown[i][0], RVRUN_VIEWERS.at(list[i]));
+    }
+}
+} // namespace
