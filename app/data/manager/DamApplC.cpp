@@ -8,7 +8,7 @@
 #include "app/data/manager/DamDMDlgC.h"
 #include "app/data/manager/DamEvd31DlgC.h"
 #include "app/data/manager/DamEvd3XDlgC.h"
-#include "app/data/manager/DamReadTransactionC.h"
+#include "app/storage/FSReadTransactionC.h"
 #include "app/data/manager/DamInit1DlgC.h"
 #include "app/data/manager/DamViewerTable.h"
 #include "app/data/manager/viewers/DamShownRecord.h"
@@ -226,7 +226,7 @@ bool DamApplC::openRecordList(bool restore)
     m_records.addItemTypeGroup(1, m_records.isPatternActive());
     m_records.setUnflaggedOnly(1);
     m_records.setSortOrder(FSItemIteratorC::SORT_RECORD_ID, true);
-    DamReadTransactionC reads;
+    FSReadTransactionC reads;
     if (!m_records.start(false) || m_records.getCount() <= 0)
         return false;
     if (m_forward)
@@ -279,7 +279,7 @@ bool DamApplC::showCurrentRecord(CommandC*& command)
     m_records.getCurrentRef(ref);
     if (!ref.isValid())
         return false;
-    DamReadTransactionC reads;
+    FSReadTransactionC reads;
     std::unique_ptr<FSFieldbookItemC> record = loadShownRecord(ref);
     if (record == nullptr || !passesStationFilter(*record))
         return false;
@@ -311,7 +311,7 @@ bool DamApplC::stepToMatchingRecord(CommandC*& command, bool backwards)
     const int count = m_records.getCount();
     if (count <= 0)
         return false;
-    DamReadTransactionC reads;
+    FSReadTransactionC reads;
     for (int i = 0; i < count; ++i)
     {
         if (backwards)
@@ -337,14 +337,14 @@ void DamApplC::discardCommand(CommandC*& command)
 
 void DamApplC::prepareDelete()
 {
-    DamReadTransactionC reads;
+    FSReadTransactionC reads;
     m_records.loadAround();
 }
 
 bool DamApplC::carryOnAfterDelete(const std::vector<FSRecordRefT>& gone)
 {
     {
-        DamReadTransactionC reads;
+        FSReadTransactionC reads;
         // Only the rows the deletion took leave the list.
         std::vector<FSRecordRefT> deleted;
         for (const FSRecordRefT& ref : gone)
@@ -362,7 +362,7 @@ bool DamApplC::carryOnAfterDelete(const std::vector<FSRecordRefT>& gone)
     // before the next record that can be shown.
     CommandC* discarded = nullptr;
     {
-        DamReadTransactionC reads;
+        FSReadTransactionC reads;
         stepToMatchingRecord(discarded, false);
     }
     discardCommand(discarded); // with the viewer inside it
@@ -374,7 +374,7 @@ bool DamApplC::showMeasurementByRef(CommandC*& command, std::int32_t key)
 {
     if (m_records.getCount() <= 0)
         return false;
-    DamReadTransactionC reads;
+    FSReadTransactionC reads;
     if (!m_records.seekKey(key))
         return false;
     FSRecordRefT ref;
@@ -402,7 +402,7 @@ bool DamApplC::isPointIdUsedElsewhere(const char* pointId)
     }
     FSRecordRefT current;
     m_records.getCurrentRef(current);
-    DamReadTransactionC reads;
+    FSReadTransactionC reads;
     // The measurements of the same jobs whose text id is the id (case-blind
     // in the storage, on its index), then compared exactly as the walk over
     // the list does.

@@ -9,7 +9,7 @@
 #include "app/data/manager/DamApplC.h"
 #include "app/data/manager/DamFindMeasPtIDDlgC.h"
 #include "app/data/manager/DamNoDataMatchDlgC.h"
-#include "app/data/manager/DamReadTransactionC.h"
+#include "app/storage/FSReadTransactionC.h"
 #include "app/framework/ApplCmdC.h"
 #include "app/framework/BusyStateGuardC.h"
 #include "app/framework/DevFacade.h"
@@ -170,7 +170,7 @@ void DamEvd31DlgC::showFirstRecord(CommandC*& command)
     if (filter[0] != '\0' && std::strcmp(filter, "*") != 0)
     {
         // The typed filter reaches the job only as the bound text-id filter.
-        DamReadTransactionC reads;
+        FSReadTransactionC reads;
         FSUserIteratorC stations;
         if (!m_application.isAllJobs())
             stations.setJobName(m_application.getJobName());

@@ -5,7 +5,7 @@
 #include "app/data/manager/DamApplC.h"
 #include "app/data/manager/DamEvd31DlgC.h"
 #include "app/data/manager/DamNoDataMatchDlgC.h"
-#include "app/data/manager/DamReadTransactionC.h"
+#include "app/storage/FSReadTransactionC.h"
 #include "app/framework/BusyStateGuardC.h"
 #include "app/framework/DlgCmdC.h"
 #include "app/framework/NopCmdC.h"
@@ -32,7 +32,7 @@ bool DamFindMeasPtIDDlgC::walk(CommandC*& command)
     if (!m_application.openRecordList(false))
         return false;
     BusyStateGuardC busy;
-    DamReadTransactionC reads;
+    FSReadTransactionC reads;
     m_application.setSingleStep(true);
     const int count = m_application.getRecordList().getCount();
     bool shown = false;

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/data/manager/DamReadTransactionC.h"
+#include "app/storage/FSReadTransactionC.h"
 #include "app/exchange/export/ApaC.h"
 #include "app/exchange/export/StateStackC.h"
 #include "app/exchange/formatters/RecordDispatchC.h"
@@ -124,5 +124,5 @@ private:
     short m_savedHzDirection = 0;
     bool m_hzDirectionSaved = false;
     // The read transaction of the step running, until its line goes out.
-    std::optional<DamReadTransactionC> m_reads;
+    std::optional<FSReadTransactionC> m_reads;
 };

@@ -1,8 +1,8 @@
-#include "app/data/manager/DamReadTransactionC.h"
+#include "app/storage/FSReadTransactionC.h"
 
 #include "app/storage/FSStorageC.h"
 
-DamReadTransactionC::DamReadTransactionC() : m_own(false)
+FSReadTransactionC::FSReadTransactionC() : m_own(false)
 {
     FSStorageC* storage = FSStorageC::getInstance();
     if (storage->isOpenFailed() || storage->getConnection().isInTransaction())
@@ -10,7 +10,7 @@ DamReadTransactionC::DamReadTransactionC() : m_own(false)
     m_own = storage->transaction(FSStorageC::TRANSACTION_BEGIN);
 }
 
-DamReadTransactionC::~DamReadTransactionC()
+FSReadTransactionC::~FSReadTransactionC()
 {
     if (m_own)
         FSStorageC::getInstance()->transaction(FSStorageC::TRANSACTION_COMMIT);
