@@ -238,11 +238,6 @@ std::int16_t getActiveCodeListNo()
     return static_cast<std::int16_t>(devGetSysValueOr(IDEX_VALUE_ACTIVE_CODE_LIST, 0.0));
 }
 
-void setActiveCodeListNo(std::int16_t number)
-{
-    devSetSysValue(IDEX_VALUE_ACTIVE_CODE_LIST, static_cast<double>(number), false);
-}
-
 void idexWriteSectionStart(std::int32_t block)
 {
     switch (block)

@@ -76,9 +76,9 @@ const char* idexReal(double value, char (&text)[40]);
 // The current job (system text 913).
 void idexCurrentJob(char (&name)[18]);
 
-// The number of the active code list (system value 427).
+// The number of the active code list (system value 427; the exchange
+// formats' provider sets it).
 std::int16_t getActiveCodeListNo();
-void setActiveCodeListNo(std::int16_t number);
 
 // The start line (or whole block, for HEADER and LAYERS) of a block.
 void idexWriteSectionStart(std::int32_t block);
