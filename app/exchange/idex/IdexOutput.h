@@ -36,8 +36,9 @@ enum IdexWriteBlockT : std::int32_t
 inline constexpr std::int16_t IDEX_HEADER_SHORT = 4;
 // Room of a unit line.
 inline constexpr std::size_t IDEX_UNIT_LINE_SIZE = 28;
-// Room of a date text ("05-03-2021/14:07:00.0" and its zero).
-inline constexpr std::size_t IDEX_DATE_SIZE = 30;
+// Room of a date text ("05-03-2021/14:07:00.0" and its zero, with room for
+// any field the formatter could be handed).
+inline constexpr std::size_t IDEX_DATE_SIZE = 48;
 // Room of an instrument name after escaping: 16 characters.
 inline constexpr std::size_t IDEX_INSTRUMENT_SIZE = 17;
 
