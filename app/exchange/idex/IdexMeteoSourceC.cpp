@@ -44,7 +44,8 @@ void IdexMeteoSourceC::writeElements()
             continue;
         lastStation = stationRef.key;
         FSStationC station;
-        const char* stationId = stationRef.isValid() && station.load(stationRef) ? station.getPointId() : "";
+        char stationId[IDEX_ESCAPED_SIZE];
+        idexEscaped(stationRef.isValid() && station.load(stationRef) ? station.getPointId() : "", stationId);
         FSRecordRefT correctionsRef;
         measurement.getCorrectionsRef(correctionsRef);
         FSCorrectionsC corrections;

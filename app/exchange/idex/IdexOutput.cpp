@@ -55,8 +55,9 @@ void writeLongHeader(const char* instrument)
     idexLine("\tPROJECT");
     if (loaded)
     {
-        idexLine("\t\tNAME\t\"%s\"", job.getName());
-        idexLine("\t\tOPERATOR\t\"%s\"", job.getCreator());
+        char text[IDEX_ESCAPED_SIZE];
+        idexLine("\t\tNAME\t\"%s\"", idexEscaped(job.getName(), text));
+        idexLine("\t\tOPERATOR\t\"%s\"", idexEscaped(job.getCreator(), text));
         if (job.getCreationTime().isValid())
         {
             char date[IDEX_DATE_SIZE] = {};
@@ -88,7 +89,8 @@ void writeCodeListStart()
             FSCodelistNameC name;
             if (name.load(ref))
             {
-                idexLine("\t\tNAME\t\t\"%s\"", name.getName());
+                char text[IDEX_ESCAPED_SIZE];
+                idexLine("\t\tNAME\t\t\"%s\"", idexEscaped(name.getName(), text));
                 named = true;
                 break;
             }
@@ -199,6 +201,19 @@ short idexEscapeQuotes(char* text, std::size_t size)
     std::memcpy(text, escaped, keep);
     text[keep] = '\0';
     return 0;
+}
+
+const char* idexEscaped(const char* text, char (&out)[IDEX_ESCAPED_SIZE])
+{
+    std::size_t n = 0;
+    for (std::size_t i = 0; text != nullptr && text[i] != '\0' && i < (IDEX_ESCAPED_SIZE - 1) / 2; ++i)
+    {
+        if (text[i] == '"')
+            out[n++] = '\\';
+        out[n++] = text[i];
+    }
+    out[n] = '\0';
+    return out;
 }
 
 void idexInstrumentName(char (&name)[IDEX_INSTRUMENT_SIZE])

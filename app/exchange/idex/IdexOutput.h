@@ -68,6 +68,11 @@ void idexGetUnits(IdexUnitsT& units);
 // the quote, the result cut to size - 1 characters: 0; a size above 49
 // leaves the text as it is: 2.
 short idexEscapeQuotes(char* text, std::size_t size);
+// Room of a text escaped whole: twice 40 characters.
+inline constexpr std::size_t IDEX_ESCAPED_SIZE = 81;
+// The text (its first 40 characters) with every double quote escaped, whole:
+// a quote in a point id or a code must not end its value early.
+const char* idexEscaped(const char* text, char (&out)[IDEX_ESCAPED_SIZE]);
 // The instrument's name (system text 13), escaped and cut to 16 characters.
 void idexInstrumentName(char (&name)[IDEX_INSTRUMENT_SIZE]);
 // "%02d-%02d-%04d/%02d:%02d:%02d.0" of a valid stamp, else the empty text.

@@ -242,8 +242,9 @@ bool IdexRecordSourceC::writeRow(std::int32_t block)
             return true;
         }
         char height[40];
+        char id[IDEX_ESCAPED_SIZE];
         idexLine("\t\tSTN_NO\t%d", m_key);
-        idexLine("\t\tSTN_ID\t\"%s\"", m_pointId);
+        idexLine("\t\tSTN_ID\t\"%s\"", idexEscaped(m_pointId, id));
         idexLine("\t\tINST_HT\t%s;", idexReal(m_instrumentHeight, height));
         return true;
     }
@@ -254,23 +255,29 @@ bool IdexRecordSourceC::writeRow(std::int32_t block)
     case IDEX_W_THEMINFO:
     {
         bool written = false;
+        char id[IDEX_ESCAPED_SIZE], name[IDEX_ESCAPED_SIZE], value[IDEX_ESCAPED_SIZE];
+        idexEscaped(m_pointId, id);
         for (const ThematicT& t : m_thematic)
         {
             if (t.name[0] == '\0' || t.type < 1 || t.type > 3)
                 continue;
+            idexEscaped(t.name, name);
             if (t.type == 3)
-                idexLine("\t\t\t%d,\t\"%s\",\t\"%s\",\t\"%s\";", m_key, m_pointId, t.name, t.value);
+                idexLine("\t\t\t%d,\t\"%s\",\t\"%s\",\t\"%s\";", m_key, id, name, idexEscaped(t.value, value));
             else
-                idexLine("\t\t\t%d,\t\"%s\",\t\"%s\",\t%s;", m_key, m_pointId, t.name, t.value);
+                idexLine("\t\t\t%d,\t\"%s\",\t\"%s\",\t%s;", m_key, id, name, t.value);
             written = true;
         }
         return written;
     }
     case IDEX_W_ANNOTATIONS:
+    {
         if (m_annotation[0] == '\0')
             return false;
-        idexLine("\t\t\t%d,\t\"%s\",\t\"%s\";", m_key, m_pointId, m_annotation);
+        char id[IDEX_ESCAPED_SIZE], code[IDEX_ESCAPED_SIZE];
+        idexLine("\t\t\t%d,\t\"%s\",\t\"%s\";", m_key, idexEscaped(m_pointId, id), idexEscaped(m_annotation, code));
         return true;
+    }
     default:
         return false;
     }
@@ -281,11 +288,14 @@ bool IdexRecordSourceC::writePointRow()
     const char* classWord = m_kind == IDEX_KIND_MEASURED ? "MEAS" : "FIX";
     const bool hasEasting = isValidDouble(m_easting);
     const bool hasHeight = isValidDouble(m_height);
+    char id[IDEX_ESCAPED_SIZE], code[IDEX_ESCAPED_SIZE];
+    idexEscaped(m_pointId, id);
+    idexEscaped(m_code, code);
     if (!hasEasting && !hasHeight)
     {
         if (m_kind != IDEX_KIND_MEASURED)
             return false;
-        idexLine("\t\t%d,\t\"%s\", , , ,\"%s\",\t%s\t,\t%s;", m_key, m_pointId, m_code, m_date, classWord);
+        idexLine("\t\t%d,\t\"%s\", , , ,\"%s\",\t%s\t,\t%s;", m_key, id, code, m_date, classWord);
         return true;
     }
     IdexUnitsT units{};
@@ -295,8 +305,8 @@ bool IdexRecordSourceC::writePointRow()
     idexReal(hasEasting ? idexToUnit(m_easting, SPL_UNIT_COORDINATE, units.distanceCode) : INVALID_DOUBLE, east);
     idexReal(hasEasting ? idexToUnit(m_northing, SPL_UNIT_COORDINATE, units.distanceCode) : INVALID_DOUBLE, north);
     idexReal(idexToUnit(m_height, SPL_UNIT_COORDINATE, units.distanceCode), height);
-    idexLine("\t\t%d,\t\"%s\",\t%s,\t%s,\t%s,\t\"%s\",\t%s\t,\t%s;", m_key, m_pointId, east, north, height, m_code,
-             m_date, classWord);
+    idexLine("\t\t%d,\t\"%s\",\t%s,\t%s,\t%s,\t\"%s\",\t%s\t,\t%s;", m_key, id, east, north, height, code, m_date,
+             classWord);
     return true;
 }
 
@@ -376,6 +386,8 @@ void IdexRecordSourceC::writeObservationRow()
     // Hz counted counterclockwise is written as the clockwise direction.
     const double hz = m_flags[2] == 1 ? IDEX_TWO_PI - m_hz : m_hz;
     char hzText[40], vText[40], distance[40], height[40], ppm[40];
+    char id[IDEX_ESCAPED_SIZE];
+    idexEscaped(m_pointId, id);
     idexReal(idexToUnit(hz, SPL_UNIT_ANGLE, units.angleCode), hzText);
     idexReal(idexToUnit(m_v, SPL_UNIT_ANGLE, units.angleCode), vText);
     idexReal(idexToUnit(m_slopeDistance, SPL_UNIT_DISTANCE, units.distanceCode), distance);
@@ -384,11 +396,11 @@ void IdexRecordSourceC::writeObservationRow()
     if (isValidDouble(m_reflectorHeight))
     {
         idexReal(idexToUnit(m_reflectorHeight, SPL_UNIT_DISTANCE, units.distanceCode), height);
-        idexLine("\t\t%d,\t\"%s\",\t%d,\t%s,\t%s,\t%s,\t%s,\t%s,\t%s,\t%d,\t0000%d%d%d%d;", m_key, m_pointId,
+        idexLine("\t\t%d,\t\"%s\",\t%d,\t%s,\t%s,\t%s,\t%s,\t%s,\t%s,\t%d,\t0000%d%d%d%d;", m_key, id,
                  idexGetCurrentConfiguration(), hzText, vText, distance, height, m_date, ppm, m_appId, m_flags[0],
                  m_flags[1], m_flags[2], m_flags[3]);
         return;
     }
-    idexLine("\t\t%d,\t\"%s\",\t,\t%s,\t%s,\t%s,\t,\t%s,\t,\t%d,\t0000%d%d%d%d;", m_key, m_pointId, hzText, vText,
+    idexLine("\t\t%d,\t\"%s\",\t,\t%s,\t%s,\t%s,\t,\t%s,\t,\t%d,\t0000%d%d%d%d;", m_key, id, hzText, vText,
              distance, m_date, m_appId, m_flags[0], m_flags[1], m_flags[2], m_flags[3]);
 }

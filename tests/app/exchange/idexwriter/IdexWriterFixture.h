@@ -109,7 +109,8 @@ protected:
                 in = true;
                 continue;
             }
-            if (in && line.find("END ") != std::string::npos)
+            // A nested table's start or an end line ends the rows.
+            if (in && (line.empty() || line.back() != ';'))
                 break;
             if (in)
                 out.push_back(line);

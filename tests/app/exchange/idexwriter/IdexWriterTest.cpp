@@ -257,11 +257,11 @@ TEST_F(IdexWriterTest, ObservationValuesAndFlags)
         const char* distanceText;
         const char* flags;
     } const cases[] = {
-        {"clockwise", 1.0, pi / 2, 25.0, true, "63.662000", "100.000000", "25.000000", "00000000"},
-        {"counterclockwise", 1.0, pi / 2, 25.0, false, "336.338000", "100.000000", "25.000000", "00000010"},
-        {"no distance", 1.0, pi / 2, 0.0, true, "63.662000", "100.000000", "0.000000", "00000000"},
-        {"V exactly pi", 1.0, pi, 25.0, true, "63.662000", "200.000000", "25.000000", "00000001"},
-        {"V just below the limit", 1.0, 3.1415926535, 25.0, true, "63.662000", "200.000000", "25.000000",
+        {"clockwise", 1.0, pi / 2, 25.0, true, "63.661977", "100.000000", "25.000000", "00000000"},
+        {"counterclockwise", 1.0, pi / 2, 25.0, false, "336.338023", "100.000000", "25.000000", "00000010"},
+        {"no distance", 1.0, pi / 2, 0.0, true, "63.661977", "100.000000", "0.000000", "00000000"},
+        {"V exactly pi", 1.0, pi, 25.0, true, "63.661977", "200.000000", "25.000000", "00000001"},
+        {"V below limit", 1.0, 3.1415926535, 25.0, true, "63.661977", "200.000000", "25.000000",
          "00000000"},
     };
     const FSRecordRefT c = corrections();
@@ -488,7 +488,9 @@ TEST_F(IdexWriterTest, AFixedPointJobAndTheCodeListReadBackThroughTheImport)
     fixedPoint(FIXED_JOB, "F1", 1000.125, 2000.5, 101.25);
     fixedPoint(FIXED_JOB, "F\"2", 1010.0, 2010.0, INVALID_DOUBLE);
     fixedPoint(FIXED_JOB, "H3", INVALID_DOUBLE, INVALID_DOUBLE, 99.5);
-    ASSERT_EQ(devSetStatus(41, 1), 0);
+    // Metres: the file import starts every step from the default units, so
+    // the HEADER's LINEAR line does not reach the POINTS rows (kept by the
+    // reader, noted in the decisions).
     exportLines(IdexWriterC::KIND_FIXED_POINTS, u"FIX");
     ASSERT_EQ(results.back(), 29);
     const std::string fixedFile = fileBytes("Internal Memory/out.idx");
@@ -538,7 +540,10 @@ TEST_F(IdexWriterTest, AFixedPointJobAndTheCodeListReadBackThroughTheImport)
     };
     const auto before = points(FIXED_JOB);
     const auto after = points("BACK");
-    ASSERT_EQ(after.size(), before.size());
+    std::string ids;
+    for (const PointT& p : after)
+        ids += p.id + " ";
+    ASSERT_EQ(after.size(), before.size()) << ids << "\n" << fixedFile;
     for (std::size_t i = 0; i < before.size(); ++i)
     {
         SCOPED_TRACE(before[i].id);
@@ -555,6 +560,9 @@ TEST_F(IdexWriterTest, AFixedPointJobAndTheCodeListReadBackThroughTheImport)
 
     ASSERT_TRUE(deleteCodeList());
     EXPECT_EQ(import(codeFile, IDEX_MASK_CODE_LIST), IDEX_RC_INPUT_END);
+    // The import dialog stores the table the import filled.
+    ASSERT_EQ(idexGetCodeCount(), 2);
+    ASSERT_EQ(idexStoreCodeTable(), IDEX_TABLE_OK);
     FSCodelistIteratorC codes;
     codes.setWrapAround(false);
     ASSERT_TRUE(codes.start(false));
