@@ -1,7 +1,8 @@
 // The job the survey's headless run leaves (station, corrections, coded
 // measurements; its folder in ORLA_IDEX_JOBS) exported as IDEX to a file the
 // way the export dialog will: an IdexFileExportC on the stick, outputStep on
-// each tick until 29; the same job in feet and degrees, a fixed-point job
+// each tick until 29; the same job in feet and degrees, a small job of the
+// test's own in metres and in feet and mil, a fixed-point job
 // and the code list the same way. Each file and its job file go to
 // ORLA_IDEX_OUT for the independent reader (check_idex_export.py).
 // Over the simulator's cable port with line acknowledgement on, the block
@@ -18,6 +19,7 @@
 #include <string>
 
 #include "IdexWriterFixture.h"
+#include "app/storage/FSThematicCodingValueC.h"
 #include "devices/interface/CDunvInterface.h"
 #include "sim/InstrumentSimC.h"
 #include "support/Eventually.h"
@@ -120,6 +122,44 @@ TEST_F(IdexRunJobs, TheSurveyRunsJobAFixedPointJobAndTheCodeListExportToFiles)
         ASSERT_EQ(devSetStatus(41, 0), 0);
         ASSERT_EQ(devSetStatus(40, 0), 0);
     }
+    // A small job of this fixture: two stations, one coded point, a flagged
+    // one, one counted counterclockwise, one without distance, one face II.
+    corrections();
+    codedStation("S\"1", "WALL");
+    FSCodingSchemeC scheme;
+    scheme.setAttributeName(0, "Height");
+    const FSRecordRefT schemeRef = store(scheme);
+    FSThematicCodingValueC coding;
+    coding.setCode("TREE");
+    coding.setPointId("T1");
+    coding.setAttributeValue(0, "4.5");
+    coding.setAttributeType(0, 2);
+    coding.setCodingSchemeRef(schemeRef);
+    const FSRecordRefT codingRef = store(coding);
+    {
+        FSMeasurementC m;
+        m.setPointId("T1");
+        m.setHz(0.5);
+        m.setV(1.4);
+        m.setHasDistance(true);
+        m.setSlopeDistance(12.5);
+        m.setHzRight(true);
+        m.setLinkedRef(codingRef);
+        store(m);
+    }
+    observation("GONE", 1.0, 1.5, 10.0, true);
+    corrections();
+    station("S2", 150.0, 250.0, 12.0);
+    observation("CCW", 2.0, 1.6, 30.0, false, false);
+    observation("NODIST", 3.0, 1.7, 0.0);
+    observation("FACE2", 4.0, 4.5, 20.0);
+    exportTo("site", JOB, IdexWriterC::KIND_MEASUREMENTS, "measurements");
+    ASSERT_EQ(devSetStatus(41, 2), 0);
+    ASSERT_EQ(devSetStatus(40, 3), 0);
+    exportTo("site-feet-mil", JOB, IdexWriterC::KIND_MEASUREMENTS, "measurements");
+    ASSERT_EQ(devSetStatus(41, 0), 0);
+    ASSERT_EQ(devSetStatus(40, 0), 0);
+
     makeJob(FIXED_JOB, FS_CONTENT_FIXPOINT);
     fixedPoint(FIXED_JOB, "F1", 1000.125, 2000.5, 101.25);
     fixedPoint(FIXED_JOB, "F\xB0" "2", 1010.0, 2010.0, INVALID_DOUBLE);
