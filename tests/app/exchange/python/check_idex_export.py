@@ -19,8 +19,7 @@ tests' own reader of the record layouts (read_records.py):
     flag as V tells; configurations numbered from 1;
   - codes: one CODES row per code (code, description, object type,
     shortcut) and one ATTRIBUTES row per named attribute of type 1 to 3.
-Angles pass through the instrument's display rounding: they are compared
-within 5e-4 of their unit. Prints one line per file; exit 0 when every
+Values are compared within the printed precision (six decimals). Prints one line per file; exit 0 when every
 check passed.
 
 usage: check_idex_export.py FOLDER
@@ -37,7 +36,7 @@ from idex_reader import parse, read_file  # noqa: E402
 from check_landxml import read_job, is_set, Checks, ROW_MASK  # noqa: E402
 
 LENGTH_TOLERANCE = 2e-6
-ANGLE_TOLERANCE = 5e-4
+ANGLE_TOLERANCE = 2e-6
 FOOT = 0.3048
 FACE_LIMIT = 3.1415926535
 LINEAR = {"METRE": 1.0, "US_SURVEY_FEET": 1.0 / FOOT, "INT_FEET": 1.0 / FOOT}
