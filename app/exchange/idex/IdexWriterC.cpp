@@ -1,7 +1,5 @@
 #include "app/exchange/idex/IdexWriterC.h"
 
-#include <optional>
-
 #include "app/exchange/export/OutputChannel.h"
 #include "app/exchange/idex/IdexCodeListSourceC.h"
 #include "app/exchange/idex/IdexJobSections.h"
@@ -9,20 +7,12 @@
 #include "app/exchange/idex/IdexOutput.h"
 #include "app/exchange/idex/IdexRecordSourceC.h"
 #include "app/framework/DevFacade.h"
-#include "app/storage/FSReadTransactionC.h"
-#include "devices/GSI/GsiPrintfOutputHelperC.h"
 
 namespace
 {
 const unsigned short IDEX_TEXT_JOB_TO_EXPORT = 913;
 // The serial interface's argument that asks for the short header.
 const std::int32_t IDEX_BLOCK_SHORT_HEADER = 5;
-
-bool idexOutputIsFile()
-{
-    GsiPrintfOutputHelperC* output = GsiPrintfOutputHelperC::Instance();
-    return output != nullptr && output->GetOutputDevice() == GsiPrintfOutputHelperC::OUTPUT_FILE;
-}
 } // namespace
 
 IdexWriterC::IdexWriterC(const char* jobName, std::int32_t kind) : m_reader(nullptr, false), m_kind(kind)
@@ -51,11 +41,6 @@ short IdexWriterC::step()
 {
     if (m_step == STEP_FINISHED)
         return m_failed ? STEP_FAILED : STEP_DONE;
-    // Into a file the step's many loads take the job file's lock once; a
-    // serial peer's acknowledgement is not waited for with the file locked.
-    std::optional<FSReadTransactionC> reads;
-    if (idexOutputIsFile())
-        reads.emplace();
     const short result = runStep();
     if (result == STEP_FAILED)
         m_failed = true;
