@@ -5,7 +5,9 @@
 // program ends with its box. The job, read with Python's sqlite3 and the
 // independent record decoder, holds the two measurements of the program and
 // the tip 3.000 m from the first prism along the rod. Started again, the
-// rod settings take a rod of 2.5 m and are shown so when opened again.
+// rod settings take a rod of 2.5 m and show it when opened again (the new
+// dialog reads system text 76 anew; the text itself is checked by the
+// program's tests).
 #include <gtest/gtest.h>
 
 #include "StarterRunFixture.h"
@@ -108,7 +110,8 @@ TEST_F(HiddenPointRun, TwoPrismsOfARodGiveItsTipInTheJob)
     // typed into the first field, saved, and shown so when opened again.
     script += key("f7", HIPRUN_FIRST_DIALOG) + "key f4\n" + key("f1", HIPRUN_ROD_DIALOG) + shot("3270.png");
     script += type("2.5", HIPRUN_ROD_DIALOG) + key("enter", HIPRUN_ROD_DIALOG);
-    script += key("f4", HIPRUN_FIRST_DIALOG) + "key f4\n" + key("f1", HIPRUN_ROD_DIALOG) + shot("3270-saved.png");
+    // Back on 3200, whose bar stays on the second level.
+    script += key("f4", HIPRUN_FIRST_DIALOG) + key("f1", HIPRUN_ROD_DIALOG) + shot("3270-saved.png");
     script += key("f4", HIPRUN_FIRST_DIALOG) + key("esc", HIPRUN_SURVEY) + "quit\n";
     run(script);
     expectGolden("3200.png", "w92_hidden_point_run_3200");
@@ -127,7 +130,8 @@ TEST_F(HiddenPointRun, TwoPrismsOfARodGiveItsTipInTheJob)
     for (const auto& r : starterframes::decodedRecords(db, file("decode.py")))
     {
         ASSERT_GE(r.size(), 4u);
-        if (r[0] == "10" && r[2] == "98")
+        // The orientation's target measurement (sub-id 5) aside.
+        if (r[0] == "10" && r[2] == "98" && r[3] == "0")
             ++measurements;
         else if (r[0] == "71")
             tips.push_back(r);
