@@ -211,6 +211,15 @@ TEST_F(HiddenPointTest, TwoReflectorsGiveTheTipAndRecordStoresItAndEnds)
     EXPECT_NEAR(stored[0].getHeight(), 4.92, 1e-9);
 }
 
+TEST_F(HiddenPointTest, FromTheOffsetsProgramTheTitlesSaySo)
+{
+    startProgram(HiddenPointApplC::START_OFFSETS);
+    EXPECT_EQ(narrow(meas()->getTitle()), textOf(HipMeasDlgC::TITLE_OFFSETS));
+    measureRod(1.0);
+    ASSERT_EQ(topId(), HipResultDlgC::DIALOG_ID);
+    EXPECT_EQ(narrow(result()->getTitle()), textOf(HipResultDlgC::TITLE_OFFSETS));
+}
+
 TEST_F(HiddenPointTest, ReflectorsTooCloseShowTheirBoxAndRecordNothing)
 {
     startProgram();
@@ -367,6 +376,7 @@ TEST_F(HiddenPointTest, EscapeAsksOnlyWhereSomethingIsLost)
         aimAt(10.0, 20.0, 3.0);
         if (c.state == 2)
             hipBoxes([&] { deliverKey(KEY_TRIGGER_1); });
+        const DialogAdgC* first = top();
         if (c.state == 5)
         {
             openRodSettings();
@@ -379,6 +389,9 @@ TEST_F(HiddenPointTest, EscapeAsksOnlyWhereSomethingIsLost)
         EXPECT_EQ(running(), c.stays) << c.what;
         if (c.stays)
             EXPECT_EQ(topId(), c.top) << c.what;
+        // The rod settings left: the same first-reflector dialog again.
+        if (c.state == 5 && c.top == HipMeasDlgC::FIRST_DIALOG)
+            EXPECT_EQ(top(), first) << c.what;
         // Nothing saved from the rod settings.
         EXPECT_EQ(text(76), "03000001000000100") << c.what;
         m_quill.reset();
