@@ -8,6 +8,7 @@
 #include "app/programs/station/FreeStationApplC.h"
 
 #include "app/programs/height/HgtApplC.h"
+#include "app/programs/height/HiddenPointApplC.h"
 #include "app/programs/height/HipEdmSettingsT.h"
 #include "app/programs/height/HipNotActiveDlgC.h"
 #include "app/programs/height/HipRodSettingsT.h"
@@ -155,4 +156,9 @@ ApplicationC* FieldProgramsC::createHeightTransferAppl(std::int32_t clearDistanc
 ApplicationC* FieldProgramsC::createRemoteHeightAppl()
 {
     return new RehApplC();
+}
+
+ApplicationC* FieldProgramsC::createHiddenPointAppl(std::int32_t startFlag)
+{
+    return new HiddenPointApplC(startFlag);
 }

@@ -4,9 +4,9 @@
 // The field programs built in so far, in the slot the main object and the
 // menus start them through: the survey and its check tie, the stake-out, tie
 // distance, area and volume, free station, backsight check and height
-// transfer, the offset entry with its cylinder offset, the data manager (as
-// far as its first dialogs are built) and its storage status box. The
-// hidden-point settings are not built in yet: they store nothing.
+// transfer, the hidden point with its settings, the offset entry with its
+// cylinder offset, the data manager (as far as its first dialogs are built)
+// and its storage status box.
 class FieldProgramsC : public FieldProgramsIC
 {
 public:
@@ -41,6 +41,9 @@ public:
     // station): clear-distance flag and start mode.
     ApplicationC* createHeightTransferAppl(std::int32_t clearDistance, std::int32_t startMode) override;
     ApplicationC* createRemoteHeightAppl() override;
+    // The hidden point: start flag 1 from the function-key menu and the user
+    // keys, 0 from the offsets program.
+    ApplicationC* createHiddenPointAppl(std::int32_t startFlag) override;
 
     // The offset entry (the survey's offset softkey, quick function 5).
     ApplicationC* createOffsetAppl(std::uint8_t programCode) override;
