@@ -196,6 +196,12 @@ bool ISDatabaseC::open()
 
     setPragma("main.cache_size", std::to_string(MAIN_CACHE_PAGES));
     setPragma("synchronous", "1");
+    // Every insert runs the counting trigger, so it keeps a statement
+    // journal of the pages it changes: in a file, once one statement of a
+    // transaction has passed SQLite's spill size, each later statement of
+    // it writes there again (an import: three page writes a row). In memory
+    // it is emptied at each statement's end.
+    setPragma("temp_store", "2");
     // Temporary files go to the RAM disk; the setting is process-wide in
     // SQLite, so it is made only for a folder that exists and undone at close.
     std::string ramDisk;
