@@ -87,7 +87,27 @@ bool FSStorageC::transaction(int kind)
     default:
         return false;
     }
-    return m_connection.exec(keyword) == ISConnectionC::RC_OK;
+    const bool ok = m_connection.exec(keyword) == ISConnectionC::RC_OK;
+    if (!m_bulkAliases.empty() && !m_connection.isInTransaction())
+        endBulkInserts();
+    return ok;
+}
+
+void FSStorageC::noteBulkInsert(const std::string& alias)
+{
+    for (const std::string& raised : m_bulkAliases)
+        if (raised == alias)
+            return;
+    m_bulkAliases.push_back(alias);
+    m_connection.exec("PRAGMA " + alias + ".cache_size=" + std::to_string(BULK_CACHE_PAGES));
+}
+
+void FSStorageC::endBulkInserts()
+{
+    // A job detached meanwhile got its own cache again when attached.
+    for (const std::string& alias : m_bulkAliases)
+        m_connection.exec("PRAGMA " + alias + ".cache_size=" + std::to_string(ISDatabaseC::JOB_CACHE_PAGES));
+    m_bulkAliases.clear();
 }
 
 bool FSStorageC::analyze()
@@ -136,14 +156,20 @@ int FSStorageC::countItems(const std::string& jobName, int contentType, int grou
     return result.getInt(0);
 }
 
-std::string FSStorageC::upperTextId(const std::string& textId)
+void FSStorageC::raiseTextId(const std::string& textId, std::string& upper)
 {
-    std::string upper = textId;
+    upper.assign(textId);
     for (char& c : upper)
     {
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
     }
+}
+
+std::string FSStorageC::upperTextId(const std::string& textId)
+{
+    std::string upper;
+    raiseTextId(textId, upper);
     return upper;
 }
 
@@ -165,10 +191,24 @@ bool FSStorageC::insertRow(const std::string& jobName, int contentType, uint8_t 
     }
     if (state != ISDatabaseC::LOOKUP_OK)
         return false;
-    ISConnectionC::ValuesT values{ISBindValueT::ofInt(itemType), ISBindValueT::ofText(upperTextId(textId)),
-                                  ISBindValueT::ofInt(0), ISBindValueT::ofBlob(blob, length)};
-    if (m_connection.executeWith("INSERT INTO " + alias + ".fs_main VALUES( NULL, ?, ?, ?, ? )", values) !=
-        ISConnectionC::RC_OK)
+    if (m_connection.isInTransaction())
+        noteBulkInsert(alias);
+    else if (!m_bulkAliases.empty())
+        endBulkInserts();
+    if (alias != m_insertAlias || m_insertValues.size() != 4)
+    {
+        m_insertAlias = alias;
+        m_insertSql = "INSERT INTO " + alias + ".fs_main VALUES( NULL, ?, ?, ?, ? )";
+        m_insertValues = {ISBindValueT::ofInt(0), ISBindValueT::ofText(std::string()), ISBindValueT::ofInt(0),
+                          ISBindValueT::ofBlob(nullptr, 0)};
+    }
+    m_insertValues[0].intValue = itemType;
+    raiseTextId(textId, m_insertValues[1].text);
+    m_insertValues[3].blob = blob;
+    m_insertValues[3].blobLength = length;
+    const int rc = m_connection.executeWith(m_insertSql, m_insertValues);
+    m_insertValues[3].blob = nullptr;
+    if (rc != ISConnectionC::RC_OK)
         return false;
     const int64_t rowId = m_connection.lastInsertRowId();
     if (rowId < 1 || rowId > FSRecordRefT::MAX_ROW_ID)

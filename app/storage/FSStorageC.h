@@ -74,6 +74,14 @@ public:
 
     // Text ids are stored with lower-case letters raised.
     static std::string upperTextId(const std::string& textId);
+    // The same into a text kept for reuse.
+    static void raiseTextId(const std::string& textId, std::string& upper);
+
+    // Pages of cache a job gets while an open transaction inserts into it
+    // (an import): its own cache (ISDatabaseC::JOB_CACHE_PAGES) would spill
+    // the changed pages to the file again and again. Back to its own at the
+    // transaction's end.
+    static constexpr int BULK_CACHE_PAGES = 2048;
 
     // Rows read at once when loads walk forwards through a job.
     static constexpr int READ_AHEAD_ROWS = 64;
@@ -101,6 +109,10 @@ private:
     bool isWalkingForwards(const FSRecordRefT& ref) const;
     // Reads the rows from this one on; false when it failed at once.
     bool readAhead(const FSRecordRefT& ref, const std::string& alias);
+    // The larger cache for a job the open transaction inserts into; the
+    // jobs' own caches again once no transaction is open.
+    void noteBulkInsert(const std::string& alias);
+    void endBulkInserts();
 
     ISConnectionC m_connection;
     ISDatabaseC m_database;
@@ -120,6 +132,13 @@ private:
     static constexpr size_t LOAD_HISTORY = 4;
     int m_lastJobIds[LOAD_HISTORY] = {};
     int64_t m_lastRowIds[LOAD_HISTORY] = {};
+    // The jobs whose cache the open transaction raised.
+    std::vector<std::string> m_bulkAliases;
+    // The insert statement of the last job inserted into, and its values,
+    // reused row after row.
+    std::string m_insertAlias;
+    std::string m_insertSql;
+    ISConnectionC::ValuesT m_insertValues;
 
     static FSStorageC* s_instance;
 };

@@ -196,6 +196,12 @@ bool ISDatabaseC::open()
 
     setPragma("main.cache_size", std::to_string(MAIN_CACHE_PAGES));
     setPragma("synchronous", "1");
+    // Every insert runs the counting trigger, so it keeps a statement
+    // journal of the pages it changes: in a file, once one statement of a
+    // transaction has passed SQLite's spill size, each later statement of
+    // it writes there again (an import: three page writes a row). In memory
+    // it is emptied at each statement's end.
+    setPragma("temp_store", "2");
     // Temporary files go to the RAM disk; the setting is process-wide in
     // SQLite, so it is made only for a folder that exists and undone at close.
     std::string ramDisk;
@@ -480,11 +486,13 @@ bool ISDatabaseC::keepRejectedFileAside(const std::string& name, int contentType
     return false;
 }
 
-bool ISDatabaseC::schemaIsOurs()
+bool ISDatabaseC::schemaIsOurs(SchemaFoundT& found)
 {
     // Only the tables, indexes and triggers this engine makes, each exactly
     // as it makes them: a file from outside cannot bring code that runs on
-    // our statements (a trigger) or a table of another shape.
+    // our statements (a trigger) or a table of another shape. What is found
+    // is noted on the way, so no further look at the schema is needed.
+    found = SchemaFoundT();
     const std::string alias = m_prefix.substr(0, m_prefix.size() - 1);
     ISResultT result;
     int rc = m_connection.query("SELECT type, name, sql FROM " + alias + ".sqlite_master;", nullptr, result);
@@ -498,7 +506,11 @@ bool ISDatabaseC::schemaIsOurs()
         if (type == "table")
         {
             for (int t = TABLE_MAIN; t <= TABLE_COUNT && !known; ++t)
+            {
                 known = name == TABLE_NAMES[t] && sql == schemaText(tableStatement(t, ""));
+                if (known)
+                    found.tables[t] = true;
+            }
             // SQLite's own statistics.
             known = known || ((name == "sqlite_stat1" || name == "sqlite_stat4") && sql.rfind("CREATE TABLE sqlite_stat", 0) == 0);
             tables += known ? 1 : 0;
@@ -506,7 +518,11 @@ bool ISDatabaseC::schemaIsOurs()
         else if (type == "index")
         {
             for (int i = INDEX_TEXTID; i <= INDEX_ITEM && !known; ++i)
+            {
                 known = name == INDEX_NAMES[i] && sql == schemaText(indexStatement(i, ""));
+                if (known)
+                    found.indexes[i] = true;
+            }
         }
         else if (type == "trigger")
         {
@@ -523,21 +539,49 @@ bool ISDatabaseC::schemaIsOurs()
     return rc == ISConnectionC::RC_DONE && tables > 0;
 }
 
+bool ISDatabaseC::readInfoRows(InfoRowsT& info)
+{
+    // Every key's first row, as getInfo reads it, in one statement.
+    info = InfoRowsT();
+    ISResultT result;
+    // The keys compared by SQL as getInfo compares them (a blob key is none).
+    int rc = m_connection.query("SELECT fs_key, fs_value FROM " + m_prefix +
+                                    "fs_info WHERE fs_key IN ('fsversion', 'fslastanalyze', 'fsjobname', "
+                                    "'fscontenttype');",
+                                nullptr, result);
+    for (; rc == ISConnectionC::RC_ROW; rc = result.next())
+    {
+        const std::string key = result.getText(0);
+        for (int k = INFO_VERSION; k <= INFO_CONTENT_TYPE; ++k)
+        {
+            if (!info.found[k] && key == INFO_KEYS[k])
+            {
+                info.found[k] = true;
+                info.values[k] = result.getText(1);
+            }
+        }
+    }
+    return rc == ISConnectionC::RC_DONE || rc == ISConnectionC::RC_OK;
+}
+
 bool ISDatabaseC::verifyJobSchema(std::string* name, int& contentType, bool nameGiven)
 {
-    if (!schemaIsOurs())
+    SchemaFoundT found;
+    if (!schemaIsOurs(found))
         return false;
-    setPragma(m_prefix + "cache_size", std::to_string(JOB_CACHE_PAGES));
     // A pragma without a schema name reaches only the main database: each
     // job file gets its own.
-    setPragma(m_prefix + "synchronous", "1");
-    const bool hasInfo = tableExists(TABLE_INFO);
-    const bool hasMain = tableExists(TABLE_MAIN);
-    const bool hasCount = tableExists(TABLE_COUNT);
-    if (!hasInfo)
+    m_connection.exec("PRAGMA " + m_prefix + "cache_size=" + std::to_string(JOB_CACHE_PAGES) + ";PRAGMA " + m_prefix +
+                      "synchronous=1");
+    const bool hasMain = found.tables[TABLE_MAIN];
+    const bool hasCount = found.tables[TABLE_COUNT];
+    if (!found.tables[TABLE_INFO])
+        return false;
+    InfoRowsT info;
+    if (!readInfoRows(info))
         return false;
     int version = 0;
-    if (!getInfoInt(INFO_VERSION, version) || version != SCHEMA_VERSION)
+    if (!info.found[INFO_VERSION] || !parseInt(info.values[INFO_VERSION], version) || version != SCHEMA_VERSION)
         return false;
 
     if (nameGiven)
@@ -553,8 +597,8 @@ bool ISDatabaseC::verifyJobSchema(std::string* name, int& contentType, bool name
     }
     else
     {
-        std::string stored;
-        if (!getInfo(INFO_JOB_NAME, stored) || stored.empty() || stored.size() > FS_TEXT_MAX)
+        const std::string& stored = info.values[INFO_JOB_NAME];
+        if (!info.found[INFO_JOB_NAME] || stored.empty() || stored.size() > FS_TEXT_MAX)
             return false;
         *name = stored;
     }
@@ -573,16 +617,16 @@ bool ISDatabaseC::verifyJobSchema(std::string* name, int& contentType, bool name
     else
     {
         int stored = 0;
-        if (!getInfoInt(INFO_CONTENT_TYPE, stored) || stored == 0)
+        if (!info.found[INFO_CONTENT_TYPE] || !parseInt(info.values[INFO_CONTENT_TYPE], stored) || stored == 0)
             return false;
         contentType = stored;
     }
 
     if (!hasMain && !createTable(TABLE_MAIN))
         return false;
-    if (!indexExists(INDEX_TEXTID))
+    if (!found.indexes[INDEX_TEXTID])
         createIndex(INDEX_TEXTID);
-    if (!indexExists(INDEX_ITEM) && !createIndex(INDEX_ITEM))
+    if (!found.indexes[INDEX_ITEM] && !createIndex(INDEX_ITEM))
         return false;
     return hasCount;
 }

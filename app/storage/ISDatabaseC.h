@@ -143,8 +143,21 @@ public:
 
 private:
     int attachExistingJobs();
+    // The tables and indexes of ours a job file's schema holds.
+    struct SchemaFoundT
+    {
+        bool tables[TABLE_COUNT + 1] = {};
+        bool indexes[INDEX_JOBS + 1] = {};
+    };
+    // The first value of each info key, read at once.
+    struct InfoRowsT
+    {
+        bool found[INFO_CONTENT_TYPE + 1] = {};
+        std::string values[INFO_CONTENT_TYPE + 1];
+    };
     bool verifyJobSchema(std::string* name, int& contentType, bool nameGiven);
-    bool schemaIsOurs();
+    bool schemaIsOurs(SchemaFoundT& found);
+    bool readInfoRows(InfoRowsT& info);
     bool attachLocked(const std::string& file, const std::string& alias, int jobId, bool registerJob,
                       const std::string* name, int contentType);
     bool detachLocked(const std::string& alias);

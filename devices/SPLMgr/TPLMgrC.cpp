@@ -48,6 +48,7 @@ bool TPLMgrC::init()
         m_entries[id].id = id;
         m_entries[id].kind = SPL_UNIT_COORDINATE;
     }
+    m_allWritten = true;
     return true;
 }
 
@@ -91,6 +92,7 @@ short TPLMgrC::setData(unsigned short id, const char* text, double value, SPL_UN
     // the invalid one, which is finite).
     if (!std::isfinite(value))
         return DEV_RC_INVALID;
+    noteWritten(id);
     EntryT& e = m_entries[id];
     e.kind = kind;
     e.precision = int8_t(precision);
@@ -125,9 +127,34 @@ short TPLMgrC::setData(unsigned short id, const char* text, double value, SPL_UN
     return rc;
 }
 
+void TPLMgrC::noteWritten(unsigned short id)
+{
+    if (m_allWritten || m_isWritten[id])
+        return;
+    if (m_writtenCount >= ENTRY_COUNT)
+    {
+        m_allWritten = true;
+        return;
+    }
+    m_isWritten[id] = true;
+    m_written[m_writtenCount++] = id;
+}
+
 short TPLMgrC::clean()
 {
-    for (EntryT& e : m_entries)
-        e = EntryT{};
+    if (m_allWritten)
+    {
+        for (EntryT& e : m_entries)
+            e = EntryT{};
+    }
+    else
+    {
+        for (unsigned short i = 0; i < m_writtenCount && i < ENTRY_COUNT; ++i)
+            m_entries[m_written[i]] = EntryT{};
+    }
+    for (unsigned short i = 0; i < m_writtenCount && i < ENTRY_COUNT; ++i)
+        m_isWritten[m_written[i]] = false;
+    m_writtenCount = 0;
+    m_allWritten = false;
     return DEV_RC_OK;
 }

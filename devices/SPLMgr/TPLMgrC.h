@@ -37,5 +37,14 @@ private:
     TPLMgrC() = default;
     ~TPLMgrC() override = default;
 
+    void noteWritten(unsigned short id);
+
     std::array<EntryT, ENTRY_COUNT> m_entries{};
+    // The entries written since the last clean, so that a clean (the
+    // importers clean per line) resets those rather than the whole pool.
+    // m_allWritten: every entry may differ from a clean one (after init).
+    std::array<uint16_t, ENTRY_COUNT> m_written{};
+    std::array<bool, ENTRY_COUNT> m_isWritten{};
+    unsigned short m_writtenCount = 0;
+    bool m_allWritten = true;
 };

@@ -55,6 +55,37 @@ TEST_F(TempPoolTest, EntriesTextsAndConversions)
     EXPECT_EQ(std::string(text), "");
 }
 
+// A clean resets every entry written since the one before, however often
+// and in whatever order, and the entries init gave a kind of their own.
+TEST_F(TempPoolTest, CleanAfterCleanResetsEveryWrittenEntry)
+{
+    char* text = nullptr;
+    double d = 0, s = 0;
+    SPL_UNIT kind = SPL_UNIT_ANGLE;
+    char prec = 0;
+    ASSERT_EQ(m_tpl->clean(), 0);
+    EXPECT_EQ(m_tpl->getData(2222, text, d, s, kind, prec), 0);
+    EXPECT_EQ(kind, SPL_UNIT_TEXT); // init's coordinate kind is gone
+    for (int round = 0; round < 3; ++round)
+    {
+        const unsigned short ids[] = {2222, 11, 0, 11, 81};
+        for (unsigned short id : ids)
+            m_tpl->setData(id, "PT", 3.5 + round, SPL_UNIT_TEXT, 2, false);
+        // A refused text still changed the entry's precision.
+        EXPECT_EQ(m_tpl->setData(900, "ABCDEFGHIJKLMNOPQR", 0, SPL_UNIT_NUMBER, 4, false), 0);
+        EXPECT_EQ(m_tpl->setData(901, "ABCDEFGHIJKLMNOPQR", 0, SPL_UNIT_TEXT, 4, false), 2);
+        ASSERT_EQ(m_tpl->clean(), 0);
+        for (unsigned short id : {2222, 11, 0, 81, 900, 901})
+        {
+            ASSERT_EQ(m_tpl->getData(id, text, d, s, kind, prec), 0);
+            EXPECT_EQ(kind, SPL_UNIT_TEXT) << id;
+            EXPECT_EQ(s, 0) << id;
+            EXPECT_EQ(prec, 0) << id;
+            EXPECT_EQ(std::string(text), "") << id;
+        }
+    }
+}
+
 TEST_F(PoolFixture, DataFlashAreas)
 {
     DataFlashMgr* flash = DataFlashMgr::getInstance();
