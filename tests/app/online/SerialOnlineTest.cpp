@@ -15,10 +15,12 @@
 #include "app/framework/NopCmdC.h"
 #include "app/framework/QuillIC.h"
 #include "app/framework/SerialIOEvtC.h"
+#include "app/framework/TimerEvtC.h"
 #include "app/online/AlnListC.h"
 #include "app/online/FormConfListC.h"
 #include "app/online/JobConfListC.h"
 #include "app/online/SerialDispatcher.h"
+#include "app/online/SerialIOApplicationC.h"
 #include "app/online/SerialJobList.h"
 #include "app/storage/FSFixedPointC.h"
 #include "app/storage/FSItemIteratorC.h"
@@ -426,5 +428,32 @@ TEST_F(SerialOnlineTest, TheTimeOutFollowsStatus210)
     ASSERT_EQ(devSetStatus(210, 0), 0);
     restartSerialTimeoutTimer();
     EXPECT_FALSE(getSerialTimeoutTimer().isRunning());
+}
+
+TEST_F(SerialOnlineTest, TheTimeOutEndsTheApplicationWithReply1)
+{
+    ASSERT_EQ(devSetStatus(210, 5), 0);
+    restartSerialTimeoutTimer();
+    const std::int16_t id = getSerialTimeoutTimer().getId();
+    ASSERT_NE(id, -1);
+    SerialIOApplicationC application;
+    struct CaseT
+    {
+        std::int16_t timer;
+        bool ends;
+    };
+    const CaseT cases[] = {{static_cast<std::int16_t>(id + 1), false}, {id, true}};
+    for (const CaseT& c : cases)
+    {
+        m_line.sent.clear();
+        TimerEvtC event(c.timer);
+        CommandC* command = nullptr;
+        onSerialTimeout(application, &event, command);
+        const auto* end = dynamic_cast<ApplCmdC*>(command);
+        EXPECT_EQ(end != nullptr, c.ends) << c.timer;
+        EXPECT_EQ(m_line.sent, c.ends ? std::vector<std::string>{"@W127"} : std::vector<std::string>{});
+        delete command;
+    }
+    getSerialTimeoutTimer().release();
 }
 } // namespace
