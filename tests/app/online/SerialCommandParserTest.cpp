@@ -171,6 +171,8 @@ TEST(SerialCommandParser, HandlersReadTheTokensFromTheEnd)
     // The name a handler takes: the last name, else other, else number/.
     ASSERT_EQ(parseSerialCommand("ROAD/ERASE/a,b"), 298);
     EXPECT_STREQ(getSerialNameArgument(), "a,b");
+    ASSERT_EQ(parseSerialCommand("CODE/SET/JOB/1"), 265);
+    EXPECT_STREQ(getSerialNameArgument(), "JOB");
     ASSERT_EQ(parseSerialCommand("CODE/SET/12/3"), 265);
     EXPECT_STREQ(getSerialNameArgument(), "12");
     EXPECT_EQ(getSerialNumberToken(1), 3);

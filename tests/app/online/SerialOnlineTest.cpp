@@ -216,6 +216,8 @@ TEST_F(SerialOnlineTest, JobCommandsOnThreeJobs)
         {"JOB/SET/2", {"B,2,2,0"}, "B"},
         // The free slot and beyond.
         {"JOB/SET/4", {"@W127"}, "A"},
+        // The free slot's number names a new job, which takes its place.
+        {"JOB/SET/NEW/4", {"NEW,4,0,0"}, "NEW"},
         {"JOB/SET/5", {"@W127"}, "A"},
         // A exists as number 1: not under 2; under 1 the current job's line.
         {"JOB/SET/A/2", {"@E174"}, "A"},
@@ -270,7 +272,10 @@ TEST_F(SerialOnlineTest, ErasingObservationsLeavesAnEmptyMeasurementJob)
     rebuildSerialJobList();
     const int m = findJobListEntry("M");
     ASSERT_GT(m, 0);
+    // By number: the job line; on the current job: reply 0.
     EXPECT_EQ(send(("JOB/ERASE/OBSERV/" + std::to_string(m)).c_str()).size(), 1u);
+    ASSERT_EQ(devSetSysAscii(913, "M"), 0);
+    EXPECT_EQ(send("ERASE/OBSERV"), std::vector<std::string>{"?"});
     std::unique_ptr<FSJobC> job = loadJob("M");
     ASSERT_NE(job, nullptr);
     EXPECT_EQ(job->getContentType(), FS_CONTENT_MEASUREMENT);
