@@ -10,6 +10,7 @@
 #include "app/graphics/GraphicsServicesC.h"
 #include "app/menus/MainMenuC.h"
 #include "app/menus/MenuBoxesC.h"
+#include "app/online/RemoteOnlineC.h"
 #include "app/programs/FieldProgramsC.h"
 #include "app/programs/SetupServicesC.h"
 #include "app/services/CommonServicesC.h"
@@ -37,6 +38,8 @@ void ProviderAssemblyC::installAll()
     MenuBoxesC::installIfEmpty();
     // The field programs: the survey and its check tie.
     FieldProgramsC::installIfEmpty();
+    // The serial online interface: command lines from a computer.
+    RemoteOnlineC::installIfEmpty();
     // The data manager's own dialogs its menu opens (the job browser).
     DataManagerDialogsC::installIfEmpty();
     // The point search the field programs' point lookup starts.
@@ -60,6 +63,7 @@ void ProviderAssemblyC::removeAll()
     MenuBoxesC::destroyInstance();
     MainMenuC::destroyInstance();
     FieldProgramsC::destroyInstance();
+    RemoteOnlineC::destroyInstance();
     DataManagerDialogsC::destroyInstance();
     PointSearchC::destroyInstance();
     SettingsServicesC::destroyInstance();

@@ -694,6 +694,11 @@ short devReceiveRS232Message(char* buffer, unsigned short size)
     return dunv()->receiveRS232Message(buffer, size);
 }
 
+short devReceiveRS232Line(char* buffer, unsigned short size, bool& wired)
+{
+    return dunv()->receiveRS232Line(buffer, size, wired);
+}
+
 short devSendRS232Message(const char* text)
 {
     return dunv()->sendRS232Message(text);

@@ -218,6 +218,8 @@ short devTiltAxisSets(bool store, double& a, double& b);
 short devVerticalIndexSets(bool store, double& a, double& b);
 short devInclineIndexSets(bool store, double& a, double& b, double& c, double& d);
 short devReceiveRS232Message(char* buffer, unsigned short size);
+// The same with the channel's wired flag: the cable or USB.
+short devReceiveRS232Line(char* buffer, unsigned short size, bool& wired);
 short devSendRS232Message(const char* text);
 short devSendMessage(const char* text);
 bool devHasProperty(CSV::SensorTypePropertyT property);

@@ -177,7 +177,8 @@ EventC* fromTouch()
 EventC* fromLine()
 {
     char line[SerialIOEvtC::LINE_SIZE] = {};
-    if (devReceiveRS232Message(line, sizeof line) != 0)
+    bool wired = false;
+    if (devReceiveRS232Line(line, sizeof line, wired) != 0)
     {
         devSendRS232Message("@E174");
         return nullptr;
@@ -185,7 +186,7 @@ EventC* fromLine()
     line[sizeof line - 1] = 0;
     RemoteModeIC* remote = remoteMode();
     if (remote == nullptr)
-        return new SerialIOEvtC(line);
+        return new SerialIOEvtC(line, wired);
     bool answered = false;
     std::int32_t remoteCode = 0;
     const short rc = remote->parseRemoteLine(line, answered, remoteCode);

@@ -16,8 +16,8 @@ class RemoteOnlineIC
 public:
     virtual ~RemoteOnlineIC() = default;
     // Runs one received command line; an application to start (owned by the
-    // caller) or null.
-    virtual ApplicationC* dispatchSerialCommand(const char* line, QuillIC& main) = 0;
+    // caller) or null. wired: the line came on the cable or USB channel.
+    virtual ApplicationC* dispatchSerialCommand(const char* line, QuillIC& main, bool wired) = 0;
     virtual ApplicationC* createRemoteStakeoutAppl(std::int32_t remoteCode) = 0;
     // Carries out a remote data request (code 11 returns to the main menu first).
     virtual void startRemoteDataRequest(std::int32_t remoteCode, QuillIC& main) = 0;

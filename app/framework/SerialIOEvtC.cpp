@@ -2,13 +2,13 @@
 
 #include <cstring>
 
-SerialIOEvtC::SerialIOEvtC(const char* line) : EventC(UI_EVENT_SERIAL_LINE), m_line{}
+SerialIOEvtC::SerialIOEvtC(const char* line, bool wired) : EventC(UI_EVENT_SERIAL_LINE), m_line{}, m_wired(wired)
 {
     if (line != nullptr)
         std::strncpy(m_line, line, LINE_SIZE - 1);
 }
 
-SerialIOEvtC::SerialIOEvtC(const SerialIOEvtC& other) : EventC(other)
+SerialIOEvtC::SerialIOEvtC(const SerialIOEvtC& other) : EventC(other), m_wired(other.m_wired)
 {
     std::memcpy(m_line, other.m_line, LINE_SIZE);
 }
@@ -19,6 +19,7 @@ SerialIOEvtC& SerialIOEvtC::operator=(const SerialIOEvtC& other)
     {
         EventC::operator=(other);
         std::memcpy(m_line, other.m_line, LINE_SIZE);
+        m_wired = other.m_wired;
     }
     return *this;
 }

@@ -10,16 +10,20 @@ class SerialIOEvtC : public EventC
 public:
     static constexpr int LINE_SIZE = 1024;
 
-    // line: zero-terminated 8-bit text, or null for an empty line.
-    explicit SerialIOEvtC(const char* line);
+    // line: zero-terminated 8-bit text, or null for an empty line; wired:
+    // it came on the cable or USB channel (radio peers and the virtual port
+    // may not run destructive commands).
+    explicit SerialIOEvtC(const char* line, bool wired = false);
     SerialIOEvtC(const SerialIOEvtC& other);
     SerialIOEvtC& operator=(const SerialIOEvtC& other);
     ~SerialIOEvtC() override;
 
     const char* getLine() const { return m_line; }
+    bool isWired() const { return m_wired; }
 
 private:
     char m_line[LINE_SIZE];
+    bool m_wired;
 };
 
 // The event as a SerialIOEvtC when it is one, else null (also for null).

@@ -596,7 +596,7 @@ void TamselC::onSerialLine(EventC* event, CommandC*& command)
     RemoteOnlineIC* remote = RemoteOnlineIC::instance();
     if (command != nullptr || line == nullptr || remote == nullptr)
         return;
-    command = startCommand(remote->dispatchSerialCommand(line->getLine(), *this));
+    command = startCommand(remote->dispatchSerialCommand(line->getLine(), *this, line->isWired()));
 }
 
 void TamselC::onRemote(EventC* event, CommandC*& command)

@@ -1,6 +1,7 @@
 #include "app/online/HandleRS232C.h"
 
 #include "app/framework/DevFacade.h"
+#include "app/online/IdleRefresh.h"
 #include "app/services/PendingChanges.h"
 
 namespace
@@ -16,6 +17,7 @@ HandleRS232C::HandleRS232C()
       m_direction(devGetStatusOr(RS232_STATUS_DIRECTION, 0))
 {
     applyStatusChange(RS232_STATUS_COMPENSATOR, m_compensator);
+    suspendIdleRefresh();
 }
 
 HandleRS232C::~HandleRS232C()
@@ -24,6 +26,7 @@ HandleRS232C::~HandleRS232C()
     devSetStatus(RS232_STATUS_COMPENSATOR, m_compensator);
     devSetStatus(RS232_STATUS_DIRECTION, m_direction);
     cancelStatusChange(RS232_STATUS_COMPENSATOR);
+    resumeIdleRefresh();
 }
 
 void HandleRS232C::setOnline(int flag)

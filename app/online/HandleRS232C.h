@@ -5,7 +5,8 @@
 // (188), compensator mode (173) and Hz direction (171) are saved when the
 // guard is made and written back when it goes. While it lives, the table of
 // pending changes holds 173's saved value, so a settings dialog that applies
-// its changes during the transfer does not leave the compensator off.
+// its changes during the transfer does not leave the compensator off, and
+// the main loop's idle refresh is suspended.
 class HandleRS232C
 {
 public:

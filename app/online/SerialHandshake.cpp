@@ -6,6 +6,7 @@
 namespace
 {
 const std::uint16_t SERIAL_CAD_RELOAD = 60;
+const std::uint16_t SERIAL_SETOUT_RELOAD = 10;
 
 SerialHandshakeStateT g_serialHandshake;
 
@@ -133,6 +134,14 @@ void enterCadHandshake()
     g_serialHandshake.reload = SERIAL_CAD_RELOAD;
     g_serialHandshake.countdown = SERIAL_CAD_RELOAD;
     g_serialHandshake.lineFormat = SERIAL_LINE_SUM6;
+}
+
+void enterSetoutHandshake()
+{
+    g_serialHandshake.mode = SERIAL_HANDSHAKE_SETOUT;
+    g_serialHandshake.reload = SERIAL_SETOUT_RELOAD;
+    g_serialHandshake.countdown = SERIAL_SETOUT_RELOAD;
+    g_serialHandshake.lineFormat = SERIAL_LINE_XOR;
 }
 
 bool acceptHandshakeReply(const char* line)

@@ -38,14 +38,16 @@ struct SerialHandshakeStateT
     std::uint8_t mode = SERIAL_HANDSHAKE_PLAIN;
 };
 
-// The one state. The set-out mode is entered by the remote set-out replies
-// of the serial interface, which set it here.
+// The one state.
 SerialHandshakeStateT& serialHandshakeState();
 
 // Plain mode: no checksum, no countdown.
 void resetSerialHandshake();
 // The acknowledged CAD mode: 60 lines, the one-character checksum.
 void enterCadHandshake();
+// The acknowledged mode of the other maker's set-out protocol: 10 lines,
+// the three-digit checksum.
+void enterSetoutHandshake();
 // True when the received line acknowledges; in the acknowledged modes any
 // other line lowers the countdown.
 bool acceptHandshakeReply(const char* line);

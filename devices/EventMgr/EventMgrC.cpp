@@ -365,7 +365,7 @@ short EventMgrC::GetMirtMsg(EVENT_TYPE& code)
     return DEV_RC_OK;
 }
 
-short EventMgrC::receiveRS232Message(char* buffer, unsigned short size)
+short EventMgrC::receiveRS232Message(char* buffer, unsigned short size, bool* wired)
 {
     // Without a buffer there is nowhere to put the line; leave it queued.
     if (buffer == nullptr)
@@ -375,6 +375,8 @@ short EventMgrC::receiveRS232Message(char* buffer, unsigned short size)
         return DEV_RC_NOTHING_PENDING;
     unsigned needed = 0;
     const bool copied = event->CopyCOMString(buffer, size, needed);
+    if (wired != nullptr)
+        *wired = event->IsWiredLine();
     delete event;
     return copied ? DEV_RC_OK : DEV_RC_INVALID;
 }

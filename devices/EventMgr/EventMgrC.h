@@ -34,7 +34,8 @@ public:
     short GetKey(long timeoutMs, unsigned short& key);
     short GetTouch(long timeoutMs, unsigned short& x, unsigned short& y);
     short GetMirtMsg(EVENT_TYPE& code);
-    short receiveRS232Message(char* buffer, unsigned short size);
+    // wired, when given: the line came on the cable or USB channel.
+    short receiveRS232Message(char* buffer, unsigned short size, bool* wired = nullptr);
     short getPoolMessage(SPL_POOL_SELECT& pool, unsigned short& entry);
 
     short SetEventTimer(long periodMs, bool periodic, char& slot);

@@ -221,6 +221,12 @@ short CDunvInterface::receiveRS232Message(char* buffer, unsigned short size)
     return EventMgrC::getInstance()->receiveRS232Message(buffer, size);
 }
 
+short CDunvInterface::receiveRS232Line(char* buffer, unsigned short size, bool& wired)
+{
+    wired = false;
+    return EventMgrC::getInstance()->receiveRS232Message(buffer, size, &wired);
+}
+
 short CDunvInterface::SetEventTimer(long ms, bool periodic, char& id)
 {
     return EventMgrC::getInstance()->SetEventTimer(ms, periodic, id);

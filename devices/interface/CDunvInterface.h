@@ -49,6 +49,8 @@ public:
     short GetMirtMsg(EVENT_TYPE& code);
     short getPoolMessage(SPL_POOL_SELECT& pool, unsigned short& entry);
     short receiveRS232Message(char* buffer, unsigned short size);
+    // The same with the channel's wired flag (cable or USB).
+    short receiveRS232Line(char* buffer, unsigned short size, bool& wired);
     short SetEventTimer(long ms, bool periodic, char& id);
     short GetEventTimer(char& id);
     short ResetEventTimer(char id);

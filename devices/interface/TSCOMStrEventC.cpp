@@ -2,7 +2,10 @@
 #include <cstring>
 #include <new>
 
-TSCOMStrEventC::TSCOMStrEventC(const std::string& line) : TSEventC(TYPE_COM_STR), m_line(line) {}
+TSCOMStrEventC::TSCOMStrEventC(const std::string& line, bool wired)
+    : TSEventC(TYPE_COM_STR), m_line(line), m_wired(wired)
+{
+}
 
 TSCOMStrEventC::~TSCOMStrEventC() = default;
 
@@ -25,7 +28,7 @@ uint32_t TSCOMStrEventC::GetStrLength() const
 TSEventC* TSCOMStrEventC::Clone() const
 {
     // A copy that cannot get its memory is no event at all.
-    TSCOMStrEventC* copy = new (std::nothrow) TSCOMStrEventC(std::string());
+    TSCOMStrEventC* copy = new (std::nothrow) TSCOMStrEventC(std::string(), m_wired);
     if (copy == nullptr)
         return nullptr;
     try

@@ -7,7 +7,8 @@
 class DUNV_API TSCOMStrEventC : public TSEventC
 {
 public:
-    explicit TSCOMStrEventC(const std::string& line);
+    // wired: the channel is the cable or USB (isWiredChannel).
+    explicit TSCOMStrEventC(const std::string& line, bool wired = false);
     ~TSCOMStrEventC() override;
 
     // needed is always the line length plus 1. A null buffer is a size query
@@ -15,10 +16,12 @@ public:
     bool CopyCOMString(char* buffer, unsigned size, unsigned& needed) const override;
     uint32_t GetStrLength() const override;
     TSEventC* Clone() const override;
+    bool IsWiredLine() const override { return m_wired; }
 
 private:
     // 1 for a line with text, 2 for an empty one; the event's type stays 1.
     TypeT getCOMEvtType() const;
 
     std::string m_line;
+    bool m_wired;
 };

@@ -40,3 +40,8 @@ uint32_t TSEventC::GetStrLength() const
 {
     return 0;
 }
+
+bool TSEventC::IsWiredLine() const
+{
+    return false;
+}

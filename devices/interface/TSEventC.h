@@ -36,6 +36,8 @@ public:
     virtual uint32_t GetStrLength() const;
     // A heap copy of the same class and payload, or null without memory.
     virtual TSEventC* Clone() const = 0;
+    // A received line that came on the cable or USB channel.
+    virtual bool IsWiredLine() const;
 
     TypeT GetEventType() const { return m_type; }
 

@@ -120,7 +120,7 @@ int FComMsgHandler::dispatchLine(const char* line)
         return runTextCommand(upper);
     // Anything else is the application's: the line without its line end.
     const std::string event(text, 0, text.size() >= 2 ? text.size() - 2 : 0);
-    EventMgrC::getInstance()->SendEvent(TSCOMStrEventC(event));
+    EventMgrC::getInstance()->SendEvent(TSCOMStrEventC(event, m_wired));
     return 1;
 }
 

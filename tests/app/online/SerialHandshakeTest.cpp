@@ -100,6 +100,18 @@ TEST_F(SerialHandshakeTest, SixtyUnansweredLinesKillTheCadHandshakeAndOneAckRevi
     EXPECT_TRUE(isHandshakeAlive());
     EXPECT_EQ(serialHandshakeState().countdown, 60);
 
+    // The set-out mode tolerates ten.
+    enterSetoutHandshake();
+    EXPECT_EQ(serialHandshakeState().mode, SERIAL_HANDSHAKE_SETOUT);
+    EXPECT_EQ(serialHandshakeState().lineFormat, SERIAL_LINE_XOR);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_FALSE(acceptHandshakeReply("?"));
+    EXPECT_TRUE(isHandshakeAlive());
+    EXPECT_FALSE(acceptHandshakeReply("?"));
+    EXPECT_FALSE(isHandshakeAlive());
+    EXPECT_TRUE(acceptHandshakeReply(ACK.c_str()));
+    EXPECT_EQ(serialHandshakeState().countdown, 10);
+
     resetSerialHandshake();
     EXPECT_EQ(serialHandshakeState().mode, SERIAL_HANDSHAKE_PLAIN);
     EXPECT_EQ(serialHandshakeState().lineFormat, SERIAL_LINE_PLAIN);

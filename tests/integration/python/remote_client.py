@@ -130,11 +130,14 @@ def main():
             run.expect(name + " after a line end", client.ask(b"\r\n" + line("%R1Q,5002:")), b"%R1P,0,0:0\r\n")
             run.expect(name + " probe", client.ask(line("b")), b"?\r\n")
 
-        # The virtual port has no listener: a request is a serial line.
-        run.expect("virtual id 0", virtual.ask(line("%R1Q,0:"), QUIET_S), b"")
-        # Requests no handler takes, and lines that are no commands.
-        for text in ("%R1Q,1009:5", "%R1Q,42:", "%R1Q,:", "bb", ""):
-            run.expect("not taken: %r" % text, cable.ask(line(text), QUIET_S), b"")
+        # The virtual port has no listener: a request is a serial line, which
+        # the serial interface rejects as no command of its own.
+        run.expect("virtual id 0", virtual.ask(line("%R1Q,0:"), QUIET_S), b"@W127\r\n")
+        # Requests no handler takes, and lines that are no commands: the
+        # serial interface rejects them; an empty line gets nothing.
+        for text in ("%R1Q,1009:5", "%R1Q,42:", "%R1Q,:", "bb"):
+            run.expect("not taken: %r" % text, cable.ask(line(text), QUIET_S), b"@W127\r\n")
+        run.expect("an empty line", cable.ask(line(""), QUIET_S), b"")
 
         # Raw EDM command and its answer (the simulated EDM does not know ABC).
         run.expect("EDM send quoted", cable.ask(line('%R1Q,1008:"ABC"')), b"%R1P,0,0:0\r\n")

@@ -1,0 +1,50 @@
+#include "app/online/RemoteOnlineC.h"
+
+#include "app/online/SerialDispatcher.h"
+#include "app/online/SerialHandshake.h"
+#include "app/online/SerialJobList.h"
+
+RemoteOnlineC* RemoteOnlineC::s_instance = nullptr;
+
+void RemoteOnlineC::installIfEmpty()
+{
+    if (RemoteOnlineIC::instance() != nullptr)
+        return;
+    s_instance = new RemoteOnlineC();
+    RemoteOnlineIC::install(s_instance);
+}
+
+void RemoteOnlineC::destroyInstance()
+{
+    if (s_instance == nullptr)
+        return;
+    if (RemoteOnlineIC::instance() == s_instance)
+        RemoteOnlineIC::install(nullptr);
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+ApplicationC* RemoteOnlineC::dispatchSerialCommand(const char* line, QuillIC& main, bool wired)
+{
+    return ::dispatchSerialCommand(line, main, wired);
+}
+
+ApplicationC* RemoteOnlineC::createRemoteStakeoutAppl(std::int32_t)
+{
+    return nullptr;
+}
+
+void RemoteOnlineC::startRemoteDataRequest(std::int32_t remoteCode, QuillIC& main)
+{
+    handleRemoteDataRequest(remoteCode, main);
+}
+
+void RemoteOnlineC::resetSerialTransferState()
+{
+    resetSerialHandshake();
+}
+
+void RemoteOnlineC::noteJobCount(std::int32_t count)
+{
+    setCurrentJobFixPointCount(count);
+}

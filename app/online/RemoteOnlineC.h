@@ -1,0 +1,26 @@
+#pragma once
+#include "app/framework/RemoteOnlineIC.h"
+
+// The serial online interface in the main object's slot: command lines,
+// the remote data mode and the job counts the exchange formats note. The
+// remote stake-out and set-out come with their own provider parts and
+// answer nothing yet.
+class RemoteOnlineC : public RemoteOnlineIC
+{
+public:
+    // Installs the provider unless another one is installed.
+    static void installIfEmpty();
+    static void destroyInstance();
+
+    ApplicationC* dispatchSerialCommand(const char* line, QuillIC& main, bool wired) override;
+    ApplicationC* createRemoteStakeoutAppl(std::int32_t remoteCode) override;
+    void startRemoteDataRequest(std::int32_t remoteCode, QuillIC& main) override;
+    void runRemoteRequest() override {}
+    void resetSerialTransferState() override;
+    bool setRemoteSetoutUnits() override { return false; }
+    DialogAdgC* createSetoutDialog() override { return nullptr; }
+    void noteJobCount(std::int32_t count) override;
+
+private:
+    static RemoteOnlineC* s_instance;
+};

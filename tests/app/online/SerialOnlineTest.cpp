@@ -1,0 +1,464 @@
+// The serial online interface on the real job storage and pools: command
+// lines through the dispatcher as the main object hands them over (with the
+// channel's wired flag), the job commands read back from the job files,
+// the list applications answered line by line, the statuses a list holds,
+// the tolerance set of the remote data mode and the transfer time-out.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ExchangeFixture.h"
+#include "app/framework/ApplCmdC.h"
+#include "app/framework/EventTimerT.h"
+#include "app/framework/NopCmdC.h"
+#include "app/framework/QuillIC.h"
+#include "app/framework/SerialIOEvtC.h"
+#include "app/framework/TimerEvtC.h"
+#include "app/online/AlnListC.h"
+#include "app/online/FormConfListC.h"
+#include "app/online/JobConfListC.h"
+#include "app/online/SerialDispatcher.h"
+#include "app/online/SerialIOApplicationC.h"
+#include "app/online/SerialJobList.h"
+#include "app/storage/FSFixedPointC.h"
+#include "app/storage/FSItemIteratorC.h"
+#include "app/storage/FSJobC.h"
+#include "app/storage/FSTolTraverseC.h"
+
+namespace
+{
+using exchangetest::ExchangeFixture;
+
+// The main object as the dispatcher uses it: only the return to the main
+// menu is counted.
+class MainD : public QuillIC
+{
+public:
+    int startApplication(ApplicationC*) override { return -1; }
+    int switchApplication(ApplicationC*) override { return -1; }
+    int endApplication() override { return -1; }
+    int returnToMain() override
+    {
+        ++returns;
+        return 0;
+    }
+    ApplicationC* getTopApplication() const override { return nullptr; }
+    void setDisplayRefresh(bool) override {}
+    int returns = 0;
+};
+
+class SerialOnlineTest : public ExchangeFixture
+{
+protected:
+    void SetUp() override
+    {
+        ExchangeFixture::SetUp();
+        ASSERT_EQ(devSetSysAscii(913, ""), 0);
+        ASSERT_EQ(devSetStatus(210, 0), 0);
+        ASSERT_EQ(devSetStatus(250, 0), 0);
+        rebuildSerialJobList();
+    }
+    void TearDown() override
+    {
+        getSerialTimeoutTimer().release();
+        ExchangeFixture::TearDown();
+    }
+
+    // What the computer gets for the line (application started: none here).
+    std::vector<std::string> send(const char* line, bool wired = true)
+    {
+        m_line.sent.clear();
+        std::unique_ptr<ApplicationC> started(dispatchSerialCommand(line, m_main, wired));
+        EXPECT_EQ(started, nullptr) << line;
+        return m_line.sent;
+    }
+    static void storeJob(const char* name, int content)
+    {
+        FSJobC job;
+        job.setName(name);
+        ASSERT_TRUE(job.setContentType(content));
+        ASSERT_TRUE(job.store());
+    }
+    static void storePoint(const char* job, const char* id)
+    {
+        FSFixedPointC p;
+        p.setJobName(job);
+        p.setPointId(id);
+        p.setEasting(1.0);
+        p.setNorthing(2.0);
+        p.setHeight(3.0);
+        ASSERT_TRUE(p.store());
+    }
+    // Jobs A, B (two points) and C, all fixed-point jobs; A current.
+    void threeJobs()
+    {
+        storeJob("A", FS_CONTENT_FIXPOINT);
+        storeJob("B", FS_CONTENT_FIXPOINT);
+        storePoint("B", "P1");
+        storePoint("B", "P2");
+        storeJob("C", FS_CONTENT_FIXPOINT);
+        ASSERT_EQ(devSetSysAscii(913, "A"), 0);
+        rebuildSerialJobList();
+    }
+    static bool jobExists(const char* name)
+    {
+        FSRecordRefT ref;
+        return findJobRecord(name, ref);
+    }
+    std::string currentJob()
+    {
+        char text[DEV_SYS_TEXT_SIZE] = {};
+        devGetSysAscii(913, text);
+        return text;
+    }
+    // The list's answers to the lines, the first line of its start first;
+    // ended: the list ended itself.
+    std::vector<std::string> runList(ApplicationC& list, const std::vector<const char*>& lines, bool& ended)
+    {
+        m_line.sent.clear();
+        ended = false;
+        EXPECT_TRUE(list.start());
+        for (const char* text : lines)
+        {
+            SerialIOEvtC event(text, true);
+            CommandC* command = nullptr;
+            list.handleEvent(&event, command);
+            EXPECT_NE(command, nullptr) << text;
+            ended = dynamic_cast<ApplCmdC*>(command) != nullptr;
+            delete command;
+            if (ended)
+                break;
+        }
+        return m_line.sent;
+    }
+    static std::vector<std::string> tolerances(const char* job)
+    {
+        std::vector<std::string> out;
+        FSItemIteratorC walk;
+        walk.setWrapAround(false);
+        if (!walk.startOn(FS_CONTENT_MEASUREMENT, job, 52, false, false) || walk.getCount() <= 0)
+            return out;
+        do
+        {
+            FSRecordRefT ref;
+            walk.getCurrentRef(ref);
+            FSTolTraverseC set;
+            if (set.load(ref))
+                out.push_back(std::string(set.getName()) + " " + std::to_string(set.getMode()) + " " +
+                              std::to_string(set.getAppId()) + " " + std::to_string(set.getCount()) + " " +
+                              std::to_string(set.getFirstTolerance()));
+        } while (!walk.isLast() && walk.next());
+        return out;
+    }
+    void uploadValues(double count, const char* kind)
+    {
+        ASSERT_EQ(devCleanTempPool(), 0);
+        ASSERT_EQ(devSetTempPoolData(200, nullptr, 0.05, SPL_UNIT_DISTANCE, 3, false), 0);
+        ASSERT_EQ(devSetTempPoolData(201, nullptr, 0.10, SPL_UNIT_DISTANCE, 3, false), 0);
+        ASSERT_EQ(devSetTempPoolData(202, nullptr, 0.15, SPL_UNIT_DISTANCE, 3, false), 0);
+        ASSERT_EQ(devSetTempPoolData(203, nullptr, count, SPL_UNIT_NUMBER, 1, false), 0);
+        ASSERT_EQ(devSetTempPoolData(204, kind, 0.0, SPL_UNIT_TEXT, 0, false), 0);
+        ASSERT_EQ(devSetStatus(250, 2), 0);
+    }
+
+    MainD m_main;
+};
+
+TEST_F(SerialOnlineTest, ShortLinesAndCommandsNotBuiltYet)
+{
+    struct CaseT
+    {
+        const char* line;
+        std::vector<std::string> reply;
+        int returns;
+    };
+    const CaseT cases[] = {
+        // The computer's acknowledgement and an empty line: nothing.
+        {"?", {}, 0},
+        {"", {}, 0},
+        {"\x1A", {"?"}, 0},
+        {"HELLO", {"@W127"}, 0},
+        {"JOB/SET/3/", {"@W127"}, 0},
+        {"JOB/SET/12345", {"@W127"}, 0},
+        {"A,7,1,2,", {"@W127"}, 0},
+        {"APP/CONF/LIST", {"?"}, 1},
+        // Transfers come with their dialogs: the start fails.
+        {"A,07,1,2,", {"@E100"}, 1},
+        {"RCV/COORD", {"@E100"}, 1},
+        {"CODE/SND/1", {"@E100"}, 1},
+        // Code-list, format, alignment and language commands.
+        {"CODE/SET/JOB/1", {"@W127"}, 1},
+        {"LANG/CONF", {"@W127"}, 1},
+        // Remote stake-out has no remote hooks yet.
+        {"SETOUT", {"@W127"}, 1},
+    };
+    for (const CaseT& c : cases)
+    {
+        m_main.returns = 0;
+        EXPECT_EQ(send(c.line), c.reply) << c.line;
+        EXPECT_EQ(m_main.returns, c.returns) << c.line;
+    }
+}
+
+TEST_F(SerialOnlineTest, JobCommandsOnThreeJobs)
+{
+    struct CaseT
+    {
+        const char* line;
+        std::vector<std::string> reply;
+        const char* current;
+    };
+    const CaseT cases[] = {
+        {"JOB/CONF", {"A,1,0,0"}, "A"},
+        {"job/set/3", {"C,3,0,0"}, "C"},
+        {"JOB/SET/2", {"B,2,2,0"}, "B"},
+        // The free slot and beyond.
+        {"JOB/SET/4", {"@W127"}, "A"},
+        // The free slot's number names a new job, which takes its place.
+        {"JOB/SET/NEW/4", {"NEW,4,0,0"}, "NEW"},
+        {"JOB/SET/5", {"@W127"}, "A"},
+        // A exists as number 1: not under 2; under 1 the current job's line.
+        {"JOB/SET/A/2", {"@E174"}, "A"},
+        {"JOB/SET/B/2", {"A,1,0,0"}, "A"},
+        {"JOB/SET/X/5", {"@W127"}, "A"},
+        {"JOB/ERASE/1", {"B,1,2,0"}, nullptr},
+        {"JOB/ERASE/COORD/2", {"B,2,0,0"}, nullptr},
+        {"JOB/ERASE/7", {"@W127"}, "A"},
+    };
+    for (const CaseT& c : cases)
+    {
+        FSStorageC::destroyInstance();
+        std::filesystem::remove_all(m_root.host("Internal Memory/DB"));
+        std::filesystem::create_directories(m_root.host("Internal Memory/DB"));
+        threeJobs();
+        EXPECT_EQ(send(c.line), c.reply) << c.line;
+        if (c.current != nullptr)
+            EXPECT_EQ(currentJob(), c.current) << c.line;
+    }
+    EXPECT_FALSE(jobExists("X"));
+}
+
+TEST_F(SerialOnlineTest, NewJobsKeepTheirCaseAndTakeTheirPlace)
+{
+    storeJob("Site0", FS_CONTENT_FIXPOINT);
+    rebuildSerialJobList();
+    // One job: the list holds it and the free slot.
+    EXPECT_EQ(send("JOB/SET/Site1/2/Me/Note"), std::vector<std::string>{"Site1,2,0,0"});
+    EXPECT_TRUE(jobExists("Site1"));
+    EXPECT_EQ(currentJob(), "Site1");
+    std::unique_ptr<FSJobC> job = loadJob("Site1");
+    ASSERT_NE(job, nullptr);
+    EXPECT_EQ(job->getContentType(), FS_CONTENT_FIXPOINT);
+    EXPECT_STREQ(job->getCreator(), "Me");
+    EXPECT_STREQ(job->getNote(0), "Note");
+    // A name from the line stays a job name: its file lies in the job
+    // folder like every other.
+    send("JOB/SET/..\\x/3");
+    EXPECT_TRUE(jobExists("..\\x"));
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_root.root()))
+        if (entry.path().extension() == ".db")
+            EXPECT_EQ(entry.path().parent_path(), std::filesystem::path(m_root.host("Internal Memory/DB")))
+                << entry.path();
+}
+
+TEST_F(SerialOnlineTest, ErasingObservationsLeavesAnEmptyMeasurementJob)
+{
+    storeJob("M", FS_CONTENT_MEASUREMENT);
+    storeJob("F", FS_CONTENT_FIXPOINT);
+    storePoint("F", "P1");
+    ASSERT_EQ(devSetSysAscii(913, "F"), 0);
+    rebuildSerialJobList();
+    const int m = findJobListEntry("M");
+    ASSERT_GT(m, 0);
+    // By number: the job line; on the current job: reply 0.
+    EXPECT_EQ(send(("JOB/ERASE/OBSERV/" + std::to_string(m)).c_str()).size(), 1u);
+    ASSERT_EQ(devSetSysAscii(913, "M"), 0);
+    EXPECT_EQ(send("ERASE/OBSERV"), std::vector<std::string>{"?"});
+    std::unique_ptr<FSJobC> job = loadJob("M");
+    ASSERT_NE(job, nullptr);
+    EXPECT_EQ(job->getContentType(), FS_CONTENT_MEASUREMENT);
+    EXPECT_EQ(currentJob(), "M");
+    // ERASE/COORD on the current job: reply 0, the points gone.
+    ASSERT_EQ(devSetSysAscii(913, "F"), 0);
+    EXPECT_EQ(send("ERASE/COORD"), std::vector<std::string>{"?"});
+    EXPECT_EQ(countJobItems("F", FS_CONTENT_FIXPOINT, 0), 0);
+}
+
+TEST_F(SerialOnlineTest, OnlyTheCableAndUsbMayErase)
+{
+    threeJobs();
+    for (const char* line : {"JOB/CONF/ERASE", "JOB/ERASE/1", "ERASE/OBSERV", "JOB/ERASE/COORD/2", "ERASE/CODE",
+                             "FORM/CONF/ERASE", "ROAD/ERASE/AXIS", "JOB/SND/COORD/2"})
+        EXPECT_EQ(send(line, false), std::vector<std::string>{"@W127"}) << line;
+    EXPECT_TRUE(jobExists("A") && jobExists("B") && jobExists("C"));
+    EXPECT_EQ(countJobItems("B", FS_CONTENT_FIXPOINT, 0), 2);
+    // Lists and reports serve every channel.
+    EXPECT_EQ(send("JOB/CONF", false), std::vector<std::string>{"A,1,0,0"});
+    EXPECT_EQ(send("JOB/CONF/ERASE", true), std::vector<std::string>{"?"});
+    EXPECT_FALSE(jobExists("A") || jobExists("B") || jobExists("C"));
+    EXPECT_EQ(getJobListSize(), 1);
+}
+
+TEST_F(SerialOnlineTest, TheJobListEndsWithTheFreeSlot)
+{
+    storeJob("A", FS_CONTENT_FIXPOINT);
+    storeJob("B", FS_CONTENT_FIXPOINT);
+    storePoint("B", "P1");
+    bool ended = false;
+    {
+        JobConfListC list;
+        EXPECT_EQ(runList(list, {"?", "?", "?"}, ended),
+                  (std::vector<std::string>{"A,1,0,0", "B,2,1,0", ",3,0,0", "\x1A"}));
+        EXPECT_TRUE(ended);
+    }
+    {
+        // Any other answer ends the list with reply 0, without 0x1A.
+        JobConfListC list;
+        EXPECT_EQ(runList(list, {"x"}, ended), (std::vector<std::string>{"A,1,0,0", "?"}));
+        EXPECT_TRUE(ended);
+    }
+}
+
+TEST_F(SerialOnlineTest, AListRestoresTheStatusesItHeld)
+{
+    ASSERT_EQ(devSetStatus(188, 0), 0);
+    ASSERT_EQ(devSetStatus(173, 1), 0);
+    ASSERT_EQ(devSetStatus(171, 0), 0);
+    {
+        JobConfListC list;
+        EXPECT_EQ(status(188), 1);
+        EXPECT_EQ(status(173), 0);
+        ASSERT_EQ(devSetStatus(171, 1), 0);
+        ASSERT_EQ(devSetStatus(173, 1), 0);
+    }
+    EXPECT_EQ(status(188), 0);
+    EXPECT_EQ(status(173), 1);
+    EXPECT_EQ(status(171), 0);
+}
+
+TEST_F(SerialOnlineTest, FormatAndAlignmentLists)
+{
+    bool ended = false;
+    std::vector<const char*> asks(20, "?");
+    {
+        FormConfListC list;
+        const std::vector<std::string> lines = runList(list, asks, ended);
+        ASSERT_GE(lines.size(), 4u);
+        EXPECT_EQ(lines.front().rfind("GSI,0,1,", 0), 0u) << lines.front();
+        // Index 3 (ASCII) is never listed.
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+        {
+            const std::size_t comma = lines[i].find(',');
+            EXPECT_NE(lines[i].substr(comma + 1, lines[i].find(',', comma + 1) - comma - 1), "3") << lines[i];
+        }
+        EXPECT_EQ(lines.back(), "\x1A");
+        EXPECT_TRUE(ended);
+    }
+    {
+        AlnListC list;
+        EXPECT_EQ(runList(list, asks, ended), (std::vector<std::string>{",1,0", "\x1A"}));
+        EXPECT_TRUE(ended);
+    }
+}
+
+TEST_F(SerialOnlineTest, ToleranceSetUploadedInRemoteDataMode)
+{
+    storeJob("T", FS_CONTENT_MEASUREMENT);
+    ASSERT_EQ(devSetSysAscii(913, "T"), 0);
+    struct CaseT
+    {
+        double count;
+        const char* kind;
+        const char* reply;
+        size_t stored;
+    };
+    const CaseT cases[] = {
+        {7.0, "Medium", "@W127", 0},
+        {-1.0, "Medium", "@W127", 0},
+        {2.0, "Huge", "@W127", 0},
+        {3.0, "Medium", "?", 1},
+    };
+    for (const CaseT& c : cases)
+    {
+        uploadValues(c.count, c.kind);
+        m_line.sent.clear();
+        handleRemoteDataRequest(11, m_main);
+        EXPECT_EQ(m_line.sent, std::vector<std::string>{c.reply}) << c.count;
+        EXPECT_EQ(status(250), 0);
+        EXPECT_EQ(tolerances("T").size(), c.stored) << c.count;
+    }
+    EXPECT_EQ(tolerances("T"), std::vector<std::string>{"Uploaded 2 100 3 0.050000"});
+    // Request 12 keeps the mode, any other ends it.
+    ASSERT_EQ(devSetStatus(250, 2), 0);
+    handleRemoteDataRequest(12, m_main);
+    EXPECT_EQ(status(250), 2);
+    handleRemoteDataRequest(3, m_main);
+    EXPECT_EQ(status(250), 0);
+}
+
+TEST_F(SerialOnlineTest, ToleranceKindTextsAreComparedNormalized)
+{
+    struct CaseT
+    {
+        const char* text;
+        const char* normalized;
+    };
+    const CaseT cases[] = {
+        {"Medium", "Medium"},
+        {"\"Low\"", "Low"},
+        {"It's", "Its"},
+        {"Thirteen char", "Thirteen char"},
+        {"\"Thirteen\" ch", "\"Thirteen\" ch"},
+        {"", ""},
+    };
+    for (const CaseT& c : cases)
+    {
+        char out[40];
+        normalizeToleranceKindText(c.text, out, sizeof out);
+        EXPECT_STREQ(out, c.normalized) << c.text;
+    }
+}
+
+TEST_F(SerialOnlineTest, TheTimeOutFollowsStatus210)
+{
+    ASSERT_EQ(devSetStatus(210, 0), 0);
+    restartSerialTimeoutTimer();
+    EXPECT_FALSE(getSerialTimeoutTimer().isRunning());
+    ASSERT_EQ(devSetStatus(210, 5), 0);
+    restartSerialTimeoutTimer();
+    EXPECT_TRUE(getSerialTimeoutTimer().isRunning());
+    EXPECT_EQ(getSerialTimeoutTimer().getPeriod(), 5000);
+    ASSERT_EQ(devSetStatus(210, 0), 0);
+    restartSerialTimeoutTimer();
+    EXPECT_FALSE(getSerialTimeoutTimer().isRunning());
+}
+
+TEST_F(SerialOnlineTest, TheTimeOutEndsTheApplicationWithReply1)
+{
+    ASSERT_EQ(devSetStatus(210, 5), 0);
+    restartSerialTimeoutTimer();
+    const std::int16_t id = getSerialTimeoutTimer().getId();
+    ASSERT_NE(id, -1);
+    SerialIOApplicationC application;
+    struct CaseT
+    {
+        std::int16_t timer;
+        bool ends;
+    };
+    const CaseT cases[] = {{static_cast<std::int16_t>(id + 1), false}, {id, true}};
+    for (const CaseT& c : cases)
+    {
+        m_line.sent.clear();
+        TimerEvtC event(c.timer);
+        CommandC* command = nullptr;
+        onSerialTimeout(application, &event, command);
+        const auto* end = dynamic_cast<ApplCmdC*>(command);
+        EXPECT_EQ(end != nullptr, c.ends) << c.timer;
+        EXPECT_EQ(m_line.sent, c.ends ? std::vector<std::string>{"@W127"} : std::vector<std::string>{});
+        delete command;
+    }
+    getSerialTimeoutTimer().release();
+}
+} // namespace
