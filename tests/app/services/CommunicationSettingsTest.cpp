@@ -21,9 +21,13 @@
 #include "app/framework/DlgCmdC.h"
 #include "app/framework/NopCmdC.h"
 #include "app/framework/RegistryC.h"
+#include "app/framework/UserDlgCmdC.h"
+#include "app/settings/MenuCommunicationApplC.h"
 #include "app/settings/MnuBtPinC.h"
 #include "app/settings/MnuComDlgC.h"
 #include "app/settings/SettingsCacheC.h"
+#include "app/settings/StartupPin.h"
+#include "app/settings/UgtTolerancePinDlgC.h"
 #include "app/settings/WIFIPasswordC.h"
 #include "app/settings/WIFISrchDlgC.h"
 #include "devices/interface/BluetoothPinSettingC.h"
@@ -710,5 +714,29 @@ TEST_F(CommunicationSettingsTest, SecretsAreShownAsStars)
     EXPECT_EQ(narrow(*fields[0]->getDisplayText()), "*****");
     EXPECT_EQ(narrow(*fields[1]->getDisplayText()), "****");
     EXPECT_TRUE(fields[0]->isTextMasked());
+}
+TEST_F(CommunicationSettingsTest, TheApplicationAsksTheTolerancePinFirstWhileItIsOn)
+{
+    for (bool pinOn : {true, false})
+    {
+        setTolerancePinOn(pinOn);
+        MenuCommunicationApplC application;
+        ASSERT_TRUE(application.start());
+        DialogAdgC* first = application.getTopDialog();
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->getId(), pinOn ? UgtTolerancePinDlgC::DIALOG_ID : Dlg::DIALOG_ID) << pinOn;
+        if (pinOn)
+        {
+            // The accepted code's report replaces the entry by the settings.
+            CommandC* command = new UserDlgCmdC(0, UgtTolerancePinDlgC::ACTION_ACCEPTED);
+            command->setTarget(first);
+            application.filterCommand(command);
+            EXPECT_NE(dynamic_cast<NopCmdC*>(command), nullptr);
+            delete command;
+            ASSERT_NE(application.getTopDialog(), nullptr);
+            EXPECT_EQ(application.getTopDialog()->getId(), Dlg::DIALOG_ID);
+        }
+        application.stop();
+    }
 }
 } // namespace comsettings
