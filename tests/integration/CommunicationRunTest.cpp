@@ -9,7 +9,8 @@
 //    (tests/integration/python/communication_client.py, python3-serial) gets
 //    the instrument text and the remote acknowledgement. The Bluetooth PIN (1580) is kept as the master PIN setting.
 //    The instrument's output holds neither the password nor the PIN.
-//  - No network in reach: the search shows box 22150; the cable interface.
+//  - No network in reach: the search shows box 22150; the cable interface;
+//    the status bar's communication icon asks the tolerance PIN too.
 //  - A silent module: switching WiFi on shows box 22190 and the list stays
 //    Off.
 // Golden frames with the clock blanked.
@@ -154,7 +155,9 @@ TEST_F(CommunicationRun, NoNetworkInReachShowsItsBoxAndTheCableInterfaceShutsThe
               key("esc", COMRUN_DIALOG);
     // WiFi off again, then the cable interface; leaving without storing.
     script += key("right", COMRUN_DIALOG) + key("up", COMRUN_DIALOG) + key("left", COMRUN_DIALOG) +
-              shot("1300-cable.png") + key("esc", 1520) + key("f1", COMRUN_SETTINGS) + "quit\n";
+              shot("1300-cable.png") + key("esc", 1520) + key("f1", COMRUN_SETTINGS);
+    // The status bar's communication icon reaches the settings too.
+    script += key("esc", COMRUN_MAIN) + "tap 222 16\nwaitdialog 1790\n" + key("esc", COMRUN_MAIN) + "quit\n";
     run(script);
     expectGolden("22150.png", "w113_com_box_22150");
     expectGolden("22120-empty.png", "w113_com_22120_empty");
