@@ -3,6 +3,7 @@
 #include "app/settings/CalApplC.h"
 #include "app/settings/EdmSetupApplC.h"
 #include "app/settings/EsuLasrDlgC.h"
+#include "app/settings/MenuCommunicationApplC.h"
 #include "app/settings/MenuSettingsCommonApplC.h"
 #include "app/settings/MenuSysInfoApplC.h"
 #include "app/settings/MenuToolsMiningPinApplC.h"
@@ -43,7 +44,7 @@ ApplicationC* SettingsServicesC::createSysInfoAppl()
 
 ApplicationC* SettingsServicesC::createCommunicationAppl()
 {
-    return nullptr;
+    return new MenuCommunicationApplC();
 }
 
 ApplicationC* SettingsServicesC::createEdmSetupAppl(std::int32_t programCode, std::int32_t mode)

@@ -3,10 +3,8 @@
 
 // The settings built in so far, in the slot the settings menu, the status
 // bar and the main object reach them through: the common settings pages,
-// the settings cache, the PIN locks, the EDM settings, the calibration of
-// the instrument errors and the system information. The communication
-// settings are not built in yet: they create nothing, and their callers show
-// the "not available" box.
+// the settings cache, the PIN locks, the communication and EDM settings, the
+// calibration of the instrument errors and the system information.
 class SettingsServicesC : public SettingsServicesIC
 {
 public:

@@ -33,3 +33,16 @@ std::string BluetoothPinSettingC::pin()
     reg.setString(VALUE, std::u16string(def.begin(), def.end()));
     return def;
 }
+
+bool BluetoothPinSettingC::store(const char* pin)
+{
+    if (pin == nullptr)
+        return false;
+    std::u16string wanted;
+    for (const char* c = pin; *c != 0 && wanted.size() <= MAX_LENGTH; ++c)
+        wanted.push_back(static_cast<unsigned char>(*c));
+    if (!usable(wanted))
+        return false;
+    plat::RegistryC reg;
+    return reg.createKey(plat::RegRootT::LocalMachine, KEY) == plat::Rc::Ok && reg.setString(VALUE, wanted) == plat::Rc::Ok;
+}

@@ -13,4 +13,7 @@ public:
 
     // The configured PIN: 1 to 16 digits, else the factory default.
     static std::string pin();
+    // Keeps a PIN of 1 to 16 digits as the setting; false (nothing kept)
+    // for anything else or when the registry refuses it.
+    static bool store(const char* pin);
 };

@@ -1181,7 +1181,8 @@ short CDunvInterface::parseFilePath(const char16_t*, char16_t*, char16_t*) { ret
 bool CDunvInterface::isRestartRequired() { return true; }
 bool CDunvInterface::validFileType(const char*) { return true; }
 bool CDunvInterface::IsAscii(const char*) { return true; }
-bool CDunvInterface::BTSetPin(const char*) { return true; }
+// The PIN the master module starts with: kept as its setting.
+bool CDunvInterface::BTSetPin(const char* pin) { return BluetoothPinSettingC::store(pin); }
 void CDunvInterface::enableStatusLockOverwrite() {}
 void CDunvInterface::disableStatusLockOverwrite() {}
 void CDunvInterface::CannotConnectMsgDlg() {}

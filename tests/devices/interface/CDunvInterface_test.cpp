@@ -422,6 +422,22 @@ TEST_F(DunvInterfaceTest, BluetoothMasterPinIsASetting)
         EXPECT_TRUE(dunv->BTMasterStartInf());
         EXPECT_EQ(d.log.last(), c.used);
     }
+    // The PIN set through the interface becomes the setting; anything but 1
+    // to 16 digits is refused and the setting stays.
+    struct SetT
+    {
+        const char* pin;
+        bool taken;
+        const char* used;
+    };
+    for (const SetT& c : {SetT{"2468", true, "start 2468"}, SetT{"12a4", false, "start 2468"},
+                          SetT{"12345678901234567", false, "start 2468"}, SetT{"", false, "start 2468"},
+                          SetT{nullptr, false, "start 2468"}})
+    {
+        EXPECT_EQ(dunv->BTSetPin(c.pin), c.taken) << (c.pin != nullptr ? c.pin : "null");
+        EXPECT_TRUE(dunv->BTMasterStartInf());
+        EXPECT_EQ(d.log.last(), c.used);
+    }
 }
 
 TEST_F(DunvInterfaceTest, RadioSettingsFromStatus)
@@ -566,7 +582,6 @@ TEST_F(DunvInterfaceTest, StubsAnswerFixedValuesAndLeaveOutputs)
     const std::function<bool()> trues[] = {
         [&] { return dunv->isRestartRequired(); },
         [&] { return dunv->validFileType("x"); },   [&] { return dunv->IsAscii("x"); },
-        [&] { return dunv->BTSetPin("1234"); },
     };
     for (const auto& t : trues)
         EXPECT_TRUE(t());
