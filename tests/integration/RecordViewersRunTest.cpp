@@ -70,7 +70,10 @@ protected:
     {
         plat::ProcessC tool;
         tool.setOutputFile(file("viewerjob.txt"));
-        EXPECT_TRUE(tool.start(std::string(ORLA_BINARY_DIR) + "/record_viewer_job", {root.root(), set}, {}));
+        std::vector<std::string> arguments = {root.root()};
+        if (!set.empty())
+            arguments.push_back(set);
+        EXPECT_TRUE(tool.start(std::string(ORLA_BINARY_DIR) + "/record_viewer_job", arguments, {}));
         int code = -1;
         EXPECT_TRUE(tool.wait(30000, code));
         EXPECT_EQ(code, 0);
@@ -104,7 +107,8 @@ protected:
             const std::string name = std::to_string(everyRecord ? static_cast<int>(i) + 1 : viewer);
             for (int page = 1; page <= count; ++page)
                 script += key("?", viewer) + shot(name + "-" + std::to_string(page) + ".png");
-            script += key("?", viewer);
+            if (count > 0)
+                script += key("?", viewer);
         }
         script += key("esc", MENU) + key("esc", MAIN) + "quit\n";
         return run(script);
@@ -133,52 +137,20 @@ protected:
 
 TEST_F(RecordViewersRun, EveryRecordIsShownInItsViewerInRecordOrder)
 {
-    const std::string written = [&] {
-        plat::ProcessC tool;
-        tool.setOutputFile(file("viewerjob.txt"));
-        EXPECT_TRUE(tool.start(std::string(ORLA_BINARY_DIR) + "/record_viewer_job", {root.root()}, {}));
-        int code = -1;
-        EXPECT_TRUE(tool.wait(30000, code));
-        EXPECT_EQ(code, 0);
-        return starterframes::readText(file("viewerjob.txt"));
-    }();
-    const std::string db = jobFileWith(91);
-    ASSERT_FALSE(db.empty()) << "no job with the records: " << written;
+    std::string written;
+    const std::vector<int> types = writeJob("", written);
+    ASSERT_FALSE(types.empty()) << "no job with the records: " << written;
     const std::set<int> group = {2,  3,  68, 6,  14, 89, 81, 10, 23, 26, 33, 71, 112, 113, 114, 115, 53, 9,  4,  5,
                                  69, 70, 7,  8,  16, 17, 21, 13, 15, 22, 24, 25, 35,  36,  27,  28,  29, 30, 31, 32,
                                  34, 72, 73, 74, 82, 83, 84, 85, 86, 87, 88, 90, 37,  38,  39,  40,  41, 42, 43, 44,
                                  45, 46, 47, 48, 49, 50, 51, 91, 93, 96, 94, 95, 98,  52,  54,  55,  57, 58};
     std::vector<int> list;
-    for (int type : recordTypes(db, work / "records.py"))
+    for (int type : types)
         if (group.count(type) != 0)
             list.push_back(type);
     ASSERT_EQ(list.size(), 47u) << written;
 
-    constexpr int MAIN = starterframes::MAIN_MENU;
-    constexpr int MENU = 7880;
-    constexpr int SELECTION = 7200;
-    std::string script = std::string(starterframes::PASS_LEVEL);
-    script += key("right", MAIN) + key("enter", MENU) + key("right", MENU) + key("right", MENU);
-    // No current job on a first start: the job line steps to all jobs.
-    script += key("enter", SELECTION) + key("right", SELECTION) + key("f1", RVRUN_VIEWERS.at(list[0]));
-    std::set<int> seen;
-    for (std::size_t i = 0; i < list.size(); ++i)
-    {
-        const int viewer = RVRUN_VIEWERS.at(list[i]);
-        if (i > 0)
-            script += "key right\nwaittrace \"viewer " + std::to_string(viewer) + " shows position " +
-                      std::to_string(i + 1) + " of item\"\nwaitdialog " + std::to_string(viewer) + "\n";
-        if (!seen.insert(viewer).second)
-            continue;
-        // The first of its class: each values page, then back to the header.
-        const int pages = RVRUN_PAGES.at(viewer);
-        for (int page = 1; page <= pages; ++page)
-            script += key("?", viewer) + shot(std::to_string(viewer) + "-" + std::to_string(page) + ".png");
-        if (pages > 0)
-            script += key("?", viewer);
-    }
-    script += key("esc", MENU) + key("esc", MAIN) + "quit\n";
-    const std::string out = run(script);
+    const std::string out = walk(starterframes::PASS_LEVEL, list, RVRUN_VIEWERS, RVRUN_PAGES);
 
     for (const auto& [viewer, pages] : RVRUN_PAGES)
         for (int page = 1; page <= pages; ++page)
@@ -187,23 +159,7 @@ TEST_F(RecordViewersRun, EveryRecordIsShownInItsViewerInRecordOrder)
     expectSoundJob();
 
     // What the viewers showed, in order: every record, each in its viewer.
-    const std::regex line("viewer (\\d+) shows position (\\d+) of item type (\\d+)");
-    std::vector<std::vector<int>> shown;
-    for (std::sregex_iterator it(out.begin(), out.end(), line), end; it != end; ++it)
-    {
-        const std::vector<int> entry = {std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3])};
-        // A viewer activated again on the same record traces it again.
-        if (shown.empty() || shown.back() != entry)
-            shown.push_back(entry);
-    }
-    ASSERT_EQ(shown.size(), list.size()) << out;
-    for (std::size_t i = 0; i < list.size(); ++i)
-    {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(shown[i][1], static_cast<int>(i) + 1);
-        EXPECT_EQ(shown[i][2], list[i]);
-        EXPECT_EQ(shown[i][0], RVRUN_VIEWERS.at(list[i]));
-    }
+    expectShown(out, list, RVRUN_VIEWERS);
 }
 } // namespace
 
