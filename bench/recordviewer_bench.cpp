@@ -15,9 +15,11 @@
 #include <string>
 
 #include "app/data/manager/DamApplC.h"
+#include "app/data/manager/viewers/DamCOGOXXYYDlgC.h"
 #include "app/data/manager/viewers/DamEvd33DlgC.h"
 #include "app/storage/FSCorrectionsC.h"
 #include "app/storage/FSStorageC.h"
+#include "app/storage/FSXXYYResultC.h"
 #include "bench/support/DisplayBenchSupport.h"
 #include "devices/FSMgr/FSMgrC.h"
 #include "devices/SPLMgr/StatusPoolIC.h"
@@ -111,6 +113,24 @@ public:
         }
         FSStorageC::getInstance()->transaction(FSStorageC::TRANSACTION_COMMIT);
     }
+    static void fillCogoJob(int records)
+    {
+        FSStorageC::getInstance()->transaction(FSStorageC::TRANSACTION_BEGIN);
+        for (int i = 0; i < records; ++i)
+        {
+            FSXXYYResultC record;
+            record.setJobName("Bench");
+            record.setTaskLabel("DIST-DIST");
+            record.setPointId1("P1");
+            record.setEasting1(1000.0 + i);
+            record.setNorthing1(2000.0 + i);
+            record.setPointId2("P2");
+            record.setEasting2(1010.0 + i);
+            record.setNorthing2(2010.0 + i);
+            record.store();
+        }
+        FSStorageC::getInstance()->transaction(FSStorageC::TRANSACTION_COMMIT);
+    }
 
 private:
     doubles::AllDoublesC m_doubles;
@@ -122,7 +142,10 @@ private:
     std::unique_ptr<QuillColorTessmarkDcC> m_dc;
 };
 
-void BM_RecordViewerStepBesideFullRedraw(benchmark::State& state)
+// Right on the position line of ViewerT over a job that fill(records) writes,
+// beside the level dialog's full redraw.
+template <class ViewerT>
+void stepBesideFullRedraw(benchmark::State& state, void (*fill)(int))
 {
     const bool brief = std::getenv("ORLA_BENCH_BRIEF") != nullptr;
     const int count = brief ? 20 : 2000;
@@ -136,7 +159,7 @@ void BM_RecordViewerStepBesideFullRedraw(benchmark::State& state)
     ViewerStageB stage(state);
     if (!stage.ready())
         return;
-    ViewerStageB::fillJob(count + 10);
+    fill(count + 10);
     DamApplC manager(DamApplC::PAGE_SELECTION);
     FixStringT text;
     text.assignNarrow("Bench");
@@ -151,17 +174,17 @@ void BM_RecordViewerStepBesideFullRedraw(benchmark::State& state)
         return;
     }
     // The viewer open on the first record, on its first values page.
-    auto* viewer = new DamEvd33DlgC(manager);
+    auto* viewer = new ViewerT(manager);
     if (!manager.pushDialog(viewer))
     {
         delete viewer;
-        state.SkipWithError("the corrections viewer was not shown");
+        state.SkipWithError("the viewer was not shown");
         return;
     }
     auto* tree = dynamic_cast<DialogWdgC*>(viewer->getWidget());
     if (tree == nullptr)
     {
-        state.SkipWithError("the corrections viewer has no widget tree");
+        state.SkipWithError("the viewer has no widget tree");
         return;
     }
     tree->selectPage(1);
@@ -189,6 +212,16 @@ void BM_RecordViewerStepBesideFullRedraw(benchmark::State& state)
     state.counters["full_redraw_2300_us"] = full;
     state.counters["ratio"] = full > 0.0 ? step / full : 0.0;
 }
+void BM_RecordViewerStepBesideFullRedraw(benchmark::State& state)
+{
+    stepBesideFullRedraw<DamEvd33DlgC>(state, &ViewerStageB::fillJob);
+}
+
+void BM_CogoTaskNameViewerStepBesideFullRedraw(benchmark::State& state)
+{
+    stepBesideFullRedraw<DamCOGOXXYYDlgC>(state, &ViewerStageB::fillCogoJob);
+}
 } // namespace
 
 BENCHMARK(BM_RecordViewerStepBesideFullRedraw)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CogoTaskNameViewerStepBesideFullRedraw)->Iterations(1)->Unit(benchmark::kMillisecond);

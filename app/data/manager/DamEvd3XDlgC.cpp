@@ -152,6 +152,13 @@ void DamEvd3XDlgC::setNumberFormat(std::int16_t lineId, double low, double high,
         }
 }
 
+void DamEvd3XDlgC::setLineEditState(std::int16_t lineId, std::int32_t state)
+{
+    for (LeafAdgC* line : m_lines)
+        if (line->getId() == lineId)
+            line->setEditState(this, state);
+}
+
 void DamEvd3XDlgC::formatStationId(const FSRecordRefT& stationRef, FixStringT& text)
 {
     FSStationC station;

@@ -97,6 +97,8 @@ protected:
     // Range (bounds included) and decimals of a number line; a value outside
     // the range shows as dashes.
     void setNumberFormat(std::int16_t lineId, double low, double high, int decimals);
+    // The edit state of one of the viewer's lines (1: a line the record leaves unset).
+    void setLineEditState(std::int16_t lineId, std::int32_t state);
     void setProgramText(const FixStringT& text) { m_programName.assign(text); }
     // "%s" of the station record the result's link names; empty when it does
     // not load.

@@ -2,6 +2,33 @@
 
 #include <iterator>
 
+#include "app/data/manager/viewers/DamBBEntDlgC.h"
+#include "app/data/manager/viewers/DamBDEntDlgC.h"
+#include "app/data/manager/viewers/DamCOGODODlgC.h"
+#include "app/data/manager/viewers/DamCOGOInvDlgC.h"
+#include "app/data/manager/viewers/DamCOGOPlaneOffsetEnterC.h"
+#include "app/data/manager/viewers/DamCOGOPlaneOffsetResultC.h"
+#include "app/data/manager/viewers/DamCOGOStoDlgC.h"
+#include "app/data/manager/viewers/DamCOGOXXYYDlgC.h"
+#include "app/data/manager/viewers/DamCOGOXYDlgC.h"
+#include "app/data/manager/viewers/DamDDEntDlgC.h"
+#include "app/data/manager/viewers/DamDOEntDlgC.h"
+#include "app/data/manager/viewers/DamEvd3RLODlgC.h"
+#include "app/data/manager/viewers/DamEvd3RLRDlgC.h"
+#include "app/data/manager/viewers/DamEvd3RLSDlgC.h"
+#include "app/data/manager/viewers/DamExtenEntDlgC.h"
+#include "app/data/manager/viewers/DamFPEntDlgC.h"
+#include "app/data/manager/viewers/DamProResultDlgC.h"
+#include "app/data/manager/viewers/DamRArcRSLTDlgC.h"
+#include "app/data/manager/viewers/DamRarSTKANGLEDlgC.h"
+#include "app/data/manager/viewers/DamRarSTKARCDlgC.h"
+#include "app/data/manager/viewers/DamRarSTKCHORDDlgC.h"
+#include "app/data/manager/viewers/DamRarSTKPTDlgC.h"
+#include "app/data/manager/viewers/DamRarcRadiusDlgC.h"
+#include "app/data/manager/viewers/DamRefPlaneResultC.h"
+#include "app/data/manager/viewers/DamRliTargetPointDlgC.h"
+#include "app/data/manager/viewers/DamSPDOEntDlgC.h"
+#include "app/data/manager/viewers/DamTraEntDlgC.h"
 #include "app/data/manager/viewers/DamEvd361DlgC.h"
 #include "app/data/manager/viewers/DamEvd361HgtDlgC.h"
 #include "app/data/manager/viewers/DamEvd362DlgC.h"
@@ -47,7 +74,6 @@ DamEvd3XDlgC* make(DamApplC& application)
     return new ViewerT(application);
 }
 
-// The viewers not built in yet have no creator.
 const DamViewerRowT DAMVIEWER_ROWS[] = {
     {{2}, 1, 7520, &make<DamEvd38DlgC>},
     {{3, 6, 14, 23, 26, 33, 68, 71, 81, 89, 112, 113}, 12, 7220, &make<DamEvd32DlgC>},
@@ -63,31 +89,31 @@ const DamViewerRowT DAMVIEWER_ROWS[] = {
     {{17}, 1, 7440, &make<DamEvd365DlgC>},
     {{21}, 1, 7465, &make<DamEvd366DlgC>},
     {{22}, 1, 7540, &make<DamEvd39DlgC>},
-    {{24}, 1, 7555, nullptr},
-    {{25}, 1, 7569, nullptr},
-    {{27}, 1, 7730, nullptr},
-    {{28}, 1, 10695, nullptr},
-    {{29}, 1, 10711, nullptr},
-    {{30}, 1, 10725, nullptr},
-    {{31}, 1, 10740, nullptr},
-    {{32}, 1, 10755, nullptr},
-    {{35, 115}, 2, 7583, nullptr},
-    {{36}, 1, 15060, nullptr},
-    {{37}, 1, 10500, nullptr},
-    {{38}, 1, 10517, nullptr},
-    {{39}, 1, 10531, nullptr},
-    {{40}, 1, 10548, nullptr},
-    {{41}, 1, 10563, nullptr},
-    {{42}, 1, 15400, nullptr},
-    {{43}, 1, 15110, nullptr},
-    {{44}, 1, 10579, nullptr},
-    {{45}, 1, 10593, nullptr},
-    {{46}, 1, 10607, nullptr},
-    {{47}, 1, 10621, nullptr},
-    {{48}, 1, 10635, nullptr},
-    {{49}, 1, 10652, nullptr},
-    {{50}, 1, 10665, nullptr},
-    {{51}, 1, 10680, nullptr},
+    {{24}, 1, 7555, &make<DamEvd3RLSDlgC>},
+    {{25}, 1, 7569, &make<DamEvd3RLODlgC>},
+    {{27}, 1, 7730, &make<DamRarcRadiusDlgC>},
+    {{28}, 1, 10695, &make<DamRArcRSLTDlgC>},
+    {{29}, 1, 10711, &make<DamRarSTKPTDlgC>},
+    {{30}, 1, 10725, &make<DamRarSTKARCDlgC>},
+    {{31}, 1, 10740, &make<DamRarSTKCHORDDlgC>},
+    {{32}, 1, 10755, &make<DamRarSTKANGLEDlgC>},
+    {{35, 115}, 2, 7583, &make<DamEvd3RLRDlgC>},
+    {{36}, 1, 15060, &make<DamRliTargetPointDlgC>},
+    {{37}, 1, 10500, &make<DamCOGOInvDlgC>},
+    {{38}, 1, 10517, &make<DamCOGOXYDlgC>},
+    {{39}, 1, 10531, &make<DamCOGOXXYYDlgC>},
+    {{40}, 1, 10548, &make<DamCOGODODlgC>},
+    {{41}, 1, 10563, &make<DamCOGOStoDlgC>},
+    {{42}, 1, 15400, &make<DamCOGOPlaneOffsetEnterC>},
+    {{43}, 1, 15110, &make<DamCOGOPlaneOffsetResultC>},
+    {{44}, 1, 10579, &make<DamTraEntDlgC>},
+    {{45}, 1, 10593, &make<DamBBEntDlgC>},
+    {{46}, 1, 10607, &make<DamBDEntDlgC>},
+    {{47}, 1, 10621, &make<DamDDEntDlgC>},
+    {{48}, 1, 10635, &make<DamFPEntDlgC>},
+    {{49}, 1, 10652, &make<DamDOEntDlgC>},
+    {{50}, 1, 10665, &make<DamSPDOEntDlgC>},
+    {{51}, 1, 10680, &make<DamExtenEntDlgC>},
     {{52}, 1, 10820, &make<DamEvd3UgtTolDlgC>},
     {{53}, 1, 10800, &make<DamEvd3UgtTPDlgC>},
     {{54}, 1, 10840, &make<DamEvd3UgtResiDlgC>},
@@ -110,8 +136,8 @@ const DamViewerRowT DAMVIEWER_ROWS[] = {
     {{94}, 1, 15000, &make<DamTraResultsDlgC>},
     {{95}, 1, 15030, &make<DamTraAdjustmentParametersDlgC>},
     {{96}, 1, 14980, &make<DamTraCheckPointResultsDlgC>},
-    {{98}, 1, 15090, nullptr},
-    {{114}, 1, 22170, nullptr},
+    {{98}, 1, 15090, &make<DamRefPlaneResultC>},
+    {{114}, 1, 22170, &make<DamProResultDlgC>},
 };
 } // namespace
 

@@ -52,13 +52,13 @@ TEST(DamViewerTableTest, EveryItemTypeHasAtMostOneRowAndOnlyBuiltViewersACreator
     }
     for (int type = 0; type < 256; ++type)
         EXPECT_LE(rowsOf[type], 1) << type;
-    EXPECT_EQ(creators, 36);
+    EXPECT_EQ(creators, 63);
     // Types without a viewer: passed over by the walk.
     for (int type : {0, 1, 11, 12, 18, 19, 20, 56, 59, 67, 75, 92, 97, 99, 111, 116, 200})
         EXPECT_EQ(findDamViewer(static_cast<std::uint8_t>(type)), nullptr) << type;
     // Measurements, codes, target offsets, points, corrections and the road
-    // results have their viewers; the types of later viewers have a row, no
-    // creator yet.
+    // results, the COGO and the reference line and arc records have their
+    // viewers.
     for (const auto& [type, dialog] : {std::pair{10, 7280}, std::pair{13, 7310}, std::pair{22, 7540}, std::pair{6, 7220},
                                        std::pair{9, 7250}, std::pair{90, 7390}, std::pair{74, 10419}})
     {
@@ -67,7 +67,7 @@ TEST(DamViewerTableTest, EveryItemTypeHasAtMostOneRowAndOnlyBuiltViewersACreator
         EXPECT_NE(findDamViewer(static_cast<std::uint8_t>(type))->create, nullptr) << type;
     }
     ASSERT_NE(findDamViewer(24), nullptr);
-    EXPECT_EQ(findDamViewer(24)->create, nullptr);
+    EXPECT_NE(findDamViewer(24)->create, nullptr);
     EXPECT_EQ(findDamViewer(115)->dialogId, 7583);
     EXPECT_EQ(findDamViewer(2)->dialogId, 7520);
 }

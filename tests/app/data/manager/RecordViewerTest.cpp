@@ -11,12 +11,19 @@
 #include <vector>
 
 #include "DataManagerFixture.h"
+#include "CogoViewerRows.h"
 #include "RecordViewerRows.h"
 #include "app/adgets/AngleDifferenceAdgC.h"
+#include "app/adgets/AngleAdgC.h"
 #include "app/adgets/CoordinateAdgC.h"
+#include "app/adgets/DistanceAdgC.h"
+#include "app/adgets/GradeAdgC.h"
+#include "app/adgets/PointNoAdgC.h"
+#include "app/adgets/StringAdgC.h"
 #include "app/framework/LeafAdgC.h"
 #include "app/framework/RegistryC.h"
 #include "app/graphics/DialogWdgC.h"
+#include "app/services/RecordLabels.h"
 #include "platform/CoreTypes.h"
 
 namespace dam
@@ -90,6 +97,11 @@ protected:
         text.erase(0, text.find_first_not_of(' '));
         return text;
     }
+    static int editState(std::int16_t lineId)
+    {
+        auto* line = dynamic_cast<LeafAdgC*>(RegistryC::getInstance()->findAdget(lineId));
+        return line != nullptr ? line->getEditState() : -1;
+    }
     // "dashes" for a value shown as unset (dashes in the value's own form,
     // its unit kept), else what the line shows.
     static std::string dashes(std::int16_t lineId)
@@ -102,7 +114,9 @@ protected:
 
 TEST_F(RecordViewerTest, EveryLineShowsItsFieldAndTheNextRecordOfTheClassRewritesEveryLine)
 {
-    const std::vector<RowT> table = viewerRows();
+    std::vector<RowT> table = viewerRows();
+    for (RowT& row : cogoViewerRows())
+        table.push_back(std::move(row));
     std::vector<FSRecordRefT> fullRefs;
     std::vector<FSRecordRefT> stepRefs;
     for (const RowT& row : table)
@@ -147,7 +161,9 @@ TEST_F(RecordViewerTest, EveryLineShowsItsFieldAndTheNextRecordOfTheClassRewrite
 // lines then, and after steps to the right the lines again.
 struct CheckT
 {
-    char kind; // 'T' text member, 'V' value member, 'D' display of a line id
+    // 'T' text member, 'V' value member, 'D' display of a line id, 'P' the
+    // header's program-name line, 'E' the edit state (value) of a line id
+    char kind;
     int index;
     std::string text;
     double value;
@@ -248,6 +264,44 @@ std::vector<CaseT> cases()
         return [kind](const char* job) {
             FSR3dEnterC record;
             record.setMode(kind);
+            return keep(record, job);
+        };
+    };
+    auto targetPoint = [](const char* pointId) {
+        return [pointId](const char* job) {
+            // As the reference line stores them: a grid point without segment
+            // values, a segment point without grid values.
+            const bool grid = pointId[0] == '+' || pointId[0] == '-';
+            FSRefLineTargetPointC record;
+            record.setLabel(pointId);
+            record.setPointId(grid ? "" : "SEG");
+            record.setSecondId(grid ? "" : "METH");
+            record.setValue4(grid ? 10.0 : NONE);
+            record.setValue5(grid ? 20.0 : NONE);
+            record.setValue6(grid ? NONE : 5.5);
+            record.setValue7(40.0);
+            record.setValue8(grid ? NONE : 2.5);
+            return keep(record, job);
+        };
+    };
+    auto arcOrigins = [](const char* first, const char* second) {
+        return [first, second](const char* job) {
+            FSRefArcStkChordC record;
+            record.setSecondId(first);
+            const FSRecordRefT firstRef = keep(record, job);
+            FSRefArcStkChordC next;
+            next.setSecondId(second);
+            keep(next, job);
+            return firstRef;
+        };
+    };
+    auto bearingDistance = [](double distance) {
+        return [distance](const char* job) {
+            FSBDEntC record;
+            record.setPointId1("BD1");
+            record.setPointId2("BD2");
+            record.setAzimuth(1.0);
+            record.setDistance(distance);
             return keep(record, job);
         };
     };
@@ -378,6 +432,121 @@ std::vector<CaseT> cases()
         {"road 3D entry of kind 4", r3dKind(4), 10440, {{'T', 3, "", 0}}, {}},
         {"road 3D entry of kind 5", r3dKind(5), 10440, {{'T', 3, "", 0}}, {}},
         {"road 3D entry of kind 0", r3dKind(0), 10440, {{'T', 3, "#12825", 0}}, {}},
+        {"bearing-distance entry", bearingDistance(44.5), 10607,
+         {{'D', 10619, "BD2", 0}, {'D', 10617, "BD1", 0}, {'P', 0, "#7989", 0}}, {}},
+        {"bearing-distance entry with an unset distance", bearingDistance(NONE), 10607,
+         {{'D', 10620, "dashes", 0}, {'V', 0, "", 1.0}}, {}},
+        {"plane-offset entry, then its result",
+         [](const char* job) {
+             FSCogoPlaneOffsetEnterC entry;
+             entry.setPointId("PO");
+             const FSRecordRefT first = keep(entry, job);
+             FSCogoPlaneOffsetResultC result;
+             result.setPointId("PO");
+             keep(result, job);
+             return first;
+         },
+         15400, {{'P', 0, "#7995", 0}, {'T', 0, "#7986", 0}}, {}},
+        {"plane-offset result",
+         [](const char* job) {
+             FSCogoPlaneOffsetResultC result;
+             result.setPointId("PO");
+             return keep(result, job);
+         },
+         15110, {{'P', 0, "#7995", 0}, {'T', 0, "#7984", 0}}, {}},
+        {"inverse",
+         [](const char* job) {
+             FSInvResultC record;
+             record.setFromPointId("A");
+             return keep(record, job);
+         },
+         10500, {{'P', 0, "#7996", 0}}, {}},
+        {"distance-offset result",
+         [](const char* job) {
+             FSDOResultC record;
+             record.setPointId("B");
+             return keep(record, job);
+         },
+         10548, {{'P', 0, "#7992", 0}}, {}},
+        {"point whose task name is none of the COGO names",
+         [](const char* job) {
+             FSXYResultC record;
+             record.setTaskLabel("MY TASK");
+             return keep(record, job);
+         },
+         10517, {{'T', 1, "MY TASK", 0}}, {}},
+        {"two points of the last task name compared",
+         [](const char* job) {
+             FSXXYYResultC record;
+             record.setTaskLabel("DIST-DIST");
+             return keep(record, job);
+         },
+         10531, {{'T', 1, "#7990", 0}}, {}},
+        {"stake-out result stored by the reference-plane program",
+         [](const char* job) {
+             FSCOGOStoResultC record;
+             record.setAppId(115);
+             record.setAppSubId(4);
+             record.setPointId("RPS");
+             return keep(record, job);
+         },
+         10563, {{'T', 0, "#7985", 0}, {'P', 0, "#280", 0}, {'T', 1, "RPS", 0}}, {}},
+        {"projection result with V6 unset",
+         [](const char* job) {
+             FSProjectionResultC record;
+             record.setFootEasting(1000.0);
+             record.setFootNorthing(2000.0);
+             record.setHeightDifference(NONE);
+             return keep(record, job);
+         },
+         22170, {{'D', 22186, "dashes", 0}, {'V', 0, "", 2000.0}, {'V', 1, "", 1000.0}}, {}},
+        {"reference-plane result with V6 unset",
+         [](const char* job) {
+             FSRefPlaneResultC record;
+             record.setValue4(4.0);
+             record.setValue5(5.0);
+             record.setValue6(NONE);
+             return keep(record, job);
+         },
+         15090, {{'D', 15106, "dashes", 0}, {'V', 3, "", 5.0}, {'V', 4, "", 4.0}}, {}},
+        {"grid point, then a segment point",
+         [targetPoint](const char* job) {
+             const FSRecordRefT first = targetPoint("+000010+000020")(job);
+             targetPoint("00001,000010.000")(job);
+             return first;
+         },
+         15060,
+         {{'T', 0, "#7974", 0}, {'V', 3, "", 10.0}, {'V', 4, "", 20.0}, {'E', 15074, "", 0}, {'E', 15075, "", 0},
+          {'E', 15078, "", 0}, {'E', 15076, "", 1}, {'E', 15077, "", 1}, {'E', 15079, "", 1}, {'E', 15080, "", 1},
+          {'D', 15077, "dashes", 0}},
+         {{'T', 0, "#7975", 0}, {'T', 2, "SEG", 0}, {'T', 3, "METH", 0}, {'E', 15074, "", 1}, {'E', 15075, "", 1},
+          {'E', 15078, "", 0}, {'E', 15076, "", 0}, {'E', 15077, "", 0}, {'E', 15079, "", 0}, {'E', 15080, "", 0},
+          {'D', 15074, "dashes", 0}}},
+        {"grid point of a negative along value", targetPoint("-000010+000020"), 15060, {{'T', 0, "#7974", 0}}, {}},
+        {"target point whose id begins with a blank", targetPoint(" 0001"), 15060,
+         {{'T', 0, "#7975", 0}, {'E', 15074, "", 1}}, {}},
+        {"target point whose id begins with a letter", targetPoint("A+01"), 15060,
+         {{'T', 0, "#7975", 0}, {'E', 15076, "", 0}}, {}},
+        {"target point without an id", targetPoint(""), 15060, {{'T', 0, "#7975", 0}, {'E', 15075, "", 1}}, {}},
+        {"projection stake-out, then a reference-line result",
+         [](const char* job) {
+             FSProjectionStoResultC projection;
+             projection.setPointId("P115");
+             projection.setStakeValue1(1.5);
+             const FSRecordRefT first = keep(projection, job);
+             FSRefLineResultC line;
+             line.setPointId("L35");
+             line.setResult1(2.5);
+             line.setResult2(NONE);
+             keep(line, job);
+             return first;
+         },
+         7583, {{'T', 0, "#14790", 0}, {'T', 1, "P115", 0}, {'V', 3, "", 1.5}},
+         {{'T', 0, "#7909", 0}, {'T', 1, "L35", 0}, {'V', 3, "", 2.5}, {'V', 0, "", NONE}}},
+        {"origins STARTEND, then START", arcOrigins("STARTEND", "START"), 10740, {{'T', 2, "#177", 0}},
+         {{'T', 2, "#175", 0}}},
+        {"origin END, then an unknown word", arcOrigins("END", "SIDEWAYS"), 10740, {{'T', 2, "#174", 0}},
+         {{'T', 2, "", 0}}},
     };
 }
 
@@ -397,6 +566,11 @@ TEST_F(RecordViewerTest, TheCasesAUserMeets)
             {
                 if (check.kind == 'T')
                     EXPECT_EQ(str(open->getLineText(check.index)), resolve(check.text)) << "text " << check.index;
+                else if (check.kind == 'P')
+                    EXPECT_EQ(str(open->getProgramText()), resolve(check.text)) << "program line";
+                else if (check.kind == 'E')
+                    EXPECT_EQ(editState(static_cast<std::int16_t>(check.index)), static_cast<int>(check.value))
+                        << "line " << check.index;
                 else if (check.kind == 'V' && check.value == NONE)
                     EXPECT_EQ(open->getLineValue(check.index), NONE) << "value " << check.index;
                 else if (check.kind == 'V')
@@ -476,6 +650,106 @@ TEST_F(RecordViewerTest, LinesOfTheRoadViewersUseTheirValueFormats)
     EXPECT_NE(dynamic_cast<AngleDifferenceAdgC*>(RegistryC::getInstance()->findAdget(14673)), nullptr);
     showKey(measuredRef);
     EXPECT_NE(dynamic_cast<CoordinateAdgC*>(RegistryC::getInstance()->findAdget(14632)), nullptr);
+}
+
+TEST_F(RecordViewerTest, ACogoTaskNameIsShownInTheCurrentLanguageOnlyWhenItWasStoredInIt)
+{
+    FSXYResultC english;
+    english.setTaskLabel(COGO_BRG_BRG);
+    const FSRecordRefT englishRef = keep(english, "SITE");
+    FSXYResultC german;
+    german.setTaskLabel("RI-RI");
+    const FSRecordRefT germanRef = keep(german, "SITE");
+    startManager();
+    EXPECT_EQ(str(showKey(englishRef).getLineText(1)), resolve("#7988"));
+    EXPECT_NE(resolve("#7988"), COGO_BRG_BRG);
+    EXPECT_EQ(str(showKey(germanRef).getLineText(1)), "RI-RI");
+
+    // After a change of language the English name is no longer a task name.
+    m_quill.reset();
+    QuillIC::install(nullptr);
+    std::vector<std::uint8_t> deutsch = gfx::readHostFile(ORLA_WIDGET_TEST_LAY_DE);
+    ASSERT_FALSE(deutsch.empty());
+    loadUiResources(deutsch.data(), static_cast<std::uint32_t>(deutsch.size()));
+    startManager();
+    EXPECT_EQ(str(showKey(englishRef).getLineText(1)), COGO_BRG_BRG);
+    EXPECT_EQ(str(showKey(germanRef).getLineText(1)), resolve("#7988"));
+    EXPECT_NE(resolve("#7988"), "RI-RI");
+    m_quill.reset();
+    QuillIC::install(nullptr);
+    loadUiResources(m_language.data(), static_cast<std::uint32_t>(m_language.size()));
+}
+
+TEST_F(RecordViewerTest, AnEntryThatDoesNotLoadLeavesTheProgramLineAsTheBaseWroteIt)
+{
+    FSBDEntC entry;
+    entry.setPointId1("BD1");
+    entry.setDistance(12.5);
+    const FSRecordRefT entryRef = keep(entry, "SITE");
+    const FSRecordRefT other = stationRecord("X", "SITE");
+    startManager();
+    DamEvd3XDlgC& open = showKey(entryRef);
+    EXPECT_EQ(str(open.getProgramText()), resolve("#7989"));
+
+    // The list on a record of another class: the base writes that record's
+    // program, the entry's fill fails.
+    ASSERT_TRUE(manager()->getRecordList().seekKey(other.key));
+    open.refresh();
+    FSStationC station;
+    ASSERT_TRUE(station.load(other));
+    FixStringT program;
+    getProgramNameText(&station, program);
+    EXPECT_EQ(str(open.getProgramText()), str(program));
+    EXPECT_NE(str(open.getProgramText()), resolve("#7989"));
+    EXPECT_EQ(str(open.getLineText(0)), "");
+    EXPECT_EQ(str(open.getLineText(1)), "");
+    EXPECT_EQ(open.getLineValue(1), NONE);
+}
+
+TEST_F(RecordViewerTest, LinesOfTheCogoAndReferenceViewersUseTheirValueForms)
+{
+    std::vector<std::pair<FSRecordRefT, std::vector<std::pair<std::int16_t, char>>>> shown;
+    for (const RowT& row : cogoViewerRows())
+    {
+        if (row.dialogId == 22170)
+            shown.push_back({row.store(true, "SITE"), {{22181, 'C'}, {22184, 'D'}, {22186, 'D'}, {22180, 'S'}}});
+        if (row.dialogId == 15090)
+            shown.push_back({row.store(true, "SITE"), {{15101, 'D'}, {15104, 'C'}, {15106, 'C'}}});
+        if (row.dialogId == 10500)
+            shown.push_back({row.store(true, "SITE"), {{10510, 'S'}, {10512, 'A'}, {10514, 'D'}, {10516, 'G'}}});
+        if (row.dialogId == 10563)
+            shown.push_back({row.store(true, "SITE"), {{10574, 'D'}, {10575, 'C'}, {10576, 'F'}}});
+        if (row.dialogId == 15060)
+            shown.push_back({row.store(true, "SITE"), {{15070, 'P'}, {15074, 'C'}, {15075, 'D'}}});
+        if (row.dialogId == 10755)
+            shown.push_back({row.store(true, "SITE"), {{10765, 'P'}, {10767, 'A'}, {10768, 'D'}}});
+    }
+    startManager();
+    for (const auto& [ref, lines] : shown)
+    {
+        showKey(ref);
+        for (const auto& [lineId, form] : lines)
+        {
+            SCOPED_TRACE(lineId);
+            AdgetC* line = RegistryC::getInstance()->findAdget(lineId);
+            // Point ids of the COGO records are plain texts, those of the
+            // reference line and arc point-id lines.
+            if (form == 'S')
+                EXPECT_TRUE(dynamic_cast<StringAdgC*>(line) != nullptr && dynamic_cast<PointNoAdgC*>(line) == nullptr);
+            else if (form == 'P')
+                EXPECT_NE(dynamic_cast<PointNoAdgC*>(line), nullptr);
+            else if (form == 'C')
+                EXPECT_NE(dynamic_cast<CoordinateAdgC*>(line), nullptr);
+            else if (form == 'D')
+                EXPECT_NE(dynamic_cast<DistanceAdgC*>(line), nullptr);
+            else if (form == 'A')
+                EXPECT_NE(dynamic_cast<AngleAdgC*>(line), nullptr);
+            else if (form == 'F')
+                EXPECT_NE(dynamic_cast<AngleDifferenceAdgC*>(line), nullptr);
+            else
+                EXPECT_NE(dynamic_cast<GradeAdgC*>(line), nullptr);
+        }
+    }
 }
 
 TEST_F(RecordViewerTest, GermanFramesOfTheLongestViewers)
