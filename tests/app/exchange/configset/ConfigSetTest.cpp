@@ -46,8 +46,20 @@ TEST_F(ConfigSetTest, ASetWrittenHoldsItsLinesInOrderAndReadsBack)
     EXPECT_EQ(lines[3], "//" + std::string(45, '-') + "\r");
     EXPECT_EQ(lines[4], "0:SET/161/3\r");
     EXPECT_EQ(lines[8], "0:SET/308/-2\r");
-    for (std::size_t i = 0; i < CONFIG_SET_COUNT; ++i)
-        EXPECT_EQ(lines[4 + i].rfind("0:SET/" + std::to_string(g_configSetStatuses[i]) + "/", 0), 0u) << i;
+    // An outside reader of the file's description: 29 lines in CR LF, the
+    // order of the statuses, the values.
+    std::string output;
+    {
+        const std::string command = "/usr/bin/python3 -B " ORLA_SOURCE_DIR
+                                    "/tests/app/exchange/python/check_configset.py '" +
+                                    m_root.host("Internal Memory/TPS.CFG") + "' 161=3 308=-2 2>&1";
+        FILE* check = ::popen(command.c_str(), "r");
+        ASSERT_NE(check, nullptr);
+        char buf[512];
+        while (std::fgets(buf, sizeof buf, check) != nullptr)
+            output += buf;
+        EXPECT_EQ(::pclose(check), 0) << output;
+    }
 
     // Read back as data transfer reads it: the header up to the separator,
     // then every line cut at its line feed.
@@ -57,12 +69,19 @@ TEST_F(ConfigSetTest, ASetWrittenHoldsItsLinesInOrderAndReadsBack)
     std::uint16_t count = 99;
     EXPECT_EQ(checkConfigSetHeader(header.c_str(), count), 0);
     EXPECT_EQ(count, 3);
-    ASSERT_EQ(devSetStatus(161, 0), 0);
-    ASSERT_EQ(devSetStatus(308, 0), 0);
+    // Applied to a pool whose set statuses all differ where they can.
+    std::vector<short> written;
+    for (unsigned short id : g_configSetStatuses)
+    {
+        written.push_back(status(id));
+        devSetStatus(id, static_cast<short>(written.back() == 0 ? 1 : 0));
+    }
     for (std::size_t i = 4; i < lines.size(); ++i)
         EXPECT_EQ(parseConfigSetLine(lines[i].c_str()), 0) << lines[i];
     EXPECT_EQ(status(161), 3);
     EXPECT_EQ(status(308), -2);
+    for (std::size_t i = 0; i < CONFIG_SET_COUNT; ++i)
+        EXPECT_EQ(status(g_configSetStatuses[i]), written[i]) << g_configSetStatuses[i];
 }
 
 TEST_F(ConfigSetTest, TheTypeLineFallsBackAndTheHeaderIsChecked)
