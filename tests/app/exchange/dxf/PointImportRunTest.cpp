@@ -269,13 +269,14 @@ TEST_F(PointImportRun, LandXmlOfTheExportAndOfLxmlGivesTheSamePoints)
     expectSame("fixed-point export", pointsOf("BACK"), source);
 
     // A measurement job's points, as an outside reader reads the file.
+    corrections();
     station("ST1", 100.0, 200.0, 10.0);
     orientation(1);
     for (const char* id : {"M1", "M2", "M3"})
-        measurement(id, 0.5, 1.4, 20.0);
+        measurement(id, 0.5 + std::strlen(id) * 0.1 + id[1] * 0.01, 1.4, 20.0);
     ASSERT_EQ(exportLandXml(landxmltest::JOB, u"\\Hard Disk\\SITE.xml", false), XMLExportC::STEP_DONE);
     const std::vector<RowT> measured = outsideReading(m_root.host("Hard Disk/SITE.xml"));
-    EXPECT_GE(measured.size(), 1u);
+    EXPECT_EQ(measured.size(), 4u) << "the station and three measured points";
     newFixedJob("MEAS");
     count = 0;
     EXPECT_EQ(importLandXml("MEAS", m_root.host("Hard Disk/SITE.xml"), count), 0);

@@ -181,6 +181,11 @@ TEST_F(XMLImportTest, OtherProgramsLayoutReadsAsOneLine)
     EXPECT_DOUBLE_EQ(p->getEasting(), 20.5);
     EXPECT_DOUBLE_EQ(p->getHeight(), 3.75);
     EXPECT_EQ(m_count, 1);
+    // Two blanks between attributes on one line.
+    EXPECT_EQ(feed({"<CgPoint name=\"D2\"  desc=\"TWO\">1 2</CgPoint>"}), std::vector<std::int32_t>{0});
+    ASSERT_NE(loadFixedPoint("D2", PTS), nullptr);
+    EXPECT_STREQ(loadFixedPoint("D2", PTS)->getCode(), "TWO");
+    EXPECT_EQ(m_count, 2);
     EXPECT_EQ(m_reader.endOfInput(), 26) << "the document is not closed";
     EXPECT_EQ(feed({"</LandXML>"}), std::vector<std::int32_t>{0});
     EXPECT_EQ(m_reader.endOfInput(), 0);
