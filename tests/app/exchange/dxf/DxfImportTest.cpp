@@ -389,4 +389,14 @@ TEST_F(DxfImportTest, SerialOptionsComeFromTheSystemValues)
     EXPECT_EQ(points[0].id, "S_1");
     EXPECT_FALSE(isValidDouble(points[0].h));
 }
+TEST_F(DxfImportTest, AFullJobMemoryEndsTheImportWithOne)
+{
+    m_options.setReadLines(true);
+    FSStorageC::getInstance()->setMemoryFull(true);
+    const std::vector<short> results = import(drawing(line(0, 0, 1, 1) + point(1, 2, 3)));
+    FSStorageC::getInstance()->setMemoryFull(false);
+    EXPECT_EQ(results.back(), DxfImportC::RESULT_STORE_FAILED);
+    EXPECT_EQ(count(results, DxfImportC::RESULT_STORE_FAILED), 1) << "the line's end is not tried";
+    EXPECT_TRUE(stored().empty());
+}
 } // namespace dxftest

@@ -261,4 +261,16 @@ TEST_F(XMLImportTest, ThePendingTextIsBounded)
     EXPECT_EQ(feed({"5 6</CgPoint>"}), std::vector<std::int32_t>{0});
     EXPECT_NE(loadFixedPoint("L", PTS), nullptr);
 }
+TEST_F(XMLImportTest, AFullJobMemoryFailsTheStore)
+{
+    storeFixed("F1");
+    FSStorageC::getInstance()->setMemoryFull(true);
+    std::int32_t mode = IMPORT_ASK;
+    EXPECT_EQ(feed({"<LandXML>", pointTag("F2", "1 2")}, mode), (std::vector<std::int32_t>{0, 3}));
+    std::int32_t overwrite = IMPORT_OVERWRITE_ALL;
+    EXPECT_EQ(m_reader.importLine(pointTag("F3", "1 2").c_str(), m_count, overwrite, nullptr), 3);
+    EXPECT_EQ(m_reader.importLine(pointTag("F1", "1 2").c_str(), m_count, overwrite, nullptr), 4);
+    FSStorageC::getInstance()->setMemoryFull(false);
+    EXPECT_EQ(m_count, 0);
+}
 } // namespace landxmltest
