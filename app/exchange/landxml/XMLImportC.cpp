@@ -1,0 +1,3 @@
+#include "app/exchange/landxml/XMLImportC.h"
+
+XMLImportC::~XMLImportC() = default;
