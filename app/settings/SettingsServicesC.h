@@ -4,7 +4,8 @@
 // The settings built in so far, in the slot the settings menu, the status
 // bar and the main object reach them through: the common settings pages,
 // the settings cache, the PIN locks, the EDM settings, the calibration of
-// the instrument errors and the system information. The communication
+// the instrument errors, the system information and the firmware and
+// language upload. The communication
 // settings are not built in yet: they create nothing, and their callers show
 // the "not available" box.
 class SettingsServicesC : public SettingsServicesIC
@@ -21,6 +22,7 @@ public:
     void destroySettingsCache() override;
     ApplicationC* createTolerancePinAppl() override;
     ApplicationC* createCalibrationAppl() override;
+    ApplicationC* createFirmwareUploadAppl() override;
     // option: escape allowed.
     DialogAdgC* createPinDialog(std::int16_t dialogId, std::int32_t mode, std::int32_t hideStatusIcons,
                                 std::uint8_t option) override;
