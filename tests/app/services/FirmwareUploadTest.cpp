@@ -402,6 +402,23 @@ TEST_F(FirmwareUploadTest, TheUploadsGoInTheirOrderAndEndInOneRestart)
     }
 }
 
+// The file manager confirmed its pick (mode 10): the upload starts again on
+// the upload of that file alone.
+TEST_F(FirmwareUploadTest, AFilePickedInTheFileManagerIsUploadedAlone)
+{
+    package("main.fw", "Main", 718);
+    package("a.fw", "Alpha", 711);
+    pick(u"main.fw");
+    setMode(FWUploadApplC::MODE_PICKED_FILE);
+    FWUploadApplC app;
+    ASSERT_TRUE(app.start());
+    ASSERT_EQ(topId(app), FWUUploadDlgC::DIALOG_ID);
+    EXPECT_EQ(top<FWUUploadDlgC>(app).getRun(), FWUUploadDlgC::RUN_PICKED_FILE);
+    runTimer(app);
+    EXPECT_EQ(m_loaders->uploads, std::vector<std::string>{"Main"});
+    EXPECT_EQ(m_utility.restarts, 1);
+}
+
 TEST_F(FirmwareUploadTest, TheMenuSaysWhenTheStickHoldsNoUsablePackage)
 {
     struct CaseT
