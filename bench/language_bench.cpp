@@ -25,7 +25,7 @@ namespace {
 fs::path builtLanguage()
 {
     return fs::path(ORLA_RESOURCE_DIR) / "Internal Memory" /
-           "System" / "English.lay";
+           "System" / "Korvex_English.lay";
 }
 
 std::vector<std::uint8_t> englishImage()
@@ -34,7 +34,7 @@ std::vector<std::uint8_t> englishImage()
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// An instrument root holding English.lay in its language folder.
+// An instrument root holding Korvex_English.lay in its language folder.
 struct RootT
 {
     RootT()
@@ -42,7 +42,7 @@ struct RootT
         dir = fs::temp_directory_path() / "language-bench-root";
         fs::remove_all(dir);
         fs::create_directories(dir / "Internal Memory" / "System");
-        fs::copy_file(builtLanguage(), dir / "Internal Memory" / "System" / "English.lay");
+        fs::copy_file(builtLanguage(), dir / "Internal Memory" / "System" / "Korvex_English.lay");
         ok = plat::setInstrumentRoot(dir.string()) == plat::Rc::Ok;
     }
     ~RootT()
@@ -68,7 +68,7 @@ static void BM_ScanLoadAndAttachEnglish(benchmark::State& state)
         const bool loaded = LanguageManagerC::getInstance()->loadSelectedLanguage();
         benchmark::DoNotOptimize(loaded);
         if (!loaded) {
-            state.SkipWithError("English.lay did not load");
+            state.SkipWithError("Korvex_English.lay did not load");
             break;
         }
     }
@@ -76,7 +76,7 @@ static void BM_ScanLoadAndAttachEnglish(benchmark::State& state)
         std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() /
         static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     // The raw reference: the same file read whole, as often.
-    const fs::path file = root.dir / "Internal Memory" / "System" / "English.lay";
+    const fs::path file = root.dir / "Internal Memory" / "System" / "Korvex_English.lay";
     const auto plainStart = std::chrono::steady_clock::now();
     for (benchmark::IterationCount i = 0; i < state.iterations(); ++i) {
         std::ifstream in(file, std::ios::binary);

@@ -40,7 +40,7 @@ struct RootT
         dir = fs::temp_directory_path() / "mainloop-bench-root";
         fs::remove_all(dir);
         fs::create_directories(dir / "Internal Memory" / "System");
-        for (const char* name : {"English.lay", "Deutsch.lay"})
+        for (const char* name : {"Korvex_English.lay", "Korvex_Deutsch.lay"})
         {
             const fs::path file = resourceTree() / "Internal Memory" / "System" / name;
             if (fs::exists(file))

@@ -87,7 +87,7 @@ bool colour()
 
 fs::path builtLanguage()
 {
-    const fs::path file = fs::path(ORLA_RESOURCE_DIR) / "Internal Memory" / "System" / "English.lay";
+    const fs::path file = fs::path(ORLA_RESOURCE_DIR) / "Internal Memory" / "System" / "Korvex_English.lay";
     return fs::exists(file) ? file : fs::path();
 }
 

@@ -44,7 +44,7 @@ fs::path builtLanguage()
 {
     const fs::path top = fs::read_symlink("/proc/self/exe").parent_path().parent_path();
     for (const char* tree : {"instrument-tree", "resources"}) {
-        const fs::path file = top / tree / "Internal Memory" / "System" / "English.lay";
+        const fs::path file = top / tree / "Internal Memory" / "System" / "Korvex_English.lay";
         if (fs::exists(file))
             return file;
     }
@@ -180,7 +180,7 @@ void BM_DrawTwelveFields(benchmark::State& state)
     const bool valueFields = state.range(0) != 0;
     SceneT scene;
     if (scene.image.empty()) {
-        state.SkipWithError("English.lay missing");
+        state.SkipWithError("Korvex_English.lay missing");
         return;
     }
     for (auto _ : state)
@@ -194,7 +194,7 @@ void BM_ValueOverTextRatio(benchmark::State& state)
 {
     SceneT scene;
     if (scene.image.empty()) {
-        state.SkipWithError("English.lay missing");
+        state.SkipWithError("Korvex_English.lay missing");
         return;
     }
     using clock = std::chrono::steady_clock;

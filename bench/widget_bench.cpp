@@ -32,7 +32,7 @@ bool colour()
 // The language file the build laid out.
 fs::path builtLanguage()
 {
-    const fs::path file = fs::path(ORLA_RESOURCE_DIR) / "Internal Memory" / "System" / "English.lay";
+    const fs::path file = fs::path(ORLA_RESOURCE_DIR) / "Internal Memory" / "System" / "Korvex_English.lay";
     return fs::exists(file) ? file : fs::path();
 }
 
@@ -82,7 +82,7 @@ void BM_BuildDialogFromLayout(benchmark::State& state)
 {
     SceneT scene;
     if (scene.image.empty()) {
-        state.SkipWithError("English.lay missing");
+        state.SkipWithError("Korvex_English.lay missing");
         return;
     }
     DialogAdgC dialog(9870);

@@ -3,6 +3,7 @@
 #include "app/settings/CalApplC.h"
 #include "app/settings/EdmSetupApplC.h"
 #include "app/settings/EsuLasrDlgC.h"
+#include "app/settings/FWUploadApplC.h"
 #include "app/settings/MenuCommunicationApplC.h"
 #include "app/settings/MenuSettingsCommonApplC.h"
 #include "app/settings/MenuSysInfoApplC.h"
@@ -72,6 +73,11 @@ ApplicationC* SettingsServicesC::createTolerancePinAppl()
 ApplicationC* SettingsServicesC::createCalibrationAppl()
 {
     return new CalApplC();
+}
+
+ApplicationC* SettingsServicesC::createFirmwareUploadAppl()
+{
+    return new FWUploadApplC();
 }
 
 DialogAdgC* SettingsServicesC::createPinDialog(std::int16_t dialogId, std::int32_t mode, std::int32_t hideStatusIcons,

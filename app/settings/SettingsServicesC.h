@@ -4,7 +4,8 @@
 // The settings built in so far, in the slot the settings menu, the status
 // bar and the main object reach them through: the common settings pages,
 // the settings cache, the PIN locks, the communication and EDM settings, the
-// calibration of the instrument errors and the system information.
+// calibration of the instrument errors, the system information and the
+// firmware and language upload.
 class SettingsServicesC : public SettingsServicesIC
 {
 public:
@@ -19,6 +20,7 @@ public:
     void destroySettingsCache() override;
     ApplicationC* createTolerancePinAppl() override;
     ApplicationC* createCalibrationAppl() override;
+    ApplicationC* createFirmwareUploadAppl() override;
     // option: escape allowed.
     DialogAdgC* createPinDialog(std::int16_t dialogId, std::int32_t mode, std::int32_t hideStatusIcons,
                                 std::uint8_t option) override;

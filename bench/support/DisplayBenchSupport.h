@@ -60,7 +60,7 @@ public:
 inline std::vector<std::uint8_t> readEnglishLayout()
 {
     const std::filesystem::path lay =
-        std::filesystem::path(ORLA_RESOURCE_DIR) / "Internal Memory" / "System" / "English.lay";
+        std::filesystem::path(ORLA_RESOURCE_DIR) / "Internal Memory" / "System" / "Korvex_English.lay";
     std::ifstream in(lay, std::ios::binary);
     return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }

@@ -143,7 +143,7 @@ TEST_F(CommonSettingsRun, PagesStoreUnitsScreenAndBeepAndTheSurveyShowsThem)
 
 TEST_F(CommonSettingsRun, TheGermanLanguageIsDeletedFromTheWorkPage)
 {
-    const fs::path german = fs::path(root.root()) / "Internal Memory" / "System" / "Deutsch.lay";
+    const fs::path german = fs::path(root.root()) / "Internal Memory" / "System" / "Korvex_Deutsch.lay";
     ASSERT_TRUE(fs::exists(german));
     // The language tab, the other language, delete (second softkey level).
     std::string script = toSettings() + key("1", WORK) + key("?", WORK) + key("right", WORK) + key("f3", WORK) +
@@ -151,7 +151,7 @@ TEST_F(CommonSettingsRun, TheGermanLanguageIsDeletedFromTheWorkPage)
                          shot("after-delete.png") + key("esc", SETTINGS);
     run(script);
     EXPECT_FALSE(fs::exists(german));
-    EXPECT_TRUE(fs::exists(fs::path(root.root()) / "Internal Memory" / "System" / "English.lay"));
+    EXPECT_TRUE(fs::exists(fs::path(root.root()) / "Internal Memory" / "System" / "Korvex_English.lay"));
     expectGolden("german-selected.png", "w71_settings_1250_language");
     expectGolden("deleted.png", "w71_settings_box_7055");
     expectGolden("after-delete.png", "w71_settings_1250_one_language");

@@ -185,7 +185,7 @@ TEST_F(FirstDayRun, TheLanguageChosenIsKeptAcrossASwitchOff)
     // question: the run ends with the instrument.
     std::string out;
     ASSERT_EQ(runScript(std::string(PASS_LEVEL) +
-                            "language Deutsch.lay\nwaitmessage 19\nwaittrace \"Deutsch loaded\"\nwaitdialog 800\n" +
+                            "language Korvex_Deutsch.lay\nwaitmessage 19\nwaittrace \"Deutsch loaded\"\nwaitdialog 800\n" +
                             ASK_POWER_OFF + "key f4\nwaittrace \"starter: switched off\"\n",
                         out),
               0)
@@ -194,14 +194,14 @@ TEST_F(FirstDayRun, TheLanguageChosenIsKeptAcrossASwitchOff)
 
     // Started again: German, and no abnormal shutdown to report.
     ASSERT_EQ(runScript("waittrace \"loaded from\"\nwaitdialog 2300\n", out), 0) << out;
-    EXPECT_NE(out.find("Deutsch loaded from \\Internal Memory\\System\\Deutsch.lay"), std::string::npos) << out;
+    EXPECT_NE(out.find("Deutsch loaded from \\Internal Memory\\System\\Korvex_Deutsch.lay"), std::string::npos) << out;
     EXPECT_EQ(out.find("English loaded from"), std::string::npos) << out;
 }
 
 TEST_F(FirstDayRun, ADamagedLanguageFileGivesWayToTheNextValidOne)
 {
-    const fs::path english = fs::path(root.root()) / "Internal Memory" / "System" / "English.lay";
-    const std::string whole = readText(fs::path(ORLA_RESOURCE_DIR) / "Internal Memory" / "System" / "English.lay");
+    const fs::path english = fs::path(root.root()) / "Internal Memory" / "System" / "Korvex_English.lay";
+    const std::string whole = readText(fs::path(ORLA_RESOURCE_DIR) / "Internal Memory" / "System" / "Korvex_English.lay");
     ASSERT_GT(whole.size(), 1000u);
     std::mt19937 random(67);
     std::string noise(200, '\0');
@@ -220,9 +220,9 @@ TEST_F(FirstDayRun, ADamagedLanguageFileGivesWayToTheNextValidOne)
         // The start goes on in German to the level dialog and the main menu.
         std::string out;
         EXPECT_EQ(runScript(std::string(PASS_LEVEL) + "quit\n", out), 0) << out;
-        EXPECT_NE(out.find("language file \\Internal Memory\\System\\English.lay is damaged"), std::string::npos)
+        EXPECT_NE(out.find("language file \\Internal Memory\\System\\Korvex_English.lay is damaged"), std::string::npos)
             << out;
-        EXPECT_NE(out.find("Deutsch loaded from \\Internal Memory\\System\\Deutsch.lay"), std::string::npos) << out;
+        EXPECT_NE(out.find("Deutsch loaded from \\Internal Memory\\System\\Korvex_Deutsch.lay"), std::string::npos) << out;
         EXPECT_EQ(out.find("English loaded from"), std::string::npos) << out;
         EXPECT_EQ(out.find("no valid language file"), std::string::npos) << out;
     }

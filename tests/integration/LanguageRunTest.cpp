@@ -157,13 +157,13 @@ TEST_F(LanguageRun, SwitchingLanguagesWhileTheClockTicksRedrawsTheWholeFrame)
     // settles over several of the clock's redraws. The start-up shows the
     // level dialog (2300): F4 passes it.
     const std::string script = "waitdialog 2300\nkey f4\nwaitdialog 800\n" + shot("en1.png") +
-                               "language Deutsch.lay\n" + switched("Deutsch") + shot("de.png") +
-                               "language English.lay\n" + switched("English") + shot("en2.png") + "message 19\n" +
+                               "language Korvex_Deutsch.lay\n" + switched("Deutsch") + shot("de.png") +
+                               "language Korvex_English.lay\n" + switched("English") + shot("en2.png") + "message 19\n" +
                                switched("English") + shot("en3.png");
     std::string out;
     expectCleanEnd(run(script, out), out);
-    EXPECT_NE(out.find("Deutsch loaded from \\Internal Memory\\System\\Deutsch.lay"), std::string::npos) << out;
-    const std::size_t english = out.find("English loaded from \\Internal Memory\\System\\English.lay");
+    EXPECT_NE(out.find("Deutsch loaded from \\Internal Memory\\System\\Korvex_Deutsch.lay"), std::string::npos) << out;
+    const std::size_t english = out.find("English loaded from \\Internal Memory\\System\\Korvex_English.lay");
     ASSERT_NE(english, std::string::npos) << out;
     EXPECT_NE(out.find("English loaded from", english + 1), std::string::npos) << "back to English" << out;
 
@@ -195,8 +195,8 @@ TEST_F(LanguageRun, WithoutLanguageFilesTheBoxShowsAndTheRunEndsCleanly)
     // the built-in font, which stays valid to the last frame.
     std::string out;
     layResources();
-    fs::remove(fs::path(root.root()) / "Internal Memory" / "System" / "English.lay");
-    fs::remove(fs::path(root.root()) / "Internal Memory" / "System" / "Deutsch.lay");
+    fs::remove(fs::path(root.root()) / "Internal Memory" / "System" / "Korvex_English.lay");
+    fs::remove(fs::path(root.root()) / "Internal Memory" / "System" / "Korvex_Deutsch.lay");
     fs::remove(fs::path(root.root()) / "Application Data" / "English.lay");
     // The lines are written straight into display memory; no dialog comes.
     expectCleanEnd(run("waittrace \"no valid language file\"\n" + shot("none.png"), out), out);
@@ -219,17 +219,17 @@ TEST_F(LanguageRun, ADamagedLanguageFileIsNamedAndTheRunEndsCleanly)
         // No other language to fall back on (FirstDayRun has the start that
         // takes the next valid one).
         const fs::path folder = fs::path(root.root()) / "Internal Memory" / "System";
-        fs::remove(folder / "Deutsch.lay");
+        fs::remove(folder / "Korvex_Deutsch.lay");
         fs::remove(fs::path(root.root()) / "Application Data" / "English.lay");
-        const fs::path english = folder / "English.lay";
+        const fs::path english = folder / "Korvex_English.lay";
         std::string bytes = c.bytes.empty() ? readText(english) : c.bytes;
         if (c.bytes.empty())
             bytes.resize(bytes.size() / 2);
         std::ofstream(english, std::ios::binary | std::ios::trunc) << bytes;
 
         std::string out;
-        expectCleanEnd(run("waittrace \"English.lay is damaged\"\n" + shot("damaged.png"), out), out);
-        EXPECT_NE(out.find("language file \\Internal Memory\\System\\English.lay is damaged"), std::string::npos)
+        expectCleanEnd(run("waittrace \"Korvex_English.lay is damaged\"\n" + shot("damaged.png"), out), out);
+        EXPECT_NE(out.find("language file \\Internal Memory\\System\\Korvex_English.lay is damaged"), std::string::npos)
             << out;
         const FrameT shown = frame("damaged.png");
         EXPECT_GT(shown.lit(36, 32, 320, 112), 500) << "the box naming the damaged file";

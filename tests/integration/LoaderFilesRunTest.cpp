@@ -331,7 +331,7 @@ TEST_F(LoaderFilesRun, OnePackageReachesEveryTargetAndADamagedOneNone)
 {
     const std::string LAYTOOL = std::string(ORLA_BINARY_DIR) + "/laytool";
     // The English layout laytool built for the instrument tree.
-    const std::string lay = std::string(ORLA_RESOURCE_DIR) + "/Internal Memory/System/English.lay";
+    const std::string lay = std::string(ORLA_RESOURCE_DIR) + "/Internal Memory/System/Korvex_English.lay";
     ASSERT_TRUE(fs::exists(lay));
 
     std::string edm = "SIMEDM_FWV0150";

@@ -97,7 +97,7 @@ TEST_F(MainLoopIntegration, AnUnknownOrWideLanguagePathIsRefused)
     EXPECT_FALSE(qelm.LoadLanguageDesc(u"\\Internal Memory\\System\\Nowhere.lay"));
     EXPECT_FALSE(qelm.LoadLanguageDesc(u"\\Internal Memory\\System\\\u4e2d.lay"));
     EXPECT_FALSE(qelm.LoadLanguageDesc(nullptr));
-    EXPECT_TRUE(qelm.LoadLanguageDesc(u"\\Internal Memory\\System\\English.lay"));
+    EXPECT_TRUE(qelm.LoadLanguageDesc(u"\\Internal Memory\\System\\Korvex_English.lay"));
     EXPECT_TRUE(qelm.Cleanup());
     EXPECT_TRUE(dunv->Cleanup());
     CDunvInterface::DestroyInstance();

@@ -197,7 +197,7 @@ TEST(SysInfoFormatRun, FormattingKeepsTheSystemFolderAndTheInstrumentStartsAgain
     std::ofstream(fs::path(root.outside()) / "outside.txt") << "outside";
     std::set<std::string> systemFiles;
     const std::string script =
-        std::string(starterframes::PASS_LEVEL) + "language Deutsch.lay\nwaitdialog 800\n"
+        std::string(starterframes::PASS_LEVEL) + "language Korvex_Deutsch.lay\nwaitdialog 800\n"
         "key right\nwaitdialog 800\nkey right\nwaitdialog 800\nkey down\nwaitdialog 800\nkey enter\nwaitdialog 1170\n"
         "key 3\nwaitdialog 950\n"
         "key f3\nwaitdialog 950\nkey f2\nwaitdialog 1640\nscreenshot " + root.outside() + "/1640.png\n"

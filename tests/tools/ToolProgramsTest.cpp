@@ -143,7 +143,7 @@ TEST_F(ToolPrograms, HelpAndVersionGoToStdoutAndOptionsTakeAnEqualsSign)
     EXPECT_EQ(run("instrument_sim", "--version"), 0);
     EXPECT_EQ(out.rfind("instrument_sim 0.", 0), 0u) << out;
 
-    const std::string built = std::string(ORLA_RESOURCE_DIR) + "/Internal Memory/System/English.lay";
+    const std::string built = std::string(ORLA_RESOURCE_DIR) + "/Internal Memory/System/Korvex_English.lay";
     EXPECT_EQ(run("laytool", "dump --output=dump.txt '" + built + "'"), 0) << err;
     EXPECT_NE(readAll(dir / "work" / "dump.txt").find("English"), std::string::npos);
     EXPECT_EQ(fs::status(dir / "work" / "dump.txt").permissions() & fs::perms::others_read, fs::perms::others_read)

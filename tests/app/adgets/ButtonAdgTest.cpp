@@ -113,7 +113,7 @@ TEST_F(ButtonAdgTest, EachEnterGivesANewCopyAndADeeperAnswerIsKept)
 
 TEST_F(ButtonAdgTest, CaptionNumberAndPictureAreTheAdgetsOwn)
 {
-    std::vector<std::uint8_t> language = readFile(std::string(ORLA_RESOURCE_DIR) + "/Internal Memory/System/English.lay");
+    std::vector<std::uint8_t> language = readFile(std::string(ORLA_RESOURCE_DIR) + "/Internal Memory/System/Korvex_English.lay");
     ASSERT_FALSE(language.empty());
     loadUiResources(language.data(), std::uint32_t(language.size()));
 

@@ -554,7 +554,7 @@ TEST_F(InputMethodTest, TheCursorOfAMaskedFieldShowsAStarForTheDigitBeingTyped)
 TEST_F(InputMethodTest, TheEditStripInGerman)
 {
     std::vector<std::uint8_t> german =
-        gfx::readHostFile(std::string(ORLA_RESOURCE_DIR) + "/Internal Memory/System/Deutsch.lay");
+        gfx::readHostFile(std::string(ORLA_RESOURCE_DIR) + "/Internal Memory/System/Korvex_Deutsch.lay");
     ASSERT_FALSE(german.empty());
     loadUiResources(german.data(), static_cast<std::uint32_t>(german.size()));
     NumKeyImeC* method = keypad(false, "0123456789");

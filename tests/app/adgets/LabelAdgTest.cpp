@@ -43,7 +43,7 @@ protected:
 
 TEST_F(LabelAdgTest, NumberedLineCaptionIsSetByTextOrTextId)
 {
-    std::vector<std::uint8_t> language = readLanguageFile(std::string(ORLA_RESOURCE_DIR) + "/Internal Memory/System/English.lay");
+    std::vector<std::uint8_t> language = readLanguageFile(std::string(ORLA_RESOURCE_DIR) + "/Internal Memory/System/Korvex_English.lay");
     ASSERT_FALSE(language.empty());
     loadUiResources(language.data(), std::uint32_t(language.size()));
 

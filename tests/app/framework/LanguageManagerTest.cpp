@@ -249,8 +249,8 @@ TEST_F(LanguageManagerTest, ReadFileIntoDropsTheChunkThatDoesNotFit)
 TEST_F(LanguageManagerTest, LoadsTheBuiltLanguageFilesAndSwitches)
 {
     const std::string built = std::string(ORLA_RESOURCE_DIR) + "/Internal Memory/System/";
-    write("Internal Memory/System/English.lay", readHostFile(built + "English.lay"));
-    write("Internal Memory/System/Deutsch.lay", readHostFile(built + "Deutsch.lay"));
+    write("Internal Memory/System/Korvex_English.lay", readHostFile(built + "Korvex_English.lay"));
+    write("Internal Memory/System/Korvex_Deutsch.lay", readHostFile(built + "Korvex_Deutsch.lay"));
     LanguageManagerC* manager = LanguageManagerC::getInstance();
     std::vector<LanguageDescT> languages = list();
     ASSERT_EQ(languages.size(), 2u);
@@ -285,14 +285,14 @@ TEST_F(LanguageManagerTest, LoadsTheBuiltLanguageFilesAndSwitches)
 
 TEST_F(LanguageManagerTest, DamagedLanguageFileIsRefusedAndTheLoadedOneStays)
 {
-    const std::string built = std::string(ORLA_RESOURCE_DIR) + "/Internal Memory/System/English.lay";
+    const std::string built = std::string(ORLA_RESOURCE_DIR) + "/Internal Memory/System/Korvex_English.lay";
     std::vector<std::uint8_t> english = readHostFile(built);
-    write("Internal Memory/System/English.lay", english);
+    write("Internal Memory/System/Korvex_English.lay", english);
     LanguageManagerC* manager = LanguageManagerC::getInstance();
     ASSERT_TRUE(manager->loadSelectedLanguage());
     const std::uint8_t* loaded = manager->getImage();
     for (std::size_t cut : {english.size() / 2, std::size_t{100}, std::size_t{3}}) {
-        write("Internal Memory/System/English.lay", std::vector<std::uint8_t>(english.begin(), english.begin() + cut));
+        write("Internal Memory/System/Korvex_English.lay", std::vector<std::uint8_t>(english.begin(), english.begin() + cut));
         EXPECT_FALSE(manager->loadSelectedLanguage()) << cut;
         EXPECT_EQ(manager->getImage(), loaded);
         EXPECT_EQ(getUiResourceImage(), loaded);
@@ -303,8 +303,8 @@ TEST_F(LanguageManagerTest, DamagedLanguageFileIsRefusedAndTheLoadedOneStays)
 TEST_F(LanguageManagerTest, DamagedFilesAreNotOfferedAndTheStartTakesTheNextThatLoads)
 {
     const std::string built = std::string(ORLA_RESOURCE_DIR) + "/Internal Memory/System/";
-    const std::vector<std::uint8_t> english = readHostFile(built + "English.lay");
-    write("Internal Memory/System/Deutsch.lay", readHostFile(built + "Deutsch.lay"));
+    const std::vector<std::uint8_t> english = readHostFile(built + "Korvex_English.lay");
+    write("Internal Memory/System/Korvex_Deutsch.lay", readHostFile(built + "Korvex_Deutsch.lay"));
     // Not whole language files: not listed (random bytes read as a language
     // without a name, sorted first, and would have been loaded).
     const std::vector<std::vector<std::uint8_t>> damaged = {
@@ -312,7 +312,7 @@ TEST_F(LanguageManagerTest, DamagedFilesAreNotOfferedAndTheStartTakesTheNextThat
         std::vector<std::uint8_t>(200, 0xA5)};
     for (const auto& bytes : damaged) {
         LanguageManagerC::destroyInstance();
-        write("Internal Memory/System/English.lay", bytes);
+        write("Internal Memory/System/Korvex_English.lay", bytes);
         std::vector<LanguageDescT> languages = list();
         ASSERT_EQ(languages.size(), 1u) << bytes.size();
         EXPECT_STREQ(languages[0].name, "Deutsch");
@@ -322,9 +322,9 @@ TEST_F(LanguageManagerTest, DamagedFilesAreNotOfferedAndTheStartTakesTheNextThat
 
     // Damaged after the scan: at the start the next language that loads.
     LanguageManagerC::destroyInstance();
-    write("Internal Memory/System/English.lay", english);
+    write("Internal Memory/System/Korvex_English.lay", english);
     ASSERT_EQ(list().size(), 2u);
-    write("Internal Memory/System/English.lay", damaged[1]);
+    write("Internal Memory/System/Korvex_English.lay", damaged[1]);
     LanguageManagerC* manager = LanguageManagerC::getInstance();
     ASSERT_TRUE(manager->loadSelectedLanguage());
     EXPECT_STREQ(manager->getCurrent().name, "Deutsch");

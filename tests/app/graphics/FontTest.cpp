@@ -180,7 +180,7 @@ TEST(Font, BuiltinFontCoversTheFirst256Codes)
 
 TEST(Font, FactoryReadsTheLanguageFontsAndFallsBackToTheBuiltinOne)
 {
-    std::vector<std::uint8_t> image = readFile(std::string(ORLA_RESOURCE_DIR) + "/Internal Memory/System/English.lay");
+    std::vector<std::uint8_t> image = readFile(std::string(ORLA_RESOURCE_DIR) + "/Internal Memory/System/Korvex_English.lay");
     ASSERT_FALSE(image.empty());
     loadUiResources(image.data(), static_cast<std::uint32_t>(image.size()));
     FontFactoryC* factory = FontFactoryC::getInstance();

@@ -36,7 +36,7 @@ protected:
     }
     void loadLanguage()
     {
-        m_language = gfx::readHostFile(std::string(ORLA_RESOURCE_DIR) + "/Internal Memory/System/English.lay");
+        m_language = gfx::readHostFile(std::string(ORLA_RESOURCE_DIR) + "/Internal Memory/System/Korvex_English.lay");
         ASSERT_FALSE(m_language.empty());
         loadUiResources(m_language.data(), std::uint32_t(m_language.size()));
     }

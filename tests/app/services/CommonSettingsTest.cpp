@@ -219,7 +219,7 @@ protected:
     void installLanguages()
     {
         fs::create_directories(m_root.host("Internal Memory/System"));
-        for (const char* name : {"English.lay", "Deutsch.lay"})
+        for (const char* name : {"Korvex_English.lay", "Korvex_Deutsch.lay"})
             fs::copy_file(std::string(ORLA_RESOURCE_DIR) + "/Internal Memory/System/" + name,
                           m_root.host(std::string("Internal Memory/System/") + name),
                           fs::copy_options::overwrite_existing);
@@ -636,7 +636,7 @@ TEST_F(CommonSettingsTest, OnAColourDisplayABrightnessBelowTheFloorIsRaisedWhenA
 TEST_F(CommonSettingsTest, WithOneLanguageTheChoiceAtStartCannotBeSwitchedOn)
 {
     installLanguages();
-    fs::remove(m_root.host("Internal Memory/System/Deutsch.lay"));
+    fs::remove(m_root.host("Internal Memory/System/Korvex_Deutsch.lay"));
     Dlg dialog(Dlg::WORK_MONO, nullptr);
     ASSERT_EQ(dialog.getCache().getLanguageCount(), 1);
     dialog.activate();

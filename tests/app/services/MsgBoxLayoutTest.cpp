@@ -50,7 +50,7 @@ protected:
     {
         DisplayContextIC::install(&m_dc);
         m_view.reset();
-        m_image = gfx::readHostFile(std::string(ORLA_RESOURCE_DIR) + "/Internal Memory/System/" + language + ".lay");
+        m_image = gfx::readHostFile(std::string(ORLA_RESOURCE_DIR) + "/Internal Memory/System/Korvex_" + language + ".lay");
         ASSERT_FALSE(m_image.empty()) << language;
         loadUiResources(m_image.data(), static_cast<std::uint32_t>(m_image.size()));
         s_colour = colour;

@@ -266,7 +266,7 @@ TEST_F(MsgBoxesTest, FirmwareBoxNamesTheComponentsThatDoNotFit)
     {
         if (std::string(language) == "Deutsch")
         {
-            german = gfx::readHostFile(std::string(ORLA_RESOURCE_DIR) + "/Internal Memory/System/Deutsch.lay");
+            german = gfx::readHostFile(std::string(ORLA_RESOURCE_DIR) + "/Internal Memory/System/Korvex_Deutsch.lay");
             ASSERT_FALSE(german.empty());
             loadUiResources(german.data(), static_cast<std::uint32_t>(german.size()));
         }

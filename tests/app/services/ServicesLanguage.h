@@ -16,7 +16,7 @@ public:
     // "English" or "Deutsch"; false when the file cannot be read.
     bool load(const std::string& language)
     {
-        const std::string path = std::string(ORLA_RESOURCE_DIR) + "/Internal Memory/System/" + language + ".lay";
+        const std::string path = std::string(ORLA_RESOURCE_DIR) + "/Internal Memory/System/Korvex_" + language + ".lay";
         m_bytes.clear();
         if (FILE* f = std::fopen(path.c_str(), "rb"))
         {

@@ -244,7 +244,7 @@ TEST(FontInk, EveryBuiltFontKeepsAllInkOfItsFace)
     for (const char* language : {"English", "Deutsch"}) {
         SCOPED_TRACE(language);
         std::vector<std::uint8_t> image =
-            readFile(std::string(ORLA_RESOURCE_DIR) + "/Internal Memory/System/" + language + ".lay");
+            readFile(std::string(ORLA_RESOURCE_DIR) + "/Internal Memory/System/Korvex_" + language + ".lay");
         ASSERT_FALSE(image.empty());
         const std::vector<BuiltFontT> fonts = languageFonts(image);
         ASSERT_EQ(fonts.size(), 4u) << "two fonts for each display";
@@ -264,7 +264,7 @@ TEST(FontInk, TheDefaultFontOfEachDisplayIsTheSmallestOne)
     // The display context takes as default the smallest font that has every
     // character of its sample text: the 12-row font on the monochrome
     // display, the 14-row one on the colour display (resources/lang/common/fonts.txt).
-    std::vector<std::uint8_t> image = readFile(std::string(ORLA_RESOURCE_DIR) + "/Internal Memory/System/English.lay");
+    std::vector<std::uint8_t> image = readFile(std::string(ORLA_RESOURCE_DIR) + "/Internal Memory/System/Korvex_English.lay");
     ASSERT_FALSE(image.empty());
     for (const bool colour : {false, true}) {
         setColourDisplayQuery(colour ? +[] { return true; } : +[] { return false; });

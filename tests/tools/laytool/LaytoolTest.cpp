@@ -61,7 +61,7 @@ protected:
 TEST_F(LaytoolTest, DumpOfEachBuiltLanguageEqualsItsSources)
 {
     for (const auto& [folder, name] : {std::pair{"english", "English"}, std::pair{"deutsch", "Deutsch"}}) {
-        const fs::path lay = fs::path(BUILT) / (std::string(name) + ".lay");
+        const fs::path lay = fs::path(BUILT) / ("Korvex_" + std::string(name) + ".lay");
         ASSERT_TRUE(fs::exists(lay)) << lay;
         ASSERT_EQ(run("format " + q(SOURCES + "/common") + " " + q(SOURCES + "/" + folder) + " -o " +
                       q(m_dir / "sources.txt")),
@@ -123,7 +123,7 @@ TEST_F(LaytoolTest, MalformedSourcesNameFileLineAndReason)
 
 TEST_F(LaytoolTest, DamagedLanguageFilesAreRefusedWithoutACrash)
 {
-    const std::string good = readAll(fs::path(BUILT) / "English.lay");
+    const std::string good = readAll(fs::path(BUILT) / "Korvex_English.lay");
     ASSERT_GT(good.size(), 1000u);
     std::vector<std::string> damaged;
     for (std::size_t cut : {std::size_t{0}, std::size_t{3}, std::size_t{39}, std::size_t{41}, std::size_t{300},

@@ -1,0 +1,6 @@
+#include "app/settings/FWULanguageErrorMbxC.h"
+
+FWULanguageErrorMbxC::FWULanguageErrorMbxC() : FWUXItemMbxC(BOX_ID)
+{}
+
+FWULanguageErrorMbxC::~FWULanguageErrorMbxC() = default;

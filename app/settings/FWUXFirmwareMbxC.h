@@ -1,0 +1,11 @@
+#pragma once
+#include "app/settings/FWUXItemMbxC.h"
+
+// Box 18855: no firmware package in the upload folder.
+class FWUXFirmwareMbxC : public FWUXItemMbxC
+{
+public:
+    static constexpr std::int16_t BOX_ID = 18855;
+    FWUXFirmwareMbxC();
+    ~FWUXFirmwareMbxC() override;
+};

@@ -1,0 +1,6 @@
+#include "app/settings/FWUXLanguageMbxC.h"
+
+FWUXLanguageMbxC::FWUXLanguageMbxC() : FWUXItemMbxC(BOX_ID)
+{}
+
+FWUXLanguageMbxC::~FWUXLanguageMbxC() = default;
