@@ -207,7 +207,7 @@ TEST_F(RecordViewersRun, CogoTaskNamesInGerman)
     ASSERT_EQ(list, (std::vector<int>{38, 38, 39, 48})) << written;
     const std::map<int, int> pages = {{10517, 1}, {10531, 2}, {10635, 2}};
     const std::string out =
-        walk(std::string(starterframes::PASS_LEVEL) + "language Deutsch.lay\nwaitdialog " +
+        walk(std::string(starterframes::PASS_LEVEL) + "language Korvex_Deutsch.lay\nwaitdialog " +
                  std::to_string(starterframes::MAIN_MENU) + "\n",
              list, COGORUN_VIEWERS, pages, true);
     for (std::size_t i = 0; i < list.size(); ++i)
