@@ -822,11 +822,15 @@ short idexParseStep(IdexStepStateT& state, IdexRecordCallbackT callback)
 {
     idexResetParser();
     IdexParserStateT& parser = idexParserState();
-    // Line numbers run on over the steps so that a message names its line.
+    // Line numbers run on over the steps so that a message names its line,
+    // and the HEADER's units reach the POINTS rows of a later step (a feet
+    // file stored its feet as metres).
     parser.line = state.line;
+    idexSetHeaderUnits(state.header);
     parser.callback = callback;
     const short result = parseOneStep(state);
     state.line = parser.line;
+    state.header = idexHeaderUnits();
     return result;
 }
 

@@ -22,6 +22,9 @@ struct IdexStepStateT
     IdexIdListT codeListIds{};
     // The line read last: messages name their line across the steps.
     uint16_t line = 0;
+    // A HEADER's units and offsets hold for the rest of the input; a new
+    // state starts from the defaults.
+    IdexHeaderUnitsT header{};
 };
 
 // The whole input: 0, 2566 (parsed with errors) or 2574 (aborted: a refused
@@ -31,6 +34,7 @@ short idexParse(IdexRecordCallbackT callback, uint16_t& errorCount, uint16_t& wa
 
 // One statement at the outermost level (a HEADER or DATABASE block whole),
 // or one statement of the CODELIST inside DEFINITIONS: 0, 2574 (the block
-// ended with an error or an abort), 2575 (end of the input). Separator,
-// terminator, units and offsets start from their defaults at every step.
+// ended with an error or an abort), 2575 (end of the input). Units and
+// offsets go on from the state's, as a HEADER read in an earlier step left
+// them; separator and terminator start from their defaults at every step.
 short idexParseStep(IdexStepStateT& state, IdexRecordCallbackT callback);

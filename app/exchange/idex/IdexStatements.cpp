@@ -600,18 +600,37 @@ void idexResetParser()
     IdexParserStateT& st = s_idexState;
     st.separator = ',';
     st.terminator = ';';
-    st.linearUnit = IDEX_UNIT_METRE;
-    st.timeFormat = IDEX_UNIT_DMY;
-    st.userFactor = 1.0;
-    st.offsetEast = 0.0;
-    st.offsetNorth = 0.0;
-    st.offsetElevation = 0.0;
+    idexSetHeaderUnits(IdexHeaderUnitsT{});
     st.errorCount = 0;
     st.warningCount = 0;
     st.line = 0;
     st.statement = s_idexEmptyStatement;
     st.pending = false;
     st.messages.clear();
+}
+
+IdexHeaderUnitsT idexHeaderUnits()
+{
+    const IdexParserStateT& st = s_idexState;
+    IdexHeaderUnitsT h;
+    h.linearUnit = st.linearUnit;
+    h.timeFormat = st.timeFormat;
+    h.userFactor = st.userFactor;
+    h.offsetEast = st.offsetEast;
+    h.offsetNorth = st.offsetNorth;
+    h.offsetElevation = st.offsetElevation;
+    return h;
+}
+
+void idexSetHeaderUnits(const IdexHeaderUnitsT& units)
+{
+    IdexParserStateT& st = s_idexState;
+    st.linearUnit = units.linearUnit;
+    st.timeFormat = units.timeFormat;
+    st.userFactor = units.userFactor;
+    st.offsetEast = units.offsetEast;
+    st.offsetNorth = units.offsetNorth;
+    st.offsetElevation = units.offsetElevation;
 }
 
 void idexFreeColumnList() { s_idexState.columnCount = 0; }

@@ -70,9 +70,14 @@ struct IdexParserStateT
 inline constexpr std::size_t IDEX_MAX_MESSAGES = 1000;
 
 IdexParserStateT& idexParserState();
-// Separator ',', terminator ';', METRE, DMY, user factor 1, offsets 0, the
-// counts, the line number and the messages 0; the column list is kept.
+// Separator ',', terminator ';', the header's units at their defaults
+// (METRE, DMY, user factor 1, offsets 0), the counts, the line number and the
+// messages 0; the column list is kept.
 void idexResetParser();
+// The header's units in force, and setting them (a step goes on with those
+// of the steps before it).
+IdexHeaderUnitsT idexHeaderUnits();
+void idexSetHeaderUnits(const IdexHeaderUnitsT& units);
 // Frees the column list.
 void idexFreeColumnList();
 

@@ -66,6 +66,18 @@ enum IdexUnitT : uint32_t
     IDEX_UNIT_UNKNOWN = 1004,
 };
 
+// The units a HEADER sets for the rest of its input: the LINEAR unit (with
+// a USER factor), the date form and the offsets.
+struct IdexHeaderUnitsT
+{
+    uint32_t linearUnit = IDEX_UNIT_METRE;
+    uint32_t timeFormat = IDEX_UNIT_DMY;
+    double userFactor = 1.0;
+    double offsetEast = 0.0;
+    double offsetNorth = 0.0;
+    double offsetElevation = 0.0;
+};
+
 // Value kinds.
 enum IdexValueKindT : uint8_t
 {

@@ -162,6 +162,56 @@ TEST_F(IdexImportTest, PointRowsNeedAPositionOrAnElevation)
     EXPECT_EQ(flat->getHeight(), INVALID_DOUBLE);
 }
 
+TEST_F(IdexImportTest, TheHeadersUnitsHoldForThePointsOfItsFileAndOnlyOfItsFile)
+{
+    // The file import reads the HEADER and the DATABASE in separate steps
+    // (the numbers of a feet file were stored as metres); the serial import
+    // reads the whole input at once and stores the same.
+    struct CaseT
+    {
+        const char* what;
+        std::vector<std::string> header;
+        double e, n, h;
+    } const cases[] = {
+        {"US survey feet, degrees",
+         {"\tUNITS", "\t\tANGULAR DEGS", "\t\tLINEAR  US_SURVEY_FEET", "\tEND UNITS"}, 304.8, 609.6, 30.48},
+        {"international feet, DMS",
+         {"\tUNITS", "\t\tANGULAR DMS", "\t\tLINEAR  INT_FEET", "\tEND UNITS"}, 304.8, 609.6, 30.48},
+        // A new file after a feet file starts from metres again.
+        {"no units after a feet file", {}, 1000.0, 2000.0, 100.0},
+        {"a user unit of 2 a metre, mil",
+         {"\tUNITS", "\t\tANGULAR USER 6400", "\t\tLINEAR  USER 2.0", "\tEND UNITS"}, 500.0, 1000.0, 50.0},
+        {"metres with offsets, grads",
+         {"\tUNITS", "\t\tANGULAR GRADS", "\t\tLINEAR  METRE", "\tEND UNITS", "\tOFFSETS", "\t\tEAST\t10",
+          "\t\tNORTH\t-20", "\t\tELEVATION\t-1", "\tEND OFFSETS"},
+         1010.0, 1980.0, 99.0},
+    };
+    for (const bool serial : {false, true})
+    {
+        SCOPED_TRACE(serial ? "serial" : "file");
+        for (const CaseT& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            std::vector<std::string> lines = pointFile({pointRow(1, "P1", 1000, 2000, 100)});
+            lines.insert(lines.begin() + 2, c.header.begin(), c.header.end());
+            deleteFixPointJob(CURRENT);
+            if (serial)
+            {
+                lines.push_back("c");
+                EXPECT_EQ(importSerial(lines, IDEX_MASK_COORDINATES), 0);
+            }
+            else
+                EXPECT_EQ(importFile(crlf(lines), IDEX_MASK_COORDINATES), IDEX_RC_INPUT_END);
+            EXPECT_EQ(idexGetFirstError(), IDEX_IMPORT_OK);
+            const auto p = loadFixedPoint("P1", CURRENT);
+            ASSERT_NE(p, nullptr);
+            EXPECT_NEAR(p->getEasting(), c.e, 1e-9);
+            EXPECT_NEAR(p->getNorthing(), c.n, 1e-9);
+            EXPECT_NEAR(p->getHeight(), c.h, 1e-9);
+        }
+    }
+}
+
 TEST_F(IdexImportTest, CodeListErrorsAbortWithTheirFirstError)
 {
     storeCodeList("Before", {"OLD1", "OLD2"});

@@ -488,12 +488,6 @@ TEST_F(IdexWriterTest, AFixedPointJobAndTheCodeListReadBackThroughTheImport)
     fixedPoint(FIXED_JOB, "F1", 1000.125, 2000.5, 101.25);
     fixedPoint(FIXED_JOB, "F\"2", 1010.0, 2010.0, INVALID_DOUBLE);
     fixedPoint(FIXED_JOB, "H3", INVALID_DOUBLE, INVALID_DOUBLE, 99.5);
-    // Metres: the file import starts every step from the default units, so
-    // the HEADER's LINEAR line does not reach the POINTS rows (kept by the
-    // reader, noted in the decisions).
-    exportLines(IdexWriterC::KIND_FIXED_POINTS, u"FIX");
-    ASSERT_EQ(results.back(), 29);
-    const std::string fixedFile = fileBytes("Internal Memory/out.idx");
     code("TREE", "Tree \"old\"", 5, 1, {{"Height", 2, "12.5", 2}, {"Species", 3, "Oak", 1}});
     code("KERB", "Kerb", -1, 2, {});
     exportLines(IdexWriterC::KIND_CODE_LIST);
@@ -515,8 +509,6 @@ TEST_F(IdexWriterTest, AFixedPointJobAndTheCodeListReadBackThroughTheImport)
         std::fclose(file);
         return r;
     };
-    ASSERT_EQ(devSetSysAscii(913, "BACK"), 0);
-    EXPECT_EQ(import(fixedFile, IDEX_MASK_COORDINATES), IDEX_RC_INPUT_END);
     struct PointT
     {
         std::string id;
@@ -539,24 +531,50 @@ TEST_F(IdexWriterTest, AFixedPointJobAndTheCodeListReadBackThroughTheImport)
         return out;
     };
     const auto before = points(FIXED_JOB);
-    const auto after = points("BACK");
-    std::string ids;
-    for (const PointT& p : after)
-        ids += p.id + " ";
-    ASSERT_EQ(after.size(), before.size()) << ids << "\n" << fixedFile;
-    for (std::size_t i = 0; i < before.size(); ++i)
+    // Under each length and angle setting: the HEADER's LINEAR unit of a
+    // feet file holds for its POINTS rows, read in a later step.
+    struct UnitCaseT
     {
-        SCOPED_TRACE(before[i].id);
-        EXPECT_EQ(after[i].id, before[i].id);
-        for (const auto& [got, want] : {std::pair{after[i].e, before[i].e}, std::pair{after[i].n, before[i].n},
-                                        std::pair{after[i].h, before[i].h}})
+        short angle, distance;
+        const char* linear;
+        const char* back;
+    } const unitCases[] = {
+        {0, 0, "LINEAR  METRE", "BACK"},
+        {1, 1, "LINEAR  US_SURVEY_FEET", "BACKUS"},
+        {2, 2, "LINEAR  INT_FEET", "BACKINT"},
+    };
+    for (const UnitCaseT& u : unitCases)
+    {
+        SCOPED_TRACE(u.linear);
+        ASSERT_EQ(devSetStatus(40, u.angle), 0);
+        ASSERT_EQ(devSetStatus(41, u.distance), 0);
+        exportLines(IdexWriterC::KIND_FIXED_POINTS, u"FIX");
+        ASSERT_EQ(results.back(), 29);
+        const std::string fixedFile = fileBytes("Internal Memory/out.idx");
+        ASSERT_NE(fixedFile.find(u.linear), std::string::npos) << fixedFile;
+        ASSERT_EQ(devSetSysAscii(913, u.back), 0);
+        EXPECT_EQ(import(fixedFile, IDEX_MASK_COORDINATES), IDEX_RC_INPUT_END);
+        const auto after = points(u.back);
+        std::string ids;
+        for (const PointT& p : after)
+            ids += p.id + " ";
+        ASSERT_EQ(after.size(), before.size()) << ids << "\n" << fixedFile;
+        for (std::size_t i = 0; i < before.size(); ++i)
         {
-            if (isValidDouble(want))
-                EXPECT_NEAR(got, want, 1e-6);
-            else
-                EXPECT_FALSE(isValidDouble(got));
+            SCOPED_TRACE(before[i].id);
+            EXPECT_EQ(after[i].id, before[i].id);
+            for (const auto& [got, want] : {std::pair{after[i].e, before[i].e}, std::pair{after[i].n, before[i].n},
+                                            std::pair{after[i].h, before[i].h}})
+            {
+                if (isValidDouble(want))
+                    EXPECT_NEAR(got, want, 1e-6);
+                else
+                    EXPECT_FALSE(isValidDouble(got));
+            }
         }
     }
+    ASSERT_EQ(devSetStatus(40, 0), 0);
+    ASSERT_EQ(devSetStatus(41, 0), 0);
 
     ASSERT_TRUE(deleteCodeList());
     EXPECT_EQ(import(codeFile, IDEX_MASK_CODE_LIST), IDEX_RC_INPUT_END);
