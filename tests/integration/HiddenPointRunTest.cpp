@@ -6,13 +6,18 @@
 // independent record decoder, holds the two measurements of the program and
 // the tip 3.000 m from the first prism along the rod. Started again, the
 // rod settings take a rod of 2.5 m and show it when opened again (the new
-// dialog reads system text 76 anew; the text itself is checked by the
-// program's tests).
+// dialog reads system text 76 anew); after the next backups the value pool's
+// user files hold the text "02500001000000100".
 #include <gtest/gtest.h>
 
 #include "StarterRunFixture.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -85,6 +90,31 @@ std::string joined(const std::vector<std::string>& record)
 class HiddenPointRun : public starterframes::StarterRunC
 {
 protected:
+    // System text `id` as each user file of the value pool holds it: records
+    // of 32 bytes, the id a little-endian 16-bit number at byte 4, the text
+    // (up to 18 bytes, zero-padded) at byte 12.
+    std::vector<std::string> systemTextInUserFiles(int id) const
+    {
+        std::vector<std::string> texts;
+        for (const char* name : {"SPLUSER1.conf", "SPLUSER2.conf"})
+        {
+            std::ifstream in(std::filesystem::path(root.root()) / "Internal Memory" / "System" / name,
+                             std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            for (std::size_t at = 0; at + 32 <= bytes.size(); at += 32)
+            {
+                const int recordId = static_cast<unsigned char>(bytes[at + 4]) |
+                                     (static_cast<unsigned char>(bytes[at + 5]) << 8);
+                if (recordId == id)
+                {
+                    const std::string area = bytes.substr(at + 12, 18);
+                    texts.push_back(area.substr(0, area.find('\0')));
+                    break;
+                }
+            }
+        }
+        return texts;
+    }
     void SetUp() override
     {
         StarterRunC::SetUp();
@@ -112,7 +142,15 @@ TEST_F(HiddenPointRun, TwoPrismsOfARodGiveItsTipInTheJob)
     script += type("2.5", HIPRUN_ROD_DIALOG) + key("enter", HIPRUN_ROD_DIALOG);
     // Back on 3200, whose bar stays on the second level.
     script += key("f4", HIPRUN_FIRST_DIALOG) + key("f1", HIPRUN_ROD_DIALOG) + shot("3270-saved.png");
-    script += key("f4", HIPRUN_FIRST_DIALOG) + key("esc", HIPRUN_SURVEY) + "quit\n";
+    script += key("f4", HIPRUN_FIRST_DIALOG) + key("esc", HIPRUN_SURVEY);
+    // The value pool is written to its files by the periodic backup, after
+    // the status pool's in the same beat: a distance measured only (status
+    // 160 set) is traced by one backup, the next dialog clearing it by a
+    // later one, by which time the text saved before both is in the files.
+    script += key("f7", HIPRUN_FIRST_DIALOG) + key("f2", HIPRUN_FIRST_DIALOG) +
+              "waittrace \"BACK UP id:160 value: 1\"\n";
+    script += key("esc", HIPRUN_SURVEY) + key("f7", HIPRUN_FIRST_DIALOG) + "waittrace \"BACK UP id:160 value: 0\"\n";
+    script += key("esc", HIPRUN_SURVEY) + "quit\n";
     run(script);
     expectGolden("3200.png", "w92_hidden_point_run_3200");
     expectGolden("3201.png", "w92_hidden_point_run_3201");
@@ -149,5 +187,12 @@ TEST_F(HiddenPointRun, TwoPrismsOfARodGiveItsTipInTheJob)
     EXPECT_NEAR(std::stod(r[6]), a.e + k * (b.e - a.e), 0.001) << joined(r);
     EXPECT_NEAR(std::stod(r[7]), a.n + k * (b.n - a.n), 0.001) << joined(r);
     EXPECT_NEAR(std::stod(r[8]), a.h + k * (b.h - a.h), 0.001) << joined(r);
+
+    // The saved rod as the value pool's files hold it: rod 2.5, spacing 1.0,
+    // tolerance 0.01 in units of 0.1 mm.
+    const std::vector<std::string> texts = systemTextInUserFiles(76);
+    ASSERT_FALSE(texts.empty()) << "no user file of the value pool holds text 76";
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "02500001000000100"), texts.end())
+        << texts[0] << " " << (texts.size() > 1 ? texts[1] : std::string());
 }
 } // namespace
