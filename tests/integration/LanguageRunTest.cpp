@@ -191,7 +191,7 @@ TEST_F(LanguageRun, SwitchingLanguagesWhileTheClockTicksRedrawsTheWholeFrame)
 TEST_F(LanguageRun, WithoutLanguageFilesTheBoxShowsAndTheRunEndsCleanly)
 {
     // (An empty root is not laid out: FirstDayRun.AnEmptyRootIsNotLaidOut.)
-    // The pools without any language file: the box of the Parts, drawn in
+    // The pools without any language file: the system's own box, drawn in
     // the built-in font, which stays valid to the last frame.
     std::string out;
     layResources();
