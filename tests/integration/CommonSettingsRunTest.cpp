@@ -25,21 +25,6 @@ namespace fs = std::filesystem;
 class CommonSettingsRun : public starterframes::StarterRunC
 {
 protected:
-    // The status as the newest user file of the status pool holds it: 1000
-    // records of 8 bytes, the value a little-endian 16-bit number at byte 4.
-    std::vector<int> statusInUserFiles(int id) const
-    {
-        std::vector<int> values;
-        for (const char* name : {"CPLUSER1.conf", "CPLUSER2.conf"})
-        {
-            std::ifstream in(fs::path(root.root()) / "Internal Memory" / "System" / name, std::ios::binary);
-            std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            const std::size_t at = static_cast<std::size_t>(id) * 8 + 4;
-            if (bytes.size() >= at + 2)
-                values.push_back(static_cast<std::int16_t>(bytes[at] | (bytes[at + 1] << 8)));
-        }
-        return values;
-    }
     // Whether the root's registry file holds the name (8 or 16-bit text).
     bool registryHolds(const std::string& name) const
     {

@@ -61,21 +61,6 @@ protected:
         return std::string(starterframes::PASS_LEVEL) + key("right", COMRUN_MAIN) + key("right", COMRUN_MAIN) +
                key("enter", COMRUN_SETTINGS);
     }
-    // The status as the newest user file of the status pool holds it: the
-    // value a little-endian 16-bit number at byte 4 of its 8-byte record.
-    std::vector<int> statusInUserFiles(int id) const
-    {
-        std::vector<int> values;
-        for (const char* name : {"CPLUSER1.conf", "CPLUSER2.conf"})
-        {
-            std::ifstream in(fs::path(root.root()) / "Internal Memory" / "System" / name, std::ios::binary);
-            std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            const std::size_t at = static_cast<std::size_t>(id) * 8 + 4;
-            if (bytes.size() >= at + 2)
-                values.push_back(static_cast<std::int16_t>(bytes[at] | (bytes[at + 1] << 8)));
-        }
-        return values;
-    }
     std::string rootFile(const std::string& relative) const { return (fs::path(root.root()) / relative).string(); }
 };
 

@@ -8,6 +8,7 @@
 // ORLA_KEEP_FRAMES=DIR keeps each test's screenshots in DIR/<test> for a look.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -49,6 +50,23 @@ protected:
     }
 
     std::string file(const std::string& name) const { return (work / name).string(); }
+    // Status `id` as each user file of the status pool holds it (written by the
+    // periodic backup): records of 8 bytes, the value a little-endian 16-bit
+    // number at byte 4.
+    std::vector<int> statusInUserFiles(int id) const
+    {
+        std::vector<int> values;
+        for (const char* name : {"CPLUSER1.conf", "CPLUSER2.conf"})
+        {
+            std::ifstream in(std::filesystem::path(root.root()) / "Internal Memory" / "System" / name,
+                             std::ios::binary);
+            std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const std::size_t at = static_cast<std::size_t>(id) * 8 + 4;
+            if (bytes.size() >= at + 2)
+                values.push_back(static_cast<std::int16_t>(bytes[at] | (bytes[at + 1] << 8)));
+        }
+        return values;
+    }
     // Script lines: the screenshot of a screen that has settled (the frame
     // unchanged for a while), and one taken at once (a box about to close).
     std::string shot(const std::string& name) const { return "waitframe stable\n" + shotNow(name); }
