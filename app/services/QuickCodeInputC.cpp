@@ -14,6 +14,7 @@
 #include "app/services/CseNoCodelistMsgBoxC.h"
 #include "app/services/PointIds.h"
 #include "app/storage/FSCodelistIteratorC.h"
+#include "app/storage/FSReadScopeC.h"
 
 bool QuickCodeInputC::s_recordRequest = false;
 
@@ -98,10 +99,22 @@ int QuickCodeInputC::fail()
 
 int QuickCodeInputC::selectCode(int number, const char* pointId, std::uint8_t appId)
 {
+    int result = RESULT_FAILED;
+    {
+        // Only reads: the code list is locked once for all of them. The
+        // box comes after, with no transaction held while it waits.
+        FSReadScopeC read;
+        result = findAndTake(number, pointId, appId);
+    }
+    return result == RESULT_FAILED ? fail() : result;
+}
+
+int QuickCodeInputC::findAndTake(int number, const char* pointId, std::uint8_t appId)
+{
     {
         FSCodelistIteratorC all;
         if (!all.start(false) || all.getCount() <= 0)
-            return fail();
+            return RESULT_FAILED;
     }
     BusyStateAdgC busy(QUICKCODE_BUSY_ADGET);
     busy.show();
@@ -110,7 +123,7 @@ int QuickCodeInputC::selectCode(int number, const char* pointId, std::uint8_t ap
     {
         FSCodelistC entry;
         if (!entry.load(ref))
-            return fail();
+            return RESULT_FAILED;
         m_manager->copyAttributeFlags(entry);
         m_manager->setCurrentCode(entry);
         if (m_manager->hasMandatoryAttribute())
@@ -133,16 +146,16 @@ int QuickCodeInputC::selectByPosition(int number, const char* pointId, std::uint
     FSCodelistIteratorC codes;
     codes.setWrapAround(false);
     if (!codes.start(false) || codes.getCount() < position)
-        return fail();
+        return RESULT_FAILED;
     for (int i = 1; i < position; ++i)
         if (!codes.next())
-            return fail();
+            return RESULT_FAILED;
     FSRecordRefT ref;
     codes.getCurrentRef(ref);
     FSCodelistC entry;
     // A code with a number of its own is reached by that number only.
     if (!entry.load(ref) || entry.getCodeNo() >= 0)
-        return fail();
+        return RESULT_FAILED;
     m_manager->copyAttributeFlags(entry);
     m_manager->setCurrentCode(entry);
     if (m_manager->hasMandatoryAttribute())

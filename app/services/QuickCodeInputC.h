@@ -36,6 +36,9 @@ public:
     static bool isRecordRequested() { return s_recordRequest; }
 
 private:
+    // Not yet shown to the operator: the caller shows the box.
+    static constexpr int RESULT_FAILED = -1;
+    int findAndTake(int number, const char* pointId, std::uint8_t appId);
     int selectByPosition(int number, const char* pointId, std::uint8_t appId);
     int fail();
 

@@ -17,6 +17,7 @@
 #include "app/services/PointRecords.h"
 #include "app/storage/FSJobC.h"
 #include "app/storage/FSJobIteratorC.h"
+#include "app/storage/FSReadScopeC.h"
 #include "app/storage/FSStorageC.h"
 #include "app/storage/FSTypes.h"
 
@@ -148,6 +149,8 @@ std::int16_t PtSrchC::runSearch()
         return DLG_NO_JOBS;
     m_iterator->invalidate();
     m_iterator->setUnflaggedOnly(1);
+    // The search and the loads of its measurements in one read.
+    FSReadScopeC read;
     int sortKey = 0;
     int ascending = 0;
     StatusSettingsC::getInstance().getStatus309And303(sortKey, ascending);
