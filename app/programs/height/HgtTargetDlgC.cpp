@@ -1,5 +1,7 @@
 #include "app/programs/height/HgtTargetDlgC.h"
 
+#include <cstdio>
+
 #include "app/adgets/AngleAdgC.h"
 #include "app/adgets/CoordinateAdgC.h"
 #include "app/adgets/DistanceAdgC.h"
@@ -27,12 +29,14 @@
 #include "app/programs/height/HgtWarning1DlgC.h"
 #include "app/programs/height/HgtWarning2DlgC.h"
 #include "app/programs/station/FstInvHeightMsgBoxC.h"
+#include "app/services/CurrentJob.h"
 #include "app/services/ErrMeasFailedDlgC.h"
 #include "app/services/MeasuredValues.h"
 #include "app/services/MeasurementWrappers.h"
 #include "app/services/PointIds.h"
 #include "app/services/SureToTerminateDlgC.h"
 #include "app/storage/FSItemIteratorC.h"
+#include "app/storage/FSJobIteratorC.h"
 #include "app/storage/FSTypes.h"
 
 namespace
@@ -293,7 +297,18 @@ bool HgtTargetDlgC::jobHasFixedPoint() const
 {
     char job[DEV_SYS_TEXT_SIZE] = {};
     char id[64] = {};
-    if (devGetSysAscii(HGTTARGET_JOB, job) != 0 || job[0] == '\0' || !m_pointId.toNarrow(id, sizeof id))
+    if (!m_pointId.toNarrow(id, sizeof id))
+        return false;
+    // The current job, or the first job when that one does not load.
+    if (devGetSysAscii(HGTTARGET_JOB, job) != 0 || !isJobLoadable(job))
+    {
+        job[0] = '\0';
+        FSJobIteratorC jobs;
+        jobs.setWrapAround(false);
+        if (jobs.start(false) && jobs.getJobName() != nullptr)
+            std::snprintf(job, sizeof job, "%s", jobs.getJobName());
+    }
+    if (job[0] == '\0')
         return false;
     FSItemIteratorC fixed;
     fixed.setJobName(job);

@@ -381,6 +381,14 @@ TEST_F(HeightTransferTest, RecordWithoutDistanceAndNewForAStoredFixedPointDoNoth
     EXPECT_TRUE(boxesOf([&] { ASSERT_TRUE(pressSoftkey(HgtTargetDlgC::KEY_NEW)); }).empty());
     EXPECT_EQ(calls("beepAlarm"), beeps + 1);
     EXPECT_EQ(m_search.searches(), 0);
+    // A current job that does not load: the first job's fixed points count.
+    char current[64] = {};
+    ASSERT_EQ(devGetSysAscii(913, current), 0);
+    ASSERT_EQ(devSetSysAscii(913, "GONE"), 0);
+    EXPECT_TRUE(boxesOf([&] { ASSERT_TRUE(pressSoftkey(HgtTargetDlgC::KEY_NEW)); }).empty());
+    EXPECT_EQ(calls("beepAlarm"), beeps + 2);
+    EXPECT_EQ(m_search.searches(), 0);
+    ASSERT_EQ(devSetSysAscii(913, current), 0);
 
     // A new id opens the search's height entry.
     target()->setPointId("N1");
