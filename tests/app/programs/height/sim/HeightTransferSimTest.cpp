@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -51,6 +52,7 @@
 #include "app/storage/FSStationC.h"
 #include "app/storage/FSStorageC.h"
 #include "app/storage/FSUserIteratorC.h"
+#include "app/storage/ISDatabaseC.h"
 #include "devices/FSMgr/FSMgrC.h"
 #include "devices/interface/CDunvInterface.h"
 #include "platform/CoreTypes.h"
@@ -366,6 +368,27 @@ TEST_F(HeightTransferSim, NoisyThreeTargetsInBothFacesForTheReferenceSolution)
         EXPECT_EQ(measurements[i].getFace(), i % 2 + 1) << i;
     }
     EXPECT_NEAR(stations[1].getHeight(), solution.height, 1e-9);
+    char* text = nullptr;
+    double display = 0.0, done = 0.0;
+    SPL_UNIT kind = SPL_UNIT_NUMBER;
+    char precision = 0;
+    ASSERT_EQ(devGetTempPoolData(HgtApplC::TRANSFER_DONE_ENTRY, text, display, done, kind, precision), 0);
+    EXPECT_EQ(done, 1.0);
+    // The job file as sqlite3 reads it: the same records in that order.
+    FSStorageC::destroyInstance();
+    const std::string file = m_root.host("Internal Memory/DB/" + ISDatabaseC::makeFileName("SIM", 1));
+    const std::string command =
+        "sqlite3 '" + file + "' 'SELECT group_concat(fs_itemtype, \" \") FROM (SELECT fs_itemtype FROM fs_main "
+        "WHERE fs_itemtype IN (2, 10, 68, 69, 70) ORDER BY fs_recid)'";
+    std::string listed;
+    if (FILE* pipe = ::popen(command.c_str(), "r"))
+    {
+        char line[256] = {};
+        while (std::fgets(line, sizeof line, pipe) != nullptr)
+            listed += line;
+        EXPECT_EQ(::pclose(pipe), 0);
+    }
+    EXPECT_EQ(listed, "2 68 10 10 68 10 10 68 10 10 69 70 70 70 2\n");
 
     const char* casesPath = std::getenv("ORLA_HGT_CASES");
     const char* resultsPath = std::getenv("ORLA_HGT_RESULTS");
