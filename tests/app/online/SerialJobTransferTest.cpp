@@ -13,6 +13,7 @@
 
 #include "CodeListFixture.h"
 #include "GraphicsTestSupport.h"
+#include "support/Eventually.h"
 #include "app/exchange/export/OutputChannel.h"
 #include "app/exchange/userformat/FormatListC.h"
 #include "app/framework/ApplCmdC.h"
@@ -132,6 +133,12 @@ protected:
         m_app.reset();
     }
     bool running() const { return m_app != nullptr; }
+    static unsigned short waitMask()
+    {
+        unsigned short mask = 0;
+        getEventWaitMask(mask);
+        return mask;
+    }
     // The running transfer's dialog drawn: the frame's colour codes.
     std::vector<std::uint8_t> frame()
     {
@@ -493,6 +500,19 @@ TEST_F(SerialJobTransferTest, ASilentComputerTimesOutAndTheStatusesComeBack)
     const EventTimerT& timer = getSerialTimeoutTimer();
     ASSERT_TRUE(timer.isRunning());
     EXPECT_EQ(timer.getPeriod(), 5000);
+    // The device timer fires after 5 s of the manual clock, not before.
+    const unsigned short savedMask = waitMask();
+    setEventWaitMask(WAIT_BIT_TIMER);
+    auto fired = [] {
+        bool ready[8] = {};
+        devWaitOnEvent(0, ready);
+        return ready[7];
+    };
+    m_clock.advance(4990);
+    EXPECT_FALSE(fired());
+    m_clock.advance(10);
+    EXPECT_TRUE(eventually(fired));
+    setEventWaitMask(savedMask);
     m_feed.sent.clear();
     TimerEvtC event(timer.getId());
     CommandC* answer = nullptr;
