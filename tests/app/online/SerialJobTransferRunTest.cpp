@@ -5,6 +5,9 @@
 // Python's sqlite3.
 //  - Points: 1,200 GSI16 point lines into a new job and back again.
 //  - CAD: the CAD point lines, acknowledged and refused.
+//  - LandXML (the output format of the root's default status 136): a
+//    document received into a job and the job's document sent back,
+//    accepted by xmllint.
 //  - Survey: the measurements of the survey's headless run (its job files
 //    in ORLA_SERIAL_ONLINE_JOBS, set by CTest after that run) as GSI lines,
 //    read back by the exchange formats' GSI reader.
@@ -12,9 +15,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "integration/PythonClientRun.h"
+#include "integration/StarterRunFixture.h"
 #include "support/TempRootC.h"
 
 namespace
@@ -47,6 +52,19 @@ TEST(SerialJobTransferRun, PointsBothWaysOverTheCable)
 TEST(SerialJobTransferRun, CadLinesAcknowledgedAndRefused)
 {
     runClient("cad");
+}
+
+class SerialJobTransferLandXmlRun : public starterframes::StarterRunC
+{
+};
+
+TEST_F(SerialJobTransferLandXmlRun, ADocumentReceivedAndSentBack)
+{
+    setDefaultStatus({{136, 2}});
+    std::filesystem::create_directories(root.host("sim"));
+    std::ofstream(root.host("sim/scene.txt")) << TRANSFER_SCENE;
+    std::string report;
+    EXPECT_EQ(pythonclient::run("job_transfer_client.py", root, "landxml", report), 0) << report;
 }
 
 TEST(SerialJobTransferRun, SurveyMeasurementsAsGsiLines)

@@ -8,7 +8,7 @@ files are read back with Python's sqlite3, the fixed-point rows decoded from
 the record layout (point id, class, easting, northing, height, code; the
 doubles little-endian), never from the instrument's code.
 
-usage: job_transfer_client.py STARTER ROOT OUTDIR points|cad|survey [RUNNER]
+usage: job_transfer_client.py STARTER ROOT OUTDIR points|cad|survey|landxml [RUNNER]
   points  a new job XFER, 1,200 GSI16 point lines sent with SND/COORD (a
           cut line among them answered and dropped), read back with
           sqlite3, then RCV/COORD gives the same points back;
@@ -17,13 +17,18 @@ usage: job_transfer_client.py STARTER ROOT OUTDIR points|cad|survey [RUNNER]
           the line and at the close, the points committed before kept;
   survey  RCV/OBSERV of the survey run's job: its GSI lines, read back with
           the exchange formats' GSI reader (check_job_export.py) against the
-          job's records as RUNNER (run_job_records) reads them.
+          job's records as RUNNER (run_job_records) reads them;
+  landxml with LandXML as the output format (the root's default status
+          136): a LandXML document sent into job 1 line by line
+          (JOB/SND/COORD/1), read back with sqlite3, then RCV/COORD gives a
+          document that xmllint --noout accepts, with the same points.
 Exit 0 when every check passed; each failure printed.
 """
 import glob
 import os
 import sqlite3
 import struct
+import subprocess
 import sys
 
 from instrument_run import Instrument, wait_written
@@ -205,6 +210,47 @@ def run_survey(root, outdir, run, cable, runner):
         run.check("GSI read back", False, failure)
 
 
+LANDXML_POINTS = [("L%d" % i, 1000.0 + i, 2000.0 + 2 * i, 300.0 + i / 10.0) for i in range(1, 21)]
+
+
+def landxml_document():
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>',
+             '<LandXML xmlns="http://www.landxml.org/schema/LandXML-1.1" version="1.1" '
+             'date="2026-12-15" time="00:00:00">',
+             '<Units><Metric linearUnit="meter" areaUnit="squareMeter" volumeUnit="cubicMeter" '
+             'angularUnit="decimal degrees" directionUnit="decimal degrees"/></Units>',
+             '<CgPoints>']
+    # A CgPoint holds northing, easting and elevation.
+    for pid, e, n, h in LANDXML_POINTS:
+        lines.append('<CgPoint name="%s">%.3f %.3f %.3f</CgPoint>' % (pid, n, e, h))
+    lines += ['</CgPoints>', '</LandXML>']
+    return lines
+
+
+def run_landxml(root, outdir, run, cable):
+    run.expect("job XML1", cable.ask(line("JOB/SET/XML1/1")), b"XML1,1,0,0\r\n")
+    run.expect("JOB/SND/COORD/1 opens", cable.ask(line("JOB/SND/COORD/1")), b"XML1,1,0,0\r\n")
+    refused = sum(cable.ask(line(text)) != b"?\r\n" for text in landxml_document())
+    run.expect("every document line answered", refused, 0)
+    run.expect("the closing job line", cable.ask(line("\x1a")), b"XML1,1,%d,0\r\n" % len(LANDXML_POINTS))
+    want = [(pid, e, n, h) for pid, e, n, h in LANDXML_POINTS]
+    got = fixed_points(root, "XML1")
+    run.expect("the points stored", [(p[0],) + tuple(round(v, 3) for v in p[1:]) for p in got], want)
+
+    run.expect("RCV/COORD opens", cable.ask(line("RCV/COORD")), b"?\r\n")
+    portions = whole_transfer(cable, cable.link.read_until(b"\r\n"))
+    run.expect("the end line", portions[-1] if portions else b"", END)
+    path = os.path.join(outdir, "rcv_coord.xml")
+    with open(path, "wb") as f:
+        f.write(b"".join(portions[:-1]))
+    check = subprocess.run(["xmllint", "--noout", path], capture_output=True, text=True)
+    run.expect("xmllint accepts the document", check.returncode, 0)
+    if check.returncode != 0:
+        print(check.stderr)
+    text = b"".join(portions[:-1]).decode("utf-8")
+    run.expect("its points", text.count("</CgPoint>"), len(LANDXML_POINTS))
+
+
 def main():
     starter, root, outdir, mode = sys.argv[1:5]
     runner = sys.argv[5] if len(sys.argv) > 5 else ""
@@ -226,6 +272,8 @@ def main():
             run_points(root, run, cable)
         elif mode == "cad":
             run_cad(root, run, cable)
+        elif mode == "landxml":
+            run_landxml(root, outdir, run, cable)
         else:
             run_survey(root, outdir, run, cable, runner)
     finally:
