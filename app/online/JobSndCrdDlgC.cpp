@@ -6,7 +6,7 @@
 #include "app/online/SerialJobList.h"
 
 JobSndCrdDlgC::JobSndCrdDlgC(int jobNumber, bool allJobs, std::int32_t timerMs, bool header, bool closeOnly)
-    : JobSndDlgC(DIALOG_ID, jobNumber, allJobs, header)
+    : JobSndExporterT(DIALOG_ID, jobNumber, allJobs, header)
 {
     (void)timerMs;
     (void)closeOnly;
@@ -27,22 +27,6 @@ bool JobSndCrdDlgC::openExporter(const char* jobName, bool firstOfOutput)
     m_exporter = std::make_unique<FixC>(jobName, false, firstOfOutput);
     m_exporter->prepareExport();
     return m_exporter->startJob();
-}
-
-void JobSndCrdDlgC::dropExporter()
-{
-    m_exporter.reset();
-}
-
-short JobSndCrdDlgC::stepExporter()
-{
-    return m_exporter != nullptr ? m_exporter->step() : FixC::STEP_ERROR;
-}
-
-void JobSndCrdDlgC::queueFooter()
-{
-    m_exporter->clear();
-    m_exporter->pushState(FixC::STATE_FOOTER);
 }
 
 std::int32_t JobSndCrdDlgC::countOf(int n) const

@@ -7,7 +7,7 @@
 #include "app/online/SerialJobList.h"
 
 JobSndMeaDlgC::JobSndMeaDlgC(int jobNumber, bool allJobs, std::int32_t timerMs, bool header, bool closeOnly)
-    : JobSndDlgC(DIALOG_ID, jobNumber, allJobs, header)
+    : JobSndExporterT(DIALOG_ID, jobNumber, allJobs, header)
 {
     // The transfer applications run no timer and end with the dialog.
     (void)timerMs;
@@ -28,22 +28,6 @@ bool JobSndMeaDlgC::openExporter(const char* jobName, bool firstOfOutput)
 {
     m_exporter = std::make_unique<JobMeasC>(jobName, false, firstOfOutput, firstOfOutput);
     return m_exporter->startJob() == 1;
-}
-
-void JobSndMeaDlgC::dropExporter()
-{
-    m_exporter.reset();
-}
-
-short JobSndMeaDlgC::stepExporter()
-{
-    return m_exporter != nullptr ? m_exporter->step() : JobMeasC::STEP_ERROR;
-}
-
-void JobSndMeaDlgC::queueFooter()
-{
-    m_exporter->clear();
-    m_exporter->pushState(JobMeasC::STATE_FOOTER);
 }
 
 std::int32_t JobSndMeaDlgC::countOf(int n) const
