@@ -33,6 +33,7 @@
 #include "app/framework/QuillIC.h"
 #include "app/framework/SerialIOEvtC.h"
 #include "app/framework/UiServices.h"
+#include "app/graphics/Ansi16x9FntC.h"
 #include "app/graphics/QuillColorTessmarkDcC.h"
 #include "app/graphics/WidgetFactoryC.h"
 #include "app/online/SerialDispatcher.h"
@@ -145,6 +146,7 @@ public:
         loadUiResources(m_image.data(), static_cast<std::uint32_t>(m_image.size()));
         m_dc = std::make_unique<QuillColorTessmarkDcC>();
         m_dc->open();
+        m_dc->addFont(Ansi16x9FntC::getInstance());
         DisplayContextIC::install(m_dc.get());
         WidgetFactoryC::getInstance();
         FSJobC job;
