@@ -18,6 +18,7 @@
 #include "app/online/SerialCommandParser.h"
 #include "app/online/SerialHandshake.h"
 #include "app/online/SerialJobList.h"
+#include "app/online/SerialJobTransfers.h"
 #include "app/services/MeasurementWrappers.h"
 #include "app/storage/FSTolTraverseC.h"
 #include "platform/DebugOutput.h"
@@ -89,8 +90,8 @@ bool serialCommandDeletes(int command)
     }
 }
 
-// Transfers in both directions: their applications come with the transfer
-// dialogs, so the start fails for now.
+// Transfers in both directions; those of the code list, the formats and
+// the alignments come with their dialogs, so their start fails for now.
 bool serialCommandIsTransfer(int command)
 {
     return command == 259 || command == 260 || command == 264 || command == 266 || command == 268 ||
@@ -174,6 +175,17 @@ ApplicationC* serialCarryOut(int command, bool wired)
     }
     if (serialCommandIsTransfer(command))
     {
+        // The job transfers: the time-out runs from here, each line the
+        // transfer takes restarts it.
+        if (isSerialJobTransfer(command))
+        {
+            serialDispatcherState().numberGiven = jobTransferNamesNumber(command);
+            restartSerialTimeoutTimer();
+            ApplicationC* transfer = startSerialJobTransfer(command);
+            if (transfer == nullptr)
+                serialDispatcherState().timer.release();
+            return transfer;
+        }
         serialDispatcherState().numberGiven = getSerialNumberToken(1) >= 0;
         sendReplyCode(SERIAL_REPLY_START_FAILED);
         return nullptr;

@@ -184,9 +184,10 @@ TEST_F(SerialOnlineTest, ShortLinesAndCommandsNotBuiltYet)
         {"JOB/SET/12345", {"@W127"}, 0},
         {"A,7,1,2,", {"@W127"}, 0},
         {"APP/CONF/LIST", {"?"}, 1},
-        // Transfers come with their dialogs: the start fails.
-        {"A,07,1,2,", {"@E100"}, 1},
-        {"RCV/COORD", {"@E100"}, 1},
+        // Job transfers without a job to send: the check fails.
+        {"A,07,1,2,", {"@W127"}, 1},
+        {"RCV/COORD", {"@W127"}, 1},
+        // Transfers that come with their dialogs: the start fails.
         {"CODE/SND/1", {"@E100"}, 1},
         // Code-list, format, alignment and language commands.
         {"CODE/SET/JOB/1", {"@W127"}, 1},
