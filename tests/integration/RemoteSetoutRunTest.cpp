@@ -46,11 +46,13 @@ TEST_F(RemoteSetoutRun, TheFieldSoftwareGetsTheTargetsCoordinatesAndTheOperatorR
     expectGolden("8520-measured.png", "w119_remote_setout_8520_to_go");
 
     // The recorded measurement: application id and sub-id are the bytes
-    // after the item type and the time stamp.
+    // after the item type and the time stamp (the job's first orientation
+    // brings a measurement of its own).
     const std::string db = jobFileWith(10);
     ASSERT_FALSE(db.empty()) << report;
-    EXPECT_EQ(starterframes::sqlite(db, "SELECT hex(substr(fs_object, 6, 2)) FROM fs_main WHERE fs_itemtype = 10;"),
-              "646F\n")
+    EXPECT_EQ(starterframes::sqlite(db, "SELECT count(*) FROM fs_main WHERE fs_itemtype = 10 AND "
+                                        "hex(substr(fs_object, 6, 2)) = '646F';"),
+              "1\n")
         << report;
     expectSoundJob();
 }
