@@ -282,6 +282,30 @@ TEST_F(RemoteSetoutTest, DistanceLinesCarryTheDistanceToGoAndTheCompensator)
     EXPECT_TRUE(checksumHolds(lines[0])) << lines[0];
 }
 
+TEST_F(RemoteSetoutTest, TheInstrumentsOwnCheckAgreesAndAFailedSendLeavesTheFramingPlain)
+{
+    const std::vector<std::string> lines = request(16);
+    ASSERT_EQ(lines.size(), 1u);
+    // The line as the mode's own check reads it back, then with a wrong
+    // checksum and cut before its checksum.
+    enterSetoutHandshake();
+    EXPECT_TRUE(verifyLineChecksum(lines[0].c_str()));
+    std::string wrong = lines[0];
+    wrong[wrong.size() - 2] = wrong[wrong.size() - 2] == '9' ? '0' : static_cast<char>(wrong[wrong.size() - 2] + 1);
+    EXPECT_FALSE(verifyLineChecksum(wrong.c_str()));
+    EXPECT_FALSE(checksumHolds(wrong));
+    const std::string cut = lines[0].substr(0, 20);
+    EXPECT_FALSE(verifyLineChecksum(cut.c_str()));
+    EXPECT_FALSE(checksumHolds(cut));
+    resetSerialHandshake();
+
+    // The serial line refuses the line: the next sender still finds plain mode.
+    m_line.result = 8;
+    EXPECT_EQ(request(16).size(), 1u);
+    EXPECT_EQ(serialHandshakeState().mode, SERIAL_HANDSHAKE_PLAIN);
+    EXPECT_EQ(serialHandshakeState().lineFormat, SERIAL_LINE_PLAIN);
+}
+
 TEST_F(RemoteSetoutTest, NoLineLeavesWithoutAMeasurementOrAReadableValue)
 {
     // A failed distance: cleared, the target offset kept on.
