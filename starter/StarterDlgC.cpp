@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "devices/interface/CDunvInterface.h"
+#include "devices/interface/FPPoolChangedEventC.h"
 #include "devices/interface/TSMirtMsgEventC.h"
 #include "platform/FileSystem.h"
 #include "platform/InstrumentRoot.h"
@@ -407,6 +408,25 @@ void StarterDlgC::postDeviceMessage(int code)
     CDunvInterface::GetInstance()->SendEvent(message);
 }
 
+// The pools announce no change themselves: the step says so, as whatever
+// maps a remote request onto the pools has to.
+bool StarterDlgC::writePoolEntry(const StarterScriptC::StepT& step)
+{
+    CDunvInterface* dunv = CDunvInterface::GetInstance();
+    const auto id = static_cast<unsigned short>(step.x);
+    const bool status = step.kind == StarterScriptC::POOL_STATUS;
+    const short rc = status ? dunv->setStatus(id, static_cast<short>(step.value))
+                            : dunv->setTempPoolData(id, nullptr, step.value, SPL_UNIT_NUMBER, 4, false);
+    if (rc != 0) {
+        std::fprintf(stderr, "Orla_Starter: %s: the pool refused the value (%d)\n", m_script->where().c_str(), rc);
+        return false;
+    }
+    trace(std::string("starter: ") + (status ? "status " : "temporary ") + std::to_string(step.x));
+    FPPoolChangedEventC change(status ? SPL_POOL_STATUS : SPL_POOL_TEMPORARY, id);
+    dunv->SendEvent(change);
+    return true;
+}
+
 bool StarterDlgC::scriptReady(std::uint64_t now)
 {
     if (m_scriptDone || !m_script)
@@ -552,7 +572,8 @@ bool StarterDlgC::runScriptStep(const StarterScriptC::StepT& step)
     // Frames and trace lines the next waits look for come after this line.
     if (step.kind == StarterScriptC::KEY || step.kind == StarterScriptC::KEY_DOWN ||
         step.kind == StarterScriptC::KEY_UP || step.kind == StarterScriptC::TAP ||
-        step.kind == StarterScriptC::MESSAGE || step.kind == StarterScriptC::LANGUAGE)
+        step.kind == StarterScriptC::MESSAGE || step.kind == StarterScriptC::LANGUAGE ||
+        step.kind == StarterScriptC::POOL_STATUS || step.kind == StarterScriptC::POOL_TEMPORARY)
         markInput();
     if (StarterScriptC::isCondition(step.kind)) {
         m_wait.begin(step, nowMs());
@@ -587,6 +608,11 @@ bool StarterDlgC::runScriptStep(const StarterScriptC::StepT& step)
         break;
     case StarterScriptC::MESSAGE:
         postDeviceMessage(step.x);
+        break;
+    case StarterScriptC::POOL_STATUS:
+    case StarterScriptC::POOL_TEMPORARY:
+        if (!writePoolEntry(step))
+            m_failed = true;
         break;
     case StarterScriptC::LANGUAGE: {
         std::string name = step.path;

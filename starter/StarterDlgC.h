@@ -83,6 +83,8 @@ private:
     // Waits up to timeoutMs for host input and serves it; false on close.
     bool serveHost(std::int64_t timeoutMs);
     // Posts a device message as the device services do.
+    // A status or temporary-pool entry of the script, with its change announced.
+    bool writePoolEntry(const StarterScriptC::StepT& step);
     void postDeviceMessage(int code);
     bool runScriptStep(const StarterScriptC::StepT& step);
     // True when the script's next line may run: no wait on time or on a

@@ -15,10 +15,13 @@ public:
     static constexpr int VK_F6 = 117;
     static constexpr int VK_F7 = 118;
     static constexpr int VK_F8 = 119;
+    static constexpr int VK_F9 = 120;
     static constexpr DEVICE_KEY_CODE SYSTEM_KEY = 59;
     // The two user keys.
     static constexpr DEVICE_KEY_CODE USER_KEY_1 = 56;
     static constexpr DEVICE_KEY_CODE USER_KEY_2 = 62;
+    // The trigger key on the telescope's side (its function: status 205).
+    static constexpr DEVICE_KEY_CODE TRIGGER_KEY = 32;
     // Not a virtual key: names the host key that acts as the system key.
     static constexpr int VK_SYSTEM = -59;
 

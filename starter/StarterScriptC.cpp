@@ -1,5 +1,7 @@
 #include "starter/StarterScriptC.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 #include "starter/StarterKeyTableC.h"
@@ -131,6 +133,19 @@ StarterScriptC::StepT StarterScriptC::parseLine(std::string_view line)
             return bad("message takes a device message code from 1 to 37");
         step.kind = MESSAGE;
         step.x = static_cast<int>(code);
+    } else if (word == "status" || word == "temporary") {
+        const bool status = word == "status";
+        long id = 0;
+        std::string text;
+        char* end = nullptr;
+        if (!readInt(in, 0, status ? 999 : 2222, id) || !(in >> text) || !noMore())
+            return bad(word + " takes an entry id and a value");
+        step.value = std::strtod(text.c_str(), &end);
+        if (end == text.c_str() || *end != '\0' || !std::isfinite(step.value) ||
+            (status && (step.value != std::floor(step.value) || std::fabs(step.value) > 32767.0)))
+            return bad(word + " takes an entry id and a value" + (status ? " (a whole number)" : ""));
+        step.kind = status ? POOL_STATUS : POOL_TEMPORARY;
+        step.x = static_cast<int>(id);
     } else if (word == "language") {
         if (!(in >> step.path) || !noMore())
             return bad("language takes one language file name (no spaces)");

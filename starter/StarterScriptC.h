@@ -9,7 +9,9 @@
 // "wait MS", "screenshot FILE.png", "quit", "message CODE" (a device
 // message, 1 to 37, as the device services post it), "language FILE.lay"
 // (the device services switch the configured language and post "language
-// changed"), or a wait on a condition with an optional time-out:
+// changed"), "status ID VALUE" or "temporary ID VALUE" (writes a status or
+// a temporary-pool number and announces the change, as a mapping of remote
+// requests onto the pools does), or a wait on a condition with an optional time-out:
 // "waitdialog ID [MS]", "waitframe changed|stable [MS]",
 // "waittrace TEXT [MS]" (one word, or a text in double quotes),
 // "waitmessage CODE [MS]", "waitsettled [MS]". Blank lines and lines
@@ -30,6 +32,8 @@ public:
         QUIT,
         MESSAGE,
         LANGUAGE,
+        POOL_STATUS,
+        POOL_TEMPORARY,
         WAIT_DIALOG,
         WAIT_FRAME_CHANGED,
         WAIT_FRAME_STABLE,
@@ -49,11 +53,13 @@ public:
         KindT kind = NOTHING;
         int virtualKey = 0;
         // TAP: the point; MESSAGE, WAIT_MESSAGE: the code (x);
-        // WAIT_DIALOG: the dialog id (x).
+        // WAIT_DIALOG: the dialog id (x); POOL_*: the entry (x).
         int x = 0;
         int y = 0;
         // WAIT: how long; the condition waits: their time-out.
         std::uint32_t ms = 0;
+        // POOL_STATUS, POOL_TEMPORARY: the value written.
+        double value = 0.0;
         // SCREENSHOT, LANGUAGE: the file; WAIT_TRACE: the text.
         std::string path;
         // For BAD: what is wrong with the line.

@@ -1,5 +1,7 @@
 #include "app/online/RemoteOnlineC.h"
 
+#include "app/online/RemoteSetout.h"
+#include "app/online/RemoteSetoutDlgC.h"
 #include "app/online/SerialDispatcher.h"
 #include "app/online/SerialHandshake.h"
 #include "app/online/SerialJobList.h"
@@ -37,6 +39,22 @@ ApplicationC* RemoteOnlineC::createRemoteStakeoutAppl(std::int32_t)
 void RemoteOnlineC::startRemoteDataRequest(std::int32_t remoteCode, QuillIC& main)
 {
     handleRemoteDataRequest(remoteCode, main);
+}
+
+// Outside the set-out dialog: no target to take off the distance.
+void RemoteOnlineC::runRemoteRequest()
+{
+    measureAndReplySetout(true, 0.0);
+}
+
+bool RemoteOnlineC::setRemoteSetoutUnits()
+{
+    return checkSetoutUnits();
+}
+
+DialogAdgC* RemoteOnlineC::createSetoutDialog()
+{
+    return new RemoteSetoutDlgC();
 }
 
 void RemoteOnlineC::resetSerialTransferState()

@@ -2,9 +2,9 @@
 #include "app/framework/RemoteOnlineIC.h"
 
 // The serial online interface in the main object's slot: command lines,
-// the remote data mode and the job counts the exchange formats note. The
-// remote stake-out and set-out come with their own provider parts and
-// answer nothing yet.
+// the remote data mode, the job counts the exchange formats note and the
+// remote set-out mode. The remote stake-out comes with its own provider part
+// and answers nothing yet.
 class RemoteOnlineC : public RemoteOnlineIC
 {
 public:
@@ -15,10 +15,10 @@ public:
     ApplicationC* dispatchSerialCommand(const char* line, QuillIC& main, bool wired) override;
     ApplicationC* createRemoteStakeoutAppl(std::int32_t remoteCode) override;
     void startRemoteDataRequest(std::int32_t remoteCode, QuillIC& main) override;
-    void runRemoteRequest() override {}
+    void runRemoteRequest() override;
     void resetSerialTransferState() override;
-    bool setRemoteSetoutUnits() override { return false; }
-    DialogAdgC* createSetoutDialog() override { return nullptr; }
+    bool setRemoteSetoutUnits() override;
+    DialogAdgC* createSetoutDialog() override;
     void noteJobCount(std::int32_t count) override;
 
 private:

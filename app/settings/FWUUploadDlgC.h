@@ -72,7 +72,9 @@ private:
     FixStringT m_line;
     StringAdgC* m_lineField;
     ProgressBarAdgC* m_progressBar;
-    FWUploadApplC& m_application;
+    // Kept for the application the dialog belongs to; a unity batch that holds
+    // every member of the class would otherwise call it unused.
+    [[maybe_unused]] FWUploadApplC& m_application;
     std::vector<LanguageEntryT> m_entries;
     EventTimerT m_timer;
     std::size_t m_toDo;

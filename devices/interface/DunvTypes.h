@@ -58,6 +58,9 @@ enum SPL_POOL_SELECT : int32_t
     SPL_POOL_STATUS = 0,
     SPL_POOL_SYSTEM = 1,
     SPL_POOL_NONE = 2,           // what a non-pool event answers
+    // The temporary pool announces no change itself; whoever writes an
+    // entry another part waits on (the remote set-out's 24 and 34) says so.
+    SPL_POOL_TEMPORARY = 3,
 };
 
 // Unit kind of a system value.

@@ -27,6 +27,7 @@ TEST(StarterKeyTable, EveryVirtualKeyMapsAsTheTableSays)
     expected[117] = 59;
     expected[118] = 56;
     expected[119] = 62;
+    expected[120] = 32;
     expected[38] = 51;
     expected[40] = 52;
     expected[37] = 53;
@@ -136,6 +137,15 @@ TEST(StarterScript, LinesOfTheScript)
         {"message", StarterScriptC::BAD, 0},
         {"language", StarterScriptC::BAD, 0},
         {"language A.lay B.lay", StarterScriptC::BAD, 0},
+        // Pool writes: a whole status in range, a finite temporary number.
+        {"status 216", StarterScriptC::BAD, 0},
+        {"status 1000 1", StarterScriptC::BAD, 0},
+        {"status 216 1.5", StarterScriptC::BAD, 0},
+        {"status 216 40000", StarterScriptC::BAD, 0},
+        {"temporary 34 x", StarterScriptC::BAD, 0},
+        {"temporary 34 nan", StarterScriptC::BAD, 0},
+        {"temporary 2223 1", StarterScriptC::BAD, 0},
+        {"temporary 34 1 2", StarterScriptC::BAD, 0},
         // Malformed numbers are refused, never thrown on.
         {"wait -", StarterScriptC::BAD, 0},
         {"wait 9999999999999", StarterScriptC::BAD, 0},
@@ -177,6 +187,14 @@ TEST(StarterScript, LinesOfTheScript)
     auto message = StarterScriptC::parseLine("message 19");
     EXPECT_EQ(message.kind, StarterScriptC::MESSAGE);
     EXPECT_EQ(message.x, 19);
+    auto status = StarterScriptC::parseLine("status 216 -2");
+    EXPECT_EQ(status.kind, StarterScriptC::POOL_STATUS);
+    EXPECT_EQ(status.x, 216);
+    EXPECT_EQ(status.value, -2.0);
+    auto temporary = StarterScriptC::parseLine("temporary 34 58.5");
+    EXPECT_EQ(temporary.kind, StarterScriptC::POOL_TEMPORARY);
+    EXPECT_EQ(temporary.x, 34);
+    EXPECT_EQ(temporary.value, 58.5);
     auto language = StarterScriptC::parseLine("language Deutsch.lay");
     EXPECT_EQ(language.kind, StarterScriptC::LANGUAGE);
     EXPECT_EQ(language.path, "Deutsch.lay");
