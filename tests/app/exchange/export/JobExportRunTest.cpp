@@ -3,9 +3,10 @@
 // export memory as its file, the exporter constructed and started, stepped
 // until 13 or 15, the output object cleaned up and data.tmp copied to the
 // target name.
-// - The job the survey's headless run leaves (folder in ORLA_JOB_EXPORT_JOBS)
-//   as GSI8 under masks 0, 1 and 2, GSI16, a CSV-like user format and
-//   DXF.FRT into ORLA_JOB_EXPORT_OUT, with the job file beside them, for the
+// - The job a headless run leaves (folder in ORLA_JOB_EXPORT_JOBS: the
+//   survey's run, and the coded survey's with a free code and a thematic
+//   code with attributes) as GSI8 under masks 0, 1 and 2, GSI16, a CSV-like
+//   user format and DXF.FRT into ORLA_JOB_EXPORT_OUT, with the job file beside them, for the
 //   independent checker (check_job_export.py: its own GSI reader, csv,
 //   python3-ezdxf, the job read back by run_job_records).
 // - The serial send: the real device services on the simulator's links, the
