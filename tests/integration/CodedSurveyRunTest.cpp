@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "StarterRunFixture.h"
+#include "SurveyRunScene.h"
 
 #include <cstdlib>
 #include <string>
@@ -20,20 +21,10 @@ namespace
 {
 namespace fs = std::filesystem;
 
-// Station 100/200/10 (instrument height 1.5) oriented to north; T1 north,
-// T2 east and T3 south of it, all at the height of the tilting axis: the
-// start pose aims at T1, eighteen turns of 5 degrees at T2, eighteen more at
-// T3. The air of 0 ppm keeps the distances true.
-const char* const CODED_SCENE = R"(station 100 200 10 1.5
-orientation 0
-telescope 0 90
-temperature 12
-pressure 1013.25
-humidity 42
-target T1 100 260 10 1 1.5
-target T2 140 200 10 1 1.5
-target T3 100 140 10 1 1.5
-)";
+// The survey run's scene (station 100/200/10 oriented to north, T1 north
+// and T2 east of it at the height of the tilting axis, air of 0 ppm) with T3
+// south of it: eighteen more turns of 5 degrees from T2.
+const std::string CODED_SCENE = std::string(surveyrun::SCENE) + "target T3 100 140 10 1 1.5\n";
 
 // run_job_records coding: the measurements with their linked code and the
 // code records, in record order. The free code holds no point id; the
