@@ -23,7 +23,9 @@ measurement without coordinates, in the GSI files whose mask gives it a line):
   that prints ("coding": the code records and each measurement's linked
   code);
 - user.csv (csv module): the header and one row per measurement with its
-  id, Hz, V, slope distance and coordinates in system units;
+  id, Hz, V, slope distance and coordinates in system units and the code
+  linked to it, and a row for each printed code record (its code and first
+  four attribute values) among them in the job's record order;
 - points.dxf (python3-ezdxf): one POINT per measurement on the layer
   POINTS at its coordinates, and its id as a TEXT at the same place.
 
@@ -212,26 +214,41 @@ def check_gsi_codes(path, coding, ids):
         fail("%s: measurements and codes %r, the job's %r" % (os.path.basename(path), got, want))
 
 
-def check_csv(path, expected):
+def check_csv(path, expected, coding):
     expected = [m for m in expected if m["kind"] == "10"]
     with open(path, newline="", encoding="latin-1") as f:
         rows = list(csv.reader(f))
-    if not rows or rows[0] != ["id", "hz", "v", "slope", "e", "n", "h"]:
+    if not rows or rows[0] != ["id", "hz", "v", "slope", "e", "n", "h", "code"]:
         fail("%s: header %r" % (path, rows[:1]))
         return
-    body = rows[1:]
+    # Code rows: "code", the code and its first four attribute values.
+    body = [r for r in rows[1:] if r[:1] != ["code"]]
+    ids = set(m["id"] for m in expected)
+    got = []
+    for r in rows[1:]:
+        if r[:1] == ["code"]:
+            got.append(("c", r[1].lstrip("0"), tuple(v.lstrip("0") for v in r[2:6])))
+        elif r[:1] and r[0] in ids:
+            got.append(("m", r[0]))
+    want = [(e[0], e[1], e[2][:4]) if e[0] == "c" else e for e in code_sequence_of_job(coding, ids)]
+    if got != want:
+        fail("%s: measurements and codes %r, the job's %r" % (path, got, want))
+    linked = dict((r[1], "" if r[2] == "-" else r[2]) for r in coding if r[0] == "10")
     if len(body) != len(expected):
         fail("%s: %d rows for %d measurements" % (path, len(body), len(expected)))
     for row, m in zip(body, expected):
         where = "csv %s" % m["id"]
-        if len(row) != 7 or row[0] != m["id"]:
+        if len(row) != 8 or row[0] != m["id"]:
             fail("%s: row %r" % (where, row))
             continue
-        values = [float(x) for x in row[1:]]
+        values = [float(x) for x in row[1:7]]
         if angle_diff(values[0], m["hz"]) > 2e-9 or angle_diff(values[1], m["v"]) > 2e-9:
             fail("%s: angles %r" % (where, row))
-        for got, key in zip(values[2:], ("slope", "e", "n", "h")):
-            close("%s %s" % (where, key), got, m[key], 1e-4)
+        for got_value, key in zip(values[2:], ("slope", "e", "n", "h")):
+            close("%s %s" % (where, key), got_value, m[key], 1e-4)
+        # The code linked to the measurement is published before it.
+        if row[7] != linked.get(m["id"], ""):
+            fail("%s: code %r, the linked code %r" % (where, row[7], linked.get(m["id"], "")))
 
 
 def check_dxf(path, expected):
@@ -291,7 +308,7 @@ def main():
     for name, mask in (("gsi8-mask0.gsi", 0), ("gsi8-mask1.gsi", 1), ("gsi8-mask2.gsi", 2), ("gsi16-mask2.gsi", 2)):
         check_gsi(os.path.join(folder, name), mask, expected, station_records)
         check_gsi_codes(os.path.join(folder, name), coding, ids)
-    check_csv(os.path.join(folder, "user.csv"), expected)
+    check_csv(os.path.join(folder, "user.csv"), expected, coding)
     check_dxf(os.path.join(folder, "points.dxf"), expected)
     print("measurements %d" % sum(1 for m in expected if m["kind"] == "10"))
     for failure in failures:
