@@ -263,6 +263,10 @@ void BM_JobExportGsiAndUserFormat(benchmark::State& state)
             const long lines = exportJob(root.root, kind.format, kind.file);
             const double exportMs = msSince(t0);
             const std::string path = root.root + "/Hard Disk/" + kind.file;
+            // ORLA_JOB_EXPORT_BENCH_OUT=DIR keeps each export there, for a
+            // byte comparison of the lines before and after a change.
+            if (const char* keep = std::getenv("ORLA_JOB_EXPORT_BENCH_OUT"); keep != nullptr && *keep != 0)
+                fs::copy_file(path, fs::path(keep) / kind.file, fs::copy_options::overwrite_existing);
             const std::vector<std::string> written = linesOf(path);
             t0 = ClockT::now();
             const long rows = reference(jobFile, written, path + ".ref");

@@ -323,18 +323,82 @@ bool FSStorageC::readAhead(const FSRecordRefT& ref, const std::string& alias)
     return true;
 }
 
+const FSStorageC::AheadRowT* FSStorageC::findRecent(const FSRecordRefT& ref)
+{
+    if (m_recentCount == 0 || m_connection.getChangeCount() != m_recentChanges)
+        return nullptr;
+    for (size_t i = 0; i < m_recentCount; ++i)
+    {
+        RecentRowT& recent = m_recent[i];
+        if (recent.jobId == ref.jobId() && recent.row.rowId == ref.rowId())
+        {
+            recent.used = ++m_recentClock;
+            return &recent.row;
+        }
+    }
+    return nullptr;
+}
+
+void FSStorageC::keepRecent(const FSRecordRefT& ref, uint8_t itemType, uint16_t flags,
+                            const std::vector<uint8_t>& blob)
+{
+    if (m_connection.getChangeCount() != m_recentChanges)
+    {
+        m_recentCount = 0;
+        m_recentChanges = m_connection.getChangeCount();
+    }
+    // The row itself, else a free place, else the one used longest ago.
+    size_t at = 0;
+    while (at < m_recentCount && (m_recent[at].jobId != ref.jobId() || m_recent[at].row.rowId != ref.rowId()))
+        ++at;
+    if (at == m_recentCount)
+    {
+        if (m_recentCount < RECENT_ROWS)
+            ++m_recentCount;
+        else
+        {
+            at = 0;
+            for (size_t i = 1; i < RECENT_ROWS; ++i)
+                if (m_recent[i].used < m_recent[at].used)
+                    at = i;
+        }
+    }
+    RecentRowT& recent = m_recent[at];
+    recent.jobId = ref.jobId();
+    recent.used = ++m_recentClock;
+    recent.row.rowId = ref.rowId();
+    recent.row.itemType = itemType;
+    recent.row.flags = flags;
+    recent.row.blob = blob;
+}
+
 bool FSStorageC::loadRow(const FSRecordRefT& ref, uint8_t& itemType, uint16_t& flags, std::vector<uint8_t>& blob)
 {
     if (m_openFailed || ref.key < 0)
         return false;
     bool found = false;
     if (loadAhead(ref, found, itemType, flags, blob))
+    {
+        if (found)
+            keepRecent(ref, itemType, flags, blob);
         return found;
+    }
+    if (const AheadRowT* recent = findRecent(ref))
+    {
+        itemType = recent->itemType;
+        flags = recent->flags;
+        blob = recent->blob;
+        return true;
+    }
     std::string alias;
     if (!aliasOf(ref, alias))
         return false;
     if (isWalkingForwards(ref) && readAhead(ref, alias) && loadAhead(ref, found, itemType, flags, blob))
+    {
+        if (found)
+            keepRecent(ref, itemType, flags, blob);
         return found;
+    }
     for (size_t i = LOAD_HISTORY - 1; i > 0; --i)
     {
         m_lastJobIds[i] = m_lastJobIds[i - 1];
@@ -352,6 +416,7 @@ bool FSStorageC::loadRow(const FSRecordRefT& ref, uint8_t& itemType, uint16_t& f
     const auto* data = static_cast<const uint8_t*>(result.getBlob(1));
     blob.assign(data, data + (data != nullptr ? length : 0));
     flags = static_cast<uint16_t>(result.getInt(2) & 1);
+    keepRecent(ref, itemType, flags, blob);
     return true;
 }
 
@@ -408,6 +473,13 @@ bool FSStorageC::setFlags(const FSRecordRefT& ref, uint16_t flags)
 
 bool FSStorageC::getItemType(const FSRecordRefT& ref, uint8_t& itemType)
 {
+    if (m_openFailed || ref.key < 0)
+        return false;
+    if (const AheadRowT* recent = findRecent(ref))
+    {
+        itemType = recent->itemType;
+        return true;
+    }
     std::string alias;
     if (!aliasOf(ref, alias))
         return false;

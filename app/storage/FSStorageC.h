@@ -109,6 +109,10 @@ private:
     bool isWalkingForwards(const FSRecordRefT& ref) const;
     // Reads the rows from this one on; false when it failed at once.
     bool readAhead(const FSRecordRefT& ref, const std::string& alias);
+    // A row loaded shortly before, while nothing has changed since; null
+    // when none is kept.
+    const AheadRowT* findRecent(const FSRecordRefT& ref);
+    void keepRecent(const FSRecordRefT& ref, uint8_t itemType, uint16_t flags, const std::vector<uint8_t>& blob);
     // The larger cache for a job the open transaction inserts into; the
     // jobs' own caches again once no transaction is open.
     void noteBulkInsert(const std::string& alias);
@@ -128,6 +132,22 @@ private:
     int64_t m_aheadTo = -1;
     bool m_aheadToEnd = false;
     uint64_t m_aheadChanges = 0;
+    // The rows loaded last (the least recently used one gives way), valid
+    // while the connection's change count is m_recentChanges: the records
+    // the measurements of a walk link to (corrections, station, orientation)
+    // are loaded again for every measurement, each a query of its own (and,
+    // lying behind the walk, a new read-ahead that dropped the walk's rows).
+    static constexpr size_t RECENT_ROWS = 8;
+    struct RecentRowT
+    {
+        int jobId = 0;
+        uint64_t used = 0;
+        AheadRowT row;
+    };
+    RecentRowT m_recent[RECENT_ROWS];
+    size_t m_recentCount = 0;
+    uint64_t m_recentClock = 0;
+    uint64_t m_recentChanges = 0;
     // The last rows loaded on their own (job id, row id), newest first.
     static constexpr size_t LOAD_HISTORY = 4;
     int m_lastJobIds[LOAD_HISTORY] = {};

@@ -36,6 +36,16 @@ bool isQuery(const char* text, const char* end)
     return startsWithWord(text, end, "SELECT");
 }
 
+// Whether the statement at the start of the text begins or ends a
+// transaction without undoing anything: no row changes by it.
+bool isTransactionBoundary(const char* text, const char* end)
+{
+    while (text < end && std::isspace(static_cast<unsigned char>(*text)))
+        ++text;
+    return startsWithWord(text, end, "BEGIN") || startsWithWord(text, end, "COMMIT") ||
+           startsWithWord(text, end, "END");
+}
+
 // The kind of the statement at the start of the text, by its first word.
 StatementKindT kindOf(const char* text, const char* end)
 {
@@ -244,7 +254,7 @@ int ISConnectionC::runText(std::string_view sql, const ValuesT* values, ISResult
         const StatementKindT kind = kindOf(text, end);
         if (kind == KIND_SCHEMA)
             dropKept();
-        if (!isQuery(text, end))
+        if (!isQuery(text, end) && !isTransactionBoundary(text, end))
             ++m_changeCount;
         // Only a text that is one statement as a whole is kept under it.
         const bool keepable = kind == KIND_ROWS && text == sql.data();

@@ -81,8 +81,11 @@ public:
     bool transactionHasChanges() const;
 
     // Grows with every statement run that is not a plain query (row
-    // changes, transaction statements, schema, pragmas) and with every open
-    // and close: rows read before are still as stored while it stays.
+    // changes, rollbacks, schema, pragmas) and with every open and close:
+    // rows read before are still as stored while it stays. BEGIN and COMMIT
+    // change no row (this connection is the one that writes the job files),
+    // so a walk read in one short read transaction after another keeps the
+    // rows it read ahead.
     uint64_t getChangeCount() const { return m_changeCount; }
 
     // Statements kept for reuse (for tests and diagnostics).

@@ -184,13 +184,12 @@ bool JobMeasC::findLine(std::uint8_t type, std::int32_t code, std::int32_t filte
 
 short JobMeasC::step()
 {
-    // The record, its code and the records its coordinates are computed
-    // from take the job file's lock once a step instead of once a load; the
-    // lock is let go before the dialog's next timer step.
-    m_reads.emplace();
-    const short result = stepStates();
-    m_reads.reset();
-    return result;
+    // No read transaction around the step: the storage answers the record
+    // and the records its coordinates are computed from out of the rows it
+    // read ahead and loaded last, so a step runs a query (and takes the job
+    // file's lock) only when the walk reads on, while a BEGIN and a COMMIT
+    // at every step took about a tenth of the export's time.
+    return stepStates();
 }
 
 short JobMeasC::stepStates()
@@ -364,9 +363,6 @@ short JobMeasC::stepPrint()
 
 short JobMeasC::writeLine()
 {
-    // A line acknowledged by its peer may wait for the answer: not with the
-    // job file locked.
-    m_reads.reset();
     return writeOutputLineResult() == OUTPUT_STATUS_OK ? STEP_LINE : STEP_ERROR;
 }
 

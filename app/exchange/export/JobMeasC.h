@@ -1,8 +1,6 @@
 #pragma once
 #include <cstdint>
-#include <optional>
 
-#include "app/storage/FSReadTransactionC.h"
 #include "app/exchange/export/ApaC.h"
 #include "app/exchange/export/StateStackC.h"
 #include "app/exchange/formatters/RecordDispatchC.h"
@@ -123,6 +121,4 @@ private:
     // Status 171 as it was when the export started.
     short m_savedHzDirection = 0;
     bool m_hzDirectionSaved = false;
-    // The read transaction of the step running, until its line goes out.
-    std::optional<FSReadTransactionC> m_reads;
 };

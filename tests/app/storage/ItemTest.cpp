@@ -237,6 +237,92 @@ TEST_F(FSItemTest, LoadsWalkingForwardsSeeChangesMadeMeanwhile)
     }
 }
 
+// A record loaded again for every row of a walk (the corrections, station
+// and orientation a measurement links to) is kept after its first load,
+// across the walk's read transactions: a change made to it meanwhile, or
+// rolled back, or its job deleted, is still seen by its next load and by its
+// item type.
+TEST_F(FSItemTest, RecordsLoadedAgainAndAgainSeeChangesMadeMeanwhile)
+{
+    struct CaseT
+    {
+        const char* name;
+        std::function<void(const std::string& job, const FSRecordRefT& linked)> change;
+        bool found;
+        uint8_t byte; // of the linked row's payload
+        uint8_t type; // its item type as read again
+    };
+    const CaseT cases[] = {
+        {"unchanged", [](const std::string&, const FSRecordRefT&) {}, true, 7, 9},
+        {"updated",
+         [this](const std::string& job, const FSRecordRefT& linked) {
+             const uint8_t row[] = {2, 0xAA, 0xAA};
+             ASSERT_TRUE(storage()->updateRow(job, 1, 2, "", row, 3, linked));
+         },
+         true, 0xAA, 2},
+        {"deleted",
+         [](const std::string& job, const FSRecordRefT& linked) {
+             BlobItemC item(9, job, 1);
+             ASSERT_TRUE(item.load(linked));
+             item.deleteStored();
+         },
+         false, 0, 0},
+        {"rolled back",
+         [this](const std::string& job, const FSRecordRefT& linked) {
+             ASSERT_TRUE(storage()->transaction(FSStorageC::TRANSACTION_BEGIN));
+             const uint8_t row[] = {2, 0xBB, 0xBB};
+             ASSERT_TRUE(storage()->updateRow(job, 1, 2, "", row, 3, linked));
+             uint8_t type = 0;
+             uint16_t flags = 0;
+             std::vector<uint8_t> blob;
+             ASSERT_TRUE(storage()->loadRow(linked, type, flags, blob));
+             ASSERT_EQ(blob.at(1), 0xBB);
+             EXPECT_EQ(getItemType(FSRecordRefT{linked.key, 0}), 2);
+             ASSERT_TRUE(storage()->transaction(FSStorageC::TRANSACTION_ROLLBACK));
+         },
+         true, 7, 9},
+        {"job deleted",
+         [this](const std::string& job, const FSRecordRefT&) { ASSERT_TRUE(storage()->deleteJobs(&job, 1)); }, false,
+         0, 0},
+    };
+    for (const CaseT& c : cases)
+    {
+        const std::string job = std::string("L ") + c.name;
+        BlobItemC linkedItem(9, job, 1);
+        linkedItem.payload.assign(20, 7);
+        ASSERT_TRUE(linkedItem.store());
+        const FSRecordRefT linked = linkedItem.getRecordRef();
+        std::vector<FSRecordRefT> refs;
+        for (int i = 0; i < 40; ++i)
+        {
+            BlobItemC item(10, job, 1);
+            item.payload.assign(20, static_cast<uint8_t>(i));
+            ASSERT_TRUE(item.store());
+            refs.push_back(item.getRecordRef());
+        }
+        // The walk, each row in a read transaction of its own with the
+        // linked record loaded beside it.
+        uint8_t type = 0;
+        uint16_t flags = 0;
+        std::vector<uint8_t> blob;
+        for (int i = 0; i < 30; ++i)
+        {
+            ASSERT_TRUE(storage()->transaction(FSStorageC::TRANSACTION_BEGIN));
+            ASSERT_TRUE(storage()->loadRow(refs[static_cast<size_t>(i)], type, flags, blob)) << c.name << i;
+            ASSERT_EQ(blob.at(1), i) << c.name;
+            ASSERT_TRUE(storage()->loadRow(linked, type, flags, blob)) << c.name << i;
+            ASSERT_EQ(getItemType(FSRecordRefT{linked.key, 0}), 9);
+            ASSERT_TRUE(storage()->transaction(FSStorageC::TRANSACTION_COMMIT));
+        }
+        c.change(job, linked);
+        blob.clear();
+        EXPECT_EQ(storage()->loadRow(linked, type, flags, blob), c.found) << c.name;
+        if (c.found)
+            EXPECT_EQ(blob.at(1), c.byte) << c.name;
+        EXPECT_EQ(getItemType(FSRecordRefT{linked.key, 0}), c.type) << c.name;
+    }
+}
+
 TEST_F(FSItemTest, ItemTypeOfAReference)
 {
     const struct

@@ -3,9 +3,10 @@
 // export memory as its file, the exporter constructed and started, stepped
 // until 13 or 15, the output object cleaned up and data.tmp copied to the
 // target name.
-// - The job the survey's headless run leaves (folder in ORLA_JOB_EXPORT_JOBS)
-//   as GSI8 under masks 0, 1 and 2, GSI16, a CSV-like user format and
-//   DXF.FRT into ORLA_JOB_EXPORT_OUT, with the job file beside them, for the
+// - The job a headless run leaves (folder in ORLA_JOB_EXPORT_JOBS: the
+//   survey's run, and the coded survey's with a free code and a thematic
+//   code with attributes) as GSI8 under masks 0, 1 and 2, GSI16, a CSV-like
+//   user format and DXF.FRT into ORLA_JOB_EXPORT_OUT, with the job file beside them, for the
 //   independent checker (check_job_export.py: its own GSI reader, csv,
 //   python3-ezdxf, the job read back by run_job_records).
 // - The serial send: the real device services on the simulator's links, the
@@ -48,10 +49,12 @@ namespace fs = std::filesystem;
 
 const unsigned short STATUS_GSI16 = 137;
 const unsigned short STATUS_MASK = 135;
-// The CSV-like user format: id, Hz, V, slope distance (system units) and
-// the coordinates of each measurement.
-const char* const CSV_FORMAT = "@frt_orig\r\n%N CSV test\r\n@BA\"id,hz,v,slope,e,n,h\"\r\n"
-                               "$M \"%s,%.9f,%.9f,%.4f,%.4f,%.4f,%.4f\"011021022031081082083\r\n";
+// The CSV-like user format: id, Hz, V, slope distance (system units), the
+// coordinates and the linked code of each measurement, and a row for each
+// code record with its code and first four attribute values.
+const char* const CSV_FORMAT = "@frt_orig\r\n%N CSV test\r\n@BA\"id,hz,v,slope,e,n,h,code\"\r\n"
+                               "$M \"%s,%.9f,%.9f,%.4f,%.4f,%.4f,%.4f,%s\"011021022031081082083041\r\n"
+                               "$C \"code,%s,%s,%s,%s,%s\"041042043044045\r\n";
 
 // The job export as the dialogs will drive it, into the target (a path of
 // the root); the last step result (-1: not started).

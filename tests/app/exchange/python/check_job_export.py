@@ -17,13 +17,21 @@ measurement without coordinates, in the GSI files whose mask gives it a line):
   21 per measurement, in record order; ids, Hz and V (in the line's angle
   unit), slope distances and, under masks 1 and 2, coordinates equal the
   records within the last digit; mask 0 writes no coordinates; under mask 2
-  the station's line carries its coordinates (84 to 86);
+  the station's line carries its coordinates (84 to 86); the code lines
+  (word 41 the code, 42 to 49 its attribute values) stand among the
+  measurement lines in the job's record order, one for each code record
+  that prints ("coding": the code records and each measurement's linked
+  code);
 - user.csv (csv module): the header and one row per measurement with its
-  id, Hz, V, slope distance and coordinates in system units;
+  id, Hz, V, slope distance and coordinates in system units and the code
+  linked to it, and a row for each printed code record (its code and first
+  four attribute values) among them in the job's record order;
 - points.dxf (python3-ezdxf): one POINT per measurement on the layer
   POINTS at its coordinates, and its id as a TEXT at the same place.
 
-usage: check_job_export.py FOLDER RUN_JOB_RECORDS
+usage: check_job_export.py FOLDER RUN_JOB_RECORDS [--codes]
+(--codes: the job must hold code records and a measurement linked to its
+code)
 """
 import csv
 import math
@@ -169,26 +177,78 @@ def check_gsi(path, mask, expected, stations):
                 fail("%s: station line %s %r matches no station record" % (path, got_id, got))
 
 
-def check_csv(path, expected):
+def gsi_text(entry):
+    """A text word (11, 41 to 49): right-aligned, padded with '0'."""
+    return entry[2].lstrip("0")
+
+
+def code_sequence_of_job(coding, ids):
+    """The job's measurements (of the ids given) and printed code records in
+    record order: ("m", id) and ("c", code, eight attribute values)."""
+    sequence = []
+    for r in coding:
+        if r[0] == "10":
+            if r[1] in ids:
+                sequence.append(("m", r[1]))
+        elif r[0] in ("12", "13"):
+            # A flagged code, or a thematic code without code, is not printed.
+            if r[1] == "1" or r[3] == "-":
+                continue
+            values = tuple("" if v == "-" else v.lstrip("0") for v in r[4:12])
+            sequence.append(("c", r[3].lstrip("0"), values))
+    return sequence
+
+
+def check_gsi_codes(path, coding, ids):
+    got = []
+    for _, words in read_gsi(path):
+        if 21 in words:
+            got_id = gsi_text(words[11]) if 11 in words else ""
+            if got_id in ids:
+                got.append(("m", got_id))
+        elif 41 in words:
+            got.append(("c", gsi_text(words[41]),
+                        tuple(gsi_text(words[w]) if w in words else None for w in range(42, 50))))
+    want = code_sequence_of_job(coding, ids)
+    if got != want:
+        fail("%s: measurements and codes %r, the job's %r" % (os.path.basename(path), got, want))
+
+
+def check_csv(path, expected, coding):
     expected = [m for m in expected if m["kind"] == "10"]
     with open(path, newline="", encoding="latin-1") as f:
         rows = list(csv.reader(f))
-    if not rows or rows[0] != ["id", "hz", "v", "slope", "e", "n", "h"]:
+    if not rows or rows[0] != ["id", "hz", "v", "slope", "e", "n", "h", "code"]:
         fail("%s: header %r" % (path, rows[:1]))
         return
-    body = rows[1:]
+    # Code rows: "code", the code and its first four attribute values.
+    body = [r for r in rows[1:] if r[:1] != ["code"]]
+    ids = set(m["id"] for m in expected)
+    got = []
+    for r in rows[1:]:
+        if r[:1] == ["code"]:
+            got.append(("c", r[1].lstrip("0"), tuple(v.lstrip("0") for v in r[2:6])))
+        elif r[:1] and r[0] in ids:
+            got.append(("m", r[0]))
+    want = [(e[0], e[1], e[2][:4]) if e[0] == "c" else e for e in code_sequence_of_job(coding, ids)]
+    if got != want:
+        fail("%s: measurements and codes %r, the job's %r" % (path, got, want))
+    linked = dict((r[1], "" if r[2] == "-" else r[2]) for r in coding if r[0] == "10")
     if len(body) != len(expected):
         fail("%s: %d rows for %d measurements" % (path, len(body), len(expected)))
     for row, m in zip(body, expected):
         where = "csv %s" % m["id"]
-        if len(row) != 7 or row[0] != m["id"]:
+        if len(row) != 8 or row[0] != m["id"]:
             fail("%s: row %r" % (where, row))
             continue
-        values = [float(x) for x in row[1:]]
+        values = [float(x) for x in row[1:7]]
         if angle_diff(values[0], m["hz"]) > 2e-9 or angle_diff(values[1], m["v"]) > 2e-9:
             fail("%s: angles %r" % (where, row))
-        for got, key in zip(values[2:], ("slope", "e", "n", "h")):
-            close("%s %s" % (where, key), got, m[key], 1e-4)
+        for got_value, key in zip(values[2:], ("slope", "e", "n", "h")):
+            close("%s %s" % (where, key), got_value, m[key], 1e-4)
+        # The code linked to the measurement is published before it.
+        if row[7] != linked.get(m["id"], ""):
+            fail("%s: code %r, the linked code %r" % (where, row[7], linked.get(m["id"], "")))
 
 
 def check_dxf(path, expected):
@@ -219,6 +279,7 @@ def check_dxf(path, expected):
 
 def main():
     folder, runner = sys.argv[1], sys.argv[2]
+    want_codes = len(sys.argv) > 3 and sys.argv[3] == "--codes"
     root = os.path.join(folder, "root")
     kinds = [r for r in tool(runner, "format", root) if r[0] == "10"]
     observations = [r for r in tool(runner, "orientation", root) if r[0] == "10"]
@@ -238,9 +299,16 @@ def main():
         fail("only %d measurements of kind 10 in the job" % len(expected))
     # APP SUB ID E N H IH
     station_records = [{"id": s[2], "e": number(s[3]), "n": number(s[4]), "h": number(s[5])} for s in stations]
+    coding = tool(runner, "coding", root)
+    codes = [r for r in coding if r[0] in ("12", "13")]
+    linked = [r for r in coding if r[0] == "10" and r[2] != "-"]
+    if want_codes and (not codes or not linked):
+        fail("the job holds %d code records and %d coded measurements" % (len(codes), len(linked)))
+    ids = set(m["id"] for m in expected if m["kind"] == "10")
     for name, mask in (("gsi8-mask0.gsi", 0), ("gsi8-mask1.gsi", 1), ("gsi8-mask2.gsi", 2), ("gsi16-mask2.gsi", 2)):
         check_gsi(os.path.join(folder, name), mask, expected, station_records)
-    check_csv(os.path.join(folder, "user.csv"), expected)
+        check_gsi_codes(os.path.join(folder, name), coding, ids)
+    check_csv(os.path.join(folder, "user.csv"), expected, coding)
     check_dxf(os.path.join(folder, "points.dxf"), expected)
     print("measurements %d" % sum(1 for m in expected if m["kind"] == "10"))
     for failure in failures:
