@@ -235,6 +235,7 @@ bool DamEvd21DlgC::selectStartJob()
 
 bool DamEvd21DlgC::openQuery(bool allJobs, const char* jobName, const char* pattern)
 {
+    FSReadTransactionC reads;
     bool open = false;
     if (!allJobs)
     {
@@ -283,7 +284,6 @@ bool DamEvd21DlgC::refresh(std::int32_t key)
     m_secondHeight = INVALID_DOUBLE;
 
     BusyStateGuardC busy;
-    FSReadTransactionC reads;
     if (!openQuery(allJobs, job.c_str(), pattern.c_str()))
     {
         if (pattern != "*")
@@ -308,6 +308,8 @@ bool DamEvd21DlgC::refresh(std::int32_t key)
     m_softkeys->setSoftkeyState(SOFTKEY_FIND, DAMEVD21_SHOWN);
     m_softkeys->setSoftkeyState(SOFTKEY_EDIT, DAMEVD21_SHOWN);
     updateDeleteState();
+    // No box runs from here on: one read transaction for the rest.
+    FSReadTransactionC reads;
     // An exact id stands on the last of its records.
     const bool exact = pattern.find('*') == std::string::npos;
     if (exact)
