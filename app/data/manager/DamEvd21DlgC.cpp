@@ -17,6 +17,7 @@
 #include "app/data/manager/DamFindFixPtIDDlgC.h"
 #include "app/data/manager/DamNoDataMatchDlgC.h"
 #include "app/data/search/FixedPointValidity.h"
+#include "app/data/search/PseStoreFixedPoint.h"
 #include "app/data/search/PtSrchC.h"
 #include "app/framework/ApplCmdC.h"
 #include "app/framework/BusyStateGuardC.h"
@@ -542,22 +543,7 @@ void DamEvd21DlgC::deletePoint()
         if (question.run() != 1)
             return;
     }
-    bool loaded = false;
-    if (type == FS_ITEM_FIXED_POINT)
-    {
-        FSFixedPointC point;
-        loaded = point.load(ref);
-        if (loaded)
-            point.deleteStored();
-    }
-    else
-    {
-        FSUgtFixedPointC point;
-        loaded = point.load(ref);
-        if (loaded)
-            point.deleteStored();
-    }
-    if (!loaded)
+    if (!pseDeleteFixedPoint(ref))
     {
         DamNoDataFoundDlgC box;
         box.run();
