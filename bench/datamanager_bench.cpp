@@ -36,6 +36,7 @@
 #include "app/framework/DlgCmdC.h"
 #include "app/services/JobRecording.h"
 #include "app/storage/FSFixedPointC.h"
+#include "app/storage/FSJobC.h"
 #include "app/storage/FSMeasurementC.h"
 #include "app/storage/FSStationC.h"
 #include "app/storage/FSStorageC.h"
@@ -452,6 +453,10 @@ void fillFixedPoints(int points)
         point.store();
     }
     FSStorageC::getInstance()->transaction(FSStorageC::TRANSACTION_COMMIT);
+    // The list shows the jobs that have their job record.
+    FSJobC job;
+    job.setName("Fix");
+    job.store();
 }
 
 // The file of the job that holds the fixed points.
@@ -459,8 +464,9 @@ std::string fixedPointFile(const std::string& root)
 {
     for (const auto& entry : fs::directory_iterator(root + "/Internal Memory/DB"))
     {
+        // The storage names its files in lower case.
         const std::string name = entry.path().filename().string();
-        if (name.rfind("job-Fix-", 0) != 0)
+        if (name.rfind("job-fix-", 0) != 0)
             continue;
         sqlite3* db = nullptr;
         sqlite3_open_v2(entry.path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
@@ -526,7 +532,12 @@ void BM_FixedPointList(benchmark::State& state)
         }
 
         sqlite3* db = nullptr;
-        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        if (file.empty() || sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        {
+            state.SkipWithError("no file of the fixed points");
+            sqlite3_close(db);
+            break;
+        }
         sqlite3_stmt* counter = nullptr;
         sqlite3_stmt* first = nullptr;
         sqlite3_stmt* next = nullptr;
