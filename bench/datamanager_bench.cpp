@@ -18,11 +18,25 @@
 // measurement edit's save (`isPointIdUsedElsewhere` then the update in
 // place) beside plain SQLite's indexed lookup of the id ("save_ratio"), and
 // the check of the id alone ("check_us", "check_ratio").
+//
+// The fixed-point list (7140) on a job of 100,000 fixed points: its first
+// activation with the pattern "*" ("fix_open_us") beside plain SQLite
+// counting the points and reading the first ("fix_plain_open_us",
+// "fix_open_ratio", goal within 2); 1,000 right-arrow steps at the start
+// and at the end of the list, each step's median ("fix_step_start_us",
+// "fix_step_end_us", "fix_flat_end" goal within 1.2) beside plain SQLite
+// reading the same rows in the same order ("fix_plain_step_us",
+// "fix_step_ratio", goal within 2); a refresh on an exact id
+// ("fix_exact_us") beside plain SQLite's indexed lookup of the id
+// ("fix_plain_exact_us", "fix_exact_ratio", goal within 1.5).
 #include "app/data/manager/DamApplC.h"
+#include "app/data/manager/DamEvd21DlgC.h"
 #include "app/data/manager/DamEvd3XDlgC.h"
 #include "app/data/manager/viewers/DamRecordDelete.h"
 #include "app/framework/DlgCmdC.h"
 #include "app/services/JobRecording.h"
+#include "app/storage/FSFixedPointC.h"
+#include "app/storage/FSJobC.h"
 #include "app/storage/FSMeasurementC.h"
 #include "app/storage/FSStationC.h"
 #include "app/storage/FSStorageC.h"
@@ -414,7 +428,191 @@ void BM_DataManagerDeleteAndSave(benchmark::State& state)
             state.SkipWithError("nothing was deleted or saved");
     }
 }
+// The fixed-point list's order: by record id, ascending.
+class FixStatusPoolD : public StatusPoolD
+{
+public:
+    short getStatus(unsigned short id, short& value) override
+    {
+        value = id == 303 ? 1 : 0;
+        return 0;
+    }
+};
+
+void fillFixedPoints(int points)
+{
+    FSStorageC::getInstance()->transaction(FSStorageC::TRANSACTION_BEGIN);
+    for (int i = 0; i < points; ++i)
+    {
+        FSFixedPointC point;
+        point.setJobName("Fix");
+        point.setPointId(("F" + std::to_string(i)).c_str());
+        point.setEasting(1000.0 + i);
+        point.setNorthing(2000.0 + i);
+        point.setHeight(100.0);
+        point.store();
+    }
+    FSStorageC::getInstance()->transaction(FSStorageC::TRANSACTION_COMMIT);
+    // The list shows the jobs that have their job record.
+    FSJobC job;
+    job.setName("Fix");
+    job.store();
+}
+
+// The file of the job that holds the fixed points.
+std::string fixedPointFile(const std::string& root)
+{
+    for (const auto& entry : fs::directory_iterator(root + "/Internal Memory/DB"))
+    {
+        // The storage names its files in lower case.
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("job-fix-", 0) != 0)
+            continue;
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(entry.path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* any = nullptr;
+        sqlite3_prepare_v2(db, "SELECT 1 FROM fs_main WHERE fs_itemtype = 18 LIMIT 1", -1, &any, nullptr);
+        const bool holds = any != nullptr && sqlite3_step(any) == SQLITE_ROW;
+        sqlite3_finalize(any);
+        sqlite3_close(db);
+        if (holds)
+            return entry.path().string();
+    }
+    return {};
+}
+
+void BM_FixedPointList(benchmark::State& state)
+{
+    const int n = recordCount(state);
+    const int count = std::min(1000, n / 4);
+    RootT root;
+    FixStatusPoolD order;
+    StatusPoolIC::install(&order);
+    fillFixedPoints(n);
+    const std::string file = fixedPointFile(root.root);
+    FixStringT text;
+    for (auto _ : state)
+    {
+        DamApplC manager(DamApplC::PAGE_MENU);
+        text.assignNarrow("Fix");
+        manager.setFixedPointJob(text);
+        text.assignNarrow("*");
+        manager.setFixedPointIdFilter(text);
+        DamEvd21DlgC list(manager, FixStringT());
+        auto t0 = ClockT::now();
+        list.activate();
+        const double open = usSince(t0);
+        if (list.records() != n)
+            state.SkipWithError("the list does not hold every point");
+        std::vector<double> starts;
+        std::vector<double> ends;
+        for (int i = 0; i < count; ++i)
+        {
+            t0 = ClockT::now();
+            list.stepPoint(false);
+            starts.push_back(usSince(t0));
+        }
+        // The end: the record count - 1 - count places on.
+        FSRecordRefT ref;
+        list.points().getCurrentRef(ref);
+        list.refresh(FSRecordRefT::make(ref.jobId(), ref.rowId() + (n - 2 * count - 2), FS_ITEM_FIXED_POINT).key);
+        for (int i = 0; i < count; ++i)
+        {
+            t0 = ClockT::now();
+            list.stepPoint(false);
+            ends.push_back(usSince(t0));
+        }
+        std::vector<double> exacts;
+        for (int i = 0; i < 50; ++i)
+        {
+            list.pattern().assignNarrow(("F" + std::to_string(n / 2 + i * 97)).c_str());
+            t0 = ClockT::now();
+            list.refresh(-1);
+            exacts.push_back(usSince(t0));
+        }
+
+        sqlite3* db = nullptr;
+        if (file.empty() || sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        {
+            state.SkipWithError("no file of the fixed points");
+            sqlite3_close(db);
+            break;
+        }
+        sqlite3_stmt* counter = nullptr;
+        sqlite3_stmt* first = nullptr;
+        sqlite3_stmt* next = nullptr;
+        sqlite3_stmt* lookup = nullptr;
+        sqlite3_prepare_v2(db, "SELECT count(*) FROM fs_main WHERE fs_itemtype = 18 AND fs_flag1 = 0", -1, &counter,
+                           nullptr);
+        sqlite3_prepare_v2(db, "SELECT fs_recid, fs_object FROM fs_main WHERE fs_itemtype = 18 ORDER BY fs_recid "
+                               "LIMIT 1", -1, &first, nullptr);
+        sqlite3_prepare_v2(db, "SELECT fs_recid, fs_object FROM fs_main WHERE fs_recid > ? AND fs_itemtype = 18 "
+                               "ORDER BY fs_recid LIMIT 1", -1, &next, nullptr);
+        sqlite3_prepare_v2(db, "SELECT fs_recid, fs_object FROM fs_main WHERE fs_itemtype = 18 AND fs_textid = ?", -1,
+                           &lookup, nullptr);
+        t0 = ClockT::now();
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_step(counter);
+        benchmark::DoNotOptimize(sqlite3_column_int(counter, 0));
+        sqlite3_step(first);
+        sqlite3_int64 row = sqlite3_column_int64(first, 0);
+        benchmark::DoNotOptimize(sqlite3_column_blob(first, 1));
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        const double plainOpen = usSince(t0);
+        std::vector<double> plainSteps;
+        for (int i = 0; i < count; ++i)
+        {
+            t0 = ClockT::now();
+            sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+            sqlite3_bind_int64(next, 1, row);
+            if (sqlite3_step(next) == SQLITE_ROW)
+            {
+                row = sqlite3_column_int64(next, 0);
+                benchmark::DoNotOptimize(sqlite3_column_blob(next, 1));
+            }
+            sqlite3_reset(next);
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            plainSteps.push_back(usSince(t0));
+        }
+        std::vector<double> plainExacts;
+        for (int i = 0; i < 50; ++i)
+        {
+            const std::string id = "F" + std::to_string(n / 2 + i * 97);
+            t0 = ClockT::now();
+            sqlite3_bind_text(lookup, 1, id.c_str(), -1, SQLITE_TRANSIENT);
+            while (sqlite3_step(lookup) == SQLITE_ROW)
+                benchmark::DoNotOptimize(sqlite3_column_blob(lookup, 1));
+            sqlite3_reset(lookup);
+            plainExacts.push_back(usSince(t0));
+        }
+        for (sqlite3_stmt* statement : {counter, first, next, lookup})
+            sqlite3_finalize(statement);
+        sqlite3_close(db);
+
+        const double start = median(starts);
+        const double end = median(ends);
+        const double plainStep = median(plainSteps);
+        const double exact = median(exacts);
+        const double plainExact = median(plainExacts);
+        state.SetIterationTime(open / 1e6);
+        state.counters["fix_open_us"] = open;
+        state.counters["fix_plain_open_us"] = plainOpen;
+        state.counters["fix_open_ratio"] = plainOpen > 0 ? open / plainOpen : 0;
+        state.counters["fix_step_start_us"] = start;
+        state.counters["fix_step_end_us"] = end;
+        state.counters["fix_flat_end"] = start > 0 ? end / start : 0;
+        state.counters["fix_plain_step_us"] = plainStep;
+        state.counters["fix_step_ratio"] = plainStep > 0 ? std::max(start, end) / plainStep : 0;
+        state.counters["fix_exact_us"] = exact;
+        state.counters["fix_plain_exact_us"] = plainExact;
+        state.counters["fix_exact_ratio"] = plainExact > 0 ? exact / plainExact : 0;
+        if (list.getPointId().isEmpty())
+            state.SkipWithError("no point shown");
+    }
+    StatusPoolIC::install(&root.pool);
+}
 } // namespace
 
 BENCHMARK(BM_DataManagerDeleteAndSave)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DataManagerSteps)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FixedPointList)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -76,10 +76,10 @@ bool globMatches(const char* pattern, const char* text)
 } // namespace
 
 DamApplC::DamApplC(std::int16_t startPage)
-    : m_fixJobName(), m_fixIdFilter(), m_fixJobText(), m_allJobs(false), m_jobName(), m_stationFilter(),
-      m_pointFilter(), m_forward(true), m_records(), m_listReady(false), m_remembered(FSRecordRefT::empty()),
-      m_selectedFixedPoint(FSRecordRefT::empty()), m_code(), m_codeExists(0), m_startPage(startPage),
-      m_notStarted(true), m_singleStep(false), m_layoutEntries(), m_prepared(nullptr)
+    : m_fixJobName(), m_fixIdFilter(), m_fixJobText(), m_fixAllJobs(false), m_allJobs(false), m_jobName(),
+      m_stationFilter(), m_pointFilter(), m_forward(true), m_records(), m_listReady(false),
+      m_remembered(FSRecordRefT::empty()), m_selectedFixedPoint(FSRecordRefT::empty()), m_code(), m_codeExists(0),
+      m_startPage(startPage), m_notStarted(true), m_singleStep(false), m_layoutEntries(), m_prepared(nullptr)
 {
     m_stationFilter[0] = '*';
     m_pointFilter[0] = '*';

@@ -77,6 +77,10 @@ public:
     void setFixedPointJob(const FixStringT& name);
     const char* getFixedPointIdFilter() const { return m_fixIdFilter; }
     void setFixedPointIdFilter(const FixStringT& filter);
+    // The fixed-point list showed all jobs when it was left for the find
+    // dialog or an editor.
+    bool isFixedPointAllJobs() const { return m_fixAllJobs; }
+    void setFixedPointAllJobs(bool on) { m_fixAllJobs = on; }
 
     // The selection the selection and search dialogs write.
     const char* getJobName() const { return m_jobName; }
@@ -123,6 +127,7 @@ private:
     char m_fixJobName[NAME_SIZE];
     char m_fixIdFilter[NAME_SIZE];
     FixStringT m_fixJobText;
+    bool m_fixAllJobs;
     bool m_allJobs;
     char m_jobName[NAME_SIZE];
     char m_stationFilter[NAME_SIZE];

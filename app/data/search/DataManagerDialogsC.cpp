@@ -2,6 +2,7 @@
 
 #include "app/data/search/DamEvd11DlgC.h"
 #include "app/data/manager/DamApplC.h"
+#include "app/data/manager/DamEvd21DlgC.h"
 
 DataManagerDialogsC* DataManagerDialogsC::s_instance = nullptr;
 
@@ -64,9 +65,9 @@ DialogAdgC* DataManagerDialogsC::createJobListDialog(ApplicationC& dataManager)
     return manager != nullptr ? new DamEvd11DlgC(*manager) : nullptr;
 }
 
-DialogAdgC* DataManagerDialogsC::createFixedPointListDialog(ApplicationC& /*dataManager*/, const FixStringT& /*text*/)
+DialogAdgC* DataManagerDialogsC::createFixedPointListDialog(ApplicationC& dataManager, const FixStringT& text)
 {
-    return nullptr;
+    return dynamic_cast<DamApplC*>(&dataManager) != nullptr ? new DamEvd21DlgC(dataManager, text) : nullptr;
 }
 
 DialogAdgC* DataManagerDialogsC::createCodeListDialog(ApplicationC& /*dataManager*/)

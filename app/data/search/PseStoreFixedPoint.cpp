@@ -16,30 +16,30 @@ FSRecordRefT pseFindFixedPoint(const char* jobName, const char* pointId)
     return ref;
 }
 
+bool pseDeleteFixedPoint(const FSRecordRefT& ref)
+{
+    if (ref.type == FS_ITEM_UGT_FIXED_POINT)
+    {
+        FSUgtFixedPointC old;
+        if (!old.load(ref))
+            return false;
+        old.deleteStored();
+        return true;
+    }
+    FSFixedPointC old;
+    if (!old.load(ref))
+        return false;
+    old.deleteStored();
+    return true;
+}
+
 FSRecordRefT pseStoreFixedPoint(std::uint8_t itemType, const char* pointId, const char* jobName, double easting,
                                 double northing, double height, const char* code, const char* remark,
                                 double secondHeight, const FSRecordRefT& replaced)
 {
     FSStorageC* storage = FSStorageC::getInstance();
     const bool own = storage != nullptr && storage->transaction(FSStorageC::TRANSACTION_BEGIN);
-    bool deleted = true;
-    if (replaced.isValid())
-    {
-        if (replaced.type == FS_ITEM_UGT_FIXED_POINT)
-        {
-            FSUgtFixedPointC old;
-            deleted = old.load(replaced);
-            if (deleted)
-                old.deleteStored();
-        }
-        else
-        {
-            FSFixedPointC old;
-            deleted = old.load(replaced);
-            if (deleted)
-                old.deleteStored();
-        }
-    }
+    const bool deleted = !replaced.isValid() || pseDeleteFixedPoint(replaced);
     FSRecordRefT ref = FSRecordRefT::empty();
     if (deleted)
         ref = itemType == FS_ITEM_UGT_FIXED_POINT

@@ -14,3 +14,6 @@ FSRecordRefT pseStoreFixedPoint(std::uint8_t itemType, const char* pointId, cons
 // The first stored fixed point (18 or 56) of the id in the job; key -1 for
 // none.
 FSRecordRefT pseFindFixedPoint(const char* jobName, const char* pointId);
+// Deletes the stored fixed point (18 or 56) of the reference; false when it
+// cannot be loaded (nothing is deleted then).
+bool pseDeleteFixedPoint(const FSRecordRefT& ref);
