@@ -14,7 +14,7 @@
 #include "app/services/CseNoCodelistMsgBoxC.h"
 #include "app/services/PointIds.h"
 #include "app/storage/FSCodelistIteratorC.h"
-#include "app/storage/FSReadScopeC.h"
+#include "app/storage/FSReadTransactionC.h"
 
 bool QuickCodeInputC::s_recordRequest = false;
 
@@ -103,7 +103,7 @@ int QuickCodeInputC::selectCode(int number, const char* pointId, std::uint8_t ap
     {
         // Only reads: the code list is locked once for all of them. The
         // box comes after, with no transaction held while it waits.
-        FSReadScopeC read;
+        FSReadTransactionC read;
         result = findAndTake(number, pointId, appId);
     }
     return result == RESULT_FAILED ? fail() : result;

@@ -17,7 +17,7 @@
 #include "app/services/PointRecords.h"
 #include "app/storage/FSJobC.h"
 #include "app/storage/FSJobIteratorC.h"
-#include "app/storage/FSReadScopeC.h"
+#include "app/storage/FSReadTransactionC.h"
 #include "app/storage/FSStorageC.h"
 #include "app/storage/FSTypes.h"
 
@@ -150,7 +150,7 @@ std::int16_t PtSrchC::runSearch()
     m_iterator->invalidate();
     m_iterator->setUnflaggedOnly(1);
     // The search and the loads of its measurements in one read.
-    FSReadScopeC read;
+    FSReadTransactionC read;
     int sortKey = 0;
     int ascending = 0;
     StatusSettingsC::getInstance().getStatus309And303(sortKey, ascending);
