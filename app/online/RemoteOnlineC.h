@@ -2,9 +2,9 @@
 #include "app/framework/RemoteOnlineIC.h"
 
 // The serial online interface in the main object's slot: command lines,
-// the remote data mode and the job counts the exchange formats note. The
-// remote stake-out and set-out come with their own provider parts and
-// answer nothing yet.
+// the remote data mode, the remote stake-out and the job counts the
+// exchange formats note. The remote set-out comes with its own provider
+// part and answers nothing yet.
 class RemoteOnlineC : public RemoteOnlineIC
 {
 public:

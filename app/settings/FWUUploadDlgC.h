@@ -72,7 +72,8 @@ private:
     FixStringT m_line;
     StringAdgC* m_lineField;
     ProgressBarAdgC* m_progressBar;
-    FWUploadApplC& m_application;
+    // Not read yet: a unity batch that holds every member would warn.
+    [[maybe_unused]] FWUploadApplC& m_application;
     std::vector<LanguageEntryT> m_entries;
     EventTimerT m_timer;
     std::size_t m_toDo;
