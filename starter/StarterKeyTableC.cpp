@@ -18,6 +18,7 @@ void StarterKeyTableC::build()
     m_table[VK_F6] = SYSTEM_KEY;
     m_table[VK_F7] = USER_KEY_1;
     m_table[VK_F8] = USER_KEY_2;
+    m_table[VK_F9] = TRIGGER_KEY;
     m_table[38] = 51;             // up
     m_table[40] = 52;             // down
     m_table[37] = 53;             // left

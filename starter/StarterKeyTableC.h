@@ -15,6 +15,10 @@ public:
     static constexpr int VK_F6 = 117;
     static constexpr int VK_F7 = 118;
     static constexpr int VK_F8 = 119;
+    // F9 stands for the trigger key on the instrument's side (its function
+    // comes from the instrument's settings).
+    static constexpr int VK_F9 = 120;
+    static constexpr DEVICE_KEY_CODE TRIGGER_KEY = 32;
     static constexpr DEVICE_KEY_CODE SYSTEM_KEY = 59;
     // The two user keys.
     static constexpr DEVICE_KEY_CODE USER_KEY_1 = 56;

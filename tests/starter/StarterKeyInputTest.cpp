@@ -27,6 +27,7 @@ TEST(StarterKeyTable, EveryVirtualKeyMapsAsTheTableSays)
     expected[117] = 59;
     expected[118] = 56;
     expected[119] = 62;
+    expected[120] = 32;
     expected[38] = 51;
     expected[40] = 52;
     expected[37] = 53;
