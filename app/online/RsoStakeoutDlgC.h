@@ -30,6 +30,7 @@ public:
     void deactivate() override;
 
     RemoteStakeoutApplC* getApplication() const { return m_appl; }
+    DistanceAdgC* getReflectorHeightField() const { return m_reflectorHeightField; }
 
 protected:
     // Reads the design values a request brings; false for a request the

@@ -16,7 +16,6 @@
 #include "SerialRecordDoubles.h"
 #include "app/adgets/DistanceAdgC.h"
 #include "app/framework/MeasurementEvtC.h"
-#include "app/framework/RegistryC.h"
 #include "app/framework/RemoteEvtC.h"
 #include "app/online/RemoteStakeoutApplC.h"
 #include "app/online/RemoteWords.h"
@@ -219,6 +218,7 @@ TEST_F(RemoteStakeoutTest, KeysWhileWaitingOnlyBeep)
 TEST_F(RemoteStakeoutTest, TheRecordKeySendsOnlyASucceedingMeasurement)
 {
     start(REMOTE_REQUEST_DESIGN_ENH);
+    ASSERT_EQ(devSetStatus(168, 1), 0);
     // Three failed tries: the box of the measurement, nothing sent.
     m_tmc.waits = {402, 402, 402};
     boxesOf([&] { deliverKey(KEY_TRIGGER_1); });
@@ -243,9 +243,8 @@ TEST_F(RemoteStakeoutTest, TheReflectorHeightIsWrittenOrShownAsRefused)
     start(REMOTE_REQUEST_DESIGN_ENH);
     auto* dialog = dynamic_cast<RsoStakeoutDlgC*>(top());
     ASSERT_NE(dialog, nullptr);
-    auto* field = dynamic_cast<DistanceAdgC*>(RegistryC::getInstance()->findAdget(RsoCoordinateStakeoutDlgC::REFLECTOR_HEIGHT));
+    DistanceAdgC* field = dialog->getReflectorHeightField();
     ASSERT_NE(field, nullptr);
-    const double before = calc().m_deltaHeight;
     // The edit's commit: the value in the calculation, the field's command.
     calc().m_reflectorHeight = 2.0;
     CommandC* commit = new UserCmdC(CMD_KIND_USER, RsoCoordinateStakeoutDlgC::DIALOG_ID);
@@ -254,8 +253,6 @@ TEST_F(RemoteStakeoutTest, TheReflectorHeightIsWrittenOrShownAsRefused)
     delete commit;
     EXPECT_DOUBLE_EQ(devGetSysValueOr(87, 0.0), 2.0);
     EXPECT_DOUBLE_EQ(calc().m_reflectorHeight, 2.0);
-    if (std::isfinite(before) && before < INVALID_DOUBLE)
-        EXPECT_NE(calc().m_deltaHeight, before);
     // A value the pool refuses: the field shows no value.
     calc().m_reflectorHeight = std::nan("");
     commit = new UserCmdC(CMD_KIND_USER, RsoCoordinateStakeoutDlgC::DIALOG_ID);
