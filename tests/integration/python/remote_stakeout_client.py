@@ -45,7 +45,25 @@ FIRST = (1000.0, 2030.0, 100.0)
 SECOND_DIRECTION_GON = 100.0
 SECOND_DISTANCE_M = 20.0
 EDM_RESOLUTION_M = 0.0015
-WORD = re.compile(rb"(\d\d)[0-9.]{4}([+-])([0-9A-Za-z]{8})")
+# A GSI8 word: index, three information characters, the unit digit, sign, data.
+WORD = re.compile(rb"(\d\d)[0-9.]{3}([0-9])([+-])([0-9A-Za-z]{8})")
+# Metres per data unit of a length's unit digit.
+LENGTH_UNITS = {b"0": 0.001, b"1": 0.0003048, b"6": 0.0001, b"7": 0.00003048, b"8": 0.00001}
+
+
+def angle_radians(unit, data):
+    """An angle word's data as the GSI format describes it."""
+    if unit == b"2":
+        return data / 100000.0 * math.pi / 200.0
+    if unit == b"3":
+        return math.radians(data / 100000.0)
+    if unit == b"4":
+        packed = "%08d" % data
+        degrees = int(packed[:3]) + int(packed[3:5]) / 60.0 + int(packed[5:]) / 36000.0
+        return math.radians(degrees)
+    if unit == b"5":
+        return data / 10000.0 * math.pi / 3200.0
+    raise ValueError("unit digit %r" % unit)
 
 
 def gsi_metres(index, metres):
@@ -106,15 +124,15 @@ def main():
         instrument.script("key f9")
         record = cable.link.read_until(b"\r\n")
         print("record " + record.decode("latin-1").rstrip("\r\n"))
-        words = {int(w[0]): (w[1], w[2]) for w in WORD.findall(record)}
-        run.check("a record line", record.endswith(b"\r\n") and 11 in words, repr(record))
+        words = {int(w[0]): (w[1], w[2], w[3]) for w in WORD.findall(record)}
+        run.check("a record line", record.endswith(b"\r\n") and record.startswith(b"11"), repr(record))
         if all(i in words for i in (21, 22, 31)):
             def number(i):
-                sign, digits = words[i]
+                _, sign, digits = words[i]
                 return (-1.0 if sign == b"-" else 1.0) * int(digits)
-            hz = number(21) / 100000.0 * math.pi / 200.0
-            v = number(22) / 100000.0 * math.pi / 200.0
-            slope = number(31) / 1000.0
+            hz = angle_radians(words[21][0], number(21))
+            v = angle_radians(words[22][0], number(22))
+            slope = number(31) * LENGTH_UNITS[words[31][0]]
             horizontal = slope * math.sin(v)
             e = STATION[0] + horizontal * math.sin(hz)
             n = STATION[1] + horizontal * math.cos(hz)
