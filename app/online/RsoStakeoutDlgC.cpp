@@ -1,6 +1,13 @@
 #include "app/online/RsoStakeoutDlgC.h"
 
+#include "app/adgets/AngleAdgC.h"
+#include "app/adgets/AngleDifferenceAdgC.h"
+#include "app/adgets/CoordinateAdgC.h"
 #include "app/adgets/DistanceAdgC.h"
+#include "app/adgets/NumericAdgC.h"
+#include "app/adgets/PointNoAdgC.h"
+#include "app/adgets/SoftkeysAdgC.h"
+#include "app/adgets/StringAdgC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/KeyCodes.h"
 #include "app/framework/KeyEvtC.h"
@@ -26,7 +33,42 @@ RsoStakeoutDlgC::RsoStakeoutDlgC(std::int16_t dialogId, RemoteStakeoutApplC* app
     m_endCommand.setOperation(nullptr, APPL_OP_END);
 }
 
-RsoStakeoutDlgC::~RsoStakeoutDlgC() = default;
+RsoStakeoutDlgC::~RsoStakeoutDlgC()
+{
+    hide();
+    for (auto it = m_adgets.rbegin(); it != m_adgets.rend(); ++it)
+        delete *it;
+}
+
+void RsoStakeoutDlgC::bindCommonFields(const CommonIdsT& ids)
+{
+    StakeoutCalcC& c = *m_calc;
+    m_adgets.push_back(new PointNoAdgC(ids.pointId, &c.m_targetId, nullptr));
+    m_reflectorHeightField = new DistanceAdgC(ids.reflectorHeight, &c.m_reflectorHeight, &m_handledCommand, 0, 0.0);
+    m_adgets.push_back(m_reflectorHeightField);
+    m_adgets.push_back(new AngleDifferenceAdgC(ids.deltaHz, &c.m_deltaHz, nullptr, 0));
+    m_adgets.push_back(new NumericAdgC(ids.ppm, &c.m_atmosphericPpm, nullptr));
+    bindDistance(ids.prismConstant, &c.m_prismConstant);
+    m_adgets.push_back(new StringAdgC(ids.text, &c.m_coordSourceText, nullptr));
+    auto* softkeys = new SoftkeysAdgC(ids.softkeys);
+    softkeys->addSoftkey(ids.endKey, &m_endCommand);
+    m_adgets.push_back(softkeys);
+}
+
+void RsoStakeoutDlgC::bindDistance(std::int16_t id, double* value)
+{
+    m_adgets.push_back(new DistanceAdgC(id, value, nullptr, 0, INVALID_DOUBLE));
+}
+
+void RsoStakeoutDlgC::bindCoordinate(std::int16_t id, double* value)
+{
+    m_adgets.push_back(new CoordinateAdgC(id, value, nullptr, 0, INVALID_DOUBLE));
+}
+
+void RsoStakeoutDlgC::bindAngle(std::int16_t id, double* value, std::int16_t valueType)
+{
+    m_adgets.push_back(new AngleAdgC(id, value, nullptr, valueType));
+}
 
 double RsoStakeoutDlgC::readTempValue(unsigned short id)
 {
@@ -42,8 +84,12 @@ double RsoStakeoutDlgC::readTempValue(unsigned short id)
 
 bool RsoStakeoutDlgC::isUsable() const
 {
-    return UserDialogAdgC::isUsable() && getKind() == KIND && m_appl != nullptr && m_calc != nullptr &&
-           adgetsUsable();
+    if (!UserDialogAdgC::isUsable() || getKind() != KIND || m_appl == nullptr || m_calc == nullptr)
+        return false;
+    for (const AdgetC* adget : m_adgets)
+        if (!adget->isUsable())
+            return false;
+    return true;
 }
 
 void RsoStakeoutDlgC::activate()

@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "app/framework/ApplCmdC.h"
 #include "app/framework/UserCmdC.h"
 #include "app/framework/UserDialogAdgC.h"
 
+class AdgetC;
 class DistanceAdgC;
 class RemoteStakeoutApplC;
 class StakeoutCalcC;
@@ -38,14 +40,29 @@ protected:
     virtual bool readDesign(std::int32_t request) = 0;
     // Brings the calculation up to date and computes the differences.
     virtual void recompute() = 0;
-    // True when every adget of the dialog is usable.
-    virtual bool adgetsUsable() const = 0;
+    // The ids of the fields both dialogs bind alike.
+    struct CommonIdsT
+    {
+        std::int16_t pointId;
+        std::int16_t reflectorHeight;
+        std::int16_t deltaHz;
+        std::int16_t ppm;
+        std::int16_t prismConstant;
+        std::int16_t text;
+        std::int16_t softkeys;
+        std::int16_t endKey;
+    };
+    // The point id, the reflector height (its edit's commit answers the
+    // handled command), the direction difference, the corrections, the
+    // empty text and the softkey bar with the end key.
+    void bindCommonFields(const CommonIdsT& ids);
+    // Distances and coordinates without a value show their no-value text.
+    void bindDistance(std::int16_t id, double* value);
+    void bindCoordinate(std::int16_t id, double* value);
+    void bindAngle(std::int16_t id, double* value, std::int16_t valueType);
 
     // The stored value of a temporary value, INVALID_DOUBLE when unreadable.
     static double readTempValue(unsigned short id);
-    // Binds the reflector-height field (the edit's commit answers the
-    // handled command from it).
-    void setReflectorHeightField(DistanceAdgC* field) { m_reflectorHeightField = field; }
 
     RemoteStakeoutApplC* m_appl;
     StakeoutCalcC* m_calc;
@@ -58,4 +75,6 @@ private:
 
     bool m_activating;
     DistanceAdgC* m_reflectorHeightField;
+    // Every adget of the dialog, owned, in the order bound.
+    std::vector<AdgetC*> m_adgets;
 };
