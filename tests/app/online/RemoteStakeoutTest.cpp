@@ -238,6 +238,28 @@ TEST_F(RemoteStakeoutTest, TheRecordKeySendsOnlyASucceedingMeasurement)
     EXPECT_EQ(topId(), 10050);
 }
 
+TEST_F(RemoteStakeoutTest, ASilentComputerLeavesTheMeasurementForAnotherTry)
+{
+    start(REMOTE_REQUEST_DESIGN_ENH);
+    // Every record confirmed, and the computer never answers: after the
+    // record's wait (3 s on the manual clock) its box, then the serial
+    // information; the distance stays, the dialog stays.
+    ASSERT_EQ(devSetStatus(75, 1), 0);
+    ASSERT_EQ(devSetStatus(168, 1), 0);
+    m_channel.answer = false;
+    const std::uint64_t begin = m_clock.nowMs();
+    std::vector<int> boxes;
+    {
+        entry::ClockPumpC pump(m_clock, 100, [] { return false; });
+        boxes = boxesOf([&] { deliverKey(KEY_TRIGGER_1); });
+    }
+    EXPECT_GE(m_clock.nowMs() - begin, 3000u);
+    EXPECT_EQ(m_channel.sent, (std::vector<std::string>{"GSI record of word list 10\r\n", "w"}));
+    EXPECT_EQ(boxes.front(), 6270);
+    EXPECT_EQ(devGetStatusOr(168, -1), 1);
+    EXPECT_EQ(topId(), 10050);
+}
+
 TEST_F(RemoteStakeoutTest, TheReflectorHeightIsWrittenOrShownAsRefused)
 {
     start(REMOTE_REQUEST_DESIGN_ENH);
