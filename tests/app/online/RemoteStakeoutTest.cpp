@@ -27,7 +27,7 @@ namespace
 {
 using namespace survey;
 
-const double PI = 3.14159265358979323846;
+const double RSO_TEST_PI = 3.14159265358979323846;
 
 class RemoteStakeoutTest : public SurveyFixture
 {
@@ -52,7 +52,7 @@ protected:
         design(81, 1000.0);
         design(82, 2030.0);
         design(83, 100.0);
-        design(24, 0.5 * PI, SPL_UNIT_ANGLE);
+        design(24, 0.5 * RSO_TEST_PI, SPL_UNIT_ANGLE);
         design(34, 20.0, SPL_UNIT_DISTANCE);
     }
     void TearDown() override
@@ -73,6 +73,8 @@ protected:
     {
         m_quill = std::make_unique<QuillC>();
         QuillIC::install(m_quill.get());
+        // The main level below it (the main menu in the product).
+        EXPECT_EQ(m_quill->startApplication(new UserApplicationC()), 0);
         auto* appl = new RemoteStakeoutApplC(request);
         EXPECT_EQ(m_quill->startApplication(appl), 0);
         return *appl;
@@ -150,7 +152,7 @@ TEST_F(RemoteStakeoutTest, RequestsSwitchDialogsOrChangeTheDesignValues)
     request(REMOTE_REQUEST_DESIGN_POLAR);
     ASSERT_EQ(topId(), 10100);
     EXPECT_EQ(appl()->getState(), RemoteStakeoutApplC::STATE_POLAR);
-    EXPECT_NEAR(calc().m_polarBearing, 0.5 * PI, 1e-12);
+    EXPECT_NEAR(calc().m_polarBearing, 0.5 * RSO_TEST_PI, 1e-12);
     EXPECT_DOUBLE_EQ(calc().m_polarDistance, 20.0);
     EXPECT_DOUBLE_EQ(calc().m_polarTarget.e, 1020.0);
     EXPECT_NEAR(calc().m_polarTarget.n, 2000.0, 1e-9);

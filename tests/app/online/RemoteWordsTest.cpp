@@ -20,10 +20,10 @@ namespace
 {
 using exchangetest::ExchangeFixture;
 
-const double PI = 3.14159265358979323846;
-const double GON = PI / 200.0;
-const double DEGREE = PI / 180.0;
-const double MIL = PI / 3200.0;
+const double WORDS_PI = 3.14159265358979323846;
+const double WORDS_GON = WORDS_PI / 200.0;
+const double WORDS_DEGREE = WORDS_PI / 180.0;
+const double WORDS_MIL = WORDS_PI / 3200.0;
 
 class RemoteWordsTest : public ExchangeFixture
 {
@@ -117,7 +117,7 @@ TEST_F(RemoteWordsTest, PutLinesCompleteTheirGroups)
     EXPECT_DOUBLE_EQ(temp(81), 11.0);
     EXPECT_DOUBLE_EQ(temp(82), 21.0);
     EXPECT_DOUBLE_EQ(temp(83), 3.5);
-    EXPECT_NEAR(temp(24), 50.0 * GON, 1e-12);
+    EXPECT_NEAR(temp(24), 50.0 * WORDS_GON, 1e-12);
     EXPECT_DOUBLE_EQ(temp(34), 12.345);
     // A group taken leaves no word received.
     EXPECT_EQ(entry(81).received, 0);
@@ -271,12 +271,12 @@ TEST_F(RemoteWordsTest, AngleWordsOfTheGsiWriterReadBackInEveryUnit)
     };
     // DMS: the display value the writer takes is rounded to whole seconds.
     const UnitT units[] = {
-        {0, 1e-5 * GON, 1e-5 * GON, "gon"},
-        {1, 1e-5 * DEGREE, 1e-5 * DEGREE, "degrees"},
-        {2, DEGREE / 3600.0, DEGREE / 3600.0, "dms"},
-        {3, 1e-4 * MIL, 1e-5 * MIL, "mil"},
+        {0, 1e-5 * WORDS_GON, 1e-5 * WORDS_GON, "gon"},
+        {1, 1e-5 * WORDS_DEGREE, 1e-5 * WORDS_DEGREE, "degrees"},
+        {2, WORDS_DEGREE / 3600.0, WORDS_DEGREE / 3600.0, "dms"},
+        {3, 1e-4 * WORDS_MIL, 1e-5 * WORDS_MIL, "mil"},
     };
-    const double angles[] = {0.0, 123.4567 * GON, (359.0 + 59.0 / 60.0 + 59.0 / 3600.0) * DEGREE, 6399.9 * MIL};
+    const double angles[] = {0.0, 123.4567 * WORDS_GON, (359.0 + 59.0 / 60.0 + 59.0 / 3600.0) * WORDS_DEGREE, 6399.9 * WORDS_MIL};
     GsiCodecC* codec = GsiCodecC::getInstance();
     for (const UnitT& u : units)
         for (double angle : angles)
