@@ -12,6 +12,7 @@
 // status 250 back to 0 in the pool's user files).
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <string>
 
 #include "PythonClientRun.h"
@@ -41,6 +42,8 @@ TEST_F(RemoteStakeoutRun, AComputerStakesOutByCoordinatesAndByDirection)
     std::string report;
     EXPECT_EQ(pythonclient::run("remote_stakeout_client.py", root, "", report), 0) << report;
     EXPECT_NE(report.find("record 11"), std::string::npos) << report;
+    // The client's own lines (the record, its differences) for the log.
+    std::cout << report.substr(0, report.find("--- instrument:"));
 
     expectGolden("waiting.png", "w118_remote_run_10000");
     expectGolden("coordinates.png", "w118_remote_run_10050");
