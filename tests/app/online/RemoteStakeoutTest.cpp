@@ -14,9 +14,13 @@
 #include "../programs/survey/SurveyFixture.h"
 #include "GraphicsTestSupport.h"
 #include "SerialRecordDoubles.h"
+#include "devices/EventMgr/EventMgrC.h"
+#include "devices/GSI/GsiCodecC.h"
+#include "devices/interface/TSCOMStrEventC.h"
 #include "app/adgets/DistanceAdgC.h"
 #include "app/framework/MeasurementEvtC.h"
 #include "app/framework/RemoteEvtC.h"
+#include "app/online/RemoteModeC.h"
 #include "app/online/RemoteStakeoutApplC.h"
 #include "app/online/RemoteWords.h"
 #include "app/online/RsoCoordinateStakeoutDlgC.h"
@@ -238,6 +242,47 @@ TEST_F(RemoteStakeoutTest, TheRecordKeySendsOnlyASucceedingMeasurement)
     // The distance is cleared once sent (program 3 clears the offset status).
     EXPECT_EQ(devGetStatusOr(168, -1), 0);
     EXPECT_EQ(topId(), 10050);
+}
+
+TEST_F(RemoteStakeoutTest, ARequestWhileMeasuringWaitsForTheMeasurement)
+{
+    RemoteModeIC* previous = RemoteModeIC::instance();
+    RemoteModeIC::install(nullptr);
+    RemoteModeC::installIfEmpty();
+    // The real word conversion for the line.
+    GsiCodecIC::install(GsiCodecC::getInstance());
+    start(REMOTE_REQUEST_DESIGN_ENH);
+    resetPutWordTable();
+    // The computer sends a new design height while the distance is measured.
+    bool sent = false;
+    m_observation->onRead = [&](unsigned short) {
+        if (!sent && m_tmc.measurements > 0)
+        {
+            sent = true;
+            EventMgrC::getInstance()->SendEvent(TSCOMStrEventC("PUT/83...0+00101000"));
+        }
+    };
+    deliverKey(KEY_TRIGGER_2);
+    m_observation->onRead = nullptr;
+    ASSERT_TRUE(sent);
+    EXPECT_DOUBLE_EQ(calc().m_target.h, 100.0);
+    // The line waits in its queue; taken as the event source takes it in
+    // remote mode, it asks request 4, which the dialog takes once the
+    // measurement is done.
+    char line[1024] = {};
+    bool wired = false;
+    ASSERT_EQ(devReceiveRS232Line(line, sizeof line, wired), 0);
+    EXPECT_STREQ(line, "PUT/83...0+00101000");
+    bool answered = true;
+    std::int32_t code = 0;
+    EXPECT_EQ(RemoteModeIC::instance()->parseRemoteLine(line, answered, code), 0);
+    EXPECT_FALSE(answered);
+    EXPECT_EQ(code, REMOTE_REQUEST_DESIGN_HEIGHT);
+    deliver(new RemoteEvtC(code));
+    EXPECT_DOUBLE_EQ(calc().m_target.h, 101.0);
+    EXPECT_EQ(topId(), 10050);
+    RemoteModeC::destroyInstance();
+    RemoteModeIC::install(previous);
 }
 
 TEST_F(RemoteStakeoutTest, ASilentComputerLeavesTheMeasurementForAnotherTry)
