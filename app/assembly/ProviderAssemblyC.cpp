@@ -10,6 +10,7 @@
 #include "app/graphics/GraphicsServicesC.h"
 #include "app/menus/MainMenuC.h"
 #include "app/menus/MenuBoxesC.h"
+#include "app/online/RemoteModeC.h"
 #include "app/online/RemoteOnlineC.h"
 #include "app/programs/FieldProgramsC.h"
 #include "app/programs/SetupServicesC.h"
@@ -40,6 +41,8 @@ void ProviderAssemblyC::installAll()
     FieldProgramsC::installIfEmpty();
     // The serial online interface: command lines from a computer.
     RemoteOnlineC::installIfEmpty();
+    // Remote mode: PUT words and pool changes become remote requests.
+    RemoteModeC::installIfEmpty();
     // The data manager's own dialogs its menu opens (the job browser).
     DataManagerDialogsC::installIfEmpty();
     // The point search the field programs' point lookup starts.
@@ -64,6 +67,7 @@ void ProviderAssemblyC::removeAll()
     MainMenuC::destroyInstance();
     FieldProgramsC::destroyInstance();
     RemoteOnlineC::destroyInstance();
+    RemoteModeC::destroyInstance();
     DataManagerDialogsC::destroyInstance();
     PointSearchC::destroyInstance();
     SettingsServicesC::destroyInstance();

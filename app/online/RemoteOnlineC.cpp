@@ -2,6 +2,7 @@
 
 #include "app/online/RemoteSetout.h"
 #include "app/online/RemoteSetoutDlgC.h"
+#include "app/online/RemoteStakeoutApplC.h"
 #include "app/online/SerialDispatcher.h"
 #include "app/online/SerialHandshake.h"
 #include "app/online/SerialJobList.h"
@@ -31,9 +32,9 @@ ApplicationC* RemoteOnlineC::dispatchSerialCommand(const char* line, QuillIC& ma
     return ::dispatchSerialCommand(line, main, wired);
 }
 
-ApplicationC* RemoteOnlineC::createRemoteStakeoutAppl(std::int32_t)
+ApplicationC* RemoteOnlineC::createRemoteStakeoutAppl(std::int32_t remoteCode)
 {
-    return nullptr;
+    return new RemoteStakeoutApplC(remoteCode);
 }
 
 void RemoteOnlineC::startRemoteDataRequest(std::int32_t remoteCode, QuillIC& main)

@@ -2,9 +2,8 @@
 #include "app/framework/RemoteOnlineIC.h"
 
 // The serial online interface in the main object's slot: command lines,
-// the remote data mode, the job counts the exchange formats note and the
-// remote set-out mode. The remote stake-out comes with its own provider part
-// and answers nothing yet.
+// the remote data mode, the remote stake-out, the remote set-out mode and the
+// job counts the exchange formats note.
 class RemoteOnlineC : public RemoteOnlineIC
 {
 public:

@@ -15,6 +15,7 @@
 #include "app/online/JobConfListC.h"
 #include "app/online/JobListGuardC.h"
 #include "app/online/LangConfListC.h"
+#include "app/online/RemoteWords.h"
 #include "app/online/SerialCommandParser.h"
 #include "app/online/SerialHandshake.h"
 #include "app/online/SerialJobList.h"
@@ -123,9 +124,13 @@ void serialEnterRemoteStakeout()
         sendReplyCode(SERIAL_REPLY_REJECTED);
         return;
     }
+    // The watched words start afresh (the start takes no word from the line).
+    std::uint8_t noAnswer = 0;
+    onRemoteSerialLine("SETOUT", noAnswer, 0);
     devSetStatus(DISPATCH_STATUS_REMOTE_MODE, 1);
     devSetStatus(DISPATCH_STATUS_ACTIVE, 1);
-    sendReplyCode(SERIAL_REPLY_OK);
+    if (noAnswer == 0)
+        sendReplyCode(SERIAL_REPLY_OK);
 }
 
 ApplicationC* serialStartList(int command)

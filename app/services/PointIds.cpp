@@ -28,6 +28,8 @@ const std::uint8_t POINT_IDS_SUB_SETUP = 5;
 const std::uint8_t POINT_IDS_SUB_ORIENTATION = 6;
 // Room for an id, its growth by one character and a terminator.
 const std::size_t POINT_IDS_WORK_SIZE = 57;
+// The precision flag of a text written to the temporary pool.
+const unsigned char POINT_IDS_POOL_FLAG = 255;
 
 // Only the outermost increment shows its overflow box.
 std::uint16_t g_pointIdsOverflowGuard = 0;
@@ -162,10 +164,28 @@ void readRunningPointId(char* out)
     pointIdsCopy(out, text);
 }
 
-void normalizePointIdText(unsigned short textId)
+void normalizePointIdText(unsigned short textId, bool inSystemPool)
 {
     char text[DEV_SYS_TEXT_SIZE] = {};
-    if (devGetSysAscii(textId, text) != 0 || text[0] == '\0')
+    if (inSystemPool)
+    {
+        if (devGetSysAscii(textId, text) != 0)
+            return;
+    }
+    else
+    {
+        // A temporary entry that holds a number is no id.
+        char* pooled = nullptr;
+        double display = 0.0;
+        double stored = 0.0;
+        SPL_UNIT kind = SPL_UNIT_TEXT;
+        char precision = 0;
+        if (devGetTempPoolData(textId, pooled, display, stored, kind, precision) != 0 || kind != SPL_UNIT_TEXT ||
+            pooled == nullptr)
+            return;
+        pointIdsCopy(text, pooled);
+    }
+    if (text[0] == '\0')
         return;
     char out[DEV_SYS_TEXT_SIZE] = {};
     const char* from = text;
@@ -182,6 +202,11 @@ void normalizePointIdText(unsigned short textId)
     std::memcpy(out + n, from, rest);
     out[n + rest] = '\0';
 
+    if (!inSystemPool)
+    {
+        devSetTempPoolData(textId, out, 0.0, SPL_UNIT_TEXT, static_cast<char>(POINT_IDS_POOL_FLAG), false);
+        return;
+    }
     // The individual mode would take the write of the running text for its own.
     const bool individual = textId == POINT_IDS_RUNNING_TEXT && devGetStatusOr(POINT_IDS_MODE_STATUS, 0) == 1;
     if (individual)
@@ -341,7 +366,7 @@ void checkDoublePointId(FixStringT& id, std::int32_t mode, bool writeText, bool 
 void refreshPointIdFromText(char* id, std::int32_t mode)
 {
     const unsigned short text = pointIdTextOfMode(mode);
-    normalizePointIdText(text);
+    normalizePointIdText(text, true);
     const short selected = devGetStatusOr(POINT_IDS_MODE_STATUS, -1);
     if ((mode != 0 && mode != 1) || selected != mode || id == nullptr)
         return;

@@ -22,8 +22,10 @@ bool checkPointIdUsable(const FixStringT& id, bool showBox);
 // The raw form, setPointIdTextRaw, is in DeviceValueReads.h.
 void setPointIdText(const FixStringT& id, std::int32_t mode);
 void readRunningPointId(char* out);
-// Drops a leading "+" and the leading zeros (000 -> 0, -007 -> -7).
-void normalizePointIdText(unsigned short textId);
+// Drops a leading "+" and the leading zeros (000 -> 0, -007 -> -7) of a
+// text of the system-value pool (inSystemPool) or of the temporary pool,
+// written back to the same pool. A temporary entry holding a number stays.
+void normalizePointIdText(unsigned short textId, bool inSystemPool);
 // An unflagged measurement of the job has the id (fixed points do not count).
 bool pointIdExistsInJob(const char* jobName, const char* id);
 // The id of the job's newest unflagged measurement that is no set-up or

@@ -386,13 +386,13 @@ TEST_F(JobServicesTest, PointIdsIncrementAndNormalise)
     for (const NormT& c : norms)
     {
         setText(11, c.text);
-        normalizePointIdText(11);
+        normalizePointIdText(11, true);
         EXPECT_EQ(text(11), c.normal) << c.text;
     }
     // In the individual mode the running text is normalised too, the mode kept.
     ASSERT_EQ(devSetStatus(185, 1), 0);
     setText(11, "0012");
-    normalizePointIdText(11);
+    normalizePointIdText(11, true);
     EXPECT_EQ(text(11), "12");
     EXPECT_EQ(status(185), 1);
 
