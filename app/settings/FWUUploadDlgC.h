@@ -72,7 +72,9 @@ private:
     FixStringT m_line;
     StringAdgC* m_lineField;
     ProgressBarAdgC* m_progressBar;
-    FWUploadApplC& m_application;
+    // Kept with the dialog though no step needs it yet; a unity batch that
+    // holds every member of the class would otherwise refuse it as unused.
+    [[maybe_unused]] FWUploadApplC& m_application;
     std::vector<LanguageEntryT> m_entries;
     EventTimerT m_timer;
     std::size_t m_toDo;

@@ -77,6 +77,10 @@ void AngleOffsetMeasDlgC::measureSidePoint()
     checkPointIdUsable(m_pointId, true);
     if (runDistanceMeasurement(0) != 1)
         return;
+    // The angles as they are now: no angle event need have come since the
+    // dialog opened.
+    m_hz = readValue(ANGOFF_HZ, VALUE_CURRENT);
+    m_v = readValue(ANGOFF_V, VALUE_CURRENT);
     m_slopeDistance = readValue(ANGOFF_SLOPE, VALUE_CURRENT);
     m_northing = readValue(ANGOFF_NORTHING, VALUE_CURRENT);
     m_easting = readValue(ANGOFF_EASTING, VALUE_CURRENT);

@@ -138,6 +138,9 @@ void ChineseCylinderOffsetMeasDlgC::onAngleUpdate()
 void ChineseCylinderOffsetMeasDlgC::takeTangent(bool left)
 {
     const bool usable = checkPointIdUsable(m_pointId, true);
+    // The direction as it is now: no angle event need have come since the
+    // telescope stopped.
+    onAngleUpdate();
     if (isValidDouble(m_currentHz))
     {
         double& taken = left ? m_leftHz : m_rightHz;
@@ -157,6 +160,7 @@ void ChineseCylinderOffsetMeasDlgC::takeTangent(bool left)
 void ChineseCylinderOffsetMeasDlgC::measureCentre()
 {
     const bool usable = checkPointIdUsable(m_pointId, true);
+    onAngleUpdate();
     if (m_leftTaken == 0 || m_rightTaken == 0 || !isValidDouble(m_currentHz))
     {
         // Decided: without both tangents there is no bisector to measure on.

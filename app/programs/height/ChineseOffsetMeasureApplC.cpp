@@ -40,10 +40,7 @@ ChineseOffsetMeasureApplC::~ChineseOffsetMeasureApplC()
     while (getTopDialog() != nullptr)
     {
         DialogAdgC* top = popDialog();
-        bool owned = top == m_current;
-        for (DialogAdgC* dialog : m_dialogs)
-            owned = owned || top == dialog;
-        if (!owned)
+        if (!isOwned(top))
             delete top;
     }
     for (DialogAdgC*& dialog : m_dialogs)
@@ -89,6 +86,14 @@ void ChineseOffsetMeasureApplC::initPlaneData()
     m_plane.setDistance(INVALID_DOUBLE);
     m_pickIndex = 0;
     m_pointTaken = 0;
+}
+
+bool ChineseOffsetMeasureApplC::isOwned(const DialogAdgC* dialog) const
+{
+    bool owned = dialog == m_current;
+    for (const DialogAdgC* kept : m_dialogs)
+        owned = owned || dialog == kept;
+    return owned;
 }
 
 bool ChineseOffsetMeasureApplC::topIsFunctionMenu() const
@@ -296,10 +301,7 @@ bool ChineseOffsetMeasureApplC::stop()
         if (getTopDialog() != nullptr)
         {
             DialogAdgC* top = popDialog();
-            bool owned = top == m_current;
-            for (DialogAdgC* dialog : m_dialogs)
-                owned = owned || top == dialog;
-            if (!owned)
+            if (!isOwned(top))
                 delete top;
         }
         return stopped;

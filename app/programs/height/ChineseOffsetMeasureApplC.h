@@ -77,6 +77,9 @@ private:
     // method, which is not built in yet).
     DialogAdgC* createDialog(std::int32_t kind);
     bool topIsFunctionMenu() const;
+    // One of the program's own dialogs (deleted by their slots, not where
+    // they leave the stack).
+    bool isOwned(const DialogAdgC* dialog) const;
     void onSelection(CommandC*& command, std::int32_t choice);
 
     OcnAngleOffsetCalcC m_angle;

@@ -3,22 +3,18 @@
 #include "app/adgets/PointNoAdgC.h"
 #include "app/adgets/SoftkeysAdgC.h"
 #include "app/framework/DevFacade.h"
-#include "app/framework/DlgCmdC.h"
 #include "app/framework/EventC.h"
 #include "app/framework/KeyCodes.h"
 #include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
-#include "app/framework/UserKeyFunctionsIC.h"
-#include "app/menus/EdmTargetToggle.h"
-#include "app/menus/FncDlgC.h"
 #include "app/programs/height/ChineseOffsetMeasureApplC.h"
 #include "app/programs/height/OCNErrInfoC.h"
 #include "app/programs/height/OCNRecResultC.h"
-#include "app/services/DateTimeTexts.h"
+#include "app/programs/height/HipTargetStore.h"
+#include "app/programs/height/OffsetDialogKeys.h"
 #include "app/services/InfoRs232DlgC.h"
 #include "app/services/MeasuredValues.h"
 #include "app/services/PointIds.h"
-#include "app/storage/FSHipTargetC.h"
 #include "platform/CoreTypes.h"
 
 namespace
@@ -27,11 +23,8 @@ constexpr unsigned short OFFMETHOD_REFLECTOR_HEIGHT = 87;
 constexpr unsigned short OFFMETHOD_OFFSETS_ACTIVE = 168;
 constexpr unsigned short OFFMETHOD_SERIAL = 76;
 constexpr unsigned short OFFMETHOD_DISTANCE_MEASURED = 160;
-constexpr unsigned short OFFMETHOD_TRACKING = 167;
-constexpr unsigned short OFFMETHOD_JOB_TEXT = 913;
 constexpr unsigned short OFFMETHOD_STATION[3] = {84, 85, 86};
 constexpr unsigned short OFFMETHOD_INSTRUMENT_HEIGHT = 88;
-constexpr std::int32_t OFFMETHOD_EDM_TARGET_FUNCTION = 0;
 } // namespace
 
 OffsetMethodDlgC::OffsetMethodDlgC(std::int16_t dialogId, ChineseOffsetMeasureApplC* application,
@@ -119,31 +112,7 @@ OffsetMethodDlgC::StoreT OffsetMethodDlgC::storeResult(double easting, double no
         box.run();
         return STORE_SERIAL;
     }
-    FSHipTargetC record;
-    char text[64] = {};
-    m_pointId.toNarrow(text, POINT_ID_MAX_LENGTH + 1);
-    record.setPointId(text);
-    if (code != nullptr)
-    {
-        text[0] = '\0';
-        code->toNarrow(text, sizeof text);
-        record.setCode(text);
-    }
-    incrementPointIdString(m_pointId, false);
-    record.setEasting(easting);
-    record.setNorthing(northing);
-    record.setHeight(height);
-    char job[DEV_SYS_TEXT_SIZE] = {};
-    if (devGetSysAscii(OFFMETHOD_JOB_TEXT, job) != 0)
-        job[0] = '\0';
-    record.setJobName(job);
-    record.setAppId(PROGRAM_CODE);
-    record.setAppSubId(0);
-    TimeStampT now;
-    makeCurrentTimeStamp(now);
-    record.setTimeStamp(now);
-    record.setFlag(false);
-    if (!record.store())
+    if (!storeHipTarget(m_pointId, code, easting, northing, height, PROGRAM_CODE))
         return STORE_FAILED;
     setPointIdText(m_pointId, 0);
     return STORE_DONE;
@@ -194,39 +163,7 @@ bool OffsetMethodDlgC::onOwnKey(std::int32_t)
 
 void OffsetMethodDlgC::onKey(std::int32_t code, CommandC*& command)
 {
-    switch (code)
-    {
-    case KEY_ESC:
-        // No command: the program ends on the key.
-        if (devGetStatusOr(OFFMETHOD_TRACKING, 0) == 0)
-            clearDistanceMeasurement();
-        return;
-    case KEY_USER1:
-    case KEY_USER2:
-    {
-        UserKeyFunctionsIC* functions = UserKeyFunctionsIC::instance();
-        const std::int32_t function = functions != nullptr ? functions->getUserKeyFunction(code) : -1;
-        if (function == OFFMETHOD_EDM_TARGET_FUNCTION)
-        {
-            toggleEdmTargetMode(PROGRAM_CODE, true, false);
-            command = new NopCmdC();
-            return;
-        }
-        if (functions != nullptr)
-            functions->runQuickFunction(function, PROGRAM_CODE, command);
-        return;
-    }
-    case KEY_SYSTEM:
-    {
-        auto* open = new DlgCmdC(ChineseOffsetMeasureApplC::FNC_DIALOG);
-        open->setOperation(new FncDlgC(PROGRAM_CODE, PROGRAM_CODE, FNC_SUB_ID), DLG_OP_OPEN);
-        open->setExecutor(m_app);
-        command = open;
-        return;
-    }
-    default:
-        return;
-    }
+    handleOffsetDialogKey(code, PROGRAM_CODE, PROGRAM_CODE, m_app, command);
 }
 
 void OffsetMethodDlgC::handleEvent(EventC* event, CommandC*& command)

@@ -19,7 +19,6 @@ class OffsetMethodDlgC : public UserDialogAdgC
 {
 public:
     static constexpr std::uint8_t PROGRAM_CODE = 11;
-    static constexpr std::uint8_t FNC_SUB_ID = 48;
     // Dialog values the program acts on.
     static constexpr std::int32_t VALUE_BACK = 4;
     static constexpr std::int32_t VALUE_END = 13;

@@ -109,6 +109,9 @@ bool SingleDisOffsetMeasDlgC::measureAndCompute(bool record, CommandC*& command)
     const double angle = isMinus() ? -m_offsetAngle : m_offsetAngle;
     if (runDistanceMeasurement(0) != 1)
         return false;
+    // The angles as they are now: no angle event need have come since the
+    // dialog opened.
+    onAngleUpdate();
     m_slopeDistance = readValue(SDOFF_SLOPE, VALUE_LAST_MEASUREMENT);
     const double northing = readValue(SDOFF_NORTHING, VALUE_LAST_MEASUREMENT);
     const double easting = readValue(SDOFF_EASTING, VALUE_LAST_MEASUREMENT);
