@@ -5,8 +5,8 @@
 // menus start them through: the survey and its check tie, the stake-out, tie
 // distance, area and volume, free station, backsight check and height
 // transfer, the hidden point with its settings, the offset entry with its
-// cylinder offset, the offsets program, the data manager (as far as its first dialogs are built)
-// and its storage status box.
+// cylinder offset, the offsets program, the data manager (as far as its
+// first dialogs are built) and its storage status box.
 class FieldProgramsC : public FieldProgramsIC
 {
 public:
