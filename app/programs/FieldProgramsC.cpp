@@ -7,6 +7,7 @@
 
 #include "app/programs/station/FreeStationApplC.h"
 
+#include "app/programs/height/ChineseOffsetMeasureApplC.h"
 #include "app/programs/height/HgtApplC.h"
 #include "app/programs/height/HiddenPointApplC.h"
 #include "app/programs/height/HipEdmSettingsT.h"
@@ -146,6 +147,12 @@ ApplicationC* FieldProgramsC::createBacksightCheckAppl()
 ApplicationC* FieldProgramsC::createOffsetAppl(std::uint8_t)
 {
     return new O3dApplC();
+}
+
+// The offsets program (the function-key menu's offsets item).
+ApplicationC* FieldProgramsC::createSecondOffsetAppl()
+{
+    return new ChineseOffsetMeasureApplC();
 }
 
 ApplicationC* FieldProgramsC::createHeightTransferAppl(std::int32_t clearDistance, std::int32_t startMode)

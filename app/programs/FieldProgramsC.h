@@ -5,8 +5,8 @@
 // menus start them through: the survey and its check tie, the stake-out, tie
 // distance, area and volume, free station, backsight check and height
 // transfer, the hidden point with its settings, the offset entry with its
-// cylinder offset, the data manager (as far as its first dialogs are built)
-// and its storage status box.
+// cylinder offset, the offsets program, the data manager (as far as its
+// first dialogs are built) and its storage status box.
 class FieldProgramsC : public FieldProgramsIC
 {
 public:
@@ -47,6 +47,8 @@ public:
 
     // The offset entry (the survey's offset softkey, quick function 5).
     ApplicationC* createOffsetAppl(std::uint8_t programCode) override;
+    // The offsets program (the function-key menu's offsets item).
+    ApplicationC* createSecondOffsetAppl() override;
 
 private:
     static FieldProgramsC* s_instance;

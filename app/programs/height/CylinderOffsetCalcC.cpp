@@ -31,9 +31,15 @@ bool CylinderOffsetCalcC::computeCylinderCenter()
 {
     m_centre.reset();
     m_radius = INVALID_DOUBLE;
-    if (!m_measurement.isValid())
+    centreFromReadings(m_measurement, m_station, m_centre, m_radius);
+    return isValidDouble(m_centre.getEasting()) && isValidDouble(m_centre.getNorthing());
+}
+
+bool CylinderOffsetCalcC::centreFromReadings(const CylinderMeasDataC& m, const OSTCoordPointC& station,
+                                             OSTCoordPointC& centre, double& radiusOut)
+{
+    if (!m.isValid())
         return false;
-    const CylinderMeasDataC& m = m_measurement;
     const double alpha = m.m_rightHz > m.m_leftHz ? (m.m_rightHz - m.m_leftHz) * 0.5
                                                   : (m.m_rightHz + TWO_PI_WRITTEN - m.m_leftHz) * 0.5;
     double elevation = 0.0;
@@ -57,14 +63,14 @@ bool CylinderOffsetCalcC::computeCylinderCenter()
     const double front = m.m_slopeDistance * std::cos(elevation) + m.m_addedDistance;
     const double radius = front * sinAlpha / (1.0 - sinAlpha);
     const double toCentre = front + radius;
-    m_radius = radius;
-    if (isValidDouble(m_station.getEasting()))
-        m_centre.setEasting(toCentre * std::sin(direction) + m_station.getEasting());
-    if (isValidDouble(m_station.getNorthing()))
-        m_centre.setNorthing(toCentre * std::cos(direction) + m_station.getNorthing());
+    radiusOut = radius;
+    if (isValidDouble(station.getEasting()))
+        centre.setEasting(toCentre * std::sin(direction) + station.getEasting());
+    if (isValidDouble(station.getNorthing()))
+        centre.setNorthing(toCentre * std::cos(direction) + station.getNorthing());
     // Without a station or instrument height the centre has no height.
-    if (isValidDouble(m_station.getHeight()) && isValidDouble(m_station.getInstrumentHeight()))
-        m_centre.setHeight(m.m_slopeDistance * std::sin(elevation) + m_station.getInstrumentHeight() +
-                           m_station.getHeight());
-    return isValidDouble(m_centre.getEasting()) && isValidDouble(m_centre.getNorthing());
+    if (isValidDouble(station.getHeight()) && isValidDouble(station.getInstrumentHeight()))
+        centre.setHeight(m.m_slopeDistance * std::sin(elevation) + station.getInstrumentHeight() +
+                         station.getHeight());
+    return true;
 }

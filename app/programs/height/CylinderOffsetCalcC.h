@@ -27,6 +27,13 @@ public:
     // easting and northing are set. The previous centre is cleared first, so
     // a failed computation never leaves an older centre to be stored.
     bool computeCylinderCenter();
+    // The arithmetic of the centre alone, shared with the offsets program's
+    // cylinder method so that both give the same centre for the same
+    // readings: false (centre and radius untouched) for incomplete readings
+    // or tangents half a turn apart. Without a station (or instrument)
+    // height the centre's height stays as it was.
+    static bool centreFromReadings(const CylinderMeasDataC& readings, const OSTCoordPointC& station,
+                                   OSTCoordPointC& centre, double& radius);
 
     const OSTCoordPointC& getCentre() const { return m_centre; }
     const OSTCoordPointC& getStation() const { return m_station; }

@@ -8,18 +8,15 @@
 #include "app/adgets/SoftkeysAdgC.h"
 #include "app/adgets/StringAdgC.h"
 #include "app/framework/DevFacade.h"
-#include "app/framework/DlgCmdC.h"
 #include "app/framework/EventC.h"
 #include "app/framework/KeyCodes.h"
 #include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
 #include "app/framework/SettingsServicesIC.h"
-#include "app/framework/UserKeyFunctionsIC.h"
-#include "app/menus/EdmTargetToggle.h"
-#include "app/menus/FncDlgC.h"
 #include "app/menus/MenuSupport.h"
 #include "app/programs/height/CylinderOffsetCalcC.h"
 #include "app/programs/height/OSTCoordPointC.h"
+#include "app/programs/height/OffsetDialogKeys.h"
 #include "app/programs/height/OffsetMeasureApplC.h"
 #include "app/programs/height/OstErrInfoC.h"
 #include "app/programs/height/OstIdenticalPointMsgC.h"
@@ -43,9 +40,6 @@ constexpr unsigned short CYLMEAS_STATION_N = 85;
 constexpr unsigned short CYLMEAS_STATION_H = 86;
 constexpr unsigned short CYLMEAS_INSTRUMENT_H = 88;
 constexpr unsigned short CYLMEAS_VALID_DISTANCE = 160;
-constexpr unsigned short CYLMEAS_TRACKING = 167;
-constexpr std::uint8_t CYLMEAS_CODING_SUB_ID = 48;
-constexpr std::int32_t CYLMEAS_EDM_TARGET_FUNCTION = 0;
 // The dialog values the application switches on.
 constexpr std::int32_t CYLMEAS_SHOW_RESULTS = 0;
 constexpr std::int32_t CYLMEAS_MEASURED = 1;
@@ -327,39 +321,7 @@ void CylinderOffsetMeasDlgC::onSoftkey(std::int16_t key, CommandC*& command)
 
 void CylinderOffsetMeasDlgC::onKey(std::int32_t code, CommandC*& command)
 {
-    switch (code)
-    {
-    case KEY_ESC:
-        // No command: the application ends on the key.
-        if (devGetStatusOr(CYLMEAS_TRACKING, 0) == 0)
-            clearDistanceMeasurement();
-        return;
-    case KEY_USER1:
-    case KEY_USER2:
-    {
-        UserKeyFunctionsIC* functions = UserKeyFunctionsIC::instance();
-        const std::int32_t function = functions != nullptr ? functions->getUserKeyFunction(code) : -1;
-        if (function == CYLMEAS_EDM_TARGET_FUNCTION)
-        {
-            toggleEdmTargetMode(QUICK_FUNCTION_CODE, true, false);
-            command = new NopCmdC();
-            return;
-        }
-        if (functions != nullptr)
-            functions->runQuickFunction(function, QUICK_FUNCTION_CODE, command);
-        return;
-    }
-    case KEY_SYSTEM:
-    {
-        auto* open = new DlgCmdC(OffsetMeasureApplC::FNC_DIALOG);
-        open->setOperation(new FncDlgC(PROGRAM_CODE, PROGRAM_CODE, CYLMEAS_CODING_SUB_ID), DLG_OP_OPEN);
-        open->setExecutor(m_app);
-        command = open;
-        return;
-    }
-    default:
-        return;
-    }
+    handleOffsetDialogKey(code, QUICK_FUNCTION_CODE, PROGRAM_CODE, m_app, command);
 }
 
 void CylinderOffsetMeasDlgC::handleEvent(EventC* event, CommandC*& command)

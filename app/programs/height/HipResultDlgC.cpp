@@ -12,16 +12,14 @@
 #include "app/framework/UserDlgCmdC.h"
 #include "app/programs/height/HiddenPointApplC.h"
 #include "app/programs/height/HipRecResultC.h"
-#include "app/services/DateTimeTexts.h"
+#include "app/programs/height/HipTargetStore.h"
 #include "app/services/InfoRs232DlgC.h"
 #include "app/services/PointIds.h"
-#include "app/storage/FSHipTargetC.h"
 #include "platform/CoreTypes.h"
 
 namespace
 {
 constexpr unsigned short HIPRESULT_SERIAL = 76;
-constexpr unsigned short HIPRESULT_JOB_TEXT = 913;
 } // namespace
 
 HipResultDlgC::HipResultDlgC(HiddenPointApplC& application)
@@ -84,28 +82,7 @@ bool HipResultDlgC::storeHiddenPoint()
         box.run();
         return true;
     }
-    FSHipTargetC record;
-    char text[64] = {};
-    m_pointId.toNarrow(text, sizeof text);
-    record.setPointId(text);
-    text[0] = '\0';
-    m_code.toNarrow(text, sizeof text);
-    record.setCode(text);
-    incrementPointIdString(m_pointId, false);
-    record.setEasting(m_easting);
-    record.setNorthing(m_northing);
-    record.setHeight(m_height);
-    char job[DEV_SYS_TEXT_SIZE] = {};
-    if (devGetSysAscii(HIPRESULT_JOB_TEXT, job) != 0)
-        job[0] = '\0';
-    record.setJobName(job);
-    record.setAppId(HiddenPointApplC::PROGRAM_CODE);
-    record.setAppSubId(0);
-    TimeStampT now;
-    makeCurrentTimeStamp(now);
-    record.setTimeStamp(now);
-    record.setFlag(false);
-    if (!record.store())
+    if (!storeHipTarget(m_pointId, &m_code, m_easting, m_northing, m_height, HiddenPointApplC::PROGRAM_CODE))
         return false;
     checkDoublePointId(m_pointId, 0, true, false);
     HipRecResultC box;
