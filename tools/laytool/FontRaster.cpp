@@ -81,7 +81,8 @@ std::vector<std::uint8_t> folderSymbol(int w, int h, int baseline, int capTop)
     const int left = 0;
     const int right = w - 2;
     const int bottom = baseline > 0 && baseline < h ? baseline - 1 : h - 2;
-    int top = capTop + 2;
+    // The body two thirds of the tallest ink high, the tab one row above it.
+    int top = bottom - ((bottom - capTop) * 2) / 3;
     if (top > bottom - 3)
         top = bottom - 3;
     if (top < 1)
