@@ -108,8 +108,8 @@ TEST_F(FileManagerRun, BrowsingChangingAndFormattingTheStickThenTheFirmwareList)
     s += key("down", FM) + key("f4", FM) + key("f2", 14140) + shot("14140.png") + "key f1\nwaitdialog 7055\n" +
          "waitdialog " + std::to_string(FM) + "\n" + shot("14000-file-deleted.png");
     s += "# check file-deleted\n";
-    // The folder tree "Old": up to it from the files.
-    s += key("up", FM) + key("up", FM) + key("up", FM) + key("up", FM) + key("up", FM) + key("f2", 14150) +
+    // The folder tree "Old", four up from the last entry.
+    s += key("up", FM) + key("up", FM) + key("up", FM) + key("up", FM) + key("f2", 14150) +
          shot("14150.png") + "key f1\nwaitdialog 7055\n" + shotNow("7055.png") + "waitdialog " + std::to_string(FM) +
          "\n" + shot("14000-tree-deleted.png");
     s += "# check tree-deleted\n";

@@ -26,6 +26,7 @@ FileManagerNewFolderDlgC::FileManagerNewFolderDlgC(const char16_t* folder)
     m_folderLine.assignWide(line.c_str());
     m_folderField->setAlignment(StringAdgC::ALIGN_LEFT);
     m_nameField->addOptions(NAME_OPTIONS);
+    m_nameField->setAlignment(StringAdgC::ALIGN_LEFT);
     m_softkeys->addSoftkey(SOFTKEY_CANCEL, &m_command);
     m_softkeys->addSoftkey(SOFTKEY_CREATE, &m_command);
 }

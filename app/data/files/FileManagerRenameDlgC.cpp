@@ -74,6 +74,8 @@ FileManagerRenameDlgC::FileManagerRenameDlgC(std::uint8_t folderFlag, const File
     m_time = fixed(trimmed(std::u16string(entry.time).c_str()[0] == u'|' ? entry.time + 1 : entry.time));
     m_nameField->addOptions(NAME_OPTIONS);
     m_extensionField->addOptions(NAME_OPTIONS);
+    for (StringAdgC* field : {m_nameField, m_extensionField, m_dateField, m_timeField})
+        field->setAlignment(StringAdgC::ALIGN_LEFT);
     m_softkeys->addSoftkey(SOFTKEY_CANCEL, &m_command);
     m_softkeys->addSoftkey(SOFTKEY_RENAME, &m_command);
 }

@@ -128,6 +128,7 @@ protected:
                  const std::vector<std::string>& objects)
     {
         file("body.bin", std::string(300, 'b'));
+        folder("Hard Disk/System");
         std::string command = "'" + FWTOOL + "' build -o '" + m_root.host("Hard Disk/System/" + name) +
                               "' --logical-type " + std::to_string(logical) + " --version " + version;
         for (const std::string& object : objects)
@@ -930,6 +931,8 @@ protected:
     {
         auto* tree = dynamic_cast<DialogWdgC*>(m_app->getTopDialog()->getWidget());
         ASSERT_NE(tree, nullptr) << golden;
+        // The whole page as the main loop draws it after the list changed.
+        m_dc.setFullRedraw();
         expectFrame(tree, golden);
     }
     void expectBoxFrame(TableMsgBoxC& box, const char* golden)
