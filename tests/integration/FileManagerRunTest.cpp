@@ -122,7 +122,8 @@ TEST_F(FileManagerRun, BrowsingChangingAndFormattingTheStickThenTheFirmwareList)
     // The upload's firmware item, the packages laid on the stick again.
     s += "# lay " + firmware + " Hard Disk/System/main.fw\n";
     s += "# lay " + other + " Hard Disk/System/other.fw\n";
-    s += key("esc", MAIN) + key("right", MAIN) + key("right", MAIN) + key("down", MAIN) + key("enter", 1170) +
+    // Back on the main menu on the data manager's button: the tools are right of it.
+    s += key("esc", MAIN) + key("right", MAIN) + key("down", MAIN) + key("enter", 1170) +
          key("down", 1170) + key("enter", 18500) + key("f1", 14300) + shot("14300.png") + key("esc", 18500);
     s += "# check kept\n";
     s += key("esc", 1170) + key("esc", MAIN);

@@ -63,7 +63,7 @@ CommandC* FileManagerNewFolderDlgC::cancel()
 
 CommandC* FileManagerNewFolderDlgC::create()
 {
-    const std::u16string name = m_name.data();
+    const std::u16string name = trimBlanks(m_name.data());
     if (name.empty())
     {
         devBeepAlarm();

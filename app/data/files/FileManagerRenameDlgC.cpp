@@ -68,7 +68,7 @@ FileManagerRenameDlgC::FileManagerRenameDlgC(std::uint8_t folderFlag, const File
         m_name = fixed(m_formerName.substr(0, dot));
         m_extension = fixed(m_formerName.substr(dot + 1));
     }
-    m_formerExtension = m_extension.data();
+    m_formerExtension = trimBlanks(m_extension.data());
     // The date and time come decorated for the list's columns.
     m_date = fixed(trimmed(std::u16string(entry.date).c_str()[0] == u'|' ? entry.date + 1 : entry.date));
     m_time = fixed(trimmed(std::u16string(entry.time).c_str()[0] == u'|' ? entry.time + 1 : entry.time));
@@ -124,13 +124,13 @@ CommandC* FileManagerRenameDlgC::cancel()
 
 CommandC* FileManagerRenameDlgC::rename()
 {
-    const std::u16string name = m_name.data();
+    const std::u16string name = trimBlanks(m_name.data());
     if (name.empty())
     {
         devBeepAlarm();
         return new NopCmdC();
     }
-    const std::u16string extension = m_folderFlag != 0 ? std::u16string() : std::u16string(m_extension.data());
+    const std::u16string extension = m_folderFlag != 0 ? std::u16string() : trimBlanks(m_extension.data());
     const std::u16string newName = extension.empty() ? name : name + u"." + extension;
     bool asked = false;
     if (m_folderFlag == 0 && extension != m_formerExtension)

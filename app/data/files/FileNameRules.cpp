@@ -48,3 +48,12 @@ std::u16string makePlainFileName(std::u16string_view name)
         plain.front() = u'_';
     return plain;
 }
+
+std::u16string trimBlanks(std::u16string_view text)
+{
+    const std::size_t first = text.find_first_not_of(u' ');
+    if (first == std::u16string_view::npos)
+        return std::u16string();
+    const std::size_t last = text.find_last_not_of(u' ');
+    return std::u16string(text.substr(first, last - first + 1));
+}

@@ -18,5 +18,8 @@ bool isPlainFileName(std::u16string_view name);
 // The name with every forbidden character and a leading "." replaced by
 // "_", cut to 255 characters; "_" for an empty name.
 std::u16string makePlainFileName(std::u16string_view name);
+// The text without the blanks before and after it (an edited field gives
+// its text padded to the field's width).
+std::u16string trimBlanks(std::u16string_view text);
 // A name as a stick can list it: not empty, no forbidden character.
 bool isListableName(std::u16string_view name);

@@ -712,7 +712,7 @@ TEST_F(FileManagerTest, NewFolderTakesPlainNamesOnly)
              {"a\\b", {KEY_SOFT4}, 14165, false},
              {"Exists", {KEY_SOFT4}, 14120, false},
              {"exists", {KEY_SOFT4}, 14120, false},
-             {"S", {}, 0, true},
+             {"  S   ", {}, 0, true},
          })
     {
         SCOPED_TRACE(c.name);
