@@ -843,15 +843,25 @@ int FileManagerMainDlgC::checkImportFile()
     return 1;
 }
 
-int FileManagerMainDlgC::isLanguageAccepted()
+namespace
+{
+// The headers of the picked file when it holds more than one object (the
+// firmware checks look at nothing else); false otherwise.
+bool pickedObjects(const FileListC* list, std::vector<LDR::CommonPhyHdrT>& objects)
 {
     char16_t folder[FileListC::PATH_UNITS] = {};
     char16_t label[FileListC::TEXT_UNITS] = {};
-    if (m_list != nullptr)
-        m_list->getFolder(folder, label);
+    if (list != nullptr)
+        list->getFolder(folder, label);
     LDR::LogObjHdrT header;
+    return fwu::readHeaders(std::u16string(folder) + u"\\" + label, header, objects) && header.usNumPhyObj > 1;
+}
+} // namespace
+
+int FileManagerMainDlgC::isLanguageAccepted()
+{
     std::vector<LDR::CommonPhyHdrT> objects;
-    if (!fwu::readHeaders(std::u16string(folder) + u"\\" + label, header, objects) || header.usNumPhyObj <= 1)
+    if (!pickedObjects(m_list, objects))
         return 1;
     for (const LDR::CommonPhyHdrT& object : objects)
     {
@@ -866,13 +876,8 @@ int FileManagerMainDlgC::isLanguageAccepted()
 
 int FileManagerMainDlgC::isVersionAccepted()
 {
-    char16_t folder[FileListC::PATH_UNITS] = {};
-    char16_t label[FileListC::TEXT_UNITS] = {};
-    if (m_list != nullptr)
-        m_list->getFolder(folder, label);
-    LDR::LogObjHdrT header;
     std::vector<LDR::CommonPhyHdrT> objects;
-    if (!fwu::readHeaders(std::u16string(folder) + u"\\" + label, header, objects) || header.usNumPhyObj <= 1)
+    if (!pickedObjects(m_list, objects))
         return 1;
     for (const LDR::CommonPhyHdrT& object : objects)
         if (object.usObjType == FMG_OBJECT_VERSION_LEVEL)
