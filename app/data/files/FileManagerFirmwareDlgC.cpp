@@ -36,6 +36,7 @@ void FileManagerFirmwareDlgC::fillList()
     const char16_t* keyPath = devGetKeyFilePath();
     const std::u16string folder = keyPath != nullptr ? keyPath : u"\\Hard Disk\\System";
     files->setPath(folder.c_str());
+    const TimeFormatT times = timeFormat(true);
     plat::FindFileC find;
     plat::FindDataT data;
     for (plat::Rc rc = find.findFirst(folder + u"\\*.fw", data); rc == plat::Rc::Ok; rc = find.findNext(data))
@@ -54,7 +55,7 @@ void FileManagerFirmwareDlgC::fillList()
         std::snprintf(text, sizeof text, "%.2f", static_cast<double>(kib));
         setText(entry.size, decorate(widen(text), getCharWidth(), false));
         setText(entry.name, name);
-        setEntryTimes(entry, data.lastWriteTime, true, getCharWidth());
+        setEntryTimes(entry, data.lastWriteTime, times, getCharWidth());
         LDR::LogObjHdrT header;
         std::vector<LDR::CommonPhyHdrT> objects;
         if (!fwu::readHeaders(folder + u"\\" + name, header, objects))

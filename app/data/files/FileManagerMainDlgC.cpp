@@ -296,18 +296,25 @@ bool FileManagerMainDlgC::isProtected(const FileEntryT& entry)
            equalsNoCase(extension, u"def");
 }
 
-void FileManagerMainDlgC::setEntryTimes(FileEntryT& entry, std::int64_t seconds, bool dayFirstAlways, int charWidth)
+FileManagerMainDlgC::TimeFormatT FileManagerMainDlgC::timeFormat(bool dayFirstAlways)
 {
-    const std::int64_t offset = plat::systemTimeToMs(plat::getLocalTime()) - plat::ClockC::utcMs();
-    const plat::SystemTimeT local = plat::msToSystemTime(seconds * 1000 + offset);
+    TimeFormatT format;
+    format.offsetMs = plat::systemTimeToMs(plat::getLocalTime()) - plat::ClockC::utcMs();
+    format.dateFormat = dayFirstAlways ? 0 : devGetStatusOr(FMG_STATUS_DATE_FORMAT, 0);
+    return format;
+}
+
+void FileManagerMainDlgC::setEntryTimes(FileEntryT& entry, std::int64_t seconds, const TimeFormatT& format,
+                                        int charWidth)
+{
+    const plat::SystemTimeT local = plat::msToSystemTime(seconds * 1000 + format.offsetMs);
     char text[32] = {};
     std::snprintf(text, sizeof text, "%.2d:%.2d:%.2d", local.hour, local.minute, local.second);
     setText(entry.time, decorate(wide(text), charWidth, false));
     const int year = local.year % 100;
-    const short format = dayFirstAlways ? 0 : devGetStatusOr(FMG_STATUS_DATE_FORMAT, 0);
-    if (format == 1)
+    if (format.dateFormat == 1)
         std::snprintf(text, sizeof text, "%.2d.%.2d.%.2d", local.month, local.day, year);
-    else if (format == 2)
+    else if (format.dateFormat == 2)
         std::snprintf(text, sizeof text, "%.2d.%.2d.%.2d", year, local.month, local.day);
     else
         std::snprintf(text, sizeof text, "%.2d.%.2d.%.2d", local.day, local.month, year);
@@ -333,6 +340,7 @@ void FileManagerMainDlgC::fillList()
         setText(parent.extra, blank);
         m_list->addEntry(parent);
     }
+    const TimeFormatT times = timeFormat(false);
     plat::FindFileC find;
     plat::FindDataT data;
     for (plat::Rc rc = find.findFirst(m_pattern, data); rc == plat::Rc::Ok; rc = find.findNext(data))
@@ -362,7 +370,7 @@ void FileManagerMainDlgC::fillList()
             setText(entry.size, decorate(wide(text), m_charWidth, true));
         }
         // Folders have no creation time on this host: their last write shows.
-        setEntryTimes(entry, data.lastWriteTime, false, m_charWidth);
+        setEntryTimes(entry, data.lastWriteTime, times, m_charWidth);
         setText(entry.extra, u" ");
         m_list->addEntry(entry);
     }

@@ -140,8 +140,16 @@ public:
 protected:
     FileListC* list() const { return m_list; }
     void setPattern(const std::u16string& folder);
+    // How the texts of one listing show times: the instrument's offset from
+    // UTC and the date format (status 224), read once a listing.
+    struct TimeFormatT
+    {
+        std::int64_t offsetMs;
+        short dateFormat;
+    };
+    static TimeFormatT timeFormat(bool dayFirstAlways);
     // Formats an entry's date and time from a last-write time (seconds).
-    static void setEntryTimes(FileEntryT& entry, std::int64_t seconds, bool dayFirstAlways, int charWidth);
+    static void setEntryTimes(FileEntryT& entry, std::int64_t seconds, const TimeFormatT& format, int charWidth);
     static void setText(char16_t (&field)[256], const std::u16string& text);
 
 private:
