@@ -427,6 +427,22 @@ TEST_F(FileManagerTest, TwelveEntriesPageThroughThreePages)
         softkey(FileManagerMainDlgC::SK_INFO);
     }
     EXPECT_EQ(heads, (std::vector<std::string>{"Date", "Time", "Size KB", "Date"}));
+
+    // A tap's row: the cursor moves there; a row without an entry changes nothing.
+    press(FileManagerMainDlgC::KEY_PAGE);
+    press(FileManagerMainDlgC::KEY_PAGE);
+    ASSERT_EQ(list().getSelected(), 0);
+    dialog().selectRow(3);
+    EXPECT_EQ(list().getSelected(), 3);
+    EXPECT_EQ(dialog().getCursorRow(), 3);
+    press(FileManagerMainDlgC::KEY_PAGE);
+    press(FileManagerMainDlgC::KEY_PAGE);
+    ASSERT_EQ(list().getSelected(), 10) << "the last page, the cursor kept on row 3";
+    dialog().selectRow(4);
+    EXPECT_EQ(list().getSelected(), 11);
+    dialog().selectRow(0);
+    EXPECT_EQ(list().getSelected(), 7);
+    EXPECT_EQ(text(dialog().getShownTitle()), "File manager 3/3");
 }
 
 // ---------------------------------------------------------------------
@@ -452,6 +468,10 @@ TEST_F(FileManagerTest, EveryModeEndsWithItsResult)
         {12, {}, FileManagerMainDlgC::SK_SELECT, fmg::RESULT_FORMATS},
         {0, {KEY_ESC}, 0, fmg::RESULT_EXPLORE_BACK},
         {0, {}, FileManagerMainDlgC::SK_SELECT, -1},
+        {6, {KEY_ESC}, 0, fmg::RESULT_IMPORT_BACK},
+        // Below the root Escape goes up first.
+        {3, {KEY_ESC}, 0, -1},
+        {3, {KEY_ESC, KEY_ESC}, 0, fmg::RESULT_IMPORT_BACK},
     };
     for (const CaseT& c : cases)
     {
@@ -598,6 +618,24 @@ TEST_F(FileManagerTest, TheFirmwareListShowsAcceptedPackagesAndChecksThePick)
         EXPECT_TRUE(ended());
         EXPECT_EQ(result(), c.result);
         EXPECT_EQ(FWUploadApplC::getTransferMode(), c.result) << "the upload reads the result";
+        m_app.reset();
+        FileListC::release(FileListC::OWNER_DATA_MANAGER);
+    }
+    // Escape and a declined format end the firmware list with nothing picked.
+    for (std::int32_t answer : {0, static_cast<int>(KEY_SOFT4)})
+    {
+        m_applOperation = 0;
+        start(fmg::MODE_FIRMWARE);
+        if (answer == 0)
+            press(KEY_ESC);
+        else
+        {
+            pushKey(answer);
+            softkey(FileManagerMainDlgC::SK_FORMAT);
+        }
+        EXPECT_TRUE(ended());
+        EXPECT_EQ(result(), fmg::RESULT_NOTHING);
+        EXPECT_TRUE(fs::exists(m_root.host("Hard Disk/System/main.fw")));
         m_app.reset();
         FileListC::release(FileListC::OWNER_DATA_MANAGER);
     }
