@@ -1,5 +1,7 @@
 #include "platform/FileC.h"
 
+#include "platform/StickSize.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <string>
@@ -15,7 +17,8 @@ FileC::~FileC()
     close();
 }
 
-FileC::FileC(FileC&& other) noexcept : m_fd(std::exchange(other.m_fd, -1))
+FileC::FileC(FileC&& other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1)), m_onStick(std::exchange(other.m_onStick, false))
 {
 }
 
@@ -24,6 +27,7 @@ FileC& FileC::operator=(FileC&& other) noexcept
     if (this != &other) {
         close();
         m_fd = std::exchange(other.m_fd, -1);
+        m_onStick = std::exchange(other.m_onStick, false);
     }
     return *this;
 }
@@ -89,7 +93,25 @@ Rc FileC::open(std::u16string_view path, FileAccessT access, FileCreateT create)
         return Rc::IsDirectory;
     }
     m_fd = fd;
+    m_onStick = isStickHostPath(host);
     return Rc::Ok;
+}
+
+Rc FileC::checkStickRoom(size_t size) const
+{
+    if (!m_onStick || size == 0) {
+        return Rc::Ok;
+    }
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0) {
+        return Rc::Ok;
+    }
+    // Appending handles write at the end whatever the position says.
+    const int flags = ::fcntl(m_fd, F_GETFL);
+    const off_t position = (flags >= 0 && (flags & O_APPEND) != 0) ? st.st_size : ::lseek(m_fd, 0, SEEK_CUR);
+    const uint64_t end = static_cast<uint64_t>(position < 0 ? 0 : position) + size;
+    const uint64_t current = static_cast<uint64_t>(st.st_size);
+    return end > current ? stickRoomFor(end - current) : Rc::Ok;
 }
 
 Rc FileC::read(void* buffer, size_t size, size_t& bytesRead)
@@ -121,6 +143,10 @@ Rc FileC::write(const void* buffer, size_t size, size_t& bytesWritten)
     bytesWritten = 0;
     if (m_fd < 0) {
         return Rc::NotOpen;
+    }
+    const Rc room = checkStickRoom(size);
+    if (room != Rc::Ok) {
+        return room;
     }
     const auto* in = static_cast<const char*>(buffer);
     while (bytesWritten < size) {

@@ -52,6 +52,8 @@ public:
     // A short count is not an error: read returns 0 bytes at end of file.
     Rc read(void* buffer, size_t size, size_t& bytesRead);
     // Writes everything or reports why not (bytesWritten tells how much went).
+    // On the stick a write that would pass its capacity (StickSize.h) writes
+    // nothing and is DiskFull.
     Rc write(const void* buffer, size_t size, size_t& bytesWritten);
     Rc write(const void* buffer, size_t size);
 
@@ -67,7 +69,12 @@ public:
     Rc close();
 
 private:
+    // DiskFull when the write would pass the simulated stick's capacity.
+    Rc checkStickRoom(size_t size) const;
+
     int m_fd = -1;
+    // Opened under the stick folder: writes count against its capacity.
+    bool m_onStick = false;
 };
 
 } // namespace plat

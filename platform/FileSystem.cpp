@@ -1,6 +1,7 @@
 #include "platform/FileSystem.h"
 
 #include "platform/DebugOutput.h"
+#include "platform/StickSize.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -377,6 +378,12 @@ Rc moveFile(std::u16string_view from, std::u16string_view to, bool replaceExisti
             return Rc::AccessDenied;
         }
     }
+    if (isStickHostPath(hostTo) && !isStickHostPath(hostFrom)) {
+        const uint64_t size = hostTreeBytes(hostFrom);
+        if (stickRoomFor(size) != Rc::Ok) {
+            return Rc::DiskFull;
+        }
+    }
     if (::rename(hostFrom.c_str(), hostTo.c_str()) == 0) {
         return Rc::Ok;
     }
@@ -422,6 +429,13 @@ Rc copyFile(std::u16string_view from, std::u16string_view to, bool failIfExists)
             return Rc::AccessDenied;
         }
     }
+    if (isStickHostPath(hostTo)) {
+        const uint64_t size = static_cast<uint64_t>(src.st_size);
+        const uint64_t replaced = S_ISREG(dst.st_mode) ? static_cast<uint64_t>(dst.st_size) : 0;
+        if (size > replaced && stickRoomFor(size - replaced) != Rc::Ok) {
+            return Rc::DiskFull;
+        }
+    }
     return copyHostFile(hostFrom, hostTo, failIfExists);
 }
 
@@ -432,6 +446,10 @@ Rc createDirectory(std::u16string_view path)
     if (rc != Rc::Ok) {
         return rc;
     }
+    struct stat st {};
+    if (isStickHostPath(host) && !lstatHost(host, st) && stickRoomFor(0) != Rc::Ok) {
+        return Rc::DiskFull;
+    }
     return ::mkdir(host.c_str(), 0777) == 0 ? Rc::Ok : rcFromErrno(errno);
 }
 
@@ -441,6 +459,10 @@ Rc createDirectoryTree(std::u16string_view path)
     const Rc rc = mapPath(path, host);
     if (rc != Rc::Ok) {
         return rc;
+    }
+    struct stat existing {};
+    if (isStickHostPath(host) && !lstatHost(host, existing) && stickRoomFor(0) != Rc::Ok) {
+        return Rc::DiskFull;
     }
     // Walk every prefix below the root; mapPath returned existing prefixes in
     // their host case, so plain mkdir suffices.
@@ -528,6 +550,14 @@ Rc getDiskSpace(std::u16string_view path, uint64_t& freeBytes, uint64_t& totalBy
     }
     freeBytes = static_cast<uint64_t>(vfs.f_bavail) * vfs.f_frsize;
     totalBytes = static_cast<uint64_t>(vfs.f_blocks) * vfs.f_frsize;
+    const StickSizeT size = readStickSize();
+    if (size.hasCapacity && isStickHostPath(host)) {
+        const uint64_t used = stickUsedBytes();
+        totalBytes = size.capacity;
+        freeBytes = used >= size.capacity ? 0 : size.capacity - used;
+    } else if (size.hasInternal && isInternalHostPath(host)) {
+        freeBytes = size.internal;
+    }
     return Rc::Ok;
 }
 

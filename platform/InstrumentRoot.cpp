@@ -236,6 +236,9 @@ Rc mapPath(std::u16string_view path, std::string& hostPath, bool keepLeafCase)
         }
     }
 
+    // A stick holds no links: one there may have been laid to lead a write
+    // onto the internal memory, so nothing on it is followed through one.
+    const bool onStick = !parts.empty() && equalsNoCase(parts[0], STICK_FOLDER);
     std::string current = root;
     std::string deepestExisting = root;
     bool existing = true;
@@ -249,6 +252,9 @@ Rc mapPath(std::u16string_view path, std::string& hostPath, bool keepLeafCase)
             std::string candidate = current + "/" + name;
             const bool leaf = i + 1 == parts.size();
             if (::lstat(candidate.c_str(), &st) == 0) {
+                if (onStick && S_ISLNK(st.st_mode)) {
+                    return refuse(Rc::OutsideRoot, path, "link on the USB stick");
+                }
                 current = std::move(candidate);
                 deepestExisting = current;
                 continue;
@@ -256,6 +262,9 @@ Rc mapPath(std::u16string_view path, std::string& hostPath, bool keepLeafCase)
             std::string match;
             if (!(leaf && keepLeafCase) && findNoCase(current, parts[i], match)) {
                 current += "/" + match;
+                if (onStick && ::lstat(current.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+                    return refuse(Rc::OutsideRoot, path, "link on the USB stick");
+                }
                 deepestExisting = current;
                 continue;
             }

@@ -46,13 +46,17 @@ void clearInstrumentRoot();
 // The current root as stored, or "" when none is set.
 std::string instrumentRoot();
 
+// The folder of the root that stands for the USB stick (absent: no stick).
+inline constexpr std::u16string_view STICK_FOLDER = u"Hard Disk";
+
 // Maps an instrument path to a host path under the root.
 //
 // The path must start with a backslash; forward slashes are accepted as
 // separators, repeated separators and "." components are dropped. Refused,
 // with a debug line: no root (NoRoot); a ".." component, a drive letter
 // ("C:\x"), a path starting with "/" or "\\" (a host or network path), or a
-// symbolic link that resolves outside the root (OutsideRoot); NUL, control
+// symbolic link that resolves outside the root, or any link passed or named
+// under the stick folder "\Hard Disk" (OutsideRoot); NUL, control
 // characters or any of <>:"|?* in a component, a relative path
 // (InvalidName).
 //

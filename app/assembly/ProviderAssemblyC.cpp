@@ -1,6 +1,7 @@
 #include "app/assembly/ProviderAssemblyC.h"
 
 #include "app/data/search/DataManagerDialogsC.h"
+#include "app/data/files/FileManagerC.h"
 #include "app/data/manager/DataManagerBoxesC.h"
 #include "app/data/search/PointSearchC.h"
 
@@ -56,6 +57,8 @@ void ProviderAssemblyC::installAll()
     SetupServicesC::installIfEmpty();
     // The data manager's boxes that coding shows.
     DataManagerBoxesC::installIfEmpty();
+    // The file manager the data manager's menu and the firmware upload start.
+    FileManagerC::installIfEmpty();
 }
 
 void ProviderAssemblyC::removeAll()
@@ -74,6 +77,7 @@ void ProviderAssemblyC::removeAll()
     ExchangeFormatsC::destroyInstance();
     SetupServicesC::destroyInstance();
     DataManagerBoxesC::destroyInstance();
+    FileManagerC::destroyInstance();
     // The start-up record lives as long as the process.
     SettingsCacheC::destroyInstance();
     EventQueueC::destroyInstance();

@@ -294,7 +294,7 @@ short devDbgLogPrintfNum() { return 0; }
 short devLogStub() { return 0; }
 short devGetEfiSwVersion() { return 0; }
 short devGetFreeFlashFileSystemStorage() { return 0; }
-short devFormatUsbStick() { return 0; }
+short devFormatUsbStick() { return dunv()->FormatUsbStick(); }
 short devMountFlashFileSystem() { return 0; }
 short devMountUsbStick() { return 0; }
 short devDismountFlashFileSystem() { return 0; }

@@ -27,13 +27,13 @@ void FWUploadApplC::popAll()
 std::int32_t FWUploadApplC::getTransferMode()
 {
     FileListC* list = FileListC::instance(FileListC::OWNER_DATA_MANAGER);
-    return list != nullptr ? list->getTargetCode() : MODE_MENU;
+    return list != nullptr ? list->getTransferPage() : MODE_MENU;
 }
 
 void FWUploadApplC::setTransferMode(std::int32_t mode)
 {
     if (FileListC* list = FileListC::instance(FileListC::OWNER_DATA_MANAGER))
-        list->setTargetCode(mode);
+        list->setTransferPage(mode);
 }
 
 CommandC* FWUploadApplC::backToMenuCommand()

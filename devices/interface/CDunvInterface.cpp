@@ -26,6 +26,7 @@
 #include "platform/CoreTypes.h"
 #include "platform/DebugOutput.h"
 #include "platform/FileSystem.h"
+#include "platform/FindFileC.h"
 
 namespace
 {
@@ -1149,7 +1150,35 @@ short CDunvInterface::SignalReset() { return 0; }
 short CDunvInterface::SetSignalActivity(bool) { return 0; }
 short CDunvInterface::ReduceRamDisk() { return 0; }
 short CDunvInterface::GetFreeFlashFileSystemStorage(unsigned long&) { return 0; }
-short CDunvInterface::FormatUsbStick() { return 0; }
+// The stick is a host folder here: formatting empties it. Links go as
+// links (the tree walk never follows one), the folder itself stays, and
+// nothing outside it is touched. 0 only when the stick is empty afterwards.
+short CDunvInterface::FormatUsbStick()
+{
+    constexpr short FORMAT_FAILED = 26;
+    if (!plat::isDirectory(u"\\Hard Disk"))
+        return FORMAT_FAILED;
+    std::vector<plat::FindDataT> entries;
+    {
+        plat::FindFileC find;
+        plat::FindDataT data;
+        for (plat::Rc rc = find.findFirst(u"\\Hard Disk\\*", data); rc == plat::Rc::Ok; rc = find.findNext(data))
+            entries.push_back(data);
+    }
+    for (const plat::FindDataT& entry : entries)
+    {
+        const std::u16string path = u"\\Hard Disk\\" + entry.name;
+        const bool folder = (entry.attributes & plat::FA_DIRECTORY) != 0 &&
+                            (entry.attributes & plat::FA_REPARSE_POINT) == 0;
+        if (folder)
+            plat::removeDirectoryTree(path);
+        else
+            plat::deleteFile(path);
+    }
+    plat::FindFileC left;
+    plat::FindDataT data;
+    return left.findFirst(u"\\Hard Disk\\*", data) == plat::Rc::NotFound ? 0 : FORMAT_FAILED;
+}
 short CDunvInterface::MountFlashFileSystem() { return 0; }
 short CDunvInterface::MountUsbStick() { return 0; }
 short CDunvInterface::DismountFlashFileSystem() { return 0; }

@@ -6,6 +6,8 @@
 #include FT_FREETYPE_H
 
 namespace {
+constexpr std::uint32_t FOLDER_SYMBOL_CODE = 0xA2;
+
 bool isControl(std::uint32_t code)
 {
     return code < 0x20 || (code >= 0x7F && code < 0xA0);
@@ -63,6 +65,41 @@ InkExtentT measure(FT_Face face, const std::vector<std::uint32_t>& codes)
 bool fits(const InkExtentT& extent, int w, int h)
 {
     return extent.above + extent.below <= h && extent.width <= w;
+}
+
+// The instrument's fonts draw a folder at 0xA2 (the cent sign no text of
+// the system uses): the file manager marks folders with it. A tab on the
+// upper left over an outlined body between the cap line and the baseline.
+std::vector<std::uint8_t> folderSymbol(int w, int h, int baseline, int capTop)
+{
+    const int bands = (h - 1) / 8 + 1;
+    std::vector<std::uint8_t> bitmap(static_cast<std::size_t>(w) * bands, 0);
+    auto set = [&](int x, int y) {
+        if (x >= 0 && x < w && y >= 0 && y < h)
+            bitmap[static_cast<std::size_t>((y / 8) * w + x)] |= static_cast<std::uint8_t>(1u << (y % 8));
+    };
+    const int left = 0;
+    const int right = w - 2;
+    const int bottom = baseline > 0 && baseline < h ? baseline - 1 : h - 2;
+    // The body two thirds of the tallest ink high, the tab one row above it.
+    int top = bottom - ((bottom - capTop) * 2) / 3;
+    if (top > bottom - 3)
+        top = bottom - 3;
+    if (top < 1)
+        top = 1;
+    for (int x = left; x <= right; ++x) {
+        set(x, top);
+        set(x, bottom);
+    }
+    for (int y = top; y <= bottom; ++y) {
+        set(left, y);
+        set(right, y);
+    }
+    const int tabRight = left + (right - left) / 2;
+    for (int x = left; x <= tabRight; ++x)
+        set(x, top - 1);
+    set(left, top - 1);
+    return bitmap;
 }
 
 std::string hex(std::uint32_t code)
@@ -150,6 +187,8 @@ bool rasteriseGlyphs(const RasterRequestT& request, const std::vector<std::uint3
         }
         glyphs[code] = std::move(bitmap);
     }
+    if (ok && glyphs.count(FOLDER_SYMBOL_CODE) != 0)
+        glyphs[FOLDER_SYMBOL_CODE] = folderSymbol(w, h, baseline, baseline - extent.above);
     FT_Done_Face(face);
     FT_Done_FreeType(library);
     return ok;

@@ -8,7 +8,8 @@
 // fixed cell, in the glyph layout of the instrument: width x bands bytes, the
 // byte of column col and band k at k x width + col, row r = bit (r mod 8),
 // bit 0 the upper row. Characters the face lacks (and control codes) come
-// out blank.
+// out blank. Code 0xA2 is the instrument's folder symbol, drawn, not
+// taken from the face.
 struct RasterRequestT
 {
     std::string facePath;

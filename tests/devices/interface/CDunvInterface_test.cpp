@@ -555,7 +555,7 @@ TEST_F(DunvInterfaceTest, StubsAnswerFixedValuesAndLeaveOutputs)
         [&] { return dunv->SetStakeoutBeepStatus(true); }, [&] { return CDunvInterface::SignalStop(); },
         [&] { return dunv->SignalReset(); }, [&] { return dunv->SetSignalActivity(true); },
         [&] { return dunv->ReduceRamDisk(); }, [&] { return dunv->GetFreeFlashFileSystemStorage(ul); },
-        [&] { return dunv->FormatUsbStick(); }, [&] { return dunv->MountFlashFileSystem(); },
+        [&] { return dunv->MountFlashFileSystem(); },
         [&] { return dunv->MountUsbStick(); }, [&] { return dunv->DismountFlashFileSystem(); },
         [&] { return dunv->DismountUsbStick(); }, [&] { return dunv->DefragFlashFileSystem(); },
         [&] { return dunv->DefragUsbStick(); }, [&] { return dunv->ScandiskFlashFileSystem(); },

@@ -1,0 +1,120 @@
+#include "platform/StickSize.h"
+
+#include "platform/Text.h"
+
+#include <climits>
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace plat
+{
+
+namespace
+{
+
+std::string canonicalRoot()
+{
+    char buffer[PATH_MAX];
+    const std::string root = instrumentRoot();
+    if (root.empty() || ::realpath(root.c_str(), buffer) == nullptr) {
+        return {};
+    }
+    return buffer;
+}
+
+bool isAtOrBelow(const std::string& hostPath, const std::string& folder)
+{
+    return hostPath.size() >= folder.size() && hostPath.compare(0, folder.size(), folder) == 0
+        && (hostPath.size() == folder.size() || hostPath[folder.size()] == '/');
+}
+
+} // namespace
+
+StickSizeT readStickSize()
+{
+    StickSizeT size;
+    const std::string root = canonicalRoot();
+    if (root.empty()) {
+        return size;
+    }
+    std::ifstream in(root + "/sim/stick.txt");
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string key;
+        unsigned long long bytes = 0;
+        if (!(words >> key >> bytes)) {
+            continue;
+        }
+        if (key == "capacity") {
+            size.hasCapacity = true;
+            size.capacity = bytes;
+        } else if (key == "internal") {
+            size.hasInternal = true;
+            size.internal = bytes;
+        }
+    }
+    return size;
+}
+
+bool isStickHostPath(const std::string& hostPath)
+{
+    const std::string root = canonicalRoot();
+    return !root.empty() && isAtOrBelow(hostPath, root + "/" + utf16ToUtf8(STICK_FOLDER));
+}
+
+bool isInternalHostPath(const std::string& hostPath)
+{
+    const std::string root = canonicalRoot();
+    return !root.empty() && isAtOrBelow(hostPath, root + "/Internal Memory");
+}
+
+uint64_t hostTreeBytes(const std::string& hostPath)
+{
+    struct stat st {};
+    if (::lstat(hostPath.c_str(), &st) != 0) {
+        return 0;
+    }
+    if (S_ISREG(st.st_mode)) {
+        return static_cast<uint64_t>(st.st_size);
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        return 0;
+    }
+    uint64_t total = 0;
+    DIR* d = ::opendir(hostPath.c_str());
+    if (d == nullptr) {
+        return 0;
+    }
+    while (const dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (name != "." && name != "..") {
+            total += hostTreeBytes(hostPath + "/" + name);
+        }
+    }
+    ::closedir(d);
+    return total;
+}
+
+uint64_t stickUsedBytes()
+{
+    const std::string root = canonicalRoot();
+    return root.empty() ? 0 : hostTreeBytes(root + "/" + utf16ToUtf8(STICK_FOLDER));
+}
+
+Rc stickRoomFor(uint64_t bytes)
+{
+    const StickSizeT size = readStickSize();
+    if (!size.hasCapacity) {
+        return Rc::Ok;
+    }
+    const uint64_t used = stickUsedBytes();
+    if (used >= size.capacity || bytes > size.capacity - used) {
+        return Rc::DiskFull;
+    }
+    return Rc::Ok;
+}
+
+} // namespace plat
