@@ -7,6 +7,7 @@
 #include <sys/mount.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -25,7 +26,10 @@
 #include "app/exchange/export/OutputChannel.h"
 #include "app/framework/TimerEvtC.h"
 #include "app/storage/FSFixedPointC.h"
+#include "app/storage/FSStationC.h"
 #include "app/storage/FSJobC.h"
+#include "app/storage/FSOrientationResultC.h"
+#include "app/storage/ISDatabaseC.h"
 #include "app/storage/FSStorageC.h"
 #include "devices/GSI/GsiCodecC.h"
 #include "devices/GSI/GsiPrintfOutputHelperC.h"
@@ -516,6 +520,109 @@ TEST_F(DamExpStatusTest, AGsiWriteFailureWithBytesLeftIsNoSpace)
         EXPECT_EQ(dialog.getErrorCode(), 3);
         EXPECT_FALSE(fs::exists(stick("A.gsi")));
         EXPECT_EQ(finish(dialog).front(), BOX_USB_NO_SPACE);
+    }
+}
+
+// A job of 1,000 measurements and 200 fixed points exported through the
+// dialog in every format, one job and all jobs, both kinds once, for the
+// independent readers (ORLA_EXPORT_STATUS_OUT: idex/ and landxml/ in the
+// layout of the exporters' checkers, plain/ for the GSI and ASCII checker),
+// each beside the job file it came from.
+TEST_F(DamExpStatusTest, RunForTheIndependentReaders)
+{
+    const char* outEnv = std::getenv("ORLA_EXPORT_STATUS_OUT");
+    const std::string out = outEnv != nullptr ? outEnv : m_root.host("readers");
+    fs::remove_all(out);
+    {
+        makeJob("RUN");
+        FSStorageC::getInstance()->transaction(FSStorageC::TRANSACTION_BEGIN);
+        FSStationC st;
+        st.setPointId("ST1");
+        st.setEasting(1000.0);
+        st.setNorthing(2000.0);
+        st.setHeight(100.0);
+        st.setInstrumentHeight(1.5);
+        storeIn(st, "RUN");
+        FSOrientationResultC orientation;
+        orientation.setPointId("ST1");
+        orientation.setAzimuth(0.0);
+        orientation.setTargetCount(0);
+        storeIn(orientation, "RUN");
+        for (int i = 0; i < 1000; ++i)
+        {
+            FSMeasurementC m;
+            m.setPointId(("M" + std::to_string(i + 1)).c_str());
+            m.setHz(0.005 * (i % 1200));
+            m.setV(1.5 + 0.0001 * (i % 50));
+            m.setSlopeDistance(20.0 + 0.05 * i);
+            m.setHasDistance(true);
+            m.setTargetHeight(1.3);
+            storeIn(m, "RUN");
+        }
+        FSStorageC::getInstance()->transaction(FSStorageC::TRANSACTION_COMMIT);
+        fixedPointJob("RUN", 200);
+        measurementJob("B", 5);
+    }
+    m_destination = u"RUN";
+    // The ASCII layout as the definition dialog leaves it: id, easting,
+    // northing, height.
+    for (unsigned short column = 0; column < 4; ++column)
+        ASSERT_EQ(devSetStatus(static_cast<unsigned short>(328 + column), static_cast<short>(column + 1)), 0);
+    const std::string db = m_root.host("Internal Memory/DB/");
+    const std::string measFile = db + ISDatabaseC::makeFileName("RUN", FS_CONTENT_MEASUREMENT);
+    const std::string fixFile = db + ISDatabaseC::makeFileName("RUN", FS_CONTENT_FIXPOINT);
+    ASSERT_TRUE(fs::exists(measFile));
+    ASSERT_TRUE(fs::exists(fixFile));
+    struct CaseT
+    {
+        const char* folder; // below out
+        short format;
+        short kind;
+        bool allJobs;
+        const char16_t* extension;
+        std::vector<std::pair<std::string, std::string>> files; // on the stick -> in the folder
+        const char* kindText;
+        bool fixedJob;
+    };
+    const CaseT cases[] = {
+        {"plain/gsi", 0, 2, false, u"gsi", {{"M_RUN.gsi", "M_RUN.gsi"}, {"F_RUN.gsi", "F_RUN.gsi"}}, nullptr, false},
+        {"plain/all", 0, 0, true, u"gsi", {{"RUN.gsi", "RUN.gsi"}, {"B.gsi", "B.gsi"}, {"SITE.gsi", "SITE.gsi"}},
+         nullptr, false},
+        {"plain/ascii_meas", 3, 0, false, u"csv", {{"RUN.csv", "RUN.csv"}}, nullptr, false},
+        {"plain/ascii_fixed", 3, 1, false, u"csv", {{"RUN.csv", "RUN.csv"}}, nullptr, true},
+        {"idex/meas", 1, 0, false, u"idx", {{"RUN.idx", "export.idx"}}, "measurements", false},
+        {"idex/fixed", 1, 1, false, u"idx", {{"RUN.idx", "export.idx"}}, "fixed", true},
+        {"landxml/full", 2, 0, false, u"xml", {{"RUN.xml", "export.xml"}}, "full", false},
+        {"landxml/coordinates", 2, 1, false, u"xml", {{"RUN.xml", "export.xml"}}, "coordinates", true},
+    };
+    for (const CaseT& c : cases)
+    {
+        SCOPED_TRACE(c.folder);
+        for (const auto& entry : fs::directory_iterator(m_root.host("Hard Disk/Jobs")))
+            fs::remove(entry.path());
+        ASSERT_EQ(devSetStatus(136, c.format), 0);
+        ASSERT_EQ(devSetStatus(306, c.kind), 0);
+        ExpStatusD& dialog = open(c.allJobs, c.extension, u"RUN");
+        EXPECT_EQ(dialog.getErrorCode(), 0);
+        EXPECT_LE(dialog.largest, 1.0f);
+        finish(dialog, 1);
+        const std::string folder = out + "/" + c.folder;
+        fs::create_directories(folder);
+        for (const auto& [onStick, name] : c.files)
+        {
+            EXPECT_TRUE(fs::exists(stick(onStick))) << onStick;
+            fs::copy_file(stick(onStick), folder + "/" + name, fs::copy_options::overwrite_existing);
+        }
+        if (c.kindText != nullptr)
+        {
+            std::ofstream(folder + "/kind.txt") << c.kindText << "\n";
+            fs::copy_file(c.fixedJob ? fixFile : measFile, folder + "/job.db", fs::copy_options::overwrite_existing);
+        }
+        else
+        {
+            fs::copy_file(measFile, folder + "/meas.db", fs::copy_options::overwrite_existing);
+            fs::copy_file(fixFile, folder + "/fixed.db", fs::copy_options::overwrite_existing);
+        }
     }
 }
 
