@@ -97,9 +97,12 @@ int damExpNonNegative(int n)
     return n > 0 ? n : 0;
 }
 
-void damExpRunBox(TableMsgBoxC& box)
+// A box built, run and destroyed; its answer.
+template <class BoxT, class... ArgsT>
+int damExpShow(ArgsT... args)
 {
-    box.run();
+    BoxT box(args...);
+    return box.run();
 }
 } // namespace
 
@@ -191,93 +194,48 @@ std::int32_t DamExpStatusDlgC::showTransferError(std::int32_t errorCode)
     {
     case ERROR_CANCELLED:
     case ERROR_STOPPED:
-    {
-        DamTransferFailDlgC box(DAMEXP_FAIL_CANCELLED);
-        damExpRunBox(box);
+        damExpShow<DamTransferFailDlgC>(DAMEXP_FAIL_CANCELLED);
         return 0;
-    }
     case ERROR_WRITE:
     {
         GsiPrintfOutputHelperC* output = GsiPrintfOutputHelperC::Instance();
         unsigned long bytes = 1;
         const bool full = devGetFreeUsbStickStorage(bytes) == 0 && bytes == 0;
         if (devHasExtMemFolder() != 0)
-        {
-            USBRemovedDlgC box;
-            damExpRunBox(box);
-        }
+            damExpShow<USBRemovedDlgC>();
+        else if (output != nullptr && output->IsFileOpen() && full)
+            damExpShow<USBSpaceFullDlgC>();
         else if (output != nullptr && output->IsFileOpen())
-        {
-            if (full)
-            {
-                USBSpaceFullDlgC box;
-                damExpRunBox(box);
-            }
-            else
-            {
-                USBNoSpaceDlgC box;
-                damExpRunBox(box);
-            }
-        }
+            damExpShow<USBNoSpaceDlgC>();
         else if (full && devGetStatusOr(FormatListC::STATUS_SELECTED, 0) == FORMAT_LANDXML)
-        {
-            USBSpaceFullDlgC box;
-            damExpRunBox(box);
-        }
+            damExpShow<USBSpaceFullDlgC>();
         else
-        {
-            DamTransferFailDlgC box(DAMEXP_FAIL_WRITE);
-            damExpRunBox(box);
-        }
+            damExpShow<DamTransferFailDlgC>(DAMEXP_FAIL_WRITE);
         return 0;
     }
     case ERROR_NO_ACCESS:
-    {
-        USBXAccessDlgC box;
-        damExpRunBox(box);
+        damExpShow<USBXAccessDlgC>();
         return 0;
-    }
     case ERROR_JOB_START:
-    {
-        DamTransferFailDlgC box(DAMEXP_FAIL_JOB);
-        damExpRunBox(box);
+        damExpShow<DamTransferFailDlgC>(DAMEXP_FAIL_JOB);
         return 0;
-    }
     case ERROR_INSTRUMENT_FULL:
-    {
-        InstMemFullDlgC box;
-        return box.run() == 1 ? 1 : 0;
-    }
+        return damExpShow<InstMemFullDlgC>() == 1 ? 1 : 0;
     case ERROR_NO_SPACE:
-    {
-        USBNoSpaceDlgC box;
-        damExpRunBox(box);
+        damExpShow<USBNoSpaceDlgC>();
         return 0;
-    }
     case ERROR_READ:
-    {
-        DamTransferFailDlgC box(DAMEXP_FAIL_READ);
-        damExpRunBox(box);
+        damExpShow<DamTransferFailDlgC>(DAMEXP_FAIL_READ);
         return 0;
-    }
     case ERROR_STICK_FULL:
-    {
-        USBSpaceFullDlgC box;
-        damExpRunBox(box);
+        damExpShow<USBSpaceFullDlgC>();
         return 0;
-    }
     case ERROR_STICK_MISSING:
-    {
-        USBRemovedDlgC box;
-        damExpRunBox(box);
+        damExpShow<USBRemovedDlgC>();
         return 0;
-    }
     case ERROR_UNEXPECTED_STEP:
-    {
-        DamTransferFailDlgC box(DAMEXP_FAIL_WRITE);
-        damExpRunBox(box);
+        damExpShow<DamTransferFailDlgC>(DAMEXP_FAIL_WRITE);
         return 0;
-    }
     default:
         return 0;
     }
