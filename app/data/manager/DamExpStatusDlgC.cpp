@@ -31,6 +31,8 @@
 #include "app/framework/NopCmdC.h"
 #include "app/framework/QuillC.h"
 #include "app/framework/TimerEvtC.h"
+#include "app/graphics/DialogWdgC.h"
+#include "app/graphics/PageWdgC.h"
 #include "app/graphics/SoftkeysWdgC.h"
 #include "app/services/InstMemFullDlgC.h"
 #include "app/services/NotAvailableBox.h"
@@ -813,7 +815,12 @@ void DamExpStatusDlgC::pollDevice()
     DevPointT point{0, 0};
     if (devGetTouch(0, point) == 0)
     {
-        const auto* bar = dynamic_cast<const SoftkeysWdgC*>(m_softkeys->getWidget());
+        // The bar of the shown page, laid out by the last redraw.
+        const SoftkeysWdgC* bar = nullptr;
+        auto* tree = dynamic_cast<DialogWdgC*>(getWidget());
+        PageWdgC* page = tree != nullptr ? tree->getCurrentPage() : nullptr;
+        for (int i = 0; page != nullptr && i < page->getChildCount() && bar == nullptr; ++i)
+            bar = dynamic_cast<const SoftkeysWdgC*>(page->getChild(i));
         if (bar != nullptr && bar->getKeyAtPoint(PointT(point.x, point.y)) == KEY_SOFT1)
             setError(ERROR_STOPPED);
     }

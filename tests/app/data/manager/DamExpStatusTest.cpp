@@ -37,6 +37,7 @@
 #include "devices/interface/CDunvInterface.h"
 #include "devices/interface/TSKeyEventC.h"
 #include "devices/interface/TSMirtMsgEventC.h"
+#include "devices/interface/TSTouchEventC.h"
 #include "support/FileSizeLimitC.h"
 
 namespace dam
@@ -449,6 +450,20 @@ TEST_F(DamExpStatusTest, FailuresEndTheExportWithTheirBoxes)
         {"stick missing", [this](ExpStatusD&) { fs::remove_all(m_root.host("Hard Disk")); }, 10,
          {BOX_USB_REMOVED}},
         {"stop softkey by the poll", [](ExpStatusD&) { postKey(14); }, 2, {BOX_FAILED}},
+        {"a tap on the stop softkey by the poll",
+         [](ExpStatusD&) {
+             TSTouchEventC tap(30, 230);
+             CDunvInterface::GetInstance()->SendEvent(tap);
+         },
+         2,
+         {BOX_FAILED}},
+        {"a tap elsewhere is dropped",
+         [](ExpStatusD&) {
+             TSTouchEventC tap(300, 100);
+             CDunvInterface::GetInstance()->SendEvent(tap);
+         },
+         0,
+         {BOX_DONE}},
         {"job start fails", [](ExpStatusD& d) { d.failStart = true; }, 5, {BOX_FAILED}},
         {"unexpected step result", [](ExpStatusD& d) { d.forcedStep = 7; }, 11, {BOX_FAILED}},
         {"write failure with the file open",
@@ -473,7 +488,7 @@ TEST_F(DamExpStatusTest, FailuresEndTheExportWithTheirBoxes)
         EXPECT_EQ(shown.front(), c.boxes.front());
         EXPECT_FALSE(fs::exists(m_root.host("Hard Disk/data.tmp")));
         // The file of an unfinished job stays as it was.
-        if (fs::exists(stick("A.gsi")))
+        if (c.code != 0 && fs::exists(stick("A.gsi")))
             EXPECT_EQ(read(stick("A.gsi")), "old");
         EXPECT_EQ(devGetStatusOr(108, -1), 1);
         FSStorageC::getInstance()->deleteJobs(nullptr, FS_CONTENT_MEASUREMENT);
