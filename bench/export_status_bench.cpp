@@ -21,6 +21,7 @@
 #include "devices/GSI/GsiPrintfOutputHelperC.h"
 #include "devices/SPLMgr/StatusPoolIC.h"
 #include "devices/SPLMgr/TPLMgrC.h"
+#include "devices/SystemUtility/SystemUtilityC.h"
 #include "devices/Units/UnitConversionC.h"
 #include "platform/DebugOutput.h"
 #include "platform/InstrumentRoot.h"
@@ -87,6 +88,8 @@ struct ExportStatusRootB
         fs::create_directories(root + "/Hard Disk/Jobs");
         plat::setInstrumentRoot(root);
         FSMgrIC::install(FSMgrC::getInstance());
+        // The dialog narrows the file list's job name through the device services.
+        SystemUtilityIC::install(SystemUtilityC::getInstance());
         StatusPoolIC::install(&statuses);
         TPLMgrC::getInstance()->init();
         TPLMgrIC::install(TPLMgrC::getInstance());
@@ -104,6 +107,7 @@ struct ExportStatusRootB
         UnitConversionIC::install(nullptr);
         TPLMgrIC::install(nullptr);
         StatusPoolIC::install(nullptr);
+        SystemUtilityIC::install(nullptr);
         std::error_code ec;
         fs::remove_all(root, ec);
     }

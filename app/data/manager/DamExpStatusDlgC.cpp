@@ -127,7 +127,7 @@ DamExpStatusDlgC::DamExpStatusDlgC(DamApplC& application, bool allJobs, const ch
     m_softkeys->addSoftkey(SOFTKEY_STOP, &m_softkeyCommand);
 
     const short kind = devGetStatusOr(STATUS_DATA_KIND, DATA_MEASUREMENTS);
-    m_dataKind = kind >= DATA_MEASUREMENTS && kind <= DATA_BOTH ? kind : DATA_MEASUREMENTS;
+    m_dataKind = kind >= DATA_MEASUREMENTS && kind <= DATA_BOTH ? kind : static_cast<short>(DATA_MEASUREMENTS);
     m_measurementsFirst = m_dataKind == DATA_BOTH;
     {
         FormatListC formats(false);
