@@ -834,6 +834,11 @@ short devFileExistExInf(const char16_t* path)
     return dunv()->fileExistExInf(path);
 }
 
+short devCopyFile(const char16_t* from, const char16_t* to, bool overwrite)
+{
+    return dunv()->copyFile(from, to, overwrite);
+}
+
 short devFileSize(const char16_t* path, long* size)
 {
     return dunv()->fileSize(path, size);

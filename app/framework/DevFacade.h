@@ -248,6 +248,9 @@ short devFileExist(const char16_t* folder, const char16_t* name);
 short devHasExtMemFolder();
 short devFileExistExInf(const char16_t* path);
 short devFileSize(const char16_t* path, long* size);
+// Copies a file inside the instrument root; overwrite replaces a target that
+// exists. 0 copied.
+short devCopyFile(const char16_t* from, const char16_t* to, bool overwrite);
 short devGetFreeUsbStickStorage(unsigned long& bytes);
 short devFormatFlashFileSystem();
 short devReduceRamDisk();

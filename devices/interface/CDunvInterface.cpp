@@ -765,6 +765,16 @@ short CDunvInterface::hasExtMemFolder()
     return fs != nullptr ? fs->hasExtMemFolder() : CDUNVINTERFACE_FAILED;
 }
 
+// Instrument paths on both sides; the platform refuses a path that leaves
+// the root. 0 copied, else the failure (nothing is left half-written under
+// the target's name when the copy fails).
+short CDunvInterface::copyFile(const char16_t* from, const char16_t* to, bool overwrite)
+{
+    if (from == nullptr || to == nullptr)
+        return CDUNVINTERFACE_FAILED;
+    return plat::copyFile(from, to, !overwrite) == plat::Rc::Ok ? 0 : CDUNVINTERFACE_FAILED;
+}
+
 short CDunvInterface::SetExpInternal(bool on)
 {
     if (FSMgrIC* fs = PROVIDER(FSMgrIC))
@@ -1205,7 +1215,6 @@ short CDunvInterface::findFirstFile(const char16_t*, char16_t*, long&) { return 
 short CDunvInterface::findNextFile(long, char16_t*) { return 0; }
 short CDunvInterface::findClose(long) { return 0; }
 short CDunvInterface::renameFile(const char16_t*, const char16_t*) { return 0; }
-short CDunvInterface::copyFile(const char16_t*, const char16_t*, bool) { return 0; }
 short CDunvInterface::parseFilePath(const char16_t*, char16_t*, char16_t*) { return 0; }
 bool CDunvInterface::isRestartRequired() { return true; }
 bool CDunvInterface::validFileType(const char*) { return true; }

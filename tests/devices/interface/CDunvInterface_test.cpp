@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include "DunvDoubles.h"
 #include "devices/EventMgr/EventMgrC.h"
@@ -440,6 +442,41 @@ TEST_F(DunvInterfaceTest, BluetoothMasterPinIsASetting)
     }
 }
 
+// The copy the exports replace their files with: inside the root only, a
+// target replaced only when asked, a failure answered, never a half file.
+TEST_F(DunvInterfaceTest, CopyFileStaysInsideTheRoot)
+{
+    TempRootC root;
+    ASSERT_TRUE(root.valid());
+    std::filesystem::create_directories(root.host("Hard Disk/Jobs"));
+    std::ofstream(root.host("Hard Disk/data.tmp")) << "new";
+    std::ofstream(root.host("Hard Disk/Jobs/A.gsi")) << "old";
+    struct CaseT
+    {
+        const char16_t* from;
+        const char16_t* to;
+        bool overwrite;
+        bool copied;
+    };
+    const CaseT cases[] = {
+        {u"\\Hard Disk\\data.tmp", u"\\Hard Disk\\Jobs\\A.gsi", false, false},
+        {u"\\Hard Disk\\data.tmp", u"\\Hard Disk\\Jobs\\A.gsi", true, true},
+        {u"\\Hard Disk\\data.tmp", u"\\Hard Disk\\..\\..\\outside.gsi", true, false},
+        {u"\\Hard Disk\\none.tmp", u"\\Hard Disk\\Jobs\\B.gsi", true, false},
+        {u"\\Hard Disk\\data.tmp", u"\\Hard Disk\\Missing\\B.gsi", true, false},
+        {nullptr, u"\\Hard Disk\\Jobs\\B.gsi", true, false},
+    };
+    for (const CaseT& c : cases)
+        EXPECT_EQ(dunv->copyFile(c.from, c.to, c.overwrite) == 0, c.copied)
+            << (c.to != nullptr ? std::string(c.to, c.to + std::char_traits<char16_t>::length(c.to)) : "");
+    std::ifstream in(root.host("Hard Disk/Jobs/A.gsi"));
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "new");
+    EXPECT_FALSE(std::filesystem::exists(root.host("Hard Disk/Jobs/B.gsi")));
+    EXPECT_FALSE(std::filesystem::exists(root.outside() + "/../outside.gsi"));
+}
+
 TEST_F(DunvInterfaceTest, RadioSettingsFromStatus)
 {
     doubles::AllDoublesC d;
@@ -571,7 +608,7 @@ TEST_F(DunvInterfaceTest, StubsAnswerFixedValuesAndLeaveOutputs)
         [&] { return dunv->GetEfiSwVersion(v); },
         [&] { return dunv->findFirstFile(u"*", wbuf, l); }, [&] { return dunv->findNextFile(1, wbuf); },
         [&] { return dunv->findClose(1); }, [&] { return dunv->renameFile(u"a", u"b"); },
-        [&] { return dunv->copyFile(u"a", u"b", true); }, [&] { return dunv->parseFilePath(u"a", wbuf, wbuf); },
+        [&] { return dunv->parseFilePath(u"a", wbuf, wbuf); },
         [&] { return dunv->convertDryRel2Wet(1, 2, wet); }, [&] { return dunv->convertWetDry2Rel(1, 2, relative); },
         [&] { return dunv->DbgLogPrintf("NAVIGATION", "src", "%d", 1); }, [&] { return dunv->DbgLogWrite("c", "t"); },
         [&] { return dunv->DbgLogWrite("c", "s", "t"); }, [&] { return short(dunv->DbgIsFlagSet(1)); },
