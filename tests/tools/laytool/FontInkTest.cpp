@@ -177,6 +177,11 @@ void checkFont(const BuiltFontT& font)
     ASSERT_TRUE(face.ok()) << font.facePath;
     int baseline = -1;
     for (const auto& [code, glyph] : font.glyphs) {
+        // 0xA2 is the folder symbol the tool draws itself, not the face's.
+        if (code == 0xA2) {
+            EXPECT_GT(font.inkCount(code), 0) << "the folder symbol";
+            continue;
+        }
         int ink = 0;
         int above = 0;
         if (!face.render(code, ink, above)) {
