@@ -22,6 +22,7 @@
 #include "app/storage/FSStorageC.h"
 #include "app/storage/ISDatabaseC.h"
 #include "bench/support/SerialBenchSupport.h"
+#include "devices/GSI/GsiCodecC.h"
 #include "devices/SystemMgr/SystemMgrLauncherC.h"
 #include "devices/Units/UnitConversionC.h"
 #include "devices/interface/CDunvInterface.h"
@@ -49,9 +50,10 @@ public:
             return;
         plat::createDirectoryTree(u"\\Internal Memory\\DB");
         SystemMgrLauncherC::installIfEmpty();
-        // Station and offset values are read with their display conversion;
-        // a static link brings the conversions in only by name.
+        // Station and offset values are read with their display conversion,
+        // GSI words with the codec; a static link brings them in only by name.
         UnitConversionC::getInstance();
+        GsiCodecC::getInstance();
         SimSceneC scene;
         std::istringstream text("station 0 0 0 0\nrate 20\nedm-delay 0\ntarget P 0 100 0 0 0\n");
         std::string error;
