@@ -7,7 +7,9 @@
 // computed and set; the job holds per target its point record and two
 // measurements (code 123), then one result and one residual per target and
 // the station record. (2) Set station's transfer softkey starts it in start
-// mode 2; set station resumes and writes the station.
+// mode 2; set station resumes and writes the station. (3) A point the
+// survey measured, found by its id, gets its known height through the
+// new-point key (5066, 8330) and is the first target.
 #include <gtest/gtest.h>
 
 #include "OrientationRunFixture.h"
@@ -87,6 +89,54 @@ TEST_F(HeightTransferRun, TwoTargetsInBothFacesSetTheStationHeightFromTheSurvey)
     EXPECT_NE(order.find("68 10 10 68 10 10 69 70 70 2 "), std::string::npos) << order;
     // The last station record is the transfer's (code 123) with the scene's
     // station height, both prisms lying at the height of the tilting axis.
+    std::istringstream lines(jobTool({"stations", root.root()}));
+    std::string line;
+    std::string last;
+    while (std::getline(lines, line))
+        last = line;
+    std::istringstream words(last);
+    int application = 0;
+    int subId = 0;
+    std::string id;
+    double e = 0, n = 0, h = 0;
+    words >> application >> subId >> id >> e >> n >> h;
+    EXPECT_EQ(application, 123) << last;
+    EXPECT_NEAR(h, 10.0, 0.002) << last;
+}
+
+TEST_F(HeightTransferRun, AMeasuredPointGetsItsKnownHeightThroughTheNewPointKey)
+{
+    constexpr int HGTRUN_SEARCH_LIST = 8300;
+    constexpr int HGTRUN_POINT_HEIGHT = 8330;
+    // The survey records point 1 on 103's prism, which has no fixed point
+    // of that id.
+    std::string script = toPanel() + key("f4", orientationrun::OrientationRunC::SURVEY);
+    script += turn("l", 9) + "key f1\nwaitframe stable\n";
+    // In the transfer: 1 typed and committed, the search by id lists the
+    // measured point, taken; the new-point key (second level) opens its
+    // height entry, 10 typed and stored.
+    script += key("f7", HGTRUN_TARGET) + type("1", HGTRUN_TARGET) + key("enter", HGTRUN_SEARCH_LIST);
+    script += key("f1", HGTRUN_TARGET) + "key f4\n" + key("f2", HGTRUN_POINT_HEIGHT);
+    script += key("down", HGTRUN_POINT_HEIGHT) + type("10", HGTRUN_POINT_HEIGHT) + key("enter", HGTRUN_POINT_HEIGHT);
+    script += shot("8330.png") + key("f1", HGTRUN_TARGET) + shot("5020-new.png") + bothFaces("1");
+    // The second target from the list (the new point 1 heads it): 102.
+    script += key("f1", HGTRUN_TARGET) + fromList(2) + turn("k", 36) + turn("j", 27) + bothFaces("102");
+    script += key("f4", HGTRUN_CHOICE) + "key f1\nwaitdialog 2600\n";
+    script += key("esc", SETUP_PANEL) + key("esc", PROGRAMS_MENU) + "quit\n";
+    run(script);
+
+    expectGolden("8330.png", "w90_height_run_8330");
+    expectSoundJob();
+    EXPECT_NE(transferRecords().find("68 10 10 68 10 10 69 70 70 2 "), std::string::npos) << transferRecords();
+    // The new fixed point with the entered height, and the targets in order.
+    const std::string fixedDb = jobFileWith(18);
+    ASSERT_FALSE(fixedDb.empty());
+    EXPECT_EQ(starterframes::sqlite(fixedDb, "SELECT count(*) FROM fs_main WHERE fs_itemtype = 18 AND fs_textid = '1';"),
+              "1\n");
+    const std::string db = jobFileWith(68);
+    ASSERT_FALSE(db.empty());
+    EXPECT_EQ(starterframes::sqlite(db, "SELECT fs_textid FROM fs_main WHERE fs_itemtype = 68 ORDER BY fs_recid;"),
+              "1\n102\n");
     std::istringstream lines(jobTool({"stations", root.root()}));
     std::string line;
     std::string last;

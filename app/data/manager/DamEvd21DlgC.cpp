@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "app/adgets/CoordinateAdgC.h"
@@ -285,8 +286,13 @@ bool DamEvd21DlgC::refresh(std::int32_t key)
     m_secondHeight = INVALID_DOUBLE;
 
     BusyStateGuardC busy;
+    // The query, the step onto the record and its load in one read
+    // transaction; none is held while the box below waits.
+    std::optional<FSReadTransactionC> reads;
+    reads.emplace();
     if (!openQuery(allJobs, job.c_str(), pattern.c_str()))
     {
+        reads.reset();
         if (pattern != "*")
         {
             DamNoDataMatchDlgC box;
@@ -303,14 +309,13 @@ bool DamEvd21DlgC::refresh(std::int32_t key)
         }
         m_pattern.assignNarrow("*");
         pattern = "*";
+        reads.emplace();
         if (!openQuery(allJobs, job.c_str(), pattern.c_str()))
             return false;
     }
     m_softkeys->setSoftkeyState(SOFTKEY_FIND, DAMEVD21_SHOWN);
     m_softkeys->setSoftkeyState(SOFTKEY_EDIT, DAMEVD21_SHOWN);
     updateDeleteState();
-    // No box runs from here on: one read transaction for the rest.
-    FSReadTransactionC reads;
     // An exact id stands on the last of its records.
     const bool exact = pattern.find('*') == std::string::npos;
     if (exact)
