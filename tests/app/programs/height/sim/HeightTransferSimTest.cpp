@@ -56,7 +56,7 @@
 #include "devices/FSMgr/FSMgrC.h"
 #include "devices/interface/CDunvInterface.h"
 #include "platform/CoreTypes.h"
-#include "support/SimInstrumentFixture.h"
+#include "SimProgramFixture.h"
 
 namespace
 {
@@ -76,30 +76,12 @@ target T3 940 1960 20.8 0 1.5
 )";
 constexpr double HGTSIM_REFLECTOR = 1.5;
 
-class HgtSimMainD : public TamselIC
-{
-public:
-    void onPeriodicCheck() override {}
-    void onStorageCheck() override {}
-    void resetMenuStates() override {}
-    void rewriteSwitchStatuses() override {}
-    bool getBatteryWarningShown() const override { return false; }
-    void setBatteryWarningShown(bool) override {}
-};
-
-bool hgtSimColour()
-{
-    return true;
-}
-
-class HeightTransferSim : public SimInstrumentFixture
+class HeightTransferSim : public SimProgramFixture
 {
 protected:
     void SetUp() override
     {
-        m_previousFiles = FSMgrIC::instance();
-        FSMgrIC::install(FSMgrC::getInstance());
-        ASSERT_NO_FATAL_FAILURE(startInstrument(m_sceneText));
+        ASSERT_NO_FATAL_FAILURE(startWithScene(m_sceneText));
         storeJob("SIM");
         ASSERT_EQ(devSetSysAscii(913, "SIM"), 0);
         ASSERT_EQ(devSetSysAscii(912, "ST"), 0);
@@ -114,102 +96,16 @@ protected:
         PointSearchIC::install(&m_search);
         ASSERT_EQ(devSetTempPoolData(HgtApplC::TRANSFER_DONE_ENTRY, "", 5.0, SPL_UNIT_NUMBER, 0, false), 0);
 
-        setColourDisplayQuery(hgtSimColour);
-        std::ifstream language(m_root.host("Application Data/English.lay"), std::ios::binary);
-        m_language.assign(std::istreambuf_iterator<char>(language), std::istreambuf_iterator<char>());
-        ASSERT_FALSE(m_language.empty());
-        loadUiResources(m_language.data(), std::uint32_t(m_language.size()));
-        ASSERT_EQ(m_dc.open(), 0);
-        m_dc.addFont(Ansi16x9FntC::getInstance());
-        DisplayContextIC::install(&m_dc);
-        EventQueueIC::install(&m_pending);
-        TamselIC::install(&m_main);
-        WidgetFactoryC::getInstance();
-        m_display = true;
-
-        m_quill = std::make_unique<QuillC>();
-        QuillIC::install(m_quill.get());
-        ASSERT_EQ(m_quill->startApplication(new UserApplicationC()), 0);
+        ASSERT_NO_FATAL_FAILURE(startDisplay());
         m_appl = new HgtApplC(0, HgtApplC::START_FUNCTION_MENU);
         ASSERT_EQ(m_quill->startApplication(m_appl), 0);
     }
     void TearDown() override
     {
-        m_quill.reset();
-        QuillIC::install(nullptr);
+        SimProgramFixture::TearDown();
         PointSearchIC::install(nullptr);
-        if (m_display)
-        {
-            WidgetFactoryC::destroyInstance();
-            BitmapStoreC::destroyInstance();
-            TamselIC::install(nullptr);
-            EventQueueIC::install(nullptr);
-            while (EventC* event = m_pending.pop())
-                delete event;
-            DisplayContextIC::install(nullptr);
-            shutdownUiSingletons();
-            setColourDisplayQuery(nullptr);
-        }
-        FSStorageC::destroyInstance();
-        stopInstrument();
-        FSMgrIC::install(m_previousFiles);
     }
     bool running() const { return m_quill->getTopApplication() == m_appl; }
-    DialogAdgC* top() const { return m_quill->getTopApplication()->getTopDialog(); }
-    std::int16_t topId() const
-    {
-        DialogAdgC* shown = top();
-        return shown != nullptr ? shown->getId() : 0;
-    }
-    void deliver(EventC* event)
-    {
-        // Keys queued answer any box the event raises.
-        for (int i = 0; i < 3; ++i)
-            m_pending.push(new KeyEvtC(KEY_ESC, char16_t(0xFFFF)));
-        CommandC* command = nullptr;
-        m_quill->handleEvent(event, command);
-        delete event;
-        if (command != nullptr)
-        {
-            if (ApplCmdC* appl = toApplCmd(command))
-                appl->setExecutor(m_quill.get());
-            command->execute();
-            delete command;
-        }
-        while (EventC* left = m_pending.pop())
-            delete left;
-    }
-    void draw()
-    {
-        DialogAdgC* shown = top();
-        if (shown == nullptr || shown->getWidget() == nullptr)
-            return;
-        CommandC* pass = nullptr;
-        shown->getWidget()->passEvent(DisplayContextIC::instance(), pass);
-        delete pass;
-    }
-    bool pressSoftkey(std::int16_t id)
-    {
-        for (int turn = 0; turn < 5; ++turn)
-        {
-            draw();
-            auto* tree = top() != nullptr ? dynamic_cast<DialogWdgC*>(top()->getWidget()) : nullptr;
-            PageWdgC* page = tree != nullptr ? tree->getCurrentPage() : nullptr;
-            SoftkeysWdgC* bar = nullptr;
-            for (int i = 0; page != nullptr && i < page->getChildCount() && bar == nullptr; ++i)
-                bar = dynamic_cast<SoftkeysWdgC*>(page->getChild(i));
-            if (bar == nullptr)
-                return false;
-            for (std::int32_t key = KEY_SOFT1; key <= KEY_SOFT4; ++key)
-                if (bar->getSoftkeyIdAt(key) == id)
-                {
-                    deliver(new KeyEvtC(key, char16_t(0xFFFF)));
-                    return true;
-                }
-            deliver(new KeyEvtC(KEY_SOFT4, char16_t(0xFFFF)));
-        }
-        return false;
-    }
     // The fixed point of the scene target in the job, chosen from the list.
     void choose(const char* id)
     {
@@ -306,13 +202,6 @@ protected:
     }
 
     std::string m_sceneText = HGTSIM_SCENE;
-    FSMgrIC* m_previousFiles = nullptr;
-    std::vector<std::uint8_t> m_language;
-    QuillColorTessmarkDcC m_dc;
-    EventQueueC m_pending;
-    HgtSimMainD m_main;
-    bool m_display = false;
-    std::unique_ptr<QuillC> m_quill;
     HgtApplC* m_appl = nullptr;
     orientationtest::PointSearchD m_search;
 };

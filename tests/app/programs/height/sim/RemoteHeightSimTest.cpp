@@ -47,7 +47,7 @@
 #include "devices/FSMgr/FSMgrC.h"
 #include "devices/interface/CDunvInterface.h"
 #include "platform/CoreTypes.h"
-#include "support/SimInstrumentFixture.h"
+#include "SimProgramFixture.h"
 
 namespace
 {
@@ -65,30 +65,12 @@ polygon 990 2060 96.5   1010 2060 96.5   1010 2060 131.5   990 2060 131.5
 )";
 constexpr double REHSIM_AXIS = 101.5;
 
-class RehSimMainD : public TamselIC
-{
-public:
-    void onPeriodicCheck() override {}
-    void onStorageCheck() override {}
-    void resetMenuStates() override {}
-    void rewriteSwitchStatuses() override {}
-    bool getBatteryWarningShown() const override { return false; }
-    void setBatteryWarningShown(bool) override {}
-};
-
-bool rehSimColour()
-{
-    return true;
-}
-
-class RemoteHeightSimTest : public SimInstrumentFixture
+class RemoteHeightSimTest : public SimProgramFixture
 {
 protected:
     void SetUp() override
     {
-        m_previousFiles = FSMgrIC::instance();
-        FSMgrIC::install(FSMgrC::getInstance());
-        ASSERT_NO_FATAL_FAILURE(startInstrument(REHSIM_SCENE));
+        ASSERT_NO_FATAL_FAILURE(startWithScene(REHSIM_SCENE));
         storeJob("SIM");
         ASSERT_EQ(devSetSysAscii(913, "SIM"), 0);
         ASSERT_EQ(devSetSysAscii(912, "ST"), 0);
@@ -100,101 +82,11 @@ protected:
                  {76, 0}, {161, 0}, {130, 0}, {324, 1}, {168, 0}, {185, 0}, {138, 0}, {110, 3}})
             ASSERT_EQ(devSetStatus(id, v), 0) << id;
 
-        setColourDisplayQuery(rehSimColour);
-        std::ifstream language(m_root.host("Application Data/English.lay"), std::ios::binary);
-        m_language.assign(std::istreambuf_iterator<char>(language), std::istreambuf_iterator<char>());
-        ASSERT_FALSE(m_language.empty());
-        loadUiResources(m_language.data(), std::uint32_t(m_language.size()));
-        ASSERT_EQ(m_dc.open(), 0);
-        m_dc.addFont(Ansi16x9FntC::getInstance());
-        DisplayContextIC::install(&m_dc);
-        EventQueueIC::install(&m_pending);
-        TamselIC::install(&m_main);
-        WidgetFactoryC::getInstance();
-        m_display = true;
-
-        m_quill = std::make_unique<QuillC>();
-        QuillIC::install(m_quill.get());
-        ASSERT_EQ(m_quill->startApplication(new UserApplicationC()), 0);
+        ASSERT_NO_FATAL_FAILURE(startDisplay());
         m_appl = new RehApplC();
         ASSERT_EQ(m_quill->startApplication(m_appl), 0);
         ASSERT_TRUE(pressSoftkey(2413));
         ASSERT_EQ(topId(), RehRefPtDlg1C::DIALOG_ID);
-    }
-    void TearDown() override
-    {
-        m_quill.reset();
-        QuillIC::install(nullptr);
-        if (m_display)
-        {
-            WidgetFactoryC::destroyInstance();
-            BitmapStoreC::destroyInstance();
-            TamselIC::install(nullptr);
-            EventQueueIC::install(nullptr);
-            while (EventC* event = m_pending.pop())
-                delete event;
-            DisplayContextIC::install(nullptr);
-            shutdownUiSingletons();
-            setColourDisplayQuery(nullptr);
-        }
-        FSStorageC::destroyInstance();
-        stopInstrument();
-        FSMgrIC::install(m_previousFiles);
-    }
-    std::int16_t topId() const
-    {
-        DialogAdgC* top = m_quill->getTopApplication()->getTopDialog();
-        return top != nullptr ? top->getId() : 0;
-    }
-    DialogAdgC* top() const { return m_quill->getTopApplication()->getTopDialog(); }
-    void deliver(EventC* event)
-    {
-        // Keys queued answer any box the event raises.
-        for (int i = 0; i < 3; ++i)
-            m_pending.push(new KeyEvtC(KEY_ESC, char16_t(0xFFFF)));
-        CommandC* command = nullptr;
-        m_quill->handleEvent(event, command);
-        delete event;
-        if (command != nullptr)
-        {
-            if (ApplCmdC* appl = toApplCmd(command))
-                appl->setExecutor(m_quill.get());
-            command->execute();
-            delete command;
-        }
-        while (EventC* left = m_pending.pop())
-            delete left;
-    }
-    void draw()
-    {
-        DialogAdgC* shown = top();
-        if (shown == nullptr || shown->getWidget() == nullptr)
-            return;
-        CommandC* pass = nullptr;
-        shown->getWidget()->passEvent(DisplayContextIC::instance(), pass);
-        delete pass;
-    }
-    bool pressSoftkey(std::int16_t id)
-    {
-        for (int turn = 0; turn < 5; ++turn)
-        {
-            draw();
-            auto* tree = dynamic_cast<DialogWdgC*>(top()->getWidget());
-            PageWdgC* page = tree != nullptr ? tree->getCurrentPage() : nullptr;
-            SoftkeysWdgC* bar = nullptr;
-            for (int i = 0; page != nullptr && i < page->getChildCount() && bar == nullptr; ++i)
-                bar = dynamic_cast<SoftkeysWdgC*>(page->getChild(i));
-            if (bar == nullptr)
-                return false;
-            for (std::int32_t key = KEY_SOFT1; key <= KEY_SOFT4; ++key)
-                if (bar->getSoftkeyIdAt(key) == id)
-                {
-                    deliver(new KeyEvtC(key, char16_t(0xFFFF)));
-                    return true;
-                }
-            deliver(new KeyEvtC(KEY_SOFT4, char16_t(0xFFFF)));
-        }
-        return false;
     }
     // The telescope on a point of the scene, then a measurement event.
     void aimAndRead(double e, double n, double h)
@@ -243,13 +135,6 @@ protected:
         return out;
     }
 
-    FSMgrIC* m_previousFiles = nullptr;
-    std::vector<std::uint8_t> m_language;
-    QuillColorTessmarkDcC m_dc;
-    EventQueueC m_pending;
-    RehSimMainD m_main;
-    bool m_display = false;
-    std::unique_ptr<QuillC> m_quill;
     RehApplC* m_appl = nullptr;
 };
 } // namespace
