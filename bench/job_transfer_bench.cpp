@@ -78,48 +78,8 @@ std::string pointLine(int i)
            word16("82...0", '+', std::to_string(2000L * i)) + word16("83...0", '+', std::to_string(300 + i));
 }
 
-bool writeText(int fd, const std::string& text)
-{
-    const auto deadline = simbench::ClockT::now() + std::chrono::milliseconds(TRANSFER_WAIT_MS);
-    std::size_t done = 0;
-    while (done < text.size() && simbench::ClockT::now() < deadline)
-    {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n > 0)
-            done += static_cast<std::size_t>(n);
-    }
-    return done == text.size();
-}
 
-std::string readLine(int fd)
-{
-    std::string line;
-    const auto deadline = simbench::ClockT::now() + std::chrono::milliseconds(TRANSFER_WAIT_MS);
-    char c = 0;
-    while (simbench::ClockT::now() < deadline)
-    {
-        pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, 50) <= 0 || ::read(fd, &c, 1) != 1)
-            continue;
-        line += c;
-        if (line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0)
-            break;
-    }
-    return line;
-}
 
-// The next line the channel handed over; false when none came in time.
-bool nextLine(char (&line)[1024], bool& wired)
-{
-    const auto deadline = simbench::ClockT::now() + std::chrono::milliseconds(TRANSFER_WAIT_MS);
-    while (simbench::ClockT::now() < deadline)
-    {
-        if (devReceiveRS232Line(line, sizeof line, wired) == 0)
-            return true;
-        std::this_thread::yield();
-    }
-    return false;
-}
 
 // The simulated instrument with the English layout and the widget factory
 // (the transfer dialogs are shown), a fixed-point job BENCH current and the
@@ -168,7 +128,8 @@ public:
         char line[1024] = {};
         bool wired = false;
         // Peers open the line with a line end.
-        if (!writeText(m_client, "\r\n") || !nextLine(line, wired))
+        if (!simbench::writeWithin(m_client, "\r\n", TRANSFER_WAIT_MS) ||
+            !simbench::nextChannelLine(line, wired, TRANSFER_WAIT_MS))
         {
             state.SkipWithError("the cable channel did not take the client's line end");
             return;
@@ -201,7 +162,8 @@ public:
     {
         char line[1024] = {};
         bool wired = false;
-        if (!writeText(m_client, text + "\r\n") || !nextLine(line, wired))
+        if (!simbench::writeWithin(m_client, text + "\r\n", TRANSFER_WAIT_MS) ||
+            !simbench::nextChannelLine(line, wired, TRANSFER_WAIT_MS))
             return "the line did not reach the application";
         if (m_app == nullptr)
         {
@@ -328,17 +290,17 @@ void BM_SndCoordBesidePlainInserts(benchmark::State& state)
             lines.push_back(pointLine(i));
         const auto start = simbench::ClockT::now();
         error = stage.take("SND/COORD");
-        if (error.empty() && readLine(stage.client()) != "?\r\n")
+        if (error.empty() && simbench::readLineWithin(stage.client(), TRANSFER_WAIT_MS) != "?\r\n")
             error = "SND/COORD was not answered";
         for (std::size_t i = 0; error.empty() && i < lines.size(); ++i)
         {
             error = stage.take(lines[i]);
-            if (error.empty() && readLine(stage.client()) != "?\r\n")
+            if (error.empty() && simbench::readLineWithin(stage.client(), TRANSFER_WAIT_MS) != "?\r\n")
                 error = "point line " + std::to_string(i + 1) + " was not answered";
         }
         if (error.empty())
             error = stage.take("\x1A");
-        if (error.empty() && readLine(stage.client()) != "?\r\n")
+        if (error.empty() && simbench::readLineWithin(stage.client(), TRANSFER_WAIT_MS) != "?\r\n")
             error = "the closing was not answered";
         transfer = simbench::microsSince(start);
         if (error.empty() && getJobFixPointCount(findJobListEntry("BENCH")) != count)
@@ -375,24 +337,24 @@ void BM_RcvCoordBesidePtyWrites(benchmark::State& state)
             return;
         // The points go in through the receive first.
         error = stage.take("SND/COORD");
-        readLine(stage.client());
+        simbench::readLineWithin(stage.client(), TRANSFER_WAIT_MS);
         for (int i = 1; error.empty() && i <= count; ++i)
         {
             error = stage.take(pointLine(i));
-            readLine(stage.client());
+            simbench::readLineWithin(stage.client(), TRANSFER_WAIT_MS);
         }
         if (error.empty())
             error = stage.take("\x1A");
-        readLine(stage.client());
+        simbench::readLineWithin(stage.client(), TRANSFER_WAIT_MS);
         std::vector<std::string> received;
         const auto start = simbench::ClockT::now();
         if (error.empty())
             error = stage.take("RCV/COORD");
-        if (error.empty() && readLine(stage.client()) != "?\r\n")
+        if (error.empty() && simbench::readLineWithin(stage.client(), TRANSFER_WAIT_MS) != "?\r\n")
             error = "RCV/COORD was not answered";
         while (error.empty())
         {
-            const std::string got = readLine(stage.client());
+            const std::string got = simbench::readLineWithin(stage.client(), TRANSFER_WAIT_MS);
             if (got.empty())
                 error = "a line did not come after " + std::to_string(received.size());
             else if (got == "\x1A\r\n")

@@ -34,41 +34,18 @@ constexpr int BRIEF_SAMPLES = 5;
 constexpr int LINE_WAIT_MS = 20000;
 constexpr long DISTANCE_WAIT_MS = 15000;
 
-bool writeAll(int fd, const char* text)
-{
-    const auto deadline = simbench::ClockT::now() + std::chrono::milliseconds(LINE_WAIT_MS);
-    std::size_t done = 0;
-    const std::size_t size = std::strlen(text);
-    while (done < size && simbench::ClockT::now() < deadline)
-    {
-        const ssize_t n = ::write(fd, text + done, size - done);
-        if (n > 0)
-            done += static_cast<std::size_t>(n);
-        else
-            devWait(1);
-    }
-    return done == size;
-}
 
 // The next line on the client end that begins with the letter, within the
 // line wait; empty when none came.
 std::string readLineStarting(int fd, char first)
 {
-    std::string line;
     const auto deadline = simbench::ClockT::now() + std::chrono::milliseconds(LINE_WAIT_MS);
-    char c = 0;
     while (simbench::ClockT::now() < deadline)
     {
-        pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, 50) <= 0 || ::read(fd, &c, 1) != 1)
-            continue;
-        line += c;
-        if (line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0)
-        {
-            if (line[0] == first)
-                return line;
-            line.clear();
-        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - simbench::ClockT::now());
+        const std::string line = simbench::readLineWithin(fd, static_cast<int>(left.count()) + 1);
+        if (line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0 && line[0] == first)
+            return line;
     }
     return {};
 }
@@ -104,7 +81,7 @@ void BM_CoordinatesRequestBesideBareDistance(benchmark::State& state)
         devSetStatus(41, 0);
         std::string error;
         // Peers open the line with a line end; the cable channel then answers on it.
-        if (!writeAll(client, "\r\n"))
+        if (!simbench::writeWithin(client, "\r\n", LINE_WAIT_MS))
             error = "the cable did not take the client's line end";
         const auto deadline = simbench::ClockT::now() + std::chrono::milliseconds(LINE_WAIT_MS);
         while (error.empty() && ComChannelHolderC::getInstance()->channel() == nullptr)

@@ -36,31 +36,7 @@ constexpr int REMOTE_SAMPLES = 200;
 constexpr int REMOTE_BRIEF_SAMPLES = 10;
 constexpr int REMOTE_WAIT_MS = 2000;
 
-bool remoteWrite(int fd, const std::string& text)
-{
-    const auto deadline = simbench::ClockT::now() + std::chrono::milliseconds(REMOTE_WAIT_MS);
-    std::size_t done = 0;
-    while (done < text.size() && simbench::ClockT::now() < deadline)
-    {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n > 0)
-            done += static_cast<std::size_t>(n);
-    }
-    return done == text.size();
-}
 
-bool remoteNextLine(char (&line)[1024])
-{
-    const auto deadline = simbench::ClockT::now() + std::chrono::milliseconds(REMOTE_WAIT_MS);
-    bool wired = false;
-    while (simbench::ClockT::now() < deadline)
-    {
-        if (devReceiveRS232Line(line, sizeof line, wired) == 0)
-            return true;
-        std::this_thread::yield();
-    }
-    return false;
-}
 
 double remoteTemp(unsigned short id)
 {
@@ -122,7 +98,9 @@ void BM_PutLineBesideDirectUpdate(benchmark::State& state)
         ::tcsetattr(client, TCSANOW, &raw);
         std::string error;
         char received[1024] = {};
-        if (!remoteWrite(client, "\r\n") || !remoteNextLine(received))
+        bool wired = false;
+        if (!simbench::writeWithin(client, "\r\n", REMOTE_WAIT_MS) ||
+            !simbench::nextChannelLine(received, wired, REMOTE_WAIT_MS))
             error = "the cable channel did not take the client's line end";
         for (int i = 0; error.empty() && i < samples; ++i)
         {
@@ -131,7 +109,8 @@ void BM_PutLineBesideDirectUpdate(benchmark::State& state)
             char text[64] = {};
             std::snprintf(text, sizeof text, "PUT/83...0+%08ld\r\n", static_cast<long>(height * 1000.0 + 0.5));
             const auto start = simbench::ClockT::now();
-            if (!remoteWrite(client, text) || !remoteNextLine(received))
+            if (!simbench::writeWithin(client, text, REMOTE_WAIT_MS) ||
+                !simbench::nextChannelLine(received, wired, REMOTE_WAIT_MS))
             {
                 error = "the PUT line did not reach the application";
                 break;

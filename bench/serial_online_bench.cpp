@@ -49,50 +49,8 @@ public:
     void setDisplayRefresh(bool) override {}
 };
 
-bool onlineWrite(int fd, const char* text)
-{
-    const auto deadline = simbench::ClockT::now() + std::chrono::milliseconds(ONLINE_WAIT_MS);
-    std::size_t done = 0;
-    const std::size_t size = std::strlen(text);
-    while (done < size && simbench::ClockT::now() < deadline)
-    {
-        const ssize_t n = ::write(fd, text + done, size - done);
-        if (n > 0)
-            done += static_cast<std::size_t>(n);
-    }
-    return done == size;
-}
 
-std::string onlineReadLine(int fd)
-{
-    std::string line;
-    const auto deadline = simbench::ClockT::now() + std::chrono::milliseconds(ONLINE_WAIT_MS);
-    char c = 0;
-    while (simbench::ClockT::now() < deadline)
-    {
-        pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, 50) <= 0 || ::read(fd, &c, 1) != 1)
-            continue;
-        line += c;
-        if (line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0)
-            break;
-    }
-    return line;
-}
 
-// The next serial line the channel handed over, as the event source takes
-// it; false when none came within the wait.
-bool onlineNextLine(char (&line)[1024], bool& wired)
-{
-    const auto deadline = simbench::ClockT::now() + std::chrono::milliseconds(ONLINE_WAIT_MS);
-    while (simbench::ClockT::now() < deadline)
-    {
-        if (devReceiveRS232Line(line, sizeof line, wired) == 0)
-            return true;
-        std::this_thread::yield();
-    }
-    return false;
-}
 
 void BM_JobConfBesidePtyEcho(benchmark::State& state)
 {
@@ -132,18 +90,18 @@ void BM_JobConfBesidePtyEcho(benchmark::State& state)
         char line[1024] = {};
         bool wired = false;
         // Peers open the line with a line end: an empty line, no reply.
-        if (!onlineWrite(client, "\r\n") || !onlineNextLine(line, wired))
+        if (!simbench::writeWithin(client, "\r\n", ONLINE_WAIT_MS) || !simbench::nextChannelLine(line, wired, ONLINE_WAIT_MS))
             error = "the cable channel did not take the client's line end";
         for (int i = 0; error.empty() && i < samples; ++i)
         {
             const auto start = simbench::ClockT::now();
-            if (!onlineWrite(client, ONLINE_LINE) || !onlineNextLine(line, wired))
+            if (!simbench::writeWithin(client, ONLINE_LINE, ONLINE_WAIT_MS) || !simbench::nextChannelLine(line, wired, ONLINE_WAIT_MS))
             {
                 error = "the command line did not reach the application";
                 break;
             }
             dispatchSerialCommand(line, main, wired);
-            const std::string got = onlineReadLine(client);
+            const std::string got = simbench::readLineWithin(client, ONLINE_WAIT_MS);
             command.push_back(simbench::microsSince(start));
             if (got != "BENCH,1,0,0\r\n")
                 error = "the reply was " + got;

@@ -5,11 +5,14 @@
 // filled with copies of its first measurement; microseconds since a start;
 // the job's plain twin for plain SQLite to store the same record into.
 #include <sqlite3.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/framework/DevFacade.h"
@@ -38,6 +41,56 @@ using ClockT = std::chrono::steady_clock;
 inline double microsSince(ClockT::time_point start)
 {
     return std::chrono::duration<double, std::micro>(ClockT::now() - start).count();
+}
+
+// The client end of a serial link as the benchmarks' computer drives it.
+// The whole text written within the wait; false when it could not be.
+inline bool writeWithin(int fd, const std::string& text, int waitMs)
+{
+    const auto deadline = ClockT::now() + std::chrono::milliseconds(waitMs);
+    std::size_t done = 0;
+    while (done < text.size() && ClockT::now() < deadline)
+    {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n > 0)
+            done += static_cast<std::size_t>(n);
+        else
+            devWait(1);
+    }
+    return done == text.size();
+}
+
+// The next line (up to its CR LF) on the client end within the wait; what
+// had come when the wait ran out.
+inline std::string readLineWithin(int fd, int waitMs)
+{
+    std::string line;
+    const auto deadline = ClockT::now() + std::chrono::milliseconds(waitMs);
+    char c = 0;
+    while (ClockT::now() < deadline)
+    {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 50) <= 0 || ::read(fd, &c, 1) != 1)
+            continue;
+        line += c;
+        if (line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0)
+            break;
+    }
+    return line;
+}
+
+// The next serial line the channel handed over, as the event source takes
+// it; false when none came within the wait.
+inline bool nextChannelLine(char (&line)[1024], bool& wired, int waitMs)
+{
+    const auto deadline = ClockT::now() + std::chrono::milliseconds(waitMs);
+    while (ClockT::now() < deadline)
+    {
+        if (devReceiveRS232Line(line, sizeof line, wired) == 0)
+            return true;
+        std::this_thread::yield();
+    }
+    return false;
 }
 
 class InstrumentRigC
