@@ -228,12 +228,11 @@ BTEspMgr::~BTEspMgr()
 
 bool BTEspMgr::writeCommand(const char* text, uint32_t length)
 {
-    // AT text goes out unchanged whatever the radio mode.
-    setRawWrite(true);
-    unsigned long written = 0;
-    const bool ok = write(text, length, written) && written == length;
-    setRawWrite(false);
-    return ok;
+    // AT text goes out unchanged whatever the radio mode. Straight to the
+    // module's port: the channel's raw flag is shared, and a reply written by
+    // another thread meanwhile went out raw as a command (the module answered
+    // ERROR and the peer never got it).
+    return writeRawBytes(text, length);
 }
 
 bool BTEspMgr::powerOnChannel()
