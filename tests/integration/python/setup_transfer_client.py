@@ -17,9 +17,10 @@ usage: setup_transfer_client.py STARTER ROOT OUTDIR codes|formats|roads|language
              lines back, FORM/SET/5 answers its line;
   roads      an alignment file sent with ROAD/SND, ROAD/LIST lists it,
              ROAD/RCV/s gives its lines back, ROAD/ERASE/s erases it;
-  languages  LANG/CONF/LIST, LANG/SET/2 turns the screen German (screenshot
-             german_menu.png), LANG/CONF names it, LANG/SET/1 back
-             (english_menu.png); numbers outside the list refused.
+  languages  LANG/CONF/LIST (in name order: Deutsch, English), LANG/CONF
+             names the selected English, LANG/SET of German turns the screen
+             German (german_menu.png), LANG/CONF names it, LANG/SET of English
+             back (english_menu.png); numbers outside the list refused.
 Exit 0 when every check passed; each failure printed.
 """
 import glob
@@ -175,20 +176,28 @@ def run_languages(instrument, outdir, run, cable):
     run.check("two languages", len(names) >= 2, repr(listed))
     if len(names) < 2:
         return
-    run.expect("LANG/CONF names the first", cable.ask(line("LANG/CONF")), names[0] + b",1\r\n")
+    # The list is in name order; the instrument starts in English.
+    german = next((i + 1 for i, n in enumerate(names) if n.startswith(b"Deutsch")), 0)
+    english = next((i + 1 for i, n in enumerate(names) if n.startswith(b"English")), 0)
+    run.check("German and English listed", german > 0 and english > 0, repr(names))
+    if german == 0 or english == 0:
+        return
+    run.expect("LANG/CONF names the selected one, not the first",
+               cable.ask(line("LANG/CONF")), b"%s,%d\r\n" % (names[english - 1], english))
     run.expect("LANG/SET/0", cable.ask(line("LANG/SET/0")), REFUSED)
     run.expect("LANG/SET past the list", cable.ask(line("LANG/SET/%d" % (len(names) + 1))), REFUSED)
 
-    run.expect("LANG/SET/2", cable.ask(line("LANG/SET/2")), names[1] + b",2\r\n")
-    run.expect("LANG/CONF names the second", cable.ask(line("LANG/CONF")), names[1] + b",2\r\n")
-    german = os.path.join(outdir, "german_menu.png")
-    instrument.script("waitdialog %d" % MAIN_MENU, "waitframe stable", "screenshot " + german)
-    run.check("the German main menu", wait_written(german, READY_WAIT_S), german)
+    run.expect("LANG/SET German", cable.ask(line("LANG/SET/%d" % german)), b"%s,%d\r\n" % (names[german - 1], german))
+    run.expect("LANG/CONF names German", cable.ask(line("LANG/CONF")), b"%s,%d\r\n" % (names[german - 1], german))
+    shot = os.path.join(outdir, "german_menu.png")
+    instrument.script("waitdialog %d" % MAIN_MENU, "waitframe stable", "screenshot " + shot)
+    run.check("the German main menu", wait_written(shot, READY_WAIT_S), shot)
 
-    run.expect("LANG/SET/1", cable.ask(line("LANG/SET/1")), names[0] + b",1\r\n")
-    english = os.path.join(outdir, "english_menu.png")
-    instrument.script("waitdialog %d" % MAIN_MENU, "waitframe stable", "screenshot " + english)
-    run.check("the English main menu", wait_written(english, READY_WAIT_S), english)
+    run.expect("LANG/SET English", cable.ask(line("LANG/SET/%d" % english)),
+               b"%s,%d\r\n" % (names[english - 1], english))
+    shot = os.path.join(outdir, "english_menu.png")
+    instrument.script("waitdialog %d" % MAIN_MENU, "waitframe stable", "screenshot " + shot)
+    run.check("the English main menu", wait_written(shot, READY_WAIT_S), shot)
 
 
 def main():
