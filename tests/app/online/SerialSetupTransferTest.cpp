@@ -427,6 +427,29 @@ TEST_F(SerialSetupTransferTest, IdexCodeListWithABrokenRowLeavesTheListAsItWas)
     }
 }
 
+TEST_F(SerialSetupTransferTest, IdexCodeListSentInOnePassAndReadBack)
+{
+    storeCodeList("Site", {"WALL", "TREE"});
+    ASSERT_EQ(devSetStatus(136, 1), 0);
+    EXPECT_EQ(command("CODE/RCV/1"), LinesT{"Site,1,2"});
+    EXPECT_TRUE(isLineAcknowledgement());
+    m_feed.queue.assign(400, "?");
+    const LinesT file = line("?");
+    m_feed.queue.clear();
+    ASSERT_GT(file.size(), 4u);
+    EXPECT_EQ(file.front(), "HEADER");
+    EXPECT_EQ(file.back(), "\x1A");
+    EXPECT_EQ(line("?"), LinesT{});
+    EXPECT_FALSE(running());
+    EXPECT_FALSE(isLineAcknowledgement());
+    // The file read by the IDEX reader gives the same list again.
+    deleteCodeList();
+    storeCodeList("Empty", {});
+    importSerial(file, IDEX_MASK_CODE_LIST);
+    EXPECT_EQ(storedCodeTexts(), (LinesT{"WALL", "TREE"}));
+    EXPECT_EQ(storedNames(), LinesT{"Site"});
+}
+
 TEST_F(SerialSetupTransferTest, AFormatFileReceivedStoredAndSentBack)
 {
     const LinesT file = {"@t:FRT", "@i:Another make", "", "", "", "", "", "", "%N Mine", "",
@@ -568,11 +591,18 @@ TEST_F(SerialSetupTransferTest, TheElementLimitEndsTheReceptionWithItsBox)
     ASSERT_EQ(command("ROAD/SND"), LinesT{"?"});
     for (std::size_t i = 0; i + 1 < 202; ++i)
         ASSERT_EQ(line(file[i]), LinesT{"?"}) << i;
-    // While the box is up the computer's line is refused; escape closes it.
+    // While the box is up the computer's line is refused; the box closes
+    // itself after its 4,000 ms (the manual clock moved on meanwhile).
     push(new SerialIOEvtC("?", true));
-    pushKey(KEY_ESC);
     const std::size_t shown = m_factory.shown.size();
-    EXPECT_EQ(line(file[201]), (LinesT{"@E174", "@W127"}));
+    const std::uint64_t before = m_clock.nowMs();
+    LinesT got;
+    {
+        entry::ClockPumpC pump(m_clock, 500, [] { return false; });
+        got = line(file[201]);
+    }
+    EXPECT_EQ(got, (LinesT{"@E174", "@W127"}));
+    EXPECT_GE(m_clock.nowMs() - before, static_cast<std::uint64_t>(AlnMsgMaxNumOfSegsReachedDlgC::LIFETIME_MS));
     EXPECT_FALSE(running());
     ASSERT_GT(m_factory.shown.size(), shown);
     EXPECT_EQ(m_factory.shown[shown], 8570);
