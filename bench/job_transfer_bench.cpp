@@ -5,7 +5,9 @@
 //  - SND/COORD of 10,000 GSI16 point lines into a job, beside plain SQLite
 //    inserts of the same points in one transaction ("ratio");
 //  - RCV/COORD of the same 10,000 points, beside writing the same lines
-//    through a pty to a reader ("ratio").
+//    through a pty to a reader ("ratio");
+//  - RCV/CODE of a code list of 200 codes (received before by SND/CODE),
+//    beside writing the same lines through a pty to a reader ("ratio").
 // Every wait is bounded: a line that does not come ends the run with an
 // error.
 #include <benchmark/benchmark.h>
@@ -50,6 +52,7 @@ namespace
 constexpr int TRANSFER_POINTS = 10000;
 constexpr int TRANSFER_BRIEF_POINTS = 200;
 constexpr int TRANSFER_WAIT_MS = 5000;
+constexpr int TRANSFER_CODES = 200;
 
 class TransferMainB : public QuillIC
 {
@@ -382,4 +385,77 @@ void BM_RcvCoordBesidePtyWrites(benchmark::State& state)
     state.counters["ratio"] = reference > 0.0 ? transfer / reference : 0.0;
 }
 BENCHMARK(BM_RcvCoordBesidePtyWrites)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A GSI8 code line: word 41 the code, word 42 its first value.
+std::string codeLine(int i)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "41....+%08d 42....+%08d ", 10000 + i, i);
+    return text;
+}
+
+void BM_RcvCodeBesidePtyWrites(benchmark::State& state)
+{
+    double transfer = 0.0;
+    double reference = 0.0;
+    std::string error;
+    std::vector<std::string> received;
+    for (auto _ : state)
+    {
+        ChannelLauncherC::installIfEmpty();
+        TransferStageC stage(state);
+        if (!stage.ready())
+            return;
+        // The list gets its name, then its codes through the receive.
+        error = stage.take("CODE/SET/BENCH/1");
+        simbench::readLineWithin(stage.client(), TRANSFER_WAIT_MS);
+        if (error.empty())
+            error = stage.take("SND/CODE");
+        if (error.empty() && simbench::readLineWithin(stage.client(), TRANSFER_WAIT_MS) != "?\r\n")
+            error = "SND/CODE was not answered";
+        for (int i = 1; error.empty() && i <= TRANSFER_CODES; ++i)
+        {
+            error = stage.take(codeLine(i));
+            if (error.empty() && simbench::readLineWithin(stage.client(), TRANSFER_WAIT_MS) != "?\r\n")
+                error = "code " + std::to_string(i) + " was refused";
+        }
+        if (error.empty())
+            error = stage.take("\x1A");
+        simbench::readLineWithin(stage.client(), TRANSFER_WAIT_MS);
+        received.clear();
+        const auto start = simbench::ClockT::now();
+        if (error.empty())
+            error = stage.take("RCV/CODE");
+        if (error.empty() && simbench::readLineWithin(stage.client(), TRANSFER_WAIT_MS) != "?\r\n")
+            error = "RCV/CODE was not answered";
+        while (error.empty())
+        {
+            const std::string got = simbench::readLineWithin(stage.client(), TRANSFER_WAIT_MS);
+            if (got.empty())
+                error = "a line did not come after " + std::to_string(received.size());
+            else if (got == "\x1A\r\n")
+                break;
+            else
+            {
+                received.push_back(got);
+                error = stage.take("?");
+            }
+        }
+        transfer = simbench::microsSince(start);
+        if (error.empty() && static_cast<int>(received.size()) != TRANSFER_CODES)
+            error = "received " + std::to_string(received.size()) + " lines";
+        if (error.empty())
+            reference = plainPtyWrites(received);
+    }
+    if (!error.empty())
+    {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    state.counters["codes"] = TRANSFER_CODES;
+    state.counters["transfer_ms"] = transfer / 1000.0;
+    state.counters["pty_writes_ms"] = reference / 1000.0;
+    state.counters["ratio"] = reference > 0.0 ? transfer / reference : 0.0;
+}
+BENCHMARK(BM_RcvCodeBesidePtyWrites)->Iterations(1)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -9,9 +9,6 @@
 namespace
 {
 const unsigned short IDEXRCV_STATUS_ACTIVE = 188;
-const std::size_t IDEXRCV_LINE_SIZE = 128;
-const int IDEXRCV_READY_KEY = 0;
-const int IDEXRCV_READY_LINE = 2;
 } // namespace
 
 IdexRcvCrdDlgC::IdexRcvCrdDlgC() : SerialTransferDlgC(DIALOG_ID), m_savedActive(devGetStatusOr(IDEXRCV_STATUS_ACTIVE, 0))
@@ -58,30 +55,4 @@ void IdexRcvCrdDlgC::onSerialLine(const char* line, CommandC*& command)
         m_failed = first == IDEX_IMPORT_JOB_FAILED || first == IDEX_IMPORT_POINT_FAILED;
     }
     command = endCommand();
-}
-
-void IdexRcvCrdDlgC::awaitCancelLines()
-{
-    unsigned short saved = 0;
-    getEventWaitMask(saved);
-    int taken = 0;
-    while (taken < CANCEL_LINES)
-    {
-        setEventWaitMask(WAIT_BIT_LINE | WAIT_BIT_KEY);
-        bool ready[8] = {};
-        const short waited = devWaitOnEvent(CANCEL_WAIT_MS, ready);
-        setEventWaitMask(saved);
-        // A silent computer would hold the instrument for good.
-        if (waited != 0 || ready[IDEXRCV_READY_KEY] || !ready[IDEXRCV_READY_LINE])
-            break;
-        char text[IDEXRCV_LINE_SIZE] = {};
-        if (devReceiveRS232Message(text, sizeof text - 1) != 0)
-            break;
-        if (isCancelLine(text))
-        {
-            sendReplyCode(SERIAL_REPLY_OK);
-            ++taken;
-        }
-    }
-    setEventWaitMask(saved);
 }

@@ -12,10 +12,6 @@ class IdexRcvCrdDlgC : public SerialTransferDlgC
 {
 public:
     static constexpr std::int16_t DIALOG_ID = 8460;
-    // One step of the wait for the computer's "c" lines.
-    static constexpr long CANCEL_WAIT_MS = 10000;
-    static constexpr int CANCEL_LINES = 2;
-
     IdexRcvCrdDlgC();
     ~IdexRcvCrdDlgC() override;
 
@@ -25,10 +21,6 @@ protected:
     void onSerialLine(const char* line, CommandC*& command) override;
 
 private:
-    // Waits for the computer's "c" lines; a key, or a step that brings no
-    // line, ends the wait.
-    static void awaitCancelLines();
-
     int m_jobNumber = 0;
     bool m_read = false;
     bool m_failed = false;

@@ -15,7 +15,7 @@ const unsigned short IDEXSND_STATUS_ACTIVE = 188;
 IdexSndJobDlgC::IdexSndJobDlgC(std::int16_t dialogId, const IdexSectionT* sections, std::size_t count,
                                bool measurements)
     : SerialTransferDlgC(dialogId), m_sections(sections), m_count(count),
-      m_savedActive(devGetStatusOr(IDEXSND_STATUS_ACTIVE, 0))
+      m_holdsActive(true), m_savedActive(devGetStatusOr(IDEXSND_STATUS_ACTIVE, 0))
 {
     devSetStatus(IDEXSND_STATUS_ACTIVE, 1);
     char name[SERIAL_JOB_NAME_LENGTH + 1] = {};
@@ -25,13 +25,24 @@ IdexSndJobDlgC::IdexSndJobDlgC(std::int16_t dialogId, const IdexSectionT* sectio
     const std::int32_t measCount = getJobMeasCount(n);
     showValues(n, measurements ? measCount : fixCount, name);
     sendJobLine(name, n, fixCount, measCount);
-    setLineAcknowledgement(true);
+    startAcknowledged();
+}
+
+IdexSndJobDlgC::IdexSndJobDlgC(std::int16_t dialogId, const IdexSectionT* sections, std::size_t count)
+    : SerialTransferDlgC(dialogId), m_sections(sections), m_count(count)
+{
 }
 
 IdexSndJobDlgC::~IdexSndJobDlgC()
 {
     setLineAcknowledgement(false);
-    devSetStatus(IDEXSND_STATUS_ACTIVE, m_savedActive);
+    if (m_holdsActive)
+        devSetStatus(IDEXSND_STATUS_ACTIVE, m_savedActive);
+}
+
+void IdexSndJobDlgC::startAcknowledged()
+{
+    setLineAcknowledgement(true);
 }
 
 void IdexSndJobDlgC::onSerialLine(const char* line, CommandC*& command)

@@ -30,6 +30,12 @@ public:
     std::size_t getWrittenSections() const { return m_written; }
 
 protected:
+    // A sender of another opening line (the code list): no job line, status
+    // 188 left alone; the sender sends its line, then switches the blocking
+    // acknowledgement on (startAcknowledged).
+    IdexSndJobDlgC(std::int16_t dialogId, const IdexSectionT* sections, std::size_t count);
+    static void startAcknowledged();
+
     void onSerialLine(const char* line, CommandC*& command) override;
 
 private:
@@ -37,5 +43,6 @@ private:
     std::size_t m_count;
     std::size_t m_written = 0;
     bool m_started = false;
+    bool m_holdsActive = false;
     std::int16_t m_savedActive = 0;
 };

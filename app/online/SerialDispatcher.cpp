@@ -20,6 +20,7 @@
 #include "app/online/SerialHandshake.h"
 #include "app/online/SerialJobList.h"
 #include "app/online/SerialJobTransfers.h"
+#include "app/online/SerialSetupTransfers.h"
 #include "app/services/MeasurementWrappers.h"
 #include "app/storage/FSTolTraverseC.h"
 #include "platform/DebugOutput.h"
@@ -91,8 +92,7 @@ bool serialCommandDeletes(int command)
     }
 }
 
-// Transfers in both directions; those of the code list, the formats and
-// the alignments come with their dialogs, so their start fails for now.
+// Transfers in both directions.
 bool serialCommandIsTransfer(int command)
 {
     return command == 259 || command == 260 || command == 264 || command == 266 || command == 268 ||
@@ -192,11 +192,20 @@ ApplicationC* serialCarryOut(int command, bool wired)
             return transfer;
         }
         serialDispatcherState().numberGiven = getSerialNumberToken(1) >= 0;
+        if (isSerialSetupTransfer(command))
+        {
+            restartSerialTimeoutTimer();
+            ApplicationC* transfer = startSerialSetupTransfer(command);
+            if (transfer == nullptr)
+                serialDispatcherState().timer.release();
+            return transfer;
+        }
         sendReplyCode(SERIAL_REPLY_START_FAILED);
         return nullptr;
     }
     // The code-list, format, alignment and language commands.
-    sendReplyCode(SERIAL_REPLY_REJECTED);
+    if (!runSerialSetupCommand(command))
+        sendReplyCode(SERIAL_REPLY_REJECTED);
     return nullptr;
 }
 } // namespace

@@ -363,3 +363,8 @@ void formatSerialJobLine(char* line, std::size_t size, int n)
     std::snprintf(line, size, "%s,%d,%d,%d", name, n, static_cast<int>(getJobFixPointCount(n)),
                   static_cast<int>(getJobMeasCount(n)));
 }
+
+void releaseSerialMemoryFullMark()
+{
+    serialJobReleaseFullMark();
+}

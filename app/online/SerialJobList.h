@@ -49,5 +49,8 @@ bool eraseSerialJobMeasurements(int n);
 bool eraseSerialJobFixPoints(int n, bool recreate);
 // Every measurement, fixed-point and alignment job; a valid current job after.
 bool eraseAllSerialJobs();
+// A storage marked full that has room again is marked so (the clean-up
+// after a delete).
+void releaseSerialMemoryFullMark();
 // "%s,%d,%d,%d": name, number, fixed-point count, measurement count of entry n.
 void formatSerialJobLine(char* line, std::size_t size, int n);

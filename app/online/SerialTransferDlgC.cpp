@@ -6,19 +6,35 @@
 #include "app/adgets/ButtonAdgC.h"
 #include "app/adgets/StringAdgC.h"
 #include "app/exchange/export/OutputChannel.h"
+#include "app/framework/DevFacade.h"
 #include "app/framework/KeyCodes.h"
 #include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
 #include "app/framework/SerialIOEvtC.h"
 
-SerialTransferDlgC::SerialTransferDlgC(std::int16_t dialogId)
-    : UserDialogAdgC(dialogId), m_countField(new StringAdgC(static_cast<std::int16_t>(dialogId + 1), &m_count, nullptr)),
-      m_numberField(new StringAdgC(static_cast<std::int16_t>(dialogId + 2), &m_number, nullptr)),
-      m_nameField(new StringAdgC(static_cast<std::int16_t>(dialogId + 3), &m_name, nullptr)),
-      m_buttonCommand(static_cast<std::uint16_t>(dialogId)),
-      m_button(new ButtonAdgC(static_cast<std::int16_t>(dialogId + 4), &m_buttonCommand))
+namespace
 {
-    m_nameField->setAlignment(StringAdgC::ALIGN_LEFT);
+const std::size_t TRANSFER_CANCEL_LINE_SIZE = 128;
+const int TRANSFER_READY_KEY = 0;
+const int TRANSFER_READY_LINE = 2;
+} // namespace
+
+SerialTransferDlgC::SerialTransferDlgC(std::int16_t dialogId) : SerialTransferDlgC(dialogId, true, true)
+{
+}
+
+SerialTransferDlgC::SerialTransferDlgC(std::int16_t dialogId, bool withFields, bool withButton)
+    : UserDialogAdgC(dialogId), m_buttonCommand(static_cast<std::uint16_t>(dialogId))
+{
+    if (withFields)
+    {
+        m_countField = new StringAdgC(static_cast<std::int16_t>(dialogId + 1), &m_count, nullptr);
+        m_numberField = new StringAdgC(static_cast<std::int16_t>(dialogId + 2), &m_number, nullptr);
+        m_nameField = new StringAdgC(static_cast<std::int16_t>(dialogId + 3), &m_name, nullptr);
+        m_nameField->setAlignment(StringAdgC::ALIGN_LEFT);
+    }
+    if (withButton)
+        m_button = new ButtonAdgC(static_cast<std::int16_t>(dialogId + 4), &m_buttonCommand);
 }
 
 SerialTransferDlgC::~SerialTransferDlgC()
@@ -32,8 +48,13 @@ SerialTransferDlgC::~SerialTransferDlgC()
 
 bool SerialTransferDlgC::isUsable() const
 {
-    return UserDialogAdgC::isUsable() && m_countField->isUsable() && m_numberField->isUsable() &&
-           m_nameField->isUsable() && m_button->isUsable();
+    if (!UserDialogAdgC::isUsable())
+        return false;
+    for (const AdgetC* adget : {static_cast<const AdgetC*>(m_countField), static_cast<const AdgetC*>(m_numberField),
+                                static_cast<const AdgetC*>(m_nameField), static_cast<const AdgetC*>(m_button)})
+        if (adget != nullptr && !adget->isUsable())
+            return false;
+    return true;
 }
 
 void SerialTransferDlgC::handleEvent(EventC* event, CommandC*& command)
@@ -66,6 +87,16 @@ void SerialTransferDlgC::showCount(std::int32_t count)
     m_count.format("%05d", static_cast<int>(count));
 }
 
+void SerialTransferDlgC::showNumberText(const char* text)
+{
+    m_number.assignNarrow(text != nullptr ? text : "");
+}
+
+void SerialTransferDlgC::showNameText(const char* text)
+{
+    m_name.assignNarrow(text != nullptr ? text : "");
+}
+
 bool SerialTransferDlgC::isCancelLine(const char* line)
 {
     return line != nullptr && std::strcmp(line, "c") == 0;
@@ -89,9 +120,41 @@ void SerialTransferDlgC::sendJobLine(const char* name, int number, std::int32_t 
     writeOutputLine();
 }
 
+void SerialTransferDlgC::sendCodeListLine(const char* name, int number, std::int32_t count)
+{
+    std::snprintf(outputLineBuffer(), OUTPUT_LINE_SIZE, "%s,%d,%d", name != nullptr ? name : "", number,
+                  static_cast<int>(count));
+    writeOutputLine();
+}
+
 CommandC* SerialTransferDlgC::endCommand()
 {
     auto* end = new ApplCmdC();
     end->setOperation(nullptr, APPL_OP_END);
     return end;
+}
+
+void SerialTransferDlgC::awaitCancelLines()
+{
+    unsigned short saved = 0;
+    getEventWaitMask(saved);
+    int taken = 0;
+    while (taken < CANCEL_LINES)
+    {
+        setEventWaitMask(WAIT_BIT_LINE | WAIT_BIT_KEY);
+        bool ready[8] = {};
+        const short waited = devWaitOnEvent(CANCEL_WAIT_MS, ready);
+        setEventWaitMask(saved);
+        if (waited != 0 || ready[TRANSFER_READY_KEY] || !ready[TRANSFER_READY_LINE])
+            break;
+        char text[TRANSFER_CANCEL_LINE_SIZE] = {};
+        if (devReceiveRS232Message(text, sizeof text - 1) != 0)
+            break;
+        if (isCancelLine(text))
+        {
+            sendReplyCode(SERIAL_REPLY_OK);
+            ++taken;
+        }
+    }
+    setEventWaitMask(saved);
 }

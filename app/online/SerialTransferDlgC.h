@@ -19,6 +19,9 @@ class SerialTransferDlgC : public UserDialogAdgC
 public:
     // The field ids follow the dialog id: count, number, name, button.
     explicit SerialTransferDlgC(std::int16_t dialogId);
+    // withFields: the count, number and name fields; withButton: the button
+    // (the alignment dialogs show neither, the format dialogs no button).
+    SerialTransferDlgC(std::int16_t dialogId, bool withFields, bool withButton);
     ~SerialTransferDlgC() override;
     SerialTransferDlgC(const SerialTransferDlgC&) = delete;
     SerialTransferDlgC& operator=(const SerialTransferDlgC&) = delete;
@@ -41,7 +44,18 @@ public:
     static void sendEndOfData();
     // "%s,%d,%d,%d": name, number and the two counts.
     static void sendJobLine(const char* name, int number, std::int32_t first, std::int32_t second);
+    // "%s,%d,%d": the code list's name, number and number of codes.
+    static void sendCodeListLine(const char* name, int number, std::int32_t count);
     static CommandC* endCommand();
+
+    // One step of the wait for the computer's "c" lines after a failed
+    // IDEX reception.
+    static constexpr long CANCEL_WAIT_MS = 10000;
+    static constexpr int CANCEL_LINES = 2;
+    // Waits for the computer's two "c" lines, each answered with reply 0; a
+    // key, or a step that brings no line, ends the wait (a silent computer
+    // would hold the instrument for good). Other lines are passed over.
+    static void awaitCancelLines();
 
 protected:
     // A line of the computer while no field took it; the answer goes into
@@ -49,6 +63,8 @@ protected:
     virtual void onSerialLine(const char* line, CommandC*& command) = 0;
     void showValues(int number, std::int32_t count, const char* name);
     void showCount(std::int32_t count);
+    void showNumberText(const char* text);
+    void showNameText(const char* text);
 
     bool m_escape = false;
     bool m_cancel = false;
@@ -59,9 +75,9 @@ private:
     FixStringT m_count;
     FixStringT m_number;
     FixStringT m_name;
-    StringAdgC* m_countField;
-    StringAdgC* m_numberField;
-    StringAdgC* m_nameField;
+    StringAdgC* m_countField = nullptr;
+    StringAdgC* m_numberField = nullptr;
+    StringAdgC* m_nameField = nullptr;
     ApplCmdC m_buttonCommand;
-    ButtonAdgC* m_button;
+    ButtonAdgC* m_button = nullptr;
 };

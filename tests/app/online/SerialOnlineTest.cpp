@@ -187,11 +187,11 @@ TEST_F(SerialOnlineTest, ShortLinesAndCommandsNotBuiltYet)
         // Job transfers without a job to send: the check fails.
         {"A,07,1,2,", {"@W127"}, 1},
         {"RCV/COORD", {"@W127"}, 1},
-        // Transfers that come with their dialogs: the start fails.
-        {"CODE/SND/1", {"@E100"}, 1},
-        // Code-list, format, alignment and language commands.
-        {"CODE/SET/JOB/1", {"@W127"}, 1},
-        {"LANG/CONF", {"@W127"}, 1},
+        // A code list that does not exist: the check fails.
+        {"CODE/SND/2", {"@W127"}, 1},
+        // Code-list and language commands out of range.
+        {"CODE/SET/JOB/2", {"@W127"}, 1},
+        {"LANG/SET/0", {"@W127"}, 1},
         // Remote stake-out has no remote hooks yet.
         {"SETOUT", {"@W127"}, 1},
     };

@@ -99,7 +99,7 @@ def run_jobs(instrument, root, outdir, run, cable, virtual):
     run.expect("five digits", cable.ask(line("JOB/SET/12345")), b"@W127\r\n")
     run.expect("beyond the list", cable.ask(line("JOB/SET/%d" % (count + 3))), b"@W127\r\n")
     run.expect("CAD line, one digit", cable.ask(line("A,7,1,2,")), b"@W127\r\n")
-    run.expect("a transfer cannot start yet", cable.ask(line("RCV/CODE")), b"@E100\r\n")
+    run.expect("no code list 2", cable.ask(line("CODE/RCV/2")), b"@W127\r\n")
     run.expect("a list answered otherwise", cable.ask(line("JOB/CONF/LIST")), first)
     run.expect("ends with reply 0", cable.ask(line("x")), b"?\r\n")
     run.expect("road list without alignments", whole_list(cable, cable.ask(line("ROAD/LIST"))),
