@@ -40,6 +40,8 @@ public:
     // Null when the job memory is full (its box shown).
     CommandC* openImport();
 
+    ButtonAdgC& importButton() { return *m_importButton; }
+    SoftkeysAdgC& softkeys() { return *m_softkeys; }
     BitmapRefC* getExportIcon() const { return m_exportIcon; }
     BitmapRefC* getImportIcon() const { return m_importIcon; }
     // The state every menu leaves for the next (a test resets it).

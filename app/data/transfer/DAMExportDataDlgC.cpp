@@ -129,6 +129,12 @@ DAMExportDataDlgC::~DAMExportDataDlgC()
 
 void DAMExportDataDlgC::activate()
 {
+    prepare();
+    UserDialogAdgC::activate();
+}
+
+void DAMExportDataDlgC::prepare()
+{
     std::memset(m_exportName, 0, sizeof m_exportName);
     bool fromCurrentJob = m_startOnCurrentJob;
     m_startOnCurrentJob = false;
@@ -163,6 +169,12 @@ void DAMExportDataDlgC::activate()
     }
     positionJobList();
     loadUserFormats();
+    positionRoadList();
+    refresh();
+}
+
+void DAMExportDataDlgC::positionRoadList()
+{
     m_roadCount = -1;
     m_roads.start(false);
     const int roads = m_roads.getCount();
@@ -170,16 +182,11 @@ void DAMExportDataDlgC::activate()
     {
         const char* name = m_roads.getCurrent();
         if (name != nullptr && std::strcmp(name, m_exportName) == 0)
-            break;
-        if (i + 1 == roads)
-            m_roads.start(false); // none of that name: the first
-        else
-            m_roads.next();
+            return;
+        m_roads.next();
     }
-    if (m_kind == KIND_CODE_LIST || m_kind == KIND_CONFIGURATION || m_kind == KIND_BACKUP)
-        setFieldsState(2);
-    refresh();
-    UserDialogAdgC::activate();
+    // None of that name: the first.
+    m_roads.start(false);
 }
 
 void DAMExportDataDlgC::deactivate()

@@ -73,9 +73,13 @@ public:
     void activate() override;
     void deactivate() override;
 
+    // The activation's work before the fields are shown: the name, the
+    // statuses, the three lists positioned on the name, the refresh.
+    void prepare();
     void refresh();
     CommandC* startExport();
     void positionJobList();
+    void positionRoadList();
     void loadUserFormats();
     void previousName();
     void nextName();
