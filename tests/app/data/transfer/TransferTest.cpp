@@ -26,6 +26,7 @@
 #include "app/exchange/userformat/FormatListC.h"
 #include "app/framework/DlgCmdC.h"
 #include "app/graphics/DialogWdgMementoC.h"
+#include "app/storage/FSCodelistIteratorC.h"
 #include "app/storage/FSJobC.h"
 #include "app/storage/FSJobIteratorC.h"
 
@@ -165,7 +166,14 @@ TEST_F(TransferTest, PropertyNoImportDisablesImportAndExportStillWorks)
     draw();
     EXPECT_EQ(menu()->importButton().getEditState(), 2);
     EXPECT_EQ(softkeyState(menu()->softkeys(), DAMDataTransferDlgC::SOFTKEY_IMPORT), 2);
-    pressWithAnswers(DAMDataTransferDlgC::SOFTKEY_IMPORT);
+    // The softkey's key and the button's command do nothing.
+    deliverKey(KEY_SOFT4);
+    EXPECT_EQ(topId(), DAMDataTransferDlgC::DIALOG_ID);
+    CommandC* command = new UserCmdC(CMD_KIND_USER, 0);
+    command->setTarget(&menu()->importButton());
+    menu()->filterCommand(command);
+    EXPECT_EQ(command, nullptr);
+    delete command;
     EXPECT_EQ(topId(), DAMDataTransferDlgC::DIALOG_ID);
     ASSERT_TRUE(pressSoftkey(DAMDataTransferDlgC::SOFTKEY_EXPORT));
     EXPECT_EQ(topId(), DAMExportDataDlgC::DIALOG_ID);
@@ -279,14 +287,16 @@ TEST_F(TransferTest, TheInternalMemoryTargetNeedsNoStickAndLastsUntilTheBackActi
     EXPECT_EQ(narrowOf(devGetRemovableMemoryPath()), "\\Internal Memory");
     EXPECT_EQ(list().getTargetCode(), 7);
     EXPECT_EQ(status(DAMExportDataDlgC::STATUS_TARGET), 1);
-    // The back action of a new export dialog sends exports to the stick again.
+    // The data manager ending sends exports to the stick again; so does the
+    // back action of an export dialog.
     m_quill.reset();
     QuillIC::install(nullptr);
-    startTransfer();
-    open(new DAMExportDataDlgC(true));
-    EXPECT_EQ(narrowOf(devGetRemovableMemoryPath()), "\\Internal Memory");
+    EXPECT_EQ(narrowOf(devGetRemovableMemoryPath()), "\\Hard Disk");
+    openExport();
+    devSetExpInternal(true);
     deliverKey(KEY_ESC);
     EXPECT_EQ(narrowOf(devGetRemovableMemoryPath()), "\\Hard Disk");
+    EXPECT_EQ(topId(), DAMDataTransferDlgC::DIALOG_ID);
 }
 
 TEST_F(TransferTest, StatusesAreKeptWhenTheFileManagerTakesOverNeverOnEscape)
@@ -328,7 +338,7 @@ TEST_F(TransferTest, KindsWithoutANameDisableTheFieldsAndExportStillRunsThatKind
         bool fileManager;
         std::int32_t mode;
     } cases[] = {
-        {DAMExportDataDlgC::KIND_CODE_LIST, ITEM_BOX, false, 0},
+        {DAMExportDataDlgC::KIND_CODE_LIST, ITEM_BOX, false, 13},
         {DAMExportDataDlgC::KIND_CONFIGURATION, 0, true, 14},
         {DAMExportDataDlgC::KIND_BACKUP, NOT_AVAILABLE_BOX, false, 0},
     };
@@ -343,12 +353,15 @@ TEST_F(TransferTest, KindsWithoutANameDisableTheFieldsAndExportStillRunsThatKind
         EXPECT_EQ(softkeyState(dialog.softkeys(), DAMExportDataDlgC::SOFTKEY_NAME), 2) << c.kind;
         EXPECT_EQ(softkeyState(dialog.softkeys(), DAMExportDataDlgC::SOFTKEY_LIST), 2) << c.kind;
         EXPECT_EQ(dialog.kindList().getSelection(), c.kind) << c.kind;
+        const bool hasCodes = FSCodelistIteratorC().start(false);
         const int before = c.box != 0 ? shown(c.box) : 0;
         pressWithAnswers(DAMExportDataDlgC::SOFTKEY_EXPORT);
-        if (c.box != 0)
+        // A code list with codes goes on to the file manager like the others.
+        const bool toFileManager = c.fileManager || (c.kind == DAMExportDataDlgC::KIND_CODE_LIST && hasCodes);
+        if (c.box != 0 && !toFileManager)
             EXPECT_EQ(shown(c.box) - before, 1) << c.kind;
-        EXPECT_EQ(fileManagerOnTop(), c.fileManager) << c.kind;
-        if (c.fileManager)
+        EXPECT_EQ(fileManagerOnTop(), toFileManager) << c.kind;
+        if (toFileManager)
             EXPECT_EQ(list().getTargetCode(), c.mode) << c.kind;
     }
 }
