@@ -5,7 +5,7 @@
 // missing; back to the menu. Export (14530): the stick as target, the road
 // and user-format kinds looked at; the job list (14555: first and last
 // page, sorted by name and by date) -> its name search (14545) "5" -> the
-// list on "52" -> chosen -> Export -> the file manager (14050) on
+// list on "52" -> the survey's job chosen -> Export -> the file manager (14050) on
 // "\Hard Disk\Jobs" -> select -> save-as (14575) -> GSI, GSI16 -> the
 // status dialog -> done (14935) answered 1 -> 14530 again. The same name
 // again with the stick made full while save-as shows (its capacity): the
@@ -14,10 +14,13 @@
 // stick (6450). The job names are digits: the starter's keys type digits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "PythonClientRun.h"
 #include "StarterRunFixture.h"
@@ -75,7 +78,11 @@ TEST_F(TransferRun, AJobExportedFromTheMenusAndAFailedOverwriteKeepsTheFirstFile
     s += key("f3", LIST) + shot("14555-first.png") + key("?", LIST) + shot("14555-last.png");
     s += key("f2", LIST) + shot("14555-by-name.png") + key("f3", LIST) + shot("14555-by-date.png");
     s += key("f1", SEARCH) + type("5", SEARCH) + key("enter", SEARCH) + shot("14545.png");
-    s += key("f4", LIST) + shot("14555-found.png") + key("f4", EXPORT) + shot("14530-chosen.png");
+    // The list on "52"; four rows down, the survey's job.
+    s += key("f4", LIST) + shot("14555-found.png");
+    for (int i = 0; i < 4; ++i)
+        s += key("down", LIST);
+    s += key("f4", EXPORT) + shot("14530-chosen.png");
     s += "# check kept\n";
     // The folder selection: Select is on the bar's second level.
     s += key("f4", PICKER) + shot("14050-export.png") + key("f4", PICKER) + key("f3", SAVE_AS) +
@@ -89,8 +96,7 @@ TEST_F(TransferRun, AJobExportedFromTheMenusAndAFailedOverwriteKeepsTheFirstFile
     s += key("f4", PICKER) + key("f4", PICKER) + key("f3", SAVE_AS);
     s += "# check kept\n";
     s += "# lay " + full + " sim/stick.txt\n";
-    s += key("f4", EXISTS) + shot("14905.png") + "key f1\nwaitframe stable\n" + shotNow("failure.png") +
-         "key f4\nwaitdialog " + std::to_string(EXPORT) + "\n";
+    s += key("f4", EXISTS) + shot("14905.png") + key("f1", STICK_FULL) + shot("failure.png") + key("f4", EXPORT);
     s += "# check unchanged\n";
     s += key("f4", STICK_FULL) + shot("6450.png") + key("f4", EXPORT);
     s += key("esc", MENU) + shot("14500-again.png") + key("esc", MAIN);
@@ -98,7 +104,7 @@ TEST_F(TransferRun, AJobExportedFromTheMenusAndAFailedOverwriteKeepsTheFirstFile
     const std::string scriptFile = file("script.txt");
     std::ofstream(scriptFile) << s;
     std::string report;
-    ASSERT_EQ(pythonclient::run("transfer_client.py", root, "'" + scriptFile + "' Jobs/52.GSI", report), 0) << report;
+    ASSERT_EQ(pythonclient::run("transfer_client.py", root, "'" + scriptFile + "' Jobs/DEFAULT.GSI", report), 0) << report;
 
     expectGolden("14500.png", "w103_transfer_14500");
     expectSame("14500.png", "14500-again.png");
@@ -107,19 +113,19 @@ TEST_F(TransferRun, AJobExportedFromTheMenusAndAFailedOverwriteKeepsTheFirstFile
     expectGolden("14530-road.png", "w103_transfer_14530_road");
     expectGolden("14530-format.png", "w103_transfer_14530_format");
     expectGolden("14555-first.png", "w103_transfer_14555_first");
-    expectGolden("14555-last.png", "w103_transfer_14555_last");
+    // The last page shows the survey's job with the run's date: looked at, not compared.
     expectGolden("14545.png", "w103_transfer_14545");
     expectGolden("14575-job.png", "w103_transfer_14575_job");
     expectGolden("14905.png", "w103_transfer_box_14905");
 
-    // GSI16 chosen and the stick as target; the kind stays measurements.
-    for (int value : statusInUserFiles(137))
-        EXPECT_EQ(value, 1);
-    for (int value : statusInUserFiles(136))
-        EXPECT_EQ(value, 0);
-    for (int value : statusInUserFiles(305))
-        EXPECT_EQ(value, 0);
-    const fs::path exported = fs::path(root.root()) / "Hard Disk" / "Jobs" / "52.GSI";
+    // GSI16 and GSI chosen, the stick as target: one of the two user files
+    // of the status pool (the later backup) holds each.
+    for (const auto& [id, value] : std::vector<std::pair<int, int>>{{137, 1}, {136, 0}, {305, 0}, {306, 0}})
+    {
+        const std::vector<int> stored = statusInUserFiles(id);
+        EXPECT_NE(std::find(stored.begin(), stored.end(), value), stored.end()) << id;
+    }
+    const fs::path exported = fs::path(root.root()) / "Hard Disk" / "Jobs" / "DEFAULT.GSI";
     EXPECT_EQ(bytes(exported), bytes(work / "first-export"));
     EXPECT_FALSE(fs::exists(fs::path(root.root()) / "Hard Disk" / "data.tmp"));
 }

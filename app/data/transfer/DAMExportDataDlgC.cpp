@@ -107,6 +107,9 @@ DAMExportDataDlgC::DAMExportDataDlgC(bool startOnCurrentJob)
     m_nameField->addItemText(&m_nameText, &m_command);
     m_kindText.loadText(EXPORT_SELECTION_LABEL);
     m_nameLabelText.loadText(EXPORT_JOB_LABEL);
+    // Labels stand at the left like the layout's fixed ones.
+    m_kindLabel->setAlignment(StringAdgC::ALIGN_LEFT);
+    m_nameLabel->setAlignment(StringAdgC::ALIGN_LEFT);
     if (FileListC* list = FileListC::instance(FileListC::OWNER_DATA_MANAGER))
     {
         list->setPath(u"");

@@ -23,6 +23,7 @@ DAMImportDataDlgC::DAMImportDataDlgC()
     {
         m_texts[i].loadText(static_cast<TEXT_ID>(FIRST_TEXT + i));
         m_lines[i] = new StringAdgC(static_cast<std::int16_t>(FIRST_LINE + i), &m_texts[i], nullptr);
+        m_lines[i]->setAlignment(StringAdgC::ALIGN_LEFT);
     }
     m_softkeys->addSoftkey(SOFTKEY_BACK, &m_command);
     m_softkeys->addSoftkey(SOFTKEY_CONTINUE, &m_command);

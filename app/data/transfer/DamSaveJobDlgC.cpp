@@ -92,6 +92,9 @@ DamSaveJobDlgC::DamSaveJobDlgC(DamApplC& application)
     m_nameLabelText.loadText(SAVE_NAME_LABEL);
     m_maskLabelText.loadText(SAVE_MASK_LABEL);
     m_gsiLabelText.loadText(SAVE_GSI_LABEL);
+    // Labels stand at the left like the layout's fixed ones.
+    for (StringAdgC* label : {m_formatLabel, m_nameLabel, m_maskLabel, m_gsiLabel})
+        label->setAlignment(StringAdgC::ALIGN_LEFT);
     m_nameField->addOptions(SAVE_NAME_OPTIONS);
     m_extensionField->addOptions(SAVE_NAME_OPTIONS);
     for (TEXT_ID text : SAVE_MASK_ITEMS)
