@@ -127,6 +127,12 @@ TEST_F(TransferRun, AJobExportedFromTheMenusAndAFailedOverwriteKeepsTheFirstFile
     }
     const fs::path exported = fs::path(root.root()) / "Hard Disk" / "Jobs" / "DEFAULT.GSI";
     EXPECT_EQ(bytes(exported), bytes(work / "first-export"));
+    // The file read by an independent GSI reader against the job's records
+    // (mask 0, the default of status 135).
+    const std::string check = starterframes::commandOutput(
+        "/usr/bin/python3 -B " ORLA_SOURCE_DIR "/tests/integration/python/check_transfer_gsi.py '" +
+        exported.string() + "' '" + root.root() + "' '" ORLA_BINARY_DIR "/run_job_records' 0 2>&1; echo exit $?");
+    EXPECT_NE(check.find("exit 0"), std::string::npos) << check;
     EXPECT_FALSE(fs::exists(fs::path(root.root()) / "Hard Disk" / "data.tmp"));
 }
 } // namespace transferrun

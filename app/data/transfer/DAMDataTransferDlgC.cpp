@@ -60,11 +60,13 @@ void DAMDataTransferDlgC::loadIcons()
     if (m_exportIcon != nullptr && m_importIcon != nullptr)
         return;
     BitmapStoreC* store = BitmapStoreC::getInstance();
+    const bool colour = devHasColourDisplay();
     char path[261];
-    // formatDisplayPath puts "_bw" before ".bmp" on a monochrome display.
-    if (stw::formatDisplayPath(path, sizeof path, devGetBitmapPath(), "%sIconTransferExport.bmp"))
+    if (stw::formatPath(path, sizeof path, devGetBitmapPath(),
+                        colour ? "%sIconTransferExport.bmp" : "%sIconTransferExport_bw.bmp"))
         store->add(EXPORT_BITMAP, path);
-    if (stw::formatDisplayPath(path, sizeof path, devGetBitmapPath(), "%sIconTransferImport.bmp"))
+    if (stw::formatPath(path, sizeof path, devGetBitmapPath(),
+                        colour ? "%sIconTransferImport.bmp" : "%sIconTransferImport_bw.bmp"))
         store->add(IMPORT_BITMAP, path);
     if (m_importIcon == nullptr)
         m_importIcon = store->find(IMPORT_BITMAP);

@@ -25,6 +25,8 @@
 #include "app/data/transfer/DamSaveJobDlgC.h"
 #include "app/exchange/userformat/FormatListC.h"
 #include "app/framework/DlgCmdC.h"
+#include "app/graphics/BitmapRefC.h"
+#include "app/graphics/BitmapStoreC.h"
 #include "app/graphics/DialogWdgMementoC.h"
 #include "app/storage/FSCodelistIteratorC.h"
 #include "app/storage/FSJobC.h"
@@ -156,6 +158,22 @@ TEST_F(TransferTest, ExportByButtonOrSoftkeyOpensTheExportDialogOnTheCurrentJob)
         EXPECT_STREQ(exportDialog()->getExportName(), "SITE") << bySoftkey;
         EXPECT_EQ(str(exportDialog()->getNameText()), "SITE") << bySoftkey;
     }
+}
+
+TEST_F(TransferTest, TheMenuShowsTheDisplaysPicturesAndTakesThemAwayWhenItGoes)
+{
+    // The tests' instrument has a monochrome display (no property 23).
+    ASSERT_FALSE(devHasColourDisplay());
+    startTransfer();
+    ASSERT_NE(menu(), nullptr);
+    ASSERT_NE(menu()->getExportIcon(), nullptr);
+    ASSERT_NE(menu()->getImportIcon(), nullptr);
+    EXPECT_NE(std::string(menu()->getExportIcon()->getName()).find("IconTransferExport_bw.bmp"), std::string::npos)
+        << menu()->getExportIcon()->getName();
+    EXPECT_NE(std::string(menu()->getImportIcon()->getName()).find("IconTransferImport_bw.bmp"), std::string::npos);
+    deliverKey(KEY_ESC);
+    EXPECT_FALSE(BitmapStoreC::getInstance()->contains(DAMDataTransferDlgC::EXPORT_BITMAP));
+    EXPECT_FALSE(BitmapStoreC::getInstance()->contains(DAMDataTransferDlgC::IMPORT_BITMAP));
 }
 
 TEST_F(TransferTest, PropertyNoImportDisablesImportAndExportStillWorks)
@@ -461,7 +479,10 @@ TEST_F(TransferTest, AChangedGsiExtensionIsStoredAndProposedNextTime)
         dialog.previousFormat();
     dialog.extension().assignNarrow("TXT");
     dialog.storeExtension();
+    dialog.storeFormat();
     EXPECT_EQ(text(1014), "TXT");
+    EXPECT_EQ(text(DamSaveJobDlgC::TEXT_LAST_FORMAT), std::string(dialog.getFormats()[0].name));
+    EXPECT_EQ(status(FormatListC::STATUS_SELECTED), 0);
     m_quill.reset();
     QuillIC::install(nullptr);
     DamSaveJobDlgC& again = openSaveAs(7);
