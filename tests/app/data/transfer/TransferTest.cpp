@@ -542,6 +542,7 @@ TEST_F(TransferTest, RoadAndConfigurationExportsFixTheirFormatAndExtension)
         EXPECT_EQ(str(road.extension()), "GSI");
         EXPECT_EQ(str(road.fileName()), "ROAD_1");
         EXPECT_EQ(str(road.getTitle()), "Export road");
+        expectGoldenFrame("dam_14575_road");
         // Its status dialog comes with the road export.
         pressWithAnswers(DamSaveJobDlgC::SOFTKEY_EXPORT);
         EXPECT_EQ(shown(NOT_AVAILABLE_BOX), 1);
