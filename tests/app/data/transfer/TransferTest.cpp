@@ -503,6 +503,17 @@ TEST_F(TransferTest, AnExistingFileIsAskedAboutAndDecliningKeepsTheDialog)
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
 }
 
+TEST_F(TransferTest, BothKindsAreNeverAskedAboutAnExistingFile)
+{
+    // Measurements and fixed points go into two files the status dialog names.
+    ASSERT_EQ(devSetStatus(DAMExportDataDlgC::STATUS_KIND, DAMExportDataDlgC::KIND_BOTH), 0);
+    DamSaveJobDlgC& dialog = openSaveAs(7);
+    std::ofstream(m_root.host("Hard Disk/Jobs/SITE." + str(dialog.extension()))) << "old";
+    pressWithAnswers(DamSaveJobDlgC::SOFTKEY_EXPORT);
+    EXPECT_EQ(shown(FILE_EXISTS_BOX), 0);
+    EXPECT_NE(topId(), DamSaveJobDlgC::DIALOG_ID);
+}
+
 TEST_F(TransferTest, NamesThatAreNoPlainFileNameSoundTheAlarmAndExportNothing)
 {
     DamSaveJobDlgC& dialog = openSaveAs(7);
