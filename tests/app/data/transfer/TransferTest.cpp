@@ -263,6 +263,18 @@ TEST_F(TransferTest, OpenedAgainTheExportDialogShowsTheHandedOverNameNotTheCurre
     EXPECT_EQ(str(exportDialog()->getNameText()), "OTHER");
 }
 
+TEST_F(TransferTest, BackFromTheFolderSelectionTheExportDialogShowsTheJobBeingExported)
+{
+    makeJob("OTHER");
+    openExport();
+    pressWithAnswers(DAMExportDataDlgC::SOFTKEY_EXPORT);
+    ASSERT_TRUE(fileManagerOnTop());
+    setText(DAMExportDataDlgC::VALUE_JOB_NAME, "OTHER");
+    deliverKey(KEY_ESC);
+    ASSERT_NE(exportDialog(), nullptr) << topId();
+    EXPECT_EQ(str(exportDialog()->getNameText()), "SITE");
+}
+
 TEST_F(TransferTest, WithoutJobsTheNameIsTheNoJobTextAndExportNamesTheMissingJob)
 {
     deleteJob("SITE");
