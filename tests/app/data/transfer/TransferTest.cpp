@@ -316,6 +316,8 @@ TEST_F(TransferTest, TheInternalMemoryTargetNeedsNoStickAndLastsUntilTheBackActi
     EXPECT_TRUE(fs::is_directory(m_root.host("Internal Memory/Jobs")));
     EXPECT_EQ(narrowOf(devGetRemovableMemoryPath()), "\\Internal Memory");
     EXPECT_EQ(list().getTargetCode(), 7);
+    // The file manager picks the folder there.
+    EXPECT_EQ(narrowOf(list().getPath()), "\\Internal Memory\\Jobs");
     EXPECT_EQ(status(DAMExportDataDlgC::STATUS_TARGET), 1);
     // The data manager ending sends exports to the stick again; so does the
     // back action of an export dialog.
