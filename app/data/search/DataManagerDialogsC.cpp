@@ -3,6 +3,13 @@
 #include "app/data/search/DamEvd11DlgC.h"
 #include "app/data/manager/DamApplC.h"
 #include "app/data/manager/DamEvd21DlgC.h"
+#include "app/data/manager/FileListC.h"
+#include "app/data/transfer/DAMDataTransferDlgC.h"
+#include "app/data/transfer/DAMExportDataDlgC.h"
+#include "app/data/transfer/DAMImportDataDlgC.h"
+#include "app/data/transfer/DamSaveJobDlgC.h"
+#include "app/framework/DevFacade.h"
+#include "app/services/NotAvailableBox.h"
 
 DataManagerDialogsC* DataManagerDialogsC::s_instance = nullptr;
 
@@ -25,18 +32,61 @@ void DataManagerDialogsC::destroyInstance()
     s_instance = nullptr;
 }
 
-// Without the transfer's file list there is no page to go back to.
+// ---- the data transfer's pages ---------------------------------------------
+
+namespace
+{
+// Title of the "not available" box of the transfer pages not built yet.
+const TEXT_ID TRANSFER_NOT_BUILT_NAME = 27067;
+enum TransferPageT : std::int32_t
+{
+    TRANSFER_PAGE_MENU = 0,
+    TRANSFER_PAGE_IMPORT = 1,
+    TRANSFER_PAGE_TARGET_NAME = 2,
+    TRANSFER_PAGE_EXPORT = 3,
+    TRANSFER_PAGE_SAVE_AS = 4,
+};
+} // namespace
+
+// The file manager's last result in the shared list; -1 without a list.
 std::int32_t DataManagerDialogsC::getTransferPage(std::int32_t /*owner*/)
 {
-    return -1;
+    const FileListC* list = FileListC::existing();
+    return list != nullptr ? list->getTransferPage() : -1;
 }
 
-void DataManagerDialogsC::releaseFileList(std::int32_t /*owner*/)
-{}
-
-DialogAdgC* DataManagerDialogsC::createTransferPageDialog(ApplicationC& /*dataManager*/, std::int32_t /*page*/)
+// The export status dialogs end the data manager with exports still sent to
+// the internal memory when the operator is done: the next file manager
+// browses the stick again.
+void DataManagerDialogsC::releaseFileList(std::int32_t owner)
 {
-    return nullptr;
+    if (owner == FileListC::OWNER_DATA_MANAGER)
+        devSetExpInternal(false);
+}
+
+DialogAdgC* DataManagerDialogsC::createTransferPageDialog(ApplicationC& dataManager, std::int32_t page)
+{
+    auto* manager = dynamic_cast<DamApplC*>(&dataManager);
+    if (manager == nullptr)
+        return nullptr;
+    switch (page)
+    {
+    case TRANSFER_PAGE_MENU:
+        return new DAMDataTransferDlgC();
+    case TRANSFER_PAGE_IMPORT:
+        return new DAMImportDataDlgC();
+    case TRANSFER_PAGE_TARGET_NAME:
+        // The import's target-name dialog comes with the imports: the
+        // operator is back on the import source page.
+        showNotAvailableBox(TRANSFER_NOT_BUILT_NAME);
+        return new DAMImportDataDlgC();
+    case TRANSFER_PAGE_EXPORT:
+        return new DAMExportDataDlgC(false);
+    case TRANSFER_PAGE_SAVE_AS:
+        return new DamSaveJobDlgC(*manager);
+    default:
+        return nullptr;
+    }
 }
 
 DialogAdgC* DataManagerDialogsC::createBackupExportStatusDialog(ApplicationC& /*dataManager*/, std::int32_t /*flag*/)
@@ -49,15 +99,17 @@ DialogAdgC* DataManagerDialogsC::createBackupRestoreStatusDialog(ApplicationC& /
     return nullptr;
 }
 
-DialogAdgC* DataManagerDialogsC::createExportDialog(ApplicationC& /*dataManager*/, std::int32_t /*preselection*/)
+// The export dialog on the name handed over (the job just exported).
+DialogAdgC* DataManagerDialogsC::createExportDialog(ApplicationC& dataManager, std::int32_t /*preselection*/)
 {
-    return nullptr;
+    return dynamic_cast<DamApplC*>(&dataManager) != nullptr ? new DAMExportDataDlgC(false) : nullptr;
 }
 
-DialogAdgC* DataManagerDialogsC::createImportDialog(ApplicationC& /*dataManager*/)
+DialogAdgC* DataManagerDialogsC::createImportDialog(ApplicationC& dataManager)
 {
-    return nullptr;
+    return dynamic_cast<DamApplC*>(&dataManager) != nullptr ? new DAMImportDataDlgC() : nullptr;
 }
+// ---- end of the data transfer's pages ------------------------------------------
 
 DialogAdgC* DataManagerDialogsC::createJobListDialog(ApplicationC& dataManager)
 {

@@ -14,10 +14,9 @@ Exit 0 when every section's frame came and every check held, each failure
 printed.
 """
 import os
-import shutil
 import sys
 
-from instrument_run import Instrument, wait_written
+from instrument_run import Instrument, run_sections
 from remote_client import Run
 
 STEP_WAIT_S = 90.0
@@ -57,35 +56,7 @@ def main():
     run = Run()
     table = checks(root)
     try:
-        with open(script_file) as f:
-            lines = [l.rstrip("\n") for l in f]
-        section = []
-        step = 0
-        for l in lines:
-            if l.startswith("# lay "):
-                source, target = l[len("# lay "):].split(" ", 1)
-                os.makedirs(os.path.dirname(os.path.join(root, target)), exist_ok=True)
-                shutil.copyfile(source, os.path.join(root, target))
-                continue
-            if not l.startswith("# check "):
-                section.append(l)
-                continue
-            name = l[len("# check "):]
-            step += 1
-            mark = os.path.join(outdir, "step-%02d.png" % step)
-            instrument.script(*section, "screenshot " + mark)
-            section = []
-            came = wait_written(mark, STEP_WAIT_S)
-            run.check("the frame after step %d (%s)" % (step, name), came, "no frame")
-            if not came:
-                break
-            ok, detail = table[name]()
-            print("check %s: %s" % (name, "held" if ok else detail))
-            run.check("check " + name, ok, detail)
-        if section:
-            done = os.path.join(outdir, "done.png")
-            instrument.script(*section, "screenshot " + done)
-            run.check("the script's end", wait_written(done, STEP_WAIT_S), "no frame")
+        run_sections(instrument, run, script_file, root, outdir, table, STEP_WAIT_S)
     finally:
         instrument.end(run.failures)
     return run.report()

@@ -4,6 +4,7 @@ to OUTDIR/starter.txt."""
 import ctypes
 import os
 import select
+import shutil
 import subprocess
 import time
 
@@ -96,3 +97,40 @@ class Instrument:
             self.process.kill()
             failures.append("the instrument did not end")
         self.log.close()
+
+
+def run_sections(instrument, run, script_file, root, outdir, table, step_wait_s):
+    """Feeds the instrument the script file section by section: a line
+    "# check NAME" ends a section; once the screenshot after the section is
+    written, table[NAME]() runs and answers (held, detail). A line
+    "# lay FROM TO" copies the file FROM (outside the root) to TO below the
+    root before the next section goes."""
+    with open(script_file) as f:
+        lines = [l.rstrip("\n") for l in f]
+    section = []
+    step = 0
+    for l in lines:
+        if l.startswith("# lay "):
+            source, target = l[len("# lay "):].split(" ", 1)
+            os.makedirs(os.path.dirname(os.path.join(root, target)), exist_ok=True)
+            shutil.copyfile(source, os.path.join(root, target))
+            continue
+        if not l.startswith("# check "):
+            section.append(l)
+            continue
+        name = l[len("# check "):]
+        step += 1
+        mark = os.path.join(outdir, "step-%02d.png" % step)
+        instrument.script(*section, "screenshot " + mark)
+        section = []
+        came = wait_written(mark, step_wait_s)
+        run.check("the frame after step %d (%s)" % (step, name), came, "no frame")
+        if not came:
+            return
+        ok, detail = table[name]()
+        print("check %s: %s" % (name, "held" if ok else detail))
+        run.check("check " + name, ok, detail)
+    if section:
+        done = os.path.join(outdir, "done.png")
+        instrument.script(*section, "screenshot " + done)
+        run.check("the script's end", wait_written(done, step_wait_s), "no frame")

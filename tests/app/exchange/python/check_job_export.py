@@ -277,10 +277,9 @@ def check_dxf(path, expected):
             fail("%s: text at %r, point at %r" % (where, (tx, ty), (x, y)))
 
 
-def main():
-    folder, runner = sys.argv[1], sys.argv[2]
-    want_codes = len(sys.argv) > 3 and sys.argv[3] == "--codes"
-    root = os.path.join(folder, "root")
+def job_expectations(runner, root):
+    """The default job's measurements as the exports must write them, and
+    its stations: read back with run_job_records from the root."""
     kinds = [r for r in tool(runner, "format", root) if r[0] == "10"]
     observations = [r for r in tool(runner, "orientation", root) if r[0] == "10"]
     coordinates = tool(runner, "measurements", root)
@@ -295,10 +294,18 @@ def main():
         # The slope distance as the measurement gives it ("-" without distance).
         expected.append({"id": obs[3], "kind": kind[6], "hz": float(obs[5]), "v": float(obs[6]),
                          "slope": number(co[1]), "e": number(co[2]), "n": number(co[3]), "h": number(co[4])})
-    if sum(1 for m in expected if m["kind"] == "10") < 2:
-        fail("only %d measurements of kind 10 in the job" % len(expected))
     # APP SUB ID E N H IH
     station_records = [{"id": s[2], "e": number(s[3]), "n": number(s[4]), "h": number(s[5])} for s in stations]
+    return expected, station_records
+
+
+def main():
+    folder, runner = sys.argv[1], sys.argv[2]
+    want_codes = len(sys.argv) > 3 and sys.argv[3] == "--codes"
+    root = os.path.join(folder, "root")
+    expected, station_records = job_expectations(runner, root)
+    if sum(1 for m in expected if m["kind"] == "10") < 2:
+        fail("only %d measurements of kind 10 in the job" % len(expected))
     coding = tool(runner, "coding", root)
     codes = [r for r in coding if r[0] in ("12", "13")]
     linked = [r for r in coding if r[0] == "10" and r[2] != "-"]

@@ -1,0 +1,138 @@
+// The real instrument, headless, on a root with nine jobs (one recorded by
+// the survey on the scene, eight of fixed points laid before the start):
+// main menu -> Data transfer (14500) -> Import (14510) -> continue: the file
+// manager (14050) in mode 1 on "\Hard Disk\Jobs", made since it was
+// missing; back to the menu. Export (14530): the stick as target, the road
+// and user-format kinds looked at; the job list (14555: first and last
+// page, sorted by name and by date) -> its name search (14545) "5" -> the
+// list on "52" -> the survey's job chosen -> Export -> the file manager (14050) on
+// "\Hard Disk\Jobs" -> select -> save-as (14575) -> GSI, GSI16 -> the
+// status dialog -> done (14935) answered 1 -> 14530 again. The same name
+// again with the stick made full while save-as shows (its capacity): the
+// question (14905) answered 1, the failure box, the first file unchanged
+// and no scratch file left; then the export dialog's own check of the full
+// stick (6450). The job names are digits: the starter's keys type digits.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "PythonClientRun.h"
+#include "StarterRunFixture.h"
+#include "SurveyRunScene.h"
+
+namespace transferrun
+{
+namespace fs = std::filesystem;
+
+constexpr int MAIN = starterframes::MAIN_MENU;
+constexpr int SURVEY = 2600;
+constexpr int MENU = 14500;
+constexpr int IMPORT = 14510;
+constexpr int PICKER = 14050;
+constexpr int EXPORT = 14530;
+constexpr int LIST = 14555;
+constexpr int SEARCH = 14545;
+constexpr int SAVE_AS = 14575;
+constexpr int DONE = 14935;
+constexpr int EXISTS = 14905;
+constexpr int STICK_FULL = 6450;
+
+class TransferRun : public starterframes::StarterRunC
+{
+protected:
+    std::string bytes(const fs::path& path) const
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+};
+
+TEST_F(TransferRun, AJobExportedFromTheMenusAndAFailedOverwriteKeepsTheFirstFile)
+{
+    writeScene(surveyrun::SCENE);
+    fs::create_directories(root.host("Hard Disk"));
+    for (const char* job : {"11", "22", "33", "44", "52", "66", "77", "88"})
+        jobTool({"writejob", root.root(), job, std::string("P") + job, "100", "200", "10"});
+    const std::string full = file("stick-full.txt");
+    std::ofstream(full) << "capacity 0\n";
+
+    std::string s = toPanel() + key("f4", SURVEY) + key("f1", SURVEY);
+    s += key("esc", SETUP_PANEL) + key("esc", PROGRAMS_MENU) + key("esc", MAIN);
+    // Data transfer is below the data manager's button.
+    s += key("right", MAIN) + key("down", MAIN) + key("enter", MENU) + shot("14500.png");
+    s += key("f4", IMPORT) + shot("14510.png") + key("f4", PICKER) + shot("14050-import.png");
+    s += "# check jobs-folder\n";
+    s += key("esc", PICKER) + key("esc", IMPORT) + key("esc", MENU);
+    // Export: the target list first; the stick is left of the internal memory.
+    s += key("f1", EXPORT) + key("left", EXPORT) + shot("14530-job.png");
+    s += key("down", EXPORT) + key("right", EXPORT) + key("right", EXPORT) + key("right", EXPORT) +
+         shot("14530-road.png") + key("right", EXPORT) + key("right", EXPORT) + shot("14530-format.png");
+    for (int i = 0; i < 5; ++i)
+        s += key("left", EXPORT);
+    s += key("f3", LIST) + shot("14555-first.png") + key("?", LIST) + shot("14555-last.png");
+    s += key("f2", LIST) + shot("14555-by-name.png") + key("f3", LIST) + shot("14555-by-date.png");
+    s += key("f1", SEARCH) + type("5", SEARCH) + key("enter", SEARCH) + shot("14545.png");
+    // The list on "52"; four rows down, the survey's job.
+    s += key("f4", LIST) + shot("14555-found.png");
+    for (int i = 0; i < 4; ++i)
+        s += key("down", LIST);
+    s += key("f4", EXPORT) + shot("14530-chosen.png");
+    s += "# check kept\n";
+    // The folder selection: Select is on the bar's second level.
+    s += key("f4", PICKER) + shot("14050-export.png") + key("f4", PICKER) + key("f3", SAVE_AS) +
+         shot("14575-job.png");
+    // GSI left of IDEX, then GSI16 on the word-length list.
+    s += key("down", SAVE_AS) + key("down", SAVE_AS) + key("left", SAVE_AS) + key("down", SAVE_AS) +
+         key("down", SAVE_AS) + key("right", SAVE_AS) + shot("14575-gsi16.png");
+    s += key("f4", DONE) + shot("14935.png") + key("f1", EXPORT);
+    s += "waittrace \"BACK UP id:137 value: 1\"\n";
+    s += "# check exported\n";
+    s += key("f4", PICKER) + key("f4", PICKER) + key("f3", SAVE_AS);
+    s += "# check kept\n";
+    s += "# lay " + full + " sim/stick.txt\n";
+    s += key("f4", EXISTS) + shot("14905.png") + key("f1", STICK_FULL) + shot("failure.png") + key("f4", EXPORT);
+    s += "# check unchanged\n";
+    s += key("f4", STICK_FULL) + shot("6450.png") + key("f4", EXPORT);
+    s += key("esc", MENU) + shot("14500-again.png") + key("esc", MAIN);
+    s += "# check unchanged\n";
+    const std::string scriptFile = file("script.txt");
+    std::ofstream(scriptFile) << s;
+    std::string report;
+    ASSERT_EQ(pythonclient::run("transfer_client.py", root, "'" + scriptFile + "' Jobs/DEFAULT.GSI", report), 0) << report;
+
+    expectGolden("14500.png", "w103_transfer_14500");
+    expectSame("14500.png", "14500-again.png");
+    expectGolden("14510.png", "w103_transfer_14510");
+    expectGolden("14530-job.png", "w103_transfer_14530_job");
+    expectGolden("14530-road.png", "w103_transfer_14530_road");
+    expectGolden("14530-format.png", "w103_transfer_14530_format");
+    expectGolden("14555-first.png", "w103_transfer_14555_first");
+    // The last page shows the survey's job with the run's date: looked at, not compared.
+    expectGolden("14545.png", "w103_transfer_14545");
+    expectGolden("14575-job.png", "w103_transfer_14575_job");
+    expectGolden("14905.png", "w103_transfer_box_14905");
+
+    // GSI16 and GSI chosen, the stick as target: one of the two user files
+    // of the status pool (the later backup) holds each.
+    for (const auto& [id, value] : std::vector<std::pair<int, int>>{{137, 1}, {136, 0}, {305, 0}, {306, 0}})
+    {
+        const std::vector<int> stored = statusInUserFiles(id);
+        EXPECT_NE(std::find(stored.begin(), stored.end(), value), stored.end()) << id;
+    }
+    const fs::path exported = fs::path(root.root()) / "Hard Disk" / "Jobs" / "DEFAULT.GSI";
+    EXPECT_EQ(bytes(exported), bytes(work / "first-export"));
+    // The file read by an independent GSI reader against the job's records
+    // (mask 0, the default of status 135).
+    const std::string check = starterframes::commandOutput(
+        "/usr/bin/python3 -B " ORLA_SOURCE_DIR "/tests/integration/python/check_transfer_gsi.py '" +
+        exported.string() + "' '" + root.root() + "' '" ORLA_BINARY_DIR "/run_job_records' 0 2>&1; echo exit $?");
+    EXPECT_NE(check.find("exit 0"), std::string::npos) << check;
+    EXPECT_FALSE(fs::exists(fs::path(root.root()) / "Hard Disk" / "data.tmp"));
+}
+} // namespace transferrun
