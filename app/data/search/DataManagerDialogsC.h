@@ -2,8 +2,8 @@
 #include "app/framework/DataManagerDialogsIC.h"
 
 // The data manager's dialogs built so far, in the slot its menu and its
-// start pages open them through: the job browser and the fixed-point list.
-// The transfer pages, the code lists and the format manager are not
+// start pages open them through: the job browser, the fixed-point list, the
+// code list viewer and the format manager. The transfer pages are not
 // provided yet (their creators answer null, so the "not available" box).
 class DataManagerDialogsC : public DataManagerDialogsIC
 {
