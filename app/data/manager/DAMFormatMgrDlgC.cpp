@@ -3,13 +3,12 @@
 #include "app/adgets/SelectionListAdgC.h"
 #include "app/adgets/SoftkeysAdgC.h"
 #include "app/data/manager/DamApplC.h"
+#include "app/data/manager/DamKeyFirst.h"
 #include "app/data/manager/DamDMDlgC.h"
 #include "app/data/manager/DamDelFormatDlgC.h"
 #include "app/exchange/userformat/FormatListC.h"
 #include "app/framework/BusyStateGuardC.h"
-#include "app/framework/DlgCmdC.h"
 #include "app/framework/KeyCodes.h"
-#include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
 #include "app/services/DamDataDeletedDlgC.h"
 #include "app/services/DamDataNotDeletedDlgC.h"
@@ -110,19 +109,8 @@ void DAMFormatMgrDlgC::onKey(std::int32_t key, CommandC*& command)
 
 void DAMFormatMgrDlgC::handleEvent(EventC* event, CommandC*& command)
 {
-    const KeyEvtC* key = KeyEvtC::fromEvent(event);
-    if (key == nullptr)
-    {
+    if (!damHandleKeyFirst(*this, event, command, [this](std::int32_t key, CommandC*& slot) { onKey(key, slot); }))
         UserDialogAdgC::handleEvent(event, command);
-        return;
-    }
-    const std::int32_t code = key->getKeyCode();
-    if (EventHandlerC* next = getNextHandler())
-        next->handleEvent(event, command);
-    onKey(code, command);
-    if (command != nullptr && command->getTarget() == nullptr)
-        command->setTarget(this);
-    filterCommand(command);
 }
 
 void DAMFormatMgrDlgC::filterCommand(CommandC*& command)
@@ -163,11 +151,7 @@ void DAMFormatMgrDlgC::onSoftkey(CommandC*& command)
 
 void DAMFormatMgrDlgC::returnToMenu(CommandC*& command)
 {
-    delete command;
-    auto* menu = new DlgCmdC();
-    menu->setOperation(new DamDMDlgC(*m_application), DLG_OP_REPLACE);
-    menu->setExecutor(m_application);
-    command = menu;
+    m_application->replaceByProvided(new DamDMDlgC(*m_application), 0, command);
 }
 
 void DAMFormatMgrDlgC::deleteAll(CommandC*& command)

@@ -6,13 +6,12 @@
 #include "app/adgets/SoftkeysAdgC.h"
 #include "app/adgets/StringAdgC.h"
 #include "app/data/manager/DamApplC.h"
+#include "app/data/manager/DamKeyFirst.h"
 #include "app/data/manager/DamDelDataDlgC.h"
 #include "app/data/manager/DamEvd42DlgC.h"
 #include "app/data/manager/DamNoDataMatchDlgC.h"
 #include "app/framework/ApplCmdC.h"
-#include "app/framework/DlgCmdC.h"
 #include "app/framework/KeyCodes.h"
-#include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
 #include "app/framework/QuillIC.h"
 #include "app/services/CodeListManagerC.h"
@@ -163,19 +162,8 @@ bool DamEvd41DlgC::showCurrentCode()
 
 void DamEvd41DlgC::handleEvent(EventC* event, CommandC*& command)
 {
-    const KeyEvtC* key = KeyEvtC::fromEvent(event);
-    if (key == nullptr)
-    {
+    if (!damHandleKeyFirst(*this, event, command, [this](std::int32_t key, CommandC*& slot) { onKey(key, slot); }))
         UserDialogAdgC::handleEvent(event, command);
-        return;
-    }
-    const std::int32_t code = key->getKeyCode();
-    if (EventHandlerC* next = getNextHandler())
-        next->handleEvent(event, command);
-    onKey(code, command);
-    if (command != nullptr && command->getTarget() == nullptr)
-        command->setTarget(this);
-    filterCommand(command);
 }
 
 void DamEvd41DlgC::onKey(std::int32_t key, CommandC*& command)
@@ -208,10 +196,9 @@ void DamEvd41DlgC::filterCommand(CommandC*& command)
 
 CommandC* DamEvd41DlgC::replaceBy(DialogAdgC* dialog)
 {
-    auto* replace = new DlgCmdC();
-    replace->setOperation(dialog, DLG_OP_REPLACE);
-    replace->setExecutor(m_application);
-    return replace;
+    CommandC* command = nullptr;
+    m_application->replaceByProvided(dialog, 0, command);
+    return command;
 }
 
 void DamEvd41DlgC::onCommand(CommandC*& command)

@@ -8,15 +8,14 @@
 #include "app/adgets/SoftkeysAdgC.h"
 #include "app/adgets/StringAdgC.h"
 #include "app/data/manager/DamApplC.h"
+#include "app/data/manager/DamKeyFirst.h"
 #include "app/data/manager/DamCodeListExistsDlgC.h"
 #include "app/data/manager/DamEvd41DlgC.h"
 #include "app/data/manager/DamInvalidCodeNameDlgC.h"
 #include "app/data/manager/DamQuickCodeExistsDlgC.h"
 #include "app/data/search/DamDataSavedDlgC.h"
 #include "app/framework/ApplCmdC.h"
-#include "app/framework/DlgCmdC.h"
 #include "app/framework/KeyCodes.h"
-#include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
 #include "app/framework/QuillIC.h"
 #include "app/graphics/DialogWdgC.h"
@@ -375,10 +374,9 @@ void DamEvd42DlgC::store(CommandC*& command)
 
 CommandC* DamEvd42DlgC::replaceBy(DialogAdgC* dialog)
 {
-    auto* replace = new DlgCmdC();
-    replace->setOperation(dialog, DLG_OP_REPLACE);
-    replace->setExecutor(m_application);
-    return replace;
+    CommandC* command = nullptr;
+    m_application->replaceByProvided(dialog, 0, command);
+    return command;
 }
 
 void DamEvd42DlgC::leave(CommandC*& command, bool toMainMenu)
@@ -402,19 +400,8 @@ void DamEvd42DlgC::leave(CommandC*& command, bool toMainMenu)
 
 void DamEvd42DlgC::handleEvent(EventC* event, CommandC*& command)
 {
-    const KeyEvtC* key = KeyEvtC::fromEvent(event);
-    if (key == nullptr)
-    {
+    if (!damHandleKeyFirst(*this, event, command, [this](std::int32_t key, CommandC*& slot) { onKey(key, slot); }))
         UserDialogAdgC::handleEvent(event, command);
-        return;
-    }
-    const std::int32_t code = key->getKeyCode();
-    if (EventHandlerC* next = getNextHandler())
-        next->handleEvent(event, command);
-    onKey(code, command);
-    if (command != nullptr && command->getTarget() == nullptr)
-        command->setTarget(this);
-    filterCommand(command);
 }
 
 void DamEvd42DlgC::onKey(std::int32_t key, CommandC*& command)
