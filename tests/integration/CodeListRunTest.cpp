@@ -1,22 +1,24 @@
 // The real instrument, headless, on a fresh root with two format files
 // ("05-Road.FRT", the selected output format, and "Mine.FRT"): main menu ->
 // data management (7880) -> code lists (7600, empty: "Info 1" to "Info 8")
-// -> new (7630) -> code 9 with a description and two attribute values ->
-// store (7050) -> 10 offered -> code number 7 ("07") -> store -> back -> the
-// first code, 9, deleted (7075, 7055) -> filter 10 -> edit 10 (a new
-// description, stored in place) -> formats (14770) -> the shown (selected)
-// format deleted (7760, 7055), the other one left -> delete all -> the menu
-// -> the empty manager. Then the survey records a point and the function-key
+// -> new (7630) -> T9 with a description and two attribute values -> store
+// (7050) -> T10 offered -> code number 7 ("07") -> store -> back -> the
+// filter "T*" -> T10 edited (a new description, stored in place) -> T9
+// deleted (7075, 7055) -> formats (14770) -> the shown (selected) format
+// deleted (7760, 7055), the other one left -> delete all -> the menu -> the
+// empty manager. Then the survey records a point and the function-key
 // menu's delete last asks (3100), deletes and confirms (3110); a second call
-// finds nothing (3150). sqlite3 reads the code-list job: the name record
-// "Tessmark", 10 with its description, code number 7 and attribute values,
-// no 9; the pool files hold status 136 at 0; the formats folder holds no
-// user format; the survey's point is gone.
-// Host stand-in: the starter types digits only, so the codes are 9 and 10
-// (the letters, "*" and the case-blind filter are covered in-process).
+// finds nothing (3150). sqlite3 reads "CodeListBlock": the name record
+// "Tessmark", T10 with its description, code number 7 and attribute values,
+// no T9; the pool files hold status 136 at 0; the formats folder holds no
+// user format; the survey's point is gone. Letters are typed as the
+// keypad types them: the entry-mode icon tapped to letters, a key pressed
+// until its letter comes, and the key's sequence left to end (800 ms).
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -85,6 +87,46 @@ protected:
                 names.push_back(entry.path().filename().string());
         return names;
     }
+    // Script lines typing a text into the focused field: the editor started
+    // and cleared, digits in numeric entry, letters and "*" in alphanumeric
+    // entry by multi-tap (the entry-mode icon switches; each tap handled
+    // before the next key).
+    static std::string typeText(const std::string& text, int dialog)
+    {
+        static const char* const rows[] = {"0/$%", "1STU", "2VWX", "3YZ ", "4JKL", "5MNO",
+                                           "6PQR", "7ABC", "8DEF", "9GHI", "._@&", "-*?!+"};
+        static const char* const keys[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "point", "minus"};
+        const std::string wait = "waitdialog " + std::to_string(dialog) + "\n";
+        const std::string tap = "tap 248 16\n" + wait;
+        std::string out = "key 1\nkey f3\n" + wait;
+        bool alpha = false;
+        for (char c : text)
+        {
+            if (c >= '0' && c <= '9')
+            {
+                if (alpha)
+                    out += tap;
+                alpha = false;
+                out += std::string("key ") + c + "\n";
+                continue;
+            }
+            if (!alpha)
+                out += tap;
+            alpha = true;
+            for (std::size_t row = 0; row < std::size(rows); ++row)
+                if (const char* at = std::strchr(rows[row] + 1, c))
+                {
+                    for (long press = 0; press <= at - rows[row] - 1; ++press)
+                        out += std::string("key ") + keys[row] + "\n";
+                    break;
+                }
+            // The letter is taken when its sequence ends.
+            out += wait + "wait 900\n";
+        }
+        if (alpha)
+            out += tap;
+        return out + wait;
+    }
     // Script lines: a box that closes by itself, then the dialog below.
     static std::string timedBox(const std::string& keyName, int box, int below)
     {
@@ -104,26 +146,29 @@ TEST_F(CodeListRun, CodesAreStoredEditedAndDeletedFormatsDeletedAndTheLastRecord
     script += "status 136 5\n";
     script += key("right", CLRUN_MAIN) + key("enter", CLRUN_MENU);
     script += key("4", CLRUN_VIEWER) + shot("7600-empty.png");
-    // A new code: 9, a description, two attribute values on the next page.
-    script += key("f1", CLRUN_EDITOR) + type("9", CLRUN_EDITOR) + key("enter", CLRUN_EDITOR);
+    // A new code: T9, a description, two attribute values on the next page.
+    script += key("f1", CLRUN_EDITOR) + typeText("T9", CLRUN_EDITOR) + key("enter", CLRUN_EDITOR);
     script += type("55", CLRUN_EDITOR) + key("enter", CLRUN_EDITOR) + shot("7630-page1.png");
     script += key("f3", CLRUN_EDITOR) + type("11", CLRUN_EDITOR) + key("enter", CLRUN_EDITOR);
     script += type("22", CLRUN_EDITOR) + key("enter", CLRUN_EDITOR) + shot("7630-page2.png");
     script += key("f3", CLRUN_EDITOR) + shot("7630-page3.png");
     script += timedBox("f1", CLRUN_SAVED, CLRUN_EDITOR) + shot("7630-offered.png");
-    // 10 offered: code number 7 on the third line, then stored.
+    // T10 offered: code number 7 on the third line, then stored.
     script += key("down", CLRUN_EDITOR) + key("down", CLRUN_EDITOR) + type("7", CLRUN_EDITOR) +
               key("enter", CLRUN_EDITOR) + shot("7630-number.png");
     script += timedBox("f1", CLRUN_SAVED, CLRUN_EDITOR) + shot("7630-next.png");
-    // Back to the list, which shows the first code: 9 is deleted.
+    // Back to the list, which shows the first code.
     script += key("f2", CLRUN_VIEWER) + shot("7600-code.png");
-    script += key("f3", CLRUN_DELETE) + shot("7075.png") + timedBox("f1", CLRUN_DELETED, CLRUN_VIEWER) +
-              shot("7600-after-delete.png");
-    // The filter 10, and 10 edited: a new description stored in place.
-    script += type("10", CLRUN_VIEWER) + key("enter", CLRUN_VIEWER) + shot("7600-filter.png");
+    // The filter "T*" (its enter moves on to the code line, where the right
+    // arrow steps to T10), and T10 edited: a new description stored in place.
+    script += typeText("T*", CLRUN_VIEWER) + key("enter", CLRUN_VIEWER) + shot("7600-filter.png");
+    script += key("right", CLRUN_VIEWER) + shot("7600-t10.png");
     script += key("f2", CLRUN_EDITOR) + key("down", CLRUN_EDITOR) + type("66", CLRUN_EDITOR) +
               key("enter", CLRUN_EDITOR) + shot("7630-edit.png");
     script += timedBox("f1", CLRUN_SAVED, CLRUN_VIEWER) + shot("7600-edited.png");
+    // The list again from "*": T9 first, deleted.
+    script += key("f3", CLRUN_DELETE) + shot("7075.png") + timedBox("f1", CLRUN_DELETED, CLRUN_VIEWER) +
+              shot("7600-after-delete.png");
     // The formats: the selected one (shown first) deleted, then all.
     script += key("esc", CLRUN_MENU) + key("5", CLRUN_FORMATS) + shot("14770.png");
     script += key("right", CLRUN_FORMATS) + shot("14770-right.png") + key("left", CLRUN_FORMATS);
@@ -153,6 +198,7 @@ TEST_F(CodeListRun, CodesAreStoredEditedAndDeletedFormatsDeletedAndTheLastRecord
     expectGolden("7760.png", "w109_formats_box_7760");
     EXPECT_FALSE(same("14770.png", "14770-one.png"));
     EXPECT_FALSE(same("14770.png", "14770-right.png"));
+    EXPECT_FALSE(same("7600-filter.png", "7600-t10.png"));
 
     expectSoundJob();
     // The code list: its name record, then 10 alone with what was entered.
@@ -169,7 +215,7 @@ TEST_F(CodeListRun, CodesAreStoredEditedAndDeletedFormatsDeletedAndTheLastRecord
     ASSERT_GE(code.size(), 13u);
     EXPECT_EQ(code[0], "20");
     EXPECT_EQ(code[1], "i:7");
-    EXPECT_EQ(code[3], "t:10");
+    EXPECT_EQ(code[3], "t:T10");
     EXPECT_EQ(code[4], "t:66");
     EXPECT_EQ(code[6], "t:11");
     EXPECT_EQ(code[10], "t:22");
