@@ -681,8 +681,10 @@ void BM_CodeList(benchmark::State& state)
         sqlite3_stmt* lookup = nullptr;
         sqlite3_stmt* counter = nullptr;
         sqlite3_stmt* first = nullptr;
-        sqlite3_prepare_v2(db, "SELECT fs_recid, fs_object FROM fs_main WHERE fs_itemtype = 20 AND fs_textid = ?", -1,
-                           &lookup, nullptr);
+        sqlite3_prepare_v2(db,
+                           "SELECT fs_recid, fs_object FROM fs_main INDEXED BY index_fs_textid WHERE fs_itemtype = 20 "
+                           "AND fs_textid = ?",
+                           -1, &lookup, nullptr);
         sqlite3_prepare_v2(db, "SELECT count(*) FROM fs_main WHERE fs_itemtype = 20 AND fs_textid GLOB 'T9*'", -1,
                            &counter, nullptr);
         sqlite3_prepare_v2(db, "SELECT fs_recid, fs_object FROM fs_main WHERE fs_itemtype = 20 AND fs_textid GLOB "
