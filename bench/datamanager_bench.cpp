@@ -29,12 +29,26 @@
 // "fix_step_ratio", goal within 2); a refresh on an exact id
 // ("fix_exact_us") beside plain SQLite's indexed lookup of the id
 // ("fix_plain_exact_us", "fix_exact_ratio", goal within 1.5).
+//
+// The code list (7600, 7630) with the codes T1 to T999 stored: the
+// editor's next free code after "T1" (999 lookups until T1000,
+// "code_next_us") beside plain SQLite's indexed lookups of the same texts
+// ("code_plain_next_us", "code_next_ratio", goal within 2); the viewer's
+// activation with the filter "T9*" (its count and first code,
+// "code_filter_us") beside plain SQLite counting the same codes by GLOB and
+// reading the first ("code_plain_filter_us", "code_filter_ratio", goal
+// within 2).
 #include "app/data/manager/DamApplC.h"
 #include "app/data/manager/DamEvd21DlgC.h"
+#include "app/data/manager/DamEvd41DlgC.h"
+#include "app/data/manager/DamEvd42DlgC.h"
 #include "app/data/manager/DamEvd3XDlgC.h"
 #include "app/data/manager/viewers/DamRecordDelete.h"
 #include "app/framework/DlgCmdC.h"
 #include "app/services/JobRecording.h"
+#include "app/services/CodeListManagerC.h"
+#include "app/storage/FSCodelistC.h"
+#include "app/storage/FSCodelistNameC.h"
 #include "app/storage/FSFixedPointC.h"
 #include "app/storage/FSJobC.h"
 #include "app/storage/FSMeasurementC.h"
@@ -611,8 +625,107 @@ void BM_FixedPointList(benchmark::State& state)
     }
     StatusPoolIC::install(&root.pool);
 }
+// The file of the code-list job.
+std::string codeListFile(const std::string& root)
+{
+    for (const auto& entry : fs::directory_iterator(root + "/Internal Memory/DB"))
+        if (entry.path().filename().string().rfind("job-codelistblock-", 0) == 0)
+            return entry.path().string();
+    return {};
+}
+
+void BM_CodeList(benchmark::State& state)
+{
+    const int codes = 999;
+    RootT root;
+    FSStorageC::getInstance()->transaction(FSStorageC::TRANSACTION_BEGIN);
+    for (int i = 1; i <= codes; ++i)
+    {
+        FSCodelistC code;
+        initDefaultCodeRecord(code);
+        code.setCode(("T" + std::to_string(i)).c_str());
+        code.setDescription("bench");
+        code.store();
+    }
+    FSStorageC::getInstance()->transaction(FSStorageC::TRANSACTION_COMMIT);
+    const std::string file = codeListFile(root.root);
+    for (auto _ : state)
+    {
+        DamApplC manager(DamApplC::PAGE_MENU);
+        DamEvd42DlgC editor(manager);
+        editor.codeText().assignNarrow("T1");
+        auto t0 = ClockT::now();
+        const bool found = editor.prepareNextCode();
+        const double next = usSince(t0);
+        if (!found || editor.codeText().differs([] {
+                FixStringT expected;
+                expected.assignNarrow("T1000");
+                return expected;
+            }()))
+            state.SkipWithError("T1000 not offered");
+        DamEvd41DlgC viewer(manager);
+        viewer.filter().assignNarrow("T9*");
+        t0 = ClockT::now();
+        viewer.activate();
+        const double filter = usSince(t0);
+        if (viewer.matches() != 111)
+            state.SkipWithError("the filter does not match 111 codes");
+
+        sqlite3* db = nullptr;
+        if (file.empty() || sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        {
+            state.SkipWithError("no file of the code list");
+            sqlite3_close(db);
+            break;
+        }
+        sqlite3_stmt* lookup = nullptr;
+        sqlite3_stmt* counter = nullptr;
+        sqlite3_stmt* first = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT fs_recid, fs_object FROM fs_main INDEXED BY index_fs_textid WHERE fs_itemtype = 20 "
+                           "AND fs_textid = ?",
+                           -1, &lookup, nullptr);
+        sqlite3_prepare_v2(db, "SELECT count(*) FROM fs_main WHERE fs_itemtype = 20 AND fs_textid GLOB 'T9*'", -1,
+                           &counter, nullptr);
+        sqlite3_prepare_v2(db, "SELECT fs_recid, fs_object FROM fs_main WHERE fs_itemtype = 20 AND fs_textid GLOB "
+                               "'T9*' ORDER BY fs_recid LIMIT 1", -1, &first, nullptr);
+        t0 = ClockT::now();
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        for (int i = 2; i <= codes + 1; ++i)
+        {
+            const std::string text = "T" + std::to_string(i);
+            sqlite3_bind_text(lookup, 1, text.c_str(), -1, SQLITE_TRANSIENT);
+            while (sqlite3_step(lookup) == SQLITE_ROW)
+                benchmark::DoNotOptimize(sqlite3_column_blob(lookup, 1));
+            sqlite3_reset(lookup);
+        }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        const double plainNext = usSince(t0);
+        t0 = ClockT::now();
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_step(counter);
+        benchmark::DoNotOptimize(sqlite3_column_int(counter, 0));
+        sqlite3_step(first);
+        benchmark::DoNotOptimize(sqlite3_column_blob(first, 1));
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        const double plainFilter = usSince(t0);
+        for (sqlite3_stmt* statement : {lookup, counter, first})
+            sqlite3_finalize(statement);
+        sqlite3_close(db);
+
+        state.SetIterationTime(next / 1e6);
+        state.counters["code_next_us"] = next;
+        state.counters["code_plain_next_us"] = plainNext;
+        state.counters["code_next_ratio"] = plainNext > 0 ? next / plainNext : 0;
+        state.counters["code_filter_us"] = filter;
+        state.counters["code_plain_filter_us"] = plainFilter;
+        state.counters["code_filter_ratio"] = plainFilter > 0 ? filter / plainFilter : 0;
+    }
+    CodeListManagerC::destroyInstance();
+}
 } // namespace
 
 BENCHMARK(BM_DataManagerDeleteAndSave)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DataManagerSteps)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FixedPointList)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CodeList)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

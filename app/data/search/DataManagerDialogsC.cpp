@@ -2,7 +2,9 @@
 
 #include "app/data/search/DamEvd11DlgC.h"
 #include "app/data/manager/DamApplC.h"
+#include "app/data/manager/DAMFormatMgrDlgC.h"
 #include "app/data/manager/DamEvd21DlgC.h"
+#include "app/data/manager/DamEvd41DlgC.h"
 #include "app/data/manager/FileListC.h"
 #include "app/data/transfer/DAMDataTransferDlgC.h"
 #include "app/data/transfer/DAMExportDataDlgC.h"
@@ -122,12 +124,14 @@ DialogAdgC* DataManagerDialogsC::createFixedPointListDialog(ApplicationC& dataMa
     return dynamic_cast<DamApplC*>(&dataManager) != nullptr ? new DamEvd21DlgC(dataManager, text) : nullptr;
 }
 
-DialogAdgC* DataManagerDialogsC::createCodeListDialog(ApplicationC& /*dataManager*/)
+// ---- the code lists and the format manager ----
+
+DialogAdgC* DataManagerDialogsC::createCodeListDialog(ApplicationC& dataManager)
 {
-    return nullptr;
+    return dynamic_cast<DamApplC*>(&dataManager) != nullptr ? new DamEvd41DlgC(dataManager) : nullptr;
 }
 
-DialogAdgC* DataManagerDialogsC::createFormatManagerDialog(ApplicationC& /*dataManager*/)
+DialogAdgC* DataManagerDialogsC::createFormatManagerDialog(ApplicationC& dataManager)
 {
-    return nullptr;
+    return dynamic_cast<DamApplC*>(&dataManager) != nullptr ? new DAMFormatMgrDlgC(dataManager) : nullptr;
 }

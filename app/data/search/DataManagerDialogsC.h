@@ -2,10 +2,10 @@
 #include "app/framework/DataManagerDialogsIC.h"
 
 // The data manager's dialogs built so far, in the slot its menu and its
-// start pages open them through: the job browser, the fixed-point list and
-// the data transfer's menu, import source, export and save-as pages. The
-// backup, the code lists and the format manager are not provided yet (their
-// creators answer null, so the "not available" box).
+// start pages open them through: the job browser, the fixed-point list, the
+// code list viewer, the format manager and the data transfer's menu, import
+// source, export and save-as pages. The backup is not provided yet (its
+// creator answers null, so the "not available" box).
 class DataManagerDialogsC : public DataManagerDialogsIC
 {
 public:

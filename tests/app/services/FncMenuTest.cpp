@@ -26,6 +26,7 @@
 #include "app/menus/DlrNotPermitted1DlgC.h"
 #include "app/menus/FncDlgC.h"
 #include "app/menus/FncItemListC.h"
+#include "app/menus/FncMsgBoxTable.h"
 #include "app/menus/MainMenuC.h"
 #include "app/menus/MenuApplC.h"
 #include "app/menus/MenuSettingsDlgC.h"
@@ -917,4 +918,93 @@ TEST_F(FncMenuTest, TheDeleteBoxesCloseAfter1600Ms)
         EXPECT_GE(took, 1600u) << box->getId();
         EXPECT_LT(took, 1800u) << box->getId();
     }
+}
+
+TEST_F(FncMenuTest, DeleteLastRecordShowsItsBoxesInTheirOrder)
+{
+    // The six boxes as built: bar, buttons, display time, beep.
+    struct BoxT
+    {
+        std::int16_t id;
+        std::int16_t bar;
+        std::vector<std::int16_t> buttons;
+        std::int32_t ms;
+        MsgBoxRowT::BeepT beep;
+    } boxes[] = {
+        {3100, 3101, {3102, 3103}, 0, MsgBoxRowT::BEEP_NONE},   {3110, 3111, {3112}, 1600, MsgBoxRowT::BEEP_LONG},
+        {3120, 2, {}, 1600, MsgBoxRowT::BEEP_ALARM},            {3130, 2, {}, 1600, MsgBoxRowT::BEEP_ALARM},
+        {3140, 3141, {3142}, 1600, MsgBoxRowT::BEEP_ALARM},     {3150, 2, {}, 1600, MsgBoxRowT::BEEP_ALARM},
+    };
+    for (const BoxT& b : boxes)
+    {
+        const MsgBoxRowT* row = fncMsgBoxTable().find(b.id);
+        ASSERT_NE(row, nullptr) << b.id;
+        EXPECT_EQ(row->bar, b.bar) << b.id;
+        std::vector<std::int16_t> buttons;
+        for (std::int16_t key : row->softkeys)
+            if (key != MsgBoxRowT::NONE)
+                buttons.push_back(key);
+        EXPECT_EQ(buttons, b.buttons) << b.id;
+        EXPECT_EQ(row->timerMs, b.ms) << b.id;
+        EXPECT_EQ(row->beep, b.beep) << b.id;
+    }
+
+    // Each step before the next: the first that applies shows its box, and
+    // only the last step deletes.
+    makeJob("JOB1");
+    makeJob("JOB2");
+    makeJob("JOB3");
+    struct CaseT
+    {
+        const char* what;
+        std::function<void()> arrange;
+        std::int32_t code;
+        std::vector<std::int32_t> keys;
+        std::vector<int> shown;
+        int deleted;
+    };
+    const CaseT cases[] = {
+        {"1 before 2: another program while recording to the serial interface",
+         [] {
+             recordPointWithCode("JOB1", "P1");
+             devSetStatus(76, 1);
+         },
+         'j', {KEY_ESC}, {3120}, 0},
+        {"2 before 3: serial recording without a last record",
+         [] {
+             FSItemC::clearLastStoredRef();
+             devSetStatus(76, 1);
+         },
+         'k', {KEY_ESC}, {3140}, 0},
+        {"3: no last record", [] { FSItemC::clearLastStoredRef(); }, 'k', {KEY_ESC}, {3150}, 0},
+        {"4 before 6: a station of another job",
+         [] {
+             FSStationC station;
+             station.setJobName("JOB2");
+             station.setAppId('j');
+             ASSERT_TRUE(station.store());
+         },
+         'k', {KEY_ESC}, {3130}, 0},
+        {"5: a measurement that does not load",
+         [] {
+             const FSRecordRefT gone = storeMeasurement("JOB1", "P2", 'k', nullptr);
+             ASSERT_TRUE(FSStorageC::getInstance()->deleteRow(gone, FS_ITEM_MEASUREMENT));
+         },
+         'k', {}, {}, 0},
+        {"5: a code without a measurement before it", [] { storeValue("JOB3", "P3", 'k'); }, 'k', {}, {}, 0},
+        {"6: a point of another job", [] { recordPointWithCode("JOB2", "P4"); }, 96, {KEY_ESC}, {3130}, 0},
+        {"7: asked, no", [] { recordPointWithCode("JOB1", "P5"); }, 'k', {KEY_SOFT4}, {3100}, 0},
+        {"7: asked, yes", [] { recordPointWithCode("JOB1", "P6"); }, 96, {KEY_SOFT1, KEY_ESC}, {3100, 3110}, 111},
+    };
+    for (const CaseT& c : cases)
+    {
+        ASSERT_EQ(devSetStatus(76, 0), 0);
+        ASSERT_EQ(devSetSysAscii(913, "JOB1"), 0);
+        c.arrange();
+        const int before = records("JOB1") + records("JOB2");
+        EXPECT_EQ(boxesOf([&] { deleteLastRecord(c.code); }, c.keys), c.shown) << c.what;
+        EXPECT_EQ(before - records("JOB1") - records("JOB2"), c.deleted) << c.what;
+    }
+    // Right after a deletion: nothing left to delete.
+    EXPECT_EQ(boxesOf([] { deleteLastRecord('k'); }), (std::vector<int>{3150}));
 }
