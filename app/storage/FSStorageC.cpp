@@ -89,8 +89,8 @@ bool FSStorageC::transaction(int kind)
     }
     // Giving a raised cache back frees each of its pages (some 80 ms for a
     // full one): done when the next transaction begins, so that an import's
-    // end does not wait for it.
-    if (kind == TRANSACTION_BEGIN && !m_bulkAliases.empty())
+    // end does not wait for it (a BEGIN inside the open one changes nothing).
+    if (kind == TRANSACTION_BEGIN && !m_bulkAliases.empty() && !m_connection.isInTransaction())
         endBulkInserts();
     return m_connection.exec(keyword) == ISConnectionC::RC_OK;
 }
