@@ -6,7 +6,10 @@
 // written with fprintf; the file read with fgets and strtod and the rows
 // inserted with plain SQLite in one transaction (mode 1: with an exact
 // indexed lookup per id). "ratio" is ours over the reference; goal: export
-// and import under 1 s, within 3x of their references.
+// and import under 1 s, within 3x of their references. The reference's table
+// has one index; the "schema" references insert the same rows into the job
+// file's own structure (two indexes and the counting trigger) with plain
+// SQLite, the work a job's insert cannot leave out.
 #include "app/exchange/fixpoints/FixC.h"
 #include "app/exchange/fixpoints/ImportTransactionC.h"
 #include "app/exchange/userformat/FormatListC.h"
@@ -14,6 +17,7 @@
 #include "app/storage/FSJobC.h"
 #include "app/storage/FSStorageC.h"
 #include "app/storage/FSTypes.h"
+#include "bench/support/JobSchemaBenchSupport.h"
 #include "devices/FSMgr/FSMgrC.h"
 #include "devices/GSI/GsiCodecC.h"
 #include "devices/GSI/GsiPrintfOutputHelperC.h"
@@ -253,20 +257,26 @@ long referenceExport(const std::string& jobFile, const std::string& gsiFile, con
 }
 
 // fgets and strtod over the file, the rows inserted with plain SQLite in one
-// transaction; lookup: an exact indexed lookup of each id first.
-long referenceImport(const std::string& gsiFile, const std::string& dbFile, bool lookup)
+// transaction; lookup: an exact indexed lookup of each id first; jobSchema:
+// into the job file's structure instead of a table of four columns.
+long referenceImport(const std::string& gsiFile, const std::string& dbFile, bool lookup, bool jobSchema = false)
 {
     std::error_code ec;
     fs::remove(dbFile, ec);
     sqlite3* db = nullptr;
     if (sqlite3_open(dbFile.c_str(), &db) != SQLITE_OK)
         return -1;
-    sqlite3_exec(db, "CREATE TABLE p(id TEXT, e REAL, n REAL, h REAL); CREATE INDEX pi ON p(id); BEGIN", nullptr,
-                 nullptr, nullptr);
+    sqlite3_exec(db,
+                 jobSchema ? benchsupport::JOB_SCHEMA_SQL
+                           : "CREATE TABLE p(id TEXT, e REAL, n REAL, h REAL); CREATE INDEX pi ON p(id);",
+                 nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* insert = nullptr;
     sqlite3_stmt* find = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO p VALUES(?,?,?,?)", -1, &insert, nullptr);
-    sqlite3_prepare_v2(db, "SELECT rowid FROM p WHERE id=? LIMIT 1", -1, &find, nullptr);
+    sqlite3_prepare_v2(db, jobSchema ? benchsupport::JOB_INSERT_SQL : "INSERT INTO p VALUES(?,?,?,?)", -1, &insert,
+                       nullptr);
+    sqlite3_prepare_v2(db, jobSchema ? benchsupport::JOB_FIND_SQL : "SELECT rowid FROM p WHERE id=? LIMIT 1", -1,
+                       &find, nullptr);
     FILE* f = std::fopen(gsiFile.c_str(), "rb");
     char line[512];
     long rows = 0;
@@ -289,10 +299,18 @@ long referenceImport(const std::string& gsiFile, const std::string& dbFile, bool
             benchmark::DoNotOptimize(sqlite3_step(find));
             sqlite3_reset(find);
         }
-        sqlite3_bind_text(insert, 1, start, -1, SQLITE_TRANSIENT);
-        sqlite3_bind_double(insert, 2, e);
-        sqlite3_bind_double(insert, 3, n);
-        sqlite3_bind_double(insert, 4, h);
+        if (jobSchema)
+        {
+            const double coordinates[3] = {e, n, h};
+            benchsupport::bindJobRow(insert, start, coordinates);
+        }
+        else
+        {
+            sqlite3_bind_text(insert, 1, start, -1, SQLITE_TRANSIENT);
+            sqlite3_bind_double(insert, 2, e);
+            sqlite3_bind_double(insert, 3, n);
+            sqlite3_bind_double(insert, 4, h);
+        }
         if (sqlite3_step(insert) == SQLITE_DONE)
             ++rows;
         sqlite3_reset(insert);
@@ -346,6 +364,12 @@ void BM_FixedPointsGsi8ExportAndImport(benchmark::State& state)
         t0 = ClockT::now();
         const long ref1 = referenceImport(gsi, root.root + "/ref1.db", true);
         const double import1RefMs = msSince(t0);
+        t0 = ClockT::now();
+        const long schema0 = referenceImport(gsi, root.root + "/schema0.db", false, true);
+        const double import0SchemaMs = msSince(t0);
+        t0 = ClockT::now();
+        const long schema1 = referenceImport(gsi, root.root + "/schema1.db", true, true);
+        const double import1SchemaMs = msSince(t0);
 
         state.counters["job_mb"] = jobMb;
         state.counters["export_ms"] = exportMs;
@@ -357,7 +381,12 @@ void BM_FixedPointsGsi8ExportAndImport(benchmark::State& state)
         state.counters["import1_ms"] = import1Ms;
         state.counters["import1_ref_ms"] = import1RefMs;
         state.counters["import1_ratio"] = import1RefMs > 0 ? import1Ms / import1RefMs : 0;
-        if (lines != n || rows != n || stored0 != n || stored1 != n || ref0 != n || ref1 != n)
+        state.counters["import0_schema_ref_ms"] = import0SchemaMs;
+        state.counters["import0_schema_ratio"] = import0SchemaMs > 0 ? import0Ms / import0SchemaMs : 0;
+        state.counters["import1_schema_ref_ms"] = import1SchemaMs;
+        state.counters["import1_schema_ratio"] = import1SchemaMs > 0 ? import1Ms / import1SchemaMs : 0;
+        if (lines != n || rows != n || stored0 != n || stored1 != n || ref0 != n || ref1 != n || schema0 != n ||
+            schema1 != n)
         {
             const std::string why = "lines " + std::to_string(lines) + ", rows " + std::to_string(rows) +
                                     ", stored " + std::to_string(stored0) + "/" + std::to_string(stored1) +

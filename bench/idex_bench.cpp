@@ -5,6 +5,9 @@
 // The import of the same file as fixed points (file mode, mask 3, the real
 // job storage) beside the tokenizer storing each row with plain SQLite
 // inserts in one transaction: "ratio" again within 3, the import under 1 s.
+// The raw table has no index; "schema_ratio" is the import over the same rows
+// inserted into the job file's own structure (two indexes and the counting
+// trigger) with plain SQLite.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -25,6 +28,7 @@
 #include "app/storage/FSTypes.h"
 #include "devices/SPLMgr/CPLMgr.h"
 #include "devices/SPLMgr/SPLMgrC.h"
+#include "bench/support/JobSchemaBenchSupport.h"
 #include "bench/support/SerialBenchSupport.h"
 #include "devices/FSMgr/FSMgrC.h"
 #include "devices/SPLMgr/StatusPoolIC.h"
@@ -93,7 +97,7 @@ double parseOnce(const std::string& path)
 // Each line split at ',' and ';', every field stripped of blanks and quotes,
 // the numbers converted; with a statement, each row's id and three numbers
 // inserted.
-double tokenizeOnce(const std::string& path, long& rows, sqlite3_stmt* insert = nullptr)
+double tokenizeOnce(const std::string& path, long& rows, sqlite3_stmt* insert = nullptr, bool jobSchema = false)
 {
     const auto start = ClockT::now();
     std::FILE* f = std::fopen(path.c_str(), "r");
@@ -143,11 +147,16 @@ double tokenizeOnce(const std::string& path, long& rows, sqlite3_stmt* insert = 
                 break;
             p = end + 1;
         }
-        if (insert != nullptr)
+        if (insert != nullptr && jobSchema)
+            benchsupport::bindJobRow(insert, id, numbers);
+        if (insert != nullptr && !jobSchema)
         {
             sqlite3_bind_text(insert, 1, id, -1, SQLITE_STATIC);
             for (int i = 0; i < 3; ++i)
                 sqlite3_bind_double(insert, i + 2, numbers[i]);
+        }
+        if (insert != nullptr)
+        {
             sqlite3_step(insert);
             sqlite3_reset(insert);
         }
@@ -218,18 +227,21 @@ double importOnce(const std::string& path, int& stored)
 }
 
 // The tokenizer and plain inserts into a table of one file, in one
-// transaction.
-double rawImportOnce(const std::string& path, const std::string& db, long& rows)
+// transaction; jobSchema: into the job file's structure.
+double rawImportOnce(const std::string& path, const std::string& db, long& rows, bool jobSchema = false)
 {
     std::filesystem::remove(db);
     const auto start = ClockT::now();
     sqlite3* handle = nullptr;
     sqlite3_open(db.c_str(), &handle);
-    sqlite3_exec(handle, "CREATE TABLE points(id TEXT, e REAL, n REAL, h REAL)", nullptr, nullptr, nullptr);
+    sqlite3_exec(handle,
+                 jobSchema ? benchsupport::JOB_SCHEMA_SQL : "CREATE TABLE points(id TEXT, e REAL, n REAL, h REAL)",
+                 nullptr, nullptr, nullptr);
     sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(handle, "INSERT INTO points VALUES(?, ?, ?, ?)", -1, &insert, nullptr);
-    tokenizeOnce(path, rows, insert);
+    sqlite3_prepare_v2(handle, jobSchema ? benchsupport::JOB_INSERT_SQL : "INSERT INTO points VALUES(?, ?, ?, ?)", -1,
+                       &insert, nullptr);
+    tokenizeOnce(path, rows, insert, jobSchema);
     sqlite3_finalize(insert);
     sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(handle);
@@ -256,7 +268,9 @@ void BM_IdexImportBesideRawInserts(benchmark::State& state)
     const int samples = std::getenv("ORLA_BENCH_BRIEF") != nullptr ? 1 : 5;
     std::vector<double> imported;
     std::vector<double> raw;
+    std::vector<double> rawSchema;
     long rows = 0;
+    long schemaRows = 0;
     int stored = 0;
     for (auto _ : state)
     {
@@ -264,13 +278,17 @@ void BM_IdexImportBesideRawInserts(benchmark::State& state)
         {
             imported.push_back(importOnce(path, stored));
             raw.push_back(rawImportOnce(path, base + "/raw.db", rows));
+            rawSchema.push_back(rawImportOnce(path, base + "/schema.db", schemaRows, true));
         }
     }
-    if (stored != ROWS || rows != ROWS)
+    if (stored != ROWS || rows != ROWS || schemaRows != ROWS)
         state.SkipWithError("the import or the raw inserts did not store every row");
     state.counters["import_median_ms"] = benchsupport::median(imported);
     state.counters["raw_median_ms"] = benchsupport::median(raw);
     state.counters["ratio"] = benchsupport::median(imported) / std::max(benchsupport::median(raw), 0.001);
+    state.counters["raw_schema_median_ms"] = benchsupport::median(rawSchema);
+    state.counters["schema_ratio"] =
+        benchsupport::median(imported) / std::max(benchsupport::median(rawSchema), 0.001);
     FSStorageC::destroyInstance();
     StatusPoolIC::install(nullptr);
     SPLMgrIC::install(nullptr);

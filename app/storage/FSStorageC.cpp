@@ -87,10 +87,12 @@ bool FSStorageC::transaction(int kind)
     default:
         return false;
     }
-    const bool ok = m_connection.exec(keyword) == ISConnectionC::RC_OK;
-    if (!m_bulkAliases.empty() && !m_connection.isInTransaction())
+    // Giving a raised cache back frees each of its pages (some 80 ms for a
+    // full one): done when the next transaction begins, so that an import's
+    // end does not wait for it (a BEGIN inside the open one changes nothing).
+    if (kind == TRANSACTION_BEGIN && !m_bulkAliases.empty() && !m_connection.isInTransaction())
         endBulkInserts();
-    return ok;
+    return m_connection.exec(keyword) == ISConnectionC::RC_OK;
 }
 
 void FSStorageC::noteBulkInsert(const std::string& alias)
@@ -191,14 +193,20 @@ bool FSStorageC::insertRow(const std::string& jobName, int contentType, uint8_t 
     }
     if (state != ISDatabaseC::LOOKUP_OK)
         return false;
-    if (m_connection.isInTransaction())
+    const bool inTransaction = m_connection.isInTransaction();
+    if (inTransaction)
         noteBulkInsert(alias);
     else if (!m_bulkAliases.empty())
         endBulkInserts();
     if (alias != m_insertAlias || m_insertValues.size() != 4)
     {
         m_insertAlias = alias;
-        m_insertSql = "INSERT INTO " + alias + ".fs_main VALUES( NULL, ?, ?, ?, ? )";
+        // OR FAIL: no insert of a record can break a constraint (its id is
+        // the row id, the counting trigger changes a count only), and
+        // without ABORT SQLite keeps no statement journal for it: in a
+        // transaction each insert copied the pages it changed (the table's,
+        // both indexes', the count's) into one and dropped it at its end.
+        m_insertSql = "INSERT OR FAIL INTO " + alias + ".fs_main VALUES( NULL, ?, ?, ?, ? )";
         m_insertValues = {ISBindValueT::ofInt(0), ISBindValueT::ofText(std::string()), ISBindValueT::ofInt(0),
                           ISBindValueT::ofBlob(nullptr, 0)};
     }
@@ -209,7 +217,14 @@ bool FSStorageC::insertRow(const std::string& jobName, int contentType, uint8_t 
     const int rc = m_connection.executeWith(m_insertSql, m_insertValues);
     m_insertValues[3].blob = nullptr;
     if (rc != ISConnectionC::RC_OK)
+    {
+        // A full or failing medium undoes the whole transaction then: it is
+        // begun again, so that the caller's later rows do not commit one by
+        // one and its ROLLBACK still leaves the job as it was.
+        if (inTransaction && !m_connection.isInTransaction())
+            m_connection.exec("BEGIN");
         return false;
+    }
     const int64_t rowId = m_connection.lastInsertRowId();
     if (rowId < 1 || rowId > FSRecordRefT::MAX_ROW_ID)
     {

@@ -79,8 +79,8 @@ public:
 
     // Pages of cache a job gets while an open transaction inserts into it
     // (an import): its own cache (ISDatabaseC::JOB_CACHE_PAGES) would spill
-    // the changed pages to the file again and again. Back to its own at the
-    // transaction's end.
+    // the changed pages to the file again and again. Back to its own when
+    // the next transaction begins (or a row is inserted outside one).
     static constexpr int BULK_CACHE_PAGES = 2048;
 
     // Rows read at once when loads walk forwards through a job.
@@ -114,7 +114,7 @@ private:
     const AheadRowT* findRecent(const FSRecordRefT& ref);
     void keepRecent(const FSRecordRefT& ref, uint8_t itemType, uint16_t flags, const std::vector<uint8_t>& blob);
     // The larger cache for a job the open transaction inserts into; the
-    // jobs' own caches again once no transaction is open.
+    // jobs' own caches again when the next transaction begins.
     void noteBulkInsert(const std::string& alias);
     void endBulkInserts();
 
@@ -152,7 +152,7 @@ private:
     static constexpr size_t LOAD_HISTORY = 4;
     int m_lastJobIds[LOAD_HISTORY] = {};
     int64_t m_lastRowIds[LOAD_HISTORY] = {};
-    // The jobs whose cache the open transaction raised.
+    // The jobs whose cache the last transaction's inserts raised.
     std::vector<std::string> m_bulkAliases;
     // The insert statement of the last job inserted into, and its values,
     // reused row after row.

@@ -4,6 +4,8 @@
 #include <functional>
 
 #include "app/storage/FSJobC.h"
+#include "app/storage/FSReadTransactionC.h"
+#include "support/FileSizeLimitC.h"
 
 using namespace storagetest;
 
@@ -451,6 +453,63 @@ TEST_F(FSItemTest, AttachingKeepsTheCallersTransaction)
     EXPECT_FALSE(plat::fileExists(u"\\Internal Memory\\DB\\job-c-01.db"));
     BlobItemC later(10, "C", 1);
     EXPECT_TRUE(later.store());
+}
+
+// An import's inserts in one transaction: the counts the trigger keeps, the
+// job's cache raised for them and back to its own by the next transaction;
+// a medium that fails under an insert leaves the caller's transaction open,
+// so its ROLLBACK still leaves the job as it was.
+TEST_F(FSItemTest, BulkInsertsKeepCountsCacheAndTheCallersRollback)
+{
+    put("A", "A0");
+    std::string alias;
+    int jobId = 0;
+    ASSERT_EQ(db().lookupJob("A", 1, alias, jobId), ISDatabaseC::LOOKUP_OK);
+    const auto cachePages = [&]() {
+        ISResultT result;
+        EXPECT_EQ(storage()->getConnection().query("PRAGMA " + alias + ".cache_size", nullptr, result),
+                  ISConnectionC::RC_ROW);
+        return result.getInt(0);
+    };
+
+    ASSERT_TRUE(storage()->transaction(FSStorageC::TRANSACTION_BEGIN));
+    for (int i = 1; i <= 300; ++i)
+        put("A", "A" + std::to_string(i), i % 2 == 0 ? 10 : 11);
+    EXPECT_EQ(cachePages(), FSStorageC::BULK_CACHE_PAGES);
+    ASSERT_TRUE(storage()->transaction(FSStorageC::TRANSACTION_COMMIT));
+    EXPECT_EQ(storage()->countItems("A", 1, 0), 301);
+    {
+        ISResultT counts;
+        const std::string count = "(SELECT fs_cnt FROM " + alias + ".fs_count WHERE fs_itemtype=";
+        ASSERT_EQ(storage()->getConnection().query("SELECT " + count + "10), " + count + "11)", nullptr, counts),
+                  ISConnectionC::RC_ROW);
+        EXPECT_EQ(counts.getInt(0), 151);
+        EXPECT_EQ(counts.getInt(1), 150);
+    }
+    {
+        FSReadTransactionC read;
+        EXPECT_EQ(cachePages(), ISDatabaseC::JOB_CACHE_PAGES);
+    }
+
+    ASSERT_TRUE(storage()->transaction(FSStorageC::TRANSACTION_BEGIN));
+    {
+        // Room for the journal's header, not for the first page it saves.
+        FileSizeLimitC disk(1000);
+        BlobItemC refused(10, "A", 1);
+        refused.textId = "FULL";
+        EXPECT_FALSE(refused.store());
+    }
+    EXPECT_TRUE(storage()->getConnection().isInTransaction());
+    put("A", "LATE");
+    ASSERT_TRUE(storage()->transaction(FSStorageC::TRANSACTION_ROLLBACK));
+    EXPECT_EQ(storage()->countItems("A", 1, 0), 301);
+    std::vector<FSRecordRefT> refs;
+    EXPECT_TRUE(storage()->findRowsByTextId(nullptr, 1, 10, "LATE", refs));
+    EXPECT_TRUE(refs.empty());
+    ISResultT check;
+    ASSERT_EQ(storage()->getConnection().query("PRAGMA " + alias + ".integrity_check", nullptr, check),
+              ISConnectionC::RC_ROW);
+    EXPECT_STREQ(check.getText(0), "ok");
 }
 
 TEST_F(FSItemTest, JobRecordRoundTripAndJobOperations)
