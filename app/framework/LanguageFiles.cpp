@@ -1,6 +1,7 @@
 #include "app/framework/LanguageFiles.h"
 
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -11,6 +12,7 @@
 
 namespace {
 constexpr std::uint32_t CHUNK = 1000;
+constexpr std::uint32_t COUNT_CHUNK = 64u * 1024u;
 constexpr std::uint32_t MAX_NAME = 32;
 constexpr std::uint32_t MAX_NUMBER_TEXT = 12;
 constexpr std::uint32_t LANGUAGEFILES_FOLDER_SIZE = 256;
@@ -68,11 +70,15 @@ std::uint32_t getFileSize(const char* path)
     plat::FileC file;
     if (!openForReading(path, file))
         return 0;
-    std::uint8_t chunk[CHUNK];
+    // Counted in large reads: a language file is some 200 KB, and the scan
+    // of the folder at each start counted it in 1000-byte reads.
+    std::unique_ptr<std::uint8_t[]> chunk(new (std::nothrow) std::uint8_t[COUNT_CHUNK]);
+    if (!chunk)
+        return 0;
     std::uint32_t total = 0;
     while (true) {
         std::size_t got = 0;
-        if (file.read(chunk, sizeof chunk, got) != plat::Rc::Ok || got == 0)
+        if (file.read(chunk.get(), COUNT_CHUNK, got) != plat::Rc::Ok || got == 0)
             break;
         total += static_cast<std::uint32_t>(got);
         // Past the largest file taken, counting further serves nobody.
@@ -93,6 +99,15 @@ std::uint32_t readFileInto(const char* path, std::uint8_t* buffer, std::uint32_t
     std::uint8_t chunk[CHUNK];
     while (true) {
         std::size_t got = 0;
+        // The whole chunks that fit go straight into the buffer in one read;
+        // only the last, which may not fit, goes through the chunk.
+        const std::uint32_t whole = (length - at) / CHUNK * CHUNK;
+        if (whole > 0) {
+            if (file.read(buffer + at, whole, got) != plat::Rc::Ok || got == 0)
+                break;
+            at += static_cast<std::uint32_t>(got);
+            continue;
+        }
         if (file.read(chunk, sizeof chunk, got) != plat::Rc::Ok || got == 0)
             break;
         if (got > length - at)
@@ -115,12 +130,19 @@ bool readLanguageFileInfo(const char* path, char* name, std::int16_t* fwMain, st
     if (block == nullptr)
         return false;
     const std::uint32_t got = readFileInto(path, block, size);
+    const bool answer = languageImageInfo(block, got, name, fwMain, fwSub, fwSpecial, fwBuild, major, minor);
+    delete[] block;
+    return answer;
+}
+
+bool languageImageInfo(const std::uint8_t* image, std::uint32_t imageLength, char* name, std::int16_t* fwMain,
+                       std::int16_t* fwSub, std::int16_t* fwSpecial, std::int16_t* fwBuild, std::int16_t* major,
+                       std::int16_t* minor)
+{
     UiResourcesC* resources = new (std::nothrow) UiResourcesC();
-    if (resources == nullptr) {
-        delete[] block;
+    if (resources == nullptr)
         return false;
-    }
-    resources->attach(block, got);
+    resources->attach(const_cast<std::uint8_t*>(image), imageLength);
     bool answer = true;
     const std::uint8_t* item = nullptr;
     std::uint32_t length = 0;
@@ -151,7 +173,6 @@ bool readLanguageFileInfo(const char* path, char* name, std::int16_t* fwMain, st
             answer = false;
     }
     delete resources;
-    delete[] block;
     return answer;
 }
 

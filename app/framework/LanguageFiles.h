@@ -16,14 +16,18 @@ constexpr std::uint32_t MAX_LANGUAGE_FILE_SIZE = 16u * 1024u * 1024u;
 QELM_API bool readLanguageFileInfo(const char* path, char* name, std::int16_t* fwMain, std::int16_t* fwSub,
                                    std::int16_t* fwSpecial, std::int16_t* fwBuild, std::int16_t* major,
                                    std::int16_t* minor);
+// The same information from a language file already read into memory.
+QELM_API bool languageImageInfo(const std::uint8_t* image, std::uint32_t imageLength, char* name,
+                                std::int16_t* fwMain, std::int16_t* fwSub, std::int16_t* fwSpecial,
+                                std::int16_t* fwBuild, std::int16_t* major, std::int16_t* minor);
 // The language folder (256 bytes): the device services' path, or the
 // instrument's default "\Internal Memory\System" while they have none.
 QELM_API void getLanguageFolderNarrow(char* buffer);
 // The built-in language's folder: the device services' Windows path, or
 // "\Application Data" while they have none.
 QELM_API void getWindowsFolderNarrow(char* buffer);
-// Bytes of the file, counted by reading it in chunks of 1000; 0 when it
-// cannot be opened.
+// Bytes of the file, counted by reading it to its end (or past the largest
+// language file); 0 when it cannot be opened.
 QELM_API std::uint32_t getFileSize(const char* path);
 // Reads the file in chunks of 1000 into the buffer; a chunk that would not
 // fit is dropped with all after it. Answers the bytes read.

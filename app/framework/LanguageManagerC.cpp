@@ -93,16 +93,20 @@ bool LanguageManagerC::describe(const char* folder, const char16_t* fileName, La
     // bytes) is not offered: loaded, it would fail or show garbled texts.
     std::uint32_t length = 0;
     std::uint8_t* image = readImage(path, length, false);
-    delete[] image;
     if (image == nullptr) {
         if (m_toldDamaged.insert(path).second)
             plat::userWarning("the language file %s is damaged (empty, cut short or not a language file): not offered",
                               path);
         return false;
     }
+    // Name and version come from the image just checked: every start scans
+    // the folder, and reading each file again cost as much as the check.
     char languageName[LanguageDescT::NAME_SIZE] = {};
     std::int16_t fw[4] = {0, 0, 0, 0};
-    if (!readLanguageFileInfo(path, languageName, &fw[0], &fw[1], &fw[2], &fw[3], nullptr, nullptr))
+    const bool described =
+        languageImageInfo(image, length, languageName, &fw[0], &fw[1], &fw[2], &fw[3], nullptr, nullptr);
+    delete[] image;
+    if (!described)
         return false;
     desc = LanguageDescT();
     desc.setName(languageName);

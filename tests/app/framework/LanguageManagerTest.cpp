@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -237,12 +238,34 @@ TEST_F(LanguageManagerTest, NameIsCutTo32BytesAndMissingFilesAreRefused)
 
 TEST_F(LanguageManagerTest, ReadFileIntoDropsTheChunkThatDoesNotFit)
 {
-    write("Internal Memory/System/blob.bin", std::vector<std::uint8_t>(2500, 0x5A));
-    EXPECT_EQ(getFileSize("\\Internal Memory\\System\\blob.bin"), 2500u);
-    std::vector<std::uint8_t> buffer(2100, 0);
-    EXPECT_EQ(readFileInto("\\Internal Memory\\System\\blob.bin", buffer.data(), 2100), 2000u);
-    EXPECT_EQ(buffer[1999], 0x5A);
-    EXPECT_EQ(buffer[2000], 0);
+    // Files beyond one read of the count (a language file is some 200 KB)
+    // as well as small ones: whole 1000-byte chunks in order, the one that
+    // does not fit dropped with all after it.
+    struct CaseT
+    {
+        std::uint32_t fileSize;
+        std::uint32_t bufferSize;
+        std::uint32_t read;
+    };
+    const CaseT cases[] = {
+        {2500, 2100, 2000},
+        {2500, 2500, 2500},
+        {150003, 150003, 150003},
+        {150003, 200000, 150003},
+        {150003, 100500, 100000},
+    };
+    for (const CaseT& c : cases) {
+        std::vector<std::uint8_t> content(c.fileSize);
+        for (std::uint32_t i = 0; i < c.fileSize; ++i)
+            content[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
+        write("Internal Memory/System/blob.bin", content);
+        EXPECT_EQ(getFileSize("\\Internal Memory\\System\\blob.bin"), c.fileSize);
+        std::vector<std::uint8_t> buffer(c.bufferSize, 0);
+        ASSERT_EQ(readFileInto("\\Internal Memory\\System\\blob.bin", buffer.data(), c.bufferSize), c.read)
+            << c.fileSize << " into " << c.bufferSize;
+        EXPECT_TRUE(std::equal(buffer.begin(), buffer.begin() + c.read, content.begin())) << c.fileSize;
+        EXPECT_TRUE(std::all_of(buffer.begin() + c.read, buffer.end(), [](std::uint8_t b) { return b == 0; }));
+    }
     EXPECT_EQ(readFileInto("\\Internal Memory\\System\\blob.bin", nullptr, 2100), 0u);
 }
 
