@@ -14,6 +14,7 @@
 #include "app/displays/ReflectorPositionAdgC.h"
 #include "app/framework/ApplCmdC.h"
 #include "app/framework/PointSearchIC.h"
+#include "app/framework/SettingsServicesIC.h"
 #include "app/framework/UserDlgCmdC.h"
 #include "app/framework/UserApplicationC.h"
 #include "app/programs/height/ChineseOffsetMeasureApplC.h"
@@ -86,6 +87,23 @@ public:
     std::int16_t dialog = -1;
     std::uint8_t enteredMode = 0;
     FSRecordRefT answer;
+};
+
+// The EDM settings as the measurement dialog starts them: the codes noted,
+// an application that does nothing.
+class PlaneSettingsD : public SettingsServicesIC
+{
+public:
+    ApplicationC* createSettingsCommonAppl(std::int32_t) override { return nullptr; }
+    ApplicationC* createSysInfoAppl() override { return nullptr; }
+    ApplicationC* createCommunicationAppl() override { return nullptr; }
+    ApplicationC* createEdmSetupAppl(std::int32_t first, std::int32_t second) override
+    {
+        codes = {first, second};
+        return new PlaneIdleApplC();
+    }
+    void destroySettingsCache() override {}
+    std::vector<std::int32_t> codes;
 };
 
 class PlaneOffsetTest : public HeightFixture
@@ -282,6 +300,32 @@ TEST_F(PlaneOffsetTest, MeasuringTakesEachPointMovesTheFocusOnAndComputesTheFoot
     EXPECT_NEAR(plane().getDistance(), 5.0, 1e-12);
     EXPECT_EQ(result()->getPlanAxes(), PlaneOffsetResultDlgC::AXES_EASTING_NORTHING);
     expectGoldenFrame("w95_plane_11405_floor");
+}
+
+TEST_F(PlaneOffsetTest, TheEdmSettingsOpenWithCode90AndTheMeasurementIsOnTopWhenTheyEnd)
+{
+    PlaneSettingsD settings;
+    SettingsServicesIC* real = SettingsServicesIC::instance();
+    SettingsServicesIC::install(&settings);
+    startPlane();
+    focusPoint(2);
+    EXPECT_TRUE(planeBoxes([&] { ASSERT_TRUE(pressSoftkey(PlaneOffsetDlgC::KEY_MEASURE)); }).empty());
+    ASSERT_EQ(topId(), PlaneOffsetMeaDlgC::DIALOG_ID);
+    EXPECT_TRUE(planeBoxes([&] { ASSERT_TRUE(pressSoftkey(PlaneOffsetMeaDlgC::KEY_EDM)); }).empty());
+    EXPECT_EQ(settings.codes, (std::vector<std::int32_t>{PlaneOffsetMeaDlgC::EDM_PROGRAM_CODE, 0}));
+    EXPECT_FALSE(running());
+    planeBoxes([&] { endSearch(); });
+    SettingsServicesIC::install(real);
+    // Back: the measurement over the input, each once on the stack.
+    ASSERT_TRUE(running());
+    EXPECT_EQ(topId(), PlaneOffsetMeaDlgC::DIALOG_ID);
+    target(FLOOR[1]);
+    EXPECT_TRUE(planeBoxes([&] { ASSERT_TRUE(pressSoftkey(PlaneOffsetMeaDlgC::KEY_MEASURE_RECORD)); }).empty());
+    ASSERT_EQ(topId(), PlaneOffsetDlgC::DIALOG_ID);
+    EXPECT_EQ(plane().point(2).getEast(), 10.0);
+    EXPECT_EQ(input()->focusedPoint(), 3);
+    EXPECT_TRUE(planeBoxes([&] { deliverKey(KEY_ESC); }).empty());
+    EXPECT_FALSE(running());
 }
 
 TEST_F(PlaneOffsetTest, StoringWritesTheTaskTheFixedPointAndTheResultThenBackToTheInput)
