@@ -8,6 +8,7 @@
 #include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
 #include "app/programs/height/ChineseOffsetMeasureApplC.h"
+#include "app/programs/height/OffsetDialogKeys.h"
 #include "app/programs/height/PlaneOffsetMeaDlgC.h"
 #include "app/services/COGOCalDlgC.h"
 #include "app/services/CheckPtDlgC.h"
@@ -96,11 +97,8 @@ void PlaneOffsetDlgC::handleEvent(EventC* event, CommandC*& command)
         next->handleEvent(event, command);
     // The user keys, the trigger keys and the function-key menu have no
     // measurement to work on here.
-    if (command == nullptr && key->getKeyCode() >= KEY_USER1 && key->getKeyCode() <= KEY_SYSTEM)
-    {
-        devBeepAlarm();
-        command = new NopCmdC();
-    }
+    if (command == nullptr)
+        refuseOffsetMeasuringKey(key, this, command);
     if (command != nullptr && command->getTarget() == nullptr)
         command->setTarget(this);
     filterCommand(command);
@@ -126,12 +124,6 @@ void PlaneOffsetDlgC::measure(CommandC*& command)
 void PlaneOffsetDlgC::search(CommandC*& command, bool all, bool enterMode)
 {
     const std::int32_t point = m_app->getPickIndex();
-    if (point == 0)
-    {
-        planeDlgNop(command);
-        planeDlgRunBox<PosFocusDlgC>();
-        return;
-    }
     OcnPlaneOffsetDataC& plane = m_app->getPlaneData();
     FixStringT text;
     if (all)

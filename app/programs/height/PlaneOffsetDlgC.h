@@ -43,7 +43,8 @@ private:
     // Softkey 11396: the measurement dialog over this one for the focused
     // point.
     void measure(CommandC*& command);
-    // Softkeys 11397 to 11399: the point search for the focused point.
+    // Softkeys 11397 to 11399: the point search for the focused point (the
+    // caller has checked that one is focused).
     void search(CommandC*& command, bool all, bool enterMode);
     void compute(CommandC*& command);
 

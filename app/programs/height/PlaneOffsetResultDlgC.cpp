@@ -10,6 +10,7 @@
 #include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
 #include "app/programs/height/ChineseOffsetMeasureApplC.h"
+#include "app/programs/height/OffsetDialogKeys.h"
 #include "app/services/COGORecordDlgC.h"
 #include "app/services/CheckPtDlgC.h"
 #include "app/services/InfoRs232DlgC.h"
@@ -127,15 +128,9 @@ void PlaneOffsetResultDlgC::fillGraphic()
 void PlaneOffsetResultDlgC::handleEvent(EventC* event, CommandC*& command)
 {
     const KeyEvtC* key = KeyEvtC::fromEvent(event);
-    if (key != nullptr && key->getKeyCode() >= KEY_USER1 && key->getKeyCode() <= KEY_SYSTEM)
-    {
-        // Nothing to measure here.
-        devBeepAlarm();
-        delete command;
-        command = new NopCmdC();
-        command->setTarget(this);
+    // Nothing to measure here.
+    if (refuseOffsetMeasuringKey(key, this, command))
         return;
-    }
     UserDialogAdgC::handleEvent(event, command);
     if (key != nullptr && command == nullptr && key->getKeyCode() == KEY_ESC)
     {
