@@ -10,6 +10,8 @@
 #include "app/programs/height/AngleOffsetMeasDlgC.h"
 #include "app/programs/height/ChineseCylinderOffsetMeasDlgC.h"
 #include "app/programs/height/HiddenPointApplC.h"
+#include "app/programs/height/PlaneOffsetDlgC.h"
+#include "app/programs/height/PlaneOffsetResultDlgC.h"
 #include "app/programs/height/SelectMethodDlgC.h"
 #include "app/programs/height/SingleDisOffsetMeasDlgC.h"
 #include "app/services/CurrentJob.h"
@@ -113,8 +115,11 @@ DialogAdgC* ChineseOffsetMeasureApplC::createDialog(std::int32_t kind)
         return new SingleDisOffsetMeasDlgC(this);
     case KIND_CYLINDER:
         return new ChineseCylinderOffsetMeasDlgC(this);
+    case KIND_PLANE:
+        return new PlaneOffsetDlgC(this);
+    case KIND_PLANE_RESULT:
+        return new PlaneOffsetResultDlgC(this);
     default:
-        // The plane method's input and result come with the plane method.
         return nullptr;
     }
 }
@@ -196,10 +201,9 @@ void ChineseOffsetMeasureApplC::onSelection(CommandC*& command, std::int32_t cho
         command = makeApplStartCommand(new HiddenPointApplC(HiddenPointApplC::START_OFFSETS));
         return;
     case SelectMethodDlgC::CHOICE_PLANE:
-        // Until the plane method is built in the selection stays.
         delete command;
         command = new NopCmdC();
-        showNotAvailableBox(SelectMethodDlgC::LINE_PLANE);
+        switchDialog(KIND_PLANE);
         return;
     default:
         return;
@@ -232,6 +236,16 @@ void ChineseOffsetMeasureApplC::routeDialogCommand(CommandC*& command)
     case ChineseCylinderOffsetMeasDlgC::DIALOG_ID:
         if (value == VALUE_END)
             endProgram(command, false);
+        return;
+    case PlaneOffsetDlgC::DIALOG_ID:
+    case PlaneOffsetResultDlgC::DIALOG_ID:
+        // The plane method alternates between its input and its result.
+        if (value == VALUE_GO_ON)
+        {
+            delete command;
+            command = new NopCmdC();
+            switchDialog(from->getId() == PlaneOffsetDlgC::DIALOG_ID ? KIND_PLANE_RESULT : KIND_PLANE);
+        }
         return;
     default:
         return;
@@ -283,11 +297,16 @@ bool ChineseOffsetMeasureApplC::start()
     }
     else if (m_pickPending != 0)
     {
-        // The point picked in the point search is taken by the plane
-        // method, which comes with its dialogs.
+        // Back from the point search of the plane method: its choice into
+        // the selected point, and no two plane points on one spot.
         m_pickPending = 0;
+        m_pointTaken = m_plane.takePickedPoint(m_pickIndex) ? 1 : 0;
+        if (m_pickIndex != 0)
+            m_plane.checkDistinctPoints();
     }
-    if (m_current != nullptr && getTopDialog() != m_current)
+    // A dialog over the current one (the plane's measurement, back from the
+    // EDM settings) is still held: nothing goes twice onto the stack.
+    if (m_current != nullptr && !holdsDialog(m_current))
         pushDialog(m_current);
     ApplicationC::start();
     return true;

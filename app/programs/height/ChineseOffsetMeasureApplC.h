@@ -73,8 +73,7 @@ public:
     bool isPickPending() const { return m_pickPending != 0; }
 
 private:
-    // A new dialog of the kind, or null (no dialog for it, or the plane
-    // method, which is not built in yet).
+    // A new dialog of the kind, or null (no dialog for it).
     DialogAdgC* createDialog(std::int32_t kind);
     bool topIsFunctionMenu() const;
     // One of the program's own dialogs (deleted by their slots, not where

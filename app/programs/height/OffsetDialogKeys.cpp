@@ -3,6 +3,7 @@
 #include "app/framework/DevFacade.h"
 #include "app/framework/DlgCmdC.h"
 #include "app/framework/KeyCodes.h"
+#include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
 #include "app/framework/UserKeyFunctionsIC.h"
 #include "app/menus/EdmTargetToggle.h"
@@ -52,4 +53,15 @@ void handleOffsetDialogKey(std::int32_t code, std::uint8_t quickFunctionCode, st
     default:
         return;
     }
+}
+
+bool refuseOffsetMeasuringKey(const KeyEvtC* key, EventHandlerC* dialog, CommandC*& command)
+{
+    if (key == nullptr || key->getKeyCode() < KEY_USER1 || key->getKeyCode() > KEY_SYSTEM)
+        return false;
+    devBeepAlarm();
+    delete command;
+    command = new NopCmdC();
+    command->setTarget(dialog);
+    return true;
 }

@@ -6,6 +6,7 @@
 #include "app/framework/KeyCodes.h"
 #include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
+#include "app/programs/height/OffsetDialogKeys.h"
 #include "app/services/CodeListManagerC.h"
 #include "app/services/MeasuredValues.h"
 
@@ -50,15 +51,8 @@ void SelectMethodDlgC::handleEvent(EventC* event, CommandC*& command)
 {
     // The user keys, the trigger keys and the function-key menu have nothing
     // to work on before a method is chosen.
-    const KeyEvtC* key = KeyEvtC::fromEvent(event);
-    if (key != nullptr && key->getKeyCode() >= KEY_USER1 && key->getKeyCode() <= KEY_SYSTEM)
-    {
-        devBeepAlarm();
-        delete command;
-        command = new NopCmdC();
-        command->setTarget(this);
+    if (refuseOffsetMeasuringKey(KeyEvtC::fromEvent(event), this, command))
         return;
-    }
     UserDialogAdgC::handleEvent(event, command);
 }
 

@@ -22,6 +22,7 @@
 #include "app/programs/height/OCNInsertInfoC.h"
 #include "app/programs/height/OCNNotPosC.h"
 #include "app/programs/height/OCNRecResultC.h"
+#include "app/programs/height/PlaneOffsetDlgC.h"
 #include "app/programs/height/SelectMethodDlgC.h"
 #include "app/programs/height/SingleDisOffsetMeasDlgC.h"
 #include "app/storage/FSHipTargetC.h"
@@ -33,7 +34,6 @@ using namespace heighttest;
 
 constexpr int OCN_BOX_SERIAL = 6250;
 constexpr int OCN_BOX_NO_DISTANCE = 6080;
-constexpr int OCN_BOX_NOT_AVAILABLE = 6755;
 constexpr double OCN_PI = 3.141592653589793;
 
 class OffsetsProgramTest : public HeightFixture
@@ -73,7 +73,8 @@ protected:
         for (int id : boxesOf(call, escapes))
             if (id != SelectMethodDlgC::DIALOG_ID && id != AngleOffsetMeasDlgC::DIALOG_ID &&
                 id != SingleDisOffsetMeasDlgC::DIALOG_ID && id != ChineseCylinderOffsetMeasDlgC::DIALOG_ID &&
-                id != HipMeasDlgC::FIRST_DIALOG && id != ChineseOffsetMeasureApplC::FNC_DIALOG)
+                id != HipMeasDlgC::FIRST_DIALOG && id != ChineseOffsetMeasureApplC::FNC_DIALOG &&
+                id != PlaneOffsetDlgC::DIALOG_ID)
                 out.push_back(id);
         return out;
     }
@@ -146,10 +147,9 @@ TEST_F(OffsetsProgramTest, TheHiddenPointRunsAboveAndItsEndBringsTheSelectionBac
     ocnBoxes([&] { deliverKey(KEY_ESC); });
     EXPECT_TRUE(running());
     EXPECT_EQ(topId(), SelectMethodDlgC::DIALOG_ID);
-    // The plane method is not built in: its box, the selection stays.
-    EXPECT_EQ(ocnBoxes([&] { ASSERT_TRUE(pressSoftkey(SelectMethodDlgC::KEY_PLANE)); }),
-              std::vector<int>{OCN_BOX_NOT_AVAILABLE});
-    EXPECT_EQ(topId(), SelectMethodDlgC::DIALOG_ID);
+    // The plane method after it; escape in its input ends the program.
+    EXPECT_TRUE(ocnBoxes([&] { ASSERT_TRUE(pressSoftkey(SelectMethodDlgC::KEY_PLANE)); }).empty());
+    EXPECT_EQ(topId(), PlaneOffsetDlgC::DIALOG_ID);
     ocnBoxes([&] { deliverKey(KEY_ESC); });
     EXPECT_FALSE(running());
 }

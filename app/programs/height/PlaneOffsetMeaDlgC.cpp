@@ -1,0 +1,352 @@
+#include "app/programs/height/PlaneOffsetMeaDlgC.h"
+
+#include "app/adgets/AngleAdgC.h"
+#include "app/adgets/CoordinateAdgC.h"
+#include "app/adgets/DistanceAdgC.h"
+#include "app/adgets/PointNoAdgC.h"
+#include "app/adgets/SoftkeysAdgC.h"
+#include "app/adgets/StringAdgC.h"
+#include "app/adgets/TitleStringAdgC.h"
+#include "app/framework/DevFacade.h"
+#include "app/framework/DlgCmdC.h"
+#include "app/framework/EventC.h"
+#include "app/framework/KeyCodes.h"
+#include "app/framework/KeyEvtC.h"
+#include "app/framework/NopCmdC.h"
+#include "app/framework/SettingsServicesIC.h"
+#include "app/menus/MenuSupport.h"
+#include "app/programs/height/ChineseOffsetMeasureApplC.h"
+#include "app/programs/height/OffsetDialogKeys.h"
+#include "app/services/CheckDist1DlgC.h"
+#include "app/services/EdmPrismServices.h"
+#include "app/services/JobRecording.h"
+#include "app/services/MeasuredValues.h"
+#include "app/services/MeasurementWrappers.h"
+#include "app/services/PointIds.h"
+#include "app/services/UnitTexts.h"
+#include "platform/CoreTypes.h"
+
+namespace
+{
+constexpr std::uint8_t PLANEMEA_CODE = OcnPlaneOffsetDataC::PROGRAM_CODE;
+constexpr unsigned short PLANEMEA_REFLECTOR_HEIGHT = 87;
+constexpr unsigned short PLANEMEA_DISTANCE_MEASURED = 160;
+constexpr unsigned short PLANEMEA_EDM_MODE = 161;
+constexpr unsigned short PLANEMEA_PRISM_TYPE = 130;
+constexpr unsigned short PLANEMEA_HZ = 21;
+constexpr unsigned short PLANEMEA_V = 22;
+constexpr unsigned short PLANEMEA_HORIZONTAL = 32;
+constexpr unsigned short PLANEMEA_EASTING = 81;
+constexpr unsigned short PLANEMEA_NORTHING = 82;
+constexpr unsigned short PLANEMEA_ATMOSPHERE_PPM = 522;
+constexpr unsigned short PLANEMEA_PRISM_CONSTANT = 58;
+constexpr unsigned short PLANEMEA_PROJECTION_PPM = 524;
+
+double planeMeaValue(unsigned short id, VALUE_RELATION relation)
+{
+    double display = INVALID_DOUBLE;
+    double value = INVALID_DOUBLE;
+    getSysValueOrInvalid(id, relation, display, value);
+    return value;
+}
+
+bool planeMeaDistance()
+{
+    return devGetStatusOr(PLANEMEA_DISTANCE_MEASURED, 0) == 1;
+}
+
+void planeMeaNop(CommandC*& command)
+{
+    delete command;
+    command = new NopCmdC();
+}
+} // namespace
+
+PlaneOffsetMeaDlgC::PlaneOffsetMeaDlgC(ChineseOffsetMeasureApplC* application)
+    : UserDialogAdgC(DIALOG_ID), m_app(application), m_command(0, -1), m_reflectorHeight(INVALID_DOUBLE),
+      m_v(INVALID_DOUBLE), m_hz(INVALID_DOUBLE), m_distance{INVALID_DOUBLE, INVALID_DOUBLE},
+      m_live{INVALID_DOUBLE, INVALID_DOUBLE}, m_measured{INVALID_DOUBLE, INVALID_DOUBLE}, m_distanceMeasured(0)
+{
+    m_pointField = new PointNoAdgC(POINT_ID, &m_pointId, &m_command);
+    m_pointField->addOptions(1);
+    m_reflectorField = new DistanceAdgC(REFLECTOR_HEIGHT, &m_reflectorHeight, &m_command, 0, INVALID_DOUBLE);
+    m_vField = new AngleAdgC(11051, &m_v, nullptr, 22);
+    m_hzField = new AngleAdgC(11052, &m_hz, nullptr, 21);
+    m_distanceFields[0] = new DistanceAdgC(11053, &m_distance[0], nullptr, 0, INVALID_DOUBLE);
+    m_distanceFields[1] = new DistanceAdgC(11054, &m_distance[1], nullptr, 0, INVALID_DOUBLE);
+    double* coordinates[4] = {&m_live[0], &m_live[1], &m_measured[0], &m_measured[1]};
+    for (int i = 0; i < 4; ++i)
+        m_coordinateFields[i] =
+            new CoordinateAdgC(static_cast<std::int16_t>(11055 + i), coordinates[i], nullptr, 0, INVALID_DOUBLE);
+    for (int i = 0; i < 4; ++i)
+        m_infoFields[i] = new StringAdgC(static_cast<std::int16_t>(11059 + i), &m_info[i], nullptr);
+    m_title.loadText(TITLE_TEXT);
+    m_titleField = new TitleStringAdgC(TITLE, &m_title);
+    m_softkeys = new SoftkeysAdgC(SOFTKEY_BAR);
+    for (const std::int16_t key : {KEY_MEASURE_RECORD, KEY_EDM, KEY_TAKE, KEY_MEASURE, KEY_RECORD})
+        m_softkeys->addSoftkey(key, &m_command);
+}
+
+PlaneOffsetMeaDlgC::~PlaneOffsetMeaDlgC()
+{
+    hide();
+    delete m_softkeys;
+    delete m_titleField;
+    for (StringAdgC* field : m_infoFields)
+        delete field;
+    for (CoordinateAdgC* field : m_coordinateFields)
+        delete field;
+    for (DistanceAdgC* field : m_distanceFields)
+        delete field;
+    delete m_hzField;
+    delete m_vField;
+    delete m_reflectorField;
+    delete m_pointField;
+}
+
+bool PlaneOffsetMeaDlgC::isUsable() const
+{
+    bool usable = UserDialogAdgC::isUsable() && m_pointField->isUsable() && m_reflectorField->isUsable() &&
+                  m_vField->isUsable() && m_hzField->isUsable() && m_titleField->isUsable() &&
+                  m_softkeys->isUsable();
+    for (const DistanceAdgC* field : m_distanceFields)
+        usable = usable && field->isUsable();
+    for (const CoordinateAdgC* field : m_coordinateFields)
+        usable = usable && field->isUsable();
+    for (const StringAdgC* field : m_infoFields)
+        usable = usable && field->isUsable();
+    return usable;
+}
+
+void PlaneOffsetMeaDlgC::activate()
+{
+    m_reflectorHeight = planeMeaValue(PLANEMEA_REFLECTOR_HEIGHT, VALUE_CURRENT);
+    m_pointId.assign(m_app->getPlaneData().pointId(m_app->getPickIndex()));
+    m_hz = planeMeaValue(PLANEMEA_HZ, VALUE_CURRENT);
+    formatWholeNumber(planeMeaValue(PLANEMEA_ATMOSPHERE_PPM, VALUE_CURRENT), m_info[0]);
+    getPrismTypeText(m_info[1], devGetStatusOr(PLANEMEA_PRISM_TYPE, 0));
+    formatThousandths(planeMeaValue(PLANEMEA_PRISM_CONSTANT, VALUE_CURRENT), m_info[2]);
+    formatWholeNumber(planeMeaValue(PLANEMEA_PROJECTION_PPM, VALUE_CURRENT), m_info[3]);
+    refreshLive();
+    refreshMeasured();
+    devMeasAngle();
+    m_distanceMeasured = 0;
+    UserDialogAdgC::activate();
+}
+
+void PlaneOffsetMeaDlgC::refreshLive()
+{
+    m_v = planeMeaValue(PLANEMEA_V, VALUE_CURRENT);
+    m_hz = planeMeaValue(PLANEMEA_HZ, VALUE_CURRENT);
+    const bool measured = planeMeaDistance();
+    m_live[0] = measured ? planeMeaValue(PLANEMEA_EASTING, VALUE_CURRENT) : INVALID_DOUBLE;
+    m_live[1] = measured ? planeMeaValue(PLANEMEA_NORTHING, VALUE_CURRENT) : INVALID_DOUBLE;
+}
+
+void PlaneOffsetMeaDlgC::refreshMeasured()
+{
+    if (!planeMeaDistance())
+    {
+        // The distances keep what they showed.
+        m_measured[0] = INVALID_DOUBLE;
+        m_measured[1] = INVALID_DOUBLE;
+        return;
+    }
+    m_distance[0] = planeMeaValue(PLANEMEA_HORIZONTAL, VALUE_LAST_MEASUREMENT);
+    m_distance[1] = m_distance[0];
+    m_measured[0] = planeMeaValue(PLANEMEA_EASTING, VALUE_LAST_MEASUREMENT);
+    m_measured[1] = planeMeaValue(PLANEMEA_NORTHING, VALUE_LAST_MEASUREMENT);
+}
+
+void PlaneOffsetMeaDlgC::close(CommandC*& command)
+{
+    delete command;
+    auto* closing = new DlgCmdC(DIALOG_ID);
+    closing->setOperation(this, DLG_OP_CLOSE);
+    closing->setTarget(this);
+    command = closing;
+}
+
+void PlaneOffsetMeaDlgC::takeAndClose(CommandC*& command)
+{
+    const std::int32_t selected = m_app->getPickIndex();
+    const bool inRange = selected >= 1 && selected <= OcnPlaneOffsetDataC::POINT_COUNT;
+    // A number outside 1 to 4 counts as taken.
+    if (inRange && !m_app->getPlaneData().takeMeasuredPoint(selected))
+    {
+        planeMeaNop(command);
+        return;
+    }
+    m_app->setPointTaken(true);
+    close(command);
+}
+
+void PlaneOffsetMeaDlgC::measure(CommandC*& command)
+{
+    runDistanceMeasurement(PLANEMEA_CODE);
+    refreshLive();
+    refreshMeasured();
+    // Set whatever the outcome: Take then reads what the device holds.
+    m_distanceMeasured = 1;
+    if (command == nullptr)
+        command = new NopCmdC();
+}
+
+void PlaneOffsetMeaDlgC::measureRecordTake(CommandC*& command)
+{
+    if (!checkPointIdUsable(m_pointId, true) || runDistanceMeasurement(PLANEMEA_CODE) != 1)
+    {
+        planeMeaNop(command);
+        refreshLive();
+        refreshMeasured();
+        return;
+    }
+    refreshMeasured();
+    recordMeasurement(PLANEMEA_CODE, 0, false, m_pointId, nullptr, true, true);
+    takeAndClose(command);
+}
+
+void PlaneOffsetMeaDlgC::take(CommandC*& command)
+{
+    if (!checkPointIdUsable(m_pointId, true))
+    {
+        planeMeaNop(command);
+        return;
+    }
+    checkDoublePointId(m_pointId, 0, false, false);
+    takeAndClose(command);
+}
+
+void PlaneOffsetMeaDlgC::recordTake(CommandC*& command)
+{
+    if (planeMeaDistance())
+    {
+        recordMeasurement(PLANEMEA_CODE, 0, false, m_pointId, nullptr, true, true);
+        FixStringT copy(m_pointId);
+        checkDoublePointId(copy, 0, false, false);
+    }
+    else
+    {
+        CheckDist1DlgC box;
+        box.run();
+    }
+    takeAndClose(command);
+    refreshMeasured();
+}
+
+void PlaneOffsetMeaDlgC::handleEvent(EventC* event, CommandC*& command)
+{
+    const std::int32_t type = event != nullptr ? event->getType() : UI_EVENT_NONE;
+    if (type != UI_EVENT_KEY && type != UI_EVENT_MEASUREMENT)
+    {
+        UserDialogAdgC::handleEvent(event, command);
+        return;
+    }
+    if (EventHandlerC* next = getNextHandler())
+        next->handleEvent(event, command);
+    if (command == nullptr && type == UI_EVENT_MEASUREMENT)
+    {
+        refreshLive();
+        const short mode = devGetStatusOr(PLANEMEA_EDM_MODE, 0);
+        // Tracking modes bring new distances with the angles.
+        if (mode == 5 || mode == 9)
+            refreshMeasured();
+        command = new NopCmdC();
+    }
+    const KeyEvtC* key = KeyEvtC::fromEvent(event);
+    if (command == nullptr && key != nullptr)
+    {
+        switch (key->getKeyCode())
+        {
+        case KEY_ESC:
+            // Nothing taken: the input dialog keeps its focus.
+            m_app->setPointTaken(false);
+            close(command);
+            break;
+        case KEY_USER1:
+        case KEY_USER2:
+            handleOffsetDialogKey(key->getKeyCode(), PLANEMEA_CODE, PLANEMEA_CODE, m_app, command);
+            refreshLive();
+            refreshMeasured();
+            break;
+        case KEY_TRIGGER_2:
+            measure(command);
+            break;
+        case KEY_TRIGGER_1:
+            measureRecordTake(command);
+            break;
+        default:
+            break;
+        }
+    }
+    if (command != nullptr && command->getTarget() == nullptr)
+        command->setTarget(this);
+    filterCommand(command);
+}
+
+void PlaneOffsetMeaDlgC::filterCommand(CommandC*& command)
+{
+    if (command == nullptr || command->getKind() != CMD_KIND_USER_DLG)
+    {
+        UserDialogAdgC::filterCommand(command);
+        return;
+    }
+    const EventHandlerC* from = command->getTarget();
+    if (from == m_pointField)
+    {
+        checkDoublePointId(m_pointId, 0, false, false);
+        planeMeaNop(command);
+        return;
+    }
+    if (from == m_reflectorField)
+    {
+        devSetSysValue(PLANEMEA_REFLECTOR_HEIGHT, m_reflectorHeight, false);
+        refreshMeasured();
+        planeMeaNop(command);
+        return;
+    }
+    if (from != m_softkeys)
+    {
+        UserDialogAdgC::filterCommand(command);
+        return;
+    }
+    switch (m_softkeys->getPressedSoftkey())
+    {
+    case KEY_MEASURE_RECORD:
+        measureRecordTake(command);
+        return;
+    case KEY_EDM:
+    {
+        SettingsServicesIC* settings = SettingsServicesIC::instance();
+        delete command;
+        command = startOrNotAvailable(
+            settings != nullptr ? settings->createEdmSetupAppl(EDM_PROGRAM_CODE, 0) : nullptr, KEY_EDM);
+        if (command != nullptr)
+            command->setTarget(this);
+        return;
+    }
+    case KEY_TAKE:
+        if (m_distanceMeasured != 0)
+        {
+            take(command);
+            return;
+        }
+        planeMeaNop(command);
+        {
+            CheckDist1DlgC box;
+            box.run();
+        }
+        return;
+    case KEY_MEASURE:
+        delete command;
+        command = nullptr;
+        measure(command);
+        return;
+    case KEY_RECORD:
+        recordTake(command);
+        return;
+    default:
+        planeMeaNop(command);
+        return;
+    }
+}
