@@ -96,6 +96,27 @@ TemplateT parseTemplate(const char* t)
     return out;
 }
 
+// The template parsed last, kept with its text: a job's lines come from a
+// handful of templates, one after the other.
+const TemplateT& parsedTemplate(const char* t)
+{
+    thread_local std::string s_text;
+    thread_local TemplateT s_parsed;
+    thread_local bool s_valid = false;
+    if (t == nullptr)
+    {
+        static const TemplateT s_none;
+        return s_none;
+    }
+    if (!s_valid || s_text != t)
+    {
+        s_parsed = parseTemplate(t);
+        s_text = t;
+        s_valid = true;
+    }
+    return s_parsed;
+}
+
 bool readStatus(unsigned short id, short& value)
 {
     StatusPoolIC* pool = StatusPoolIC::instance();
@@ -123,6 +144,65 @@ std::string last8(const char* text)
     return s.size() > 8 ? s.substr(s.size() - 8) : s;
 }
 
+// A number as "%0*lld" writes it: a minus sign, then the digits filled with
+// '0' on the left to `width` characters in all. Made by hand: a line's
+// words went through the C library's format parsing a dozen times.
+std::size_t putInteger(char* out, long long value, int width)
+{
+    char reversed[24];
+    int n = 0;
+    const bool minus = value < 0;
+    unsigned long long magnitude = minus ? 0ULL - static_cast<unsigned long long>(value)
+                                         : static_cast<unsigned long long>(value);
+    do
+    {
+        reversed[n++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    std::size_t length = 0;
+    if (minus)
+        out[length++] = '-';
+    for (int fill = n + (minus ? 1 : 0); fill < width; ++fill)
+        out[length++] = '0';
+    while (n > 0)
+        out[length++] = reversed[--n];
+    out[length] = '\0';
+    return length;
+}
+
+// One word put together as snprintf into its 160 characters would: the
+// text stops at 159.
+class WordT
+{
+public:
+    void put(char c)
+    {
+        if (m_length + 1 < sizeof m_text)
+            m_text[m_length++] = c;
+    }
+    void put(const char* text)
+    {
+        for (; *text != '\0'; ++text)
+            put(*text);
+    }
+    void put(const std::string& text) { put(text.c_str()); }
+    void putNumber(long long value, int width = 0)
+    {
+        char buf[32];
+        putInteger(buf, value, width);
+        put(buf);
+    }
+    const char* text()
+    {
+        m_text[m_length] = '\0';
+        return m_text;
+    }
+
+private:
+    char m_text[160] = {};
+    std::size_t m_length = 0;
+};
+
 // The digits of a non-negative number: rounded to an integer, the last
 // `width` digits when longer, zero-filled to `width`.
 std::string digits(double scaled, int width)
@@ -132,7 +212,7 @@ std::string digits(double scaled, int width)
     if (r >= wrap)
         r = std::fmod(r, wrap);
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%0*lld", width, static_cast<long long>(r));
+    putInteger(buf, static_cast<long long>(r), width);
     return buf;
 }
 
@@ -253,7 +333,7 @@ short GsiCodecC::encode(const char* formatTemplate, unsigned short size, char* l
     const char* start = gsi16 && capacity >= 2 ? "*" : "";
     std::strcpy(line, start);
 
-    const TemplateT tpl = parseTemplate(formatTemplate);
+    const TemplateT& tpl = parsedTemplate(formatTemplate);
     if (tpl.stCount == 0)
         return DEV_RC_FAILED;
 
@@ -323,7 +403,7 @@ short GsiCodecC::encode(const char* formatTemplate, unsigned short size, char* l
     // other digit writes the entry read last into every word.
     const bool readEach = tpl.firstDigit == '1' || tpl.firstDigit == '2';
     std::string out = start;
-    char word[160];
+    out.reserve(capacity);
     for (unsigned short wi : tpl.words)
     {
         if (readEach)
@@ -332,26 +412,36 @@ short GsiCodecC::encode(const char* formatTemplate, unsigned short size, char* l
             negative = cur.display < 0.0;
         }
         const char* text = cur.text != nullptr ? cur.text : "";
-        word[0] = '\0';
+        WordT word;
         const bool distanceLike = isDistanceLikeWord(wi, cur);
         if ((wi == 11 && !distanceLike) || wi == 41)
         {
             const std::string data = gsi16 ? zeroPad(text, 16) : last8(text);
+            word.putNumber(wi);
             if (blocks)
-                std::snprintf(word, sizeof word, "%d%04ld+%s ", wi, block, data.c_str());
+                word.putNumber(block, 4);
             else
-                std::snprintf(word, sizeof word, "%d....+%s ", wi, data.c_str());
+                word.put("....");
+            word.put('+');
+            word.put(data);
+            word.put(' ');
         }
         else if ((wi >= 42 && wi <= 49) || wi == 71 || wi == 73 || ((wi == 72 || wi == 74) && !distanceLike))
         {
             const std::string data = gsi16 ? zeroPad(text, 16) : last8(text);
-            std::snprintf(word, sizeof word, "%d....+%s ", wi, data.c_str());
+            word.putNumber(wi);
+            word.put("....+");
+            word.put(data);
+            word.put(' ');
         }
         else if (wi == 51)
         {
             if (cur.text != nullptr && cur.text[0] == '+')
                 cur.text[0] = '0';
-            std::snprintf(word, sizeof word, "%d....+%s ", wi, zeroPad(cur.text, gsi16 ? 16 : 8).c_str());
+            word.putNumber(wi);
+            word.put("....+");
+            word.put(zeroPad(cur.text, gsi16 ? 16 : 8));
+            word.put(' ');
         }
         else if (wi == 21 || wi == 22)
         {
@@ -365,20 +455,27 @@ short GsiCodecC::encode(const char* formatTemplate, unsigned short size, char* l
             if (!usable(angle))
                 continue; // no value: no word
             const double magnitude = std::fabs(angle);
+            std::string data;
             if (gsi16)
             {
                 // Scaled by 1e6 and cut, then a tenth of that: five decimals.
                 // Half a millionth is added first so that a value held as
                 // 4.99999999999 for 5 is not cut to 4.99999.
                 const double micro = std::trunc(magnitude * 1000000.0 + 0.5);
-                const std::string data = digits(std::floor(micro / 10.0), 16);
-                std::snprintf(word, sizeof word, "%d.%d%d%d+%s ", wi, info1, info2, au, data.c_str());
+                data = digits(std::floor(micro / 10.0), 16);
             }
             else
             {
-                std::snprintf(word, sizeof word, "%d.%d%d%d+%s ", wi, info1, info2, au,
-                              digits(magnitude * angleScale, 8).c_str());
+                data = digits(magnitude * angleScale, 8);
             }
+            word.putNumber(wi);
+            word.put('.');
+            word.putNumber(info1);
+            word.putNumber(info2);
+            word.putNumber(au);
+            word.put('+');
+            word.put(data);
+            word.put(' ');
         }
         else if (isDistanceWord(wi) || distanceLike)
         {
@@ -413,9 +510,14 @@ short GsiCodecC::encode(const char* formatTemplate, unsigned short size, char* l
                 data = digits(value * gsi8LengthScale(du, lengthScale), 8);
             }
             // A three-digit index leaves two points before the unit digit.
-            std::snprintf(word, sizeof word, wi >= 100 ? "%d..%d%c%s " : "%d...%d%c%s ", wi, du, sign, data.c_str());
+            word.putNumber(wi);
+            word.put(wi >= 100 ? ".." : "...");
+            word.putNumber(du);
+            word.put(sign);
+            word.put(data);
+            word.put(' ');
         }
-        out += word;
+        out += word.text();
     }
     out += END_OF_LINE;
     if (out.size() + 1 > capacity)

@@ -1,6 +1,5 @@
 #include "app/exchange/export/GsiWordLists.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "app/exchange/export/OutputChannel.h"
@@ -91,6 +90,17 @@ const GsiSectionMarkT GSI_SECTION_MARKS[] = {
     {160, "#Remote Height-Result&#"},
 };
 
+// Appends the text to the buffer as far as it holds, always ended: what
+// snprintf made of the template and the mark, without its format parsing
+// for every record.
+std::size_t appendBounded(char* buffer, std::size_t size, std::size_t at, const char* text)
+{
+    while (*text != '\0' && at + 1 < size)
+        buffer[at++] = *text++;
+    buffer[at] = '\0';
+    return at;
+}
+
 bool gsiKindKnown(int kind)
 {
     if (kind == GSI_KIND_NONE)
@@ -117,10 +127,12 @@ bool buildGsiTemplate(int recordKind, bool exportVariant, int gsiMask, char* buf
     for (const GsiWordListT& list : GSI_WORD_LISTS)
         if (list.kind == recordKind && (list.mask < 0 || list.mask == gsiMask))
             words = exportVariant ? list.exportWords : list.recordingWords;
-    if (words == nullptr)
-        std::snprintf(buffer, size, "%s", GSI_HEADER);
-    else
-        std::snprintf(buffer, size, "%s,%s", GSI_HEADER, words);
+    std::size_t at = appendBounded(buffer, size, 0, GSI_HEADER);
+    if (words != nullptr)
+    {
+        at = appendBounded(buffer, size, at, ",");
+        appendBounded(buffer, size, at, words);
+    }
     return true;
 }
 
@@ -137,7 +149,7 @@ bool buildSectionMark(int recordKind, char* buffer, std::size_t size)
     const char* mark = findSectionMark(recordKind);
     if (buffer == nullptr || size == 0 || mark == nullptr)
         return false;
-    std::snprintf(buffer, size, "%s", mark);
+    appendBounded(buffer, size, 0, mark);
     // The mask digit stands for the mark's last '&' (one mark has a literal one).
     if (char* amp = std::strrchr(buffer, '&'))
         *amp = static_cast<char>('0' + devGetStatusOr(GSI_MASK_STATUS, 0));

@@ -491,25 +491,34 @@ short JobMeasC::dispatchRecord()
 
 void JobMeasC::publishMeasurementCodes(FSMeasurementC& measurement)
 {
+    // Most measurements carry no code: the empty pair is the same two
+    // records every time, made once rather than allocated a measurement.
+    static const FSThematicCodingValueC s_noValue;
+    static const FSCodingSchemeC s_noScheme;
     FSRecordRefT link;
     measurement.getLinkedRef(link);
-    auto value = std::make_unique<FSThematicCodingValueC>();
-    auto scheme = std::make_unique<FSCodingSchemeC>();
-    bool linked = link.isValid() && link.type == FS_ITEM_THEMATIC_CODING && value->load(link);
-    if (linked)
+    std::unique_ptr<FSThematicCodingValueC> value;
+    std::unique_ptr<FSCodingSchemeC> scheme;
+    if (link.isValid() && link.type == FS_ITEM_THEMATIC_CODING)
     {
-        FSRecordRefT schemeRef;
-        value->getCodingSchemeRef(schemeRef);
-        linked = schemeRef.isValid() && scheme->load(schemeRef);
-    }
-    if (!linked)
-    {
-        // Nothing of an earlier measurement's code may show with this one.
         value = std::make_unique<FSThematicCodingValueC>();
         scheme = std::make_unique<FSCodingSchemeC>();
+        FSRecordRefT schemeRef;
+        bool linked = value->load(link);
+        if (linked)
+        {
+            value->getCodingSchemeRef(schemeRef);
+            linked = schemeRef.isValid() && scheme->load(schemeRef);
+        }
+        if (!linked)
+        {
+            value.reset();
+            scheme.reset();
+        }
     }
-    formatCodingScheme(scheme.get(), m_gsiMode);
-    formatThematicCodingValue(value.get(), m_gsiMode);
+    // Nothing of an earlier measurement's code may show with this one.
+    formatCodingScheme(scheme ? scheme.get() : &s_noScheme, m_gsiMode);
+    formatThematicCodingValue(value ? value.get() : &s_noValue, m_gsiMode);
 }
 
 short JobMeasC::exportMeasurement(FSMeasurementC& measurement)

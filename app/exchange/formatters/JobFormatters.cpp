@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "app/exchange/export/RecordFieldWriters.h"
 #include "app/exchange/formatters/FieldTable.h"
@@ -92,9 +93,21 @@ PpmInForceT ppmInForce(FSMeasurementC& measurement)
 // never reads "-000".
 void makePpmText(char (&text)[64], double ppmSum, double reflectorConstant)
 {
+    // A job's measurements mostly share their corrections and prism: the
+    // text made last is kept for the same two values (compared bit for bit).
+    thread_local double s_lastValues[2] = {};
+    thread_local char s_lastText[64] = {};
+    const double values[2] = {ppmSum, reflectorConstant};
+    if (s_lastText[0] != '\0' && std::memcmp(values, s_lastValues, sizeof values) == 0)
+    {
+        std::memcpy(text, s_lastText, sizeof text);
+        return;
+    }
     std::snprintf(text, sizeof text, "%+04.0f%+04.0f", ppmSum, reflectorConstant * 1000.0);
     if (std::fabs(ppmSum) < 1.0 && text[0] == '-')
         text[0] = '+';
+    std::memcpy(s_lastValues, values, sizeof values);
+    std::memcpy(s_lastText, text, sizeof s_lastText);
 }
 
 const char* purposeText(int purpose)

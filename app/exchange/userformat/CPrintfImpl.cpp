@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "app/exchange/userformat/CAdaptorQuill.h"
 #include "app/exchange/userformat/CFormat.h"
@@ -545,9 +547,42 @@ std::size_t CPrintfImpl::formatAngleValue(double value, char* output, std::size_
     const double circle = fullCircleOf(unit);
     if (circle == 0.0)
         return length;
-    char circleText[WORK_SIZE];
-    formatDouble(circle, circleText, sizeof circleText, conversion, precision, upper, strip, alternate, cut);
-    if (std::strcmp(circleText, output) == 0)
+    // The full circle prints the same for every angle of a column: the text
+    // made last is kept with the conversion it was made by.
+    struct CircleT
+    {
+        double circle = 0.0;
+        char conversion = 0;
+        int precision = 0;
+        bool upper = false;
+        bool strip = false;
+        bool alternate = false;
+        bool cut = false;
+        std::string text;
+        bool same(const CircleT& other) const
+        {
+            return std::memcmp(&circle, &other.circle, sizeof circle) == 0 && conversion == other.conversion &&
+                   precision == other.precision && upper == other.upper && strip == other.strip &&
+                   alternate == other.alternate && cut == other.cut;
+        }
+    };
+    thread_local CircleT s_last;
+    CircleT asked;
+    asked.circle = circle;
+    asked.conversion = conversion;
+    asked.precision = precision;
+    asked.upper = upper;
+    asked.strip = strip;
+    asked.alternate = alternate;
+    asked.cut = cut;
+    if (s_last.conversion == 0 || !asked.same(s_last))
+    {
+        char circleText[WORK_SIZE];
+        formatDouble(circle, circleText, sizeof circleText, conversion, precision, upper, strip, alternate, cut);
+        asked.text = circleText;
+        s_last = std::move(asked);
+    }
+    if (s_last.text == output)
         length = formatDouble(0.0, output, size, conversion, precision, upper, strip, alternate, cut);
     return length;
 }
