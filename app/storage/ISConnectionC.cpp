@@ -16,6 +16,11 @@ enum StatementKindT
     KIND_OTHER,  // run once, not kept (pragmas and the like)
     KIND_ROWS,   // a query, row change or transaction statement: kept for reuse
     KIND_SCHEMA, // changes what kept statements refer to: drops them first
+    // ATTACH and DETACH: run once, the kept statements stay. SQLite marks
+    // every statement stale on a DETACH and prepares it again at its next
+    // step (one that names a file no longer attached fails there as its
+    // fresh prepare would); an ATTACH leaves them valid.
+    KIND_ATTACH,
 };
 
 bool startsWithWord(const char* text, const char* end, const char* word)
@@ -57,7 +62,12 @@ StatementKindT kindOf(const char* text, const char* end)
         if (startsWithWord(text, end, word))
             return KIND_ROWS;
     }
-    for (const char* word : {"ATTACH", "DETACH", "CREATE", "DROP", "ALTER", "ANALYZE", "VACUUM"})
+    for (const char* word : {"ATTACH", "DETACH"})
+    {
+        if (startsWithWord(text, end, word))
+            return KIND_ATTACH;
+    }
+    for (const char* word : {"CREATE", "DROP", "ALTER", "ANALYZE", "VACUUM"})
     {
         if (startsWithWord(text, end, word))
             return KIND_SCHEMA;
@@ -345,7 +355,7 @@ int ISConnectionC::runText(std::string_view sql, const ValuesT* values, ISResult
                 letGo();
                 return rc;
             }
-            if (kind == KIND_SCHEMA || sqlite3_stmt_readonly(statement) == 0)
+            if (kind == KIND_SCHEMA || kind == KIND_ATTACH || sqlite3_stmt_readonly(statement) == 0)
                 reportChangeFailure(rc);
             // Constraint failures and the like: reported, the text goes on.
             setError(error, sqlite3_errmsg(m_db));

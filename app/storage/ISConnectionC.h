@@ -21,8 +21,10 @@ struct sqlite3_stmt;
 // statement (SELECT, INSERT, UPDATE, DELETE, BEGIN, COMMIT, ROLLBACK) are
 // prepared once and kept under their text, so a text that names an
 // attached job is kept for that job; values are always bound.
-// Attaching, detaching, any schema statement and closing drop every kept
-// statement.
+// Any schema statement and closing drop every kept statement. Attaching
+// and detaching keep them: SQLite prepares each again at its next step
+// after a DETACH (one naming a file no longer attached fails as a fresh
+// prepare would), and an ATTACH leaves them as they are.
 class ISConnectionC
 {
 public:

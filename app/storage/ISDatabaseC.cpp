@@ -214,6 +214,12 @@ bool ISDatabaseC::open()
 
     if (!createTable(TABLE_JOBS) || !createIndex(INDEX_JOBS))
         return false;
+    // Every job attached past the limit marks two rows by alias (the one
+    // detached and its own), each with a time of use above the newest:
+    // rows and newest found through these indexes, not by walks over the
+    // registry. Lookup aids only: without them the same rows are found.
+    m_connection.exec("CREATE INDEX main.index_fs_dbname ON fs_jobs ( fs_dbname ASC );"
+                      "CREATE INDEX main.index_fs_lastused ON fs_jobs ( fs_lastused ASC );");
     attachExistingJobs();
     return true;
 }

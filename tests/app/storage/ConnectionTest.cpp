@@ -225,10 +225,12 @@ TEST(ISConnection, AKeptStatementInUseIsNotHandedOutTwice)
     EXPECT_EQ(c.keptCount(), 1u);
 }
 
-// Attaching, detaching and schema statements drop the kept statements, so a
-// text naming an alias reads the file attached under it now; a holder still
-// standing on a dropped statement, even past the close, lets go safely.
-TEST(ISConnection, AttachDetachSchemaAndCloseDropKeptStatements)
+// A kept text naming an alias reads the file attached under it now: after a
+// DETACH it fails as a fresh prepare would, and after the next ATTACH it
+// reads the new file, so attaching and detaching keep the statements.
+// Schema statements and closing drop them; a holder still standing on a
+// dropped statement, even past the close, lets go safely.
+TEST(ISConnection, KeptStatementsFollowTheAttachedFileAndSchemaAndCloseDropThem)
 {
     TempRootC root;
     ASSERT_TRUE(root.valid());
@@ -254,7 +256,13 @@ TEST(ISConnection, AttachDetachSchemaAndCloseDropKeptStatements)
     EXPECT_EQ(value(), 1);
     EXPECT_EQ(c.keptCount(), 1u);
     ASSERT_EQ(c.exec("DETACH _job01"), 0);
-    EXPECT_EQ(c.keptCount(), 0u);
+    EXPECT_EQ(c.keptCount(), 1u);
+    std::string error;
+    {
+        ISResultT r;
+        EXPECT_EQ(c.query("SELECT i FROM _job01.t;", nullptr, r, &error), ISConnectionC::RC_ERROR);
+    }
+    EXPECT_EQ(error, "no such table: _job01.t");
     ASSERT_EQ(attach(b), 0);
     EXPECT_EQ(value(), 2);
 
