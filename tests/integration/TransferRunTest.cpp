@@ -11,10 +11,12 @@
 // again with the stick made full while save-as shows (its capacity): the
 // question (14905) answered 1, the failure box, the first file unchanged
 // and no scratch file left; then the export dialog's own check of the full
-// stick (6450). The job names are digits: the starter's keys type digits.
+// stick (6450); the internal memory as target writes the same file to its
+// jobs folder. The job names are digits: the starter's keys type digits.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -99,6 +101,10 @@ TEST_F(TransferRun, AJobExportedFromTheMenusAndAFailedOverwriteKeepsTheFirstFile
     s += key("f4", EXISTS) + shot("14905.png") + key("f1", STICK_FULL) + shot("failure.png") + key("f4", EXPORT);
     s += "# check unchanged\n";
     s += key("f4", STICK_FULL) + shot("6450.png") + key("f4", EXPORT);
+    // The internal memory as target: right of the stick; no stick check, the
+    // file manager on its jobs folder, the same save-as and status dialog.
+    s += key("right", EXPORT) + key("f4", PICKER) + key("f4", PICKER) + key("f3", SAVE_AS) + key("f4", DONE) +
+         key("f1", EXPORT);
     s += key("esc", MENU) + shot("14500-again.png") + key("esc", MAIN);
     s += "# check unchanged\n";
     const std::string scriptFile = file("script.txt");
@@ -134,5 +140,19 @@ TEST_F(TransferRun, AJobExportedFromTheMenusAndAFailedOverwriteKeepsTheFirstFile
         exported.string() + "' '" + root.root() + "' '" ORLA_BINARY_DIR "/run_job_records' 0 2>&1; echo exit $?");
     EXPECT_NE(check.find("exit 0"), std::string::npos) << check;
     EXPECT_FALSE(fs::exists(fs::path(root.root()) / "Hard Disk" / "data.tmp"));
+    // The same job and format written to the internal memory's jobs folder.
+    EXPECT_EQ(bytes(fs::path(root.root()) / "Internal Memory" / "Jobs" / "DEFAULT.GSI"), bytes(work / "first-export"));
+
+    // The survey's job and the file the menus wrote, for the job export's own
+    // driver to write again and compare byte for byte (a later CTest entry).
+    if (const char* out = std::getenv("ORLA_TRANSFER_RUN_JOB"); out != nullptr && *out != 0)
+    {
+        const std::string db = jobFileWith(10);
+        ASSERT_FALSE(db.empty()) << "no job with measurements";
+        fs::remove_all(out);
+        fs::create_directories(out);
+        fs::copy_file(db, fs::path(out) / fs::path(db).filename());
+        fs::copy_file(exported, fs::path(out) / "exported.gsi");
+    }
 }
 } // namespace transferrun

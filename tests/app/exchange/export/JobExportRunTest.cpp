@@ -146,7 +146,8 @@ TEST_F(JobExportRunJobs, TheSurveyRunsJobInGsiUserFormatAndDxf)
     };
     const CaseT cases[] = {
         {"gsi8-mask0.gsi", 0, 0, 0}, {"gsi8-mask1.gsi", 0, 1, 0}, {"gsi8-mask2.gsi", 0, 2, 0},
-        {"gsi16-mask2.gsi", 0, 2, 1}, {"user.csv", 5, 0, 0},      {"points.dxf", 4, 0, 0},
+        {"gsi16-mask2.gsi", 0, 2, 1}, {"gsi16-mask0.gsi", 0, 0, 1}, {"user.csv", 5, 0, 0},
+        {"points.dxf", 4, 0, 0},
     };
     const fs::path out(to);
     fs::remove_all(out);
