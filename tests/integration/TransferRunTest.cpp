@@ -53,6 +53,26 @@ protected:
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
+    // The values a system text has in the two user files of the system
+    // values: its 32-byte record (unit 0 marks a text, the id at byte 4, the
+    // text from byte 12, 18 bytes).
+    std::vector<std::string> textInUserFiles(int id) const
+    {
+        std::vector<std::string> values;
+        for (const char* name : {"SPLUSER1.conf", "SPLUSER2.conf"})
+        {
+            const std::string file = bytes(fs::path(root.root()) / "Internal Memory" / "System" / name);
+            for (std::size_t at = 0; at + 32 <= file.size(); at += 32)
+                if (file.compare(at, 4, std::string(4, '\0')) == 0 &&
+                    static_cast<unsigned char>(file[at + 4]) == (id & 0xff) &&
+                    static_cast<unsigned char>(file[at + 5]) == (id >> 8))
+                {
+                    const std::string value = file.substr(at + 12, 18);
+                    values.push_back(value.substr(0, value.find('\0')));
+                }
+        }
+        return values;
+    }
 };
 
 TEST_F(TransferRun, AJobExportedFromTheMenusAndAFailedOverwriteKeepsTheFirstFile)
@@ -130,6 +150,12 @@ TEST_F(TransferRun, AJobExportedFromTheMenusAndAFailedOverwriteKeepsTheFirstFile
     {
         const std::vector<int> stored = statusInUserFiles(id);
         EXPECT_NE(std::find(stored.begin(), stored.end(), value), stored.end()) << id;
+    }
+    for (const auto& [id, value] : std::vector<std::pair<int, std::string>>{{1102, "GSI"}, {1014, "GSI"}})
+    {
+        const std::vector<std::string> stored = textInUserFiles(id);
+        EXPECT_NE(std::find(stored.begin(), stored.end(), value), stored.end())
+            << id << ": " << testing::PrintToString(stored);
     }
     const fs::path exported = fs::path(root.root()) / "Hard Disk" / "Jobs" / "DEFAULT.GSI";
     EXPECT_EQ(bytes(exported), bytes(work / "first-export"));
