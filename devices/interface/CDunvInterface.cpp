@@ -91,6 +91,8 @@ short okOrFailed(int managerResult)
 CDunvInterface* CDunvInterface::s_poDunv = nullptr;
 namespace {
 std::mutex g_CDunvInterfaceInstanceMutex;
+// The made interface, for the lock-free way in (null while none is made).
+std::atomic<CDunvInterface*> g_CDunvInterfacePublished{nullptr};
 }
 
 CDunvInterface::CDunvInterface() = default;
@@ -100,11 +102,16 @@ CDunvInterface::~CDunvInterface() = default;
 
 CDunvInterface* CDunvInterface::GetInstance()
 {
+    // Every facade call comes here (an export writes some forty pool entries
+    // a record): once made, the interface is taken without the lock.
+    if (CDunvInterface* made = g_CDunvInterfacePublished.load(std::memory_order_acquire))
+        return made;
     // The animation threads reach the interface too: the first caller of
     // any thread creates it, exactly once.
     std::lock_guard<std::mutex> lock(g_CDunvInterfaceInstanceMutex);
     if (s_poDunv == nullptr)
         s_poDunv = new (std::nothrow) CDunvInterface();
+    g_CDunvInterfacePublished.store(s_poDunv, std::memory_order_release);
     return s_poDunv;
 }
 
@@ -113,6 +120,7 @@ void CDunvInterface::DestroyInstance()
     if (SystemMgrIC* mgr = PROVIDER(SystemMgrIC))
         mgr->destroyAll();
     std::lock_guard<std::mutex> lock(g_CDunvInterfaceInstanceMutex);
+    g_CDunvInterfacePublished.store(nullptr, std::memory_order_release);
     delete s_poDunv;
     s_poDunv = nullptr;
 }

@@ -6,7 +6,6 @@
 #include "app/framework/DevFacade.h"
 #include "app/framework/FixStringT.h"
 #include "app/framework/TimeStampT.h"
-#include "devices/SPLMgr/TPLMgrIC.h"
 #include "platform/CoreTypes.h"
 
 namespace
@@ -19,16 +18,6 @@ const unsigned short FIELD_ANGLE_ID = 21;
 const TEXT_ID FIELD_HZ_LEFT_TEXT = 1822;
 const TEXT_ID FIELD_HZ_RIGHT_TEXT = 1823;
 
-// A record writes forty-odd entries: they go to the pool's manager
-// directly, as the facade would pass them, without taking the device
-// interface's lock for each; the facade only while no manager is installed.
-short poolWrite(unsigned short id, const char* text, double value, SPL_UNIT kind, char precision)
-{
-    if (TPLMgrIC* pool = TPLMgrIC::instance())
-        return pool->setData(id, text, value, kind, precision, false);
-    return devSetTempPoolData(id, text, value, kind, precision, false);
-}
-
 char fieldAnglePrecision()
 {
     char* text = nullptr;
@@ -36,27 +25,20 @@ char fieldAnglePrecision()
     double value = 0.0;
     SPL_UNIT kind = SPL_UNIT_TEXT;
     char precision = 0;
-    if (readPoolEntry(FIELD_ANGLE_PRECISION_ENTRY, text, display, value, kind, precision) != 0 ||
+    if (devGetTempPoolData(FIELD_ANGLE_PRECISION_ENTRY, text, display, value, kind, precision) != 0 ||
         kind == SPL_UNIT_TEXT || !std::isfinite(value) || !(value < INVALID_DOUBLE) || std::fabs(value) > 127.0)
         return FIELD_NO_PRECISION;
     return static_cast<char>(static_cast<int>(value));
 }
 } // namespace
 
-short readPoolEntry(unsigned short id, char*& text, double& display, double& value, SPL_UNIT& kind, char& precision)
-{
-    if (TPLMgrIC* pool = TPLMgrIC::instance())
-        return pool->getData(id, text, display, value, kind, precision);
-    return devGetTempPoolData(id, text, display, value, kind, precision);
-}
-
 short writeNumberValue(unsigned short id, double value, SPL_UNIT userUnit, SPL_UNIT gsiUnit, bool gsiMode)
 {
     if (!gsiMode)
-        return poolWrite(id, "", value, userUnit, FIELD_NO_PRECISION);
+        return devSetTempPoolData(id, "", value, userUnit, FIELD_NO_PRECISION, false);
     const double stored = value < INVALID_DOUBLE ? value : 0.0;
     const char precision = gsiUnit == SPL_UNIT_ANGLE ? fieldAnglePrecision() : FIELD_NO_PRECISION;
-    return poolWrite(id, "", stored, gsiUnit, precision);
+    return devSetTempPoolData(id, "", stored, gsiUnit, precision, false);
 }
 
 short writeTextValue(unsigned short id, const char* text, bool strip)
@@ -73,7 +55,7 @@ short writeTextValue(unsigned short id, const char* text, bool strip)
         if (*start == '\0')
             start = given + std::strlen(given) - 1;
     }
-    return poolWrite(id, start, 0.0, SPL_UNIT_TEXT, FIELD_NO_PRECISION);
+    return devSetTempPoolData(id, start, 0.0, SPL_UNIT_TEXT, FIELD_NO_PRECISION, false);
 }
 
 short writeTimeStamp(const TimeStampT* stamp, bool gsiMode)

@@ -14,10 +14,6 @@ inline constexpr short FIELD_NO_TIME_STAMP = 10;
 // The precision byte of an entry that has none.
 inline constexpr char FIELD_NO_PRECISION = static_cast<char>(255);
 
-// One entry read as devGetTempPoolData reads it, from the pool's manager
-// directly: a line reads a dozen entries, and the facade's way takes the
-// device interface's lock for each.
-short readPoolEntry(unsigned short id, char*& text, double& display, double& value, SPL_UNIT& kind, char& precision);
 // The pool's answer: 0 written, 2 a refused value, 5 an id it does not hold.
 short writeNumberValue(unsigned short id, double value, SPL_UNIT userUnit, SPL_UNIT gsiUnit, bool gsiMode);
 // A text of at most 17 characters; strip drops a leading sign, then leading

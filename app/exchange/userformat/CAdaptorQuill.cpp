@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/exchange/export/RecordFieldWriters.h"
 #include "app/exchange/userformat/CFormat.h"
 #include "app/framework/DevFacade.h"
 #include "app/services/UnitTexts.h"
@@ -140,7 +139,7 @@ bool CAdaptorQuill::readEntry(std::uint16_t valueId)
     double value = 0.0;
     SPL_UNIT kind = SPL_UNIT_TEXT;
     char precision = 0;
-    if (readPoolEntry(valueId, text, display, value, kind, precision) != 0)
+    if (devGetTempPoolData(valueId, text, display, value, kind, precision) != 0)
         return false;
     std::memset(m_text, 0, sizeof m_text);
     if (kind == SPL_UNIT_TEXT && text != nullptr)
