@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/storage/FSCorrectionsC.h"
+#include "app/storage/FSKeptRecordT.h"
 #include "app/storage/FSMeasurementIteratorC.h"
 #include "app/storage/FSOrientationResultC.h"
 #include "app/storage/FSStationC.h"
@@ -17,6 +18,26 @@ constexpr double PI = 3.14159265358979;
 constexpr double TWO_PI = 6.28318530717958;
 constexpr double TWICE_EARTH_RADIUS = 12756000.0;
 constexpr double INVERSE_TWICE_EARTH_RADIUS = 7.839448102853559e-08;
+
+// The records in force that measurements link to, kept while they repeat
+// (a job's measurements mostly share them).
+FSKeptRecordT<FSCorrectionsC>& keptCorrections()
+{
+    thread_local FSKeptRecordT<FSCorrectionsC> kept;
+    return kept;
+}
+
+FSKeptRecordT<FSStationC>& keptStation()
+{
+    thread_local FSKeptRecordT<FSStationC> kept;
+    return kept;
+}
+
+FSKeptRecordT<FSOrientationResultC>& keptOrientation()
+{
+    thread_local FSKeptRecordT<FSOrientationResultC> kept;
+    return kept;
+}
 } // namespace
 
 FSMeasurementC::FSMeasurementC()
@@ -114,6 +135,13 @@ void FSMeasurementC::getCorrectionsRef(FSRecordRefT& ref)
     getLinkedRef(ref, FS_ITEM_CORRECTIONS, m_correctionsRef, true);
 }
 
+const FSCorrectionsC* FSMeasurementC::getCorrectionsInForce()
+{
+    FSRecordRefT ref;
+    getCorrectionsRef(ref);
+    return ref.isValid() ? keptCorrections().load(ref) : nullptr;
+}
+
 void FSMeasurementC::getStationRef(FSRecordRefT& ref)
 {
     getLinkedRef(ref, FS_ITEM_STATION, m_stationRef, true);
@@ -135,9 +163,10 @@ int FSMeasurementC::compute()
     m_easting = m_northing = m_height = m_horizontalDistance = m_heightDifference = INVALID_DOUBLE;
     if (!isValidDouble(m_v) || !isValidDouble(m_slopeDistance))
         return COMPUTED_NONE;
-    FSCorrectionsC corrections;
-    if (!m_correctionsRef.isValid() || !corrections.load(m_correctionsRef))
+    const FSCorrectionsC* kept = m_correctionsRef.isValid() ? keptCorrections().load(m_correctionsRef) : nullptr;
+    if (kept == nullptr)
         return COMPUTED_NONE;
+    const FSCorrectionsC& corrections = *kept;
     const double k = corrections.getRefractionCoefficient();
     const double s = m_slopeDistance;
 
@@ -153,21 +182,23 @@ int FSMeasurementC::compute()
         q * (1.0 + (corrections.getProjectionPpm() + corrections.getHeightReductionPpm()) * 1e-06) * s *
         std::fabs(std::sin(v));
 
-    FSStationC station;
-    if (!m_stationRef.isValid() || !station.load(m_stationRef))
+    const FSStationC* keptAt = m_stationRef.isValid() ? keptStation().load(m_stationRef) : nullptr;
+    if (keptAt == nullptr)
         return COMPUTED_DISTANCE;
+    const FSStationC& station = *keptAt;
     if (!isValidDouble(station.getInstrumentHeight()) || !isValidDouble(m_targetHeight))
         return COMPUTED_NONE;
     m_heightDifference = (station.getInstrumentHeight() - m_targetHeight) + h0;
     m_height = station.getHeight() + m_heightDifference;
 
-    FSOrientationResultC orientation;
-    if (!m_orientationRef.isValid() || !orientation.load(m_orientationRef))
+    const FSOrientationResultC* orientation =
+        m_orientationRef.isValid() ? keptOrientation().load(m_orientationRef) : nullptr;
+    if (orientation == nullptr)
         return COMPUTED_HEIGHT;
     // The orientation holds for the face it was taken in; a measurement in
     // the other face looks the opposite way.
     const bool faceTwo = m_v > PI;
-    const double turn = orientation.getOrientationFlag() == faceTwo ? PI : 0.0;
+    const double turn = orientation->getOrientationFlag() == faceTwo ? PI : 0.0;
     const double t = std::fmod(m_hz + turn + TWO_PI, TWO_PI);
     m_easting = station.getEasting() + grid * std::sin(t);
     m_northing = station.getNorthing() + grid * std::cos(t);
@@ -212,10 +243,11 @@ double FSMeasurementC::getHorizontalDistance()
 bool FSMeasurementC::removeIndividualPpm(double distance, double& out)
 {
     out = distance;
-    FSCorrectionsC corrections;
-    if (!m_correctionsRef.isValid() || !corrections.load(m_correctionsRef) || !isValidDouble(distance))
+    const FSCorrectionsC* corrections =
+        m_correctionsRef.isValid() ? keptCorrections().load(m_correctionsRef) : nullptr;
+    if (corrections == nullptr || !isValidDouble(distance))
         return false;
-    out = distance / (1.0 + corrections.getIndividualPpm() * 1e-06);
+    out = distance / (1.0 + corrections->getIndividualPpm() * 1e-06);
     return true;
 }
 

@@ -5,6 +5,8 @@
 
 #include "app/storage/FSFieldbookItemC.h"
 
+class FSCorrectionsC;
+
 // One observation (item type 10): target point id, angles and slope distance
 // as measured, target height, sensor states, and links to the corrections,
 // station, orientation and coding records in force in its job. From those it
@@ -81,6 +83,10 @@ public:
     void getCorrectionsRef(FSRecordRefT& ref);
     void getStationRef(FSRecordRefT& ref);
     void getOrientationRef(FSRecordRefT& ref, bool backward);
+    // The corrections of getCorrectionsRef, loaded once while the same
+    // record is in force and the job unchanged; null when none loads. Valid
+    // until the next load of records in force.
+    const FSCorrectionsC* getCorrectionsInForce();
     // The coding link as held, without a search.
     void getLinkedRef(FSRecordRefT& ref) const { ref = m_codingRef; }
     using FSFieldbookItemC::getLinkedRef;

@@ -5,6 +5,7 @@
 #include "app/storage/FSTypes.h"
 
 FSStorageC* FSStorageC::s_instance = nullptr;
+uint64_t FSStorageC::s_serials = 0;
 
 FSStorageC* FSStorageC::getInstance()
 {
@@ -28,7 +29,7 @@ void FSStorageC::destroyInstance()
     }
 }
 
-FSStorageC::FSStorageC() : m_database(m_connection) {}
+FSStorageC::FSStorageC() : m_database(m_connection), m_serial(++s_serials) {}
 
 FSStorageC::~FSStorageC()
 {

@@ -87,6 +87,21 @@ public:
     static constexpr int READ_AHEAD_ROWS = 64;
     static constexpr int64_t READ_AHEAD_GAP = 8;
 
+    // What a record loaded earlier is still good for: the same stamp means
+    // no row can have changed since (no write or rollback of the connection,
+    // no database opened or closed, the same storage object, not failed).
+    struct RowStampT
+    {
+        uint64_t storage = 0;
+        uint64_t changes = 0;
+        bool openFailed = true;
+        bool operator==(const RowStampT& other) const
+        {
+            return storage == other.storage && changes == other.changes && openFailed == other.openFailed;
+        }
+    };
+    RowStampT getRowStamp() const { return {m_serial, m_connection.getChangeCount(), m_openFailed}; }
+
 private:
     struct AheadRowT
     {
@@ -120,6 +135,9 @@ private:
 
     ISConnectionC m_connection;
     ISDatabaseC m_database;
+    // Tells storage objects apart (a new one counts its changes from 0).
+    uint64_t m_serial = 0;
+    static uint64_t s_serials;
     bool m_openFailed = false;
     bool m_memoryFull = false;
     bool m_hasJobs = false;

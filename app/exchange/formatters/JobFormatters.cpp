@@ -77,14 +77,13 @@ struct PpmInForceT
 
 PpmInForceT ppmInForce(FSMeasurementC& measurement)
 {
+    // The same corrections the measurement's reduction reads, loaded once
+    // while they stay in force.
     PpmInForceT ppm;
-    FSRecordRefT ref;
-    measurement.getCorrectionsRef(ref);
-    FSCorrectionsC corrections;
-    if (ref.isValid() && getItemType(ref) == FS_ITEM_CORRECTIONS && corrections.load(ref))
+    if (const FSCorrectionsC* corrections = measurement.getCorrectionsInForce())
     {
-        ppm.individual = corrections.getIndividualPpm();
-        ppm.atmospheric = corrections.getAtmosphericPpm();
+        ppm.individual = corrections->getIndividualPpm();
+        ppm.atmospheric = corrections->getAtmosphericPpm();
     }
     return ppm;
 }

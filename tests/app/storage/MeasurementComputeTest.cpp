@@ -1,6 +1,8 @@
 // The measurement's reduction from its linked corrections, station and
 // orientation records.
 #include <cmath>
+#include <filesystem>
+#include <functional>
 
 #include "RecordCases.h"
 #include "StorageFixture.h"
@@ -205,6 +207,139 @@ TEST_F(MeasurementComputeTest, RemovingTheIndividualPpm)
     EXPECT_NEAR(out, 100.000, 1e-9);
     EXPECT_FALSE(m.removeIndividualPpm(INVALID_DOUBLE, out));
     EXPECT_EQ(out, INVALID_DOUBLE);
+}
+
+// The corrections, station and orientation a measurement links to are kept
+// loaded while they repeat (a job's measurements share them): a change made
+// to them meanwhile, rolled back, their job deleted, or other job files under
+// a new storage object are still seen by the next computation and by the
+// corrections in force.
+TEST_F(MeasurementComputeTest, RecordsInForceKeptBetweenMeasurementsSeeChangesMadeMeanwhile)
+{
+    namespace fs = std::filesystem;
+    struct CaseT
+    {
+        const char* name;
+        // Changes the station (easting 1000) and the corrections (individual
+        // ppm 10) the measurement links to.
+        std::function<void(const FSRecordRefT& c, const FSRecordRefT& s)> change;
+        int state;
+        double easting;
+        double individualPpm;
+    };
+    auto updateStation = [](const FSRecordRefT& s, double easting) {
+        FSStationC station;
+        ASSERT_TRUE(station.load(s));
+        station.setEasting(easting);
+        ASSERT_TRUE(station.updateInJob());
+    };
+    auto updateCorrections = [](const FSRecordRefT& c, double ppm) {
+        FSCorrectionsC corrections;
+        ASSERT_TRUE(corrections.load(c));
+        corrections.setIndividualPpm(ppm);
+        ASSERT_TRUE(corrections.updateInJob());
+    };
+    const fs::path saved = m_root.host("saved");
+    const fs::path db = m_root.host("Internal Memory/DB");
+    const CaseT cases[] = {
+        {"unchanged", [](const FSRecordRefT&, const FSRecordRefT&) {}, 3, 1000.0, 10.0},
+        {"updated",
+         [&](const FSRecordRefT& c, const FSRecordRefT& s) {
+             updateStation(s, 3000.0);
+             updateCorrections(c, 20.0);
+         },
+         3, 3000.0, 20.0},
+        {"rolled back",
+         [&](const FSRecordRefT& c, const FSRecordRefT& s) {
+             ASSERT_TRUE(storage()->transaction(FSStorageC::TRANSACTION_BEGIN));
+             updateStation(s, 4000.0);
+             updateCorrections(c, 30.0);
+             FSMeasurementC inside;
+             inside.setV(M_PI / 2);
+             inside.setSlopeDistance(100.0);
+             inside.setCorrectionsRef(c);
+             inside.setStationRef(s);
+             inside.setOrientationRef(orientation(true));
+             ASSERT_EQ(inside.computeCoordinates(), 3);
+             ASSERT_NEAR(inside.getEasting(), 4000.0, 1e-6);
+             ASSERT_TRUE(storage()->transaction(FSStorageC::TRANSACTION_ROLLBACK));
+         },
+         3, 1000.0, 10.0},
+        {"station deleted",
+         [](const FSRecordRefT&, const FSRecordRefT& s) {
+             FSStationC station;
+             ASSERT_TRUE(station.load(s));
+             station.deleteStored();
+         },
+         1, INVALID_DOUBLE, 10.0},
+        {"job deleted",
+         [this](const FSRecordRefT&, const FSRecordRefT&) {
+             const std::string job = "Calc";
+             ASSERT_TRUE(storage()->deleteJobs(&job, FS_CONTENT_MEASUREMENT));
+         },
+         0, INVALID_DOUBLE, INVALID_DOUBLE},
+        // The job's earlier files again under a new storage object, which
+        // counts its changes from the start as the one before did.
+        {"earlier files, new storage",
+         [&](const FSRecordRefT& c, const FSRecordRefT& s) {
+             FSStorageC::destroyInstance();
+             fs::remove_all(saved);
+             fs::copy(db, saved, fs::copy_options::recursive);
+             updateStation(s, 5000.0);
+             updateCorrections(c, 50.0);
+             reopen();
+             FSMeasurementC changed;
+             changed.setV(M_PI / 2);
+             changed.setSlopeDistance(100.0);
+             changed.setCorrectionsRef(c);
+             changed.setStationRef(s);
+             ASSERT_EQ(changed.computeCoordinates(), 2);
+             ASSERT_NEAR(changed.getHeight(), 10.0 + 1.5, 1e-3);
+             ASSERT_NE(changed.getCorrectionsInForce(), nullptr);
+             FSStorageC::destroyInstance();
+             fs::remove_all(db);
+             fs::copy(saved, db, fs::copy_options::recursive);
+         },
+         3, 1000.0, 10.0},
+    };
+    for (const CaseT& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        reopen();
+        const FSRecordRefT corrections = this->corrections(0.0, 0.0, 0.0, 10.0);
+        const FSRecordRefT station = this->station(1000.0, 2000.0, 10.0, 1.5);
+        const FSRecordRefT orientation = this->orientation(true);
+        // Due north of the station at 100 m: easting as the station's.
+        auto measured = [&](double expectEasting, double expectPpm, int expectState) {
+            FSMeasurementC m;
+            m.setV(M_PI / 2);
+            m.setSlopeDistance(100.0);
+            m.setTargetHeight(1.5);
+            m.setCorrectionsRef(corrections);
+            m.setStationRef(station);
+            m.setOrientationRef(orientation);
+            EXPECT_EQ(m.computeCoordinates(), expectState);
+            if (isValidDouble(expectEasting))
+                EXPECT_NEAR(m.getEasting(), expectEasting, 1e-6);
+            else
+                EXPECT_FALSE(isValidDouble(m.getEasting()));
+            const FSCorrectionsC* inForce = m.getCorrectionsInForce();
+            if (isValidDouble(expectPpm))
+            {
+                ASSERT_NE(inForce, nullptr);
+                EXPECT_EQ(inForce->getIndividualPpm(), expectPpm);
+            }
+            else
+                EXPECT_EQ(inForce, nullptr);
+        };
+        for (int i = 0; i < 3; ++i)
+            measured(1000.0, 10.0, 3);
+        c.change(corrections, station);
+        measured(c.easting, c.individualPpm, c.state);
+        // Deleted in a job of its own for the next case.
+        const std::string job = "Calc";
+        storage()->deleteJobs(&job, FS_CONTENT_MEASUREMENT);
+    }
 }
 
 } // namespace
