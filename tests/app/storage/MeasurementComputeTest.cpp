@@ -209,6 +209,13 @@ TEST_F(MeasurementComputeTest, RemovingTheIndividualPpm)
     EXPECT_EQ(out, INVALID_DOUBLE);
 }
 
+// A record rewritten in its row, as the programs that change one do.
+template <class RecordT>
+struct Rewritten : RecordT
+{
+    using RecordT::updateInJob;
+};
+
 // The corrections, station and orientation a measurement links to are kept
 // loaded while they repeat (a job's measurements share them): a change made
 // to them meanwhile, rolled back, their job deleted, or other job files under
@@ -228,13 +235,13 @@ TEST_F(MeasurementComputeTest, RecordsInForceKeptBetweenMeasurementsSeeChangesMa
         double individualPpm;
     };
     auto updateStation = [](const FSRecordRefT& s, double easting) {
-        FSStationC station;
+        Rewritten<FSStationC> station;
         ASSERT_TRUE(station.load(s));
         station.setEasting(easting);
         ASSERT_TRUE(station.updateInJob());
     };
     auto updateCorrections = [](const FSRecordRefT& c, double ppm) {
-        FSCorrectionsC corrections;
+        Rewritten<FSCorrectionsC> corrections;
         ASSERT_TRUE(corrections.load(c));
         corrections.setIndividualPpm(ppm);
         ASSERT_TRUE(corrections.updateInJob());
