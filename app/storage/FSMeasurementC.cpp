@@ -139,7 +139,10 @@ const FSCorrectionsC* FSMeasurementC::getCorrectionsInForce()
 {
     FSRecordRefT ref;
     getCorrectionsRef(ref);
-    return ref.isValid() ? keptCorrections().load(ref) : nullptr;
+    // A link given as another type's reference is no corrections record.
+    if (!ref.isValid() || ::getItemType(ref) != FS_ITEM_CORRECTIONS)
+        return nullptr;
+    return keptCorrections().load(ref);
 }
 
 void FSMeasurementC::getStationRef(FSRecordRefT& ref)
