@@ -549,7 +549,7 @@ void DamExpSerStsDlgC::abort(CommandC*& command)
 {
     delete command;
     command = new NopCmdC();
-    if (!m_ended && !m_done && !m_failed)
+    if (!m_ended)
         m_aborted = true;
 }
 
