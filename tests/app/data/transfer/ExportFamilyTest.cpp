@@ -528,7 +528,10 @@ TEST_F(ExportFamilyTest, TheStickAtTheFirstActivationAndAFullStickMidCopy)
         m_quill.reset();
         QuillIC::install(nullptr);
         prepareList(u"\\Hard Disk\\Formats", u"A");
+        // The file is there: overwrite it.
+        pushKey(KEY_SOFT1);
         auto& dialog = place(new DamExpFrtStsDlgC(*manager(), true, nullptr, nullptr));
+        drainPending();
         EXPECT_EQ(dialog.run().getEndState(), ExportStatusRunC::STATE_DISK_FULL);
         EXPECT_EQ(finish(dialog.run().getTimer()), std::vector<int>{BOX_USB_NO_SPACE});
     }
@@ -543,7 +546,7 @@ TEST_F(ExportFamilyTest, TheFolderLineIsShortenedForTheDisplay)
         std::u16string folder;
         std::string shown;
     } const cases[] = {
-        {u"\\Hard Disk\\Formats\\ab\\cdefghijk", "\\Hard Disk\\Formats\\ab\\cdefghijk"},
+        {u"\\Hard Disk\\Formats\\ab\\cdefghijkl", "\\Hard Disk\\Formats\\ab\\cdefghijkl"},
         {u"\\Hard Disk\\Formats\\Subfolder\\Second", "...\\Formats\\Subfolder\\Second"},
         {u"\\Hard Disk\\A_folder_name_of_forty_characters_long", "...name_of_forty_characters_long"},
     };
@@ -984,7 +987,7 @@ TEST_F(ExportFamilyTest, FramesOfTheFamilyAndTheSerialDialogs)
     {
         auto* dialog = new CodesD(*manager(), u"CLS", u"Codes");
         dialog->beforeStep = [&](int step) {
-            if (step == 6)
+            if (step == 16)
                 expectGoldenFrame("w104_14590_codes");
         };
         place(dialog);
