@@ -23,6 +23,7 @@
 #include "app/data/transfer/DamExpFrtStsDlgC.h"
 #include "app/data/transfer/DamExpRdStatusDlgC.h"
 #include "app/data/transfer/DamExpSerStsDlgC.h"
+#include "app/data/transfer/DamSaveJobDlgC.h"
 #include "app/data/transfer/DamTransSerDlgC.h"
 #include "app/data/transfer/ExportStatusRunC.h"
 #include "app/exchange/alignment/ExportAlnObjC.h"
@@ -758,6 +759,47 @@ TEST_F(ExportFamilyTest, TheStickRemovedDuringTheCodeListLeavesNoPartialFile)
     EXPECT_FALSE(fs::exists(host("Hard Disk/data.tmp")));
     EXPECT_EQ(finish(dialog->run().getTimer()), std::vector<int>{BOX_USB_REMOVED});
     EXPECT_EQ(read(host("Hard Disk/Codes.CLS")), "old");
+}
+
+// ---- reached from the save-as step ------------------------------------------------
+
+TEST_F(ExportFamilyTest, TheSaveAsStepOpensTheFormatAndCodeListExports)
+{
+    format("05-Road.FRT", "road format");
+    code("TREE", "Tree");
+    struct CaseT
+    {
+        std::int32_t mode;
+        std::int16_t kind;
+        const char16_t* folder;
+        const char16_t* name;
+        std::uint16_t number;
+        std::string file;
+        std::string content;
+    } const cases[] = {
+        {11, 5, u"\\Hard Disk\\Formats", u"Road", 5, "Hard Disk/Formats/Road.FRT", "road format"},
+        {13, 4, u"\\Hard Disk", u"Codes", 0, "Hard Disk/_.CLS", "TREE"},
+    };
+    for (const CaseT& c : cases)
+    {
+        SCOPED_TRACE(c.mode);
+        ASSERT_EQ(devSetStatus(306, c.kind), 0);
+        m_quill.reset();
+        QuillIC::install(nullptr);
+        prepareList(c.folder, c.name, c.number);
+        FileListC::instance(FileListC::OWNER_DATA_MANAGER)->setTargetCode(c.mode);
+        auto* open = new DlgCmdC();
+        open->setOperation(new DamSaveJobDlgC(*manager()), DLG_OP_OPEN);
+        run(open);
+        ASSERT_TRUE(pressSoftkey(DamSaveJobDlgC::SOFTKEY_EXPORT));
+        ASSERT_EQ(topId(), ExportStatusRunC::DIALOG_ID);
+        const std::string written = read(host(c.file));
+        EXPECT_NE(written.find(c.content), std::string::npos) << written;
+        if (auto* status = dynamic_cast<DamExpFrtStsDlgC*>(top()))
+            finish(status->run().getTimer(), 1);
+        else if (auto* codes = dynamic_cast<DamExpCodelStsDlgC*>(top()))
+            finish(codes->run().getTimer(), 1);
+    }
 }
 
 // ---- the serial transfer -------------------------------------------------------------
