@@ -1,0 +1,98 @@
+// The real instrument, headless, sending a job of 1,000 measurements to a
+// computer on the cable port (tests/integration/python/serial_export_client.py,
+// python3-serial): main menu -> Data transfer (14500) -> Export (14530) with
+// the serial interface as target -> the serial transfer (14720: GSI, GSI16)
+// -> continue -> the serial status (14730) -> done (14935) answered 1 ->
+// 14530 again. The computer opens the line with a line end and answers "?"
+// to every line: the lines it received, less the last one holding only
+// 0x1A, are read by the job export checker's own GSI reader against the
+// job's records. A second run whose computer answers "X" gets the reply of
+// code 1 and the instrument shows the failure box (14930).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "PythonClientRun.h"
+#include "StarterRunFixture.h"
+#include "SurveyRunScene.h"
+
+namespace serialexportrun
+{
+namespace fs = std::filesystem;
+
+constexpr int MAIN = starterframes::MAIN_MENU;
+constexpr int MENU = 14500;
+constexpr int EXPORT = 14530;
+constexpr int SERIAL = 14720;
+constexpr int DONE = 14935;
+constexpr int FAILED = 14930;
+constexpr int MEASUREMENTS = 1000;
+
+class SerialExportRun : public starterframes::StarterRunC
+{
+protected:
+    // To the serial transfer with GSI16 chosen; the client's mark; then the end.
+    std::string script(const std::string& end) const
+    {
+        std::string s = starterframes::PASS_LEVEL;
+        s += key("right", MAIN) + key("down", MAIN) + key("enter", MENU);
+        // The target list first: the serial line is right of the internal memory.
+        s += key("f1", EXPORT) + key("right", EXPORT) + shot("14530-serial.png");
+        s += key("f4", SERIAL) + key("down", SERIAL) + key("down", SERIAL) + key("right", SERIAL) +
+             shot("14720.png");
+        s += "# send\n";
+        return s + end;
+    }
+    std::vector<std::string> received() const
+    {
+        std::ifstream in(root.outside() + "/received.txt", std::ios::binary);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+};
+
+TEST_F(SerialExportRun, AJobOfAThousandMeasurementsSentLineByLineToAnAcknowledgingComputer)
+{
+    writeScene(surveyrun::SCENE);
+    jobTool({"measjob", root.root(), std::to_string(MEASUREMENTS)});
+    const std::string scriptFile = file("script.txt");
+    std::ofstream(scriptFile) << script(key("f4", DONE) + shot("14935.png") + key("f1", EXPORT) +
+                                        key("esc", MENU) + key("esc", MAIN));
+    std::string report;
+    ASSERT_EQ(pythonclient::run("serial_export_client.py", root, "'" + scriptFile + "' '?'", report), 0) << report;
+    expectGolden("14720.png", "w104_run_14720");
+    const std::vector<std::string> lines = received();
+    ASSERT_GT(lines.size(), static_cast<std::size_t>(MEASUREMENTS));
+    EXPECT_EQ(lines.back(), "\x1A");
+    // The lines less the end line, as a file for the independent reader.
+    const std::string gsi = file("serial.gsi");
+    {
+        std::ofstream out(gsi, std::ios::binary);
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+            out << lines[i] << "\r\n";
+    }
+    const std::string check = starterframes::commandOutput(
+        "/usr/bin/python3 -B " ORLA_SOURCE_DIR "/tests/integration/python/check_transfer_gsi.py '" + gsi + "' '" +
+        root.root() + "' '" ORLA_BINARY_DIR "/run_job_records' 0 2>&1; echo exit $?");
+    EXPECT_NE(check.find("exit 0"), std::string::npos) << check;
+}
+
+TEST_F(SerialExportRun, AComputerAnsweringXGetsReplyOneAndTheInstrumentShowsTheFailure)
+{
+    writeScene(surveyrun::SCENE);
+    jobTool({"measjob", root.root(), "20"});
+    const std::string scriptFile = file("script.txt");
+    std::ofstream(scriptFile) << script(key("f4", FAILED) + shot("14930.png") + key("esc", EXPORT) +
+                                        key("esc", MENU) + key("esc", MAIN));
+    std::string report;
+    ASSERT_EQ(pythonclient::run("serial_export_client.py", root, "'" + scriptFile + "' X", report), 0) << report;
+    EXPECT_EQ(received().size(), 1u);
+}
+} // namespace serialexportrun
