@@ -8,6 +8,10 @@
 // 0x1A, are read by the job export checker's own GSI reader against the
 // job's records. A second run whose computer answers "X" gets the reply of
 // code 1 and the instrument shows the failure box (14930).
+// User formats: Export with the stick as target and the user formats as data
+// -> the file manager on the stick -> save-as (14575) -> the format-file
+// export (14590) -> done: the file on the stick is the formats folder's
+// byte for byte.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -32,6 +36,8 @@ constexpr int SERIAL = 14720;
 constexpr int DONE = 14935;
 constexpr int FAILED = 14930;
 constexpr int MEASUREMENTS = 1000;
+constexpr int PICKER = 14050;
+constexpr int SAVE_AS = 14575;
 
 class SerialExportRun : public starterframes::StarterRunC
 {
@@ -94,5 +100,32 @@ TEST_F(SerialExportRun, AComputerAnsweringXGetsReplyOneAndTheInstrumentShowsTheF
     std::string report;
     ASSERT_EQ(pythonclient::run("serial_export_client.py", root, "'" + scriptFile + "' X", report), 0) << report;
     EXPECT_EQ(received().size(), 1u);
+}
+TEST_F(SerialExportRun, AUserFormatFromTheMenusIsCopiedToTheStickByteForByte)
+{
+    writeScene(surveyrun::SCENE);
+    const std::string content = "@format\r\nsome lines \x01 of a format\r\n\x1A";
+    fs::create_directories(root.host("Internal Memory/Formats"));
+    std::ofstream(root.host("Internal Memory/Formats/05-Road.FRT"), std::ios::binary) << content;
+    fs::create_directories(root.host("Hard Disk/Formats"));
+    std::string s = starterframes::PASS_LEVEL;
+    s += key("right", MAIN) + key("down", MAIN) + key("enter", MENU);
+    // The stick (left of the internal memory), then the data kind: user formats.
+    s += key("f1", EXPORT) + key("left", EXPORT) + key("down", EXPORT);
+    for (int i = 0; i < 5; ++i)
+        s += key("right", EXPORT);
+    s += shot("14530-formats.png");
+    s += key("f4", PICKER) + key("f4", PICKER) + key("f3", SAVE_AS) + shot("14575-format.png");
+    s += key("f4", DONE) + shot("14935-format.png") + key("f1", EXPORT) + key("esc", MENU) + key("esc", MAIN);
+    s += "quit\n";
+    run(s);
+    std::vector<fs::path> copied;
+    for (const auto& entry : fs::directory_iterator(root.host("Hard Disk/Formats")))
+        copied.push_back(entry.path());
+    ASSERT_EQ(copied.size(), 1u);
+    EXPECT_EQ(copied[0].extension(), ".FRT");
+    std::ifstream in(copied[0], std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), content);
+    EXPECT_FALSE(fs::exists(root.host("Hard Disk/data.tmp")));
 }
 } // namespace serialexportrun
