@@ -17,6 +17,7 @@ OUTDIR/received.txt. Exit 0 when every check held, each failure printed.
 """
 import os
 import sys
+import time
 
 import serial
 
@@ -26,6 +27,7 @@ from remote_client import Run, line, wait_for_port
 READY_WAIT_S = 120.0
 LINE_WAIT_S = 60.0
 END_WAIT_S = 120.0
+PTY_RETRIES = 20
 
 
 def main():
@@ -56,10 +58,18 @@ def main():
         instrument.script(*after)
         received = []
         while True:
-            try:
-                got = cable.link.read_until(b"\r\n")
-            except serial.SerialException as e:
-                run.check("the line stays open", False, "%s after %d lines" % (e, len(received)))
+            got = None
+            for attempt in range(PTY_RETRIES):
+                try:
+                    got = cable.link.read_until(b"\r\n")
+                    break
+                except serial.SerialException as e:
+                    # A pseudo-terminal can report readiness without data for a
+                    # moment; the line is lost only when that lasts.
+                    if attempt + 1 == PTY_RETRIES:
+                        run.check("the line stays open", False, "%s after %d lines" % (e, len(received)))
+                    time.sleep(0.05)
+            if got is None:
                 break
             if not got.endswith(b"\r\n"):
                 run.check("a line within the wait", False, repr(got))

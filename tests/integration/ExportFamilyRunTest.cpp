@@ -11,7 +11,8 @@
 // User formats: Export with the stick as target and the user formats as data
 // -> the file manager on the stick -> save-as (14575) -> the format-file
 // export (14590) -> done: the file on the stick is the formats folder's
-// byte for byte.
+// byte for byte. The code list the same way: the IDEX file on the stick,
+// read by the IDEX export's own reader, holds the stored codes in order.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,7 +26,7 @@
 #include "StarterRunFixture.h"
 #include "SurveyRunScene.h"
 
-namespace serialexportrun
+namespace exportfamilyrun
 {
 namespace fs = std::filesystem;
 
@@ -39,7 +40,7 @@ constexpr int MEASUREMENTS = 1000;
 constexpr int PICKER = 14050;
 constexpr int SAVE_AS = 14575;
 
-class SerialExportRun : public starterframes::StarterRunC
+class ExportFamilyRun : public starterframes::StarterRunC
 {
 protected:
     // To the serial transfer with GSI16 chosen; the client's mark; then the end.
@@ -64,7 +65,7 @@ protected:
     }
 };
 
-TEST_F(SerialExportRun, AJobOfAThousandMeasurementsSentLineByLineToAnAcknowledgingComputer)
+TEST_F(ExportFamilyRun, AJobOfAThousandMeasurementsSentLineByLineToAnAcknowledgingComputer)
 {
     writeScene(surveyrun::SCENE);
     jobTool({"measjob", root.root(), std::to_string(MEASUREMENTS)});
@@ -90,7 +91,7 @@ TEST_F(SerialExportRun, AJobOfAThousandMeasurementsSentLineByLineToAnAcknowledgi
     EXPECT_NE(check.find("exit 0"), std::string::npos) << check;
 }
 
-TEST_F(SerialExportRun, AComputerAnsweringXGetsReplyOneAndTheInstrumentShowsTheFailure)
+TEST_F(ExportFamilyRun, AComputerAnsweringXGetsReplyOneAndTheInstrumentShowsTheFailure)
 {
     writeScene(surveyrun::SCENE);
     jobTool({"measjob", root.root(), "20"});
@@ -101,7 +102,7 @@ TEST_F(SerialExportRun, AComputerAnsweringXGetsReplyOneAndTheInstrumentShowsTheF
     ASSERT_EQ(pythonclient::run("serial_export_client.py", root, "'" + scriptFile + "' X", report), 0) << report;
     EXPECT_EQ(received().size(), 1u);
 }
-TEST_F(SerialExportRun, AUserFormatFromTheMenusIsCopiedToTheStickByteForByte)
+TEST_F(ExportFamilyRun, AUserFormatFromTheMenusIsCopiedToTheStickByteForByte)
 {
     writeScene(surveyrun::SCENE);
     const std::string content = "@format\r\nsome lines \x01 of a format\r\n\x1A";
@@ -128,4 +129,32 @@ TEST_F(SerialExportRun, AUserFormatFromTheMenusIsCopiedToTheStickByteForByte)
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), content);
     EXPECT_FALSE(fs::exists(root.host("Hard Disk/data.tmp")));
 }
-} // namespace serialexportrun
+TEST_F(ExportFamilyRun, TheCodeListFromTheMenusIsAnIdexFileOfTheStoredCodes)
+{
+    writeScene(surveyrun::SCENE);
+    jobTool({"codes", root.root(), "TREE", "WALL", "KERB"});
+    fs::create_directories(root.host("Hard Disk/Codes"));
+    std::string s = starterframes::PASS_LEVEL;
+    s += key("right", MAIN) + key("down", MAIN) + key("enter", MENU);
+    s += key("f1", EXPORT) + key("left", EXPORT) + key("down", EXPORT);
+    for (int i = 0; i < 4; ++i)
+        s += key("right", EXPORT);
+    s += key("f4", PICKER) + key("f4", PICKER) + key("f3", SAVE_AS) + shot("14575-codes.png");
+    s += key("f4", DONE) + key("f1", EXPORT) + key("esc", MENU) + key("esc", MAIN);
+    s += "quit\n";
+    run(s);
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root.host("Hard Disk")))
+        if (entry.path().extension() == ".CLS")
+            files.push_back(entry.path());
+    ASSERT_EQ(files.size(), 1u);
+    const std::string check = starterframes::commandOutput(
+        "cd " ORLA_SOURCE_DIR "/tests/app/exchange/python && /usr/bin/python3 -B -c 'import sys, idex_reader as r; "
+        "t = r.parse(r.read_file(sys.argv[1])); "
+        "print(\"codes\", \",\".join(x[\"Code\"] for x in "
+        "t.first(\"DEFINITIONS\").first(\"CODELIST\").first(\"CODES\").records()))' '" +
+        files[0].string() + "' 2>&1");
+    EXPECT_NE(check.find("codes TREE,WALL,KERB"), std::string::npos) << check;
+    EXPECT_FALSE(fs::exists(root.host("Hard Disk/data.tmp")));
+}
+} // namespace exportfamilyrun
