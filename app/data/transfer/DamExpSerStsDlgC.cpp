@@ -481,10 +481,10 @@ void DamExpSerStsDlgC::runSteps()
             // The fixed points of the same job (or jobs) follow the measurements.
             m_done = false;
             m_bothPending = false;
-            std::strncpy(m_jobName, m_firstJobName, sizeof m_jobName - 1);
-            m_firstJobName[0] = '\0';
-            if (!m_allJobs)
-                std::strncpy(m_firstJobName, m_jobName, sizeof m_firstJobName - 1);
+            // Both names hold at most 16 characters and their zero.
+            std::memcpy(m_jobName, m_firstJobName, sizeof m_jobName);
+            if (m_allJobs)
+                m_firstJobName[0] = '\0';
             prepareFixedPoints();
         }
         ExportStatusRunC::redraw();
