@@ -10,6 +10,8 @@
 #include "app/data/transfer/DAMExportDataDlgC.h"
 #include "app/data/transfer/DAMImportDataDlgC.h"
 #include "app/data/transfer/DamSaveJobDlgC.h"
+#include "app/data/transfer/DamExpFrtStsDlgC.h"
+#include "app/data/transfer/DamExpRdStatusDlgC.h"
 #include "app/framework/DevFacade.h"
 #include "app/services/NotAvailableBox.h"
 
@@ -47,6 +49,8 @@ enum TransferPageT : std::int32_t
     TRANSFER_PAGE_TARGET_NAME = 2,
     TRANSFER_PAGE_EXPORT = 3,
     TRANSFER_PAGE_SAVE_AS = 4,
+    TRANSFER_PAGE_ALL_ROADS = 11,
+    TRANSFER_PAGE_ALL_FORMATS = 12,
 };
 } // namespace
 
@@ -86,6 +90,10 @@ DialogAdgC* DataManagerDialogsC::createTransferPageDialog(ApplicationC& dataMana
         return new DAMExportDataDlgC(false);
     case TRANSFER_PAGE_SAVE_AS:
         return new DamSaveJobDlgC(*manager);
+    case TRANSFER_PAGE_ALL_ROADS:
+        return new DamExpRdStatusDlgC(*manager, true, u"GSI", nullptr);
+    case TRANSFER_PAGE_ALL_FORMATS:
+        return new DamExpFrtStsDlgC(*manager, true, nullptr, nullptr);
     default:
         return nullptr;
     }

@@ -6,10 +6,12 @@
 #include "app/adgets/SoftkeysAdgC.h"
 #include "app/adgets/StringAdgC.h"
 #include "app/data/files/FileManagerApplC.h"
+#include "app/data/manager/DamApplC.h"
 #include "app/data/manager/DamItemXExistDlgC.h"
 #include "app/data/manager/FileListC.h"
 #include "app/data/search/DamJobSelDlgC.h"
 #include "app/data/search/DamNameSeDlgC.h"
+#include "app/data/transfer/DamTransSerDlgC.h"
 #include "app/exchange/userformat/FormatListC.h"
 #include "app/framework/ApplCmdC.h"
 #include "app/framework/BusyStateGuardC.h"
@@ -401,10 +403,16 @@ CommandC* DAMExportDataDlgC::startExport()
                              static_cast<std::uint16_t>(m_kind == KIND_USER_FORMATS ? m_formatIndex : 0));
     if (m_target == TARGET_SERIAL)
     {
-        // The serial transfer dialog comes with its own part of the system.
         if (jobCount() <= 0)
             return showItemMissing(EXPORT_NO_JOB_ITEM);
-        return exportNotAvailable();
+        QuillIC* main = QuillIC::instance();
+        auto* manager = main != nullptr ? dynamic_cast<DamApplC*>(main->getTopApplication()) : nullptr;
+        if (manager == nullptr)
+            return exportNotAvailable();
+        // The transfer reads the kind; the target is kept for the return here.
+        devSetStatus(STATUS_TARGET, m_target);
+        devSetStatus(STATUS_KIND, m_kind);
+        return exportDialogCommand(new DamTransSerDlgC(*manager, false), DLG_OP_OPEN);
     }
     if (m_target == TARGET_INTERNAL)
     {

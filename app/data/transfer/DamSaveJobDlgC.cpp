@@ -13,6 +13,9 @@
 #include "app/data/manager/DamFileExistDlgC.h"
 #include "app/data/manager/FileListC.h"
 #include "app/data/transfer/DAMExportDataDlgC.h"
+#include "app/data/transfer/DamExpCodelStsDlgC.h"
+#include "app/data/transfer/DamExpFrtStsDlgC.h"
+#include "app/data/transfer/DamExpRdStatusDlgC.h"
 #include "app/exchange/userformat/FormatListC.h"
 #include "app/framework/ApplCmdC.h"
 #include "app/framework/DevFacade.h"
@@ -22,6 +25,9 @@
 #include "app/framework/QuillIC.h"
 #include "app/services/MeasurementWrappers.h"
 #include "app/services/NotAvailableBox.h"
+#include "app/storage/FSCodelistNameC.h"
+#include "app/storage/FSItemIteratorC.h"
+#include "app/storage/FSTypes.h"
 
 namespace
 {
@@ -59,6 +65,23 @@ struct ExtensionRowT
 const ExtensionRowT SAVE_EXTENSIONS[] = {
     {0, 1014, u"GSI"}, {1, 1015, u"IDX"}, {2, 1016, u"XML"}, {3, 1018, u"TXT"}, {4, 1017, u"DXF"},
 };
+
+// The name of the stored code list (its name record); empty without one.
+std::string storedCodeListName()
+{
+    FSItemIteratorC names;
+    names.setWrapAround(false);
+    if (names.startOn(FS_CONTENT_CODELIST, nullptr, FS_ITEM_CODELIST_NAME, false, false))
+        do
+        {
+            FSRecordRefT ref;
+            names.getCurrentRef(ref);
+            FSCodelistNameC record;
+            if (record.load(ref))
+                return record.getName();
+        } while (!names.isLast() && names.next());
+    return std::string();
+}
 
 CommandC* saveNop()
 {
@@ -228,6 +251,8 @@ void DamSaveJobDlgC::activate()
                 field->setEditState(this, 2);
             m_extension.assignNarrow(m_mode == SAVE_MODE_FORMATS ? "FRT" : m_mode == SAVE_MODE_CODES ? "CLS" : "CFG");
             m_extensionField->setFocusableFlag(false);
+            if (m_mode == SAVE_MODE_CODES)
+                m_fileName.assignWide(proposedFileName(saveWideOf(storedCodeListName().c_str())).c_str());
             if (m_mode == SAVE_MODE_CONFIGURATION)
             {
                 char instrument[DEV_SYS_TEXT_SIZE + 1] = {};
@@ -329,14 +354,13 @@ CommandC* DamSaveJobDlgC::startExport()
         devBeepAlarm();
         return saveNop();
     }
-    if (m_mode != SAVE_MODE_JOBS)
+    if (m_mode == SAVE_MODE_CONFIGURATION)
     {
-        // The road, format, code-list and configuration exports come with
-        // their own status dialogs.
+        // The configuration export comes with its own status dialog.
         showNotAvailableBox(SAVE_TRANSFER_NAME);
         return saveNop();
     }
-    if (currentIndex() == SAVE_ASCII)
+    if (m_mode == SAVE_MODE_JOBS && currentIndex() == SAVE_ASCII)
     {
         showNotAvailableBox(SAVE_TRANSFER_NAME);
         return saveNop();
@@ -349,12 +373,29 @@ CommandC* DamSaveJobDlgC::startExport()
         if (box.run() != 1)
             return saveNop();
     }
-    storeFormat();
-    storeExtension();
-    storeGsiOptions();
+    DialogAdgC* status = nullptr;
+    switch (m_mode)
+    {
+    case SAVE_MODE_ROADS:
+        storeFormat();
+        storeExtension();
+        status = new DamExpRdStatusDlgC(m_application, false, extension.c_str(), name.c_str());
+        break;
+    case SAVE_MODE_FORMATS:
+        status = new DamExpFrtStsDlgC(m_application, false, extension.c_str(), name.c_str());
+        break;
+    case SAVE_MODE_CODES:
+        status = new DamExpCodelStsDlgC(m_application, extension.c_str(), name.c_str());
+        break;
+    default:
+        storeFormat();
+        storeExtension();
+        storeGsiOptions();
+        status = new DamExpStatusDlgC(m_application, false, extension.c_str(), name.c_str());
+        break;
+    }
     auto* replaceBy = new DlgCmdC();
-    replaceBy->setOperation(new DamExpStatusDlgC(m_application, false, extension.c_str(), name.c_str()),
-                            DLG_OP_REPLACE);
+    replaceBy->setOperation(status, DLG_OP_REPLACE);
     countProgramUse(SAVE_TRANSFER_USE);
     return replaceBy;
 }

@@ -13,6 +13,7 @@ char g_outputLine[OUTPUT_LINE_SIZE] = {};
 char g_tagScratch[OUTPUT_LINE_SIZE] = {};
 short g_outputStatus = OUTPUT_STATUS_OK;
 std::int32_t g_lineAcknowledgement = 0;
+bool g_everyLineAcknowledged = false;
 
 const char* const OUTPUT_PLAIN_REPLIES[] = {"?", "@W127", "@E112", "@E100", "@E174"};
 const int OUTPUT_REPLY_COUNT = 5;
@@ -85,6 +86,16 @@ bool isLineAcknowledgement()
     return g_lineAcknowledgement != 0;
 }
 
+void setEveryLineAcknowledged(bool on)
+{
+    g_everyLineAcknowledged = on;
+}
+
+bool isEveryLineAcknowledged()
+{
+    return g_everyLineAcknowledged;
+}
+
 void writeOutputLine()
 {
     writeOutputLineResult();
@@ -98,7 +109,18 @@ short writeOutputLineResult()
     if (output == nullptr)
         return OUTPUT_NO_OBJECT;
     if (!outputToFile(*output))
-        return devSendRS232Message(g_outputLine) == 0 ? OUTPUT_STATUS_OK : OUTPUT_SEND_FAILED;
+    {
+        const short sent = devSendRS232Message(g_outputLine) == 0 ? OUTPUT_STATUS_OK : OUTPUT_SEND_FAILED;
+        if (!g_everyLineAcknowledged)
+            return sent;
+        if (sent != OUTPUT_STATUS_OK)
+        {
+            sendReplyCode(SERIAL_REPLY_REJECTED);
+            g_outputStatus = OUTPUT_SEND_FAILED;
+            return OUTPUT_SEND_FAILED;
+        }
+        return outputAwaitAcknowledgement() == OUTPUT_STATUS_OK ? OUTPUT_STATUS_OK : OUTPUT_NOT_ACKNOWLEDGED;
+    }
     if (output->IsFileEnd(g_outputLine))
     {
         // The close writes the last collected lines: it can fail too.

@@ -57,6 +57,12 @@ short getOutputStatus();
 void setOutputStatus(short status);
 void setLineAcknowledgement(bool on);
 bool isLineAcknowledgement();
+// While on, every line writeOutputLine sends on the serial line waits for
+// the peer's "?" as the status write does (a send failure, another answer
+// or the time-out: the rejection to the peer and the status 8 or 23, and
+// writeOutputLineResult answers it). The data transfer's serial export.
+void setEveryLineAcknowledged(bool on);
+bool isEveryLineAcknowledged();
 
 // The reply text of the code in the handshake mode in force: the plain text,
 // or, in the acknowledged modes, the framed row in the line buffer; null in

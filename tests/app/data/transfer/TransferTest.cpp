@@ -398,15 +398,19 @@ TEST_F(TransferTest, KindsWithoutANameDisableTheFieldsAndExportStillRunsThatKind
     }
 }
 
-TEST_F(TransferTest, TheSerialTargetSkipsTheStickAndShowsItsDialogNotBuiltYet)
+TEST_F(TransferTest, TheSerialTargetSkipsTheStickAndOpensTheSerialTransfer)
 {
     fs::remove_all(m_root.host("Hard Disk"));
     ASSERT_EQ(devSetStatus(DAMExportDataDlgC::STATUS_TARGET, 2), 0);
     DAMExportDataDlgC& dialog = openExport();
     EXPECT_EQ(dialog.targetList().getSelection(), 2);
-    pressWithAnswers(DAMExportDataDlgC::SOFTKEY_EXPORT);
+    EXPECT_TRUE(pressSoftkey(DAMExportDataDlgC::SOFTKEY_EXPORT));
+    drainPending();
     EXPECT_EQ(shown(STICK_BOX), 0);
-    EXPECT_EQ(shown(NOT_AVAILABLE_BOX), 1);
+    EXPECT_EQ(shown(NOT_AVAILABLE_BOX), 0);
+    // Pushed over the export dialog, which is current again when it closes.
+    EXPECT_EQ(topId(), 14720);
+    deliverKey(KEY_ESC);
     EXPECT_EQ(topId(), DAMExportDataDlgC::DIALOG_ID);
 }
 
@@ -568,9 +572,10 @@ TEST_F(TransferTest, RoadAndConfigurationExportsFixTheirFormatAndExtension)
         EXPECT_EQ(str(road.fileName()), "ROAD_1");
         EXPECT_EQ(str(road.getTitle()), "Export road");
         expectGoldenFrame("dam_14575_road");
-        // Its status dialog comes with the road export.
+        // Its status dialog: no road of that name, so nothing is written.
         pressWithAnswers(DamSaveJobDlgC::SOFTKEY_EXPORT);
-        EXPECT_EQ(shown(NOT_AVAILABLE_BOX), 1);
+        EXPECT_EQ(shown(NOT_AVAILABLE_BOX), 0);
+        EXPECT_EQ(shown(14590), 1);
     }
     m_quill.reset();
     QuillIC::install(nullptr);
