@@ -145,8 +145,20 @@ bool ISConnectionC::open(const std::string& hostPath, std::string* error)
         return false;
     }
     close();
+    // The system's SQLite is built without lookaside memory, so every
+    // allocation of a statement's run (some forty for an insert with the
+    // counting trigger) goes to malloc, and with the memory statistics on
+    // each takes a global mutex twice. Nothing here reads the statistics.
+    // Made once, before the library's first use (later it is refused and
+    // changes nothing).
+    static const int memoryStatisticsOff = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    (void)memoryStatisticsOff;
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(hostPath.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // A connection is used by the application thread only (the storage's
+    // own state has no lock either): without its own mutex each call into
+    // SQLite saves a lock and an unlock.
+    const int rc = sqlite3_open_v2(hostPath.c_str(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK)
     {
         const char* message = db != nullptr ? sqlite3_errmsg(db) : nullptr;

@@ -168,8 +168,11 @@ std::size_t idexWordLength(const char* p, bool stopAtParenthesis)
 
 uint32_t lookupWord(const IdexWordT* table, std::size_t count, const char* word, std::size_t length, uint32_t none)
 {
+    // The first character first: a row's unit word (its CLASS) is looked
+    // up in the table of every unit for each row.
     for (std::size_t i = 0; i < count; ++i)
-        if (std::strncmp(table[i].word, word, length) == 0 && table[i].word[length] == '\0')
+        if ((length == 0 || table[i].word[0] == word[0]) && std::strncmp(table[i].word, word, length) == 0 &&
+            table[i].word[length] == '\0')
             return table[i].id;
     return none;
 }
