@@ -434,6 +434,47 @@ TEST_F(ImportTest, RoadAndFormatNamesAreCheckedBeforeTheImport)
     EXPECT_EQ(text, "new format");
 }
 
+TEST_F(ImportTest, AnExistingRoadAndTheCodeListAreAskedAbout)
+{
+    FSStorageC::getInstance()->deleteJobs(nullptr, FS_CONTENT_ALIGNMENT);
+    FSR3dAlignmentC alignment;
+    ASSERT_TRUE(alignment.setJobName("ALN_ROAD1"));
+    ASSERT_TRUE(alignment.store());
+    stickFile("ALN_Road1.GSI", "41....+000Road1 42....+HZALIGNM 43....+STACOORD \r\n");
+    pick("ALN_Road1.GSI");
+    open(new DamDefNameDlgC());
+    auto* dialog = topAs<DamDefNameDlgC>();
+    ASSERT_NE(dialog, nullptr);
+    // Declined: the road stays, so does the dialog.
+    pushKey(KEY_ESC);
+    run(dialog->startImport());
+    drainPending();
+    EXPECT_EQ(shown(BOX_ROAD_EXISTS), 1);
+    EXPECT_EQ(top(), dialog);
+    EXPECT_EQ(dialog->getRoadJob(), "ALN_ROAD1");
+    EXPECT_EQ(alignmentJobs(), std::vector<std::string>{"ALN_ROAD1"});
+    // Replaced: the road goes and its import stands in the dialog's place.
+    pushKey(KEY_SOFT1);
+    for (int i = 0; i < 3; ++i)
+        pushKey(KEY_ESC);
+    run(dialog->startImport());
+    drainPending();
+    EXPECT_NE(topAs<DAMImpRoadStsDlgC>(), nullptr);
+    m_quill.reset();
+    QuillIC::install(nullptr);
+
+    stickFile("CODES.CLS", "", "Codes");
+    pick("CODES.CLS", "Codes");
+    open(new DamDefNameDlgC());
+    dialog = topAs<DamDefNameDlgC>();
+    ASSERT_NE(dialog, nullptr);
+    pushKey(KEY_ESC);
+    run(dialog->startImport());
+    drainPending();
+    EXPECT_EQ(shown(BOX_CODE_LIST), 1);
+    EXPECT_EQ(top(), dialog);
+}
+
 TEST_F(ImportTest, BackPicksAnotherFileOrGoesToTheSourcePage)
 {
     stickFile("Survey.GSI", "");
