@@ -1,6 +1,7 @@
 #include "app/data/transfer/DAMImpRoadStsDlgC.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 
 #include "app/exchange/alignment/ImportAlnObjC.h"
@@ -239,7 +240,7 @@ CommandC* DAMImpRoadStsDlgC::finishFailure()
         if (m_createdJob[0] != '\0')
         {
             char name[FS_TEXT_CAPACITY] = {};
-            std::strncpy(name, m_createdJob, sizeof name - 1);
+            std::snprintf(name, sizeof name, "%.*s", static_cast<int>(sizeof name - 1), m_createdJob);
             deleteAlignmentJob(name, sizeof name);
         }
         m_reader.reset();
