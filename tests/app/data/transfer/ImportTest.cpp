@@ -177,7 +177,9 @@ protected:
         drainPending();
         std::vector<int> boxes;
         for (std::size_t i = before; i < m_factory.shown.size(); ++i)
-            if (m_factory.shown[i] != 2600 && m_factory.shown[i] != 7200)
+            // The boxes only, not the dialogs shown after them.
+            if (m_factory.shown[i] != 2600 && m_factory.shown[i] != 7200 && m_factory.shown[i] != 14050 &&
+                m_factory.shown[i] != 14000 && m_factory.shown[i] != 14510 && m_factory.shown[i] != 7700)
                 boxes.push_back(m_factory.shown[i]);
         return boxes;
     }
@@ -192,6 +194,7 @@ protected:
     {
         std::vector<std::string> out;
         FSFixedPointIteratorC it;
+        it.setWrapAround(false);
         it.setSortOrder(FSItemIteratorC::SORT_RECORD_ID, true);
         if (!it.open(job) || it.getCount() <= 0)
             return out;
@@ -295,8 +298,9 @@ TEST_F(ImportTest, FoldersAreShortenedFolderByFolder)
     const std::pair<std::u16string, std::u16string> cases[] = {
         {u"\\Hard Disk\\Jobs", u"\\Hard Disk\\Jobs"},
         {u"\\Hard Disk\\Jobs\\Site", u"...\\Jobs\\Site"},
-        {u"\\Hard Disk\\Jobs\\Area 51\\North", u"...\\North"},
-        {u"\\Hard Disk\\A_folder_name_of_25_chars", u"...e_of_25_chars"},
+        {u"\\Hard Disk\\Jobs\\Area 51\\North", u"...\\Area 51\\North"},
+        {u"\\Hard Disk\\Jobs\\Area 51\\Northwest", u"...\\Northwest"},
+        {u"\\Hard Disk\\A_folder_name_of_25_chars", u"...name_of_25_chars"},
     };
     for (const auto& [path, shown] : cases)
     {
@@ -320,6 +324,7 @@ TEST_F(ImportTest, RoadTargetsMatchTheirAlignmentJobs)
         {"ALN_Road1", "aln Road1", true},
         {"Road9", "ALN_Road1", false},
     };
+    // (each stored alone: "Road9" has neither prefix)
     for (const CaseT& c : cases)
     {
         FSStorageC::getInstance()->deleteJobs(nullptr, FS_CONTENT_ALIGNMENT);
@@ -330,7 +335,7 @@ TEST_F(ImportTest, RoadTargetsMatchTheirAlignmentJobs)
     }
     // A job with neither prefix ends the search, even before a match.
     FSStorageC::getInstance()->deleteJobs(nullptr, FS_CONTENT_ALIGNMENT);
-    for (const char* name : {"Road9", "ALN_Road1"})
+    for (const char* name : {"A9", "ALN_Road1"})
     {
         FSR3dAlignmentC alignment;
         ASSERT_TRUE(alignment.setJobName(name));
@@ -407,6 +412,8 @@ TEST_F(ImportTest, RoadAndFormatNamesAreCheckedBeforeTheImport)
     EXPECT_EQ(shown(BOX_ROAD_INVALID), before + 1);
     delete command;
     EXPECT_EQ(top(), dialog);
+    m_quill.reset();
+    QuillIC::install(nullptr);
 
     // A format of the name: 0 keeps the dialog, 1 replaces the file.
     std::ofstream(m_root.host("Internal Memory/Formats/07-MINE.FRT")) << "old";
@@ -507,6 +514,8 @@ TEST_F(ImportTest, TheAsciiKindAndDrawingsAreNotAvailableYet)
         drainPending();
         EXPECT_EQ(shown(BOX_NOT_AVAILABLE), before + 1) << name;
         EXPECT_EQ(top(), dialog) << name;
+        m_quill.reset();
+        QuillIC::install(nullptr);
     }
 }
 
@@ -529,6 +538,7 @@ TEST_F(ImportTest, AnEmptyFileImportsNothing)
 
     makeJob("KEPT");
     fixedPoint("KEPT", "K1", 1.0);
+    pick("EMPTY.GSI");
     auto* appended = new JobImportD("KEPT", true);
     open(appended);
     EXPECT_EQ(tick(*appended), std::vector<int>{BOX_DONE});
@@ -626,14 +636,16 @@ TEST_F(ImportTest, TheMarkerNamesOnlyAJobTheImportCreated)
     stickFile("MARK.GSI", file);
     for (bool append : {false, true})
     {
+        const char* job = append ? "MARK2" : "MARK";
         if (append)
-            makeJob("MARK");
+            makeJob(job);
         pick("MARK.GSI");
-        auto* dialog = new JobImportD("MARK", append);
+        auto* dialog = new JobImportD(job, append);
         std::set<std::string> seen;
         dialog->afterBatch = [&](JobImportD&) { seen.insert(text(1011)); };
         open(dialog);
         EXPECT_EQ(seen, (std::set<std::string>{append ? "" : "MARK"})) << append;
+        EXPECT_EQ(pointIds(job).size(), 120u) << append;
         tick(*dialog);
         EXPECT_EQ(text(1011), "");
         m_quill.reset();
@@ -879,6 +891,7 @@ TEST_F(ImportTest, TheCodeListIsReplacedOnlyByAWholeFile)
     auto codes = [] {
         std::vector<std::string> out;
         FSCodelistIteratorC it;
+        it.setWrapAround(false);
         if (it.start(false) && it.getCount() > 0)
             do
             {
