@@ -106,7 +106,7 @@ protected:
         if (removeStick)
         {
             removeStick = false;
-            TSMirtMsgEventC message(static_cast<EVENT_TYPE>(19));
+            TSMirtMsgEventC message(static_cast<EVENT_TYPE>(18));
             CDunvInterface::GetInstance()->SendEvent(message);
         }
     }
@@ -665,8 +665,9 @@ TEST_F(ImportTest, TheStickRemovedEndsTheImport)
         auto* dialog = new JobImportD("GONE", false);
         if (duringRun)
             dialog->afterBatch = [&](JobImportD& d) {
+                // Device message 18: the stick went (application code 19).
                 if (d.batches == 1)
-                    postMessage(19);
+                    postMessage(18);
             };
         else
             fs::rename(m_root.host("Hard Disk"), m_root.host("Hard Disk.away"));
@@ -787,7 +788,7 @@ TEST_F(ImportTest, TheRoadNameGoesIntoTheHeaderLine)
         {"41....+000SHORT 42....+HZALIGNM ", "ALN_Main", "41....+0000Main 42....+HZALIGNM "},
         {"41....+LONGNAME 42....+HZALIGNM ", "PRFAB", "41....+000000AB 42....+HZALIGNM "},
         {"*41....+0000000000000ABC 42....+00000000HZALIGNM ", "ALN_Road16",
-         "*41....+00000000000Road16 42....+00000000HZALIGNM "},
+         "*41....+0000000000Road16 42....+00000000HZALIGNM "},
         {"41....+000SHORT 42....+HZALIGNM ", "ALN_A_very_long_name", "41....+A_very_l 42....+HZALIGNM "},
     };
     for (const CaseT& c : cases)
