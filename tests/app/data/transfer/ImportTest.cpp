@@ -14,6 +14,12 @@
 
 #include "DataManagerFixture.h"
 #include "app/data/files/FileManagerApplC.h"
+#include "app/data/manager/DamFixJobExistDlgC.h"
+#include "app/data/manager/DamFormatExistDlgC.h"
+#include "app/data/manager/DamPointIdExistDlgC.h"
+#include "app/data/manager/DamRoadJobExistDlgC.h"
+#include "app/data/manager/DamTransferDoneDlgC.h"
+#include "app/data/manager/DamUploadCRFDlgC.h"
 #include "app/data/manager/FileListC.h"
 #include "app/data/search/DataManagerDialogsC.h"
 #include "app/data/transfer/DAMImpAsciStsDlgC.h"
@@ -946,6 +952,78 @@ TEST_F(ImportTest, TheCodeListIsReplacedOnlyByAWholeFile)
         for (int message = 0; devGetMirtMsg(message) == 0;)
             ;
     }
+}
+
+
+// ---- what the screens show ---------------------------------------------------------------
+
+TEST_F(ImportTest, TheScreensOfTheImports)
+{
+    // 14520 for each kind.
+    const std::pair<const char*, const char*> files[] = {{"Survey.GSI", "Jobs"},
+                                                         {"ALN_Road1.GSI", "Jobs"},
+                                                         {"07-Mine.FRT", "Formats"},
+                                                         {"CODES.CLS", "Codes"},
+                                                         {"points.csv", "Jobs"}};
+    const char* goldens[] = {"imp_14520_job", "imp_14520_road", "imp_14520_format", "imp_14520_codes",
+                             "imp_14520_other"};
+    for (std::size_t i = 0; i < std::size(files); ++i)
+    {
+        stickFile(files[i].first, "", files[i].second);
+        pick(files[i].first, files[i].second);
+        open(new DamDefNameDlgC());
+        ASSERT_NE(topAs<DamDefNameDlgC>(), nullptr);
+        expectGoldenFrame(goldens[i]);
+        m_quill.reset();
+        QuillIC::install(nullptr);
+    }
+    // 14740 in the middle of the run.
+    std::string file;
+    for (int i = 0; i < 200; ++i)
+        file += pointLine("S" + std::to_string(i), 10 + i, 20) + "\r\n";
+    stickFile("SURVEY.GSI", file);
+    pick("SURVEY.GSI");
+    auto* job = new JobImportD("SURVEY", false);
+    job->afterBatch = [this](JobImportD& d) {
+        if (d.batches == 2)
+            expectGoldenFrame("imp_14740_running");
+    };
+    open(job);
+    // The done box over it.
+    {
+        DamTransferDoneDlgC done(job->getText1(), 200);
+        expectGoldenBoxFrame("imp_14935", done);
+    }
+    {
+        DamPointIdExistDlgC question(wide("S17"));
+        expectGoldenBoxFrame("imp_15250", question);
+    }
+    {
+        DamFixJobExistDlgC exists;
+        expectGoldenBoxFrame("imp_14870", exists);
+    }
+    {
+        DamRoadJobExistDlgC exists;
+        expectGoldenBoxFrame("imp_14880", exists);
+    }
+    {
+        DamFormatExistDlgC exists;
+        expectGoldenBoxFrame("imp_14885", exists);
+    }
+    {
+        DamUploadCRFDlgC question;
+        expectGoldenBoxFrame("imp_14890", question);
+    }
+    tick(*job);
+    m_quill.reset();
+    QuillIC::install(nullptr);
+    // 14750 after a code-list import, before its tick.
+    stickFile("CODES.CLS", "", "Codes");
+    pick("CODES.CLS", "Codes");
+    auto* codes = new DAMImpCListStsDlgC("CODES");
+    open(codes);
+    expectGoldenFrame("imp_14750_codes");
+    tick(*codes);
 }
 
 } // namespace
