@@ -41,11 +41,11 @@ std::string word8(const std::string& head, const std::string& data)
 class ImportRun : public starterframes::StarterRunC
 {
 protected:
-    void writeGsi(const std::string& name, int points) const
+    void writeGsi(const std::string& name, int points, const std::string& prefix = "P") const
     {
         std::ofstream out(root.host("Hard Disk/Jobs/" + name), std::ios::binary);
         for (int i = 1; i <= points; ++i)
-            out << word8("11....", "P" + std::to_string(i)) << word8("81...0", std::to_string(100000 + i))
+            out << word8("11....", prefix + std::to_string(i)) << word8("81...0", std::to_string(100000 + i))
                 << word8("82...0", std::to_string(200000 + i)) << word8("83...0", "10000") << "\r\n";
     }
     // The value a system text has in the user file of the system values
@@ -85,9 +85,12 @@ protected:
         return false;
     }
     // The script up to the target-name dialog on the file.
-    static std::string toTargetName()
+    // afterRun: a run on the root before, which ended without switching
+    // off: the start tells of it first (6520).
+    static std::string toTargetName(bool afterRun = false)
     {
-        std::string s = std::string(starterframes::PASS_LEVEL);
+        std::string s = afterRun ? "waitdialog 6520\nkey f4\n" : "";
+        s += starterframes::PASS_LEVEL;
         // Data transfer is below the data manager's button.
         s += key("right", MAIN) + key("down", MAIN) + key("enter", MENU);
         s += key("f4", IMPORT) + key("f4", PICKER) + key("down", PICKER);
@@ -148,5 +151,53 @@ TEST_F(ImportRun, AnImportCutByACrashLeavesNoJobBehind)
     run("waitdialog 6520\nkey f4\n" + std::string(starterframes::PASS_LEVEL) + "quit\n");
     EXPECT_TRUE(jobFileWith(18).empty());
     EXPECT_FALSE(markerInPoolFile("BIG"));
+}
+// The same kill during an append into a job of the operator's: the job is
+// never named for the roll-back, so it stays with its earlier points (and
+// the batches committed before the kill).
+TEST_F(ImportRun, AnAppendCutByACrashKeepsTheJob)
+{
+    fs::create_directories(root.host("Hard Disk/Jobs"));
+    writeGsi("KEEP.GSI", 10);
+    run(toTargetName() + key("f4", DONE) + key("f1", PICKER) + "quit\n");
+    const std::string first = jobFileWith(18);
+    ASSERT_FALSE(first.empty());
+    ASSERT_EQ(starterframes::sqlite(first, "SELECT count(*) FROM fs_main WHERE fs_itemtype = 18;"), "10\n");
+
+    writeGsi("KEEP.GSI", 100000, "Q");
+    // 14870 answered with Add (the second softkey: into the job).
+    std::ofstream(file("script.txt")) << toTargetName(true)
+                                      << "key f4\nwaitdialog 14870\nkey f2\nwaitdialog 14935\nquit\n";
+    {
+        plat::ProcessC starter;
+        starter.setOutputFile(file("out.txt"));
+        ASSERT_TRUE(starter.start(starterframes::STARTER, {"--root", root.root(), "--headless", "--scale", "1",
+                                                           "--no-supervisor", "--script", file("script.txt")},
+                                  {}));
+        bool cut = false;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        const std::string count = "SELECT count(*) FROM fs_main WHERE fs_itemtype = 18;";
+        while (!cut && std::chrono::steady_clock::now() < deadline)
+        {
+            const std::string db = jobFileWith(18);
+            const std::string n = db.empty() ? "" : starterframes::sqlite(db, count);
+            if (!n.empty() && n != "10\n")
+                cut = starter.kill();
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        int code = -1;
+        starter.wait(30000, code);
+        ASSERT_TRUE(cut) << readText(file("out.txt"));
+    }
+    EXPECT_FALSE(markerInPoolFile("KEEP"));
+    run("waitdialog 6520\nkey f4\n" + std::string(starterframes::PASS_LEVEL) + "quit\n");
+    const std::string db = jobFileWith(18);
+    ASSERT_FALSE(db.empty());
+    // The ten points from before and the batches committed before the kill.
+    const int kept = std::stoi(starterframes::sqlite(db, "SELECT count(*) FROM fs_main WHERE fs_itemtype = 18;"));
+    EXPECT_GT(kept, 10);
+    EXPECT_LT(kept, 100010);
+    expectSoundJob();
 }
 } // namespace importrun
