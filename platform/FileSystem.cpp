@@ -561,4 +561,26 @@ Rc getDiskSpace(std::u16string_view path, uint64_t& freeBytes, uint64_t& totalBy
     return Rc::Ok;
 }
 
+std::FILE* openReadStream(std::u16string_view path)
+{
+    std::string host;
+    if (mapPath(path, host) != Rc::Ok) {
+        return nullptr;
+    }
+    const int fd = openInRoot(host, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return nullptr;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    std::FILE* stream = ::fdopen(fd, "rb");
+    if (stream == nullptr) {
+        ::close(fd);
+    }
+    return stream;
+}
+
 } // namespace plat

@@ -2,6 +2,7 @@
 #include "platform/InstrumentRoot.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <string_view>
 
 // Files and folders of the instrument's tree, by instrument path; every path
@@ -66,6 +67,10 @@ Rc removeDirectoryTree(std::u16string_view path);
 
 // Free space (for an ordinary user) and total size of the volume holding path.
 Rc getDiskSpace(std::u16string_view path, uint64_t& freeBytes, uint64_t& totalBytes);
+// A file of the tree opened for reading as a C stream in binary mode (the
+// readers of the exchange formats take one), the open kept inside the root
+// like every other; null when it cannot be opened. The caller closes it.
+std::FILE* openReadStream(std::u16string_view path);
 
 // Attributes of a host entry, from its name and st_mode; shared with the
 // wildcard search.

@@ -506,6 +506,11 @@ short devSetSysAscii(unsigned short id, const char* text)
     return dunv()->setSysAscii(id, text);
 }
 
+short devSaveSysValues()
+{
+    return dunv()->saveSysValues();
+}
+
 short devGetTempPoolData(unsigned short id, char*& text, double& display, double& system, SPL_UNIT& kind,
                          char& precision)
 {

@@ -174,6 +174,8 @@ short devGetSysAscii(unsigned short id, char (&text)[N])
     return facade_detail::getSysAscii(id, text);
 }
 short devSetSysAscii(unsigned short id, const char* text);
+// The system values into their files at once (otherwise the next 10 s tick).
+short devSaveSysValues();
 short devGetTempPoolData(unsigned short id, char*& text, double& display, double& system, SPL_UNIT& kind,
                          char& precision);
 short devSetTempPoolData(unsigned short id, const char* text, double value, SPL_UNIT kind, char precision,

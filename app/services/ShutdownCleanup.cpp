@@ -42,6 +42,7 @@ bool parseCount(const char* text, std::int32_t& count)
 int rollBackInterruptedImports()
 {
     char text[DEV_SYS_TEXT_SIZE];
+    bool cleared = false;
     // The texts are emptied whatever the deletion answers: kept, they would
     // delete a job the user later gives the same name.
     if (readText(TEXT_IMPORTED_JOB, text))
@@ -52,6 +53,7 @@ int rollBackInterruptedImports()
         if (!measurementDeleted && !fixedPointsDeleted)
             plat::debugOutput(TRACE_SOURCE, SHUTDOWN_TRACE_CATEGORY, "interrupted import: no job %s deleted", text);
         devSetSysAscii(TEXT_IMPORTED_JOB, "");
+        cleared = true;
     }
     if (readText(TEXT_IMPORTED_ALIGNMENT, text))
     {
@@ -62,6 +64,7 @@ int rollBackInterruptedImports()
         if (!deleteAlignmentJob(name, sizeof name))
             plat::debugOutput(TRACE_SOURCE, SHUTDOWN_TRACE_CATEGORY, "interrupted import: alignment %s not deleted", text);
         devSetSysAscii(TEXT_IMPORTED_ALIGNMENT, "");
+        cleared = true;
     }
     if (readText(TEXT_CODE_LIST_LENGTH, text))
     {
@@ -88,6 +91,10 @@ int rollBackInterruptedImports()
             devSetSysAscii(TEXT_CODE_LIST_LENGTH, "");
         }
     }
+    // Emptied in the pool file at once: left to the system tick, a crash
+    // right after this start would roll back a job made meanwhile.
+    if (cleared)
+        devSaveSysValues();
     return 0;
 }
 

@@ -50,6 +50,7 @@ public:
     short setSysAscii(unsigned short id, const char* text, int callerKind) override;
 
     short saveToFile();
+    short saveNow() override { return saveToFile(); }
     // After an init that set damaged user files aside for the default file.
     bool takeResetNote() override { return m_resetNote.exchange(false); }
     void markChanged(unsigned short id);

@@ -535,6 +535,12 @@ short CDunvInterface::setSysAscii(unsigned short id, const char* text)
     return spl != nullptr ? spl->setSysAscii(id, text, SPLMgrIC::CALLER_OUTSIDE) : CDUNVINTERFACE_FAILED;
 }
 
+short CDunvInterface::saveSysValues()
+{
+    SPLMgrIC* spl = PROVIDER(SPLMgrIC);
+    return spl != nullptr ? spl->saveNow() : CDUNVINTERFACE_FAILED;
+}
+
 short CDunvInterface::getStatus(unsigned short id, short& value)
 {
     StatusPoolIC* pool = PROVIDER(StatusPoolIC);

@@ -107,6 +107,9 @@ public:
                      char& precision);
     short getSysAscii(unsigned short id, char* text);
     short setSysAscii(unsigned short id, const char* text);
+    // The system values written to their files now (the tick's save), for a
+    // value that must outlive a crash right after it was set.
+    short saveSysValues();
     short getStatus(unsigned short id, short& value);
     short setStatus(unsigned short id, short value);
     short getStatusInfo(unsigned short id, unsigned short& maximum, bool& readable, bool& writable, bool& fixed);

@@ -9,11 +9,11 @@
 #include "app/data/transfer/DAMDataTransferDlgC.h"
 #include "app/data/transfer/DAMExportDataDlgC.h"
 #include "app/data/transfer/DAMImportDataDlgC.h"
+#include "app/data/transfer/DamDefNameDlgC.h"
 #include "app/data/transfer/DamSaveJobDlgC.h"
 #include "app/data/transfer/DamExpFrtStsDlgC.h"
 #include "app/data/transfer/DamExpRdStatusDlgC.h"
 #include "app/framework/DevFacade.h"
-#include "app/services/NotAvailableBox.h"
 
 DataManagerDialogsC* DataManagerDialogsC::s_instance = nullptr;
 
@@ -40,8 +40,6 @@ void DataManagerDialogsC::destroyInstance()
 
 namespace
 {
-// Title of the "not available" box of the transfer pages not built yet.
-const TEXT_ID TRANSFER_NOT_BUILT_NAME = 27067;
 enum TransferPageT : std::int32_t
 {
     TRANSFER_PAGE_MENU = 0,
@@ -82,10 +80,7 @@ DialogAdgC* DataManagerDialogsC::createTransferPageDialog(ApplicationC& dataMana
     case TRANSFER_PAGE_IMPORT:
         return new DAMImportDataDlgC();
     case TRANSFER_PAGE_TARGET_NAME:
-        // The import's target-name dialog comes with the imports: the
-        // operator is back on the import source page.
-        showNotAvailableBox(TRANSFER_NOT_BUILT_NAME);
-        return new DAMImportDataDlgC();
+        return new DamDefNameDlgC();
     case TRANSFER_PAGE_EXPORT:
         return new DAMExportDataDlgC(false);
     case TRANSFER_PAGE_SAVE_AS:

@@ -18,6 +18,19 @@ public:
     bool commit();
     void rollback();
 
+    // The answers of commitBatch.
+    enum BatchT : int
+    {
+        BATCH_NEXT = 0,      // committed, the next batch begun
+        BATCH_FULL = 1,      // committed, but the job memory is full now
+        BATCH_FAILED = 2,    // the commit failed (rolled back)
+        BATCH_NOT_BEGUN = 3, // committed, the next batch could not begin
+    };
+    // A long import in batches: what is stored so far is committed, the
+    // storage tested (unless it failed to open; a full one is marked full)
+    // and the next batch begun, so an abort or a crash loses one batch.
+    int commitBatch();
+
 private:
     bool m_open = false;
 };

@@ -1,0 +1,250 @@
+#include "app/data/transfer/DAMImpBaseStsDlgC.h"
+
+#include <cstring>
+
+#include "app/data/manager/DamPointIdExistDlgC.h"
+#include "app/exchange/fixpoints/ImportTransactionC.h"
+#include "app/framework/DevFacade.h"
+#include "app/graphics/BusyStateAdgC.h"
+#include "app/services/CurrentJob.h"
+#include "app/services/DateTimeTexts.h"
+#include "app/storage/FSJobC.h"
+#include "app/storage/FSStorageC.h"
+#include "app/storage/ISDatabaseC.h"
+
+namespace
+{
+constexpr std::int16_t IMPORT_BUSY_ADGET = 21;
+} // namespace
+
+DAMImpBaseStsDlgC::DAMImpBaseStsDlgC(const char* jobName, bool append)
+    : ImportStatusDlgC(DIALOG_ID, jobName), m_count(0), m_append(append), m_markerSet(false)
+{
+}
+
+DAMImpBaseStsDlgC::~DAMImpBaseStsDlgC()
+{
+    // An import left without its finish (the application ended under it)
+    // keeps nothing of its open batch.
+    m_transaction.reset();
+    clearImportMarker();
+}
+
+// ---- the point-id question ---------------------------------------------------------
+
+std::int32_t DAMImpBaseStsDlgC::conflictModeOfAnswer(std::int32_t answer)
+{
+    switch (answer)
+    {
+    case 2:
+        return IMPORT_OVERWRITE_ONE;
+    case 3:
+        return IMPORT_SKIP_ONE;
+    case 4:
+        return IMPORT_RENAME_ONE;
+    case 5:
+        return IMPORT_OVERWRITE_ALL;
+    case 6:
+        return IMPORT_SKIP_ALL;
+    case 7:
+        return IMPORT_RENAME_ALL;
+    default:
+        // Escape or a box that closed itself: asked again at once.
+        return IMPORT_ASK;
+    }
+}
+
+std::int32_t DAMImpBaseStsDlgC::askPointIdConflict(const char* pointId)
+{
+    char id[17] = {};
+    if (pointId != nullptr)
+        std::strncpy(id, pointId, sizeof id - 1);
+    FixStringT shown;
+    shown.assignNarrow(id);
+    DamPointIdExistDlgC box(shown);
+    return conflictModeOfAnswer(box.run());
+}
+
+// ---- the target job -------------------------------------------------------------------
+
+bool DAMImpBaseStsDlgC::createTargetJob()
+{
+    if (m_targetName[0] == '\0')
+        return false;
+    if (devSetSysAscii(VALUE_JOB_NAME, m_targetName) != 0)
+        return false;
+    BusyStateAdgC busy(IMPORT_BUSY_ADGET);
+    busy.show();
+    FSStorageC* storage = FSStorageC::getInstance();
+    if (!storage->transaction(FSStorageC::TRANSACTION_BEGIN))
+        return false;
+    devSetSysAscii(VALUE_CREATOR, "");
+    TimeStampT now;
+    makeCurrentTimeStamp(now);
+    bool created = createMeasurementJob("", "", now, false);
+    if (created)
+        created = recordCorrections(CORRECTIONS_PROGRAM_CODE, 0, false, nullptr);
+    if (!created)
+    {
+        storage->transaction(FSStorageC::TRANSACTION_ROLLBACK);
+        return false;
+    }
+    return storage->transaction(FSStorageC::TRANSACTION_COMMIT);
+}
+
+void DAMImpBaseStsDlgC::setImportMarker()
+{
+    devSetSysAscii(TEXT_IMPORTED_JOB, m_targetName);
+    // In the pool file before the first record: a crash from here on
+    // leaves a name the next start can roll back.
+    devSaveSysValues();
+    m_markerSet = true;
+}
+
+void DAMImpBaseStsDlgC::clearImportMarker()
+{
+    if (!m_markerSet)
+        return;
+    devSetSysAscii(TEXT_IMPORTED_JOB, "");
+    devSaveSysValues();
+    m_markerSet = false;
+}
+
+// ---- the run ----------------------------------------------------------------------------
+
+void DAMImpBaseStsDlgC::runFirst()
+{
+    if (stickAbsent())
+    {
+        setState(STATE_STICK_GONE);
+        return;
+    }
+    bool ready = false;
+    if (m_append)
+        ready = m_targetName[0] != '\0' && devSetSysAscii(VALUE_JOB_NAME, m_targetName) == 0;
+    else
+        ready = createTargetJob();
+    if (!ready)
+    {
+        setState(STATE_NOT_APPLIED);
+        runImport();
+        return;
+    }
+    // Only a job this import created may be deleted after a crash.
+    if (!m_append)
+        setImportMarker();
+    devSetStatus(STATUS_TRANSFER_IDLE, 0);
+    if (!openSource())
+    {
+        setState(STATE_UNREADABLE);
+        runImport();
+        return;
+    }
+    FSStorageC* storage = FSStorageC::getInstance();
+    if (!storage->isMemoryFull())
+        m_transaction = std::make_unique<ImportTransactionC>();
+    if (m_transaction == nullptr || !m_transaction->isOpen())
+    {
+        m_transaction.reset();
+        setState(STATE_NOT_APPLIED);
+        return;
+    }
+    runImport();
+}
+
+void DAMImpBaseStsDlgC::commitBatch()
+{
+    if (m_transaction == nullptr)
+        return;
+    const int answer = m_transaction->commitBatch();
+    if (answer == ImportTransactionC::BATCH_FULL || answer == ImportTransactionC::BATCH_FAILED)
+        setState(STATE_STORAGE_FULL);
+    else if (answer == ImportTransactionC::BATCH_NOT_BEGUN)
+        setState(STATE_NOT_APPLIED);
+}
+
+void DAMImpBaseStsDlgC::endBatch(bool commit)
+{
+    if (commit && getState() == STATE_SOUND)
+        commitBatch();
+    pollAndRedraw();
+    updateProgress();
+}
+
+// ---- the finish ---------------------------------------------------------------------------
+
+CommandC* DAMImpBaseStsDlgC::finish()
+{
+    if (getState() == STATE_SOUND && !isDone())
+        return nullptr;
+    if (getState() == STATE_SOUND && (m_count != 0 || m_append))
+        return finishSuccess();
+    return finishFailure();
+}
+
+bool DAMImpBaseStsDlgC::commitTransaction()
+{
+    return m_transaction != nullptr && m_transaction->commit();
+}
+
+CommandC* DAMImpBaseStsDlgC::finishSuccess()
+{
+    closeSource();
+    const bool committed = commitTransaction();
+    if (m_transaction != nullptr)
+        m_transaction->rollback();
+    m_transaction.reset();
+    if (!committed)
+    {
+        FSStorageC* open = FSStorageC::getInstance();
+        if (open->getConnection().isInTransaction())
+            open->transaction(FSStorageC::TRANSACTION_ROLLBACK);
+        // Reported by the next tick.
+        setState(STATE_STORAGE_FULL);
+        return nullptr;
+    }
+    FSStorageC* storage = FSStorageC::getInstance();
+    if (!storage->isOpenFailed())
+    {
+        if (storage->checkMemoryFull(nullptr))
+        {
+            storage->setMemoryFull(true);
+            setState(STATE_STORAGE_FULL);
+            return nullptr;
+        }
+        int total = 0;
+        if (storage->getDatabase().needsAnalyze(total))
+            storage->analyze();
+    }
+    // The job is whole now: nothing to roll back at the next start.
+    clearImportMarker();
+    return doneCommand(m_text1, static_cast<std::int32_t>(m_count), true);
+}
+
+CommandC* DAMImpBaseStsDlgC::finishFailure()
+{
+    if (m_transaction != nullptr)
+        m_transaction->rollback();
+    m_transaction.reset();
+    {
+        BusyStateAdgC busy(21);
+        busy.show();
+        // A job made for the import is left empty, as it was made.
+        if (!m_append && m_markerSet)
+        {
+            deleteJob(m_targetName);
+            createTargetJob();
+        }
+        FSStorageC* storage = FSStorageC::getInstance();
+        if (!storage->isOpenFailed() && storage->isMemoryFull() && !storage->checkMemoryFull(nullptr))
+            storage->setMemoryFull(false);
+    }
+    clearImportMarker();
+    closeSource();
+    if (isDone() && m_count == 0 && getState() != STATE_STICK_GONE)
+        setState(STATE_NOTHING);
+    // A state set by the finish (state 6 of a failed commit) stands over
+    // a sound one.
+    const std::int32_t answer = showStateBox(getState());
+    return failureCommand(answer);
+}

@@ -1,0 +1,76 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "app/data/transfer/ImportStatusDlgC.h"
+#include "app/exchange/fixpoints/ImportConflict.h"
+
+class ImportTransactionC;
+
+// The import status dialog (14740) of the imports that read a file of the
+// stick into a measurement or fixed-point job: the target job created for
+// the import (or, with append, the existing one made current), the source
+// opened, the run in batches with one transaction each, the point-id
+// question, and the finish. A job created for the import is named in system
+// text 1011 while the import can leave it half filled, and the text reaches
+// the pool file at once, so the clean-up at the next start deletes it after
+// a crash; an append import never names the operator's job there.
+class DAMImpBaseStsDlgC : public ImportStatusDlgC
+{
+public:
+    static constexpr std::int16_t DIALOG_ID = 14740;
+    static constexpr std::int16_t SOFTKEY_ABORT = 14745;
+    static constexpr std::int16_t POINT_ID_BOX = 15250;
+    static constexpr unsigned short TEXT_IMPORTED_JOB = 1011;
+    static constexpr unsigned short VALUE_JOB_NAME = 913;
+    static constexpr unsigned short VALUE_CREATOR = 914;
+    static constexpr std::uint8_t CORRECTIONS_PROGRAM_CODE = 100;
+
+    ~DAMImpBaseStsDlgC() override;
+
+    bool isAppend() const { return m_append; }
+    std::uint32_t getCount() const { return m_count; }
+    const char* getJobName() const { return m_targetName; }
+
+    // The box answer of the point-id question as the next conflict mode.
+    static std::int32_t conflictModeOfAnswer(std::int32_t answer);
+    // The point-id question (15250) for the id; the next conflict mode.
+    static std::int32_t askPointIdConflict(const char* pointId);
+
+    // The job of the job name created (a measurement job with its
+    // corrections record of program code 100) and made current; false when
+    // the name is empty or it cannot be created.
+    bool createTargetJob();
+    // System text 1011 emptied, in the pool file at once.
+    void clearImportMarker();
+
+protected:
+    DAMImpBaseStsDlgC(const char* jobName, bool append);
+
+    // The whole source read into the job; sets done and the count, or the
+    // state. Does nothing when the state is set already.
+    virtual void runImport() = 0;
+
+    void runFirst() override;
+    CommandC* finish() override;
+
+    // The conflict mode an import starts with.
+    std::int32_t initialConflictMode() const { return m_append ? IMPORT_ASK : IMPORT_NO_CHECK; }
+    // After a batch: the commit of the subclass's rule (state 6 when it
+    // failed or the memory is full), the poll, the progress and the redraw.
+    void commitBatch();
+    void endBatch(bool commit);
+    void setCount(std::uint32_t count) { m_count = count; }
+    // The last commit at the finish; false when it failed.
+    virtual bool commitTransaction();
+
+private:
+    void setImportMarker();
+    CommandC* finishSuccess();
+    CommandC* finishFailure();
+
+    std::unique_ptr<ImportTransactionC> m_transaction;
+    std::uint32_t m_count;
+    bool m_append;
+    bool m_markerSet;
+};

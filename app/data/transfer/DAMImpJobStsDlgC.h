@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "app/data/transfer/DAMImpBaseStsDlgC.h"
+
+class FixC;
+
+// The import of a GSI file's point lines into a job: every line that holds
+// a point id and a position or a height becomes a fixed point; other lines,
+// and empty ones, are passed over to the end of the file. Committed once
+// more than 499 points were stored since the last commit.
+class DAMImpJobStsDlgC : public DAMImpBaseStsDlgC
+{
+public:
+    static constexpr std::uint32_t COMMIT_THRESHOLD = 499;
+
+    DAMImpJobStsDlgC(const char* jobName, bool append);
+    ~DAMImpJobStsDlgC() override;
+
+protected:
+    void runImport() override;
+
+private:
+    // One line into the job with the conflict mode; false when the import
+    // has to stop (state set).
+    bool importLine(const char* line, std::int32_t& mode, std::uint32_t& pending);
+
+    std::unique_ptr<FixC> m_fix;
+};

@@ -1,0 +1,84 @@
+#include "app/data/transfer/DAMImpXmlStsDlgC.h"
+
+#include <cstring>
+
+#include "app/exchange/landxml/XMLImportSerial.h"
+
+DAMImpXmlStsDlgC::DAMImpXmlStsDlgC(const char* jobName, bool append) : DAMImpBaseStsDlgC(jobName, append)
+{
+    m_text1.assignWide(m_fileName.c_str());
+    m_text2.assignNarrow(m_targetName);
+}
+
+DAMImpXmlStsDlgC::~DAMImpXmlStsDlgC()
+{
+    m_reader.reset();
+}
+
+bool DAMImpXmlStsDlgC::importLine(const char* line, std::int32_t& mode, std::int32_t& count)
+{
+    for (;;)
+    {
+        char conflictId[17] = {};
+        const std::int32_t result = m_reader->importLine(line, count, mode, conflictId);
+        switch (result)
+        {
+        case XMLImportSerial::RESULT_CONFLICT:
+            mode = askPointIdConflict(conflictId);
+            redraw();
+            // The same chunk again resumes at the point asked about.
+            continue;
+        case XMLImportSerial::RESULT_STORE_FAILED:
+            setState(STATE_STORAGE_FULL);
+            return false;
+        case XMLImportSerial::RESULT_NOT_TAKEN:
+        case XMLImportSerial::RESULT_NO_TAG:
+            setState(STATE_NOTHING);
+            return false;
+        default:
+            return true;
+        }
+    }
+}
+
+void DAMImpXmlStsDlgC::runImport()
+{
+    if (getState() != STATE_SOUND)
+        return;
+    m_reader = std::make_unique<XMLImportSerial>(m_targetName);
+    std::int32_t mode = initialConflictMode();
+    std::int32_t count = 0;
+    bool endOfFile = false;
+    char line[LINE_CAPACITY + 1];
+    redraw();
+    while (!endOfFile && getState() == STATE_SOUND)
+    {
+        int lines = 0;
+        for (; lines < LINES_PER_BATCH && !endOfFile && getState() == STATE_SOUND; ++lines)
+        {
+            const short read = readLine(source(), line, LINE_CAPACITY);
+            if (read == LINE_END)
+                endOfFile = true;
+            else if (read != LINE_READ)
+                setState(STATE_UNREADABLE);
+            // Blank lines between the tags are no chunk of the document.
+            else if (line[std::strspn(line, " \t")] != '\0')
+            {
+                std::strcat(line, "\n");
+                importLine(line, mode, count);
+            }
+        }
+        endBatch(lines == LINES_PER_BATCH);
+    }
+    if (endOfFile && getState() == STATE_SOUND)
+    {
+        // A document cut before its end stores nothing of it.
+        if (m_reader->endOfInput() != 0)
+        {
+            setState(STATE_NOTHING);
+            return;
+        }
+        setCount(count > 0 ? static_cast<std::uint32_t>(count) : 0);
+        setDone();
+    }
+}

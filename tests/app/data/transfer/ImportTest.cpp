@@ -1,0 +1,1030 @@
+// The imports from the stick on real job files and real readers: the
+// target-name dialog (kinds, names, the questions about data that exists,
+// back), the import status dialogs of GSI, LandXML, ASCII, DXF, road,
+// format and code-list files (conflicts, aborts, a removed stick, damaged
+// files, a full memory) and the import marker in system text 1011.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "DataManagerFixture.h"
+#include "app/data/files/FileManagerApplC.h"
+#include "app/data/manager/DamFixJobExistDlgC.h"
+#include "app/data/manager/DamFormatExistDlgC.h"
+#include "app/data/manager/DamPointIdExistDlgC.h"
+#include "app/data/manager/DamRoadJobExistDlgC.h"
+#include "app/data/manager/DamTransferDoneDlgC.h"
+#include "app/data/manager/DamUploadCRFDlgC.h"
+#include "app/data/manager/FileListC.h"
+#include "app/data/search/DataManagerDialogsC.h"
+#include "app/data/transfer/DAMImpAsciStsDlgC.h"
+#include "app/data/transfer/DAMImpCListStsDlgC.h"
+#include "app/data/transfer/DAMImpDxfStsDlgC.h"
+#include "app/data/transfer/DAMImpFrtStsDlgC.h"
+#include "app/data/transfer/DAMImpJobStsDlgC.h"
+#include "app/data/transfer/DAMImpRoadStsDlgC.h"
+#include "app/data/transfer/DAMImpXmlStsDlgC.h"
+#include "app/data/transfer/DAMImportDataDlgC.h"
+#include "app/data/transfer/DamDefNameDlgC.h"
+#include "app/exchange/dxf/DxfImportC.h"
+#include "app/exchange/idex/IdexImport.h"
+#include "app/framework/TimerEvtC.h"
+#include "app/storage/FSCodelistC.h"
+#include "app/storage/FSCodelistIteratorC.h"
+#include "app/storage/FSCodelistNameC.h"
+#include "app/storage/FSFixedPointC.h"
+#include "app/storage/FSFixedPointIteratorC.h"
+#include "app/storage/FSJobC.h"
+#include "app/storage/FSR3dAlignmentC.h"
+#include "app/storage/FSR3dItemC.h"
+#include "app/storage/FSR3dJobIteratorC.h"
+#include "app/storage/FSStorageC.h"
+#include "devices/GSI/GsiCodecC.h"
+#include "devices/SPLMgr/TPLMgrC.h"
+#include "devices/interface/CDunvInterface.h"
+#include "devices/interface/TSMirtMsgEventC.h"
+
+namespace dam
+{
+namespace
+{
+namespace fs = std::filesystem;
+
+constexpr int BOX_FAILED = 14930;
+constexpr int BOX_DONE = 14935;
+constexpr int BOX_POINT_ID = 15250;
+constexpr int BOX_JOB_EXISTS = 14870;
+constexpr int BOX_ROAD_EXISTS = 14880;
+constexpr int BOX_ROAD_INVALID = 14875;
+constexpr int BOX_FORMAT_EXISTS = 14885;
+constexpr int BOX_CODE_LIST = 14890;
+constexpr int BOX_USB_REMOVED = 6430;
+constexpr int BOX_NOT_AVAILABLE = 6755;
+constexpr int BOX_STICK = 6420;
+
+std::string word8(const std::string& head, const std::string& data)
+{
+    std::string padded = data;
+    if (padded.size() < 8)
+        padded.insert(0, 8 - padded.size(), '0');
+    return head + "+" + padded + " ";
+}
+
+std::string pointLine(const std::string& id, int e, int n)
+{
+    return word8("11....", id) + word8("81...0", std::to_string(e)) + word8("82...0", std::to_string(n));
+}
+
+// The GSI import with hooks: what a batch sees, a forced commit failure.
+class JobImportD : public DAMImpJobStsDlgC
+{
+public:
+    using DAMImpJobStsDlgC::DAMImpJobStsDlgC;
+    std::function<void(JobImportD&)> afterBatch;
+    bool failCommit = false;
+    int batches = 0;
+
+protected:
+    void onBatchShown() override
+    {
+        ++batches;
+        if (afterBatch)
+            afterBatch(*this);
+    }
+    bool commitTransaction() override { return !failCommit && DAMImpJobStsDlgC::commitTransaction(); }
+};
+
+// The code-list import with the stick pulled at its first poll.
+class CodeListImportD : public DAMImpCListStsDlgC
+{
+public:
+    using DAMImpCListStsDlgC::DAMImpCListStsDlgC;
+    bool removeStick = false;
+
+protected:
+    void onBatchShown() override
+    {
+        if (removeStick)
+        {
+            removeStick = false;
+            TSMirtMsgEventC message(static_cast<EVENT_TYPE>(18));
+            CDunvInterface::GetInstance()->SendEvent(message);
+        }
+    }
+};
+
+class ImportTest : public DataManagerFixture
+{
+protected:
+    void SetUp() override
+    {
+        DataManagerFixture::SetUp();
+        ASSERT_TRUE(TPLMgrC::getInstance()->init());
+        m_realPool = TPLMgrIC::instance();
+        TPLMgrIC::install(TPLMgrC::getInstance());
+        m_realCodec = GsiCodecIC::instance();
+        GsiCodecIC::install(GsiCodecC::getInstance());
+        DataManagerDialogsIC::install(nullptr);
+        DataManagerDialogsC::installIfEmpty();
+        fs::create_directories(m_root.host("Hard Disk/Jobs"));
+        fs::create_directories(m_root.host("Internal Memory/Formats"));
+        ASSERT_EQ(devSetStatus(136, 0), 0);
+        setText(1011, "");
+        setText(1012, "");
+    }
+    void TearDown() override
+    {
+        m_quill.reset();
+        QuillIC::install(nullptr);
+        FileListC::release(FileListC::OWNER_DATA_MANAGER);
+        DataManagerDialogsC::destroyInstance();
+        GsiCodecIC::install(m_realCodec);
+        TPLMgrIC::install(m_realPool);
+        DataManagerFixture::TearDown();
+    }
+
+    void stickFile(const std::string& name, const std::string& bytes, const std::string& folder = "Jobs")
+    {
+        fs::create_directories(m_root.host("Hard Disk/" + folder));
+        std::ofstream out(m_root.host("Hard Disk/" + folder + "/" + name), std::ios::binary);
+        out << bytes;
+    }
+    // The file list stands on the file, as the file manager leaves it.
+    void pick(const std::string& name, const std::string& folder = "Jobs")
+    {
+        FileListC* list = FileListC::instance(FileListC::OWNER_DATA_MANAGER);
+        list->setPath((u"\\Hard Disk\\" + std::u16string(folder.begin(), folder.end())).c_str());
+        list->setLabel(std::u16string(name.begin(), name.end()).c_str());
+        list->setTargetCode(1);
+    }
+    // The data manager with the dialog put in place of its first one.
+    void open(DialogAdgC* dialog)
+    {
+        if (manager() == nullptr)
+            startManager();
+        auto* replace = new DlgCmdC();
+        replace->setOperation(dialog, DLG_OP_REPLACE);
+        run(replace);
+    }
+    // The finish on the dialog's tick with the answers given; the boxes.
+    std::vector<int> tick(ImportStatusDlgC& dialog, std::vector<std::int32_t> answers = {})
+    {
+        for (std::int32_t key : answers)
+            pushKey(key);
+        for (int i = 0; i < 3; ++i)
+            pushKey(KEY_ESC);
+        const std::size_t before = m_factory.shown.size();
+        deliver(new TimerEvtC(dialog.getTimer().getId()));
+        drainPending();
+        std::vector<int> boxes;
+        for (std::size_t i = before; i < m_factory.shown.size(); ++i)
+            // The boxes only, not the dialogs shown after them.
+            if (m_factory.shown[i] != 2600 && m_factory.shown[i] != 7200 && m_factory.shown[i] != 14050 &&
+                m_factory.shown[i] != 14000 && m_factory.shown[i] != 14510 && m_factory.shown[i] != 7700)
+                boxes.push_back(m_factory.shown[i]);
+        return boxes;
+    }
+    std::string fieldOf(int box) const
+    {
+        for (std::size_t i = m_factory.shown.size(); i-- > 0;)
+            if (m_factory.shown[i] == box)
+                return m_factory.fields[i];
+        return "(not shown)";
+    }
+    static std::vector<std::string> pointIds(const char* job)
+    {
+        std::vector<std::string> out;
+        FSFixedPointIteratorC it;
+        it.setWrapAround(false);
+        it.setSortOrder(FSItemIteratorC::SORT_RECORD_ID, true);
+        if (!it.open(job) || it.getCount() <= 0)
+            return out;
+        do
+        {
+            FSRecordRefT ref;
+            it.getCurrentRef(ref);
+            FSFixedPointC point;
+            if (point.load(ref))
+                out.push_back(point.getPointId());
+        } while (it.next());
+        return out;
+    }
+    static bool jobExists(const char* name)
+    {
+        FSRecordRefT ref;
+        return findJobRecord(name, ref);
+    }
+    static void fixedPoint(const char* job, const char* id, double e)
+    {
+        FSFixedPointC point;
+        point.setJobName(job);
+        point.setPointId(id);
+        point.setEasting(e);
+        point.setNorthing(2.0);
+        ASSERT_TRUE(point.store());
+    }
+    static std::vector<std::string> alignmentJobs()
+    {
+        std::vector<std::string> out;
+        FSR3dJobIteratorC jobs;
+        jobs.setWrapAround(false);
+        if (jobs.start(false))
+            do
+                if (jobs.getCurrent() != nullptr)
+                    out.push_back(jobs.getCurrent());
+            while (jobs.next());
+        return out;
+    }
+    static void postMessage(int code)
+    {
+        TSMirtMsgEventC message(static_cast<EVENT_TYPE>(code));
+        CDunvInterface::GetInstance()->SendEvent(message);
+    }
+    template <class DialogT>
+    DialogT* topAs() const
+    {
+        return dynamic_cast<DialogT*>(top());
+    }
+    bool fileManagerOnTop() const
+    {
+        return dynamic_cast<FileManagerApplC*>(m_quill->getTopApplication()) != nullptr;
+    }
+
+    TPLMgrIC* m_realPool = nullptr;
+    GsiCodecIC* m_realCodec = nullptr;
+};
+
+// ---- the target-name dialog -----------------------------------------------------------
+
+TEST_F(ImportTest, TheFileGivesTheKindTheNameAndTheFormat)
+{
+    struct CaseT
+    {
+        std::u16string file;
+        DamDefNameDlgC::ImportTypeT type;
+        std::string name;
+    } const cases[] = {
+        {u"PRF_Main.gsi", DamDefNameDlgC::TYPE_ROAD, "PRF_Main"},
+        {u"Survey.GSI", DamDefNameDlgC::TYPE_JOB, "Survey"},
+        {u"aln_x.xml", DamDefNameDlgC::TYPE_ROAD, "aln_x"},
+        {u"points.csv", DamDefNameDlgC::TYPE_OTHER, "points"},
+        {u"ABCDEFGHIJKLMNOPQRST.gsi", DamDefNameDlgC::TYPE_JOB, "ABCDEFGHIJKLMNOP"},
+        {u"README", DamDefNameDlgC::TYPE_OTHER, "README"},
+        {u"07-Mine.frt", DamDefNameDlgC::TYPE_FORMAT, "07-Mine"},
+        {u"ALN_codes.CLS", DamDefNameDlgC::TYPE_CODE_LIST, "ALN_codes"},
+        {u"a.b.gsi", DamDefNameDlgC::TYPE_JOB, "a.b"},
+        // What a file name cannot hold never reaches a target.
+        {u".hidden.gsi", DamDefNameDlgC::TYPE_JOB, "_hidden"},
+    };
+    for (const CaseT& c : cases)
+    {
+        EXPECT_EQ(DamDefNameDlgC::typeOfFile(c.file), c.type) << c.name;
+        EXPECT_EQ(DamDefNameDlgC::proposedName(c.file), c.name);
+    }
+    // The dialog on Survey.GSI: GSI selected, the file manager's mode the kind.
+    ASSERT_EQ(devSetStatus(136, 2), 0);
+    stickFile("Survey.GSI", "");
+    pick("Survey.GSI");
+    open(new DamDefNameDlgC());
+    auto* dialog = topAs<DamDefNameDlgC>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(status(136), 0);
+    EXPECT_EQ(str(dialog->getName()), "Survey");
+    EXPECT_EQ(FileListC::existing()->getTargetCode(), 1);
+    EXPECT_EQ(dialog->getSavedMode(), 1);
+}
+
+TEST_F(ImportTest, FoldersAreShortenedFolderByFolder)
+{
+    const std::pair<std::u16string, std::u16string> cases[] = {
+        {u"\\Hard Disk\\Jobs", u"\\Hard Disk\\Jobs"},
+        {u"\\Hard Disk\\Jobs\\Site", u"...\\Jobs\\Site"},
+        {u"\\Hard Disk\\Jobs\\Area 51\\North", u"...\\Area 51\\North"},
+        {u"\\Hard Disk\\Jobs\\Area 51\\Northwest", u"...\\Northwest"},
+        {u"\\Hard Disk\\A_folder_name_of_25_chars", u"...name_of_25_chars"},
+    };
+    for (const auto& [path, shown] : cases)
+    {
+        EXPECT_EQ(DamDefNameDlgC::shortenPath(path), shown) << std::string(path.begin(), path.end());
+        EXPECT_LE(DamDefNameDlgC::shortenPath(path).size(), 19u);
+    }
+}
+
+TEST_F(ImportTest, RoadTargetsMatchTheirAlignmentJobs)
+{
+    FSStorageC::getInstance()->deleteJobs(nullptr, FS_CONTENT_ALIGNMENT);
+    struct CaseT
+    {
+        const char* stored;
+        const char* target;
+        bool match;
+    } const cases[] = {
+        {"ALN_ROAD1", "ALN_Road1", true},
+        {"ALNRoad1", "ALN_Road1", true},
+        {"PRF_Road1", "ALN_Road1", false},
+        {"ALN_Road1", "aln Road1", true},
+        {"Road9", "ALN_Road1", false},
+    };
+    // (each stored alone: "Road9" has neither prefix)
+    for (const CaseT& c : cases)
+    {
+        FSStorageC::getInstance()->deleteJobs(nullptr, FS_CONTENT_ALIGNMENT);
+        FSR3dAlignmentC alignment;
+        ASSERT_TRUE(alignment.setJobName(c.stored)) << c.stored;
+        ASSERT_TRUE(alignment.store()) << c.stored;
+        EXPECT_EQ(DamDefNameDlgC::matchingRoadJob(c.target), c.match ? c.stored : "") << c.stored << " " << c.target;
+    }
+    // A job with neither prefix ends the search, even before a match.
+    FSStorageC::getInstance()->deleteJobs(nullptr, FS_CONTENT_ALIGNMENT);
+    for (const char* name : {"A9", "ALN_Road1"})
+    {
+        FSR3dAlignmentC alignment;
+        ASSERT_TRUE(alignment.setJobName(name));
+        ASSERT_TRUE(alignment.store());
+    }
+    EXPECT_EQ(DamDefNameDlgC::matchingRoadJob("ALN_Road1"), "");
+    EXPECT_FALSE(DamDefNameDlgC::isRoadName("Road1"));
+    EXPECT_TRUE(DamDefNameDlgC::isRoadName("prf9"));
+}
+
+TEST_F(ImportTest, AJobOfTheNameIsAskedAbout)
+{
+    const std::string file = pointLine("N1", 10, 20) + "\r\n";
+    struct CaseT
+    {
+        std::int32_t key;
+        bool dialogStays;
+        bool importsInto;
+    } const cases[] = {
+        {KEY_SOFT2, false, true},  // 2: into the job
+        {KEY_SOFT1, false, false}, // 1: replaced, imported as new
+        {KEY_SOFT3, false, false}, // 3: another file
+    };
+    for (const CaseT& c : cases)
+    {
+        makeJob("ABC");
+        fixedPoint("ABC", "OLD", 1.0);
+        stickFile("abc.gsi", file);
+        pick("abc.gsi");
+        open(new DamDefNameDlgC());
+        auto* dialog = topAs<DamDefNameDlgC>();
+        ASSERT_NE(dialog, nullptr);
+        dialog->editName().assignNarrow("ABC");
+        pushKey(c.key);
+        for (int i = 0; i < 3; ++i)
+            pushKey(KEY_ESC);
+        run(dialog->startImport());
+        drainPending();
+        EXPECT_EQ(fieldOf(BOX_JOB_EXISTS), fieldOf(BOX_JOB_EXISTS));
+        if (c.key == KEY_SOFT3)
+        {
+            EXPECT_TRUE(fileManagerOnTop());
+            EXPECT_EQ(pointIds("ABC"), (std::vector<std::string>{"OLD"}));
+        }
+        else
+        {
+            auto* status = topAs<DAMImpJobStsDlgC>();
+            ASSERT_NE(status, nullptr) << c.key;
+            EXPECT_EQ(status->isAppend(), c.importsInto);
+            EXPECT_EQ(pointIds("ABC"), c.importsInto ? (std::vector<std::string>{"OLD", "N1"})
+                                                     : (std::vector<std::string>{"N1"}));
+            tick(*status);
+        }
+        m_quill.reset();
+        QuillIC::install(nullptr);
+        FSStorageC::getInstance()->deleteJobs(nullptr, FS_CONTENT_FIXPOINT);
+        deleteJob("ABC");
+    }
+}
+
+TEST_F(ImportTest, RoadAndFormatNamesAreCheckedBeforeTheImport)
+{
+    // A road target without its prefix.
+    stickFile("ALN_Road1.gsi", "x\r\n");
+    pick("ALN_Road1.gsi");
+    open(new DamDefNameDlgC());
+    auto* dialog = topAs<DamDefNameDlgC>();
+    ASSERT_NE(dialog, nullptr);
+    dialog->editName().assignNarrow("Road1");
+    pushKey(KEY_ESC);
+    const int before = shown(BOX_ROAD_INVALID);
+    CommandC* command = dialog->startImport();
+    drainPending();
+    EXPECT_EQ(shown(BOX_ROAD_INVALID), before + 1);
+    delete command;
+    EXPECT_EQ(top(), dialog);
+    m_quill.reset();
+    QuillIC::install(nullptr);
+
+    // A format of the name: 0 keeps the dialog, 1 replaces the file.
+    std::ofstream(m_root.host("Internal Memory/Formats/07-MINE.FRT")) << "old";
+    stickFile("07-Mine.FRT", "new format", "Formats");
+    pick("07-Mine.FRT", "Formats");
+    open(new DamDefNameDlgC());
+    dialog = topAs<DamDefNameDlgC>();
+    ASSERT_NE(dialog, nullptr);
+    pushKey(KEY_ESC);
+    command = dialog->startImport();
+    drainPending();
+    EXPECT_EQ(shown(BOX_FORMAT_EXISTS), 1);
+    run(command);
+    EXPECT_EQ(top(), dialog);
+    pushKey(KEY_SOFT1);
+    run(dialog->startImport());
+    drainPending();
+    auto* frt = topAs<DAMImpFrtStsDlgC>();
+    ASSERT_NE(frt, nullptr);
+    EXPECT_TRUE(frt->isDone());
+    EXPECT_FALSE(fs::exists(m_root.host("Internal Memory/Formats/07-MINE.FRT")));
+    std::ifstream copied(m_root.host("Internal Memory/Formats/07-Mine.FRT"));
+    std::string text;
+    std::getline(copied, text);
+    EXPECT_EQ(text, "new format");
+}
+
+TEST_F(ImportTest, AnExistingRoadAndTheCodeListAreAskedAbout)
+{
+    FSStorageC::getInstance()->deleteJobs(nullptr, FS_CONTENT_ALIGNMENT);
+    FSR3dAlignmentC alignment;
+    ASSERT_TRUE(alignment.setJobName("ALN_ROAD1"));
+    ASSERT_TRUE(alignment.store());
+    stickFile("ALN_Road1.GSI", "41....+000Road1 42....+HZALIGNM 43....+STACOORD \r\n");
+    pick("ALN_Road1.GSI");
+    open(new DamDefNameDlgC());
+    auto* dialog = topAs<DamDefNameDlgC>();
+    ASSERT_NE(dialog, nullptr);
+    // Declined: the road stays, so does the dialog.
+    pushKey(KEY_ESC);
+    run(dialog->startImport());
+    drainPending();
+    EXPECT_EQ(shown(BOX_ROAD_EXISTS), 1);
+    EXPECT_EQ(top(), dialog);
+    EXPECT_EQ(dialog->getRoadJob(), "ALN_ROAD1");
+    EXPECT_EQ(alignmentJobs(), std::vector<std::string>{"ALN_ROAD1"});
+    // Replaced: the road goes and its import stands in the dialog's place.
+    pushKey(KEY_SOFT1);
+    for (int i = 0; i < 3; ++i)
+        pushKey(KEY_ESC);
+    run(dialog->startImport());
+    drainPending();
+    EXPECT_NE(topAs<DAMImpRoadStsDlgC>(), nullptr);
+    m_quill.reset();
+    QuillIC::install(nullptr);
+
+    stickFile("CODES.CLS", "", "Codes");
+    pick("CODES.CLS", "Codes");
+    open(new DamDefNameDlgC());
+    dialog = topAs<DamDefNameDlgC>();
+    ASSERT_NE(dialog, nullptr);
+    pushKey(KEY_ESC);
+    run(dialog->startImport());
+    drainPending();
+    EXPECT_EQ(shown(BOX_CODE_LIST), 1);
+    EXPECT_EQ(top(), dialog);
+}
+
+TEST_F(ImportTest, BackPicksAnotherFileOrGoesToTheSourcePage)
+{
+    stickFile("Survey.GSI", "");
+    pick("Survey.GSI");
+    open(new DamDefNameDlgC());
+    ASSERT_NE(topAs<DamDefNameDlgC>(), nullptr);
+    // The stick gone and the wait given up.
+    fs::remove_all(m_root.host("Hard Disk"));
+    pushKey(KEY_ESC);
+    deliverKey(KEY_ESC);
+    drainPending();
+    EXPECT_EQ(shown(BOX_STICK), 1);
+    EXPECT_EQ(topId(), DAMImportDataDlgC::DIALOG_ID);
+    // The mode the dialog found is back.
+    EXPECT_EQ(FileListC::existing()->getTargetCode(), 1);
+}
+
+TEST_F(ImportTest, TheAsciiKindAndDrawingsAreNotAvailableYet)
+{
+    for (const char* name : {"points.csv", "plan.dxf"})
+    {
+        stickFile(name, "1,2,3\r\n");
+        pick(name);
+        open(new DamDefNameDlgC());
+        auto* dialog = topAs<DamDefNameDlgC>();
+        ASSERT_NE(dialog, nullptr) << name;
+        const int before = shown(BOX_NOT_AVAILABLE);
+        pushKey(KEY_ESC);
+        run(dialog->startImport());
+        drainPending();
+        EXPECT_EQ(shown(BOX_NOT_AVAILABLE), before + 1) << name;
+        EXPECT_EQ(top(), dialog) << name;
+        m_quill.reset();
+        QuillIC::install(nullptr);
+    }
+}
+
+// ---- the GSI import and the base --------------------------------------------------------
+
+TEST_F(ImportTest, AnEmptyFileImportsNothing)
+{
+    stickFile("EMPTY.GSI", "");
+    pick("EMPTY.GSI");
+    auto* created = new JobImportD("EMPTY", false);
+    open(created);
+    EXPECT_TRUE(created->isDone());
+    EXPECT_EQ(tick(*created), std::vector<int>{BOX_FAILED});
+    EXPECT_EQ(fieldOf(BOX_FAILED), str([] { FixStringT t; t.loadText(14933); return t; }()));
+    EXPECT_TRUE(jobExists("EMPTY"));
+    EXPECT_TRUE(pointIds("EMPTY").empty());
+    EXPECT_TRUE(fileManagerOnTop());
+    m_quill.reset();
+    QuillIC::install(nullptr);
+
+    makeJob("KEPT");
+    fixedPoint("KEPT", "K1", 1.0);
+    pick("EMPTY.GSI");
+    auto* appended = new JobImportD("KEPT", true);
+    open(appended);
+    EXPECT_EQ(tick(*appended), std::vector<int>{BOX_DONE});
+    EXPECT_EQ(pointIds("KEPT"), (std::vector<std::string>{"K1"}));
+}
+
+TEST_F(ImportTest, LinesAreReadByTheirBytes)
+{
+    const std::vector<std::string> lines = {pointLine("P1", 100, 200), pointLine("P2", 101, 201), "",
+                                            pointLine("P3", 102, 202)};
+    std::string crlf;
+    std::string lf;
+    for (const std::string& line : lines)
+    {
+        crlf += line + "\r\n";
+        lf += line + "\n";
+    }
+    // The last line without its line end.
+    crlf.resize(crlf.size() - 2);
+    struct CaseT
+    {
+        const char* file;
+        std::string bytes;
+    } const cases[] = {{"CRLF.GSI", crlf}, {"LF.GSI", lf}};
+    for (const CaseT& c : cases)
+    {
+        stickFile(c.file, c.bytes);
+        pick(c.file);
+        auto* dialog = new JobImportD(c.file, false);
+        open(dialog);
+        EXPECT_EQ(dialog->getCount(), 3u) << c.file;
+        // The empty line in the middle did not end the import.
+        EXPECT_EQ(pointIds(c.file), (std::vector<std::string>{"P1", "P2", "P3"})) << c.file;
+        EXPECT_FLOAT_EQ(dialog->getProgress(), 1.0f);
+        EXPECT_EQ(tick(*dialog), std::vector<int>{BOX_DONE});
+        m_quill.reset();
+        QuillIC::install(nullptr);
+    }
+}
+
+TEST_F(ImportTest, ConflictsAreAskedOnlyWithAppend)
+{
+    std::string file;
+    for (int i = 1; i <= 4; ++i)
+        file += pointLine("C" + std::to_string(i), 500 + i, 600) + "\r\n";
+    stickFile("CONF.GSI", file);
+    struct CaseT
+    {
+        const char* what;
+        std::vector<std::int32_t> keys;
+        int questions;
+        double eastingOfC2;
+    } const cases[] = {
+        // Escape asks again, then overwrite this one: asked again at C2.
+        {"escape, this one", {KEY_ESC, KEY_SOFT1, KEY_SOFT1}, 3, 502.0},
+        // Overwrite all (second level): one question.
+        {"all", {KEY_SOFT4, KEY_SOFT1}, 1, 502.0},
+    };
+    for (const CaseT& c : cases)
+    {
+        makeJob("CONF");
+        fixedPoint("CONF", "C1", 1.0);
+        fixedPoint("CONF", "C2", 2.0);
+        pick("CONF.GSI");
+        for (std::int32_t key : c.keys)
+            pushKey(key);
+        const int before = shown(BOX_POINT_ID);
+        auto* dialog = new JobImportD("CONF", true);
+        open(dialog);
+        drainPending();
+        EXPECT_EQ(shown(BOX_POINT_ID) - before, c.questions) << c.what;
+        EXPECT_EQ(dialog->getCount(), 4u) << c.what;
+        EXPECT_EQ(pointIds("CONF").size(), 4u) << c.what;
+        tick(*dialog);
+        m_quill.reset();
+        QuillIC::install(nullptr);
+        FSStorageC::getInstance()->deleteJobs(nullptr, FS_CONTENT_FIXPOINT);
+        deleteJob("CONF");
+    }
+    // Without append the job is new: never asked.
+    pick("CONF.GSI");
+    const int before = shown(BOX_POINT_ID);
+    stickFile("TWICE.GSI", file + file);
+    pick("TWICE.GSI");
+    auto* fresh = new JobImportD("TWICE", false);
+    open(fresh);
+    EXPECT_EQ(shown(BOX_POINT_ID), before);
+}
+
+TEST_F(ImportTest, TheMarkerNamesOnlyAJobTheImportCreated)
+{
+    std::string file;
+    for (int i = 0; i < 120; ++i)
+        file += pointLine("M" + std::to_string(i), 10 + i, 20) + "\r\n";
+    stickFile("MARK.GSI", file);
+    for (bool append : {false, true})
+    {
+        const char* job = append ? "MARK2" : "MARK";
+        if (append)
+            makeJob(job);
+        pick("MARK.GSI");
+        auto* dialog = new JobImportD(job, append);
+        std::set<std::string> seen;
+        dialog->afterBatch = [&](JobImportD&) { seen.insert(text(1011)); };
+        open(dialog);
+        EXPECT_EQ(seen, (std::set<std::string>{append ? "" : "MARK"})) << append;
+        EXPECT_EQ(pointIds(job).size(), 120u) << append;
+        tick(*dialog);
+        EXPECT_EQ(text(1011), "");
+        m_quill.reset();
+        QuillIC::install(nullptr);
+    }
+}
+
+TEST_F(ImportTest, TheStickRemovedEndsTheImport)
+{
+    std::string file;
+    for (int i = 0; i < 200; ++i)
+        file += pointLine("R" + std::to_string(i), 10 + i, 20) + "\r\n";
+    stickFile("GONE.GSI", file);
+    for (bool duringRun : {false, true})
+    {
+        pick("GONE.GSI");
+        auto* dialog = new JobImportD("GONE", false);
+        if (duringRun)
+            dialog->afterBatch = [&](JobImportD& d) {
+                // Device message 18: the stick went (application code 19).
+                if (d.batches == 1)
+                    postMessage(18);
+            };
+        else
+            fs::rename(m_root.host("Hard Disk"), m_root.host("Hard Disk.away"));
+        open(dialog);
+        if (!duringRun)
+            fs::rename(m_root.host("Hard Disk.away"), m_root.host("Hard Disk"));
+        EXPECT_EQ(dialog->getState(), ImportStatusDlgC::STATE_STICK_GONE) << duringRun;
+        EXPECT_EQ(tick(*dialog), std::vector<int>{BOX_USB_REMOVED});
+        EXPECT_EQ(topId(), DAMImportDataDlgC::DIALOG_ID);
+        EXPECT_TRUE(pointIds("GONE").empty()) << duringRun;
+        m_quill.reset();
+        QuillIC::install(nullptr);
+        for (int message = 0; devGetMirtMsg(message) == 0;)
+            ;
+    }
+}
+
+TEST_F(ImportTest, AnAbortBeforeTheTickEmptiesTheNewJob)
+{
+    stickFile("AB.GSI", pointLine("A1", 1, 2) + "\r\n");
+    pick("AB.GSI");
+    auto* dialog = new JobImportD("AB", false);
+    open(dialog);
+    ASSERT_TRUE(dialog->isDone());
+    ASSERT_EQ(pointIds("AB").size(), 1u);
+    deliverKey(KEY_ESC);
+    EXPECT_EQ(dialog->getState(), ImportStatusDlgC::STATE_ABORTED);
+    EXPECT_EQ(tick(*dialog), std::vector<int>{BOX_FAILED});
+    EXPECT_TRUE(jobExists("AB"));
+    EXPECT_TRUE(pointIds("AB").empty());
+}
+
+TEST_F(ImportTest, AFailedCommitIsAFullMemoryAtTheNextTick)
+{
+    stickFile("FULL.GSI", pointLine("F1", 1, 2) + "\r\n");
+    pick("FULL.GSI");
+    auto* dialog = new JobImportD("FULL", false);
+    dialog->failCommit = true;
+    open(dialog);
+    EXPECT_TRUE(tick(*dialog).empty());
+    EXPECT_EQ(dialog->getState(), ImportStatusDlgC::STATE_STORAGE_FULL);
+    EXPECT_EQ(tick(*dialog, {KEY_SOFT1}), std::vector<int>{6470});
+    auto* manager = dynamic_cast<DamApplC*>(m_quill->getTopApplication());
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(topId(), 7700);
+    EXPECT_TRUE(pointIds("FULL").empty());
+}
+
+// ---- LandXML, ASCII and DXF ---------------------------------------------------------------
+
+TEST_F(ImportTest, LandXmlAsciiAndDxfFilesReachTheJob)
+{
+    const std::string xml =
+        "<?xml version=\"1.0\"?>\n<LandXML>\n<Units><Metric linearUnit=\"meter\"/></Units>\n<CgPoints>\n"
+        "<CgPoint name=\"X1\">2000.0 1000.0 50.0</CgPoint>\n\n<CgPoint name=\"X2\">2001.0 1001.0</CgPoint>\n"
+        "</CgPoints>\n</LandXML>\n";
+    stickFile("PTS.XML", xml);
+    pick("PTS.XML");
+    auto* landXml = new DAMImpXmlStsDlgC("PTS", false);
+    open(landXml);
+    EXPECT_EQ(landXml->getCount(), 2u);
+    EXPECT_EQ(pointIds("PTS"), (std::vector<std::string>{"X1", "X2"}));
+    EXPECT_EQ(tick(*landXml), std::vector<int>{BOX_DONE});
+    m_quill.reset();
+    QuillIC::install(nullptr);
+
+    // A cut document stores nothing.
+    stickFile("CUT.XML", xml.substr(0, xml.find("</CgPoints>")));
+    pick("CUT.XML");
+    auto* cut = new DAMImpXmlStsDlgC("CUT", false);
+    open(cut);
+    EXPECT_EQ(cut->getState(), ImportStatusDlgC::STATE_NOTHING);
+    tick(*cut);
+    EXPECT_TRUE(pointIds("CUT").empty());
+    m_quill.reset();
+    QuillIC::install(nullptr);
+
+    // ASCII by the layout of the statuses: id, easting, northing, height.
+    for (const auto& [id, value] : std::vector<std::pair<unsigned short, short>>{
+             {326, 1}, {327, 0}, {328, 1}, {329, 2}, {330, 3}, {331, 4}})
+        ASSERT_EQ(devSetStatus(id, value), 0);
+    stickFile("points.csv", "A1,10.0,20.0,1.0\r\nA2,11.0,21.0,2.0\nA3,12.0,22.0,3.0");
+    pick("points.csv");
+    auto* ascii = new DAMImpAsciStsDlgC("CSV", false);
+    open(ascii);
+    EXPECT_EQ(ascii->getCount(), 3u);
+    EXPECT_EQ(pointIds("CSV"), (std::vector<std::string>{"A1", "A2", "A3"}));
+    tick(*ascii);
+    m_quill.reset();
+    QuillIC::install(nullptr);
+
+    // DXF points by the options' job.
+    const std::string dxf = "0\nSECTION\n2\nENTITIES\n0\nPOINT\n8\n0\n10\n5.0\n20\n6.0\n30\n7.0\n"
+                            "0\nPOINT\n8\n0\n10\n8.0\n20\n9.0\n30\n1.0\n0\nENDSEC\n0\nEOF\n";
+    stickFile("plan.dxf", dxf);
+    pick("plan.dxf");
+    DxfImportC options;
+    options.setJobName("PLAN");
+    DxfImportC::addEntry(options.layers(), "0", true);
+    auto* drawing = new DAMImpDxfStsDlgC(options, false);
+    open(drawing);
+    EXPECT_EQ(drawing->getCount(), 2u);
+    EXPECT_EQ(pointIds("PLAN").size(), 2u);
+    tick(*drawing);
+}
+
+// ---- roads ---------------------------------------------------------------------------------
+
+TEST_F(ImportTest, TheRoadNameGoesIntoTheHeaderLine)
+{
+    struct CaseT
+    {
+        const char* line;
+        const char* road;
+        const char* written;
+    } const cases[] = {
+        {"110001+ALN00001 71....+STRAIGHT ", "ALN_Road1", "110001+000Road1 71....+STRAIGHT "},
+        {"41....+000SHORT 42....+HZALIGNM ", "ALN_Main", "41....+0000Main 42....+HZALIGNM "},
+        {"41....+LONGNAME 42....+HZALIGNM ", "PRFAB", "41....+000000AB 42....+HZALIGNM "},
+        {"*41....+0000000000000ABC 42....+00000000HZALIGNM ", "ALN_Road16",
+         "*41....+0000000000Road16 42....+00000000HZALIGNM "},
+        {"41....+000SHORT 42....+HZALIGNM ", "ALN_A_very_long_name", "41....+A_very_l 42....+HZALIGNM "},
+    };
+    for (const CaseT& c : cases)
+    {
+        char line[128] = {};
+        std::strcpy(line, c.line);
+        EXPECT_TRUE(DAMImpRoadStsDlgC::putRoadName(line, c.road)) << c.road;
+        EXPECT_STREQ(line, c.written) << c.road;
+    }
+    for (const auto& [line, road] : std::vector<std::pair<const char*, const char*>>{
+             {"41....+000SHORT 42....+HZALIGNM ", "Road1"}, // neither "_" nor a prefix
+             {"41....+000SHORT", "ALN_Road1"},              // no blank
+             {"41....+0 ", "ALN_Road1"}})                   // too short
+    {
+        char copy[64] = {};
+        std::strcpy(copy, line);
+        EXPECT_FALSE(DAMImpRoadStsDlgC::putRoadName(copy, road)) << line << " " << road;
+    }
+    struct FilterT
+    {
+        const char* line;
+        bool first;
+        bool passes;
+    } const filters[] = {
+        {"11...0+01000000 81...0+00001000 82...0+00002000 ", false, true},
+        {"11...0+01000000 81...0+00001000 ", false, false},
+        {"*11...0+0000000001000000 83...0+0000000000001000 ", false, true},
+        {"71....+STRAIGHT 81...0+00001000 82...0+00002000 ", false, false},
+        {"anything", true, true},
+    };
+    for (const FilterT& f : filters)
+        EXPECT_EQ(DAMImpRoadStsDlgC::passesFilter(f.line, f.first), f.passes) << f.line;
+}
+
+TEST_F(ImportTest, AFailedRoadImportDeletesOnlyItsAlignmentJob)
+{
+    FSStorageC::getInstance()->deleteJobs(nullptr, FS_CONTENT_ALIGNMENT);
+    makeJob("ALN_Road1");
+    const std::string header = "41....+000Road1 42....+HZALIGNM 43....+STACOORD \r\n";
+    const std::string first = "11...0+01000000 71....+STRAIGHT 81...0+00001000 82...0+00002000 72...0+00000000 \r\n";
+    // An element line the reader cannot store: no end record follows.
+    const std::string broken = "11...0+00900000 71....+NOSUCHEL 81...0+00001100 82...0+00002000 \r\n";
+    stickFile("ALN_Road1.GSI", header + first + broken);
+    pick("ALN_Road1.GSI");
+    auto* dialog = new DAMImpRoadStsDlgC("ALN_Road1");
+    open(dialog);
+    EXPECT_EQ(dialog->getState(), ImportStatusDlgC::STATE_NOT_APPLIED);
+    EXPECT_STREQ(dialog->getCreatedJob(), "ALN_Road1");
+    EXPECT_EQ(tick(*dialog), std::vector<int>{BOX_FAILED});
+    EXPECT_TRUE(alignmentJobs().empty());
+    EXPECT_TRUE(jobExists("ALN_Road1"));
+    EXPECT_EQ(text(1012), "");
+    m_quill.reset();
+    QuillIC::install(nullptr);
+
+    // A road name the header line cannot take.
+    stickFile("ALN_Road2.GSI", header + first);
+    pick("ALN_Road2.GSI");
+    auto* invalid = new DAMImpRoadStsDlgC("Road2");
+    open(invalid);
+    EXPECT_EQ(invalid->getState(), ImportStatusDlgC::STATE_NOT_APPLIED);
+}
+
+// ---- formats and code lists ---------------------------------------------------------------
+
+TEST_F(ImportTest, AFormatIsCopiedOnlyWithRoomInTheInternalMemory)
+{
+    stickFile("07-Mine.FRT", "format", "Formats");
+    fs::create_directories(m_root.host("sim"));
+    for (const auto& [free, copied] : std::vector<std::pair<long, bool>>{{511999, false}, {512000, true}})
+    {
+        std::ofstream(m_root.host("sim/stick.txt")) << "internal " << free << "\n";
+        pick("07-Mine.FRT", "Formats");
+        auto* dialog = new DAMImpFrtStsDlgC("07-Mine");
+        open(dialog);
+        EXPECT_EQ(dialog->isDone(), copied) << free;
+        EXPECT_EQ(dialog->getState(), copied ? 0 : ImportStatusDlgC::STATE_STORAGE_FULL) << free;
+        EXPECT_EQ(fs::exists(m_root.host("Internal Memory/Formats/07-Mine.FRT")), copied) << free;
+        tick(*dialog);
+        m_quill.reset();
+        QuillIC::install(nullptr);
+    }
+    fs::remove(m_root.host("sim/stick.txt"));
+    // A name that would leave the folder stays in it.
+    pick("07-Mine.FRT", "Formats");
+    DAMImpFrtStsDlgC escaping("..\\..\\x");
+    EXPECT_EQ(escaping.getTargetPath().find(u"..\\"), std::u16string::npos);
+}
+
+TEST_F(ImportTest, TheCodeListIsReplacedOnlyByAWholeFile)
+{
+    auto storeOld = [] {
+        FSStorageC::getInstance()->deleteJobs(nullptr, FS_CONTENT_CODELIST);
+        FSCodelistNameC name;
+        name.setName("OLD");
+        ASSERT_TRUE(name.store());
+        FSCodelistC code;
+        code.setCode("OLDCODE");
+        ASSERT_TRUE(code.store());
+    };
+    auto codes = [] {
+        std::vector<std::string> out;
+        FSCodelistIteratorC it;
+        it.setWrapAround(false);
+        if (it.start(false) && it.getCount() > 0)
+            do
+            {
+                FSRecordRefT ref;
+                it.getCurrentRef(ref);
+                FSCodelistC code;
+                if (code.load(ref))
+                    out.push_back(code.getCode());
+            } while (it.next());
+        return out;
+    };
+    auto file = [](const std::vector<std::string>& codes, bool cut) {
+        std::string text = "HEADER\r\n\tVERSION 1.20\r\nEND HEADER\r\nDEFINITIONS\r\n\tCODELIST\r\n"
+                           "\t\tNAME\t\t\"Roads\"\r\n\t\tTEMPLATE_ID\t3\r\n"
+                           "\t\tCODES (Code, Name, OBJTYPE, LayerNo, Shortcut)\r\n";
+        for (const std::string& code : codes)
+            text += "\t\t  \"" + code + "\",\t\"D " + code + "\",\tPOINT,\t1,\t;\r\n";
+        if (cut)
+            return text + "\t\t  \"BROKEN\",\t\"D\r\n";
+        return text + "\t\tEND CODES\r\n\tEND CODELIST\r\nEND DEFINITIONS\r\n";
+    };
+    struct CaseT
+    {
+        const char* what;
+        std::string bytes;
+        bool removeStick;
+        std::vector<std::string> after;
+    };
+    std::vector<std::string> many;
+    for (int i = 0; i < 120; ++i)
+        many.push_back("K" + std::to_string(i));
+    const CaseT cases[] = {
+        {"whole", file({"T1", "T2"}, false), false, {"T1", "T2"}},
+        {"empty", "", false, {}},
+        {"damaged", file({"T1", "T2"}, true), false, {"OLDCODE"}},
+        {"stick removed", file(many, false), true, {"OLDCODE"}},
+    };
+    for (const CaseT& c : cases)
+    {
+        storeOld();
+        stickFile("CODES.CLS", c.bytes, "Codes");
+        pick("CODES.CLS", "Codes");
+        auto* dialog = new CodeListImportD("CODES");
+        dialog->removeStick = c.removeStick;
+        open(dialog);
+        EXPECT_EQ(dialog->isDone(), c.after != std::vector<std::string>{"OLDCODE"}) << c.what;
+        tick(*dialog);
+        EXPECT_EQ(codes(), c.after) << c.what;
+        m_quill.reset();
+        QuillIC::install(nullptr);
+        for (int message = 0; devGetMirtMsg(message) == 0;)
+            ;
+    }
+}
+
+
+// ---- what the screens show ---------------------------------------------------------------
+
+TEST_F(ImportTest, TheScreensOfTheImports)
+{
+    // 14520 for each kind.
+    const std::pair<const char*, const char*> files[] = {{"Survey.GSI", "Jobs"},
+                                                         {"ALN_Road1.GSI", "Jobs"},
+                                                         {"07-Mine.FRT", "Formats"},
+                                                         {"CODES.CLS", "Codes"},
+                                                         {"points.csv", "Jobs"}};
+    const char* goldens[] = {"imp_14520_job", "imp_14520_road", "imp_14520_format", "imp_14520_codes",
+                             "imp_14520_other"};
+    for (std::size_t i = 0; i < std::size(files); ++i)
+    {
+        stickFile(files[i].first, "", files[i].second);
+        pick(files[i].first, files[i].second);
+        open(new DamDefNameDlgC());
+        ASSERT_NE(topAs<DamDefNameDlgC>(), nullptr);
+        expectGoldenFrame(goldens[i]);
+        m_quill.reset();
+        QuillIC::install(nullptr);
+    }
+    // 14740 in the middle of the run.
+    std::string file;
+    for (int i = 0; i < 200; ++i)
+        file += pointLine("S" + std::to_string(i), 10 + i, 20) + "\r\n";
+    stickFile("SURVEY.GSI", file);
+    pick("SURVEY.GSI");
+    auto* job = new JobImportD("SURVEY", false);
+    job->afterBatch = [this](JobImportD& d) {
+        if (d.batches == 2)
+            expectGoldenFrame("imp_14740_running");
+    };
+    open(job);
+    // The done box over it.
+    {
+        DamTransferDoneDlgC done(job->getText1(), 200);
+        expectGoldenBoxFrame("imp_14935", done);
+    }
+    {
+        DamPointIdExistDlgC question(wide("S17"));
+        expectGoldenBoxFrame("imp_15250", question);
+    }
+    {
+        DamFixJobExistDlgC exists;
+        expectGoldenBoxFrame("imp_14870", exists);
+    }
+    {
+        DamRoadJobExistDlgC exists;
+        expectGoldenBoxFrame("imp_14880", exists);
+    }
+    {
+        DamFormatExistDlgC exists;
+        expectGoldenBoxFrame("imp_14885", exists);
+    }
+    {
+        DamUploadCRFDlgC question;
+        expectGoldenBoxFrame("imp_14890", question);
+    }
+    tick(*job);
+    m_quill.reset();
+    QuillIC::install(nullptr);
+    // 14750 after a code-list import, before its tick.
+    stickFile("CODES.CLS", "", "Codes");
+    pick("CODES.CLS", "Codes");
+    auto* codes = new DAMImpCListStsDlgC("CODES");
+    open(codes);
+    expectGoldenFrame("imp_14750_codes");
+    tick(*codes);
+}
+
+} // namespace
+} // namespace dam

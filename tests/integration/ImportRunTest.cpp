@@ -1,0 +1,203 @@
+// The real instrument, headless, with a stick holding "Jobs\SURVEY.GSI"
+// (2,000 fixed points as GSI8 lines with CR LF): main menu -> Data transfer
+// (14500) -> Import (14510) -> continue: the file manager (14050) ->
+// SURVEY.GSI selected -> the target-name dialog (14520) -> Import -> the
+// import status dialog (14740) -> the done box (14935) answered 1 -> the
+// file manager again. Read back: the job file holds the 2,000 points, and
+// the import marker (system text 1011) is empty again in the pool files.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "StarterRunFixture.h"
+
+namespace importrun
+{
+namespace fs = std::filesystem;
+
+constexpr int MAIN = starterframes::MAIN_MENU;
+constexpr int MENU = 14500;
+constexpr int IMPORT = 14510;
+constexpr int PICKER = 14050;
+constexpr int TARGET = 14520;
+constexpr int DONE = 14935;
+constexpr int POINTS = 2000;
+constexpr int FIXED_POINT_ITEM = 18;
+
+std::string word8(const std::string& head, const std::string& data)
+{
+    std::string padded = data;
+    if (padded.size() < 8)
+        padded.insert(0, 8 - padded.size(), '0');
+    return head + "+" + padded + " ";
+}
+
+class ImportRun : public starterframes::StarterRunC
+{
+protected:
+    void writeGsi(const std::string& name, int points, const std::string& prefix = "P") const
+    {
+        std::ofstream out(root.host("Hard Disk/Jobs/" + name), std::ios::binary);
+        for (int i = 1; i <= points; ++i)
+            out << word8("11....", prefix + std::to_string(i)) << word8("81...0", std::to_string(100000 + i))
+                << word8("82...0", std::to_string(200000 + i)) << word8("83...0", "10000") << "\r\n";
+    }
+    // The value a system text has in the user file of the system values
+    // written last (the two files take turns): its 32-byte record (unit 0
+    // marks a text, the id at byte 4, the text from byte 12, 18 bytes).
+    std::vector<std::string> textInUserFiles(int id) const
+    {
+        std::vector<std::string> values;
+        const fs::path folder = fs::path(root.root()) / "Internal Memory" / "System";
+        std::error_code ec;
+        const auto time1 = fs::last_write_time(folder / "SPLUSER1.conf", ec);
+        const bool has1 = !ec;
+        const auto time2 = fs::last_write_time(folder / "SPLUSER2.conf", ec);
+        const bool has2 = !ec;
+        if (!has1 && !has2)
+            return values;
+        const char* newest = !has2 || (has1 && time1 >= time2) ? "SPLUSER1.conf" : "SPLUSER2.conf";
+        {
+            std::ifstream in(folder / newest, std::ios::binary);
+            const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            for (std::size_t at = 0; at + 32 <= file.size(); at += 32)
+                if (file.compare(at, 4, std::string(4, '\0')) == 0 &&
+                    static_cast<unsigned char>(file[at + 4]) == (id & 0xff) &&
+                    static_cast<unsigned char>(file[at + 5]) == (id >> 8))
+                {
+                    const std::string value = file.substr(at + 12, 18);
+                    values.push_back(value.substr(0, value.find('\0')));
+                }
+        }
+        return values;
+    }
+    bool markerInPoolFile(const std::string& name) const
+    {
+        for (const std::string& value : textInUserFiles(1011))
+            if (value == name)
+                return true;
+        return false;
+    }
+    // The script up to the target-name dialog on the file.
+    // afterRun: a run on the root before, which ended without switching
+    // off: the start tells of it first (6520).
+    static std::string toTargetName(bool afterRun = false)
+    {
+        std::string s = afterRun ? "waitdialog 6520\nkey f4\n" : "";
+        s += starterframes::PASS_LEVEL;
+        // Data transfer is below the data manager's button.
+        s += key("right", MAIN) + key("down", MAIN) + key("enter", MENU);
+        s += key("f4", IMPORT) + key("f4", PICKER) + key("down", PICKER);
+        // Select is the third softkey of the bar's second level.
+        return s + key("f4", PICKER) + key("f3", TARGET);
+    }
+};
+
+TEST_F(ImportRun, AGsiFileFromTheStickBecomesAJob)
+{
+    fs::create_directories(root.host("Hard Disk/Jobs"));
+    writeGsi("SURVEY.GSI", POINTS);
+    std::string s = toTargetName() + shot("14520.png");
+    s += key("f4", DONE) + shot("14935.png") + key("f1", PICKER);
+    s += "quit\n";
+    const std::string out = run(s);
+
+    expectGolden("14520.png", "w105_import_14520");
+    expectGolden("14935.png", "w105_import_14935");
+    expectSoundJob();
+    const std::string db = jobFileWith(FIXED_POINT_ITEM);
+    ASSERT_FALSE(db.empty()) << out;
+    EXPECT_EQ(starterframes::sqlite(db, "SELECT count(*) FROM fs_main WHERE fs_itemtype = 18;"), std::to_string(POINTS) + "\n");
+    // The marker went with the finish, into the pool file too.
+    EXPECT_FALSE(markerInPoolFile("SURVEY"));
+}
+
+// The starter killed (SIGKILL) while a 100,000-point import into a new job
+// runs, once the job's name is in the pool file and a batch is committed:
+// the next start deletes the half-imported job.
+TEST_F(ImportRun, AnImportCutByACrashLeavesNoJobBehind)
+{
+    fs::create_directories(root.host("Hard Disk/Jobs"));
+    writeGsi("BIG.GSI", 100000);
+    std::ofstream(file("script.txt")) << toTargetName() << "key f4\nwaitdialog 14935\nquit\n";
+    {
+        plat::ProcessC starter;
+        starter.setOutputFile(file("out.txt"));
+        // The instrument in the starter's own process: the kill is its crash.
+        ASSERT_TRUE(starter.start(starterframes::STARTER, {"--root", root.root(), "--headless", "--scale", "1",
+                                                           "--no-supervisor", "--script", file("script.txt")},
+                                  {}));
+        bool cut = false;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(170);
+        while (!cut && std::chrono::steady_clock::now() < deadline)
+        {
+            if (markerInPoolFile("BIG") && !jobFileWith(18).empty())
+                cut = starter.kill();
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        int code = -1;
+        starter.wait(30000, code);
+        ASSERT_TRUE(cut) << readText(file("out.txt"));
+    }
+    EXPECT_TRUE(markerInPoolFile("BIG"));
+    // The next start tells of the crash (6520) and rolls the import back.
+    run("waitdialog 6520\nkey f4\n" + std::string(starterframes::PASS_LEVEL) + "quit\n");
+    EXPECT_TRUE(jobFileWith(18).empty());
+    EXPECT_FALSE(markerInPoolFile("BIG"));
+}
+// The same kill during an append into a job of the operator's: the job is
+// never named for the roll-back, so it stays with its earlier points (and
+// the batches committed before the kill).
+TEST_F(ImportRun, AnAppendCutByACrashKeepsTheJob)
+{
+    fs::create_directories(root.host("Hard Disk/Jobs"));
+    writeGsi("KEEP.GSI", 10);
+    run(toTargetName() + key("f4", DONE) + key("f1", PICKER) + "quit\n");
+    const std::string first = jobFileWith(18);
+    ASSERT_FALSE(first.empty());
+    ASSERT_EQ(starterframes::sqlite(first, "SELECT count(*) FROM fs_main WHERE fs_itemtype = 18;"), "10\n");
+
+    writeGsi("KEEP.GSI", 100000, "Q");
+    // 14870 answered with Add (the second softkey: into the job).
+    std::ofstream(file("script.txt")) << toTargetName(true)
+                                      << "key f4\nwaitdialog 14870\nkey f2\nwaitdialog 14935\nquit\n";
+    {
+        plat::ProcessC starter;
+        starter.setOutputFile(file("out.txt"));
+        ASSERT_TRUE(starter.start(starterframes::STARTER, {"--root", root.root(), "--headless", "--scale", "1",
+                                                           "--no-supervisor", "--script", file("script.txt")},
+                                  {}));
+        bool cut = false;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        const std::string count = "SELECT count(*) FROM fs_main WHERE fs_itemtype = 18;";
+        while (!cut && std::chrono::steady_clock::now() < deadline)
+        {
+            const std::string db = jobFileWith(18);
+            const std::string n = db.empty() ? "" : starterframes::sqlite(db, count);
+            if (!n.empty() && n != "10\n")
+                cut = starter.kill();
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        int code = -1;
+        starter.wait(30000, code);
+        ASSERT_TRUE(cut) << readText(file("out.txt"));
+    }
+    EXPECT_FALSE(markerInPoolFile("KEEP"));
+    run("waitdialog 6520\nkey f4\n" + std::string(starterframes::PASS_LEVEL) + "quit\n");
+    const std::string db = jobFileWith(18);
+    ASSERT_FALSE(db.empty());
+    // The ten points from before and the batches committed before the kill.
+    const int kept = std::stoi(starterframes::sqlite(db, "SELECT count(*) FROM fs_main WHERE fs_itemtype = 18;"));
+    EXPECT_GT(kept, 10);
+    EXPECT_LT(kept, 100010);
+    expectSoundJob();
+}
+} // namespace importrun
