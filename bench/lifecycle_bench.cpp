@@ -15,9 +15,11 @@
 //   just laid out from the resources (goal: under 45 ms);
 // - BM_StarterProcessStartFirstFrameQuitExit: from the launch to the end of
 //   the process, which quits after that frame (goal: under 100 ms).
-// Their reference is the bare process of the same binary: launched with
-// --version, it loads the program and its libraries and ends; "ratio" is the
-// median over that median. The medians are in "median_ms".
+// Their reference is the bare process of the instrument program: launched
+// with --version, it loads the program and both libraries and ends (a
+// starter without an instrument program beside it, from before the two were
+// split, is its own reference); "ratio" is the median over that median. The
+// medians are in "median_ms".
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -156,14 +158,14 @@ struct StarterRunT
 // Launches the starter with args, its standard output read through a pipe
 // (standard error dropped): the time to the first frame line (when
 // waitForFrame) and to the end of the process, which must end with 0.
-StarterRunT runStarter(const std::vector<std::string>& args, bool waitForFrame)
+StarterRunT runStarter(const std::vector<std::string>& args, bool waitForFrame, const std::string& program = STARTER)
 {
     StarterRunT run;
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0)
         return run;
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(STARTER.c_str()));
+    argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -173,7 +175,7 @@ StarterRunT runStarter(const std::vector<std::string>& args, bool waitForFrame)
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
     const ClockT::time_point start = ClockT::now();
-    const int spawned = ::posix_spawn(&pid, STARTER.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     if (spawned != 0)
@@ -210,13 +212,15 @@ double medianOf(std::vector<double> v)
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
-// The reference: the same binary launched and ended (--version).
+// The reference: the instrument program launched and ended (--version).
 double bareProcessMs()
 {
+    const std::string instrument = (fs::path(STARTER).parent_path() / "Orla_Instrument").string();
+    const std::string program = fs::exists(instrument) ? instrument : STARTER;
     std::vector<double> ms;
     for (int i = 0; i < std::max(STARTER_RUNS, 3); ++i)
     {
-        const StarterRunT run = runStarter({"--version"}, false);
+        const StarterRunT run = runStarter({"--version"}, false, program);
         if (run.ok)
             ms.push_back(run.exitMs);
     }

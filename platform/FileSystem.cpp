@@ -55,11 +55,8 @@ std::string parentOf(const std::string& host)
 
 bool isRoot(const std::string& host)
 {
-    char buffer[PATH_MAX];
-    if (::realpath(instrumentRoot().c_str(), buffer) == nullptr) {
-        return false;
-    }
-    return host == buffer;
+    const std::string root = resolvedInstrumentRoot();
+    return !root.empty() && host == root;
 }
 
 Rc statMapped(std::u16string_view path, std::string& host, struct stat& st)
@@ -466,11 +463,11 @@ Rc createDirectoryTree(std::u16string_view path)
     }
     // Walk every prefix below the root; mapPath returned existing prefixes in
     // their host case, so plain mkdir suffices.
-    char buffer[PATH_MAX];
-    if (::realpath(instrumentRoot().c_str(), buffer) == nullptr) {
+    const std::string root = resolvedInstrumentRoot();
+    if (root.empty()) {
         return Rc::NoRoot;
     }
-    const size_t rootLength = std::string(buffer).size();
+    const size_t rootLength = root.size();
     for (size_t pos = host.find('/', rootLength + 1);; pos = host.find('/', pos + 1)) {
         const std::string prefix = pos == std::string::npos ? host : host.substr(0, pos);
         if (prefix.size() > rootLength && ::mkdir(prefix.c_str(), 0777) != 0) {

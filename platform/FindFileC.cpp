@@ -113,8 +113,7 @@ Rc FindFileC::findFirst(std::u16string_view pattern, FindDataT& data)
     if (d == nullptr) {
         return errno == ENOTDIR ? Rc::NotFound : rcFromErrno(errno);
     }
-    std::string root;
-    canonical(instrumentRoot(), root);
+    const std::string root = resolvedInstrumentRoot();
     std::vector<FindDataT> entries;
     while (const dirent* e = ::readdir(d)) {
         const std::string name = e->d_name;

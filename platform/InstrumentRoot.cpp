@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <mutex>
 #include <vector>
 
 namespace plat
@@ -29,6 +30,44 @@ bool canonicalRootPath(const std::string& path, std::string& out)
         return false;
     }
     out = buffer;
+    return true;
+}
+
+// The canonical form of the root setting, kept for the setting it was made
+// from: resolving it costs a readlink per component of the root's path, and
+// every mapping needs it. The root itself is looked at on every call (one
+// lstat): gone, replaced by a link or no longer a folder, it is resolved
+// again, so a vanished root still maps nothing.
+bool canonicalRoot(std::string& out)
+{
+    const char* setting = std::getenv("ORLA_ROOT");
+    if (setting == nullptr || setting[0] == '\0') {
+        return false;
+    }
+    struct CacheT
+    {
+        std::mutex lock;
+        std::string setting;
+        std::string canonical;
+    };
+    // Never destroyed: threads may still map paths while statics are torn down.
+    static CacheT* s_cache = new CacheT;
+    std::lock_guard<std::mutex> guard(s_cache->lock);
+    if (!s_cache->canonical.empty() && s_cache->setting == setting) {
+        struct stat st {};
+        if (::lstat(s_cache->canonical.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            out = s_cache->canonical;
+            return true;
+        }
+    }
+    s_cache->setting = setting;
+    s_cache->canonical.clear();
+    std::string canonical;
+    if (!canonicalRootPath(s_cache->setting, canonical)) {
+        return false;
+    }
+    s_cache->canonical = canonical;
+    out = std::move(canonical);
     return true;
 }
 
@@ -179,15 +218,20 @@ std::string instrumentRoot()
     return root != nullptr ? std::string(root) : std::string();
 }
 
+std::string resolvedInstrumentRoot()
+{
+    std::string root;
+    return canonicalRoot(root) ? root : std::string();
+}
+
 Rc mapPath(std::u16string_view path, std::string& hostPath, bool keepLeafCase)
 {
     hostPath.clear();
 
-    // The variable may have been set by hand: resolve it every time, it is
-    // the reference for the link check below.
-    const std::string rootSetting = instrumentRoot();
+    // The variable may have been set by hand: its canonical form is the
+    // reference for the link check below.
     std::string root;
-    if (rootSetting.empty() || !canonicalRootPath(rootSetting, root) || root == "/") {
+    if (!canonicalRoot(root) || root == "/") {
         return refuse(Rc::NoRoot, path, "no instrument root");
     }
 
@@ -242,6 +286,9 @@ Rc mapPath(std::u16string_view path, std::string& hostPath, bool keepLeafCase)
     std::string current = root;
     std::string deepestExisting = root;
     bool existing = true;
+    // Set when an entry on the way is a link, or was not looked at: only
+    // then can the deepest existing entry resolve elsewhere than it reads.
+    bool linkOnTheWay = false;
     for (size_t i = 0; i < parts.size(); ++i) {
         const std::string name = utf16ToUtf8(parts[i]);
         if (name.size() > NAME_MAX) {
@@ -252,8 +299,11 @@ Rc mapPath(std::u16string_view path, std::string& hostPath, bool keepLeafCase)
             std::string candidate = current + "/" + name;
             const bool leaf = i + 1 == parts.size();
             if (::lstat(candidate.c_str(), &st) == 0) {
-                if (onStick && S_ISLNK(st.st_mode)) {
-                    return refuse(Rc::OutsideRoot, path, "link on the USB stick");
+                if (S_ISLNK(st.st_mode)) {
+                    if (onStick) {
+                        return refuse(Rc::OutsideRoot, path, "link on the USB stick");
+                    }
+                    linkOnTheWay = true;
                 }
                 current = std::move(candidate);
                 deepestExisting = current;
@@ -262,8 +312,13 @@ Rc mapPath(std::u16string_view path, std::string& hostPath, bool keepLeafCase)
             std::string match;
             if (!(leaf && keepLeafCase) && findNoCase(current, parts[i], match)) {
                 current += "/" + match;
-                if (onStick && ::lstat(current.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-                    return refuse(Rc::OutsideRoot, path, "link on the USB stick");
+                if (::lstat(current.c_str(), &st) != 0) {
+                    linkOnTheWay = true;
+                } else if (S_ISLNK(st.st_mode)) {
+                    if (onStick) {
+                        return refuse(Rc::OutsideRoot, path, "link on the USB stick");
+                    }
+                    linkOnTheWay = true;
                 }
                 deepestExisting = current;
                 continue;
@@ -275,7 +330,13 @@ Rc mapPath(std::u16string_view path, std::string& hostPath, bool keepLeafCase)
 
     // Whatever is created or opened lands below the deepest existing entry,
     // so that entry decides: it must resolve inside the root. A dangling link
-    // does not resolve at all and is refused too.
+    // does not resolve at all and is refused too. Without a link on the way
+    // it resolves to itself (the canonical root and plain names, none of them
+    // "." or ".."), which lies inside the root: nothing to resolve.
+    if (!linkOnTheWay) {
+        hostPath = std::move(current);
+        return Rc::Ok;
+    }
     std::string real;
     if (!canonicalRootPath(deepestExisting, real)) {
         if (errno == ENOENT || errno == ELOOP) {
@@ -333,8 +394,7 @@ int openWalking(int rootFd, const std::string& relative, int flags, unsigned mod
 int openInRoot(const std::string& hostPath, int flags, unsigned mode)
 {
     std::string root;
-    const std::string rootSetting = instrumentRoot();
-    if (rootSetting.empty() || !canonicalRootPath(rootSetting, root)) {
+    if (!canonicalRoot(root)) {
         errno = ENOENT;
         return -1;
     }

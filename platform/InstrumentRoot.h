@@ -45,6 +45,10 @@ Rc setInstrumentRoot(const std::string& hostPath);
 void clearInstrumentRoot();
 // The current root as stored, or "" when none is set.
 std::string instrumentRoot();
+// The current root with every link resolved (its realpath), or "" when none
+// is set or it cannot be resolved. Kept between calls for the same setting
+// while the root folder stands.
+std::string resolvedInstrumentRoot();
 
 // The folder of the root that stands for the USB stick (absent: no stick).
 inline constexpr std::u16string_view STICK_FOLDER = u"Hard Disk";

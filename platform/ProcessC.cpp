@@ -1,10 +1,13 @@
 #include "platform/ProcessC.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -107,26 +110,48 @@ bool ProcessC::wait(int timeoutMs, int& exitCode)
     exitCode = NO_EXIT_CODE;
     if (m_pid <= 0)
         return false;
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+    using ClockT = std::chrono::steady_clock;
+    const auto until = ClockT::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+    // Readable the moment the child ends, so the wait wakes then rather than
+    // at its next look. Without it (an older kernel) the wait looks every
+    // few milliseconds.
+    const int pidFd = static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(m_pid), 0));
+    bool ended = false;
     for (;;) {
         int status = 0;
-        // Polled even without a time-out: a supervisor blocked inside waitpid
-        // would hold back its own signal handler under some runtimes (the
-        // thread sanitizer's), and so never forward an end request.
+        // Looked at in slices even without a time-out: a supervisor blocked
+        // inside one long wait would hold back its own signal handler under
+        // some runtimes (the thread sanitizer's), and so never forward an
+        // end request.
         pid_t r = ::waitpid(static_cast<pid_t>(m_pid), &status, WNOHANG);
         if (r == static_cast<pid_t>(m_pid)) {
             exitCode = exitCodeOf(status);
             m_pid = 0;
-            return true;
+            ended = true;
+            break;
         }
         if (r < 0 && errno != EINTR) {
             m_pid = 0;
-            return false;
+            break;
         }
-        if (timeoutMs >= 0 && std::chrono::steady_clock::now() >= until)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs >= 0 ? 5 : 10));
+        int sliceMs = timeoutMs >= 0 ? 5 : 10;
+        if (timeoutMs >= 0) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - ClockT::now()).count();
+            if (left <= 0)
+                break;
+            if (pidFd >= 0)
+                sliceMs = static_cast<int>(std::min<long long>(left, 10));
+        }
+        if (pidFd >= 0) {
+            pollfd p{pidFd, POLLIN, 0};
+            ::poll(&p, 1, sliceMs);
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(sliceMs));
+        }
     }
+    if (pidFd >= 0)
+        ::close(pidFd);
+    return ended;
 }
 
 bool ProcessC::requestEnd()

@@ -17,12 +17,7 @@ namespace
 
 std::string canonicalRoot()
 {
-    char buffer[PATH_MAX];
-    const std::string root = instrumentRoot();
-    if (root.empty() || ::realpath(root.c_str(), buffer) == nullptr) {
-        return {};
-    }
-    return buffer;
+    return resolvedInstrumentRoot();
 }
 
 bool isAtOrBelow(const std::string& hostPath, const std::string& folder)

@@ -1,4 +1,5 @@
 #include "starter/StarterDlgC.h"
+#include "starter/StarterLaunchC.h"
 
 #include <chrono>
 #include <cstdio>
@@ -314,17 +315,6 @@ void StarterDlgC::closeWindow()
 #endif
 }
 
-std::string StarterDlgC::showRequestPath()
-{
-    return plat::instrumentRoot() + "/" + SHOW_REQUEST_FILE;
-}
-
-bool StarterDlgC::requestShow()
-{
-    std::ofstream request(showRequestPath());
-    return static_cast<bool>(request << "show\n");
-}
-
 bool StarterDlgC::serveHost(std::int64_t timeoutMs)
 {
     if (m_hideRequested.exchange(false)) {
@@ -337,7 +327,7 @@ bool StarterDlgC::serveHost(std::int64_t timeoutMs)
     // A second start asked for the window: hidden (the operator left for
     // the system) or behind others, it comes forward again.
     std::error_code ec;
-    if (std::filesystem::remove(showRequestPath(), ec)) {
+    if (std::filesystem::remove(StarterLaunchC::showRequestPath(), ec)) {
 #ifdef ORLA_HAVE_SDL2
         if (m_window) {
             sdl()->SDL_ShowWindow(m_window);

@@ -31,13 +31,6 @@ struct SDL_Texture;
 class StarterDlgC : public CMN::IEvent, private StarterProbeIC
 {
 public:
-    // The file a second start leaves in the instrument root to bring the
-    // running instrument's window forward (shown again when it was hidden).
-    static constexpr const char* SHOW_REQUEST_FILE = ".Orla_Show.request";
-    static std::string showRequestPath();
-    // False when the request cannot be written.
-    static bool requestShow();
-
     // How long a screenshot waits for the first frame after start;
     // ORLA_FIRST_FRAME_WAIT_MS (0 to 60000) changes it, so tests of a start
     // that draws nothing need not sit through the whole wait.

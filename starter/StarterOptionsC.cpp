@@ -14,7 +14,7 @@ const char* StarterOptionsC::usage()
            "  --screenshot FILE  PNG of the frame written at exit (also when the instrument\n"
            "                     switched itself off)\n"
            "  --no-supervisor    run the instrument in this process, with no relaunch after a\n"
-           "                     forced restart (the starter runs itself so)\n"
+           "                     forced restart (how the starter runs Orla_Instrument)\n"
            "  --ports-from-map   leave the serial ports to the port map (no simulator ports)\n"
            "  --help, --version  this text; the version\n"
            "Options take their value as '--opt value' or '--opt=value'.\n"

@@ -9,7 +9,7 @@
 //   --script FILE      script of keys, taps and waits; "-" reads standard input
 //   --screenshot FILE  PNG of the frame written at exit
 //   --no-supervisor    the instrument in this process, without the relaunch
-//                      after a forced restart (the starter starts itself so)
+//                      after a forced restart (how the starter launches Orla_Instrument)
 //   --ports-from-map   no simulator ports: the serial ports as the port map says
 //   --help, --version
 class StarterOptionsC

@@ -320,6 +320,42 @@ TEST_F(StarterProgram, AHeadlessInstrumentLoadsNoDisplayLibraryAndClosesInOrderW
     EXPECT_NE(out.find("starter: switching off"), std::string::npos) << out;
 }
 
+// The program the operator runs only supervises: it loads neither library
+// (a start would pay for loading them twice); the instrument program it
+// launches does, and ends as asked through it.
+TEST_F(StarterProgram, TheSupervisorLoadsNeitherLibraryTheInstrumentBoth)
+{
+    writeScript("long.txt", "wait 120000\n");
+    plat::ProcessC starter;
+    starter.setOutputFile(file("supervised.txt").string());
+    ASSERT_TRUE(starter.start(STARTER, {"--root", root.root(), "--headless", "--script", file("long.txt").string()},
+                              {"ORLA_STARTER_TRACE=1"}));
+    ASSERT_TRUE(starterframes::waitForText(file("supervised.txt"), "starter: running"))
+        << readText(file("supervised.txt"));
+    const std::string self = std::to_string(starter.id());
+    std::istringstream children(readText("/proc/" + self + "/task/" + self + "/children"));
+    std::string child;
+    ASSERT_TRUE(children >> child) << "no instrument process";
+    const std::string supervisorMaps = readText("/proc/" + self + "/maps");
+    const std::string instrumentMaps = readText("/proc/" + child + "/maps");
+    ASSERT_FALSE(supervisorMaps.empty());
+    for (const char* library : {"libQelm", "libDunv", "libTorvane"}) {
+        EXPECT_EQ(supervisorMaps.find(library), std::string::npos) << library;
+        EXPECT_NE(instrumentMaps.find(library), std::string::npos) << library;
+    }
+    EXPECT_NE(fs::read_symlink("/proc/" + child + "/exe").filename().string().find("Orla_Instrument"),
+              std::string::npos);
+
+    // The host's termination request reaches the instrument through the
+    // supervisor: it switches off in order and both end with 0.
+    ASSERT_TRUE(starter.requestEnd());
+    int code = -1;
+    ASSERT_TRUE(starter.wait(60000, code));
+    const std::string out = readText(file("supervised.txt"));
+    EXPECT_EQ(code, 0) << out;
+    EXPECT_NE(out.find("starter: switching off"), std::string::npos) << out;
+}
+
 TEST_F(StarterProgram, BadOptionsAreRefusedWithUsage)
 {
     std::string out;

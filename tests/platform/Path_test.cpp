@@ -31,6 +31,7 @@ protected:
         fs::create_symlink("/etc", m_root.host("etclink"));
         fs::create_symlink(m_root.outside() + "/nothing-yet", m_root.host("dangling"));
         fs::create_symlink(m_root.host("Internal Memory"), m_root.host("Internal Memory/Jobs/back"));
+        fs::create_symlink(m_root.outside(), m_root.host("Internal Memory/Jobs/out"));
         setDebugSink([this](const std::string& line) { m_lines.push_back(line); });
     }
     void TearDown() override
@@ -61,8 +62,10 @@ TEST_F(PathTest, MapsInstrumentPathsUnderTheRoot)
         // "." and repeated separators are dropped.
         {u"\\.\\Internal Memory\\\\.\\Jobs\\", "Internal Memory/Jobs"},
         {u"\\Caf\u00e9\\\u4E2D", "Caf\xC3\xA9/\xE4\xB8\xAD"},
-        // A link that stays inside the root is fine.
+        // A link that stays inside the root is fine, also when its name
+        // matches only case-insensitively.
         {u"\\Internal Memory\\Jobs\\back\\Jobs", "Internal Memory/Jobs/back/Jobs"},
+        {u"\\internal memory\\JOBS\\BACK\\jobs\\New.db", "Internal Memory/Jobs/back/Jobs/New.db"},
     };
     for (const auto& c : cases) {
         std::string host;
@@ -95,6 +98,10 @@ TEST_F(PathTest, RefusesPathsThatLeaveTheRootOrAreMalformed)
         {u"\\LINK\\secret\\new.txt", Rc::OutsideRoot},
         {u"\\etclink\\passwd", Rc::OutsideRoot},
         {u"\\dangling", Rc::OutsideRoot},
+        // Links further down, by their exact name and by another case.
+        {u"\\Internal Memory\\Jobs\\out\\secret\\x", Rc::OutsideRoot},
+        {u"\\INTERNAL MEMORY\\jobs\\OUT", Rc::OutsideRoot},
+        {u"\\Internal Memory\\Jobs\\back\\Jobs\\out\\new", Rc::OutsideRoot},
         {u"\\Internal Memory\\Jobs\\back\\..\\..\\x", Rc::OutsideRoot},
         {std::u16string(u"\\Internal Memory\0\\..\\x", 23), Rc::InvalidName},
         {std::u16string(u"\\a\0", 3), Rc::InvalidName},
@@ -162,4 +169,52 @@ TEST(InstrumentRoot, SetStoresTheCanonicalRootProcessWide)
     std::string host;
     EXPECT_EQ(mapPath(u"\\Windows", host), Rc::NoRoot);
     EXPECT_FALSE(fileExists(u"\\"));
+}
+
+// The root's resolved form is kept between mappings: it must follow every
+// change of the setting (set again, set by hand, cleared) and of the root
+// folder itself (gone, or put back as a link to another folder).
+TEST(InstrumentRoot, MappingFollowsTheRootWhenItChanges)
+{
+    TempRootC temp;
+    ASSERT_TRUE(temp.valid());
+    const std::string a = temp.outside() + "/a";
+    const std::string b = temp.outside() + "/b";
+    fs::create_directories(a + "/Jobs");
+    fs::create_directories(b + "/JOBS");
+    fs::create_symlink(b, temp.outside() + "/to-b");
+
+    std::string host;
+    ASSERT_EQ(setInstrumentRoot(a), Rc::Ok);
+    ASSERT_EQ(mapPath(u"\\jobs\\x", host), Rc::Ok);
+    EXPECT_EQ(host, a + "/Jobs/x");
+
+    ASSERT_EQ(setInstrumentRoot(b), Rc::Ok);
+    ASSERT_EQ(mapPath(u"\\jobs\\x", host), Rc::Ok);
+    EXPECT_EQ(host, b + "/JOBS/x");
+
+    // Set by hand, through a link: mapped below its resolved form.
+    ASSERT_EQ(::setenv("ORLA_ROOT", (temp.outside() + "/to-b").c_str(), 1), 0);
+    ASSERT_EQ(mapPath(u"\\jobs\\x", host), Rc::Ok);
+    EXPECT_EQ(host, b + "/JOBS/x");
+
+    // The root folder gone: nothing maps, as with no root at all.
+    ASSERT_EQ(setInstrumentRoot(a), Rc::Ok);
+    ASSERT_EQ(mapPath(u"\\jobs", host), Rc::Ok);
+    fs::remove_all(a);
+    EXPECT_EQ(mapPath(u"\\jobs", host), Rc::NoRoot);
+    EXPECT_EQ(mapPath(u"\\", host), Rc::NoRoot);
+    EXPECT_FALSE(fileExists(u"\\"));
+
+    // Put back as a link to another folder: mapped below where it leads now.
+    fs::create_symlink(b, a);
+    ASSERT_EQ(mapPath(u"\\jobs\\x", host), Rc::Ok);
+    EXPECT_EQ(host, b + "/JOBS/x");
+    FileC file;
+    ASSERT_EQ(file.open(u"\\Jobs\\made.txt", FileAccessT::Write, FileCreateT::CreateAlways), Rc::Ok);
+    file.close();
+    EXPECT_TRUE(fs::exists(b + "/JOBS/made.txt"));
+
+    clearInstrumentRoot();
+    EXPECT_EQ(mapPath(u"\\jobs", host), Rc::NoRoot);
 }

@@ -1,0 +1,65 @@
+// Orla_Instrument: the instrument process. Orla_Starter launches it (and
+// launches it again after a forced restart); it brings both libraries and
+// the simulator up, runs the window or the script and ends with the
+// instrument's exit code.
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/InstanceLockC.h"
+#include "platform/InstrumentRoot.h"
+#include "platform/ProcessC.h"
+#include "platform/ProcessExit.h"
+#include "starter/StarterDlgC.h"
+#include "starter/StarterLaunchC.h"
+#include "starter/StarterOptionsC.h"
+#include "starter/StarterRunnerC.h"
+#include "starter/StarterSimC.h"
+
+namespace
+{
+int runInstrument(const StarterOptionsC& options)
+{
+    // Terminate, interrupt and hang-up switch the instrument off in order
+    // (the run's loop sees them), never kill it mid-way.
+    plat::noteEndRequests();
+    plat::InstanceLockC lock;
+    if (int code = StarterLaunchC::takeLock(lock, StarterLaunchC::INSTRUMENT_LOCK, options))
+        return code == StarterLaunchC::EXIT_WINDOW_SHOWN ? 0 : code;
+    // A request left by a start that met an instrument which has ended since.
+    std::error_code ec;
+    std::filesystem::remove(StarterLaunchC::showRequestPath(), ec);
+    StarterSimC sim(options.portsFromMap);
+    StarterDlgC dialog(options);
+    if (!StarterRunnerC::getInstance()->devicesStarted()) {
+        // Without them no frame would ever come. Nothing of the libraries is
+        // unloaded (they came up only in part); the simulator's links go.
+        std::fprintf(stderr, "Orla_Starter: the instrument cannot start: its device services failed (see above)\n");
+        plat::endProcess(StarterLaunchC::EXIT_CANNOT_START);
+    }
+    dialog.setTelescope([&sim](double dHz, double dV) { sim.turnTelescope(dHz, dV); });
+    if (sim.hasTelescope())
+        dialog.setAngleLines([&sim]() { return sim.angleLines(); });
+    // A switch-off from inside the instrument ends the process on its own
+    // thread: the run's exit picture and the script lines left are seen to
+    // first, the simulator's links last.
+    plat::setProcessEndStep([&dialog, &sim](int code) {
+        if (code == plat::EXIT_CODE_POWER_OFF)
+            dialog.onSwitchedOff();
+        sim.withdrawPorts();
+    });
+    const int code = dialog.run();
+    // The instrument has stopped: nothing ends the process from inside any more.
+    plat::setProcessEndStep({});
+    return code;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    StarterOptionsC options;
+    const int code = StarterLaunchC::checkStart(argc, argv, ORLA_VERSION, options);
+    if (code != StarterLaunchC::GO_ON)
+        return code;
+    return runInstrument(options);
+}
