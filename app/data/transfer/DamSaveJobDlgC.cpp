@@ -8,6 +8,7 @@
 #include "app/adgets/TitleStringAdgC.h"
 #include "app/data/files/FileManagerApplC.h"
 #include "app/data/files/FileNameRules.h"
+#include "app/data/manager/DAMAsciExportDefDlgC.h"
 #include "app/data/manager/DamApplC.h"
 #include "app/data/manager/DamExpStatusDlgC.h"
 #include "app/data/manager/DamFileExistDlgC.h"
@@ -336,11 +337,6 @@ CommandC* DamSaveJobDlgC::startExport()
         showNotAvailableBox(SAVE_TRANSFER_NAME);
         return saveNop();
     }
-    if (currentIndex() == SAVE_ASCII)
-    {
-        showNotAvailableBox(SAVE_TRANSFER_NAME);
-        return saveNop();
-    }
     if (devGetStatusOr(STATUS_KIND, 0) != SAVE_KIND_BOTH && devFileExist(m_folder.c_str(), file.c_str()) == 0)
     {
         // Answer 1 keeps the old file until the export has written the new
@@ -353,8 +349,14 @@ CommandC* DamSaveJobDlgC::startExport()
     storeExtension();
     storeGsiOptions();
     auto* replaceBy = new DlgCmdC();
-    replaceBy->setOperation(new DamExpStatusDlgC(m_application, false, extension.c_str(), name.c_str()),
-                            DLG_OP_REPLACE);
+    // The ASCII format asks for its layout first; the definition opens the
+    // export status dialog.
+    if (currentIndex() == SAVE_ASCII)
+        replaceBy->setOperation(new DAMAsciExportDefDlgC(m_application, 0, extension.c_str(), name.c_str()),
+                                DLG_OP_REPLACE);
+    else
+        replaceBy->setOperation(new DamExpStatusDlgC(m_application, false, extension.c_str(), name.c_str()),
+                                DLG_OP_REPLACE);
     countProgramUse(SAVE_TRANSFER_USE);
     return replaceBy;
 }
