@@ -25,10 +25,10 @@
 #include "app/data/search/DataManagerDialogsC.h"
 #include "app/data/transfer/DamSaveJobDlgC.h"
 #include "app/framework/DlgCmdC.h"
-#include "app/framework/StatusPoolIC.h"
+#include "devices/SPLMgr/StatusPoolIC.h"
 #include "app/graphics/DialogWdgC.h"
 
-namespace
+namespace asciilayouttest
 {
 using namespace dam;
 namespace fs = std::filesystem;
@@ -498,4 +498,4 @@ TEST_F(AsciiLayoutTest, AShortOrMissingFileLeavesTheViewOnItsFirstPage)
     for (int i = 0; i < Dam_AsciViewDlgC::LINES; ++i)
         EXPECT_EQ(str(missing.lineText(i)), " ") << i;
 }
-} // namespace
+} // namespace asciilayouttest

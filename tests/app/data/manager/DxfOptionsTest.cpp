@@ -25,14 +25,14 @@
 #include "app/storage/FSJobC.h"
 #include "platform/CoreTypes.h"
 
-namespace
+namespace dxfoptionstest
 {
 using namespace dam;
 namespace fs = std::filesystem;
 
 constexpr int NOT_AVAILABLE_BOX = 6755;
 
-std::string pair(int code, const std::string& value)
+std::string dxfPair(int code, const std::string& value)
 {
     return std::to_string(code) + "\n" + value + "\n";
 }
@@ -42,26 +42,26 @@ std::string pair(int code, const std::string& value)
 std::string drawing(const std::vector<std::string>& tableLayers,
                     const std::vector<std::pair<std::string, std::vector<double>>>& points, bool withTags = false)
 {
-    std::string out = pair(0, "SECTION") + pair(2, "TABLES") + pair(0, "TABLE") + pair(2, "LAYER");
+    std::string out = dxfPair(0, "SECTION") + dxfPair(2, "TABLES") + dxfPair(0, "TABLE") + dxfPair(2, "LAYER");
     for (const std::string& layer : tableLayers)
-        out += pair(0, "LAYER") + pair(2, layer) + pair(70, "0");
-    out += pair(0, "ENDTAB") + pair(0, "ENDSEC");
+        out += dxfPair(0, "LAYER") + dxfPair(2, layer) + dxfPair(70, "0");
+    out += dxfPair(0, "ENDTAB") + dxfPair(0, "ENDSEC");
     if (withTags)
-        out += pair(0, "SECTION") + pair(2, "BLOCKS") + pair(0, "BLOCK") + pair(8, "0") + pair(2, "BLK") +
-               pair(0, "ATTDEF") + pair(8, "0") + pair(2, "PTID") + pair(0, "ATTDEF") + pair(8, "0") +
-               pair(2, "NOTE") + pair(0, "ENDBLK") + pair(0, "ENDSEC");
-    out += pair(0, "SECTION") + pair(2, "ENTITIES");
+        out += dxfPair(0, "SECTION") + dxfPair(2, "BLOCKS") + dxfPair(0, "BLOCK") + dxfPair(8, "0") + dxfPair(2, "BLK") +
+               dxfPair(0, "ATTDEF") + dxfPair(8, "0") + dxfPair(2, "PTID") + dxfPair(0, "ATTDEF") + dxfPair(8, "0") +
+               dxfPair(2, "NOTE") + dxfPair(0, "ENDBLK") + dxfPair(0, "ENDSEC");
+    out += dxfPair(0, "SECTION") + dxfPair(2, "ENTITIES");
     for (const auto& [layer, xyz] : points)
     {
         char number[64];
-        out += pair(0, "POINT") + pair(8, layer);
+        out += dxfPair(0, "POINT") + dxfPair(8, layer);
         for (int i = 0; i < 3; ++i)
         {
             std::snprintf(number, sizeof number, "%.4f", xyz[static_cast<std::size_t>(i)]);
-            out += pair(10 + 10 * i, number);
+            out += dxfPair(10 + 10 * i, number);
         }
     }
-    out += pair(0, "ENDSEC") + pair(0, "EOF");
+    out += dxfPair(0, "ENDSEC") + dxfPair(0, "EOF");
     return out;
 }
 
@@ -331,4 +331,4 @@ TEST_F(DxfOptionsTest, ADrawingThatDoesNotOpenHasNoLayersAndGoesStraightOn)
     EXPECT_EQ(shown(NOT_AVAILABLE_BOX), 1);
     EXPECT_EQ(layers(), nullptr);
 }
-} // namespace
+} // namespace dxfoptionstest
