@@ -25,6 +25,7 @@ namespace
 {
 const std::int32_t DXFLAYER_HIDDEN = 2;
 const std::int32_t DXFLAYER_IDLE = 3;
+const std::int32_t DXFLAYER_SHOWN = 0;
 const std::int32_t DXFLAYER_SOFTKEY_ON = 0;
 const std::int32_t DXFLAYER_SOFTKEY_OFF = 2;
 const TEXT_ID DXFLAYER_SELECTED = 197;
@@ -132,7 +133,7 @@ void DAMDXFLayerDlgC::showRows()
             shownName(layers[static_cast<std::size_t>(at)].name, name, sizeof name);
             m_rowTexts[r].assignNarrow(name);
             dam_ascii::padWithBlanks(m_rowTexts[r], NAME_WIDTH);
-            m_rowLists[r]->setEditState(this, DXFLAYER_IDLE);
+            m_rowLists[r]->setEditState(this, DXFLAYER_SHOWN);
             m_rowLists[r]->setSelectionAndInitial(layers[static_cast<std::size_t>(at)].selected != 0 ? 0 : 1);
         }
         else

@@ -23,6 +23,7 @@ namespace
 {
 const std::int32_t DXFOPT_HIDDEN = 2;
 const std::int32_t DXFOPT_IDLE = 3;
+const std::int32_t DXFOPT_SHOWN = 0;
 const TEXT_ID DXFOPT_ON = 197;
 const TEXT_ID DXFOPT_OFF = 198;
 const TEXT_ID DXFOPT_TRANSFER_NAME = 27067;
@@ -117,7 +118,7 @@ void DAMDXFOptionDlgC::activate()
     if (!m_record->tags().empty())
     {
         showTag();
-        m_tagList->setEditState(this, DXFOPT_IDLE);
+        m_tagList->setEditState(this, DXFOPT_SHOWN);
         m_tagLabelField->setEditState(this, DXFOPT_IDLE);
     }
     else

@@ -379,6 +379,8 @@ TEST_F(AsciiLayoutTest, AFixedUnitShowsItsBoxAndTheUnitInForce)
         else
             unit = &openImport().unitList();
         ASSERT_EQ(unit->getSelection(), 2);
+        if (exporting)
+            deliverKey(KEY_63); // the unit is on the second page
         dynamic_cast<DialogAdgC*>(top())->focusById(exporting ? DAMAsciExportDefDlgC::UNIT_LIST
                                                               : DAMAsciImportDefDlgC::UNIT_LIST);
         pushKey(KEY_ESC);

@@ -227,20 +227,22 @@ TEST_F(DxfOptionsTest, ContinueWaitsForALayerAndChoicesGoBackAndForth)
     ASSERT_NE(layers(), nullptr);
     EXPECT_TRUE(layers()->record().tags()[0].selected);
     EXPECT_FALSE(layers()->record().tags()[1].selected);
-    // Every row switched off with its list: continue is refused.
-    for (int row = 0; row < 3; ++row)
+    // The block's own layer "0" sorts first. Every row switched off with
+    // its list: continue is refused.
+    EXPECT_EQ(layerNames(), (std::vector<std::string>{"0", "A", "B", "C"}));
+    for (int row = 0; row < 4; ++row)
     {
         if (row > 0)
             deliverKey(KEY_DOWN);
         deliverKey(KEY_RIGHT);
     }
-    EXPECT_EQ(layers()->getContinueState(), 2);
+    ASSERT_EQ(layers()->getContinueState(), 2);
     CommandC* refused = layers()->onContinue();
     EXPECT_EQ(dynamic_cast<DlgCmdC*>(refused), nullptr);
     delete refused;
     EXPECT_EQ(topId(), DAMDXFLayerDlgC::DIALOG_ID);
     EXPECT_EQ(shown(NOT_AVAILABLE_BOX), 0);
-    deliverKey(KEY_LEFT); // the third layer again
+    deliverKey(KEY_LEFT); // layer C again
     EXPECT_EQ(layers()->getContinueState(), 0);
 
     // Back to the options: no scan, the choices as they were set.
@@ -249,7 +251,7 @@ TEST_F(DxfOptionsTest, ContinueWaitsForALayerAndChoicesGoBackAndForth)
     EXPECT_FALSE(options()->scansOnActivate());
     EXPECT_EQ(options()->blocksList().getSelection(), 1);
     EXPECT_EQ(options()->linesList().getSelection(), 1);
-    EXPECT_EQ(options()->record().layers().size(), 3u);
+    EXPECT_EQ(options()->record().layers().size(), 4u);
     // The second tag, then on again: the layer choices are kept and both
     // tags are chosen.
     options()->focusById(DAMDXFOptionDlgC::TAG_LIST);
@@ -260,8 +262,8 @@ TEST_F(DxfOptionsTest, ContinueWaitsForALayerAndChoicesGoBackAndForth)
     EXPECT_TRUE(layers()->record().tags()[0].selected);
     EXPECT_TRUE(layers()->record().tags()[1].selected);
     const std::vector<DxfListEntryT>& chosen = layers()->record().layers();
-    EXPECT_EQ((std::vector<int>{chosen[0].selected, chosen[1].selected, chosen[2].selected}),
-              (std::vector<int>{0, 0, 1}));
+    EXPECT_EQ((std::vector<int>{chosen[0].selected, chosen[1].selected, chosen[2].selected, chosen[3].selected}),
+              (std::vector<int>{0, 0, 0, 1}));
     EXPECT_TRUE(layers()->record().readLines());
     EXPECT_FALSE(layers()->record().readBlockReferences());
     // The layer dialog hands the record to the import (for now the box).
