@@ -4,8 +4,10 @@
 // back and forth and on to the import.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -332,5 +334,86 @@ TEST_F(DxfOptionsTest, ADrawingThatDoesNotOpenHasNoLayersAndGoesStraightOn)
     press(DAMDXFOptionDlgC::SOFTKEY_CONTINUE);
     EXPECT_EQ(shown(NOT_AVAILABLE_BOX), 1);
     EXPECT_EQ(layers(), nullptr);
+}
+
+TEST_F(DxfOptionsTest, ADrawingWrittenByEzdxfGivesItsLayersTagsAndChosenPoints)
+{
+    // The drawing of an independent writer (python3-ezdxf): 14 layers with
+    // a point each, a block with two attribute definitions and one insert.
+    const std::string path = m_root.host("Hard Disk/Jobs/plan.dxf");
+    const std::string command = "/usr/bin/python3 -B " ORLA_SOURCE_DIR
+                                "/tests/integration/python/ascii_dxf_files.py drawing '" + path + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    FileListC* list = FileListC::instance(FileListC::OWNER_DATA_MANAGER);
+    list->setPath(u"\\Hard Disk\\Jobs");
+    list->setLabel(u"plan.dxf");
+    DAMDXFOptionDlgC& dialog = openOptions();
+    // L01..L14, the block's "0" and what ezdxf's table adds ("Defpoints").
+    std::vector<std::string> scanned;
+    for (const DxfListEntryT& layer : dialog.record().layers())
+        scanned.push_back(layer.name);
+    for (const std::string& name : numbered(14))
+        EXPECT_NE(std::find(scanned.begin(), scanned.end(), name), scanned.end()) << name;
+    EXPECT_NE(std::find(scanned.begin(), scanned.end(), "0"), scanned.end());
+    ASSERT_EQ(dialog.record().tags().size(), 2u);
+    EXPECT_EQ(str(dialog.getTagText()), "PTID");
+    press(DAMDXFOptionDlgC::SOFTKEY_CONTINUE);
+    ASSERT_NE(layers(), nullptr);
+    // Only L02 (with the insert) and L05 stay chosen, row by row.
+    const int n = static_cast<int>(layers()->record().layers().size());
+    for (int i = 0; i < n; ++i)
+    {
+        if (i > 0)
+            deliverKey(KEY_DOWN);
+        ASSERT_EQ(layers()->getIndex(), i);
+        const std::string name = layers()->record().layers()[static_cast<std::size_t>(i)].name;
+        if (name != "L02" && name != "L05")
+            deliverKey(KEY_RIGHT);
+    }
+    std::vector<std::string> chosen;
+    for (const DxfListEntryT& layer : layers()->record().layers())
+        if (layer.selected != 0)
+            chosen.push_back(layer.name);
+    ASSERT_EQ(chosen, (std::vector<std::string>{"L02", "L05"}));
+    {
+        FSJobC job;
+        job.setName("PLAN");
+        ASSERT_TRUE(job.setContentType(FS_CONTENT_FIXPOINT));
+        ASSERT_TRUE(job.store());
+    }
+    layers()->record().setReadBlockReferences(true);
+    DxfImportC reader(layers()->record(), false);
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    ASSERT_NE(file, nullptr);
+    std::int32_t mode = 0;
+    short r = 0;
+    for (int guard = 0; guard < 100000; ++guard)
+    {
+        r = reader.importNextPair(file, mode);
+        if (r == DxfImportC::RESULT_END || r == DxfImportC::RESULT_ERROR || r == DxfImportC::RESULT_STORE_FAILED)
+            break;
+    }
+    std::fclose(file);
+    EXPECT_EQ(r, DxfImportC::RESULT_END);
+    std::vector<std::string> ids;
+    std::vector<double> eastings;
+    FSFixedPointIteratorC it;
+    it.setSortOrder(FSItemIteratorC::SORT_RECORD_ID, true);
+    ASSERT_TRUE(it.open("PLAN"));
+    do
+    {
+        FSRecordRefT ref;
+        it.getCurrentRef(ref);
+        FSFixedPointC p;
+        if (p.load(ref))
+        {
+            ids.push_back(p.getPointId());
+            eastings.push_back(p.getEasting());
+        }
+    } while (!it.isLast() && it.next());
+    // The points of L02 and L05 numbered from the prefix, the insert named
+    // by its PTID attribute.
+    EXPECT_EQ(ids, (std::vector<std::string>{"DXF1", "DXF2", "INS1"}));
+    EXPECT_EQ(eastings, (std::vector<double>{102.0, 105.0, 500.0}));
 }
 } // namespace dxfoptionstest
