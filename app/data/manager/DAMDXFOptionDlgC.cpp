@@ -38,7 +38,7 @@ void dxfOptReplace(CommandC*& command, CommandC* with)
 void dxfOptShowName(FixStringT& text, const char* name)
 {
     char cut[FixStringT::MAX_LENGTH + 1] = {};
-    std::strncpy(cut, name, FixStringT::MAX_LENGTH);
+    std::memcpy(cut, name, strnlen(name, FixStringT::MAX_LENGTH));
     text.assignNarrow(cut);
 }
 } // namespace
@@ -174,7 +174,7 @@ CommandC* DAMDXFOptionDlgC::onContinue()
     char prefix[DxfImportC::OPTION_TEXT_SIZE] = {};
     char whole[FixStringT::MAX_LENGTH + 1] = {};
     if (m_prefix.toNarrow(whole, sizeof whole))
-        std::strncpy(prefix, whole, sizeof prefix - 1);
+        std::memcpy(prefix, whole, strnlen(whole, sizeof prefix - 1));
     m_record->setIdPrefix(prefix);
     m_record->setNoHeightValue(-m_height);
     // A tag chosen on an earlier pass stays chosen.
