@@ -15,8 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "app/data/manager/DamDxfFile.h"
 #include "app/data/manager/FileListC.h"
 #include "app/data/transfer/DAMExportDataDlgC.h"
+#include "app/exchange/dxf/DxfImportC.h"
 #include "app/framework/DevFacade.h"
 #include "app/settings/SettingsCacheC.h"
 #include "app/storage/FSJobC.h"
@@ -169,4 +171,75 @@ void BM_ExportDialogFirstActivationBesidePlain(benchmark::State& state)
     dropTransferRoot(root);
 }
 BENCHMARK(BM_ExportDialogFirstActivationBesidePlain)->Iterations(1)->Unit(benchmark::kMillisecond);
+// The DXF options' scan of the picked drawing (50,000 entities on 14
+// layers, a block with two attribute definitions) for its layers and tags,
+// beside a plain read of the same group-code and value line pairs with
+// fgets. Goal: within two times plain ("ratio").
+void BM_DxfLayerScanBesidePlainPairs(benchmark::State& state)
+{
+    const std::string root = makeTransferRoot();
+    const int entities = std::getenv("ORLA_BENCH_BRIEF") != nullptr ? 5000 : 50000;
+    fs::create_directories(root + "/Hard Disk/Jobs");
+    const std::string path = root + "/Hard Disk/Jobs/big.dxf";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nBLK\n0\nATTDEF\n8\n0\n2\nPTID\n0\nATTDEF\n8\n0\n2\nNOTE\n"
+               "0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+        for (int i = 0; i < entities; ++i)
+            out << "0\nPOINT\n8\nLAYER" << (i % 14) << "\n10\n" << (1000.0 + i * 0.125) << "\n20\n"
+                << (2000.0 - i * 0.25) << "\n30\n" << (100.0 + (i % 50)) << "\n";
+        out << "0\nENDSEC\n0\nEOF\n";
+    }
+    FileListC* list = FileListC::instance(FileListC::OWNER_DATA_MANAGER);
+    list->setPath(u"\\Hard Disk\\Jobs");
+    list->setLabel(u"big.dxf");
+    double scan = 0.0;
+    double plain = 0.0;
+    std::size_t layers = 0;
+    std::size_t tags = 0;
+    long pairs = 0;
+    for (auto _ : state)
+    {
+        auto start = ClockT::now();
+        {
+            DxfImportC options;
+            options.layers().clear();
+            options.tags().clear();
+            std::FILE* file = damOpenPickedFile();
+            if (file != nullptr)
+            {
+                options.scanLayersAndTags(file, options.layers(), options.tags());
+                std::fclose(file);
+            }
+            layers = options.layers().size();
+            tags = options.tags().size();
+        }
+        scan = usSince(start);
+        start = ClockT::now();
+        pairs = 0;
+        if (std::FILE* file = std::fopen(path.c_str(), "r"))
+        {
+            char code[1024];
+            char value[1024];
+            while (std::fgets(code, sizeof code, file) != nullptr && std::fgets(value, sizeof value, file) != nullptr)
+                ++pairs;
+            std::fclose(file);
+        }
+        plain = usSince(start);
+    }
+    benchmark::DoNotOptimize(pairs);
+    if (layers != 15 || tags != 2)
+    {
+        const std::string why = std::to_string(layers) + " layers, " + std::to_string(tags) + " tags";
+        state.SkipWithError(why.c_str());
+    }
+    state.counters["entities"] = entities;
+    state.counters["pairs"] = static_cast<double>(pairs);
+    state.counters["scan_us"] = scan;
+    state.counters["plain_us"] = plain;
+    state.counters["ratio"] = plain > 0.0 ? scan / plain : 0.0;
+    FileListC::release(FileListC::OWNER_DATA_MANAGER);
+    dropTransferRoot(root);
+}
+BENCHMARK(BM_DxfLayerScanBesidePlainPairs)->Iterations(1)->Unit(benchmark::kMillisecond);
 } // namespace

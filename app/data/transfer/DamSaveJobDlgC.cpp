@@ -8,6 +8,7 @@
 #include "app/adgets/TitleStringAdgC.h"
 #include "app/data/files/FileManagerApplC.h"
 #include "app/data/files/FileNameRules.h"
+#include "app/data/manager/DAMAsciExportDefDlgC.h"
 #include "app/data/manager/DamApplC.h"
 #include "app/data/manager/DamExpStatusDlgC.h"
 #include "app/data/manager/DamFileExistDlgC.h"
@@ -360,11 +361,6 @@ CommandC* DamSaveJobDlgC::startExport()
         showNotAvailableBox(SAVE_TRANSFER_NAME);
         return saveNop();
     }
-    if (m_mode == SAVE_MODE_JOBS && currentIndex() == SAVE_ASCII)
-    {
-        showNotAvailableBox(SAVE_TRANSFER_NAME);
-        return saveNop();
-    }
     if (devGetStatusOr(STATUS_KIND, 0) != SAVE_KIND_BOTH && devFileExist(m_folder.c_str(), file.c_str()) == 0)
     {
         // Answer 1 keeps the old file until the export has written the new
@@ -391,7 +387,12 @@ CommandC* DamSaveJobDlgC::startExport()
         storeFormat();
         storeExtension();
         storeGsiOptions();
-        status = new DamExpStatusDlgC(m_application, false, extension.c_str(), name.c_str());
+        // The ASCII format asks for its layout first; the definition opens the
+        // export status dialog.
+        if (currentIndex() == SAVE_ASCII)
+            status = new DAMAsciExportDefDlgC(m_application, 0, extension.c_str(), name.c_str());
+        else
+            status = new DamExpStatusDlgC(m_application, false, extension.c_str(), name.c_str());
         break;
     }
     auto* replaceBy = new DlgCmdC();

@@ -22,6 +22,7 @@
 #include "app/adgets/StringAdgC.h"
 #include "app/framework/LeafAdgC.h"
 #include "app/framework/RegistryC.h"
+#include "app/framework/UiServices.h"
 #include "app/graphics/DialogWdgC.h"
 #include "app/services/RecordLabels.h"
 #include "platform/CoreTypes.h"
