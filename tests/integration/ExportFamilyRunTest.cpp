@@ -13,6 +13,11 @@
 // export (14590) -> done: the file on the stick is the formats folder's
 // byte for byte. The code list the same way: the IDEX file on the stick,
 // read by the IDEX export's own reader, holds the stored codes in order.
+// The stick removed while a long code list is written: the removal box and
+// neither the IDEX file nor data.tmp on the stick.
+// A road alignment job the same way: the file on the stick is the alignment
+// writer's output for that job, and the alignment import reads it back into
+// the same elements on a fresh root.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -156,5 +161,60 @@ TEST_F(ExportFamilyRun, TheCodeListFromTheMenusIsAnIdexFileOfTheStoredCodes)
         files[0].string() + "' 2>&1");
     EXPECT_NE(check.find("codes TREE,WALL,KERB"), std::string::npos) << check;
     EXPECT_FALSE(fs::exists(root.host("Hard Disk/data.tmp")));
+}
+TEST_F(ExportFamilyRun, TheStickRemovedWhileTheCodeListIsWrittenLeavesNoFile)
+{
+    writeScene(surveyrun::SCENE);
+    jobTool({"manycodes", root.root(), "20000"});
+    fs::create_directories(root.host("Hard Disk/Codes"));
+    std::string s = starterframes::PASS_LEVEL;
+    s += key("right", MAIN) + key("down", MAIN) + key("enter", MENU);
+    s += key("f1", EXPORT) + key("left", EXPORT) + key("down", EXPORT);
+    for (int i = 0; i < 4; ++i)
+        s += key("right", EXPORT);
+    s += key("f4", PICKER) + key("f4", PICKER) + key("f3", SAVE_AS);
+    // Continue; once the status dialog has drawn a frame, the stick goes.
+    s += "key f4\nwaitframe changed\nmessage 18\nwaitdialog 6430\n" + shot("6430-codes.png");
+    s += "quit\n";
+    run(s);
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root.host("Hard Disk")))
+        if (entry.is_regular_file())
+            files.push_back(entry.path());
+    EXPECT_TRUE(files.empty()) << files.front();
+}
+
+TEST_F(ExportFamilyRun, ARoadAlignmentFromTheMenusIsTheWritersFileAndImportsBack)
+{
+    writeScene(surveyrun::SCENE);
+    jobTool({"road", root.root(), "ALN_MAIN", "5"});
+    const std::string elements = jobTool({"roadelements", root.root(), "ALN_MAIN"});
+    fs::create_directories(root.host("Hard Disk/Jobs"));
+    std::string s = starterframes::PASS_LEVEL;
+    s += key("right", MAIN) + key("down", MAIN) + key("enter", MENU);
+    // The stick, then the data kind: road alignments.
+    s += key("f1", EXPORT) + key("left", EXPORT) + key("down", EXPORT);
+    for (int i = 0; i < 3; ++i)
+        s += key("right", EXPORT);
+    s += shot("14530-roads.png");
+    s += key("f4", PICKER) + key("f4", PICKER) + key("f3", SAVE_AS) + shot("14575-road.png");
+    s += key("f4", DONE) + key("f1", EXPORT) + key("esc", MENU) + key("esc", MAIN);
+    s += "quit\n";
+    run(s);
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root.host("Hard Disk")))
+        if (entry.is_regular_file())
+            files.push_back(entry.path());
+    ASSERT_EQ(files.size(), 1u);
+    // The writer's own file of the job, written on the same root afterwards.
+    jobTool({"roadfile", root.root(), "ALN_MAIN"});
+    const std::string expected = readText(root.host("Internal Memory/expected.aln"));
+    ASSERT_NE(expected.find("EOP"), std::string::npos) << expected;
+    EXPECT_EQ(readText(files[0].string()), expected);
+    // Read back by the alignment import on a root of its own.
+    const std::string fresh = file("fresh");
+    fs::create_directories(fresh);
+    EXPECT_EQ(jobTool({"roadimport", fresh, files[0].string(), "ALN_MAIN"}), elements);
+    EXPECT_NE(elements.find("curve"), std::string::npos) << elements;
 }
 } // namespace exportfamilyrun
