@@ -51,6 +51,9 @@
 
 namespace dam
 {
+// Named apart: the export family's tests share this program's batches.
+namespace import_tests
+{
 namespace
 {
 namespace fs = std::filesystem;
@@ -1027,4 +1030,5 @@ TEST_F(ImportTest, TheScreensOfTheImports)
 }
 
 } // namespace
+} // namespace import_tests
 } // namespace dam
