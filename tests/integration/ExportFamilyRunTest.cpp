@@ -34,6 +34,7 @@
 namespace exportfamilyrun
 {
 namespace fs = std::filesystem;
+using starterframes::readText;
 
 constexpr int MAIN = starterframes::MAIN_MENU;
 constexpr int MENU = 14500;
