@@ -118,6 +118,49 @@ TEST_F(ImportRun, AGsiFileFromTheStickBecomesAJob)
     EXPECT_FALSE(markerInPoolFile("SURVEY"));
 }
 
+// An append into SURVEY of a file whose points are all in the job already,
+// with other coordinates: 14870 answered Add, the point-id question (15250)
+// answered "Repl. all" (15255, first softkey of the second level) at the
+// first point and not asked again. Read back: as many points as before, and
+// no point record left as the first import stored it.
+TEST_F(ImportRun, AnAppendReplacesAllConflictingPointsOnOneAnswer)
+{
+    constexpr int COUNT = 20;
+    constexpr int POINT_ID = 15250;
+    constexpr int JOB_EXISTS = 14870;
+    fs::create_directories(root.host("Hard Disk/Jobs"));
+    writeGsi("SURVEY.GSI", COUNT);
+    run(toTargetName() + key("f4", DONE) + key("f1", PICKER) + "quit\n");
+    const std::string db = jobFileWith(FIXED_POINT_ITEM);
+    ASSERT_FALSE(db.empty());
+    const std::string records = "SELECT hex(fs_object) FROM fs_main WHERE fs_itemtype = 18 ORDER BY 1;";
+    const std::string before = starterframes::sqlite(db, records);
+
+    // The same ids, each 5 m further east and north.
+    {
+        std::ofstream out(root.host("Hard Disk/Jobs/SURVEY.GSI"), std::ios::binary);
+        for (int i = 1; i <= COUNT; ++i)
+            out << word8("11....", "P" + std::to_string(i)) << word8("81...0", std::to_string(105000 + i))
+                << word8("82...0", std::to_string(205000 + i)) << word8("83...0", "10000") << "\r\n";
+    }
+    std::string s = toTargetName(true) + key("f4", JOB_EXISTS) + key("f2", POINT_ID) + shot("15250.png");
+    s += key("f4", POINT_ID) + key("f1", DONE) + key("f1", PICKER) + "quit\n";
+    const std::string out = run(s);
+
+    expectGolden("15250.png", "w105_import_15250");
+    expectSoundJob();
+    ASSERT_EQ(jobFileWith(FIXED_POINT_ITEM), db) << out;
+    EXPECT_EQ(starterframes::sqlite(db, "SELECT count(*) FROM fs_main WHERE fs_itemtype = 18;"),
+              std::to_string(COUNT) + "\n");
+    const std::string after = starterframes::sqlite(db, records);
+    std::vector<std::string> old;
+    for (std::size_t at = 0, end = 0; (end = before.find('\n', at)) != std::string::npos; at = end + 1)
+        old.push_back(before.substr(at, end - at));
+    ASSERT_EQ(old.size(), static_cast<std::size_t>(COUNT));
+    for (const std::string& record : old)
+        EXPECT_EQ(after.find(record + "\n"), std::string::npos) << "kept as first stored: " << record;
+}
+
 // The starter killed (SIGKILL) while a 100,000-point import into a new job
 // runs, once the job's name is in the pool file and a batch is committed:
 // the next start deletes the half-imported job.
