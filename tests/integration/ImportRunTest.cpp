@@ -161,6 +161,36 @@ TEST_F(ImportRun, AnAppendReplacesAllConflictingPointsOnOneAnswer)
         EXPECT_EQ(after.find(record + "\n"), std::string::npos) << "kept as first stored: " << record;
 }
 
+// "Jobs\\ALN_Road1.GSI" (an alignment of four straights and its end) from
+// the stick: 14520 offers the road name, the import ends with the done box,
+// and the alignment job's file holds the elements.
+TEST_F(ImportRun, ARoadFileFromTheStickBecomesAnAlignmentJob)
+{
+    fs::create_directories(root.host("Hard Disk/Jobs"));
+    {
+        std::ofstream out(root.host("Hard Disk/Jobs/ALN_Road1.GSI"), std::ios::binary);
+        out << word8("41....", "ROAD1") << word8("42....", "HZALIGNM") << word8("43....", "STACOORD") << "\r\n";
+        for (int i = 0; i <= 4; ++i)
+            out << word8("11...0", std::to_string(i * 1000)) << word8("71....", i < 4 ? "STRAIGHT" : "EOP")
+                << word8("72....", "NON") << word8("81...0", std::to_string(1000000 + i * 1000))
+                << word8("82...0", "1000") << "\r\n";
+    }
+    const std::string out = run(toTargetName() + key("f4", DONE) + key("f1", PICKER) + "quit\n");
+    expectSoundJob();
+    std::string db;
+    for (const std::string& file : jobFiles())
+        if (starterframes::sqlite(file, "SELECT fs_value FROM fs_info WHERE fs_key = 'fsjobname';") == "ALN_Road1\n")
+            db = file;
+    ASSERT_FALSE(db.empty()) << out;
+    // The alignment record, the four elements, the end record; nothing else.
+    EXPECT_EQ(starterframes::sqlite(db, "SELECT fs_itemtype, count(*) FROM fs_main GROUP BY 1 ORDER BY 1;"),
+              "75|1\n76|1\n77|4\n");
+    EXPECT_EQ(starterframes::sqlite(db, "SELECT fs_value FROM fs_info WHERE fs_key = 'fscontenttype';"), "4\n");
+    // The reader's marker of the alignment job it made is gone with the finish.
+    for (const std::string& value : textInUserFiles(1012))
+        EXPECT_NE(value, "ALN_Road1");
+}
+
 // The starter killed (SIGKILL) while a 100,000-point import into a new job
 // runs, once the job's name is in the pool file and a batch is committed:
 // the next start deletes the half-imported job.
