@@ -191,6 +191,44 @@ TEST_F(ImportRun, ARoadFileFromTheStickBecomesAnAlignmentJob)
         EXPECT_NE(value, "ALN_Road1");
 }
 
+// "Codes\\CODES.CLS" from the stick (LF line ends: the file manager accepts
+// a .CLS file by "CODELIST" and LF in its first bytes): from Jobs up to the
+// stick and into Codes, 14520, Import, the code-list question (14890)
+// answered 1, the done box.
+TEST_F(ImportRun, ACodeListFromTheStickReplacesTheCodes)
+{
+    fs::create_directories(root.host("Hard Disk/Jobs"));
+    fs::create_directories(root.host("Hard Disk/Codes"));
+    {
+        std::ofstream out(root.host("Hard Disk/Codes/CODES.CLS"), std::ios::binary);
+        out << "HEADER\n\tVERSION 1.20\nEND HEADER\nDEFINITIONS\n\tCODELIST\n"
+               "\t\tNAME\t\t\"Roads\"\n\t\tTEMPLATE_ID\t3\n"
+               "\t\tCODES (Code, Name, OBJTYPE, LayerNo, Shortcut)\n";
+        for (const char* code : {"KERB", "TREE", "WALL"})
+            out << "\t\t  \"" << code << "\",\t\"D " << code << "\",\tPOINT,\t1,\t;\n";
+        out << "\t\tEND CODES\n\tEND CODELIST\nEND DEFINITIONS\n";
+    }
+    std::string s = std::string(starterframes::PASS_LEVEL);
+    s += key("right", MAIN) + key("down", MAIN) + key("enter", MENU);
+    s += key("f4", IMPORT) + key("f4", PICKER) + key("enter", PICKER) + key("enter", PICKER) + key("down", PICKER);
+    s += key("f4", PICKER) + key("f3", TARGET) + key("f4", 14890) + shot("14890.png");
+    s += key("f1", DONE) + key("f1", PICKER) + "quit\n";
+    const std::string out = run(s);
+
+    expectGolden("14890.png", "w105_import_14890");
+    expectSoundJob();
+    std::string db;
+    for (const std::string& f : jobFiles())
+        if (starterframes::sqlite(f, "SELECT fs_value FROM fs_info WHERE fs_key = 'fscontenttype';") == "3\n")
+            db = f;
+    ASSERT_FALSE(db.empty()) << out;
+    // The list's name record and its three codes, nothing of another list.
+    EXPECT_EQ(starterframes::sqlite(db, "SELECT fs_itemtype, count(*) FROM fs_main GROUP BY 1 ORDER BY 1;"),
+              "19|1\n20|3\n");
+    EXPECT_EQ(starterframes::sqlite(db, "SELECT fs_textid FROM fs_main WHERE fs_itemtype = 20 ORDER BY 1;"),
+              "KERB\nTREE\nWALL\n");
+}
+
 // The starter killed (SIGKILL) while a 100,000-point import into a new job
 // runs, once the job's name is in the pool file and a batch is committed:
 // the next start deletes the half-imported job.
