@@ -118,6 +118,117 @@ TEST_F(ImportRun, AGsiFileFromTheStickBecomesAJob)
     EXPECT_FALSE(markerInPoolFile("SURVEY"));
 }
 
+// An append into SURVEY of a file whose points are all in the job already,
+// with other coordinates: 14870 answered Add, the point-id question (15250)
+// answered "Repl. all" (15255, first softkey of the second level) at the
+// first point and not asked again. Read back: as many points as before, and
+// no point record left as the first import stored it.
+TEST_F(ImportRun, AnAppendReplacesAllConflictingPointsOnOneAnswer)
+{
+    constexpr int COUNT = 20;
+    constexpr int POINT_ID = 15250;
+    constexpr int JOB_EXISTS = 14870;
+    fs::create_directories(root.host("Hard Disk/Jobs"));
+    writeGsi("SURVEY.GSI", COUNT);
+    run(toTargetName() + key("f4", DONE) + key("f1", PICKER) + "quit\n");
+    const std::string db = jobFileWith(FIXED_POINT_ITEM);
+    ASSERT_FALSE(db.empty());
+    const std::string records = "SELECT hex(fs_object) FROM fs_main WHERE fs_itemtype = 18 ORDER BY 1;";
+    const std::string before = starterframes::sqlite(db, records);
+
+    // The same ids, each 5 m further east and north.
+    {
+        std::ofstream out(root.host("Hard Disk/Jobs/SURVEY.GSI"), std::ios::binary);
+        for (int i = 1; i <= COUNT; ++i)
+            out << word8("11....", "P" + std::to_string(i)) << word8("81...0", std::to_string(105000 + i))
+                << word8("82...0", std::to_string(205000 + i)) << word8("83...0", "10000") << "\r\n";
+    }
+    std::string s = toTargetName(true) + key("f4", JOB_EXISTS) + key("f2", POINT_ID) + shot("15250.png");
+    s += key("f4", POINT_ID) + key("f1", DONE) + key("f1", PICKER) + "quit\n";
+    const std::string out = run(s);
+
+    expectGolden("15250.png", "w105_import_15250");
+    expectSoundJob();
+    ASSERT_EQ(jobFileWith(FIXED_POINT_ITEM), db) << out;
+    EXPECT_EQ(starterframes::sqlite(db, "SELECT count(*) FROM fs_main WHERE fs_itemtype = 18;"),
+              std::to_string(COUNT) + "\n");
+    const std::string after = starterframes::sqlite(db, records);
+    std::vector<std::string> old;
+    for (std::size_t at = 0, end = 0; (end = before.find('\n', at)) != std::string::npos; at = end + 1)
+        old.push_back(before.substr(at, end - at));
+    ASSERT_EQ(old.size(), static_cast<std::size_t>(COUNT));
+    for (const std::string& record : old)
+        EXPECT_EQ(after.find(record + "\n"), std::string::npos) << "kept as first stored: " << record;
+}
+
+// "Jobs\\ALN_Road1.GSI" (an alignment of four straights and its end) from
+// the stick: 14520 offers the road name, the import ends with the done box,
+// and the alignment job's file holds the elements.
+TEST_F(ImportRun, ARoadFileFromTheStickBecomesAnAlignmentJob)
+{
+    fs::create_directories(root.host("Hard Disk/Jobs"));
+    {
+        std::ofstream out(root.host("Hard Disk/Jobs/ALN_Road1.GSI"), std::ios::binary);
+        out << word8("41....", "ROAD1") << word8("42....", "HZALIGNM") << word8("43....", "STACOORD") << "\r\n";
+        for (int i = 0; i <= 4; ++i)
+            out << word8("11...0", std::to_string(i * 1000)) << word8("71....", i < 4 ? "STRAIGHT" : "EOP")
+                << word8("72....", "NON") << word8("81...0", std::to_string(1000000 + i * 1000))
+                << word8("82...0", "1000") << "\r\n";
+    }
+    const std::string out = run(toTargetName() + key("f4", DONE) + key("f1", PICKER) + "quit\n");
+    expectSoundJob();
+    std::string db;
+    for (const std::string& file : jobFiles())
+        if (starterframes::sqlite(file, "SELECT fs_value FROM fs_info WHERE fs_key = 'fsjobname';") == "ALN_Road1\n")
+            db = file;
+    ASSERT_FALSE(db.empty()) << out;
+    // The alignment record, the four elements, the end record; nothing else.
+    EXPECT_EQ(starterframes::sqlite(db, "SELECT fs_itemtype, count(*) FROM fs_main GROUP BY 1 ORDER BY 1;"),
+              "75|1\n76|1\n77|4\n");
+    EXPECT_EQ(starterframes::sqlite(db, "SELECT fs_value FROM fs_info WHERE fs_key = 'fscontenttype';"), "4\n");
+    // The reader's marker of the alignment job it made is gone with the finish.
+    for (const std::string& value : textInUserFiles(1012))
+        EXPECT_NE(value, "ALN_Road1");
+}
+
+// "Codes\\CODES.CLS" from the stick (LF line ends: the file manager accepts
+// a .CLS file by "CODELIST" and LF in its first bytes): from Jobs up to the
+// stick and into Codes, 14520, Import, the code-list question (14890)
+// answered 1, the done box.
+TEST_F(ImportRun, ACodeListFromTheStickReplacesTheCodes)
+{
+    fs::create_directories(root.host("Hard Disk/Jobs"));
+    fs::create_directories(root.host("Hard Disk/Codes"));
+    {
+        std::ofstream out(root.host("Hard Disk/Codes/CODES.CLS"), std::ios::binary);
+        out << "HEADER\n\tVERSION 1.20\nEND HEADER\nDEFINITIONS\n\tCODELIST\n"
+               "\t\tNAME\t\t\"Roads\"\n\t\tTEMPLATE_ID\t3\n"
+               "\t\tCODES (Code, Name, OBJTYPE, LayerNo, Shortcut)\n";
+        for (const char* code : {"KERB", "TREE", "WALL"})
+            out << "\t\t  \"" << code << "\",\t\"D " << code << "\",\tPOINT,\t1,\t;\n";
+        out << "\t\tEND CODES\n\tEND CODELIST\nEND DEFINITIONS\n";
+    }
+    std::string s = std::string(starterframes::PASS_LEVEL);
+    s += key("right", MAIN) + key("down", MAIN) + key("enter", MENU);
+    s += key("f4", IMPORT) + key("f4", PICKER) + key("enter", PICKER) + key("enter", PICKER) + key("down", PICKER);
+    s += key("f4", PICKER) + key("f3", TARGET) + key("f4", 14890) + shot("14890.png");
+    s += key("f1", DONE) + key("f1", PICKER) + "quit\n";
+    const std::string out = run(s);
+
+    expectGolden("14890.png", "w105_import_14890");
+    expectSoundJob();
+    std::string db;
+    for (const std::string& f : jobFiles())
+        if (starterframes::sqlite(f, "SELECT fs_value FROM fs_info WHERE fs_key = 'fscontenttype';") == "3\n")
+            db = f;
+    ASSERT_FALSE(db.empty()) << out;
+    // The list's name record and its three codes, nothing of another list.
+    EXPECT_EQ(starterframes::sqlite(db, "SELECT fs_itemtype, count(*) FROM fs_main GROUP BY 1 ORDER BY 1;"),
+              "19|1\n20|3\n");
+    EXPECT_EQ(starterframes::sqlite(db, "SELECT fs_textid FROM fs_main WHERE fs_itemtype = 20 ORDER BY 1;"),
+              "KERB\nTREE\nWALL\n");
+}
+
 // The starter killed (SIGKILL) while a 100,000-point import into a new job
 // runs, once the job's name is in the pool file and a batch is committed:
 // the next start deletes the half-imported job.

@@ -51,8 +51,8 @@
 
 namespace dam
 {
-// Named apart: the export family's tests share this program's batches.
-namespace import_tests
+// Its own namespace: the export family's test shares the unity batch and its names.
+namespace importtest
 {
 namespace
 {
@@ -403,6 +403,39 @@ TEST_F(ImportTest, AJobOfTheNameIsAskedAbout)
         FSStorageC::getInstance()->deleteJobs(nullptr, FS_CONTENT_FIXPOINT);
         deleteJob("ABC");
     }
+}
+
+// Replace answered while the job cannot be deleted (here: the storage holds
+// an open transaction with changes, which keeps its job files in place): the
+// box says so, nothing is imported on top of the old points, and the name
+// dialog stays for another name.
+TEST_F(ImportTest, AJobThatCannotBeDeletedIsNotReplaced)
+{
+    constexpr int BOX_NOT_DELETED = 7025;
+    makeJob("ABC");
+    fixedPoint("ABC", "OLD", 1.0);
+    stickFile("abc.gsi", pointLine("N1", 10, 20) + "\r\n");
+    pick("abc.gsi");
+    open(new DamDefNameDlgC());
+    auto* dialog = topAs<DamDefNameDlgC>();
+    ASSERT_NE(dialog, nullptr);
+    dialog->editName().assignNarrow("ABC");
+    FSStorageC* storage = FSStorageC::getInstance();
+    ASSERT_TRUE(storage->transaction(FSStorageC::TRANSACTION_BEGIN));
+    fixedPoint("ABC", "PENDING", 2.0);
+    pushKey(KEY_SOFT1);
+    for (int i = 0; i < 3; ++i)
+        pushKey(KEY_ESC);
+    const std::size_t before = m_factory.shown.size();
+    run(dialog->startImport());
+    drainPending();
+    storage->transaction(FSStorageC::TRANSACTION_ROLLBACK);
+    const std::vector<int> shown(m_factory.shown.begin() + static_cast<std::ptrdiff_t>(before),
+                                 m_factory.shown.end());
+    EXPECT_EQ(shown, (std::vector<int>{BOX_JOB_EXISTS, BOX_NOT_DELETED}));
+    EXPECT_EQ(topAs<DamDefNameDlgC>(), dialog);
+    EXPECT_TRUE(jobExists("ABC"));
+    EXPECT_EQ(pointIds("ABC"), (std::vector<std::string>{"OLD"}));
 }
 
 TEST_F(ImportTest, RoadAndFormatNamesAreCheckedBeforeTheImport)
@@ -1030,5 +1063,5 @@ TEST_F(ImportTest, TheScreensOfTheImports)
 }
 
 } // namespace
-} // namespace import_tests
+} // namespace importtest
 } // namespace dam
