@@ -255,7 +255,7 @@ TEST_F(ImportRun, AnImportCutByACrashLeavesNoJobBehind)
         }
         int code = -1;
         starter.wait(30000, code);
-        ASSERT_TRUE(cut) << readText(file("out.txt"));
+        ASSERT_TRUE(cut) << starterframes::readText(file("out.txt"));
     }
     EXPECT_TRUE(markerInPoolFile("BIG"));
     // The next start tells of the crash (6520) and rolls the import back.
@@ -299,7 +299,7 @@ TEST_F(ImportRun, AnAppendCutByACrashKeepsTheJob)
         }
         int code = -1;
         starter.wait(30000, code);
-        ASSERT_TRUE(cut) << readText(file("out.txt"));
+        ASSERT_TRUE(cut) << starterframes::readText(file("out.txt"));
     }
     EXPECT_FALSE(markerInPoolFile("KEEP"));
     run("waitdialog 6520\nkey f4\n" + std::string(starterframes::PASS_LEVEL) + "quit\n");

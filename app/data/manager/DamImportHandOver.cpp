@@ -1,26 +1,23 @@
 #include "app/data/manager/DamImportHandOver.h"
 
 #include "app/data/manager/DamApplC.h"
-#include "app/framework/DataManagerDialogsIC.h"
+#include "app/data/transfer/DAMImpAsciStsDlgC.h"
+#include "app/data/transfer/DAMImpDxfStsDlgC.h"
+#include "app/data/transfer/DamDefNameDlgC.h"
 
-namespace
+DialogAdgC* createAsciiImportStatusDialog(DamApplC& /*application*/, const char* jobName, bool append)
 {
-const int HANDOVER_TARGET_NAME_PAGE = 2;
-} // namespace
-
-DialogAdgC* createAsciiImportStatusDialog(DamApplC& /*application*/, const char* /*jobName*/, bool /*append*/)
-{
-    // The import status dialogs come with the file imports.
-    return nullptr;
+    return new DAMImpAsciStsDlgC(jobName, append);
 }
 
-DialogAdgC* createDxfImportStatusDialog(DamApplC& /*application*/, const DxfImportC& /*options*/, bool /*append*/)
+DialogAdgC* createDxfImportStatusDialog(DamApplC& /*application*/, const DxfImportC& options, bool append)
 {
-    return nullptr;
+    // The status dialog copies the options: the caller's record goes with
+    // the caller when the replacement runs.
+    return new DAMImpDxfStsDlgC(options, append);
 }
 
-DialogAdgC* createImportTargetNameDialog(DamApplC& application)
+DialogAdgC* createImportTargetNameDialog(DamApplC& /*application*/)
 {
-    DataManagerDialogsIC* dialogs = DataManagerDialogsIC::instance();
-    return dialogs != nullptr ? dialogs->createTransferPageDialog(application, HANDOVER_TARGET_NAME_PAGE) : nullptr;
+    return new DamDefNameDlgC();
 }

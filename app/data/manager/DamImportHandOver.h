@@ -6,8 +6,7 @@ class DxfImportC;
 
 // Where the ASCII and DXF definitions hand an import on, and where they go
 // back to. Each answers a new dialog of the data manager (owned by the
-// caller) or null while that dialog is not provided; the caller then shows
-// the "not available" box and stays.
+// caller); a caller handed null shows the "not available" box and stays.
 
 // The ASCII import status dialog for the target job and the append flag.
 DialogAdgC* createAsciiImportStatusDialog(DamApplC& application, const char* jobName, bool append);

@@ -8,6 +8,9 @@
 #include "app/adgets/TitleStringAdgC.h"
 #include "app/data/files/FileManagerApplC.h"
 #include "app/data/files/FileNameRules.h"
+#include "app/data/manager/DAMAsciImportDefDlgC.h"
+#include "app/data/manager/DAMDXFOptionDlgC.h"
+#include "app/data/manager/DamApplC.h"
 #include "app/data/manager/DamFixJobExistDlgC.h"
 #include "app/data/manager/DamFormatExistDlgC.h"
 #include "app/data/manager/DamRoadJobExistDlgC.h"
@@ -25,6 +28,7 @@
 #include "app/framework/DevFacade.h"
 #include "app/framework/DlgCmdC.h"
 #include "app/framework/NopCmdC.h"
+#include "app/framework/QuillIC.h"
 #include "app/graphics/BusyStateAdgC.h"
 #include "app/graphics/DialogWdgC.h"
 #include "app/services/DamDataNotDeletedDlgC.h"
@@ -41,10 +45,9 @@ namespace
 {
 const TEXT_ID DEFNAME_TITLES[] = {7936, 7937, 7938, 7939, 7936};
 const TEXT_ID DEFNAME_TYPE_TEXTS[] = {7979, 7979, 7980, 7981, 7979};
-// The names of the two definition dialogs that come with the ASCII layouts
-// and the DXF options, for their "not available" box.
-const TEXT_ID DEFNAME_ASCII_NAME = 7936;
-const TEXT_ID DEFNAME_DXF_NAME = 7936;
+// The name of the data manager's transfer for the "not available" box when
+// the definition dialogs find no data manager to run in.
+const TEXT_ID DEFNAME_DEFINITION_NAME = 7936;
 const std::uint8_t DEFNAME_TRANSFER_USE = 7;
 const std::int16_t DEFNAME_BUSY_ADGET = 21;
 // The name field refuses what the job and file names cannot hold.
@@ -310,16 +313,25 @@ CommandC* DamDefNameDlgC::replaceBy(DialogAdgC* dialog)
     return replace;
 }
 
-DialogAdgC* DamDefNameDlgC::asciiDefinitionDialog(const char* /*name*/, bool /*append*/)
+DamApplC* DamDefNameDlgC::dataManager()
 {
-    showNotAvailableBox(DEFNAME_ASCII_NAME);
-    return nullptr;
+    QuillIC* main = QuillIC::instance();
+    auto* manager = main != nullptr ? dynamic_cast<DamApplC*>(main->getTopApplication()) : nullptr;
+    if (manager == nullptr)
+        showNotAvailableBox(DEFNAME_DEFINITION_NAME);
+    return manager;
 }
 
-DialogAdgC* DamDefNameDlgC::dxfOptionsDialog(const char* /*name*/, bool /*append*/)
+DialogAdgC* DamDefNameDlgC::asciiDefinitionDialog(const char* name, bool append)
 {
-    showNotAvailableBox(DEFNAME_DXF_NAME);
-    return nullptr;
+    DamApplC* manager = dataManager();
+    return manager != nullptr ? new DAMAsciImportDefDlgC(*manager, name, append) : nullptr;
+}
+
+DialogAdgC* DamDefNameDlgC::dxfOptionsDialog(const char* name, bool append)
+{
+    DamApplC* manager = dataManager();
+    return manager != nullptr ? new DAMDXFOptionDlgC(*manager, name, append) : nullptr;
 }
 
 DialogAdgC* DamDefNameDlgC::importDialogOf(const char* name, bool append)

@@ -6,6 +6,7 @@
 #include "app/framework/FixStringT.h"
 #include "app/framework/UserCmdC.h"
 
+class DamApplC;
 class SoftkeysAdgC;
 class StringAdgC;
 class TitleStringAdgC;
@@ -85,12 +86,13 @@ protected:
     CommandC* backAction() override;
 
 private:
-    // The import dialog of the kind, or null for a kind whose dialog is not
-    // built here (the DXF options and the ASCII layout: their "not
-    // available" box is shown).
+    // The import dialog of the kind: a status dialog, or for a drawing and
+    // an "other" file the DXF options and the ASCII layout first; null
+    // when there is none.
     DialogAdgC* importDialogOf(const char* name, bool append);
-    // The two definition dialogs that come with the ASCII layouts and the
-    // DXF options; until then the "not available" box.
+    // The data manager on top, which the definition dialogs run in; null
+    // (after the "not available" box) without one.
+    static DamApplC* dataManager();
     DialogAdgC* asciiDefinitionDialog(const char* name, bool append);
     DialogAdgC* dxfOptionsDialog(const char* name, bool append);
     // Answers 1 to 3 of the existing-job box; null to go on with append

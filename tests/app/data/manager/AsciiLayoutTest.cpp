@@ -4,6 +4,7 @@
 // the data manager's run only, and the file's first lines.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -23,8 +24,12 @@
 #include "app/data/manager/Dam_AsciViewDlgC.h"
 #include "app/data/manager/FileListC.h"
 #include "app/data/search/DataManagerDialogsC.h"
+#include "app/data/transfer/DAMImpAsciStsDlgC.h"
+#include "app/data/transfer/DamDefNameDlgC.h"
 #include "app/data/transfer/DamSaveJobDlgC.h"
 #include "app/framework/DlgCmdC.h"
+#include "app/storage/FSFixedPointC.h"
+#include "app/storage/FSFixedPointIteratorC.h"
 #include "devices/SPLMgr/StatusPoolIC.h"
 #include "app/graphics/DialogWdgC.h"
 
@@ -327,6 +332,7 @@ TEST_F(AsciiLayoutTest, ThePreviewJoinsTheUsedColumnsWithTheSeparator)
 TEST_F(AsciiLayoutTest, TheImportUnitHoldsWhileTheDataManagerRuns)
 {
     ASSERT_EQ(devSetStatus(UNIT, 7), 0);
+    pickFile("1,2,3\n");
     DAMAsciImportDefDlgC& dialog = openImport();
     EXPECT_EQ(dialog.unitList().getSelection(), 1);
     EXPECT_EQ(dialog.getPendingUnit(), 1);
@@ -337,8 +343,9 @@ TEST_F(AsciiLayoutTest, TheImportUnitHoldsWhileTheDataManagerRuns)
     EXPECT_EQ(dialog.getPendingUnit(), 2);
     press(DAMAsciImportDefDlgC::SOFTKEY_CONTINUE);
     EXPECT_EQ(status(UNIT), 2);
-    // The import comes with the import status dialogs: for now the box.
-    EXPECT_EQ(shown(NOT_AVAILABLE_BOX), 1);
+    // The import status dialog stands in the definition's place.
+    EXPECT_EQ(shown(NOT_AVAILABLE_BOX), 0);
+    EXPECT_NE(dynamic_cast<DAMImpAsciStsDlgC*>(top()), nullptr);
     EXPECT_EQ(status(328), 1);
     EXPECT_EQ(status(326), 1);
     // A second definition does not take 2 as the value to restore.
@@ -350,6 +357,73 @@ TEST_F(AsciiLayoutTest, TheImportUnitHoldsWhileTheDataManagerRuns)
     ASSERT_EQ(m_quill->endApplication(), 0);
     EXPECT_EQ(manager(), nullptr);
     EXPECT_EQ(status(UNIT), 7);
+}
+
+TEST_F(AsciiLayoutTest, ContinueImportsTheFileIntoTheJobAndBackGoesToTheTargetName)
+{
+    // A header line, then id, easting and northing; the layout skips the
+    // header and reads the three columns in metres.
+    std::string file = "id,E,N\n";
+    struct RowT
+    {
+        std::string id;
+        double e;
+        double n;
+    };
+    std::vector<RowT> rows;
+    for (int i = 1; i <= 5; ++i)
+    {
+        rows.push_back({"P" + std::to_string(i), 1000.0 + i * 1.25, 2000.0 - i * 0.5});
+        char line[64];
+        std::snprintf(line, sizeof line, "P%d,%.3f,%.3f\n", i, rows.back().e, rows.back().n);
+        file += line;
+    }
+    pickFile(file);
+    DAMAsciImportDefDlgC& dialog = openImport();
+    SelectionListAdgC* lists[] = {&dialog.columnList(0), &dialog.columnList(1), &dialog.columnList(2),
+                                  &dialog.columnList(3)};
+    setColumns(lists, {1, 2, 3, 0});
+    dialog.separatorList().setSelectionAndInitial(0);
+    dialog.unitList().setSelectionAndInitial(0);
+    dialog.onUnitChosen();
+    dialog.firstLine() = 2;
+    press(DAMAsciImportDefDlgC::SOFTKEY_CONTINUE);
+    EXPECT_EQ(shown(NOT_AVAILABLE_BOX), 0);
+    auto* import = dynamic_cast<DAMImpAsciStsDlgC*>(top());
+    ASSERT_NE(import, nullptr);
+    EXPECT_TRUE(import->isDone());
+    EXPECT_EQ(import->getCount(), rows.size());
+
+    std::vector<RowT> stored;
+    FSFixedPointIteratorC it;
+    it.setWrapAround(false);
+    it.setSortOrder(FSItemIteratorC::SORT_RECORD_ID, true);
+    ASSERT_TRUE(it.open("PTS"));
+    ASSERT_GT(it.getCount(), 0);
+    do
+    {
+        FSRecordRefT ref;
+        it.getCurrentRef(ref);
+        FSFixedPointC point;
+        if (point.load(ref))
+            stored.push_back({point.getPointId(), point.getEasting(), point.getNorthing()});
+    } while (it.next());
+    ASSERT_EQ(stored.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+    {
+        EXPECT_EQ(stored[i].id, rows[i].id) << i;
+        EXPECT_NEAR(stored[i].e, rows[i].e, 1e-6) << i;
+        EXPECT_NEAR(stored[i].n, rows[i].n, 1e-6) << i;
+    }
+
+    // Back from a second definition: the target-name dialog on the same file.
+    m_quill.reset();
+    QuillIC::install(nullptr);
+    openImport();
+    deliverKey(KEY_ESC);
+    drainPending();
+    EXPECT_EQ(shown(NOT_AVAILABLE_BOX), 0);
+    EXPECT_EQ(topId(), DamDefNameDlgC::DIALOG_ID);
 }
 
 TEST_F(AsciiLayoutTest, TheExportKeepsAnUntouchedUnitAndGoesOnToTheExport)

@@ -20,6 +20,7 @@
 #include "app/data/manager/DAMDXFOptionDlgC.h"
 #include "app/data/manager/FileListC.h"
 #include "app/data/search/DataManagerDialogsC.h"
+#include "app/data/transfer/DAMImpDxfStsDlgC.h"
 #include "app/exchange/dxf/DxfImportC.h"
 #include "app/framework/DlgCmdC.h"
 #include "app/storage/FSFixedPointC.h"
@@ -152,9 +153,12 @@ TEST_F(DxfOptionsTest, OneLayerGoesStraightToTheImportTwoOpenTheLayerChoice)
     EXPECT_EQ(one.tagList().getEditState(), 2);
     EXPECT_EQ(one.tagLabelField().getEditState(), 2);
     press(DAMDXFOptionDlgC::SOFTKEY_CONTINUE);
-    // The import status dialog comes with the file imports: for now the box.
-    EXPECT_EQ(shown(NOT_AVAILABLE_BOX), 1);
-    EXPECT_EQ(topId(), DAMDXFOptionDlgC::DIALOG_ID);
+    // The import status dialog stands in the options' place and has read
+    // the drawing's one point.
+    EXPECT_EQ(shown(NOT_AVAILABLE_BOX), 0);
+    auto* import = dynamic_cast<DAMImpDxfStsDlgC*>(top());
+    ASSERT_NE(import, nullptr);
+    EXPECT_EQ(import->getCount(), 1u);
 
     m_quill.reset();
     QuillIC::install(nullptr);
@@ -268,16 +272,22 @@ TEST_F(DxfOptionsTest, ContinueWaitsForALayerAndChoicesGoBackAndForth)
               (std::vector<int>{0, 0, 0, 1}));
     EXPECT_TRUE(layers()->record().readLines());
     EXPECT_FALSE(layers()->record().readBlockReferences());
-    // The layer dialog hands the record to the import (for now the box).
+    // The layer dialog hands the record to the import.
     press(DAMDXFLayerDlgC::SOFTKEY_CONTINUE);
-    EXPECT_EQ(shown(NOT_AVAILABLE_BOX), 1);
+    EXPECT_EQ(shown(NOT_AVAILABLE_BOX), 0);
+    EXPECT_NE(dynamic_cast<DAMImpDxfStsDlgC*>(top()), nullptr);
 }
 
 TEST_F(DxfOptionsTest, TheDefaultHeightTestLeavesOnlyZNear9999999WithoutHeight)
 {
     pick(drawing({"0"}, {}));
     DAMDXFOptionDlgC& dialog = openOptions();
-    press(DAMDXFOptionDlgC::SOFTKEY_CONTINUE);
+    // Continue fills the record; the status dialog it hands on is not run
+    // here, the record is read by a reader of the test's own.
+    auto* handOn = dynamic_cast<DlgCmdC*>(dialog.onContinue());
+    ASSERT_NE(handOn, nullptr);
+    delete handOn->getDialog();
+    delete handOn;
     DxfImportC& record = dialog.record();
     {
         FSJobC job;
@@ -332,8 +342,11 @@ TEST_F(DxfOptionsTest, ADrawingThatDoesNotOpenHasNoLayersAndGoesStraightOn)
     EXPECT_TRUE(dialog.record().tags().empty());
     EXPECT_EQ(dialog.tagList().getEditState(), 2);
     press(DAMDXFOptionDlgC::SOFTKEY_CONTINUE);
-    EXPECT_EQ(shown(NOT_AVAILABLE_BOX), 1);
+    EXPECT_EQ(shown(NOT_AVAILABLE_BOX), 0);
     EXPECT_EQ(layers(), nullptr);
+    auto* import = dynamic_cast<DAMImpDxfStsDlgC*>(top());
+    ASSERT_NE(import, nullptr);
+    EXPECT_EQ(import->getCount(), 0u);
 }
 
 TEST_F(DxfOptionsTest, ADrawingWrittenByEzdxfGivesItsLayersTagsAndChosenPoints)
@@ -375,26 +388,14 @@ TEST_F(DxfOptionsTest, ADrawingWrittenByEzdxfGivesItsLayersTagsAndChosenPoints)
         if (layer.selected != 0)
             chosen.push_back(layer.name);
     ASSERT_EQ(chosen, (std::vector<std::string>{"L02", "L05"}));
-    {
-        FSJobC job;
-        job.setName("PLAN");
-        ASSERT_TRUE(job.setContentType(FS_CONTENT_FIXPOINT));
-        ASSERT_TRUE(job.store());
-    }
+    // Continue runs the import of the chosen layers into the job.
     layers()->record().setReadBlockReferences(true);
-    DxfImportC reader(layers()->record(), false);
-    std::FILE* file = std::fopen(path.c_str(), "r");
-    ASSERT_NE(file, nullptr);
-    std::int32_t mode = 0;
-    short r = 0;
-    for (int guard = 0; guard < 100000; ++guard)
-    {
-        r = reader.importNextPair(file, mode);
-        if (r == DxfImportC::RESULT_END || r == DxfImportC::RESULT_ERROR || r == DxfImportC::RESULT_STORE_FAILED)
-            break;
-    }
-    std::fclose(file);
-    EXPECT_EQ(r, DxfImportC::RESULT_END);
+    press(DAMDXFLayerDlgC::SOFTKEY_CONTINUE);
+    EXPECT_EQ(shown(NOT_AVAILABLE_BOX), 0);
+    auto* import = dynamic_cast<DAMImpDxfStsDlgC*>(top());
+    ASSERT_NE(import, nullptr);
+    EXPECT_TRUE(import->isDone());
+    EXPECT_EQ(import->getCount(), 3u);
     std::vector<std::string> ids;
     std::vector<double> eastings;
     FSFixedPointIteratorC it;

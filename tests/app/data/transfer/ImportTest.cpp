@@ -14,6 +14,8 @@
 
 #include "DataManagerFixture.h"
 #include "app/data/files/FileManagerApplC.h"
+#include "app/data/manager/DAMAsciImportDefDlgC.h"
+#include "app/data/manager/DAMDXFOptionDlgC.h"
 #include "app/data/manager/DamFixJobExistDlgC.h"
 #include "app/data/manager/DamFormatExistDlgC.h"
 #include "app/data/manager/DamPointIdExistDlgC.h"
@@ -541,11 +543,24 @@ TEST_F(ImportTest, BackPicksAnotherFileOrGoesToTheSourcePage)
     EXPECT_EQ(FileListC::existing()->getTargetCode(), 1);
 }
 
-TEST_F(ImportTest, TheAsciiKindAndDrawingsAreNotAvailableYet)
+TEST_F(ImportTest, TheAsciiKindAndDrawingsGoToTheirDefinitions)
 {
-    for (const char* name : {"points.csv", "plan.dxf"})
+    // A drawing goes to the DXF options whatever format is selected, an
+    // "other" file to the ASCII layout; both keep the target and the append.
+    const std::string drawing = "0\nSECTION\n2\nENTITIES\n0\nPOINT\n8\nL1\n10\n1.0\n20\n2.0\n30\n3.0\n"
+                                "0\nENDSEC\n0\nEOF\n";
+    struct CaseT
     {
-        stickFile(name, "1,2,3\r\n");
+        const char* file;
+        int dialogId;
+        const char* job;
+    };
+    for (const CaseT& c : {CaseT{"points.csv", 15300, "points"}, CaseT{"plan.dxf", 14760, "plan"},
+                           CaseT{"PLAN2.DXF", 14760, "PLAN2"}})
+    {
+        const char* name = c.file;
+        const int dialogId = c.dialogId;
+        stickFile(name, dialogId == 15300 ? std::string("1,2,3\r\n") : drawing);
         pick(name);
         open(new DamDefNameDlgC());
         auto* dialog = topAs<DamDefNameDlgC>();
@@ -554,8 +569,21 @@ TEST_F(ImportTest, TheAsciiKindAndDrawingsAreNotAvailableYet)
         pushKey(KEY_ESC);
         run(dialog->startImport());
         drainPending();
-        EXPECT_EQ(shown(BOX_NOT_AVAILABLE), before + 1) << name;
-        EXPECT_EQ(top(), dialog) << name;
+        EXPECT_EQ(shown(BOX_NOT_AVAILABLE), before) << name;
+        EXPECT_EQ(topId(), dialogId) << name;
+        if (dialogId == 15300)
+        {
+            auto* layout = topAs<DAMAsciImportDefDlgC>();
+            ASSERT_NE(layout, nullptr);
+            EXPECT_EQ(std::string(layout->getJobName()), c.job);
+            EXPECT_FALSE(layout->isAppend());
+        }
+        else
+        {
+            auto* options = topAs<DAMDXFOptionDlgC>();
+            ASSERT_NE(options, nullptr);
+            EXPECT_EQ(std::string(options->record().jobName()), c.job) << name;
+        }
         m_quill.reset();
         QuillIC::install(nullptr);
     }
