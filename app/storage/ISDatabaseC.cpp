@@ -26,11 +26,6 @@ const char* const TABLE_NAMES[] = {"fs_jobs", "fs_main", "fs_info", "fs_count"};
 const char* const INDEX_NAMES[] = {"index_fs_textid", "index_fs_item", "index_fs_jobs"};
 const char* const INFO_KEYS[] = {"fsversion", "fslastanalyze", "fsjobname", "fscontenttype"};
 
-// The time of use as a strictly increasing value, so that two files attached
-// within the same instant still have an order for the LRU choice.
-const char* const LAST_USED =
-    "MAX(julianday('now'), IFNULL((SELECT MAX(fs_lastused) FROM main.fs_jobs), 0) + 0.00000001)";
-
 bool validTable(int t)
 {
     return t >= ISDatabaseC::TABLE_JOBS && t <= ISDatabaseC::TABLE_COUNT;
@@ -52,8 +47,7 @@ std::string tableStatement(int table, const std::string& prefix)
     {
     case ISDatabaseC::TABLE_JOBS:
         return "CREATE TABLE main.fs_jobs ( 'fs_jobid' INTEGER PRIMARY KEY NOT NULL, 'fs_jobname' TEXT, "
-               "'fs_contenttype' INTEGER, 'fs_dbname' TEXT, 'fs_filename' TEXT, 'fs_lastused' REAL DEFAULT "
-               "(julianday('now')), 'fs_attached' INTEGER );";
+               "'fs_contenttype' INTEGER, 'fs_dbname' TEXT, 'fs_filename' TEXT );";
     case ISDatabaseC::TABLE_MAIN:
         return "CREATE TABLE " + prefix +
                "fs_main ( 'fs_recid' INTEGER PRIMARY KEY NOT NULL, 'fs_itemtype' INTEGER, 'fs_textid' TEXT, "
@@ -181,6 +175,7 @@ bool ISDatabaseC::open()
     m_rejected = false;
     m_rejectedFiles.clear();
     m_attachedCount = 0;
+    m_attachedOrder.clear();
     clearCache();
     m_knownJobs.clear();
     m_prefix = "main.";
@@ -214,12 +209,9 @@ bool ISDatabaseC::open()
 
     if (!createTable(TABLE_JOBS) || !createIndex(INDEX_JOBS))
         return false;
-    // Every job attached past the limit marks two rows by alias (the one
-    // detached and its own), each with a time of use above the newest:
-    // rows and newest found through these indexes, not by walks over the
-    // registry. Lookup aids only: without them the same rows are found.
-    m_connection.exec("CREATE INDEX main.index_fs_dbname ON fs_jobs ( fs_dbname ASC );"
-                      "CREATE INDEX main.index_fs_lastused ON fs_jobs ( fs_lastused ASC );");
+    // Rows are found by alias (deletion) through this index, not by walks
+    // over the registry. A lookup aid only: without it the same rows are found.
+    m_connection.exec("CREATE INDEX main.index_fs_dbname ON fs_jobs ( fs_dbname ASC );");
     attachExistingJobs();
     return true;
 }
@@ -231,6 +223,7 @@ void ISDatabaseC::close()
     m_tempDirectorySet = false;
     m_connection.close();
     m_attachedCount = 0;
+    m_attachedOrder.clear();
     clearCache();
     m_knownJobs.clear();
     m_prefix = "main.";
@@ -406,12 +399,10 @@ bool ISDatabaseC::attachLocked(const std::string& file, const std::string& alias
         ISConnectionC::ValuesT row{ISBindValueT::ofInt(jobId), ISBindValueT::ofText(jobName),
                                    ISBindValueT::ofInt(type), ISBindValueT::ofText(alias),
                                    ISBindValueT::ofText(file)};
-        const std::string insert =
-            std::string("INSERT INTO main.fs_jobs ( fs_jobid, fs_jobname, fs_contenttype, fs_dbname, fs_filename, "
-                        "fs_lastused, fs_attached ) VALUES( ?, ?, ?, ?, ?, ") +
-            LAST_USED + ", 1 );";
-        if (m_connection.executeWith(insert, row) == ISConnectionC::RC_OK)
-            return true;
+        if (m_connection.executeWith("INSERT INTO main.fs_jobs ( fs_jobid, fs_jobname, fs_contenttype, fs_dbname, "
+                                     "fs_filename ) VALUES( ?, ?, ?, ?, ? );",
+                                     row) == ISConnectionC::RC_OK)
+            return setAttached(alias, 1);
         m_prefix = "main.";
         detachLocked(alias);
         return false;
@@ -654,6 +645,7 @@ bool ISDatabaseC::detachLocked(const std::string& alias)
         return false;
     if (m_attachedCount > 0)
         --m_attachedCount;
+    setAttached(alias, 0);
     // The cache must only ever name an attached job.
     if (alias == m_cacheAlias)
         clearCache();
@@ -664,10 +656,17 @@ bool ISDatabaseC::detachLocked(const std::string& alias)
 
 bool ISDatabaseC::setAttached(const std::string& alias, int value)
 {
-    ISConnectionC::ValuesT values{ISBindValueT::ofInt(value), ISBindValueT::ofText(alias)};
-    const std::string update =
-        std::string("UPDATE main.fs_jobs SET fs_attached=?, fs_lastused=") + LAST_USED + " WHERE fs_dbname=?";
-    return m_connection.executeWith(update, values) == ISConnectionC::RC_OK;
+    const auto found = std::find(m_attachedOrder.begin(), m_attachedOrder.end(), alias);
+    if (found != m_attachedOrder.end())
+        m_attachedOrder.erase(found);
+    if (value != 0)
+        m_attachedOrder.push_back(alias);
+    return true;
+}
+
+bool ISDatabaseC::isAttached(const std::string& alias) const
+{
+    return std::find(m_attachedOrder.begin(), m_attachedOrder.end(), alias) != m_attachedOrder.end();
 }
 
 bool ISDatabaseC::detachJob(const std::string& alias)
@@ -675,8 +674,8 @@ bool ISDatabaseC::detachJob(const std::string& alias)
     bool suspended = false;
     if (!suspendTransaction(suspended))
         return false;
-    // Marked only once really detached, so the registry never claims less.
-    const bool ok = detachLocked(alias) && setAttached(alias, 0);
+    // Unmarked only once really detached, so the engine never claims less.
+    const bool ok = detachLocked(alias);
     resumeTransaction(suspended);
     return ok;
 }
@@ -693,15 +692,10 @@ bool ISDatabaseC::detachLeastRecentlyUsed()
 
 bool ISDatabaseC::detachLeastRecentlyUsedLocked()
 {
-    std::string alias;
-    {
-        ISResultT result;
-        if (m_connection.query("SELECT fs_dbname FROM fs_jobs WHERE fs_attached=1 ORDER BY fs_lastused ASC LIMIT 1",
-                               nullptr, result) != ISConnectionC::RC_ROW)
-            return false;
-        alias = result.getText(0);
-    }
-    return detachLocked(alias) && setAttached(alias, 0);
+    if (m_attachedOrder.empty())
+        return false;
+    const std::string alias = m_attachedOrder.front();
+    return detachLocked(alias);
 }
 
 bool ISDatabaseC::setAttachLimit(int n)
@@ -821,10 +815,8 @@ bool ISDatabaseC::deleteJobDatabase(const std::string& alias)
         }
         file = result.getText(0);
         jobId = result.getInt(1);
-        if (m_connection.query("SELECT fs_attached FROM fs_jobs WHERE fs_dbname=?", &values, result) ==
-            ISConnectionC::RC_ROW)
-            attached = result.getInt(0);
     }
+    attached = isAttached(alias) ? 1 : 0;
     // A file that cannot be detached is left alone: deleting it under an
     // open attachment would leave its alias in use.
     if (attached > 0 && !detachLocked(alias))
@@ -885,15 +877,15 @@ ISDatabaseC::LookupT ISDatabaseC::lookupJob(const std::string& name, int content
     {
         ISConnectionC::ValuesT values{ISBindValueT::ofText(name), ISBindValueT::ofInt(contentType)};
         ISResultT result;
-        if (m_connection.query("SELECT fs_jobid, fs_dbname, fs_attached, fs_filename FROM main.fs_jobs WHERE "
+        if (m_connection.query("SELECT fs_jobid, fs_dbname, fs_filename FROM main.fs_jobs WHERE "
                                "fs_jobname=? AND fs_contenttype=?;",
                                &values, result) != ISConnectionC::RC_ROW)
             return LOOKUP_NOT_REGISTERED;
         id = result.getInt(0);
         dbName = result.getText(1);
-        attached = result.getInt(2);
-        file = result.getText(3);
+        file = result.getText(2);
     }
+    attached = isAttached(dbName) ? 1 : 0;
     const LookupT state = attachRegistered(id, dbName, attached, file);
     if (state != LOOKUP_OK)
         return state;
@@ -927,16 +919,16 @@ ISDatabaseC::LookupT ISDatabaseC::lookupJobById(int jobId, std::string& alias)
     {
         ISConnectionC::ValuesT values{ISBindValueT::ofInt(jobId)};
         ISResultT result;
-        if (m_connection.query("SELECT fs_jobname, fs_contenttype, fs_dbname, fs_attached, fs_filename FROM "
+        if (m_connection.query("SELECT fs_jobname, fs_contenttype, fs_dbname, fs_filename FROM "
                                "main.fs_jobs WHERE fs_jobid=?",
                                &values, result) != ISConnectionC::RC_ROW)
             return LOOKUP_NOT_REGISTERED;
         name = result.getText(0);
         contentType = result.getInt(1);
         dbName = result.getText(2);
-        attached = result.getInt(3);
-        file = result.getText(4);
+        file = result.getText(3);
     }
+    attached = isAttached(dbName) ? 1 : 0;
     const LookupT state = attachRegistered(jobId, dbName, attached, file);
     if (state != LOOKUP_OK)
         return state;

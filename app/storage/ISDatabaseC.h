@@ -94,12 +94,17 @@ public:
     bool attachJobDatabase(const std::string& file, const std::string& alias, int jobId, bool registerJob,
                            const std::string* name, int contentType);
     bool detach(const std::string& alias);
+    // Marks a job's alias attached (1: as the newest) or not (0); the
+    // least recently attached one is detached first at the attach limit.
     bool setAttached(const std::string& alias, int value);
     bool detachJob(const std::string& alias);
     bool detachLeastRecentlyUsed();
     bool setAttachLimit(int n);
     int getAttachLimit() const { return m_attachLimit; }
     int getAttachedCount() const { return m_attachedCount; }
+    // The registered jobs attached now, by alias, attached longest ago first.
+    const std::vector<std::string>& getAttachedAliases() const { return m_attachedOrder; }
+    bool isAttached(const std::string& alias) const;
 
     bool analyze();
     bool needsAnalyze(int& total);
@@ -193,6 +198,10 @@ private:
     std::vector<KnownJobT> m_knownJobs;
     std::string m_prefix = "main.";
     int m_attachedCount = 0;
+    // Kept here, not in the registry table: every ATTACH and DETACH makes
+    // SQLite prepare each kept statement again, so marks written there cost
+    // two statements and their new preparation per job attached.
+    std::vector<std::string> m_attachedOrder;
     int m_attachLimit = MAX_ATTACHED;
     bool m_rejected = false;
     // The file names (without folder) refused since the engine opened.

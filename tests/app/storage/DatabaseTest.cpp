@@ -49,6 +49,36 @@ TEST(ISDatabaseRules, StatisticsAndFreeRecordThresholds)
 
 class ISDatabaseTest : public StorageTest
 {
+protected:
+    // The job ids the engine holds attached, in its order (attached longest
+    // ago first), after checking that they are exactly the job files SQLite
+    // has attached to the connection.
+    std::vector<int> attachedIds()
+    {
+        ISConnectionC& c = storage()->getConnection();
+        ISResultT r;
+        std::set<std::string> onConnection;
+        for (int rc = c.query("PRAGMA database_list;", nullptr, r); rc == 100; rc = r.next())
+        {
+            const std::string schema = r.getText(1);
+            if (schema != "main" && schema != "temp")
+                onConnection.insert(schema);
+        }
+        r.close();
+        const std::vector<std::string>& aliases = db().getAttachedAliases();
+        EXPECT_EQ(std::set<std::string>(aliases.begin(), aliases.end()), onConnection);
+        EXPECT_EQ(static_cast<int>(aliases.size()), db().getAttachedCount());
+        std::vector<int> ids;
+        for (const std::string& alias : aliases)
+        {
+            EXPECT_TRUE(db().isAttached(alias));
+            ISConnectionC::ValuesT values{ISBindValueT::ofText(alias)};
+            ids.push_back(c.query("SELECT fs_jobid FROM fs_jobs WHERE fs_dbname=?;", &values, r) == 100 ? r.getInt(0)
+                                                                                                        : -1);
+            r.close();
+        }
+        return ids;
+    }
 };
 
 TEST_F(ISDatabaseTest, CreatedJobFileIsARealSqliteFileWithTheSchema)
@@ -130,6 +160,7 @@ TEST_F(ISDatabaseTest, ScanRegistersValidFilesInOrderAndRejectsTheRest)
     EXPECT_TRUE(db().wasJobFileRejected());
     // The junk file came last: making room for it detached one file.
     EXPECT_EQ(db().getAttachedCount(), 9);
+    EXPECT_EQ(attachedIds(), (std::vector<int>{3, 4, 5, 6, 7, 8, 9, 10, 11}));
     // Scan order is the file-name order; rejected files leave no gap.
     ISConnectionC& c = storage()->getConnection();
     ISResultT r;
@@ -166,36 +197,45 @@ TEST_F(ISDatabaseTest, AttachLimitDetachesTheLeastRecentlyAttached)
         EXPECT_LE(db().getAttachedCount(), 10);
     }
     EXPECT_EQ(db().getAttachedCount(), 10);
-    ISConnectionC& c = storage()->getConnection();
-    const auto attached = [&c]() {
-        std::set<int> ids;
-        ISResultT r;
-        for (int rc = c.query("SELECT fs_jobid FROM fs_jobs WHERE fs_attached=1;", nullptr, r); rc == 100;
-             rc = r.next())
-            ids.insert(r.getInt(0));
-        return ids;
-    };
-    EXPECT_EQ(attached(), (std::set<int>{5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
+    EXPECT_EQ(attachedIds(), (std::vector<int>{5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
 
     // Reading job 1 attaches it again; job 5, attached longest ago, goes.
     std::string textId;
     ASSERT_TRUE(storage()->getTextId(refs[0], textId));
     EXPECT_EQ(textId, "P0");
-    EXPECT_EQ(attached(), (std::set<int>{1, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
+    EXPECT_EQ(attachedIds(), (std::vector<int>{6, 7, 8, 9, 10, 11, 12, 13, 14, 1}));
+    // Detaching a job by hand, or deleting an attached one, unmarks it.
+    std::string alias;
+    int id = 0;
+    ASSERT_TRUE(db().findJob("Job7", 1, alias, id));
+    ASSERT_TRUE(db().detachJob(alias));
+    EXPECT_FALSE(db().isAttached(alias));
+    EXPECT_EQ(attachedIds(), (std::vector<int>{6, 7, 9, 10, 11, 12, 13, 14, 1}));
+    ASSERT_TRUE(storage()->getTextId(refs[7], textId)); // attached again, as the newest
+    EXPECT_EQ(attachedIds(), (std::vector<int>{6, 7, 9, 10, 11, 12, 13, 14, 1, 8}));
+    ASSERT_TRUE(db().findJob("Job6", 1, alias, id));
+    ASSERT_TRUE(db().deleteJobDatabase(alias));
+    EXPECT_EQ(attachedIds(), (std::vector<int>{6, 9, 10, 11, 12, 13, 14, 1, 8}));
+    refs.erase(refs.begin() + 6);
+    ASSERT_TRUE(db().detachLeastRecentlyUsed());
+    EXPECT_EQ(attachedIds(), (std::vector<int>{9, 10, 11, 12, 13, 14, 1, 8}));
 
     EXPECT_FALSE(db().setAttachLimit(11));
     EXPECT_FALSE(db().setAttachLimit(-1));
     EXPECT_EQ(db().getAttachLimit(), 10);
     ASSERT_TRUE(db().setAttachLimit(3));
     EXPECT_EQ(db().getAttachedCount(), 3);
-    EXPECT_EQ(attached(), (std::set<int>{1, 13, 14}));
+    EXPECT_EQ(attachedIds(), (std::vector<int>{14, 1, 8}));
     // Every record is still there whatever is attached.
     for (size_t i = 0; i < refs.size(); ++i)
     {
         ASSERT_TRUE(storage()->getTextId(refs[i], textId));
-        EXPECT_EQ(textId, "P" + std::to_string(i));
+        EXPECT_EQ(textId, "P" + std::to_string(i < 6 ? i : i + 1));
         EXPECT_LE(db().getAttachedCount(), 3);
     }
+    EXPECT_EQ(attachedIds(), (std::vector<int>{12, 13, 14}));
+    reopen(); // the marks start anew with the engine
+    EXPECT_EQ(attachedIds().size(), 10U);
     EXPECT_TRUE(db().setAttachLimit(0));
     EXPECT_EQ(db().getAttachLimit(), 10);
 }
