@@ -436,6 +436,15 @@ bool FSStorageC::loadRow(const FSRecordRefT& ref, uint8_t& itemType, uint16_t& f
     return true;
 }
 
+void FSStorageC::keepLoadedRow(const FSRecordRefT& ref, uint8_t itemType, uint16_t flags, const uint8_t* blob,
+                               int length)
+{
+    if (m_openFailed || ref.key < 0)
+        return;
+    m_loadedRow.assign(blob, blob + (blob != nullptr && length > 0 ? length : 0));
+    keepRecent(ref, itemType, flags, m_loadedRow);
+}
+
 bool FSStorageC::loadBlob(const FSRecordRefT& ref, std::vector<uint8_t>& blob)
 {
     uint8_t type = 0;

@@ -49,6 +49,9 @@ public:
                    const uint8_t* blob, int length, const FSRecordRefT& ref);
     bool loadRow(const FSRecordRefT& ref, uint8_t& itemType, uint16_t& flags, std::vector<uint8_t>& blob);
     bool loadBlob(const FSRecordRefT& ref, std::vector<uint8_t>& blob);
+    // A row another query of this connection read whole, just now: kept
+    // with the rows loaded last, so that its load needs no query of its own.
+    void keepLoadedRow(const FSRecordRefT& ref, uint8_t itemType, uint16_t flags, const uint8_t* blob, int length);
     bool deleteRow(const FSRecordRefT& ref, uint8_t itemType);
     bool getFlags(const FSRecordRefT& ref, uint16_t& flags);
     bool setFlags(const FSRecordRefT& ref, uint16_t flags);
@@ -170,6 +173,8 @@ private:
     static constexpr size_t LOAD_HISTORY = 4;
     int m_lastJobIds[LOAD_HISTORY] = {};
     int64_t m_lastRowIds[LOAD_HISTORY] = {};
+    // The blob of keepLoadedRow, kept for its buffer.
+    std::vector<uint8_t> m_loadedRow;
     // The jobs whose cache the last transaction's inserts raised.
     std::vector<std::string> m_bulkAliases;
     // The insert statement of the last job inserted into, and its values,

@@ -338,7 +338,12 @@ int ISRecordIteratorC::startOneJob()
     job.first = 0;
     job.count = WHOLE_JOB_LIMIT;
     m_cache.assign(WHOLE_JOB_LIMIT, FSRecordRefT{FSRecordRefT::keyOfJob(job.jobId), 0});
+    // An exact text id lists few rows, and the caller loads one of them
+    // next: the same statement reads them whole for the storage to answer
+    // that load, instead of a query of its own.
+    m_wholeRows = m_textIdOn && m_textIdMode == TEXT_EXACT;
     const int read = fill(0, 0, false, WHOLE_JOB_LIMIT, -1, 0);
+    m_wholeRows = false;
     const bool finished =
         m_fillRc == ISConnectionC::RC_ROW || m_fillRc == ISConnectionC::RC_DONE || m_fillRc == ISConnectionC::RC_OK;
     if (!finished)
@@ -394,9 +399,10 @@ bool ISRecordIteratorC::oneItemType() const
     return std::all_of(m_itemTypes.begin(), m_itemTypes.end(), [this](uint8_t t) { return t == m_itemTypes[0]; });
 }
 
-std::string ISRecordIteratorC::fromClause(size_t index, bool text) const
+std::string ISRecordIteratorC::fromClause(size_t index, bool text, bool whole) const
 {
-    std::string from = text ? "fs_recid, fs_itemtype, fs_textid FROM " : "fs_recid, fs_itemtype FROM ";
+    std::string from = text ? "fs_recid, fs_itemtype, fs_textid" : "fs_recid, fs_itemtype";
+    from += whole ? ", fs_flag1, fs_object FROM " : " FROM ";
     from += m_jobs[index].alias + ".fs_main ";
     if (readsByRowId())
         from += "NOT INDEXED ";
@@ -517,7 +523,8 @@ int ISRecordIteratorC::fill(size_t index, int at, bool backwards, int limit, int
         anchorPosition = -1;
         skip = backwards ? end - 1 - at : at - job.first;
     }
-    m_pageQuery = "SELECT " + fromClause(index, text);
+    const bool whole = m_wholeRows;
+    m_pageQuery = "SELECT " + fromClause(index, text, whole);
     if (!m_conditions.empty() || anchorPosition >= 0)
         m_pageQuery += "WHERE ";
     m_pageQuery += m_conditions;
@@ -537,8 +544,16 @@ int ISRecordIteratorC::fill(size_t index, int at, bool backwards, int limit, int
     for (int p = at; rc == ISConnectionC::RC_ROW && filled < limit && p >= job.first && p < end;
          p += backwards ? -1 : 1)
     {
-        m_cache[static_cast<size_t>(p)] =
+        const FSRecordRefT ref =
             FSRecordRefT::make(job.jobId, result.getInt64(0), static_cast<uint8_t>(result.getInt(1)));
+        m_cache[static_cast<size_t>(p)] = ref;
+        if (whole)
+        {
+            const int flagColumn = text ? 3 : 2;
+            storage()->keepLoadedRow(ref, ref.type, static_cast<uint16_t>(result.getInt(flagColumn) & 1),
+                                     static_cast<const uint8_t*>(result.getBlob(flagColumn + 1)),
+                                     result.getBlobLength(flagColumn + 1));
+        }
         ++filled;
         rc = result.next();
     }

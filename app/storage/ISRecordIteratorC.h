@@ -130,7 +130,8 @@ private:
     // The rows of the current job, with the filter, that come after the
     // anchor going up (down) the sort columns.
     void appendKeyset(std::string& sql, ISConnectionC::ValuesT& values, bool up, const AnchorT& anchor);
-    std::string fromClause(size_t index, bool text) const;
+    // whole: the flag and the blob too, after the other columns.
+    std::string fromClause(size_t index, bool text, bool whole = false) const;
     // Whether the rows are read in row-id order past every index.
     bool readsByRowId() const;
     std::string orderBy(bool up) const;
@@ -201,6 +202,9 @@ private:
     // count came from the count table.
     std::vector<std::vector<MarkT>> m_marks;
     int m_fillRc = 0;               // the last step of the last page read
+    // The fill reads the rows whole and hands them to the storage's rows
+    // loaded last.
+    bool m_wholeRows = false;
 };
 
 } // namespace IndexedStorage

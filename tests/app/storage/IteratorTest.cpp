@@ -461,6 +461,114 @@ TEST_F(IteratorTest, SortsByTextIdAndKeepsTheTypeList)
     EXPECT_EQ(types.getPosition(), 0);
 }
 
+TEST_F(IteratorTest, ExactIdListLoadsItsRowsAsStoredAndFollowsTheirChanges)
+{
+    fill("Exact", 30);
+    BlobItemC first(10, "Exact", 1);
+    first.textId = "P7";
+    first.payload = {1, 2, 3};
+    ASSERT_TRUE(first.store());
+    BlobItemC second(11, "Exact", 1);
+    second.textId = "p7";
+    second.payload = {9, 9};
+    ASSERT_TRUE(second.store());
+    ASSERT_TRUE(storage()->setFlags(second.getRecordRef(), 1));
+    put("Other", "P7");
+
+    struct RowT
+    {
+        bool found = false;
+        uint8_t type = 0;
+        uint16_t flags = 0;
+        std::vector<uint8_t> blob;
+        bool operator==(const RowT& o) const
+        {
+            return found == o.found && type == o.type && flags == o.flags && blob == o.blob;
+        }
+    };
+    const auto load = [this](const FSRecordRefT& ref) {
+        RowT row;
+        row.found = storage()->loadRow(ref, row.type, row.flags, row.blob);
+        return row;
+    };
+    // Each order of the list (the text order reads another column before
+    // the flag and the blob): the rows of the id in that job, loaded right
+    // after the start, then each on its own after a reopen.
+    const int orders[][2] = {{FSItemIteratorC::SORT_RECORD_ID, 1},
+                             {FSItemIteratorC::SORT_RECORD_ID, 0},
+                             {FSItemIteratorC::SORT_TEXT_ID, 1},
+                             {FSItemIteratorC::SORT_TEXT_ID, 0}};
+    const auto startExact = [](FSItemIteratorC& it, const int order[2]) {
+        it.setJobName("Exact");
+        it.setContentType(1);
+        it.setTextIdExact("P7");
+        it.setSortOrder(order[0], order[1] != 0);
+        return it.start(false);
+    };
+    for (const auto& order : orders)
+    {
+        std::vector<FSRecordRefT> refs;
+        std::vector<RowT> rows;
+        {
+            FSItemIteratorC it;
+            ASSERT_TRUE(startExact(it, order));
+            ASSERT_EQ(it.getCount(), 3) << order[0] << order[1];
+            for (int i = 0; i < 3; ++i, it.next())
+            {
+                FSRecordRefT ref;
+                it.getCurrentRef(ref);
+                refs.push_back(ref);
+                rows.push_back(load(ref));
+            }
+        }
+        reopen();
+        for (size_t i = 0; i < refs.size(); ++i)
+        {
+            EXPECT_TRUE(rows[i].found);
+            EXPECT_TRUE(rows[i] == load(refs[i])) << order[0] << order[1] << " row " << refs[i].rowId();
+        }
+    }
+
+    // Changes after the start are what later loads read: an update, a flag,
+    // a change rolled back, a deletion.
+    const FSRecordRefT ref = first.getRecordRef();
+    const RowT stored = load(ref);
+    {
+        FSItemIteratorC it;
+        ASSERT_TRUE(startExact(it, orders[0]));
+        first.payload = {4, 5, 6, 7};
+        ASSERT_TRUE(first.update());
+        const RowT updated = load(ref);
+        EXPECT_FALSE(updated == stored);
+        EXPECT_EQ(updated.blob.size(), stored.blob.size() + 1);
+    }
+    {
+        FSItemIteratorC it;
+        ASSERT_TRUE(startExact(it, orders[0]));
+        ASSERT_TRUE(storage()->setFlags(ref, 1));
+        EXPECT_EQ(load(ref).flags, 1);
+        ASSERT_TRUE(storage()->setFlags(ref, 0));
+    }
+    const RowT beforeRollback = load(ref);
+    ASSERT_TRUE(storage()->transaction(FSStorageC::TRANSACTION_BEGIN));
+    first.payload = {8};
+    ASSERT_TRUE(first.update());
+    {
+        FSItemIteratorC it;
+        ASSERT_TRUE(startExact(it, orders[0]));
+        EXPECT_EQ(load(ref).blob.size() + 3, beforeRollback.blob.size());
+    }
+    ASSERT_TRUE(storage()->transaction(FSStorageC::TRANSACTION_ROLLBACK));
+    EXPECT_TRUE(load(ref) == beforeRollback);
+    {
+        FSItemIteratorC it;
+        ASSERT_TRUE(startExact(it, orders[0]));
+        ASSERT_TRUE(storage()->deleteRow(ref, 10));
+        EXPECT_FALSE(load(ref).found);
+        EXPECT_EQ(sqliteCli(dbHost("job-exact-01.db"), "SELECT count(*) FROM fs_main WHERE fs_textid='P7';"), "2\n");
+    }
+}
+
 TEST_F(IteratorTest, JobIteratorListsEachNameOnce)
 {
     put("Zeta", "P", 10, 1);
