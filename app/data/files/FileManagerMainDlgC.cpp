@@ -90,10 +90,13 @@ std::u16string wide(const char* text)
     return out;
 }
 
-bool contains(const char* bytes, std::size_t count, const char* needle)
+// A header line of the file: its text followed by a line end, LF or CR LF
+// (files made on a computer end their lines with CR LF).
+bool containsLine(const char* bytes, std::size_t count, const char* line)
 {
     const std::string haystack(bytes, count);
-    return haystack.find(needle) != std::string::npos;
+    return haystack.find(std::string(line) + "\n") != std::string::npos ||
+           haystack.find(std::string(line) + "\r\n") != std::string::npos;
 }
 } // namespace
 
@@ -828,11 +831,11 @@ int FileManagerMainDlgC::checkImportFile()
                                                (bytes[at] == '4' && bytes[at + 1] == '1'));
             }
             else if (equalsNoCase(extension, u"CFG"))
-                accepted = contains(bytes, count, "@t:CONFIG\n");
+                accepted = containsLine(bytes, count, "@t:CONFIG");
             else if (equalsNoCase(extension, u"FRT"))
-                accepted = contains(bytes, count, "@t:FRT\n");
+                accepted = containsLine(bytes, count, "@t:FRT");
             else if (equalsNoCase(extension, u"CLS"))
-                accepted = contains(bytes, count, "CODELIST\n");
+                accepted = containsLine(bytes, count, "CODELIST");
             else if (equalsNoCase(extension, u"IDX"))
                 accepted = false;
             else
