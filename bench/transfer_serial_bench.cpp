@@ -29,6 +29,7 @@
 #include "app/storage/FSStorageC.h"
 #include "bench/support/SerialBenchSupport.h"
 #include "bench/support/SimBenchSupport.h"
+#include "devices/channels/ChannelLauncherC.h"
 #include "devices/GSI/GsiPrintfOutputHelperC.h"
 #include "platform/PseudoTerminalC.h"
 #include "sim/InstrumentSimC.h"
@@ -214,6 +215,8 @@ double bareAcknowledgedLoop(const std::vector<std::string>& lines)
 void BM_SerialSendOfAJobBesideABareAcknowledgedLoop(benchmark::State& state)
 {
     const int count = serialMeasurements();
+    // A static link brings the remote channels in only by name.
+    ChannelLauncherC::installIfEmpty();
     simbench::InstrumentRigC rig("orla-transfer-serial-bench");
     if (!rig.up())
     {
