@@ -11,20 +11,15 @@
 #include "app/data/manager/DamTransferDoneDlgC.h"
 #include "app/data/manager/FileListC.h"
 #include "app/data/transfer/DAMImportDataDlgC.h"
+#include "app/data/transfer/ExportStatusRunC.h"
 #include "app/framework/ApplCmdC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/DevFacadeKeys.h"
 #include "app/framework/DlgCmdC.h"
-#include "app/framework/EventQueueIC.h"
 #include "app/framework/KeyCodes.h"
 #include "app/framework/KeyEvtC.h"
-#include "app/framework/MirtEvtC.h"
 #include "app/framework/NopCmdC.h"
-#include "app/framework/QuillC.h"
 #include "app/framework/TimerEvtC.h"
-#include "app/graphics/DialogWdgC.h"
-#include "app/graphics/PageWdgC.h"
-#include "app/graphics/SoftkeysWdgC.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
 
@@ -275,8 +270,7 @@ bool ImportStatusDlgC::updateProgress(float scale)
 
 void ImportStatusDlgC::redraw()
 {
-    if (auto* main = dynamic_cast<QuillC*>(QuillIC::instance()))
-        main->refreshDisplay();
+    ExportStatusRunC::redraw();
 }
 
 void ImportStatusDlgC::pollAndRedraw()
@@ -284,31 +278,19 @@ void ImportStatusDlgC::pollAndRedraw()
     redraw();
     onBatchShown();
     devSetSignalActivity(true);
-    int message = 0;
-    if (devGetMirtMsg(message) == 0)
+    // The same poll as the export family's run: the stick's removal, the
+    // first softkey by key or touch; other keys dropped, other messages put
+    // back for the event loop.
+    switch (ExportStatusRunC::pollDevice(*this, true))
     {
-        if (message == MESSAGE_STICK_REMOVED)
-            setState(STATE_STICK_GONE);
-        else if (EventQueueIC* queue = EventQueueIC::instance())
-            // Every other message is the event loop's, as if never looked at.
-            queue->push(new MirtEvtC(message, 0));
-    }
-    std::int32_t key = KEY_NO_FUNCTION;
-    char16_t character = 0;
-    // Keys other than the first softkey are taken and dropped: the run
-    // holds the event loop.
-    if (devGetKey(0, key, character) == 0 && key == KEY_SOFT1)
+    case ExportStatusRunC::POLL_STICK_REMOVED:
+        setState(STATE_STICK_GONE);
+        break;
+    case ExportStatusRunC::POLL_CANCEL:
         setState(STATE_ABORTED);
-    DevPointT point{0, 0};
-    if (devGetTouch(0, point) == 0)
-    {
-        const SoftkeysWdgC* bar = nullptr;
-        auto* tree = dynamic_cast<DialogWdgC*>(getWidget());
-        PageWdgC* page = tree != nullptr ? tree->getCurrentPage() : nullptr;
-        for (int i = 0; page != nullptr && i < page->getChildCount() && bar == nullptr; ++i)
-            bar = dynamic_cast<const SoftkeysWdgC*>(page->getChild(i));
-        if (bar != nullptr && bar->getKeyAtPoint(PointT(point.x, point.y)) == KEY_SOFT1)
-            setState(STATE_ABORTED);
+        break;
+    default:
+        break;
     }
 }
 
