@@ -72,7 +72,7 @@ bool measureFor(SetoutMeasureT measure)
     return measure == SETOUT_MEASURE_TRACKING ? measureSetoutTracking() : measureSetoutSingle();
 }
 
-// The values the line needs, in the order the Part reads them; false when
+// The values the line needs, in the order the line gives them; false when
 // one cannot be read.
 bool readLineValues(SetoutReplyT reply, double target, SetoutValuesT& values)
 {

@@ -338,7 +338,7 @@ TEST_F(SerialSetupTransferTest, ReceivedCodesReplaceTheListWhenTheReceptionEnds)
     } const cases[] = {
         {"SND/CODE ended by 0x1A", "SND/CODE", {wall, tree}, "\x1A", {"?"}, {"WALL", "TREE"}, {"Old"}},
         {"CODE/SND/1 ended by 0x1A", "CODE/SND/1", {wall, tree}, "\x1A", {"Old,1,2"}, {"WALL", "TREE"}, {"Old"}},
-        // The Part's own rule: what came before "c" stays.
+        // The protocol's own rule: what came before "c" stays.
         {"cancelled half way", "SND/CODE", {wall}, "c", {"?"}, {"WALL"}, {"Old"}},
         {"nothing received", "SND/CODE", {}, "\x1A", {"@E174"}, {"OLD1", "OLD2", "OLD3"}, {"Old"}},
     };
