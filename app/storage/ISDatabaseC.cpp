@@ -107,6 +107,30 @@ std::string schemaText(std::string sql)
     return out;
 }
 
+// What a job file's own schema rows read, as the schema table keeps them:
+// made once, since every attach compares each row of the file with them.
+struct JobSchemaTextsT
+{
+    std::string tables[ISDatabaseC::TABLE_COUNT + 1];
+    std::string indexes[ISDatabaseC::INDEX_ITEM + 1];
+    std::string triggers[sizeof TRIGGER_STATEMENTS / sizeof TRIGGER_STATEMENTS[0]];
+};
+
+const JobSchemaTextsT& jobSchemaTexts()
+{
+    static const JobSchemaTextsT texts = [] {
+        JobSchemaTextsT t;
+        for (int i = ISDatabaseC::TABLE_MAIN; i <= ISDatabaseC::TABLE_COUNT; ++i)
+            t.tables[i] = schemaText(tableStatement(i, ""));
+        for (int i = ISDatabaseC::INDEX_TEXTID; i <= ISDatabaseC::INDEX_ITEM; ++i)
+            t.indexes[i] = schemaText(indexStatement(i, ""));
+        for (std::size_t i = 0; i < sizeof TRIGGER_STATEMENTS / sizeof TRIGGER_STATEMENTS[0]; ++i)
+            t.triggers[i] = schemaText(TRIGGER_STATEMENTS[i]);
+        return t;
+    }();
+    return texts;
+}
+
 bool parseInt(const std::string& text, int& value)
 {
     if (text.empty())
@@ -490,6 +514,7 @@ bool ISDatabaseC::schemaIsOurs(SchemaFoundT& found)
     // our statements (a trigger) or a table of another shape. What is found
     // is noted on the way, so no further look at the schema is needed.
     found = SchemaFoundT();
+    const JobSchemaTextsT& expected = jobSchemaTexts();
     const std::string alias = m_prefix.substr(0, m_prefix.size() - 1);
     ISResultT result;
     int rc = m_connection.query("SELECT type, name, sql FROM " + alias + ".sqlite_master;", nullptr, result);
@@ -504,7 +529,7 @@ bool ISDatabaseC::schemaIsOurs(SchemaFoundT& found)
         {
             for (int t = TABLE_MAIN; t <= TABLE_COUNT && !known; ++t)
             {
-                known = name == TABLE_NAMES[t] && sql == schemaText(tableStatement(t, ""));
+                known = name == TABLE_NAMES[t] && sql == expected.tables[t];
                 if (known)
                     found.tables[t] = true;
             }
@@ -516,15 +541,15 @@ bool ISDatabaseC::schemaIsOurs(SchemaFoundT& found)
         {
             for (int i = INDEX_TEXTID; i <= INDEX_ITEM && !known; ++i)
             {
-                known = name == INDEX_NAMES[i] && sql == schemaText(indexStatement(i, ""));
+                known = name == INDEX_NAMES[i] && sql == expected.indexes[i];
                 if (known)
                     found.indexes[i] = true;
             }
         }
         else if (type == "trigger")
         {
-            for (const char* trigger : TRIGGER_STATEMENTS)
-                known = known || sql == schemaText(trigger);
+            for (const std::string& trigger : expected.triggers)
+                known = known || sql == trigger;
         }
         if (!known)
         {
