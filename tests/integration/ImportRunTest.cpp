@@ -12,7 +12,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "StarterRunFixture.h"
@@ -236,6 +235,8 @@ TEST_F(ImportRun, AnImportCutByACrashLeavesNoJobBehind)
 {
     fs::create_directories(root.host("Hard Disk/Jobs"));
     writeGsi("BIG.GSI", 100000);
+    // Made ahead of the start, so its changes can be watched from the first.
+    fs::create_directories(root.host("Internal Memory/DB"));
     std::ofstream(file("script.txt")) << toTargetName() << "key f4\nwaitdialog 14935\nquit\n";
     {
         plat::ProcessC starter;
@@ -244,15 +245,12 @@ TEST_F(ImportRun, AnImportCutByACrashLeavesNoJobBehind)
         ASSERT_TRUE(starter.start(starterframes::STARTER, {"--root", root.root(), "--headless", "--scale", "1",
                                                            "--no-supervisor", "--script", file("script.txt")},
                                   {}));
-        bool cut = false;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(170);
-        while (!cut && std::chrono::steady_clock::now() < deadline)
-        {
-            if (markerInPoolFile("BIG") && !jobFileWith(18).empty())
-                cut = starter.kill();
-            else
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        // Looked at again whenever the job files' folder changes: the batches
+        // keep writing there after the marker reached the pool file.
+        const bool cut = starterframes::waitInFolder(
+                             root.host("Internal Memory/DB"),
+                             [&] { return markerInPoolFile("BIG") && !jobFileWith(18).empty(); }, 170000) &&
+                         starter.kill();
         int code = -1;
         starter.wait(30000, code);
         ASSERT_TRUE(cut) << starterframes::readText(file("out.txt"));
@@ -285,18 +283,16 @@ TEST_F(ImportRun, AnAppendCutByACrashKeepsTheJob)
         ASSERT_TRUE(starter.start(starterframes::STARTER, {"--root", root.root(), "--headless", "--scale", "1",
                                                            "--no-supervisor", "--script", file("script.txt")},
                                   {}));
-        bool cut = false;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         const std::string count = "SELECT count(*) FROM fs_main WHERE fs_itemtype = 18;";
-        while (!cut && std::chrono::steady_clock::now() < deadline)
-        {
-            const std::string db = jobFileWith(18);
-            const std::string n = db.empty() ? "" : starterframes::sqlite(db, count);
-            if (!n.empty() && n != "10\n")
-                cut = starter.kill();
-            else
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        const bool cut = starterframes::waitInFolder(
+                             root.host("Internal Memory/DB"),
+                             [&] {
+                                 const std::string db = jobFileWith(18);
+                                 const std::string n = db.empty() ? "" : starterframes::sqlite(db, count);
+                                 return !n.empty() && n != "10\n";
+                             },
+                             120000) &&
+                         starter.kill();
         int code = -1;
         starter.wait(30000, code);
         ASSERT_TRUE(cut) << starterframes::readText(file("out.txt"));
