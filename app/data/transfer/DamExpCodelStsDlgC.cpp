@@ -6,8 +6,6 @@
 #include "app/exchange/export/OutputChannel.h"
 #include "app/exchange/idex/IdexWriterC.h"
 #include "app/framework/DevFacade.h"
-#include "app/framework/KeyCodes.h"
-#include "app/framework/KeyEvtC.h"
 #include "devices/GSI/GsiPrintfOutputHelperC.h"
 #include "platform/FileSystem.h"
 
@@ -146,17 +144,8 @@ CommandC* DamExpCodelStsDlgC::onEndTimer()
 
 void DamExpCodelStsDlgC::handleEvent(EventC* event, CommandC*& command)
 {
-    if (m_run.isEndTimerEvent(event, command))
-    {
-        command = onEndTimer();
-        return;
-    }
-    if (const KeyEvtC* key = KeyEvtC::fromEvent(event); key != nullptr && key->getKeyCode() == KEY_ESC)
-    {
-        m_run.abort(command);
-        return;
-    }
-    UserDialogAdgC::handleEvent(event, command);
+    if (!m_run.handleEvent(event, command, [this] { return onEndTimer(); }))
+        UserDialogAdgC::handleEvent(event, command);
 }
 
 void DamExpCodelStsDlgC::filterCommand(CommandC*& command)

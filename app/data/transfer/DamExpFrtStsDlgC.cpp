@@ -6,8 +6,6 @@
 #include "app/data/manager/FileListC.h"
 #include "app/exchange/userformat/FormatListC.h"
 #include "app/framework/DevFacade.h"
-#include "app/framework/KeyCodes.h"
-#include "app/framework/KeyEvtC.h"
 #include "app/framework/TimerEvtC.h"
 #include "platform/FileSystem.h"
 #include "platform/FindFileC.h"
@@ -222,17 +220,8 @@ CommandC* DamExpFrtStsDlgC::onEndTimer()
 
 void DamExpFrtStsDlgC::handleEvent(EventC* event, CommandC*& command)
 {
-    if (m_run.isEndTimerEvent(event, command))
-    {
-        command = onEndTimer();
-        return;
-    }
-    if (const KeyEvtC* key = KeyEvtC::fromEvent(event); key != nullptr && key->getKeyCode() == KEY_ESC)
-    {
-        m_run.abort(command);
-        return;
-    }
-    UserDialogAdgC::handleEvent(event, command);
+    if (!m_run.handleEvent(event, command, [this] { return onEndTimer(); }))
+        UserDialogAdgC::handleEvent(event, command);
 }
 
 void DamExpFrtStsDlgC::filterCommand(CommandC*& command)

@@ -9,8 +9,6 @@
 #include "app/exchange/alignment/ExportAlnObjC.h"
 #include "app/exchange/export/OutputChannel.h"
 #include "app/framework/DevFacade.h"
-#include "app/framework/KeyCodes.h"
-#include "app/framework/KeyEvtC.h"
 #include "app/storage/FSR3dItemC.h"
 #include "devices/GSI/GsiPrintfOutputHelperC.h"
 #include "platform/FileSystem.h"
@@ -370,17 +368,8 @@ CommandC* DamExpRdStatusDlgC::onEndTimer()
 
 void DamExpRdStatusDlgC::handleEvent(EventC* event, CommandC*& command)
 {
-    if (m_run.isEndTimerEvent(event, command))
-    {
-        command = onEndTimer();
-        return;
-    }
-    if (const KeyEvtC* key = KeyEvtC::fromEvent(event); key != nullptr && key->getKeyCode() == KEY_ESC)
-    {
-        m_run.abort(command);
-        return;
-    }
-    UserDialogAdgC::handleEvent(event, command);
+    if (!m_run.handleEvent(event, command, [this] { return onEndTimer(); }))
+        UserDialogAdgC::handleEvent(event, command);
 }
 
 void DamExpRdStatusDlgC::filterCommand(CommandC*& command)

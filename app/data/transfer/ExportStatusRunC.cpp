@@ -13,6 +13,7 @@
 #include "app/framework/DlgCmdC.h"
 #include "app/framework/EventQueueIC.h"
 #include "app/framework/KeyCodes.h"
+#include "app/framework/KeyEvtC.h"
 #include "app/framework/MirtEvtC.h"
 #include "app/framework/NopCmdC.h"
 #include "app/framework/QuillC.h"
@@ -199,6 +200,21 @@ void ExportStatusRunC::abort(CommandC*& command)
     command = new NopCmdC();
     if (!m_ended)
         setEndState(STATE_CANCELLED);
+}
+
+bool ExportStatusRunC::handleEvent(EventC* event, CommandC*& command, const std::function<CommandC*()>& onEndTimer)
+{
+    if (isEndTimerEvent(event, command))
+    {
+        command = onEndTimer();
+        return true;
+    }
+    if (const KeyEvtC* key = KeyEvtC::fromEvent(event); key != nullptr && key->getKeyCode() == KEY_ESC)
+    {
+        abort(command);
+        return true;
+    }
+    return false;
 }
 
 bool ExportStatusRunC::filterCancel(CommandC*& command)

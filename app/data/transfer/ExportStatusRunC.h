@@ -86,6 +86,10 @@ public:
     void abort(CommandC*& command);
     // True (and the command answered) for the cancel softkey's command.
     bool filterCancel(CommandC*& command);
+    // The events every member answers alike: the end timer (onEndTimer's
+    // command) and Escape (abort). False for any other event, which is the
+    // member's dialog's to handle.
+    bool handleEvent(EventC* event, CommandC*& command, const std::function<CommandC*()>& onEndTimer);
 
     // The box of the end state; then a new export dialog in this dialog's
     // place, or the end of the data manager when it cannot be made.
