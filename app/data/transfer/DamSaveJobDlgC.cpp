@@ -175,6 +175,14 @@ std::u16string DamSaveJobDlgC::proposedFileName(std::u16string_view name)
     return makePlainFileName(quoted);
 }
 
+std::u16string DamSaveJobDlgC::configurationSetName()
+{
+    char instrument[DEV_SYS_TEXT_SIZE + 1] = {};
+    if (devGetSysAscii(VALUE_INSTRUMENT_NAME, instrument) != 0 || instrument[0] == '\0')
+        std::strcpy(instrument, DEFAULT_CONFIGURATION_NAME);
+    return proposedFileName(saveWideOf(instrument));
+}
+
 std::int16_t DamSaveJobDlgC::currentIndex() const
 {
     return m_current < m_formats.size() ? m_formats[m_current].index : SAVE_GSI;
@@ -255,12 +263,7 @@ void DamSaveJobDlgC::activate()
             if (m_mode == SAVE_MODE_CODES)
                 m_fileName.assignWide(proposedFileName(saveWideOf(storedCodeListName().c_str())).c_str());
             if (m_mode == SAVE_MODE_CONFIGURATION)
-            {
-                char instrument[DEV_SYS_TEXT_SIZE + 1] = {};
-                if (devGetSysAscii(VALUE_INSTRUMENT_NAME, instrument) != 0 || instrument[0] == '\0')
-                    std::strcpy(instrument, DEFAULT_CONFIGURATION_NAME);
-                m_fileName.assignWide(proposedFileName(saveWideOf(instrument)).c_str());
-            }
+                m_fileName.assignWide(configurationSetName().c_str());
             break;
         }
         default:

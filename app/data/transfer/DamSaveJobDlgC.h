@@ -74,6 +74,10 @@ public:
     // A name proposed as a file name: '"' becomes an apostrophe, anything
     // a stick cannot hold in a name '_'.
     static std::u16string proposedFileName(std::u16string_view name);
+    // The configuration set's file name without extension: the instrument
+    // name (system text 13) as a plain name, "Korvex" when it is empty. The
+    // backup, the restore and the configuration export all name it so.
+    static std::u16string configurationSetName();
 
     std::int32_t getMode() const { return m_mode; }
     const std::vector<FormatEntryT>& getFormats() const { return m_formats; }
