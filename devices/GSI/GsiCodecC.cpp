@@ -560,22 +560,26 @@ short GsiCodecC::GSIWordToSystem(const char* word, unsigned short& index, char* 
         value = 0.0;
         return DEV_RC_OK;
     }
+    // Metres are divided by the power of ten, not multiplied by its
+    // inverse: the quotient of the whole digits is the double nearest to
+    // the decimal the word holds ("01242485" is 1242.485, where the product
+    // lands one step off it for about a fifth of all values).
     switch (word[5])
     {
     case '0':
-        value = raw * 1e-3;
+        value = raw / 1e3;
         break;
     case '1':
         value = raw * 3.048e-4;
         break;
     case '6':
-        value = raw * 1e-4;
+        value = raw / 1e4;
         break;
     case '7':
         value = raw * 3.048e-5;
         break;
     case '8':
-        value = raw * 1e-5;
+        value = raw / 1e5;
         break;
     default:
         break; // angles and texts: the caller's value stays

@@ -306,6 +306,16 @@ TEST_F(GsiCodecTest, DecodingWordsAndMalformedOnes)
     EXPECT_STREQ(data, "+0000000000098765");
     EXPECT_DOUBLE_EQ(value, 98.765);
     EXPECT_EQ(unit, SPL_UNIT_TEXT);
+    // Metres come out as the double nearest to the word's decimal, bit for
+    // bit (the product with the inverse is one step off for these).
+    for (const auto& [word, metres] : {std::pair<const char*, double>{"81...0+01242485", 1242.485},
+                                       {"82...0-90018722", -90018.722},
+                                       {"83...6+01250405", 125.0405},
+                                       {"81...8+12345678", 123.45678}})
+    {
+        ASSERT_EQ(codec->GSIWordToSystem(word, index, data, value, unit), 0) << word;
+        EXPECT_EQ(value, metres) << word;
+    }
 
     struct CaseT
     {
