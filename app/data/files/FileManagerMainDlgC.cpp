@@ -344,6 +344,11 @@ void FileManagerMainDlgC::fillList()
         m_list->addEntry(parent);
     }
     const TimeFormatT times = timeFormat(false);
+    // Format files are hidden, except from the import selections: there the
+    // content check and the format-file import are waiting for them, and a
+    // hidden file could never be picked.
+    const std::int32_t mode = getMode();
+    const bool showFormats = mode >= fmg::MODE_IMPORT && mode <= fmg::MODE_IMPORT_CONFIG;
     plat::FindFileC find;
     plat::FindDataT data;
     for (plat::Rc rc = find.findFirst(m_pattern, data); rc == plat::Rc::Ok; rc = find.findNext(data))
@@ -351,7 +356,7 @@ void FileManagerMainDlgC::fillList()
         const std::u16string& name = data.name;
         if (name == u"." || name.rfind(u"..", 0) == 0)
             continue;
-        if (name.find(u".FRT") != std::u16string::npos || name.find(u".frt") != std::u16string::npos)
+        if (!showFormats && (name.find(u".FRT") != std::u16string::npos || name.find(u".frt") != std::u16string::npos))
             continue;
         // What a stick cannot hold is not offered: links, names with
         // characters no stick takes, names longer than an entry.

@@ -524,6 +524,10 @@ TEST_F(FileManagerTest, ImportPicksAreCheckedByTheirContent)
         {"k.cfg", "@t:CONFIG\nx\n", {KEY_SOFT4}, -1, false},
         {"noext", "P1\n", {KEY_SOFT4}, -1, true},
         {"empty.txt", "", {KEY_SOFT4}, -1, true},
+        // Format files, hidden elsewhere, are listed for the import to pick.
+        {"07-m.FRT", "@t:FRT\r\n%N M\r\n", {}, fmg::RESULT_IMPORT_FILE, false},
+        {"n.frt", "@t:FRT\n%N N\n", {}, fmg::RESULT_IMPORT_FILE, false},
+        {"o.FRT", "@t:CONFIG\nx\n", {KEY_SOFT4}, -1, true},
     };
     for (const CaseT& c : cases)
     {
