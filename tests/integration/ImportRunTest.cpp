@@ -1,10 +1,14 @@
 // The real instrument, headless, with a stick holding "Jobs\SURVEY.GSI"
-// (2,000 fixed points as GSI8 lines with CR LF): main menu -> Data transfer
+// (2,000 fixed points as GSI8 lines with CR LF, written by an outside
+// writer from the format's description): main menu -> Data transfer
 // (14500) -> Import (14510) -> continue: the file manager (14050) ->
 // SURVEY.GSI selected -> the target-name dialog (14520) -> Import -> the
 // import status dialog (14740) -> the done box (14935) answered 1 -> the
-// file manager again. Read back: the job file holds the 2,000 points, and
-// the import marker (system text 1011) is empty again in the pool files.
+// file manager again. Read back: the job file holds the file's points, each
+// field compared by the independent record reader, and the import marker
+// (system text 1011) is empty again in the pool files. The same way a
+// LandXML document "Jobs\PTS.XML" becomes a job, and a format file
+// "Formats\07-Mine.FRT" takes position 7 of the format list.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -37,9 +41,32 @@ std::string word8(const std::string& head, const std::string& data)
     return head + "+" + padded + " ";
 }
 
+// The outside writer and checker of point files (Debian's python3).
+const std::string POINT_FILES = "/usr/bin/python3 -B " ORLA_SOURCE_DIR "/tests/integration/python/import_points.py ";
+
 class ImportRun : public starterframes::StarterRunC
 {
 protected:
+    // A point file of another system on the stick, by the outside writer;
+    // the points it holds go to <file>.points in the work folder.
+    std::string writeOutside(const std::string& kind, const std::string& relative, const std::string& count = "") const
+    {
+        const std::string path = root.host("Hard Disk/" + relative);
+        const std::string points = file(fs::path(relative).filename().string() + ".points");
+        const std::string out = starterframes::commandOutput(POINT_FILES + kind + " '" + path + "' " + count +
+                                                             " && mv '" + path + ".points' '" + points + "'");
+        EXPECT_TRUE(fs::exists(path) && fs::exists(points)) << out;
+        return points;
+    }
+    // The job's fixed points against the file's, point by point and field
+    // by field (ids, coordinates, codes), read by the outside checker.
+    void expectPointsOfFile(const std::string& db, const std::string& points) const
+    {
+        const std::string out = starterframes::commandOutput(POINT_FILES + "compare '" + db + "' '" + points + "' '" +
+                                                             file("records") + "'; echo status $?");
+        EXPECT_EQ(out.find("FAIL"), std::string::npos) << out;
+        EXPECT_NE(out.find(" 0 failures\nstatus 0\n"), std::string::npos) << out;
+    }
     void writeGsi(const std::string& name, int points, const std::string& prefix = "P") const
     {
         std::ofstream out(root.host("Hard Disk/Jobs/" + name), std::ios::binary);
@@ -101,7 +128,7 @@ protected:
 TEST_F(ImportRun, AGsiFileFromTheStickBecomesAJob)
 {
     fs::create_directories(root.host("Hard Disk/Jobs"));
-    writeGsi("SURVEY.GSI", POINTS);
+    const std::string points = writeOutside("gsi", "Jobs/SURVEY.GSI", std::to_string(POINTS));
     std::string s = toTargetName() + shot("14520.png");
     s += key("f4", DONE) + shot("14935.png") + key("f1", PICKER);
     s += "quit\n";
@@ -113,6 +140,7 @@ TEST_F(ImportRun, AGsiFileFromTheStickBecomesAJob)
     const std::string db = jobFileWith(FIXED_POINT_ITEM);
     ASSERT_FALSE(db.empty()) << out;
     EXPECT_EQ(starterframes::sqlite(db, "SELECT count(*) FROM fs_main WHERE fs_itemtype = 18;"), std::to_string(POINTS) + "\n");
+    expectPointsOfFile(db, points);
     // The marker went with the finish, into the pool file too.
     EXPECT_FALSE(markerInPoolFile("SURVEY"));
 }
@@ -226,6 +254,72 @@ TEST_F(ImportRun, ACodeListFromTheStickReplacesTheCodes)
               "19|1\n20|3\n");
     EXPECT_EQ(starterframes::sqlite(db, "SELECT fs_textid FROM fs_main WHERE fs_itemtype = 20 ORDER BY 1;"),
               "KERB\nTREE\nWALL\n");
+}
+
+// "Jobs\\PTS.XML", a metric LandXML document of 120 points (some without a
+// code) pretty-printed by python3-lxml: 14520 offers the job PTS, the import
+// ends with the done box, and the job's points are the document's, field by
+// field.
+TEST_F(ImportRun, ALandXmlDocumentFromTheStickBecomesAJob)
+{
+    fs::create_directories(root.host("Hard Disk/Jobs"));
+    const std::string points = writeOutside("landxml", "Jobs/PTS.XML");
+    std::string s = toTargetName() + shot("14520-xml.png");
+    s += key("f4", DONE) + shot("14935-xml.png") + key("f1", PICKER) + "quit\n";
+    const std::string out = run(s);
+
+    expectGolden("14520-xml.png", "w105_import_14520_xml");
+    expectGolden("14935-xml.png", "w105_import_14935_xml");
+    expectSoundJob();
+    const std::string db = jobFileWith(FIXED_POINT_ITEM);
+    ASSERT_FALSE(db.empty()) << out;
+    EXPECT_EQ(starterframes::sqlite(db, "SELECT fs_value FROM fs_info WHERE fs_key = 'fsjobname';"), "PTS\n");
+    expectPointsOfFile(db, points);
+    EXPECT_FALSE(markerInPoolFile("PTS"));
+}
+
+// "Formats\\07-Mine.FRT" from the stick, beside the formats 06-Six and
+// 08-Eight of the internal memory: from Jobs up to the stick and into
+// Formats, 14520, Import, the done box. The file reaches the formats folder
+// byte for byte, and at the next start the format manager (14770) steps
+// from Six to Mine to Eight: Mine took position 7.
+TEST_F(ImportRun, AFormatFileFromTheStickTakesItsPositionInTheFormatList)
+{
+    constexpr int FORMATS = 14770;
+    fs::create_directories(root.host("Hard Disk/Jobs"));
+    fs::create_directories(root.host("Hard Disk/Formats"));
+    fs::create_directories(root.host("Internal Memory/Formats"));
+    const auto definition = [](const std::string& name) {
+        return "@t:FRT\r\n@i:Orla TS\r\n\r\n\r\n\r\n\r\n\r\n\r\n%N " + name +
+               "\r\n\r\n$1110000\"%.3f\"200000081\r\n";
+    };
+    const std::string mine = definition("Mine");
+    std::ofstream(root.host("Hard Disk/Formats/07-Mine.FRT"), std::ios::binary) << mine;
+    std::ofstream(root.host("Internal Memory/Formats/06-Six.FRT"), std::ios::binary) << definition("Six");
+    std::ofstream(root.host("Internal Memory/Formats/08-Eight.FRT"), std::ios::binary) << definition("Eight");
+
+    std::string s = std::string(starterframes::PASS_LEVEL);
+    s += key("right", MAIN) + key("down", MAIN) + key("enter", MENU);
+    s += key("f4", IMPORT) + key("f4", PICKER) + key("enter", PICKER) + key("enter", PICKER) + key("down", PICKER);
+    s += key("f4", PICKER) + key("f3", TARGET) + shot("14520-format.png");
+    s += key("f4", DONE) + shot("14935-format.png") + key("f1", PICKER) + "quit\n";
+    const std::string out = run(s);
+    const std::string copied = starterframes::readText(root.host("Internal Memory/Formats/07-Mine.FRT"));
+    EXPECT_EQ(copied, mine) << out;
+
+    // The data manager is right of the main menu's first button; its
+    // formats are the fifth entry.
+    s = "waitdialog 6520\nkey f4\n" + std::string(starterframes::PASS_LEVEL);
+    s += key("right", MAIN) + key("enter", 7880) + key("5", FORMATS) + shot("14770-six.png");
+    s += key("right", FORMATS) + shot("14770-mine.png") + key("right", FORMATS) + shot("14770-eight.png");
+    s += "quit\n";
+    run(s);
+
+    expectGolden("14520-format.png", "w105_import_14520_format");
+    expectGolden("14935-format.png", "w105_import_14935_format");
+    expectGolden("14770-six.png", "w105_import_14770_six");
+    expectGolden("14770-mine.png", "w105_import_14770_mine");
+    expectGolden("14770-eight.png", "w105_import_14770_eight");
 }
 
 // The starter killed (SIGKILL) while a 100,000-point import into a new job
