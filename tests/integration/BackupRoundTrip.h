@@ -46,10 +46,39 @@ protected:
         }
         return files;
     }
+    // The instrument's own flash: serial number 1234, instrument type "TPS 1"
+    // (system values 12 and 13 are read from it).
+    void seedDataFlash()
+    {
+        namespace fs = std::filesystem;
+        const fs::path tables = work / "pools";
+        fs::create_directories(tables);
+        const fs::path source = fs::path(ORLA_SOURCE_DIR) / "resources" / "pools";
+        for (const char* table : {"factory.txt", "sysvalues.txt", "status.txt"})
+            fs::copy_file(source / table, tables / table, fs::copy_options::overwrite_existing);
+        std::ifstream in(source / "dataflash.txt");
+        std::ofstream out(tables / "dataflash.txt");
+        for (std::string line; std::getline(in, line);)
+        {
+            if (line.rfind("serial ", 0) == 0)
+                line = "serial    \"0001234\"    serial number of the round trip";
+            else if (line.rfind("type ", 0) == 0)
+                line = "type      \"TPS 1\"      instrument type of the round trip";
+            out << line << "\n";
+        }
+        out.close();
+        plat::ProcessC tool;
+        tool.setOutputFile(file("pooltool.txt"));
+        ASSERT_TRUE(tool.start(std::string(ORLA_BINARY_DIR) + "/pooltool",
+                               {tables.string(), (fs::path(root.root()) / "Windows").string()}, {}));
+        int code = -1;
+        ASSERT_TRUE(tool.wait(30000, code));
+        ASSERT_EQ(code, 0) << starterframes::readText(file("pooltool.txt"));
+    }
     // The root of the round trip.
     void seedRoundTrip()
     {
-        setPoolDefaults({{12, "1234"}, {13, "\"TPS 1\""}}, {});
+        seedDataFlash();
         jobTool({"measjob", root.root(), std::to_string(JOB_MEASUREMENTS)});
         jobTool({"writejob", root.root(), "NORTH", "N1", "100", "200", "10"});
         jobTool({"writejob", root.root(), "SOUTH", "S1", "300", "400", "20", "S2", "310", "410", "21"});

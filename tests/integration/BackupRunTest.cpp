@@ -49,6 +49,8 @@ TEST_F(BackupRun, TheBackupTheSystemAsksForAsksNothingAndReturnsToTheMainMenu)
 TEST_F(BackupRun, AConfigurationSetFromTheMenusIsWrittenThroughTheSaveAsDialog)
 {
     seedRoundTrip();
+    // The folder the file manager opens for a configuration set.
+    fs::create_directories(host("Hard Disk/System"));
     std::string s = starterframes::PASS_LEVEL;
     s += key("right", MAIN) + key("down", MAIN) + key("enter", MENU);
     // The stick, then the data kind: configuration set.
