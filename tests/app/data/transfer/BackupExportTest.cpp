@@ -536,6 +536,22 @@ TEST_F(BackupExportTest, AStorageThatCannotBeOpenedAgainShowsTheMemoryBoxAndNoDo
     }
 }
 
+TEST_F(BackupExportTest, WithoutTheStickNothingRunsAndTheStorageStaysOpen)
+{
+    measurementJob("EAST", 10);
+    fs::remove_all(host("Hard Disk"));
+    m_storage = std::make_unique<StorageD>(*FSStorageC::getInstance());
+    m_storage->openWorks = true;
+    JobStorageIC::install(m_storage.get());
+    DamExpBkupStsDlgC& dialog = startBackup(false);
+    EXPECT_EQ(dialog.run().getEndState(), ExportStatusRunC::STATE_STICK_MISSING);
+    EXPECT_EQ(m_storage->closed, 0);
+    EXPECT_EQ(finish(dialog.run().getTimer()), std::vector<int>{6430});
+    EXPECT_EQ(m_storage->opened, 0);
+    EXPECT_FALSE(FSStorageC::getInstance()->isOpenFailed());
+    EXPECT_FALSE(fs::exists(host("Hard Disk")));
+}
+
 TEST_F(BackupExportTest, TheBackupTheSystemAsksForEndsTheDataManagerWithoutTheDoneBox)
 {
     measurementJob("EAST", 10);
