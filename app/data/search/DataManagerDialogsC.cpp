@@ -10,6 +10,7 @@
 #include "app/data/transfer/DAMExportDataDlgC.h"
 #include "app/data/transfer/DAMImportDataDlgC.h"
 #include "app/data/transfer/DamDefNameDlgC.h"
+#include "app/data/transfer/DamExpBkupStsDlgC.h"
 #include "app/data/transfer/DamSaveJobDlgC.h"
 #include "app/data/transfer/DamExpFrtStsDlgC.h"
 #include "app/data/transfer/DamExpRdStatusDlgC.h"
@@ -94,9 +95,11 @@ DialogAdgC* DataManagerDialogsC::createTransferPageDialog(ApplicationC& dataMana
     }
 }
 
-DialogAdgC* DataManagerDialogsC::createBackupExportStatusDialog(ApplicationC& /*dataManager*/, std::int32_t /*flag*/)
+// The backup; flag 1 the one the system asked for (no done box).
+DialogAdgC* DataManagerDialogsC::createBackupExportStatusDialog(ApplicationC& dataManager, std::int32_t flag)
 {
-    return nullptr;
+    auto* manager = dynamic_cast<DamApplC*>(&dataManager);
+    return manager != nullptr ? new DamExpBkupStsDlgC(*manager, flag != 0) : nullptr;
 }
 
 DialogAdgC* DataManagerDialogsC::createBackupRestoreStatusDialog(ApplicationC& /*dataManager*/, std::int32_t /*flag*/)

@@ -4,8 +4,7 @@
 // The data manager's dialogs built so far, in the slot its menu and its
 // start pages open them through: the job browser, the fixed-point list, the
 // code list viewer, the format manager and the data transfer's menu, import
-// source, export and save-as pages. The backup is not provided yet (its
-// creator answers null, so the "not available" box).
+// source, export and save-as pages, and the backup (start page 14590).
 class DataManagerDialogsC : public DataManagerDialogsIC
 {
 public:

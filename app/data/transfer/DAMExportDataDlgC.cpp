@@ -7,10 +7,13 @@
 #include "app/adgets/StringAdgC.h"
 #include "app/data/files/FileManagerApplC.h"
 #include "app/data/manager/DamApplC.h"
+#include "app/data/manager/DamBackupExistDlgC.h"
 #include "app/data/manager/DamItemXExistDlgC.h"
+#include "app/data/manager/DamSaveBackupDlgC.h"
 #include "app/data/manager/FileListC.h"
 #include "app/data/search/DamJobSelDlgC.h"
 #include "app/data/search/DamNameSeDlgC.h"
+#include "app/data/transfer/DamExpBkupStsDlgC.h"
 #include "app/data/transfer/DamTransSerDlgC.h"
 #include "app/exchange/userformat/FormatListC.h"
 #include "app/framework/ApplCmdC.h"
@@ -21,10 +24,14 @@
 #include "app/framework/NopCmdC.h"
 #include "app/framework/QuillIC.h"
 #include "app/services/MeasurementWrappers.h"
+#include "app/services/DTXDiscDlgC.h"
 #include "app/services/NotAvailableBox.h"
+#include "app/services/USBNoSpaceDlgC.h"
 #include "app/services/USBSpaceFullDlgC.h"
 #include "app/storage/FSCodelistIteratorC.h"
 #include "app/storage/FSJobC.h"
+#include "platform/FileSystem.h"
+#include "platform/FindFileC.h"
 
 namespace
 {
@@ -49,6 +56,8 @@ const std::int32_t EXPORT_MODE_ROADS = 9;
 const std::int32_t EXPORT_MODE_FORMATS = 11;
 const std::int32_t EXPORT_MODE_CODES = 13;
 const std::int32_t EXPORT_MODE_CONFIGURATION = 14;
+// What a backup leaves free on the stick beyond what it writes.
+const std::uint64_t BACKUP_SPACE_RESERVE = 102400;
 
 CommandC* exportNop()
 {
@@ -435,17 +444,84 @@ CommandC* DAMExportDataDlgC::startExport()
     }
     if (m_kind == KIND_BACKUP)
     {
-        // A backup into the internal memory has no meaning; the backup onto
-        // the stick (its questions, the old tree removed) is not built yet,
-        // so nothing is deleted before it exists.
+        // A backup into the internal memory has no meaning.
         if (m_target == TARGET_INTERNAL)
         {
             devBeepAlarm();
             return exportNop();
         }
-        return exportNotAvailable();
+        return startBackup();
     }
     return checkAndStartFileManager();
+}
+
+std::u16string DAMExportDataDlgC::findBackupFolder()
+{
+    const char16_t* removable = devGetRemovableMemoryPath();
+    const std::u16string root = removable != nullptr ? removable : u"";
+    plat::FindFileC find;
+    plat::FindDataT found;
+    for (plat::Rc rc = find.findFirst(root + u"\\*.*", found); rc == plat::Rc::Ok; rc = find.findNext(found))
+    {
+        if ((found.attributes & plat::FA_DIRECTORY) == 0 || found.name.size() != 6)
+            continue;
+        std::u16string upper = found.name;
+        for (char16_t& c : upper)
+            if (c >= u'a' && c <= u'z')
+                c = static_cast<char16_t>(c - u'a' + u'A');
+        if (upper == u"BACKUP")
+            return root + u"\\" + found.name;
+    }
+    return std::u16string();
+}
+
+bool DAMExportDataDlgC::hasBackupFolder()
+{
+    return !findBackupFolder().empty();
+}
+
+bool DAMExportDataDlgC::hasSpaceOnTarget()
+{
+    unsigned long freeBytes = 0;
+    if (devGetFreeUsbStickStorage(freeBytes) != 0)
+        return false;
+    return static_cast<std::uint64_t>(freeBytes) >= DamExpBkupStsDlgC::spaceNeeded() + BACKUP_SPACE_RESERVE;
+}
+
+CommandC* DAMExportDataDlgC::startBackup()
+{
+    {
+        DamSaveBackupDlgC question;
+        if (question.run() != 1)
+            return exportNop();
+    }
+    if (hasBackupFolder())
+    {
+        DamBackupExistDlgC question;
+        if (question.run() != 1)
+            return exportNop();
+    }
+    if (!hasSpaceOnTarget())
+    {
+        USBNoSpaceDlgC box;
+        box.run();
+        return exportNop();
+    }
+    {
+        DTXDiscDlgC battery;
+        if (battery.run() == 0)
+            return exportNop();
+    }
+    QuillIC* main = QuillIC::instance();
+    auto* manager = main != nullptr ? dynamic_cast<DamApplC*>(main->getTopApplication()) : nullptr;
+    if (manager == nullptr)
+        return exportNotAvailable();
+    // The operator chose to replace the previous backup: it goes before the new one is written.
+    const std::u16string previous = findBackupFolder();
+    if (!previous.empty())
+        devRemoveDirectory(previous.c_str(), false);
+    devSetStatus(STATUS_KIND, KIND_BACKUP);
+    return exportDialogCommand(new DamExpBkupStsDlgC(*manager, false), DLG_OP_REPLACE);
 }
 
 CommandC* DAMExportDataDlgC::checkAndStartFileManager()

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "app/data/transfer/TransferDialogC.h"
@@ -83,6 +84,14 @@ public:
     void loadUserFormats();
     void previousName();
     void nextName();
+    // The backup steps: the questions, the space check, the old tree
+    // removed, the backup in this dialog's place.
+    CommandC* startBackup();
+    // A folder "Backup" (any case) in the stick's root; its path, or empty.
+    static std::u16string findBackupFolder();
+    static bool hasBackupFolder();
+    // Free bytes for all a backup writes and 102,400 bytes more.
+    static bool hasSpaceOnTarget();
 
     std::int16_t getExportTarget() const { return m_target; }
     std::int16_t getDataKind() const { return m_kind; }

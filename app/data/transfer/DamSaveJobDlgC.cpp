@@ -14,6 +14,7 @@
 #include "app/data/manager/DamFileExistDlgC.h"
 #include "app/data/manager/FileListC.h"
 #include "app/data/transfer/DAMExportDataDlgC.h"
+#include "app/data/transfer/DamExpCfgStsDlgC.h"
 #include "app/data/transfer/DamExpCodelStsDlgC.h"
 #include "app/data/transfer/DamExpFrtStsDlgC.h"
 #include "app/data/transfer/DamExpRdStatusDlgC.h"
@@ -25,7 +26,7 @@
 #include "app/framework/NopCmdC.h"
 #include "app/framework/QuillIC.h"
 #include "app/services/MeasurementWrappers.h"
-#include "app/services/NotAvailableBox.h"
+#include "app/services/DTXDiscDlgC.h"
 #include "app/storage/FSCodelistNameC.h"
 #include "app/storage/FSItemIteratorC.h"
 #include "app/storage/FSTypes.h"
@@ -38,7 +39,6 @@ const TEXT_ID SAVE_MASK_LABEL = 7982;
 const TEXT_ID SAVE_GSI_LABEL = 7983;
 const TEXT_ID SAVE_MASK_ITEMS[] = {1414, 1415, 1416};
 const TEXT_ID SAVE_GSI_ITEMS[] = {1412, 1413};
-const TEXT_ID SAVE_TRANSFER_NAME = 27067;
 const std::uint8_t SAVE_TRANSFER_USE = 7;
 const std::int16_t SAVE_KIND_BOTH = 2;
 const std::int16_t SAVE_GSI = 0;
@@ -358,12 +358,6 @@ CommandC* DamSaveJobDlgC::startExport()
         devBeepAlarm();
         return saveNop();
     }
-    if (m_mode == SAVE_MODE_CONFIGURATION)
-    {
-        // The configuration export comes with its own status dialog.
-        showNotAvailableBox(SAVE_TRANSFER_NAME);
-        return saveNop();
-    }
     if (devGetStatusOr(STATUS_KIND, 0) != SAVE_KIND_BOTH && devFileExist(m_folder.c_str(), file.c_str()) == 0)
     {
         // Answer 1 keeps the old file until the export has written the new
@@ -373,8 +367,18 @@ CommandC* DamSaveJobDlgC::startExport()
             return saveNop();
     }
     DialogAdgC* status = nullptr;
+    if (m_mode == SAVE_MODE_CONFIGURATION)
+    {
+        // The battery is asked about before the set is written.
+        DTXDiscDlgC battery;
+        if (battery.run() != 1)
+            return saveNop();
+    }
     switch (m_mode)
     {
+    case SAVE_MODE_CONFIGURATION:
+        status = new DamExpCfgStsDlgC(m_application, name.c_str());
+        break;
     case SAVE_MODE_ROADS:
         storeFormat();
         storeExtension();

@@ -273,3 +273,15 @@ CommandC* ExportStatusRunC::doneEnd(ApplicationC& application, std::int32_t pres
     }
     return exprunExportDialogOrEnd(application, preselection, answer == 1);
 }
+
+CommandC* ExportStatusRunC::againEnd(ApplicationC& application, std::int32_t preselection)
+{
+    stop();
+    return exprunExportDialogOrEnd(application, preselection, true);
+}
+
+void ExportStatusRunC::stop()
+{
+    m_timer.stop();
+    m_ended = true;
+}

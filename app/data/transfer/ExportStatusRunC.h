@@ -51,6 +51,7 @@ public:
         STATE_DISK_FULL = 7,
         STATE_STICK_FULL = 9,
         STATE_STICK_MISSING = 10,
+        STATE_CALIBRATION_REFUSED = 11,
     };
     // What one look at the device queues found.
     enum PollT : std::int32_t
@@ -97,6 +98,10 @@ public:
     // The done box with the suffix text: answer 1 a new export dialog,
     // anything else the end of the data manager.
     CommandC* doneEnd(ApplicationC& application, std::int32_t preselection);
+    // A new export dialog without a box (the member showed its own).
+    CommandC* againEnd(ApplicationC& application, std::int32_t preselection);
+    // The end timer stopped for good: the member ends in its own way.
+    void stop();
 
     void setItem(const std::u16string& item);
     void setItemNarrow(const char* item);

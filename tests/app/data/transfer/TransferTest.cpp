@@ -372,7 +372,8 @@ TEST_F(TransferTest, KindsWithoutANameDisableTheFieldsAndExportStillRunsThatKind
     } cases[] = {
         {DAMExportDataDlgC::KIND_CODE_LIST, ITEM_BOX, false, 13},
         {DAMExportDataDlgC::KIND_CONFIGURATION, 0, true, 14},
-        {DAMExportDataDlgC::KIND_BACKUP, NOT_AVAILABLE_BOX, false, 0},
+        // The backup asks first; Escape answers its question with 0.
+        {DAMExportDataDlgC::KIND_BACKUP, 14910, false, 0},
     };
     for (const CaseT& c : cases)
     {

@@ -1,0 +1,215 @@
+// A backup onto the stick of 50 MB of job files (ten files of 5 MB) and 40
+// other files (20 format files, 20 language files) through the backup status
+// dialog (the storage closed and opened again, the stages, a redraw through
+// the main object and the device polls per file, the configuration set and
+// its copies), beside plain copies of the same files into a folder of their
+// own. "ratio" is the dialog over the plain copies; goal: within 1.3. The
+// job files are filler bytes under job file names: the copy does not look
+// inside them. Every copy must equal its source, else the run fails.
+#include "app/data/manager/DamApplC.h"
+#include "app/data/transfer/DamExpBkupStsDlgC.h"
+#include "app/framework/QuillC.h"
+#include "app/storage/FSStorageC.h"
+#include "devices/FSMgr/FSMgrC.h"
+#include "devices/GSI/GsiCodecC.h"
+#include "devices/GSI/GsiPrintfOutputHelperC.h"
+#include "devices/SPLMgr/StatusPoolIC.h"
+#include "devices/SPLMgr/TPLMgrC.h"
+#include "devices/SystemUtility/SystemUtilityC.h"
+#include "devices/Units/UnitConversionC.h"
+#include "platform/DebugOutput.h"
+#include "platform/InstrumentRoot.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+namespace fs = std::filesystem;
+using ClockT = std::chrono::steady_clock;
+
+constexpr int JOB_FILES = 10;
+constexpr std::size_t JOB_FILE_BYTES = 5u * 1024u * 1024u;
+constexpr int FORMAT_FILES = 20;
+constexpr int LANGUAGE_FILES = 20;
+
+// Statuses kept as written; everything else reads 0.
+class BackupPoolB : public StatusPoolIC
+{
+public:
+    short getStatus(unsigned short id, short& value) override
+    {
+        auto it = values.find(id);
+        value = it != values.end() ? it->second : 0;
+        return 0;
+    }
+    short setStatus(unsigned short id, short value) override
+    {
+        values[id] = value;
+        return 0;
+    }
+    short getStatusInfo(unsigned short, unsigned short& maximum, bool& readable, bool& writable,
+                        bool& fixed) override
+    {
+        maximum = 0x7FFF;
+        readable = writable = true;
+        fixed = false;
+        return 0;
+    }
+    std::map<unsigned short, short> values;
+};
+
+struct BackupRootB
+{
+    std::string root;
+    BackupPoolB statuses;
+    QuillC main;
+    BackupRootB()
+    {
+        plat::setDebugOutputEnabled(false);
+        root = (fs::temp_directory_path() / ("transfer_backup_bench_" + std::to_string(std::random_device()())))
+                   .string();
+        fs::create_directories(root + "/Internal Memory/DB");
+        fs::create_directories(root + "/Internal Memory/Formats");
+        fs::create_directories(root + "/Internal Memory/System");
+        fs::create_directories(root + "/Hard Disk/Plain");
+        plat::setInstrumentRoot(root);
+        FSMgrIC::install(FSMgrC::getInstance());
+        SystemUtilityIC::install(SystemUtilityC::getInstance());
+        StatusPoolIC::install(&statuses);
+        TPLMgrC::getInstance()->init();
+        TPLMgrIC::install(TPLMgrC::getInstance());
+        UnitConversionIC::install(UnitConversionC::getInstance());
+        GsiCodecIC::install(GsiCodecC::getInstance());
+        QuillIC::install(&main);
+    }
+    ~BackupRootB()
+    {
+        QuillIC::install(nullptr);
+        GsiPrintfOutputHelperC::CleanUp();
+        FSStorageC::destroyInstance();
+        GsiCodecIC::install(nullptr);
+        UnitConversionIC::install(nullptr);
+        TPLMgrIC::install(nullptr);
+        StatusPoolIC::install(nullptr);
+        SystemUtilityIC::install(nullptr);
+        plat::clearInstrumentRoot();
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+};
+
+double msSince(ClockT::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(ClockT::now() - start).count();
+}
+
+std::string contentOf(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The files a backup copies: (source folder, file name) of the instrument.
+std::vector<fs::path> seedFiles(const fs::path& internal)
+{
+    std::vector<fs::path> files;
+    std::mt19937 random(7);
+    for (int i = 0; i < JOB_FILES; ++i)
+    {
+        std::string bytes(JOB_FILE_BYTES, '\0');
+        for (char& c : bytes)
+            c = static_cast<char>(random() & 0xFF);
+        const fs::path path = internal / "DB" / ("job-BENCH" + std::to_string(i) + "-01.db");
+        std::ofstream(path, std::ios::binary) << bytes;
+        files.push_back(path);
+    }
+    for (int i = 0; i < FORMAT_FILES; ++i)
+    {
+        const fs::path path = internal / "Formats" / ("F" + std::to_string(10 + i) + ".FRT");
+        std::ofstream(path, std::ios::binary) << std::string(4096 + 64 * i, static_cast<char>('a' + i % 26));
+        files.push_back(path);
+    }
+    for (int i = 0; i < LANGUAGE_FILES; ++i)
+    {
+        const fs::path path = internal / "System" / ("lang" + std::to_string(i) + ".lay");
+        std::ofstream(path, std::ios::binary) << std::string(100000 + 512 * i, static_cast<char>('A' + i % 26));
+        files.push_back(path);
+    }
+    return files;
+}
+
+void BM_BackupBesidePlainCopies(benchmark::State& state)
+{
+    BackupRootB root;
+    const fs::path internal = fs::path(root.root) / "Internal Memory";
+    const fs::path stick = fs::path(root.root) / "Hard Disk";
+    const std::vector<fs::path> files = seedFiles(internal);
+    root.statuses.values[306] = 7;
+    for (auto _ : state)
+    {
+        fs::remove_all(stick / "Plain");
+        fs::create_directories(stick / "Plain");
+        auto t0 = ClockT::now();
+        int plainCopies = 0;
+        for (const fs::path& file : files)
+            if (fs::copy_file(file, stick / "Plain" / file.filename(), fs::copy_options::overwrite_existing))
+                ++plainCopies;
+        const double plainMs = msSince(t0);
+
+        DamApplC manager(DamApplC::PAGE_SELECTION);
+        // The first backup of a session also opens what stays open after it
+        // (the storage, the pools' reads); it is shown apart, the figure is
+        // the backup that follows it.
+        double firstMs = 0.0;
+        double dialogMs = 0.0;
+        bool done = false;
+        for (int round = 0; round < 2; ++round)
+        {
+            fs::remove_all(stick / "Backup");
+            t0 = ClockT::now();
+            {
+                DamExpBkupStsDlgC dialog(manager, true);
+                dialog.activate();
+                done = dialog.run().isDone() && dialog.run().getEndState() == 0;
+                dialog.reopenStorage();
+                dialog.deactivate();
+            }
+            (round == 0 ? firstMs : dialogMs) = msSince(t0);
+        }
+        int equal = 0;
+        for (const fs::path& file : files)
+        {
+            const bool job = file.extension() == ".db";
+            const fs::path copy = (job ? stick / "Backup" / "DB" : stick / "Backup") / file.filename();
+            if (contentOf(file) == contentOf(copy))
+                ++equal;
+        }
+        const int total = static_cast<int>(files.size());
+        if (!done || plainCopies != total || equal != total)
+        {
+            const std::string why = std::string(done ? "done" : "not done") + ", plain " +
+                                    std::to_string(plainCopies) + ", equal " + std::to_string(equal) + " of " +
+                                    std::to_string(total);
+            state.SkipWithError(why.c_str());
+            return;
+        }
+        state.counters["files"] = total;
+        state.counters["first_ms"] = firstMs;
+        state.counters["dialog_ms"] = dialogMs;
+        state.counters["plain_ms"] = plainMs;
+        state.counters["ratio"] = plainMs > 0 ? dialogMs / plainMs : 0;
+        state.SetIterationTime(dialogMs / 1000.0);
+    }
+}
+} // namespace
+
+BENCHMARK(BM_BackupBesidePlainCopies)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
