@@ -552,6 +552,15 @@ CommandC* DAMExportDataDlgC::checkAndStartFileManager()
             return showItemMissing(EXPORT_NO_JOB_ITEM);
         break;
     }
+    // The file manager opens these kinds in their own folder and cannot leave
+    // it: on a fresh stick the folder is made here, as the jobs folder is, or
+    // the copy at the end would find no folder to write into.
+    if (mode == EXPORT_MODE_CODES)
+        ensureFolder(exportRoot() + CODES_FOLDER);
+    else if (mode == EXPORT_MODE_FORMATS)
+        ensureFolder(exportRoot() + FORMATS_FOLDER);
+    else if (mode == EXPORT_MODE_CONFIGURATION)
+        ensureFolder(exportRoot() + SYSTEM_FOLDER);
     auto* manager = new FileManagerApplC();
     FileManagerApplC::setMode(mode);
     auto* start = new ApplCmdC();

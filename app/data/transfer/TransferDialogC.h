@@ -18,6 +18,9 @@ public:
 
     // The folders the transfers use on the export memory.
     static constexpr const char16_t* JOBS_FOLDER = u"\\Jobs";
+    static constexpr const char16_t* FORMATS_FOLDER = u"\\Formats";
+    static constexpr const char16_t* CODES_FOLDER = u"\\Codes";
+    static constexpr const char16_t* SYSTEM_FOLDER = u"\\System";
 
     // While the stick is missing the operator is asked to insert it (6420):
     // true when it is there (or the question was left otherwise), false

@@ -399,6 +399,33 @@ TEST_F(TransferTest, KindsWithoutANameDisableTheFieldsAndExportStillRunsThatKind
     }
 }
 
+TEST_F(TransferTest, AFreshStickGetsTheFolderTheFileManagerOpensForEachKind)
+{
+    // The file manager cannot leave the folder of these kinds: without it the
+    // export could never be written.
+    struct CaseT
+    {
+        short kind;
+        const char* folder;
+    } cases[] = {
+        {DAMExportDataDlgC::KIND_CONFIGURATION, "Hard Disk/System"},
+    };
+    for (const CaseT& c : cases)
+    {
+        fs::remove_all(m_root.host("Hard Disk"));
+        fs::create_directories(m_root.host("Hard Disk"));
+        ASSERT_EQ(devSetStatus(DAMExportDataDlgC::STATUS_KIND, c.kind), 0);
+        m_quill.reset();
+        QuillIC::install(nullptr);
+        DAMExportDataDlgC& dialog = openExport();
+        ASSERT_EQ(dialog.kindList().getSelection(), c.kind);
+        pressWithAnswers(DAMExportDataDlgC::SOFTKEY_EXPORT);
+        ASSERT_TRUE(fileManagerOnTop()) << c.kind;
+        EXPECT_TRUE(fs::is_directory(m_root.host(c.folder))) << c.folder;
+        EXPECT_TRUE(fs::is_directory(m_root.host("Hard Disk/Jobs"))) << c.kind;
+    }
+}
+
 TEST_F(TransferTest, TheSerialTargetSkipsTheStickAndOpensTheSerialTransfer)
 {
     fs::remove_all(m_root.host("Hard Disk"));
