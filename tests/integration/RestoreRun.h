@@ -84,9 +84,22 @@ protected:
         return {files("Internal Memory/DB", ".db"), files("Internal Memory/Formats"),
                 files("Internal Memory/System", ".lay")};
     }
+    // The configuration set's file name: the instrument type of a new
+    // instrument's data flash (the pool tables' "type" row) with ".CFG".
+    static std::string setFile()
+    {
+        std::ifstream in(std::string(ORLA_SOURCE_DIR) + "/resources/pools/dataflash.txt");
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("type ", 0) == 0)
+            {
+                const std::size_t from = line.find('"') + 1;
+                return line.substr(from, line.find('"', from) - from) + ".CFG";
+            }
+        return "Korvex.CFG";
+    }
     // The backup tree of the seeded instrument on the stick: the job files
-    // in "\DB", the formats, the languages and the configuration set
-    // ("Korvex.CFG": the instrument name is empty) with the seeded values.
+    // in "\DB", the formats, the languages and the configuration set with
+    // the seeded values.
     void makeBackupTree(const SeedT& seed) const
     {
         writeFiles("Hard Disk/Backup/DB", seed.jobs);
@@ -95,7 +108,7 @@ protected:
         std::string set = "@t:CONFIG\r\n@i:TPS\r\n@d:15.12.2026\r\n//" + std::string(45, '-') + "\r\n";
         for (const ChangedStatusT& s : CHANGED_STATUSES)
             set += "0:SET/" + std::to_string(s.id) + "/" + std::to_string(s.seeded) + "\r\n";
-        writeFiles("Hard Disk/Backup", {{"Korvex.CFG", set}});
+        writeFiles("Hard Disk/Backup", {{setFile(), set}});
     }
     // What changes between the backup and the restore: a job deleted, one
     // recorded, a format deleted, three statuses of the set changed (the

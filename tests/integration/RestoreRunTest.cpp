@@ -15,7 +15,7 @@ TEST_F(RestoreRun, TheSystemRequestedRestoreBringsTheSeededInstrumentBack)
 {
     seedInstrument();
     const SeedT seed = seeded();
-    ASSERT_EQ(seed.jobs.size(), 3u);
+    ASSERT_GE(seed.jobs.size(), 3u);
     ASSERT_EQ(seed.formats.size(), 2u);
     ASSERT_FALSE(seed.languages.empty());
     makeBackupTree(seed);

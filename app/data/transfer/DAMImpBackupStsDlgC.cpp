@@ -13,6 +13,7 @@
 #include "app/services/IntMemoryFullDlgC.h"
 #include "app/storage/FSStorageC.h"
 #include "app/storage/ISDatabaseC.h"
+#include "platform/DebugOutput.h"
 #include "platform/FileSystem.h"
 #include "platform/FindFileC.h"
 #include "platform/InstrumentRoot.h"
@@ -387,9 +388,11 @@ void DAMImpBackupStsDlgC::pass()
     {
         if (m_withDatabases && copyNext(m_databases, STEP_DATABASES))
         {
-            setProgress(m_bytesTotal > 0 ? PROGRESS_DATABASES * static_cast<float>(m_bytesCopied) /
-                                               static_cast<float>(m_bytesTotal)
-                                         : PROGRESS_DATABASES);
+            // 0.2 exactly at the last file, never past it.
+            setProgress(m_bytesTotal > 0 && m_bytesCopied < m_bytesTotal
+                            ? static_cast<float>(PROGRESS_DATABASES * static_cast<double>(m_bytesCopied) /
+                                                 static_cast<double>(m_bytesTotal))
+                            : PROGRESS_DATABASES);
             return;
         }
         if (getState() == STATE_SOUND)
@@ -442,8 +445,8 @@ void DAMImpBackupStsDlgC::runFirst()
 {
     runRestore();
     // The trace tells a scripted run that the restore has run.
-    devDbgLogPrintf("DAM", "DAMImpBackupStsDlgC", "Restore run ended: state %d, restored %d",
-                    static_cast<int>(getState()), m_restored ? 1 : 0);
+    plat::debugOutput(__FILE__, "DAMImpBackupStsDlgC", "Restore run ended: state %d, restored %d",
+                      static_cast<int>(getState()), m_restored ? 1 : 0);
 }
 
 void DAMImpBackupStsDlgC::runRestore()

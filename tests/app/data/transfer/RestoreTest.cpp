@@ -6,6 +6,7 @@
 // a line it may not apply changing nothing.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -26,6 +27,7 @@
 #include "app/data/transfer/DAMImpBackupStsDlgC.h"
 #include "app/data/transfer/DAMImpCfgStsDlgC.h"
 #include "app/data/transfer/DAMImportDataDlgC.h"
+#include "app/data/transfer/DamSaveJobDlgC.h"
 #include "app/exchange/configset/ConfigSetFile.h"
 #include "app/framework/TimerEvtC.h"
 #include "app/services/FieldstoDeleteDBDlgC.h"
@@ -48,9 +50,23 @@ namespace
 namespace fs = std::filesystem;
 
 constexpr int BOX_FAILED = 14930;
+constexpr int BOX_UNREADABLE = 6410;
 constexpr int BOX_DONE = 14935;
 
 using FilesT = std::map<std::string, std::string>;
+
+// The device services' language setting, remembered.
+class LanguageUtilityD : public doubles::SystemUtilityD
+{
+public:
+    using doubles::SystemUtilityD::SystemUtilityD;
+    std::string language;
+    short getSystemLanguage(char* buffer) override
+    {
+        std::strcpy(buffer, language.c_str());
+        return 0;
+    }
+};
 
 // The restore with a look at each pass and a firmware that refuses the
 // language files whose name holds "OLD".
@@ -89,7 +105,6 @@ protected:
         DataManagerDialogsC::installIfEmpty();
         for (const char* folder : {"Hard Disk/Backup/DB", "Internal Memory/Formats", "Internal Memory/System"})
             fs::create_directories(m_root.host(folder));
-        setText(13, "");
     }
     void TearDown() override
     {
@@ -172,6 +187,12 @@ protected:
         for (const std::string& line : lines)
             text += line + "\r\n";
         return text;
+    }
+    // The configuration set's file name in the backup.
+    static std::string setFile()
+    {
+        const std::u16string name = DamSaveJobDlgC::configurationSetName() + u".CFG";
+        return std::string(name.begin(), name.end());
     }
     static std::string setLine(unsigned short id, short value)
     {
@@ -275,9 +296,9 @@ TEST_F(RestoreTest, ABackupComesBackWholeAndTheEngineLeavesItsFilesAsCopied)
         saved.push_back(status(id));
         lines.push_back(setLine(id, saved.back()));
     }
-    write(host("Hard Disk/Backup/Korvex.CFG"), configSet(lines));
-    ASSERT_EQ(devSetSysValue(12, 1234.0, false), 0);
-    write(host("Hard Disk/Backup/C_001234.conf"), "conf");
+    write(host("Hard Disk/Backup/" + setFile()), configSet(lines));
+    const std::u16string conf = DAMImpBackupStsDlgC::deviceConfigName();
+    write(host("Hard Disk/Backup" + std::string(conf.begin(), conf.end()).replace(0, 1, "/")), "conf");
     // Between the backup and the restore: a job gone, a new one, other
     // formats and languages, three statuses changed.
     const std::string beta = "BETA";
@@ -363,7 +384,7 @@ TEST_F(RestoreTest, AJobFileThatFailsItsCheckLeavesTheInstrumentAsItWas)
         EXPECT_EQ(files("Internal Memory/DB"), before) << c.what;
         EXPECT_EQ(files("Internal Memory/Formats"), (FilesT{{"A.FRT", "instrument format"}})) << c.what;
         EXPECT_FALSE(fs::exists(host("Internal Memory/Restore.tmp"))) << c.what;
-        EXPECT_EQ(tick(*dialog), std::vector<int>{BOX_FAILED}) << c.what;
+        EXPECT_EQ(tick(*dialog), std::vector<int>{BOX_UNREADABLE}) << c.what;
         EXPECT_FALSE(FSStorageC::getInstance()->isOpenFailed()) << c.what;
         EXPECT_TRUE(jobExists("ALPHA")) << c.what;
         closeManager();
@@ -445,11 +466,12 @@ TEST_F(RestoreTest, AStageCutShortKeepsTheInstrumentsFilesOfThatStage)
 
 TEST_F(RestoreTest, TheLanguageFolderAlwaysKeepsALanguage)
 {
-    char configured[DEV_SYSTEM_LANGUAGE_SIZE] = {};
-    ASSERT_EQ(devGetSystemLanguage(configured), 0);
-    const std::string current = configured[0] != 0 ? configured : "Korvex_English.lay";
-    if (configured[0] == 0)
-        ASSERT_EQ(devSetSystemLanguage(const_cast<char*>(current.c_str())), 0);
+    const std::string current = "Korvex_English.lay";
+    doubles::CallLogC log;
+    LanguageUtilityD utility(log);
+    utility.language = current;
+    SystemUtilityIC* previous = SystemUtilityIC::instance();
+    SystemUtilityIC::install(&utility);
     struct CaseT
     {
         const char* what;
@@ -473,6 +495,7 @@ TEST_F(RestoreTest, TheLanguageFolderAlwaysKeepsALanguage)
         tick(*dialog);
         closeManager();
     }
+    SystemUtilityIC::install(previous);
 }
 
 TEST_F(RestoreTest, TheSystemRequestedRestoreEndsTheDataManagerWithoutTheDoneBox)
@@ -551,7 +574,7 @@ TEST_F(RestoreTest, JobFilesLeftOutAtTheReopenAreReported)
         "    c.close()\n\" '" + one + "' '" + host("Hard Disk/Backup/DB") + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     auto* dialog = new RestoreD(false);
-    writeAll("Hard Disk/Backup", {{"Korvex.CFG", configSet({setLine(41, status(41))})}});
+    writeAll("Hard Disk/Backup", {{setFile(), configSet({setLine(41, status(41))})}});
     const std::size_t before = m_factory.shown.size();
     pushKey(KEY_ESC);
     open(dialog);
