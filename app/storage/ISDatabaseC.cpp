@@ -597,7 +597,8 @@ bool ISDatabaseC::checkJobFile(const std::string& hostPath)
         ISResultT check;
         // One row "ok" for a sound file; a damaged one answers its faults.
         if (connection.query("PRAGMA quick_check;", nullptr, check) != ISConnectionC::RC_ROW ||
-            std::string(check.getText(0) != nullptr ? check.getText(0) : "") != "ok" || check.next() != ISConnectionC::RC_DONE)
+            std::string(check.getText(0) != nullptr ? check.getText(0) : "") != "ok" ||
+            check.next() != ISConnectionC::RC_DONE)
             return false;
     }
     ISDatabaseC reader(connection);
