@@ -204,7 +204,10 @@ bool DAMImpBackupStsDlgC::copyNext(StageT& stage, StepT step)
     const plat::Rc rc = plat::copyFile(from, to, false);
     if (rc != plat::Rc::Ok)
     {
-        setState(rc == plat::Rc::DiskFull ? STATE_STORAGE_FULL : STATE_UNREADABLE);
+        // A copy cut short by the stick's removal is reported as that.
+        setState(stickAbsent()                ? STATE_STICK_GONE
+                 : rc == plat::Rc::DiskFull ? STATE_STORAGE_FULL
+                                            : STATE_UNREADABLE);
         return false;
     }
     if (step == STEP_DATABASES)

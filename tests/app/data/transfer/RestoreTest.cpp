@@ -436,16 +436,20 @@ TEST_F(RestoreTest, AStageCutShortKeepsTheInstrumentsFilesOfThatStage)
         const char* what;
         unsigned short deviceKey; // 14: the first softkey
         int message;              // 18: the stick went
+        bool stickGone;           // its folder gone before the next copy
         std::int32_t state;
     } const cases[] = {
-        {"abort", 14, 0, ImportStatusDlgC::STATE_ABORTED},
-        {"stick removed", 0, 18, ImportStatusDlgC::STATE_STICK_GONE},
+        {"abort", 14, 0, false, ImportStatusDlgC::STATE_ABORTED},
+        {"stick removed", 0, 18, false, ImportStatusDlgC::STATE_STICK_GONE},
+        {"stick gone during a copy", 0, 0, true, ImportStatusDlgC::STATE_STICK_GONE},
     };
     for (const CaseT& c : cases)
     {
         auto* dialog = new RestoreD(false);
         // After the first format file was staged.
-        dialog->afterPass = [&c](RestoreD& d) {
+        const std::string stick = host("Hard Disk");
+        const std::string aside = host("stick-aside");
+        dialog->afterPass = [&c, &stick, &aside](RestoreD& d) {
             if (!d.isStepPending(DAMImpBackupStsDlgC::STEP_CONFIG_SET) &&
                 d.isStepPending(DAMImpBackupStsDlgC::STEP_FORMATS) && d.getProgress() > 0.6f && d.getState() == 0)
             {
@@ -453,6 +457,8 @@ TEST_F(RestoreTest, AStageCutShortKeepsTheInstrumentsFilesOfThatStage)
                     postKey(c.deviceKey);
                 if (c.message != 0)
                     postMessage(c.message);
+                if (c.stickGone && fs::exists(stick))
+                    fs::rename(stick, aside);
             }
         };
         open(dialog);
@@ -461,6 +467,8 @@ TEST_F(RestoreTest, AStageCutShortKeepsTheInstrumentsFilesOfThatStage)
         EXPECT_FALSE(fs::exists(host("Internal Memory/Restore.tmp"))) << c.what;
         tick(*dialog);
         closeManager();
+        if (fs::exists(aside))
+            fs::rename(aside, stick);
     }
 }
 
