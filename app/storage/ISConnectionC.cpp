@@ -172,6 +172,23 @@ bool ISConnectionC::open(const std::string& hostPath, std::string* error)
     return true;
 }
 
+bool ISConnectionC::openReadOnly(const std::string& hostPath)
+{
+    close();
+    if (hostPath.empty())
+        return false;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(hostPath.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+    {
+        sqlite3_close(db);
+        return false;
+    }
+    m_db = db;
+    m_changesAtBegin = 0;
+    ++m_changeCount;
+    return true;
+}
+
 void ISConnectionC::close()
 {
     ++m_changeCount;

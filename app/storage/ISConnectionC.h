@@ -52,6 +52,9 @@ public:
     // hostPath is a host file path or ":memory:". Opened for reading and
     // writing, created when missing. An open handle is closed first.
     bool open(const std::string& hostPath, std::string* error = nullptr);
+    // An existing file opened for reading only: nothing run on it can
+    // change it. False when it is missing or cannot be opened.
+    bool openReadOnly(const std::string& hostPath);
     void close();
     bool isOpen() const { return m_db != nullptr; }
     // For a connection that attaches files from outside: defensive mode (no

@@ -256,6 +256,7 @@ void ISDatabaseC::close()
 int ISDatabaseC::attachExistingJobs()
 {
     m_rejected = false;
+    m_jobsLeftOut = false;
     const std::u16string folder = devGetDatabasePath();
     if (folder.empty())
         return 0;
@@ -275,6 +276,7 @@ int ISDatabaseC::attachExistingJobs()
         const int id = allocateJobId();
         if (id == 0)
         {
+            m_jobsLeftOut = true;
             devDbgLogPrintf("FS", "ISDatabaseC", "No job id left for %s", plat::wideToAnsi(name).c_str());
             break;
         }
@@ -584,6 +586,30 @@ bool ISDatabaseC::readInfoRows(InfoRowsT& info)
         }
     }
     return rc == ISConnectionC::RC_DONE || rc == ISConnectionC::RC_OK;
+}
+
+bool ISDatabaseC::checkJobFile(const std::string& hostPath)
+{
+    ISConnectionC connection;
+    if (!connection.openReadOnly(hostPath) || !connection.setDefensive(MAX_VALUE_BYTES))
+        return false;
+    {
+        ISResultT check;
+        // One row "ok" for a sound file; a damaged one answers its faults.
+        if (connection.query("PRAGMA quick_check;", nullptr, check) != ISConnectionC::RC_ROW ||
+            std::string(check.getText(0) != nullptr ? check.getText(0) : "") != "ok" ||
+            check.next() != ISConnectionC::RC_DONE)
+            return false;
+    }
+    ISDatabaseC reader(connection);
+    SchemaFoundT found;
+    if (!reader.schemaIsOurs(found) || !found.tables[TABLE_MAIN] || !found.tables[TABLE_INFO])
+        return false;
+    InfoRowsT info;
+    int version = 0;
+    return reader.readInfoRows(info) && info.found[INFO_VERSION] && parseInt(info.values[INFO_VERSION], version) &&
+           version == SCHEMA_VERSION && info.found[INFO_JOB_NAME] && !info.values[INFO_JOB_NAME].empty() &&
+           info.values[INFO_JOB_NAME].size() <= FS_TEXT_MAX;
 }
 
 bool ISDatabaseC::verifyJobSchema(std::string* name, int& contentType, bool nameGiven)

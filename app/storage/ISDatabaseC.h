@@ -115,6 +115,9 @@ public:
     uint64_t getSizeLimit();
 
     bool wasJobFileRejected() const { return m_rejected; }
+    // The last open found more job files than job ids: some were left out
+    // and jobs are to be deleted before they can be reached.
+    bool hasJobsLeftOut() const { return m_jobsLeftOut; }
     // Whether the file of this job was found but refused since the engine
     // opened (damaged, or not a job file of ours): it is kept as it is, and
     // the job cannot be opened or made again under that name.
@@ -141,6 +144,12 @@ public:
     // "job-<name>-<type>.db" with the name lower-cased and sanitised.
     static std::string makeFileName(const std::string& name, int contentType);
     static std::string makeAlias(int jobId);
+
+    // A job file from outside looked at without changing it: it opens for
+    // reading only, SQLite's quick check answers "ok", and it holds this
+    // engine's tables, indexes and triggers and nothing else, at this
+    // schema version, with a job name. hostPath: a host file path.
+    static bool checkJobFile(const std::string& hostPath);
 
     // The rules of the size limit and of the free-record estimate.
     static bool needsAnalyzeFor(int last, int total);
@@ -204,6 +213,7 @@ private:
     std::vector<std::string> m_attachedOrder;
     int m_attachLimit = MAX_ATTACHED;
     bool m_rejected = false;
+    bool m_jobsLeftOut = false;
     // The file names (without folder) refused since the engine opened.
     std::vector<std::string> m_rejectedFiles;
     bool m_tempDirectorySet = false;

@@ -9,6 +9,8 @@
 #include "app/data/transfer/DAMDataTransferDlgC.h"
 #include "app/data/transfer/DAMExportDataDlgC.h"
 #include "app/data/transfer/DAMImportDataDlgC.h"
+#include "app/data/transfer/DAMImpBackupStsDlgC.h"
+#include "app/data/transfer/DAMImpCfgStsDlgC.h"
 #include "app/data/transfer/DamDefNameDlgC.h"
 #include "app/data/transfer/DamExpBkupStsDlgC.h"
 #include "app/data/transfer/DamSaveJobDlgC.h"
@@ -48,6 +50,8 @@ enum TransferPageT : std::int32_t
     TRANSFER_PAGE_TARGET_NAME = 2,
     TRANSFER_PAGE_EXPORT = 3,
     TRANSFER_PAGE_SAVE_AS = 4,
+    TRANSFER_PAGE_CONFIG_IMPORT = 5,
+    TRANSFER_PAGE_RESTORE = 6,
     TRANSFER_PAGE_ALL_ROADS = 11,
     TRANSFER_PAGE_ALL_FORMATS = 12,
 };
@@ -86,6 +90,10 @@ DialogAdgC* DataManagerDialogsC::createTransferPageDialog(ApplicationC& dataMana
         return new DAMExportDataDlgC(false);
     case TRANSFER_PAGE_SAVE_AS:
         return new DamSaveJobDlgC(*manager);
+    case TRANSFER_PAGE_CONFIG_IMPORT:
+        return new DAMImpCfgStsDlgC();
+    case TRANSFER_PAGE_RESTORE:
+        return new DAMImpBackupStsDlgC(false);
     case TRANSFER_PAGE_ALL_ROADS:
         return new DamExpRdStatusDlgC(*manager, true, u"GSI", nullptr);
     case TRANSFER_PAGE_ALL_FORMATS:
@@ -102,9 +110,9 @@ DialogAdgC* DataManagerDialogsC::createBackupExportStatusDialog(ApplicationC& da
     return manager != nullptr ? new DamExpBkupStsDlgC(*manager, flag != 0) : nullptr;
 }
 
-DialogAdgC* DataManagerDialogsC::createBackupRestoreStatusDialog(ApplicationC& /*dataManager*/, std::int32_t /*flag*/)
+DialogAdgC* DataManagerDialogsC::createBackupRestoreStatusDialog(ApplicationC& dataManager, std::int32_t flag)
 {
-    return nullptr;
+    return dynamic_cast<DamApplC*>(&dataManager) != nullptr ? new DAMImpBackupStsDlgC(flag != 0) : nullptr;
 }
 
 // The export dialog on the name handed over (the job just exported).

@@ -111,6 +111,8 @@ protected:
     // event loop's.
     void pollAndRedraw();
     void redraw();
+    // The lines shown again from m_text1 and m_text2.
+    void refreshLines() { fillLines(); }
     // The commands at the end of an import.
     CommandC* failureCommand(std::int32_t boxAnswer) const;
     static CommandC* doneCommand(const FixStringT& name, std::int32_t count, bool withCount);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/framework/DevFacade.h"
 #include "app/framework/TimeStampT.h"
@@ -51,23 +52,23 @@ bool writeLine(GsiPrintfOutputHelperC* output, const char* text)
     return output != nullptr && output->WriteToFile(text, true);
 }
 
-// One item "prefix/id/value".
-short parseItem(const std::string& item)
+// One item "prefix/id/value" read; false when it is not one.
+bool readItem(const std::string& item, unsigned short& idOut, std::int16_t& valueOut)
 {
     const std::size_t first = item.find('/');
     if (first == std::string::npos)
-        return 1;
+        return false;
     const std::size_t second = item.find('/', first + 1);
     if (second == std::string::npos)
-        return 1;
+        return false;
     const std::string idText = item.substr(first + 1, second - first - 1);
     if (idText.empty() || idText.size() > ID_DIGITS)
-        return 1;
+        return false;
     unsigned id = 0;
     for (char c : idText)
     {
         if (!isDigit(c))
-            return 1;
+            return false;
         id = id * 10 + static_cast<unsigned>(c - '0');
     }
     // The value: an optional sign and its digits, read as written.
@@ -81,16 +82,27 @@ short parseItem(const std::string& item)
     {
         value = value * 10 + (item[pos] - '0');
         if (pos - second > VALUE_CHARACTERS)
-            return 1;
+            return false;
         ++pos;
     }
     if (pos == digitsFrom)
-        return 1;
+        return false;
     if (negative)
         value = -value;
     if (value < INT16_MIN || value > INT16_MAX)
+        return false;
+    idOut = static_cast<unsigned short>(id);
+    valueOut = static_cast<std::int16_t>(value);
+    return true;
+}
+
+short parseItem(const std::string& item)
+{
+    unsigned short id = 0;
+    std::int16_t value = 0;
+    if (!readItem(item, id, value))
         return 1;
-    return applyConfigSetValue(static_cast<unsigned short>(id), static_cast<std::int16_t>(value)) == 1 ? 0 : 1;
+    return applyConfigSetValue(id, value) == 1 ? 0 : 1;
 }
 } // namespace
 
@@ -183,6 +195,28 @@ short parseConfigSetLine(const char* line)
         return parseItem(text.substr(0, semicolon));
     }
     return parseItem(text);
+}
+
+bool configSetLineIds(const char* line, std::vector<unsigned short>& ids)
+{
+    ids.clear();
+    if (line == nullptr)
+        return false;
+    const std::string text(line);
+    std::size_t from = 0;
+    for (;;)
+    {
+        const std::size_t semicolon = text.find(';', from);
+        const std::string item = text.substr(from, semicolon == std::string::npos ? std::string::npos : semicolon - from);
+        unsigned short id = 0;
+        std::int16_t value = 0;
+        if (!readItem(item, id, value) || (!isInSet(id) && !isUnchecked(id)))
+            return false;
+        ids.push_back(id);
+        if (semicolon == std::string::npos)
+            return true;
+        from = semicolon + 1;
+    }
 }
 
 short applyConfigSetValue(unsigned short id, std::int16_t value)

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class GsiPrintfOutputHelperC;
 
@@ -31,6 +32,9 @@ short checkConfigSetHeader(const char* text, std::uint16_t& lineCount);
 // One value line without its line end, items after ';' first: 0 when every
 // item was written, 1 when one failed (the items to its right stay set).
 short parseConfigSetLine(const char* line);
+// The status ids of a value line, read without writing any: false when an
+// item is not one or names a status a set may not write.
+bool configSetLineIds(const char* line, std::vector<unsigned short>& ids);
 // Writes one status of a set: 1 when it counts as written, 0 when not. Only
 // the statuses of a set and the crosshair light, laser pointer, Bluetooth
 // and WiFi switches (35, 36, 74, 127) are ever written; those four and the

@@ -1,0 +1,536 @@
+#include "app/data/transfer/DAMImpBackupStsDlgC.h"
+
+#include <cstdio>
+
+#include "app/data/manager/DamTransferDoneDlgC.h"
+#include "app/data/transfer/ConfigSetInputC.h"
+#include "app/data/transfer/DAMImportDataDlgC.h"
+#include "app/data/transfer/DamSaveJobDlgC.h"
+#include "app/framework/DevFacade.h"
+#include "app/framework/DlgCmdC.h"
+#include "app/framework/LanguageFiles.h"
+#include "app/services/FieldstoDeleteDBDlgC.h"
+#include "app/services/IntMemoryFullDlgC.h"
+#include "app/storage/FSStorageC.h"
+#include "app/storage/ISDatabaseC.h"
+#include "platform/DebugOutput.h"
+#include "platform/FileSystem.h"
+#include "platform/FindFileC.h"
+#include "platform/InstrumentRoot.h"
+#include "platform/Text.h"
+
+namespace
+{
+constexpr float PROGRESS_DATABASES = 0.2f;
+constexpr float PROGRESS_DEVICE_CONFIG = 0.4f;
+constexpr float PROGRESS_CONFIG_SET = 0.6f;
+constexpr float PROGRESS_FORMATS = 0.8f;
+constexpr float PROGRESS_LANGUAGES = 0.95f;
+
+bool equalsNoCase(const std::u16string& a, const std::u16string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+    {
+        char16_t x = a[i];
+        char16_t y = b[i];
+        if (x >= u'a' && x <= u'z')
+            x = static_cast<char16_t>(x - u'a' + u'A');
+        if (y >= u'a' && y <= u'z')
+            y = static_cast<char16_t>(y - u'a' + u'A');
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+bool isPlainEntry(const plat::FindDataT& entry)
+{
+    return !entry.name.empty() && entry.name[0] != u'.' && (entry.attributes & plat::FA_REPARSE_POINT) == 0;
+}
+
+// The entry of this name in the folder is a folder, not a link.
+bool isPlainFolder(const std::u16string& path)
+{
+    plat::FindFileC find;
+    plat::FindDataT entry;
+    const bool found = find.findFirst(path, entry) == plat::Rc::Ok;
+    find.close();
+    return found && (entry.attributes & plat::FA_REPARSE_POINT) == 0 &&
+           (entry.attributes & plat::FA_DIRECTORY) != 0;
+}
+
+bool isPlainFile(const std::u16string& path)
+{
+    plat::FindFileC find;
+    plat::FindDataT entry;
+    const bool found = find.findFirst(path, entry) == plat::Rc::Ok;
+    find.close();
+    return found && (entry.attributes & (plat::FA_REPARSE_POINT | plat::FA_DIRECTORY)) == 0;
+}
+
+std::u16string orDefault(const char16_t* path, const std::u16string& fallback)
+{
+    return path != nullptr && *path != 0 ? std::u16string(path) : fallback;
+}
+} // namespace
+
+DAMImpBackupStsDlgC::DAMImpBackupStsDlgC(bool systemRequested)
+    : ImportStatusDlgC(DIALOG_ID, nullptr), m_systemRequested(systemRequested), m_stepPending{true, true, true, true, true},
+      m_restored(false), m_restartNeeded(false), m_storageClosed(false), m_memoryBoxShown(false),
+      m_withDatabases(false), m_bytesTotal(0), m_bytesCopied(0)
+{
+    m_text1.loadText(BACKUP_TEXT);
+    m_text2.assignNarrow("");
+    m_backupRoot = orDefault(devGetRemovableMemoryPath(), u"\\Hard Disk") + u"\\Backup";
+    m_internalRoot = orDefault(devGetInternalMemoryPath(), u"\\Internal Memory");
+    m_languageFolder = orDefault(devGetLanguagePath(), m_internalRoot + u"\\System");
+}
+
+DAMImpBackupStsDlgC::~DAMImpBackupStsDlgC()
+{
+    // Never leave the instrument without its jobs because the dialog went
+    // before its finish.
+    if (m_storageClosed)
+    {
+        FSStorageC* storage = FSStorageC::getInstance();
+        if (storage->isOpenFailed() && storage->openDatabase())
+            storage->setOpenFailed(false);
+    }
+}
+
+std::u16string DAMImpBackupStsDlgC::stagingRoot()
+{
+    return orDefault(devGetInternalMemoryPath(), u"\\Internal Memory") + u"\\Restore.tmp";
+}
+
+std::u16string DAMImpBackupStsDlgC::deviceConfigName()
+{
+    const double value = devGetSysValueOr(VALUE_SERIAL_NUMBER, 0.0);
+    const int serial = value > -2e9 && value < 2e9 ? static_cast<int>(value) : 0;
+    char name[32] = {};
+    std::snprintf(name, sizeof name, "\\C_%06d.conf", serial);
+    return plat::ansiToWide(name);
+}
+
+bool DAMImpBackupStsDlgC::languageFits(const std::u16string& path)
+{
+    FwVersionT firmware;
+    if (devGetFwVersion(firmware) != 0 ||
+        (firmware.main == 0 && firmware.sub == 0 && firmware.special == 0 && firmware.build == 0))
+        return true;
+    char name[33] = {};
+    std::int16_t fwMain = 0;
+    std::int16_t fwSub = 0;
+    std::int16_t fwSpecial = 0;
+    std::int16_t fwBuild = 0;
+    if (!readLanguageFileInfo(plat::wideToAnsi(path).c_str(), name, &fwMain, &fwSub, &fwSpecial, &fwBuild, nullptr,
+                              nullptr))
+        return true;
+    return fwMain == firmware.main && fwSub == firmware.sub && fwSpecial == firmware.special &&
+           fwBuild == firmware.build;
+}
+
+// ---- the storage ---------------------------------------------------------------------
+
+void DAMImpBackupStsDlgC::reopenStorage()
+{
+    FSStorageC* storage = FSStorageC::getInstance();
+    if (!storage->isOpenFailed())
+        return;
+    if (storage->openDatabase())
+    {
+        storage->setOpenFailed(false);
+        m_storageClosed = false;
+        if (storage->getDatabase().hasJobsLeftOut())
+        {
+            FieldstoDeleteDBDlgC box;
+            box.run();
+        }
+    }
+    else if (!m_memoryBoxShown)
+    {
+        m_memoryBoxShown = true;
+        IntMemoryFullDlgC box;
+        box.run();
+    }
+    storage->setMemoryFull(false);
+}
+
+// ---- the stages ----------------------------------------------------------------------
+
+void DAMImpBackupStsDlgC::prepare(StageT& stage, const std::u16string& source, const std::u16string& pattern,
+                                  const char16_t* name)
+{
+    stage = StageT();
+    stage.source = source;
+    stage.staging = stagingRoot() + u"\\" + name;
+    stage.aside = stagingRoot() + u"\\" + name + u"-old";
+    plat::removeDirectoryTree(stage.staging);
+    plat::removeDirectoryTree(stage.aside);
+    const plat::Rc made = plat::createDirectoryTree(stage.staging);
+    if (made != plat::Rc::Ok)
+    {
+        setState(made == plat::Rc::DiskFull ? STATE_STORAGE_FULL : STATE_UNREADABLE);
+        return;
+    }
+    plat::FindFileC find;
+    plat::FindDataT entry;
+    for (plat::Rc rc = find.findFirst(source + u"\\" + pattern, entry); rc == plat::Rc::Ok; rc = find.findNext(entry))
+        if (isPlainEntry(entry) && (entry.attributes & plat::FA_DIRECTORY) == 0)
+        {
+            stage.names.push_back(entry.name);
+            if (&stage == &m_databases)
+                m_bytesTotal += entry.size;
+        }
+    find.close();
+    if (!stage.names.empty())
+    {
+        m_text2.assignWide(stage.names.front().c_str());
+        refreshLines();
+    }
+}
+
+bool DAMImpBackupStsDlgC::copyNext(StageT& stage, StepT step)
+{
+    if (stage.next >= stage.names.size())
+        return false;
+    const std::u16string name = stage.names[stage.next++];
+    m_text2.assignWide(name.c_str());
+    refreshLines();
+    const std::u16string from = stage.source + u"\\" + name;
+    const std::u16string to = stage.staging + u"\\" + name;
+    const plat::Rc rc = plat::copyFile(from, to, false);
+    if (rc != plat::Rc::Ok)
+    {
+        // A copy cut short by the stick's removal is reported as that.
+        setState(stickAbsent()                ? STATE_STICK_GONE
+                 : rc == plat::Rc::DiskFull ? STATE_STORAGE_FULL
+                                            : STATE_UNREADABLE);
+        return false;
+    }
+    if (step == STEP_DATABASES)
+    {
+        // The copy is what replaces the instrument's job: it is the one checked.
+        std::string host;
+        if (plat::mapPath(to, host) != plat::Rc::Ok || !ISDatabaseC::checkJobFile(host))
+        {
+            setState(STATE_UNREADABLE);
+            return false;
+        }
+        std::uint64_t size = 0;
+        if (plat::getFileSize(to, size) == plat::Rc::Ok)
+            m_bytesCopied += size;
+    }
+    if (step == STEP_LANGUAGES && !fitsFirmware(to))
+    {
+        plat::deleteFile(to);
+        return true;
+    }
+    stage.staged.push_back(name);
+    return true;
+}
+
+bool DAMImpBackupStsDlgC::commit(StageT& stage, const std::u16string& target,
+                                 const std::vector<std::u16string>& patterns, const std::u16string& keep)
+{
+    plat::createDirectoryTree(target);
+    if (plat::createDirectoryTree(stage.aside) != plat::Rc::Ok)
+    {
+        setState(STATE_UNREADABLE);
+        return false;
+    }
+    // The instrument's files of the stage go aside first, so that a move
+    // that fails can put them back.
+    std::vector<std::u16string> old;
+    for (const std::u16string& pattern : patterns)
+    {
+        plat::FindFileC find;
+        plat::FindDataT entry;
+        for (plat::Rc rc = find.findFirst(target + u"\\" + pattern, entry); rc == plat::Rc::Ok;
+             rc = find.findNext(entry))
+            if (!entry.name.empty() && entry.name[0] != u'.' && (entry.attributes & plat::FA_DIRECTORY) == 0 &&
+                !equalsNoCase(entry.name, keep))
+                old.push_back(entry.name);
+        find.close();
+    }
+    std::vector<std::u16string> movedAside;
+    std::vector<std::u16string> movedIn;
+    bool ok = true;
+    for (const std::u16string& name : old)
+    {
+        if (plat::moveFile(target + u"\\" + name, stage.aside + u"\\" + name, true) != plat::Rc::Ok)
+        {
+            ok = false;
+            break;
+        }
+        movedAside.push_back(name);
+    }
+    for (std::size_t i = 0; ok && i < stage.staged.size(); ++i)
+    {
+        const std::u16string& name = stage.staged[i];
+        if (plat::moveFile(stage.staging + u"\\" + name, target + u"\\" + name, true) != plat::Rc::Ok)
+            ok = false;
+        else
+            movedIn.push_back(name);
+    }
+    if (!ok)
+    {
+        for (const std::u16string& name : movedIn)
+            plat::deleteFile(target + u"\\" + name);
+        for (const std::u16string& name : movedAside)
+            plat::moveFile(stage.aside + u"\\" + name, target + u"\\" + name, true);
+        setState(STATE_UNREADABLE);
+    }
+    plat::removeDirectoryTree(stage.aside);
+    plat::removeDirectoryTree(stage.staging);
+    return ok;
+}
+
+void DAMImpBackupStsDlgC::finishDatabases()
+{
+    m_stepPending[STEP_DATABASES] = false;
+    setProgress(PROGRESS_DATABASES);
+    // Without a "\DB" folder in the backup the instrument keeps its jobs.
+    if (!m_withDatabases)
+        return;
+    const std::u16string folder = orDefault(devGetDatabasePath(), m_internalRoot + u"\\DB");
+    // A journal beside a job file belongs to that file only: it goes with it.
+    if (commit(m_databases, folder, {u"job-*-??.db", u"job-*-??.db-journal"}, u"") && !m_databases.staged.empty())
+        m_restored = true;
+}
+
+void DAMImpBackupStsDlgC::deviceConfigStep()
+{
+    m_stepPending[STEP_DEVICE_CONFIG] = false;
+    const std::u16string name = deviceConfigName();
+    const std::u16string path = m_backupRoot + name;
+    if (isPlainFile(path))
+    {
+        m_text2.assignWide(name.c_str());
+        refreshLines();
+        // The device services take the file from where it is.
+        if (devExportCaldata() == 0)
+            m_restored = true;
+    }
+    setProgress(PROGRESS_DEVICE_CONFIG);
+    redraw();
+}
+
+void DAMImpBackupStsDlgC::configSetStep()
+{
+    m_stepPending[STEP_CONFIG_SET] = false;
+    const std::u16string name = DamSaveJobDlgC::configurationSetName() + u".CFG";
+    m_text2.assignWide(name.c_str());
+    refreshLines();
+    redraw();
+    const std::u16string path = m_backupRoot + u"\\" + name;
+    if (isPlainFile(path))
+    {
+        ConfigSetInputC input;
+        std::int32_t state = input.open(path);
+        bool atEnd = false;
+        while (state == ConfigSetInputC::SOUND && !atEnd)
+            state = input.applyNextLine(atEnd);
+        if (state != ConfigSetInputC::SOUND)
+        {
+            setState(state);
+            return;
+        }
+        m_restored = true;
+        m_restartNeeded = true;
+    }
+    prepare(m_formats, m_backupRoot, u"*.FRT", u"Formats");
+    setProgress(PROGRESS_CONFIG_SET);
+}
+
+void DAMImpBackupStsDlgC::finishFormats()
+{
+    m_stepPending[STEP_FORMATS] = false;
+    const std::u16string folder = orDefault(devGetFormatsFilePath(), m_internalRoot + u"\\Formats");
+    // The formats folder becomes the backup's formats.
+    if (!commit(m_formats, folder, {u"*"}, u""))
+        return;
+    if (!m_formats.staged.empty())
+        m_restored = true;
+    prepare(m_languages, m_backupRoot, u"*.lay", u"System");
+    setProgress(PROGRESS_FORMATS);
+}
+
+void DAMImpBackupStsDlgC::finishLanguages()
+{
+    m_stepPending[STEP_LANGUAGES] = false;
+    setProgress(PROGRESS_LANGUAGES);
+    // Without a language file that fits, the instrument keeps its own.
+    if (m_languages.staged.empty())
+    {
+        plat::removeDirectoryTree(m_languages.staging);
+        return;
+    }
+    // The configured language stays unless the backup brings its file.
+    char configured[DEV_SYSTEM_LANGUAGE_SIZE] = {};
+    std::u16string keep;
+    if (devGetSystemLanguage(configured) == 0)
+    {
+        configured[sizeof configured - 1] = 0;
+        keep = plat::ansiToWide(configured);
+    }
+    for (const std::u16string& name : m_languages.staged)
+        if (equalsNoCase(name, keep))
+            keep.clear();
+    if (!commit(m_languages, m_languageFolder, {u"*.lay"}, keep))
+        return;
+    m_restored = true;
+    m_restartNeeded = true;
+}
+
+void DAMImpBackupStsDlgC::pass()
+{
+    if (m_stepPending[STEP_DATABASES])
+    {
+        if (m_withDatabases && copyNext(m_databases, STEP_DATABASES))
+        {
+            // 0.2 exactly at the last file, never past it.
+            setProgress(m_bytesTotal > 0 && m_bytesCopied < m_bytesTotal
+                            ? static_cast<float>(PROGRESS_DATABASES * static_cast<double>(m_bytesCopied) /
+                                                 static_cast<double>(m_bytesTotal))
+                            : PROGRESS_DATABASES);
+            return;
+        }
+        if (getState() == STATE_SOUND)
+            finishDatabases();
+        return;
+    }
+    if (m_stepPending[STEP_DEVICE_CONFIG])
+    {
+        deviceConfigStep();
+        return;
+    }
+    if (m_stepPending[STEP_CONFIG_SET])
+    {
+        configSetStep();
+        return;
+    }
+    if (m_stepPending[STEP_FORMATS])
+    {
+        if (copyNext(m_formats, STEP_FORMATS))
+        {
+            setProgress(PROGRESS_CONFIG_SET + (PROGRESS_FORMATS - PROGRESS_CONFIG_SET) *
+                                                  static_cast<float>(m_formats.next) /
+                                                  static_cast<float>(m_formats.names.size()));
+            return;
+        }
+        if (getState() == STATE_SOUND)
+            finishFormats();
+        return;
+    }
+    if (m_stepPending[STEP_LANGUAGES])
+    {
+        if (copyNext(m_languages, STEP_LANGUAGES))
+        {
+            setProgress(PROGRESS_FORMATS + (PROGRESS_LANGUAGES - PROGRESS_FORMATS) *
+                                               static_cast<float>(m_languages.next) /
+                                               static_cast<float>(m_languages.names.size()));
+            return;
+        }
+        if (getState() == STATE_SOUND)
+            finishLanguages();
+        return;
+    }
+    setProgress(1.0f);
+    setDone();
+}
+
+// ---- the run --------------------------------------------------------------------------
+
+void DAMImpBackupStsDlgC::runFirst()
+{
+    runRestore();
+    // The trace tells a scripted run that the restore has run.
+    plat::debugOutput(__FILE__, "DAMImpBackupStsDlgC", "Restore run ended: state %d, restored %d",
+                      static_cast<int>(getState()), m_restored ? 1 : 0);
+}
+
+void DAMImpBackupStsDlgC::runRestore()
+{
+    m_text2.assignNarrow("");
+    refreshLines();
+    if (stickAbsent())
+    {
+        setState(STATE_STICK_GONE);
+        return;
+    }
+    // What an interrupted restore left is no backup's.
+    plat::removeDirectoryTree(stagingRoot());
+    FSStorageC* storage = FSStorageC::getInstance();
+    storage->setOpenFailed(true);
+    storage->closeDatabase();
+    m_storageClosed = true;
+    if (!isPlainFolder(m_backupRoot))
+    {
+        for (bool& pending : m_stepPending)
+            pending = false;
+    }
+    else
+    {
+        m_withDatabases = isPlainFolder(m_backupRoot + u"\\DB");
+        if (m_withDatabases)
+            prepare(m_databases, m_backupRoot + u"\\DB", u"job-*-??.db", u"DB");
+    }
+    redraw();
+    while (getState() == STATE_SOUND && !isDone())
+    {
+        pass();
+        if (getState() == STATE_SOUND && !isDone())
+            pollAndRedraw();
+    }
+    // A stage cut short leaves its copies behind: they go.
+    plat::removeDirectoryTree(stagingRoot());
+    if (m_restartNeeded)
+    {
+        reopenStorage();
+        devSignalReset();
+    }
+}
+
+CommandC* DAMImpBackupStsDlgC::endCommand(CommandC* otherwise)
+{
+    if (!m_systemRequested)
+        return otherwise;
+    delete otherwise;
+    devNotifyMirtEventProcessed();
+    return endApplication();
+}
+
+CommandC* DAMImpBackupStsDlgC::finish()
+{
+    reopenStorage();
+    if (getState() != STATE_SOUND)
+    {
+        const std::int32_t answer = showStateBox(getState());
+        if (m_systemRequested)
+            return endCommand(nullptr);
+        if (getState() == STATE_STORAGE_FULL)
+            return failureCommand(answer);
+        auto* replace = new DlgCmdC();
+        replace->setOperation(new DAMImportDataDlgC(), DLG_OP_REPLACE);
+        return replace;
+    }
+    if (!isDone())
+        return nullptr;
+    if (!m_restored)
+    {
+        // Reported on the next tick.
+        setState(STATE_NOTHING);
+        return nullptr;
+    }
+    if (m_systemRequested)
+        return endCommand(nullptr);
+    DamTransferDoneDlgC box(m_text1, 0);
+    if (box.run() != 1)
+        return endApplication();
+    auto* replace = new DlgCmdC();
+    replace->setOperation(new DAMImportDataDlgC(), DLG_OP_REPLACE);
+    return replace;
+}

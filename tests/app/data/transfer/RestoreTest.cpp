@@ -1,0 +1,770 @@
+// The restore of a backup tree from the stick and the configuration-set
+// import, on real job files, formats, language files and the status pool:
+// each stage replaces the instrument's files only when copied whole, a
+// damaged or foreign job file stops the restore before anything is touched,
+// the language folder keeps a language, and a set applies one line a tick,
+// a line it may not apply changing nothing.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "DataManagerFixture.h"
+#include "app/data/files/FileManagerApplC.h"
+#include "app/data/files/FileManagerC.h"
+#include "app/data/files/FileManagerMainDlgC.h"
+#include "app/framework/FileManagerIC.h"
+#include "app/data/files/FileManagerResultT.h"
+#include "app/data/manager/DamTransferDoneDlgC.h"
+#include "app/data/manager/FileListC.h"
+#include "app/data/search/DataManagerDialogsC.h"
+#include "app/data/transfer/ConfigSetInputC.h"
+#include "app/data/transfer/DAMImpBackupStsDlgC.h"
+#include "app/data/transfer/DAMImpCfgStsDlgC.h"
+#include "app/data/transfer/DAMImportDataDlgC.h"
+#include "app/data/transfer/DamSaveJobDlgC.h"
+#include "app/exchange/configset/ConfigSetFile.h"
+#include "app/framework/TimerEvtC.h"
+#include "app/services/FieldstoDeleteDBDlgC.h"
+#include "app/storage/FSStorageC.h"
+#include "app/storage/ISDatabaseC.h"
+#include "platform/InstrumentRoot.h"
+#include "devices/GSI/GsiCodecC.h"
+#include "devices/SPLMgr/TPLMgrC.h"
+#include "devices/interface/CDunvInterface.h"
+#include "devices/interface/TSKeyEventC.h"
+#include "devices/interface/TSMirtMsgEventC.h"
+
+namespace dam
+{
+// Its own namespace: the other transfer tests share the unity batch.
+namespace restoretest
+{
+namespace
+{
+namespace fs = std::filesystem;
+
+constexpr int BOX_FAILED = 14930;
+constexpr int BOX_UNREADABLE = 6410;
+constexpr int BOX_DONE = 14935;
+
+using FilesT = std::map<std::string, std::string>;
+
+// The device services' language setting, remembered.
+class LanguageUtilityD : public doubles::SystemUtilityD
+{
+public:
+    using doubles::SystemUtilityD::SystemUtilityD;
+    std::string language;
+    short getSystemLanguage(char* buffer) override
+    {
+        std::strcpy(buffer, language.c_str());
+        return 0;
+    }
+};
+
+// The restore with a look at each pass and a firmware that refuses the
+// language files whose name holds "OLD".
+class RestoreD : public DAMImpBackupStsDlgC
+{
+public:
+    using DAMImpBackupStsDlgC::DAMImpBackupStsDlgC;
+    std::function<void(RestoreD&)> afterPass;
+    int passes = 0;
+
+protected:
+    void onBatchShown() override
+    {
+        ++passes;
+        if (afterPass)
+            afterPass(*this);
+    }
+    bool fitsFirmware(const std::u16string& path) const override
+    {
+        return path.find(u"OLD") == std::u16string::npos;
+    }
+};
+
+class RestoreTest : public DataManagerFixture
+{
+protected:
+    void SetUp() override
+    {
+        DataManagerFixture::SetUp();
+        ASSERT_TRUE(TPLMgrC::getInstance()->init());
+        m_realPool = TPLMgrIC::instance();
+        TPLMgrIC::install(TPLMgrC::getInstance());
+        m_realCodec = GsiCodecIC::instance();
+        GsiCodecIC::install(GsiCodecC::getInstance());
+        DataManagerDialogsIC::install(nullptr);
+        DataManagerDialogsC::installIfEmpty();
+        for (const char* folder : {"Hard Disk/Backup/DB", "Internal Memory/Formats", "Internal Memory/System"})
+            fs::create_directories(m_root.host(folder));
+    }
+    void TearDown() override
+    {
+        m_quill.reset();
+        QuillIC::install(nullptr);
+        FileListC::release(FileListC::OWNER_DATA_MANAGER);
+        DataManagerDialogsC::destroyInstance();
+        FileManagerC::destroyInstance();
+        GsiCodecIC::install(m_realCodec);
+        TPLMgrIC::install(m_realPool);
+        DataManagerFixture::TearDown();
+    }
+
+    std::string host(const std::string& path) const { return m_root.host(path); }
+    static std::string read(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    static void write(const std::string& path, const std::string& bytes)
+    {
+        fs::create_directories(fs::path(path).parent_path());
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    // The files of a folder (not its subfolders), name to bytes.
+    FilesT files(const std::string& folder) const
+    {
+        FilesT out;
+        if (fs::is_directory(host(folder)))
+            for (const auto& entry : fs::directory_iterator(host(folder)))
+                if (entry.is_regular_file())
+                    out[entry.path().filename().string()] = read(entry.path().string());
+        return out;
+    }
+    void writeAll(const std::string& folder, const FilesT& contents)
+    {
+        for (const auto& [name, bytes] : contents)
+            write(host(folder + "/" + name), bytes);
+    }
+    // The language folder of the device services, as a host path.
+    static std::string languageFolder()
+    {
+        std::string folder;
+        const char16_t* path = devGetLanguagePath();
+        EXPECT_EQ(plat::mapPath(path != nullptr ? path : u"\\Internal Memory\\System", folder), plat::Rc::Ok);
+        return folder;
+    }
+    // Its language files, name to bytes.
+    static FilesT languages()
+    {
+        FilesT out;
+        if (fs::is_directory(languageFolder()))
+            for (const auto& entry : fs::directory_iterator(languageFolder()))
+                if (entry.is_regular_file() && entry.path().extension() == ".lay")
+                    out[entry.path().filename().string()] = read(entry.path().string());
+        return out;
+    }
+    // The language folder holds these language files only (its other files stay).
+    static void setLanguages(const FilesT& contents)
+    {
+        for (const auto& [name, bytes] : languages())
+            fs::remove(fs::path(languageFolder()) / name);
+        for (const auto& [name, bytes] : contents)
+            write((fs::path(languageFolder()) / name).string(), bytes);
+    }
+    // The instrument's job files copied into the backup's "\DB" as they are.
+    void backUpJobs()
+    {
+        fs::remove_all(host("Hard Disk/Backup/DB"));
+        writeAll("Hard Disk/Backup/DB", files("Internal Memory/DB"));
+    }
+    static bool jobExists(const char* name)
+    {
+        FSRecordRefT ref;
+        return findJobRecord(name, ref);
+    }
+    static std::string configSet(const std::vector<std::string>& lines)
+    {
+        std::string text = "@t:CONFIG\r\n@i:TPS\r\n@d:01.02.2026\r\n//" + std::string(45, '-') + "\r\n";
+        for (const std::string& line : lines)
+            text += line + "\r\n";
+        return text;
+    }
+    // The configuration set's file name in the backup.
+    static std::string setFile()
+    {
+        const std::u16string name = DamSaveJobDlgC::configurationSetName() + u".CFG";
+        return std::string(name.begin(), name.end());
+    }
+    static std::string setLine(unsigned short id, short value)
+    {
+        return "0:SET/" + std::to_string(id) + "/" + std::to_string(value);
+    }
+    // The data manager with the dialog put in place of its first one.
+    void open(DialogAdgC* dialog)
+    {
+        if (manager() == nullptr)
+            startManager();
+        auto* replace = new DlgCmdC();
+        replace->setOperation(dialog, DLG_OP_REPLACE);
+        run(replace);
+    }
+    // One tick of the dialog's timer with the answers given; the boxes shown.
+    std::vector<int> tick(ImportStatusDlgC& dialog, std::vector<std::int32_t> answers = {})
+    {
+        for (std::int32_t key : answers)
+            pushKey(key);
+        for (int i = 0; i < 3; ++i)
+            pushKey(KEY_ESC);
+        const std::size_t before = m_factory.shown.size();
+        deliver(new TimerEvtC(dialog.getTimer().getId()));
+        drainPending();
+        std::vector<int> boxes;
+        for (std::size_t i = before; i < m_factory.shown.size(); ++i)
+            if (m_factory.shown[i] != 2600 && m_factory.shown[i] != 7200 && m_factory.shown[i] != 14510 &&
+                m_factory.shown[i] != 14000 && m_factory.shown[i] != 14050 && m_factory.shown[i] != 7700)
+                boxes.push_back(m_factory.shown[i]);
+        return boxes;
+    }
+    std::string fieldOf(int box) const
+    {
+        for (std::size_t i = m_factory.shown.size(); i-- > 0;)
+            if (m_factory.shown[i] == box)
+                return m_factory.fields[i];
+        return "(not shown)";
+    }
+    template <class DialogT>
+    DialogT* topAs() const
+    {
+        return dynamic_cast<DialogT*>(top());
+    }
+    void pick(const std::string& name, const std::string& folder = "Jobs")
+    {
+        FileListC* list = FileListC::instance(FileListC::OWNER_DATA_MANAGER);
+        list->setPath((u"\\Hard Disk\\" + std::u16string(folder.begin(), folder.end())).c_str());
+        list->setLabel(std::u16string(name.begin(), name.end()).c_str());
+        list->setTargetCode(1);
+    }
+    static void postMessage(int code)
+    {
+        TSMirtMsgEventC message(static_cast<EVENT_TYPE>(code));
+        CDunvInterface::GetInstance()->SendEvent(message);
+    }
+    static void postKey(unsigned short deviceKey)
+    {
+        TSKeyEventC key(deviceKey);
+        CDunvInterface::GetInstance()->SendEvent(key);
+    }
+    static void dropMessages()
+    {
+        for (int message = 0; devGetMirtMsg(message) == 0;)
+            ;
+    }
+    void closeManager()
+    {
+        m_quill.reset();
+        QuillIC::install(nullptr);
+        dropMessages();
+    }
+    // Two jobs with records: the instrument as the backup saw it.
+    void seedJobs()
+    {
+        makeJob("ALPHA");
+        station("S1", "ALPHA");
+        measurement("P1", "ALPHA");
+        makeJob("BETA");
+        measurement("P2", "BETA");
+    }
+
+    TPLMgrIC* m_realPool = nullptr;
+    GsiCodecIC* m_realCodec = nullptr;
+};
+
+// ---- the restore -------------------------------------------------------------------------
+
+TEST_F(RestoreTest, ABackupComesBackWholeAndTheEngineLeavesItsFilesAsCopied)
+{
+    seedJobs();
+    backUpJobs();
+    const FilesT jobs = files("Hard Disk/Backup/DB");
+    ASSERT_GE(jobs.size(), 3u) << "SITE, ALPHA and BETA";
+    writeAll("Hard Disk/Backup", {{"A.FRT", "format A"}, {"B.FRT", "format B"}});
+    writeAll("Hard Disk/Backup", {{"Korvex_English.lay", "english"}, {"Korvex_Deutsch.lay", "deutsch"}});
+    const unsigned short ids[] = {41, 120, 204};
+    std::vector<std::string> lines;
+    std::vector<short> saved;
+    for (unsigned short id : ids)
+    {
+        saved.push_back(status(id));
+        lines.push_back(setLine(id, saved.back()));
+    }
+    write(host("Hard Disk/Backup/" + setFile()), configSet(lines));
+    const std::u16string conf = DAMImpBackupStsDlgC::deviceConfigName();
+    write(host("Hard Disk/Backup" + std::string(conf.begin(), conf.end()).replace(0, 1, "/")), "conf");
+    // Between the backup and the restore: a job gone, a new one, other
+    // formats and languages, three statuses changed.
+    const std::string beta = "BETA";
+    ASSERT_TRUE(FSStorageC::getInstance()->deleteJobs(&beta, FS_CONTENT_MEASUREMENT));
+    makeJob("GAMMA");
+    measurement("P9", "GAMMA");
+    writeAll("Internal Memory/Formats", {{"A.FRT", "changed"}, {"C.FRT", "new format"}});
+    setLanguages({{"Korvex_English.lay", "english changed"}, {"Extra.lay", "extra"}});
+    for (std::size_t i = 0; i < std::size(ids); ++i)
+        ASSERT_EQ(devSetStatus(ids[i], static_cast<short>(saved[i] == 0 ? 1 : 0)), 0) << ids[i];
+
+    auto* dialog = new RestoreD(false);
+    std::vector<float> progress;
+    dialog->afterPass = [&progress](RestoreD& d) { progress.push_back(d.getProgress()); };
+    open(dialog);
+    EXPECT_EQ(dialog->getState(), 0);
+    EXPECT_TRUE(dialog->isDone());
+    EXPECT_TRUE(dialog->isRestored());
+    EXPECT_TRUE(dialog->isRestartNeeded());
+    // The job files are the backup's, byte for byte, also after the engine
+    // opened them again (its open writes nothing into them).
+    EXPECT_FALSE(FSStorageC::getInstance()->isOpenFailed());
+    EXPECT_EQ(files("Internal Memory/DB"), jobs);
+    EXPECT_TRUE(jobExists("BETA"));
+    EXPECT_FALSE(jobExists("GAMMA"));
+    EXPECT_TRUE(jobExists("ALPHA"));
+    EXPECT_EQ(files("Internal Memory/DB"), jobs);
+    EXPECT_EQ(files("Internal Memory/Formats"), (FilesT{{"A.FRT", "format A"}, {"B.FRT", "format B"}}));
+    EXPECT_EQ(languages(), (FilesT{{"Korvex_English.lay", "english"}, {"Korvex_Deutsch.lay", "deutsch"}}));
+    for (std::size_t i = 0; i < std::size(ids); ++i)
+        EXPECT_EQ(status(ids[i]), saved[i]) << ids[i];
+    EXPECT_FALSE(fs::exists(host("Internal Memory/Restore.tmp")));
+    // The progress grows and ends the stages where they end.
+    ASSERT_FALSE(progress.empty());
+    for (std::size_t i = 1; i < progress.size(); ++i)
+        EXPECT_GE(progress[i], progress[i - 1]) << i;
+    EXPECT_FLOAT_EQ(dialog->getProgress(), 1.0f);
+    EXPECT_NE(std::find(progress.begin(), progress.end(), 0.2f), progress.end());
+    EXPECT_NE(std::find(progress.begin(), progress.end(), 0.4f), progress.end());
+    // The done box names the backup; its first button opens the import page.
+    EXPECT_EQ(tick(*dialog, {KEY_SOFT1}), std::vector<int>{BOX_DONE});
+    EXPECT_NE(topAs<DAMImportDataDlgC>(), nullptr);
+}
+
+TEST_F(RestoreTest, AJobFileThatFailsItsCheckLeavesTheInstrumentAsItWas)
+{
+    seedJobs();
+    writeAll("Internal Memory/Formats", {{"A.FRT", "instrument format"}});
+    const FilesT before = files("Internal Memory/DB");
+    backUpJobs();
+    const FilesT good = files("Hard Disk/Backup/DB");
+    std::string damaged = good.begin()->second;
+    // Every page after the first quarter overwritten.
+    damaged.replace(damaged.size() / 4, std::string::npos, damaged.size() - damaged.size() / 4, '\x5a');
+    std::string headerOnly = good.begin()->second.substr(0, 100);
+    std::string foreign;
+    {
+        // An SQLite file of another program: no table of the engine's.
+        const std::string path = host("foreign.db");
+        const std::string command = "/usr/bin/python3 -c \"import sqlite3; c = sqlite3.connect('" + path +
+                                    "'); c.execute('CREATE TABLE t (a)'); c.commit()\"";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        foreign = read(path);
+    }
+    struct CaseT
+    {
+        const char* what;
+        std::string bytes;
+    } const cases[] = {
+        {"damaged pages", damaged},
+        {"cut short", headerOnly},
+        {"another program's", foreign},
+        {"not SQLite", "GSI16 text, not a database"},
+    };
+    writeAll("Hard Disk/Backup", {{"B.FRT", "backup format"}});
+    for (const CaseT& c : cases)
+    {
+        backUpJobs();
+        write(host("Hard Disk/Backup/DB/job-zulu-01.db"), c.bytes);
+        auto* dialog = new RestoreD(false);
+        open(dialog);
+        EXPECT_EQ(dialog->getState(), ImportStatusDlgC::STATE_UNREADABLE) << c.what;
+        EXPECT_EQ(files("Internal Memory/DB"), before) << c.what;
+        EXPECT_EQ(files("Internal Memory/Formats"), (FilesT{{"A.FRT", "instrument format"}})) << c.what;
+        EXPECT_FALSE(fs::exists(host("Internal Memory/Restore.tmp"))) << c.what;
+        EXPECT_EQ(tick(*dialog), std::vector<int>{BOX_UNREADABLE}) << c.what;
+        EXPECT_FALSE(FSStorageC::getInstance()->isOpenFailed()) << c.what;
+        EXPECT_TRUE(jobExists("ALPHA")) << c.what;
+        closeManager();
+    }
+    EXPECT_EQ(files("Internal Memory/DB"), before);
+}
+
+TEST_F(RestoreTest, WithoutADbFolderTheJobsStayAndAnEmptyOneLeavesNone)
+{
+    seedJobs();
+    const FilesT before = files("Internal Memory/DB");
+    writeAll("Hard Disk/Backup", {{"B.FRT", "backup format"}});
+    fs::remove_all(host("Hard Disk/Backup/DB"));
+    auto* without = new RestoreD(false);
+    open(without);
+    EXPECT_EQ(without->getState(), 0);
+    EXPECT_EQ(files("Internal Memory/DB"), before);
+    EXPECT_EQ(files("Internal Memory/Formats"), (FilesT{{"B.FRT", "backup format"}}));
+    tick(*without);
+    closeManager();
+    // A link named DB is no folder of the backup: passed over as well.
+    fs::create_directories(host("elsewhere"));
+    fs::create_directory_symlink(host("elsewhere"), host("Hard Disk/Backup/DB"));
+    auto* linked = new RestoreD(false);
+    open(linked);
+    EXPECT_EQ(files("Internal Memory/DB"), before);
+    tick(*linked);
+    closeManager();
+    fs::remove(host("Hard Disk/Backup/DB"));
+    // An empty "\DB": the instrument has no job afterwards.
+    fs::create_directories(host("Hard Disk/Backup/DB"));
+    auto* empty = new RestoreD(false);
+    open(empty);
+    EXPECT_EQ(empty->getState(), 0);
+    EXPECT_TRUE(files("Internal Memory/DB").empty());
+    tick(*empty);
+    EXPECT_FALSE(jobExists("ALPHA"));
+}
+
+TEST_F(RestoreTest, AStageCutShortKeepsTheInstrumentsFilesOfThatStage)
+{
+    seedJobs();
+    const FilesT formats{{"A.FRT", "instrument A"}, {"Z.FRT", "instrument Z"}};
+    writeAll("Internal Memory/Formats", formats);
+    writeAll("Hard Disk/Backup", {{"A.FRT", "backup A"}, {"B.FRT", "backup B"}, {"C.FRT", "backup C"}});
+    backUpJobs();
+    struct CaseT
+    {
+        const char* what;
+        unsigned short deviceKey; // 14: the first softkey
+        int message;              // 18: the stick went
+        bool stickGone;           // its folder gone before the next copy
+        std::int32_t state;
+    } const cases[] = {
+        {"abort", 14, 0, false, ImportStatusDlgC::STATE_ABORTED},
+        {"stick removed", 0, 18, false, ImportStatusDlgC::STATE_STICK_GONE},
+        {"stick gone during a copy", 0, 0, true, ImportStatusDlgC::STATE_STICK_GONE},
+    };
+    for (const CaseT& c : cases)
+    {
+        auto* dialog = new RestoreD(false);
+        // After the first format file was staged.
+        const std::string stick = host("Hard Disk");
+        const std::string aside = host("stick-aside");
+        dialog->afterPass = [&c, &stick, &aside](RestoreD& d) {
+            if (!d.isStepPending(DAMImpBackupStsDlgC::STEP_CONFIG_SET) &&
+                d.isStepPending(DAMImpBackupStsDlgC::STEP_FORMATS) && d.getProgress() > 0.6f && d.getState() == 0)
+            {
+                if (c.deviceKey != 0)
+                    postKey(c.deviceKey);
+                if (c.message != 0)
+                    postMessage(c.message);
+                if (c.stickGone && fs::exists(stick))
+                    fs::rename(stick, aside);
+            }
+        };
+        open(dialog);
+        EXPECT_EQ(dialog->getState(), c.state) << c.what;
+        EXPECT_EQ(files("Internal Memory/Formats"), formats) << c.what;
+        EXPECT_FALSE(fs::exists(host("Internal Memory/Restore.tmp"))) << c.what;
+        tick(*dialog);
+        closeManager();
+        if (fs::exists(aside))
+            fs::rename(aside, stick);
+    }
+}
+
+TEST_F(RestoreTest, TheLanguageFolderAlwaysKeepsALanguage)
+{
+    const std::string current = "Korvex_English.lay";
+    doubles::CallLogC log;
+    LanguageUtilityD utility(log);
+    utility.language = current;
+    SystemUtilityIC* previous = SystemUtilityIC::instance();
+    SystemUtilityIC::install(&utility);
+    struct CaseT
+    {
+        const char* what;
+        FilesT backup;
+        FilesT after;
+    } const cases[] = {
+        {"only one of another version", {{"OLD_English.lay", "old"}}, {{current, "mine"}, {"Other.lay", "other"}}},
+        {"another language fits", {{"Korvex_Francais.lay", "fr"}, {"OLD_x.lay", "x"}},
+         {{current, "mine"}, {"Korvex_Francais.lay", "fr"}}},
+        {"the configured one fits", {{current, "backup"}}, {{current, "backup"}}},
+    };
+    for (const CaseT& c : cases)
+    {
+        setLanguages({{current, "mine"}, {"Other.lay", "other"}});
+        fs::remove_all(host("Hard Disk/Backup"));
+        writeAll("Hard Disk/Backup", c.backup);
+        auto* dialog = new RestoreD(false);
+        open(dialog);
+        EXPECT_EQ(dialog->getState(), 0) << c.what;
+        EXPECT_EQ(languages(), c.after) << c.what;
+        tick(*dialog);
+        closeManager();
+    }
+    SystemUtilityIC::install(previous);
+}
+
+TEST_F(RestoreTest, TheSystemRequestedRestoreEndsTheDataManagerWithoutTheDoneBox)
+{
+    seedJobs();
+    backUpJobs();
+    writeAll("Hard Disk/Backup", {{"A.FRT", "format A"}});
+    startManager(DamApplC::PAGE_BACKUP_RESTORE);
+    auto* dialog = topAs<DAMImpBackupStsDlgC>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isSystemRequested());
+    EXPECT_TRUE(dialog->isDone());
+    EXPECT_EQ(tick(*dialog), std::vector<int>{});
+    EXPECT_EQ(manager(), nullptr) << "the data manager ended";
+    EXPECT_EQ(files("Internal Memory/Formats"), (FilesT{{"A.FRT", "format A"}}));
+    closeManager();
+    // Without a backup: the box of nothing restored, then the end as well.
+    fs::remove_all(host("Hard Disk/Backup"));
+    startManager(DamApplC::PAGE_BACKUP_RESTORE);
+    auto* nothing = topAs<DAMImpBackupStsDlgC>();
+    ASSERT_NE(nothing, nullptr);
+    EXPECT_EQ(tick(*nothing), std::vector<int>{});
+    EXPECT_EQ(nothing->getState(), ImportStatusDlgC::STATE_NOTHING);
+    EXPECT_EQ(tick(*nothing), std::vector<int>{BOX_FAILED});
+    EXPECT_EQ(manager(), nullptr);
+}
+
+TEST_F(RestoreTest, TheBackupFolderChosenInTheFileManagerStartsTheRestore)
+{
+    seedJobs();
+    backUpJobs();
+    writeAll("Hard Disk/Backup", {{"A.FRT", "format A"}});
+    // The file manager in mode 6 on the stick's root, "Backup" chosen.
+    startSurvey();
+    FileListC::instance(FileListC::OWNER_DATA_MANAGER)->setPath(u"");
+    FileManagerC::installIfEmpty();
+    ApplicationC* fileManager = FileManagerIC::instance()->createFileManagerAppl(fmg::MODE_BACKUP);
+    ASSERT_NE(fileManager, nullptr);
+    ASSERT_EQ(m_quill->startApplication(fileManager), 0);
+    auto* chooser = topAs<FileManagerMainDlgC>();
+    ASSERT_NE(chooser, nullptr);
+    CommandC* chosen = chooser->onSoftkey(FileManagerMainDlgC::SK_SELECT);
+    ASSERT_NE(chosen, nullptr);
+    if (ApplCmdC* appl = toApplCmd(chosen))
+        appl->setExecutor(m_quill.get());
+    chosen->execute();
+    delete chosen;
+    ASSERT_EQ(FileListC::existing()->getTransferPage(), fmg::RESULT_BACKUP);
+    // The data manager it hands back to opens the restore on that result.
+    auto* restart = new DamApplC(DamApplC::PAGE_TRANSFER);
+    ASSERT_TRUE(restart->prepareStart());
+    ASSERT_EQ(m_quill->startApplication(restart), 0);
+    auto* dialog = topAs<DAMImpBackupStsDlgC>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->isSystemRequested());
+    EXPECT_EQ(dialog->getState(), 0);
+    EXPECT_EQ(files("Internal Memory/Formats"), (FilesT{{"A.FRT", "format A"}}));
+    EXPECT_EQ(tick(*dialog), std::vector<int>{BOX_DONE});
+}
+
+TEST_F(RestoreTest, JobFilesLeftOutAtTheReopenAreReported)
+{
+    // More job files than job ids: the open leaves some out.
+    seedJobs();
+    backUpJobs();
+    // Copies of one job under names of their own (sqlite3 of the system).
+    const std::string one = host("Hard Disk/Backup/DB/") + files("Hard Disk/Backup/DB").begin()->first;
+    const std::string command =
+        "/usr/bin/python3 -c \"import shutil, sqlite3, sys\n"
+        "for i in range(" + std::to_string(FSRecordRefT::MAX_JOB_ID + 2) + "):\n"
+        "    d = sys.argv[2] + '/job-many%d-01.db' % i\n"
+        "    shutil.copyfile(sys.argv[1], d)\n"
+        "    c = sqlite3.connect(d)\n"
+        "    c.execute(\\\"UPDATE fs_info SET fs_value = ? WHERE fs_key = 'fsjobname'\\\", ('MANY%d' % i,))\n"
+        "    c.commit()\n"
+        "    c.close()\n\" '" + one + "' '" + host("Hard Disk/Backup/DB") + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    auto* dialog = new RestoreD(false);
+    writeAll("Hard Disk/Backup", {{setFile(), configSet({setLine(41, status(41))})}});
+    const std::size_t before = m_factory.shown.size();
+    pushKey(KEY_ESC);
+    open(dialog);
+    drainPending();
+    EXPECT_EQ(dialog->getState(), 0);
+    EXPECT_NE(std::find(m_factory.shown.begin() + static_cast<long>(before), m_factory.shown.end(), 6605),
+              m_factory.shown.end());
+    EXPECT_TRUE(FSStorageC::getInstance()->getDatabase().hasJobsLeftOut());
+    tick(*dialog);
+}
+
+// ---- the configuration set ---------------------------------------------------------------
+
+TEST_F(RestoreTest, ASetIsAppliedOneLineATick)
+{
+    const unsigned short ids[] = {41, 120, 204};
+    std::vector<std::string> lines;
+    std::vector<short> target;
+    for (unsigned short id : ids)
+    {
+        target.push_back(static_cast<short>(status(id) == 0 ? 1 : 0));
+        lines.push_back(setLine(id, target.back()));
+    }
+    write(host("Hard Disk/Config/TPS 1.CFG"), configSet(lines));
+    pick("TPS 1.CFG", "Config");
+    auto* dialog = new DAMImpCfgStsDlgC();
+    open(dialog);
+    EXPECT_EQ(dialog->getState(), 0);
+    EXPECT_EQ(str(dialog->getText2()), "TPS 1.CFG");
+    // The first line in the first activation, one more on each tick.
+    EXPECT_EQ(status(ids[0]), target[0]);
+    EXPECT_NE(status(ids[1]), target[1]);
+    EXPECT_EQ(tick(*dialog), std::vector<int>{});
+    EXPECT_EQ(status(ids[1]), target[1]);
+    EXPECT_NE(status(ids[2]), target[2]);
+    EXPECT_EQ(tick(*dialog), std::vector<int>{});
+    EXPECT_EQ(status(ids[2]), target[2]);
+    EXPECT_EQ(tick(*dialog), std::vector<int>{});
+    EXPECT_TRUE(dialog->isDone());
+    EXPECT_FLOAT_EQ(dialog->getProgress(), 1.0f);
+    EXPECT_EQ(tick(*dialog), std::vector<int>{BOX_DONE});
+    EXPECT_EQ(fieldOf(BOX_DONE).find("TPS 1.CFG") != std::string::npos, true) << fieldOf(BOX_DONE);
+}
+
+TEST_F(RestoreTest, ASetThatCannotBeAppliedStopsAndChangesNothingOfItsLine)
+{
+    unsigned short maximum = 0;
+    bool readable = false;
+    bool writable = false;
+    bool fixed = false;
+    ASSERT_EQ(devGetStatusInfo(42, maximum, readable, writable, fixed), 0);
+    const short refused = static_cast<short>(maximum + 1);
+    const short before41 = status(41);
+    const short before42 = status(42);
+    const short other41 = static_cast<short>(before41 == 0 ? 1 : 0);
+    const short other42 = static_cast<short>(before42 == 0 ? 1 : 0);
+    struct CaseT
+    {
+        const char* what;
+        std::string bytes;
+        std::int32_t state;
+        short after41;
+        short after42 = -1;
+    } const cases[] = {
+        {"no separator in the first 1,024 bytes", "@t:CONFIG\r\n" + std::string(1100, 'x') + "\r\n//\r\n", 5,
+         before41},
+        {"no line feed after the separator", "@t:CONFIG\r\n//---", 5, before41},
+        {"another file type", "@t:GSI\r\n//---\r\n" + setLine(41, other41) + "\r\n", 5, before41},
+        {"a status outside the set", configSet({setLine(41, other41) + ";" + setLine(108, 1)}), 11, before41},
+        // Items to the right go first: 41 was set when 42 refused.
+        {"a value the status refuses", configSet({setLine(42, refused) + ";" + setLine(41, other41)}), 11,
+         before41, before42},
+        {"refused after a line applied", configSet({setLine(42, other42), setLine(41, other41) + ";0:SET/x/1"}), 11,
+         before41, other42},
+        {"a line of no set", configSet({"garbage"}), 11, before41},
+    };
+    for (const CaseT& c : cases)
+    {
+        ASSERT_EQ(devSetStatus(41, before41), 0);
+        ASSERT_EQ(devSetStatus(42, before42), 0);
+        write(host("Hard Disk/Config/x.CFG"), c.bytes);
+        pick("x.CFG", "Config");
+        auto* dialog = new DAMImpCfgStsDlgC();
+        open(dialog);
+        for (int i = 0; i < 4 && dialog->getState() == 0; ++i)
+            tick(*dialog);
+        EXPECT_EQ(dialog->getState(), c.state) << c.what;
+        EXPECT_EQ(status(41), c.after41) << c.what;
+        if (c.after42 != -1)
+            EXPECT_EQ(status(42), c.after42) << c.what;
+        closeManager();
+    }
+}
+
+TEST_F(RestoreTest, AnAbortEndsTheImportAtTheNextTickWithTheLinesApplied)
+{
+    const short target = static_cast<short>(status(41) == 0 ? 1 : 0);
+    const short untouched = status(120);
+    write(host("Hard Disk/Config/x.CFG"),
+          configSet({setLine(41, target), setLine(120, static_cast<short>(untouched == 0 ? 1 : 0))}));
+    pick("x.CFG", "Config");
+    auto* dialog = new DAMImpCfgStsDlgC();
+    open(dialog);
+    ASSERT_EQ(status(41), target);
+    deliverKey(KEY_ESC);
+    EXPECT_EQ(dialog->getState(), ImportStatusDlgC::STATE_ABORTED);
+    EXPECT_EQ(tick(*dialog), std::vector<int>{BOX_FAILED});
+    EXPECT_EQ(status(41), target);
+    EXPECT_EQ(status(120), untouched);
+    EXPECT_NE(dynamic_cast<FileManagerApplC*>(m_quill->getTopApplication()), nullptr);
+}
+
+TEST_F(RestoreTest, TheFileManagersConfigurationResultOpensTheImport)
+{
+    write(host("Hard Disk/Config/x.CFG"), configSet({setLine(41, status(41))}));
+    pick("x.CFG", "Config");
+    FileListC::existing()->setTransferPage(fmg::RESULT_CONFIG);
+    startSurvey();
+    auto* manager = new DamApplC(DamApplC::PAGE_TRANSFER);
+    ASSERT_TRUE(manager->prepareStart());
+    ASSERT_EQ(m_quill->startApplication(manager), 0);
+    auto* dialog = topAs<DAMImpCfgStsDlgC>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getState(), 0);
+}
+
+// ---- what the screens show ---------------------------------------------------------------
+
+TEST_F(RestoreTest, TheScreensOfTheRestoreAndTheConfigurationImport)
+{
+    seedJobs();
+    backUpJobs();
+    writeAll("Hard Disk/Backup", {{"A.FRT", "format A"}, {"B.FRT", "format B"}});
+    auto* dialog = new RestoreD(false);
+    bool shown = false;
+    dialog->afterPass = [this, &shown](RestoreD& d) {
+        if (!shown && !d.isStepPending(DAMImpBackupStsDlgC::STEP_CONFIG_SET) && d.getProgress() > 0.6f)
+        {
+            shown = true;
+            expectGoldenFrame("rst_14750_restore");
+        }
+    };
+    open(dialog);
+    EXPECT_TRUE(shown);
+    tick(*dialog);
+    closeManager();
+    write(host("Hard Disk/Config/TPS 1.CFG"), configSet({setLine(41, status(41)), setLine(42, status(42))}));
+    pick("TPS 1.CFG", "Config");
+    auto* config = new DAMImpCfgStsDlgC();
+    open(config);
+    expectGoldenFrame("rst_14750_config");
+    {
+        FieldstoDeleteDBDlgC box;
+        expectGoldenBoxFrame("rst_6605", box);
+    }
+}
+
+TEST(ConfigSetLineIds, ReadsTheIdsWithoutWriting)
+{
+    struct CaseT
+    {
+        const char* line;
+        bool ok;
+        std::vector<unsigned short> ids;
+    } const cases[] = {
+        {"0:SET/41/1", true, {41}},
+        {"0:SET/41/1;0:SET/161/-2", true, {41, 161}},
+        {"0:SET/35/1", true, {35}},
+        {"0:SET/108/1", false, {}},
+        {"0:SET/41/1;0:SET/999/1", false, {}},
+        {"0:SET/41/", false, {}},
+        {"", false, {}},
+    };
+    for (const CaseT& c : cases)
+    {
+        std::vector<unsigned short> ids;
+        EXPECT_EQ(configSetLineIds(c.line, ids), c.ok) << c.line;
+        if (c.ok)
+            EXPECT_EQ(ids, c.ids) << c.line;
+    }
+}
+
+} // namespace
+} // namespace restoretest
+} // namespace dam
