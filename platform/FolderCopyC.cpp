@@ -56,13 +56,17 @@ std::u16string entryPath(const std::u16string& folder, std::u16string_view name)
     return path;
 }
 
-// Copies what is left of in onto out; sendfile where the files allow it.
-Rc copyRemainingContent(int in, int out)
+// Copies the size bytes of in (a regular file, as its fstat gave it) onto
+// out; sendfile where the files allow it. A file shorter by now ends the
+// copy early.
+Rc copyRemainingContent(int in, int out, uint64_t size)
 {
     bool plain = false;
-    for (;;) {
-        const ssize_t n = ::sendfile(out, in, nullptr, 1 << 20);
+    uint64_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::sendfile(out, in, nullptr, static_cast<size_t>(std::min<uint64_t>(size - done, 1 << 30)));
         if (n > 0) {
+            done += static_cast<uint64_t>(n);
             continue;
         }
         if (n == 0) {
@@ -77,8 +81,11 @@ Rc copyRemainingContent(int in, int out)
         }
         return rcFromErrno(errno);
     }
+    if (!plain) {
+        return Rc::Ok;
+    }
     char buffer[16 * 1024];
-    while (plain) {
+    for (;;) {
         const ssize_t n = ::read(in, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) {
             continue;
@@ -89,8 +96,8 @@ Rc copyRemainingContent(int in, int out)
         if (n == 0) {
             break;
         }
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = ::write(out, buffer + done, static_cast<size_t>(n - done));
+        for (ssize_t written = 0; written < n;) {
+            const ssize_t w = ::write(out, buffer + written, static_cast<size_t>(n - written));
             if (w < 0 && errno == EINTR) {
                 continue;
             }
@@ -100,7 +107,7 @@ Rc copyRemainingContent(int in, int out)
             if (w == 0) {
                 return Rc::DiskFull;
             }
-            done += w;
+            written += w;
         }
     }
     return Rc::Ok;
@@ -175,6 +182,7 @@ void FolderCopyC::open(std::u16string_view fromFolder, std::u16string_view toFol
     }
     ::closedir(d);
     m_toStick = isStickHostPath(m_toHost);
+    m_stickSize = m_toStick ? readStickSize() : StickSizeT();
 }
 
 bool FolderCopyC::isOpen() const
@@ -282,7 +290,7 @@ Rc FolderCopyC::copyOpened(const std::string& from, const std::string& to, bool 
     if (rc == Rc::Ok && m_toStick) {
         const uint64_t size = static_cast<uint64_t>(src.st_size);
         const uint64_t replaced = exists && S_ISREG(dst.st_mode) ? static_cast<uint64_t>(dst.st_size) : 0;
-        if (size > replaced && stickRoomFor(size - replaced) != Rc::Ok) {
+        if (size > replaced && stickRoomFor(m_stickSize, size - replaced) != Rc::Ok) {
             rc = Rc::DiskFull;
         }
     }
@@ -300,7 +308,7 @@ Rc FolderCopyC::copyOpened(const std::string& from, const std::string& to, bool 
         fallBack = errno == ENOENT;
         return fallBack ? Rc::Ok : rcFromErrno(errno);
     }
-    rc = copyRemainingContent(in, out);
+    rc = copyRemainingContent(in, out, static_cast<uint64_t>(src.st_size));
     if (rc == Rc::Ok) {
         const struct timespec times[2] = {src.st_atim, src.st_mtim};
         if (::fchmod(out, src.st_mode & 07777) != 0 || ::futimens(out, times) != 0) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/InstrumentRoot.h"
+#include "platform/StickSize.h"
 
 #include <string>
 #include <string_view>
@@ -13,7 +14,8 @@
 //
 // Each copy gives what copyFile gives for the two full paths: the same
 // refusals, the whole-or-nothing target, the read-only state and last-write
-// time, the stick's room. Anything out of the plain case (a folder that did
+// time, the stick's room (its size read once at open: a stick does not
+// change its size during a run). Anything out of the plain case (a folder that did
 // not open, a name that is not a plain name, a source that is not found
 // under its exact name or is a link, a target that is a link, a folder gone
 // meanwhile) goes through copyFile with the full paths.
@@ -56,6 +58,7 @@ private:
     int m_fromFd = -1;
     int m_toFd = -1;
     bool m_toStick = false;
+    StickSizeT m_stickSize;
     std::vector<std::string> m_targets;
 };
 

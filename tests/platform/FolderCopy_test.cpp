@@ -21,7 +21,8 @@ namespace
 
 class FolderCopyTest : public ::testing::Test
 {
-protected:
+public:
+    // Public: the table's laying functions reach them through the fixture.
     void SetUp() override { ASSERT_TRUE(m_root.valid()); }
 
     void put(const std::string& relative, const std::string& content)
