@@ -212,6 +212,64 @@ double bareAcknowledgedLoop(const std::vector<std::string>& lines)
     return us;
 }
 
+// The bare loop over a cable like the simulator's (a null-modem link: two
+// pseudo-terminals and the relay between them), without the channel and the
+// event wait: what the cable alone costs beside the plain pty. Shown apart
+// ("link_ms"), not part of the ratio; microseconds, negative when the link
+// does not open.
+double linkAcknowledgedLoop(const std::vector<std::string>& lines)
+{
+    plat::NullModemLinkC link;
+    if (link.open() != plat::Rc::Ok)
+        return -1.0;
+    const int instrument = ::open(link.instrumentPath().c_str(), O_RDWR | O_NOCTTY);
+    const int client = ::open(link.clientPath().c_str(), O_RDWR | O_NOCTTY);
+    if (instrument < 0 || client < 0)
+    {
+        if (instrument >= 0)
+            ::close(instrument);
+        if (client >= 0)
+            ::close(client);
+        return -1.0;
+    }
+    for (int fd : {instrument, client})
+    {
+        termios raw{};
+        ::tcgetattr(fd, &raw);
+        ::cfmakeraw(&raw);
+        ::tcsetattr(fd, TCSANOW, &raw);
+    }
+    double us = -1.0;
+    {
+        AnsweringPeerB peer(client);
+        const auto start = simbench::ClockT::now();
+        char buf[64];
+        bool ok = true;
+        for (const std::string& l : lines)
+        {
+            const std::string text = l + "\r\n";
+            benchsupport::writeAll(instrument, text.data(), text.size());
+            bool answered = false;
+            while (ok && !answered)
+            {
+                pollfd p{instrument, POLLIN, 0};
+                ok = ::poll(&p, 1, SERIAL_WAIT_MS) > 0;
+                const ssize_t n = ok ? ::read(instrument, buf, sizeof buf) : 0;
+                for (ssize_t i = 0; i < n; ++i)
+                    answered = answered || buf[i] == '?';
+            }
+            if (!ok)
+                break;
+        }
+        if (ok)
+            us = simbench::microsSince(start);
+        peer.lines();
+    }
+    ::close(instrument);
+    ::close(client);
+    return us;
+}
+
 void BM_SerialSendOfAJobBesideABareAcknowledgedLoop(benchmark::State& state)
 {
     const int count = serialMeasurements();
@@ -271,6 +329,9 @@ void BM_SerialSendOfAJobBesideABareAcknowledgedLoop(benchmark::State& state)
             state.SkipWithError("the bare loop's pty did not open");
             break;
         }
+        const double linkUs = linkAcknowledgedLoop(received);
+        if (linkUs > 0.0)
+            state.counters["link_ms"] = linkUs / 1000.0;
         state.counters["lines"] = static_cast<double>(received.size());
         state.counters["send_ms"] = sendUs / 1000.0;
         state.counters["bare_ms"] = bareUs / 1000.0;

@@ -101,7 +101,11 @@ uint64_t stickUsedBytes()
 
 Rc stickRoomFor(uint64_t bytes)
 {
-    const StickSizeT size = readStickSize();
+    return stickRoomFor(readStickSize(), bytes);
+}
+
+Rc stickRoomFor(const StickSizeT& size, uint64_t bytes)
+{
     if (!size.hasCapacity) {
         return Rc::Ok;
     }

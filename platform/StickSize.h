@@ -34,4 +34,6 @@ uint64_t hostTreeBytes(const std::string& hostPath);
 // would pass it (also for 0 bytes on a stick already full, so that a folder
 // cannot be made there); Ok otherwise.
 Rc stickRoomFor(uint64_t bytes);
+// The same for a size read before (one read for a run of many files).
+Rc stickRoomFor(const StickSizeT& size, uint64_t bytes);
 } // namespace plat

@@ -120,6 +120,7 @@ void DamExpFrtStsDlgC::listFormatFiles()
 
 void DamExpFrtStsDlgC::startExport()
 {
+    m_folders.open(frtFormatsFolder(), m_targetFolder);
     if (!m_allFiles)
     {
         // The save dialog asked about an existing file already.
@@ -162,7 +163,9 @@ void DamExpFrtStsDlgC::handleEntry()
     m_sourceName = m_files[m_index];
     m_targetName = makePlainFileName(m_sourceName);
     m_run.setItem(m_targetName);
-    if (devFileExist(m_targetFolder.c_str(), m_targetName.c_str()) == 0)
+    const bool exists = m_folders.isOpen() ? m_folders.targetExists(m_targetName)
+                                           : devFileExist(m_targetFolder.c_str(), m_targetName.c_str()) == 0;
+    if (exists)
     {
         if (m_answer != FRT_ANSWER_ALL)
         {
@@ -194,10 +197,8 @@ void DamExpFrtStsDlgC::handleEntry()
 
 void DamExpFrtStsDlgC::copyFormatFile()
 {
-    const std::u16string target = m_targetFolder + u"\\" + m_targetName;
-    const std::u16string source = frtFormatsFolder() + u"\\" + m_sourceName;
     // No delete first: the copy replaces the target whole or leaves it as it was.
-    const plat::Rc rc = m_sourceName.empty() ? plat::Rc::NotFound : plat::copyFile(source, target, false);
+    const plat::Rc rc = m_sourceName.empty() ? plat::Rc::NotFound : m_folders.copy(m_sourceName, m_targetName, false);
     if (rc == plat::Rc::Ok)
     {
         ++m_copied;

@@ -5,6 +5,7 @@
 
 #include "app/data/transfer/ExportStatusRunC.h"
 #include "app/framework/UserDialogAdgC.h"
+#include "platform/FolderCopyC.h"
 
 class DamApplC;
 
@@ -66,4 +67,6 @@ private:
     std::int32_t m_answer;
     int m_copied;
     ExportStatusRunC m_run;
+    // The formats folder and the target folder, opened once per run.
+    plat::FolderCopyC m_folders;
 };
