@@ -566,14 +566,15 @@ bool ISDatabaseC::readInfoRows(InfoRowsT& info)
     // Every key's first row, as getInfo reads it, in one statement.
     info = InfoRowsT();
     ISResultT result;
-    // The keys compared by SQL as getInfo compares them (a blob key is none).
-    int rc = m_connection.query("SELECT fs_key, fs_value FROM " + m_prefix +
-                                    "fs_info WHERE fs_key IN ('fsversion', 'fslastanalyze', 'fsjobname', "
-                                    "'fscontenttype');",
+    // The keys compared as getInfo's SQL compares them: text keys, byte for
+    // byte (a blob key is none). The table holds a handful of rows; a list of
+    // the keys in the statement would cost more to prepare, at every attach,
+    // than reading the others.
+    int rc = m_connection.query("SELECT fs_key, fs_value FROM " + m_prefix + "fs_info WHERE typeof(fs_key)='text';",
                                 nullptr, result);
     for (; rc == ISConnectionC::RC_ROW; rc = result.next())
     {
-        const std::string key = result.getText(0);
+        const std::string key(result.getText(0), static_cast<size_t>(result.getTextLength(0)));
         for (int k = INFO_VERSION; k <= INFO_CONTENT_TYPE; ++k)
         {
             if (!info.found[k] && key == INFO_KEYS[k])
