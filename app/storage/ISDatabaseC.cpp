@@ -589,20 +589,24 @@ bool ISDatabaseC::readInfoRows(InfoRowsT& info)
 
 bool ISDatabaseC::verifyJobSchema(std::string* name, int& contentType, bool nameGiven)
 {
-    SchemaFoundT found;
-    if (!schemaIsOurs(found))
-        return false;
     // A pragma without a schema name reaches only the main database: each
-    // job file gets its own.
+    // job file gets its own. First: the safety level cannot be changed
+    // inside the read transaction below (a file refused there is detached).
     m_connection.exec("PRAGMA " + m_prefix + "cache_size=" + std::to_string(JOB_CACHE_PAGES) + ";PRAGMA " + m_prefix +
                       "synchronous=1");
+    // The schema check and the info read in one read transaction: the job
+    // file's lock is taken and checked once for both.
+    SchemaFoundT found;
+    InfoRowsT info;
+    const bool own = !m_connection.isInTransaction() && m_connection.exec("BEGIN;") == ISConnectionC::RC_OK;
+    const bool ours = schemaIsOurs(found);
+    const bool infoRead = ours && found.tables[TABLE_INFO] && readInfoRows(info);
+    if (own)
+        m_connection.exec("COMMIT;");
+    if (!ours || !found.tables[TABLE_INFO] || !infoRead)
+        return false;
     const bool hasMain = found.tables[TABLE_MAIN];
     const bool hasCount = found.tables[TABLE_COUNT];
-    if (!found.tables[TABLE_INFO])
-        return false;
-    InfoRowsT info;
-    if (!readInfoRows(info))
-        return false;
     int version = 0;
     if (!info.found[INFO_VERSION] || !parseInt(info.values[INFO_VERSION], version) || version != SCHEMA_VERSION)
         return false;
