@@ -114,6 +114,8 @@ bool firstJobRecord(const char* name, int contentType, FSRecordRefT& ref)
     it.setJobName(name);
     it.setContentType(contentType);
     it.addItemType(FS_ITEM_JOB);
+    // Its callers load the record found next.
+    it.records().setLoadsFirstRows(true);
     if (!it.start(false))
         return false;
     it.getCurrentRef(ref);

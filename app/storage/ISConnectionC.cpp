@@ -205,16 +205,17 @@ void ISConnectionC::close()
 void ISConnectionC::dropKept()
 {
     for (auto& entry : m_kept)
-        entry.second->drop();
+        entry.second.statement->drop();
     m_kept.clear();
 }
 
 std::shared_ptr<ISStatementT> ISConnectionC::findKept(std::string_view sql)
 {
     const auto found = m_kept.find(sql);
-    if (found == m_kept.end() || found->second->busy)
+    if (found == m_kept.end() || found->second.statement->busy)
         return nullptr;
-    return found->second;
+    found->second.used = ++m_useClock;
+    return found->second.statement;
 }
 
 std::shared_ptr<ISStatementT> ISConnectionC::keep(std::string_view sql, sqlite3_stmt* statement)
@@ -223,20 +224,23 @@ std::shared_ptr<ISStatementT> ISConnectionC::keep(std::string_view sql, sqlite3_
         return nullptr; // the kept one is in use: this one runs once
     if (m_kept.size() >= MAX_KEPT)
     {
-        for (auto it = m_kept.begin(); it != m_kept.end();)
+        // Only the one used longest ago makes room: the texts in use now
+        // (a listing's page and load, the registry's lookups) stay prepared
+        // while a walk over many jobs brings new ones. A statement a holder
+        // stands on stays; with every one held the map grows past the limit.
+        auto oldest = m_kept.end();
+        for (auto it = m_kept.begin(); it != m_kept.end(); ++it)
+            if (!it->second.statement->busy && (oldest == m_kept.end() || it->second.used < oldest->second.used))
+                oldest = it;
+        if (oldest != m_kept.end())
         {
-            if (it->second->busy)
-            {
-                ++it;
-                continue;
-            }
-            it->second->drop();
-            it = m_kept.erase(it);
+            oldest->second.statement->drop();
+            m_kept.erase(oldest);
         }
     }
     auto kept = std::make_shared<ISStatementT>();
     kept->statement = statement;
-    m_kept.emplace(std::string(sql), kept);
+    m_kept.emplace(std::string(sql), KeptT{kept, ++m_useClock});
     return kept;
 }
 

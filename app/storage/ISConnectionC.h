@@ -39,7 +39,8 @@ public:
     // A statement that stays busy is retried after a pause this many times.
     static constexpr int BUSY_RETRIES = 100;
     static constexpr uint32_t BUSY_PAUSE_MS = 200;
-    // Kept statements at most; beyond, the idle ones are dropped.
+    // Kept statements at most; beyond, the idle one used longest ago is
+    // dropped for each new one.
     static constexpr size_t MAX_KEPT = 96;
 
     using ValuesT = std::vector<ISBindValueT>;
@@ -95,6 +96,7 @@ public:
 
     // Statements kept for reuse (for tests and diagnostics).
     size_t keptCount() const { return m_kept.size(); }
+    bool isKept(std::string_view sql) const { return m_kept.find(sql) != m_kept.end(); }
     // Drops every kept statement; the ones a holder still stands on are
     // finalised when it lets go.
     void dropKept();
@@ -105,7 +107,12 @@ private:
         using is_transparent = void;
         size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
     };
-    using KeptMapT = std::unordered_map<std::string, std::shared_ptr<ISStatementT>, TextHashT, std::equal_to<>>;
+    struct KeptT
+    {
+        std::shared_ptr<ISStatementT> statement;
+        uint64_t used = 0; // the use clock at its last hand-out
+    };
+    using KeptMapT = std::unordered_map<std::string, KeptT, TextHashT, std::equal_to<>>;
 
     int runText(std::string_view sql, const ValuesT* values, ISResultT* result, std::string* error);
     // A change refused for a reason of the file or the medium (read-only,
@@ -124,4 +131,5 @@ private:
     uint32_t m_toldCauses = 0;
     uint64_t m_changeCount = 0;
     KeptMapT m_kept;
+    uint64_t m_useClock = 0;
 };

@@ -568,14 +568,15 @@ bool ISDatabaseC::readInfoRows(InfoRowsT& info)
     // Every key's first row, as getInfo reads it, in one statement.
     info = InfoRowsT();
     ISResultT result;
-    // The keys compared by SQL as getInfo compares them (a blob key is none).
-    int rc = m_connection.query("SELECT fs_key, fs_value FROM " + m_prefix +
-                                    "fs_info WHERE fs_key IN ('fsversion', 'fslastanalyze', 'fsjobname', "
-                                    "'fscontenttype');",
+    // The keys compared as getInfo's SQL compares them: text keys, byte for
+    // byte (a blob key is none). The table holds a handful of rows; a list of
+    // the keys in the statement would cost more to prepare, at every attach,
+    // than reading the others.
+    int rc = m_connection.query("SELECT fs_key, fs_value FROM " + m_prefix + "fs_info WHERE typeof(fs_key)='text';",
                                 nullptr, result);
     for (; rc == ISConnectionC::RC_ROW; rc = result.next())
     {
-        const std::string key = result.getText(0);
+        const std::string key(result.getText(0), static_cast<size_t>(result.getTextLength(0)));
         for (int k = INFO_VERSION; k <= INFO_CONTENT_TYPE; ++k)
         {
             if (!info.found[k] && key == INFO_KEYS[k])
@@ -614,20 +615,24 @@ bool ISDatabaseC::checkJobFile(const std::string& hostPath)
 
 bool ISDatabaseC::verifyJobSchema(std::string* name, int& contentType, bool nameGiven)
 {
-    SchemaFoundT found;
-    if (!schemaIsOurs(found))
-        return false;
     // A pragma without a schema name reaches only the main database: each
-    // job file gets its own.
+    // job file gets its own. First: the safety level cannot be changed
+    // inside the read transaction below (a file refused there is detached).
     m_connection.exec("PRAGMA " + m_prefix + "cache_size=" + std::to_string(JOB_CACHE_PAGES) + ";PRAGMA " + m_prefix +
                       "synchronous=1");
+    // The schema check and the info read in one read transaction: the job
+    // file's lock is taken and checked once for both.
+    SchemaFoundT found;
+    InfoRowsT info;
+    const bool own = !m_connection.isInTransaction() && m_connection.exec("BEGIN;") == ISConnectionC::RC_OK;
+    const bool ours = schemaIsOurs(found);
+    const bool infoRead = ours && found.tables[TABLE_INFO] && readInfoRows(info);
+    if (own)
+        m_connection.exec("COMMIT;");
+    if (!ours || !found.tables[TABLE_INFO] || !infoRead)
+        return false;
     const bool hasMain = found.tables[TABLE_MAIN];
     const bool hasCount = found.tables[TABLE_COUNT];
-    if (!found.tables[TABLE_INFO])
-        return false;
-    InfoRowsT info;
-    if (!readInfoRows(info))
-        return false;
     int version = 0;
     if (!info.found[INFO_VERSION] || !parseInt(info.values[INFO_VERSION], version) || version != SCHEMA_VERSION)
         return false;

@@ -140,6 +140,26 @@ bool ISRecordIteratorC::collectJobs()
         m_nullText.assign(1, -1);
         return true;
     }
+    // One job by name and content type: the engine's lookup finds it in the
+    // registry and attaches it, so the job's selection that follows asks
+    // the registry no second time. A job it cannot attach is collected as
+    // below, and its selection fails as before.
+    if (m_jobNameOn && m_contentTypeOn)
+    {
+        const ISDatabaseC::LookupT found =
+            storage()->getDatabase().lookupJob(m_jobName, m_contentType, cached.alias, cached.jobId);
+        if (found == ISDatabaseC::LOOKUP_NOT_REGISTERED)
+        {
+            m_nullText.clear();
+            return false;
+        }
+        if (found == ISDatabaseC::LOOKUP_OK)
+        {
+            m_jobs.push_back(cached);
+            m_nullText.assign(1, -1);
+            return true;
+        }
+    }
     ISConnectionC::ValuesT values;
     std::string conditions;
     if (m_jobNameOn)
@@ -341,7 +361,7 @@ int ISRecordIteratorC::startOneJob()
     // An exact text id lists few rows, and the caller loads one of them
     // next: the same statement reads them whole for the storage to answer
     // that load, instead of a query of its own.
-    m_wholeRows = m_textIdOn && m_textIdMode == TEXT_EXACT;
+    m_wholeRows = m_loadsFirstRows || (m_textIdOn && m_textIdMode == TEXT_EXACT);
     const int read = fill(0, 0, false, WHOLE_JOB_LIMIT, -1, 0);
     m_wholeRows = false;
     const bool finished =

@@ -89,6 +89,10 @@ public:
     // that come from outside (files, the serial line).
     void setTextIdExact(const char* text);
     void setFlagFilter(bool on, int value);
+    // The caller loads one of the first rows next (a job's own record): a
+    // start over one job reads its first rows whole, so that load needs no
+    // query of its own. An exact text id does so without it.
+    void setLoadsFirstRows(bool on) { m_loadsFirstRows = on; }
     void addItemType(uint8_t type);
     void clearItemTypes();
 
@@ -205,6 +209,7 @@ private:
     // The fill reads the rows whole and hands them to the storage's rows
     // loaded last.
     bool m_wholeRows = false;
+    bool m_loadsFirstRows = false;
 };
 
 } // namespace IndexedStorage

@@ -237,7 +237,6 @@ bool DamEvd21DlgC::selectStartJob()
 
 bool DamEvd21DlgC::openQuery(bool allJobs, const char* jobName, const char* pattern)
 {
-    FSReadTransactionC reads;
     bool open = false;
     if (!allJobs)
     {
@@ -287,9 +286,15 @@ bool DamEvd21DlgC::refresh(std::int32_t key)
 
     BusyStateGuardC busy;
     // The query, the step onto the record and its load in one read
-    // transaction; none is held while the box below waits.
+    // transaction where they read the files more than once (a pattern, or
+    // all jobs: a count and a page). An exact id in one job is a single
+    // statement that reads its few rows whole, and the load takes its row
+    // from them: it locks the file once by itself. None is held while the
+    // box below waits.
+    const bool oneStatement = !allJobs && !pattern.empty() && pattern.find('*') == std::string::npos;
     std::optional<FSReadTransactionC> reads;
-    reads.emplace();
+    if (!oneStatement)
+        reads.emplace();
     if (!openQuery(allJobs, job.c_str(), pattern.c_str()))
     {
         reads.reset();

@@ -191,6 +191,52 @@ TEST(ISConnection, KeepsStatementsAndBindsEachRunAfresh)
     EXPECT_EQ(c.keptCount(), 2u);
 }
 
+// At the limit each new text makes room by dropping only the idle kept
+// statement used longest ago: the texts in use stay prepared, and one a
+// holder stands on is never dropped under it.
+TEST(ISConnection, AtTheLimitTheIdleStatementUsedLongestAgoMakesRoom)
+{
+    ISConnectionC c;
+    ASSERT_TRUE(c.open(":memory:"));
+    ASSERT_EQ(c.exec("CREATE TABLE t ( i INTEGER ); INSERT INTO t VALUES(1); INSERT INTO t VALUES(2);"), 0);
+    const auto text = [](size_t n) { return "SELECT i FROM t WHERE i>=1 OR " + std::to_string(n) + "=0 ORDER BY i;"; };
+    const auto run = [&c](const std::string& sql) {
+        ISResultT r;
+        return c.query(sql, nullptr, r) == 100 ? r.getInt(0) : -1;
+    };
+    for (size_t n = 0; n < ISConnectionC::MAX_KEPT; ++n)
+        ASSERT_EQ(run(text(n)), 1) << n;
+    EXPECT_EQ(c.keptCount(), ISConnectionC::MAX_KEPT);
+    // Text 0 used again: text 1 is now the one used longest ago.
+    EXPECT_EQ(run(text(0)), 1);
+    EXPECT_EQ(run(text(1000)), 1);
+    EXPECT_EQ(c.keptCount(), ISConnectionC::MAX_KEPT);
+    EXPECT_TRUE(c.isKept(text(0)));
+    EXPECT_FALSE(c.isKept(text(1)));
+    EXPECT_TRUE(c.isKept(text(2)));
+    EXPECT_TRUE(c.isKept(text(1000)));
+
+    // Text 2 is held while a whole limit of new texts comes in: every other
+    // one goes, the held one stays, and its holder reads on.
+    ISResultT held;
+    ASSERT_EQ(c.query(text(2), nullptr, held), 100);
+    EXPECT_EQ(held.getInt(0), 1);
+    for (size_t n = 2000; n < 2000 + ISConnectionC::MAX_KEPT; ++n)
+        ASSERT_EQ(run(text(n)), 1) << n;
+    EXPECT_EQ(c.keptCount(), ISConnectionC::MAX_KEPT);
+    EXPECT_TRUE(c.isKept(text(2)));
+    EXPECT_FALSE(c.isKept(text(0)));
+    EXPECT_FALSE(c.isKept(text(1000)));
+    EXPECT_TRUE(c.isKept(text(2001)));
+    EXPECT_EQ(held.next(), 100);
+    EXPECT_EQ(held.getInt(0), 2);
+    EXPECT_EQ(held.next(), 101);
+    held.close();
+    // A text dropped earlier is prepared again and runs as before.
+    EXPECT_EQ(run(text(1)), 1);
+    EXPECT_EQ(c.keptCount(), ISConnectionC::MAX_KEPT);
+}
+
 // A holder that stands on a kept statement has it to itself: the same text
 // run meanwhile gets a statement of its own, and the rows of both stay apart.
 TEST(ISConnection, AKeptStatementInUseIsNotHandedOutTwice)

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/storage/FSItemIteratorC.h"
+#include "app/storage/FSJobC.h"
 #include "app/storage/FSJobIteratorC.h"
 #include "app/storage/ISDatabaseC.h"
 
@@ -567,6 +568,57 @@ TEST_F(IteratorTest, ExactIdListLoadsItsRowsAsStoredAndFollowsTheirChanges)
         EXPECT_FALSE(load(ref).found);
         EXPECT_EQ(sqliteCli(dbHost("job-exact-01.db"), "SELECT count(*) FROM fs_main WHERE fs_textid='P7';"), "2\n");
     }
+}
+
+// A job's own record found by name loads as stored: for more jobs than stay
+// attached (each found through its attach, twice round), for a job of fixed
+// points, and after a change made between the find and the load.
+TEST_F(IteratorTest, JobRecordFoundByNameLoadsAsStoredPastTheAttachLimitAndAfterAChange)
+{
+    const int jobs = ISDatabaseC::MAX_ATTACHED + 5;
+    const auto name = [](int j) { return "J" + std::to_string(j); };
+    for (int j = 0; j < jobs; ++j)
+    {
+        FSJobC job;
+        job.setName(name(j).c_str());
+        job.setCreator(("C" + std::to_string(j)).c_str());
+        job.setCreationTime(TimeStampT::fromDate(2001 + j, 1 + j % 12, 1, 8, 0, 0));
+        if (j == 3)
+            ASSERT_TRUE(job.setContentType(FS_CONTENT_FIXPOINT));
+        ASSERT_TRUE(job.store());
+        put(name(j), "P1", j == 3 ? 18 : 10, job.getContentType());
+    }
+    reopen();
+    for (int round = 0; round < 2; ++round)
+    {
+        for (int j = 0; j < jobs; ++j)
+        {
+            FSRecordRefT ref;
+            ASSERT_TRUE(findJobRecord(name(j).c_str(), ref)) << j;
+            FSJobC job;
+            ASSERT_TRUE(job.load(ref)) << j;
+            EXPECT_EQ(std::string(job.getName()), name(j));
+            EXPECT_EQ(std::string(job.getCreator()), "C" + std::to_string(j));
+            EXPECT_EQ(job.getCreationTime().getSeconds(),
+                      TimeStampT::fromDate(2001 + j, 1 + j % 12, 1, 8, 0, 0).getSeconds());
+            EXPECT_EQ(job.getContentType(), j == 3 ? FS_CONTENT_FIXPOINT : FS_CONTENT_MEASUREMENT);
+        }
+        EXPECT_LE(storage()->getDatabase().getAttachedCount(), ISDatabaseC::MAX_ATTACHED);
+    }
+    FSRecordRefT none;
+    EXPECT_FALSE(findJobRecord("Nobody", none));
+    EXPECT_FALSE(none.isValid());
+
+    FSRecordRefT ref;
+    ASSERT_TRUE(findJobRecord("J1", ref));
+    FSJobC job;
+    ASSERT_TRUE(job.load(ref));
+    ASSERT_TRUE(findJobRecord("J1", ref));
+    job.setCreator("Changed");
+    ASSERT_TRUE(job.updateStored("J1", FS_CONTENT_MEASUREMENT));
+    FSJobC again;
+    ASSERT_TRUE(again.load(ref));
+    EXPECT_EQ(std::string(again.getCreator()), "Changed");
 }
 
 TEST_F(IteratorTest, JobIteratorListsEachNameOnce)
