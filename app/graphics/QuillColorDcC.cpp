@@ -1,6 +1,7 @@
 #include "app/graphics/QuillColorDcC.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "app/graphics/BitmapC.h"
 
@@ -164,6 +165,11 @@ void QuillColorDcC::drawFileBitmap(std::int32_t x, std::int32_t y, const BitmapC
             backdrop != nullptr && fy < backdropSize.height ? backdrop + std::size_t(backdropSize.height - 1 - fy) * backdropStride
                                                             : nullptr;
         std::uint8_t* out = rowStart;
+        // A row without the key colour is a plain run.
+        if (right == 1 && std::memchr(src, ColourPaletteC::KEY_COLOUR, std::size_t(cols)) == nullptr) {
+            std::copy(src, src + cols, out);
+            continue;
+        }
         for (std::int32_t c = 0; c < cols; ++c, out += right) {
             COLOUR_CODE v = src[c];
             if (v == ColourPaletteC::KEY_COLOUR) {
