@@ -8,9 +8,13 @@
 // headless with ORLA_STARTER_TRACE=1 and a script that takes a screenshot at
 // scale 1 and ends):
 // - BM_StarterProcessColdStartToFirstFrame_Restart: from the launch to the
-//   first frame written out (the "starter: screenshot" trace line, which
-//   follows the first frame the application flushed), on a root that ran
-//   before and was switched off in order (goal: median under 30 ms);
+//   first frame on the screen (the "starter: first frame" trace line: the
+//   first frame the application flushed, copied and shown by the starter),
+//   on a root that ran before and was switched off in order (goal: median
+//   under 30 ms). The screenshot the script then takes is the proof that the
+//   frame was whole; its PNG encode follows the frame and is not the
+//   start's, so it is timed apart ("to_screenshot_ms": launch to the
+//   "starter: screenshot" line, the figure's earlier end);
 // - BM_StarterProcessColdStartToFirstFrame_FreshRoot: the same on a root
 //   just laid out from the resources (goal: under 45 ms);
 // - BM_StarterProcessStartFirstFrameQuitExit: from the launch to the end of
@@ -146,18 +150,21 @@ const std::string STARTER = std::getenv("ORLA_BENCH_STARTER") != nullptr ? std::
                                                                             : std::string(ORLA_BINARY_DIR) + "/Orla_Starter";
 // A timed figure's runs: enough for a median, one in the brief CTest run.
 const int STARTER_RUNS = std::getenv("ORLA_BENCH_BRIEF") != nullptr ? 1 : 21;
-constexpr const char* FIRST_FRAME_LINE = "starter: screenshot";
+constexpr const char* FIRST_FRAME_LINE = "starter: first frame";
+constexpr const char* SCREENSHOT_LINE = "starter: screenshot";
 
 struct StarterRunT
 {
     bool ok = false;
     double firstFrameMs = 0.0;
+    double screenshotMs = 0.0;
     double exitMs = 0.0;
 };
 
 // Launches the starter with args, its standard output read through a pipe
-// (standard error dropped): the time to the first frame line (when
-// waitForFrame) and to the end of the process, which must end with 0.
+// (standard error dropped): the time to the first frame line and to the
+// screenshot line (both required when waitForFrame) and to the end of the
+// process, which must end with 0.
 StarterRunT runStarter(const std::vector<std::string>& args, bool waitForFrame, const std::string& program = STARTER)
 {
     StarterRunT run;
@@ -185,6 +192,7 @@ StarterRunT runStarter(const std::vector<std::string>& args, bool waitForFrame, 
     }
     std::string text;
     bool sawFrame = !waitForFrame;
+    bool sawScreenshot = !waitForFrame;
     char buffer[4096];
     for (;;)
     {
@@ -197,12 +205,17 @@ StarterRunT runStarter(const std::vector<std::string>& args, bool waitForFrame, 
             run.firstFrameMs = std::chrono::duration<double, std::milli>(ClockT::now() - start).count();
             sawFrame = true;
         }
+        if (!sawScreenshot && text.find(SCREENSHOT_LINE) != std::string::npos)
+        {
+            run.screenshotMs = std::chrono::duration<double, std::milli>(ClockT::now() - start).count();
+            sawScreenshot = true;
+        }
     }
     ::close(out[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
     run.exitMs = std::chrono::duration<double, std::milli>(ClockT::now() - start).count();
-    run.ok = sawFrame && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    run.ok = sawFrame && sawScreenshot && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return run;
 }
 
@@ -263,6 +276,7 @@ void runStarterFigure(benchmark::State& state, StarterFigureT figure)
         return;
     }
     std::vector<double> ms;
+    std::vector<double> toScreenshot;
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -285,10 +299,12 @@ void runStarterFigure(benchmark::State& state, StarterFigureT figure)
         }
         const double figureMs = figure == StarterFigureT::START_FRAME_QUIT_EXIT ? run.exitMs : run.firstFrameMs;
         ms.push_back(figureMs);
+        toScreenshot.push_back(run.screenshotMs);
         state.SetIterationTime(figureMs / 1000.0);
     }
     const double bare = bareProcessMs();
     state.counters["median_ms"] = medianOf(ms);
+    state.counters["to_screenshot_ms"] = medianOf(toScreenshot);
     state.counters["bare_process_ms"] = bare;
     state.counters["ratio"] = bare > 0.0 ? medianOf(ms) / bare : 0.0;
     fs::remove_all(root);

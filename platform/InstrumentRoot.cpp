@@ -13,6 +13,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 namespace plat
@@ -106,6 +107,16 @@ bool isBadNameChar(char16_t c)
     }
 }
 
+bool isAscii(std::string_view text)
+{
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // An existing entry of dir whose name equals name case-insensitively; the
 // byte-wise smallest when there are several, so the choice is stable.
 bool findNoCase(const std::string& dir, std::u16string_view name, std::string& found)
@@ -116,12 +127,18 @@ bool findNoCase(const std::string& dir, std::u16string_view name, std::string& f
     }
     bool any = false;
     while (const dirent* e = ::readdir(d)) {
-        const std::string entry = e->d_name;
+        const std::string_view entry = e->d_name;
         if (entry == "." || entry == "..") {
             continue;
         }
+        // A UTF-8 name never has fewer bytes than UTF-16 units, and an
+        // ASCII name has as many: most entries of a large folder are told
+        // apart by their length, without converting them.
+        if (entry.size() < name.size() || (entry.size() != name.size() && isAscii(entry))) {
+            continue;
+        }
         if (equalsNoCase(utf8ToUtf16(entry), name) && (!any || entry < found)) {
-            found = entry;
+            found = std::string(entry);
             any = true;
         }
     }

@@ -208,6 +208,8 @@ void StarterDlgC::onTouch(int x, int y)
 void StarterDlgC::onDisplayChanged()
 {
     m_frameChanged = false;
+    // Counted before the copy: a frame flushed by then is in it.
+    const bool flushed = m_framesFlushed > 0;
     CDunvInterface::GetInstance()->GetDisplayMemory(m_frame.frameCopy(), StarterFrameC::FRAME_BYTES);
     if (!StarterRunnerC::getInstance()->isRunning())
         return;
@@ -221,6 +223,12 @@ void StarterDlgC::onDisplayChanged()
     }
     trace("starter: frame");
     present();
+    // The moment the application's first picture is on the screen (the
+    // start-up figure ends here, not at a screenshot's encode).
+    if (flushed && !m_firstFrameShown) {
+        m_firstFrameShown = true;
+        trace("starter: first frame");
+    }
     if (m_frameObserver)
         m_frameObserver();
 }

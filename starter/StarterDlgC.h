@@ -142,6 +142,9 @@ private:
     std::vector<char> m_shown;
     std::uint64_t m_frameChanges = 0;
     std::uint64_t m_lastFrameChangeMs = 0;
+    // The first frame the application flushed has been shown ("starter:
+    // first frame", once).
+    bool m_firstFrameShown = false;
     std::int16_t m_tracedDialog = 0;
     // Keys and taps handed to the device services.
     std::uint64_t m_inputsSent = 0;

@@ -1,5 +1,8 @@
 #include "app/graphics/QuillColorDcC.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "app/graphics/BitmapC.h"
 
 int QuillColorDcC::open()
@@ -23,15 +26,54 @@ void QuillColorDcC::plotPixel(const PointT& p, std::int32_t selector)
     m_frameBuffer[pixelIndex(p.x, p.y)] = colour;
 }
 
+void QuillColorDcC::pixelSteps(std::ptrdiff_t& right, std::ptrdiff_t& down) const
+{
+    const auto origin = static_cast<std::ptrdiff_t>(pixelIndex(0, 0));
+    right = static_cast<std::ptrdiff_t>(pixelIndex(1, 0)) - origin;
+    down = static_cast<std::ptrdiff_t>(pixelIndex(0, 1)) - origin;
+}
+
+const std::uint8_t* QuillColorDcC::backdropPixels(SizeT& size, std::size_t& stride) const
+{
+    const BitmapC* b = m_backdrop;
+    if (b == nullptr || !b->isLoadedFromFile() || b->getPixels() == nullptr || b->getBitsPerPixel() != 8)
+        return nullptr;
+    size = b->getSize();
+    stride = (std::size_t(size.width) + 3) / 4 * 4;
+    return b->getPixels();
+}
+
 void QuillColorDcC::restoreRegion(const PointT& p, const SizeT& s)
 {
     QuillDcC::restoreRegion(p, s);
-    if (m_backdrop == nullptr || m_frameBuffer == nullptr)
+    if (m_frameBuffer == nullptr)
         return;
-    for (std::int32_t y = p.y; y < p.y + s.height && y < m_height; ++y)
-        for (std::int32_t x = p.x; x < p.x + s.width && x < m_width; ++x)
-            if (inFrame(x, y))
-                m_frameBuffer[pixelIndex(x, y)] = backdropAt(x, y, m_frameBuffer[pixelIndex(x, y)]);
+    SizeT size;
+    std::size_t stride = 0;
+    const std::uint8_t* backdrop = backdropPixels(size, stride);
+    if (backdrop == nullptr)
+        return;
+    // Where the region, the frame and the backdrop meet; the rest of the
+    // region keeps what the back buffer gave it.
+    const std::int64_t x0 = p.x < 0 ? 0 : p.x;
+    const std::int64_t y0 = p.y < 0 ? 0 : p.y;
+    const std::int64_t x1 = std::min<std::int64_t>({std::int64_t(p.x) + s.width, m_width, size.width});
+    const std::int64_t y1 = std::min<std::int64_t>({std::int64_t(p.y) + s.height, m_height, size.height});
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    std::ptrdiff_t right = 0;
+    std::ptrdiff_t down = 0;
+    pixelSteps(right, down);
+    for (std::int64_t y = y0; y < y1; ++y) {
+        const std::uint8_t* src = backdrop + std::size_t(size.height - 1 - y) * stride;
+        std::uint8_t* out = m_frameBuffer + pixelIndex(std::int32_t(x0), std::int32_t(y));
+        if (right == 1) {
+            std::copy(src + x0, src + x1, out);
+            continue;
+        }
+        for (std::int64_t x = x0; x < x1; ++x, out += right)
+            *out = src[x];
+    }
 }
 
 void QuillColorDcC::drawBitmap(const PointT& p, const BitmapC* bitmap)
@@ -55,29 +97,39 @@ void QuillColorDcC::drawGlyph(std::int32_t x, std::int32_t y, const BitmapC& gly
     int ink = 0;
     int paper = 0;
     glyphColours(m_selector, ink, paper);
+    if (ink < 0 && paper < 0)
+        return;
     const std::int32_t cols = size.width < m_width - x ? size.width : m_width - x;
     const std::int32_t rows = size.height < m_height - y ? size.height : m_height - y;
-    for (std::int32_t r = 0; r < rows; ++r) {
+    std::ptrdiff_t right = 0;
+    std::ptrdiff_t down = 0;
+    pixelSteps(right, down);
+    std::uint8_t* rowStart = m_frameBuffer + pixelIndex(x, y);
+    for (std::int32_t r = 0; r < rows; ++r, rowStart += down) {
+        // Eight rows share a band of bytes, one bit each.
         const std::uint8_t* band = bits + std::size_t(r / 8) * std::size_t(size.width);
         const int shift = r % 8;
-        for (std::int32_t c = 0; c < cols; ++c) {
-            const int v = (band[c] >> shift) & 1 ? ink : paper;
-            if (v >= 0)
-                m_frameBuffer[pixelIndex(x + c, y + r)] = COLOUR_CODE(v);
+        std::uint8_t* out = rowStart;
+        if (ink >= 0 && paper >= 0) {
+            const auto inkCode = COLOUR_CODE(ink);
+            const auto paperCode = COLOUR_CODE(paper);
+            // Row by row frames take a glyph row as one run.
+            if (right == 1) {
+                for (std::int32_t c = 0; c < cols; ++c)
+                    out[c] = (band[c] >> shift) & 1 ? inkCode : paperCode;
+            } else {
+                for (std::int32_t c = 0; c < cols; ++c, out += right)
+                    *out = (band[c] >> shift) & 1 ? inkCode : paperCode;
+            }
+        } else {
+            // One of the two leaves its pixels as they are.
+            const int set = ink >= 0 ? 1 : 0;
+            const auto code = COLOUR_CODE(ink >= 0 ? ink : paper);
+            for (std::int32_t c = 0; c < cols; ++c, out += right)
+                if (((band[c] >> shift) & 1) == set)
+                    *out = code;
         }
     }
-}
-
-COLOUR_CODE QuillColorDcC::backdropAt(std::int32_t x, std::int32_t y, COLOUR_CODE otherwise) const
-{
-    const BitmapC* b = m_backdrop;
-    if (b == nullptr || !b->isLoadedFromFile() || b->getPixels() == nullptr || b->getBitsPerPixel() != 8)
-        return otherwise;
-    const SizeT size = b->getSize();
-    if (x < 0 || y < 0 || x >= size.width || y >= size.height)
-        return otherwise;
-    const std::size_t stride = (std::size_t(size.width) + 3) / 4 * 4;
-    return b->getPixels()[std::size_t(size.height - 1 - y) * stride + std::size_t(x)];
 }
 
 void QuillColorDcC::drawFileBitmap(std::int32_t x, std::int32_t y, const BitmapC& bitmap)
@@ -93,20 +145,43 @@ void QuillColorDcC::drawFileBitmap(std::int32_t x, std::int32_t y, const BitmapC
         return;
     const bool keyed = m_selector == 2 || m_selector == 3 || m_selector == 5;
     const COLOUR_CODE replacement = m_colours.c[5];
+    // The key colour shows the backdrop where one lies under the pixel;
+    // elsewhere it stays, or becomes the replacement when keyed.
+    SizeT backdropSize;
+    std::size_t backdropStride = 0;
+    const std::uint8_t* backdrop = backdropPixels(backdropSize, backdropStride);
     const std::size_t stride = (std::size_t(size.width) + 3) / 4 * 4;
     const std::int32_t cols = size.width < m_width - x ? size.width : m_width - x;
     const std::int32_t rows = size.height < m_height - y ? size.height : m_height - y;
-    for (std::int32_t r = 0; r < rows; ++r) {
+    std::ptrdiff_t right = 0;
+    std::ptrdiff_t down = 0;
+    pixelSteps(right, down);
+    std::uint8_t* rowStart = m_frameBuffer + pixelIndex(x, y);
+    for (std::int32_t r = 0; r < rows; ++r, rowStart += down) {
         // Rows are stored bottom row first.
         const std::uint8_t* src = pixels + std::size_t(size.height - 1 - r) * stride;
-        for (std::int32_t c = 0; c < cols; ++c) {
+        const std::int32_t fy = y + r;
+        const std::uint8_t* backdropRow =
+            backdrop != nullptr && fy < backdropSize.height ? backdrop + std::size_t(backdropSize.height - 1 - fy) * backdropStride
+                                                            : nullptr;
+        std::uint8_t* out = rowStart;
+        // A row without the key colour is a plain run.
+        if (right == 1 && std::memchr(src, ColourPaletteC::KEY_COLOUR, std::size_t(cols)) == nullptr) {
+            std::copy(src, src + cols, out);
+            continue;
+        }
+        for (std::int32_t c = 0; c < cols; ++c, out += right) {
             COLOUR_CODE v = src[c];
             if (v == ColourPaletteC::KEY_COLOUR) {
                 if (keyed && replacement == 255)
                     continue;
-                v = backdropAt(x + c, y + r, keyed ? replacement : v);
+                const std::int32_t fx = x + c;
+                if (backdropRow != nullptr && fx < backdropSize.width)
+                    v = backdropRow[fx];
+                else if (keyed)
+                    v = replacement;
             }
-            m_frameBuffer[pixelIndex(x + c, y + r)] = v;
+            *out = v;
         }
     }
 }

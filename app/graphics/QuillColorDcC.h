@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+
 #include "app/graphics/QuillDcC.h"
 
 // One colour code per pixel. The two variants differ only in where a pixel
@@ -13,12 +15,18 @@ public:
     void restoreRegion(const PointT& p, const SizeT& s) override;
 
 protected:
-    // Byte of pixel (x, y), which lies inside the frame.
+    // Byte of pixel (x, y), which lies inside the frame. A layout is linear
+    // in x and in y: the drawing loops step from pixel to pixel by the
+    // differences (pixelSteps) rather than asking for every pixel.
     virtual std::size_t pixelIndex(std::int32_t x, std::int32_t y) const = 0;
 
 private:
+    // How far a byte lies from the byte of the pixel on its left (right)
+    // and of the pixel above it (down).
+    void pixelSteps(std::ptrdiff_t& right, std::ptrdiff_t& down) const;
     void drawGlyph(std::int32_t x, std::int32_t y, const BitmapC& glyph);
     void drawFileBitmap(std::int32_t x, std::int32_t y, const BitmapC& bitmap);
-    // The backdrop's colour code at the frame position, or otherwise.
-    COLOUR_CODE backdropAt(std::int32_t x, std::int32_t y, COLOUR_CODE otherwise) const;
+    // The backdrop's pixels (8 bits, bottom row first) when one is set and
+    // readable, else null.
+    const std::uint8_t* backdropPixels(SizeT& size, std::size_t& stride) const;
 };

@@ -135,9 +135,15 @@ TEST_F(StarterProgram, AOneLineScriptShowsTheFirstFrame)
     writeScript("one.txt", "screenshot " + file("one.png").string() + "\n");
     std::string out;
     EXPECT_EQ(runTool(STARTER, {"--root", root.root(), "--headless", "--scale", "2", "--script", file("one.txt").string()},
-                      {}, file("one-out.txt"), &out),
+                      {"ORLA_STARTER_TRACE=1"}, file("one-out.txt"), &out),
               0)
         << out;
+    // The start's figure ends at this line: said once, for the frame the
+    // screenshot then shows.
+    const std::size_t firstFrame = out.find("starter: first frame");
+    ASSERT_NE(firstFrame, std::string::npos) << out;
+    EXPECT_EQ(out.find("starter: first frame", firstFrame + 1), std::string::npos) << out;
+    EXPECT_LT(firstFrame, out.find("starter: screenshot")) << out;
     writeScript("later.txt", "waitdialog 2300\nwaitframe stable\n");
     // The first run ended without switching off.
     starterframes::forgetAbnormalShutdown(root.root());

@@ -47,6 +47,11 @@ protected:
 
 TEST_F(PathTest, MapsInstrumentPathsUnderTheRoot)
 {
+    // A name with more UTF-8 bytes than UTF-16 units, beside names of its
+    // byte length and of its unit length.
+    std::ofstream(m_root.host("Internal Memory/Jobs/\xC3\x9C" "bung.db")) << "x";
+    std::ofstream(m_root.host("Internal Memory/Jobs/uebung.db")) << "x";
+    std::ofstream(m_root.host("Internal Memory/Jobs/Ubung.db")) << "x";
     struct CaseT
     {
         std::u16string path;
@@ -62,6 +67,8 @@ TEST_F(PathTest, MapsInstrumentPathsUnderTheRoot)
         // "." and repeated separators are dropped.
         {u"\\.\\Internal Memory\\\\.\\Jobs\\", "Internal Memory/Jobs"},
         {u"\\Caf\u00e9\\\u4E2D", "Caf\xC3\xA9/\xE4\xB8\xAD"},
+        {u"\\Internal Memory\\JOBS\\\u00fc" "BUNG.DB", "Internal Memory/Jobs/\xC3\x9C" "bung.db"},
+        {u"\\Internal Memory\\Jobs\\UBUNG.DB", "Internal Memory/Jobs/Ubung.db"},
         // A link that stays inside the root is fine, also when its name
         // matches only case-insensitively.
         {u"\\Internal Memory\\Jobs\\back\\Jobs", "Internal Memory/Jobs/back/Jobs"},

@@ -215,6 +215,71 @@ TEST_F(DcTest, KeyColourOfFilePicturesAndTheSecondImage)
     }
 }
 
+// The column layout runs bottom-up: drawing steps through either frame
+// from pixel to pixel, so the same drawing must give the same picture in
+// both, at the frame's edges and over a backdrop too.
+TEST_F(DcTest, BothColourLayoutsDrawTheSamePicture)
+{
+    TempRootC root;
+    std::vector<std::uint8_t> back;
+    for (int i = 0; i < 32; ++i)
+        back.push_back(std::uint8_t(60 + i));
+    gfx::writeHostFile(root.host("Application Data/b.bmp"), gfx::makeBmp(8, 4, 8, back));
+    gfx::writeHostFile(root.host("Application Data/p.bmp"), gfx::makeBmp(3, 2, 8, {234, 40, 41, 42, 43, 234}));
+    const BitmapC backdrop("\\Application Data\\b.bmp", 0);
+    const BitmapC pic("\\Application Data\\p.bmp", 0);
+    ASSERT_TRUE(backdrop.isLoadedFromFile());
+    ASSERT_TRUE(pic.isLoadedFromFile());
+    const std::vector<std::uint8_t> bits = glyphOfCross();
+    const BitmapC glyph(SizeT(3, 3), bits.data(), 0);
+    DisplayColoursT colours;
+    for (int i = 0; i < 6; ++i)
+        colours.c[i] = COLOUR_CODE(10 + i);
+    auto draw = [&](QuillColorDcC& dc) {
+        dc.setColours(colours);
+        for (int sel = 0; sel <= 6; ++sel) {
+            dc.setColour(sel);
+            dc.drawBitmap(PointT(20 + 4 * sel, 20), &glyph);
+            dc.drawBitmap(PointT(318, 30 + 4 * sel), &glyph);
+            dc.drawBitmap(PointT(40 + 4 * sel, 238), &glyph);
+            dc.drawBitmap(PointT(100 + 4 * sel, 50), &pic);
+            dc.drawBitmap(PointT(318, 100 + 4 * sel), &pic);
+        }
+        dc.setBackdrop(&backdrop);
+        dc.setColour(0);
+        // Partly over the backdrop, partly over paper; then past the frame.
+        dc.restoreRegion(PointT(5, 1), SizeT(6, 2));
+        dc.restoreRegion(PointT(316, 236), SizeT(8, 3));
+        dc.drawBitmap(PointT(6, 2), &pic);
+        dc.setColour(3);
+        dc.drawBitmap(PointT(2, 0), &pic);
+        dc.setColour(2);
+        dc.drawBitmap(PointT(9, 1), &pic);
+        dc.setBackdrop(nullptr);
+    };
+    QuillColorKorvexDcC korvex;
+    ASSERT_EQ(korvex.open(), 0);
+    draw(m_dc);
+    draw(korvex);
+    EXPECT_TRUE(gfx::frameCodes(korvex, false, true) == gfx::frameCodes(m_dc, false, false));
+    korvex.close();
+
+    // Restored: the backdrop where it lies, paper beside it.
+    EXPECT_EQ(at(5, 1), 60 + 8 + 5);
+    EXPECT_EQ(at(8, 1), 11);
+    // The key colour: the backdrop under it, kept beside it, or the
+    // replacement (c5) beside it when keyed.
+    EXPECT_EQ(at(6, 2), 60 + 16 + 6);
+    EXPECT_EQ(at(8, 3), 234);
+    EXPECT_EQ(at(2, 0), 62);
+    EXPECT_EQ(at(4, 1), 60 + 8 + 4);
+    EXPECT_EQ(at(9, 1), 15);
+    EXPECT_EQ(at(10, 1), 40);
+    // Glyphs cut at the right and lower edges.
+    EXPECT_EQ(at(319, 31), 10);
+    EXPECT_EQ(at(41, 239), 10);
+}
+
 TEST_F(DcTest, TextExtentsBoxesAndFlush)
 {
     FixStringT ab;
