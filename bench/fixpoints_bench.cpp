@@ -335,6 +335,10 @@ void BM_FixedPointsGsi8ExportAndImport(benchmark::State& state)
         auto t0 = ClockT::now();
         const long lines = exportJob("fix.gsi");
         const double exportMs = msSince(t0);
+        // ORLA_FIXPOINTS_BENCH_OUT=DIR keeps the export there, for a byte
+        // comparison of the lines before and after a change.
+        if (const char* keep = std::getenv("ORLA_FIXPOINTS_BENCH_OUT"); keep != nullptr && *keep != 0)
+            fs::copy_file(gsi, fs::path(keep) / "fix.gsi", fs::copy_options::overwrite_existing);
         FSStorageC::destroyInstance();
         const std::string jobFile = largestDb(root.root);
         t0 = ClockT::now();

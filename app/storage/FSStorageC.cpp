@@ -388,10 +388,64 @@ void FSStorageC::keepRecent(const FSRecordRefT& ref, uint8_t itemType, uint16_t 
     recent.row.blob = blob;
 }
 
+void FSStorageC::beginPageRows(int jobId)
+{
+    m_pageCount = 0;
+    m_pageJobId = jobId;
+    m_pageChanges = m_connection.getChangeCount();
+}
+
+void FSStorageC::addPageRow(const FSRecordRefT& ref, uint8_t itemType, uint16_t flags, const uint8_t* blob,
+                            int length)
+{
+    // Only ascending rows of the page's job, so a load can search them.
+    if (m_openFailed || ref.key < 0 || ref.jobId() != m_pageJobId ||
+        (m_pageCount > 0 && m_page[m_pageCount - 1].rowId >= ref.rowId()))
+        return;
+    if (m_pageCount == m_page.size())
+        m_page.emplace_back();
+    AheadRowT& row = m_page[m_pageCount++];
+    row.rowId = ref.rowId();
+    row.itemType = itemType;
+    row.flags = flags;
+    row.blob.assign(blob, blob + (blob != nullptr && length > 0 ? length : 0));
+}
+
+bool FSStorageC::loadFromPage(const FSRecordRefT& ref, uint8_t& itemType, uint16_t& flags,
+                              std::vector<uint8_t>& blob)
+{
+    if (m_pageCount == 0 || ref.jobId() != m_pageJobId || m_connection.getChangeCount() != m_pageChanges)
+        return false;
+    const auto end = m_page.begin() + static_cast<std::ptrdiff_t>(m_pageCount);
+    const auto at = std::lower_bound(m_page.begin(), end, ref.rowId(),
+                                     [](const AheadRowT& row, int64_t id) { return row.rowId < id; });
+    if (at == end || at->rowId != ref.rowId())
+        return false;
+    itemType = at->itemType;
+    flags = at->flags;
+    blob = at->blob;
+    return true;
+}
+
+bool FSStorageC::isLoadedLately(const FSRecordRefT& ref) const
+{
+    if (m_recentCount == 0 || m_connection.getChangeCount() != m_recentChanges)
+        return false;
+    for (size_t i = 0; i < m_recentCount; ++i)
+        if (m_recent[i].jobId == ref.jobId() && m_recent[i].row.rowId == ref.rowId())
+            return true;
+    return false;
+}
+
 bool FSStorageC::loadRow(const FSRecordRefT& ref, uint8_t& itemType, uint16_t& flags, std::vector<uint8_t>& blob)
 {
     if (m_openFailed || ref.key < 0)
         return false;
+    if (loadFromPage(ref, itemType, flags, blob))
+    {
+        keepRecent(ref, itemType, flags, blob);
+        return true;
+    }
     bool found = false;
     if (loadAhead(ref, found, itemType, flags, blob))
     {

@@ -52,6 +52,16 @@ public:
     // A row another query of this connection read whole, just now: kept
     // with the rows loaded last, so that its load needs no query of its own.
     void keepLoadedRow(const FSRecordRefT& ref, uint8_t itemType, uint16_t flags, const uint8_t* blob, int length);
+    // The rows of a list's page in one job, read whole by the list's own
+    // statement in ascending record order, for a walk that loads every
+    // record it steps on: their loads need no read of their own while no
+    // row has changed. They replace the page before; a load of any other
+    // row goes its usual way.
+    void beginPageRows(int jobId);
+    void addPageRow(const FSRecordRefT& ref, uint8_t itemType, uint16_t flags, const uint8_t* blob, int length);
+    // Whether the row is among those loaded last (a walk that loads the
+    // records it steps on has loaded the one before its next page).
+    bool isLoadedLately(const FSRecordRefT& ref) const;
     bool deleteRow(const FSRecordRefT& ref, uint8_t itemType);
     bool getFlags(const FSRecordRefT& ref, uint16_t& flags);
     bool setFlags(const FSRecordRefT& ref, uint16_t flags);
@@ -122,6 +132,8 @@ private:
     // The row from the rows read ahead; false when they do not cover it.
     bool loadAhead(const FSRecordRefT& ref, bool& found, uint8_t& itemType, uint16_t& flags,
                    std::vector<uint8_t>& blob);
+    // The row from the page rows; false when they do not hold it.
+    bool loadFromPage(const FSRecordRefT& ref, uint8_t& itemType, uint16_t& flags, std::vector<uint8_t>& blob);
     // Whether a load of this row follows one read on its own shortly before
     // (a walk forwards), so the rows after it are worth reading at once.
     bool isWalkingForwards(const FSRecordRefT& ref) const;
@@ -173,6 +185,13 @@ private:
     static constexpr size_t LOAD_HISTORY = 4;
     int m_lastJobIds[LOAD_HISTORY] = {};
     int64_t m_lastRowIds[LOAD_HISTORY] = {};
+    // The page rows of beginPageRows: the first m_pageCount of m_page (the
+    // others kept for their buffers), valid while the connection's change
+    // count is m_pageChanges.
+    std::vector<AheadRowT> m_page;
+    size_t m_pageCount = 0;
+    int m_pageJobId = 0;
+    uint64_t m_pageChanges = 0;
     // The blob of keepLoadedRow, kept for its buffer.
     std::vector<uint8_t> m_loadedRow;
     // The jobs whose cache the last transaction's inserts raised.

@@ -543,7 +543,12 @@ int ISRecordIteratorC::fill(size_t index, int at, bool backwards, int limit, int
         anchorPosition = -1;
         skip = backwards ? end - 1 - at : at - job.first;
     }
-    const bool whole = m_wholeRows;
+    // A walk forwards in record order that loaded the entry before this
+    // page loads the page's rows too: read whole here, they need no second
+    // read of their own (the storage's read-ahead).
+    const bool pageRows = !m_wholeRows && !backwards && anchorPosition >= 0 && marksApply() && !descending() &&
+                          storage()->isLoadedLately(m_cache[static_cast<size_t>(anchorPosition)]);
+    const bool whole = m_wholeRows || pageRows;
     m_pageQuery = "SELECT " + fromClause(index, text, whole);
     if (!m_conditions.empty() || anchorPosition >= 0)
         m_pageQuery += "WHERE ";
@@ -558,6 +563,8 @@ int ISRecordIteratorC::fill(size_t index, int at, bool backwards, int limit, int
     values.push_back(ISBindValueT::ofInt(limit));
     values.push_back(ISBindValueT::ofInt(skip));
 
+    if (pageRows)
+        storage()->beginPageRows(job.jobId);
     ISResultT result;
     int rc = connection().query(m_pageQuery, &values, result);
     int filled = 0;
@@ -570,9 +577,13 @@ int ISRecordIteratorC::fill(size_t index, int at, bool backwards, int limit, int
         if (whole)
         {
             const int flagColumn = text ? 3 : 2;
-            storage()->keepLoadedRow(ref, ref.type, static_cast<uint16_t>(result.getInt(flagColumn) & 1),
-                                     static_cast<const uint8_t*>(result.getBlob(flagColumn + 1)),
-                                     result.getBlobLength(flagColumn + 1));
+            const auto flags = static_cast<uint16_t>(result.getInt(flagColumn) & 1);
+            const auto* blob = static_cast<const uint8_t*>(result.getBlob(flagColumn + 1));
+            const int length = result.getBlobLength(flagColumn + 1);
+            if (pageRows)
+                storage()->addPageRow(ref, ref.type, flags, blob, length);
+            else
+                storage()->keepLoadedRow(ref, ref.type, flags, blob, length);
         }
         ++filled;
         rc = result.next();

@@ -621,6 +621,160 @@ TEST_F(IteratorTest, JobRecordFoundByNameLoadsAsStoredPastTheAttachLimitAndAfter
     EXPECT_EQ(std::string(again.getCreator()), "Changed");
 }
 
+TEST_F(IteratorTest, WalkThatLoadsEveryRecordSeesItsRowsAsStoredAndChangesMadeOnTheWay)
+{
+    // A list of one item type with rows of another type between its rows,
+    // and a second job whose rows have the same row ids: a load of a row
+    // the list does not hold, or of the other job, is that row's own.
+    const auto payloadOf = [](const std::string& job, int i) {
+        return std::vector<uint8_t>(static_cast<size_t>(1 + i % 7), static_cast<uint8_t>(i + job[0]));
+    };
+    const auto store = [&](const std::string& job, int n) {
+        std::vector<FSRecordRefT> refs;
+        storage()->transaction(FSStorageC::TRANSACTION_BEGIN);
+        for (int i = 0; i < n; ++i)
+        {
+            BlobItemC item(i % 2 == 0 ? 10 : 11, job, 1);
+            item.textId = "P" + std::to_string(i);
+            item.payload = payloadOf(job, i);
+            EXPECT_TRUE(item.store());
+            refs.push_back(item.getRecordRef());
+        }
+        storage()->transaction(FSStorageC::TRANSACTION_COMMIT);
+        return refs;
+    };
+    const int n = 400; // 200 listed: four pages
+
+    struct RowT
+    {
+        bool found = false;
+        uint8_t type = 0;
+        uint16_t flags = 0;
+        std::vector<uint8_t> blob;
+    };
+    const auto load = [this](const FSRecordRefT& ref) {
+        RowT row;
+        row.found = storage()->loadRow(ref, row.type, row.flags, row.blob);
+        return row;
+    };
+    const auto payloadLoaded = [&](const FSRecordRefT& ref) {
+        BlobItemC item(ref.type, "", 1);
+        return item.load(ref) ? item.payload : std::vector<uint8_t>{};
+    };
+
+    // What happens to a listed row ahead of the walk (index into walkRefs,
+    // even) when the walk stands on the row before it, and what its load
+    // then answers. The rows are in the second and third page of the list,
+    // at a page's start, inside it and at its end.
+    enum ChangeT
+    {
+        NONE,
+        UPDATE,
+        FLAG,
+        DELETE,
+        ROLLED_BACK,
+        OTHER_ROW_UPDATED
+    };
+    struct CaseT
+    {
+        ChangeT change;
+        int row;
+    };
+    const CaseT cases[] = {{NONE, 0},          {UPDATE, 100},     {UPDATE, 130}, {UPDATE, 198}, {UPDATE, 200},
+                           {FLAG, 150},        {DELETE, 120},     {DELETE, 298}, {ROLLED_BACK, 160},
+                           {OTHER_ROW_UPDATED, 144}};
+    for (const CaseT& c : cases)
+    {
+        SCOPED_TRACE("change " + std::to_string(c.change) + " of row " + std::to_string(c.row));
+        // Jobs of their own for each case: a deletion stays.
+        const std::string walkJob = "Walk" + std::to_string(&c - cases);
+        const std::vector<FSRecordRefT> walkRefs = store(walkJob, n);
+        const std::vector<FSRecordRefT> twinRefs = store("Twin" + std::to_string(&c - cases), n);
+        ASSERT_EQ(walkRefs[5].rowId(), twinRefs[5].rowId());
+        ASSERT_NE(walkRefs[5].jobId(), twinRefs[5].jobId());
+        FSItemIteratorC it;
+        it.setJobName(walkJob.c_str());
+        it.setContentType(1);
+        it.addItemType(10);
+        it.setSortOrder(FSItemIteratorC::SORT_RECORD_ID, true);
+        it.setWrapAround(false);
+        ASSERT_TRUE(it.start(false));
+        ASSERT_EQ(it.getCount(), n / 2);
+        const std::vector<uint8_t> changed{0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE};
+        for (int i = 0; i < n; i += 2)
+        {
+            FSRecordRefT ref;
+            it.getCurrentRef(ref);
+            ASSERT_EQ(ref.key, walkRefs[static_cast<size_t>(i)].key) << i;
+            const bool target = i == c.row;
+            const std::vector<uint8_t> expected = target && c.change == UPDATE ? changed : payloadOf(walkJob, i);
+            const RowT row = load(ref);
+            if (target && c.change == DELETE)
+                EXPECT_FALSE(row.found) << i;
+            else
+            {
+                ASSERT_TRUE(row.found) << i;
+                EXPECT_EQ(row.type, 10) << i;
+                EXPECT_EQ(row.flags, target && c.change == FLAG ? 1 : 0) << i;
+                EXPECT_EQ(payloadLoaded(ref), expected) << i;
+            }
+            // Rows the list does not hold, loaded on the way: their own.
+            if (i % 10 == 4)
+            {
+                const FSRecordRefT between = walkRefs[static_cast<size_t>(i + 1)];
+                EXPECT_EQ(payloadLoaded(between),
+                          target && c.change == OTHER_ROW_UPDATED ? changed : payloadOf(walkJob, i + 1))
+                    << i;
+                EXPECT_EQ(payloadLoaded(twinRefs[static_cast<size_t>(i)]), payloadOf("Twin", i)) << i;
+                // The listed row again, as the walk's records are read twice.
+                if (!(target && c.change == DELETE))
+                    EXPECT_EQ(payloadLoaded(ref), expected) << i;
+            }
+            if (i + 2 >= n)
+                break;
+            ASSERT_TRUE(it.next()) << i;
+            if (c.change == NONE || i + 2 != c.row)
+                continue;
+            // The walk has loaded the row before the target and stands on
+            // the target (its page read): the change comes now.
+            const FSRecordRefT at = walkRefs[static_cast<size_t>(c.row)];
+            BlobItemC item(10, walkJob, 1);
+            ASSERT_TRUE(item.load(at));
+            item.textId = "P" + std::to_string(c.row);
+            item.payload = changed;
+            switch (c.change)
+            {
+            case UPDATE:
+                ASSERT_TRUE(item.update());
+                break;
+            case FLAG:
+                ASSERT_TRUE(storage()->setFlags(at, 1));
+                break;
+            case DELETE:
+                ASSERT_TRUE(storage()->deleteRow(at, 10));
+                break;
+            case ROLLED_BACK:
+                ASSERT_TRUE(storage()->transaction(FSStorageC::TRANSACTION_BEGIN));
+                ASSERT_TRUE(item.update());
+                ASSERT_EQ(payloadLoaded(at), changed);
+                ASSERT_TRUE(storage()->transaction(FSStorageC::TRANSACTION_ROLLBACK));
+                break;
+            case OTHER_ROW_UPDATED:
+            {
+                BlobItemC other(11, walkJob, 1);
+                ASSERT_TRUE(other.load(walkRefs[static_cast<size_t>(c.row + 1)]));
+                other.textId = "Q";
+                other.payload = changed;
+                ASSERT_TRUE(other.update());
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    }
+}
+
 TEST_F(IteratorTest, JobIteratorListsEachNameOnce)
 {
     put("Zeta", "P", 10, 1);
