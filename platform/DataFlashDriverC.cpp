@@ -50,12 +50,22 @@ bool writeRange(uint32_t offset, const uint8_t* from, uint32_t length)
     uint64_t size = 0;
     if (file.size(size) != Rc::Ok)
         return false;
-    // A gap before the range is erased flash, not zeros.
+    // A gap before the range is erased flash, not zeros. Written a block at
+    // a time: the first write far into a fresh flash (the factory data sit
+    // at 1 MiB) needs no buffer of the whole gap.
     if (offset > size)
     {
-        std::vector<uint8_t> gap(offset - size, 0xFF);
-        if (file.seek(int64_t(size), FileSeekT::Begin) != Rc::Ok || file.write(gap.data(), gap.size()) != Rc::Ok)
+        static constexpr size_t ERASED_BLOCK = 64 * 1024;
+        const std::vector<uint8_t> erased(size_t(std::min<uint64_t>(offset - size, ERASED_BLOCK)), 0xFF);
+        if (file.seek(int64_t(size), FileSeekT::Begin) != Rc::Ok)
             return false;
+        for (uint64_t left = offset - size; left > 0;)
+        {
+            const size_t n = size_t(std::min<uint64_t>(left, erased.size()));
+            if (file.write(erased.data(), n) != Rc::Ok)
+                return false;
+            left -= n;
+        }
     }
     if (file.seek(offset, FileSeekT::Begin) != Rc::Ok || file.write(from, length) != Rc::Ok)
         return false;

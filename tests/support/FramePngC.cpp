@@ -106,13 +106,15 @@ std::vector<std::uint8_t> FramePngC::fromColumnFrame(const std::uint8_t* frame, 
 
 std::vector<std::uint8_t> FramePngC::fromMonoFrame(const std::uint8_t* frame, int width, int height)
 {
-    std::vector<std::uint8_t> codes(std::size_t(width) * std::size_t(height));
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const std::size_t bit = std::size_t(x) + std::size_t(width) * std::size_t(y);
-            const bool ink = (frame[bit / 8] >> (x % 8)) & 1;
-            codes[std::size_t(y) * std::size_t(width) + std::size_t(x)] =
-                ink ? ColourPaletteC::BLACK : ColourPaletteC::WHITE;
-        }
+    // Pixel i is bit i % 8 of byte i / 8: the bits run on across the rows.
+    const std::size_t count = std::size_t(width) * std::size_t(height);
+    std::vector<std::uint8_t> codes(count);
+    std::uint8_t* out = codes.data();
+    for (std::size_t i = 0; i < count; i += 8) {
+        const std::uint8_t byte = frame[i / 8];
+        const std::size_t n = count - i < 8 ? count - i : 8;
+        for (std::size_t b = 0; b < n; ++b)
+            out[i + b] = ((byte >> b) & 1) != 0 ? ColourPaletteC::BLACK : ColourPaletteC::WHITE;
+    }
     return codes;
 }

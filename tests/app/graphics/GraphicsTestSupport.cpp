@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "support/FramePngC.h"
+#include "support/ReadWhole.h"
 #include "app/graphics/CDib.h"
 #include "app/graphics/ColourPaletteC.h"
 #include "app/graphics/QuillDcC.h"
@@ -58,8 +59,7 @@ void writeHostFile(const std::string& hostPath, const std::vector<std::uint8_t>&
 
 std::vector<std::uint8_t> readHostFile(const std::string& hostPath)
 {
-    std::ifstream in(hostPath, std::ios::binary);
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return readWhole<std::vector<std::uint8_t>>(hostPath);
 }
 
 std::vector<std::uint8_t> frameCodes(const QuillDcC& dc, bool mono, bool columns)

@@ -156,18 +156,32 @@ std::string refViewOutside(const std::vector<std::uint8_t>& before, const std::v
 {
     if (before == after)
         return "";
-    for (int y = 0; y < 240; ++y)
-        for (int x = 0; x < 320; ++x)
-        {
-            if (x >= at.x && x < at.x + size.width && y >= at.y && y < at.y + size.height)
-            {
-                x = at.x + size.width - 1;
-                continue;
-            }
-            const std::size_t i = std::size_t(y) * 320 + std::size_t(x);
-            if (before[i] != after[i])
+    // Each row's stretches left and right of the picture (the whole row
+    // above and below it), compared a stretch at a time; the first pixel
+    // that differs in reading order.
+    const auto differs = [&](int y, int from, int to) -> std::string {
+        from = std::max(from, 0);
+        to = std::min(to, 320);
+        if (from >= to)
+            return "";
+        const std::size_t row = std::size_t(y) * 320;
+        if (std::equal(before.begin() + long(row) + from, before.begin() + long(row) + to,
+                       after.begin() + long(row) + from))
+            return "";
+        for (int x = from; x < to; ++x)
+            if (before[row + std::size_t(x)] != after[row + std::size_t(x)])
                 return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") drawn";
-        }
+        return "";
+    };
+    for (int y = 0; y < 240; ++y)
+    {
+        const bool across = y >= at.y && y < at.y + size.height && size.width > 0;
+        std::string found = differs(y, 0, across ? at.x : 320);
+        if (found.empty() && across)
+            found = differs(y, at.x + size.width, 320);
+        if (!found.empty())
+            return found;
+    }
     return "";
 }
 

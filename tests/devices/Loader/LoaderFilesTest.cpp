@@ -138,10 +138,7 @@ protected:
     {
         std::string both;
         for (const char* name : {"Windows/flashdisk.bin", "Windows/dataflash.bin"})
-        {
-            std::ifstream in(m_root.host(name), std::ios::binary);
-            both += std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) + "|";
-        }
+            both += readWhole(m_root.host(name)) + "|";
         return both;
     }
     std::string good;

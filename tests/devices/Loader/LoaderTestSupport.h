@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/DebugOutput.h"
+#include "support/ReadWhole.h"
 #include "support/TempRootC.h"
 
 namespace loadertest
@@ -58,8 +59,7 @@ protected:
     }
     std::vector<uint8_t> bytes(const std::string& name) const
     {
-        std::ifstream in(m_root.host("Internal Memory/" + name), std::ios::binary);
-        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return readWhole<std::vector<uint8_t>>(m_root.host("Internal Memory/" + name));
     }
     void put(const std::string& name, const std::vector<uint8_t>& data) const
     {

@@ -58,15 +58,13 @@ protected:
     }
     std::string file(const std::string& relative) const
     {
-        std::ifstream in(m_root.host(relative), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return readWhole(m_root.host(relative));
     }
     std::string disk() const { return file("Windows/flashdisk.bin"); }
     std::string dataFlash() const { return file("Windows/dataflash.bin"); }
     std::string bodyBytes(const std::string& name, unsigned type) const
     {
-        std::ifstream in(m_root.outside() + "/" + name + std::to_string(type) + ".bin", std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return readWhole(m_root.outside() + "/" + name + std::to_string(type) + ".bin");
     }
     // An object whose body is given bytes, under a name that need not be a file name.
     std::string objectWith(unsigned type, const std::string& name, const std::string& version, const std::string& b)

@@ -136,6 +136,33 @@ TEST_F(PoolFixture, DriverRefusesBadRequests)
     EXPECT_EQ(buf[0], 0xFF);
 }
 
+// A write past the end of the backing file fills the gap with erased flash
+// (0xFF), also a gap of more than one block and not a whole number of them,
+// on a fresh flash and on one that already holds bytes.
+TEST_F(PoolFixture, DriverFillsTheGapBeforeAWriteWithErasedFlash)
+{
+    std::filesystem::remove(m_root.host("Windows/dataflash.bin"));
+    plat::DataFlashDriverC dev;
+    ASSERT_EQ(dev.open(u"DFP1:"), plat::Rc::Ok);
+    const auto write = [&](uint32_t offset, const char* text) {
+        plat::DataFlashRequestT req{offset, uint32_t(std::strlen(text)),
+                                    const_cast<void*>(static_cast<const void*>(text))};
+        uint32_t n = 0;
+        EXPECT_TRUE(dev.deviceIoControl(plat::DataFlashDriverC::IOCTL_WRITE, &req, sizeof req, nullptr, 0, &n));
+        EXPECT_EQ(n, req.length);
+    };
+    const uint32_t first = 0x100005;
+    const uint32_t second = 0x1A0003;
+    write(first, "factory");
+    write(second, "later");
+    const std::vector<uint8_t> bytes = readHost("Windows/dataflash.bin");
+    ASSERT_EQ(bytes.size(), second + 5u);
+    std::vector<uint8_t> expected(second + 5u, 0xFF);
+    std::memcpy(expected.data() + first, "factory", 7);
+    std::memcpy(expected.data() + second, "later", 5);
+    EXPECT_TRUE(bytes == expected);
+}
+
 // pooltool refuses malformed rows with file:line and reason.
 TEST_F(PoolFixture, PooltoolRefusesMalformedRows)
 {

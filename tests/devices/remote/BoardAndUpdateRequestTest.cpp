@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "devices/Loader/FWRefresherC.h"
+#include "devices/channels/SerialPortC.h"
 #include "devices/SystemUtility/FlashDiskC.h"
 #include "devices/interface/DunvDoubles.h"
 #include "devices/remote/BoardRequestsC.h"
@@ -234,6 +235,17 @@ protected:
         m_board = std::make_unique<ScriptedBoardC>(std::move(responder));
         ASSERT_TRUE(m_board->start());
         SMMCtrlC* smm = SMMCtrlC::getInstance();
+        // The reader gives up on a silent board after a count of reads, each
+        // a real wait of the port's (20 ms on the instrument: 4 s). Reads of
+        // 10 ms end the same count in 2 s: still ten times what the cases'
+        // row waits take on the manual clock, and far more than the
+        // scripted board, which answers at once, needs.
+        SerialSettingsT settings;
+        settings.baud = 115200;
+        plat::SerialTimeoutsT timeouts;
+        timeouts.readInterval = 5;
+        timeouts.readTotalConstant = 10;
+        smm->setPort(std::make_unique<SerialPortC>(u"COM2:", settings, timeouts));
         ASSERT_TRUE(smm->init());
         ASSERT_TRUE(smm->startReader());
         ASSERT_TRUE(eventually([&] { return m_board->count("AT:0") >= 1; }));
@@ -263,7 +275,7 @@ TEST_F(SilentBoardRequests, NoAnswerGives1000AfterTheRowsWait)
 }
 
 // The reader stops listening for a silent board's answer (its reads end
-// near 4 s) before a 5,000 ms row's wait ends: that is no answer either, not
+// near 2 s here) before a 5,000 ms row's wait ends: that is no answer either, not
 // an empty reply.
 TEST_F(SilentBoardRequests, ReaderGivingUpBeforeTheWaitEndsIsNoAnswer)
 {

@@ -2,7 +2,8 @@
 // never read or written from a remote line: every request id and every
 // reading text command of the tables is asked, with numbers as the
 // requests' arguments, on a radio channel (the wired-only requests refuse
-// there and touch nothing), with the pools watched.
+// there and touch nothing), with the pools watched. The requests that wait
+// for the distance meter wait out their time-out on the manual clock.
 #include "RemoteFixture.h"
 
 #include <set>
@@ -11,6 +12,8 @@
 
 #include "devices/remote/RequestTableC.h"
 #include "devices/remote/TextCommandTableC.h"
+#include "platform/ManualClockC.h"
+#include "support/ClockPumpC.h"
 
 namespace
 {
@@ -63,6 +66,9 @@ TEST_F(PinValuesUnreached, NoRequestOrTextCommandTouchesThePinValues)
     SPLMgrIC::install(&watched);
     ScriptedPortC* port = new ScriptedPortC;
     ScriptedChannelC radio(port);
+    plat::ManualClockC clock;
+    plat::ClockC::install(&clock);
+    ClockPumpC pump(clock, 500);
     auto ask = [&](const std::string& line) {
         port->reads.push_back(line + "\r\n");
         while (!port->reads.empty())

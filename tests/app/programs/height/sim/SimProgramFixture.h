@@ -32,6 +32,7 @@
 #include "app/graphics/WidgetFactoryC.h"
 #include "app/storage/FSStorageC.h"
 #include "devices/FSMgr/FSMgrC.h"
+#include "support/ReadWhole.h"
 #include "support/SimInstrumentFixture.h"
 
 class SimProgramMainD : public TamselIC
@@ -66,8 +67,7 @@ protected:
     void startDisplay()
     {
         setColourDisplayQuery(simProgramColour);
-        std::ifstream language(m_root.host("Application Data/English.lay"), std::ios::binary);
-        m_language.assign(std::istreambuf_iterator<char>(language), std::istreambuf_iterator<char>());
+        m_language = readWhole<decltype(m_language)>(m_root.host("Application Data/English.lay"));
         ASSERT_FALSE(m_language.empty());
         loadUiResources(m_language.data(), std::uint32_t(m_language.size()));
         ASSERT_EQ(m_dc.open(), 0);
