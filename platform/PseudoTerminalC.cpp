@@ -203,10 +203,6 @@ void NullModemLinkC::relay()
     RelayBufferT toInstrument;
     const int a = m_instrument.m_master;
     const int b = m_client.m_master;
-    // Only the relay uses the masters: without blocking, what was read is
-    // written on at once, and a side that takes nothing leaves it queued.
-    for (int fd : {a, b})
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
     for (;;)
     {
         pollfd fds[3] = {
@@ -222,12 +218,9 @@ void NullModemLinkC::relay()
             toClient.fill(a);
         if (fds[1].revents & POLLIN)
             toInstrument.fill(b);
-        // A line's round trip crosses the relay twice: passing it on in the
-        // same round saves a poll each way (a full side answers EAGAIN and
-        // the bytes wait for its POLLOUT).
-        if (toInstrument.hasData())
+        if (fds[0].revents & POLLOUT)
             toInstrument.drain(a);
-        if (toClient.hasData())
+        if (fds[1].revents & POLLOUT)
             toClient.drain(b);
     }
 }
