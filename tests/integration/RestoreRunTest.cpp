@@ -13,9 +13,9 @@ class RestoreRun : public RestoreRunC
 
 TEST_F(RestoreRun, TheSystemRequestedRestoreBringsTheSeededInstrumentBack)
 {
-    seedInstrument();
+    seedRoundTrip(MEASUREMENTS);
     const SeedT seed = seeded();
-    ASSERT_GE(seed.jobs.size(), 3u);
+    ASSERT_EQ(jobsOf(seed.jobs).size(), 3u);
     ASSERT_EQ(seed.formats.size(), 2u);
     ASSERT_FALSE(seed.languages.empty());
     makeBackupTree(seed);
