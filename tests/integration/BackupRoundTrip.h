@@ -87,11 +87,11 @@ protected:
         ASSERT_TRUE(tool.wait(30000, code));
         ASSERT_EQ(code, 0) << starterframes::readText(file("pooltool.txt"));
     }
-    // The root of the round trip; `measurements` in the first job.
-    void seedRoundTrip(int measurements = JOB_MEASUREMENTS)
+    // The root of the round trip.
+    void seedRoundTrip()
     {
         seedDataFlash();
-        jobTool({"measjob", root.root(), std::to_string(measurements)});
+        jobTool({"measjob", root.root(), std::to_string(JOB_MEASUREMENTS)});
         jobTool({"writejob", root.root(), "NORTH", "N1", "100", "200", "10"});
         jobTool({"writejob", root.root(), "SOUTH", "S1", "300", "400", "20", "S2", "310", "410", "21"});
         namespace fs = std::filesystem;

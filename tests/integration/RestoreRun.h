@@ -31,9 +31,6 @@ struct ChangedStatusT
 };
 // In ascending ids: the pool's backup traces its changes in that order.
 inline const std::vector<ChangedStatusT> CHANGED_STATUSES = {{30, 1, 2}, {34, 0, 1}, {120, 0, 1}};
-// The first job's measurements in the run that restores a tree it wrote
-// itself (the round trip seeds backuproundtrip::JOB_MEASUREMENTS).
-inline constexpr int MEASUREMENTS = 3000;
 
 class RestoreRunC : public backuproundtrip::BackupRoundTripRunC
 {

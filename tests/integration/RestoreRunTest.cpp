@@ -13,7 +13,7 @@ class RestoreRun : public RestoreRunC
 
 TEST_F(RestoreRun, TheSystemRequestedRestoreBringsTheSeededInstrumentBack)
 {
-    seedRoundTrip(MEASUREMENTS);
+    seedRoundTrip();
     const SeedT seed = seeded();
     ASSERT_EQ(jobsOf(seed.jobs).size(), 3u);
     ASSERT_EQ(seed.formats.size(), 2u);
