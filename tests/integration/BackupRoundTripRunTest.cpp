@@ -46,7 +46,7 @@ TEST_F(BackupRoundTripRun, TheBackupFromTheMenusRestoredBringsTheSeededInstrumen
     // Run 2 (a fresh start, see changeBetweenRuns): the restore the system asks for, from the tree run 1 wrote.
     const std::string out = run(restoreScript());
     expectSeedBack(seed);
-    EXPECT_EQ(out.find("6700"), std::string::npos) << out;
+    expectRestoreEnded(out);
     expectSoundJob();
 }
 } // namespace restorerun

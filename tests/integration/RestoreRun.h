@@ -108,17 +108,26 @@ protected:
             EXPECT_NE(std::find(values.begin(), values.end(), st.changed), values.end()) << st.id;
         }
     }
-    // The script: the system-requested restore from the main menu, its end
-    // (no done box: the data manager ends, the main menu is back), the
-    // statuses written by the pool's backup, then quit.
+    // The script: the system-requested restore from the main menu, the
+    // statuses it put back written by the pool's backup, the end of the
+    // restore (no done box: the data manager ends, the main menu is back),
+    // then quit. The pool's backup runs on its own timer, before or after
+    // the restore's last trace line, so the script waits for the statuses
+    // (which only the restore changes back) and the caller finds that line
+    // in the output (expectRestoreEnded).
     static std::string restoreScript()
     {
         std::string s = starterframes::PASS_LEVEL;
-        s += "message 23\nwaittrace \"Restore run ended: state 0, restored 1\" 120000\n";
-        s += "waitdialog " + std::to_string(starterframes::MAIN_MENU) + "\n";
+        s += "message 23\n";
         for (const ChangedStatusT& st : CHANGED_STATUSES)
-            s += "waittrace \"BACK UP id:" + std::to_string(st.id) + " value: " + std::to_string(st.seeded) + "\"\n";
+            s += "waittrace \"BACK UP id:" + std::to_string(st.id) + " value: " + std::to_string(st.seeded) + "\" 120000\n";
+        s += "waitdialog " + std::to_string(starterframes::MAIN_MENU) + "\n";
         return s + "quit\n";
+    }
+    static void expectRestoreEnded(const std::string& out)
+    {
+        EXPECT_NE(out.find("Restore run ended: state 0, restored 1"), std::string::npos) << out;
+        EXPECT_EQ(out.find("6700"), std::string::npos) << out;
     }
     // The instrument as seeded, compared on the host.
     void expectSeedBack(const SeedT& seed) const
