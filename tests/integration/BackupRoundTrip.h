@@ -4,12 +4,14 @@
 // files, the two languages, serial number 1234 and the instrument name
 // "TPS 1"; the script that writes the backup from the menus (Data transfer
 // -> Export -> kind Backup -> 14910 -> 6480 -> the backup (14590) -> 14935);
-// and the check of the tree it leaves on the stick against the root.
+// and the check of the tree it leaves on the stick against the root. The
+// restore's runs (RestoreRun.h) start from the same seeding.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -31,20 +33,30 @@ constexpr const char* SET_FILE = "TPS 1.CFG";
 class BackupRoundTripRunC : public starterframes::StarterRunC
 {
 protected:
+    using FilesT = std::map<std::string, std::string>;
     std::string host(const std::string& path) const { return root.host(path); }
-    static std::map<std::string, std::string> filesOf(const std::string& folder, const std::string& suffix = "")
+    // The plain files of a host folder whose names end so, name to bytes.
+    static FilesT filesOf(const std::string& folder, const std::string& suffix = "")
     {
-        std::map<std::string, std::string> files;
-        if (!std::filesystem::exists(folder))
+        FilesT files;
+        if (!std::filesystem::is_directory(folder))
             return files;
         for (const auto& entry : std::filesystem::directory_iterator(folder))
         {
             const std::string name = entry.path().filename().string();
             if (entry.is_regular_file() && name.size() >= suffix.size() &&
                 name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
-                files[name] = starterframes::readText(entry.path().string());
+            {
+                std::ifstream in(entry.path(), std::ios::binary);
+                files[name] = std::string(std::istreambuf_iterator<char>(in), {});
+            }
         }
         return files;
+    }
+    // The same of an instrument folder.
+    FilesT files(const std::string& folder, const std::string& suffix = "") const
+    {
+        return filesOf(host(folder), suffix);
     }
     // The instrument's own flash: serial number 1234, instrument type "TPS 1"
     // (system values 12 and 13 are read from it).

@@ -1,28 +1,25 @@
 #pragma once
 // The restore of a backup tree by the real instrument, headless, as a piece
-// that a round trip builds on: the instrument seeded with jobs, formats and
-// its languages; a backup tree of the same files and a configuration set on
-// the stick; between the backup and the restore a job deleted, a job
-// recorded, a format deleted and three statuses of the set changed; then the
-// system-requested restore (script `message 23`, device message 24) and the
-// checks, on the host, that the instrument is back as seeded.
+// that the round trip builds on: the instrument seeded as for the backup
+// (BackupRoundTrip.h); between the backup and the restore a job deleted, a
+// job recorded, a format deleted and three statuses of the set changed by a
+// run; then the system-requested restore (script `message 23`, device
+// message 24) and the checks, on the host, that the instrument is back as
+// seeded. A run without the backup's run writes the tree itself.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "StarterRunFixture.h"
+#include "BackupRoundTrip.h"
 
 namespace restorerun
 {
 namespace fs = std::filesystem;
-
-using FilesT = std::map<std::string, std::string>;
 
 // A status of the configuration set, its seeded value and the one it has
 // between the runs.
@@ -32,45 +29,30 @@ struct ChangedStatusT
     int seeded;
     int changed;
 };
+// In ascending ids: the pool's backup traces its changes in that order.
 inline const std::vector<ChangedStatusT> CHANGED_STATUSES = {{30, 1, 2}, {34, 0, 1}, {120, 0, 1}};
-inline constexpr int MEASUREMENTS = 3000;
 
-class RestoreRunC : public starterframes::StarterRunC
+class RestoreRunC : public backuproundtrip::BackupRoundTripRunC
 {
 protected:
-    std::string host(const std::string& path) const { return root.host(path); }
-    static std::string bytesOf(const fs::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    // The files of an instrument folder whose names end so, name to bytes.
-    FilesT files(const std::string& folder, const std::string& ending = "") const
-    {
-        FilesT out;
-        if (fs::is_directory(host(folder)))
-            for (const auto& entry : fs::directory_iterator(host(folder)))
-            {
-                const std::string name = entry.path().filename().string();
-                if (entry.is_regular_file() && name.size() >= ending.size() &&
-                    name.compare(name.size() - ending.size(), ending.size(), ending) == 0)
-                    out[name] = bytesOf(entry.path());
-            }
-        return out;
-    }
     void writeFiles(const std::string& folder, const FilesT& contents) const
     {
         fs::create_directories(host(folder));
         for (const auto& [name, bytes] : contents)
             std::ofstream(host(folder + "/" + name), std::ios::binary) << bytes;
     }
-    // Three jobs (one of many measurements) and two format files.
-    void seedInstrument()
+    // The jobs of job files ("job-north-01.db" and "job-north-02.db" are
+    // the job "north").
+    static std::vector<std::string> jobsOf(const FilesT& jobFiles)
     {
-        jobTool({"measjob", root.root(), std::to_string(MEASUREMENTS)});
-        jobTool({"writejob", root.root(), "NORTH", "N1", "100", "200", "10", "N2", "110", "210", "11"});
-        jobTool({"writejob", root.root(), "SOUTH", "S1", "300", "400", "12"});
-        writeFiles("Internal Memory/Formats", {{"Site.FRT", "@t:FORMAT site\r\n"}, {"Road.FRT", "@t:FORMAT road\r\n"}});
+        std::vector<std::string> jobs;
+        for (const auto& [name, bytes] : jobFiles)
+        {
+            const std::string job = name.substr(0, name.rfind('-'));
+            if (jobs.empty() || jobs.back() != job)
+                jobs.push_back(job);
+        }
+        return jobs;
     }
     // The seeded files, as the checks compare them.
     struct SeedT
@@ -84,19 +66,6 @@ protected:
         return {files("Internal Memory/DB", ".db"), files("Internal Memory/Formats"),
                 files("Internal Memory/System", ".lay")};
     }
-    // The configuration set's file name: the instrument type of a new
-    // instrument's data flash (the pool tables' "type" row) with ".CFG".
-    static std::string setFile()
-    {
-        std::ifstream in(std::string(ORLA_SOURCE_DIR) + "/resources/pools/dataflash.txt");
-        for (std::string line; std::getline(in, line);)
-            if (line.rfind("type ", 0) == 0)
-            {
-                const std::size_t from = line.find('"') + 1;
-                return line.substr(from, line.find('"', from) - from) + ".CFG";
-            }
-        return "Korvex.CFG";
-    }
     // The backup tree of the seeded instrument on the stick: the job files
     // in "\DB", the formats, the languages and the configuration set with
     // the seeded values.
@@ -105,35 +74,60 @@ protected:
         writeFiles("Hard Disk/Backup/DB", seed.jobs);
         writeFiles("Hard Disk/Backup", seed.formats);
         writeFiles("Hard Disk/Backup", seed.languages);
-        std::string set = "@t:CONFIG\r\n@i:TPS\r\n@d:15.12.2026\r\n//" + std::string(45, '-') + "\r\n";
+        std::string set = "@t:CONFIG\r\n@i:TPS 1\r\n@d:15.12.2026\r\n//" + std::string(45, '-') + "\r\n";
         for (const ChangedStatusT& s : CHANGED_STATUSES)
             set += "0:SET/" + std::to_string(s.id) + "/" + std::to_string(s.seeded) + "\r\n";
-        writeFiles("Hard Disk/Backup", {{setFile(), set}});
+        writeFiles("Hard Disk/Backup", {{backuproundtrip::SET_FILE, set}});
     }
     // What changes between the backup and the restore: a job deleted, one
-    // recorded, a format deleted, three statuses of the set changed (the
-    // defaults the instrument starts with).
+    // recorded, a format deleted, and three statuses of the set changed by a
+    // run of the instrument (the status lines of its script), which ends once
+    // the pool has written them.
     void changeBetweenRuns(const SeedT& seed)
     {
-        fs::remove(host("Internal Memory/DB/" + seed.jobs.rbegin()->first));
+        // Every file of the last job.
+        const std::string last = seed.jobs.rbegin()->first;
+        const std::string job = last.substr(0, last.rfind('-') + 1);
+        for (const auto& [name, bytes] : seed.jobs)
+            if (name.rfind(job, 0) == 0)
+                fs::remove(host("Internal Memory/DB/" + name));
         jobTool({"writejob", root.root(), "LATER", "L1", "1", "2", "3"});
         fs::remove(host("Internal Memory/Formats/" + seed.formats.begin()->first));
-        std::map<int, int> defaults;
-        for (const ChangedStatusT& s : CHANGED_STATUSES)
-            defaults[s.id] = s.changed;
-        setDefaultStatus(defaults);
+        // A run ends without switching off: each start here is a fresh one.
+        starterframes::forgetAbnormalShutdown(root.root());
+        std::string s = starterframes::PASS_LEVEL;
+        for (const ChangedStatusT& st : CHANGED_STATUSES)
+            s += "status " + std::to_string(st.id) + " " + std::to_string(st.changed) + "\n";
+        for (const ChangedStatusT& st : CHANGED_STATUSES)
+            s += "waittrace \"BACK UP id:" + std::to_string(st.id) + " value: " + std::to_string(st.changed) + "\"\n";
+        run(s + "quit\n");
+        starterframes::forgetAbnormalShutdown(root.root());
+        for (const ChangedStatusT& st : CHANGED_STATUSES)
+        {
+            const std::vector<int> values = statusInUserFiles(st.id);
+            EXPECT_NE(std::find(values.begin(), values.end(), st.changed), values.end()) << st.id;
+        }
     }
-    // The script: the system-requested restore from the main menu, its end
-    // (no done box: the data manager ends, the main menu is back), the
-    // statuses written by the pool's backup, then quit.
+    // The script: the system-requested restore from the main menu, the
+    // statuses it put back written by the pool's backup, the end of the
+    // restore (no done box: the data manager ends, the main menu is back),
+    // then quit. The pool's backup runs on its own timer, before or after
+    // the restore's last trace line, so the script waits for the statuses
+    // (which only the restore changes back) and the caller finds that line
+    // in the output (expectRestoreEnded).
     static std::string restoreScript()
     {
         std::string s = starterframes::PASS_LEVEL;
-        s += "message 23\nwaittrace \"Restore run ended: state 0, restored 1\" 120000\n";
-        s += "waitdialog " + std::to_string(starterframes::MAIN_MENU) + "\n";
+        s += "message 23\n";
         for (const ChangedStatusT& st : CHANGED_STATUSES)
-            s += "waittrace \"BACK UP id:" + std::to_string(st.id) + " value: " + std::to_string(st.seeded) + "\"\n";
+            s += "waittrace \"BACK UP id:" + std::to_string(st.id) + " value: " + std::to_string(st.seeded) + "\" 120000\n";
+        s += "waitdialog " + std::to_string(starterframes::MAIN_MENU) + "\n";
         return s + "quit\n";
+    }
+    static void expectRestoreEnded(const std::string& out)
+    {
+        EXPECT_NE(out.find("Restore run ended: state 0, restored 1"), std::string::npos) << out;
+        EXPECT_EQ(out.find("6700"), std::string::npos) << out;
     }
     // The instrument as seeded, compared on the host.
     void expectSeedBack(const SeedT& seed) const

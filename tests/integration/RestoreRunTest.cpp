@@ -13,9 +13,9 @@ class RestoreRun : public RestoreRunC
 
 TEST_F(RestoreRun, TheSystemRequestedRestoreBringsTheSeededInstrumentBack)
 {
-    seedInstrument();
+    seedRoundTrip();
     const SeedT seed = seeded();
-    ASSERT_GE(seed.jobs.size(), 3u);
+    ASSERT_EQ(jobsOf(seed.jobs).size(), 3u);
     ASSERT_EQ(seed.formats.size(), 2u);
     ASSERT_FALSE(seed.languages.empty());
     makeBackupTree(seed);
@@ -23,7 +23,7 @@ TEST_F(RestoreRun, TheSystemRequestedRestoreBringsTheSeededInstrumentBack)
     ASSERT_NE(files("Internal Memory/DB", ".db"), seed.jobs);
     const std::string out = run(restoreScript());
     expectSeedBack(seed);
-    EXPECT_EQ(out.find("6700"), std::string::npos) << out;
+    expectRestoreEnded(out);
 }
 } // namespace restorerun
 
@@ -51,9 +51,12 @@ TEST_F(RestoreRun, AConfigurationSetFromTheFileManagerIsApplied)
     s += key("f4", IMPORT) + key("f4", PICKER) + key("down", PICKER);
     // Select is the third softkey of the bar's second level.
     s += key("f4", PICKER) + key("f3", QUESTION) + shot("14895.png");
-    s += key("f1", DONE) + shot("14935.png") + key("f1", PICKER);
+    // The pool's backup runs on its own timer, possibly while the lines are
+    // applied: its trace lines are waited for from the key that starts it.
+    s += "key f1\n";
     for (const ChangedStatusT& st : CHANGED_STATUSES)
         s += "waittrace \"BACK UP id:" + std::to_string(st.id) + " value: " + std::to_string(st.changed) + "\"\n";
+    s += "waitdialog " + std::to_string(DONE) + "\n" + shot("14935.png") + key("f1", PICKER);
     s += "quit\n";
     run(s);
     expectGolden("14935.png", "w106_config_import_14935");
