@@ -148,6 +148,7 @@ void DamExpSerStsDlgC::activate()
             output->SetOutputDevice(GsiPrintfOutputHelperC::OUTPUT_SERIAL);
         setOutputStatus(OUTPUT_STATUS_OK);
         setEveryLineAcknowledged(true);
+        discardReceivedLines();
         countRecords();
         if (m_kind == KIND_FIXED_POINTS)
             prepareFixedPoints();

@@ -96,6 +96,16 @@ bool isEveryLineAcknowledged()
     return g_everyLineAcknowledged;
 }
 
+void discardReceivedLines()
+{
+    // Bounded: a peer that keeps sending cannot hold the transfer here.
+    constexpr int MAX_DISCARDED = 256;
+    char line[OUTPUT_SERIAL_LINE_LENGTH + 1] = {};
+    for (int i = 0; i < MAX_DISCARDED && devReceiveRS232Message(line, sizeof line) != DEV_RC_NOTHING_PENDING; ++i)
+    {
+    }
+}
+
 void writeOutputLine()
 {
     writeOutputLineResult();

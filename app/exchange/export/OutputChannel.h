@@ -63,6 +63,10 @@ bool isLineAcknowledgement();
 // writeOutputLineResult answers it). The data transfer's serial export.
 void setEveryLineAcknowledged(bool on);
 bool isEveryLineAcknowledged();
+// Drops the lines the peer sent before an acknowledged transfer begins (its
+// opening line end, say): they answer no line of the transfer, and the first
+// line's wait would take the oldest of them for its answer.
+void discardReceivedLines();
 
 // The reply text of the code in the handshake mode in force: the plain text,
 // or, in the acknowledged modes, the framed row in the line buffer; null in

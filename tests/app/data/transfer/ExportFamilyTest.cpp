@@ -931,6 +931,26 @@ TEST_F(ExportFamilyTest, AllJobsKeepAtMostTwoJobFilesAttached)
     EXPECT_EQ(FSStorageC::getInstance()->getDatabase().getAttachLimit(), 10);
 }
 
+TEST_F(ExportFamilyTest, LinesThePeerSentBeforeTheTransferAnswerNoneOfItsLines)
+{
+    // The peer's opening line end (an empty line) and a stray text wait in
+    // the queue when the keys start the transfer before the main loop took
+    // them: neither may stand for the first line's answer.
+    measurementJob("A", 5);
+    const std::vector<std::string> file = lines(bareMeasurements("A"));
+    ASSERT_EQ(devSetStatus(306, 0), 0);
+    for (const char* early : {"", "X"})
+        EventMgrC::getInstance()->SendEvent(TSCOMStrEventC(early));
+    prepareList(u"", u"A");
+    auto& dialog = place(new SerialD(*manager(), false));
+    EXPECT_TRUE(dialog.isDone());
+    EXPECT_FALSE(dialog.isFailed());
+    std::vector<std::string> expected = file;
+    expected.push_back("\x1A");
+    EXPECT_EQ(m_peer.sent, expected);
+    EXPECT_EQ(finish(dialog.getTimer(), 1), std::vector<int>{BOX_DONE});
+}
+
 TEST_F(ExportFamilyTest, APeerAnsweringAnythingButTheQuestionMarkFailsTheTransfer)
 {
     measurementJob("A", 10);
