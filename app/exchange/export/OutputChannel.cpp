@@ -39,15 +39,25 @@ bool outputWriteFileText(GsiPrintfOutputHelperC& output, const char* text, bool 
 // rejection.
 short outputAwaitAcknowledgement()
 {
-    const short waited = waitForSerialLine(OUTPUT_ACK_WAIT_MS);
-    if (waited != 0)
-    {
-        g_outputStatus = waited;
-        return waited;
-    }
+    // A bare line end is no answer: a peer's opening line end can still be on
+    // its way when the transfer starts. Bounded, so a peer sending nothing but
+    // line ends cannot hold the transfer.
+    constexpr int MAX_BLANK_LINES = 256;
     char answer[OUTPUT_SERIAL_LINE_LENGTH + 1] = {};
-    const short read = devReceiveRS232Message(answer, OUTPUT_SERIAL_LINE_LENGTH);
-    answer[OUTPUT_SERIAL_LINE_LENGTH] = '\0';
+    short read = 0;
+    int blank = 0;
+    do
+    {
+        const short waited = waitForSerialLine(OUTPUT_ACK_WAIT_MS);
+        if (waited != 0)
+        {
+            g_outputStatus = waited;
+            return waited;
+        }
+        std::memset(answer, 0, sizeof answer);
+        read = devReceiveRS232Message(answer, OUTPUT_SERIAL_LINE_LENGTH);
+        answer[OUTPUT_SERIAL_LINE_LENGTH] = '\0';
+    } while (read == 0 && answer[0] == '\0' && ++blank < MAX_BLANK_LINES);
     if (read == 0 && std::strcmp(answer, "?") == 0)
         return OUTPUT_STATUS_OK;
     g_outputStatus = OUTPUT_NOT_ACKNOWLEDGED;

@@ -941,6 +941,12 @@ TEST_F(ExportFamilyTest, LinesThePeerSentBeforeTheTransferAnswerNoneOfItsLines)
     ASSERT_EQ(devSetStatus(306, 0), 0);
     for (const char* early : {"", "X"})
         EventMgrC::getInstance()->SendEvent(TSCOMStrEventC(early));
+    // And a line end still on its way when the transfer began: it comes
+    // before the second line's answer.
+    m_peer.onLine = [](std::size_t count) {
+        if (count == 1)
+            EventMgrC::getInstance()->SendEvent(TSCOMStrEventC(""));
+    };
     prepareList(u"", u"A");
     auto& dialog = place(new SerialD(*manager(), false));
     EXPECT_TRUE(dialog.isDone());
