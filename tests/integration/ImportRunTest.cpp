@@ -8,10 +8,14 @@
 // field compared by the independent record reader, and the import marker
 // (system text 1011) is empty again in the pool files. The same way a
 // LandXML document "Jobs\PTS.XML" becomes a job, and a format file
-// "Formats\07-Mine.FRT" takes position 7 of the format list.
+// "Formats\07-Mine.FRT" takes position 7 of the format list. Beside the
+// outside writer's files, a SURVEY.GSI and a PTS.XML that this system's own
+// GSI16 and LandXML exports wrote from a seeded job (a CTest fixture step)
+// come back through the same menus as the seeded job's points.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -65,6 +69,42 @@ protected:
         const std::string out = starterframes::commandOutput(POINT_FILES + "compare '" + db + "' '" + points + "' '" +
                                                              file("records") + "'; echo status $?");
         EXPECT_EQ(out.find("FAIL"), std::string::npos) << out;
+        EXPECT_NE(out.find(" 0 failures\nstatus 0\n"), std::string::npos) << out;
+    }
+    // A point file of Jobs on the stick imported into a new job named
+    // after it: 14520, Import, the done box answered, the file manager
+    // again; shots of 14520 and the done box when named. The job file.
+    std::string importPointFile(const std::string& targetShot = "", const std::string& doneShot = "")
+    {
+        std::string s = toTargetName() + (targetShot.empty() ? "" : shot(targetShot));
+        s += key("f4", DONE) + (doneShot.empty() ? "" : shot(doneShot)) + key("f1", PICKER) + "quit\n";
+        const std::string out = run(s);
+        expectSoundJob();
+        const std::string db = jobFileWith(FIXED_POINT_ITEM);
+        EXPECT_FALSE(db.empty()) << out;
+        return db;
+    }
+    // A file the system's own writers exported from a seeded job (the
+    // fixture step app_exchange_fixpoints_tests.RunStickFiles leaves it in
+    // ORLA_OWN_STICK_FILES with the seeded points) imported through the
+    // menus; the job's points against the seeded ones, field by field
+    // within the file's last digit, by the outside checker.
+    void importOwnWritersFile(const std::string& name)
+    {
+        const char* folder = std::getenv("ORLA_OWN_STICK_FILES");
+        ASSERT_TRUE(folder != nullptr && *folder != '\0') << "run through CTest: its fixture writes the files";
+        fs::create_directories(root.host("Hard Disk/Jobs"));
+        const std::string stick = root.host("Hard Disk/Jobs/" + name);
+        fs::copy_file(fs::path(folder) / name, stick);
+        const std::string db = importPointFile();
+        ASSERT_FALSE(db.empty());
+        EXPECT_EQ(starterframes::sqlite(db, "SELECT fs_value FROM fs_info WHERE fs_key = 'fsjobname';"),
+                  fs::path(name).stem().string() + "\n");
+        const std::string out = starterframes::commandOutput(POINT_FILES + "compare-seeded '" + db + "' '" +
+                                                             (fs::path(folder) / "seeded.points").string() +
+                                                             "' '" + stick + "'; echo status $?");
+        EXPECT_EQ(out.find("FAIL"), std::string::npos) << out;
+        EXPECT_NE(out.find("2000 points compared"), std::string::npos) << out;
         EXPECT_NE(out.find(" 0 failures\nstatus 0\n"), std::string::npos) << out;
     }
     void writeGsi(const std::string& name, int points, const std::string& prefix = "P") const
@@ -129,16 +169,11 @@ TEST_F(ImportRun, AGsiFileFromTheStickBecomesAJob)
 {
     fs::create_directories(root.host("Hard Disk/Jobs"));
     const std::string points = writeOutside("gsi", "Jobs/SURVEY.GSI", std::to_string(POINTS));
-    std::string s = toTargetName() + shot("14520.png");
-    s += key("f4", DONE) + shot("14935.png") + key("f1", PICKER);
-    s += "quit\n";
-    const std::string out = run(s);
+    const std::string db = importPointFile("14520.png", "14935.png");
 
     expectGolden("14520.png", "w105_import_14520");
     expectGolden("14935.png", "w105_import_14935");
-    expectSoundJob();
-    const std::string db = jobFileWith(FIXED_POINT_ITEM);
-    ASSERT_FALSE(db.empty()) << out;
+    ASSERT_FALSE(db.empty());
     EXPECT_EQ(starterframes::sqlite(db, "SELECT count(*) FROM fs_main WHERE fs_itemtype = 18;"), std::to_string(POINTS) + "\n");
     expectPointsOfFile(db, points);
     // The marker went with the finish, into the pool file too.
@@ -264,18 +299,30 @@ TEST_F(ImportRun, ALandXmlDocumentFromTheStickBecomesAJob)
 {
     fs::create_directories(root.host("Hard Disk/Jobs"));
     const std::string points = writeOutside("landxml", "Jobs/PTS.XML");
-    std::string s = toTargetName() + shot("14520-xml.png");
-    s += key("f4", DONE) + shot("14935-xml.png") + key("f1", PICKER) + "quit\n";
-    const std::string out = run(s);
+    const std::string db = importPointFile("14520-xml.png", "14935-xml.png");
 
     expectGolden("14520-xml.png", "w105_import_14520_xml");
     expectGolden("14935-xml.png", "w105_import_14935_xml");
-    expectSoundJob();
-    const std::string db = jobFileWith(FIXED_POINT_ITEM);
-    ASSERT_FALSE(db.empty()) << out;
+    ASSERT_FALSE(db.empty());
     EXPECT_EQ(starterframes::sqlite(db, "SELECT fs_value FROM fs_info WHERE fs_key = 'fsjobname';"), "PTS\n");
     expectPointsOfFile(db, points);
     EXPECT_FALSE(markerInPoolFile("PTS"));
+}
+
+// "Jobs\\SURVEY.GSI" as the fixed-point GSI16 export wrote it from a seeded
+// job of 2,000 points (ids of up to 16 characters, large and negative
+// coordinates, points without height and of a height alone): imported
+// through the menus, the job holds the seeded points.
+TEST_F(ImportRun, AGsiFileOfTheOwnWriterComesBackAsTheSeededJob)
+{
+    importOwnWritersFile("SURVEY.GSI");
+}
+
+// "Jobs\\PTS.XML" as the LandXML export wrote the same seeded job: ids and
+// codes with XML's special characters come back as they were.
+TEST_F(ImportRun, ALandXmlDocumentOfTheOwnExportComesBackAsTheSeededJob)
+{
+    importOwnWritersFile("PTS.XML");
 }
 
 // "Formats\\07-Mine.FRT" from the stick, beside the formats 06-Six and

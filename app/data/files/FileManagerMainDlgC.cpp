@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "app/adgets/SoftkeysAdgC.h"
@@ -844,10 +845,18 @@ int FileManagerMainDlgC::checkImportFile()
             else if (equalsNoCase(extension, u"IDX"))
                 accepted = false;
             else
-                accepted = std::all_of(bytes, bytes + count, [](char c) {
+            {
+                // The UTF-8 byte order mark the LandXML export writes first
+                // is no content: without this the system refused its own
+                // exported documents.
+                std::size_t at = 0;
+                if (equalsNoCase(extension, u"XML") && count >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0)
+                    at = 3;
+                accepted = count > at && std::all_of(bytes + at, bytes + count, [](char c) {
                     const auto b = static_cast<unsigned char>(c);
                     return b < 0x80 && b <= 'z';
                 });
+            }
         }
     }
     if (!accepted)

@@ -15,6 +15,15 @@ formats' descriptions, and the check of the job an import made from them.
       field compared by the storage tests' independent record reader
       (read_records.py, through a records.txt written into FOLDER)
 
+  import_points.py compare-seeded JOB_DB SEEDED FILE
+      the job file's fixed points against the job this system's own writers
+      exported into FILE (a GSI or LandXML file; SEEDED: its points), in
+      order, each blob decoded by read_records.py: ids and codes exactly,
+      coordinates within half the last digit FILE carries (GSI: the unit
+      digit of words 81 to 83; LandXML: six decimals of metres); what the
+      format cannot carry is expected as the format gives it (GSI point
+      lines hold no code; a LandXML point of a height alone reads 0, 0, H)
+
 A .points file: one point a line, "id<TAB>easting<TAB>northing<TAB>height
 <TAB>code", the numbers as the decimal texts in metres the file holds.
 Prints "FAIL: ..." for each failure; exit status 0 when there is none.
@@ -136,6 +145,80 @@ def compare(db_path, points_path, folder):
     return 1 if failures else 0
 
 
+# The last digit of each GSI unit digit, in metres (feet units are no
+# metric file and fail).
+GSI_LAST_DIGIT = {"0": 0.001, "6": 0.0001, "8": 0.00001}
+
+
+def last_digit(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    if path.upper().endswith(".XML"):
+        if b'linearUnit="meter"' not in data:
+            return None, "the document is not in metres"
+        return 0.000001, None
+    digits = set()
+    for line in data.decode("latin-1").splitlines():
+        width = 24 if line.startswith("*") else 16
+        line = line[1:] if line.startswith("*") else line
+        for at in range(0, len(line) - 6, width):
+            if line[at:at + 2] in ("81", "82", "83"):
+                digits.add(line[at + 5])
+    if not digits or not digits <= set(GSI_LAST_DIGIT):
+        return None, "unit digits %s" % sorted(digits)
+    return max(GSI_LAST_DIGIT[d] for d in digits), None
+
+
+def unpack_double(token):
+    return struct.unpack("<d", struct.pack("<Q", int(token[2:], 16)))[0]
+
+
+def compare_seeded(db_path, seeded_path, file_path):
+    failures = []
+    xml = file_path.upper().endswith(".XML")
+    digit, problem = last_digit(file_path)
+    if problem:
+        failures.append(problem)
+        digit = 0.0
+    tolerance = digit / 2 + 1e-9
+    unset = sys.float_info.max
+    with open(seeded_path, encoding="latin-1") as f:
+        seeded = [line.rstrip("\n").split("\t") for line in f if line.strip()]
+    db = sqlite3.connect("file:%s?mode=ro" % db_path, uri=True)
+    rows = list(db.execute("SELECT fs_recid, fs_textid, fs_object FROM fs_main WHERE fs_itemtype = ? "
+                           "ORDER BY fs_recid", (FIXED_POINT,)))
+    db.close()
+    if len(rows) != len(seeded):
+        failures.append("%d fixed points in the job, %d seeded" % (len(rows), len(seeded)))
+    for (recid, text_id, blob), (pid, e, n, h, code) in zip(rows, seeded):
+        where = "row %d (%s)" % (recid, pid)
+        try:
+            item_type, tokens = read_records.decode(bytes(blob))
+        except read_records.BlobError as error:
+            failures.append("%s: %s" % (where, error))
+            continue
+        want = [float(v) if v else unset for v in (e, n, h)]
+        if xml and want[0] == unset and want[1] == unset:
+            want[0] = want[1] = 0.0
+        got_id, got_class, got_code = tokens[0][2:], tokens[1], tokens[5][2:]
+        if item_type != FIXED_POINT or got_id != pid or text_id != pid.upper() or got_class != "i:0":
+            failures.append("%s: type %d, id %r (text id %r), class %s" % (where, item_type, got_id, text_id,
+                                                                          got_class))
+        if got_code != (code if xml else ""):
+            failures.append("%s: code %r, expected %r" % (where, got_code, code if xml else ""))
+        for name, token, value in zip("ENH", tokens[2:5], want):
+            got = unpack_double(token)
+            if value == unset or got == unset:
+                if got != value:
+                    failures.append("%s %s: %r, expected %r" % (where, name, got, value))
+            elif abs(got - value) > tolerance:
+                failures.append("%s %s: %.9f, expected %.9f within %g" % (where, name, got, value, tolerance))
+    for failure in failures[:50]:
+        print("FAIL: " + failure)
+    print("%d points compared within %g, %d failures" % (min(len(rows), len(seeded)), tolerance, len(failures)))
+    return 1 if failures else 0
+
+
 def main(argv):
     if len(argv) == 4 and argv[1] == "gsi":
         write_gsi(argv[2], int(argv[3]))
@@ -143,6 +226,8 @@ def main(argv):
     if len(argv) == 3 and argv[1] == "landxml":
         write_landxml(argv[2])
         return 0
+    if len(argv) == 5 and argv[1] == "compare-seeded":
+        return compare_seeded(argv[2], argv[3], argv[4])
     if len(argv) == 5 and argv[1] == "compare":
         return compare(argv[2], argv[3], argv[4])
     print(__doc__)

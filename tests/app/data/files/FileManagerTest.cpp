@@ -528,6 +528,14 @@ TEST_F(FileManagerTest, ImportPicksAreCheckedByTheirContent)
         {"07-m.FRT", "@t:FRT\r\n%N M\r\n", {}, fmg::RESULT_IMPORT_FILE, false},
         {"n.frt", "@t:FRT\n%N N\n", {}, fmg::RESULT_IMPORT_FILE, false},
         {"o.FRT", "@t:CONFIG\nx\n", {KEY_SOFT4}, -1, true},
+        // A LandXML document as the system's export writes it: the UTF-8
+        // byte order mark first. Only before an XML document, and what
+        // follows it is checked as before.
+        {"p.XML", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<LandXML>\n", {}, fmg::RESULT_IMPORT_FILE,
+         false},
+        {"q.xml", "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<a n=\"\xC3\xA9\"/>\n", {KEY_SOFT4}, -1, true},
+        {"r.csv", "\xEF\xBB\xBFP1,1.0,2.0\n", {KEY_SOFT4}, -1, true},
+        {"s.xml", "\xEF\xBB\xBF", {KEY_SOFT4}, -1, true},
     };
     for (const CaseT& c : cases)
     {

@@ -17,8 +17,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -36,6 +38,8 @@
 #include "app/exchange/fixpoints/FixC.h"
 #include "app/exchange/fixpoints/ImportConflict.h"
 #include "app/exchange/fixpoints/ImportTransactionC.h"
+#include "app/exchange/landxml/XMLExportC.h"
+#include "app/exchange/landxml/XMLExportUSBC.h"
 #include "app/exchange/userformat/CFormat.h"
 #include "app/exchange/userformat/FormatListC.h"
 #include "app/framework/DevFacade.h"
@@ -624,6 +628,115 @@ TEST_F(FixPointsRunFiles, AlignmentFilesReadOutsideAndImportedBack)
 
 // The instrument's own device services and pools on a fresh root with the
 // laid-out resources, the client on the simulator's cable port.
+// The stick files of the import runs, written by this system's own writers
+// the way the data manager's export dialog drives them: a fixed-point job
+// of 2,000 points (ids of digits, letters, signs and XML's special
+// characters up to 16 characters, codes, large and negative coordinates,
+// points without height and points of a height alone) exported as GSI16
+// through FixC (SURVEY.GSI) and as LandXML through XMLExportUSBC (PTS.XML),
+// each into the export memory's scratch file and copied to the stick. With
+// ORLA_OWN_STICK_FILES set, the two files and the job's points (seeded.points:
+// "id<TAB>E<TAB>N<TAB>H<TAB>code", empty for a value the point lacks) go
+// there for the headless import runs, which compare what they import.
+TEST_F(FixPointsRunFiles, StickFilesOfTheOwnWritersForTheImportRuns)
+{
+    constexpr int COUNT = 2000;
+    const char* const SEEDED = "SURVEY";
+    makeFixedPointJob(SEEDED);
+    struct SeededT
+    {
+        std::string id;
+        double e;
+        double n;
+        double h;
+        std::string code;
+    };
+    std::vector<SeededT> seeded;
+    const char* const codes[] = {"", "FENCE", "KERB&GUTTER", "TREE \"OAK\"", "BOUNDARYSTONE<1>", "c-7"};
+    for (int i = 0; i < COUNT; ++i)
+    {
+        SeededT p;
+        switch (i % 6)
+        {
+        case 0: p.id = std::to_string(100000 + i); break;
+        case 1: p.id = "P" + std::to_string(i); break;
+        case 2: p.id = "ST-" + std::to_string(i) + "A"; break;
+        case 3: p.id = "BOUNDARYMARK" + std::to_string(1000 + i).substr(0, 4); break;
+        case 4: p.id = "A&B<" + std::to_string(i) + ">"; break;
+        default: p.id = "k" + std::to_string(i) + ".x"; break;
+        }
+        p.code = codes[i % 6 == 0 ? 0 : (i * 7) % 6];
+        // Digits below the formats' last ones, so the rounding shows.
+        p.e = 650000.0 + i * 12.34567;
+        p.n = 5400000.0 + i * 7.65432;
+        p.h = i * 0.13717 - 50.0;
+        if (i % 5 == 1)
+            p.e = -1234.56789 - i * 3.21;
+        if (i % 7 == 2)
+            p.n = -98765.43211 - i;
+        if (i % 11 == 3)
+            p.e = 9876543.21098 + i;
+        if (i % 9 == 4)
+            p.h = INVALID_DOUBLE;
+        else if (i % 13 == 6)
+            p.e = p.n = INVALID_DOUBLE;
+        FSFixedPointC point;
+        point.setJobName(SEEDED);
+        point.setPointId(p.id.c_str());
+        point.setEasting(p.e);
+        point.setNorthing(p.n);
+        point.setHeight(p.h);
+        point.setCode(p.code.c_str());
+        ASSERT_TRUE(point.store()) << p.id;
+        seeded.push_back(p);
+    }
+
+    // GSI16 (the format list's GSI entry with status 137 set), as the export
+    // dialog: prepareExport, startJob, steps to the end.
+    select(0, 1);
+    EXPECT_EQ(exportFixTo(SEEDED, u"\\Hard Disk\\SURVEY.GSI"), FixC::STEP_DONE);
+    select(0, 0);
+    const short xml = exportThroughScratch(u"\\Hard Disk\\PTS.XML", [SEEDED] {
+        const std::u16string scratch = GsiCodecC::scratchFilePath();
+        const std::string name(SEEDED);
+        XMLExportUSBC writer(scratch.c_str(), std::u16string(name.begin(), name.end()).c_str(), true);
+        short result = 0;
+        for (int i = 0; i < 100000 && result == 0; ++i)
+            result = writer.outputStep();
+        return result;
+    });
+    EXPECT_EQ(xml, XMLExportC::STEP_DONE);
+
+    const std::string gsi = fileBytes("Hard Disk/SURVEY.GSI");
+    const std::string landXml = fileBytes("Hard Disk/PTS.XML");
+    // Every point a CR LF line of its own.
+    EXPECT_EQ(linesOf(gsi).size(), static_cast<std::size_t>(COUNT));
+    EXPECT_EQ(static_cast<int>(std::count(gsi.begin(), gsi.end(), '\n')), COUNT);
+    EXPECT_EQ(gsi.find("\n\r"), std::string::npos);
+    int cgPoints = 0;
+    for (std::size_t at = landXml.find("<CgPoint "); at != std::string::npos; at = landXml.find("<CgPoint ", at + 1))
+        ++cgPoints;
+    EXPECT_EQ(cgPoints, COUNT);
+
+    const char* out = std::getenv("ORLA_OWN_STICK_FILES");
+    if (out == nullptr || *out == '\0')
+        return;
+    const fs::path folder(out);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    fs::copy_file(m_root.host("Hard Disk/SURVEY.GSI"), folder / "SURVEY.GSI");
+    fs::copy_file(m_root.host("Hard Disk/PTS.XML"), folder / "PTS.XML");
+    std::ofstream points(folder / "seeded.points", std::ios::binary);
+    auto number = [](double v) {
+        char text[64] = {};
+        if (v < INVALID_DOUBLE)
+            std::snprintf(text, sizeof text, "%.17g", v);
+        return std::string(text);
+    };
+    for (const SeededT& p : seeded)
+        points << p.id << '\t' << number(p.e) << '\t' << number(p.n) << '\t' << number(p.h) << '\t' << p.code << '\n';
+}
+
 TEST(FixPointsSerialRun, GsiLinesFromTheCablePortAreImported)
 {
     TempRootC root;
