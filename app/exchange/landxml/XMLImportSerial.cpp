@@ -249,12 +249,36 @@ std::int32_t XMLImportSerial::readPoint(std::size_t tagStart, std::size_t tagEnd
     point.setPointClass(0);
     AttributeT attribute;
     std::size_t pos = tagStart;
+    std::string name;
+    std::string objectId;
+    bool named = false;
     while (nextAttribute(m_pending, pos, tagEnd, attribute))
     {
         if (attribute.name == "name")
-            point.setPointId(replaceEntities(attribute.value.substr(0, attribute.value.find('@'))).c_str());
+        {
+            name = attribute.value;
+            named = true;
+        }
+        else if (attribute.name == "oID")
+            objectId = attribute.value;
         else if (attribute.name == "desc")
             point.setCode(replaceEntities(attribute.value).c_str());
+    }
+    if (named)
+    {
+        // The name's '@' starts the suffix the writer gives a repeated id.
+        // The system's own documents carry the stored id in oID as well:
+        // when the name is that id, alone or with '@' and a number, the id
+        // is the oID, so an id that holds '@' itself comes back whole.
+        std::string id = name.substr(0, name.find('@'));
+        if (!objectId.empty() && name.compare(0, objectId.size(), objectId) == 0)
+        {
+            const std::string suffix = name.substr(objectId.size());
+            if (suffix.empty() ||
+                (suffix.size() > 1 && suffix[0] == '@' && suffix.find_first_not_of("0123456789", 1) == std::string::npos))
+                id = objectId;
+        }
+        point.setPointId(replaceEntities(id).c_str());
     }
     // The numbers run from the tag's end to the next tag, over line ends.
     double values[3] = {INVALID_DOUBLE, INVALID_DOUBLE, INVALID_DOUBLE};

@@ -185,6 +185,8 @@ def compare_seeded(db_path, seeded_path, file_path):
     with open(seeded_path, encoding="latin-1") as f:
         seeded = [line.rstrip("\n").split("\t") for line in f if line.strip()]
     db = sqlite3.connect("file:%s?mode=ro" % db_path, uri=True)
+    # Text ids hold the job's Latin-1 bytes.
+    db.text_factory = lambda b: b.decode("latin-1")
     rows = list(db.execute("SELECT fs_recid, fs_textid, fs_object FROM fs_main WHERE fs_itemtype = ? "
                            "ORDER BY fs_recid", (FIXED_POINT,)))
     db.close()
@@ -201,7 +203,9 @@ def compare_seeded(db_path, seeded_path, file_path):
         if xml and want[0] == unset and want[1] == unset:
             want[0] = want[1] = 0.0
         got_id, got_class, got_code = tokens[0][2:], tokens[1], tokens[5][2:]
-        if item_type != FIXED_POINT or got_id != pid or text_id != pid.upper() or got_class != "i:0":
+        # The job engine raises the ASCII letters of a text id only.
+        upper = "".join(c.upper() if "a" <= c <= "z" else c for c in pid)
+        if item_type != FIXED_POINT or got_id != pid or text_id != upper or got_class != "i:0":
             failures.append("%s: type %d, id %r (text id %r), class %s" % (where, item_type, got_id, text_id,
                                                                           got_class))
         if got_code != (code if xml else ""):

@@ -630,8 +630,9 @@ TEST_F(FixPointsRunFiles, AlignmentFilesReadOutsideAndImportedBack)
 // laid-out resources, the client on the simulator's cable port.
 // The stick files of the import runs, written by this system's own writers
 // the way the data manager's export dialog drives them: a fixed-point job
-// of 2,000 points (ids of digits, letters, signs and XML's special
-// characters up to 16 characters, codes, large and negative coordinates,
+// of 2,000 points (ids of digits, letters, Latin-1 letters, signs, the at
+// sign and XML's special characters up to 16 characters, codes, large and
+// negative coordinates,
 // points without height and points of a height alone) exported as GSI16
 // through FixC (SURVEY.GSI) and as LandXML through XMLExportUSBC (PTS.XML),
 // each into the export memory's scratch file and copied to the stick. With
@@ -652,12 +653,16 @@ TEST_F(FixPointsRunFiles, StickFilesOfTheOwnWritersForTheImportRuns)
         std::string code;
     };
     std::vector<SeededT> seeded;
-    const char* const codes[] = {"", "FENCE", "KERB&GUTTER", "TREE \"OAK\"", "BOUNDARYSTONE<1>", "c-7"};
+    const char* const codes[] = {"", "FENCE", "KERB&GUTTER", "TREE \"OAK\"", "BOUNDARYSTONE<1>", "B\xF6schung"};
     for (int i = 0; i < COUNT; ++i)
     {
         SeededT p;
-        switch (i % 6)
+        switch (i % 8)
         {
+        // Latin-1 letters, and the at sign the LandXML export's point names
+        // give repeated ids.
+        case 6: p.id = "M\xDCHLE-" + std::to_string(i) + "\xE4"; break;
+        case 7: p.id = (i % 16 == 7 ? "N@" : "GRENZ@A") + std::to_string(i); break;
         case 0: p.id = std::to_string(100000 + i); break;
         case 1: p.id = "P" + std::to_string(i); break;
         case 2: p.id = "ST-" + std::to_string(i) + "A"; break;
