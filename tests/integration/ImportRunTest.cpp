@@ -430,7 +430,10 @@ TEST_F(ImportRun, AnAppendCutByACrashKeepsTheJob)
                              [&] {
                                  const std::string db = jobFileWith(18);
                                  const std::string n = db.empty() ? "" : starterframes::sqlite(db, count);
-                                 return !n.empty() && n != "10\n";
+                                 // A count only: the tool's error while the
+                                 // starter writes (a locked file) is no batch.
+                                 return n.size() > 1 && n.find_first_not_of("0123456789\n") == std::string::npos &&
+                                        std::stoi(n) > 10;
                              },
                              120000) &&
                          starter.kill();
