@@ -274,8 +274,9 @@ std::int32_t XMLImportSerial::readPoint(std::size_t tagStart, std::size_t tagEnd
         if (!objectId.empty() && name.compare(0, objectId.size(), objectId) == 0)
         {
             const std::string suffix = name.substr(objectId.size());
-            if (suffix.empty() ||
-                (suffix.size() > 1 && suffix[0] == '@' && suffix.find_first_not_of("0123456789", 1) == std::string::npos))
+            const bool keySuffix = suffix.size() > 1 && suffix[0] == '@' &&
+                                   suffix.find_first_not_of("0123456789", 1) == std::string::npos;
+            if (suffix.empty() || keySuffix)
                 id = objectId;
         }
         point.setPointId(replaceEntities(id).c_str());

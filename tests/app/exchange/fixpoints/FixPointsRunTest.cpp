@@ -716,8 +716,11 @@ TEST_F(FixPointsRunFiles, StickFilesOfTheOwnWritersForTheImportRuns)
     const std::string landXml = fileBytes("Hard Disk/PTS.XML");
     // Every point a CR LF line of its own.
     EXPECT_EQ(linesOf(gsi).size(), static_cast<std::size_t>(COUNT));
+    int crlf = 0;
+    for (std::size_t at = gsi.find("\r\n"); at != std::string::npos; at = gsi.find("\r\n", at + 2))
+        ++crlf;
+    EXPECT_EQ(crlf, COUNT);
     EXPECT_EQ(static_cast<int>(std::count(gsi.begin(), gsi.end(), '\n')), COUNT);
-    EXPECT_EQ(gsi.find("\n\r"), std::string::npos);
     int cgPoints = 0;
     for (std::size_t at = landXml.find("<CgPoint "); at != std::string::npos; at = landXml.find("<CgPoint ", at + 1))
         ++cgPoints;
