@@ -408,8 +408,10 @@ short GsiCodecC::encode(const char* formatTemplate, unsigned short size, char* l
     // was a tenth of the encoding.
     thread_local std::string s_out;
     std::string& out = s_out;
-    out.assign(start);
+    out.clear();
     out.reserve(capacity);
+    if (*start != '\0')
+        out.push_back(*start);
     for (unsigned short wi : tpl.words)
     {
         if (readEach)
