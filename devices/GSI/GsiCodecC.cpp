@@ -199,7 +199,9 @@ public:
     }
 
 private:
-    char m_text[160] = {};
+    // Only what put wrote is read (text() ends it): no clearing of the
+    // whole buffer for each word.
+    char m_text[160];
     std::size_t m_length = 0;
 };
 
@@ -402,8 +404,14 @@ short GsiCodecC::encode(const char* formatTemplate, unsigned short size, char* l
     // Digit 1 (export) and 2 (recording) take each word's own entry; any
     // other digit writes the entry read last into every word.
     const bool readEach = tpl.firstDigit == '1' || tpl.firstDigit == '2';
-    std::string out = start;
+    // The line is made in a buffer kept by the thread: a heap block a line
+    // was a tenth of the encoding.
+    thread_local std::string s_out;
+    std::string& out = s_out;
+    out.clear();
     out.reserve(capacity);
+    if (*start != '\0')
+        out.push_back(*start);
     for (unsigned short wi : tpl.words)
     {
         if (readEach)

@@ -10,6 +10,13 @@
 namespace
 {
 std::atomic<TPLMgrC*> g_TPLMgrInstance{nullptr};
+// The stamp count of all pools; 0 is before every write.
+std::atomic<std::uint64_t> g_tplStampCount{0};
+
+std::uint64_t nextTplStamp()
+{
+    return g_tplStampCount.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 bool tplNeedsConversion(SPL_UNIT kind)
 {
@@ -40,14 +47,52 @@ void TPLMgrC::destroy()
     }
 }
 
+TPLMgrC::TPLMgrC()
+{
+    stampAll();
+}
+
+void TPLMgrC::stampEntry(unsigned short id)
+{
+    m_stamps[id].store(nextTplStamp(), std::memory_order_relaxed);
+}
+
+void TPLMgrC::stampAll()
+{
+    m_wholeStamp.store(nextTplStamp(), std::memory_order_relaxed);
+}
+
+std::uint64_t TPLMgrC::writeStamp() const
+{
+    return g_tplStampCount.load(std::memory_order_relaxed);
+}
+
+bool TPLMgrC::isUnchangedSince(std::uint64_t stamp, const unsigned short* ids, std::size_t count) const
+{
+    if (stamp == 0 || ids == nullptr || m_wholeStamp.load(std::memory_order_relaxed) > stamp)
+        return false;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const unsigned short id = ids[i];
+        if (id >= ENTRY_COUNT || m_stamps[id].load(std::memory_order_relaxed) > stamp)
+            return false;
+        // getData hands the text out, and it can be written through.
+        if (std::memcmp(m_entries[id].text, m_writtenTexts[id].data(), sizeof m_entries[id].text) != 0)
+            return false;
+    }
+    return true;
+}
+
 bool TPLMgrC::init()
 {
+    stampAll();
     for (unsigned short id = 0; id < ENTRY_COUNT; ++id)
     {
         m_entries[id] = EntryT{};
         m_entries[id].id = id;
         m_entries[id].kind = SPL_UNIT_COORDINATE;
     }
+    m_writtenTexts = {};
     m_allWritten = true;
     return true;
 }
@@ -93,16 +138,24 @@ short TPLMgrC::setData(unsigned short id, const char* text, double value, SPL_UN
     if (!std::isfinite(value))
         return DEV_RC_INVALID;
     noteWritten(id);
+    stampEntry(id);
     EntryT& e = m_entries[id];
     e.kind = kind;
     e.precision = int8_t(precision);
     if (kind == SPL_UNIT_TEXT)
     {
-        if (text != nullptr && std::strlen(text) > 17)
-            return DEV_RC_INVALID;
-        std::memset(e.text, 0, sizeof e.text);
+        // Copied by hand: the texts are short, and a call into the C library
+        // for their length cost more than the copy (the exports write tens
+        // of texts a record).
+        char copy[sizeof e.text] = {};
+        std::size_t length = 0;
         if (text != nullptr)
-            std::memcpy(e.text, text, std::strlen(text));
+            for (; length < sizeof e.text && text[length] != '\0'; ++length)
+                copy[length] = text[length];
+        if (length > 17)
+            return DEV_RC_INVALID;
+        std::memcpy(e.text, copy, sizeof e.text);
+        std::memcpy(m_writtenTexts[id].data(), copy, sizeof e.text);
     }
     if (!fromDisplay)
     {
@@ -146,11 +199,17 @@ short TPLMgrC::clean()
     {
         for (EntryT& e : m_entries)
             e = EntryT{};
+        m_writtenTexts = {};
+        stampAll();
     }
     else
     {
         for (unsigned short i = 0; i < m_writtenCount && i < ENTRY_COUNT; ++i)
+        {
             m_entries[m_written[i]] = EntryT{};
+            m_writtenTexts[m_written[i]] = {};
+            stampEntry(m_written[i]);
+        }
     }
     for (unsigned short i = 0; i < m_writtenCount && i < ENTRY_COUNT; ++i)
         m_isWritten[m_written[i]] = false;

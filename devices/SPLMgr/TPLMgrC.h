@@ -2,6 +2,7 @@
 #include "devices/SPLMgr/TPLMgrIC.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 
 // The temporary measurement-data pool: entries 0 to 2,222 (the exchange
@@ -23,6 +24,8 @@ public:
     short setData(unsigned short id, const char* text, double value, SPL_UNIT kind, char precision,
                   bool fromDisplay) override;
     short clean() override;
+    std::uint64_t writeStamp() const override;
+    bool isUnchangedSince(std::uint64_t stamp, const unsigned short* ids, std::size_t count) const override;
 
 private:
     struct EntryT
@@ -34,10 +37,12 @@ private:
         int8_t precision = 0;
     };
 
-    TPLMgrC() = default;
+    TPLMgrC();
     ~TPLMgrC() override = default;
 
     void noteWritten(unsigned short id);
+    void stampEntry(unsigned short id);
+    void stampAll();
 
     std::array<EntryT, ENTRY_COUNT> m_entries{};
     // The entries written since the last clean, so that a clean (the
@@ -47,4 +52,13 @@ private:
     std::array<bool, ENTRY_COUNT> m_isWritten{};
     unsigned short m_writtenCount = 0;
     bool m_allWritten = true;
+    // Write stamps: each entry's latest, and the latest change of all
+    // entries at once (construction, init, a whole clean). The stamps come
+    // from one count for every pool made in the process, so that a pool
+    // made anew where an old one stood never answers for the old one's.
+    std::array<std::atomic<std::uint64_t>, ENTRY_COUNT> m_stamps{};
+    // Each entry's text as last written here: a text written through the
+    // pointer getData hands out differs from it.
+    std::array<std::array<char, sizeof EntryT::text>, ENTRY_COUNT> m_writtenTexts{};
+    std::atomic<std::uint64_t> m_wholeStamp{0};
 };

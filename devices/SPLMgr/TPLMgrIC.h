@@ -2,6 +2,9 @@
 #include "devices/interface/DunvTypes.h"
 #include "devices/interface/ProviderSlot.h"
 
+#include <cstddef>
+#include <cstdint>
+
 // The temporary measurement-data pool (ids 0 to 1,399).
 class TPLMgrIC
 {
@@ -12,6 +15,22 @@ public:
     virtual short setData(unsigned short id, const char* text, double value, SPL_UNIT kind, char precision,
                           bool fromDisplay) = 0;
     virtual short clean() = 0;
+
+    // Write stamps, for a writer that writes the same values again and again
+    // (the empty code of every uncoded measurement of an export): it takes
+    // the stamp after its writes and next time leaves out the entries the
+    // pool shows unchanged since. Every write or clean of an entry moves it
+    // past all earlier stamps, and a text written through the pointer
+    // getData hands out counts as a change. A pool without stamps answers 0
+    // and "changed" always, so everything is written.
+    virtual std::uint64_t writeStamp() const { return 0; }
+    virtual bool isUnchangedSince(std::uint64_t stamp, const unsigned short* ids, std::size_t count) const
+    {
+        (void)stamp;
+        (void)ids;
+        (void)count;
+        return false;
+    }
 
     DUNV_PROVIDER_SLOT(TPLMgrIC)
 };

@@ -26,6 +26,7 @@
 #include "app/storage/FSStationC.h"
 #include "app/storage/FSThematicCodingValueC.h"
 #include "app/storage/FSTypes.h"
+#include "devices/SPLMgr/TPLMgrIC.h"
 #include "platform/CoreTypes.h"
 
 namespace
@@ -517,8 +518,21 @@ void JobMeasC::publishMeasurementCodes(FSMeasurementC& measurement)
         }
     }
     // Nothing of an earlier measurement's code may show with this one.
-    formatCodingScheme(scheme ? scheme.get() : &s_noScheme, m_gsiMode);
-    formatThematicCodingValue(value ? value.get() : &s_noValue, m_gsiMode);
+    if (scheme)
+    {
+        formatCodingScheme(scheme.get(), m_gsiMode);
+        formatThematicCodingValue(value.get(), m_gsiMode);
+        return;
+    }
+    // The empty pair: what the measurement's own rows (the point id, the
+    // time stamp) or anything else overwrote since the last one is written
+    // again, the rest the pool still holds.
+    const TPLMgrIC* pool = TPLMgrIC::instance();
+    const std::uint64_t keptSince = pool != nullptr && pool == m_noCodePool ? m_noCodeStamp : 0;
+    const bool written = formatCodingScheme(&s_noScheme, m_gsiMode, keptSince) == FORMAT_OK &&
+                         formatThematicCodingValue(&s_noValue, m_gsiMode, keptSince) == FORMAT_OK;
+    m_noCodePool = written ? pool : nullptr;
+    m_noCodeStamp = written && pool != nullptr ? pool->writeStamp() : 0;
 }
 
 short JobMeasC::exportMeasurement(FSMeasurementC& measurement)

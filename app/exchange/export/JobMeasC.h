@@ -8,6 +8,8 @@
 #include "app/storage/FSFieldbookItemIteratorC.h"
 #include "app/storage/FSRecordRefT.h"
 
+class TPLMgrIC;
+
 class CFormat;
 class FormatListC;
 class FSMeasurementC;
@@ -121,4 +123,9 @@ private:
     // Status 171 as it was when the export started.
     short m_savedHzDirection = 0;
     bool m_hzDirectionSaved = false;
+    // The pool and its write stamp after the empty code pair was last
+    // written whole (0: not yet): the pair's entries the pool shows
+    // unchanged since still hold it and are not written again.
+    const TPLMgrIC* m_noCodePool = nullptr;
+    std::uint64_t m_noCodeStamp = 0;
 };

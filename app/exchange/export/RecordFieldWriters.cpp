@@ -62,18 +62,17 @@ short writeTimeStamp(const TimeStampT* stamp, bool gsiMode)
 {
     if (stamp == nullptr)
         return FIELD_NO_TIME_STAMP;
-    const struct
-    {
-        unsigned short id;
-        double value;
-    } entries[] = {
-        {111, double(stamp->getSecond())},     {112, double(stamp->getMinute())}, {114, double(stamp->getHour())},
-        {121, double(stamp->getDay())},        {122, double(stamp->getMonth())},
-        {123, double(stamp->getYear() % 100)}, {124, double(stamp->getYear())},
+    // The fields made once: each getter makes the date anew.
+    const TimeStampFieldsT f = stamp->getFields();
+    const double values[] = {
+        double(f.second), double(f.minute), double(f.hour), double(f.day),
+        double(f.month),  double(f.year % 100), double(f.year),
     };
-    for (const auto& e : entries)
+    static_assert(sizeof values / sizeof values[0] == sizeof FIELD_TIME_STAMP_ENTRIES / sizeof FIELD_TIME_STAMP_ENTRIES[0]);
+    for (std::size_t i = 0; i < sizeof values / sizeof values[0]; ++i)
     {
-        const short written = writeNumberValue(e.id, e.value, SPL_UNIT_NUMBER, SPL_UNIT_NUMBER, gsiMode);
+        const short written =
+            writeNumberValue(FIELD_TIME_STAMP_ENTRIES[i], values[i], SPL_UNIT_NUMBER, SPL_UNIT_NUMBER, gsiMode);
         if (written != 0)
             return written;
     }

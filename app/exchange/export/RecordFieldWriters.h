@@ -21,6 +21,7 @@ short writeNumberValue(unsigned short id, double value, SPL_UNIT userUnit, SPL_U
 short writeTextValue(unsigned short id, const char* text, bool strip);
 // The seven time-stamp entries (second, minute, hour, day, month, year
 // modulo 100, year); 10 without a stamp, else the first failing write.
+inline constexpr unsigned short FIELD_TIME_STAMP_ENTRIES[] = {111, 112, 114, 121, 122, 123, 124};
 short writeTimeStamp(const TimeStampT* stamp, bool gsiMode);
 // An angle in system units as degrees, minutes and seconds, rounded to the
 // second with its carries; a negative angle under one degree keeps its sign

@@ -58,13 +58,16 @@ FieldValueT codeValue(const CodeT& code, unsigned short id)
 }
 } // namespace
 
-short formatCodingScheme(const FSCodingSchemeC* scheme, bool gsiMode)
+short formatCodingScheme(const FSCodingSchemeC* scheme, bool gsiMode, std::uint64_t keptSince)
 {
-    return formatRecordRows(scheme, SCHEME_ROWS, gsiMode, [&](unsigned short id) {
-        if (isNameEntry(id))
-            return FieldValueT::textOf(scheme->getAttributeName(id - FIRST_NAME_ENTRY));
-        return FieldValueT::unknown();
-    });
+    return formatRecordRows(
+        scheme, SCHEME_ROWS, gsiMode,
+        [&](unsigned short id) {
+            if (isNameEntry(id))
+                return FieldValueT::textOf(scheme->getAttributeName(id - FIRST_NAME_ENTRY));
+            return FieldValueT::unknown();
+        },
+        keptSince);
 }
 
 short formatFreeCodingValue(const FSFreeCodingValueC* code, bool gsiMode)
@@ -74,13 +77,16 @@ short formatFreeCodingValue(const FSFreeCodingValueC* code, bool gsiMode)
     });
 }
 
-short formatThematicCodingValue(const FSThematicCodingValueC* code, bool gsiMode)
+short formatThematicCodingValue(const FSThematicCodingValueC* code, bool gsiMode, std::uint64_t keptSince)
 {
-    return formatRecordRows(code, THEMATIC_CODE_ROWS, gsiMode, [&](unsigned short id) {
-        if (id == 11)
-            return FieldValueT::textOf(code->getPointId());
-        return codeValue(*code, id);
-    });
+    return formatRecordRows(
+        code, THEMATIC_CODE_ROWS, gsiMode,
+        [&](unsigned short id) {
+            if (id == 11)
+                return FieldValueT::textOf(code->getPointId());
+            return codeValue(*code, id);
+        },
+        keptSince);
 }
 
 short formatCodelistEntry(const FSCodelistC* entry, bool gsiMode)

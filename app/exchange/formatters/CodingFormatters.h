@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 class FSCodingSchemeC;
 class FSFreeCodingValueC;
@@ -9,8 +10,10 @@ class FSCodelistC;
 // (642 to 649), which stay in the pool for the codes after it, the code,
 // description and values of free and thematic codes (41 to 49, 661), and the
 // entries of a code list (FieldTable.h).
-short formatCodingScheme(const FSCodingSchemeC* scheme, bool gsiMode);
+// keptSince: the rows kept of FieldWalkC, for a record whose values were
+// written before that pool stamp (0 writes every row).
+short formatCodingScheme(const FSCodingSchemeC* scheme, bool gsiMode, std::uint64_t keptSince = 0);
 short formatFreeCodingValue(const FSFreeCodingValueC* code, bool gsiMode);
-short formatThematicCodingValue(const FSThematicCodingValueC* code, bool gsiMode);
+short formatThematicCodingValue(const FSThematicCodingValueC* code, bool gsiMode, std::uint64_t keptSince = 0);
 // Names and values of all eight attributes, empty ones too; no time stamp.
 short formatCodelistEntry(const FSCodelistC* entry, bool gsiMode);

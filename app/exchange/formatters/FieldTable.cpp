@@ -2,11 +2,29 @@
 
 #include "app/exchange/export/RecordFieldWriters.h"
 #include "app/framework/FixStringT.h"
+#include "devices/SPLMgr/TPLMgrIC.h"
 #include "platform/CoreTypes.h"
+
+bool FieldWalkC::isKept(unsigned short id, const FieldValueT& value) const
+{
+    if (m_keptSince == 0)
+        return false;
+    const TPLMgrIC* pool = TPLMgrIC::instance();
+    if (pool == nullptr)
+        return false;
+    if (value.kind == FieldValueT::TEXT)
+        return pool->isUnchangedSince(m_keptSince, &id, 1);
+    if (value.kind == FieldValueT::TIME_STAMP && value.stamp != nullptr)
+        return pool->isUnchangedSince(m_keptSince, FIELD_TIME_STAMP_ENTRIES,
+                                      sizeof FIELD_TIME_STAMP_ENTRIES / sizeof FIELD_TIME_STAMP_ENTRIES[0]);
+    return false;
+}
 
 short FieldWalkC::write(const FieldRowT& row, const FieldValueT& value)
 {
     const unsigned short id = value.writeTo != 0 ? value.writeTo : row.id;
+    if (isKept(id, value))
+        return FORMAT_OK;
     switch (value.kind)
     {
     case FieldValueT::NUMBER:

@@ -118,15 +118,23 @@ struct FieldValueT
 
 // One walk over one table: keeps the splits of the angle rows written so far
 // for the degree, minute and second rows that follow them.
+//
+// Rows kept: a walk that writes exactly the values a walk of the same rows
+// wrote before the pool's write stamp `keptSince` (see TPLMgrIC) leaves out
+// its text and time-stamp rows whose entries the pool shows unchanged since
+// then; 0 writes every row. Number rows are always written (an angle's
+// precision comes from the pool).
 class FieldWalkC
 {
 public:
-    explicit FieldWalkC(bool gsiMode) : m_gsiMode(gsiMode) {}
+    explicit FieldWalkC(bool gsiMode, std::uint64_t keptSince = 0) : m_gsiMode(gsiMode), m_keptSince(keptSince) {}
     // Writes one row's value; the write's result (10 for UNKNOWN).
     short write(const FieldRowT& row, const FieldValueT& value);
     bool isGsiMode() const { return m_gsiMode; }
 
 private:
+    bool isKept(unsigned short id, const FieldValueT& value) const;
+
     static constexpr int MAX_SPLITS = 4;
     struct SplitT
     {
@@ -136,6 +144,7 @@ private:
     void keepSplit(unsigned short row, double angle);
 
     bool m_gsiMode;
+    std::uint64_t m_keptSince;
     SplitT m_splits[MAX_SPLITS] = {};
     int m_splitCount = 0;
 };
@@ -143,9 +152,9 @@ private:
 // Walks the table from its first row to the end row (id 0), asking the
 // switch for each row's value; stops at the first result other than 0.
 template <class SwitchT>
-short walkFieldTable(const FieldRowT* table, bool gsiMode, SwitchT&& valueOf)
+short walkFieldTable(const FieldRowT* table, bool gsiMode, SwitchT&& valueOf, std::uint64_t keptSince = 0)
 {
-    FieldWalkC walk(gsiMode);
+    FieldWalkC walk(gsiMode, keptSince);
     for (const FieldRowT* row = table; row->id != 0; ++row)
     {
         const short written = walk.write(*row, valueOf(row->id));
@@ -158,13 +167,17 @@ short walkFieldTable(const FieldRowT* table, bool gsiMode, SwitchT&& valueOf)
 // The walk of a stored record: 10 without one; the time-stamp row writes
 // the record's stamp, every other row asks the switch.
 template <class RecordT, class SwitchT>
-short formatRecordRows(const RecordT* record, const FieldRowT* table, bool gsiMode, SwitchT&& valueOf)
+short formatRecordRows(const RecordT* record, const FieldRowT* table, bool gsiMode, SwitchT&& valueOf,
+                       std::uint64_t keptSince = 0)
 {
     if (record == nullptr)
         return FORMAT_NO_RECORD;
-    return walkFieldTable(table, gsiMode, [&](unsigned short id) {
-        return id == FIELD_TIME_STAMP_ROW ? FieldValueT::timeStamp(record->getTimeStamp()) : valueOf(id);
-    });
+    return walkFieldTable(
+        table, gsiMode,
+        [&](unsigned short id) {
+            return id == FIELD_TIME_STAMP_ROW ? FieldValueT::timeStamp(record->getTimeStamp()) : valueOf(id);
+        },
+        keptSince);
 }
 
 // The point group (666 id, 667 to 669 easting, northing, height, 670 code)

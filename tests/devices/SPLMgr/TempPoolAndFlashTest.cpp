@@ -223,3 +223,78 @@ TEST_F(PoolFixture, PooltoolRefusesMalformedRows)
                       fs::copy_options::overwrite_existing);
     }
 }
+
+// The write stamps a repeated writer relies on to leave out what the pool
+// still holds: every way an entry can change moves it past the stamp taken
+// before, and nothing else does.
+TEST_F(TempPoolTest, WriteStampsShowEveryChangeOfAnEntry)
+{
+    char* text = nullptr;
+    double d = 0, s = 0;
+    SPL_UNIT kind = SPL_UNIT_TEXT;
+    char prec = 0;
+    const unsigned short kept[] = {41, 642, 661};
+    struct CaseT
+    {
+        const char* what;
+        void (*change)(TPLMgrC& pool);
+        bool changes; // entry 41
+    };
+    const CaseT cases[] = {
+        {"nothing", [](TPLMgrC&) {}, false},
+        {"another entry written", [](TPLMgrC& p) { p.setData(42, "X", 0, SPL_UNIT_TEXT, 0, false); }, false},
+        {"the same value written", [](TPLMgrC& p) { p.setData(41, "", 0, SPL_UNIT_TEXT, 0, false); }, true},
+        {"another value", [](TPLMgrC& p) { p.setData(41, "TREE", 0, SPL_UNIT_TEXT, 0, false); }, true},
+        {"a number", [](TPLMgrC& p) { p.setData(41, nullptr, 2.5, SPL_UNIT_NUMBER, 0, false); }, true},
+        {"a refused text (its precision stays)", [](TPLMgrC& p) {
+             p.setData(41, "ABCDEFGHIJKLMNOPQR", 0, SPL_UNIT_TEXT, 7, false);
+         }, true},
+        {"its text read", [](TPLMgrC& p) {
+             char* t = nullptr;
+             double dd = 0, ss = 0;
+             SPL_UNIT k = SPL_UNIT_TEXT;
+             char pr = 0;
+             p.getData(41, t, dd, ss, k, pr);
+         }, false},
+        {"its text written through the pointer read", [](TPLMgrC& p) {
+             char* t = nullptr;
+             double dd = 0, ss = 0;
+             SPL_UNIT k = SPL_UNIT_TEXT;
+             char pr = 0;
+             p.getData(41, t, dd, ss, k, pr);
+             std::strcpy(t, "0");
+         }, true},
+        {"a clean", [](TPLMgrC& p) { p.clean(); }, true},
+        {"init", [](TPLMgrC& p) { p.init(); }, true},
+    };
+    for (const CaseT& c : cases)
+    {
+        ASSERT_EQ(m_tpl->clean(), 0);
+        for (unsigned short id : kept)
+            ASSERT_EQ(m_tpl->setData(id, "", 0, SPL_UNIT_TEXT, 0, false), 0);
+        const std::uint64_t stamp = m_tpl->writeStamp();
+        ASSERT_NE(stamp, 0u) << c.what;
+        EXPECT_TRUE(m_tpl->isUnchangedSince(stamp, kept, 3)) << c.what;
+        c.change(*m_tpl);
+        EXPECT_EQ(m_tpl->isUnchangedSince(stamp, kept, 1), !c.changes) << c.what;
+        EXPECT_EQ(m_tpl->isUnchangedSince(stamp, kept, 3), !c.changes) << c.what;
+        // What was not touched stays unchanged, unless all were: init, and
+        // the clean (it resets every entry written since the one before).
+        const bool all = std::string(c.what) == "init" || std::string(c.what) == "a clean";
+        EXPECT_EQ(m_tpl->isUnchangedSince(stamp, kept + 2, 1), !all) << c.what;
+    }
+    // No stamp, an id the pool does not hold.
+    const unsigned short outside[] = {2223};
+    EXPECT_FALSE(m_tpl->isUnchangedSince(0, kept, 1));
+    EXPECT_FALSE(m_tpl->isUnchangedSince(m_tpl->writeStamp(), outside, 1));
+    // A pool made anew (in the old one's place or not) answers for none of
+    // the old one's stamps.
+    ASSERT_EQ(m_tpl->setData(41, "", 0, SPL_UNIT_TEXT, 0, false), 0);
+    const std::uint64_t old = m_tpl->writeStamp();
+    TPLMgrC::destroy();
+    m_tpl = TPLMgrC::getInstance();
+    EXPECT_FALSE(m_tpl->isUnchangedSince(old, kept, 1));
+    ASSERT_TRUE(m_tpl->init());
+    EXPECT_EQ(m_tpl->getData(41, text, d, s, kind, prec), 0);
+    EXPECT_EQ(kind, SPL_UNIT_COORDINATE);
+}

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -241,6 +243,78 @@ TEST_F(JobExportTest, TheLinkedThematicCodeIsPublishedBeforeItsMeasurementOnly)
     const RunT run = exportJob();
     // The code record prints no line of its own here (no code line).
     EXPECT_EQ(run.lines, (std::vector<std::string>{"M P1 [TREE] [KIND]", "M P2 [] []"}));
+}
+
+// Uncoded measurements leave the parts of the empty code the pool still
+// holds from the one before; whatever changed them in between (a coded
+// measurement, other writes, a text written through the pointer a reader
+// got, a clean) must not show with the next one.
+TEST_F(JobExportTest, TheEmptyCodeOfUncodedMeasurementsHidesWhateverChangedThePoolBetween)
+{
+    useFormat("@frt_orig\n%N Codes\n$M \"M %s [%s] [%s] [%s] [%s]\"011041049642661\n");
+    FSCodingSchemeC scheme;
+    scheme.setAttributeName(0, "KIND");
+    stored(scheme);
+    FSThematicCodingValueC code;
+    code.setCode("TREE");
+    code.setDescription("Tree");
+    code.setAttributeValue(7, "ELM");
+    stored(code);
+    FSMeasurementC m[7];
+    for (int i = 0; i < 7; ++i)
+    {
+        if (i == 1)
+            m[i].setLinkedRef(code.getRecordRef());
+        measurement(m[i], ("P" + std::to_string(i + 1)).c_str());
+    }
+    const auto writeThrough = [](unsigned short id, const char* text) {
+        char* held = nullptr;
+        double display = 0.0, system = 0.0;
+        SPL_UNIT kind = SPL_UNIT_TEXT;
+        char precision = 0;
+        ASSERT_EQ(devGetTempPoolData(id, held, display, system, kind, precision), 0);
+        ASSERT_NE(held, nullptr);
+        std::strcpy(held, text);
+    };
+    // What happens after the line of the measurement with that number.
+    const std::function<void()> between[] = {
+        [] {},
+        [] {},
+        [] {
+            for (unsigned short id : {41, 49, 642, 661})
+                ASSERT_EQ(devSetTempPoolData(id, "X", 0.0, SPL_UNIT_TEXT, char(255), false), 0);
+        },
+        [&] {
+            writeThrough(41, "W");
+            writeThrough(642, "W");
+        },
+        [] {
+            ASSERT_EQ(devCleanTempPool(), 0);
+            ASSERT_EQ(devSetTempPoolData(661, "C", 0.0, SPL_UNIT_TEXT, char(255), false), 0);
+        },
+        [] { ASSERT_EQ(devSetTempPoolData(49, "", 2.5, SPL_UNIT_NUMBER, char(255), false), 0); },
+        [] {},
+    };
+    toFile(u"\\Internal Memory\\export.txt");
+    int lines = 0;
+    {
+        JobMeasC exporter(JOB, false, true, true);
+        ASSERT_EQ(exporter.startJob(), 1);
+        for (int i = 0; i < 100; ++i)
+        {
+            const short r = exporter.step();
+            if (r == JobMeasC::STEP_LINE && lines < 7)
+                between[lines++]();
+            if (r == JobMeasC::STEP_DONE || r == JobMeasC::STEP_ERROR)
+                break;
+        }
+    }
+    GsiPrintfOutputHelperC::CleanUp();
+    EXPECT_EQ(lines, 7);
+    // (An empty value 8 prints as "0" here, written whole or left.)
+    EXPECT_EQ(fileBytes("Internal Memory/export.txt"),
+              "M P1 [] [0] [] []\r\nM P2 [TREE] [ELM] [KIND] [Tree]\r\nM P3 [] [0] [] []\r\nM P4 [] [0] [] []\r\n"
+              "M P5 [] [0] [] []\r\nM P6 [] [0] [] []\r\nM P7 [] [0] [] []\r\n");
 }
 
 TEST_F(JobExportTest, DesignAndWalkingMeasurementsAndFlaggedRecordsWriteNothing)
