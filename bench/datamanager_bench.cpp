@@ -28,7 +28,11 @@
 // reading the same rows in the same order ("fix_plain_step_us",
 // "fix_step_ratio", goal within 2); a refresh on an exact id
 // ("fix_exact_us") beside plain SQLite's indexed lookup of the id
-// ("fix_plain_exact_us", "fix_exact_ratio", goal within 1.5).
+// ("fix_plain_exact_us", "fix_exact_ratio", goal within 1.5). Each plain
+// lookup runs with every statement reset, so it takes and releases the
+// file's read lock as the refresh (one user action) does; the same lookups
+// with a statement left unreset, holding the lock throughout, are shown
+// beside it ("fix_plain_exact_held_us", "fix_exact_held_ratio").
 //
 // The code list (7600, 7630) with the codes T1 to T999 stored: the
 // editor's next free code after "T1" (999 lookups until T1000,
@@ -571,6 +575,11 @@ void BM_FixedPointList(benchmark::State& state)
         sqlite3_step(first);
         sqlite3_int64 row = sqlite3_column_int64(first, 0);
         benchmark::DoNotOptimize(sqlite3_column_blob(first, 1));
+        // Reset, as any sound program does: a statement left standing on a
+        // row keeps the file's read lock against every writer, and every
+        // later read here would skip the lock the list takes per action.
+        sqlite3_reset(counter);
+        sqlite3_reset(first);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         const double plainOpen = usSince(t0);
         std::vector<double> plainSteps;
@@ -599,6 +608,22 @@ void BM_FixedPointList(benchmark::State& state)
             sqlite3_reset(lookup);
             plainExacts.push_back(usSince(t0));
         }
+        // The same lookups with a statement left unreset, which holds the
+        // read lock throughout (the reference's former figure): the lock's
+        // cycle is what the two differ by.
+        std::vector<double> heldExacts;
+        if (sqlite3_step(counter) == SQLITE_ROW)
+            for (int i = 0; i < 50; ++i)
+            {
+                const std::string id = "F" + std::to_string(n / 2 + i * 97);
+                t0 = ClockT::now();
+                sqlite3_bind_text(lookup, 1, id.c_str(), -1, SQLITE_TRANSIENT);
+                while (sqlite3_step(lookup) == SQLITE_ROW)
+                    benchmark::DoNotOptimize(sqlite3_column_blob(lookup, 1));
+                sqlite3_reset(lookup);
+                heldExacts.push_back(usSince(t0));
+            }
+        sqlite3_reset(counter);
         for (sqlite3_stmt* statement : {counter, first, next, lookup})
             sqlite3_finalize(statement);
         sqlite3_close(db);
@@ -620,6 +645,8 @@ void BM_FixedPointList(benchmark::State& state)
         state.counters["fix_exact_us"] = exact;
         state.counters["fix_plain_exact_us"] = plainExact;
         state.counters["fix_exact_ratio"] = plainExact > 0 ? exact / plainExact : 0;
+        state.counters["fix_plain_exact_held_us"] = median(heldExacts);
+        state.counters["fix_exact_held_ratio"] = median(heldExacts) > 0 ? exact / median(heldExacts) : 0;
         if (list.getPointId().isEmpty())
             state.SkipWithError("no point shown");
     }

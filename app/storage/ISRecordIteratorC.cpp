@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <utility>
 
 #include "app/storage/FSStorageC.h"
 #include "app/storage/FSTypes.h"
@@ -221,12 +222,20 @@ void ISRecordIteratorC::buildWhere()
         conditions += "fs_flag1=? ";
         m_values.push_back(ISBindValueT::ofInt(m_flagValue));
     }
-    m_conditions = conditions;
+    m_conditions = std::move(conditions);
+}
+
+std::string ISRecordIteratorC::clause() const
+{
+    // Built where it is used (a filtered count, the plain query), not at
+    // every job selection: a page, a seek and an exact id's start build
+    // their own statements from the conditions.
+    if (m_currentJob >= m_jobs.size())
+        return std::string();
     const std::string& alias = m_jobs[m_currentJob].alias;
-    if (!conditions.empty())
-        m_clause = "FROM " + alias + ".fs_main WHERE " + conditions + getOrderBy();
-    else
-        m_clause = "FROM " + alias + ".fs_main " + getOrderBy();
+    if (!m_conditions.empty())
+        return "FROM " + alias + ".fs_main WHERE " + m_conditions + getOrderBy();
+    return "FROM " + alias + ".fs_main " + getOrderBy();
 }
 
 bool ISRecordIteratorC::selectJob(size_t index)
@@ -250,7 +259,7 @@ size_t ISRecordIteratorC::jobIndexOf(int jobId) const
 
 void ISRecordIteratorC::buildQuery()
 {
-    m_statement = "SELECT fs_recid, fs_itemtype " + m_clause;
+    m_statement = "SELECT fs_recid, fs_itemtype " + clause();
 }
 
 bool ISRecordIteratorC::count()
@@ -290,7 +299,7 @@ bool ISRecordIteratorC::countJobs()
         }
         if (m_textIdOn || m_flagOn)
         {
-            sql = "SELECT COUNT(fs_recid) AS num " + m_clause;
+            sql = "SELECT COUNT(fs_recid) AS num " + clause();
         }
         else if (m_itemTypesOn && !m_itemTypes.empty())
         {
@@ -535,7 +544,11 @@ int ISRecordIteratorC::fill(size_t index, int at, bool backwards, int limit, int
     const bool text = textOrder();
     // The list goes up the sort columns unless it is descending.
     const bool up = descending() == backwards;
-    ISConnectionC::ValuesT values = m_values;
+    // The filter's values, then at most three of the anchor and the limit
+    // and offset: room for all at once.
+    ISConnectionC::ValuesT values;
+    values.reserve(m_values.size() + 5);
+    values.assign(m_values.begin(), m_values.end());
     AnchorT anchor;
     if (anchorPosition >= 0 && !readAnchor(index, anchorPosition, anchor))
     {

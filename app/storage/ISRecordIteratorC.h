@@ -116,6 +116,9 @@ private:
     };
 
     void buildWhere();
+    // "FROM <job>.fs_main [WHERE <conditions>] [ORDER BY ...]" of the
+    // selected job.
+    std::string clause() const;
     // The counts of the collected jobs and their placeholders in the cache.
     bool countJobs();
     // A start over one job: its first rows read with one statement, which
@@ -187,7 +190,6 @@ private:
     std::vector<FSRecordRefT> m_cache;
     int m_cursor = 0;
     std::string m_pageQuery;
-    std::string m_clause;
     std::string m_conditions;
     std::vector<int8_t> m_nullText; // per job: -1 not asked yet
     // A row id and the number of matching rows of its job below it.
