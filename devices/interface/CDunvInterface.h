@@ -29,7 +29,7 @@ public:
     // or a call.
     static CDunvInterface* GetInstance()
     {
-        if (CDunvInterface* made = s_published.load(std::memory_order_acquire))
+        if (CDunvInterface* made = s_published.load(std::memory_order_acquire); made != nullptr) [[likely]]
             return made;
         return MakeInstance();
     }
@@ -316,7 +316,7 @@ private:
     std::u16string m_shortened;
 
     // Makes the interface (the first caller of any thread, exactly once).
-    static CDunvInterface* MakeInstance();
+    [[gnu::cold, gnu::noinline]] static CDunvInterface* MakeInstance();
 
     static CDunvInterface* s_poDunv;
     // The made interface, for the lock-free way in (null while none is made).
