@@ -24,9 +24,12 @@ const unsigned short SV_BLOCK_COUNTER = 920;
 
 // Temporary-pool entries read for every line; 321 and 322 carry the two
 // information digits of angle words.
-const unsigned short FIXED_READS[] = {311, 341, 1004, 321, 322, 331};
+// The entries read before the words, in this order: the last one read is
+// what a template without its own entries writes.
+const unsigned short LEADING_READS[] = {311, 341, 1004};
 const unsigned short ENTRY_INFO_1 = 321;
 const unsigned short ENTRY_INFO_2 = 322;
+const unsigned short ENTRY_LAST_READ = 331;
 
 const double GSICODEC_TWO_PI = 6.28318530717958;
 const double GSICODEC_METRE_TO_FEET = 3.280839895013123;
@@ -272,11 +275,12 @@ bool isDistanceLikeWord(unsigned short wi, const CurrentT& cur)
     return (wi == 72 || wi == 74) && cur.kind != SPL_UNIT_TEXT;
 }
 
-void readEntry(unsigned short id, CurrentT& cur)
+// False where the pool has no such entry: the values stay those read last.
+bool readEntry(unsigned short id, CurrentT& cur)
 {
     TPLMgrIC* tpl = TPLMgrIC::instance();
     if (tpl == nullptr)
-        return;
+        return false;
     // A number entry has no text of its own: it must not lend the text of
     // an earlier entry to a text word.
     char* text = nullptr;
@@ -284,11 +288,12 @@ void readEntry(unsigned short id, CurrentT& cur)
     char precision = 0;
     double display = cur.display, system = cur.system;
     if (tpl->getData(id, text, display, system, kind, precision) == DEV_RC_OUT_OF_RANGE)
-        return;
+        return false;
     cur.text = text;
     cur.display = display;
     cur.system = system;
     cur.kind = kind;
+    return true;
 }
 
 int infoDigit(const CurrentT& cur)
@@ -363,16 +368,17 @@ short GsiCodecC::encode(const char* formatTemplate, unsigned short size, char* l
         block = ((block % BLOCK_WRAP) + BLOCK_WRAP) % BLOCK_WRAP;
     }
 
+    // A read replaces all that the one before it left, so the entries
+    // before the first information digit count only where the pool has no
+    // entry for that digit.
     CurrentT cur;
-    int info1 = 0, info2 = 0;
-    for (unsigned short id : FIXED_READS)
-    {
-        readEntry(id, cur);
-        if (id == ENTRY_INFO_1)
-            info1 = infoDigit(cur);
-        else if (id == ENTRY_INFO_2)
-            info2 = infoDigit(cur);
-    }
+    if (!readEntry(ENTRY_INFO_1, cur))
+        for (unsigned short id : LEADING_READS)
+            readEntry(id, cur);
+    const int info1 = infoDigit(cur);
+    readEntry(ENTRY_INFO_2, cur);
+    const int info2 = infoDigit(cur);
+    readEntry(ENTRY_LAST_READ, cur);
 
     int au = gsi16 ? 0 : info2;
     if (angleUnit >= 0 && angleUnit <= 3)

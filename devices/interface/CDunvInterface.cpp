@@ -89,10 +89,9 @@ short okOrFailed(int managerResult)
 } // namespace
 
 CDunvInterface* CDunvInterface::s_poDunv = nullptr;
+std::atomic<CDunvInterface*> CDunvInterface::s_published{nullptr};
 namespace {
 std::mutex g_CDunvInterfaceInstanceMutex;
-// The made interface, for the lock-free way in (null while none is made).
-std::atomic<CDunvInterface*> g_CDunvInterfacePublished{nullptr};
 }
 
 CDunvInterface::CDunvInterface() = default;
@@ -100,18 +99,14 @@ CDunvInterface::~CDunvInterface() = default;
 
 // ---- life cycle -------------------------------------------------------------
 
-CDunvInterface* CDunvInterface::GetInstance()
+CDunvInterface* CDunvInterface::MakeInstance()
 {
-    // Every facade call comes here (an export writes some forty pool entries
-    // a record): once made, the interface is taken without the lock.
-    if (CDunvInterface* made = g_CDunvInterfacePublished.load(std::memory_order_acquire))
-        return made;
     // The animation threads reach the interface too: the first caller of
     // any thread creates it, exactly once.
     std::lock_guard<std::mutex> lock(g_CDunvInterfaceInstanceMutex);
     if (s_poDunv == nullptr)
         s_poDunv = new (std::nothrow) CDunvInterface();
-    g_CDunvInterfacePublished.store(s_poDunv, std::memory_order_release);
+    s_published.store(s_poDunv, std::memory_order_release);
     return s_poDunv;
 }
 
@@ -120,7 +115,7 @@ void CDunvInterface::DestroyInstance()
     if (SystemMgrIC* mgr = PROVIDER(SystemMgrIC))
         mgr->destroyAll();
     std::lock_guard<std::mutex> lock(g_CDunvInterfaceInstanceMutex);
-    g_CDunvInterfacePublished.store(nullptr, std::memory_order_release);
+    s_published.store(nullptr, std::memory_order_release);
     delete s_poDunv;
     s_poDunv = nullptr;
 }

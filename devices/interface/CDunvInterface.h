@@ -24,7 +24,15 @@ class DUNV_API CDunvInterface
 {
 public:
     // ---- life cycle -------------------------------------------------------
-    static CDunvInterface* GetInstance();
+    // Every facade call comes here (an export writes some forty pool entries
+    // a record): once made, the interface is taken inline, without the lock
+    // or a call.
+    static CDunvInterface* GetInstance()
+    {
+        if (CDunvInterface* made = s_published.load(std::memory_order_acquire); made != nullptr) [[likely]]
+            return made;
+        return MakeInstance();
+    }
     static void DestroyInstance();
     static void Delete();
     bool Init();
@@ -307,5 +315,10 @@ private:
     // Keeps the last text ModifyStringLen shortened; valid until its next call.
     std::u16string m_shortened;
 
+    // Makes the interface (the first caller of any thread, exactly once).
+    [[gnu::cold, gnu::noinline]] static CDunvInterface* MakeInstance();
+
     static CDunvInterface* s_poDunv;
+    // The made interface, for the lock-free way in (null while none is made).
+    static std::atomic<CDunvInterface*> s_published;
 };

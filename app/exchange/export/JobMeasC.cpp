@@ -527,10 +527,15 @@ void JobMeasC::publishMeasurementCodes(FSMeasurementC& measurement)
     // The empty pair: what the measurement's own rows (the point id, the
     // time stamp) or anything else overwrote since the last one is written
     // again, the rest the pool still holds.
+    // Both carry the same (empty) time stamp: the code's writes it, the
+    // scheme's only where the code's walk stops before its time stamp.
     const TPLMgrIC* pool = TPLMgrIC::instance();
     const std::uint64_t keptSince = pool != nullptr && pool == m_noCodePool ? m_noCodeStamp : 0;
-    const bool written = formatCodingScheme(&s_noScheme, m_gsiMode, keptSince) == FORMAT_OK &&
-                         formatThematicCodingValue(&s_noValue, m_gsiMode, keptSince) == FORMAT_OK;
+    const bool sameStamp = s_noScheme.getTimeStamp().getSeconds() == s_noValue.getTimeStamp().getSeconds();
+    const bool schemeWritten = formatCodingScheme(&s_noScheme, m_gsiMode, keptSince, sameStamp) == FORMAT_OK;
+    const bool written = schemeWritten && formatThematicCodingValue(&s_noValue, m_gsiMode, keptSince) == FORMAT_OK;
+    if (schemeWritten && !written && sameStamp)
+        writeTimeStamp(&s_noScheme.getTimeStamp(), m_gsiMode);
     m_noCodePool = written ? pool : nullptr;
     m_noCodeStamp = written && pool != nullptr ? pool->writeStamp() : 0;
 }

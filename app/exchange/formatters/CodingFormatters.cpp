@@ -58,11 +58,15 @@ FieldValueT codeValue(const CodeT& code, unsigned short id)
 }
 } // namespace
 
-short formatCodingScheme(const FSCodingSchemeC* scheme, bool gsiMode, std::uint64_t keptSince)
+short formatCodingScheme(const FSCodingSchemeC* scheme, bool gsiMode, std::uint64_t keptSince, bool stampFollows)
 {
-    return formatRecordRows(
-        scheme, SCHEME_ROWS, gsiMode,
+    if (scheme == nullptr)
+        return FORMAT_NO_RECORD;
+    return walkFieldTable(
+        SCHEME_ROWS, gsiMode,
         [&](unsigned short id) {
+            if (id == FIELD_TIME_STAMP_ROW)
+                return stampFollows ? FieldValueT::skip() : FieldValueT::timeStamp(scheme->getTimeStamp());
             if (isNameEntry(id))
                 return FieldValueT::textOf(scheme->getAttributeName(id - FIRST_NAME_ENTRY));
             return FieldValueT::unknown();

@@ -11,8 +11,11 @@ class FSCodelistC;
 // description and values of free and thematic codes (41 to 49, 661), and the
 // entries of a code list (FieldTable.h).
 // keptSince: the rows kept of FieldWalkC, for a record whose values were
-// written before that pool stamp (0 writes every row).
-short formatCodingScheme(const FSCodingSchemeC* scheme, bool gsiMode, std::uint64_t keptSince = 0);
+// written before that pool stamp (0 writes every row). stampFollows: the
+// scheme's time stamp is left out, for a caller that writes the same time
+// stamp with the record it writes next.
+short formatCodingScheme(const FSCodingSchemeC* scheme, bool gsiMode, std::uint64_t keptSince = 0,
+                         bool stampFollows = false);
 short formatFreeCodingValue(const FSFreeCodingValueC* code, bool gsiMode);
 short formatThematicCodingValue(const FSThematicCodingValueC* code, bool gsiMode, std::uint64_t keptSince = 0);
 // Names and values of all eight attributes, empty ones too; no time stamp.

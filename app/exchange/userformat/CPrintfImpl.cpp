@@ -22,6 +22,9 @@ constexpr int PRINTF_RAW_DIGITS = 18;
 // Widths and precisions stop growing here: no field is longer than the
 // work buffer.
 constexpr int PRINTF_NUMBER_LIMIT = static_cast<int>(CPrintfImpl::WORK_SIZE);
+// A number's text before it is cut to its output: the whole part of the
+// largest double, the point and the most fraction digits a precision asks.
+constexpr std::size_t PRINTF_WHOLE_SIZE = 310 + 1 + CPrintfImpl::WORK_SIZE + 1;
 
 // A bounded text under construction: characters past the end are dropped.
 class BoundedTextC
@@ -71,14 +74,43 @@ private:
     std::size_t m_length = 0;
 };
 
-// The decimal digits of a magnitude: digit 0 has the weight 10^exponent.
+// The decimal digits of a magnitude as characters: digit 0 has the weight
+// 10^exponent.
 struct DecimalT
 {
-    char digits[PRINTF_RAW_DIGITS] = {};
+    char digits[PRINTF_RAW_DIGITS] = {'0', '0', '0', '0', '0', '0', '0', '0', '0',
+                                      '0', '0', '0', '0', '0', '0', '0', '0', '0'};
     int exponent = 0;
 };
 
 const long double PRINTF_POWERS[] = {1e1L, 1e2L, 1e4L, 1e8L, 1e16L, 1e32L, 1e64L, 1e128L, 1e256L};
+
+// "00" to "99", two characters each.
+constexpr char PRINTF_PAIRS[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                "8081828384858687888990919293949596979899";
+
+// Nine digits of a group below 10^9.
+void putGroup(char* at, std::uint32_t group)
+{
+    at[0] = static_cast<char>('0' + group / 100000000U);
+    group %= 100000000U;
+    const std::uint32_t high = group / 10000U;
+    const std::uint32_t low = group % 10000U;
+    std::memcpy(at + 1, PRINTF_PAIRS + 2 * (high / 100U), 2);
+    std::memcpy(at + 3, PRINTF_PAIRS + 2 * (high % 100U), 2);
+    std::memcpy(at + 5, PRINTF_PAIRS + 2 * (low / 100U), 2);
+    std::memcpy(at + 7, PRINTF_PAIRS + 2 * (low % 100U), 2);
+}
+
+// The binary exponent of a positive finite value, as ilogb answers it.
+int binaryExponent(double magnitude)
+{
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FFU);
+    return biased != 0 ? biased - 1023 : std::ilogb(magnitude);
+}
 
 // Scales the magnitude into [1, 10) and writes its first 17 significant
 // digits (rounded on the 18th). The exponent is estimated from the binary
@@ -87,17 +119,16 @@ const long double PRINTF_POWERS[] = {1e1L, 1e2L, 1e4L, 1e8L, 1e16L, 1e32L, 1e64L
 DecimalT decimalDigits(double magnitude)
 {
     DecimalT out;
-    std::memset(out.digits, 0, sizeof out.digits);
     if (magnitude == 0.0)
         return out;
-    const int binary = std::ilogb(magnitude);
+    const int binary = binaryExponent(magnitude);
     const long product = static_cast<long>(binary) * 308L;
     int estimate = static_cast<int>(product >= 0 ? product / 1024 : -((-product + 1023) / 1024));
     long double m = magnitude;
-    const unsigned steps = static_cast<unsigned>(estimate < 0 ? -estimate : estimate);
-    for (unsigned bit = 0; bit < 9; ++bit)
+    unsigned steps = static_cast<unsigned>(estimate < 0 ? -estimate : estimate);
+    for (unsigned bit = 0; steps != 0 && bit < 9; ++bit, steps >>= 1U)
     {
-        if ((steps & (1U << bit)) == 0)
+        if ((steps & 1U) == 0)
             continue;
         if (estimate > 0)
             m /= PRINTF_POWERS[bit];
@@ -114,38 +145,36 @@ DecimalT decimalDigits(double magnitude)
         m *= 0.1L;
         ++estimate;
     }
-    long double first = std::floor(m * 1e8L);
+    // Both products are positive, so the whole part a conversion keeps is
+    // their floor.
+    const long double scaled = m * 1e8L;
+    long double first = scaled < 1e9L ? static_cast<long double>(static_cast<std::uint64_t>(scaled)) : 999999999.0L;
     if (first > 999999999.0L)
         first = 999999999.0L;
-    long double rest = (m * 1e8L - first) * 1e9L;
-    long double second = std::floor(rest);
-    if (second < 0.0L)
-        second = 0.0L;
-    if (second > 999999999.0L)
-        second = 999999999.0L;
-    unsigned long groups[2] = {static_cast<unsigned long>(first), static_cast<unsigned long>(second)};
-    for (int g = 0; g < 2; ++g)
-        for (int i = 8; i >= 0; --i)
-        {
-            out.digits[g * 9 + i] = static_cast<char>(groups[g] % 10);
-            groups[g] /= 10;
-        }
+    const long double rest = (scaled - first) * 1e9L;
+    std::uint64_t second = 0;
+    if (rest > 999999999.0L)
+        second = 999999999U;
+    else if (rest > 0.0L)
+        second = static_cast<std::uint64_t>(rest);
+    putGroup(out.digits, static_cast<std::uint32_t>(first));
+    putGroup(out.digits + 9, static_cast<std::uint32_t>(second));
     out.exponent = estimate;
     // Keep 17 significant digits, the 18th rounding them.
-    const bool up = out.digits[PRINTF_MAX_DIGITS] >= 5;
-    out.digits[PRINTF_MAX_DIGITS] = 0;
+    const bool up = out.digits[PRINTF_MAX_DIGITS] >= '5';
+    out.digits[PRINTF_MAX_DIGITS] = '0';
     if (up)
     {
         int i = PRINTF_MAX_DIGITS - 1;
-        while (i >= 0 && out.digits[i] == 9)
-            out.digits[i--] = 0;
+        while (i >= 0 && out.digits[i] == '9')
+            out.digits[i--] = '0';
         if (i >= 0)
         {
             ++out.digits[i];
         }
         else
         {
-            out.digits[0] = 1;
+            out.digits[0] = '1';
             ++out.exponent;
         }
     }
@@ -156,34 +185,33 @@ DecimalT decimalDigits(double magnitude)
 class KeptDigitsC
 {
 public:
-    KeptDigitsC(const DecimalT& decimal, bool fixed) : m_decimal(decimal), m_fixed(fixed) {}
-
-    int exponent() const { return m_decimal.exponent; }
-    // Digit i of the value as the limits let it through: in fixed style at
-    // most 11 fraction digits, in exponential style 12 significant digits,
-    // never more than 17.
-    int valueDigit(int i) const
+    // In fixed style at most 11 fraction digits of the value come through,
+    // in exponential style 12 significant digits, never more than 17: the
+    // digits past that are zeros.
+    KeptDigitsC(const DecimalT& decimal, bool fixed) : m_exponent(decimal.exponent)
     {
-        if (i < 0 || i >= PRINTF_MAX_DIGITS)
-            return 0;
-        if (m_fixed ? i > m_decimal.exponent + PRINTF_FIXED_FRACTION_DIGITS : i >= PRINTF_EXP_DIGITS)
-            return 0;
-        return m_decimal.digits[i];
+        int limit = fixed ? decimal.exponent + 1 + PRINTF_FIXED_FRACTION_DIGITS : PRINTF_EXP_DIGITS;
+        if (limit > PRINTF_MAX_DIGITS)
+            limit = PRINTF_MAX_DIGITS;
+        if (limit < 0)
+            limit = 0;
+        m_through = limit;
+        std::memcpy(m_kept, decimal.digits, sizeof m_kept);
+        for (int i = limit; i < PRINTF_RAW_DIGITS; ++i)
+            m_kept[i] = '0';
     }
+
+    int exponent() const { return m_exponent; }
     // Keeps count significant digits, rounded half up on the next one
     // unless cut; a carry out of the first digit puts a 1 in front.
     void keep(int count, bool cut)
     {
-        m_count = count;
-        for (int i = 0; i < PRINTF_RAW_DIGITS; ++i)
-            m_kept[i] = static_cast<char>(valueDigit(i));
-        if (count < 0 || cut || valueDigit(count) < 5)
+        m_count = count < 0 ? 0 : count > PRINTF_RAW_DIGITS ? PRINTF_RAW_DIGITS : count;
+        if (count < 0 || cut || count >= m_through || m_kept[count] < '5')
             return;
         int i = count - 1;
-        while (i >= 0 && i < PRINTF_RAW_DIGITS && m_kept[i] == 9)
-            m_kept[i--] = 0;
-        if (i >= PRINTF_RAW_DIGITS)
-            return;
+        while (i >= 0 && m_kept[i] == '9')
+            m_kept[i--] = '0';
         if (i >= 0)
         {
             ++m_kept[i];
@@ -191,23 +219,29 @@ public:
         }
         // Every kept digit was 9 (or none was kept): the value rose to the
         // next power of ten.
-        std::memset(m_kept, 0, sizeof m_kept);
-        m_kept[0] = 1;
-        ++m_decimal.exponent;
-        ++m_count;
+        std::memset(m_kept, '0', sizeof m_kept);
+        m_kept[0] = '1';
+        ++m_exponent;
+        if (m_count < PRINTF_RAW_DIGITS)
+            ++m_count;
     }
-    char digit(int i) const
+    // Writes the digits from index first on, count of them: '0' outside
+    // the kept ones.
+    char* put(char* at, int first, int count) const
     {
-        if (i < 0 || i >= m_count || i >= PRINTF_RAW_DIGITS)
-            return '0';
-        return static_cast<char>('0' + m_kept[i]);
+        std::memset(at, '0', static_cast<std::size_t>(count));
+        const int from = first < 0 ? 0 : first;
+        const int to = first + count < m_count ? first + count : m_count;
+        if (from < to)
+            std::memcpy(at + (from - first), m_kept + from, static_cast<std::size_t>(to - from));
+        return at + count;
     }
 
 private:
-    DecimalT m_decimal;
-    bool m_fixed;
+    int m_exponent;
+    int m_through = 0;
     int m_count = 0;
-    char m_kept[PRINTF_RAW_DIGITS] = {};
+    char m_kept[PRINTF_RAW_DIGITS];
 };
 
 void putExponent(BoundedTextC& text, int exponent, bool upper)
@@ -478,7 +512,6 @@ std::size_t CPrintfImpl::formatDouble(double value, char* output, std::size_t si
 {
     if (output == nullptr || size == 0)
         return 0;
-    BoundedTextC text(output, size);
     const double magnitude = std::isfinite(value) ? std::fabs(value) : 0.0;
     if (precision < 0)
         precision = 0;
@@ -506,32 +539,42 @@ std::size_t CPrintfImpl::formatDouble(double value, char* output, std::size_t si
         kept.keep(1 + precision, cut);
     }
     const int exponent = kept.exponent();
+    // The whole text is made here and then cut to the output as a bounded
+    // writer would have cut it: the point is found, and the trailing zeros
+    // stripped, in what fits.
+    char whole[PRINTF_WHOLE_SIZE];
+    char* at = whole;
     if (fixed)
     {
         if (exponent < 0)
-            text.put('0');
-        for (int i = 0; i <= exponent; ++i)
-            text.put(kept.digit(i));
+            *at++ = '0';
+        else
+            at = kept.put(at, 0, exponent + 1);
     }
     else
     {
-        text.put(kept.digit(0));
+        at = kept.put(at, 0, 1);
     }
-    const std::size_t point = text.length();
+    const std::size_t limit = size - 1;
+    const std::size_t wholePoint = static_cast<std::size_t>(at - whole);
     const bool pointAlways = alternate && !(conversion == 'f' && precision == 0);
     if (fraction > 0 || pointAlways)
-        text.put('.');
-    for (int j = 1; j <= fraction; ++j)
-        text.put(kept.digit(fixed ? exponent + j : j));
-    if (strip && text.length() > point)
+        *at++ = '.';
+    at = kept.put(at, fixed ? exponent + 1 : 1, fraction);
+    std::size_t length = static_cast<std::size_t>(at - whole);
+    if (length > limit)
+        length = limit;
+    const std::size_t point = wholePoint < limit ? wholePoint : limit;
+    if (strip && length > point)
     {
-        std::size_t end = text.length();
-        while (end > point + 1 && text.data()[end - 1] == '0')
-            --end;
-        if (end == point + 1 && !alternate)
-            end = point;
-        text.truncate(end);
+        while (length > point + 1 && whole[length - 1] == '0')
+            --length;
+        if (length == point + 1 && !alternate)
+            length = point;
     }
+    std::memcpy(output, whole, length);
+    BoundedTextC text(output, size, length);
+    output[length] = '\0';
     if (!fixed)
         putExponent(text, exponent, upper);
     return text.length();

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
+#include <set>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -209,6 +211,68 @@ TEST_F(GsiCodecTest, FirstStDigitOtherThanOneOrTwoWritesTheLastFixedRead)
     EXPECT_EQ(gsi8("ST196^3,ID11,ID41"), "11....+00000FIX 41....+00000FIX \r\n");
     // The recording variant reads each word's entry as the export does.
     EXPECT_EQ(gsi8("ST196^2,ID11,ID41"), "11....+000000P1 41....+0000WALL \r\n");
+}
+
+// The real pool with some entries it answers it does not have.
+class GapPoolD : public TPLMgrIC
+{
+public:
+    explicit GapPoolD(TPLMgrC* real) : m_real(real) {}
+    short getData(unsigned short id, char*& text, double& display, double& system, SPL_UNIT& kind,
+                  char& precision) override
+    {
+        reads.push_back(id);
+        if (missing.count(id) != 0)
+            return DEV_RC_OUT_OF_RANGE;
+        return m_real->getData(id, text, display, system, kind, precision);
+    }
+    short setData(unsigned short id, const char* text, double value, SPL_UNIT kind, char precision,
+                  bool fromDisplay) override
+    {
+        return m_real->setData(id, text, value, kind, precision, fromDisplay);
+    }
+    short clean() override { return m_real->clean(); }
+
+    std::set<unsigned short> missing;
+    std::vector<unsigned short> reads;
+
+private:
+    TPLMgrC* m_real;
+};
+
+// An entry the pool does not have leaves the values of the one read before
+// it: the information digits and the last fixed read fall back along the
+// fixed reads (311, 341, 1004, 321, 322, 331), and those before the first
+// digit are read only where they can count.
+TEST_F(GsiCodecTest, FixedReadsTheVirtualPoolLacksFallBackToTheOneBefore)
+{
+    text(311, "5");
+    text(341, "7");
+    text(1004, "8");
+    text(331, "FIX");
+    GapPoolD gaps(pool);
+    TPLMgrIC::install(&gaps);
+    struct CaseT
+    {
+        std::set<unsigned short> missing;
+        const char* expected;
+    } cases[] = {
+        {{}, "21.322+00000000 41....+00000FIX \r\n"},
+        {{321}, "21.822+00000000 41....+00000FIX \r\n"},
+        {{321, 1004}, "21.722+00000000 41....+00000FIX \r\n"},
+        {{321, 322, 1004}, "21.772+00000000 41....+00000FIX \r\n"},
+        {{321, 322, 331, 1004, 341}, "21.552+00000000 41....+00000005 \r\n"},
+        {{322, 331}, "21.332+00000000 41....+00000003 \r\n"},
+    };
+    for (const CaseT& c : cases)
+    {
+        gaps.missing = c.missing;
+        gaps.reads.clear();
+        EXPECT_EQ(gsi8("ST196^3,ID21,ID41"), c.expected) << c.missing.size();
+        const bool leading = c.missing.count(321) != 0;
+        EXPECT_EQ(std::count(gaps.reads.begin(), gaps.reads.end(), 1004), leading ? 1 : 0);
+    }
+    TPLMgrIC::install(pool);
 }
 
 TEST_F(GsiCodecTest, RefusalsAndMissingValues)

@@ -322,6 +322,73 @@ TEST_F(CPrintfImplTest, NumberText)
     EXPECT_STREQ(tiny, "123");
 }
 
+// Rounding edges of the precisions the export formats use (a half that the
+// 17 digits make or unmake, carries through nines, the digit limits), the
+// ends of the double range, and texts cut to a small output: the point and
+// the trailing zeros are found in what fits, as a writer bounded at every
+// character finds them. The texts are those the earlier digit-by-digit
+// formatting wrote.
+TEST_F(CPrintfImplTest, NumberTextAtRoundingEdgesAndInSmallOutputs)
+{
+    const struct
+    {
+        double value;
+        char conversion;
+        int precision;
+        bool strip;
+        bool alternate;
+        bool cut;
+        std::size_t size;
+        const char* expected;
+    } cases[] = {
+        {2.00005, 'f', 4, false, false, false, 1525, "2.0000"},
+        {-2.00005, 'f', 4, false, false, false, 1525, "2.0000"},
+        {9.99995, 'f', 4, false, false, false, 1525, "10.0000"},
+        {999.99999, 'f', 4, false, false, false, 1525, "1000.0000"},
+        {0.00004999, 'f', 4, false, false, false, 1525, "0.0000"},
+        {0.00005, 'f', 4, false, false, false, 1525, "0.0001"},
+        {1.0000000005, 'f', 9, false, false, false, 1525, "1.000000001"},
+        {0.9999999995, 'f', 9, false, false, false, 1525, "0.999999999"},
+        {399.9999999996, 'f', 9, false, false, false, 1525, "400.000000000"},
+        {6.283185307179586, 'f', 9, false, false, false, 1525, "6.283185307"},
+        {1234567.123456789, 'f', 9, false, false, false, 1525, "1234567.123456789"},
+        {12345678901234.5, 'f', 4, false, false, false, 1525, "12345678901234.5000"},
+        {0.1 + 0.2, 'f', 17, false, false, false, 1525, "0.30000000000000000"},
+        {2.0 / 3.0, 'f', 12, false, false, false, 1525, "0.666666666660"},
+        {2.0 / 3.0, 'e', 12, false, false, false, 1525, "6.666666666660e-01"},
+        {2.0 / 3.0, 'g', 13, true, false, false, 1525, "0.666666666666"},
+        {0.99999999999949996, 'g', 12, true, false, false, 1525, "0.999999999999"},
+        {9.9999999999995e-5, 'g', 12, true, false, false, 1525, "9.99999999999e-05"},
+        {123456.5, 'g', 6, true, false, false, 1525, "123457"},
+        {0.000123456789, 'e', 5, false, false, true, 1525, "1.23456e-04"},
+        {99999.99999, 'e', 3, false, false, false, 1525, "1.000e+05"},
+        {1e22, 'f', 2, false, false, false, 1525, "10000000000000000000000.00"},
+        {2.2250738585072014e-308, 'e', 16, false, false, false, 1525, "2.2250738585000000e-308"},
+        {2.2250738585072014e-308, 'f', 4, false, false, false, 1525, "0.0000"},
+        {1e-310, 'g', 6, true, false, false, 1525, "1e-310"},
+        {1.7976931348623157e308, 'g', 17, true, false, false, 1525, "1.79769313486e+308"},
+        {-0.0, 'f', 4, false, false, false, 1525, "0.0000"},
+        {0.0, 'g', 6, false, true, false, 1525, "0.00000"},
+        {1.05, 'g', 3, true, false, false, 4, "1"},
+        {1.05, 'g', 3, true, false, false, 3, "1"},
+        {10.5, 'g', 4, true, true, false, 3, "10"},
+        {100.5, 'f', 3, true, false, false, 4, "100"},
+        {123.456, 'e', 4, false, false, false, 9, "1.2346e+"},
+        {0.5, 'f', 0, false, true, false, 2, "1"},
+        {1.25, 'f', 30, false, false, false, 8, "1.25000"},
+    };
+    for (const auto& c : cases)
+    {
+        char text[CPrintfImpl::WORK_SIZE + 1];
+        std::memset(text, 'Z', sizeof text);
+        const std::size_t length = CPrintfImpl::formatDouble(c.value, text, c.size, c.conversion, c.precision, false,
+                                                             c.strip, c.alternate, c.cut);
+        EXPECT_STREQ(text, c.expected) << c.value << " " << c.conversion << c.precision << " in " << c.size;
+        EXPECT_EQ(length, std::strlen(text));
+        EXPECT_EQ(text[c.size], 'Z') << "written past the output";
+    }
+}
+
 TEST_F(CPrintfImplTest, FullCircleOfHorizontalAndVerticalAnglesPrintsZero)
 {
     const struct
