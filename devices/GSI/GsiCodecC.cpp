@@ -200,15 +200,11 @@ public:
             r = std::fmod(r, wrap);
         putNumber(static_cast<long long>(r), width);
     }
-    const char* text()
-    {
-        m_text[m_length] = '\0';
-        return m_text;
-    }
+    void appendTo(std::string& out) const { out.append(m_text, m_length); }
 
 private:
-    // Only what put wrote is read (text() ends it): no clearing of the
-    // whole buffer for each word.
+    // Only what put wrote is read (appendTo takes its length): no clearing
+    // of the whole buffer for each word.
     char m_text[160];
     std::size_t m_length = 0;
 };
@@ -522,7 +518,7 @@ short GsiCodecC::encode(const char* formatTemplate, unsigned short size, char* l
                 word.putDigits(scaled, 8);
             word.put(' ');
         }
-        out += word.text();
+        word.appendTo(out);
     }
     out += END_OF_LINE;
     if (out.size() + 1 > capacity)
