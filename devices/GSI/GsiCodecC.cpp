@@ -130,22 +130,6 @@ bool readStatus(unsigned short id, short& value)
     return true;
 }
 
-// The text right-aligned in a field of the width, filled with '0' on the
-// left ("%08s" as the instrument's C library does it); longer texts whole.
-std::string zeroPad(const char* text, size_t width)
-{
-    std::string s = text != nullptr ? text : "";
-    if (s.size() < width)
-        s.insert(0, width - s.size(), '0');
-    return s;
-}
-
-// As zeroPad to 8, but a longer text keeps its last 8 characters.
-std::string last8(const char* text)
-{
-    std::string s = zeroPad(text, 8);
-    return s.size() > 8 ? s.substr(s.size() - 8) : s;
-}
 
 // A number as "%0*lld" writes it: a minus sign, then the digits filled with
 // '0' on the left to `width` characters in all. Made by hand: a line's
@@ -188,38 +172,43 @@ public:
         for (; *text != '\0'; ++text)
             put(*text);
     }
-    void put(const std::string& text) { put(text.c_str()); }
     void putNumber(long long value, int width = 0)
     {
         char buf[32];
         putInteger(buf, value, width);
         put(buf);
     }
-    const char* text()
+    // The text right-aligned in a field of the width, filled with '0' on
+    // the left ("%08s" as the instrument's C library does it); longer texts
+    // whole, or with `keepLast` only their last `width` characters.
+    void putZeroPadded(const char* text, std::size_t width, bool keepLast = false)
     {
-        m_text[m_length] = '\0';
-        return m_text;
+        if (text == nullptr)
+            text = "";
+        const std::size_t length = std::strlen(text);
+        for (std::size_t fill = length; fill < width; ++fill)
+            put('0');
+        put(keepLast && length > width ? text + (length - width) : text);
     }
+    // The digits of a non-negative number: rounded to an integer, the last
+    // `width` digits when longer, zero-filled to `width`.
+    void putDigits(double scaled, int width)
+    {
+        double r = std::floor(scaled + 0.5);
+        const double wrap = width == 8 ? 1e8 : 1e16;
+        if (r >= wrap)
+            r = std::fmod(r, wrap);
+        putNumber(static_cast<long long>(r), width);
+    }
+    void appendTo(std::string& out) const { out.append(m_text, m_length); }
 
 private:
-    // Only what put wrote is read (text() ends it): no clearing of the
-    // whole buffer for each word.
+    // Only what put wrote is read (appendTo takes its length): no clearing
+    // of the whole buffer for each word.
     char m_text[160];
     std::size_t m_length = 0;
 };
 
-// The digits of a non-negative number: rounded to an integer, the last
-// `width` digits when longer, zero-filled to `width`.
-std::string digits(double scaled, int width)
-{
-    double r = std::floor(scaled + 0.5);
-    const double wrap = width == 8 ? 1e8 : 1e16;
-    if (r >= wrap)
-        r = std::fmod(r, wrap);
-    char buf[32];
-    putInteger(buf, static_cast<long long>(r), width);
-    return buf;
-}
 
 bool usable(double v)
 {
@@ -430,22 +419,20 @@ short GsiCodecC::encode(const char* formatTemplate, unsigned short size, char* l
         const bool distanceLike = isDistanceLikeWord(wi, cur);
         if ((wi == 11 && !distanceLike) || wi == 41)
         {
-            const std::string data = gsi16 ? zeroPad(text, 16) : last8(text);
             word.putNumber(wi);
             if (blocks)
                 word.putNumber(block, 4);
             else
                 word.put("....");
             word.put('+');
-            word.put(data);
+            word.putZeroPadded(text, gsi16 ? 16 : 8, !gsi16);
             word.put(' ');
         }
         else if ((wi >= 42 && wi <= 49) || wi == 71 || wi == 73 || ((wi == 72 || wi == 74) && !distanceLike))
         {
-            const std::string data = gsi16 ? zeroPad(text, 16) : last8(text);
             word.putNumber(wi);
             word.put("....+");
-            word.put(data);
+            word.putZeroPadded(text, gsi16 ? 16 : 8, !gsi16);
             word.put(' ');
         }
         else if (wi == 51)
@@ -454,7 +441,7 @@ short GsiCodecC::encode(const char* formatTemplate, unsigned short size, char* l
                 cur.text[0] = '0';
             word.putNumber(wi);
             word.put("....+");
-            word.put(zeroPad(cur.text, gsi16 ? 16 : 8));
+            word.putZeroPadded(cur.text, gsi16 ? 16 : 8);
             word.put(' ');
         }
         else if (wi == 21 || wi == 22)
@@ -469,32 +456,31 @@ short GsiCodecC::encode(const char* formatTemplate, unsigned short size, char* l
             if (!usable(angle))
                 continue; // no value: no word
             const double magnitude = std::fabs(angle);
-            std::string data;
-            if (gsi16)
-            {
-                // Scaled by 1e6 and cut, then a tenth of that: five decimals.
-                // Half a millionth is added first so that a value held as
-                // 4.99999999999 for 5 is not cut to 4.99999.
-                const double micro = std::trunc(magnitude * 1000000.0 + 0.5);
-                data = digits(std::floor(micro / 10.0), 16);
-            }
-            else
-            {
-                data = digits(magnitude * angleScale, 8);
-            }
             word.putNumber(wi);
             word.put('.');
             word.putNumber(info1);
             word.putNumber(info2);
             word.putNumber(au);
             word.put('+');
-            word.put(data);
+            if (gsi16)
+            {
+                // Scaled by 1e6 and cut, then a tenth of that: five decimals.
+                // Half a millionth is added first so that a value held as
+                // 4.99999999999 for 5 is not cut to 4.99999.
+                const double micro = std::trunc(magnitude * 1000000.0 + 0.5);
+                word.putDigits(std::floor(micro / 10.0), 16);
+            }
+            else
+            {
+                word.putDigits(magnitude * angleScale, 8);
+            }
             word.put(' ');
         }
         else if (isDistanceWord(wi) || distanceLike)
         {
             const char sign = negative ? '-' : '+';
-            std::string data;
+            std::string text16;
+            double scaled = 0.0;
             if (gsi16)
             {
                 // The data are in the unit the unit digit names: metres or
@@ -507,13 +493,11 @@ short GsiCodecC::encode(const char* formatTemplate, unsigned short size, char* l
                 const double magnitude = std::fabs(cur.system) * (feet ? GSICODEC_METRE_TO_FEET : 1.0);
                 char buf[400];
                 std::snprintf(buf, sizeof buf, "%.*f", places, magnitude);
-                std::string text16;
                 for (const char* p = buf; *p != '\0'; ++p)
                     if (*p != '.')
                         text16 += *p;
                 if (text16.size() > 16)
                     text16 = text16.substr(text16.size() - 16);
-                data = zeroPad(text16.c_str(), 16);
             }
             else
             {
@@ -521,17 +505,20 @@ short GsiCodecC::encode(const char* formatTemplate, unsigned short size, char* l
                 const double value = feet ? std::fabs(cur.system) * GSICODEC_METRE_TO_FEET : std::fabs(cur.display);
                 if (!usable(value))
                     continue;
-                data = digits(value * gsi8LengthScale(du, lengthScale), 8);
+                scaled = value * gsi8LengthScale(du, lengthScale);
             }
             // A three-digit index leaves two points before the unit digit.
             word.putNumber(wi);
             word.put(wi >= 100 ? ".." : "...");
             word.putNumber(du);
             word.put(sign);
-            word.put(data);
+            if (gsi16)
+                word.putZeroPadded(text16.c_str(), 16);
+            else
+                word.putDigits(scaled, 8);
             word.put(' ');
         }
-        out += word.text();
+        word.appendTo(out);
     }
     out += END_OF_LINE;
     if (out.size() + 1 > capacity)

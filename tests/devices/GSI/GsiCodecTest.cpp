@@ -275,6 +275,34 @@ TEST_F(GsiCodecTest, FixedReadsTheVirtualPoolLacksFallBackToTheOneBefore)
     TPLMgrIC::install(pool);
 }
 
+// Numbers longer than the word's digits keep their last digits; a value that
+// rounds up to the next power of ten wraps with them.
+TEST_F(GsiCodecTest, NumbersBeyondTheWordsDigitsKeepTheirLastOnes)
+{
+    struct CaseT
+    {
+        double metres;
+        const char* word8;
+        const char* word16;
+    } cases[] = {
+        {123456.789, "31...0+23456789 ", "*31...0+0000000123456789 "},
+        {99999.9996, "31...0+00000000 ", "*31...0+0000000100000000 "},
+        {99999.9994, "31...0+99999999 ", "*31...0+0000000099999999 "},
+        {-123456.789, "31...0-23456789 ", "*31...0-0000000123456789 "},
+        {98765432109876.0, "31...0+09876000 ", "*31...0+8765432109876000 "},
+    };
+    for (const CaseT& c : cases)
+    {
+        number(31, c.metres, SPL_UNIT_DISTANCE);
+        EXPECT_EQ(gsi8("ST196^1,ID31"), std::string(c.word8) + "\r\n") << c.metres;
+        EXPECT_EQ(gsi16("ST196^1,ID31"), std::string(c.word16) + "\r\n") << c.metres;
+    }
+    // Word 51 is padded, never cut, in both widths.
+    text(51, "12345678901234567");
+    EXPECT_EQ(gsi8("ST196^1,ID51"), "51....+12345678901234567 \r\n");
+    EXPECT_EQ(gsi16("ST196^1,ID51"), "*51....+12345678901234567 \r\n");
+}
+
 TEST_F(GsiCodecTest, RefusalsAndMissingValues)
 {
     short rc = 0;
