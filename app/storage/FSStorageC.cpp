@@ -603,20 +603,60 @@ bool FSStorageC::getJobName(const FSRecordRefT& ref, std::string& name)
     return true;
 }
 
+bool FSStorageC::nearestBeforeFromAhead(const FSRecordRefT& from, uint8_t itemType, int64_t& found)
+{
+    NearestBeforeT& last = m_nearestBefore;
+    const uint64_t changes = m_connection.getChangeCount();
+    const int64_t rowId = from.rowId();
+    if (!last.valid || last.jobId != from.jobId() || last.itemType != itemType || last.changes != changes ||
+        rowId < last.from)
+        return false;
+    if (rowId > last.from)
+    {
+        // Every row from the last one asked about up to this one must be
+        // among the rows read ahead (they are the job's rows in order).
+        if (m_aheadJobId != from.jobId() || m_aheadChanges != changes || m_aheadFrom > last.from ||
+            (!m_aheadToEnd && m_aheadTo < rowId - 1))
+            return false;
+        auto at = std::lower_bound(m_ahead.begin(), m_ahead.end(), last.from,
+                                   [](const AheadRowT& row, int64_t id) { return row.rowId < id; });
+        for (; at != m_ahead.end() && at->rowId < rowId; ++at)
+            if (at->itemType == itemType)
+                last.found = at->rowId;
+        last.from = rowId;
+    }
+    found = last.found;
+    return true;
+}
+
 bool FSStorageC::findNearestOfType(const FSRecordRefT& from, uint8_t itemType, bool before, FSRecordRefT& ref)
 {
     ref = FSRecordRefT::empty();
     std::string alias;
     if (!aliasOf(from, alias))
         return false;
+    int64_t found = -1;
+    if (before && nearestBeforeFromAhead(from, itemType, found))
+    {
+        if (found < 0)
+            return false;
+        ref = FSRecordRefT::make(from.jobId(), found, itemType);
+        return true;
+    }
     const std::string sql = "SELECT fs_recid FROM " + alias + ".fs_main INDEXED BY index_fs_item WHERE fs_itemtype=? AND " +
                             (before ? "fs_recid<? ORDER BY fs_recid DESC" : "fs_recid>=? ORDER BY fs_recid ASC") +
                             " LIMIT 1;";
     ISConnectionC::ValuesT values{ISBindValueT::ofInt(itemType), ISBindValueT::ofInt(from.rowId())};
     ISResultT result;
-    if (m_connection.query(sql, &values, result) != ISConnectionC::RC_ROW)
+    const int rc = m_connection.query(sql, &values, result);
+    if (rc == ISConnectionC::RC_ROW)
+        found = result.getInt64(0);
+    // Only a finished query says there is none.
+    if (before && (rc == ISConnectionC::RC_ROW || rc == ISConnectionC::RC_DONE || rc == ISConnectionC::RC_OK))
+        m_nearestBefore = {true, from.jobId(), itemType, from.rowId(), found, m_connection.getChangeCount()};
+    if (rc != ISConnectionC::RC_ROW)
         return false;
-    ref = FSRecordRefT::make(from.jobId(), result.getInt64(0), itemType);
+    ref = FSRecordRefT::make(from.jobId(), found, itemType);
     return true;
 }
 
