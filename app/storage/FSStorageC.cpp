@@ -603,61 +603,51 @@ bool FSStorageC::getJobName(const FSRecordRefT& ref, std::string& name)
     return true;
 }
 
-bool FSStorageC::nearestBeforeFromAhead(const FSRecordRefT& from, uint8_t itemType, int64_t& found)
-{
-    NearestBeforeT& last = m_nearestBefore;
-    const uint64_t changes = m_connection.getChangeCount();
-    const int64_t rowId = from.rowId();
-    if (!last.valid || last.jobId != from.jobId() || last.itemType != itemType || last.changes != changes ||
-        rowId < last.from)
-        return false;
-    if (rowId > last.from)
-    {
-        // Every row from the last one asked about up to this one must be
-        // among the rows read ahead (they are the job's rows in order).
-        if (m_aheadJobId != from.jobId() || m_aheadChanges != changes || m_aheadFrom > last.from ||
-            (!m_aheadToEnd && m_aheadTo < rowId - 1))
-            return false;
-        auto at = std::lower_bound(m_ahead.begin(), m_ahead.end(), last.from,
-                                   [](const AheadRowT& row, int64_t id) { return row.rowId < id; });
-        for (; at != m_ahead.end() && at->rowId < rowId; ++at)
-            if (at->itemType == itemType)
-                last.found = at->rowId;
-        last.from = rowId;
-    }
-    found = last.found;
-    return true;
-}
-
 bool FSStorageC::findNearestOfType(const FSRecordRefT& from, uint8_t itemType, bool before, FSRecordRefT& ref)
 {
     ref = FSRecordRefT::empty();
     std::string alias;
     if (!aliasOf(from, alias))
         return false;
-    int64_t found = -1;
-    if (before && nearestBeforeFromAhead(from, itemType, found))
+    const int64_t rowId = from.rowId();
+    const NearestBeforeT& last = m_nearestBefore;
+    if (before && last.valid && last.jobId == from.jobId() && last.itemType == itemType &&
+        last.changes == m_connection.getChangeCount() && rowId >= last.from && (last.next < 0 || rowId <= last.next))
     {
-        if (found < 0)
+        if (last.found < 0)
             return false;
-        ref = FSRecordRefT::make(from.jobId(), found, itemType);
+        ref = FSRecordRefT::make(from.jobId(), last.found, itemType);
         return true;
     }
-    const std::string sql = "SELECT fs_recid FROM " + alias + ".fs_main INDEXED BY index_fs_item WHERE fs_itemtype=? AND " +
-                            (before ? "fs_recid<? ORDER BY fs_recid DESC" : "fs_recid>=? ORDER BY fs_recid ASC") +
-                            " LIMIT 1;";
-    ISConnectionC::ValuesT values{ISBindValueT::ofInt(itemType), ISBindValueT::ofInt(from.rowId())};
-    ISResultT result;
-    const int rc = m_connection.query(sql, &values, result);
-    if (rc == ISConnectionC::RC_ROW)
-        found = result.getInt64(0);
-    // Only a finished query says there is none.
-    if (before && (rc == ISConnectionC::RC_ROW || rc == ISConnectionC::RC_DONE || rc == ISConnectionC::RC_OK))
-        m_nearestBefore = {true, from.jobId(), itemType, from.rowId(), found, m_connection.getChangeCount()};
-    if (rc != ISConnectionC::RC_ROW)
+    int64_t found = -1;
+    const int rc = nearestOfType(alias, itemType, rowId, before, found);
+    // Looking back, the next row of the type at or after this one bounds the
+    // rows that have the same answer.
+    int64_t next = -1;
+    if (before && rc != ISConnectionC::RC_ERROR && nearestOfType(alias, itemType, rowId, false, next) != ISConnectionC::RC_ERROR)
+        m_nearestBefore = {true, from.jobId(), itemType, rowId, found, next, m_connection.getChangeCount()};
+    if (found < 0)
         return false;
     ref = FSRecordRefT::make(from.jobId(), found, itemType);
     return true;
+}
+
+int FSStorageC::nearestOfType(const std::string& alias, uint8_t itemType, int64_t rowId, bool before, int64_t& found)
+{
+    found = -1;
+    const std::string sql = "SELECT fs_recid FROM " + alias + ".fs_main INDEXED BY index_fs_item WHERE fs_itemtype=? AND " +
+                            (before ? "fs_recid<? ORDER BY fs_recid DESC" : "fs_recid>=? ORDER BY fs_recid ASC") +
+                            " LIMIT 1;";
+    ISConnectionC::ValuesT values{ISBindValueT::ofInt(itemType), ISBindValueT::ofInt(rowId)};
+    ISResultT result;
+    const int rc = m_connection.query(sql, &values, result);
+    if (rc == ISConnectionC::RC_ROW)
+    {
+        found = result.getInt64(0);
+        return rc;
+    }
+    // Only a finished query says there is none.
+    return rc == ISConnectionC::RC_DONE || rc == ISConnectionC::RC_OK ? ISConnectionC::RC_DONE : ISConnectionC::RC_ERROR;
 }
 
 bool FSStorageC::getTextId(const FSRecordRefT& ref, std::string& textId)
