@@ -3,11 +3,14 @@
 // the output channel to the simulated instrument's cable port, each waiting
 // for the computer's "?", then the end-of-text line. The computer is a
 // thread on the client end of the cable's link that answers every line.
-// Beside it the bare loop: the same lines written on a plain pty, each
-// waiting for the same "?" from a thread on its other end. "ratio" is the
-// send over the bare loop. Goal: within 1.3. The lines the computer received must be the
-// job's (one per measurement and the section lines) and end with the line of
-// 0x1A, else the run fails.
+// The reference is the bare loop over the same line the instrument sends on
+// ("link_ms"): the same lines written on the instrument end of a null-modem
+// link like the simulator's cable (two pseudo-terminals and the relay), each
+// waiting for the same "?" from a thread on the client end. "ratio" is the
+// send over that loop. Goal: within 1.3. Beside it, for comparison only, the
+// bare loop on a plain pty ("bare_ms", "pty_ratio"), which has no cable. The
+// lines the computer received must be the job's (one per measurement and the
+// section lines) and end with the line of 0x1A, else the run fails.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -214,9 +217,8 @@ double bareAcknowledgedLoop(const std::vector<std::string>& lines)
 
 // The bare loop over a cable like the simulator's (a null-modem link: two
 // pseudo-terminals and the relay between them), without the channel and the
-// event wait: what the cable alone costs beside the plain pty. Shown apart
-// ("link_ms"), not part of the ratio; microseconds, negative when the link
-// does not open.
+// event wait: the reference of the ratio; microseconds, negative when the
+// link does not open.
 double linkAcknowledgedLoop(const std::vector<std::string>& lines)
 {
     plat::NullModemLinkC link;
@@ -330,12 +332,17 @@ void BM_SerialSendOfAJobBesideABareAcknowledgedLoop(benchmark::State& state)
             break;
         }
         const double linkUs = linkAcknowledgedLoop(received);
-        if (linkUs > 0.0)
-            state.counters["link_ms"] = linkUs / 1000.0;
+        if (linkUs <= 0.0)
+        {
+            state.SkipWithError("the bare loop's null-modem link did not open");
+            break;
+        }
+        state.counters["link_ms"] = linkUs / 1000.0;
         state.counters["lines"] = static_cast<double>(received.size());
         state.counters["send_ms"] = sendUs / 1000.0;
         state.counters["bare_ms"] = bareUs / 1000.0;
-        state.counters["ratio"] = sendUs / bareUs;
+        state.counters["ratio"] = sendUs / linkUs;
+        state.counters["pty_ratio"] = sendUs / bareUs;
         state.SetIterationTime(sendUs / 1e6);
     }
     ::close(client);

@@ -29,7 +29,9 @@ struct WaitObjectT
 
 struct WaiterT
 {
-    std::condition_variable cv;
+    // Shared with a setter that wakes it after letting go of its locks: the
+    // wait may have ended (and its frame gone) by the time the wake comes.
+    std::shared_ptr<std::condition_variable> cv = std::make_shared<std::condition_variable>();
     WaitObjectT* const* objects = nullptr;
     uint32_t count = 0;
     bool waitAll = false;
@@ -47,6 +49,29 @@ struct HubT
     std::mutex mutex;
     std::vector<WaiterT*> timed; // waiters with a deadline
 };
+
+// The waits a set satisfied, to be woken once the setter holds no lock.
+using WakeListT = std::vector<std::shared_ptr<std::condition_variable>>;
+
+// The wakes held back by the scopes open on this thread (DeferredWakesC).
+struct DeferredT
+{
+    int depth = 0;
+    WakeListT wakes;
+};
+
+DeferredT& deferred()
+{
+    thread_local DeferredT s_deferred;
+    return s_deferred;
+}
+
+void wakeAll(WakeListT& wakes)
+{
+    for (const std::shared_ptr<std::condition_variable>& cv : wakes)
+        cv->notify_one();
+    wakes.clear();
+}
 
 // Never destroyed: threads may still wait while the process's statics go.
 HubT& hub()
@@ -87,15 +112,37 @@ bool trySatisfy(WaiterT& w)
     return false;
 }
 
-// Hub lock held; the object has just become signalled.
-void handOver(WaitObjectT& object)
+// Hub lock held; the object has just become signalled. The satisfied waits
+// are decided here, under the lock; their threads are woken by the caller
+// after it lets go of it, so a woken thread does not run into the lock
+// still held and block once more.
+void handOver(WaitObjectT& object, WakeListT& wakes)
 {
     for (WaiterT* w : object.waiters) {
         if (!object.signalled)
             break;
         if (w->pending && trySatisfy(*w))
-            w->cv.notify_one();
+            wakes.push_back(w->cv);
     }
+}
+
+// Sets the object (a pulse resets it after the hand-over) and wakes the
+// satisfied waits once the hub lock is free, or at the end of this thread's
+// deferral scope.
+void signal(WaitObjectT& object, bool pulse)
+{
+    DeferredT& held = deferred();
+    WakeListT local;
+    WakeListT& wakes = held.depth > 0 ? held.wakes : local;
+    {
+        std::lock_guard<std::mutex> lock(hub().mutex);
+        object.signalled = true;
+        handOver(object, wakes);
+        if (pulse)
+            object.signalled = false;
+    }
+    if (held.depth == 0)
+        wakeAll(local);
 }
 
 // Hub lock held. Still blocked: neither satisfied nor past its deadline (a
@@ -120,7 +167,7 @@ void block(std::unique_lock<std::mutex>& lock, WaiterT& w, uint64_t deadlineMs)
     w.deadline = deadlineMs;
     if (deadlineMs == NO_DEADLINE) {
         while (w.pending)
-            w.cv.wait(lock);
+            w.cv->wait(lock);
         return;
     }
     h.timed.push_back(&w);
@@ -129,9 +176,9 @@ void block(std::unique_lock<std::mutex>& lock, WaiterT& w, uint64_t deadlineMs)
         if (now >= deadlineMs)
             break;
         if (ClockC::isManual())
-            w.cv.wait(lock); // the clock's advance wakes us
+            w.cv->wait(lock); // the clock's advance wakes us
         else
-            w.cv.wait_for(lock, std::chrono::milliseconds(deadlineMs - now));
+            w.cv->wait_for(lock, std::chrono::milliseconds(deadlineMs - now));
     }
     eraseOne(h.timed, &w);
 }
@@ -148,9 +195,7 @@ std::shared_ptr<WaitObjectT> createEventObject(bool manualReset, bool initialSta
 
 void setEventObject(WaitObjectT& object)
 {
-    std::lock_guard<std::mutex> lock(hub().mutex);
-    object.signalled = true;
-    handOver(object);
+    signal(object, false);
 }
 
 void resetEventObject(WaitObjectT& object)
@@ -163,10 +208,7 @@ void pulseEventObject(WaitObjectT& object)
 {
     // Releases the waiters it can release now (one for auto-reset) and leaves
     // the object reset either way.
-    std::lock_guard<std::mutex> lock(hub().mutex);
-    object.signalled = true;
-    handOver(object);
-    object.signalled = false;
+    signal(object, true);
 }
 
 bool isEventObjectSet(const WaitObjectT& object)
@@ -225,7 +267,7 @@ void wakeTimedWaiters()
 {
     std::lock_guard<std::mutex> lock(hub().mutex);
     for (WaiterT* w : hub().timed)
-        w->cv.notify_one();
+        w->cv->notify_one();
 }
 
 uint32_t blockedWaitCount(const WaitHandleC& handle)
@@ -262,6 +304,21 @@ uint32_t timedWaitCount()
 }
 
 } // namespace detail
+
+DeferredWakesC::DeferredWakesC()
+{
+    ++detail::deferred().depth;
+}
+
+DeferredWakesC::~DeferredWakesC()
+{
+    detail::DeferredT& held = detail::deferred();
+    if (--held.depth > 0 || held.wakes.empty())
+        return;
+    detail::WakeListT wakes;
+    wakes.swap(held.wakes);
+    detail::wakeAll(wakes);
+}
 
 uint32_t waitForMultiple(const WaitHandleC* handles, uint32_t count, bool waitAll, uint32_t timeoutMs)
 {

@@ -54,6 +54,21 @@ protected:
 };
 
 uint32_t waitForSingle(const WaitHandleC& handle, uint32_t timeoutMs);
+
+// While one is open on a thread, the waits that this thread's sets and pulses
+// satisfy are decided at once (the objects' states and the waits' results are
+// as without it) but their threads are woken only when the outermost scope
+// ends. A caller that sets an event while holding a lock of its own opens one
+// before taking the lock: the woken thread then finds the lock free instead of
+// blocking on it at once and waking the setter again.
+class DeferredWakesC
+{
+public:
+    DeferredWakesC();
+    ~DeferredWakesC();
+    DeferredWakesC(const DeferredWakesC&) = delete;
+    DeferredWakesC& operator=(const DeferredWakesC&) = delete;
+};
 uint32_t waitForMultiple(const WaitHandleC* handles, uint32_t count, bool waitAll, uint32_t timeoutMs);
 
 namespace detail

@@ -609,15 +609,45 @@ bool FSStorageC::findNearestOfType(const FSRecordRefT& from, uint8_t itemType, b
     std::string alias;
     if (!aliasOf(from, alias))
         return false;
+    const int64_t rowId = from.rowId();
+    const NearestBeforeT& last = m_nearestBefore;
+    if (before && last.valid && last.jobId == from.jobId() && last.itemType == itemType &&
+        last.changes == m_connection.getChangeCount() && rowId >= last.from && (last.next < 0 || rowId <= last.next))
+    {
+        if (last.found < 0)
+            return false;
+        ref = FSRecordRefT::make(from.jobId(), last.found, itemType);
+        return true;
+    }
+    int64_t found = -1;
+    const int rc = nearestOfType(alias, itemType, rowId, before, found);
+    // Looking back, the next row of the type at or after this one bounds the
+    // rows that have the same answer.
+    int64_t next = -1;
+    if (before && rc != ISConnectionC::RC_ERROR && nearestOfType(alias, itemType, rowId, false, next) != ISConnectionC::RC_ERROR)
+        m_nearestBefore = {true, from.jobId(), itemType, rowId, found, next, m_connection.getChangeCount()};
+    if (found < 0)
+        return false;
+    ref = FSRecordRefT::make(from.jobId(), found, itemType);
+    return true;
+}
+
+int FSStorageC::nearestOfType(const std::string& alias, uint8_t itemType, int64_t rowId, bool before, int64_t& found)
+{
+    found = -1;
     const std::string sql = "SELECT fs_recid FROM " + alias + ".fs_main INDEXED BY index_fs_item WHERE fs_itemtype=? AND " +
                             (before ? "fs_recid<? ORDER BY fs_recid DESC" : "fs_recid>=? ORDER BY fs_recid ASC") +
                             " LIMIT 1;";
-    ISConnectionC::ValuesT values{ISBindValueT::ofInt(itemType), ISBindValueT::ofInt(from.rowId())};
+    ISConnectionC::ValuesT values{ISBindValueT::ofInt(itemType), ISBindValueT::ofInt(rowId)};
     ISResultT result;
-    if (m_connection.query(sql, &values, result) != ISConnectionC::RC_ROW)
-        return false;
-    ref = FSRecordRefT::make(from.jobId(), result.getInt64(0), itemType);
-    return true;
+    const int rc = m_connection.query(sql, &values, result);
+    if (rc == ISConnectionC::RC_ROW)
+    {
+        found = result.getInt64(0);
+        return rc;
+    }
+    // Only a finished query says there is none.
+    return rc == ISConnectionC::RC_DONE || rc == ISConnectionC::RC_OK ? ISConnectionC::RC_DONE : ISConnectionC::RC_ERROR;
 }
 
 bool FSStorageC::getTextId(const FSRecordRefT& ref, std::string& textId)

@@ -170,6 +170,25 @@ private:
     // the measurements of a walk link to (corrections, station, orientation)
     // are loaded again for every measurement, each a query of its own (and,
     // lying behind the walk, a new read-ahead that dropped the walk's rows).
+    // The last answer of findNearestOfType looking back (found < 0: none)
+    // and the next row of the type at or after the row asked about (next < 0:
+    // none), valid while the connection's change count is changes: every row
+    // from `from` up to `next` has the same answer. A walk asks it for every
+    // measurement (the corrections in force), each a query of its own before.
+    struct NearestBeforeT
+    {
+        bool valid = false;
+        int jobId = 0;
+        uint8_t itemType = 0;
+        int64_t from = 0;
+        int64_t found = -1;
+        int64_t next = -1;
+        uint64_t changes = 0;
+    };
+    NearestBeforeT m_nearestBefore;
+    // The row of the type nearest before rowId (or at or after it) in the job
+    // of the alias: RC_ROW with found, RC_DONE for none, RC_ERROR.
+    int nearestOfType(const std::string& alias, uint8_t itemType, int64_t rowId, bool before, int64_t& found);
     static constexpr size_t RECENT_ROWS = 8;
     struct RecentRowT
     {

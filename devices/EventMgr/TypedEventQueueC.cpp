@@ -24,6 +24,10 @@ bool TypedEventQueueC::push(TSEventC* event)
 {
     if (event == nullptr)
         return false;
+    // The signal is set under the queue's lock (it is set exactly while the
+    // queue holds events); the taker is woken once that lock is free, so it
+    // does not block on it at once (a wake-up less per event).
+    plat::DeferredWakesC wakes;
     plat::CriticalSectionLockC lock(m_lock);
     try
     {

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -201,6 +202,88 @@ TEST(Wait, AMessageQueueWaitsTogetherWithEvents)
     uint32_t got = 0;
     ASSERT_EQ(reader.read(buffer, sizeof buffer, got, 0), MsgQueueResultT::Ok);
     EXPECT_EQ(waitForSingle(reader, 0), WAIT_TIMEOUT);
+}
+
+TEST(DeferredWakes, AWaitSatisfiedInTheScopeIsDecidedAtOnceAndEndsWhenTheOutermostScopeEnds)
+{
+    SyncEventC event(false, false);
+    std::atomic<uint32_t> result{WAIT_FAILED};
+    std::thread waiter([&] { result = waitForSingle(event, INFINITE); });
+    ASSERT_TRUE(eventually([&] { return detail::blockedWaitCount(event) == 1; }));
+    {
+        DeferredWakesC outer;
+        {
+            DeferredWakesC inner;
+            event.set();
+            // The hand-over happened: the auto-reset event is taken and the
+            // wait no longer counts as blocked, before any wake.
+            EXPECT_FALSE(event.isSet());
+            EXPECT_EQ(detail::blockedWaitCount(event), 0u);
+        }
+        // A second set finds no waiter: the event stays set.
+        event.set();
+        EXPECT_TRUE(event.isSet());
+    }
+    waiter.join();
+    EXPECT_EQ(result, WAIT_OBJECT_0);
+}
+
+TEST_F(ManualClockF, AWaitThatEndedBeforeItsDeferredWakeCameIsLeftAlone)
+{
+    // The wait is satisfied in the scope, then ends on another wake (the
+    // clock's) and its thread goes; the held-back wake must not reach into
+    // the ended wait.
+    SyncEventC event(true, false);
+    std::atomic<uint32_t> result{WAIT_FAILED};
+    std::thread waiter([&] { result = waitForSingle(event, 10000); });
+    ASSERT_TRUE(eventually([&] { return detail::blockedWaitCount(event) == 1; }));
+    {
+        DeferredWakesC wakes;
+        event.set();
+        detail::wakeTimedWaiters();
+        waiter.join();
+        EXPECT_EQ(result, WAIT_OBJECT_0);
+    }
+    EXPECT_TRUE(event.isSet());
+}
+
+TEST(DeferredWakes, TwoThreadsHandingTurnsBackAndForthUnderTheirLocksLoseNoWake)
+{
+    // Each side sets the other's event while holding the lock the other takes
+    // next, as an event queue does: every turn must arrive.
+    constexpr int ROUNDS = 2000;
+    SyncEventC ping(false, false);
+    SyncEventC pong(false, false);
+    std::mutex lock;
+    int turns = 0;
+    std::atomic<bool> lost{false};
+    std::thread other([&] {
+        for (int i = 0; i < ROUNDS && !lost; ++i) {
+            if (waitForSingle(ping, 10000) != WAIT_OBJECT_0) {
+                lost = true;
+                break;
+            }
+            DeferredWakesC wakes;
+            std::lock_guard<std::mutex> guard(lock);
+            ++turns;
+            pong.set();
+        }
+    });
+    for (int i = 0; i < ROUNDS && !lost; ++i) {
+        {
+            DeferredWakesC wakes;
+            std::lock_guard<std::mutex> guard(lock);
+            ++turns;
+            ping.set();
+        }
+        if (waitForSingle(pong, 10000) != WAIT_OBJECT_0)
+            lost = true;
+    }
+    if (lost)
+        ping.set();
+    other.join();
+    EXPECT_FALSE(lost);
+    EXPECT_EQ(turns, 2 * ROUNDS);
 }
 
 } // namespace

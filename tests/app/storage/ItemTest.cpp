@@ -239,6 +239,97 @@ TEST_F(FSItemTest, LoadsWalkingForwardsSeeChangesMadeMeanwhile)
     }
 }
 
+// The nearest earlier row of a type (the corrections in force of every
+// measurement of a walk) answered along a walk forwards, across the rows read
+// ahead, stepping back, and after changes made meanwhile.
+TEST_F(FSItemTest, NearestEarlierRowOfATypeFollowsTheWalkAndChangesMadeMeanwhile)
+{
+    constexpr int ROWS = 150; // more than one read-ahead
+    auto typeOf = [](int i) { return static_cast<uint8_t>(i % 7 == 3 ? 11 : 10); };
+    struct CaseT
+    {
+        const char* name;
+        // Done at row 50, whose answer is row 45; answers for rows 51 and 52.
+        std::function<void(const std::string& job, const std::vector<FSRecordRefT>& refs)> change;
+        int at51;
+        int at52;
+    };
+    auto deleteRow = [](const std::string& job, const FSRecordRefT& ref) {
+        BlobItemC item(11, job, 1);
+        ASSERT_TRUE(item.load(ref));
+        item.deleteStored();
+    };
+    const CaseT cases[] = {
+        {"unchanged", [](const std::string&, const std::vector<FSRecordRefT>&) {}, 45, 45},
+        {"answer deleted", [&](const std::string& job, const std::vector<FSRecordRefT>& refs) { deleteRow(job, refs[45]); },
+         38, 38},
+        {"rolled back",
+         [&, this](const std::string& job, const std::vector<FSRecordRefT>& refs) {
+             ASSERT_TRUE(storage()->transaction(FSStorageC::TRANSACTION_BEGIN));
+             deleteRow(job, refs[45]);
+             FSRecordRefT found;
+             ASSERT_TRUE(storage()->findNearestOfType(refs[51], 11, true, found));
+             EXPECT_EQ(found.rowId(), refs[38].rowId());
+             ASSERT_TRUE(storage()->transaction(FSStorageC::TRANSACTION_ROLLBACK));
+         },
+         45, 45},
+        {"job deleted",
+         [this](const std::string& job, const std::vector<FSRecordRefT>&) {
+             ASSERT_TRUE(storage()->deleteJobs(&job, 1));
+         },
+         -1, -1},
+    };
+    for (const CaseT& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string job = "Near " + std::to_string(&c - cases);
+        std::vector<FSRecordRefT> refs;
+        for (int i = 0; i < ROWS; ++i)
+        {
+            BlobItemC item(typeOf(i), job, 1);
+            item.payload.assign(4, static_cast<uint8_t>(i));
+            ASSERT_TRUE(item.store());
+            refs.push_back(item.getRecordRef());
+        }
+        // Row i's answer as the list has it (-1: none).
+        auto expected = [&](int i) {
+            for (int j = i - 1; j >= 0; --j)
+                if (typeOf(j) == 11)
+                    return j;
+            return -1;
+        };
+        auto ask = [&](int i, int want) {
+            FSRecordRefT found;
+            const bool any = storage()->findNearestOfType(refs[static_cast<size_t>(i)], 11, true, found);
+            ASSERT_EQ(any, want >= 0) << "row " << i;
+            if (want >= 0)
+                EXPECT_EQ(found, FSRecordRefT::make(refs[0].jobId(), refs[static_cast<size_t>(want)].rowId(), 11))
+                    << "row " << i;
+        };
+        uint8_t type = 0;
+        uint16_t flags = 0;
+        std::vector<uint8_t> blob;
+        for (int i = 0; i <= 50; ++i)
+        {
+            ASSERT_TRUE(storage()->loadRow(refs[static_cast<size_t>(i)], type, flags, blob));
+            ask(i, expected(i));
+            ask(i, expected(i));
+        }
+        // A step back, then on again.
+        ask(30, expected(30));
+        ask(50, expected(50));
+        c.change(job, refs);
+        ask(51, c.at51);
+        ask(52, c.at52);
+        if (std::string(c.name) == "unchanged")
+            for (int i = 53; i < ROWS; ++i)
+            {
+                ASSERT_TRUE(storage()->loadRow(refs[static_cast<size_t>(i)], type, flags, blob));
+                ask(i, expected(i));
+            }
+    }
+}
+
 // A record loaded again for every row of a walk (the corrections, station
 // and orientation a measurement links to) is kept after its first load,
 // across the walk's read transactions: a change made to it meanwhile, or
