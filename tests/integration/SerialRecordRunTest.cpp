@@ -4,8 +4,8 @@
 // The programs menu does not open while status 76 is set, so the set-up panel
 // that sets the orientation cannot be reached then: a first start sets the
 // orientation on the scene's backsights (101, 102) into the job as the
-// set-orientation run does; the status pool is then laid again with 76 and
-// 75 set, and the second start runs the survey from the main menu, whose
+// set-orientation run does; both pools are then laid again, the statuses
+// with 76 and 75 set, and the second start runs the survey from the main menu, whose
 // user key 1 opens the backsight check (21000) on 101; ALL measures and
 // sends the measurement record.
 //  - Answered: the computer reads the GSI8 line (point id 101, Hz and V as
@@ -60,9 +60,14 @@ protected:
         measurementsBefore = measurements();
         ASSERT_EQ(measurementsBefore, 3);
         // The statuses laid again, now with the serial recording and its
-        // confirmation; the values (the circle set by the orientation) stay.
+        // confirmation, and the values laid again from their defaults (the
+        // scene's station and heights). The first start ends without a
+        // power-off, so what it kept of its values (the circle offset the
+        // orientation set) depended on whether the pools' 10 s backup had
+        // come before the end: on a slow machine it had, and the check read
+        // the oriented circle. The second start reads the raw circle.
         starterframes::forgetAbnormalShutdown(root.root());
-        for (const char* name : {"CPLUSER1.conf", "CPLUSER2.conf"})
+        for (const char* name : {"CPLUSER1.conf", "CPLUSER2.conf", "SPLUSER1.conf", "SPLUSER2.conf"})
             std::filesystem::remove(std::filesystem::path(root.root()) / "Internal Memory" / "System" / name);
         setPoolDefaults(valueDefaults, {{204, 16}, {76, 1}, {75, 1}});
     }

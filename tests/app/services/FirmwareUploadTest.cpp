@@ -1,10 +1,11 @@
-// The firmware and language upload on packages fwtool builds into the stick
-// folder of a fresh root, the real boxes and layouts, the real language
-// manager and, for language layouts, the real loaders; other objects go to a
-// recording double of the loaders (nothing here can take firmware). The
-// package list's pages, names and softkey, the order of the uploads, the
-// "not found" boxes, the stick asked for and pulled, a damaged package, the
-// run with firmware that keeps a usable language, the restart.
+// The firmware and language upload on packages fwtool's build command (run
+// in process) writes into the stick folder of a fresh root, the real boxes
+// and layouts, the real language manager and, for language layouts, the real
+// loaders; other objects go to a recording double of the loaders (nothing
+// here can take firmware). The package list's pages, names and softkey, the
+// order of the uploads, the "not found" boxes, the stick asked for and
+// pulled, a damaged package, the run with firmware that keeps a usable
+// language, the restart.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,6 +40,7 @@
 #include "app/settings/FWUploadMainDlgC.h"
 #include "devices/FSMgr/FSMgrC.h"
 #include "devices/Loader/LDR/LoaderManagerC.h"
+#include "tools/fwtool/FwBuildCommandC.h"
 
 // Named: the test sources share unity batches.
 namespace firmwareupload
@@ -46,7 +48,6 @@ namespace firmwareupload
 using namespace msgbox;
 namespace fs = std::filesystem;
 
-const std::string FWTOOL = std::string(ORLA_BINARY_DIR) + "/fwtool";
 const std::string INSTALLED = std::string(ORLA_RESOURCE_DIR) + "/Internal Memory/System/";
 constexpr std::uint16_t LAYOUT_TYPE = 716;
 
@@ -139,17 +140,23 @@ protected:
         MsgBoxFixture::TearDown();
     }
 
-    // "\Hard Disk\System\<file>" built by fwtool: logical type, then one
-    // object of the type and name, with the body file given (a small one
-    // by default).
+    // "\Hard Disk\System\<file>" as fwtool builds it (its build command,
+    // in process): logical type, then one object of the type and name, with
+    // the body file given (a small one by default).
     void package(const std::string& file, const std::string& name, std::uint16_t type = LAYOUT_TYPE,
                  std::uint16_t logical = 383, const std::string& body = "")
     {
-        const std::string command = "'" + FWTOOL + "' build -o '" + m_root.host("Hard Disk/System/" + file) +
-                                    "' --logical-type " + std::to_string(logical) + " --object '" +
-                                    std::to_string(type) + "," + name + ",1.0.0.0,1.1.2026," +
-                                    (body.empty() ? m_root.outside() + "/body.bin" : body) + "' > /dev/null";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        fwBuild({"-o", m_root.host("Hard Disk/System/" + file), "--logical-type", std::to_string(logical),
+                 "--object",
+                 std::to_string(type) + "," + name + ",1.0.0.0,1.1.2026," +
+                     (body.empty() ? m_root.outside() + "/body.bin" : body)});
+    }
+    // "fwtool build" with the arguments given.
+    static void fwBuild(std::vector<std::string> args)
+    {
+        args.insert(args.begin(), "build");
+        std::string error;
+        ASSERT_EQ(FwBuildCommandC::run(args, error), FwBuildCommandC::DONE) << error;
     }
     // An installed language file of the instrument tree as the file given.
     void install(const std::string& from, const std::string& to)
@@ -369,10 +376,9 @@ TEST_F(FirmwareUploadTest, TheUploadsGoInTheirOrderAndEndInOneRestart)
         install("Korvex_English.lay", "Korvex_English.lay");
         m_utility.language = "Korvex_English.lay";
         fs::create_directories(m_root.host("Hard Disk/Firmware"));
-        const std::string command = "'" + FWTOOL + "' build -o '" + m_root.host("Hard Disk/Firmware/main.fw") +
-                                    "' --object '718,Main,1.0.0.0,1.1.2026," + m_root.outside() +
-                                    "/body.bin' > /dev/null";
-        ASSERT_EQ(std::system(command.c_str()), 0);
+        fwBuild({"-o", m_root.host("Hard Disk/Firmware/main.fw"), "--object",
+                 "718,Main,1.0.0.0,1.1.2026," + m_root.outside() + "/body.bin"});
+        ASSERT_FALSE(HasFatalFailure());
         FileListC* files = FileListC::instance(FileListC::OWNER_DATA_MANAGER);
         ASSERT_TRUE(files->setPath(u"\\Hard Disk\\Firmware"));
         ASSERT_TRUE(files->setLabel(u"main.fw"));

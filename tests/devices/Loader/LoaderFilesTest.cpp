@@ -82,8 +82,8 @@ protected:
 TEST_F(LoaderFixturePackage, ToolAndReaderAgreeOnTheLayout)
 {
     std::ofstream(m_root.outside() + "/E.bin", std::ios::binary) << "ABCD";
-    package("tiny.fw", "--name T --version 3.1.2.7 --date 2.3.2026 --object '700,E,1.2.5.9,4.5.2025," +
-                           m_root.outside() + "/E.bin'");
+    packageByTool("tiny.fw", "--name T --version 3.1.2.7 --date 2.3.2026 --object '700,E,1.2.5.9,4.5.2025," +
+                                 m_root.outside() + "/E.bin'");
     const std::vector<uint8_t> pinned = fixture();
     ASSERT_EQ(pinned.size(), 49u + 43u + 4u);
     EXPECT_EQ(bytes("tiny.fw"), pinned);
@@ -144,6 +144,36 @@ protected:
     std::string good;
 };
 
+
+// The tests write their packages with the tool's build command in process:
+// the tool itself writes the same bytes, for names, dates, versions, an
+// empty body and a body of a mebibyte and more.
+TEST_F(LoaderFixturePackage, TheToolAndTheInProcessBuildWriteTheSameBytes)
+{
+    std::ofstream(m_root.outside() + "/empty.bin", std::ios::binary).flush();
+    const std::string cases[] = {
+        "--name 'A package' --version 3.1.2.7 --date 2.3.2026 " + object(700, "EDM", "1.2.5.9", 5000) +
+            object(705, "Logo", "1.0.0.0", 40),
+        "--logical-type 710 --object '710,NK,3.4.0.8,4.5.2025," + m_root.outside() + "/empty.bin' " +
+            object(718, "Boot", "5.0.1.2", 0x100003),
+        "--name " + std::string(99, 'N'),
+    };
+    for (const std::string& args : cases)
+    {
+        packageByTool("tool.fw", args);
+        package("here.fw", args);
+        EXPECT_GT(bytes("tool.fw").size(), 49u) << args;
+        EXPECT_TRUE(bytes("here.fw") == bytes("tool.fw")) << args;
+    }
+    // A body that is not there fails both ways.
+    std::string error;
+    EXPECT_EQ(FwBuildCommandC::run({"build", "-o", m_root.host("Internal Memory/none.fw"), "--object",
+                                    "700,E,1.0.0.0,1.1.2026," + m_root.outside() + "/gone.bin"},
+                                   error),
+              FwBuildCommandC::FAILED);
+    EXPECT_NE(error.find("gone.bin: no such file"), std::string::npos) << error;
+    EXPECT_FALSE(std::filesystem::exists(m_root.host("Internal Memory/none.fw")));
+}
 TEST_F(LoaderUpload, EveryObjectIsHandedOnAndWithoutLoadersEachIsUnknown)
 {
     const std::string before = flashFiles();

@@ -1,6 +1,8 @@
 #pragma once
-// Loader packages for the tests, made by fwtool at test time in a fresh
-// instrument root, with the traces of the run collected.
+// Loader packages for the tests, made at test time in a fresh instrument root
+// by fwtool's build command called in process (the tool itself is run where
+// the test is about the tool, and once here to show both write the same
+// bytes), with the traces of the run collected.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,6 +16,7 @@
 #include "platform/DebugOutput.h"
 #include "support/ReadWhole.h"
 #include "support/TempRootC.h"
+#include "tools/fwtool/FwBuildCommandC.h"
 
 namespace loadertest
 {
@@ -50,12 +53,57 @@ protected:
         return "--object '" + std::to_string(type) + "," + name + "," + version + ",4.5.2025," +
                body(name + std::to_string(type) + ".bin", size, type) + "' ";
     }
-    // Builds "\Internal Memory\<name>" with fwtool; its instrument path.
+    // Builds "\Internal Memory\<name>" as "fwtool build" would from args
+    // (fwtool's command-line words, single quotes keeping spaces); its
+    // instrument path.
     std::string package(const std::string& name, const std::string& args)
+    {
+        std::vector<std::string> line = {"build", "-o", m_root.host("Internal Memory/" + name)};
+        for (const std::string& word : words(args))
+            line.push_back(word);
+        std::string error;
+        EXPECT_EQ(FwBuildCommandC::run(line, error), FwBuildCommandC::DONE) << args << ": " << error;
+        return "\\Internal Memory\\" + name;
+    }
+    // The same package by the tool itself, as a shell would run it.
+    std::string packageByTool(const std::string& name, const std::string& args)
     {
         const std::string command = "'" + FWTOOL + "' build -o '" + m_root.host("Internal Memory/" + name) + "' " + args;
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         return "\\Internal Memory\\" + name;
+    }
+    // The words of args as the shell splits them: at spaces, except inside
+    // single quotes, which are dropped.
+    static std::vector<std::string> words(const std::string& args)
+    {
+        std::vector<std::string> out;
+        std::string word;
+        bool quoted = false;
+        bool any = false;
+        for (char c : args)
+        {
+            if (c == '\'')
+            {
+                quoted = !quoted;
+                any = true;
+            }
+            else if (c == ' ' && !quoted)
+            {
+                if (any)
+                    out.push_back(word);
+                word.clear();
+                any = false;
+            }
+            else
+            {
+                word += c;
+                any = true;
+            }
+        }
+        EXPECT_FALSE(quoted) << "unbalanced quotes: " << args;
+        if (any)
+            out.push_back(word);
+        return out;
     }
     std::vector<uint8_t> bytes(const std::string& name) const
     {
