@@ -934,6 +934,34 @@ Rc RegistryC::withdrawValues(const std::vector<RegKeyValuesT>& withdraw, const s
     });
 }
 
+Rc RegistryC::removeValues(const std::vector<RegKeyValuesT>& remove, const std::vector<RegKeyValuesT>& keep)
+{
+    std::vector<std::u16string> gone;
+    std::vector<std::u16string> kept;
+    Rc rc = normaliseKeys(remove, gone);
+    if (rc == Rc::Ok) {
+        rc = normaliseKeys(keep, kept);
+    }
+    if (rc != Rc::Ok) {
+        return rc;
+    }
+    return modifyStore(m_storeFile, [&](StoreT& store) {
+        for (size_t i = 0; i < remove.size(); ++i) {
+            KeyT* key = findKey(store, remove[i].root, gone[i]);
+            if (key == nullptr) {
+                continue;
+            }
+            for (const RegValueT& value : remove[i].values) {
+                key->values.erase(std::remove_if(key->values.begin(), key->values.end(),
+                                                 [&value](const RegValueT& v) { return equalsNoCase(v.name, value.name); }),
+                                  key->values.end());
+            }
+        }
+        putKeyValues(store, keep, kept);
+        return Rc::Ok;
+    });
+}
+
 Rc RegistryC::setDword(std::u16string_view name, uint32_t value)
 {
     RegValueT v;

@@ -524,3 +524,53 @@ TEST_F(RegistryTest, EveryChangeOfTheFileShowsInTheNextRead)
     ASSERT_EQ(reader.enumValues(values), Rc::Ok);
     EXPECT_EQ(values[0].dword, 1u);
 }
+
+// Named values go whatever they hold, in any case of their name; the rest of
+// the key and the keys kept stay; one replace of the file, none when nothing
+// changes, nothing at all when a key name is bad.
+TEST_F(RegistryTest, RemovedValuesGoWhateverTheyHoldInOneWrite)
+{
+    RegistryC key;
+    ASSERT_EQ(key.createKey(RegRootT::LocalMachine, u"Drivers\\PortMap"), Rc::Ok);
+    ASSERT_EQ(key.setString(u"COM2:", u"/dev/pts/1"), Rc::Ok);
+    ASSERT_EQ(key.setDword(u"COM3:", 3), Rc::Ok);
+    ASSERT_EQ(key.setString(u"COM1:", u"/dev/ttyS0"), Rc::Ok);
+    const auto named = [](std::initializer_list<const char16_t*> names) {
+        RegKeyValuesT k{RegRootT::LocalMachine, u"Drivers\\PortMap", {}};
+        for (const char16_t* name : names) {
+            RegValueT v;
+            v.name = name;
+            k.values.push_back(v);
+        }
+        return k;
+    };
+    RegValueT off;
+    off.name = u"UClass";
+    off.type = RegTypeT::Dword;
+    off.dword = 0;
+    const RegKeyValuesT usb{RegRootT::LocalMachine, u"Drivers\\BuiltIn\\USTM", {off}};
+    const auto inode = [this]() {
+        struct stat st {};
+        EXPECT_EQ(::stat(m_root.host("Windows/registry.dat").c_str(), &st), 0);
+        return st.st_ino;
+    };
+
+    EXPECT_EQ(key.removeValues({named({u"com2:", u"COM3:", u"COM9:"})}, {usb}), Rc::Ok);
+    EXPECT_EQ(storeText(), "ORLA-REGISTRY 1\n"
+                           "[HKEY_LOCAL_MACHINE\\Drivers]\n"
+                           "[HKEY_LOCAL_MACHINE\\Drivers\\PortMap]\n"
+                           "\"COM1:\"=sz:\"/dev/ttyS0\"\n"
+                           "[HKEY_LOCAL_MACHINE\\Drivers\\BuiltIn]\n"
+                           "[HKEY_LOCAL_MACHINE\\Drivers\\BuiltIn\\USTM]\n"
+                           "\"UClass\"=dword:00000000\n");
+    const auto written = inode();
+    const std::string text = storeText();
+    EXPECT_EQ(key.removeValues({named({u"COM2:", u"COM3:"})}, {usb}), Rc::Ok);
+    EXPECT_EQ(inode(), written);
+    EXPECT_EQ(key.removeValues({named({u"COM1:"}), {RegRootT::LocalMachine, u"Bad\x01Name", {}}}, {}),
+              Rc::InvalidName);
+    EXPECT_EQ(storeText(), text);
+    // A key that is not there is no error: there is nothing to remove.
+    EXPECT_EQ(key.removeValues({{RegRootT::CurrentUser, u"Nowhere", {off}}}, {}), Rc::Ok);
+    EXPECT_EQ(inode(), written);
+}
