@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -134,6 +135,10 @@ struct FolderListingT
     struct timespec mtime {};
     struct timespec ctime {};
     std::vector<std::string> names;
+    // For a kept listing: each name's case fold (of its UTF-16 form) to the
+    // byte-wise smallest entry with that fold.
+    bool kept = false;
+    std::unordered_map<std::u16string, std::string> byFold;
 };
 
 bool sameTime(const struct timespec& a, const struct timespec& b)
@@ -186,9 +191,16 @@ std::shared_ptr<const FolderListingT> listFolder(const std::string& dir)
     std::lock_guard<std::mutex> guard(s_listingMutex);
     if (changedWithinASecond(st.st_mtim, now) || changedWithinASecond(st.st_ctim, now)) {
         s_listings->erase(dir);
-    } else {
-        (*s_listings)[dir] = listing;
+        return listing;
     }
+    listing->kept = true;
+    for (const std::string& entry : listing->names) {
+        auto [it, added] = listing->byFold.try_emplace(foldCase(utf8ToUtf16(entry)), entry);
+        if (!added && entry < it->second) {
+            it->second = entry;
+        }
+    }
+    (*s_listings)[dir] = listing;
     return listing;
 }
 
@@ -199,6 +211,14 @@ bool findNoCase(const std::string& dir, std::u16string_view name, std::string& f
     const std::shared_ptr<const FolderListingT> listing = listFolder(dir);
     if (listing == nullptr) {
         return false;
+    }
+    if (listing->kept) {
+        const auto match = listing->byFold.find(foldCase(name));
+        if (match == listing->byFold.end()) {
+            return false;
+        }
+        found = match->second;
+        return true;
     }
     bool any = false;
     for (const std::string& entry : listing->names) {

@@ -239,6 +239,7 @@ TEST_F(PathTest, ACaseInsensitiveLookUpSeesEveryChangeOfItsFolder)
     fs::create_directories(folder);
     std::ofstream(folder + "/a.bmp") << "x";
     std::ofstream(folder + "/b.bmp") << "x";
+    std::ofstream(folder + "/B.bmp") << "x";
     const int64_t realNowMs = std::chrono::duration_cast<std::chrono::milliseconds>(
                                   std::chrono::system_clock::now().time_since_epoch())
                                   .count();
@@ -251,6 +252,8 @@ TEST_F(PathTest, ACaseInsensitiveLookUpSeesEveryChangeOfItsFolder)
     };
     ASSERT_EQ(lookUp(u"\\Application Data\\A.BMP"), folder + "/a.bmp");
     ASSERT_EQ(lookUp(u"\\Application Data\\A_F.BMP"), folder + "/A_F.BMP");
+    // Of two entries that differ in case only, the byte-wise smaller.
+    ASSERT_EQ(lookUp(u"\\Application Data\\b.BMP"), folder + "/B.bmp");
 
     const struct
     {
