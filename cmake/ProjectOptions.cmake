@@ -97,6 +97,14 @@ function(orla_hidden target)
   set_target_properties(${target} PROPERTIES
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
+  get_target_property(kind ${target} TYPE)
+  if(kind STREQUAL "SHARED_LIBRARY")
+    # A library's calls to its own exported functions and its vtables'
+    # entries bind inside it at link time: the loader then looks up only
+    # what comes from elsewhere (a start resolved thousands of these), and
+    # those calls skip the PLT. Nothing outside overrides such a function.
+    target_link_options(${target} PRIVATE LINKER:-Bsymbolic-functions)
+  endif()
 endfunction()
 
 # Test programs: the shared precompiled GoogleTest header and unity batches.

@@ -1,5 +1,6 @@
 #include "platform/InstrumentRoot.h"
 
+#include "platform/ClockC.h"
 #include "platform/DebugOutput.h"
 #include "platform/Text.h"
 
@@ -12,7 +13,11 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <map>
+#include <memory>
 #include <mutex>
+#include <string>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -117,20 +122,106 @@ bool isAscii(std::string_view text)
     return true;
 }
 
+// The names in a folder (without "." and ".."), for the case-insensitive
+// look-up. A start looks for dozens of optional pictures that are not there,
+// each a listing of a folder of hundreds: a listing is kept while the folder
+// stays the same one with the same change times. Only a listing taken a
+// second or more after the folder last changed is kept, so a later change
+// cannot fall in the same tick of the time stamp and go unseen.
+struct FolderListingT
+{
+    dev_t dev = 0;
+    ino_t ino = 0;
+    struct timespec mtime {};
+    struct timespec ctime {};
+    std::vector<std::string> names;
+    // For a kept listing: each name's case fold (of its UTF-16 form) to the
+    // byte-wise smallest entry with that fold.
+    bool kept = false;
+    std::unordered_map<std::u16string, std::string> byFold;
+};
+
+bool sameTime(const struct timespec& a, const struct timespec& b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// Also true for a change time ahead of the clock.
+bool changedWithinASecond(const struct timespec& changed, int64_t nowUtcMs)
+{
+    const int64_t changedMs = int64_t(changed.tv_sec) * 1000 + changed.tv_nsec / 1000000;
+    return nowUtcMs - changedMs < 1000;
+}
+
+std::mutex s_listingMutex;
+// Never destroyed: a thread may still open files while the process ends.
+auto* const s_listings = new std::map<std::string, std::shared_ptr<const FolderListingT>>;
+
+std::shared_ptr<const FolderListingT> listFolder(const std::string& dir)
+{
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        return nullptr;
+    }
+    {
+        std::lock_guard<std::mutex> guard(s_listingMutex);
+        const auto kept = s_listings->find(dir);
+        if (kept != s_listings->end() && kept->second->dev == st.st_dev && kept->second->ino == st.st_ino
+            && sameTime(kept->second->mtime, st.st_mtim) && sameTime(kept->second->ctime, st.st_ctim)) {
+            return kept->second;
+        }
+    }
+    DIR* d = ::opendir(dir.c_str());
+    if (d == nullptr) {
+        return nullptr;
+    }
+    auto listing = std::make_shared<FolderListingT>();
+    listing->dev = st.st_dev;
+    listing->ino = st.st_ino;
+    listing->mtime = st.st_mtim;
+    listing->ctime = st.st_ctim;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string_view entry = e->d_name;
+        if (entry != "." && entry != "..") {
+            listing->names.emplace_back(entry);
+        }
+    }
+    ::closedir(d);
+    const int64_t now = ClockC::utcMs();
+    std::lock_guard<std::mutex> guard(s_listingMutex);
+    if (changedWithinASecond(st.st_mtim, now) || changedWithinASecond(st.st_ctim, now)) {
+        s_listings->erase(dir);
+        return listing;
+    }
+    listing->kept = true;
+    for (const std::string& entry : listing->names) {
+        auto [it, added] = listing->byFold.try_emplace(foldCase(utf8ToUtf16(entry)), entry);
+        if (!added && entry < it->second) {
+            it->second = entry;
+        }
+    }
+    (*s_listings)[dir] = listing;
+    return listing;
+}
+
 // An existing entry of dir whose name equals name case-insensitively; the
 // byte-wise smallest when there are several, so the choice is stable.
 bool findNoCase(const std::string& dir, std::u16string_view name, std::string& found)
 {
-    DIR* d = ::opendir(dir.c_str());
-    if (d == nullptr) {
+    const std::shared_ptr<const FolderListingT> listing = listFolder(dir);
+    if (listing == nullptr) {
         return false;
     }
-    bool any = false;
-    while (const dirent* e = ::readdir(d)) {
-        const std::string_view entry = e->d_name;
-        if (entry == "." || entry == "..") {
-            continue;
+    if (listing->kept) {
+        const auto match = listing->byFold.find(foldCase(name));
+        if (match == listing->byFold.end()) {
+            return false;
         }
+        found = match->second;
+        return true;
+    }
+    bool any = false;
+    for (const std::string& entry : listing->names) {
         // A UTF-8 name never has fewer bytes than UTF-16 units, and an
         // ASCII name has as many: most entries of a large folder are told
         // apart by their length, without converting them.
@@ -138,11 +229,10 @@ bool findNoCase(const std::string& dir, std::u16string_view name, std::string& f
             continue;
         }
         if (equalsNoCase(utf8ToUtf16(entry), name) && (!any || entry < found)) {
-            found = std::string(entry);
+            found = entry;
             any = true;
         }
     }
-    ::closedir(d);
     return any;
 }
 

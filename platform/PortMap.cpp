@@ -98,4 +98,25 @@ Rc withdrawPorts(const std::vector<PortMapEntryT>& ports, bool usbFunctionOff)
     return RegistryC().withdrawValues({map}, keep);
 }
 
+Rc removePorts(const std::vector<std::u16string>& deviceNames, bool usbFunctionOff)
+{
+    RegKeyValuesT map{RegRootT::LocalMachine, std::u16string(PORT_MAP_KEY), {}};
+    for (const std::u16string& name : deviceNames) {
+        RegValueT value;
+        value.name = name;
+        map.values.push_back(std::move(value));
+    }
+    std::vector<RegKeyValuesT> keep;
+    if (usbFunctionOff) {
+        RegKeyValuesT usb{RegRootT::LocalMachine, std::u16string(USB_FUNCTION_KEY), {}};
+        RegValueT uclass;
+        uclass.name = u"UClass";
+        uclass.type = RegTypeT::Dword;
+        uclass.dword = 0;
+        usb.values.push_back(std::move(uclass));
+        keep.push_back(std::move(usb));
+    }
+    return RegistryC().removeValues({map}, keep);
+}
+
 } // namespace plat

@@ -42,5 +42,9 @@ Rc publishPorts(const std::vector<PortMapEntryT>& ports, bool usbFunctionActive)
 // hand since stays), and the USB function switched off when asked, with one
 // write of the registry.
 Rc withdrawPorts(const std::vector<PortMapEntryT>& ports, bool usbFunctionOff);
+// The entries of these devices removed whatever they map to, and the USB
+// function switched off when asked, with one write of the registry (none
+// when nothing changes).
+Rc removePorts(const std::vector<std::u16string>& deviceNames, bool usbFunctionOff);
 
 } // namespace plat

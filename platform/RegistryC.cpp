@@ -11,6 +11,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <sys/file.h>
@@ -259,6 +260,11 @@ KeyT* findKey(StoreT& store, RegRootT root, std::u16string_view path)
     return nullptr;
 }
 
+const KeyT* findKey(const StoreT& store, RegRootT root, std::u16string_view path)
+{
+    return findKey(const_cast<StoreT&>(store), root, path);
+}
+
 RegValueT* findValue(KeyT& key, std::u16string_view name)
 {
     for (auto& value : key.values) {
@@ -267,6 +273,11 @@ RegValueT* findValue(KeyT& key, std::u16string_view name)
         }
     }
     return nullptr;
+}
+
+const RegValueT* findValue(const KeyT& key, std::u16string_view name)
+{
+    return findValue(const_cast<KeyT&>(key), name);
 }
 
 bool parseStore(const std::string& text, StoreT& store)
@@ -500,12 +511,19 @@ private:
 // this store is stale: they go at the first use of the store in a process,
 // and a store left readable by others from earlier versions is made
 // owner-only.
+std::mutex s_tidyMutex;
+std::set<std::string> s_tidied;
+
+bool isTidied(const std::string& host)
+{
+    std::lock_guard<std::mutex> guard(s_tidyMutex);
+    return s_tidied.count(host) != 0;
+}
+
 void tidyStoreOnce(const std::string& host)
 {
-    static std::mutex s_mutex;
-    static std::set<std::string> s_tidied;
     {
-        std::lock_guard<std::mutex> guard(s_mutex);
+        std::lock_guard<std::mutex> guard(s_tidyMutex);
         if (!s_tidied.insert(host).second) {
             return;
         }
@@ -614,16 +632,38 @@ Rc modifyStore(const std::u16string& storeFile, ChangeT change)
     return writeStore(host, store);
 }
 
-Rc readStore(const std::u16string& storeFile, StoreT& store)
+// The content last parsed by a read, with its text. A read still reads the
+// whole file every time (any writer, in any process or library copy, may
+// have replaced it); only when the text is the one parsed last is the
+// parse skipped. The text decides, not the file's times or inode, so no
+// change can be missed.
+struct ParsedStoreT
+{
+    std::mutex mutex;
+    std::string host;
+    std::string text;
+    std::shared_ptr<const StoreT> store;
+};
+
+ParsedStoreT& parsedStore()
+{
+    // Never destroyed: a thread may still read settings while the process ends.
+    static ParsedStoreT* s_parsed = new ParsedStoreT;
+    return *s_parsed;
+}
+
+// The store as the file holds it now; a missing, unreadable or damaged file
+// reads as empty.
+Rc readStore(const std::u16string& storeFile, std::shared_ptr<const StoreT>& store)
 {
     std::string host;
     const Rc rc = mapPath(storeFile, host);
     if (rc != Rc::Ok) {
         return rc;
     }
-    {
-        // Only the first read in a process tidies, and only when the
-        // store's folder is there (a read never creates anything else).
+    // Only the first read in a process tidies, and only when the store's
+    // folder is there (a read never creates anything else).
+    if (!isTidied(host)) {
         struct stat st {};
         if (::stat(host.c_str(), &st) == 0) {
             StoreLockC lock(host);
@@ -633,9 +673,27 @@ Rc readStore(const std::u16string& storeFile, StoreT& store)
         }
     }
     std::string text;
-    if (loadStore(host, store, text) == LoadT::Corrupt) {
+    if (readHostFile(host, text) == LoadT::Loaded) {
+        ParsedStoreT& parsed = parsedStore();
+        {
+            std::lock_guard<std::mutex> guard(parsed.mutex);
+            if (parsed.store != nullptr && parsed.host == host && parsed.text == text) {
+                store = parsed.store;
+                return Rc::Ok;
+            }
+        }
+        auto fresh = std::make_shared<StoreT>();
+        if (parseStore(text, *fresh)) {
+            std::lock_guard<std::mutex> guard(parsed.mutex);
+            parsed.host = host;
+            parsed.text = std::move(text);
+            parsed.store = fresh;
+            store = std::move(fresh);
+            return Rc::Ok;
+        }
         debugOutput(s_registrySource, "REGISTRY", "corrupt registry file %s read as empty", host.c_str());
     }
+    store = std::make_shared<const StoreT>();
     return Rc::Ok;
 }
 
@@ -658,12 +716,12 @@ Rc RegistryC::openKey(RegRootT root, std::u16string_view path)
         return rc;
     }
     if (!key.empty()) {
-        StoreT store;
+        std::shared_ptr<const StoreT> store;
         rc = readStore(m_storeFile, store);
         if (rc != Rc::Ok) {
             return rc;
         }
-        const KeyT* found = findKey(store, root, key);
+        const KeyT* found = findKey(*store, root, key);
         if (found == nullptr) {
             return Rc::NotFound;
         }
@@ -721,20 +779,20 @@ Rc RegistryC::queryValue(std::u16string_view name, RegValueT& value) const
     if (!m_open) {
         return Rc::NotOpen;
     }
-    StoreT store;
+    std::shared_ptr<const StoreT> store;
     const Rc rc = readStore(m_storeFile, store);
     if (rc != Rc::Ok) {
         return rc;
     }
-    KeyT* key = findKey(store, m_root, m_key);
+    const KeyT* key = findKey(*store, m_root, m_key);
     if (key == nullptr) {
         return Rc::NotFound;
     }
-    RegValueT* found = findValue(*key, name);
+    const RegValueT* found = findValue(*key, name);
     if (found == nullptr) {
         return Rc::NotFound;
     }
-    value = std::move(*found);
+    value = *found;
     return Rc::Ok;
 }
 
@@ -876,6 +934,34 @@ Rc RegistryC::withdrawValues(const std::vector<RegKeyValuesT>& withdraw, const s
     });
 }
 
+Rc RegistryC::removeValues(const std::vector<RegKeyValuesT>& remove, const std::vector<RegKeyValuesT>& keep)
+{
+    std::vector<std::u16string> gone;
+    std::vector<std::u16string> kept;
+    Rc rc = normaliseKeys(remove, gone);
+    if (rc == Rc::Ok) {
+        rc = normaliseKeys(keep, kept);
+    }
+    if (rc != Rc::Ok) {
+        return rc;
+    }
+    return modifyStore(m_storeFile, [&](StoreT& store) {
+        for (size_t i = 0; i < remove.size(); ++i) {
+            KeyT* key = findKey(store, remove[i].root, gone[i]);
+            if (key == nullptr) {
+                continue;
+            }
+            for (const RegValueT& value : remove[i].values) {
+                key->values.erase(std::remove_if(key->values.begin(), key->values.end(),
+                                                 [&value](const RegValueT& v) { return equalsNoCase(v.name, value.name); }),
+                                  key->values.end());
+            }
+        }
+        putKeyValues(store, keep, kept);
+        return Rc::Ok;
+    });
+}
+
 Rc RegistryC::setDword(std::u16string_view name, uint32_t value)
 {
     RegValueT v;
@@ -948,16 +1034,16 @@ Rc RegistryC::enumValues(std::vector<RegValueT>& values) const
     if (!m_open) {
         return Rc::NotOpen;
     }
-    StoreT store;
+    std::shared_ptr<const StoreT> store;
     const Rc rc = readStore(m_storeFile, store);
     if (rc != Rc::Ok) {
         return rc;
     }
-    KeyT* key = findKey(store, m_root, m_key);
+    const KeyT* key = findKey(*store, m_root, m_key);
     if (key == nullptr) {
         return m_key.empty() ? Rc::Ok : Rc::NotFound;
     }
-    values = std::move(key->values);
+    values = key->values;
     return Rc::Ok;
 }
 

@@ -112,6 +112,10 @@ public:
     // text or number (what another writer set since stays), and sets the
     // values of keep, all in one write of the store.
     Rc withdrawValues(const std::vector<RegKeyValuesT>& withdraw, const std::vector<RegKeyValuesT>& keep);
+    // Removes each value named in remove from its key whatever it holds (only
+    // the names count), and sets the values of keep, all in one write of the
+    // store; nothing is written when nothing changes.
+    Rc removeValues(const std::vector<RegKeyValuesT>& remove, const std::vector<RegKeyValuesT>& keep);
 
 private:
     Rc setValue(RegValueT value);

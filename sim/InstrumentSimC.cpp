@@ -60,15 +60,17 @@ void InstrumentSimC::withdrawPorts()
 {
     if (plat::instrumentRoot().empty())
         return;
+    // The map's entries and the USB function's state in one write of the
+    // registry (none when a clean end left nothing).
+    std::vector<std::u16string> names;
     for (const char16_t* name : BOARD_PORTS)
-        plat::removePort(name);
+        names.emplace_back(name);
     for (const char16_t* name : REMOTE_PORTS)
-    {
-        plat::removePort(name);
+        names.emplace_back(name);
+    plat::removePorts(names, true);
+    for (const char16_t* name : REMOTE_PORTS)
         plat::removeLink(clientLinkPath(name));
-    }
     plat::removeLink(peripheralLinkPath());
-    plat::setUsbFunctionActive(false);
     for (const char16_t* name : RADIO_PEERS)
         plat::removeLink(clientLinkPath(name));
 }

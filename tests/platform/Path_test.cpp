@@ -1,12 +1,16 @@
+#include "platform/ClockC.h"
 #include "platform/DebugOutput.h"
 #include "platform/FileC.h"
 #include "platform/FileSystem.h"
 #include "platform/InstrumentRoot.h"
+#include "platform/ManualClockC.h"
 #include "support/TempRootC.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -224,4 +228,54 @@ TEST(InstrumentRoot, MappingFollowsTheRootWhenItChanges)
 
     clearInstrumentRoot();
     EXPECT_EQ(mapPath(u"\\jobs", host), Rc::NoRoot);
+}
+
+// The case-insensitive look-up keeps a folder's listing while the folder is
+// unchanged (here: the clock a few seconds past its changes, so listings are
+// kept); every change of the folder must show in the next look-up.
+TEST_F(PathTest, ACaseInsensitiveLookUpSeesEveryChangeOfItsFolder)
+{
+    const std::string folder = m_root.host("Application Data");
+    fs::create_directories(folder);
+    std::ofstream(folder + "/a.bmp") << "x";
+    std::ofstream(folder + "/b.bmp") << "x";
+    std::ofstream(folder + "/B.bmp") << "x";
+    const int64_t realNowMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  std::chrono::system_clock::now().time_since_epoch())
+                                  .count();
+    ManualClockC clock(realNowMs + 5000);
+    ClockC::install(&clock);
+    const auto lookUp = [](const char16_t* path) {
+        std::string host;
+        EXPECT_EQ(mapPath(path, host), Rc::Ok);
+        return host;
+    };
+    ASSERT_EQ(lookUp(u"\\Application Data\\A.BMP"), folder + "/a.bmp");
+    ASSERT_EQ(lookUp(u"\\Application Data\\A_F.BMP"), folder + "/A_F.BMP");
+    // Of two entries that differ in case only, the byte-wise smaller.
+    ASSERT_EQ(lookUp(u"\\Application Data\\b.BMP"), folder + "/B.bmp");
+
+    const struct
+    {
+        const char* what;
+        std::function<void()> change;
+        const char16_t* path;
+        std::string expected; // relative to the folder
+    } cases[] = {
+        {"a file added", [&] { std::ofstream(folder + "/a_f.bmp") << "x"; }, u"\\Application Data\\A_F.BMP", "a_f.bmp"},
+        {"a file renamed", [&] { fs::rename(folder + "/a_f.bmp", folder + "/A_f.bmp"); }, u"\\application data\\a_f.bmp",
+         "A_f.bmp"},
+        {"a file removed", [&] { fs::remove(folder + "/A_f.bmp"); }, u"\\Application Data\\A_F.BMP", "A_F.BMP"},
+        {"the folder made anew", [&] {
+             fs::remove_all(folder);
+             fs::create_directories(folder);
+             std::ofstream(folder + "/C.bmp") << "x";
+         }, u"\\Application Data\\c.BMP", "C.bmp"},
+        {"the old name gone with it", [] {}, u"\\Application Data\\A.BMP", "A.BMP"},
+    };
+    for (const auto& c : cases) {
+        c.change();
+        EXPECT_EQ(lookUp(c.path), folder + "/" + c.expected) << c.what;
+    }
+    ClockC::install(nullptr);
 }

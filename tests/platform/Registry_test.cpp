@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -453,4 +455,122 @@ TEST_F(RegistryTest, KilledBatchWritersLeaveAllChangesOrNone)
         EXPECT_TRUE(first == acknowledged || first == acknowledged + 1) << first << " " << acknowledged;
         acknowledged = first;
     }
+}
+
+// A read parses the file again only when its text changed, so every way the
+// text can change under an open key must show in the next read: another
+// writer's replace, an edit in place that keeps the file's size and times, a
+// damaged or removed file, and a change back to text read before. What a
+// read hands out is the caller's own: changing it changes no later read.
+TEST_F(RegistryTest, EveryChangeOfTheFileShowsInTheNextRead)
+{
+    const std::string one = "ORLA-REGISTRY 1\n[HKEY_LOCAL_MACHINE\\Software]\n\"a\"=dword:00000001\n";
+    const std::string two = "ORLA-REGISTRY 1\n[HKEY_LOCAL_MACHINE\\Software]\n\"a\"=dword:00000002\n";
+    writeStore(one);
+    RegistryC reader;
+    ASSERT_EQ(reader.openKey(RegRootT::LocalMachine, u"Software"), Rc::Ok);
+    const auto readA = [&reader]() {
+        uint32_t value = 0;
+        const Rc rc = reader.queryDword(u"a", value);
+        return rc == Rc::Ok ? int64_t(value) : -int64_t(rc);
+    };
+    ASSERT_EQ(readA(), 1);
+
+    // The same bytes rewritten where they are, the file's times put back.
+    const auto editInPlace = [this](const std::string& text) {
+        const std::string host = m_root.host("Windows/registry.dat");
+        struct stat st {};
+        ASSERT_EQ(::stat(host.c_str(), &st), 0);
+        {
+            std::fstream out(host, std::ios::binary | std::ios::in | std::ios::out);
+            out.write(text.data(), std::streamsize(text.size()));
+        }
+        const struct timespec times[2] = {st.st_atim, st.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, host.c_str(), times, 0), 0);
+        struct stat now {};
+        ASSERT_EQ(::stat(host.c_str(), &now), 0);
+        ASSERT_EQ(now.st_ino, st.st_ino);
+        ASSERT_EQ(now.st_size, st.st_size);
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void()> change;
+        int64_t expected;
+    } cases[] = {
+        {"another writer", [] { RegistryC w; w.openKey(RegRootT::LocalMachine, u"Software"); w.setDword(u"a", 7); }, 7},
+        {"the earlier text back", [&] { writeStore(one); }, 1},
+        {"an edit in place, size and times kept", [&] { editInPlace(two); }, 2},
+        {"a damaged file", [&] { writeStore("ORLA-REGISTRY 1\n[HKEY_LOCAL_MACHINE\\Software]\n\"a\"=what\n"); },
+         -int64_t(Rc::NotFound)},
+        {"the earlier text again", [&] { writeStore(two); }, 2},
+        {"the file removed", [&] { fs::remove(m_root.host("Windows/registry.dat")); }, -int64_t(Rc::NotFound)},
+        {"a new file", [&] { writeStore(one); }, 1},
+    };
+    for (const auto& c : cases) {
+        c.change();
+        EXPECT_EQ(readA(), c.expected) << c.what;
+    }
+
+    // Values handed out are copies.
+    std::vector<RegValueT> values;
+    ASSERT_EQ(reader.enumValues(values), Rc::Ok);
+    ASSERT_EQ(values.size(), 1u);
+    values[0].dword = 99;
+    RegValueT value;
+    ASSERT_EQ(reader.queryValue(u"a", value), Rc::Ok);
+    value.dword = 98;
+    EXPECT_EQ(readA(), 1);
+    ASSERT_EQ(reader.enumValues(values), Rc::Ok);
+    EXPECT_EQ(values[0].dword, 1u);
+}
+
+// Named values go whatever they hold, in any case of their name; the rest of
+// the key and the keys kept stay; one replace of the file, none when nothing
+// changes, nothing at all when a key name is bad.
+TEST_F(RegistryTest, RemovedValuesGoWhateverTheyHoldInOneWrite)
+{
+    RegistryC key;
+    ASSERT_EQ(key.createKey(RegRootT::LocalMachine, u"Drivers\\PortMap"), Rc::Ok);
+    ASSERT_EQ(key.setString(u"COM2:", u"/dev/pts/1"), Rc::Ok);
+    ASSERT_EQ(key.setDword(u"COM3:", 3), Rc::Ok);
+    ASSERT_EQ(key.setString(u"COM1:", u"/dev/ttyS0"), Rc::Ok);
+    const auto named = [](std::initializer_list<const char16_t*> names) {
+        RegKeyValuesT k{RegRootT::LocalMachine, u"Drivers\\PortMap", {}};
+        for (const char16_t* name : names) {
+            RegValueT v;
+            v.name = name;
+            k.values.push_back(v);
+        }
+        return k;
+    };
+    RegValueT off;
+    off.name = u"UClass";
+    off.type = RegTypeT::Dword;
+    off.dword = 0;
+    const RegKeyValuesT usb{RegRootT::LocalMachine, u"Drivers\\BuiltIn\\USTM", {off}};
+    const auto inode = [this]() {
+        struct stat st {};
+        EXPECT_EQ(::stat(m_root.host("Windows/registry.dat").c_str(), &st), 0);
+        return st.st_ino;
+    };
+
+    EXPECT_EQ(key.removeValues({named({u"com2:", u"COM3:", u"COM9:"})}, {usb}), Rc::Ok);
+    EXPECT_EQ(storeText(), "ORLA-REGISTRY 1\n"
+                           "[HKEY_LOCAL_MACHINE\\Drivers]\n"
+                           "[HKEY_LOCAL_MACHINE\\Drivers\\PortMap]\n"
+                           "\"COM1:\"=sz:\"/dev/ttyS0\"\n"
+                           "[HKEY_LOCAL_MACHINE\\Drivers\\BuiltIn]\n"
+                           "[HKEY_LOCAL_MACHINE\\Drivers\\BuiltIn\\USTM]\n"
+                           "\"UClass\"=dword:00000000\n");
+    const auto written = inode();
+    const std::string text = storeText();
+    EXPECT_EQ(key.removeValues({named({u"COM2:", u"COM3:"})}, {usb}), Rc::Ok);
+    EXPECT_EQ(inode(), written);
+    EXPECT_EQ(key.removeValues({named({u"COM1:"}), {RegRootT::LocalMachine, u"Bad\x01Name", {}}}, {}),
+              Rc::InvalidName);
+    EXPECT_EQ(storeText(), text);
+    // A key that is not there is no error: there is nothing to remove.
+    EXPECT_EQ(key.removeValues({{RegRootT::CurrentUser, u"Nowhere", {off}}}, {}), Rc::Ok);
+    EXPECT_EQ(inode(), written);
 }

@@ -8,6 +8,7 @@
 
 #include "platform/PortMap.h"
 #include "platform/PseudoTerminalC.h"
+#include "platform/RegistryC.h"
 #include "platform/SerialDeviceC.h"
 #include "sim/InstrumentSimC.h"
 #include "sim/SimSceneC.h"
@@ -204,6 +205,13 @@ TEST(InstrumentSimScene, ADamagedSceneFileFailsTheStartNamingTheLineAndWithdraws
     ASSERT_EQ(plat::setUsbFunctionActive(true), plat::Rc::Ok);
     for (const char* link : {"ports/COM4", "ports/COM6", "ports/STM1"})
         ASSERT_EQ(plat::publishLink(root.host(link), "/dev/pts/99"), plat::Rc::Ok);
+    // A port of its own goes whatever it holds; another device's port stays.
+    {
+        plat::RegistryC map;
+        ASSERT_EQ(map.openKey(plat::RegRootT::LocalMachine, plat::PORT_MAP_KEY), plat::Rc::Ok);
+        ASSERT_EQ(map.setDword(u"com8:", 5), plat::Rc::Ok);
+    }
+    ASSERT_EQ(plat::setPort(u"COM1:", "/dev/ttyS0"), plat::Rc::Ok);
 
     std::filesystem::create_directories(root.host("sim"));
     std::ofstream(root.host("sim/scene.txt")) << "station 1 2 3 4\ntarget P1 1 2\n";
@@ -219,5 +227,8 @@ TEST(InstrumentSimScene, ADamagedSceneFileFailsTheStartNamingTheLineAndWithdraws
     EXPECT_FALSE(plat::isUsbFunctionActive());
     for (const char* link : {"ports/COM4", "ports/COM6", "ports/STM1"})
         EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(root.host(link)))) << link;
+    std::string other;
+    EXPECT_EQ(plat::lookupPort(u"COM1:", other), plat::Rc::Ok);
+    EXPECT_EQ(other, "/dev/ttyS0");
 }
 } // namespace
