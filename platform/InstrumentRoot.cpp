@@ -153,9 +153,19 @@ bool changedWithinASecond(const struct timespec& changed, int64_t nowUtcMs)
     return nowUtcMs - changedMs < 1000;
 }
 
-std::mutex s_listingMutex;
-// Never destroyed: a thread may still open files while the process ends.
-auto* const s_listings = new std::map<std::string, std::shared_ptr<const FolderListingT>>;
+struct ListingCacheT
+{
+    std::mutex lock;
+    std::map<std::string, std::shared_ptr<const FolderListingT>> byFolder;
+};
+
+// Made at first use, as paths are mapped from other sources' static set-up
+// too; never destroyed: a thread may still open files while the process ends.
+ListingCacheT& listingCache()
+{
+    static ListingCacheT* s_cache = new ListingCacheT;
+    return *s_cache;
+}
 
 std::shared_ptr<const FolderListingT> listFolder(const std::string& dir)
 {
@@ -163,10 +173,11 @@ std::shared_ptr<const FolderListingT> listFolder(const std::string& dir)
     if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
         return nullptr;
     }
+    ListingCacheT& cache = listingCache();
     {
-        std::lock_guard<std::mutex> guard(s_listingMutex);
-        const auto kept = s_listings->find(dir);
-        if (kept != s_listings->end() && kept->second->dev == st.st_dev && kept->second->ino == st.st_ino
+        std::lock_guard<std::mutex> guard(cache.lock);
+        const auto kept = cache.byFolder.find(dir);
+        if (kept != cache.byFolder.end() && kept->second->dev == st.st_dev && kept->second->ino == st.st_ino
             && sameTime(kept->second->mtime, st.st_mtim) && sameTime(kept->second->ctime, st.st_ctim)) {
             return kept->second;
         }
@@ -188,9 +199,9 @@ std::shared_ptr<const FolderListingT> listFolder(const std::string& dir)
     }
     ::closedir(d);
     const int64_t now = ClockC::utcMs();
-    std::lock_guard<std::mutex> guard(s_listingMutex);
+    std::lock_guard<std::mutex> guard(cache.lock);
     if (changedWithinASecond(st.st_mtim, now) || changedWithinASecond(st.st_ctim, now)) {
-        s_listings->erase(dir);
+        cache.byFolder.erase(dir);
         return listing;
     }
     listing->kept = true;
@@ -200,7 +211,7 @@ std::shared_ptr<const FolderListingT> listFolder(const std::string& dir)
             it->second = entry;
         }
     }
-    (*s_listings)[dir] = listing;
+    cache.byFolder[dir] = listing;
     return listing;
 }
 

@@ -511,20 +511,33 @@ private:
 // this store is stale: they go at the first use of the store in a process,
 // and a store left readable by others from earlier versions is made
 // owner-only.
-std::mutex s_tidyMutex;
-std::set<std::string> s_tidied;
+// Made at first use: the registry is read from other sources' static set-up
+// too, before this source's own statics would be made.
+struct TidiedT
+{
+    std::mutex lock;
+    std::set<std::string> hosts;
+};
+
+TidiedT& tidied()
+{
+    static TidiedT* s_tidied = new TidiedT;
+    return *s_tidied;
+}
 
 bool isTidied(const std::string& host)
 {
-    std::lock_guard<std::mutex> guard(s_tidyMutex);
-    return s_tidied.count(host) != 0;
+    TidiedT& done = tidied();
+    std::lock_guard<std::mutex> guard(done.lock);
+    return done.hosts.count(host) != 0;
 }
 
 void tidyStoreOnce(const std::string& host)
 {
     {
-        std::lock_guard<std::mutex> guard(s_tidyMutex);
-        if (!s_tidied.insert(host).second) {
+        TidiedT& done = tidied();
+        std::lock_guard<std::mutex> guard(done.lock);
+        if (!done.hosts.insert(host).second) {
             return;
         }
     }
