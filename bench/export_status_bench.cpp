@@ -10,21 +10,13 @@
 #include "app/exchange/export/JobMeasC.h"
 #include "app/exchange/export/OutputChannel.h"
 #include "app/exchange/userformat/FormatListC.h"
-#include "app/framework/QuillC.h"
 #include "app/storage/FSCorrectionsC.h"
 #include "app/storage/FSJobC.h"
 #include "app/storage/FSMeasurementC.h"
 #include "app/storage/FSStationC.h"
 #include "app/storage/FSStorageC.h"
-#include "devices/FSMgr/FSMgrC.h"
-#include "devices/GSI/GsiCodecC.h"
+#include "bench/support/TransferBenchSupport.h"
 #include "devices/GSI/GsiPrintfOutputHelperC.h"
-#include "devices/SPLMgr/StatusPoolIC.h"
-#include "devices/SPLMgr/TPLMgrC.h"
-#include "devices/SystemUtility/SystemUtilityC.h"
-#include "devices/Units/UnitConversionC.h"
-#include "platform/DebugOutput.h"
-#include "platform/InstrumentRoot.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,90 +24,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <map>
-#include <random>
 #include <string>
 
 namespace
 {
 namespace fs = std::filesystem;
-using ClockT = std::chrono::steady_clock;
+using transferbench::ClockT;
+using transferbench::contentOf;
+using transferbench::msSince;
 
 int exportStatusBenchCount(const benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     return std::getenv("ORLA_BENCH_BRIEF") != nullptr && n > 2000 ? 2000 : n;
-}
-
-// Statuses kept as written; everything else reads 0 (GSI, measurements).
-class ExportStatusPoolB : public StatusPoolIC
-{
-public:
-    short getStatus(unsigned short id, short& value) override
-    {
-        auto it = values.find(id);
-        value = it != values.end() ? it->second : 0;
-        return 0;
-    }
-    short setStatus(unsigned short id, short value) override
-    {
-        values[id] = value;
-        return 0;
-    }
-    short getStatusInfo(unsigned short, unsigned short& maximum, bool& readable, bool& writable,
-                        bool& fixed) override
-    {
-        maximum = 0x7FFF;
-        readable = writable = true;
-        fixed = false;
-        return 0;
-    }
-    std::map<unsigned short, short> values;
-};
-
-struct ExportStatusRootB
-{
-    std::string root;
-    ExportStatusPoolB statuses;
-    QuillC main;
-    ExportStatusRootB()
-    {
-        plat::setDebugOutputEnabled(false);
-        root = (fs::temp_directory_path() / ("export_status_bench_" + std::to_string(std::random_device()())))
-                   .string();
-        fs::create_directories(root + "/Internal Memory/DB");
-        fs::create_directories(root + "/Hard Disk/Jobs");
-        plat::setInstrumentRoot(root);
-        FSMgrIC::install(FSMgrC::getInstance());
-        // The dialog narrows the file list's job name through the device services.
-        SystemUtilityIC::install(SystemUtilityC::getInstance());
-        StatusPoolIC::install(&statuses);
-        TPLMgrC::getInstance()->init();
-        TPLMgrIC::install(TPLMgrC::getInstance());
-        UnitConversionIC::install(UnitConversionC::getInstance());
-        GsiCodecIC::install(GsiCodecC::getInstance());
-        QuillIC::install(&main);
-    }
-    ~ExportStatusRootB()
-    {
-        QuillIC::install(nullptr);
-        GsiPrintfOutputHelperC::CleanUp();
-        FileListC::release(FileListC::OWNER_DATA_MANAGER);
-        FSStorageC::destroyInstance();
-        GsiCodecIC::install(nullptr);
-        UnitConversionIC::install(nullptr);
-        TPLMgrIC::install(nullptr);
-        StatusPoolIC::install(nullptr);
-        SystemUtilityIC::install(nullptr);
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-};
-
-double msSince(ClockT::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(ClockT::now() - start).count();
 }
 
 void fillJob(int measurements)
@@ -182,16 +103,11 @@ bool bareExport(const std::string& root)
     return !ec;
 }
 
-std::string contentOf(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 void BM_ExportStatusGsiBesideBareExport(benchmark::State& state)
 {
     const int n = exportStatusBenchCount(state);
-    ExportStatusRootB root;
+    // The dialog narrows the file list's job name through the device services.
+    transferbench::TransferRootC root("export_status_bench", {"/Internal Memory/DB", "/Hard Disk/Jobs"});
     fillJob(n);
     FileListC* list = FileListC::instance(FileListC::OWNER_DATA_MANAGER);
     list->setPath(u"\\Hard Disk\\Jobs");

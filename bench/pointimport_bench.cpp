@@ -12,6 +12,7 @@
 #include "app/storage/FSJobC.h"
 #include "app/storage/FSStorageC.h"
 #include "app/storage/FSTypes.h"
+#include "bench/support/TransferBenchSupport.h"
 #include "devices/FSMgr/FSMgrC.h"
 #include "devices/SPLMgr/StatusPoolIC.h"
 #include "devices/SPLMgr/TPLMgrC.h"
@@ -27,7 +28,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <random>
 #include <string>
 
@@ -43,35 +43,10 @@ namespace fs = std::filesystem;
 
 const unsigned short STATUS_JOB_MEMORY = 184;
 
-class PointImportStatusD : public StatusPoolIC
-{
-public:
-    short getStatus(unsigned short id, short& value) override
-    {
-        auto it = values.find(id);
-        value = it != values.end() ? it->second : 0;
-        return 0;
-    }
-    short setStatus(unsigned short id, short value) override
-    {
-        values[id] = value;
-        return 0;
-    }
-    short getStatusInfo(unsigned short, unsigned short& maximum, bool& readable, bool& writable,
-                        bool& fixed) override
-    {
-        maximum = 0x7FFF;
-        readable = writable = true;
-        fixed = false;
-        return 0;
-    }
-    std::map<unsigned short, short> values;
-};
-
 struct PointImportRootT
 {
     std::string root;
-    PointImportStatusD statuses;
+    transferbench::StatusMapPoolC statuses;
     PointImportRootT()
     {
         plat::setDebugOutputEnabled(false);

@@ -8,25 +8,13 @@
 // inside them. Every copy must equal its source, else the run fails.
 #include "app/data/manager/DamApplC.h"
 #include "app/data/transfer/DamExpBkupStsDlgC.h"
-#include "app/framework/QuillC.h"
-#include "app/storage/FSStorageC.h"
-#include "devices/FSMgr/FSMgrC.h"
-#include "devices/GSI/GsiCodecC.h"
-#include "devices/GSI/GsiPrintfOutputHelperC.h"
-#include "devices/SPLMgr/StatusPoolIC.h"
-#include "devices/SPLMgr/TPLMgrC.h"
-#include "devices/SystemUtility/SystemUtilityC.h"
-#include "devices/Units/UnitConversionC.h"
-#include "platform/DebugOutput.h"
-#include "platform/InstrumentRoot.h"
+#include "bench/support/TransferBenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -34,89 +22,14 @@
 namespace
 {
 namespace fs = std::filesystem;
-using ClockT = std::chrono::steady_clock;
+using transferbench::ClockT;
+using transferbench::contentOf;
+using transferbench::msSince;
 
 constexpr int JOB_FILES = 10;
 constexpr std::size_t JOB_FILE_BYTES = 5u * 1024u * 1024u;
 constexpr int FORMAT_FILES = 20;
 constexpr int LANGUAGE_FILES = 20;
-
-// Statuses kept as written; everything else reads 0.
-class BackupPoolB : public StatusPoolIC
-{
-public:
-    short getStatus(unsigned short id, short& value) override
-    {
-        auto it = values.find(id);
-        value = it != values.end() ? it->second : 0;
-        return 0;
-    }
-    short setStatus(unsigned short id, short value) override
-    {
-        values[id] = value;
-        return 0;
-    }
-    short getStatusInfo(unsigned short, unsigned short& maximum, bool& readable, bool& writable,
-                        bool& fixed) override
-    {
-        maximum = 0x7FFF;
-        readable = writable = true;
-        fixed = false;
-        return 0;
-    }
-    std::map<unsigned short, short> values;
-};
-
-struct BackupRootB
-{
-    std::string root;
-    BackupPoolB statuses;
-    QuillC main;
-    BackupRootB()
-    {
-        plat::setDebugOutputEnabled(false);
-        root = (fs::temp_directory_path() / ("transfer_backup_bench_" + std::to_string(std::random_device()())))
-                   .string();
-        fs::create_directories(root + "/Internal Memory/DB");
-        fs::create_directories(root + "/Internal Memory/Formats");
-        fs::create_directories(root + "/Internal Memory/System");
-        fs::create_directories(root + "/Hard Disk/Plain");
-        plat::setInstrumentRoot(root);
-        FSMgrIC::install(FSMgrC::getInstance());
-        SystemUtilityIC::install(SystemUtilityC::getInstance());
-        StatusPoolIC::install(&statuses);
-        TPLMgrC::getInstance()->init();
-        TPLMgrIC::install(TPLMgrC::getInstance());
-        UnitConversionIC::install(UnitConversionC::getInstance());
-        GsiCodecIC::install(GsiCodecC::getInstance());
-        QuillIC::install(&main);
-    }
-    ~BackupRootB()
-    {
-        QuillIC::install(nullptr);
-        GsiPrintfOutputHelperC::CleanUp();
-        FSStorageC::destroyInstance();
-        GsiCodecIC::install(nullptr);
-        UnitConversionIC::install(nullptr);
-        TPLMgrIC::install(nullptr);
-        StatusPoolIC::install(nullptr);
-        SystemUtilityIC::install(nullptr);
-        plat::clearInstrumentRoot();
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-};
-
-double msSince(ClockT::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(ClockT::now() - start).count();
-}
-
-std::string contentOf(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The files a backup copies: (source folder, file name) of the instrument.
 std::vector<fs::path> seedFiles(const fs::path& internal)
@@ -149,7 +62,8 @@ std::vector<fs::path> seedFiles(const fs::path& internal)
 
 void BM_BackupBesidePlainCopies(benchmark::State& state)
 {
-    BackupRootB root;
+    transferbench::TransferRootC root("transfer_backup_bench", {"/Internal Memory/DB", "/Internal Memory/Formats",
+                                                                "/Internal Memory/System", "/Hard Disk/Plain"});
     const fs::path internal = fs::path(root.root) / "Internal Memory";
     const fs::path stick = fs::path(root.root) / "Hard Disk";
     const std::vector<fs::path> files = seedFiles(internal);

@@ -8,112 +8,23 @@
 #include "app/data/manager/DamApplC.h"
 #include "app/data/manager/FileListC.h"
 #include "app/data/transfer/DamExpFrtStsDlgC.h"
-#include "app/framework/QuillC.h"
-#include "app/storage/FSStorageC.h"
-#include "devices/FSMgr/FSMgrC.h"
-#include "devices/GSI/GsiCodecC.h"
-#include "devices/GSI/GsiPrintfOutputHelperC.h"
-#include "devices/SPLMgr/StatusPoolIC.h"
-#include "devices/SPLMgr/TPLMgrC.h"
-#include "devices/SystemUtility/SystemUtilityC.h"
-#include "devices/Units/UnitConversionC.h"
-#include "platform/DebugOutput.h"
-#include "platform/InstrumentRoot.h"
+#include "bench/support/TransferBenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <map>
-#include <random>
 #include <string>
 
 namespace
 {
 namespace fs = std::filesystem;
-using ClockT = std::chrono::steady_clock;
+using transferbench::ClockT;
+using transferbench::contentOf;
+using transferbench::msSince;
 
 constexpr int FORMAT_FILES = 32;
-
-// Statuses kept as written; everything else reads 0.
-class FormatExportPoolB : public StatusPoolIC
-{
-public:
-    short getStatus(unsigned short id, short& value) override
-    {
-        auto it = values.find(id);
-        value = it != values.end() ? it->second : 0;
-        return 0;
-    }
-    short setStatus(unsigned short id, short value) override
-    {
-        values[id] = value;
-        return 0;
-    }
-    short getStatusInfo(unsigned short, unsigned short& maximum, bool& readable, bool& writable,
-                        bool& fixed) override
-    {
-        maximum = 0x7FFF;
-        readable = writable = true;
-        fixed = false;
-        return 0;
-    }
-    std::map<unsigned short, short> values;
-};
-
-struct FormatExportRootB
-{
-    std::string root;
-    FormatExportPoolB statuses;
-    QuillC main;
-    FormatExportRootB()
-    {
-        plat::setDebugOutputEnabled(false);
-        root = (fs::temp_directory_path() / ("transfer_export_bench_" + std::to_string(std::random_device()())))
-                   .string();
-        fs::create_directories(root + "/Internal Memory/DB");
-        fs::create_directories(root + "/Internal Memory/Formats");
-        fs::create_directories(root + "/Hard Disk/Formats");
-        fs::create_directories(root + "/Hard Disk/Plain");
-        plat::setInstrumentRoot(root);
-        FSMgrIC::install(FSMgrC::getInstance());
-        SystemUtilityIC::install(SystemUtilityC::getInstance());
-        StatusPoolIC::install(&statuses);
-        TPLMgrC::getInstance()->init();
-        TPLMgrIC::install(TPLMgrC::getInstance());
-        UnitConversionIC::install(UnitConversionC::getInstance());
-        GsiCodecIC::install(GsiCodecC::getInstance());
-        QuillIC::install(&main);
-    }
-    ~FormatExportRootB()
-    {
-        QuillIC::install(nullptr);
-        GsiPrintfOutputHelperC::CleanUp();
-        FileListC::release(FileListC::OWNER_DATA_MANAGER);
-        FSStorageC::destroyInstance();
-        GsiCodecIC::install(nullptr);
-        UnitConversionIC::install(nullptr);
-        TPLMgrIC::install(nullptr);
-        StatusPoolIC::install(nullptr);
-        SystemUtilityIC::install(nullptr);
-        plat::clearInstrumentRoot();
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-};
-
-double msSince(ClockT::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(ClockT::now() - start).count();
-}
-
-std::string contentOf(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // A format file of the size user formats have (a few kilobytes): a header,
 // the name, and print lines for the record kinds.
@@ -127,7 +38,8 @@ std::string formatFile(int index)
 
 void BM_FormatFilesExportedBesidePlainCopies(benchmark::State& state)
 {
-    FormatExportRootB root;
+    transferbench::TransferRootC root("transfer_export_bench", {"/Internal Memory/DB", "/Internal Memory/Formats",
+                                                                "/Hard Disk/Formats", "/Hard Disk/Plain"});
     const fs::path formats = fs::path(root.root) / "Internal Memory" / "Formats";
     for (int i = 0; i < FORMAT_FILES; ++i)
         std::ofstream(formats / ("F" + std::to_string(10 + i) + ".FRT"), std::ios::binary) << formatFile(i);

@@ -10,19 +10,9 @@
 #include "app/exchange/fixpoints/FixC.h"
 #include "app/exchange/fixpoints/ImportConflict.h"
 #include "app/exchange/fixpoints/ImportTransactionC.h"
-#include "app/framework/QuillC.h"
 #include "app/storage/FSJobC.h"
 #include "app/storage/FSStorageC.h"
-#include "devices/FSMgr/FSMgrC.h"
-#include "devices/GSI/GsiCodecC.h"
-#include "devices/SPLMgr/CPLMgr.h"
-#include "devices/SPLMgr/SPLMgrC.h"
-#include "devices/SPLMgr/StatusPoolIC.h"
-#include "devices/SPLMgr/TPLMgrC.h"
-#include "devices/SystemUtility/SystemUtilityC.h"
-#include "devices/Units/UnitConversionC.h"
-#include "platform/DebugOutput.h"
-#include "platform/InstrumentRoot.h"
+#include "bench/support/TransferBenchSupport.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -32,14 +22,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <map>
-#include <random>
 #include <string>
 
 namespace
 {
 namespace fs = std::filesystem;
-using ClockT = std::chrono::steady_clock;
+using transferbench::ClockT;
+using transferbench::msSince;
 
 const unsigned short STATUS_JOB_MEMORY = 184;
 
@@ -49,79 +38,16 @@ int importBenchCount(const benchmark::State& state)
     return std::getenv("ORLA_BENCH_BRIEF") != nullptr && n > 2000 ? 2000 : n;
 }
 
-class ImportStatusPoolB : public StatusPoolIC
+// The job name (913) and the import's marker (1011) are system values; the
+// larger job memory: one job of 100,000 points fits.
+struct ImportRootB : transferbench::TransferRootC
 {
-public:
-    short getStatus(unsigned short id, short& value) override
-    {
-        auto it = values.find(id);
-        value = it != values.end() ? it->second : 0;
-        return 0;
-    }
-    short setStatus(unsigned short id, short value) override
-    {
-        values[id] = value;
-        return 0;
-    }
-    short getStatusInfo(unsigned short, unsigned short& maximum, bool& readable, bool& writable,
-                        bool& fixed) override
-    {
-        maximum = 0x7FFF;
-        readable = writable = true;
-        fixed = false;
-        return 0;
-    }
-    std::map<unsigned short, short> values;
-};
-
-struct ImportRootB
-{
-    std::string root;
-    ImportStatusPoolB statuses;
-    QuillC main;
     ImportRootB()
+        : TransferRootC("transfer_import_bench", {"/Internal Memory/DB", "/Hard Disk/Jobs"}, WITH_FORMATS,
+                        WITH_SYSTEM_VALUES, {{STATUS_JOB_MEMORY, 1}})
     {
-        plat::setDebugOutputEnabled(false);
-        root = (fs::temp_directory_path() / ("transfer_import_bench_" + std::to_string(std::random_device()())))
-                   .string();
-        fs::create_directories(root + "/Internal Memory/DB");
-        fs::create_directories(root + "/Hard Disk/Jobs");
-        plat::setInstrumentRoot(root);
-        FSMgrIC::install(FSMgrC::getInstance());
-        SystemUtilityIC::install(SystemUtilityC::getInstance());
-        // The job name (913) and the import's marker (1011) are system values.
-        CPLMgr::getInstance()->init();
-        SPLMgrC::getInstance()->init();
-        SPLMgrIC::install(SPLMgrC::getInstance());
-        StatusPoolIC::install(&statuses);
-        // The larger job memory: one job of 100,000 points fits.
-        statuses.values[STATUS_JOB_MEMORY] = 1;
-        TPLMgrC::getInstance()->init();
-        TPLMgrIC::install(TPLMgrC::getInstance());
-        UnitConversionIC::install(UnitConversionC::getInstance());
-        GsiCodecIC::install(GsiCodecC::getInstance());
-        QuillIC::install(&main);
-    }
-    ~ImportRootB()
-    {
-        QuillIC::install(nullptr);
-        FileListC::release(FileListC::OWNER_DATA_MANAGER);
-        FSStorageC::destroyInstance();
-        GsiCodecIC::install(nullptr);
-        UnitConversionIC::install(nullptr);
-        TPLMgrIC::install(nullptr);
-        StatusPoolIC::install(nullptr);
-        SPLMgrIC::install(nullptr);
-        SystemUtilityIC::install(nullptr);
-        std::error_code ec;
-        fs::remove_all(root, ec);
     }
 };
-
-double msSince(ClockT::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(ClockT::now() - start).count();
-}
 
 // The job memory holds one job of 100,000 points: each is dropped once
 // measured.

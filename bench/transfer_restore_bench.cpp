@@ -5,19 +5,11 @@
 // quick checks of the job files are timed apart as well ("check_ms"), to
 // show what of the difference they are. "ratio": the restore over the plain
 // copies (for reading the figures, no goal).
-#include "app/data/manager/FileListC.h"
 #include "app/data/transfer/DAMImpBackupStsDlgC.h"
-#include "app/framework/QuillC.h"
 #include "app/storage/FSJobC.h"
 #include "app/storage/FSStorageC.h"
 #include "app/storage/ISDatabaseC.h"
-#include "devices/FSMgr/FSMgrC.h"
-#include "devices/SPLMgr/CPLMgr.h"
-#include "devices/SPLMgr/SPLMgrC.h"
-#include "devices/SPLMgr/StatusPoolIC.h"
-#include "devices/SystemUtility/SystemUtilityC.h"
-#include "platform/DebugOutput.h"
-#include "platform/InstrumentRoot.h"
+#include "bench/support/TransferBenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,85 +17,31 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <random>
 #include <string>
 #include <vector>
 
 namespace
 {
 namespace fs = std::filesystem;
-using ClockT = std::chrono::steady_clock;
+using transferbench::ClockT;
+using transferbench::msSince;
 
 constexpr int JOB_FILES = 10;
 constexpr int OTHER_FILES = 40;
 const unsigned short STATUS_JOB_MEMORY = 184;
 
-class RestoreStatusPoolB : public StatusPoolIC
+// Besides the shared set-up: the system values and the larger job memory;
+// the restore needs no format services.
+struct RestoreRootB : transferbench::TransferRootC
 {
-public:
-    short getStatus(unsigned short id, short& value) override
-    {
-        auto it = values.find(id);
-        value = it != values.end() ? it->second : 0;
-        return 0;
-    }
-    short setStatus(unsigned short id, short value) override
-    {
-        values[id] = value;
-        return 0;
-    }
-    short getStatusInfo(unsigned short, unsigned short& maximum, bool& readable, bool& writable,
-                        bool& fixed) override
-    {
-        maximum = 0x7FFF;
-        readable = writable = true;
-        fixed = false;
-        return 0;
-    }
-    std::map<unsigned short, short> values;
-};
-
-struct RestoreRootB
-{
-    std::string root;
-    RestoreStatusPoolB statuses;
-    QuillC main;
     RestoreRootB()
+        : TransferRootC("transfer_restore_bench",
+                        {"/Internal Memory/DB", "/Internal Memory/Formats", "/Internal Memory/System",
+                         "/Hard Disk/Backup/DB", "/plain"},
+                        FILES_ONLY, WITH_SYSTEM_VALUES, {{STATUS_JOB_MEMORY, 1}})
     {
-        plat::setDebugOutputEnabled(false);
-        root = (fs::temp_directory_path() / ("transfer_restore_bench_" + std::to_string(std::random_device()())))
-                   .string();
-        for (const char* folder : {"/Internal Memory/DB", "/Internal Memory/Formats", "/Internal Memory/System",
-                                   "/Hard Disk/Backup/DB", "/plain"})
-            fs::create_directories(root + folder);
-        plat::setInstrumentRoot(root);
-        FSMgrIC::install(FSMgrC::getInstance());
-        SystemUtilityIC::install(SystemUtilityC::getInstance());
-        CPLMgr::getInstance()->init();
-        SPLMgrC::getInstance()->init();
-        SPLMgrIC::install(SPLMgrC::getInstance());
-        StatusPoolIC::install(&statuses);
-        statuses.values[STATUS_JOB_MEMORY] = 1;
-        QuillIC::install(&main);
-    }
-    ~RestoreRootB()
-    {
-        QuillIC::install(nullptr);
-        FileListC::release(FileListC::OWNER_DATA_MANAGER);
-        FSStorageC::destroyInstance();
-        StatusPoolIC::install(nullptr);
-        SPLMgrIC::install(nullptr);
-        SystemUtilityIC::install(nullptr);
-        std::error_code ec;
-        fs::remove_all(root, ec);
     }
 };
-
-double msSince(ClockT::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(ClockT::now() - start).count();
-}
 
 // One job file of the engine grown to the size, by rows of the engine.
 std::string makeJobFile(const std::string& root, std::uintmax_t bytes)
