@@ -597,32 +597,28 @@ void BM_FixedPointList(benchmark::State& state)
             sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
             plainSteps.push_back(usSince(t0));
         }
-        std::vector<double> plainExacts;
-        for (int i = 0; i < 50; ++i)
-        {
-            const std::string id = "F" + std::to_string(n / 2 + i * 97);
-            t0 = ClockT::now();
-            sqlite3_bind_text(lookup, 1, id.c_str(), -1, SQLITE_TRANSIENT);
-            while (sqlite3_step(lookup) == SQLITE_ROW)
-                benchmark::DoNotOptimize(sqlite3_column_blob(lookup, 1));
-            sqlite3_reset(lookup);
-            plainExacts.push_back(usSince(t0));
-        }
+        // 50 indexed lookups of ids spread over the job, each timed alone.
+        const auto timeLookups = [&]() {
+            std::vector<double> times;
+            for (int i = 0; i < 50; ++i)
+            {
+                const std::string id = "F" + std::to_string(n / 2 + i * 97);
+                const auto start = ClockT::now();
+                sqlite3_bind_text(lookup, 1, id.c_str(), -1, SQLITE_TRANSIENT);
+                while (sqlite3_step(lookup) == SQLITE_ROW)
+                    benchmark::DoNotOptimize(sqlite3_column_blob(lookup, 1));
+                sqlite3_reset(lookup);
+                times.push_back(usSince(start));
+            }
+            return times;
+        };
+        const std::vector<double> plainExacts = timeLookups();
         // The same lookups with a statement left unreset, which holds the
         // read lock throughout (the reference's former figure): the lock's
         // cycle is what the two differ by.
         std::vector<double> heldExacts;
         if (sqlite3_step(counter) == SQLITE_ROW)
-            for (int i = 0; i < 50; ++i)
-            {
-                const std::string id = "F" + std::to_string(n / 2 + i * 97);
-                t0 = ClockT::now();
-                sqlite3_bind_text(lookup, 1, id.c_str(), -1, SQLITE_TRANSIENT);
-                while (sqlite3_step(lookup) == SQLITE_ROW)
-                    benchmark::DoNotOptimize(sqlite3_column_blob(lookup, 1));
-                sqlite3_reset(lookup);
-                heldExacts.push_back(usSince(t0));
-            }
+            heldExacts = timeLookups();
         sqlite3_reset(counter);
         for (sqlite3_stmt* statement : {counter, first, next, lookup})
             sqlite3_finalize(statement);

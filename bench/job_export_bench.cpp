@@ -23,6 +23,7 @@
 #include "devices/Units/UnitConversionC.h"
 #include "platform/DebugOutput.h"
 #include "platform/InstrumentRoot.h"
+#include "bench/support/TransferBenchSupport.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -51,30 +52,7 @@ namespace fs = std::filesystem;
 
 // Statuses kept as written (the format selection, the GSI mask, 171);
 // everything else reads 0.
-class JobExportStatusD : public StatusPoolIC
-{
-public:
-    short getStatus(unsigned short id, short& value) override
-    {
-        auto it = values.find(id);
-        value = it != values.end() ? it->second : 0;
-        return 0;
-    }
-    short setStatus(unsigned short id, short value) override
-    {
-        values[id] = value;
-        return 0;
-    }
-    short getStatusInfo(unsigned short, unsigned short& maximum, bool& readable, bool& writable,
-                        bool& fixed) override
-    {
-        maximum = 0x7FFF;
-        readable = writable = true;
-        fixed = false;
-        return 0;
-    }
-    std::map<unsigned short, short> values;
-};
+using JobExportStatusD = transferbench::StatusMapPoolC;
 
 struct JobExportRootT
 {
@@ -111,11 +89,8 @@ struct JobExportRootT
     }
 };
 
-using ClockT = std::chrono::steady_clock;
-double msSince(ClockT::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(ClockT::now() - start).count();
-}
+using transferbench::ClockT;
+using transferbench::msSince;
 
 void fillJob(int measurements)
 {

@@ -56,7 +56,10 @@ Rc setUsbFunctionActive(bool active)
     return key.setDword(u"UClass", active ? 1u : 0u);
 }
 
-Rc publishPorts(const std::vector<PortMapEntryT>& ports, bool usbFunctionActive)
+namespace
+{
+
+RegKeyValuesT portMapValues(const std::vector<PortMapEntryT>& ports)
 {
     RegKeyValuesT map{RegRootT::LocalMachine, std::u16string(PORT_MAP_KEY), {}};
     for (const PortMapEntryT& port : ports) {
@@ -66,36 +69,40 @@ Rc publishPorts(const std::vector<PortMapEntryT>& ports, bool usbFunctionActive)
         value.text = utf8ToUtf16(port.hostPath);
         map.values.push_back(std::move(value));
     }
+    return map;
+}
+
+RegKeyValuesT usbFunctionValue(bool active)
+{
     RegKeyValuesT usb{RegRootT::LocalMachine, std::u16string(USB_FUNCTION_KEY), {}};
     RegValueT uclass;
     uclass.name = u"UClass";
     uclass.type = RegTypeT::Dword;
-    uclass.dword = usbFunctionActive ? 1u : 0u;
+    uclass.dword = active ? 1u : 0u;
     usb.values.push_back(std::move(uclass));
-    return RegistryC().setValues({map, usb});
+    return usb;
+}
+
+// What a withdrawal leaves standing: the USB function switched off, when asked.
+std::vector<RegKeyValuesT> usbFunctionOffValues(bool usbFunctionOff)
+{
+    std::vector<RegKeyValuesT> keep;
+    if (usbFunctionOff)
+        keep.push_back(usbFunctionValue(false));
+    return keep;
+}
+
+} // namespace
+
+Rc publishPorts(const std::vector<PortMapEntryT>& ports, bool usbFunctionActive)
+{
+    return RegistryC().setValues({portMapValues(ports), usbFunctionValue(usbFunctionActive)});
 }
 
 Rc withdrawPorts(const std::vector<PortMapEntryT>& ports, bool usbFunctionOff)
 {
-    RegKeyValuesT map{RegRootT::LocalMachine, std::u16string(PORT_MAP_KEY), {}};
-    for (const PortMapEntryT& port : ports) {
-        RegValueT value;
-        value.name = port.deviceName;
-        value.type = RegTypeT::String;
-        value.text = utf8ToUtf16(port.hostPath);
-        map.values.push_back(std::move(value));
-    }
-    std::vector<RegKeyValuesT> keep;
-    if (usbFunctionOff) {
-        RegKeyValuesT usb{RegRootT::LocalMachine, std::u16string(USB_FUNCTION_KEY), {}};
-        RegValueT uclass;
-        uclass.name = u"UClass";
-        uclass.type = RegTypeT::Dword;
-        uclass.dword = 0;
-        usb.values.push_back(std::move(uclass));
-        keep.push_back(std::move(usb));
-    }
-    return RegistryC().withdrawValues({map}, keep);
+    const std::vector<RegKeyValuesT> keep = usbFunctionOffValues(usbFunctionOff);
+    return RegistryC().withdrawValues({portMapValues(ports)}, keep);
 }
 
 Rc removePorts(const std::vector<std::u16string>& deviceNames, bool usbFunctionOff)
@@ -106,16 +113,7 @@ Rc removePorts(const std::vector<std::u16string>& deviceNames, bool usbFunctionO
         value.name = name;
         map.values.push_back(std::move(value));
     }
-    std::vector<RegKeyValuesT> keep;
-    if (usbFunctionOff) {
-        RegKeyValuesT usb{RegRootT::LocalMachine, std::u16string(USB_FUNCTION_KEY), {}};
-        RegValueT uclass;
-        uclass.name = u"UClass";
-        uclass.type = RegTypeT::Dword;
-        uclass.dword = 0;
-        usb.values.push_back(std::move(uclass));
-        keep.push_back(std::move(usb));
-    }
+    const std::vector<RegKeyValuesT> keep = usbFunctionOffValues(usbFunctionOff);
     return RegistryC().removeValues({map}, keep);
 }
 
