@@ -92,6 +92,17 @@ if(ORLA_TSAN)
   target_link_options(orla_options INTERFACE -fsanitize=thread)
 endif()
 
+# Relative relocations packed as DT_RELR (GNU ld 2.38+, glibc 2.36+): the
+# loader walks a bitmap instead of ~23,000 full entries at every start. Only
+# where the linker takes it; sanitizer and fuzz builds keep their lld as is.
+if(NOT (ORLA_SANITIZE OR ORLA_TSAN OR ORLA_FUZZ))
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX "LINKER:-z,pack-relative-relocs" ORLA_HAVE_PACK_RELATIVE_RELOCS)
+  if(ORLA_HAVE_PACK_RELATIVE_RELOCS)
+    target_link_options(orla_options INTERFACE LINKER:-z,pack-relative-relocs)
+  endif()
+endif()
+
 # Shared libraries export only what their export macro marks.
 function(orla_hidden target)
   set_target_properties(${target} PROPERTIES
