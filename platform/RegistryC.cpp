@@ -506,13 +506,9 @@ private:
     int m_fd = -1;
 };
 
-// A writer killed between creating its temporary copy and the rename leaves
-// the copy behind. Under the lock no writer is busy, so every temporary of
-// this store is stale: they go at the first use of the store in a process,
-// and a store left readable by others from earlier versions is made
-// owner-only.
-// Made at first use: the registry is read from other sources' static set-up
-// too, before this source's own statics would be made.
+// The stores tidied in this process. Made at first use: the registry is read
+// from other sources' static set-up too, before this source's own statics
+// would be made.
 struct TidiedT
 {
     std::mutex lock;
@@ -532,6 +528,11 @@ bool isTidied(const std::string& host)
     return done.hosts.count(host) != 0;
 }
 
+// A writer killed between creating its temporary copy and the rename leaves
+// the copy behind. Under the lock no writer is busy, so every temporary of
+// this store is stale: they go at the first use of the store in a process,
+// and a store left readable by others from earlier versions is made
+// owner-only.
 void tidyStoreOnce(const std::string& host)
 {
     {
@@ -913,32 +914,38 @@ Rc RegistryC::setValues(const std::vector<RegKeyValuesT>& keys)
     });
 }
 
-Rc RegistryC::withdrawValues(const std::vector<RegKeyValuesT>& withdraw, const std::vector<RegKeyValuesT>& keep)
+namespace
+{
+
+// Removes the named values of the keys in `drop` for which `goes` holds (the
+// held value, the value named in `drop`), then writes `keep`, in one write.
+template <typename GoesT>
+Rc dropValues(const std::u16string& storeFile, const std::vector<RegKeyValuesT>& drop,
+              const std::vector<RegKeyValuesT>& keep, GoesT goes)
 {
     std::vector<std::u16string> gone;
     std::vector<std::u16string> kept;
-    Rc rc = normaliseKeys(withdraw, gone);
+    Rc rc = normaliseKeys(drop, gone);
     if (rc == Rc::Ok) {
         rc = normaliseKeys(keep, kept);
     }
     if (rc != Rc::Ok) {
         return rc;
     }
-    return modifyStore(m_storeFile, [&](StoreT& store) {
-        for (size_t i = 0; i < withdraw.size(); ++i) {
-            KeyT* key = findKey(store, withdraw[i].root, gone[i]);
+    return modifyStore(storeFile, [&](StoreT& store) {
+        for (size_t i = 0; i < drop.size(); ++i) {
+            KeyT* key = findKey(store, drop[i].root, gone[i]);
             if (key == nullptr) {
                 continue;
             }
-            for (const RegValueT& value : withdraw[i].values) {
+            for (const RegValueT& value : drop[i].values) {
                 RegValueT* held = findValue(*key, value.name);
-                if (held == nullptr || held->type != value.type || held->text != value.text ||
-                    held->dword != value.dword || held->binary != value.binary) {
+                if (held == nullptr || !goes(*held, value)) {
                     continue;
                 }
                 const std::u16string name = held->name;
                 key->values.erase(std::remove_if(key->values.begin(), key->values.end(),
-                                                 [&name](const RegValueT& v) { return v.name == name; }),
+                                                 [&name](const RegValueT& v) { return equalsNoCase(v.name, name); }),
                                   key->values.end());
             }
         }
@@ -947,32 +954,19 @@ Rc RegistryC::withdrawValues(const std::vector<RegKeyValuesT>& withdraw, const s
     });
 }
 
+} // namespace
+
+Rc RegistryC::withdrawValues(const std::vector<RegKeyValuesT>& withdraw, const std::vector<RegKeyValuesT>& keep)
+{
+    return dropValues(m_storeFile, withdraw, keep, [](const RegValueT& held, const RegValueT& value) {
+        return held.type == value.type && held.text == value.text && held.dword == value.dword &&
+               held.binary == value.binary;
+    });
+}
+
 Rc RegistryC::removeValues(const std::vector<RegKeyValuesT>& remove, const std::vector<RegKeyValuesT>& keep)
 {
-    std::vector<std::u16string> gone;
-    std::vector<std::u16string> kept;
-    Rc rc = normaliseKeys(remove, gone);
-    if (rc == Rc::Ok) {
-        rc = normaliseKeys(keep, kept);
-    }
-    if (rc != Rc::Ok) {
-        return rc;
-    }
-    return modifyStore(m_storeFile, [&](StoreT& store) {
-        for (size_t i = 0; i < remove.size(); ++i) {
-            KeyT* key = findKey(store, remove[i].root, gone[i]);
-            if (key == nullptr) {
-                continue;
-            }
-            for (const RegValueT& value : remove[i].values) {
-                key->values.erase(std::remove_if(key->values.begin(), key->values.end(),
-                                                 [&value](const RegValueT& v) { return equalsNoCase(v.name, value.name); }),
-                                  key->values.end());
-            }
-        }
-        putKeyValues(store, keep, kept);
-        return Rc::Ok;
-    });
+    return dropValues(m_storeFile, remove, keep, [](const RegValueT&, const RegValueT&) { return true; });
 }
 
 Rc RegistryC::setDword(std::u16string_view name, uint32_t value)
