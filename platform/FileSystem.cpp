@@ -458,7 +458,14 @@ Rc createDirectoryTree(std::u16string_view path)
         return rc;
     }
     struct stat existing {};
-    if (isStickHostPath(host) && !lstatHost(host, existing) && stickRoomFor(0) != Rc::Ok) {
+    const bool exists = lstatHost(host, existing);
+    // The folder is there already, a real folder and not a link (mapPath has
+    // checked the way to it): the walk below would find every prefix there
+    // too. Settings are written often, each into a folder that exists.
+    if (exists && S_ISDIR(existing.st_mode)) {
+        return Rc::Ok;
+    }
+    if (isStickHostPath(host) && !exists && stickRoomFor(0) != Rc::Ok) {
         return Rc::DiskFull;
     }
     // Walk every prefix below the root; mapPath returned existing prefixes in

@@ -64,10 +64,14 @@ bool storedOffsetMs(int64_t& ms)
 
 void storeOffsetMs(int64_t ms)
 {
-    RegistryC key;
-    // A root without a registry keeps the clock for this run only.
-    if (key.createKey(RegRootT::LocalMachine, CLOCK_KEY) == Rc::Ok)
-        key.setString(CLOCK_OFFSET, utf8ToUtf16(std::to_string(ms)));
+    // One read-change-write makes the key if need be and sets the value: the
+    // clock is set often (every date and time typed), each set a registry
+    // cycle. A root without a registry keeps the clock for this run only.
+    RegValueT value;
+    value.name = CLOCK_OFFSET;
+    value.type = RegTypeT::String;
+    value.text = utf8ToUtf16(std::to_string(ms));
+    RegistryC().setValues({RegKeyValuesT{RegRootT::LocalMachine, CLOCK_KEY, {value}}});
 }
 
 // Under the state's lock: the offset of the current root, read once per root.

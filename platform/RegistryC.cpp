@@ -430,9 +430,9 @@ LoadT loadStore(const std::string& host, StoreT& store, std::string& text)
     return LoadT::Loaded;
 }
 
-Rc writeStore(const std::string& host, const StoreT& store)
+// Writes the store's formatted text (formatStore) in place of the file.
+Rc writeStore(const std::string& host, const std::string& text)
 {
-    const std::string text = formatStore(store);
     std::string temp = host + ".tmp-XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
@@ -635,7 +635,8 @@ Rc modifyStore(const std::u16string& storeFile, ChangeT change)
     // Every durable replace costs syncs of the file and its folder: a
     // change that leaves the content as it is (a key that exists, a value
     // set again) writes nothing.
-    if (load == LoadT::Loaded && formatStore(store) == before) {
+    const std::string text = formatStore(store);
+    if (load == LoadT::Loaded && text == before) {
         return Rc::Ok;
     }
     if (load == LoadT::Corrupt) {
@@ -643,7 +644,7 @@ Rc modifyStore(const std::u16string& storeFile, ChangeT change)
         debugOutput(s_registrySource, "REGISTRY", "corrupt registry file kept as %s", bad.c_str());
         ::rename(host.c_str(), bad.c_str());
     }
-    return writeStore(host, store);
+    return writeStore(host, text);
 }
 
 // The content last parsed by a read, with its text. A read still reads the

@@ -357,6 +357,49 @@ TEST_F(FileTest, Folders)
     EXPECT_EQ(removeDirectoryTree(u"\\Internal Memory\\A"), Rc::NotFound);
 }
 
+// A folder that is there already is taken as it stands, whatever lies on
+// the way: only a real folder, or a link inside the root to one, is a
+// folder; a file, a link to a file, a dangling link or a link out of the
+// root is refused as before, and nothing is made anywhere.
+TEST_F(FileTest, ATreeThatExistsIsTakenOnlyWhereItIsARealFolderInsideTheRoot)
+{
+    fs::create_directories(m_root.host("Internal Memory/Real/Deep"));
+    put("Internal Memory/file", "f");
+    fs::create_directory_symlink(m_root.host("Internal Memory/Real"), m_root.host("Internal Memory/ToReal"));
+    fs::create_symlink(m_root.host("Internal Memory/file"), m_root.host("Internal Memory/ToFile"));
+    fs::create_symlink(m_root.host("Internal Memory/none"), m_root.host("Internal Memory/Dangling"));
+    fs::create_directories(m_root.outside() + "/away");
+    fs::create_directory_symlink(m_root.outside() + "/away", m_root.host("Internal Memory/Away"));
+    struct CaseT
+    {
+        const char16_t* path;
+        Rc rc;
+    } const cases[] = {
+        {u"\\Internal Memory\\Real\\Deep", Rc::Ok},
+        {u"\\internal memory\\REAL\\deep", Rc::Ok},
+        {u"\\Internal Memory\\ToReal", Rc::Ok},
+        {u"\\Internal Memory\\ToReal\\Deep", Rc::Ok},
+        {u"\\Internal Memory\\file", Rc::NotDirectory},
+        {u"\\Internal Memory\\ToFile", Rc::NotDirectory},
+        {u"\\Internal Memory\\ToFile\\X", Rc::NotDirectory},
+        {u"\\Internal Memory\\Dangling", Rc::OutsideRoot},
+        {u"\\Internal Memory\\Away", Rc::OutsideRoot},
+        {u"\\Internal Memory\\Away\\X", Rc::OutsideRoot},
+    };
+    for (const CaseT& c : cases) {
+        // Twice: the second call meets what the first left.
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_EQ(createDirectoryTree(c.path), c.rc) << rcName(c.rc) << " round " << round;
+        }
+    }
+    EXPECT_EQ(names("Internal Memory/Real"), std::set<std::string>{"Deep"});
+    EXPECT_EQ(names("Internal Memory/Real/Deep"), std::set<std::string>{});
+    EXPECT_TRUE(fs::is_symlink(m_root.host("Internal Memory/Dangling")));
+    EXPECT_FALSE(fs::exists(m_root.host("Internal Memory/none")));
+    EXPECT_EQ(get("Internal Memory/file"), "f");
+    EXPECT_TRUE(fs::is_empty(m_root.outside() + "/away"));
+}
+
 TEST_F(FileTest, DiskSpace)
 {
     uint64_t freeBytes = 0;

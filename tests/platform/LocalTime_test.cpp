@@ -1,5 +1,6 @@
 #include "platform/LocalTime.h"
 #include "platform/ManualClockC.h"
+#include "platform/RegistryC.h"
 #include "support/TempRootC.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,12 @@ SystemTimeT makeTime(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int
     t.second = static_cast<uint16_t>(s);
     t.milliseconds = static_cast<uint16_t>(ms);
     return t;
+}
+
+std::string readAll(const std::string& host)
+{
+    std::ifstream in(host, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 void expectTime(const SystemTimeT& t, int y, int mo, int d, int h, int mi, int s, int ms)
@@ -152,6 +159,44 @@ TEST_F(LocalTimeF, ASetClockRunsOnWhenItsRootIsUsedAgain)
     std::ifstream registry(instrument.host("Windows/registry.dat"));
     const std::string text((std::istreambuf_iterator<char>(registry)), {});
     EXPECT_NE(text.find("[HKEY_LOCAL_MACHINE\\Platform\\Clock]"), std::string::npos) << text;
+}
+
+// The clock's key and value are written in one change of the registry file;
+// what lands there is what making the key and then setting the value writes,
+// beside the settings already held, on a new file and on one that has the key.
+TEST_F(LocalTimeF, TheStoredClockIsWhatMakingTheKeyAndSettingTheValueWrite)
+{
+    const std::string seed = "ORLA-REGISTRY 1\n[HKEY_LOCAL_MACHINE\\Software]\n\"Owner\"=sz:\"field crew\"\n";
+    for (const bool keyThere : {false, true}) {
+        TempRootC twoSteps;
+        ASSERT_TRUE(twoSteps.valid());
+        std::filesystem::create_directories(twoSteps.host("Windows"));
+        std::ofstream(twoSteps.host("Windows/registry.dat"), std::ios::binary) << seed;
+        const int64_t offset = systemTimeToMs(makeTime(2029, 2, 28, 23, 1, 2, 3)) - ClockC::utcMs();
+        {
+            RegistryC key;
+            ASSERT_EQ(key.createKey(RegRootT::LocalMachine, u"Platform\\Clock"), Rc::Ok);
+            if (keyThere)
+                ASSERT_EQ(key.setString(u"OffsetMs", u"1"), Rc::Ok);
+            const std::string narrow = std::to_string(offset);
+            ASSERT_EQ(key.setString(u"OffsetMs", std::u16string(narrow.begin(), narrow.end())), Rc::Ok);
+        }
+        const std::string want = readAll(twoSteps.host("Windows/registry.dat"));
+
+        TempRootC oneStep;
+        ASSERT_TRUE(oneStep.valid());
+        std::filesystem::create_directories(oneStep.host("Windows"));
+        std::ofstream(oneStep.host("Windows/registry.dat"), std::ios::binary) << seed;
+        if (keyThere) {
+            RegistryC key;
+            ASSERT_EQ(key.createKey(RegRootT::LocalMachine, u"Platform\\Clock"), Rc::Ok);
+            ASSERT_EQ(key.setString(u"OffsetMs", u"1"), Rc::Ok);
+        }
+        ASSERT_TRUE(setLocalTime(makeTime(2029, 2, 28, 23, 1, 2, 3)));
+        EXPECT_EQ(readAll(oneStep.host("Windows/registry.dat")), want) << "key there before: " << keyThere;
+        EXPECT_NE(want.find("\"OffsetMs\"=sz:"), std::string::npos) << want;
+        EXPECT_NE(want.find("field crew"), std::string::npos) << want;
+    }
 }
 
 TEST(LocalTimeRealClock, FollowsTheHostClockAfterSetting)
