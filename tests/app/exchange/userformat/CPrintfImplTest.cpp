@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <limits>
 #include <string>
 #include <vector>
@@ -197,6 +199,93 @@ TEST_F(CPrintfImplTest, ResultCodes)
     EXPECT_EQ(engine.Print(&printedLine, output, sizeof output, true), FORMAT_RC_DONE);
     EXPECT_STREQ(output, "text A1");
     EXPECT_EQ(printedLine.cursor, 1);
+}
+
+// One engine prints a line many times and keeps the line's template as it
+// read it: every change of the text in between must show in the next print.
+TEST_F(CPrintfImplTest, OneEngineShowsEveryChangeOfATemplateBetweenPrints)
+{
+    CPrintfImpl engine(m_source);
+    ASSERT_EQ(engine.attach(&m_format), FORMAT_RC_DONE);
+    FormatLineT& first = line("P%s;%8.3f", {field(1), field(2)});
+    FormatLineT& second = line("%s|%%|%.1f", {field(15), field(10)});
+    char output[256];
+    const auto printed = [&](FormatLineT& printedLine) {
+        EXPECT_EQ(engine.Print(&printedLine, output, sizeof output, true), FORMAT_RC_DONE);
+        return std::string(output);
+    };
+    EXPECT_EQ(printed(first), "PA1; -12.346");
+    EXPECT_EQ(printed(second), "ab|%|3.1");
+    EXPECT_EQ(printed(first), "PA1; -12.346");
+
+    const struct
+    {
+        const char* change;
+        std::function<void(FormatLineT&)> apply;
+        const char* expected;
+        short rc;
+    } cases[] = {
+        {"another template of the same length",
+         [](FormatLineT& l) { EXPECT_EQ(l.setText("Q%s|%8.1f"), FORMAT_RC_DONE); }, "QA1|   -12.3", FORMAT_RC_DONE},
+        {"one character written in place", [](FormatLineT& l) { l.text[3] = ':'; }, "QA1:   -12.3", FORMAT_RC_DONE},
+        {"a conversion changed in place", [](FormatLineT& l) { l.text[8] = 'e'; }, "QA1:-1.2e+01", FORMAT_RC_DONE},
+        {"cut short in place", [](FormatLineT& l) { l.text[3] = '\0'; }, "QA1", FORMAT_RC_DONE},
+        {"grown past the old end",
+         [](FormatLineT& l) { EXPECT_EQ(l.setText("Q%s and more %%"), FORMAT_RC_DONE); }, "QA1 and more %",
+         FORMAT_RC_DONE},
+        {"emptied", [](FormatLineT& l) { l.text[0] = '\0'; }, "", FORMAT_RC_DONE},
+        {"more conversions than fields",
+         [](FormatLineT& l) { EXPECT_EQ(l.setText("%s%8.1f|%s"), FORMAT_RC_DONE); }, "A1   -12.3|",
+         FORMAT_RC_NOT_FOUND},
+    };
+    for (const auto& c : cases)
+    {
+        c.apply(first);
+        const short rc = engine.Print(&first, output, sizeof output, true);
+        EXPECT_EQ(std::string(output), c.expected) << c.change;
+        EXPECT_EQ(rc, c.rc) << c.change;
+        // The other line's template is its own throughout.
+        EXPECT_EQ(printed(second), "ab|%|3.1") << c.change;
+    }
+
+    // The format read anew into the same slots, and then another format on
+    // the same engine: each prints its own templates.
+    m_format.reset();
+    FormatLineT& reread = line("R%s", {field(15)});
+    ASSERT_EQ(&reread, &first);
+    ASSERT_EQ(engine.attach(&m_format), FORMAT_RC_DONE);
+    EXPECT_EQ(printed(reread), "Rab");
+    auto other = std::make_unique<CFormat>();
+    other->reset();
+    FormatLineT* otherLine = nullptr;
+    ASSERT_EQ(other->addLine({}, otherLine), FORMAT_RC_DONE);
+    ASSERT_EQ(otherLine->setText("O%s"), FORMAT_RC_DONE);
+    ASSERT_EQ(otherLine->addField(field(1)), FORMAT_RC_DONE);
+    ASSERT_EQ(engine.attach(other.get()), FORMAT_RC_DONE);
+    EXPECT_EQ(printed(*otherLine), "OA1");
+    EXPECT_EQ(printed(reread), "Rab");
+    ASSERT_EQ(engine.attach(&m_format), FORMAT_RC_DONE);
+}
+
+// More lines than the engine keeps: the oldest are read again, never
+// mixed up with the newer ones.
+TEST_F(CPrintfImplTest, ManyLinesOnOneEngineEachPrintTheirOwnTemplate)
+{
+    CPrintfImpl engine(m_source);
+    ASSERT_EQ(engine.attach(&m_format), FORMAT_RC_DONE);
+    std::vector<FormatLineT*> lines;
+    for (int i = 0; i < 150; ++i)
+    {
+        const std::string text = "L" + std::to_string(i) + " %s";
+        lines.push_back(&line(text.c_str(), {field(15)}));
+    }
+    char output[64];
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 150; i += round == 0 ? 1 : 7)
+        {
+            ASSERT_EQ(engine.Print(lines[static_cast<std::size_t>(i)], output, sizeof output, true), FORMAT_RC_DONE);
+            EXPECT_EQ(std::string(output), "L" + std::to_string(i) + " ab") << round;
+        }
 }
 
 TEST_F(CPrintfImplTest, UnitIsFilledInFromTheLetterOnce)
