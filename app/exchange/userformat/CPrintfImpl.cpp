@@ -268,6 +268,52 @@ void putExponent(BoundedTextC& text, int exponent, bool upper)
     text.put(static_cast<char>('0' + magnitude % 10));
 }
 
+// 'f' with a precision of at most 10, neither cut nor stripped: the
+// value scaled by the precision is rounded half up in double arithmetic
+// when it lies clearly off a half, where the 17 digits rounded at the
+// precision give the same integer. Below 10^14 every printed digit is one
+// of the 17, the scaling's error and the 17 digits' own stay far inside
+// the margin. Anything nearer a half, larger, or longer than the output
+// answers false and takes the digit path.
+bool fixedQuick(double magnitude, int precision, char* output, std::size_t size, std::size_t& length)
+{
+    static constexpr double SCALE[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+    static constexpr std::uint64_t DIVISOR[] = {1ULL,          10ULL,          100ULL,        1000ULL,
+                                                10000ULL,      100000ULL,      1000000ULL,    10000000ULL,
+                                                100000000ULL,  1000000000ULL,  10000000000ULL};
+    const double scaled = magnitude * SCALE[precision];
+    if (!(scaled < 1e14))
+        return false;
+    const double whole = std::floor(scaled);
+    const double offHalf = scaled - whole - 0.5;
+    if (std::fabs(offHalf) <= scaled * 1e-15)
+        return false;
+    const std::uint64_t rounded = static_cast<std::uint64_t>(whole) + (offHalf > 0.0 ? 1U : 0U);
+    std::uint64_t integer = rounded / DIVISOR[precision];
+    std::uint64_t fraction = rounded % DIVISOR[precision];
+    // Written backwards from the end: fraction digits, point, whole part.
+    char text[32];
+    char* at = text + sizeof text;
+    for (int i = 0; i < precision; ++i)
+    {
+        *--at = static_cast<char>('0' + fraction % 10U);
+        fraction /= 10U;
+    }
+    if (precision > 0)
+        *--at = '.';
+    do
+    {
+        *--at = static_cast<char>('0' + integer % 10U);
+        integer /= 10U;
+    } while (integer != 0);
+    length = static_cast<std::size_t>(text + sizeof text - at);
+    if (length >= size)
+        return false;
+    std::memcpy(output, at, length);
+    output[length] = '\0';
+    return true;
+}
+
 double fullCircleOf(std::uint8_t unit)
 {
     short angleUnit = -1;
@@ -532,6 +578,12 @@ std::size_t CPrintfImpl::formatDouble(double value, char* output, std::size_t si
         precision = 0;
     if (precision > PRINTF_NUMBER_LIMIT)
         precision = PRINTF_NUMBER_LIMIT;
+    if (conversion == 'f' && precision <= 10 && !cut && !strip)
+    {
+        std::size_t length = 0;
+        if (fixedQuick(magnitude, precision, output, size, length))
+            return length;
+    }
     const DecimalT decimal = decimalDigits(magnitude);
     bool fixed = conversion == 'f';
     if (conversion == 'g')
