@@ -3,8 +3,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/exchange/userformat/CAdaptorQuill.h"
 #include "app/exchange/userformat/CFormat.h"
@@ -47,15 +49,26 @@ public:
             m_buffer[m_length] = '\0';
         }
     }
+    // Runs go in one copy, cut where the buffer ends.
     void put(const char* text, std::size_t length)
     {
-        for (std::size_t i = 0; i < length; ++i)
-            put(text[i]);
+        const std::size_t room = m_length < m_size ? m_size - 1 - m_length : 0;
+        if (room == 0 || length == 0)
+            return;
+        const std::size_t count = length < room ? length : room;
+        std::memcpy(m_buffer + m_length, text, count);
+        m_length += count;
+        m_buffer[m_length] = '\0';
     }
     void repeat(char c, long count)
     {
-        for (long i = 0; i < count && m_length + 1 < m_size; ++i)
-            put(c);
+        const std::size_t room = m_length < m_size ? m_size - 1 - m_length : 0;
+        if (room == 0 || count <= 0)
+            return;
+        const std::size_t n = static_cast<std::size_t>(count) < room ? static_cast<std::size_t>(count) : room;
+        std::memset(m_buffer + m_length, c, n);
+        m_length += n;
+        m_buffer[m_length] = '\0';
     }
     std::size_t length() const { return m_length; }
     char* data() { return m_buffer; }
@@ -253,6 +266,52 @@ void putExponent(BoundedTextC& text, int exponent, bool upper)
         text.put(static_cast<char>('0' + magnitude / 100));
     text.put(static_cast<char>('0' + (magnitude / 10) % 10));
     text.put(static_cast<char>('0' + magnitude % 10));
+}
+
+// 'f' with a precision of at most 10, neither cut nor stripped: the
+// value scaled by the precision is rounded half up in double arithmetic
+// when it lies clearly off a half, where the 17 digits rounded at the
+// precision give the same integer. Below 10^14 every printed digit is one
+// of the 17, the scaling's error and the 17 digits' own stay far inside
+// the margin. Anything nearer a half, larger, or longer than the output
+// answers false and takes the digit path.
+bool fixedQuick(double magnitude, int precision, char* output, std::size_t size, std::size_t& length)
+{
+    static constexpr double SCALE[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+    static constexpr std::uint64_t DIVISOR[] = {1ULL,          10ULL,          100ULL,        1000ULL,
+                                                10000ULL,      100000ULL,      1000000ULL,    10000000ULL,
+                                                100000000ULL,  1000000000ULL,  10000000000ULL};
+    const double scaled = magnitude * SCALE[precision];
+    if (!(scaled < 1e14))
+        return false;
+    const double whole = std::floor(scaled);
+    const double offHalf = scaled - whole - 0.5;
+    if (std::fabs(offHalf) <= scaled * 1e-15)
+        return false;
+    const std::uint64_t rounded = static_cast<std::uint64_t>(whole) + (offHalf > 0.0 ? 1U : 0U);
+    std::uint64_t integer = rounded / DIVISOR[precision];
+    std::uint64_t fraction = rounded % DIVISOR[precision];
+    // Written backwards from the end: fraction digits, point, whole part.
+    char text[32];
+    char* at = text + sizeof text;
+    for (int i = 0; i < precision; ++i)
+    {
+        *--at = static_cast<char>('0' + fraction % 10U);
+        fraction /= 10U;
+    }
+    if (precision > 0)
+        *--at = '.';
+    do
+    {
+        *--at = static_cast<char>('0' + integer % 10U);
+        integer /= 10U;
+    } while (integer != 0);
+    length = static_cast<std::size_t>(text + sizeof text - at);
+    if (length >= size)
+        return false;
+    std::memcpy(output, at, length);
+    output[length] = '\0';
+    return true;
 }
 
 double fullCircleOf(std::uint8_t unit)
@@ -503,6 +562,8 @@ short CPrintfImpl::attach(CFormat* format)
         return FORMAT_RC_MISSING_ARGUMENT;
     m_format = format;
     m_state = STATE_ATTACHED;
+    // Another format, or the same one read again: its lines are read anew.
+    m_templates.reset();
     CAdaptorQuill::instance().setFormat(format);
     return FORMAT_RC_DONE;
 }
@@ -517,6 +578,12 @@ std::size_t CPrintfImpl::formatDouble(double value, char* output, std::size_t si
         precision = 0;
     if (precision > PRINTF_NUMBER_LIMIT)
         precision = PRINTF_NUMBER_LIMIT;
+    if (conversion == 'f' && precision <= 10 && !cut && !strip)
+    {
+        std::size_t length = 0;
+        if (fixedQuick(magnitude, precision, output, size, length))
+            return length;
+    }
     const DecimalT decimal = decimalDigits(magnitude);
     bool fixed = conversion == 'f';
     if (conversion == 'g')
@@ -639,18 +706,78 @@ void CPrintfImpl::formatInteger(std::int32_t value, char* output, std::size_t si
         std::snprintf(output, size, "%d", static_cast<int>(value));
 }
 
-short CPrintfImpl::Print(FormatLineT* line, char* output, std::size_t size, bool withOptional)
+// A template read once: the runs of its text that are written as they
+// stand and the conversions, each with its flags, width and precision, in
+// the order the walk meets them. Reading a template does not depend on the
+// values printed, so replaying these steps writes what the walk wrote.
+struct CPrintfImpl::TemplateT
 {
-    if (output == nullptr || size == 0 || line == nullptr)
-        return FORMAT_RC_MISSING_ARGUMENT;
-    BoundedTextC out(output, size);
-    if (m_state == STATE_DETACHED || m_format == nullptr)
-        return FORMAT_RC_DONE;
-    line->cursor = 0;
+    struct StepT
+    {
+        // 0: the run text[from, from + length); else the conversion.
+        char conversion = 0;
+        std::uint32_t from = 0;
+        std::uint32_t length = 0;
+        bool left = false;
+        bool blank = false;
+        bool alternate = false;
+        bool zero = false;
+        bool plus = false;
+        bool longSize = false;
+        bool longDouble = false;
+        bool shortSize = false;
+        int width = 0;
+        int precision = -1;
+    };
+
+    const FormatLineT* line = nullptr;
+    // The template as read: a line whose text differs is read anew.
+    std::string text;
+    std::vector<StepT> steps;
+
+    bool holds(const FormatLineT& other) const
+    {
+        if (text.size() >= FormatLineT::TEXT_SIZE)
+            return std::memcmp(other.text, text.data(), FormatLineT::TEXT_SIZE) == 0;
+        return std::memcmp(other.text, text.data(), text.size()) == 0 && other.text[text.size()] == '\0';
+    }
+};
+
+struct CPrintfImpl::TemplateCacheT
+{
+    // Lines of the formats printed lately; a format has few, so a walk
+    // over them finds the line.
+    static constexpr std::size_t MOST = 64;
+    std::vector<TemplateT> templates;
+};
+
+CPrintfImpl::~CPrintfImpl() = default;
+
+namespace
+{
+void addRun(std::vector<CPrintfImpl::TemplateT::StepT>& steps, std::size_t at)
+{
+    if (!steps.empty() && steps.back().conversion == 0 && steps.back().from + steps.back().length == at)
+    {
+        ++steps.back().length;
+        return;
+    }
+    CPrintfImpl::TemplateT::StepT run;
+    run.from = static_cast<std::uint32_t>(at);
+    run.length = 1;
+    steps.push_back(run);
+}
+} // namespace
+
+void CPrintfImpl::readTemplate(const FormatLineT& line, TemplateT& read)
+{
+    read.line = &line;
+    read.text.assign(line.text, ::strnlen(line.text, FormatLineT::TEXT_SIZE));
+    read.steps.clear();
+    std::vector<TemplateT::StepT>& steps = read.steps;
     PrintStateT state = PRINT_PLAIN;
     ConversionT c;
-    std::size_t next = 0;
-    const char* text = line->text;
+    const char* text = line.text;
     for (std::size_t at = 0; at < FormatLineT::TEXT_SIZE && text[at] != '\0'; ++at)
     {
         const char ch = text[at];
@@ -659,7 +786,7 @@ short CPrintfImpl::Print(FormatLineT* line, char* output, std::size_t size, bool
         case '%':
             if (state == PRINT_PERCENT)
             {
-                out.put('%');
+                addRun(steps, at);
                 state = PRINT_PLAIN;
             }
             else
@@ -756,15 +883,19 @@ short CPrintfImpl::Print(FormatLineT* line, char* output, std::size_t size, bool
             if (state != PRINT_PLAIN && state != PRINT_DOT)
             {
                 state = PRINT_PLAIN;
-                if (next >= line->fieldCount || next >= FormatLineT::FIELD_SLOTS)
-                    return FORMAT_RC_NOT_FOUND;
-                FormatFieldT& field = line->fields[next++];
-                line->cursor = static_cast<std::int32_t>(next);
-                if (field.unit == FORMAT_UNIT_LETTER)
-                    field.unit = m_format->selectUnitKind(field.unitClass);
-                const short rc = convertField(m_source, *m_format, ch, c, field, out, withOptional);
-                if (rc != FORMAT_RC_DONE)
-                    return rc;
+                TemplateT::StepT step;
+                step.conversion = ch;
+                step.left = c.left;
+                step.blank = c.blank;
+                step.alternate = c.alternate;
+                step.zero = c.zero;
+                step.plus = c.plus;
+                step.longSize = c.longSize;
+                step.longDouble = c.longDouble;
+                step.shortSize = c.shortSize;
+                step.width = c.width;
+                step.precision = c.precision;
+                steps.push_back(step);
                 continue;
             }
             break;
@@ -776,7 +907,67 @@ short CPrintfImpl::Print(FormatLineT* line, char* output, std::size_t size, bool
         state = PRINT_PLAIN;
         if (ch == '\\' && at + 1 < FormatLineT::TEXT_SIZE && text[at + 1] == '\\')
             ++at;
-        out.put(ch);
+        addRun(steps, at);
+    }
+}
+
+const CPrintfImpl::TemplateT& CPrintfImpl::templateOf(const FormatLineT& line)
+{
+    if (!m_templates)
+        m_templates = std::make_unique<TemplateCacheT>();
+    std::vector<TemplateT>& templates = m_templates->templates;
+    for (TemplateT& known : templates)
+    {
+        if (known.line != &line)
+            continue;
+        if (!known.holds(line))
+            readTemplate(line, known);
+        return known;
+    }
+    if (templates.size() >= TemplateCacheT::MOST)
+        templates.clear();
+    templates.emplace_back();
+    readTemplate(line, templates.back());
+    return templates.back();
+}
+
+short CPrintfImpl::Print(FormatLineT* line, char* output, std::size_t size, bool withOptional)
+{
+    if (output == nullptr || size == 0 || line == nullptr)
+        return FORMAT_RC_MISSING_ARGUMENT;
+    BoundedTextC out(output, size);
+    if (m_state == STATE_DETACHED || m_format == nullptr)
+        return FORMAT_RC_DONE;
+    line->cursor = 0;
+    const TemplateT& read = templateOf(*line);
+    std::size_t next = 0;
+    for (const TemplateT::StepT& step : read.steps)
+    {
+        if (step.conversion == 0)
+        {
+            out.put(read.text.data() + step.from, step.length);
+            continue;
+        }
+        if (next >= line->fieldCount || next >= FormatLineT::FIELD_SLOTS)
+            return FORMAT_RC_NOT_FOUND;
+        FormatFieldT& field = line->fields[next++];
+        line->cursor = static_cast<std::int32_t>(next);
+        if (field.unit == FORMAT_UNIT_LETTER)
+            field.unit = m_format->selectUnitKind(field.unitClass);
+        ConversionT c;
+        c.left = step.left;
+        c.blank = step.blank;
+        c.alternate = step.alternate;
+        c.zero = step.zero;
+        c.plus = step.plus;
+        c.longSize = step.longSize;
+        c.longDouble = step.longDouble;
+        c.shortSize = step.shortSize;
+        c.width = step.width;
+        c.precision = step.precision;
+        const short rc = convertField(m_source, *m_format, step.conversion, c, field, out, withOptional);
+        if (rc != FORMAT_RC_DONE)
+            return rc;
     }
     return FORMAT_RC_DONE;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "app/exchange/userformat/CAdaptor.h"
 #include "app/exchange/userformat/FormatLineT.h"
@@ -26,7 +27,7 @@ public:
     // The value source is the pool's unless a test hands another.
     CPrintfImpl();
     explicit CPrintfImpl(CAdaptor& source);
-    virtual ~CPrintfImpl() = default;
+    virtual ~CPrintfImpl();
     CPrintfImpl(const CPrintfImpl&) = delete;
     CPrintfImpl& operator=(const CPrintfImpl&) = delete;
 
@@ -54,8 +55,17 @@ public:
     // Radix 10 only ("%d"); any other radix gives an empty text.
     static void formatInteger(std::int32_t value, char* output, std::size_t size, int radix);
 
+    struct TemplateT;
+
 private:
+    struct TemplateCacheT;
+
+    // The line's template as read, read again when its text changed.
+    const TemplateT& templateOf(const FormatLineT& line);
+    static void readTemplate(const FormatLineT& line, TemplateT& read);
+
     std::uint16_t m_state = STATE_DETACHED;
     CFormat* m_format = nullptr;
     CAdaptor& m_source;
+    std::unique_ptr<TemplateCacheT> m_templates;
 };

@@ -193,6 +193,36 @@ TEST_F(JobExportTest, WithoutFooterTheFooterStepPausesOnceThenEndsWithoutALine)
     EXPECT_EQ(run.results, (std::vector<short>{12, 5, 13}));
 }
 
+// The print engine keeps the templates it read; a format file changed
+// between two exports, or another format loaded, prints its own lines.
+TEST_F(JobExportTest, AFormatChangedOrAnotherLoadedBetweenExportsPrintsItsOwnLines)
+{
+    FSMeasurementC m1;
+    measurement(m1, "P1");
+    FSMeasurementC m2;
+    measurement(m2, "P2");
+    const struct
+    {
+        const char* name;
+        const char* text;
+        std::vector<std::string> lines;
+    } exports[] = {
+        {"first", "@frt_orig\n%N First\n$M \"M %s\"011\n", {"M P1", "M P2"}},
+        // The same file with a template of the same length, then a longer one.
+        {"first", "@frt_orig\n%N First\n$M \"X %s\"011\n", {"X P1", "X P2"}},
+        {"first", "@frt_orig\n%N First\n$M \"%s;%s|\"011011\n", {"P1;P1|", "P2;P2|"}},
+        {"second", "@frt_orig\n%N Second\n$M \"<%s>\"011\n", {"<P1>", "<P2>"}},
+        {"first", "@frt_orig\n%N First\n$M \"M %s\"011\n", {"M P1", "M P2"}},
+    };
+    for (const auto& e : exports)
+    {
+        useFormat(e.text, e.name);
+        const RunT run = exportJob();
+        EXPECT_EQ(run.lines, e.lines) << e.text;
+        EXPECT_EQ(run.results.back(), 13) << e.text;
+    }
+}
+
 TEST_F(JobExportTest, ProgramLinesAndRecordHeadersComeWithAChangeOfApplicationOrKind)
 {
     useFormat("@frt_orig\n%N Blocks\n@AA\"PROG A\"\n@AF\"PROG F\"\n@_M\"HEAD M\"\n@_S\"HEAD S\"\n"

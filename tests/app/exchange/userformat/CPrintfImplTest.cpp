@@ -3,9 +3,18 @@
 // result codes, the bounds of its buffers and its own number text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <random>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "UserFormatFixture.h"
@@ -199,6 +208,93 @@ TEST_F(CPrintfImplTest, ResultCodes)
     EXPECT_EQ(printedLine.cursor, 1);
 }
 
+// One engine prints a line many times and keeps the line's template as it
+// read it: every change of the text in between must show in the next print.
+TEST_F(CPrintfImplTest, OneEngineShowsEveryChangeOfATemplateBetweenPrints)
+{
+    CPrintfImpl engine(m_source);
+    ASSERT_EQ(engine.attach(&m_format), FORMAT_RC_DONE);
+    FormatLineT& first = line("P%s;%8.3f", {field(1), field(2)});
+    FormatLineT& second = line("%s|%%|%.1f", {field(15), field(10)});
+    char output[256];
+    const auto printed = [&](FormatLineT& printedLine) {
+        EXPECT_EQ(engine.Print(&printedLine, output, sizeof output, true), FORMAT_RC_DONE);
+        return std::string(output);
+    };
+    EXPECT_EQ(printed(first), "PA1; -12.346");
+    EXPECT_EQ(printed(second), "ab|%|3.1");
+    EXPECT_EQ(printed(first), "PA1; -12.346");
+
+    const struct
+    {
+        const char* change;
+        std::function<void(FormatLineT&)> apply;
+        const char* expected;
+        short rc;
+    } cases[] = {
+        {"another template of the same length",
+         [](FormatLineT& l) { EXPECT_EQ(l.setText("Q%s|%8.1f"), FORMAT_RC_DONE); }, "QA1|   -12.3", FORMAT_RC_DONE},
+        {"one character written in place", [](FormatLineT& l) { l.text[3] = ':'; }, "QA1:   -12.3", FORMAT_RC_DONE},
+        {"a conversion changed in place", [](FormatLineT& l) { l.text[8] = 'e'; }, "QA1:-1.2e+01", FORMAT_RC_DONE},
+        {"cut short in place", [](FormatLineT& l) { l.text[3] = '\0'; }, "QA1", FORMAT_RC_DONE},
+        {"grown past the old end",
+         [](FormatLineT& l) { EXPECT_EQ(l.setText("Q%s and more %%"), FORMAT_RC_DONE); }, "QA1 and more %",
+         FORMAT_RC_DONE},
+        {"emptied", [](FormatLineT& l) { l.text[0] = '\0'; }, "", FORMAT_RC_DONE},
+        {"more conversions than fields",
+         [](FormatLineT& l) { EXPECT_EQ(l.setText("%s%8.1f|%s"), FORMAT_RC_DONE); }, "A1   -12.3|",
+         FORMAT_RC_NOT_FOUND},
+    };
+    for (const auto& c : cases)
+    {
+        c.apply(first);
+        const short rc = engine.Print(&first, output, sizeof output, true);
+        EXPECT_EQ(std::string(output), c.expected) << c.change;
+        EXPECT_EQ(rc, c.rc) << c.change;
+        // The other line's template is its own throughout.
+        EXPECT_EQ(printed(second), "ab|%|3.1") << c.change;
+    }
+
+    // The format read anew into the same slots, and then another format on
+    // the same engine: each prints its own templates.
+    m_format.reset();
+    FormatLineT& reread = line("R%s", {field(15)});
+    ASSERT_EQ(&reread, &first);
+    ASSERT_EQ(engine.attach(&m_format), FORMAT_RC_DONE);
+    EXPECT_EQ(printed(reread), "Rab");
+    auto other = std::make_unique<CFormat>();
+    other->reset();
+    FormatLineT* otherLine = nullptr;
+    ASSERT_EQ(other->addLine({}, otherLine), FORMAT_RC_DONE);
+    ASSERT_EQ(otherLine->setText("O%s"), FORMAT_RC_DONE);
+    ASSERT_EQ(otherLine->addField(field(1)), FORMAT_RC_DONE);
+    ASSERT_EQ(engine.attach(other.get()), FORMAT_RC_DONE);
+    EXPECT_EQ(printed(*otherLine), "OA1");
+    EXPECT_EQ(printed(reread), "Rab");
+    ASSERT_EQ(engine.attach(&m_format), FORMAT_RC_DONE);
+}
+
+// More lines than the engine keeps: the oldest are read again, never
+// mixed up with the newer ones.
+TEST_F(CPrintfImplTest, ManyLinesOnOneEngineEachPrintTheirOwnTemplate)
+{
+    CPrintfImpl engine(m_source);
+    ASSERT_EQ(engine.attach(&m_format), FORMAT_RC_DONE);
+    std::vector<FormatLineT*> lines;
+    for (int i = 0; i < 150; ++i)
+    {
+        const std::string text = "L" + std::to_string(i) + " %s";
+        lines.push_back(&line(text.c_str(), {field(15)}));
+    }
+    char output[64];
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 150; i += round == 0 ? 1 : 7)
+        {
+            ASSERT_EQ(engine.Print(lines[static_cast<std::size_t>(i)], output, sizeof output, true), FORMAT_RC_DONE);
+            EXPECT_EQ(std::string(output), "L" + std::to_string(i) + " ab") << round;
+        }
+}
+
 TEST_F(CPrintfImplTest, UnitIsFilledInFromTheLetterOnce)
 {
     m_format.setUnitLetter(FORMAT_CLASS_ANGLE, 'G');
@@ -387,6 +483,180 @@ TEST_F(CPrintfImplTest, NumberTextAtRoundingEdgesAndInSmallOutputs)
         EXPECT_EQ(length, std::strlen(text));
         EXPECT_EQ(text[c.size], 'Z') << "written past the output";
     }
+}
+
+// The fixed text by the engine's rules, built on the C library's exact
+// digits: the value's first 18 digits, 17 kept and rounded half up on the
+// 18th, at most 11 fraction digits of them, then rounded half up at the
+// precision (a carry through nines puts a 1 in front); no sign. The engine
+// finds the 17 digits in extended precision, right to one unit of the 17th
+// (large exponents take many scaling steps): nudge moves them by that unit.
+static std::string referenceFixed(double value, int precision, int nudge = 0)
+{
+    const double magnitude = std::isfinite(value) ? std::fabs(value) : 0.0;
+    std::string digits(18, '0');
+    int exponent = 0;
+    if (magnitude != 0.0)
+    {
+        char exact[64];
+        std::snprintf(exact, sizeof exact, "%.30e", magnitude);
+        digits[0] = exact[0];
+        for (int i = 1; i < 18; ++i)
+            digits[static_cast<std::size_t>(i)] = exact[i + 1];
+        exponent = std::atoi(std::strchr(exact, 'e') + 1);
+    }
+    // Adds one at index count - 1; false when every digit before was 9.
+    const auto carry = [&digits](int count) {
+        int i = count - 1;
+        while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9')
+            digits[static_cast<std::size_t>(i--)] = '0';
+        if (i < 0)
+            return false;
+        ++digits[static_cast<std::size_t>(i)];
+        return true;
+    };
+    const auto overflow = [&digits, &exponent]() {
+        digits.assign(18, '0');
+        digits[0] = '1';
+        ++exponent;
+    };
+    const bool up17 = digits[17] >= '5';
+    digits[17] = '0';
+    if (up17 && !carry(17))
+        overflow();
+    if (magnitude != 0.0 && nudge > 0 && !carry(17))
+        overflow();
+    if (magnitude != 0.0 && nudge < 0)
+    {
+        int i = 16;
+        while (i >= 0 && digits[static_cast<std::size_t>(i)] == '0')
+            digits[static_cast<std::size_t>(i--)] = '9';
+        --digits[static_cast<std::size_t>(i)];
+        if (digits[0] == '0')
+        {
+            digits = digits.substr(1, 16) + "90";
+            --exponent;
+        }
+    }
+    const int through = std::max(0, std::min(exponent + 12, 17));
+    for (int i = through; i < 18; ++i)
+        digits[static_cast<std::size_t>(i)] = '0';
+    const int count = exponent + 1 + precision;
+    int kept = std::max(0, std::min(count, 18));
+    if (count >= 0 && count < through && digits[static_cast<std::size_t>(count)] >= '5' && !carry(count))
+    {
+        digits.assign(18, '0');
+        digits[0] = '1';
+        ++exponent;
+        kept = std::min(kept + 1, 18);
+    }
+    const auto digitAt = [&](int index) {
+        return index >= 0 && index < kept ? digits[static_cast<std::size_t>(index)] : '0';
+    };
+    std::string text;
+    if (exponent < 0)
+        text = "0";
+    for (int i = 0; i <= exponent; ++i)
+        text += digitAt(i);
+    if (precision > 0)
+        text += '.';
+    for (int i = 1; i <= precision; ++i)
+        text += digitAt(exponent + i);
+    return text;
+}
+
+// The fixed number text beside the reference: a table of hard cases (ties
+// made or unmade by the 17 digits, carries through nines, -0, the ends of
+// the range, missing values) and a few hundred thousand pseudo-random
+// values of every magnitude, exact decimals and their neighbours, and raw
+// bit patterns, at precisions on both sides of the quick path's limits, in
+// full and in small outputs.
+TEST_F(CPrintfImplTest, FixedNumberTextEqualsTheReferenceForEveryKindOfValue)
+{
+    std::vector<std::pair<double, int>> cases = {
+        {9.9995, 3}, {0.5, 0}, {1.5, 0}, {2.5, 0}, {0.125, 2}, {1.0049999999999999, 2}, {1.005, 2},
+        {4.35, 1}, {0.0005, 3}, {0.00049999999999999999, 3}, {-0.0, 4}, {1e14, 0}, {99999999999999.5, 0},
+        {99999999999999.49, 0}, {9999999999999.95, 1}, {1e-320, 10}, {5e-11, 10}, {0.99999999995, 10},
+        {0.999999999949999, 10}, {std::numeric_limits<double>::max(), 2}, {123456789.123456789, 10},
+        {9007199254740993.0, 0}, {6.283185307179586, 9}, {399.99999999995, 10}, {-1234.56785, 4},
+        {std::numeric_limits<double>::quiet_NaN(), 3}, {std::numeric_limits<double>::infinity(), 2},
+        {-std::numeric_limits<double>::infinity(), 0}, {std::numeric_limits<double>::denorm_min(), 10},
+        {0.3, 11}, {0.1 + 0.2, 12}, {2.0 / 3.0, 10}, {1e15 / 3.0, 1},
+    };
+    std::mt19937_64 random(83);
+    std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+    std::uniform_int_distribution<int> magnitude(-14, 16);
+    std::uniform_int_distribution<int> precisions(0, 12);
+    std::uniform_int_distribution<int> decimals(0, 11);
+    std::uniform_int_distribution<std::uint64_t> wholes(0, 999999999999ULL);
+    for (int i = 0; i < 300000; ++i)
+    {
+        double value = 0.0;
+        switch (i % 3)
+        {
+        case 0:
+            value = mantissa(random) * std::pow(10.0, magnitude(random));
+            break;
+        case 1:
+        {
+            // A decimal of a few places, its half-way neighbours and their
+            // next doubles.
+            const int places = decimals(random);
+            value = (static_cast<double>(wholes(random) % 100000000ULL) + (i % 2 == 0 ? 0.5 : 0.0)) /
+                    std::pow(10.0, places);
+            const int nudge = static_cast<int>(random() % 3);
+            if (nudge == 1)
+                value = std::nextafter(value, 0.0);
+            else if (nudge == 2)
+                value = std::nextafter(value, 1e300);
+            break;
+        }
+        default:
+        {
+            const std::uint64_t bits = random();
+            std::memcpy(&value, &bits, sizeof value);
+            break;
+        }
+        }
+        cases.emplace_back(random() % 2 == 0 ? value : -value, precisions(random));
+    }
+    int failures = 0;
+    int nudged = 0;
+    for (std::size_t i = 0; i < cases.size() && failures < 10; ++i)
+    {
+        const auto [value, precision] = cases[i];
+        std::string expected = referenceFixed(value, precision);
+        char text[CPrintfImpl::WORK_SIZE];
+        const bool alternate = i % 5 == 0;
+        const std::size_t length = CPrintfImpl::formatDouble(value, text, sizeof text, 'f', precision, false, false,
+                                                             alternate, false);
+        for (const int nudge : {-1, 1})
+        {
+            if (expected != text && referenceFixed(value, precision, nudge) == text)
+            {
+                expected = text;
+                ++nudged;
+            }
+        }
+        // A small output takes what fits of the same text.
+        const std::size_t size = 1 + i % 23;
+        char small[24];
+        std::memset(small, 'Z', sizeof small);
+        const std::size_t smallLength =
+            CPrintfImpl::formatDouble(value, small, size, 'f', precision, false, false, alternate, false);
+        const std::string cutExpected = expected.substr(0, size - 1);
+        if (expected != text || length != expected.size() || cutExpected != small ||
+            smallLength != cutExpected.size() || small[size] != 'Z')
+        {
+            ++failures;
+            ADD_FAILURE() << std::hexfloat << value << std::defaultfloat << " (" << value << ") %." << precision
+                          << "f: " << text << " / " << small << " in " << size << ", expected " << expected;
+        }
+    }
+    // The unit of the 17th digit shows only where that digit is printed or
+    // decides a half.
+    EXPECT_LT(nudged, static_cast<int>(cases.size() / 100));
+    std::printf("17th digit a unit off in %d of %zu\n", nudged, cases.size());
 }
 
 TEST_F(CPrintfImplTest, FullCircleOfHorizontalAndVerticalAnglesPrintsZero)
