@@ -186,6 +186,29 @@ short TPLMgrC::setData(unsigned short id, const char* text, double value, SPL_UN
     return rc;
 }
 
+short TPLMgrC::setNumbers(const unsigned short* ids, const double* values, std::size_t count, SPL_UNIT kind,
+                          char precision)
+{
+    // A text kind copies texts: setData's way.
+    if (kind == SPL_UNIT_TEXT)
+        return TPLMgrIC::setNumbers(ids, values, count, kind, precision);
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const unsigned short id = ids[i];
+        if (id >= ENTRY_COUNT)
+            return DEV_RC_OUT_OF_RANGE;
+        if (!std::isfinite(values[i]))
+            return DEV_RC_INVALID;
+        noteWritten(id);
+        stampEntry(id);
+        EntryT& e = m_entries[id];
+        e.kind = kind;
+        e.precision = int8_t(precision);
+        e.value = values[i];
+    }
+    return DEV_RC_OK;
+}
+
 void TPLMgrC::noteWritten(unsigned short id)
 {
     if (m_allWritten || m_isWritten[id])

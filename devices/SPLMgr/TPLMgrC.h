@@ -24,6 +24,8 @@ public:
     short setData(unsigned short id, const char* text, double value, SPL_UNIT kind, char precision,
                   bool fromDisplay) override;
     short clean() override;
+    short setNumbers(const unsigned short* ids, const double* values, std::size_t count, SPL_UNIT kind,
+                     char precision) override;
     std::uint64_t writeStamp() const override;
     bool isUnchangedSince(std::uint64_t stamp, const unsigned short* ids, std::size_t count) const override;
 

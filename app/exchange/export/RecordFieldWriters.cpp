@@ -6,6 +6,7 @@
 #include "app/framework/DevFacade.h"
 #include "app/framework/FixStringT.h"
 #include "app/framework/TimeStampT.h"
+#include "devices/SPLMgr/TPLMgrIC.h"
 #include "platform/CoreTypes.h"
 
 namespace
@@ -69,6 +70,13 @@ short writeTimeStamp(const TimeStampT* stamp, bool gsiMode)
         double(f.month),  double(f.year % 100), double(f.year),
     };
     static_assert(sizeof values / sizeof values[0] == sizeof FIELD_TIME_STAMP_ENTRIES / sizeof FIELD_TIME_STAMP_ENTRIES[0]);
+    // Plain numbers in both modes, never missing: the seven written in one
+    // call where the pool is there (the way through the device interface
+    // is the same write, only a call an entry).
+    static_assert(SPL_UNIT_NUMBER != SPL_UNIT_ANGLE);
+    if (TPLMgrIC* pool = TPLMgrIC::instance())
+        return pool->setNumbers(FIELD_TIME_STAMP_ENTRIES, values, sizeof values / sizeof values[0], SPL_UNIT_NUMBER,
+                                FIELD_NO_PRECISION);
     for (std::size_t i = 0; i < sizeof values / sizeof values[0]; ++i)
     {
         const short written =
