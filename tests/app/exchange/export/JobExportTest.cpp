@@ -260,8 +260,8 @@ TEST_F(JobExportTest, TheEmptyCodeOfUncodedMeasurementsHidesWhateverChangedThePo
     code.setDescription("Tree");
     code.setAttributeValue(7, "ELM");
     stored(code);
-    FSMeasurementC m[7];
-    for (int i = 0; i < 7; ++i)
+    FSMeasurementC m[8];
+    for (int i = 0; i < 8; ++i)
     {
         if (i == 1)
             m[i].setLinkedRef(code.getRecordRef());
@@ -293,6 +293,11 @@ TEST_F(JobExportTest, TheEmptyCodeOfUncodedMeasurementsHidesWhateverChangedThePo
             ASSERT_EQ(devSetTempPoolData(661, "C", 0.0, SPL_UNIT_TEXT, char(255), false), 0);
         },
         [] { ASSERT_EQ(devSetTempPoolData(49, "", 2.5, SPL_UNIT_NUMBER, char(255), false), 0); },
+        // The code's texts alone, the scheme's untouched.
+        [] {
+            ASSERT_EQ(devSetTempPoolData(41, "Z", 0.0, SPL_UNIT_TEXT, char(255), false), 0);
+            ASSERT_EQ(devSetTempPoolData(661, "D", 0.0, SPL_UNIT_TEXT, char(255), false), 0);
+        },
         [] {},
     };
     toFile(u"\\Internal Memory\\export.txt");
@@ -303,18 +308,18 @@ TEST_F(JobExportTest, TheEmptyCodeOfUncodedMeasurementsHidesWhateverChangedThePo
         for (int i = 0; i < 100; ++i)
         {
             const short r = exporter.step();
-            if (r == JobMeasC::STEP_LINE && lines < 7)
+            if (r == JobMeasC::STEP_LINE && lines < 8)
                 between[lines++]();
             if (r == JobMeasC::STEP_DONE || r == JobMeasC::STEP_ERROR)
                 break;
         }
     }
     GsiPrintfOutputHelperC::CleanUp();
-    EXPECT_EQ(lines, 7);
+    EXPECT_EQ(lines, 8);
     // (An empty value 8 prints as "0" here, written whole or left.)
     EXPECT_EQ(fileBytes("Internal Memory/export.txt"),
               "M P1 [] [0] [] []\r\nM P2 [TREE] [ELM] [KIND] [Tree]\r\nM P3 [] [0] [] []\r\nM P4 [] [0] [] []\r\n"
-              "M P5 [] [0] [] []\r\nM P6 [] [0] [] []\r\nM P7 [] [0] [] []\r\n");
+              "M P5 [] [0] [] []\r\nM P6 [] [0] [] []\r\nM P7 [] [0] [] []\r\nM P8 [] [0] [] []\r\n");
 }
 
 TEST_F(JobExportTest, DesignAndWalkingMeasurementsAndFlaggedRecordsWriteNothing)
