@@ -19,6 +19,24 @@ const unsigned short FIELD_ANGLE_ID = 21;
 const TEXT_ID FIELD_HZ_LEFT_TEXT = 1822;
 const TEXT_ID FIELD_HZ_RIGHT_TEXT = 1823;
 
+// The pool's own calls where a pool is installed: the way through the
+// device interface is the same call, one more a value (tens a record);
+// without a pool, that way, which fails and traces the gap.
+short readPoolEntry(unsigned short id, char*& text, double& display, double& system, SPL_UNIT& kind,
+                    char& precision)
+{
+    if (TPLMgrIC* pool = TPLMgrIC::instance())
+        return pool->getData(id, text, display, system, kind, precision);
+    return devGetTempPoolData(id, text, display, system, kind, precision);
+}
+
+short writePoolEntry(unsigned short id, const char* text, double value, SPL_UNIT kind, char precision)
+{
+    if (TPLMgrIC* pool = TPLMgrIC::instance())
+        return pool->setData(id, text, value, kind, precision, false);
+    return devSetTempPoolData(id, text, value, kind, precision, false);
+}
+
 char fieldAnglePrecision()
 {
     char* text = nullptr;
@@ -26,7 +44,7 @@ char fieldAnglePrecision()
     double value = 0.0;
     SPL_UNIT kind = SPL_UNIT_TEXT;
     char precision = 0;
-    if (devGetTempPoolData(FIELD_ANGLE_PRECISION_ENTRY, text, display, value, kind, precision) != 0 ||
+    if (readPoolEntry(FIELD_ANGLE_PRECISION_ENTRY, text, display, value, kind, precision) != 0 ||
         kind == SPL_UNIT_TEXT || !std::isfinite(value) || !(value < INVALID_DOUBLE) || std::fabs(value) > 127.0)
         return FIELD_NO_PRECISION;
     return static_cast<char>(static_cast<int>(value));
@@ -36,10 +54,10 @@ char fieldAnglePrecision()
 short writeNumberValue(unsigned short id, double value, SPL_UNIT userUnit, SPL_UNIT gsiUnit, bool gsiMode)
 {
     if (!gsiMode)
-        return devSetTempPoolData(id, "", value, userUnit, FIELD_NO_PRECISION, false);
+        return writePoolEntry(id, "", value, userUnit, FIELD_NO_PRECISION);
     const double stored = value < INVALID_DOUBLE ? value : 0.0;
     const char precision = gsiUnit == SPL_UNIT_ANGLE ? fieldAnglePrecision() : FIELD_NO_PRECISION;
-    return devSetTempPoolData(id, "", stored, gsiUnit, precision, false);
+    return writePoolEntry(id, "", stored, gsiUnit, precision);
 }
 
 short writeTextValue(unsigned short id, const char* text, bool strip)
@@ -56,7 +74,7 @@ short writeTextValue(unsigned short id, const char* text, bool strip)
         if (*start == '\0')
             start = given + std::strlen(given) - 1;
     }
-    return devSetTempPoolData(id, start, 0.0, SPL_UNIT_TEXT, FIELD_NO_PRECISION, false);
+    return writePoolEntry(id, start, 0.0, SPL_UNIT_TEXT, FIELD_NO_PRECISION);
 }
 
 short writeTimeStamp(const TimeStampT* stamp, bool gsiMode)
@@ -71,8 +89,7 @@ short writeTimeStamp(const TimeStampT* stamp, bool gsiMode)
     };
     static_assert(sizeof values / sizeof values[0] == sizeof FIELD_TIME_STAMP_ENTRIES / sizeof FIELD_TIME_STAMP_ENTRIES[0]);
     // Plain numbers in both modes, never missing: the seven written in one
-    // call where the pool is there (the way through the device interface
-    // is the same write, only a call an entry).
+    // call where the pool is there.
     static_assert(SPL_UNIT_NUMBER != SPL_UNIT_ANGLE);
     if (TPLMgrIC* pool = TPLMgrIC::instance())
         return pool->setNumbers(FIELD_TIME_STAMP_ENTRIES, values, sizeof values / sizeof values[0], SPL_UNIT_NUMBER,
