@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "app/framework/DevFacade.h"
 #include "app/framework/FixStringT.h"
 #include "app/framework/TimeStampT.h"
+#include "app/framework/UiResourcesC.h"
 #include "devices/SPLMgr/TPLMgrIC.h"
 #include "platform/CoreTypes.h"
 
@@ -138,9 +140,72 @@ void splitAngle(double angle, double& degrees, double& minutes, double& seconds)
 
 short copyFlagText(char* buffer, std::uint32_t size, bool flag)
 {
-    FixStringT text;
-    text.loadText(flag ? FIELD_HZ_RIGHT_TEXT : FIELD_HZ_LEFT_TEXT);
-    if (buffer != nullptr && size > 0 && !text.toNarrow(buffer, size))
-        buffer[0] = '\0';
+    copyLanguageText(buffer, size, flag ? FIELD_HZ_RIGHT_TEXT : FIELD_HZ_LEFT_TEXT);
     return 0;
+}
+
+namespace
+{
+struct KeptTextT
+{
+    TEXT_ID id = 0;
+    bool narrow = false;
+    std::uint32_t length = 0;
+    char text[FixStringT::MAX_LENGTH + 1] = {};
+};
+
+struct KeptTextsT
+{
+    bool filled = false;
+    std::uint32_t generation = 0;
+    std::vector<KeptTextT> texts;
+};
+
+// A bound, not a size: the formatters ask for a few dozen ids at most.
+const std::size_t MAX_KEPT_TEXTS = 64;
+thread_local KeptTextsT t_keptTexts;
+} // namespace
+
+void copyLanguageText(char* buffer, std::uint32_t size, std::int16_t id)
+{
+    if (buffer == nullptr || size == 0)
+        return;
+    KeptTextsT& kept = t_keptTexts;
+    // A language switch re-attaches the texts and moves the generation on.
+    const std::uint32_t generation = UiResourcesC::textGeneration();
+    if (!kept.filled || kept.generation != generation)
+    {
+        kept.texts.clear();
+        kept.generation = generation;
+        kept.filled = true;
+    }
+    const KeptTextT* found = nullptr;
+    for (const KeptTextT& t : kept.texts)
+    {
+        if (t.id == id)
+        {
+            found = &t;
+            break;
+        }
+    }
+    if (found == nullptr)
+    {
+        if (kept.texts.size() >= MAX_KEPT_TEXTS)
+            kept.texts.clear();
+        KeptTextT t;
+        t.id = id;
+        FixStringT text;
+        if (id != 0)
+            text.loadText(id);
+        t.length = text.length();
+        t.narrow = text.toNarrow(t.text, sizeof t.text);
+        kept.texts.push_back(t);
+        found = &kept.texts.back();
+    }
+    if (!found->narrow || size <= found->length)
+    {
+        buffer[0] = '\0';
+        return;
+    }
+    std::memcpy(buffer, found->text, found->length + 1);
 }
