@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,6 +21,7 @@
 #include "app/exchange/export/StateStackC.h"
 #include "app/exchange/userformat/CFormat.h"
 #include "app/exchange/userformat/FormatListC.h"
+#include "app/framework/UiServices.h"
 #include "app/storage/FS3DOffsetC.h"
 #include "app/storage/FSCodingSchemeC.h"
 #include "app/storage/FSThematicCodingValueC.h"
@@ -320,6 +322,33 @@ TEST_F(JobExportTest, TheEmptyCodeOfUncodedMeasurementsHidesWhateverChangedThePo
     EXPECT_EQ(fileBytes("Internal Memory/export.txt"),
               "M P1 [] [0] [] []\r\nM P2 [TREE] [ELM] [KIND] [Tree]\r\nM P3 [] [0] [] []\r\nM P4 [] [0] [] []\r\n"
               "M P5 [] [0] [] []\r\nM P6 [] [0] [] []\r\nM P7 [] [0] [] []\r\nM P8 [] [0] [] []\r\n");
+}
+
+// The language texts of a measurement are kept from one record to the next;
+// a language switch between two exports (and back) shows in the next one.
+TEST_F(JobExportTest, ALanguageSwitchBetweenTwoExportsShowsInTheSecond)
+{
+    useFormat("@frt_orig\n%N Texts\n$M \"M %s|%s|%s|%s|%s\"011635652653656\n");
+    std::ifstream in(std::string(ORLA_RESOURCE_DIR) + "/Internal Memory/System/Korvex_Deutsch.lay", std::ios::binary);
+    std::vector<std::uint8_t> german((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(german.empty());
+    FSMeasurementC prism, reflectorless;
+    prism.setHzRight(true);
+    prism.setEdmType(1);
+    prism.setReflectorKind(1);
+    measurement(prism, "P1");
+    reflectorless.setHzRight(false);
+    reflectorless.setEdmType(6);
+    reflectorless.setReflectorKind(5);
+    measurement(reflectorless, "P2");
+    const std::vector<std::string> english = {"M P1|Hz right|Prism|Round prism|Fast",
+                                              "M P2|Hz left|Reflectorless|No prism|RL standard"};
+    EXPECT_EQ(exportJob().lines, english);
+    loadUiResources(german.data(), static_cast<std::uint32_t>(german.size()));
+    EXPECT_EQ(exportJob().lines, (std::vector<std::string>{"M P1|Hz rechts|Prisma|Rundprisma|Schnell",
+                                                            "M P2|Hz links|Reflektorlos|Kein Prisma|RL Standard"}));
+    loadUiResources(m_language.data(), static_cast<std::uint32_t>(m_language.size()));
+    EXPECT_EQ(exportJob().lines, english);
 }
 
 TEST_F(JobExportTest, DesignAndWalkingMeasurementsAndFlaggedRecordsWriteNothing)
