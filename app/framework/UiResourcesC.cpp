@@ -4,6 +4,7 @@
 #include "app/graphics/Ansi16x9FntC.h"
 
 UiResourcesC* UiResourcesC::s_instance = nullptr;
+std::atomic<std::uint32_t> UiResourcesC::s_generation{0};
 
 UiResourcesC* UiResourcesC::getInstance()
 {
@@ -21,6 +22,7 @@ void UiResourcesC::destroyInstance()
 {
     delete s_instance;
     s_instance = nullptr;
+    s_generation.fetch_add(1, std::memory_order_acq_rel);
 }
 
 UiResourcesC::UiResourcesC() : m_image(nullptr), m_imageLength(0)
@@ -44,6 +46,7 @@ void UiResourcesC::detachAll()
 void UiResourcesC::attach(std::uint8_t* image, std::uint32_t length)
 {
     detachAll();
+    s_generation.fetch_add(1, std::memory_order_acq_rel);
     m_image = image;
     m_imageLength = length;
     if (image == nullptr || m_root.attach(image, length) != 0)

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 #include "app/framework/PackageC.h"
@@ -37,6 +38,9 @@ public:
     static bool hasInstance();
     // Deletes the shared instance (library unload).
     static void destroyInstance();
+    // Moves on with every attach and every deletion of the shared instance:
+    // whoever keeps texts looked up here keeps them while it stands still.
+    static std::uint32_t textGeneration() { return s_generation.load(std::memory_order_acquire); }
 
     UiResourcesC();
     ~UiResourcesC();
@@ -82,6 +86,7 @@ private:
     void detachAll();
 
     static UiResourcesC* s_instance;
+    static std::atomic<std::uint32_t> s_generation;
 
     std::uint8_t* m_image;
     std::uint32_t m_imageLength;

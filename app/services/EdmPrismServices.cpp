@@ -55,44 +55,62 @@ int isReflectorlessAvailable()
     return devHasProperty(static_cast<CSV::SensorTypePropertyT>(EDMPRISM_REFLECTORLESS_PROPERTY)) ? 1 : 0;
 }
 
-void getEdmModeText(FixStringT& text, std::int32_t mode)
+TEXT_ID edmModeTextId(std::int32_t mode)
 {
-    TEXT_ID id = 0;
     switch (edmPrismCurrent(mode, EDMPRISM_MODE))
     {
     case 0:
     case 2:
-    case 3: id = 74; break;
-    case 1: id = 75; break;
+    case 3: return 74;
+    case 1: return 75;
     case 4:
     case 5:
-    case 8: id = 76; break;
-    case 6: id = 78; break;
-    case 7: id = 80; break;
-    case 9: id = 79; break;
-    case 10: id = 77; break;
-    default: break;
+    case 8: return 76;
+    case 6: return 78;
+    case 7: return 80;
+    case 9: return 79;
+    case 10: return 77;
+    default: return 0;
     }
+}
+
+TEXT_ID edmTargetTextId(std::int32_t mode)
+{
+    const std::int32_t m = edmPrismCurrent(mode, EDMPRISM_MODE);
+    return m < 6 || m == 8 || m == 10 ? 73 : 72;
+}
+
+TEXT_ID prismTypeTextId(std::int32_t type)
+{
+    static const TEXT_ID NAMES[] = {10, 4, 5, 7, 8, 9, 6, 12, 0, 13, 14};
+    const std::int32_t t = edmPrismCurrent(type, EDMPRISM_TYPE);
+    return t < 0 || t > 10 ? 0 : NAMES[t];
+}
+
+namespace
+{
+void loadTextOrClear(FixStringT& text, TEXT_ID id)
+{
     if (id == 0)
         text.clear();
     else
         text.loadText(id);
 }
+} // namespace
+
+void getEdmModeText(FixStringT& text, std::int32_t mode)
+{
+    loadTextOrClear(text, edmModeTextId(mode));
+}
 
 void getEdmTargetText(FixStringT& text, std::int32_t mode)
 {
-    const std::int32_t m = edmPrismCurrent(mode, EDMPRISM_MODE);
-    text.loadText(m < 6 || m == 8 || m == 10 ? 73 : 72);
+    text.loadText(edmTargetTextId(mode));
 }
 
 void getPrismTypeText(FixStringT& text, std::int32_t type)
 {
-    static const TEXT_ID NAMES[] = {10, 4, 5, 7, 8, 9, 6, 12, 0, 13, 14};
-    const std::int32_t t = edmPrismCurrent(type, EDMPRISM_TYPE);
-    if (t < 0 || t > 10 || NAMES[t] == 0)
-        text.clear();
-    else
-        text.loadText(NAMES[t]);
+    loadTextOrClear(text, prismTypeTextId(type));
 }
 
 void fitPrismTypeToEdmMode()

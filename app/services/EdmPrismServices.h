@@ -17,6 +17,10 @@ void getEdmModeText(FixStringT& text, std::int32_t mode);
 // Reflectorless or prism, by mode.
 void getEdmTargetText(FixStringT& text, std::int32_t mode);
 void getPrismTypeText(FixStringT& text, std::int32_t type);
+// The ids of the three texts above (0: the text is empty).
+TEXT_ID edmModeTextId(std::int32_t mode);
+TEXT_ID edmTargetTextId(std::int32_t mode);
+TEXT_ID prismTypeTextId(std::int32_t type);
 // Writes a prism type that the EDM mode allows, only when the current one
 // does not fit.
 void fitPrismTypeToEdmMode();

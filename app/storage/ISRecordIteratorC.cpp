@@ -125,6 +125,8 @@ void ISRecordIteratorC::reset()
     m_cache.clear();
     m_cursor = 0;
     m_marks.clear();
+    m_forwardEnd = -1;
+    m_forwardGrowth = 0;
 }
 
 bool ISRecordIteratorC::collectJobs()
@@ -622,13 +624,23 @@ bool ISRecordIteratorC::loadPage(int position)
     // those from the job's start or end, are skipped.
     if (!backwards)
     {
-        const int limit = p == 0 && job.count < WHOLE_JOB_LIMIT ? job.count : std::min(PAGE_SIZE, end - p);
         int anchor = p - 1;
         while (anchor >= job.first && !isLoaded(anchor))
             --anchor;
         const bool anchored = anchor >= job.first;
         const int skip = anchored ? p - anchor - 1 : p - job.first;
-        if (fill(index, p, false, limit, anchored ? anchor : -1, skip) == 0)
+        // A walk that goes on from the end of the page read last reads the
+        // next one twice as large, up to MAX_PAGE_GROWTH doublings: each
+        // page is a read transaction of the job file, whose locks and checks
+        // cost more than its rows on a long walk (an export of a job).
+        const bool goesOn = anchored && anchor == p - 1 && p == m_forwardEnd && index == m_forwardJob;
+        m_forwardGrowth = goesOn ? std::min(m_forwardGrowth + 1, MAX_PAGE_GROWTH) : 0;
+        const int pageSize = PAGE_SIZE << m_forwardGrowth;
+        const int limit = p == 0 && job.count < WHOLE_JOB_LIMIT ? job.count : std::min(pageSize, end - p);
+        const int filled = fill(index, p, false, limit, anchored ? anchor : -1, skip);
+        m_forwardEnd = p + filled;
+        m_forwardJob = index;
+        if (filled == 0)
             return p != job.first;
         return true;
     }

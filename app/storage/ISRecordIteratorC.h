@@ -25,6 +25,9 @@ class ISRecordIteratorC : public ISRowIteratorC
 public:
     static constexpr int PAGE_SIZE = 50;
     static constexpr int WHOLE_JOB_LIMIT = 150;
+    // A walk forwards from page to page doubles its pages up to this many
+    // times (50 to 800 references).
+    static constexpr int MAX_PAGE_GROWTH = 4;
 
     enum TextModeT
     {
@@ -211,6 +214,11 @@ private:
     // The fill reads the rows whole and hands them to the storage's rows
     // loaded last.
     bool m_wholeRows = false;
+    // Where the last page read forwards ended (the position after it), in
+    // which job, and how often the pages of the walk doubled.
+    int m_forwardEnd = -1;
+    size_t m_forwardJob = 0;
+    int m_forwardGrowth = 0;
     bool m_loadsFirstRows = false;
 };
 

@@ -157,26 +157,41 @@ std::size_t putInteger(char* out, long long value, int width)
     return length;
 }
 
-// One word put together as snprintf into its 160 characters would: the
-// text stops at 159.
+// One word put together as snprintf into its 160 characters would (the
+// text stops at 159), written straight behind the words of the line made
+// so far: a word left out (no value) is one whose length is never taken.
 class WordT
 {
 public:
+    static constexpr std::size_t LIMIT = 159;
+    // Room the line keeps behind its end for one word and the terminator
+    // putInteger writes behind its digits.
+    static constexpr std::size_t ROOM = LIMIT + 33;
+
+    explicit WordT(char* at) : m_text(at) {}
     void put(char c)
     {
-        if (m_length + 1 < sizeof m_text)
+        if (m_length < LIMIT)
             m_text[m_length++] = c;
     }
-    void put(const char* text)
+    void put(const char* text, std::size_t length)
     {
-        for (; *text != '\0'; ++text)
-            put(*text);
+        const std::size_t n = length < LIMIT - m_length ? length : LIMIT - m_length;
+        std::memcpy(m_text + m_length, text, n);
+        m_length += n;
     }
+    void put(const char* text) { put(text, std::strlen(text)); }
     void putNumber(long long value, int width = 0)
     {
+        // At most 21 characters and the terminator: straight into the word
+        // where they fit whole, else cut as a character at a time.
+        if (LIMIT - m_length >= 32)
+        {
+            m_length += putInteger(m_text + m_length, value, width);
+            return;
+        }
         char buf[32];
-        putInteger(buf, value, width);
-        put(buf);
+        put(buf, putInteger(buf, value, width));
     }
     // The text right-aligned in a field of the width, filled with '0' on
     // the left ("%08s" as the instrument's C library does it); longer texts
@@ -188,7 +203,10 @@ public:
         const std::size_t length = std::strlen(text);
         for (std::size_t fill = length; fill < width; ++fill)
             put('0');
-        put(keepLast && length > width ? text + (length - width) : text);
+        if (keepLast && length > width)
+            put(text + (length - width), width);
+        else
+            put(text, length);
     }
     // The digits of a non-negative number: rounded to an integer, the last
     // `width` digits when longer, zero-filled to `width`.
@@ -200,15 +218,12 @@ public:
             r = std::fmod(r, wrap);
         putNumber(static_cast<long long>(r), width);
     }
-    void appendTo(std::string& out) const { out.append(m_text, m_length); }
+    std::size_t length() const { return m_length; }
 
 private:
-    // Only what put wrote is read (appendTo takes its length): no clearing
-    // of the whole buffer for each word.
-    char m_text[160];
+    char* m_text;
     std::size_t m_length = 0;
 };
-
 
 bool usable(double v)
 {
@@ -399,14 +414,19 @@ short GsiCodecC::encode(const char* formatTemplate, unsigned short size, char* l
     // Digit 1 (export) and 2 (recording) take each word's own entry; any
     // other digit writes the entry read last into every word.
     const bool readEach = tpl.firstDigit == '1' || tpl.firstDigit == '2';
-    // The line is made in a buffer kept by the thread: a heap block a line
-    // was a tenth of the encoding.
+    // The line is made in a buffer kept by the thread (a heap block a line
+    // was a tenth of the encoding), each word written straight into it:
+    // the buffer keeps room for a whole word behind the line's end.
     thread_local std::string s_out;
     std::string& out = s_out;
-    out.clear();
-    out.reserve(capacity);
+    std::size_t used = 0;
+    const auto wordAt = [&out, &used]() {
+        if (out.size() < used + WordT::ROOM)
+            out.resize(used + WordT::ROOM);
+        return out.data() + used;
+    };
     if (*start != '\0')
-        out.push_back(*start);
+        wordAt()[used++] = *start;
     for (unsigned short wi : tpl.words)
     {
         if (readEach)
@@ -415,7 +435,7 @@ short GsiCodecC::encode(const char* formatTemplate, unsigned short size, char* l
             negative = cur.display < 0.0;
         }
         const char* text = cur.text != nullptr ? cur.text : "";
-        WordT word;
+        WordT word(wordAt());
         const bool distanceLike = isDistanceLikeWord(wi, cur);
         if ((wi == 11 && !distanceLike) || wi == 41)
         {
@@ -518,12 +538,15 @@ short GsiCodecC::encode(const char* formatTemplate, unsigned short size, char* l
                 word.putDigits(scaled, 8);
             word.put(' ');
         }
-        word.appendTo(out);
+        used += word.length();
     }
-    out += END_OF_LINE;
-    if (out.size() + 1 > capacity)
+    const std::size_t endLength = std::strlen(END_OF_LINE);
+    std::memcpy(wordAt(), END_OF_LINE, endLength);
+    used += endLength;
+    if (used + 1 > capacity)
         return DEV_RC_INVALID; // the line stays at its empty start
-    std::memcpy(line, out.c_str(), out.size() + 1);
+    std::memcpy(line, out.data(), used);
+    line[used] = '\0';
     return DEV_RC_OK;
 }
 

@@ -10,13 +10,9 @@
 namespace
 {
 std::atomic<TPLMgrC*> g_TPLMgrInstance{nullptr};
-// The stamp count of all pools; 0 is before every write.
+// The highest stamp a destroyed pool gave; a new pool counts on from it.
+// 0 is before every write.
 std::atomic<std::uint64_t> g_tplStampCount{0};
-
-std::uint64_t nextTplStamp()
-{
-    return g_tplStampCount.fetch_add(1, std::memory_order_relaxed) + 1;
-}
 
 bool tplNeedsConversion(SPL_UNIT kind)
 {
@@ -47,24 +43,34 @@ void TPLMgrC::destroy()
     }
 }
 
-TPLMgrC::TPLMgrC()
+TPLMgrC::TPLMgrC() : m_stampCount(g_tplStampCount.load(std::memory_order_relaxed))
 {
     stampAll();
 }
 
+TPLMgrC::~TPLMgrC()
+{
+    // A pool made later counts on past every stamp this one gave.
+    std::uint64_t highest = g_tplStampCount.load(std::memory_order_relaxed);
+    while (highest < m_stampCount &&
+           !g_tplStampCount.compare_exchange_weak(highest, m_stampCount, std::memory_order_relaxed))
+    {
+    }
+}
+
 void TPLMgrC::stampEntry(unsigned short id)
 {
-    m_stamps[id].store(nextTplStamp(), std::memory_order_relaxed);
+    m_stamps[id].store(++m_stampCount, std::memory_order_relaxed);
 }
 
 void TPLMgrC::stampAll()
 {
-    m_wholeStamp.store(nextTplStamp(), std::memory_order_relaxed);
+    m_wholeStamp.store(++m_stampCount, std::memory_order_relaxed);
 }
 
 std::uint64_t TPLMgrC::writeStamp() const
 {
-    return g_tplStampCount.load(std::memory_order_relaxed);
+    return m_stampCount;
 }
 
 bool TPLMgrC::isUnchangedSince(std::uint64_t stamp, const unsigned short* ids, std::size_t count) const
@@ -178,6 +184,29 @@ short TPLMgrC::setData(unsigned short id, const char* text, double value, SPL_UN
     short rc = conv->convertMmiToSystem(id, value, kind, out);
     e.value = out;
     return rc;
+}
+
+short TPLMgrC::setNumbers(const unsigned short* ids, const double* values, std::size_t count, SPL_UNIT kind,
+                          char precision)
+{
+    // A text kind copies texts: setData's way.
+    if (kind == SPL_UNIT_TEXT)
+        return TPLMgrIC::setNumbers(ids, values, count, kind, precision);
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const unsigned short id = ids[i];
+        if (id >= ENTRY_COUNT)
+            return DEV_RC_OUT_OF_RANGE;
+        if (!std::isfinite(values[i]))
+            return DEV_RC_INVALID;
+        noteWritten(id);
+        stampEntry(id);
+        EntryT& e = m_entries[id];
+        e.kind = kind;
+        e.precision = int8_t(precision);
+        e.value = values[i];
+    }
+    return DEV_RC_OK;
 }
 
 void TPLMgrC::noteWritten(unsigned short id)

@@ -24,6 +24,8 @@ public:
     short setData(unsigned short id, const char* text, double value, SPL_UNIT kind, char precision,
                   bool fromDisplay) override;
     short clean() override;
+    short setNumbers(const unsigned short* ids, const double* values, std::size_t count, SPL_UNIT kind,
+                     char precision) override;
     std::uint64_t writeStamp() const override;
     bool isUnchangedSince(std::uint64_t stamp, const unsigned short* ids, std::size_t count) const override;
 
@@ -38,7 +40,7 @@ private:
     };
 
     TPLMgrC();
-    ~TPLMgrC() override = default;
+    ~TPLMgrC() override;
 
     void noteWritten(unsigned short id);
     void stampEntry(unsigned short id);
@@ -53,9 +55,12 @@ private:
     unsigned short m_writtenCount = 0;
     bool m_allWritten = true;
     // Write stamps: each entry's latest, and the latest change of all
-    // entries at once (construction, init, a whole clean). The stamps come
-    // from one count for every pool made in the process, so that a pool
-    // made anew where an old one stood never answers for the old one's.
+    // entries at once (construction, init, a whole clean). The pool counts
+    // its own stamps (a plain count: its writers are not concurrent, the
+    // written list is not either) on from the highest any pool destroyed
+    // before it gave, so that a pool made anew where an old one stood never
+    // answers for the old one's.
+    std::uint64_t m_stampCount = 0;
     std::array<std::atomic<std::uint64_t>, ENTRY_COUNT> m_stamps{};
     // Each entry's text as last written here: a text written through the
     // pointer getData hands out differs from it.

@@ -15,6 +15,18 @@ public:
     virtual short setData(unsigned short id, const char* text, double value, SPL_UNIT kind, char precision,
                           bool fromDisplay) = 0;
     virtual short clean() = 0;
+    // Numbers of one kind and precision (system values) into several
+    // entries in order, as setData one at a time would write them: stops at
+    // the first write that fails and answers its code, 0 when all are
+    // written. For the seven time-stamp entries every record writes.
+    virtual short setNumbers(const unsigned short* ids, const double* values, std::size_t count, SPL_UNIT kind,
+                             char precision)
+    {
+        for (std::size_t i = 0; i < count; ++i)
+            if (const short rc = setData(ids[i], "", values[i], kind, precision, false))
+                return rc;
+        return 0;
+    }
 
     // Write stamps, for a writer that writes the same values again and again
     // (the empty code of every uncoded measurement of an export): it takes

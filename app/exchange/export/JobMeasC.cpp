@@ -49,6 +49,8 @@ const std::uint8_t SUB_ID_NO_COORDINATES = 5;
 const double COUNTER_B_LIMIT = 1000.0;
 // The XML declaration is looked for at the file header line's start.
 const std::size_t XML_HEADER_SPAN = 20;
+// The code's point id, which every measurement writes after its code.
+const unsigned short PAIR_POINT_ID_ENTRY = 11;
 
 // The one format list of the exports; the exporter that made it frees it.
 FormatListC* g_formatList = nullptr;
@@ -532,8 +534,22 @@ void JobMeasC::publishMeasurementCodes(FSMeasurementC& measurement)
     const TPLMgrIC* pool = TPLMgrIC::instance();
     const std::uint64_t keptSince = pool != nullptr && pool == m_noCodePool ? m_noCodeStamp : 0;
     const bool sameStamp = s_noScheme.getTimeStamp().getSeconds() == s_noValue.getTimeStamp().getSeconds();
-    const bool schemeWritten = formatCodingScheme(&s_noScheme, m_gsiMode, keptSince, sameStamp) == FORMAT_OK;
-    const bool written = schemeWritten && formatThematicCodingValue(&s_noValue, m_gsiMode, keptSince) == FORMAT_OK;
+    bool schemeWritten = false;
+    bool written = false;
+    if (sameStamp && codePairTextsUnchangedSince(keptSince))
+    {
+        // All the pair's texts still stand but the point id the measurement
+        // wrote: the walks would write that and the time stamp alone, in
+        // the code's order.
+        schemeWritten = true;
+        written = writeTextValue(PAIR_POINT_ID_ENTRY, s_noValue.getPointId(), false) == FORMAT_OK &&
+                  writeTimeStamp(&s_noValue.getTimeStamp(), m_gsiMode) == FORMAT_OK;
+    }
+    else
+    {
+        schemeWritten = formatCodingScheme(&s_noScheme, m_gsiMode, keptSince, sameStamp) == FORMAT_OK;
+        written = schemeWritten && formatThematicCodingValue(&s_noValue, m_gsiMode, keptSince) == FORMAT_OK;
+    }
     if (schemeWritten && !written && sameStamp)
         writeTimeStamp(&s_noScheme.getTimeStamp(), m_gsiMode);
     m_noCodePool = written ? pool : nullptr;

@@ -2,10 +2,13 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "app/framework/DevFacade.h"
 #include "app/framework/FixStringT.h"
 #include "app/framework/TimeStampT.h"
+#include "app/framework/UiResourcesC.h"
+#include "devices/SPLMgr/TPLMgrIC.h"
 #include "platform/CoreTypes.h"
 
 namespace
@@ -18,6 +21,24 @@ const unsigned short FIELD_ANGLE_ID = 21;
 const TEXT_ID FIELD_HZ_LEFT_TEXT = 1822;
 const TEXT_ID FIELD_HZ_RIGHT_TEXT = 1823;
 
+// The pool's own calls where a pool is installed: the way through the
+// device interface is the same call, one more a value (tens a record);
+// without a pool, that way, which fails and traces the gap.
+short readPoolEntry(unsigned short id, char*& text, double& display, double& system, SPL_UNIT& kind,
+                    char& precision)
+{
+    if (TPLMgrIC* pool = TPLMgrIC::instance())
+        return pool->getData(id, text, display, system, kind, precision);
+    return devGetTempPoolData(id, text, display, system, kind, precision);
+}
+
+short writePoolEntry(unsigned short id, const char* text, double value, SPL_UNIT kind, char precision)
+{
+    if (TPLMgrIC* pool = TPLMgrIC::instance())
+        return pool->setData(id, text, value, kind, precision, false);
+    return devSetTempPoolData(id, text, value, kind, precision, false);
+}
+
 char fieldAnglePrecision()
 {
     char* text = nullptr;
@@ -25,7 +46,7 @@ char fieldAnglePrecision()
     double value = 0.0;
     SPL_UNIT kind = SPL_UNIT_TEXT;
     char precision = 0;
-    if (devGetTempPoolData(FIELD_ANGLE_PRECISION_ENTRY, text, display, value, kind, precision) != 0 ||
+    if (readPoolEntry(FIELD_ANGLE_PRECISION_ENTRY, text, display, value, kind, precision) != 0 ||
         kind == SPL_UNIT_TEXT || !std::isfinite(value) || !(value < INVALID_DOUBLE) || std::fabs(value) > 127.0)
         return FIELD_NO_PRECISION;
     return static_cast<char>(static_cast<int>(value));
@@ -35,10 +56,10 @@ char fieldAnglePrecision()
 short writeNumberValue(unsigned short id, double value, SPL_UNIT userUnit, SPL_UNIT gsiUnit, bool gsiMode)
 {
     if (!gsiMode)
-        return devSetTempPoolData(id, "", value, userUnit, FIELD_NO_PRECISION, false);
+        return writePoolEntry(id, "", value, userUnit, FIELD_NO_PRECISION);
     const double stored = value < INVALID_DOUBLE ? value : 0.0;
     const char precision = gsiUnit == SPL_UNIT_ANGLE ? fieldAnglePrecision() : FIELD_NO_PRECISION;
-    return devSetTempPoolData(id, "", stored, gsiUnit, precision, false);
+    return writePoolEntry(id, "", stored, gsiUnit, precision);
 }
 
 short writeTextValue(unsigned short id, const char* text, bool strip)
@@ -55,7 +76,7 @@ short writeTextValue(unsigned short id, const char* text, bool strip)
         if (*start == '\0')
             start = given + std::strlen(given) - 1;
     }
-    return devSetTempPoolData(id, start, 0.0, SPL_UNIT_TEXT, FIELD_NO_PRECISION, false);
+    return writePoolEntry(id, start, 0.0, SPL_UNIT_TEXT, FIELD_NO_PRECISION);
 }
 
 short writeTimeStamp(const TimeStampT* stamp, bool gsiMode)
@@ -69,6 +90,12 @@ short writeTimeStamp(const TimeStampT* stamp, bool gsiMode)
         double(f.month),  double(f.year % 100), double(f.year),
     };
     static_assert(sizeof values / sizeof values[0] == sizeof FIELD_TIME_STAMP_ENTRIES / sizeof FIELD_TIME_STAMP_ENTRIES[0]);
+    // Plain numbers in both modes, never missing: the seven written in one
+    // call where the pool is there.
+    static_assert(SPL_UNIT_NUMBER != SPL_UNIT_ANGLE);
+    if (TPLMgrIC* pool = TPLMgrIC::instance())
+        return pool->setNumbers(FIELD_TIME_STAMP_ENTRIES, values, sizeof values / sizeof values[0], SPL_UNIT_NUMBER,
+                                FIELD_NO_PRECISION);
     for (std::size_t i = 0; i < sizeof values / sizeof values[0]; ++i)
     {
         const short written =
@@ -113,9 +140,72 @@ void splitAngle(double angle, double& degrees, double& minutes, double& seconds)
 
 short copyFlagText(char* buffer, std::uint32_t size, bool flag)
 {
-    FixStringT text;
-    text.loadText(flag ? FIELD_HZ_RIGHT_TEXT : FIELD_HZ_LEFT_TEXT);
-    if (buffer != nullptr && size > 0 && !text.toNarrow(buffer, size))
-        buffer[0] = '\0';
+    copyLanguageText(buffer, size, flag ? FIELD_HZ_RIGHT_TEXT : FIELD_HZ_LEFT_TEXT);
     return 0;
+}
+
+namespace
+{
+struct KeptTextT
+{
+    TEXT_ID id = 0;
+    bool narrow = false;
+    std::uint32_t length = 0;
+    char text[FixStringT::MAX_LENGTH + 1] = {};
+};
+
+struct KeptTextsT
+{
+    bool filled = false;
+    std::uint32_t generation = 0;
+    std::vector<KeptTextT> texts;
+};
+
+// A bound, not a size: the formatters ask for a few dozen ids at most.
+const std::size_t MAX_KEPT_TEXTS = 64;
+thread_local KeptTextsT t_keptTexts;
+} // namespace
+
+void copyLanguageText(char* buffer, std::uint32_t size, std::int16_t id)
+{
+    if (buffer == nullptr || size == 0)
+        return;
+    KeptTextsT& kept = t_keptTexts;
+    // A language switch re-attaches the texts and moves the generation on.
+    const std::uint32_t generation = UiResourcesC::textGeneration();
+    if (!kept.filled || kept.generation != generation)
+    {
+        kept.texts.clear();
+        kept.generation = generation;
+        kept.filled = true;
+    }
+    const KeptTextT* found = nullptr;
+    for (const KeptTextT& t : kept.texts)
+    {
+        if (t.id == id)
+        {
+            found = &t;
+            break;
+        }
+    }
+    if (found == nullptr)
+    {
+        if (kept.texts.size() >= MAX_KEPT_TEXTS)
+            kept.texts.clear();
+        KeptTextT t;
+        t.id = id;
+        FixStringT text;
+        if (id != 0)
+            text.loadText(id);
+        t.length = text.length();
+        t.narrow = text.toNarrow(t.text, sizeof t.text);
+        kept.texts.push_back(t);
+        found = &kept.texts.back();
+    }
+    if (!found->narrow || size <= found->length)
+    {
+        buffer[0] = '\0';
+        return;
+    }
+    std::memcpy(buffer, found->text, found->length + 1);
 }

@@ -30,3 +30,9 @@ void splitAngle(double angle, double& degrees, double& minutes, double& seconds)
 // The language text of the Hz counting direction (1823 right, 1822 left)
 // into an 8-bit buffer of the given size; 0.
 short copyFlagText(char* buffer, std::uint32_t size, bool flag);
+// The language text of id into an 8-bit buffer of the given size, as
+// FixStringT::loadText then toNarrow give it: empty for id 0, a missing
+// text, a character above 255 or a text longer than the buffer. Texts are
+// kept per thread while the language file stays the one they came from
+// (every record of an export asks for the same few).
+void copyLanguageText(char* buffer, std::uint32_t size, std::int16_t id);

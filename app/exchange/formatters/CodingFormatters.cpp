@@ -1,10 +1,13 @@
 #include "app/exchange/formatters/CodingFormatters.h"
 
+#include <iterator>
+
 #include "app/exchange/formatters/FieldTable.h"
 #include "app/storage/FSCodelistC.h"
 #include "app/storage/FSCodingSchemeC.h"
 #include "app/storage/FSFreeCodingValueC.h"
 #include "app/storage/FSThematicCodingValueC.h"
+#include "devices/SPLMgr/TPLMgrIC.h"
 
 namespace
 {
@@ -12,6 +15,7 @@ const unsigned short FIRST_VALUE_ENTRY = 42;
 const unsigned short LAST_VALUE_ENTRY = 49;
 const unsigned short FIRST_NAME_ENTRY = 642;
 const unsigned short LAST_NAME_ENTRY = 649;
+const unsigned short POINT_ID_ENTRY = 11;
 
 const FieldRowT SCHEME_ROWS[] = {
     fieldText(642), fieldText(643), fieldText(644), fieldText(645), fieldText(646),
@@ -72,6 +76,28 @@ short formatCodingScheme(const FSCodingSchemeC* scheme, bool gsiMode, std::uint6
             return FieldValueT::unknown();
         },
         keptSince);
+}
+
+bool codePairTextsUnchangedSince(std::uint64_t stamp)
+{
+    const TPLMgrIC* pool = TPLMgrIC::instance();
+    if (stamp == 0 || pool == nullptr)
+        return false;
+    // The text rows of both tables but the point id, asked in one call.
+    struct IdsT
+    {
+        unsigned short ids[std::size(SCHEME_ROWS) + std::size(THEMATIC_CODE_ROWS)] = {};
+        std::size_t count = 0;
+    };
+    static const IdsT s_texts = [] {
+        IdsT texts;
+        for (const FieldRowT* table : {SCHEME_ROWS, THEMATIC_CODE_ROWS})
+            for (const FieldRowT* row = table; row->id != 0; ++row)
+                if (row->id != POINT_ID_ENTRY && row->id != FIELD_TIME_STAMP_ROW)
+                    texts.ids[texts.count++] = row->id;
+        return texts;
+    }();
+    return pool->isUnchangedSince(stamp, s_texts.ids, s_texts.count);
 }
 
 short formatFreeCodingValue(const FSFreeCodingValueC* code, bool gsiMode)

@@ -16,6 +16,12 @@ class FSCodelistC;
 // stamp with the record it writes next.
 short formatCodingScheme(const FSCodingSchemeC* scheme, bool gsiMode, std::uint64_t keptSince = 0,
                          bool stampFollows = false);
+// Whether the pool shows every text entry a coding scheme and a thematic
+// code write unchanged since the stamp, all but the code's point id (11,
+// which the measurement after a code rewrites anyway): the walks of the
+// pair with keptSince would then write the point id and the time stamp
+// alone. False for stamp 0 or no pool.
+bool codePairTextsUnchangedSince(std::uint64_t stamp);
 short formatFreeCodingValue(const FSFreeCodingValueC* code, bool gsiMode);
 short formatThematicCodingValue(const FSThematicCodingValueC* code, bool gsiMode, std::uint64_t keptSince = 0);
 // Names and values of all eight attributes, empty ones too; no time stamp.

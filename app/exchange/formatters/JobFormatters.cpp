@@ -244,18 +244,12 @@ short formatMeasurement(FSMeasurementC* measurement, bool gsiMode, bool writeCoo
         reflectorHeight = -reflectorHeight;
     char direction[64] = {};
     copyFlagText(direction, sizeof direction, m.isHzRight());
-    FixStringT targetText;
-    FixStringT prismText;
-    FixStringT modeText;
-    getEdmTargetText(targetText, m.getEdmType());
-    getPrismTypeText(prismText, m.getReflectorKind());
-    getEdmModeText(modeText, m.getEdmType());
     PoolTextT edmTarget;
-    edmTarget.assign(targetText);
+    copyLanguageText(edmTarget.text, sizeof edmTarget.text, edmTargetTextId(m.getEdmType()));
     PoolTextT prismType;
-    prismType.assign(prismText);
+    copyLanguageText(prismType.text, sizeof prismType.text, prismTypeTextId(m.getReflectorKind()));
     PoolTextT edmMode;
-    edmMode.assign(modeText);
+    copyLanguageText(edmMode.text, sizeof edmMode.text, edmModeTextId(m.getEdmType()));
     return formatRecordRows(&m, MEASUREMENT_ROWS, gsiMode, [&](unsigned short id) {
         switch (id)
         {

@@ -643,7 +643,6 @@ TEST_F(IteratorTest, WalkThatLoadsEveryRecordSeesItsRowsAsStoredAndChangesMadeOn
         storage()->transaction(FSStorageC::TRANSACTION_COMMIT);
         return refs;
     };
-    const int n = 400; // 200 listed: four pages
 
     struct RowT
     {
@@ -665,7 +664,9 @@ TEST_F(IteratorTest, WalkThatLoadsEveryRecordSeesItsRowsAsStoredAndChangesMadeOn
     // What happens to a listed row ahead of the walk (index into walkRefs,
     // even) when the walk stands on the row before it, and what its load
     // then answers. The rows are in the second and third page of the list,
-    // at a page's start, inside it and at its end.
+    // at a page's start, inside it and at its end; in a longer walk (1,600
+    // listed) in the pages grown large (400 to 799, 800 to 1,599), read
+    // long before the walk reaches the row.
     enum ChangeT
     {
         NONE,
@@ -679,13 +680,18 @@ TEST_F(IteratorTest, WalkThatLoadsEveryRecordSeesItsRowsAsStoredAndChangesMadeOn
     {
         ChangeT change;
         int row;
+        int stored = 400; // 200 listed: four pages
     };
-    const CaseT cases[] = {{NONE, 0},          {UPDATE, 100},     {UPDATE, 130}, {UPDATE, 198}, {UPDATE, 200},
-                           {FLAG, 150},        {DELETE, 120},     {DELETE, 298}, {ROLLED_BACK, 160},
-                           {OTHER_ROW_UPDATED, 144}};
+    const CaseT cases[] = {{NONE, 0},           {UPDATE, 100},      {UPDATE, 130},       {UPDATE, 198},
+                           {UPDATE, 200},       {FLAG, 150},        {DELETE, 120},       {DELETE, 298},
+                           {ROLLED_BACK, 160},  {OTHER_ROW_UPDATED, 144},
+                           {UPDATE, 1000, 3200}, {DELETE, 1598, 3200}, {UPDATE, 1600, 3200}, {FLAG, 2400, 3200},
+                           {OTHER_ROW_UPDATED, 2804, 3200}};
     for (const CaseT& c : cases)
     {
-        SCOPED_TRACE("change " + std::to_string(c.change) + " of row " + std::to_string(c.row));
+        const int n = c.stored;
+        SCOPED_TRACE("change " + std::to_string(c.change) + " of row " + std::to_string(c.row) + " of " +
+                     std::to_string(n));
         // Jobs of their own for each case: a deletion stays.
         const std::string walkJob = "Walk" + std::to_string(&c - cases);
         const std::vector<FSRecordRefT> walkRefs = store(walkJob, n);

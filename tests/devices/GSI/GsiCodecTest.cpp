@@ -303,6 +303,54 @@ TEST_F(GsiCodecTest, NumbersBeyondTheWordsDigitsKeepTheirLastOnes)
     EXPECT_EQ(gsi16("ST196^1,ID51"), "*51....+12345678901234567 \r\n");
 }
 
+// A text longer than a word holds (from a pool that lends any text) stops
+// the word at 159 characters, and the words after it follow whole; a line
+// longer than any before it, and a short one after it, carry nothing of
+// each other.
+TEST_F(GsiCodecTest, WordsStopAtTheirLimitAndLinesOfAnyLengthStayWhole)
+{
+    class LongTextPoolD : public GapPoolD
+    {
+    public:
+        using GapPoolD::GapPoolD;
+        short getData(unsigned short id, char*& text, double& display, double& system, SPL_UNIT& kind,
+                      char& precision) override
+        {
+            const short rc = GapPoolD::getData(id, text, display, system, kind, precision);
+            if (id == 41)
+                text = longText.data();
+            return rc;
+        }
+        std::string longText;
+    };
+    LongTextPoolD lending(pool);
+    TPLMgrIC::install(&lending);
+    text(42, "ABC");
+    for (const std::size_t length : {150u, 151u, 152u, 153u, 300u})
+    {
+        lending.longText.assign(length, 'L');
+        const std::string word41 = ("41....+" + lending.longText + " ").substr(0, 159);
+        EXPECT_EQ(gsi16("ST196^1,ID41,ID42"), "*" + word41 + "42....+0000000000000ABC \r\n") << length;
+    }
+    TPLMgrIC::install(pool);
+
+    text(11, "P1");
+    std::string tpl = "ST196^1";
+    std::string expected = "*";
+    for (int i = 0; i < 60; ++i)
+    {
+        tpl += ",ID11";
+        expected += "11....+00000000000000P1 ";
+    }
+    expected += "\r\n";
+    std::vector<char> t(tpl.begin(), tpl.end());
+    t.push_back('\0');
+    std::vector<char> line(expected.size() + 1, 'Z');
+    ASSERT_EQ(codec->scanPrintFormat_GSI16(t.data(), static_cast<unsigned short>(line.size()), line.data()), 0);
+    EXPECT_EQ(std::string(line.data()), expected);
+    EXPECT_EQ(gsi8("ST196^1,ID11"), "11....+000000P1 \r\n");
+}
+
 TEST_F(GsiCodecTest, RefusalsAndMissingValues)
 {
     short rc = 0;

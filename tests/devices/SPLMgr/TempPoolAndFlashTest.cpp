@@ -4,7 +4,11 @@
 #include "devices/SPLMgr/DataFlashMgr.h"
 
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
+#include <string>
+#include <tuple>
+#include <vector>
 
 class TempPoolTest : public PoolFixture
 {
@@ -297,4 +301,82 @@ TEST_F(TempPoolTest, WriteStampsShowEveryChangeOfAnEntry)
     ASSERT_TRUE(m_tpl->init());
     EXPECT_EQ(m_tpl->getData(41, text, d, s, kind, prec), 0);
     EXPECT_EQ(kind, SPL_UNIT_COORDINATE);
+}
+
+// Several numbers at once leave the pool as setData one at a time does
+// (the interface's own loop): the same entries written, the same stop and
+// code at the first refused one, the same stamps moved, and a clean after
+// it resets them.
+TEST_F(TempPoolTest, SeveralNumbersAtOnceAreWrittenAsOneAtATime)
+{
+    const double nan = std::nan("");
+    struct CaseT
+    {
+        const char* what;
+        std::vector<unsigned short> ids;
+        std::vector<double> values;
+        SPL_UNIT kind;
+        char precision;
+        short rc;
+        std::size_t written;
+    } cases[] = {
+        {"a time stamp", {111, 112, 114, 121, 122, 123, 124}, {5, 4, 3, 15, 12, 26, 2026}, SPL_UNIT_NUMBER, char(255), 0, 7},
+        {"an id outside", {111, 2223, 114}, {1, 2, 3}, SPL_UNIT_NUMBER, 0, 5, 1},
+        {"no number", {111, 112, 114}, {1, nan, 3}, SPL_UNIT_NUMBER2, 3, 2, 1},
+        {"infinite first", {111, 112}, {HUGE_VAL, 2}, SPL_UNIT_NUMBER, 0, 2, 0},
+        {"angles", {21, 22}, {1.25, INVALID_DOUBLE}, SPL_UNIT_ANGLE, 4, 0, 2},
+        {"texts", {11, 41}, {1, 2}, SPL_UNIT_TEXT, 0, 0, 2},
+        {"none", {}, {}, SPL_UNIT_NUMBER, 0, 0, 0},
+    };
+    const auto snapshot = [this](const std::vector<unsigned short>& ids) {
+        std::vector<std::tuple<std::string, double, double, int, int>> entries;
+        for (unsigned short id : ids)
+        {
+            char* text = nullptr;
+            double d = 0, s = 0;
+            SPL_UNIT kind = SPL_UNIT_TEXT;
+            char prec = 0;
+            if (m_tpl->getData(id, text, d, s, kind, prec) == 5)
+                continue;
+            entries.emplace_back(kind == SPL_UNIT_TEXT && text != nullptr ? text : "", d, s, int(kind), int(prec));
+        }
+        return entries;
+    };
+    for (const CaseT& c : cases)
+    {
+        // Every entry an empty text, and none noted as written for the
+        // next clean.
+        const auto prepare = [&] {
+            ASSERT_TRUE(m_tpl->init());
+            ASSERT_EQ(m_tpl->clean(), 0);
+        };
+        prepare();
+        const std::uint64_t before = m_tpl->writeStamp();
+        EXPECT_EQ(m_tpl->TPLMgrIC::setNumbers(c.ids.data(), c.values.data(), c.ids.size(), c.kind, c.precision), c.rc)
+            << c.what;
+        const auto oneAtATime = snapshot(c.ids);
+        prepare();
+        const std::uint64_t stamp = m_tpl->writeStamp();
+        ASSERT_GT(stamp, before);
+        EXPECT_EQ(m_tpl->setNumbers(c.ids.data(), c.values.data(), c.ids.size(), c.kind, c.precision), c.rc) << c.what;
+        EXPECT_EQ(snapshot(c.ids), oneAtATime) << c.what;
+        for (std::size_t i = 0; i < c.ids.size(); ++i)
+        {
+            if (c.ids[i] >= TPLMgrC::ENTRY_COUNT)
+                continue;
+            EXPECT_EQ(m_tpl->isUnchangedSince(stamp, &c.ids[i], 1), i >= c.written) << c.what << " " << i;
+        }
+        // The clean resets what was written, through either way.
+        ASSERT_EQ(m_tpl->clean(), 0);
+        for (std::size_t i = 0; i < c.written; ++i)
+        {
+            char* text = nullptr;
+            double d = 1, s = 1;
+            SPL_UNIT kind = SPL_UNIT_ANGLE;
+            char prec = 1;
+            ASSERT_EQ(m_tpl->getData(c.ids[i], text, d, s, kind, prec), 0);
+            EXPECT_EQ(kind, SPL_UNIT_TEXT) << c.what << " " << i;
+            EXPECT_STREQ(text, "") << c.what << " " << i;
+        }
+    }
 }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,6 +21,7 @@
 #include "app/exchange/export/StateStackC.h"
 #include "app/exchange/userformat/CFormat.h"
 #include "app/exchange/userformat/FormatListC.h"
+#include "app/framework/UiServices.h"
 #include "app/storage/FS3DOffsetC.h"
 #include "app/storage/FSCodingSchemeC.h"
 #include "app/storage/FSThematicCodingValueC.h"
@@ -290,8 +292,8 @@ TEST_F(JobExportTest, TheEmptyCodeOfUncodedMeasurementsHidesWhateverChangedThePo
     code.setDescription("Tree");
     code.setAttributeValue(7, "ELM");
     stored(code);
-    FSMeasurementC m[7];
-    for (int i = 0; i < 7; ++i)
+    FSMeasurementC m[8];
+    for (int i = 0; i < 8; ++i)
     {
         if (i == 1)
             m[i].setLinkedRef(code.getRecordRef());
@@ -323,6 +325,11 @@ TEST_F(JobExportTest, TheEmptyCodeOfUncodedMeasurementsHidesWhateverChangedThePo
             ASSERT_EQ(devSetTempPoolData(661, "C", 0.0, SPL_UNIT_TEXT, char(255), false), 0);
         },
         [] { ASSERT_EQ(devSetTempPoolData(49, "", 2.5, SPL_UNIT_NUMBER, char(255), false), 0); },
+        // The code's texts alone, the scheme's untouched.
+        [] {
+            ASSERT_EQ(devSetTempPoolData(41, "Z", 0.0, SPL_UNIT_TEXT, char(255), false), 0);
+            ASSERT_EQ(devSetTempPoolData(661, "D", 0.0, SPL_UNIT_TEXT, char(255), false), 0);
+        },
         [] {},
     };
     toFile(u"\\Internal Memory\\export.txt");
@@ -333,18 +340,45 @@ TEST_F(JobExportTest, TheEmptyCodeOfUncodedMeasurementsHidesWhateverChangedThePo
         for (int i = 0; i < 100; ++i)
         {
             const short r = exporter.step();
-            if (r == JobMeasC::STEP_LINE && lines < 7)
+            if (r == JobMeasC::STEP_LINE && lines < 8)
                 between[lines++]();
             if (r == JobMeasC::STEP_DONE || r == JobMeasC::STEP_ERROR)
                 break;
         }
     }
     GsiPrintfOutputHelperC::CleanUp();
-    EXPECT_EQ(lines, 7);
+    EXPECT_EQ(lines, 8);
     // (An empty value 8 prints as "0" here, written whole or left.)
     EXPECT_EQ(fileBytes("Internal Memory/export.txt"),
               "M P1 [] [0] [] []\r\nM P2 [TREE] [ELM] [KIND] [Tree]\r\nM P3 [] [0] [] []\r\nM P4 [] [0] [] []\r\n"
-              "M P5 [] [0] [] []\r\nM P6 [] [0] [] []\r\nM P7 [] [0] [] []\r\n");
+              "M P5 [] [0] [] []\r\nM P6 [] [0] [] []\r\nM P7 [] [0] [] []\r\nM P8 [] [0] [] []\r\n");
+}
+
+// The language texts of a measurement are kept from one record to the next;
+// a language switch between two exports (and back) shows in the next one.
+TEST_F(JobExportTest, ALanguageSwitchBetweenTwoExportsShowsInTheSecond)
+{
+    useFormat("@frt_orig\n%N Texts\n$M \"M %s|%s|%s|%s|%s\"011635652653656\n");
+    std::ifstream in(std::string(ORLA_RESOURCE_DIR) + "/Internal Memory/System/Korvex_Deutsch.lay", std::ios::binary);
+    std::vector<std::uint8_t> german((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(german.empty());
+    FSMeasurementC prism, reflectorless;
+    prism.setHzRight(true);
+    prism.setEdmType(1);
+    prism.setReflectorKind(1);
+    measurement(prism, "P1");
+    reflectorless.setHzRight(false);
+    reflectorless.setEdmType(6);
+    reflectorless.setReflectorKind(5);
+    measurement(reflectorless, "P2");
+    const std::vector<std::string> english = {"M P1|Hz right|Prism|Round prism|Fast",
+                                              "M P2|Hz left|Reflectorless|No prism|RL standard"};
+    EXPECT_EQ(exportJob().lines, english);
+    loadUiResources(german.data(), static_cast<std::uint32_t>(german.size()));
+    EXPECT_EQ(exportJob().lines, (std::vector<std::string>{"M P1|Hz rechts|Prisma|Rundprisma|Schnell",
+                                                            "M P2|Hz links|Reflektorlos|Kein Prisma|RL Standard"}));
+    loadUiResources(m_language.data(), static_cast<std::uint32_t>(m_language.size()));
+    EXPECT_EQ(exportJob().lines, english);
 }
 
 TEST_F(JobExportTest, DesignAndWalkingMeasurementsAndFlaggedRecordsWriteNothing)

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +15,7 @@
 #include "app/exchange/formatters/JobFormatters.h"
 #include "app/exchange/formatters/RecordDispatchC.h"
 #include "app/framework/FixStringT.h"
+#include "app/framework/UiServices.h"
 #include "app/storage/FS3DOffsetC.h"
 #include "app/storage/FSCorrectionsC.h"
 #include "app/storage/FSHipTargetC.h"
@@ -145,6 +148,60 @@ TEST_F(JobFormattersTest, HzDirectionSetsStatus171OnlyInGsiMode)
     EXPECT_EQ(formatMeasurement(&right, true, true), 0);
     EXPECT_EQ(status(171), 0);
     EXPECT_EQ(entry(635).text, languageText(1823));
+}
+
+// The language texts of a measurement are kept between records; a switch of
+// the language file between two records (and back) must show at once.
+TEST_F(JobFormattersTest, LanguageTextsFollowASwitchBetweenTwoMeasurements)
+{
+    std::ifstream in(std::string(ORLA_RESOURCE_DIR) + "/Internal Memory/System/Korvex_Deutsch.lay", std::ios::binary);
+    std::vector<std::uint8_t> german((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(german.empty());
+    FSMeasurementC prism;
+    stored(prism).setHzRight(true);
+    prism.setEdmType(1);
+    prism.setReflectorKind(1);
+    FSMeasurementC reflectorless;
+    stored(reflectorless).setHzRight(false);
+    reflectorless.setEdmType(6);
+    reflectorless.setReflectorKind(5);
+    // A mode and a prism type without a name: empty in every language.
+    FSMeasurementC unnamed;
+    stored(unnamed).setHzRight(true);
+    unnamed.setEdmType(11);
+    unnamed.setReflectorKind(8);
+    struct StepT
+    {
+        const char* language;
+        FSMeasurementC* record;
+        std::vector<ExpectT> expected;
+    };
+    const std::vector<StepT> steps = {
+        {"English", &prism, {text(635, "Hz right"), text(652, "Prism"), text(653, "Round prism"), text(656, "Fast")}},
+        {"English", &reflectorless,
+         {text(635, "Hz left"), text(652, "Reflectorless"), text(653, "No prism"), text(656, "RL standard")}},
+        {"English", &unnamed, {text(635, "Hz right"), text(652, "Reflectorless"), text(653, ""), text(656, "")}},
+        {"Deutsch", &prism, {text(635, "Hz rechts"), text(652, "Prisma"), text(653, "Rundprisma"), text(656, "Schnell")}},
+        {"Deutsch", &reflectorless,
+         {text(635, "Hz links"), text(652, "Reflektorlos"), text(653, "Kein Prisma"), text(656, "RL Standard")}},
+        {"Deutsch", &unnamed, {text(635, "Hz rechts"), text(653, ""), text(656, "")}},
+        {"English", &prism, {text(635, "Hz right"), text(652, "Prism"), text(653, "Round prism"), text(656, "Fast")}},
+    };
+    std::string loaded = "English";
+    for (const StepT& step : steps)
+    {
+        if (loaded != step.language)
+        {
+            std::vector<std::uint8_t>& image = std::string(step.language) == "Deutsch" ? german : m_language;
+            loadUiResources(image.data(), static_cast<std::uint32_t>(image.size()));
+            loaded = step.language;
+        }
+        for (bool gsi : {false, true})
+        {
+            ASSERT_EQ(formatMeasurement(step.record, gsi, true), 0);
+            expectEntries(step.expected, gsi, step.language);
+        }
+    }
 }
 
 TEST_F(JobFormattersTest, SubId5WritesNoCoordinates)
