@@ -294,18 +294,32 @@ bool fixedQuick(double magnitude, int precision, char* output, std::size_t size,
     // Written backwards from the end: fraction digits, point, whole part.
     char text[32];
     char* at = text + sizeof text;
-    for (int i = 0; i < precision; ++i)
+    int left = precision;
+    for (; left >= 2; left -= 2)
     {
-        *--at = static_cast<char>('0' + fraction % 10U);
-        fraction /= 10U;
+        at -= 2;
+        std::memcpy(at, PRINTF_PAIRS + 2 * (fraction % 100U), 2);
+        fraction /= 100U;
     }
+    if (left == 1)
+        *--at = static_cast<char>('0' + fraction);
     if (precision > 0)
         *--at = '.';
-    do
+    while (integer >= 100U)
     {
-        *--at = static_cast<char>('0' + integer % 10U);
-        integer /= 10U;
-    } while (integer != 0);
+        at -= 2;
+        std::memcpy(at, PRINTF_PAIRS + 2 * (integer % 100U), 2);
+        integer /= 100U;
+    }
+    if (integer >= 10U)
+    {
+        at -= 2;
+        std::memcpy(at, PRINTF_PAIRS + 2 * integer, 2);
+    }
+    else
+    {
+        *--at = static_cast<char>('0' + integer);
+    }
     length = static_cast<std::size_t>(text + sizeof text - at);
     if (length >= size)
         return false;
