@@ -76,6 +76,7 @@ TEST_F(FileTest, OpenDispositions)
         {u"\\Internal Memory\\Data\\new2.txt", FileAccessT::Write, FileCreateT::CreateNew, Rc::Ok, ""},
         {u"\\Internal Memory\\Data\\old.txt", FileAccessT::Write, FileCreateT::CreateAlways, Rc::Ok, ""},
         {u"\\Internal Memory\\Data", FileAccessT::Read, FileCreateT::OpenExisting, Rc::IsDirectory, nullptr},
+        {u"\\Internal Memory\\Data\\old.txt\\below", FileAccessT::Read, FileCreateT::OpenExisting, Rc::NotFound, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(rcName(c.rc)));
