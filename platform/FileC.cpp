@@ -54,8 +54,12 @@ Rc FileC::open(std::u16string_view path, FileAccessT access, FileCreateT create)
         return Rc::InvalidArgument;
     }
 
+    // Reading a file that must exist needs no look before the open: a
+    // missing entry fails the open itself (ENOENT, ENOTDIR: NotFound), and
+    // a folder is told by the fstat after it.
     struct stat st {};
-    const bool exists = ::stat(host.c_str(), &st) == 0;
+    const bool lookFirst = writing || create != FileCreateT::OpenExisting;
+    const bool exists = lookFirst && ::stat(host.c_str(), &st) == 0;
     if (exists) {
         if (S_ISDIR(st.st_mode)) {
             return Rc::IsDirectory;
@@ -67,7 +71,7 @@ Rc FileC::open(std::u16string_view path, FileAccessT access, FileCreateT create)
         if (writing && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
             return Rc::AccessDenied;
         }
-    } else if (create == FileCreateT::OpenExisting || create == FileCreateT::TruncateExisting) {
+    } else if (lookFirst && (create == FileCreateT::OpenExisting || create == FileCreateT::TruncateExisting)) {
         return errno == ENOENT || errno == ENOTDIR ? Rc::NotFound : rcFromErrno(errno);
     }
 
@@ -86,7 +90,12 @@ Rc FileC::open(std::u16string_view path, FileAccessT access, FileCreateT create)
         fd = openInRoot(host, flags, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        return errno == EXDEV ? Rc::OutsideRoot : rcFromErrno(errno);
+        // A folder that cannot be read is still a folder, as the look says.
+        const int err = errno;
+        if (!lookFirst && err == EACCES && ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            return Rc::IsDirectory;
+        }
+        return err == EXDEV ? Rc::OutsideRoot : rcFromErrno(err);
     }
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
         ::close(fd);

@@ -44,20 +44,44 @@ bool canonicalRootPath(const std::string& path, std::string& out)
 // every mapping needs it. The root itself is looked at on every call (one
 // lstat): gone, replaced by a link or no longer a folder, it is resolved
 // again, so a vanished root still maps nothing.
+struct RootCacheT
+{
+    std::mutex lock;
+    std::string setting;
+    std::string canonical;
+};
+
+RootCacheT& rootCache()
+{
+    // Never destroyed: threads may still map paths while statics are torn down.
+    static RootCacheT* s_cache = new RootCacheT;
+    return *s_cache;
+}
+
+// The canonical root kept for the current setting, without looking at the
+// root folder; false when none is kept. The caller checks the folder itself.
+bool keptCanonicalRoot(std::string& out)
+{
+    const char* setting = std::getenv("ORLA_ROOT");
+    if (setting == nullptr || setting[0] == '\0') {
+        return false;
+    }
+    RootCacheT& cache = rootCache();
+    std::lock_guard<std::mutex> guard(cache.lock);
+    if (cache.canonical.empty() || cache.setting != setting) {
+        return false;
+    }
+    out = cache.canonical;
+    return true;
+}
+
 bool canonicalRoot(std::string& out)
 {
     const char* setting = std::getenv("ORLA_ROOT");
     if (setting == nullptr || setting[0] == '\0') {
         return false;
     }
-    struct CacheT
-    {
-        std::mutex lock;
-        std::string setting;
-        std::string canonical;
-    };
-    // Never destroyed: threads may still map paths while statics are torn down.
-    static CacheT* s_cache = new CacheT;
+    RootCacheT* s_cache = &rootCache();
     std::lock_guard<std::mutex> guard(s_cache->lock);
     if (!s_cache->canonical.empty() && s_cache->setting == setting) {
         struct stat st {};
@@ -336,6 +360,12 @@ std::string instrumentRoot()
     return root != nullptr ? std::string(root) : std::string();
 }
 
+std::string knownInstrumentRoot()
+{
+    std::string root;
+    return keptCanonicalRoot(root) || canonicalRoot(root) ? root : std::string();
+}
+
 std::string resolvedInstrumentRoot()
 {
     std::string root;
@@ -494,7 +524,7 @@ int openWalking(int rootFd, const std::string& relative, int flags, unsigned mod
             errno = fd < 0 && saved == ELOOP ? EXDEV : saved;
             return fd;
         }
-        const int next = ::openat(dir, part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int next = ::openat(dir, part.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         const int saved = errno;
         ::close(dir);
         if (next < 0) {
@@ -511,17 +541,32 @@ int openWalking(int rootFd, const std::string& relative, int flags, unsigned mod
 
 int openInRoot(const std::string& hostPath, int flags, unsigned mode)
 {
+    // The kept root opened without following a link at its end opens only
+    // while it is still a folder of its own, what canonicalRoot's lstat asks,
+    // in one call and with no gap between the look and the open. Otherwise
+    // (gone, replaced by a link, none kept) the root is resolved as always.
     std::string root;
-    if (!canonicalRoot(root)) {
-        errno = ENOENT;
-        return -1;
+    int rootFd = -1;
+    if (keptCanonicalRoot(root)) {
+        rootFd = ::open(root.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    }
+    if (rootFd < 0) {
+        if (!canonicalRoot(root)) {
+            errno = ENOENT;
+            return -1;
+        }
     }
     if (hostPath.size() <= root.size() + 1 || hostPath.compare(0, root.size(), root) != 0
         || hostPath[root.size()] != '/') {
+        if (rootFd >= 0) {
+            ::close(rootFd);
+        }
         errno = EXDEV;
         return -1;
     }
-    const int rootFd = ::open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (rootFd < 0) {
+        rootFd = ::open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    }
     if (rootFd < 0) {
         return -1;
     }

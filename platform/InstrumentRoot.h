@@ -49,6 +49,10 @@ std::string instrumentRoot();
 // is set or it cannot be resolved. Kept between calls for the same setting
 // while the root folder stands.
 std::string resolvedInstrumentRoot();
+// The same without looking at the root folder when a resolved form is kept
+// for the current setting: for telling apart host paths that mapPath gave
+// (which looked at the root), not for opening anything.
+std::string knownInstrumentRoot();
 
 // The folder of the root that stands for the USB stick (absent: no stick).
 inline constexpr std::u16string_view STICK_FOLDER = u"Hard Disk";

@@ -56,13 +56,15 @@ StickSizeT readStickSize()
 
 bool isStickHostPath(const std::string& hostPath)
 {
-    const std::string root = canonicalRoot();
+    // A host path mapPath gave: the root was looked at then.
+    const std::string root = knownInstrumentRoot();
     return !root.empty() && isAtOrBelow(hostPath, root + "/" + utf16ToUtf8(STICK_FOLDER));
 }
 
 bool isInternalHostPath(const std::string& hostPath)
 {
-    const std::string root = canonicalRoot();
+    // A host path mapPath gave: the root was looked at then.
+    const std::string root = knownInstrumentRoot();
     return !root.empty() && isAtOrBelow(hostPath, root + "/Internal Memory");
 }
 

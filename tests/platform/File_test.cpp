@@ -76,6 +76,7 @@ TEST_F(FileTest, OpenDispositions)
         {u"\\Internal Memory\\Data\\new2.txt", FileAccessT::Write, FileCreateT::CreateNew, Rc::Ok, ""},
         {u"\\Internal Memory\\Data\\old.txt", FileAccessT::Write, FileCreateT::CreateAlways, Rc::Ok, ""},
         {u"\\Internal Memory\\Data", FileAccessT::Read, FileCreateT::OpenExisting, Rc::IsDirectory, nullptr},
+        {u"\\Internal Memory\\Data\\old.txt\\below", FileAccessT::Read, FileCreateT::OpenExisting, Rc::NotFound, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(rcName(c.rc)));
@@ -325,6 +326,45 @@ TEST_F(FileTest, LinkSwappedInAfterTheCheckIsRefusedAtTheOpen)
     FileC absolute;
     ASSERT_EQ(absolute.open(u"\\Absolute\\new.txt", FileAccessT::Write, FileCreateT::CreateNew), Rc::Ok);
     EXPECT_TRUE(fs::exists(m_root.host("Real/new.txt")));
+}
+
+// The open takes the root it resolved before without looking at it again;
+// the root folder itself swapped for a link (or gone) after the path was
+// mapped must still not let the open through, nor open anything outside.
+TEST_F(FileTest, RootSwappedAfterTheCheckIsRefusedAtTheOpen)
+{
+    std::ofstream(m_root.host("f.txt")) << "inside";
+    std::ofstream(m_root.outside() + "/f.txt") << "outside";
+    std::string host;
+    ASSERT_EQ(mapPath(u"\\f.txt", host), Rc::Ok);
+    // Opened once, so the resolved root is kept.
+    const int first = openInRoot(host, O_RDONLY);
+    ASSERT_GE(first, 0);
+    ::close(first);
+
+    const std::string moved = m_root.root() + "-moved";
+    fs::rename(m_root.root(), moved);
+    struct CaseT
+    {
+        const char* what;
+        bool link;
+    };
+    for (const CaseT& c : {CaseT{"replaced by a link to the outside", true}, CaseT{"gone", false}}) {
+        if (c.link) {
+            fs::create_directory_symlink(m_root.outside(), m_root.root());
+        }
+        errno = 0;
+        const int fd = openInRoot(host, O_RDONLY);
+        EXPECT_LT(fd, 0) << c.what;
+        EXPECT_NE(errno, 0) << c.what;
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        fs::remove(m_root.root());
+    }
+    fs::rename(moved, m_root.root());
+    std::ifstream in(m_root.outside() + "/f.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "outside");
 }
 
 TEST_F(FileTest, Folders)
