@@ -121,11 +121,10 @@ endfunction()
 # Test programs: the shared precompiled GoogleTest header and unity batches.
 # A unity batch is one translation unit, so GCC's -Wsubobject-linkage (meant
 # for headers) would fire on every fixture kept in an anonymous namespace.
-# 16 sources a batch, not 8: a clean test build took about a tenth less
-# processor time (fewer parses of the same project headers and fewer copies
-# of the same inline functions to instrument); the largest batch still ends
-# well before the libraries' last ones on 2 cores.
-set(ORLA_UNITY_BATCH 16 CACHE STRING "Test sources per unity batch")
+# Kept at 8: with 16, two services and online cases failed (code texts came
+# back empty or cut), so some test sources still depend on which neighbours
+# share their batch; find that before raising it.
+set(ORLA_UNITY_BATCH 8 CACHE STRING "Test sources per unity batch")
 function(orla_test_build_speed target)
   if(ORLA_PCH)
     target_precompile_headers(${target} REUSE_FROM orla_test_pch)
