@@ -121,6 +121,9 @@ endfunction()
 # Test programs: the shared precompiled GoogleTest header and unity batches.
 # A unity batch is one translation unit, so GCC's -Wsubobject-linkage (meant
 # for headers) would fire on every fixture kept in an anonymous namespace.
+# Kept at 8: with 16, two services and online cases failed (code texts came
+# back empty or cut), so some test sources still depend on which neighbours
+# share their batch; find that before raising it.
 set(ORLA_UNITY_BATCH 8 CACHE STRING "Test sources per unity batch")
 function(orla_test_build_speed target)
   if(ORLA_PCH)
@@ -135,14 +138,17 @@ function(orla_test_build_speed target)
   endif()
 endfunction()
 
-# Libraries in the test builds: unity batches of 8 sources in the order the
+# Libraries in the test builds: unity batches of 16 sources in the order the
 # folder gives them. A batch is one translation unit, so the helpers and
 # constants a source keeps in its anonymous namespace must have names of their
 # own within its library (the compiler says which when two meet). A source that
 # cannot share a unit (say, it includes a kernel header that redefines a libc
 # type) is kept out with SKIP_UNITY_BUILD_INCLUSION. The release build compiles
 # each source alone, so a source missing an include it needs shows there.
-set(ORLA_UNITY_LIB_BATCH 8 CACHE STRING "Library sources per unity batch")
+# 16 rather than 8: two thirds of a library batch is -Og optimisation, much of
+# it the same header inlines again in every batch; half as many batches cut
+# qelm_core's compile by about a third.
+set(ORLA_UNITY_LIB_BATCH 16 CACHE STRING "Library sources per unity batch")
 function(orla_library_build_speed target)
   if(ORLA_UNITY_LIBS)
     set_target_properties(${target} PROPERTIES
