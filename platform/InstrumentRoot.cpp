@@ -524,7 +524,7 @@ int openWalking(int rootFd, const std::string& relative, int flags, unsigned mod
             errno = fd < 0 && saved == ELOOP ? EXDEV : saved;
             return fd;
         }
-        const int next = ::openat(dir, part.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        const int next = ::openat(dir, part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         const int saved = errno;
         ::close(dir);
         if (next < 0) {
