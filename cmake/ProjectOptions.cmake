@@ -121,9 +121,11 @@ endfunction()
 # Test programs: the shared precompiled GoogleTest header and unity batches.
 # A unity batch is one translation unit, so GCC's -Wsubobject-linkage (meant
 # for headers) would fire on every fixture kept in an anonymous namespace.
-# Kept at 8: with 16, two services and online cases failed (code texts came
-# back empty or cut), so some test sources still depend on which neighbours
-# share their batch; find that before raising it.
+# Kept at 8: with 16 the tests of a program run in another order, and two
+# cases then fail (code texts come back empty or cut): CodeListTest after
+# SysInfoTest's clearing of everything in app_services_tests, and the serial
+# set-up transfer's code lines in app_online_tests. Some fixture does not lay
+# again what an earlier case changed; find it before raising this.
 set(ORLA_UNITY_BATCH 8 CACHE STRING "Test sources per unity batch")
 function(orla_test_build_speed target)
   if(ORLA_PCH)
