@@ -732,16 +732,8 @@ struct CPrintfImpl::TemplateT
         char conversion = 0;
         std::uint32_t from = 0;
         std::uint32_t length = 0;
-        bool left = false;
-        bool blank = false;
-        bool alternate = false;
-        bool zero = false;
-        bool plus = false;
-        bool longSize = false;
-        bool longDouble = false;
-        bool shortSize = false;
-        int width = 0;
-        int precision = -1;
+        // The flags, width and precision read (what a value sets is not).
+        ConversionT spec;
     };
 
     const FormatLineT* line = nullptr;
@@ -899,16 +891,7 @@ void CPrintfImpl::readTemplate(const FormatLineT& line, TemplateT& read)
                 state = PRINT_PLAIN;
                 TemplateT::StepT step;
                 step.conversion = ch;
-                step.left = c.left;
-                step.blank = c.blank;
-                step.alternate = c.alternate;
-                step.zero = c.zero;
-                step.plus = c.plus;
-                step.longSize = c.longSize;
-                step.longDouble = c.longDouble;
-                step.shortSize = c.shortSize;
-                step.width = c.width;
-                step.precision = c.precision;
+                step.spec = c;
                 steps.push_back(step);
                 continue;
             }
@@ -968,17 +951,7 @@ short CPrintfImpl::Print(FormatLineT* line, char* output, std::size_t size, bool
         line->cursor = static_cast<std::int32_t>(next);
         if (field.unit == FORMAT_UNIT_LETTER)
             field.unit = m_format->selectUnitKind(field.unitClass);
-        ConversionT c;
-        c.left = step.left;
-        c.blank = step.blank;
-        c.alternate = step.alternate;
-        c.zero = step.zero;
-        c.plus = step.plus;
-        c.longSize = step.longSize;
-        c.longDouble = step.longDouble;
-        c.shortSize = step.shortSize;
-        c.width = step.width;
-        c.precision = step.precision;
+        ConversionT c = step.spec;
         const short rc = convertField(m_source, *m_format, step.conversion, c, field, out, withOptional);
         if (rc != FORMAT_RC_DONE)
             return rc;
