@@ -64,6 +64,8 @@ struct FrtListItemT
 std::vector<FrtListItemT> g_frtList;
 bool g_frtLoaded = false;
 std::int32_t g_frtLoadedPosition = -1;
+// The text the loaded format was parsed from, when it came from the list.
+std::vector<char> g_frtLoadedText;
 
 // What loading the position's text came to: its entry becomes the current
 // one, or no user format counts as loaded.
@@ -71,8 +73,12 @@ void noteLoaded(std::int32_t position, bool loaded)
 {
     g_frtLoaded = loaded;
     g_frtLoadedPosition = loaded ? position : -1;
+    g_frtLoadedText.clear();
     if (loaded)
+    {
         g_frtCurrent = g_frtList[static_cast<std::size_t>(position)].entry;
+        g_frtLoadedText = g_frtList[static_cast<std::size_t>(position)].text;
+    }
 }
 
 FrtListItemT builtIn(const char* name)
@@ -334,7 +340,7 @@ void FormatListC::load(bool loadText)
     if (!loadText)
         return;
     const std::int32_t selected = getSelectedFormatIndex();
-    if (selected <= 3 || (g_frtLoaded && g_frtLoadedPosition == selected))
+    if (selected <= 3 || (g_frtLoaded && g_frtLoadedPosition == selected && loadedTextStands(selected)))
         return;
     noteLoaded(selected, loadFormatText(selected) == 1);
 }
@@ -467,6 +473,23 @@ short FormatListC::deleteFormatFile(std::int32_t position)
         g_frtLoadedPosition = -1;
     }
     return 1;
+}
+
+bool FormatListC::loadedTextStands(std::int32_t position)
+{
+    // The position the loaded format came from can hold another file by now
+    // (formats deleted, received or replaced in between): the loaded format
+    // stands only while the file there still has the text it was parsed from.
+    if (position <= 3 || position >= getFormatCount() || g_frtLoadedText.empty())
+        return false;
+    const FrtListItemT& item = g_frtList[static_cast<std::size_t>(position)];
+    if (item.entry.loadError != 0 || item.entry.path[0] == u'\0')
+        return false;
+    const std::size_t size = getFormatFileSize(item.entry.path);
+    if (size == 0 || size > MAX_FILE_SIZE || size + 1 != g_frtLoadedText.size())
+        return false;
+    std::vector<char> text(size + 1, '\0');
+    return readFormatFileText(item.entry.path, text.data(), size) && text == g_frtLoadedText;
 }
 
 bool FormatListC::readFormatText(std::int32_t position)

@@ -132,6 +132,7 @@ public:
     static char decodeTextChar(char c);
 
 private:
+    bool loadedTextStands(std::int32_t position);
     bool readFormatText(std::int32_t position);
     bool saveFormatFile(std::int32_t position);
     bool appendTextLine(const char* line, std::size_t length);

@@ -244,6 +244,29 @@ TEST_F(FormatListTest, FilesOfEveryVersionAreReadAndDatedInLocalTime)
     EXPECT_STREQ(CFormat::instance().getName(), "changed");
 }
 
+TEST_F(FormatListTest, TheSelectedFormatIsLoadedAgainWhenItsPositionHoldsAnotherText)
+{
+    auto v2 = [](const std::string& name) { return "@frt_orig\r\n%N " + name + "\r\n$M \"%s,%.3f\"011081\r\n"; };
+    format("05-First.frt", v2("First"));
+    m_status.put(FormatListC::STATUS_SELECTED, 5);
+    FormatListC first(true);
+    ASSERT_STREQ(CFormat::instance().getName(), "First");
+    // Deleted, and another format received in its place.
+    fs::remove(m_root.host("Internal Memory/Formats/05-First.frt"));
+    format("05-Second.frt", v2("Second"));
+    FormatListC second(true);
+    EXPECT_STREQ(CFormat::instance().getName(), "Second");
+    EXPECT_EQ(FormatListC::getLoadedPosition(), 5);
+    // Rewritten in place.
+    format("05-Second.frt", v2("Third"));
+    FormatListC third(true);
+    EXPECT_STREQ(CFormat::instance().getName(), "Third");
+    // The same text: the loaded format is kept as it is.
+    CFormat::instance().setName("kept");
+    FormatListC same(true);
+    EXPECT_STREQ(CFormat::instance().getName(), "kept");
+}
+
 TEST_F(FormatListTest, DeletingFiles)
 {
     write("Application Data/DXF.FRT", FORMAT_V2);
