@@ -24,6 +24,7 @@
 #include "app/settings/MnuSWInfoDlgC.h"
 #include "app/settings/MnuServDateDlgC.h"
 #include "app/settings/MnuSysInfoDlgC.h"
+#include "app/services/CodeListManagerC.h"
 #include "app/settings/ServiceAccessCodeSettingC.h"
 #include "app/settings/SettingsCacheC.h"
 #include "app/storage/FSCodelistC.h"
@@ -55,6 +56,9 @@ protected:
     void TearDown() override
     {
         SettingsCacheC::destroyInstance();
+        // Clearing everything asks the code list manager for the current
+        // code, which makes it: it must not outlive this case's root.
+        CodeListManagerC::destroyInstance();
         RecordingFixture::TearDown();
     }
     static TimeStampT today(int days = 0)
