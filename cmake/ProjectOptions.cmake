@@ -121,12 +121,10 @@ endfunction()
 # Test programs: the shared precompiled GoogleTest header and unity batches.
 # A unity batch is one translation unit, so GCC's -Wsubobject-linkage (meant
 # for headers) would fire on every fixture kept in an anonymous namespace.
-# Kept at 8: with 16 the tests of a program run in another order, and two
-# cases then fail (code texts come back empty or cut): CodeListTest after
-# SysInfoTest's clearing of everything in app_services_tests, and the serial
-# set-up transfer's code lines in app_online_tests. Some fixture does not lay
-# again what an earlier case changed; find it before raising this.
-set(ORLA_UNITY_BATCH 8 CACHE STRING "Test sources per unity batch")
+# 16 a batch, as the libraries: a batch's cost is mostly the fixtures'
+# headers, parsed once a batch. Batches change the order the cases of a
+# program run in, so a case that leaves state behind shows here first.
+set(ORLA_UNITY_BATCH 16 CACHE STRING "Test sources per unity batch")
 function(orla_test_build_speed target)
   if(ORLA_PCH)
     target_precompile_headers(${target} REUSE_FROM orla_test_pch)
