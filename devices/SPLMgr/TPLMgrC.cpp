@@ -137,17 +137,10 @@ short TPLMgrC::getData(unsigned short id, char*& text, double& display, double& 
 short TPLMgrC::setData(unsigned short id, const char* text, double value, SPL_UNIT kind, char precision,
                        bool fromDisplay)
 {
-    if (id >= ENTRY_COUNT)
-        return DEV_RC_OUT_OF_RANGE;
-    // A value that is not finite never enters a pool (the missing value is
-    // the invalid one, which is finite).
-    if (!std::isfinite(value))
-        return DEV_RC_INVALID;
-    noteWritten(id);
-    stampEntry(id);
+    const short admitted = admitNumber(id, value, kind, precision);
+    if (admitted != DEV_RC_OK)
+        return admitted;
     EntryT& e = m_entries[id];
-    e.kind = kind;
-    e.precision = int8_t(precision);
     if (kind == SPL_UNIT_TEXT)
     {
         // Copied by hand: the texts are short, and a call into the C library
@@ -194,18 +187,27 @@ short TPLMgrC::setNumbers(const unsigned short* ids, const double* values, std::
         return TPLMgrIC::setNumbers(ids, values, count, kind, precision);
     for (std::size_t i = 0; i < count; ++i)
     {
-        const unsigned short id = ids[i];
-        if (id >= ENTRY_COUNT)
-            return DEV_RC_OUT_OF_RANGE;
-        if (!std::isfinite(values[i]))
-            return DEV_RC_INVALID;
-        noteWritten(id);
-        stampEntry(id);
-        EntryT& e = m_entries[id];
-        e.kind = kind;
-        e.precision = int8_t(precision);
-        e.value = values[i];
+        const short admitted = admitNumber(ids[i], values[i], kind, precision);
+        if (admitted != DEV_RC_OK)
+            return admitted;
+        m_entries[ids[i]].value = values[i];
     }
+    return DEV_RC_OK;
+}
+
+short TPLMgrC::admitNumber(unsigned short id, double value, SPL_UNIT kind, char precision)
+{
+    if (id >= ENTRY_COUNT)
+        return DEV_RC_OUT_OF_RANGE;
+    // A value that is not finite never enters a pool (the missing value is
+    // the invalid one, which is finite).
+    if (!std::isfinite(value))
+        return DEV_RC_INVALID;
+    noteWritten(id);
+    stampEntry(id);
+    EntryT& e = m_entries[id];
+    e.kind = kind;
+    e.precision = int8_t(precision);
     return DEV_RC_OK;
 }
 

@@ -42,6 +42,9 @@ private:
     TPLMgrC();
     ~TPLMgrC() override;
 
+    // The checks and bookkeeping every number written passes: the entry's
+    // kind and precision set, written and stamped; else why not.
+    short admitNumber(unsigned short id, double value, SPL_UNIT kind, char precision);
     void noteWritten(unsigned short id);
     void stampEntry(unsigned short id);
     void stampAll();
