@@ -32,14 +32,64 @@ public:
             m_out->writeText(value);
         return *this;
     }
-    FSFieldListC& real(double& value);
-    FSFieldListC& byte(uint8_t& value);
-    FSFieldListC& int16(int16_t& value);
-    FSFieldListC& uint16(uint16_t& value);
-    FSFieldListC& int32(int32_t& value);
-    FSFieldListC& uint32(uint32_t& value);
+    // The fixed-width fields inline: a record's read or write is tens of them.
+    FSFieldListC& real(double& value)
+    {
+        if (m_in != nullptr)
+            m_in->readDouble(value);
+        else
+            m_out->writeDouble(value);
+        return *this;
+    }
+    FSFieldListC& byte(uint8_t& value)
+    {
+        if (m_in != nullptr)
+            m_in->get(value);
+        else
+            m_out->put(value);
+        return *this;
+    }
+    FSFieldListC& int16(int16_t& value)
+    {
+        if (m_in != nullptr)
+            m_in->readInt16(value);
+        else
+            m_out->writeInt16(value);
+        return *this;
+    }
+    FSFieldListC& uint16(uint16_t& value)
+    {
+        if (m_in != nullptr)
+            m_in->readUInt16(value);
+        else
+            m_out->writeUInt16(value);
+        return *this;
+    }
+    FSFieldListC& int32(int32_t& value)
+    {
+        if (m_in != nullptr)
+            m_in->readInt32(value);
+        else
+            m_out->writeInt32(value);
+        return *this;
+    }
+    FSFieldListC& uint32(uint32_t& value)
+    {
+        if (m_in != nullptr)
+            m_in->readUInt32(value);
+        else
+            m_out->writeUInt32(value);
+        return *this;
+    }
     // Written as 0 or 1; any byte other than 0 reads back as true.
-    FSFieldListC& flag(bool& value);
+    FSFieldListC& flag(bool& value)
+    {
+        uint8_t b = value ? 1 : 0;
+        byte(b);
+        if (m_in != nullptr && m_in->isGood())
+            value = b != 0;
+        return *this;
+    }
     // Written as 0 or 1; only the byte 1 reads back as true.
     FSFieldListC& flagOne(bool& value);
     // A switch: written as held; any byte other than 0 reads back as 1.
@@ -51,7 +101,19 @@ public:
     // reference is written as its low 23 bits, any other as -1. Reading turns
     // a row id back into a key of the job of ownKey with the given type; -1
     // (or a value no row id can have) reads as (-1, 0).
-    FSFieldListC& rowLink(FSRecordRefT& ref, uint8_t type, int32_t ownKey);
+    FSFieldListC& rowLink(FSRecordRefT& ref, uint8_t type, int32_t ownKey)
+    {
+        int32_t row = ref.isValid() ? (ref.key & FSRecordRefT::ROW_MASK) : -1;
+        int32(row);
+        if (m_in != nullptr && m_in->isGood())
+        {
+            if (row < 0 || row > FSRecordRefT::ROW_MASK || ownKey < 0)
+                ref = FSRecordRefT::empty();
+            else
+                ref = FSRecordRefT{(ownKey & ~FSRecordRefT::ROW_MASK) | row, type};
+        }
+        return *this;
+    }
 
 private:
     FSOStrStreamC* m_out = nullptr;

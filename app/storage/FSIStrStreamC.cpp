@@ -2,24 +2,6 @@
 
 #include <cstring>
 
-FSIStrStreamC& FSIStrStreamC::get(uint8_t& byte)
-{
-    return read(&byte, 1);
-}
-
-FSIStrStreamC& FSIStrStreamC::read(void* bytes, size_t n)
-{
-    if (m_failed || n > m_length - m_position)
-    {
-        m_failed = true;
-        return *this;
-    }
-    if (n > 0)
-        std::memcpy(bytes, m_data + m_position, n);
-    m_position += n;
-    return *this;
-}
-
 FSIStrStreamC& FSIStrStreamC::readText(char* buffer, size_t capacity)
 {
     if (buffer == nullptr || capacity == 0)
@@ -66,54 +48,3 @@ FSIStrStreamC& FSIStrStreamC::readTerminatedText(char* buffer, size_t capacity)
     return *this;
 }
 
-bool FSIStrStreamC::readLE(uint64_t& value, unsigned width)
-{
-    uint8_t bytes[8] = {};
-    read(bytes, width);
-    if (m_failed)
-        return false;
-    value = 0;
-    for (unsigned i = 0; i < width; ++i)
-        value |= static_cast<uint64_t>(bytes[i]) << (8 * i);
-    return true;
-}
-
-FSIStrStreamC& FSIStrStreamC::readInt16(int16_t& value)
-{
-    uint64_t v = 0;
-    if (readLE(v, 2))
-        value = static_cast<int16_t>(static_cast<uint16_t>(v));
-    return *this;
-}
-
-FSIStrStreamC& FSIStrStreamC::readUInt16(uint16_t& value)
-{
-    uint64_t v = 0;
-    if (readLE(v, 2))
-        value = static_cast<uint16_t>(v);
-    return *this;
-}
-
-FSIStrStreamC& FSIStrStreamC::readInt32(int32_t& value)
-{
-    uint64_t v = 0;
-    if (readLE(v, 4))
-        value = static_cast<int32_t>(static_cast<uint32_t>(v));
-    return *this;
-}
-
-FSIStrStreamC& FSIStrStreamC::readUInt32(uint32_t& value)
-{
-    uint64_t v = 0;
-    if (readLE(v, 4))
-        value = static_cast<uint32_t>(v);
-    return *this;
-}
-
-FSIStrStreamC& FSIStrStreamC::readDouble(double& value)
-{
-    uint64_t v = 0;
-    if (readLE(v, 8))
-        std::memcpy(&value, &v, sizeof value);
-    return *this;
-}
