@@ -21,9 +21,15 @@ bool setRecordJobName(char (&to)[FS_TEXT_CAPACITY], const char* name)
 
 void fillRecordJobName(char (&to)[FS_TEXT_CAPACITY], const FSRecordRefT& ref)
 {
-    std::string name;
     to[0] = '\0';
-    if (FSStorageC::getInstance()->getJobName(ref, name))
+    FSStorageC* storage = FSStorageC::getInstance();
+    if (const char* known = storage->knownJobName(ref))
+    {
+        setRecordJobName(to, known);
+        return;
+    }
+    std::string name;
+    if (storage->getJobName(ref, name))
         setRecordJobName(to, name.c_str());
 }
 

@@ -69,6 +69,9 @@ public:
     int getContentType(const FSRecordRefT& ref);
     // Texts of at most 16 characters; a longer stored text gives "".
     bool getJobName(const FSRecordRefT& ref, std::string& name);
+    // getJobName's answer where the job's name is kept already (every record
+    // read asks it), without copies; nullptr where getJobName must ask.
+    const char* knownJobName(const FSRecordRefT& ref) const;
     bool getTextId(const FSRecordRefT& ref, std::string& textId);
     // The nearest row of the item type in the record's job, on the type's
     // index (as quick anywhere in a large job): before, the last one below

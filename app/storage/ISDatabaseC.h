@@ -84,6 +84,14 @@ public:
     // kept once read: a job id keeps its name until the job is deleted or
     // the engine reopened.
     bool getJobOfId(int jobId, std::string& name, int& contentType);
+    // The kept name of a job id, without a copy; nullptr when not kept yet.
+    const std::string* knownJobName(int jobId) const
+    {
+        if (jobId >= 1 && static_cast<size_t>(jobId) < m_knownJobs.size() &&
+            m_knownJobs[static_cast<size_t>(jobId)].known)
+            return &m_knownJobs[static_cast<size_t>(jobId)].name;
+        return nullptr;
+    }
     LookupT lookupJobById(int jobId, std::string& alias);
     bool selectJobById(int jobId);
 
