@@ -20,7 +20,7 @@ bool FieldWalkC::isKept(unsigned short id, const FieldValueT& value) const
     return false;
 }
 
-short FieldWalkC::write(const FieldRowT& row, const FieldValueT& value)
+short FieldWalkC::writeRow(const FieldRowT& row, const FieldValueT& value)
 {
     const unsigned short id = value.writeTo != 0 ? value.writeTo : row.id;
     if (isKept(id, value))

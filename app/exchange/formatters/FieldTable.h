@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "app/exchange/export/RecordFieldWriters.h"
 #include "devices/interface/DunvTypes.h"
 
 class FixStringT;
@@ -129,10 +130,23 @@ class FieldWalkC
 public:
     explicit FieldWalkC(bool gsiMode, std::uint64_t keptSince = 0) : m_gsiMode(gsiMode), m_keptSince(keptSince) {}
     // Writes one row's value; the write's result (10 for UNKNOWN).
-    short write(const FieldRowT& row, const FieldValueT& value);
+    short write(const FieldRowT& row, const FieldValueT& value)
+    {
+        // A text or a number that is no angle, to its own row, none kept:
+        // most rows of a record, written here.
+        if (m_keptSince == 0 && value.writeTo == 0)
+        {
+            if (value.kind == FieldValueT::TEXT)
+                return writeTextValue(row.id, value.text, false);
+            if (value.kind == FieldValueT::NUMBER && row.gsiUnit != SPL_UNIT_ANGLE && !value.split)
+                return writeNumberValue(row.id, value.number, row.userUnit, row.gsiUnit, m_gsiMode);
+        }
+        return writeRow(row, value);
+    }
     bool isGsiMode() const { return m_gsiMode; }
 
 private:
+    short writeRow(const FieldRowT& row, const FieldValueT& value);
     bool isKept(unsigned short id, const FieldValueT& value) const;
 
     static constexpr int MAX_SPLITS = 4;
