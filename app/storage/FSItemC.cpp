@@ -104,11 +104,47 @@ bool FSItemC::updateStored(const char* jobName, int contentType)
     return true;
 }
 
+namespace
+{
+// The row buffer of loads, kept per thread so that a walk's thousands of
+// loads reuse one allocation; a load inside another's read (a record that
+// loads another as it reads) takes a buffer of its own.
+struct LoadBufferT
+{
+    std::vector<uint8_t> blob;
+    bool inUse = false;
+};
+thread_local LoadBufferT t_loadBuffer;
+
+class LoadBufferUseC
+{
+public:
+    LoadBufferUseC() : m_kept(!t_loadBuffer.inUse)
+    {
+        if (m_kept)
+            t_loadBuffer.inUse = true;
+    }
+    ~LoadBufferUseC()
+    {
+        if (m_kept)
+            t_loadBuffer.inUse = false;
+    }
+    LoadBufferUseC(const LoadBufferUseC&) = delete;
+    LoadBufferUseC& operator=(const LoadBufferUseC&) = delete;
+    std::vector<uint8_t>& blob() { return m_kept ? t_loadBuffer.blob : m_own; }
+
+private:
+    bool m_kept;
+    std::vector<uint8_t> m_own;
+};
+} // namespace
+
 bool FSItemC::load(const FSRecordRefT& ref)
 {
     uint8_t type = 0;
     uint16_t flags = 0;
-    std::vector<uint8_t> blob;
+    LoadBufferUseC buffer;
+    std::vector<uint8_t>& blob = buffer.blob();
     if (!FSStorageC::getInstance()->loadRow(ref, type, flags, blob))
         return false;
     m_flags = flags;

@@ -97,6 +97,70 @@ TEST_F(FSItemTest, RecordsOfEverySizeUpToTheBlobLimitRoundTrip)
     EXPECT_EQ(back.payload.size(), FSOStrStreamC::RECORD_BUFFER - 1);
 }
 
+// Loads share one row buffer per thread: a record that loads another while
+// it reads its own still reads its own bytes, and a row shorter than the
+// one loaded before shows nothing of it.
+TEST_F(FSItemTest, LoadsInsideAnotherLoadsReadAndShorterRowsAfterLongerOnes)
+{
+    class NestingItemC : public BlobItemC
+    {
+    public:
+        using BlobItemC::BlobItemC;
+        bool read(FSIStrStreamC& in) override
+        {
+            if (inner.isValid())
+            {
+                BlobItemC other(10, "Nest", 1);
+                innerLoaded = other.load(inner);
+                innerPayload = other.payload;
+            }
+            return BlobItemC::read(in);
+        }
+        FSRecordRefT inner = FSRecordRefT::empty();
+        bool innerLoaded = false;
+        std::vector<uint8_t> innerPayload;
+    };
+    const auto stored = [](std::size_t size, uint8_t seed) {
+        BlobItemC item(10, "Nest", 1);
+        for (std::size_t i = 0; i < size; ++i)
+            item.payload.push_back(static_cast<uint8_t>(seed + i));
+        EXPECT_TRUE(item.store());
+        return std::make_pair(item.getRecordRef(), item.payload);
+    };
+    const auto [longRef, longBytes] = stored(300, 1);
+    const auto [shortRef, shortBytes] = stored(5, 101);
+    const auto [middleRef, middleBytes] = stored(40, 201);
+
+    for (int round = 0; round < 2; ++round)
+    {
+        // Round 1 reads the rows again from the file.
+        if (round == 1)
+            reopen();
+        NestingItemC outer(10, "Nest", 1);
+        outer.inner = longRef;
+        ASSERT_TRUE(outer.load(shortRef)) << round;
+        EXPECT_TRUE(outer.innerLoaded) << round;
+        EXPECT_EQ(outer.innerPayload, longBytes) << round;
+        EXPECT_EQ(outer.payload, shortBytes) << round;
+
+        outer.inner = shortRef;
+        ASSERT_TRUE(outer.load(middleRef)) << round;
+        EXPECT_EQ(outer.innerPayload, shortBytes) << round;
+        EXPECT_EQ(outer.payload, middleBytes) << round;
+
+        BlobItemC plain(10, "Nest", 1);
+        ASSERT_TRUE(plain.load(longRef)) << round;
+        EXPECT_EQ(plain.payload, longBytes) << round;
+        ASSERT_TRUE(plain.load(shortRef)) << round;
+        EXPECT_EQ(plain.payload, shortBytes) << round;
+        // A refused load (another type) leaves the next one whole.
+        BlobItemC otherType(11, "Nest", 1);
+        EXPECT_FALSE(otherType.load(longRef)) << round;
+        ASSERT_TRUE(plain.load(middleRef)) << round;
+        EXPECT_EQ(plain.payload, middleBytes) << round;
+    }
+}
+
 TEST_F(FSItemTest, InsertUpdateLoadDeleteAndFlags)
 {
     BlobItemC item(10, "Ops", 1);
