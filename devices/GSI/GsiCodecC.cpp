@@ -131,29 +131,70 @@ bool readStatus(unsigned short id, short& value)
 }
 
 
+constexpr unsigned long long POWERS_OF_TEN[20] = {
+    1ULL,
+    10ULL,
+    100ULL,
+    1000ULL,
+    10000ULL,
+    100000ULL,
+    1000000ULL,
+    10000000ULL,
+    100000000ULL,
+    1000000000ULL,
+    10000000000ULL,
+    100000000000ULL,
+    1000000000000ULL,
+    10000000000000ULL,
+    100000000000000ULL,
+    1000000000000000ULL,
+    10000000000000000ULL,
+    100000000000000000ULL,
+    1000000000000000000ULL,
+    10000000000000000000ULL,
+};
+constexpr char DIGIT_PAIRS[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                               "8081828384858687888990919293949596979899";
+
 // A number as "%0*lld" writes it: a minus sign, then the digits filled with
 // '0' on the left to `width` characters in all. Made by hand: a line's
 // words went through the C library's format parsing a dozen times.
 std::size_t putInteger(char* out, long long value, int width)
 {
-    char reversed[24];
-    int n = 0;
     const bool minus = value < 0;
     unsigned long long magnitude = minus ? 0ULL - static_cast<unsigned long long>(value)
                                          : static_cast<unsigned long long>(value);
-    do
-    {
-        reversed[n++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
+    // The digits counted first, then written from the last, two at a time.
+    int digits = 1;
+    while (digits < 20 && magnitude >= POWERS_OF_TEN[digits])
+        ++digits;
     std::size_t length = 0;
     if (minus)
         out[length++] = '-';
-    for (int fill = n + (minus ? 1 : 0); fill < width; ++fill)
+    for (int fill = digits + (minus ? 1 : 0); fill < width; ++fill)
         out[length++] = '0';
-    while (n > 0)
-        out[length++] = reversed[--n];
+    length += static_cast<std::size_t>(digits);
     out[length] = '\0';
+    char* at = out + length;
+    while (magnitude >= 100)
+    {
+        const unsigned pair = static_cast<unsigned>(magnitude % 100);
+        magnitude /= 100;
+        at -= 2;
+        at[0] = DIGIT_PAIRS[2 * pair];
+        at[1] = DIGIT_PAIRS[2 * pair + 1];
+    }
+    if (magnitude >= 10)
+    {
+        at -= 2;
+        at[0] = DIGIT_PAIRS[2 * magnitude];
+        at[1] = DIGIT_PAIRS[2 * magnitude + 1];
+    }
+    else
+    {
+        *--at = static_cast<char>('0' + magnitude);
+    }
     return length;
 }
 

@@ -303,6 +303,39 @@ TEST_F(GsiCodecTest, NumbersBeyondTheWordsDigitsKeepTheirLastOnes)
     EXPECT_EQ(gsi16("ST196^1,ID51"), "*51....+12345678901234567 \r\n");
 }
 
+// Numbers of every length from one digit to sixteen, either sign: their
+// digits in order, filled with '0' on the left to the word's width.
+TEST_F(GsiCodecTest, NumbersOfEveryLengthFillTheirWordInOrder)
+{
+    struct CaseT
+    {
+        double metres;
+        const char* word8;
+        const char* word16;
+    } cases[] = {
+        {0.0, "31...0+00000000 ", "*31...0+0000000000000000 "},
+        {0.001, "31...0+00000001 ", "*31...0+0000000000000001 "},
+        {-0.001, "31...0-00000001 ", "*31...0-0000000000000001 "},
+        {0.012, "31...0+00000012 ", "*31...0+0000000000000012 "},
+        {0.123, "31...0+00000123 ", "*31...0+0000000000000123 "},
+        {1.234, "31...0+00001234 ", "*31...0+0000000000001234 "},
+        {12.345, "31...0+00012345 ", "*31...0+0000000000012345 "},
+        {-123.456, "31...0-00123456 ", "*31...0-0000000000123456 "},
+        {1234.567, "31...0+01234567 ", "*31...0+0000000001234567 "},
+        {12345.678, "31...0+12345678 ", "*31...0+0000000012345678 "},
+        {1234567.891, "31...0+34567891 ", "*31...0+0000001234567891 "},
+        {12345678901.234, "31...0+78901234 ", "*31...0+0012345678901234 "},
+        {987654321098.765, "31...0+21098765 ", "*31...0+0987654321098765 "},
+        {-1234567890123.456, "31...0-90123456 ", "*31...0-1234567890123456 "},
+    };
+    for (const CaseT& c : cases)
+    {
+        number(31, c.metres, SPL_UNIT_DISTANCE);
+        EXPECT_EQ(gsi8("ST196^1,ID31"), std::string(c.word8) + "\r\n") << c.metres;
+        EXPECT_EQ(gsi16("ST196^1,ID31"), std::string(c.word16) + "\r\n") << c.metres;
+    }
+}
+
 // A text longer than a word holds (from a pool that lends any text) stops
 // the word at 159 characters, and the words after it follow whole; a line
 // longer than any before it, and a short one after it, carry nothing of
