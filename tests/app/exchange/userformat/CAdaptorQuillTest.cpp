@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "UserFormatFixture.h"
 #include "app/framework/DevFacade.h"
@@ -487,7 +488,20 @@ TEST_F(CAdaptorQuillTest, MissingWhereThePoolsReadFailsWhateverTheWay)
         if (c.fieldRc == FORMAT_RC_DONE && c.asked == FORMAT_KIND_TEXT)
             EXPECT_STREQ(fv.text, "t");
     }
+    // A field with a unit of its own: missing while no conversion is
+    // installed, converted again once one is.
+    put(131, 1.0);
+    UnitConversionIC::install(nullptr);
+    const std::pair<std::uint8_t, std::uint8_t> ownUnits[] = {{1, 11}, {2, 21}, {3, 32}, {4, 41}};
+    for (const auto& [unitClass, unit] : ownUnits)
+    {
+        short rc = 0;
+        value(field(131, unitClass, 0, unit), &rc);
+        EXPECT_EQ(rc, FORMAT_RC_NOT_FOUND) << int(unitClass);
+    }
     UnitConversionIC::install(UnitConversionC::getInstance());
+    EXPECT_NEAR(value(field(131, 1, 0, 11)), 200.0 / QUILLTEST_PI, 1e-9);
+    EXPECT_NEAR(value(field(131, 2, 0, 21)), 1.0 / QUILLTEST_FOOT, 1e-9);
     // Nothing is there without a pool; a number put before is not read.
     put(130, 4.5, SPL_UNIT_NUMBER);
     TPLMgrIC* const pool = TPLMgrIC::instance();
