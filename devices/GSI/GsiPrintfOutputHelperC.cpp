@@ -57,6 +57,16 @@ struct GsiPrintfOutputHelperC::StreamT
         return pending.size() < FLUSH_SIZE || flush();
     }
 
+    // A CR LF: what write("\r\n", 2) appends, without its search.
+    bool writeLineEnd()
+    {
+        if (failed)
+            return false;
+        pending.append("\r\n", 2);
+        afterCarriageReturn = false;
+        return pending.size() < FLUSH_SIZE || flush();
+    }
+
     bool flush()
     {
         if (!failed && !pending.empty() && file.isOpen())
@@ -199,4 +209,11 @@ bool GsiPrintfOutputHelperC::WriteToFile(const char* text, bool newLine)
     if (newLine)
         written = m_stream->write("\n", 1) && written;
     return written;
+}
+
+bool GsiPrintfOutputHelperC::WriteLineToFile(const char* text, size_t length)
+{
+    if (text == nullptr || !IsFileOpen() || !m_stream->file.isOpen())
+        return false;
+    return (length == 0 || m_stream->write(text, length)) && m_stream->writeLineEnd();
 }

@@ -64,6 +64,12 @@ public:
     // an open file, or once a write of the file has failed (a failure can
     // show at a later write, the flush or the close).
     bool WriteToFile(const char* text, bool newLine);
+    // One line of an export: the text of the given length (it may be
+    // empty; the end-of-file text is not meant here) and then a CR LF, the
+    // bytes two WriteToFile calls (the text, then "\r\n") would write, the
+    // line end only when the text was written. False where WriteToFile
+    // would be.
+    bool WriteLineToFile(const char* text, size_t length);
 
 private:
     struct StreamT;

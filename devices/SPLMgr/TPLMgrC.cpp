@@ -134,6 +134,25 @@ short TPLMgrC::getData(unsigned short id, char*& text, double& display, double& 
     return rc;
 }
 
+short TPLMgrC::getSystemData(unsigned short id, char*& text, double& system, SPL_UNIT& kind, char& precision)
+{
+    if (id >= ENTRY_COUNT)
+        return DEV_RC_OUT_OF_RANGE;
+    const EntryT& e = m_entries[id];
+    if (tplNeedsConversion(e.kind) && isValidDouble(e.value))
+    {
+        // Only the conversion knows whether it fails: getData's code.
+        double display = 0.0;
+        return getData(id, text, display, system, kind, precision);
+    }
+    kind = e.kind;
+    precision = char(e.precision);
+    system = e.value;
+    if (e.kind == SPL_UNIT_TEXT)
+        text = m_entries[id].text;
+    return DEV_RC_OK;
+}
+
 short TPLMgrC::setData(unsigned short id, const char* text, double value, SPL_UNIT kind, char precision,
                        bool fromDisplay)
 {

@@ -21,6 +21,7 @@ public:
     bool init();
     short getData(unsigned short id, char*& text, double& display, double& system, SPL_UNIT& kind,
                   char& precision) override;
+    short getSystemData(unsigned short id, char*& text, double& system, SPL_UNIT& kind, char& precision) override;
     short setData(unsigned short id, const char* text, double value, SPL_UNIT kind, char precision,
                   bool fromDisplay) override;
     short clean() override;

@@ -12,6 +12,15 @@ public:
     virtual ~TPLMgrIC() = default;
     virtual short getData(unsigned short id, char*& text, double& display, double& system, SPL_UNIT& kind,
                           char& precision) = 0;
+    // getData for a reader that uses the system value only: the same code
+    // (a number whose display conversion fails still answers that failure),
+    // the same text, system value, kind and precision; a pool may leave the
+    // conversion out where its code cannot differ from 0.
+    virtual short getSystemData(unsigned short id, char*& text, double& system, SPL_UNIT& kind, char& precision)
+    {
+        double display = 0.0;
+        return getData(id, text, display, system, kind, precision);
+    }
     virtual short setData(unsigned short id, const char* text, double value, SPL_UNIT kind, char precision,
                           bool fromDisplay) = 0;
     virtual short clean() = 0;

@@ -17,7 +17,6 @@ bool g_everyLineAcknowledged = false;
 
 const char* const OUTPUT_PLAIN_REPLIES[] = {"?", "@W127", "@E112", "@E100", "@E174"};
 const int OUTPUT_REPLY_COUNT = 5;
-const char* const OUTPUT_FILE_LINE_END = "\r\n";
 
 bool outputToFile(GsiPrintfOutputHelperC& output)
 {
@@ -150,7 +149,10 @@ short writeOutputLineResult()
     }
     // A truncated file must not pass as a finished export: the exporters
     // turn the status into their error.
-    if (!outputWriteFileText(*output, g_outputLine, false) || !output->WriteToFile(OUTPUT_FILE_LINE_END, false))
+    // The line and its end in one call: the checks of the open file are
+    // made once a line.
+    if ((!output->IsFileOpen() && !output->OpenFile()) ||
+        !output->WriteLineToFile(g_outputLine, std::strlen(g_outputLine)))
     {
         g_outputStatus = OUTPUT_FILE_FAILED;
         return OUTPUT_FILE_FAILED;

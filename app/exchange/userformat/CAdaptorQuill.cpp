@@ -6,6 +6,8 @@
 #include "app/exchange/userformat/CFormat.h"
 #include "app/framework/DevFacade.h"
 #include "app/services/UnitTexts.h"
+#include "devices/SPLMgr/TPLMgrIC.h"
+#include "devices/SystemUtility/UnitConversionIC.h"
 #include "platform/CoreTypes.h"
 
 namespace
@@ -103,7 +105,12 @@ short pressureCode(std::uint8_t unit)
 bool convertBy(std::uint16_t id, double value, SPL_UNIT kind, short code, double& out)
 {
     out = INVALID_DOUBLE;
-    return devConvertSystemToUnit(id, value, kind, code, out) == 0 && isValidDouble(out);
+    // The conversion's own call where one is installed; without one, the
+    // device interface's way, which fails and traces.
+    UnitConversionIC* conv = UnitConversionIC::instance();
+    const short rc = conv != nullptr ? conv->convertSystemToUnit(id, value, kind, code, out)
+                                     : devConvertSystemToUnit(id, value, kind, code, out);
+    return rc == 0 && isValidDouble(out);
 }
 } // namespace
 
@@ -135,11 +142,21 @@ void CAdaptorQuill::resetScaleFactors()
 bool CAdaptorQuill::readEntry(std::uint16_t valueId)
 {
     char* text = nullptr;
-    double display = 0.0;
     double value = 0.0;
     SPL_UNIT kind = SPL_UNIT_TEXT;
     char precision = 0;
-    if (devGetTempPoolData(valueId, text, display, value, kind, precision) != 0)
+    // The pool's own call where one is installed: only the system value is
+    // used, so its display conversion is left out (with the same answer);
+    // without a pool, the device interface's way, which fails and traces.
+    short rc = 0;
+    if (TPLMgrIC* pool = TPLMgrIC::instance())
+        rc = pool->getSystemData(valueId, text, value, kind, precision);
+    else
+    {
+        double display = 0.0;
+        rc = devGetTempPoolData(valueId, text, display, value, kind, precision);
+    }
+    if (rc != 0)
         return false;
     std::memset(m_text, 0, sizeof m_text);
     if (kind == SPL_UNIT_TEXT && text != nullptr)
@@ -147,7 +164,6 @@ bool CAdaptorQuill::readEntry(std::uint16_t valueId)
         const std::size_t length = std::strlen(text);
         std::memcpy(m_text, text, length < sizeof m_text - 1 ? length : sizeof m_text - 1);
     }
-    m_display = display;
     m_value = value;
     m_unitKind = kind;
     m_precision = precision;

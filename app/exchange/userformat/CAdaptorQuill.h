@@ -54,7 +54,6 @@ private:
 
     CFormat* m_format = nullptr;
     char m_text[POOL_TEXT_SIZE] = {};
-    double m_display = 0.0;
     double m_value = 0.0;
     SPL_UNIT m_unitKind = SPL_UNIT_TEXT;
     char m_precision = 0;

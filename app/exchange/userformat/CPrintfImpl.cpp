@@ -534,9 +534,14 @@ short convertField(CAdaptor& source, const CFormat& format, char conversion, Con
         const double number = value.kind == FORMAT_KIND_FLOAT ? static_cast<double>(static_cast<float>(value.number))
                                                               : value.number;
         const bool cut = (field.flags & (FIELD_CUT | FIELD_CUT_KEEP_LAST)) != 0;
+        const bool strip = style == 'g' && !c.alternate;
+        // Only the two angles can print their full circle as 0.
         const std::size_t length =
-            CPrintfImpl::formatAngleValue(number, work, sizeof work, style, c.precision, c.upper, field.valueId,
-                                          field.unit, style == 'g' && !c.alternate, c.alternate, cut);
+            field.valueId == 21 || field.valueId == 22
+                ? CPrintfImpl::formatAngleValue(number, work, sizeof work, style, c.precision, c.upper, field.valueId,
+                                                field.unit, strip, c.alternate, cut)
+                : CPrintfImpl::formatDouble(number, work, sizeof work, style, c.precision, c.upper, strip, c.alternate,
+                                            cut);
         text = BoundedTextC(work, sizeof work, length);
         c.negative = (field.flags & FIELD_NEGATIVE) != 0 || (number < 0.0 && std::strcmp(work, "0") != 0);
     }

@@ -380,3 +380,96 @@ TEST_F(TempPoolTest, SeveralNumbersAtOnceAreWrittenAsOneAtATime)
         }
     }
 }
+
+// The system-value read answers as getData does in every case that decides
+// "missing" for its readers: an id outside, a number without value, a
+// display conversion that fails or is not installed, a text, kinds read as
+// they stand; and it hands out the same text, value, kind and precision.
+TEST_F(TempPoolTest, SystemValueReadAnswersAsTheFullRead)
+{
+    // Angles cannot be shown in this double's display unit.
+    class NoAngleUnitsC : public FakeUnitsC
+    {
+    public:
+        short convertSystemToMmi(unsigned short id, double v, SPL_UNIT kind, double& out, bool flag) override
+        {
+            if (kind == SPL_UNIT_ANGLE)
+                return 7;
+            return FakeUnitsC::convertSystemToMmi(id, v, kind, out, flag);
+        }
+    } noAngles;
+    struct EntryCaseT
+    {
+        unsigned short id;
+        const char* text;
+        double value;
+        SPL_UNIT kind;
+        char precision;
+    } const entries[] = {
+        {21, nullptr, 1.25, SPL_UNIT_ANGLE, 4},
+        {22, nullptr, INVALID_DOUBLE, SPL_UNIT_ANGLE, 4},
+        {31, nullptr, 12.5, SPL_UNIT_DISTANCE, 3},
+        {81, nullptr, -1234.5, SPL_UNIT_COORDINATE, 3},
+        {56, nullptr, 21.0, SPL_UNIT_TEMPERATURE, 1},
+        {74, nullptr, 1013.25, SPL_UNIT_PRESSURE, 1},
+        {82, nullptr, 2000.25, SPL_UNIT_NUMBER2, char(255)},
+        {83, nullptr, INVALID_DOUBLE, SPL_UNIT_NUMBER2, char(255)},
+        {311, nullptr, 7.0, SPL_UNIT_NUMBER, 0},
+        {11, "P1", 0.0, SPL_UNIT_TEXT, char(255)},
+        {41, "", 0.0, SPL_UNIT_TEXT, char(255)},
+    };
+    // Ids never written (the kind init gave), the highest, and outside.
+    const unsigned short unwritten[] = {0, 84, 2222, 2223, 65535};
+    UnitConversionIC* const conversions[] = {&m_doubles.units, &noAngles, nullptr};
+    for (UnitConversionIC* conversion : conversions)
+    {
+        UnitConversionIC::install(conversion);
+        ASSERT_TRUE(m_tpl->init());
+        std::vector<unsigned short> ids(std::begin(unwritten), std::end(unwritten));
+        for (const EntryCaseT& e : entries)
+        {
+            ASSERT_EQ(m_tpl->setData(e.id, e.text, e.value, e.kind, e.precision, false), 0) << e.id;
+            ids.push_back(e.id);
+        }
+        for (unsigned short id : ids)
+        {
+            char* fullText = nullptr;
+            double display = 0.0, fullSystem = -1.0;
+            SPL_UNIT fullKind = SPL_UNIT_TEXT;
+            char fullPrecision = 0;
+            const short full = m_tpl->getData(id, fullText, display, fullSystem, fullKind, fullPrecision);
+            char* text = nullptr;
+            double system = -1.0;
+            SPL_UNIT kind = SPL_UNIT_TEXT;
+            char precision = 0;
+            const short rc = m_tpl->getSystemData(id, text, system, kind, precision);
+            const std::string where = "id " + std::to_string(id) + (conversion == nullptr ? " no units"
+                                                                     : conversion == &noAngles ? " no angles"
+                                                                                               : " units");
+            EXPECT_EQ(rc, full) << where;
+            EXPECT_EQ(text, fullText) << where;
+            EXPECT_EQ(std::memcmp(&system, &fullSystem, sizeof system), 0) << where;
+            EXPECT_EQ(kind, fullKind) << where;
+            EXPECT_EQ(precision, fullPrecision) << where;
+            // The interface's own way (pools without a read of their own).
+            text = nullptr;
+            system = -1.0;
+            kind = SPL_UNIT_TEXT;
+            precision = 0;
+            EXPECT_EQ(m_tpl->TPLMgrIC::getSystemData(id, text, system, kind, precision), full) << where;
+            EXPECT_EQ(text, fullText) << where;
+        }
+        // What decides "missing" for the readers, spelled out once.
+        char* text = nullptr;
+        double system = 0.0;
+        SPL_UNIT kind = SPL_UNIT_TEXT;
+        char precision = 0;
+        EXPECT_EQ(m_tpl->getSystemData(2223, text, system, kind, precision), 5);
+        EXPECT_EQ(m_tpl->getSystemData(21, text, system, kind, precision) == 0, conversion == &m_doubles.units);
+        EXPECT_EQ(m_tpl->getSystemData(22, text, system, kind, precision), 0);
+        EXPECT_EQ(m_tpl->getSystemData(31, text, system, kind, precision) == 0, conversion != nullptr);
+        EXPECT_EQ(m_tpl->getSystemData(82, text, system, kind, precision), 0);
+        EXPECT_EQ(system, 2000.25);
+    }
+    UnitConversionIC::install(&m_doubles.units);
+}

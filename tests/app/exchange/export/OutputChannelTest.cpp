@@ -36,6 +36,54 @@ TEST_F(OutputChannelTest, FileLinesEndWithCrLfAndTheEndOfFileCharacterClosesTheF
     EXPECT_TRUE(m_line.sent.empty());
 }
 
+TEST_F(OutputChannelTest, PlainFileLinesKeepTheirBytesAndTheirLineEnds)
+{
+    // An empty line is its line end alone; a line feed inside a line and a
+    // carriage return at its end are written as ever.
+    GsiPrintfOutputHelperC& output = toFile(u"\\Internal Memory\\plain.txt");
+    for (const char* line : {"", "A\nB", "C\r", "D", ""})
+    {
+        setLine(line);
+        EXPECT_EQ(writeOutputLineResult(), 0) << line;
+    }
+    setLine("\x1A");
+    EXPECT_EQ(writeOutputLineResult(), 0);
+    EXPECT_FALSE(output.IsFileOpen());
+    EXPECT_EQ(fileBytes("Internal Memory/plain.txt"), "\r\nA\r\nB\r\nC\r\r\nD\r\n\r\n");
+    // A file closed under the channel is made anew by the next line.
+    toFile(u"\\Internal Memory\\closed.txt");
+    setLine("E");
+    EXPECT_EQ(writeOutputLineResult(), 0);
+    ASSERT_TRUE(output.CloseFile());
+    setLine("F");
+    EXPECT_EQ(writeOutputLineResult(), 0);
+    EXPECT_TRUE(output.CloseFile());
+    EXPECT_EQ(fileBytes("Internal Memory/closed.txt"), "F\r\n");
+}
+
+TEST_F(OutputChannelTest, AFullMediumFailsTheLineThatFillsTheCollection)
+{
+    // The lines are collected and written 64 KiB at a time: on a full
+    // medium the line that brings the collection to 64 KiB answers the
+    // failure, the lines before it did not, and every later one does.
+    toFile(u"\\Internal Memory\\full.txt");
+    FileSizeLimitC disk(300);
+    int firstFailed = 0;
+    for (int i = 1; i <= 1100; ++i)
+    {
+        setLine(std::string(62, 'z'));
+        const short rc = writeOutputLineResult();
+        if (firstFailed == 0 && rc != 0)
+            firstFailed = i;
+        if (firstFailed != 0)
+            ASSERT_EQ(rc, 26) << i;
+    }
+    EXPECT_EQ(firstFailed, 65536 / 64);
+    EXPECT_EQ(getOutputStatus(), 26);
+    setLine("\x1A");
+    EXPECT_EQ(writeOutputLineResult(), 26);
+}
+
 TEST_F(OutputChannelTest, AFailedFileWriteSetsTheStickyOutputStatus)
 {
     // A file that cannot be written: its folder is a file (the tests run as

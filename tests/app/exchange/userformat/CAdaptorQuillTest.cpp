@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "UserFormatFixture.h"
 #include "app/framework/DevFacade.h"
@@ -404,4 +405,112 @@ TEST_F(CAdaptorQuillTest, LinePrintedFromThePool)
     short rc = 0;
     EXPECT_EQ(print(CAdaptorQuill::instance(), printed, &rc), "P7,200.0000,1000.000,-.---,-int-,0, 12.0,|");
     EXPECT_EQ(rc, FORMAT_RC_DONE);
+}
+
+// "Missing" is decided by the pool's answer as before: a number whose
+// display conversion fails (or has no conversion to go through) is missing
+// for a plain read, numbers read as they stand are not, and without a pool
+// nothing is there.
+TEST_F(CAdaptorQuillTest, MissingWhereThePoolsReadFailsWhateverTheWay)
+{
+    // Display conversions of angles fail; the rest as the real ones.
+    class NoAnglesC : public UnitConversionIC
+    {
+    public:
+        UnitConversionIC& real = *UnitConversionC::getInstance();
+        short convertMmiToSystem(unsigned short id, double v, SPL_UNIT kind, double& out) override
+        {
+            return real.convertMmiToSystem(id, v, kind, out);
+        }
+        short convertSystemToMmi(unsigned short id, double v, SPL_UNIT kind, double& out, bool flag) override
+        {
+            return kind == SPL_UNIT_ANGLE ? 9 : real.convertSystemToMmi(id, v, kind, out, flag);
+        }
+        short convertSystemToUnit(unsigned short id, double v, SPL_UNIT kind, short unit, double& out) override
+        {
+            return real.convertSystemToUnit(id, v, kind, unit, out);
+        }
+        short convertUnitToSystem(double v, SPL_UNIT kind, short unit, double& out) override
+        {
+            return real.convertUnitToSystem(v, kind, unit, out);
+        }
+        short convertHgt2Press(double h, double& p) override { return real.convertHgt2Press(h, p); }
+        short convertPress2Hgt(double p, double& h) override { return real.convertPress2Hgt(p, h); }
+        short atmCorr(bool s, double a, double b, double c, double& ppm) override { return real.atmCorr(s, a, b, c, ppm); }
+        short geomReduction(bool s, double a, double b, double& ppm) override { return real.geomReduction(s, a, b, ppm); }
+        short geomProjection(bool s, double a, double b, double c, double& ppm) override
+        {
+            return real.geomProjection(s, a, b, c, ppm);
+        }
+    } noAngles;
+    enum UnitsT
+    {
+        REAL,
+        NO_ANGLES,
+        NONE
+    };
+    const struct
+    {
+        UnitsT units;
+        SPL_UNIT kind;
+        double stored;
+        std::uint8_t asked;
+        short getValueRc;
+        short fieldRc;
+    } cases[] = {
+        {REAL, SPL_UNIT_ANGLE, 1.0, FORMAT_KIND_DOUBLE, FORMAT_RC_DONE, FORMAT_RC_NOT_FOUND},
+        {NO_ANGLES, SPL_UNIT_ANGLE, 1.0, FORMAT_KIND_DOUBLE, FORMAT_RC_NOT_FOUND, FORMAT_RC_NOT_FOUND},
+        {NONE, SPL_UNIT_ANGLE, 1.0, FORMAT_KIND_DOUBLE, FORMAT_RC_NOT_FOUND, FORMAT_RC_NOT_FOUND},
+        {NO_ANGLES, SPL_UNIT_ANGLE, INVALID_DOUBLE, FORMAT_KIND_DOUBLE, FORMAT_RC_NOT_FOUND, FORMAT_RC_NOT_FOUND},
+        {NO_ANGLES, SPL_UNIT_DISTANCE, 2.0, FORMAT_KIND_DOUBLE, FORMAT_RC_DONE, FORMAT_RC_NOT_FOUND},
+        {NONE, SPL_UNIT_DISTANCE, 2.0, FORMAT_KIND_DOUBLE, FORMAT_RC_NOT_FOUND, FORMAT_RC_NOT_FOUND},
+        {NO_ANGLES, SPL_UNIT_NUMBER2, 2.5, FORMAT_KIND_DOUBLE, FORMAT_RC_DONE, FORMAT_RC_DONE},
+        {NONE, SPL_UNIT_NUMBER2, 2.5, FORMAT_KIND_DOUBLE, FORMAT_RC_DONE, FORMAT_RC_DONE},
+        {NONE, SPL_UNIT_NUMBER, 3.5, FORMAT_KIND_DOUBLE, FORMAT_RC_DONE, FORMAT_RC_DONE},
+        {NONE, SPL_UNIT_NUMBER2, INVALID_DOUBLE, FORMAT_KIND_DOUBLE, FORMAT_RC_NOT_FOUND, FORMAT_RC_NOT_FOUND},
+        {NONE, SPL_UNIT_TEXT, 0.0, FORMAT_KIND_TEXT, FORMAT_RC_DONE, FORMAT_RC_DONE},
+    };
+    for (const auto& c : cases)
+    {
+        UnitConversionIC::install(c.units == REAL ? static_cast<UnitConversionIC*>(UnitConversionC::getInstance())
+                                  : c.units == NO_ANGLES ? &noAngles
+                                                         : nullptr);
+        ASSERT_EQ(devSetTempPoolData(130, "t", c.stored, c.kind, 0, false), 0);
+        FormatValueT v;
+        EXPECT_EQ(CAdaptorQuill::instance().getValue(130, v, c.asked), c.getValueRc) << c.units << " " << c.kind;
+        if (c.getValueRc == FORMAT_RC_DONE && c.asked == FORMAT_KIND_DOUBLE)
+            EXPECT_EQ(v.number, c.stored);
+        FormatFieldT f = field(130);
+        FormatValueT fv;
+        EXPECT_EQ(CAdaptorQuill::instance().getFieldValue(f, fv, c.asked), c.fieldRc) << c.units << " " << c.kind;
+        if (c.fieldRc == FORMAT_RC_DONE && c.asked == FORMAT_KIND_DOUBLE)
+            EXPECT_EQ(fv.number, c.stored);
+        if (c.fieldRc == FORMAT_RC_DONE && c.asked == FORMAT_KIND_TEXT)
+            EXPECT_STREQ(fv.text, "t");
+    }
+    // A field with a unit of its own: missing while no conversion is
+    // installed, converted again once one is.
+    put(131, 1.0);
+    UnitConversionIC::install(nullptr);
+    const std::pair<std::uint8_t, std::uint8_t> ownUnits[] = {{1, 11}, {2, 21}, {3, 32}, {4, 41}};
+    for (const auto& [unitClass, unit] : ownUnits)
+    {
+        short rc = 0;
+        value(field(131, unitClass, 0, unit), &rc);
+        EXPECT_EQ(rc, FORMAT_RC_NOT_FOUND) << int(unitClass);
+    }
+    UnitConversionIC::install(UnitConversionC::getInstance());
+    EXPECT_NEAR(value(field(131, 1, 0, 11)), 200.0 / QUILLTEST_PI, 1e-9);
+    EXPECT_NEAR(value(field(131, 2, 0, 21)), 1.0 / QUILLTEST_FOOT, 1e-9);
+    // Nothing is there without a pool; a number put before is not read.
+    put(130, 4.5, SPL_UNIT_NUMBER);
+    TPLMgrIC* const pool = TPLMgrIC::instance();
+    TPLMgrIC::install(nullptr);
+    FormatValueT v;
+    FormatFieldT f = field(130);
+    EXPECT_EQ(CAdaptorQuill::instance().getValue(130, v, FORMAT_KIND_DOUBLE), FORMAT_RC_NOT_FOUND);
+    EXPECT_EQ(CAdaptorQuill::instance().getFieldValue(f, v, FORMAT_KIND_DOUBLE), FORMAT_RC_NOT_FOUND);
+    TPLMgrIC::install(pool);
+    EXPECT_EQ(CAdaptorQuill::instance().getFieldValue(f, v, FORMAT_KIND_DOUBLE), FORMAT_RC_DONE);
+    EXPECT_EQ(v.number, 4.5);
 }
