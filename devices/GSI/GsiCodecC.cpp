@@ -1,5 +1,6 @@
 #include "devices/GSI/GsiCodecC.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -134,25 +135,50 @@ bool readStatus(unsigned short id, short& value)
 // A number as "%0*lld" writes it: a minus sign, then the digits filled with
 // '0' on the left to `width` characters in all. Made by hand: a line's
 // words went through the C library's format parsing a dozen times.
+// "00" to "99": the digits are made two at a time (half the divisions).
+constexpr std::array<char, 200> DIGIT_PAIRS = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i)
+    {
+        pairs[std::size_t(2 * i)] = char('0' + i / 10);
+        pairs[std::size_t(2 * i + 1)] = char('0' + i % 10);
+    }
+    return pairs;
+}();
+
 std::size_t putInteger(char* out, long long value, int width)
 {
-    char reversed[24];
-    int n = 0;
+    char digits[24];
+    char* const end = digits + sizeof digits;
+    char* first = end;
     const bool minus = value < 0;
     unsigned long long magnitude = minus ? 0ULL - static_cast<unsigned long long>(value)
                                          : static_cast<unsigned long long>(value);
-    do
+    while (magnitude >= 100)
     {
-        reversed[n++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
+        const std::size_t pair = std::size_t(magnitude % 100) * 2;
+        magnitude /= 100;
+        *--first = DIGIT_PAIRS[pair + 1];
+        *--first = DIGIT_PAIRS[pair];
+    }
+    if (magnitude >= 10)
+    {
+        const std::size_t pair = std::size_t(magnitude) * 2;
+        *--first = DIGIT_PAIRS[pair + 1];
+        *--first = DIGIT_PAIRS[pair];
+    }
+    else
+    {
+        *--first = static_cast<char>('0' + magnitude);
+    }
+    const int n = static_cast<int>(end - first);
     std::size_t length = 0;
     if (minus)
         out[length++] = '-';
     for (int fill = n + (minus ? 1 : 0); fill < width; ++fill)
         out[length++] = '0';
-    while (n > 0)
-        out[length++] = reversed[--n];
+    std::memcpy(out + length, first, std::size_t(n));
+    length += std::size_t(n);
     out[length] = '\0';
     return length;
 }
