@@ -7,7 +7,6 @@
 #include "app/framework/DevFacade.h"
 #include "app/services/UnitTexts.h"
 #include "devices/SPLMgr/TPLMgrIC.h"
-#include "devices/SystemUtility/UnitConversionIC.h"
 #include "platform/CoreTypes.h"
 
 namespace
@@ -105,12 +104,7 @@ short pressureCode(std::uint8_t unit)
 bool convertBy(std::uint16_t id, double value, SPL_UNIT kind, short code, double& out)
 {
     out = INVALID_DOUBLE;
-    // The conversion's own call where one is installed; without one, the
-    // device interface's way, which fails and traces.
-    UnitConversionIC* conv = UnitConversionIC::instance();
-    const short rc = conv != nullptr ? conv->convertSystemToUnit(id, value, kind, code, out)
-                                     : devConvertSystemToUnit(id, value, kind, code, out);
-    return rc == 0 && isValidDouble(out);
+    return devConvertSystemToUnit(id, value, kind, code, out) == 0 && isValidDouble(out);
 }
 } // namespace
 
