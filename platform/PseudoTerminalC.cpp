@@ -136,6 +136,30 @@ bool PseudoTerminalC::waitMaster(int timeoutMs)
     return n > 0 && (p[1].revents & POLLIN) == 0 && (p[0].revents & POLLIN) != 0;
 }
 
+bool PseudoTerminalC::waitMasters(PseudoTerminalC* const* terminals, size_t count, bool* ready, int timeoutMs)
+{
+    std::vector<pollfd> p;
+    for (size_t i = 0; i < count; ++i)
+    {
+        ready[i] = false;
+        if (terminals[i]->m_master < 0)
+            return false;
+        p.push_back({terminals[i]->m_master, POLLIN, 0});
+        p.push_back({terminals[i]->m_wakeFd, POLLIN, 0});
+    }
+    if (p.empty() || ::poll(p.data(), nfds_t(p.size()), timeoutMs) <= 0)
+        return false;
+    bool any = false;
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (p[2 * i + 1].revents & POLLIN)
+            return false;
+        ready[i] = (p[2 * i].revents & POLLIN) != 0;
+        any = any || ready[i];
+    }
+    return any;
+}
+
 void PseudoTerminalC::interruptWait()
 {
     uint64_t one = 1;
@@ -166,12 +190,20 @@ NullModemLinkC::~NullModemLinkC()
     close();
 }
 
-Rc NullModemLinkC::open()
+Rc NullModemLinkC::open(size_t cables)
 {
     close();
-    Rc rc = m_instrument.open();
-    if (rc == Rc::Ok)
-        rc = m_client.open();
+    Rc rc = cables == 0 ? Rc::InvalidArgument : Rc::Ok;
+    for (size_t i = 0; i < cables && rc == Rc::Ok; ++i)
+    {
+        auto instrument = std::make_unique<PseudoTerminalC>();
+        auto client = std::make_unique<PseudoTerminalC>();
+        rc = instrument->open();
+        if (rc == Rc::Ok)
+            rc = client->open();
+        m_instrument.push_back(std::move(instrument));
+        m_client.push_back(std::move(client));
+    }
     m_wakeFd = rc == Rc::Ok ? ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK) : -1;
     if (rc == Rc::Ok && m_wakeFd < 0)
         rc = rcFromErrno(errno);
@@ -193,35 +225,45 @@ void NullModemLinkC::close()
         m_thread.join();
     }
     closeFd(m_wakeFd);
-    m_instrument.close();
-    m_client.close();
+    m_instrument.clear();
+    m_client.clear();
 }
 
 void NullModemLinkC::relay()
 {
-    RelayBufferT toClient;
-    RelayBufferT toInstrument;
-    const int a = m_instrument.m_master;
-    const int b = m_client.m_master;
+    // Per cable: bytes on their way to the client, then to the instrument.
+    const size_t count = m_instrument.size();
+    std::vector<RelayBufferT> toClient(count);
+    std::vector<RelayBufferT> toInstrument(count);
+    std::vector<pollfd> fds(2 * count + 1);
     for (;;)
     {
-        pollfd fds[3] = {
-            {a, short((toClient.hasRoom() ? POLLIN : 0) | (toInstrument.hasData() ? POLLOUT : 0)), 0},
-            {b, short((toInstrument.hasRoom() ? POLLIN : 0) | (toClient.hasData() ? POLLOUT : 0)), 0},
-            {m_wakeFd, POLLIN, 0},
-        };
-        if (::poll(fds, 3, -1) < 0 && errno != EINTR)
+        for (size_t i = 0; i < count; ++i)
+        {
+            fds[2 * i] = {m_instrument[i]->m_master,
+                          short((toClient[i].hasRoom() ? POLLIN : 0) | (toInstrument[i].hasData() ? POLLOUT : 0)), 0};
+            fds[2 * i + 1] = {m_client[i]->m_master,
+                              short((toInstrument[i].hasRoom() ? POLLIN : 0) | (toClient[i].hasData() ? POLLOUT : 0)),
+                              0};
+        }
+        fds[2 * count] = {m_wakeFd, POLLIN, 0};
+        if (::poll(fds.data(), nfds_t(fds.size()), -1) < 0 && errno != EINTR)
             return;
-        if (fds[2].revents & POLLIN)
+        if (fds[2 * count].revents & POLLIN)
             return;
-        if (fds[0].revents & POLLIN)
-            toClient.fill(a);
-        if (fds[1].revents & POLLIN)
-            toInstrument.fill(b);
-        if (fds[0].revents & POLLOUT)
-            toInstrument.drain(a);
-        if (fds[1].revents & POLLOUT)
-            toClient.drain(b);
+        for (size_t i = 0; i < count; ++i)
+        {
+            const int a = m_instrument[i]->m_master;
+            const int b = m_client[i]->m_master;
+            if (fds[2 * i].revents & POLLIN)
+                toClient[i].fill(a);
+            if (fds[2 * i + 1].revents & POLLIN)
+                toInstrument[i].fill(b);
+            if (fds[2 * i].revents & POLLOUT)
+                toInstrument[i].drain(a);
+            if (fds[2 * i + 1].revents & POLLOUT)
+                toClient[i].drain(b);
+        }
     }
 }
 

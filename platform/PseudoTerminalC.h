@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace plat
 {
@@ -44,6 +45,10 @@ public:
     // clearInterrupt: whoever serves the master stops without a poll time-out.
     void interruptWait();
     void clearInterrupt();
+    // waitMaster on several terminals at once, for one thread that serves
+    // them all: true when one has input (ready[i] tells which), false at the
+    // time-out or once any of them was interrupted.
+    static bool waitMasters(PseudoTerminalC* const* terminals, size_t count, bool* ready, int timeoutMs);
 
 private:
     friend class NullModemLinkC;
@@ -53,11 +58,14 @@ private:
     std::string m_path;
 };
 
-// A null-modem cable between two pseudo-terminals: what is written on one
-// device side is read on the other. The instrument opens one end, an outside
-// program the other. A relay thread copies between the two masters through
-// buffers of RELAY_BYTES; when a side stops reading, the relay stops taking
-// from the other, whose writes then run into their time-out.
+// Null-modem cables between pairs of pseudo-terminals: what is written on
+// one device side of a cable is read on the other. The instrument opens one
+// end, an outside program the other. One relay thread serves every cable of
+// the link (a thread per cable costs the start its creation and stack for
+// cables that are idle almost always); it copies between the two masters of
+// a cable through buffers of RELAY_BYTES; when a side stops reading, the
+// relay stops taking from the other, whose writes then run into their
+// time-out, and the other cables go on.
 class NullModemLinkC
 {
 public:
@@ -68,17 +76,18 @@ public:
     NullModemLinkC(const NullModemLinkC&) = delete;
     NullModemLinkC& operator=(const NullModemLinkC&) = delete;
 
-    Rc open();
+    Rc open(size_t cables = 1);
     void close();
-    bool isOpen() const { return m_instrument.isOpen(); }
-    const std::string& instrumentPath() const { return m_instrument.devicePath(); }
-    const std::string& clientPath() const { return m_client.devicePath(); }
+    bool isOpen() const { return !m_instrument.empty(); }
+    size_t cables() const { return m_instrument.size(); }
+    const std::string& instrumentPath(size_t cable = 0) const { return m_instrument.at(cable)->devicePath(); }
+    const std::string& clientPath(size_t cable = 0) const { return m_client.at(cable)->devicePath(); }
 
 private:
     void relay();
 
-    PseudoTerminalC m_instrument;
-    PseudoTerminalC m_client;
+    std::vector<std::unique_ptr<PseudoTerminalC>> m_instrument;
+    std::vector<std::unique_ptr<PseudoTerminalC>> m_client;
     int m_wakeFd = -1;
     std::thread m_thread;
 };

@@ -1,6 +1,7 @@
 #include "sim/InstrumentSimC.h"
 
 #include <filesystem>
+#include <iterator>
 
 #include "platform/PortMap.h"
 #include "platform/RadioModuleDriverC.h"
@@ -90,21 +91,19 @@ plat::Rc InstrumentSimC::start(const SimSceneC& scene)
         m_ports.push_back({name, pty->devicePath(), {}});
         m_boardPorts.push_back(std::move(pty));
     }
-    for (const char16_t* name : REMOTE_PORTS)
+    // The remote ports' cables share one relay thread.
+    auto links = std::make_unique<plat::NullModemLinkC>();
+    if (rc == plat::Rc::Ok)
+        rc = links->open(std::size(REMOTE_PORTS));
+    for (size_t i = 0; i < std::size(REMOTE_PORTS) && rc == plat::Rc::Ok; ++i)
     {
-        if (rc != plat::Rc::Ok)
-            break;
-        auto link = std::make_unique<plat::NullModemLinkC>();
-        rc = link->open();
-        if (rc != plat::Rc::Ok)
-            break;
-        std::string client = clientLinkPath(name);
-        rc = plat::publishLink(client, link->clientPath());
-        if (rc != plat::Rc::Ok)
-            break;
-        m_ports.push_back({name, link->instrumentPath(), client});
-        m_links.push_back(std::move(link));
+        std::string client = clientLinkPath(REMOTE_PORTS[i]);
+        rc = plat::publishLink(client, links->clientPath(i));
+        if (rc == plat::Rc::Ok)
+            m_ports.push_back({REMOTE_PORTS[i], links->instrumentPath(i), client});
     }
+    if (links->isOpen())
+        m_links = std::move(links);
     // The Bluetooth master's "link" peripheral: a pseudo-terminal whose
     // device side an outside program opens.
     bool linkPeripheral = false;
@@ -188,7 +187,7 @@ void InstrumentSimC::stop()
     }
     m_edm.reset();
     m_mainBoard.reset();
-    if (m_ports.empty() && m_links.empty() && m_boardPorts.empty())
+    if (m_ports.empty() && !m_links && m_boardPorts.empty())
         return;
     // Only what this simulator wrote, with one write of the registry; a
     // path set by hand since stays.
@@ -202,7 +201,7 @@ void InstrumentSimC::stop()
     for (const PortT& p : m_ports)
         if (!p.clientPath.empty())
             plat::removeLink(p.clientPath);
-    m_links.clear();
+    m_links.reset();
     m_boardPorts.clear();
     m_ports.clear();
 }

@@ -78,6 +78,6 @@ private:
     std::unique_ptr<plat::PseudoTerminalC> m_peripheralPort;
     std::unique_ptr<SimBtMasterC> m_btMaster;
     std::string m_sceneError;
-    std::vector<std::unique_ptr<plat::NullModemLinkC>> m_links;
+    std::unique_ptr<plat::NullModemLinkC> m_links;
     std::vector<PortT> m_ports;
 };

@@ -744,21 +744,32 @@ void SimEsp32C::failNextSend()
     m_sendFails = true;
 }
 
-void SimEsp32C::servePeer(plat::PseudoTerminalC& pty, int peer)
+void SimEsp32C::servePeers()
 {
+    // Both peers on one thread: they are idle almost always.
+    plat::PseudoTerminalC* const peers[2] = {m_phonePty.get(), m_tcpPty.get()};
     while (!m_stop.load())
     {
-        if (!pty.waitMaster(-1))
+        bool ready[2] = {false, false};
+        if (!plat::PseudoTerminalC::waitMasters(peers, 2, ready, -1))
             continue;
-        char chunk[512];
-        size_t got = 0;
-        if (!pty.readMaster(chunk, sizeof chunk, got) || got == 0)
+        bool failed = false;
+        for (int peer = 0; peer < 2; ++peer)
+        {
+            if (!ready[peer])
+                continue;
+            char chunk[512];
+            size_t got = 0;
+            if (!peers[peer]->readMaster(chunk, sizeof chunk, got) || got == 0)
+                failed = true;
+            else
+                peerBytes(peer, std::string(chunk, got));
+        }
+        if (failed)
         {
             std::unique_lock<std::mutex> lock(m_lock);
             m_wake.wait_for(lock, std::chrono::milliseconds(50), [this] { return m_stop.load(); });
-            continue;
         }
-        peerBytes(peer, std::string(chunk, got));
     }
 }
 
@@ -779,8 +790,7 @@ bool SimEsp32C::openPeers(const std::string& phoneLink, const std::string& tcpLi
     m_tcpLink = tcpLink;
     m_phonePty = std::move(phone);
     m_tcpPty = std::move(tcp);
-    m_phoneThread = std::thread([this] { servePeer(*m_phonePty, 0); });
-    m_tcpThread = std::thread([this] { servePeer(*m_tcpPty, 1); });
+    m_peerThread = std::thread([this] { servePeers(); });
     return true;
 }
 
@@ -790,10 +800,8 @@ void SimEsp32C::closePeers()
         m_phonePty->interruptWait();
     if (m_tcpPty)
         m_tcpPty->interruptWait();
-    if (m_phoneThread.joinable())
-        m_phoneThread.join();
-    if (m_tcpThread.joinable())
-        m_tcpThread.join();
+    if (m_peerThread.joinable())
+        m_peerThread.join();
     // The terminal number may go to another program: no link may lead there.
     if (!m_phoneLink.empty())
         plat::removeLink(m_phoneLink);

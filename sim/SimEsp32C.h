@@ -95,7 +95,7 @@ private:
         DATA_TCP
     };
 
-    void servePeer(plat::PseudoTerminalC& pty, int link);
+    void servePeers();
     void peerBytes(int link, const std::string& bytes);
     // With the module lock held: the records that connect waiting peers and
     // deliver their complete lines.
@@ -136,8 +136,7 @@ private:
     std::unique_ptr<plat::PseudoTerminalC> m_tcpPty;
     std::string m_phoneLink;
     std::string m_tcpLink;
-    std::thread m_phoneThread;
-    std::thread m_tcpThread;
+    std::thread m_peerThread;
     DataTargetT m_dataTarget = DATA_KEPT;
     int m_dataLink = 0;
     size_t m_dataLength = 0;

@@ -2,6 +2,8 @@
 // launches it again after a forced restart); it brings both libraries and
 // the simulator up, runs the window or the script and ends with the
 // instrument's exit code.
+#include <malloc.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -57,6 +59,12 @@ int runInstrument(const StarterOptionsC& options)
 
 int main(int argc, char** argv)
 {
+    // One heap for the whole process. By default each thread that allocates
+    // gets an arena of its own: a heap reserved by mapping twice its size and
+    // trimming with munmap, then mprotects as it grows. The simulator and the
+    // device services start about twenty threads before the first frame, idle
+    // almost all the time: their arenas were start-up work and nothing else.
+    ::mallopt(M_ARENA_MAX, 1);
     StarterOptionsC options;
     const int code = StarterLaunchC::checkStart(argc, argv, ORLA_VERSION, options);
     if (code != StarterLaunchC::GO_ON)

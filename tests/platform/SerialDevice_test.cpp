@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <future>
+#include <memory>
 #include <poll.h>
 #include <string>
 #include <thread>
@@ -278,6 +279,107 @@ TEST(PseudoTerminalWait, AnEndlessWaitEndsOnInterruptAndStaysEndedUntilCleared)
     // held up by a talkative line.
     pty.interruptWait();
     EXPECT_FALSE(pty.waitMaster(-1));
+}
+
+// One thread serves several terminals: it learns which have input, and an
+// interrupt of any of them ends its wait.
+TEST(PseudoTerminalWait, AWaitOnSeveralTellsWhichHaveInputAndEndsOnAnyInterrupt)
+{
+    plat::PseudoTerminalC first;
+    plat::PseudoTerminalC second;
+    ASSERT_EQ(first.open(), Rc::Ok);
+    ASSERT_EQ(second.open(), Rc::Ok);
+    plat::PseudoTerminalC* const both[2] = {&first, &second};
+    bool ready[2] = {true, true};
+    EXPECT_FALSE(plat::PseudoTerminalC::waitMasters(both, 2, ready, 0)) << "nothing came";
+    EXPECT_FALSE(ready[0] || ready[1]);
+
+    ClientC device(second.devicePath());
+    ASSERT_TRUE(device.ok());
+    device.send({'2'});
+    ASSERT_TRUE(plat::PseudoTerminalC::waitMasters(both, 2, ready, -1));
+    EXPECT_FALSE(ready[0]);
+    EXPECT_TRUE(ready[1]);
+
+    std::atomic<int> result{-1};
+    char byte = 0;
+    size_t got = 0;
+    ASSERT_TRUE(second.readMaster(&byte, 1, got));
+    std::thread waiter([&] {
+        bool r[2] = {};
+        result = plat::PseudoTerminalC::waitMasters(both, 2, r, -1) ? 1 : 0;
+    });
+    // Real time: a wait that did not block would end within it.
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(result.load(), -1) << "blocks while nothing comes";
+    first.interruptWait();
+    waiter.join();
+    EXPECT_EQ(result.load(), 0);
+    device.send({'3'});
+    EXPECT_FALSE(plat::PseudoTerminalC::waitMasters(both, 2, ready, -1)) << "the interrupt wins over input";
+}
+
+// The cables of one link share a relay thread: each keeps its own bytes in
+// order, and a cable whose reader stalls holds up none of the others.
+TEST(NullModemLink, CablesOnOneRelayStayApartAndAStalledOneHoldsUpNoOther)
+{
+    plat::NullModemLinkC link;
+    EXPECT_EQ(link.open(0), Rc::InvalidArgument);
+    ASSERT_EQ(link.open(3), Rc::Ok);
+    ASSERT_EQ(link.cables(), 3u);
+    std::vector<std::unique_ptr<ClientC>> instrument;
+    std::vector<std::unique_ptr<ClientC>> client;
+    for (size_t i = 0; i < 3; ++i)
+    {
+        instrument.push_back(std::make_unique<ClientC>(link.instrumentPath(i)));
+        client.push_back(std::make_unique<ClientC>(link.clientPath(i)));
+        ASSERT_TRUE(instrument.back()->ok() && client.back()->ok());
+    }
+
+    // Cable 0: its client writes until nothing more is taken (the relay's
+    // buffer and both terminals full), the instrument end not reading.
+    const int stalled = ::open(link.clientPath(0).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(stalled, 0);
+    size_t flooded = 0;
+    for (;;)
+    {
+        unsigned char chunk[256];
+        for (size_t k = 0; k < sizeof chunk; ++k)
+            chunk[k] = static_cast<unsigned char>((flooded + k) % 251);
+        ssize_t n = ::write(stalled, chunk, sizeof chunk);
+        if (n > 0)
+        {
+            flooded += size_t(n);
+            continue;
+        }
+        pollfd p = {stalled, POLLOUT, 0};
+        if (::poll(&p, 1, 200) <= 0)
+            break;
+    }
+    EXPECT_GT(flooded, plat::NullModemLinkC::RELAY_BYTES);
+
+    // The other cables go on, both ways, each with only its own bytes.
+    for (size_t i = 1; i < 3; ++i)
+    {
+        const unsigned char mark = static_cast<unsigned char>('a' + i);
+        client[i]->send({mark, mark});
+        instrument[i]->send({mark});
+    }
+    for (size_t i = 1; i < 3; ++i)
+    {
+        const unsigned char mark = static_cast<unsigned char>('a' + i);
+        EXPECT_EQ(instrument[i]->receive(2), (std::vector<unsigned char>{mark, mark})) << i;
+        EXPECT_EQ(client[i]->receive(1), std::vector<unsigned char>{mark}) << i;
+    }
+    for (size_t i = 1; i < 3; ++i)
+        EXPECT_TRUE(instrument[i]->receive(1, 50ms).empty() && client[i]->receive(1, 50ms).empty()) << i;
+
+    // Once the instrument end reads again, all of cable 0 arrives in order.
+    std::vector<unsigned char> got = instrument[0]->receive(flooded);
+    ASSERT_EQ(got.size(), flooded);
+    for (size_t k = 0; k < got.size(); ++k)
+        ASSERT_EQ(got[k], static_cast<unsigned char>(k % 251)) << k;
+    ::close(stalled);
 }
 
 TEST_F(SerialDeviceTest, EitherSideMayCloseAndReopenWithoutHangingUpTheOther)
