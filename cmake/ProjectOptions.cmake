@@ -57,15 +57,13 @@ if(ORLA_SANITIZE AND ORLA_TSAN)
   message(FATAL_ERROR "ORLA_SANITIZE and ORLA_TSAN cannot be combined")
 endif()
 if(ORLA_SANITIZE)
-  # -Og, not -O1: the same instrumentation and warning flags at about half the
-  # compile time (mostly less inlining), so the suite stays within its budget.
-  # The test, benchmark and fuzz-replay programs (ORLA_CHECK_CODE, set by
-  # orla_check_code) are compiled at -O0: three quarters of their compile time
-  # is code generation, which -O0 cuts by a third; the product code they drive
-  # keeps -Og.
+  # -O0 for everything, the product code too: two thirds of a library batch
+  # at -Og was optimisation and code generation, and -O0 compiles it in less
+  # than half the time. The instrumentation is the same, and clang's warnings
+  # do not depend on the optimiser (GCC's flow warnings are checked by the
+  # release build).
   target_compile_options(orla_options INTERFACE
-    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
-    $<IF:$<BOOL:$<TARGET_PROPERTY:ORLA_CHECK_CODE>>,-O0,-Og>)
+    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -O0)
   target_link_options(orla_options INTERFACE -fsanitize=address,undefined)
 endif()
 # The sanitizer builds keep line tables only: reports still name file, line and
@@ -145,7 +143,7 @@ endfunction()
 # cannot share a unit (say, it includes a kernel header that redefines a libc
 # type) is kept out with SKIP_UNITY_BUILD_INCLUSION. The release build compiles
 # each source alone, so a source missing an include it needs shows there.
-# 16 rather than 8: two thirds of a library batch is -Og optimisation, much of
+# 16 rather than 8: two thirds of a library batch was -Og optimisation, much of
 # it the same header inlines again in every batch; half as many batches cut
 # qelm_core's compile by about a third.
 set(ORLA_UNITY_LIB_BATCH 16 CACHE STRING "Library sources per unity batch")
@@ -154,14 +152,4 @@ function(orla_library_build_speed target)
     set_target_properties(${target} PROPERTIES
       UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE ${ORLA_UNITY_LIB_BATCH})
   endif()
-endfunction()
-
-# Marks every target of a folder (tests/, bench/, fuzz/) as check code: see
-# ORLA_SANITIZE above. Precompiled headers stay shared, as their owners are
-# in the same folders.
-function(orla_check_code dir)
-  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-  foreach(target IN LISTS targets)
-    set_target_properties(${target} PROPERTIES ORLA_CHECK_CODE ON)
-  endforeach()
 endfunction()

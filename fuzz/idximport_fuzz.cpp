@@ -16,7 +16,7 @@
 
 namespace
 {
-std::FILE* open(const uint8_t* data, std::size_t size)
+std::FILE* openImportFile(const uint8_t* data, std::size_t size)
 {
     static const uint8_t none = 0;
     return ::fmemopen(const_cast<uint8_t*>(size > 0 ? data : &none), size > 0 ? size : 1, "r");
@@ -24,7 +24,7 @@ std::FILE* open(const uint8_t* data, std::size_t size)
 
 void importAll(const uint8_t* data, std::size_t size, std::uint16_t mask)
 {
-    std::FILE* f = open(data, size);
+    std::FILE* f = openImportFile(data, size);
     if (f == nullptr)
         return;
     {

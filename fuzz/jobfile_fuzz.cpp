@@ -23,7 +23,7 @@
 namespace
 {
 // The status the storage reads: job files may take 11 MiB (184).
-class StatusPoolD : public StatusPoolIC
+class JobFileStatusPoolD : public StatusPoolIC
 {
 public:
     short getStatus(unsigned short id, short& value) override
@@ -107,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const bool s_started = [] {
         fuzzroot::root();
         FSMgrC::getInstance();
-        static StatusPoolD pool;
+        static JobFileStatusPoolD pool;
         StatusPoolIC::install(&pool);
         return plat::createDirectoryTree(u"\\Internal Memory\\DB") == plat::Rc::Ok;
     }();

@@ -16,12 +16,12 @@
 #include "app/graphics/WidgetFactoryC.h"
 
 namespace {
-volatile std::uint32_t g_sink = 0;
+volatile std::uint32_t g_layoutSink = 0;
 
-bool s_colour = true;
-bool colourQuery()
+bool s_layoutColour = true;
+bool layoutColourQuery()
 {
-    return s_colour;
+    return s_layoutColour;
 }
 
 // A few registered adgets so records bind, fall back and miss.
@@ -43,8 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1)
         return 0;
     // The first byte picks the display kind; the rest is the layout.
-    s_colour = (data[0] & 1) != 0;
-    setColourDisplayQuery(colourQuery);
+    s_layoutColour = (data[0] & 1) != 0;
+    setColourDisplayQuery(layoutColourQuery);
     std::vector<std::uint8_t> layout(data + 1, data + size);
     {
         AdgetsT adgets;
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         UIiStreamC in(layout.data(), static_cast<std::uint32_t>(layout.size()));
         DialogWdgC* tree = WidgetFactoryC::getInstance()->createDialogWdg(in, &dialog);
         if (tree != nullptr) {
-            g_sink = g_sink + (tree->isTreeValid() ? 1 : 0);
+            g_layoutSink = g_layoutSink + (tree->isTreeValid() ? 1 : 0);
             for (int p = 0; p < tree->getPageCount(); ++p) {
                 PageWdgC* page = tree->getPage(p);
                 for (int steps = -2; steps <= 2 && page != nullptr; ++steps)
@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             tree->nextPage();
             UIoStreamC out;
             tree->serialize(out);
-            g_sink = g_sink + static_cast<std::uint32_t>(out.str().size());
+            g_layoutSink = g_layoutSink + static_cast<std::uint32_t>(out.str().size());
             delete tree;
         }
         dialog.setWidget(nullptr);

@@ -24,10 +24,10 @@
 
 namespace
 {
-class ListeningChannelC : public FuzzChannelC
+class RemoteListeningChannelC : public FuzzChannelC
 {
 public:
-    ListeningChannelC(FuzzPortC* port, bool wired) : FuzzChannelC(port)
+    RemoteListeningChannelC(FuzzPortC* port, bool wired) : FuzzChannelC(port)
     {
         msgHandler().setWiredChannel(wired);
         addListeners();
@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0)
         return 0;
     auto* port = new FuzzPortC;
-    ListeningChannelC channel(port, (data[0] & 1) != 0);
+    RemoteListeningChannelC channel(port, (data[0] & 1) != 0);
     // A client sends a request, reads its reply, sends the next: the lines
     // arrive one after the other, each in reads of at most 3 KiB.
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);

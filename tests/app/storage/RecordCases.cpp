@@ -9,7 +9,7 @@ namespace recordcases
 std::vector<CaseT> cases()
 {
     std::vector<CaseT> v;
-    v.push_back({"FixedPoint", 18, 2, [] { return std::make_unique<FSFixedPointC>(); },
+    v.push_back({"FixedPoint", 18, 2, makeRecord<FSFixedPointC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSFixedPointC>(i);
                      r.setPointId(s.t().c_str());
@@ -25,7 +25,7 @@ std::vector<CaseT> cases()
                                     tokD(r.getNorthing()), tokD(r.getHeight()), tokT(r.getCode())};
                  },
                  "E 0 I I I E"});
-    v.push_back({"UgtFixedPoint", 56, 2, [] { return std::make_unique<FSUgtFixedPointC>(); },
+    v.push_back({"UgtFixedPoint", 56, 2, makeRecord<FSUgtFixedPointC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSUgtFixedPointC>(i);
                      r.setPointId(s.t().c_str());
@@ -44,7 +44,7 @@ std::vector<CaseT> cases()
                                     tokD(r.getSecondHeight()), tokT(r.getRemark())};
                  },
                  "E 0 I I I E I E"});
-    v.push_back({"Corrections", 9, 1, [] { return std::make_unique<FSCorrectionsC>(); },
+    v.push_back({"Corrections", 9, 1, makeRecord<FSCorrectionsC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSCorrectionsC>(i);
                      r.setAtmosphericPpm(s.d());
@@ -76,7 +76,7 @@ std::vector<CaseT> cases()
                                     tokD(r.getRelativeHumidity())};
                  },
                  "Z Z Z Z Z Z Z Z Z Z Z Z"});
-    v.push_back({"Measurement", 10, 1, [] { return std::make_unique<FSMeasurementC>(); },
+    v.push_back({"Measurement", 10, 1, makeRecord<FSMeasurementC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSMeasurementC>(i);
                      r.setPointId(s.t().c_str());
@@ -130,7 +130,7 @@ std::vector<CaseT> cases()
                                     tokI(r.getSampleCount())};
                  },
                  "E Z Z Z Z 0 0 0 0 0 0 0 Z 0 0 -1 -1 -1 -1 0 0 0"});
-    v.push_back({"3DOffset", 22, 1, [] { return std::make_unique<FS3DOffsetC>(); },
+    v.push_back({"3DOffset", 22, 1, makeRecord<FS3DOffsetC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FS3DOffsetC>(i);
                      r.setPointId(s.t().c_str());
@@ -144,7 +144,7 @@ std::vector<CaseT> cases()
                                     tokD(r.getThirdOffset())};
                  },
                  "E Z Z Z"});
-    v.push_back({"Station", 2, 1, [] { return std::make_unique<FSStationC>(); },
+    v.push_back({"Station", 2, 1, makeRecord<FSStationC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSStationC>(i);
                      r.setPointId(s.t().c_str());
@@ -164,7 +164,7 @@ std::vector<CaseT> cases()
                                     tokD(r.getSecondHeight()), tokT(r.getRemark())};
                  },
                  "E E Z Z Z Z Z E"});
-    auto targetFill = [](auto& r, SeqT& s) {
+    static constexpr auto targetFill = [](auto& r, SeqT& s) {
         r.setPointId(s.t().c_str());
         r.setCode(s.t().c_str());
         r.setStationId(s.t().c_str());
@@ -172,18 +172,18 @@ std::vector<CaseT> cases()
         r.setNorthing(s.d());
         r.setHeight(s.d());
     };
-    auto targetTokens = [](auto& r) {
+    static constexpr auto targetTokens = [](auto& r) {
         return TokensT{tokT(r.getPointId()), tokT(r.getCode()),     tokT(r.getStationId()),
                        tokD(r.getEasting()), tokD(r.getNorthing()), tokD(r.getHeight())};
     };
-    v.push_back({"FreeStationTargetPoint", 3, 1, [] { return std::make_unique<FSFreeStationTargetPointC>(); },
-                 [=](FSItemC& i, SeqT& s) { targetFill(as<FSFreeStationTargetPointC>(i), s); },
-                 [=](FSItemC& i) { return targetTokens(as<FSFreeStationTargetPointC>(i)); }, "E E E Z Z Z"});
+    v.push_back({"FreeStationTargetPoint", 3, 1, makeRecord<FSFreeStationTargetPointC>,
+                 [](FSItemC& i, SeqT& s) { targetFill(as<FSFreeStationTargetPointC>(i), s); },
+                 [](FSItemC& i) { return targetTokens(as<FSFreeStationTargetPointC>(i)); }, "E E E Z Z Z"});
     v.push_back({"HeightTransferTargetPoint", 68, 1,
-                 [] { return std::make_unique<FSHeightTransferTargetPointC>(); },
-                 [=](FSItemC& i, SeqT& s) { targetFill(as<FSHeightTransferTargetPointC>(i), s); },
-                 [=](FSItemC& i) { return targetTokens(as<FSHeightTransferTargetPointC>(i)); }, "E E E Z Z Z"});
-    v.push_back({"StationResult", 4, 1, [] { return std::make_unique<FSStationResultC>(); },
+                 makeRecord<FSHeightTransferTargetPointC>,
+                 [](FSItemC& i, SeqT& s) { targetFill(as<FSHeightTransferTargetPointC>(i), s); },
+                 [](FSItemC& i) { return targetTokens(as<FSHeightTransferTargetPointC>(i)); }, "E E E Z Z Z"});
+    v.push_back({"StationResult", 4, 1, makeRecord<FSStationResultC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSStationResultC>(i);
                      r.setSigmaEasting(s.d());
@@ -197,7 +197,7 @@ std::vector<CaseT> cases()
                                     tokD(r.getSigmaPosition())};
                  },
                  "Z Z Z Z"});
-    v.push_back({"StationResidual", 5, 1, [] { return std::make_unique<FSStationResidualC>(); },
+    v.push_back({"StationResidual", 5, 1, makeRecord<FSStationResidualC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSStationResidualC>(i);
                      r.setHzResidual(s.d());
@@ -217,7 +217,7 @@ std::vector<CaseT> cases()
                                     tokT(r.getPointId()),      tokI(r.getResidualFlag() & 0xFF)};
                  },
                  "Z Z Z Z Z Z E 255"});
-    v.push_back({"OrientationTargetPoint", 6, 1, [] { return std::make_unique<FSOrientationTargetPointC>(); },
+    v.push_back({"OrientationTargetPoint", 6, 1, makeRecord<FSOrientationTargetPointC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSOrientationTargetPointC>(i);
                      r.setPointId(s.t().c_str());
@@ -236,7 +236,7 @@ std::vector<CaseT> cases()
                                     tokT(r.getRemark()),   tokD(r.getSecondHeight())};
                  },
                  "E E 0 Z Z Z E Z"});
-    v.push_back({"OrientationResult", 7, 1, [] { return std::make_unique<FSOrientationResultC>(); },
+    v.push_back({"OrientationResult", 7, 1, makeRecord<FSOrientationResultC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSOrientationResultC>(i);
                      r.setPointId(s.t().c_str());
@@ -258,7 +258,7 @@ std::vector<CaseT> cases()
                                     tokD(r.getFourthResultValue())};
                  },
                  "E Z 1 0 Z I 0 I I"});
-    v.push_back({"OrientationResidual", 8, 1, [] { return std::make_unique<FSOrientationResidualC>(); },
+    v.push_back({"OrientationResidual", 8, 1, makeRecord<FSOrientationResidualC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSOrientationResidualC>(i);
                      r.setPointId(s.t().c_str());
@@ -272,7 +272,7 @@ std::vector<CaseT> cases()
                                     tokD(r.getHeightResidual())};
                  },
                  "E Z Z Z"});
-    v.push_back({"HeightTransferResult", 69, 1, [] { return std::make_unique<FSHeightTransferResultC>(); },
+    v.push_back({"HeightTransferResult", 69, 1, makeRecord<FSHeightTransferResultC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSHeightTransferResultC>(i);
                      r.setSigmaHeight(s.d());
@@ -283,7 +283,7 @@ std::vector<CaseT> cases()
                      return TokensT{tokD(r.getSigmaHeight()), tokD(r.getHeightChange())};
                  },
                  "Z Z"});
-    v.push_back({"HeightTransferResidual", 70, 1, [] { return std::make_unique<FSHeightTransferResidualC>(); },
+    v.push_back({"HeightTransferResidual", 70, 1, makeRecord<FSHeightTransferResidualC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSHeightTransferResidualC>(i);
                      r.setResidual(s.d());
@@ -295,7 +295,7 @@ std::vector<CaseT> cases()
                      return TokensT{tokD(r.getResidual()), tokD(r.getSecondValue()), tokT(r.getPointId())};
                  },
                  "Z Z E"});
-    v.push_back({"StakeoutGivenPoint", 14, 1, [] { return std::make_unique<FSStakeoutGivenPointC>(); },
+    v.push_back({"StakeoutGivenPoint", 14, 1, makeRecord<FSStakeoutGivenPointC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSStakeoutGivenPointC>(i);
                      r.setPointId(s.t().c_str());
@@ -309,7 +309,7 @@ std::vector<CaseT> cases()
                                     tokD(r.getHeight())};
                  },
                  "E Z Z Z"});
-    v.push_back({"StakeoutResult", 15, 1, [] { return std::make_unique<FSStakeoutResultC>(); },
+    v.push_back({"StakeoutResult", 15, 1, makeRecord<FSStakeoutResultC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSStakeoutResultC>(i);
                      r.setDeltaEasting(s.d());
@@ -321,7 +321,7 @@ std::vector<CaseT> cases()
                      return TokensT{tokD(r.getDeltaEasting()), tokD(r.getDeltaNorthing()), tokD(r.getDeltaHeight())};
                  },
                  "Z Z Z"});
-    v.push_back({"AreaResult", 16, 1, [] { return std::make_unique<FSAreaResultC>(); },
+    v.push_back({"AreaResult", 16, 1, makeRecord<FSAreaResultC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSAreaResultC>(i);
                      r.setPointCount(static_cast<uint16_t>(s.n(60000)));
@@ -338,7 +338,7 @@ std::vector<CaseT> cases()
                                     tokD(r.getAreaWithHeights()), tokD(r.getPerimeterWithHeights())};
                  },
                  "0 Z Z Z Z Z"});
-    v.push_back({"RemoteHeightResult", 17, 1, [] { return std::make_unique<FSRemoteHeightResultC>(); },
+    v.push_back({"RemoteHeightResult", 17, 1, makeRecord<FSRemoteHeightResultC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSRemoteHeightResultC>(i);
                      r.setRemoteHeight(s.d());
@@ -357,7 +357,7 @@ std::vector<CaseT> cases()
                                     tokD(r.getBaseEasting()),   tokD(r.getBaseHeight())};
                  },
                  "Z E E Z Z Z Z Z"});
-    v.push_back({"TieDistanceResult", 21, 1, [] { return std::make_unique<FSTieDistanceResultC>(); },
+    v.push_back({"TieDistanceResult", 21, 1, makeRecord<FSTieDistanceResultC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSTieDistanceResultC>(i);
                      r.setFromPointId(s.t().c_str());
@@ -374,7 +374,7 @@ std::vector<CaseT> cases()
                                     tokD(r.getHeightDifference()), tokD(r.getAzimuth())};
                  },
                  "E E Z Z Z Z"});
-    v.push_back({"StakeoutHeight", 110, 1, [] { return std::make_unique<FSStakeoutHeightC>(); },
+    v.push_back({"StakeoutHeight", 110, 1, makeRecord<FSStakeoutHeightC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSStakeoutHeightC>(i);
                      r.setFirstValue(s.d());
@@ -386,10 +386,10 @@ std::vector<CaseT> cases()
                      return TokensT{tokD(r.getFirstValue()), tokT(r.getPointId()), tokD(r.getSecondValue())};
                  },
                  "Z E Z"});
-    v.push_back({"StakeoutHeightResult", 111, 1, [] { return std::make_unique<FSStakeoutHeightResultC>(); },
+    v.push_back({"StakeoutHeightResult", 111, 1, makeRecord<FSStakeoutHeightResultC>,
                  [](FSItemC& i, SeqT& s) { as<FSStakeoutHeightResultC>(i).setResultValue(s.d()); },
                  [](FSItemC& i) { return TokensT{tokD(as<FSStakeoutHeightResultC>(i).getResultValue())}; }, "Z"});
-    v.push_back({"CodingScheme", 11, 1, [] { return std::make_unique<FSCodingSchemeC>(); },
+    v.push_back({"CodingScheme", 11, 1, makeRecord<FSCodingSchemeC>,
                  [](FSItemC& i, SeqT& s) {
                      for (int a = 0; a < 8; ++a)
                          as<FSCodingSchemeC>(i).setAttributeName(a, s.t().c_str());
@@ -401,7 +401,7 @@ std::vector<CaseT> cases()
                      return t;
                  },
                  "E E E E E E E E"});
-    auto codingFill = [](FSCodingValueC& r, SeqT& s) {
+    static constexpr auto codingFill = [](FSCodingValueC& r, SeqT& s) {
         r.setCode(s.t().c_str());
         r.setDescription(s.t().c_str());
         for (int a = 0; a < 8; ++a)
@@ -410,7 +410,7 @@ std::vector<CaseT> cases()
             r.setAttributeType(a, static_cast<uint8_t>(1 + s.n(3)));
         }
     };
-    auto codingTokens = [](FSCodingValueC& r) {
+    static constexpr auto codingTokens = [](FSCodingValueC& r) {
         TokensT t{tokT(r.getCode()), tokT(r.getDescription())};
         for (int a = 0; a < 8; ++a)
         {
@@ -419,25 +419,25 @@ std::vector<CaseT> cases()
         }
         return t;
     };
-    v.push_back({"FreeCodingValue", 12, 1, [] { return std::make_unique<FSFreeCodingValueC>(); },
-                 [=](FSItemC& i, SeqT& s) { codingFill(as<FSCodingValueC>(i), s); },
-                 [=](FSItemC& i) { return codingTokens(as<FSCodingValueC>(i)); },
+    v.push_back({"FreeCodingValue", 12, 1, makeRecord<FSFreeCodingValueC>,
+                 [](FSItemC& i, SeqT& s) { codingFill(as<FSCodingValueC>(i), s); },
+                 [](FSItemC& i) { return codingTokens(as<FSCodingValueC>(i)); },
                  "E E E 0 E 0 E 0 E 0 E 0 E 0 E 0 E 0"});
-    v.push_back({"ThematicCodingValue", 13, 1, [] { return std::make_unique<FSThematicCodingValueC>(); },
-                 [=](FSItemC& i, SeqT& s) {
+    v.push_back({"ThematicCodingValue", 13, 1, makeRecord<FSThematicCodingValueC>,
+                 [](FSItemC& i, SeqT& s) {
                      codingFill(as<FSCodingValueC>(i), s);
                      as<FSThematicCodingValueC>(i).setPointId(s.t().c_str());
                  },
-                 [=](FSItemC& i) {
+                 [](FSItemC& i) {
                      TokensT t = codingTokens(as<FSCodingValueC>(i));
                      t.push_back(tokT(as<FSThematicCodingValueC>(i).getPointId()));
                      return t;
                  },
                  "E E E 0 E 0 E 0 E 0 E 0 E 0 E 0 E 0 E"});
-    v.push_back({"CodelistName", 19, 3, [] { return std::make_unique<FSCodelistNameC>(); },
+    v.push_back({"CodelistName", 19, 3, makeRecord<FSCodelistNameC>,
                  [](FSItemC& i, SeqT& s) { as<FSCodelistNameC>(i).setName(s.t().c_str()); },
                  [](FSItemC& i) { return TokensT{tokT(as<FSCodelistNameC>(i).getName())}; }, "E"});
-    v.push_back({"Codelist", 20, 3, [] { return std::make_unique<FSCodelistC>(); },
+    v.push_back({"Codelist", 20, 3, makeRecord<FSCodelistC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSCodelistC>(i);
                      r.setCodeNo(static_cast<int16_t>(s.n(30000)));

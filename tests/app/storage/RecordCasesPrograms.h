@@ -60,7 +60,7 @@ namespace recordcases
 
 inline void addProgramCases(std::vector<CaseT>& v)
 {
-    v.push_back({"TraEnt", 44, 1, [] { return std::make_unique<FSTraEntC>(); },
+    v.push_back({"TraEnt", 44, 1, makeRecord<FSTraEntC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSTraEntC>(i);
                      r.setFromPointId(s.t().c_str());
@@ -73,7 +73,7 @@ inline void addProgramCases(std::vector<CaseT>& v)
                      return TokensT{tokT(r.getFromPointId()), tokD(r.getAzimuth()), tokD(r.getDistance()), tokD(r.getOffset())};
                  },
                  "E Z Z Z"});
-    v.push_back({"BBEnt", 45, 1, [] { return std::make_unique<FSBBEntC>(); },
+    v.push_back({"BBEnt", 45, 1, makeRecord<FSBBEntC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSBBEntC>(i);
                      r.setPointId1(s.t().c_str());
@@ -86,7 +86,7 @@ inline void addProgramCases(std::vector<CaseT>& v)
                      return TokensT{tokT(r.getPointId1()), tokT(r.getPointId2()), tokD(r.getAzimuth1()), tokD(r.getAzimuth2())};
                  },
                  "E E Z Z"});
-    v.push_back({"BDEnt", 46, 1, [] { return std::make_unique<FSBDEntC>(); },
+    v.push_back({"BDEnt", 46, 1, makeRecord<FSBDEntC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSBDEntC>(i);
                      r.setPointId1(s.t().c_str());
@@ -99,7 +99,7 @@ inline void addProgramCases(std::vector<CaseT>& v)
                      return TokensT{tokT(r.getPointId1()), tokT(r.getPointId2()), tokD(r.getAzimuth()), tokD(r.getDistance())};
                  },
                  "E E Z Z"});
-    v.push_back({"DDEnt", 47, 1, [] { return std::make_unique<FSDDEntC>(); },
+    v.push_back({"DDEnt", 47, 1, makeRecord<FSDDEntC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSDDEntC>(i);
                      r.setPointId1(s.t().c_str());
@@ -112,7 +112,7 @@ inline void addProgramCases(std::vector<CaseT>& v)
                      return TokensT{tokT(r.getPointId1()), tokT(r.getPointId2()), tokD(r.getDistance1()), tokD(r.getDistance2())};
                  },
                  "E E Z Z"});
-    v.push_back({"FPEnt", 48, 1, [] { return std::make_unique<FSFPEntC>(); },
+    v.push_back({"FPEnt", 48, 1, makeRecord<FSFPEntC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSFPEntC>(i);
                      r.setPointId1(s.t().c_str());
@@ -128,7 +128,7 @@ inline void addProgramCases(std::vector<CaseT>& v)
                      return TokensT{tokT(r.getPointId1()), tokT(r.getPointId2()), tokT(r.getPointId3()), tokT(r.getPointId4()), tokD(r.getOffset1()), tokD(r.getOffset2()), tokT(r.getTaskLabel())};
                  },
                  "E E E E I I E"});
-    v.push_back({"DOEnt", 49, 1, [] { return std::make_unique<FSDOEntC>(); },
+    v.push_back({"DOEnt", 49, 1, makeRecord<FSDOEntC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSDOEntC>(i);
                      r.setLineStartId(s.t().c_str());
@@ -140,7 +140,7 @@ inline void addProgramCases(std::vector<CaseT>& v)
                      return TokensT{tokT(r.getLineStartId()), tokT(r.getLineEndId()), tokT(r.getPointId())};
                  },
                  "E E E"});
-    v.push_back({"SPDOEnt", 50, 1, [] { return std::make_unique<FSSPDOEntC>(); },
+    v.push_back({"SPDOEnt", 50, 1, makeRecord<FSSPDOEntC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSSPDOEntC>(i);
                      r.setLineStartId(s.t().c_str());
@@ -153,7 +153,7 @@ inline void addProgramCases(std::vector<CaseT>& v)
                      return TokensT{tokT(r.getLineStartId()), tokT(r.getLineEndId()), tokD(r.getDistance()), tokD(r.getOffset())};
                  },
                  "E E Z Z"});
-    v.push_back({"ExtenEnt", 51, 1, [] { return std::make_unique<FSExtenEntC>(); },
+    v.push_back({"ExtenEnt", 51, 1, makeRecord<FSExtenEntC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSExtenEntC>(i);
                      r.setLineStartId(s.t().c_str());
@@ -166,7 +166,7 @@ inline void addProgramCases(std::vector<CaseT>& v)
                      return TokensT{tokT(r.getLineStartId()), tokT(r.getLineEndId()), tokT(r.getThirdPointId()), tokD(r.getExtension())};
                  },
                  "E E E Z"});
-    v.push_back({"CogoPlaneOffsetEnter", 42, 1, [] { return std::make_unique<FSCogoPlaneOffsetEnterC>(); },
+    v.push_back({"CogoPlaneOffsetEnter", 42, 1, makeRecord<FSCogoPlaneOffsetEnterC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSCogoPlaneOffsetEnterC>(i);
                      r.setPlanePointId1(s.t().c_str());
@@ -180,7 +180,7 @@ inline void addProgramCases(std::vector<CaseT>& v)
                      return TokensT{tokT(r.getPlanePointId1()), tokT(r.getPlanePointId2()), tokT(r.getPlanePointId3()), tokT(r.getPointId()), tokT(r.getTaskLabel())};
                  },
                  "E E E E E"});
-    v.push_back({"InvResult", 37, 1, [] { return std::make_unique<FSInvResultC>(); },
+    v.push_back({"InvResult", 37, 1, makeRecord<FSInvResultC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSInvResultC>(i);
                      r.setFromPointId(s.t().c_str());
@@ -196,7 +196,7 @@ inline void addProgramCases(std::vector<CaseT>& v)
                      return TokensT{tokT(r.getFromPointId()), tokT(r.getToPointId()), tokD(r.getGrade()), tokD(r.getHorizontalDistance()), tokD(r.getAzimuth()), tokD(r.getSlopeDistance()), tokD(r.getHeightDifference())};
                  },
                  "E E Z Z Z Z Z"});
-    v.push_back({"XYResult", 38, 1, [] { return std::make_unique<FSXYResultC>(); },
+    v.push_back({"XYResult", 38, 1, makeRecord<FSXYResultC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSXYResultC>(i);
                      r.setPointId(s.t().c_str());
@@ -209,7 +209,7 @@ inline void addProgramCases(std::vector<CaseT>& v)
                      return TokensT{tokT(r.getPointId()), tokT(r.getTaskLabel()), tokD(r.getEasting()), tokD(r.getNorthing())};
                  },
                  "E E Z Z"});
-    v.push_back({"XXYYResult", 39, 1, [] { return std::make_unique<FSXXYYResultC>(); },
+    v.push_back({"XXYYResult", 39, 1, makeRecord<FSXXYYResultC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSXXYYResultC>(i);
                      r.setTaskLabel(s.t().c_str());
@@ -225,7 +225,7 @@ inline void addProgramCases(std::vector<CaseT>& v)
                      return TokensT{tokT(r.getTaskLabel()), tokT(r.getPointId1()), tokD(r.getEasting1()), tokD(r.getNorthing1()), tokT(r.getPointId2()), tokD(r.getEasting2()), tokD(r.getNorthing2())};
                  },
                  "E E Z Z E Z Z"});
-    v.push_back({"DOResult", 40, 1, [] { return std::make_unique<FSDOResultC>(); },
+    v.push_back({"DOResult", 40, 1, makeRecord<FSDOResultC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSDOResultC>(i);
                      r.setPointId(s.t().c_str());
@@ -239,7 +239,7 @@ inline void addProgramCases(std::vector<CaseT>& v)
                      return TokensT{tokT(r.getPointId()), tokD(r.getEasting()), tokD(r.getNorthing()), tokD(r.getDistance()), tokD(r.getOffset())};
                  },
                  "E Z Z Z Z"});
-    v.push_back({"CogoPlaneOffsetResult", 43, 1, [] { return std::make_unique<FSCogoPlaneOffsetResultC>(); },
+    v.push_back({"CogoPlaneOffsetResult", 43, 1, makeRecord<FSCogoPlaneOffsetResultC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSCogoPlaneOffsetResultC>(i);
                      r.setPointId(s.t().c_str());
@@ -253,7 +253,7 @@ inline void addProgramCases(std::vector<CaseT>& v)
                      return TokensT{tokT(r.getPointId()), tokD(r.getEasting()), tokD(r.getNorthing()), tokD(r.getHeight()), tokD(r.getOffset())};
                  },
                  "E Z Z Z Z"});
-    v.push_back({"COGOStoResult", 41, 1, [] { return std::make_unique<FSCOGOStoResultC>(); },
+    v.push_back({"COGOStoResult", 41, 1, makeRecord<FSCOGOStoResultC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSCOGOStoResultC>(i);
                      r.setPointId(s.t().c_str());
@@ -268,7 +268,7 @@ inline void addProgramCases(std::vector<CaseT>& v)
                      return TokensT{tokT(r.getPointId()), tokD(r.getDesignHeight()), tokD(r.getTargetHeight()), tokD(r.getDistanceDifference()), tokD(r.getHeightDifference()), tokD(r.getAngleDifference())};
                  },
                  "E Z Z Z Z Z"});
-    v.push_back({"RefLineGivenPoint", 23, 1, [] { return std::make_unique<FSRefLineGivenPointC>(); },
+    v.push_back({"RefLineGivenPoint", 23, 1, makeRecord<FSRefLineGivenPointC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSRefLineGivenPointC>(i);
                      r.setPointId(s.t().c_str());
@@ -281,7 +281,7 @@ inline void addProgramCases(std::vector<CaseT>& v)
                      return TokensT{tokT(r.getPointId()), tokD(r.getEasting()), tokD(r.getNorthing()), tokD(r.getHeight())};
                  },
                  "E Z Z Z"});
-    v.push_back({"RefArcGivenPoint", 26, 1, [] { return std::make_unique<FSRefArcGivenPointC>(); },
+    v.push_back({"RefArcGivenPoint", 26, 1, makeRecord<FSRefArcGivenPointC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSRefArcGivenPointC>(i);
                      r.setPointId(s.t().c_str());
@@ -294,7 +294,7 @@ inline void addProgramCases(std::vector<CaseT>& v)
                      return TokensT{tokT(r.getPointId()), tokD(r.getEasting()), tokD(r.getNorthing()), tokD(r.getHeight())};
                  },
                  "E Z Z Z"});
-    v.push_back({"RefArcCenterPoint", 33, 1, [] { return std::make_unique<FSRefArcCenterPointC>(); },
+    v.push_back({"RefArcCenterPoint", 33, 1, makeRecord<FSRefArcCenterPointC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSRefArcCenterPointC>(i);
                      r.setPointId(s.t().c_str());
@@ -307,7 +307,7 @@ inline void addProgramCases(std::vector<CaseT>& v)
                      return TokensT{tokT(r.getPointId()), tokD(r.getEasting()), tokD(r.getNorthing()), tokD(r.getHeight())};
                  },
                  "E Z Z Z"});
-    v.push_back({"RefLineShift", 24, 1, [] { return std::make_unique<FSRefLineShiftC>(); },
+    v.push_back({"RefLineShift", 24, 1, makeRecord<FSRefLineShiftC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSRefLineShiftC>(i);
                      r.setShift1(s.d());
@@ -320,7 +320,7 @@ inline void addProgramCases(std::vector<CaseT>& v)
                      return TokensT{tokD(r.getShift1()), tokD(r.getShift2()), tokD(r.getShift3()), tokD(r.getShift4())};
                  },
                  "Z Z Z Z"});
-    v.push_back({"RefLineOffset", 25, 1, [] { return std::make_unique<FSRefLineOffsetC>(); },
+    v.push_back({"RefLineOffset", 25, 1, makeRecord<FSRefLineOffsetC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSRefLineOffsetC>(i);
                      r.setPointId(s.t().c_str());
@@ -333,7 +333,7 @@ inline void addProgramCases(std::vector<CaseT>& v)
                      return TokensT{tokT(r.getPointId()), tokD(r.getValue1()), tokD(r.getValue2()), tokD(r.getValue3())};
                  },
                  "E Z Z Z"});
-    v.push_back({"RefArcRadius", 27, 1, [] { return std::make_unique<FSRefArcRadiusC>(); },
+    v.push_back({"RefArcRadius", 27, 1, makeRecord<FSRefArcRadiusC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSRefArcRadiusC>(i);
                      r.setRadius(s.d());
@@ -343,7 +343,7 @@ inline void addProgramCases(std::vector<CaseT>& v)
                      return TokensT{tokD(r.getRadius())};
                  },
                  "Z"});
-    v.push_back({"RefArcResult", 28, 1, [] { return std::make_unique<FSRefArcResultC>(); },
+    v.push_back({"RefArcResult", 28, 1, makeRecord<FSRefArcResultC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSRefArcResultC>(i);
                      r.setId1(s.t().c_str());
@@ -358,7 +358,7 @@ inline void addProgramCases(std::vector<CaseT>& v)
                      return TokensT{tokT(r.getId1()), tokT(r.getId2()), tokT(r.getId3()), tokT(r.getId4()), tokD(r.getValue1()), tokD(r.getValue2())};
                  },
                  "E E E E Z Z"});
-    v.push_back({"RefArcStkPt", 29, 1, [] { return std::make_unique<FSRefArcStkPtC>(); },
+    v.push_back({"RefArcStkPt", 29, 1, makeRecord<FSRefArcStkPtC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSRefArcStkPtC>(i);
                      r.setPointId(s.t().c_str());
@@ -371,7 +371,7 @@ inline void addProgramCases(std::vector<CaseT>& v)
                      return TokensT{tokT(r.getPointId()), tokD(r.getModeValue()), tokD(r.getSharedValue1()), tokD(r.getSharedValue2())};
                  },
                  "E Z Z Z"});
-    v.push_back({"RefArcStkArc", 30, 1, [] { return std::make_unique<FSRefArcStkArcC>(); },
+    v.push_back({"RefArcStkArc", 30, 1, makeRecord<FSRefArcStkArcC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSRefArcStkArcC>(i);
                      r.setPointId(s.t().c_str());
@@ -385,7 +385,7 @@ inline void addProgramCases(std::vector<CaseT>& v)
                      return TokensT{tokT(r.getPointId()), tokT(r.getSecondId()), tokD(r.getArcLength()), tokD(r.getSharedValue1()), tokD(r.getSharedValue2())};
                  },
                  "E E Z Z Z"});
-    v.push_back({"RefArcStkChord", 31, 1, [] { return std::make_unique<FSRefArcStkChordC>(); },
+    v.push_back({"RefArcStkChord", 31, 1, makeRecord<FSRefArcStkChordC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSRefArcStkChordC>(i);
                      r.setPointId(s.t().c_str());
@@ -399,7 +399,7 @@ inline void addProgramCases(std::vector<CaseT>& v)
                      return TokensT{tokT(r.getPointId()), tokT(r.getSecondId()), tokD(r.getChordLength()), tokD(r.getSharedValue1()), tokD(r.getSharedValue2())};
                  },
                  "E E Z Z Z"});
-    v.push_back({"RefArcStkAngle", 32, 1, [] { return std::make_unique<FSRefArcStkAngleC>(); },
+    v.push_back({"RefArcStkAngle", 32, 1, makeRecord<FSRefArcStkAngleC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSRefArcStkAngleC>(i);
                      r.setPointId(s.t().c_str());
@@ -413,7 +413,7 @@ inline void addProgramCases(std::vector<CaseT>& v)
                      return TokensT{tokT(r.getPointId()), tokT(r.getSecondId()), tokD(r.getAngle()), tokD(r.getSharedValue1()), tokD(r.getSharedValue2())};
                  },
                  "E E Z Z Z"});
-    v.push_back({"RefArcCenterPointResult", 34, 1, [] { return std::make_unique<FSRefArcCenterPointResultC>(); },
+    v.push_back({"RefArcCenterPointResult", 34, 1, makeRecord<FSRefArcCenterPointResultC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSRefArcCenterPointResultC>(i);
                      r.setEasting(s.d());
@@ -425,7 +425,7 @@ inline void addProgramCases(std::vector<CaseT>& v)
                      return TokensT{tokD(r.getEasting()), tokD(r.getNorthing()), tokD(r.getHeight())};
                  },
                  "Z Z Z"});
-    v.push_back({"RefLineResult", 35, 1, [] { return std::make_unique<FSRefLineResultC>(); },
+    v.push_back({"RefLineResult", 35, 1, makeRecord<FSRefLineResultC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSRefLineResultC>(i);
                      r.setPointId(s.t().c_str());
@@ -441,7 +441,7 @@ inline void addProgramCases(std::vector<CaseT>& v)
                      return TokensT{tokT(r.getPointId()), tokD(r.getResult1()), tokD(r.getResult2()), tokD(r.getResult3()), tokD(r.getResult4()), tokD(r.getResult5()), tokD(r.getResult6())};
                  },
                  "E Z Z Z Z Z Z"});
-    v.push_back({"RefLineTargetPoint", 36, 1, [] { return std::make_unique<FSRefLineTargetPointC>(); },
+    v.push_back({"RefLineTargetPoint", 36, 1, makeRecord<FSRefLineTargetPointC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSRefLineTargetPointC>(i);
                      r.setLabel(s.t().c_str());
@@ -461,7 +461,7 @@ inline void addProgramCases(std::vector<CaseT>& v)
                      return TokensT{tokT(r.getLabel()), tokT(r.getPointId()), tokT(r.getSecondId()), tokD(r.getEasting()), tokD(r.getNorthing()), tokD(r.getHeight()), tokD(r.getValue4()), tokD(r.getValue5()), tokD(r.getValue6()), tokD(r.getValue7()), tokD(r.getValue8())};
                  },
                  "E E E Z Z Z Z Z Z Z Z"});
-    v.push_back({"HipTarget", 71, 1, [] { return std::make_unique<FSHipTargetC>(); },
+    v.push_back({"HipTarget", 71, 1, makeRecord<FSHipTargetC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSHipTargetC>(i);
                      r.setPointId(s.t().c_str());
@@ -475,7 +475,7 @@ inline void addProgramCases(std::vector<CaseT>& v)
                      return TokensT{tokT(r.getPointId()), tokT(r.getCode()), tokD(r.getEasting()), tokD(r.getNorthing()), tokD(r.getHeight())};
                  },
                  "E E Z Z Z"});
-    v.push_back({"RefPlaneResult", 98, 1, [] { return std::make_unique<FSRefPlaneResultC>(); },
+    v.push_back({"RefPlaneResult", 98, 1, makeRecord<FSRefPlaneResultC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSRefPlaneResultC>(i);
                      r.setPointId(s.t().c_str());
@@ -491,7 +491,7 @@ inline void addProgramCases(std::vector<CaseT>& v)
                      return TokensT{tokT(r.getPointId()), tokD(r.getValue1()), tokD(r.getValue2()), tokD(r.getValue3()), tokD(r.getValue4()), tokD(r.getValue5()), tokD(r.getValue6())};
                  },
                  "E Z Z Z Z Z Z"});
-    v.push_back({"ProjectionGivenPoint", 112, 1, [] { return std::make_unique<FSProjectionGivenPointC>(); },
+    v.push_back({"ProjectionGivenPoint", 112, 1, makeRecord<FSProjectionGivenPointC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSProjectionGivenPointC>(i);
                      r.setPointId(s.t().c_str());
@@ -504,7 +504,7 @@ inline void addProgramCases(std::vector<CaseT>& v)
                      return TokensT{tokT(r.getPointId()), tokD(r.getEasting()), tokD(r.getNorthing()), tokD(r.getHeight())};
                  },
                  "E Z Z Z"});
-    v.push_back({"ProjectionProPoint", 113, 1, [] { return std::make_unique<FSProjectionProPointC>(); },
+    v.push_back({"ProjectionProPoint", 113, 1, makeRecord<FSProjectionProPointC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSProjectionProPointC>(i);
                      r.setPointId(s.t().c_str());
@@ -517,7 +517,7 @@ inline void addProgramCases(std::vector<CaseT>& v)
                      return TokensT{tokT(r.getPointId()), tokD(r.getEasting()), tokD(r.getNorthing()), tokD(r.getHeight())};
                  },
                  "E Z Z Z"});
-    v.push_back({"ProjectionResult", 114, 1, [] { return std::make_unique<FSProjectionResultC>(); },
+    v.push_back({"ProjectionResult", 114, 1, makeRecord<FSProjectionResultC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSProjectionResultC>(i);
                      r.setPointId(s.t().c_str());
@@ -533,7 +533,7 @@ inline void addProgramCases(std::vector<CaseT>& v)
                      return TokensT{tokT(r.getPointId()), tokD(r.getFootEasting()), tokD(r.getFootNorthing()), tokD(r.getFootHeight()), tokD(r.getAlong()), tokD(r.getOffset()), tokD(r.getHeightDifference())};
                  },
                  "E Z Z Z Z Z Z"});
-    v.push_back({"ProjectionStoResult", 115, 1, [] { return std::make_unique<FSProjectionStoResultC>(); },
+    v.push_back({"ProjectionStoResult", 115, 1, makeRecord<FSProjectionStoResultC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSProjectionStoResultC>(i);
                      r.setPointId(s.t().c_str());
@@ -547,7 +547,7 @@ inline void addProgramCases(std::vector<CaseT>& v)
                      return TokensT{tokT(r.getPointId()), tokD(r.getStakeValue1()), tokD(r.getStakeValue2()), tokD(r.getStakeValue3()), tokD(r.getStakeValue4())};
                  },
                  "E Z Z Z Z"});
-    v.push_back({"R2dChainEnter", 83, 1, [] { return std::make_unique<FSR2dChainEnterC>(); },
+    v.push_back({"R2dChainEnter", 83, 1, makeRecord<FSR2dChainEnterC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSR2dChainEnterC>(i);
                      r.setChainage(s.d());
@@ -559,7 +559,7 @@ inline void addProgramCases(std::vector<CaseT>& v)
                      return TokensT{tokD(r.getChainage()), tokT(r.getText1()), tokT(r.getText2())};
                  },
                  "Z E E"});
-    v.push_back({"R2dMerEnter", 84, 1, [] { return std::make_unique<FSR2dMerEnterC>(); },
+    v.push_back({"R2dMerEnter", 84, 1, makeRecord<FSR2dMerEnterC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSR2dMerEnterC>(i);
                      r.setPointId(s.t().c_str());
@@ -574,7 +574,7 @@ inline void addProgramCases(std::vector<CaseT>& v)
                      return TokensT{tokT(r.getPointId()), tokD(r.getValue1()), tokD(r.getChainage()), tokD(r.getValue2()), tokD(r.getValue3()), tokD(r.getValue4())};
                  },
                  "E Z Z Z Z Z"});
-    v.push_back({"R2dStakeEnter", 85, 1, [] { return std::make_unique<FSR2dStakeEnterC>(); },
+    v.push_back({"R2dStakeEnter", 85, 1, makeRecord<FSR2dStakeEnterC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSR2dStakeEnterC>(i);
                      r.setChainage(s.d());
@@ -588,7 +588,7 @@ inline void addProgramCases(std::vector<CaseT>& v)
                      return TokensT{tokD(r.getChainage()), tokD(r.getStakeValue2()), tokD(r.getStakeValue3()), tokD(r.getStakeValue4()), tokD(r.getStakeValue5())};
                  },
                  "Z Z Z Z Z"});
-    v.push_back({"R2dStakeResult", 86, 1, [] { return std::make_unique<FSR2dStakeResultC>(); },
+    v.push_back({"R2dStakeResult", 86, 1, makeRecord<FSR2dStakeResultC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSR2dStakeResultC>(i);
                      r.setPointId(s.t().c_str());
@@ -604,7 +604,7 @@ inline void addProgramCases(std::vector<CaseT>& v)
                      return TokensT{tokT(r.getPointId()), tokD(r.getResultValue1()), tokD(r.getResultValue2()), tokD(r.getResultValue3()), tokD(r.getResultValue4()), tokD(r.getResultValue5()), tokD(r.getResultValue6())};
                  },
                  "E Z Z Z Z Z Z"});
-    v.push_back({"R2dCurveEnter", 87, 1, [] { return std::make_unique<FSR2dCurveEnterC>(); },
+    v.push_back({"R2dCurveEnter", 87, 1, makeRecord<FSR2dCurveEnterC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSR2dCurveEnterC>(i);
                      r.setValue(s.d());
@@ -615,7 +615,7 @@ inline void addProgramCases(std::vector<CaseT>& v)
                      return TokensT{tokD(r.getValue()), tokT(r.getText())};
                  },
                  "Z E"});
-    v.push_back({"R2dSpiralEnter", 88, 1, [] { return std::make_unique<FSR2dSpiralEnterC>(); },
+    v.push_back({"R2dSpiralEnter", 88, 1, makeRecord<FSR2dSpiralEnterC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSR2dSpiralEnterC>(i);
                      r.setValue1(s.d());
@@ -628,7 +628,7 @@ inline void addProgramCases(std::vector<CaseT>& v)
                      return TokensT{tokD(r.getValue1()), tokD(r.getValue2()), tokD(r.getValue3()), tokT(r.getText())};
                  },
                  "Z Z Z E"});
-    v.push_back({"R2dCenterPoint", 89, 1, [] { return std::make_unique<FSR2dCenterPointC>(); },
+    v.push_back({"R2dCenterPoint", 89, 1, makeRecord<FSR2dCenterPointC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSR2dCenterPointC>(i);
                      r.setPointId(s.t().c_str());
@@ -641,7 +641,7 @@ inline void addProgramCases(std::vector<CaseT>& v)
                      return TokensT{tokT(r.getPointId()), tokD(r.getEasting()), tokD(r.getNorthing()), tokD(r.getHeight())};
                  },
                  "E Z Z Z"});
-    v.push_back({"R2dCenterPointResult", 90, 1, [] { return std::make_unique<FSR2dCenterPointResultC>(); },
+    v.push_back({"R2dCenterPointResult", 90, 1, makeRecord<FSR2dCenterPointResultC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSR2dCenterPointResultC>(i);
                      r.setEasting(s.d());
@@ -654,7 +654,7 @@ inline void addProgramCases(std::vector<CaseT>& v)
                  },
                  "Z Z Z"});
     // Road 3D records of the measurement job.
-    v.push_back({"R3dEnter", 72, 1, [] { return std::make_unique<FSR3dEnterC>(); },
+    v.push_back({"R3dEnter", 72, 1, makeRecord<FSR3dEnterC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSR3dEnterC>(i);
                      r.setAlignmentName(s.t().c_str());
@@ -671,7 +671,7 @@ inline void addProgramCases(std::vector<CaseT>& v)
                      return t;
                  },
                  "E E 4 Z Z Z Z Z"});
-    v.push_back({"R3dStakeCheckResult", 73, 1, [] { return std::make_unique<FSR3dStakeCheckResultC>(); },
+    v.push_back({"R3dStakeCheckResult", 73, 1, makeRecord<FSR3dStakeCheckResultC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSR3dStakeCheckResultC>(i);
                      r.setName(s.t().c_str());
@@ -689,7 +689,7 @@ inline void addProgramCases(std::vector<CaseT>& v)
                  },
                  "E 4 3 Z Z Z Z Z Z Z Z Z Z Z Z"});
     // Only the stored fields, in the slope result's own order.
-    v.push_back({"R3dSlopeResult", 74, 1, [] { return std::make_unique<FSR3dSlopeResultC>(); },
+    v.push_back({"R3dSlopeResult", 74, 1, makeRecord<FSR3dSlopeResultC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSR3dSlopeResultC>(i);
                      r.setSecondMode(static_cast<uint8_t>(s.n(4)));
@@ -710,7 +710,7 @@ inline void addProgramCases(std::vector<CaseT>& v)
                      return t;
                  },
                  "3 E Z Z Z Z Z Z Z Z Z Z Z Z Z Z"});
-    v.push_back({"R3dCenterPoint", 81, 1, [] { return std::make_unique<FSR3dCenterPointC>(); },
+    v.push_back({"R3dCenterPoint", 81, 1, makeRecord<FSR3dCenterPointC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSR3dCenterPointC>(i);
                      r.setPointId(s.t().c_str());
@@ -723,7 +723,7 @@ inline void addProgramCases(std::vector<CaseT>& v)
                      return TokensT{tokT(r.getPointId()), tokD(r.getX()), tokD(r.getY()), tokD(r.getHeight())};
                  },
                  "E Z Z Z"});
-    v.push_back({"R3dCenterPointResult", 82, 1, [] { return std::make_unique<FSR3dCenterPointResultC>(); },
+    v.push_back({"R3dCenterPointResult", 82, 1, makeRecord<FSR3dCenterPointResultC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSR3dCenterPointResultC>(i);
                      r.setDeltaX(s.d());
@@ -737,22 +737,22 @@ inline void addProgramCases(std::vector<CaseT>& v)
                  "Z Z Z"});
 
     // Records of the alignment jobs (content type 4).
-    auto pointTokens = [](const FSR3dPointC& p) {
+    static constexpr auto pointTokens = [](const FSR3dPointC& p) {
         return TokensT{tokT(p.getPointId()), tokD(p.getX()), tokD(p.getY())};
     };
-    auto segmentFill = [](FSR3dSegmentC& r, SeqT& s) {
+    static constexpr auto segmentFill = [](FSR3dSegmentC& r, SeqT& s) {
         r.setStartPoint(FSR3dPointC(s.t().c_str(), s.d(), s.d()));
         r.setEndPoint(FSR3dPointC(s.t().c_str(), s.d(), s.d()));
         r.setLength(s.d());
     };
-    auto segmentTokens = [=](FSR3dSegmentC& r) {
+    static constexpr auto segmentTokens = [](FSR3dSegmentC& r) {
         TokensT t = pointTokens(r.getStartPoint());
         for (auto& e : pointTokens(r.getEndPoint()))
             t.push_back(e);
         t.push_back(tokD(r.getLength()));
         return t;
     };
-    v.push_back({"R3dAlignment", 75, 4, [] { return std::make_unique<FSR3dAlignmentC>(); },
+    v.push_back({"R3dAlignment", 75, 4, makeRecord<FSR3dAlignmentC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSR3dAlignmentC>(i);
                      r.setKind(static_cast<int16_t>(s.n(2)));
@@ -765,27 +765,27 @@ inline void addProgramCases(std::vector<CaseT>& v)
                                     tokI(static_cast<int32_t>(r.getTimeStamp().getSeconds()))};
                  },
                  "2 I -1"});
-    v.push_back({"R3dLine", 77, 4, [] { return std::make_unique<FSR3dLineC>(); },
-                 [=](FSItemC& i, SeqT& s) { segmentFill(as<FSR3dSegmentC>(i), s); },
-                 [=](FSItemC& i) { return segmentTokens(as<FSR3dSegmentC>(i)); }, "E I I E I I I"});
-    v.push_back({"R3dCurve", 78, 4, [] { return std::make_unique<FSR3dCurveC>(); },
-                 [=](FSItemC& i, SeqT& s) {
+    v.push_back({"R3dLine", 77, 4, makeRecord<FSR3dLineC>,
+                 [](FSItemC& i, SeqT& s) { segmentFill(as<FSR3dSegmentC>(i), s); },
+                 [](FSItemC& i) { return segmentTokens(as<FSR3dSegmentC>(i)); }, "E I I E I I I"});
+    v.push_back({"R3dCurve", 78, 4, makeRecord<FSR3dCurveC>,
+                 [](FSItemC& i, SeqT& s) {
                      segmentFill(as<FSR3dSegmentC>(i), s);
                      as<FSR3dCurveC>(i).setRadius(s.d());
                  },
-                 [=](FSItemC& i) {
+                 [](FSItemC& i) {
                      TokensT t = segmentTokens(as<FSR3dSegmentC>(i));
                      t.push_back(tokD(as<FSR3dCurveC>(i).getRadius()));
                      return t;
                  },
                  "E I I E I I I I"});
-    v.push_back({"R3dSpiral", 79, 4, [] { return std::make_unique<FSR3dSpiralC>(); },
-                 [=](FSItemC& i, SeqT& s) {
+    v.push_back({"R3dSpiral", 79, 4, makeRecord<FSR3dSpiralC>,
+                 [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSR3dSpiralC>(i);
                      segmentFill(r, s);
                      r = FSR3dSpiralC(r.getStartPoint(), r.getEndPoint(), r.getLength(), s.d(), s.d());
                  },
-                 [=](FSItemC& i) {
+                 [](FSItemC& i) {
                      auto& r = as<FSR3dSpiralC>(i);
                      TokensT t = segmentTokens(r);
                      t.push_back(tokD(r.getStartRadius()));
@@ -793,18 +793,18 @@ inline void addProgramCases(std::vector<CaseT>& v)
                      return t;
                  },
                  "E I I E I I I I I"});
-    v.push_back({"Parabola", 80, 4, [] { return std::make_unique<FSParabolaC>(); },
-                 [=](FSItemC& i, SeqT& s) {
+    v.push_back({"Parabola", 80, 4, makeRecord<FSParabolaC>,
+                 [](FSItemC& i, SeqT& s) {
                      segmentFill(as<FSR3dSegmentC>(i), s);
                      as<FSParabolaC>(i).setParameter(s.d());
                  },
-                 [=](FSItemC& i) {
+                 [](FSItemC& i) {
                      TokensT t = segmentTokens(as<FSR3dSegmentC>(i));
                      t.push_back(tokD(as<FSParabolaC>(i).getParameter()));
                      return t;
                  },
                  "E I I E I I I I"});
-    v.push_back({"R3dEnd", 76, 4, [] { return std::make_unique<FSR3dEndC>(); }, [](FSItemC&, SeqT&) {},
+    v.push_back({"R3dEnd", 76, 4, makeRecord<FSR3dEndC>, [](FSItemC&, SeqT&) {},
                  [](FSItemC&) { return TokensT{tokD(FSR3dEndC::END_MARK)}; }, "d:4089780000000000"});
 }
 

@@ -57,11 +57,20 @@ struct CaseT
     const char* name;
     uint8_t type;
     int contentType; // 1 fieldbook (job name set), 2 fixed points, 3 code list, 4 alignment
-    std::function<std::unique_ptr<FSItemC>()> make;
-    std::function<void(FSItemC&, SeqT&)> fill;
-    std::function<TokensT(FSItemC&)> tokens; // fields after the fieldbook header
-    const char* defaults;                    // tokens of a new object, blank-separated
+    // Plain functions, not std::function: the table has some hundred cases,
+    // and a std::function of each lambda was most of its compile time.
+    std::unique_ptr<FSItemC> (*make)();
+    void (*fill)(FSItemC&, SeqT&);
+    TokensT (*tokens)(FSItemC&); // fields after the fieldbook header
+    const char* defaults;        // tokens of a new object, blank-separated
 };
+
+// The make function of a case: a new object of the record class T.
+template <class T>
+std::unique_ptr<FSItemC> makeRecord()
+{
+    return std::make_unique<T>();
+}
 
 template <class T>
 T& as(FSItemC& item)

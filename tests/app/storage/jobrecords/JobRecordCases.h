@@ -68,7 +68,7 @@ inline void traPointTokens(TokensT& t, const FSTraPointC& p)
 inline std::vector<CaseT> jobRecordCases()
 {
     std::vector<CaseT> v;
-    v.push_back({"UgtTargetPoint", 53, 1, [] { return std::make_unique<FSUgtTargetPointC>(); },
+    v.push_back({"UgtTargetPoint", 53, 1, makeRecord<FSUgtTargetPointC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSUgtTargetPointC>(i);
                      r.setPointId(s.t().c_str());
@@ -88,7 +88,7 @@ inline std::vector<CaseT> jobRecordCases()
                                     tokD(r.getFourthValue())};
                  },
                  "E E Z Z Z Z"});
-    v.push_back({"UgtResidual", 54, 1, [] { return std::make_unique<FSUgtResidualC>(); },
+    v.push_back({"UgtResidual", 54, 1, makeRecord<FSUgtResidualC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSUgtResidualC>(i);
                      r.setFirstText(s.t().c_str());
@@ -116,7 +116,7 @@ inline std::vector<CaseT> jobRecordCases()
                                     tokI(r.getShortValue())};
                  },
                  "E E Z Z Z Z Z Z Z 0"});
-    v.push_back({"UgtResult", 55, 1, [] { return std::make_unique<FSUgtResultC>(); },
+    v.push_back({"UgtResult", 55, 1, makeRecord<FSUgtResultC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSUgtResultC>(i);
                      r.setFirstText(s.t().c_str());
@@ -138,7 +138,7 @@ inline std::vector<CaseT> jobRecordCases()
                                     tokD(r.getValue5())};
                  },
                  "E E Z Z Z Z Z"});
-    v.push_back({"GradeResult", 57, 1, [] { return std::make_unique<FSGradeResultC>(); },
+    v.push_back({"GradeResult", 57, 1, makeRecord<FSGradeResultC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSGradeResultC>(i);
                      r.setText(s.t().c_str());
@@ -156,7 +156,7 @@ inline std::vector<CaseT> jobRecordCases()
                                     tokD(r.getValue3())};
                  },
                  "E Z Z 0 Z"});
-    v.push_back({"UgtOffset", 58, 1, [] { return std::make_unique<FSUgtOffsetC>(); },
+    v.push_back({"UgtOffset", 58, 1, makeRecord<FSUgtOffsetC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSUgtOffsetC>(i);
                      r.setPointId(s.t().c_str());
@@ -184,7 +184,7 @@ inline std::vector<CaseT> jobRecordCases()
                                     tokI(r.getByteValue())};
                  },
                  "E Z Z Z Z Z Z Z Z 0"});
-    v.push_back({"TolTraverse", 52, 5, [] { return std::make_unique<FSTolTraverseC>(); },
+    v.push_back({"TolTraverse", 52, 5, makeRecord<FSTolTraverseC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSTolTraverseC>(i);
                      r.setFirstTolerance(s.d());
@@ -204,7 +204,7 @@ inline std::vector<CaseT> jobRecordCases()
                                     tokT(r.getName())};
                  },
                  "I I I 0 0 E"});
-    v.push_back({"TraConfig", 91, 1, [] { return std::make_unique<FSTraConfigC>(); },
+    v.push_back({"TraConfig", 91, 1, makeRecord<FSTraConfigC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSTraConfigC>(i);
                      r.setTraverseId(s.t().c_str());
@@ -226,7 +226,7 @@ inline std::vector<CaseT> jobRecordCases()
                                     tokI(r.getSwitch())};
                  },
                  "E E E I 0 0 1"});
-    v.push_back({"TraTolerance", 93, 1, [] { return std::make_unique<FSTraToleranceC>(); },
+    v.push_back({"TraTolerance", 93, 1, makeRecord<FSTraToleranceC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSTraToleranceC>(i);
                      r.setSwitch(static_cast<uint8_t>(s.n(2)));
@@ -246,7 +246,7 @@ inline std::vector<CaseT> jobRecordCases()
                                     tokD(r.getValue5())};
                  },
                  "0 I I I I I"});
-    v.push_back({"TraCalcResult", 94, 1, [] { return std::make_unique<FSTraCalcResultC>(); },
+    v.push_back({"TraCalcResult", 94, 1, makeRecord<FSTraCalcResultC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSTraCalcResultC>(i);
                      r.setText1(s.t().c_str());
@@ -280,7 +280,7 @@ inline std::vector<CaseT> jobRecordCases()
                                     tokD(r.getRatio())};
                  },
                  "E E E 0 I I I I I I I I I"});
-    v.push_back({"TraAdjParameters", 95, 1, [] { return std::make_unique<FSTraAdjParametersC>(); },
+    v.push_back({"TraAdjParameters", 95, 1, makeRecord<FSTraAdjParametersC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSTraAdjParametersC>(i);
                      r.setAdjustmentMethod(static_cast<int16_t>(1 + s.n(30000)));
@@ -296,7 +296,7 @@ inline std::vector<CaseT> jobRecordCases()
                                     tokI(r.getUseStartAzimuth())};
                  },
                  "2 0 1 1"});
-    v.push_back({"TraCheckPointResult", 96, 1, [] { return std::make_unique<FSTraCheckPointResultC>(); },
+    v.push_back({"TraCheckPointResult", 96, 1, makeRecord<FSTraCheckPointResultC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSTraCheckPointResultC>(i);
                      r.setText1(s.t().c_str());
@@ -318,7 +318,7 @@ inline std::vector<CaseT> jobRecordCases()
                                     tokD(r.getValue4())};
                  },
                  "E E E I I I I"});
-    v.push_back({"TrvInfo", 99, 2, [] { return std::make_unique<FSTrvInfoC>(); },
+    v.push_back({"TrvInfo", 99, 2, makeRecord<FSTrvInfoC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSTrvInfoC>(i);
                      r.setFirstStation(s.t().c_str());
@@ -350,7 +350,7 @@ inline std::vector<CaseT> jobRecordCases()
                                     tokD(r.getLastForesightValue())};
                  },
                  "E I I I E I E I I I E I"});
-    v.push_back({"TrvAdjustment", 100, 2, [] { return std::make_unique<FSTrvAdjustmentC>(); },
+    v.push_back({"TrvAdjustment", 100, 2, makeRecord<FSTrvAdjustmentC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSTrvAdjustmentC>(i);
                      r.setPointId(s.t().c_str());
@@ -378,7 +378,7 @@ inline std::vector<CaseT> jobRecordCases()
                                     tokT(r.getText())};
                  },
                  "E 0 I I I I I I I E"});
-    v.push_back({"TrvResult", 101, 2, [] { return std::make_unique<FSTrvResultC>(); },
+    v.push_back({"TrvResult", 101, 2, makeRecord<FSTrvResultC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSTrvResultC>(i);
                      r.setResult(static_cast<int16_t>(1 + s.n(30000)));
@@ -400,7 +400,7 @@ inline std::vector<CaseT> jobRecordCases()
                                     tokD(r.getValue5())};
                  },
                  "0 0 I I I I I"});
-    v.push_back({"PrincipalPT", 102, 2, [] { return std::make_unique<FSPrincipalPTC>(); },
+    v.push_back({"PrincipalPT", 102, 2, makeRecord<FSPrincipalPTC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSPrincipalPTC>(i);
                      r.setPointId(s.t().c_str());
@@ -420,7 +420,7 @@ inline std::vector<CaseT> jobRecordCases()
                                     tokI(r.getNumber())};
                  },
                  "E 0 Z Z Z 0"});
-    v.push_back({"StoResult", 103, 1, [] { return std::make_unique<FSStoResultC>(); },
+    v.push_back({"StoResult", 103, 1, makeRecord<FSStoResultC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSStoResultC>(i);
                      r.setPointId(s.t().c_str());
@@ -438,7 +438,7 @@ inline std::vector<CaseT> jobRecordCases()
                                     tokT(r.getRemark())};
                  },
                  "E Z Z Z E"});
-    v.push_back({"CssPT", 104, 1, [] { return std::make_unique<FSCssPTC>(); },
+    v.push_back({"CssPT", 104, 1, makeRecord<FSCssPTC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSCssPTC>(i);
                      r.setPointId(s.t().c_str());
@@ -452,7 +452,7 @@ inline std::vector<CaseT> jobRecordCases()
                                     tokT(r.getSecondText())};
                  },
                  "E Z E"});
-    v.push_back({"SoaStnInfo", 105, 2, [] { return std::make_unique<FSSoaStnInfoC>(); },
+    v.push_back({"SoaStnInfo", 105, 2, makeRecord<FSSoaStnInfoC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSSoaStnInfoC>(i);
                      putText(r.m_stationId, s.t());
@@ -476,7 +476,7 @@ inline std::vector<CaseT> jobRecordCases()
                                     tokT(r.m_text3)};
                  },
                  "E I 2147483647 2147483647 -1 I E E"});
-    v.push_back({"SoaTgInfo", 106, 2, [] { return std::make_unique<FSSoaTgInfoC>(); },
+    v.push_back({"SoaTgInfo", 106, 2, makeRecord<FSSoaTgInfoC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSSoaTgInfoC>(i);
                      putText(r.m_id1, s.t());
@@ -496,7 +496,7 @@ inline std::vector<CaseT> jobRecordCases()
                                     tokT(r.m_text4)};
                  },
                  "E E I 2147483647 E E"});
-    v.push_back({"SoaMeas", 107, 2, [] { return std::make_unique<FSSoaMeasC>(); },
+    v.push_back({"SoaMeas", 107, 2, makeRecord<FSSoaMeasC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSSoaMeasC>(i);
                      putText(r.m_id1, s.t());
@@ -530,7 +530,7 @@ inline std::vector<CaseT> jobRecordCases()
                                     tokT(r.m_text4)};
                  },
                  "E E 2147483647 -1 1 I I I I I I E E"});
-    v.push_back({"SoaResult", 108, 2, [] { return std::make_unique<FSSoaResultC>(); },
+    v.push_back({"SoaResult", 108, 2, makeRecord<FSSoaResultC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSSoaResultC>(i);
                      putText(r.m_id1, s.t());
@@ -558,7 +558,7 @@ inline std::vector<CaseT> jobRecordCases()
                                     tokD(r.m_result8)};
                  },
                  "E E I I I I I I I I"});
-    v.push_back({"SoaResultForCycle", 109, 2, [] { return std::make_unique<FSSoaResultForCycleC>(); },
+    v.push_back({"SoaResultForCycle", 109, 2, makeRecord<FSSoaResultForCycleC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSSoaResultForCycleC>(i);
                      putText(r.m_id, s.t());
@@ -596,7 +596,7 @@ inline std::vector<CaseT> jobRecordCases()
                                     tokD(r.m_value12)};
                  },
                  "E 2147483647 2147483647 I I I I I I I I I I I I"});
-    v.push_back({"TraStationInfo", 92, 1, [] { return std::make_unique<FSTraStationInfoC>(); },
+    v.push_back({"TraStationInfo", 92, 1, makeRecord<FSTraStationInfoC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSTraStationInfoC>(i);
                      for (int k = 0; k < 3; ++k)
@@ -626,7 +626,7 @@ inline std::vector<CaseT> jobRecordCases()
                      return t;
                  },
                  "E E 0 I I I I E E 0 I I I I E E 0 I I I I I I I I I"});
-    v.push_back({"TraTargetPoint", 97, 1, [] { return std::make_unique<FSTraTargetPointC>(); },
+    v.push_back({"TraTargetPoint", 97, 1, makeRecord<FSTraTargetPointC>,
                  [](FSItemC& i, SeqT& s) {
                      auto& r = as<FSTraTargetPointC>(i);
                      r.setRole(static_cast<int16_t>(s.n(5)));
