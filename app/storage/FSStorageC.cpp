@@ -355,8 +355,8 @@ const FSStorageC::AheadRowT* FSStorageC::findRecent(const FSRecordRefT& ref)
     return nullptr;
 }
 
-void FSStorageC::keepRecent(const FSRecordRefT& ref, uint8_t itemType, uint16_t flags,
-                            const std::vector<uint8_t>& blob)
+void FSStorageC::keepRecent(const FSRecordRefT& ref, uint8_t itemType, uint16_t flags, const uint8_t* blob,
+                            size_t length)
 {
     if (m_connection.getChangeCount() != m_recentChanges)
     {
@@ -385,7 +385,7 @@ void FSStorageC::keepRecent(const FSRecordRefT& ref, uint8_t itemType, uint16_t 
     recent.row.rowId = ref.rowId();
     recent.row.itemType = itemType;
     recent.row.flags = flags;
-    recent.row.blob = blob;
+    recent.row.blob.assign(blob, blob + length);
 }
 
 void FSStorageC::beginPageRows(int jobId)
@@ -495,8 +495,8 @@ void FSStorageC::keepLoadedRow(const FSRecordRefT& ref, uint8_t itemType, uint16
 {
     if (m_openFailed || ref.key < 0)
         return;
-    m_loadedRow.assign(blob, blob + (blob != nullptr && length > 0 ? length : 0));
-    keepRecent(ref, itemType, flags, m_loadedRow);
+    // Straight into the recent rows: the page's bytes are the row's.
+    keepRecent(ref, itemType, flags, blob, blob != nullptr && length > 0 ? static_cast<size_t>(length) : 0);
 }
 
 bool FSStorageC::loadBlob(const FSRecordRefT& ref, std::vector<uint8_t>& blob)

@@ -145,7 +145,11 @@ private:
     // A row loaded shortly before, while nothing has changed since; null
     // when none is kept.
     const AheadRowT* findRecent(const FSRecordRefT& ref);
-    void keepRecent(const FSRecordRefT& ref, uint8_t itemType, uint16_t flags, const std::vector<uint8_t>& blob);
+    void keepRecent(const FSRecordRefT& ref, uint8_t itemType, uint16_t flags, const uint8_t* blob, size_t length);
+    void keepRecent(const FSRecordRefT& ref, uint8_t itemType, uint16_t flags, const std::vector<uint8_t>& blob)
+    {
+        keepRecent(ref, itemType, flags, blob.data(), blob.size());
+    }
     // The larger cache for a job the open transaction inserts into; the
     // jobs' own caches again when the next transaction begins.
     void noteBulkInsert(const std::string& alias);
@@ -214,8 +218,6 @@ private:
     size_t m_pageCount = 0;
     int m_pageJobId = 0;
     uint64_t m_pageChanges = 0;
-    // The blob of keepLoadedRow, kept for its buffer.
-    std::vector<uint8_t> m_loadedRow;
     // The jobs whose cache the last transaction's inserts raised.
     std::vector<std::string> m_bulkAliases;
     // The insert statement of the last job inserted into, and its values,
