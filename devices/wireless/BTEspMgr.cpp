@@ -450,6 +450,23 @@ int BTEspMgr::startRequest(EspRequestT* r, uint16_t code, const EspParamsT& para
 {
     if (r == nullptr)
         return RC_FAILED;
+    // A caller keeps its turn until it has its result: a request of another
+    // thread (the connect thread re-starting the services after the phone
+    // left, say) waits for it, as long as for the lock, instead of meeting
+    // the record busy. A request still pending after its caller left (one
+    // that does not wait) is refused at once, as before.
+    if (plat::waitForSingle(m_callerTurn, LOCK_WAIT_MS) != plat::WAIT_OBJECT_0)
+    {
+        plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "requestSemSyn timeout\n");
+        return RC_TIMEOUT;
+    }
+    const int result = startRequestInTurn(r, code, params, wait);
+    m_callerTurn.set();
+    return result;
+}
+
+int BTEspMgr::startRequestInTurn(EspRequestT* r, uint16_t code, const EspParamsT& params, uint8_t wait)
+{
     if (r->code != 0)
     {
         r->lastResult = RC_BUSY;

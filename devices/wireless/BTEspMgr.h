@@ -295,6 +295,7 @@ private:
     static constexpr int GROUPS = 5;
 
     int startRequest(EspRequestT* r, uint16_t code, const EspParamsT& params, uint8_t wait);
+    int startRequestInTurn(EspRequestT* r, uint16_t code, const EspParamsT& params, uint8_t wait);
     void endRequest(EspRequestT* r, int group);
     void releasePayloadHold(EspRequestT* r);
     bool holdForPayload(EspRequestT* r, uint16_t code);
@@ -331,6 +332,10 @@ private:
     };
 
     RequestSyncT m_sync;
+    // Set while no thread is inside a request operation. The application and
+    // the connect thread share one request record: without a turn, a request
+    // of one met the other's pending request and was refused as busy.
+    plat::SyncEventC m_callerTurn{false, true};
     ByteRingT m_ring;
     uint8_t m_ringStorage[RING_BYTES];
     uint8_t m_lineLength = 0;

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <cstring>
 #include <limits>
 
@@ -237,45 +238,81 @@ TEST_F(SysValuesTest, StartValuesAndSpecialValues)
 // Every date and time a user can type: the entered mm.dd and hh.mmss are
 // decimal fractions a double holds only nearly, so each field must come out
 // exactly as typed, and a day that does not exist leaves the clock alone.
-TEST_F(SysValuesTest, EveryDateAndTimeValueSetsTheClockExactly)
+// Each setting is a durable write of the clock's offset: the day's 86,400
+// times are checked in four parts of six hours, each a CTest entry of its
+// own, so that they run side by side.
+class ClockValuesTest : public SysValuesTest
 {
-    plat::ManualClockC clock;
-    plat::ClockC::install(&clock);
-    plat::SystemTimeT before = plat::getLocalTime();
-    plat::SystemTimeT start = before;
-    start.year = 2024; // a leap year: 2.29 exists
-    start.month = 6;
-    start.day = 15;
-    start.hour = 12;
-    start.minute = 0;
-    start.second = 0;
-    start.milliseconds = 0;
+protected:
+    void SetUp() override
+    {
+        SysValuesTest::SetUp();
+        plat::ClockC::install(&m_clock);
+        m_before = plat::getLocalTime();
+        m_start = m_before;
+        m_start.year = 2024; // a leap year: 2.29 exists
+        m_start.month = 6;
+        m_start.day = 15;
+        m_start.hour = 12;
+        m_start.minute = 0;
+        m_start.second = 0;
+        m_start.milliseconds = 0;
+    }
+    void TearDown() override
+    {
+        plat::setLocalTime(m_before);
+        plat::ClockC::install(nullptr);
+        SysValuesTest::TearDown();
+    }
+
+    plat::ManualClockC m_clock;
+    plat::SystemTimeT m_before{};
+    plat::SystemTimeT m_start{};
+};
+
+TEST_F(ClockValuesTest, EveryDateValueSetsTheClockExactly)
+{
     const int daysIn[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    int wrong = 0;
     for (int month = 1; month <= 12; ++month)
     {
         for (int day = 0; day <= 32; ++day)
         {
             char typed[32];
             std::snprintf(typed, sizeof typed, "%d.%02d", month, day);
-            ASSERT_TRUE(plat::setLocalTime(start));
+            ASSERT_TRUE(plat::setLocalTime(m_start));
             m_spl->setSysValue(561, std::strtod(typed, nullptr), false, SPLMgrIC::CALLER_INSIDE, VALUE_CURRENT);
             plat::SystemTimeT t = plat::getLocalTime();
             bool exists = day >= 1 && day <= daysIn[month - 1];
             int wantMonth = exists ? month : 6;
             int wantDay = exists ? day : 15;
             if (t.month != wantMonth || t.day != wantDay || t.year != 2024)
-            {
                 ADD_FAILURE() << typed << " gave " << t.month << "." << t.day;
-                ++wrong;
-            }
             if (exists)
             {
                 EXPECT_NEAR(sys(561), std::strtod(typed, nullptr), 1e-9) << typed;
             }
         }
     }
-    for (int hour = 0; hour < 24 && wrong < 20; ++hour)
+    // A time with 60 minutes or seconds, or past the day, is refused.
+    for (const char* typed : {"10.6000", "10.3060", "23.99996", "24.0000"})
+    {
+        ASSERT_TRUE(plat::setLocalTime(m_start));
+        m_spl->setSysValue(560, std::strtod(typed, nullptr), false, SPLMgrIC::CALLER_INSIDE, VALUE_CURRENT);
+        plat::SystemTimeT t = plat::getLocalTime();
+        EXPECT_EQ(t.hour * 10000 + t.minute * 100 + t.second, 120000) << typed;
+    }
+}
+
+// The parameter is the first of six hours.
+class ClockTimesTest : public ClockValuesTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(ClockTimesTest, EveryTimeValueSetsTheClockExactly)
+{
+    ASSERT_TRUE(plat::setLocalTime(m_start));
+    int wrong = 0;
+    for (int hour = GetParam(); hour < GetParam() + 6 && wrong < 20; ++hour)
     {
         for (int minute = 0; minute < 60; ++minute)
         {
@@ -299,17 +336,10 @@ TEST_F(SysValuesTest, EveryDateAndTimeValueSetsTheClockExactly)
             }
         }
     }
-    // A time with 60 minutes or seconds, or past the day, is refused.
-    for (const char* typed : {"10.6000", "10.3060", "23.99996", "24.0000"})
-    {
-        ASSERT_TRUE(plat::setLocalTime(start));
-        m_spl->setSysValue(560, std::strtod(typed, nullptr), false, SPLMgrIC::CALLER_INSIDE, VALUE_CURRENT);
-        plat::SystemTimeT t = plat::getLocalTime();
-        EXPECT_EQ(t.hour * 10000 + t.minute * 100 + t.second, 120000) << typed;
-    }
-    plat::setLocalTime(before);
-    plat::ClockC::install(nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Day, ClockTimesTest, ::testing::Values(0, 6, 12, 18),
+                         [](const ::testing::TestParamInfo<int>& info) { return "From" + std::to_string(info.param); });
 
 TEST_F(PoolFixture, SerialNumberTypeAndDeviceName)
 {

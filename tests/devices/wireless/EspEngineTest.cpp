@@ -184,6 +184,47 @@ TEST_F(EspEngine, ASecondRequestWhilePendingIsRefusedAndSendsNothing)
     EXPECT_EQ(m_mgr.written(), "AT+BLEINIT?\r\n");
 }
 
+// The application and the connect thread share the record. A request of one
+// while the other waits for its answer waits its turn (the lock's 1,000 ms at
+// most) instead of being refused as busy; both get their own answer.
+TEST_F(EspEngine, ARequestOfAnotherThreadWaitsWhileTheCallerBeforeItWaits)
+{
+    auto first = std::async(std::launch::async, [&] { return m_mgr.bleInitQuery(&m_request, 1); });
+    ASSERT_TRUE(eventually([&] { return m_mgr.isRequestPending() == 1; }));
+    m_mgr.processReceived(&m_request);
+    auto second = std::async(std::launch::async, [&] { return m_mgr.wifiModeQuery(&m_request, 1); });
+    // Both blocked on the clock: the first on its answer, the second on its turn.
+    // (Expectations, not assertions, from here: a failure still answers the
+    // first caller, so no thread is left waiting.)
+    EXPECT_TRUE(eventually([] { return plat::detail::timedWaitCount() >= 2; }));
+    feed("+BLEINIT:2\r\n");
+    EXPECT_EQ(first.get(), 0);
+    EXPECT_EQ(m_request.bleRole, 2);
+    EXPECT_TRUE(eventually([&] { return m_mgr.isRequestPending() == 1; }));
+    m_mgr.processReceived(&m_request);
+    feed("+CWMODE:1\r\n");
+    EXPECT_EQ(second.get(), 0);
+    EXPECT_EQ(m_request.wifiMode, 1);
+    EXPECT_EQ(m_mgr.written(), "AT+BLEINIT?\r\nAT+CWMODE?\r\n");
+
+    // A caller whose answer does not come keeps its turn: the other thread
+    // gives up after the lock's limit, sends nothing, and the first caller
+    // still gets its answer.
+    m_mgr.clearWritten();
+    clearTraces();
+    first = std::async(std::launch::async, [&] { return m_mgr.bleInitQuery(&m_request, 1); });
+    ASSERT_TRUE(eventually([&] { return m_mgr.isRequestPending() == 1; }));
+    m_mgr.processReceived(&m_request);
+    second = std::async(std::launch::async, [&] { return m_mgr.wifiModeQuery(&m_request, 1); });
+    EXPECT_TRUE(eventually([] { return plat::detail::timedWaitCount() >= 2; }));
+    m_clock.advance(BTEspMgr::LOCK_WAIT_MS);
+    EXPECT_EQ(second.get(), BTEspMgr::RC_TIMEOUT);
+    EXPECT_TRUE(traced("requestSemSyn timeout"));
+    feed("+BLEINIT:2\r\n");
+    EXPECT_EQ(first.get(), 0);
+    EXPECT_EQ(m_mgr.written(), "AT+BLEINIT?\r\n");
+}
+
 TEST_F(EspEngine, AnAnswerRecordEndsTheRequestAndTheFinalOkFindsNoneLeft)
 {
     sent(m_mgr.bleInitQuery(&m_request, 0));
