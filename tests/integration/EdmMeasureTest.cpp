@@ -151,7 +151,9 @@ protected:
 
 TEST_F(EdmMeasureTest, PrismWallAndEmptySkyGiveTrueDistancesOrErrors)
 {
-    // The version was read at start-up.
+    // The version is read by the EDM's own thread once the board has made
+    // contact at start-up: the angle lines may come first on a busy machine.
+    EXPECT_TRUE(eventually([&] { return value(595) != 0.0; }));
     EXPECT_NEAR(value(595), 1.23, 1e-6);
 
     const SimSceneC::TargetT& p1 = *m_scene.target("P1");
