@@ -129,25 +129,33 @@ bool PseudoTerminalC::readMaster(void* buffer, size_t size, size_t& count)
 
 bool PseudoTerminalC::waitMaster(int timeoutMs)
 {
-    if (m_master < 0)
-        return false;
-    pollfd p[2] = {{m_master, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
-    int n = ::poll(p, 2, timeoutMs);
-    return n > 0 && (p[1].revents & POLLIN) == 0 && (p[0].revents & POLLIN) != 0;
+    PseudoTerminalC* const self = this;
+    bool ready = false;
+    return waitMasters(&self, 1, &ready, timeoutMs);
 }
 
 bool PseudoTerminalC::waitMasters(PseudoTerminalC* const* terminals, size_t count, bool* ready, int timeoutMs)
 {
-    std::vector<pollfd> p;
+    // The usual one or two terminals poll from the stack: the boards wait
+    // here for every line.
+    constexpr size_t LOCAL_TERMINALS = 4;
+    pollfd local[2 * LOCAL_TERMINALS];
+    std::vector<pollfd> more;
+    pollfd* p = local;
+    if (count > LOCAL_TERMINALS)
+    {
+        more.resize(2 * count);
+        p = more.data();
+    }
     for (size_t i = 0; i < count; ++i)
     {
         ready[i] = false;
         if (terminals[i]->m_master < 0)
             return false;
-        p.push_back({terminals[i]->m_master, POLLIN, 0});
-        p.push_back({terminals[i]->m_wakeFd, POLLIN, 0});
+        p[2 * i] = {terminals[i]->m_master, POLLIN, 0};
+        p[2 * i + 1] = {terminals[i]->m_wakeFd, POLLIN, 0};
     }
-    if (p.empty() || ::poll(p.data(), nfds_t(p.size()), timeoutMs) <= 0)
+    if (count == 0 || ::poll(p, nfds_t(2 * count), timeoutMs) <= 0)
         return false;
     bool any = false;
     for (size_t i = 0; i < count; ++i)

@@ -305,13 +305,14 @@ TEST(PseudoTerminalWait, AWaitOnSeveralTellsWhichHaveInputAndEndsOnAnyInterrupt)
     char byte = 0;
     size_t got = 0;
     ASSERT_TRUE(second.readMaster(&byte, 1, got));
+    // The input taken, a bounded wait runs out with nothing ready (the
+    // endless wait's blocking is the single terminal's case above).
+    EXPECT_FALSE(plat::PseudoTerminalC::waitMasters(both, 2, ready, 20)) << "blocks while nothing comes";
+    EXPECT_FALSE(ready[0] || ready[1]);
     std::thread waiter([&] {
         bool r[2] = {};
         result = plat::PseudoTerminalC::waitMasters(both, 2, r, -1) ? 1 : 0;
     });
-    // Real time: a wait that did not block would end within it.
-    std::this_thread::sleep_for(20ms);
-    EXPECT_EQ(result.load(), -1) << "blocks while nothing comes";
     first.interruptWait();
     waiter.join();
     EXPECT_EQ(result.load(), 0);
