@@ -17,6 +17,7 @@
 #include "sim/InstrumentSimC.h"
 #include "support/ClockPumpC.h"
 #include "support/Eventually.h"
+#include "support/LeapClockC.h"
 #include "support/TempRootC.h"
 
 namespace
@@ -50,7 +51,9 @@ std::string espRadioJoined(const std::vector<std::string>& lines, size_t from = 
 }
 
 // The real manager, channel and threads on "COM5:", the simulated module
-// with its phone and TCP client at the other end, real time.
+// with its phone and TCP client at the other end, real time; only the
+// pauses the test's thread takes in the manager (the module's reset, the
+// settling after a join) are leapt over.
 class EspRadio : public ::testing::Test
 {
 protected:
@@ -68,6 +71,7 @@ protected:
     void SetUp() override { start(SCENE); }
     void start(const std::string& sceneText)
     {
+        plat::ClockC::install(&m_clock);
         plat::RadioModuleDriverC::instance().reset();
         SPLMgrIC::install(&m_spl);
         plat::setDebugSink([this](const std::string& line) {
@@ -94,6 +98,7 @@ protected:
         plat::setDebugSink({});
         SPLMgrIC::install(nullptr);
         plat::RadioModuleDriverC::instance().reset();
+        plat::ClockC::install(nullptr);
     }
     SimEsp32C& module() { return *m_sim.esp32(); }
     bool traced(const std::string& text)
@@ -141,6 +146,7 @@ protected:
         ASSERT_TRUE(module().isTcpServerRunning());
     }
 
+    LeapClockC m_clock{std::this_thread::get_id()};
     TempRootC m_root;
     TypeAndSerialD m_spl;
     InstrumentSimC m_sim;
@@ -189,6 +195,7 @@ TEST(EspRadioNames, TheWaitForSendOkGrowsWithTheLength)
 TEST_F(EspRadio, BleStartConfiguresTheServiceThenAdvertisesAndASecondStartSendsNothing)
 {
     ASSERT_NO_FATAL_FAILURE(bleAdvertising());
+    EXPECT_GE(m_clock.leapt(), BTEspMgr::RESET_OFF_MS + BTEspMgr::RESET_ON_MS) << "the reset's pauses, on the clock";
     const std::vector<std::string> got = module().received();
     const std::string configuration =
         "AT|ATE0|AT+SYSLOG=1|AT+CWMODE=0|AT+BLEINIT=2|AT+BLENAME=\"ORLA_0001234\"|"
@@ -333,6 +340,9 @@ TEST_F(EspRadio, TcpDataOnLinkTwoIsAnsweredOnLinkTwo)
     module().tcpSends(2, "%R1Q,5002:\r\n");
     ASSERT_TRUE(eventually([&] { return module().tcpReceived(2) == "%R1P,0,0:0\r\n"; })) << module().tcpReceived(2);
     EXPECT_EQ(espRadioJoined(module().received()), "AT+CIPSEND=2,12");
+    // The module reports the reply sent (left waiting, the stop at the end
+    // would sit out the reply's time-out).
+    EXPECT_TRUE(eventually([&] { return traced("SEND OK"); })) << traces();
     EXPECT_EQ(m_mgr->replyLink(), 2);
     EXPECT_TRUE(m_mgr->isBtConnected());
 }
