@@ -1,4 +1,5 @@
 #include "SmmFixture.h"
+#include "devices/channels/SerialPortC.h"
 
 #include "platform/ClockC.h"
 #include "platform/ManualClockC.h"
@@ -238,6 +239,16 @@ TEST_F(SMMCtrlTest, ASilentBoardHoldsNoPostedCommandAndIsToldSilentUntilItAnswer
     ScriptedBoardC board([&](const std::string& c) { return answering.load() ? wellBehavedBoard(c) : std::string(); });
     ASSERT_TRUE(board.start());
     SMMCtrlC* smm = SMMCtrlC::getInstance();
+    // Silence and the start-up's attempts are counted in reads, each a real
+    // wait of the port's (20 ms on the instrument): reads of 10 ms run the
+    // same counts in half the time, still far longer than the scripted
+    // board, which answers at once, needs.
+    SerialSettingsT settings;
+    settings.baud = 115200;
+    plat::SerialTimeoutsT timeouts;
+    timeouts.readInterval = 5;
+    timeouts.readTotalConstant = 10;
+    smm->setPort(std::make_unique<SerialPortC>(u"COM2:", settings, timeouts));
     ASSERT_TRUE(smm->init());
     ASSERT_TRUE(smm->startReader());
     ASSERT_TRUE(eventually([&] { return board.count("PM:2") == 1; }));
