@@ -30,7 +30,7 @@ void LeapClockC::watch()
         else
         {
             // Polled: nothing tells when a thread begins to sleep.
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
 }

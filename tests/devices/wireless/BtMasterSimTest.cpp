@@ -1,13 +1,17 @@
 // The Bluetooth master module and the GNSS link on the real device services,
 // through the exported interface, with the in-process simulator's module on
-// "COM8:" and its peripherals; real time.
+// "COM8:" and its peripherals; real time, but for the pauses the test's
+// thread takes in the manager (the module's power cycle, the baud change),
+// which are leapt over.
 #include "support/SimInstrumentFixture.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "devices/wireless/BTMasterMgr.h"
+#include "platform/ClockC.h"
 #include "platform/RadioModuleDriverC.h"
+#include "support/LeapClockC.h"
 
 namespace
 {
@@ -23,12 +27,16 @@ protected:
     {
         plat::RadioModuleDriverC::instance().reset();
         startInstrument(BT_SCENE);
+        plat::ClockC::install(&m_clock);
     }
     void TearDown() override
     {
+        plat::ClockC::install(nullptr);
         stopInstrument();
         plat::RadioModuleDriverC::instance().reset();
     }
+
+    LeapClockC m_clock{std::this_thread::get_id()};
 };
 
 TEST_F(BtMasterSim, StartSearchConnectAndTheGnssAndCommandLinksThroughThePeripheral)
@@ -36,6 +44,7 @@ TEST_F(BtMasterSim, StartSearchConnectAndTheGnssAndCommandLinksThroughThePeriphe
     SimBtMasterC* module = m_sim.btMaster();
     ASSERT_NE(module, nullptr);
     ASSERT_TRUE(m_dunv->BTMasterStartInf());
+    EXPECT_GE(m_clock.leapt(), 2 * BTMasterMgr::POWER_PAUSE_MS) << "the power cycle's pauses, on the clock";
     std::vector<std::string> heard = module->received();
     ASSERT_EQ(heard.size(), 8u);
     const std::vector<std::string> first = {"AT+ROLE", "AT+ROLE1", "AT+AUTOCONN0", "AT+AUTOINQ0", "AT+NAME", "AT+PIN"};
