@@ -273,24 +273,25 @@ void putExponent(BoundedTextC& text, int exponent, bool upper)
 // when it lies clearly off a half, where the 17 digits rounded at the
 // precision give the same integer. Below 10^14 every printed digit is one
 // of the 17, the scaling's error and the 17 digits' own stay far inside
-// the margin. Anything nearer a half, larger, or longer than the output
-// answers false and takes the digit path.
-bool fixedQuick(double magnitude, int precision, char* output, std::size_t size, std::size_t& length)
+// the margin. Anything nearer a half or larger takes the digit path (null).
+// The digits are written backwards into the end of the scratch; the answer
+// is where they begin.
+constexpr std::size_t FIXED_SCRATCH_SIZE = 32;
+const char* fixedQuickDigits(double magnitude, int precision, char (&text)[FIXED_SCRATCH_SIZE], std::size_t& length)
 {
     static constexpr double SCALE[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
     const double scaled = magnitude * SCALE[precision];
     if (!(scaled < 1e14))
-        return false;
+        return nullptr;
     const double whole = std::floor(scaled);
     const double offHalf = scaled - whole - 0.5;
     if (std::fabs(offHalf) <= scaled * 1e-15)
-        return false;
+        return nullptr;
     const std::uint64_t rounded = static_cast<std::uint64_t>(whole) + (offHalf > 0.0 ? 1U : 0U);
     // Written backwards from the end: fraction digits, point, whole part.
     // The digits are taken off by constant divisions (a division by the
     // precision's power of ten cost more than all of them).
     std::uint64_t integer = rounded;
-    char text[32];
     char* at = text + sizeof text;
     int left = precision;
     for (; left >= 2; left -= 2)
@@ -322,9 +323,17 @@ bool fixedQuick(double magnitude, int precision, char* output, std::size_t size,
         *--at = static_cast<char>('0' + integer);
     }
     length = static_cast<std::size_t>(text + sizeof text - at);
-    if (length >= size)
+    return at;
+}
+
+// The same into an output; false for a text longer than the output too.
+bool fixedQuick(double magnitude, int precision, char* output, std::size_t size, std::size_t& length)
+{
+    char text[FIXED_SCRATCH_SIZE];
+    const char* digits = fixedQuickDigits(magnitude, precision, text, length);
+    if (digits == nullptr || length >= size)
         return false;
-    std::memcpy(output, at, length);
+    std::memcpy(output, digits, length);
     output[length] = '\0';
     return true;
 }
@@ -541,9 +550,10 @@ bool putCommonField(const FormatValueT& value, std::uint8_t kind, char conversio
     const double number =
         value.kind == FORMAT_KIND_FLOAT ? static_cast<double>(static_cast<float>(value.number)) : value.number;
     const double magnitude = std::isfinite(number) ? std::fabs(number) : 0.0;
-    char digits[32];
+    char scratch[FIXED_SCRATCH_SIZE];
     std::size_t length = 0;
-    if (!fixedQuick(magnitude, precision, digits, sizeof digits, length))
+    const char* digits = fixedQuickDigits(magnitude, precision, scratch, length);
+    if (digits == nullptr)
         return false;
     const bool zero = length == 1 && digits[0] == '0';
     if ((field.flags & FIELD_NEGATIVE) != 0 || (number < 0.0 && !zero))
