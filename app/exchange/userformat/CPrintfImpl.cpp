@@ -283,17 +283,29 @@ const char* fixedQuickDigits(double magnitude, int precision, char (&text)[FIXED
     const double scaled = magnitude * SCALE[precision];
     if (!(scaled < 1e14))
         return nullptr;
-    const double whole = std::floor(scaled);
+    // Not negative and below 2^53: the whole part is the truncation, exact
+    // both ways.
+    const std::int64_t truncated = static_cast<std::int64_t>(scaled);
+    const double whole = static_cast<double>(truncated);
     const double offHalf = scaled - whole - 0.5;
     if (std::fabs(offHalf) <= scaled * 1e-15)
         return nullptr;
-    const std::uint64_t rounded = static_cast<std::uint64_t>(whole) + (offHalf > 0.0 ? 1U : 0U);
+    const std::uint64_t rounded = static_cast<std::uint64_t>(truncated) + (offHalf > 0.0 ? 1U : 0U);
     // Written backwards from the end: fraction digits, point, whole part.
     // The digits are taken off by constant divisions (a division by the
-    // precision's power of ten cost more than all of them).
+    // precision's power of ten cost more than all of them), four at a time
+    // where four are left.
     std::uint64_t integer = rounded;
     char* at = text + sizeof text;
     int left = precision;
+    for (; left >= 4; left -= 4)
+    {
+        const std::uint32_t four = static_cast<std::uint32_t>(integer % 10000U);
+        integer /= 10000U;
+        at -= 4;
+        std::memcpy(at, PRINTF_PAIRS + 2 * (four / 100U), 2);
+        std::memcpy(at + 2, PRINTF_PAIRS + 2 * (four % 100U), 2);
+    }
     for (; left >= 2; left -= 2)
     {
         at -= 2;
@@ -307,6 +319,14 @@ const char* fixedQuickDigits(double magnitude, int precision, char (&text)[FIXED
     }
     if (precision > 0)
         *--at = '.';
+    while (integer >= 10000U)
+    {
+        const std::uint32_t four = static_cast<std::uint32_t>(integer % 10000U);
+        integer /= 10000U;
+        at -= 4;
+        std::memcpy(at, PRINTF_PAIRS + 2 * (four / 100U), 2);
+        std::memcpy(at + 2, PRINTF_PAIRS + 2 * (four % 100U), 2);
+    }
     while (integer >= 100U)
     {
         at -= 2;
