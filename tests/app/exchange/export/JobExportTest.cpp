@@ -381,6 +381,23 @@ TEST_F(JobExportTest, ALanguageSwitchBetweenTwoExportsShowsInTheSecond)
     EXPECT_EQ(exportJob().lines, english);
 }
 
+// A measurement without its own EDM mode and prism (-1) shows the current
+// ones: a change of those settings between two exports shows in the second.
+TEST_F(JobExportTest, TheCurrentEdmModeAndPrismShowForAMeasurementWithoutItsOwn)
+{
+    useFormat("@frt_orig\n%N Texts\n$M \"M %s|%s|%s|%s\"011652653656\n");
+    FSMeasurementC current;
+    current.setEdmType(-1);
+    current.setReflectorKind(-1);
+    measurement(current, "P1");
+    ASSERT_EQ(devSetStatus(161, 1), 0);
+    ASSERT_EQ(devSetStatus(130, 1), 0);
+    EXPECT_EQ(exportJob().lines, (std::vector<std::string>{"M P1|Prism|Round prism|Fast"}));
+    ASSERT_EQ(devSetStatus(161, 6), 0);
+    ASSERT_EQ(devSetStatus(130, 5), 0);
+    EXPECT_EQ(exportJob().lines, (std::vector<std::string>{"M P1|Reflectorless|No prism|RL standard"}));
+}
+
 TEST_F(JobExportTest, DesignAndWalkingMeasurementsAndFlaggedRecordsWriteNothing)
 {
     useFormat("@frt_orig\n%N Skips\n$M \"M %s\"011\n$S \"S %s\"011\n");
