@@ -8,6 +8,7 @@
 #include "app/exchange/formatters/FieldTable.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/FixStringT.h"
+#include "app/framework/UiResourcesC.h"
 #include "app/services/EdmPrismServices.h"
 #include "app/services/RecordLabels.h"
 #include "app/storage/FS3DOffsetC.h"
@@ -107,6 +108,51 @@ void makePpmText(char (&text)[64], double ppmSum, double reflectorConstant)
         text[0] = '+';
     std::memcpy(s_lastValues, values, sizeof values);
     std::memcpy(s_lastText, text, sizeof s_lastText);
+}
+
+// The language texts of a measurement: its Hz direction and the EDM
+// target, prism type and EDM mode of its EDM type and reflector. A job's
+// measurements mostly share them, so the texts made last are kept for the
+// same text ids (an EDM type of -1 takes the current mode's) and the same
+// language (a language switch moves the text generation on).
+struct MeasurementTextsT
+{
+    bool filled = false;
+    std::uint32_t generation = 0;
+    bool hzRight = false;
+    TEXT_ID edmTargetId = 0;
+    TEXT_ID prismTypeId = 0;
+    TEXT_ID edmModeId = 0;
+    char direction[64] = {};
+    PoolTextT edmTarget;
+    PoolTextT prismType;
+    PoolTextT edmMode;
+};
+
+const MeasurementTextsT& measurementTexts(const FSMeasurementC& m)
+{
+    thread_local MeasurementTextsT s_kept;
+    MeasurementTextsT& kept = s_kept;
+    const std::uint32_t generation = UiResourcesC::textGeneration();
+    const bool hzRight = m.isHzRight();
+    const TEXT_ID edmTargetId = edmTargetTextId(m.getEdmType());
+    const TEXT_ID prismTypeId = prismTypeTextId(m.getReflectorKind());
+    const TEXT_ID edmModeId = edmModeTextId(m.getEdmType());
+    if (kept.filled && kept.generation == generation && kept.hzRight == hzRight && kept.edmTargetId == edmTargetId &&
+        kept.prismTypeId == prismTypeId && kept.edmModeId == edmModeId)
+        return kept;
+    kept = MeasurementTextsT{};
+    copyFlagText(kept.direction, sizeof kept.direction, hzRight);
+    copyLanguageText(kept.edmTarget.text, sizeof kept.edmTarget.text, edmTargetId);
+    copyLanguageText(kept.prismType.text, sizeof kept.prismType.text, prismTypeId);
+    copyLanguageText(kept.edmMode.text, sizeof kept.edmMode.text, edmModeId);
+    kept.generation = generation;
+    kept.hzRight = hzRight;
+    kept.edmTargetId = edmTargetId;
+    kept.prismTypeId = prismTypeId;
+    kept.edmModeId = edmModeId;
+    kept.filled = true;
+    return kept;
 }
 
 const char* purposeText(int purpose)
@@ -242,14 +288,7 @@ short formatMeasurement(FSMeasurementC* measurement, bool gsiMode, bool writeCoo
     if ((m.getAppId() == APP_SECOND_HEIGHT_A || m.getAppId() == APP_SECOND_HEIGHT_B) && m.getAppSubId() == 0 &&
         reflectorHeight < INVALID_DOUBLE)
         reflectorHeight = -reflectorHeight;
-    char direction[64] = {};
-    copyFlagText(direction, sizeof direction, m.isHzRight());
-    PoolTextT edmTarget;
-    copyLanguageText(edmTarget.text, sizeof edmTarget.text, edmTargetTextId(m.getEdmType()));
-    PoolTextT prismType;
-    copyLanguageText(prismType.text, sizeof prismType.text, prismTypeTextId(m.getReflectorKind()));
-    PoolTextT edmMode;
-    copyLanguageText(edmMode.text, sizeof edmMode.text, edmModeTextId(m.getEdmType()));
+    const MeasurementTextsT& texts = measurementTexts(m);
     return formatRecordRows(&m, MEASUREMENT_ROWS, gsiMode, [&](unsigned short id) {
         switch (id)
         {
@@ -291,13 +330,13 @@ short formatMeasurement(FSMeasurementC* measurement, bool gsiMode, bool writeCoo
             // The GSI encoder counts Hz in the direction of status 171.
             if (gsiMode)
                 devSetStatus(HZ_DIRECTION_STATUS, m.isHzRight() ? 0 : 1);
-            return FieldValueT::textOf(direction);
+            return FieldValueT::textOf(texts.direction);
         case 652:
-            return FieldValueT::textOf(edmTarget.text);
+            return FieldValueT::textOf(texts.edmTarget.text);
         case 653:
-            return FieldValueT::textOf(prismType.text);
+            return FieldValueT::textOf(texts.prismType.text);
         case 656:
-            return FieldValueT::textOf(edmMode.text);
+            return FieldValueT::textOf(texts.edmMode.text);
         case 911:
         case 912:
         case 913:
