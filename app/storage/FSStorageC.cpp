@@ -630,12 +630,21 @@ bool FSStorageC::findNearestOfType(const FSRecordRefT& from, uint8_t itemType, b
         return true;
     }
     int64_t found = -1;
-    const int rc = nearestOfType(alias, itemType, rowId, before, found);
+    if (!before)
+    {
+        nearestOfType(alias, itemType, rowId, false, found);
+        if (found < 0)
+            return false;
+        ref = FSRecordRefT::make(from.jobId(), found, itemType);
+        return true;
+    }
     // Looking back, the next row of the type at or after this one bounds the
-    // rows that have the same answer.
+    // rows that have the same answer: both asked in one statement, one read
+    // of the job file (its locks and the journal's check) rather than two.
     int64_t next = -1;
-    if (before && rc != ISConnectionC::RC_ERROR && nearestOfType(alias, itemType, rowId, false, next) != ISConnectionC::RC_ERROR)
-        m_nearestBefore = {true, from.jobId(), itemType, rowId, found, next, m_connection.getChangeCount()};
+    if (nearestAround(alias, itemType, rowId, found, next) == ISConnectionC::RC_ERROR)
+        return false;
+    m_nearestBefore = {true, from.jobId(), itemType, rowId, found, next, m_connection.getChangeCount()};
     if (found < 0)
         return false;
     ref = FSRecordRefT::make(from.jobId(), found, itemType);
@@ -658,6 +667,24 @@ int FSStorageC::nearestOfType(const std::string& alias, uint8_t itemType, int64_
     }
     // Only a finished query says there is none.
     return rc == ISConnectionC::RC_DONE || rc == ISConnectionC::RC_OK ? ISConnectionC::RC_DONE : ISConnectionC::RC_ERROR;
+}
+
+int FSStorageC::nearestAround(const std::string& alias, uint8_t itemType, int64_t rowId, int64_t& before, int64_t& next)
+{
+    before = -1;
+    next = -1;
+    const std::string rows = "SELECT fs_recid FROM " + alias + ".fs_main INDEXED BY index_fs_item WHERE fs_itemtype=?1 AND ";
+    const std::string sql = "SELECT (" + rows + "fs_recid<?2 ORDER BY fs_recid DESC LIMIT 1), (" + rows +
+                            "fs_recid>=?2 ORDER BY fs_recid ASC LIMIT 1);";
+    ISConnectionC::ValuesT values{ISBindValueT::ofInt(itemType), ISBindValueT::ofInt(rowId)};
+    ISResultT result;
+    if (m_connection.query(sql, &values, result) != ISConnectionC::RC_ROW)
+        return ISConnectionC::RC_ERROR;
+    if (!result.isNull(0))
+        before = result.getInt64(0);
+    if (!result.isNull(1))
+        next = result.getInt64(1);
+    return before >= 0 ? ISConnectionC::RC_ROW : ISConnectionC::RC_DONE;
 }
 
 bool FSStorageC::getTextId(const FSRecordRefT& ref, std::string& textId)

@@ -196,6 +196,9 @@ private:
     // The row of the type nearest before rowId (or at or after it) in the job
     // of the alias: RC_ROW with found, RC_DONE for none, RC_ERROR.
     int nearestOfType(const std::string& alias, uint8_t itemType, int64_t rowId, bool before, int64_t& found);
+    // The rows of the type nearest before rowId and at or after it, in one
+    // statement (-1: none); RC_ROW, RC_DONE (none before) or RC_ERROR.
+    int nearestAround(const std::string& alias, uint8_t itemType, int64_t rowId, int64_t& before, int64_t& next);
     static constexpr size_t RECENT_ROWS = 8;
     struct RecentRowT
     {

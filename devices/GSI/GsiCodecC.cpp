@@ -162,6 +162,45 @@ constexpr char DIGIT_PAIRS[] = "000102030405060708091011121314151617181920212223
 // words went through the C library's format parsing a dozen times.
 std::size_t putInteger(char* out, long long value, int width)
 {
+    // The usual words first: a number of one or two digits without fill (a
+    // word index, an information digit), and a non-negative value whose
+    // digits fit its width, where the pairs written from the right make the
+    // zeros of the fill as well.
+    if (value >= 0)
+    {
+        const auto small = static_cast<unsigned long long>(value);
+        if (width <= 1 && small < 10)
+        {
+            out[0] = static_cast<char>('0' + small);
+            out[1] = '\0';
+            return 1;
+        }
+        if (width <= 2 && small < 100)
+        {
+            out[0] = DIGIT_PAIRS[2 * small];
+            out[1] = DIGIT_PAIRS[2 * small + 1];
+            out[2] = '\0';
+            return 2;
+        }
+        if (width > 2 && width < 20 && small < POWERS_OF_TEN[width])
+        {
+            unsigned long long rest = small;
+            char* at = out + width;
+            *at = '\0';
+            int left = width;
+            for (; left >= 2; left -= 2)
+            {
+                const unsigned pair = static_cast<unsigned>(rest % 100);
+                rest /= 100;
+                at -= 2;
+                at[0] = DIGIT_PAIRS[2 * pair];
+                at[1] = DIGIT_PAIRS[2 * pair + 1];
+            }
+            if (left == 1)
+                *--at = static_cast<char>('0' + rest);
+            return static_cast<std::size_t>(width);
+        }
+    }
     const bool minus = value < 0;
     unsigned long long magnitude = minus ? 0ULL - static_cast<unsigned long long>(value)
                                          : static_cast<unsigned long long>(value);

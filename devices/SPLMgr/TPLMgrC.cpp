@@ -83,7 +83,7 @@ bool TPLMgrC::isUnchangedSince(std::uint64_t stamp, const unsigned short* ids, s
         if (id >= ENTRY_COUNT || m_stamps[id].load(std::memory_order_relaxed) > stamp)
             return false;
         // getData hands the text out, and it can be written through.
-        if (std::memcmp(m_entries[id].text, m_writtenTexts[id].data(), sizeof m_entries[id].text) != 0)
+        if (m_textLent[id] && std::memcmp(m_entries[id].text, m_writtenTexts[id].data(), sizeof m_entries[id].text) != 0)
             return false;
     }
     return true;
@@ -130,7 +130,10 @@ short TPLMgrC::getData(unsigned short id, char*& text, double& display, double& 
         rc = DEV_RC_FAILED;
     }
     if (e.kind == SPL_UNIT_TEXT)
+    {
         text = e.text;
+        m_textLent[id] = true;
+    }
     return rc;
 }
 
@@ -149,7 +152,10 @@ short TPLMgrC::getSystemData(unsigned short id, char*& text, double& system, SPL
     precision = char(e.precision);
     system = e.value;
     if (e.kind == SPL_UNIT_TEXT)
+    {
         text = m_entries[id].text;
+        m_textLent[id] = true;
+    }
     return DEV_RC_OK;
 }
 

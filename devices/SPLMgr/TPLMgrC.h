@@ -69,5 +69,10 @@ private:
     // Each entry's text as last written here: a text written through the
     // pointer getData hands out differs from it.
     std::array<std::array<char, sizeof EntryT::text>, ENTRY_COUNT> m_writtenTexts{};
+    // Entries whose text pointer getData or getSystemData has handed out,
+    // for the pool's life (a pointer stays usable across cleans): only
+    // their texts can differ from m_writtenTexts, so only theirs are
+    // compared.
+    std::array<bool, ENTRY_COUNT> m_textLent{};
     std::atomic<std::uint64_t> m_wholeStamp{0};
 };

@@ -138,9 +138,33 @@ bool buildGsiTemplate(int recordKind, bool exportVariant, int gsiMask, char* buf
 
 short printGsiRecord(char* buffer, int recordKind, bool exportVariant)
 {
-    char formatTemplate[128] = {};
-    if (!buildGsiTemplate(recordKind, exportVariant, currentGsiMask(), formatTemplate, sizeof formatTemplate))
-        return GSI_NO_WORD_LIST;
+    // The template is the tables' text for the kind, variant and mask: the
+    // one built last is kept for the same three (an export's records are
+    // mostly of one kind).
+    struct KeptTemplateT
+    {
+        bool built = false;
+        int kind = 0;
+        bool exportVariant = false;
+        int mask = 0;
+        char text[128] = {};
+    };
+    thread_local KeptTemplateT t_kept;
+    KeptTemplateT& kept = t_kept;
+    const int mask = currentGsiMask();
+    if (!kept.built || kept.kind != recordKind || kept.exportVariant != exportVariant || kept.mask != mask)
+    {
+        kept.built = false;
+        if (!buildGsiTemplate(recordKind, exportVariant, mask, kept.text, sizeof kept.text))
+            return GSI_NO_WORD_LIST;
+        kept.kind = recordKind;
+        kept.exportVariant = exportVariant;
+        kept.mask = mask;
+        kept.built = true;
+    }
+    // The codec's call takes a text it may change: a copy of the kept one.
+    char formatTemplate[sizeof kept.text];
+    std::memcpy(formatTemplate, kept.text, sizeof formatTemplate);
     return devScanPrintFormat(formatTemplate, static_cast<unsigned short>(OUTPUT_LINE_SIZE), buffer);
 }
 

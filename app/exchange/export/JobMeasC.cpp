@@ -52,6 +52,20 @@ const std::size_t XML_HEADER_SPAN = 20;
 // The code's point id, which every measurement writes after its code.
 const unsigned short PAIR_POINT_ID_ENTRY = 11;
 
+// Most measurements carry no code: the empty pair is the same two records
+// every time, made once rather than allocated a measurement.
+const FSThematicCodingValueC& noCodeValue()
+{
+    static const FSThematicCodingValueC s_value;
+    return s_value;
+}
+
+const FSCodingSchemeC& noCodeScheme()
+{
+    static const FSCodingSchemeC s_scheme;
+    return s_scheme;
+}
+
 // The one format list of the exports; the exporter that made it frees it.
 FormatListC* g_formatList = nullptr;
 bool g_formatListMadeNow = false;
@@ -494,10 +508,8 @@ short JobMeasC::dispatchRecord()
 
 void JobMeasC::publishMeasurementCodes(FSMeasurementC& measurement)
 {
-    // Most measurements carry no code: the empty pair is the same two
-    // records every time, made once rather than allocated a measurement.
-    static const FSThematicCodingValueC s_noValue;
-    static const FSCodingSchemeC s_noScheme;
+    const FSThematicCodingValueC& s_noValue = noCodeValue();
+    const FSCodingSchemeC& s_noScheme = noCodeScheme();
     FSRecordRefT link;
     measurement.getLinkedRef(link);
     std::unique_ptr<FSThematicCodingValueC> value;
@@ -540,10 +552,12 @@ void JobMeasC::publishMeasurementCodes(FSMeasurementC& measurement)
     {
         // All the pair's texts still stand but the point id the measurement
         // wrote: the walks would write that and the time stamp alone, in
-        // the code's order.
+        // the code's order. The time stamp's entries the measurement's last
+        // row writes next, with nothing reading them in between: written
+        // only when its rows stop before it (exportMeasurement).
         schemeWritten = true;
-        written = writeTextValue(PAIR_POINT_ID_ENTRY, s_noValue.getPointId(), false) == FORMAT_OK &&
-                  writeTimeStamp(&s_noValue.getTimeStamp(), m_gsiMode) == FORMAT_OK;
+        written = writeTextValue(PAIR_POINT_ID_ENTRY, s_noValue.getPointId(), false) == FORMAT_OK;
+        m_noCodeStampPending = written;
     }
     else
     {
@@ -565,6 +579,14 @@ short JobMeasC::exportMeasurement(FSMeasurementC& measurement)
     if (m_offsetState == 1)
         m_offsetState = 2;
     const FormattedRecordT formatted = m_dispatch.formatLoaded(measurement, m_gsiMode);
+    if (m_noCodeStampPending)
+    {
+        // The measurement's time stamp row, its last, was reached when its
+        // rows were all written; else the entries hold the empty pair's.
+        m_noCodeStampPending = false;
+        if (formatted.result != FORMAT_OK)
+            writeTimeStamp(&noCodeValue().getTimeStamp(), m_gsiMode);
+    }
     if (formatted.result != FORMAT_OK)
         return 0;
     m_recordKind = formatted.kind;

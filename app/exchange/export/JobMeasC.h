@@ -128,4 +128,8 @@ private:
     // unchanged since still hold it and are not written again.
     const TPLMgrIC* m_noCodePool = nullptr;
     std::uint64_t m_noCodeStamp = 0;
+    // The empty pair's time stamp is left to the measurement's own time
+    // stamp row, which writes the same entries right after it: written
+    // after all when the measurement's rows stop before that row.
+    bool m_noCodeStampPending = false;
 };

@@ -9,6 +9,7 @@
 #include "app/framework/TimeStampT.h"
 #include "app/framework/UiResourcesC.h"
 #include "devices/SPLMgr/TPLMgrIC.h"
+#include "devices/SystemUtility/UnitConversionIC.h"
 #include "platform/CoreTypes.h"
 
 namespace
@@ -114,11 +115,23 @@ void splitAngle(double angle, double& degrees, double& minutes, double& seconds)
     if (!(angle < INVALID_DOUBLE))
         return;
     double dms = 0.0;
-    if (devConvertSystemToUnit(FIELD_ANGLE_ID, angle, SPL_UNIT_ANGLE, FIELD_DMS_UNIT, dms) != 0)
+    // The conversions' own call where they are installed: the way through
+    // the device interface is the same call, two more a split (two splits a
+    // measurement); without them, that way, which fails and traces the gap.
+    UnitConversionIC* conversions = UnitConversionIC::instance();
+    const short converted =
+        conversions != nullptr
+            ? conversions->convertSystemToUnit(FIELD_ANGLE_ID, angle, SPL_UNIT_ANGLE, FIELD_DMS_UNIT, dms)
+            : devConvertSystemToUnit(FIELD_ANGLE_ID, angle, SPL_UNIT_ANGLE, FIELD_DMS_UNIT, dms);
+    if (converted != 0)
         return;
     const bool negative = dms < 0.0;
     degrees = std::trunc(dms);
-    const double allMinutes = std::fabs(std::fmod((dms - degrees) * 100.0, 60.0));
+    // The minutes and seconds behind the point are under 60 whole minutes,
+    // where the remainder of 60 is the value itself (the remainder is exact):
+    // the library call only for what is not.
+    const double fraction = (dms - degrees) * 100.0;
+    const double allMinutes = std::fabs(std::fabs(fraction) < 60.0 ? fraction : std::fmod(fraction, 60.0));
     minutes = std::floor(allMinutes);
     seconds = (allMinutes - minutes) * 100.0;
     if (seconds + 0.5 > 60.0)

@@ -8,6 +8,7 @@
 #include "app/exchange/formatters/FieldTable.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/FixStringT.h"
+#include "app/framework/UiResourcesC.h"
 #include "app/services/EdmPrismServices.h"
 #include "app/services/RecordLabels.h"
 #include "app/storage/FS3DOffsetC.h"
@@ -16,6 +17,7 @@
 #include "app/storage/FSJobC.h"
 #include "app/storage/FSMeasurementC.h"
 #include "app/storage/FSUgtFixedPointC.h"
+#include "devices/SPLMgr/TPLMgrIC.h"
 #include "platform/CoreTypes.h"
 
 namespace
@@ -37,16 +39,10 @@ const FieldRowT JOB_ROWS[] = {
     fieldText(460), FIELD_TIME_STAMP, FIELD_END,
 };
 
-const FieldRowT MEASUREMENT_ROWS[] = {
-    fieldNumber(1004, 4, 4), fieldText(11), fieldNumber(21, 4, 1), fieldNumber(22, 4, 1),
-    fieldNumber(31, 4, 2), fieldNumber(32, 4, 2), fieldNumber(33, 4, 2), fieldText(51),
-    fieldNumber(58, 4, 4), fieldNumber(81, 4, 5), fieldNumber(82, 4, 5), fieldNumber(83, 4, 5),
-    fieldNumber(87, 4, 2), fieldText(321), fieldText(322), fieldText(331),
-    fieldText(341), fieldText(635), fieldText(652), fieldText(653),
-    fieldNumber(656, 3, 3), fieldNumber(911, 3, 3), fieldNumber(912, 3, 3), fieldNumber(913, 4, 4),
-    fieldNumber(914, 3, 3), fieldNumber(915, 3, 3), fieldNumber(916, 4, 4), fieldNumber(247, 3, 3),
-    fieldText(777), fieldNumber(36, 3, 3), fieldNumber(1365, 4, 4), FIELD_TIME_STAMP, FIELD_END,
-};
+// A measurement's rows, in this order: 1004 11 21 22 31 32 33 51 58 81 82 83
+// 87 321 322 331 341 635 652 653 656 911-916 247 777 36 1365 and its time
+// stamp (see formatMeasurement: written one after the other, a record's
+// thirty rows being the export's most frequent walk).
 
 const FieldRowT OFFSET_ROWS[] = {
     fieldNumber(570, 4, 5), fieldNumber(571, 4, 5), fieldNumber(572, 4, 5), FIELD_END,
@@ -107,6 +103,51 @@ void makePpmText(char (&text)[64], double ppmSum, double reflectorConstant)
         text[0] = '+';
     std::memcpy(s_lastValues, values, sizeof values);
     std::memcpy(s_lastText, text, sizeof s_lastText);
+}
+
+// The language texts of a measurement: its Hz direction and the EDM
+// target, prism type and EDM mode of its EDM type and reflector. A job's
+// measurements mostly share them, so the texts made last are kept for the
+// same text ids (an EDM type of -1 takes the current mode's) and the same
+// language (a language switch moves the text generation on).
+struct MeasurementTextsT
+{
+    bool filled = false;
+    std::uint32_t generation = 0;
+    bool hzRight = false;
+    TEXT_ID edmTargetId = 0;
+    TEXT_ID prismTypeId = 0;
+    TEXT_ID edmModeId = 0;
+    char direction[64] = {};
+    PoolTextT edmTarget;
+    PoolTextT prismType;
+    PoolTextT edmMode;
+};
+
+const MeasurementTextsT& measurementTexts(const FSMeasurementC& m)
+{
+    thread_local MeasurementTextsT s_kept;
+    MeasurementTextsT& kept = s_kept;
+    const std::uint32_t generation = UiResourcesC::textGeneration();
+    const bool hzRight = m.isHzRight();
+    const TEXT_ID edmTargetId = edmTargetTextId(m.getEdmType());
+    const TEXT_ID prismTypeId = prismTypeTextId(m.getReflectorKind());
+    const TEXT_ID edmModeId = edmModeTextId(m.getEdmType());
+    if (kept.filled && kept.generation == generation && kept.hzRight == hzRight && kept.edmTargetId == edmTargetId &&
+        kept.prismTypeId == prismTypeId && kept.edmModeId == edmModeId)
+        return kept;
+    kept = MeasurementTextsT{};
+    copyFlagText(kept.direction, sizeof kept.direction, hzRight);
+    copyLanguageText(kept.edmTarget.text, sizeof kept.edmTarget.text, edmTargetId);
+    copyLanguageText(kept.prismType.text, sizeof kept.prismType.text, prismTypeId);
+    copyLanguageText(kept.edmMode.text, sizeof kept.edmMode.text, edmModeId);
+    kept.generation = generation;
+    kept.hzRight = hzRight;
+    kept.edmTargetId = edmTargetId;
+    kept.prismTypeId = prismTypeId;
+    kept.edmModeId = edmModeId;
+    kept.filled = true;
+    return kept;
 }
 
 const char* purposeText(int purpose)
@@ -242,82 +283,58 @@ short formatMeasurement(FSMeasurementC* measurement, bool gsiMode, bool writeCoo
     if ((m.getAppId() == APP_SECOND_HEIGHT_A || m.getAppId() == APP_SECOND_HEIGHT_B) && m.getAppSubId() == 0 &&
         reflectorHeight < INVALID_DOUBLE)
         reflectorHeight = -reflectorHeight;
-    char direction[64] = {};
-    copyFlagText(direction, sizeof direction, m.isHzRight());
-    PoolTextT edmTarget;
-    copyLanguageText(edmTarget.text, sizeof edmTarget.text, edmTargetTextId(m.getEdmType()));
-    PoolTextT prismType;
-    copyLanguageText(prismType.text, sizeof prismType.text, prismTypeTextId(m.getReflectorKind()));
-    PoolTextT edmMode;
-    copyLanguageText(edmMode.text, sizeof edmMode.text, edmModeTextId(m.getEdmType()));
-    return formatRecordRows(&m, MEASUREMENT_ROWS, gsiMode, [&](unsigned short id) {
-        switch (id)
-        {
-        case 1004:
-            return FieldValueT::value(sensorCode);
-        case 11:
-            return FieldValueT::textOf(m.getPointId());
-        case 21:
-            return FieldValueT::value(m.getHz());
-        case 22:
-            return FieldValueT::value(m.getV());
-        case 31:
-            return FieldValueT::value(m.getSlopeDistance());
-        case 32:
-            return FieldValueT::value(m.getHorizontalDistance());
-        case 33:
-            return FieldValueT::value(m.getHeightDifference());
-        case 51:
-            return FieldValueT::textOf(ppmText);
-        case 58:
-            return FieldValueT::value(m.getReflectorConstant());
-        case 81:
-            return FieldValueT::value(writeCoordinates ? m.getEasting() : INVALID_DOUBLE);
-        case 82:
-            return FieldValueT::value(writeCoordinates ? m.getNorthing() : INVALID_DOUBLE);
-        case 83:
-            return FieldValueT::value(writeCoordinates ? m.getHeight() : INVALID_DOUBLE);
-        case 87:
-            return FieldValueT::value(reflectorHeight);
-        case 321:
-            return FieldValueT::textOf(compensated ? "3" : "0");
-        case 322:
-            return FieldValueT::textOf(noFlags ? "3" : "2");
-        case 331:
-            return FieldValueT::textOf(m.getKindBits() == 1 ? "1" : "0");
-        case 341:
-            return FieldValueT::textOf(".");
-        case 635:
-            // The GSI encoder counts Hz in the direction of status 171.
-            if (gsiMode)
-                devSetStatus(HZ_DIRECTION_STATUS, m.isHzRight() ? 0 : 1);
-            return FieldValueT::textOf(direction);
-        case 652:
-            return FieldValueT::textOf(edmTarget.text);
-        case 653:
-            return FieldValueT::textOf(prismType.text);
-        case 656:
-            return FieldValueT::textOf(edmMode.text);
-        case 911:
-        case 912:
-        case 913:
-            return FieldValueT::partOf(21, id - 911);
-        case 914:
-        case 915:
-        case 916:
-            return FieldValueT::partOf(22, id - 914);
-        case 247:
-            return FieldValueT::value(m.getSampleCount());
-        case 777:
-            return FieldValueT::textOf(purposeText(m.getPurpose()));
-        case 36:
-            return FieldValueT::value(m.getFace());
-        case 1365:
-            return FieldValueT::value(ppm.individual);
-        default:
-            return FieldValueT::unknown();
-        }
-    });
+    const MeasurementTextsT& texts = measurementTexts(m);
+    // The rows one after the other (no table walk, no switch a row), as the
+    // walk would write them: a row's value asked when its turn comes, the
+    // angles split as they are written, the first failed write the result.
+    // A user format's number and a text go to the installed pool as the field
+    // writers hand them on (a number stored as it is, a null text empty); the
+    // rest (GSI numbers, no pool) through the writers themselves.
+    const auto number = [gsiMode](unsigned short id, double value, int userUnit, int gsiUnit) __attribute__((always_inline)) {
+        if (TPLMgrIC* pool = gsiMode ? nullptr : TPLMgrIC::instance())
+            return pool->setData(id, "", value, static_cast<SPL_UNIT>(userUnit), FIELD_NO_PRECISION, false);
+        return writeNumberValue(id, value, static_cast<SPL_UNIT>(userUnit), static_cast<SPL_UNIT>(gsiUnit), gsiMode);
+    };
+    const auto text = [](unsigned short id, const char* value) __attribute__((always_inline)) {
+        if (TPLMgrIC* pool = TPLMgrIC::instance())
+            return pool->setData(id, value != nullptr ? value : "", 0.0, SPL_UNIT_TEXT, FIELD_NO_PRECISION, false);
+        return writeTextValue(id, value, false);
+    };
+    double hzParts[3];
+    double vParts[3];
+    short r = FORMAT_OK;
+    if ((r = number(1004, sensorCode, 4, 4)) != FORMAT_OK || (r = text(11, m.getPointId())) != FORMAT_OK)
+        return r;
+    const double hz = m.getHz();
+    splitAngle(hz, hzParts[0], hzParts[1], hzParts[2]);
+    if ((r = number(21, hz, 4, 1)) != FORMAT_OK)
+        return r;
+    const double v = m.getV();
+    splitAngle(v, vParts[0], vParts[1], vParts[2]);
+    if ((r = number(22, v, 4, 1)) != FORMAT_OK || (r = number(31, m.getSlopeDistance(), 4, 2)) != FORMAT_OK ||
+        (r = number(32, m.getHorizontalDistance(), 4, 2)) != FORMAT_OK ||
+        (r = number(33, m.getHeightDifference(), 4, 2)) != FORMAT_OK || (r = text(51, ppmText)) != FORMAT_OK ||
+        (r = number(58, m.getReflectorConstant(), 4, 4)) != FORMAT_OK ||
+        (r = number(81, writeCoordinates ? m.getEasting() : INVALID_DOUBLE, 4, 5)) != FORMAT_OK ||
+        (r = number(82, writeCoordinates ? m.getNorthing() : INVALID_DOUBLE, 4, 5)) != FORMAT_OK ||
+        (r = number(83, writeCoordinates ? m.getHeight() : INVALID_DOUBLE, 4, 5)) != FORMAT_OK ||
+        (r = number(87, reflectorHeight, 4, 2)) != FORMAT_OK || (r = text(321, compensated ? "3" : "0")) != FORMAT_OK ||
+        (r = text(322, noFlags ? "3" : "2")) != FORMAT_OK ||
+        (r = text(331, m.getKindBits() == 1 ? "1" : "0")) != FORMAT_OK || (r = text(341, ".")) != FORMAT_OK)
+        return r;
+    // The GSI encoder counts Hz in the direction of status 171.
+    if (gsiMode)
+        devSetStatus(HZ_DIRECTION_STATUS, m.isHzRight() ? 0 : 1);
+    if ((r = text(635, texts.direction)) != FORMAT_OK || (r = text(652, texts.edmTarget.text)) != FORMAT_OK ||
+        (r = text(653, texts.prismType.text)) != FORMAT_OK || (r = text(656, texts.edmMode.text)) != FORMAT_OK ||
+        (r = number(911, hzParts[0], 3, 3)) != FORMAT_OK || (r = number(912, hzParts[1], 3, 3)) != FORMAT_OK ||
+        (r = number(913, hzParts[2], 4, 4)) != FORMAT_OK || (r = number(914, vParts[0], 3, 3)) != FORMAT_OK ||
+        (r = number(915, vParts[1], 3, 3)) != FORMAT_OK || (r = number(916, vParts[2], 4, 4)) != FORMAT_OK ||
+        (r = number(247, m.getSampleCount(), 3, 3)) != FORMAT_OK ||
+        (r = text(777, purposeText(m.getPurpose()))) != FORMAT_OK || (r = number(36, m.getFace(), 3, 3)) != FORMAT_OK ||
+        (r = number(1365, ppm.individual, 4, 4)) != FORMAT_OK)
+        return r;
+    return writeTimeStamp(&m.getTimeStamp(), gsiMode);
 }
 
 short format3DOffset(const FS3DOffsetC* offset, bool gsiMode)

@@ -240,6 +240,16 @@ FormattedRecordT RecordDispatchC::format(const FSRecordRefT& ref, bool gsiMode)
 
 FormattedRecordT RecordDispatchC::formatLoaded(FSItemC& item, bool gsiMode)
 {
+    return formatLoadedAs(item, dynamic_cast<FSFieldbookItemC*>(&item), gsiMode);
+}
+
+FormattedRecordT RecordDispatchC::formatLoaded(FSFieldbookItemC& item, bool gsiMode)
+{
+    return formatLoadedAs(item, &item, gsiMode);
+}
+
+FormattedRecordT RecordDispatchC::formatLoadedAs(FSItemC& item, FSFieldbookItemC* fieldbook, bool gsiMode)
+{
     const std::uint8_t itemType = item.getItemType();
     const MasterRowT* row = masterRow(itemType);
     if (row == nullptr)
@@ -247,7 +257,7 @@ FormattedRecordT RecordDispatchC::formatLoaded(FSItemC& item, bool gsiMode)
     FormattedRecordT out;
     out.itemType = itemType;
     out.kind = row->kind;
-    if (auto* fieldbook = dynamic_cast<FSFieldbookItemC*>(&item))
+    if (fieldbook != nullptr)
     {
         if (fieldbook->getFlag())
             return skipped(itemType);

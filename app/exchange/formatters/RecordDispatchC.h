@@ -3,6 +3,7 @@
 
 #include "app/storage/FSRecordRefT.h"
 
+class FSFieldbookItemC;
 class FSItemC;
 
 // What the export learns of one record of a job.
@@ -36,6 +37,9 @@ public:
     FormattedRecordT format(const FSRecordRefT& ref, bool gsiMode);
     // The formatter of a loaded record, by its item type.
     FormattedRecordT formatLoaded(FSItemC& item, bool gsiMode);
+    // The same for a record known to be a fieldbook item (a measurement the
+    // export loaded itself): without asking the record's class at run time.
+    FormattedRecordT formatLoaded(FSFieldbookItemC& item, bool gsiMode);
     void setBlockCounters(double counterA, double counterB)
     {
         m_counterA = counterA;
@@ -47,6 +51,9 @@ public:
     static std::int32_t kindOfItemType(std::uint8_t itemType);
 
 private:
+    // fieldbook: the item as a fieldbook item, null when it is none.
+    FormattedRecordT formatLoadedAs(FSItemC& item, FSFieldbookItemC* fieldbook, bool gsiMode);
+
     enum OffsetStateT
     {
         OFFSET_NONE = 0,

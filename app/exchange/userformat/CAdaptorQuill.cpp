@@ -152,11 +152,16 @@ bool CAdaptorQuill::readEntry(std::uint16_t valueId)
     }
     if (rc != 0)
         return false;
-    std::memset(m_text, 0, sizeof m_text);
-    if (kind == SPL_UNIT_TEXT && text != nullptr)
+    // The text is read only from a text entry (a number's is never handed
+    // out nor stored), so only a text entry's is copied.
+    if (kind == SPL_UNIT_TEXT)
     {
-        const std::size_t length = std::strlen(text);
-        std::memcpy(m_text, text, length < sizeof m_text - 1 ? length : sizeof m_text - 1);
+        std::memset(m_text, 0, sizeof m_text);
+        if (text != nullptr)
+        {
+            const std::size_t length = std::strlen(text);
+            std::memcpy(m_text, text, length < sizeof m_text - 1 ? length : sizeof m_text - 1);
+        }
     }
     m_value = value;
     m_unitKind = kind;
@@ -249,7 +254,15 @@ short CAdaptorQuill::getFieldValue(FormatFieldT& field, FormatValueT& value, std
         if (!(std::fabs(m_value) < LIMIT))
             return FORMAT_RC_NOT_FOUND;
         double number = m_value;
-        if (m_unitKind == SPL_UNIT_NUMBER2)
+        if (m_unitKind == SPL_UNIT_NUMBER2 && field.unitClass == FORMAT_CLASS_NONE)
+        {
+            // convertNumber's answer for a value without a unit, in line.
+            if (number < 0.0)
+                field.flags |= FIELD_NEGATIVE;
+            else
+                field.flags &= ~FIELD_NEGATIVE;
+        }
+        else if (m_unitKind == SPL_UNIT_NUMBER2)
         {
             if (!convertNumber(field, number))
                 return FORMAT_RC_NOT_FOUND;
@@ -378,7 +391,10 @@ short CAdaptorQuill::putValue(std::uint16_t valueId, const FormatValueT& value, 
     default:
         return FORMAT_RC_NOT_FOUND;
     }
-    return devSetTempPoolData(valueId, m_text, number, SPL_UNIT_NUMBER2, QUILL_PRECISION_NONE, false) == 0
+    // The text of the entry read last goes along as it always did: a
+    // number's is empty.
+    const char* lastText = m_unitKind == SPL_UNIT_TEXT ? m_text : "";
+    return devSetTempPoolData(valueId, lastText, number, SPL_UNIT_NUMBER2, QUILL_PRECISION_NONE, false) == 0
                ? FORMAT_RC_DONE
                : FORMAT_RC_NOT_FOUND;
 }

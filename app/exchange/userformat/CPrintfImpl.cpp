@@ -273,38 +273,60 @@ void putExponent(BoundedTextC& text, int exponent, bool upper)
 // when it lies clearly off a half, where the 17 digits rounded at the
 // precision give the same integer. Below 10^14 every printed digit is one
 // of the 17, the scaling's error and the 17 digits' own stay far inside
-// the margin. Anything nearer a half, larger, or longer than the output
-// answers false and takes the digit path.
-bool fixedQuick(double magnitude, int precision, char* output, std::size_t size, std::size_t& length)
+// the margin. Anything nearer a half or larger takes the digit path (null).
+// The digits are written backwards into the end of the scratch; the answer
+// is where they begin.
+constexpr std::size_t FIXED_SCRATCH_SIZE = 32;
+const char* fixedQuickDigits(double magnitude, int precision, char (&text)[FIXED_SCRATCH_SIZE], std::size_t& length)
 {
     static constexpr double SCALE[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
-    static constexpr std::uint64_t DIVISOR[] = {1ULL,          10ULL,          100ULL,        1000ULL,
-                                                10000ULL,      100000ULL,      1000000ULL,    10000000ULL,
-                                                100000000ULL,  1000000000ULL,  10000000000ULL};
     const double scaled = magnitude * SCALE[precision];
     if (!(scaled < 1e14))
-        return false;
-    const double whole = std::floor(scaled);
+        return nullptr;
+    // Not negative and below 2^53: the whole part is the truncation, exact
+    // both ways.
+    const std::int64_t truncated = static_cast<std::int64_t>(scaled);
+    const double whole = static_cast<double>(truncated);
     const double offHalf = scaled - whole - 0.5;
     if (std::fabs(offHalf) <= scaled * 1e-15)
-        return false;
-    const std::uint64_t rounded = static_cast<std::uint64_t>(whole) + (offHalf > 0.0 ? 1U : 0U);
-    std::uint64_t integer = rounded / DIVISOR[precision];
-    std::uint64_t fraction = rounded % DIVISOR[precision];
+        return nullptr;
+    const std::uint64_t rounded = static_cast<std::uint64_t>(truncated) + (offHalf > 0.0 ? 1U : 0U);
     // Written backwards from the end: fraction digits, point, whole part.
-    char text[32];
+    // The digits are taken off by constant divisions (a division by the
+    // precision's power of ten cost more than all of them), four at a time
+    // where four are left.
+    std::uint64_t integer = rounded;
     char* at = text + sizeof text;
     int left = precision;
+    for (; left >= 4; left -= 4)
+    {
+        const std::uint32_t four = static_cast<std::uint32_t>(integer % 10000U);
+        integer /= 10000U;
+        at -= 4;
+        std::memcpy(at, PRINTF_PAIRS + 2 * (four / 100U), 2);
+        std::memcpy(at + 2, PRINTF_PAIRS + 2 * (four % 100U), 2);
+    }
     for (; left >= 2; left -= 2)
     {
         at -= 2;
-        std::memcpy(at, PRINTF_PAIRS + 2 * (fraction % 100U), 2);
-        fraction /= 100U;
+        std::memcpy(at, PRINTF_PAIRS + 2 * (integer % 100U), 2);
+        integer /= 100U;
     }
     if (left == 1)
-        *--at = static_cast<char>('0' + fraction);
+    {
+        *--at = static_cast<char>('0' + integer % 10U);
+        integer /= 10U;
+    }
     if (precision > 0)
         *--at = '.';
+    while (integer >= 10000U)
+    {
+        const std::uint32_t four = static_cast<std::uint32_t>(integer % 10000U);
+        integer /= 10000U;
+        at -= 4;
+        std::memcpy(at, PRINTF_PAIRS + 2 * (four / 100U), 2);
+        std::memcpy(at + 2, PRINTF_PAIRS + 2 * (four % 100U), 2);
+    }
     while (integer >= 100U)
     {
         at -= 2;
@@ -321,9 +343,17 @@ bool fixedQuick(double magnitude, int precision, char* output, std::size_t size,
         *--at = static_cast<char>('0' + integer);
     }
     length = static_cast<std::size_t>(text + sizeof text - at);
-    if (length >= size)
+    return at;
+}
+
+// The same into an output; false for a text longer than the output too.
+bool fixedQuick(double magnitude, int precision, char* output, std::size_t size, std::size_t& length)
+{
+    char text[FIXED_SCRATCH_SIZE];
+    const char* digits = fixedQuickDigits(magnitude, precision, text, length);
+    if (digits == nullptr || length >= size)
         return false;
-    std::memcpy(output, at, length);
+    std::memcpy(output, digits, length);
     output[length] = '\0';
     return true;
 }
@@ -499,15 +529,66 @@ void writeField(BoundedTextC& out, char* text, std::size_t length, char conversi
     if (c.left)
         out.repeat(' ', pad);
 }
-// Takes the field's value from the source and writes it; 1, or 12 for a
-// value of another kind than asked.
-short convertField(CAdaptor& source, const CFormat& format, char conversion, ConversionT& c, FormatFieldT& field,
-                   BoundedTextC& out, bool withOptional)
+// The common fields of an export, written straight into the line: a fixed
+// number ('f', precision up to 10) or a text ('s'), without a width, a sign
+// flag or a descriptor flag that cuts, skips or leaves the field out, and no
+// full circle to print as 0. The texts are those the general path makes
+// (the same digit routine, the same sign rule); anything else answers false
+// and takes that path, with the value already fetched.
+bool putCommonField(const FormatValueT& value, std::uint8_t kind, char conversion, const ConversionT& c,
+                    const FormatFieldT& field, BoundedTextC& out, bool withOptional)
 {
-    const std::uint8_t kind = askedKind(conversion, c);
-    field.valueKind = kind;
-    FormatValueT value;
-    const short rc = source.getFieldValue(field, value, kind);
+    if (c.width != 0)
+        return false;
+    if (conversion == 's')
+    {
+        if (value.kind != 0 && value.kind != kind)
+            return false;
+        if ((field.flags & FIELD_OPTIONAL) != 0 && !withOptional)
+            return true;
+        const char* given = value.text != nullptr ? value.text : "(null)";
+        std::size_t length = std::strlen(given);
+        if (c.precision > 0 && length > static_cast<std::size_t>(c.precision))
+            length = static_cast<std::size_t>(c.precision);
+        // The general path builds the text in the work buffer first.
+        if (length > CPrintfImpl::WORK_SIZE - 1)
+            length = CPrintfImpl::WORK_SIZE - 1;
+        out.put(given, length);
+        return true;
+    }
+    if (conversion != 'f' || c.plus || c.blank)
+        return false;
+    if (value.kind != 0 && value.kind != kind && value.kind != FORMAT_KIND_FLOAT)
+        return false;
+    if ((field.flags & (FIELD_CUT | FIELD_CUT_KEEP_LAST | FIELD_OPTIONAL | FIELD_SKIP_MISSING)) != 0)
+        return false;
+    const int precision = c.precision < 0 ? 6 : c.precision;
+    if (precision > 10)
+        return false;
+    if ((field.valueId == 21 || field.valueId == 22) && fullCircleOf(field.unit) != 0.0)
+        return false;
+    const double number =
+        value.kind == FORMAT_KIND_FLOAT ? static_cast<double>(static_cast<float>(value.number)) : value.number;
+    const double magnitude = std::isfinite(number) ? std::fabs(number) : 0.0;
+    char scratch[FIXED_SCRATCH_SIZE];
+    std::size_t length = 0;
+    const char* digits = fixedQuickDigits(magnitude, precision, scratch, length);
+    if (digits == nullptr)
+        return false;
+    const bool zero = length == 1 && digits[0] == '0';
+    if ((field.flags & FIELD_NEGATIVE) != 0 || (number < 0.0 && !zero))
+        out.put('-');
+    out.put(digits, length);
+    return true;
+}
+
+// Writes the value the source answered (rc) for a field, every case; 1, or
+// 12 for a value of another kind than asked. Kept out of line: its work
+// buffer and its cases would weigh on the common fields' path.
+[[gnu::noinline]] short writeValue(const CFormat& format, char conversion, ConversionT& c, FormatFieldT& field,
+                                   BoundedTextC& out, bool withOptional, std::uint8_t kind, short rc,
+                                   const FormatValueT& value)
+{
     char work[CPrintfImpl::WORK_SIZE];
     BoundedTextC text(work, sizeof work);
     const bool floating = conversion == 'e' || conversion == 'f' || conversion == 'g' || conversion == 'E';
@@ -564,6 +645,20 @@ short convertField(CAdaptor& source, const CFormat& format, char conversion, Con
     }
     writeField(out, work, text.length(), conversion, c, field.flags, withOptional);
     return FORMAT_RC_DONE;
+}
+
+// Takes the field's value from the source and writes it; 1, or 12 for a
+// value of another kind than asked.
+short convertField(CAdaptor& source, const CFormat& format, char conversion, ConversionT& c, FormatFieldT& field,
+                   BoundedTextC& out, bool withOptional)
+{
+    const std::uint8_t kind = askedKind(conversion, c);
+    field.valueKind = kind;
+    FormatValueT value;
+    const short rc = source.getFieldValue(field, value, kind);
+    if (rc == FORMAT_RC_DONE && putCommonField(value, kind, conversion, c, field, out, withOptional))
+        return FORMAT_RC_DONE;
+    return writeValue(format, conversion, c, field, out, withOptional, kind, rc, value);
 }
 } // namespace
 
@@ -947,14 +1042,18 @@ short CPrintfImpl::Print(FormatLineT* line, char* output, std::size_t size, bool
     {
         if (step.conversion == 0)
         {
-            out.put(read.text.data() + step.from, step.length);
+            if (step.length == 1)
+                out.put(read.text[step.from]);
+            else
+                out.put(read.text.data() + step.from, step.length);
             continue;
         }
         if (next >= line->fieldCount || next >= FormatLineT::FIELD_SLOTS)
             return FORMAT_RC_NOT_FOUND;
         FormatFieldT& field = line->fields[next++];
         line->cursor = static_cast<std::int32_t>(next);
-        if (field.unit == FORMAT_UNIT_LETTER)
+        // A field without a unit class keeps its letter unit (the class has no letter).
+        if (field.unit == FORMAT_UNIT_LETTER && field.unitClass != FORMAT_CLASS_NONE)
             field.unit = m_format->selectUnitKind(field.unitClass);
         ConversionT c = step.spec;
         const short rc = convertField(m_source, *m_format, step.conversion, c, field, out, withOptional);

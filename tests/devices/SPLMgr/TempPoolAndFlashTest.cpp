@@ -253,6 +253,14 @@ TEST_F(TempPoolTest, WriteStampsShowEveryChangeOfAnEntry)
         {"a refused text (its precision stays)", [](TPLMgrC& p) {
              p.setData(41, "ABCDEFGHIJKLMNOPQR", 0, SPL_UNIT_TEXT, 7, false);
          }, true},
+        {"its text written through the pointer of the system read", [](TPLMgrC& p) {
+             char* t = nullptr;
+             double ss = 0;
+             SPL_UNIT k = SPL_UNIT_TEXT;
+             char pr = 0;
+             p.getSystemData(41, t, ss, k, pr);
+             std::strcpy(t, "0");
+         }, true},
         {"its text read", [](TPLMgrC& p) {
              char* t = nullptr;
              double dd = 0, ss = 0;
@@ -273,6 +281,11 @@ TEST_F(TempPoolTest, WriteStampsShowEveryChangeOfAnEntry)
     };
     for (const CaseT& c : cases)
     {
+        // A pool of each case's own: no text pointer of it handed out before
+        // (the pool compares the texts of those it handed out).
+        TPLMgrC::destroy();
+        m_tpl = TPLMgrC::getInstance();
+        ASSERT_TRUE(m_tpl->init());
         ASSERT_EQ(m_tpl->clean(), 0);
         for (unsigned short id : kept)
             ASSERT_EQ(m_tpl->setData(id, "", 0, SPL_UNIT_TEXT, 0, false), 0);

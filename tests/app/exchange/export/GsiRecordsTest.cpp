@@ -215,6 +215,8 @@ TEST_F(GsiRecordsTest, AnglesSplitIntoDegreesMinutesAndSecondsWithTheirCarries)
         {359.0 + 59.0 / 60.0 + 59.7 / 3600.0, 0, 0, 0},
         {-0.5, -1e-15, 30, 0},
         {12.0 + 3.0 / 60.0 + 4.0 / 3600.0, 12, 3, 4},
+        {0.0, 0, 0, 0},
+        {-(359.0 + 59.0 / 60.0 + 59.7 / 3600.0), -1e-15, 0, 0},
     };
     for (const CaseT& c : cases)
     {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -379,6 +380,46 @@ TEST_F(JobExportTest, ALanguageSwitchBetweenTwoExportsShowsInTheSecond)
                                                             "M P2|Hz links|Reflektorlos|Kein Prisma|RL Standard"}));
     loadUiResources(m_language.data(), static_cast<std::uint32_t>(m_language.size()));
     EXPECT_EQ(exportJob().lines, english);
+}
+
+// A measurement without its own EDM mode and prism (-1) shows the current
+// ones: a change of those settings between two exports shows in the second.
+TEST_F(JobExportTest, TheCurrentEdmModeAndPrismShowForAMeasurementWithoutItsOwn)
+{
+    useFormat("@frt_orig\n%N Texts\n$M \"M %s|%s|%s|%s\"011652653656\n");
+    FSMeasurementC current;
+    current.setEdmType(-1);
+    current.setReflectorKind(-1);
+    measurement(current, "P1");
+    ASSERT_EQ(devSetStatus(161, 1), 0);
+    ASSERT_EQ(devSetStatus(130, 1), 0);
+    EXPECT_EQ(exportJob().lines, (std::vector<std::string>{"M P1|Prism|Round prism|Fast"}));
+    ASSERT_EQ(devSetStatus(161, 6), 0);
+    ASSERT_EQ(devSetStatus(130, 5), 0);
+    EXPECT_EQ(exportJob().lines, (std::vector<std::string>{"M P1|Reflectorless|No prism|RL standard"}));
+}
+
+// A measurement without a code whose rows stop before its time stamp row
+// (an Hz the pool refuses) is not printed and leaves the empty code's time
+// stamp in the pool, not the stamp of the measurement before it.
+TEST_F(JobExportTest, AMeasurementStoppedBeforeItsTimeStampLeavesTheEmptyCodesStamp)
+{
+    useFormat("@frt_orig\n%N Stamp\n$M \"M %s\"011\n");
+    FSMeasurementC dated, refused;
+    dated.setTimeStamp(TimeStampT::fromDate(2008, 3, 9, 14, 25, 36));
+    measurement(dated, "P1");
+    refused.setPointId("P2");
+    refused.setHz(std::numeric_limits<double>::infinity());
+    refused.setV(1.5);
+    stored(refused, 103, 0);
+    EXPECT_EQ(exportJob().lines, (std::vector<std::string>{"M P1"}));
+    char* text = nullptr;
+    double display = 0.0;
+    double year = 0.0;
+    SPL_UNIT unit = SPL_UNIT_TEXT;
+    char precision = 0;
+    ASSERT_EQ(devGetTempPoolData(124, text, display, year, unit, precision), 0);
+    EXPECT_EQ(year, TimeStampT::YEAR_MARKER);
 }
 
 TEST_F(JobExportTest, DesignAndWalkingMeasurementsAndFlaggedRecordsWriteNothing)

@@ -2,6 +2,7 @@
 // the job record, on records stored in a real job, in GSI and in user mode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -148,6 +149,56 @@ TEST_F(JobFormattersTest, HzDirectionSetsStatus171OnlyInGsiMode)
     EXPECT_EQ(formatMeasurement(&right, true, true), 0);
     EXPECT_EQ(status(171), 0);
     EXPECT_EQ(entry(635).text, languageText(1823));
+}
+
+// The pool refuses one entry (as it refuses a text too long or an id it
+// does not hold); every write is logged.
+class RefuseOneD : public WriteLogD
+{
+public:
+    RefuseOneD(TPLMgrIC* real, unsigned short refused) : WriteLogD(real), m_refused(refused) {}
+    short setData(unsigned short id, const char* t, double v, SPL_UNIT k, char p, bool fromDisplay) override
+    {
+        const short written = WriteLogD::setData(id, t, v, k, p, fromDisplay);
+        return id == m_refused ? 5 : written;
+    }
+
+private:
+    unsigned short m_refused;
+};
+
+// A measurement's rows in their order, in both modes; the first refused
+// write ends the record with its code, and nothing after it is written (the
+// GSI direction status included).
+TEST_F(JobFormattersTest, MeasurementRowsInOrderUpToTheFirstRefusal)
+{
+    const std::vector<unsigned short> all = {1004, 11,  21,  22,  31,  32,  33,  51,  58,  81,  82,  83,
+                                             87,   321, 322, 331, 341, 635, 652, 653, 656, 911, 912, 913,
+                                             914,  915, 916, 247, 777, 36,  1365, 111, 112, 114, 121, 122,
+                                             123,  124};
+    FSMeasurementC m;
+    stored(m).setHzRight(false);
+    m.setHz(FMT_PI / 6.0);
+    m.setV(FMT_PI / 2.0);
+    m.setSlopeDistance(12.345);
+    TPLMgrIC* real = TPLMgrIC::instance();
+    // 0: none refused.
+    for (const unsigned short refused : {0, 11, 21, 33, 341, 635, 656, 913, 916, 1365, 111})
+        for (const bool gsi : {false, true})
+        {
+            ASSERT_EQ(devSetStatus(171, 0), 0);
+            RefuseOneD log(real, refused);
+            TPLMgrIC::install(&log);
+            const short result = formatMeasurement(&m, gsi, true);
+            TPLMgrIC::install(real);
+            std::vector<unsigned short> expected = all;
+            if (refused != 0)
+                expected.resize(std::size_t(std::find(all.begin(), all.end(), refused) - all.begin()) + 1);
+            EXPECT_EQ(result, refused != 0 ? 5 : 0) << refused << (gsi ? " GSI" : " user");
+            EXPECT_EQ(log.ids, expected) << refused << (gsi ? " GSI" : " user");
+            const bool directionReached = refused == 0 || expected.size() > 17;
+            EXPECT_EQ(status(171), gsi && directionReached ? 1 : 0) << refused << (gsi ? " GSI" : " user");
+        }
 }
 
 // The language texts of a measurement are kept between records; a switch of

@@ -659,6 +659,72 @@ TEST_F(CPrintfImplTest, FixedNumberTextEqualsTheReferenceForEveryKindOfValue)
     std::printf("17th digit a unit off in %d of %zu\n", nudged, cases.size());
 }
 
+// Plain fixed numbers and texts, the fields an export prints most, are
+// written straight into the line; a field the general path must take (here
+// flag 32, which changes nothing for a value that is there) shows what that
+// path writes for the same value.
+TEST_F(CPrintfImplTest, CommonFieldsWriteWhatTheGeneralPathWrites)
+{
+    std::vector<double> values = {0.0, -0.0, 0.5, -0.5, 1.5, 2.5, 0.125, 9.9995, -1234.56785, 1.005, 0.00049,
+                                  1e14, 99999999999999.5, 9999999999999.95, 1e15 / 3.0, 6.283185307179586,
+                                  -0.0000000001, 5e-11, 399.99999999995, 1e300, -1e-320,
+                                  std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity()};
+    std::mt19937_64 random(5);
+    std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+    std::uniform_int_distribution<int> magnitude(-12, 15);
+    for (int i = 0; i < 20000; ++i)
+    {
+        const double value = mantissa(random) * std::pow(10.0, magnitude(random));
+        values.push_back(i % 2 == 0 ? value : -value);
+    }
+    CPrintfImpl engine(m_source);
+    ASSERT_EQ(engine.attach(&m_format), FORMAT_RC_DONE);
+    std::vector<std::string> templates = {"%f", "<%.0f>", "%#.0f", "%-.3f", "%0.4f"};
+    for (int precision = 1; precision <= 11; ++precision)
+        templates.push_back("a%." + std::to_string(precision) + "f,b");
+    int failures = 0;
+    for (const std::string& text : templates)
+    {
+        // Flag 8 (negative) as the value source sets it, and a float value.
+        for (const std::uint32_t flags : {0U, static_cast<std::uint32_t>(FIELD_NEGATIVE)})
+        {
+            FormatLineT& common = line(text.c_str(), {field(30, FORMAT_CLASS_NONE, flags)});
+            FormatLineT& general = line(text.c_str(), {field(30, FORMAT_CLASS_NONE, flags | FIELD_SKIP_MISSING)});
+            for (std::size_t i = 0; i < values.size() && failures < 10; ++i)
+            {
+                m_source.number(30, values[i], i % 7 == 0 ? FORMAT_KIND_FLOAT : 0);
+                char fast[256];
+                char slow[256];
+                ASSERT_EQ(engine.Print(&common, fast, sizeof fast, true), FORMAT_RC_DONE);
+                ASSERT_EQ(engine.Print(&general, slow, sizeof slow, true), FORMAT_RC_DONE);
+                if (std::strcmp(fast, slow) != 0)
+                {
+                    ++failures;
+                    ADD_FAILURE() << text << " flags " << flags << " value " << std::hexfloat << values[i] << ": "
+                                  << fast << " / " << slow;
+                }
+            }
+        }
+    }
+    // Texts: cut by the precision, "(null)" for none, nothing for an
+    // optional field printed without; a small output takes what fits.
+    EXPECT_EQ(printed("[%s|%.2s|%.9s|%0s]", {field(4), field(4), field(15), field(14)}), "[123456789|12|ab|(null)]");
+    EXPECT_EQ(printed("[%s]", {field(1, FORMAT_CLASS_NONE, FIELD_OPTIONAL)}, nullptr, false), "[]");
+    EXPECT_EQ(printed("[%s]", {field(1, FORMAT_CLASS_NONE, FIELD_OPTIONAL)}, nullptr, true), "[A1]");
+    FormatLineT& cut = line("x%sy%.3f", {field(4), field(2)});
+    CPrintfImpl small(m_source);
+    ASSERT_EQ(small.attach(&m_format), FORMAT_RC_DONE);
+    for (std::size_t size = 1; size <= 20; ++size)
+    {
+        char output[24];
+        std::memset(output, 'Z', sizeof output);
+        ASSERT_EQ(small.Print(&cut, output, size, true), FORMAT_RC_DONE);
+        EXPECT_EQ(std::string(output), std::string("x123456789y-12.346").substr(0, size - 1)) << size;
+        EXPECT_EQ(output[size], 'Z') << size;
+    }
+}
+
 TEST_F(CPrintfImplTest, FullCircleOfHorizontalAndVerticalAnglesPrintsZero)
 {
     const struct
