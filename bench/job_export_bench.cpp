@@ -18,6 +18,7 @@
 #include "devices/FSMgr/FSMgrC.h"
 #include "devices/GSI/GsiCodecC.h"
 #include "devices/GSI/GsiPrintfOutputHelperC.h"
+#include "devices/SPLMgr/CPLMgr.h"
 #include "devices/SPLMgr/StatusPoolIC.h"
 #include "devices/SPLMgr/TPLMgrC.h"
 #include "devices/Units/UnitConversionC.h"
@@ -36,6 +37,7 @@
 #include <fstream>
 #include <map>
 #include <random>
+#include <sys/resource.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -50,14 +52,10 @@ namespace
 {
 namespace fs = std::filesystem;
 
-// Statuses kept as written (the format selection, the GSI mask, 171);
-// everything else reads 0.
-using JobExportStatusD = transferbench::StatusMapPoolC;
 
 struct JobExportRootT
 {
     std::string root;
-    JobExportStatusD statuses;
     JobExportRootT()
     {
         plat::setDebugOutputEnabled(false);
@@ -65,9 +63,16 @@ struct JobExportRootT
         fs::create_directories(root + "/Internal Memory/DB");
         fs::create_directories(root + "/Internal Memory/Formats");
         fs::create_directories(root + "/Hard Disk");
+        // The instrument's own status pool on its default file, so the
+        // export's status reads cost what they cost on the instrument.
+        fs::create_directories(root + "/Windows");
+        fs::create_directories(root + "/Internal Memory/System");
+        fs::copy_file(std::string(ORLA_RESOURCE_DIR) + "/Windows/CPLDEFAULT.conf", root + "/Windows/CPLDEFAULT.conf",
+                      fs::copy_options::overwrite_existing);
         plat::setInstrumentRoot(root);
         FSMgrIC::install(FSMgrC::getInstance());
-        StatusPoolIC::install(&statuses);
+        CPLMgr::getInstance()->init();
+        StatusPoolIC::install(CPLMgr::getInstance());
         TPLMgrC::getInstance()->init();
         TPLMgrIC::install(TPLMgrC::getInstance());
         UnitConversionIC::install(UnitConversionC::getInstance());
@@ -84,6 +89,7 @@ struct JobExportRootT
         UnitConversionIC::install(nullptr);
         TPLMgrIC::install(nullptr);
         StatusPoolIC::install(nullptr);
+        CPLMgr::destroyInstance();
         std::error_code ec;
         fs::remove_all(root, ec);
     }
@@ -91,6 +97,15 @@ struct JobExportRootT
 
 using transferbench::ClockT;
 using transferbench::msSince;
+
+// Minor page faults of the process so far: steadier than the wall time on a
+// loaded machine, where each costs microseconds the instruction counts miss.
+long minorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
 
 void fillJob(int measurements)
 {
@@ -137,8 +152,8 @@ void fillJob(int measurements)
 // start, -2 minus the lines written when a step fails).
 long exportJob(const std::string& root, short format, const char* file)
 {
-    JobExportStatusD& statuses = *static_cast<JobExportStatusD*>(StatusPoolIC::instance());
-    statuses.values[FormatListC::STATUS_SELECTED] = format;
+    if (StatusPoolIC::instance()->setStatus(FormatListC::STATUS_SELECTED, format) != 0)
+        return -1;
     GsiPrintfOutputHelperC* output = GsiPrintfOutputHelperC::Instance();
     output->SetOutputDevice(GsiPrintfOutputHelperC::OUTPUT_FILE);
     const std::u16string name = u"\\Hard Disk\\" + std::u16string(file, file + std::strlen(file));
@@ -234,9 +249,11 @@ void BM_JobExportGsiAndUserFormat(benchmark::State& state)
         double total = 0.0;
         for (const KindT& kind : kinds)
         {
+            const long faults = minorFaults();
             auto t0 = ClockT::now();
             const long lines = exportJob(root.root, kind.format, kind.file);
             const double exportMs = msSince(t0);
+            state.counters[std::string(kind.name) + "_minflt"] = static_cast<double>(minorFaults() - faults);
             const std::string path = root.root + "/Hard Disk/" + kind.file;
             // ORLA_JOB_EXPORT_BENCH_OUT=DIR keeps each export there, for a
             // byte comparison of the lines before and after a change.

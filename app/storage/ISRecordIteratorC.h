@@ -26,8 +26,8 @@ public:
     static constexpr int PAGE_SIZE = 50;
     static constexpr int WHOLE_JOB_LIMIT = 150;
     // A walk forwards from page to page doubles its pages up to this many
-    // times (50 to 800 references).
-    static constexpr int MAX_PAGE_GROWTH = 4;
+    // times (50 to 3,200 references).
+    static constexpr int MAX_PAGE_GROWTH = 6;
 
     enum TextModeT
     {

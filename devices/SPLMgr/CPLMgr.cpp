@@ -7,6 +7,7 @@
 #include "platform/DebugOutput.h"
 #include "platform/RegistryC.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
@@ -171,6 +172,18 @@ void CPLMgr::destroyInstance()
     }
 }
 
+namespace
+{
+// A status value is read without the table's lock (an export reads about 30
+// a measurement, and the lock cost more than the rest of each read): every
+// store of a value goes through here, under the lock as before, so a read
+// sees the old value or the new one.
+void storeStatusValue(int16_t& slot, int16_t value)
+{
+    std::atomic_ref<int16_t>(slot).store(value, std::memory_order_release);
+}
+} // namespace
+
 CPLMgr::StatusRecordT CPLMgr::decodeRecord(const uint8_t* b)
 {
     StatusRecordT r;
@@ -207,13 +220,22 @@ int CPLMgr::init()
     {
         plat::CriticalSectionLockC lock(m_tableLock);
         for (unsigned short id = 0; id < STATUS_COUNT; ++id)
-            m_live[id] = decodeRecord(m_image.data() + id * RECORD_SIZE);
+        {
+            const StatusRecordT r = decodeRecord(m_image.data() + id * RECORD_SIZE);
+            StatusRecordT& live = m_live[id];
+            live.reserved = r.reserved;
+            live.readable = r.readable;
+            live.writable = r.writable;
+            live.fixed = r.fixed;
+            live.maximum = r.maximum;
+            storeStatusValue(live.value, r.value);
+        }
         // Start-up values, not noted for the backup.
-        m_live[ST_BATTERY].value = 10;
+        storeStatusValue(m_live[ST_BATTERY].value, 10);
         for (unsigned short id : {33, 36, 208, 209, 344, 346, 810, 811})
-            m_live[id].value = 0;
-        m_live[324].value = 1;
-        m_live[ST_OVERRIDE].value = OVERRIDE_OFF;
+            storeStatusValue(m_live[id].value, 0);
+        storeStatusValue(m_live[324].value, 1);
+        storeStatusValue(m_live[ST_OVERRIDE].value, OVERRIDE_OFF);
     }
     writeDefaultTimeZone();
     m_baudTable = {1200, 115200, 115200, 2400, 4800, 9600, 19200, 38400, 0, 57600, 115200, 0, 14400};
@@ -269,8 +291,7 @@ short CPLMgr::getStatus(unsigned short id, short& value)
         if (rc != 0)
             return rc;
     }
-    plat::CriticalSectionLockC lock(m_tableLock);
-    value = m_live[id].value;
+    value = std::atomic_ref<int16_t>(m_live[id].value).load(std::memory_order_acquire);
     return DEV_RC_OK;
 }
 
@@ -295,7 +316,7 @@ short CPLMgr::setStatus(unsigned short id, short value)
             if (!overridden)
                 noteChange(id, value);
         }
-        m_live[id].value = value;
+        storeStatusValue(m_live[id].value, value);
     }
     if (id == ST_OVERRIDE)
         m_overrideActive = value != OVERRIDE_OFF;
