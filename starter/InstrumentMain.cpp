@@ -3,8 +3,12 @@
 // the simulator up, runs the window or the script and ends with the
 // instrument's exit code.
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -20,6 +24,37 @@
 
 namespace
 {
+// What the start allocates on the heap before its first frame (about 1.4 MB
+// measured at a restart and a fresh root), with room to spare.
+constexpr std::size_t START_HEAP_BYTES = std::size_t(2) << 20;
+
+// Faults in the heap the start is about to use with one call: page by page
+// the start took about 400 page faults for it, each an exception of its own
+// (on a virtual machine the dearest part of a start). Where the kernel does
+// not know the advice nothing changes.
+void populateStartHeap()
+{
+    // Freeing a block that malloc mapped by itself raises its threshold for
+    // mapping to that block's size and its threshold for trimming the heap to
+    // twice that (glibc's dynamic thresholds, mallopt(3)): the block below then
+    // comes from the heap, and stays there once freed. volatile: an
+    // allocation freed unused may otherwise be left out by the compiler.
+    void* volatile mapped = std::malloc(START_HEAP_BYTES + (std::size_t(64) << 10));
+    std::free(mapped);
+    void* volatile block = std::malloc(START_HEAP_BYTES);
+    if (block != nullptr)
+    {
+        const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+        const auto begin = (reinterpret_cast<std::uintptr_t>(block) + page - 1) & ~(page - 1);
+        const auto end = (reinterpret_cast<std::uintptr_t>(block) + START_HEAP_BYTES) & ~(page - 1);
+#ifdef MADV_POPULATE_WRITE
+        if (end > begin)
+            ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#endif
+    }
+    std::free(block);
+}
+
 int runInstrument(const StarterOptionsC& options)
 {
     // Terminate, interrupt and hang-up switch the instrument off in order
@@ -69,5 +104,6 @@ int main(int argc, char** argv)
     const int code = StarterLaunchC::checkStart(argc, argv, ORLA_VERSION, options);
     if (code != StarterLaunchC::GO_ON)
         return code;
+    populateStartHeap();
     return runInstrument(options);
 }
