@@ -24,9 +24,11 @@
 
 namespace
 {
-// What the start allocates on the heap before its first frame (about 1.4 MB
-// measured at a restart and a fresh root), with room to spare.
-constexpr std::size_t START_HEAP_BYTES = std::size_t(2) << 20;
+// What the start allocates on the heap before its first frame: about 1.4 MB
+// at a restart and at a fresh root, and about 0.4 MB more once the blocks
+// that were mapped on their own come from the heap too (below); 2 MB still
+// left the heap growing before the first frame.
+constexpr std::size_t START_HEAP_BYTES = std::size_t(3) << 20;
 
 // Faults in the heap the start is about to use with one call: page by page
 // the start took about 400 page faults for it, each an exception of its own
