@@ -10,12 +10,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "platform/InstanceLockC.h"
 #include "platform/InstrumentRoot.h"
 #include "platform/ProcessC.h"
 #include "platform/ProcessExit.h"
+#include "starter/ServiceThreadStacksC.h"
 #include "starter/StarterDlgC.h"
 #include "starter/StarterLaunchC.h"
 #include "starter/StarterOptionsC.h"
@@ -68,7 +70,9 @@ int runInstrument(const StarterOptionsC& options)
     // A request left by a start that met an instrument which has ended since.
     std::error_code ec;
     std::filesystem::remove(StarterLaunchC::showRequestPath(), ec);
+    std::optional<ServiceThreadStacksC> smallStacks(std::in_place);
     StarterSimC sim(options.portsFromMap);
+    smallStacks.reset();
     StarterDlgC dialog(options);
     if (!StarterRunnerC::getInstance()->devicesStarted()) {
         // Without them no frame would ever come. Nothing of the libraries is

@@ -1,5 +1,7 @@
 #include "starter/StarterRunnerC.h"
 
+#include "starter/ServiceThreadStacksC.h"
+
 #include "app/assembly/CQelmInterface.h"
 #include "devices/interface/CDunvInterface.h"
 #include "devices/interface/TSMirtMsgEventC.h"
@@ -39,7 +41,10 @@ int StarterRunnerC::start()
 {
     if (m_running || m_thread)
         return 0;
-    CDunvInterface::GetInstance()->Start();
+    {
+        ServiceThreadStacksC smallStacks;
+        CDunvInterface::GetInstance()->Start();
+    }
     auto thread = std::make_unique<plat::ThreadC>();
     bool created = thread->start(
         [this](plat::ThreadC&) { m_threadExitCode = m_qelm->Start() ? 0 : 1; }, plat::ThreadC::PRIORITY_NORMAL);
