@@ -17,10 +17,18 @@ public:
 
     ServiceThreadStacksC()
     {
-        pthread_attr_t small;
         if (::pthread_getattr_default_np(&m_previous) != 0)
             return;
+        // A default without a size of its own could not be put back
+        // (setting a size of 0 keeps the current one): left alone then.
+        std::size_t previousSize = 0;
+        if (::pthread_attr_getstacksize(&m_previous, &previousSize) != 0 || previousSize <= SERVICE_STACK_BYTES)
+        {
+            ::pthread_attr_destroy(&m_previous);
+            return;
+        }
         m_kept = true;
+        pthread_attr_t small;
         if (::pthread_getattr_default_np(&small) != 0)
             return;
         if (::pthread_attr_setstacksize(&small, SERVICE_STACK_BYTES) == 0)
