@@ -1,10 +1,9 @@
 #include "starter/StarterRunnerC.h"
 
-#include "starter/ServiceThreadStacksC.h"
-
 #include "app/assembly/CQelmInterface.h"
 #include "devices/interface/CDunvInterface.h"
 #include "devices/interface/TSMirtMsgEventC.h"
+#include "starter/ServiceThreadStacksC.h"
 
 StarterRunnerC* StarterRunnerC::s_instance = nullptr;
 
