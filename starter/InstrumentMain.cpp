@@ -2,13 +2,8 @@
 // launches it again after a forced restart); it brings both libraries and
 // the simulator up, runs the window or the script and ends with the
 // instrument's exit code.
-#include <malloc.h>
-#include <sys/mman.h>
-#include <unistd.h>
-
-#include <cstdint>
+#include <cstddef>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -17,7 +12,8 @@
 #include "platform/InstrumentRoot.h"
 #include "platform/ProcessC.h"
 #include "platform/ProcessExit.h"
-#include "starter/ServiceThreadStacksC.h"
+#include "platform/ProcessMemory.h"
+#include "platform/ServiceThreadStacksC.h"
 #include "starter/StarterDlgC.h"
 #include "starter/StarterLaunchC.h"
 #include "starter/StarterOptionsC.h"
@@ -28,36 +24,11 @@ namespace
 {
 // What the start allocates on the heap before its first frame: about 1.4 MB
 // at a restart and at a fresh root, and about 0.4 MB more once the blocks
-// that were mapped on their own come from the heap too (below); 2 MB still
-// left the heap growing before the first frame.
+// that were mapped on their own come from the heap too (plat::populateHeap
+// raises malloc's thresholds); 2 MB still left the heap growing before the
+// first frame. Faulted in with one call: page by page the start took about
+// 400 page faults for it.
 constexpr std::size_t START_HEAP_BYTES = std::size_t(3) << 20;
-
-// Faults in the heap the start is about to use with one call: page by page
-// the start took about 400 page faults for it, each an exception of its own
-// (on a virtual machine the dearest part of a start). Where the kernel does
-// not know the advice nothing changes.
-void populateStartHeap()
-{
-    // Freeing a block that malloc mapped by itself raises its threshold for
-    // mapping to that block's size and its threshold for trimming the heap to
-    // twice that (glibc's dynamic thresholds, mallopt(3)): the block below then
-    // comes from the heap, and stays there once freed. volatile: an
-    // allocation freed unused may otherwise be left out by the compiler.
-    void* volatile mapped = std::malloc(START_HEAP_BYTES + (std::size_t(64) << 10));
-    std::free(mapped);
-    void* volatile block = std::malloc(START_HEAP_BYTES);
-    if (block != nullptr)
-    {
-        const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-        const auto begin = (reinterpret_cast<std::uintptr_t>(block) + page - 1) & ~(page - 1);
-        const auto end = (reinterpret_cast<std::uintptr_t>(block) + START_HEAP_BYTES) & ~(page - 1);
-#ifdef MADV_POPULATE_WRITE
-        if (end > begin)
-            ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
-#endif
-    }
-    std::free(block);
-}
 
 int runInstrument(const StarterOptionsC& options)
 {
@@ -70,7 +41,7 @@ int runInstrument(const StarterOptionsC& options)
     // A request left by a start that met an instrument which has ended since.
     std::error_code ec;
     std::filesystem::remove(StarterLaunchC::showRequestPath(), ec);
-    std::optional<ServiceThreadStacksC> smallStacks(std::in_place);
+    std::optional<plat::ServiceThreadStacksC> smallStacks(std::in_place);
     StarterSimC sim(options.portsFromMap);
     smallStacks.reset();
     StarterDlgC dialog(options);
@@ -100,16 +71,14 @@ int runInstrument(const StarterOptionsC& options)
 
 int main(int argc, char** argv)
 {
-    // One heap for the whole process. By default each thread that allocates
-    // gets an arena of its own: a heap reserved by mapping twice its size and
-    // trimming with munmap, then mprotects as it grows. The simulator and the
-    // device services start about twenty threads before the first frame, idle
-    // almost all the time: their arenas were start-up work and nothing else.
-    ::mallopt(M_ARENA_MAX, 1);
+    // One heap for the whole process: the simulator and the device services
+    // start about twenty threads before the first frame, idle almost all the
+    // time; arenas of their own were start-up work and nothing else.
+    plat::useOneHeapArena();
     StarterOptionsC options;
     const int code = StarterLaunchC::checkStart(argc, argv, ORLA_VERSION, options);
     if (code != StarterLaunchC::GO_ON)
         return code;
-    populateStartHeap();
+    plat::populateHeap(START_HEAP_BYTES);
     return runInstrument(options);
 }

@@ -3,7 +3,7 @@
 #include "app/assembly/CQelmInterface.h"
 #include "devices/interface/CDunvInterface.h"
 #include "devices/interface/TSMirtMsgEventC.h"
-#include "starter/ServiceThreadStacksC.h"
+#include "platform/ServiceThreadStacksC.h"
 
 StarterRunnerC* StarterRunnerC::s_instance = nullptr;
 
@@ -41,7 +41,7 @@ int StarterRunnerC::start()
     if (m_running || m_thread)
         return 0;
     {
-        ServiceThreadStacksC smallStacks;
+        plat::ServiceThreadStacksC smallStacks;
         CDunvInterface::GetInstance()->Start();
     }
     auto thread = std::make_unique<plat::ThreadC>();
