@@ -2,16 +2,18 @@
 // launches it again after a forced restart); it brings both libraries and
 // the simulator up, runs the window or the script and ends with the
 // instrument's exit code.
-#include <malloc.h>
-
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "platform/InstanceLockC.h"
 #include "platform/InstrumentRoot.h"
 #include "platform/ProcessC.h"
 #include "platform/ProcessExit.h"
+#include "platform/ProcessMemory.h"
+#include "platform/ServiceThreadStacksC.h"
 #include "starter/StarterDlgC.h"
 #include "starter/StarterLaunchC.h"
 #include "starter/StarterOptionsC.h"
@@ -20,6 +22,14 @@
 
 namespace
 {
+// What the start allocates on the heap before its first frame: about 1.4 MB
+// at a restart and at a fresh root, and about 0.4 MB more once the blocks
+// that were mapped on their own come from the heap too (plat::populateHeap
+// raises malloc's thresholds); 2 MB still left the heap growing before the
+// first frame. Faulted in with one call: page by page the start took about
+// 400 page faults for it.
+constexpr std::size_t START_HEAP_BYTES = std::size_t(3) << 20;
+
 int runInstrument(const StarterOptionsC& options)
 {
     // Terminate, interrupt and hang-up switch the instrument off in order
@@ -31,7 +41,9 @@ int runInstrument(const StarterOptionsC& options)
     // A request left by a start that met an instrument which has ended since.
     std::error_code ec;
     std::filesystem::remove(StarterLaunchC::showRequestPath(), ec);
+    std::optional<plat::ServiceThreadStacksC> smallStacks(std::in_place);
     StarterSimC sim(options.portsFromMap);
+    smallStacks.reset();
     StarterDlgC dialog(options);
     if (!StarterRunnerC::getInstance()->devicesStarted()) {
         // Without them no frame would ever come. Nothing of the libraries is
@@ -59,15 +71,14 @@ int runInstrument(const StarterOptionsC& options)
 
 int main(int argc, char** argv)
 {
-    // One heap for the whole process. By default each thread that allocates
-    // gets an arena of its own: a heap reserved by mapping twice its size and
-    // trimming with munmap, then mprotects as it grows. The simulator and the
-    // device services start about twenty threads before the first frame, idle
-    // almost all the time: their arenas were start-up work and nothing else.
-    ::mallopt(M_ARENA_MAX, 1);
+    // One heap for the whole process: the simulator and the device services
+    // start about twenty threads before the first frame, idle almost all the
+    // time; arenas of their own were start-up work and nothing else.
+    plat::useOneHeapArena();
     StarterOptionsC options;
     const int code = StarterLaunchC::checkStart(argc, argv, ORLA_VERSION, options);
     if (code != StarterLaunchC::GO_ON)
         return code;
+    plat::populateHeap(START_HEAP_BYTES);
     return runInstrument(options);
 }

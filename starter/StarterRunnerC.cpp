@@ -3,6 +3,7 @@
 #include "app/assembly/CQelmInterface.h"
 #include "devices/interface/CDunvInterface.h"
 #include "devices/interface/TSMirtMsgEventC.h"
+#include "platform/ServiceThreadStacksC.h"
 
 StarterRunnerC* StarterRunnerC::s_instance = nullptr;
 
@@ -39,7 +40,10 @@ int StarterRunnerC::start()
 {
     if (m_running || m_thread)
         return 0;
-    CDunvInterface::GetInstance()->Start();
+    {
+        plat::ServiceThreadStacksC smallStacks;
+        CDunvInterface::GetInstance()->Start();
+    }
     auto thread = std::make_unique<plat::ThreadC>();
     bool created = thread->start(
         [this](plat::ThreadC&) { m_threadExitCode = m_qelm->Start() ? 0 : 1; }, plat::ThreadC::PRIORITY_NORMAL);

@@ -32,7 +32,7 @@ std::size_t wideLength(const char16_t* text)
 
 BusyAnimationT::BusyAnimationT()
     : m_active(false), m_exit(false), m_description(nullptr), m_nesting(0), m_picture(nullptr), m_lastFrame(-1),
-      m_framesPainted(0)
+      m_framesPainted(0), m_threadStarted(false)
 {
 }
 
@@ -94,8 +94,6 @@ void BusyAnimationT::initialise()
         return;
     path[sizeof path - 1] = '\0';
     m_picture = BitmapRefC::createForPath(path);
-    if (m_picture != nullptr)
-        m_thread.start([this](plat::ThreadC& thread) { run(thread); });
 }
 
 void BusyAnimationT::reset()
@@ -111,6 +109,15 @@ void BusyAnimationT::start()
         m_description.store(&s_description);
         m_nesting = 1;
         m_active.store(true);
+        // The thread starts with the first busy state, not with the
+        // instrument: it is not needed before, and a thread less is started
+        // before the first frame. Once only: a thread that found no pixels
+        // has ended for good.
+        if (!m_threadStarted && m_picture != nullptr)
+        {
+            m_threadStarted = true;
+            m_thread.start([this](plat::ThreadC& thread) { run(thread); });
+        }
     }
     else
     {
@@ -133,6 +140,10 @@ void BusyAnimationT::stop()
 
 void BusyAnimationT::run(plat::ThreadC& thread)
 {
+    // As the idle thread that had just polled: the first frame of a busy
+    // state comes at most one period after it began, so a state shorter than
+    // that is still mostly left without the animation.
+    plat::waitForSingle(thread.stopEvent(), FRAME_PERIOD_MS);
     for (;;)
     {
         while (!m_active.load() && !m_exit.load())

@@ -10,7 +10,7 @@ class BitmapRefC;
 
 // The busy animation: a strip of frames painted one after the other in the
 // middle of the screen by a worker thread while a long operation blocks the
-// application thread. Nested busy states share it through a counter. The
+// application thread; the thread starts with the first busy state. Nested busy states share it through a counter. The
 // thread paints each frame under the drawing lock (DisplayLockC), so it never
 // draws at the same time as the application thread.
 class QELM_API BusyAnimationT : public BusyAnimationIC
@@ -67,5 +67,6 @@ private:
     BitmapRefC* m_picture;  // the worker's once created
     std::atomic<std::int32_t> m_lastFrame;
     std::atomic<std::uint32_t> m_framesPainted;
+    bool m_threadStarted; // application thread only
     plat::ThreadC m_thread;
 };

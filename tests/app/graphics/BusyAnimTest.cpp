@@ -45,12 +45,15 @@ TEST_F(BusyAnimTest, FramesInOrderEveryHundredMilliseconds)
     m_dc.m_keepFrames = true;
     BusyAnimationT* busy = BusyAnimationT::getInstance();
     EXPECT_EQ(BusyAnimationIC::instance(), busy);
-    ASSERT_TRUE(busy->hasThread());
-    settle(busy, 0);
+    EXPECT_FALSE(busy->hasThread()) << "no thread before the first busy state";
 
     busy->start();
-    // The idle thread notices within one period.
-    m_clock.advance(100);
+    ASSERT_TRUE(busy->hasThread());
+    settle(busy, 0);
+    // The thread paints within one period, as an idle one notices a state.
+    m_clock.advance(99);
+    EXPECT_EQ(busy->getFramesPainted(), 0u);
+    m_clock.advance(1);
     settle(busy, 1);
     EXPECT_EQ(busy->getLastFrame(), 0);
     for (std::uint32_t n = 2; n <= 10; ++n)
@@ -104,13 +107,16 @@ TEST_F(BusyAnimTest, WithoutItsPictureNoThreadRuns)
 {
     std::remove(m_root.host("Application Data/BusyAnim2.bmp").c_str());
     BusyAnimationT* busy = BusyAnimationT::getInstance();
-    settle(busy, 0);
     busy->start();
+    settle(busy, 0);
     m_clock.advance(100);
     // The handle exists (the file is read on first use); the thread ends
     // when it finds no pixels and paints nothing.
     ASSERT_TRUE(eventually([&] { return !busy->hasThread(); }));
     EXPECT_EQ(busy->getFramesPainted(), 0u);
+    busy->stop();
+    busy->start();
+    EXPECT_FALSE(busy->hasThread()) << "a thread that found no pixels is not started again";
 }
 
 // The application thread draws the status bar and flushes while the
@@ -121,8 +127,8 @@ TEST_F(BusyAnimTest, AnimationAndApplicationThreadTakeTurns)
     TessmarkStatusManagerC* bar = TessmarkStatusManagerC::getInstance();
     ASSERT_NE(bar, nullptr);
     BusyAnimationT* busy = BusyAnimationT::getInstance();
-    settle(busy, 0);
     busy->start();
+    settle(busy, 0);
     for (std::uint32_t round = 1; round <= 20; ++round)
     {
         // The worker paints its frame while this thread draws the bar.
@@ -144,7 +150,6 @@ TEST_F(BusyAnimTest, BusyStatesOnTheStackShareTheAnimation)
     ASSERT_FALSE(language.empty());
     loadUiResources(language.data(), std::uint32_t(language.size()));
     BusyAnimationT* busy = BusyAnimationT::getInstance();
-    settle(busy, 0);
     {
         BusyStateAdgC outer(21);
         EXPECT_EQ(outer.getState(), BusyStateAdgC::STATE_IDLE);

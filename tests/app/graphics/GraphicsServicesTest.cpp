@@ -387,11 +387,12 @@ TEST_F(GraphicsServicesTest, BusyStatesNestAroundTheAnimationAndNoThreadOutlives
     m_services->createBusyAnimation();
     BusyAnimationT* busy = BusyAnimationT::getExisting();
     ASSERT_NE(busy, nullptr);
-    EXPECT_TRUE(busy->hasThread());
+    EXPECT_FALSE(busy->hasThread()) << "started with the first busy state";
 
     auto* services = GraphicsServicesC::getInstance();
     m_services->beginBusyState(21, 2);
     EXPECT_TRUE(busy->isActive());
+    EXPECT_TRUE(busy->hasThread());
     m_services->beginBusyState(21, 2);
     EXPECT_EQ(busy->getNesting(), 2);
     m_services->beginBusyState(21, 1);
