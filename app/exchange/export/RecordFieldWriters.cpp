@@ -54,7 +54,7 @@ char fieldAnglePrecision()
 }
 } // namespace
 
-short writeNumberValue(unsigned short id, double value, SPL_UNIT userUnit, SPL_UNIT gsiUnit, bool gsiMode)
+short writeNumberValueApart(unsigned short id, double value, SPL_UNIT userUnit, SPL_UNIT gsiUnit, bool gsiMode)
 {
     if (!gsiMode)
         return writePoolEntry(id, "", value, userUnit, FIELD_NO_PRECISION);
@@ -63,7 +63,7 @@ short writeNumberValue(unsigned short id, double value, SPL_UNIT userUnit, SPL_U
     return writePoolEntry(id, "", stored, gsiUnit, precision);
 }
 
-short writeTextValue(unsigned short id, const char* text, bool strip)
+short writeTextValueApart(unsigned short id, const char* text, bool strip)
 {
     const char* given = text != nullptr ? text : "";
     const char* start = given;

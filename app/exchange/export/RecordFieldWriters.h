@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "devices/SPLMgr/TPLMgrIC.h"
 #include "devices/interface/DunvTypes.h"
 
 class TimeStampT;
@@ -14,11 +15,30 @@ inline constexpr short FIELD_NO_TIME_STAMP = 10;
 // The precision byte of an entry that has none.
 inline constexpr char FIELD_NO_PRECISION = static_cast<char>(255);
 
+// Out of line: a GSI number, a stripped text, or no pool installed (through
+// the device interface, which fails and traces the gap).
+short writeNumberValueApart(unsigned short id, double value, SPL_UNIT userUnit, SPL_UNIT gsiUnit, bool gsiMode);
+short writeTextValueApart(unsigned short id, const char* text, bool strip);
+
 // The pool's answer: 0 written, 2 a refused value, 5 an id it does not hold.
-short writeNumberValue(unsigned short id, double value, SPL_UNIT userUnit, SPL_UNIT gsiUnit, bool gsiMode);
-// A text of at most 17 characters; strip drops a leading sign, then leading
-// blanks and zeros (a text of zeros keeps its last one).
-short writeTextValue(unsigned short id, const char* text, bool strip);
+// A user format's number goes to the installed pool as it is, inline: a
+// record writes tens of them.
+inline short writeNumberValue(unsigned short id, double value, SPL_UNIT userUnit, SPL_UNIT gsiUnit, bool gsiMode)
+{
+    if (!gsiMode)
+        if (TPLMgrIC* pool = TPLMgrIC::instance())
+            return pool->setData(id, "", value, userUnit, FIELD_NO_PRECISION, false);
+    return writeNumberValueApart(id, value, userUnit, gsiUnit, gsiMode);
+}
+// A text of at most 17 characters (null: empty); strip drops a leading sign,
+// then leading blanks and zeros (a text of zeros keeps its last one).
+inline short writeTextValue(unsigned short id, const char* text, bool strip)
+{
+    if (!strip)
+        if (TPLMgrIC* pool = TPLMgrIC::instance())
+            return pool->setData(id, text != nullptr ? text : "", 0.0, SPL_UNIT_TEXT, FIELD_NO_PRECISION, false);
+    return writeTextValueApart(id, text, strip);
+}
 // The seven time-stamp entries (second, minute, hour, day, month, year
 // modulo 100, year); 10 without a stamp, else the first failing write.
 inline constexpr unsigned short FIELD_TIME_STAMP_ENTRIES[] = {111, 112, 114, 121, 122, 123, 124};

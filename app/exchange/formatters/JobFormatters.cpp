@@ -17,7 +17,6 @@
 #include "app/storage/FSJobC.h"
 #include "app/storage/FSMeasurementC.h"
 #include "app/storage/FSUgtFixedPointC.h"
-#include "devices/SPLMgr/TPLMgrIC.h"
 #include "platform/CoreTypes.h"
 
 namespace
@@ -287,19 +286,10 @@ short formatMeasurement(FSMeasurementC* measurement, bool gsiMode, bool writeCoo
     // The rows one after the other (no table walk, no switch a row), as the
     // walk would write them: a row's value asked when its turn comes, the
     // angles split as they are written, the first failed write the result.
-    // A user format's number and a text go to the installed pool as the field
-    // writers hand them on (a number stored as it is, a null text empty); the
-    // rest (GSI numbers, no pool) through the writers themselves.
-    const auto number = [gsiMode](unsigned short id, double value, int userUnit, int gsiUnit) __attribute__((always_inline)) {
-        if (TPLMgrIC* pool = gsiMode ? nullptr : TPLMgrIC::instance())
-            return pool->setData(id, "", value, static_cast<SPL_UNIT>(userUnit), FIELD_NO_PRECISION, false);
+    const auto number = [gsiMode](unsigned short id, double value, int userUnit, int gsiUnit) {
         return writeNumberValue(id, value, static_cast<SPL_UNIT>(userUnit), static_cast<SPL_UNIT>(gsiUnit), gsiMode);
     };
-    const auto text = [](unsigned short id, const char* value) __attribute__((always_inline)) {
-        if (TPLMgrIC* pool = TPLMgrIC::instance())
-            return pool->setData(id, value != nullptr ? value : "", 0.0, SPL_UNIT_TEXT, FIELD_NO_PRECISION, false);
-        return writeTextValue(id, value, false);
-    };
+    const auto text = [](unsigned short id, const char* value) { return writeTextValue(id, value, false); };
     double hzParts[3];
     double vParts[3];
     short r = FORMAT_OK;
