@@ -704,6 +704,16 @@ short devReceiveRS232Line(char* buffer, unsigned short size, bool& wired)
     return dunv()->receiveRS232Line(buffer, size, wired);
 }
 
+void devEnterSerialTransfer()
+{
+    dunv()->enterSerialTransfer();
+}
+
+void devLeaveSerialTransfer()
+{
+    dunv()->leaveSerialTransfer();
+}
+
 short devSendRS232Message(const char* text)
 {
     return dunv()->sendRS232Message(text);

@@ -222,6 +222,11 @@ short devInclineIndexSets(bool store, double& a, double& b, double& c, double& d
 short devReceiveRS232Message(char* buffer, unsigned short size);
 // The same with the channel's wired flag: the cable or USB.
 short devReceiveRS232Line(char* buffer, unsigned short size, bool& wired);
+// A serial transfer dialog holds the computer's lines from its enter to its
+// leave (counted): meanwhile a lone "c" line, the computer's cancel, comes
+// to the application as a line instead of the remote handler's "?".
+void devEnterSerialTransfer();
+void devLeaveSerialTransfer();
 short devSendRS232Message(const char* text);
 short devSendMessage(const char* text);
 bool devHasProperty(CSV::SensorTypePropertyT property);

@@ -35,6 +35,10 @@ SerialTransferDlgC::SerialTransferDlgC(std::int16_t dialogId, bool withFields, b
     }
     if (withButton)
         m_button = new ButtonAdgC(static_cast<std::int16_t>(dialogId + 4), &m_buttonCommand);
+    // From here to the destructor's end (the derived dialogs' opening and
+    // closing replies, the gaps between lines and the wait for the cancel
+    // lines included) a "c" from the computer is this transfer's line.
+    devEnterSerialTransfer();
 }
 
 SerialTransferDlgC::~SerialTransferDlgC()
@@ -44,6 +48,7 @@ SerialTransferDlgC::~SerialTransferDlgC()
     delete m_nameField;
     delete m_numberField;
     delete m_countField;
+    devLeaveSerialTransfer();
 }
 
 bool SerialTransferDlgC::isUsable() const

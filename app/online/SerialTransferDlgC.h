@@ -13,7 +13,8 @@ class StringAdgC;
 // name) and the button, which answers an application command that no
 // dialog acts on. A dialog takes the computer's lines itself while its
 // transfer runs; escape only sets its flag, the transfer ends at the next
-// line. Application thread only.
+// line. While it lives it holds the device services' serial transfer open,
+// so the computer's lone "c" reaches it. Application thread only.
 class SerialTransferDlgC : public UserDialogAdgC
 {
 public:

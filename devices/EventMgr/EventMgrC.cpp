@@ -493,3 +493,17 @@ void EventMgrC::clearCapturedKeys()
     plat::CriticalSectionLockC lock(m_captureLock);
     m_captured.clear();
 }
+
+void EventMgrC::enterSerialTransfer()
+{
+    m_serialTransfers.fetch_add(1);
+}
+
+void EventMgrC::leaveSerialTransfer()
+{
+    // A leave without its enter never makes the count negative.
+    int open = m_serialTransfers.load();
+    while (open > 0 && !m_serialTransfers.compare_exchange_weak(open, open - 1))
+    {
+    }
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include "devices/EventMgr/TypedEventQueueC.h"
@@ -48,6 +49,14 @@ public:
     int takeCapturedKey(unsigned short& key);
     void clearCapturedKeys();
 
+    // The serial transfers the application holds open (a count: each enter
+    // has its leave). While one is, a lone "c" line from the computer is the
+    // transfer's cancel and reaches the application as a line; otherwise the
+    // remote handler answers it itself. Any thread.
+    void enterSerialTransfer();
+    void leaveSerialTransfer();
+    bool isSerialTransferOpen() const { return m_serialTransfers.load() > 0; }
+
     // For tests and diagnostics.
     int activeTimerCount() const { return m_activeTimers; }
     // Whether any queue holds an event; any thread.
@@ -82,4 +91,6 @@ private:
     plat::CriticalSectionC m_captureLock;
     bool m_capture = false;
     std::deque<unsigned short> m_captured;
+
+    std::atomic<int> m_serialTransfers{0};
 };

@@ -231,6 +231,16 @@ short CDunvInterface::receiveRS232Line(char* buffer, unsigned short size, bool& 
     return EventMgrC::getInstance()->receiveRS232Message(buffer, size, &wired);
 }
 
+void CDunvInterface::enterSerialTransfer()
+{
+    EventMgrC::getInstance()->enterSerialTransfer();
+}
+
+void CDunvInterface::leaveSerialTransfer()
+{
+    EventMgrC::getInstance()->leaveSerialTransfer();
+}
+
 short CDunvInterface::SetEventTimer(long ms, bool periodic, char& id)
 {
     return EventMgrC::getInstance()->SetEventTimer(ms, periodic, id);

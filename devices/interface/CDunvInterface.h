@@ -59,6 +59,10 @@ public:
     short receiveRS232Message(char* buffer, unsigned short size);
     // The same with the channel's wired flag (cable or USB).
     short receiveRS232Line(char* buffer, unsigned short size, bool& wired);
+    // A serial transfer takes the computer's lines from its enter to its
+    // leave, its cancel line "c" included (counted, as the event manager).
+    void enterSerialTransfer();
+    void leaveSerialTransfer();
     short SetEventTimer(long ms, bool periodic, char& id);
     short GetEventTimer(char& id);
     short ResetEventTimer(char id);

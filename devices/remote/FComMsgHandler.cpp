@@ -105,7 +105,10 @@ int FComMsgHandler::dispatchLine(const char* line)
         return dispatchGnss(text, false, true);
     if (fcomStartsWith(text, "$PQRVR,") && checkNmeaChecksum(line))
         return dispatchGnss(text, false, false);
-    if (text == "a\r\n" || text == "b\r\n" || text == "c\r\n")
+    // A lone "c" is the computer's cancel while a serial transfer runs: the
+    // transfer's line then, the probe's "?" otherwise.
+    if (text == "a\r\n" || text == "b\r\n" ||
+        (text == "c\r\n" && !EventMgrC::getInstance()->isSerialTransferOpen()))
     {
         if (m_requestChannel != nullptr)
             m_requestChannel->sendText("?");

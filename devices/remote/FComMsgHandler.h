@@ -13,7 +13,8 @@ class ComPortC;
 // The line dispatcher of one communication channel, embedded in it. The
 // channel's reader hands it every received text that holds CR LF: "%F1Q,"
 // requests go to the request table, GNSS answers to the GNSS link, a
-// one-letter probe is answered, "GET/", "SET/" and "MEAS/" text commands run
+// one-letter probe ("a", "b", or "c" while no serial transfer is open in the
+// event manager) is answered, "GET/", "SET/" and "MEAS/" text commands run
 // from the text command table, and every other line becomes a text-line
 // event for the application library. Replies go to the owning channel.
 class FComMsgHandler

@@ -2,6 +2,7 @@
 // channel's own reader on a scripted port.
 #include "RemoteFixture.h"
 
+#include "devices/EventMgr/EventMgrC.h"
 #include "devices/gnss/KxrLinkIC.h"
 #include "devices/remote/FComMsgHandler.h"
 #include "platform/ManualClockC.h"
@@ -94,6 +95,46 @@ TEST_F(Dispatcher, EachKindOfLineGoesWhereItBelongs)
     EXPECT_EQ(m_port->written, "");
     EXPECT_TRUE(lines().empty());
     EXPECT_EQ(m_channel->msgHandler().textCommands().size(), 59u);
+}
+
+TEST_F(Dispatcher, ALoneCIsTheOpenSerialTransfersLine)
+{
+    // A serial transfer held open takes the computer's cancel "c" as a line;
+    // "a" and "b" stay the probe's, and "c" is again once none is open. The
+    // count stacks and a leave without its enter takes nothing away.
+    EventMgrC* events = EventMgrC::getInstance();
+    struct
+    {
+        const char* what;
+        int enters;
+        int leaves;
+        bool open;
+    } steps[] = {
+        {"none open", 0, 0, false},
+        {"one open", 1, 0, true},
+        {"two open", 1, 0, true},
+        {"one of two left", 0, 1, true},
+        {"both left", 0, 1, false},
+        {"a leave too many", 0, 1, false},
+        {"open again", 1, 0, true},
+        {"left again", 0, 1, false},
+    };
+    for (const auto& s : steps)
+    {
+        SCOPED_TRACE(s.what);
+        for (int i = 0; i < s.enters; ++i)
+            events->enterSerialTransfer();
+        for (int i = 0; i < s.leaves; ++i)
+            events->leaveSerialTransfer();
+        EXPECT_EQ(events->isSerialTransferOpen(), s.open);
+        EXPECT_EQ(exchange("a\r\n"), "?\r\n");
+        EXPECT_EQ(exchange("b\r\n"), "?\r\n");
+        EXPECT_EQ(exchange("c\r\n"), s.open ? "" : "?\r\n");
+        EXPECT_EQ(lines(), s.open ? std::vector<std::string>{"c"} : std::vector<std::string>{});
+        // Only the lone letter: longer lines are lines either way.
+        EXPECT_EQ(exchange("cc\r\n"), "");
+        EXPECT_EQ(lines(), std::vector<std::string>{"cc"});
+    }
 }
 
 TEST_F(Dispatcher, LineEndsInFrontOfARequestAreSkipped)
