@@ -9,7 +9,9 @@ the record layout (point id, class, easting, northing, height, code; the
 doubles little-endian), never from the instrument's code.
 
 usage: job_transfer_client.py STARTER ROOT OUTDIR points|cad|survey|landxml [RUNNER]
-  points  a new job XFER, 1,200 GSI16 point lines sent with SND/COORD (a
+  points  a lone "c" answered "?"; a new job XFER, a SND/COORD cancelled
+          by "c" after two points (closed with "?", nothing stored, the next
+          line a command again), 1,200 GSI16 point lines sent with SND/COORD (a
           cut line among them answered and dropped), read back with
           sqlite3, then RCV/COORD gives the same points back;
   cad     the CAD point lines after "A,07,...": each acknowledged (ACK),
@@ -119,6 +121,20 @@ def run_points(root, run, cable):
     run.expect("a fresh root has no job", listed, b",1,0,0\r\n")
     run.expect("the list's end", cable.ask(line("?")), END)
     run.expect("XFER created as job 1", cable.ask(line("JOB/SET/XFER/1")), b"XFER,1,0,0\r\n")
+
+    # A lone "c" with no transfer open is the probe's; during a receive it is
+    # the computer's cancel and reaches the transfer: the points since the
+    # last commit are dropped, the transfer's reply 0 closes it, and the next
+    # line is a command again.
+    run.expect("a lone c answered at once", cable.ask(line("c")), b"?\r\n")
+    run.expect("SND/COORD opens for the cancel", cable.ask(line("SND/COORD")), b"?\r\n")
+    for p in [("C1", 1, 2, 3), ("C2", 4, 5, 6)]:
+        run.expect("a point before the cancel", cable.ask(line(gsi_point(*p))), b"?\r\n")
+    run.expect("the cancel's closing", cable.ask(line("c")), b"?\r\n")
+    listed = whole_transfer(cable, cable.ask(line("JOB/CONF/LIST")))
+    run.expect("a command again after the cancel", listed[:1], [b"XFER,1,0,0\r\n"])
+    run.expect("the list's end after the cancel", listed[-1:], [END])
+    run.expect("the cancelled points are not stored", fixed_points(root, "XFER"), [])
 
     run.expect("SND/COORD opens", cable.ask(line("SND/COORD")), b"?\r\n")
     points = sent_points()

@@ -3,7 +3,8 @@
 // python3-serial client (tests/app/exchange/python/idex_serial_client.py,
 // its IDEX writer and reader written from the format's description) on the
 // client end, and the import driver called as the receive dialogs will call
-// it. The job files are checked with sqlite3's integrity check.
+// it, holding the serial transfer open as they do. The job files are
+// checked with sqlite3's integrity check.
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -22,6 +23,7 @@
 #include "app/exchange/export/OutputChannel.h"
 #include "app/exchange/idex/IdexImport.h"
 #include "app/framework/DevFacade.h"
+#include "app/online/SerialTransferDlgC.h"
 #include "app/storage/FSCodelistC.h"
 #include "app/storage/FSFixedPointC.h"
 #include "app/storage/FSItemIteratorC.h"
@@ -210,11 +212,21 @@ TEST_F(IdexSerialRun, ACoordinateFileSentLineByLineBecomesTheJobsPoints)
 {
     storeOldPoints();
     const std::string file = m_root.outside() + "/points.idx";
-    startClient("points '" + m_cable->clientPath + "' '" + file + "' 40 7");
+    // The receive dialog's closing when the computer named the job: its
+    // line, the first reply after the computer's "c".
+    const std::string closing = std::string(SITE) + ",1,40,0";
+    // The dialog holds the serial transfer open from its start to its end,
+    // so the computer's "c" ends the reading at once (had the "c" not come
+    // through, the reader would answer "@W127" after its 10 s wait, and the
+    // client would see the probe's "?" first).
+    devEnterSerialTransfer();
+    startClient("points '" + m_cable->clientPath + "' '" + file + "' 40 7 'closing=" + closing + "'");
     const std::string first = firstLine();
     EXPECT_EQ(first, "HEADER");
     EXPECT_EQ(idexImportAll(first.c_str(), IDEX_MASK_COORDINATES), 0);
     EXPECT_EQ(idexGetFirstError(), IDEX_IMPORT_OK);
+    SerialTransferDlgC::sendJobLine(SITE, 1, static_cast<std::int32_t>(storedIds().size()), 0);
+    devLeaveSerialTransfer();
     EXPECT_EQ(finishClient(), 0) << m_output;
 
     const std::vector<SentPointT> sent = clientPoints();

@@ -10,9 +10,12 @@ quotes, reals with six decimals, the row ended by ';'; every line ends in
 CR LF. The reader reads such a file back (the points it holds).
 
 Modes:
-  points PORT FILE COUNT SEED [CUT]   writes COUNT random points to FILE and
-      sends it line by line: the first line opens the receive, each further
-      line waits for the instrument's "?" reply to the one before; then "c".
+  points PORT FILE COUNT SEED [CUT | closing=TEXT]
+      writes COUNT random points to FILE and sends it line by line: the
+      first line opens the receive, each further line waits for the
+      instrument's "?" reply to the one before; then "c", after which it
+      prints "waiting" and the instrument's next reply must be TEXT (the
+      receive's closing line, nothing before it), when given.
       With CUT the file ends after CUT rows of the POINTS table (no END
       lines, no "c"); the client then waits for the instrument's "@W127".
       Prints "point ID E N H" for each row sent and "replies R1,R2,...".
@@ -113,7 +116,9 @@ def main():
     with serial.Serial(port, baudrate=115200, timeout=30.0) as link:
         if mode == "points":
             path, count, seed = sys.argv[3], int(sys.argv[4]), int(sys.argv[5])
-            cut = int(sys.argv[6]) if len(sys.argv) > 6 else None
+            extra = sys.argv[6] if len(sys.argv) > 6 else ""
+            closing = extra[len("closing="):] if extra.startswith("closing=") else None
+            cut = int(extra) if extra and closing is None else None
             points = random_points(count, seed)
             lines = write_points(points, cut)
             with open(path, "w", encoding="latin-1", newline="") as f:
@@ -134,8 +139,15 @@ def main():
                 replies.append(reply(link, 120.0))
                 if replies[-2:] != ["?", "@W127"]:
                     failures.append("replies at the cut: %r" % replies[-2:])
-            elif any(r != "?" for r in replies):
-                failures.append("replies %r" % replies)
+            else:
+                if any(r != "?" for r in replies):
+                    failures.append("replies %r" % replies)
+                if closing is not None:
+                    print("waiting")
+                    sys.stdout.flush()
+                    replies.append(reply(link, 30.0))
+                    if replies[-1] != closing:
+                        failures.append("the reply after \"c\": %r, wanted %r" % (replies[-1], closing))
             print("replies " + ",".join(str(r) for r in replies))
         elif mode == "codes":
             count = int(sys.argv[3])
