@@ -13,7 +13,11 @@ usage: job_transfer_client.py STARTER ROOT OUTDIR points|cad|survey|landxml [RUN
           by "c" after two points (closed with "?", nothing stored, the next
           line a command again), 1,200 GSI16 point lines sent with SND/COORD (a
           cut line among them answered and dropped), read back with
-          sqlite3, then RCV/COORD gives the same points back;
+          sqlite3, then RCV/COORD gives the same points back; then with
+          IDEX selected (FORM/SET/1) an IDEX file (the writer of
+          tests/app/exchange/python/idex_serial_client.py) sent with
+          JOB/SND/COORD/1 and ended by "c": the job line closes it at once
+          and sqlite3 reads the file's points;
   cad     the CAD point lines after "A,07,...": each acknowledged (ACK),
           the closing 0x1A; a line with a wrong checksum refused (NAK) for
           the line and at the close, the points committed before kept;
@@ -164,6 +168,28 @@ def run_points(root, run, cable):
         except (KeyError, ValueError):
             run.check("a point line", False, repr(raw))
     run.expect("the same points back", same_points(got, points), "")
+    run_idex_receive(root, run, cable)
+
+
+def run_idex_receive(root, run, cable):
+    """The IDEX receive through its dialog: the file line by line, each line
+    answered "?", then the computer's "c" ends it at once and the job line
+    closes it (never the probe's "?", never "@W127" after the reader's wait)."""
+    sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "app", "exchange", "python"))
+    import idex_serial_client as idex
+    selected = cable.ask(line("FORM/SET/1"))
+    run.check("FORM/SET/1 selects IDEX", selected.startswith(b"IDEX,1,"), repr(selected))
+    sent = idex.random_points(30, 11)
+    run.expect("JOB/SND/COORD/1 opens the IDEX receive", cable.ask(line("JOB/SND/COORD/1")),
+               b"XFER,1,%d,0\r\n" % POINTS)
+    refused = [text for text in idex.write_points(sent) if cable.ask(line(text)) != b"?\r\n"]
+    run.expect("every IDEX line answered", refused, [])
+    run.expect("the closing job line after the c", cable.ask(line("c")), b"XFER,1,%d,0\r\n" % len(sent))
+    stored = fixed_points(root, "XFER")
+    # The PROJECT block replaces the job's points.
+    run.expect("the IDEX points stored", [p[0] for p in stored], [p[0] for p in sent])
+    run.check("their coordinates", all(abs(a - b) < 1e-6 for g, w in zip(stored, sent) for a, b in zip(g[1:], w[1:])),
+              repr(stored[:2]))
 
 
 def cad_line(text):
