@@ -3,7 +3,9 @@
 // client (tests/integration/python/job_transfer_client.py) on the cable
 // port, each run on its own fresh root, the job files read back with
 // Python's sqlite3.
-//  - Points: 1,200 GSI16 point lines into a new job and back again.
+//  - Points: 1,200 GSI16 point lines into a new job and back again; the
+//    computer's "c" cancelling a receive and ending an IDEX receive, and a
+//    lone "c" with no transfer open answered "?".
 //  - CAD: the CAD point lines, acknowledged and refused.
 //  - LandXML (the output format of the root's default status 136): a
 //    document received into a job and the job's document sent back,
