@@ -2,9 +2,9 @@
 #include "platform/SyncEventC.h"
 
 #include <atomic>
-#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <thread>
 
 namespace plat
 {
@@ -30,10 +30,8 @@ public:
     ThreadC& operator=(const ThreadC&) = delete;
 
     // False when a thread is still running or cannot be created. A thread
-    // that ended may be started again. stackBytes 0 gives the process's
-    // default stack (the stack limit, 8 MB on the usual host); a thread that
-    // is known to need less names its size (rounded up to whole pages).
-    bool start(BodyT body, int priority = PRIORITY_NORMAL, std::size_t stackBytes = 0);
+    // that ended may be started again.
+    bool start(BodyT body, int priority = PRIORITY_NORMAL);
 
     void requestStop();
     bool stopRequested() const { return m_stopFlag.load(); }
@@ -60,12 +58,8 @@ public:
 
 private:
     bool isCurrent() const;
-    void joinHandle();
-    void detachHandle();
 
-    // The host thread (a pthread_t) while it is joinable.
-    unsigned long m_handle = 0;
-    bool m_joinable = false;
+    std::thread m_thread;
     SyncEventC m_stopEvent{true, false};
     SyncEventC m_finished{true, true};
     std::atomic<bool> m_stopFlag{false};
