@@ -36,7 +36,8 @@ Rc FileC::open(std::u16string_view path, FileAccessT access, FileCreateT create)
 {
     close();
     std::string host;
-    Rc rc = mapPath(path, host);
+    bool missing = false;
+    Rc rc = mapPathForOpen(path, host, missing);
     if (rc != Rc::Ok) {
         return rc;
     }
@@ -52,6 +53,12 @@ Rc FileC::open(std::u16string_view path, FileAccessT access, FileCreateT create)
     const bool truncating = create == FileCreateT::CreateAlways || create == FileCreateT::TruncateExisting;
     if (truncating && !writing) {
         return Rc::InvalidArgument;
+    }
+    // The mapping looked for the entry already and found none: an existing
+    // file cannot be opened (the look, the stat or the open below would fail
+    // with ENOENT or ENOTDIR as well).
+    if (missing && (create == FileCreateT::OpenExisting || create == FileCreateT::TruncateExisting)) {
+        return Rc::NotFound;
     }
 
     // Reading a file that must exist needs no look before the open: a

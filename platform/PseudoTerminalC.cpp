@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <poll.h>
 #include <sys/eventfd.h>
-#include <termios.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -65,18 +65,31 @@ PseudoTerminalC::~PseudoTerminalC()
 
 Rc PseudoTerminalC::open()
 {
+    return open(true);
+}
+
+Rc PseudoTerminalC::open(bool wakeable)
+{
     close();
-    int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    // Each call here is dear on a start (twelve terminals before the first
+    // frame): the master is non-blocking from its open, and grantpt is left
+    // out (with devpts the kernel makes the device side with its owner and
+    // mode; glibc's grantpt only asks for the number again).
+    int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     if (master < 0)
         return rcFromErrno(errno);
     char name[PATH_MAX] = {};
-    if (::grantpt(master) != 0 || ::unlockpt(master) != 0 || ::ptsname_r(master, name, sizeof name) != 0)
+    if (::unlockpt(master) != 0 || ::ptsname_r(master, name, sizeof name) != 0)
     {
         int err = errno;
         ::close(master);
         return rcFromErrno(err);
     }
-    int device = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    // The device side through the master, without walking "/dev/pts/N";
+    // by the name where the kernel cannot.
+    int device = ::ioctl(master, TIOCGPTPEER, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (device < 0)
+        device = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (device < 0)
     {
         int err = errno;
@@ -85,16 +98,9 @@ Rc PseudoTerminalC::open()
     }
     // Raw before anyone else opens it: until the instrument configures its
     // end, the line discipline would echo and turn CR into LF.
-    termios tio = {};
-    if (::tcgetattr(device, &tio) == 0)
-    {
-        ::cfmakeraw(&tio);
-        tio.c_cflag |= CLOCAL | CREAD;
-        ::tcsetattr(device, TCSANOW, &tio);
-    }
-    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
-    const int wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (wake < 0)
+    setRawLine(device);
+    const int wake = wakeable ? ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK) : -1;
+    if (wakeable && wake < 0)
     {
         int err = errno;
         ::close(device);
@@ -206,9 +212,10 @@ Rc NullModemLinkC::open(size_t cables)
     {
         auto instrument = std::make_unique<PseudoTerminalC>();
         auto client = std::make_unique<PseudoTerminalC>();
-        rc = instrument->open();
+        // The relay waits on the link's own wake-up, not on the terminals'.
+        rc = instrument->open(false);
         if (rc == Rc::Ok)
-            rc = client->open();
+            rc = client->open(false);
         m_instrument.push_back(std::move(instrument));
         m_client.push_back(std::move(client));
     }

@@ -52,6 +52,9 @@ public:
 
 private:
     friend class NullModemLinkC;
+    // Without a wake-up of its own (interruptWait does nothing), for a
+    // terminal whose master someone else's wait serves.
+    Rc open(bool wakeable);
     int m_master = -1;
     int m_keptDevice = -1;
     int m_wakeFd = -1;

@@ -114,5 +114,8 @@ private:
 // library's.
 bool setCustomBaud(int fd, uint32_t baud);
 uint32_t readCustomBaud(int fd);
+// Raw mode as cfmakeraw gives it, receiver on and modem lines ignored
+// (CREAD, CLOCAL), in one read and one write of the line's settings.
+bool setRawLine(int fd);
 
 } // namespace plat

@@ -89,6 +89,49 @@ TEST_F(PathTest, MapsInstrumentPathsUnderTheRoot)
     EXPECT_EQ(host, m_root.host("Caf\xC3\xA9/\xE2\x82\xAC"));
 }
 
+TEST_F(PathTest, TheMappingTellsAnOpenWhatItDidNotFind)
+{
+    std::ofstream(m_root.host("Internal Memory/Jobs/notes.txt")) << "x";
+    const struct
+    {
+        const char16_t* path;
+        bool missing;
+    } cases[] = {
+        {u"\\Internal Memory\\Jobs\\Site.db", false},
+        {u"\\INTERNAL MEMORY\\JOBS\\site.DB", false},
+        {u"\\Internal Memory\\Jobs", false},
+        {u"\\Internal Memory\\Jobs\\None.db", true},
+        {u"\\Internal Memory\\No Folder\\Site.db", true},
+        // A file on the way: ENOTDIR, not there as well.
+        {u"\\Internal Memory\\Jobs\\notes.txt\\Site.db", true},
+        // Through a link that stays inside the root.
+        {u"\\Internal Memory\\Jobs\\back\\Jobs\\Site.db", false},
+        {u"\\Internal Memory\\Jobs\\back\\Jobs\\None.db", true},
+    };
+    for (const auto& c : cases) {
+        std::string host;
+        bool missing = !c.missing;
+        ASSERT_EQ(mapPathForOpen(c.path, host, missing), Rc::Ok);
+        EXPECT_EQ(missing, c.missing) << host;
+        std::string plain;
+        ASSERT_EQ(mapPath(c.path, plain), Rc::Ok);
+        EXPECT_EQ(host, plain);
+        if (c.missing) {
+            // Every way of opening an existing file answers as the open would.
+            for (FileAccessT access : {FileAccessT::Read, FileAccessT::ReadWrite}) {
+                FileC file;
+                EXPECT_EQ(file.open(c.path, access, FileCreateT::OpenExisting), Rc::NotFound) << host;
+            }
+            FileC file;
+            EXPECT_EQ(file.open(c.path, FileAccessT::Write, FileCreateT::TruncateExisting), Rc::NotFound) << host;
+        }
+    }
+    // A link leaving the root is still refused before anything is looked for.
+    std::string host;
+    bool missing = false;
+    EXPECT_EQ(mapPathForOpen(u"\\Internal Memory\\Jobs\\out\\secret\\None.db", host, missing), Rc::OutsideRoot);
+}
+
 TEST_F(PathTest, RefusesPathsThatLeaveTheRootOrAreMalformed)
 {
     struct CaseT
@@ -255,27 +298,39 @@ TEST_F(PathTest, ACaseInsensitiveLookUpSeesEveryChangeOfItsFolder)
     // Of two entries that differ in case only, the byte-wise smaller.
     ASSERT_EQ(lookUp(u"\\Application Data\\b.BMP"), folder + "/B.bmp");
 
+    // An open of a file the look-up did not find is answered without one:
+    // it must see every change the look-up sees.
+    const auto opens = [](const char16_t* path) {
+        FileC file;
+        return file.open(path, FileAccessT::Read, FileCreateT::OpenExisting);
+    };
+    ASSERT_EQ(opens(u"\\Application Data\\A_F.BMP"), Rc::NotFound);
+
     const struct
     {
         const char* what;
         std::function<void()> change;
         const char16_t* path;
         std::string expected; // relative to the folder
+        Rc opened;
     } cases[] = {
-        {"a file added", [&] { std::ofstream(folder + "/a_f.bmp") << "x"; }, u"\\Application Data\\A_F.BMP", "a_f.bmp"},
+        {"a file added", [&] { std::ofstream(folder + "/a_f.bmp") << "x"; }, u"\\Application Data\\A_F.BMP", "a_f.bmp",
+         Rc::Ok},
         {"a file renamed", [&] { fs::rename(folder + "/a_f.bmp", folder + "/A_f.bmp"); }, u"\\application data\\a_f.bmp",
-         "A_f.bmp"},
-        {"a file removed", [&] { fs::remove(folder + "/A_f.bmp"); }, u"\\Application Data\\A_F.BMP", "A_F.BMP"},
+         "A_f.bmp", Rc::Ok},
+        {"a file removed", [&] { fs::remove(folder + "/A_f.bmp"); }, u"\\Application Data\\A_F.BMP", "A_F.BMP",
+         Rc::NotFound},
         {"the folder made anew", [&] {
              fs::remove_all(folder);
              fs::create_directories(folder);
              std::ofstream(folder + "/C.bmp") << "x";
-         }, u"\\Application Data\\c.BMP", "C.bmp"},
-        {"the old name gone with it", [] {}, u"\\Application Data\\A.BMP", "A.BMP"},
+         }, u"\\Application Data\\c.BMP", "C.bmp", Rc::Ok},
+        {"the old name gone with it", [] {}, u"\\Application Data\\A.BMP", "A.BMP", Rc::NotFound},
     };
     for (const auto& c : cases) {
         c.change();
         EXPECT_EQ(lookUp(c.path), folder + "/" + c.expected) << c.what;
+        EXPECT_EQ(opens(c.path), c.opened) << c.what;
     }
     ClockC::install(nullptr);
 }
