@@ -319,8 +319,8 @@ bool FSStorageC::readAhead(const FSRecordRefT& ref, const std::string& alias)
         AheadRowT row;
         row.rowId = result.getInt64(0);
         row.itemType = static_cast<uint8_t>(result.getInt(1));
-        const int length = result.getBlobLength(2);
-        const auto* data = static_cast<const uint8_t*>(result.getBlob(2));
+        int length = 0;
+        const auto* data = static_cast<const uint8_t*>(result.getBlob(2, length));
         row.blob.assign(data, data + (data != nullptr ? length : 0));
         row.flags = static_cast<uint16_t>(result.getInt(3) & 1);
         m_ahead.push_back(std::move(row));
@@ -514,8 +514,8 @@ bool FSStorageC::loadRow(const FSRecordRefT& ref, uint8_t& itemType, uint16_t& f
                            &values, result) != ISConnectionC::RC_ROW)
         return false;
     itemType = static_cast<uint8_t>(result.getInt(0));
-    const int length = result.getBlobLength(1);
-    const auto* data = static_cast<const uint8_t*>(result.getBlob(1));
+    int length = 0;
+    const auto* data = static_cast<const uint8_t*>(result.getBlob(1, length));
     blob.assign(data, data + (data != nullptr ? length : 0));
     flags = static_cast<uint16_t>(result.getInt(2) & 1);
     keepRecent(ref, itemType, flags, blob);

@@ -595,8 +595,8 @@ int ISRecordIteratorC::fill(size_t index, int at, bool backwards, int limit, int
         {
             const int flagColumn = text ? 3 : 2;
             const auto flags = static_cast<uint16_t>(result.getInt(flagColumn) & 1);
-            const auto* blob = static_cast<const uint8_t*>(result.getBlob(flagColumn + 1));
-            const int length = result.getBlobLength(flagColumn + 1);
+            int length = 0;
+            const auto* blob = static_cast<const uint8_t*>(result.getBlob(flagColumn + 1, length));
             if (pageRows)
                 storage()->addPageRow(ref, ref.type, flags, blob, length);
             else
