@@ -18,8 +18,10 @@ FileC::~FileC()
 }
 
 FileC::FileC(FileC&& other) noexcept
-    : m_fd(std::exchange(other.m_fd, -1)), m_onStick(std::exchange(other.m_onStick, false))
+    : m_fd(std::exchange(other.m_fd, -1)), m_onStick(std::exchange(other.m_onStick, false)),
+      m_append(std::exchange(other.m_append, false)), m_stickSizeFile(std::move(other.m_stickSizeFile))
 {
+    other.m_stickSizeFile.clear();
 }
 
 FileC& FileC::operator=(FileC&& other) noexcept
@@ -28,6 +30,9 @@ FileC& FileC::operator=(FileC&& other) noexcept
         close();
         m_fd = std::exchange(other.m_fd, -1);
         m_onStick = std::exchange(other.m_onStick, false);
+        m_append = std::exchange(other.m_append, false);
+        m_stickSizeFile = std::move(other.m_stickSizeFile);
+        other.m_stickSizeFile.clear();
     }
     return *this;
 }
@@ -110,12 +115,21 @@ Rc FileC::open(std::u16string_view path, FileAccessT access, FileCreateT create)
     }
     m_fd = fd;
     m_onStick = isStickHostPath(host);
+    m_append = access == FileAccessT::Append;
+    m_stickSizeFile = m_onStick ? stickSizeFilePath() : std::string();
     return Rc::Ok;
 }
 
 Rc FileC::checkStickRoom(size_t size) const
 {
-    if (!m_onStick || size == 0) {
+    if (!m_onStick || size == 0 || m_stickSizeFile.empty()) {
+        return Rc::Ok;
+    }
+    // The size file first: without a capacity (the usual case) the file's
+    // size and position are not needed. A file writes in pieces of 64 KiB,
+    // and each look is a system call.
+    const StickSizeT stick = readStickSizeFile(m_stickSizeFile);
+    if (!stick.hasCapacity) {
         return Rc::Ok;
     }
     struct stat st {};
@@ -123,11 +137,10 @@ Rc FileC::checkStickRoom(size_t size) const
         return Rc::Ok;
     }
     // Appending handles write at the end whatever the position says.
-    const int flags = ::fcntl(m_fd, F_GETFL);
-    const off_t position = (flags >= 0 && (flags & O_APPEND) != 0) ? st.st_size : ::lseek(m_fd, 0, SEEK_CUR);
+    const off_t position = m_append ? st.st_size : ::lseek(m_fd, 0, SEEK_CUR);
     const uint64_t end = static_cast<uint64_t>(position < 0 ? 0 : position) + size;
     const uint64_t current = static_cast<uint64_t>(st.st_size);
-    return end > current ? stickRoomFor(end - current) : Rc::Ok;
+    return end > current ? stickRoomFor(stick, end - current) : Rc::Ok;
 }
 
 Rc FileC::read(void* buffer, size_t size, size_t& bytesRead)

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace plat
@@ -75,6 +76,11 @@ private:
     int m_fd = -1;
     // Opened under the stick folder: writes count against its capacity.
     bool m_onStick = false;
+    // Opened for appending (its flags never change while it is open).
+    bool m_append = false;
+    // On the stick: its size file under the root the file was opened in,
+    // read anew before every write (it can change at any time).
+    std::string m_stickSizeFile;
 };
 
 } // namespace plat

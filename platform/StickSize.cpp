@@ -4,10 +4,12 @@
 
 #include <climits>
 #include <cstdlib>
+#include <cerrno>
 #include <dirent.h>
-#include <fstream>
+#include <fcntl.h>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace plat
 {
@@ -30,12 +32,42 @@ bool isAtOrBelow(const std::string& hostPath, const std::string& folder)
 
 StickSizeT readStickSize()
 {
-    StickSizeT size;
+    const std::string path = stickSizeFilePath();
+    return path.empty() ? StickSizeT() : readStickSizeFile(path);
+}
+
+std::string stickSizeFilePath()
+{
     const std::string root = canonicalRoot();
-    if (root.empty()) {
+    return root.empty() ? std::string() : root + "/sim/stick.txt";
+}
+
+StickSizeT readStickSizeFile(const std::string& hostPath)
+{
+    StickSizeT size;
+    // Asked before every piece a file on the stick writes, and mostly
+    // absent: one open tells that, without a stream's set-up around it.
+    int fd;
+    do {
+        fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
         return size;
     }
-    std::ifstream in(root + "/sim/stick.txt");
+    std::string text;
+    char buffer[512];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    std::istringstream in(text);
     for (std::string line; std::getline(in, line);) {
         std::istringstream words(line);
         std::string key;

@@ -22,6 +22,11 @@ struct StickSizeT
 // Read anew on every call: tests and scripts change the file while the
 // instrument runs.
 StickSizeT readStickSize();
+// The same from the file's host path ("<root>/sim/stick.txt" of a root
+// resolved before): an open file on the stick keeps the path of its root.
+StickSizeT readStickSizeFile(const std::string& hostPath);
+// "<root>/sim/stick.txt" of the resolved root ("" without a root).
+std::string stickSizeFilePath();
 // True for a host path (as mapPath gives it) at or below the stick folder.
 bool isStickHostPath(const std::string& hostPath);
 // True for a host path at or below "\Internal Memory".

@@ -319,8 +319,8 @@ bool FSStorageC::readAhead(const FSRecordRefT& ref, const std::string& alias)
         AheadRowT row;
         row.rowId = result.getInt64(0);
         row.itemType = static_cast<uint8_t>(result.getInt(1));
-        const int length = result.getBlobLength(2);
-        const auto* data = static_cast<const uint8_t*>(result.getBlob(2));
+        int length = 0;
+        const auto* data = static_cast<const uint8_t*>(result.getBlob(2, length));
         row.blob.assign(data, data + (data != nullptr ? length : 0));
         row.flags = static_cast<uint16_t>(result.getInt(3) & 1);
         m_ahead.push_back(std::move(row));
@@ -388,11 +388,13 @@ void FSStorageC::keepRecent(const FSRecordRefT& ref, uint8_t itemType, uint16_t 
     recent.row.blob.assign(blob, blob + length);
 }
 
-void FSStorageC::beginPageRows(int jobId)
+void FSStorageC::beginPageRows(int jobId, int64_t after, bool everyRow)
 {
     m_pageCount = 0;
     m_pageJobId = jobId;
     m_pageChanges = m_connection.getChangeCount();
+    m_pageAfter = after;
+    m_pageEveryRow = everyRow;
 }
 
 void FSStorageC::addPageRow(const FSRecordRefT& ref, uint8_t itemType, uint16_t flags, const uint8_t* blob,
@@ -400,8 +402,12 @@ void FSStorageC::addPageRow(const FSRecordRefT& ref, uint8_t itemType, uint16_t 
 {
     // Only ascending rows of the page's job, so a load can search them.
     if (m_openFailed || ref.key < 0 || ref.jobId() != m_pageJobId ||
-        (m_pageCount > 0 && m_page[m_pageCount - 1].rowId >= ref.rowId()))
+        (m_pageCount > 0 && m_page[m_pageCount - 1].rowId >= ref.rowId()) || ref.rowId() <= m_pageAfter)
+    {
+        // A row turned away: the page no longer holds every row up to its end.
+        m_pageEveryRow = false;
         return;
+    }
     if (m_pageCount == m_page.size())
         m_page.emplace_back();
     AheadRowT& row = m_page[m_pageCount++];
@@ -425,6 +431,32 @@ bool FSStorageC::loadFromPage(const FSRecordRefT& ref, uint8_t& itemType, uint16
     flags = at->flags;
     blob = at->blob;
     return true;
+}
+
+bool FSStorageC::nearestBeforeInPage(const FSRecordRefT& from, uint8_t itemType, int64_t& found) const
+{
+    if (!m_pageEveryRow || m_pageCount == 0 || from.jobId() != m_pageJobId ||
+        m_connection.getChangeCount() != m_pageChanges)
+        return false;
+    const int64_t rowId = from.rowId();
+    const auto begin = m_page.begin();
+    const auto end = begin + static_cast<std::ptrdiff_t>(m_pageCount);
+    if (rowId <= m_pageAfter || rowId > (end - 1)->rowId)
+        return false;
+    auto at = std::lower_bound(begin, end, rowId, [](const AheadRowT& row, int64_t id) { return row.rowId < id; });
+    // Every row of the job between the page's start and this one is here:
+    // the last of the type among them is the answer; none, and it lies
+    // before the page.
+    while (at != begin)
+    {
+        --at;
+        if (at->itemType == itemType)
+        {
+            found = at->rowId;
+            return true;
+        }
+    }
+    return false;
 }
 
 bool FSStorageC::isLoadedLately(const FSRecordRefT& ref) const
@@ -482,8 +514,8 @@ bool FSStorageC::loadRow(const FSRecordRefT& ref, uint8_t& itemType, uint16_t& f
                            &values, result) != ISConnectionC::RC_ROW)
         return false;
     itemType = static_cast<uint8_t>(result.getInt(0));
-    const int length = result.getBlobLength(1);
-    const auto* data = static_cast<const uint8_t*>(result.getBlob(1));
+    int length = 0;
+    const auto* data = static_cast<const uint8_t*>(result.getBlob(1, length));
     blob.assign(data, data + (data != nullptr ? length : 0));
     flags = static_cast<uint16_t>(result.getInt(2) & 1);
     keepRecent(ref, itemType, flags, blob);
@@ -630,6 +662,14 @@ bool FSStorageC::findNearestOfType(const FSRecordRefT& from, uint8_t itemType, b
         return true;
     }
     int64_t found = -1;
+    // A walk that reads its pages whole (a job export) has the rows before
+    // this one at hand: a record's link to the station before it needs no
+    // read of the job file of its own.
+    if (before && nearestBeforeInPage(from, itemType, found))
+    {
+        ref = FSRecordRefT::make(from.jobId(), found, itemType);
+        return true;
+    }
     if (!before)
     {
         nearestOfType(alias, itemType, rowId, false, found);

@@ -56,8 +56,11 @@ public:
     // statement in ascending record order, for a walk that loads every
     // record it steps on: their loads need no read of their own while no
     // row has changed. They replace the page before; a load of any other
-    // row goes its usual way.
-    void beginPageRows(int jobId);
+    // row goes its usual way. everyRow: the page holds every row of the job
+    // above the row id `after` up to its last row (the list filters nothing
+    // and skipped nothing), so the nearest row of a type before one of them
+    // is found in it as well.
+    void beginPageRows(int jobId, int64_t after, bool everyRow);
     void addPageRow(const FSRecordRefT& ref, uint8_t itemType, uint16_t flags, const uint8_t* blob, int length);
     // Whether the row is among those loaded last (a walk that loads the
     // records it steps on has loaded the one before its next page).
@@ -221,6 +224,13 @@ private:
     size_t m_pageCount = 0;
     int m_pageJobId = 0;
     uint64_t m_pageChanges = 0;
+    // Whether the page holds every row of its job from above m_pageAfter up
+    // to its last row (beginPageRows' everyRow, and no row turned away).
+    bool m_pageEveryRow = false;
+    int64_t m_pageAfter = 0;
+    // The row of the type nearest before the row, from the page rows where
+    // they hold every row between the two; false when they cannot tell.
+    bool nearestBeforeInPage(const FSRecordRefT& from, uint8_t itemType, int64_t& found) const;
     // The jobs whose cache the last transaction's inserts raised.
     std::vector<std::string> m_bulkAliases;
     // The insert statement of the last job inserted into, and its values,

@@ -578,8 +578,10 @@ int ISRecordIteratorC::fill(size_t index, int at, bool backwards, int limit, int
     values.push_back(ISBindValueT::ofInt(limit));
     values.push_back(ISBindValueT::ofInt(skip));
 
+    // With no condition but the job and nothing skipped, the page holds
+    // every row of the job after the anchor's up to its last.
     if (pageRows)
-        storage()->beginPageRows(job.jobId);
+        storage()->beginPageRows(job.jobId, anchor.rowId, m_conditions.empty() && skip == 0);
     ISResultT result;
     int rc = connection().query(m_pageQuery, &values, result);
     int filled = 0;
@@ -593,8 +595,8 @@ int ISRecordIteratorC::fill(size_t index, int at, bool backwards, int limit, int
         {
             const int flagColumn = text ? 3 : 2;
             const auto flags = static_cast<uint16_t>(result.getInt(flagColumn) & 1);
-            const auto* blob = static_cast<const uint8_t*>(result.getBlob(flagColumn + 1));
-            const int length = result.getBlobLength(flagColumn + 1);
+            int length = 0;
+            const auto* blob = static_cast<const uint8_t*>(result.getBlob(flagColumn + 1, length));
             if (pageRows)
                 storage()->addPageRow(ref, ref.type, flags, blob, length);
             else

@@ -72,6 +72,16 @@ const void* ISResultT::getBlob(int column) const
     return m_statement != nullptr ? sqlite3_column_blob(m_statement, column) : nullptr;
 }
 
+const void* ISResultT::getBlob(int column, int& length) const
+{
+    length = 0;
+    if (m_statement == nullptr)
+        return nullptr;
+    const void* blob = sqlite3_column_blob(m_statement, column);
+    length = sqlite3_column_bytes(m_statement, column);
+    return blob;
+}
+
 int ISResultT::getBlobLength(int column) const
 {
     if (m_statement == nullptr)

@@ -36,6 +36,9 @@ public:
     // Valid until the next step or the close.
     const void* getBlob(int column) const;
     int getBlobLength(int column) const;
+    // Both at once, the blob fetched first as its length must follow it: a
+    // walk's page reads them for thousands of rows.
+    const void* getBlob(int column, int& length) const;
     void close();
 
 private:

@@ -450,3 +450,75 @@ TEST_F(FileTest, DiskSpace)
     EXPECT_EQ(getDiskSpace(u"\\Missing", freeBytes, totalBytes), Rc::NotFound);
     EXPECT_EQ(getDiskSpace(u"\\..", freeBytes, totalBytes), Rc::OutsideRoot);
 }
+
+// A file on the stick writes against the capacity its size file gives at
+// the time of each write: growing past it writes nothing and is DiskFull
+// (overwriting within the file is no growth), appending counts from the
+// end, and a size file written, changed or removed while the file is open
+// holds from the next write on.
+TEST_F(FileTest, WritesOnTheStickFollowItsCapacityAsItIsAtEachWrite)
+{
+    fs::create_directories(m_root.host("Hard Disk"));
+    fs::create_directories(m_root.host("sim"));
+    const auto capacity = [this](const std::string& text) {
+        if (text.empty()) {
+            fs::remove(m_root.host("sim/stick.txt"));
+        } else {
+            put("sim/stick.txt", text);
+        }
+    };
+    put("Hard Disk/other.bin", std::string(10, 'o'));
+
+    FileC file;
+    ASSERT_EQ(file.open(u"\\Hard Disk\\f.bin", FileAccessT::ReadWrite, FileCreateT::CreateAlways), Rc::Ok);
+    FileC log;
+    ASSERT_EQ(log.open(u"\\Hard Disk\\log.txt", FileAccessT::Append, FileCreateT::OpenAlways), Rc::Ok);
+    FileC inside;
+    ASSERT_EQ(inside.open(u"\\Internal Memory\\Data\\i.bin", FileAccessT::Write, FileCreateT::CreateAlways), Rc::Ok);
+    struct StepT
+    {
+        const char* what;
+        const char* sizeFile; // "" removes it
+        FileC* to;
+        int64_t at;           // seek first (-1: where it is)
+        size_t bytes;
+        Rc rc;
+    };
+    // Used: other.bin 10, then f.bin and log.txt as written.
+    const StepT steps[] = {
+        {"no size file: the host volume", "", &file, -1, 20, Rc::Ok},
+        {"size file written meanwhile: 30 + 1 > 30", "capacity 30\n", &file, -1, 1, Rc::DiskFull},
+        {"overwriting inside the file is no growth", "capacity 30\n", &file, 0, 20, Rc::Ok},
+        {"growing by 1 past the end", "capacity 30\n", &file, 15, 6, Rc::DiskFull},
+        {"growing up to the capacity exactly", "capacity 31\n", &file, 15, 6, Rc::Ok},
+        {"capacity raised meanwhile", "capacity 41\ninternal 5\n", &file, -1, 10, Rc::Ok},
+        {"appending counts from the end whatever the position", "capacity 46\n", &log, -1, 5, Rc::Ok},
+        {"appending past it", "capacity 46\n", &log, 0, 1, Rc::DiskFull},
+        {"a line without a number is no capacity", "capacity many\n", &log, -1, 1, Rc::Ok},
+        {"not on the stick", "capacity 0\n", &inside, -1, 100, Rc::Ok},
+        {"a full stick", "capacity 0\n", &file, -1, 1, Rc::DiskFull},
+        {"size file removed meanwhile", "", &file, -1, 1, Rc::Ok},
+    };
+    for (const StepT& s : steps) {
+        SCOPED_TRACE(s.what);
+        capacity(s.sizeFile);
+        if (s.at >= 0) {
+            ASSERT_EQ(s.to->seek(s.at, FileSeekT::Begin), Rc::Ok);
+        }
+        uint64_t before = 0;
+        ASSERT_EQ(s.to->size(before), Rc::Ok);
+        size_t written = 99;
+        EXPECT_EQ(s.to->write(std::string(s.bytes, 'x').data(), s.bytes, written), s.rc);
+        EXPECT_EQ(written, s.rc == Rc::Ok ? s.bytes : 0u);
+        uint64_t after = 0;
+        ASSERT_EQ(s.to->size(after), Rc::Ok);
+        if (s.rc != Rc::Ok) {
+            EXPECT_EQ(after, before); // nothing of a refused write
+        }
+    }
+    uint64_t size = 0;
+    ASSERT_EQ(file.size(size), Rc::Ok);
+    EXPECT_EQ(size, 32u);
+    ASSERT_EQ(log.size(size), Rc::Ok);
+    EXPECT_EQ(size, 6u);
+}

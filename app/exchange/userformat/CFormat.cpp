@@ -35,15 +35,13 @@ CFormat& CFormat::instance()
     return s_format;
 }
 
-CFormat::CFormat() : m_lines(new FormatLineT[LINE_SLOTS])
+CFormat::CFormat()
 {
+    m_lines.reserve(LINE_SLOTS);
     reset();
 }
 
-CFormat::~CFormat()
-{
-    delete[] m_lines;
-}
+CFormat::~CFormat() = default;
 
 short CFormat::reset()
 {
@@ -70,6 +68,8 @@ short CFormat::addLine(const FormatLineKeyT& key, FormatLineT*& line)
     line = nullptr;
     if (m_lineCount >= MAX_LINES)
         return FORMAT_RC_FULL;
+    if (m_lineCount == m_lines.size())
+        m_lines.emplace_back();
     FormatLineT& added = m_lines[m_lineCount++];
     added.clear();
     added.key = key;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "app/exchange/userformat/FormatLineT.h"
 
@@ -93,7 +94,11 @@ private:
     std::int32_t m_cursor = -1;
     FormatLineKeyT m_lastKey;
     std::uint16_t m_lineCount = 0;
-    FormatLineT* m_lines = nullptr;
+    // Room for every slot from the start (lines are handed out by pointer),
+    // each slot made when a line first takes it: a slot is some 2 KiB, and
+    // making all 300 up front touched every page of them (a page fault
+    // each, on the first export of a run) for the few lines a format has.
+    std::vector<FormatLineT> m_lines;
     char m_name[NAME_SIZE] = {};
     std::uint8_t m_contentFlags = 0;
 };

@@ -781,6 +781,142 @@ TEST_F(IteratorTest, WalkThatLoadsEveryRecordSeesItsRowsAsStoredAndChangesMadeOn
     }
 }
 
+// A walk that loads every record it steps on (a job export) asks each
+// record for the nearest row of a type before it (a station): the answer is
+// the job's own whatever the list filters (a text id, a flag, the item
+// types), across its pages, and after a change made on the way (the answer
+// deleted, or rolled back; the row before the walk's made one of the type).
+TEST_F(IteratorTest, NearestRowOfATypeBeforeEachRecordOfAWalkIsTheJobsOwn)
+{
+    constexpr int ROWS = 700; // pages of 50 to 400 after the first rows
+    constexpr uint8_t STATION = 11;
+    // Stations every fifth row; every other one with text "B" and flagged.
+    const auto isStation = [](int i) { return i % 5 == 2; };
+    const auto isB = [](int i) { return i % 10 == 7; };
+    enum FilterT
+    {
+        NONE,
+        TYPES,
+        TEXT_A,
+        UNFLAGGED
+    };
+    enum ChangeT
+    {
+        UNCHANGED,
+        ANSWER_DELETED,
+        STATION_MADE,
+        ROLLED_BACK
+    };
+    struct CaseT
+    {
+        FilterT filter;
+        ChangeT change;
+        int at; // the walk stands on this row when the change comes
+    };
+    const CaseT cases[] = {{NONE, UNCHANGED, 0},        {TYPES, UNCHANGED, 0},       {TEXT_A, UNCHANGED, 0},
+                           {UNFLAGGED, UNCHANGED, 0},   {NONE, ANSWER_DELETED, 420}, {NONE, ANSWER_DELETED, 159},
+                           {NONE, ROLLED_BACK, 420},    {NONE, STATION_MADE, 420}, {TYPES, STATION_MADE, 611}};
+    for (const CaseT& c : cases)
+    {
+        SCOPED_TRACE("filter " + std::to_string(c.filter) + " change " + std::to_string(c.change) + " at " +
+                     std::to_string(c.at));
+        const std::string job = "Near" + std::to_string(&c - cases);
+        std::vector<FSRecordRefT> refs;
+        storage()->transaction(FSStorageC::TRANSACTION_BEGIN);
+        for (int i = 0; i < ROWS; ++i)
+        {
+            BlobItemC item(isStation(i) ? STATION : 10, job, 1);
+            item.textId = (isB(i) ? "B" : "A") + std::to_string(i);
+            item.payload.assign(3, static_cast<uint8_t>(i));
+            ASSERT_TRUE(item.store());
+            refs.push_back(item.getRecordRef());
+            if (isB(i))
+                ASSERT_TRUE(storage()->setFlags(item.getRecordRef(), 1));
+        }
+        storage()->transaction(FSStorageC::TRANSACTION_COMMIT);
+        // The stations of the job as they stand (row ids), kept along with
+        // the changes.
+        std::vector<int64_t> stations;
+        for (int i = 0; i < ROWS; ++i)
+            if (isStation(i))
+                stations.push_back(refs[static_cast<size_t>(i)].rowId());
+        const auto expected = [&](int64_t rowId) {
+            int64_t best = -1;
+            for (int64_t s : stations)
+                if (s < rowId && s > best)
+                    best = s;
+            return best;
+        };
+
+        FSItemIteratorC it;
+        it.setJobName(job.c_str());
+        it.setContentType(1);
+        it.setSortOrder(FSItemIteratorC::SORT_RECORD_ID, true);
+        it.setWrapAround(false);
+        if (c.filter == TYPES)
+        {
+            it.addItemType(10);
+            it.addItemType(STATION);
+        }
+        if (c.filter == TEXT_A)
+            it.setTextIdFilter("A*");
+        if (c.filter == UNFLAGGED)
+            it.setUnflaggedOnly(1);
+        ASSERT_TRUE(it.start(false));
+        const int count = it.getCount();
+        ASSERT_GT(count, 300);
+        for (int n = 0; n < count; ++n)
+        {
+            FSRecordRefT ref;
+            it.getCurrentRef(ref);
+            uint8_t type = 0;
+            uint16_t flags = 0;
+            std::vector<uint8_t> blob;
+            ASSERT_TRUE(storage()->loadRow(ref, type, flags, blob)) << n;
+            const int i = static_cast<int>(std::find(refs.begin(), refs.end(), ref) - refs.begin());
+            if (c.change != UNCHANGED && i == c.at)
+            {
+                const int64_t answer = expected(ref.rowId());
+                ASSERT_GE(answer, 0);
+                const auto answerRef = FSRecordRefT::make(ref.jobId(), answer, STATION);
+                switch (c.change)
+                {
+                case ANSWER_DELETED:
+                    ASSERT_TRUE(storage()->deleteRow(answerRef, STATION));
+                    stations.erase(std::find(stations.begin(), stations.end(), answer));
+                    break;
+                case ROLLED_BACK:
+                    ASSERT_TRUE(storage()->transaction(FSStorageC::TRANSACTION_BEGIN));
+                    ASSERT_TRUE(storage()->deleteRow(answerRef, STATION));
+                    ASSERT_TRUE(storage()->transaction(FSStorageC::TRANSACTION_ROLLBACK));
+                    break;
+                case STATION_MADE:
+                {
+                    // The row before this one (read with the page) becomes
+                    // a station.
+                    const FSRecordRefT before = refs[static_cast<size_t>(i - 1)];
+                    ASSERT_FALSE(isStation(i - 1));
+                    const std::vector<uint8_t> payload(3, 0xEE);
+                    ASSERT_TRUE(storage()->updateRow(job, 1, STATION, "A-made", payload.data(),
+                                                     static_cast<int>(payload.size()), before));
+                    stations.push_back(before.rowId());
+                    break;
+                }
+                default:
+                    break;
+                }
+            }
+            FSRecordRefT found;
+            const int64_t want = expected(ref.rowId());
+            ASSERT_EQ(storage()->findNearestOfType(ref, STATION, true, found), want >= 0) << i;
+            if (want >= 0)
+                EXPECT_EQ(found, FSRecordRefT::make(ref.jobId(), want, STATION)) << i;
+            if (n + 1 < count)
+                ASSERT_TRUE(it.next()) << n;
+        }
+    }
+}
+
 TEST_F(IteratorTest, JobIteratorListsEachNameOnce)
 {
     put("Zeta", "P", 10, 1);
