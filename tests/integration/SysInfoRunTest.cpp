@@ -127,6 +127,7 @@ TEST_F(SysInfoRun, TheInformationShowsTheJobsTheVersionsAndTheServiceDialogs)
     // The battery icon of the status bar.
     script += "tap 295 16\nwaitdialog " + std::to_string(SYSINFO) + "\n" + shot("950-from-status-bar.png");
     script += key("esc", TOOLS) + key("esc", MAIN_MENU) + "quit\n";
+    starterEnvironment = {starterframes::POOL_BACKUP_ENV};
     const std::string out = run(script);
 
     // The browser's counts against sqlite3's counts of the job files.
