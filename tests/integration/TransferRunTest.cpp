@@ -130,10 +130,10 @@ TEST_F(TransferRun, AJobExportedFromTheMenusAndAFailedOverwriteKeepsTheFirstFile
     const std::string scriptFile = file("script.txt");
     std::ofstream(scriptFile) << s;
     std::string report;
-    ASSERT_EQ(pythonclient::run("transfer_client.py", root, "'" + scriptFile + "' Jobs/DEFAULT.GSI", report,
-                                starterframes::POOL_BACKUP_ENV),
-              0)
-        << report;
+    // The instrument's own 10 s backup, not the starter's 200 ms one: the
+    // pool check below needs the export's settings in one of the two user
+    // files, and frequent backups of the later exports' settings fill both.
+    ASSERT_EQ(pythonclient::run("transfer_client.py", root, "'" + scriptFile + "' Jobs/DEFAULT.GSI", report), 0) << report;
 
     expectGolden("14500.png", "w103_transfer_14500");
     expectSame("14500.png", "14500-again.png");
