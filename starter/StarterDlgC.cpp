@@ -88,6 +88,12 @@ StarterDlgC::StarterDlgC(const StarterOptionsC& options)
         if (end != wait && *end == '\0' && ms <= 60000)
             m_firstFrameWaitMs = static_cast<std::uint32_t>(ms);
     }
+    if (const char* period = std::getenv("ORLA_POOL_BACKUP_MS")) {
+        char* end = nullptr;
+        const unsigned long ms = std::strtoul(period, &end, 10);
+        if (end != period && *end == '\0' && ms >= POOL_BACKUP_MIN_MS && ms <= POOL_BACKUP_MAX_MS)
+            m_poolBackupMs = static_cast<std::uint32_t>(ms);
+    }
     if (m_options.script == "-") {
         m_script = std::make_unique<StarterScriptC>(std::cin, "-");
         m_scriptDone = false;
@@ -219,7 +225,6 @@ void StarterDlgC::onDisplayChanged()
     if (m_shown.empty() || std::memcmp(m_shown.data(), frame, StarterFrameC::FRAME_BYTES) != 0) {
         m_shown.assign(frame, frame + StarterFrameC::FRAME_BYTES);
         ++m_frameChanges;
-        m_lastFrameChangeMs = nowMs();
     }
     trace("starter: frame");
     present();
@@ -451,7 +456,7 @@ void StarterDlgC::markInput()
 {
     if (m_frameChanged)
         onDisplayChanged();
-    m_wait.markInput(nowMs(), *this);
+    m_wait.markInput(*this);
     m_log.forget(m_wait.traceMark());
 }
 
@@ -472,9 +477,17 @@ std::uint64_t StarterDlgC::frameChanges()
     return m_frameChanges;
 }
 
-std::uint64_t StarterDlgC::lastFrameChangeMs()
+bool StarterDlgC::instrumentIdle(std::uint64_t& waitsBegun)
 {
-    return m_lastFrameChangeMs;
+    // In this order: the wait seen before the queues and the frame flag,
+    // and the same wait after them, so all three held at one moment.
+    StarterRunnerC* runner = StarterRunnerC::getInstance();
+    if (!runner->isWaitingForInput(&waitsBegun))
+        return false;
+    if (CDunvInterface::GetInstance()->HasPendingEvents() || m_frameChanged)
+        return false;
+    std::uint64_t again = 0;
+    return runner->isWaitingForInput(&again) && again == waitsBegun;
 }
 
 std::uint64_t StarterDlgC::lastTraceLine()
@@ -663,6 +676,10 @@ int StarterDlgC::run()
         }
         std::uint64_t now = nowMs();
         m_keys.onTick(now);
+        if (m_poolBackupMs != 0 && now >= m_nextPoolBackupMs) {
+            CDunvInterface::GetInstance()->BackUpPools();
+            m_nextPoolBackupMs = now + m_poolBackupMs;
+        }
         if (const std::int16_t dialog = inputDialogId(); dialog != m_tracedDialog) {
             m_tracedDialog = dialog;
             trace("starter: dialog " + std::to_string(dialog));
@@ -697,6 +714,8 @@ int StarterDlgC::run()
             wait = static_cast<std::int64_t>(m_scriptResumeAt - now);
         if (!m_scriptDone && m_wait.waiting() && POLL_MS < wait)
             wait = POLL_MS;
+        if (m_poolBackupMs != 0 && static_cast<std::int64_t>(m_nextPoolBackupMs - now) < wait)
+            wait = static_cast<std::int64_t>(m_nextPoolBackupMs - now);
         open = serveHost(wait);
     }
     // From here the run's own end writes the picture; a switch-off meeting it

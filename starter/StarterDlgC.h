@@ -36,6 +36,12 @@ public:
     // that draws nothing need not sit through the whole wait.
     static constexpr std::uint32_t FIRST_FRAME_WAIT_MS = 10000;
     static constexpr std::int64_t POLL_MS = 10;
+    // ORLA_POOL_BACKUP_MS (10 to 60000): the starter also runs the pools'
+    // backup at this period, so a test run that waits for a change to reach
+    // the files ("BACK UP ...") need not sit through the 10 s system tick,
+    // which runs as it does on the instrument. Unset: no backup of its own.
+    static constexpr std::uint32_t POOL_BACKUP_MIN_MS = 10;
+    static constexpr std::uint32_t POOL_BACKUP_MAX_MS = 60000;
 
     explicit StarterDlgC(const StarterOptionsC& options);
     ~StarterDlgC() override;
@@ -110,7 +116,7 @@ private:
     std::int16_t inputDialogId() override;
     std::uint64_t inputsPending() override;
     std::uint64_t frameChanges() override;
-    std::uint64_t lastFrameChangeMs() override;
+    bool instrumentIdle(std::uint64_t& waitsBegun) override;
     std::uint64_t lastTraceLine() override;
     bool findTrace(const std::string& text, std::uint64_t after, std::uint64_t& found) override;
     bool hasTelescope() override;
@@ -138,10 +144,9 @@ private:
     std::function<std::uint64_t()> m_angleLines;
     bool m_trace = false;
     StarterTraceLogC m_log;
-    // The frame shown last, how often it changed and when.
+    // The frame shown last and how often it changed.
     std::vector<char> m_shown;
     std::uint64_t m_frameChanges = 0;
-    std::uint64_t m_lastFrameChangeMs = 0;
     // The first frame the application flushed has been shown ("starter:
     // first frame", once).
     bool m_firstFrameShown = false;
@@ -162,4 +167,6 @@ private:
     SDL_Texture* m_texture = nullptr;
     std::uint32_t m_userEvent = 0;
     std::uint32_t m_firstFrameWaitMs = FIRST_FRAME_WAIT_MS;
+    std::uint32_t m_poolBackupMs = 0;
+    std::uint64_t m_nextPoolBackupMs = 0;
 };

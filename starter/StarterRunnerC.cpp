@@ -89,6 +89,11 @@ std::int16_t StarterRunnerC::inputDialogId(std::uint64_t* inputsTaken)
     return m_qelm->GetInputDialogId(inputsTaken);
 }
 
+bool StarterRunnerC::isWaitingForInput(std::uint64_t* waitsBegun)
+{
+    return m_qelm->IsWaitingForInput(waitsBegun);
+}
+
 void StarterRunnerC::setDialog(StarterDlgC* dialog)
 {
     if (!dialog && m_running)

@@ -39,6 +39,9 @@ public:
     // and taps it had taken by then; any thread.
     std::int16_t inputDialogId(std::uint64_t* inputsTaken = nullptr);
     void setDialog(StarterDlgC* dialog);
+    // Whether the application sits in its input wait, and how many it has
+    // begun; any thread.
+    bool isWaitingForInput(std::uint64_t* waitsBegun);
     // Application library Cleanup, then the device services'.
     void cleanup();
 

@@ -9,9 +9,8 @@ std::string messageNote(int code)
 }
 } // namespace
 
-void StarterWaitC::markInput(std::uint64_t nowMs, StarterProbeIC& probe)
+void StarterWaitC::markInput(StarterProbeIC& probe)
 {
-    m_markMs = nowMs;
     m_frameMark = probe.frameChanges();
     m_traceMark = probe.lastTraceLine();
 }
@@ -27,6 +26,7 @@ void StarterWaitC::begin(const StarterScriptC::StepT& step, std::uint64_t nowMs)
     m_waiting = StarterScriptC::isCondition(step.kind);
     m_deadlineMs = nowMs + step.ms;
     m_failure.clear();
+    m_idleSeen = false;
 }
 
 StarterWaitC::StateT StarterWaitC::poll(std::uint64_t nowMs, StarterProbeIC& probe)
@@ -55,12 +55,23 @@ bool StarterWaitC::met(std::uint64_t nowMs, StarterProbeIC& probe)
         if (probe.frameChanges() <= m_frameMark)
             return false;
         m_frameMark = probe.frameChanges();
-        m_markMs = nowMs;
         return true;
     case StarterScriptC::WAIT_FRAME_STABLE: {
-        const std::uint64_t changed = probe.lastFrameChangeMs();
-        const std::uint64_t since = changed > m_markMs ? changed : m_markMs;
-        return nowMs >= since + STABLE_MS;
+        // Idle at two looks within one input wait of the application: it
+        // took nothing in between, so nothing it drew is missing.
+        std::uint64_t waits = 0;
+        if (probe.inputsPending() != 0 || !probe.instrumentIdle(waits)) {
+            m_idleSeen = false;
+            return false;
+        }
+        const std::uint64_t frames = probe.frameChanges();
+        if (m_idleSeen && waits == m_idleWaits && frames == m_idleFrames)
+            return nowMs >= m_idleAtMs + IDLE_LOOK_MS;
+        m_idleSeen = true;
+        m_idleAtMs = nowMs;
+        m_idleWaits = waits;
+        m_idleFrames = frames;
+        return false;
     }
     case StarterScriptC::WAIT_TRACE:
     case StarterScriptC::WAIT_MESSAGE: {
@@ -69,9 +80,6 @@ bool StarterWaitC::met(std::uint64_t nowMs, StarterProbeIC& probe)
         if (!probe.findTrace(text, m_traceMark, found))
             return false;
         m_traceMark = found;
-        // A frame the traced step brings comes after its line: "stable"
-        // counts from here, not from a change before it.
-        m_markMs = nowMs;
         return true;
     }
     case StarterScriptC::WAIT_SETTLED:
@@ -96,8 +104,14 @@ std::string StarterWaitC::describeFailure(StarterProbeIC& probe) const
     }
     case StarterScriptC::WAIT_FRAME_CHANGED:
         return "the frame did not change" + within;
-    case StarterScriptC::WAIT_FRAME_STABLE:
-        return "the frame did not stay unchanged for " + std::to_string(STABLE_MS) + " ms" + within;
+    case StarterScriptC::WAIT_FRAME_STABLE: {
+        std::uint64_t waits = 0;
+        return "the instrument did not settle" + within + " (" +
+               (probe.inputsPending() != 0 ? "keys and taps not taken"
+                : !probe.instrumentIdle(waits) ? "the application is busy or has input queued"
+                                               : "the application kept taking input") +
+               ")";
+    }
     case StarterScriptC::WAIT_TRACE:
         return "no trace line holding '" + m_step.path + "' came" + within;
     case StarterScriptC::WAIT_MESSAGE:

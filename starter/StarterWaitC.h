@@ -9,8 +9,9 @@
 //  - waitdialog ID: the application has taken every key and tap sent and
 //    waits for input with dialog ID on top;
 //  - waitframe changed: the frame differs from the one shown at the mark;
-//  - waitframe stable: the frame has not changed for STABLE_MS, counted
-//    from its last change or the mark, whichever came later;
+//  - waitframe stable: the instrument has drawn all it was asked for and
+//    waits: at two looks IDLE_LOOK_MS apart it sat in the same input wait
+//    with nothing queued, every frame shown and every key taken;
 //  - waittrace TEXT: a trace line after the mark holds TEXT;
 //  - waitmessage CODE: the application took device message CODE after the
 //    mark (its note "device message CODE taken");
@@ -24,7 +25,9 @@
 class StarterWaitC
 {
 public:
-    static constexpr std::uint32_t STABLE_MS = 300;
+    // The least time between the two looks of "waitframe stable": a device
+    // thread that traced a reading posts it well within that.
+    static constexpr std::uint32_t IDLE_LOOK_MS = 20;
     static constexpr std::uint64_t SETTLED_LINES = 2;
 
     enum StateT
@@ -35,7 +38,7 @@ public:
         TIMED_OUT,
     };
 
-    void markInput(std::uint64_t nowMs, StarterProbeIC& probe);
+    void markInput(StarterProbeIC& probe);
     void markTurn(StarterProbeIC& probe);
 
     // Starts the wait of a condition step (StarterScriptC::isCondition).
@@ -57,8 +60,12 @@ private:
     bool m_waiting = false;
     std::uint64_t m_deadlineMs = 0;
     std::string m_failure;
-    std::uint64_t m_markMs = 0;
     std::uint64_t m_frameMark = 0;
     std::uint64_t m_traceMark = 0;
     std::uint64_t m_turnMark = 0;
+    // "waitframe stable": the first look that saw the instrument idle.
+    bool m_idleSeen = false;
+    std::uint64_t m_idleAtMs = 0;
+    std::uint64_t m_idleWaits = 0;
+    std::uint64_t m_idleFrames = 0;
 };

@@ -74,6 +74,11 @@ std::int16_t CQelmInterface::GetInputDialogId(std::uint64_t* inputsTaken)
     return getInputDialogId(inputsTaken);
 }
 
+bool CQelmInterface::IsWaitingForInput(std::uint64_t* waitsBegun)
+{
+    return isWaitingForInput(waitsBegun);
+}
+
 void CQelmInterface::SetDialogId(std::int16_t id)
 {
     setCurrentDialogId(id);

@@ -35,6 +35,9 @@ public:
     // reads the id only SetDialogId writes. Safe from any thread; the
     // starter's script waits on it.
     std::int16_t GetInputDialogId(std::uint64_t* inputsTaken = nullptr);
+    // Whether the application sits in its input wait with all it handled
+    // drawn, and how many such waits it has begun. Any thread.
+    bool IsWaitingForInput(std::uint64_t* waitsBegun = nullptr);
     // True while the main menu dialog (800) is the topmost dialog of the
     // topmost application.
     bool IsMainMenuActive();

@@ -50,6 +50,9 @@ std::uint64_t s_inputsTaken = 0;
 std::atomic<std::uint64_t> s_inputState{0};
 constexpr int INPUT_COUNT_BITS = 48;
 constexpr std::uint64_t INPUT_COUNT_MASK = (std::uint64_t(1) << INPUT_COUNT_BITS) - 1;
+// The input waits begun (above the low bit) and, in the low bit, whether
+// the application sits in one now: drawn, with its own queue empty.
+std::atomic<std::uint64_t> s_inputWait{0};
 
 // Before the application waits: what it shows is drawn, the dialog on top
 // is the one the next input goes to.
@@ -267,6 +270,14 @@ std::int16_t getInputDialogId(std::uint64_t* inputsTaken)
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(state >> INPUT_COUNT_BITS));
 }
 
+bool isWaitingForInput(std::uint64_t* waitsBegun)
+{
+    const std::uint64_t state = s_inputWait.load();
+    if (waitsBegun != nullptr)
+        *waitsBegun = state >> 1;
+    return (state & 1) != 0;
+}
+
 EventC* getNextEvent()
 {
     publishInputDialog();
@@ -278,7 +289,10 @@ EventC* getNextEvent()
         return key;
 
     bool ready[8] = {};
-    if (devWaitOnEvent(EVENT_SOURCE_WAIT_MS, ready) != 0)
+    s_inputWait.store(((s_inputWait.load() >> 1) + 1) << 1 | 1);
+    const short waited = devWaitOnEvent(EVENT_SOURCE_WAIT_MS, ready);
+    s_inputWait.store(s_inputWait.load() & ~std::uint64_t(1));
+    if (waited != 0)
     {
         SPL_POOL_SELECT pool = SPL_POOL_STATUS;
         unsigned short entry = 0;

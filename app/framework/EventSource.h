@@ -19,3 +19,9 @@ EventC* getNextEvent();
 // taken from the device services by then (not those it sent itself), so a
 // host that sent some knows when all were handled. Any thread; the starter's scripts wait on it.
 std::int16_t getInputDialogId(std::uint64_t* inputsTaken = nullptr);
+
+// Whether the application sits in its input wait now (getNextEvent with its
+// own queue empty, so everything it handled is drawn), and how many such
+// waits it has begun: the same count at two looks means it took nothing in
+// between. Any thread; the starter's "waitframe stable" waits on it.
+bool isWaitingForInput(std::uint64_t* waitsBegun = nullptr);

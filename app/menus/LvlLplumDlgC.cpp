@@ -5,6 +5,7 @@
 #include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
 #include "app/framework/TimerEvtC.h"
+#include "platform/DebugOutput.h"
 
 namespace
 {
@@ -114,6 +115,9 @@ void LvlLplumDlgC::onTimer(EventC* event, CommandC*& command)
         // A failed reading keeps the tilts shown before.
         if (levelDialogTiltUsable(devMeasIncl(static_cast<TMC_INCLINE_MODE>(0), tilt1, tilt2)))
         {
+            // For whoever waits for the bubble to show a reading (a scripted run).
+            if (tilt1 != m_tilt1 || tilt2 != m_tilt2)
+                plat::debugNote("app/menus/LvlLplumDlgC.cpp", "level dialog: new tilt reading");
             m_tilt1 = tilt1;
             m_tilt2 = tilt2;
         }

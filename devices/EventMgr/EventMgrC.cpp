@@ -141,6 +141,18 @@ bool EventMgrC::hasQueuedEvents()
     return false;
 }
 
+bool EventMgrC::hasEventForWaiter()
+{
+    const uint32_t asked = m_waiterAsks.load();
+    for (int i = 0; i < QUEUE_COUNT; ++i)
+        if ((asked & 1u << i) != 0 && !m_queues[i].isEmpty())
+            return true;
+    if ((asked & 1u << QUEUE_COUNT) == 0)
+        return false;
+    plat::CriticalSectionLockC lock(m_measLock);
+    return m_measFlag;
+}
+
 bool EventMgrC::hasBlockedWaiter() const
 {
     for (const TypedEventQueueC& queue : m_queues)
@@ -300,7 +312,17 @@ short EventMgrC::WaitOnEvent(long timeoutMs, bool all, short& key, short& touch,
             handles[count++] = m_queues[i].signal();
     }
 
+    // What this wait takes, for hasEventForWaiter: the queues' bits, the
+    // measurement's above them.
+    uint32_t asked = measurementAsked ? 1u << QUEUE_COUNT : 0;
+    for (int i = 0; i < QUEUE_COUNT; ++i)
+        if (all || *flags[i] != NOT_ASKED)
+            asked |= 1u << queueOf[i];
+    if (asked == 0)
+        asked = (1u << QUEUE_COUNT) - 1;
+    m_waiterAsks.store(asked);
     const uint32_t rc = plat::waitForMultiple(handles, count, false, toPlatformTimeout(timeoutMs));
+    m_waiterAsks.store(0);
     if (rc >= plat::WAIT_OBJECT_0 + count)
         return DEV_RC_NOTHING_PENDING;
 

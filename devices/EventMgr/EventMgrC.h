@@ -64,6 +64,10 @@ public:
     // Whether a thread is blocked waiting on the queues, i.e. has taken every
     // event it asked for; any thread (a test moves a manual clock only then).
     bool hasBlockedWaiter() const;
+    // Whether a thread waiting in WaitOnEvent has an event queued (or the
+    // measurement signalled) that its wait asked for; any thread. Events of
+    // queues it did not ask for wait for a later call and do not count.
+    bool hasEventForWaiter();
     uint32_t timerResolution() const { return m_resolution; }
 
 private:
@@ -87,6 +91,10 @@ private:
     uint32_t m_slots[TIMER_SLOTS] = {};
     bool m_oneShot[TIMER_SLOTS] = {};
     uint32_t m_resolution = 0;
+
+    // The queues (bit per queue, the measurement above them) the current
+    // WaitOnEvent takes; 0 outside one.
+    std::atomic<uint32_t> m_waiterAsks{0};
 
     plat::CriticalSectionC m_captureLock;
     bool m_capture = false;

@@ -558,7 +558,7 @@ void SystemMgrC::tickCallback(uint32_t, uint32_t, uintptr_t user, uintptr_t, uin
     reinterpret_cast<SystemMgrC*>(user)->tick();
 }
 
-void SystemMgrC::tick()
+void SystemMgrC::backUpPools()
 {
     if (CPLMgr* statusPool = dynamic_cast<CPLMgr*>(StatusPoolIC::instance()))
         if (statusPool->saveToFile() != DEV_RC_OK)
@@ -566,6 +566,11 @@ void SystemMgrC::tick()
     if (SPLMgrC* values = dynamic_cast<SPLMgrC*>(SPLMgrIC::instance()))
         if (values->saveToFile() != DEV_RC_OK)
             plat::debugOutput(SYSTEMMGR_SOURCE, SYSTEMMGR_CATEGORY, "FAIL:%s,%d\n", SYSTEMMGR_FAIL_SOURCE, 794);
+}
+
+void SystemMgrC::tick()
+{
+    backUpPools();
 
     SystemUtilityC* util = SystemUtilityC::existingInstance();
     m_powerInfoSeconds += TICK_SECONDS;

@@ -57,6 +57,8 @@ public:
     static void tickCallback(uint32_t timerId, uint32_t msg, uintptr_t user, uintptr_t, uintptr_t);
     // One tick's work (what the timer runs every 10 s).
     void tick();
+    // The tick's pool backup alone: changed statuses and values to their files.
+    void backUpPools() override;
 
     bool isThreadRunning() const { return m_thread.isRunning(); }
     uint32_t tickTimer() const { return m_tickTimer.load(); }

@@ -19,5 +19,8 @@ public:
         return false;
     }
 
+    // The pools' backup as the system tick runs it, now.
+    virtual void backUpPools() {}
+
     DUNV_PROVIDER_SLOT(SystemMgrIC)
 };

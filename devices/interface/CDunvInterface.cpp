@@ -195,6 +195,11 @@ short CDunvInterface::WaitOnEvent(long ms, bool all, short& key, short& touch, s
                                                  measurement, timer);
 }
 
+bool CDunvInterface::HasPendingEvents()
+{
+    return EventMgrC::getInstance()->hasEventForWaiter();
+}
+
 short CDunvInterface::SendEvent(TSEventC& event)
 {
     return EventMgrC::getInstance()->SendEvent(event);
@@ -538,6 +543,12 @@ short CDunvInterface::setSysAscii(unsigned short id, const char* text)
 {
     SPLMgrIC* spl = PROVIDER(SPLMgrIC);
     return spl != nullptr ? spl->setSysAscii(id, text, SPLMgrIC::CALLER_OUTSIDE) : CDUNVINTERFACE_FAILED;
+}
+
+void CDunvInterface::BackUpPools()
+{
+    if (SystemMgrIC* mgr = PROVIDER(SystemMgrIC))
+        mgr->backUpPools();
 }
 
 short CDunvInterface::saveSysValues()

@@ -52,6 +52,9 @@ public:
     short WaitOnEvent(long ms, bool all, short& key, short& touch, short& line, short& emptyLine, short& pool,
                       short& message, short& measurement, short& timer);
     short SendEvent(TSEventC& event);
+    // Whether the application's event wait has an event it asked for queued
+    // (one it has not woken for yet).
+    bool HasPendingEvents();
     short GetKey(long ms, unsigned short& key);
     short GetTouch(long ms, unsigned short& x, unsigned short& y);
     short GetMirtMsg(EVENT_TYPE& code);
@@ -122,6 +125,9 @@ public:
     // The system values written to their files now (the tick's save), for a
     // value that must outlive a crash right after it was set.
     short saveSysValues();
+    // The pools' backup of the system tick (changed statuses and system
+    // values to their files, each change traced "BACK UP ..."), now.
+    void BackUpPools();
     short getStatus(unsigned short id, short& value);
     short setStatus(unsigned short id, short value);
     short getStatusInfo(unsigned short id, unsigned short& maximum, bool& readable, bool& writable, bool& fixed);

@@ -73,7 +73,8 @@ TEST_F(CommonSettingsRun, PagesStoreUnitsScreenAndBeepAndTheSurveyShowsThem)
     // Regional: DMS (left of gon), down to the distance unit, feet.
     script += key("2", REGIONAL) + shot("regional.png") + key("left", REGIONAL) + key("down", REGIONAL) +
               key("down", REGIONAL) + key("right", REGIONAL) + shot("regional-changed.png");
-    // The pools keep what was stored with their next backup (every 10 s).
+    // The pools keep what was stored with their next backup (every 10 s; in
+    // this run the starter's every 200 ms as well).
     script += key("f4", 1500) + shot("stored.png") + "waitdialog 1150\n" + "waittrace \"BACK UP id:41 value: 1\"\n";
     // Data, unchanged.
     script += key("3", DATA) + shot("data.png") + key("esc", SETTINGS);
@@ -94,6 +95,7 @@ TEST_F(CommonSettingsRun, PagesStoreUnitsScreenAndBeepAndTheSurveyShowsThem)
     script += "tap 20 16\nwaitdialog 1251\n" + shot("from-status-bar.png") + key("?", REGIONAL) + key("?", REGIONAL) +
               key("1", REGIONAL) + key("enter", REGIONAL) + key("esc", 800);
     EXPECT_FALSE(registryHolds("OffsetMs"));
+    starterEnvironment = {starterframes::POOL_BACKUP_ENV};
     run(script);
     // The clock's offset is kept by the instrument (the host's clock is never set).
     EXPECT_TRUE(registryHolds("OffsetMs"));

@@ -98,7 +98,7 @@ TEST_F(CommunicationRun, WifiIsJoinedWithATypedPasswordAndAPhoneIsServedOnBlueto
     std::string report;
     const int status = pythonclient::run("communication_client.py", root,
                                          "'" + file("communication.txt") + "' " + COMRUN_PASSWORD + " " + COMRUN_PIN,
-                                         report);
+                                         report, starterframes::POOL_BACKUP_ENV);
     EXPECT_EQ(status, 0) << report;
     EXPECT_NE(report.find("reply %F1Q,5004:"), std::string::npos) << report;
     EXPECT_NE(report.find("reply %R1Q,5002: -> %R1P,0,0:0"), std::string::npos) << report;

@@ -151,6 +151,7 @@ TEST_F(HiddenPointRun, TwoPrismsOfARodGiveItsTipInTheJob)
               "waittrace \"BACK UP id:160 value: 1\"\n";
     script += key("esc", HIPRUN_SURVEY) + key("f7", HIPRUN_FIRST_DIALOG) + "waittrace \"BACK UP id:160 value: 0\"\n";
     script += key("esc", HIPRUN_SURVEY) + "quit\n";
+    starterEnvironment = {starterframes::POOL_BACKUP_ENV};
     run(script);
     expectGolden("3200.png", "w92_hidden_point_run_3200");
     expectGolden("3201.png", "w92_hidden_point_run_3201");

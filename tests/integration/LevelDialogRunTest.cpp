@@ -2,8 +2,10 @@
 // arc seconds along and across the alidade (within the compensator's range,
 // beyond the level's green zone): a tap on the compensator icon of the status
 // bar opens the level and laser plummet dialog, which shows the red level
-// (golden frame, clock blanked); its OK softkey (F4) closes it. The simulated
-// main board reports the bubble mode and the laser plummet it was sent.
+// (golden frame, clock blanked, taken once the bubble shows the first tilt
+// reading, which its refresh timer brings); its OK softkey (F4) closes it.
+// The simulated main board reports the bubble mode and the laser plummet it
+// was sent.
 #include <gtest/gtest.h>
 
 #include "StarterFrames.h"
@@ -25,7 +27,8 @@ TEST(LevelDialogRun, CompensatorIconOpensTheLevelAndOkClosesIt)
     const fs::path work(root.outside());
     const auto file = [&](const char* name) { return (work / name).string(); };
     // The level dialog is 2300; after its OK the board is told the plummet is off.
-    std::ofstream(file("level.txt")) << starterframes::PASS_LEVEL << "tap 197 16\nwaitdialog 2300\nwaitframe stable\n"
+    std::ofstream(file("level.txt")) << starterframes::PASS_LEVEL << "tap 197 16\nwaitdialog 2300\n"
+                                     << "waittrace \"level dialog: new tilt reading\"\nwaitframe stable\n"
                                      << "screenshot " << file("level.png") << "\n"
                                      << "key f4\nwaitdialog 800\nwaittrace \"main board: LP:0\"\n";
     plat::ProcessC starter;

@@ -31,10 +31,13 @@ inline void layRoot(const TempRootC& root, const char* scene)
 // the script writes the instrument's output, starter.txt) as its first
 // arguments, then the extra ones; its exit status, and in report what it
 // printed followed by the instrument's output.
-inline int run(const char* script, const TempRootC& root, const std::string& extra, std::string& report)
+// environment: "NAME=VALUE" for the client and the instrument it starts.
+inline int run(const char* script, const TempRootC& root, const std::string& extra, std::string& report,
+               const std::string& environment = "")
 {
     // -B: the scripts' imports of one another leave no cache in the source tree.
-    const std::string command = "/usr/bin/python3 -B " ORLA_SOURCE_DIR "/tests/integration/python/" +
+    const std::string command = (environment.empty() ? std::string() : "env '" + environment + "' ") +
+                                "/usr/bin/python3 -B " ORLA_SOURCE_DIR "/tests/integration/python/" +
                                 std::string(script) + " '" + STARTER + "' '" + root.root() + "' '" + root.outside() +
                                 "' " + extra + " 2>&1";
     FILE* client = ::popen(command.c_str(), "r");

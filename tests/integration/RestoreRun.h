@@ -35,6 +35,8 @@ inline const std::vector<ChangedStatusT> CHANGED_STATUSES = {{30, 1, 2}, {34, 0,
 class RestoreRunC : public backuproundtrip::BackupRoundTripRunC
 {
 protected:
+    // The runs wait for the restored statuses to reach the pool files.
+    RestoreRunC() { starterEnvironment = {starterframes::POOL_BACKUP_ENV}; }
     void writeFiles(const std::string& folder, const FilesT& contents) const
     {
         fs::create_directories(host(folder));

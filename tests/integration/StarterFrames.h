@@ -23,6 +23,9 @@ namespace starterframes
 {
 inline const std::string STARTER = std::string(ORLA_BINARY_DIR) + "/Orla_Starter";
 inline const std::string GOLDEN = std::string(ORLA_SOURCE_DIR) + "/tests/integration/golden/";
+// For a run that waits for a change to reach the pool files ("BACK UP ..."):
+// the starter runs the pools' backup every 200 ms besides the 10 s tick.
+inline const std::string POOL_BACKUP_ENV = "ORLA_POOL_BACKUP_MS=200";
 
 // Dialogs the runs wait on: the level dialog the start-up shows (status 173
 // is 1 by default) and the main menu.

@@ -95,6 +95,8 @@ protected:
     {
         EXPECT_TRUE(frame(a).rgb == frame(b).rgb) << a << " and " << b;
     }
+    // Set for the starter's runs, e.g. POOL_BACKUP_ENV.
+    std::vector<std::string> starterEnvironment;
     // Runs the starter headless on the script, which ends it; its output.
     std::string run(const std::string& script)
     {
@@ -103,7 +105,7 @@ protected:
         starter.setOutputFile(file("out.txt"));
         EXPECT_TRUE(starter.start(STARTER, {"--root", root.root(), "--headless", "--scale", "1", "--script",
                                             file("script.txt")},
-                                  {}));
+                                  starterEnvironment));
         int code = -1;
         EXPECT_TRUE(starter.wait(180000, code));
         const std::string out = readText(file("out.txt"));

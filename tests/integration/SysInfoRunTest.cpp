@@ -103,8 +103,10 @@ TEST_F(SysInfoRun, TheInformationShowsTheJobsTheVersionsAndTheServiceDialogs)
     script += key("3", SYSINFO);
     script += shot("950-1.png") + key("?", SYSINFO) + shot("950-2.png") + key("?", SYSINFO) + shot("950-3.png");
     script += key("right", SYSINFO) + shot("950-3-next.png") + key("?", SYSINFO) + shot("950-4.png");
-    // The clock runs on: the frame changes by itself.
-    script += "waitframe changed 3000\n" + shotNow("950-4-later.png");
+    // The clock runs on: the frame changes by itself. Two changes: the first
+    // may be the status bar's minute alone (blanked in the comparison) when
+    // it rolls over before the page's seconds do.
+    script += "waitframe changed 3000\nwaitframe changed 3000\n" + shotNow("950-4-later.png");
     // The hidden sequence on the fourth page, the code, the box 7055.
     script += "key 0\nkey 1\n" + key("f1", POWER_RESET) + shot("21520.png");
     script += type("315062", POWER_RESET) + key("enter", POWER_RESET) + shot("21520-typed.png");
@@ -127,6 +129,7 @@ TEST_F(SysInfoRun, TheInformationShowsTheJobsTheVersionsAndTheServiceDialogs)
     // The battery icon of the status bar.
     script += "tap 295 16\nwaitdialog " + std::to_string(SYSINFO) + "\n" + shot("950-from-status-bar.png");
     script += key("esc", TOOLS) + key("esc", MAIN_MENU) + "quit\n";
+    starterEnvironment = {starterframes::POOL_BACKUP_ENV};
     const std::string out = run(script);
 
     // The browser's counts against sqlite3's counts of the job files.

@@ -112,8 +112,8 @@ TEST_F(TransferRun, AJobExportedFromTheMenusAndAFailedOverwriteKeepsTheFirstFile
     // GSI left of IDEX, then GSI16 on the word-length list.
     s += key("down", SAVE_AS) + key("down", SAVE_AS) + key("left", SAVE_AS) + key("down", SAVE_AS) +
          key("down", SAVE_AS) + key("right", SAVE_AS) + shot("14575-gsi16.png");
-    s += key("f4", DONE) + shot("14935.png") + key("f1", EXPORT);
-    s += "waittrace \"BACK UP id:137 value: 1\"\n";
+    // The export sets status 137, which the pools' next backup writes.
+    s += key("f4", DONE) + "waittrace \"BACK UP id:137 value: 1\"\n" + shot("14935.png") + key("f1", EXPORT);
     s += "# check exported\n";
     s += key("f4", PICKER) + key("f4", PICKER) + key("f3", SAVE_AS);
     s += "# check kept\n";
@@ -130,6 +130,9 @@ TEST_F(TransferRun, AJobExportedFromTheMenusAndAFailedOverwriteKeepsTheFirstFile
     const std::string scriptFile = file("script.txt");
     std::ofstream(scriptFile) << s;
     std::string report;
+    // The instrument's own 10 s backup, not the starter's 200 ms one: the
+    // pool check below needs the export's settings in one of the two user
+    // files, and frequent backups of the later exports' settings fill both.
     ASSERT_EQ(pythonclient::run("transfer_client.py", root, "'" + scriptFile + "' Jobs/DEFAULT.GSI", report), 0) << report;
 
     expectGolden("14500.png", "w103_transfer_14500");

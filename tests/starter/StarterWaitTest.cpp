@@ -113,7 +113,11 @@ public:
     std::int16_t inputDialogId() override { return dialog; }
     std::uint64_t inputsPending() override { return pending; }
     std::uint64_t frameChanges() override { return changes; }
-    std::uint64_t lastFrameChangeMs() override { return changedAt; }
+    bool instrumentIdle(std::uint64_t& waitsBegun) override
+    {
+        waitsBegun = waits;
+        return idle;
+    }
     std::uint64_t lastTraceLine() override { return log.last(); }
     bool findTrace(const std::string& text, std::uint64_t after, std::uint64_t& found) override
     {
@@ -125,7 +129,8 @@ public:
     std::int16_t dialog = 0;
     std::uint64_t pending = 0;
     std::uint64_t changes = 0;
-    std::uint64_t changedAt = 0;
+    bool idle = false;
+    std::uint64_t waits = 0;
     StarterTraceLogC log;
     bool telescope = true;
     std::uint64_t lines = 0;
@@ -180,7 +185,7 @@ TEST(StarterWaitConditions, EachConditionMetAndTimedOutNamesWhatDidNotCome)
             StarterWaitC wait;
             probe.dialog = 2300;
             probe.log.add("old line: MD:1, device message 19 taken");
-            wait.markInput(1000, probe);
+            wait.markInput(probe);
             wait.markTurn(probe);
             // What does not count: another message, one angle line.
             probe.log.add("[note] facade: device message 1 taken");
@@ -217,47 +222,71 @@ TEST_F(StarterWait, TheDialogCountsOnceTheInstrumentTookEveryKeySent)
     EXPECT_EQ(at(now), StarterWaitC::MET);
 }
 
-TEST_F(StarterWait, AStableFrameCountsFromItsLastChangeOrTheLastInput)
+TEST_F(StarterWait, AStableFrameIsTheInstrumentIdleAtTwoLooksWithinOneWait)
 {
-    probe.changedAt = 200;
-    wait.markInput(1000, probe);
+    const std::uint64_t look = StarterWaitC::IDLE_LOOK_MS;
     begin("waitframe stable 2000");
-    // The key at 1000 may still change the frame: quiet from there.
-    EXPECT_EQ(at(1000 + StarterWaitC::STABLE_MS - 1), StarterWaitC::WAITING);
-    probe.changedAt = 1300;
-    EXPECT_EQ(at(1000 + StarterWaitC::STABLE_MS), StarterWaitC::WAITING);
-    EXPECT_EQ(at(1300 + StarterWaitC::STABLE_MS), StarterWaitC::MET);
+    // Busy, or a key not taken yet: nothing counts.
+    EXPECT_EQ(at(1000), StarterWaitC::WAITING);
+    probe.idle = true;
+    probe.waits = 5;
+    probe.pending = 1;
+    EXPECT_EQ(at(1010), StarterWaitC::WAITING);
+    EXPECT_EQ(at(1010 + 2 * look), StarterWaitC::WAITING) << "the key is still not taken";
+    probe.pending = 0;
+    // First look at 1100; the second must come IDLE_LOOK_MS later.
+    EXPECT_EQ(at(1100), StarterWaitC::WAITING);
+    EXPECT_EQ(at(1100 + look - 1), StarterWaitC::WAITING);
+    EXPECT_EQ(at(1100 + look), StarterWaitC::MET);
 
-    // A frame that keeps changing times out.
-    begin("waitframe stable 1000");
-    const std::uint64_t deadline = now + 1000;
-    for (std::uint64_t t = now; t < deadline; t += 100) {
-        probe.changedAt = t;
-        EXPECT_EQ(at(t), StarterWaitC::WAITING) << t;
+    // The application took something between the looks (a new wait), or a
+    // frame came, or it was busy at the second look: the looks start over.
+    begin("waitframe stable 2000");
+    EXPECT_EQ(at(2000), StarterWaitC::WAITING);
+    probe.waits = 6;
+    EXPECT_EQ(at(2000 + look), StarterWaitC::WAITING);
+    ++probe.changes;
+    EXPECT_EQ(at(2000 + 2 * look), StarterWaitC::WAITING);
+    probe.idle = false;
+    EXPECT_EQ(at(2000 + 3 * look), StarterWaitC::WAITING);
+    probe.idle = true;
+    EXPECT_EQ(at(2000 + 4 * look), StarterWaitC::WAITING);
+    EXPECT_EQ(at(2000 + 5 * look), StarterWaitC::MET);
+
+    // An instrument that never settles times out, saying why.
+    struct CaseT
+    {
+        bool idle;
+        std::uint64_t pending;
+        bool newWaits;
+        const char* failure;
+    };
+    const CaseT cases[] = {
+        {false, 0, false, "the instrument did not settle within 500 ms (the application is busy or has input queued)"},
+        {true, 2, false, "the instrument did not settle within 500 ms (keys and taps not taken)"},
+        {true, 0, true, "the instrument did not settle within 500 ms (the application kept taking input)"},
+    };
+    for (const CaseT& c : cases) {
+        SCOPED_TRACE(c.failure);
+        probe.idle = c.idle;
+        probe.pending = c.pending;
+        begin("waitframe stable 500");
+        const std::uint64_t deadline = now + 500;
+        for (std::uint64_t t = now; t < deadline; t += look) {
+            if (c.newWaits)
+                ++probe.waits;
+            EXPECT_EQ(at(t), StarterWaitC::WAITING) << t;
+        }
+        if (c.newWaits)
+            ++probe.waits;
+        EXPECT_EQ(at(deadline), StarterWaitC::TIMED_OUT);
+        EXPECT_EQ(wait.failure(), c.failure);
     }
-    EXPECT_EQ(at(deadline), StarterWaitC::TIMED_OUT);
-    EXPECT_EQ(wait.failure(), "the frame did not stay unchanged for 300 ms within 1000 ms");
-}
-
-TEST_F(StarterWait, AStableFrameAfterAMetTraceCountsFromTheTrace)
-{
-    // The key long ago, the frame quiet since: the traced step's frame
-    // comes after its line, so "stable" waits from the trace on.
-    probe.changedAt = 900;
-    wait.markInput(1000, probe);
-    begin("waittrace \"signal bar 90 %\" 5000");
-    probe.log.add("signal bar 90 %");
-    EXPECT_EQ(at(4000), StarterWaitC::MET);
-    begin("waitframe stable 2000");
-    EXPECT_EQ(at(4000 + StarterWaitC::STABLE_MS - 1), StarterWaitC::WAITING);
-    probe.changedAt = 4100;
-    EXPECT_EQ(at(4000 + StarterWaitC::STABLE_MS), StarterWaitC::WAITING);
-    EXPECT_EQ(at(4100 + StarterWaitC::STABLE_MS), StarterWaitC::MET);
 }
 
 TEST_F(StarterWait, WaitsInARowLookForTheirThingsInThatOrder)
 {
-    wait.markInput(now, probe);
+    wait.markInput(probe);
     probe.log.add("second");
     probe.log.add("first");
     // "first" came after "second": a wait for "second" after it finds none.
