@@ -74,14 +74,18 @@ TEST_F(CommonSettingsRun, PagesStoreUnitsScreenAndBeepAndTheSurveyShowsThem)
     script += key("2", REGIONAL) + shot("regional.png") + key("left", REGIONAL) + key("down", REGIONAL) +
               key("down", REGIONAL) + key("right", REGIONAL) + shot("regional-changed.png");
     // The pools keep what was stored with their next backup (every 10 s; in
-    // this run the starter's every 200 ms as well).
-    script += key("f4", 1500) + shot("stored.png") + "waitdialog 1150\n" + "waittrace \"BACK UP id:41 value: 1\"\n";
+    // this run the starter's every 200 ms as well). Its line is waited for
+    // before the box's screenshot: a screenshot starts the next trace wait
+    // afresh, and the backup may come while the box is shown.
+    script += key("f4", 1500) + "waittrace \"BACK UP id:41 value: 1\"\n" + shot("stored.png") + "waitdialog 1150\n";
     // Data, unchanged.
     script += key("3", DATA) + shot("data.png") + key("esc", SETTINGS);
     // Screen: brightness 50 -> 70; the audio tab (the page key), beep soft
-    // -> loud; store.
+    // -> loud; store. The beep is set as it is chosen (to be heard), so its
+    // backup line may come before the store: it is waited for from the key
+    // that chose it.
     script += key("4", SCREEN) + shot("screen.png") + key("right", SCREEN) + key("?", SCREEN) + key("right", SCREEN) +
-              shot("audio.png") + key("f4", 1500) + "waitdialog 1150\n" + "waittrace \"BACK UP id:30 value: 2\"\n";
+              "waittrace \"BACK UP id:30 value: 2\"\n" + shot("audio.png") + key("f4", 1500) + "waitdialog 1150\n";
     // Reopened: the stored units; a change and ESC asks, F4 stays, the
     // change taken back leaves without a question; the reset asks too.
     script += key("2", REGIONAL) + shot("regional-reopened.png") + key("right", REGIONAL) + key("esc", 1520) +
