@@ -225,6 +225,7 @@ void StarterDlgC::onDisplayChanged()
     if (m_shown.empty() || std::memcmp(m_shown.data(), frame, StarterFrameC::FRAME_BYTES) != 0) {
         m_shown.assign(frame, frame + StarterFrameC::FRAME_BYTES);
         ++m_frameChanges;
+        m_lastFrameChangeMs = nowMs();
     }
     trace("starter: frame");
     present();
@@ -456,7 +457,7 @@ void StarterDlgC::markInput()
 {
     if (m_frameChanged)
         onDisplayChanged();
-    m_wait.markInput(*this);
+    m_wait.markInput(*this, nowMs());
     m_log.forget(m_wait.traceMark());
 }
 
@@ -475,6 +476,11 @@ std::uint64_t StarterDlgC::inputsPending()
 std::uint64_t StarterDlgC::frameChanges()
 {
     return m_frameChanges;
+}
+
+std::uint64_t StarterDlgC::lastFrameChangeMs()
+{
+    return m_lastFrameChangeMs;
 }
 
 bool StarterDlgC::instrumentIdle(std::uint64_t& waitsBegun)

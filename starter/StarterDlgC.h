@@ -116,6 +116,7 @@ private:
     std::int16_t inputDialogId() override;
     std::uint64_t inputsPending() override;
     std::uint64_t frameChanges() override;
+    std::uint64_t lastFrameChangeMs() override;
     bool instrumentIdle(std::uint64_t& waitsBegun) override;
     std::uint64_t lastTraceLine() override;
     bool findTrace(const std::string& text, std::uint64_t after, std::uint64_t& found) override;
@@ -144,9 +145,10 @@ private:
     std::function<std::uint64_t()> m_angleLines;
     bool m_trace = false;
     StarterTraceLogC m_log;
-    // The frame shown last and how often it changed.
+    // The frame shown last, how often it changed and when.
     std::vector<char> m_shown;
     std::uint64_t m_frameChanges = 0;
+    std::uint64_t m_lastFrameChangeMs = 0;
     // The first frame the application flushed has been shown ("starter:
     // first frame", once).
     bool m_firstFrameShown = false;

@@ -62,7 +62,7 @@ const char* StarterOptionsC::usage()
            "                         for input with dialog ID on top\n"
            "  waitframe changed [MS] the frame changed\n"
            "  waitframe stable [MS]  the instrument drew all it was asked for and waits for\n"
-           "                         input with nothing queued\n"
+           "                         input with nothing queued, the frame unchanged 300 ms\n"
            "  waittrace TEXT [MS]    a trace line holding TEXT (one word or \"a text\"): the\n"
            "                         starter's own or a library's (as on stderr)\n"
            "  waitmessage CODE [MS]  the instrument took device message CODE\n"

@@ -13,8 +13,10 @@ public:
     // many of the keys and taps sent it had not taken by then.
     virtual std::int16_t inputDialogId() = 0;
     virtual std::uint64_t inputsPending() = 0;
-    // How often the frame shown has changed.
+    // How often the frame shown has changed, and when it last did (ms of
+    // the clock the waits are given).
     virtual std::uint64_t frameChanges() = 0;
+    virtual std::uint64_t lastFrameChangeMs() = 0;
     // Whether the instrument has nothing left to show: the application sits
     // in its input wait with nothing queued for it and every frame it
     // flushed shown; with the count of input waits it has begun.

@@ -9,8 +9,9 @@ std::string messageNote(int code)
 }
 } // namespace
 
-void StarterWaitC::markInput(StarterProbeIC& probe)
+void StarterWaitC::markInput(StarterProbeIC& probe, std::uint64_t nowMs)
 {
+    m_markMs = nowMs;
     m_frameMark = probe.frameChanges();
     m_traceMark = probe.lastTraceLine();
 }
@@ -46,6 +47,13 @@ StarterWaitC::StateT StarterWaitC::poll(std::uint64_t nowMs, StarterProbeIC& pro
     return TIMED_OUT;
 }
 
+bool StarterWaitC::quietSince(StarterProbeIC& probe, std::uint64_t nowMs) const
+{
+    const std::uint64_t changed = probe.lastFrameChangeMs();
+    const std::uint64_t since = changed > m_markMs ? changed : m_markMs;
+    return nowMs >= since + STABLE_MS;
+}
+
 bool StarterWaitC::met(std::uint64_t nowMs, StarterProbeIC& probe)
 {
     switch (m_step.kind) {
@@ -55,6 +63,7 @@ bool StarterWaitC::met(std::uint64_t nowMs, StarterProbeIC& probe)
         if (probe.frameChanges() <= m_frameMark)
             return false;
         m_frameMark = probe.frameChanges();
+        m_markMs = nowMs;
         return true;
     case StarterScriptC::WAIT_FRAME_STABLE: {
         // Idle at two looks within one input wait of the application: it
@@ -66,7 +75,7 @@ bool StarterWaitC::met(std::uint64_t nowMs, StarterProbeIC& probe)
         }
         const std::uint64_t frames = probe.frameChanges();
         if (m_idleSeen && waits == m_idleWaits && frames == m_idleFrames)
-            return nowMs >= m_idleAtMs + IDLE_LOOK_MS;
+            return nowMs >= m_idleAtMs + IDLE_LOOK_MS && quietSince(probe, nowMs);
         m_idleSeen = true;
         m_idleAtMs = nowMs;
         m_idleWaits = waits;
@@ -80,6 +89,9 @@ bool StarterWaitC::met(std::uint64_t nowMs, StarterProbeIC& probe)
         if (!probe.findTrace(text, m_traceMark, found))
             return false;
         m_traceMark = found;
+        // A frame the traced step brings comes after its line: "stable"
+        // counts from here, not from a change before it.
+        m_markMs = nowMs;
         return true;
     }
     case StarterScriptC::WAIT_SETTLED:
@@ -109,7 +121,8 @@ std::string StarterWaitC::describeFailure(StarterProbeIC& probe) const
         return "the instrument did not settle" + within + " (" +
                (probe.inputsPending() != 0 ? "keys and taps not taken"
                 : !probe.instrumentIdle(waits) ? "the application is busy or has input queued"
-                                               : "the application kept taking input") +
+                : !quietSince(probe, m_deadlineMs) ? "the frame kept changing"
+                                                   : "the application kept taking input") +
                ")";
     }
     case StarterScriptC::WAIT_TRACE:

@@ -11,7 +11,9 @@
 //  - waitframe changed: the frame differs from the one shown at the mark;
 //  - waitframe stable: the instrument has drawn all it was asked for and
 //    waits: at two looks IDLE_LOOK_MS apart it sat in the same input wait
-//    with nothing queued, every frame shown and every key taken;
+//    with nothing queued, every frame shown and every key taken, and the
+//    frame has not changed for STABLE_MS, counted from its last change or
+//    the mark, whichever came later;
 //  - waittrace TEXT: a trace line after the mark holds TEXT;
 //  - waitmessage CODE: the application took device message CODE after the
 //    mark (its note "device message CODE taken");
@@ -28,6 +30,10 @@ public:
     // The least time between the two looks of "waitframe stable": a device
     // thread that traced a reading posts it well within that.
     static constexpr std::uint32_t IDLE_LOOK_MS = 20;
+    // And the frame unchanged this long since its last change or the mark:
+    // a device request the application made (an angle or tilt reading on
+    // the way) leaves it idle before the reading redraws it.
+    static constexpr std::uint32_t STABLE_MS = 300;
     static constexpr std::uint64_t SETTLED_LINES = 2;
 
     enum StateT
@@ -38,7 +44,7 @@ public:
         TIMED_OUT,
     };
 
-    void markInput(StarterProbeIC& probe);
+    void markInput(StarterProbeIC& probe, std::uint64_t nowMs = 0);
     void markTurn(StarterProbeIC& probe);
 
     // Starts the wait of a condition step (StarterScriptC::isCondition).
@@ -60,6 +66,9 @@ private:
     bool m_waiting = false;
     std::uint64_t m_deadlineMs = 0;
     std::string m_failure;
+    std::uint64_t m_markMs = 0;
+    // The frame unchanged for STABLE_MS at nowMs.
+    bool quietSince(StarterProbeIC& probe, std::uint64_t nowMs) const;
     std::uint64_t m_frameMark = 0;
     std::uint64_t m_traceMark = 0;
     std::uint64_t m_turnMark = 0;

@@ -113,6 +113,7 @@ public:
     std::int16_t inputDialogId() override { return dialog; }
     std::uint64_t inputsPending() override { return pending; }
     std::uint64_t frameChanges() override { return changes; }
+    std::uint64_t lastFrameChangeMs() override { return changedAt; }
     bool instrumentIdle(std::uint64_t& waitsBegun) override
     {
         waitsBegun = waits;
@@ -129,6 +130,7 @@ public:
     std::int16_t dialog = 0;
     std::uint64_t pending = 0;
     std::uint64_t changes = 0;
+    std::uint64_t changedAt = 0;
     bool idle = false;
     std::uint64_t waits = 0;
     StarterTraceLogC log;
@@ -253,6 +255,23 @@ TEST_F(StarterWait, AStableFrameIsTheInstrumentIdleAtTwoLooksWithinOneWait)
     EXPECT_EQ(at(2000 + 4 * look), StarterWaitC::WAITING);
     EXPECT_EQ(at(2000 + 5 * look), StarterWaitC::MET);
 
+    // Idle, but the frame changed lately, or the input came lately (a
+    // reading the application asked for may be on the way): the frame must
+    // first stay unchanged STABLE_MS from the later of the two.
+    const std::uint64_t quiet = StarterWaitC::STABLE_MS;
+    probe.changedAt = 3000;
+    begin("waitframe stable 2000");
+    EXPECT_EQ(at(3000), StarterWaitC::WAITING);
+    EXPECT_EQ(at(3000 + look), StarterWaitC::WAITING);
+    EXPECT_EQ(at(3000 + quiet - 1), StarterWaitC::WAITING);
+    EXPECT_EQ(at(3000 + quiet), StarterWaitC::MET);
+    wait.markInput(probe, 4000);
+    begin("waitframe stable 2000");
+    EXPECT_EQ(at(4000 + look), StarterWaitC::WAITING);
+    EXPECT_EQ(at(4000 + quiet - 1), StarterWaitC::WAITING);
+    EXPECT_EQ(at(4000 + quiet), StarterWaitC::MET);
+    probe.changedAt = 0;
+
     // An instrument that never settles times out, saying why.
     struct CaseT
     {
@@ -282,6 +301,16 @@ TEST_F(StarterWait, AStableFrameIsTheInstrumentIdleAtTwoLooksWithinOneWait)
         EXPECT_EQ(at(deadline), StarterWaitC::TIMED_OUT);
         EXPECT_EQ(wait.failure(), c.failure);
     }
+    // Idle at every look, but the frame changed shortly before the end.
+    probe.idle = true;
+    probe.pending = 0;
+    const std::uint64_t from = now;
+    begin("waitframe stable 500");
+    probe.changedAt = from + 400;
+    EXPECT_EQ(at(from + 400), StarterWaitC::WAITING);
+    EXPECT_EQ(at(from + 400 + look), StarterWaitC::WAITING);
+    EXPECT_EQ(at(from + 500), StarterWaitC::TIMED_OUT);
+    EXPECT_EQ(wait.failure(), "the instrument did not settle within 500 ms (the frame kept changing)");
 }
 
 TEST_F(StarterWait, WaitsInARowLookForTheirThingsInThatOrder)
