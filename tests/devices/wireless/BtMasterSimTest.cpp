@@ -45,6 +45,10 @@ TEST_F(BtMasterSim, StartSearchConnectAndTheGnssAndCommandLinksThroughThePeriphe
     ASSERT_NE(module, nullptr);
     ASSERT_TRUE(m_dunv->BTMasterStartInf());
     EXPECT_GE(m_clock.leapt(), 2 * BTMasterMgr::POWER_PAUSE_MS) << "the power cycle's pauses, on the clock";
+    // From here on real time: this thread's own polls (the command link's
+    // wait for its answer) would be leapt as well, and a slow answer under
+    // load would miss a time-out the clock jumped through.
+    plat::ClockC::install(nullptr);
     std::vector<std::string> heard = module->received();
     ASSERT_EQ(heard.size(), 8u);
     const std::vector<std::string> first = {"AT+ROLE", "AT+ROLE1", "AT+AUTOCONN0", "AT+AUTOINQ0", "AT+NAME", "AT+PIN"};
