@@ -395,6 +395,10 @@ TEST_F(EspEngine, ASilentModuleEndsTheRequestJustBeforeTheCallersWait)
         EXPECT_TRUE(result == BTEspMgr::RC_FAILED || result == BTEspMgr::RC_TIMEOUT) << result;
         EXPECT_GE(took, c.earliest) << c.code;
         EXPECT_LE(took, c.latest + 10) << c.code;
+        // The pump may move the clock past the update thread's end of the
+        // request while that thread, its wait already over, has not run yet
+        // (a loaded machine): the next case starts once it has.
+        EXPECT_TRUE(eventually([&] { return m_mgr.isRequestPending() == 0; })) << c.code;
     }
     // The next request proceeds: the module answers now.
     m_mgr.clearWritten();
