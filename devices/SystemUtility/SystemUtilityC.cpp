@@ -17,6 +17,7 @@
 #include "platform/ClockC.h"
 #include "platform/DebugOutput.h"
 #include "platform/DisplayDriverC.h"
+#include "platform/EnvironmentMs.h"
 #include "platform/FileC.h"
 #include "platform/FindFileC.h"
 #include "platform/LocalTime.h"
@@ -45,6 +46,10 @@ const int PATTERN_LONG = 4;
 const uint32_t POWER_OFF_RADIO_MS = 2000;
 const uint32_t POWER_OFF_SETTLE_MS = 150;
 const uint32_t FORMAT_SETTLE_MS = 30000;
+// Test runs of the format shorten the settling (nothing on the host flash
+// needs it); unset, the instrument's own period.
+const char* const FORMAT_SETTLE_ENV = "ORLA_FORMAT_SETTLE_MS";
+const uint32_t FORMAT_SETTLE_MIN_MS = 0;
 const int BATTERY_FIRST_QUERIES = 6;
 const size_t DEVICE_NAME_BYTES = 40;
 const size_t DISPLAY_ANSWER = 32;
@@ -573,7 +578,7 @@ short SystemUtilityC::formatFlash()
     short rc = FSMgrC::getInstance()->clearFolderExcept(u"\\Internal Memory", u"System");
     // The instrument starts again in the language it runs in now.
     saveSystemLanguage();
-    plat::sleepMs(FORMAT_SETTLE_MS);
+    plat::sleepMs(plat::environmentMs(FORMAT_SETTLE_ENV, FORMAT_SETTLE_MIN_MS, FORMAT_SETTLE_MS, FORMAT_SETTLE_MS));
     forceRestart();
     return rc;
 }

@@ -13,6 +13,7 @@
 #include "devices/interface/TSMirtMsgEventC.h"
 #include "devices/remote/SplitFields.h"
 #include "platform/DebugOutput.h"
+#include "platform/EnvironmentMs.h"
 #include "platform/RegistryC.h"
 #include "platform/Text.h"
 #include "platform/Wait.h"
@@ -37,7 +38,10 @@ std::unique_ptr<ComPortC> makeBoardPort()
     plat::SerialTimeoutsT timeouts;
     timeouts.readInterval = 5;
     timeouts.readTotalMultiplier = 0;
-    timeouts.readTotalConstant = 20;
+    // Silence and the start-up's attempts are counted in reads of this
+    // length; a test run of silent boards may shorten it, the counts stay.
+    timeouts.readTotalConstant =
+        plat::environmentMs(SMMCtrlC::READ_MS_ENV, SMMCtrlC::READ_MIN_MS, SMMCtrlC::READ_MS, SMMCtrlC::READ_MS);
     return std::make_unique<SerialPortC>(u"COM2:", settings, timeouts);
 }
 

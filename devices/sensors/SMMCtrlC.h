@@ -31,6 +31,11 @@ public:
     static constexpr short SPLIT_NO_LINE_END = 3;
 
     static constexpr size_t BUFFER_CAPACITY = 8192;
+    // The port's read time (a real wait of the port's, ms). For test runs
+    // ORLA_MAIN_BOARD_READ_MS (READ_MIN_MS to READ_MS) shortens it.
+    static constexpr uint32_t READ_MS = 20;
+    static constexpr uint32_t READ_MIN_MS = 2;
+    static constexpr const char* READ_MS_ENV = "ORLA_MAIN_BOARD_READ_MS";
     static constexpr int START_ATTEMPTS = 5;
     static constexpr int START_READS = 300;
     static constexpr int CALLER_READS = 200;

@@ -59,7 +59,11 @@ TEST_F(BoardsMissingRun, KeysAreAnsweredAMeasurementSaysNoDeviceAnsweredAndTheRu
     plat::ProcessC starter;
     starter.setOutputFile(file("out.txt"));
     ASSERT_TRUE(starter.start(starterframes::STARTER, {"--root", root.root(), "--headless", "--scale", "1",
-                                                       "--ports-from-map", "--script", file("script.txt")}));
+                                                       "--ports-from-map", "--script", file("script.txt")},
+                              // The main board's reads (20 ms on the instrument)
+                              // shortened: the start-up's attempts and reads
+                              // are counted, so the same counts run.
+                              {"ORLA_MAIN_BOARD_READ_MS=2"}));
     int code = -1;
     ASSERT_TRUE(starter.wait(240000, code));
     const std::string out = starterframes::readText(file("out.txt"));

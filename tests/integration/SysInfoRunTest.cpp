@@ -214,7 +214,10 @@ TEST(SysInfoFormatRun, FormattingKeepsTheSystemFolderAndTheInstrumentStartsAgain
             systemFiles.insert(fs::relative(entry.path(), memory).string());
     ASSERT_FALSE(systemFiles.empty());
     std::string report;
-    ASSERT_EQ(pythonclient::run("restart_client.py", root, "'" + scriptFile + "'", report), 0) << report;
+    // The format's flash settling (30 s on the instrument) shortened for the
+    // run; the restart and all after it are the instrument's own.
+    ASSERT_EQ(pythonclient::run("restart_client.py", root, "'" + scriptFile + "'", report, "ORLA_FORMAT_SETTLE_MS=500"), 0)
+        << report;
 
     EXPECT_FALSE(fs::exists(memory / "Demo")) << report;
     for (const std::string& file : systemFiles)

@@ -17,7 +17,8 @@ import sys
 from instrument_run import Instrument, wait_for_text, wait_written
 from remote_client import Run
 
-# The format waits for its flash to settle before the restart.
+# The format waits for its flash to settle before the restart (30 s on the
+# instrument; a test run may shorten it with ORLA_FORMAT_SETTLE_MS).
 RESTART_WAIT_S = 120.0
 READY_WAIT_S = 90.0
 
