@@ -212,6 +212,8 @@ public:
 
     EspRequestT* request() const { return m_request; }
     RequestSyncT* requestSync() { return &m_sync; }
+    // What a caller's request waits on for its turn (tests see who waits).
+    const plat::SyncEventC& callerTurn() const { return m_callerTurn; }
     ByteRingT* ring() { return &m_ring; }
     // The request record the manager itself opens the module with.
     EspRequestT* ownRequest() { return &m_ownRequest; }

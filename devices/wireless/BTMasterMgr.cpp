@@ -582,6 +582,13 @@ bool BTMasterMgr::startUpdateThread()
     return true;
 }
 
+void BTMasterMgr::stopUpdateThread()
+{
+    std::lock_guard<std::mutex> lock(m_updateLock);
+    m_update.requestStop();
+    m_update.join();
+}
+
 void BTMasterMgr::updateThreadProc(plat::ThreadC& thread)
 {
     while (!thread.stopRequested())

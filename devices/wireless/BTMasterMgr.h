@@ -119,6 +119,10 @@ public:
     int setPortBaud(uint32_t baud, uint8_t dataBits, uint8_t parity);
 
     bool startUpdateThread();
+    // Ends the update thread (the instrument never does: a start after a
+    // stop finds it running); the next start starts it again. For a process
+    // that goes on without the module, e.g. the next test.
+    void stopUpdateThread();
     bool isUpdateThreadRunning() const { return m_update.isRunning(); }
     int updateThreadStarts() const { return m_updateStarts.load(); }
     BtmRequestT& block() { return m_ownBlock; }

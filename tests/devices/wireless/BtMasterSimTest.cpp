@@ -32,6 +32,10 @@ protected:
     void TearDown() override
     {
         plat::ClockC::install(nullptr);
+        // The manager outlives the case (one per process); its update thread
+        // would go on polling on the clocks of the cases after it, and a
+        // clock pump that moves while "two threads wait" would count it.
+        BTMasterMgr::getInstance()->stopUpdateThread();
         stopInstrument();
         plat::RadioModuleDriverC::instance().reset();
     }

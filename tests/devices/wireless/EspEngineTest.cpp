@@ -4,12 +4,14 @@
 #include <future>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "devices/wireless/BTEspMgr.h"
 #include "platform/DebugOutput.h"
 #include "platform/ManualClockC.h"
 #include "platform/RadioModuleDriverC.h"
+#include "platform/SyncEventC.h"
 #include "platform/Wait.h"
 #include "support/ClockPumpC.h"
 #include "support/Eventually.h"
@@ -146,6 +148,14 @@ protected:
         std::lock_guard<std::mutex> lock(m_traceLock);
         m_traces.clear();
     }
+    // The first caller blocked on its answer and the second on its turn,
+    // counted on those two events: a count of every wait on the clock also
+    // takes in threads of other parts of the process.
+    bool bothCallersWait()
+    {
+        return plat::detail::blockedWaitCount(m_mgr.requestSync()->responseEvent) == 1 &&
+               plat::detail::blockedWaitCount(m_mgr.callerTurn()) == 1;
+    }
     bool traced(const std::string& text)
     {
         for (const std::string& t : traces())
@@ -189,6 +199,23 @@ TEST_F(EspEngine, ASecondRequestWhilePendingIsRefusedAndSendsNothing)
 // most) instead of being refused as busy; both get their own answer.
 TEST_F(EspEngine, ARequestOfAnotherThreadWaitsWhileTheCallerBeforeItWaits)
 {
+    // Another part of the process waits on the clock meanwhile, as the
+    // Bluetooth master's update thread of an earlier case did: the callers'
+    // waits are told apart from it (a count of all waits moved the clock
+    // before the second caller waited, which then waited for ever).
+    plat::SyncEventC elsewhere(true, false);
+    std::thread other([&] { plat::waitForSingle(elsewhere, 3600000); });
+    ASSERT_TRUE(eventually([&] { return plat::detail::blockedWaitCount(elsewhere) == 1; }));
+    struct EndOtherT
+    {
+        plat::SyncEventC& event;
+        std::thread& thread;
+        ~EndOtherT()
+        {
+            event.set();
+            thread.join();
+        }
+    } endOther{elsewhere, other};
     auto first = std::async(std::launch::async, [&] { return m_mgr.bleInitQuery(&m_request, 1); });
     ASSERT_TRUE(eventually([&] { return m_mgr.isRequestPending() == 1; }));
     m_mgr.processReceived(&m_request);
@@ -196,7 +223,7 @@ TEST_F(EspEngine, ARequestOfAnotherThreadWaitsWhileTheCallerBeforeItWaits)
     // Both blocked on the clock: the first on its answer, the second on its turn.
     // (Expectations, not assertions, from here: a failure still answers the
     // first caller, so no thread is left waiting.)
-    EXPECT_TRUE(eventually([] { return plat::detail::timedWaitCount() >= 2; }));
+    EXPECT_TRUE(eventually([&] { return bothCallersWait(); }));
     feed("+BLEINIT:2\r\n");
     EXPECT_EQ(first.get(), 0);
     EXPECT_EQ(m_request.bleRole, 2);
@@ -216,7 +243,9 @@ TEST_F(EspEngine, ARequestOfAnotherThreadWaitsWhileTheCallerBeforeItWaits)
     ASSERT_TRUE(eventually([&] { return m_mgr.isRequestPending() == 1; }));
     m_mgr.processReceived(&m_request);
     second = std::async(std::launch::async, [&] { return m_mgr.wifiModeQuery(&m_request, 1); });
-    EXPECT_TRUE(eventually([] { return plat::detail::timedWaitCount() >= 2; }));
+    // The clock moves once the second waits for its turn: moved before, its
+    // wait would start after the move and never end.
+    EXPECT_TRUE(eventually([&] { return bothCallersWait(); }));
     m_clock.advance(BTEspMgr::LOCK_WAIT_MS);
     EXPECT_EQ(second.get(), BTEspMgr::RC_TIMEOUT);
     EXPECT_TRUE(traced("requestSemSyn timeout"));
