@@ -246,8 +246,10 @@ TEST_F(EdmMeasureTest, TwoCallersAndTheBoardReaderShareTheEdm)
             value(21);
             value(31);
             ++reads;
-            // Paces the reads (a read every 2 ms beside the measurements); no wait.
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            // Paced by the board: the next read once it has sent another
+            // angle line (the values change no sooner); nothing waits on it.
+            const auto lines = m_board->angleLines();
+            eventually([&] { return m_board->angleLines() > lines || !measuring.load(); });
         }
     });
     int good = 0;

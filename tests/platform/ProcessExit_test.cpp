@@ -1,14 +1,19 @@
 // Ending the process for power-off and restart.
 #include <gtest/gtest.h>
 
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/ProcessExit.h"
+#include "support/Eventually.h"
 
 namespace
 {
@@ -22,15 +27,25 @@ void endWhileStandardInputIsRead()
     int fds[2];
     if (::pipe(fds) != 0 || ::dup2(fds[0], STDIN_FILENO) < 0)
         std::_Exit(99);
-    std::thread reader([] {
+    std::atomic<long> readerTask{0};
+    std::thread reader([&readerTask] {
+        readerTask.store(::syscall(SYS_gettid));
         char line[64];
         while (std::fgets(line, sizeof line, stdin) != nullptr)
         {
         }
     });
     reader.detach();
-    // Real time: the reader is inside fgets, holding the lock, long before this.
-    ::usleep(200000);
+    // The reader inside fgets, holding the lock: its task blocked in the
+    // read(2) of descriptor 0 (the kernel's "syscall" line: number, first argument).
+    eventually(
+        [&readerTask] {
+            std::ifstream call("/proc/self/task/" + std::to_string(readerTask.load()) + "/syscall");
+            long number = -1;
+            std::string first;
+            return readerTask.load() != 0 && (call >> number >> first) && number == SYS_read && first == "0x0";
+        },
+        std::chrono::milliseconds(9000));
     std::fputs("written before the end", stdout);
     plat::endProcess(plat::EXIT_CODE_RESTART);
 }

@@ -9,6 +9,7 @@
 #include <future>
 #include <memory>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -189,8 +190,15 @@ TEST_F(SerialDeviceTest, PurgeDropsPendingInput)
     ClientC client(link.clientPath());
     client.send({'x', 'y', 'z'});
     ASSERT_EQ(device.waitForInput(), SerialDeviceC::WaitT::Input);
-    // Real time: the rest of the bytes reach the terminal's input buffer.
-    std::this_thread::sleep_for(20ms);
+    // All three in the terminal's input buffer (counted through a second
+    // descriptor of it), not only the first.
+    const int look = ::open(link.instrumentPath().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(look, 0);
+    EXPECT_TRUE(eventually([&] {
+        int queued = 0;
+        return ::ioctl(look, FIONREAD, &queued) == 0 && queued == 3;
+    }));
+    ::close(look);
     EXPECT_TRUE(device.purge());
     setReadTotal(30);
     unsigned char buf[8];

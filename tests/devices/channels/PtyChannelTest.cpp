@@ -144,8 +144,11 @@ TEST_F(PtyChannel, StopEndsABlockedReaderAtOnceAndAnIdleReaderUsesNoCpu)
     FComVirtualC* channel = FComVirtualC::getInstance();
     ASSERT_TRUE(channel->init());
     ASSERT_TRUE(channel->start());
-    // Real time: the reader settles into its wait, then half a second of it.
-    std::this_thread::sleep_for(50ms);
+    // A line read: the reader has begun and is back in its wait.
+    ClientC client(sim.port(u"COM6:")->clientPath);
+    client.send("settled\r\n");
+    ASSERT_EQ(awaitLines(1), std::vector<std::string>{"settled"});
+    // Real time: the processor time of half a second of the reader's wait.
     double before = processCpuMs();
     std::this_thread::sleep_for(500ms);
     double used = processCpuMs() - before;
@@ -159,7 +162,6 @@ TEST_F(PtyChannel, StopEndsABlockedReaderAtOnceAndAnIdleReaderUsesNoCpu)
     // It starts again after a stop.
     ASSERT_TRUE(channel->init());
     ASSERT_TRUE(channel->start());
-    ClientC client(sim.port(u"COM6:")->clientPath);
     client.send("again\r\n");
     EXPECT_EQ(awaitLines(1), std::vector<std::string>{"again"});
 }

@@ -6,6 +6,7 @@
 #include "platform/RegistryC.h"
 #include "platform/Text.h"
 
+#include <atomic>
 #include <future>
 
 namespace
@@ -283,14 +284,17 @@ TEST_F(EdmFixture, SingleMeasurementsOnTheWireAndTheirFailures)
 
 // A setting the status pool sends (the laser pointer) and, right behind it,
 // a distance, as a fast client asks for them: the setting's "EOK" is its own
-// answer, never taken for the distance's. The EDM measures for 100 ms, so the
-// acknowledgement and the distance arrive apart, as on the instrument.
+// answer, never taken for the distance's. The EDM measures before it answers
+// the distance, so the acknowledgement and the distance arrive apart, as on
+// the instrument: the board answers the distance once the setting's answer
+// has been delivered (or, were it taken for the distance, after a while).
 TEST_F(EdmFixture, ACommandsAnswerIsNotTakenForTheNextRequests)
 {
+    std::atomic<bool> acknowledged{false};
     ScriptedBoardC device(
         [&](const std::string& c) {
-            if (c == "EDM,GET,DISP:0") // Real time: the board's own measuring time.
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (c == "EDM,GET,DISP:0")
+                eventually([&] { return acknowledged.load(); }, std::chrono::milliseconds(2000));
             return edmAnswer(c, {{"EDM,SET,EMSL:9", "EOK\r\n"}, {"EDM,GET,DISP:0", "#DIST,012.34560\r\n"}});
         },
         u"COM3:");
@@ -299,10 +303,22 @@ TEST_F(EdmFixture, ACommandsAnswerIsNotTakenForTheNextRequests)
     for (int round = 0; round < 3; ++round)
     {
         SCOPED_TRACE(round);
+        acknowledged.store(false);
         ASSERT_TRUE(m_tmc->queueEdmText("EDM,SET,EMSL:9\r\n", 0));
         ASSERT_EQ(m_tmc->measDist(TMC_MEASURE_PRG(14), false), 0);
         TmcSlotRecordT record;
-        ASSERT_TRUE(eventually([&] { return taken(record) && record.request.kind == 14; }));
+        bool textAnswered = false;
+        ASSERT_TRUE(eventually([&] {
+            if (!taken(record))
+                return false;
+            if (record.request.kind == TMC_KIND_TEXT)
+            {
+                textAnswered = true;
+                acknowledged.store(true);
+            }
+            return record.request.kind == 14;
+        }));
+        EXPECT_TRUE(textAnswered) << "the setting's answer delivered as its own";
         EXPECT_EQ(record.result.rc, 0);
         EXPECT_DOUBLE_EQ(record.result.value, 12.3456);
     }
