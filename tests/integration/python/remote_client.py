@@ -37,6 +37,18 @@ class Client:
         self.link.flush()
         return self.link.read_until(b"\r\n")
 
+    def answers_nothing(self, raw):
+        """Whether raw gets no reply: the probe "b" goes right behind it and
+        the first line back is the probe's "?" (the channel handles its lines
+        in order), so no quiet time is sat out."""
+        self.link.reset_input_buffer()
+        self.link.timeout = REPLY_WAIT_S
+        self.link.write(raw)
+        self.link.flush()
+        self.link.write(line("b"))
+        self.link.flush()
+        return self.link.read_until(b"\r\n") == b"?\r\n"
+
     def close(self):
         self.link.close()
 
@@ -137,7 +149,7 @@ def main():
         # serial interface rejects them; an empty line gets nothing.
         for text in ("%R1Q,1009:5", "%R1Q,42:", "%R1Q,:", "bb"):
             run.expect("not taken: %r" % text, cable.ask(line(text), QUIET_S), b"@W127\r\n")
-        run.expect("an empty line", cable.ask(line(""), QUIET_S), b"")
+        run.check("an empty line gets nothing", cable.answers_nothing(line("")))
 
         # Raw EDM command and its answer (the simulated EDM does not know ABC).
         run.expect("EDM send quoted", cable.ask(line('%R1Q,1008:"ABC"')), b"%R1P,0,0:0\r\n")
