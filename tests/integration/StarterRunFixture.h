@@ -52,14 +52,16 @@ protected:
     std::string file(const std::string& name) const { return (work / name).string(); }
     // Status `id` as each user file of the status pool holds it (written by the
     // periodic backup): records of 8 bytes, the value a little-endian 16-bit
-    // number at byte 4.
-    std::vector<int> statusInUserFiles(int id) const
+    // number at byte 4. The files of the root's System folder, or copies of
+    // them in `folder`.
+    std::vector<int> statusInUserFiles(int id, const std::filesystem::path& folder = {}) const
     {
+        const std::filesystem::path from =
+            folder.empty() ? std::filesystem::path(root.root()) / "Internal Memory" / "System" : folder;
         std::vector<int> values;
         for (const char* name : {"CPLUSER1.conf", "CPLUSER2.conf"})
         {
-            std::ifstream in(std::filesystem::path(root.root()) / "Internal Memory" / "System" / name,
-                             std::ios::binary);
+            std::ifstream in(from / name, std::ios::binary);
             std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             const std::size_t at = static_cast<std::size_t>(id) * 8 + 4;
             if (bytes.size() >= at + 2)

@@ -54,14 +54,14 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     // The values a system text has in the two user files of the system
-    // values: its 32-byte record (unit 0 marks a text, the id at byte 4, the
-    // text from byte 12, 18 bytes).
-    std::vector<std::string> textInUserFiles(int id) const
+    // values (copies of them in folder): its 32-byte record (unit 0 marks a
+    // text, the id at byte 4, the text from byte 12, 18 bytes).
+    std::vector<std::string> textInUserFiles(int id, const fs::path& folder) const
     {
         std::vector<std::string> values;
         for (const char* name : {"SPLUSER1.conf", "SPLUSER2.conf"})
         {
-            const std::string file = bytes(fs::path(root.root()) / "Internal Memory" / "System" / name);
+            const std::string file = bytes(folder / name);
             for (std::size_t at = 0; at + 32 <= file.size(); at += 32)
                 if (file.compare(at, 4, std::string(4, '\0')) == 0 &&
                     static_cast<unsigned char>(file[at + 4]) == (id & 0xff) &&
@@ -130,10 +130,13 @@ TEST_F(TransferRun, AJobExportedFromTheMenusAndAFailedOverwriteKeepsTheFirstFile
     const std::string scriptFile = file("script.txt");
     std::ofstream(scriptFile) << s;
     std::string report;
-    // The instrument's own 10 s backup, not the starter's 200 ms one: the
-    // pool check below needs the export's settings in one of the two user
-    // files, and frequent backups of the later exports' settings fill both.
-    ASSERT_EQ(pythonclient::run("transfer_client.py", root, "'" + scriptFile + "' Jobs/DEFAULT.GSI", report), 0) << report;
+    // The pools backed up every 200 ms: the first export's settings are
+    // checked in the copies of the user files the client takes after that
+    // export (pools-at-export), as the later exports change them.
+    ASSERT_EQ(pythonclient::run("transfer_client.py", root, "'" + scriptFile + "' Jobs/DEFAULT.GSI", report,
+                                starterframes::POOL_BACKUP_ENV),
+              0)
+        << report;
 
     expectGolden("14500.png", "w103_transfer_14500");
     expectSame("14500.png", "14500-again.png");
@@ -147,16 +150,17 @@ TEST_F(TransferRun, AJobExportedFromTheMenusAndAFailedOverwriteKeepsTheFirstFile
     expectGolden("14575-job.png", "w103_transfer_14575_job");
     expectGolden("14905.png", "w103_transfer_box_14905");
 
-    // GSI16 and GSI chosen, the stick as target: one of the two user files
-    // of the status pool (the later backup) holds each.
+    // GSI16 and GSI chosen, the stick as target: after the export one of the
+    // two user files of the status pool (the later backup) holds each.
+    const fs::path atExport = work / "pools-at-export";
     for (const auto& [id, value] : std::vector<std::pair<int, int>>{{137, 1}, {136, 0}, {305, 0}, {306, 0}})
     {
-        const std::vector<int> stored = statusInUserFiles(id);
+        const std::vector<int> stored = statusInUserFiles(id, atExport);
         EXPECT_NE(std::find(stored.begin(), stored.end(), value), stored.end()) << id;
     }
     for (const auto& [id, value] : std::vector<std::pair<int, std::string>>{{1102, "GSI"}, {1014, "GSI"}})
     {
-        const std::vector<std::string> stored = textInUserFiles(id);
+        const std::vector<std::string> stored = textInUserFiles(id, atExport);
         EXPECT_NE(std::find(stored.begin(), stored.end(), value), stored.end())
             << id << ": " << testing::PrintToString(stored);
     }

@@ -12,7 +12,8 @@ instrument runs): instrument_run.run_sections.
 
 usage: transfer_client.py STARTER ROOT OUTDIR SCRIPT EXPORTED
 EXPORTED is the exported file's path below the stick folder; its first
-version is kept in OUTDIR/first-export for the test.
+version is kept in OUTDIR/first-export for the test, and the pools' user
+files as they were then in OUTDIR/pools-at-export.
 Exit 0 when every section's frame came and every check held, each failure
 printed.
 """
@@ -39,6 +40,14 @@ def checks(root, outdir, exported):
         if not os.path.isfile(target):
             return False, "no " + exported
         shutil.copyfile(target, kept)
+        # The pools' user files as backed up after this export (later
+        # exports change the settings): OUTDIR/pools-at-export.
+        system = os.path.join(root, "Internal Memory", "System")
+        pools = os.path.join(outdir, "pools-at-export")
+        os.makedirs(pools, exist_ok=True)
+        for name in ("CPLUSER1.conf", "CPLUSER2.conf", "SPLUSER1.conf", "SPLUSER2.conf"):
+            if os.path.isfile(os.path.join(system, name)):
+                shutil.copyfile(os.path.join(system, name), os.path.join(pools, name))
         return len(read(target)) > 0, "an empty " + exported
 
     def unchanged():
