@@ -1,5 +1,6 @@
 #include "sim/InstrumentSimC.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <iterator>
 
@@ -10,6 +11,8 @@
 namespace
 {
 const char16_t* const BOARD_PORTS[] = {u"COM2:", u"COM3:", u"COM5:", u"COM8:"};
+// COM5: and COM8:, the radio modules' (ESP32, Bluetooth master).
+constexpr size_t RADIO_BOARD_FIRST = 2;
 const char16_t* const REMOTE_PORTS[] = {u"COM4:", u"COM6:", u"STM1:"};
 // The ESP32 module's peers: a phone on BLE, a client of its TCP server.
 const char16_t* const RADIO_PEERS[] = {u"BLE", u"TCP"};
@@ -35,6 +38,7 @@ std::string InstrumentSimC::peripheralLinkPath()
 
 const InstrumentSimC::PortT* InstrumentSimC::port(std::u16string_view name) const
 {
+    std::lock_guard<std::mutex> lock(m_portsLock);
     for (const PortT& p : m_ports)
         if (plat::equalsNoCase(p.name, name))
             return &p;
@@ -81,15 +85,30 @@ plat::Rc InstrumentSimC::start(const SimSceneC& scene)
     stop();
     if (plat::instrumentRoot().empty())
         return plat::Rc::NoRoot;
+    // The Bluetooth master's "link" peripheral: a pseudo-terminal whose
+    // device side an outside program opens, served by the module's threads
+    // from the start.
+    bool linkPeripheral = false;
+    for (const SimSceneC::BtPeripheralT& p : scene.btPeripherals)
+        linkPeripheral = linkPeripheral || p.kind == "link";
     plat::Rc rc = plat::Rc::Ok;
-    for (const char16_t* name : BOARD_PORTS)
     {
-        auto pty = std::make_unique<plat::PseudoTerminalC>();
-        rc = pty->open();
-        if (rc != plat::Rc::Ok)
-            break;
-        m_ports.push_back({name, pty->devicePath(), {}});
-        m_boardPorts.push_back(std::move(pty));
+        std::lock_guard<std::mutex> lock(m_portsLock);
+        m_ports.reserve(std::size(BOARD_PORTS) + std::size(REMOTE_PORTS));
+    }
+    // Every board's terminal object is there from the start; the radio
+    // modules' are opened at their first power.
+    for (size_t i = 0; i < std::size(BOARD_PORTS); ++i)
+    {
+        m_boardPorts.push_back(std::make_unique<plat::PseudoTerminalC>());
+        if (i >= RADIO_BOARD_FIRST || rc != plat::Rc::Ok)
+            continue;
+        rc = m_boardPorts.back()->open();
+        if (rc == plat::Rc::Ok)
+        {
+            std::lock_guard<std::mutex> lock(m_portsLock);
+            m_ports.push_back({BOARD_PORTS[i], m_boardPorts.back()->devicePath(), {}});
+        }
     }
     // The remote ports' cables share one relay thread.
     auto links = std::make_unique<plat::NullModemLinkC>();
@@ -100,15 +119,13 @@ plat::Rc InstrumentSimC::start(const SimSceneC& scene)
         std::string client = clientLinkPath(REMOTE_PORTS[i]);
         rc = plat::publishLink(client, links->clientPath(i));
         if (rc == plat::Rc::Ok)
+        {
+            std::lock_guard<std::mutex> lock(m_portsLock);
             m_ports.push_back({REMOTE_PORTS[i], links->instrumentPath(i), client});
+        }
     }
     if (links->isOpen())
         m_links = std::move(links);
-    // The Bluetooth master's "link" peripheral: a pseudo-terminal whose
-    // device side an outside program opens.
-    bool linkPeripheral = false;
-    for (const SimSceneC::BtPeripheralT& p : scene.btPeripherals)
-        linkPeripheral = linkPeripheral || p.kind == "link";
     if (rc == plat::Rc::Ok && linkPeripheral)
     {
         m_peripheralPort = std::make_unique<plat::PseudoTerminalC>();
@@ -120,7 +137,7 @@ plat::Rc InstrumentSimC::start(const SimSceneC& scene)
     {
         // The whole map in one durable write of the registry.
         std::vector<plat::PortMapEntryT> entries;
-        for (const PortT& p : m_ports)
+        for (const PortT& p : ports())
             entries.push_back({std::u16string(p.name), p.devicePath});
         rc = plat::publishPorts(entries, true);
     }
@@ -137,29 +154,117 @@ plat::Rc InstrumentSimC::start(const SimSceneC& scene)
     m_edm = std::make_unique<SimEdmC>(*m_boardPorts[1], scene, *m_mainBoard);
     m_edm->start();
     // The third is the ESP32 module's, powered as the radio driver says.
-    m_esp32 = std::make_unique<SimEsp32C>(*m_boardPorts[2], scene);
-    m_esp32->start();
-    SimEsp32C* esp32 = m_esp32.get();
+    m_esp32 = std::make_unique<SimEsp32C>(*m_boardPorts[RADIO_BOARD_FIRST + RADIO_ESP32], scene);
     // The fourth is the Bluetooth master module's.
-    m_btMaster = std::make_unique<SimBtMasterC>(*m_boardPorts[3], scene, m_peripheralPort.get());
-    m_btMaster->start();
-    SimBtMasterC* btMaster = m_btMaster.get();
-    plat::RadioModuleDriverC& radio = plat::RadioModuleDriverC::instance();
-    radio.setObserver([esp32, btMaster](plat::RadioModuleDriverC::ModuleT module, bool powered) {
-        if (module == plat::RadioModuleDriverC::MODULE_ESP32)
-            esp32->setPowered(powered);
-        else if (module == plat::RadioModuleDriverC::MODULE_MASTER)
-            btMaster->setPowered(powered);
-    });
-    m_esp32->setPowered(radio.isPowered(plat::RadioModuleDriverC::MODULE_ESP32));
-    m_btMaster->setPowered(radio.isPowered(plat::RadioModuleDriverC::MODULE_MASTER));
-    if (!m_esp32->openPeers(clientLinkPath(RADIO_PEERS[0]), clientLinkPath(RADIO_PEERS[1])))
+    m_btMaster = std::make_unique<SimBtMasterC>(*m_boardPorts[RADIO_BOARD_FIRST + RADIO_MASTER], scene,
+                                                m_peripheralPort.get());
+    if (linkPeripheral && !bringUpRadio(RADIO_MASTER))
     {
         stop();
         withdrawPorts();
         return plat::Rc::IoError;
     }
+    SimEsp32C* esp32 = m_esp32.get();
+    SimBtMasterC* btMaster = m_btMaster.get();
+    plat::RadioModuleDriverC& radio = plat::RadioModuleDriverC::instance();
+    // Under the driver's lock: the instrument opens the module's port only
+    // after the power-on returned, so the port is in the map by then.
+    radio.setObserver([this, esp32, btMaster](plat::RadioModuleDriverC::ModuleT module, bool powered) {
+        if (module == plat::RadioModuleDriverC::MODULE_ESP32)
+        {
+            if (powered)
+                bringUpRadio(RADIO_ESP32);
+            esp32->setPowered(powered);
+        }
+        else if (module == plat::RadioModuleDriverC::MODULE_MASTER)
+        {
+            if (powered)
+                bringUpRadio(RADIO_MASTER);
+            btMaster->setPowered(powered);
+        }
+    });
+    if (radio.isPowered(plat::RadioModuleDriverC::MODULE_ESP32) && bringUpRadio(RADIO_ESP32))
+        m_esp32->setPowered(true);
+    if (radio.isPowered(plat::RadioModuleDriverC::MODULE_MASTER) && bringUpRadio(RADIO_MASTER))
+        m_btMaster->setPowered(true);
     return rc;
+}
+
+bool InstrumentSimC::bringUpRadio(RadioT radio)
+{
+    std::lock_guard<std::mutex> lock(m_radioLock);
+    if (m_radioUp[radio])
+        return true;
+    const size_t board = RADIO_BOARD_FIRST + size_t(radio);
+    if (board >= m_boardPorts.size() || !m_esp32 || !m_btMaster)
+        return false;
+    plat::PseudoTerminalC& pty = *m_boardPorts[board];
+    plat::Rc rc = pty.open();
+    // One entry added; the map's other entries (one set by hand meanwhile
+    // among them) and the USB function's state stay as they are.
+    if (rc == plat::Rc::Ok)
+        rc = plat::setPort(BOARD_PORTS[board], pty.devicePath());
+    if (rc != plat::Rc::Ok)
+    {
+        std::fprintf(stderr, "instrument simulator: the port %s could not be made: %s\n",
+                     plat::utf16ToUtf8(BOARD_PORTS[board]).c_str(), plat::rcName(rc));
+        pty.close();
+        return false;
+    }
+    {
+        std::lock_guard<std::mutex> portsLock(m_portsLock);
+        m_ports.push_back({BOARD_PORTS[board], pty.devicePath(), {}});
+    }
+    m_radioUp[radio] = true;
+    if (radio == RADIO_MASTER)
+    {
+        m_btMaster->start();
+        return true;
+    }
+    m_esp32->start();
+    // The peers' links from here on (a peer of a module that was never
+    // powered had nothing to talk to); the module serves without them
+    // when they cannot be made.
+    if (!m_esp32->openPeers(clientLinkPath(RADIO_PEERS[0]), clientLinkPath(RADIO_PEERS[1])))
+        std::fprintf(stderr, "instrument simulator: the radio peers' links could not be made\n");
+    return true;
+}
+
+bool InstrumentSimC::powerRadios()
+{
+    if (!m_esp32 || !m_btMaster)
+        return false;
+    const bool esp32 = bringUpRadio(RADIO_ESP32);
+    const bool master = bringUpRadio(RADIO_MASTER);
+    if (esp32)
+        m_esp32->setPowered(true);
+    if (master)
+        m_btMaster->setPowered(true);
+    return esp32 && master;
+}
+
+bool InstrumentSimC::isRunning() const
+{
+    std::lock_guard<std::mutex> lock(m_portsLock);
+    return !m_ports.empty();
+}
+
+std::vector<InstrumentSimC::PortT> InstrumentSimC::ports() const
+{
+    // In the one order whenever a radio port was made: the boards', then
+    // the remote ports' (the program on its own lists them so).
+    std::lock_guard<std::mutex> lock(m_portsLock);
+    std::vector<PortT> ordered;
+    auto take = [&](const char16_t* name) {
+        for (const PortT& p : m_ports)
+            if (p.name == name)
+                ordered.push_back(p);
+    };
+    for (const char16_t* name : BOARD_PORTS)
+        take(name);
+    for (const char16_t* name : REMOTE_PORTS)
+        take(name);
+    return ordered;
 }
 
 void InstrumentSimC::stop()
@@ -187,6 +292,9 @@ void InstrumentSimC::stop()
     }
     m_edm.reset();
     m_mainBoard.reset();
+    m_radioUp[RADIO_ESP32] = m_radioUp[RADIO_MASTER] = false;
+    // No observer runs any more: the ports are this thread's alone.
+    std::lock_guard<std::mutex> lock(m_portsLock);
     if (m_ports.empty() && !m_links && m_boardPorts.empty())
         return;
     // Only what this simulator wrote, with one write of the registry; a
@@ -194,8 +302,11 @@ void InstrumentSimC::stop()
     std::vector<plat::PortMapEntryT> entries;
     for (const PortT& p : m_ports)
         entries.push_back({std::u16string(p.name), p.devicePath});
-    if (!entries.empty() || port(u"STM1:") != nullptr)
-        plat::withdrawPorts(entries, port(u"STM1:") != nullptr);
+    bool usbFunction = false;
+    for (const PortT& p : m_ports)
+        usbFunction = usbFunction || plat::equalsNoCase(p.name, u"STM1:");
+    if (!entries.empty() || usbFunction)
+        plat::withdrawPorts(entries, usbFunction);
     // The pseudo-terminal number may go to another program: no link may
     // lead a client there.
     for (const PortT& p : m_ports)

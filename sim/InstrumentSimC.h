@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,11 @@
 // opens. The client ends are published in the instrument root as
 // "ports/<name>" (symbolic links, the same names at every start), the port
 // map gets the instrument ends and the USB function is marked active.
+// The radio modules' ports (COM5:, COM8:) and the ESP32 module's peers
+// (ports/BLE, ports/TCP) are made when the radio module driver "BTM1:"
+// first powers the module (the instrument powers a module before it opens
+// its port), each added to the port map with one write: a start that never
+// switches a radio on makes four terminals and three threads fewer.
 class InstrumentSimC
 {
 public:
@@ -47,19 +53,27 @@ public:
     // The EDM on "COM3:" while running, else none.
     SimEdmC* edm() const { return m_edm.get(); }
     // The ESP32 module on "COM5:" while running, else none. It follows the
-    // power of the radio module driver "BTM1:" of this process.
+    // power of the radio module driver "BTM1:" of this process; its port
+    // and peers are there from its first power on.
     SimEsp32C* esp32() const { return m_esp32.get(); }
     // The Bluetooth master module on "COM8:" while running, else none; it
     // follows the master module's power of "BTM1:". With a "link"
-    // peripheral in the scene the peripheral's end is "<root>/ports/BTP".
+    // peripheral in the scene the peripheral's end is "<root>/ports/BTP"
+    // and the module's port is made at the start.
     SimBtMasterC* btMaster() const { return m_btMaster.get(); }
+    // Both radio modules' ports made now and the modules powered, whatever
+    // the driver says (the simulator as a program of its own, whose
+    // instrument powers nothing here). False when a port could not be made.
+    bool powerRadios();
     static std::string peripheralLinkPath();
     // Ends the links, takes the entries out of the port map again and
     // removes the client links (a pseudo-terminal number may be reused by
     // another program).
     void stop();
-    bool isRunning() const { return !m_ports.empty(); }
-    const std::vector<PortT>& ports() const { return m_ports; }
+    bool isRunning() const;
+    // The ports made so far (a radio module's from its first power on).
+    std::vector<PortT> ports() const;
+    // Stays valid while the simulator runs.
     const PortT* port(std::u16string_view name) const;
 
     // "<root>/ports/COM4" for "COM4:".
@@ -71,6 +85,15 @@ public:
     static void withdrawPorts();
 
 private:
+    enum RadioT
+    {
+        RADIO_ESP32,
+        RADIO_MASTER
+    };
+    // Makes the module's port, adds it to the port map and starts the
+    // module's threads (the ESP32's with its peers), once per run.
+    bool bringUpRadio(RadioT radio);
+
     std::vector<std::unique_ptr<plat::PseudoTerminalC>> m_boardPorts;
     std::unique_ptr<SimMainBoardC> m_mainBoard;
     std::unique_ptr<SimEdmC> m_edm;
@@ -79,5 +102,11 @@ private:
     std::unique_ptr<SimBtMasterC> m_btMaster;
     std::string m_sceneError;
     std::unique_ptr<plat::NullModemLinkC> m_links;
+    // Written by the start and by a radio's bring-up (the instrument's
+    // thread, through the driver's observer); room for every port is
+    // reserved at the start, so a PortT handed out stays where it is.
+    mutable std::mutex m_portsLock;
     std::vector<PortT> m_ports;
+    bool m_radioUp[2] = {false, false};
+    std::mutex m_radioLock;
 };

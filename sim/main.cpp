@@ -168,11 +168,13 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "instrument_sim: cannot make the ports: %s\n", plat::rcName(rc));
         return 1;
     }
-    // Nothing in this process switches the radio modules: they stay powered.
-    if (SimEsp32C* esp32 = sim.esp32())
-        esp32->setPowered(true);
-    if (SimBtMasterC* btMaster = sim.btMaster())
-        btMaster->setPowered(true);
+    // Nothing in this process switches the radio modules: they stay powered,
+    // their ports made before the list below.
+    if (!sim.powerRadios())
+    {
+        std::fprintf(stderr, "instrument_sim: cannot make the radio modules' ports\n");
+        return 1;
+    }
     for (const InstrumentSimC::PortT& p : sim.ports())
         std::printf("%-6s instrument %s%s%s\n", plat::utf16ToUtf8(p.name).c_str(), p.devicePath.c_str(),
                     p.clientPath.empty() ? "" : "  client ", p.clientPath.c_str());
