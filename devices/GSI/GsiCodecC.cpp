@@ -360,7 +360,8 @@ bool isDistanceLikeWord(unsigned short wi, const CurrentT& cur)
 }
 
 // False where the pool has no such entry: the values stay those read last.
-bool readEntry(unsigned short id, CurrentT& cur)
+// lengthsAsSystem: the line's length unit displays lengths as they are.
+bool readEntry(unsigned short id, CurrentT& cur, bool lengthsAsSystem)
 {
     TPLMgrIC* tpl = TPLMgrIC::instance();
     if (tpl == nullptr)
@@ -371,7 +372,9 @@ bool readEntry(unsigned short id, CurrentT& cur)
     SPL_UNIT kind = SPL_UNIT_TEXT;
     char precision = 0;
     double display = cur.display, system = cur.system;
-    if (tpl->getData(id, text, display, system, kind, precision) == DEV_RC_OUT_OF_RANGE)
+    const short rc = lengthsAsSystem ? tpl->getDataLengthsAsSystem(id, text, display, system, kind, precision)
+                                     : tpl->getData(id, text, display, system, kind, precision);
+    if (rc == DEV_RC_OUT_OF_RANGE)
         return false;
     cur.text = text;
     cur.display = display;
@@ -430,7 +433,13 @@ short GsiCodecC::encode(const char* formatTemplate, unsigned short size, char* l
 
     short angleUnit = 0, lengthUnit = 0, decimals = 0, ccw = 0;
     readStatus(GSICODEC_STA_ANGLE_UNIT, angleUnit);
-    readStatus(GSICODEC_STA_LENGTH_UNIT, lengthUnit);
+    // Read once for the line: where the conversions show lengths in this
+    // unit as they are (metres), the pool's reads leave their conversion
+    // out (each read its unit again: about 6 % of the encoding of a line).
+    const bool lengthRead = readStatus(GSICODEC_STA_LENGTH_UNIT, lengthUnit);
+    UnitConversionIC* const conversions = UnitConversionIC::instance();
+    const bool lengthsAsSystem =
+        lengthRead && conversions != nullptr && conversions->lengthDisplaysAsSystem(lengthUnit);
     readStatus(STA_DISTANCE_DECIMALS, decimals);
     readStatus(GSICODEC_STA_HZ_COUNTER_CLOCKWISE, ccw);
 
@@ -456,13 +465,13 @@ short GsiCodecC::encode(const char* formatTemplate, unsigned short size, char* l
     // before the first information digit count only where the pool has no
     // entry for that digit.
     CurrentT cur;
-    if (!readEntry(ENTRY_INFO_1, cur))
+    if (!readEntry(ENTRY_INFO_1, cur, lengthsAsSystem))
         for (unsigned short id : LEADING_READS)
-            readEntry(id, cur);
+            readEntry(id, cur, lengthsAsSystem);
     const int info1 = infoDigit(cur);
-    readEntry(ENTRY_INFO_2, cur);
+    readEntry(ENTRY_INFO_2, cur, lengthsAsSystem);
     const int info2 = infoDigit(cur);
-    readEntry(ENTRY_LAST_READ, cur);
+    readEntry(ENTRY_LAST_READ, cur, lengthsAsSystem);
 
     int au = gsi16 ? 0 : info2;
     if (angleUnit >= 0 && angleUnit <= 3)
@@ -511,7 +520,7 @@ short GsiCodecC::encode(const char* formatTemplate, unsigned short size, char* l
     {
         if (readEach)
         {
-            readEntry(wi, cur);
+            readEntry(wi, cur, lengthsAsSystem);
             negative = cur.display < 0.0;
         }
         const char* text = cur.text != nullptr ? cur.text : "";

@@ -106,6 +106,18 @@ bool TPLMgrC::init()
 short TPLMgrC::getData(unsigned short id, char*& text, double& display, double& system, SPL_UNIT& kind,
                        char& precision)
 {
+    return readEntry(id, text, display, system, kind, precision, false);
+}
+
+short TPLMgrC::getDataLengthsAsSystem(unsigned short id, char*& text, double& display, double& system,
+                                      SPL_UNIT& kind, char& precision)
+{
+    return readEntry(id, text, display, system, kind, precision, true);
+}
+
+short TPLMgrC::readEntry(unsigned short id, char*& text, double& display, double& system, SPL_UNIT& kind,
+                         char& precision, bool lengthsAsSystem)
+{
     if (id >= ENTRY_COUNT)
         return DEV_RC_OUT_OF_RANGE;
     EntryT& e = m_entries[id];
@@ -113,7 +125,8 @@ short TPLMgrC::getData(unsigned short id, char*& text, double& display, double& 
     precision = char(e.precision);
     system = e.value;
     short rc = DEV_RC_OK;
-    if (!tplNeedsConversion(e.kind) || !isValidDouble(e.value))
+    if (!tplNeedsConversion(e.kind) || !isValidDouble(e.value) ||
+        (lengthsAsSystem && (e.kind == SPL_UNIT_DISTANCE || e.kind == SPL_UNIT_COORDINATE)))
     {
         display = e.value;
     }

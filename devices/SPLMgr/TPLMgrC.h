@@ -22,6 +22,8 @@ public:
     short getData(unsigned short id, char*& text, double& display, double& system, SPL_UNIT& kind,
                   char& precision) override;
     short getSystemData(unsigned short id, char*& text, double& system, SPL_UNIT& kind, char& precision) override;
+    short getDataLengthsAsSystem(unsigned short id, char*& text, double& display, double& system, SPL_UNIT& kind,
+                                 char& precision) override;
     short setData(unsigned short id, const char* text, double value, SPL_UNIT kind, char precision,
                   bool fromDisplay) override;
     short clean() override;
@@ -42,6 +44,10 @@ private:
 
     TPLMgrC();
     ~TPLMgrC() override;
+
+    // getData; lengthsAsSystem: length entries are displayed as they are.
+    short readEntry(unsigned short id, char*& text, double& display, double& system, SPL_UNIT& kind,
+                    char& precision, bool lengthsAsSystem);
 
     // The checks and bookkeeping every number written passes: the entry's
     // kind and precision set, written and stamped; else why not.

@@ -21,6 +21,16 @@ public:
         double display = 0.0;
         return getData(id, text, display, system, kind, precision);
     }
+    // getData for a reader that has read the length unit and found that the
+    // conversions display lengths in it as their system values
+    // (UnitConversionIC::lengthDisplaysAsSystem): the same answers, and a
+    // pool may leave the conversion of length entries (distances,
+    // coordinates) out. The GSI encoder asks it for each word of a line.
+    virtual short getDataLengthsAsSystem(unsigned short id, char*& text, double& display, double& system,
+                                         SPL_UNIT& kind, char& precision)
+    {
+        return getData(id, text, display, system, kind, precision);
+    }
     virtual short setData(unsigned short id, const char* text, double value, SPL_UNIT kind, char precision,
                           bool fromDisplay) = 0;
     virtual short clean() = 0;

@@ -16,6 +16,15 @@ public:
     virtual short atmCorr(bool store, double a, double b, double c, double& ppm) = 0;
     virtual short geomReduction(bool store, double a, double b, double& ppm) = 0;
     virtual short geomProjection(bool store, double a, double b, double c, double& ppm) = 0;
+    // Whether convertSystemToMmi answers every length (distance, coordinate)
+    // with its system value and 0 while the length unit status holds this
+    // value: a reader that has read the status may leave those conversions
+    // out. False where that is not known.
+    virtual bool lengthDisplaysAsSystem(short lengthUnit) const
+    {
+        (void)lengthUnit;
+        return false;
+    }
 
     DUNV_PROVIDER_SLOT(UnitConversionIC)
 };

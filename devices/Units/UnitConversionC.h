@@ -35,6 +35,9 @@ public:
 
     short convertMmiToSystem(unsigned short id, double value, SPL_UNIT kind, double& out) override;
     short convertSystemToMmi(unsigned short id, double value, SPL_UNIT kind, double& out, bool flag) override;
+    // Metres: lengthToDisplay gives a finite length as it is (the pool holds
+    // finite values only; an invalid one is passed on as it is anyway).
+    bool lengthDisplaysAsSystem(short lengthUnit) const override { return lengthUnit == LENGTH_METRE; }
     short convertSystemToUnit(unsigned short id, double value, SPL_UNIT kind, short unit, double& out) override;
     short convertUnitToSystem(double value, SPL_UNIT kind, short unit, double& out) override;
     short convertHgt2Press(double height, double& pressure) override;

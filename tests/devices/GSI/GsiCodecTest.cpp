@@ -275,6 +275,47 @@ TEST_F(GsiCodecTest, FixedReadsTheVirtualPoolLacksFallBackToTheOneBefore)
     TPLMgrIC::install(pool);
 }
 
+// In metres the encoder's pool reads leave the length entries' conversion
+// out (the line reads the length unit once): every line is the one the
+// converting reads make (GapPoolD passes getData only), for each length
+// unit, an unreadable one, and unit digits that take the display value.
+TEST_F(GsiCodecTest, LengthWordsReadWithoutConversionOnlyWhereTheUnitShowsThemAsTheyAre)
+{
+    number(31, 12.3456, SPL_UNIT_DISTANCE);
+    number(81, -1234.5678, SPL_UNIT_COORDINATE);
+    number(87, 1.8, SPL_UNIT_DISTANCE);
+    number(21, 100.0 * GON, SPL_UNIT_ANGLE);
+    GapPoolD converting(pool);
+    struct CaseT
+    {
+        short length, decimals;
+        bool unreadable;
+    } cases[] = {
+        {0, 3, false}, {0, 4, false}, {0, 2, false}, {1, 2, false}, {1, 3, false},
+        {2, 2, false}, {7, 2, false}, {9, 3, false}, {0, 3, true},
+    };
+    const char* const tpl = "ST196^1,ID31,ID81,ID21,ID87";
+    for (const char* info2 : {"0", "2", "6"})
+        for (const CaseT& c : cases)
+        {
+            text(322, info2);
+            status.m_values = {{40, 0}, {41, c.length}, {51, c.decimals}};
+            status.m_failing.clear();
+            if (c.unreadable)
+                status.m_failing.insert(41);
+            TPLMgrIC::install(&converting);
+            const std::string expected8 = gsi8(tpl), expected16 = gsi16(tpl);
+            TPLMgrIC::install(pool);
+            EXPECT_EQ(gsi8(tpl), expected8) << info2 << ' ' << c.length << ' ' << c.decimals << c.unreadable;
+            EXPECT_EQ(gsi16(tpl), expected16) << info2 << ' ' << c.length << ' ' << c.decimals << c.unreadable;
+        }
+    status.m_failing.clear();
+    // Metres, digit 0: the words as the settings write them.
+    text(322, "2");
+    status.m_values = {{40, 0}, {41, 0}, {51, 3}};
+    EXPECT_EQ(gsi8(tpl), "31...0+00012346 81...0-01234568 21.322+10000000 87...0+00001800 \r\n");
+}
+
 // Numbers longer than the word's digits keep their last digits; a value that
 // rounds up to the next power of ten wraps with them.
 TEST_F(GsiCodecTest, NumbersBeyondTheWordsDigitsKeepTheirLastOnes)
