@@ -360,8 +360,8 @@ bool isDistanceLikeWord(unsigned short wi, const CurrentT& cur)
 }
 
 // False where the pool has no such entry: the values stay those read last.
-// lengthsAsSystem: the line's length unit displays lengths as they are.
-bool readEntry(unsigned short id, CurrentT& cur, bool lengthsAsSystem)
+// reads: the line's status reads for the conversions.
+bool readEntry(unsigned short id, CurrentT& cur, UnitConversionIC::StatusReadsT& reads)
 {
     TPLMgrIC* tpl = TPLMgrIC::instance();
     if (tpl == nullptr)
@@ -372,9 +372,7 @@ bool readEntry(unsigned short id, CurrentT& cur, bool lengthsAsSystem)
     SPL_UNIT kind = SPL_UNIT_TEXT;
     char precision = 0;
     double display = cur.display, system = cur.system;
-    const short rc = lengthsAsSystem ? tpl->getDataLengthsAsSystem(id, text, display, system, kind, precision)
-                                     : tpl->getData(id, text, display, system, kind, precision);
-    if (rc == DEV_RC_OUT_OF_RANGE)
+    if (tpl->getDataWith(id, text, display, system, kind, precision, reads) == DEV_RC_OUT_OF_RANGE)
         return false;
     cur.text = text;
     cur.display = display;
@@ -431,17 +429,22 @@ short GsiCodecC::encode(const char* formatTemplate, unsigned short size, char* l
     if (tpl.stCount == 0)
         return DEV_RC_FAILED;
 
+    // The statuses the conversions of the line's words read are read once
+    // for the line (an angle read four each time, a length its unit), the
+    // same values while the line is made; those read here are kept as read.
+    UnitConversionIC::StatusReadsT reads;
     short angleUnit = 0, lengthUnit = 0, decimals = 0, ccw = 0;
-    readStatus(GSICODEC_STA_ANGLE_UNIT, angleUnit);
-    // Read once for the line: where the conversions show lengths in this
-    // unit as they are (metres), the pool's reads leave their conversion
-    // out (each read its unit again: about 6 % of the encoding of a line).
+    const bool angleRead = readStatus(GSICODEC_STA_ANGLE_UNIT, angleUnit);
+    reads.keep(UnitConversionIC::StatusReadsT::ANGLE_UNIT, angleUnit, angleRead);
     const bool lengthRead = readStatus(GSICODEC_STA_LENGTH_UNIT, lengthUnit);
+    reads.keep(UnitConversionIC::StatusReadsT::LENGTH_UNIT, lengthUnit, lengthRead);
+    // Where the conversions show lengths in this unit as they are (metres),
+    // the pool's reads leave their conversion out.
     UnitConversionIC* const conversions = UnitConversionIC::instance();
-    const bool lengthsAsSystem =
-        lengthRead && conversions != nullptr && conversions->lengthDisplaysAsSystem(lengthUnit);
+    reads.lengthsAsSystem = lengthRead && conversions != nullptr && conversions->lengthDisplaysAsSystem(lengthUnit);
     readStatus(STA_DISTANCE_DECIMALS, decimals);
-    readStatus(GSICODEC_STA_HZ_COUNTER_CLOCKWISE, ccw);
+    const bool ccwRead = readStatus(GSICODEC_STA_HZ_COUNTER_CLOCKWISE, ccw);
+    reads.keep(UnitConversionIC::StatusReadsT::HZ_COUNTER_CLOCKWISE, ccw, ccwRead);
 
     const bool blocks = tpl.stCount > 1;
     long block = 0;
@@ -465,13 +468,13 @@ short GsiCodecC::encode(const char* formatTemplate, unsigned short size, char* l
     // before the first information digit count only where the pool has no
     // entry for that digit.
     CurrentT cur;
-    if (!readEntry(ENTRY_INFO_1, cur, lengthsAsSystem))
+    if (!readEntry(ENTRY_INFO_1, cur, reads))
         for (unsigned short id : LEADING_READS)
-            readEntry(id, cur, lengthsAsSystem);
+            readEntry(id, cur, reads);
     const int info1 = infoDigit(cur);
-    readEntry(ENTRY_INFO_2, cur, lengthsAsSystem);
+    readEntry(ENTRY_INFO_2, cur, reads);
     const int info2 = infoDigit(cur);
-    readEntry(ENTRY_LAST_READ, cur, lengthsAsSystem);
+    readEntry(ENTRY_LAST_READ, cur, reads);
 
     int au = gsi16 ? 0 : info2;
     if (angleUnit >= 0 && angleUnit <= 3)
@@ -520,7 +523,7 @@ short GsiCodecC::encode(const char* formatTemplate, unsigned short size, char* l
     {
         if (readEach)
         {
-            readEntry(wi, cur, lengthsAsSystem);
+            readEntry(wi, cur, reads);
             negative = cur.display < 0.0;
         }
         const char* text = cur.text != nullptr ? cur.text : "";
@@ -560,7 +563,7 @@ short GsiCodecC::encode(const char* formatTemplate, unsigned short size, char* l
             {
                 // The word carries the clockwise angle in display form.
                 if (UnitConversionIC* conv = UnitConversionIC::instance())
-                    conv->convertSystemToMmi(21, GSICODEC_TWO_PI - cur.system, SPL_UNIT_ANGLE, angle, false);
+                    conv->convertSystemToMmiWith(21, GSICODEC_TWO_PI - cur.system, SPL_UNIT_ANGLE, reads, angle);
             }
             if (!usable(angle))
                 continue; // no value: no word

@@ -106,17 +106,18 @@ bool TPLMgrC::init()
 short TPLMgrC::getData(unsigned short id, char*& text, double& display, double& system, SPL_UNIT& kind,
                        char& precision)
 {
-    return readEntry(id, text, display, system, kind, precision, false);
+    return readEntry(id, text, display, system, kind, precision, nullptr, false);
 }
 
-short TPLMgrC::getDataLengthsAsSystem(unsigned short id, char*& text, double& display, double& system,
-                                      SPL_UNIT& kind, char& precision)
+short TPLMgrC::getDataWith(unsigned short id, char*& text, double& display, double& system, SPL_UNIT& kind,
+                           char& precision, UnitConversionIC::StatusReadsT& reads)
 {
-    return readEntry(id, text, display, system, kind, precision, true);
+    return reads.lengthsAsSystem ? readEntry(id, text, display, system, kind, precision, &reads, true)
+                                 : readEntry(id, text, display, system, kind, precision, &reads, false);
 }
 
 short TPLMgrC::readEntry(unsigned short id, char*& text, double& display, double& system, SPL_UNIT& kind,
-                         char& precision, bool lengthsAsSystem)
+                         char& precision, UnitConversionIC::StatusReadsT* reads, bool lengthsAsSystem)
 {
     if (id >= ENTRY_COUNT)
         return DEV_RC_OUT_OF_RANGE;
@@ -133,7 +134,8 @@ short TPLMgrC::readEntry(unsigned short id, char*& text, double& display, double
     else if (UnitConversionIC* conv = UnitConversionIC::instance())
     {
         double out = e.value;
-        rc = conv->convertSystemToMmi(id, e.value, e.kind, out, false);
+        rc = reads != nullptr ? conv->convertSystemToMmiWith(id, e.value, e.kind, *reads, out)
+                              : conv->convertSystemToMmi(id, e.value, e.kind, out, false);
         display = out;
     }
     else
