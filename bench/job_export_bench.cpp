@@ -5,6 +5,19 @@
 // SQLite prepared statement from the job file and the same bytes (the
 // export's own lines) written with fprintf. "ratio" is export over
 // reference; goal: each export under 1 s, within 3x of its reference.
+//
+// One export and one reference make a pair; a run makes REPEATS pairs of
+// each kind, the two exports' pairs taking turns (gsi8 export, its
+// reference, csv export, its reference, gsi8 again, ...). Both sides get
+// exactly the same treatment: as many runs each, each reference right after
+// its export, on the same file. "<kind>_ratio" is the median of the pairs'
+// ratios, "<kind>_ms" and "<kind>_ref_ms" the medians of each side: one
+// reference slowed by the machine (this VM's references of one session
+// spread 45-67 ms) no longer decides the figure. "<kind>_ratio_first",
+// "<kind>_ms_first" and "<kind>_ref_first" are the first pair's alone (the
+// figures of the bench's earlier single-pair runs), which include the
+// process's first-export costs (page faults: "<kind>_minflt", the first
+// export's). ORLA_BENCH_BRIEF=1 makes one pair (for callgrind).
 #include "app/exchange/export/JobMeasC.h"
 #include "app/exchange/export/TagStackT.h"
 #include "app/exchange/userformat/CFormat.h"
@@ -29,6 +42,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -222,6 +236,16 @@ std::vector<std::string> linesOf(const std::string& path)
     return lines;
 }
 
+// Pairs of each kind a run makes (see the head of the file).
+constexpr int REPEATS = 5;
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 != 0 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
 void BM_JobExportGsiAndUserFormat(benchmark::State& state)
 {
     const int n = jobExportBenchCount(state);
@@ -237,6 +261,7 @@ void BM_JobExportGsiAndUserFormat(benchmark::State& state)
             largest = entry.file_size();
             jobFile = entry.path().string();
         }
+    const int repeats = std::getenv("ORLA_BENCH_BRIEF") != nullptr ? 1 : REPEATS;
     for (auto _ : state)
     {
         struct KindT
@@ -244,36 +269,50 @@ void BM_JobExportGsiAndUserFormat(benchmark::State& state)
             const char* name;
             short format;
             const char* file;
+            std::vector<double> exportMs, referenceMs, ratios;
         };
-        const KindT kinds[] = {{"gsi8", 0, "bench.gsi"}, {"csv", 5, "bench.csv"}};
-        double total = 0.0;
-        for (const KindT& kind : kinds)
-        {
-            const long faults = minorFaults();
-            auto t0 = ClockT::now();
-            const long lines = exportJob(root.root, kind.format, kind.file);
-            const double exportMs = msSince(t0);
-            state.counters[std::string(kind.name) + "_minflt"] = static_cast<double>(minorFaults() - faults);
-            const std::string path = root.root + "/Hard Disk/" + kind.file;
-            // ORLA_JOB_EXPORT_BENCH_OUT=DIR keeps each export there, for a
-            // byte comparison of the lines before and after a change.
-            if (const char* keep = std::getenv("ORLA_JOB_EXPORT_BENCH_OUT"); keep != nullptr && *keep != 0)
-                fs::copy_file(path, fs::path(keep) / kind.file, fs::copy_options::overwrite_existing);
-            const std::vector<std::string> written = linesOf(path);
-            t0 = ClockT::now();
-            const long rows = reference(jobFile, written, path + ".ref");
-            const double referenceMs = msSince(t0);
-            total += exportMs;
-            state.counters[std::string(kind.name) + "_ms"] = exportMs;
-            state.counters[std::string(kind.name) + "_ref_ms"] = referenceMs;
-            state.counters[std::string(kind.name) + "_ratio"] = referenceMs > 0 ? exportMs / referenceMs : 0;
-            if (lines < n || rows != n)
+        KindT kinds[] = {{"gsi8", 0, "bench.gsi", {}, {}, {}}, {"csv", 5, "bench.csv", {}, {}, {}}};
+        for (int repeat = 0; repeat < repeats; ++repeat)
+            for (KindT& kind : kinds)
             {
-                const std::string why = std::string(kind.name) + ": " + std::to_string(lines) + " lines, " +
-                                        std::to_string(rows) + " rows for " + std::to_string(n) + " measurements";
-                state.SkipWithError(why.c_str());
-                return;
+                const long faults = minorFaults();
+                auto t0 = ClockT::now();
+                const long lines = exportJob(root.root, kind.format, kind.file);
+                const double exportMs = msSince(t0);
+                if (repeat == 0)
+                    state.counters[std::string(kind.name) + "_minflt"] = static_cast<double>(minorFaults() - faults);
+                const std::string path = root.root + "/Hard Disk/" + kind.file;
+                // ORLA_JOB_EXPORT_BENCH_OUT=DIR keeps each export there, for a
+                // byte comparison of the lines before and after a change.
+                if (const char* keep = std::getenv("ORLA_JOB_EXPORT_BENCH_OUT"); keep != nullptr && *keep != 0)
+                    fs::copy_file(path, fs::path(keep) / kind.file, fs::copy_options::overwrite_existing);
+                const std::vector<std::string> written = linesOf(path);
+                t0 = ClockT::now();
+                const long rows = reference(jobFile, written, path + ".ref");
+                const double referenceMs = msSince(t0);
+                if (lines < n || rows != n)
+                {
+                    const std::string why = std::string(kind.name) + ": " + std::to_string(lines) + " lines, " +
+                                            std::to_string(rows) + " rows for " + std::to_string(n) +
+                                            " measurements";
+                    state.SkipWithError(why.c_str());
+                    return;
+                }
+                kind.exportMs.push_back(exportMs);
+                kind.referenceMs.push_back(referenceMs);
+                kind.ratios.push_back(referenceMs > 0 ? exportMs / referenceMs : 0);
             }
+        double total = 0.0;
+        for (KindT& kind : kinds)
+        {
+            const std::string name(kind.name);
+            state.counters[name + "_ms_first"] = kind.exportMs.front();
+            state.counters[name + "_ref_first"] = kind.referenceMs.front();
+            state.counters[name + "_ratio_first"] = kind.ratios.front();
+            state.counters[name + "_ms"] = median(kind.exportMs);
+            state.counters[name + "_ref_ms"] = median(kind.referenceMs);
+            state.counters[name + "_ratio"] = median(kind.ratios);
+            total += median(kind.exportMs);
         }
         state.SetIterationTime(total / 1000.0);
     }

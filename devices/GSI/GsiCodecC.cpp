@@ -360,7 +360,8 @@ bool isDistanceLikeWord(unsigned short wi, const CurrentT& cur)
 }
 
 // False where the pool has no such entry: the values stay those read last.
-bool readEntry(unsigned short id, CurrentT& cur)
+// reads: the line's status reads for the conversions.
+bool readEntry(unsigned short id, CurrentT& cur, UnitConversionIC::StatusReadsT& reads)
 {
     TPLMgrIC* tpl = TPLMgrIC::instance();
     if (tpl == nullptr)
@@ -371,7 +372,7 @@ bool readEntry(unsigned short id, CurrentT& cur)
     SPL_UNIT kind = SPL_UNIT_TEXT;
     char precision = 0;
     double display = cur.display, system = cur.system;
-    if (tpl->getData(id, text, display, system, kind, precision) == DEV_RC_OUT_OF_RANGE)
+    if (tpl->getDataWith(id, text, display, system, kind, precision, reads) == DEV_RC_OUT_OF_RANGE)
         return false;
     cur.text = text;
     cur.display = display;
@@ -428,11 +429,22 @@ short GsiCodecC::encode(const char* formatTemplate, unsigned short size, char* l
     if (tpl.stCount == 0)
         return DEV_RC_FAILED;
 
+    // The statuses the conversions of the line's words read are read once
+    // for the line (an angle read four each time, a length its unit), the
+    // same values while the line is made; those read here are kept as read.
+    UnitConversionIC::StatusReadsT reads;
     short angleUnit = 0, lengthUnit = 0, decimals = 0, ccw = 0;
-    readStatus(GSICODEC_STA_ANGLE_UNIT, angleUnit);
-    readStatus(GSICODEC_STA_LENGTH_UNIT, lengthUnit);
+    const bool angleRead = readStatus(GSICODEC_STA_ANGLE_UNIT, angleUnit);
+    reads.keep(UnitConversionIC::StatusReadsT::ANGLE_UNIT, angleUnit, angleRead);
+    const bool lengthRead = readStatus(GSICODEC_STA_LENGTH_UNIT, lengthUnit);
+    reads.keep(UnitConversionIC::StatusReadsT::LENGTH_UNIT, lengthUnit, lengthRead);
+    // Where the conversions show lengths in this unit as they are (metres),
+    // the pool's reads leave their conversion out.
+    UnitConversionIC* const conversions = UnitConversionIC::instance();
+    reads.lengthsAsSystem = lengthRead && conversions != nullptr && conversions->lengthDisplaysAsSystem(lengthUnit);
     readStatus(STA_DISTANCE_DECIMALS, decimals);
-    readStatus(GSICODEC_STA_HZ_COUNTER_CLOCKWISE, ccw);
+    const bool ccwRead = readStatus(GSICODEC_STA_HZ_COUNTER_CLOCKWISE, ccw);
+    reads.keep(UnitConversionIC::StatusReadsT::HZ_COUNTER_CLOCKWISE, ccw, ccwRead);
 
     const bool blocks = tpl.stCount > 1;
     long block = 0;
@@ -456,13 +468,13 @@ short GsiCodecC::encode(const char* formatTemplate, unsigned short size, char* l
     // before the first information digit count only where the pool has no
     // entry for that digit.
     CurrentT cur;
-    if (!readEntry(ENTRY_INFO_1, cur))
+    if (!readEntry(ENTRY_INFO_1, cur, reads))
         for (unsigned short id : LEADING_READS)
-            readEntry(id, cur);
+            readEntry(id, cur, reads);
     const int info1 = infoDigit(cur);
-    readEntry(ENTRY_INFO_2, cur);
+    readEntry(ENTRY_INFO_2, cur, reads);
     const int info2 = infoDigit(cur);
-    readEntry(ENTRY_LAST_READ, cur);
+    readEntry(ENTRY_LAST_READ, cur, reads);
 
     int au = gsi16 ? 0 : info2;
     if (angleUnit >= 0 && angleUnit <= 3)
@@ -511,7 +523,7 @@ short GsiCodecC::encode(const char* formatTemplate, unsigned short size, char* l
     {
         if (readEach)
         {
-            readEntry(wi, cur);
+            readEntry(wi, cur, reads);
             negative = cur.display < 0.0;
         }
         const char* text = cur.text != nullptr ? cur.text : "";
@@ -551,7 +563,7 @@ short GsiCodecC::encode(const char* formatTemplate, unsigned short size, char* l
             {
                 // The word carries the clockwise angle in display form.
                 if (UnitConversionIC* conv = UnitConversionIC::instance())
-                    conv->convertSystemToMmi(21, GSICODEC_TWO_PI - cur.system, SPL_UNIT_ANGLE, angle, false);
+                    conv->convertSystemToMmiWith(21, GSICODEC_TWO_PI - cur.system, SPL_UNIT_ANGLE, reads, angle);
             }
             if (!usable(angle))
                 continue; // no value: no word

@@ -106,6 +106,19 @@ bool TPLMgrC::init()
 short TPLMgrC::getData(unsigned short id, char*& text, double& display, double& system, SPL_UNIT& kind,
                        char& precision)
 {
+    return readEntry(id, text, display, system, kind, precision, nullptr, false);
+}
+
+short TPLMgrC::getDataWith(unsigned short id, char*& text, double& display, double& system, SPL_UNIT& kind,
+                           char& precision, UnitConversionIC::StatusReadsT& reads)
+{
+    return reads.lengthsAsSystem ? readEntry(id, text, display, system, kind, precision, &reads, true)
+                                 : readEntry(id, text, display, system, kind, precision, &reads, false);
+}
+
+short TPLMgrC::readEntry(unsigned short id, char*& text, double& display, double& system, SPL_UNIT& kind,
+                         char& precision, UnitConversionIC::StatusReadsT* reads, bool lengthsAsSystem)
+{
     if (id >= ENTRY_COUNT)
         return DEV_RC_OUT_OF_RANGE;
     EntryT& e = m_entries[id];
@@ -113,14 +126,16 @@ short TPLMgrC::getData(unsigned short id, char*& text, double& display, double& 
     precision = char(e.precision);
     system = e.value;
     short rc = DEV_RC_OK;
-    if (!tplNeedsConversion(e.kind) || !isValidDouble(e.value))
+    if (!tplNeedsConversion(e.kind) || !isValidDouble(e.value) ||
+        (lengthsAsSystem && (e.kind == SPL_UNIT_DISTANCE || e.kind == SPL_UNIT_COORDINATE)))
     {
         display = e.value;
     }
     else if (UnitConversionIC* conv = UnitConversionIC::instance())
     {
         double out = e.value;
-        rc = conv->convertSystemToMmi(id, e.value, e.kind, out, false);
+        rc = reads != nullptr ? conv->convertSystemToMmiWith(id, e.value, e.kind, *reads, out)
+                              : conv->convertSystemToMmi(id, e.value, e.kind, out, false);
         display = out;
     }
     else

@@ -22,6 +22,8 @@ public:
     short getData(unsigned short id, char*& text, double& display, double& system, SPL_UNIT& kind,
                   char& precision) override;
     short getSystemData(unsigned short id, char*& text, double& system, SPL_UNIT& kind, char& precision) override;
+    short getDataWith(unsigned short id, char*& text, double& display, double& system, SPL_UNIT& kind,
+                      char& precision, UnitConversionIC::StatusReadsT& reads) override;
     short setData(unsigned short id, const char* text, double value, SPL_UNIT kind, char precision,
                   bool fromDisplay) override;
     short clean() override;
@@ -42,6 +44,11 @@ private:
 
     TPLMgrC();
     ~TPLMgrC() override;
+
+    // getData; reads: getDataWith's, or none; lengthsAsSystem: theirs
+    // (given apart so that each caller's reads are made for it).
+    short readEntry(unsigned short id, char*& text, double& display, double& system, SPL_UNIT& kind,
+                    char& precision, UnitConversionIC::StatusReadsT* reads, bool lengthsAsSystem);
 
     // The checks and bookkeeping every number written passes: the entry's
     // kind and precision set, written and stamped; else why not.

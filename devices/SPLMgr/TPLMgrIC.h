@@ -1,6 +1,7 @@
 #pragma once
 #include "devices/interface/DunvTypes.h"
 #include "devices/interface/ProviderSlot.h"
+#include "devices/SystemUtility/UnitConversionIC.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +20,17 @@ public:
     virtual short getSystemData(unsigned short id, char*& text, double& system, SPL_UNIT& kind, char& precision)
     {
         double display = 0.0;
+        return getData(id, text, display, system, kind, precision);
+    }
+    // getData for a reader that reads many entries under the same settings
+    // (the words of a GSI line): the same answers, the conversions' status
+    // reads kept in reads (UnitConversionIC::convertSystemToMmiWith), and
+    // where reads.lengthsAsSystem says so the conversion of length entries
+    // (distances, coordinates) may be left out.
+    virtual short getDataWith(unsigned short id, char*& text, double& display, double& system, SPL_UNIT& kind,
+                              char& precision, UnitConversionIC::StatusReadsT& reads)
+    {
+        (void)reads;
         return getData(id, text, display, system, kind, precision);
     }
     virtual short setData(unsigned short id, const char* text, double value, SPL_UNIT kind, char precision,

@@ -89,6 +89,29 @@ bool unitReadStatus(unsigned short id, short& value)
     return pool != nullptr && pool->getStatus(id, value) == 0;
 }
 
+// unitReadStatus, from the slot in reads where it has been read (an
+// unreadable one leaves value as a failed read does), else read and kept.
+bool unitReadStatus(unsigned short id, UnitConversionIC::StatusReadsT::SlotT slot, short& value,
+                    UnitConversionIC::StatusReadsT& reads)
+{
+    using ReadsT = UnitConversionIC::StatusReadsT;
+    if (reads.states[slot] == ReadsT::UNREAD)
+    {
+        short v = value;
+        const bool ok = unitReadStatus(id, v);
+        reads.keep(slot, v, ok);
+    }
+    if (reads.states[slot] != ReadsT::READABLE)
+        return false;
+    value = reads.values[slot];
+    return true;
+}
+
+// The conversions' status read of one conversion: read each time.
+const auto g_readEachTime = [](unsigned short id, UnitConversionIC::StatusReadsT::SlotT, short& value) {
+    return unitReadStatus(id, value);
+};
+
 // Mathematical modulo into [0, 2 pi).
 double wrapCircle(double x)
 {
@@ -509,43 +532,59 @@ short UnitConversionC::convertUnitToSystem(double value, SPL_UNIT kind, short un
 
 short UnitConversionC::convertSystemToMmi(unsigned short id, double value, SPL_UNIT kind, double& out, bool)
 {
-    return systemToDisplay(id, value, kind, true, 0, out);
+    return systemToDisplay(id, value, kind, true, 0, out, g_readEachTime);
+}
+
+short UnitConversionC::convertSystemToMmiWith(unsigned short id, double value, SPL_UNIT kind, StatusReadsT& reads,
+                                              double& out)
+{
+    return systemToDisplay(id, value, kind, true, 0, out,
+                           [&reads](unsigned short status, StatusReadsT::SlotT slot, short& v) {
+                               return unitReadStatus(status, slot, v, reads);
+                           });
 }
 
 short UnitConversionC::convertSystemToUnit(unsigned short id, double value, SPL_UNIT kind, short unit, double& out)
 {
-    return systemToDisplay(id, value, kind, false, unit, out);
+    return systemToDisplay(id, value, kind, false, unit, out, g_readEachTime);
 }
 
+template <class ReadStatusT>
 short UnitConversionC::systemToDisplay(unsigned short id, double x, SPL_UNIT kind, bool withSettings, short unit,
-                                       double& out)
+                                       double& out, ReadStatusT readStatus)
 {
     if (!isValidDouble(x))
     {
         out = x;
         return 0;
     }
+    using ReadsT = UnitConversionIC::StatusReadsT;
     unsigned short status = 0;
+    ReadsT::SlotT slot = ReadsT::SLOTS;
     switch (kind)
     {
     case SPL_UNIT_ANGLE:
         status = UNITCONVERSION_STA_ANGLE_UNIT;
+        slot = ReadsT::ANGLE_UNIT;
         break;
     case SPL_UNIT_DISTANCE:
     case SPL_UNIT_COORDINATE:
         status = UNITCONVERSION_STA_LENGTH_UNIT;
+        slot = ReadsT::LENGTH_UNIT;
         break;
     case SPL_UNIT_TEMPERATURE:
         status = STA_TEMPERATURE_UNIT;
+        slot = ReadsT::TEMPERATURE_UNIT;
         break;
     case SPL_UNIT_PRESSURE:
         status = STA_PRESSURE_UNIT;
+        slot = ReadsT::PRESSURE_UNIT;
         break;
     default:
         out = x;
         return 0;
     }
-    if (withSettings && !unitReadStatus(status, unit))
+    if (withSettings && !readStatus(status, slot, unit))
     {
         plat::debugOutput(UNITCONVERSION_SOURCE, UNITCONVERSION_CATEGORY, "Fail! Get STA_%d fail.\n", status);
         return fail(out);
@@ -567,7 +606,7 @@ short UnitConversionC::systemToDisplay(unsigned short id, double x, SPL_UNIT kin
     if (withSettings && id == ID_HZ)
     {
         short ccw = 0;
-        if (!unitReadStatus(UNITCONVERSION_STA_HZ_COUNTER_CLOCKWISE, ccw))
+        if (!readStatus(UNITCONVERSION_STA_HZ_COUNTER_CLOCKWISE, ReadsT::HZ_COUNTER_CLOCKWISE, ccw))
         {
             plat::debugOutput(UNITCONVERSION_SOURCE, UNITCONVERSION_CATEGORY, "Fail! Get STA_171 fail.\n");
             return fail(out);
@@ -578,7 +617,7 @@ short UnitConversionC::systemToDisplay(unsigned short id, double x, SPL_UNIT kin
     else if (withSettings && id == ID_V)
     {
         short vDisplay = 0;
-        unitReadStatus(STA_V_DISPLAY, vDisplay); // unreadable: the zenith angle
+        readStatus(STA_V_DISPLAY, ReadsT::V_DISPLAY, vDisplay); // unreadable: the zenith angle
         if (vDisplay == 1)
         {
             x = x < UNITCONVERSION_PI ? HALF_PI - x : x - THREE_HALF_PI;
@@ -599,7 +638,8 @@ short UnitConversionC::systemToDisplay(unsigned short id, double x, SPL_UNIT kin
         }
     }
     short rounding = 0, resolution = 0;
-    if (!unitReadStatus(STA_ANGLE_RESOLUTION, resolution) || !unitReadStatus(STA_ANGLE_ROUNDING, rounding))
+    if (!readStatus(STA_ANGLE_RESOLUTION, ReadsT::ANGLE_RESOLUTION, resolution) ||
+        !readStatus(STA_ANGLE_ROUNDING, ReadsT::ANGLE_ROUNDING, rounding))
     {
         plat::debugOutput(UNITCONVERSION_SOURCE, UNITCONVERSION_CATEGORY, "Fail! Get STA_50/55 fail.\n");
         return fail(out);

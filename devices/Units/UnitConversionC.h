@@ -35,6 +35,11 @@ public:
 
     short convertMmiToSystem(unsigned short id, double value, SPL_UNIT kind, double& out) override;
     short convertSystemToMmi(unsigned short id, double value, SPL_UNIT kind, double& out, bool flag) override;
+    short convertSystemToMmiWith(unsigned short id, double value, SPL_UNIT kind, StatusReadsT& reads,
+                                 double& out) override;
+    // Metres: lengthToDisplay gives a finite length as it is (the pool holds
+    // finite values only; an invalid one is passed on as it is anyway).
+    bool lengthDisplaysAsSystem(short lengthUnit) const override { return lengthUnit == LENGTH_METRE; }
     short convertSystemToUnit(unsigned short id, double value, SPL_UNIT kind, short unit, double& out) override;
     short convertUnitToSystem(double value, SPL_UNIT kind, short unit, double& out) override;
     short convertHgt2Press(double height, double& pressure) override;
@@ -61,7 +66,11 @@ public:
 private:
     UnitConversionC() = default;
 
+    // withSettings: the unit and the display settings read from the status
+    // pool, each by readStatus(id, slot, value) (a read each time, or the
+    // slot kept for a run of conversions), else unit as given.
+    template <class ReadStatusT>
     short systemToDisplay(unsigned short id, double value, SPL_UNIT kind, bool withSettings, short unit,
-                          double& out);
+                          double& out, ReadStatusT readStatus);
     short displayToSystem(double value, SPL_UNIT kind, short unit, double& out);
 };

@@ -275,6 +275,111 @@ TEST_F(GsiCodecTest, FixedReadsTheVirtualPoolLacksFallBackToTheOneBefore)
     TPLMgrIC::install(pool);
 }
 
+// In metres the encoder's pool reads leave the length entries' conversion
+// out (the line reads the length unit once): every line is the one the
+// converting reads make (GapPoolD passes getData only), for each length
+// unit, an unreadable one, and unit digits that take the display value.
+TEST_F(GsiCodecTest, LengthWordsReadWithoutConversionOnlyWhereTheUnitShowsThemAsTheyAre)
+{
+    number(31, 12.3456, SPL_UNIT_DISTANCE);
+    number(81, -1234.5678, SPL_UNIT_COORDINATE);
+    number(87, 1.8, SPL_UNIT_DISTANCE);
+    number(21, 100.0 * GON, SPL_UNIT_ANGLE);
+    GapPoolD converting(pool);
+    struct CaseT
+    {
+        short length, decimals;
+        bool unreadable;
+    } cases[] = {
+        {0, 3, false}, {0, 4, false}, {0, 2, false}, {1, 2, false}, {1, 3, false},
+        {2, 2, false}, {7, 2, false}, {9, 3, false}, {0, 3, true},
+    };
+    const char* const tpl = "ST196^1,ID31,ID81,ID21,ID87";
+    for (const char* info2 : {"0", "2", "6"})
+        for (const CaseT& c : cases)
+        {
+            text(322, info2);
+            status.m_values = {{40, 0}, {41, c.length}, {51, c.decimals}};
+            status.m_failing.clear();
+            if (c.unreadable)
+                status.m_failing.insert(41);
+            TPLMgrIC::install(&converting);
+            const std::string expected8 = gsi8(tpl), expected16 = gsi16(tpl);
+            TPLMgrIC::install(pool);
+            EXPECT_EQ(gsi8(tpl), expected8) << info2 << ' ' << c.length << ' ' << c.decimals << c.unreadable;
+            EXPECT_EQ(gsi16(tpl), expected16) << info2 << ' ' << c.length << ' ' << c.decimals << c.unreadable;
+        }
+    status.m_failing.clear();
+    // Metres, digit 0: the words as the settings write them.
+    text(322, "2");
+    status.m_values = {{40, 0}, {41, 0}, {51, 3}};
+    EXPECT_EQ(gsi8(tpl), "31...0+00012346 81...0-01234568 21.322+10000000 87...0+00001800 \r\n");
+}
+
+// The conversions' status reads are made once a line (kept for its words):
+// every line is the one the converting reads make, each read its statuses
+// (GapPoolD passes getData only), for every angle unit, resolution and
+// rounding, both directions, each V display and each of those statuses
+// unreadable, with angles that convert, round to the full circle and fall
+// outside the slope display.
+TEST_F(GsiCodecTest, AngleWordsFromTheLinesStatusReadsAsFromEachConvertingRead)
+{
+    number(31, 12.3456, SPL_UNIT_DISTANCE);
+    GapPoolD converting(pool);
+    const char* const tpl = "ST196^1,ID21,ID22,ID31";
+    const double angles[][2] = {
+        {123.456789 * GON, 95.4321 * GON}, {399.99996 * GON, 10.0 * GON}, {0.00004 * GON, 250.0 * GON}};
+    int lines = 0;
+    std::set<std::string> seen;
+    const auto compare = [&](const char* what) {
+        for (const auto& a : angles)
+        {
+            number(21, a[0], SPL_UNIT_ANGLE);
+            number(22, a[1], SPL_UNIT_ANGLE);
+            TPLMgrIC::install(&converting);
+            const std::string expected8 = gsi8(tpl), expected16 = gsi16(tpl);
+            TPLMgrIC::install(pool);
+            EXPECT_EQ(gsi8(tpl), expected8) << what << ' ' << a[0];
+            EXPECT_EQ(gsi16(tpl), expected16) << what << ' ' << a[0];
+            seen.insert(expected8);
+            seen.insert(expected16);
+            ++lines;
+        }
+    };
+    for (short unit : {0, 1, 2, 3, 4})
+        for (short resolution : {2, 3, 4, 5})
+            for (short rounding : {0, 1, 5})
+                for (short ccw : {0, 1})
+                    for (short vDisplay : {0, 1, 2})
+                    {
+                        status.m_values = {{40, unit}, {41, 0},        {51, 3},         {50, resolution},
+                                           {55, rounding}, {171, ccw}, {206, vDisplay}};
+                        status.m_failing.clear();
+                        const std::string what = std::to_string(unit) + '/' + std::to_string(resolution) + '/' +
+                                                 std::to_string(rounding) + '/' + std::to_string(ccw) + '/' +
+                                                 std::to_string(vDisplay);
+                        compare(what.c_str());
+                    }
+    for (unsigned short failing : {40, 50, 55, 171, 206})
+        for (short ccw : {0, 1})
+        {
+            status.m_values = {{40, 3}, {41, 0}, {51, 3}, {50, 5}, {55, 1}, {171, ccw}, {206, 1}};
+            status.m_failing = {failing};
+            const std::string what = "unreadable " + std::to_string(failing) + " ccw " + std::to_string(ccw);
+            compare(what.c_str());
+        }
+    status.m_failing.clear();
+    // The settings do change the lines (233 different ones of 2,220): the
+    // comparison is not between lines that ignore them.
+    EXPECT_EQ(lines, 1110);
+    EXPECT_GE(seen.size(), size_t(200));
+    // Degrees, clockwise, zenith angles: the words as the settings write them.
+    status.m_values = {{40, 1}, {41, 0}, {51, 3}, {50, 5}, {55, 0}, {171, 0}, {206, 0}};
+    number(21, 90.0 * GON, SPL_UNIT_ANGLE);
+    number(22, 100.0 * GON, SPL_UNIT_ANGLE);
+    EXPECT_EQ(gsi8(tpl), "21.323+08100000 22.323+09000000 31...0+00012346 \r\n");
+}
+
 // Numbers longer than the word's digits keep their last digits; a value that
 // rounds up to the next power of ten wraps with them.
 TEST_F(GsiCodecTest, NumbersBeyondTheWordsDigitsKeepTheirLastOnes)
