@@ -54,15 +54,39 @@ protected:
         CalPointSetsC::destroyInstance();
         RemoteFixture::TearDown();
     }
-    // Each line with CR LF through the reader; its reply byte for byte.
+    // Each line with CR LF through the reader; its reply byte for byte. A
+    // reply ending in CLOCK carries the instrument's clock of the moment the
+    // request was served: a time seen before or after the exchange (a
+    // loaded machine may pass a second between building the table and the
+    // exchange, or within it).
+    static constexpr const char* CLOCK = "<clock>\r\n";
     void run(const std::vector<RequestCaseT>& cases)
     {
         for (const RequestCaseT& c : cases)
         {
             if (c.before)
                 c.before(*this);
-            EXPECT_EQ(exchange(std::string(c.line) + "\r\n"), c.reply) << c.line;
+            const std::string expected = c.reply;
+            const size_t clock = expected.rfind(CLOCK);
+            if (clock == std::string::npos || clock + std::strlen(CLOCK) != expected.size())
+            {
+                EXPECT_EQ(exchange(std::string(c.line) + "\r\n"), expected) << c.line;
+                continue;
+            }
+            const std::string head = expected.substr(0, clock);
+            const std::string first = clockField();
+            const std::string reply = exchange(std::string(c.line) + "\r\n");
+            const std::string last = clockField();
+            const bool inTime = reply.size() == head.size() + 8 && reply.compare(0, head.size(), head) == 0 &&
+                                reply.compare(reply.size() - 2, 2, "\r\n") == 0 &&
+                                clockWithin(reply.substr(head.size(), 6), first, last);
+            EXPECT_TRUE(inTime) << c.line << ": " << reply << " (clock " << first << " to " << last << ")";
         }
+    }
+    // hhmmss from first to last (across midnight too).
+    static bool clockWithin(const std::string& t, const std::string& first, const std::string& last)
+    {
+        return first <= last ? first <= t && t <= last : t >= first || t <= last;
     }
     std::string angleReply(const char* id)
     {
@@ -392,8 +416,8 @@ TEST_F(Requests, MeasurementAndCalibrationValues)
         setValue(static_cast<unsigned short>(id), v);
     setStatus(170, 1);
     run({
-        {"%F1Q,12002:", ("%F1P,0,0:0,0.001000,-0.002000,7," + clockField() + "\r\n").c_str(), nullptr},
-        {"%F1Q,12024:", ("%F1P,0,0:0,0.500000,0.250000,0.001000,-0.002000,7," + clockField() + "\r\n").c_str(),
+        {"%F1Q,12002:", "%F1P,0,0:0,0.001000,-0.002000,7,<clock>\r\n", nullptr},
+        {"%F1Q,12024:", "%F1P,0,0:0,0.500000,0.250000,0.001000,-0.002000,7,<clock>\r\n",
          nullptr},
         {"%F1Q,12003:", "%F1P,0,0:0,1\r\n", nullptr},
         {"%F1Q,12003:1", "%F1P,0,0:1002\r\n", nullptr},
@@ -525,7 +549,7 @@ TEST_F(Requests, FailedPoolReadsAndWritesShowInTheReplies)
         {"%F1Q,12019:1,2", "%F1P,0,0:5\r\n", nullptr},
         {"%F1Q,12021:1,2,3,4", "%F1P,0,0:5\r\n", nullptr},
         {"%F1Q,12010:", "%F1P,0,0:0,0.000000\r\n", nullptr},
-        {"%F1Q,12002:", ("%F1P,0,0:5,0.000000,0.000000,0," + clockField() + "\r\n").c_str(), nullptr},
+        {"%F1Q,12002:", "%F1P,0,0:5,0.000000,0.000000,0,<clock>\r\n", nullptr},
         {"%F1Q,5003,s:", "%F1P,0,s:5,0000000\r\n", nullptr},
         {"%F1Q,12030,t:", "%F1P,0,0:1003\r\n", nullptr},
         {"%F1Q,12005:1,1,1,1", "%F1P,0,0:3\r\n", nullptr},
