@@ -13,6 +13,7 @@
 #include "devices/interface/CDunvInterface.h"
 #include "devices/interface/FPPoolChangedEventC.h"
 #include "devices/interface/TSMirtMsgEventC.h"
+#include "platform/EnvironmentMs.h"
 #include "platform/FileSystem.h"
 #include "platform/InstrumentRoot.h"
 #include "platform/Text.h"
@@ -82,18 +83,9 @@ StarterDlgC::StarterDlgC(const StarterOptionsC& options)
 {
     const char* traceFlag = std::getenv("ORLA_STARTER_TRACE");
     m_trace = traceFlag && traceFlag[0] == '1';
-    if (const char* wait = std::getenv("ORLA_FIRST_FRAME_WAIT_MS")) {
-        char* end = nullptr;
-        const unsigned long ms = std::strtoul(wait, &end, 10);
-        if (end != wait && *end == '\0' && ms <= 60000)
-            m_firstFrameWaitMs = static_cast<std::uint32_t>(ms);
-    }
-    if (const char* period = std::getenv("ORLA_POOL_BACKUP_MS")) {
-        char* end = nullptr;
-        const unsigned long ms = std::strtoul(period, &end, 10);
-        if (end != period && *end == '\0' && ms >= POOL_BACKUP_MIN_MS && ms <= POOL_BACKUP_MAX_MS)
-            m_poolBackupMs = static_cast<std::uint32_t>(ms);
-    }
+    m_firstFrameWaitMs = plat::environmentMs("ORLA_FIRST_FRAME_WAIT_MS", 0, 60000, FIRST_FRAME_WAIT_MS);
+    // Unset or out of range: no backup of the starter's own (0).
+    m_poolBackupMs = plat::environmentMs("ORLA_POOL_BACKUP_MS", POOL_BACKUP_MIN_MS, POOL_BACKUP_MAX_MS, 0);
     if (m_options.script == "-") {
         m_script = std::make_unique<StarterScriptC>(std::cin, "-");
         m_scriptDone = false;
