@@ -247,9 +247,10 @@ void StarterDlgC::present()
 
 bool StarterDlgC::screenshot(const std::string& path)
 {
-    bool ok = m_frame.writePng(path, m_options.scale);
+    std::string why;
+    bool ok = m_frame.writePng(path, m_options.scale, &why);
     if (!ok)
-        std::fprintf(stderr, "Orla_Starter: cannot write the screenshot '%s'\n", path.c_str());
+        std::fprintf(stderr, "Orla_Starter: cannot write the screenshot '%s': %s\n", path.c_str(), why.c_str());
     else
         trace("starter: screenshot " + path);
     return ok;

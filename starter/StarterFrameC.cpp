@@ -4,6 +4,46 @@
 
 #include <cstdio>
 
+#include "platform/SharedLibraryC.h"
+
+namespace
+{
+// libpng is loaded at the first screenshot, not with the program: a start
+// that takes none (every normal start) neither maps it nor the compression
+// library it brings along, and the loader looks through two libraries fewer.
+static_assert(PNG_LIBPNG_VER_SONUM == 16, "the library name below follows png.h");
+constexpr const char* PNG_LIBRARY = "libpng16.so.16";
+
+struct PngFunctionsT
+{
+    decltype(&::png_image_write_to_file) writeToFile = nullptr;
+    decltype(&::png_image_free) free = nullptr;
+    std::string error; // why they are missing
+};
+
+// Loaded once for the process and never unloaded; a library that is missing
+// stays missing, each screenshot then says why.
+const PngFunctionsT& pngFunctions()
+{
+    static const PngFunctionsT functions = [] {
+        PngFunctionsT f;
+        auto* library = new plat::SharedLibraryC();
+        if (!library->load(PNG_LIBRARY, f.error)) {
+            delete library;
+            return f;
+        }
+        f.writeToFile = reinterpret_cast<decltype(f.writeToFile)>(library->symbol("png_image_write_to_file"));
+        f.free = reinterpret_cast<decltype(f.free)>(library->symbol("png_image_free"));
+        if (f.writeToFile == nullptr || f.free == nullptr) {
+            f.writeToFile = nullptr;
+            f.error = std::string(PNG_LIBRARY) + " has no simplified write functions";
+        }
+        return f;
+    }();
+    return functions;
+}
+} // namespace
+
 StarterFrameC::StarterFrameC() : m_frame(FRAME_BYTES, 0), m_dib(SizeT(WIDTH, -HEIGHT), 8)
 {
     m_dib.useInstrumentPalette();
@@ -42,8 +82,14 @@ void StarterFrameC::toPixels(int scale, std::vector<std::uint32_t>& pixels) cons
     }
 }
 
-bool StarterFrameC::writePng(const std::string& hostPath, int scale) const
+bool StarterFrameC::writePng(const std::string& hostPath, int scale, std::string* error) const
 {
+    const PngFunctionsT& png = pngFunctions();
+    if (png.writeToFile == nullptr) {
+        if (error != nullptr)
+            *error = png.error;
+        return false;
+    }
     std::vector<std::uint32_t> pixels;
     toPixels(scale, pixels);
     std::vector<std::uint8_t> rgb(pixels.size() * 3);
@@ -57,7 +103,9 @@ bool StarterFrameC::writePng(const std::string& hostPath, int scale) const
     image.width = static_cast<png_uint_32>(WIDTH * scale);
     image.height = static_cast<png_uint_32>(HEIGHT * scale);
     image.format = PNG_FORMAT_RGB;
-    int ok = png_image_write_to_file(&image, hostPath.c_str(), 0, rgb.data(), 0, nullptr);
-    png_image_free(&image);
+    int ok = png.writeToFile(&image, hostPath.c_str(), 0, rgb.data(), 0, nullptr);
+    if (ok == 0 && error != nullptr)
+        *error = image.message;
+    png.free(&image);
     return ok != 0;
 }

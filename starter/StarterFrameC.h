@@ -26,8 +26,9 @@ public:
     // The bitmap as 0x00RRGGBB pixels, scale x scale per frame pixel, rows
     // top first.
     void toPixels(int scale, std::vector<std::uint32_t>& pixels) const;
-    // Writes the scaled bitmap as an 8-bit RGB PNG; false on any write error.
-    bool writePng(const std::string& hostPath, int scale) const;
+    // Writes the scaled bitmap as an 8-bit RGB PNG; false on any write error
+    // (and the reason in error when given), or when libpng cannot be loaded.
+    bool writePng(const std::string& hostPath, int scale, std::string* error = nullptr) const;
 
 private:
     std::vector<std::uint8_t> m_frame;
