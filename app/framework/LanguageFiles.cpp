@@ -88,6 +88,39 @@ std::uint32_t getFileSize(const char* path)
     return total;
 }
 
+std::uint8_t* readWholeFile(const char* path, std::uint32_t& length)
+{
+    length = 0;
+    plat::FileC file;
+    if (!openForReading(path, file))
+        return nullptr;
+    // One open for the size and the bytes: a start reads each language file
+    // of the folder and the chosen one again, and counting by reading it
+    // first doubled both the opens and the bytes read.
+    std::uint64_t size = 0;
+    if (file.size(size) != plat::Rc::Ok || size == 0)
+        return nullptr;
+    if (size > MAX_LANGUAGE_FILE_SIZE) {
+        length = MAX_LANGUAGE_FILE_SIZE + 1;
+        return nullptr;
+    }
+    const auto wanted = static_cast<std::uint32_t>(size);
+    std::unique_ptr<std::uint8_t[]> block(new (std::nothrow) std::uint8_t[wanted]);
+    if (!block)
+        return nullptr;
+    std::uint32_t at = 0;
+    while (at < wanted) {
+        std::size_t got = 0;
+        if (file.read(block.get() + at, wanted - at, got) != plat::Rc::Ok || got == 0)
+            break;
+        at += static_cast<std::uint32_t>(got);
+    }
+    if (at == 0)
+        return nullptr;
+    length = at;
+    return block.release();
+}
+
 std::uint32_t readFileInto(const char* path, std::uint8_t* buffer, std::uint32_t length)
 {
     if (buffer == nullptr)
@@ -123,13 +156,10 @@ bool readLanguageFileInfo(const char* path, char* name, std::int16_t* fwMain, st
 {
     if (path == nullptr)
         return false;
-    const std::uint32_t size = getFileSize(path);
-    if (size == 0 || size > MAX_LANGUAGE_FILE_SIZE)
-        return false;
-    std::uint8_t* block = new (std::nothrow) std::uint8_t[size];
+    std::uint32_t got = 0;
+    std::uint8_t* block = readWholeFile(path, got);
     if (block == nullptr)
         return false;
-    const std::uint32_t got = readFileInto(path, block, size);
     const bool answer = languageImageInfo(block, got, name, fwMain, fwSub, fwSpecial, fwBuild, major, minor);
     delete[] block;
     return answer;

@@ -29,6 +29,11 @@ QELM_API void getWindowsFolderNarrow(char* buffer);
 // Bytes of the file, counted by reading it to its end (or past the largest
 // language file); 0 when it cannot be opened.
 QELM_API std::uint32_t getFileSize(const char* path);
+// The whole file in one new[] block through one open: its size from the open
+// file, then read to that size or its end (length: the bytes read). nullptr
+// with length 0 when it cannot be opened or is empty, and with length
+// MAX_LANGUAGE_FILE_SIZE + 1 when it is larger than that (nothing read).
+QELM_API std::uint8_t* readWholeFile(const char* path, std::uint32_t& length);
 // Reads the file in chunks of 1000 into the buffer; a chunk that would not
 // fit is dropped with all after it. Answers the bytes read.
 QELM_API std::uint32_t readFileInto(const char* path, std::uint8_t* buffer, std::uint32_t length);

@@ -273,17 +273,14 @@ bool LanguageManagerC::setCurrentLanguage(const LanguageDescT& language)
 std::uint8_t* LanguageManagerC::readImage(const char* path, std::uint32_t& length, bool trace)
 {
     length = 0;
-    const std::uint32_t size = getFileSize(path);
-    if (size == 0 || size > MAX_LANGUAGE_FILE_SIZE) {
+    std::uint32_t got = 0;
+    std::uint8_t* block = readWholeFile(path, got);
+    if (block == nullptr) {
         if (trace)
             plat::debugOutput("LanguageManagerC", TRACE_CATEGORY, "language file %s is %s: not loaded", path,
-                              size == 0 ? "empty or cannot be read" : "too large");
+                              got == 0 ? "empty or cannot be read" : "too large");
         return nullptr;
     }
-    std::uint8_t* block = new (std::nothrow) std::uint8_t[size];
-    if (block == nullptr)
-        return nullptr;
-    const std::uint32_t got = readFileInto(path, block, size);
     // A damaged file (cut short, or not a language file at all) is refused
     // before the resources leave the language that is loaded now.
     UiResourcesC check;

@@ -316,6 +316,8 @@ TEST_F(StarterProgram, AHeadlessInstrumentLoadsNoDisplayLibraryAndClosesInOrderW
     const std::string maps = readText("/proc/" + std::to_string(instrument.id()) + "/maps");
     EXPECT_NE(maps.find("libQelm"), std::string::npos) << "the maps are the instrument's";
     EXPECT_EQ(maps.find("libSDL2"), std::string::npos);
+    // Nor the PNG library before a screenshot asks for it.
+    EXPECT_EQ(maps.find("libpng"), std::string::npos);
 
     // The host's termination request switches the instrument off in order.
     ASSERT_TRUE(instrument.requestEnd());

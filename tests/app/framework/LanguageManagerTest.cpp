@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -265,8 +266,20 @@ TEST_F(LanguageManagerTest, ReadFileIntoDropsTheChunkThatDoesNotFit)
             << c.fileSize << " into " << c.bufferSize;
         EXPECT_TRUE(std::equal(buffer.begin(), buffer.begin() + c.read, content.begin())) << c.fileSize;
         EXPECT_TRUE(std::all_of(buffer.begin() + c.read, buffer.end(), [](std::uint8_t b) { return b == 0; }));
+        // What the language scan and the load read: the whole file through one open.
+        std::uint32_t length = 0;
+        std::unique_ptr<std::uint8_t[]> whole(readWholeFile("\\Internal Memory\\System\\blob.bin", length));
+        ASSERT_TRUE(whole) << c.fileSize;
+        ASSERT_EQ(length, c.fileSize);
+        EXPECT_TRUE(std::equal(content.begin(), content.end(), whole.get())) << c.fileSize;
     }
     EXPECT_EQ(readFileInto("\\Internal Memory\\System\\blob.bin", nullptr, 2100), 0u);
+    write("Internal Memory/System/blob.bin", {});
+    for (const char* path : {"\\Internal Memory\\System\\blob.bin", "\\Internal Memory\\System\\none.bin"}) {
+        std::uint32_t length = 7;
+        EXPECT_EQ(readWholeFile(path, length), nullptr) << path;
+        EXPECT_EQ(length, 0u) << path;
+    }
 }
 
 TEST_F(LanguageManagerTest, LoadsTheBuiltLanguageFilesAndSwitches)
