@@ -21,8 +21,12 @@ struct PngFunctionsT
     std::string error; // why they are missing
 };
 
-// Loaded once for the process and never unloaded; a library that is missing
-// stays missing, each screenshot then says why.
+// Never unloaded: a screenshot may be under way while the program's statics
+// are destroyed.
+plat::SharedLibraryC* g_pngLibrary = nullptr;
+
+// Loaded once for the process; a library that is missing stays missing, each
+// screenshot then says why.
 const PngFunctionsT& pngFunctions()
 {
     static const PngFunctionsT functions = [] {
@@ -32,6 +36,7 @@ const PngFunctionsT& pngFunctions()
             delete library;
             return f;
         }
+        g_pngLibrary = library;
         f.writeToFile = reinterpret_cast<decltype(f.writeToFile)>(library->symbol("png_image_write_to_file"));
         f.free = reinterpret_cast<decltype(f.free)>(library->symbol("png_image_free"));
         if (f.writeToFile == nullptr || f.free == nullptr) {
