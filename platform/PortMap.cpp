@@ -9,15 +9,16 @@ namespace plat
 Rc lookupPort(std::u16string_view deviceName, std::string& hostPath)
 {
     hostPath.clear();
-    RegistryC key;
-    Rc rc = key.openKey(RegRootT::LocalMachine, PORT_MAP_KEY);
+    // One read of the store: every port the device services open at a start
+    // looks here.
+    RegistryC registry;
+    RegValueT value;
+    Rc rc = registry.readValue(RegRootT::LocalMachine, PORT_MAP_KEY, deviceName, value);
     if (rc != Rc::Ok)
         return rc;
-    std::u16string text;
-    rc = key.queryString(deviceName, text);
-    if (rc != Rc::Ok)
-        return rc;
-    hostPath = utf16ToUtf8(text);
+    if (value.type != RegTypeT::String)
+        return Rc::TypeMismatch;
+    hostPath = utf16ToUtf8(value.text);
     return hostPath.empty() ? Rc::NotFound : Rc::Ok;
 }
 
@@ -41,10 +42,10 @@ Rc removePort(std::u16string_view deviceName)
 
 bool isUsbFunctionActive()
 {
-    RegistryC key;
-    uint32_t value = 0;
-    return key.openKey(RegRootT::LocalMachine, USB_FUNCTION_KEY) == Rc::Ok &&
-           key.queryDword(u"UClass", value) == Rc::Ok && value != 0;
+    RegistryC registry;
+    RegValueT value;
+    return registry.readValue(RegRootT::LocalMachine, USB_FUNCTION_KEY, u"UClass", value) == Rc::Ok &&
+           value.type == RegTypeT::Dword && value.dword != 0;
 }
 
 Rc setUsbFunctionActive(bool active)

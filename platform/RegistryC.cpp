@@ -811,6 +811,31 @@ Rc RegistryC::queryValue(std::u16string_view name, RegValueT& value) const
     return Rc::Ok;
 }
 
+Rc RegistryC::readValue(RegRootT root, std::u16string_view path, std::u16string_view name, RegValueT& value) const
+{
+    value = RegValueT();
+    std::u16string keyPath;
+    Rc rc = normaliseKey(path, keyPath);
+    if (rc != Rc::Ok) {
+        return rc;
+    }
+    std::shared_ptr<const StoreT> store;
+    rc = readStore(m_storeFile, store);
+    if (rc != Rc::Ok) {
+        return rc;
+    }
+    const KeyT* key = findKey(*store, root, keyPath);
+    if (key == nullptr) {
+        return Rc::NotFound;
+    }
+    const RegValueT* found = findValue(*key, name);
+    if (found == nullptr) {
+        return Rc::NotFound;
+    }
+    value = *found;
+    return Rc::Ok;
+}
+
 Rc RegistryC::queryDword(std::u16string_view name, uint32_t& value) const
 {
     RegValueT v;

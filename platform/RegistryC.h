@@ -91,6 +91,11 @@ public:
     Rc queryString(std::u16string_view name, std::u16string& value) const;
     Rc queryBinary(std::u16string_view name, std::vector<uint8_t>& value) const;
 
+    // The value of a key in one read of the store: what openKey then
+    // queryValue answer, without the second read (a look-up that runs at
+    // every start). The open key stays as it is.
+    Rc readValue(RegRootT root, std::u16string_view path, std::u16string_view name, RegValueT& value) const;
+
     // Creates or replaces the value (its type may change).
     Rc setDword(std::u16string_view name, uint32_t value);
     Rc setString(std::u16string_view name, std::u16string_view value);

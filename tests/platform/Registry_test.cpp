@@ -153,6 +153,61 @@ TEST_F(RegistryTest, ErrorsAndDeletion)
     EXPECT_EQ(dword, 3u);
 }
 
+// The one-read look-up (the port map's at every start) answers what opening
+// the key and then querying the value answer.
+TEST_F(RegistryTest, ReadValueAnswersAsOpenKeyThenQueryValue)
+{
+    RegistryC writer;
+    ASSERT_EQ(writer.createKey(RegRootT::LocalMachine, u"Drivers\\Ports"), Rc::Ok);
+    ASSERT_EQ(writer.setString(u"COM1:", u"/dev/pts/7"), Rc::Ok);
+    ASSERT_EQ(writer.setDword(u"Count", 2), Rc::Ok);
+    ASSERT_EQ(writer.createKey(RegRootT::CurrentUser, u"Drivers\\Ports"), Rc::Ok);
+    ASSERT_EQ(writer.setString(u"COM1:", u"user's"), Rc::Ok);
+    ASSERT_EQ(writer.openKey(RegRootT::LocalMachine, u""), Rc::Ok);
+    ASSERT_EQ(writer.setDword(u"top", 9), Rc::Ok);
+
+    struct CaseT
+    {
+        RegRootT root;
+        std::u16string path;
+        std::u16string name;
+        Rc rc;
+    };
+    const CaseT cases[] = {
+        {RegRootT::LocalMachine, u"Drivers\\Ports", u"COM1:", Rc::Ok},
+        {RegRootT::LocalMachine, u"drivers\\PORTS", u"com1:", Rc::Ok},
+        {RegRootT::LocalMachine, u"\\Drivers\\\\Ports\\", u"Count", Rc::Ok},
+        {RegRootT::CurrentUser, u"Drivers\\Ports", u"COM1:", Rc::Ok},
+        {RegRootT::LocalMachine, u"", u"top", Rc::Ok},
+        {RegRootT::LocalMachine, u"Drivers\\Ports", u"COM2:", Rc::NotFound},
+        {RegRootT::LocalMachine, u"Drivers\\Missing", u"COM1:", Rc::NotFound},
+        {RegRootT::CurrentUser, u"Drivers", u"COM1:", Rc::NotFound},
+        {RegRootT::LocalMachine, u"Bad\nName", u"COM1:", Rc::InvalidName},
+    };
+    for (const CaseT& c : cases) {
+        const std::string label = std::string(c.path.begin(), c.path.end()) + " / " + std::string(c.name.begin(), c.name.end());
+        RegistryC reader;
+        RegValueT once;
+        ASSERT_EQ(reader.readValue(c.root, c.path, c.name, once), c.rc) << label;
+        EXPECT_FALSE(reader.isOpen()) << label;
+        RegistryC key;
+        RegValueT twice;
+        Rc rc = key.openKey(c.root, c.path);
+        if (rc == Rc::Ok)
+            rc = key.queryValue(c.name, twice);
+        EXPECT_EQ(rc, c.rc) << label;
+        EXPECT_EQ(once.type, twice.type) << label;
+        EXPECT_EQ(once.dword, twice.dword) << label;
+        EXPECT_EQ(once.text, twice.text) << label;
+    }
+    // A look-up after a change sees the change (each reads the store).
+    ASSERT_EQ(writer.openKey(RegRootT::LocalMachine, u"Drivers\\Ports"), Rc::Ok);
+    ASSERT_EQ(writer.setString(u"COM1:", u"/dev/pts/8"), Rc::Ok);
+    RegValueT value;
+    ASSERT_EQ(RegistryC().readValue(RegRootT::LocalMachine, u"Drivers\\Ports", u"COM1:", value), Rc::Ok);
+    EXPECT_EQ(value.text, u"/dev/pts/8");
+}
+
 TEST_F(RegistryTest, AwkwardTextSurvivesTheFile)
 {
     std::u16string awkward = u"quote\" back\\slash\nline\ttab\r\u0001ctl \U0001F600 \u00e9 ]= #";
