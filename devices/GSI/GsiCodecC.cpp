@@ -381,6 +381,23 @@ bool readEntry(unsigned short id, CurrentT& cur, UnitConversionIC::StatusReadsT&
     return true;
 }
 
+// An answer of the pool's reads of several entries taken as readEntry
+// takes its read.
+bool takeEntry(const TPLMgrIC::EntryReadT& read, CurrentT& cur)
+{
+    if (read.rc == DEV_RC_OUT_OF_RANGE)
+        return false;
+    cur.text = read.text;
+    cur.display = read.display;
+    cur.system = read.system;
+    cur.kind = read.kind;
+    return true;
+}
+
+// The most words a line's one read of its entries takes; a template with
+// more reads them one at a time.
+constexpr std::size_t MAX_WORDS_READ_AT_ONCE = 32;
+
 int infoDigit(const CurrentT& cur)
 {
     return cur.text != nullptr && isDigit(cur.text[0]) ? cur.text[0] - '0' : 0;
@@ -474,7 +491,15 @@ short GsiCodecC::encode(const char* formatTemplate, unsigned short size, char* l
     const int info1 = infoDigit(cur);
     readEntry(ENTRY_INFO_2, cur, reads);
     const int info2 = infoDigit(cur);
-    readEntry(ENTRY_LAST_READ, cur, reads);
+    // Digit 1 (export) and 2 (recording) take each word's own entry; any
+    // other digit writes the entry read last into every word.
+    const bool readEach = tpl.firstDigit == '1' || tpl.firstDigit == '2';
+    // Where each word reads its entry, the first word's read replaces all
+    // that the last fixed read left: that one is read only when the pool
+    // has no entry for the first word.
+    bool lastReadPending = readEach && !tpl.words.empty();
+    if (!lastReadPending)
+        readEntry(ENTRY_LAST_READ, cur, reads);
 
     int au = gsi16 ? 0 : info2;
     if (angleUnit >= 0 && angleUnit <= 3)
@@ -503,9 +528,6 @@ short GsiCodecC::encode(const char* formatTemplate, unsigned short size, char* l
         lengthScale = 10000.0;
 
     bool negative = gsi16 ? false : info2 == 1;
-    // Digit 1 (export) and 2 (recording) take each word's own entry; any
-    // other digit writes the entry read last into every word.
-    const bool readEach = tpl.firstDigit == '1' || tpl.firstDigit == '2';
     // The line is made in a buffer kept by the thread (a heap block a line
     // was a tenth of the encoding), each word written straight into it:
     // the buffer keeps room for a whole word behind the line's end.
@@ -519,11 +541,27 @@ short GsiCodecC::encode(const char* formatTemplate, unsigned short size, char* l
     };
     if (*start != '\0')
         wordAt()[used++] = *start;
-    for (unsigned short wi : tpl.words)
+    // Where each word reads its entry, the pool answers them all in one
+    // call (the reads change nothing the words write: the same answers).
+    TPLMgrIC::EntryReadT wordReads[MAX_WORDS_READ_AT_ONCE];
+    TPLMgrIC* const wordPool = readEach ? TPLMgrIC::instance() : nullptr;
+    const std::size_t wordCount = tpl.words.size();
+    const bool readAtOnce = wordPool != nullptr && wordCount > 0 && wordCount <= MAX_WORDS_READ_AT_ONCE;
+    if (readAtOnce)
     {
+        wordReads[0].display = cur.display;
+        wordReads[0].system = cur.system;
+        wordPool->getDataWithEach(tpl.words.data(), wordCount, wordReads, reads);
+    }
+    for (std::size_t w = 0; w < wordCount; ++w)
+    {
+        const unsigned short wi = tpl.words[w];
         if (readEach)
         {
-            readEntry(wi, cur, reads);
+            const bool read = readAtOnce ? takeEntry(wordReads[w], cur) : readEntry(wi, cur, reads);
+            if (!read && lastReadPending)
+                readEntry(ENTRY_LAST_READ, cur, reads);
+            lastReadPending = false;
             negative = cur.display < 0.0;
         }
         const char* text = cur.text != nullptr ? cur.text : "";
