@@ -312,7 +312,10 @@ short JobMeasC::stepGsiRecord()
 {
     pushState(STATE_NEXT_GSI_RECORD);
     publishBlockCounters(m_counterA, m_counterB, true);
-    if (printSectionMark(m_recordKind) == 0)
+    // The mask is read once for the line's mark and its template (the mark
+    // goes to the device services, which change no status).
+    const short maskStatus = gsiMaskStatus();
+    if (printSectionMark(m_recordKind, maskStatus) == 0)
     {
         m_counterA += 1.0;
         m_counterB += 1.0;
@@ -320,7 +323,7 @@ short JobMeasC::stepGsiRecord()
         return STEP_LINE;
     }
     char* line = outputLineBuffer();
-    if (printGsiRecord(line, m_recordKind, true) != 0 || line[0] == '\0')
+    if (printGsiRecord(line, m_recordKind, true, maskStatus) != 0 || line[0] == '\0')
     {
         // No word list, or no word of it under the mask: no line (and no
         // SYN line either, as the user formats would send).
