@@ -247,10 +247,14 @@ short TPLMgrC::setNumbers(const unsigned short* ids, const double* values, std::
         return TPLMgrIC::setNumbers(ids, values, count, kind, precision);
     for (std::size_t i = 0; i < count; ++i)
     {
-        const short admitted = admitNumber(ids[i], values[i], kind, precision);
+        // Taken once: the writes below could be to where they point, for
+        // all the compiler knows, and it would read them again.
+        const unsigned short id = ids[i];
+        const double value = values[i];
+        const short admitted = admitNumber(id, value, kind, precision);
         if (admitted != DEV_RC_OK)
             return admitted;
-        m_entries[ids[i]].value = values[i];
+        m_entries[id].value = value;
     }
     return DEV_RC_OK;
 }
