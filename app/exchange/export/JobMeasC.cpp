@@ -190,6 +190,7 @@ std::int32_t JobMeasC::itemFilter() const
 bool JobMeasC::findLine(std::uint8_t type, std::int32_t code, std::int32_t filter)
 {
     m_foundLine = nullptr;
+    m_recordLineFound = false;
     if (m_format == nullptr)
         return false;
     m_lineKey.kind = 1;
@@ -206,6 +207,7 @@ short JobMeasC::step()
     // read ahead and loaded last, so a step runs a query (and takes the job
     // file's lock) only when the walk reads on, while a BEGIN and a COMMIT
     // at every step took about a tenth of the export's time.
+    m_recordLineFound = false;
     return stepStates();
 }
 
@@ -269,8 +271,11 @@ short JobMeasC::stepStates()
             break;
         }
         case STATE_RECORD:
-            if (findLine(LINE_RECORD, m_recordKind, itemFilter()))
+            // The line dispatchRecord just found for the same kind and filter,
+            // unless anything searched since.
+            if ((m_recordLineFound && m_foundLine != nullptr) || findLine(LINE_RECORD, m_recordKind, itemFilter()))
             {
+                m_recordLineFound = false;
                 setState(STATE_PRINT);
                 m_recordLine = m_foundLine;
             }
@@ -505,6 +510,8 @@ short JobMeasC::dispatchRecord()
         pushState(STATE_RECORD_HEADER);
         m_lastHeaderItemType = m_currentItemType;
     }
+    // The program and header states search their own lines (and clear this).
+    m_recordLineFound = true;
     pushState(STATE_RECORD);
     return 1;
 }
