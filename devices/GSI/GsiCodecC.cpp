@@ -29,6 +29,7 @@ const unsigned short SV_BLOCK_COUNTER = 920;
 const unsigned short LEADING_READS[] = {311, 341, 1004};
 const unsigned short ENTRY_INFO_1 = 321;
 const unsigned short ENTRY_INFO_2 = 322;
+const unsigned short INFO_ENTRIES[] = {ENTRY_INFO_1, ENTRY_INFO_2};
 const unsigned short ENTRY_LAST_READ = 331;
 
 const double GSICODEC_TWO_PI = 6.28318530717958;
@@ -484,12 +485,28 @@ short GsiCodecC::encode(const char* formatTemplate, unsigned short size, char* l
     // A read replaces all that the one before it left, so the entries
     // before the first information digit count only where the pool has no
     // entry for that digit.
+    // The two digits' entries are read in one call; where the first is
+    // missing, the entries before it and the second are read one at a time
+    // after all (the order they count in).
     CurrentT cur;
-    if (!readEntry(ENTRY_INFO_1, cur, reads))
+    TPLMgrIC::EntryReadT infoReads[2];
+    TPLMgrIC* const infoPool = TPLMgrIC::instance();
+    if (infoPool != nullptr)
+    {
+        infoReads[0].display = cur.display;
+        infoReads[0].system = cur.system;
+        infoPool->getDataWithEach(INFO_ENTRIES, 2, infoReads, reads);
+    }
+    const bool firstRead = infoPool != nullptr ? takeEntry(infoReads[0], cur) : readEntry(ENTRY_INFO_1, cur, reads);
+    const bool infoAtOnce = infoPool != nullptr && firstRead;
+    if (!firstRead)
         for (unsigned short id : LEADING_READS)
             readEntry(id, cur, reads);
     const int info1 = infoDigit(cur);
-    readEntry(ENTRY_INFO_2, cur, reads);
+    if (infoAtOnce)
+        takeEntry(infoReads[1], cur);
+    else
+        readEntry(ENTRY_INFO_2, cur, reads);
     const int info2 = infoDigit(cur);
     // Digit 1 (export) and 2 (recording) take each word's own entry; any
     // other digit writes the entry read last into every word.
