@@ -29,6 +29,7 @@ const unsigned short SV_BLOCK_COUNTER = 920;
 const unsigned short LEADING_READS[] = {311, 341, 1004};
 const unsigned short ENTRY_INFO_1 = 321;
 const unsigned short ENTRY_INFO_2 = 322;
+const unsigned short INFO_ENTRIES[] = {ENTRY_INFO_1, ENTRY_INFO_2};
 const unsigned short ENTRY_LAST_READ = 331;
 
 const double GSICODEC_TWO_PI = 6.28318530717958;
@@ -381,6 +382,23 @@ bool readEntry(unsigned short id, CurrentT& cur, UnitConversionIC::StatusReadsT&
     return true;
 }
 
+// An answer of the pool's reads of several entries taken as readEntry
+// takes its read.
+bool takeEntry(const TPLMgrIC::EntryReadT& read, CurrentT& cur)
+{
+    if (read.rc == DEV_RC_OUT_OF_RANGE)
+        return false;
+    cur.text = read.text;
+    cur.display = read.display;
+    cur.system = read.system;
+    cur.kind = read.kind;
+    return true;
+}
+
+// The most words a line's one read of its entries takes; a template with
+// more reads them one at a time.
+constexpr std::size_t MAX_WORDS_READ_AT_ONCE = 32;
+
 int infoDigit(const CurrentT& cur)
 {
     return cur.text != nullptr && isDigit(cur.text[0]) ? cur.text[0] - '0' : 0;
@@ -467,14 +485,38 @@ short GsiCodecC::encode(const char* formatTemplate, unsigned short size, char* l
     // A read replaces all that the one before it left, so the entries
     // before the first information digit count only where the pool has no
     // entry for that digit.
+    // The two digits' entries are read in one call; where the first is
+    // missing, the entries before it and the second are read one at a time
+    // after all (the order they count in).
     CurrentT cur;
-    if (!readEntry(ENTRY_INFO_1, cur, reads))
+    TPLMgrIC::EntryReadT infoReads[2];
+    TPLMgrIC* const infoPool = TPLMgrIC::instance();
+    if (infoPool != nullptr)
+    {
+        infoReads[0].display = cur.display;
+        infoReads[0].system = cur.system;
+        infoPool->getDataWithEach(INFO_ENTRIES, 2, infoReads, reads);
+    }
+    const bool firstRead = infoPool != nullptr ? takeEntry(infoReads[0], cur) : readEntry(ENTRY_INFO_1, cur, reads);
+    const bool infoAtOnce = infoPool != nullptr && firstRead;
+    if (!firstRead)
         for (unsigned short id : LEADING_READS)
             readEntry(id, cur, reads);
     const int info1 = infoDigit(cur);
-    readEntry(ENTRY_INFO_2, cur, reads);
+    if (infoAtOnce)
+        takeEntry(infoReads[1], cur);
+    else
+        readEntry(ENTRY_INFO_2, cur, reads);
     const int info2 = infoDigit(cur);
-    readEntry(ENTRY_LAST_READ, cur, reads);
+    // Digit 1 (export) and 2 (recording) take each word's own entry; any
+    // other digit writes the entry read last into every word.
+    const bool readEach = tpl.firstDigit == '1' || tpl.firstDigit == '2';
+    // Where each word reads its entry, the first word's read replaces all
+    // that the last fixed read left: that one is read only when the pool
+    // has no entry for the first word.
+    bool lastReadPending = readEach && !tpl.words.empty();
+    if (!lastReadPending)
+        readEntry(ENTRY_LAST_READ, cur, reads);
 
     int au = gsi16 ? 0 : info2;
     if (angleUnit >= 0 && angleUnit <= 3)
@@ -503,9 +545,6 @@ short GsiCodecC::encode(const char* formatTemplate, unsigned short size, char* l
         lengthScale = 10000.0;
 
     bool negative = gsi16 ? false : info2 == 1;
-    // Digit 1 (export) and 2 (recording) take each word's own entry; any
-    // other digit writes the entry read last into every word.
-    const bool readEach = tpl.firstDigit == '1' || tpl.firstDigit == '2';
     // The line is made in a buffer kept by the thread (a heap block a line
     // was a tenth of the encoding), each word written straight into it:
     // the buffer keeps room for a whole word behind the line's end.
@@ -519,11 +558,27 @@ short GsiCodecC::encode(const char* formatTemplate, unsigned short size, char* l
     };
     if (*start != '\0')
         wordAt()[used++] = *start;
-    for (unsigned short wi : tpl.words)
+    // Where each word reads its entry, the pool answers them all in one
+    // call (the reads change nothing the words write: the same answers).
+    TPLMgrIC::EntryReadT wordReads[MAX_WORDS_READ_AT_ONCE];
+    TPLMgrIC* const wordPool = readEach ? TPLMgrIC::instance() : nullptr;
+    const std::size_t wordCount = tpl.words.size();
+    const bool readAtOnce = wordPool != nullptr && wordCount > 0 && wordCount <= MAX_WORDS_READ_AT_ONCE;
+    if (readAtOnce)
     {
+        wordReads[0].display = cur.display;
+        wordReads[0].system = cur.system;
+        wordPool->getDataWithEach(tpl.words.data(), wordCount, wordReads, reads);
+    }
+    for (std::size_t w = 0; w < wordCount; ++w)
+    {
+        const unsigned short wi = tpl.words[w];
         if (readEach)
         {
-            readEntry(wi, cur, reads);
+            const bool read = readAtOnce ? takeEntry(wordReads[w], cur) : readEntry(wi, cur, reads);
+            if (!read && lastReadPending)
+                readEntry(ENTRY_LAST_READ, cur, reads);
+            lastReadPending = false;
             negative = cur.display < 0.0;
         }
         const char* text = cur.text != nullptr ? cur.text : "";

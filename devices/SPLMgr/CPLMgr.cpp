@@ -306,6 +306,12 @@ short CPLMgr::setStatus(unsigned short id, short value)
     {
         // The hook refused: the value stays.
     }
+    else if (std::atomic_ref<int16_t>(m_live[id].value).load(std::memory_order_acquire) == value)
+    {
+        // The value it holds: nothing to store or note, so no lock (a GSI
+        // export sets the Hz direction for every measurement). As if this
+        // write came before any that runs at the same time.
+    }
     else
     {
         plat::CriticalSectionLockC lock(m_tableLock);

@@ -116,6 +116,26 @@ short TPLMgrC::getDataWith(unsigned short id, char*& text, double& display, doub
                                  : readEntry(id, text, display, system, kind, precision, &reads, false);
 }
 
+void TPLMgrC::getDataWithEach(const unsigned short* ids, std::size_t count, EntryReadT* out,
+                              UnitConversionIC::StatusReadsT& reads)
+{
+    // readEntry for each in one call (a GSI line reads each of its words):
+    // an entry held here sets all values, one out of range none.
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        EntryReadT& r = out[i];
+        r.text = nullptr;
+        r.kind = SPL_UNIT_TEXT;
+        r.precision = 0;
+        if (i > 0)
+        {
+            r.display = out[i - 1].display;
+            r.system = out[i - 1].system;
+        }
+        r.rc = readEntry(ids[i], r.text, r.display, r.system, r.kind, r.precision, &reads, reads.lengthsAsSystem);
+    }
+}
+
 short TPLMgrC::readEntry(unsigned short id, char*& text, double& display, double& system, SPL_UNIT& kind,
                          char& precision, UnitConversionIC::StatusReadsT* reads, bool lengthsAsSystem)
 {
@@ -227,10 +247,14 @@ short TPLMgrC::setNumbers(const unsigned short* ids, const double* values, std::
         return TPLMgrIC::setNumbers(ids, values, count, kind, precision);
     for (std::size_t i = 0; i < count; ++i)
     {
-        const short admitted = admitNumber(ids[i], values[i], kind, precision);
+        // Taken once: the writes below could be to where they point, for
+        // all the compiler knows, and it would read them again.
+        const unsigned short id = ids[i];
+        const double value = values[i];
+        const short admitted = admitNumber(id, value, kind, precision);
         if (admitted != DEV_RC_OK)
             return admitted;
-        m_entries[ids[i]].value = values[i];
+        m_entries[id].value = value;
     }
     return DEV_RC_OK;
 }

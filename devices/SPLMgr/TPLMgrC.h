@@ -24,6 +24,8 @@ public:
     short getSystemData(unsigned short id, char*& text, double& system, SPL_UNIT& kind, char& precision) override;
     short getDataWith(unsigned short id, char*& text, double& display, double& system, SPL_UNIT& kind,
                       char& precision, UnitConversionIC::StatusReadsT& reads) override;
+    void getDataWithEach(const unsigned short* ids, std::size_t count, EntryReadT* out,
+                         UnitConversionIC::StatusReadsT& reads) override;
     short setData(unsigned short id, const char* text, double value, SPL_UNIT kind, char precision,
                   bool fromDisplay) override;
     short clean() override;

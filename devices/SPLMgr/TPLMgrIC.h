@@ -33,6 +33,44 @@ public:
         (void)reads;
         return getData(id, text, display, system, kind, precision);
     }
+    // One entry's answer of getDataWithEach: the code and the values
+    // getDataWith gave (no initial values: a reader's room for a line's
+    // words is not cleared for every line; getDataWithEach sets them all).
+    struct EntryReadT
+    {
+        short rc;
+        char* text;
+        double display;
+        double system;
+        SPL_UNIT kind;
+        char precision;
+    };
+    // getDataWith for count entries in order, one call for all (the words
+    // of a GSI line): out[i] answers ids[i] as getDataWith would, its text
+    // null, kind text and precision 0 where the read does not set them, and
+    // its display and system value those of the last answer before it that
+    // was not DEV_RC_OUT_OF_RANGE (out[0]'s as given, for none).
+    virtual void getDataWithEach(const unsigned short* ids, std::size_t count, EntryReadT* out,
+                                 UnitConversionIC::StatusReadsT& reads)
+    {
+        double display = count > 0 ? out[0].display : 0.0;
+        double system = count > 0 ? out[0].system : 0.0;
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            EntryReadT& r = out[i];
+            r.text = nullptr;
+            r.kind = SPL_UNIT_TEXT;
+            r.precision = 0;
+            r.display = display;
+            r.system = system;
+            r.rc = getDataWith(ids[i], r.text, r.display, r.system, r.kind, r.precision, reads);
+            if (r.rc != DEV_RC_OUT_OF_RANGE)
+            {
+                display = r.display;
+                system = r.system;
+            }
+        }
+    }
     virtual short setData(unsigned short id, const char* text, double value, SPL_UNIT kind, char precision,
                           bool fromDisplay) = 0;
     virtual short clean() = 0;

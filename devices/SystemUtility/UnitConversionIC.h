@@ -74,5 +74,14 @@ public:
         return convertSystemToMmi(id, value, kind, out, false);
     }
 
+    // convertSystemToUnit with the status reads kept in reads, as
+    // convertSystemToMmiWith (the angles of one record split in a unit).
+    virtual short convertSystemToUnitWith(unsigned short id, double value, SPL_UNIT kind, short unit,
+                                          StatusReadsT& reads, double& out)
+    {
+        (void)reads;
+        return convertSystemToUnit(id, value, kind, unit, out);
+    }
+
     DUNV_PROVIDER_SLOT(UnitConversionIC)
 };

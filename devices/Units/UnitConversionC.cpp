@@ -549,6 +549,15 @@ short UnitConversionC::convertSystemToUnit(unsigned short id, double value, SPL_
     return systemToDisplay(id, value, kind, false, unit, out, g_readEachTime);
 }
 
+short UnitConversionC::convertSystemToUnitWith(unsigned short id, double value, SPL_UNIT kind, short unit,
+                                               StatusReadsT& reads, double& out)
+{
+    return systemToDisplay(id, value, kind, false, unit, out,
+                           [&reads](unsigned short status, StatusReadsT::SlotT slot, short& v) {
+                               return unitReadStatus(status, slot, v, reads);
+                           });
+}
+
 template <class ReadStatusT>
 short UnitConversionC::systemToDisplay(unsigned short id, double x, SPL_UNIT kind, bool withSettings, short unit,
                                        double& out, ReadStatusT readStatus)

@@ -41,6 +41,8 @@ public:
     // finite values only; an invalid one is passed on as it is anyway).
     bool lengthDisplaysAsSystem(short lengthUnit) const override { return lengthUnit == LENGTH_METRE; }
     short convertSystemToUnit(unsigned short id, double value, SPL_UNIT kind, short unit, double& out) override;
+    short convertSystemToUnitWith(unsigned short id, double value, SPL_UNIT kind, short unit, StatusReadsT& reads,
+                                  double& out) override;
     short convertUnitToSystem(double value, SPL_UNIT kind, short unit, double& out) override;
     short convertHgt2Press(double height, double& pressure) override;
     short convertPress2Hgt(double pressure, double& height) override;

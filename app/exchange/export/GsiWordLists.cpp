@@ -112,10 +112,19 @@ bool gsiKindKnown(int kind)
 }
 } // namespace
 
+short gsiMaskStatus()
+{
+    return devGetStatusOr(GSI_MASK_STATUS, 0);
+}
+
+int gsiMaskOf(short maskStatus)
+{
+    return maskStatus == 1 || maskStatus == 2 ? maskStatus : 0;
+}
+
 int currentGsiMask()
 {
-    const short mask = devGetStatusOr(GSI_MASK_STATUS, 0);
-    return mask == 1 || mask == 2 ? mask : 0;
+    return gsiMaskOf(gsiMaskStatus());
 }
 
 bool buildGsiTemplate(int recordKind, bool exportVariant, int gsiMask, char* buffer, std::size_t size)
@@ -138,6 +147,11 @@ bool buildGsiTemplate(int recordKind, bool exportVariant, int gsiMask, char* buf
 
 short printGsiRecord(char* buffer, int recordKind, bool exportVariant)
 {
+    return printGsiRecord(buffer, recordKind, exportVariant, gsiMaskStatus());
+}
+
+short printGsiRecord(char* buffer, int recordKind, bool exportVariant, short maskStatus)
+{
     // The template is the tables' text for the kind, variant and mask: the
     // one built last is kept for the same three (an export's records are
     // mostly of one kind).
@@ -151,7 +165,7 @@ short printGsiRecord(char* buffer, int recordKind, bool exportVariant)
     };
     thread_local KeptTemplateT t_kept;
     KeptTemplateT& kept = t_kept;
-    const int mask = currentGsiMask();
+    const int mask = gsiMaskOf(maskStatus);
     if (!kept.built || kept.kind != recordKind || kept.exportVariant != exportVariant || kept.mask != mask)
     {
         kept.built = false;
@@ -168,7 +182,9 @@ short printGsiRecord(char* buffer, int recordKind, bool exportVariant)
     return devScanPrintFormat(formatTemplate, static_cast<unsigned short>(OUTPUT_LINE_SIZE), buffer);
 }
 
-bool buildSectionMark(int recordKind, char* buffer, std::size_t size)
+namespace
+{
+bool buildSectionMarkWith(int recordKind, short maskStatus, char* buffer, std::size_t size)
 {
     const char* mark = findSectionMark(recordKind);
     if (buffer == nullptr || size == 0 || mark == nullptr)
@@ -176,8 +192,14 @@ bool buildSectionMark(int recordKind, char* buffer, std::size_t size)
     appendBounded(buffer, size, 0, mark);
     // The mask digit stands for the mark's last '&' (one mark has a literal one).
     if (char* amp = std::strrchr(buffer, '&'))
-        *amp = static_cast<char>('0' + devGetStatusOr(GSI_MASK_STATUS, 0));
+        *amp = static_cast<char>('0' + maskStatus);
     return true;
+}
+} // namespace
+
+bool buildSectionMark(int recordKind, char* buffer, std::size_t size)
+{
+    return buildSectionMarkWith(recordKind, gsiMaskStatus(), buffer, size);
 }
 
 const char* findSectionMark(int recordKind)
@@ -192,6 +214,14 @@ short printSectionMark(int recordKind)
 {
     char mark[64] = {};
     if (!buildSectionMark(recordKind, mark, sizeof mark))
+        return GSI_NO_WORD_LIST;
+    return devPrintDefinedFormat(mark);
+}
+
+short printSectionMark(int recordKind, short maskStatus)
+{
+    char mark[64] = {};
+    if (!buildSectionMarkWith(recordKind, maskStatus, mark, sizeof mark))
         return GSI_NO_WORD_LIST;
     return devPrintDefinedFormat(mark);
 }

@@ -36,3 +36,9 @@ bool buildSectionMark(int recordKind, char* buffer, std::size_t size);
 short printSectionMark(int recordKind);
 // The GSI mask in force; any value but 1 and 2 counts as 0.
 int currentGsiMask();
+// The mask status as read (0 where it cannot be), and the calls above with
+// it given: a line's mark and template under one read of it.
+short gsiMaskStatus();
+int gsiMaskOf(short maskStatus);
+short printSectionMark(int recordKind, short maskStatus);
+short printGsiRecord(char* buffer, int recordKind, bool exportVariant, short maskStatus);

@@ -190,6 +190,7 @@ std::int32_t JobMeasC::itemFilter() const
 bool JobMeasC::findLine(std::uint8_t type, std::int32_t code, std::int32_t filter)
 {
     m_foundLine = nullptr;
+    m_recordLineFound = false;
     if (m_format == nullptr)
         return false;
     m_lineKey.kind = 1;
@@ -206,6 +207,7 @@ short JobMeasC::step()
     // read ahead and loaded last, so a step runs a query (and takes the job
     // file's lock) only when the walk reads on, while a BEGIN and a COMMIT
     // at every step took about a tenth of the export's time.
+    m_recordLineFound = false;
     return stepStates();
 }
 
@@ -269,8 +271,11 @@ short JobMeasC::stepStates()
             break;
         }
         case STATE_RECORD:
-            if (findLine(LINE_RECORD, m_recordKind, itemFilter()))
+            // The line dispatchRecord just found for the same kind and filter,
+            // unless anything searched since.
+            if ((m_recordLineFound && m_foundLine != nullptr) || findLine(LINE_RECORD, m_recordKind, itemFilter()))
             {
+                m_recordLineFound = false;
                 setState(STATE_PRINT);
                 m_recordLine = m_foundLine;
             }
@@ -312,7 +317,10 @@ short JobMeasC::stepGsiRecord()
 {
     pushState(STATE_NEXT_GSI_RECORD);
     publishBlockCounters(m_counterA, m_counterB, true);
-    if (printSectionMark(m_recordKind) == 0)
+    // The mask is read once for the line's mark and its template (the mark
+    // goes to the device services, which change no status).
+    const short maskStatus = gsiMaskStatus();
+    if (printSectionMark(m_recordKind, maskStatus) == 0)
     {
         m_counterA += 1.0;
         m_counterB += 1.0;
@@ -320,7 +328,7 @@ short JobMeasC::stepGsiRecord()
         return STEP_LINE;
     }
     char* line = outputLineBuffer();
-    if (printGsiRecord(line, m_recordKind, true) != 0 || line[0] == '\0')
+    if (printGsiRecord(line, m_recordKind, true, maskStatus) != 0 || line[0] == '\0')
     {
         // No word list, or no word of it under the mask: no line (and no
         // SYN line either, as the user formats would send).
@@ -502,6 +510,8 @@ short JobMeasC::dispatchRecord()
         pushState(STATE_RECORD_HEADER);
         m_lastHeaderItemType = m_currentItemType;
     }
+    // The program and header states search their own lines (and clear this).
+    m_recordLineFound = true;
     pushState(STATE_RECORD);
     return 1;
 }

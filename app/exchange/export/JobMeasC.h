@@ -115,6 +115,10 @@ private:
     FSFieldbookItemIteratorC m_iterator;
     FormatLineKeyT m_lineKey;
     FormatLineT* m_foundLine = nullptr;
+    // m_foundLine is the record line dispatchRecord found in this step, for
+    // the record state right after it (no second search); any search and
+    // every step start clear it.
+    bool m_recordLineFound = false;
     // The lines found by states 0 and 7, for the XML check and the counters.
     FormatLineT* m_fileHeaderLine = nullptr;
     FormatLineT* m_recordLine = nullptr;

@@ -39,8 +39,9 @@ short writePoolEntry(unsigned short id, const char* text, double value, SPL_UNIT
         return pool->setData(id, text, value, kind, precision, false);
     return devSetTempPoolData(id, text, value, kind, precision, false);
 }
+} // namespace
 
-char fieldAnglePrecision()
+char gsiAnglePrecision()
 {
     char* text = nullptr;
     double display = 0.0;
@@ -52,15 +53,19 @@ char fieldAnglePrecision()
         return FIELD_NO_PRECISION;
     return static_cast<char>(static_cast<int>(value));
 }
-} // namespace
+
+short writeGsiAngle(unsigned short id, double value, char precision)
+{
+    return writePoolEntry(id, "", value < INVALID_DOUBLE ? value : 0.0, SPL_UNIT_ANGLE, precision);
+}
 
 short writeNumberValueApart(unsigned short id, double value, SPL_UNIT userUnit, SPL_UNIT gsiUnit, bool gsiMode)
 {
     if (!gsiMode)
         return writePoolEntry(id, "", value, userUnit, FIELD_NO_PRECISION);
-    const double stored = value < INVALID_DOUBLE ? value : 0.0;
-    const char precision = gsiUnit == SPL_UNIT_ANGLE ? fieldAnglePrecision() : FIELD_NO_PRECISION;
-    return writePoolEntry(id, "", stored, gsiUnit, precision);
+    if (gsiUnit == SPL_UNIT_ANGLE)
+        return writeGsiAngle(id, value, gsiAnglePrecision());
+    return writePoolEntry(id, "", value < INVALID_DOUBLE ? value : 0.0, gsiUnit, FIELD_NO_PRECISION);
 }
 
 short writeTextValueApart(unsigned short id, const char* text, bool strip)
@@ -107,7 +112,11 @@ short writeTimeStamp(const TimeStampT* stamp, bool gsiMode)
     return 0;
 }
 
-void splitAngle(double angle, double& degrees, double& minutes, double& seconds)
+namespace
+{
+// splitAngle; reads: the record's kept status reads, or none (each read).
+void splitAngleWith(double angle, double& degrees, double& minutes, double& seconds,
+                    UnitConversionIC::StatusReadsT* reads)
 {
     degrees = INVALID_DOUBLE;
     minutes = INVALID_DOUBLE;
@@ -119,10 +128,14 @@ void splitAngle(double angle, double& degrees, double& minutes, double& seconds)
     // the device interface is the same call, two more a split (two splits a
     // measurement); without them, that way, which fails and traces the gap.
     UnitConversionIC* conversions = UnitConversionIC::instance();
-    const short converted =
-        conversions != nullptr
-            ? conversions->convertSystemToUnit(FIELD_ANGLE_ID, angle, SPL_UNIT_ANGLE, FIELD_DMS_UNIT, dms)
-            : devConvertSystemToUnit(FIELD_ANGLE_ID, angle, SPL_UNIT_ANGLE, FIELD_DMS_UNIT, dms);
+    short converted = 0;
+    if (conversions == nullptr)
+        converted = devConvertSystemToUnit(FIELD_ANGLE_ID, angle, SPL_UNIT_ANGLE, FIELD_DMS_UNIT, dms);
+    else if (reads != nullptr)
+        converted =
+            conversions->convertSystemToUnitWith(FIELD_ANGLE_ID, angle, SPL_UNIT_ANGLE, FIELD_DMS_UNIT, *reads, dms);
+    else
+        converted = conversions->convertSystemToUnit(FIELD_ANGLE_ID, angle, SPL_UNIT_ANGLE, FIELD_DMS_UNIT, dms);
     if (converted != 0)
         return;
     const bool negative = dms < 0.0;
@@ -149,6 +162,18 @@ void splitAngle(double angle, double& degrees, double& minutes, double& seconds)
     // Printed, the degrees keep the angle's sign.
     if (negative && degrees == 0.0)
         degrees = -1e-15;
+}
+} // namespace
+
+void splitAngle(double angle, double& degrees, double& minutes, double& seconds)
+{
+    splitAngleWith(angle, degrees, minutes, seconds, nullptr);
+}
+
+void splitAngle(double angle, double& degrees, double& minutes, double& seconds,
+                UnitConversionIC::StatusReadsT& reads)
+{
+    splitAngleWith(angle, degrees, minutes, seconds, &reads);
 }
 
 short copyFlagText(char* buffer, std::uint32_t size, bool flag)

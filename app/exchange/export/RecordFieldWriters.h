@@ -2,7 +2,9 @@
 #include <cstdint>
 
 #include "devices/SPLMgr/TPLMgrIC.h"
+#include "devices/SystemUtility/UnitConversionIC.h"
 #include "devices/interface/DunvTypes.h"
+#include "platform/CoreTypes.h"
 
 class TimeStampT;
 
@@ -21,15 +23,28 @@ short writeNumberValueApart(unsigned short id, double value, SPL_UNIT userUnit, 
 short writeTextValueApart(unsigned short id, const char* text, bool strip);
 
 // The pool's answer: 0 written, 2 a refused value, 5 an id it does not hold.
-// A user format's number goes to the installed pool as it is, inline: a
-// record writes tens of them.
+// A number goes to the installed pool inline (a record writes tens of
+// them): a user format's as it is, a GSI one other than an angle with 0.0
+// for a missing value; a GSI angle takes its precision from entry 1004
+// (writeNumberValueApart).
 inline short writeNumberValue(unsigned short id, double value, SPL_UNIT userUnit, SPL_UNIT gsiUnit, bool gsiMode)
 {
-    if (!gsiMode)
-        if (TPLMgrIC* pool = TPLMgrIC::instance())
+    if (TPLMgrIC* pool = TPLMgrIC::instance())
+    {
+        if (!gsiMode)
             return pool->setData(id, "", value, userUnit, FIELD_NO_PRECISION, false);
+        if (gsiUnit != SPL_UNIT_ANGLE)
+            return pool->setData(id, "", value < INVALID_DOUBLE ? value : 0.0, gsiUnit, FIELD_NO_PRECISION, false);
+    }
     return writeNumberValueApart(id, value, userUnit, gsiUnit, gsiMode);
 }
+// The precision GSI angles are written with: the whole part of entry 1004
+// where it holds a number, else FIELD_NO_PRECISION.
+char gsiAnglePrecision();
+// A GSI angle (0.0 for a missing value) with a precision gsiAnglePrecision
+// gave, as writeNumberValue writes it: a record that writes 1004 and then
+// two angles with nothing between them writing 1004 reads it once.
+short writeGsiAngle(unsigned short id, double value, char precision);
 // A text of at most 17 characters (null: empty); strip drops a leading sign,
 // then leading blanks and zeros (a text of zeros keeps its last one).
 inline short writeTextValue(unsigned short id, const char* text, bool strip)
@@ -47,6 +62,10 @@ short writeTimeStamp(const TimeStampT* stamp, bool gsiMode);
 // second with its carries; a negative angle under one degree keeps its sign
 // in degrees -1e-15. All three INVALID_DOUBLE for INVALID_DOUBLE.
 void splitAngle(double angle, double& degrees, double& minutes, double& seconds);
+// The same with the conversion's status reads kept in reads: the angles of
+// one record, split under the same settings, read them once.
+void splitAngle(double angle, double& degrees, double& minutes, double& seconds,
+                UnitConversionIC::StatusReadsT& reads);
 // The language text of the Hz counting direction (1823 right, 1822 left)
 // into an 8-bit buffer of the given size; 0.
 short copyFlagText(char* buffer, std::uint32_t size, bool flag);

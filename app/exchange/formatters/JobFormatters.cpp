@@ -17,6 +17,7 @@
 #include "app/storage/FSJobC.h"
 #include "app/storage/FSMeasurementC.h"
 #include "app/storage/FSUgtFixedPointC.h"
+#include "devices/SPLMgr/TPLMgrIC.h"
 #include "platform/CoreTypes.h"
 
 namespace
@@ -267,11 +268,14 @@ short formatJob(const FSJobC* job, double counterA, double counterB, bool gsiMod
     });
 }
 
-short formatMeasurement(FSMeasurementC* measurement, bool gsiMode, bool writeCoordinates)
+namespace
 {
-    if (measurement == nullptr)
-        return FORMAT_NO_RECORD;
-    FSMeasurementC& m = *measurement;
+// A measurement's rows in one mode (GSI or a user format); pool: the
+// installed pool, or none (the field writers then go through the device
+// interface, which fails and traces the gap).
+template <bool GSI>
+short measurementRows(FSMeasurementC& m, bool writeCoordinates, TPLMgrIC* pool)
+{
     const PpmInForceT ppm = ppmInForce(m);
     const bool compensated = m.getStatus178Flag() || m.isCompensatorOn();
     const bool noFlags = !m.getStatus178Flag() && !m.getStatus179Flag();
@@ -286,22 +290,48 @@ short formatMeasurement(FSMeasurementC* measurement, bool gsiMode, bool writeCoo
     // The rows one after the other (no table walk, no switch a row), as the
     // walk would write them: a row's value asked when its turn comes, the
     // angles split as they are written, the first failed write the result.
-    const auto number = [gsiMode](unsigned short id, double value, int userUnit, int gsiUnit) {
-        return writeNumberValue(id, value, static_cast<SPL_UNIT>(userUnit), static_cast<SPL_UNIT>(gsiUnit), gsiMode);
+    // Each goes to the pool as the field writers would hand it on (a user
+    // format's number as it is, a GSI one with 0.0 for a missing value, a
+    // text as it is, null as ""), straight from here: a record writes
+    // thirty rows, and a writer's call around each cost about as much as
+    // the pool's own.
+    const auto number = [pool](unsigned short id, double value, int userUnit, int gsiUnit)
+                            __attribute__((always_inline)) {
+        if (pool == nullptr)
+            return writeNumberValue(id, value, static_cast<SPL_UNIT>(userUnit), static_cast<SPL_UNIT>(gsiUnit), GSI);
+        if (GSI)
+            return pool->setData(id, "", value < INVALID_DOUBLE ? value : 0.0, static_cast<SPL_UNIT>(gsiUnit),
+                                 FIELD_NO_PRECISION, false);
+        return pool->setData(id, "", value, static_cast<SPL_UNIT>(userUnit), FIELD_NO_PRECISION, false);
     };
-    const auto text = [](unsigned short id, const char* value) { return writeTextValue(id, value, false); };
+    const auto text = [pool](unsigned short id, const char* value) __attribute__((always_inline)) {
+        if (pool == nullptr)
+            return writeTextValue(id, value, false);
+        return pool->setData(id, value != nullptr ? value : "", 0.0, SPL_UNIT_TEXT, FIELD_NO_PRECISION, false);
+    };
     double hzParts[3];
     double vParts[3];
     short r = FORMAT_OK;
     if ((r = number(1004, sensorCode, 4, 4)) != FORMAT_OK || (r = text(11, m.getPointId())) != FORMAT_OK)
         return r;
+    // The two splits read the conversion's settings once (nothing between
+    // them writes a status).
+    UnitConversionIC::StatusReadsT splitReads;
     const double hz = m.getHz();
-    splitAngle(hz, hzParts[0], hzParts[1], hzParts[2]);
-    if ((r = number(21, hz, 4, 1)) != FORMAT_OK)
+    splitAngle(hz, hzParts[0], hzParts[1], hzParts[2], splitReads);
+    // A GSI angle's precision is entry 1004's, written first: read once for
+    // both angles, as nothing between them writes 1004.
+    const char anglePrecision = GSI ? gsiAnglePrecision() : FIELD_NO_PRECISION;
+    const auto angle = [&](unsigned short id, double value) __attribute__((always_inline)) {
+        if (GSI)
+            return writeGsiAngle(id, value, anglePrecision);
+        return number(id, value, SPL_UNIT_NUMBER2, SPL_UNIT_ANGLE);
+    };
+    if ((r = angle(21, hz)) != FORMAT_OK)
         return r;
     const double v = m.getV();
-    splitAngle(v, vParts[0], vParts[1], vParts[2]);
-    if ((r = number(22, v, 4, 1)) != FORMAT_OK || (r = number(31, m.getSlopeDistance(), 4, 2)) != FORMAT_OK ||
+    splitAngle(v, vParts[0], vParts[1], vParts[2], splitReads);
+    if ((r = angle(22, v)) != FORMAT_OK || (r = number(31, m.getSlopeDistance(), 4, 2)) != FORMAT_OK ||
         (r = number(32, m.getHorizontalDistance(), 4, 2)) != FORMAT_OK ||
         (r = number(33, m.getHeightDifference(), 4, 2)) != FORMAT_OK || (r = text(51, ppmText)) != FORMAT_OK ||
         (r = number(58, m.getReflectorConstant(), 4, 4)) != FORMAT_OK ||
@@ -313,7 +343,7 @@ short formatMeasurement(FSMeasurementC* measurement, bool gsiMode, bool writeCoo
         (r = text(331, m.getKindBits() == 1 ? "1" : "0")) != FORMAT_OK || (r = text(341, ".")) != FORMAT_OK)
         return r;
     // The GSI encoder counts Hz in the direction of status 171.
-    if (gsiMode)
+    if (GSI)
         devSetStatus(HZ_DIRECTION_STATUS, m.isHzRight() ? 0 : 1);
     if ((r = text(635, texts.direction)) != FORMAT_OK || (r = text(652, texts.edmTarget.text)) != FORMAT_OK ||
         (r = text(653, texts.prismType.text)) != FORMAT_OK || (r = text(656, texts.edmMode.text)) != FORMAT_OK ||
@@ -324,7 +354,18 @@ short formatMeasurement(FSMeasurementC* measurement, bool gsiMode, bool writeCoo
         (r = text(777, purposeText(m.getPurpose()))) != FORMAT_OK || (r = number(36, m.getFace(), 3, 3)) != FORMAT_OK ||
         (r = number(1365, ppm.individual, 4, 4)) != FORMAT_OK)
         return r;
-    return writeTimeStamp(&m.getTimeStamp(), gsiMode);
+    return writeTimeStamp(&m.getTimeStamp(), GSI);
+}
+} // namespace
+
+short formatMeasurement(FSMeasurementC* measurement, bool gsiMode, bool writeCoordinates)
+{
+    if (measurement == nullptr)
+        return FORMAT_NO_RECORD;
+    // The pool the rows go to is asked once a record.
+    TPLMgrIC* const pool = TPLMgrIC::instance();
+    return gsiMode ? measurementRows<true>(*measurement, writeCoordinates, pool)
+                   : measurementRows<false>(*measurement, writeCoordinates, pool);
 }
 
 short format3DOffset(const FS3DOffsetC* offset, bool gsiMode)

@@ -275,6 +275,41 @@ TEST_F(GsiCodecTest, FixedReadsTheVirtualPoolLacksFallBackToTheOneBefore)
     TPLMgrIC::install(pool);
 }
 
+// Where each word reads its own entry, the last fixed read (331) counts
+// only for a first word the pool lacks: it is read then, and only then.
+TEST_F(GsiCodecTest, WordsReadEachTheLastFixedReadOnlyForAFirstWordThePoolLacks)
+{
+    text(11, "P1");
+    text(41, "WALL");
+    text(331, "FIX");
+    GapPoolD gaps(pool);
+    TPLMgrIC::install(&gaps);
+    struct CaseT
+    {
+        std::set<unsigned short> missing;
+        const char* expected;
+        long lastReads;
+    } cases[] = {
+        {{}, "41....+0000WALL 11....+000000P1 \r\n", 0},
+        {{11}, "41....+0000WALL 11....+0000WALL \r\n", 0},
+        {{41}, "41....+00000FIX 11....+000000P1 \r\n", 1},
+        {{41, 11}, "41....+00000FIX 11....+00000FIX \r\n", 1},
+        // Without 331 either, the information digit read before it.
+        {{41, 331}, "41....+00000002 11....+000000P1 \r\n", 1},
+    };
+    for (const char* digit : {"1", "2"})
+        for (const CaseT& c : cases)
+        {
+            gaps.missing = c.missing;
+            gaps.reads.clear();
+            const std::string tpl = std::string("ST196^") + digit + ",ID41,ID11";
+            EXPECT_EQ(gsi8(tpl.c_str()), c.expected) << digit << " " << c.missing.size();
+            EXPECT_EQ(std::count(gaps.reads.begin(), gaps.reads.end(), 331), c.lastReads)
+                << digit << " " << c.missing.size();
+        }
+    TPLMgrIC::install(pool);
+}
+
 // In metres the encoder's pool reads leave the length entries' conversion
 // out (the line reads the length unit once): every line is the one the
 // converting reads make (GapPoolD passes getData only), for each length

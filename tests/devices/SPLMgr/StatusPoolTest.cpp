@@ -67,6 +67,7 @@ TEST_F(StatusPoolTest, WriteLimitsAndRefusals)
         {105, 50, 0, 50},
         {105, 60, 2, 50},
         {189, 1, 3, 4},       // read only
+        {189, 4, 3, 4},       // read only, even at the value it holds
         {1000, 1, 3, 0},
         {5, 0, 3, 0},         // a status without a row: neither readable nor writable
     };

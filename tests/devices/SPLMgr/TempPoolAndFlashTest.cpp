@@ -486,3 +486,87 @@ TEST_F(TempPoolTest, SystemValueReadAnswersAsTheFullRead)
     }
     UnitConversionIC::install(&m_doubles.units);
 }
+
+// The reads of several entries in one call (a GSI line's words) answer each
+// entry as getDataWith does one at a time, the interface's own way (one
+// read after the other) alike: codes, texts handed out, display and system
+// values bit for bit, kinds and precisions, an entry outside leaving the
+// values of the answer before it; with lengths read as they stand and not.
+TEST_F(TempPoolTest, SeveralEntriesReadAtOnceAnswerAsOneAtATime)
+{
+    struct EntryCaseT
+    {
+        unsigned short id;
+        const char* text;
+        double value;
+        SPL_UNIT kind;
+        char precision;
+    } const entries[] = {
+        {21, nullptr, 1.25, SPL_UNIT_ANGLE, 4},
+        {22, nullptr, INVALID_DOUBLE, SPL_UNIT_ANGLE, 4},
+        {31, nullptr, 12.5, SPL_UNIT_DISTANCE, 3},
+        {81, nullptr, -1234.5, SPL_UNIT_COORDINATE, 3},
+        {56, nullptr, 21.0, SPL_UNIT_TEMPERATURE, 1},
+        {82, nullptr, 2000.25, SPL_UNIT_NUMBER2, char(255)},
+        {311, nullptr, 7.0, SPL_UNIT_NUMBER, 0},
+        {11, "P1", 0.0, SPL_UNIT_TEXT, char(255)},
+        {41, "", 0.0, SPL_UNIT_TEXT, char(255)},
+    };
+    for (const EntryCaseT& e : entries)
+        ASSERT_EQ(m_tpl->setData(e.id, e.text, e.value, e.kind, e.precision, false), 0) << e.id;
+    // A text after numbers and numbers after a text; ids outside first, in
+    // between and last; an entry never written.
+    const unsigned short ids[] = {2223, 11, 21, 2223, 22, 31, 41, 81, 65535, 56, 84, 82, 311, 11, 2222, 2223};
+    constexpr std::size_t COUNT = sizeof ids / sizeof ids[0];
+    for (const bool lengthsAsSystem : {false, true})
+    {
+        UnitConversionIC::StatusReadsT reads;
+        reads.lengthsAsSystem = lengthsAsSystem;
+        TPLMgrIC::EntryReadT atOnce[COUNT];
+        TPLMgrIC::EntryReadT interfaceWay[COUNT];
+        atOnce[0].display = interfaceWay[0].display = -3.5;
+        atOnce[0].system = interfaceWay[0].system = -4.5;
+        // What an earlier line left must not show.
+        for (std::size_t i = 1; i < COUNT; ++i)
+        {
+            atOnce[i].text = interfaceWay[i].text = reinterpret_cast<char*>(&reads);
+            atOnce[i].kind = interfaceWay[i].kind = SPL_UNIT_PRESSURE;
+            atOnce[i].precision = interfaceWay[i].precision = 9;
+        }
+        m_tpl->getDataWithEach(ids, COUNT, atOnce, reads);
+        UnitConversionIC::StatusReadsT interfaceReads;
+        interfaceReads.lengthsAsSystem = lengthsAsSystem;
+        m_tpl->TPLMgrIC::getDataWithEach(ids, COUNT, interfaceWay, interfaceReads);
+        double lastDisplay = -3.5, lastSystem = -4.5;
+        for (std::size_t i = 0; i < COUNT; ++i)
+        {
+            char* text = nullptr;
+            double display = lastDisplay, system = lastSystem;
+            SPL_UNIT kind = SPL_UNIT_TEXT;
+            char precision = 0;
+            UnitConversionIC::StatusReadsT one;
+            one.lengthsAsSystem = lengthsAsSystem;
+            const short rc = m_tpl->getDataWith(ids[i], text, display, system, kind, precision, one);
+            if (rc != DEV_RC_OUT_OF_RANGE)
+            {
+                lastDisplay = display;
+                lastSystem = system;
+            }
+            for (const TPLMgrIC::EntryReadT* got : {&atOnce[i], &interfaceWay[i]})
+            {
+                const std::string where = "id " + std::to_string(ids[i]) + " at " + std::to_string(i) +
+                                          (got == &atOnce[i] ? " at once" : " interface") +
+                                          (lengthsAsSystem ? " as system" : "");
+                EXPECT_EQ(got->rc, rc) << where;
+                EXPECT_EQ(got->text, text) << where;
+                EXPECT_EQ(std::memcmp(&got->display, &display, sizeof display), 0) << where;
+                EXPECT_EQ(std::memcmp(&got->system, &system, sizeof system), 0) << where;
+                EXPECT_EQ(got->kind, kind) << where;
+                EXPECT_EQ(got->precision, precision) << where;
+            }
+        }
+        EXPECT_EQ(atOnce[0].rc, DEV_RC_OUT_OF_RANGE);
+        EXPECT_EQ(atOnce[0].display, -3.5) << "the values given stay for an entry outside";
+        EXPECT_EQ(atOnce[3].system, 1.25) << "an entry outside keeps the answer before it";
+    }
+}

@@ -548,6 +548,47 @@ TEST_F(JobExportTest, GsiCounterClockwiseHzGoesClockwiseAndStatus171ComesBack)
     }
 }
 
+// The mask is read once a line for its mark and template: a change
+// between two steps shows in the next line.
+TEST_F(JobExportTest, AGsiMaskChangedBetweenTwoLinesShowsInTheNextLine)
+{
+    FSMeasurementC first, second;
+    measurement(first, "P1");
+    measurement(second, "P2");
+    std::vector<std::string> byMask[3];
+    for (short mask : {0, 1, 2})
+    {
+        ASSERT_EQ(devSetStatus(135, mask), 0);
+        byMask[mask] = exportJob().lines;
+        ASSERT_EQ(byMask[mask].size(), 2u) << mask;
+    }
+    ASSERT_NE(byMask[0][1], byMask[1][1]);
+    ASSERT_NE(byMask[1][1], byMask[2][1]);
+    const short orders[][2] = {{0, 1}, {2, 0}, {1, 2}};
+    for (const auto& order : orders)
+    {
+        ASSERT_EQ(devSetStatus(135, order[0]), 0);
+        std::error_code ec;
+        fs::remove(m_root.host("Internal Memory/export.txt"), ec);
+        toFile(u"\\Internal Memory\\export.txt");
+        {
+            JobMeasC exporter(JOB, false, true, true);
+            ASSERT_EQ(exporter.startJob(), 1);
+            int lines = 0;
+            for (int i = 0; i < 50 && lines < 2; ++i)
+            {
+                const short r = exporter.step();
+                ASSERT_NE(r, JobMeasC::STEP_ERROR);
+                if (r == JobMeasC::STEP_LINE && ++lines == 1)
+                    ASSERT_EQ(devSetStatus(135, order[1]), 0);
+            }
+        }
+        GsiPrintfOutputHelperC::CleanUp();
+        const std::string bytes = fileBytes("Internal Memory/export.txt");
+        EXPECT_EQ(bytes, byMask[order[0]][0] + "\r\n" + byMask[order[1]][1] + "\r\n") << order[0] << order[1];
+    }
+}
+
 TEST_F(JobExportTest, AFileThatCannotBeWrittenEndsTheStepWith15)
 {
     FSMeasurementC m;

@@ -134,6 +134,46 @@ TEST_F(JobFormattersTest, MeasurementRowsInBothModes)
         }
 }
 
+// A record's two angle splits read the conversion's settings once, and a
+// GSI angle's precision is read once from the 1004 the record wrote: both
+// follow a change between two records (tenths of seconds for resolution 5,
+// whole seconds for 4, whole minutes for 2; sensor codes 51 and 2).
+TEST_F(JobFormattersTest, AngleSplitsAndPrecisionsFollowEachRecordsSettings)
+{
+    const double arcsecond = FMT_PI / 180.0 / 3600.0;
+    FSMeasurementC compensated;
+    stored(compensated).setCompensatorOn(true);
+    FSMeasurementC flagged;
+    stored(flagged).setStatus179Flag(true);
+    for (FSMeasurementC* m : {&compensated, &flagged})
+    {
+        m->setHz((10.0 * 3600.0 + 20.0 * 60.0 + 30.6) * arcsecond);
+        m->setV((80.0 * 3600.0 + 15.0 * 60.0 + 45.6) * arcsecond);
+    }
+    struct StepT
+    {
+        short resolution;
+        FSMeasurementC* record;
+        int precision;
+    } const steps[] = {{5, &compensated, 51}, {4, &flagged, 2}, {5, &flagged, 2}, {2, &compensated, 51}};
+    for (const bool gsi : {false, true})
+        for (const StepT& step : steps)
+        {
+            ASSERT_EQ(devSetStatus(50, step.resolution), 0);
+            ASSERT_EQ(formatMeasurement(step.record, gsi, true), 0);
+            const std::string where = std::string(gsi ? "GSI" : "user") + " resolution " +
+                                      std::to_string(step.resolution);
+            // Resolution 2 rounds the split to whole minutes.
+            const double hzSeconds = step.resolution == 5 ? 30.6 : step.resolution == 4 ? 31.0 : 0.0;
+            const double vSeconds = step.resolution == 5 ? 45.6 : step.resolution == 4 ? 46.0 : 0.0;
+            expectEntries({number(911, 10, 3, 3), number(912, 20, 3, 3), seconds(913, hzSeconds),
+                           number(914, 80, 3, 3), number(915, 15, 3, 3), seconds(916, vSeconds)},
+                          gsi, where);
+            for (const unsigned short angle : {21, 22})
+                EXPECT_EQ(entry(angle).precision, gsi ? step.precision : 255) << where << " entry " << angle;
+        }
+}
+
 TEST_F(JobFormattersTest, HzDirectionSetsStatus171OnlyInGsiMode)
 {
     FSMeasurementC left;
