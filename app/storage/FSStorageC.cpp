@@ -684,16 +684,6 @@ bool FSStorageC::getJobName(const FSRecordRefT& ref, std::string& name)
     return true;
 }
 
-const char* FSStorageC::knownJobName(const FSRecordRefT& ref) const
-{
-    if (m_openFailed || ref.key < 0)
-        return nullptr;
-    const std::string* known = m_database.knownJobName(ref.jobId());
-    if (known == nullptr)
-        return nullptr;
-    return known->size() > static_cast<size_t>(FS_TEXT_MAX) ? "" : known->c_str();
-}
-
 bool FSStorageC::findNearestOfType(const FSRecordRefT& from, uint8_t itemType, bool before, FSRecordRefT& ref)
 {
     ref = FSRecordRefT::empty();

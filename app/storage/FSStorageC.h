@@ -5,6 +5,7 @@
 
 #include "app/framework/JobStorageIC.h"
 #include "app/storage/FSRecordRefT.h"
+#include "app/storage/FSTypes.h"
 #include "app/storage/ISConnectionC.h"
 #include "app/storage/ISDatabaseC.h"
 
@@ -94,7 +95,16 @@ public:
     bool getJobName(const FSRecordRefT& ref, std::string& name);
     // getJobName's answer where the job's name is kept already (every record
     // read asks it), without copies; nullptr where getJobName must ask.
-    const char* knownJobName(const FSRecordRefT& ref) const;
+    const std::string* knownJobName(const FSRecordRefT& ref) const
+    {
+        if (m_openFailed || ref.key < 0)
+            return nullptr;
+        const std::string* known = m_database.knownJobName(ref.jobId());
+        if (known == nullptr)
+            return nullptr;
+        static const std::string s_none;
+        return known->size() > static_cast<size_t>(FS_TEXT_MAX) ? &s_none : known;
+    }
     bool getTextId(const FSRecordRefT& ref, std::string& textId);
     // The nearest row of the item type in the record's job, on the type's
     // index (as quick anywhere in a large job): before, the last one below
