@@ -23,9 +23,10 @@ void fillRecordJobName(char (&to)[FS_TEXT_CAPACITY], const FSRecordRefT& ref)
 {
     to[0] = '\0';
     FSStorageC* storage = FSStorageC::getInstance();
-    if (const char* known = storage->knownJobName(ref))
+    if (const std::string* known = storage->knownJobName(ref))
     {
-        setRecordJobName(to, known);
+        // A kept name fits (a longer one reads as ""): no length to count.
+        std::memcpy(to, known->c_str(), known->size() + 1);
         return;
     }
     std::string name;

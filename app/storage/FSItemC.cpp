@@ -143,15 +143,30 @@ bool FSItemC::load(const FSRecordRefT& ref)
 {
     uint8_t type = 0;
     uint16_t flags = 0;
+    FSStorageC* storage = FSStorageC::getInstance();
+    // A row of the page a walk read is read where it lies (a walk's every
+    // record): no copy of its bytes.
+    const uint8_t* data = nullptr;
+    size_t length = 0;
+    if (storage->takePageRow(ref, type, flags, data, length))
+    {
+        const FSStorageC::PageHoldC hold(*storage);
+        return readLoaded(ref, type, flags, data, length);
+    }
     LoadBufferUseC buffer;
     std::vector<uint8_t>& blob = buffer.blob();
-    if (!FSStorageC::getInstance()->loadRow(ref, type, flags, blob))
+    if (!storage->loadRow(ref, type, flags, blob))
         return false;
+    return readLoaded(ref, type, flags, blob.data(), blob.size());
+}
+
+bool FSItemC::readLoaded(const FSRecordRefT& ref, uint8_t type, uint16_t flags, const uint8_t* data, size_t length)
+{
     m_flags = flags;
     if (type != m_itemType)
         return false;
     m_ref = ref;
-    FSIStrStreamC in(blob.data(), blob.size());
+    FSIStrStreamC in(data, length);
     if (!read(in) || !in.isGood())
         return false;
     m_saved = true;

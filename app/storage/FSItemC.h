@@ -53,6 +53,8 @@ protected:
 
 private:
     bool serialise(uint8_t* buffer, size_t& length, std::string& textId);
+    // The rest of a load once the row is found: flags, type check, read.
+    bool readLoaded(const FSRecordRefT& ref, uint8_t type, uint16_t flags, const uint8_t* data, size_t length);
 
     uint8_t m_itemType;
     bool m_saved = false;

@@ -390,7 +390,14 @@ void FSStorageC::keepRecent(const FSRecordRefT& ref, uint8_t itemType, uint16_t 
 
 void FSStorageC::beginPageRows(int jobId, int64_t after, bool everyRow)
 {
-    m_pageCount = 0;
+    // A record reads a page row's bytes in place: its page stays as it is,
+    // and this page's loads go their own way.
+    m_pageRefused = m_pageHolds > 0;
+    if (m_pageRefused)
+        return;
+    m_page.clear();
+    m_pageBytes.clear();
+    m_pageNext = 0;
     m_pageJobId = jobId;
     m_pageChanges = m_connection.getChangeCount();
     m_pageAfter = after;
@@ -400,50 +407,79 @@ void FSStorageC::beginPageRows(int jobId, int64_t after, bool everyRow)
 void FSStorageC::addPageRow(const FSRecordRefT& ref, uint8_t itemType, uint16_t flags, const uint8_t* blob,
                             int length)
 {
+    if (m_pageRefused)
+        return;
     // Only ascending rows of the page's job, so a load can search them.
     if (m_openFailed || ref.key < 0 || ref.jobId() != m_pageJobId ||
-        (m_pageCount > 0 && m_page[m_pageCount - 1].rowId >= ref.rowId()) || ref.rowId() <= m_pageAfter)
+        (!m_page.empty() && m_page.back().rowId >= ref.rowId()) || ref.rowId() <= m_pageAfter)
     {
         // A row turned away: the page no longer holds every row up to its end.
         m_pageEveryRow = false;
         return;
     }
-    if (m_pageCount == m_page.size())
-        m_page.emplace_back();
-    AheadRowT& row = m_page[m_pageCount++];
+    const size_t n = blob != nullptr && length > 0 ? static_cast<size_t>(length) : 0;
+    PageRowT row;
     row.rowId = ref.rowId();
+    row.offset = m_pageBytes.size();
+    row.length = n;
     row.itemType = itemType;
     row.flags = flags;
-    row.blob.assign(blob, blob + (blob != nullptr && length > 0 ? length : 0));
+    m_pageBytes.insert(m_pageBytes.end(), blob, blob + n);
+    m_page.push_back(row);
 }
 
-bool FSStorageC::loadFromPage(const FSRecordRefT& ref, uint8_t& itemType, uint16_t& flags,
-                              std::vector<uint8_t>& blob)
+const FSStorageC::PageRowT* FSStorageC::findPageRow(int64_t rowId) const
 {
-    if (m_pageCount == 0 || ref.jobId() != m_pageJobId || m_connection.getChangeCount() != m_pageChanges)
+    if (m_pageNext < m_page.size() && m_page[m_pageNext].rowId == rowId)
+        return &m_page[m_pageNext];
+    const auto at = std::lower_bound(m_page.begin(), m_page.end(), rowId,
+                                     [](const PageRowT& row, int64_t id) { return row.rowId < id; });
+    return at != m_page.end() && at->rowId == rowId ? &*at : nullptr;
+}
+
+FSStorageC::PageRowT* FSStorageC::findPageRow(int64_t rowId)
+{
+    return const_cast<PageRowT*>(static_cast<const FSStorageC*>(this)->findPageRow(rowId));
+}
+
+const FSStorageC::PageRowT* FSStorageC::loadFromPage(const FSRecordRefT& ref)
+{
+    if (m_page.empty() || ref.jobId() != m_pageJobId || m_connection.getChangeCount() != m_pageChanges)
+        return nullptr;
+    PageRowT* row = findPageRow(ref.rowId());
+    if (row == nullptr)
+        return nullptr;
+    row->taken = true;
+    m_pageNext = static_cast<size_t>(row - m_page.data()) + 1;
+    return row;
+}
+
+bool FSStorageC::takePageRow(const FSRecordRefT& ref, uint8_t& itemType, uint16_t& flags, const uint8_t*& data,
+                             size_t& length)
+{
+    if (m_openFailed || ref.key < 0)
         return false;
-    const auto end = m_page.begin() + static_cast<std::ptrdiff_t>(m_pageCount);
-    const auto at = std::lower_bound(m_page.begin(), end, ref.rowId(),
-                                     [](const AheadRowT& row, int64_t id) { return row.rowId < id; });
-    if (at == end || at->rowId != ref.rowId())
+    const PageRowT* row = loadFromPage(ref);
+    if (row == nullptr)
         return false;
-    itemType = at->itemType;
-    flags = at->flags;
-    blob = at->blob;
+    itemType = row->itemType;
+    flags = row->flags;
+    data = m_pageBytes.data() + row->offset;
+    length = row->length;
     return true;
 }
 
 bool FSStorageC::nearestBeforeInPage(const FSRecordRefT& from, uint8_t itemType, int64_t& found) const
 {
-    if (!m_pageEveryRow || m_pageCount == 0 || from.jobId() != m_pageJobId ||
+    if (!m_pageEveryRow || m_page.empty() || from.jobId() != m_pageJobId ||
         m_connection.getChangeCount() != m_pageChanges)
         return false;
     const int64_t rowId = from.rowId();
     const auto begin = m_page.begin();
-    const auto end = begin + static_cast<std::ptrdiff_t>(m_pageCount);
+    const auto end = m_page.end();
     if (rowId <= m_pageAfter || rowId > (end - 1)->rowId)
         return false;
-    auto at = std::lower_bound(begin, end, rowId, [](const AheadRowT& row, int64_t id) { return row.rowId < id; });
+    auto at = std::lower_bound(begin, end, rowId, [](const PageRowT& row, int64_t id) { return row.rowId < id; });
     // Every row of the job between the page's start and this one is here:
     // the last of the type among them is the answer; none, and it lies
     // before the page.
@@ -461,6 +497,14 @@ bool FSStorageC::nearestBeforeInPage(const FSRecordRefT& from, uint8_t itemType,
 
 bool FSStorageC::isLoadedLately(const FSRecordRefT& ref) const
 {
+    // The page rows' loads are not copied to the rows loaded last (a walk's
+    // every record): their rows say whether a load took them.
+    if (!m_page.empty() && ref.jobId() == m_pageJobId && m_connection.getChangeCount() == m_pageChanges)
+    {
+        const PageRowT* row = findPageRow(ref.rowId());
+        if (row != nullptr && row->taken)
+            return true;
+    }
     if (m_recentCount == 0 || m_connection.getChangeCount() != m_recentChanges)
         return false;
     for (size_t i = 0; i < m_recentCount; ++i)
@@ -473,9 +517,14 @@ bool FSStorageC::loadRow(const FSRecordRefT& ref, uint8_t& itemType, uint16_t& f
 {
     if (m_openFailed || ref.key < 0)
         return false;
-    if (loadFromPage(ref, itemType, flags, blob))
+    // Not kept with the rows loaded last as well: the page rows answer its
+    // loads again while they stand, and a walk takes every one of them.
+    if (const PageRowT* row = loadFromPage(ref))
     {
-        keepRecent(ref, itemType, flags, blob);
+        itemType = row->itemType;
+        flags = row->flags;
+        const uint8_t* bytes = m_pageBytes.data() + row->offset;
+        blob.assign(bytes, bytes + row->length);
         return true;
     }
     bool found = false;
@@ -633,16 +682,6 @@ bool FSStorageC::getJobName(const FSRecordRefT& ref, std::string& name)
         return false;
     name = registered.size() > static_cast<size_t>(FS_TEXT_MAX) ? std::string() : registered;
     return true;
-}
-
-const char* FSStorageC::knownJobName(const FSRecordRefT& ref) const
-{
-    if (m_openFailed || ref.key < 0)
-        return nullptr;
-    const std::string* known = m_database.knownJobName(ref.jobId());
-    if (known == nullptr)
-        return nullptr;
-    return known->size() > static_cast<size_t>(FS_TEXT_MAX) ? "" : known->c_str();
 }
 
 bool FSStorageC::findNearestOfType(const FSRecordRefT& from, uint8_t itemType, bool before, FSRecordRefT& ref)

@@ -5,6 +5,7 @@
 
 #include "app/framework/JobStorageIC.h"
 #include "app/storage/FSRecordRefT.h"
+#include "app/storage/FSTypes.h"
 #include "app/storage/ISConnectionC.h"
 #include "app/storage/ISDatabaseC.h"
 
@@ -48,6 +49,24 @@ public:
     bool updateRow(const std::string& jobName, int contentType, uint8_t itemType, const std::string& textId,
                    const uint8_t* blob, int length, const FSRecordRefT& ref);
     bool loadRow(const FSRecordRefT& ref, uint8_t& itemType, uint16_t& flags, std::vector<uint8_t>& blob);
+    // loadRow's answer where the page rows hold the row, its bytes where
+    // they lie: valid while a PageHoldC stands, taken right after; false
+    // (nothing taken) where the row is not a page row.
+    bool takePageRow(const FSRecordRefT& ref, uint8_t& itemType, uint16_t& flags, const uint8_t*& data,
+                     size_t& length);
+    // Keeps the page rows as they are while it stands (a record reads its
+    // bytes in place): a page a list reads meanwhile collects no rows.
+    class PageHoldC
+    {
+    public:
+        explicit PageHoldC(FSStorageC& storage) : m_storage(storage) { ++m_storage.m_pageHolds; }
+        ~PageHoldC() { --m_storage.m_pageHolds; }
+        PageHoldC(const PageHoldC&) = delete;
+        PageHoldC& operator=(const PageHoldC&) = delete;
+
+    private:
+        FSStorageC& m_storage;
+    };
     bool loadBlob(const FSRecordRefT& ref, std::vector<uint8_t>& blob);
     // A row another query of this connection read whole, just now: kept
     // with the rows loaded last, so that its load needs no query of its own.
@@ -55,15 +74,17 @@ public:
     // The rows of a list's page in one job, read whole by the list's own
     // statement in ascending record order, for a walk that loads every
     // record it steps on: their loads need no read of their own while no
-    // row has changed. They replace the page before; a load of any other
-    // row goes its usual way. everyRow: the page holds every row of the job
+    // row has changed. They replace the page before (under a PageHoldC
+    // the page before stays, and these rows are not kept); a load of any
+    // other row goes its usual way. everyRow: the page holds every row of the job
     // above the row id `after` up to its last row (the list filters nothing
     // and skipped nothing), so the nearest row of a type before one of them
     // is found in it as well.
     void beginPageRows(int jobId, int64_t after, bool everyRow);
     void addPageRow(const FSRecordRefT& ref, uint8_t itemType, uint16_t flags, const uint8_t* blob, int length);
-    // Whether the row is among those loaded last (a walk that loads the
-    // records it steps on has loaded the one before its next page).
+    // Whether the row is among those loaded last, or a page row a load has
+    // taken (a walk that loads the records it steps on has loaded the one
+    // before its next page).
     bool isLoadedLately(const FSRecordRefT& ref) const;
     bool deleteRow(const FSRecordRefT& ref, uint8_t itemType);
     bool getFlags(const FSRecordRefT& ref, uint16_t& flags);
@@ -74,7 +95,16 @@ public:
     bool getJobName(const FSRecordRefT& ref, std::string& name);
     // getJobName's answer where the job's name is kept already (every record
     // read asks it), without copies; nullptr where getJobName must ask.
-    const char* knownJobName(const FSRecordRefT& ref) const;
+    const std::string* knownJobName(const FSRecordRefT& ref) const
+    {
+        if (m_openFailed || ref.key < 0)
+            return nullptr;
+        const std::string* known = m_database.knownJobName(ref.jobId());
+        if (known == nullptr)
+            return nullptr;
+        static const std::string s_none;
+        return known->size() > static_cast<size_t>(FS_TEXT_MAX) ? &s_none : known;
+    }
     bool getTextId(const FSRecordRefT& ref, std::string& textId);
     // The nearest row of the item type in the record's job, on the type's
     // index (as quick anywhere in a large job): before, the last one below
@@ -129,6 +159,17 @@ private:
         uint16_t flags = 0;
         std::vector<uint8_t> blob;
     };
+    // A row of the page: its blob lies in the page's bytes.
+    struct PageRowT
+    {
+        int64_t rowId = 0;
+        size_t offset = 0;
+        size_t length = 0;
+        uint8_t itemType = 0;
+        uint16_t flags = 0;
+        // A load has taken it.
+        bool taken = false;
+    };
 
     FSStorageC();
     ~FSStorageC() override;
@@ -138,8 +179,14 @@ private:
     // The row from the rows read ahead; false when they do not cover it.
     bool loadAhead(const FSRecordRefT& ref, bool& found, uint8_t& itemType, uint16_t& flags,
                    std::vector<uint8_t>& blob);
-    // The row from the page rows; false when they do not hold it.
-    bool loadFromPage(const FSRecordRefT& ref, uint8_t& itemType, uint16_t& flags, std::vector<uint8_t>& blob);
+    // The row from the page rows, its bytes in place; null when they do not
+    // hold it.
+    const PageRowT* loadFromPage(const FSRecordRefT& ref);
+    // The page row of the row id; null when the page does not hold it. A
+    // walk asks for the rows in order: the one after the row found last is
+    // looked at first.
+    PageRowT* findPageRow(int64_t rowId);
+    const PageRowT* findPageRow(int64_t rowId) const;
     // Whether a load of this row follows one read on its own shortly before
     // (a walk forwards), so the rows after it are worth reading at once.
     bool isWalkingForwards(const FSRecordRefT& ref) const;
@@ -217,11 +264,17 @@ private:
     static constexpr size_t LOAD_HISTORY = 4;
     int m_lastJobIds[LOAD_HISTORY] = {};
     int64_t m_lastRowIds[LOAD_HISTORY] = {};
-    // The page rows of beginPageRows: the first m_pageCount of m_page (the
-    // others kept for their buffers), valid while the connection's change
-    // count is m_pageChanges.
-    std::vector<AheadRowT> m_page;
-    size_t m_pageCount = 0;
+    // The page rows of beginPageRows, their blobs one after the other in
+    // m_pageBytes (one buffer a page, not one a row; both keep their room for
+    // the next page), valid while the connection's change count is
+    // m_pageChanges.
+    std::vector<PageRowT> m_page;
+    std::vector<uint8_t> m_pageBytes;
+    // PageHoldCs standing; a page begun under one collects nothing.
+    int m_pageHolds = 0;
+    bool m_pageRefused = false;
+    // Where findPageRow looks first.
+    size_t m_pageNext = 0;
     int m_pageJobId = 0;
     uint64_t m_pageChanges = 0;
     // Whether the page holds every row of its job from above m_pageAfter up

@@ -405,14 +405,6 @@ bool ISRecordIteratorC::fetchRows()
     return loadPage(0);
 }
 
-bool ISRecordIteratorC::isLoaded(int position) const
-{
-    if (position < 0 || position >= static_cast<int>(m_cache.size()))
-        return false;
-    const FSRecordRefT& e = m_cache[static_cast<size_t>(position)];
-    return e.key >= 0 && e.type != 0;
-}
-
 bool ISRecordIteratorC::textOrder() const
 {
     return m_sortOn && m_sortKey == SORT_TEXTID;
@@ -657,10 +649,8 @@ bool ISRecordIteratorC::loadPage(int position)
     return true;
 }
 
-bool ISRecordIteratorC::ensureLoaded(int position, bool backwards)
+bool ISRecordIteratorC::loadMissing(int position, bool backwards)
 {
-    if (isLoaded(position))
-        return true;
     loadPage(backwards ? -position : position);
     return isLoaded(position);
 }
@@ -686,17 +676,6 @@ bool ISRecordIteratorC::last(FSRecordRefT& ref)
     return true;
 }
 
-bool ISRecordIteratorC::next(FSRecordRefT& ref)
-{
-    if (m_total == 0 || m_cursor + 1 >= m_total)
-        return false;
-    if (!ensureLoaded(m_cursor + 1, false))
-        return false;
-    ++m_cursor;
-    ref = m_cache[static_cast<size_t>(m_cursor)];
-    return true;
-}
-
 bool ISRecordIteratorC::previous(FSRecordRefT& ref)
 {
     if (m_total == 0 || m_cursor <= 0)
@@ -706,17 +685,6 @@ bool ISRecordIteratorC::previous(FSRecordRefT& ref)
     --m_cursor;
     ref = m_cache[static_cast<size_t>(m_cursor)];
     return true;
-}
-
-bool ISRecordIteratorC::getCurrent(FSRecordRefT& ref) const
-{
-    if (m_cursor < 0 || m_cursor >= m_total)
-    {
-        ref = FSRecordRefT::empty();
-        return false;
-    }
-    ref = m_cache[static_cast<size_t>(m_cursor)];
-    return isLoaded(m_cursor);
 }
 
 int ISRecordIteratorC::findRow(size_t index, int64_t rowId, bool exact, AnchorT& row)

@@ -56,10 +56,30 @@ public:
     virtual bool count();
     virtual bool collectJobs();
     virtual bool first(FSRecordRefT& ref);
-    virtual bool next(FSRecordRefT& ref);
+    // next and getCurrent inline: a walk calls them for every record, and
+    // the list's owner calls them on the list itself (no virtual call).
+    virtual bool next(FSRecordRefT& ref)
+    {
+        if (m_total == 0 || m_cursor + 1 >= m_total)
+            return false;
+        if (!ensureLoaded(m_cursor + 1, false))
+            return false;
+        ++m_cursor;
+        ref = m_cache[static_cast<size_t>(m_cursor)];
+        return true;
+    }
     virtual bool last(FSRecordRefT& ref);
     virtual bool previous(FSRecordRefT& ref);
-    virtual bool getCurrent(FSRecordRefT& ref) const;
+    virtual bool getCurrent(FSRecordRefT& ref) const
+    {
+        if (m_cursor < 0 || m_cursor >= m_total)
+        {
+            ref = FSRecordRefT::empty();
+            return false;
+        }
+        ref = m_cache[static_cast<size_t>(m_cursor)];
+        return isLoaded(m_cursor);
+    }
     virtual bool seek(int32_t key, bool exact, bool below);
     // Takes rows deleted since the count out of the list without counting
     // again: each is found among the loaded entries next to the cursor, or
@@ -131,8 +151,19 @@ private:
     int startOneJob();
     bool selectJob(size_t index);
     size_t jobIndexOf(int jobId) const;
-    bool isLoaded(int position) const;
-    bool ensureLoaded(int position, bool backwards);
+    bool isLoaded(int position) const
+    {
+        if (position < 0 || position >= static_cast<int>(m_cache.size()))
+            return false;
+        const FSRecordRefT& e = m_cache[static_cast<size_t>(position)];
+        return e.key >= 0 && e.type != 0;
+    }
+    bool ensureLoaded(int position, bool backwards)
+    {
+        return isLoaded(position) || loadMissing(position, backwards);
+    }
+    // ensureLoaded's page read.
+    bool loadMissing(int position, bool backwards);
 
     bool textOrder() const;
     bool descending() const;

@@ -2,8 +2,10 @@
 
 #include <cstring>
 #include <functional>
+#include <string>
 
 #include "app/storage/FSJobC.h"
+#include "app/storage/FSMeasurementC.h"
 #include "app/storage/FSReadTransactionC.h"
 #include "support/FileSizeLimitC.h"
 
@@ -54,6 +56,107 @@ TEST(FSStreams, TextsNumbersAndFailedStates)
     FSIStrStreamC none(unterminated, 0);
     none.readText(text, sizeof text);
     EXPECT_FALSE(none.isGood());
+}
+
+// Reads that do not fit fail the stream and take nothing: the value asked
+// for stays as it was, a later read fails though bytes are left, and what
+// is left is still told. Numbers are little-endian whatever the host.
+TEST(FSStreams, FailedReadsTakeNothingAndLaterReadsFail)
+{
+    const uint8_t bytes[] = {0x01, 0x02, 0x03, 0x84, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF8, 0x3F};
+    {
+        FSIStrStreamC in(bytes, sizeof bytes);
+        uint16_t u16 = 0;
+        int32_t i32 = 0;
+        in.readUInt16(u16).readInt32(i32);
+        ASSERT_TRUE(in.isGood());
+        EXPECT_EQ(u16, 0x0201);
+        EXPECT_EQ(i32, static_cast<int32_t>(0x00008403));
+        EXPECT_EQ(in.remaining(), 6u);
+        double d = -7.0;
+        in.readDouble(d); // 8 bytes, 6 left
+        EXPECT_FALSE(in.isGood());
+        EXPECT_EQ(d, -7.0);
+        EXPECT_EQ(in.remaining(), 6u);
+        uint8_t byte = 0x55;
+        int16_t i16 = 9;
+        uint32_t u32 = 11;
+        char text[17] = "kept";
+        in.get(byte).readInt16(i16).readUInt32(u32).readText(text, sizeof text);
+        EXPECT_FALSE(in.isGood());
+        EXPECT_EQ(byte, 0x55);
+        EXPECT_EQ(i16, 9);
+        EXPECT_EQ(u32, 11u);
+        EXPECT_STREQ(text, "");
+        EXPECT_EQ(in.remaining(), 6u);
+    }
+    {
+        // From the double on: 1.5 and nothing more.
+        FSIStrStreamC in(bytes + 4, 8);
+        double d = 0;
+        int16_t i16 = 0;
+        in.readDouble(d);
+        EXPECT_TRUE(in.isGood());
+        EXPECT_EQ(d, 1.5);
+        EXPECT_EQ(in.remaining(), 0u);
+        in.readInt16(i16);
+        EXPECT_FALSE(in.isGood());
+        EXPECT_EQ(in.remaining(), 0u);
+    }
+    {
+        // A negative 16-bit number and a 32-bit one with every byte set.
+        const uint8_t signs[] = {0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+        FSIStrStreamC in(signs, sizeof signs);
+        int16_t i16 = 0;
+        uint32_t u32 = 0;
+        in.readInt16(i16).readUInt32(u32);
+        EXPECT_TRUE(in.isGood());
+        EXPECT_EQ(i16, -2);
+        EXPECT_EQ(u32, 0xFFFFFFFFu);
+    }
+
+    // Texts: to the terminator, to the buffer's room (the byte after the
+    // room is taken as the terminator, whatever it is), or to the data's end
+    // (then the missing terminator fails the stream).
+    struct TextCaseT
+    {
+        std::string data;
+        size_t capacity;
+        const char* text;
+        bool good;
+        size_t left;
+    };
+    const TextCaseT cases[] = {
+        {std::string("AB\0CD", 5), 17, "AB", true, 2},
+        {std::string("\0X", 2), 17, "", true, 1},
+        {"ABCDEFGHIJKLMNOPQR", 17, "ABCDEFGHIJKLMNOP", true, 1},
+        {"ABCDEF", 4, "ABC", true, 2},
+        {"ABC", 17, "ABC", false, 0},
+        {"", 17, "", false, 0},
+    };
+    for (const TextCaseT& c : cases)
+    {
+        SCOPED_TRACE(c.data);
+        FSIStrStreamC in(reinterpret_cast<const uint8_t*>(c.data.data()), c.data.size());
+        char text[17];
+        in.readText(text, c.capacity);
+        EXPECT_STREQ(text, c.text);
+        EXPECT_EQ(in.isGood(), c.good);
+        EXPECT_EQ(in.remaining(), c.left);
+    }
+    // A bounded text longer than its room fails and takes nothing.
+    const std::string longer = std::string("ABCDE") + '\0';
+    FSIStrStreamC in(reinterpret_cast<const uint8_t*>(longer.data()), longer.size());
+    char small[4] = "xy";
+    in.readTerminatedText(small, sizeof small);
+    EXPECT_FALSE(in.isGood());
+    EXPECT_STREQ(small, "");
+    EXPECT_EQ(in.remaining(), longer.size());
+    FSIStrStreamC fits(reinterpret_cast<const uint8_t*>(longer.data()) + 2, longer.size() - 2);
+    fits.readTerminatedText(small, sizeof small);
+    EXPECT_TRUE(fits.isGood());
+    EXPECT_STREQ(small, "CDE");
+    EXPECT_EQ(fits.remaining(), 0u);
 }
 
 class FSItemTest : public StorageTest
@@ -158,6 +261,49 @@ TEST_F(FSItemTest, LoadsInsideAnotherLoadsReadAndShorterRowsAfterLongerOnes)
         EXPECT_FALSE(otherType.load(longRef)) << round;
         ASSERT_TRUE(plain.load(middleRef)) << round;
         EXPECT_EQ(plain.payload, middleBytes) << round;
+    }
+}
+
+// A loaded record names its job as its file does, the first load of a job
+// and every later one alike (those take the name kept since). A file whose
+// name is longer than a record's text is not taken at all.
+TEST_F(FSItemTest, LoadedRecordsNameTheirJobAsItsFileDoes)
+{
+    FSJobC job;
+    job.setName("Named");
+    ASSERT_TRUE(job.store());
+    std::vector<FSRecordRefT> refs;
+    for (int i = 0; i < 2; ++i)
+    {
+        FSMeasurementC m;
+        m.setJobName("Named");
+        m.setPointId(("P" + std::to_string(i)).c_str());
+        ASSERT_TRUE(m.store());
+        refs.push_back(m.getRecordRef());
+    }
+    // The refused one last: the job is gone from the registry after it.
+    const std::string names[] = {"ABCDEFGHIJKLMNOP", "X", "Named", "ABCDEFGHIJKLMNOPQ"};
+    for (const std::string& name : names)
+    {
+        SCOPED_TRACE(name);
+        // The name as the job's file holds it (the registry is made from the
+        // files at each opening).
+        std::string alias;
+        ASSERT_TRUE(db().getSchemaOfJob(refs[0].jobId(), alias));
+        ISConnectionC::ValuesT values{ISBindValueT::ofText(name)};
+        ASSERT_EQ(storage()->getConnection().executeWith(
+                      "UPDATE " + alias + ".fs_info SET fs_value=? WHERE fs_key='fsjobname';", values),
+                  ISConnectionC::RC_OK);
+        ASSERT_EQ(storage()->getConnection().changes(), 1);
+        reopen();
+        const bool taken = name.size() <= 16;
+        for (const FSRecordRefT& ref : refs)
+        {
+            FSMeasurementC m;
+            ASSERT_EQ(m.load(ref), taken);
+            if (taken)
+                EXPECT_EQ(std::string(m.getJobName()), name);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "StorageFixture.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -778,6 +779,165 @@ TEST_F(IteratorTest, WalkThatLoadsEveryRecordSeesItsRowsAsStoredAndChangesMadeOn
                 break;
             }
         }
+    }
+}
+
+// A walk that loads every record it steps on (a job export) reads the rows
+// with its pages alone: past its first rows no load runs a statement of its
+// own (neither the one-row read nor the read-ahead). The record before each
+// page counts as loaded lately though its load came from the page before.
+TEST_F(IteratorTest, WalkThatLoadsEveryRecordReadsItsRowsWithItsPagesAlone)
+{
+    constexpr int N = 1000;
+    const auto payloadOf = [](int i) { return std::vector<uint8_t>(static_cast<size_t>(3 + i % 5), static_cast<uint8_t>(i)); };
+    std::vector<FSRecordRefT> refs;
+    storage()->transaction(FSStorageC::TRANSACTION_BEGIN);
+    for (int i = 0; i < N; ++i)
+    {
+        BlobItemC item(10, "Pages", 1);
+        item.payload = payloadOf(i);
+        ASSERT_TRUE(item.store());
+        refs.push_back(item.getRecordRef());
+    }
+    storage()->transaction(FSStorageC::TRANSACTION_COMMIT);
+    std::string alias;
+    ASSERT_TRUE(db().getSchemaOfJob(refs[0].jobId(), alias));
+    const std::string oneRow = "SELECT fs_itemtype, fs_object, fs_flag1 FROM " + alias + ".fs_main WHERE fs_recid=?;";
+    const std::string readAhead = "SELECT fs_recid, fs_itemtype, fs_object, fs_flag1 FROM " + alias +
+                                  ".fs_main WHERE fs_recid>=? ORDER BY fs_recid LIMIT ?;";
+    ISConnectionC& connection = storage()->getConnection();
+
+    FSItemIteratorC it;
+    it.setJobName("Pages");
+    it.setContentType(1);
+    it.setSortOrder(FSItemIteratorC::SORT_RECORD_ID, true);
+    it.setWrapAround(false);
+    ASSERT_TRUE(it.start(false));
+    ASSERT_EQ(it.getCount(), N);
+    for (int i = 0; i < N; ++i)
+    {
+        // The start's rows and the first page are read before the walk is
+        // known; from the page of 100 to 199 on (read at 100), the pages'
+        // rows, each page read because the last row of the one before was
+        // loaded, serve every load.
+        if (i == 100)
+        {
+            connection.dropKept();
+            ASSERT_FALSE(connection.isKept(oneRow));
+        }
+        FSRecordRefT ref;
+        it.getCurrentRef(ref);
+        ASSERT_EQ(ref.key, refs[static_cast<size_t>(i)].key) << i;
+        BlobItemC item(10, "Pages", 1);
+        ASSERT_TRUE(item.load(ref)) << i;
+        EXPECT_EQ(item.payload, payloadOf(i)) << i;
+        if (i + 1 < N)
+            ASSERT_TRUE(it.next()) << i;
+    }
+    EXPECT_FALSE(connection.isKept(oneRow));
+    EXPECT_FALSE(connection.isKept(readAhead));
+    // The check itself: a load of a row the pages do not hold runs its own.
+    BlobItemC first(10, "Pages", 1);
+    ASSERT_TRUE(first.load(refs[0]));
+    EXPECT_TRUE(connection.isKept(oneRow));
+}
+
+// A record read in place from a walk's page rows may walk another job
+// while it reads (loading each of its records): the bytes it has not read
+// yet stay its own (that walk's pages collect nothing meanwhile, their
+// loads go their own way), and the other job's records are their own.
+TEST_F(IteratorTest, RecordReadFromAPageThatWalksAnotherJobMeanwhileReadsItsOwnBytes)
+{
+    const auto ownPayload = [](int i) {
+        std::vector<uint8_t> bytes(40);
+        for (size_t k = 0; k < bytes.size(); ++k)
+            bytes[k] = static_cast<uint8_t>(i * 3 + static_cast<int>(k));
+        return bytes;
+    };
+    // Larger rows than the walk's own: the other walk's pages would need
+    // more room than the page being read holds.
+    const auto otherPayload = [](int i) { return std::vector<uint8_t>(390, static_cast<uint8_t>(255 - i)); };
+    const auto store = [this](const std::string& job, int n, const std::function<std::vector<uint8_t>(int)>& payload) {
+        std::vector<FSRecordRefT> refs;
+        storage()->transaction(FSStorageC::TRANSACTION_BEGIN);
+        for (int i = 0; i < n; ++i)
+        {
+            BlobItemC item(10, job, 1);
+            item.payload = payload(i);
+            EXPECT_TRUE(item.store());
+            refs.push_back(item.getRecordRef());
+        }
+        storage()->transaction(FSStorageC::TRANSACTION_COMMIT);
+        return refs;
+    };
+    const std::vector<FSRecordRefT> own = store("Own", 300, ownPayload);
+    const std::vector<FSRecordRefT> other = store("Other", 400, otherPayload);
+
+    class WalkingItemC : public BlobItemC
+    {
+    public:
+        using BlobItemC::BlobItemC;
+        bool read(FSIStrStreamC& in) override
+        {
+            if (!FSItemC::read(in))
+                return false;
+            uint8_t firstByte = 0;
+            in.get(firstByte);
+            if (walkOther)
+                walk();
+            payload.assign(1, firstByte);
+            std::vector<uint8_t> rest(in.remaining());
+            in.read(rest.data(), rest.size());
+            payload.insert(payload.end(), rest.begin(), rest.end());
+            return in.isGood();
+        }
+        void walk()
+        {
+            FSItemIteratorC it;
+            it.setJobName("Other");
+            it.setContentType(1);
+            it.setSortOrder(FSItemIteratorC::SORT_RECORD_ID, true);
+            it.setWrapAround(false);
+            if (!it.start(false))
+                return;
+            do
+            {
+                FSRecordRefT ref;
+                it.getCurrentRef(ref);
+                BlobItemC item(10, "Other", 1);
+                if (item.load(ref))
+                    otherPayloads.push_back(item.payload);
+            } while (it.next());
+        }
+        bool walkOther = false;
+        std::vector<std::vector<uint8_t>> otherPayloads;
+    };
+
+    FSItemIteratorC it;
+    it.setJobName("Own");
+    it.setContentType(1);
+    it.setSortOrder(FSItemIteratorC::SORT_RECORD_ID, true);
+    it.setWrapAround(false);
+    ASSERT_TRUE(it.start(false));
+    for (int i = 0; i < 300; ++i)
+    {
+        SCOPED_TRACE(i);
+        FSRecordRefT ref;
+        it.getCurrentRef(ref);
+        ASSERT_EQ(ref.key, own[static_cast<size_t>(i)].key);
+        WalkingItemC item(10, "Own", 1);
+        // In the pages of 100 to 199 and 200 to 299: read in place.
+        item.walkOther = i == 120 || i == 199 || i == 250;
+        ASSERT_TRUE(item.load(ref));
+        EXPECT_EQ(item.payload, ownPayload(i));
+        if (item.walkOther)
+        {
+            ASSERT_EQ(item.otherPayloads.size(), other.size());
+            for (size_t k = 0; k < other.size(); ++k)
+                EXPECT_EQ(item.otherPayloads[k], otherPayload(static_cast<int>(k))) << k;
+        }
+        if (i + 1 < 300)
+            ASSERT_TRUE(it.next());
     }
 }
 
