@@ -794,33 +794,25 @@ Rc RegistryC::queryValue(std::u16string_view name, RegValueT& value) const
     if (!m_open) {
         return Rc::NotOpen;
     }
-    std::shared_ptr<const StoreT> store;
-    const Rc rc = readStore(m_storeFile, store);
-    if (rc != Rc::Ok) {
-        return rc;
-    }
-    const KeyT* key = findKey(*store, m_root, m_key);
-    if (key == nullptr) {
-        return Rc::NotFound;
-    }
-    const RegValueT* found = findValue(*key, name);
-    if (found == nullptr) {
-        return Rc::NotFound;
-    }
-    value = *found;
-    return Rc::Ok;
+    return valueInStore(m_root, m_key, name, value);
 }
 
 Rc RegistryC::readValue(RegRootT root, std::u16string_view path, std::u16string_view name, RegValueT& value) const
 {
     value = RegValueT();
     std::u16string keyPath;
-    Rc rc = normaliseKey(path, keyPath);
+    const Rc rc = normaliseKey(path, keyPath);
     if (rc != Rc::Ok) {
         return rc;
     }
+    return valueInStore(root, keyPath, name, value);
+}
+
+Rc RegistryC::valueInStore(RegRootT root, const std::u16string& keyPath, std::u16string_view name,
+                           RegValueT& value) const
+{
     std::shared_ptr<const StoreT> store;
-    rc = readStore(m_storeFile, store);
+    const Rc rc = readStore(m_storeFile, store);
     if (rc != Rc::Ok) {
         return rc;
     }

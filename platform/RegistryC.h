@@ -123,6 +123,8 @@ public:
     Rc removeValues(const std::vector<RegKeyValuesT>& remove, const std::vector<RegKeyValuesT>& keep);
 
 private:
+    // The value as the store on disk holds it now.
+    Rc valueInStore(RegRootT root, const std::u16string& keyPath, std::u16string_view name, RegValueT& value) const;
     Rc setValue(RegValueT value);
 
     std::u16string m_storeFile;
