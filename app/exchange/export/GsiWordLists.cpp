@@ -212,10 +212,7 @@ const char* findSectionMark(int recordKind)
 
 short printSectionMark(int recordKind)
 {
-    char mark[64] = {};
-    if (!buildSectionMark(recordKind, mark, sizeof mark))
-        return GSI_NO_WORD_LIST;
-    return devPrintDefinedFormat(mark);
+    return printSectionMark(recordKind, gsiMaskStatus());
 }
 
 short printSectionMark(int recordKind, short maskStatus)

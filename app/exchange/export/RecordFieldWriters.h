@@ -27,9 +27,12 @@ short writeTextValueApart(unsigned short id, const char* text, bool strip);
 // them): a user format's as it is, a GSI one other than an angle with 0.0
 // for a missing value; a GSI angle takes its precision from entry 1004
 // (writeNumberValueApart).
-inline short writeNumberValue(unsigned short id, double value, SPL_UNIT userUnit, SPL_UNIT gsiUnit, bool gsiMode)
+// writeNumberValueTo takes the pool already asked for (null: none
+// installed), for a writer of many rows that asks once.
+__attribute__((always_inline)) inline short writeNumberValueTo(TPLMgrIC* pool, unsigned short id, double value,
+                                                             SPL_UNIT userUnit, SPL_UNIT gsiUnit, bool gsiMode)
 {
-    if (TPLMgrIC* pool = TPLMgrIC::instance())
+    if (pool != nullptr)
     {
         if (!gsiMode)
             return pool->setData(id, "", value, userUnit, FIELD_NO_PRECISION, false);
@@ -37,6 +40,10 @@ inline short writeNumberValue(unsigned short id, double value, SPL_UNIT userUnit
             return pool->setData(id, "", value < INVALID_DOUBLE ? value : 0.0, gsiUnit, FIELD_NO_PRECISION, false);
     }
     return writeNumberValueApart(id, value, userUnit, gsiUnit, gsiMode);
+}
+inline short writeNumberValue(unsigned short id, double value, SPL_UNIT userUnit, SPL_UNIT gsiUnit, bool gsiMode)
+{
+    return writeNumberValueTo(TPLMgrIC::instance(), id, value, userUnit, gsiUnit, gsiMode);
 }
 // The precision GSI angles are written with: the whole part of entry 1004
 // where it holds a number, else FIELD_NO_PRECISION.
@@ -47,11 +54,18 @@ char gsiAnglePrecision();
 short writeGsiAngle(unsigned short id, double value, char precision);
 // A text of at most 17 characters (null: empty); strip drops a leading sign,
 // then leading blanks and zeros (a text of zeros keeps its last one).
+// writeTextValueTo writes it unstripped to the pool already asked for (null:
+// none installed).
+__attribute__((always_inline)) inline short writeTextValueTo(TPLMgrIC* pool, unsigned short id, const char* text)
+{
+    if (pool != nullptr)
+        return pool->setData(id, text != nullptr ? text : "", 0.0, SPL_UNIT_TEXT, FIELD_NO_PRECISION, false);
+    return writeTextValueApart(id, text, false);
+}
 inline short writeTextValue(unsigned short id, const char* text, bool strip)
 {
     if (!strip)
-        if (TPLMgrIC* pool = TPLMgrIC::instance())
-            return pool->setData(id, text != nullptr ? text : "", 0.0, SPL_UNIT_TEXT, FIELD_NO_PRECISION, false);
+        return writeTextValueTo(TPLMgrIC::instance(), id, text);
     return writeTextValueApart(id, text, strip);
 }
 // The seven time-stamp entries (second, minute, hour, day, month, year

@@ -290,24 +290,15 @@ short measurementRows(FSMeasurementC& m, bool writeCoordinates, TPLMgrIC* pool)
     // The rows one after the other (no table walk, no switch a row), as the
     // walk would write them: a row's value asked when its turn comes, the
     // angles split as they are written, the first failed write the result.
-    // Each goes to the pool as the field writers would hand it on (a user
-    // format's number as it is, a GSI one with 0.0 for a missing value, a
-    // text as it is, null as ""), straight from here: a record writes
-    // thirty rows, and a writer's call around each cost about as much as
-    // the pool's own.
+    // The pool is the one asked once for the record: a record writes thirty
+    // rows, and asking for it at each cost about as much as the write.
     const auto number = [pool](unsigned short id, double value, int userUnit, int gsiUnit)
                             __attribute__((always_inline)) {
-        if (pool == nullptr)
-            return writeNumberValue(id, value, static_cast<SPL_UNIT>(userUnit), static_cast<SPL_UNIT>(gsiUnit), GSI);
-        if (GSI)
-            return pool->setData(id, "", value < INVALID_DOUBLE ? value : 0.0, static_cast<SPL_UNIT>(gsiUnit),
-                                 FIELD_NO_PRECISION, false);
-        return pool->setData(id, "", value, static_cast<SPL_UNIT>(userUnit), FIELD_NO_PRECISION, false);
+        return writeNumberValueTo(pool, id, value, static_cast<SPL_UNIT>(userUnit), static_cast<SPL_UNIT>(gsiUnit),
+                                  GSI);
     };
     const auto text = [pool](unsigned short id, const char* value) __attribute__((always_inline)) {
-        if (pool == nullptr)
-            return writeTextValue(id, value, false);
-        return pool->setData(id, value != nullptr ? value : "", 0.0, SPL_UNIT_TEXT, FIELD_NO_PRECISION, false);
+        return writeTextValueTo(pool, id, value);
     };
     double hzParts[3];
     double vParts[3];
