@@ -519,12 +519,11 @@ bool FSStorageC::loadRow(const FSRecordRefT& ref, uint8_t& itemType, uint16_t& f
         return false;
     // Not kept with the rows loaded last as well: the page rows answer its
     // loads again while they stand, and a walk takes every one of them.
-    if (const PageRowT* row = loadFromPage(ref))
+    const uint8_t* pageBytes = nullptr;
+    size_t pageLength = 0;
+    if (takePageRow(ref, itemType, flags, pageBytes, pageLength))
     {
-        itemType = row->itemType;
-        flags = row->flags;
-        const uint8_t* bytes = m_pageBytes.data() + row->offset;
-        blob.assign(bytes, bytes + row->length);
+        blob.assign(pageBytes, pageBytes + pageLength);
         return true;
     }
     bool found = false;
