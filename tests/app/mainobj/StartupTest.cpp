@@ -144,8 +144,11 @@ TEST_F(StartupTest, RunStartsTheMenuDrivesItsChecksByTheClockAndShutsDown)
     setStatus(90, 12);
     bool result = false;
     std::thread worker([&] { result = main->run() == 0; });
-    // The clock moves only while the loop is blocked and has taken every event
-    // the last step queued, so a slow machine never lets time run ahead of it.
+    // The clock moves only while the loop is blocked on the event manager and
+    // has taken every event the last step queued, so a slow machine never lets
+    // time run ahead of it (a timed wait of any other thread does not count:
+    // with it, the clock ran on while the loop was still handling the storage
+    // check's event).
     auto nothingPending = [] {
         short f[8] = {};
         return EventMgrC::getInstance()->WaitOnEvent(0, true, f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7]) ==
@@ -154,7 +157,7 @@ TEST_F(StartupTest, RunStartsTheMenuDrivesItsChecksByTheClockAndShutsDown)
     auto waitFor = [&](const std::function<bool()>& done) {
         while (!done())
         {
-            if (plat::detail::timedWaitCount() > 0 && nothingPending())
+            if (EventMgrC::getInstance()->hasBlockedWaiter() && nothingPending())
                 clock.advance(100);
             else
                 std::this_thread::yield();
