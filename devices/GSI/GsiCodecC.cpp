@@ -1,6 +1,7 @@
 #include "devices/GSI/GsiCodecC.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -238,6 +239,22 @@ std::size_t putInteger(char* out, long long value, int width)
     return length;
 }
 
+// The eight digits of a number under 10^8, zeros on the left ("%08u"): its
+// two halves of four digits and their pairs, each quotient a multiplication
+// and a shift (exact in these ranges: 10^4 for any 32-bit number, 100 below
+// 43,699), where the general writer divides four times one after the other.
+void putEightDigits(char* out, std::uint32_t value)
+{
+    const auto high = static_cast<std::uint32_t>((std::uint64_t(value) * 3518437209ULL) >> 45);
+    const std::uint32_t low = value - high * 10000;
+    const std::uint32_t h1 = (high * 5243) >> 19;
+    const std::uint32_t l1 = (low * 5243) >> 19;
+    std::memcpy(out, DIGIT_PAIRS + 2 * h1, 2);
+    std::memcpy(out + 2, DIGIT_PAIRS + 2 * (high - h1 * 100), 2);
+    std::memcpy(out + 4, DIGIT_PAIRS + 2 * l1, 2);
+    std::memcpy(out + 6, DIGIT_PAIRS + 2 * (low - l1 * 100), 2);
+}
+
 // One word put together as snprintf into its 160 characters would (the
 // text stops at 159), written straight behind the words of the line made
 // so far: a word left out (no value) is one whose length is never taken.
@@ -250,7 +267,7 @@ public:
     static constexpr std::size_t ROOM = LIMIT + 33;
 
     explicit WordT(char* at) : m_text(at) {}
-    void put(char c)
+    __attribute__((always_inline)) void put(char c)
     {
         if (m_length < LIMIT)
             m_text[m_length++] = c;
@@ -262,6 +279,48 @@ public:
         m_length += n;
     }
     void put(const char* text) { put(text, std::strlen(text)); }
+    // A literal's characters, its length known here: one store where the
+    // word has room for them all, as nearly every word has.
+    template <std::size_t N>
+    void putLiteral(const char (&text)[N])
+    {
+        constexpr std::size_t length = N - 1;
+        if (LIMIT - m_length >= length)
+        {
+            std::memcpy(m_text + m_length, text, length);
+            m_length += length;
+            return;
+        }
+        put(text, length);
+    }
+    // A word index, information or unit digit: up to three digits without
+    // fill, as putNumber(value) writes them, without its call.
+    __attribute__((always_inline)) void putSmall(long long value)
+    {
+        if (value < 0 || value > 999 || LIMIT - m_length < 3)
+        {
+            putNumber(value);
+            return;
+        }
+        const auto v = static_cast<unsigned>(value);
+        char* at = m_text + m_length;
+        if (v < 10)
+        {
+            at[0] = static_cast<char>('0' + v);
+            m_length += 1;
+        }
+        else if (v < 100)
+        {
+            std::memcpy(at, DIGIT_PAIRS + 2 * v, 2);
+            m_length += 2;
+        }
+        else
+        {
+            at[0] = static_cast<char>('0' + v / 100);
+            std::memcpy(at + 1, DIGIT_PAIRS + 2 * (v % 100), 2);
+            m_length += 3;
+        }
+    }
     void putNumber(long long value, int width = 0)
     {
         // At most 21 characters and the terminator: straight into the word
@@ -282,8 +341,18 @@ public:
         if (text == nullptr)
             text = "";
         const std::size_t length = std::strlen(text);
-        for (std::size_t fill = length; fill < width; ++fill)
-            put('0');
+        if (length < width)
+        {
+            const std::size_t fill = width - length;
+            if (LIMIT - m_length >= fill)
+            {
+                std::memset(m_text + m_length, '0', fill);
+                m_length += fill;
+            }
+            else
+                for (std::size_t n = 0; n < fill; ++n)
+                    put('0');
+        }
         if (keepLast && length > width)
             put(text + (length - width), width);
         else
@@ -297,7 +366,14 @@ public:
         const double wrap = width == 8 ? 1e8 : 1e16;
         if (r >= wrap)
             r = std::fmod(r, wrap);
-        putNumber(static_cast<long long>(r), width);
+        const auto whole = static_cast<long long>(r);
+        if (width == 8 && whole >= 0 && whole < 100000000 && LIMIT - m_length >= 8)
+        {
+            putEightDigits(m_text + m_length, static_cast<std::uint32_t>(whole));
+            m_length += 8;
+            return;
+        }
+        putNumber(whole, width);
     }
     std::size_t length() const { return m_length; }
 
@@ -545,13 +621,22 @@ short GsiCodecC::encode(const char* formatTemplate, unsigned short size, char* l
         lengthScale = 10000.0;
 
     bool negative = gsi16 ? false : info2 == 1;
-    // The line is made in a buffer kept by the thread (a heap block a line
-    // was a tenth of the encoding), each word written straight into it:
-    // the buffer keeps room for a whole word behind the line's end.
+    // A word is at most LIMIT characters, so the room a line can take is
+    // known before its first word. Where the caller's line has that room
+    // (an export's line has), the words go straight into it: no line can
+    // overflow it, and a copy a line is saved. Else the line is made in a
+    // buffer kept by the thread (a heap block a line was a tenth of the
+    // encoding), each word written straight into it, the buffer keeping
+    // room for a whole word behind the line's end, and copied if it fits.
+    const std::size_t wordCount = tpl.words.size();
+    const bool direct = wordCount <= capacity / WordT::LIMIT &&
+                        1 + wordCount * WordT::LIMIT + WordT::ROOM <= capacity;
     thread_local std::string s_out;
     std::string& out = s_out;
     std::size_t used = 0;
-    const auto wordAt = [&out, &used]() {
+    const auto wordAt = [&out, &used, direct, line]() {
+        if (direct)
+            return line + used;
         if (out.size() < used + WordT::ROOM)
             out.resize(used + WordT::ROOM);
         return out.data() + used;
@@ -562,7 +647,6 @@ short GsiCodecC::encode(const char* formatTemplate, unsigned short size, char* l
     // call (the reads change nothing the words write: the same answers).
     TPLMgrIC::EntryReadT wordReads[MAX_WORDS_READ_AT_ONCE];
     TPLMgrIC* const wordPool = readEach ? TPLMgrIC::instance() : nullptr;
-    const std::size_t wordCount = tpl.words.size();
     const bool readAtOnce = wordPool != nullptr && wordCount > 0 && wordCount <= MAX_WORDS_READ_AT_ONCE;
     if (readAtOnce)
     {
@@ -586,19 +670,19 @@ short GsiCodecC::encode(const char* formatTemplate, unsigned short size, char* l
         const bool distanceLike = isDistanceLikeWord(wi, cur);
         if ((wi == 11 && !distanceLike) || wi == 41)
         {
-            word.putNumber(wi);
+            word.putSmall(wi);
             if (blocks)
                 word.putNumber(block, 4);
             else
-                word.put("....");
+                word.putLiteral("....");
             word.put('+');
             word.putZeroPadded(text, gsi16 ? 16 : 8, !gsi16);
             word.put(' ');
         }
         else if ((wi >= 42 && wi <= 49) || wi == 71 || wi == 73 || ((wi == 72 || wi == 74) && !distanceLike))
         {
-            word.putNumber(wi);
-            word.put("....+");
+            word.putSmall(wi);
+            word.putLiteral("....+");
             word.putZeroPadded(text, gsi16 ? 16 : 8, !gsi16);
             word.put(' ');
         }
@@ -606,8 +690,8 @@ short GsiCodecC::encode(const char* formatTemplate, unsigned short size, char* l
         {
             if (cur.text != nullptr && cur.text[0] == '+')
                 cur.text[0] = '0';
-            word.putNumber(wi);
-            word.put("....+");
+            word.putSmall(wi);
+            word.putLiteral("....+");
             word.putZeroPadded(cur.text, gsi16 ? 16 : 8);
             word.put(' ');
         }
@@ -623,11 +707,11 @@ short GsiCodecC::encode(const char* formatTemplate, unsigned short size, char* l
             if (!usable(angle))
                 continue; // no value: no word
             const double magnitude = std::fabs(angle);
-            word.putNumber(wi);
+            word.putSmall(wi);
             word.put('.');
-            word.putNumber(info1);
-            word.putNumber(info2);
-            word.putNumber(au);
+            word.putSmall(info1);
+            word.putSmall(info2);
+            word.putSmall(au);
             word.put('+');
             if (gsi16)
             {
@@ -675,9 +759,12 @@ short GsiCodecC::encode(const char* formatTemplate, unsigned short size, char* l
                 scaled = value * gsi8LengthScale(du, lengthScale);
             }
             // A three-digit index leaves two points before the unit digit.
-            word.putNumber(wi);
-            word.put(wi >= 100 ? ".." : "...");
-            word.putNumber(du);
+            word.putSmall(wi);
+            if (wi >= 100)
+                word.putLiteral("..");
+            else
+                word.putLiteral("...");
+            word.putSmall(du);
             word.put(sign);
             if (gsi16)
                 word.putZeroPadded(text16.c_str(), 16);
@@ -690,6 +777,11 @@ short GsiCodecC::encode(const char* formatTemplate, unsigned short size, char* l
     const std::size_t endLength = std::strlen(END_OF_LINE);
     std::memcpy(wordAt(), END_OF_LINE, endLength);
     used += endLength;
+    if (direct)
+    {
+        line[used] = '\0';
+        return DEV_RC_OK;
+    }
     if (used + 1 > capacity)
         return DEV_RC_INVALID; // the line stays at its empty start
     std::memcpy(line, out.data(), used);

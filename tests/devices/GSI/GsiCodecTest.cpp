@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <algorithm>
 #include <filesystem>
@@ -478,6 +480,50 @@ TEST_F(GsiCodecTest, NumbersOfEveryLengthFillTheirWordInOrder)
         EXPECT_EQ(gsi8("ST196^1,ID31"), std::string(c.word8) + "\r\n") << c.metres;
         EXPECT_EQ(gsi16("ST196^1,ID31"), std::string(c.word16) + "\r\n") << c.metres;
     }
+}
+
+// Every GSI8 number of eight digits: each digit in each place, the
+// boundaries of the two four-digit halves, and each half through all its
+// values with the other held, against printf's "%08u"; a line written
+// straight into a buffer with room for any line reads as one made apart and
+// copied into a buffer with just its room.
+TEST_F(GsiCodecTest, EightDigitNumbersAreWrittenAsPrintfWritesThem)
+{
+    std::vector<std::uint32_t> values = {0, 1, 9999, 10000, 10001, 99990000, 99999999, 12345678, 43699, 43700};
+    for (std::uint32_t place = 1; place < 100000000; place *= 10)
+        for (std::uint32_t digit = 1; digit <= 9; ++digit)
+        {
+            values.push_back(digit * place);
+            values.push_back(digit * place - 1);
+        }
+    for (std::uint32_t half = 0; half < 10000; ++half)
+    {
+        values.push_back(1234 * 10000 + half);
+        values.push_back(half * 10000 + 5678);
+    }
+    for (const std::uint32_t v : values)
+    {
+        // Millimetres as metres: the word's rounding gives v back exactly.
+        number(31, v / 1000.0, SPL_UNIT_DISTANCE);
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "31...0+%08u \r\n", static_cast<unsigned>(v));
+        ASSERT_EQ(gsi8("ST196^1,ID31"), expected) << v;
+    }
+
+    number(21, 123.45678 * GON, SPL_UNIT_ANGLE);
+    number(22, 98.7654 * GON, SPL_UNIT_ANGLE);
+    number(31, 1234.567, SPL_UNIT_DISTANCE);
+    number(87, 1.5, SPL_UNIT_DISTANCE);
+    text(11, "P17");
+    text(51, "+012-034");
+    const char* const tpl = "ST196^1,ST139^1,ID11,ID21,ID22,ID31,ID51,ID87,ID88";
+    const std::string whole = gsi8(tpl);
+    EXPECT_EQ(whole, "110000+00000P17 21.322+12345678 22.322+09876540 31...0+01234567 51....+0012-034 "
+                     "87...0+00001500 88...0+00000000 \r\n");
+    std::vector<char> t(tpl, tpl + std::strlen(tpl) + 1);
+    std::vector<char> line(whole.size() + 1, 'Z');
+    ASSERT_EQ(codec->scanPrintFormat_GSI8(t.data(), static_cast<unsigned short>(line.size()), line.data()), 0);
+    EXPECT_EQ(std::string(line.data()), whole);
 }
 
 // A text longer than a word holds (from a pool that lends any text) stops
