@@ -194,8 +194,8 @@ short TPLMgrC::getSystemData(unsigned short id, char*& text, double& system, SPL
     return DEV_RC_OK;
 }
 
-short TPLMgrC::setData(unsigned short id, const char* text, double value, SPL_UNIT kind, char precision,
-                       bool fromDisplay)
+__attribute__((always_inline)) inline short TPLMgrC::writeEntry(unsigned short id, const char* text, double value,
+                                                                SPL_UNIT kind, char precision, bool fromDisplay)
 {
     const short admitted = admitNumber(id, value, kind, precision);
     if (admitted != DEV_RC_OK)
@@ -237,6 +237,25 @@ short TPLMgrC::setData(unsigned short id, const char* text, double value, SPL_UN
     short rc = conv->convertMmiToSystem(id, value, kind, out);
     e.value = out;
     return rc;
+}
+
+short TPLMgrC::setData(unsigned short id, const char* text, double value, SPL_UNIT kind, char precision,
+                       bool fromDisplay)
+{
+    return writeEntry(id, text, value, kind, precision, fromDisplay);
+}
+
+short TPLMgrC::setEach(const EntryWriteT* entries, std::size_t count)
+{
+    // A record's rows in one call: the call a row cost about a third of
+    // its write.
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const EntryWriteT& e = entries[i];
+        if (const short rc = writeEntry(e.id, e.text, e.value, e.kind, e.precision, false))
+            return rc;
+    }
+    return DEV_RC_OK;
 }
 
 short TPLMgrC::setNumbers(const unsigned short* ids, const double* values, std::size_t count, SPL_UNIT kind,

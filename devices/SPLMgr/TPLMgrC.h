@@ -31,6 +31,7 @@ public:
     short clean() override;
     short setNumbers(const unsigned short* ids, const double* values, std::size_t count, SPL_UNIT kind,
                      char precision) override;
+    short setEach(const EntryWriteT* entries, std::size_t count) override;
     std::uint64_t writeStamp() const override;
     bool isUnchangedSince(std::uint64_t stamp, const unsigned short* ids, std::size_t count) const override;
 
@@ -52,6 +53,9 @@ private:
     short readEntry(unsigned short id, char*& text, double& display, double& system, SPL_UNIT& kind,
                     char& precision, UnitConversionIC::StatusReadsT* reads, bool lengthsAsSystem);
 
+    // setData; setEach's writes are this with fromDisplay false.
+    short writeEntry(unsigned short id, const char* text, double value, SPL_UNIT kind, char precision,
+                     bool fromDisplay);
     // The checks and bookkeeping every number written passes: the entry's
     // kind and precision set, written and stamped; else why not.
     short admitNumber(unsigned short id, double value, SPL_UNIT kind, char precision);

@@ -86,6 +86,29 @@ public:
                 return rc;
         return 0;
     }
+    // One write of setEach: setData's arguments (a system value, never a
+    // display one).
+    struct EntryWriteT
+    {
+        unsigned short id;
+        SPL_UNIT kind;
+        char precision;
+        const char* text;
+        double value;
+    };
+    // setData (fromDisplay false) for count entries in order, in one call
+    // (the rows of a record): stops at the first write that fails and
+    // answers its code, 0 when all are written.
+    virtual short setEach(const EntryWriteT* entries, std::size_t count)
+    {
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            const EntryWriteT& e = entries[i];
+            if (const short rc = setData(e.id, e.text, e.value, e.kind, e.precision, false))
+                return rc;
+        }
+        return 0;
+    }
 
     // Write stamps, for a writer that writes the same values again and again
     // (the empty code of every uncoded measurement of an export): it takes

@@ -287,23 +287,45 @@ short measurementRows(FSMeasurementC& m, bool writeCoordinates, TPLMgrIC* pool)
         reflectorHeight < INVALID_DOUBLE)
         reflectorHeight = -reflectorHeight;
     const MeasurementTextsT& texts = measurementTexts(m);
-    // The rows one after the other (no table walk, no switch a row), as the
-    // walk would write them: a row's value asked when its turn comes, the
-    // angles split as they are written, the first failed write the result.
-    // The pool is the one asked once for the record: a record writes thirty
-    // rows, and asking for it at each cost about as much as the write.
-    const auto number = [pool](unsigned short id, double value, int userUnit, int gsiUnit)
+    // The rows in order, as the field writers would hand them to the pool
+    // (a GSI number's missing value as 0.0, a text's missing one as ""),
+    // written a run at a time in one call (TPLMgrIC::setEach): a record
+    // writes thirty rows, and a call a row cost about a third of its write.
+    // A run stops at its first failed write, which is the result. The
+    // values of a run are taken before its writes: none of them reads the
+    // pool. The pool is the one asked once for the record.
+    TPLMgrIC::EntryWriteT rows[16];
+    std::size_t count = 0;
+    const auto number = [&rows, &count](unsigned short id, double value, int userUnit, int gsiUnit)
                             __attribute__((always_inline)) {
-        return writeNumberValueTo(pool, id, value, static_cast<SPL_UNIT>(userUnit), static_cast<SPL_UNIT>(gsiUnit),
-                                  GSI);
+        if (GSI)
+            rows[count++] = {id, static_cast<SPL_UNIT>(gsiUnit), FIELD_NO_PRECISION, "",
+                             value < INVALID_DOUBLE ? value : 0.0};
+        else
+            rows[count++] = {id, static_cast<SPL_UNIT>(userUnit), FIELD_NO_PRECISION, "", value};
     };
-    const auto text = [pool](unsigned short id, const char* value) __attribute__((always_inline)) {
-        return writeTextValueTo(pool, id, value);
+    const auto text = [&rows, &count](unsigned short id, const char* value) __attribute__((always_inline)) {
+        rows[count++] = {id, SPL_UNIT_TEXT, FIELD_NO_PRECISION, value != nullptr ? value : "", 0.0};
+    };
+    // Without a pool, each row through the device interface, which fails
+    // and traces the gap.
+    const auto write = [&rows, &count, pool]() __attribute__((always_inline)) {
+        const std::size_t n = count;
+        count = 0;
+        if (pool != nullptr)
+            return pool->setEach(rows, n);
+        for (std::size_t i = 0; i < n; ++i)
+            if (const short r = devSetTempPoolData(rows[i].id, rows[i].text, rows[i].value, rows[i].kind,
+                                                   rows[i].precision, false))
+                return r;
+        return short(FORMAT_OK);
     };
     double hzParts[3];
     double vParts[3];
     short r = FORMAT_OK;
-    if ((r = number(1004, sensorCode, 4, 4)) != FORMAT_OK || (r = text(11, m.getPointId())) != FORMAT_OK)
+    number(1004, sensorCode, 4, 4);
+    text(11, m.getPointId());
+    if ((r = write()) != FORMAT_OK)
         return r;
     // The two splits read the conversion's settings once (nothing between
     // them writes a status).
@@ -315,35 +337,47 @@ short measurementRows(FSMeasurementC& m, bool writeCoordinates, TPLMgrIC* pool)
     const char anglePrecision = GSI ? gsiAnglePrecision() : FIELD_NO_PRECISION;
     const auto angle = [&](unsigned short id, double value) __attribute__((always_inline)) {
         if (GSI)
-            return writeGsiAngle(id, value, anglePrecision);
-        return number(id, value, SPL_UNIT_NUMBER2, SPL_UNIT_ANGLE);
+            rows[count++] = {id, SPL_UNIT_ANGLE, anglePrecision, "", value < INVALID_DOUBLE ? value : 0.0};
+        else
+            number(id, value, SPL_UNIT_NUMBER2, SPL_UNIT_ANGLE);
     };
-    if ((r = angle(21, hz)) != FORMAT_OK)
-        return r;
+    angle(21, hz);
     const double v = m.getV();
     splitAngle(v, vParts[0], vParts[1], vParts[2], splitReads);
-    if ((r = angle(22, v)) != FORMAT_OK || (r = number(31, m.getSlopeDistance(), 4, 2)) != FORMAT_OK ||
-        (r = number(32, m.getHorizontalDistance(), 4, 2)) != FORMAT_OK ||
-        (r = number(33, m.getHeightDifference(), 4, 2)) != FORMAT_OK || (r = text(51, ppmText)) != FORMAT_OK ||
-        (r = number(58, m.getReflectorConstant(), 4, 4)) != FORMAT_OK ||
-        (r = number(81, writeCoordinates ? m.getEasting() : INVALID_DOUBLE, 4, 5)) != FORMAT_OK ||
-        (r = number(82, writeCoordinates ? m.getNorthing() : INVALID_DOUBLE, 4, 5)) != FORMAT_OK ||
-        (r = number(83, writeCoordinates ? m.getHeight() : INVALID_DOUBLE, 4, 5)) != FORMAT_OK ||
-        (r = number(87, reflectorHeight, 4, 2)) != FORMAT_OK || (r = text(321, compensated ? "3" : "0")) != FORMAT_OK ||
-        (r = text(322, noFlags ? "3" : "2")) != FORMAT_OK ||
-        (r = text(331, m.getKindBits() == 1 ? "1" : "0")) != FORMAT_OK || (r = text(341, ".")) != FORMAT_OK)
+    angle(22, v);
+    number(31, m.getSlopeDistance(), 4, 2);
+    number(32, m.getHorizontalDistance(), 4, 2);
+    number(33, m.getHeightDifference(), 4, 2);
+    text(51, ppmText);
+    number(58, m.getReflectorConstant(), 4, 4);
+    number(81, writeCoordinates ? m.getEasting() : INVALID_DOUBLE, 4, 5);
+    number(82, writeCoordinates ? m.getNorthing() : INVALID_DOUBLE, 4, 5);
+    number(83, writeCoordinates ? m.getHeight() : INVALID_DOUBLE, 4, 5);
+    number(87, reflectorHeight, 4, 2);
+    text(321, compensated ? "3" : "0");
+    text(322, noFlags ? "3" : "2");
+    text(331, m.getKindBits() == 1 ? "1" : "0");
+    text(341, ".");
+    if ((r = write()) != FORMAT_OK)
         return r;
     // The GSI encoder counts Hz in the direction of status 171.
     if (GSI)
         devSetStatus(HZ_DIRECTION_STATUS, m.isHzRight() ? 0 : 1);
-    if ((r = text(635, texts.direction)) != FORMAT_OK || (r = text(652, texts.edmTarget.text)) != FORMAT_OK ||
-        (r = text(653, texts.prismType.text)) != FORMAT_OK || (r = text(656, texts.edmMode.text)) != FORMAT_OK ||
-        (r = number(911, hzParts[0], 3, 3)) != FORMAT_OK || (r = number(912, hzParts[1], 3, 3)) != FORMAT_OK ||
-        (r = number(913, hzParts[2], 4, 4)) != FORMAT_OK || (r = number(914, vParts[0], 3, 3)) != FORMAT_OK ||
-        (r = number(915, vParts[1], 3, 3)) != FORMAT_OK || (r = number(916, vParts[2], 4, 4)) != FORMAT_OK ||
-        (r = number(247, m.getSampleCount(), 3, 3)) != FORMAT_OK ||
-        (r = text(777, purposeText(m.getPurpose()))) != FORMAT_OK || (r = number(36, m.getFace(), 3, 3)) != FORMAT_OK ||
-        (r = number(1365, ppm.individual, 4, 4)) != FORMAT_OK)
+    text(635, texts.direction);
+    text(652, texts.edmTarget.text);
+    text(653, texts.prismType.text);
+    text(656, texts.edmMode.text);
+    number(911, hzParts[0], 3, 3);
+    number(912, hzParts[1], 3, 3);
+    number(913, hzParts[2], 4, 4);
+    number(914, vParts[0], 3, 3);
+    number(915, vParts[1], 3, 3);
+    number(916, vParts[2], 4, 4);
+    number(247, m.getSampleCount(), 3, 3);
+    text(777, purposeText(m.getPurpose()));
+    number(36, m.getFace(), 3, 3);
+    number(1365, ppm.individual, 4, 4);
+    if ((r = write()) != FORMAT_OK)
         return r;
     return writeTimeStamp(&m.getTimeStamp(), GSI);
 }

@@ -492,6 +492,100 @@ TEST_F(TempPoolTest, SystemValueReadAnswersAsTheFullRead)
 // read after the other) alike: codes, texts handed out, display and system
 // values bit for bit, kinds and precisions, an entry outside leaving the
 // values of the answer before it; with lengths read as they stand and not.
+// Entries of any kind written in one call (a record's rows) leave the pool
+// as setData one at a time does: the same texts, values, kinds and
+// precisions, written up to the first refusal and stamped in order; the
+// entries after a refusal stay as they were.
+TEST_F(TempPoolTest, SeveralEntriesWrittenAtOnceAsOneAtATime)
+{
+    using WriteT = TPLMgrIC::EntryWriteT;
+    const double nan = std::nan("");
+    const char* const longest = "ABCDEFGHIJKLMNOPQ"; // 17 characters
+    const char* const tooLong = "ABCDEFGHIJKLMNOPQR";
+    struct CaseT
+    {
+        const char* what;
+        std::vector<WriteT> writes;
+        short rc;
+        std::size_t written;
+    } cases[] = {
+        {"a record's rows",
+         {{1004, SPL_UNIT_NUMBER2, char(255), "", 3.0},
+          {11, SPL_UNIT_TEXT, char(255), "P17", 0.0},
+          {21, SPL_UNIT_ANGLE, 4, "", 1.25},
+          {22, SPL_UNIT_ANGLE, 4, "", 0.0},
+          {31, SPL_UNIT_DISTANCE, char(255), "", 12.5},
+          {81, SPL_UNIT_COORDINATE, char(255), "", INVALID_DOUBLE},
+          {51, SPL_UNIT_TEXT, char(255), "+000+000", 0.0},
+          {341, SPL_UNIT_TEXT, char(255), nullptr, 0.0},
+          {652, SPL_UNIT_TEXT, char(255), longest, 0.0},
+          {56, SPL_UNIT_TEMPERATURE, 1, "ignored", 21.5},
+          {2222, SPL_UNIT_NUMBER, 0, "", 7.0}},
+         0,
+         11},
+        {"a text too long", {{11, SPL_UNIT_TEXT, 0, "P1", 0.0}, {12, SPL_UNIT_TEXT, 0, tooLong, 0.0}, {13, SPL_UNIT_NUMBER, 0, "", 1.0}}, 2, 1},
+        {"no number first", {{31, SPL_UNIT_DISTANCE, 3, "", nan}, {32, SPL_UNIT_DISTANCE, 3, "", 1.0}}, 2, 0},
+        {"an id outside", {{31, SPL_UNIT_DISTANCE, 3, "", 1.0}, {2223, SPL_UNIT_NUMBER, 0, "", 1.0}, {33, SPL_UNIT_NUMBER, 0, "", 1.0}}, 5, 1},
+        {"none", {}, 0, 0},
+    };
+    const auto snapshot = [this](const std::vector<WriteT>& writes) {
+        std::vector<std::tuple<std::string, double, double, int, int>> entries;
+        for (const WriteT& w : writes)
+        {
+            char* text = nullptr;
+            double d = 0, s = 0;
+            SPL_UNIT kind = SPL_UNIT_TEXT;
+            char prec = 0;
+            if (m_tpl->getData(w.id, text, d, s, kind, prec) == 5)
+                continue;
+            entries.emplace_back(kind == SPL_UNIT_TEXT && text != nullptr ? text : "", d, s, int(kind), int(prec));
+        }
+        return entries;
+    };
+    for (const CaseT& c : cases)
+    {
+        // Every entry a marker text first, so an entry left alone shows.
+        const auto prepare = [&] {
+            ASSERT_TRUE(m_tpl->init());
+            for (const WriteT& w : c.writes)
+                if (w.id < TPLMgrC::ENTRY_COUNT)
+                    ASSERT_EQ(m_tpl->setData(w.id, "before", 0.0, SPL_UNIT_TEXT, 0, false), 0);
+        };
+        prepare();
+        EXPECT_EQ(m_tpl->TPLMgrIC::setEach(c.writes.data(), c.writes.size()), c.rc) << c.what;
+        const auto oneAtATime = snapshot(c.writes);
+        prepare();
+        const std::uint64_t stamp = m_tpl->writeStamp();
+        EXPECT_EQ(m_tpl->setEach(c.writes.data(), c.writes.size()), c.rc) << c.what;
+        EXPECT_EQ(snapshot(c.writes), oneAtATime) << c.what;
+        for (std::size_t i = 0; i < c.writes.size(); ++i)
+        {
+            const unsigned short id = c.writes[i].id;
+            if (id >= TPLMgrC::ENTRY_COUNT)
+                continue;
+            // A refused text still counts as a write (its kind is set).
+            const bool reached = i < c.written || (i == c.written && c.writes[i].kind == SPL_UNIT_TEXT);
+            EXPECT_EQ(m_tpl->isUnchangedSince(stamp, &id, 1), !reached) << c.what << " " << i;
+            if (i > c.written)
+            {
+                char* text = nullptr;
+                double d = 0, s = 0;
+                SPL_UNIT kind = SPL_UNIT_NUMBER;
+                char prec = 0;
+                ASSERT_EQ(m_tpl->getData(id, text, d, s, kind, prec), 0);
+                EXPECT_STREQ(text, "before") << c.what << " " << i;
+            }
+        }
+        // Stamped in order: each entry's write after the one before it.
+        for (std::size_t i = 1; i < c.written; ++i)
+        {
+            const std::uint64_t between = stamp + i;
+            EXPECT_FALSE(m_tpl->isUnchangedSince(between, &c.writes[i].id, 1)) << c.what << " " << i;
+            EXPECT_TRUE(m_tpl->isUnchangedSince(between, &c.writes[i - 1].id, 1)) << c.what << " " << i;
+        }
+    }
+}
+
 TEST_F(TempPoolTest, SeveralEntriesReadAtOnceAnswerAsOneAtATime)
 {
     struct EntryCaseT
