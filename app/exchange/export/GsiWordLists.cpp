@@ -215,10 +215,37 @@ short printSectionMark(int recordKind)
     return printSectionMark(recordKind, gsiMaskStatus());
 }
 
+const char* sectionMarkWith(int recordKind, short maskStatus)
+{
+    // The mark built last, kept for the same kind and mask status: an
+    // export's records are mostly of one kind.
+    struct KeptMarkT
+    {
+        bool built = false;
+        int kind = 0;
+        short mask = 0;
+        char text[64] = {};
+    };
+    thread_local KeptMarkT t_kept;
+    KeptMarkT& kept = t_kept;
+    if (kept.built && kept.kind == recordKind && kept.mask == maskStatus)
+        return kept.text;
+    kept.built = false;
+    if (!buildSectionMarkWith(recordKind, maskStatus, kept.text, sizeof kept.text))
+        return nullptr;
+    kept.kind = recordKind;
+    kept.mask = maskStatus;
+    kept.built = true;
+    return kept.text;
+}
+
 short printSectionMark(int recordKind, short maskStatus)
 {
-    char mark[64] = {};
-    if (!buildSectionMarkWith(recordKind, maskStatus, mark, sizeof mark))
+    const char* kept = sectionMarkWith(recordKind, maskStatus);
+    if (kept == nullptr)
         return GSI_NO_WORD_LIST;
+    // The device services take a text they may change: a copy of the kept one.
+    char mark[64];
+    std::memcpy(mark, kept, sizeof mark);
     return devPrintDefinedFormat(mark);
 }

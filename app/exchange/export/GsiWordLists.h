@@ -41,4 +41,7 @@ int currentGsiMask();
 short gsiMaskStatus();
 int gsiMaskOf(short maskStatus);
 short printSectionMark(int recordKind, short maskStatus);
+// The mark buildSectionMark gives under the mask status (nullptr without
+// one), kept while the kind and mask status stay those of the call before.
+const char* sectionMarkWith(int recordKind, short maskStatus);
 short printGsiRecord(char* buffer, int recordKind, bool exportVariant, short maskStatus);

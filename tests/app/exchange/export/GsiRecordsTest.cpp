@@ -153,6 +153,40 @@ TEST_F(GsiRecordsTest, SectionMarksCarryTheMaskDigit)
     GsiCodecIC::install(real);
 }
 
+// The mark kept from the call before is the one built anew for the same kind
+// and mask status only: a change of either, back and forth, and a kind
+// without a mark in between.
+TEST_F(GsiRecordsTest, KeptSectionMarksFollowTheKindAndTheMask)
+{
+    struct StepT
+    {
+        int kind;
+        short mask;
+    } const steps[] = {
+        {GSI_KIND_MEASUREMENT, 0}, {GSI_KIND_MEASUREMENT, 0}, {GSI_KIND_MEASUREMENT, 1}, {11, 1},
+        {GSI_KIND_MEASUREMENT, 1}, {101, 2}, {999, 2}, {101, 2}, {GSI_KIND_NONE, 0}, {GSI_KIND_MEASUREMENT, 2},
+        {24, 2}, {GSI_KIND_MEASUREMENT, 0},
+    };
+    for (const StepT& step : steps)
+    {
+        ASSERT_EQ(devSetStatus(135, step.mask), 0);
+        char built[64] = {};
+        const bool known = buildSectionMark(step.kind, built, sizeof built);
+        const char* kept = sectionMarkWith(step.kind, step.mask);
+        if (!known)
+        {
+            EXPECT_EQ(kept, nullptr) << step.kind;
+            continue;
+        }
+        ASSERT_NE(kept, nullptr) << step.kind;
+        EXPECT_STREQ(kept, built) << step.kind << " mask " << step.mask;
+        EXPECT_EQ(printSectionMark(step.kind, step.mask), 26);
+    }
+    // A status outside the masks still gives its digit.
+    EXPECT_STREQ(sectionMarkWith(GSI_KIND_MEASUREMENT, 7), "#Meas7#");
+    EXPECT_STREQ(sectionMarkWith(GSI_KIND_MEASUREMENT, 0), "#Meas0#");
+}
+
 TEST_F(GsiRecordsTest, FieldWritersStoreGsiAndUserFormValues)
 {
     // The missing value: 0.0 for GSI, kept for a user format.
