@@ -42,11 +42,16 @@ void populateHeap(std::size_t bytes)
     // huge page. Where malloc puts the blocks elsewhere the block is only
     // populated, as before.
     const std::uintptr_t header = 2 * sizeof(std::size_t);
-    void* volatile probe = std::malloc(bytes);
-    const auto top = reinterpret_cast<std::uintptr_t>(probe) - header;
-    std::free(probe);
+    // Where the heap's free top begins: it ends at the program break. Asked,
+    // not found by allocating a block there: that allocation wrote the header
+    // of the top left behind the block, which fell on the huge page to be
+    // whenever the pad came to more than about 1 MB (half of all starts, as
+    // the heap's start is random), and a page touched there keeps the huge
+    // page from being made.
+    const std::uintptr_t brk = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+    const std::uintptr_t top = brk - ::mallinfo2().keepcost;
     const std::uintptr_t chunk = ((top + 4 * header + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1)) - 2 * header;
-    if (probe != nullptr && g_hugePagePad == nullptr)
+    if (brk != std::uintptr_t(-1) && g_hugePagePad == nullptr)
     {
         g_hugePagePad = std::malloc(chunk - top - header);
         if (reinterpret_cast<std::uintptr_t>(g_hugePagePad) != top + header)

@@ -1,5 +1,8 @@
 #include "starter/StarterLaunchC.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -36,6 +39,18 @@ bool rootLaidOut()
     return false;
 }
 
+// Opened for reading as the script's reader will, then closed. Not through
+// a C++ stream: the supervisor's start then never builds the C++ locale
+// (its facets were a dozen page faults of every start).
+bool canOpenForReading(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
 // The script must be a file that can be read; "-" is standard input.
 bool scriptReadable(const std::string& path)
 {
@@ -47,7 +62,7 @@ bool scriptReadable(const std::string& path)
         why = "no such file";
     else if (std::filesystem::is_directory(path, ec))
         why = "it is a folder";
-    else if (!std::ifstream(path))
+    else if (!canOpenForReading(path))
         why = "it cannot be opened";
     if (!why)
         return true;

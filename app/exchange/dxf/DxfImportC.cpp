@@ -201,8 +201,11 @@ short DxfImportC::scanLayersAndTags(std::FILE* file, std::vector<DxfListEntryT>&
         return RESULT_ERROR;
     SourceT source;
     source.file = file;
-    static thread_local char code[LINE_LIMIT + 1];
-    static thread_local char value[LINE_LIMIT + 1];
+    // On the stack, as importNextPair's: in thread-local storage they were 2 KB
+    // of every thread's start (each thread's block is laid out and cleared
+    // when it is created), for a scan only the application thread runs.
+    char code[LINE_LIMIT + 1];
+    char value[LINE_LIMIT + 1];
     std::string object;
     while (source.readLine(code) == LINE_OK && source.readLine(value) == LINE_OK)
     {
