@@ -40,12 +40,6 @@ FSKeptRecordT<FSOrientationResultC>& keptOrientation()
 }
 } // namespace
 
-FSMeasurementC::FSMeasurementC()
-    : FSFieldbookItemC(FS_ITEM_MEASUREMENT), m_easting(INVALID_DOUBLE), m_northing(INVALID_DOUBLE),
-      m_height(INVALID_DOUBLE), m_horizontalDistance(INVALID_DOUBLE), m_heightDifference(INVALID_DOUBLE)
-{
-}
-
 bool FSMeasurementC::fields(FSFieldListC& fields)
 {
     const int32_t own = getRecordRef().key;
