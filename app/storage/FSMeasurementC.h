@@ -110,7 +110,9 @@ public:
     bool removeIndividualPpm(double distance, double& out);
 
 private:
-    bool fields(FSFieldListC& fields);
+    // Over FSFieldListC (write) and FSFieldReaderC (read).
+    template <class ListT>
+    bool fields(ListT& fields);
     template <class T>
     void set(T& field, T value)
     {
