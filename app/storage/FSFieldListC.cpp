@@ -6,7 +6,7 @@ FSFieldListC& FSFieldListC::text(char (&value)[FS_TEXT_CAPACITY])
 {
     if (m_in != nullptr)
     {
-        m_in->readText(value, FS_TEXT_CAPACITY);
+        FSFieldReaderC(*m_in).text(value);
     }
     else
     {

@@ -34,8 +34,6 @@ void fillRecordJobName(char (&to)[FS_TEXT_CAPACITY], const FSRecordRefT& ref)
         setRecordJobName(to, name.c_str());
 }
 
-FSFieldbookItemC::FSFieldbookItemC(uint8_t itemType) : FSItemC(itemType) {}
-
 bool FSFieldbookItemC::header(FSFieldListC& fields)
 {
     uint32_t seconds = m_timeStamp.getSeconds();

@@ -12,7 +12,7 @@
 class FSFieldbookItemC : public FSItemC
 {
 public:
-    explicit FSFieldbookItemC(uint8_t itemType);
+    explicit FSFieldbookItemC(uint8_t itemType) : FSItemC(itemType) {}
     ~FSFieldbookItemC() override = default;
 
     bool store() override;

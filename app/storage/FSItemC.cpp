@@ -7,8 +7,6 @@
 
 FSRecordRefT FSItemC::s_lastStored;
 
-FSItemC::FSItemC(uint8_t itemType) : m_itemType(itemType) {}
-
 bool FSItemC::write(FSOStrStreamC& out)
 {
     out.put(m_itemType);
@@ -206,10 +204,8 @@ bool FSItemC::save(FSItemC* item)
     return item->isSaved() || item->store();
 }
 
-uint8_t getItemType(const FSRecordRefT& ref)
+uint8_t getStoredItemType(const FSRecordRefT& ref)
 {
-    uint8_t type = ref.type;
-    if (type == 0 && !FSStorageC::getInstance()->getItemType(ref, type))
-        return 0;
-    return isValidItemType(type) ? type : 0;
+    uint8_t type = 0;
+    return FSStorageC::getInstance()->getItemType(ref, type) ? type : 0;
 }

@@ -13,7 +13,9 @@
 class FSItemC
 {
 public:
-    explicit FSItemC(uint8_t itemType);
+    // Inline, as those of the record classes a walk makes for every record:
+    // the compiler then sets the whole object at once.
+    explicit FSItemC(uint8_t itemType) : m_itemType(itemType) {}
     virtual ~FSItemC() = default;
 
     // Stores the item into its own job (insertStored with its name and type).
@@ -64,6 +66,13 @@ private:
     static FSRecordRefT s_lastStored;
 };
 
+// The stored row's item type; 0 on failure.
+uint8_t getStoredItemType(const FSRecordRefT& ref);
 // The type of a reference: its type byte, else the stored row's; 0 for
-// codes that name no record class and on failure.
-uint8_t getItemType(const FSRecordRefT& ref);
+// codes that name no record class and on failure. Inline: a walk asks it
+// for every record, and its references carry their type.
+inline uint8_t getItemType(const FSRecordRefT& ref)
+{
+    const uint8_t type = ref.type != 0 ? ref.type : getStoredItemType(ref);
+    return isValidItemType(type) ? type : 0;
+}

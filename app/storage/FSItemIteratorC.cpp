@@ -164,22 +164,9 @@ bool FSItemIteratorC::start(bool fromEnd)
     return true;
 }
 
-void FSItemIteratorC::getCurrentRef(FSRecordRefT& ref) const
+bool FSItemIteratorC::wrapAround()
 {
-    if (m_position == 0 || !m_records.getCurrent(ref))
-        ref = FSRecordRefT::empty();
-}
-
-bool FSItemIteratorC::next()
-{
-    if (m_position == 0)
-        return false;
     FSRecordRefT ref;
-    if (m_records.next(ref))
-    {
-        ++m_position;
-        return true;
-    }
     m_position = 0;
     if (m_wrapAround && m_records.first(ref))
         m_position = 1;

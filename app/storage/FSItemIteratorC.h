@@ -30,8 +30,24 @@ public:
     virtual void clearItemTypes();
     virtual void setSortOrder(int key, bool ascending);
     virtual void getSortOrder(int& key, bool& ascending) const;
-    virtual void getCurrentRef(FSRecordRefT& ref) const;
-    virtual bool next();
+    // getCurrentRef and next inline: a walk calls them for every record.
+    virtual void getCurrentRef(FSRecordRefT& ref) const
+    {
+        if (m_position == 0 || !m_records.getCurrent(ref))
+            ref = FSRecordRefT::empty();
+    }
+    virtual bool next()
+    {
+        if (m_position == 0)
+            return false;
+        FSRecordRefT ref;
+        if (m_records.next(ref))
+        {
+            ++m_position;
+            return true;
+        }
+        return wrapAround();
+    }
     virtual bool previous();
     virtual bool isFirst() const { return m_position == 1; }
     virtual bool isLast() const { return m_position == m_count; }
@@ -73,6 +89,9 @@ public:
 
 private:
     void handOver();
+    // next past the last record: on the first again with wrap-around, else
+    // on none.
+    bool wrapAround();
 
     IndexedStorage::ISRecordIteratorC m_records;
     int m_position = 0;

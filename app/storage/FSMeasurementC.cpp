@@ -40,13 +40,8 @@ FSKeptRecordT<FSOrientationResultC>& keptOrientation()
 }
 } // namespace
 
-FSMeasurementC::FSMeasurementC()
-    : FSFieldbookItemC(FS_ITEM_MEASUREMENT), m_easting(INVALID_DOUBLE), m_northing(INVALID_DOUBLE),
-      m_height(INVALID_DOUBLE), m_horizontalDistance(INVALID_DOUBLE), m_heightDifference(INVALID_DOUBLE)
-{
-}
-
-bool FSMeasurementC::fields(FSFieldListC& fields)
+template <class ListT>
+bool FSMeasurementC::fields(ListT& fields)
 {
     const int32_t own = getRecordRef().key;
     fields.text(m_pointId).real(m_hz).real(m_v).real(m_slopeDistance).real(m_targetHeight);
@@ -84,7 +79,7 @@ bool FSMeasurementC::read(FSIStrStreamC& in)
 {
     if (!FSFieldbookItemC::read(in))
         return false;
-    FSFieldListC list(in);
+    FSFieldReaderC list(in);
     if (!fields(list))
         return false;
     m_computed = COMPUTED_NONE;

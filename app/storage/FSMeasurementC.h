@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/storage/FSFieldbookItemC.h"
+#include "platform/CoreTypes.h"
 
 class FSCorrectionsC;
 
@@ -25,7 +26,8 @@ public:
         COMPUTED_COORDINATES = 3,
     };
 
-    FSMeasurementC();
+    // Inline: a walk makes one for every measurement it loads.
+    FSMeasurementC() : FSFieldbookItemC(FS_ITEM_MEASUREMENT) {}
     ~FSMeasurementC() override = default;
 
     bool store() override;
@@ -108,7 +110,9 @@ public:
     bool removeIndividualPpm(double distance, double& out);
 
 private:
-    bool fields(FSFieldListC& fields);
+    // Over FSFieldListC (write) and FSFieldReaderC (read).
+    template <class ListT>
+    bool fields(ListT& fields);
     template <class T>
     void set(T& field, T value)
     {
@@ -142,11 +146,11 @@ private:
     uint16_t m_sampleCount = 0;
 
     int m_computed = COMPUTED_NONE;
-    double m_easting;
-    double m_northing;
-    double m_height;
-    double m_horizontalDistance;
-    double m_heightDifference;
+    double m_easting = INVALID_DOUBLE;
+    double m_northing = INVALID_DOUBLE;
+    double m_height = INVALID_DOUBLE;
+    double m_horizontalDistance = INVALID_DOUBLE;
+    double m_heightDifference = INVALID_DOUBLE;
 };
 
 // The newest measurement whose point id equals the id (or matches it, with

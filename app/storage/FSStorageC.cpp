@@ -7,14 +7,11 @@
 FSStorageC* FSStorageC::s_instance = nullptr;
 uint64_t FSStorageC::s_serials = 0;
 
-FSStorageC* FSStorageC::getInstance()
+FSStorageC* FSStorageC::create()
 {
-    if (s_instance == nullptr)
-    {
-        s_instance = new FSStorageC();
-        s_instance->open();
-        JobStorageIC::install(s_instance);
-    }
+    s_instance = new FSStorageC();
+    s_instance->open();
+    JobStorageIC::install(s_instance);
     return s_instance;
 }
 
@@ -440,33 +437,6 @@ const FSStorageC::PageRowT* FSStorageC::findPageRow(int64_t rowId) const
 FSStorageC::PageRowT* FSStorageC::findPageRow(int64_t rowId)
 {
     return const_cast<PageRowT*>(static_cast<const FSStorageC*>(this)->findPageRow(rowId));
-}
-
-const FSStorageC::PageRowT* FSStorageC::loadFromPage(const FSRecordRefT& ref)
-{
-    if (m_page.empty() || ref.jobId() != m_pageJobId || m_connection.getChangeCount() != m_pageChanges)
-        return nullptr;
-    PageRowT* row = findPageRow(ref.rowId());
-    if (row == nullptr)
-        return nullptr;
-    row->taken = true;
-    m_pageNext = static_cast<size_t>(row - m_page.data()) + 1;
-    return row;
-}
-
-bool FSStorageC::takePageRow(const FSRecordRefT& ref, uint8_t& itemType, uint16_t& flags, const uint8_t*& data,
-                             size_t& length)
-{
-    if (m_openFailed || ref.key < 0)
-        return false;
-    const PageRowT* row = loadFromPage(ref);
-    if (row == nullptr)
-        return false;
-    itemType = row->itemType;
-    flags = row->flags;
-    data = m_pageBytes.data() + row->offset;
-    length = row->length;
-    return true;
 }
 
 bool FSStorageC::nearestBeforeInPage(const FSRecordRefT& from, uint8_t itemType, int64_t& found) const

@@ -25,7 +25,8 @@ public:
     static constexpr float FULL_RATIO = 0.9999f;
     static constexpr float FULL_RELEASE_RATIO = 0.9994f;
 
-    static FSStorageC* getInstance();
+    // Inline: every record load and computation asks for it.
+    static FSStorageC* getInstance() { return s_instance != nullptr ? s_instance : create(); }
     static void destroyInstance();
 
     ISDatabaseC& getDatabase() { return m_database; }
@@ -52,8 +53,27 @@ public:
     // loadRow's answer where the page rows hold the row, its bytes where
     // they lie: valid while a PageHoldC stands, taken right after; false
     // (nothing taken) where the row is not a page row.
+    // Inline: a walk takes every record's row here; a search for another
+    // row than the one after the row taken last stays out of line.
     bool takePageRow(const FSRecordRefT& ref, uint8_t& itemType, uint16_t& flags, const uint8_t*& data,
-                     size_t& length);
+                     size_t& length)
+    {
+        if (m_openFailed || ref.key < 0 || m_page.empty() || ref.jobId() != m_pageJobId ||
+            m_connection.getChangeCount() != m_pageChanges)
+            return false;
+        PageRowT* row = m_pageNext < m_page.size() && m_page[m_pageNext].rowId == ref.rowId()
+                            ? &m_page[m_pageNext]
+                            : findPageRow(ref.rowId());
+        if (row == nullptr)
+            return false;
+        row->taken = true;
+        m_pageNext = static_cast<size_t>(row - m_page.data()) + 1;
+        itemType = row->itemType;
+        flags = row->flags;
+        data = m_pageBytes.data() + row->offset;
+        length = row->length;
+        return true;
+    }
     // Keeps the page rows as they are while it stands (a record reads its
     // bytes in place): a page a list reads meanwhile collects no rows.
     class PageHoldC
@@ -173,15 +193,13 @@ private:
 
     FSStorageC();
     ~FSStorageC() override;
+    static FSStorageC* create();
     bool open();
     bool aliasOf(const FSRecordRefT& ref, std::string& alias);
     bool readTextColumn(const std::string& sql, const ISConnectionC::ValuesT& values, std::string& text);
     // The row from the rows read ahead; false when they do not cover it.
     bool loadAhead(const FSRecordRefT& ref, bool& found, uint8_t& itemType, uint16_t& flags,
                    std::vector<uint8_t>& blob);
-    // The row from the page rows, its bytes in place; null when they do not
-    // hold it.
-    const PageRowT* loadFromPage(const FSRecordRefT& ref);
     // The page row of the row id; null when the page does not hold it. A
     // walk asks for the rows in order: the one after the row found last is
     // looked at first.

@@ -15,11 +15,28 @@ public:
     virtual ~StateStackC() = default;
 
     std::int32_t getState() const { return m_head == m_tail ? STATE_EMPTY : m_ring[m_head]; }
+    // Inline, as getState: an export steps through several states a record.
     // Replaces the head state; nothing on an empty ring.
-    void setState(std::int32_t state);
+    void setState(std::int32_t state)
+    {
+        if (m_head != m_tail)
+            m_ring[m_head] = state;
+    }
     // A twelfth pending state would make the ring look empty: refused.
-    bool pushState(std::int32_t state);
-    void popState();
+    bool pushState(std::int32_t state)
+    {
+        const std::uint16_t next = static_cast<std::uint16_t>((m_tail + 1) % RING_SIZE);
+        if (next == m_head)
+            return false;
+        m_ring[m_tail] = state;
+        m_tail = next;
+        return true;
+    }
+    void popState()
+    {
+        if (m_head != m_tail)
+            m_head = static_cast<std::uint16_t>((m_head + 1) % RING_SIZE);
+    }
     void clear() { m_head = m_tail = 0; }
     bool isEmpty() const { return m_head == m_tail; }
     std::int32_t getCurrentState() const { return m_current; }
