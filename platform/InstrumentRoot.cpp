@@ -660,7 +660,8 @@ int openExactInRoot(std::u16string_view instrumentPath, int flags, std::string& 
     std::string root;
     // The root as openInRoot takes it: kept for the current setting, and
     // opened only while it is still a folder of its own.
-    if (splitPath(instrumentPath, parts, reason) != Rc::Ok || parts.empty() || !keptCanonicalRoot(root)) {
+    if (splitPath(instrumentPath, parts, reason) != Rc::Ok || parts.empty() || !keptCanonicalRoot(root)
+        || root == "/") {
         errno = EINVAL;
         return -1;
     }

@@ -202,6 +202,13 @@ TEST_F(PathTest, AReadOfAnExactPathTakesOneOpenAndLeavesEveryOtherCaseToTheMappi
     EXPECT_LT(openExactInRoot(u"\\Internal Memory\\Jobs\\Site.db", O_RDONLY, host), 0);
     fs::remove(m_root.root());
     fs::rename(moved, m_root.root());
+    // A root set by hand to the host's "/" maps nothing, and opens nothing either.
+    ASSERT_EQ(::setenv("ORLA_ROOT", "/", 1), 0);
+    EXPECT_EQ(mapPath(u"\\etc\\passwd", host), Rc::NoRoot);
+    EXPECT_LT(openExactInRoot(u"\\etc\\passwd", O_RDONLY, host), 0);
+    FileC file;
+    EXPECT_EQ(file.open(u"\\etc\\passwd", FileAccessT::Read, FileCreateT::OpenExisting), Rc::NoRoot);
+    ASSERT_EQ(::setenv("ORLA_ROOT", m_root.root().c_str(), 1), 0);
 }
 
 TEST_F(PathTest, RefusesPathsThatLeaveTheRootOrAreMalformed)
