@@ -375,6 +375,63 @@ std::string resolvedInstrumentRoot()
 namespace
 {
 
+// The names of an instrument path, without the empty ones and "."; what
+// is refused here is refused before anything on the disk is looked at.
+// Rc::Ok, or the refusal and its reason.
+Rc splitPath(std::u16string_view path, std::vector<std::u16string_view>& parts, const char*& reason)
+{
+    auto fail = [&reason](Rc rc, const char* why) {
+        reason = why;
+        return rc;
+    };
+    if (path.empty()) {
+        return fail(Rc::InvalidName, "empty path");
+    }
+    for (char16_t c : path) {
+        if (c == 0) {
+            return fail(Rc::InvalidName, "NUL in path");
+        }
+    }
+    if (path.size() >= 2 && path[1] == u':') {
+        return fail(Rc::OutsideRoot, "drive letter");
+    }
+    if (path[0] == u'/') {
+        return fail(Rc::OutsideRoot, "host path");
+    }
+    if (path[0] != u'\\') {
+        return fail(Rc::InvalidName, "not an instrument path (must start with \\)");
+    }
+    if (path.size() >= 2 && (path[1] == u'\\' || path[1] == u'/')) {
+        return fail(Rc::OutsideRoot, "network path");
+    }
+
+    parts.clear();
+    size_t start = 0;
+    for (size_t i = 0; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == u'\\' || path[i] == u'/') {
+            const std::u16string_view part = path.substr(start, i - start);
+            start = i + 1;
+            if (part.empty() || part == u".") {
+                continue;
+            }
+            if (part == u"..") {
+                return fail(Rc::OutsideRoot, "\"..\" component");
+            }
+            if (part.find_first_not_of(u'.') == std::u16string_view::npos) {
+                return fail(Rc::InvalidName, "name of dots only");
+            }
+            for (char16_t c : part) {
+                if (isBadNameChar(c)) {
+                    return fail(Rc::InvalidName, "invalid character in name");
+                }
+            }
+            parts.push_back(part);
+        }
+    }
+
+    return Rc::Ok;
+}
+
 Rc mapPathWalk(std::u16string_view path, std::string& hostPath, bool keepLeafCase, bool* missing)
 {
     hostPath.clear();
@@ -386,49 +443,10 @@ Rc mapPathWalk(std::u16string_view path, std::string& hostPath, bool keepLeafCas
         return refuse(Rc::NoRoot, path, "no instrument root");
     }
 
-    if (path.empty()) {
-        return refuse(Rc::InvalidName, path, "empty path");
-    }
-    for (char16_t c : path) {
-        if (c == 0) {
-            return refuse(Rc::InvalidName, path, "NUL in path");
-        }
-    }
-    if (path.size() >= 2 && path[1] == u':') {
-        return refuse(Rc::OutsideRoot, path, "drive letter");
-    }
-    if (path[0] == u'/') {
-        return refuse(Rc::OutsideRoot, path, "host path");
-    }
-    if (path[0] != u'\\') {
-        return refuse(Rc::InvalidName, path, "not an instrument path (must start with \\)");
-    }
-    if (path.size() >= 2 && (path[1] == u'\\' || path[1] == u'/')) {
-        return refuse(Rc::OutsideRoot, path, "network path");
-    }
-
     std::vector<std::u16string_view> parts;
-    size_t start = 0;
-    for (size_t i = 0; i <= path.size(); ++i) {
-        if (i == path.size() || path[i] == u'\\' || path[i] == u'/') {
-            const std::u16string_view part = path.substr(start, i - start);
-            start = i + 1;
-            if (part.empty() || part == u".") {
-                continue;
-            }
-            if (part == u"..") {
-                return refuse(Rc::OutsideRoot, path, "\"..\" component");
-            }
-            if (part.find_first_not_of(u'.') == std::u16string_view::npos) {
-                return refuse(Rc::InvalidName, path, "name of dots only");
-            }
-            for (char16_t c : part) {
-                if (isBadNameChar(c)) {
-                    return refuse(Rc::InvalidName, path, "invalid character in name");
-                }
-            }
-            parts.push_back(part);
-        }
+    const char* reason = nullptr;
+    if (const Rc rc = splitPath(path, parts, reason); rc != Rc::Ok) {
+        return refuse(rc, path, reason);
     }
 
     // A stick holds no links: one there may have been laid to lead a write
@@ -627,6 +645,56 @@ int openInRoot(const std::string& hostPath, int flags, unsigned mode)
     const int saved = errno;
     ::close(rootFd);
     errno = saved;
+    return fd;
+}
+
+int openExactInRoot(std::u16string_view instrumentPath, int flags, std::string& hostPath)
+{
+    hostPath.clear();
+    if ((flags & (O_CREAT | O_TRUNC | O_TMPFILE)) != 0) {
+        errno = EINVAL;
+        return -1;
+    }
+    std::vector<std::u16string_view> parts;
+    const char* reason = nullptr;
+    std::string root;
+    // The root as openInRoot takes it: kept for the current setting, and
+    // opened only while it is still a folder of its own.
+    if (splitPath(instrumentPath, parts, reason) != Rc::Ok || parts.empty() || !keptCanonicalRoot(root)
+        || root == "/") {
+        errno = EINVAL;
+        return -1;
+    }
+    std::string relative;
+    for (const std::u16string_view part : parts) {
+        const std::string name = utf16ToUtf8(part);
+        if (name.size() > NAME_MAX) {
+            errno = ENAMETOOLONG;
+            return -1;
+        }
+        relative += (relative.empty() ? "" : "/") + name;
+    }
+    const int rootFd = ::open(root.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (rootFd < 0) {
+        return -1;
+    }
+    // No link anywhere on the way (the last name included): the walk would
+    // have found every name as it is written and no link, so it would map
+    // the path to this very entry and openInRoot would open it the same way.
+    struct open_how how {};
+    how.flags = static_cast<uint64_t>(flags) | O_CLOEXEC;
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+    int fd;
+    do {
+        fd = static_cast<int>(::syscall(SYS_openat2, rootFd, relative.c_str(), &how, sizeof how));
+    } while (fd < 0 && (errno == EINTR || errno == EAGAIN));
+    const int saved = errno;
+    ::close(rootFd);
+    if (fd < 0) {
+        errno = saved;
+        return -1;
+    }
+    hostPath = root + "/" + relative;
     return fd;
 }
 

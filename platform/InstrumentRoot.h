@@ -87,4 +87,14 @@ Rc mapPath(std::string_view instrumentPath, std::string& hostPath);
 // path cannot lead the open outside (errno EXDEV). -1 with errno on failure.
 int openInRoot(const std::string& hostPath, int flags, unsigned mode = 0);
 
+// Opens an existing entry (flags that neither create nor truncate) without
+// mapping it first, when the path names it exactly (every name as it is on
+// the disk) and no link lies on the way: one open beneath the root instead
+// of mapPath's look at each name and openInRoot's open. hostPath is then
+// what mapPath gives. -1 with errno otherwise (a name in another case, a
+// link, nothing there, a path mapPath refuses, no kept root, flags that
+// create or truncate): the caller maps and opens as before, which decides
+// every such case.
+int openExactInRoot(std::u16string_view instrumentPath, int flags, std::string& hostPath);
+
 } // namespace plat

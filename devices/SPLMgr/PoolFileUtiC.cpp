@@ -90,10 +90,15 @@ void PoolFileUtiC::closeHandles()
 void PoolFileUtiC::openHandles()
 {
     closeHandles();
-    makePrivate(m_userPath1);
-    makePrivate(m_userPath2);
-    m_handle1.open(m_userPath1, plat::FileAccessT::ReadWrite, plat::FileCreateT::OpenExisting);
-    m_handle2.open(m_userPath2, plat::FileAccessT::ReadWrite, plat::FileCreateT::OpenExisting);
+    // A file the handle opened exists: made private without asking first.
+    for (uint32_t index : {0u, 1u})
+    {
+        const std::u16string& path = userPath(int(index));
+        if (handle(index).open(path, plat::FileAccessT::ReadWrite, plat::FileCreateT::OpenExisting) == plat::Rc::Ok)
+            plat::makeOwnerOnlyFile(path);
+        else
+            makePrivate(path);
+    }
     // One writable file still takes every save; only both lost loses settings.
     if (!m_handle1.isOpen() && !m_handle2.isOpen())
         warnNotSaved(m_userPath1);
@@ -111,7 +116,12 @@ bool PoolFileUtiC::reopen(uint32_t index)
 
 bool PoolFileUtiC::tryUser(int index, uint8_t* buffer, size_t size, size_t tail)
 {
-    return File2Buffer(index == 0 ? m_userPath1 : m_userPath2, buffer, size, tail);
+    const std::u16string& path = index == 0 ? m_userPath1 : m_userPath2;
+    const std::vector<uint8_t>& read = m_counterImages[index == 0 ? 0 : 1];
+    if (read.size() != size || size < tail || tail < 8)
+        return File2Buffer(path, buffer, size, tail);
+    std::memcpy(buffer, read.data(), size);
+    return acceptImage(path, buffer, size, tail);
 }
 
 bool PoolFileUtiC::load(uint8_t* buffer, size_t size, size_t tail)
@@ -119,6 +129,8 @@ bool PoolFileUtiC::load(uint8_t* buffer, size_t size, size_t tail)
     closeHandles();
     m_resetFromDamage = false;
     m_defaultUnreadable = false;
+    for (std::vector<uint8_t>& image : m_counterImages)
+        image.clear();
     bool exists1 = plat::fileExists(m_userPath1);
     bool exists2 = plat::fileExists(m_userPath2);
     bool ok = false;
@@ -176,6 +188,8 @@ bool PoolFileUtiC::load(uint8_t* buffer, size_t size, size_t tail)
         m_lastFile = uint32_t(only);
     }
 
+    for (std::vector<uint8_t>& image : m_counterImages)
+        std::vector<uint8_t>().swap(image);
     if (ok)
         openHandles();
     else if (!m_defaultUnreadable)
@@ -244,6 +258,12 @@ bool PoolFileUtiC::File2Buffer(const std::u16string& path, uint8_t* buffer, size
         std::memset(buffer, 0, size);
         return false;
     }
+    return acceptImage(path, buffer, size, tail);
+}
+
+// A user file's whole image in the buffer: its check word decides.
+bool PoolFileUtiC::acceptImage(const std::u16string& path, uint8_t* buffer, size_t size, size_t tail)
+{
     size_t dataSize = size - tail;
     if (poolCrc32(buffer, dataSize) != getLe32(buffer + dataSize))
     {
@@ -286,17 +306,24 @@ bool PoolFileUtiC::loadDefault(uint8_t* buffer, size_t size, size_t tail)
     return true;
 }
 
-PoolFileUtiC::CounterT PoolFileUtiC::readCounter(const std::u16string& path, size_t size, size_t tail)
+PoolFileUtiC::CounterT PoolFileUtiC::readCounter(const std::u16string& path, size_t size, size_t tail,
+                                                 std::vector<uint8_t>* keep)
 {
     CounterT counter;
+    if (keep != nullptr)
+        keep->clear();
     if (size < tail || tail < 8)
         return counter;
-    std::vector<uint8_t> image(size);
+    std::vector<uint8_t> read(size);
     plat::FileC file;
     size_t got = 0;
     if (file.open(path, plat::FileAccessT::Read, plat::FileCreateT::OpenExisting) != plat::Rc::Ok ||
-        file.read(image.data(), size, got) != plat::Rc::Ok || got != size)
+        file.read(read.data(), size, got) != plat::Rc::Ok || got != size)
         return counter;
+    // Whole, whatever its counter says: the load checks it as a read would.
+    if (keep != nullptr)
+        *keep = std::move(read);
+    const std::vector<uint8_t>& image = keep != nullptr ? *keep : read;
     counter.value = getLe32(image.data() + size - tail + 4);
     if (tail >= COUNTER_CHECK_OFFSET + 4)
     {
@@ -316,8 +343,8 @@ PoolFileUtiC::CounterT PoolFileUtiC::readCounter(const std::u16string& path, siz
 
 int PoolFileUtiC::compareCounters(size_t size, size_t tail)
 {
-    CounterT c1 = readCounter(m_userPath1, size, tail);
-    CounterT c2 = readCounter(m_userPath2, size, tail);
+    CounterT c1 = readCounter(m_userPath1, size, tail, &m_counterImages[0]);
+    CounterT c2 = readCounter(m_userPath2, size, tail, &m_counterImages[1]);
     if (c1.readable != c2.readable)
         return c2.readable ? -1 : 1;
     if (c1.readable && !(c1.checked && c2.checked))

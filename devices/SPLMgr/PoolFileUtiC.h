@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Makes one pool's fixed-size buffer survive a restart: two user files
 // written in turn (each a whole image with a CRC-32 and a save counter in its
@@ -84,13 +85,18 @@ private:
     plat::FileC& handle(uint32_t index) { return index == 0 ? m_handle1 : m_handle2; }
     bool reopen(uint32_t index);
     WriteT writeImage(plat::FileC& file, uint8_t* buffer, size_t size, size_t tail);
-    CounterT readCounter(const std::u16string& path, size_t size, size_t tail);
+    CounterT readCounter(const std::u16string& path, size_t size, size_t tail, std::vector<uint8_t>* image = nullptr);
+    bool acceptImage(const std::u16string& path, uint8_t* buffer, size_t size, size_t tail);
 
     std::u16string m_userPath1;
     std::u16string m_userPath2;
     std::u16string m_defaultPath;
     plat::FileC m_handle1;
     plat::FileC m_handle2;
+    // Each user file whole as compareCounters read it (empty when it could
+    // not): the load takes the image it picks from here, not from a second
+    // read of the file.
+    std::vector<uint8_t> m_counterImages[2];
     uint32_t m_lastFile = 0;
     uint32_t m_saveCounter = 0;
     bool m_fallbackTraced = false;

@@ -703,9 +703,15 @@ void EDMCtrlC::onMeasureReply(const char* reply, const TmcRequestT& req)
         if (key.openKey(plat::RegRootT::CurrentUser, u"ControlPanel\\Varda") == plat::Rc::Ok)
         {
             std::u16string value;
+            // Only a read that failed is tried again: a value that is not
+            // there, of another type or empty is the store's answer (each
+            // attempt reads the whole registry file).
             for (int attempt = 0; attempt < EDM_REGISTRY_ATTEMPTS; ++attempt)
-                if (key.queryString(u"EDM", value) == plat::Rc::Ok && !value.empty())
+            {
+                const plat::Rc rc = key.queryString(u"EDM", value);
+                if (rc == plat::Rc::Ok || rc == plat::Rc::NotFound || rc == plat::Rc::TypeMismatch)
                     break;
+            }
             const std::string text = plat::wideToAnsi(value);
             const size_t dot = text.rfind('.');
             if (dot != std::string::npos)

@@ -4,9 +4,13 @@
 #include "platform/FileSystem.h"
 #include "platform/InstrumentRoot.h"
 #include "platform/ManualClockC.h"
+#include "platform/Text.h"
 #include "support/TempRootC.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -130,6 +134,81 @@ TEST_F(PathTest, TheMappingTellsAnOpenWhatItDidNotFind)
     std::string host;
     bool missing = false;
     EXPECT_EQ(mapPathForOpen(u"\\Internal Memory\\Jobs\\out\\secret\\None.db", host, missing), Rc::OutsideRoot);
+}
+
+TEST_F(PathTest, AReadOfAnExactPathTakesOneOpenAndLeavesEveryOtherCaseToTheMapping)
+{
+    fs::create_symlink(m_root.host("Internal Memory/Jobs/Site.db"), m_root.host("Internal Memory/Jobs/leaf.db"));
+    fs::create_directories(m_root.host("Hard Disk"));
+    std::ofstream(m_root.host("Hard Disk/plain.txt")) << "x";
+    fs::create_symlink(m_root.host("Internal Memory"), m_root.host("Hard Disk/im"));
+    std::string primed;
+    ASSERT_EQ(mapPath(u"\\Internal Memory", primed), Rc::Ok);
+    const struct
+    {
+        const char16_t* path;
+        bool exact; // opened beneath the root without the mapping
+        Rc rc;      // FileC, reading an existing file
+    } cases[] = {
+        {u"\\Internal Memory\\Jobs\\Site.db", true, Rc::Ok},
+        {u"\\Internal Memory//.\\Jobs\\Site.db", true, Rc::Ok},
+        {u"\\Hard Disk\\plain.txt", true, Rc::Ok},
+        {u"\\Internal Memory\\Jobs", true, Rc::IsDirectory},
+        // Another case, a link inside the root (on the way or last): mapped.
+        {u"\\INTERNAL MEMORY\\JOBS\\site.DB", false, Rc::Ok},
+        {u"\\Internal Memory\\Jobs\\back\\Jobs\\Site.db", false, Rc::Ok},
+        {u"\\Internal Memory\\Jobs\\leaf.db", false, Rc::Ok},
+        // Refused or not there, as the mapping says.
+        {u"\\Hard Disk\\im\\Jobs\\Site.db", false, Rc::OutsideRoot},
+        {u"\\link\\secret", false, Rc::OutsideRoot},
+        {u"\\etclink\\passwd", false, Rc::OutsideRoot},
+        {u"\\Internal Memory\\Jobs\\..\\Jobs\\Site.db", false, Rc::OutsideRoot},
+        {u"\\Internal Memory\\Jobs\\a*b", false, Rc::InvalidName},
+        {u"\\Internal Memory\\Jobs\\None.db", false, Rc::NotFound},
+        {u"\\Internal Memory\\Jobs\\Site.db\\x", false, Rc::NotFound},
+        {u"\\", false, Rc::OutsideRoot},
+    };
+    for (const auto& c : cases) {
+        std::string host = "stale";
+        const int fd = openExactInRoot(c.path, O_RDONLY, host);
+        EXPECT_EQ(fd >= 0, c.exact) << m_root.host(std::string(utf16ToUtf8(c.path)));
+        if (fd >= 0) {
+            ::close(fd);
+            std::string mapped;
+            ASSERT_EQ(mapPath(c.path, mapped), Rc::Ok);
+            EXPECT_EQ(host, mapped);
+        } else {
+            EXPECT_TRUE(host.empty());
+        }
+        FileC file;
+        EXPECT_EQ(file.open(c.path, FileAccessT::Read, FileCreateT::OpenExisting), c.rc) << host;
+        if (c.rc == Rc::Ok) {
+            char buffer[4] = {};
+            size_t got = 0;
+            ASSERT_EQ(file.read(buffer, sizeof buffer, got), Rc::Ok);
+            EXPECT_EQ(std::string(buffer, got), "x");
+        }
+    }
+    // Never for an open that may create or truncate, even of an exact path.
+    for (int flags : {O_RDWR | O_CREAT, O_WRONLY | O_TRUNC, O_RDWR | O_CREAT | O_EXCL}) {
+        std::string host;
+        EXPECT_LT(openExactInRoot(u"\\Internal Memory\\Jobs\\Site.db", flags, host), 0);
+    }
+    // The root itself replaced by a link: nothing opens through it.
+    const std::string moved = m_root.outside() + "/moved-root";
+    fs::rename(m_root.root(), moved);
+    fs::create_symlink(moved, m_root.root());
+    std::string host;
+    EXPECT_LT(openExactInRoot(u"\\Internal Memory\\Jobs\\Site.db", O_RDONLY, host), 0);
+    fs::remove(m_root.root());
+    fs::rename(moved, m_root.root());
+    // A root set by hand to the host's "/" maps nothing, and opens nothing either.
+    ASSERT_EQ(::setenv("ORLA_ROOT", "/", 1), 0);
+    EXPECT_EQ(mapPath(u"\\etc\\passwd", host), Rc::NoRoot);
+    EXPECT_LT(openExactInRoot(u"\\etc\\passwd", O_RDONLY, host), 0);
+    FileC file;
+    EXPECT_EQ(file.open(u"\\etc\\passwd", FileAccessT::Read, FileCreateT::OpenExisting), Rc::NoRoot);
+    ASSERT_EQ(::setenv("ORLA_ROOT", m_root.root().c_str(), 1), 0);
 }
 
 TEST_F(PathTest, RefusesPathsThatLeaveTheRootOrAreMalformed)
