@@ -19,6 +19,23 @@ protected:
         m_tpl = TPLMgrC::getInstance();
         ASSERT_TRUE(m_tpl->init());
     }
+    // What the pool holds for each id it has (text, value, system value,
+    // kind, precision), in the ids' order.
+    std::vector<std::tuple<std::string, double, double, int, int>> entriesOf(const std::vector<unsigned short>& ids)
+    {
+        std::vector<std::tuple<std::string, double, double, int, int>> entries;
+        for (unsigned short id : ids)
+        {
+            char* text = nullptr;
+            double d = 0, s = 0;
+            SPL_UNIT kind = SPL_UNIT_TEXT;
+            char prec = 0;
+            if (m_tpl->getData(id, text, d, s, kind, prec) == 5)
+                continue;
+            entries.emplace_back(kind == SPL_UNIT_TEXT && text != nullptr ? text : "", d, s, int(kind), int(prec));
+        }
+        return entries;
+    }
     DoublesT m_doubles;
     TPLMgrC* m_tpl = nullptr;
 };
@@ -341,20 +358,7 @@ TEST_F(TempPoolTest, SeveralNumbersAtOnceAreWrittenAsOneAtATime)
         {"texts", {11, 41}, {1, 2}, SPL_UNIT_TEXT, 0, 0, 2},
         {"none", {}, {}, SPL_UNIT_NUMBER, 0, 0, 0},
     };
-    const auto snapshot = [this](const std::vector<unsigned short>& ids) {
-        std::vector<std::tuple<std::string, double, double, int, int>> entries;
-        for (unsigned short id : ids)
-        {
-            char* text = nullptr;
-            double d = 0, s = 0;
-            SPL_UNIT kind = SPL_UNIT_TEXT;
-            char prec = 0;
-            if (m_tpl->getData(id, text, d, s, kind, prec) == 5)
-                continue;
-            entries.emplace_back(kind == SPL_UNIT_TEXT && text != nullptr ? text : "", d, s, int(kind), int(prec));
-        }
-        return entries;
-    };
+    const auto snapshot = [this](const std::vector<unsigned short>& ids) { return entriesOf(ids); };
     for (const CaseT& c : cases)
     {
         // Every entry an empty text, and none noted as written for the
@@ -529,18 +533,10 @@ TEST_F(TempPoolTest, SeveralEntriesWrittenAtOnceAsOneAtATime)
         {"none", {}, 0, 0},
     };
     const auto snapshot = [this](const std::vector<WriteT>& writes) {
-        std::vector<std::tuple<std::string, double, double, int, int>> entries;
+        std::vector<unsigned short> ids;
         for (const WriteT& w : writes)
-        {
-            char* text = nullptr;
-            double d = 0, s = 0;
-            SPL_UNIT kind = SPL_UNIT_TEXT;
-            char prec = 0;
-            if (m_tpl->getData(w.id, text, d, s, kind, prec) == 5)
-                continue;
-            entries.emplace_back(kind == SPL_UNIT_TEXT && text != nullptr ? text : "", d, s, int(kind), int(prec));
-        }
-        return entries;
+            ids.push_back(w.id);
+        return entriesOf(ids);
     };
     for (const CaseT& c : cases)
     {
