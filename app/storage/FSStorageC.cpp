@@ -425,18 +425,11 @@ void FSStorageC::addPageRow(const FSRecordRefT& ref, uint8_t itemType, uint16_t 
     m_page.push_back(row);
 }
 
-const FSStorageC::PageRowT* FSStorageC::findPageRow(int64_t rowId) const
+const FSStorageC::PageRowT* FSStorageC::searchPageRow(int64_t rowId) const
 {
-    if (m_pageNext < m_page.size() && m_page[m_pageNext].rowId == rowId)
-        return &m_page[m_pageNext];
     const auto at = std::lower_bound(m_page.begin(), m_page.end(), rowId,
                                      [](const PageRowT& row, int64_t id) { return row.rowId < id; });
     return at != m_page.end() && at->rowId == rowId ? &*at : nullptr;
-}
-
-FSStorageC::PageRowT* FSStorageC::findPageRow(int64_t rowId)
-{
-    return const_cast<PageRowT*>(static_cast<const FSStorageC*>(this)->findPageRow(rowId));
 }
 
 bool FSStorageC::nearestBeforeInPage(const FSRecordRefT& from, uint8_t itemType, int64_t& found) const

@@ -53,17 +53,16 @@ public:
     // loadRow's answer where the page rows hold the row, its bytes where
     // they lie: valid while a PageHoldC stands, taken right after; false
     // (nothing taken) where the row is not a page row.
-    // Inline: a walk takes every record's row here; a search for another
-    // row than the one after the row taken last stays out of line.
+    // Inline: a walk takes every record's row here (findPageRow's search
+    // for another row than the one after the row taken last stays out of
+    // line).
     bool takePageRow(const FSRecordRefT& ref, uint8_t& itemType, uint16_t& flags, const uint8_t*& data,
                      size_t& length)
     {
         if (m_openFailed || ref.key < 0 || m_page.empty() || ref.jobId() != m_pageJobId ||
             m_connection.getChangeCount() != m_pageChanges)
             return false;
-        PageRowT* row = m_pageNext < m_page.size() && m_page[m_pageNext].rowId == ref.rowId()
-                            ? &m_page[m_pageNext]
-                            : findPageRow(ref.rowId());
+        PageRowT* row = findPageRow(ref.rowId());
         if (row == nullptr)
             return false;
         row->taken = true;
@@ -202,9 +201,19 @@ private:
                    std::vector<uint8_t>& blob);
     // The page row of the row id; null when the page does not hold it. A
     // walk asks for the rows in order: the one after the row found last is
-    // looked at first.
-    PageRowT* findPageRow(int64_t rowId);
-    const PageRowT* findPageRow(int64_t rowId) const;
+    // looked at first, here (a walk's every load asks); any other row by a
+    // search of the page.
+    const PageRowT* findPageRow(int64_t rowId) const
+    {
+        if (m_pageNext < m_page.size() && m_page[m_pageNext].rowId == rowId)
+            return &m_page[m_pageNext];
+        return searchPageRow(rowId);
+    }
+    PageRowT* findPageRow(int64_t rowId)
+    {
+        return const_cast<PageRowT*>(static_cast<const FSStorageC*>(this)->findPageRow(rowId));
+    }
+    const PageRowT* searchPageRow(int64_t rowId) const;
     // Whether a load of this row follows one read on its own shortly before
     // (a walk forwards), so the rows after it are worth reading at once.
     bool isWalkingForwards(const FSRecordRefT& ref) const;
