@@ -239,6 +239,27 @@ std::shared_ptr<const FolderListingT> listFolder(const std::string& dir)
     return listing;
 }
 
+// Whether the kept listing of a folder says that no entry of it is named
+// name in any case: the folder as st shows it (looked at without following
+// a link) must be the very one listed, unchanged since. False whenever that
+// cannot be told (no listing kept, another folder, a change), so the caller
+// looks the way the walk does.
+bool keptListingLacks(const std::string& dir, const struct stat& st, std::u16string_view name)
+{
+    if (!S_ISDIR(st.st_mode)) {
+        return false;
+    }
+    ListingCacheT& cache = listingCache();
+    std::lock_guard<std::mutex> guard(cache.lock);
+    const auto kept = cache.byFolder.find(dir);
+    if (kept == cache.byFolder.end()) {
+        return false;
+    }
+    const FolderListingT& listing = *kept->second;
+    return listing.kept && listing.dev == st.st_dev && listing.ino == st.st_ino && sameTime(listing.mtime, st.st_mtim)
+           && sameTime(listing.ctime, st.st_ctim) && listing.byFold.find(foldCase(name)) == listing.byFold.end();
+}
+
 // An existing entry of dir whose name equals name case-insensitively; the
 // byte-wise smallest when there are several, so the choice is stable.
 bool findNoCase(const std::string& dir, std::u16string_view name, std::string& found)
@@ -648,9 +669,12 @@ int openInRoot(const std::string& hostPath, int flags, unsigned mode)
     return fd;
 }
 
-int openExactInRoot(std::u16string_view instrumentPath, int flags, std::string& hostPath)
+int openExactInRoot(std::u16string_view instrumentPath, int flags, std::string& hostPath, bool* missing)
 {
     hostPath.clear();
+    if (missing != nullptr) {
+        *missing = false;
+    }
     if ((flags & (O_CREAT | O_TRUNC | O_TMPFILE)) != 0) {
         errno = EINVAL;
         return -1;
@@ -689,6 +713,19 @@ int openExactInRoot(std::u16string_view instrumentPath, int flags, std::string& 
         fd = static_cast<int>(::syscall(SYS_openat2, rootFd, relative.c_str(), &how, sizeof how));
     } while (fd < 0 && (errno == EINTR || errno == EAGAIN));
     const int saved = errno;
+    if (fd < 0 && saved == ENOENT && missing != nullptr && parts.size() <= 2) {
+        // Nothing of that name as written, and no link on the way to where
+        // it failed. In the root or a folder right in it (no name between
+        // for a link to hide in), the folder's kept listing tells whether it
+        // is there in another case, as the walk would ask: a start looks
+        // for some twenty optional pictures that are not there.
+        struct stat st {};
+        const size_t slash = relative.find('/');
+        const std::string folder = slash == std::string::npos ? std::string() : relative.substr(0, slash);
+        const bool looked = folder.empty() ? ::fstat(rootFd, &st) == 0
+                                           : ::fstatat(rootFd, folder.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+        *missing = looked && keptListingLacks(folder.empty() ? root : root + "/" + folder, st, parts.back());
+    }
     ::close(rootFd);
     if (fd < 0) {
         errno = saved;

@@ -94,7 +94,9 @@ int openInRoot(const std::string& hostPath, int flags, unsigned mode = 0);
 // what mapPath gives. -1 with errno otherwise (a name in another case, a
 // link, nothing there, a path mapPath refuses, no kept root, flags that
 // create or truncate): the caller maps and opens as before, which decides
-// every such case.
-int openExactInRoot(std::u16string_view instrumentPath, int flags, std::string& hostPath);
+// every such case. missing, when given, is set when the entry is not there in
+// any case and mapPath would say so (the folder's listing is kept and
+// unchanged): the caller then need not map it.
+int openExactInRoot(std::u16string_view instrumentPath, int flags, std::string& hostPath, bool* missing = nullptr);
 
 } // namespace plat

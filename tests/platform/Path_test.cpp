@@ -411,5 +411,36 @@ TEST_F(PathTest, ACaseInsensitiveLookUpSeesEveryChangeOfItsFolder)
         EXPECT_EQ(lookUp(c.path), folder + "/" + c.expected) << c.what;
         EXPECT_EQ(opens(c.path), c.opened) << c.what;
     }
+
+    // The same changes met first by an open: a file not there as written is
+    // told missing from the kept listing only while the folder is unchanged.
+    std::ofstream(folder + "/e.bmp") << "x";
+    ASSERT_EQ(lookUp(u"\\Application Data\\E.BMP"), folder + "/e.bmp");
+    const struct
+    {
+        const char* what;
+        std::function<void()> change;
+        const char16_t* path;
+        Rc opened;
+    } openedFirst[] = {
+        {"kept and unchanged, another case", [] {}, u"\\Application Data\\E.BMP", Rc::Ok},
+        {"kept and unchanged, not there", [] {}, u"\\Application Data\\E_F.BMP", Rc::NotFound},
+        {"a file added", [&] { std::ofstream(folder + "/e_f.bmp") << "x"; }, u"\\Application Data\\E_F.BMP", Rc::Ok},
+        {"a file renamed", [&] { fs::rename(folder + "/e_f.bmp", folder + "/E_f.bmp"); }, u"\\Application Data\\e_F.bmp",
+         Rc::Ok},
+        {"the folder made anew", [&] {
+             fs::remove_all(folder);
+             fs::create_directories(folder);
+             std::ofstream(folder + "/F_f.bmp") << "x";
+         }, u"\\Application Data\\f_F.BMP", Rc::Ok},
+        {"the folder a link to a copy", [&] {
+             fs::rename(folder, folder + " real");
+             fs::create_directory_symlink(folder + " real", folder);
+         }, u"\\Application Data\\F_F.BMP", Rc::Ok},
+    };
+    for (const auto& c : openedFirst) {
+        c.change();
+        EXPECT_EQ(opens(c.path), c.opened) << c.what;
+    }
     ClockC::install(nullptr);
 }
