@@ -136,19 +136,41 @@ BitmapC::BitmapC(const SizeT& size, const std::uint8_t* pixels, std::uint16_t ta
 BitmapC::BitmapC(const char* name, std::uint16_t tag) : BitmapC()
 {
     m_tag = tag;
-    if (name == nullptr || !loadInto(name, false))
+    const bool colour = uiHasColourDisplay();
+    if (name == nullptr || !loadInto(name, false, colour))
         return;
     // The companion: "<part before the first '.'>_f<rest>", cut at 255.
     char companion[MAX_NAME + 1];
     const char* dot = std::strchr(name, '.');
     const int stem = dot != nullptr ? int(dot - name) : int(std::strlen(name));
     std::snprintf(companion, sizeof companion, "%.*s_f%s", stem, name, dot != nullptr ? dot : "");
-    loadInto(companion, true);
     m_loaded = true;
+    // Where pictures keep their own bit depth (a monochrome display) the
+    // header the companion leaves is read at once, as it always was.
+    if (!colour) {
+        loadInto(companion, true, colour);
+        return;
+    }
+    m_companion = companion;
+    m_companionColour = colour;
+    m_companionPending.store(true, std::memory_order_release);
+}
+
+void BitmapC::loadCompanionNow() const
+{
+    std::call_once(m_companionOnce, [this] {
+        // Read for the record as it was made; only this once and under the
+        // flag, so a const look may fill it in.
+        auto* self = const_cast<BitmapC*>(this);
+        if (m_companionPending.load(std::memory_order_acquire))
+            self->loadInto(m_companion.c_str(), true, m_companionColour);
+        m_companionPending.store(false, std::memory_order_release);
+    });
 }
 
 BitmapC::BitmapC(const BitmapC& other) : BitmapC()
 {
+    other.loadCompanion();
     m_loaded = other.m_loaded;
     m_tag = other.m_tag;
     m_size = other.m_size;
@@ -184,6 +206,7 @@ SizeT BitmapC::setSize(const SizeT& size)
 
 SizeT BitmapC::setSecondSize(const SizeT& size)
 {
+    loadCompanion();
     const SizeT previous = m_size2;
     m_size2 = size;
     return previous;
@@ -198,6 +221,7 @@ const std::uint8_t* BitmapC::setPixels(const std::uint8_t* pixels)
 
 const std::uint8_t* BitmapC::setSecondPixels(const std::uint8_t* pixels)
 {
+    loadCompanion();
     const std::uint8_t* previous = m_pixels2;
     m_pixels2 = const_cast<std::uint8_t*>(pixels);
     return previous;
@@ -205,7 +229,9 @@ const std::uint8_t* BitmapC::setSecondPixels(const std::uint8_t* pixels)
 
 bool BitmapC::loadFile(const char* name)
 {
-    if (name == nullptr || !loadInto(name, false))
+    // Files are read in the order they always were: the headers are the last one's.
+    loadCompanion();
+    if (name == nullptr || !loadInto(name, false, uiHasColourDisplay()))
         return false;
     m_loaded = true;
     return true;
@@ -213,25 +239,26 @@ bool BitmapC::loadFile(const char* name)
 
 bool BitmapC::loadBytes(const std::uint8_t* data, std::size_t length)
 {
+    loadCompanion();
     if (data == nullptr || length > MAX_FILE)
         return false;
     const std::vector<std::uint8_t> file(data, data + length);
-    if (!decodeInto(file, false))
+    if (!decodeInto(file, false, uiHasColourDisplay()))
         return false;
     m_loaded = true;
     return true;
 }
 
-bool BitmapC::loadInto(const char* name, bool second)
+bool BitmapC::loadInto(const char* name, bool second, bool colour)
 {
     std::vector<std::uint8_t> file;
-    return readWholeFile(name, file) && decodeInto(file, second);
+    return readWholeFile(name, file) && decodeInto(file, second, colour);
 }
 
-bool BitmapC::decodeInto(const std::vector<std::uint8_t>& file, bool second)
+bool BitmapC::decodeInto(const std::vector<std::uint8_t>& file, bool second, bool colour)
 {
     DecodedT decoded;
-    if (!decode(file, uiHasColourDisplay(), decoded))
+    if (!decode(file, colour, decoded))
         return false;
     // Both images share one header copy: the last file read wins.
     std::memcpy(m_fileHeader, file.data(), sizeof m_fileHeader);

@@ -1,6 +1,9 @@
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
+#include <string>
 #include <vector>
 
 #include "app/framework/QelmExport.h"
@@ -11,6 +14,10 @@
 // each padded to 4 bytes) and frees them; one made over borrowed memory
 // (a font glyph, the frame of a display context) never does, and is drawn
 // as a one-bit glyph. The second image is the "_f" companion of a file.
+// On a colour display the companion is read when it is first asked for
+// (its pixels, its size, the headers, a copy, a setter): every picture is
+// kept as 8 bits a pixel there, so until then the record reads the same, and
+// the start does not look for the twenty-odd companions that do not exist.
 class QELM_API BitmapC
 {
 public:
@@ -20,7 +27,8 @@ public:
     // Over borrowed memory: flag clear, pixels not owned.
     BitmapC(const SizeT& size, const std::uint8_t* pixels, std::uint16_t tag);
     // Loads name into the first image and, when that worked, its "_f"
-    // companion (name before its first '.', "_f", the rest) into the second.
+    // companion (name before its first '.', "_f", the rest) into the second
+    // (on a colour display at its first use).
     BitmapC(const char* name, std::uint16_t tag);
     // Tag, sizes, flag and headers; the copy has no pixels.
     BitmapC(const BitmapC& other);
@@ -30,11 +38,19 @@ public:
     bool isLoadedFromFile() const { return m_loaded; }
     std::uint16_t getTag() const { return m_tag; }
     const SizeT& getSize() const { return m_size; }
-    const SizeT& getSecondSize() const { return m_size2; }
+    const SizeT& getSecondSize() const
+    {
+        loadCompanion();
+        return m_size2;
+    }
     // From the information header: 0 for a bitmap not read from a file.
     std::uint16_t getBitsPerPixel() const;
     const std::uint8_t* getPixels() const { return m_pixels; }
-    const std::uint8_t* getSecondPixels() const { return m_pixels2; }
+    const std::uint8_t* getSecondPixels() const
+    {
+        loadCompanion();
+        return m_pixels2;
+    }
     // Each setter answers the previous value. Moving the pixel pointer never
     // changes what the bitmap frees: the buffer it read.
     std::uint16_t setTag(std::uint16_t tag);
@@ -58,12 +74,28 @@ public:
     // height x bits x width / 8 for a file bitmap, width x height otherwise.
     std::uint32_t getByteSize() const;
 
-    const std::uint8_t* getFileHeader() const { return m_fileHeader; }
-    const std::uint8_t* getInfoHeader() const { return m_infoHeader; }
+    // Both images share one header copy: the last file read wins.
+    const std::uint8_t* getFileHeader() const
+    {
+        loadCompanion();
+        return m_fileHeader;
+    }
+    const std::uint8_t* getInfoHeader() const
+    {
+        loadCompanion();
+        return m_infoHeader;
+    }
 
 private:
-    bool loadInto(const char* name, bool second);
-    bool decodeInto(const std::vector<std::uint8_t>& file, bool second);
+    bool loadInto(const char* name, bool second, bool colour);
+    bool decodeInto(const std::vector<std::uint8_t>& file, bool second, bool colour);
+    // Reads the companion still to come, once; a no-op otherwise.
+    void loadCompanion() const
+    {
+        if (m_companionPending.load(std::memory_order_acquire))
+            loadCompanionNow();
+    }
+    void loadCompanionNow() const;
 
     bool m_loaded;
     std::uint16_t m_tag;
@@ -75,4 +107,10 @@ private:
     std::uint8_t* m_owned2; // the buffer of the second image
     std::uint8_t m_fileHeader[14];
     std::uint8_t m_infoHeader[40];
+    // The companion not read yet (its name), and the display it was to be
+    // read for: drawing threads may ask at once, so it is read under the flag.
+    mutable std::atomic<bool> m_companionPending{false};
+    bool m_companionColour = false;
+    std::string m_companion;
+    mutable std::once_flag m_companionOnce;
 };

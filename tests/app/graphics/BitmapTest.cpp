@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <set>
+#include <thread>
 
 #include "GraphicsTestSupport.h"
 #include "support/TempRootC.h"
@@ -217,6 +219,63 @@ TEST_F(BitmapFileTest, CompanionNameAndFailedLoads)
     EXPECT_TRUE(copy.isLoadedFromFile());
     EXPECT_EQ(copy.getSize(), SizeT(2, 1));
     EXPECT_EQ(copy.getPixels(), nullptr);
+}
+
+// The companion may be read when first asked for; whatever asks first, the
+// record reads as when both files were read at once, the companion last
+// (its header wins). A monochrome display keeps each file's bit depth.
+TEST_F(BitmapFileTest, ACompanionReadsAsIfReadWithItsPicture)
+{
+    const std::string first = put("p.bmp", gfx::makeBmp(2, 1, 8, {1, 2}));
+    put("p_f.bmp", gfx::makeBmp(3, 1, 1, {1, 0, 1}));
+    const std::string other = put("q.bmp", gfx::makeBmp(5, 1, 8, {1, 2, 3, 4, 5}));
+    const auto infoWidth = [](const BitmapC& b) {
+        const std::uint8_t* info = b.getInfoHeader();
+        return int(info[4] | info[5] << 8);
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void(BitmapC&)> firstUse;
+    } uses[] = {
+        {"the second pixels", [](BitmapC& b) { EXPECT_NE(b.getSecondPixels(), nullptr); }},
+        {"the second size", [](BitmapC& b) { EXPECT_EQ(b.getSecondSize(), SizeT(3, 1)); }},
+        {"the headers", [&](BitmapC& b) { EXPECT_EQ(infoWidth(b), 3); }},
+        {"a copy", [&](BitmapC& b) {
+             const BitmapC copy(b);
+             EXPECT_EQ(copy.getSecondSize(), SizeT(3, 1));
+             EXPECT_EQ(infoWidth(copy), 3);
+         }},
+        {"a setter", [](BitmapC& b) { EXPECT_EQ(b.setSecondSize(SizeT(1, 1)), SizeT(3, 1)); }},
+        {"another file loaded", [&](BitmapC& b) {
+             ASSERT_TRUE(b.loadFile(other.c_str()));
+             EXPECT_EQ(b.getSecondSize(), SizeT(3, 1));
+             EXPECT_EQ(infoWidth(b), 5);
+         }},
+        {"two drawing threads at once", [](BitmapC& b) {
+             const std::uint8_t* seen[2] = {};
+             std::thread a([&] { seen[0] = b.getSecondPixels(); });
+             std::thread c([&] { seen[1] = b.getSecondPixels(); });
+             a.join();
+             c.join();
+             EXPECT_NE(seen[0], nullptr);
+             EXPECT_EQ(seen[0], seen[1]);
+         }},
+    };
+    for (const bool colour : {true, false}) {
+        if (!colour)
+            useMonochrome();
+        for (const auto& use : uses) {
+            SCOPED_TRACE(std::string(use.what) + (colour ? ", colour" : ", monochrome"));
+            BitmapC pair(first.c_str(), 1);
+            ASSERT_TRUE(pair.isLoadedFromFile());
+            EXPECT_EQ(pair.getSize(), SizeT(2, 1));
+            EXPECT_EQ(pair.getBitsPerPixel(), colour ? 8 : 1);
+            use.firstUse(pair);
+            EXPECT_EQ(pair.getBitsPerPixel(), colour ? 8 : use.what == std::string("another file loaded") ? 8 : 1);
+            EXPECT_EQ(pair.getPixels()[1], 2);
+        }
+    }
 }
 
 TEST_F(BitmapFileTest, MovingThePixelPointerNeverChangesWhatIsFreed)
