@@ -78,9 +78,15 @@ int main(int argc, char** argv)
     // Its end then frees its memory at once, not during the next start.
     plat::useGlobalFutexHash();
     StarterOptionsC options;
-    const int code = StarterLaunchC::checkStart(argc, argv, ORLA_VERSION, options);
+    int code = StarterLaunchC::readCommandLine(argc, argv, ORLA_VERSION, options);
     if (code != StarterLaunchC::GO_ON)
         return code;
+    // Before the root's checks: what they allocate and free (a folder
+    // listing's buffer) would lie below the populated block, and the start's
+    // later small allocations would take those pages one by one.
     plat::populateHeap(START_HEAP_BYTES);
+    code = StarterLaunchC::checkRoot(options);
+    if (code != StarterLaunchC::GO_ON)
+        return code;
     return runInstrument(options);
 }

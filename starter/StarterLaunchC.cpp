@@ -87,6 +87,12 @@ bool StarterLaunchC::requestShow()
 
 int StarterLaunchC::checkStart(int argc, char** argv, const char* version, StarterOptionsC& options)
 {
+    const int code = readCommandLine(argc, argv, version, options);
+    return code != GO_ON ? code : checkRoot(options);
+}
+
+int StarterLaunchC::readCommandLine(int argc, char** argv, const char* version, StarterOptionsC& options)
+{
     std::string error;
     if (!options.parse(argc, argv, error)) {
         std::fprintf(stderr, "Orla_Starter: %s\n%s", error.c_str(), StarterOptionsC::usage());
@@ -100,6 +106,11 @@ int StarterLaunchC::checkStart(int argc, char** argv, const char* version, Start
         std::printf("Orla_Starter %s\n", version);
         return 0;
     }
+    return GO_ON;
+}
+
+int StarterLaunchC::checkRoot(const StarterOptionsC& options)
+{
     if (plat::setInstrumentRoot(options.root) != plat::Rc::Ok) {
         std::fprintf(stderr, "Orla_Starter: the instrument root '%s' is not a usable folder\n", options.root.c_str());
         return EXIT_USAGE;

@@ -47,6 +47,10 @@ public:
     // saying why (or after the help or version text; version is the
     // project's version).
     static int checkStart(int argc, char** argv, const char* version, StarterOptionsC& options);
+    // checkStart in two steps: the command line, --help and --version; then
+    // the root, the script file and the root's layout.
+    static int readCommandLine(int argc, char** argv, const char* version, StarterOptionsC& options);
+    static int checkRoot(const StarterOptionsC& options);
     // 0 with the lock taken, else the exit code after saying why.
     static int takeLock(plat::InstanceLockC& lock, const std::string& name, const StarterOptionsC& options);
     // The instrument program: beside this program ("" when that is unknown).
