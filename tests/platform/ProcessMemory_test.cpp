@@ -138,10 +138,12 @@ TEST(ProcessMemoryDeathTest, ThreadsMadeAfterAskingForTheGlobalFutexHashBringNoT
 #ifdef ORLA_TEST_SANITIZER_THREADS
     GTEST_SKIP() << "the thread sanitizer starts a thread of its own first";
 #endif
-    if (futexHashSlots() < 0)
-        GTEST_SKIP() << "this kernel has no futex table for a process alone";
+    // Without asking, a process that made a thread has a table of its own
+    // where the kernel gives one (this test's process, as it stands).
+    std::thread([] {}).join();
+    if (futexHashSlots() <= 0)
+        GTEST_SKIP() << "this kernel gives no futex table to a process alone";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    // Without asking, the kernel gives the threads a table of their own.
     EXPECT_EXIT(makeThreadsAndEnd(false), ::testing::ExitedWithCode(1), "");
     EXPECT_EXIT(makeThreadsAndEnd(true), ::testing::ExitedWithCode(0), "");
 }
