@@ -177,6 +177,14 @@ bool changedWithinASecond(const struct timespec& changed, int64_t nowUtcMs)
     return nowUtcMs - changedMs < 1000;
 }
 
+// Whether st (of the folder itself, not through a link) shows the very
+// folder listed, unchanged since the listing.
+bool listingShows(const FolderListingT& listing, const struct stat& st)
+{
+    return listing.dev == st.st_dev && listing.ino == st.st_ino && sameTime(listing.mtime, st.st_mtim)
+           && sameTime(listing.ctime, st.st_ctim);
+}
+
 struct ListingCacheT
 {
     std::mutex lock;
@@ -201,8 +209,7 @@ std::shared_ptr<const FolderListingT> listFolder(const std::string& dir)
     {
         std::lock_guard<std::mutex> guard(cache.lock);
         const auto kept = cache.byFolder.find(dir);
-        if (kept != cache.byFolder.end() && kept->second->dev == st.st_dev && kept->second->ino == st.st_ino
-            && sameTime(kept->second->mtime, st.st_mtim) && sameTime(kept->second->ctime, st.st_ctim)) {
+        if (kept != cache.byFolder.end() && listingShows(*kept->second, st)) {
             return kept->second;
         }
     }
@@ -256,8 +263,7 @@ bool keptListingLacks(const std::string& dir, const struct stat& st, std::u16str
         return false;
     }
     const FolderListingT& listing = *kept->second;
-    return listing.kept && listing.dev == st.st_dev && listing.ino == st.st_ino && sameTime(listing.mtime, st.st_mtim)
-           && sameTime(listing.ctime, st.st_ctim) && listing.byFold.find(foldCase(name)) == listing.byFold.end();
+    return listing.kept && listingShows(listing, st) && listing.byFold.find(foldCase(name)) == listing.byFold.end();
 }
 
 // An existing entry of dir whose name equals name case-insensitively; the

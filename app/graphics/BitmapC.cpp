@@ -152,18 +152,15 @@ BitmapC::BitmapC(const char* name, std::uint16_t tag) : BitmapC()
         return;
     }
     m_companion = companion;
-    m_companionColour = colour;
     m_companionPending.store(true, std::memory_order_release);
 }
 
 void BitmapC::loadCompanionNow() const
 {
     std::call_once(m_companionOnce, [this] {
-        // Read for the record as it was made; only this once and under the
-        // flag, so a const look may fill it in.
-        auto* self = const_cast<BitmapC*>(this);
-        if (m_companionPending.load(std::memory_order_acquire))
-            self->loadInto(m_companion.c_str(), true, m_companionColour);
+        // For the colour display the record was made for; only this once and
+        // under the flag, so a const look may fill it in.
+        const_cast<BitmapC*>(this)->loadInto(m_companion.c_str(), true, true);
         m_companionPending.store(false, std::memory_order_release);
     });
 }

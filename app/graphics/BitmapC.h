@@ -107,10 +107,9 @@ private:
     std::uint8_t* m_owned2; // the buffer of the second image
     std::uint8_t m_fileHeader[14];
     std::uint8_t m_infoHeader[40];
-    // The companion not read yet (its name), and the display it was to be
-    // read for: drawing threads may ask at once, so it is read under the flag.
+    // The companion not read yet (its name; only ever for a colour display):
+    // drawing threads may ask at once, so it is read under the flag.
     mutable std::atomic<bool> m_companionPending{false};
-    bool m_companionColour = false;
     std::string m_companion;
     mutable std::once_flag m_companionOnce;
 };
