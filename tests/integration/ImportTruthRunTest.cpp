@@ -168,4 +168,35 @@ TEST_F(ImportTruthRun, GsiLinesKeepEveryWordAndRefuseWhatTheyCannotHold)
               "0\n");
     expectGolden("done.png", "import_truth_done_refused");
 }
+// An append into CUT (10 points) of a LandXML document of 120 points cut
+// in the middle of its last point: the import fails (nothing-imported box
+// kind "file not readable"), the batches it committed stay in the job, and
+// the failure box says how many points they hold; the job is sound and
+// holds its own 10 and exactly those.
+TEST_F(ImportTruthRun, AnAppendOfACutDocumentTellsThePointsItKept)
+{
+    {
+        std::ofstream out(root.host("Hard Disk/Jobs/CUT.GSI"), std::ios::binary);
+        for (int i = 1; i <= 10; ++i)
+            out << word8("11....", "G" + std::to_string(i)) << word8("81...0", std::to_string(1000 + i))
+                << word8("82...0", std::to_string(2000 + i)) << "\r\n";
+    }
+    run(toTargetName() + key("f4", DONE) + key("f1", PICKER) + "quit\n");
+    const std::string db = jobFileWith(FIXED_POINT_ITEM);
+    ASSERT_FALSE(db.empty());
+    ASSERT_EQ(starterframes::sqlite(db, COUNT), "10\n");
+
+    fs::remove(root.host("Hard Disk/Jobs/CUT.GSI"));
+    writeOutside("cut", "CUT.XML", "120");
+    // 14870 answered with Add (the second softkey: into the job).
+    const std::string out = run(toTargetName(true) + key("f4", JOB_EXISTS) + key("f2", FAILED) + shot("failed.png") +
+                                key("f4", PICKER) + "quit\n");
+    expectSoundJob();
+    ASSERT_EQ(jobFileWith(FIXED_POINT_ITEM), db) << out;
+    // The lines before the first two commits (50 a batch) hold the
+    // declaration, the root, the units (3 lines) and the points' start:
+    // 100 - 6 = 94 lines, the 94th point stored once the 95th began.
+    EXPECT_EQ(starterframes::sqlite(db, COUNT), "104\n");
+    expectGolden("failed.png", "import_truth_append_kept");
+}
 } // namespace importtruthrun
