@@ -832,7 +832,13 @@ int FileManagerMainDlgC::checkImportFile()
         {
             if (extension.size() >= 3 && plat::equalsNoCase(extension.substr(0, 3), u"GSI"))
             {
-                const std::size_t at = bytes[0] == '*' ? 1 : 0;
+                // Empty lines before the first (any line end: CR LF, LF,
+                // CR alone) are read past, as the import reads past them.
+                std::size_t at = 0;
+                while (at < count && (bytes[at] == '\r' || bytes[at] == '\n'))
+                    ++at;
+                if (at < count && bytes[at] == '*')
+                    ++at;
                 accepted = count >= at + 2 && ((bytes[at] == '1' && bytes[at + 1] == '1') ||
                                                (bytes[at] == '4' && bytes[at + 1] == '1'));
             }

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "app/data/manager/DamPointIdExistDlgC.h"
+#include "app/data/manager/DamTransferDoneDlgC.h"
+#include "app/data/manager/DamTransferFailDlgC.h"
 #include "app/exchange/fixpoints/ImportTransactionC.h"
 #include "app/framework/DevFacade.h"
 #include "app/graphics/BusyStateAdgC.h"
@@ -157,6 +159,8 @@ void DAMImpBaseStsDlgC::commitBatch()
     if (m_transaction == nullptr)
         return;
     const int answer = m_transaction->commitBatch();
+    if (answer != ImportTransactionC::BATCH_FAILED)
+        m_kept = m_stored;
     if (answer == ImportTransactionC::BATCH_FULL || answer == ImportTransactionC::BATCH_FAILED)
         setState(STATE_STORAGE_FULL);
     else if (answer == ImportTransactionC::BATCH_NOT_BEGUN)
@@ -218,6 +222,12 @@ CommandC* DAMImpBaseStsDlgC::finishSuccess()
     }
     // The job is whole now: nothing to roll back at the next start.
     clearImportMarker();
+    if (m_refused > 0)
+    {
+        DamTransferDoneDlgC box(m_text1, static_cast<std::int32_t>(m_count), static_cast<std::int32_t>(m_refused),
+                                static_cast<std::int32_t>(m_firstRefusedLine));
+        return box.run() == 1 ? startFileManager() : endApplication();
+    }
     return doneCommand(m_text1, static_cast<std::int32_t>(m_count), true);
 }
 
@@ -244,7 +254,16 @@ CommandC* DAMImpBaseStsDlgC::finishFailure()
     if (isDone() && m_count == 0 && getState() != STATE_STICK_GONE)
         setState(STATE_NOTHING);
     // A state set by the finish (state 6 of a failed commit) stands over
-    // a sound one.
-    const std::int32_t answer = showStateBox(getState());
+    // a sound one. An append keeps the batches it committed: the failure
+    // box says how many points stayed in the job.
+    const std::int32_t state = getState();
+    std::int32_t answer = 0;
+    if (m_append && m_kept > 0 && state != STATE_STORAGE_FULL)
+    {
+        DamTransferFailDlgC box(state == STATE_ABORTED ? 1 : 3, static_cast<std::int32_t>(m_kept));
+        answer = box.run();
+    }
+    else
+        answer = showStateBox(state);
     return failureCommand(answer);
 }

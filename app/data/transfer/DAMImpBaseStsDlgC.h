@@ -61,6 +61,17 @@ protected:
     void commitBatch();
     void endBatch(bool commit);
     void setCount(std::uint32_t count) { m_count = count; }
+    // The points read and refused (a value missing, unreadable or out of
+    // range, a line too long), and the line of the first: the done box
+    // tells of them.
+    void setRefused(std::uint32_t refused, std::uint32_t firstLine)
+    {
+        m_refused = refused;
+        m_firstRefusedLine = firstLine;
+    }
+    // The points stored so far, before each endBatch: what a commit of the
+    // batch keeps, told by the failure box of an append that fails later.
+    void noteStored(std::uint32_t stored) { m_stored = stored; }
     // The last commit at the finish; false when it failed.
     virtual bool commitTransaction();
 
@@ -71,6 +82,10 @@ private:
 
     std::unique_ptr<ImportTransactionC> m_transaction;
     std::uint32_t m_count;
+    std::uint32_t m_refused = 0;
+    std::uint32_t m_firstRefusedLine = 0;
+    std::uint32_t m_stored = 0;
+    std::uint32_t m_kept = 0;
     bool m_append;
     bool m_markerSet;
 };

@@ -26,5 +26,12 @@ private:
     // has to stop (state set).
     bool importLine(const char* line, std::int32_t& mode, std::uint32_t& pending);
 
+    // A point line refused (a value the format does not define, a line too
+    // long): counted, the first one's number kept for the done box.
+    void refuseLine();
+
     std::unique_ptr<FixC> m_fix;
+    std::uint32_t m_line = 0;
+    std::uint32_t m_refused = 0;
+    std::uint32_t m_firstRefusedLine = 0;
 };

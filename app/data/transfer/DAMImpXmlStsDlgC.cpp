@@ -15,12 +15,12 @@ DAMImpXmlStsDlgC::~DAMImpXmlStsDlgC()
     m_reader.reset();
 }
 
-bool DAMImpXmlStsDlgC::importLine(const char* line, std::int32_t& mode, std::int32_t& count)
+bool DAMImpXmlStsDlgC::importPart(const char* part, std::int32_t& mode, std::int32_t& count)
 {
     for (;;)
     {
         char conflictId[17] = {};
-        const std::int32_t result = m_reader->importLine(line, count, mode, conflictId);
+        const std::int32_t result = m_reader->importPart(part, count, mode, conflictId);
         switch (result)
         {
         case XMLImportSerial::RESULT_CONFLICT:
@@ -56,18 +56,23 @@ void DAMImpXmlStsDlgC::runImport()
         int lines = 0;
         for (; lines < LINES_PER_BATCH && !endOfFile && getState() == STATE_SOUND; ++lines)
         {
-            const short read = readLine(source(), line, LINE_CAPACITY);
+            bool ended = false;
+            const short read = readLine(source(), line, LINE_CAPACITY, ended);
             if (read == LINE_END)
                 endOfFile = true;
             else if (read != LINE_READ)
                 setState(STATE_UNREADABLE);
-            // Blank lines between the tags are no chunk of the document.
-            else if (line[std::strspn(line, " \t")] != '\0')
+            else
             {
-                std::strcat(line, "\n");
-                importLine(line, mode, count);
+                // A line longer than the buffer goes on in the next piece:
+                // only a line's real end is one for the reader, so a tag or
+                // number cut at the buffer's end reads whole.
+                if (ended)
+                    std::strcat(line, "\n");
+                importPart(line, mode, count);
             }
         }
+        noteStored(count > 0 ? static_cast<std::uint32_t>(count) : 0);
         endBatch(lines == LINES_PER_BATCH);
     }
     if (endOfFile && getState() == STATE_SOUND)
@@ -79,6 +84,8 @@ void DAMImpXmlStsDlgC::runImport()
             return;
         }
         setCount(count > 0 ? static_cast<std::uint32_t>(count) : 0);
+        setRefused(static_cast<std::uint32_t>(m_reader->refusedCount()),
+                   static_cast<std::uint32_t>(m_reader->firstRefusedLine()));
         setDone();
     }
 }
