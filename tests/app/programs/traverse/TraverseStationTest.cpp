@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -14,6 +17,7 @@
 #include "app/framework/FixStringT.h"
 #include "app/programs/traverse/traverse/TraConfigT.h"
 #include "app/programs/traverse/traverse/TraPointC.h"
+#include "app/programs/traverse/traverse/TraStationDump.h"
 #include "app/services/JobRecordQueries.h"
 #include "app/services/JobRecording.h"
 #include "app/storage/FSFixedPointC.h"
@@ -21,6 +25,7 @@
 #include "app/storage/FSStationC.h"
 #include "app/storage/FSStorageC.h"
 #include "app/storage/FSTraConfigC.h"
+#include "app/storage/FSTraStationInfoC.h"
 #include "app/storage/FSTraTargetPointC.h"
 #include "app/storage/FSTypes.h"
 #include "app/storage/FSUserIteratorC.h"
@@ -367,4 +372,87 @@ TEST_F(TraverseStationTest, TheConfigurationIsStoredOnceAndSurvivesAFullStorage)
     ASSERT_TRUE(record.load(refs[0]));
     EXPECT_EQ(record.getNumberOfSets(), 3);
     EXPECT_EQ(devGetStatusOr(320, 0), 5);
+}
+
+TEST_F(TraverseStationTest, TheStationDumpReachesTheCableLineByLine)
+{
+    const InstrumentSimC::PortT* cable = m_sim.port(u"COM4:");
+    ASSERT_NE(cable, nullptr);
+    const std::string out = m_root.host("dump.bin");
+    const std::string command = "/usr/bin/python3 -B " ORLA_SOURCE_DIR
+                                "/tests/app/programs/traverse/python/dump_client.py '" +
+                                cable->clientPath + "' '" + out + "' 2>&1";
+    FILE* client = ::popen(command.c_str(), "r");
+    ASSERT_NE(client, nullptr);
+    // The client's line makes the cable the channel that spoke last.
+    char line[256] = {};
+    EXPECT_TRUE(eventually([&] { return m_dunv->receiveRS232Message(line, sizeof line) == 0; },
+                           std::chrono::seconds(20)));
+
+    // A job without stations sends nothing.
+    sendTraverseStations();
+    // Two stations: one with every value, one without a backsight distance.
+    struct StationT
+    {
+        const char* station;
+        const char* backsight;
+        const char* foresight;
+        double angle;
+        double distanceBs;
+        double heightBs;
+        double distanceFs;
+        double heightFs;
+    } stations[] = {
+        {"S1", "A", "S2", 3.14159265358979, 100.0, 1.0, 99.99, -1.002},
+        {"S2", "S1", "E", 100.005 / 63.66197723675814, INVALID_DOUBLE, INVALID_DOUBLE, 100.01, 0.99},
+    };
+    for (const StationT& s : stations)
+    {
+        FSTraStationInfoC record;
+        record.setJobName(TRAVERSE_JOB);
+        record.setAppId(89);
+        record.setPoint(FSTraStationInfoC::BACKSIGHT, FSTraPointC(s.backsight, 1.0, 2.0, 3.0, 0, 1.5, ""));
+        record.setPoint(FSTraStationInfoC::FORESIGHT, FSTraPointC(s.foresight, 1.0, 2.0, 3.0, 0, 1.5, ""));
+        record.setPoint(FSTraStationInfoC::STATION, FSTraPointC(s.station, 1.0, 2.0, 3.0, 0, 1.6, ""));
+        record.setTraverseAngle(s.angle);
+        record.setDistance(true, s.distanceBs);
+        record.setHeight(true, s.heightBs);
+        record.setDistance(false, s.distanceFs);
+        record.setHeight(false, s.heightFs);
+        ASSERT_TRUE(record.store());
+    }
+    // The records' own traces went out while they were stored; the dump
+    // starts after this mark.
+    ASSERT_EQ(devSendRS232Message("DUMP"), 0);
+    sendTraverseStations();
+    ASSERT_EQ(devSendRS232Message("END"), 0);
+    std::string output;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, client) != nullptr)
+        output += buffer;
+    ASSERT_EQ(::pclose(client), 0) << output;
+
+    std::ifstream file(out, std::ios::binary);
+    const std::string received((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::size_t mark = received.find("DUMP\r\n");
+    ASSERT_NE(mark, std::string::npos) << received;
+    const std::string expected = "----- Station: S1 -----\n\r\n"
+                                 "TravAngle    : 200.00000 gon\n\r\n"
+                                 "BackSight ID : A\n\r\n"
+                                 "HorDistBS    : 100.00000 m\n\r\n"
+                                 "HeightDiff BS: 1.00000 m\n\r\n"
+                                 "ForeSight ID : S2\n\r\n"
+                                 "HorDistFS    : 99.99000 m\n\r\n"
+                                 "HeightDiff FS: -1.00200 m\n\r\n"
+                                 "----- Station: S2 -----\n\r\n"
+                                 "TravAngle    : 100.00500 gon\n\r\n"
+                                 "BackSight ID : S1\n\r\n"
+                                 "HorDistBS    : --- m\n\r\n"
+                                 "HeightDiff BS: --- m\n\r\n"
+                                 "ForeSight ID : E\n\r\n"
+                                 "HorDistFS    : 100.01000 m\n\r\n"
+                                 "HeightDiff FS: 0.99000 m\n\r\n";
+    EXPECT_EQ(received.substr(mark + 6), expected);
+    // The dump of the job without stations sent nothing.
+    EXPECT_EQ(received.substr(0, mark).find("----- Station"), std::string::npos) << received;
 }
