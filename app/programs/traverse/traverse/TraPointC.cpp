@@ -15,32 +15,32 @@
 
 namespace
 {
-constexpr std::uint8_t TRAVERSE_PROGRAM_CODE = 89;
-constexpr unsigned short TRA_CURRENT_JOB = 913;
-constexpr unsigned short TRA_STATION_ID = 912;
-constexpr unsigned short TRA_STATION_CODE = 71;
-constexpr unsigned short TRA_STATION_EASTING = 84;
-constexpr unsigned short TRA_STATION_NORTHING = 85;
-constexpr unsigned short TRA_STATION_HEIGHT = 86;
-constexpr unsigned short TRA_REFLECTOR_HEIGHT = 87;
-constexpr unsigned short TRA_INSTRUMENT_HEIGHT = 88;
+constexpr std::uint8_t TRAPOINT_PROGRAM_CODE = 89;
+constexpr unsigned short TRAPOINT_CURRENT_JOB = 913;
+constexpr unsigned short TRAPOINT_STATION_ID = 912;
+constexpr unsigned short TRAPOINT_STATION_CODE = 71;
+constexpr unsigned short TRAPOINT_STATION_EASTING = 84;
+constexpr unsigned short TRAPOINT_STATION_NORTHING = 85;
+constexpr unsigned short TRAPOINT_STATION_HEIGHT = 86;
+constexpr unsigned short TRAPOINT_REFLECTOR_HEIGHT = 87;
+constexpr unsigned short TRAPOINT_INSTRUMENT_HEIGHT = 88;
 // Two points are one when they differ by less than this in each axis.
-constexpr double TRA_SAME_POINT = 0.001;
+constexpr double TRAPOINT_SAME = 0.001;
 
-bool traHasValue(double value)
+bool traPointHasValue(double value)
 {
     return value < INVALID_DOUBLE;
 }
 
-constexpr std::size_t FIX_STRING_NARROW = 64;
+constexpr std::size_t TRAPOINT_NARROW = 64;
 
 // The 8-bit form of a text as the records hold it: the first 16 characters.
-struct TraRecordTextT
+struct TraPointTextT
 {
-    explicit TraRecordTextT(const FixStringT& text)
+    explicit TraPointTextT(const FixStringT& text)
     {
         // A text with a character beyond 8 bits has no 8-bit form: empty.
-        char narrow[FIX_STRING_NARROW] = {};
+        char narrow[TRAPOINT_NARROW] = {};
         if (!text.toNarrow(narrow, sizeof narrow))
             return;
         for (std::size_t i = 0; i < FS_TEXT_MAX && narrow[i] != '\0'; ++i)
@@ -49,7 +49,7 @@ struct TraRecordTextT
     char buffer[FS_TEXT_CAPACITY] = {};
 };
 
-FixStringT traReadText(unsigned short id)
+FixStringT traPointReadText(unsigned short id)
 {
     char text[DEV_SYS_TEXT_SIZE] = {};
     FixStringT result;
@@ -58,23 +58,23 @@ FixStringT traReadText(unsigned short id)
     return result;
 }
 
-double traReadPlainValue(unsigned short id)
+double traPointReadValue(unsigned short id)
 {
     double display = INVALID_DOUBLE;
     double value = INVALID_DOUBLE;
     return devGetSysValue(id, VALUE_CURRENT, display, value) == 0 ? value : INVALID_DOUBLE;
 }
 
-bool traCurrentJob(char (&job)[DEV_SYS_TEXT_SIZE])
+bool traPointCurrentJob(char (&job)[DEV_SYS_TEXT_SIZE])
 {
-    return devGetSysAscii(TRA_CURRENT_JOB, job) == 0;
+    return devGetSysAscii(TRAPOINT_CURRENT_JOB, job) == 0;
 }
 
-bool traSameHeight(double stored, double height)
+bool traPointSameHeight(double stored, double height)
 {
-    if (traHasValue(stored) && traHasValue(height))
-        return std::fabs(stored - height) < TRA_SAME_POINT;
-    return !traHasValue(stored) && !traHasValue(height);
+    if (traPointHasValue(stored) && traPointHasValue(height))
+        return std::fabs(stored - height) < TRAPOINT_SAME;
+    return !traPointHasValue(stored) && !traPointHasValue(height);
 }
 } // namespace
 
@@ -86,21 +86,21 @@ TraPointC::TraPointC(const FixStringT& name, double x, double y, double height, 
 
 void TraPointC::readInstrumentStation()
 {
-    setName(traReadText(TRA_STATION_ID));
+    setName(traPointReadText(TRAPOINT_STATION_ID));
     double display = INVALID_DOUBLE;
     double instrumentHeight = INVALID_DOUBLE;
-    getSysValueOrInvalid(TRA_INSTRUMENT_HEIGHT, VALUE_CURRENT, display, instrumentHeight);
+    getSysValueOrInvalid(TRAPOINT_INSTRUMENT_HEIGHT, VALUE_CURRENT, display, instrumentHeight);
     m_markHeight = instrumentHeight;
-    setX(traReadPlainValue(TRA_STATION_EASTING));
-    setY(traReadPlainValue(TRA_STATION_NORTHING));
-    setHeight(traReadPlainValue(TRA_STATION_HEIGHT));
-    m_code = traReadText(TRA_STATION_CODE);
+    setX(traPointReadValue(TRAPOINT_STATION_EASTING));
+    setY(traPointReadValue(TRAPOINT_STATION_NORTHING));
+    setHeight(traPointReadValue(TRAPOINT_STATION_HEIGHT));
+    m_code = traPointReadText(TRAPOINT_STATION_CODE);
 }
 
 int TraPointC::writeInstrumentStation() const
 {
     sendTraverseTrace("setInstrSetupStation\n");
-    if (devSetSysAscii(TRA_STATION_ID, TraRecordTextT(getName()).buffer) != 0)
+    if (devSetSysAscii(TRAPOINT_STATION_ID, TraPointTextT(getName()).buffer) != 0)
         sendTraverseTrace("setStationNr - failed\n");
     const struct
     {
@@ -108,17 +108,17 @@ int TraPointC::writeInstrumentStation() const
         double value;
         const char* failed;
     } values[] = {
-        {TRA_STATION_EASTING, getX(), "setEast - failed\n"},
-        {TRA_STATION_NORTHING, getY(), "setNorth - failed\n"},
-        {TRA_STATION_HEIGHT, getHeight(), "setHeight - failed\n"},
-        {TRA_INSTRUMENT_HEIGHT, m_markHeight, "setHeightInstr - failed\n"},
+        {TRAPOINT_STATION_EASTING, getX(), "setEast - failed\n"},
+        {TRAPOINT_STATION_NORTHING, getY(), "setNorth - failed\n"},
+        {TRAPOINT_STATION_HEIGHT, getHeight(), "setHeight - failed\n"},
+        {TRAPOINT_INSTRUMENT_HEIGHT, m_markHeight, "setHeightInstr - failed\n"},
     };
     for (const auto& value : values)
         if (devSetSysValue(value.id, value.value, false) != 0)
             sendTraverseTrace(value.failed);
-    if (devSetSysAscii(TRA_STATION_CODE, TraRecordTextT(m_code).buffer) != 0)
+    if (devSetSysAscii(TRAPOINT_STATION_CODE, TraPointTextT(m_code).buffer) != 0)
         sendTraverseTrace("setDescription - failed\n");
-    if (!recordStation(TRAVERSE_PROGRAM_CODE, 0, false, nullptr))
+    if (!recordStation(TRAPOINT_PROGRAM_CODE, 0, false, nullptr))
         sendTraverseTrace("Write Stn to FS - failed\n");
     return 1;
 }
@@ -126,9 +126,9 @@ int TraPointC::writeInstrumentStation() const
 int TraPointC::storeAsFixedPoint() const
 {
     char job[DEV_SYS_TEXT_SIZE] = {};
-    if (!traCurrentJob(job))
+    if (!traPointCurrentJob(job))
         job[0] = '\0';
-    const TraRecordTextT id(getName());
+    const TraPointTextT id(getName());
     // The point's own id, exactly: a "*" in it is a character of this id,
     // never a pattern that another point's record could answer.
     FSFixedPointIteratorC points;
@@ -144,28 +144,28 @@ int TraPointC::storeAsFixedPoint() const
             FSFixedPointC stored;
             if (!stored.load(ref))
                 continue;
-            if (traHasValue(stored.getEasting()) && traHasValue(stored.getNorthing()) &&
-                std::fabs(stored.getEasting() - getX()) < TRA_SAME_POINT &&
-                std::fabs(stored.getNorthing() - getY()) < TRA_SAME_POINT &&
-                traSameHeight(stored.getHeight(), getHeight()))
+            if (traPointHasValue(stored.getEasting()) && traPointHasValue(stored.getNorthing()) &&
+                std::fabs(stored.getEasting() - getX()) < TRAPOINT_SAME &&
+                std::fabs(stored.getNorthing() - getY()) < TRAPOINT_SAME &&
+                traPointSameHeight(stored.getHeight(), getHeight()))
                 return 1;
         }
     }
-    recordFixedPoint(id.buffer, job, getX(), getY(), getHeight(), TraRecordTextT(m_code).buffer);
+    recordFixedPoint(id.buffer, job, getX(), getY(), getHeight(), TraPointTextT(m_code).buffer);
     return 1;
 }
 
 int TraPointC::storeTargetPoint(std::int16_t role) const
 {
     char job[DEV_SYS_TEXT_SIZE] = {};
-    if (!traCurrentJob(job))
+    if (!traPointCurrentJob(job))
         return 0;
     const std::int16_t stored = role >= TRA_ROLE_START_POINT && role <= TRA_ROLE_CHECK_POINT ? role : TRA_ROLE_OTHER;
-    FSTraTargetPointC record(TraRecordTextT(getName()).buffer, getX(), getY(), getHeight(), m_sourceItemType, stored);
+    FSTraTargetPointC record(TraPointTextT(getName()).buffer, getX(), getY(), getHeight(), m_sourceItemType, stored);
     TimeStampT now;
     makeCurrentTimeStamp(now);
     record.setTimeStamp(now);
-    record.setAppId(TRAVERSE_PROGRAM_CODE);
+    record.setAppId(TRAPOINT_PROGRAM_CODE);
     record.setJobName(job);
     return record.store() ? 1 : 0;
 }
@@ -208,7 +208,7 @@ int traUsePointId(FixStringT& id, bool check, bool interactive)
 bool traReadReflectorHeight(double& height)
 {
     double display = INVALID_DOUBLE;
-    if (devGetSysValue(TRA_REFLECTOR_HEIGHT, VALUE_CURRENT, display, height) != 0)
+    if (devGetSysValue(TRAPOINT_REFLECTOR_HEIGHT, VALUE_CURRENT, display, height) != 0)
     {
         height = INVALID_DOUBLE;
         return false;
@@ -218,5 +218,5 @@ bool traReadReflectorHeight(double& height)
 
 bool traWriteReflectorHeight(double height)
 {
-    return devSetSysValue(TRA_REFLECTOR_HEIGHT, height, false) == 0;
+    return devSetSysValue(TRAPOINT_REFLECTOR_HEIGHT, height, false) == 0;
 }

@@ -32,104 +32,12 @@
 #include "devices/FSMgr/FSMgrC.h"
 #include "devices/interface/CDunvInterface.h"
 #include "platform/CoreTypes.h"
-#include "support/SimInstrumentFixture.h"
+#include "TraverseFixture.h"
 
 namespace
 {
-namespace fs = std::filesystem;
-
-const char* const TRAVERSE_JOB = "TRAV";
-
-FixStringT text(const char* narrow)
-{
-    FixStringT result;
-    result.assignNarrow(narrow);
-    return result;
-}
-
-std::string narrow(const FixStringT& wide)
-{
-    char buffer[64] = {};
-    wide.toNarrow(buffer, sizeof buffer);
-    return buffer;
-}
-
-class TraverseStationTest : public SimInstrumentFixture
-{
-protected:
-    void SetUp() override
-    {
-        m_previousFiles = FSMgrIC::instance();
-        FSMgrIC::install(FSMgrC::getInstance());
-        fs::create_directories(m_root.host("Internal Memory/DB"));
-        ASSERT_NO_FATAL_FAILURE(startInstrument(SIM_BACKSIGHT_SCENE));
-        ASSERT_NO_FATAL_FAILURE(storeJob(TRAVERSE_JOB));
-        ASSERT_EQ(devSetSysAscii(913, TRAVERSE_JOB), 0);
-        ASSERT_EQ(devSetStatus(76, 0), 0);
-    }
-    void TearDown() override
-    {
-        FSStorageC::getInstance()->setMemoryFull(false);
-        FSStorageC::destroyInstance();
-        stopInstrument();
-        FSMgrIC::install(m_previousFiles);
-    }
-
-    struct StoredPointT
-    {
-        std::string id;
-        double easting;
-        double northing;
-        double height;
-        std::string code;
-    };
-    std::vector<StoredPointT> fixedPoints() const
-    {
-        std::vector<StoredPointT> points;
-        FSFixedPointIteratorC walk;
-        walk.setSortOrder(FSItemIteratorC::SORT_RECORD_ID, true);
-        if (!walk.open(TRAVERSE_JOB))
-            return points;
-        const int count = walk.getCount();
-        for (int step = 0; step < count; ++step)
-        {
-            if (step > 0 && !walk.next())
-                break;
-            FSRecordRefT ref;
-            walk.getCurrentRef(ref);
-            FSFixedPointC point;
-            if (point.load(ref))
-                points.push_back({point.getPointId(), point.getEasting(), point.getNorthing(), point.getHeight(),
-                                  point.getCode()});
-        }
-        return points;
-    }
-    std::vector<FSRecordRefT> records(std::uint8_t type) const
-    {
-        std::vector<FSRecordRefT> refs;
-        FSUserIteratorC walk;
-        walk.setJobName(TRAVERSE_JOB);
-        walk.addItemType(type);
-        walk.setSortOrder(FSItemIteratorC::SORT_RECORD_ID, true);
-        walk.setWrapAround(false);
-        if (!walk.start(false) || walk.getCount() <= 0)
-            return refs;
-        do
-        {
-            FSRecordRefT ref;
-            walk.getCurrentRef(ref);
-            refs.push_back(ref);
-        } while (walk.next());
-        return refs;
-    }
-
-    void recordFixedPointForTest(const char* id, double easting, double northing, double height)
-    {
-        ASSERT_TRUE(recordFixedPoint(id, TRAVERSE_JOB, easting, northing, height, "").isValid()) << id;
-    }
-
-    FSMgrIC* m_previousFiles = nullptr;
-};
+using namespace traverse;
+using TraverseStationTest = TraverseFixture;
 } // namespace
 
 TEST_F(TraverseStationTest, APointIsValidWithANameAndBothPlanCoordinates)
