@@ -14,7 +14,9 @@
 #include "app/programs/traverse/traverse/TraFreeMemoryMsgC.h"
 #include "app/programs/traverse/traverse/TraNoEscapeMsgBoxC.h"
 #include "app/programs/traverse/traverse/TraSetTolExceededMsgC.h"
+#include "app/programs/traverse/traverse/TraStationObservationsC.h"
 #include "app/programs/traverse/traverse/TraverseMsgBoxTable.h"
+#include "app/storage/FSMeasurementC.h"
 
 namespace
 {
@@ -151,4 +153,72 @@ TEST_F(TraverseBoxesTest, TheCheckPointBoxClosesItselfAfterASecond)
     EXPECT_GE(m_clock.nowMs() - from, 1000u);
     EXPECT_LT(m_clock.nowMs() - from, 1500u);
     EXPECT_EQ(calls("beepAlarm"), beeps + 1);
+}
+
+// The station's answer to the set check's box, on the job's measurements.
+TEST_F(TraverseBoxesTest, TheSetCheckRepeatsTheTargetOrTheSetOrAcceptsIt)
+{
+    constexpr double pi = 3.14159265358979;
+    const auto measure = [](double hz) {
+        FSMeasurementC m;
+        m.setJobName("SITE");
+        m.setAppId(89);
+        m.setPointId("T");
+        m.setHz(hz);
+        m.setV(pi / 2.0);
+        EXPECT_TRUE(m.store());
+        return m.getRecordRef();
+    };
+    const auto loads = [](const FSRecordRefT& ref) {
+        FSMeasurementC m;
+        return m.load(ref);
+    };
+    struct CaseT
+    {
+        std::vector<std::int32_t> keys;
+        int recorded;
+        std::int32_t slotAfter;
+        bool lastKept;
+        bool othersKept;
+    } cases[] = {
+        // The last target again: its measurement goes, the set waits for it.
+        {{KEY_SOFT2}, 1, TRA_SLOT_BS_II, false, true},
+        {{KEY_ESC, KEY_0 + 1}, 1, TRA_SLOT_BS_II, false, true},
+        // The set again: all four go, the set starts anew.
+        {{KEY_SOFT3}, 1, TRA_SLOT_BS_I, false, false},
+        // Accepted: the only set is done, the station measured.
+        {{KEY_SOFT4}, 0, TRA_SLOT_BS_II, true, true},
+    };
+    for (const CaseT& c : cases)
+    {
+        SCOPED_TRACE(c.keys.back());
+        // Backsight faces 20" apart, tolerance 10".
+        TraStationObservationsC station(TRA_ORDER_BFFB, 1, 4.8481e-05, true, true);
+        std::vector<FSRecordRefT> refs;
+        const double hz[] = {0.5, 2.0, 2.0 + pi, 0.5 + pi + 9.6963e-05};
+        for (int i = 0; i < 3; ++i)
+        {
+            refs.push_back(measure(hz[i]));
+            ASSERT_EQ(station.record(), 1);
+        }
+        refs.push_back(measure(hz[3]));
+        for (std::int32_t key : c.keys)
+            pushKey(key);
+        EXPECT_EQ(station.record(), c.recorded);
+        EXPECT_TRUE(drainPending().empty());
+        const TraObservationSetC& set = *station.getCurrentSetObject();
+        EXPECT_EQ(set.getCurrentSlot(), c.slotAfter);
+        EXPECT_EQ(set.isComplete(), c.recorded == 0);
+        EXPECT_EQ(loads(refs[3]), c.lastKept);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(loads(refs[i]), c.othersKept) << i;
+    }
+    // Within the tolerance no box is shown: nothing pending is taken.
+    TraStationObservationsC calm(TRA_ORDER_BFFB, 1, 4.8481e-05, true, true);
+    for (double h : {0.5, 2.0, 2.0 + pi, 0.5 + pi + 4.8e-05})
+    {
+        measure(h);
+        calm.record();
+    }
+    EXPECT_TRUE(calm.isComplete());
 }
