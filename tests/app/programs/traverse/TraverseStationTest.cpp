@@ -16,6 +16,7 @@
 #include "app/framework/DevFacade.h"
 #include "app/framework/FixStringT.h"
 #include "app/programs/traverse/traverse/TraConfigT.h"
+#include "app/programs/traverse/traverse/TraDataT.h"
 #include "app/programs/traverse/traverse/TraPointC.h"
 #include "app/programs/traverse/traverse/TraStationDump.h"
 #include "app/services/JobRecordQueries.h"
@@ -333,6 +334,9 @@ TEST_F(TraverseStationTest, TheStationDumpReachesTheCableLineByLine)
     // starts after this mark.
     ASSERT_EQ(devSendRS232Message("DUMP"), 0);
     sendTraverseStations();
+    // A new start deletes both stations, tracing each step.
+    ASSERT_EQ(devSendRS232Message("DELETE"), 0);
+    deleteAllTraverseMeasDataInCurJob();
     ASSERT_EQ(devSendRS232Message("END"), 0);
     std::string output;
     char buffer[256];
@@ -359,7 +363,13 @@ TEST_F(TraverseStationTest, TheStationDumpReachesTheCableLineByLine)
                                  "HeightDiff BS: --- m\n\r\n"
                                  "ForeSight ID : E\n\r\n"
                                  "HorDistFS    : 100.01000 m\n\r\n"
-                                 "HeightDiff FS: 0.99000 m\n\r\n";
+                                 "HeightDiff FS: 0.99000 m\n\r\n"
+                                 "DELETE\r\n"
+                                 "deleteAllTraverseMeasDataInCurJob\n\r\n"
+                                 "Item deleted\n\r\n"
+                                 "next\n\r\n"
+                                 "Item deleted\n\r\n"
+                                 "next\n\r\n";
     EXPECT_EQ(received.substr(mark + 6), expected);
     // The dump of the job without stations sent nothing.
     EXPECT_EQ(received.substr(0, mark).find("----- Station"), std::string::npos) << received;
