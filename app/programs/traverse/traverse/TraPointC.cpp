@@ -160,7 +160,8 @@ int TraPointC::storeTargetPoint(std::int16_t role) const
     char job[DEV_SYS_TEXT_SIZE] = {};
     if (!traPointCurrentJob(job))
         return 0;
-    const std::int16_t stored = role >= TRA_ROLE_START_POINT && role <= TRA_ROLE_CHECK_POINT ? role : TRA_ROLE_OTHER;
+    const std::int16_t stored =
+        role >= TRA_ROLE_START_POINT && role <= TRA_ROLE_CHECK_POINT ? role : static_cast<std::int16_t>(TRA_ROLE_OTHER);
     FSTraTargetPointC record(TraPointTextT(getName()).buffer, getX(), getY(), getHeight(), m_sourceItemType, stored);
     TimeStampT now;
     makeCurrentTimeStamp(now);

@@ -4,6 +4,8 @@
 
 #include "app/programs/traverse/traverse/TraSetTolExceededMsgC.h"
 #include "app/services/GmpGeometry.h"
+#include "app/storage/FSMeasurementC.h"
+#include "app/storage/FSReadTransactionC.h"
 
 namespace
 {
@@ -53,6 +55,30 @@ public:
 private:
     double m_sum = 0.0;
     int m_count = 0;
+};
+
+// What the means read of a target, from one load of its measurement.
+struct TraObsLoadedT
+{
+    explicit TraObsLoadedT(const TraTargetMeasC& target)
+    {
+        FSMeasurementC measurement;
+        exists = target.isHeld() && measurement.load(target.getRef());
+        if (!exists)
+            return;
+        hz = measurement.getHz();
+        hasDistance = measurement.hasDistance();
+        if (hasDistance)
+        {
+            horizontalDistance = measurement.getHorizontalDistance();
+            heightDifference = measurement.getHeightDifference();
+        }
+    }
+    bool exists = false;
+    bool hasDistance = false;
+    double hz = INVALID_DOUBLE;
+    double horizontalDistance = INVALID_DOUBLE;
+    double heightDifference = INVALID_DOUBLE;
 };
 
 double traObsReduced(double angle)
@@ -250,32 +276,34 @@ int TraStationObservationsC::computeMeans(TraStationResultT* result) const
     TraMeanT backsightHeight;
     TraMeanT foresightDistance;
     TraMeanT foresightHeight;
+    // One read transaction, each target loaded once.
+    FSReadTransactionC reading;
     for (int i = 0; i <= m_currentSet && i < m_setCount; ++i)
     {
         const TraObservationSetC& set = *m_sets[i];
-        const TraTargetMeasC bsOne = set.getTarget(TRA_SLOT_BS_I);
-        const TraTargetMeasC bsTwo = set.getTarget(TRA_SLOT_BS_II);
-        const TraTargetMeasC fsOne = set.getTarget(TRA_SLOT_FS_I);
-        const TraTargetMeasC fsTwo = set.getTarget(TRA_SLOT_FS_II);
-        if (fsOne.exists() && bsOne.exists())
-            angle.add(traObsReduced(fsOne.getHz() - bsOne.getHz()));
-        if (fsTwo.exists() && bsTwo.exists())
-            angle.add(traObsReduced(fsTwo.getHz() - bsTwo.getHz()));
-        if (fsOne.exists())
-            direction.add(fsOne.getHz());
-        if (fsTwo.exists())
-            direction.add(traObsReduced(fsTwo.getHz() - TRAOBS_PI));
-        for (const TraTargetMeasC* target : {&bsOne, &bsTwo})
-            if (target->hasDistance())
+        const TraObsLoadedT bsOne(set.getTarget(TRA_SLOT_BS_I));
+        const TraObsLoadedT bsTwo(set.getTarget(TRA_SLOT_BS_II));
+        const TraObsLoadedT fsOne(set.getTarget(TRA_SLOT_FS_I));
+        const TraObsLoadedT fsTwo(set.getTarget(TRA_SLOT_FS_II));
+        if (fsOne.exists && bsOne.exists)
+            angle.add(traObsReduced(fsOne.hz - bsOne.hz));
+        if (fsTwo.exists && bsTwo.exists)
+            angle.add(traObsReduced(fsTwo.hz - bsTwo.hz));
+        if (fsOne.exists)
+            direction.add(fsOne.hz);
+        if (fsTwo.exists)
+            direction.add(traObsReduced(fsTwo.hz - TRAOBS_PI));
+        for (const TraObsLoadedT* target : {&bsOne, &bsTwo})
+            if (target->hasDistance)
             {
-                backsightDistance.add(target->getHorizontalDistance());
-                backsightHeight.add(target->getHeightDifference());
+                backsightDistance.add(target->horizontalDistance);
+                backsightHeight.add(target->heightDifference);
             }
-        for (const TraTargetMeasC* target : {&fsOne, &fsTwo})
-            if (target->hasDistance())
+        for (const TraObsLoadedT* target : {&fsOne, &fsTwo})
+            if (target->hasDistance)
             {
-                foresightDistance.add(target->getHorizontalDistance());
-                foresightHeight.add(target->getHeightDifference());
+                foresightDistance.add(target->horizontalDistance);
+                foresightHeight.add(target->heightDifference);
             }
     }
     if (angle.isSet())
