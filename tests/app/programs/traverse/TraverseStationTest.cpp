@@ -183,6 +183,17 @@ TEST_F(TraverseStationTest, TheStationGoesToTheInstrumentAndComesBack)
     EXPECT_STREQ(second.getPointId(), "S2");
 }
 
+TEST_F(TraverseStationTest, AnInstrumentHeightWithoutValueStaysWithoutValue)
+{
+    ASSERT_EQ(devSetSysValue(88, INVALID_DOUBLE, false), 0);
+    TraPointC station;
+    station.readInstrumentStation();
+    EXPECT_FALSE(station.getMarkHeight() < INVALID_DOUBLE);
+    ASSERT_EQ(devSetSysValue(88, 1.5, false), 0);
+    station.writeInstrumentStation();
+    EXPECT_FALSE(value(88) < INVALID_DOUBLE) << "written back without value";
+}
+
 TEST_F(TraverseStationTest, TheReflectorHeightAndTheNextFreeId)
 {
     EXPECT_TRUE(traWriteReflectorHeight(1.75));
@@ -330,6 +341,11 @@ TEST_F(TraverseStationTest, TheStationDumpReachesTheCableLineByLine)
         record.setHeight(false, s.heightFs);
         ASSERT_TRUE(record.store());
     }
+    // A station whose northing the pool refuses: its trace and the one
+    // failure, nothing else.
+    ASSERT_EQ(devSendRS232Message("STATION"), 0);
+    const TraPointC refused(text("S9"), 2600.0, std::numeric_limits<double>::quiet_NaN(), 351.0, 1.5, text(""), 0);
+    EXPECT_EQ(refused.writeInstrumentStation(), 1);
     // The records' own traces went out while they were stored; the dump
     // starts after this mark.
     ASSERT_EQ(devSendRS232Message("DUMP"), 0);
@@ -346,6 +362,10 @@ TEST_F(TraverseStationTest, TheStationDumpReachesTheCableLineByLine)
 
     std::ifstream file(out, std::ios::binary);
     const std::string received((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::size_t station = received.find("STATION\r\n");
+    ASSERT_NE(station, std::string::npos) << received;
+    EXPECT_EQ(received.substr(station, received.find("DUMP\r\n") - station),
+              "STATION\r\nsetInstrSetupStation\n\r\nsetNorth - failed\n\r\n");
     const std::size_t mark = received.find("DUMP\r\n");
     ASSERT_NE(mark, std::string::npos) << received;
     const std::string expected = "----- Station: S1 -----\n\r\n"
