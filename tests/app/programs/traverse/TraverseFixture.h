@@ -3,7 +3,10 @@
 // instrument in the backsight scene, and an empty job "TRAV" made current.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -112,6 +115,32 @@ protected:
     void recordFixedPointForTest(const char* id, double easting, double northing, double height)
     {
         ASSERT_TRUE(recordFixedPoint(id, TRAVERSE_JOB, easting, northing, height, "").isValid()) << id;
+    }
+
+    // The double's token as the outside reader prints it.
+    static std::string doubleToken(double v)
+    {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        char token[24];
+        std::snprintf(token, sizeof token, "d:%016llx", static_cast<unsigned long long>(bits));
+        return token;
+    }
+    // The records (job, content type, row id, field tokens a line) decoded
+    // from the job files by the outside reader.
+    void expectOutsideRecords(const std::string& lines)
+    {
+        const std::string folder = m_root.host("Internal Memory/DB");
+        std::ofstream(folder + "/records.txt") << lines;
+        const std::string command = "/usr/bin/python3 -B " ORLA_SOURCE_DIR
+                                    "/tests/app/storage/python/read_records.py '" + folder + "' 2>&1";
+        FILE* reader = ::popen(command.c_str(), "r");
+        ASSERT_NE(reader, nullptr);
+        std::string output;
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, reader) != nullptr)
+            output += buffer;
+        EXPECT_EQ(::pclose(reader), 0) << output;
     }
 
     FSMgrIC* m_previousFiles = nullptr;

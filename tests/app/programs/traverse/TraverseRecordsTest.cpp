@@ -109,31 +109,14 @@ TEST_F(TraverseRecordsTest, AStationIsStoredAndReadBack)
         walk.getCurrentRef(ref);
         FSTraStationInfoC record;
         ASSERT_TRUE(record.load(ref));
-        const auto d = [](double v) {
-            std::uint64_t bits = 0;
-            std::memcpy(&bits, &v, sizeof bits);
-            char token[24];
-            std::snprintf(token, sizeof token, "d:%016llx", static_cast<unsigned long long>(bits));
-            return std::string(token);
-        };
-        const std::string expected =
+        const auto d = [](double v) { return doubleToken(v); };
+        expectOutsideRecords(
             std::string("TRAV 1 ") + std::to_string(ref.rowId()) + " i:92 i:" +
             std::to_string(record.getTimeStamp().getSeconds()) + " i:89 i:0" +
             " t:BS t: i:18 " + d(1000.0) + " " + d(1900.0) + " " + d(49.0) + " " + d(1.5) +
             " t:STATION-12345678 t:STN i:0 " + d(1000.0) + " " + d(2000.0) + " " + d(50.0) + " " + d(1.55) +
             " t:FS t:PEG i:0 " + d(1100.0) + " " + d(2000.0) + " " + d(INVALID_DOUBLE) + " " + d(1.6) + " " +
-            d(1.5) + " " + d(100.0) + " " + d(99.99) + " " + d(1.0) + " " + d(-1.002) + "\n";
-        const std::string folder = m_root.host("Internal Memory/DB");
-        std::ofstream(folder + "/records.txt") << expected;
-        const std::string command = "/usr/bin/python3 -B " ORLA_SOURCE_DIR
-                                    "/tests/app/storage/python/read_records.py '" + folder + "' 2>&1";
-        FILE* reader = ::popen(command.c_str(), "r");
-        ASSERT_NE(reader, nullptr);
-        std::string output;
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, reader) != nullptr)
-            output += buffer;
-        EXPECT_EQ(::pclose(reader), 0) << output;
+            d(1.5) + " " + d(100.0) + " " + d(99.99) + " " + d(1.0) + " " + d(-1.002) + "\n");
     }
 
     // Without a current job nothing is stored: 0, never a station taken for

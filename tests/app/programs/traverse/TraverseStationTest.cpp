@@ -133,6 +133,17 @@ TEST_F(TraverseStationTest, TargetPointsKeepSixteenCharactersAndTheirRole)
         EXPECT_FALSE(record.getTargetHeight() < INVALID_DOUBLE);
         EXPECT_EQ(record.getAppId(), 89);
     }
+    // The outside reader decodes the role-7 record: stamp, application 89,
+    // role 5, then id, empty code, source type and the coordinates with the
+    // target height unset.
+    {
+        FSTraTargetPointC record;
+        ASSERT_TRUE(record.load(refs[3]));
+        const auto d = [](double v) { return doubleToken(v); };
+        expectOutsideRecords(std::string("TRAV 1 ") + std::to_string(refs[3].rowId()) + " i:97 i:" +
+                             std::to_string(record.getTimeStamp().getSeconds()) + " i:89 i:0 i:5 t:ABCDEFGHIJKLMNOP t: i:18 " +
+                             d(1000.25) + " " + d(2000.5) + " " + d(101.125) + " " + d(INVALID_DOUBLE) + "\n");
+    }
     // Without a current job name nothing is stored.
     ASSERT_EQ(devSetSysAscii(913, ""), 0);
     EXPECT_EQ(point.storeTargetPoint(0), 0);
@@ -265,6 +276,10 @@ TEST_F(TraverseStationTest, TheConfigurationIsStoredOnceAndSurvivesAFullStorage)
     EXPECT_STREQ(record.getDescription(), "");
     EXPECT_STREQ(record.getObserver(), "ANNA");
     EXPECT_EQ(record.getAppId(), 89);
+    // The outside reader: texts, set tolerance, number of sets, order, check.
+    expectOutsideRecords(std::string("TRAV 1 ") + std::to_string(refs[0].rowId()) + " i:91 i:" +
+                         std::to_string(record.getTimeStamp().getSeconds()) + " i:89 i:0 t:T-NORTH t: t:ANNA " +
+                         doubleToken(2.5e-5) + " i:3 i:2 i:1\n");
     char description[DEV_SYS_TEXT_SIZE] = {};
     ASSERT_EQ(devGetSysAscii(1008, description), 0);
     EXPECT_STREQ(description, "A description of ");
