@@ -326,7 +326,9 @@ TEST_F(TraverseStationTest, TheStationDumpReachesTheCableLineByLine)
 
     // A job without stations sends nothing.
     sendTraverseStations();
-    // Two stations: one with every value, one without a backsight distance.
+    // Two stations: one with every value, one without a backsight distance
+    // and with a foresight distance too long for a line (cut, its line end
+    // kept).
     struct StationT
     {
         const char* station;
@@ -339,7 +341,7 @@ TEST_F(TraverseStationTest, TheStationDumpReachesTheCableLineByLine)
         double heightFs;
     } stations[] = {
         {"S1", "A", "S2", 3.14159265358979, 100.0, 1.0, 99.99, -1.002},
-        {"S2", "S1", "E", 100.005 / 63.66197723675814, INVALID_DOUBLE, INVALID_DOUBLE, 100.01, 0.99},
+        {"S2", "S1", "E", 100.005 / 63.66197723675814, INVALID_DOUBLE, INVALID_DOUBLE, 1e60, 0.99},
     };
     for (const StationT& s : stations)
     {
@@ -397,7 +399,7 @@ TEST_F(TraverseStationTest, TheStationDumpReachesTheCableLineByLine)
                                  "HorDistBS    : --- m\n\r\n"
                                  "HeightDiff BS: --- m\n\r\n"
                                  "ForeSight ID : E\n\r\n"
-                                 "HorDistFS    : 100.01000 m\n\r\n"
+                                 "HorDistFS    : 9999999999999999493871352970740188669636\n\r\n"
                                  "HeightDiff FS: 0.99000 m\n\r\n"
                                  "DELETE\r\n"
                                  "deleteAllTraverseMeasDataInCurJob\n\r\n"
