@@ -369,6 +369,25 @@ TEST_F(ImportRun, AFormatFileFromTheStickTakesItsPositionInTheFormatList)
     expectGolden("14770-eight.png", "w105_import_14770_eight");
 }
 
+// A GSI file that passes the picker's look at its first bytes but holds no
+// point (its first line is binary): the import into a new job fails (14930)
+// and takes the job it made with it. Before, an empty job named like the
+// file stayed and passed for an import that worked.
+TEST_F(ImportRun, AFailedImportIntoANewJobLeavesNoJob)
+{
+    fs::create_directories(root.host("Hard Disk/Jobs"));
+    std::ofstream(root.host("Hard Disk/Jobs/BROKEN.GSI"), std::ios::binary)
+        << std::string("11\x01\x02\xff\xfe\x80\x00\x7f\r\n", 11);
+    const std::string out = run(toTargetName() + key("f4", 14930) + key("f4", PICKER) + "quit\n");
+    for (const std::string& db : jobFiles())
+        EXPECT_EQ(starterframes::sqlite(db, "SELECT count(*) FROM fs_info WHERE fs_key = 'fsjobname' AND "
+                                            "fs_value = 'BROKEN';"),
+                  "0\n")
+            << db << "\n"
+            << out;
+    EXPECT_FALSE(markerInPoolFile("BROKEN"));
+}
+
 // The starter killed (SIGKILL) while a 100,000-point import into a new job
 // runs, once the job's name is in the pool file and a batch is committed:
 // the next start deletes the half-imported job.

@@ -861,7 +861,9 @@ int FileManagerMainDlgC::checkImportFile()
     }
     if (!accepted)
     {
-        DamXExtensionDlgC box(fix(u" "));
+        // The box names the refused file: a blank left the operator
+        // guessing which pick was refused.
+        DamXExtensionDlgC box(fix(name.empty() ? std::u16string(u" ") : name));
         box.run();
         return 0;
     }

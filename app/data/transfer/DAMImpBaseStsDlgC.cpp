@@ -18,7 +18,7 @@ constexpr std::int16_t IMPORT_BUSY_ADGET = 21;
 } // namespace
 
 DAMImpBaseStsDlgC::DAMImpBaseStsDlgC(const char* jobName, bool append)
-    : ImportStatusDlgC(DIALOG_ID, jobName), m_count(0), m_append(append), m_markerSet(false)
+    : ImportStatusDlgC(DIALOG_ID, jobName), m_count(0), m_append(append), m_markerSet(false), m_previousJob()
 {
 }
 
@@ -120,6 +120,8 @@ void DAMImpBaseStsDlgC::runFirst()
         return;
     }
     bool ready = false;
+    if (devGetSysAscii(VALUE_JOB_NAME, m_previousJob) != 0)
+        m_previousJob[0] = '\0';
     if (m_append)
         ready = m_targetName[0] != '\0' && devSetSysAscii(VALUE_JOB_NAME, m_targetName) == 0;
     else
@@ -229,11 +231,14 @@ CommandC* DAMImpBaseStsDlgC::finishFailure()
     {
         BusyStateAdgC busy(21);
         busy.show();
-        // A job made for the import is left empty, as it was made.
+        // A job made for the import goes again: an empty job named like
+        // the file would pass for an import that worked. The job current
+        // before is current again (or another that loads).
         if (!m_append && m_markerSet)
         {
             deleteJob(m_targetName);
-            createTargetJob();
+            devSetSysAscii(VALUE_JOB_NAME, m_previousJob);
+            selectValidCurrentJob();
         }
         FSStorageC* storage = FSStorageC::getInstance();
         if (!storage->isOpenFailed() && storage->isMemoryFull() && !storage->checkMemoryFull(nullptr))

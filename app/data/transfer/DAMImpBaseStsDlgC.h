@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/data/transfer/ImportStatusDlgC.h"
+#include "app/framework/DevFacade.h"
 #include "app/exchange/fixpoints/ImportConflict.h"
 
 class ImportTransactionC;
@@ -73,4 +74,7 @@ private:
     std::uint32_t m_count;
     bool m_append;
     bool m_markerSet;
+    // The current job before the import made its own current: it is current
+    // again when a failed import deletes the job it made.
+    char m_previousJob[DEV_SYS_TEXT_SIZE];
 };

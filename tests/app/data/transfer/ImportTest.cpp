@@ -595,13 +595,17 @@ TEST_F(ImportTest, AnEmptyFileImportsNothing)
 {
     stickFile("EMPTY.GSI", "");
     pick("EMPTY.GSI");
+    makeJob("BEFORE");
+    ASSERT_EQ(devSetSysAscii(913, "BEFORE"), 0);
     auto* created = new JobImportD("EMPTY", false);
     open(created);
     EXPECT_TRUE(created->isDone());
     EXPECT_EQ(tick(*created), std::vector<int>{BOX_FAILED});
     EXPECT_EQ(fieldOf(BOX_FAILED), str([] { FixStringT t; t.loadText(14933); return t; }()));
-    EXPECT_TRUE(jobExists("EMPTY"));
-    EXPECT_TRUE(pointIds("EMPTY").empty());
+    // The job made for the import goes with it; the job current before is
+    // current again.
+    EXPECT_FALSE(jobExists("EMPTY"));
+    EXPECT_EQ(text(913), "BEFORE");
     EXPECT_TRUE(fileManagerOnTop());
     m_quill.reset();
     QuillIC::install(nullptr);
@@ -755,7 +759,7 @@ TEST_F(ImportTest, TheStickRemovedEndsTheImport)
     }
 }
 
-TEST_F(ImportTest, AnAbortBeforeTheTickEmptiesTheNewJob)
+TEST_F(ImportTest, AnAbortBeforeTheTickRemovesTheNewJob)
 {
     stickFile("AB.GSI", pointLine("A1", 1, 2) + "\r\n");
     pick("AB.GSI");
@@ -766,8 +770,7 @@ TEST_F(ImportTest, AnAbortBeforeTheTickEmptiesTheNewJob)
     deliverKey(KEY_ESC);
     EXPECT_EQ(dialog->getState(), ImportStatusDlgC::STATE_ABORTED);
     EXPECT_EQ(tick(*dialog), std::vector<int>{BOX_FAILED});
-    EXPECT_TRUE(jobExists("AB"));
-    EXPECT_TRUE(pointIds("AB").empty());
+    EXPECT_FALSE(jobExists("AB"));
 }
 
 TEST_F(ImportTest, AFailedCommitIsAFullMemoryAtTheNextTick)
