@@ -11,6 +11,7 @@
 #include "app/storage/FSJobC.h"
 #include "app/storage/FSStorageC.h"
 #include "app/storage/ISDatabaseC.h"
+#include "platform/ClockC.h"
 
 namespace
 {
@@ -18,7 +19,8 @@ constexpr std::int16_t IMPORT_BUSY_ADGET = 21;
 } // namespace
 
 DAMImpBaseStsDlgC::DAMImpBaseStsDlgC(const char* jobName, bool append)
-    : ImportStatusDlgC(DIALOG_ID, jobName), m_count(0), m_append(append), m_markerSet(false), m_previousJob()
+    : ImportStatusDlgC(DIALOG_ID, jobName), m_count(0), m_append(append), m_markerSet(false), m_previousJob(),
+      m_lastCommitTick(0)
 {
 }
 
@@ -151,6 +153,7 @@ void DAMImpBaseStsDlgC::runFirst()
         setState(STATE_NOT_APPLIED);
         return;
     }
+    m_lastCommitTick = plat::getTickCount();
     runImport();
 }
 
@@ -159,10 +162,17 @@ void DAMImpBaseStsDlgC::commitBatch()
     if (m_transaction == nullptr)
         return;
     const int answer = m_transaction->commitBatch();
+    m_lastCommitTick = plat::getTickCount();
     if (answer == ImportTransactionC::BATCH_FULL || answer == ImportTransactionC::BATCH_FAILED)
         setState(STATE_STORAGE_FULL);
     else if (answer == ImportTransactionC::BATCH_NOT_BEGUN)
         setState(STATE_NOT_APPLIED);
+}
+
+bool DAMImpBaseStsDlgC::commitDue(std::uint32_t pointsSinceCommit) const
+{
+    return pointsSinceCommit > COMMIT_THRESHOLD &&
+           plat::tickElapsed(m_lastCommitTick, plat::getTickCount()) >= COMMIT_INTERVAL_MS;
 }
 
 void DAMImpBaseStsDlgC::endBatch(bool commit)

@@ -26,6 +26,13 @@ public:
     static constexpr unsigned short VALUE_JOB_NAME = 913;
     static constexpr unsigned short VALUE_CREATOR = 914;
     static constexpr std::uint8_t CORRECTIONS_PROGRAM_CODE = 100;
+    // A point import commits at the end of a batch of lines once more than
+    // COMMIT_THRESHOLD points were stored since its last commit and at
+    // least COMMIT_INTERVAL_MS went by: each commit syncs the job file (a
+    // commit every 500 points made the sync most of an import's time), and
+    // a crash loses no more than the points after the last commit.
+    static constexpr std::uint32_t COMMIT_THRESHOLD = 499;
+    static constexpr std::uint32_t COMMIT_INTERVAL_MS = 1000;
 
     ~DAMImpBaseStsDlgC() override;
 
@@ -61,6 +68,8 @@ protected:
     // failed or the memory is full), the poll, the progress and the redraw.
     void commitBatch();
     void endBatch(bool commit);
+    // The rule above for the points stored since the last commit.
+    bool commitDue(std::uint32_t pointsSinceCommit) const;
     void setCount(std::uint32_t count) { m_count = count; }
     // The last commit at the finish; false when it failed.
     virtual bool commitTransaction();
@@ -77,4 +86,6 @@ private:
     // The current job before the import made its own current: it is current
     // again when a failed import deletes the job it made.
     char m_previousJob[DEV_SYS_TEXT_SIZE];
+    // The tick of the last commit (or of the transaction's begin).
+    std::uint32_t m_lastCommitTick;
 };

@@ -70,7 +70,7 @@ void DAMImpJobStsDlgC::runImport()
             else if (line[0] != '\0')
                 importLine(line, mode, pending);
         }
-        const bool commit = pending > COMMIT_THRESHOLD;
+        const bool commit = commitDue(pending);
         if (commit)
         {
             total += pending;
