@@ -27,6 +27,7 @@
 #include "app/data/transfer/DamTransSerDlgC.h"
 #include "app/data/transfer/ExportStatusRunC.h"
 #include "app/exchange/alignment/ExportAlnObjC.h"
+#include "app/exchange/export/GsiCutTallyC.h"
 #include "app/exchange/export/JobMeasC.h"
 #include "app/exchange/export/OutputChannel.h"
 #include "app/exchange/fixpoints/AlignmentRecords.h"
@@ -913,6 +914,31 @@ TEST_F(ExportFamilyTest, KindTwoSendsTheMeasurementsThenTheFixedPointsOfTheJob)
     expected.push_back("\x1A");
     EXPECT_EQ(m_peer.sent, expected);
     finish(dialog.getTimer(), 1);
+}
+
+// The serial send of GSI8 fixed points keeps the format's last eight digits
+// of an easting of 5,432,109.876 and says so at its end: the box with the
+// count and the first point before the done box.
+TEST_F(ExportFamilyTest, TheSerialSendsEndTellsOfTheValuesGsi8Cut)
+{
+    fixedPoints("A", 2);
+    FSFixedPointC far;
+    far.setJobName("A");
+    far.setPointId("FAR");
+    far.setEasting(5432109.876);
+    far.setNorthing(600.0);
+    far.setHeight(50.0);
+    ASSERT_TRUE(far.store());
+    ASSERT_EQ(devSetStatus(306, 1), 0);
+    ASSERT_EQ(devSetStatus(137, 0), 0);
+    prepareList(u"", u"A");
+    auto& dialog = place(new SerialD(*manager(), false));
+    EXPECT_TRUE(dialog.isDone());
+    ASSERT_EQ(m_peer.sent.size(), 4u);
+    EXPECT_EQ(m_peer.sent[2], "11....+00000FAR 81...0+32109876 82...0+00600000 83...0+00050000 ");
+    EXPECT_EQ(finish(dialog.getTimer(), 2), (std::vector<int>{6745, BOX_DONE}));
+    EXPECT_EQ(fieldOf(6745), "Values cut to fit: 1");
+    EXPECT_STREQ(GsiCutTallyC::firstPoint(), "FAR");
 }
 
 TEST_F(ExportFamilyTest, AllJobsKeepAtMostTwoJobFilesAttached)
