@@ -101,9 +101,10 @@ long plainJobSqlite(const std::vector<PointT>& points, const std::string& dbFile
         sqlite3_close(db);
         return -1;
     }
-    sqlite3_exec(db, "PRAGMA synchronous=1;", nullptr, nullptr, nullptr);
+    // The schema inside the one transaction too: made statement by
+    // statement it would sync the file once for each.
+    sqlite3_exec(db, "PRAGMA synchronous=1; BEGIN;", nullptr, nullptr, nullptr);
     sqlite3_exec(db, benchsupport::JOB_SCHEMA_SQL, nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* insert = nullptr;
     sqlite3_stmt* find = nullptr;
     sqlite3_prepare_v2(db, benchsupport::JOB_INSERT_SQL, -1, &insert, nullptr);
