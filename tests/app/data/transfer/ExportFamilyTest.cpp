@@ -586,6 +586,25 @@ TEST_F(ExportFamilyTest, OneRoadIsTheWritersFileWrittenAgainWithoutAQuestion)
     EXPECT_FALSE(fs::exists(host("Hard Disk/data.tmp")));
 }
 
+// A road starting at chainage 123,456.789 m: GSI8 keeps the last eight
+// digits of its chainage words, and the export's end says so before the
+// done box.
+TEST_F(ExportFamilyTest, ARoadsValuesCutByGsi8AreToldAtTheEnd)
+{
+    std::vector<ElementT> list;
+    for (int i = 0; i < 2; ++i)
+        list.push_back({FS_ITEM_ALIGNMENT_LINE, 50.0 + i, INVALID_DOUBLE, INVALID_DOUBLE});
+    alignmentrecords::storeAlignment("ALN_FAR", 0, 123456.789, list);
+    ASSERT_EQ(devSetStatus(306, 3), 0);
+    ASSERT_EQ(devSetStatus(137, 0), 0);
+    prepareList(u"\\Hard Disk\\Jobs", u"ALN_FAR");
+    auto& dialog = place(new RoadD(*manager(), false, u"GSI", u"far"));
+    EXPECT_EQ(dialog.run().getEndState(), 0);
+    EXPECT_NE(read(host("Hard Disk/Jobs/far.GSI")).find("+23456789 "), std::string::npos);
+    EXPECT_EQ(finish(dialog.run().getTimer(), 2), (std::vector<int>{6745, BOX_DONE}));
+    EXPECT_GT(GsiCutTallyC::count(), 0u);
+}
+
 TEST_F(ExportFamilyTest, AllRoadsAndTheQuestionsAboutTheirFiles)
 {
     struct CaseT
