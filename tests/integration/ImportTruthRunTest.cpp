@@ -170,9 +170,8 @@ TEST_F(ImportTruthRun, GsiLinesKeepEveryWordAndRefuseWhatTheyCannotHold)
 }
 // An append into CUT (10 points) of a LandXML document of 120 points cut
 // in the middle of its last point: the import fails (nothing-imported box
-// kind "file not readable"), the batches it committed stay in the job, and
-// the failure box says how many points they hold; the job is sound and
-// holds its own 10 and exactly those.
+// kind "file not readable"), nothing of it was committed, and the failure
+// box says so; the job is sound and holds its own 10.
 TEST_F(ImportTruthRun, AnAppendOfACutDocumentTellsThePointsItKept)
 {
     {
@@ -193,10 +192,11 @@ TEST_F(ImportTruthRun, AnAppendOfACutDocumentTellsThePointsItKept)
                                 key("f4", PICKER) + "quit\n");
     expectSoundJob();
     ASSERT_EQ(jobFileWith(FIXED_POINT_ITEM), db) << out;
-    // The lines before the first two commits (50 a batch) hold the
-    // declaration, the root, the units (3 lines) and the points' start:
-    // 100 - 6 = 94 lines, the 94th point stored once the 95th began.
-    EXPECT_EQ(starterframes::sqlite(db, COUNT), "104\n");
+    // A commit waits for 500 points and a second: the 120 points stored
+    // before the cut were never committed, so the job keeps its own 10 and
+    // the box says none were kept (the points committed before a failure
+    // are counted by the import dialog's own test, on the test clock).
+    EXPECT_EQ(starterframes::sqlite(db, COUNT), "10\n");
     expectGolden("failed.png", "import_truth_append_kept");
 }
 } // namespace importtruthrun

@@ -13,6 +13,7 @@
 #include "app/storage/FSJobC.h"
 #include "app/storage/FSStorageC.h"
 #include "app/storage/ISDatabaseC.h"
+#include "platform/ClockC.h"
 
 namespace
 {
@@ -20,7 +21,8 @@ constexpr std::int16_t IMPORT_BUSY_ADGET = 21;
 } // namespace
 
 DAMImpBaseStsDlgC::DAMImpBaseStsDlgC(const char* jobName, bool append)
-    : ImportStatusDlgC(DIALOG_ID, jobName), m_count(0), m_append(append), m_markerSet(false)
+    : ImportStatusDlgC(DIALOG_ID, jobName), m_count(0), m_append(append), m_markerSet(false), m_previousJob(),
+      m_lastCommitTick(0)
 {
 }
 
@@ -122,6 +124,8 @@ void DAMImpBaseStsDlgC::runFirst()
         return;
     }
     bool ready = false;
+    if (devGetSysAscii(VALUE_JOB_NAME, m_previousJob) != 0)
+        m_previousJob[0] = '\0';
     if (m_append)
         ready = m_targetName[0] != '\0' && devSetSysAscii(VALUE_JOB_NAME, m_targetName) == 0;
     else
@@ -151,6 +155,7 @@ void DAMImpBaseStsDlgC::runFirst()
         setState(STATE_NOT_APPLIED);
         return;
     }
+    m_lastCommitTick = plat::getTickCount();
     runImport();
 }
 
@@ -161,10 +166,18 @@ void DAMImpBaseStsDlgC::commitBatch()
     const int answer = m_transaction->commitBatch();
     if (answer != ImportTransactionC::BATCH_FAILED)
         m_kept = m_stored;
+
+    m_lastCommitTick = plat::getTickCount();
     if (answer == ImportTransactionC::BATCH_FULL || answer == ImportTransactionC::BATCH_FAILED)
         setState(STATE_STORAGE_FULL);
     else if (answer == ImportTransactionC::BATCH_NOT_BEGUN)
         setState(STATE_NOT_APPLIED);
+}
+
+bool DAMImpBaseStsDlgC::commitDue(std::uint32_t pointsSinceCommit) const
+{
+    return pointsSinceCommit > COMMIT_THRESHOLD &&
+           plat::tickElapsed(m_lastCommitTick, plat::getTickCount()) >= COMMIT_INTERVAL_MS;
 }
 
 void DAMImpBaseStsDlgC::endBatch(bool commit)
@@ -239,11 +252,14 @@ CommandC* DAMImpBaseStsDlgC::finishFailure()
     {
         BusyStateAdgC busy(21);
         busy.show();
-        // A job made for the import is left empty, as it was made.
+        // A job made for the import goes again: an empty job named like
+        // the file would pass for an import that worked. The job current
+        // before is current again (or another that loads).
         if (!m_append && m_markerSet)
         {
             deleteJob(m_targetName);
-            createTargetJob();
+            devSetSysAscii(VALUE_JOB_NAME, m_previousJob);
+            selectValidCurrentJob();
         }
         FSStorageC* storage = FSStorageC::getInstance();
         if (!storage->isOpenFailed() && storage->isMemoryFull() && !storage->checkMemoryFull(nullptr))

@@ -94,7 +94,7 @@ void DAMImpJobStsDlgC::runImport()
                     importLine(line, mode, pending);
             }
         }
-        const bool commit = pending > COMMIT_THRESHOLD;
+        const bool commit = commitDue(pending);
         if (commit)
         {
             total += pending;

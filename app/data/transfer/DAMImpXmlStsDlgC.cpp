@@ -48,6 +48,7 @@ void DAMImpXmlStsDlgC::runImport()
     m_reader = std::make_unique<XMLImportSerial>(m_targetName);
     std::int32_t mode = initialConflictMode();
     std::int32_t count = 0;
+    std::int32_t committed = 0;
     bool endOfFile = false;
     char line[LINE_CAPACITY + 1];
     redraw();
@@ -73,7 +74,13 @@ void DAMImpXmlStsDlgC::runImport()
             }
         }
         noteStored(count > 0 ? static_cast<std::uint32_t>(count) : 0);
-        endBatch(lines == LINES_PER_BATCH);
+        // Committed by the points stored, as the GSI import is: a commit
+        // after every batch of lines (about a point a line) synced the job
+        // file ten times as often and made the import several times slower.
+        const bool commit = count > committed && commitDue(static_cast<std::uint32_t>(count - committed));
+        if (commit)
+            committed = count;
+        endBatch(commit);
     }
     if (endOfFile && getState() == STATE_SOUND)
     {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "app/exchange/export/GsiCutTallyC.h"
 #include "app/exchange/export/GsiWordLists.h"
 #include "app/exchange/export/OutputChannel.h"
 #include "app/exchange/export/RecordFieldWriters.h"
@@ -624,7 +625,7 @@ short FixC::stepGsiPoint()
     char* line = outputLineBuffer();
     line[0] = '\0';
     char* tpl = m_itemType == FS_ITEM_UGT_FIXED_POINT ? FIX_TEMPLATE_UGT_POINT : FIX_TEMPLATE_POINT;
-    if (devScanPrintFormat(tpl, static_cast<unsigned short>(OUTPUT_LINE_SIZE), line) != 0 || line[0] == '\0')
+    if (GsiCutTallyC::scanLine(tpl, static_cast<unsigned short>(OUTPUT_LINE_SIZE), line) != 0 || line[0] == '\0')
     {
         popState();
         return 0;

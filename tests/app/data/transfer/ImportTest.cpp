@@ -603,13 +603,17 @@ TEST_F(ImportTest, AnEmptyFileImportsNothing)
 {
     stickFile("EMPTY.GSI", "");
     pick("EMPTY.GSI");
+    makeJob("BEFORE");
+    ASSERT_EQ(devSetSysAscii(913, "BEFORE"), 0);
     auto* created = new JobImportD("EMPTY", false);
     open(created);
     EXPECT_TRUE(created->isDone());
     EXPECT_EQ(tick(*created), std::vector<int>{BOX_FAILED});
     EXPECT_EQ(fieldOf(BOX_FAILED), str([] { FixStringT t; t.loadText(14933); return t; }()));
-    EXPECT_TRUE(jobExists("EMPTY"));
-    EXPECT_TRUE(pointIds("EMPTY").empty());
+    // The job made for the import goes with it; the job current before is
+    // current again.
+    EXPECT_FALSE(jobExists("EMPTY"));
+    EXPECT_EQ(text(913), "BEFORE");
     EXPECT_TRUE(fileManagerOnTop());
     m_quill.reset();
     QuillIC::install(nullptr);
@@ -767,7 +771,8 @@ TEST_F(ImportTest, TheStickRemovedEndsTheImport)
     }
 }
 
-// The stick pulled during an append after two commits (500 points each):
+// The stick pulled during an append after two commits (501 points each,
+// a second apart):
 // the batches committed stay in the operator's job, and the failure box
 // says how many, in place of the stick's box; the done box of a sound
 // import names the lines it refused.
@@ -782,6 +787,8 @@ TEST_F(ImportTest, AnAppendCutShortTellsThePointsItKept)
     pick("PULL.GSI");
     auto* dialog = new JobImportD("PULL", true);
     dialog->afterBatch = [&](JobImportD& d) {
+        // A second a batch: a commit is due once 500 points wait.
+        m_clock.advance(1000);
         // Device message 18: the stick went (application code 19).
         if (d.batches == 23)
             postMessage(18);
@@ -809,7 +816,7 @@ TEST_F(ImportTest, AnAppendCutShortTellsThePointsItKept)
     EXPECT_EQ(pointIds("REF"), (std::vector<std::string>{"A1", "A3"}));
 }
 
-TEST_F(ImportTest, AnAbortBeforeTheTickEmptiesTheNewJob)
+TEST_F(ImportTest, AnAbortBeforeTheTickRemovesTheNewJob)
 {
     stickFile("AB.GSI", pointLine("A1", 1, 2) + "\r\n");
     pick("AB.GSI");
@@ -820,8 +827,7 @@ TEST_F(ImportTest, AnAbortBeforeTheTickEmptiesTheNewJob)
     deliverKey(KEY_ESC);
     EXPECT_EQ(dialog->getState(), ImportStatusDlgC::STATE_ABORTED);
     EXPECT_EQ(tick(*dialog), std::vector<int>{BOX_FAILED});
-    EXPECT_TRUE(jobExists("AB"));
-    EXPECT_TRUE(pointIds("AB").empty());
+    EXPECT_FALSE(jobExists("AB"));
 }
 
 TEST_F(ImportTest, AFailedCommitIsAFullMemoryAtTheNextTick)
