@@ -5,12 +5,15 @@
 namespace
 {
 const TEXT_ID DAMTRANSFERDONE_COUNT_TEXT = 229;
+const TEXT_ID DAMTRANSFERDONE_CURRENT_JOB_TEXT = 29256;
 } // namespace
 
 DamTransferDoneDlgC::DamTransferDoneDlgC(const FixStringT& name, std::int32_t count)
     : TableMsgBoxC(damMsgBoxTable().get(14935))
 {
     setFieldText(0, name);
+    // No current job to name (an export): a blank, not the dashes of no text.
+    fieldText(2).assignNarrow(" ");
     FixStringT& line = fieldText(1);
     if (count == 0)
     {
@@ -24,3 +27,14 @@ DamTransferDoneDlgC::DamTransferDoneDlgC(const FixStringT& name, std::int32_t co
 }
 
 DamTransferDoneDlgC::~DamTransferDoneDlgC() = default;
+
+void DamTransferDoneDlgC::showCurrentJob(const char* job)
+{
+    // Later measurements go into the imported job: the operator is told.
+    FixStringT& line = fieldText(2);
+    line.loadText(DAMTRANSFERDONE_CURRENT_JOB_TEXT);
+    FixStringT name;
+    name.assignNarrow(job != nullptr ? job : "");
+    line.appendNarrow(" ");
+    line.append(name);
+}

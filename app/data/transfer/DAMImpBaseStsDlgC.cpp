@@ -218,7 +218,7 @@ CommandC* DAMImpBaseStsDlgC::finishSuccess()
     }
     // The job is whole now: nothing to roll back at the next start.
     clearImportMarker();
-    return doneCommand(m_text1, static_cast<std::int32_t>(m_count), true);
+    return doneCommand(m_text1, static_cast<std::int32_t>(m_count), true, m_targetName);
 }
 
 CommandC* DAMImpBaseStsDlgC::finishFailure()
@@ -240,6 +240,8 @@ CommandC* DAMImpBaseStsDlgC::finishFailure()
             storage->setMemoryFull(false);
     }
     clearImportMarker();
+    // The import made its job current: a job no longer there is never current.
+    selectValidCurrentJob();
     closeSource();
     if (isDone() && m_count == 0 && getState() != STATE_STICK_GONE)
         setState(STATE_NOTHING);
