@@ -201,5 +201,7 @@ TEST_F(StakeoutRun, ATypedDesignPointKeepsItsIdAndTheSurveyFollowsIt)
         EXPECT_NEAR(dh, 0.25, 0.0015) << line;
     }
     EXPECT_EQ(results, 1);
+    // For the exports of the program's records (a later CTest entry).
+    leaveJobFilesFor("ORLA_STAKEOUT_RUN_JOB");
 }
 } // namespace
