@@ -102,6 +102,8 @@ TEST_F(HeightTransferRun, TwoTargetsInBothFacesSetTheStationHeightFromTheSurvey)
     words >> application >> subId >> id >> e >> n >> h;
     EXPECT_EQ(application, 123) << last;
     EXPECT_NEAR(h, 10.0, 0.002) << last;
+    // For the exports of the program's records (a later CTest entry).
+    leaveJobFilesFor("ORLA_HEIGHT_RUN_JOB");
 }
 
 TEST_F(HeightTransferRun, AMeasuredPointGetsItsKnownHeightThroughTheNewPointKey)

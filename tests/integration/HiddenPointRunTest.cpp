@@ -195,5 +195,7 @@ TEST_F(HiddenPointRun, TwoPrismsOfARodGiveItsTipInTheJob)
     ASSERT_FALSE(texts.empty()) << "no user file of the value pool holds text 76";
     EXPECT_NE(std::find(texts.begin(), texts.end(), "02500001000000100"), texts.end())
         << texts[0] << " " << (texts.size() > 1 ? texts[1] : std::string());
+    // For the exports of the program's records (a later CTest entry).
+    leaveJobFilesFor("ORLA_HIDDEN_POINT_RUN_JOB");
 }
 } // namespace

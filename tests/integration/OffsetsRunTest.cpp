@@ -163,5 +163,7 @@ TEST_F(OffsetsRun, AngleSingleDistanceAndCylinderOffsetsAreRecordedAndTheHiddenP
     // Successive point ids.
     EXPECT_NE(points[0][4], points[1][4]);
     EXPECT_NE(points[1][4], points[2][4]);
+    // For the exports of the program's records (a later CTest entry).
+    leaveJobFilesFor("ORLA_OFFSETS_RUN_JOB");
 }
 } // namespace

@@ -48,8 +48,8 @@ constexpr int PINRUN_LEVEL = starterframes::LEVEL_DIALOG;
 constexpr int PINRUN_MAIN = starterframes::MAIN_MENU;
 // The second distance to the scene's 60 m target: the mini prism's
 // constant (-16.9 mm where the round prism's was -34.4 mm) and 25 ppm; the
-// atmospheric ppm of the weather the apply stored adds a few ppm more
-// (within the tolerance).
+// scene's air differs from the instrument's by about 8 ppm, in both
+// distances alike.
 constexpr double PINRUN_PPM_AND_PRISM_M = -0.0175 + 0.0015;
 constexpr double PINRUN_PPM_AND_PRISM_TOLERANCE_M = 0.001;
 
@@ -187,6 +187,40 @@ TEST_F(PinEdmRun, TheSurveysEdmSettingsStoreAChangeWithACorrectionsRecord)
             slopes.push_back(std::stod(slope));
     ASSERT_EQ(slopes.size(), 2u) << measured;
     EXPECT_NEAR(slopes[1] - slopes[0], PINRUN_PPM_AND_PRISM_M, PINRUN_PPM_AND_PRISM_TOLERANCE_M) << measured;
+}
+
+// A fresh instrument: the survey measures T1, the atmosphere page shows the
+// air and ppm of the defaults, the EDM mode goes to reflectorless (OK) and
+// back to the prism (OK), and T1 measured again reads the same: the ppm
+// measured with was the page's from the first start (once 0 ppm against a
+// page of 20 degrees and 8 ppm, and the way back stored the 8 ppm).
+TEST_F(PinEdmRun, AFreshInstrumentMeasuresWithThePagesPpmAndTheModeRoundTripChangesNothing)
+{
+    writeScene(surveyrun::SCENE);
+    std::string script = std::string(starterframes::PASS_LEVEL) + toSurvey();
+    script += key("f1", PINRUN_SURVEY);
+    script += surveyEdm() + passTolerance(PINRUN_EDM) + key("f2", 1860) + shot("1860.png") + key("f4", PINRUN_EDM);
+    for (int i = 0; i < 4; ++i)
+        script += key("right", PINRUN_EDM);
+    script += key("f4", 1950) + "waitdialog 2600\n";
+    // The bar is still on the level holding EDM.
+    script += key("f1", PINRUN_TOLERANCE) + passTolerance(PINRUN_EDM);
+    for (int i = 0; i < 4; ++i)
+        script += key("left", PINRUN_EDM);
+    script += key("f4", 1950) + "waitdialog 2600\n";
+    script += key("f4", PINRUN_SURVEY) + key("f1", PINRUN_SURVEY);
+    script += key("esc", SETUP_PANEL) + key("esc", PROGRAMS_MENU) + "quit\n";
+    run(script);
+    expectGolden("1860.png", "w75_edm_1860");
+    const std::string measured = jobTool({"measurements", root.root()});
+    std::istringstream lines(measured);
+    std::string id, slope, rest;
+    std::vector<std::string> slopes;
+    while (lines >> id >> slope && std::getline(lines, rest))
+        if (slope != "-")
+            slopes.push_back(slope);
+    ASSERT_EQ(slopes.size(), 2u) << measured;
+    EXPECT_EQ(slopes[0], slopes[1]) << measured;
 }
 
 TEST_F(PinEdmRun, UserKeyOneOpensTheSignalDialog)

@@ -139,4 +139,69 @@ TEST_F(StakeoutRun, TwoDesignPointsStakedAndRecordedWithTheirOffsets)
     jobformat::expectFormattedJob(formatted, jobTool({"orientation", root.root()}));
     EXPECT_EQ(jobformat::expectFormattedResults(formatted, jobTool({"results", root.root()})), 2);
 }
+
+// A design point typed as coordinates with its id (71): the compute dialog,
+// the given point and the measurement carry 71, and the survey, its job
+// chosen again, records under 72, the id after the job's last one (the
+// typed id was once replaced by "DEFAULT", and the survey went on with
+// DEFAULT1).
+TEST_F(StakeoutRun, ATypedDesignPointKeepsItsIdAndTheSurveyFollowsIt)
+{
+    setDefaultStatus({{303, 1}});
+    writeScene(STAKEOUTRUN_SCENE);
+    constexpr int COMPUTE = 4100;
+    constexpr int MANUAL = 4450;
+    constexpr int RECORDED = 4310;
+    constexpr int JOB_SEARCH = 2900;
+    constexpr int SURVEY = 2600;
+    std::string script = std::string(starterframes::PASS_LEVEL);
+    script += key("enter", PROGRAMS_MENU) + key("right", PROGRAMS_MENU) + key("enter", SETUP_PANEL);
+    // The third level of the bar: the typed coordinates.
+    script += key("f4", COMPUTE) + key("f4", COMPUTE) + key("f4", COMPUTE) + key("f1", MANUAL);
+    script += type("71", MANUAL) + key("enter", MANUAL);
+    script += "key 0\nkey point\n" + type("4", MANUAL) + key("enter", MANUAL);
+    script += type("30", MANUAL) + "key point\n" + type("3", MANUAL) + key("enter", MANUAL);
+    script += "key 0\nkey point\n" + type("25", MANUAL) + key("enter", MANUAL) + shot("4450.png");
+    script += key("f4", COMPUTE) + shot("compute-typed.png");
+    // DIST and REC at T1 (the bar is back on its first level).
+    script += key("f2", COMPUTE) + key("f3", RECORDED) + "waitdialog 4100\n";
+    script += key("esc", SETUP_PANEL) + key("esc", PROGRAMS_MENU);
+    // The survey, its job chosen again on its set-up panel, records at T1
+    // under the id it proposes: the one after the job's last.
+    script += key("left", PROGRAMS_MENU) + key("enter", SETUP_PANEL) + key("f1", JOB_SEARCH) +
+              key("f4", SETUP_PANEL) + key("f4", SURVEY) + shot("2600.png") + key("f1", SURVEY);
+    script += key("esc", SETUP_PANEL) + key("esc", PROGRAMS_MENU) + "quit\n";
+    const std::string out = run(script);
+
+    const std::string db = jobFileWith(15);
+    ASSERT_FALSE(db.empty()) << "no job with a stake-out result\n" << out;
+    EXPECT_EQ(starterframes::sqlite(db, "SELECT fs_itemtype, fs_textid FROM fs_main WHERE fs_itemtype IN (14, 10, 15) "
+                                        "AND fs_textid <> 'DEFAULT' ORDER BY fs_recid;"),
+              "14|71\n10|71\n15|\n10|72\n");
+    EXPECT_EQ(starterframes::sqlite(db, "SELECT count(*) FROM fs_main WHERE fs_textid LIKE 'DEFAULT_%';"), "0\n");
+    // Staked against the typed coordinates: the prism is 0.4, 0.3 and 0.25
+    // short of them.
+    std::istringstream records(jobTool({"read", root.root()}));
+    std::string line;
+    int results = 0;
+    while (std::getline(records, line))
+    {
+        std::istringstream words(line);
+        int type = 0;
+        int application = 0;
+        double de = 0.0;
+        double dn = 0.0;
+        double dh = 0.0;
+        words >> type >> application >> de >> dn >> dh;
+        if (type != 15)
+            continue;
+        ++results;
+        EXPECT_NEAR(de, 0.4, 0.0015) << line;
+        EXPECT_NEAR(dn, 0.3, 0.0015) << line;
+        EXPECT_NEAR(dh, 0.25, 0.0015) << line;
+    }
+    EXPECT_EQ(results, 1);
+    // For the exports of the program's records (a later CTest entry).
+    leaveJobFilesFor("ORLA_STAKEOUT_RUN_JOB");
+}
 } // namespace

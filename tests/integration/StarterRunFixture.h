@@ -149,6 +149,18 @@ protected:
             EXPECT_EQ(sqlite(db, "PRAGMA integrity_check;"), "ok\n") << db;
         EXPECT_FALSE(files.empty()) << "no job file";
     }
+    // Run by CTest with the variable set, the root's job files are left in
+    // the folder it names, for a later entry (the exports of a run's job).
+    void leaveJobFilesFor(const char* variable) const
+    {
+        const char* to = std::getenv(variable);
+        if (to == nullptr || *to == 0)
+            return;
+        std::filesystem::remove_all(to);
+        std::filesystem::create_directories(to);
+        for (const std::string& db : jobFiles())
+            std::filesystem::copy_file(db, std::filesystem::path(to) / std::filesystem::path(db).filename());
+    }
     // The job classes on the root, run by the helper program; its output.
     std::string jobTool(const std::vector<std::string>& arguments)
     {

@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
 
 #include "torvane/Torvane.h"
 
@@ -276,4 +280,30 @@ TEST(TorvaneAtmosphericPpm, RefusesBadInputAndLeavesOutputAlone)
     EXPECT_EQ(TorvaneWetDryToHumidity(1013.25, 8.0, 12.0, nullptr), TORVANE_ERR_NULL_OUTPUT);
     EXPECT_EQ(TorvaneDryHumidityToWet(1013.25, 12.0, 60.0, nullptr), TORVANE_ERR_NULL_OUTPUT);
 }
+// A new instrument measures with the atmospheric ppm (system value 522) its
+// atmosphere page computes from the default air (531 pressure, 532 dry and
+// 533 wet temperature): the defaults of the pool table agree. (They once
+// said 20 degrees and 0 ppm, and the first apply of the EDM settings moved
+// every distance by 8 ppm without a word.)
+TEST(TorvaneAtmosphericCorrection, ThePoolDefaultsPpmIsTheDefaultAirs)
+{
+    std::ifstream table(ORLA_SOURCE_DIR "/resources/pools/sysvalues.txt");
+    ASSERT_TRUE(table.good());
+    std::map<int, double> defaults;
+    std::string line;
+    while (std::getline(table, line))
+    {
+        std::istringstream words(line);
+        int id = 0;
+        std::string unit, precision, flags;
+        double value = 0.0;
+        if (words >> id >> unit >> precision >> flags >> value && id >= 522 && id <= 533)
+            defaults[id] = value;
+    }
+    ASSERT_EQ(defaults.count(522) + defaults.count(531) + defaults.count(532) + defaults.count(533), 4u);
+    double ppm = 0.0;
+    ASSERT_EQ(TorvaneAtmosphericCorrection(defaults[531], defaults[532], defaults[533], &ppm), TORVANE_OK);
+    EXPECT_NEAR(defaults[522], ppm, 1e-12);
+}
 } // namespace
+

@@ -6,6 +6,7 @@ namespace
 {
 const TEXT_ID DAMTRANSFERDONE_COUNT_TEXT = 229;
 const TEXT_ID DAMTRANSFERDONE_REFUSED_TEXT = 27119;
+const TEXT_ID DAMTRANSFERDONE_CURRENT_JOB_TEXT = 29256;
 } // namespace
 
 DamTransferDoneDlgC::DamTransferDoneDlgC(const FixStringT& name, std::int32_t count, std::int32_t refused,
@@ -25,6 +26,8 @@ DamTransferDoneDlgC::DamTransferDoneDlgC(const FixStringT& name, std::int32_t co
         number.format(" %d", static_cast<int>(firstLine));
         refusedLine.append(number);
     }
+    // No current job to name (an export): a blank, not the dashes of no text.
+    fieldText(3).assignNarrow(" ");
     FixStringT& line = fieldText(1);
     if (count == 0)
     {
@@ -38,3 +41,14 @@ DamTransferDoneDlgC::DamTransferDoneDlgC(const FixStringT& name, std::int32_t co
 }
 
 DamTransferDoneDlgC::~DamTransferDoneDlgC() = default;
+
+void DamTransferDoneDlgC::showCurrentJob(const char* job)
+{
+    // Later measurements go into the imported job: the operator is told.
+    FixStringT& line = fieldText(3);
+    line.loadText(DAMTRANSFERDONE_CURRENT_JOB_TEXT);
+    FixStringT name;
+    name.assignNarrow(job != nullptr ? job : "");
+    line.appendNarrow(" ");
+    line.append(name);
+}

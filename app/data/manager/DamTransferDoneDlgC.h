@@ -3,7 +3,7 @@
 
 #include "app/services/TableMsgBoxC.h"
 
-// Message box 14935 at the end of a transfer: line 14936 the name, line 14937 the count with text 229 (a blank for 0); line 14934 the refused points with text 27119 (a blank for none); 1 goes back for another transfer.
+// Message box 14935 at the end of a transfer: line 14936 the name, line 14937 the count with text 229 (a blank for 0); line 14934 the refused points with text 27119 (a blank for none); line 14928 the job an import made current (a blank otherwise); 1 goes back for another transfer.
 class DamTransferDoneDlgC : public TableMsgBoxC
 {
 public:
@@ -12,4 +12,6 @@ public:
     DamTransferDoneDlgC(const FixStringT& name, std::int32_t count, std::int32_t refused = 0,
                         std::int32_t firstLine = 0);
     ~DamTransferDoneDlgC() override;
+
+    void showCurrentJob(const char* job);
 };

@@ -239,9 +239,10 @@ CommandC* DAMImpBaseStsDlgC::finishSuccess()
     {
         DamTransferDoneDlgC box(m_text1, static_cast<std::int32_t>(m_count), static_cast<std::int32_t>(m_refused),
                                 static_cast<std::int32_t>(m_firstRefusedLine));
+        box.showCurrentJob(m_targetName);
         return box.run() == 1 ? startFileManager() : endApplication();
     }
-    return doneCommand(m_text1, static_cast<std::int32_t>(m_count), true);
+    return doneCommand(m_text1, static_cast<std::int32_t>(m_count), true, m_targetName);
 }
 
 CommandC* DAMImpBaseStsDlgC::finishFailure()
@@ -266,6 +267,8 @@ CommandC* DAMImpBaseStsDlgC::finishFailure()
             storage->setMemoryFull(false);
     }
     clearImportMarker();
+    // The import made its job current: a job no longer there is never current.
+    selectValidCurrentJob();
     closeSource();
     if (isDone() && m_count == 0 && getState() != STATE_STICK_GONE)
         setState(STATE_NOTHING);

@@ -375,8 +375,11 @@ CommandC* ImportStatusDlgC::failureCommand(std::int32_t boxAnswer) const
     return startFileManager();
 }
 
-CommandC* ImportStatusDlgC::doneCommand(const FixStringT& name, std::int32_t count, bool withCount)
+CommandC* ImportStatusDlgC::doneCommand(const FixStringT& name, std::int32_t count, bool withCount,
+                                        const char* currentJob)
 {
     DamTransferDoneDlgC box(name, withCount ? count : 0);
+    if (currentJob != nullptr)
+        box.showCurrentJob(currentJob);
     return box.run() == 1 ? startFileManager() : endApplication();
 }

@@ -118,7 +118,9 @@ protected:
     void refreshLines() { fillLines(); }
     // The commands at the end of an import.
     CommandC* failureCommand(std::int32_t boxAnswer) const;
-    static CommandC* doneCommand(const FixStringT& name, std::int32_t count, bool withCount);
+    // currentJob: the job the import made current, named in the box.
+    static CommandC* doneCommand(const FixStringT& name, std::int32_t count, bool withCount,
+                                 const char* currentJob = nullptr);
     static CommandC* startFileManager();
     static CommandC* endApplication();
 

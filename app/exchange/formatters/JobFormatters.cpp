@@ -28,9 +28,12 @@ const unsigned short HZ_DIRECTION_STATUS = 171;
 const unsigned short ANGLE_PRECISION_ENTRY = 1004;
 const std::uint8_t APP_SECOND_HEIGHT_A = 116;
 const std::uint8_t APP_SECOND_HEIGHT_B = 117;
-// A hidden point's observation words, all zero.
+// A hidden point's observation words, all zero. Not the instrument height
+// (88): the station record before it wrote the one in force, which the
+// hidden point's line and every measurement after it carry (a zero there
+// put them 1.5 m low until the next station).
 const unsigned short HIP_ANGLE_WORDS[] = {21, 22};
-const unsigned short HIP_DISTANCE_WORDS[] = {31, 51, 87, 88};
+const unsigned short HIP_DISTANCE_WORDS[] = {31, 51, 87};
 
 const FieldRowT JOB_ROWS[] = {
     fieldText(211), fieldText(212), fieldText(213), fieldNumber(214, 4, 4), fieldNumber(311, 3, 3),

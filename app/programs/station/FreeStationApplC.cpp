@@ -645,6 +645,12 @@ void FreeStationApplC::dispatchDialogCommand(CommandC*& command)
     default:
         break;
     }
+    // The value was the dialog's answer to its key: a key left without a
+    // command goes on to the framework, whose escape ends the program (the
+    // escape of the residuals, deviations and results, meant to step back
+    // one dialog, threw the computed set-up away).
+    if (command == nullptr)
+        command = m_nopCommand.clone();
 }
 
 // ---------------------------------------------------------------- targets

@@ -84,8 +84,12 @@ void StoManualCoordEntryDlgC::onEntryCommand(CommandC*& command)
     {
         m_result = 2;
         m_calc->m_noManualCoords = false;
-        // The typed id is not taken over.
-        m_calc->m_targetId.assignNarrow(STOMANUALCOORD_TARGET_NAME);
+        // The typed id names the design point in the records and in the next
+        // automatic id; only an entry without one is named "DEFAULT".
+        if (m_pointId.isEmpty())
+            m_calc->m_targetId.assignNarrow(STOMANUALCOORD_TARGET_NAME);
+        else
+            m_calc->m_targetId.assign(m_pointId);
         m_calc->m_coordSourceText.clear();
         m_calc->m_azimuthGiven = false;
         m_calc->m_target = {m_easting, m_northing, m_height};

@@ -13,8 +13,8 @@ class StakeOutApplC;
 class StakeoutCalcC;
 
 // The target typed as coordinates (4450): E and N, or a height alone. The
-// accepted target is named "DEFAULT"; once coordinates were typed the entry
-// opens with the current target.
+// accepted target carries the typed id, "DEFAULT" when none was typed; once
+// coordinates were typed the entry opens with the current target.
 class StoManualCoordEntryDlgC : public UserDialogAdgC
 {
 public:
@@ -41,6 +41,7 @@ public:
     // E and N, or H alone.
     bool isComplete() const;
     // The typed values, as the fields bind them.
+    FixStringT& getPointId() { return m_pointId; }
     double& getEasting() { return m_easting; }
     double& getNorthing() { return m_northing; }
     double& getHeight() { return m_height; }

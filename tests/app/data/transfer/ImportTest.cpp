@@ -846,6 +846,26 @@ TEST_F(ImportTest, AFailedCommitIsAFullMemoryAtTheNextTick)
     EXPECT_TRUE(pointIds("FULL").empty());
 }
 
+// The import made its job current; a failed import whose job could not be
+// made again (the memory full) leaves a job that exists current, not the
+// deleted one.
+TEST_F(ImportTest, AFailedImportLeavesNoDeletedJobCurrent)
+{
+    makeJob("KEEP");
+    setText(913, "KEEP");
+    stickFile("GONE.GSI", pointLine("G1", 1, 2) + "\r\n");
+    pick("GONE.GSI");
+    auto* dialog = new JobImportD("GONE", false);
+    dialog->failCommit = true;
+    open(dialog);
+    EXPECT_EQ(text(913), "GONE");
+    FSStorageC::getInstance()->setMemoryFull(true);
+    EXPECT_TRUE(tick(*dialog).empty());
+    tick(*dialog, {KEY_SOFT1});
+    EXPECT_FALSE(jobExists("GONE"));
+    EXPECT_EQ(text(913), "KEEP");
+}
+
 // ---- LandXML, ASCII and DXF ---------------------------------------------------------------
 
 TEST_F(ImportTest, LandXmlAsciiAndDxfFilesReachTheJob)

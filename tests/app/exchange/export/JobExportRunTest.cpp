@@ -172,6 +172,106 @@ TEST_F(JobExportRunJobs, TheSurveyRunsJobInGsiUserFormatAndDxf)
     std::ofstream(out / "job.txt") << job << "\n";
 }
 
+// The jobs the program runs leave (ORLA_PROGRAM_RUN_JOBS: NAME=FOLDER,...),
+// each as GSI8 and GSI16 (mask 0, the default) and the CSV-like user format
+// into ORLA_JOB_EXPORT_OUT as NAME.gsi8, NAME.gsi16 and NAME.csv.
+TEST_F(JobExportRunJobs, TheProgramRunsJobsInGsiAndAUserFormat)
+{
+    const char* runs = std::getenv("ORLA_PROGRAM_RUN_JOBS");
+    const char* to = std::getenv("ORLA_JOB_EXPORT_OUT");
+    if (runs == nullptr || *runs == 0 || to == nullptr || *to == 0)
+        GTEST_SKIP() << "run by CTest after the program runs";
+    writeText("Internal Memory/Formats/05-csv.frt", CSV_FORMAT);
+    fs::create_directories(m_root.host("Hard Disk"));
+    const fs::path out(to);
+    fs::remove_all(out);
+    fs::create_directories(out);
+    std::istringstream list(runs);
+    std::string entry;
+    while (std::getline(list, entry, ','))
+    {
+        const std::string name = entry.substr(0, entry.find('='));
+        const fs::path from = entry.substr(entry.find('=') + 1);
+        SCOPED_TRACE(name);
+        FSStorageC::destroyInstance();
+        for (const auto& old : fs::directory_iterator(m_root.host("Internal Memory/DB")))
+            fs::remove(old.path());
+        std::string job;
+        for (const auto& file : fs::directory_iterator(from))
+            if (file.path().extension() == ".db")
+            {
+                fs::copy_file(file.path(), fs::path(m_root.host("Internal Memory/DB")) / file.path().filename());
+                if (job.empty() || jobNameOf(file.path()) == "DEFAULT")
+                    job = jobNameOf(file.path());
+            }
+        ASSERT_FALSE(job.empty()) << "no job file in " << from;
+        struct CaseT
+        {
+            const char* suffix;
+            short format;
+            short gsi16;
+        };
+        for (const CaseT& c : {CaseT{".gsi8", 0, 0}, CaseT{".gsi16", 0, 1}, CaseT{".csv", 5, 0}})
+        {
+            ASSERT_EQ(devSetStatus(STATUS_MASK, 0), 0);
+            ASSERT_EQ(devSetStatus(STATUS_GSI16, c.gsi16), 0);
+            FormatListC formats(false);
+            ASSERT_EQ(formats.selectFormat(c.format), 1);
+            const std::string file = name + c.suffix;
+            EXPECT_EQ(exportJobTo(job.c_str(), u"\\Hard Disk\\" + std::u16string(file.begin(), file.end())),
+                      JobMeasC::STEP_DONE)
+                << file;
+            fs::copy_file(m_root.host("Hard Disk/" + file), out / file, fs::copy_options::overwrite_existing);
+        }
+    }
+    FSStorageC::destroyInstance();
+
+    // Whole lines, as the programs showed their points: the stake-out's typed
+    // id; the hidden points of the offsets and the rod with the station's
+    // instrument height (1.5 m) as the measurements around them carry it
+    // (their observation words are zero: the record holds none); a
+    // height-transfer measurement.
+    struct LineT
+    {
+        const char* file;
+        std::size_t index;
+        const char* line;
+    };
+    const LineT lines[] = {
+        {"stakeout.gsi16", 0,
+         "*110001+0000000000000071 21.332+0000000000000000 22.332+0000000009999999 31...0+0000000000030000 "
+         "51....+000000000000-034 87...0+0000000000000000 88...0+0000000000000000 "},
+        {"offsets.gsi8", 0,
+         "110001+00000001 21.332+00000000 22.332+00000000 31...0+00000000 51....+00000000 87...0+00000000 "
+         "88...0+00001500 "},
+        {"hiddenpoint.gsi8", 1,
+         "110002+00000002 21.332+00000000 22.332+09444445 31...0+00010452 51....+0000-034 87...0+00000000 "
+         "88...0+00001500 "},
+        {"hiddenpoint.gsi16", 2,
+         "*110003+0000000000000003 21.332+0000000000000000 22.332+0000000000000000 31...0+0000000000000000 "
+         "51....+0000000000000000 87...0+0000000000000000 88...0+0000000000001500 "},
+        {"hiddenpoint.csv", 3, "3,0,0,0,100.0000,211.2374,14.2329,"},
+        {"offsets.csv", 1, "1,0,0,0,100.8716,209.9619,11.5000,"},
+        {"height.gsi8", 0,
+         "110001+00000103 21.332+01666667 22.332+10000000 31...0+00056569 51....+0000-034 87...0+00001500 "
+         "88...0+00001500 "},
+        {"height.csv", 1, "103,0.261799400,1.570796300,56.5685,114.6410,254.6410,10.0002,"},
+    };
+    for (const LineT& l : lines)
+    {
+        std::ifstream in(out / l.file, std::ios::binary);
+        std::vector<std::string> read;
+        for (std::string line; std::getline(in, line);)
+        {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            read.push_back(line);
+        }
+        ASSERT_LT(l.index, read.size()) << l.file;
+        EXPECT_EQ(read[l.index], l.line) << l.file << " line " << l.index;
+    }
+}
+
 // The instrument's own device services and pools on a fresh root with the
 // laid-out resources, not the fixture's.
 TEST(JobExportSerialRun, TheSameGsiLinesArriveOnTheCablePort)

@@ -369,19 +369,24 @@ TEST_F(JobFormattersTest, HiddenPointTargetIsPrintedAsAMeasurement)
     stored(target, 71);
     for (bool gsi : {false, true})
     {
-        mark({21, 22, 31, 51, 87, 88});
+        mark({21, 22, 31, 51, 87});
+        // The instrument height the station record before it wrote.
+        ASSERT_EQ(devSetTempPoolData(88, "", 1.55, SPL_UNIT_DISTANCE, char(255), false), 0);
         EXPECT_EQ(formatHipTarget(&target, gsi), 0);
         expectEntries({text(11, "H1"), text(666, "H1"), number(81, 1.25, 4, 5), number(667, 1.25, 4, 5),
                        number(82, 2.5, 4, 5), number(668, 2.5, 4, 5), number(83, INVALID_DOUBLE, 4, 5),
                        number(669, INVALID_DOUBLE, 4, 5), text(670, "WALL")},
                       gsi, "hidden point");
-        // The observation words are zero angles and distances in both modes.
+        // The observation words are zero angles and distances in both modes;
+        // the instrument height stays the station's, for this line and the
+        // measurements after it.
         for (unsigned short id : {21, 22})
             EXPECT_EQ(entry(id).unit, 1) << id;
-        for (unsigned short id : {31, 51, 87, 88})
+        for (unsigned short id : {31, 51, 87})
             EXPECT_EQ(entry(id).unit, 2) << id;
-        for (unsigned short id : {21, 22, 31, 51, 87, 88})
+        for (unsigned short id : {21, 22, 31, 51, 87})
             EXPECT_EQ(entry(id).value, 0.0) << id;
+        EXPECT_EQ(entry(88).value, 1.55);
     }
     RecordDispatchC dispatch;
     const FormattedRecordT out = dispatch.format(target.getRecordRef(), false);

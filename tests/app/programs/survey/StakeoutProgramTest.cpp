@@ -531,19 +531,24 @@ TEST_F(StakeoutProgramTest, BearingAndDistanceEntry)
 TEST_F(StakeoutProgramTest, ManualCoordinateEntry)
 {
     startComputing();
+    // The id typed names the target; none typed, "DEFAULT".
     struct RowT
     {
+        const char* id;
         double e, n, h;
         bool accepted;
+        const char* target;
     };
-    const RowT rows[] = {{INVALID_DOUBLE, INVALID_DOUBLE, 99.0, true},
-                         {1000.0, INVALID_DOUBLE, INVALID_DOUBLE, false},
-                         {1000.0, 2000.0, INVALID_DOUBLE, true}};
+    const RowT rows[] = {{"", INVALID_DOUBLE, INVALID_DOUBLE, 99.0, true, "DEFAULT"},
+                         {"D7", 1000.0, INVALID_DOUBLE, INVALID_DOUBLE, false, ""},
+                         {"D1", 1010.0, 2010.0, 98.0, true, "D1"},
+                         {"", 1000.0, 2000.0, INVALID_DOUBLE, true, "DEFAULT"}};
     for (const RowT& r : rows)
     {
         ASSERT_TRUE(pressSoftkey(StoComputeDlgC::KEY_MANUAL_COORDS));
         auto* entry = dynamic_cast<StoManualCoordEntryDlgC*>(top());
         ASSERT_NE(entry, nullptr);
+        entry->getPointId().assignNarrow(r.id);
         entry->getEasting() = r.e;
         entry->getNorthing() = r.n;
         entry->getHeight() = r.h;
@@ -552,7 +557,7 @@ TEST_F(StakeoutProgramTest, ManualCoordinateEntry)
         if (r.accepted)
         {
             EXPECT_EQ(topId(), StoComputeDlgC::DIALOG_ID) << r.e << " " << r.h;
-            EXPECT_EQ(targetId(), "DEFAULT");
+            EXPECT_EQ(targetId(), r.target);
             EXPECT_EQ(m_appl->getCalc().m_target.h, r.h);
         }
         else

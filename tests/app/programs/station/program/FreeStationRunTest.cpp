@@ -346,6 +346,45 @@ TEST_F(FreeStationRun, FourTargetsInBothFacesSetTheStationUpAndStoreItsRecords)
     }
 }
 
+// Escape steps back through the computed set-up as the softkeys do: from
+// the residuals and the deviations to the results, from the results to the
+// measuring; only there, with measured targets to lose, the exit question
+// comes, whose No stays and whose Yes leaves for the target entry (and from
+// the set-up the question again before the panel). Before,
+// the escape of the residuals (and of the deviations and results) reached
+// the framework and ended the program without a question.
+TEST_F(FreeStationRun, EscapeStepsBackThroughTheResultsAndAsksBeforeTheSetupIsLeft)
+{
+    std::ofstream(fs::path(root.root()) / "sim" / "scene.txt") << fsRunScene("");
+    ASSERT_NO_FATAL_FAILURE(seedJob());
+    constexpr int EXIT_QUESTION = 3890;
+    std::string script = opening("");
+    script += measureFour("");
+    script += key("f4", FSRUN_MEASURE) + key("f2", FSRUN_RESULTS) + shot("3800.png");
+    script += key("f3", FSRUN_DEVIATIONS) + key("f2", FSRUN_RESIDUALS);
+    script += key("esc", FSRUN_RESULTS) + shot("3800-from-residuals.png");
+    script += key("f3", FSRUN_DEVIATIONS) + key("esc", FSRUN_RESULTS) + shot("3800-from-deviations.png");
+    script += key("esc", FSRUN_MEASURE) + key("esc", EXIT_QUESTION) + shot("3890.png");
+    // Yes gives the targets up for the target entry; back through the
+    // set-up, the question again before the panel.
+    script += key("f4", FSRUN_MEASURE) + key("esc", EXIT_QUESTION) + key("f1", FSRUN_TARGET);
+    script += key("esc", FSRUN_SETUP) + key("esc", EXIT_QUESTION) + key("f1", FSRUN_PANEL);
+    script += key("esc", PROGRAMS_MENU) + "quit\n";
+    const std::string out = run(script);
+
+    expectSame("3800.png", "3800-from-residuals.png");
+    expectSame("3800.png", "3800-from-deviations.png");
+    expectGolden("3890.png", "w145_free_station_exit_3890");
+    // Nothing was stored: the targets and their measurements, no result.
+    const FsRunJobT job = readJob();
+    for (const auto& row : job.rows)
+    {
+        EXPECT_NE(row.first, FS_ITEM_STATION_RESULT) << out;
+        EXPECT_NE(row.first, FS_ITEM_STATION_RESIDUAL) << out;
+    }
+    EXPECT_EQ(job.targets.size(), 4u);
+}
+
 // A target id stored twice (12 also as a stray point 5 m off): the target
 // dialog says so (3650, it closes by itself) and the point search lists
 // both; the real one chosen, the set-up takes its coordinates and the
