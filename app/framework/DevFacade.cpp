@@ -729,6 +729,11 @@ short devSendMessage(const char* text)
     return dunv()->sendMessage(text);
 }
 
+short devUseCableChannel()
+{
+    return dunv()->useCableChannel();
+}
+
 bool devHasProperty(CSV::SensorTypePropertyT property)
 {
     return dunv()->HasProperty(property);

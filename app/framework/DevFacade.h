@@ -231,6 +231,9 @@ void devEnterSerialTransfer();
 void devLeaveSerialTransfer();
 short devSendRS232Message(const char* text);
 short devSendMessage(const char* text);
+// The serial cable becomes the channel the next lines are sent on (else the
+// channel that received the latest line); 0, or not 0 without a cable.
+short devUseCableChannel();
 bool devHasProperty(CSV::SensorTypePropertyT property);
 short devUploadFromFile(const char* file, CMN::DeviceType device, bool flag);
 short devGetHeaderData(char* file, LDR::LogObjHdrT& header, std::vector<LDR::CommonPhyHdrT>& list);

@@ -6,7 +6,9 @@ namespace
 {
 const MsgBoxRowT MENUMSGBOXTABLE_ROWS[] = {
     {1510, 1511, {1512, 1513, 2, 2}, 0, MsgBoxRowT::BEEP_NONE, {2, 2, 2, 2, 2}},
-    {1520, 1521, {1522, 1523, 2, 2}, 0, MsgBoxRowT::BEEP_NONE, {2, 2, 2, 2, 2}},
+    // Save the settings? Yes (1) stores, No (2) leaves without storing, the
+    // escape key (0) stays on the page.
+    {1520, 1521, {1522, 2, 1523, 2}, 0, MsgBoxRowT::BEEP_NONE, {2, 2, 2, 2, 2}},
     {21400, 21401, {21402, 21403, 2, 2}, 0, MsgBoxRowT::BEEP_NONE, {2, 2, 2, 2, 2}},
     {1500, 2, {2, 2, 2, 2}, 1600, MsgBoxRowT::BEEP_NONE, {2, 2, 2, 2, 2}},
     {1530, 2, {2, 2, 2, 2}, 1600, MsgBoxRowT::BEEP_NONE, {2, 2, 2, 2, 2}},

@@ -9,6 +9,7 @@
 #include "app/adgets/TimeAdgC.h"
 #include "app/framework/ApplCmdC.h"
 #include "app/framework/DevFacade.h"
+#include "app/framework/DialogWidgetIC.h"
 #include "app/framework/GraphicsServicesIC.h"
 #include "app/framework/KeyCodes.h"
 #include "app/framework/KeyEvtC.h"
@@ -17,6 +18,8 @@
 #include "app/framework/ScreenSaverCtrlC.h"
 #include "app/framework/TimerEvtC.h"
 #include "app/graphics/DialogWdgC.h"
+#include "app/graphics/PageWdgC.h"
+#include "app/graphics/SoftkeysWdgC.h"
 #include "app/menus/MnuCf1DlgC.h"
 #include "app/menus/MnuResetValueDlgC.h"
 #include "app/menus/MnuT2DlgC.h"
@@ -128,6 +131,9 @@ constexpr short SETTINGS_TOUCH_QUICK_FUNCTION = 17;
 constexpr TEXT_ID SETTINGS_ON = 70;
 constexpr TEXT_ID SETTINGS_OFF = 71;
 constexpr TEXT_ID SETTINGS_TOUCH_TITLE = 245;
+constexpr TEXT_ID SETTINGS_DELETE_TITLE = 1468;
+constexpr TEXT_ID SETTINGS_DELETE_LINE_1 = 1469;
+constexpr TEXT_ID SETTINGS_DELETE_LINE_2 = 1470;
 constexpr std::int16_t SETTINGS_BUSY_ID = 21;
 
 using ResolutionT = MenuSettingsCommonDlgC::ResolutionT;
@@ -532,7 +538,10 @@ void MenuSettingsCommonDlgC::updateDeleteSoftkey()
     bool deletable = false;
     const LanguageDescT& language = m_cache->getLanguage();
     LanguageManagerC* languages = LanguageManagerC::getInstance();
-    if (m_cache->isLanguageEditable() && languages != nullptr && language.id >= 0 && language.fromSystemFolder == 0)
+    // The last installed language stays: without one the instrument has no
+    // texts to show.
+    if (m_cache->isLanguageEditable() && languages != nullptr && language.id >= 0 && language.fromSystemFolder == 0 &&
+        m_cache->getLanguageCount() > 1)
         deletable = !languages->isLanguageInUse(static_cast<std::uint16_t>(language.id));
     m_softkeys->setSoftkeyState(KEY_DELETE_LANGUAGE, deletable ? 0 : 1);
 }
@@ -575,9 +584,15 @@ bool MenuSettingsCommonDlgC::onArrow(const KeyEvtC& key, CommandC*& command)
     if (code != KEY_LEFT && code != KEY_RIGHT)
         return false;
     const bool up = code == KEY_RIGHT;
+    // Only the focused field of the shown page takes the key: each page keeps
+    // a focused field of its own, and the language list on the hidden tab
+    // must not step while another field has the focus.
+    const DialogWidgetIC* tree = getDialogWidget();
+    if (tree == nullptr)
+        return false;
     std::int16_t focused = 0;
     for (std::int16_t item : {ITEM_MONO_ARROWS, ITEM_BRIGHTNESS, ITEM_STATUS_37, ITEM_LANGUAGE})
-        if (m_items[item]->list.isWidgetFocused())
+        if (tree->isFocusedChild(m_items[item]->list))
             focused = item;
     if (focused == 0)
         return false;
@@ -731,19 +746,22 @@ void MenuSettingsCommonDlgC::onSoftkey(std::int16_t softkey, CommandC*& command)
     case KEY_NEXT_TAB:
         if (tree != nullptr)
         {
+            // The bar stays on its row: every page has a bar of its own, and
+            // the next F2 must be the tab key again, not the reset.
+            const PageWdgC* before = tree->getCurrentPage();
+            const SoftkeysWdgC* bar = before != nullptr ? before->findSoftkeysWdg() : nullptr;
+            const std::int16_t level = bar != nullptr ? bar->getLevel() : 0;
             if (softkey == KEY_NEXT_TAB)
                 tree->nextPage();
             else
                 tree->previousPage();
+            if (PageWdgC* after = tree->getCurrentPage())
+                if (SoftkeysWdgC* next = after->findSoftkeysWdg())
+                    next->setLevel(level);
         }
         break;
     case KEY_STORE:
-        if (m_cache->hasChanges())
-        {
-            m_cache->apply();
-            MnuCf1DlgC box;
-            box.run();
-        }
+        store();
         command = endCommand();
         break;
     case KEY_MAIN_MENU:
@@ -751,8 +769,11 @@ void MenuSettingsCommonDlgC::onSoftkey(std::int16_t softkey, CommandC*& command)
         if (m_cache->hasChanges())
         {
             MnuT2DlgC box;
-            if (box.run() == 0)
+            const int answer = box.run();
+            if (answer == SAVE_STAY)
                 break;
+            if (answer == SAVE_YES)
+                store();
         }
         m_cache->setDiscarded();
         auto* back = new ApplCmdC();
@@ -786,9 +807,16 @@ void MenuSettingsCommonDlgC::onEscape(CommandC*& command)
     if (m_cache->hasChanges())
     {
         MnuT2DlgC box;
-        if (box.run() == 0)
+        const int answer = box.run();
+        if (answer == SAVE_STAY)
         {
             command = new NopCmdC();
+            return;
+        }
+        if (answer == SAVE_YES)
+        {
+            store();
+            command = endCommand();
             return;
         }
         devSetStatus(SETTINGS_STATUS_37, m_status37AtStart);
@@ -801,12 +829,35 @@ void MenuSettingsCommonDlgC::onEscape(CommandC*& command)
     command = endCommand();
 }
 
+void MenuSettingsCommonDlgC::store()
+{
+    if (!m_cache->hasChanges())
+        return;
+    m_cache->apply();
+    MnuCf1DlgC box;
+    box.run();
+}
+
 void MenuSettingsCommonDlgC::deleteLanguage()
 {
     LanguageManagerC* languages = LanguageManagerC::getInstance();
     const LanguageDescT& language = m_cache->getLanguage();
-    if (languages == nullptr || language.id < 0)
+    if (languages == nullptr || language.id < 0 || m_cache->getLanguageCount() <= 1)
         return;
+    // A file deleted cannot be had back without an upload: the operator
+    // confirms first.
+    {
+        FixStringT title;
+        FixStringT lines[3];
+        title.loadText(SETTINGS_DELETE_TITLE);
+        lines[0].loadText(SETTINGS_DELETE_LINE_1);
+        lines[1].assignNarrow(language.name);
+        lines[2].loadText(SETTINGS_DELETE_LINE_2);
+        IndividualMsgBoxC ask(title, lines[0], lines[1], lines[2], FixStringT(), FixStringT());
+        ask.showSecondSoftkey();
+        if (ask.run() == 0)
+            return;
+    }
     GraphicsServicesIC* graphics = GraphicsServicesIC::instance();
     if (graphics != nullptr)
         graphics->beginBusyState(SETTINGS_BUSY_ID, 2);

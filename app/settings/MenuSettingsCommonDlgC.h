@@ -68,6 +68,11 @@ public:
     static constexpr std::int16_t KEY_DELETE_LANGUAGE = 1240;
     static constexpr std::int16_t KEY_TOUCH_CALIBRATION = 1241;
     static constexpr std::int32_t CLOCK_MS = 1000;
+    // The answers of the question "Save the settings?" (box 1520): the
+    // escape key stays, Yes stores and leaves, No leaves without storing.
+    static constexpr int SAVE_STAY = 0;
+    static constexpr int SAVE_YES = 1;
+    static constexpr int SAVE_NO = 2;
 
     // An angle display resolution: decimals and the step of the last one.
     struct ResolutionT
@@ -132,6 +137,8 @@ private:
     void onChoice(std::int16_t item);
     bool onArrow(const KeyEvtC& key, CommandC*& command);
     void onEscape(CommandC*& command);
+    // Applies the cache's changes and shows box 1500; nothing without changes.
+    void store();
     void onClockChanged();
     void stepLanguage(bool up);
     void deleteLanguage();

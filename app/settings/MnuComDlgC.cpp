@@ -547,22 +547,19 @@ void MnuComDlgC::onSoftkey(std::int16_t softkey, CommandC*& command)
         command = endCommand(APPL_OP_END);
         break;
     case KEY_STORE:
-        if (c.hasChanges())
-        {
-            c.apply();
-            MnuCf1DlgC box;
-            box.run();
-        }
-        else
-            restoreRadio();
+        store();
         command = endCommand(APPL_OP_END);
         break;
     case KEY_MAIN_MENU:
         if (c.hasChanges())
         {
+            // Save the settings? Escape stays, Yes stores, No drops them.
             MnuT2DlgC box;
-            if (box.run() == 0)
+            const int answer = box.run();
+            if (answer == 0)
                 break;
+            if (answer == 1)
+                store();
         }
         c.setDiscarded();
         command = endCommand(APPL_OP_RETURN_TO_MAIN);
@@ -599,15 +596,36 @@ void MnuComDlgC::onSoftkey(std::int16_t softkey, CommandC*& command)
     }
 }
 
+void MnuComDlgC::store()
+{
+    SettingsCacheC& c = *m_cache;
+    if (c.hasChanges())
+    {
+        c.apply();
+        MnuCf1DlgC box;
+        box.run();
+    }
+    else
+        restoreRadio();
+}
+
 void MnuComDlgC::onEscape(CommandC*& command)
 {
     SettingsCacheC& c = *m_cache;
     if (c.hasChanges())
     {
+        // Save the settings? Escape stays, Yes stores, No drops them.
         MnuT2DlgC box;
-        if (box.run() == 0)
+        const int answer = box.run();
+        if (answer == 0)
         {
             command = new NopCmdC();
+            return;
+        }
+        if (answer == 1)
+        {
+            store();
+            command = endCommand(APPL_OP_END);
             return;
         }
     }

@@ -59,6 +59,8 @@ public:
     // A softkey pressed; the command it answers (null: none).
     void onSoftkey(std::int16_t softkey, CommandC*& command);
     void onEscape(CommandC*& command);
+    // Store with changes (box 1500), else the radio as it was found.
+    void store();
     // Shows the cache's values again and enables the items by interface.
     void refresh();
 

@@ -4,6 +4,8 @@
 #include <mutex>
 
 #include "devices/channels/ComChannelC.h"
+#include "devices/channels/FComC.h"
+#include "devices/channels/FComUSBC.h"
 
 namespace
 {
@@ -63,4 +65,19 @@ short ComChannelHolderC::send(const char* text)
     if (m_channel == nullptr)
         return RC_NO_CHANNEL;
     return m_channel->sendText(text);
+}
+
+short ComChannelHolderC::useCable()
+{
+    // The USB serial function is a cable too: a computer that spoke on it
+    // keeps its lines.
+    plat::CriticalSectionLockC lock(m_lock);
+    ComChannelC* usb = FComUSBC::existingInstance();
+    if (usb != nullptr && m_channel == usb)
+        return 0;
+    ComChannelC* cable = FComC::existingInstance();
+    if (cable == nullptr)
+        return RC_NO_CHANNEL;
+    m_channel = cable;
+    return 0;
 }

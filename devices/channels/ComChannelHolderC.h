@@ -22,6 +22,7 @@ public:
     static void forgetChannel(ComChannelC* channel);
     // The current channel's sendText result; 6 when there is none.
     short send(const char* text) override;
+    short useCable() override;
 
 private:
     ComChannelHolderC() = default;

@@ -947,6 +947,12 @@ short CDunvInterface::sendMessage(const char* text)
     return holder != nullptr ? holder->send(text) : CDUNVINTERFACE_FAILED;
 }
 
+short CDunvInterface::useCableChannel()
+{
+    ComChannelHolderIC* holder = PROVIDER(ComChannelHolderIC);
+    return holder != nullptr ? holder->useCable() : CDUNVINTERFACE_FAILED;
+}
+
 // ---- Bluetooth and WiFi module ----------------------------------------------------
 
 bool CDunvInterface::BTCommStartInf()

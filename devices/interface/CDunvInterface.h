@@ -212,6 +212,8 @@ public:
     // ---- remote channel -----------------------------------------------------
     short sendRS232Message(const char* text);
     short sendMessage(const char* text);
+    // The serial cable becomes the channel the next lines go to.
+    short useCableChannel();
 
     // ---- Bluetooth and WiFi module --------------------------------------------
     bool BTCommStartInf();

@@ -3,11 +3,15 @@
 // unit goes to degrees-minutes-seconds and the distance unit to feet, on the
 // screen page the brightness and the beep change with the arrows; storing
 // shows the box 1500 and the survey then shows feet and DMS; reopening
-// shows the stored values, leaving with a change asks (1520), the reset
-// asks (1590); the clock icon of the status bar opens the regional page.
-// After a restart the pool files hold the values. Other roots: the German
-// language deleted from the work page (box 7055, the file gone), and a
-// fixed date format (box 6260). Golden frames with the clock blanked.
+// shows the stored values, leaving with a change asks (1520: escape stays),
+// the reset asks (1590); the clock icon of the status bar opens the
+// regional page. After a restart the pool files hold the values. Other
+// roots: a key acts on the focused field of the shown page only (the arrows
+// on the work page's first tab leave the language of the hidden tab alone;
+// the softkey row stays on its level when F2 turns the tab); "No" to 1520
+// leaves without storing; the German language deleted from the work page
+// after its question (6745; box 7055, the file gone), the last one not;
+// a fixed date format (box 6260). Golden frames with the clock blanked.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -89,7 +93,7 @@ TEST_F(CommonSettingsRun, PagesStoreUnitsScreenAndBeepAndTheSurveyShowsThem)
     // Reopened: the stored units; a change and ESC asks, F4 stays, the
     // change taken back leaves without a question; the reset asks too.
     script += key("2", REGIONAL) + shot("regional-reopened.png") + key("right", REGIONAL) + key("esc", 1520) +
-              shot("leave-question.png") + key("f4", REGIONAL) + key("left", REGIONAL) + key("f2", 1590) +
+              shot("leave-question.png") + key("esc", REGIONAL) + key("left", REGIONAL) + key("f2", 1590) +
               shot("reset-question.png") + key("f4", REGIONAL) + key("esc", SETTINGS);
     // The survey shows feet and DMS.
     script += key("esc", 800) + key("left", 800) + key("left", 800) + key("enter", 2500) + key("enter", 2400) +
@@ -132,16 +136,50 @@ TEST_F(CommonSettingsRun, PagesStoreUnitsScreenAndBeepAndTheSurveyShowsThem)
     expectGolden("after-restart.png", "w71_settings_1251_stored");
 }
 
+TEST_F(CommonSettingsRun, KeysActOnTheShownPageOnlyAndNoLeavesWithoutStoring)
+{
+    std::string script = toSettings();
+    // Work: down to "Face in bar", right (the language tab, never shown, holds
+    // a focused field of its own); stored. Reopened: English, the new face.
+    script += key("1", WORK);
+    for (int i = 0; i < 5; ++i)
+        script += key("down", WORK);
+    // The pools keep the stored value with their next backup (see above).
+    script += key("right", WORK) + key("f4", 1500) + "waittrace \"BACK UP id:120 value: 1\"\n" +
+              "waitdialog 1150\n" + key("1", WORK) +
+              shot("work-face-stored.png") + key("esc", SETTINGS);
+    // Regional: the second softkey row; F2 (next tab) twice stays on it.
+    script += key("2", REGIONAL) + shot("regional-first.png") + key("f3", REGIONAL) + key("f2", REGIONAL) +
+              shot("regional-next-tab.png") + key("f2", REGIONAL) + key("esc", SETTINGS);
+    // A change; ESC asks, ESC on the question stays, No leaves without storing.
+    script += key("2", REGIONAL) + key("right", REGIONAL) + key("esc", 1520) + key("esc", REGIONAL) +
+              key("esc", 1520) + key("f4", SETTINGS) + key("2", REGIONAL) + shot("regional-not-stored.png") +
+              key("esc", SETTINGS);
+    starterEnvironment = {starterframes::POOL_BACKUP_ENV};
+    run(script);
+    expectGolden("work-face-stored.png", "w71_settings_1250_face_stored");
+    expectGolden("regional-next-tab.png", "w71_settings_1251_next_tab");
+    expectSame("regional-first.png", "regional-not-stored.png");
+    const std::vector<int> face = statusInUserFiles(120);
+    EXPECT_NE(std::find(face.begin(), face.end(), 1), face.end());
+}
+
 TEST_F(CommonSettingsRun, TheGermanLanguageIsDeletedFromTheWorkPage)
 {
     const fs::path german = fs::path(root.root()) / "Internal Memory" / "System" / "Korvex_Deutsch.lay";
     ASSERT_TRUE(fs::exists(german));
-    // The language tab, the other language, delete (second softkey level).
+    // The language tab, the other language, delete (second softkey level):
+    // asked first; Cancel keeps it, OK deletes it. The last language has no
+    // delete key: F4 leaves it.
     std::string script = toSettings() + key("1", WORK) + key("?", WORK) + key("right", WORK) + key("f3", WORK) +
-                         shot("german-selected.png") + key("f4", 7055) + shot("deleted.png") + "waitdialog 1250\n" +
-                         shot("after-delete.png") + key("esc", SETTINGS);
+                         shot("german-selected.png") + key("f4", 6745) + shot("delete-question.png") +
+                         key("f4", WORK) + key("f4", 6745) + key("f1", 7055) + shot("deleted.png") +
+                         "waitdialog 1250\n" + shot("after-delete.png") + key("f4", WORK) +
+                         shot("after-delete-f4.png") + key("esc", SETTINGS);
     run(script);
     EXPECT_FALSE(fs::exists(german));
+    expectGolden("delete-question.png", "w71_settings_box_6745_delete_language");
+    expectSame("after-delete.png", "after-delete-f4.png");
     EXPECT_TRUE(fs::exists(fs::path(root.root()) / "Internal Memory" / "System" / "Korvex_English.lay"));
     expectGolden("german-selected.png", "w71_settings_1250_language");
     expectGolden("deleted.png", "w71_settings_box_7055");

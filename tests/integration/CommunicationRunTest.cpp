@@ -140,7 +140,7 @@ TEST_F(CommunicationRun, NoNetworkInReachShowsItsBoxAndTheCableInterfaceShutsThe
               key("esc", COMRUN_DIALOG);
     // WiFi off again, then the cable interface; leaving without storing.
     script += key("right", COMRUN_DIALOG) + key("up", COMRUN_DIALOG) + key("left", COMRUN_DIALOG) +
-              shot("1300-cable.png") + key("esc", 1520) + key("f1", COMRUN_SETTINGS);
+              shot("1300-cable.png") + key("esc", 1520) + key("f4", COMRUN_SETTINGS);
     // The status bar's communication icon reaches the settings too.
     script += key("esc", COMRUN_MAIN) + "tap 222 16\nwaitdialog 1790\n" + key("esc", COMRUN_MAIN) + "quit\n";
     run(script);
@@ -156,7 +156,7 @@ TEST_F(CommunicationRun, ASilentModuleShowsTheFailedBoxAndWifiStaysOff)
     // The module's opening tries it out for a while before the switch fails.
     script += key("left", COMRUN_DIALOG) + key("down", COMRUN_DIALOG) + "key right\nwaitdialog " + std::to_string(COMRUN_FAILED) + " 120000\n" +
               shot("22190.png") + key("f4", COMRUN_DIALOG) + shot("1300-still-off.png");
-    script += key("esc", 1520) + "key f1\nwaitdialog 1150 120000\nquit\n";
+    script += key("esc", 1520) + "key f4\nwaitdialog 1150 120000\nquit\n";
     run(script);
     expectGolden("22190.png", "w113_com_box_22190");
     expectGolden("1300-still-off.png", "w113_com_1300_wifi_off");

@@ -3,11 +3,15 @@
 // python3-serial): main menu -> Data transfer (14500) -> Export (14530) with
 // the serial interface as target -> the serial transfer (14720: GSI, GSI16)
 // -> continue -> the serial status (14730) -> done (14935) answered 1 ->
-// 14530 again. The computer opens the line with a line end and answers "?"
+// 14530 again, the interface being the cable (the instrument's default is
+// Bluetooth). The computer opens the line with a line end and answers "?"
 // to every line: the lines it received, less the last one holding only
 // 0x1A, are read by the job export checker's own GSI reader against the
 // job's records. A second run whose computer answers "X" gets the reply of
-// code 1 and the instrument shows the failure box (14930).
+// code 1 and the instrument shows the failure box (14930). The cable chosen
+// in the communication settings (1300) takes the lines also when a client
+// on the virtual port spoke last and the cable's computer sent nothing; on
+// a new instrument (Bluetooth, off) the box says that Bluetooth is off.
 // User formats: Export with the stick as target and the user formats as data
 // -> the file manager on the stick -> save-as (14575) -> the format-file
 // export (14590) -> done: the file on the stick is the formats folder's
@@ -49,10 +53,11 @@ constexpr int SAVE_AS = 14575;
 class ExportFamilyRun : public starterframes::StarterRunC
 {
 protected:
-    // To the serial transfer with GSI16 chosen; the client's mark; then the end.
-    std::string script(const std::string& end) const
+    // To the serial transfer with GSI16 chosen; the client's mark; then the
+    // end. Before: lines that end on the main menu's first button.
+    std::string script(const std::string& end, const std::string& before = starterframes::PASS_LEVEL) const
     {
-        std::string s = starterframes::PASS_LEVEL;
+        std::string s = before;
         s += key("right", MAIN) + key("down", MAIN) + key("enter", MENU);
         // The target list first: the serial line is right of the internal memory.
         s += key("f1", EXPORT) + key("right", EXPORT) + shot("14530-serial.png");
@@ -74,6 +79,7 @@ protected:
 TEST_F(ExportFamilyRun, AJobOfAThousandMeasurementsSentLineByLineToAnAcknowledgingComputer)
 {
     writeScene(surveyrun::SCENE);
+    setDefaultStatus({{72, 1}});
     jobTool({"measjob", root.root(), std::to_string(MEASUREMENTS)});
     const std::string scriptFile = file("script.txt");
     std::ofstream(scriptFile) << script(key("f4", DONE) + shot("14935.png") + key("f1", EXPORT) +
@@ -100,6 +106,7 @@ TEST_F(ExportFamilyRun, AJobOfAThousandMeasurementsSentLineByLineToAnAcknowledgi
 TEST_F(ExportFamilyRun, AComputerAnsweringXGetsReplyOneAndTheInstrumentShowsTheFailure)
 {
     writeScene(surveyrun::SCENE);
+    setDefaultStatus({{72, 1}});
     jobTool({"measjob", root.root(), "20"});
     const std::string scriptFile = file("script.txt");
     std::ofstream(scriptFile) << script(key("f4", FAILED) + shot("14930.png") + key("esc", EXPORT) +
@@ -108,6 +115,48 @@ TEST_F(ExportFamilyRun, AComputerAnsweringXGetsReplyOneAndTheInstrumentShowsTheF
     ASSERT_EQ(pythonclient::run("serial_export_client.py", root, "'" + scriptFile + "' X", report), 0) << report;
     EXPECT_EQ(received().size(), 1u);
 }
+TEST_F(ExportFamilyRun, TheCableChosenInTheSettingsTakesTheLinesThoughTheVirtualPortSpokeLast)
+{
+    writeScene(surveyrun::SCENE);
+    jobTool({"measjob", root.root(), "5"});
+    // Settings, Communication (through the tolerance PIN's default code):
+    // Bluetooth -> WiFi -> Cable, stored; back on the main menu's first button.
+    std::string before = std::string(starterframes::PASS_LEVEL) + key("right", MAIN) + key("right", MAIN) +
+                         key("enter", 1150) + key("6", 1790) + type("907318", 1790) + key("enter", 1790) +
+                         key("f4", 1300) + key("left", 1300) + key("left", 1300) + shot("1300-cable.png") +
+                         key("f4", 1150) + key("esc", MAIN) + key("left", MAIN) + key("left", MAIN);
+    const std::string scriptFile = file("script.txt");
+    std::ofstream(scriptFile) << script(key("f4", DONE) + key("f1", EXPORT) + key("esc", MENU) + key("esc", MAIN),
+                                        before);
+    std::string report;
+    ASSERT_EQ(pythonclient::run("serial_export_client.py", root, "'" + scriptFile + "' '?' virtual", report), 0)
+        << report;
+    // The job's five lines and the end line, all on the cable, read by the
+    // independent reader against the job's records.
+    const std::vector<std::string> lines = received();
+    ASSERT_EQ(lines.size(), 6u) << report;
+    EXPECT_EQ(lines.back(), "\x1A");
+    const std::string gsi = file("serial.gsi");
+    {
+        std::ofstream out(gsi, std::ios::binary);
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+            out << lines[i] << "\r\n";
+    }
+    const std::string check = starterframes::commandOutput(
+        "/usr/bin/python3 -B " ORLA_SOURCE_DIR "/tests/integration/python/check_transfer_gsi.py '" + gsi + "' '" +
+        root.root() + "' '" ORLA_BINARY_DIR "/run_job_records' 0 2>&1; echo exit $?");
+    EXPECT_NE(check.find("exit 0"), std::string::npos) << check;
+}
+
+TEST_F(ExportFamilyRun, OnANewInstrumentTheBoxSaysThatBluetoothIsOff)
+{
+    writeScene(surveyrun::SCENE);
+    jobTool({"measjob", root.root(), "5"});
+    run(script(key("f4", FAILED) + shot("14930-bluetooth.png") + key("f4", EXPORT) + key("esc", MENU) +
+               key("esc", MAIN) + "quit\n"));
+    expectGolden("14930-bluetooth.png", "w104_run_14930_bluetooth_off");
+}
+
 TEST_F(ExportFamilyRun, AUserFormatFromTheMenusIsCopiedToTheStickByteForByte)
 {
     writeScene(surveyrun::SCENE);

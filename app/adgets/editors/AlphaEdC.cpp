@@ -44,6 +44,7 @@ std::int32_t AlphaEdC::getRememberedSubMode()
 void AlphaEdC::setRememberedSubMode(std::int32_t mode)
 {
     g_alphaEdSubMode = mode == 0 ? 0 : 1;
+    setCharMode(g_alphaEdSubMode == 0 ? CHAR_MODE_NUMERIC : CHAR_MODE_ALPHA);
 }
 
 AlphaEdC::AlphaEdC(const FixStringT& text, CommandC** startSlot, AdgetC* adget, std::int32_t width)
@@ -79,7 +80,10 @@ void AlphaEdC::start(const FixStringT& text, const KeyEvtC* key, const TouchEvtC
     std::uint16_t mask = 0;
     if (auto* field = dynamic_cast<CharClassMaskIC*>(adget))
         mask = field->getCharExclusionMask();
-    m_subMode = m_keypad ? g_alphaEdSubMode : 1;
+    // The character mode, not only the sub-mode remembered from the last
+    // edit: the status bar's 123/ABC toggle between two edits changes just
+    // the character mode, and the next edit starts in what it shows.
+    m_subMode = m_keypad ? (::getCharMode() == CHAR_MODE_NUMERIC ? 0 : 1) : 1;
     m_previousSubMode = m_subMode;
     setWindow(0, last());
     setEntryLevel(LEVEL_OVERWRITE);

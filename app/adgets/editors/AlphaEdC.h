@@ -56,7 +56,8 @@ public:
     const FixStringT& getNumericSet() const { return m_numeric; }
     bool hasKeypad() const { return m_keypad; }
 
-    // The sub-mode the next text edit starts in.
+    // The sub-mode remembered from the last edit; setting it sets the
+    // character mode too, which the next text edit starts in.
     static std::int32_t getRememberedSubMode();
     static void setRememberedSubMode(std::int32_t mode);
 

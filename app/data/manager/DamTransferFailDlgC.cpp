@@ -6,6 +6,8 @@ namespace
 {
 const TEXT_ID DAMTRANSFERFAIL_FIRST_TEXT = 14930;
 const TEXT_ID DAMTRANSFERFAIL_KEPT_TEXT = 27120;
+const TEXT_ID DAMTRANSFERFAIL_BLUETOOTH_OFF = 28927;
+const TEXT_ID DAMTRANSFERFAIL_WIFI_OFF = 28928;
 } // namespace
 
 DamTransferFailDlgC::DamTransferFailDlgC(std::int32_t kind, std::int32_t kept)
@@ -13,6 +15,8 @@ DamTransferFailDlgC::DamTransferFailDlgC(std::int32_t kind, std::int32_t kept)
 {
     if (kind >= 0 && kind <= 3)
         fieldText(0).loadText(static_cast<TEXT_ID>(DAMTRANSFERFAIL_FIRST_TEXT + kind));
+    else if (kind == KIND_BLUETOOTH_OFF || kind == KIND_WIFI_OFF)
+        fieldText(0).loadText(kind == KIND_BLUETOOTH_OFF ? DAMTRANSFERFAIL_BLUETOOTH_OFF : DAMTRANSFERFAIL_WIFI_OFF);
     FixStringT& line = fieldText(1);
     line.assignNarrow(" ");
     if (kept >= 0)

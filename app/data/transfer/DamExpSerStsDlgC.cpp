@@ -53,7 +53,8 @@ void serPutEndOfText()
 DamExpSerStsDlgC::DamExpSerStsDlgC(DamApplC& application, bool allJobs)
     : UserDialogAdgC(DIALOG_ID), m_application(application), m_allJobs(allJobs), m_kind(KIND_MEASUREMENTS),
       m_bothPending(false), m_format(0), m_jobName{}, m_firstJobName{}, m_jobCount(0), m_finished(0), m_total(1),
-      m_lastResult(0), m_done(false), m_aborted(false), m_failed(false), m_firstActivation(true), m_running(false),
+      m_lastResult(0), m_done(false), m_aborted(false), m_failed(false), m_failKind(SER_FAIL_WRITE),
+      m_firstActivation(true), m_running(false),
       m_ended(false), m_attachLowered(false), m_mostAttached(0), m_progress(0.0f),
       m_titleLine(new TitleStringAdgC(TITLE_LINE, &m_titleShown)), m_jobLine(new StringAdgC(JOB_LINE, &m_jobShown, nullptr)),
       m_progressBar(new ProgressBarAdgC(PROGRESS_BAR, &m_progress, SER_BAR_FRACTION)),
@@ -140,6 +141,13 @@ void DamExpSerStsDlgC::activate()
     {
         m_firstActivation = false;
         m_running = true;
+        if (!takeInterface())
+        {
+            m_running = false;
+            m_failed = true;
+            m_timer.start(TIMER_MS);
+            return;
+        }
         if (m_allJobs)
         {
             FSStorageC::getInstance()->getDatabase().setAttachLimit(ATTACH_LIMIT_ALL_JOBS);
@@ -343,6 +351,25 @@ void DamExpSerStsDlgC::prepareFixedPoints()
     prepare();
 }
 
+bool DamExpSerStsDlgC::takeInterface()
+{
+    // Interface 1 is the cable, 2 WiFi; any other value is shown and used as
+    // Bluetooth, the instrument's default.
+    const short chosen = devGetStatusOr(STATUS_INTERFACE, 0);
+    if (chosen == INTERFACE_CABLE)
+    {
+        // Else the lines would go to whichever channel spoke last.
+        devUseCableChannel();
+        return true;
+    }
+    const bool wifi = chosen == INTERFACE_WIFI;
+    if (devGetStatusOr(wifi ? STATUS_WIFI_ON : STATUS_BLUETOOTH_ON, 0) == 1)
+        return true;
+    // Nothing could arrive: the box says which interface is off.
+    m_failKind = wifi ? DamTransferFailDlgC::KIND_WIFI_OFF : DamTransferFailDlgC::KIND_BLUETOOTH_OFF;
+    return false;
+}
+
 void DamExpSerStsDlgC::fail()
 {
     // The channel rejected the line to the peer already when it failed there.
@@ -528,7 +555,7 @@ CommandC* DamExpSerStsDlgC::onEndTimer()
     bool close = true;
     if (m_failed || m_aborted)
     {
-        DamTransferFailDlgC box(m_failed ? SER_FAIL_WRITE : SER_FAIL_CANCELLED);
+        DamTransferFailDlgC box(m_failed ? m_failKind : SER_FAIL_CANCELLED);
         box.run();
     }
     else

@@ -35,6 +35,11 @@ public:
     static constexpr unsigned short STATUS_DATA_KIND = 306;
     static constexpr unsigned short STATUS_TRANSFER_IDLE = 108;
     static constexpr unsigned short VALUE_JOB_NAME = 913;
+    static constexpr unsigned short STATUS_INTERFACE = 72;
+    static constexpr unsigned short STATUS_BLUETOOTH_ON = 74;
+    static constexpr unsigned short STATUS_WIFI_ON = 127;
+    static constexpr short INTERFACE_CABLE = 1;
+    static constexpr short INTERFACE_WIFI = 2;
     static constexpr std::int32_t TIMER_MS = 50;
     static constexpr int ATTACH_LIMIT_ALL_JOBS = 2;
 
@@ -103,6 +108,9 @@ private:
     // when the step ends here.
     bool completeJob(bool endLine);
     void fail();
+    // The chosen interface made the current channel; false (the failure
+    // kind set) when its radio is off.
+    bool takeInterface();
     void showJob(const char* jobName);
     void noteAttached();
 
@@ -122,6 +130,7 @@ private:
     bool m_done;
     bool m_aborted;
     bool m_failed;
+    std::int32_t m_failKind;
     bool m_firstActivation;
     bool m_running;
     bool m_ended;

@@ -285,6 +285,19 @@ TEST_F(AlphaEditorTest, TheSubModeOutlivesTheEditorAndFollowsTheStatusBar)
     EXPECT_FALSE(keypad->isAllowed(u'K'));
     press(KEY_ESC);
     EXPECT_EQ(AlphaEdC::getRememberedSubMode(), 0);
+    // Toggled between two edits: the next edit starts in the mode the status
+    // bar shows, both ways (digits typed as letters were the fault).
+    for (const std::int32_t mode : {CHAR_MODE_ALPHA, CHAR_MODE_NUMERIC})
+    {
+        toggleCharMode();
+        ASSERT_EQ(getCharMode(), mode);
+        press(KEY_ENTER);
+        ASSERT_NE(editor(), nullptr);
+        EXPECT_EQ(editor()->getSubMode(), mode == CHAR_MODE_NUMERIC ? 0 : 1);
+        EXPECT_EQ(getCharMode(), mode);
+        EXPECT_EQ(keypad->getMultiTap(), mode == CHAR_MODE_ALPHA);
+        press(KEY_ESC);
+    }
 }
 
 TEST_F(AlphaEditorTest, WithoutAKeypadLettersAlwaysAndKey34FallsThrough)

@@ -438,15 +438,34 @@ TEST_F(CommonSettingsTest, ArrowsStepBrightnessAndStatus37Wrapping)
     EXPECT_EQ(narrow(*dialog.getList(Dlg::ITEM_BRIGHTNESS)->getSelectedText()), "20%");
 }
 
-TEST_F(CommonSettingsTest, EscapeAfterTheArrowsAsksAndPutsTheImmediateSettingsBack)
+TEST_F(CommonSettingsTest, EscapeAfterTheArrowsAsksWhetherToSaveAndEachAnswerDoesWhatItSays)
 {
-    set(32, 40);
-    set(37, 20);
-    set(30, 1);
-    set(29, 0);
-    set(224, 0);
-    for (bool leave : {false, true})
+    // "Save the settings?": escape stays on the page, No (button 1523)
+    // leaves without storing and puts the immediate settings back, Yes
+    // (button 1522) stores them and leaves.
+    struct CaseT
     {
+        const char* what;
+        std::int32_t key;
+        int operation;
+        short brightness, status37, beep, dateFormat;
+        bool stored;
+    };
+    const CaseT cases[] = {
+        {"escape stays", KEY_ESC, -1, 60, 40, 2, 2, false},
+        {"no leaves without storing", KEY_SOFT4, APPL_OP_END, 40, 20, 1, 0, false},
+        {"yes stores and leaves", KEY_SOFT1, APPL_OP_END, 60, 40, 2, 2, true},
+    };
+    for (const CaseT& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        set(32, 40);
+        set(37, 20);
+        set(30, 1);
+        set(29, 0);
+        set(224, 0);
+        const int asked = shown(1520);
+        const int stored = shown(1500);
         Dlg dialog(Dlg::SCREEN_MONO, nullptr);
         dialog.stepItem(Dlg::ITEM_BRIGHTNESS, true);
         dialog.stepItem(Dlg::ITEM_STATUS_37, true);
@@ -454,26 +473,21 @@ TEST_F(CommonSettingsTest, EscapeAfterTheArrowsAsksAndPutsTheImmediateSettingsBa
         pick(dialog, 1230, 2);  // date format, at once
         EXPECT_EQ(status(30), 2);
         EXPECT_EQ(status(224), 2);
-        // Button 1522 answers 1 (leave), 1523 answers 0 (stay).
-        pushKey(leave ? KEY_SOFT1 : KEY_SOFT4);
-        const int operation = escape(dialog);
-        EXPECT_EQ(shown(1520), leave ? 2 : 1);
-        if (!leave)
+        pushKey(c.key);
+        int operation = 0;
         {
-            EXPECT_EQ(operation, -1);
-            EXPECT_EQ(status(32), 60);
-            EXPECT_EQ(status(37), 40);
-            // Back to the start values for the next round.
-            set(32, 40);
-            set(37, 20);
-            set(30, 1);
-            set(224, 0);
-            continue;
+            entry::ClockPumpC pump(m_clock, 20);
+            operation = escape(dialog);
         }
-        EXPECT_EQ(operation, APPL_OP_END);
-        for (const auto& [id, value] : std::map<unsigned short, short>{{32, 40}, {37, 20}, {30, 1}, {29, 0}, {224, 0}})
+        EXPECT_EQ(shown(1520) - asked, 1);
+        EXPECT_EQ(operation, c.operation);
+        for (const auto& [id, value] : std::map<unsigned short, short>{
+                 {32, c.brightness}, {37, c.status37}, {30, c.beep}, {29, 0}, {224, c.dateFormat}})
             EXPECT_EQ(status(id), value) << id;
-        // Discarded: nothing more is written by an apply.
+        EXPECT_EQ(shown(1500) - stored, c.stored ? 1 : 0);
+        if (c.operation != APPL_OP_END || c.stored)
+            continue;
+        // Left without storing: discarded, nothing more is written by an apply.
         const std::size_t before = m_pool->writes.size();
         dialog.getCache().apply();
         EXPECT_EQ(m_pool->writes.size(), before);
@@ -528,8 +542,15 @@ TEST_F(CommonSettingsTest, TheLanguageInUseStaysAndAFailedDeletionChangesNothing
     dialog.stepItem(Dlg::ITEM_LANGUAGE, true);
     ASSERT_NE(std::string(cache.getLanguage().name), inUse);
     EXPECT_EQ(dialog.getSoftkeys().findEntry(Dlg::KEY_DELETE_LANGUAGE)->state, 0);
-    pushKey(KEY_SOFT4);  // the box's one button
+    // Asked first: cancelled, nothing happens.
+    pushKey(KEY_SOFT4);
     softkey(dialog, Dlg::KEY_DELETE_LANGUAGE);
+    EXPECT_EQ(shown(6745), 1);
+    EXPECT_EQ(shown(7025), 0);
+    pushKey(KEY_SOFT1);  // the question's OK
+    pushKey(KEY_SOFT4);  // the failure box's one button
+    softkey(dialog, Dlg::KEY_DELETE_LANGUAGE);
+    EXPECT_EQ(shown(6745), 2);
     EXPECT_EQ(shown(7025), 1);
     EXPECT_EQ(shown(7055), 0);
     EXPECT_EQ(cache.getLanguageCount(), 2);
@@ -554,6 +575,7 @@ TEST_F(CommonSettingsTest, DeletingTheOtherOfTwoLanguagesDisablesTheItemsAndStor
         ASSERT_EQ(dialog.getSoftkeys().findEntry(Dlg::KEY_DELETE_LANGUAGE)->state, 0) << other;
         {
             entry::ClockPumpC pump(m_clock, 20);
+            pushKey(KEY_SOFT1);  // the question's OK
             softkey(dialog, Dlg::KEY_DELETE_LANGUAGE);
         }
         // The busy state spans the deletion; box 7055 follows.
@@ -566,6 +588,12 @@ TEST_F(CommonSettingsTest, DeletingTheOtherOfTwoLanguagesDisablesTheItemsAndStor
         EXPECT_FALSE(dialog.isItemEnabled(Dlg::ITEM_LANGUAGE_AT_START));
         EXPECT_FALSE(cache.getLanguageAtStart());
         EXPECT_EQ(dialog.getList(Dlg::ITEM_LANGUAGE_AT_START)->getSelection(), 1);
+        // The last language cannot be deleted: no softkey, and the key asks nothing.
+        EXPECT_NE(dialog.getSoftkeys().findEntry(Dlg::KEY_DELETE_LANGUAGE)->state, 0);
+        const int asked = shown(6745);
+        softkey(dialog, Dlg::KEY_DELETE_LANGUAGE);
+        EXPECT_EQ(shown(6745), asked);
+        EXPECT_EQ(cache.getLanguageCount(), 1);
         // Stored, the choice at start is off.
         entry::ClockPumpC pump(m_clock, 20);
         EXPECT_EQ(softkey(dialog, Dlg::KEY_STORE), APPL_OP_END);

@@ -10,10 +10,13 @@ sends and answers each with ANSWER: with "?" until the line holding only
 0x1A, which ends the job; with anything else the instrument must send the
 reply of code 1 ("@W127") after the first line.
 
-usage: serial_export_client.py STARTER ROOT OUTDIR SCRIPT ANSWER
+usage: serial_export_client.py STARTER ROOT OUTDIR SCRIPT ANSWER [OPENER]
 The script's line "# send" marks where the transfer starts (the continue
 softkey); the lines received (less their line ends) go to
-OUTDIR/received.txt. Exit 0 when every check held, each failure printed.
+OUTDIR/received.txt. OPENER "virtual": the cable's computer sends nothing
+before the transfer, and a client on the virtual port (COM6) speaks last
+instead (the instrument's channel of the latest line is then that port).
+Exit 0 when every check held, each failure printed.
 """
 import os
 import sys
@@ -32,6 +35,7 @@ PTY_RETRIES = 20
 
 def main():
     starter, root, outdir, script_file, answer = sys.argv[1:6]
+    opener = sys.argv[6] if len(sys.argv) > 6 else "cable"
     instrument = Instrument(starter, root, outdir)
     run = Run()
     cable = None
@@ -50,9 +54,17 @@ def main():
         run.check("the instrument reached the serial transfer", reached, "no frame")
         if not reached:
             return run.report()
-        # Peers open the line with a line end.
-        cable.link.write(b"\r\n")
-        cable.link.flush()
+        if opener == "virtual":
+            # Another computer's line on the virtual port, the latest one.
+            other = wait_for_port(os.path.join(root, "ports", "COM6"))
+            run.check("the virtual port answered", other is not None, "no answer")
+            if other is None:
+                return run.report()
+            other.close()
+        else:
+            # Peers open the line with a line end.
+            cable.link.write(b"\r\n")
+            cable.link.flush()
         cable.link.reset_input_buffer()
         cable.link.timeout = LINE_WAIT_S
         instrument.script(*after)

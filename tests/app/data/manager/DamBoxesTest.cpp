@@ -106,7 +106,9 @@ TEST_F(DamBoxesTest, ExtraLinesShowWhatTheCallerHandsIn)
     const FixStringT allFormats = loaded(7951);
     ASSERT_FALSE(records.isEmpty());
     ASSERT_FALSE(allFormats.isEmpty());
-    EXPECT_EQ(str(DamTransferFailDlgC(4).getFieldText(0)), "");
+    EXPECT_EQ(str(DamTransferFailDlgC(4).getFieldText(0)), str(loaded(28927)));
+    EXPECT_EQ(str(DamTransferFailDlgC(5).getFieldText(0)), str(loaded(28928)));
+    EXPECT_EQ(str(DamTransferFailDlgC(6).getFieldText(0)), "");
     EXPECT_EQ(str(DamTransferFailDlgC(-1).getFieldText(0)), "");
     EXPECT_EQ(str(DamTransferFailDlgC(2).getFieldText(0)), str(loaded(14932)));
     EXPECT_EQ(str(DamTransferDoneDlgC(wide("JOB1"), 0).getFieldText(1)), " ");

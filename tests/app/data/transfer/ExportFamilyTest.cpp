@@ -78,7 +78,13 @@ public:
             onLine(sent.size());
         return 0;
     }
+    short useCable() override
+    {
+        ++cableTaken;
+        return 0;
+    }
     std::vector<std::string> sent;
+    int cableTaken = 0;
     std::string answer = "?";
     std::function<void(std::size_t)> onLine;
 };
@@ -158,6 +164,8 @@ protected:
         ASSERT_EQ(devSetStatus(136, 0), 0);
         ASSERT_EQ(devSetStatus(137, 0), 0);
         ASSERT_EQ(devSetStatus(135, 0), 0);
+        // The cable interface: the lines go to the peer on the cable.
+        ASSERT_EQ(devSetStatus(72, 1), 0);
         setText(913, "SITE");
         setText(1013, "");
         m_realLine = ComChannelHolderIC::instance();
@@ -915,6 +923,53 @@ TEST_F(ExportFamilyTest, OneJobsMeasurementsAreTheFileExportsLinesThenTheEndLine
     EXPECT_EQ(fieldOf(BOX_DONE), "measurements");
     EXPECT_EQ(devGetStatusOr(108, -1), 1);
     EXPECT_FALSE(isEveryLineAcknowledged());
+}
+
+// The chosen interface decides where the lines go: the cable is made the
+// current channel; a radio interface that is off sends nothing and the box
+// names it (Bluetooth also for the value 0 of a new instrument).
+TEST_F(ExportFamilyTest, TheChosenInterfaceTakesTheLinesOrTheBoxSaysItIsOff)
+{
+    struct CaseT
+    {
+        const char* what;
+        short interface, bluetoothOn, wifiOn;
+        int cableTaken;
+        const char* failure; // null: done
+    };
+    const CaseT cases[] = {
+        {"cable", 1, 0, 0, 1, nullptr},
+        {"Bluetooth on", 3, 1, 0, 0, nullptr},
+        {"WiFi on", 2, 0, 1, 0, nullptr},
+        {"Bluetooth off", 3, 0, 1, 0, "Bluetooth is off"},
+        {"a new instrument's 0 is Bluetooth, off", 0, 0, 0, 0, "Bluetooth is off"},
+        {"WiFi off", 2, 1, 0, 0, "WiFi is off"},
+    };
+    measurementJob("A", 3);
+    for (const CaseT& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(devSetStatus(72, c.interface), 0);
+        ASSERT_EQ(devSetStatus(74, c.bluetoothOn), 0);
+        ASSERT_EQ(devSetStatus(127, c.wifiOn), 0);
+        ASSERT_EQ(devSetStatus(306, 0), 0);
+        m_peer.sent.clear();
+        m_peer.cableTaken = 0;
+        prepareList(u"", u"A");
+        auto& dialog = place(new SerialD(*manager(), false));
+        EXPECT_EQ(m_peer.cableTaken, c.cableTaken);
+        if (c.failure == nullptr)
+        {
+            EXPECT_TRUE(dialog.isDone());
+            EXPECT_EQ(m_peer.sent.size(), 4u);
+            EXPECT_EQ(finish(dialog.getTimer(), 1), std::vector<int>{BOX_DONE});
+            continue;
+        }
+        EXPECT_TRUE(dialog.isFailed());
+        EXPECT_TRUE(m_peer.sent.empty());
+        EXPECT_EQ(finish(dialog.getTimer(), 1), std::vector<int>{BOX_FAILED});
+        EXPECT_EQ(fieldOf(BOX_FAILED), c.failure);
+    }
 }
 
 TEST_F(ExportFamilyTest, KindTwoSendsTheMeasurementsThenTheFixedPointsOfTheJob)
