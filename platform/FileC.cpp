@@ -54,18 +54,6 @@ Rc FileC::open(std::u16string_view path, FileAccessT access, FileCreateT create)
         m_stickSizeFile = m_onStick ? stickSizeFilePath() : std::string();
         return Rc::Ok;
     };
-    if (access == FileAccessT::Read && create == FileCreateT::OpenExisting) {
-        // Most opens read a file named as it is on the disk, with no link on
-        // the way (a start reads some fifty so): one open beneath the root.
-        // Every other case is left to the mapping below.
-        bool absent = false;
-        if (const int fd = openExactInRoot(path, O_RDONLY, host, &absent); fd >= 0) {
-            return take(fd);
-        }
-        if (absent) {
-            return Rc::NotFound;
-        }
-    }
     bool missing = false;
     Rc rc = mapPathForOpen(path, host, missing);
     if (rc != Rc::Ok) {
