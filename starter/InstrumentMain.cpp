@@ -75,8 +75,6 @@ int main(int argc, char** argv)
     // start about twenty threads before the first frame, idle almost all the
     // time; arenas of their own were start-up work and nothing else.
     plat::useOneHeapArena();
-    // Its end then frees its memory at once, not during the next start.
-    plat::useGlobalFutexHash();
     StarterOptionsC options;
     int code = StarterLaunchC::readCommandLine(argc, argv, ORLA_VERSION, options);
     if (code != StarterLaunchC::GO_ON)
