@@ -16,7 +16,7 @@ namespace
 
 TEST(Thread, RunsTheBodyWithItsOwnIdAndPriority)
 {
-    ThreadC thread;
+    ThreadC thread(ThreadC::SERVICE_STACK_BYTES);
     EXPECT_EQ(thread.id(), 0u);
     EXPECT_TRUE(thread.join(0)); // nothing started
     std::atomic<uint32_t> seenId{0};
@@ -44,7 +44,7 @@ TEST(Thread, TheCurrentPriorityIsRecordedPerThread)
 {
     EXPECT_EQ(ThreadC::currentPriority(), ThreadC::PRIORITY_NORMAL);
     ThreadC::setCurrentPriority(7);
-    ThreadC thread;
+    ThreadC thread(ThreadC::SERVICE_STACK_BYTES);
     std::atomic<int> seenInside{0};
     ASSERT_TRUE(thread.start(
         [&](ThreadC&) {
@@ -66,7 +66,7 @@ TEST(Thread, RequestStopEndsABodyBlockedOnItsStopEvent)
 {
     SyncEventC work(false, false);
     std::atomic<int> worked{0};
-    ThreadC thread;
+    ThreadC thread(ThreadC::SERVICE_STACK_BYTES);
     ASSERT_TRUE(thread.start([&](ThreadC& self) {
         WaitHandleC handles[2] = {self.stopEvent(), work};
         while (waitForMultiple(handles, 2, false, INFINITE) == WAIT_OBJECT_0 + 1)
@@ -84,7 +84,7 @@ TEST(Thread, RequestStopEndsABodyBlockedOnItsStopEvent)
 
 TEST(Thread, StartsOnceAtATimeAndAgainAfterItEnded)
 {
-    ThreadC thread;
+    ThreadC thread(ThreadC::SERVICE_STACK_BYTES);
     EXPECT_FALSE(thread.start(ThreadC::BodyT()));
     ASSERT_TRUE(thread.start([](ThreadC& self) {
         while (!self.stopRequested())
@@ -105,7 +105,7 @@ TEST(Thread, JoinTimesOutOnTheCurrentClock)
     ManualClockC clock;
     ClockC::install(&clock);
     SyncEventC release(true, false);
-    ThreadC thread;
+    ThreadC thread(ThreadC::SERVICE_STACK_BYTES);
     ASSERT_TRUE(thread.start([&](ThreadC&) { waitForSingle(release, INFINITE); }));
 
     std::atomic<int> joined{-1};
@@ -129,7 +129,7 @@ TEST(Thread, DestructorStopsAndJoins)
 {
     std::atomic<bool> ended{false};
     {
-        ThreadC thread;
+        ThreadC thread(ThreadC::SERVICE_STACK_BYTES);
         ASSERT_TRUE(thread.start([&](ThreadC& self) {
             while (!self.stopRequested())
                 std::this_thread::yield();
@@ -141,7 +141,7 @@ TEST(Thread, DestructorStopsAndJoins)
 
 TEST(Thread, JoinFromTheThreadItselfFails)
 {
-    ThreadC thread;
+    ThreadC thread(ThreadC::SERVICE_STACK_BYTES);
     std::atomic<int> selfJoin{-1};
     ASSERT_TRUE(thread.start([&](ThreadC& self) { selfJoin = self.join(0) ? 1 : 0; }));
     ASSERT_TRUE(thread.join());
