@@ -41,19 +41,6 @@ Rc FileC::open(std::u16string_view path, FileAccessT access, FileCreateT create)
 {
     close();
     std::string host;
-    // An open file that is no folder becomes this handle's.
-    auto take = [this, &host, access](int fd) {
-        struct stat st {};
-        if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-            ::close(fd);
-            return Rc::IsDirectory;
-        }
-        m_fd = fd;
-        m_onStick = isStickHostPath(host);
-        m_append = access == FileAccessT::Append;
-        m_stickSizeFile = m_onStick ? stickSizeFilePath() : std::string();
-        return Rc::Ok;
-    };
     bool missing = false;
     Rc rc = mapPathForOpen(path, host, missing);
     if (rc != Rc::Ok) {
@@ -122,7 +109,15 @@ Rc FileC::open(std::u16string_view path, FileAccessT access, FileCreateT create)
         }
         return err == EXDEV ? Rc::OutsideRoot : rcFromErrno(err);
     }
-    return take(fd);
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return Rc::IsDirectory;
+    }
+    m_fd = fd;
+    m_onStick = isStickHostPath(host);
+    m_append = access == FileAccessT::Append;
+    m_stickSizeFile = m_onStick ? stickSizeFilePath() : std::string();
+    return Rc::Ok;
 }
 
 Rc FileC::checkStickRoom(size_t size) const

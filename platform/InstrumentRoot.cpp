@@ -273,63 +273,6 @@ std::string resolvedInstrumentRoot()
 namespace
 {
 
-// The names of an instrument path, without the empty ones and "."; what
-// is refused here is refused before anything on the disk is looked at.
-// Rc::Ok, or the refusal and its reason.
-Rc splitPath(std::u16string_view path, std::vector<std::u16string_view>& parts, const char*& reason)
-{
-    auto fail = [&reason](Rc rc, const char* why) {
-        reason = why;
-        return rc;
-    };
-    if (path.empty()) {
-        return fail(Rc::InvalidName, "empty path");
-    }
-    for (char16_t c : path) {
-        if (c == 0) {
-            return fail(Rc::InvalidName, "NUL in path");
-        }
-    }
-    if (path.size() >= 2 && path[1] == u':') {
-        return fail(Rc::OutsideRoot, "drive letter");
-    }
-    if (path[0] == u'/') {
-        return fail(Rc::OutsideRoot, "host path");
-    }
-    if (path[0] != u'\\') {
-        return fail(Rc::InvalidName, "not an instrument path (must start with \\)");
-    }
-    if (path.size() >= 2 && (path[1] == u'\\' || path[1] == u'/')) {
-        return fail(Rc::OutsideRoot, "network path");
-    }
-
-    parts.clear();
-    size_t start = 0;
-    for (size_t i = 0; i <= path.size(); ++i) {
-        if (i == path.size() || path[i] == u'\\' || path[i] == u'/') {
-            const std::u16string_view part = path.substr(start, i - start);
-            start = i + 1;
-            if (part.empty() || part == u".") {
-                continue;
-            }
-            if (part == u"..") {
-                return fail(Rc::OutsideRoot, "\"..\" component");
-            }
-            if (part.find_first_not_of(u'.') == std::u16string_view::npos) {
-                return fail(Rc::InvalidName, "name of dots only");
-            }
-            for (char16_t c : part) {
-                if (isBadNameChar(c)) {
-                    return fail(Rc::InvalidName, "invalid character in name");
-                }
-            }
-            parts.push_back(part);
-        }
-    }
-
-    return Rc::Ok;
-}
-
 Rc mapPathWalk(std::u16string_view path, std::string& hostPath, bool keepLeafCase, bool* missing)
 {
     hostPath.clear();
@@ -341,10 +284,49 @@ Rc mapPathWalk(std::u16string_view path, std::string& hostPath, bool keepLeafCas
         return refuse(Rc::NoRoot, path, "no instrument root");
     }
 
+    if (path.empty()) {
+        return refuse(Rc::InvalidName, path, "empty path");
+    }
+    for (char16_t c : path) {
+        if (c == 0) {
+            return refuse(Rc::InvalidName, path, "NUL in path");
+        }
+    }
+    if (path.size() >= 2 && path[1] == u':') {
+        return refuse(Rc::OutsideRoot, path, "drive letter");
+    }
+    if (path[0] == u'/') {
+        return refuse(Rc::OutsideRoot, path, "host path");
+    }
+    if (path[0] != u'\\') {
+        return refuse(Rc::InvalidName, path, "not an instrument path (must start with \\)");
+    }
+    if (path.size() >= 2 && (path[1] == u'\\' || path[1] == u'/')) {
+        return refuse(Rc::OutsideRoot, path, "network path");
+    }
+
     std::vector<std::u16string_view> parts;
-    const char* reason = nullptr;
-    if (const Rc rc = splitPath(path, parts, reason); rc != Rc::Ok) {
-        return refuse(rc, path, reason);
+    size_t start = 0;
+    for (size_t i = 0; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == u'\\' || path[i] == u'/') {
+            const std::u16string_view part = path.substr(start, i - start);
+            start = i + 1;
+            if (part.empty() || part == u".") {
+                continue;
+            }
+            if (part == u"..") {
+                return refuse(Rc::OutsideRoot, path, "\"..\" component");
+            }
+            if (part.find_first_not_of(u'.') == std::u16string_view::npos) {
+                return refuse(Rc::InvalidName, path, "name of dots only");
+            }
+            for (char16_t c : part) {
+                if (isBadNameChar(c)) {
+                    return refuse(Rc::InvalidName, path, "invalid character in name");
+                }
+            }
+            parts.push_back(part);
+        }
     }
 
     // A stick holds no links: one there may have been laid to lead a write
@@ -523,10 +505,7 @@ int openInRoot(const std::string& hostPath, int flags, unsigned mode)
     if (rootFd < 0) {
         return -1;
     }
-    auto openBeneath = [&](const std::string& relative) {
-        return openWalking(rootFd, relative, flags | O_CLOEXEC, mode);
-    };
-    int fd = openBeneath(hostPath.substr(root.size() + 1));
+    int fd = openWalking(rootFd, hostPath.substr(root.size() + 1), flags | O_CLOEXEC, mode);
     if (fd < 0 && errno == EXDEV) {
         // A link on the way, even one leading inside: open its resolved form
         // instead, again name by name, so a swap in between is still refused.
@@ -536,7 +515,7 @@ int openInRoot(const std::string& hostPath, int flags, unsigned mode)
             real += hostPath.substr(slash);
         }
         if (!real.empty() && real != hostPath && real.size() > root.size() + 1 && isInside(real, root)) {
-            fd = openBeneath(real.substr(root.size() + 1));
+            fd = openWalking(rootFd, real.substr(root.size() + 1), flags | O_CLOEXEC, mode);
         } else {
             errno = EXDEV;
         }
