@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <climits>
+#include <functional>
 #include <memory>
 #include <type_traits>
 
@@ -26,28 +27,13 @@ uint32_t newThreadId()
     return id;
 }
 
-// What a new thread needs before its body runs; the finished event is a
-// copy, as the body may have destroyed its ThreadC.
-struct StartT
-{
-    ThreadC* self;
-    uint32_t id;
-    SyncEventC finished;
-    ThreadC::BodyT body;
-};
-
 static_assert(std::is_same_v<pthread_t, unsigned long>, "ThreadC keeps the host thread as an unsigned long");
 
-// An exception leaving the body ends the process (noexcept), as from a
+// An exception leaving the work ends the process (noexcept), as from a
 // std::thread.
-void* runThread(void* arg) noexcept
+void* runThread(void* work) noexcept
 {
-    std::unique_ptr<StartT> start(static_cast<StartT*>(arg));
-    t_threadId = start->id;
-    t_current = start->self;
-    start->body(*start->self);
-    t_current = nullptr;
-    start->finished.set();
+    std::unique_ptr<std::function<void()>>(static_cast<std::function<void()>*>(work))->operator()();
     return nullptr;
 }
 
@@ -98,18 +84,22 @@ bool ThreadC::start(BodyT body, int priority)
     const uint32_t id = newThreadId();
     m_id.store(id);
     pthread_attr_t attr;
-    if (::pthread_attr_init(&attr) != 0) {
-        m_finished.set();
-        return false;
-    }
+    ::pthread_attr_init(&attr);
     const auto minimum = static_cast<std::size_t>(PTHREAD_STACK_MIN);
     ::pthread_attr_setstacksize(&attr, m_stackBytes < minimum ? minimum : m_stackBytes);
-    auto* startInfo = new StartT{this, id, m_finished, std::move(body)};
+    // The finished event is a copy: the body may have destroyed this object.
+    auto* work = new std::function<void()>([this, id, finished = m_finished, body = std::move(body)]() mutable {
+        t_threadId = id;
+        t_current = this;
+        body(*this);
+        t_current = nullptr;
+        finished.set();
+    });
     pthread_t handle{};
-    const int created = ::pthread_create(&handle, &attr, &runThread, startInfo);
+    const int created = ::pthread_create(&handle, &attr, &runThread, work);
     ::pthread_attr_destroy(&attr);
     if (created != 0) {
-        delete startInfo;
+        delete work;
         m_finished.set();
         return false;
     }

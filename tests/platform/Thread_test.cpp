@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -137,6 +139,38 @@ TEST(Thread, DestructorStopsAndJoins)
         }));
     }
     EXPECT_TRUE(ended);
+}
+
+// Each thread runs on the stack size its ThreadC was made with, whatever the
+// process's default, and leaves that default as it was.
+TEST(Thread, RunsOnTheStackSizeItWasMadeWith)
+{
+    const auto defaultSize = [] {
+        pthread_attr_t attr;
+        size_t size = 0;
+        if (::pthread_getattr_default_np(&attr) == 0) {
+            ::pthread_attr_getstacksize(&attr, &size);
+            ::pthread_attr_destroy(&attr);
+        }
+        return size;
+    };
+    const size_t before = defaultSize();
+    for (const size_t wanted : {ThreadC::SERVICE_STACK_BYTES, ThreadC::APPLICATION_STACK_BYTES}) {
+        ThreadC thread(wanted);
+        std::atomic<size_t> seen{0};
+        ASSERT_TRUE(thread.start([&](ThreadC&) {
+            pthread_attr_t attr;
+            size_t size = 0;
+            if (::pthread_getattr_np(::pthread_self(), &attr) == 0) {
+                ::pthread_attr_getstacksize(&attr, &size);
+                ::pthread_attr_destroy(&attr);
+            }
+            seen = size;
+        }));
+        ASSERT_TRUE(thread.join());
+        EXPECT_EQ(seen, wanted);
+    }
+    EXPECT_EQ(defaultSize(), before);
 }
 
 TEST(Thread, JoinFromTheThreadItselfFails)
