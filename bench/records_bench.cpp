@@ -90,11 +90,12 @@ struct RootT
     }
 };
 
-// The job file read-only, with the cache a job gets on the storage's connection.
+// The job file read-only, with the cache a job gets on the storage's connection
+// and, as that connection, no mutex of its own.
 sqlite3* openPlainJob(const std::string& file)
 {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     const std::string cache = "PRAGMA cache_size=" + std::to_string(ISDatabaseC::JOB_CACHE_PAGES);
     sqlite3_exec(db, cache.c_str(), nullptr, nullptr, nullptr);
     return db;

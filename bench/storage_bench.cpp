@@ -110,11 +110,11 @@ double msSince(ClockT::time_point start)
 
 // The same schema, triggers and pragmas as a job file, made with plain SQLite;
 // temporary data (the statement journal the counting trigger asks for) in
-// memory, as the storage's connection keeps it.
+// memory and no mutex of its own, as the storage's connection.
 sqlite3* openPlain(const std::string& file)
 {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     const std::string cache = "PRAGMA cache_size=" + std::to_string(ISDatabaseC::JOB_CACHE_PAGES) + ";";
     sqlite3_exec(db, cache.c_str(), nullptr, nullptr, nullptr);
     sqlite3_exec(db,
