@@ -205,6 +205,10 @@ void BM_InsertPerRecord(benchmark::State& state)
     }
 }
 
+// Both sides insert the same rows into a fresh job file of the same schema
+// and counting trigger in one transaction: the same statement (INSERT OR
+// FAIL), temporary data in memory, the bulk cache while the transaction is
+// open, one commit.
 void BM_InsertOneTransaction(benchmark::State& state)
 {
     const int n = benchRecordCount(state);
@@ -422,6 +426,8 @@ int plainPaging(sqlite3* db, bool backwards, bool filtered)
     return rows;
 }
 
+// Both sides read every row's id and type (with the filter's types only)
+// from the same job, page by page, each page a statement of its own.
 void pageThroughJob(benchmark::State& state, bool backwards, bool filtered)
 {
     const int n = benchRecordCount(state);
