@@ -1,5 +1,5 @@
 // 100,000 points of a GSI file imported into a new job through the import
-// status dialog (batches of lines, a commit after every 500 points, the
+// status dialog (batches of lines, a commit once 500 points and a second passed, the
 // device polls, the progress and a redraw after each batch) beside the bare
 // point reader storing the same file in one transaction, and beside plain
 // SQLite inserts of the same points. "ratio" is the dialog over the bare

@@ -659,6 +659,11 @@ short devPrintFormat(char* text)
     return dunv()->printFormat(text);
 }
 
+unsigned long devGsiCutWordCount()
+{
+    return dunv()->getGsiCutWordCount();
+}
+
 short devPrintDefinedFormat(char* text)
 {
     return dunv()->printDefinedFormat(text);

@@ -212,6 +212,8 @@ short devGSIWordToSystem(const char* word, unsigned short& index, char (&data)[N
 }
 short devScanPrintFormat(char* formatTemplate, unsigned short size, char* line);
 short devPrintFormat(char* text);
+// The GSI words this thread's lines have had cut to their width so far.
+unsigned long devGsiCutWordCount();
 short devPrintDefinedFormat(char* text);
 short devSavePointSets(bool faceOne, short set, long& timeOut);
 short devGetPointSets(bool faceOne, short set, double& hz, double& v);

@@ -81,7 +81,10 @@ std::int32_t ProgramListT::findState(std::int32_t programCase) const
 
 void buildColourProgramList(ProgramListT& list)
 {
-    appendProgramCases(list, {1, 2, 18, 19, 21, 20, 5, 7, 8, 3, 4, 6, 9, 22, 0, 0, 0, 0});
+    // Road 2D, road 3D, the traverse and the reference plane fill page 3 in
+    // the monochrome order's sequence: otherwise a colour instrument (every
+    // instrument here) could never start them.
+    appendProgramCases(list, {1, 2, 18, 19, 21, 20, 5, 7, 8, 3, 4, 6, 9, 22, 10, 11, 12, 13});
 }
 
 void buildMonoProgramList(ProgramListT& list)

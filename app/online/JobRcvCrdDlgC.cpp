@@ -166,9 +166,11 @@ int JobRcvCrdDlgC::takeLine(const char* line)
         }
     }
     // A line FixC cannot read (a header or code line of a GSI file too) is
-    // answered and dropped.
+    // answered and dropped; one it refuses (a coordinate in a unit the
+    // format does not define, or out of range) is answered as an error and
+    // nothing of it is stored.
     if (!m_fix->scanImportLine(line))
-        return SERIAL_REPLY_OK;
+        return m_fix->isLineRefused() ? SERIAL_REPLY_REJECTED : SERIAL_REPLY_OK;
     // Ids are not checked against the job: a point whose id is there
     // already is stored beside it, as every serial point import does.
     std::int32_t mode = IMPORT_NO_CHECK;

@@ -82,6 +82,7 @@ public:
     const char* getAttributeValue(int index) const { return m_values.getAttributeValue(index); }
     void setAttributeValue(int index, const char* value) { m_values.setAttributeValue(index, value); }
     std::int32_t getAttributeType(int index) const { return m_values.getAttributeType(index); }
+    void setAttributeType(int index, std::int32_t type) { m_values.setAttributeType(index, static_cast<std::uint8_t>(type)); }
     const char* getAttributeName(int index) const { return m_scheme.getAttributeName(index); }
     const FSCodelistC& getEntry() const { return m_entry; }
     FSCodelistC& getEntry() { return m_entry; }

@@ -56,6 +56,22 @@ FSRecordRefT getLastStationRef(const char* jobName)
     return ref.isValid() ? ref : FSRecordRefT::empty();
 }
 
+FSRecordRefT findLastMeasurementRef()
+{
+    char job[DEV_SYS_TEXT_SIZE] = {};
+    if (devGetSysAscii(TEXT_CURRENT_JOB, job) != 0 || loadJob(job) == nullptr)
+        return FSRecordRefT::empty();
+    FSUserIteratorC measurements;
+    measurements.setJobName(job);
+    measurements.addItemType(FS_ITEM_MEASUREMENT);
+    measurements.setSortOrder(FSItemIteratorC::SORT_RECORD_ID, false);
+    if (!measurements.start(false) || measurements.getCount() <= 0)
+        return FSRecordRefT::empty();
+    FSRecordRefT ref;
+    measurements.getCurrentRef(ref);
+    return ref.isValid() ? ref : FSRecordRefT::empty();
+}
+
 int stationHasObservations(const char* jobName, const FSRecordRefT& stationRef)
 {
     if (jobName == nullptr || jobName[0] == '\0' || !stationRef.isValid())

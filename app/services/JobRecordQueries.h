@@ -8,6 +8,9 @@
 // text 913) for a missing or empty name; invalid when the job cannot be
 // loaded or holds no station.
 FSRecordRefT getLastStationRef(const char* jobName);
+// The newest measurement (item type 10) of the current job (system text
+// 913); invalid when the job cannot be loaded or holds none.
+FSRecordRefT findLastMeasurementRef();
 // 1 when an unflagged measurement of the station has a sub-id other than 5
 // and 6 (set-up and orientation records); 0 otherwise.
 int stationHasObservations(const char* jobName, const FSRecordRefT& stationRef);

@@ -258,6 +258,11 @@ void putEightDigits(char* out, std::uint32_t value)
 // One word put together as snprintf into its 160 characters would (the
 // text stops at 159), written straight behind the words of the line made
 // so far: a word left out (no value) is one whose length is never taken.
+// The words whose data the lines of this thread cut to the word's width
+// (GSI8: eight characters, GSI16: sixteen), since the start: the exporters
+// compare it around a line to tell the operator what the format's rule cut.
+thread_local unsigned long t_cutWords = 0;
+
 class WordT
 {
 public:
@@ -354,7 +359,10 @@ public:
                     put('0');
         }
         if (keepLast && length > width)
+        {
+            ++t_cutWords;
             put(text + (length - width), width);
+        }
         else
             put(text, length);
     }
@@ -365,7 +373,10 @@ public:
         double r = std::floor(scaled + 0.5);
         const double wrap = width == 8 ? 1e8 : 1e16;
         if (r >= wrap)
+        {
+            ++t_cutWords;
             r = std::fmod(r, wrap);
+        }
         const auto whole = static_cast<long long>(r);
         if (width == 8 && whole >= 0 && whole < 100000000 && LIMIT - m_length >= 8)
         {
@@ -748,7 +759,10 @@ short GsiCodecC::encode(const char* formatTemplate, unsigned short size, char* l
                     if (*p != '.')
                         text16 += *p;
                 if (text16.size() > 16)
+                {
+                    ++t_cutWords;
                     text16 = text16.substr(text16.size() - 16);
+                }
             }
             else
             {
@@ -787,6 +801,11 @@ short GsiCodecC::encode(const char* formatTemplate, unsigned short size, char* l
     std::memcpy(line, out.data(), used);
     line[used] = '\0';
     return DEV_RC_OK;
+}
+
+unsigned long GsiCodecC::getCutWordCount() const
+{
+    return t_cutWords;
 }
 
 short GsiCodecC::GSIWordToSystem(const char* word, unsigned short& index, char* data, double& value, SPL_UNIT& unit)

@@ -31,6 +31,7 @@ public:
     short GSIWordToSystem(const char* word, unsigned short& index, char* data, double& value,
                           SPL_UNIT& unit) override;
     short printFormat(char* text) override;
+    unsigned long getCutWordCount() const override;
 
     // The scratch file printFormat appends to.
     static std::u16string scratchFilePath();

@@ -35,7 +35,7 @@ std::vector<RegT> build()
     const GroupT groups[] = {
         {{{11, 11}, {16, 16}, {41, 49}, {71, 79}, {400, 405}, {508, 509}, {1019, 1021}}, C::CLASS_TEXT, SPL_UNIT_TEXT, 1, true, false},
         {{{14, 15}}, C::CLASS_TEXT, SPL_UNIT_TEXT, 0, false, false},
-        {{{153, 153}, {910, 914}, {950, 950}, {1001, 1018}, {1022, 1022}, {1100, 1199}, {1300, 1300}, {1399, 1399}, {6051, 6052}},
+        {{{153, 153}, {910, 914}, {950, 950}, {1001, 1018}, {1022, 1023}, {1100, 1199}, {1300, 1300}, {1399, 1399}, {6051, 6052}},
          C::CLASS_TEXT, SPL_UNIT_TEXT, 0, true, false},
         {{{12, 12}}, C::CLASS_SERIAL_NUMBER, SPL_UNIT_NUMBER, 0, false, false},
         {{{13, 13}}, C::CLASS_INSTRUMENT_TYPE, SPL_UNIT_TEXT, 0, false, false},

@@ -13,6 +13,10 @@ public:
     virtual short GSIWordToSystem(const char* word, unsigned short& index, char* data, double& value,
                                   SPL_UNIT& unit) = 0;
     virtual short printFormat(char* text) = 0;
+    // How many words the lines encoded by the calling thread have had cut
+    // to their width (the last 8 or 16 digits or characters, as the format
+    // says), since the start; a count that only grows.
+    virtual unsigned long getCutWordCount() const = 0;
 
     DUNV_PROVIDER_SLOT(GsiCodecIC)
 };

@@ -628,6 +628,12 @@ short CDunvInterface::printFormat(char* text)
     return gsi != nullptr ? gsi->printFormat(text) : CDUNVINTERFACE_FAILED;
 }
 
+unsigned long CDunvInterface::getGsiCutWordCount()
+{
+    GsiCodecIC* gsi = PROVIDER(GsiCodecIC);
+    return gsi != nullptr ? gsi->getCutWordCount() : 0;
+}
+
 short CDunvInterface::printDefinedFormat(char*)
 {
     plat::debugOutput(CDUNVINTERFACE_SOURCE, "DUNV", "printDefinedFormat");

@@ -144,6 +144,8 @@ public:
     short scanPrintFormat_GSI8(char* formatTemplate, unsigned short size, char* line);
     short scanPrintFormat_GSI16(char* formatTemplate, unsigned short size, char* line);
     short printFormat(char* text);
+    // The GSI words cut to their width by this thread's lines so far.
+    unsigned long getGsiCutWordCount();
     short printDefinedFormat(char* text);
     short GSIWordToSystem(const char* word, unsigned short& index, char* data, double& value, SPL_UNIT& unit);
 

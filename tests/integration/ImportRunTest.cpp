@@ -15,10 +15,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -369,6 +371,25 @@ TEST_F(ImportRun, AFormatFileFromTheStickTakesItsPositionInTheFormatList)
     expectGolden("14770-eight.png", "w105_import_14770_eight");
 }
 
+// A GSI file that passes the picker's look at its first bytes but holds no
+// point (its first line is binary): the import into a new job fails (14930)
+// and takes the job it made with it. Before, an empty job named like the
+// file stayed and passed for an import that worked.
+TEST_F(ImportRun, AFailedImportIntoANewJobLeavesNoJob)
+{
+    fs::create_directories(root.host("Hard Disk/Jobs"));
+    std::ofstream(root.host("Hard Disk/Jobs/BROKEN.GSI"), std::ios::binary)
+        << std::string("11\x01\x02\xff\xfe\x80\x00\x7f\r\n", 11);
+    const std::string out = run(toTargetName() + key("f4", 14930) + key("f4", PICKER) + "quit\n");
+    for (const std::string& db : jobFiles())
+        EXPECT_EQ(starterframes::sqlite(db, "SELECT count(*) FROM fs_info WHERE fs_key = 'fsjobname' AND "
+                                            "fs_value = 'BROKEN';"),
+                  "0\n")
+            << db << "\n"
+            << out;
+    EXPECT_FALSE(markerInPoolFile("BROKEN"));
+}
+
 // The starter killed (SIGKILL) while a 100,000-point import into a new job
 // runs, once the job's name is in the pool file and a batch is committed:
 // the next start deletes the half-imported job.
@@ -403,52 +424,110 @@ TEST_F(ImportRun, AnImportCutByACrashLeavesNoJobBehind)
     EXPECT_FALSE(markerInPoolFile("BIG"));
 }
 // The same kill during an append into a job of the operator's: the job is
-// never named for the roll-back, so it stays with its earlier points (and
-// the batches committed before the kill).
-TEST_F(ImportRun, AnAppendCutByACrashKeepsTheJob)
+// never named for the roll-back, so it stays with its earlier points and
+// the batches committed before the kill, each whole: the points of the file
+// from its first on, in order, every one with its coordinates (no point
+// left out or half there), and the job file passes sqlite3's
+// integrity check straight after the kill and after the next start. Once
+// for a GSI file and once for a LandXML document.
+class ImportCutRun : public ImportRun
 {
-    fs::create_directories(root.host("Hard Disk/Jobs"));
-    writeGsi("KEEP.GSI", 10);
-    run(toTargetName() + key("f4", DONE) + key("f1", PICKER) + "quit\n");
-    const std::string first = jobFileWith(18);
-    ASSERT_FALSE(first.empty());
-    ASSERT_EQ(starterframes::sqlite(first, "SELECT count(*) FROM fs_main WHERE fs_itemtype = 18;"), "10\n");
-
-    writeGsi("KEEP.GSI", 100000, "Q");
-    // 14870 answered with Add (the second softkey: into the job).
-    std::ofstream(file("script.txt")) << toTargetName(true)
-                                      << "key f4\nwaitdialog 14870\nkey f2\nwaitdialog 14935\nquit\n";
+protected:
+    static constexpr int BIG = 100000;
+    // Point Qi of the big file: E (100,000 + i) mm, N (200,000 + i) mm.
+    void writeBigLandXml(const std::string& name) const
     {
-        plat::ProcessC starter;
-        starter.setOutputFile(file("out.txt"));
-        ASSERT_TRUE(starter.start(starterframes::STARTER, {"--root", root.root(), "--headless", "--scale", "1",
-                                                           "--no-supervisor", "--script", file("script.txt")},
-                                  {}));
-        const std::string count = "SELECT count(*) FROM fs_main WHERE fs_itemtype = 18;";
-        const bool cut = starterframes::waitInFolder(
-                             root.host("Internal Memory/DB"),
-                             [&] {
-                                 const std::string db = jobFileWith(18);
-                                 const std::string n = db.empty() ? "" : starterframes::sqlite(db, count);
-                                 // A count only: the tool's error while the
-                                 // starter writes (a locked file) is no batch.
-                                 return n.size() > 1 && n.find_first_not_of("0123456789\n") == std::string::npos &&
-                                        std::stoi(n) > 10;
-                             },
-                             120000) &&
-                         starter.kill();
-        int code = -1;
-        starter.wait(30000, code);
-        ASSERT_TRUE(cut) << starterframes::readText(file("out.txt"));
+        std::ofstream out(root.host("Hard Disk/Jobs/" + name), std::ios::binary);
+        out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<LandXML xmlns=\"http://www.landxml.org/schema/LandXML-1.2\" version=\"1.2\">\n"
+               "<Units><Metric linearUnit=\"meter\"/></Units>\n<CgPoints>\n";
+        char line[128];
+        for (int i = 1; i <= BIG; ++i)
+        {
+            std::snprintf(line, sizeof line, "<CgPoint name=\"Q%d\">%d.%03d %d.%03d 10.000</CgPoint>\n", i,
+                          (200000 + i) / 1000, (200000 + i) % 1000, (100000 + i) / 1000, (100000 + i) % 1000);
+            out << line;
+        }
+        out << "</CgPoints>\n</LandXML>\n";
     }
-    EXPECT_FALSE(markerInPoolFile("KEEP"));
-    run("waitdialog 6520\nkey f4\n" + std::string(starterframes::PASS_LEVEL) + "quit\n");
-    const std::string db = jobFileWith(18);
-    ASSERT_FALSE(db.empty());
-    // The ten points from before and the batches committed before the kill.
-    const int kept = std::stoi(starterframes::sqlite(db, "SELECT count(*) FROM fs_main WHERE fs_itemtype = 18;"));
-    EXPECT_GT(kept, 10);
-    EXPECT_LT(kept, 100010);
-    expectSoundJob();
+    void appendCutByACrash(const std::string& bigFile)
+    {
+        fs::create_directories(root.host("Hard Disk/Jobs"));
+        writeGsi("KEEP.GSI", 10);
+        run(toTargetName() + key("f4", DONE) + key("f1", PICKER) + "quit\n");
+        const std::string first = jobFileWith(18);
+        ASSERT_FALSE(first.empty());
+        ASSERT_EQ(starterframes::sqlite(first, "SELECT count(*) FROM fs_main WHERE fs_itemtype = 18;"), "10\n");
+
+        fs::remove(root.host("Hard Disk/Jobs/KEEP.GSI"));
+        if (fs::path(bigFile).extension() == ".XML")
+            writeBigLandXml(bigFile);
+        else
+            writeGsi(bigFile, BIG, "Q");
+        // 14870 answered with Add (the second softkey: into the job).
+        std::ofstream(file("script.txt")) << toTargetName(true)
+                                          << "key f4\nwaitdialog 14870\nkey f2\nwaitdialog 14935\nquit\n";
+        {
+            plat::ProcessC starter;
+            starter.setOutputFile(file("out.txt"));
+            ASSERT_TRUE(starter.start(starterframes::STARTER, {"--root", root.root(), "--headless", "--scale", "1",
+                                                               "--no-supervisor", "--script", file("script.txt")},
+                                      {}));
+            const std::string count = "SELECT count(*) FROM fs_main WHERE fs_itemtype = 18;";
+            const bool cut = starterframes::waitInFolder(
+                                 root.host("Internal Memory/DB"),
+                                 [&] {
+                                     const std::string db = jobFileWith(18);
+                                     const std::string n = db.empty() ? "" : starterframes::sqlite(db, count);
+                                     // A count only: the tool's error while the
+                                     // starter writes (a locked file) is no batch.
+                                     return n.size() > 1 &&
+                                            n.find_first_not_of("0123456789\n") == std::string::npos &&
+                                            std::stoi(n) > 10;
+                                 },
+                                 120000) &&
+                             starter.kill();
+            int code = -1;
+            starter.wait(30000, code);
+            ASSERT_TRUE(cut) << starterframes::readText(file("out.txt"));
+        }
+        expectSoundJob();
+        EXPECT_FALSE(markerInPoolFile("KEEP"));
+        run("waitdialog 6520\nkey f4\n" + std::string(starterframes::PASS_LEVEL) + "quit\n");
+        const std::string db = jobFileWith(18);
+        ASSERT_FALSE(db.empty());
+        expectSoundJob();
+        // The ten points from before, then the file's from Q1 on, whole.
+        const std::string points = starterframes::commandOutput(
+            "/usr/bin/python3 -B " ORLA_SOURCE_DIR "/tests/integration/python/job_points.py '" + db + "' 2>&1");
+        std::istringstream in(points);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        ASSERT_GT(lines.size(), 10u) << points.substr(0, 2000);
+        const int kept = static_cast<int>(lines.size()) - 10;
+        EXPECT_LT(kept, BIG);
+        for (int i = 1; i <= kept; ++i)
+        {
+            char want[96];
+            std::snprintf(want, sizeof want, "Q%d %d.%03d %d.%03d", i, (100000 + i) / 1000, (100000 + i) % 1000,
+                          (200000 + i) / 1000, (200000 + i) % 1000);
+            if (lines[static_cast<std::size_t>(9 + i)] != want)
+            {
+                ADD_FAILURE() << "point " << i << ": " << lines[static_cast<std::size_t>(9 + i)] << ", wanted " << want;
+                break;
+            }
+        }
+    }
+};
+
+TEST_F(ImportCutRun, AGsiAppendCutByACrashKeepsTheJobAndWholeBatches)
+{
+    appendCutByACrash("KEEP.GSI");
+}
+
+TEST_F(ImportCutRun, ALandXmlAppendCutByACrashKeepsTheJobAndWholeBatches)
+{
+    appendCutByACrash("KEEP.XML");
 }
 } // namespace importrun

@@ -10,6 +10,9 @@
 // Golden frames with the clock blanked.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "StarterRunFixture.h"
 #include "platform/ProcessC.h"
 
@@ -98,5 +101,52 @@ TEST_F(MainMenuRun, TheStartUpReachesTheMainMenuAndItsMenusOpenAndCloseOnTheSame
     expectGolden("tools.png", "w45_tools_menu");
     expectSame("back-from-tools.png", "on-tools.png");
     expectSame("after-no.png", "on-tools.png");
+}
+// Page 3 of the colour programs menu holds COGO, point projection, road 2D,
+// road 3D, the traverse and the reference plane. None of the last four is
+// built in yet: each shows the "not available" box, starts nothing and
+// leaves the menu on page 3 with the same icon in focus; the page key after
+// page 3 shows page 1.
+TEST_F(MainMenuRun, PageThreeHoldsTheRoadsTheTraverseAndTheReferencePlane)
+{
+    std::string script = std::string(starterframes::PASS_LEVEL);
+    script += key("enter", MENURUN_PROGRAMS) + shot("page1.png") + key("?", MENURUN_PROGRAMS) +
+              key("?", MENURUN_PROGRAMS) + shot("page3.png");
+    // Point projection, then road 2D (top right), road 3D (below, left),
+    // the traverse and the reference plane.
+    script += key("right", MENURUN_PROGRAMS);
+    const char* const names[] = {"road2d", "road3d", "traverse", "refplane"};
+    for (const char* name : names)
+    {
+        script += key("right", MENURUN_PROGRAMS) + shot(std::string("on-") + name + ".png") + key("enter", 6755) +
+                  shot(std::string(name) + ".png") + "waitdialog 2500\n" + shot(std::string("after-") + name + ".png");
+    }
+    script += key("?", MENURUN_PROGRAMS) + shot("page1again.png") + "key esc\nwaitdialog " +
+              std::to_string(MENURUN_MAIN_MENU) + "\n" + "quit\n";
+    std::ofstream(file("page3.txt")) << script;
+
+    plat::ProcessC starter;
+    starter.setOutputFile(file("out.txt"));
+    ASSERT_TRUE(starter.start(starterframes::STARTER,
+                              {"--root", root.root(), "--headless", "--scale", "1", "--script", file("page3.txt")},
+                              {}));
+    int code = -1;
+    ASSERT_TRUE(starter.wait(90000, code));
+    const std::string out = starterframes::readText(file("out.txt"));
+    ASSERT_EQ(code, 0) << out;
+
+    expectGolden("page3.png", "w45_programs_page3");
+    std::vector<std::string> seen;
+    for (const char* name : names)
+    {
+        const std::string on = std::string("on-") + name + ".png";
+        // Each step moved the focus to another icon of the same page.
+        for (const std::string& earlier : seen)
+            EXPECT_FALSE(frame(on).rgb == frame(earlier).rgb) << on << " looks like " << earlier;
+        seen.push_back(on);
+        expectGolden(std::string(name) + ".png", std::string("w51_not_available_") + name);
+        expectSame(std::string("after-") + name + ".png", on);
+    }
+    expectSame("page1again.png", "page1.png");
 }
 } // namespace

@@ -53,6 +53,8 @@ constexpr std::int16_t FMG_SOFTKEY_OFF = 2;
 constexpr std::int32_t FMG_ROW_OFF = 2;
 constexpr std::uint16_t FMG_STATUS_DATE_FORMAT = 224;
 constexpr std::size_t FMG_CHECK_BYTES = 256;
+// The characters the refusal box's name field shows (its layout's width).
+constexpr std::size_t FMG_REFUSED_NAME_SHOWN = 31;
 constexpr std::uint16_t FMG_OBJECT_VERSION_LEVEL = 710;
 constexpr std::uint16_t FMG_OBJECT_LANGUAGE = 716;
 constexpr std::uint16_t FMG_LOWEST_VERSION_LEVEL = 4;
@@ -832,7 +834,13 @@ int FileManagerMainDlgC::checkImportFile()
         {
             if (extension.size() >= 3 && plat::equalsNoCase(extension.substr(0, 3), u"GSI"))
             {
-                const std::size_t at = bytes[0] == '*' ? 1 : 0;
+                // Empty lines before the first (any line end: CR LF, LF,
+                // CR alone) are read past, as the import reads past them.
+                std::size_t at = 0;
+                while (at < count && (bytes[at] == '\r' || bytes[at] == '\n'))
+                    ++at;
+                if (at < count && bytes[at] == '*')
+                    ++at;
                 accepted = count >= at + 2 && ((bytes[at] == '1' && bytes[at + 1] == '1') ||
                                                (bytes[at] == '4' && bytes[at + 1] == '1'));
             }
@@ -861,7 +869,13 @@ int FileManagerMainDlgC::checkImportFile()
     }
     if (!accepted)
     {
-        DamXExtensionDlgC box(fix(u" "));
+        // The box names the refused file: a blank left the operator
+        // guessing which pick was refused. A long name shows its end, where
+        // the extension is.
+        std::u16string shown = name.empty() ? std::u16string(u" ") : name;
+        if (shown.size() > FMG_REFUSED_NAME_SHOWN)
+            shown = shown.substr(shown.size() - FMG_REFUSED_NAME_SHOWN);
+        DamXExtensionDlgC box(fix(shown));
         box.run();
         return 0;
     }

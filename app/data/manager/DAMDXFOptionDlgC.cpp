@@ -68,9 +68,10 @@ DAMDXFOptionDlgC::DAMDXFOptionDlgC(DamApplC& application, std::unique_ptr<DxfImp
     if (m_record == nullptr)
         m_record = std::make_unique<DxfImportC>();
     dxfOptShowName(m_prefix, m_record->idPrefix());
-    // The importer keeps the Z value that means "no height"; the field
-    // shows the value that Z plus it gives zero.
-    m_height = -m_record->noHeightValue();
+    // The field ("No height at") shows the Z value that means no height,
+    // the very value the importer compares with: the negated value it
+    // showed made -9999.999 on the screen mean +9999.999 in the drawing.
+    m_height = m_record->noHeightValue();
     build();
     m_lines->setSelectionAndInitial(m_record->readLines() ? 1 : 0);
     m_blocks->setSelectionAndInitial(m_record->readBlockReferences() ? 0 : 1);
@@ -176,7 +177,7 @@ CommandC* DAMDXFOptionDlgC::onContinue()
     if (m_prefix.toNarrow(whole, sizeof whole))
         std::memcpy(prefix, whole, strnlen(whole, sizeof prefix - 1));
     m_record->setIdPrefix(prefix);
-    m_record->setNoHeightValue(-m_height);
+    m_record->setNoHeightValue(m_height);
     // A tag chosen on an earlier pass stays chosen.
     if (!m_record->tags().empty() && m_tagIndex < m_record->tags().size())
         m_record->tags()[m_tagIndex].selected = 1;

@@ -8,10 +8,12 @@
 #include "app/adgets/TitleStringAdgC.h"
 #include "app/data/manager/DamApplC.h"
 #include "app/data/manager/DamFileInFolderDlgC.h"
+#include "app/data/manager/DamGsiCutBox.h"
 #include "app/data/manager/DamTransferDoneDlgC.h"
 #include "app/data/manager/DamTransferFailDlgC.h"
 #include "app/data/manager/FileListC.h"
 #include "app/exchange/ascii/AsciiExportC.h"
+#include "app/exchange/export/GsiCutTallyC.h"
 #include "app/exchange/export/JobMeasC.h"
 #include "app/exchange/export/OutputChannel.h"
 #include "app/exchange/fixpoints/FixC.h"
@@ -488,6 +490,7 @@ bool DamExpStatusDlgC::moveToNextJob()
 
 bool DamExpStatusDlgC::startExport()
 {
+    GsiCutTallyC::begin();
     devDeleteFile(m_temporaryPath.c_str(), true);
     m_jobs.setWrapAround(false);
     const bool any = m_jobs.start(false);
@@ -900,6 +903,8 @@ CommandC* DamExpStatusDlgC::reportOutcome()
             name.loadText(text);
         else
             name.assignNarrow(DAMEXP_NO_JOB);
+        // Before the done box, whose answer leads on: what GSI8 cut.
+        showGsiCutBox();
         DamTransferDoneDlgC box(name, 0);
         again = box.run() == 1;
     }

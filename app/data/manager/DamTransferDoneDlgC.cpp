@@ -5,12 +5,26 @@
 namespace
 {
 const TEXT_ID DAMTRANSFERDONE_COUNT_TEXT = 229;
+const TEXT_ID DAMTRANSFERDONE_REFUSED_TEXT = 27119;
 } // namespace
 
-DamTransferDoneDlgC::DamTransferDoneDlgC(const FixStringT& name, std::int32_t count)
+DamTransferDoneDlgC::DamTransferDoneDlgC(const FixStringT& name, std::int32_t count, std::int32_t refused,
+                                         std::int32_t firstLine)
     : TableMsgBoxC(damMsgBoxTable().get(14935))
 {
     setFieldText(0, name);
+    FixStringT& refusedLine = fieldText(2);
+    refusedLine.assignNarrow(" ");
+    if (refused > 0)
+    {
+        refusedLine.format("%d ", static_cast<int>(refused));
+        FixStringT text;
+        text.loadText(DAMTRANSFERDONE_REFUSED_TEXT);
+        refusedLine.append(text);
+        FixStringT number;
+        number.format(" %d", static_cast<int>(firstLine));
+        refusedLine.append(number);
+    }
     FixStringT& line = fieldText(1);
     if (count == 0)
     {

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "app/data/manager/DamPointIdExistDlgC.h"
+#include "app/data/manager/DamTransferDoneDlgC.h"
+#include "app/data/manager/DamTransferFailDlgC.h"
 #include "app/exchange/fixpoints/ImportTransactionC.h"
 #include "app/framework/DevFacade.h"
 #include "app/graphics/BusyStateAdgC.h"
@@ -11,6 +13,7 @@
 #include "app/storage/FSJobC.h"
 #include "app/storage/FSStorageC.h"
 #include "app/storage/ISDatabaseC.h"
+#include "platform/ClockC.h"
 
 namespace
 {
@@ -18,7 +21,8 @@ constexpr std::int16_t IMPORT_BUSY_ADGET = 21;
 } // namespace
 
 DAMImpBaseStsDlgC::DAMImpBaseStsDlgC(const char* jobName, bool append)
-    : ImportStatusDlgC(DIALOG_ID, jobName), m_count(0), m_append(append), m_markerSet(false)
+    : ImportStatusDlgC(DIALOG_ID, jobName), m_count(0), m_append(append), m_markerSet(false), m_previousJob(),
+      m_lastCommitTick(0)
 {
 }
 
@@ -120,6 +124,8 @@ void DAMImpBaseStsDlgC::runFirst()
         return;
     }
     bool ready = false;
+    if (devGetSysAscii(VALUE_JOB_NAME, m_previousJob) != 0)
+        m_previousJob[0] = '\0';
     if (m_append)
         ready = m_targetName[0] != '\0' && devSetSysAscii(VALUE_JOB_NAME, m_targetName) == 0;
     else
@@ -149,6 +155,7 @@ void DAMImpBaseStsDlgC::runFirst()
         setState(STATE_NOT_APPLIED);
         return;
     }
+    m_lastCommitTick = plat::getTickCount();
     runImport();
 }
 
@@ -157,10 +164,20 @@ void DAMImpBaseStsDlgC::commitBatch()
     if (m_transaction == nullptr)
         return;
     const int answer = m_transaction->commitBatch();
+    if (answer != ImportTransactionC::BATCH_FAILED)
+        m_kept = m_stored;
+
+    m_lastCommitTick = plat::getTickCount();
     if (answer == ImportTransactionC::BATCH_FULL || answer == ImportTransactionC::BATCH_FAILED)
         setState(STATE_STORAGE_FULL);
     else if (answer == ImportTransactionC::BATCH_NOT_BEGUN)
         setState(STATE_NOT_APPLIED);
+}
+
+bool DAMImpBaseStsDlgC::commitDue(std::uint32_t pointsSinceCommit) const
+{
+    return pointsSinceCommit > COMMIT_THRESHOLD &&
+           plat::tickElapsed(m_lastCommitTick, plat::getTickCount()) >= COMMIT_INTERVAL_MS;
 }
 
 void DAMImpBaseStsDlgC::endBatch(bool commit)
@@ -218,6 +235,12 @@ CommandC* DAMImpBaseStsDlgC::finishSuccess()
     }
     // The job is whole now: nothing to roll back at the next start.
     clearImportMarker();
+    if (m_refused > 0)
+    {
+        DamTransferDoneDlgC box(m_text1, static_cast<std::int32_t>(m_count), static_cast<std::int32_t>(m_refused),
+                                static_cast<std::int32_t>(m_firstRefusedLine));
+        return box.run() == 1 ? startFileManager() : endApplication();
+    }
     return doneCommand(m_text1, static_cast<std::int32_t>(m_count), true);
 }
 
@@ -229,11 +252,14 @@ CommandC* DAMImpBaseStsDlgC::finishFailure()
     {
         BusyStateAdgC busy(21);
         busy.show();
-        // A job made for the import is left empty, as it was made.
+        // A job made for the import goes again: an empty job named like
+        // the file would pass for an import that worked. The job current
+        // before is current again (or another that loads).
         if (!m_append && m_markerSet)
         {
             deleteJob(m_targetName);
-            createTargetJob();
+            devSetSysAscii(VALUE_JOB_NAME, m_previousJob);
+            selectValidCurrentJob();
         }
         FSStorageC* storage = FSStorageC::getInstance();
         if (!storage->isOpenFailed() && storage->isMemoryFull() && !storage->checkMemoryFull(nullptr))
@@ -244,7 +270,16 @@ CommandC* DAMImpBaseStsDlgC::finishFailure()
     if (isDone() && m_count == 0 && getState() != STATE_STICK_GONE)
         setState(STATE_NOTHING);
     // A state set by the finish (state 6 of a failed commit) stands over
-    // a sound one.
-    const std::int32_t answer = showStateBox(getState());
+    // a sound one. An append keeps the batches it committed: the failure
+    // box says how many points stayed in the job.
+    const std::int32_t state = getState();
+    std::int32_t answer = 0;
+    if (m_append && m_kept > 0 && state != STATE_STORAGE_FULL)
+    {
+        DamTransferFailDlgC box(state == STATE_ABORTED ? 1 : 3, static_cast<std::int32_t>(m_kept));
+        answer = box.run();
+    }
+    else
+        answer = showStateBox(state);
     return failureCommand(answer);
 }

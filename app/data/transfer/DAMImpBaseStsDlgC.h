@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/data/transfer/ImportStatusDlgC.h"
+#include "app/framework/DevFacade.h"
 #include "app/exchange/fixpoints/ImportConflict.h"
 
 class ImportTransactionC;
@@ -25,6 +26,13 @@ public:
     static constexpr unsigned short VALUE_JOB_NAME = 913;
     static constexpr unsigned short VALUE_CREATOR = 914;
     static constexpr std::uint8_t CORRECTIONS_PROGRAM_CODE = 100;
+    // A point import commits at the end of a batch of lines once more than
+    // COMMIT_THRESHOLD points were stored since its last commit and at
+    // least COMMIT_INTERVAL_MS went by: each commit syncs the job file (a
+    // commit every 500 points made the sync most of an import's time), and
+    // a crash loses no more than the points after the last commit.
+    static constexpr std::uint32_t COMMIT_THRESHOLD = 499;
+    static constexpr std::uint32_t COMMIT_INTERVAL_MS = 1000;
 
     ~DAMImpBaseStsDlgC() override;
 
@@ -60,7 +68,20 @@ protected:
     // failed or the memory is full), the poll, the progress and the redraw.
     void commitBatch();
     void endBatch(bool commit);
+    // The rule above for the points stored since the last commit.
+    bool commitDue(std::uint32_t pointsSinceCommit) const;
     void setCount(std::uint32_t count) { m_count = count; }
+    // The points read and refused (a value missing, unreadable or out of
+    // range, a line too long), and the line of the first: the done box
+    // tells of them.
+    void setRefused(std::uint32_t refused, std::uint32_t firstLine)
+    {
+        m_refused = refused;
+        m_firstRefusedLine = firstLine;
+    }
+    // The points stored so far, before each endBatch: what a commit of the
+    // batch keeps, told by the failure box of an append that fails later.
+    void noteStored(std::uint32_t stored) { m_stored = stored; }
     // The last commit at the finish; false when it failed.
     virtual bool commitTransaction();
 
@@ -71,6 +92,15 @@ private:
 
     std::unique_ptr<ImportTransactionC> m_transaction;
     std::uint32_t m_count;
+    std::uint32_t m_refused = 0;
+    std::uint32_t m_firstRefusedLine = 0;
+    std::uint32_t m_stored = 0;
+    std::uint32_t m_kept = 0;
     bool m_append;
     bool m_markerSet;
+    // The current job before the import made its own current: it is current
+    // again when a failed import deletes the job it made.
+    char m_previousJob[DEV_SYS_TEXT_SIZE];
+    // The tick of the last commit (or of the transaction's begin).
+    std::uint32_t m_lastCommitTick;
 };

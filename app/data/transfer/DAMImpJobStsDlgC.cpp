@@ -9,6 +9,12 @@ DAMImpJobStsDlgC::DAMImpJobStsDlgC(const char* jobName, bool append) : DAMImpBas
     m_text2.assignNarrow(m_targetName);
 }
 
+void DAMImpJobStsDlgC::refuseLine()
+{
+    if (m_refused++ == 0)
+        m_firstRefusedLine = m_line;
+}
+
 DAMImpJobStsDlgC::~DAMImpJobStsDlgC()
 {
     clearImportMarker();
@@ -18,7 +24,11 @@ DAMImpJobStsDlgC::~DAMImpJobStsDlgC()
 bool DAMImpJobStsDlgC::importLine(const char* line, std::int32_t& mode, std::uint32_t& pending)
 {
     if (!m_fix->scanImportLine(line))
+    {
+        if (m_fix->isLineRefused())
+            refuseLine();
         return true;
+    }
     for (;;)
     {
         char conflictId[17] = {};
@@ -61,27 +71,43 @@ void DAMImpJobStsDlgC::runImport()
     {
         for (int i = 0; i < LINES_PER_BATCH && !endOfFile && getState() == STATE_SOUND; ++i)
         {
-            const short read = readLine(source(), line, sizeof line);
+            bool ended = false;
+            const short read = readLine(source(), line, sizeof line, ended);
             if (read == LINE_END)
                 endOfFile = true;
             else if (read != LINE_READ)
                 setState(STATE_UNREADABLE);
-            // An empty line is passed over: the file goes on after it.
-            else if (line[0] != '\0')
-                importLine(line, mode, pending);
+            else
+            {
+                ++m_line;
+                if (!ended)
+                {
+                    // Longer than any point line: refused whole, its rest
+                    // read past (never read as lines of their own).
+                    while (!ended && read == LINE_READ && readLine(source(), line, sizeof line, ended) == LINE_READ)
+                    {
+                    }
+                    refuseLine();
+                }
+                // An empty line is passed over: the file goes on after it.
+                else if (line[0] != '\0')
+                    importLine(line, mode, pending);
+            }
         }
-        const bool commit = pending > COMMIT_THRESHOLD;
+        const bool commit = commitDue(pending);
         if (commit)
         {
             total += pending;
             pending = 0;
         }
+        noteStored(total + pending);
         endBatch(commit);
     }
     total += pending;
     if (endOfFile && getState() == STATE_SOUND)
     {
         setCount(total);
+        setRefused(m_refused, m_firstRefusedLine);
         setDone();
     }
 }

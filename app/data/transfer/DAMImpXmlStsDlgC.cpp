@@ -15,12 +15,12 @@ DAMImpXmlStsDlgC::~DAMImpXmlStsDlgC()
     m_reader.reset();
 }
 
-bool DAMImpXmlStsDlgC::importLine(const char* line, std::int32_t& mode, std::int32_t& count)
+bool DAMImpXmlStsDlgC::importPart(const char* part, std::int32_t& mode, std::int32_t& count)
 {
     for (;;)
     {
         char conflictId[17] = {};
-        const std::int32_t result = m_reader->importLine(line, count, mode, conflictId);
+        const std::int32_t result = m_reader->importPart(part, count, mode, conflictId);
         switch (result)
         {
         case XMLImportSerial::RESULT_CONFLICT:
@@ -48,6 +48,7 @@ void DAMImpXmlStsDlgC::runImport()
     m_reader = std::make_unique<XMLImportSerial>(m_targetName);
     std::int32_t mode = initialConflictMode();
     std::int32_t count = 0;
+    std::int32_t committed = 0;
     bool endOfFile = false;
     char line[LINE_CAPACITY + 1];
     redraw();
@@ -56,19 +57,30 @@ void DAMImpXmlStsDlgC::runImport()
         int lines = 0;
         for (; lines < LINES_PER_BATCH && !endOfFile && getState() == STATE_SOUND; ++lines)
         {
-            const short read = readLine(source(), line, LINE_CAPACITY);
+            bool ended = false;
+            const short read = readLine(source(), line, LINE_CAPACITY, ended);
             if (read == LINE_END)
                 endOfFile = true;
             else if (read != LINE_READ)
                 setState(STATE_UNREADABLE);
-            // Blank lines between the tags are no chunk of the document.
-            else if (line[std::strspn(line, " \t")] != '\0')
+            else
             {
-                std::strcat(line, "\n");
-                importLine(line, mode, count);
+                // A line longer than the buffer goes on in the next piece:
+                // only a line's real end is one for the reader, so a tag or
+                // number cut at the buffer's end reads whole.
+                if (ended)
+                    std::strcat(line, "\n");
+                importPart(line, mode, count);
             }
         }
-        endBatch(lines == LINES_PER_BATCH);
+        noteStored(count > 0 ? static_cast<std::uint32_t>(count) : 0);
+        // Committed by the points stored, as the GSI import is: a commit
+        // after every batch of lines (about a point a line) synced the job
+        // file ten times as often and made the import several times slower.
+        const bool commit = count > committed && commitDue(static_cast<std::uint32_t>(count - committed));
+        if (commit)
+            committed = count;
+        endBatch(commit);
     }
     if (endOfFile && getState() == STATE_SOUND)
     {
@@ -79,6 +91,8 @@ void DAMImpXmlStsDlgC::runImport()
             return;
         }
         setCount(count > 0 ? static_cast<std::uint32_t>(count) : 0);
+        setRefused(static_cast<std::uint32_t>(m_reader->refusedCount()),
+                   static_cast<std::uint32_t>(m_reader->firstRefusedLine()));
         setDone();
     }
 }

@@ -18,8 +18,9 @@ protected:
     void runImport() override;
 
 private:
-    // One line through the reader; false when the import has to stop.
-    bool importLine(const char* line, std::int32_t& mode, std::int32_t& count);
+    // One piece of a line (the whole line with its line end, or a part of
+    // a longer one) through the reader; false when the import has to stop.
+    bool importPart(const char* part, std::int32_t& mode, std::int32_t& count);
 
     std::unique_ptr<XMLImportC> m_reader;
 };

@@ -7,10 +7,12 @@
 #include "app/adgets/StringAdgC.h"
 #include "app/adgets/TitleStringAdgC.h"
 #include "app/data/manager/DamApplC.h"
+#include "app/data/manager/DamGsiCutBox.h"
 #include "app/data/manager/DamTransferDoneDlgC.h"
 #include "app/data/manager/DamTransferFailDlgC.h"
 #include "app/data/manager/FileListC.h"
 #include "app/data/transfer/ExportStatusRunC.h"
+#include "app/exchange/export/GsiCutTallyC.h"
 #include "app/exchange/export/JobMeasC.h"
 #include "app/exchange/export/OutputChannel.h"
 #include "app/exchange/fixpoints/FixC.h"
@@ -150,6 +152,7 @@ void DamExpSerStsDlgC::activate()
         setEveryLineAcknowledged(true);
         discardReceivedLines();
         countRecords();
+        GsiCutTallyC::begin();
         if (m_kind == KIND_FIXED_POINTS)
             prepareFixedPoints();
         else
@@ -531,6 +534,7 @@ CommandC* DamExpSerStsDlgC::onEndTimer()
     else
     {
         m_progress = 1.0f;
+        showGsiCutBox();
         DamTransferDoneDlgC box(m_title, 0);
         close = box.run() == 1;
     }

@@ -5,7 +5,9 @@
 #include "app/adgets/StringAdgC.h"
 #include "app/adgets/TitleStringAdgC.h"
 #include "app/data/manager/DamExpStatusDlgC.h"
+#include "app/data/manager/DamGsiCutBox.h"
 #include "app/data/manager/DamTransferDoneDlgC.h"
+#include "app/exchange/export/GsiCutTallyC.h"
 #include "app/framework/ApplCmdC.h"
 #include "app/framework/DataManagerDialogsIC.h"
 #include "app/framework/DevFacade.h"
@@ -105,6 +107,7 @@ void ExportStatusRunC::activate(const std::function<void()>& prepare, const std:
             setEndState(STATE_STICK_FULL);
         else
         {
+            GsiCutTallyC::begin();
             prepare();
             runSteps(step);
         }
@@ -268,6 +271,8 @@ CommandC* ExportStatusRunC::doneEnd(ApplicationC& application, std::int32_t pres
     m_progress = 1.0f;
     int answer = 0;
     {
+        // A road's GSI lines may have had values cut to their word.
+        showGsiCutBox();
         DamTransferDoneDlgC box(m_suffix, 0);
         answer = box.run();
     }

@@ -208,6 +208,13 @@ void ImportStatusDlgC::closeSource()
 
 short ImportStatusDlgC::readLine(std::FILE* file, char* buffer, std::size_t capacity)
 {
+    bool ended = false;
+    return readLine(file, buffer, capacity, ended);
+}
+
+short ImportStatusDlgC::readLine(std::FILE* file, char* buffer, std::size_t capacity, bool& ended)
+{
+    ended = false;
     if (file == nullptr || buffer == nullptr || capacity < 2)
         return LINE_FAILED;
     std::size_t length = 0;
@@ -219,19 +226,51 @@ short ImportStatusDlgC::readLine(std::FILE* file, char* buffer, std::size_t capa
         {
             if (std::ferror(file))
                 return LINE_FAILED;
+            // The last line of a file ends with the file.
+            ended = any;
             break;
         }
         any = true;
         if (c == '\n')
+        {
+            ended = true;
             break;
+        }
+        if (c == '\r')
+        {
+            // CR LF, and a CR alone (older office programs end lines so).
+            const int next = std::fgetc(file);
+            if (next != '\n' && next != EOF)
+                std::ungetc(next, file);
+            else if (next == EOF && std::ferror(file))
+                return LINE_FAILED;
+            ended = true;
+            break;
+        }
         buffer[length++] = static_cast<char>(c);
     }
     buffer[length] = '\0';
     if (!any)
         return LINE_END;
-    // CR LF and a CR before the end of the file are line ends too.
-    if (length > 0 && buffer[length - 1] == '\r')
-        buffer[--length] = '\0';
+    if (!ended)
+    {
+        // A full buffer: the line ends here when its line end (or the
+        // file's end) comes next, else it goes on.
+        const int next = std::fgetc(file);
+        if (next == EOF)
+            ended = !std::ferror(file);
+        else if (next == '\n')
+            ended = true;
+        else if (next == '\r')
+        {
+            const int after = std::fgetc(file);
+            if (after != '\n' && after != EOF)
+                std::ungetc(after, file);
+            ended = true;
+        }
+        else
+            std::ungetc(next, file);
+    }
     return LINE_READ;
 }
 

@@ -69,11 +69,14 @@ public:
     // The abort of the softkey and of the Escape key: state 2.
     void abortImport(CommandC*& command);
 
-    // One line of the open source, by its bytes: LF, CR LF and a last line
-    // without line end each end one line, the line end not kept; a line
-    // longer than capacity - 1 bytes is cut there and goes on as the next.
-    // 0 a line, 29 the end of the file, 2 a read failure or no file.
+    // One line of the open source, by its bytes: LF, CR LF, a CR alone and
+    // a last line without line end each end one line, the line end not
+    // kept; a line longer than capacity - 1 bytes is cut there and goes on
+    // as the next. 0 a line, 29 the end of the file, 2 a read failure or no
+    // file.
     static short readLine(std::FILE* file, char* buffer, std::size_t capacity);
+    // The same; ended is false when the line was cut (it goes on).
+    static short readLine(std::FILE* file, char* buffer, std::size_t capacity, bool& ended);
     // As readLine, the bytes widened as Windows-1252.
     static short readWideLine(std::FILE* file, char16_t* buffer, std::size_t capacity);
     // The box of a transfer state; 1 when the full-memory box was answered 1.

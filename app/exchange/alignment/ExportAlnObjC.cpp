@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "app/exchange/export/GsiCutTallyC.h"
 #include "app/exchange/export/OutputChannel.h"
 #include "app/exchange/export/RecordFieldWriters.h"
 #include "app/framework/DevFacade.h"
@@ -104,7 +105,7 @@ bool ExportAlnObjC::writeLine(const char* formatTemplate)
     std::strncpy(tpl, formatTemplate, sizeof tpl - 1);
     char* line = outputLineBuffer();
     line[0] = '\0';
-    if (devScanPrintFormat(tpl, static_cast<unsigned short>(OUTPUT_LINE_SIZE), line) != 0 || line[0] == '\0')
+    if (GsiCutTallyC::scanLine(tpl, static_cast<unsigned short>(OUTPUT_LINE_SIZE), line) != 0 || line[0] == '\0')
         return false;
     std::size_t length = std::strlen(line);
     while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r'))

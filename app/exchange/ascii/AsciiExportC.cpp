@@ -156,7 +156,16 @@ void AsciiExportC::formatLine(const AsciiRowT* row, std::string& line)
                 else if (column == COLUMN_CODE)
                     field = "Code";
                 else if (column == COLUMN_ATTRIBUTES)
-                    field = "Info1-8";
+                {
+                    // One title a value: the rows write eight attribute
+                    // fields here, and a reader keys each by the header.
+                    for (int a = 0; a < ASCII_ATTRIBUTE_COUNT; ++a)
+                    {
+                        if (a > 0)
+                            field += delimiter;
+                        field += "Info" + std::to_string(a + 1);
+                    }
+                }
                 else
                     loadColumnTitle(column, field);
             }

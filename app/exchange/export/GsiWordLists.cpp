@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/exchange/export/GsiCutTallyC.h"
 #include "app/exchange/export/OutputChannel.h"
 #include "app/framework/DevFacade.h"
 
@@ -179,7 +180,7 @@ short printGsiRecord(char* buffer, int recordKind, bool exportVariant, short mas
     // The codec's call takes a text it may change: a copy of the kept one.
     char formatTemplate[sizeof kept.text];
     std::memcpy(formatTemplate, kept.text, sizeof formatTemplate);
-    return devScanPrintFormat(formatTemplate, static_cast<unsigned short>(OUTPUT_LINE_SIZE), buffer);
+    return GsiCutTallyC::scanLine(formatTemplate, static_cast<unsigned short>(OUTPUT_LINE_SIZE), buffer);
 }
 
 namespace

@@ -1,7 +1,9 @@
 #include "app/exchange/fixpoints/FixC.h"
 
+#include <cmath>
 #include <cstring>
 
+#include "app/exchange/export/GsiCutTallyC.h"
 #include "app/exchange/export/GsiWordLists.h"
 #include "app/exchange/export/OutputChannel.h"
 #include "app/exchange/export/RecordFieldWriters.h"
@@ -144,6 +146,7 @@ void FixC::prepareExport()
 
 bool FixC::scanImportLine(const char* line)
 {
+    m_lineRefused = false;
     devCleanTempPool();
     if (line == nullptr || g_fixFormatList == nullptr)
         return false;
@@ -184,7 +187,69 @@ bool FixC::scanGsiLine(const char* line)
         else if (length >= FIX_WORD_LIMIT)
             return false;
     }
+    // The last word of a line needs no blank after it: the line end closes
+    // it as well (trailing blanks of a shorter rest are no word).
+    word[length] = '\0';
+    while (length > 0 && word[length - 1] == ' ')
+        word[--length] = '\0';
+    if (length == width - 1 && !storeGsiWord(word, idSeen, eastingSeen, northingSeen, heightSeen))
+        return false;
     return idSeen && ((eastingSeen && northingSeen) || heightSeen);
+}
+
+FixC::GsiValueT FixC::readGsiLength(const char* word, double& metres)
+{
+    // Data: the sign at 6, the digits after it. Dashes (or blanks alone)
+    // are how instruments write a value they do not have.
+    const char* data = word + 6;
+    if (*data != '+' && *data != '-')
+        return GSI_VALUE_BAD;
+    const bool minus = *data == '-';
+    const char* digits = data + 1;
+    if (*digits == '\0')
+        return GSI_VALUE_BAD;
+    bool dash = false;
+    bool blanksOnly = true;
+    bool digitsOnly = true;
+    for (const char* p = digits; *p != '\0'; ++p)
+    {
+        dash = dash || *p == '-';
+        blanksOnly = blanksOnly && *p == ' ';
+        digitsOnly = digitsOnly && fixIsDigit(*p);
+    }
+    if (dash || blanksOnly)
+        return GSI_VALUE_MISSING;
+    if (!digitsOnly)
+        return GSI_VALUE_BAD;
+    double raw = 0.0;
+    for (const char* p = digits; *p != '\0'; ++p)
+        raw = raw * 10.0 + (*p - '0');
+    // The unit digit of lengths: 0 mm, 1 ft/1000, 6 mm/10, 7 ft/10000,
+    // 8 mm/100; any other digit is no unit of a length.
+    switch (word[5])
+    {
+    case '0':
+        metres = raw / 1e3;
+        break;
+    case '1':
+        metres = raw * 3.048e-4;
+        break;
+    case '6':
+        metres = raw / 1e4;
+        break;
+    case '7':
+        metres = raw * 3.048e-5;
+        break;
+    case '8':
+        metres = raw / 1e5;
+        break;
+    default:
+        return GSI_VALUE_BAD;
+    }
+    if (minus)
+        metres = -metres;
+    // What a job's coordinate fields hold.
+    return std::fabs(metres) < COORDINATE_LIMIT ? GSI_VALUE_READ : GSI_VALUE_BAD;
 }
 
 bool FixC::storeGsiWord(const char* word, bool& idSeen, bool& eastingSeen, bool& northingSeen, bool& heightSeen)
@@ -194,6 +259,45 @@ bool FixC::storeGsiWord(const char* word, bool& idSeen, bool& eastingSeen, bool&
     const bool secondHeight = fixStartsWith(copy, "831");
     if (secondHeight)
         copy[2] = '.';
+    // The coordinates are read here, not by the general decoder: a value
+    // the word does not hold is missing, and one in a unit the format does
+    // not define, or that is no number or out of range, refuses the line
+    // (the decoder read such a word as 0).
+    const bool coordinate =
+        (fixStartsWith(copy, "81") || fixStartsWith(copy, "82") || fixStartsWith(copy, "83")) && !fixIsDigit(copy[2]);
+    if (secondHeight || coordinate)
+    {
+        if (std::strlen(copy) < 8)
+        {
+            m_lineRefused = true;
+            return false;
+        }
+        double metres = 0.0;
+        const GsiValueT read = readGsiLength(copy, metres);
+        if (read == GSI_VALUE_BAD)
+        {
+            m_lineRefused = true;
+            return false;
+        }
+        if (read == GSI_VALUE_MISSING)
+            return true;
+        unsigned short id = ID_HEIGHT;
+        if (secondHeight)
+            id = ID_SECOND_HEIGHT;
+        else if (copy[1] == '1')
+        {
+            id = ID_EASTING;
+            eastingSeen = true;
+        }
+        else if (copy[1] == '2')
+        {
+            id = ID_NORTHING;
+            northingSeen = true;
+        }
+        else
+            heightSeen = true;
+        return fixWriteCoordinate(id, metres, m_gsiSelected) == 0;
+    }
     unsigned short index = 0;
     char data[DEV_GSI_DATA_SIZE] = {};
     double value = 0.0;
@@ -521,7 +625,7 @@ short FixC::stepGsiPoint()
     char* line = outputLineBuffer();
     line[0] = '\0';
     char* tpl = m_itemType == FS_ITEM_UGT_FIXED_POINT ? FIX_TEMPLATE_UGT_POINT : FIX_TEMPLATE_POINT;
-    if (devScanPrintFormat(tpl, static_cast<unsigned short>(OUTPUT_LINE_SIZE), line) != 0 || line[0] == '\0')
+    if (GsiCutTallyC::scanLine(tpl, static_cast<unsigned short>(OUTPUT_LINE_SIZE), line) != 0 || line[0] == '\0')
     {
         popState();
         return 0;

@@ -60,9 +60,17 @@ public:
 
     void prepareImport();
     void prepareExport();
+    // The largest coordinate a job takes, in metres (the coordinate fields'
+    // range).
+    static constexpr double COORDINATE_LIMIT = 1.0e9;
+
     // The line (without its line feed) into the pool; true for a usable
     // point.
     bool scanImportLine(const char* line);
+    // After a scan that gave false: true when the line was refused (a GSI
+    // coordinate in a unit the format does not define, no number, or out
+    // of range), not merely no point line.
+    bool isLineRefused() const { return m_lineRefused; }
     // 0 stored, 1 no id, 2 invalid or no free new id, 4 storing failed,
     // 20 skipped, 24 conflict (the id copied to conflictId, 17 characters).
     short storeImportedPoint(std::int32_t& mode, char* conflictId);
@@ -77,6 +85,14 @@ public:
     double getCounterB() const { return m_counterB; }
 
 private:
+    enum GsiValueT : std::uint8_t
+    {
+        GSI_VALUE_READ,
+        GSI_VALUE_MISSING,
+        GSI_VALUE_BAD,
+    };
+    // A length word's value in metres by its unit digit.
+    static GsiValueT readGsiLength(const char* word, double& metres);
     bool scanGsiLine(const char* line);
     bool storeGsiWord(const char* word, bool& idSeen, bool& eastingSeen, bool& northingSeen, bool& heightSeen);
     bool exportCurrentPoint();
@@ -86,6 +102,7 @@ private:
     short stepPrint();
 
     bool m_gsiSelected = false;
+    bool m_lineRefused = false;
     bool m_ownsFormatList = false;
     bool m_started = false;
     bool m_firstOfOutput = true;

@@ -56,6 +56,13 @@ TEST(SerialJobTransferRun, CadLinesAcknowledgedAndRefused)
     runClient("cad");
 }
 
+// A GSI coordinate in a unit the format does not define, or beyond what a
+// job holds, is refused with the receive's error and never stored as 0.
+TEST(SerialJobTransferRun, CoordinatesAJobCannotHoldAreRefused)
+{
+    runClient("refused");
+}
+
 class SerialJobTransferLandXmlRun : public starterframes::StarterRunC
 {
 };

@@ -601,12 +601,17 @@ TEST_F(MainMenuTest, TheProgramListsFollowTheDisplay)
 {
     ProgramListT list;
     buildColourProgramList(list);
-    const std::vector<std::int32_t> colour = {1, 2, 18, 19, 21, 20, 5, 7, 8, 3, 4, 6, 9, 22, 0, 0, 0, 0};
+    // Page 3: COGO, point projection, road 2D, road 3D, the traverse and the
+    // reference plane; no empty place.
+    const std::vector<std::int32_t> colour = {1, 2, 18, 19, 21, 20, 5, 7, 8, 3, 4, 6, 9, 22, 10, 11, 12, 13};
     ASSERT_EQ(list.size(), colour.size());
     for (std::size_t i = 0; i < colour.size(); ++i)
+    {
         EXPECT_EQ(list.entries[i].programCase, colour[i]) << i;
-    EXPECT_EQ(findProgramCase(list, 14), 22);
-    EXPECT_EQ(findProgramCase(list, 15), 0);
+        EXPECT_EQ(list.entries[i].position, i + 1) << i;
+        EXPECT_EQ(findProgramCase(list, static_cast<std::int32_t>(i + 1)), colour[i]) << i;
+    }
+    EXPECT_EQ(findProgramCase(list, 19), 0);
     list.clear();
     buildMonoProgramList(list);
     // The language has text 261: construction before the roads, four pages,

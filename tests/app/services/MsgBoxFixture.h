@@ -32,7 +32,8 @@ inline std::string narrow(const FixStringT& text)
     return buffer;
 }
 
-// Notes the id of every dialog shown and the first field of a table box.
+// Notes the id of every dialog shown and the first field of a table box
+// (every field in lines).
 class RecordingFactoryD : public WidgetFactoryIC
 {
 public:
@@ -41,11 +42,16 @@ public:
         shown.push_back(dialog.getId());
         const auto* box = dynamic_cast<const TableMsgBoxC*>(&dialog);
         fields.push_back(box != nullptr ? narrow(box->getFieldText(0)) : std::string());
+        std::vector<std::string> texts;
+        for (int i = 0; box != nullptr && i < MsgBoxRowT::FIELDS; ++i)
+            texts.push_back(narrow(box->getFieldText(i)));
+        lines.push_back(texts);
         return real != nullptr && real->createDialogWidgets(dialog);
     }
     WidgetFactoryIC* real = nullptr;
     std::vector<int> shown;
     std::vector<std::string> fields;
+    std::vector<std::vector<std::string>> lines;
 };
 
 // Every read answers the code of the test.

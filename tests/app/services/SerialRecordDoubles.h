@@ -65,6 +65,7 @@ public:
         printed.push_back(text);
         return 0;
     }
+    unsigned long getCutWordCount() const override { return 0; }
     std::vector<std::string> printed;
 };
 

@@ -308,6 +308,7 @@ public:
     short scanPrintFormat_GSI16(char*, unsigned short, char*) override { REC("GSI16"); return m_short; }
     short GSIWordToSystem(const char*, unsigned short&, char*, double&, SPL_UNIT&) override { REC("GSIWordToSystem"); return m_short; }
     short printFormat(char*) override { REC("printFormat"); return m_short; }
+    unsigned long getCutWordCount() const override { return 0; }
     short m_short = 0;
 
 private:

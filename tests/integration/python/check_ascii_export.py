@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Checks an ASCII export of fixed points (';' separated, a header line,
 the columns point id, easting, northing, height, code, attributes) with
-Python's csv module against the points given in metres, the file in the
+Python's csv module, each row keyed by the header line, against the points given in metres, the file in the
 unit of status 41 = 1, converted with the instrument's own factor of that
 unit (0.3048 m, as its unit conversion has it).
 
@@ -24,9 +24,16 @@ def main():
         print("empty file")
         return 1
     header, body = rows[0], rows[1:]
-    if header[0] != "PtID" or len(header) < 4:
+    if header[0] != "PtID" or len(header) < 4 or len(set(header)) != len(header):
         print("header", header)
         return 1
+    # Every row has exactly the header's fields: a reader keyed by the
+    # header finds each value under its column's name.
+    for row in body:
+        if len(row) != len(header):
+            print("row of", len(row), "fields under a header of", len(header), row, header)
+            return 1
+    body = [[dict(zip(header, row))[name] for name in header[:4]] for row in body]
     if len(body) != len(wanted):
         print("rows", len(body), "wanted", len(wanted), body)
         return 1

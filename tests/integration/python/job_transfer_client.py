@@ -8,7 +8,7 @@ files are read back with Python's sqlite3, the fixed-point rows decoded from
 the record layout (point id, class, easting, northing, height, code; the
 doubles little-endian), never from the instrument's code.
 
-usage: job_transfer_client.py STARTER ROOT OUTDIR points|cad|survey|landxml [RUNNER]
+usage: job_transfer_client.py STARTER ROOT OUTDIR points|cad|survey|landxml|refused [RUNNER]
   points  a lone "c" answered "?"; a new job XFER, a SND/COORD cancelled
           by "c" after two points (closed with "?", nothing stored, the next
           line a command again), 1,200 GSI16 point lines sent with SND/COORD (a
@@ -28,6 +28,12 @@ usage: job_transfer_client.py STARTER ROOT OUTDIR points|cad|survey|landxml [RUN
           136): a LandXML document sent into job 1 line by line
           (JOB/SND/COORD/1), read back with sqlite3, then RCV/COORD gives a
           document that xmllint --noout accepts, with the same points.
+  refused a new job REF; SND/COORD twice, each with a good GSI16 point line
+          and then a line the instrument cannot hold: an easting with the
+          unit digit 9 (no unit of a length), then an easting of 9.99e12 m.
+          Each is answered with the receive's error "@W127" and ends the
+          receive, nothing of it stored (sqlite3); a command is a command
+          again after it.
 Exit 0 when every check passed; each failure printed.
 """
 import glob
@@ -293,6 +299,26 @@ def run_landxml(root, outdir, run, cable):
     run.expect("its points", text.count("</CgPoint>"), len(LANDXML_POINTS))
 
 
+def run_refused(root, run, cable):
+    run.expect("job REF created", cable.ask(line("JOB/SET/REF/1")), b"REF,1,0,0\r\n")
+    bad_lines = [
+        ("unit digit 9", "*" + word16("110001", "+", "BAD9") + word16("81...9", "+", "1000") +
+         word16("82...0", "+", "2000")),
+        ("9.99e12 m", "*" + word16("110001", "+", "HUGE") + word16("81...0", "+", "9990000000000000") +
+         word16("82...0", "+", "2000")),
+    ]
+    for what, bad in bad_lines:
+        run.expect("SND/COORD opens before the " + what, cable.ask(line("SND/COORD")), b"?\r\n")
+        run.expect("a good point before the " + what, cable.ask(line(gsi_point("G1", 1000, 2000, 3000))),
+                   b"?\r\n")
+        run.expect("the line of the " + what + " refused", cable.ask(line(bad)), b"@W127\r\n")
+        # The receive ends: its closing answer, then commands again.
+        run.expect("the closing after the " + what, cable.link.read_until(b"\r\n"), b"@W127\r\n")
+        listed = whole_transfer(cable, cable.ask(line("JOB/CONF/LIST")))
+        run.expect("a command again after the " + what, listed[:1], [b"REF,1,0,0\r\n"])
+    run.expect("nothing of the refused receives stored", fixed_points(root, "REF"), [])
+
+
 def main():
     starter, root, outdir, mode = sys.argv[1:5]
     runner = sys.argv[5] if len(sys.argv) > 5 else ""
@@ -316,6 +342,8 @@ def main():
             run_cad(root, run, cable)
         elif mode == "landxml":
             run_landxml(root, outdir, run, cable)
+        elif mode == "refused":
+            run_refused(root, run, cable)
         else:
             run_survey(root, outdir, run, cable, runner)
     finally:

@@ -511,6 +511,8 @@ TEST_F(FileManagerTest, ImportPicksAreCheckedByTheirContent)
         {"a.GSI", "*110001+0000000000000P01 \n", {}, fmg::RESULT_IMPORT_FILE, false},
         {"b.gsi", "410001+00000001 \n", {}, fmg::RESULT_IMPORT_FILE, false},
         {"c.GSI", "210001+0000000000000P01 \n", {KEY_SOFT4}, -1, true},
+        {"binary.gsi", std::string("\x7f" "ELF\x02\x01\x00\x00\xff", 9), {KEY_SOFT4}, -1, true},
+        {"survey_of_the_northern_boundary_2026.idx", "DATABASE\n", {KEY_SOFT4}, -1, true},
         {"d.txt", "P1,1,2,3 {x}\n", {KEY_SOFT4}, -1, true},
         {"e.txt", std::string("P1,\xE9,2\n"), {KEY_SOFT4}, -1, true},
         {"f.txt", "P1,1.0,2.0\n", {}, fmg::RESULT_IMPORT_FILE, false},
@@ -557,6 +559,14 @@ TEST_F(FileManagerTest, ImportPicksAreCheckedByTheirContent)
         EXPECT_EQ(result(), c.result);
         EXPECT_EQ(ended(), c.result != -1);
         EXPECT_EQ(shownCount(14850) - boxes, c.box ? 1u : 0u);
+        if (c.box)
+        {
+            ASSERT_FALSE(m_factory.fields.empty());
+            // A name longer than the field shows its end, the extension.
+            const std::string name = c.name;
+            EXPECT_EQ(m_factory.fields.back(), name.size() > 31 ? name.substr(name.size() - 31) : name)
+                << "the refusal names the file";
+        }
         if (c.result == fmg::RESULT_IMPORT_FILE)
         {
             EXPECT_EQ(lastFolder(), "\\Hard Disk\\Jobs");

@@ -19,9 +19,11 @@
 #include "DataManagerFixture.h"
 #include "app/data/manager/DamExpStatusDlgC.h"
 #include "app/data/manager/DamFileInFolderDlgC.h"
+#include "app/data/manager/DamGsiCutBox.h"
 #include "app/data/manager/DamTransferDoneDlgC.h"
 #include "app/data/manager/DamTransferFailDlgC.h"
 #include "app/data/manager/FileListC.h"
+#include "app/exchange/export/GsiCutTallyC.h"
 #include "app/exchange/export/JobMeasC.h"
 #include "app/exchange/export/OutputChannel.h"
 #include "app/framework/TimerEvtC.h"
@@ -372,6 +374,76 @@ TEST_F(DamExpStatusTest, BothKindsWriteMeasurementsFirstThenFixedPoints)
     EXPECT_FLOAT_EQ(dialog.largest, 1.0f);
     EXPECT_EQ(finish(dialog, 1), std::vector<int>{BOX_DONE});
     EXPECT_EQ(fieldOf(BOX_DONE), "meas. + fixed p.");
+}
+
+// GSI8 keeps a coordinate's last eight digits, as the format says: a fixed
+// point at E 5,432,109.876 goes out as 32109.876. The value is written so,
+// and the box before the done box counts the values cut and names the
+// first point; GSI16 writes every digit and shows no box.
+TEST_F(DamExpStatusTest, ValuesCutByGsi8AreCountedAndTheFirstPointNamed)
+{
+    FSJobC job;
+    job.setName("FAR");
+    ASSERT_TRUE(job.setContentType(FS_CONTENT_FIXPOINT));
+    ASSERT_TRUE(job.store());
+    struct PointT
+    {
+        const char* id;
+        double e, n;
+    };
+    for (const PointT& p : {PointT{"NEAR", 109.876, 200.5}, PointT{"BIG1", 5432109.876, 200.5},
+                            PointT{"BIG2", 210.0, 6543210.125}})
+    {
+        FSFixedPointC point;
+        point.setJobName("FAR");
+        point.setPointId(p.id);
+        point.setEasting(p.e);
+        point.setNorthing(p.n);
+        point.setHeight(12.5);
+        ASSERT_TRUE(point.store());
+    }
+    ASSERT_EQ(devSetStatus(306, 1), 0);
+    m_destination = u"FAR";
+    constexpr int BOX_CUT = 6745;
+    for (int gsi16 : {0, 1})
+    {
+        SCOPED_TRACE(gsi16);
+        ASSERT_EQ(devSetStatus(137, static_cast<short>(gsi16)), 0);
+        fs::remove(stick("FAR.gsi"));
+        ExpStatusD& dialog = open(false, u"gsi", u"FAR");
+        EXPECT_EQ(dialog.getErrorCode(), 0);
+        const std::string written = read(stick("FAR.gsi"));
+        std::istringstream in(written);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        ASSERT_EQ(lines.size(), 3u) << written;
+        if (gsi16 == 0)
+        {
+            EXPECT_EQ(lines[0], "11....+0000NEAR 81...0+00109876 82...0+00200500 83...0+00012500 \r");
+            EXPECT_EQ(lines[1], "11....+0000BIG1 81...0+32109876 82...0+00200500 83...0+00012500 \r");
+            EXPECT_EQ(lines[2], "11....+0000BIG2 81...0+00210000 82...0+43210125 83...0+00012500 \r");
+            EXPECT_EQ(finish(dialog, 2), (std::vector<int>{BOX_CUT, BOX_DONE}));
+            EXPECT_EQ(GsiCutTallyC::count(), 2u);
+            EXPECT_STREQ(GsiCutTallyC::firstPoint(), "BIG1");
+            FixStringT title;
+            FixStringT box[IndividualMsgBoxC::LINES];
+            gsiCutBoxLines(title, box);
+            EXPECT_EQ(fieldOf(BOX_CUT), "Values cut to fit: 2");
+            EXPECT_EQ(str(box[1]) + " " + str(box[2]), "The first at point: BIG1");
+            IndividualMsgBoxC shown(title, box[0], box[1], box[2], box[3], box[4]);
+            expectGoldenBoxFrame("dam_expstatus_gsi8_cut", shown);
+        }
+        else
+        {
+            EXPECT_EQ(lines[1], "*11....+000000000000BIG1 81...0+0000005432109876 82...0+0000000000200500 "
+                                "83...0+0000000000012500 \r");
+            EXPECT_EQ(lines[2], "*11....+000000000000BIG2 81...0+0000000000210000 82...0+0000006543210125 "
+                                "83...0+0000000000012500 \r");
+            EXPECT_EQ(finish(dialog, 1), std::vector<int>{BOX_DONE});
+            EXPECT_EQ(GsiCutTallyC::count(), 0u);
+        }
+    }
 }
 
 TEST_F(DamExpStatusTest, QuestionsAboutExistingFiles)

@@ -278,7 +278,9 @@ TEST_F(DxfOptionsTest, ContinueWaitsForALayerAndChoicesGoBackAndForth)
     EXPECT_NE(dynamic_cast<DAMImpDxfStsDlgC*>(top()), nullptr);
 }
 
-TEST_F(DxfOptionsTest, TheDefaultHeightTestLeavesOnlyZNear9999999WithoutHeight)
+// The field reads "No height at -9999.999": a Z of that value (within
+// 0.001) has no height, and +9999.999 is a height like any other.
+TEST_F(DxfOptionsTest, TheShownNoHeightValueIsTheZWithoutHeight)
 {
     pick(drawing({"0"}, {}));
     DAMDXFOptionDlgC& dialog = openOptions();
@@ -295,7 +297,7 @@ TEST_F(DxfOptionsTest, TheDefaultHeightTestLeavesOnlyZNear9999999WithoutHeight)
         ASSERT_TRUE(job.setContentType(FS_CONTENT_FIXPOINT));
         ASSERT_TRUE(job.store());
     }
-    const std::vector<double> zs = {9999.999, 9999.9995, 9999.9975, -9999.999, 12.5};
+    const std::vector<double> zs = {-9999.999, -9999.9995, -9999.9975, 9999.999, 12.5};
     std::vector<std::pair<std::string, std::vector<double>>> points;
     for (double z : zs)
         points.push_back({"0", {1, 2, z}});

@@ -27,6 +27,7 @@
 #include "app/data/transfer/DamTransSerDlgC.h"
 #include "app/data/transfer/ExportStatusRunC.h"
 #include "app/exchange/alignment/ExportAlnObjC.h"
+#include "app/exchange/export/GsiCutTallyC.h"
 #include "app/exchange/export/JobMeasC.h"
 #include "app/exchange/export/OutputChannel.h"
 #include "app/exchange/fixpoints/AlignmentRecords.h"
@@ -585,6 +586,25 @@ TEST_F(ExportFamilyTest, OneRoadIsTheWritersFileWrittenAgainWithoutAQuestion)
     EXPECT_FALSE(fs::exists(host("Hard Disk/data.tmp")));
 }
 
+// A road starting at chainage 123,456.789 m: GSI8 keeps the last eight
+// digits of its chainage words, and the export's end says so before the
+// done box.
+TEST_F(ExportFamilyTest, ARoadsValuesCutByGsi8AreToldAtTheEnd)
+{
+    std::vector<ElementT> list;
+    for (int i = 0; i < 2; ++i)
+        list.push_back({FS_ITEM_ALIGNMENT_LINE, 50.0 + i, INVALID_DOUBLE, INVALID_DOUBLE});
+    alignmentrecords::storeAlignment("ALN_FAR", 0, 123456.789, list);
+    ASSERT_EQ(devSetStatus(306, 3), 0);
+    ASSERT_EQ(devSetStatus(137, 0), 0);
+    prepareList(u"\\Hard Disk\\Jobs", u"ALN_FAR");
+    auto& dialog = place(new RoadD(*manager(), false, u"GSI", u"far"));
+    EXPECT_EQ(dialog.run().getEndState(), 0);
+    EXPECT_NE(read(host("Hard Disk/Jobs/far.GSI")).find("+23456789 "), std::string::npos);
+    EXPECT_EQ(finish(dialog.run().getTimer(), 2), (std::vector<int>{6745, BOX_DONE}));
+    EXPECT_GT(GsiCutTallyC::count(), 0u);
+}
+
 TEST_F(ExportFamilyTest, AllRoadsAndTheQuestionsAboutTheirFiles)
 {
     struct CaseT
@@ -913,6 +933,31 @@ TEST_F(ExportFamilyTest, KindTwoSendsTheMeasurementsThenTheFixedPointsOfTheJob)
     expected.push_back("\x1A");
     EXPECT_EQ(m_peer.sent, expected);
     finish(dialog.getTimer(), 1);
+}
+
+// The serial send of GSI8 fixed points keeps the format's last eight digits
+// of an easting of 5,432,109.876 and says so at its end: the box with the
+// count and the first point before the done box.
+TEST_F(ExportFamilyTest, TheSerialSendsEndTellsOfTheValuesGsi8Cut)
+{
+    fixedPoints("A", 2);
+    FSFixedPointC far;
+    far.setJobName("A");
+    far.setPointId("FAR");
+    far.setEasting(5432109.876);
+    far.setNorthing(600.0);
+    far.setHeight(50.0);
+    ASSERT_TRUE(far.store());
+    ASSERT_EQ(devSetStatus(306, 1), 0);
+    ASSERT_EQ(devSetStatus(137, 0), 0);
+    prepareList(u"", u"A");
+    auto& dialog = place(new SerialD(*manager(), false));
+    EXPECT_TRUE(dialog.isDone());
+    ASSERT_EQ(m_peer.sent.size(), 4u);
+    EXPECT_EQ(m_peer.sent[2], "11....+00000FAR 81...0+32109876 82...0+00600000 83...0+00050000 ");
+    EXPECT_EQ(finish(dialog.getTimer(), 2), (std::vector<int>{6745, BOX_DONE}));
+    EXPECT_EQ(fieldOf(6745), "Values cut to fit: 1");
+    EXPECT_STREQ(GsiCutTallyC::firstPoint(), "FAR");
 }
 
 TEST_F(ExportFamilyTest, AllJobsKeepAtMostTwoJobFilesAttached)

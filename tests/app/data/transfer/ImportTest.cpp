@@ -201,6 +201,14 @@ protected:
                 return m_factory.fields[i];
         return "(not shown)";
     }
+    // Line index of the box shown last with that id ("(not shown)").
+    std::string lineOf(int box, std::size_t index) const
+    {
+        for (std::size_t i = m_factory.shown.size(); i-- > 0;)
+            if (m_factory.shown[i] == box)
+                return index < m_factory.lines[i].size() ? m_factory.lines[i][index] : "";
+        return "(not shown)";
+    }
     static std::vector<std::string> pointIds(const char* job)
     {
         std::vector<std::string> out;
@@ -595,13 +603,17 @@ TEST_F(ImportTest, AnEmptyFileImportsNothing)
 {
     stickFile("EMPTY.GSI", "");
     pick("EMPTY.GSI");
+    makeJob("BEFORE");
+    ASSERT_EQ(devSetSysAscii(913, "BEFORE"), 0);
     auto* created = new JobImportD("EMPTY", false);
     open(created);
     EXPECT_TRUE(created->isDone());
     EXPECT_EQ(tick(*created), std::vector<int>{BOX_FAILED});
     EXPECT_EQ(fieldOf(BOX_FAILED), str([] { FixStringT t; t.loadText(14933); return t; }()));
-    EXPECT_TRUE(jobExists("EMPTY"));
-    EXPECT_TRUE(pointIds("EMPTY").empty());
+    // The job made for the import goes with it; the job current before is
+    // current again.
+    EXPECT_FALSE(jobExists("EMPTY"));
+    EXPECT_EQ(text(913), "BEFORE");
     EXPECT_TRUE(fileManagerOnTop());
     m_quill.reset();
     QuillIC::install(nullptr);
@@ -628,11 +640,15 @@ TEST_F(ImportTest, LinesAreReadByTheirBytes)
     }
     // The last line without its line end.
     crlf.resize(crlf.size() - 2);
+    // Older office programs: CR alone, after an empty first line.
+    std::string cr = "\r";
+    for (const std::string& line : lines)
+        cr += line + "\r";
     struct CaseT
     {
         const char* file;
         std::string bytes;
-    } const cases[] = {{"CRLF.GSI", crlf}, {"LF.GSI", lf}};
+    } const cases[] = {{"CRLF.GSI", crlf}, {"LF.GSI", lf}, {"CR.GSI", cr}};
     for (const CaseT& c : cases)
     {
         stickFile(c.file, c.bytes);
@@ -755,7 +771,52 @@ TEST_F(ImportTest, TheStickRemovedEndsTheImport)
     }
 }
 
-TEST_F(ImportTest, AnAbortBeforeTheTickEmptiesTheNewJob)
+// The stick pulled during an append after two commits (501 points each,
+// a second apart):
+// the batches committed stay in the operator's job, and the failure box
+// says how many, in place of the stick's box; the done box of a sound
+// import names the lines it refused.
+TEST_F(ImportTest, AnAppendCutShortTellsThePointsItKept)
+{
+    std::string file;
+    for (int i = 0; i < 1500; ++i)
+        file += pointLine("S" + std::to_string(i), 10 + i, 20) + "\r\n";
+    stickFile("PULL.GSI", file);
+    makeJob("PULL");
+    fixedPoint("PULL", "OLD", 1.0);
+    pick("PULL.GSI");
+    auto* dialog = new JobImportD("PULL", true);
+    dialog->afterBatch = [&](JobImportD& d) {
+        // A second a batch: a commit is due once 500 points wait.
+        m_clock.advance(1000);
+        // Device message 18: the stick went (application code 19).
+        if (d.batches == 23)
+            postMessage(18);
+    };
+    open(dialog);
+    EXPECT_EQ(dialog->getState(), ImportStatusDlgC::STATE_STICK_GONE);
+    EXPECT_EQ(tick(*dialog), std::vector<int>{BOX_FAILED});
+    EXPECT_EQ(lineOf(BOX_FAILED, 1), "1000 " + str([] { FixStringT t; t.loadText(27120); return t; }()));
+    EXPECT_EQ(topId(), DAMImportDataDlgC::DIALOG_ID);
+    EXPECT_EQ(pointIds("PULL").size(), 1u + 1000u);
+    m_quill.reset();
+    QuillIC::install(nullptr);
+    for (int message = 0; devGetMirtMsg(message) == 0;)
+        ;
+
+    stickFile("REF.GSI", pointLine("A1", 1, 2) + "\r\n" + pointLine("A2", 1, 2).replace(21, 1, "9") + "\r\n" +
+                             std::string(1200, '1') + "\r\n" + pointLine("A3", 1, 2) + "\r\n");
+    pick("REF.GSI");
+    auto* refused = new JobImportD("REF", false);
+    open(refused);
+    EXPECT_EQ(refused->getCount(), 2u);
+    EXPECT_EQ(tick(*refused), std::vector<int>{BOX_DONE});
+    EXPECT_EQ(lineOf(BOX_DONE, 2),
+              "2 " + str([] { FixStringT t; t.loadText(27119); return t; }()) + " 2");
+    EXPECT_EQ(pointIds("REF"), (std::vector<std::string>{"A1", "A3"}));
+}
+
+TEST_F(ImportTest, AnAbortBeforeTheTickRemovesTheNewJob)
 {
     stickFile("AB.GSI", pointLine("A1", 1, 2) + "\r\n");
     pick("AB.GSI");
@@ -766,8 +827,7 @@ TEST_F(ImportTest, AnAbortBeforeTheTickEmptiesTheNewJob)
     deliverKey(KEY_ESC);
     EXPECT_EQ(dialog->getState(), ImportStatusDlgC::STATE_ABORTED);
     EXPECT_EQ(tick(*dialog), std::vector<int>{BOX_FAILED});
-    EXPECT_TRUE(jobExists("AB"));
-    EXPECT_TRUE(pointIds("AB").empty());
+    EXPECT_FALSE(jobExists("AB"));
 }
 
 TEST_F(ImportTest, AFailedCommitIsAFullMemoryAtTheNextTick)

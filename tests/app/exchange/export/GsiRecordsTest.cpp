@@ -78,6 +78,7 @@ public:
         return m_real->GSIWordToSystem(w, i, d, v, u);
     }
     short printFormat(char* text) override { return m_real->printFormat(text); }
+    unsigned long getCutWordCount() const override { return m_real->getCutWordCount(); }
     int calls = 0;
 
 private:

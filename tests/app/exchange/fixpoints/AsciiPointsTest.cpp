@@ -92,6 +92,13 @@ TEST_F(AsciiPointsTest, ExportLinesFollowTheLayout)
     const auto lines = exportLines(u"ASCJOB", true);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "PtID,Easting,Northing,Height");
+    // The attribute column is eight fields in every row: the header names
+    // each of them, so a reader keyed by the header finds every value.
+    layout(1, 3, {1, 2, 5, 6, 3});
+    const auto coded = exportLines(u"ASCJOB", true);
+    ASSERT_EQ(coded.size(), 2u);
+    EXPECT_EQ(coded[0], "PtID;Easting;Code;Info1;Info2;Info3;Info4;Info5;Info6;Info7;Info8;Northing");
+    EXPECT_EQ(coded[1], "P1;10.5000;;;;;;;;;;20.2500");
 }
 
 TEST_F(AsciiPointsTest, MeasurementJobRowsAndStationsWithMeasurementsOnly)

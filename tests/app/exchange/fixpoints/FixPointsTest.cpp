@@ -111,7 +111,8 @@ TEST_F(FixPointsTest, GsiLinesGiveAPointOnlyWithIdAndAPositionOrAHeight)
         bool point;
     } const cases[] = {
         {"id, easting, northing", id + e + n, true},
-        {"no blank after the last word", id + e + n.substr(0, 15), false},
+        // The line end closes the last word as a blank does.
+        {"no blank after the last word", id + e + n.substr(0, 15), true},
         {"id and height", id + h, true},
         {"id and easting", id + e, false},
         {"block number in the id word", word8("110001", "PT01") + e + n, true},
@@ -129,8 +130,64 @@ TEST_F(FixPointsTest, GsiLinesGiveAPointOnlyWithIdAndAPositionOrAHeight)
     ASSERT_NE(pt, nullptr);
     EXPECT_NEAR(pt->getEasting(), 1.0, 1e-9);
     EXPECT_NEAR(pt->getNorthing(), 2.0, 1e-9);
-    // Lines without a point stored nothing: only the four good ones are in.
-    EXPECT_EQ(ids().size(), 4u);
+    // Lines without a point stored nothing: only the five good ones are in.
+    EXPECT_EQ(ids().size(), 5u);
+}
+
+// The coordinate words by their unit digit: a value written as dashes (or
+// blanks) is missing, never 0; a unit digit the format does not define, data
+// that are no number and a value past what a job holds refuse the line.
+TEST_F(FixPointsTest, GsiCoordinatesAreReadByTheirUnitOrRefused)
+{
+    const std::string e = word8("81...0", "1000");
+    const std::string n = word8("82...0", "2000");
+    struct CaseT
+    {
+        const char* what;
+        std::string words; // after the id word
+        bool refused;
+        double east, north, height; // INVALID_DOUBLE: none; east 0: no point
+    } const cases[] = {
+        {"GSI16 height in dashes", "81..10+0000000000001000 82..10+0000000000002000 83..10+00000000000----- ", false,
+         1.0, 2.0, INVALID_DOUBLE},
+        {"GSI8 height in dashes, last word", e + n + "83...0+--------", false, 1.0, 2.0, INVALID_DOUBLE},
+        {"height in blanks", e + n + "83...0+         ", false, 1.0, 2.0, INVALID_DOUBLE},
+        {"ends with the northing", e + n.substr(0, 15), false, 1.0, 2.0, INVALID_DOUBLE},
+        {"feet", word8("81...1", "1000") + word8("82...7", "20000") + "83...8-00350000 ", false,
+         0.3048, 0.6096, -3.5},
+        {"unit digit 9", word8("81...9", "1000") + n, true, 0, 0, 0},
+        {"unit digit 2", e + n + word8("83...2", "1"), true, 0, 0, 0},
+        {"unit digit 5 of the second height", e + n + word8("831..5", "1"), true, 0, 0, 0},
+        {"letters", e + word8("82...0", "12AB"), true, 0, 0, 0},
+        {"GSI16 past the coordinate fields", "81..10+9990000000000000 82..10+0000000000002000 ", true, 0, 0, 0},
+    };
+    int n16 = 0;
+    for (const CaseT& c : cases)
+    {
+        const std::string pid = "U" + std::to_string(++n16);
+        const bool gsi16 = c.words.find("..10+") != std::string::npos;
+        const std::string line =
+            gsi16 ? "*11....+" + std::string(16 - pid.size(), '0') + pid + " " + c.words : word8("11....", pid) + c.words;
+        FixC fix(FIXED, false, true);
+        fix.prepareImport();
+        const bool scanned = fix.scanImportLine(line.c_str());
+        EXPECT_EQ(fix.isLineRefused(), c.refused) << c.what;
+        EXPECT_EQ(scanned, !c.refused) << c.what;
+        if (!scanned)
+            continue;
+        std::int32_t mode = 0;
+        ASSERT_EQ(fix.storeImportedPoint(mode, nullptr), 0) << c.what;
+        auto p = point(pid.c_str());
+        ASSERT_NE(p, nullptr) << c.what;
+        EXPECT_NEAR(p->getEasting(), c.east, 1e-9) << c.what;
+        EXPECT_NEAR(p->getNorthing(), c.north, 1e-9) << c.what;
+        if (c.height == INVALID_DOUBLE)
+            EXPECT_FALSE(isValidDouble(p->getHeight())) << c.what;
+        else
+            EXPECT_NEAR(p->getHeight(), c.height, 1e-9) << c.what;
+    }
+    // Only the readable lines' points.
+    EXPECT_EQ(ids().size(), 5u);
 }
 
 TEST_F(FixPointsTest, SecondHeightAndRemarkMakeAnExtendedPoint)

@@ -84,7 +84,9 @@ TEST_F(XMLImportTest, AFirstChunkIsTakenOnlyFromItsFirstTag)
         {"empty", "", 0},
         {"mark, blanks, a tag", "\xEF\xBB\xBF \t<?xml version=\"1.0\"?>", 0},
         {"a tag without '>' and the next", "<LandXML <Units", 26},
-        {"one chunk past the pending text", "<" + std::string(4100, 'a'), 26},
+        // A tag the reader does not read is passed over however long it
+        // is: only the end of the input finds it open.
+        {"one tag past the pending text", "<" + std::string(4100, 'a'), 0},
     };
     for (const CaseT& c : cases)
     {
@@ -96,6 +98,8 @@ TEST_F(XMLImportTest, AFirstChunkIsTakenOnlyFromItsFirstTag)
         // after it is taken.
         if (c.result == 2)
             EXPECT_EQ(reader.importLine("<LandXML>", count, mode, nullptr), 0) << c.what;
+        if (c.result == 0 && c.chunk.find('<') != std::string::npos)
+            EXPECT_EQ(reader.endOfInput(), 26) << c.what;
     }
     EXPECT_TRUE(ids().empty());
 }
@@ -151,7 +155,17 @@ TEST_F(XMLImportTest, UnitsNumbersAndNamesAsTheyStand)
         {"an entity made is not read again", "", "&amp;lt;", "1 2", "&lt;", 1, 2, INVALID_DOUBLE},
         {"20 characters keep 16", "", "ABCDEFGHIJKLMNOPQRST", "1 2", "ABCDEFGHIJKLMNOP", 1, 2, INVALID_DOUBLE},
         {"UTF-8 folded to Latin-1", "", "M\xC3\xBC\xC2\xB0", "1 2", "M\xFC\xB0", 1, 2, INVALID_DOUBLE},
-        {"a token no number reads 0", "", "Z0", "x 2 3", "Z0", 0, 2, 3},
+        {"character references", "", "&#65;1&#x42;&#xe4;", "1 2", "A1B\xE4", 1, 2, INVALID_DOUBLE},
+        {"a reference to no character stays", "", "&#0;&#x110000;&#;", "1 2", "&#0;&#x110000;&#", 1, 2,
+         INVALID_DOUBLE},
+        // A value that is no number, or one a job cannot hold: the point is
+        // refused (and counted), never stored with a value made up.
+        {"a word for the northing", "", "Z0", "abc 2 3", nullptr, 0, 0, 0},
+        {"a number with a word after it", "", "Z1", "1.5m 2 3", nullptr, 0, 0, 0},
+        {"a word for the height", "", "Z2", "1 2 high", nullptr, 0, 0, 0},
+        {"not finite", "", "Z3", "nan 2 3", nullptr, 0, 0, 0},
+        {"past the coordinate fields", "", "Z4", "1e9 2 3", nullptr, 0, 0, 0},
+        {"a word after three numbers is not read", "", "Z5", "1 2 3 x", "Z5", 1, 2, 3},
     };
     for (const CaseT& c : cases)
     {
@@ -161,8 +175,13 @@ TEST_F(XMLImportTest, UnitsNumbersAndNamesAsTheyStand)
         const std::string text = "<LandXML>" + c.before + pointTag(c.name, c.numbers);
         EXPECT_EQ(reader.importLine(text.c_str(), count, mode, nullptr), 0) << c.what;
         EXPECT_EQ(count, c.id != nullptr ? 1 : 0) << c.what;
+        EXPECT_EQ(reader.refusedCount(), c.id != nullptr ? 0 : 1) << c.what;
         if (c.id == nullptr)
+        {
+            EXPECT_EQ(reader.firstRefusedLine(), 1) << c.what;
+            EXPECT_TRUE(ids().empty()) << c.what;
             continue;
+        }
         auto p = loadFixedPoint(c.id, PTS);
         ASSERT_NE(p, nullptr) << c.what;
         EXPECT_NEAR(p->getNorthing(), c.n, 1e-9) << c.what;
@@ -262,14 +281,84 @@ TEST_F(XMLImportTest, AConflictInAChunkOfThreeStopsThereAndResumesOnce)
     EXPECT_EQ(m_count, 4);
 }
 
-TEST_F(XMLImportTest, ThePendingTextIsBounded)
+TEST_F(XMLImportTest, OnlyWhatTheReaderKeepsIsBounded)
 {
-    EXPECT_EQ(feed({"<LandXML>", "<CgPoint name=\"L\">"}), (std::vector<std::int32_t>{0, 0}));
-    const std::string filler(4080, '1');
-    EXPECT_EQ(feed({filler}), std::vector<std::int32_t>{2});
-    // Not taken: the point still reads once its numbers come.
-    EXPECT_EQ(feed({"5 6</CgPoint>"}), std::vector<std::int32_t>{0});
-    EXPECT_NE(loadFixedPoint("L", PTS), nullptr);
+    // The text of an element the reader does not read (another program's
+    // point list), and a long attribute of a tag it passes over: not held.
+    const std::string list = "<PntList3D>" + std::string(12000, '7') + "</PntList3D>";
+    const std::string tag = "<Feature note=\"" + std::string(9000, 'n') + "\">";
+    EXPECT_EQ(feed({"<LandXML>", list, tag, pointTag("K1", "1 2 3"), "</Feature></LandXML>"}),
+              (std::vector<std::int32_t>{0, 0, 0, 0, 0}));
+    EXPECT_EQ(ids(), std::vector<std::string>{"K1"});
+    EXPECT_EQ(m_reader.endOfInput(), 0);
+    // A number longer than any coordinate: its point is refused, the next read.
+    EXPECT_EQ(feed({"<CgPoint name=\"L\">", std::string(4080, '1'), "5 6</CgPoint>", pointTag("M", "1 2")}),
+              (std::vector<std::int32_t>{0, 0, 0, 0}));
+    EXPECT_EQ(loadFixedPoint("L", PTS), nullptr);
+    EXPECT_NE(loadFixedPoint("M", PTS), nullptr);
+    EXPECT_EQ(m_reader.refusedCount(), 1);
+}
+
+// The chunks of a file line longer than the dialog's buffer end anywhere:
+// inside a number, a name, an attribute, a tag's name, a comment's mark, a
+// UTF-8 character. Every cut of one line reads as the line does.
+TEST_F(XMLImportTest, APieceEndsAnywhereAndTheTextGoesOn)
+{
+    const std::string line = "<?xml version=\"1.0\"?><LandXML><Units><Metric linearUnit=\"foot\"/></Units>"
+                             "<!-- a <CgPoint name=\"X\">9 9</CgPoint> -->"
+                             "<CgPoint name=\"P&#65;1\" desc=\"K&amp;\xC3\xA4\">340429.672693 12.5 -3</CgPoint>"
+                             "<CgPoint name=\"Q\"><![CDATA[1 2]]>]]&gt;</CgPoint></LandXML>";
+    for (std::size_t at = 1; at < line.size(); ++at)
+    {
+        XMLImportSerial reader(PTS);
+        std::int32_t count = 0;
+        // Each cut's point replaces the one before: what it stored is read
+        // back below.
+        std::int32_t mode = IMPORT_OVERWRITE_ALL;
+        EXPECT_EQ(reader.importPart(line.substr(0, at).c_str(), count, mode, nullptr), 0) << at;
+        EXPECT_EQ(reader.importPart(line.substr(at).c_str(), count, mode, nullptr), 0) << at;
+        EXPECT_EQ(reader.endOfInput(), 0) << at;
+        // Q's text "1 2]]>" holds no third number: refused.
+        ASSERT_EQ(count, 1) << at;
+        EXPECT_EQ(reader.refusedCount(), 1) << at;
+        auto p = loadFixedPoint("PA1", PTS);
+        ASSERT_NE(p, nullptr) << at;
+        EXPECT_STREQ(p->getCode(), "K&\xE4") << at;
+        EXPECT_DOUBLE_EQ(p->getNorthing(), 340429.672693 * 0.3048) << at;
+        EXPECT_DOUBLE_EQ(p->getEasting(), 12.5 * 0.3048) << at;
+        EXPECT_DOUBLE_EQ(p->getHeight(), -3 * 0.3048) << at;
+        ASSERT_EQ(ids().size(), 1u) << at;
+    }
+}
+
+// Comments, processing instructions and the document type are passed over
+// as XML defines them: a '<' or '>' inside them is no tag, a DTD's entities
+// are never expanded nor its external parts opened; a CDATA section is text.
+TEST_F(XMLImportTest, MarkupThatIsNoTagIsPassedOver)
+{
+    const std::string doctype = "<!DOCTYPE LandXML SYSTEM \"file:///etc/passwd\" [\n"
+                                " <!ENTITY ext SYSTEM \"file:///etc/hostname\">\n"
+                                " <!ENTITY a \"&#38;b;&#38;b;&#38;b;&#38;b;&#38;b;&#38;b;&#38;b;&#38;b;&#38;b;\">\n"
+                                " <!ENTITY b \"x>y]\">\n"
+                                "]>";
+    EXPECT_EQ(feed({doctype, "<LandXML><?pi <CgPoint name=\"PI\">1 2</CgPoint> ?>", "<!-- one",
+                    "<CgPoint name=\"C1\">1 2</CgPoint> -- > still", "-->",
+                    "<CgPoint name=\"&a;\" desc=\"&ext;\">5 6 7</CgPoint>",
+                    "<CgPoint name=\"T\">1<!-- 9 -->0 2<?x?>0</CgPoint></LandXML>"}),
+              (std::vector<std::int32_t>{0, 0, 0, 0, 0, 0, 0}));
+    ASSERT_EQ(ids().size(), 2u);
+    ASSERT_NE(loadFixedPoint("&a;", PTS), nullptr);
+    EXPECT_STREQ(loadFixedPoint("&a;", PTS)->getPointId(), "&a;");
+    EXPECT_STREQ(loadFixedPoint("&a;", PTS)->getCode(), "&ext;");
+    EXPECT_DOUBLE_EQ(loadFixedPoint("T", PTS)->getNorthing(), 10.0);
+    EXPECT_DOUBLE_EQ(loadFixedPoint("T", PTS)->getEasting(), 20.0);
+    EXPECT_EQ(m_reader.endOfInput(), 0);
+    // A document cut inside a comment is cut.
+    XMLImportSerial cut(PTS);
+    std::int32_t count = 0;
+    std::int32_t mode = 0;
+    EXPECT_EQ(cut.importLine("<LandXML><!-- </LandXML>", count, mode, nullptr), 0);
+    EXPECT_EQ(cut.endOfInput(), 26);
 }
 TEST_F(XMLImportTest, AFullJobMemoryFailsTheStore)
 {

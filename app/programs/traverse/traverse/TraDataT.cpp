@@ -1,0 +1,255 @@
+#include "app/programs/traverse/traverse/TraDataT.h"
+
+#include <vector>
+
+#include "app/framework/DevFacade.h"
+#include "app/programs/traverse/traverse/TraConfigT.h"
+#include "app/services/CodeListManagerC.h"
+#include "app/services/JobRecordQueries.h"
+#include "app/services/PointIds.h"
+#include "app/storage/FSMeasurementC.h"
+#include "app/storage/FSOrientationResultC.h"
+#include "app/storage/FSOrientationTargetPointC.h"
+#include "app/storage/FSThematicCodingValueC.h"
+#include "app/storage/FSTraConfigC.h"
+#include "app/storage/FSTraPointC.h"
+#include "app/storage/FSTraStationInfoC.h"
+#include "app/storage/FSTraToleranceC.h"
+#include "app/storage/FSTypes.h"
+#include "app/storage/FSUserIteratorC.h"
+
+namespace
+{
+constexpr std::uint8_t TRADATA_PROGRAM_CODE = 89;
+constexpr unsigned short TRADATA_JOB = 913;
+constexpr unsigned short TRADATA_START_OPTION = 341;
+constexpr unsigned short TRADATA_NEW_POINT_ID = 1023;
+
+bool traDataJob(char (&job)[DEV_SYS_TEXT_SIZE])
+{
+    return devGetSysAscii(TRADATA_JOB, job) == 0;
+}
+
+// The records of the types in the current job, oldest first.
+std::vector<FSRecordRefT> traDataRecords(std::initializer_list<std::uint8_t> types, bool newestOnly)
+{
+    std::vector<FSRecordRefT> refs;
+    char job[DEV_SYS_TEXT_SIZE] = {};
+    if (!traDataJob(job))
+        return refs;
+    FSUserIteratorC walk;
+    walk.setJobName(job);
+    for (std::uint8_t type : types)
+        walk.addItemType(type);
+    walk.setSortOrder(FSItemIteratorC::SORT_RECORD_ID, !newestOnly);
+    walk.setWrapAround(false);
+    if (!walk.start(false) || walk.getCount() <= 0)
+        return refs;
+    do
+    {
+        FSRecordRefT ref;
+        walk.getCurrentRef(ref);
+        refs.push_back(ref);
+    } while (!newestOnly && walk.next());
+    return refs;
+}
+
+// Loads the record as its own class; null for a type this does not handle
+// or a record that does not load.
+std::unique_ptr<FSFieldbookItemC> traDataLoad(const FSRecordRefT& ref)
+{
+    std::unique_ptr<FSFieldbookItemC> item;
+    switch (ref.type)
+    {
+    case FS_ITEM_TRAVERSE_CONFIG:
+        item = std::make_unique<FSTraConfigC>();
+        break;
+    case FS_ITEM_TRAVERSE_TOLERANCE:
+        item = std::make_unique<FSTraToleranceC>();
+        break;
+    case FS_ITEM_TRAVERSE_STATION:
+        item = std::make_unique<FSTraStationInfoC>();
+        break;
+    default:
+        return nullptr;
+    }
+    return item->load(ref) ? std::move(item) : nullptr;
+}
+} // namespace
+
+TraStationObservationsC* TraDataT::createObservations(bool withBacksight)
+{
+    m_observations.reset();
+    TraConfigT config;
+    config.loadFromJob();
+    m_observations = std::make_unique<TraStationObservationsC>(
+        config.getOrder(), static_cast<std::int16_t>(config.getNumberOfSets()), config.getSetTolerance(),
+        config.getCheckSets(), withBacksight);
+    getStartOption(true);
+    return m_observations.get();
+}
+
+std::int32_t TraDataT::getStartOption(bool refresh)
+{
+    if (refresh)
+    {
+        short option = 0;
+        m_startOption = devGetStatus(TRADATA_START_OPTION, option) == 0 ? option : START_OPTION_NONE;
+    }
+    return m_startOption;
+}
+
+void TraDataT::setStartOption(std::int32_t option)
+{
+    m_startOption = option;
+    devSetStatus(TRADATA_START_OPTION, static_cast<short>(option));
+}
+
+TraPointC& TraDataT::getPoint(int index)
+{
+    return m_points[index >= 0 && index < 3 ? index : 0];
+}
+
+void TraDataT::setPoint(int index, const TraPointC& point)
+{
+    if (index >= 0 && index < 3)
+        m_points[index] = point;
+}
+
+int TraDataT::getNewPointId(FixStringT& out)
+{
+    if (m_newPointId.isEmpty())
+    {
+        char id[DEV_SYS_TEXT_SIZE + POINT_ID_BUFFER_SIZE] = {};
+        if (devGetSysAscii(TRADATA_NEW_POINT_ID, id) != 0)
+            id[0] = '\0';
+        if (id[0] != '\0')
+            checkDoublePoint(id, 0, false, false);
+        else
+            findNextFreePointId(id, 0, false);
+        m_newPointId.assignNarrow(id);
+    }
+    out.assign(m_newPointId);
+    return 1;
+}
+
+int TraDataT::setNewPointId(const FixStringT& id, bool check, bool interactive)
+{
+    FixStringT checked;
+    checked.assign(id);
+    if (check)
+        checkDoublePointId(checked, 0, false, interactive);
+    m_newPointId.assign(checked);
+    char narrow[DEV_SYS_TEXT_SIZE * 4] = {};
+    if (!checked.toNarrow(narrow, sizeof narrow))
+        narrow[0] = '\0';
+    narrow[DEV_SYS_TEXT_SIZE - 1] = '\0';
+    devSetSysAscii(TRADATA_NEW_POINT_ID, narrow);
+    return 1;
+}
+
+std::int16_t countTraStations()
+{
+    return static_cast<std::int16_t>(traDataRecords({FS_ITEM_TRAVERSE_STATION}, false).size());
+}
+
+int deleteLastTraStation()
+{
+    for (const FSRecordRefT& ref : traDataRecords({FS_ITEM_TRAVERSE_STATION}, true))
+    {
+        FSTraStationInfoC station;
+        if (station.load(ref))
+            station.deleteStored();
+    }
+    return 1;
+}
+
+bool hasOpenTraverse()
+{
+    return traDataRecords({FS_ITEM_TRAVERSE_RESULT}, true).empty() &&
+           !traDataRecords({FS_ITEM_TRAVERSE_STATION}, true).empty();
+}
+
+int deleteAllTraverseMeasDataInCurJob()
+{
+    sendTraverseTrace("deleteAllTraverseMeasDataInCurJob\n");
+    // Listed first, deleted after: the walk must not page over rows that go.
+    for (const FSRecordRefT& ref : traDataRecords(
+             {FS_ITEM_TRAVERSE_CONFIG, FS_ITEM_TRAVERSE_TOLERANCE, FS_ITEM_TRAVERSE_STATION}, false))
+    {
+        if (ref.isValid())
+        {
+            std::unique_ptr<FSFieldbookItemC> item = traDataLoad(ref);
+            // Records of other programs, and the set-up and orientation
+            // records (sub-ids 5 and 6), stay.
+            if (item != nullptr && item->getAppId() == TRADATA_PROGRAM_CODE && item->getAppSubId() != 5 &&
+                item->getAppSubId() != 6)
+            {
+                item->deleteStored();
+                sendTraverseTrace("Item deleted\n");
+            }
+        }
+        sendTraverseTrace("next\n");
+    }
+    return 1;
+}
+
+int deleteLastOrientation()
+{
+    for (const FSRecordRefT& ref : traDataRecords({FS_ITEM_ORIENTATION_RESULT}, true))
+    {
+        FSOrientationResultC orientation;
+        if (!orientation.load(ref))
+            continue;
+        FSRecordRefT measurementRef;
+        const bool found = orientation.findPrecedingRecord(FS_ITEM_MEASUREMENT, measurementRef, true);
+        orientation.deleteStored();
+        FSMeasurementC measurement;
+        if (!found || !measurement.load(measurementRef))
+            continue;
+        FSRecordRefT targetRef;
+        const bool targetFound = measurement.findPrecedingRecord(FS_ITEM_ORIENTATION_TARGET, targetRef, true);
+        measurement.deleteStored();
+        FSOrientationTargetPointC target;
+        if (targetFound && target.load(targetRef))
+            target.deleteStored();
+    }
+    return 1;
+}
+
+void restoreCodingFromLastMeasurement(const TraDataT& data)
+{
+    if (data.getObservations() == nullptr)
+        return;
+    FSMeasurementC measurement;
+    const FSRecordRefT ref = findLastMeasurementRef();
+    if (!ref.isValid() || !measurement.load(ref))
+        return;
+    FSRecordRefT codingRef;
+    measurement.getLinkedRef(codingRef);
+    FSThematicCodingValueC coding;
+    CodeListManagerC* codes = CodeListManagerC::instance();
+    if (codes == nullptr || !codingRef.isValid() || codingRef.type != FS_ITEM_THEMATIC_CODING ||
+        !coding.load(codingRef))
+        return;
+    codes->setCode(coding.getCode());
+    codes->setDescription(coding.getDescription());
+    for (int i = 0; i < CodeListManagerC::ATTRIBUTES; ++i)
+    {
+        codes->setAttributeValue(i, coding.getAttributeValue(i));
+        codes->setAttributeType(i, coding.getAttributeType(i));
+    }
+}
+
+int undoLastTraverseMeasurement(TraDataT& data)
+{
+    TraStationObservationsC* observations = data.getObservations();
+    if (observations == nullptr)
+        return 0;
+    if (observations->canStepBack())
+    {
+        restoreCodingFromLastMeasurement(data);
+        observations->undoLast();
+    }
+    return 1;
+}

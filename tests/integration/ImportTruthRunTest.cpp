@@ -1,0 +1,202 @@
+// The real instrument, headless, importing point files of other writers
+// from the stick through the menus (as ImportRun does), where what the file
+// holds used to be lost or changed while the done box reported success: a
+// LandXML document on one line (cut by the import's line buffer), points
+// inside comments, GSI lines without a blank after their last word, words
+// without a value, a unit digit the format does not define, a line too long,
+// CR-only line ends after an empty first line, and an append of a document
+// cut short, whose failure box tells the points the append kept.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "StarterRunFixture.h"
+
+namespace importtruthrun
+{
+namespace fs = std::filesystem;
+
+constexpr int MAIN = starterframes::MAIN_MENU;
+constexpr int MENU = 14500;
+constexpr int IMPORT = 14510;
+constexpr int PICKER = 14050;
+constexpr int TARGET = 14520;
+constexpr int DONE = 14935;
+constexpr int FAILED = 14930;
+constexpr int JOB_EXISTS = 14870;
+constexpr int FIXED_POINT_ITEM = 18;
+
+const std::string WRITER = "/usr/bin/python3 -B " ORLA_SOURCE_DIR "/tests/integration/python/import_truth_files.py ";
+const std::string CHECKER = "/usr/bin/python3 -B " ORLA_SOURCE_DIR "/tests/integration/python/import_points.py ";
+const std::string COUNT = "SELECT count(*) FROM fs_main WHERE fs_itemtype = 18;";
+
+std::string word8(const std::string& head, const std::string& data)
+{
+    std::string padded = data;
+    if (padded.size() < 8)
+        padded.insert(0, 8 - padded.size(), '0');
+    return head + "+" + padded + " ";
+}
+
+class ImportTruthRun : public starterframes::StarterRunC
+{
+protected:
+    void SetUp() override
+    {
+        starterframes::StarterRunC::SetUp();
+        fs::create_directories(root.host("Hard Disk/Jobs"));
+    }
+    // A document of the outside writer in Jobs; its points' file.
+    std::string writeOutside(const std::string& kind, const std::string& name, const std::string& count = "") const
+    {
+        const std::string path = root.host("Hard Disk/Jobs/" + name);
+        const std::string out = starterframes::commandOutput(WRITER + kind + " '" + path + "' " + count);
+        EXPECT_TRUE(fs::exists(path + ".points")) << out;
+        const std::string points = file(name + ".points");
+        fs::rename(path + ".points", points);
+        return points;
+    }
+    void expectPointsOfFile(const std::string& db, const std::string& points) const
+    {
+        const std::string out = starterframes::commandOutput(CHECKER + "compare '" + db + "' '" + points + "' '" +
+                                                             file("records") + "'; echo status $?");
+        EXPECT_EQ(out.find("FAIL"), std::string::npos) << out;
+        EXPECT_NE(out.find(" 0 failures\nstatus 0\n"), std::string::npos) << out;
+    }
+    // The script up to the target-name dialog on the first file of Jobs.
+    static std::string toTargetName(bool afterRun = false)
+    {
+        std::string s = afterRun ? "waitdialog 6520\nkey f4\n" : "";
+        s += starterframes::PASS_LEVEL;
+        s += key("right", MAIN) + key("down", MAIN) + key("enter", MENU);
+        s += key("f4", IMPORT) + key("f4", PICKER) + key("down", PICKER);
+        return s + key("f4", PICKER) + key("f3", TARGET);
+    }
+    // Imported into a new job: the done box shot, the job file.
+    std::string importNew(const std::string& doneShot)
+    {
+        const std::string out = run(toTargetName() + key("f4", DONE) + shot(doneShot) + key("f1", PICKER) + "quit\n");
+        expectSoundJob();
+        const std::string db = jobFileWith(FIXED_POINT_ITEM);
+        EXPECT_FALSE(db.empty()) << out;
+        return db;
+    }
+};
+
+// 149 points with codes on the document's one line (12 kB: the import reads
+// it in pieces of 1,023 bytes): every point, to the file's last digit, and
+// the done box counts 149.
+TEST_F(ImportTruthRun, ALandXmlDocumentOnOneLineComesWhole)
+{
+    const std::string points = writeOutside("one-line", "LINE.XML", "149");
+    const std::string db = importNew("done.png");
+    ASSERT_FALSE(db.empty());
+    EXPECT_EQ(starterframes::sqlite(db, COUNT), "149\n");
+    expectPointsOfFile(db, points);
+    expectGolden("done.png", "import_truth_done_149");
+}
+
+// 20 of 50 points stand inside comments: the 30 others are the job.
+TEST_F(ImportTruthRun, PointsInsideCommentsAreNoPoints)
+{
+    const std::string points = writeOutside("comments", "NOTES.XML");
+    const std::string db = importNew("done.png");
+    ASSERT_FALSE(db.empty());
+    EXPECT_EQ(starterframes::sqlite(db, COUNT), "30\n");
+    expectPointsOfFile(db, points);
+}
+
+// GSI8 lines with CR-only line ends after an empty first line: the point
+// lines' last words without a blank after them (odd points end with their
+// height, even ones with the northing), a height in dashes, a line of an
+// easting in unit 9 and a line of 1,154 bytes. 48 points stored, each word
+// read, the two bad lines refused and the done box names the first.
+TEST_F(ImportTruthRun, GsiLinesKeepEveryWordAndRefuseWhatTheyCannotHold)
+{
+    // The points expected, as import_points.py compares them (the largest
+    // double is "no height").
+    const std::string points = file("EDGE.points");
+    {
+        std::ofstream expected(points);
+        std::ofstream out(root.host("Hard Disk/Jobs/EDGE.GSI"), std::ios::binary);
+        out << "\r";
+        for (int i = 1, line = 2; i <= 48; ++line)
+        {
+            std::string text;
+            if (line == 10)
+                text = word8("11....", "BAD9") + word8("81...9", "1000") + word8("82...0", "2000");
+            else if (line == 30)
+            {
+                text = word8("11....", "LONG");
+                while (text.size() + 16 <= 1154)
+                    text += word8("71....", "REMARK");
+                text += std::string(1154 - text.size(), '7');
+            }
+            else
+            {
+                text = word8("11....", "P" + std::to_string(i)) + word8("81...0", std::to_string(100000 + i)) +
+                       word8("82...0", std::to_string(200000 + i));
+                std::string height = "1.7976931348623157e308";
+                if (i == 5)
+                    text += "83...0+-------- ";
+                else if (i % 2 == 1)
+                {
+                    text += word8("83...0", std::to_string(10000 + i));
+                    height = std::to_string(10 + i / 1000) + "." + std::to_string(1000 + i % 1000).substr(1);
+                }
+                const auto metres = [](int mm) {
+                    return std::to_string(mm / 1000) + "." + std::to_string(1000 + mm % 1000).substr(1);
+                };
+                expected << "P" << i << "\t" << metres(100000 + i) << "\t" << metres(200000 + i) << "\t" << height
+                         << "\t\n";
+                text.pop_back(); // no blank before the line end
+                ++i;
+            }
+            out << text << "\r";
+        }
+    }
+    const std::string db = importNew("done.png");
+    ASSERT_FALSE(db.empty());
+    EXPECT_EQ(starterframes::sqlite(db, COUNT), "48\n");
+    // Every point's easting and northing; heights where the line ends with
+    // one, none where it ends with the northing or holds dashes.
+    expectPointsOfFile(db, points);
+    EXPECT_EQ(starterframes::sqlite(db, "SELECT count(*) FROM fs_main WHERE fs_itemtype = 18 AND fs_textid IN "
+                                        "('BAD9', 'LONG');"),
+              "0\n");
+    expectGolden("done.png", "import_truth_done_refused");
+}
+// An append into CUT (10 points) of a LandXML document of 120 points cut
+// in the middle of its last point: the import fails (nothing-imported box
+// kind "file not readable"), nothing of it was committed, and the failure
+// box says so; the job is sound and holds its own 10.
+TEST_F(ImportTruthRun, AnAppendOfACutDocumentTellsThePointsItKept)
+{
+    {
+        std::ofstream out(root.host("Hard Disk/Jobs/CUT.GSI"), std::ios::binary);
+        for (int i = 1; i <= 10; ++i)
+            out << word8("11....", "G" + std::to_string(i)) << word8("81...0", std::to_string(1000 + i))
+                << word8("82...0", std::to_string(2000 + i)) << "\r\n";
+    }
+    run(toTargetName() + key("f4", DONE) + key("f1", PICKER) + "quit\n");
+    const std::string db = jobFileWith(FIXED_POINT_ITEM);
+    ASSERT_FALSE(db.empty());
+    ASSERT_EQ(starterframes::sqlite(db, COUNT), "10\n");
+
+    fs::remove(root.host("Hard Disk/Jobs/CUT.GSI"));
+    writeOutside("cut", "CUT.XML", "120");
+    // 14870 answered with Add (the second softkey: into the job).
+    const std::string out = run(toTargetName(true) + key("f4", JOB_EXISTS) + key("f2", FAILED) + shot("failed.png") +
+                                key("f4", PICKER) + "quit\n");
+    expectSoundJob();
+    ASSERT_EQ(jobFileWith(FIXED_POINT_ITEM), db) << out;
+    // A commit waits for 500 points and a second: the 120 points stored
+    // before the cut were never committed, so the job keeps its own 10 and
+    // the box says none were kept (the points committed before a failure
+    // are counted by the import dialog's own test, on the test clock).
+    EXPECT_EQ(starterframes::sqlite(db, COUNT), "10\n");
+    expectGolden("failed.png", "import_truth_append_kept");
+}
+} // namespace importtruthrun
