@@ -1,13 +1,17 @@
 // Reading a fieldbook: a measurement job of 100,000 measurements with a
 // station, an orientation and a corrections record every 1,000. The storage
 // loads each measurement through the iterator and computes its coordinates
-// (which loads its three linked records); plain SQLite reads the same rows
-// from the same file with one prepared statement per kind of read. Both in
+// (which loads its three linked records, kept while the set-up is the same);
+// plain SQLite reads the same rows from the same file with one prepared
+// statement per kind of read, the three linked rows once per set-up. Both in
 // one run; "ratio" is the storage's time over plain SQLite's.
 // Walking a job of 10,000 and of 100,000 records of ten kinds through the
 // record factory:
 // each row's object created and loaded from its reference, against plain
 // SQLite reading the same rows in order; "ratio" likewise.
+// Both sides work on a connection in the same state: the job's cache size,
+// and one untimed pass each before the timed one (the storage's connection
+// has the job open and its pages cached from filling it).
 #include "app/storage/FS3DOffsetC.h"
 #include "app/storage/FSAreaResultC.h"
 #include "app/storage/FSCorrectionsC.h"
@@ -23,6 +27,7 @@
 #include "app/storage/FSOrientationResultC.h"
 #include "app/storage/FSStationC.h"
 #include "app/storage/FSStorageC.h"
+#include "app/storage/ISDatabaseC.h"
 #include "devices/FSMgr/FSMgrC.h"
 #include "devices/SPLMgr/StatusPoolIC.h"
 #include "platform/CoreTypes.h"
@@ -85,6 +90,17 @@ struct RootT
     }
 };
 
+// The job file read-only, with the cache a job gets on the storage's connection
+// and, as that connection, no mutex of its own.
+sqlite3* openPlainJob(const std::string& file)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    const std::string cache = "PRAGMA cache_size=" + std::to_string(ISDatabaseC::JOB_CACHE_PAGES);
+    sqlite3_exec(db, cache.c_str(), nullptr, nullptr, nullptr);
+    return db;
+}
+
 using ClockT = std::chrono::steady_clock;
 double msSince(ClockT::time_point start)
 {
@@ -138,55 +154,66 @@ void BM_LoadAndComputeMeasurements(benchmark::State& state)
     const std::string file = root.root + "/Internal Memory/DB/" + ISDatabaseC::makeFileName("Bench", 1);
     for (auto _ : state)
     {
-        // Plain SQLite: every measurement row in order, and for each the three
-        // rows it links to, by their row ids.
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-        auto t0 = ClockT::now();
-        sqlite3_stmt* all = nullptr;
-        sqlite3_stmt* one = nullptr;
-        sqlite3_prepare_v2(db, "SELECT fs_recid, fs_object FROM fs_main WHERE fs_itemtype=10 ORDER BY fs_recid", -1,
-                           &all, nullptr);
-        sqlite3_prepare_v2(db, "SELECT fs_itemtype, fs_object FROM fs_main WHERE fs_recid=?", -1, &one, nullptr);
+        // Plain SQLite: every measurement row in order, and the three rows a
+        // set-up's measurements link to, read once when the set-up changes.
+        sqlite3* db = openPlainJob(file);
         long plainRows = 0;
-        int64_t linked = 1;
-        while (sqlite3_step(all) == SQLITE_ROW)
-        {
-            benchmark::DoNotOptimize(sqlite3_column_blob(all, 1));
-            ++plainRows;
-            for (int k = 0; k < 3; ++k)
+        auto plainPass = [&]() {
+            const auto start = ClockT::now();
+            sqlite3_stmt* all = nullptr;
+            sqlite3_stmt* one = nullptr;
+            sqlite3_prepare_v2(db, "SELECT fs_recid, fs_object FROM fs_main WHERE fs_itemtype=10 ORDER BY fs_recid",
+                               -1, &all, nullptr);
+            sqlite3_prepare_v2(db, "SELECT fs_itemtype, fs_object FROM fs_main WHERE fs_recid=?", -1, &one, nullptr);
+            plainRows = 0;
+            int64_t linked = 1;
+            int64_t linkedRead = 0;
+            while (sqlite3_step(all) == SQLITE_ROW)
             {
-                sqlite3_bind_int64(one, 1, linked + k);
-                if (sqlite3_step(one) == SQLITE_ROW)
-                    benchmark::DoNotOptimize(sqlite3_column_blob(one, 1));
-                sqlite3_reset(one);
+                benchmark::DoNotOptimize(sqlite3_column_blob(all, 1));
+                ++plainRows;
+                for (int k = 0; k < 3 && linked != linkedRead; ++k)
+                {
+                    sqlite3_bind_int64(one, 1, linked + k);
+                    if (sqlite3_step(one) == SQLITE_ROW)
+                        benchmark::DoNotOptimize(sqlite3_column_blob(one, 1));
+                    sqlite3_reset(one);
+                }
+                linkedRead = linked;
+                if (plainRows % 1000 == 0)
+                    linked = sqlite3_column_int64(all, 0) + 1;
             }
-            if (plainRows % 1000 == 0)
-                linked = sqlite3_column_int64(all, 0) + 1;
-        }
-        sqlite3_finalize(all);
-        sqlite3_finalize(one);
-        const double plain = msSince(t0);
+            sqlite3_finalize(all);
+            sqlite3_finalize(one);
+            return msSince(start);
+        };
+        plainPass();
+        const double plain = plainPass();
         sqlite3_close(db);
 
-        t0 = ClockT::now();
-        FSMeasurementIteratorC it;
-        it.setWrapAround(false);
         long computed = 0;
-        double sum = 0.0;
-        for (bool on = it.open("Bench"); on; on = it.next())
-        {
-            FSRecordRefT ref;
-            it.getCurrentRef(ref);
-            FSMeasurementC m;
-            if (m.load(ref) && m.computeCoordinates() == FSMeasurementC::COMPUTED_COORDINATES)
+        auto storagePass = [&]() {
+            const auto start = ClockT::now();
+            FSMeasurementIteratorC it;
+            it.setWrapAround(false);
+            computed = 0;
+            double sum = 0.0;
+            for (bool on = it.open("Bench"); on; on = it.next())
             {
-                sum += m.getEasting();
-                ++computed;
+                FSRecordRefT ref;
+                it.getCurrentRef(ref);
+                FSMeasurementC m;
+                if (m.load(ref) && m.computeCoordinates() == FSMeasurementC::COMPUTED_COORDINATES)
+                {
+                    sum += m.getEasting();
+                    ++computed;
+                }
             }
-        }
-        const double storage = msSince(t0);
-        benchmark::DoNotOptimize(sum);
+            benchmark::DoNotOptimize(sum);
+            return msSince(start);
+        };
+        storagePass();
+        const double storage = storagePass();
         state.SetIterationTime(storage / 1000.0);
         state.counters["storage_ms"] = storage;
         state.counters["plain_ms"] = plain;
@@ -272,21 +299,25 @@ void BM_CreateItemsFromRefs(benchmark::State& state)
     const std::string file = root.root + "/Internal Memory/DB/" + ISDatabaseC::makeFileName("Mixed", 1);
     for (auto _ : state)
     {
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-        auto t0 = ClockT::now();
-        sqlite3_stmt* all = nullptr;
-        sqlite3_prepare_v2(db, "SELECT fs_recid, fs_itemtype, fs_object FROM fs_main ORDER BY fs_recid", -1, &all,
-                           nullptr);
+        sqlite3* db = openPlainJob(file);
         long plainRows = 0;
-        while (sqlite3_step(all) == SQLITE_ROW)
-        {
-            benchmark::DoNotOptimize(sqlite3_column_int(all, 1));
-            benchmark::DoNotOptimize(sqlite3_column_blob(all, 2));
-            ++plainRows;
-        }
-        sqlite3_finalize(all);
-        const double plain = msSince(t0);
+        auto plainPass = [&]() {
+            const auto start = ClockT::now();
+            sqlite3_stmt* all = nullptr;
+            sqlite3_prepare_v2(db, "SELECT fs_recid, fs_itemtype, fs_object FROM fs_main ORDER BY fs_recid", -1, &all,
+                               nullptr);
+            plainRows = 0;
+            while (sqlite3_step(all) == SQLITE_ROW)
+            {
+                benchmark::DoNotOptimize(sqlite3_column_int(all, 1));
+                benchmark::DoNotOptimize(sqlite3_column_blob(all, 2));
+                ++plainRows;
+            }
+            sqlite3_finalize(all);
+            return msSince(start);
+        };
+        plainPass();
+        const double plain = plainPass();
         sqlite3_close(db);
 
         // The walk as it is, and inside one read transaction of the caller,
@@ -308,6 +339,7 @@ void BM_CreateItemsFromRefs(benchmark::State& state)
             }
             return msSince(start);
         };
+        walk();
         const double storage = walk();
         FSStorageC::getInstance()->transaction(FSStorageC::TRANSACTION_BEGIN);
         const double inTransaction = walk();

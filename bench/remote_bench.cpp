@@ -4,8 +4,8 @@
 // by an outside program on the cable port's client end, until the whole
 // reply line is back. The channel's reader ends its read as soon as a line
 // has arrived (its 5 ms read time-out only ends a line without an end).
-// Each ratio is given against the echo and, "..._echo_plus_read", against
-// the echo plus the channel's 5 ms read, which the echo does not wait.
+// Each ratio is given against the echo; both sides write a line and wait for
+// the whole line back, neither waits out a read time-out.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -143,10 +143,6 @@ void BM_RequestToReplyBesidePtyEcho(benchmark::State& state)
     state.counters["text_p99_us"] = percentile(text, 0.99);
     state.counters["rpc_median_ratio"] = percentile(rpc, 0.5) / percentile(echo, 0.5);
     state.counters["text_median_ratio"] = percentile(text, 0.5) / percentile(echo, 0.5);
-    state.counters["rpc_ratio_echo_plus_read"] =
-        benchsupport::ratioWithReadWait(percentile(rpc, 0.5), percentile(echo, 0.5), benchsupport::CHANNEL_READ_US);
-    state.counters["text_ratio_echo_plus_read"] =
-        benchsupport::ratioWithReadWait(percentile(text, 0.5), percentile(echo, 0.5), benchsupport::CHANNEL_READ_US);
 }
 BENCHMARK(BM_RequestToReplyBesidePtyEcho)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -177,8 +173,6 @@ void BM_CableRequestBesideRelayEcho(benchmark::State& state)
     state.counters["cable_median_us"] = percentile(cable, 0.5);
     state.counters["cable_p99_us"] = percentile(cable, 0.99);
     state.counters["median_ratio"] = percentile(cable, 0.5) / percentile(echo, 0.5);
-    state.counters["median_ratio_echo_plus_read"] =
-        benchsupport::ratioWithReadWait(percentile(cable, 0.5), percentile(echo, 0.5), benchsupport::CHANNEL_READ_US);
 }
 BENCHMARK(BM_CableRequestBesideRelayEcho)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -209,8 +203,6 @@ void BM_AngleRequestsPerSecondBesidePtyEcho(benchmark::State& state)
     state.counters["request_median_us"] = percentile(request, 0.5);
     state.counters["echo_median_us"] = percentile(echo, 0.5);
     state.counters["echo_to_request_ratio"] = perSecond(echo) / std::max(perSecond(request), 1e-9);
-    state.counters["median_ratio_echo_plus_read"] = benchsupport::ratioWithReadWait(
-        percentile(request, 0.5), percentile(echo, 0.5), benchsupport::CHANNEL_READ_US);
 }
 BENCHMARK(BM_AngleRequestsPerSecondBesidePtyEcho)->Iterations(1)->Unit(benchmark::kMillisecond);
 } // namespace

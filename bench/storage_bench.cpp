@@ -9,11 +9,16 @@
 // storage's time over plain SQLite's as "ratio"; the paging ones also give
 // the storage's time per row ("ns_per_row"), which must not grow with the
 // job. Finding and paging take the quickest of five rounds of each side, so
-// that a busy machine disturbs the figures less.
+// that a busy machine disturbs the figures less. Plain SQLite does what the
+// storage does: the same schema, trigger, pragmas and statement form (an
+// insert OR FAIL, temporary data in memory, the larger cache of a bulk
+// insert), and pages of the sizes the storage reads.
 #include "app/services/PointIds.h"
 #include "app/storage/FSItemC.h"
 #include "app/storage/FSItemIteratorC.h"
 #include "app/storage/FSStorageC.h"
+#include "app/storage/ISDatabaseC.h"
+#include "app/storage/ISRecordIteratorC.h"
 #include "devices/FSMgr/FSMgrC.h"
 #include "devices/SPLMgr/StatusPoolIC.h"
 #include "platform/DebugOutput.h"
@@ -103,13 +108,17 @@ double msSince(ClockT::time_point start)
     return std::chrono::duration<double, std::milli>(ClockT::now() - start).count();
 }
 
-// The same schema, triggers and pragmas as a job file, made with plain SQLite.
+// The same schema, triggers and pragmas as a job file, made with plain SQLite;
+// temporary data (the statement journal the counting trigger asks for) in
+// memory and no mutex of its own, as the storage's connection.
 sqlite3* openPlain(const std::string& file)
 {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const std::string cache = "PRAGMA cache_size=" + std::to_string(ISDatabaseC::JOB_CACHE_PAGES) + ";";
+    sqlite3_exec(db, cache.c_str(), nullptr, nullptr, nullptr);
     sqlite3_exec(db,
-                 "PRAGMA auto_vacuum=1; PRAGMA synchronous=1; PRAGMA cache_size=170; BEGIN;"
+                 "PRAGMA auto_vacuum=1; PRAGMA synchronous=1; PRAGMA temp_store=2; BEGIN;"
                  "CREATE TABLE fs_main ( 'fs_recid' INTEGER PRIMARY KEY NOT NULL, 'fs_itemtype' INTEGER, "
                  "'fs_textid' TEXT, 'fs_flag1' INTEGER, 'fs_object' BLOB );"
                  "CREATE TABLE fs_count ( 'fs_itemtype' INTEGER PRIMARY KEY NOT NULL, 'fs_cnt' INTEGER );"
@@ -128,9 +137,16 @@ void plainInsert(sqlite3* db, int n, bool oneTransaction)
 {
     std::vector<uint8_t> blob(1 + 8 + MEASUREMENT_PAYLOAD, 0x5A);
     sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO fs_main VALUES( NULL, ?, ?, ?, ? )", -1, &insert, nullptr);
+    // The storage's statement: OR FAIL keeps no statement journal per insert.
+    sqlite3_prepare_v2(db, "INSERT OR FAIL INTO fs_main VALUES( NULL, ?, ?, ?, ? )", -1, &insert, nullptr);
+    // A transaction of inserts gets the storage's bulk cache, and its own back after.
+    const std::string bulk = "PRAGMA cache_size=" + std::to_string(FSStorageC::BULK_CACHE_PAGES);
+    const std::string own = "PRAGMA cache_size=" + std::to_string(ISDatabaseC::JOB_CACHE_PAGES);
     if (oneTransaction)
+    {
+        sqlite3_exec(db, bulk.c_str(), nullptr, nullptr, nullptr);
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    }
     for (int i = 0; i < n; ++i)
     {
         const std::string id = "P" + std::to_string(i);
@@ -142,7 +158,10 @@ void plainInsert(sqlite3* db, int n, bool oneTransaction)
         sqlite3_reset(insert);
     }
     if (oneTransaction)
+    {
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, own.c_str(), nullptr, nullptr, nullptr);
+    }
     sqlite3_finalize(insert);
 }
 
@@ -186,6 +205,10 @@ void BM_InsertPerRecord(benchmark::State& state)
     }
 }
 
+// Both sides insert the same rows into a fresh job file of the same schema
+// and counting trigger in one transaction: the same statement (INSERT OR
+// FAIL), temporary data in memory, the bulk cache while the transaction is
+// open, one commit.
 void BM_InsertOneTransaction(benchmark::State& state)
 {
     const int n = benchRecordCount(state);
@@ -364,7 +387,9 @@ void addPointTypes(FSItemIteratorC& it)
 }
 
 // Plain SQLite paging by key: a prepared statement that continues after (or
-// before) the last row id of the page before.
+// before) the last row id of the page before. Pages of the storage's sizes:
+// backwards each of PAGE_SIZE rows; forwards the first of PAGE_SIZE, each
+// next one twice the one before, up to MAX_PAGE_GROWTH doublings.
 int plainPaging(sqlite3* db, bool backwards, bool filtered)
 {
     std::string sql = "SELECT fs_recid, fs_itemtype FROM fs_main ";
@@ -373,14 +398,19 @@ int plainPaging(sqlite3* db, bool backwards, bool filtered)
                "AND ";
     else
         sql += "WHERE ";
-    sql += backwards ? "fs_recid < ? ORDER BY fs_recid DESC LIMIT 50" : "fs_recid > ? ORDER BY fs_recid ASC LIMIT 50";
+    sql += backwards ? "fs_recid < ? ORDER BY fs_recid DESC LIMIT ?" : "fs_recid > ? ORDER BY fs_recid ASC LIMIT ?";
     sqlite3_stmt* page = nullptr;
     sqlite3_prepare_v2(db, sql.c_str(), -1, &page, nullptr);
     int64_t after = backwards ? INT64_MAX : 0;
     int rows = 0;
+    int growth = 0;
     for (;;)
     {
+        const int pageSize = IndexedStorage::ISRecordIteratorC::PAGE_SIZE << growth;
+        if (!backwards && growth < IndexedStorage::ISRecordIteratorC::MAX_PAGE_GROWTH)
+            ++growth;
         sqlite3_bind_int64(page, 1, after);
+        sqlite3_bind_int(page, 2, pageSize);
         int onPage = 0;
         while (sqlite3_step(page) == SQLITE_ROW)
         {
@@ -389,13 +419,15 @@ int plainPaging(sqlite3* db, bool backwards, bool filtered)
         }
         sqlite3_reset(page);
         rows += onPage;
-        if (onPage < 50)
+        if (onPage < pageSize)
             break;
     }
     sqlite3_finalize(page);
     return rows;
 }
 
+// Both sides read every row's id and type (with the filter's types only)
+// from the same job, page by page, each page a statement of its own.
 void pageThroughJob(benchmark::State& state, bool backwards, bool filtered)
 {
     const int n = benchRecordCount(state);

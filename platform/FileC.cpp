@@ -41,31 +41,6 @@ Rc FileC::open(std::u16string_view path, FileAccessT access, FileCreateT create)
 {
     close();
     std::string host;
-    // An open file that is no folder becomes this handle's.
-    auto take = [this, &host, access](int fd) {
-        struct stat st {};
-        if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-            ::close(fd);
-            return Rc::IsDirectory;
-        }
-        m_fd = fd;
-        m_onStick = isStickHostPath(host);
-        m_append = access == FileAccessT::Append;
-        m_stickSizeFile = m_onStick ? stickSizeFilePath() : std::string();
-        return Rc::Ok;
-    };
-    if (access == FileAccessT::Read && create == FileCreateT::OpenExisting) {
-        // Most opens read a file named as it is on the disk, with no link on
-        // the way (a start reads some fifty so): one open beneath the root.
-        // Every other case is left to the mapping below.
-        bool absent = false;
-        if (const int fd = openExactInRoot(path, O_RDONLY, host, &absent); fd >= 0) {
-            return take(fd);
-        }
-        if (absent) {
-            return Rc::NotFound;
-        }
-    }
     bool missing = false;
     Rc rc = mapPathForOpen(path, host, missing);
     if (rc != Rc::Ok) {
@@ -134,7 +109,15 @@ Rc FileC::open(std::u16string_view path, FileAccessT access, FileCreateT create)
         }
         return err == EXDEV ? Rc::OutsideRoot : rcFromErrno(err);
     }
-    return take(fd);
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return Rc::IsDirectory;
+    }
+    m_fd = fd;
+    m_onStick = isStickHostPath(host);
+    m_append = access == FileAccessT::Append;
+    m_stickSizeFile = m_onStick ? stickSizeFilePath() : std::string();
+    return Rc::Ok;
 }
 
 Rc FileC::checkStickRoom(size_t size) const

@@ -1,6 +1,5 @@
 #include "platform/InstrumentRoot.h"
 
-#include "platform/ClockC.h"
 #include "platform/DebugOutput.h"
 #include "platform/Text.h"
 
@@ -9,15 +8,10 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
-#include <linux/openat2.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
-#include <map>
-#include <memory>
 #include <mutex>
 #include <string>
-#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -146,144 +140,20 @@ bool isAscii(std::string_view text)
     return true;
 }
 
-// The names in a folder (without "." and ".."), for the case-insensitive
-// look-up. A start looks for dozens of optional pictures that are not there,
-// each a listing of a folder of hundreds: a listing is kept while the folder
-// stays the same one with the same change times. Only a listing taken a
-// second or more after the folder last changed is kept, so a later change
-// cannot fall in the same tick of the time stamp and go unseen.
-struct FolderListingT
-{
-    dev_t dev = 0;
-    ino_t ino = 0;
-    struct timespec mtime {};
-    struct timespec ctime {};
-    std::vector<std::string> names;
-    // For a kept listing: each name's case fold (of its UTF-16 form) to the
-    // byte-wise smallest entry with that fold.
-    bool kept = false;
-    std::unordered_map<std::u16string, std::string> byFold;
-};
-
-bool sameTime(const struct timespec& a, const struct timespec& b)
-{
-    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
-
-// Also true for a change time ahead of the clock.
-bool changedWithinASecond(const struct timespec& changed, int64_t nowUtcMs)
-{
-    const int64_t changedMs = int64_t(changed.tv_sec) * 1000 + changed.tv_nsec / 1000000;
-    return nowUtcMs - changedMs < 1000;
-}
-
-// Whether st (of the folder itself, not through a link) shows the very
-// folder listed, unchanged since the listing.
-bool listingShows(const FolderListingT& listing, const struct stat& st)
-{
-    return listing.dev == st.st_dev && listing.ino == st.st_ino && sameTime(listing.mtime, st.st_mtim)
-           && sameTime(listing.ctime, st.st_ctim);
-}
-
-struct ListingCacheT
-{
-    std::mutex lock;
-    std::map<std::string, std::shared_ptr<const FolderListingT>> byFolder;
-};
-
-// Made at first use, as paths are mapped from other sources' static set-up
-// too; never destroyed: a thread may still open files while the process ends.
-ListingCacheT& listingCache()
-{
-    static ListingCacheT* s_cache = new ListingCacheT;
-    return *s_cache;
-}
-
-std::shared_ptr<const FolderListingT> listFolder(const std::string& dir)
-{
-    struct stat st {};
-    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        return nullptr;
-    }
-    ListingCacheT& cache = listingCache();
-    {
-        std::lock_guard<std::mutex> guard(cache.lock);
-        const auto kept = cache.byFolder.find(dir);
-        if (kept != cache.byFolder.end() && listingShows(*kept->second, st)) {
-            return kept->second;
-        }
-    }
-    DIR* d = ::opendir(dir.c_str());
-    if (d == nullptr) {
-        return nullptr;
-    }
-    auto listing = std::make_shared<FolderListingT>();
-    listing->dev = st.st_dev;
-    listing->ino = st.st_ino;
-    listing->mtime = st.st_mtim;
-    listing->ctime = st.st_ctim;
-    while (const dirent* e = ::readdir(d)) {
-        const std::string_view entry = e->d_name;
-        if (entry != "." && entry != "..") {
-            listing->names.emplace_back(entry);
-        }
-    }
-    ::closedir(d);
-    const int64_t now = ClockC::utcMs();
-    std::lock_guard<std::mutex> guard(cache.lock);
-    if (changedWithinASecond(st.st_mtim, now) || changedWithinASecond(st.st_ctim, now)) {
-        cache.byFolder.erase(dir);
-        return listing;
-    }
-    listing->kept = true;
-    for (const std::string& entry : listing->names) {
-        auto [it, added] = listing->byFold.try_emplace(foldCase(utf8ToUtf16(entry)), entry);
-        if (!added && entry < it->second) {
-            it->second = entry;
-        }
-    }
-    cache.byFolder[dir] = listing;
-    return listing;
-}
-
-// Whether the kept listing of a folder says that no entry of it is named
-// name in any case: the folder as st shows it (looked at without following
-// a link) must be the very one listed, unchanged since. False whenever that
-// cannot be told (no listing kept, another folder, a change), so the caller
-// looks the way the walk does.
-bool keptListingLacks(const std::string& dir, const struct stat& st, std::u16string_view name)
-{
-    if (!S_ISDIR(st.st_mode)) {
-        return false;
-    }
-    ListingCacheT& cache = listingCache();
-    std::lock_guard<std::mutex> guard(cache.lock);
-    const auto kept = cache.byFolder.find(dir);
-    if (kept == cache.byFolder.end()) {
-        return false;
-    }
-    const FolderListingT& listing = *kept->second;
-    return listing.kept && listingShows(listing, st) && listing.byFold.find(foldCase(name)) == listing.byFold.end();
-}
-
 // An existing entry of dir whose name equals name case-insensitively; the
 // byte-wise smallest when there are several, so the choice is stable.
 bool findNoCase(const std::string& dir, std::u16string_view name, std::string& found)
 {
-    const std::shared_ptr<const FolderListingT> listing = listFolder(dir);
-    if (listing == nullptr) {
+    DIR* d = ::opendir(dir.c_str());
+    if (d == nullptr) {
         return false;
     }
-    if (listing->kept) {
-        const auto match = listing->byFold.find(foldCase(name));
-        if (match == listing->byFold.end()) {
-            return false;
-        }
-        found = match->second;
-        return true;
-    }
     bool any = false;
-    for (const std::string& entry : listing->names) {
+    while (const dirent* e = ::readdir(d)) {
+        const std::string_view entry = e->d_name;
+        if (entry == "." || entry == "..") {
+            continue;
+        }
         // A UTF-8 name never has fewer bytes than UTF-16 units, and an
         // ASCII name has as many: most entries of a large folder are told
         // apart by their length, without converting them.
@@ -291,10 +161,11 @@ bool findNoCase(const std::string& dir, std::u16string_view name, std::string& f
             continue;
         }
         if (equalsNoCase(utf8ToUtf16(entry), name) && (!any || entry < found)) {
-            found = entry;
+            found = std::string(entry);
             any = true;
         }
     }
+    ::closedir(d);
     return any;
 }
 
@@ -402,63 +273,6 @@ std::string resolvedInstrumentRoot()
 namespace
 {
 
-// The names of an instrument path, without the empty ones and "."; what
-// is refused here is refused before anything on the disk is looked at.
-// Rc::Ok, or the refusal and its reason.
-Rc splitPath(std::u16string_view path, std::vector<std::u16string_view>& parts, const char*& reason)
-{
-    auto fail = [&reason](Rc rc, const char* why) {
-        reason = why;
-        return rc;
-    };
-    if (path.empty()) {
-        return fail(Rc::InvalidName, "empty path");
-    }
-    for (char16_t c : path) {
-        if (c == 0) {
-            return fail(Rc::InvalidName, "NUL in path");
-        }
-    }
-    if (path.size() >= 2 && path[1] == u':') {
-        return fail(Rc::OutsideRoot, "drive letter");
-    }
-    if (path[0] == u'/') {
-        return fail(Rc::OutsideRoot, "host path");
-    }
-    if (path[0] != u'\\') {
-        return fail(Rc::InvalidName, "not an instrument path (must start with \\)");
-    }
-    if (path.size() >= 2 && (path[1] == u'\\' || path[1] == u'/')) {
-        return fail(Rc::OutsideRoot, "network path");
-    }
-
-    parts.clear();
-    size_t start = 0;
-    for (size_t i = 0; i <= path.size(); ++i) {
-        if (i == path.size() || path[i] == u'\\' || path[i] == u'/') {
-            const std::u16string_view part = path.substr(start, i - start);
-            start = i + 1;
-            if (part.empty() || part == u".") {
-                continue;
-            }
-            if (part == u"..") {
-                return fail(Rc::OutsideRoot, "\"..\" component");
-            }
-            if (part.find_first_not_of(u'.') == std::u16string_view::npos) {
-                return fail(Rc::InvalidName, "name of dots only");
-            }
-            for (char16_t c : part) {
-                if (isBadNameChar(c)) {
-                    return fail(Rc::InvalidName, "invalid character in name");
-                }
-            }
-            parts.push_back(part);
-        }
-    }
-
-    return Rc::Ok;
-}
-
 Rc mapPathWalk(std::u16string_view path, std::string& hostPath, bool keepLeafCase, bool* missing)
 {
     hostPath.clear();
@@ -470,10 +284,49 @@ Rc mapPathWalk(std::u16string_view path, std::string& hostPath, bool keepLeafCas
         return refuse(Rc::NoRoot, path, "no instrument root");
     }
 
+    if (path.empty()) {
+        return refuse(Rc::InvalidName, path, "empty path");
+    }
+    for (char16_t c : path) {
+        if (c == 0) {
+            return refuse(Rc::InvalidName, path, "NUL in path");
+        }
+    }
+    if (path.size() >= 2 && path[1] == u':') {
+        return refuse(Rc::OutsideRoot, path, "drive letter");
+    }
+    if (path[0] == u'/') {
+        return refuse(Rc::OutsideRoot, path, "host path");
+    }
+    if (path[0] != u'\\') {
+        return refuse(Rc::InvalidName, path, "not an instrument path (must start with \\)");
+    }
+    if (path.size() >= 2 && (path[1] == u'\\' || path[1] == u'/')) {
+        return refuse(Rc::OutsideRoot, path, "network path");
+    }
+
     std::vector<std::u16string_view> parts;
-    const char* reason = nullptr;
-    if (const Rc rc = splitPath(path, parts, reason); rc != Rc::Ok) {
-        return refuse(rc, path, reason);
+    size_t start = 0;
+    for (size_t i = 0; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == u'\\' || path[i] == u'/') {
+            const std::u16string_view part = path.substr(start, i - start);
+            start = i + 1;
+            if (part.empty() || part == u".") {
+                continue;
+            }
+            if (part == u"..") {
+                return refuse(Rc::OutsideRoot, path, "\"..\" component");
+            }
+            if (part.find_first_not_of(u'.') == std::u16string_view::npos) {
+                return refuse(Rc::InvalidName, path, "name of dots only");
+            }
+            for (char16_t c : part) {
+                if (isBadNameChar(c)) {
+                    return refuse(Rc::InvalidName, path, "invalid character in name");
+                }
+            }
+            parts.push_back(part);
+        }
     }
 
     // A stick holds no links: one there may have been laid to lead a write
@@ -577,8 +430,10 @@ Rc mapPath(std::string_view path, std::string& hostPath)
 namespace
 {
 
-// Without openat2: walk from the root one component at a time and refuse
-// every link on the way (links inside the root are refused too).
+// Opens relative beneath rootFd one name at a time, following no link on the
+// way (EXDEV for one, also where it would stay inside the root: the caller
+// then opens its resolved form), so nothing swapped in after the path was
+// mapped can lead the open outside.
 int openWalking(int rootFd, const std::string& relative, int flags, unsigned mode)
 {
     int dir = ::dup(rootFd);
@@ -587,17 +442,28 @@ int openWalking(int rootFd, const std::string& relative, int flags, unsigned mod
         const size_t slash = relative.find('/', start);
         const std::string part = relative.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         if (slash == std::string::npos) {
-            const int fd = ::openat(dir, part.c_str(), flags | O_NOFOLLOW, mode);
+            int fd;
+            do {
+                fd = ::openat(dir, part.c_str(), flags | O_NOFOLLOW, mode);
+            } while (fd < 0 && errno == EINTR);
             const int saved = errno;
             ::close(dir);
             errno = fd < 0 && saved == ELOOP ? EXDEV : saved;
             return fd;
         }
         const int next = ::openat(dir, part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        const int saved = errno;
+        int saved = errno;
+        if (next < 0 && saved == ENOTDIR) {
+            // A link is no folder when not followed; a file on the way is
+            // simply not there.
+            struct stat st {};
+            if (::fstatat(dir, part.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) {
+                saved = EXDEV;
+            }
+        }
         ::close(dir);
         if (next < 0) {
-            errno = saved == ENOTDIR || saved == ELOOP ? EXDEV : saved;
+            errno = saved == ELOOP ? EXDEV : saved;
             return -1;
         }
         dir = next;
@@ -639,32 +505,17 @@ int openInRoot(const std::string& hostPath, int flags, unsigned mode)
     if (rootFd < 0) {
         return -1;
     }
-    struct open_how how {};
-    how.flags = static_cast<uint64_t>(flags) | O_CLOEXEC;
-    how.mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? mode : 0;
-    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
-    auto openBeneath = [&](const std::string& relative) {
-        int opened;
-        do {
-            opened = static_cast<int>(::syscall(SYS_openat2, rootFd, relative.c_str(), &how, sizeof how));
-        } while (opened < 0 && (errno == EINTR || errno == EAGAIN));
-        if (opened < 0 && errno == ENOSYS) {
-            opened = openWalking(rootFd, relative, flags | O_CLOEXEC, mode);
-        }
-        return opened;
-    };
-    int fd = openBeneath(hostPath.substr(root.size() + 1));
+    int fd = openWalking(rootFd, hostPath.substr(root.size() + 1), flags | O_CLOEXEC, mode);
     if (fd < 0 && errno == EXDEV) {
-        // A link written with an absolute host path is refused beneath the
-        // root even when it leads inside: open its resolved form instead,
-        // again beneath the root, so a swap in between is still refused.
+        // A link on the way, even one leading inside: open its resolved form
+        // instead, again name by name, so a swap in between is still refused.
         std::string real;
         const size_t slash = hostPath.rfind('/');
         if (!canonicalRootPath(hostPath, real) && canonicalRootPath(hostPath.substr(0, slash), real)) {
             real += hostPath.substr(slash);
         }
         if (!real.empty() && real != hostPath && real.size() > root.size() + 1 && isInside(real, root)) {
-            fd = openBeneath(real.substr(root.size() + 1));
+            fd = openWalking(rootFd, real.substr(root.size() + 1), flags | O_CLOEXEC, mode);
         } else {
             errno = EXDEV;
         }
@@ -672,72 +523,6 @@ int openInRoot(const std::string& hostPath, int flags, unsigned mode)
     const int saved = errno;
     ::close(rootFd);
     errno = saved;
-    return fd;
-}
-
-int openExactInRoot(std::u16string_view instrumentPath, int flags, std::string& hostPath, bool* missing)
-{
-    hostPath.clear();
-    if (missing != nullptr) {
-        *missing = false;
-    }
-    if ((flags & (O_CREAT | O_TRUNC | O_TMPFILE)) != 0) {
-        errno = EINVAL;
-        return -1;
-    }
-    std::vector<std::u16string_view> parts;
-    const char* reason = nullptr;
-    std::string root;
-    // The root as openInRoot takes it: kept for the current setting, and
-    // opened only while it is still a folder of its own.
-    if (splitPath(instrumentPath, parts, reason) != Rc::Ok || parts.empty() || !keptCanonicalRoot(root)
-        || root == "/") {
-        errno = EINVAL;
-        return -1;
-    }
-    std::string relative;
-    for (const std::u16string_view part : parts) {
-        const std::string name = utf16ToUtf8(part);
-        if (name.size() > NAME_MAX) {
-            errno = ENAMETOOLONG;
-            return -1;
-        }
-        relative += (relative.empty() ? "" : "/") + name;
-    }
-    const int rootFd = ::open(root.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (rootFd < 0) {
-        return -1;
-    }
-    // No link anywhere on the way (the last name included): the walk would
-    // have found every name as it is written and no link, so it would map
-    // the path to this very entry and openInRoot would open it the same way.
-    struct open_how how {};
-    how.flags = static_cast<uint64_t>(flags) | O_CLOEXEC;
-    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
-    int fd;
-    do {
-        fd = static_cast<int>(::syscall(SYS_openat2, rootFd, relative.c_str(), &how, sizeof how));
-    } while (fd < 0 && (errno == EINTR || errno == EAGAIN));
-    const int saved = errno;
-    if (fd < 0 && saved == ENOENT && missing != nullptr && parts.size() <= 2) {
-        // Nothing of that name as written, and no link on the way to where
-        // it failed. In the root or a folder right in it (no name between
-        // for a link to hide in), the folder's kept listing tells whether it
-        // is there in another case, as the walk would ask: a start looks
-        // for some twenty optional pictures that are not there.
-        struct stat st {};
-        const size_t slash = relative.find('/');
-        const std::string folder = slash == std::string::npos ? std::string() : relative.substr(0, slash);
-        const bool looked = folder.empty() ? ::fstat(rootFd, &st) == 0
-                                           : ::fstatat(rootFd, folder.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-        *missing = looked && keptListingLacks(folder.empty() ? root : root + "/" + folder, st, parts.back());
-    }
-    ::close(rootFd);
-    if (fd < 0) {
-        errno = saved;
-        return -1;
-    }
-    hostPath = root + "/" + relative;
     return fd;
 }
 

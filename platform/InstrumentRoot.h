@@ -82,21 +82,10 @@ Rc mapPathForOpen(std::u16string_view instrumentPath, std::string& hostPath, boo
 Rc mapPath(std::string_view instrumentPath, std::string& hostPath);
 
 // Opens a host path that mapPath gave (open(2) flags and mode) so that the
-// open itself stays inside the root: the kernel resolves every link beneath
-// a descriptor of the root, so a link swapped in after mapPath checked the
-// path cannot lead the open outside (errno EXDEV). -1 with errno on failure.
+// open itself stays inside the root: it goes from a descriptor of the root
+// one name at a time and follows a link only in its resolved form, checked
+// to lie inside, so a link swapped in after mapPath checked the path cannot
+// lead the open outside (errno EXDEV). -1 with errno on failure.
 int openInRoot(const std::string& hostPath, int flags, unsigned mode = 0);
-
-// Opens an existing entry (flags that neither create nor truncate) without
-// mapping it first, when the path names it exactly (every name as it is on
-// the disk) and no link lies on the way: one open beneath the root instead
-// of mapPath's look at each name and openInRoot's open. hostPath is then
-// what mapPath gives. -1 with errno otherwise (a name in another case, a
-// link, nothing there, a path mapPath refuses, no kept root, flags that
-// create or truncate): the caller maps and opens as before, which decides
-// every such case. missing, when given, is set when the entry is not there in
-// any case and mapPath would say so (the folder's listing is kept and
-// unchanged): the caller then need not map it.
-int openExactInRoot(std::u16string_view instrumentPath, int flags, std::string& hostPath, bool* missing = nullptr);
 
 } // namespace plat

@@ -1,14 +1,13 @@
 #include "platform/MmTimer.h"
 
 #include "platform/ClockC.h"
+#include "platform/ThreadC.h"
 #include "platform/Wait.h"
 
 #include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <system_error>
-#include <thread>
 
 namespace plat
 {
@@ -48,8 +47,8 @@ private:
     std::map<uint32_t, std::shared_ptr<TimerT>> m_timers;
     std::shared_ptr<TimerT> m_running;
     WaitHandleC m_wake = detail::WaitAccessT::make(detail::createEventObject(false, false));
-    std::thread m_thread;
-    std::thread::id m_threadId;
+    // Its callbacks are any caller's code.
+    ThreadC m_thread{ThreadC::APPLICATION_STACK_BYTES};
     bool m_started = false;
     bool m_stopping = false;
     uint32_t m_nextId = 1;
@@ -95,12 +94,8 @@ bool TimerServiceT::startThread()
 {
     if (m_started)
         return true;
-    try {
-        m_thread = std::thread([this] { run(); });
-    } catch (const std::system_error&) {
+    if (!m_thread.start([this](ThreadC&) { run(); }))
         return false;
-    }
-    m_threadId = m_thread.get_id();
     m_started = true;
     static ExitStopT s_exitStop;
     return true;
@@ -140,7 +135,7 @@ uint32_t TimerServiceT::kill(uint32_t id)
     m_timers.erase(it);
     // Its callback may be running right now: wait for it, unless this is the
     // timer thread itself (a callback killing a timer), which would deadlock.
-    if (std::this_thread::get_id() != m_threadId)
+    if (ThreadC::currentId() != m_thread.id())
         m_progress.wait(lock, [&] { return m_running != t; });
     return TIMERR_NOERROR;
 }
@@ -155,7 +150,7 @@ uint64_t TimerServiceT::nextDue()
 void TimerServiceT::runDue(uint64_t upToMs)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    if (!m_started || std::this_thread::get_id() == m_threadId)
+    if (!m_started || ThreadC::currentId() == m_thread.id())
         return;
     wake(m_wake);
     m_progress.wait(lock, [&] { return m_stopping || (!m_running && !anyDueBy(upToMs)); });
@@ -169,12 +164,8 @@ void TimerServiceT::shutdown()
         wake(m_wake);
     }
     m_progress.notify_all();
-    if (!m_thread.joinable())
-        return;
-    if (std::this_thread::get_id() == m_threadId)
-        m_thread.detach();
-    else
-        m_thread.join();
+    // From the thread itself (a callback ending the process) it ends on its own.
+    m_thread.join();
 }
 
 void TimerServiceT::run()

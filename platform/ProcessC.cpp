@@ -2,7 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pthread.h>
+#include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -49,49 +49,6 @@ void handleEndRequests(void (*handler)(int))
         ::sigaction(sig, &sa, nullptr);
 }
 
-// The child of start: it shares this process's memory and stack until its
-// exec (vfork), so nothing is mapped or copied for it (posix_spawn maps a
-// stack of its own for each child, whose first touches cost a start some
-// 0.2 ms here), and it runs nothing but calls that are safe there. Signals
-// are blocked on the way in: a handler of this process must not run in the
-// child, so each one set goes back to the default before they are let in
-// again (the child has its own copy of the handlers). An exec that fails
-// writes its errno to report (closed on a good exec), so the answer comes
-// also where vfork is a fork (a sanitizer's runtime).
-pid_t spawnChild(const char* program, char* const* argv, char* const* envp, const char* outputFile,
-                 const sigset_t* mask, int report)
-{
-    const pid_t pid = ::vfork();
-    if (pid != 0)
-        return pid;
-    for (int sig = 1; sig < NSIG; ++sig) {
-        struct sigaction sa;
-        // The C library's own real-time signals are not this process's to change.
-        if (sig == SIGKILL || sig == SIGSTOP || (sig > SIGSYS && sig < SIGRTMIN) || ::sigaction(sig, nullptr, &sa) != 0)
-            continue;
-        if ((sa.sa_flags & SA_SIGINFO) == 0 && (sa.sa_handler == SIG_DFL || sa.sa_handler == SIG_IGN))
-            continue;
-        std::memset(&sa, 0, sizeof sa);
-        sa.sa_handler = SIG_DFL;
-        ::sigaction(sig, &sa, nullptr);
-    }
-    if (outputFile != nullptr) {
-        const int fd = ::open(outputFile, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd < 0 || (fd != 1 && ::dup2(fd, 1) < 0) || ::dup2(1, 2) < 0) {
-            const int error = errno;
-            (void)!::write(report, &error, sizeof error);
-            ::_exit(127);
-        }
-        if (fd != 1)
-            ::close(fd);
-    }
-    ::sigprocmask(SIG_SETMASK, mask, nullptr);
-    ::execve(program, argv, envp);
-    const int error = errno;
-    (void)!::write(report, &error, sizeof error);
-    ::_exit(127);
-}
-
 int exitCodeOf(int status)
 {
     if (WIFEXITED(status))
@@ -133,34 +90,20 @@ bool ProcessC::start(const std::string& program, const std::vector<std::string>&
         envp.push_back(e.data());
     envp.push_back(nullptr);
 
-    int report[2];
-    if (::pipe2(report, O_CLOEXEC) != 0)
-        return false;
-    sigset_t all;
-    sigset_t previous;
-    sigfillset(&all);
-    ::pthread_sigmask(SIG_SETMASK, &all, &previous);
-    const pid_t pid = spawnChild(program.c_str(), argv.data(), envp.data(),
-                                 m_outputFile.empty() ? nullptr : m_outputFile.c_str(), &previous, report[1]);
-    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    ::close(report[1]);
-    int execError = 0;
-    ssize_t got = 0;
-    if (pid > 0) {
-        // Nothing to read (the end of the pipe) once the exec succeeded.
-        while ((got = ::read(report[0], &execError, sizeof execError)) < 0 && errno == EINTR) {
-        }
+    // The child gets this thread's signal mask and its ignored signals, the
+    // other handlers back at the default; a failed exec or output file fails
+    // the spawn itself (the child is reaped then).
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    if (!m_outputFile.empty()) {
+        ::posix_spawn_file_actions_addopen(&actions, 1, m_outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::posix_spawn_file_actions_adddup2(&actions, 1, 2);
     }
-    ::close(report[0]);
-    if (pid < 0)
+    pid_t pid = 0;
+    const int rc = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0)
         return false;
-    if (got > 0) {
-        // Reaped here: nothing of it is left to wait for.
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        return false;
-    }
     m_pid = pid;
     return true;
 }

@@ -2,7 +2,6 @@
 
 #include <malloc.h>
 #include <sys/mman.h>
-#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -14,15 +13,6 @@ namespace plat
 void useOneHeapArena()
 {
     ::mallopt(M_ARENA_MAX, 1);
-}
-
-void useGlobalFutexHash()
-{
-    // <linux/prctl.h> of older systems lacks these (Linux 6.16).
-    constexpr int FUTEX_HASH = 78;
-    constexpr unsigned long FUTEX_HASH_SET_SLOTS = 1;
-    // No slots of its own: the global table.
-    ::prctl(FUTEX_HASH, FUTEX_HASH_SET_SLOTS, 0UL, 0UL, 0UL);
 }
 
 namespace

@@ -10,15 +10,6 @@ namespace plat
 // with munmap, then mprotects as it grows. Call before the first thread.
 void useOneHeapArena();
 
-// Futex waits of this process hashed in the kernel's global table. Since
-// Linux 6.16 a process gets a table of its own at its first thread, grown as
-// threads come; releasing an old table holds the address space until an RCU
-// grace period ends, so such a process is mostly torn down after it ended, by
-// a kernel worker, on the core of whatever runs next (the next start). Call
-// before the first thread; older kernels do not know the call, and nothing
-// changes there.
-void useGlobalFutexHash();
-
 // Faults in the next bytes of the heap with one call, so that the
 // allocations after it find their pages present: page by page each first
 // touch is an exception of its own (on a virtual machine a dear one). Its

@@ -227,18 +227,22 @@ Rc NullModemLinkC::open(size_t cables)
         close();
         return rc;
     }
-    m_thread = std::thread([this] { relay(); });
+    if (!m_thread.start([this](ThreadC&) { relay(); }))
+    {
+        close();
+        return Rc::IoError;
+    }
     return Rc::Ok;
 }
 
 void NullModemLinkC::close()
 {
-    if (m_thread.joinable())
+    if (m_thread.isRunning())
     {
         uint64_t one = 1;
         (void)!::write(m_wakeFd, &one, sizeof one);
-        m_thread.join();
     }
+    m_thread.join();
     closeFd(m_wakeFd);
     m_instrument.clear();
     m_client.clear();

@@ -1,12 +1,12 @@
 #pragma once
 #include "platform/InstrumentRoot.h"
+#include "platform/ThreadC.h"
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace plat
@@ -92,7 +92,7 @@ private:
     std::vector<std::unique_ptr<PseudoTerminalC>> m_instrument;
     std::vector<std::unique_ptr<PseudoTerminalC>> m_client;
     int m_wakeFd = -1;
-    std::thread m_thread;
+    ThreadC m_thread{ThreadC::SERVICE_STACK_BYTES};
 };
 
 // Makes linkPath a symbolic link to target, replacing what was there in one

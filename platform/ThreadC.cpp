@@ -1,6 +1,11 @@
 #include "platform/ThreadC.h"
 
-#include <system_error>
+#include <pthread.h>
+
+#include <climits>
+#include <functional>
+#include <memory>
+#include <type_traits>
 
 namespace plat
 {
@@ -22,6 +27,16 @@ uint32_t newThreadId()
     return id;
 }
 
+static_assert(std::is_same_v<pthread_t, unsigned long>, "ThreadC keeps the host thread as an unsigned long");
+
+// An exception leaving the work ends the process (noexcept), as from a
+// std::thread.
+void* runThread(void* work) noexcept
+{
+    std::unique_ptr<std::function<void()>>(static_cast<std::function<void()>*>(work))->operator()();
+    return nullptr;
+}
+
 } // namespace
 
 uint32_t ThreadC::currentId()
@@ -32,7 +47,7 @@ uint32_t ThreadC::currentId()
 }
 
 // "Is this the thread itself" is asked through our own id: the body must not
-// read m_thread, which its creator may still be assigning.
+// read m_handle, which its creator may still be assigning.
 bool ThreadC::isCurrent() const
 {
     return m_id.load() != 0 && m_id.load() == currentId();
@@ -43,39 +58,53 @@ ThreadC::~ThreadC()
     requestStop();
     if (isCurrent()) {
         t_current = nullptr;
-        if (m_thread.joinable())
-            m_thread.detach();
+        if (m_joinable)
+            ::pthread_detach(static_cast<pthread_t>(m_handle));
         return;
     }
-    if (m_thread.joinable())
-        m_thread.join();
+    joinHandle();
+}
+
+void ThreadC::joinHandle()
+{
+    if (m_joinable)
+        ::pthread_join(static_cast<pthread_t>(m_handle), nullptr);
+    m_joinable = false;
 }
 
 bool ThreadC::start(BodyT body, int priority)
 {
     if (!body || isRunning() || isCurrent())
         return false;
-    if (m_thread.joinable())
-        m_thread.join(); // ended already; the join is immediate
+    joinHandle(); // ended already; the join is immediate
     m_stopFlag.store(false);
     m_stopEvent.reset();
     m_finished.reset();
     m_priority.store(priority);
     const uint32_t id = newThreadId();
     m_id.store(id);
-    try {
-        // The finished event is a copy: the body may have destroyed this object.
-        m_thread = std::thread([this, id, finished = m_finished, body = std::move(body)]() mutable {
-            t_threadId = id;
-            t_current = this;
-            body(*this);
-            t_current = nullptr;
-            finished.set();
-        });
-    } catch (const std::system_error&) {
+    pthread_attr_t attr;
+    ::pthread_attr_init(&attr);
+    const auto minimum = static_cast<std::size_t>(PTHREAD_STACK_MIN);
+    ::pthread_attr_setstacksize(&attr, m_stackBytes < minimum ? minimum : m_stackBytes);
+    // The finished event is a copy: the body may have destroyed this object.
+    auto* work = new std::function<void()>([this, id, finished = m_finished, body = std::move(body)]() mutable {
+        t_threadId = id;
+        t_current = this;
+        body(*this);
+        t_current = nullptr;
+        finished.set();
+    });
+    pthread_t handle{};
+    const int created = ::pthread_create(&handle, &attr, &runThread, work);
+    ::pthread_attr_destroy(&attr);
+    if (created != 0) {
+        delete work;
         m_finished.set();
         return false;
     }
+    m_handle = handle;
+    m_joinable = true;
     return true;
 }
 
@@ -102,11 +131,11 @@ bool ThreadC::join(uint32_t timeoutMs)
 {
     if (isCurrent())
         return false;
-    if (!m_thread.joinable())
+    if (!m_joinable)
         return true;
     if (waitForSingle(m_finished, timeoutMs) != WAIT_OBJECT_0)
         return false;
-    m_thread.join();
+    joinHandle();
     return true;
 }
 

@@ -2,9 +2,9 @@
 #include "platform/SyncEventC.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <thread>
 
 namespace plat
 {
@@ -15,14 +15,24 @@ namespace plat
 //
 // The priority is recorded for the code that asks for it; the host's
 // scheduling is not changed.
+//
+// Each thread's stack size is named where its ThreadC is made, never taken
+// from the process's default, so that no thread's size hangs on another's.
 class ThreadC
 {
 public:
     using BodyT = std::function<void(ThreadC&)>;
 
     static constexpr int PRIORITY_NORMAL = 3;
+    // A thread that reads a line protocol, relays, polls or animates and
+    // otherwise waits: such stacks reach 8-20 KB. A fresh stack of the usual
+    // 8 MB takes a page table of its own at its first touch.
+    static constexpr std::size_t SERVICE_STACK_BYTES = std::size_t(512) << 10;
+    // A thread that runs the application's dialogs and programs, or callbacks
+    // of any caller: the host's usual stack limit.
+    static constexpr std::size_t APPLICATION_STACK_BYTES = std::size_t(8) << 20;
 
-    ThreadC() = default;
+    explicit ThreadC(std::size_t stackBytes) : m_stackBytes(stackBytes) {}
     // Requests stop and waits for the body to end (from the thread itself it
     // lets the thread run on instead).
     ~ThreadC();
@@ -58,8 +68,12 @@ public:
 
 private:
     bool isCurrent() const;
+    void joinHandle();
 
-    std::thread m_thread;
+    std::size_t m_stackBytes;
+    // The host thread (a pthread_t) while it is joinable.
+    unsigned long m_handle = 0;
+    bool m_joinable = false;
     SyncEventC m_stopEvent{true, false};
     SyncEventC m_finished{true, true};
     std::atomic<bool> m_stopFlag{false};

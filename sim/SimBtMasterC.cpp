@@ -2,6 +2,8 @@
 
 #include "platform/PseudoTerminalC.h"
 
+#include <thread>
+
 namespace
 {
 constexpr int SIMBTM_WRITE_TRIES = 200;
@@ -46,15 +48,15 @@ SimBtMasterC::~SimBtMasterC()
 
 void SimBtMasterC::start()
 {
-    if (m_thread.joinable())
+    if (m_thread.isRunning())
         return;
     m_stop.store(false);
     m_port.clearInterrupt();
-    m_thread = std::thread([this] { serve(); });
+    m_thread.start([this](plat::ThreadC&) { serve(); });
     if (m_linkPort != nullptr)
     {
         m_linkPort->clearInterrupt();
-        m_linkThread = std::thread([this] { serveLink(); });
+        m_linkThread.start([this](plat::ThreadC&) { serveLink(); });
     }
 }
 
@@ -69,10 +71,8 @@ void SimBtMasterC::requestStop()
 void SimBtMasterC::stop()
 {
     requestStop();
-    if (m_thread.joinable())
-        m_thread.join();
-    if (m_linkThread.joinable())
-        m_linkThread.join();
+    m_thread.join();
+    m_linkThread.join();
 }
 
 void SimBtMasterC::setPowered(bool powered)

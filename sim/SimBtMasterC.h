@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "platform/ThreadC.h"
 #include "sim/SimGnssC.h"
 #include "sim/SimSceneC.h"
 
@@ -68,8 +68,8 @@ private:
     plat::PseudoTerminalC& m_port;
     plat::PseudoTerminalC* m_linkPort;
     SimSceneC m_scene;
-    std::thread m_thread;
-    std::thread m_linkThread;
+    plat::ThreadC m_thread{plat::ThreadC::SERVICE_STACK_BYTES};
+    plat::ThreadC m_linkThread{plat::ThreadC::SERVICE_STACK_BYTES};
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_powered{false};
     std::atomic<uint32_t> m_baud{115200};

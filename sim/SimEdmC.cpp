@@ -184,11 +184,11 @@ SimEdmC::~SimEdmC()
 
 void SimEdmC::start()
 {
-    if (m_thread.joinable())
+    if (m_thread.isRunning())
         return;
     m_stop.store(false);
     m_port.clearInterrupt();
-    m_thread = std::thread([this] { serve(); });
+    m_thread.start([this](plat::ThreadC&) { serve(); });
 }
 
 void SimEdmC::requestStop()
@@ -204,8 +204,7 @@ void SimEdmC::requestStop()
 void SimEdmC::stop()
 {
     requestStop();
-    if (m_thread.joinable())
-        m_thread.join();
+    m_thread.join();
 }
 
 std::vector<std::string> SimEdmC::received() const

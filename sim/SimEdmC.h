@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "platform/ThreadC.h"
 #include "sim/SimSceneC.h"
 
 namespace plat
@@ -117,7 +117,7 @@ private:
     plat::PseudoTerminalC& m_port;
     SimSceneC m_scene;
     const SimMainBoardC& m_board;
-    std::thread m_thread;
+    plat::ThreadC m_thread{plat::ThreadC::SERVICE_STACK_BYTES};
     std::atomic<bool> m_stop{false};
     mutable std::mutex m_lock;
     std::condition_variable m_wake;

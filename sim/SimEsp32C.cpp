@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <sstream>
+#include <thread>
 
 #include "platform/PseudoTerminalC.h"
 
@@ -76,11 +77,11 @@ SimEsp32C::~SimEsp32C()
 
 void SimEsp32C::start()
 {
-    if (m_thread.joinable())
+    if (m_thread.isRunning())
         return;
     m_stop.store(false);
     m_port.clearInterrupt();
-    m_thread = std::thread([this] { serve(); });
+    m_thread.start([this](plat::ThreadC&) { serve(); });
 }
 
 void SimEsp32C::requestStop()
@@ -100,8 +101,7 @@ void SimEsp32C::requestStop()
 void SimEsp32C::stop()
 {
     requestStop();
-    if (m_thread.joinable())
-        m_thread.join();
+    m_thread.join();
     closePeers();
 }
 
@@ -790,7 +790,7 @@ bool SimEsp32C::openPeers(const std::string& phoneLink, const std::string& tcpLi
     m_tcpLink = tcpLink;
     m_phonePty = std::move(phone);
     m_tcpPty = std::move(tcp);
-    m_peerThread = std::thread([this] { servePeers(); });
+    m_peerThread.start([this](plat::ThreadC&) { servePeers(); });
     return true;
 }
 
@@ -800,8 +800,7 @@ void SimEsp32C::closePeers()
         m_phonePty->interruptWait();
     if (m_tcpPty)
         m_tcpPty->interruptWait();
-    if (m_peerThread.joinable())
-        m_peerThread.join();
+    m_peerThread.join();
     // The terminal number may go to another program: no link may lead there.
     if (!m_phoneLink.empty())
         plat::removeLink(m_phoneLink);

@@ -7,9 +7,9 @@
 #include <mutex>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "platform/ThreadC.h"
 #include "sim/SimSceneC.h"
 
 namespace plat
@@ -113,7 +113,7 @@ private:
 
     plat::PseudoTerminalC& m_port;
     SimSceneC m_scene;
-    std::thread m_thread;
+    plat::ThreadC m_thread{plat::ThreadC::SERVICE_STACK_BYTES};
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_powered{false};
     std::atomic<uint64_t> m_unheard{0};
@@ -136,7 +136,7 @@ private:
     std::unique_ptr<plat::PseudoTerminalC> m_tcpPty;
     std::string m_phoneLink;
     std::string m_tcpLink;
-    std::thread m_peerThread;
+    plat::ThreadC m_peerThread{plat::ThreadC::SERVICE_STACK_BYTES};
     DataTargetT m_dataTarget = DATA_KEPT;
     int m_dataLink = 0;
     size_t m_dataLength = 0;

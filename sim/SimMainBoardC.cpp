@@ -46,11 +46,11 @@ SimMainBoardC::~SimMainBoardC()
 
 void SimMainBoardC::start()
 {
-    if (m_thread.joinable())
+    if (m_thread.isRunning())
         return;
     m_stop.store(false);
     m_port.clearInterrupt();
-    m_thread = std::thread([this] { serve(); });
+    m_thread.start([this](plat::ThreadC&) { serve(); });
 }
 
 void SimMainBoardC::requestStop()
@@ -66,8 +66,7 @@ void SimMainBoardC::requestStop()
 void SimMainBoardC::stop()
 {
     requestStop();
-    if (m_thread.joinable())
-        m_thread.join();
+    m_thread.join();
 }
 
 // ---- the telescope ------------------------------------------------------------------------

@@ -7,9 +7,9 @@
 #include <mutex>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "platform/ThreadC.h"
 #include "sim/SimSceneC.h"
 
 namespace plat
@@ -98,7 +98,7 @@ private:
 
     plat::PseudoTerminalC& m_port;
     SimSceneC m_scene;
-    std::thread m_thread;
+    plat::ThreadC m_thread{plat::ThreadC::SERVICE_STACK_BYTES};
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_busy{false};
     mutable std::mutex m_lock;

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
-#include <optional>
 #include <system_error>
 
 #include "platform/InstanceLockC.h"
@@ -13,7 +12,6 @@
 #include "platform/ProcessC.h"
 #include "platform/ProcessExit.h"
 #include "platform/ProcessMemory.h"
-#include "platform/ServiceThreadStacksC.h"
 #include "starter/StarterDlgC.h"
 #include "starter/StarterLaunchC.h"
 #include "starter/StarterOptionsC.h"
@@ -41,9 +39,7 @@ int runInstrument(const StarterOptionsC& options)
     // A request left by a start that met an instrument which has ended since.
     std::error_code ec;
     std::filesystem::remove(StarterLaunchC::showRequestPath(), ec);
-    std::optional<plat::ServiceThreadStacksC> smallStacks(std::in_place);
     StarterSimC sim(options.portsFromMap);
-    smallStacks.reset();
     StarterDlgC dialog(options);
     if (!StarterRunnerC::getInstance()->devicesStarted()) {
         // Without them no frame would ever come. Nothing of the libraries is
@@ -75,8 +71,6 @@ int main(int argc, char** argv)
     // start about twenty threads before the first frame, idle almost all the
     // time; arenas of their own were start-up work and nothing else.
     plat::useOneHeapArena();
-    // Its end then frees its memory at once, not during the next start.
-    plat::useGlobalFutexHash();
     StarterOptionsC options;
     int code = StarterLaunchC::readCommandLine(argc, argv, ORLA_VERSION, options);
     if (code != StarterLaunchC::GO_ON)

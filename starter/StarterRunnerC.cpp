@@ -3,7 +3,6 @@
 #include "app/assembly/CQelmInterface.h"
 #include "devices/interface/CDunvInterface.h"
 #include "devices/interface/TSMirtMsgEventC.h"
-#include "platform/ServiceThreadStacksC.h"
 
 StarterRunnerC* StarterRunnerC::s_instance = nullptr;
 
@@ -40,11 +39,8 @@ int StarterRunnerC::start()
 {
     if (m_running || m_thread)
         return 0;
-    {
-        plat::ServiceThreadStacksC smallStacks;
-        CDunvInterface::GetInstance()->Start();
-    }
-    auto thread = std::make_unique<plat::ThreadC>();
+    CDunvInterface::GetInstance()->Start();
+    auto thread = std::make_unique<plat::ThreadC>(plat::ThreadC::APPLICATION_STACK_BYTES);
     bool created = thread->start(
         [this](plat::ThreadC&) { m_threadExitCode = m_qelm->Start() ? 0 : 1; }, plat::ThreadC::PRIORITY_NORMAL);
     if (!created)

@@ -68,5 +68,5 @@ private:
     std::atomic<std::int32_t> m_lastFrame;
     std::atomic<std::uint32_t> m_framesPainted;
     bool m_threadStarted; // application thread only
-    plat::ThreadC m_thread;
+    plat::ThreadC m_thread{plat::ThreadC::SERVICE_STACK_BYTES};
 };

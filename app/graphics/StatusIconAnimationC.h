@@ -40,7 +40,7 @@ private:
     void run(plat::ThreadC& thread);
 
     static StatusIconAnimationC* s_instance;
-    plat::ThreadC m_thread;
+    plat::ThreadC m_thread{plat::ThreadC::SERVICE_STACK_BYTES};
     std::atomic<bool> m_stopped;
     std::atomic<std::uint32_t> m_beeps;
 };

@@ -45,6 +45,6 @@ private:
     plat::MsgQueueC m_secondQueue;
     plat::SyncEventC m_terminate;
     uint32_t m_registration = 0;
-    plat::ThreadC m_thread;
+    plat::ThreadC m_thread{plat::ThreadC::SERVICE_STACK_BYTES};
     std::atomic<uint32_t> m_processed{0};
 };

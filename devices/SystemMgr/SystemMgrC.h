@@ -74,7 +74,7 @@ private:
     void tickIllumination();
     void closeHandles();
 
-    plat::ThreadC m_thread;
+    plat::ThreadC m_thread{plat::ThreadC::SERVICE_STACK_BYTES};
     plat::SyncEventC m_stopEvent;
     plat::SyncEventC m_batteryEvent;
     plat::SyncEventC m_temperatureEvent;

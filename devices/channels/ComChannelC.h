@@ -65,7 +65,7 @@ private:
     void runReader();
     void clearBuffer();
 
-    plat::ThreadC m_reader;
+    plat::ThreadC m_reader{plat::ThreadC::SERVICE_STACK_BYTES};
     std::atomic<bool> m_stop{false};
     std::unique_ptr<ComPortC> m_port;
     std::unique_ptr<char[]> m_buffer;

@@ -65,5 +65,5 @@ private:
     mutable std::mutex m_expectedLock;
     std::string m_expected;
     std::mutex m_startLock;
-    plat::ThreadC m_worker;
+    plat::ThreadC m_worker{plat::ThreadC::SERVICE_STACK_BYTES};
 };

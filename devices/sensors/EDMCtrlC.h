@@ -129,5 +129,5 @@ private:
     uint32_t m_lastBeep = 0;
     // Last: destroyed first, so a thread still running ends before the
     // members it uses go.
-    plat::ThreadC m_thread;
+    plat::ThreadC m_thread{plat::ThreadC::SERVICE_STACK_BYTES};
 };

@@ -142,5 +142,5 @@ private:
     bool m_callerAnswered = false;
     // Last: destroyed first, so a reader still running ends before the
     // members it uses go.
-    plat::ThreadC m_reader;
+    plat::ThreadC m_reader{plat::ThreadC::SERVICE_STACK_BYTES};
 };

@@ -349,10 +349,10 @@ private:
     // The pending code was set by payload reception, not by a request.
     bool m_payloadHold = false;
     EspRequestT m_ownRequest;
-    plat::ThreadC m_updateThread;
-    plat::ThreadC m_connectThread;
-    plat::ThreadC m_dataThread;
-    plat::ThreadC m_readerThread;
+    plat::ThreadC m_updateThread{plat::ThreadC::SERVICE_STACK_BYTES};
+    plat::ThreadC m_connectThread{plat::ThreadC::SERVICE_STACK_BYTES};
+    plat::ThreadC m_dataThread{plat::ThreadC::SERVICE_STACK_BYTES};
+    plat::ThreadC m_readerThread{plat::ThreadC::SERVICE_STACK_BYTES};
     plat::SyncEventC m_dataReady;
     std::atomic<uint8_t> m_updateStop{1};
     std::atomic<uint8_t> m_connectStop{1};

@@ -159,6 +159,6 @@ private:
     std::atomic<uint16_t> m_commandStep{0};
     std::atomic<BtMasterChannelC*> m_active{nullptr};
     std::mutex m_updateLock;
-    plat::ThreadC m_update;
+    plat::ThreadC m_update{plat::ThreadC::SERVICE_STACK_BYTES};
     std::atomic<int> m_updateStarts{0};
 };

@@ -80,7 +80,7 @@ private:
     std::atomic<bool> m_commandMode{true};
     std::atomic<ByteRingT*> m_ring{nullptr};
     plat::SyncEventC m_receiveEvent;
-    plat::ThreadC m_reader;
+    plat::ThreadC m_reader{plat::ThreadC::SERVICE_STACK_BYTES};
     char m_received[RECEIVE_BYTES + 1] = {};
     size_t m_fill = 0;
 };

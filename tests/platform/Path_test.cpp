@@ -136,50 +136,37 @@ TEST_F(PathTest, TheMappingTellsAnOpenWhatItDidNotFind)
     EXPECT_EQ(mapPathForOpen(u"\\Internal Memory\\Jobs\\out\\secret\\None.db", host, missing), Rc::OutsideRoot);
 }
 
-TEST_F(PathTest, AReadOfAnExactPathTakesOneOpenAndLeavesEveryOtherCaseToTheMapping)
+TEST_F(PathTest, AReadOpensWhatTheMappingFindsAndNothingItRefuses)
 {
     fs::create_symlink(m_root.host("Internal Memory/Jobs/Site.db"), m_root.host("Internal Memory/Jobs/leaf.db"));
     fs::create_directories(m_root.host("Hard Disk"));
     std::ofstream(m_root.host("Hard Disk/plain.txt")) << "x";
     fs::create_symlink(m_root.host("Internal Memory"), m_root.host("Hard Disk/im"));
-    std::string primed;
-    ASSERT_EQ(mapPath(u"\\Internal Memory", primed), Rc::Ok);
     const struct
     {
         const char16_t* path;
-        bool exact; // opened beneath the root without the mapping
-        Rc rc;      // FileC, reading an existing file
+        Rc rc; // FileC, reading an existing file
     } cases[] = {
-        {u"\\Internal Memory\\Jobs\\Site.db", true, Rc::Ok},
-        {u"\\Internal Memory//.\\Jobs\\Site.db", true, Rc::Ok},
-        {u"\\Hard Disk\\plain.txt", true, Rc::Ok},
-        {u"\\Internal Memory\\Jobs", true, Rc::IsDirectory},
-        // Another case, a link inside the root (on the way or last): mapped.
-        {u"\\INTERNAL MEMORY\\JOBS\\site.DB", false, Rc::Ok},
-        {u"\\Internal Memory\\Jobs\\back\\Jobs\\Site.db", false, Rc::Ok},
-        {u"\\Internal Memory\\Jobs\\leaf.db", false, Rc::Ok},
+        {u"\\Internal Memory\\Jobs\\Site.db", Rc::Ok},
+        {u"\\Internal Memory//.\\Jobs\\Site.db", Rc::Ok},
+        {u"\\Hard Disk\\plain.txt", Rc::Ok},
+        {u"\\Internal Memory\\Jobs", Rc::IsDirectory},
+        // Another case, a link inside the root (on the way or last).
+        {u"\\INTERNAL MEMORY\\JOBS\\site.DB", Rc::Ok},
+        {u"\\Internal Memory\\Jobs\\back\\Jobs\\Site.db", Rc::Ok},
+        {u"\\Internal Memory\\Jobs\\leaf.db", Rc::Ok},
         // Refused or not there, as the mapping says.
-        {u"\\Hard Disk\\im\\Jobs\\Site.db", false, Rc::OutsideRoot},
-        {u"\\link\\secret", false, Rc::OutsideRoot},
-        {u"\\etclink\\passwd", false, Rc::OutsideRoot},
-        {u"\\Internal Memory\\Jobs\\..\\Jobs\\Site.db", false, Rc::OutsideRoot},
-        {u"\\Internal Memory\\Jobs\\a*b", false, Rc::InvalidName},
-        {u"\\Internal Memory\\Jobs\\None.db", false, Rc::NotFound},
-        {u"\\Internal Memory\\Jobs\\Site.db\\x", false, Rc::NotFound},
-        {u"\\", false, Rc::OutsideRoot},
+        {u"\\Hard Disk\\im\\Jobs\\Site.db", Rc::OutsideRoot},
+        {u"\\link\\secret", Rc::OutsideRoot},
+        {u"\\etclink\\passwd", Rc::OutsideRoot},
+        {u"\\Internal Memory\\Jobs\\..\\Jobs\\Site.db", Rc::OutsideRoot},
+        {u"\\Internal Memory\\Jobs\\a*b", Rc::InvalidName},
+        {u"\\Internal Memory\\Jobs\\None.db", Rc::NotFound},
+        {u"\\Internal Memory\\Jobs\\Site.db\\x", Rc::NotFound},
+        {u"\\", Rc::OutsideRoot},
     };
     for (const auto& c : cases) {
-        std::string host = "stale";
-        const int fd = openExactInRoot(c.path, O_RDONLY, host);
-        EXPECT_EQ(fd >= 0, c.exact) << m_root.host(std::string(utf16ToUtf8(c.path)));
-        if (fd >= 0) {
-            ::close(fd);
-            std::string mapped;
-            ASSERT_EQ(mapPath(c.path, mapped), Rc::Ok);
-            EXPECT_EQ(host, mapped);
-        } else {
-            EXPECT_TRUE(host.empty());
-        }
+        const std::string host = m_root.host(std::string(utf16ToUtf8(c.path)));
         FileC file;
         EXPECT_EQ(file.open(c.path, FileAccessT::Read, FileCreateT::OpenExisting), c.rc) << host;
         if (c.rc == Rc::Ok) {
@@ -189,23 +176,10 @@ TEST_F(PathTest, AReadOfAnExactPathTakesOneOpenAndLeavesEveryOtherCaseToTheMappi
             EXPECT_EQ(std::string(buffer, got), "x");
         }
     }
-    // Never for an open that may create or truncate, even of an exact path.
-    for (int flags : {O_RDWR | O_CREAT, O_WRONLY | O_TRUNC, O_RDWR | O_CREAT | O_EXCL}) {
-        std::string host;
-        EXPECT_LT(openExactInRoot(u"\\Internal Memory\\Jobs\\Site.db", flags, host), 0);
-    }
-    // The root itself replaced by a link: nothing opens through it.
-    const std::string moved = m_root.outside() + "/moved-root";
-    fs::rename(m_root.root(), moved);
-    fs::create_symlink(moved, m_root.root());
     std::string host;
-    EXPECT_LT(openExactInRoot(u"\\Internal Memory\\Jobs\\Site.db", O_RDONLY, host), 0);
-    fs::remove(m_root.root());
-    fs::rename(moved, m_root.root());
     // A root set by hand to the host's "/" maps nothing, and opens nothing either.
     ASSERT_EQ(::setenv("ORLA_ROOT", "/", 1), 0);
     EXPECT_EQ(mapPath(u"\\etc\\passwd", host), Rc::NoRoot);
-    EXPECT_LT(openExactInRoot(u"\\etc\\passwd", O_RDONLY, host), 0);
     FileC file;
     EXPECT_EQ(file.open(u"\\etc\\passwd", FileAccessT::Read, FileCreateT::OpenExisting), Rc::NoRoot);
     ASSERT_EQ(::setenv("ORLA_ROOT", m_root.root().c_str(), 1), 0);
@@ -352,9 +326,9 @@ TEST(InstrumentRoot, MappingFollowsTheRootWhenItChanges)
     EXPECT_EQ(mapPath(u"\\jobs", host), Rc::NoRoot);
 }
 
-// The case-insensitive look-up keeps a folder's listing while the folder is
-// unchanged (here: the clock a few seconds past its changes, so listings are
-// kept); every change of the folder must show in the next look-up.
+// Every change of a folder shows in the next case-insensitive look-up and
+// open (the clock a few seconds past the changes, where a listing kept while
+// its folder looked unchanged would miss them).
 TEST_F(PathTest, ACaseInsensitiveLookUpSeesEveryChangeOfItsFolder)
 {
     const std::string folder = m_root.host("Application Data");
@@ -377,8 +351,7 @@ TEST_F(PathTest, ACaseInsensitiveLookUpSeesEveryChangeOfItsFolder)
     // Of two entries that differ in case only, the byte-wise smaller.
     ASSERT_EQ(lookUp(u"\\Application Data\\b.BMP"), folder + "/B.bmp");
 
-    // An open of a file the look-up did not find is answered without one:
-    // it must see every change the look-up sees.
+    // An open must see every change the look-up sees.
     const auto opens = [](const char16_t* path) {
         FileC file;
         return file.open(path, FileAccessT::Read, FileCreateT::OpenExisting);
@@ -412,8 +385,7 @@ TEST_F(PathTest, ACaseInsensitiveLookUpSeesEveryChangeOfItsFolder)
         EXPECT_EQ(opens(c.path), c.opened) << c.what;
     }
 
-    // The same changes met first by an open: a file not there as written is
-    // told missing from the kept listing only while the folder is unchanged.
+    // The same changes met first by an open.
     std::ofstream(folder + "/e.bmp") << "x";
     ASSERT_EQ(lookUp(u"\\Application Data\\E.BMP"), folder + "/e.bmp");
     const struct
@@ -423,8 +395,8 @@ TEST_F(PathTest, ACaseInsensitiveLookUpSeesEveryChangeOfItsFolder)
         const char16_t* path;
         Rc opened;
     } openedFirst[] = {
-        {"kept and unchanged, another case", [] {}, u"\\Application Data\\E.BMP", Rc::Ok},
-        {"kept and unchanged, not there", [] {}, u"\\Application Data\\E_F.BMP", Rc::NotFound},
+        {"unchanged, another case", [] {}, u"\\Application Data\\E.BMP", Rc::Ok},
+        {"unchanged, not there", [] {}, u"\\Application Data\\E_F.BMP", Rc::NotFound},
         {"a file added", [&] { std::ofstream(folder + "/e_f.bmp") << "x"; }, u"\\Application Data\\E_F.BMP", Rc::Ok},
         {"a file renamed", [&] { fs::rename(folder + "/e_f.bmp", folder + "/E_f.bmp"); }, u"\\Application Data\\e_F.bmp",
          Rc::Ok},

@@ -1,16 +1,9 @@
 // The start heap the instrument program populates (platform/ProcessMemory.h).
 #include <gtest/gtest.h>
 
-#include <sys/prctl.h>
-
-#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
-#include <mutex>
-#include <sstream>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "platform/ProcessMemory.h"
 
@@ -21,14 +14,6 @@
 #endif
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define ORLA_TEST_SANITIZER_HEAP 1
-#endif
-#if defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define ORLA_TEST_SANITIZER_THREADS 1
-#endif
-#endif
-#if defined(__SANITIZE_THREAD__)
-#define ORLA_TEST_SANITIZER_THREADS 1
 #endif
 
 namespace
@@ -78,35 +63,6 @@ void populateAsAtTheStart()
     plat::populateHeap(std::size_t(3) << 20);
     std::_Exit(heapHugePagesKb() >= 2048 || hugePageFallbacks() != fallbacks ? 0 : 1);
 }
-// The futex hash slots of this process (-1: the kernel has no such call).
-constexpr int FUTEX_HASH = 78;
-constexpr unsigned long FUTEX_HASH_GET_SLOTS = 2;
-int futexHashSlots()
-{
-    return ::prctl(FUTEX_HASH, FUTEX_HASH_GET_SLOTS, 0UL, 0UL, 0UL);
-}
-
-// In a process of its own: threads that wait on each other (futex waits),
-// then ends with 0 when the process has no futex table of its own.
-void makeThreadsAndEnd(bool globalHash)
-{
-    if (globalHash)
-        plat::useGlobalFutexHash();
-    std::mutex mutex;
-    std::condition_variable changed;
-    int started = 0;
-    std::vector<std::thread> threads;
-    for (int i = 0; i < 6; ++i)
-        threads.emplace_back([&] {
-            std::unique_lock<std::mutex> lock(mutex);
-            ++started;
-            changed.notify_all();
-            changed.wait(lock, [&] { return started == 6; });
-        });
-    for (std::thread& thread : threads)
-        thread.join();
-    std::_Exit(futexHashSlots() == 0 ? 0 : 1);
-}
 } // namespace
 
 // The heap begins at a random place, so the pad in front of the huge page
@@ -127,23 +83,4 @@ TEST(ProcessMemoryDeathTest, TheStartHeapBeginsOnAHugePageWhereverTheHeapBegins)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (int start = 0; start < 12; ++start)
         EXPECT_EXIT(populateAsAtTheStart(), ::testing::ExitedWithCode(0), "") << "start " << start;
-}
-
-// A process that made threads on a futex table of its own is torn down after
-// it ended, by a kernel worker, during whatever runs next; the instrument
-// program asks for the global table before its first thread, and its threads
-// do not bring a table of their own back.
-TEST(ProcessMemoryDeathTest, ThreadsMadeAfterAskingForTheGlobalFutexHashBringNoTableOfTheirOwn)
-{
-#ifdef ORLA_TEST_SANITIZER_THREADS
-    GTEST_SKIP() << "the thread sanitizer starts a thread of its own first";
-#endif
-    // Without asking, a process that made a thread has a table of its own
-    // where the kernel gives one (this test's process, as it stands).
-    std::thread([] {}).join();
-    if (futexHashSlots() <= 0)
-        GTEST_SKIP() << "this kernel gives no futex table to a process alone";
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(makeThreadsAndEnd(false), ::testing::ExitedWithCode(1), "");
-    EXPECT_EXIT(makeThreadsAndEnd(true), ::testing::ExitedWithCode(0), "");
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -16,7 +18,7 @@ namespace
 
 TEST(Thread, RunsTheBodyWithItsOwnIdAndPriority)
 {
-    ThreadC thread;
+    ThreadC thread(ThreadC::SERVICE_STACK_BYTES);
     EXPECT_EQ(thread.id(), 0u);
     EXPECT_TRUE(thread.join(0)); // nothing started
     std::atomic<uint32_t> seenId{0};
@@ -44,7 +46,7 @@ TEST(Thread, TheCurrentPriorityIsRecordedPerThread)
 {
     EXPECT_EQ(ThreadC::currentPriority(), ThreadC::PRIORITY_NORMAL);
     ThreadC::setCurrentPriority(7);
-    ThreadC thread;
+    ThreadC thread(ThreadC::SERVICE_STACK_BYTES);
     std::atomic<int> seenInside{0};
     ASSERT_TRUE(thread.start(
         [&](ThreadC&) {
@@ -66,7 +68,7 @@ TEST(Thread, RequestStopEndsABodyBlockedOnItsStopEvent)
 {
     SyncEventC work(false, false);
     std::atomic<int> worked{0};
-    ThreadC thread;
+    ThreadC thread(ThreadC::SERVICE_STACK_BYTES);
     ASSERT_TRUE(thread.start([&](ThreadC& self) {
         WaitHandleC handles[2] = {self.stopEvent(), work};
         while (waitForMultiple(handles, 2, false, INFINITE) == WAIT_OBJECT_0 + 1)
@@ -84,7 +86,7 @@ TEST(Thread, RequestStopEndsABodyBlockedOnItsStopEvent)
 
 TEST(Thread, StartsOnceAtATimeAndAgainAfterItEnded)
 {
-    ThreadC thread;
+    ThreadC thread(ThreadC::SERVICE_STACK_BYTES);
     EXPECT_FALSE(thread.start(ThreadC::BodyT()));
     ASSERT_TRUE(thread.start([](ThreadC& self) {
         while (!self.stopRequested())
@@ -105,7 +107,7 @@ TEST(Thread, JoinTimesOutOnTheCurrentClock)
     ManualClockC clock;
     ClockC::install(&clock);
     SyncEventC release(true, false);
-    ThreadC thread;
+    ThreadC thread(ThreadC::SERVICE_STACK_BYTES);
     ASSERT_TRUE(thread.start([&](ThreadC&) { waitForSingle(release, INFINITE); }));
 
     std::atomic<int> joined{-1};
@@ -129,7 +131,7 @@ TEST(Thread, DestructorStopsAndJoins)
 {
     std::atomic<bool> ended{false};
     {
-        ThreadC thread;
+        ThreadC thread(ThreadC::SERVICE_STACK_BYTES);
         ASSERT_TRUE(thread.start([&](ThreadC& self) {
             while (!self.stopRequested())
                 std::this_thread::yield();
@@ -139,9 +141,41 @@ TEST(Thread, DestructorStopsAndJoins)
     EXPECT_TRUE(ended);
 }
 
+// Each thread runs on the stack size its ThreadC was made with, whatever the
+// process's default, and leaves that default as it was.
+TEST(Thread, RunsOnTheStackSizeItWasMadeWith)
+{
+    const auto defaultSize = [] {
+        pthread_attr_t attr;
+        size_t size = 0;
+        if (::pthread_getattr_default_np(&attr) == 0) {
+            ::pthread_attr_getstacksize(&attr, &size);
+            ::pthread_attr_destroy(&attr);
+        }
+        return size;
+    };
+    const size_t before = defaultSize();
+    for (const size_t wanted : {ThreadC::SERVICE_STACK_BYTES, ThreadC::APPLICATION_STACK_BYTES}) {
+        ThreadC thread(wanted);
+        std::atomic<size_t> seen{0};
+        ASSERT_TRUE(thread.start([&](ThreadC&) {
+            pthread_attr_t attr;
+            size_t size = 0;
+            if (::pthread_getattr_np(::pthread_self(), &attr) == 0) {
+                ::pthread_attr_getstacksize(&attr, &size);
+                ::pthread_attr_destroy(&attr);
+            }
+            seen = size;
+        }));
+        ASSERT_TRUE(thread.join());
+        EXPECT_EQ(seen, wanted);
+    }
+    EXPECT_EQ(defaultSize(), before);
+}
+
 TEST(Thread, JoinFromTheThreadItselfFails)
 {
-    ThreadC thread;
+    ThreadC thread(ThreadC::SERVICE_STACK_BYTES);
     std::atomic<int> selfJoin{-1};
     ASSERT_TRUE(thread.start([&](ThreadC& self) { selfJoin = self.join(0) ? 1 : 0; }));
     ASSERT_TRUE(thread.join());
