@@ -114,7 +114,7 @@ TraSideShotMapT collectSideShots(const char* jobName)
         walk.getCurrentRef(ref);
         FSMeasurementC measurement;
         if (!measurement.load(ref) || measurement.getAppId() != TRAADJ_PROGRAM_CODE ||
-            measurement.getAppSubId() != TRAADJ_SIDE_SHOT)
+            measurement.getPurpose() != TRAADJ_SIDE_SHOT)
             continue;
         FSRecordRefT orientation;
         measurement.getOrientationRef(orientation, true);

@@ -492,7 +492,7 @@ TEST_F(TraverseCalcTest, SideShotsAreLaidOutFromTheAdjustedStation)
         FSMeasurementC m;
         m.setJobName(TRAVERSE_JOB);
         m.setAppId(89);
-        m.setAppSubId(4);
+        m.setPurpose(4);
         m.setPointId(shot.id);
         m.setHz(shot.hz);
         m.setV(shot.v);
