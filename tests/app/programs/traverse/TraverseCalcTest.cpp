@@ -549,3 +549,192 @@ TEST_F(TraverseCalcTest, SideShotsAreLaidOutFromTheAdjustedStation)
     // Nothing links the side shots to B any more: no new side-shot points.
     EXPECT_EQ(fixedNamed("CS1").size(), 2u);
 }
+
+namespace
+{
+struct TruePointT
+{
+    const char* id;
+    double e;
+    double n;
+    double h;
+};
+
+double trueBearing(const TruePointT& from, const TruePointT& to)
+{
+    double b = std::atan2(to.e - from.e, to.n - from.n);
+    return b < 0.0 ? b + 2.0 * CALC_PI : b;
+}
+
+double trueDistance(const TruePointT& a, const TruePointT& b)
+{
+    return std::hypot(b.e - a.e, b.n - a.n);
+}
+
+// The station records of a traverse through the stations from the start's
+// reference to the closing target, as the program stores them: angles with
+// an error each, distances times a scale error, the first foresight's plan
+// position known.
+void storeTrueTraverse(const TruePointT& backsight, const std::vector<TruePointT>& stations,
+                       const TruePointT* closingTarget, double angleError, double scaleError)
+{
+    for (std::size_t i = 0; i < stations.size(); ++i)
+    {
+        const TruePointT& s = stations[i];
+        const TruePointT& bs = i == 0 ? backsight : stations[i - 1];
+        const TruePointT* fs = i + 1 < stations.size() ? &stations[i + 1] : closingTarget;
+        TraStationResultT r;
+        r.stationPoint = TraPointC(text(s.id), INVALID_DOUBLE, INVALID_DOUBLE, INVALID_DOUBLE, 1.5, text(""), 0);
+        r.backsightPoint = TraPointC(text(bs.id), INVALID_DOUBLE, INVALID_DOUBLE, INVALID_DOUBLE, 1.5, text(""), 0);
+        if (fs != nullptr)
+        {
+            double angle = trueBearing(s, *fs) - trueBearing(s, bs) + angleError;
+            angle = std::fmod(angle + 4.0 * CALC_PI, 2.0 * CALC_PI);
+            r.angle = angle;
+            r.foresightDistance = trueDistance(s, *fs) * scaleError;
+            r.foresightHeightDiff = fs->h - s.h;
+            r.foresightPoint = TraPointC(text(fs->id), i == 0 ? fs->e : INVALID_DOUBLE, i == 0 ? fs->n : INVALID_DOUBLE,
+                                         INVALID_DOUBLE, 1.5, text(""), 0);
+        }
+        else
+        {
+            // The last station on the end point: its angle turns onto the end
+            // reference, which the caller's closing target is not here.
+            r.angle = CALC_PI;
+        }
+        if (i > 0)
+        {
+            r.backsightDistance = trueDistance(s, bs) * scaleError;
+            r.backsightHeightDiff = bs.h - s.h;
+        }
+        ASSERT_EQ(r.store(), 1) << s.id;
+    }
+}
+} // namespace
+
+// Four traverses for the independent check (tests/app/programs/traverse/
+// python/traverse_check.py): each job is computed, stored (result record,
+// known points, adjusted points), and the job files copied to
+// ORLA_TRAVERSE_OUT. Without the variable it only computes.
+TEST_F(TraverseCalcTest, FourJobsForTheIndependentCheck)
+{
+    const char* out = std::getenv("ORLA_TRAVERSE_OUT");
+    const auto compute = [](const char* job, std::int32_t method) {
+        TraCalcStateT& state = getTraverseCalcState();
+        state.setAdjustMethod(method);
+        EXPECT_EQ(computeTraverseResult(state), 1) << job;
+        state.getResult().storeToJob();
+        storeReferencePoints(state);
+        EXPECT_TRUE(adjustTraverse(state)) << job;
+    };
+    const auto begin = [this](const char* job) {
+        ASSERT_NO_FATAL_FAILURE(storeJob(job));
+        ASSERT_EQ(devSetSysAscii(913, job), 0);
+        getTraverseCalcState().reset();
+    };
+
+    // 1. The link traverse of the hand-worked figures, compass rule, with a
+    //    side shot at B in face I and one in face II.
+    begin("LINK");
+    for (const auto& [id, v] : std::vector<std::pair<unsigned short, double>>{{84, 0.0}, {85, 0.0}, {86, 0.0}, {88, 1.5}})
+        ASSERT_EQ(devSetSysValue(id, v, false), 0);
+    ASSERT_TRUE(recordCorrections(89, 0, false, nullptr));
+    ASSERT_TRUE(recordStation(89, 0, false, nullptr));
+    {
+        const std::vector<CalcStationT> link = linkStations();
+        storeStations({link[0]});
+        FSOrientationResultC orientation;
+        orientation.setJobName("LINK");
+        orientation.setAppId(89);
+        orientation.setAzimuth(270.0 * CALC_DEG);
+        ASSERT_TRUE(orientation.store());
+        const struct
+        {
+            const char* id;
+            double hz;
+            double v;
+            std::uint16_t face;
+        } shots[] = {{"S1", 30.0 * CALC_DEG, 90.0 * CALC_DEG, 1}, {"S2", 200.0 * CALC_DEG, 270.0 * CALC_DEG, 2}};
+        for (const auto& shot : shots)
+        {
+            FSMeasurementC m;
+            m.setJobName("LINK");
+            m.setAppId(89);
+            m.setPurpose(4);
+            m.setPointId(shot.id);
+            m.setHz(shot.hz);
+            m.setV(shot.v);
+            m.setSlopeDistance(40.0);
+            m.setHasDistance(true);
+            m.setTargetHeight(1.3);
+            m.setFace(shot.face);
+            ASSERT_TRUE(m.store());
+        }
+        storeStations({link[1]});
+        FSOrientationResultC atE;
+        atE.setJobName("LINK");
+        atE.setAppId(89);
+        atE.setAzimuth(0.0);
+        ASSERT_TRUE(atE.store());
+        storeStations({link[2]});
+        TraCalcStateT& state = linkState();
+        (void)state;
+        compute("LINK", TRA_ADJ_BY_DISTANCE);
+    }
+
+    // 2. A closed loop of five stations whose closing bearings lie either
+    //    side of north (each angle 5" too large), transit rule.
+    begin("LOOP");
+    {
+        const TruePointT r{"R", 999.9757589, 1100.0, 100.0}; // bearing A->R 359 59' 55"
+        const std::vector<TruePointT> loop = {{"A", 1000.0, 1000.0, 100.0},  {"P1", 1150.0, 1040.0, 101.2},
+                                              {"P2", 1190.0, 1180.0, 99.7},  {"P3", 1060.0, 1260.0, 100.9},
+                                              {"P4", 950.0, 1130.0, 100.4},  {"A", 1000.0, 1000.0, 100.0}};
+        storeTrueTraverse(r, loop, &r, 5.0 * CALC_SEC, 1.0);
+        TraCalcStateT& state = getTraverseCalcState();
+        state.setPoint(TraPointC(text("A"), 1000.0, 1000.0, 100.0, INVALID_DOUBLE, text(""), 0), TRA_CALC_START);
+        state.setPoint(TraPointC(text("R"), r.e, r.n, r.h, INVALID_DOUBLE, text(""), 0), TRA_CALC_START_REF);
+        state.setPoint(TraPointC(text("A"), 1000.0, 1000.0, 100.0, INVALID_DOUBLE, text(""), 0), TRA_CALC_END);
+        state.setPoint(TraPointC(text("R"), r.e, r.n, r.h, INVALID_DOUBLE, text(""), 0), TRA_CALC_END_REF);
+        compute("LOOP", TRA_ADJ_BY_COORD_DIFF);
+    }
+
+    // 3. A link closed on an end reference only (no end point), compass.
+    begin("ENDREF");
+    {
+        const TruePointT r{"R", 2000.0, 1800.0, 50.0};
+        const TruePointT s{"S", 2310.0, 2150.0, 53.0};
+        const std::vector<TruePointT> stations = {
+            {"A", 2000.0, 2000.0, 50.0}, {"N1", 2120.0, 2060.0, 51.0}, {"N2", 2200.0, 2170.0, 52.0}};
+        storeTrueTraverse(r, stations, &s, -3.0 * CALC_SEC, 1.00002);
+        TraCalcStateT& state = getTraverseCalcState();
+        state.setPoint(TraPointC(text("A"), 2000.0, 2000.0, 50.0, INVALID_DOUBLE, text(""), 0), TRA_CALC_START);
+        state.setPoint(TraPointC(text("R"), r.e, r.n, r.h, INVALID_DOUBLE, text(""), 0), TRA_CALC_START_REF);
+        state.setPoint(TraPointC(text("S"), s.e, s.n, s.h, INVALID_DOUBLE, text(""), 0), TRA_CALC_END_REF);
+        compute("ENDREF", TRA_ADJ_BY_DISTANCE);
+    }
+
+    // 4. A link without start orientation (the first foresight known) onto
+    //    a known end point, the distances 1e-4 too long: the fit turns and
+    //    scales it.
+    begin("UNORIENT");
+    {
+        const TruePointT r{"Q", 3000.0, 2900.0, 10.0}; // only to form the angle
+        const std::vector<TruePointT> stations = {
+            {"A", 3000.0, 3000.0, 10.0}, {"U1", 3080.0, 3090.0, 11.0}, {"U2", 3200.0, 3120.0, 12.5},
+            {"E", 3300.0, 3210.0, 12.0}};
+        storeTrueTraverse(r, stations, nullptr, 2.0 * CALC_SEC, 1.0001);
+        TraCalcStateT& state = getTraverseCalcState();
+        state.setPoint(TraPointC(text("A"), 3000.0, 3000.0, 10.0, INVALID_DOUBLE, text(""), 0), TRA_CALC_START);
+        state.setPoint(TraPointC(text("E"), 3300.0, 3210.0, 12.0, INVALID_DOUBLE, text(""), 0), TRA_CALC_END);
+        compute("UNORIENT", TRA_ADJ_BY_DISTANCE);
+        EXPECT_EQ(state.getTraverseKind(), TRA_KIND_LINKED_UNORIENTED);
+    }
+
+    if (out == nullptr || *out == '\0')
+        return;
+    fs::create_directories(out);
+    for (const auto& entry : fs::directory_iterator(m_root.host("Internal Memory/DB")))
+        if (entry.path().extension() == ".db")
+            fs::copy_file(entry.path(), fs::path(out) / entry.path().filename(), fs::copy_options::overwrite_existing);
+}
