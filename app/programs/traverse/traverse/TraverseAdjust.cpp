@@ -6,6 +6,9 @@
 
 #include "app/programs/traverse/traverse/TraverseCalc.h"
 #include "app/services/GmpGeometry.h"
+#include "app/services/JobRecording.h"
+#include "app/storage/FSFixedPointC.h"
+#include "app/storage/FSFixedPointIteratorC.h"
 #include "app/storage/FSMeasurementC.h"
 #include "app/storage/FSOrientationResultC.h"
 #include "app/storage/FSReadTransactionC.h"
@@ -99,19 +102,40 @@ void computeLegHeightCorrection(const TraCalcStateT& state, double& correction, 
 
 TraSideShotMapT collectSideShots(const char* jobName)
 {
-    TraSideShotMapT shots;
+    TraSideShotMapT map;
     FSUserIteratorC walk;
     walk.setJobName(jobName);
+    walk.addItemType(FS_ITEM_ORIENTATION_RESULT);
     walk.addItemType(FS_ITEM_MEASUREMENT);
+    walk.addItemType(FS_ITEM_TRAVERSE_STATION);
     walk.setSortOrder(FSItemIteratorC::SORT_RECORD_ID, true);
     walk.setWrapAround(false);
     FSReadTransactionC reading;
     if (!walk.start(false) || walk.getCount() <= 0)
-        return shots;
+        return map;
+    bool haveOrientation = false;
+    TraSideShotMapT::OrientationT current{-1, INVALID_DOUBLE};
     do
     {
         FSRecordRefT ref;
         walk.getCurrentRef(ref);
+        if (ref.type == FS_ITEM_ORIENTATION_RESULT)
+        {
+            FSOrientationResultC orientation;
+            if (orientation.load(ref))
+            {
+                current = {ref.key, orientation.getAzimuth()};
+                haveOrientation = true;
+            }
+            continue;
+        }
+        if (ref.type == FS_ITEM_TRAVERSE_STATION)
+        {
+            // The station's orientation is the nearest one before it.
+            if (haveOrientation)
+                map.orientationOf[ref.key] = current;
+            continue;
+        }
         FSMeasurementC measurement;
         if (!measurement.load(ref) || measurement.getAppId() != TRAADJ_PROGRAM_CODE ||
             measurement.getPurpose() != TRAADJ_SIDE_SHOT)
@@ -125,9 +149,9 @@ TraSideShotMapT collectSideShots(const char* jobName)
         shot.horizontalDistance = measurement.getHorizontalDistance();
         shot.targetHeight = measurement.getTargetHeight();
         shot.faceTwo = measurement.getFace() == TRAADJ_FACE_TWO;
-        shots[orientation.isValid() ? orientation.key : -1].push_back(shot);
+        map.shots[orientation.isValid() ? orientation.key : -1].push_back(shot);
     } while (walk.next());
-    return shots;
+    return map;
 }
 
 FixStringT makeAdjustedPointId(const FixStringT& id)
@@ -142,33 +166,68 @@ FixStringT makeAdjustedPointId(const FixStringT& id)
     return result;
 }
 
-void storeAdjustedPoint(const TraCalcStateT&, const TraPointC& point)
+TraKnownPointsT::TraKnownPointsT(const char* jobName) : m_jobName(jobName != nullptr ? jobName : "")
+{
+    FSFixedPointIteratorC points;
+    points.setSortOrder(FSItemIteratorC::SORT_RECORD_ID, true);
+    points.setWrapAround(false);
+    FSReadTransactionC reading;
+    if (!points.open(m_jobName.c_str()) || points.getCount() <= 0)
+        return;
+    do
+    {
+        FSRecordRefT ref;
+        points.getCurrentRef(ref);
+        FSFixedPointC stored;
+        if (stored.load(ref))
+            m_points.emplace(stored.getPointId(), KnownT{stored.getEasting(), stored.getNorthing(), stored.getHeight()});
+    } while (points.next());
+}
+
+void TraKnownPointsT::storeIfNew(const TraPointC& point)
+{
+    char id[64] = {};
+    if (!point.getName().toNarrow(id, sizeof id))
+        id[0] = '\0';
+    id[FS_TEXT_MAX] = '\0';
+    const auto range = m_points.equal_range(id);
+    for (auto it = range.first; it != range.second; ++it)
+        if (point.isSameStoredPoint(it->second.easting, it->second.northing, it->second.height))
+            return;
+    char code[64] = {};
+    if (!point.getCode().toNarrow(code, sizeof code))
+        code[0] = '\0';
+    code[FS_TEXT_MAX] = '\0';
+    recordFixedPoint(id, m_jobName.c_str(), point.getX(), point.getY(), point.getHeight(), code);
+    m_points.emplace(id, KnownT{point.getX(), point.getY(), point.getHeight()});
+}
+
+void storeAdjustedPoint(const TraCalcStateT&, const TraPointC& point, TraKnownPointsT& known)
 {
     TraPointC adjusted = point;
     adjusted.setName(makeAdjustedPointId(point.getName()));
-    adjusted.storeAsFixedPoint();
+    known.storeIfNew(adjusted);
 }
 
 void updateStationAndSideShots(const TraCalcStateT& state, FSTraStationInfoC& station, const TraPointC& point,
-                               double backBearing, bool storeStation, const TraSideShotMapT& sideShots)
+                               double backBearing, bool storeStation, const TraSideShotMapT& sideShots,
+                               TraKnownPointsT& known)
 {
     if (storeStation)
-        storeAdjustedPoint(state, point);
+        storeAdjustedPoint(state, point, known);
     double shift = 0.0;
-    FSRecordRefT orientationRef;
-    FSRecordRefT held = FSRecordRefT::empty();
-    station.getLinkedRef(orientationRef, FS_ITEM_ORIENTATION_RESULT, held, true);
-    FSOrientationResultC orientation;
-    if (orientationRef.isValid() && orientation.load(orientationRef))
-        shift = backBearing - orientation.getAzimuth();
+    const auto orientation = sideShots.orientationOf.find(station.getRecordRef().key);
+    const bool oriented = orientation != sideShots.orientationOf.end();
+    if (oriented)
+        shift = backBearing - orientation->second.azimuth;
     if (state.getTraverseKind() == TRA_KIND_LINKED_UNORIENTED)
         shift = traAdjNormalized(shift + state.getFit().getRotation());
     // Side shots without an orientation record of this station's are not
     // this station's.
-    if (!orientationRef.isValid())
+    if (!oriented)
         return;
-    const auto found = sideShots.find(orientationRef.key);
-    if (found == sideShots.end())
+    const auto found = sideShots.shots.find(orientation->second.key);
+    if (found == sideShots.shots.end())
         return;
     const double scale = state.getResult().m_scale;
     for (const TraSideShotT& shot : found->second)
@@ -196,7 +255,7 @@ void updateStationAndSideShots(const TraCalcStateT& state, FSTraStationInfoC& st
         if (traAdjHas(d) && traAdjHas(v) && traAdjHas(point.getHeight()) && traAdjHas(point.getMarkHeight()) &&
             traAdjHas(shot.targetHeight))
             side.setHeight(point.getHeight() + (d / std::tan(v) + point.getMarkHeight() - shot.targetHeight));
-        storeAdjustedPoint(state, side);
+        storeAdjustedPoint(state, side, known);
     }
 }
 
@@ -208,6 +267,7 @@ bool adjustTraverse(TraCalcStateT& state)
     if (!computeStartBearing(state, bearing))
         return false;
     const TraSideShotMapT sideShots = collectSideShots(state.getJobName());
+    TraKnownPointsT known(state.getJobName());
     const TraCalcResultT& result = state.getResult();
     const TraPointC& start = *state.getPoint(TRA_CALC_START);
     double east = start.getX();
@@ -222,7 +282,8 @@ bool adjustTraverse(TraCalcStateT& state)
         if (previous == nullptr)
         {
             // The start point is known: not stored again.
-            updateStationAndSideShots(state, current, start, correction + bearing + TRAADJ_PI, false, sideShots);
+            updateStationAndSideShots(state, current, start, correction + bearing + TRAADJ_PI, false, sideShots,
+                                      known);
             previous = &current;
             continue;
         }
@@ -268,7 +329,7 @@ bool adjustTraverse(TraCalcStateT& state)
         const double backBearing = traAdjNormalized(bearing + TRAADJ_PI);
         const bool last = i + 1 == stations.size();
         const bool storeStation = !last || state.closesOnEndReference() || !result.getPlanAdjustable();
-        updateStationAndSideShots(state, current, point, backBearing, storeStation, sideShots);
+        updateStationAndSideShots(state, current, point, backBearing, storeStation, sideShots, known);
         previous = &current;
     }
     return true;
