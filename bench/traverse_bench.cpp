@@ -10,10 +10,16 @@
 #include <sqlite3.h>
 
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "app/programs/traverse/traverse/TraCalcStateT.h"
 #include "app/programs/traverse/traverse/TraStationObservationsC.h"
+#include "app/programs/traverse/traverse/TraStationResultT.h"
+#include "app/programs/traverse/traverse/TraverseAdjust.h"
+#include "app/programs/traverse/traverse/TraverseCalc.h"
+#include "app/storage/FSOrientationResultC.h"
 #include "app/storage/FSMeasurementC.h"
 #include "bench/support/SimBenchSupport.h"
 
@@ -138,3 +144,184 @@ void BM_TraverseMeansBesidePlainRead(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_TraverseMeansBesidePlainRead)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+namespace
+{
+constexpr int TRAVERSE_BENCH_STATIONS = 200;
+constexpr int TRAVERSE_BENCH_SHOTS_PER_STATION = 5;
+
+// The rows the computation reads: station records, orientations and
+// measurements, each once, with plain SQLite in one read transaction.
+long long traversePlainReadOnce(sqlite3* db)
+{
+    long long sum = 0;
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db, "SELECT fs_itemtype, fs_object FROM fs_main WHERE fs_itemtype IN (7, 10, 92) ORDER BY fs_recid",
+                       -1, &select, nullptr);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    while (select != nullptr && sqlite3_step(select) == SQLITE_ROW)
+    {
+        const auto* blob = static_cast<const unsigned char*>(sqlite3_column_blob(select, 1));
+        const int size = sqlite3_column_bytes(select, 1);
+        for (int i = 0; i < size; ++i)
+            sum += blob[i];
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_finalize(select);
+    return sum;
+}
+
+// The adjustment's other duty: whether each computed point is stored
+// already, answered as the adjustment does, from one read of the job's fixed
+// points (id and blob of each), kept by id.
+long long traversePlainKnownPoints(sqlite3* db, const std::vector<std::string>& ids)
+{
+    std::multimap<std::string, std::vector<unsigned char>> known;
+    sqlite3_stmt* all = nullptr;
+    sqlite3_prepare_v2(db, "SELECT fs_textid, fs_object FROM fs_main WHERE fs_itemtype=18 ORDER BY fs_recid", -1, &all,
+                       nullptr);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    while (all != nullptr && sqlite3_step(all) == SQLITE_ROW)
+    {
+        const auto* id = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
+        const auto* blob = static_cast<const unsigned char*>(sqlite3_column_blob(all, 1));
+        known.emplace(id != nullptr ? id : "", std::vector<unsigned char>(blob, blob + sqlite3_column_bytes(all, 1)));
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_finalize(all);
+    long long found = 0;
+    for (const std::string& id : ids)
+        found += static_cast<long long>(known.count(id));
+    return found;
+}
+
+// computeTraverseResult and adjustTraverse over a job of 200 station
+// records, each after its orientation and five side shots (1,000 in all),
+// beside plain SQLite on connections of their own (the job file's cache
+// size), warmed the same way: the result beside reading those rows once;
+// the adjustment beside reading them once and reading the job's fixed points
+// once to tell, for each computed point, whether it is stored (the first run
+// stored them all), as the adjustment does before it would store one.
+void BM_TraverseResultAndAdjustmentBesidePlainRead(benchmark::State& state)
+{
+    const int samples = std::getenv("ORLA_BENCH_BRIEF") != nullptr ? 2 : 20;
+    std::vector<double> result;
+    std::vector<double> adjust;
+    std::vector<double> plain;
+    double plainAdjustUs = 0.0;
+    for (auto _ : state)
+    {
+        simbench::InstrumentRigC rig("orla-traverse-calc-bench");
+        FSMeasurementC first;
+        const std::string failed = rig.up() ? simbench::recordBenchJob(1, first) : "the simulated instrument did not come up";
+        if (!failed.empty())
+        {
+            state.SkipWithError(failed.c_str());
+            break;
+        }
+        // A straight traverse due north, 100 m legs, station angles pi.
+        FSStorageC* storage = FSStorageC::getInstance();
+        storage->transaction(FSStorageC::TRANSACTION_BEGIN);
+        for (int i = 0; i < TRAVERSE_BENCH_STATIONS; ++i)
+        {
+            FSOrientationResultC orientation;
+            orientation.setJobName("Bench");
+            orientation.setAppId(89);
+            orientation.setAzimuth(3.141592653589793);
+            orientation.store();
+            for (int k = 0; k < TRAVERSE_BENCH_SHOTS_PER_STATION; ++k)
+            {
+                FSMeasurementC shot;
+                shot.load(first.getRecordRef());
+                shot.setAppId(89);
+                shot.setPurpose(4);
+                shot.setPointId(("S" + std::to_string(i) + "_" + std::to_string(k)).c_str());
+                shot.setHz(0.5 * k);
+                shot.store();
+            }
+            TraStationResultT station;
+            station.angle = 3.141592653589793;
+            station.backsightDistance = i > 0 ? 100.0 : INVALID_DOUBLE;
+            station.foresightDistance = 100.0;
+            station.backsightHeightDiff = i > 0 ? 0.0 : INVALID_DOUBLE;
+            station.foresightHeightDiff = 0.0;
+            FixStringT id;
+            id.assignNarrow(("T" + std::to_string(i)).c_str());
+            station.stationPoint = TraPointC(id, INVALID_DOUBLE, INVALID_DOUBLE, INVALID_DOUBLE, 1.5, FixStringT(), 0);
+            station.store();
+        }
+        storage->transaction(FSStorageC::TRANSACTION_COMMIT);
+        TraCalcStateT& calc = getTraverseCalcState();
+        calc.reset();
+        const auto known = [](const char* id, double n) {
+            FixStringT name;
+            name.assignNarrow(id);
+            return TraPointC(name, 0.0, n, 0.0, INVALID_DOUBLE, FixStringT(), 0);
+        };
+        calc.setPoint(known("A", 0.0), TRA_CALC_START);
+        calc.setPoint(known("R", -100.0), TRA_CALC_START_REF);
+        calc.setPoint(known("E", 100.0 * (TRAVERSE_BENCH_STATIONS - 1) + 0.05), TRA_CALC_END);
+        calc.setPoint(known("F", 100.0 * TRAVERSE_BENCH_STATIONS), TRA_CALC_END_REF);
+
+        sqlite3* db = nullptr;
+        const std::string file = rig.base() + "/Internal Memory/DB/" + ISDatabaseC::makeFileName("Bench", 1);
+        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        {
+            state.SkipWithError("the job file did not open with plain SQLite");
+            break;
+        }
+        sqlite3_exec(db, "PRAGMA cache_size=170", nullptr, nullptr, nullptr);
+        sqlite3* points = nullptr;
+        const std::string pointFile = rig.base() + "/Internal Memory/DB/" + ISDatabaseC::makeFileName("Bench", 2);
+        std::vector<std::string> ids;
+        for (int i = 1; i < TRAVERSE_BENCH_STATIONS - 1; ++i)
+            ids.push_back("CT" + std::to_string(i));
+        for (int i = 0; i < TRAVERSE_BENCH_STATIONS; ++i)
+            for (int k = 0; k < TRAVERSE_BENCH_SHOTS_PER_STATION; ++k)
+                ids.push_back("CS" + std::to_string(i) + "_" + std::to_string(k));
+        long long sink = traversePlainReadOnce(db);
+        computeTraverseResult(calc);
+        adjustTraverse(calc);
+        if (sqlite3_open_v2(pointFile.c_str(), &points, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        {
+            state.SkipWithError("the fixed-point file did not open with plain SQLite");
+            break;
+        }
+        sqlite3_exec(points, "PRAGMA cache_size=170", nullptr, nullptr, nullptr);
+        sink += traversePlainKnownPoints(points, ids);
+        std::vector<double> plainAdjust;
+        for (int i = 0; i < samples; ++i)
+        {
+            auto start = simbench::ClockT::now();
+            computeTraverseResult(calc);
+            result.push_back(simbench::microsSince(start));
+            start = simbench::ClockT::now();
+            adjustTraverse(calc);
+            adjust.push_back(simbench::microsSince(start));
+            start = simbench::ClockT::now();
+            sink += traversePlainReadOnce(db);
+            plain.push_back(simbench::microsSince(start));
+            start = simbench::ClockT::now();
+            sink += traversePlainReadOnce(db) + traversePlainKnownPoints(points, ids);
+            plainAdjust.push_back(simbench::microsSince(start));
+        }
+        sqlite3_close(points);
+        sqlite3_close(db);
+        plainAdjustUs = benchsupport::median(plainAdjust);
+        benchmark::DoNotOptimize(sink);
+        state.counters["north_error_m"] = calc.getResult().m_northMisclosure;
+        destroyTraverseCalcState();
+    }
+    const double resultUs = benchsupport::median(result);
+    const double adjustUs = benchsupport::median(adjust);
+    const double plainUs = benchsupport::median(plain);
+    state.counters["result_median_us"] = resultUs;
+    state.counters["adjust_median_us"] = adjustUs;
+    state.counters["plain_read_median_us"] = plainUs;
+    state.counters["ratio_result"] = plainUs > 0.0 ? resultUs / plainUs : 0.0;
+    state.counters["plain_read_and_known_points_median_us"] = plainAdjustUs;
+    state.counters["ratio_adjust"] = plainAdjustUs > 0.0 ? adjustUs / plainAdjustUs : 0.0;
+}
+} // namespace
+
+BENCHMARK(BM_TraverseResultAndAdjustmentBesidePlainRead)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -9,6 +9,7 @@
 #include "app/adgets/editors/EditingServicesC.h"
 #include "app/exchange/export/ExchangeFormatsC.h"
 #include "app/graphics/GraphicsServicesC.h"
+#include "app/programs/traverse/traverse/TraCalcStateT.h"
 #include "app/menus/MainMenuC.h"
 #include "app/menus/MenuBoxesC.h"
 #include "app/online/RemoteModeC.h"
@@ -78,6 +79,8 @@ void ProviderAssemblyC::removeAll()
     SetupServicesC::destroyInstance();
     DataManagerBoxesC::destroyInstance();
     FileManagerC::destroyInstance();
+    // The traverse's computation state lives until the library goes.
+    destroyTraverseCalcState();
     // The start-up record lives as long as the process.
     SettingsCacheC::destroyInstance();
     EventQueueC::destroyInstance();

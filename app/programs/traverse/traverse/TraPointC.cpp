@@ -144,15 +144,18 @@ int TraPointC::storeAsFixedPoint() const
             FSFixedPointC stored;
             if (!stored.load(ref))
                 continue;
-            if (traPointHasValue(stored.getEasting()) && traPointHasValue(stored.getNorthing()) &&
-                std::fabs(stored.getEasting() - getX()) < TRAPOINT_SAME &&
-                std::fabs(stored.getNorthing() - getY()) < TRAPOINT_SAME &&
-                traPointSameHeight(stored.getHeight(), getHeight()))
+            if (isSameStoredPoint(stored.getEasting(), stored.getNorthing(), stored.getHeight()))
                 return 1;
         }
     }
     recordFixedPoint(id.buffer, job, getX(), getY(), getHeight(), TraPointTextT(m_code).buffer);
     return 1;
+}
+
+bool TraPointC::isSameStoredPoint(double easting, double northing, double height) const
+{
+    return traPointHasValue(easting) && traPointHasValue(northing) && std::fabs(easting - getX()) < TRAPOINT_SAME &&
+           std::fabs(northing - getY()) < TRAPOINT_SAME && traPointSameHeight(height, getHeight());
 }
 
 int TraPointC::storeTargetPoint(std::int16_t role) const

@@ -42,6 +42,9 @@ public:
     // holds the same point already (same id exactly, plan within 0.001 m,
     // heights within 0.001 m or both unset). 1 whether or not one was stored.
     int storeAsFixedPoint() const;
+    // The rule of the above: a stored point of this id with these values is
+    // this point.
+    bool isSameStoredPoint(double easting, double northing, double height) const;
     // Stores a traverse target point record (roles 0 to 4; any other as 5).
     // The insertion's result; 0 without a current job name.
     int storeTargetPoint(std::int16_t role) const;

@@ -1,0 +1,267 @@
+#!/usr/bin/python3
+"""Independent check of the traverse computation.
+
+Reads the job files a test left in FOLDER with Python's sqlite3 (the record
+blobs decoded by tests/app/storage/python/read_records.py, written from the
+record layouts), and computes every traverse again from textbook formulas
+with numpy: bearings propagated from the start orientation (the line from
+the start reference to the start point, or, without one, the one that
+reproduces the first foresight), the angular misclosure reduced to +-180
+degrees and spread equally over the stations, latitudes and departures, the
+closing errors and precision ratios, the compass rule (by leg length) or the
+transit rule (by |dE| and |dN|), heights spread equally per leg, side shots
+from the adjusted stations (face II readings turned by 180 degrees), and for
+a start without orientation a two-point similarity transformation onto the
+known closing point. It then compares with the stored traverse result
+(doubles within 1e-9, the ratio texts "1/%.4f" character for character)
+and every "C" fixed point (within 1e-9 m).
+
+usage: traverse_check.py FOLDER
+"""
+import math
+import os
+import sqlite3
+import struct
+import sys
+
+import numpy as np
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "storage", "python"))
+import read_records  # noqa: E402
+
+NO_VALUE = struct.unpack("<d", bytes.fromhex("ffffffffffffef7f"))[0]
+TOL = 1e-9
+METHOD = {"LINK": "compass", "LOOP": "transit", "ENDREF": "compass", "UNORIENT": "compass"}
+
+
+def value(token):
+    kind, text = token[:2], token[2:]
+    if kind == "d:":
+        v = struct.unpack("<d", int(text, 16).to_bytes(8, "little"))[0]
+        return None if v >= NO_VALUE else v
+    if kind == "i:":
+        return int(text)
+    return text
+
+
+def records(folder):
+    """Every job's rows: job -> list of (content type, row id, item type, fields)."""
+    jobs = {}
+    for name in sorted(os.listdir(folder)):
+        if not name.endswith(".db"):
+            continue
+        db = sqlite3.connect("file:%s?mode=ro" % os.path.join(folder, name), uri=True)
+        info = dict(db.execute("SELECT fs_key, fs_value FROM fs_info"))
+        job, content = info["fsjobname"], int(info["fscontenttype"])
+        for recid, blob in db.execute("SELECT fs_recid, fs_object FROM fs_main ORDER BY fs_recid"):
+            item_type, tokens = read_records.decode(bytes(blob))
+            jobs.setdefault(job, []).append((content, recid, item_type, [value(t) for t in tokens]))
+        db.close()
+    return jobs
+
+
+def bearing(de, dn):
+    return math.atan2(de, dn) % (2 * math.pi)
+
+
+def reduce_pi(a):
+    a = math.fmod(a, 2 * math.pi)
+    if a > math.pi:
+        a -= 2 * math.pi
+    if a <= -math.pi:
+        a += 2 * math.pi
+    return a
+
+
+def mean(a, b):
+    return a if b is None else (a + b) / 2
+
+
+def check_job(job, rows, failures):
+    # Header (time, application, sub-id) is fields 0..2.
+    stations = []
+    side_shots = {}
+    pending, azimuth = [], None
+    targets = {}
+    result = None
+    fixed = {}
+    for content, recid, item_type, f in rows:
+        if item_type == 7:
+            azimuth, pending = f[4], []
+        elif item_type == 10 and f[1] == 89 and f[22] == 4:
+            # id, Hz, V, slope, target height; purpose 4 (a side shot), face.
+            pending.append({"id": f[3], "hz": f[4], "v": f[5], "s": f[6], "th": f[7], "face": f[23]})
+        elif item_type == 92:
+            pts = [f[3 + 7 * k: 10 + 7 * k] for k in range(3)]  # backsight, station, foresight
+            vals = f[24:29]
+            stations.append({"station": pts[1], "foresight": pts[2], "angle": vals[0], "bs": vals[1],
+                             "fs": vals[2], "bsh": vals[3], "fsh": vals[4], "azimuth": azimuth, "shots": pending})
+            pending, azimuth = [], None
+        elif item_type == 97:
+            targets[f[3]] = {"id": f[4], "e": f[7], "n": f[8], "h": f[9]}
+        elif item_type == 94:
+            result = f
+        elif item_type == 18:
+            fixed.setdefault(f[0], []).append((f[2], f[3], f[4]))
+
+    start, ref, end, end_ref = (targets.get(r) for r in range(4))
+    oriented = ref is not None
+    n = len(stations)
+    # Start orientation.
+    if oriented:
+        b0 = bearing(start["e"] - ref["e"], start["n"] - ref["n"])
+    else:
+        first = stations[0]
+        b0 = (bearing(first["foresight"][3] - start["e"], first["foresight"][4] - start["n"]) - first["angle"] +
+              math.pi) % (2 * math.pi)
+    closes_on_ref = end is None and end_ref is not None
+    # Angular misclosure and equal correction.
+    c = 0.0
+    f_angle = None
+    if oriented and end is not None and end_ref is not None:
+        known = bearing(end_ref["e"] - end["e"], end_ref["n"] - end["n"])
+        computed = (b0 + sum(s["angle"] for s in stations) - n * math.pi) % (2 * math.pi)
+        f_angle = reduce_pi(known - computed)
+        c = f_angle / n
+    # Legs: latitudes and departures with the corrected bearings.
+    legs = []
+    b = b0
+    for i in range(1, n):
+        prev, cur = stations[i - 1], stations[i]
+        d = mean(prev["fs"], cur["bs"])
+        dh = prev["fsh"] if cur["bsh"] is None else (prev["fsh"] - cur["bsh"]) / 2
+        b = (prev["angle"] + b + c + math.pi) % (2 * math.pi)
+        legs.append({"d": d, "dh": dh, "b": b, "de": d * math.sin(b), "dn": d * math.cos(b)})
+    closing_leg = None
+    if closes_on_ref:
+        last = stations[-1]
+        bl = (last["angle"] + b + c + math.pi) % (2 * math.pi)
+        closing_leg = {"d": last["fs"], "dh": last["fsh"], "de": last["fs"] * math.sin(bl),
+                       "dn": last["fs"] * math.cos(bl)}
+    all_legs = legs + ([closing_leg] if closing_leg else [])
+    length = sum(l["d"] for l in all_legs)
+    sum_h = sum(l["dh"] for l in all_legs)
+    d_e = np.array([l["de"] for l in all_legs])
+    d_n = np.array([l["dn"] for l in all_legs])
+    k = end if end is not None else end_ref
+    fe = (k["e"] - start["e"]) - d_e.sum()
+    fn = (k["n"] - start["n"]) - d_n.sum()
+    fh = (k["h"] - start["h"]) - sum_h
+    linear = math.hypot(fe, fn)
+
+    def near(what, got, want):
+        if got is None or want is None:
+            if got is not want:
+                failures.append("%s %s: %r, expected %r" % (job, what, got, want))
+        elif abs(got - want) > TOL:
+            failures.append("%s %s: %.12f, expected %.12f" % (job, what, got, want))
+
+    # The result record: texts 3, count, then length, height ratio, plan
+    # ratio, linear, angular, -fE, -fN, -fH, scale.
+    r = result[3:]
+    near("count", r[3], n)
+    near("length", r[4], length)
+    height_ratio = abs(length / fh) if fh != 0 else None
+    plan_ratio = abs(length / linear) if linear != 0 else None
+    near("height ratio", r[5], height_ratio)
+    near("height error", r[11], -fh)
+    if oriented:
+        near("plan ratio", r[6], plan_ratio)
+        near("linear error", r[7], linear)
+        near("east error", r[9], -fe)
+        near("north error", r[10], -fn)
+        if f_angle is not None:
+            near("angular error", r[8], f_angle)
+        for what, got, want in (("plan", r[6], plan_ratio), ("height", r[5], height_ratio)):
+            if got is not None and want is not None and "1/%.4f" % got != "1/%.4f" % want:
+                failures.append("%s %s ratio text 1/%.4f, expected 1/%.4f" % (job, what, got, want))
+
+    # Adjusted points.
+    leg_count = n - 1 if end is not None else n
+    e, nn, h = start["e"], start["n"], start["h"]
+    adjusted = {}
+    back = [b0 + c + math.pi]
+    if oriented:
+        for i, leg in enumerate(legs):
+            if METHOD[job] == "compass":
+                ce, cn = fe / length * leg["d"], fn / length * leg["d"]
+            else:
+                ce, cn = fe / np.abs(d_e).sum() * abs(leg["de"]), fn / np.abs(d_n).sum() * abs(leg["dn"])
+            e, nn = e + leg["de"] + ce, nn + leg["dn"] + cn
+            h = h + leg["dh"] + fh / leg_count
+            adjusted[stations[i + 1]["station"][0]] = (e, nn, h)
+            back.append((leg["b"] + math.pi) % (2 * math.pi))
+    else:
+        # Two-point similarity: the unadjusted traverse turned and scaled
+        # about the start onto the known end point.
+        run = [complex(start["e"], start["n"])]
+        for leg in legs:
+            run.append(run[-1] + complex(leg["de"], leg["dn"]))
+        src = run[-1] - run[0]
+        dst = complex(k["e"], k["n"]) - complex(start["e"], start["n"])
+        t = dst / src  # scale and turn (counter-clockwise in the E, N plane)
+        for i, leg in enumerate(legs):
+            z = complex(start["e"], start["n"]) + (run[i + 1] - run[0]) * t
+            h = h + leg["dh"] + fh / leg_count
+            adjusted[stations[i + 1]["station"][0]] = (z.real, z.imag, h)
+            back.append((leg["b"] + math.pi) % (2 * math.pi))
+        rotation = (-math.atan2(t.imag, t.real)) % (2 * math.pi)
+    # Stations stored as "C" points: all but the start; the last only when
+    # closing on an end reference.
+    for i in range(1, n):
+        sid = stations[i]["station"][0]
+        if i == n - 1 and not closes_on_ref:
+            if ("C" + sid) in fixed:
+                failures.append("%s: C%s stored for a known end point" % (job, sid))
+            continue
+        got = fixed.get("C" + sid)
+        if not got:
+            failures.append("%s: C%s not stored" % (job, sid))
+            continue
+        for axis, g, w in zip("ENH", got[-1], adjusted[sid]):
+            near("C%s %s" % (sid, axis), g, w)
+    # Side shots, from the adjusted station (the start from the start point).
+    scale = r[12]
+    for i, st in enumerate(stations):
+        if not st["shots"] or st["azimuth"] is None:
+            continue
+        se, sn, sh = (start["e"], start["n"], start["h"]) if i == 0 else adjusted[st["station"][0]]
+        delta = back[i] - st["azimuth"]
+        if not oriented:
+            delta = (delta + rotation) % (2 * math.pi)
+        for shot in st["shots"]:
+            hz, v = shot["hz"], shot["v"]
+            if shot["face"] == 2:
+                hz, v = (hz - math.pi) % (2 * math.pi), (2 * math.pi - v) % (2 * math.pi)
+            d = shot["s"] * abs(math.sin(v)) * scale
+            want = (se + math.sin(hz + delta) * d, sn + math.cos(hz + delta) * d,
+                    sh + d / math.tan(v) + st["station"][6] - shot["th"])
+            got = fixed.get("C" + shot["id"])
+            if not got:
+                failures.append("%s: side shot C%s not stored" % (job, shot["id"]))
+                continue
+            # Horizontal distances reduced for the earth: within 1e-6 m here.
+            for axis, g, w in zip("ENH", got[-1], want):
+                if abs(g - w) > 1e-6:
+                    failures.append("%s C%s %s: %.9f, expected %.9f" % (job, shot["id"], axis, g, w))
+
+
+def main(folder):
+    jobs = records(folder)
+    failures = []
+    for job in METHOD:
+        if job not in jobs:
+            failures.append("job %s not found" % job)
+            continue
+        check_job(job, jobs[job], failures)
+    for f in failures:
+        print(f)
+    print("%d traverses checked, %d failures" % (len(METHOD), len(failures)))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 2:
+        print("usage: traverse_check.py FOLDER")
+        sys.exit(2)
+    sys.exit(main(sys.argv[1]))
