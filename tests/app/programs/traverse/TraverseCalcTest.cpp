@@ -389,7 +389,13 @@ TEST_F(TraverseCalcTest, TheLinkTraverseAdjustedByCompassAndByTransit)
     }
     EXPECT_EQ(roles, (std::vector<std::int16_t>{0, 1, 2, 3, 0, 1, 2, 3}));
     // A "C" point already stored within 0.001 m is not stored again: the
-    // compass run's CB and the transit run's differ by more, so two.
+    // compass run's CB and the transit run's differ by more, so two; the
+    // compass run once more adds none.
+    EXPECT_EQ(fixedNamed("CB").size(), 2u);
+    TraCalcStateT& again = linkState();
+    again.setAdjustMethod(TRA_ADJ_BY_DISTANCE);
+    ASSERT_EQ(computeTraverseResult(again), 1);
+    ASSERT_TRUE(adjustTraverse(again));
     EXPECT_EQ(fixedNamed("CB").size(), 2u);
 }
 
@@ -737,4 +743,23 @@ TEST_F(TraverseCalcTest, FourJobsForTheIndependentCheck)
     for (const auto& entry : fs::directory_iterator(m_root.host("Internal Memory/DB")))
         if (entry.path().extension() == ".db")
             fs::copy_file(entry.path(), fs::path(out) / entry.path().filename(), fs::copy_options::overwrite_existing);
+}
+
+TEST_F(TraverseCalcTest, ALegAndARatioByTheirRules)
+{
+    // A leg whose current backsight distance is missing takes the previous
+    // foresight distance; with both, their mean. Heights likewise.
+    FSTraStationInfoC previous;
+    previous.setDistance(false, 100.02);
+    previous.setHeight(false, 1.0);
+    FSTraStationInfoC current;
+    EXPECT_EQ(meanLegDistance(previous, current), 100.02);
+    EXPECT_EQ(meanLegHeightDifference(previous, current), 1.0);
+    current.setDistance(true, 99.98);
+    current.setHeight(true, -0.998);
+    EXPECT_NEAR(meanLegDistance(previous, current), 100.0, 1e-12);
+    EXPECT_NEAR(meanLegHeightDifference(previous, current), 0.999, 1e-12);
+    // 1000 m over a 0.05 m error.
+    char ratio[64] = {};
+    EXPECT_STREQ(makeRatioText(std::fabs(1000.0 / 0.05), ratio), "1/20000.0000");
 }
