@@ -179,18 +179,23 @@ short formatR2dStakeResult(const FSR2dStakeResultC* result, bool gsiMode)
         {
         case 11:
             return FieldValueT::textOf(result->getPointId());
+        // By meaning, not by position: value 1 is the reflector height and
+        // value 2 a distance, neither printed; the two angles are the
+        // horizontal angle difference (3) and the turn angle (5), the
+        // distance the horizontal distance difference (4), then the height
+        // difference (6).
         case 89:
-            return FieldValueT::value(result->getResultValue1());
+            return FieldValueT::value(result->getResultValue3());
         case 90:
-            return FieldValueT::value(result->getResultValue2());
+            return FieldValueT::value(result->getResultValue5());
         case 911:
         case 912:
         case 913:
             return FieldValueT::partOf(90, id - 911);
         case 94:
-            return FieldValueT::value(result->getResultValue3());
-        case 33:
             return FieldValueT::value(result->getResultValue4());
+        case 33:
+            return FieldValueT::value(result->getResultValue6());
         default:
             return FieldValueT::unknown();
         }

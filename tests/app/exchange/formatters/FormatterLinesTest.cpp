@@ -1,0 +1,360 @@
+// What the road, traverse and underground formatters send out, as whole
+// lines: one record of each kind, a distinct value in every field, exported
+// in a user format that prints every row of the record, and in GSI-8 and
+// GSI-16. A value written to the wrong row moves a column of the line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "FormatterFixture.h"
+#include "app/exchange/export/JobMeasC.h"
+#include "app/exchange/export/OutputChannel.h"
+#include "app/exchange/userformat/CFormat.h"
+#include "app/exchange/userformat/FormatListC.h"
+#include "app/storage/FSJobC.h"
+#include "app/storage/FSR2dStakeResultC.h"
+#include "app/storage/FSR3dSlopeResultC.h"
+#include "app/storage/FSR3dStakeCheckResultC.h"
+#include "app/storage/FSStationC.h"
+#include "app/storage/FSTolTraverseC.h"
+#include "app/storage/FSTraCalcResultC.h"
+#include "app/storage/FSTraTargetPointC.h"
+#include "app/storage/FSUgtOffsetC.h"
+#include "app/storage/FSUgtResidualC.h"
+#include "app/storage/FSUgtResultC.h"
+#include "app/storage/FSUgtTargetPointC.h"
+
+namespace formatterlines
+{
+namespace fs = std::filesystem;
+using namespace formattertest;
+
+// The program the records are stored for.
+constexpr int PROGRAM = 89;
+
+// A row of the user format's line: its pool id, printed as a text or as a
+// number with four decimals (no unit conversion).
+struct RowT
+{
+    unsigned short id;
+    bool text = false;
+};
+RowT t(unsigned short id)
+{
+    return {id, true};
+}
+RowT n(unsigned short id)
+{
+    return {id, false};
+}
+
+struct CaseT
+{
+    const char* what;
+    // The record kind's line code in the format (two digits or letter and
+    // digit), and the rows the line prints, "|" between them.
+    const char* code;
+    std::vector<RowT> rows;
+    // Stores the record into the job.
+    std::function<void(const char* job)> store;
+    // Empty: no line (a kind above 1035 has no code in the format).
+    std::vector<std::string> userLines;
+    // The whole GSI export under mask 2: no line for a kind without a GSI
+    // word list.
+    std::vector<std::string> gsi8;
+    std::vector<std::string> gsi16;
+};
+
+class FormatterLinesTest : public FormatterFixture
+{
+protected:
+    void SetUp() override
+    {
+        FormatterFixture::SetUp();
+        fs::create_directories(m_root.host("Internal Memory/Formats"));
+        fs::create_directories(m_root.host("Application Data"));
+        CFormat::instance().reset();
+    }
+    void TearDown() override
+    {
+        CFormat::instance().reset();
+        FormatterFixture::TearDown();
+    }
+
+    // The format of the one line as the selected one (position 5).
+    void useFormat(const CaseT& c)
+    {
+        std::string text = "\"";
+        std::string fields;
+        for (const RowT& row : c.rows)
+        {
+            text += std::string(text.size() > 1 ? "|" : "") + (row.text ? "%s" : "%.4f");
+            // Unit class 0, value kind 11 text or 8 double, unit 0, flags 0, the id.
+            char field[16];
+            std::snprintf(field, sizeof field, "0%02d0000%04u", row.text ? 11 : 8, row.id);
+            fields += field;
+        }
+        // The line serves the records of the one program.
+        char item[8];
+        std::snprintf(item, sizeof item, "%05d", PROGRAM);
+        const std::string format = "@t:FRT\n@i:Another make\n\n\n\n\n\n\n%N Lines\n\n@Df---\n$11" +
+                                   std::string(c.code) + "000" + text + "\"" + fields + ";" + item + "\n";
+        // The loaded format is process-wide: an unreadable one loaded first
+        // makes the list read the file anew.
+        for (const auto& entry : fs::directory_iterator(m_root.host("Internal Memory/Formats")))
+            fs::remove(entry.path());
+        std::ofstream(m_root.host("Internal Memory/Formats/zz-unreadable.frt"), std::ios::binary) << "@bad header\n";
+        {
+            FormatListC list(false);
+            std::int32_t position = -1;
+            if (list.findFormatByName(position, "zz-unreadable") == 1)
+                list.loadFormat(position);
+        }
+        fs::remove(m_root.host("Internal Memory/Formats/zz-unreadable.frt"));
+        std::ofstream(m_root.host("Internal Memory/Formats/05-lines.frt"), std::ios::binary) << format;
+        FormatListC list(false);
+        ASSERT_EQ(list.selectFormat(5), 1) << format;
+    }
+
+    // The job exported as the export dialogs drive it; its lines.
+    std::vector<std::string> exportJob(const char* job)
+    {
+        std::error_code ec;
+        fs::remove(m_root.host("Internal Memory/export.txt"), ec);
+        toFile(u"\\Internal Memory\\export.txt");
+        {
+            JobMeasC exporter(job, false, true, true);
+            EXPECT_EQ(exporter.startJob(), 1);
+            short r = 0;
+            for (int i = 0; i < 500 && r != JobMeasC::STEP_DONE && r != JobMeasC::STEP_ERROR; ++i)
+                r = exporter.step();
+            EXPECT_EQ(r, JobMeasC::STEP_DONE);
+        }
+        GsiPrintfOutputHelperC::CleanUp();
+        const std::string bytes = fileBytes("Internal Memory/export.txt");
+        std::vector<std::string> lines;
+        for (std::string::size_type at = 0; at < bytes.size();)
+        {
+            std::string::size_type end = bytes.find("\r\n", at);
+            if (end == std::string::npos)
+                end = bytes.size();
+            lines.push_back(bytes.substr(at, end - at));
+            at = end + 2;
+        }
+        return lines;
+    }
+
+    void check(const CaseT& c, int number)
+    {
+        const std::string job = "LINES" + std::to_string(number);
+        FSJobC record;
+        record.setName(job.c_str());
+        ASSERT_TRUE(record.store());
+        c.store(job.c_str());
+
+        useFormat(c);
+        ASSERT_EQ(devSetStatus(136, 5), 0);
+        EXPECT_EQ(exportJob(job.c_str()), c.userLines) << c.what << " user format";
+
+        ASSERT_EQ(devSetStatus(136, 0), 0);
+        ASSERT_EQ(devSetStatus(135, 2), 0);
+        ASSERT_EQ(devSetStatus(137, 0), 0);
+        EXPECT_EQ(exportJob(job.c_str()), c.gsi8) << c.what << " GSI-8";
+        ASSERT_EQ(devSetStatus(137, 1), 0);
+        EXPECT_EQ(exportJob(job.c_str()), c.gsi16) << c.what << " GSI-16";
+        ASSERT_EQ(devSetStatus(137, 0), 0);
+        ASSERT_EQ(devSetStatus(136, 5), 0);
+    }
+};
+
+template <class RecordT>
+void keep(RecordT& record, const char* job)
+{
+    record.setJobName(job);
+    record.setAppId(PROGRAM);
+    record.setTimeStamp(TimeStampT::fromDate(2008, 11, 12, 13, 14, 15));
+    EXPECT_TRUE(record.store());
+}
+
+TEST_F(FormatterLinesTest, TraverseAndUndergroundRecordsWriteEachValueToItsOwnRow)
+{
+    const CaseT cases[] = {
+        {"traverse result", "BI",
+         {t(79), n(1502), n(20), t(1504), t(1503), n(778), n(1505), n(2088), n(2089), n(2090), n(27), n(28), n(26),
+          n(1349)},
+         [](const char* job) {
+             FSTraCalcResultC r;
+             r.setText3("TRV");
+             r.setLength(1502.5);
+             r.setStationCount(7);
+             r.setHeightPrecision(12500.0);
+             r.setPlanPrecision(30000.0);
+             r.setLinearMisclosure(0.0778);
+             r.setAngularMisclosure(0.001505);
+             r.setEastingCorrection(0.027);
+             r.setNorthingCorrection(-0.028);
+             r.setHeightCorrection(0.026);
+             r.setRatio(13.49);
+             keep(r, job);
+         },
+         {"TRV|1502.5000|7.0000|1/12500.0000|1/30000.0000|0.0778|0.0015|0.0000|5.0000|10.0100|0.0270|-0.0280|0.0260|"
+         "13.4900"},
+         {},
+         {}},
+        {"underground residual", "32",
+         {t(215), t(216), n(217), n(218), n(219), n(220), n(221), n(222), n(223), n(224), n(225), n(226), n(227),
+          n(228), n(229), n(230), n(231), n(232), n(247)},
+         [](const char* job) {
+             FSUgtResidualC r;
+             r.setFirstText("R215");
+             r.setSecondText("R216");
+             r.setValue1(0.5);
+             r.setValue2(1.0);
+             r.setValue3(1.5);
+             r.setValue4(0.229);
+             r.setValue5(0.230);
+             r.setValue6(231.5);
+             r.setValue7(232.5);
+             r.setShortValue(247);
+             keep(r, job);
+         },
+         {"R215|R216|0.5000|28.0000|38.0000|52.0100|1.0000|57.0000|17.0000|45.0100|1.5000|85.0000|56.0000|37.0100|"
+          "0.2290|0.2300|231.5000|232.5000|247.0000"},
+         {},
+         {}},
+        {"underground result", "20",
+         {t(215), t(216), n(235), n(236), n(237), n(238), n(239), n(240), n(241), n(242)},
+         [](const char* job) {
+             FSUgtResultC r;
+             r.setFirstText("U215");
+             r.setSecondText("U216");
+             r.setValue1(0.75);
+             r.setValue2(2.39);
+             r.setValue3(2.40);
+             r.setValue4(241.5);
+             r.setValue5(242.5);
+             keep(r, job);
+         },
+         {"U215|U216|0.7500|42.0000|58.0000|19.0100|2.3900|2.4000|241.5000|242.5000"},
+         {},
+         {}},
+        {"underground offset", "10",
+         {t(11), n(21), n(911), n(912), n(913), n(22), n(914), n(915), n(916), n(31), n(32), n(81), n(82), n(83),
+          n(249)},
+         [](const char* job) {
+             FSUgtOffsetC r;
+             r.setPointId("OFF1");
+             r.setValue1(0.25);
+             r.setValue2(1.25);
+             r.setValue3(31.5);
+             r.setValue4(32.5);
+             r.setValue5(249.5);
+             r.setValue6(181.5);
+             r.setValue7(182.5);
+             r.setValue8(183.5);
+             keep(r, job);
+         },
+         {"OFF1|0.2500|14.0000|19.0000|26.0100|1.2500|71.0000|37.0000|11.0100|31.5000|32.5000|181.5000|182.5000|"
+          "183.5000|249.5000"},
+         // Printed as a measurement: angles in gon, the words it has no value for 0.
+         {"110001+0000OFF1 21.002+01591549 22.002+07957747 31...0+00031500 51....+00000000 87...0+00000000 "
+          "81...0+00181500 82...0+00182500 83...0+00183500 "},
+         {"*110001+000000000000OFF1 21.002+0000000001591549 22.002+0000000007957747 31...0+0000000000031500 "
+          "51....+0000000000000000 87...0+0000000000000000 81...0+0000000000181500 82...0+0000000000182500 "
+          "83...0+0000000000183500 "}},
+        {"traverse tolerance", "31",
+         {n(200), n(208), n(209), n(210), n(201), n(202), n(203), t(205)},
+         [](const char* job) {
+             FSTolTraverseC r;
+             r.setFirstTolerance(0.002);
+             r.setSecondTolerance(0.201);
+             r.setThirdTolerance(0.202);
+             r.setCount(3);
+             r.setName("TOL");
+             keep(r, job);
+         },
+         {"0.0020|0.0000|6.0000|53.0100|0.2010|0.2020|3.0000|TOL"},
+         {},
+         {}},
+        {"traverse target", "99",
+         {t(666), n(667), n(668), n(669)},
+         [](const char* job) {
+             FSTraTargetPointC r("TGT7", 667.25, 668.5, 669.75, 0, FSTraTargetPointC::ROLE_CHECK_POINT);
+             keep(r, job);
+         },
+         {},
+         {"110001+0000TGT7 81...0+00667250 82...0+00668500 83...0+00669750 "},
+         {"*110001+000000000000TGT7 81...0+0000000000667250 82...0+0000000000668500 83...0+0000000000669750 "}},
+    };
+    int number = 0;
+    for (const CaseT& c : cases)
+        check(c, ++number);
+}
+TEST_F(FormatterLinesTest, RoadResultsWriteEachValueToItsOwnRow)
+{
+    const CaseT cases[] = {
+        // The two angles, the distance and the height difference by their
+        // meaning; the reflector height (value 1) and value 2 are not printed.
+        {"road stake result", "A3",
+         {t(11), n(89), n(90), n(911), n(912), n(913), n(94), n(33)},
+         [](const char* job) {
+             FSR2dStakeResultC r;
+             r.setPointId("ST1");
+             r.setResultValue1(1.5);
+             r.setResultValue2(2.5);
+             r.setResultValue3(0.3);
+             r.setResultValue4(4.5);
+             r.setResultValue5(0.6);
+             r.setResultValue6(-0.65);
+             keep(r, job);
+         },
+         {"ST1|0.3000|0.6000|34.0000|22.0000|39.0100|4.5000|-0.6500"},
+         {},
+         {}},
+        {"road 3D stake check", "BC",
+         {t(11), n(89), n(1518), n(580), n(678), n(75), n(578), n(579), n(90), n(911), n(912), n(913), n(581), n(582),
+          n(583), t(592), t(593), n(576)},
+         [](const char* job) {
+             FSR3dStakeCheckResultC r;
+             r.setName("SC1");
+             r.setFirstMode(0);
+             r.setSecondMode(2);
+             const double values[] = {1.1, 2.2, 3.3, 4.4, 5.5, 6.6, 7.7, 8.8, 9.9, 10.1, 0.11, 12.12};
+             for (int i = 0; i < 12; ++i)
+                 r.setValue(i + 1, values[i]);
+             keep(r, job);
+         },
+         {"SC1|1.1000|4.4000|6.6000|3.3000|2.2000|5.5000|12.1200|0.1100|6.0000|18.0000|9.0100|9.9000|10.1000|"
+          "8.8000|RIGHT|STAKE|7.7000"},
+         {},
+         {}},
+        {"road 3D slope result", "BD",
+         {t(11), n(89), n(1518), n(580), n(594), n(578), n(590), n(595), n(591), n(589), n(1445), n(587), n(588),
+          n(586), n(83), t(592), t(593), n(576)},
+         [](const char* job) {
+             FSR3dSlopeResultC r;
+             r.setName("SL1");
+             r.setSecondMode(0);
+             const double values[] = {1.1, 2.2, 3.3, 4.4, 5.5, 6.6, 7.7, 8.8, 9.9, 10.1, 0.11, 12.12};
+             for (int i = 0; i < 12; ++i)
+                 r.setValue(i + 1, values[i]);
+             const double own[] = {13.13, 14.14, 15.15, 16.16, 17.17, 0.0418, 19.19, 20.2};
+             for (int i = 0; i < 8; ++i)
+                 r.setSlopeValue(i + 1, own[i]);
+             keep(r, job);
+         },
+         // The record keeps neither the kind (read back as 4) nor value 7.
+         {"SL1|1.1000|4.4000|6.6000|13.1300|5.5000|8.8000|14.1400|15.1500|2.2000|16.1600|17.1700|4.1800|19.1900|"
+          "20.2000|LEFT|CHECK SLOPE|0.0000"},
+         {},
+         {}},
+    };
+    int number = 10;
+    for (const CaseT& c : cases)
+        check(c, ++number);
+}
+} // namespace formatterlines
