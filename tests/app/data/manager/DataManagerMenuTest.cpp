@@ -646,6 +646,8 @@ TEST_F(MeasurementViewerTest, EditingStoresInPlaceAndAsksForAnIdOfAnotherRecord)
     run(command);
     drainPending();
     EXPECT_EQ(shown(15200), 1);
+    // The dialog on top by its id, before the edit pointer is used again.
+    ASSERT_EQ(topId(), DamEditMeasDlgC::DIALOG_ID);
     ASSERT_EQ(top(), edit);
     FSMeasurementC stored;
     ASSERT_TRUE(stored.load(p2));
@@ -680,6 +682,8 @@ TEST_F(MeasurementViewerTest, ARefusedUpdateShowsItsBoxKeepsTheRecordAndTheEdits
     drainPending();
     FSStorageC::getInstance()->setMemoryFull(false);
     EXPECT_EQ(shown(15210), 1);
+    // The dialog on top by its id, before the edit pointer is used again.
+    ASSERT_EQ(topId(), DamEditMeasDlgC::DIALOG_ID);
     ASSERT_EQ(top(), edit);
     FSMeasurementC stored;
     ASSERT_TRUE(stored.load(p1));
@@ -811,6 +815,8 @@ TEST_F(MeasurementViewerTest, CodeViewerEmptiesTheNamesOfARecordWithoutSchemeAnd
     }
     run(command);
     EXPECT_EQ(shown(7045), 1);
+    // The dialog on top by its id, before the edit pointer is used again.
+    ASSERT_EQ(topId(), DamEditCodeDlgC::DIALOG_ID);
     ASSERT_EQ(top(), edit);
     edit->getValueText(0).assignNarrow("elm");
     edit->commitLine(DamEditCodeDlgC::FIRST_VALUE_LINE);
