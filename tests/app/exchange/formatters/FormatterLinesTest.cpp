@@ -15,11 +15,14 @@
 #include "app/exchange/export/OutputChannel.h"
 #include "app/exchange/userformat/CFormat.h"
 #include "app/exchange/userformat/FormatListC.h"
+#include "app/storage/FSCorrectionsC.h"
 #include "app/storage/FSJobC.h"
 #include "app/storage/FSR2dStakeResultC.h"
 #include "app/storage/FSR3dSlopeResultC.h"
 #include "app/storage/FSR3dStakeCheckResultC.h"
 #include "app/storage/FSStationC.h"
+#include "app/storage/FSStationResidualC.h"
+#include "app/storage/FSStationResultC.h"
 #include "app/storage/FSTolTraverseC.h"
 #include "app/storage/FSTraCalcResultC.h"
 #include "app/storage/FSTraTargetPointC.h"
@@ -354,6 +357,87 @@ TEST_F(FormatterLinesTest, RoadResultsWriteEachValueToItsOwnRow)
          {}},
     };
     int number = 10;
+    for (const CaseT& c : cases)
+        check(c, ++number);
+}
+TEST_F(FormatterLinesTest, StationRecordsWriteEachValueToItsOwnRow)
+{
+    const CaseT cases[] = {
+        {"station", "11",
+         {t(16), n(84), n(85), n(86), n(88), t(620), n(245), t(246)},
+         [](const char* job) {
+             FSStationC r;
+             r.setPointId("STN");
+             r.setEasting(1084.25);
+             r.setNorthing(2085.5);
+             r.setHeight(86.75);
+             r.setInstrumentHeight(1.625);
+             r.setCode("PIN");
+             r.setSecondHeight(245.5);
+             r.setRemark("REM");
+             keep(r, job);
+         },
+         {"STN|1084.2500|2085.5000|86.7500|1.6250|PIN|245.5000|REM"},
+         // Station lines carry no line number.
+         {"11....+00000STN 84...0+01084250 85...0+02085500 86...0+00086750 88...0+00001625 "},
+         {"*11....+0000000000000STN 84...0+0000000001084250 85...0+0000000002085500 86...0+0000000000086750 "
+          "88...0+0000000000001625 "}},
+        {"station result", "20",
+         {n(613), n(614), n(615), n(617)},
+         [](const char* job) {
+             FSStationResultC r;
+             r.setSigmaEasting(0.0613);
+             r.setSigmaHeight(0.0614);
+             r.setSigmaNorthing(0.0615);
+             r.setSigmaPosition(0.0617);
+             keep(r, job);
+         },
+         {"0.0613|0.0614|0.0615|0.0617"},
+         {},
+         {}},
+        {"station residual", "15",
+         {t(628), n(607), n(608), n(609), n(624), n(625), n(626), n(610), n(611), n(612)},
+         [](const char* job) {
+             FSStationResidualC r;
+             r.setPointId("T1");
+             r.setDistanceResidual(0.0607);
+             r.setHeightResidual(0.0608);
+             r.setHzResidual(0.6);
+             r.setFourthValue(6.1);
+             r.setSixthValue(6.11);
+             r.setFifthValue(6.12);
+             keep(r, job);
+         },
+         {"T1|0.0607|0.0608|0.6000|34.0000|22.0000|39.0100|6.1000|6.1100|6.1200"},
+         {},
+         {}},
+        {"corrections", "18",
+         {n(59), n(535), n(531), n(534), n(532), n(627), n(629), n(524), n(523), n(536), n(538), n(522), n(1365),
+          n(654)},
+         [](const char* job) {
+             FSCorrectionsC r;
+             r.setIndividualPpm(13.0);
+             r.setAtmosphericPpm(22.0);
+             r.setOffsetCentralMeridian(535.0);
+             r.setPressure(1013.0);
+             r.setReductionHeight(534.0);
+             r.setDryTemperature(12.5);
+             r.setPressureHeight(627.0);
+             r.setProjectionPpm(-24.0);
+             r.setHeightReductionPpm(-2.0);
+             r.setScaleFactorCentralMeridian(0.9996);
+             r.setRefractionCoefficient(0.13);
+             r.setRelativeHumidity(65.0);
+             keep(r, job);
+         },
+         // 59 and 629 are the sums of the individual and atmospheric, and of
+         // the projection and height-reduction parts.
+         {"35.0000|535.0000|1013.0000|534.0000|12.5000|627.0000|-26.0000|-24.0000|-2.0000|0.9996|0.1300|22.0000|"
+          "13.0000|65.0000"},
+         {},
+         {}},
+    };
+    int number = 20;
     for (const CaseT& c : cases)
         check(c, ++number);
 }
