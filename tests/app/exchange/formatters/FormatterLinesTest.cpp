@@ -300,8 +300,9 @@ TEST_F(FormatterLinesTest, TraverseAndUndergroundRecordsWriteEachValueToItsOwnRo
 TEST_F(FormatterLinesTest, RoadResultsWriteEachValueToItsOwnRow)
 {
     const CaseT cases[] = {
-        // The two angles, the distance and the height difference by their
-        // meaning; the reflector height (value 1) and value 2 are not printed.
+        // By meaning, the words of the COGO stake-out result: the reflector
+        // height, the angle difference (split), the distance difference and
+        // the height difference; values 2 and 5 are not printed.
         {"road stake result", "A3",
          {t(11), n(89), n(90), n(911), n(912), n(913), n(94), n(33)},
          [](const char* job) {
@@ -315,7 +316,7 @@ TEST_F(FormatterLinesTest, RoadResultsWriteEachValueToItsOwnRow)
              r.setResultValue6(-0.65);
              keep(r, job);
          },
-         {"ST1|0.3000|0.6000|34.0000|22.0000|39.0100|4.5000|-0.6500"},
+         {"ST1|1.5000|0.3000|17.0000|11.0000|19.0100|4.5000|-0.6500"},
          {},
          {}},
         {"road 3D stake check", "BC",
