@@ -15,7 +15,10 @@
 #include "app/exchange/export/OutputChannel.h"
 #include "app/exchange/userformat/CFormat.h"
 #include "app/exchange/userformat/FormatListC.h"
+#include "app/storage/FSCOGOStoResultC.h"
 #include "app/storage/FSCorrectionsC.h"
+#include "app/storage/FSDOResultC.h"
+#include "app/storage/FSInvResultC.h"
 #include "app/storage/FSJobC.h"
 #include "app/storage/FSR2dStakeResultC.h"
 #include "app/storage/FSR3dSlopeResultC.h"
@@ -30,6 +33,7 @@
 #include "app/storage/FSUgtResidualC.h"
 #include "app/storage/FSUgtResultC.h"
 #include "app/storage/FSUgtTargetPointC.h"
+#include "app/storage/FSXXYYResultC.h"
 
 namespace formatterlines
 {
@@ -439,6 +443,75 @@ TEST_F(FormatterLinesTest, StationRecordsWriteEachValueToItsOwnRow)
          {}},
     };
     int number = 20;
+    for (const CaseT& c : cases)
+        check(c, ++number);
+}
+TEST_F(FormatterLinesTest, CogoResultsWriteEachValueToItsOwnRow)
+{
+    const CaseT cases[] = {
+        {"inverse", "87",
+         {t(59), t(60), n(61), n(62), n(63), n(64), n(32), n(31), n(33), t(539)},
+         [](const char* job) {
+             FSInvResultC r;
+             r.setFromPointId("FROM");
+             r.setToPointId("TO");
+             r.setAzimuth(0.3);
+             r.setHorizontalDistance(40.0);
+             r.setSlopeDistance(40.5);
+             r.setHeightDifference(2.0);
+             keep(r, job);
+         },
+         // The grade is the height difference over the horizontal distance.
+         {"FROM|TO|0.3000|17.0000|11.0000|19.0100|40.0000|40.5000|2.0000|0.0500"},
+         {},
+         {}},
+        {"two points", "85",
+         {t(274), t(68), t(71), n(69), n(70), n(72), n(73)},
+         [](const char* job) {
+             FSXXYYResultC r;
+             r.setTaskLabel("TASK");
+             r.setPointId1("P1");
+             r.setPointId2("P2");
+             r.setEasting1(169.5);
+             r.setNorthing1(170.5);
+             r.setEasting2(172.5);
+             r.setNorthing2(173.5);
+             keep(r, job);
+         },
+         {"TASK|P1|P2|169.5000|170.5000|172.5000|173.5000"},
+         {},
+         {}},
+        {"distance offset", "84",
+         {t(65), n(66), n(67), n(74), n(75)},
+         [](const char* job) {
+             FSDOResultC r;
+             r.setPointId("DO1");
+             r.setEasting(166.5);
+             r.setNorthing(167.5);
+             r.setDistance(74.5);
+             r.setOffset(-7.5);
+             keep(r, job);
+         },
+         {"DO1|166.5000|167.5000|74.5000|-7.5000"},
+         {},
+         {}},
+        {"COGO stake-out result", "83",
+         {t(11), n(89), n(39), n(90), n(91), n(92), n(93), n(94), n(95)},
+         [](const char* job) {
+             FSCOGOStoResultC r;
+             r.setPointId("CS1");
+             r.setTargetHeight(1.75);
+             r.setDesignHeight(39.5);
+             r.setAngleDifference(0.6);
+             r.setDistanceDifference(0.94);
+             r.setHeightDifference(-0.95);
+             keep(r, job);
+         },
+         {"CS1|1.7500|39.5000|0.6000|34.0000|22.0000|39.0100|0.9400|-0.9500"},
+         {},
+         {}},
+    };
+    int number = 30;
     for (const CaseT& c : cases)
         check(c, ++number);
 }
