@@ -21,11 +21,14 @@
 #include "app/storage/FSInvResultC.h"
 #include "app/storage/FSJobC.h"
 #include "app/storage/FSR2dStakeResultC.h"
+#include "app/storage/FSRefPlaneResultC.h"
+#include "app/storage/FSRemoteHeightResultC.h"
 #include "app/storage/FSR3dSlopeResultC.h"
 #include "app/storage/FSR3dStakeCheckResultC.h"
 #include "app/storage/FSStationC.h"
 #include "app/storage/FSStationResidualC.h"
 #include "app/storage/FSStationResultC.h"
+#include "app/storage/FSTieDistanceResultC.h"
 #include "app/storage/FSTolTraverseC.h"
 #include "app/storage/FSTraCalcResultC.h"
 #include "app/storage/FSTraTargetPointC.h"
@@ -512,6 +515,64 @@ TEST_F(FormatterLinesTest, CogoResultsWriteEachValueToItsOwnRow)
          {}},
     };
     int number = 30;
+    for (const CaseT& c : cases)
+        check(c, ++number);
+}
+TEST_F(FormatterLinesTest, ProgramResultsWriteEachValueToItsOwnRow)
+{
+    const CaseT cases[] = {
+        {"tie distance", "20",
+         {t(539), n(659), n(660), n(636), t(637), t(638), n(655), n(671), n(672), n(673)},
+         [](const char* job) {
+             FSTieDistanceResultC r;
+             r.setFromPointId("A");
+             r.setToPointId("B");
+             r.setSlopeDistance(50.5);
+             r.setHorizontalDistance(50.0);
+             r.setHeightDifference(-5.0);
+             r.setAzimuth(0.6);
+             keep(r, job);
+         },
+         {"-0.1000|50.5000|50.0000|-5.0000|A|B|0.6000|34.0000|22.0000|39.0100"},
+         {},
+         {}},
+        // Without a measurement before it the measured point's rows are not
+        // written; the line leaves them out.
+        {"remote height", "BO",
+         {t(2116), t(2117), n(2118), n(2119), n(2120), n(2124), n(2125), n(2126)},
+         [](const char* job) {
+             FSRemoteHeightResultC r;
+             r.setPointId("TOP");
+             r.setBasePointId("BASE");
+             r.setBaseEasting(2118.5);
+             r.setBaseNorthing(2119.5);
+             r.setBaseHeight(212.5);
+             r.setRemoteHeight(21.24);
+             r.setDeltaEasting(0.2125);
+             r.setDeltaNorthing(-0.2126);
+             keep(r, job);
+         },
+         {"TOP|BASE|2118.5000|2119.5000|212.5000|21.2400|0.2125|-0.2126"},
+         {},
+         {}},
+        {"reference plane", "BM",
+         {t(693), n(694), n(698), n(679), n(695), n(696), n(697)},
+         [](const char* job) {
+             FSRefPlaneResultC r;
+             r.setPointId("PL1");
+             r.setValue1(1.698);
+             r.setValue2(2.694);
+             r.setValue3(3.679);
+             r.setValue4(695.5);
+             r.setValue5(696.5);
+             r.setValue6(697.5);
+             keep(r, job);
+         },
+         {"PL1|2.6940|1.6980|3.6790|695.5000|696.5000|697.5000"},
+         {},
+         {}},
+    };
+    int number = 40;
     for (const CaseT& c : cases)
         check(c, ++number);
 }
