@@ -21,6 +21,10 @@
 #include "app/storage/FSInvResultC.h"
 #include "app/storage/FSJobC.h"
 #include "app/storage/FSR2dStakeResultC.h"
+#include "app/storage/FSRefLineOffsetC.h"
+#include "app/storage/FSRefLineResultC.h"
+#include "app/storage/FSRefLineShiftC.h"
+#include "app/storage/FSRefLineTargetPointC.h"
 #include "app/storage/FSRefPlaneResultC.h"
 #include "app/storage/FSRemoteHeightResultC.h"
 #include "app/storage/FSR3dSlopeResultC.h"
@@ -573,6 +577,76 @@ TEST_F(FormatterLinesTest, ProgramResultsWriteEachValueToItsOwnRow)
          {}},
     };
     int number = 40;
+    for (const CaseT& c : cases)
+        check(c, ++number);
+}
+TEST_F(FormatterLinesTest, ReferenceLineRecordsWriteEachValueToItsOwnRow)
+{
+    const CaseT cases[] = {
+        {"reference line shift", "29",
+         {n(674), n(675), n(676), n(683), n(684), n(685), n(686)},
+         [](const char* job) {
+             FSRefLineShiftC r;
+             r.setShift1(0.3);
+             r.setShift2(6.74);
+             r.setShift3(6.75);
+             r.setShift4(6.76);
+             keep(r, job);
+         },
+         {"6.7400|6.7500|6.7600|0.3000|17.0000|11.0000|19.0100"},
+         {},
+         {}},
+        {"reference line offset", "30",
+         {t(11), n(687), n(688), n(689)},
+         [](const char* job) {
+             FSRefLineOffsetC r;
+             r.setPointId("OF1");
+             r.setValue1(6.87);
+             r.setValue2(6.88);
+             r.setValue3(6.89);
+             keep(r, job);
+         },
+         {"OF1|6.8700|6.8800|6.8900"},
+         {},
+         {}},
+        {"reference line result", "20",
+         {t(691), n(692), n(677), n(678), n(679), n(90), n(911), n(912), n(913), n(579)},
+         [](const char* job) {
+             FSRefLineResultC r;
+             r.setPointId("RL1");
+             r.setResult1(6.92);
+             r.setResult2(677.5);
+             r.setResult3(678.5);
+             r.setResult4(679.5);
+             r.setResult5(0.6);
+             r.setResult6(5.79);
+             keep(r, job);
+         },
+         {"RL1|6.9200|677.5000|678.5000|679.5000|0.6000|34.0000|22.0000|39.0100|5.7900"},
+         {},
+         {}},
+        {"reference line target", "BJ",
+         {t(277), n(785), n(786), n(787), n(578), n(788), t(790), n(791), n(789), t(1729), n(1768)},
+         [](const char* job) {
+             FSRefLineTargetPointC r;
+             r.setLabel("LBL");
+             r.setEasting(785.5);
+             r.setNorthing(786.5);
+             r.setHeight(787.5);
+             r.setValue4(5.78);
+             r.setValue5(7.88);
+             r.setPointId("PT");
+             r.setValue6(7.91);
+             r.setValue7(7.89);
+             r.setSecondId("SEC");
+             r.setValue8(17.68);
+             keep(r, job);
+         },
+         {"LBL|785.5000|786.5000|787.5000|5.7800|7.8800|PT|7.9100|7.8900|SEC|17.6800"},
+         {},
+         {}},
+    };
+    int number = 50;
     for (const CaseT& c : cases)
         check(c, ++number);
 }
