@@ -84,7 +84,7 @@ protected:
         ASSERT_TRUE(tool.start(std::string(ORLA_BINARY_DIR) + "/pooltool",
                                {tables.string(), (fs::path(root.root()) / "Windows").string()}, {}));
         int code = -1;
-        ASSERT_TRUE(tool.wait(30000, code));
+        ASSERT_TRUE(tool.wait(starterframes::HELPER_WAIT_MS, code));
         ASSERT_EQ(code, 0) << starterframes::readText(file("pooltool.txt"));
     }
     // The root of the round trip.

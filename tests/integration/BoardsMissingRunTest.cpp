@@ -65,7 +65,7 @@ TEST_F(BoardsMissingRun, KeysAreAnsweredAMeasurementSaysNoDeviceAnsweredAndTheRu
                               // are counted, so the same counts run.
                               {"ORLA_MAIN_BOARD_READ_MS=2"}));
     int code = -1;
-    ASSERT_TRUE(starter.wait(240000, code));
+    ASSERT_TRUE(starter.wait(starterframes::RUN_WAIT_MS, code));
     const std::string out = starterframes::readText(file("out.txt"));
     EXPECT_EQ(code, 0) << out;
     EXPECT_EQ(out.find("did not stop within"), std::string::npos) << out;

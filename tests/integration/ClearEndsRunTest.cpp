@@ -48,7 +48,7 @@ protected:
         plat::ProcessC starter;
         start(starter, script, out);
         int code = -1;
-        EXPECT_TRUE(starter.wait(180000, code));
+        EXPECT_TRUE(starter.wait(starterframes::RUN_WAIT_MS, code));
         const std::string text = starterframes::readText(file(out + ".out"));
         EXPECT_EQ(code, 0) << text;
         return text;
@@ -72,7 +72,7 @@ TEST_F(ClearEndsRun, PowerKeyUnderABoxIsIgnoredAndTerminateSwitchesOffInOrder)
         << starterframes::readText(file("first.out"));
     ASSERT_TRUE(starter.requestEnd());
     int code = -1;
-    ASSERT_TRUE(starter.wait(60000, code));
+    ASSERT_TRUE(starter.wait(starterframes::RUN_WAIT_MS, code));
     const std::string first = starterframes::readText(file("first.out"));
     EXPECT_EQ(code, 0) << first;
     EXPECT_NE(first.find("starter: power-off request"), std::string::npos) << first;

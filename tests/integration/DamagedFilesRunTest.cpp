@@ -103,7 +103,7 @@ TEST_F(DamagedFilesRun, ADamagedDefaultStatusFileEndsTheStartNamingIt)
     ASSERT_TRUE(starter.start(starterframes::STARTER,
                               {"--root", root.root(), "--headless", "--scale", "1", "--script", file("script.txt")}));
     int code = -1;
-    ASSERT_TRUE(starter.wait(60000, code));
+    ASSERT_TRUE(starter.wait(starterframes::RUN_WAIT_MS, code));
     const std::string out = starterframes::readText(file("out.txt"));
     EXPECT_EQ(code, 4) << out;
     EXPECT_NE(out.find("Windows/CPLDEFAULT.conf is damaged or missing: the instrument cannot start"),

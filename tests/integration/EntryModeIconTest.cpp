@@ -39,7 +39,7 @@ TEST(EntryModeIcon, TheStatusBarShowsTheNumericEntryIconAndATapTogglesIt)
                               {"--root", root.root(), "--headless", "--scale", "1", "--script", file("icon.txt")},
                               {}));
     int code = -1;
-    ASSERT_TRUE(starter.wait(60000, code));
+    ASSERT_TRUE(starter.wait(starterframes::RUN_WAIT_MS, code));
     EXPECT_EQ(code, 0) << readText(file("out.txt"));
 
     struct ShotT

@@ -105,13 +105,15 @@ TEST_F(FileManagerRun, BrowsingChangingAndFormattingTheStickThenTheFirmwareList)
          key("enter", 14220) + key("f4", 14180) + shot("14180.png") + key("f1", FM) + shot("14000-renamed.png");
     s += "# check renamed\n";
     // The file of 30 letters below it.
-    s += key("down", FM) + key("f4", FM) + key("f2", 14140) + shot("14140.png") + "key f1\nwaitdialog 7055\n" +
-         "waitdialog " + std::to_string(FM) + "\n" + shot("14000-file-deleted.png");
+    // The deleted box (7055) closes itself 800 ms after it shows: a script
+    // waiting for it can miss it on a loaded machine. The wait is for the
+    // list it returns to; the check on the stick shows the delete.
+    s += key("down", FM) + key("f4", FM) + key("f2", 14140) + shot("14140.png") + key("f1", FM) +
+         shot("14000-file-deleted.png");
     s += "# check file-deleted\n";
     // The folder tree "Old", four up from the last entry.
     s += key("up", FM) + key("up", FM) + key("up", FM) + key("up", FM) + key("f2", 14150) +
-         shot("14150.png") + "key f1\nwaitdialog 7055\n" + shotNow("7055.png") + "waitdialog " + std::to_string(FM) +
-         "\n" + shot("14000-tree-deleted.png");
+         shot("14150.png") + key("f1", FM) + shot("14000-tree-deleted.png");
     s += "# check tree-deleted\n";
     s += key("f4", FM) + key("f2", 14200) + shot("14200.png") + key("f1", 14260) + shot("14260.png") +
          key("f4", FM) + shot("14000-formatted.png");

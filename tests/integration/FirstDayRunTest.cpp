@@ -104,7 +104,7 @@ protected:
         starter.setOutputFile(file("out.txt"));
         EXPECT_TRUE(starter.start(starterframes::STARTER, args, {"ORLA_STARTER_TRACE=1"}));
         int code = -1;
-        if (!starter.wait(180000, code)) {
+        if (!starter.wait(starterframes::RUN_WAIT_MS, code)) {
             starter.kill();
             starter.wait(-1, code);
             code = -1;
@@ -264,7 +264,7 @@ TEST_F(FirstDayRun, HeadlessWithoutAScriptRunsUntilTheHostEndsIt)
     EXPECT_EQ(readText(file("out.txt")).find("starter: closed"), std::string::npos) << readText(file("out.txt"));
     ASSERT_TRUE(starter.requestEnd());
     int code = -1;
-    ASSERT_TRUE(starter.wait(60000, code));
+    ASSERT_TRUE(starter.wait(starterframes::RUN_WAIT_MS, code));
     const std::string out = readText(file("out.txt"));
     EXPECT_EQ(code, 0) << out;
     EXPECT_NE(out.find("starter: switching off"), std::string::npos) << out;
@@ -286,7 +286,7 @@ TEST_F(FirstDayRun, TheSimulatorRefusesTheRootOfARunningInstrument)
     sim.setOutputFile(file("sim.txt"));
     ASSERT_TRUE(sim.start(std::string(ORLA_BINARY_DIR) + "/instrument_sim", {"--root", root.root()}, {}));
     int code = -1;
-    ASSERT_TRUE(sim.wait(30000, code));
+    ASSERT_TRUE(sim.wait(starterframes::HELPER_WAIT_MS, code));
     out = readText(file("sim.txt"));
     EXPECT_EQ(code, 3) << out;
     EXPECT_NE(out.find("an instrument is already running on " + root.root()), std::string::npos) << out;
@@ -296,7 +296,7 @@ TEST_F(FirstDayRun, TheSimulatorRefusesTheRootOfARunningInstrument)
     }
 
     ASSERT_TRUE(starter.requestEnd());
-    ASSERT_TRUE(starter.wait(60000, code));
+    ASSERT_TRUE(starter.wait(starterframes::RUN_WAIT_MS, code));
     EXPECT_EQ(code, 0) << readText(file("out.txt"));
 }
 

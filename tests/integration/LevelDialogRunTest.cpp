@@ -37,7 +37,7 @@ TEST(LevelDialogRun, CompensatorIconOpensTheLevelAndOkClosesIt)
                               {"--root", root.root(), "--headless", "--scale", "1", "--script", file("level.txt")},
                               {"ORLA_DEBUG=1"}));
     int code = -1;
-    ASSERT_TRUE(starter.wait(60000, code));
+    ASSERT_TRUE(starter.wait(starterframes::RUN_WAIT_MS, code));
     const std::string out = starterframes::readText(file("out.txt"));
     EXPECT_EQ(code, 0) << out;
 

@@ -74,7 +74,7 @@ TEST_F(MainMenuRun, TheStartUpReachesTheMainMenuAndItsMenusOpenAndCloseOnTheSame
     ASSERT_TRUE(second.wait(30000, secondCode));
     EXPECT_EQ(secondCode, 0) << starterframes::readText(file("second.txt"));
     int code = -1;
-    ASSERT_TRUE(starter.wait(90000, code));
+    ASSERT_TRUE(starter.wait(starterframes::RUN_WAIT_MS, code));
     const std::string out = starterframes::readText(file("out.txt"));
     EXPECT_EQ(code, 0) << out;
     const std::size_t hidden = out.find("starter: window hidden");

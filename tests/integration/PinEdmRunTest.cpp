@@ -266,7 +266,7 @@ TEST_F(PinEdmRun, AReadOnlyLaserPointerShowsItsBox)
     ASSERT_TRUE(tool.start(std::string(ORLA_BINARY_DIR) + "/pooltool",
                            {tables.string(), (fs::path(root.root()) / "Windows").string()}, {}));
     int code = -1;
-    ASSERT_TRUE(tool.wait(30000, code));
+    ASSERT_TRUE(tool.wait(starterframes::HELPER_WAIT_MS, code));
     ASSERT_EQ(code, 0) << starterframes::readText(file("pooltool.txt"));
     // The laser pointer is the fourth item of the function-key menu.
     std::string script = std::string(starterframes::PASS_LEVEL) + key("f6", 4000) + key("right", 4000) +

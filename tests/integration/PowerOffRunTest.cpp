@@ -37,7 +37,7 @@ TEST(PowerOffRun, EnterHeldAsksAndF4SwitchesOff)
                               {"--root", root.root(), "--headless", "--scale", "1", "--script", file("power.txt")},
                               {}));
     int code = -1;
-    ASSERT_TRUE(starter.wait(60000, code));
+    ASSERT_TRUE(starter.wait(starterframes::RUN_WAIT_MS, code));
     EXPECT_EQ(code, plat::EXIT_CODE_POWER_OFF) << starterframes::readText(file("out.txt"));
     // Switched off by F4: the screenshot after it was never taken.
     EXPECT_FALSE(fs::exists(file("late.png")));

@@ -75,7 +75,7 @@ protected:
             arguments.push_back(set);
         EXPECT_TRUE(tool.start(std::string(ORLA_BINARY_DIR) + "/record_viewer_job", arguments, {}));
         int code = -1;
-        EXPECT_TRUE(tool.wait(30000, code));
+        EXPECT_TRUE(tool.wait(starterframes::HELPER_WAIT_MS, code));
         EXPECT_EQ(code, 0);
         written = starterframes::readText(file("viewerjob.txt"));
         const std::vector<std::string> files = jobFiles();

@@ -57,7 +57,7 @@ TEST_F(StaleLinksRun, AFailedSimulatorLeavesNoEarlierPortInUseAndNamesTheSceneLi
         EXPECT_TRUE(owned[i]->writeMaster(request, sizeof request - 1, written));
     }
     int code = -1;
-    ASSERT_TRUE(starter.wait(180000, code));
+    ASSERT_TRUE(starter.wait(starterframes::RUN_WAIT_MS, code));
     const std::string out = starterframes::readText(file("out.txt"));
     EXPECT_EQ(code, 0) << out;
 

@@ -29,6 +29,13 @@ inline const std::string POOL_BACKUP_ENV = "ORLA_POOL_BACKUP_MS=200";
 
 // Dialogs the runs wait on: the level dialog the start-up shows (status 173
 // is 1 by default) and the main menu.
+// How long a test waits for a helper program (a seeding tool, the pool
+// compiler) and for a whole headless run to end. Generous: their time grows
+// with the machine's load (a job-seeding tool that takes a few seconds alone
+// took over 50 s beside other builds), and what matters is that a hang ends
+// with the output shown, within the test's own CTest time-out.
+inline constexpr int HELPER_WAIT_MS = 300000;
+inline constexpr int RUN_WAIT_MS = 600000;
 inline constexpr int LEVEL_DIALOG = 2300;
 inline constexpr int MAIN_MENU = 800;
 // Script lines that wait for the start-up's level dialog, pass it with its

@@ -99,7 +99,7 @@ TEST_F(StarterProgram, HeadlessRunTakesTheScriptAndWritesTheFrame)
                                "--screenshot", file("exit.png").string()},
                               {"ORLA_STARTER_TRACE=1"}));
     int code = -1;
-    ASSERT_TRUE(starter.wait(60000, code));
+    ASSERT_TRUE(starter.wait(starterframes::RUN_WAIT_MS, code));
     std::string out = readText(file("out.txt"));
     EXPECT_EQ(code, 0) << out;
     EXPECT_NE(out.find("starter: key 6 0\n"), std::string::npos) << out;
@@ -286,7 +286,7 @@ TEST_F(StarterProgram, OneInstrumentPerRootAndTheSkipMarker)
     // The first one still runs; asked to end, it closes in order.
     ASSERT_TRUE(first.requestEnd());
     int code = -1;
-    ASSERT_TRUE(first.wait(60000, code));
+    ASSERT_TRUE(first.wait(starterframes::RUN_WAIT_MS, code));
     EXPECT_EQ(code, 0) << readText(file("first.txt"));
 
     // The marker skips one start and is gone.
@@ -322,7 +322,7 @@ TEST_F(StarterProgram, AHeadlessInstrumentLoadsNoDisplayLibraryAndClosesInOrderW
     // The host's termination request switches the instrument off in order.
     ASSERT_TRUE(instrument.requestEnd());
     int code = -1;
-    ASSERT_TRUE(instrument.wait(60000, code));
+    ASSERT_TRUE(instrument.wait(starterframes::RUN_WAIT_MS, code));
     const std::string out = readText(file("headless.txt"));
     EXPECT_EQ(code, 0) << out;
     EXPECT_NE(out.find("starter: switching off"), std::string::npos) << out;
@@ -358,7 +358,7 @@ TEST_F(StarterProgram, TheSupervisorLoadsNeitherLibraryTheInstrumentBoth)
     // supervisor: it switches off in order and both end with 0.
     ASSERT_TRUE(starter.requestEnd());
     int code = -1;
-    ASSERT_TRUE(starter.wait(60000, code));
+    ASSERT_TRUE(starter.wait(starterframes::RUN_WAIT_MS, code));
     const std::string out = readText(file("supervised.txt"));
     EXPECT_EQ(code, 0) << out;
     EXPECT_NE(out.find("starter: switching off"), std::string::npos) << out;
@@ -480,7 +480,7 @@ TEST_F(StarterProgram, TheWindowShowsTheFrameAndTakesHostKeys)
     // Asked to end, the instrument switches off in order.
     ASSERT_TRUE(starter.requestEnd());
     int code = -1;
-    ASSERT_TRUE(starter.wait(60000, code));
+    ASSERT_TRUE(starter.wait(starterframes::RUN_WAIT_MS, code));
     trace = readText(file("window.txt"));
     EXPECT_EQ(code, 0) << trace;
     EXPECT_NE(trace.find("starter: switching off"), std::string::npos) << trace;

@@ -109,7 +109,7 @@ protected:
                                             file("script.txt")},
                                   starterEnvironment));
         int code = -1;
-        EXPECT_TRUE(starter.wait(180000, code));
+        EXPECT_TRUE(starter.wait(starterframes::RUN_WAIT_MS, code));
         const std::string out = readText(file("out.txt"));
         EXPECT_EQ(code, 0) << out;
         return out;
@@ -168,7 +168,7 @@ protected:
         tool.setOutputFile(file("jobtool.txt"));
         EXPECT_TRUE(tool.start(std::string(ORLA_BINARY_DIR) + "/run_job_records", arguments, {}));
         int code = -1;
-        EXPECT_TRUE(tool.wait(30000, code));
+        EXPECT_TRUE(tool.wait(starterframes::HELPER_WAIT_MS, code));
         const std::string out = readText(file("jobtool.txt"));
         EXPECT_EQ(code, 0) << out;
         return out;
@@ -223,7 +223,7 @@ protected:
         ASSERT_TRUE(tool.start(std::string(ORLA_BINARY_DIR) + "/pooltool",
                                {tables.string(), (fs::path(root.root()) / "Windows").string()}, {}));
         int code = -1;
-        ASSERT_TRUE(tool.wait(30000, code));
+        ASSERT_TRUE(tool.wait(starterframes::HELPER_WAIT_MS, code));
         ASSERT_EQ(code, 0) << readText(file("pooltool.txt"));
     }
     // Copies a pool table with the word at `column` of the given rows replaced.

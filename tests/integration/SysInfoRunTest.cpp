@@ -92,7 +92,7 @@ TEST_F(SysInfoRun, TheInformationShowsTheJobsTheVersionsAndTheServiceDialogs)
                                {"write", root.root(), "F1", "500", "600", "10", "F2", "510", "610", "11"},
                                {"ORLA_RUN_JOB_NAME=STAKE"}));
         int code = -1;
-        ASSERT_TRUE(tool.wait(30000, code));
+        ASSERT_TRUE(tool.wait(starterframes::HELPER_WAIT_MS, code));
         ASSERT_EQ(code, 0) << starterframes::readText(file("jobtool.txt"));
     }
     // The survey records two points into the current job, DEFAULT.

@@ -5,9 +5,12 @@
 #include "platform/ManualClockC.h"
 #include "platform/Wait.h"
 
+std::atomic<int> ClockPumpC::s_running{0};
+
 ClockPumpC::ClockPumpC(plat::ManualClockC& clock, std::uint64_t stepMs, ConditionT until, ConditionT waiting)
     : m_clock(clock), m_step(stepMs), m_until(std::move(until)), m_waiting(std::move(waiting))
 {
+    ++s_running;
     m_thread = std::thread([this] { pump(); });
 }
 
@@ -15,6 +18,7 @@ ClockPumpC::~ClockPumpC()
 {
     m_stop = true;
     m_thread.join();
+    --s_running;
 }
 
 void ClockPumpC::pump()

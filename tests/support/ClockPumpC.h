@@ -30,6 +30,9 @@ public:
     // Milliseconds moved so far; counted before each step, so a thread the
     // step wakes reads it with the step.
     std::uint64_t advanced() const { return m_advanced.load(); }
+    // How many pumps exist now, in any test of the process: while one does,
+    // a thread waiting on the clock is not stuck.
+    static int running() { return s_running.load(); }
 
 private:
     void pump();
@@ -41,4 +44,5 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<std::uint64_t> m_advanced{0};
     std::thread m_thread;
+    static std::atomic<int> s_running;
 };

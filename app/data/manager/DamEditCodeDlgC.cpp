@@ -15,6 +15,9 @@
 
 namespace
 {
+// No '*' in a stored code or description, as where they are first entered.
+const std::uint32_t DAMEDITCODE_TEXT_OPTION = 1;
+
 // The record's text: its 16-bit text as narrow, empty when a unit does not fit.
 void narrowOf(const FixStringT& text, char (&out)[FixStringT::MAX_LENGTH + 1])
 {
@@ -31,6 +34,8 @@ DamEditCodeDlgC::DamEditCodeDlgC(DamApplC& application)
 {
     m_codeLine = new StringAdgC(CODE_LINE, &m_code, &m_command);
     m_descriptionLine = new StringAdgC(DESCRIPTION_LINE, &m_description, &m_command);
+    m_codeLine->addOptions(DAMEDITCODE_TEXT_OPTION);
+    m_descriptionLine->addOptions(DAMEDITCODE_TEXT_OPTION);
     for (int i = 0; i < ATTRIBUTES; ++i)
     {
         m_nameLines[i] = new StringAdgC(static_cast<std::int16_t>(FIRST_NAME_LINE + i), &m_names[i], nullptr);

@@ -16,6 +16,12 @@
 #include "app/framework/NopCmdC.h"
 #include "platform/CoreTypes.h"
 
+namespace
+{
+// No '*' in a stored point id: it is the searches' wildcard.
+const std::uint32_t DAMEDITMEAS_POINT_OPTION = 1;
+} // namespace
+
 DamEditMeasDlgC::DamEditMeasDlgC(DamApplC& application)
     : UserDialogAdgC(DIALOG_ID), m_command(CMD_KIND_USER, 0), m_softkeys(new SoftkeysAdgC(SOFTKEYS)),
       m_pointLine(nullptr), m_heightLine(nullptr), m_pointText(), m_targetHeight(INVALID_DOUBLE),
@@ -24,6 +30,7 @@ DamEditMeasDlgC::DamEditMeasDlgC(DamApplC& application)
     m_softkeys->addSoftkey(SOFTKEY_BACK, &m_command);
     m_softkeys->addSoftkey(SOFTKEY_SAVE, &m_command);
     m_pointLine = new PointNoAdgC(POINT_LINE, &m_pointText, nullptr);
+    m_pointLine->addOptions(DAMEDITMEAS_POINT_OPTION);
     m_heightLine = new DistanceAdgC(HEIGHT_LINE, &m_targetHeight, &m_command, 0, INVALID_DOUBLE);
     FSRecordRefT ref;
     m_application.getRecordList().getCurrentRef(ref);

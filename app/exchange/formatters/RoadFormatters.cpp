@@ -35,7 +35,8 @@ const FieldRowT ROAD_SPIRAL_ROWS[] = {
     FIELD_END,
 };
 const FieldRowT ROAD_STAKE_RESULT_ROWS[] = {
-    fieldText(11), fieldNumber(89, 4, 1), fieldNumber(90, 4, 1), fieldNumber(911, 3, 3), fieldNumber(912, 3, 3),
+    // 89 is the reflector height, a distance (as in the COGO stake-out result).
+    fieldText(11), fieldNumber(89, 4, 2), fieldNumber(90, 4, 1), fieldNumber(911, 3, 3), fieldNumber(912, 3, 3),
     fieldNumber(913, 4, 4), fieldNumber(94, 4, 2), fieldNumber(33, 4, 2), FIELD_TIME_STAMP, FIELD_END,
 };
 const FieldRowT ROAD3D_ENTRY_ROWS[] = {
@@ -179,18 +180,22 @@ short formatR2dStakeResult(const FSR2dStakeResultC* result, bool gsiMode)
         {
         case 11:
             return FieldValueT::textOf(result->getPointId());
+        // By meaning, not by position, with the words of the COGO stake-out
+        // result: the reflector height (value 1), the horizontal angle
+        // difference (3), the horizontal distance difference (4) and the
+        // height difference (6); values 2 and 5 are not printed.
         case 89:
             return FieldValueT::value(result->getResultValue1());
         case 90:
-            return FieldValueT::value(result->getResultValue2());
+            return FieldValueT::value(result->getResultValue3());
         case 911:
         case 912:
         case 913:
             return FieldValueT::partOf(90, id - 911);
         case 94:
-            return FieldValueT::value(result->getResultValue3());
-        case 33:
             return FieldValueT::value(result->getResultValue4());
+        case 33:
+            return FieldValueT::value(result->getResultValue6());
         default:
             return FieldValueT::unknown();
         }

@@ -108,8 +108,16 @@ HipMeasDlgC::~HipMeasDlgC()
 
 bool HipMeasDlgC::isUsable() const
 {
-    return UserDialogAdgC::isUsable() && m_pointField->isUsable() && m_titleField->isUsable() &&
-           m_softkeys->isUsable();
+    if (!UserDialogAdgC::isUsable() || !m_extraField->isUsable() || !m_pointField->isUsable() ||
+        !m_titleField->isUsable() || !m_hzField->isUsable() || !m_vField->isUsable() || !m_softkeys->isUsable())
+        return false;
+    for (const DistanceAdgC* field : m_distanceFields)
+        if (!field->isUsable())
+            return false;
+    for (const CoordinateAdgC* field : m_coordinateFields)
+        if (!field->isUsable())
+            return false;
+    return true;
 }
 
 void HipMeasDlgC::activate()

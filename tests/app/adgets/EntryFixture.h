@@ -6,9 +6,15 @@
 // its input method the characters it allows.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "WidgetTestSupport.h"
 #include "app/adgets/EventQueueC.h"
@@ -19,6 +25,8 @@
 #include "app/framework/EdCmdC.h"
 #include "app/framework/EventC.h"
 #include "app/framework/EventSource.h"
+#include "app/framework/KeyCodes.h"
+#include "app/framework/KeyEvtC.h"
 #include "app/framework/KeySequence.h"
 #include "app/framework/LeafEdAdgC.h"
 #include "app/framework/TamselIC.h"
@@ -175,6 +183,79 @@ public:
     }
 };
 
+// Ends a wait for input that nothing will end. The application thread is
+// the test's own: once it sits in the event source's wait with nothing
+// queued and no clock pump running, no key will come (a box the test did
+// not expect, or one it answered too few keys for). Such a wait, unchanged
+// for a few seconds of real time (a device thread of the test may still be
+// about to send something), fails the test naming the dialog it waits on;
+// an Escape is then queued and the wait's time-out brought due, so the test
+// runs on to its end. A wait that ten Escapes do not end ends the program
+// with the same message.
+class StuckInputGuardC
+{
+public:
+    using DescribeT = std::function<std::string()>;
+    StuckInputGuardC(plat::ManualClockC& clock, EventQueueIC& pending, DescribeT describe,
+                     std::chrono::milliseconds grace = std::chrono::seconds(5))
+        : m_clock(clock), m_pending(pending), m_describe(std::move(describe)), m_grace(grace)
+    {
+        m_thread = std::thread([this] { watch(); });
+    }
+    ~StuckInputGuardC()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    StuckInputGuardC(const StuckInputGuardC&) = delete;
+    StuckInputGuardC& operator=(const StuckInputGuardC&) = delete;
+
+private:
+    void watch()
+    {
+        using Clock = std::chrono::steady_clock;
+        std::uint64_t seen = 0;
+        Clock::time_point since = Clock::now();
+        int escapes = 0;
+        while (!m_stop.load())
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            std::uint64_t begun = 0;
+            const bool waiting = isWaitingForInput(&begun) && ::ClockPumpC::running() == 0 &&
+                                 !EventMgrC::getInstance()->hasQueuedEvents();
+            if (!waiting || begun != seen)
+            {
+                seen = begun;
+                since = Clock::now();
+                continue;
+            }
+            if (Clock::now() - since < m_grace)
+                continue;
+            const std::string what = m_describe();
+            if (++escapes > 10)
+            {
+                std::fprintf(stderr, "The application still waits for input (%s) after ten Escapes: ending.\n",
+                             what.c_str());
+                std::_Exit(1);
+            }
+            ADD_FAILURE() << "The application waits for input that nothing will send (no key queued, no clock "
+                             "pump): "
+                          << what << ". An Escape is sent to end the wait.";
+            // Taken from the pending queue once the wait ends by its time-out.
+            m_pending.push(new KeyEvtC(KEY_ESC, KEY_NO_CHAR));
+            m_clock.advance(static_cast<std::uint64_t>(EVENT_SOURCE_WAIT_MS));
+            since = Clock::now();
+        }
+    }
+
+    plat::ManualClockC& m_clock;
+    EventQueueIC& m_pending;
+    const DescribeT m_describe;
+    const std::chrono::milliseconds m_grace;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
 class EntryFixture : public wtest::WidgetFixture
 {
 protected:
@@ -206,9 +287,11 @@ protected:
         setCharMode(CHAR_MODE_NUMERIC);
         keySeqStopRecording();
         keySeqDisarmPlayback();
+        m_stuckGuard = std::make_unique<StuckInputGuardC>(m_clock, m_pending, [this] { return describeInputWait(); });
     }
     void TearDown() override
     {
+        m_stuckGuard.reset();
         endEdit();
         dropCurrentInputMethod();
         EditingServicesC::destroyInstance();
@@ -233,6 +316,13 @@ protected:
         WidgetFixture::TearDown();
     }
 
+    // What a wait for input that nothing ends is reported with.
+    virtual std::string describeInputWait()
+    {
+        const int id = getInputDialogId();
+        return id != 0 ? "dialog " + std::to_string(id) + " on top" : "no application's dialog on top";
+    }
+
     int calls(const std::string& name)
     {
         int n = 0;
@@ -247,5 +337,6 @@ protected:
     FilesD m_files{m_doubles.log};
     EventQueueC m_pending;
     MainD m_main;
+    std::unique_ptr<StuckInputGuardC> m_stuckGuard;
 };
 } // namespace entry

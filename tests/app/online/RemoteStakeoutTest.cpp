@@ -183,6 +183,24 @@ TEST_F(RemoteStakeoutTest, RequestsSwitchDialogsOrChangeTheDesignValues)
     EXPECT_EQ(devGetStatusOr(250, -1), 0);
 }
 
+// A new station (7), orientation (8), scale (9) or "C" (12) in a stake-out
+// dialog: the values it shows no longer hold, back to the waiting screen;
+// remote mode stays on.
+TEST_F(RemoteStakeoutTest, StationOrientationScaleAndResetReturnToTheWaitingScreen)
+{
+    for (std::int32_t code : {REMOTE_REQUEST_STATION, REMOTE_REQUEST_HZ, REMOTE_REQUEST_SCALE, REMOTE_REQUEST_RESET})
+    {
+        start(REMOTE_REQUEST_DESIGN_ENH);
+        ASSERT_EQ(topId(), 10050) << code;
+        request(code);
+        EXPECT_EQ(topId(), 10000) << code;
+        ASSERT_NE(appl(), nullptr) << code;
+        EXPECT_EQ(devGetStatusOr(250, -1), 1) << code;
+        m_quill.reset();
+        ASSERT_EQ(devSetStatus(250, 1), 0);
+    }
+}
+
 TEST_F(RemoteStakeoutTest, ThePointIdMovesPastTheJobsIds)
 {
     recordIds({"7", "8"});

@@ -140,6 +140,53 @@ TEST_F(RemoteWordsTest, AChangedDesignValueBringsItsPartners)
     run({{"anything", REMOTE_RESULT_NOTHING, 1, 0}});
 }
 
+// A polar design word changed in the pool as a plain number (the device
+// services' remote server writes what it was sent, in the display units):
+// taken in system units, written back with its kind, and with the other
+// polar word and the height as its partners, so the whole point is asked.
+TEST_F(RemoteWordsTest, APolarDesignWordInDisplayUnitsComesInSystemUnitsWithItsPartners)
+{
+    struct CaseT
+    {
+        std::uint16_t word;
+        double shown; // in degrees or feet
+        double system;
+        SPL_UNIT kind;
+    };
+    const CaseT cases[] = {
+        {24, 90.0, 0.5 * WORDS_PI, SPL_UNIT_ANGLE},
+        {34, 100.0, 30.48, SPL_UNIT_DISTANCE},
+    };
+    for (const CaseT& c : cases)
+    {
+        ASSERT_EQ(devSetStatus(40, 0), 0);
+        ASSERT_EQ(devSetStatus(41, 0), 0);
+        ASSERT_EQ(devCleanTempPool(), 0);
+        resetPutWordTable();
+        run({{"PUT/24.322+05000000", REMOTE_RESULT_STORED, 0, 0},
+             {"PUT/34...0+00012345", 0, 0, REMOTE_REQUEST_DESIGN_POLAR},
+             {"PUT/83...0+00003500", 0, 0, REMOTE_REQUEST_DESIGN_HEIGHT}});
+        // Degrees and feet shown.
+        ASSERT_EQ(devSetStatus(40, 1), 0);
+        ASSERT_EQ(devSetStatus(41, 1), 0);
+        ASSERT_EQ(devSetTempPoolData(c.word, nullptr, c.shown, static_cast<SPL_UNIT>(4), 3, false), 0);
+        run({{"anything", 0, 1, REMOTE_REQUEST_DESIGN_POLAR_HEIGHT}});
+        EXPECT_NEAR(entry(c.word).value, c.system, 1e-9) << c.word;
+        EXPECT_NEAR(temp(c.word), c.system, 1e-9) << c.word;
+        char* text = nullptr;
+        double display = 0.0;
+        double stored = 0.0;
+        SPL_UNIT kind = SPL_UNIT_TEXT;
+        char precision = 0;
+        ASSERT_EQ(devGetTempPoolData(c.word, text, display, stored, kind, precision), 0);
+        EXPECT_EQ(kind, c.kind) << c.word;
+        // The partners as they were.
+        EXPECT_NEAR(entry(24).value, c.word == 24 ? c.system : 50.0 * WORDS_GON, 1e-9) << c.word;
+        EXPECT_NEAR(entry(34).value, c.word == 34 ? c.system : 12.345, 1e-9) << c.word;
+        EXPECT_DOUBLE_EQ(entry(83).value, 3.5) << c.word;
+    }
+}
+
 TEST_F(RemoteWordsTest, RefusedPutLinesFallThroughToTheRefresh)
 {
     ASSERT_EQ(devSetSysAscii(11, "5"), 0);

@@ -258,6 +258,33 @@ TEST_F(CommonSettingsTest, APageStoredWithoutChangeOrChangedBackWritesNothing)
     EXPECT_EQ(shown(1500), 1);
 }
 
+// The tilt settings alone changed (compensator, or the correction) count as
+// a change: the store writes them, changed back it writes nothing.
+TEST_F(CommonSettingsTest, ATiltOnlyChangeIsStored)
+{
+    for (int which : {0, 1})
+    {
+        set(179, 0);
+        set(176, 0);
+        set(173, 0);
+        set(178, 0);
+        Dlg dialog(Dlg::DATA, nullptr);
+        TiltStateT& tilt = dialog.getCache().getTilt();
+        ASSERT_FALSE(dialog.getCache().hasChanges()) << which;
+        if (which == 0)
+            tilt.setCompensator(1);
+        else
+            tilt.setCorrection(2);
+        EXPECT_TRUE(dialog.getCache().hasChanges()) << which;
+        {
+            entry::ClockPumpC pump(m_clock, 20);
+            EXPECT_EQ(softkey(dialog, Dlg::KEY_STORE), APPL_OP_END);
+        }
+        EXPECT_EQ(std::vector<short>({status(179), status(173), status(178)}),
+                  which == 0 ? std::vector<short>({1, 0, 0}) : std::vector<short>({0, 1, 1}));
+    }
+}
+
 TEST_F(CommonSettingsTest, LoadNormalisesWhatTheDisplayCannotShow)
 {
     // Status written, value read, field, value the field holds (no touch screen).

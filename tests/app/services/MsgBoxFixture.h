@@ -120,6 +120,13 @@ protected:
             delete event;
         EntryFixture::TearDown();
     }
+    std::string describeInputWait() override
+    {
+        std::string out = EntryFixture::describeInputWait();
+        if (!m_factory.shown.empty())
+            out += ", the last dialog shown " + std::to_string(m_factory.shown.back());
+        return out;
+    }
     void push(EventC* event) { m_pending.push(event); }
     void pushKey(std::int32_t code) { m_pending.push(keyEvent(code)); }
     // The codes of the events still pending (keys as themselves, others as

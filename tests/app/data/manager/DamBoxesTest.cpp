@@ -18,6 +18,7 @@
 #include "app/data/manager/DamTransferFailDlgC.h"
 #include "app/online/PoolRestoreListC.h"
 #include "app/services/DamDataDeletedDlgC.h"
+#include "app/services/DamMsgBoxTable.h"
 #include "app/services/DataManagerBoxesIC.h"
 #include "app/storage/FSCodelistIteratorC.h"
 #include "devices/SPLMgr/StatusPoolIC.h"
@@ -98,6 +99,36 @@ TEST_F(DamBoxesTest, ButtonsAnswerByTheirPlace)
         EXPECT_EQ(box.run(), 0);
         drainPending();
     }
+}
+
+// Every box of the data manager's table, shown and closed: the boxes that
+// report a refusal or a failure sound the alarm, the questions a user asks
+// for and the notices of a success stay quiet.
+TEST_F(DamBoxesTest, EachBoxSoundsTheAlarmOrStaysQuietAsItsTableSays)
+{
+    const std::vector<std::pair<int, bool>> expected = {
+        {7005, true},   {7010, true},   {7015, true},   {7020, true},   {7025, true},   {7030, true},
+        {7035, true},   {7040, false},  {7045, false},  {7055, false},  {7065, false},  {7075, false},
+        {7080, false},  {7085, true},   {7090, false},  {7095, true},   {7760, false},  {14850, true},
+        {14870, true},  {14875, true},  {14880, true},  {14885, true},  {14890, false}, {14895, false},
+        {14905, true},  {14910, false}, {14915, true},  {14920, true},  {14930, true},  {14935, false},
+        {15050, true},  {15200, true},  {15210, true},  {15250, true},  {15390, true},
+    };
+    const MsgBoxTableT table = damMsgBoxTable();
+    std::vector<std::pair<int, bool>> got;
+    for (std::size_t i = 0; i < table.count; ++i)
+    {
+        const int beeps = calls("beepAlarm");
+        {
+            TableMsgBoxC box(table.rows[i]);
+            entry::ClockPumpC pump(m_clock, 20);
+            pushKey(KEY_ESC);
+            box.run();
+        }
+        drainPending();
+        got.emplace_back(table.rows[i].boxId, calls("beepAlarm") != beeps);
+    }
+    EXPECT_EQ(got, expected);
 }
 
 TEST_F(DamBoxesTest, ExtraLinesShowWhatTheCallerHandsIn)

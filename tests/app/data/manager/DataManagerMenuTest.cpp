@@ -11,6 +11,7 @@
 #include "GraphicsTestSupport.h"
 #include "app/graphics/Ansi16x9FntC.h"
 #include "app/graphics/QuillMonoDcC.h"
+#include "app/adgets/editors/AlphaEdC.h"
 #include "app/data/manager/DamDMDlgC.h"
 #include "app/data/manager/DamDataNotChangedDlgC.h"
 #include "app/data/manager/DamEditMeasExistsDlgC.h"
@@ -22,6 +23,7 @@
 #include "app/data/manager/viewers/DamEvd34DlgC.h"
 #include "app/data/manager/viewers/DamEvd35DlgC.h"
 #include "app/framework/FileManagerIC.h"
+#include "app/framework/RegistryC.h"
 #include "app/framework/UiServices.h"
 #include "app/displays/PolygonalWdgC.h"
 #include "app/graphics/DialogWdgC.h"
@@ -424,6 +426,13 @@ TEST_F(MenuTest, TheKindChosenLastIsOfferedAgain)
 class MeasurementViewerTest : public DataManagerFixture
 {
 protected:
+    // Whether the text line of the dialog shown refuses '*' (the searches'
+    // wildcard, kept out of stored ids and codes).
+    static bool refusesStar(std::int16_t line)
+    {
+        const auto* mask = dynamic_cast<const CharClassMaskIC*>(RegistryC::getInstance()->findAdget(line));
+        return mask != nullptr && (mask->getCharExclusionMask() & AlphaEdC::NO_STAR) != 0;
+    }
     static FSRecordRefT measured(const char* id, std::uint8_t app, std::uint8_t sub, double height = 1.5,
                                  double constant = -0.0344)
     {
@@ -612,6 +621,7 @@ TEST_F(MeasurementViewerTest, EditingStoresInPlaceAndAsksForAnIdOfAnotherRecord)
     auto* edit = dynamic_cast<DamEditMeasDlgC*>(top());
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(str(edit->getPointText()), "P2");
+    EXPECT_TRUE(refusesStar(15141));
 
     // Unchanged (the height typed again): the box, back to the viewer.
     edit->getTargetHeight() = 1.5;
@@ -636,7 +646,9 @@ TEST_F(MeasurementViewerTest, EditingStoresInPlaceAndAsksForAnIdOfAnotherRecord)
     run(command);
     drainPending();
     EXPECT_EQ(shown(15200), 1);
-    EXPECT_EQ(top(), edit);
+    // The dialog on top by its id, before the edit pointer is used again.
+    ASSERT_EQ(topId(), DamEditMeasDlgC::DIALOG_ID);
+    ASSERT_EQ(top(), edit);
     FSMeasurementC stored;
     ASSERT_TRUE(stored.load(p2));
     EXPECT_STREQ(stored.getPointId(), "P2");
@@ -670,7 +682,9 @@ TEST_F(MeasurementViewerTest, ARefusedUpdateShowsItsBoxKeepsTheRecordAndTheEdits
     drainPending();
     FSStorageC::getInstance()->setMemoryFull(false);
     EXPECT_EQ(shown(15210), 1);
-    EXPECT_EQ(top(), edit);
+    // The dialog on top by its id, before the edit pointer is used again.
+    ASSERT_EQ(topId(), DamEditMeasDlgC::DIALOG_ID);
+    ASSERT_EQ(top(), edit);
     FSMeasurementC stored;
     ASSERT_TRUE(stored.load(p1));
     EXPECT_STREQ(stored.getPointId(), "P1");
@@ -793,6 +807,7 @@ TEST_F(MeasurementViewerTest, CodeViewerEmptiesTheNamesOfARecordWithoutSchemeAnd
     softkey(next, DamEvd35DlgC::SOFTKEY_EDIT);
     auto* edit = dynamic_cast<DamEditCodeDlgC*>(top());
     ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(std::vector<bool>({refusesStar(15161), refusesStar(15162)}), std::vector<bool>({true, true}));
     CommandC* command = nullptr;
     {
         entry::ClockPumpC pump(m_clock, 20);
@@ -800,7 +815,9 @@ TEST_F(MeasurementViewerTest, CodeViewerEmptiesTheNamesOfARecordWithoutSchemeAnd
     }
     run(command);
     EXPECT_EQ(shown(7045), 1);
-    EXPECT_EQ(top(), edit);
+    // The dialog on top by its id, before the edit pointer is used again.
+    ASSERT_EQ(topId(), DamEditCodeDlgC::DIALOG_ID);
+    ASSERT_EQ(top(), edit);
     edit->getValueText(0).assignNarrow("elm");
     edit->commitLine(DamEditCodeDlgC::FIRST_VALUE_LINE);
     command = nullptr;

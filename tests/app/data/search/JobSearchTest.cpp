@@ -240,6 +240,54 @@ TEST_F(JobSearchTest, StoringANewJobWritesItsRecordAndCorrections)
     EXPECT_EQ(shown(2980), 1);
 }
 
+// Recording to the serial line (status 76): accepting a job and storing a
+// new one show the serial-line box and end the search; no job record and no
+// corrections record are written.
+TEST_F(JobSearchTest, RecordingToTheSerialLineWritesNoJobAndNoCorrections)
+{
+    setText(913, "SITE");
+    ASSERT_EQ(corrections("SITE"), 0);
+    struct CaseT
+    {
+        const char* what;
+        bool newJob;
+    } cases[] = {{"accepting the shown job", false}, {"storing a new job", true}};
+    for (const CaseT& c : cases)
+    {
+        CommandC* command = nullptr;
+        if (c.newJob)
+        {
+            JseJobEntryDlgC* dialog = openEntry("SERIAL7");
+            ASSERT_NE(dialog, nullptr) << c.what;
+            ASSERT_EQ(devSetStatus(76, 1), 0);
+            pushKey(KEY_ESC);
+            command = dialog->storeJob();
+        }
+        else
+        {
+            startSearch();
+            ASSERT_NE(search(), nullptr) << c.what;
+            ASSERT_EQ(devSetStatus(76, 1), 0);
+            pushKey(KEY_ESC);
+            command = search()->acceptJob();
+        }
+        ASSERT_EQ(devSetStatus(76, 0), 0);
+        ASSERT_NE(command, nullptr) << c.what;
+        const ApplCmdC* end = toApplCmd(command);
+        EXPECT_TRUE(end != nullptr && end->getOperation() == APPL_OP_END) << c.what;
+        delete command;
+        EXPECT_EQ(shown(6250), 1) << c.what;
+        EXPECT_EQ(shown(2980), 0) << c.what;
+        EXPECT_EQ(loadJob("SERIAL7"), nullptr) << c.what;
+        EXPECT_EQ(corrections("SITE"), 0) << c.what;
+        EXPECT_EQ(corrections("SERIAL7"), 0) << c.what;
+        EXPECT_EQ(text(913), "SITE") << c.what;
+        m_quill.reset();
+        QuillIC::install(nullptr);
+        m_factory.shown.clear();
+    }
+}
+
 TEST_F(JobSearchTest, AFullStorageRefusesTheNewJob)
 {
     startSearch();

@@ -211,6 +211,25 @@ TEST_F(HiddenPointTest, TwoReflectorsGiveTheTipAndRecordStoresItAndEnds)
     EXPECT_NEAR(stored[0].getHeight(), 4.92, 1e-9);
 }
 
+// Measuring without a station height (no target height, 83): each
+// reflector's height difference (33) stands in, and the tip's height is
+// relative to the station as theirs are.
+TEST_F(HiddenPointTest, WithoutAStationHeightTheHeightDifferencesGiveTheTipHeight)
+{
+    startProgram();
+    aimAt(10.0, 20.0, INVALID_DOUBLE);
+    m_observation->values[33] = -1.5;
+    EXPECT_TRUE(hipBoxes([&] { deliverKey(KEY_TRIGGER_1); }).empty());
+    ASSERT_EQ(topId(), HipMeasDlgC::SECOND_DIALOG);
+    aimAt(10.6, 19.52, INVALID_DOUBLE);
+    m_observation->values[33] = -1.5 + 0.64;
+    EXPECT_TRUE(hipBoxes([&] { deliverKey(KEY_TRIGGER_1); }).empty());
+    ASSERT_EQ(topId(), HipResultDlgC::DIALOG_ID);
+    EXPECT_NEAR(result()->getEasting(), 11.8, 1e-9);
+    EXPECT_NEAR(result()->getNorthing(), 18.56, 1e-9);
+    EXPECT_NEAR(result()->getHeight(), -1.5 + 1.92, 1e-9);
+}
+
 TEST_F(HiddenPointTest, FromTheOffsetsProgramTheTitlesSaySo)
 {
     startProgram(HiddenPointApplC::START_OFFSETS);
