@@ -14,6 +14,7 @@
 #include "MsgBoxFixture.h"
 #include "app/adgets/StringAdgC.h"
 #include "app/data/manager/UserFormatCheck.h"
+#include "app/data/transfer/DAMImpCListStsDlgC.h"
 #include "app/framework/UiServices.h"
 #include "app/graphics/Ansi16x9FntC.h"
 #include "app/graphics/DialogWdgC.h"
@@ -279,6 +280,21 @@ TEST_F(MsgBoxLayoutTest, TheRefusedFormatBoxesMatchTheirGoldenFrames)
             box.hide();
             m_view->clear();
         }
+    }
+}
+// The box of a code-list file that cannot be read, naming it.
+TEST_F(MsgBoxLayoutTest, TheUnreadableCodeListBoxMatchesItsGoldenFrames)
+{
+    for (const char* language : {"English", "Deutsch"})
+    {
+        openView(language, true);
+        DAMImpCListStsDlgC::UnreadableBoxC box(u"\\Hard Disk\\Codes\\CODES.CLS");
+        ASSERT_NE(draw(box), nullptr) << language;
+        const std::string diff = gfx::compareGolden(std::string("w144_codelist_unreadable_") + language,
+                                                    gfx::frameCodes(*m_view, false, false), 320, 240);
+        EXPECT_TRUE(diff.empty()) << diff;
+        box.hide();
+        m_view->clear();
     }
 }
 } // namespace
