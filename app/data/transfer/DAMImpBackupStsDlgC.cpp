@@ -469,13 +469,13 @@ void DAMImpBackupStsDlgC::runRestore()
         setState(STATE_STICK_GONE);
         return;
     }
-    // What an interrupted restore left is no backup's: its stages are
-    // completed or undone first.
-    restorestaging::recoverInterrupted();
     FSStorageC* storage = FSStorageC::getInstance();
     storage->setOpenFailed(true);
     storage->closeDatabase();
     m_storageClosed = true;
+    // What an interrupted restore left is no backup's: its stages are
+    // completed or undone first (with the job files closed).
+    restorestaging::recoverInterrupted();
     if (!isPlainFolder(m_backupRoot))
     {
         for (bool& pending : m_stepPending)
