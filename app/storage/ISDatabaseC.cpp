@@ -495,15 +495,26 @@ bool ISDatabaseC::isJobFileSound(const std::string& name, int contentType)
     if (!suspendTransaction(suspended))
         return true; // asked again outside the caller's changes
     std::string fault;
+    bool answered = false;
     {
         ISResultT check;
         const int rc = m_connection.query("PRAGMA \"" + alias + "\".quick_check;", nullptr, check, &fault);
-        if (rc == ISConnectionC::RC_ROW)
+        answered = rc == ISConnectionC::RC_ROW;
+        if (answered)
             fault = check.getText(0) != nullptr ? check.getText(0) : "";
-        if (fault.empty())
-            fault = "no answer";
     }
-    bool sound = fault == "ok";
+    // A check that could not run (the file busy, the memory short) says
+    // nothing of the file: it is asked again next time. SQLite's answer for
+    // a file it cannot take as a database at all is a fault of the file.
+    const bool unreadable = !answered && (fault.find("malformed") != std::string::npos ||
+                                          fault.find("not a database") != std::string::npos ||
+                                          fault.find("corrupt") != std::string::npos);
+    if (!answered && !unreadable)
+    {
+        resumeTransaction(suspended);
+        return true;
+    }
+    bool sound = answered && fault == "ok";
     if (sound)
     {
         m_soundFiles.push_back(file);
