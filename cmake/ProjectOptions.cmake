@@ -84,6 +84,11 @@ endif()
 if(ORLA_FUZZ)
   # Coverage for libFuzzer in every library; the fuzz programs add the driver.
   target_compile_options(orla_options INTERFACE -fsanitize=fuzzer-no-link)
+  if(NOT ORLA_SANITIZE)
+    # Without a sanitizer runtime the other programs of the build (the
+    # simulator, the tools) need the coverage hooks' own runtime.
+    target_link_options(orla_options INTERFACE -fsanitize=fuzzer-no-link)
+  endif()
 endif()
 if(ORLA_TSAN)
   target_compile_options(orla_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)

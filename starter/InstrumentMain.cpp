@@ -56,6 +56,8 @@ int runInstrument(const StarterOptionsC& options)
     plat::setProcessEndStep([&dialog, &sim](int code) {
         if (code == plat::EXIT_CODE_POWER_OFF)
             dialog.onSwitchedOff();
+        if (code == plat::EXIT_CODE_RESTART)
+            dialog.onRestart();
         sim.withdrawPorts();
     });
     const int code = dialog.run();

@@ -93,6 +93,14 @@ StarterDlgC::StarterDlgC(const StarterOptionsC& options)
         m_scriptFile = std::make_unique<std::ifstream>(m_options.script);
         m_script = std::make_unique<StarterScriptC>(*m_scriptFile, m_options.script);
         m_scriptDone = false;
+        // Launched again after a restart: the lines run before it stay done.
+        if (const char* skip = std::getenv(StarterLaunchC::SCRIPT_SKIP_VARIABLE); skip != nullptr) {
+            const long lines = std::strtol(skip, nullptr, 10);
+            StarterScriptC::StepT step;
+            while (m_script->lineNumber() < lines && m_script->next(step)) {
+            }
+            m_scriptLinesDone = m_script->lineNumber();
+        }
     }
     // The libraries' trace lines come in from here on.
     StarterTraceLogC::setCurrent(&m_log);
@@ -509,6 +517,13 @@ std::uint64_t StarterDlgC::angleLines()
     return m_angleLines ? m_angleLines() : 0;
 }
 
+void StarterDlgC::onRestart()
+{
+    if (!m_script || m_options.script.empty() || m_options.script == "-")
+        return;
+    std::ofstream(StarterLaunchC::scriptResumePath()) << m_scriptLinesDone.load() << "\n";
+}
+
 void StarterDlgC::onSwitchedOff()
 {
     if (m_loopEnded)
@@ -692,6 +707,7 @@ int StarterDlgC::run()
                 }
                 if (!runScriptStep(step))
                     break;
+                m_scriptLinesDone = m_wait.waiting() ? m_script->lineNumber() - 1 : m_script->lineNumber();
                 continue;
             }
             if (m_script->readFailed()) {

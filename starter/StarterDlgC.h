@@ -73,6 +73,10 @@ public:
     // it will not run; returns when it has, or after SWITCH_OFF_ANSWER_MS.
     void onSwitchedOff();
     static constexpr std::uint32_t SWITCH_OFF_ANSWER_MS = 5000;
+    // The instrument restarts itself (any thread): a script run from a file
+    // leaves how many of its lines the next launch passes over, so that it
+    // goes on after the line that caused the restart, not from its start.
+    void onRestart();
 
 private:
     bool openWindow();
@@ -161,6 +165,9 @@ private:
     std::unique_ptr<std::istream> m_scriptFile;
     std::unique_ptr<StarterScriptC> m_script;
     bool m_scriptDone = true;
+    // The script lines a launch after a restart passes over: those run to
+    // their end (a condition not met yet runs again after the restart).
+    std::atomic<int> m_scriptLinesDone{0};
     std::uint64_t m_scriptResumeAt = 0;
     StarterWaitC m_wait;
 

@@ -79,6 +79,11 @@ std::string StarterLaunchC::showRequestPath()
     return plat::instrumentRoot() + "/" + SHOW_REQUEST_FILE;
 }
 
+std::string StarterLaunchC::scriptResumePath()
+{
+    return plat::instrumentRoot() + "/" + SCRIPT_RESUME_FILE;
+}
+
 bool StarterLaunchC::requestShow()
 {
     std::ofstream request(showRequestPath());

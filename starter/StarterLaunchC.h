@@ -39,6 +39,13 @@ public:
     // running instrument's window forward (shown again when it was hidden).
     static constexpr const char* SHOW_REQUEST_FILE = ".Orla_Show.request";
     static std::string showRequestPath();
+    // Where a script run leaves, at a forced restart, how many of its lines
+    // the launch after it passes over (the instrument writes it, the
+    // supervisor reads and removes it), and the variable that hands the
+    // count to the launch.
+    static constexpr const char* SCRIPT_RESUME_FILE = ".Orla_Script.resume";
+    static constexpr const char* SCRIPT_SKIP_VARIABLE = "ORLA_SCRIPT_SKIP_LINES";
+    static std::string scriptResumePath();
     // False when the request cannot be written.
     static bool requestShow();
 

@@ -83,8 +83,9 @@ public:
     // What to say of a BAD step: where, what is wrong and the line skipped.
     std::string describeBad(const StepT& step) const;
     const std::string& name() const { return m_name; }
-    // The line read last, as it stands.
+    // The line read last, as it stands, and its number (0 before the first).
     const std::string& line() const { return m_line; }
+    int lineNumber() const { return m_lineNo; }
 
 private:
     std::istream& m_in;

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -50,10 +51,13 @@ int supervise(const StarterOptionsC& options)
     std::vector<std::string> args = options.given;
     args.push_back("--no-supervisor");
     int quickRestarts = 0;
+    // A script run goes on after a restart where the instrument left it.
+    std::vector<std::string> environment;
+    std::remove(StarterLaunchC::scriptResumePath().c_str());
     for (;;) {
         plat::ProcessC child;
         auto started = std::chrono::steady_clock::now();
-        if (!child.start(instrument, args)) {
+        if (!child.start(instrument, args, environment)) {
             std::fprintf(stderr, "Orla_Starter: cannot start the instrument process\n");
             return 1;
         }
@@ -63,6 +67,14 @@ int supervise(const StarterOptionsC& options)
         plat::forwardEndRequestsTo(0);
         if (code != plat::EXIT_CODE_RESTART)
             return code;
+        environment.clear();
+        {
+            std::ifstream resume(StarterLaunchC::scriptResumePath());
+            long lines = 0;
+            if (resume >> lines && lines > 0)
+                environment.push_back(std::string(StarterLaunchC::SCRIPT_SKIP_VARIABLE) + "=" + std::to_string(lines));
+        }
+        std::remove(StarterLaunchC::scriptResumePath().c_str());
         quickRestarts = std::chrono::steady_clock::now() - started < QUICK_RESTART ? quickRestarts + 1 : 0;
         if (quickRestarts >= MAX_QUICK_RESTARTS) {
             std::fprintf(stderr, "Orla_Starter: the instrument restarted %d times in a row at once; giving up\n",

@@ -511,6 +511,11 @@ short devSaveSysValues()
     return dunv()->saveSysValues();
 }
 
+void devBackUpPools()
+{
+    dunv()->BackUpPools();
+}
+
 short devGetTempPoolData(unsigned short id, char*& text, double& display, double& system, SPL_UNIT& kind,
                          char& precision)
 {
@@ -907,6 +912,11 @@ short devIsAbnormalShutdown(bool& abnormal, unsigned long& count)
 bool devTakeSettingsResetNote()
 {
     return dunv()->TakeSettingsResetNote();
+}
+
+bool devTakeSettingsLostChangeNote()
+{
+    return dunv()->TakeSettingsLostChangeNote();
 }
 
 short facade_detail::getLastAbnormalShutdownTime(unsigned long& count, char* text, std::size_t textSize)

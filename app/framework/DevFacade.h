@@ -176,6 +176,8 @@ short devGetSysAscii(unsigned short id, char (&text)[N])
 short devSetSysAscii(unsigned short id, const char* text);
 // The system values into their files at once (otherwise the next 10 s tick).
 short devSaveSysValues();
+// The statuses and system values into their files at once.
+void devBackUpPools();
 short devGetTempPoolData(unsigned short id, char*& text, double& display, double& system, SPL_UNIT& kind,
                          char& precision);
 short devSetTempPoolData(unsigned short id, const char* text, double value, SPL_UNIT kind, char precision,
@@ -273,6 +275,9 @@ short devIsAbnormalShutdown(bool& abnormal, unsigned long& count);
 // Whether the settings began this start from their defaults because their
 // files were damaged (kept aside); true once.
 bool devTakeSettingsResetNote();
+// Once after a start that found a newer settings file damaged and loaded the
+// older copy.
+bool devTakeSettingsLostChangeNote();
 template <std::size_t N>
 short devGetLastAbnormalShutdownTime(unsigned long& count, char (&text)[N])
 {

@@ -59,6 +59,8 @@ const TEXT_ID MENUAPPL_TRAVERSE_NAME = 294;
 // four lines.
 const TEXT_ID MENUAPPL_RESET_TITLE = 23610;
 const TEXT_ID MENUAPPL_RESET_LINES[] = {23611, 23612, 23613, 23614};
+const TEXT_ID MENUAPPL_LOST_TITLE = 23770;
+const TEXT_ID MENUAPPL_LOST_LINES[] = {23771, 23772, 23773, 23774};
 
 // The RAM disk is reduced once, the first time the menu stops.
 bool g_menuApplReduceRamDisk = true;
@@ -87,6 +89,17 @@ void menuApplSettingsResetBox()
     title.loadText(MENUAPPL_RESET_TITLE);
     for (int i = 0; i < 4; ++i)
         lines[i].loadText(MENUAPPL_RESET_LINES[i]);
+    IndividualMsgBoxC box(title, lines[0], lines[1], lines[2], lines[3], lines[4]);
+    box.run();
+}
+
+void menuApplSettingsLostBox()
+{
+    FixStringT title;
+    FixStringT lines[IndividualMsgBoxC::LINES];
+    title.loadText(MENUAPPL_LOST_TITLE);
+    for (int i = 0; i < 4; ++i)
+        lines[i].loadText(MENUAPPL_LOST_LINES[i]);
     IndividualMsgBoxC box(title, lines[0], lines[1], lines[2], lines[3], lines[4]);
     box.run();
 }
@@ -259,8 +272,14 @@ bool MenuApplC::run()
     }
     // Settings that began from their defaults because their files were
     // damaged: told once (the note is taken).
-    if (devTakeSettingsResetNote())
+    // A newer settings file that was damaged: the older copy is in force and
+    // the last change lost, told once (a reset says more and is told alone).
+    const bool settingsReset = devTakeSettingsResetNote();
+    const bool settingsChangeLost = devTakeSettingsLostChangeNote();
+    if (settingsReset)
         menuApplSettingsResetBox();
+    else if (settingsChangeLost)
+        menuApplSettingsLostBox();
     // A current job whose file could not be opened: told once, since another
     // job is current afterwards.
     replaceUnopenableCurrentJob();

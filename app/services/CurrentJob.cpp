@@ -112,13 +112,19 @@ void currentJobSetOut(FSRecordRefT* out, const FSRecordRefT& ref)
         *out = ref;
 }
 
-// The job's file was found when the storage opened and refused (damaged, or
-// no job file of ours); it is kept as it is.
+// One of the job's files (its measurements, its points) was refused when the
+// storage opened, or is found damaged now (damaged, or no job file of ours);
+// it is kept as it is, and nothing is recorded into the job.
 bool currentJobFileRejected(const char* name)
 {
     FSStorageC* storage = FSStorageC::getInstance();
-    return storage != nullptr && name[0] != '\0' &&
-           storage->getDatabase().isJobFileRejected(name, FS_CONTENT_MEASUREMENT);
+    if (storage == nullptr || name[0] == '\0')
+        return false;
+    ISDatabaseC& database = storage->getDatabase();
+    // Both asked: each file found damaged is refused from here on.
+    const bool measurements = database.isJobFileSound(name, FS_CONTENT_MEASUREMENT);
+    const bool points = database.isJobFileSound(name, FS_CONTENT_FIXPOINT);
+    return !measurements || !points;
 }
 
 void readDefaultJobName(char (&name)[DEV_SYS_TEXT_SIZE])
@@ -152,8 +158,21 @@ bool keepDefaultJobFileAside(const char* name)
     std::string keptAs;
     if (storage == nullptr || name[0] == '\0' ||
         ISDatabaseC::makeFileName(name, FS_CONTENT_MEASUREMENT) !=
-            ISDatabaseC::makeFileName(fallback, FS_CONTENT_MEASUREMENT) ||
-        !storage->getDatabase().keepRejectedFileAside(name, FS_CONTENT_MEASUREMENT, keptAs))
+            ISDatabaseC::makeFileName(fallback, FS_CONTENT_MEASUREMENT))
+        return false;
+    // Whichever of its files was refused goes aside (the points' file too).
+    bool keptAside = false;
+    for (const int type : {FS_CONTENT_MEASUREMENT, FS_CONTENT_FIXPOINT})
+    {
+        std::string kept;
+        if (storage->getDatabase().keepRejectedFileAside(name, type, kept))
+        {
+            keptAside = true;
+            if (keptAs.empty())
+                keptAs = kept;
+        }
+    }
+    if (!keptAside)
         return false;
     devDbgLogPrintf("QELM", "CurrentJob", "job %s cannot be opened: its file is kept as %s, a new one is made", name,
                     keptAs.c_str());
@@ -176,7 +195,8 @@ bool replaceUnopenableCurrentJob()
 {
     char name[DEV_SYS_TEXT_SIZE] = {};
     readCurrentJobName(name);
-    if (name[0] == '\0' || isJobLoadable(name) || !currentJobFileRejected(name))
+    // A job whose measurements load may still have a damaged points' file.
+    if (name[0] == '\0' || !currentJobFileRejected(name))
         return false;
     if (keepDefaultJobFileAside(name))
     {
@@ -203,7 +223,8 @@ bool ensureJobOpen(std::uint8_t code)
 {
     char name[DEV_SYS_TEXT_SIZE] = {};
     readCurrentJobName(name);
-    if (isJobLoadable(name))
+    // Nothing goes into a job one of whose files is damaged.
+    if (isJobLoadable(name) && !currentJobFileRejected(name))
         return true;
     // A job whose file is kept damaged cannot be made again under its name.
     if (replaceUnopenableCurrentJob())
@@ -228,7 +249,7 @@ bool openOrCreateDefaultJob(std::uint8_t code, bool withCorrections)
     char name[DEV_SYS_TEXT_SIZE] = {};
     readDefaultJobName(name);
     devSetSysAscii(CURRENT_JOB_TEXT, name);
-    if (!isJobLoadable(name) && currentJobFileRejected(name))
+    if (currentJobFileRejected(name))
         keepDefaultJobFileAside(name);
 
     FSStorageC* storage = FSStorageC::getInstance();
@@ -283,7 +304,7 @@ void selectValidCurrentJob()
     char name[DEV_SYS_TEXT_SIZE] = {};
     readCurrentJobName(name);
     FSRecordRefT ref;
-    if (name[0] != '\0' && findJobRecord(name, ref))
+    if (name[0] != '\0' && findJobRecord(name, ref) && !currentJobFileRejected(name))
         return;
 
     // One pass: with every listed job unloadable a wrapping walk never ends.
@@ -295,7 +316,7 @@ void selectValidCurrentJob()
         {
             const char* candidate = jobs.getJobName();
             if (candidate != nullptr && candidate[0] != '\0' && findJobRecord(candidate, ref) &&
-                isJobLoadable(candidate))
+                isJobLoadable(candidate) && !currentJobFileRejected(candidate))
             {
                 devSetSysAscii(CURRENT_JOB_TEXT, candidate);
                 return;

@@ -3,12 +3,16 @@
 #include <algorithm>
 
 #include "app/storage/FSTypes.h"
+#include "app/storage/RestoreStaging.h"
 
 FSStorageC* FSStorageC::s_instance = nullptr;
 uint64_t FSStorageC::s_serials = 0;
 
 FSStorageC* FSStorageC::create()
 {
+    // A restore cut short by a crash left files aside or copies to move in:
+    // the jobs are made whole before they are opened.
+    restorestaging::recoverInterrupted();
     s_instance = new FSStorageC();
     s_instance->open();
     JobStorageIC::install(s_instance);

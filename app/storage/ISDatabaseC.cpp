@@ -198,6 +198,7 @@ bool ISDatabaseC::open()
 {
     m_rejected = false;
     m_rejectedFiles.clear();
+    m_soundFiles.clear();
     m_attachedCount = 0;
     m_attachedOrder.clear();
     clearCache();
@@ -470,6 +471,74 @@ bool ISDatabaseC::isJobFileRejected(const std::string& name, int contentType) co
         if (rejected == file)
             return true;
     return false;
+}
+
+bool ISDatabaseC::isJobFileSound(const std::string& name, int contentType)
+{
+    if (isJobFileRejected(name, contentType))
+        return false;
+    const std::string file = makeFileName(name, contentType);
+    if (std::find(m_soundFiles.begin(), m_soundFiles.end(), file) != m_soundFiles.end())
+        return true;
+    std::string alias;
+    int jobId = 0;
+    const LookupT found = lookupJob(name, contentType, alias, jobId);
+    if (found == LOOKUP_NOT_REGISTERED)
+    {
+        // One made later under the name is ours and sound.
+        m_soundFiles.push_back(file);
+        return true;
+    }
+    if (found != LOOKUP_OK)
+        return !isJobFileRejected(name, contentType);
+    bool suspended = false;
+    if (!suspendTransaction(suspended))
+        return true; // asked again outside the caller's changes
+    std::string fault;
+    bool answered = false;
+    {
+        ISResultT check;
+        const int rc = m_connection.query("PRAGMA \"" + alias + "\".quick_check;", nullptr, check, &fault);
+        answered = rc == ISConnectionC::RC_ROW;
+        if (answered)
+            fault = check.getText(0) != nullptr ? check.getText(0) : "";
+    }
+    // A check that could not run (the file busy, the memory short) says
+    // nothing of the file: it is asked again next time. SQLite's answer for
+    // a file it cannot take as a database at all is a fault of the file.
+    const bool unreadable = !answered && (fault.find("malformed") != std::string::npos ||
+                                          fault.find("not a database") != std::string::npos ||
+                                          fault.find("corrupt") != std::string::npos);
+    if (!answered && !unreadable)
+    {
+        resumeTransaction(suspended);
+        return true;
+    }
+    bool sound = answered && fault == "ok";
+    if (sound)
+    {
+        m_soundFiles.push_back(file);
+    }
+    else
+    {
+        // Refused as a file found damaged at the open is: out of the
+        // registry and detached, the file itself untouched.
+        std::string path;
+        {
+            ISConnectionC::ValuesT values{ISBindValueT::ofText(alias)};
+            ISResultT result;
+            if (m_connection.query("SELECT fs_filename FROM main.fs_jobs WHERE fs_dbname=?;", &values, result) ==
+                ISConnectionC::RC_ROW)
+                path = result.getText(0) != nullptr ? result.getText(0) : "";
+        }
+        ISConnectionC::ValuesT values{ISBindValueT::ofText(alias)};
+        m_connection.executeWith("DELETE FROM main.fs_jobs WHERE fs_dbname=?;", values);
+        detachLocked(alias);
+        devDbgLogPrintf("FS", "ISDatabaseC", "Job file damaged: %s (%s)", path.c_str(), fault.c_str());
+        noteRejected(path.empty() ? file : path);
+    }
+    resumeTransaction(suspended);
+    return sound;
 }
 
 bool ISDatabaseC::keepRejectedFileAside(const std::string& name, int contentType, std::string& keptAs)

@@ -135,6 +135,12 @@ public:
     // be made again under its name; the name it now has goes to keptAs.
     // False when the file was not refused or could not be moved.
     bool keepRejectedFileAside(const std::string& name, int contentType, std::string& keptAs);
+    // Whether the file of this job holds up: false when it was refused, or
+    // when SQLite's quick check finds it damaged (cut short, garbage in its
+    // pages); such a file is then refused as if found so at the open (no
+    // longer registered, kept as it is). A job without a file of this type
+    // holds up. Each file is checked once an open.
+    bool isJobFileSound(const std::string& name, int contentType);
 
     // Schema operations on the current prefix.
     bool tableExists(int table);
@@ -224,6 +230,8 @@ private:
     bool m_jobsLeftOut = false;
     // The file names (without folder) refused since the engine opened.
     std::vector<std::string> m_rejectedFiles;
+    // The file names found sound by the quick check since the engine opened.
+    std::vector<std::string> m_soundFiles;
     bool m_tempDirectorySet = false;
     int m_nextFreshJobId = 1;      // ids below it were handed out since open
     std::deque<int> m_freedJobIds; // ids of deleted jobs, freed longest ago first

@@ -216,6 +216,7 @@ int CPLMgr::init()
         loaded = m_files.load(m_image.data(), IMAGE_SIZE, TAIL_SIZE);
         m_imageDirty = false;
         m_resetNote.store(m_files.wasResetFromDamage());
+        m_lostNote.store(m_files.wasNewerDamaged());
     }
     {
         plat::CriticalSectionLockC lock(m_tableLock);

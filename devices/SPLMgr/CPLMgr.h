@@ -51,6 +51,7 @@ public:
     bool restartBackup();
     // After an init that set damaged user files aside for the default file.
     bool takeResetNote() override { return m_resetNote.exchange(false); }
+    bool takeLostChangeNote() override { return m_lostNote.exchange(false); }
 
     // The baud rate of a value of status 70; 0 where the table has none.
     long baudRate(short value) const;
@@ -75,6 +76,7 @@ private:
     PoolFileUtiC m_files;
     std::atomic<bool> m_backupEnabled{false};
     std::atomic<bool> m_resetNote{false};
+    std::atomic<bool> m_lostNote{false};
     std::atomic<bool> m_overrideActive{false};
     // Set when a backup failed to write: the image then holds changes that
     // are in no file, and the next backup writes it even without new changes.

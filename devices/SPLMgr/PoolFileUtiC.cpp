@@ -129,6 +129,7 @@ bool PoolFileUtiC::load(uint8_t* buffer, size_t size, size_t tail)
     closeHandles();
     m_resetFromDamage = false;
     m_defaultUnreadable = false;
+    m_newerDamaged = false;
     for (std::vector<uint8_t>& image : m_counterImages)
         image.clear();
     bool exists1 = plat::fileExists(m_userPath1);
@@ -152,6 +153,7 @@ bool PoolFileUtiC::load(uint8_t* buffer, size_t size, size_t tail)
             plat::debugOutput(POOLFILEUTI_SOURCE, "POOL", "PoolFileUtiC::load: newer copy %s is damaged, loaded the older %s\n",
                               narrow(userPath(first)).c_str(), narrow(userPath(second)).c_str());
             ok = true;
+            m_newerDamaged = true;
             m_lastFile = uint32_t(second);
         }
         else

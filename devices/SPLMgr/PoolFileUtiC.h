@@ -55,6 +55,9 @@ public:
     bool wasResetFromDamage() const { return m_resetFromDamage; }
     // Whether the last load needed the default file and could not read it.
     bool wasDefaultUnreadable() const { return m_defaultUnreadable; }
+    // Whether the last load found the newer user file damaged and loaded the
+    // older one: the last saved change is lost.
+    bool wasNewerDamaged() const { return m_newerDamaged; }
 
     // 0: user file 1, 1: user file 2.
     uint32_t lastFile() const { return m_lastFile; }
@@ -102,4 +105,5 @@ private:
     bool m_fallbackTraced = false;
     bool m_resetFromDamage = false;
     bool m_defaultUnreadable = false;
+    bool m_newerDamaged = false;
 };

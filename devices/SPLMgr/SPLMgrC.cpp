@@ -130,6 +130,7 @@ bool SPLMgrC::init()
         plat::CriticalSectionLockC save(m_saveLock);
         userOk = m_userFiles.load(m_userBuffer.data(), USER_BUFFER_SIZE, TAIL_SIZE);
         m_resetNote.store(m_userFiles.wasResetFromDamage());
+        m_lostNote.store(m_userFiles.wasNewerDamaged());
         factoryOk = m_factoryFiles.loadFactoryData(m_factoryBuffer.data(), FACTORY_BUFFER_SIZE, TAIL_SIZE);
         m_userDirty = false;
         m_factoryDirty = false;

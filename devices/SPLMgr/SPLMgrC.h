@@ -53,6 +53,7 @@ public:
     short saveNow() override { return saveToFile(); }
     // After an init that set damaged user files aside for the default file.
     bool takeResetNote() override { return m_resetNote.exchange(false); }
+    bool takeLostChangeNote() override { return m_lostNote.exchange(false); }
     void markChanged(unsigned short id);
     bool hasChanges();
     bool takeChanged(unsigned short& id);
@@ -84,6 +85,7 @@ private:
     PoolFileUtiC m_factoryFiles;
     std::atomic<bool> m_savingEnabled{true};
     std::atomic<bool> m_resetNote{false};
+    std::atomic<bool> m_lostNote{false};
     // A failed write leaves the buffer holding values that are in no file;
     // the next backup writes it even when nothing else changed.
     bool m_userDirty = false;

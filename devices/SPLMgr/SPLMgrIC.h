@@ -33,6 +33,9 @@ public:
     // True once after a start that found the pool's files damaged and began
     // from its defaults.
     virtual bool takeResetNote() { return false; }
+    // Once after an init that found the newer user file damaged and loaded
+    // the older one.
+    virtual bool takeLostChangeNote() { return false; }
     // Writes the changed values to the pool's files now, as the system
     // tick does every 10 s; a pool without files answers 0.
     virtual short saveNow() { return 0; }

@@ -13,6 +13,9 @@ public:
     // True once after a start that found the pool's files damaged and began
     // from its defaults.
     virtual bool takeResetNote() { return false; }
+    // Once after an init that found the newer user file damaged and loaded
+    // the older one.
+    virtual bool takeLostChangeNote() { return false; }
 
     DUNV_PROVIDER_SLOT(StatusPoolIC)
 };

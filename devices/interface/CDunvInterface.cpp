@@ -424,6 +424,15 @@ bool CDunvInterface::TakeSettingsResetNote()
     return statusReset || valueReset;
 }
 
+bool CDunvInterface::TakeSettingsLostChangeNote()
+{
+    StatusPoolIC* statuses = PROVIDER(StatusPoolIC);
+    SPLMgrIC* values = PROVIDER(SPLMgrIC);
+    const bool statusLost = statuses != nullptr && statuses->takeLostChangeNote();
+    const bool valueLost = values != nullptr && values->takeLostChangeNote();
+    return statusLost || valueLost;
+}
+
 short CDunvInterface::getLastAbnormalShutdownTime(unsigned long& count, char* text, size_t textSize)
 {
     // 0 means "no record", which is also what a missing utility knows.

@@ -99,6 +99,9 @@ public:
     // Whether a pool began this start from its defaults because its files
     // were damaged (they are kept aside); true once.
     bool TakeSettingsResetNote();
+    // Whether a pool loaded its older user file for a damaged newer one (both
+    // pools asked, each note taken).
+    bool TakeSettingsLostChangeNote();
     short getLastAbnormalShutdownTime(unsigned long& count, char* text, size_t textSize);
     short cleanPowerInfo();
     bool PowerOffInf();

@@ -3,9 +3,15 @@
 // - The current job's file is damaged: the start-up names the job in a box
 //   (golden frame), the file stays as it was, and the survey's ALL records
 //   into another job (the default job, made for it).
+// - The current job's second file (its points) is cut short, has its header
+//   overwritten or garbage in its pages: the same box names the job, the
+//   file stays as it was, and nothing is recorded into the job.
 // - The settings files are damaged: the start-up says the settings are back
 //   to their defaults (golden frame), the damaged files are kept beside the
 //   new ones as "<file>.damaged", and stderr names them.
+// - The newer of the two status files has one bad byte: the older copy is
+//   loaded, and the start-up says once that the last change of the settings
+//   was lost (golden frame); the older values are the ones in force.
 // - The default status file is damaged and no settings file exists: the
 //   start ends at once with exit code 4 and an error naming the file (no
 //   frame ever came before).
@@ -14,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "StarterRunFixture.h"
 #include "SurveyRunScene.h"
@@ -67,6 +74,81 @@ TEST_F(DamagedFilesRun, ADamagedCurrentJobIsNamedKeptAndRecordingGoesToAnotherJo
               "DEFAULT\n1\n");
 }
 
+// The damage done to the points' file of the current job "SURVEY".
+enum class PointsDamageT
+{
+    Truncated,
+    HeaderOverwritten,
+    GarbageInside,
+};
+
+class DamagedPointsRun : public DamagedFilesRun
+{
+protected:
+    void expectNamedKeptAndNotRecordedInto(PointsDamageT damage);
+};
+
+void DamagedPointsRun::expectNamedKeptAndNotRecordedInto(PointsDamageT damage)
+{
+    // Enough points for the file to hold pages beyond its first few.
+    std::vector<std::string> arguments = {"writejob", root.root(), "SURVEY"};
+    for (int i = 1; i <= 400; ++i)
+        arguments.insert(arguments.end(), {"P" + std::to_string(i), std::to_string(1000 + i), "2000.5", "10.25"});
+    jobTool(arguments);
+    const fs::path points = fs::path(root.root()) / "Internal Memory" / "DB" / "job-survey-02.db";
+    ASSERT_TRUE(fs::exists(points));
+    const std::uintmax_t size = fs::file_size(points);
+    ASSERT_GT(size, 8u * 4096u);
+    switch (damage)
+    {
+    case PointsDamageT::Truncated:
+        fs::resize_file(points, size / 2);
+        break;
+    case PointsDamageT::HeaderOverwritten:
+    {
+        std::fstream damage(points, std::ios::in | std::ios::out | std::ios::binary);
+        damage << std::string(100, '\x5a');
+        break;
+    }
+    case PointsDamageT::GarbageInside:
+    {
+        std::fstream damage(points, std::ios::in | std::ios::out | std::ios::binary);
+        damage.seekp(static_cast<std::streamoff>(size / 4096 / 2 * 4096));
+        for (int i = 0; i < 4096; ++i)
+            damage.put(static_cast<char>("garbage in the middle "[i % 22]));
+        break;
+    }
+    }
+    const std::string damaged = bytes(points);
+    const std::string measurements = bytes(points.parent_path() / "job-survey-01.db");
+    setPoolDefaults({{913, "\"SURVEY\""}}, {});
+    writeScene(surveyrun::SCENE);
+
+    std::string script = "waitdialog " + std::to_string(BOX) + "\n" + shot("job-box.png") + "key f1\n";
+    script += toPanel() + key("f4", SURVEY) + key("f1", SURVEY);
+    script += key("esc", SETUP_PANEL) + key("esc", PROGRAMS_MENU) + "quit\n";
+    run(script);
+
+    expectGolden("job-box.png", "w144_damaged_points_job_box");
+    EXPECT_EQ(bytes(points), damaged) << "the file is kept as it was";
+    EXPECT_EQ(bytes(points.parent_path() / "job-survey-01.db"), measurements) << "nothing recorded into the job";
+    const std::string db = jobFileWith(10);
+    ASSERT_FALSE(db.empty()) << "nothing recorded";
+    EXPECT_EQ(fs::path(db).filename(), "job-default-01.db");
+}
+TEST_F(DamagedPointsRun, ACutPointsFileNamesTheJobAndNothingIsRecordedIntoIt)
+{
+    expectNamedKeptAndNotRecordedInto(PointsDamageT::Truncated);
+}
+TEST_F(DamagedPointsRun, APointsFileWithItsHeaderOverwrittenNamesTheJobAndNothingIsRecordedIntoIt)
+{
+    expectNamedKeptAndNotRecordedInto(PointsDamageT::HeaderOverwritten);
+}
+TEST_F(DamagedPointsRun, APointsFileWithGarbageInsideNamesTheJobAndNothingIsRecordedIntoIt)
+{
+    expectNamedKeptAndNotRecordedInto(PointsDamageT::GarbageInside);
+}
+
 TEST_F(DamagedFilesRun, DamagedSettingsFilesAreKeptAsideAndTheResetIsTold)
 {
     const fs::path first = writeGarbage("Internal Memory/System/SPLUSER1.conf", 3000);
@@ -86,6 +168,34 @@ TEST_F(DamagedFilesRun, DamagedSettingsFilesAreKeptAsideAndTheResetIsTold)
     EXPECT_NE(bytes(first), firstBytes);
     EXPECT_NE(out.find("the settings files were damaged"), std::string::npos) << out;
     EXPECT_NE(out.find("SPLUSER1.conf.damaged"), std::string::npos) << out;
+}
+
+TEST_F(DamagedFilesRun, ADamagedNewerSettingsCopyIsToldOnceAndTheOlderCopyIsInForce)
+{
+    starterEnvironment = {starterframes::POOL_BACKUP_ENV};
+    // Two saves: the older copy holds status 34 at 1, the newer at 0.
+    run(std::string(starterframes::PASS_LEVEL) + "status 34 1\nwaittrace \"BACK UP id:34 value: 1\"\n" +
+        "status 34 0\nwaittrace \"BACK UP id:34 value: 0\"\nquit\n");
+    starterframes::forgetAbnormalShutdown(root.root());
+    const fs::path system = fs::path(root.root()) / "Internal Memory" / "System";
+    const std::vector<int> values = statusInUserFiles(34);
+    ASSERT_EQ(values.size(), 2u);
+    ASSERT_NE(values[0], values[1]);
+    const fs::path newer = system / (values[0] == 0 ? "CPLUSER1.conf" : "CPLUSER2.conf");
+    {
+        std::fstream damage(newer, std::ios::in | std::ios::out | std::ios::binary);
+        damage.seekp(200);
+        damage.put('\x5a');
+    }
+    // The box, then a change that makes the pool write its image in force
+    // over the damaged copy: status 34 is the older copy's there.
+    run("waitdialog " + std::to_string(BOX) + "\n" + shot("lost-box.png") + "key f1\n" +
+        starterframes::PASS_LEVEL + "status 30 2\nwaittrace \"BACK UP id:30 value: 2\"\nquit\n");
+    expectGolden("lost-box.png", "w144_settings_lost_box");
+    EXPECT_EQ(statusInUserFiles(34), (std::vector<int>{1, 1}));
+    // Told once: the next start goes straight to the level dialog.
+    starterframes::forgetAbnormalShutdown(root.root());
+    run(std::string(starterframes::PASS_LEVEL) + "quit\n");
 }
 
 TEST_F(DamagedFilesRun, ADamagedDefaultStatusFileEndsTheStartNamingIt)

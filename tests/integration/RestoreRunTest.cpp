@@ -4,6 +4,10 @@
 #include "RestoreRun.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "platform/ProcessC.h"
 
 namespace restorerun
 {
@@ -65,5 +69,125 @@ TEST_F(RestoreRun, AConfigurationSetFromTheFileManagerIsApplied)
         const std::vector<int> values = statusInUserFiles(st.id);
         EXPECT_NE(std::find(values.begin(), values.end(), st.changed), values.end()) << st.id;
     }
+}
+} // namespace restorerun
+
+namespace restorerun
+{
+// Killed (SIGKILL) a while after the restore reported its end, before the
+// pool's own timed backup (10 s, not shortened here): the next start has the
+// backup's settings as well as its jobs. The kill waits on the end's trace
+// line; the delay after it is the point of the test.
+class RestoreKill : public RestoreRunC
+{
+protected:
+    // A status in the newer of the two status files (the higher save
+    // counter, in the tail after the 1,001 records of 8 bytes).
+    int newestStatus(int id) const
+    {
+        int value = -1;
+        std::uint32_t newest = 0;
+        for (const char* name : {"CPLUSER1.conf", "CPLUSER2.conf"})
+        {
+            const std::string bytes = starterframes::readText(fs::path(root.root()) / "Internal Memory" / "System" / name);
+            const auto at = [&bytes](std::size_t i) { return static_cast<std::uint8_t>(bytes[i]); };
+            if (bytes.size() != 8008)
+                continue;
+            const std::uint32_t counter = at(8004) | at(8005) << 8 | at(8006) << 16 | std::uint32_t(at(8007)) << 24;
+            if (value == -1 || counter > newest)
+            {
+                newest = counter;
+                value = static_cast<std::int16_t>(at(id * 8 + 4) | at(id * 8 + 5) << 8);
+            }
+        }
+        return value;
+    }
+    void killAfterTheEnd(int delayMs);
+};
+
+void RestoreKill::killAfterTheEnd(int delayMs)
+{
+    seedRoundTrip();
+    const SeedT seed = seeded();
+    makeBackupTree(seed);
+    changeBetweenRuns(seed);
+    for (const ChangedStatusT& st : CHANGED_STATUSES)
+        ASSERT_EQ(newestStatus(st.id), st.changed) << st.id;
+    std::ofstream(file("script.txt")) << starterframes::PASS_LEVEL << "message 23\nwaitdialog "
+                                      << starterframes::MAIN_MENU << "\nwait 600000\n";
+    {
+        plat::ProcessC starter;
+        starter.setOutputFile(file("out.txt"));
+        ASSERT_TRUE(starter.start(starterframes::STARTER, {"--root", root.root(), "--headless", "--scale", "1",
+                                                           "--no-supervisor", "--script", file("script.txt")},
+                                  {}));
+        const bool ended =
+            starterframes::waitForText(file("out.txt"), "Restore run ended: state 0, restored 1", 170000);
+        if (ended)
+            std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        const bool killed = starter.kill();
+        int code = -1;
+        starter.wait(30000, code);
+        ASSERT_TRUE(ended && killed) << starterframes::readText(file("out.txt"));
+    }
+    EXPECT_EQ(files("Internal Memory/DB", ".db"), seed.jobs);
+    for (const ChangedStatusT& st : CHANGED_STATUSES)
+        EXPECT_EQ(newestStatus(st.id), st.seeded) << st.id;
+    // The next start, after the crash box, runs on the backup's files.
+    const std::string out = run("waitdialog 6520\nkey f4\n" + std::string(starterframes::PASS_LEVEL) + "quit\n");
+    expectSeedBack(seed);
+    for (const ChangedStatusT& st : CHANGED_STATUSES)
+        EXPECT_EQ(newestStatus(st.id), st.seeded) << st.id;
+}
+TEST_F(RestoreKill, TheRestoredSettingsSurviveAKillOneSecondAfterTheEnd)
+{
+    killAfterTheEnd(1000);
+}
+TEST_F(RestoreKill, TheRestoredSettingsSurviveAKillThreeSecondsAfterTheEnd)
+{
+    killAfterTheEnd(3000);
+}
+TEST_F(RestoreKill, TheRestoredSettingsSurviveAKillSixSecondsAfterTheEnd)
+{
+    killAfterTheEnd(6000);
+}
+
+// Killed once the restore made its staging folder: the next start leaves no
+// staging folder, and the jobs are the ones from before the restore or the
+// backup's, never a mix. (Where in its stages the kill lands varies; the
+// unit tests of the staging take each moment in turn.)
+TEST_F(RestoreRun, ARestoreKilledWhileStagingLeavesNothingBehind)
+{
+    seedRoundTrip();
+    const SeedT seed = seeded();
+    makeBackupTree(seed);
+    changeBetweenRuns(seed);
+    const auto before = files("Internal Memory/DB", ".db");
+    fs::create_directories(host("Internal Memory"));
+    std::ofstream(file("script.txt")) << starterframes::PASS_LEVEL << "message 23\nwait 600000\n";
+    {
+        plat::ProcessC starter;
+        starter.setOutputFile(file("out.txt"));
+        ASSERT_TRUE(starter.start(starterframes::STARTER, {"--root", root.root(), "--headless", "--scale", "1",
+                                                           "--no-supervisor", "--script", file("script.txt")},
+                                  {}));
+        // Seen from its folder's creation on; a restore through before the
+        // look is killed after its end (the checks hold either way).
+        const bool staged = starterframes::waitInFolder(
+            host("Internal Memory"),
+            [&] {
+                return fs::exists(host("Internal Memory/Restore.tmp")) ||
+                       starterframes::readText(file("out.txt")).find("Restore run ended") != std::string::npos;
+            },
+            170000);
+        const bool killed = starter.kill();
+        int code = -1;
+        starter.wait(30000, code);
+        ASSERT_TRUE(staged && killed) << starterframes::readText(file("out.txt"));
+    }
+    run("waitdialog 6520\nkey f4\n" + std::string(starterframes::PASS_LEVEL) + "quit\n");
+    EXPECT_FALSE(fs::exists(host("Internal Memory/Restore.tmp")));
+    const auto now = files("Internal Memory/DB", ".db");
+    EXPECT_TRUE(now == before || now == seed.jobs);
 }
 } // namespace restorerun

@@ -232,4 +232,44 @@ TEST(SysInfoFormatRun, FormattingKeepsTheSystemFolderAndTheInstrumentStartsAgain
     starterframes::blankClock(after);
     EXPECT_EQ(starterframes::compareGolden("w46_main_menu_german", after), "") << report;
 }
+// A script file given to the starter runs through a restart the instrument
+// makes itself (the format): the launch after it goes on from the line after
+// the one that caused it, never from the script's first line again (which
+// formatted once more and restarted until the starter gave up).
+TEST(SysInfoFormatRun, AScriptFileGoesOnAfterTheRestartItCaused)
+{
+    TempRootC root;
+    pythonclient::layRoot(root, surveyrun::SCENE);
+    const std::string after = root.outside() + "/after.png";
+    const std::string script =
+        std::string(starterframes::PASS_LEVEL) +
+        "key right\nwaitdialog 800\nkey right\nwaitdialog 800\nkey down\nwaitdialog 800\nkey enter\nwaitdialog 1170\n"
+        "key 3\nwaitdialog 950\nkey f3\nwaitdialog 950\nkey f2\nwaitdialog 1640\nkey f1\n" +
+        starterframes::PASS_LEVEL + "waitframe stable\nscreenshot " + after + "\nquit\n";
+    const std::string scriptFile = root.outside() + "/script.txt";
+    std::ofstream(scriptFile) << script;
+    plat::ProcessC starter;
+    const std::string outFile = root.outside() + "/out.txt";
+    starter.setOutputFile(outFile);
+    ASSERT_TRUE(starter.start(starterframes::STARTER,
+                              {"--root", root.root(), "--headless", "--scale", "1", "--script", scriptFile},
+                              {"ORLA_FORMAT_SETTLE_MS=500"}));
+    int code = -1;
+    const bool ended = starter.wait(180000, code);
+    if (!ended)
+    {
+        starter.kill();
+        starter.wait(-1, code);
+    }
+    const std::string out = starterframes::readText(outFile);
+    ASSERT_TRUE(ended) << out;
+    EXPECT_EQ(code, 0) << out;
+    std::size_t restarts = 0;
+    for (std::size_t at = out.find("the instrument restarts"); at != std::string::npos;
+         at = out.find("the instrument restarts", at + 1))
+        ++restarts;
+    EXPECT_EQ(restarts, 1u) << out;
+    EXPECT_TRUE(fs::exists(after)) << out;
+    EXPECT_FALSE(fs::exists(fs::path(root.root()) / ".Orla_Script.resume"));
+}
 } // namespace

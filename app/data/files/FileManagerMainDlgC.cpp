@@ -686,6 +686,37 @@ void FileManagerMainDlgC::goUp()
     setPattern(next);
 }
 
+namespace
+{
+constexpr TEXT_ID DEEP_FOLDER_TITLE = 23783;
+constexpr TEXT_ID DEEP_FOLDER_LINES[] = {23784, 23785, 23786};
+// Room of a box line for the folder's name.
+constexpr std::size_t DEEP_FOLDER_NAME_ROOM = 30;
+
+FixStringT deepFolderText(TEXT_ID id)
+{
+    FixStringT text;
+    text.loadText(id);
+    return text;
+}
+
+FixStringT deepFolderName(const std::u16string& name)
+{
+    FixStringT text;
+    const std::u16string shown =
+        name.size() > DEEP_FOLDER_NAME_ROOM ? name.substr(0, DEEP_FOLDER_NAME_ROOM - 3) + u"..." : name;
+    text.assignWide(shown.c_str());
+    return text;
+}
+} // namespace
+
+FileManagerMainDlgC::DeepFolderBoxC::DeepFolderBoxC(const std::u16string& folderName)
+    : IndividualMsgBoxC(deepFolderText(DEEP_FOLDER_TITLE), deepFolderName(folderName),
+                        deepFolderText(DEEP_FOLDER_LINES[0]), deepFolderText(DEEP_FOLDER_LINES[1]),
+                        deepFolderText(DEEP_FOLDER_LINES[2]), FixStringT())
+{
+}
+
 CommandC* FileManagerMainDlgC::openEntry()
 {
     FileEntryT entry;
@@ -698,9 +729,13 @@ CommandC* FileManagerMainDlgC::openEntry()
     else
     {
         const std::u16string folder = std::u16string(m_list->getPath()) + u"\\" + entry.name;
-        // A folder whose path would not fit the list stays closed.
+        // A folder whose path would not fit the list stays closed, and says so.
         if (!m_list->setPath(folder.c_str()))
+        {
+            DeepFolderBoxC box(entry.name);
+            box.run();
             return new NopCmdC();
+        }
         setPattern(folder);
     }
     resetCursor();

@@ -6,6 +6,7 @@
 #include "app/framework/FixStringT.h"
 #include "app/framework/UserCmdC.h"
 #include "app/framework/UserDialogAdgC.h"
+#include "app/services/IndividualMsgBoxC.h"
 
 class CommandC;
 class FileListC;
@@ -28,6 +29,14 @@ struct FileEntryT;
 class FileManagerMainDlgC : public UserDialogAdgC
 {
 public:
+    // The box of a folder whose path is longer than the list can hold: it
+    // stays closed, and the box names it and says why.
+    class DeepFolderBoxC : public IndividualMsgBoxC
+    {
+    public:
+        explicit DeepFolderBoxC(const std::u16string& folderName);
+    };
+
     static constexpr int ROWS = 5;
     static constexpr std::int16_t TITLE = 1;
     static constexpr std::int16_t FOLDER_LINE = 2;

@@ -11,6 +11,7 @@
 #include "app/data/manager/DamGsiCutBox.h"
 #include "app/data/manager/DamTransferDoneDlgC.h"
 #include "app/data/manager/DamTransferFailDlgC.h"
+#include "app/data/manager/UserFormatCheck.h"
 #include "app/data/manager/FileListC.h"
 #include "app/exchange/ascii/AsciiExportC.h"
 #include "app/exchange/export/GsiCutTallyC.h"
@@ -221,8 +222,22 @@ std::int32_t DamExpStatusDlgC::showTransferError(std::int32_t errorCode)
         damExpShow<USBXAccessDlgC>();
         return 0;
     case ERROR_JOB_START:
+    {
+        // A user format that cannot be read stops the job's start: the
+        // format file is named, not the job.
+        const std::int32_t selected = devGetStatusOr(FormatListC::STATUS_SELECTED, 0);
+        if (selected >= FormatListC::FIRST_USER_POSITION && !FormatListC::isUserFormatLoaded())
+        {
+            const userformatcheck::FaultT fault = userformatcheck::check(selected);
+            if (fault != userformatcheck::FAULT_NONE)
+            {
+                userformatcheck::showRefusedBox(userformatcheck::fileName(selected), fault);
+                return 0;
+            }
+        }
         damExpShow<DamTransferFailDlgC>(DAMEXP_FAIL_JOB);
         return 0;
+    }
     case ERROR_INSTRUMENT_FULL:
         return damExpShow<InstMemFullDlgC>() == 1 ? 1 : 0;
     case ERROR_NO_SPACE:

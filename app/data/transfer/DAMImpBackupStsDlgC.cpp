@@ -13,6 +13,7 @@
 #include "app/services/IntMemoryFullDlgC.h"
 #include "app/storage/FSStorageC.h"
 #include "app/storage/ISDatabaseC.h"
+#include "app/storage/RestoreStaging.h"
 #include "platform/DebugOutput.h"
 #include "platform/FileSystem.h"
 #include "platform/FindFileC.h"
@@ -102,7 +103,7 @@ DAMImpBackupStsDlgC::~DAMImpBackupStsDlgC()
 
 std::u16string DAMImpBackupStsDlgC::stagingRoot()
 {
-    return orDefault(devGetInternalMemoryPath(), u"\\Internal Memory") + u"\\Restore.tmp";
+    return restorestaging::stagingRoot();
 }
 
 std::u16string DAMImpBackupStsDlgC::deviceConfigName()
@@ -267,6 +268,11 @@ bool DAMImpBackupStsDlgC::commit(StageT& stage, const std::u16string& target,
         }
         movedAside.push_back(name);
     }
+    // From the mark on, a restore cut short is completed at the next start
+    // (the copies are checked); before it, the files aside come back.
+    const std::u16string mark = restorestaging::movingInMark(stage.staging.substr(stagingRoot().size() + 1));
+    if (ok && plat::createDirectory(mark) != plat::Rc::Ok)
+        ok = false;
     for (std::size_t i = 0; ok && i < stage.staged.size(); ++i)
     {
         const std::u16string& name = stage.staged[i];
@@ -277,6 +283,7 @@ bool DAMImpBackupStsDlgC::commit(StageT& stage, const std::u16string& target,
     }
     if (!ok)
     {
+        plat::removeDirectory(mark);
         for (const std::u16string& name : movedIn)
             plat::deleteFile(target + u"\\" + name);
         for (const std::u16string& name : movedAside)
@@ -285,6 +292,7 @@ bool DAMImpBackupStsDlgC::commit(StageT& stage, const std::u16string& target,
     }
     plat::removeDirectoryTree(stage.aside);
     plat::removeDirectoryTree(stage.staging);
+    plat::removeDirectory(mark);
     return ok;
 }
 
@@ -461,12 +469,13 @@ void DAMImpBackupStsDlgC::runRestore()
         setState(STATE_STICK_GONE);
         return;
     }
-    // What an interrupted restore left is no backup's.
-    plat::removeDirectoryTree(stagingRoot());
     FSStorageC* storage = FSStorageC::getInstance();
     storage->setOpenFailed(true);
     storage->closeDatabase();
     m_storageClosed = true;
+    // What an interrupted restore left is no backup's: its stages are
+    // completed or undone first (with the job files closed).
+    restorestaging::recoverInterrupted();
     if (!isPlainFolder(m_backupRoot))
     {
         for (bool& pending : m_stepPending)
@@ -487,6 +496,10 @@ void DAMImpBackupStsDlgC::runRestore()
     }
     // A stage cut short leaves its copies behind: they go.
     plat::removeDirectoryTree(stagingRoot());
+    // The settings the set put back are in the pool files before the end is
+    // reported: the jobs and formats are in place already, and a power cut
+    // before the next timed backup would pair them with the old settings.
+    devBackUpPools();
     if (m_restartNeeded)
     {
         reopenStorage();

@@ -7,6 +7,24 @@
 
 namespace
 {
+constexpr TEXT_ID UNREADABLE_TITLE = 23780;
+constexpr TEXT_ID UNREADABLE_LINES[] = {23781, 23782};
+
+FixStringT clistText(TEXT_ID id)
+{
+    FixStringT text;
+    text.loadText(id);
+    return text;
+}
+
+FixStringT clistFileName(const std::u16string& path)
+{
+    const std::size_t slash = path.find_last_of(u"\\/");
+    FixStringT text;
+    text.assignWide((slash == std::u16string::npos ? path : path.substr(slash + 1)).c_str());
+    return text;
+}
+
 bool clistStoreName(const char* name)
 {
     FSCodelistNameC record;
@@ -22,7 +40,16 @@ DAMImpCListStsDlgC::DAMImpCListStsDlgC(const char* codeListName) : ImportStatusD
     if (openSource())
         m_reader = std::make_unique<IdexReaderC>(source(), true);
     else
+    {
+        m_sourceUnreadable = true;
         setState(STATE_NOT_APPLIED);
+    }
+}
+
+DAMImpCListStsDlgC::UnreadableBoxC::UnreadableBoxC(const std::u16string& file)
+    : IndividualMsgBoxC(clistText(UNREADABLE_TITLE), clistFileName(file), clistText(UNREADABLE_LINES[0]),
+                        clistText(UNREADABLE_LINES[1]), FixStringT(), FixStringT())
+{
 }
 
 DAMImpCListStsDlgC::~DAMImpCListStsDlgC()
@@ -40,6 +67,8 @@ void DAMImpCListStsDlgC::readFile()
             break;
         if (result == IDEX_RC_ABORTED)
         {
+            // The file, not the storage: named at the end.
+            m_sourceUnreadable = true;
             setState(STATE_NOT_APPLIED);
             break;
         }
@@ -108,6 +137,11 @@ CommandC* DAMImpCListStsDlgC::finish()
     if (getState() != STATE_SOUND)
     {
         closeSource();
+        if (m_sourceUnreadable)
+        {
+            UnreadableBoxC box(getSourcePath());
+            return failureCommand(box.run());
+        }
         return failureCommand(showStateBox(getState()));
     }
     return doneCommand(m_text2, 0, false);

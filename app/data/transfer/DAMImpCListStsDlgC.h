@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/data/transfer/ImportStatusDlgC.h"
+#include "app/services/IndividualMsgBoxC.h"
 
 class IdexReaderC;
 
@@ -21,6 +22,15 @@ public:
     explicit DAMImpCListStsDlgC(const char* codeListName);
     ~DAMImpCListStsDlgC() override;
 
+    // The box of a code-list file that cannot be read (damaged, or no code
+    // list): the file named, nothing imported.
+    class UnreadableBoxC : public IndividualMsgBoxC
+    {
+    public:
+        explicit UnreadableBoxC(const std::u16string& file);
+    };
+    bool wasSourceUnreadable() const { return m_sourceUnreadable; }
+
 protected:
     void runFirst() override;
     CommandC* finish() override;
@@ -32,4 +42,5 @@ private:
     void readFile();
 
     std::unique_ptr<IdexReaderC> m_reader;
+    bool m_sourceUnreadable = false;
 };

@@ -13,6 +13,7 @@
 #include "app/data/manager/DamExpStatusDlgC.h"
 #include "app/data/manager/DamFileExistDlgC.h"
 #include "app/data/manager/FileListC.h"
+#include "app/data/manager/UserFormatCheck.h"
 #include "app/data/transfer/DAMExportDataDlgC.h"
 #include "app/data/transfer/DamExpCfgStsDlgC.h"
 #include "app/data/transfer/DamExpCodelStsDlgC.h"
@@ -358,6 +359,11 @@ CommandC* DamSaveJobDlgC::startExport()
         devBeepAlarm();
         return saveNop();
     }
+    // A user format that cannot be read, or writes no point, is refused when
+    // chosen, by its file's name: the export would end "done" with nothing.
+    if (m_mode == SAVE_MODE_JOBS && m_current < m_formats.size() &&
+        !userformatcheck::checkOrTell(m_formats[m_current].index))
+        return saveNop();
     if (devGetStatusOr(STATUS_KIND, 0) != SAVE_KIND_BOTH && devFileExist(m_folder.c_str(), file.c_str()) == 0)
     {
         // Answer 1 keeps the old file until the export has written the new

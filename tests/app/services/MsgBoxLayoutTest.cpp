@@ -13,6 +13,8 @@
 #include "MsgBoxCatalog.h"
 #include "MsgBoxFixture.h"
 #include "app/adgets/StringAdgC.h"
+#include "app/data/manager/UserFormatCheck.h"
+#include "app/data/transfer/DAMImpCListStsDlgC.h"
 #include "app/framework/UiServices.h"
 #include "app/graphics/Ansi16x9FntC.h"
 #include "app/graphics/DialogWdgC.h"
@@ -259,5 +261,40 @@ TEST_F(MsgBoxLayoutTest, TheFixedPrismConstantBoxMatchesItsGoldenFrame)
     const std::string diff = gfx::compareGolden("w75_edm_box_1910", gfx::frameCodes(*m_view, false, false), 320, 240);
     EXPECT_TRUE(diff.empty()) << diff;
     box.hide();
+}
+// The boxes of a user format refused for an export (a file that cannot be
+// read, one without a point line), naming the file, in both languages.
+TEST_F(MsgBoxLayoutTest, TheRefusedFormatBoxesMatchTheirGoldenFrames)
+{
+    for (const char* language : {"English", "Deutsch"})
+    {
+        openView(language, true);
+        for (const auto& [fault, name] : {std::pair{userformatcheck::FAULT_UNREADABLE, "unreadable"},
+                                          std::pair{userformatcheck::FAULT_NO_POINT_LINE, "no_point_line"}})
+        {
+            userformatcheck::FormatRefusedBoxC box(u"05-Noise.FRT", fault);
+            ASSERT_NE(draw(box), nullptr) << language << " " << name;
+            const std::string diff = gfx::compareGolden(std::string("w144_format_") + name + "_" + language,
+                                                        gfx::frameCodes(*m_view, false, false), 320, 240);
+            EXPECT_TRUE(diff.empty()) << diff;
+            box.hide();
+            m_view->clear();
+        }
+    }
+}
+// The box of a code-list file that cannot be read, naming it.
+TEST_F(MsgBoxLayoutTest, TheUnreadableCodeListBoxMatchesItsGoldenFrames)
+{
+    for (const char* language : {"English", "Deutsch"})
+    {
+        openView(language, true);
+        DAMImpCListStsDlgC::UnreadableBoxC box(u"\\Hard Disk\\Codes\\CODES.CLS");
+        ASSERT_NE(draw(box), nullptr) << language;
+        const std::string diff = gfx::compareGolden(std::string("w144_codelist_unreadable_") + language,
+                                                    gfx::frameCodes(*m_view, false, false), 320, 240);
+        EXPECT_TRUE(diff.empty()) << diff;
+        box.hide();
+        m_view->clear();
+    }
 }
 } // namespace

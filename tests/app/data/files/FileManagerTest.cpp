@@ -397,6 +397,33 @@ TEST_F(FileManagerTest, TheParentEntryStaysFirstAndHiddenNamesAreLeftOut)
     EXPECT_EQ(dialog().getCursorRow(), 0);
 }
 
+// A folder deeper than the list can hold (its path past 256 characters)
+// stays closed, and a box names it: it opened nothing and said nothing.
+TEST_F(FileManagerTest, AFolderTooDeepForTheListStaysClosedAndSaysWhy)
+{
+    const std::string name(50, 'd');
+    std::string path = "Hard Disk";
+    for (int i = 0; i < 5; ++i)
+        path += "/" + name;
+    folder(path);
+    start(fmg::MODE_EXPLORE);
+    std::string shown = "\\Hard Disk";
+    for (int depth = 1; depth <= 4; ++depth)
+    {
+        selectName(name);
+        press(KEY_ENTER);
+        shown += "\\" + name;
+        ASSERT_EQ(text(std::u16string(list().getPath())), shown) << depth;
+    }
+    EXPECT_EQ(shownCount(6745), 0u);
+    selectName(name);
+    // The box's OK.
+    pushKey(KEY_SOFT1);
+    press(KEY_ENTER);
+    EXPECT_EQ(text(std::u16string(list().getPath())), shown) << "the fifth stays closed";
+    EXPECT_EQ(shownCount(6745), 1u);
+}
+
 TEST_F(FileManagerTest, TwelveEntriesPageThroughThreePages)
 {
     for (int i = 0; i < 12; ++i)
@@ -1084,6 +1111,10 @@ TEST_F(FileManagerFrames, TheListsDialogsAndBoxesAsDrawn)
     {
         FileManagerFormatDoneDlgC box;
         expectBoxFrame(box, "fm_box_14260");
+    }
+    {
+        FileManagerMainDlgC::DeepFolderBoxC box(u"TheFolderOfThirtyLettersInAllAndMore");
+        expectBoxFrame(box, "fm_box_deep_folder");
     }
     {
         FixStringT blank;

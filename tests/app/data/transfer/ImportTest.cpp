@@ -1099,6 +1099,31 @@ TEST_F(ImportTest, TheCodeListIsReplacedOnlyByAWholeFile)
 }
 
 
+// A code-list file on the stick that is damaged is named as not readable
+// (its own box), never reported as a write error; the stored list stays.
+TEST_F(ImportTest, ADamagedCodeListIsNamedAsNotReadable)
+{
+    constexpr int BOX_NAMED = 6745;
+    FSStorageC::getInstance()->deleteJobs(nullptr, FS_CONTENT_CODELIST);
+    FSCodelistNameC name;
+    name.setName("OLD");
+    ASSERT_TRUE(name.store());
+    stickFile("CODES.CLS",
+              "HEADER\r\n\tVERSION 1.20\r\nEND HEADER\r\nDEFINITIONS\r\n\tCODELIST\r\n"
+              "\t\tCODES (Code, Name, OBJTYPE, LayerNo, Shortcut)\r\n\t\t  \"BROKEN\",\t\"D\r\n",
+              "Codes");
+    pick("CODES.CLS", "Codes");
+    auto* dialog = new CodeListImportD("CODES");
+    open(dialog);
+    EXPECT_FALSE(dialog->isDone());
+    EXPECT_TRUE(dialog->wasSourceUnreadable());
+    const int named = shown(BOX_NAMED);
+    const int failed = shown(BOX_FAILED);
+    tick(*dialog);
+    EXPECT_EQ(shown(BOX_NAMED) - named, 1);
+    EXPECT_EQ(shown(BOX_FAILED) - failed, 0);
+}
+
 // ---- what the screens show ---------------------------------------------------------------
 
 TEST_F(ImportTest, TheScreensOfTheImports)

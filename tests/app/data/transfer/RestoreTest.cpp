@@ -33,6 +33,7 @@
 #include "app/services/FieldstoDeleteDBDlgC.h"
 #include "app/storage/FSStorageC.h"
 #include "app/storage/ISDatabaseC.h"
+#include "app/storage/RestoreStaging.h"
 #include "platform/InstrumentRoot.h"
 #include "devices/GSI/GsiCodecC.h"
 #include "devices/SPLMgr/TPLMgrC.h"
@@ -469,6 +470,58 @@ TEST_F(RestoreTest, AStageCutShortKeepsTheInstrumentsFilesOfThatStage)
         closeManager();
         if (fs::exists(aside))
             fs::rename(aside, stick);
+    }
+}
+
+// What a restore killed in a stage left in "Restore.tmp" is made whole at
+// the next start: files still going aside come back (the stage undone),
+// copies still to move in after the mark move in (the stage completed); the
+// staging folder goes either way.
+TEST_F(RestoreTest, AStageCutByACrashIsUndoneOrCompletedAtTheNextStart)
+{
+    const FilesT before{{"A.FRT", "instrument A"}, {"Z.FRT", "instrument Z"}};
+    const FilesT after{{"A.FRT", "backup A"}, {"B.FRT", "backup B"}};
+    struct CaseT
+    {
+        const char* what;
+        FilesT target;  // the formats folder at the kill
+        FilesT aside;   // Restore.tmp/Formats-old
+        FilesT staging; // Restore.tmp/Formats
+        bool marked;    // Restore.tmp/Formats.in
+        FilesT expected;
+    } const cases[] = {
+        {"while copying", before, {}, after, false, before},
+        {"while going aside", {{"Z.FRT", "instrument Z"}}, {{"A.FRT", "instrument A"}}, after, false, before},
+        {"all aside, not marked", {}, before, after, false, before},
+        {"marked, none moved in", {}, before, after, true, after},
+        {"marked, one moved in", {{"A.FRT", "backup A"}}, before, {{"B.FRT", "backup B"}}, true, after},
+        {"marked, aside half removed", after, {{"Z.FRT", "instrument Z"}}, {}, true, after},
+    };
+    std::string target;
+    ASSERT_EQ(plat::mapPath(restorestaging::stageTarget(u"Formats"), target), plat::Rc::Ok);
+    std::string staging;
+    ASSERT_EQ(plat::mapPath(restorestaging::stagingRoot(), staging), plat::Rc::Ok);
+    for (const CaseT& c : cases)
+    {
+        fs::remove_all(target);
+        fs::remove_all(staging);
+        fs::create_directories(target);
+        for (const auto& [name, bytes] : c.target)
+            write(target + "/" + name, bytes);
+        fs::create_directories(staging + "/Formats");
+        for (const auto& [name, bytes] : c.staging)
+            write(staging + "/Formats/" + name, bytes);
+        if (!c.aside.empty())
+            for (const auto& [name, bytes] : c.aside)
+                write(staging + "/Formats-old/" + name, bytes);
+        if (c.marked)
+            fs::create_directories(staging + "/Formats.in");
+        restorestaging::recoverInterrupted();
+        FilesT now;
+        for (const auto& entry : fs::directory_iterator(target))
+            now[entry.path().filename().string()] = read(entry.path().string());
+        EXPECT_EQ(now, c.expected) << c.what;
+        EXPECT_FALSE(fs::exists(staging)) << c.what;
     }
 }
 

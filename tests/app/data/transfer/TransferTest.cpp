@@ -18,6 +18,7 @@
 #include "app/adgets/StringAdgC.h"
 #include "app/data/files/FileManagerApplC.h"
 #include "app/data/manager/FileListC.h"
+#include "app/data/manager/UserFormatCheck.h"
 #include "app/data/search/DataManagerDialogsC.h"
 #include "app/data/transfer/DAMDataTransferDlgC.h"
 #include "app/data/transfer/DAMExportDataDlgC.h"
@@ -43,6 +44,7 @@ constexpr int STICK_FULL_BOX = 6450;
 constexpr int MEMORY_FULL_BOX = 6700;
 constexpr int ITEM_BOX = 15050;
 constexpr int FILE_EXISTS_BOX = 14905;
+constexpr int INDIVIDUAL_BOX = 6745;
 
 // The instrument's device properties: the keypad's and those a test names.
 class TransferPropertiesD : public entry::UtilityD
@@ -570,6 +572,53 @@ TEST_F(TransferTest, NamesThatAreNoPlainFileNameSoundTheAlarmAndExportNothing)
         pressWithAnswers(DamSaveJobDlgC::SOFTKEY_EXPORT);
         EXPECT_EQ(calls("beepAlarm") - beeps, 1) << name;
         EXPECT_EQ(topId(), DamSaveJobDlgC::DIALOG_ID) << name;
+    }
+}
+
+// A user format chosen for the export that cannot be read (random bytes, a
+// format cut short) or writes no point (no point line) is refused at once:
+// a box names its file, the dialog stays, no file is written. A sound one
+// starts the export.
+TEST_F(TransferTest, AUserFormatThatCannotServeIsRefusedByItsFileName)
+{
+    std::ifstream sample(std::string(ORLA_SOURCE_DIR) + "/fuzz/corpus/frt/v2.frt", std::ios::binary);
+    const std::string good(std::istreambuf_iterator<char>(sample), {});
+    std::string noise;
+    for (int i = 0; i < 700; ++i)
+        noise += static_cast<char>((i * 151 + 7) % 256);
+    struct CaseT
+    {
+        const char* file;
+        std::string content;
+        bool refused;
+    } const cases[] = {
+        {"05-Noise.FRT", noise, true},
+        {"06-Cut.FRT", good.substr(0, 40), true},
+        {"07-Bare.FRT", "@frt_orig\r\n%N Bare\r\n#L F\r\n", true},
+        {"08-Good.FRT", good, false},
+    };
+    fs::create_directories(m_root.host("Internal Memory/Formats"));
+    for (const CaseT& c : cases)
+        std::ofstream(m_root.host(std::string("Internal Memory/Formats/") + c.file), std::ios::binary) << c.content;
+    for (const CaseT& c : cases)
+    {
+        const std::int16_t position = static_cast<std::int16_t>((c.file[0] - '0') * 10 + (c.file[1] - '0'));
+        m_quill.reset();
+        QuillIC::install(nullptr);
+        DamSaveJobDlgC& dialog = openSaveAs(7);
+        const auto& formats = dialog.getFormats();
+        std::size_t steps = 0;
+        while (formats[dialog.getCurrent()].index != position && steps++ < formats.size())
+            dialog.nextFormat();
+        ASSERT_EQ(formats[dialog.getCurrent()].index, position) << c.file;
+        const std::string target = "Hard Disk/Jobs/SITE." + str(dialog.extension());
+        const int before = shown(INDIVIDUAL_BOX);
+        pressWithAnswers(DamSaveJobDlgC::SOFTKEY_EXPORT);
+        EXPECT_EQ(shown(INDIVIDUAL_BOX) - before, c.refused ? 1 : 0) << c.file;
+        EXPECT_EQ(topId() == DamSaveJobDlgC::DIALOG_ID, c.refused) << c.file;
+        if (c.refused)
+            EXPECT_FALSE(fs::exists(m_root.host(target))) << c.file;
+        EXPECT_EQ(narrowOf(userformatcheck::fileName(position).c_str()), c.file);
     }
 }
 

@@ -1,0 +1,93 @@
+#include "app/data/manager/UserFormatCheck.h"
+
+#include "app/exchange/userformat/CFormat.h"
+#include "app/exchange/userformat/FormatEntryT.h"
+#include "app/exchange/userformat/FormatListC.h"
+#include "app/framework/FixStringT.h"
+
+namespace
+{
+constexpr TEXT_ID FORMAT_REFUSED_TITLE = 23775;
+// The lines after the file's name: not readable, no point line.
+constexpr TEXT_ID FORMAT_UNREADABLE_LINES[] = {23776, 23777};
+constexpr TEXT_ID FORMAT_NO_POINT_LINE_LINES[] = {23778, 23779};
+// Line type of the lines written for the records (the header of a record
+// kind is 2, the file's header and footer 4 and 5).
+constexpr std::uint8_t RECORD_LINE_TYPE = 3;
+
+FixStringT textOf(TEXT_ID id)
+{
+    FixStringT text;
+    text.loadText(id);
+    return text;
+}
+
+FixStringT wideText(const std::u16string& text)
+{
+    FixStringT out;
+    out.assignWide(text.c_str());
+    return out;
+}
+
+const TEXT_ID* linesOf(userformatcheck::FaultT fault)
+{
+    return fault == userformatcheck::FAULT_NO_POINT_LINE ? FORMAT_NO_POINT_LINE_LINES : FORMAT_UNREADABLE_LINES;
+}
+} // namespace
+
+namespace userformatcheck
+{
+FaultT check(std::int32_t position)
+{
+    if (position < FormatListC::FIRST_USER_POSITION)
+        return FAULT_NONE;
+    {
+        FormatListC list(false);
+        if (list.selectFormat(position) != 1)
+            return FAULT_UNREADABLE;
+    }
+    // Read and parsed now, unless it is the loaded one.
+    FormatListC loaded(true);
+    if (!FormatListC::isUserFormatLoaded() || FormatListC::getLoadedPosition() != position)
+        return FAULT_UNREADABLE;
+    CFormat& format = CFormat::instance();
+    for (std::uint16_t i = 0; i < format.getLineCount(); ++i)
+    {
+        const FormatLineT* line = format.getLine(i);
+        if (line != nullptr && line->key.type == RECORD_LINE_TYPE)
+            return FAULT_NONE;
+    }
+    return FAULT_NO_POINT_LINE;
+}
+
+std::u16string fileName(std::int32_t position)
+{
+    char16_t path[FormatEntryT::PATH_SIZE] = {};
+    FormatListC list(false);
+    list.getFormatPath(position, path, FormatEntryT::PATH_SIZE);
+    const std::u16string whole(path);
+    const std::size_t slash = whole.find_last_of(u"\\/");
+    return slash == std::u16string::npos ? whole : whole.substr(slash + 1);
+}
+
+FormatRefusedBoxC::FormatRefusedBoxC(const std::u16string& file, FaultT fault)
+    : IndividualMsgBoxC(textOf(FORMAT_REFUSED_TITLE), wideText(file), textOf(linesOf(fault)[0]),
+                        textOf(linesOf(fault)[1]), FixStringT(), FixStringT())
+{
+}
+
+void showRefusedBox(const std::u16string& file, FaultT fault)
+{
+    FormatRefusedBoxC box(file, fault);
+    box.run();
+}
+
+bool checkOrTell(std::int32_t position)
+{
+    const FaultT fault = check(position);
+    if (fault == FAULT_NONE)
+        return true;
+    showRefusedBox(fileName(position), fault);
+    return false;
+}
+} // namespace userformatcheck
