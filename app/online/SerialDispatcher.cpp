@@ -307,13 +307,13 @@ bool storeUploadedToleranceSet()
                                precision) != 0)
             return false;
     }
-    // The record's count field holds 0 to 6.
+    // The record's count setting holds 0 to 6.
     if (!(values[3] >= 0.0 && values[3] <= TOLERANCE_MAX_COUNT))
         return false;
     record.setFirstTolerance(values[0]);
     record.setSecondTolerance(values[1]);
     record.setThirdTolerance(values[2]);
-    record.setCount(static_cast<std::int16_t>(values[3]));
+    record.setCountSetting(static_cast<std::int16_t>(values[3]));
     record.setName("Uploaded");
     char* kindText = nullptr;
     double display = 0.0;
@@ -337,7 +337,7 @@ bool storeUploadedToleranceSet()
     }
     if (kind == 0)
         return false;
-    record.setMode(kind);
+    record.setOptionSetting(kind);
     return record.store();
 }
 

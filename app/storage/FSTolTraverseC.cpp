@@ -8,7 +8,7 @@ FSTolTraverseC::FSTolTraverseC() : FSFieldbookItemC(FS_ITEM_TOLERANCE_SET) {}
 
 bool FSTolTraverseC::fields(FSFieldListC& fields)
 {
-    fields.real(m_firstTolerance).real(m_secondTolerance).real(m_thirdTolerance).int16(m_mode).int16(m_count)
+    fields.real(m_firstTolerance).real(m_secondTolerance).real(m_thirdTolerance).int16(m_countSetting).int16(m_optionSetting)
         .text(m_name);
     return fields.isGood();
 }
@@ -36,10 +36,10 @@ void FSTolTraverseC::getTextId(std::string& textId) const
 
 bool FSTolTraverseC::storeInToleranceJob()
 {
-    if (m_mode == 0)
-        setMode(2);
-    if (m_count == 0)
-        setCount(1);
+    if (m_countSetting == 0)
+        setCountSetting(2);
+    if (m_optionSetting == 0)
+        setOptionSetting(1);
     return insertStored(FS_TOLERANCE_JOB, FS_CONTENT_TOLERANCE);
 }
 

@@ -37,16 +37,18 @@ public:
         m_thirdTolerance = value;
         clearSaved();
     }
-    int16_t getMode() const { return m_mode; }
-    void setMode(int16_t value)
+    // Field 8: how many times (the count setting).
+    int16_t getCountSetting() const { return m_countSetting; }
+    void setCountSetting(int16_t value)
     {
-        m_mode = value;
+        m_countSetting = value;
         clearSaved();
     }
-    int16_t getCount() const { return m_count; }
-    void setCount(int16_t value)
+    // Field 9: the option, 1 to 3 (texts 19380 to 19382).
+    int16_t getOptionSetting() const { return m_optionSetting; }
+    void setOptionSetting(int16_t value)
     {
-        m_count = value;
+        m_optionSetting = value;
         clearSaved();
     }
     const char* getName() const { return m_name; }
@@ -56,7 +58,8 @@ public:
         clearSaved();
     }
 
-    // Into the tolerance job; a mode of 0 is saved as 2 and a count of 0 as 1.
+    // Into the tolerance job; a count setting of 0 is saved as 2 and an
+    // option setting of 0 as 1 (the defaults).
     bool storeInToleranceJob();
 
 private:
@@ -65,8 +68,8 @@ private:
     double m_firstTolerance = INVALID_DOUBLE;
     double m_secondTolerance = INVALID_DOUBLE;
     double m_thirdTolerance = INVALID_DOUBLE;
-    int16_t m_mode = 0;
-    int16_t m_count = 0;
+    int16_t m_countSetting = 0;
+    int16_t m_optionSetting = 0;
     char m_name[FS_TEXT_CAPACITY] = {};
 };
 

@@ -279,9 +279,9 @@ short formatTolTraverse(const FSTolTraverseC* tolerance, bool gsiMode)
         case 202:
             return FieldValueT::value(tolerance->getThirdTolerance());
         case 203:
-            return FieldValueT::value(tolerance->getCount());
+            return FieldValueT::value(tolerance->getCountSetting());
         case 204:
-            return FieldValueT::textOf(toleranceOrderText(tolerance->getMode()));
+            return FieldValueT::textOf(toleranceOrderText(tolerance->getOptionSetting()));
         case 205:
             return FieldValueT::textOf(tolerance->getName());
         default:

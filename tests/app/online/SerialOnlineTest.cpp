@@ -146,8 +146,8 @@ protected:
             walk.getCurrentRef(ref);
             FSTolTraverseC set;
             if (set.load(ref))
-                out.push_back(std::string(set.getName()) + " " + std::to_string(set.getMode()) + " " +
-                              std::to_string(set.getAppId()) + " " + std::to_string(set.getCount()) + " " +
+                out.push_back(std::string(set.getName()) + " " + std::to_string(set.getOptionSetting()) + " " +
+                              std::to_string(set.getAppId()) + " " + std::to_string(set.getCountSetting()) + " " +
                               std::to_string(set.getFirstTolerance()));
         } while (!walk.isLast() && walk.next());
         return out;

@@ -26,9 +26,9 @@ void DamEvd3UgtTolDlgC::fill(FSTolTraverseC& record)
     lineValue(0) = record.getFirstTolerance();
     lineValue(1) = record.getSecondTolerance();
     lineValue(2) = record.getThirdTolerance();
-    lineText(1).format("%d", static_cast<int>(record.getCount()));
+    lineText(1).format("%d", static_cast<int>(record.getCountSetting()));
     static const TEXT_ID kinds[] = {19380, 19381, 19382};
-    const std::int16_t kind = record.getMode();
+    const std::int16_t kind = record.getOptionSetting();
     if (kind >= 1 && kind <= 3)
         lineText(2).loadText(kinds[kind - 1]);
     else

@@ -424,8 +424,8 @@ inline std::vector<RowT> viewerRows()
                        record.setFirstTolerance(v(full, 0.0003));
                        record.setSecondTolerance(v(full, 0.05));
                        record.setThirdTolerance(v(full, 0.06));
-                       record.setCount(full ? 7 : 0);
-                       record.setMode(full ? 3 : 0);
+                       record.setCountSetting(full ? 7 : 0);
+                       record.setOptionSetting(full ? 3 : 0);
                        record.setName(t(full, "FINE"));
                        return keep(record, job);
                    },

@@ -221,8 +221,8 @@ std::vector<CaseT> cases()
     auto tolerance = [](std::int16_t kind) {
         return [kind](const char* job) {
             FSTolTraverseC record;
-            record.setMode(kind);
-            record.setCount(7);
+            record.setOptionSetting(kind);
+            record.setCountSetting(7);
             return keep(record, job);
         };
     };

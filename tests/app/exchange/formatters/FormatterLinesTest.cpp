@@ -287,7 +287,7 @@ TEST_F(FormatterLinesTest, TraverseAndUndergroundRecordsWriteEachValueToItsOwnRo
              r.setFirstTolerance(0.002);
              r.setSecondTolerance(0.201);
              r.setThirdTolerance(0.202);
-             r.setCount(3);
+             r.setCountSetting(3);
              r.setName("TOL");
              keep(r, job);
          },

@@ -157,7 +157,7 @@ TEST_F(RoadTraverseFormattersTest, OrderCodesOfTheTwoNumberings)
     config.setTraverseId("T1");
     stored(config, 89);
     FSTolTraverseC tolerance;
-    tolerance.setMode(2);
+    tolerance.setOptionSetting(2);
     tolerance.setName("TOL");
     stored(tolerance, 89);
     RecordDispatchC dispatch;

@@ -190,8 +190,8 @@ inline std::vector<CaseT> jobRecordCases()
                      r.setFirstTolerance(s.d());
                      r.setSecondTolerance(s.d());
                      r.setThirdTolerance(s.d());
-                     r.setMode(static_cast<int16_t>(1 + s.n(30000)));
-                     r.setCount(static_cast<int16_t>(1 + s.n(30000)));
+                     r.setCountSetting(static_cast<int16_t>(1 + s.n(30000)));
+                     r.setOptionSetting(static_cast<int16_t>(1 + s.n(30000)));
                      r.setName(s.t().c_str());
                  },
                  [](FSItemC& i) {
@@ -199,8 +199,8 @@ inline std::vector<CaseT> jobRecordCases()
                      return TokensT{tokD(r.getFirstTolerance()),
                                     tokD(r.getSecondTolerance()),
                                     tokD(r.getThirdTolerance()),
-                                    tokI(r.getMode()),
-                                    tokI(r.getCount()),
+                                    tokI(r.getCountSetting()),
+                                    tokI(r.getOptionSetting()),
                                     tokT(r.getName())};
                  },
                  "I I I 0 0 E"});

@@ -32,27 +32,27 @@ protected:
         }
         return names;
     }
-    FSTolTraverseC makeSet(const char* name, int16_t mode, int16_t count)
+    FSTolTraverseC makeSet(const char* name, int16_t countSetting, int16_t optionSetting)
     {
         FSTolTraverseC set;
         set.setName(name);
-        set.setMode(mode);
-        set.setCount(count);
+        set.setCountSetting(countSetting);
+        set.setOptionSetting(optionSetting);
         set.setFirstTolerance(0.01);
         return set;
     }
 };
 
-TEST_F(ToleranceRecordTest, AModeOfZeroIsSavedAsTwoAndACountOfZeroAsOne)
+TEST_F(ToleranceRecordTest, ACountSettingOfZeroIsSavedAsTwoAndAnOptionSettingOfZeroAsOne)
 {
     const struct
     {
-        int16_t mode, count, storedMode, storedCount;
+        int16_t countSetting, optionSetting, storedCount, storedOption;
     } table[] = {{0, 0, 2, 1}, {1, 0, 1, 1}, {0, 5, 2, 5}, {3, 4, 3, 4}, {-1, -2, -1, -2}};
     for (const auto& row : table)
     {
-        SCOPED_TRACE(std::to_string(row.mode) + " " + std::to_string(row.count));
-        FSTolTraverseC set = makeSet("Set", row.mode, row.count);
+        SCOPED_TRACE(std::to_string(row.countSetting) + " " + std::to_string(row.optionSetting));
+        FSTolTraverseC set = makeSet("Set", row.countSetting, row.optionSetting);
         ASSERT_TRUE(set.storeInToleranceJob());
         EXPECT_EQ(storage()->getContentType(set.getRecordRef()), FS_CONTENT_TOLERANCE);
         std::string job;
@@ -60,14 +60,14 @@ TEST_F(ToleranceRecordTest, AModeOfZeroIsSavedAsTwoAndACountOfZeroAsOne)
         EXPECT_EQ(job, "Tolerance");
         FSTolTraverseC back;
         ASSERT_TRUE(back.load(set.getRecordRef()));
-        EXPECT_EQ(back.getMode(), row.storedMode);
-        EXPECT_EQ(back.getCount(), row.storedCount);
-        // Mode before count, as the layout gives them.
+        EXPECT_EQ(back.getCountSetting(), row.storedCount);
+        EXPECT_EQ(back.getOptionSetting(), row.storedOption);
+        // The count setting before the option setting, as the layout gives them.
         std::vector<uint8_t> blob;
         ASSERT_TRUE(storage()->loadBlob(set.getRecordRef(), blob));
         ASSERT_EQ(blob.size(), 1u + 6u + 24u + 4u + 4u);
-        EXPECT_EQ(static_cast<int16_t>(blob[31] | blob[32] << 8), row.storedMode);
-        EXPECT_EQ(static_cast<int16_t>(blob[33] | blob[34] << 8), row.storedCount);
+        EXPECT_EQ(static_cast<int16_t>(blob[31] | blob[32] << 8), row.storedCount);
+        EXPECT_EQ(static_cast<int16_t>(blob[33] | blob[34] << 8), row.storedOption);
     }
 }
 
@@ -109,7 +109,7 @@ TEST_F(ToleranceRecordTest, MeasurementListingsHoldNoSetAndTheSetListingNoMeasur
     ASSERT_TRUE(inBook.store());
     FSTolTraverseC bookBack;
     ASSERT_TRUE(bookBack.load(inBook.getRecordRef()));
-    EXPECT_EQ(bookBack.getMode(), 0);
+    EXPECT_EQ(bookBack.getCountSetting(), 0);
 
     FSFieldbookItemIteratorC book;
     book.setWrapAround(false);
