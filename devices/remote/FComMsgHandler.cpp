@@ -85,6 +85,13 @@ int FComMsgHandler::dispatchLine(const char* line)
 {
     if (line == nullptr)
         return 0;
+    // Line ends in front of a line are the client clearing the link; a line
+    // that holds nothing else is empty and gets no answer (the reply channel
+    // is already this one's).
+    while (*line == '\r' || *line == '\n')
+        ++line;
+    if (*line == '\0')
+        return 0;
     const std::string text(line);
     if (text.size() >= FCOM_PREFIX_LENGTH && fcomStartsWith(text, FCOM_REQUEST_PREFIX))
     {
