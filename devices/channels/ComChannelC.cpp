@@ -24,7 +24,7 @@ bool hasLineEnd(const char* text, unsigned long length)
 
 ComChannelC::ComChannelC(ComPortC* port, const char* overflowTrace, bool usbReader)
     : m_port(port), m_buffer(new char[RECEIVE_CAPACITY + 1]()), m_overflowTrace(overflowTrace),
-      m_usbReader(usbReader)
+      m_usbReader(usbReader), m_linkId(ComChannelHolderC::registerChannel(this))
 {
 }
 

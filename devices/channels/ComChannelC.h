@@ -43,6 +43,9 @@ public:
     void receiveOnce();
 
     FComMsgHandler& msgHandler() { return m_handler; }
+    // The channel's link number: the lines it hands the application carry
+    // it, so their replies come back here.
+    uint32_t linkId() const { return m_linkId; }
     ComPortC* port() const { return m_port.get(); }
     bool isReaderRunning() const { return m_reader.isRunning(); }
     // What the reader holds (for tests and diagnostics).
@@ -76,4 +79,5 @@ private:
     std::vector<std::unique_ptr<ChannelListenerC>> m_listeners;
     const char* m_overflowTrace;
     bool m_usbReader;
+    uint32_t m_linkId;
 };
