@@ -373,6 +373,11 @@ private:
     // the engine holds its next command back.
     std::mutex m_sendLock;
     std::mutex m_windowLock;
+    // The request block (code, state, time-out, error, callback, the
+    // parameters) is the callers' and the update thread's: each touches it
+    // only under this lock (the update thread for one whole pass); a caller
+    // never waits for its answer while holding it.
+    mutable std::recursive_mutex m_requestLock;
     std::atomic<bool> m_sendWindow{false};
     char m_bleName[BLE_NAME_BYTES] = {};
 };
