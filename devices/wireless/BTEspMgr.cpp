@@ -1267,6 +1267,12 @@ int BTEspMgr::processReceived(EspRequestT* r)
     if (r == nullptr)
         return RC_FAILED;
     std::lock_guard<std::recursive_mutex> lock(m_requestLock);
+    // Whatever this pass reads makes room for a reader waiting on a full ring.
+    struct RoomT
+    {
+        plat::SyncEventC& room;
+        ~RoomT() { room.set(); }
+    } room{m_ringRoom};
     if (r->code != 0 && r->timeout > ENGINE_MARGIN_MS &&
         plat::tickElapsed(r->startTime, plat::getTickCount()) > r->timeout - ENGINE_MARGIN_MS)
         r->done |= EspRequestT::DONE_TIMEOUT | EspRequestT::DONE_ERROR;
@@ -1314,16 +1320,12 @@ void BTEspMgr::takeTcpByte(EspRequestT* r, uint8_t byte)
     {
         r->event = EspEventRecordT{link, link->data, r->tcpGathered};
         link->length = r->tcpGathered;
-        if (r->tcpRemaining == 0)
-        {
-            link->events |= EspLinkT::EVENT_DATA;
-        }
-        else
-        {
-            if (r->callback != nullptr)
-                r->callback(ESP_EVENT_DATA, &r->event);
-            link->events &= uint8_t(~EspLinkT::EVENT_DATA);
-        }
+        // Handed on at once, the end of a payload as its chunks: held for the
+        // event pass, it was overwritten by the next payload of the link when
+        // a peer's lines came in one read (one reply for a burst of them).
+        if (r->callback != nullptr)
+            r->callback(ESP_EVENT_DATA, &r->event);
+        link->events &= uint8_t(~EspLinkT::EVENT_DATA);
         r->tcpGathered = 0;
     }
 }
@@ -1876,9 +1878,26 @@ void BTEspMgr::dispatchEvents(EspRequestT* r)
 void BTEspMgr::toRing(const char* text, uint32_t length)
 {
     // Closed: what the module would say is dropped.
-    if (ByteRingT* ring = receiveRing())
-        if (ringWrite(ring, text, length) < length)
+    ByteRingT* ring = receiveRing();
+    uint32_t done = 0;
+    if (ring != nullptr)
+    {
+        // A record longer than the ring (a peer's long payload) waits for the
+        // update thread to make room: a byte dropped from inside it would
+        // shift every count the engine reads after it, and the module's
+        // answers would be taken for payload.
+        done = ringWrite(ring, text, length);
+        for (uint32_t waited = 0; done < length && !stopRequested() && m_updateThread.isRunning() &&
+                                  m_updateStop.load() == 0 && waited < RING_ROOM_WAIT_MS;
+             waited += RING_ROOM_STEP_MS)
+        {
+            signalEvent(EVENT_DATA_ARRIVED);
+            plat::waitForSingle(m_ringRoom, RING_ROOM_STEP_MS);
+            done += ringWrite(ring, text + done, length - done);
+        }
+        if (done < length)
             plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "BtmChannel buffer overloaded\r\n");
+    }
     signalEvent(EVENT_DATA_ARRIVED);
 }
 
@@ -2139,8 +2158,9 @@ void BTEspMgr::runData(plat::ThreadC& thread)
                 m_dispatchHead = (m_dispatchHead + 1) % DISPATCH_QUEUE;
                 --m_dispatchCount;
             }
-            line.text[sizeof line.text - 1] = '\0';
-            dispatchModuleLine(line.text);
+            // A payload is cut into lines as the cable's reader cuts its
+            // reads: a line longer than its buffer gets the cable's answer.
+            takeBytes(line.text, line.length < sizeof line.text ? line.length : sizeof line.text - 1);
         }
     }
 }

@@ -43,7 +43,7 @@ TEST_F(LinksRun, RawEdmLinesOnlyOnTheCableAndUsbAndAnEmptyLineGetsNothing)
 
 TEST_F(LinksRun, ALineTooLongOnTheTcpLinkIsAnsweredAndTheLinkGoesOn)
 {
-    runClient("radio 100");
+    runClient("radio 100 250");
 }
 
 TEST_F(LinksRun, RemoteModeDoesNotOutliveASwitchOff)

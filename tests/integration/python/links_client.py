@@ -7,16 +7,18 @@ end under ROOT/ports opened with pyserial (Debian's python3-serial).
 Starts the instrument (the starter, headless, with its in-process
 simulator) and checks every reply byte for byte.
 
-usage: links_client.py STARTER ROOT OUTDIR MODE [COUNT]
+usage: links_client.py STARTER ROOT OUTDIR MODE [COUNT [BURSTS]]
   two          COM4 asks JOB/CONF and STM1 CODE/CONF, COUNT times each at
                the same time: every reply on its own link, none lost, none
                "@W127";
   maintenance  "%R1Q,1008:" (a raw EDM line) refused on BLE, TCP and COM6,
                served on COM4 and STM1; a lone "\\n\\r\\n" in front of a
-               request gets no answer of its own on every link;
+               request gets no answer of its own on every link; 125 blocks
+               of 8 requests written at once by the phone all answered;
   radio        a 20 kB line from the TCP client gets the cable's answer to a
                line too long, then "%F1Q,5003:" its reply, then COUNT
-               requests theirs; no module command text in any reply;
+               requests theirs, then BURSTS blocks of 8 requests written at
+               once theirs; no module command text in any reply;
   switchoff    remote stake-out on (SETOUT), the power-off request, the
                instrument started again: CODE/CONF is answered; then the
                power-off request again;
@@ -36,6 +38,10 @@ from remote_client import REPLY_WAIT_S, Run, line, wait_for_port
 
 END = b"\x1a\r\n"
 TOO_LONG_BYTES = 20000
+BURST = 8
+BLE_BURSTS = 125
+# A burst's replies come at once; a lost one is not waited for long.
+BURST_WAIT_S = 5.0
 
 
 class Peer:
@@ -130,6 +136,7 @@ def run_maintenance(run, root, outdir, instrument):
     run.check("BLE started at start-up", wait_for_text(log, "BLE start success.", 60.0), "no trace")
     phone = Peer(os.path.join(root, "ports", "BLE"))
     raw_edm_refusals(run, "BLE", phone)
+    run_bursts(run, "BLE", phone, BLE_BURSTS, cable.ask(line("%F1Q,5003:")))
     run.expect("WiFi on", cable.ask(line("%F1Q,50085:1")), b"%F1P,0,0:0\r\n")
     run.check("WiFi started", wait_for_text(log, "ESP WIFI start success.", 30.0), "no trace")
     run.expect("joined", cable.ask(line("%F1Q,50082:0,site-office,s3cret")), b"%F1P,0,0:0,-48\r\n")
@@ -142,7 +149,24 @@ def run_maintenance(run, root, outdir, instrument):
         c.close()
 
 
-def run_radio(run, root, outdir, count):
+def run_bursts(run, name, peer, bursts, wanted):
+    """Blocks of requests written at once, then their replies read: every
+    reply is the reply, none holds the module's command text."""
+    wrong = []
+    peer.link.timeout = BURST_WAIT_S
+    for b in range(bursts):
+        peer.link.write(line("%F1Q,5003:") * BURST)
+        peer.link.flush()
+        for i in range(BURST):
+            got = peer.link.read_until(b"\r\n")
+            if got != wanted:
+                wrong.append((b, i, got))
+    peer.link.timeout = REPLY_WAIT_S
+    run.check("%s: %d bursts of %d answered" % (name, bursts, BURST), not wrong,
+              "%d wrong, first %r" % (len(wrong), wrong[:3]))
+
+
+def run_radio(run, root, outdir, count, bursts):
     log = os.path.join(outdir, "starter.txt")
     found = ports(root, "COM4")
     if found is None:
@@ -165,6 +189,7 @@ def run_radio(run, root, outdir, count):
         if got != wanted:
             wrong.append((i, got))
     run.check("TCP: %d requests answered" % count, not wrong, "%d wrong, first %r" % (len(wrong), wrong[:3]))
+    run_bursts(run, "TCP", office, bursts, wanted)
     for c in (office, cable):
         c.close()
 
@@ -245,7 +270,7 @@ def main():
         elif mode == "maintenance":
             run_maintenance(run, root, outdir, instrument)
         elif mode == "radio":
-            run_radio(run, root, outdir, count)
+            run_radio(run, root, outdir, count, int(sys.argv[6]) if len(sys.argv) > 6 else 0)
         elif mode == "switchoff":
             again = run_switchoff(run, starter, root, outdir, instrument)
             if again is not None:
