@@ -117,6 +117,26 @@ TEST_F(ComChannel, AFullBufferWithoutLineEndIsDroppedWithOneMessageAndOneTrace)
     EXPECT_EQ(channel.receivedLength(), 1u);
 }
 
+TEST_F(ComChannel, ALineTooLongIsDroppedUpToItsLineEndAndAnsweredOnce)
+{
+    // However the line is cut and however long its rest: one answer when its
+    // line end comes, nothing of it reaches the application, and what
+    // follows it is a line again.
+    for (const std::vector<std::string>& reads : std::vector<std::vector<std::string>>{
+             {std::string(20000, '7') + "\r\nGET/X\r\n"},
+             {std::string(3073, '7'), std::string(500, '7'), "\r", "\nGET/X\r\n"},
+             {std::string(7000, '7'), std::string(3073, '7') + "\r\n", "GET/X\r\n"}})
+    {
+        auto* port = new ScriptedPortC;
+        ScriptedChannelC channel(port);
+        for (const std::string& read : reads)
+            channel.takeBytes(read.data(), static_cast<unsigned long>(read.size()));
+        EXPECT_EQ(port->written, "@E174\r\n@E114\r\n");
+        EXPECT_TRUE(lines().empty());
+        EXPECT_FALSE(messages().empty());
+    }
+}
+
 TEST_F(ComChannel, ARequestThatFillsTheBufferWithItsLineEndIsDispatched)
 {
     auto* port = new ScriptedPortC;
