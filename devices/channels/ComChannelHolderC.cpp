@@ -12,16 +12,28 @@ namespace
 std::mutex g_ComChannelHolderInstanceMutex;
 std::atomic<ComChannelHolderC*> g_ComChannelHolderInstance{nullptr};
 
-// The live channels by link number; outlives any one holder.
-std::mutex g_ComChannelLinksMutex;
-std::map<uint32_t, ComChannelC*> g_ComChannelLinks;
-uint32_t g_ComChannelNextLink = 1;
+// The live channels by link number; outlives any one holder. Made on first
+// use: a channel may be made while other files' statics are (a program that
+// starts the device services from a static object).
+struct ChannelLinksT
+{
+    std::mutex lock;
+    std::map<uint32_t, ComChannelC*> channels;
+    uint32_t next = 1;
+};
+
+ChannelLinksT& channelLinks()
+{
+    static ChannelLinksT* links = new ChannelLinksT();
+    return *links;
+}
 
 ComChannelC* linkedChannel(uint32_t link)
 {
-    std::lock_guard<std::mutex> lock(g_ComChannelLinksMutex);
-    const auto found = g_ComChannelLinks.find(link);
-    return found != g_ComChannelLinks.end() ? found->second : nullptr;
+    ChannelLinksT& links = channelLinks();
+    std::lock_guard<std::mutex> lock(links.lock);
+    const auto found = links.channels.find(link);
+    return found != links.channels.end() ? found->second : nullptr;
 }
 } // namespace
 
@@ -52,9 +64,10 @@ void ComChannelHolderC::destroyInstance()
 
 uint32_t ComChannelHolderC::registerChannel(ComChannelC* channel)
 {
-    std::lock_guard<std::mutex> lock(g_ComChannelLinksMutex);
-    const uint32_t link = g_ComChannelNextLink++;
-    g_ComChannelLinks[link] = channel;
+    ChannelLinksT& links = channelLinks();
+    std::lock_guard<std::mutex> lock(links.lock);
+    const uint32_t link = links.next++;
+    links.channels[link] = channel;
     return link;
 }
 
@@ -76,11 +89,12 @@ ComChannelC* ComChannelHolderC::channel()
 void ComChannelHolderC::forgetChannel(ComChannelC* channel)
 {
     {
-        std::lock_guard<std::mutex> links(g_ComChannelLinksMutex);
-        for (auto it = g_ComChannelLinks.begin(); it != g_ComChannelLinks.end(); ++it)
+        ChannelLinksT& links = channelLinks();
+        std::lock_guard<std::mutex> lock(links.lock);
+        for (auto it = links.channels.begin(); it != links.channels.end(); ++it)
             if (it->second == channel)
             {
-                g_ComChannelLinks.erase(it);
+                links.channels.erase(it);
                 break;
             }
     }
