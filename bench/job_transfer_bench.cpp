@@ -130,8 +130,9 @@ public:
         ::tcsetattr(m_client, TCSANOW, &raw);
         char line[1024] = {};
         bool wired = false;
-        // Peers open the line with a line end.
-        if (!simbench::writeWithin(m_client, "\r\n", TRANSFER_WAIT_MS) ||
+        // Peers open the line with a line ("?", which asks for nothing here);
+        // a lone line end no longer reaches the application.
+        if (!simbench::writeWithin(m_client, "?\r\n", TRANSFER_WAIT_MS) ||
             !simbench::nextChannelLine(line, wired, TRANSFER_WAIT_MS))
         {
             state.SkipWithError("the cable channel did not take the client's line end");

@@ -99,7 +99,9 @@ void BM_PutLineBesideDirectUpdate(benchmark::State& state)
         std::string error;
         char received[1024] = {};
         bool wired = false;
-        if (!simbench::writeWithin(client, "\r\n", REMOTE_WAIT_MS) ||
+        // The client opens the line with a line ("?", which asks for nothing
+        // here); a lone line end no longer reaches the application.
+        if (!simbench::writeWithin(client, "?\r\n", REMOTE_WAIT_MS) ||
             !simbench::nextChannelLine(received, wired, REMOTE_WAIT_MS))
             error = "the cable channel did not take the client's line end";
         for (int i = 0; error.empty() && i < samples; ++i)

@@ -89,8 +89,9 @@ void BM_JobConfBesidePtyEcho(benchmark::State& state)
         std::string error;
         char line[1024] = {};
         bool wired = false;
-        // Peers open the line with a line end: an empty line, no reply.
-        if (!simbench::writeWithin(client, "\r\n", ONLINE_WAIT_MS) || !simbench::nextChannelLine(line, wired, ONLINE_WAIT_MS))
+        // The peer opens the line with a line ("?", which asks for nothing
+        // here); a lone line end no longer reaches the application.
+        if (!simbench::writeWithin(client, "?\r\n", ONLINE_WAIT_MS) || !simbench::nextChannelLine(line, wired, ONLINE_WAIT_MS))
             error = "the cable channel did not take the client's line end";
         for (int i = 0; error.empty() && i < samples; ++i)
         {

@@ -296,8 +296,10 @@ void BM_SerialSendOfAJobBesideABareAcknowledgedLoop(benchmark::State& state)
     ::tcsetattr(client, TCSANOW, &raw);
     char line[1024] = {};
     bool wired = false;
-    // The computer opens the line with a line end.
-    if (!simbench::writeWithin(client, "\r\n", SERIAL_WAIT_MS) ||
+    // The computer opens the line with a line ("?", which asks for nothing
+    // here): the cable is then where the send goes. A lone line end no longer
+    // reaches the application, so it cannot be waited for.
+    if (!simbench::writeWithin(client, "?\r\n", SERIAL_WAIT_MS) ||
         !simbench::nextChannelLine(line, wired, SERIAL_WAIT_MS))
     {
         ::close(client);

@@ -714,6 +714,11 @@ short devReceiveRS232Line(char* buffer, unsigned short size, bool& wired)
     return dunv()->receiveRS232Line(buffer, size, wired);
 }
 
+void devHoldSerialLink(bool hold)
+{
+    dunv()->holdSerialLink(hold);
+}
+
 void devEnterSerialTransfer()
 {
     dunv()->enterSerialTransfer();

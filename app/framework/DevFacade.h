@@ -226,6 +226,9 @@ short devInclineIndexSets(bool store, double& a, double& b, double& c, double& d
 short devReceiveRS232Message(char* buffer, unsigned short size);
 // The same with the channel's wired flag: the cable or USB.
 short devReceiveRS232Line(char* buffer, unsigned short size, bool& wired);
+// An exchange of several lines with the link of the line being handled
+// (counted): its replies stay with that link and other links' lines wait.
+void devHoldSerialLink(bool hold);
 // A serial transfer dialog holds the computer's lines from its enter to its
 // leave (counted): meanwhile a lone "c" line, the computer's cancel, comes
 // to the application as a line instead of the remote handler's "?".

@@ -29,8 +29,8 @@ public:
     virtual bool setRemoteSetoutUnits() = 0;
     // A new remote set-out dialog, owned by the caller.
     virtual DialogAdgC* createSetoutDialog() = 0;
-    // Notes the count in the current job's entry of the serial job list.
-    virtual void noteJobCount(std::int32_t count) = 0;
+    // Notes the count in the named job's entry of the serial job list.
+    virtual void noteJobCount(const char* job, std::int32_t count) = 0;
 
     DUNV_PROVIDER_SLOT(RemoteOnlineIC)
 };

@@ -71,6 +71,7 @@ const unsigned short ST_REMOTE_REQUEST = 216;
 const unsigned short ST_REMOTE_SETOUT = 217;
 const unsigned short ST_FIRST_START = 220;
 const unsigned short ST_REMOTE_MODE = 250;
+const unsigned short ST_SERIAL_ACTIVE = 188;
 
 // System values and texts.
 const unsigned short SV_HZ = 21;
@@ -313,6 +314,11 @@ void TamselC::setupInstrument()
     ensureCurrentJob();
     devSetStatus(ST_REMOTE_REQUEST, 0);
     devSetStatus(ST_REMOTE_SETOUT, 0);
+    // Remote mode and the serial session it opened are saved with the pools;
+    // no remote application runs after a start, so neither may survive it
+    // (the serial lines would go to the remote hooks unanswered).
+    devSetStatus(ST_REMOTE_MODE, 0);
+    devSetStatus(ST_SERIAL_ACTIVE, 0);
     if (RemoteOnlineIC* remote = RemoteOnlineIC::instance())
         remote->resetSerialTransferState();
     keySeqInitPlayback();

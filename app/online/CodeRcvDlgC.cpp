@@ -59,8 +59,12 @@ CodeRcvDlgC::~CodeRcvDlgC()
 bool CodeRcvDlgC::finish()
 {
     const bool received = m_received > 0;
+    // The received codes follow the stored ones: a completed receive keeps
+    // only them, a cancelled one (the computer's "c", the operator's escape)
+    // only the stored ones, as they were.
+    const bool cancelled = m_cancel || m_escape;
     if (received)
-        idexTrimCodeList(m_before, true);
+        idexTrimCodeList(m_before, !cancelled);
     devSetSysAscii(TEXT_CODE_LIST_LENGTH, "");
     return received;
 }

@@ -63,7 +63,7 @@ void RemoteOnlineC::resetSerialTransferState()
     resetSerialHandshake();
 }
 
-void RemoteOnlineC::noteJobCount(std::int32_t count)
+void RemoteOnlineC::noteJobCount(const char* job, std::int32_t count)
 {
-    setCurrentJobFixPointCount(count);
+    setJobFixPointCount(job, count);
 }

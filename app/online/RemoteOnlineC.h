@@ -18,7 +18,7 @@ public:
     void resetSerialTransferState() override;
     bool setRemoteSetoutUnits() override;
     DialogAdgC* createSetoutDialog() override;
-    void noteJobCount(std::int32_t count) override;
+    void noteJobCount(const char* job, std::int32_t count) override;
 
 private:
     static RemoteOnlineC* s_instance;

@@ -3,12 +3,23 @@
 #include "app/exchange/export/OutputChannel.h"
 #include "app/framework/ApplCmdC.h"
 #include "app/framework/CommandC.h"
+#include "app/framework/DevFacade.h"
 #include "app/framework/DialogAdgC.h"
 #include "app/framework/EventC.h"
 #include "app/framework/EventTimerT.h"
 #include "app/framework/TimerEvtC.h"
 #include "app/online/IdleRefresh.h"
 #include "app/online/SerialDispatcher.h"
+
+SerialIOApplicationC::SerialIOApplicationC()
+{
+    devHoldSerialLink(true);
+}
+
+SerialIOApplicationC::~SerialIOApplicationC()
+{
+    devHoldSerialLink(false);
+}
 
 void SerialIOApplicationC::handleEvent(EventC* event, CommandC*& command)
 {

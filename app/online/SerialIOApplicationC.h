@@ -11,8 +11,10 @@ class EventC;
 class SerialIOApplicationC : public UserApplicationC
 {
 public:
-    SerialIOApplicationC() = default;
-    ~SerialIOApplicationC() override = default;
+    // It holds the link of the command that made it for its whole life: its
+    // lines and replies are that link's alone.
+    SerialIOApplicationC();
+    ~SerialIOApplicationC() override;
 
     void handleEvent(EventC* event, CommandC*& command) override;
     virtual bool topDialogCanShow() const;

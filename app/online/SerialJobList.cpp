@@ -193,9 +193,11 @@ std::int32_t getJobFixPointCount(int n)
     return entry->fixCount;
 }
 
-void setCurrentJobFixPointCount(std::int32_t count)
+void setJobFixPointCount(const char* name, std::int32_t count)
 {
-    JobListEntryT* entry = serialJobEntryAt(serialJobList().current);
+    // The job it counted, which need not be the current entry by the time
+    // the exchange ends: another job's entry must keep its own count.
+    JobListEntryT* entry = serialJobEntryAt(findJobListEntry(name));
     if (entry == nullptr)
         return;
     entry->fixCount = count;

@@ -28,8 +28,9 @@ bool isJobListNumber(int n);
 bool getJobListEntry(int n, const char*& name);
 std::int32_t getJobMeasCount(int n);
 std::int32_t getJobFixPointCount(int n);
-// The count of the current entry, noted by the fixed-point import.
-void setCurrentJobFixPointCount(std::int32_t count);
+// The fixed-point count of the named job's entry, noted by the fixed-point
+// exchange when it ends (nothing when the list has no such entry).
+void setJobFixPointCount(const char* name, std::int32_t count);
 // The number of the entry of that name, 0 when none.
 int findJobListEntry(const char* name);
 // The first number from n on inside the list (as large as it is now), its

@@ -9,8 +9,8 @@ bool getCurrentJobName(char* name, std::size_t size)
     return getSerialCurrentJob(name, size, number);
 }
 
-void noteJobCount(std::int32_t count)
+void noteJobCount(const char* job, std::int32_t count)
 {
     if (RemoteOnlineIC* online = RemoteOnlineIC::instance())
-        online->noteJobCount(count);
+        online->noteJobCount(job, count);
 }

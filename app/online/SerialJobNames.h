@@ -9,4 +9,4 @@
 // no job at all.
 bool getCurrentJobName(char* name, std::size_t size);
 // Noted by the serial interface's job list; nothing without it.
-void noteJobCount(std::int32_t count);
+void noteJobCount(const char* job, std::int32_t count);

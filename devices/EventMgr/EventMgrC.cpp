@@ -7,6 +7,7 @@
 #include "devices/SPLMgr/StatusPoolIC.h"
 #include "devices/SystemUtility/KeyMonitorIC.h"
 #include "devices/SystemUtility/SystemUtilityIC.h"
+#include "devices/interface/TSCOMStrEventC.h"
 #include "devices/interface/TSEventC.h"
 #include "devices/interface/TSKeyEventC.h"
 #include "devices/interface/TSMirtMsgEventC.h"
@@ -58,6 +59,12 @@ short queueState(TypedEventQueueC& queue)
 {
     return queue.isEmpty() ? DEV_RC_NOTHING_PENDING : DEV_RC_OK;
 }
+// The link number a line carries; 0 for none or for another event.
+uint32_t lineLink(const TSEventC* event)
+{
+    const auto* line = dynamic_cast<const TSCOMStrEventC*>(event);
+    return line != nullptr ? line->GetLink() : 0;
+}
 } // namespace
 
 EventMgrC* EventMgrC::getInstance()
@@ -91,7 +98,11 @@ void EventMgrC::destroyInstance()
 // may send before init and after cleanup without touching a dead lock.
 EventMgrC::EventMgrC() : m_measSignal(true, false) {}
 
-EventMgrC::~EventMgrC() = default;
+EventMgrC::~EventMgrC()
+{
+    for (TSEventC* line : m_parkedLines)
+        delete line;
+}
 
 int EventMgrC::init()
 {
@@ -128,6 +139,11 @@ int EventMgrC::cleanup()
     plat::CriticalSectionLockC lock(m_timerLock);
     for (TypedEventQueueC& queue : m_queues)
         queue.deleteAll();
+    plat::CriticalSectionLockC hold(m_lineHoldLock);
+    for (TSEventC* line : m_parkedLines)
+        delete line;
+    m_parkedLines.clear();
+    m_lineHold = 0;
     return 1;
 }
 
@@ -178,6 +194,21 @@ short EventMgrC::SendEvent(const TSEventC& event)
     }
 
     TypedEventQueueC& queue = m_queues[type];
+    if (type == TSEventC::TYPE_COM_STR)
+    {
+        // Another link's line waits aside while one link's exchange runs.
+        plat::CriticalSectionLockC hold(m_lineHoldLock);
+        const uint32_t link = lineLink(&event);
+        if (m_lineHold != 0 && link != 0 && link != m_lineHold)
+        {
+            TSEventC* copy = event.Clone();
+            if (copy == nullptr)
+                return DEV_RC_FAILED;
+            m_parkedLines.push_back(copy);
+            return DEV_RC_DONE;
+        }
+        return queue.push(event.Clone()) ? DEV_RC_DONE : DEV_RC_FAILED;
+    }
     // At most one pending event per timer slot: expiries never pile up.
     if (type == TSEventC::TYPE_TIMER && queue.contains(event))
         return DEV_RC_OK;
@@ -387,7 +418,7 @@ short EventMgrC::GetMirtMsg(EVENT_TYPE& code)
     return DEV_RC_OK;
 }
 
-short EventMgrC::receiveRS232Message(char* buffer, unsigned short size, bool* wired)
+short EventMgrC::receiveRS232Message(char* buffer, unsigned short size, bool* wired, uint32_t* link)
 {
     // Without a buffer there is nowhere to put the line; leave it queued.
     if (buffer == nullptr)
@@ -399,8 +430,40 @@ short EventMgrC::receiveRS232Message(char* buffer, unsigned short size, bool* wi
     const bool copied = event->CopyCOMString(buffer, size, needed);
     if (wired != nullptr)
         *wired = event->IsWiredLine();
+    if (link != nullptr)
+        *link = lineLink(event);
     delete event;
     return copied ? DEV_RC_OK : DEV_RC_INVALID;
+}
+
+void EventMgrC::holdLines(uint32_t link)
+{
+    plat::CriticalSectionLockC hold(m_lineHoldLock);
+    m_lineHold = link;
+    if (link == 0)
+        return;
+    m_queues[TSEventC::TYPE_COM_STR].extract(
+        [link](const TSEventC* line) {
+            const uint32_t of = lineLink(line);
+            return of != 0 && of != link;
+        },
+        m_parkedLines);
+}
+
+void EventMgrC::releaseLines()
+{
+    plat::CriticalSectionLockC hold(m_lineHoldLock);
+    m_lineHold = 0;
+    TypedEventQueueC& queue = m_queues[TSEventC::TYPE_COM_STR];
+    for (TSEventC* line : m_parkedLines)
+        queue.push(line);
+    m_parkedLines.clear();
+}
+
+uint32_t EventMgrC::heldLink()
+{
+    plat::CriticalSectionLockC hold(m_lineHoldLock);
+    return m_lineHold;
 }
 
 short EventMgrC::getPoolMessage(SPL_POOL_SELECT& pool, unsigned short& entry)

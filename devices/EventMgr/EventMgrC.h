@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <list>
 #include "devices/EventMgr/TypedEventQueueC.h"
 #include "devices/interface/DunvTypes.h"
 #include "platform/CriticalSectionC.h"
@@ -35,8 +36,15 @@ public:
     short GetKey(long timeoutMs, unsigned short& key);
     short GetTouch(long timeoutMs, unsigned short& x, unsigned short& y);
     short GetMirtMsg(EVENT_TYPE& code);
-    // wired, when given: the line came on the cable or USB channel.
-    short receiveRS232Message(char* buffer, unsigned short size, bool* wired = nullptr);
+    // wired, when given: the line came on the cable or USB channel; link,
+    // when given: the link number of its channel (0: none).
+    short receiveRS232Message(char* buffer, unsigned short size, bool* wired = nullptr, uint32_t* link = nullptr);
+    // While the application serves one link's exchange of several lines,
+    // the lines of every other link wait aside (queued ones included) and
+    // come back in their order when it is released. Any thread.
+    void holdLines(uint32_t link);
+    void releaseLines();
+    uint32_t heldLink();
     short getPoolMessage(SPL_POOL_SELECT& pool, unsigned short& entry);
 
     short SetEventTimer(long periodMs, bool periodic, char& slot);
@@ -101,4 +109,8 @@ private:
     std::deque<unsigned short> m_captured;
 
     std::atomic<int> m_serialTransfers{0};
+
+    plat::CriticalSectionC m_lineHoldLock;
+    uint32_t m_lineHold = 0;
+    std::list<TSEventC*> m_parkedLines;
 };

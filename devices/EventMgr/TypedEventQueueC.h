@@ -26,6 +26,25 @@ public:
     bool contains(const TSEventC& timerEvent);
     // Forgets the queued events without deleting them; resets the signal.
     void clear();
+    // Moves the queued events the predicate picks to out, in order; the
+    // signal follows what is left.
+    template <class PredicateT>
+    void extract(PredicateT picks, std::list<TSEventC*>& out)
+    {
+        plat::CriticalSectionLockC lock(m_lock);
+        for (auto it = m_list.begin(); it != m_list.end();)
+        {
+            if (picks(*it))
+            {
+                out.push_back(*it);
+                it = m_list.erase(it);
+            }
+            else
+                ++it;
+        }
+        if (m_list.empty())
+            m_signal.reset();
+    }
     // Deletes every queued event; resets the signal.
     void deleteAll();
 

@@ -5,6 +5,10 @@
 
 BtmChannelC::BtmChannelC() : ComChannelC(nullptr, "BtmChannel buffer overloaded\r\n", false)
 {
+    // Made once, never replaced: the update thread copies their handles
+    // while the channel starts and stops.
+    for (plat::SyncEventC& e : m_events)
+        e = plat::SyncEventC(false, false);
     m_control.open(u"BTM1:");
 }
 
@@ -39,10 +43,9 @@ bool BtmChannelC::start()
     if (opened)
     {
         m_stopFlag.store(false);
-        // The events first: the reader signals data as soon as it runs.
+        // The events cleared first: the reader signals data as soon as it runs.
         for (plat::SyncEventC& e : m_events)
-            if (!e.isValid())
-                e = plat::SyncEventC(false, false);
+            e.reset();
         startModuleReader();
     }
     return opened;

@@ -24,7 +24,7 @@ bool hasLineEnd(const char* text, unsigned long length)
 
 ComChannelC::ComChannelC(ComPortC* port, const char* overflowTrace, bool usbReader)
     : m_port(port), m_buffer(new char[RECEIVE_CAPACITY + 1]()), m_overflowTrace(overflowTrace),
-      m_usbReader(usbReader)
+      m_usbReader(usbReader), m_linkId(ComChannelHolderC::registerChannel(this))
 {
 }
 
@@ -101,6 +101,7 @@ void ComChannelC::runReader()
         receiveOnce();
     }
     clearBuffer();
+    m_overflowed = false;
 }
 
 void ComChannelC::clearBuffer()
@@ -123,6 +124,48 @@ void ComChannelC::receiveOnce()
     {
         clearBuffer();
         return;
+    }
+    takeReceived();
+}
+
+void ComChannelC::takeBytes(const char* bytes, unsigned long count)
+{
+    // In pieces as the buffer takes them, each looked at as a read.
+    while (count > 0)
+    {
+        const unsigned long room = RECEIVE_CAPACITY - m_length;
+        const unsigned long n = count < room ? count : room;
+        std::memcpy(m_buffer.get() + m_length, bytes, n);
+        m_length += n;
+        bytes += n;
+        count -= n;
+        takeReceived();
+    }
+}
+
+void ComChannelC::takeReceived()
+{
+    // The rest of a line that overflowed the buffer is no request: it is
+    // dropped up to its line end, which gets the answer to a line too long.
+    if (m_overflowed)
+    {
+        unsigned long end = 0;
+        while (end < m_length && m_buffer[end] != '\n')
+            ++end;
+        if (end == m_length)
+        {
+            if (m_length >= RECEIVE_CAPACITY)
+                clearBuffer();
+            return;
+        }
+        m_overflowed = false;
+        ++end;
+        std::memmove(m_buffer.get(), m_buffer.get() + end, m_length - end);
+        m_length -= end;
+        std::memset(m_buffer.get() + m_length, 0, RECEIVE_CAPACITY + 1 - m_length);
+        sendText(LINE_TOO_LONG_REPLY);
+        if (m_length == 0)
+            return;
     }
     // Clients clear the line with a line end before a request: line ends in
     // front of anything else are skipped (a line end alone is an empty line).
@@ -151,6 +194,7 @@ void ComChannelC::receiveOnce()
     if (m_length >= RECEIVE_CAPACITY)
     {
         clearBuffer();
+        m_overflowed = true;
         EventMgrC::getInstance()->SendEvent(TSMirtMsgEventC(EVENT_RX_OVERFLOW));
         plat::debugOutput(COMCHANNEL_SOURCE, COMCHANNEL_CATEGORY, "%s", m_overflowTrace);
     }

@@ -22,6 +22,9 @@ public:
     // sendText and flushReply.
     static constexpr short SEND_OK = 0;
     static constexpr short SEND_FAILED = 3;
+    // The answer to a line longer than the receive buffer, once its line
+    // end has come (the application's answer to a line it cannot take).
+    static constexpr const char* LINE_TOO_LONG_REPLY = "@E174";
 
     virtual ~ComChannelC();
 
@@ -41,8 +44,14 @@ public:
     // One pass of the reader: read once after what is buffered, then offer
     // the buffer to the listeners and look for a complete line.
     void receiveOnce();
+    // Received bytes that came another way (a radio module's payload), taken
+    // as the reader takes a read: lines, listeners, a line too long.
+    void takeBytes(const char* bytes, unsigned long count);
 
     FComMsgHandler& msgHandler() { return m_handler; }
+    // The channel's link number: the lines it hands the application carry
+    // it, so their replies come back here.
+    uint32_t linkId() const { return m_linkId; }
     ComPortC* port() const { return m_port.get(); }
     bool isReaderRunning() const { return m_reader.isRunning(); }
     // What the reader holds (for tests and diagnostics).
@@ -64,16 +73,22 @@ protected:
 private:
     void runReader();
     void clearBuffer();
+    // What the buffer holds after a read: the listeners, a complete line, an
+    // overflow.
+    void takeReceived();
 
     plat::ThreadC m_reader{plat::ThreadC::SERVICE_STACK_BYTES};
     std::atomic<bool> m_stop{false};
     std::unique_ptr<ComPortC> m_port;
     std::unique_ptr<char[]> m_buffer;
     unsigned long m_length = 0;
+    // The buffer overflowed: what comes up to the next line end is dropped.
+    bool m_overflowed = false;
     std::string m_reply;
     FComMsgHandler m_handler;
     plat::CriticalSectionC m_replyLock;
     std::vector<std::unique_ptr<ChannelListenerC>> m_listeners;
     const char* m_overflowTrace;
     bool m_usbReader;
+    uint32_t m_linkId;
 };

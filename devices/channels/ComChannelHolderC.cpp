@@ -1,8 +1,10 @@
 #include "devices/channels/ComChannelHolderC.h"
 
 #include <atomic>
+#include <map>
 #include <mutex>
 
+#include "devices/EventMgr/EventMgrC.h"
 #include "devices/channels/ComChannelC.h"
 #include "devices/channels/FComC.h"
 #include "devices/channels/FComUSBC.h"
@@ -11,6 +13,30 @@ namespace
 {
 std::mutex g_ComChannelHolderInstanceMutex;
 std::atomic<ComChannelHolderC*> g_ComChannelHolderInstance{nullptr};
+
+// The live channels by link number; outlives any one holder. Made on first
+// use: a channel may be made while other files' statics are (a program that
+// starts the device services from a static object).
+struct ChannelLinksT
+{
+    std::mutex lock;
+    std::map<uint32_t, ComChannelC*> channels;
+    uint32_t next = 1;
+};
+
+ChannelLinksT& channelLinks()
+{
+    static ChannelLinksT* links = new ChannelLinksT();
+    return *links;
+}
+
+ComChannelC* linkedChannel(uint32_t link)
+{
+    ChannelLinksT& links = channelLinks();
+    std::lock_guard<std::mutex> lock(links.lock);
+    const auto found = links.channels.find(link);
+    return found != links.channels.end() ? found->second : nullptr;
+}
 } // namespace
 
 ComChannelHolderC* ComChannelHolderC::getInstance()
@@ -33,12 +59,26 @@ void ComChannelHolderC::destroyInstance()
     ComChannelHolderC* holder = g_ComChannelHolderInstance.exchange(nullptr);
     if (holder != nullptr && ComChannelHolderIC::instance() == holder)
         ComChannelHolderIC::install(nullptr);
+    if (holder != nullptr && holder->m_holds > 0)
+        EventMgrC::getInstance()->releaseLines();
     delete holder;
+}
+
+uint32_t ComChannelHolderC::registerChannel(ComChannelC* channel)
+{
+    ChannelLinksT& links = channelLinks();
+    std::lock_guard<std::mutex> lock(links.lock);
+    const uint32_t link = links.next++;
+    links.channels[link] = channel;
+    return link;
 }
 
 void ComChannelHolderC::setChannel(ComChannelC* channel)
 {
     plat::CriticalSectionLockC lock(m_lock);
+    // The line in hand (or the held exchange) keeps its replies.
+    if (m_handling || m_holds > 0)
+        return;
     m_channel = channel;
 }
 
@@ -50,6 +90,16 @@ ComChannelC* ComChannelHolderC::channel()
 
 void ComChannelHolderC::forgetChannel(ComChannelC* channel)
 {
+    {
+        ChannelLinksT& links = channelLinks();
+        std::lock_guard<std::mutex> lock(links.lock);
+        for (auto it = links.channels.begin(); it != links.channels.end(); ++it)
+            if (it->second == channel)
+            {
+                links.channels.erase(it);
+                break;
+            }
+    }
     std::lock_guard<std::mutex> instanceLock(g_ComChannelHolderInstanceMutex);
     ComChannelHolderC* holder = g_ComChannelHolderInstance.load();
     if (holder == nullptr)
@@ -80,4 +130,38 @@ short ComChannelHolderC::useCable()
         return RC_NO_CHANNEL;
     m_channel = cable;
     return 0;
+}
+
+void ComChannelHolderC::lineTaken(uint32_t link)
+{
+    ComChannelC* channel = link != 0 ? linkedChannel(link) : nullptr;
+    plat::CriticalSectionLockC lock(m_lock);
+    if (channel != nullptr)
+        m_channel = channel;
+    m_handling = true;
+}
+
+void ComChannelHolderC::lineHandled()
+{
+    plat::CriticalSectionLockC lock(m_lock);
+    m_handling = false;
+}
+
+void ComChannelHolderC::holdLink(bool hold)
+{
+    plat::CriticalSectionLockC lock(m_lock);
+    if (hold)
+    {
+        if (m_holds++ == 0)
+            EventMgrC::getInstance()->holdLines(m_channel != nullptr ? m_channel->linkId() : 0);
+        return;
+    }
+    if (m_holds > 0 && --m_holds == 0)
+        EventMgrC::getInstance()->releaseLines();
+}
+
+bool ComChannelHolderC::isLinkHeld()
+{
+    plat::CriticalSectionLockC lock(m_lock);
+    return m_holds > 0;
 }

@@ -191,6 +191,9 @@ void CDunvInterface::SendAKeyEvent(unsigned short code)
 short CDunvInterface::WaitOnEvent(long ms, bool all, short& key, short& touch, short& line, short& emptyLine,
                                   short& pool, short& message, short& measurement, short& timer)
 {
+    // The application waits again: the line it took is handled.
+    if (ComChannelHolderIC* holder = PROVIDER(ComChannelHolderIC))
+        holder->lineHandled();
     return EventMgrC::getInstance()->WaitOnEvent(ms, all, key, touch, line, emptyLine, pool, message,
                                                  measurement, timer);
 }
@@ -227,13 +230,26 @@ short CDunvInterface::getPoolMessage(SPL_POOL_SELECT& pool, unsigned short& entr
 
 short CDunvInterface::receiveRS232Message(char* buffer, unsigned short size)
 {
-    return EventMgrC::getInstance()->receiveRS232Message(buffer, size);
+    bool wired = false;
+    return receiveRS232Line(buffer, size, wired);
 }
 
 short CDunvInterface::receiveRS232Line(char* buffer, unsigned short size, bool& wired)
 {
     wired = false;
-    return EventMgrC::getInstance()->receiveRS232Message(buffer, size, &wired);
+    uint32_t link = 0;
+    const short rc = EventMgrC::getInstance()->receiveRS232Message(buffer, size, &wired, &link);
+    // The line's replies go to the link it came on.
+    if (rc == DEV_RC_OK)
+        if (ComChannelHolderIC* holder = PROVIDER(ComChannelHolderIC))
+            holder->lineTaken(link);
+    return rc;
+}
+
+void CDunvInterface::holdSerialLink(bool hold)
+{
+    if (ComChannelHolderIC* holder = PROVIDER(ComChannelHolderIC))
+        holder->holdLink(hold);
 }
 
 void CDunvInterface::enterSerialTransfer()

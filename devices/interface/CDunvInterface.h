@@ -62,6 +62,10 @@ public:
     short receiveRS232Message(char* buffer, unsigned short size);
     // The same with the channel's wired flag (cable or USB).
     short receiveRS232Line(char* buffer, unsigned short size, bool& wired);
+    // An exchange of several lines with the link of the line being handled
+    // (counted: each hold its end): the replies stay with it, and no other
+    // link's line reaches the application until it ends.
+    void holdSerialLink(bool hold);
     // A serial transfer takes the computer's lines from its enter to its
     // leave, its cancel line "c" included (counted, as the event manager).
     void enterSerialTransfer();

@@ -2,8 +2,8 @@
 #include <cstring>
 #include <new>
 
-TSCOMStrEventC::TSCOMStrEventC(const std::string& line, bool wired)
-    : TSEventC(TYPE_COM_STR), m_line(line), m_wired(wired)
+TSCOMStrEventC::TSCOMStrEventC(const std::string& line, bool wired, uint32_t link)
+    : TSEventC(TYPE_COM_STR), m_line(line), m_wired(wired), m_link(link)
 {
 }
 
@@ -28,7 +28,7 @@ uint32_t TSCOMStrEventC::GetStrLength() const
 TSEventC* TSCOMStrEventC::Clone() const
 {
     // A copy that cannot get its memory is no event at all.
-    TSCOMStrEventC* copy = new (std::nothrow) TSCOMStrEventC(std::string(), m_wired);
+    TSCOMStrEventC* copy = new (std::nothrow) TSCOMStrEventC(std::string(), m_wired, m_link);
     if (copy == nullptr)
         return nullptr;
     try

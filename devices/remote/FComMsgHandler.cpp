@@ -85,6 +85,22 @@ int FComMsgHandler::dispatchLine(const char* line)
 {
     if (line == nullptr)
         return 0;
+    // Line ends in front of a line are the client clearing the link; a line
+    // that holds nothing else is empty and gets no answer (the reply channel
+    // is already this one's), unless an exchange of this link's lines runs:
+    // a file sent line by line holds empty lines of its own.
+    while (*line == '\r' || *line == '\n')
+        ++line;
+    if (*line == '\0')
+    {
+        EventMgrC* events = EventMgrC::getInstance();
+        const uint32_t link = m_requestChannel != nullptr ? m_requestChannel->linkId() : 0;
+        const uint32_t held = events->heldLink();
+        if (!events->isSerialTransferOpen() && (held == 0 || held != link))
+            return 0;
+        events->SendEvent(TSCOMStrEventC(std::string(), m_wired, link));
+        return 1;
+    }
     const std::string text(line);
     if (text.size() >= FCOM_PREFIX_LENGTH && fcomStartsWith(text, FCOM_REQUEST_PREFIX))
     {
@@ -123,7 +139,8 @@ int FComMsgHandler::dispatchLine(const char* line)
         return runTextCommand(upper);
     // Anything else is the application's: the line without its line end.
     const std::string event(text, 0, text.size() >= 2 ? text.size() - 2 : 0);
-    EventMgrC::getInstance()->SendEvent(TSCOMStrEventC(event, m_wired));
+    EventMgrC::getInstance()->SendEvent(
+        TSCOMStrEventC(event, m_wired, m_requestChannel != nullptr ? m_requestChannel->linkId() : 0));
     return 1;
 }
 

@@ -2,12 +2,15 @@
 
 #include <cstring>
 
+#include "devices/channels/ComChannelC.h"
 #include "devices/remote/FComMsgHandler.h"
+#include "devices/remote/RequestTableC.h"
 #include "devices/remote/RpcAckHandlerC.h"
 #include "devices/remote/RpcAnglesHandlerC.h"
 #include "devices/remote/RpcConstHandlerC.h"
 #include "devices/remote/RpcEdmReplyHandlerC.h"
 #include "devices/remote/RpcEdmSendHandlerC.h"
+#include "platform/DebugOutput.h"
 
 RpcRequestListenerC::RpcRequestListenerC(ComChannelC* channel) : ChannelListenerC(channel)
 {
@@ -36,6 +39,19 @@ bool RpcRequestListenerC::accepts(const char* text, unsigned long length)
     FComMsgHandler::ArgumentsT arguments;
     if (!FComMsgHandler::parseRequest(line.c_str(), id, transaction, arguments))
         return false;
+    // The maintenance rule holds for this family as for "%F1Q,": on a channel
+    // other than the cable and USB such a request does nothing and gets the
+    // family's "not allowed" answer.
+    ComChannelC* ch = channel();
+    const bool wired = ch != nullptr && ch->msgHandler().isWiredChannel();
+    if (!wired && RequestTableC::isWiredOnly(id))
+    {
+        plat::debugOutput("devices/remote/RpcRequestListenerC.cpp", "REMOTE",
+                          "request %d refused: served only on the cable and USB\n", int(id));
+        m_refusal = "%R1P,0," + transaction + ":" + std::to_string(RequestTableC::RC_UNKNOWN) + "\r\n";
+        m_chosen = nullptr;
+        return true;
+    }
     for (const std::unique_ptr<RpcHandlerC>& handler : m_handlers)
         if (handler->handle(id, transaction, arguments))
         {
@@ -49,5 +65,12 @@ short RpcRequestListenerC::answer()
 {
     RpcHandlerC* chosen = m_chosen;
     m_chosen = nullptr;
+    if (!m_refusal.empty())
+    {
+        const std::string refusal = std::move(m_refusal);
+        m_refusal.clear();
+        ComChannelC* ch = channel();
+        return ch != nullptr && ch->sendText(refusal.c_str()) == ComChannelC::SEND_OK ? 1 : 0;
+    }
     return chosen != nullptr && chosen->sendReply() ? 1 : 0;
 }

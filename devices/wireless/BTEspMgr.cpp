@@ -261,17 +261,20 @@ int BTEspMgr::openModule(EspRequestT* request, uint32_t baudRate, EspEventCallba
 {
     if (request == nullptr)
         return RC_FAILED;
-    m_request = request;
-    std::memset(static_cast<void*>(request), 0, sizeof *request);
-    enterAtMode();
-    request->callback = callback;
-    request->creationTime = plat::getTickCount();
-    request->baudRate = baudRate;
-    ringInit(&m_ring, RING_BYTES, m_ringStorage);
-    m_lineLength = 0;
-    m_line[0] = '\0';
-    m_dropping = false;
-    m_payloadHold = false;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_requestLock);
+        m_request = request;
+        std::memset(static_cast<void*>(request), 0, sizeof *request);
+        enterAtMode();
+        request->callback = callback;
+        request->creationTime = plat::getTickCount();
+        request->baudRate = baudRate;
+        ringInit(&m_ring, RING_BYTES, m_ringStorage);
+        m_lineLength = 0;
+        m_line[0] = '\0';
+        m_dropping = false;
+        m_payloadHold = false;
+    }
     if (!powerOnChannel())
     {
         closeModule();
@@ -284,14 +287,18 @@ int BTEspMgr::openModule(EspRequestT* request, uint32_t baudRate, EspEventCallba
         request->lastResult = RC_NO_EVENTS;
         return RC_NO_EVENTS;
     }
-    for (uint16_t& s : m_groupState)
-        s = 0;
-    request->state |= EspRequestT::STATE_CALLER_WAITS;
-    request->timeout = DEFAULT_TIMEOUT_MS;
-    m_params = EspParamsT{};
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_requestLock);
+        for (uint16_t& s : m_groupState)
+            s = 0;
+        request->state |= EspRequestT::STATE_CALLER_WAITS;
+        request->timeout = DEFAULT_TIMEOUT_MS;
+        m_params = EspParamsT{};
+    }
     if (requestWithRetries(request, AT_TEST, OPEN_TRY_MS, OPEN_TRIES) == RC_NO_ANSWER ||
         requestWithRetries(request, AT_ECHO_OFF, OPEN_TRY_MS, OPEN_TRIES) == RC_NO_ANSWER)
         return RC_NO_ANSWER;
+    std::lock_guard<std::recursive_mutex> lock(m_requestLock);
     request->state &= uint8_t(~EspRequestT::STATE_CALLER_WAITS);
     giveRequestSem(&m_sync);
     request->code = 0;
@@ -324,14 +331,19 @@ int BTEspMgr::requestWithRetries(EspRequestT* request, uint16_t code, uint32_t t
             plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "requestSemSyn timeout\n");
             return RC_TIMEOUT;
         }
-        if (request->code == 0)
         {
-            resetResponseEvent(&m_sync);
-            request->startTime = plat::getTickCount();
+            std::lock_guard<std::recursive_mutex> lock(m_requestLock);
+            if (request->code == 0)
+            {
+                resetResponseEvent(&m_sync);
+                request->startTime = plat::getTickCount();
+            }
+            request->timeout = timeoutMs;
+            request->code = code;
         }
-        request->timeout = timeoutMs;
-        request->code = code;
-        if (waitResponseEvent(&m_sync, timeoutMs) != 0)
+        const bool answered = waitResponseEvent(&m_sync, timeoutMs) == 0;
+        std::lock_guard<std::recursive_mutex> lock(m_requestLock);
+        if (!answered)
             request->error = RC_TIMEOUT;
         request->lastResult = request->error;
         if (request->error == RC_OK)
@@ -416,6 +428,7 @@ void BTEspMgr::runUpdate(plat::ThreadC& thread)
             plat::waitForSingle(thread.stopEvent(), UPDATE_WAIT_MS);
         if (m_updateStop.load() != 0 || thread.stopRequested())
             break;
+        std::lock_guard<std::recursive_mutex> lock(m_requestLock);
         if (m_request != nullptr)
             processReceived(m_request);
     }
@@ -467,31 +480,41 @@ int BTEspMgr::startRequest(EspRequestT* r, uint16_t code, const EspParamsT& para
 
 int BTEspMgr::startRequestInTurn(EspRequestT* r, uint16_t code, const EspParamsT& params, uint8_t wait)
 {
-    if (r->code != 0)
+    uint32_t timeout = 0;
     {
-        r->lastResult = RC_BUSY;
-        return RC_BUSY;
+        std::lock_guard<std::recursive_mutex> lock(m_requestLock);
+        if (r->code != 0)
+        {
+            r->lastResult = RC_BUSY;
+            return RC_BUSY;
+        }
     }
     if (takeRequestSem(&m_sync, LOCK_WAIT_MS) != 0)
     {
         plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "requestSemSyn timeout\n");
         return RC_TIMEOUT;
     }
-    m_request = r;
-    resetResponseEvent(&m_sync);
-    r->startTime = plat::getTickCount();
-    m_params = params;
-    r->timeout = requestTimeout(code);
-    // The code last: the update thread starts sending once it sees it.
-    r->code = code;
-    if (wait == 0)
     {
-        r->state &= uint8_t(~EspRequestT::STATE_CALLER_WAITS);
-        r->lastResult = RC_OK;
-        return RC_OK;
+        std::lock_guard<std::recursive_mutex> lock(m_requestLock);
+        m_request = r;
+        resetResponseEvent(&m_sync);
+        r->startTime = plat::getTickCount();
+        m_params = params;
+        r->timeout = requestTimeout(code);
+        timeout = r->timeout;
+        // The code last: the update thread starts sending once it sees it.
+        r->code = code;
+        if (wait == 0)
+        {
+            r->state &= uint8_t(~EspRequestT::STATE_CALLER_WAITS);
+            r->lastResult = RC_OK;
+            return RC_OK;
+        }
+        r->state |= EspRequestT::STATE_CALLER_WAITS;
     }
-    r->state |= EspRequestT::STATE_CALLER_WAITS;
-    if (waitResponseEvent(&m_sync, r->timeout) != 0)
+    const bool answered = waitResponseEvent(&m_sync, timeout) == 0;
+    std::lock_guard<std::recursive_mutex> lock(m_requestLock);
+    if (!answered)
         r->error = RC_TIMEOUT;
     r->lastResult = r->error;
     if (r->error != RC_TIMEOUT)
@@ -506,21 +529,28 @@ int BTEspMgr::startRequestInTurn(EspRequestT* r, uint16_t code, const EspParamsT
 
 int BTEspMgr::awaitRequest(uint32_t timeoutMs)
 {
-    if (m_request == nullptr)
-        return RC_FAILED;
-    m_request->timeout = timeoutMs;
-    if (waitResponseEvent(&m_sync, timeoutMs) != 0)
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_requestLock);
+        if (m_request == nullptr)
+            return RC_FAILED;
+        m_request->timeout = timeoutMs;
+    }
+    const bool answered = waitResponseEvent(&m_sync, timeoutMs) == 0;
+    std::lock_guard<std::recursive_mutex> lock(m_requestLock);
+    if (!answered)
         m_request->error = RC_TIMEOUT;
     return m_request->error;
 }
 
 int BTEspMgr::isRequestPending() const
 {
+    std::lock_guard<std::recursive_mutex> lock(m_requestLock);
     return m_request != nullptr && m_request->code != 0 ? 1 : 0;
 }
 
 int BTEspMgr::takeRequestResult()
 {
+    std::lock_guard<std::recursive_mutex> lock(m_requestLock);
     if (m_request == nullptr)
         return RC_FAILED;
     int error = m_request->error;
@@ -535,6 +565,7 @@ void BTEspMgr::pauseRequest(uint32_t ms)
 
 void BTEspMgr::startRequestRecord(uint16_t code)
 {
+    std::lock_guard<std::recursive_mutex> lock(m_requestLock);
     if (m_request == nullptr)
         return;
     m_request->startTime = plat::getTickCount();
@@ -1235,6 +1266,13 @@ int BTEspMgr::processReceived(EspRequestT* r)
 {
     if (r == nullptr)
         return RC_FAILED;
+    std::lock_guard<std::recursive_mutex> lock(m_requestLock);
+    // Whatever this pass reads makes room for a reader waiting on a full ring.
+    struct RoomT
+    {
+        plat::SyncEventC& room;
+        ~RoomT() { room.set(); }
+    } room{m_ringRoom};
     if (r->code != 0 && r->timeout > ENGINE_MARGIN_MS &&
         plat::tickElapsed(r->startTime, plat::getTickCount()) > r->timeout - ENGINE_MARGIN_MS)
         r->done |= EspRequestT::DONE_TIMEOUT | EspRequestT::DONE_ERROR;
@@ -1282,16 +1320,12 @@ void BTEspMgr::takeTcpByte(EspRequestT* r, uint8_t byte)
     {
         r->event = EspEventRecordT{link, link->data, r->tcpGathered};
         link->length = r->tcpGathered;
-        if (r->tcpRemaining == 0)
-        {
-            link->events |= EspLinkT::EVENT_DATA;
-        }
-        else
-        {
-            if (r->callback != nullptr)
-                r->callback(ESP_EVENT_DATA, &r->event);
-            link->events &= uint8_t(~EspLinkT::EVENT_DATA);
-        }
+        // Handed on at once, the end of a payload as its chunks: held for the
+        // event pass, it was overwritten by the next payload of the link when
+        // a peer's lines came in one read (one reply for a burst of them).
+        if (r->callback != nullptr)
+            r->callback(ESP_EVENT_DATA, &r->event);
+        link->events &= uint8_t(~EspLinkT::EVENT_DATA);
         r->tcpGathered = 0;
     }
 }
@@ -1844,9 +1878,26 @@ void BTEspMgr::dispatchEvents(EspRequestT* r)
 void BTEspMgr::toRing(const char* text, uint32_t length)
 {
     // Closed: what the module would say is dropped.
-    if (ByteRingT* ring = receiveRing())
-        if (ringWrite(ring, text, length) < length)
+    ByteRingT* ring = receiveRing();
+    uint32_t done = 0;
+    if (ring != nullptr)
+    {
+        // A record longer than the ring (a peer's long payload) waits for the
+        // update thread to make room: a byte dropped from inside it would
+        // shift every count the engine reads after it, and the module's
+        // answers would be taken for payload.
+        done = ringWrite(ring, text, length);
+        for (uint32_t waited = 0; done < length && !stopRequested() && m_updateThread.isRunning() &&
+                                  m_updateStop.load() == 0 && waited < RING_ROOM_WAIT_MS;
+             waited += RING_ROOM_STEP_MS)
+        {
+            signalEvent(EVENT_DATA_ARRIVED);
+            plat::waitForSingle(m_ringRoom, RING_ROOM_STEP_MS);
+            done += ringWrite(ring, text + done, length - done);
+        }
+        if (done < length)
             plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "BtmChannel buffer overloaded\r\n");
+    }
     signalEvent(EVENT_DATA_ARRIVED);
 }
 
@@ -2107,8 +2158,9 @@ void BTEspMgr::runData(plat::ThreadC& thread)
                 m_dispatchHead = (m_dispatchHead + 1) % DISPATCH_QUEUE;
                 --m_dispatchCount;
             }
-            line.text[sizeof line.text - 1] = '\0';
-            dispatchModuleLine(line.text);
+            // A payload is cut into lines as the cable's reader cuts its
+            // reads: a line longer than its buffer gets the cable's answer.
+            takeBytes(line.text, line.length < sizeof line.text ? line.length : sizeof line.text - 1);
         }
     }
 }
@@ -2151,6 +2203,7 @@ bool BTEspMgr::init()
 
 bool BTEspMgr::blePeerConnected() const
 {
+    std::lock_guard<std::recursive_mutex> lock(m_requestLock);
     return m_request != nullptr && (m_request->state & EspRequestT::STATE_BLE_PEER) != 0;
 }
 
@@ -2293,7 +2346,10 @@ int BTEspMgr::startBle()
         plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "BT Esp Config status: %d\r\n", rc);
         return 0;
     }
-    m_ownRequest.state |= EspRequestT::STATE_BLE_CONFIGURED;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_requestLock);
+        m_ownRequest.state |= EspRequestT::STATE_BLE_CONFIGURED;
+    }
     plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "BT Esp Ble start success: %d\r\n", 0);
     m_connectStop.store(0);
     m_bleStarted.store(1);
@@ -2352,8 +2408,11 @@ int BTEspMgr::stopBle()
 {
     m_bleStarted.store(0);
     stopConnectThread();
-    m_ownRequest.state &= uint8_t(
-        ~(EspRequestT::STATE_BLE_CONFIGURED | EspRequestT::STATE_BLE_PEER | EspRequestT::STATE_INDICATIONS));
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_requestLock);
+        m_ownRequest.state &= uint8_t(
+            ~(EspRequestT::STATE_BLE_CONFIGURED | EspRequestT::STATE_BLE_PEER | EspRequestT::STATE_INDICATIONS));
+    }
     if (m_apStarted.load() == 0 && m_stationStarted.load() == 0)
         btCommStop();
     return 1;
@@ -2502,7 +2561,11 @@ int BTEspMgr::connectWifi(char* ssid, char* password, char* address)
 
 bool BTEspMgr::isBtConnected()
 {
-    const uint8_t state = m_ownRequest.state;
+    uint8_t state = 0;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_requestLock);
+        state = m_ownRequest.state;
+    }
     if (m_bleStarted.load() != 0)
         return (state & EspRequestT::STATE_BLE_PEER) != 0;
     if (m_apStarted.load() == 0 && m_stationStarted.load() == 0)

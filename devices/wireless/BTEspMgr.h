@@ -43,6 +43,10 @@ class BTEspMgr : public BtmChannelC, public BTEspMgrIC
 {
 public:
     static constexpr uint32_t RING_BYTES = 1024;
+    // How long the module's reader waits for room in a full ring, and in
+    // steps of how long.
+    static constexpr uint32_t RING_ROOM_WAIT_MS = 2000;
+    static constexpr uint32_t RING_ROOM_STEP_MS = 10;
     static constexpr uint32_t LINE_BYTES = 1025;
     // The line length is an 8-bit count: a longer line is dropped.
     static constexpr uint32_t LINE_LIMIT = 255;
@@ -354,6 +358,8 @@ private:
     plat::ThreadC m_dataThread{plat::ThreadC::SERVICE_STACK_BYTES};
     plat::ThreadC m_readerThread{plat::ThreadC::SERVICE_STACK_BYTES};
     plat::SyncEventC m_dataReady;
+    // Set by each pass of the update thread: the ring has room again.
+    plat::SyncEventC m_ringRoom{false, false};
     std::atomic<uint8_t> m_updateStop{1};
     std::atomic<uint8_t> m_connectStop{1};
     std::atomic<uint8_t> m_moduleStarted{0};
@@ -373,6 +379,11 @@ private:
     // the engine holds its next command back.
     std::mutex m_sendLock;
     std::mutex m_windowLock;
+    // The request block (code, state, time-out, error, callback, the
+    // parameters) is the callers' and the update thread's: each touches it
+    // only under this lock (the update thread for one whole pass); a caller
+    // never waits for its answer while holding it.
+    mutable std::recursive_mutex m_requestLock;
     std::atomic<bool> m_sendWindow{false};
     char m_bleName[BLE_NAME_BYTES] = {};
 };

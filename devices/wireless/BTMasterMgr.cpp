@@ -632,6 +632,9 @@ int BTMasterMgr::closeModule()
         plat::debugOutput(BTM_SOURCE, BTM_CATEGORY, "BT Master close failed.\r\n");
         return 1;
     }
+    // The update thread reads the ring: it ends before the ring goes (the
+    // next start starts it again).
+    stopUpdateThread();
     if (BtMasterChannelC* active = m_active.load())
         active->setCommandRing(nullptr);
     ringRelease(&m_ring);

@@ -117,7 +117,7 @@ FixC::FixC(const char* jobName, bool sendSyn, bool firstOfOutput)
 
 FixC::~FixC()
 {
-    noteJobCount(m_jobName[0] != '\0'
+    noteJobCount(m_jobName, m_jobName[0] != '\0'
                      ? FSStorageC::getInstance()->countItems(m_jobName, FS_CONTENT_FIXPOINT, FIX_GROUP_FIXED_POINTS)
                      : 0);
     if (m_started)

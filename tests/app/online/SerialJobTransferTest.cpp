@@ -689,3 +689,48 @@ TEST_F(SerialJobTransferTest, TheThreeDialogsWhileTheyRun)
     loadUiResources(m_language.data(), static_cast<std::uint32_t>(m_language.size()));
 }
 } // namespace
+
+namespace
+{
+// A full send of the coordinates (job after job), then each job's send by
+// number: its opening line carries that job's own counts (the count each
+// job's exporter notes belongs to its own job's entry, never to whichever
+// entry is current when it ends).
+TEST_F(SerialJobTransferTest, ASendByNumberAfterAFullSendAnswersTheJobsOwnCounts)
+{
+    storeFixedJob("A");
+    storePoint("A", "A1");
+    storePoint("A", "A2");
+    storeFixedJob("SITE1");
+    for (const char* id : {"S1", "S2", "S3", "S4"})
+        storePoint("SITE1", id);
+    ASSERT_EQ(devSetSysAscii(913, "A"), 0);
+    rebuildSerialJobList();
+    const int site = number("SITE1");
+    const int a = number("A");
+
+    // The whole send, job after job, up to its end line; the next command
+    // comes right behind it and ends it.
+    LinesT got = command("RCV/COORD");
+    for (int i = 0; i < 12 && (got.empty() || got.back() != "\x1A"); ++i)
+    {
+        const LinesT next = line("?");
+        got.insert(got.end(), next.begin(), next.end());
+    }
+    ASSERT_EQ(got.back(), "\x1A");
+
+    got = command(("JOB/RCV/COORD/" + std::to_string(site)).c_str());
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got[0], "SITE1," + std::to_string(site) + ",4,4");
+    for (int i = 0; i < 8 && running(); ++i)
+    {
+        const LinesT next = line("?");
+        got.insert(got.end(), next.begin(), next.end());
+    }
+    EXPECT_EQ(got.size(), 6u);
+    // And the entry current during the whole send has its own count.
+    got = command(("JOB/RCV/COORD/" + std::to_string(a)).c_str());
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got[0], "A," + std::to_string(a) + ",2,2");
+}
+} // namespace

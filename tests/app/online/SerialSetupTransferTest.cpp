@@ -338,8 +338,8 @@ TEST_F(SerialSetupTransferTest, ReceivedCodesReplaceTheListWhenTheReceptionEnds)
     } const cases[] = {
         {"SND/CODE ended by 0x1A", "SND/CODE", {wall, tree}, "\x1A", {"?"}, {"WALL", "TREE"}, {"Old"}},
         {"CODE/SND/1 ended by 0x1A", "CODE/SND/1", {wall, tree}, "\x1A", {"Old,1,2"}, {"WALL", "TREE"}, {"Old"}},
-        // The protocol's own rule: what came before "c" stays.
-        {"cancelled half way", "SND/CODE", {wall}, "c", {"?"}, {"WALL"}, {"Old"}},
+        // A cancelled receive leaves the stored codes as they were.
+        {"cancelled half way", "SND/CODE", {wall}, "c", {"?"}, {"OLD1", "OLD2", "OLD3"}, {"Old"}},
         {"nothing received", "SND/CODE", {}, "\x1A", {"@E174"}, {"OLD1", "OLD2", "OLD3"}, {"Old"}},
     };
     for (const CaseT& c : cases)
@@ -615,7 +615,8 @@ TEST_F(SerialSetupTransferTest, TheDialogsWhileTheyRun)
     ASSERT_EQ(command("SND/CODE"), LinesT{"?"});
     EXPECT_EQ(line(word8("41....", "ROCK")), LinesT{"?"});
     expectGolden("w117_online_codes_receive_8400", frame());
-    line("c");
+    // Completed: the list is the one code received, as the send's frame shows.
+    line("\x1A");
 
     ASSERT_EQ(command("CODE/RCV/1").size(), 1u);
     line("?");

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ChannelFixture.h"
+
+#include <memory>
 #include "devices/channels/ComChannelHolderC.h"
 #include "devices/channels/ComChannelHolderIC.h"
 
@@ -115,6 +117,26 @@ TEST_F(ComChannel, AFullBufferWithoutLineEndIsDroppedWithOneMessageAndOneTrace)
     EXPECT_EQ(channel.receivedLength(), 1u);
 }
 
+TEST_F(ComChannel, ALineTooLongIsDroppedUpToItsLineEndAndAnsweredOnce)
+{
+    // However the line is cut and however long its rest: one answer when its
+    // line end comes, nothing of it reaches the application, and what
+    // follows it is a line again.
+    for (const std::vector<std::string>& reads : std::vector<std::vector<std::string>>{
+             {std::string(20000, '7') + "\r\nGET/X\r\n"},
+             {std::string(3073, '7'), std::string(500, '7'), "\r", "\nGET/X\r\n"},
+             {std::string(7000, '7'), std::string(3073, '7') + "\r\n", "GET/X\r\n"}})
+    {
+        auto* port = new ScriptedPortC;
+        ScriptedChannelC channel(port);
+        for (const std::string& read : reads)
+            channel.takeBytes(read.data(), static_cast<unsigned long>(read.size()));
+        EXPECT_EQ(port->written, "@E174\r\n@E114\r\n");
+        EXPECT_TRUE(lines().empty());
+        EXPECT_FALSE(messages().empty());
+    }
+}
+
 TEST_F(ComChannel, ARequestThatFillsTheBufferWithItsLineEndIsDispatched)
 {
     auto* port = new ScriptedPortC;
@@ -153,6 +175,98 @@ TEST_F(ComChannel, RepliesGoToTheChannelOfTheLastLine)
     EXPECT_EQ(holder->channel(), nullptr);
     EXPECT_EQ(holder->send("late"), ComChannelHolderC::RC_NO_CHANNEL);
     ComChannelHolderIC::install(nullptr);
+}
+
+// The application's side of two links at once: what it takes and where its
+// replies go (the device interface does the same with the holder's slot).
+class TwoLinks : public ChannelFixture
+{
+protected:
+    void SetUp() override
+    {
+        ChannelFixture::SetUp();
+        m_holder = ComChannelHolderC::getInstance();
+        ComChannelHolderIC::install(m_holder);
+        m_holder->setChannel(nullptr);
+    }
+    void TearDown() override
+    {
+        a.reset();
+        b.reset();
+        ComChannelHolderIC::install(nullptr);
+        ComChannelHolderC::destroyInstance();
+        ChannelFixture::TearDown();
+    }
+    void arrive(ScriptedChannelC& channel, ScriptedPortC* port, const std::string& text)
+    {
+        port->reads.push_back(text);
+        channel.receiveOnce();
+    }
+    // The next line the application takes, empty when none waits for it.
+    std::string take()
+    {
+        m_holder->lineHandled();
+        char buf[256] = {};
+        uint32_t link = 0;
+        if (EventMgrC::getInstance()->receiveRS232Message(buf, sizeof buf, nullptr, &link) != 0)
+            return "";
+        m_holder->lineTaken(link);
+        return buf;
+    }
+
+    ComChannelHolderC* m_holder = nullptr;
+    ScriptedPortC* portA = new ScriptedPortC;
+    ScriptedPortC* portB = new ScriptedPortC;
+    std::unique_ptr<ScriptedChannelC> a = std::make_unique<ScriptedChannelC>(portA);
+    std::unique_ptr<ScriptedChannelC> b = std::make_unique<ScriptedChannelC>(portB);
+};
+
+TEST_F(TwoLinks, AReplyGoesToTheLinkWhoseLineItAnswersAndAnExchangeKeepsItsLink)
+{
+    // Both lines arrive before the application takes the first: each reply
+    // still goes to its own link, and a line of another link that arrives
+    // while one is handled does not move it.
+    arrive(*a, portA, "JOB/CONF\r\n");
+    arrive(*b, portB, "CODE/CONF\r\n");
+    EXPECT_EQ(take(), "JOB/CONF");
+    arrive(*b, portB, "b\r\n");
+    EXPECT_EQ(m_holder->send("JOBS,1"), 0);
+
+    // The answer opened an exchange of several lines with A: B's waiting
+    // line stays aside, A's next lines come through and get the replies.
+    m_holder->holdLink(true);
+    EXPECT_EQ(take(), "");
+    arrive(*b, portB, "SURV,7\r\n");
+    arrive(*a, portA, "?\r\n");
+    EXPECT_EQ(take(), "?");
+    EXPECT_EQ(m_holder->send("JOBS,2"), 0);
+    EXPECT_EQ(take(), "");
+    m_holder->holdLink(false);
+
+    // Its end lets B's lines through in their order, each answered on B.
+    EXPECT_EQ(take(), "CODE/CONF");
+    EXPECT_EQ(m_holder->send("CODES,1"), 0);
+    EXPECT_EQ(take(), "SURV,7");
+    EXPECT_EQ(take(), "");
+
+    EXPECT_EQ(portA->written, "JOBS,1\r\nJOBS,2\r\n");
+    // The probe B sent meanwhile was answered on B by its own channel.
+    EXPECT_EQ(portB->written, "?\r\nCODES,1\r\n");
+}
+
+TEST_F(TwoLinks, WithNoLineInHandTheLatestLineChoosesAndAFreedLinksLinesAnswerNowhere)
+{
+    arrive(*a, portA, "a\r\n");
+    EXPECT_EQ(m_holder->send("to A"), 0);
+    arrive(*b, portB, "b\r\n");
+    EXPECT_EQ(m_holder->send("to B"), 0);
+    EXPECT_EQ(portA->written, "?\r\nto A\r\n");
+    EXPECT_EQ(portB->written, "?\r\nto B\r\n");
+
+    arrive(*b, portB, "LATE\r\n");
+    b.reset();
+    EXPECT_EQ(take(), "LATE");
+    EXPECT_EQ(m_holder->send("nowhere"), ComChannelHolderC::RC_NO_CHANNEL);
 }
 
 TEST_F(ComChannel, WithoutAPortEveryOperationFails)

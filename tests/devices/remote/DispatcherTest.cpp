@@ -63,7 +63,7 @@ TEST_F(Dispatcher, EachKindOfLineGoesWhereItBelongs)
         {"b\r\n", "?\r\n", {}},
         {"c\r\n", "?\r\n", {}},
         {"bb\r\n", "", {"bb"}},
-        {"\r\n", "", {""}},
+        {"\r\n", "", {}},
         {"SURVEY,42\r\nSECOND\r\n", "", {"SURVEY,42\r\nSECOND"}},
         {" get/ppm/5\r\n", "0.000000\r\n", {}},
         {"GET/PPM/\r\n", "0.000000\r\n", {}},
@@ -143,9 +143,19 @@ TEST_F(Dispatcher, LineEndsInFrontOfARequestAreSkipped)
     EXPECT_EQ(exchange("\r\n%R1Q,5002:\r\n"), "%R1P,0,0:0\r\n");
     EXPECT_EQ(exchange("\n\r\n\rGET/EDM_MODE\r\n"), "0\r\n");
     EXPECT_TRUE(lines().empty());
-    // A line end alone is still an empty line.
-    EXPECT_EQ(exchange("\r\n"), "");
-    EXPECT_EQ(lines(), std::vector<std::string>{""});
+    // Mended: a line that is empty after its line ends gets nothing, in one
+    // read or cut anywhere (a client opens with "\n\r\n"), and the request
+    // behind it is answered.
+    for (const std::vector<std::string>& reads : std::vector<std::vector<std::string>>{
+             {"\r\n"}, {"\n\r\n"}, {"\n", "\r\n"}, {"\n\r", "\n"}, {"\r", "\n"}})
+    {
+        std::string replies;
+        for (const std::string& read : reads)
+            replies += exchange(read);
+        EXPECT_EQ(replies, "") << ::testing::PrintToString(reads);
+        EXPECT_TRUE(lines().empty()) << ::testing::PrintToString(reads);
+        EXPECT_EQ(exchange("%R1Q,0,0:\r\n"), "%R1P,0,0:0\r\n");
+    }
 }
 
 TEST_F(Dispatcher, GnssAnswersReachTheLinkOnlyWhenTheyShould)
@@ -363,5 +373,36 @@ TEST_F(RpcListener, RawEdmCommandAndItsAnswer)
         clock.advance(1000);
     EXPECT_EQ(waiting.get(), "%R1P,0,9:6,\"\"\r\n");
     plat::ClockC::install(nullptr);
+}
+
+TEST_F(RpcListener, RawEdmLinesAreRefusedOffTheCableAndUsbWhateverTheFamily)
+{
+    // The radio channel listens as the cable does; what only the cable and
+    // USB serve is refused there in either family and reaches no EDM.
+    m_channel->msgHandler().setWiredChannel(false);
+    struct
+    {
+        const char* line;
+        const char* reply;
+    } const cases[] = {
+        {"%R1Q,1008:\"EDM,GET,MAFV:0\"\r\n", "%R1P,0,0:1001\r\n"},
+        {"%R1Q,1008,5:\"EDM,GET,MAFV:0\"\r\n", "%R1P,0,5:1001\r\n"},
+        {"%F1Q,1008:\"EDM,GET,MAFV:0\"\r\n", "%F1P,0,0:1001\r\n"},
+        // What every channel serves stays served.
+        {"%R1Q,5002,3:\r\n", "%R1P,0,3:0\r\n"},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(exchange(c.line), c.reply) << c.line;
+        TmcRequestT request;
+        EXPECT_FALSE(m_tmc->takeRequest(request)) << c.line;
+        EXPECT_TRUE(lines().empty()) << c.line;
+    }
+    // On the cable it is served.
+    m_channel->msgHandler().setWiredChannel(true);
+    EXPECT_EQ(exchange("%R1Q,1008:\"EDM,GET,MAFV:0\"\r\n"), "%R1P,0,0:0\r\n");
+    TmcRequestT request;
+    ASSERT_TRUE(m_tmc->takeRequest(request));
+    EXPECT_STREQ(request.text, "EDM,GET,MAFV:0\r\n");
 }
 } // namespace

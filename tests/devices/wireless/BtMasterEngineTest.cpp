@@ -366,12 +366,15 @@ TEST_F(BtMasterEngine, ReconnectWithoutABoundPeripheralStartsWithoutConnectingAn
     EXPECT_EQ(count(m_channel->heard(), "AT+BIND"), 1);
     for (const std::string& line : m_channel->sent())
         EXPECT_EQ(line.rfind("AT+CONNECT", 0), std::string::npos) << line;
-    // Mended: a start after a stop polled the engine from a second thread.
+    // Mended: a start after a stop polled the engine from a second thread;
+    // and the stop ends the update thread before the ring it reads goes, so
+    // one thread polls at a time.
     EXPECT_TRUE(m_mgr->stop());
     EXPECT_TRUE(traced("Exit BT Master success."));
+    EXPECT_FALSE(m_mgr->isUpdateThreadRunning());
     ASSERT_TRUE(start());
     EXPECT_TRUE(m_mgr->isUpdateThreadRunning());
-    EXPECT_EQ(m_mgr->updateThreadStarts(), 1);
+    EXPECT_EQ(m_mgr->updateThreadStarts(), 2);
     // A bound peripheral is connected by start.
     m_channel->script("AT+BIND", "+BIND=00:11:22:33:44:01\r\n");
     EXPECT_TRUE(m_mgr->stop());

@@ -13,7 +13,7 @@ usage: setup_transfer_client.py STARTER ROOT OUTDIR codes|formats|roads|language
   codes      CODE/CONF, a code list sent (SND/CODE) and read back (sqlite3
              and RCV/CODE), then a changed one: RCV/CODE gives the changed
              lines; a SND/CODE cancelled by "c" after two codes (closed with
-             "?", the two codes the list, the next line a command again);
+             "?", the list as it was, the next line a command again);
   formats    an FRT file sent with SND/FORM/5, FORM/RCV/5 gives the same
              lines back, FORM/SET/5 answers its line;
   roads      an alignment file sent with ROAD/SND, ROAD/LIST lists it,
@@ -116,16 +116,16 @@ def run_codes(root, run, cable):
     run.expect("RCV/CODE gives the changed lines", [raw[:-2].decode("latin-1") for raw in again[:-1]], changed)
     run.expect("and its end", again[-1:] or [b""], [END])
 
-    # The computer's cancel during a receive reaches the transfer: the codes
-    # received before it replace the list (the transfer's own rule), its
-    # reply 0 closes it, and the next line is a command again.
+    # The computer's cancel during a receive reaches the transfer: the list
+    # stays as it was (the codes received before it are dropped), its reply
+    # 0 closes it, and the next line is a command again.
     run.expect("SND/CODE opens for the cancel", cable.ask(line("SND/CODE")), OK)
     for i in (1, 2):
         run.expect("a code before the cancel", cable.ask(line(gsi8("41....", "C%d" % i) + gsi8("42....", "W%d" % i))),
                    OK)
     run.expect("the cancel's closing", cable.ask(line("c")), OK)
-    run.expect("a command again after the cancel", cable.ask(line("CODE/CONF")), b"FIELD,1,2\r\n")
-    run.expect("sqlite3: the codes before the cancel", stored_codes(root), ["C1", "C2"])
+    run.expect("a command again after the cancel", cable.ask(line("CODE/CONF")), b"FIELD,1,5\r\n")
+    run.expect("sqlite3: the list as before the cancel", stored_codes(root), ["A1", "B2", "A3", "A4", "A5"])
     run.expect("a lone c with no transfer open", cable.ask(line("c")), OK)
 
 

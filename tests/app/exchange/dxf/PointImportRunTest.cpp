@@ -427,6 +427,9 @@ protected:
                                     "/tests/app/exchange/python/point_lines_serial_client.py '" +
                                     m_cable->clientPath + "' '" + file.string() + "' " +
                                     std::to_string(linesPerAnswer) + " 2>&1";
+        // The serial transfer is open while the file comes, as the receive's
+        // dialog holds it: its empty lines are lines of the file.
+        m_dunv->enterSerialTransfer();
         FILE* client = ::popen(command.c_str(), "r");
         EXPECT_NE(client, nullptr);
         int received = 0;
@@ -448,6 +451,7 @@ protected:
             if (received % linesPerAnswer == 0)
                 EXPECT_EQ(devSendRS232Message(std::to_string(result).c_str()), 0);
         }
+        m_dunv->leaveSerialTransfer();
         EXPECT_EQ(devSendRS232Message(("lines " + std::to_string(received)).c_str()), 0);
         std::string output;
         char buf[256];
