@@ -15,6 +15,15 @@
 #include "app/programs/traverse/traverse/TraNoEscapeMsgBoxC.h"
 #include "app/programs/traverse/traverse/TraSetTolExceededMsgC.h"
 #include "app/programs/traverse/traverse/TraStationObservationsC.h"
+#include "app/programs/traverse/traverse/TraTolerancesDlgC.h"
+#include "app/adgets/AngleAdgC.h"
+#include "app/adgets/DistanceAdgC.h"
+#include "app/adgets/SelectionListAdgC.h"
+#include "app/framework/UserApplicationC.h"
+#include "app/framework/UserCmdC.h"
+#include "app/framework/UserDlgCmdC.h"
+#include "app/storage/FSTraToleranceC.h"
+#include "app/storage/FSTypes.h"
 #include "app/programs/traverse/traverse/TraverseMsgBoxTable.h"
 #include "app/storage/FSMeasurementC.h"
 
@@ -221,4 +230,152 @@ TEST_F(TraverseBoxesTest, TheSetCheckRepeatsTheTargetOrTheSetOrAcceptsIt)
         calm.record();
     }
     EXPECT_TRUE(calm.isComplete());
+}
+
+namespace
+{
+// Runs one dialog alone in a program of its own.
+class TraDialogHostApplC : public UserApplicationC
+{
+public:
+    explicit TraDialogHostApplC(DialogAdgC* dialog) : m_dialog(dialog) {}
+    bool start() override
+    {
+        if (getTopDialog() == nullptr && m_dialog != nullptr && !pushDialog(m_dialog))
+        {
+            delete m_dialog;
+            m_dialog = nullptr;
+        }
+        return UserApplicationC::start();
+    }
+
+private:
+    DialogAdgC* m_dialog;
+};
+
+class TraverseTolerancesDialogTest : public TraverseBoxesTest
+{
+protected:
+    TraTolerancesDlgC& open(bool viewOnly)
+    {
+        m_quill = std::make_unique<QuillC>();
+        QuillIC::install(m_quill.get());
+        auto* dialog = new TraTolerancesDlgC(viewOnly);
+        EXPECT_EQ(m_quill->startApplication(new TraDialogHostApplC(dialog)), 0);
+        draw();
+        return *dialog;
+    }
+    // The commit of a field: the dialog's user command from that adget.
+    static void commit(TraTolerancesDlgC& dialog, AdgetC& from)
+    {
+        CommandC* command = new UserCmdC(CMD_KIND_USER, 0);
+        command->setTarget(&from);
+        dialog.filterCommand(command);
+        delete command;
+    }
+    static bool locked(const AdgetC& adget) { return adget.getStateFlag() && adget.getSecondFlag(); }
+};
+} // namespace
+
+TEST_F(TraverseTolerancesDialogTest, ValuesOutOfRangeShowTheValueInForceAgain)
+{
+    TraTolerancesDlgC& dialog = open(false);
+    expectGoldenFrame("w149_traverse_tolerances_edit");
+    struct CaseT
+    {
+        int field; // -1 the angle, 0 to 3 the distances
+        double entered;
+        double shown;
+    } cases[] = {
+        {0, 99.0, 99.0},     {0, 99.001, 99.0},       {3, -0.01, 0.05},         {-1, 0.0, 0.0},
+        {-1, -0.0001, 0.0}, {-1, 0.157079633, 0.157079633}, {-1, 0.15708, 0.157079633},
+    };
+    for (const CaseT& c : cases)
+    {
+        if (c.field < 0)
+        {
+            dialog.setEditedAngle(c.entered);
+            commit(dialog, dialog.getAngleField());
+            EXPECT_EQ(dialog.getEditedAngle(), c.shown) << c.entered;
+            EXPECT_EQ(dialog.getTolerances().getAngleTolerance(), c.shown) << c.entered;
+        }
+        else
+        {
+            dialog.setEditedDistance(c.field, c.entered);
+            commit(dialog, dialog.getDistanceField(c.field));
+            EXPECT_EQ(dialog.getEditedDistance(c.field), c.shown) << c.entered;
+        }
+    }
+    EXPECT_EQ(dialog.getTolerances().getDistanceTolerance1(), 99.0);
+    EXPECT_TRUE(dialog.getTolerances().isChanged());
+
+    // Checking off: the five value fields cannot be edited; on again: they can.
+    dialog.getCheckList().select(1);
+    commit(dialog, dialog.getCheckList());
+    EXPECT_FALSE(dialog.getTolerances().getCheckOn());
+    EXPECT_TRUE(locked(dialog.getAngleField()));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(locked(dialog.getDistanceField(i))) << i;
+    dialog.getCheckList().select(0);
+    commit(dialog, dialog.getCheckList());
+    EXPECT_FALSE(locked(dialog.getAngleField()));
+    EXPECT_FALSE(locked(dialog.getDistanceField(2)));
+
+    // Defaults: in force and shown, the change marked, "Yes" selected.
+    dialog.getCheckList().select(1);
+    commit(dialog, dialog.getCheckList());
+    ASSERT_TRUE(pressSoftkey(TraTolerancesDlgC::KEY_DEFAULTS));
+    EXPECT_TRUE(dialog.getTolerances().getCheckOn());
+    EXPECT_EQ(dialog.getTolerances().getAngleTolerance(), 4.8481e-05);
+    EXPECT_EQ(dialog.getEditedDistance(0), 0.05);
+    EXPECT_EQ(dialog.getCheckList().getSelectedTextId(), TraTolerancesDlgC::TEXT_ON);
+    EXPECT_TRUE(dialog.getTolerances().isChanged());
+
+    // Accept stores them in the job and the system values and closes.
+    ASSERT_TRUE(pressSoftkey(TraTolerancesDlgC::KEY_ACCEPT));
+    EXPECT_EQ(topId(), 0);
+    TraToleranceT stored;
+    stored.loadFromJob();
+    EXPECT_TRUE(stored.getStoredRef().isValid());
+    EXPECT_EQ(stored.getAngleTolerance(), 4.8481e-05);
+    EXPECT_EQ(devGetStatusOr(318, 0), 1);
+}
+
+TEST_F(TraverseTolerancesDialogTest, ViewOnlyShowsAndAnswersTen)
+{
+    ASSERT_EQ(devSetSysValue(1238, 3e-5, false), 0);
+    ASSERT_EQ(devSetStatus(318, 1), 0);
+    for (const std::int32_t key : {KEY_ESC, KEY_SOFT4})
+    {
+        SCOPED_TRACE(key);
+        TraTolerancesDlgC& dialog = open(true);
+        if (key == KEY_ESC)
+            expectGoldenFrame("w149_traverse_tolerances_view");
+        EXPECT_TRUE(locked(dialog.getCheckList()));
+        EXPECT_TRUE(locked(dialog.getAngleField()));
+        EXPECT_EQ(dialog.getEditedAngle(), 3e-5);
+        CommandC* answer = nullptr;
+        EventC* event = msgbox::keyEvent(key);
+        dialog.handleEvent(event, answer);
+        delete event;
+        ASSERT_NE(answer, nullptr);
+        if (key == KEY_SOFT4)
+        {
+            // The softkey's command reaches the dialog's filter.
+            if (answer->getKind() != CMD_KIND_USER_DLG)
+            {
+                dialog.filterCommand(answer);
+                ASSERT_NE(answer, nullptr);
+            }
+        }
+        EXPECT_EQ(answer->getKind(), CMD_KIND_USER_DLG);
+        auto* dlg = dynamic_cast<UserDlgCmdC*>(answer);
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->getDialogValue(), TraTolerancesDlgC::VIEW_ANSWER);
+        delete answer;
+        FSTraToleranceC none;
+        EXPECT_FALSE(TraToleranceT::loadNewestOfJob("SITE", none)) << "nothing stored";
+        m_quill.reset();
+        QuillIC::install(nullptr);
+    }
 }
