@@ -5,23 +5,12 @@
 #include "app/services/IntMemoryFullDlgC.h"
 #include "app/storage/FSTraCalcResultC.h"
 #include "app/storage/FSTypes.h"
-#include "app/storage/FSUserIteratorC.h"
+#include "app/programs/traverse/traverse/TraRecordText.h"
 
 namespace
 {
 constexpr std::uint8_t TRACALCRESULT_PROGRAM_CODE = 89;
 constexpr unsigned short TRACALCRESULT_JOB = 913;
-
-void traCalcResultText(const FixStringT& text, char (&out)[FS_TEXT_CAPACITY])
-{
-    char narrow[64] = {};
-    for (char& c : out)
-        c = '\0';
-    if (!text.toNarrow(narrow, sizeof narrow))
-        return;
-    for (int i = 0; i < FS_TEXT_MAX && narrow[i] != '\0'; ++i)
-        out[i] = narrow[i];
-}
 
 double traCalcNegated(double value)
 {
@@ -60,13 +49,9 @@ int TraCalcResultT::storeToJob() const
     record.setNorthingCorrection(traCalcNegated(m_northMisclosure));
     record.setHeightCorrection(traCalcNegated(m_heightMisclosure));
     record.setRatio(m_scale);
-    char text[FS_TEXT_CAPACITY];
-    traCalcResultText(m_text1, text);
-    record.setText1(text);
-    traCalcResultText(m_text2, text);
-    record.setText2(text);
-    traCalcResultText(m_text3, text);
-    record.setText3(text);
+    record.setText1(TraRecordTextT(m_text1).buffer);
+    record.setText2(TraRecordTextT(m_text2).buffer);
+    record.setText3(TraRecordTextT(m_text3).buffer);
     char job[DEV_SYS_TEXT_SIZE] = {};
     if (devGetSysAscii(TRACALCRESULT_JOB, job) != 0)
         return 1;
@@ -82,17 +67,9 @@ int TraCalcResultT::storeToJob() const
 
 bool TraCalcResultT::loadFromJob()
 {
-    char job[DEV_SYS_TEXT_SIZE] = {};
-    if (devGetSysAscii(TRACALCRESULT_JOB, job) != 0)
+    const FSRecordRefT ref = traFindRecord(FS_ITEM_TRAVERSE_RESULT, true);
+    if (!ref.isValid())
         return false;
-    FSUserIteratorC results;
-    results.setJobName(job);
-    results.addItemType(FS_ITEM_TRAVERSE_RESULT);
-    results.setSortOrder(FSItemIteratorC::SORT_RECORD_ID, false);
-    if (!results.start(false) || results.getCount() <= 0)
-        return false;
-    FSRecordRefT ref;
-    results.getCurrentRef(ref);
     FSTraCalcResultC record;
     if (!record.load(ref))
         return false;

@@ -8,7 +8,7 @@
 #include "app/storage/FSStorageC.h"
 #include "app/storage/FSTraConfigC.h"
 #include "app/storage/FSTypes.h"
-#include "app/storage/FSUserIteratorC.h"
+#include "app/programs/traverse/traverse/TraRecordText.h"
 
 namespace
 {
@@ -114,16 +114,9 @@ void TraConfigT::setDefaults()
 
 void TraConfigT::loadFromJob()
 {
-    char job[DEV_SYS_TEXT_SIZE] = {};
-    if (devGetSysAscii(TRACONFIG_JOB, job) != 0)
-        job[0] = '\0';
-    FSUserIteratorC configs;
-    configs.setJobName(job);
-    configs.addItemType(FS_ITEM_TRAVERSE_CONFIG);
-    configs.setSortOrder(FSItemIteratorC::SORT_RECORD_ID, false);
-    FSRecordRefT ref;
+    const FSRecordRefT ref = traFindRecord(FS_ITEM_TRAVERSE_CONFIG, true);
     FSTraConfigC record;
-    if (!configs.start(false) || configs.getCount() <= 0 || (configs.getCurrentRef(ref), !record.load(ref)))
+    if (!ref.isValid() || !record.load(ref))
     {
         reload();
         return;

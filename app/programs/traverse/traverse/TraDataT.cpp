@@ -17,6 +17,7 @@
 #include "app/storage/FSTraToleranceC.h"
 #include "app/storage/FSTypes.h"
 #include "app/storage/FSUserIteratorC.h"
+#include "app/programs/traverse/traverse/TraRecordText.h"
 
 namespace
 {
@@ -31,7 +32,7 @@ bool traDataJob(char (&job)[DEV_SYS_TEXT_SIZE])
 }
 
 // The records of the types in the current job, oldest first.
-std::vector<FSRecordRefT> traDataRecords(std::initializer_list<std::uint8_t> types, bool newestOnly)
+std::vector<FSRecordRefT> traDataRecords(std::initializer_list<std::uint8_t> types)
 {
     std::vector<FSRecordRefT> refs;
     char job[DEV_SYS_TEXT_SIZE] = {};
@@ -41,7 +42,7 @@ std::vector<FSRecordRefT> traDataRecords(std::initializer_list<std::uint8_t> typ
     walk.setJobName(job);
     for (std::uint8_t type : types)
         walk.addItemType(type);
-    walk.setSortOrder(FSItemIteratorC::SORT_RECORD_ID, !newestOnly);
+    walk.setSortOrder(FSItemIteratorC::SORT_RECORD_ID, true);
     walk.setWrapAround(false);
     if (!walk.start(false) || walk.getCount() <= 0)
         return refs;
@@ -50,7 +51,7 @@ std::vector<FSRecordRefT> traDataRecords(std::initializer_list<std::uint8_t> typ
         FSRecordRefT ref;
         walk.getCurrentRef(ref);
         refs.push_back(ref);
-    } while (!newestOnly && walk.next());
+    } while (walk.next());
     return refs;
 }
 
@@ -150,24 +151,21 @@ int TraDataT::setNewPointId(const FixStringT& id, bool check, bool interactive)
 
 std::int16_t countTraStations()
 {
-    return static_cast<std::int16_t>(traDataRecords({FS_ITEM_TRAVERSE_STATION}, false).size());
+    return static_cast<std::int16_t>(traDataRecords({FS_ITEM_TRAVERSE_STATION}).size());
 }
 
 int deleteLastTraStation()
 {
-    for (const FSRecordRefT& ref : traDataRecords({FS_ITEM_TRAVERSE_STATION}, true))
-    {
-        FSTraStationInfoC station;
-        if (station.load(ref))
-            station.deleteStored();
-    }
+    FSTraStationInfoC station;
+    if (station.load(traFindRecord(FS_ITEM_TRAVERSE_STATION, true)))
+        station.deleteStored();
     return 1;
 }
 
 bool hasOpenTraverse()
 {
-    return traDataRecords({FS_ITEM_TRAVERSE_RESULT}, true).empty() &&
-           !traDataRecords({FS_ITEM_TRAVERSE_STATION}, true).empty();
+    return !traFindRecord(FS_ITEM_TRAVERSE_RESULT, true).isValid() &&
+           traFindRecord(FS_ITEM_TRAVERSE_STATION, true).isValid();
 }
 
 int deleteAllTraverseMeasDataInCurJob()
@@ -175,7 +173,7 @@ int deleteAllTraverseMeasDataInCurJob()
     sendTraverseTrace("deleteAllTraverseMeasDataInCurJob\n");
     // Listed first, deleted after: the walk must not page over rows that go.
     for (const FSRecordRefT& ref : traDataRecords(
-             {FS_ITEM_TRAVERSE_CONFIG, FS_ITEM_TRAVERSE_TOLERANCE, FS_ITEM_TRAVERSE_STATION}, false))
+             {FS_ITEM_TRAVERSE_CONFIG, FS_ITEM_TRAVERSE_TOLERANCE, FS_ITEM_TRAVERSE_STATION}))
     {
         if (ref.isValid())
         {
@@ -196,24 +194,21 @@ int deleteAllTraverseMeasDataInCurJob()
 
 int deleteLastOrientation()
 {
-    for (const FSRecordRefT& ref : traDataRecords({FS_ITEM_ORIENTATION_RESULT}, true))
-    {
-        FSOrientationResultC orientation;
-        if (!orientation.load(ref))
-            continue;
-        FSRecordRefT measurementRef;
-        const bool found = orientation.findPrecedingRecord(FS_ITEM_MEASUREMENT, measurementRef, true);
-        orientation.deleteStored();
-        FSMeasurementC measurement;
-        if (!found || !measurement.load(measurementRef))
-            continue;
-        FSRecordRefT targetRef;
-        const bool targetFound = measurement.findPrecedingRecord(FS_ITEM_ORIENTATION_TARGET, targetRef, true);
-        measurement.deleteStored();
-        FSOrientationTargetPointC target;
-        if (targetFound && target.load(targetRef))
-            target.deleteStored();
-    }
+    FSOrientationResultC orientation;
+    if (!orientation.load(traFindRecord(FS_ITEM_ORIENTATION_RESULT, true)))
+        return 1;
+    FSRecordRefT measurementRef;
+    const bool found = orientation.findPrecedingRecord(FS_ITEM_MEASUREMENT, measurementRef, true);
+    orientation.deleteStored();
+    FSMeasurementC measurement;
+    if (!found || !measurement.load(measurementRef))
+        return 1;
+    FSRecordRefT targetRef;
+    const bool targetFound = measurement.findPrecedingRecord(FS_ITEM_ORIENTATION_TARGET, targetRef, true);
+    measurement.deleteStored();
+    FSOrientationTargetPointC target;
+    if (targetFound && target.load(targetRef))
+        target.deleteStored();
     return 1;
 }
 

@@ -12,6 +12,7 @@
 #include "app/storage/FSTraPointC.h"
 #include "app/storage/FSTraTargetPointC.h"
 #include "app/storage/FSTypes.h"
+#include "app/programs/traverse/traverse/TraRecordText.h"
 
 namespace
 {
@@ -31,23 +32,6 @@ bool traPointHasValue(double value)
 {
     return value < INVALID_DOUBLE;
 }
-
-constexpr std::size_t TRAPOINT_NARROW = 64;
-
-// The 8-bit form of a text as the records hold it: the first 16 characters.
-struct TraPointTextT
-{
-    explicit TraPointTextT(const FixStringT& text)
-    {
-        // A text with a character beyond 8 bits has no 8-bit form: empty.
-        char narrow[TRAPOINT_NARROW] = {};
-        if (!text.toNarrow(narrow, sizeof narrow))
-            return;
-        for (std::size_t i = 0; i < FS_TEXT_MAX && narrow[i] != '\0'; ++i)
-            buffer[i] = narrow[i];
-    }
-    char buffer[FS_TEXT_CAPACITY] = {};
-};
 
 FixStringT traPointReadText(unsigned short id)
 {
@@ -100,7 +84,7 @@ void TraPointC::readInstrumentStation()
 int TraPointC::writeInstrumentStation() const
 {
     sendTraverseTrace("setInstrSetupStation\n");
-    if (devSetSysAscii(TRAPOINT_STATION_ID, TraPointTextT(getName()).buffer) != 0)
+    if (devSetSysAscii(TRAPOINT_STATION_ID, TraRecordTextT(getName()).buffer) != 0)
         sendTraverseTrace("setStationNr - failed\n");
     const struct
     {
@@ -116,7 +100,7 @@ int TraPointC::writeInstrumentStation() const
     for (const auto& value : values)
         if (devSetSysValue(value.id, value.value, false) != 0)
             sendTraverseTrace(value.failed);
-    if (devSetSysAscii(TRAPOINT_STATION_CODE, TraPointTextT(m_code).buffer) != 0)
+    if (devSetSysAscii(TRAPOINT_STATION_CODE, TraRecordTextT(m_code).buffer) != 0)
         sendTraverseTrace("setDescription - failed\n");
     if (!recordStation(TRAPOINT_PROGRAM_CODE, 0, false, nullptr))
         sendTraverseTrace("Write Stn to FS - failed\n");
@@ -128,7 +112,7 @@ int TraPointC::storeAsFixedPoint() const
     char job[DEV_SYS_TEXT_SIZE] = {};
     if (!traPointCurrentJob(job))
         job[0] = '\0';
-    const TraPointTextT id(getName());
+    const TraRecordTextT id(getName());
     // The point's own id, exactly: a "*" in it is a character of this id,
     // never a pattern that another point's record could answer.
     FSFixedPointIteratorC points;
@@ -148,7 +132,7 @@ int TraPointC::storeAsFixedPoint() const
                 return 1;
         }
     }
-    recordFixedPoint(id.buffer, job, getX(), getY(), getHeight(), TraPointTextT(m_code).buffer);
+    recordFixedPoint(id.buffer, job, getX(), getY(), getHeight(), TraRecordTextT(m_code).buffer);
     return 1;
 }
 
@@ -165,7 +149,7 @@ int TraPointC::storeTargetPoint(std::int16_t role) const
         return 0;
     const std::int16_t stored =
         role >= TRA_ROLE_START_POINT && role <= TRA_ROLE_CHECK_POINT ? role : static_cast<std::int16_t>(TRA_ROLE_OTHER);
-    FSTraTargetPointC record(TraPointTextT(getName()).buffer, getX(), getY(), getHeight(), m_sourceItemType, stored);
+    FSTraTargetPointC record(TraRecordTextT(getName()).buffer, getX(), getY(), getHeight(), m_sourceItemType, stored);
     TimeStampT now;
     makeCurrentTimeStamp(now);
     record.setTimeStamp(now);

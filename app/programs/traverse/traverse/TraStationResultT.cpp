@@ -5,35 +5,17 @@
 #include "app/storage/FSTraPointC.h"
 #include "app/storage/FSTraStationInfoC.h"
 #include "app/storage/FSTypes.h"
-#include "app/storage/FSUserIteratorC.h"
+#include "app/programs/traverse/traverse/TraRecordText.h"
 
 namespace
 {
 constexpr std::uint8_t TRARESULT_PROGRAM_CODE = 89;
 constexpr unsigned short TRARESULT_JOB = 913;
-constexpr std::size_t TRARESULT_NARROW = 64;
-
-// Id or code as the record keeps it: the first 16 characters (empty for a
-// text without an 8-bit form).
-void traResultText(const FixStringT& text, char (&out)[FS_TEXT_CAPACITY])
-{
-    char narrow[TRARESULT_NARROW] = {};
-    for (char& c : out)
-        c = '\0';
-    if (!text.toNarrow(narrow, sizeof narrow))
-        return;
-    for (int i = 0; i < FS_TEXT_MAX && narrow[i] != '\0'; ++i)
-        out[i] = narrow[i];
-}
 
 FSTraPointC traResultPoint(const TraPointC& point)
 {
-    char id[FS_TEXT_CAPACITY];
-    char code[FS_TEXT_CAPACITY];
-    traResultText(point.getName(), id);
-    traResultText(point.getCode(), code);
-    return FSTraPointC(id, point.getX(), point.getY(), point.getHeight(), point.getSourceItemType(),
-                       point.getMarkHeight(), code);
+    return FSTraPointC(TraRecordTextT(point.getName()).buffer, point.getX(), point.getY(), point.getHeight(),
+                       point.getSourceItemType(), point.getMarkHeight(), TraRecordTextT(point.getCode()).buffer);
 }
 
 TraPointC traResultPointOf(const FSTraPointC& stored)
@@ -73,17 +55,9 @@ int TraStationResultT::store() const
 
 bool TraStationResultT::load(bool newest)
 {
-    char job[DEV_SYS_TEXT_SIZE] = {};
-    if (devGetSysAscii(TRARESULT_JOB, job) != 0)
+    const FSRecordRefT ref = traFindRecord(FS_ITEM_TRAVERSE_STATION, newest);
+    if (!ref.isValid())
         return false;
-    FSUserIteratorC stations;
-    stations.setJobName(job);
-    stations.addItemType(FS_ITEM_TRAVERSE_STATION);
-    stations.setSortOrder(FSItemIteratorC::SORT_RECORD_ID, !newest);
-    if (!stations.start(false) || stations.getCount() <= 0)
-        return false;
-    FSRecordRefT ref;
-    stations.getCurrentRef(ref);
     FSTraStationInfoC record;
     if (!record.load(ref))
         return true;

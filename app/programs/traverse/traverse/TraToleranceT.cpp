@@ -8,7 +8,7 @@
 #include "app/storage/FSStorageC.h"
 #include "app/storage/FSTraToleranceC.h"
 #include "app/storage/FSTypes.h"
-#include "app/storage/FSUserIteratorC.h"
+#include "app/programs/traverse/traverse/TraRecordText.h"
 
 namespace
 {
@@ -25,17 +25,6 @@ bool traTolRead(unsigned short id, double& value)
     return devGetSysValue(id, static_cast<VALUE_RELATION>(1), display, value) == 0;
 }
 
-FSRecordRefT traTolNewest(const char* jobName)
-{
-    FSUserIteratorC records;
-    records.setJobName(jobName);
-    records.addItemType(FS_ITEM_TRAVERSE_TOLERANCE);
-    records.setSortOrder(FSItemIteratorC::SORT_RECORD_ID, false);
-    FSRecordRefT ref = FSRecordRefT::empty();
-    if (records.start(false) && records.getCount() > 0)
-        records.getCurrentRef(ref);
-    return ref;
-}
 } // namespace
 
 TraToleranceT::TraToleranceT()
@@ -45,11 +34,8 @@ TraToleranceT::TraToleranceT()
 
 void TraToleranceT::loadFromJob()
 {
-    char job[DEV_SYS_TEXT_SIZE] = {};
-    if (devGetSysAscii(TRATOL_JOB, job) != 0)
-        job[0] = '\0';
     FSTraToleranceC record;
-    m_storedRef = traTolNewest(job);
+    m_storedRef = traFindRecord(FS_ITEM_TRAVERSE_TOLERANCE, true);
     if (!m_storedRef.isValid() || !record.load(m_storedRef))
     {
         loadFromSystemValues();

@@ -14,6 +14,7 @@
 #include "app/storage/FSReadTransactionC.h"
 #include "app/storage/FSTypes.h"
 #include "app/storage/FSUserIteratorC.h"
+#include "app/programs/traverse/traverse/TraRecordText.h"
 
 namespace
 {
@@ -186,20 +187,14 @@ TraKnownPointsT::TraKnownPointsT(const char* jobName) : m_jobName(jobName != nul
 
 void TraKnownPointsT::storeIfNew(const TraPointC& point)
 {
-    char id[64] = {};
-    if (!point.getName().toNarrow(id, sizeof id))
-        id[0] = '\0';
-    id[FS_TEXT_MAX] = '\0';
-    const auto range = m_points.equal_range(id);
+    const TraRecordTextT id(point.getName());
+    const auto range = m_points.equal_range(id.buffer);
     for (auto it = range.first; it != range.second; ++it)
         if (point.isSameStoredPoint(it->second.easting, it->second.northing, it->second.height))
             return;
-    char code[64] = {};
-    if (!point.getCode().toNarrow(code, sizeof code))
-        code[0] = '\0';
-    code[FS_TEXT_MAX] = '\0';
-    recordFixedPoint(id, m_jobName.c_str(), point.getX(), point.getY(), point.getHeight(), code);
-    m_points.emplace(id, KnownT{point.getX(), point.getY(), point.getHeight()});
+    recordFixedPoint(id.buffer, m_jobName.c_str(), point.getX(), point.getY(), point.getHeight(),
+                     TraRecordTextT(point.getCode()).buffer);
+    m_points.emplace(id.buffer, KnownT{point.getX(), point.getY(), point.getHeight()});
 }
 
 void storeAdjustedPoint(const TraCalcStateT&, const TraPointC& point, TraKnownPointsT& known)
