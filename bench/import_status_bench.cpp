@@ -32,8 +32,6 @@ namespace fs = std::filesystem;
 using transferbench::ClockT;
 using transferbench::msSince;
 
-const unsigned short STATUS_JOB_MEMORY = 184;
-
 int importCount(const benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
@@ -138,28 +136,12 @@ public:
     bool commitNow() { return this->commitTransaction(); }
 };
 
-struct ImportRootB : transferbench::TransferRootC
-{
-    ImportRootB()
-        : TransferRootC("import_status_bench", {"/Internal Memory/DB", "/Hard Disk/Jobs"}, WITH_FORMATS,
-                        WITH_SYSTEM_VALUES, {{STATUS_JOB_MEMORY, 1}})
-    {
-    }
-};
-
-void dropJob(const char* name)
-{
-    deleteJob(name);
-    FSStorageC* storage = FSStorageC::getInstance();
-    storage->setMemoryFull(storage->checkMemoryFull(nullptr));
-}
-
 template <class DialogT>
 void importBesidePlainSqlite(benchmark::State& state, const char* fileName,
                              void (*write)(const std::string&, const std::vector<PointT>&))
 {
     const int n = importCount(state);
-    ImportRootB root;
+    transferbench::ImportRootC root("import_status_bench");
     const std::vector<PointT> points = makePoints(n);
     write(root.root + "/Hard Disk/Jobs/" + fileName, points);
     FileListC* list = FileListC::instance(FileListC::OWNER_DATA_MANAGER);
@@ -172,7 +154,7 @@ void importBesidePlainSqlite(benchmark::State& state, const char* fileName,
         FSJobC warm;
         warm.setName("WARM");
         warm.store();
-        dropJob("WARM");
+        transferbench::dropImportJob("WARM");
     }
     int round = 0;
     for (auto _ : state)
@@ -192,7 +174,7 @@ void importBesidePlainSqlite(benchmark::State& state, const char* fileName,
             dialog.clearImportMarker();
         }
         const double dialogMs = msSince(t0);
-        dropJob(job.c_str());
+        transferbench::dropImportJob(job.c_str());
 
         t0 = ClockT::now();
         const long rows = plainJobSqlite(points, root.root + "/plain.db");

@@ -30,33 +30,12 @@ namespace fs = std::filesystem;
 using transferbench::ClockT;
 using transferbench::msSince;
 
-const unsigned short STATUS_JOB_MEMORY = 184;
-
 int importBenchCount(const benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     return std::getenv("ORLA_BENCH_BRIEF") != nullptr && n > 2000 ? 2000 : n;
 }
 
-// The job name (913) and the import's marker (1011) are system values; the
-// larger job memory: one job of 100,000 points fits.
-struct ImportRootB : transferbench::TransferRootC
-{
-    ImportRootB()
-        : TransferRootC("transfer_import_bench", {"/Internal Memory/DB", "/Hard Disk/Jobs"}, WITH_FORMATS,
-                        WITH_SYSTEM_VALUES, {{STATUS_JOB_MEMORY, 1}})
-    {
-    }
-};
-
-// The job memory holds one job of 100,000 points: each is dropped once
-// measured.
-void dropJob(const char* name)
-{
-    deleteJob(name);
-    FSStorageC* storage = FSStorageC::getInstance();
-    storage->setMemoryFull(storage->checkMemoryFull(nullptr));
-}
 
 // GSI8 point lines (point id, easting, northing in mm), CR LF.
 void writeGsi(const std::string& path, int n)
@@ -154,7 +133,7 @@ long plainSqlite(const std::string& path, const std::string& dbFile)
 void BM_ImportStatusGsiBesideBareImport(benchmark::State& state)
 {
     const int n = importBenchCount(state);
-    ImportRootB root;
+    transferbench::ImportRootC root("transfer_import_bench");
     const std::string gsi = root.root + "/Hard Disk/Jobs/POINTS.GSI";
     writeGsi(gsi, n);
     FileListC* list = FileListC::instance(FileListC::OWNER_DATA_MANAGER);
@@ -166,7 +145,7 @@ void BM_ImportStatusGsiBesideBareImport(benchmark::State& state)
         FSJobC warm;
         warm.setName("WARM");
         warm.store();
-        dropJob("WARM");
+        transferbench::dropImportJob("WARM");
     }
     int round = 0;
     for (auto _ : state)
@@ -177,7 +156,7 @@ void BM_ImportStatusGsiBesideBareImport(benchmark::State& state)
         auto t0 = ClockT::now();
         const long bareStored = bareImport(gsi, bareJob.c_str());
         const double bareMs = msSince(t0);
-        dropJob(bareJob.c_str());
+        transferbench::dropImportJob(bareJob.c_str());
 
         t0 = ClockT::now();
         std::int32_t dialogState = -1;
@@ -192,7 +171,7 @@ void BM_ImportStatusGsiBesideBareImport(benchmark::State& state)
             dialog.deactivate();
         }
         const double dialogMs = msSince(t0);
-        dropJob(dialogJob.c_str());
+        transferbench::dropImportJob(dialogJob.c_str());
 
         t0 = ClockT::now();
         const long rows = plainSqlite(gsi, root.root + "/plain.db");

@@ -16,6 +16,7 @@
 
 #include "app/data/manager/FileListC.h"
 #include "app/framework/QuillC.h"
+#include "app/storage/FSJobC.h"
 #include "app/storage/FSStorageC.h"
 #include "devices/FSMgr/FSMgrC.h"
 #include "devices/GSI/GsiCodecC.h"
@@ -159,4 +160,26 @@ private:
     bool m_formats;
     bool m_system;
 };
+// The root of the job-import benchmarks: the job folders of the memory and
+// the stick, the format services and the system values (the job name 913 and
+// the import's marker 1011), and the larger job memory (status 184 = 1), which
+// one job of 100,000 points fits.
+struct ImportRootC : TransferRootC
+{
+    explicit ImportRootC(const char* stem)
+        : TransferRootC(stem, {"/Internal Memory/DB", "/Hard Disk/Jobs"}, WITH_FORMATS, WITH_SYSTEM_VALUES,
+                        {{184, 1}})
+    {
+    }
+};
+
+// Deletes a measured job, so the job memory holds the next: the storage is
+// told the memory it freed.
+inline void dropImportJob(const char* name)
+{
+    deleteJob(name);
+    FSStorageC* storage = FSStorageC::getInstance();
+    storage->setMemoryFull(storage->checkMemoryFull(nullptr));
+}
+
 } // namespace transferbench
