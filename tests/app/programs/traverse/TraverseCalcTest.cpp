@@ -55,6 +55,34 @@ protected:
         destroyTraverseCalcState();
         TraverseFixture::TearDown();
     }
+    // An orientation record of the traverse in the job; its reference.
+    static FSRecordRefT storeOrientation(const char* job, double azimuth)
+    {
+        FSOrientationResultC orientation;
+        orientation.setJobName(job);
+        orientation.setAppId(89);
+        orientation.setAzimuth(azimuth);
+        EXPECT_TRUE(orientation.store());
+        return orientation.getRecordRef();
+    }
+    // A side shot of the traverse (purpose 4) in the job: a slope distance
+    // measured in the face given (2: face II).
+    static void storeSideShot(const char* job, const char* id, double hz, double v, std::uint16_t face,
+                              double distance, double targetHeight)
+    {
+        FSMeasurementC m;
+        m.setJobName(job);
+        m.setAppId(89);
+        m.setPurpose(4);
+        m.setPointId(id);
+        m.setHz(hz);
+        m.setV(v);
+        m.setSlopeDistance(distance);
+        m.setHasDistance(true);
+        m.setTargetHeight(targetHeight);
+        m.setFace(face);
+        EXPECT_TRUE(m.store()) << id;
+    }
     static void storeStations(const std::vector<CalcStationT>& stations)
     {
         for (const CalcStationT& s : stations)
@@ -481,40 +509,12 @@ TEST_F(TraverseCalcTest, SideShotsAreLaidOutFromTheAdjustedStation)
     ASSERT_TRUE(recordStation(89, 0, false, nullptr));
     const std::vector<CalcStationT> link = linkStations();
     storeStations({link[0]});
-    FSOrientationResultC orientation;
-    orientation.setJobName(TRAVERSE_JOB);
-    orientation.setAppId(89);
-    orientation.setAzimuth(270.0 * CALC_DEG);
-    ASSERT_TRUE(orientation.store());
-    struct ShotT
-    {
-        const char* id;
-        double hz;
-        double v;
-        std::uint16_t face;
-    } shots[] = {{"S1", 0.0, 90.0 * CALC_DEG, 1}, {"S2", 200.0 * CALC_DEG, 270.0 * CALC_DEG, 2}};
-    for (const ShotT& shot : shots)
-    {
-        FSMeasurementC m;
-        m.setJobName(TRAVERSE_JOB);
-        m.setAppId(89);
-        m.setPurpose(4);
-        m.setPointId(shot.id);
-        m.setHz(shot.hz);
-        m.setV(shot.v);
-        m.setSlopeDistance(50.0);
-        m.setHasDistance(true);
-        m.setTargetHeight(1.5);
-        m.setFace(shot.face);
-        ASSERT_TRUE(m.store());
-    }
+    const FSRecordRefT atB = storeOrientation(TRAVERSE_JOB, 270.0 * CALC_DEG);
+    storeSideShot(TRAVERSE_JOB, "S1", 0.0, 90.0 * CALC_DEG, 1, 50.0, 1.5);
+    storeSideShot(TRAVERSE_JOB, "S2", 200.0 * CALC_DEG, 270.0 * CALC_DEG, 2, 50.0, 1.5);
     storeStations({link[1]});
     // E's own orientation: B's side shots are not E's.
-    FSOrientationResultC atE;
-    atE.setJobName(TRAVERSE_JOB);
-    atE.setAppId(89);
-    atE.setAzimuth(180.0 * CALC_DEG);
-    ASSERT_TRUE(atE.store());
+    storeOrientation(TRAVERSE_JOB, 180.0 * CALC_DEG);
     storeStations({link[2]});
 
     struct CaseT
@@ -547,6 +547,8 @@ TEST_F(TraverseCalcTest, SideShotsAreLaidOutFromTheAdjustedStation)
         EXPECT_NEAR(s2.n, b.n + std::cos(20.0 * CALC_DEG + shift) * d, 1e-4);
     }
     // Without the orientation record the stored directions are the bearings.
+    FSOrientationResultC orientation;
+    ASSERT_TRUE(orientation.load(atB));
     orientation.deleteStored();
     TraCalcStateT& state = linkState();
     ASSERT_EQ(computeTraverseResult(state), 1);
@@ -649,42 +651,13 @@ TEST_F(TraverseCalcTest, FourJobsForTheIndependentCheck)
     {
         const std::vector<CalcStationT> link = linkStations();
         storeStations({link[0]});
-        FSOrientationResultC orientation;
-        orientation.setJobName("LINK");
-        orientation.setAppId(89);
-        orientation.setAzimuth(270.0 * CALC_DEG);
-        ASSERT_TRUE(orientation.store());
-        const struct
-        {
-            const char* id;
-            double hz;
-            double v;
-            std::uint16_t face;
-        } shots[] = {{"S1", 30.0 * CALC_DEG, 90.0 * CALC_DEG, 1}, {"S2", 200.0 * CALC_DEG, 270.0 * CALC_DEG, 2}};
-        for (const auto& shot : shots)
-        {
-            FSMeasurementC m;
-            m.setJobName("LINK");
-            m.setAppId(89);
-            m.setPurpose(4);
-            m.setPointId(shot.id);
-            m.setHz(shot.hz);
-            m.setV(shot.v);
-            m.setSlopeDistance(40.0);
-            m.setHasDistance(true);
-            m.setTargetHeight(1.3);
-            m.setFace(shot.face);
-            ASSERT_TRUE(m.store());
-        }
+        storeOrientation("LINK", 270.0 * CALC_DEG);
+        storeSideShot("LINK", "S1", 30.0 * CALC_DEG, 90.0 * CALC_DEG, 1, 40.0, 1.3);
+        storeSideShot("LINK", "S2", 200.0 * CALC_DEG, 270.0 * CALC_DEG, 2, 40.0, 1.3);
         storeStations({link[1]});
-        FSOrientationResultC atE;
-        atE.setJobName("LINK");
-        atE.setAppId(89);
-        atE.setAzimuth(0.0);
-        ASSERT_TRUE(atE.store());
+        storeOrientation("LINK", 0.0);
         storeStations({link[2]});
-        TraCalcStateT& state = linkState();
-        (void)state;
+        linkState();
         compute("LINK", TRA_ADJ_BY_DISTANCE);
     }
 
