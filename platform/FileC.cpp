@@ -41,8 +41,7 @@ Rc FileC::open(std::u16string_view path, FileAccessT access, FileCreateT create)
 {
     close();
     std::string host;
-    bool missing = false;
-    Rc rc = mapPathForOpen(path, host, missing);
+    Rc rc = mapPath(path, host);
     if (rc != Rc::Ok) {
         return rc;
     }
@@ -59,20 +58,8 @@ Rc FileC::open(std::u16string_view path, FileAccessT access, FileCreateT create)
     if (truncating && !writing) {
         return Rc::InvalidArgument;
     }
-    // The mapping looked for the entry already and found none: an existing
-    // file cannot be opened (the look, the stat or the open below would fail
-    // with ENOENT or ENOTDIR as well).
-    if (missing && (create == FileCreateT::OpenExisting || create == FileCreateT::TruncateExisting)) {
-        return Rc::NotFound;
-    }
-
-    // Reading a file that must exist needs no look before the open: a
-    // missing entry fails the open itself (ENOENT, ENOTDIR: NotFound), and
-    // a folder is told by the fstat after it.
     struct stat st {};
-    const bool lookFirst = writing || create != FileCreateT::OpenExisting;
-    const bool exists = lookFirst && ::stat(host.c_str(), &st) == 0;
-    if (exists) {
+    if (::stat(host.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) {
             return Rc::IsDirectory;
         }
@@ -83,7 +70,7 @@ Rc FileC::open(std::u16string_view path, FileAccessT access, FileCreateT create)
         if (writing && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
             return Rc::AccessDenied;
         }
-    } else if (lookFirst && (create == FileCreateT::OpenExisting || create == FileCreateT::TruncateExisting)) {
+    } else if (create == FileCreateT::OpenExisting || create == FileCreateT::TruncateExisting) {
         return errno == ENOENT || errno == ENOTDIR ? Rc::NotFound : rcFromErrno(errno);
     }
 
@@ -102,12 +89,7 @@ Rc FileC::open(std::u16string_view path, FileAccessT access, FileCreateT create)
         fd = openInRoot(host, flags, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        // A folder that cannot be read is still a folder, as the look says.
-        const int err = errno;
-        if (!lookFirst && err == EACCES && ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-            return Rc::IsDirectory;
-        }
-        return err == EXDEV ? Rc::OutsideRoot : rcFromErrno(err);
+        return errno == EXDEV ? Rc::OutsideRoot : rcFromErrno(errno);
     }
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
         ::close(fd);

@@ -270,10 +270,7 @@ std::string resolvedInstrumentRoot()
     return canonicalRoot(root) ? root : std::string();
 }
 
-namespace
-{
-
-Rc mapPathWalk(std::u16string_view path, std::string& hostPath, bool keepLeafCase, bool* missing)
+Rc mapPath(std::u16string_view path, std::string& hostPath, bool keepLeafCase)
 {
     hostPath.clear();
 
@@ -335,9 +332,6 @@ Rc mapPathWalk(std::u16string_view path, std::string& hostPath, bool keepLeafCas
     std::string current = root;
     std::string deepestExisting = root;
     bool existing = true;
-    // The first entry not found was looked for and is not there (not a
-    // look that failed otherwise, as for a folder that cannot be read).
-    bool absent = false;
     // Set when an entry on the way is a link, or was not looked at: only
     // then can the deepest existing entry resolve elsewhere than it reads.
     bool linkOnTheWay = false;
@@ -361,7 +355,6 @@ Rc mapPathWalk(std::u16string_view path, std::string& hostPath, bool keepLeafCas
                 deepestExisting = current;
                 continue;
             }
-            const int lookError = errno;
             std::string match;
             if (!(leaf && keepLeafCase) && findNoCase(current, parts[i], match)) {
                 current += "/" + match;
@@ -377,7 +370,6 @@ Rc mapPathWalk(std::u16string_view path, std::string& hostPath, bool keepLeafCas
                 continue;
             }
             existing = false;
-            absent = lookError == ENOENT || lookError == ENOTDIR;
         }
         current += "/" + name;
     }
@@ -387,9 +379,6 @@ Rc mapPathWalk(std::u16string_view path, std::string& hostPath, bool keepLeafCas
     // does not resolve at all and is refused too. Without a link on the way
     // it resolves to itself (the canonical root and plain names, none of them
     // "." or ".."), which lies inside the root: nothing to resolve.
-    if (missing != nullptr) {
-        *missing = absent;
-    }
     if (!linkOnTheWay) {
         hostPath = std::move(current);
         return Rc::Ok;
@@ -407,19 +396,6 @@ Rc mapPathWalk(std::u16string_view path, std::string& hostPath, bool keepLeafCas
     }
     hostPath = std::move(current);
     return Rc::Ok;
-}
-
-} // namespace
-
-Rc mapPath(std::u16string_view path, std::string& hostPath, bool keepLeafCase)
-{
-    return mapPathWalk(path, hostPath, keepLeafCase, nullptr);
-}
-
-Rc mapPathForOpen(std::u16string_view path, std::string& hostPath, bool& missing)
-{
-    missing = false;
-    return mapPathWalk(path, hostPath, false, &missing);
 }
 
 Rc mapPath(std::string_view path, std::string& hostPath)

@@ -73,11 +73,6 @@ inline constexpr std::u16string_view STICK_FOLDER = u"Hard Disk";
 // new name keeps its case. With keepLeafCase the last component is never
 // replaced by a case-insensitive match (a rename that only changes case).
 Rc mapPath(std::u16string_view instrumentPath, std::string& hostPath, bool keepLeafCase = false);
-// The same, and missing tells that the walk did not find the path: an entry
-// on the way or the last one is there neither under its own name nor in
-// another case. Opening an existing file needs nothing more then (a start
-// looks for dozens of optional pictures that are not there).
-Rc mapPathForOpen(std::u16string_view instrumentPath, std::string& hostPath, bool& missing);
 // Narrow instrument paths are Windows-1252.
 Rc mapPath(std::string_view instrumentPath, std::string& hostPath);
 

@@ -93,7 +93,7 @@ TEST_F(PathTest, MapsInstrumentPathsUnderTheRoot)
     EXPECT_EQ(host, m_root.host("Caf\xC3\xA9/\xE2\x82\xAC"));
 }
 
-TEST_F(PathTest, TheMappingTellsAnOpenWhatItDidNotFind)
+TEST_F(PathTest, AnOpenOfWhatIsNotThereAnswersNotFound)
 {
     std::ofstream(m_root.host("Internal Memory/Jobs/notes.txt")) << "x";
     const struct
@@ -103,7 +103,6 @@ TEST_F(PathTest, TheMappingTellsAnOpenWhatItDidNotFind)
     } cases[] = {
         {u"\\Internal Memory\\Jobs\\Site.db", false},
         {u"\\INTERNAL MEMORY\\JOBS\\site.DB", false},
-        {u"\\Internal Memory\\Jobs", false},
         {u"\\Internal Memory\\Jobs\\None.db", true},
         {u"\\Internal Memory\\No Folder\\Site.db", true},
         // A file on the way: ENOTDIR, not there as well.
@@ -114,26 +113,21 @@ TEST_F(PathTest, TheMappingTellsAnOpenWhatItDidNotFind)
     };
     for (const auto& c : cases) {
         std::string host;
-        bool missing = !c.missing;
-        ASSERT_EQ(mapPathForOpen(c.path, host, missing), Rc::Ok);
-        EXPECT_EQ(missing, c.missing) << host;
-        std::string plain;
-        ASSERT_EQ(mapPath(c.path, plain), Rc::Ok);
-        EXPECT_EQ(host, plain);
-        if (c.missing) {
-            // Every way of opening an existing file answers as the open would.
-            for (FileAccessT access : {FileAccessT::Read, FileAccessT::ReadWrite}) {
-                FileC file;
-                EXPECT_EQ(file.open(c.path, access, FileCreateT::OpenExisting), Rc::NotFound) << host;
-            }
+        ASSERT_EQ(mapPath(c.path, host), Rc::Ok);
+        // Every way of opening an existing file answers as the entry is.
+        for (FileAccessT access : {FileAccessT::Read, FileAccessT::ReadWrite}) {
             FileC file;
-            EXPECT_EQ(file.open(c.path, FileAccessT::Write, FileCreateT::TruncateExisting), Rc::NotFound) << host;
+            EXPECT_EQ(file.open(c.path, access, FileCreateT::OpenExisting), c.missing ? Rc::NotFound : Rc::Ok) << host;
         }
+        FileC file;
+        EXPECT_EQ(file.open(c.path, FileAccessT::Write, FileCreateT::TruncateExisting) == Rc::NotFound, c.missing)
+            << host;
     }
     // A link leaving the root is still refused before anything is looked for.
-    std::string host;
-    bool missing = false;
-    EXPECT_EQ(mapPathForOpen(u"\\Internal Memory\\Jobs\\out\\secret\\None.db", host, missing), Rc::OutsideRoot);
+    FileC file;
+    EXPECT_EQ(file.open(u"\\Internal Memory\\Jobs\\out\\secret\\None.db", FileAccessT::Read,
+                        FileCreateT::OpenExisting),
+              Rc::OutsideRoot);
 }
 
 TEST_F(PathTest, AReadOpensWhatTheMappingFindsAndNothingItRefuses)
@@ -163,7 +157,8 @@ TEST_F(PathTest, AReadOpensWhatTheMappingFindsAndNothingItRefuses)
         {u"\\Internal Memory\\Jobs\\a*b", Rc::InvalidName},
         {u"\\Internal Memory\\Jobs\\None.db", Rc::NotFound},
         {u"\\Internal Memory\\Jobs\\Site.db\\x", Rc::NotFound},
-        {u"\\", Rc::OutsideRoot},
+        // The root is a folder, as for a write.
+        {u"\\", Rc::IsDirectory},
     };
     for (const auto& c : cases) {
         const std::string host = m_root.host(std::string(utf16ToUtf8(c.path)));
