@@ -90,6 +90,11 @@ protected:
         draw();
         return *appl;
     }
+    void closeAll()
+    {
+        m_quill.reset();
+        QuillIC::install(nullptr);
+    }
     // The commit of a field or list: the dialogs' command from that adget.
     static void commit(UserDialogAdgC& dialog, AdgetC& from)
     {
