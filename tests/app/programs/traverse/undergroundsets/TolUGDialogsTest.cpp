@@ -232,6 +232,17 @@ TEST_F(TolUGDialogsTest, LeavingWithChangesAsksAndPutsTheStartingValuesBack)
     ASSERT_TRUE(pressSoftkey(19435 + TolUGViewDlgC::KEY_LEAVE));
     EXPECT_EQ(m_factory.shown.size(), before);
     EXPECT_EQ(m_host->answers, std::vector<std::int32_t>{1});
+    // Another set shown, nothing edited: asked too (NO: the dialog stays).
+    TolUGViewDlgC& other = open(19435);
+    choose(other, 1);
+    EXPECT_TRUE(other.hasUnsavedChanges());
+    pushKey(KEY_SOFT4);
+    const std::size_t asked = m_factory.shown.size();
+    ASSERT_TRUE(pressSoftkey(19435 + TolUGViewDlgC::KEY_LEAVE));
+    drainPending();
+    EXPECT_EQ(std::vector<int>(m_factory.shown.begin() + static_cast<long>(asked), m_factory.shown.end()),
+              std::vector<int>{19475});
+    EXPECT_TRUE(m_host->answers.empty());
 }
 
 TEST_F(TolUGDialogsTest, AcceptStoresAsEachVariantDoes)
