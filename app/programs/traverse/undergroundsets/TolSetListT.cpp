@@ -33,6 +33,7 @@ FSTolTraverseC tolNamedRecord(int index)
 } // namespace
 
 TolSetListT* TolSetListT::s_instance = nullptr;
+unsigned TolSetListT::s_generation = 0;
 
 TolSetListT::TolSetListT()
     : m_storedRef(FSRecordRefT::empty()), m_activeSet(PRIMARY), m_uploadedPresent(true),
@@ -45,7 +46,10 @@ TolSetListT::TolSetListT()
 TolSetListT* TolSetListT::instance()
 {
     if (s_instance == nullptr)
+    {
         s_instance = new (std::nothrow) TolSetListT();
+        ++s_generation;
+    }
     return s_instance;
 }
 
@@ -53,6 +57,7 @@ void TolSetListT::destroyInstance()
 {
     delete s_instance;
     s_instance = nullptr;
+    ++s_generation;
 }
 
 void TolSetListT::setProgramCode(std::uint8_t code)

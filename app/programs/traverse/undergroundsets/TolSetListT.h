@@ -22,6 +22,9 @@ public:
 
     // Null only when no memory is left.
     static TolSetListT* instance();
+    // Counts the lists made: a holder of a list tells by it whether its list
+    // is still the one (a new list may take the old one's address).
+    static unsigned getGeneration() { return s_generation; }
     static void destroyInstance();
 
     // 87, 116 and 117 as given; any other code is kept as 116.
@@ -77,4 +80,5 @@ private:
     std::uint8_t m_programCode;
 
     static TolSetListT* s_instance;
+    static unsigned s_generation;
 };

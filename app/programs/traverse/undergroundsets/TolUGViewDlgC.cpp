@@ -29,9 +29,9 @@ bool TolUGViewDlgC::isVariant(std::int16_t dialogId)
 }
 
 TolUGViewDlgC::TolUGViewDlgC(std::int16_t dialogId)
-    : UserDialogAdgC(dialogId), m_list(nullptr), m_listed{}, m_shown(TolSetListT::PRIMARY),
+    : UserDialogAdgC(dialogId), m_list(nullptr), m_listGeneration(0), m_listed{}, m_shown(TolSetListT::PRIMARY),
       m_editAngle(INVALID_DOUBLE), m_editDistance{INVALID_DOUBLE, INVALID_DOUBLE}, m_editCount(0.0),
-      m_firstActivation(true), m_fromJob(dialogId == VIEW_ID), m_command(CMD_KIND_USER, 0)
+      m_firstActivation(true), m_fromJob(dialogId == VIEW_ID), m_answered(false), m_command(CMD_KIND_USER, 0)
 {
     // Until a dialog answers, its commands carry no action.
     m_command.setResult(-1);
@@ -56,6 +56,7 @@ TolUGViewDlgC::TolUGViewDlgC(std::int16_t dialogId)
     if (devGetSysAscii(TOLVIEW_JOB_TEXT, job) == 0)
         m_jobName.format("%s", job);
     m_list = TolSetListT::instance();
+    m_listGeneration = TolSetListT::getGeneration();
     if (m_list == nullptr)
         return;
     const bool uploadedListed = m_list->hasUploadedSet() && dialogId != INSTRUMENT_ID;
@@ -76,6 +77,10 @@ TolUGViewDlgC::~TolUGViewDlgC()
 {
     // The widgets point at the adgets: they go first.
     hide();
+    // Escaped without an answer (the program's "quit without saving"): what
+    // a change of set wrote goes back.
+    if (!m_answered && m_list != nullptr && TolSetListT::getGeneration() == m_listGeneration)
+        restoreSets();
     delete m_softkeys;
     delete m_optionList;
     delete m_setList;
@@ -328,6 +333,7 @@ void TolUGViewDlgC::onAccept(CommandC*& command)
             m_list->storeSetInJob(chosen);
             break;
         }
+        m_answered = true;
     }
     if (StoCmdC* sto = StoCmdC::fromCommand(command))
     {
@@ -349,6 +355,7 @@ void TolUGViewDlgC::onLeave(CommandC*& command)
         }
     }
     restoreSets();
+    m_answered = true;
     if (StoCmdC* sto = StoCmdC::fromCommand(command))
     {
         sto->setTarget(this);

@@ -20,8 +20,9 @@ class TolSetListT;
 // store it there (19400 starts from the job's newest set); 19435 only makes
 // a set current. Changing the shown set puts the edited one into the list
 // (and its system values) at once; leaving with changes asks first and
-// puts the starting values back. Accept and leave answer the tolerance
-// program through the pending StoCmdC: 2 and 1.
+// puts the starting values back, as does a dialog escaped without an answer.
+// Accept and leave answer the tolerance program through the pending
+// StoCmdC: 2 and 1.
 class TolUGViewDlgC : public UserDialogAdgC
 {
 public:
@@ -100,6 +101,7 @@ private:
     static bool sameSet(const FSTolTraverseC& a, const FSTolTraverseC& b);
 
     TolSetListT* m_list;
+    unsigned m_listGeneration;
     FSTolTraverseC m_start[4];
     bool m_listed[4];
     FSTolTraverseC m_edited;
@@ -113,6 +115,7 @@ private:
     FixStringT m_dashes;
     bool m_firstActivation;
     bool m_fromJob;
+    bool m_answered;
     StoCmdC m_command;
     StringAdgC* m_jobField;
     AngleAdgC* m_angleField;

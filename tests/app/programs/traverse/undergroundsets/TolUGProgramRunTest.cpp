@@ -254,3 +254,33 @@ TEST_F(TolUGProgramRunTest, EveryUndergroundCodeReachesTheSets)
         EXPECT_EQ(tolerances(), nullptr);
     }
 }
+
+TEST_F(TolUGProgramRunTest, QuittingTheEditWithoutSavingPutsTheValuesBack)
+{
+    openPanel('t');
+    deliverKey(KEY_0 + 4);
+    deliverKey(KEY_0 + 2);
+    ASSERT_EQ(topId(), 19435);
+    ASSERT_EQ(view()->getShownSet(), 0);
+    view()->setEditedDistance(0, 0.033);
+    commit(*view(), view()->getDistanceField(0));
+    deliverKey(KEY_RIGHT);
+    ASSERT_EQ(view()->getShownSet(), 1);
+    ASSERT_EQ(value(1229), 0.033) << "written as the set changed";
+    // ESC asks; NO keeps the edit, YES quits without saving: the value the
+    // change of set wrote goes back.
+    pushKey(KEY_SOFT4);
+    std::vector<int> shown = shownDuring([&] { deliverKey(KEY_ESC); });
+    drainPending();
+    EXPECT_EQ(shown, std::vector<int>{19475});
+    EXPECT_EQ(topId(), 19435);
+    EXPECT_EQ(value(1229), 0.033);
+    pushKey(KEY_SOFT1);
+    shown = shownDuring([&] { deliverKey(KEY_ESC); });
+    drainPending();
+    EXPECT_EQ(shown, (std::vector<int>{19475, 19479}));
+    EXPECT_EQ(topId(), 19479);
+    EXPECT_EQ(value(1229), 0.01) << "the value the set started with";
+    EXPECT_EQ(TolSetListT::instance()->getSet(0).getSecondTolerance(), 0.01);
+    EXPECT_TRUE(sets("SITE").empty());
+}
