@@ -141,7 +141,45 @@ void TolSetListT::loadSet(int index)
     }
     FSTolTraverseC record;
     if (record.load(ref))
+    {
         m_sets[index] = record;
+        return;
+    }
+    // A record that cannot be read is left as it is in the job: an
+    // instrument set takes its system values, an uploaded one counts as
+    // missing.
+    if (index == UPLOADED)
+    {
+        m_uploadedPresent = false;
+        m_sets[UPLOADED] = tolNamedRecord(UPLOADED);
+        return;
+    }
+    m_sets[index] = makeDefaultSet(index);
+}
+
+FSTolTraverseC TolSetListT::makeDefaultSet(int index) const
+{
+    FSTolTraverseC record;
+    TimeStampT now;
+    makeCurrentTimeStamp(now);
+    record.setTimeStamp(now);
+    record.setAppId(m_programCode);
+    record.setName(TOLSET_NAMES[index]);
+    if (index == UPLOADED)
+        return record;
+    double value = 0.0;
+    std::int16_t setting = 0;
+    tolGetAngleTolerance(index, value);
+    record.setFirstTolerance(value);
+    tolGetDistanceTolerance1(index, value);
+    record.setSecondTolerance(value);
+    tolGetDistanceTolerance2(index, value);
+    record.setThirdTolerance(value);
+    tolGetCountSetting(index, setting);
+    record.setCountSetting(setting);
+    tolGetOptionSetting(index, setting);
+    record.setOptionSetting(setting);
+    return record;
 }
 
 bool TolSetListT::createDefaultSet(int index, FSRecordRefT& ref)
@@ -149,27 +187,7 @@ bool TolSetListT::createDefaultSet(int index, FSRecordRefT& ref)
     ref = FSRecordRefT::empty();
     if (!isValidIndex(index))
         return false;
-    FSTolTraverseC record;
-    TimeStampT now;
-    makeCurrentTimeStamp(now);
-    record.setTimeStamp(now);
-    record.setAppId(m_programCode);
-    record.setName(TOLSET_NAMES[index]);
-    if (index != UPLOADED)
-    {
-        double value = 0.0;
-        std::int16_t setting = 0;
-        tolGetAngleTolerance(index, value);
-        record.setFirstTolerance(value);
-        tolGetDistanceTolerance1(index, value);
-        record.setSecondTolerance(value);
-        tolGetDistanceTolerance2(index, value);
-        record.setThirdTolerance(value);
-        tolGetCountSetting(index, setting);
-        record.setCountSetting(setting);
-        tolGetOptionSetting(index, setting);
-        record.setOptionSetting(setting);
-    }
+    FSTolTraverseC record = makeDefaultSet(index);
     const bool stored = record.storeInToleranceJob();
     if (stored)
         ref = record.getRecordRef();

@@ -72,6 +72,9 @@ public:
 private:
     TolSetListT();
     void showMemoryFull() const;
+    // A new record of set index stamped now with the list's code; the
+    // instrument's from their system values.
+    FSTolTraverseC makeDefaultSet(int index) const;
 
     FSRecordRefT m_storedRef;
     FSTolTraverseC m_sets[SET_COUNT];

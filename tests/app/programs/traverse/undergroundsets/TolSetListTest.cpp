@@ -5,6 +5,7 @@
 // storage.
 #include "UndergroundSetsFixture.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "app/programs/traverse/undergroundsets/TolSetValues.h"
@@ -246,4 +247,40 @@ TEST_F(TolSetListTest, WithoutAMeasurementJobTheDefaultJobTakesTheSet)
     const std::vector<FSTolTraverseC> inJob = sets(job.c_str());
     ASSERT_EQ(inJob.size(), 1u) << job;
     EXPECT_STREQ(inJob[0].getName(), "Secondary");
+}
+
+TEST_F(TolSetListTest, ASetRecordThatCannotBeReadIsLeftAndNotTaken)
+{
+    // The instrument's sets and an uploaded one stored; then the newest
+    // Secondary and the Uploaded record cut to their type byte by an outside
+    // writer.
+    ASSERT_EQ(devSetSysValue(1232, 0.02, false), 0);
+    loadedList();
+    ASSERT_TRUE(makeSet("Secondary", 0.0007, 0.07, 0.07, 4, 2).storeInToleranceJob());
+    storeInJob(makeSet("Uploaded", 0.001, 0.002, 0.003, 4, 3));
+    TolSetListT::destroyInstance();
+    FSStorageC::destroyInstance();
+    const std::string folder = m_root.host("Internal Memory/DB");
+    for (const auto& [file, name] :
+         {std::pair{ISDatabaseC::makeFileName(FS_TOLERANCE_JOB, FS_CONTENT_TOLERANCE), "SECONDARY"},
+          std::pair{ISDatabaseC::makeFileName("SITE", FS_CONTENT_MEASUREMENT), "UPLOADED"}})
+    {
+        const std::string command = "/usr/bin/sqlite3 '" + folder + "/" + file +
+                                    "' \"UPDATE fs_main SET fs_object=X'34' WHERE fs_recid=(SELECT MAX(fs_recid) FROM "
+                                    "fs_main WHERE fs_textid='" + name + "')\"";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+    const int boxes = static_cast<int>(m_factory.shown.size());
+    TolSetListT& list = loadedList();
+    EXPECT_EQ(static_cast<int>(m_factory.shown.size()), boxes) << "no box";
+    // Secondary from its system values, nothing stored over the damaged row.
+    expectSet(list.getSet(1), "Secondary", {0.000174533, 0.02, 0.01, 2, 1});
+    FSItemIteratorC rows;
+    rows.setJobName(FS_TOLERANCE_JOB);
+    rows.setContentType(FS_CONTENT_TOLERANCE);
+    rows.addItemType(FS_ITEM_TOLERANCE_SET);
+    ASSERT_TRUE(rows.start(false));
+    EXPECT_EQ(rows.getCount(), 4);
+    EXPECT_FALSE(list.hasUploadedSet());
+    EXPECT_EQ(list.getCurrentSet(), 0);
 }
