@@ -5,6 +5,8 @@
 // warmed the same way. Both sides read each row once; the means also decode
 // each blob and reduce it (the station and corrections it links to are
 // read once and kept). "ratio" is the means' median over the reference's.
+// The underground tolerance sets' load beside plain SQLite's look-ups of the
+// same rows follows at the end.
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
@@ -19,8 +21,10 @@
 #include "app/programs/traverse/traverse/TraStationResultT.h"
 #include "app/programs/traverse/traverse/TraverseAdjust.h"
 #include "app/programs/traverse/traverse/TraverseCalc.h"
+#include "app/programs/traverse/undergroundsets/TolSetListT.h"
 #include "app/storage/FSOrientationResultC.h"
 #include "app/storage/FSMeasurementC.h"
+#include "app/storage/FSTolTraverseC.h"
 #include "bench/support/SimBenchSupport.h"
 
 namespace
@@ -325,3 +329,166 @@ void BM_TraverseResultAndAdjustmentBesidePlainRead(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_TraverseResultAndAdjustmentBesidePlainRead)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+namespace
+{
+// The rows the set list's load reads, with plain SQLite on one connection
+// of its own holding both job files (the job "Tolerance" and the current job
+// attached), with their cache size, outside a transaction as the load runs:
+// for each instrument set its rows by name on the text-id index and the
+// newest one's blob; the uploaded set the same in the current job; the
+// current job's newest set record and its blob.
+class TolSetPlainLookupsC
+{
+public:
+    TolSetPlainLookupsC(const std::string& toleranceFile, const std::string& jobFile)
+    {
+        if (sqlite3_open_v2(toleranceFile.c_str(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+            return;
+        const std::string attach = "ATTACH DATABASE '" + jobFile + "' AS job";
+        sqlite3_exec(m_db, attach.c_str(), nullptr, nullptr, nullptr);
+        sqlite3_exec(m_db, "PRAGMA main.cache_size=170; PRAGMA job.cache_size=170", nullptr, nullptr, nullptr);
+        for (const char* schema : {"main", "job"})
+        {
+            const std::string byName = std::string("SELECT fs_recid FROM ") + schema +
+                                       ".fs_main INDEXED BY index_fs_textid WHERE fs_itemtype=52 AND fs_textid=? "
+                                       "AND fs_flag1=0 ORDER BY fs_recid";
+            const std::string blob = std::string("SELECT fs_itemtype, fs_object FROM ") + schema + ".fs_main WHERE fs_recid=?";
+            sqlite3_stmt* s = nullptr;
+            sqlite3_prepare_v2(m_db, byName.c_str(), -1, &s, nullptr);
+            m_byName.push_back(s);
+            s = nullptr;
+            sqlite3_prepare_v2(m_db, blob.c_str(), -1, &s, nullptr);
+            m_blob.push_back(s);
+        }
+        sqlite3_prepare_v2(m_db, "SELECT fs_recid FROM job.fs_main WHERE fs_itemtype=52 ORDER BY fs_recid DESC LIMIT 1",
+                           -1, &m_newest, nullptr);
+    }
+    ~TolSetPlainLookupsC()
+    {
+        for (sqlite3_stmt* s : m_byName)
+            sqlite3_finalize(s);
+        for (sqlite3_stmt* s : m_blob)
+            sqlite3_finalize(s);
+        sqlite3_finalize(m_newest);
+        sqlite3_close(m_db);
+    }
+    TolSetPlainLookupsC(const TolSetPlainLookupsC&) = delete;
+    TolSetPlainLookupsC& operator=(const TolSetPlainLookupsC&) = delete;
+
+    bool ready() const { return m_newest != nullptr && m_byName.size() == 2 && m_byName[1] != nullptr; }
+    long long read()
+    {
+        long long sum = 0;
+        for (const char* name : {"PRIMARY", "SECONDARY", "TERTIARY"})
+            sum += blobOf(0, lastByName(0, name));
+        sum += blobOf(1, lastByName(1, "UPLOADED"));
+        std::int64_t newest = 0;
+        if (sqlite3_step(m_newest) == SQLITE_ROW)
+            newest = sqlite3_column_int64(m_newest, 0);
+        sqlite3_reset(m_newest);
+        return sum + blobOf(1, newest);
+    }
+
+private:
+    std::int64_t lastByName(int schema, const char* name)
+    {
+        sqlite3_stmt* s = m_byName[schema];
+        sqlite3_bind_text(s, 1, name, -1, SQLITE_STATIC);
+        std::int64_t last = 0;
+        while (sqlite3_step(s) == SQLITE_ROW)
+            last = sqlite3_column_int64(s, 0);
+        sqlite3_reset(s);
+        return last;
+    }
+    long long blobOf(int schema, std::int64_t row)
+    {
+        sqlite3_stmt* s = m_blob[schema];
+        sqlite3_bind_int64(s, 1, row);
+        long long sum = 0;
+        if (sqlite3_step(s) == SQLITE_ROW)
+        {
+            const auto* blob = static_cast<const unsigned char*>(sqlite3_column_blob(s, 1));
+            const int size = sqlite3_column_bytes(s, 1);
+            for (int i = 0; i < size; ++i)
+                sum += blob[i];
+        }
+        sqlite3_reset(s);
+        return sum;
+    }
+
+    sqlite3* m_db = nullptr;
+    std::vector<sqlite3_stmt*> m_byName;
+    std::vector<sqlite3_stmt*> m_blob;
+    sqlite3_stmt* m_newest = nullptr;
+};
+
+// TolSetListT::loadAll with the three instrument sets in the job
+// "Tolerance" and an uploaded set in the current job (also its newest set
+// record), beside plain SQLite's indexed look-ups of the same rows, both
+// warmed by one run first. "ratio" is the load's median over the
+// reference's.
+void BM_TolSetListLoadAllBesidePlainLookups(benchmark::State& state)
+{
+    const int samples = std::getenv("ORLA_BENCH_BRIEF") != nullptr ? 10 : 500;
+    std::vector<double> load;
+    std::vector<double> plain;
+    for (auto _ : state)
+    {
+        simbench::InstrumentRigC rig("orla-tolsets-bench");
+        FSMeasurementC first;
+        const std::string failed = rig.up() ? simbench::recordBenchJob(1, first) : "the simulated instrument did not come up";
+        if (!failed.empty())
+        {
+            state.SkipWithError(failed.c_str());
+            break;
+        }
+        FSTolTraverseC uploaded;
+        uploaded.setJobName("Bench");
+        uploaded.setName("Uploaded");
+        uploaded.setFirstTolerance(0.0003);
+        uploaded.setSecondTolerance(0.02);
+        uploaded.setThirdTolerance(0.02);
+        uploaded.setCountSetting(3);
+        uploaded.setOptionSetting(2);
+        TolSetListT* list = TolSetListT::instance();
+        if (!uploaded.store() || list == nullptr)
+        {
+            state.SkipWithError("the uploaded set was not stored");
+            break;
+        }
+        list->setProgramCode(116);
+        // The first load makes the three instrument sets.
+        list->loadAll();
+        const std::string db = rig.base() + "/Internal Memory/DB/";
+        TolSetPlainLookupsC reference(db + ISDatabaseC::makeFileName(FS_TOLERANCE_JOB, FS_CONTENT_TOLERANCE),
+                                      db + ISDatabaseC::makeFileName("Bench", FS_CONTENT_MEASUREMENT));
+        if (!reference.ready() || !list->hasUploadedSet() || list->getCurrentSet() != TolSetListT::UPLOADED)
+        {
+            state.SkipWithError("the job files or the sets are not as the benchmark needs them");
+            break;
+        }
+        long long sink = reference.read();
+        list->loadAll();
+        for (int i = 0; i < samples; ++i)
+        {
+            auto start = simbench::ClockT::now();
+            list->loadAll();
+            load.push_back(simbench::microsSince(start));
+            start = simbench::ClockT::now();
+            sink += reference.read();
+            plain.push_back(simbench::microsSince(start));
+        }
+        benchmark::DoNotOptimize(sink);
+        state.counters["secondary_m"] = list->getSet(TolSetListT::SECONDARY).getSecondTolerance();
+        TolSetListT::destroyInstance();
+    }
+    const double loadUs = benchsupport::median(load);
+    const double plainUs = benchsupport::median(plain);
+    state.counters["load_all_median_us"] = loadUs;
+    state.counters["plain_lookups_median_us"] = plainUs;
+    state.counters["ratio"] = plainUs > 0.0 ? loadUs / plainUs : 0.0;
+}
+} // namespace
+
+BENCHMARK(BM_TolSetListLoadAllBesidePlainLookups)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -16,6 +16,7 @@
 #include "app/online/RemoteOnlineC.h"
 #include "app/programs/FieldProgramsC.h"
 #include "app/programs/SetupServicesC.h"
+#include "app/programs/TraverseTolerancesC.h"
 #include "app/services/CommonServicesC.h"
 #include "app/services/SystemMsgBoxesC.h"
 #include "app/settings/SettingsCacheC.h"
@@ -41,6 +42,8 @@ void ProviderAssemblyC::installAll()
     MenuBoxesC::installIfEmpty();
     // The field programs: the survey and its check tie.
     FieldProgramsC::installIfEmpty();
+    // The underground tolerance sets the set-up panel's tolerance line opens.
+    TraverseTolerancesC::installIfEmpty();
     // The serial online interface: command lines from a computer.
     RemoteOnlineC::installIfEmpty();
     // Remote mode: PUT words and pool changes become remote requests.
@@ -70,6 +73,7 @@ void ProviderAssemblyC::removeAll()
     MenuBoxesC::destroyInstance();
     MainMenuC::destroyInstance();
     FieldProgramsC::destroyInstance();
+    TraverseTolerancesC::destroyInstance();
     RemoteOnlineC::destroyInstance();
     RemoteModeC::destroyInstance();
     DataManagerDialogsC::destroyInstance();

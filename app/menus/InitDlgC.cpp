@@ -175,7 +175,12 @@ InitDlgC::InitDlgC(std::int16_t dialogId, const FixStringT* title, std::int16_t 
     setStateTexts();
 }
 
-InitDlgC::~InitDlgC() = default;
+InitDlgC::~InitDlgC()
+{
+    // The widgets point at the member adgets: they go first (a panel still
+    // shown is deleted so at a power-off).
+    hide();
+}
 
 const FixStringT& InitDlgC::getStateText(int line) const
 {

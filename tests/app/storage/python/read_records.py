@@ -100,7 +100,7 @@ FORMATS = {
     81: HEADER + "TDDD",                       # centre-line point
     82: HEADER + "DDD",                        # centre-line result
     # tolerance set (tolerance job) and mining records
-    52: HEADER + "DDDhhT",                     # tolerance set: three tolerances, mode, count, name
+    52: HEADER + "DDDhhT",                     # tolerance set: three tolerances, count setting, option setting, name
     53: HEADER + "TTDDDD",                     # mining target point
     54: HEADER + "TT" + "D" * 7 + "h",         # mining residual
     55: HEADER + "TT" + "D" * 5,               # mining result
