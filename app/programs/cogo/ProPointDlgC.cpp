@@ -49,7 +49,8 @@ bool proPointDistanceCurrent()
 
 ProPointDlgC::ProPointDlgC(std::int16_t dialogId)
     : UserDialogAdgC(dialogId), m_data(nullptr), m_command(CMD_KIND_USER, 0), m_north(INVALID_DOUBLE),
-      m_east(INVALID_DOUBLE), m_height(INVALID_DOUBLE), m_measuredHere(false)
+      m_east(INVALID_DOUBLE), m_height(INVALID_DOUBLE), m_measuredHere(false),
+      m_firstActivation(true)
 {
     if (ProApplC* application = ProApplC::current())
         m_data = &application->getData();
@@ -94,6 +95,10 @@ bool ProPointDlgC::isUsable() const
 
 void ProPointDlgC::activate()
 {
+    // Once when the dialog opens: after a box it shows the values it had.
+    if (!m_firstActivation)
+        return;
+    m_firstActivation = false;
     m_north = INVALID_DOUBLE;
     m_east = INVALID_DOUBLE;
     m_height = INVALID_DOUBLE;

@@ -72,6 +72,7 @@ private:
     double m_east;
     double m_height;
     bool m_measuredHere;
+    bool m_firstActivation;
     PointNoAdgC* m_idField;
     CoordinateAdgC* m_northField;
     CoordinateAdgC* m_eastField;

@@ -88,10 +88,8 @@ void ProResultDlgC::handleEvent(EventC* event, CommandC*& command)
     if (EventHandlerC* next = getNextHandler())
         next->handleEvent(event, command);
     if (command != nullptr && command->getTarget() == nullptr)
-    {
         command->setTarget(this);
-        filterCommand(command);
-    }
+    filterCommand(command);
 }
 
 void ProResultDlgC::filterCommand(CommandC*& command)

@@ -45,6 +45,7 @@ public:
     double getValue(int index) const { return m_values[index]; }
     // Stores the result once under the id; true when stored now.
     bool record();
+    SoftkeysAdgC& getSoftkeys() const { return *m_softkeys; }
 
 protected:
     std::int16_t id(std::int16_t offset) const { return static_cast<std::int16_t>(getId() + offset); }
