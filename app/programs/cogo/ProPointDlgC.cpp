@@ -5,6 +5,7 @@
 #include "app/adgets/PointNoAdgC.h"
 #include "app/adgets/SoftkeysAdgC.h"
 #include "app/framework/DevFacade.h"
+#include "app/framework/EventC.h"
 #include "app/framework/DlgCmdC.h"
 #include "app/framework/KeyCodes.h"
 #include "app/framework/KeyEvtC.h"

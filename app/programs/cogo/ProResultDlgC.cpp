@@ -5,6 +5,7 @@
 #include "app/adgets/PointNoAdgC.h"
 #include "app/adgets/SoftkeysAdgC.h"
 #include "app/framework/DlgCmdC.h"
+#include "app/framework/EventC.h"
 #include "app/framework/NopCmdC.h"
 #include "app/programs/cogo/ProApplC.h"
 #include "app/services/PointIds.h"

@@ -6,6 +6,7 @@
 #include "app/adgets/StringAdgC.h"
 #include "app/displays/StakeoutGraphAdgC.h"
 #include "app/framework/DevFacade.h"
+#include "app/framework/EventC.h"
 #include "app/framework/KeyCodes.h"
 #include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
@@ -83,16 +84,20 @@ bool proStoStore(const FixStringT& pointId, const double (&values)[4])
 }
 } // namespace
 
-ProStoMeaDlgC::ProStoMeaDlgC()
-    : UserDialogAdgC(DIALOG_ID), m_data(nullptr), m_command(CMD_KIND_USER, 0), m_reflectorHeight(INVALID_DOUBLE),
+ProStoMeaDlgC::ProStoMeaDlgC() : ProStoMeaDlgC(nullptr)
+{
+    if (ProApplC* application = ProApplC::current())
+        m_data = &application->getData();
+}
+
+ProStoMeaDlgC::ProStoMeaDlgC(ProDataC* data)
+    : UserDialogAdgC(DIALOG_ID), m_data(data), m_command(CMD_KIND_USER, 0), m_reflectorHeight(INVALID_DOUBLE),
       m_stationE(INVALID_DOUBLE), m_stationN(INVALID_DOUBLE), m_stationH(INVALID_DOUBLE), m_targetE(INVALID_DOUBLE),
       m_targetN(INVALID_DOUBLE), m_targetH(INVALID_DOUBLE), m_measuredE(INVALID_DOUBLE),
       m_measuredN(INVALID_DOUBLE), m_measuredH(INVALID_DOUBLE), m_hz(INVALID_DOUBLE), m_v(INVALID_DOUBLE),
       m_alongToGo(INVALID_DOUBLE), m_offsetToGo(INVALID_DOUBLE), m_heightToGo(INVALID_DOUBLE), m_noHeight(1),
       m_measured(0), m_recorded(0)
 {
-    if (ProApplC* application = ProApplC::current())
-        m_data = &application->getData();
     m_idField = new PointNoAdgC(POINT_ID, &m_pointId, &m_command);
     m_reflectorField = new DistanceAdgC(REFLECTOR_HEIGHT, &m_reflectorHeight, &m_command, 0, 0.0);
     m_toGoFields[0] = new DistanceAdgC(HEIGHT_TO_GO, &m_heightToGo, nullptr, 0, INVALID_DOUBLE);

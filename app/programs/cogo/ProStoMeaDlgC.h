@@ -41,7 +41,9 @@ public:
     // A missing value's word.
     static constexpr const char* NO_WORD = "--";
 
+    // On the data of the current projection program, or on the data given.
     ProStoMeaDlgC();
+    explicit ProStoMeaDlgC(ProDataC* data);
     ~ProStoMeaDlgC() override;
     ProStoMeaDlgC(const ProStoMeaDlgC&) = delete;
     ProStoMeaDlgC& operator=(const ProStoMeaDlgC&) = delete;
@@ -56,6 +58,9 @@ public:
     void refresh();
     // Records the staked point; true when it did (see the source).
     bool record();
+    // The measure and the measure-and-record softkeys (and keys 25, 26).
+    void measure(CommandC*& command);
+    void measureAndRecord(CommandC*& command);
 
     FixStringT& getPointId() { return m_pointId; }
     double getAlongToGo() const { return m_alongToGo; }
@@ -69,9 +74,6 @@ public:
     StakeoutGraphAdgC& getGraph() const { return *m_graph; }
 
 private:
-    void measure(CommandC*& command);
-    void measureAndRecord(CommandC*& command);
-
     ProDataC* m_data;
     UserCmdC m_command;
     FixStringT m_pointId;

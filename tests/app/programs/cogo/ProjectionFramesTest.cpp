@@ -4,7 +4,9 @@
 // (its values and graph pages) and the boxes 22110 and 22160.
 #include <gtest/gtest.h>
 
+#include "GraphicsTestSupport.h"
 #include "ProjectionFixture.h"
+#include "app/framework/UiServices.h"
 #include "app/services/ProNoBaselineDlgC.h"
 #include "app/services/ProUseLastLineDlgC.h"
 
@@ -15,19 +17,40 @@ using namespace projectiontest;
 class ProjectionFramesTest : public ProjectionFixture
 {
 protected:
-    void frame(const std::string& name) { expectGoldenFrame("w162_projection_" + name); }
+    void TearDown() override
+    {
+        // The dialogs go before the language data they point into.
+        m_quill.reset();
+        QuillIC::install(nullptr);
+        loadUiResources(m_language.data(), static_cast<std::uint32_t>(m_language.size()));
+        ProjectionFixture::TearDown();
+    }
+    // The German language file in place of the English one.
+    void loadGerman()
+    {
+        m_german = gfx::readHostFile(ORLA_WIDGET_TEST_LAY_DE);
+        ASSERT_FALSE(m_german.empty());
+        loadUiResources(m_german.data(), static_cast<std::uint32_t>(m_german.size()));
+        m_tag = "_de";
+    }
+    std::string golden(const std::string& name) const { return "w162_projection_" + name + m_tag; }
+    void frame(const std::string& name) { expectGoldenFrame(golden(name)); }
+    void allFrames();
+
+    std::vector<std::uint8_t> m_german;
+    std::string m_tag;
 };
 
-TEST_F(ProjectionFramesTest, DialogsAndBoxes)
+void ProjectionFramesTest::allFrames()
 {
     setText(11, "1");
     toMenu();
     frame("22010");
     {
         ProUseLastLineDlgC question;
-        expectGoldenBoxFrame("w162_projection_box_22110", question);
+        expectGoldenBoxFrame(golden("box_22110"), question);
         ProNoBaselineDlgC none;
-        expectGoldenBoxFrame("w162_projection_box_22160", none);
+        expectGoldenBoxFrame(golden("box_22160"), none);
     }
     ASSERT_TRUE(pressSoftkey(ProSelectDlgC::NEW_LINE_SOFTKEY));
     frame("22020");
@@ -52,5 +75,16 @@ TEST_F(ProjectionFramesTest, DialogsAndBoxes)
     tree->nextPage();
     draw();
     frame("22090_graph");
+}
+
+TEST_F(ProjectionFramesTest, DialogsAndBoxes)
+{
+    allFrames();
+}
+
+TEST_F(ProjectionFramesTest, DialogsAndBoxesInGerman)
+{
+    loadGerman();
+    allFrames();
 }
 } // namespace
