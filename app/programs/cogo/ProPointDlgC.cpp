@@ -243,8 +243,12 @@ void ProPointDlgC::measure(CommandC*& command)
 {
     delete command;
     command = new NopCmdC();
-    runDistanceMeasurement(MEASURE_CODE);
-    readMeasured();
+    // A failed or aborted measurement may leave the last distance current:
+    // its point is not this one.
+    if (runDistanceMeasurement(MEASURE_CODE) == 1)
+        readMeasured();
+    else
+        setCoordinates(INVALID_DOUBLE, INVALID_DOUBLE, INVALID_DOUBLE);
 }
 
 void ProPointDlgC::search(CommandC*& command, bool entry)

@@ -99,6 +99,12 @@ TEST_F(ProjectionProgramTest, ALineDefinedInThisRunIsUsedWithoutAQuestionAndOnly
     // No question now.
     EXPECT_TRUE(boxesOnly(boxesOf([&] { ASSERT_TRUE(pressSoftkey(ProSelectDlgC::PROJECT_SOFTKEY)); })).empty());
     ASSERT_EQ(topId(), ProPointDlgC::PROJECT_POINT);
+    // An aborted measurement leaves the last distance current: its point is
+    // not shown as this one's, nothing is taken as measured.
+    m_tmc.waits.push_back(8);
+    ASSERT_TRUE(pressSoftkey(ProPointDlgC::PROJECT_POINT + ProPointDlgC::KEY_MEASURE));
+    EXPECT_EQ(pointDialog()->getNorth(), INVALID_DOUBLE);
+    EXPECT_FALSE(pointDialog()->isMeasuredHere());
     // Measured, then typed over: the typed point is not measured.
     aimAt({103.0, 150.0, 20.0});
     ASSERT_TRUE(pressSoftkey(ProPointDlgC::PROJECT_POINT + ProPointDlgC::KEY_MEASURE));
