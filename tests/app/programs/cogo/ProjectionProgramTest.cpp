@@ -75,7 +75,8 @@ TEST_F(ProjectionProgramTest, ALineDefinedInThisRunIsUsedWithoutAQuestionAndOnly
 {
     setText(11, "1");
     toMenu();
-    ASSERT_TRUE(pressSoftkey(ProSelectDlgC::NEW_LINE_SOFTKEY));
+    // The menu's first line by its number.
+    deliverKey(KEY_0 + 1);
     ASSERT_EQ(topId(), ProPointDlgC::BASE_POINT_1);
     // Typed: no measurement of its id, the next dialog proposes the next id.
     ASSERT_TRUE(typePoint("1", 100.0, 100.0, 10.0).empty());

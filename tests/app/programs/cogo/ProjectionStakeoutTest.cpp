@@ -76,6 +76,23 @@ TEST_F(ProjectionStakeoutTest, WordsFollowTheMeasuredPointAgainstTheFoot)
     EXPECT_TRUE(stakes().empty());
 }
 
+TEST_F(ProjectionStakeoutTest, InTrackingTheValuesFollowEveryMeasurement)
+{
+    toStakeout();
+    ProStoMeaDlgC* sto = stakeDialog();
+    ASSERT_EQ(devSetStatus(161, 9), 0);
+    aimAt({100.0, 150.0, 20.0});
+    ASSERT_TRUE(pressSoftkey(ProStoMeaDlgC::KEY_MEASURE));
+    EXPECT_NEAR(sto->getOffsetToGo(), 0.0, 1e-9);
+    // The reflector walks 1.5 m to the right and 4 m back along the line.
+    aimAt({101.5, 146.0, 20.0});
+    draw();
+    deliver(new MeasurementEvtC());
+    EXPECT_NEAR(sto->getOffsetToGo(), -1.5, 1e-9);
+    EXPECT_NEAR(sto->getAlongToGo(), 4.0, 1e-9);
+    EXPECT_EQ(narrow(sto->getOffsetWord()), word(18));
+}
+
 TEST_F(ProjectionStakeoutTest, ARecordedPointCarriesTheStakedIdAndNeedsANewDistance)
 {
     toStakeout();
