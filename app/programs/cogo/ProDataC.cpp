@@ -133,11 +133,14 @@ bool ProDataC::loadLastBaseLine(bool load)
     {
         double display = 0.0;
         if (devGetSysValue(static_cast<unsigned short>(LAST_LINE_VALUE + i), VALUE_CURRENT, display, values[i]) != 0 ||
-            !proDataValid(values[i]) || std::isnan(values[i]))
+            !proDataValid(values[i]) || !std::isfinite(values[i]))
             return false;
         anyNonZero = anyNonZero || values[i] != 0.0;
     }
-    if (!anyNonZero)
+    // Only lines that passed the line test are kept: shorter ones are from
+    // damaged pool files.
+    const double length = std::hypot(values[3] - values[0], values[4] - values[1]);
+    if (!anyNonZero || !(length >= MIN_BASE_LENGTH))
         return false;
     if (!load)
         return true;

@@ -72,8 +72,8 @@ public:
     bool checkBaseLine();
     // The base line into the pool's last base line; false when a write fails.
     bool saveLastBaseLine();
-    // False when no base line was ever saved (six values 0.0) or the values
-    // cannot be read; with load the ids and coordinates become the base
+    // False when no base line was ever saved (six values 0.0), the values
+    // cannot be read or make no line (damaged pool files); with load the ids and coordinates become the base
     // points' (their height kinds stay).
     bool loadLastBaseLine(bool load);
 

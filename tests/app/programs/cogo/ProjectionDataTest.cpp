@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "ProjectionFixture.h"
 
@@ -173,6 +174,25 @@ TEST_F(ProjectionDataTest, TheLastBaseLineIsLoadedAsKeptWithOrWithoutIds)
     EXPECT_EQ(d.getBasePoint1().east, 2000.25);
     EXPECT_EQ(d.getBasePoint2().height, 11.0);
     EXPECT_TRUE(d.checkBaseLine());
+    // Values no line was ever saved with (damaged pool files) are no line.
+    struct DamagedT
+    {
+        unsigned short id;
+        double value;
+    };
+    const DamagedT damaged[] = {{6003, 1000.5 + 0.004}, {6004, -std::numeric_limits<double>::infinity()},
+                                {6000, INVALID_DOUBLE}};
+    for (const DamagedT& bad : damaged)
+    {
+        for (unsigned short i = 0; i < 6; ++i)
+            ASSERT_EQ(devSetSysValue(static_cast<unsigned short>(6000 + i), line[i], false), 0);
+        ASSERT_EQ(devSetSysValue(6004, 2000.25, false), 0);
+        if (devSetSysValue(bad.id, bad.value, false) != 0)
+            continue; // the pool refuses it itself
+        ProDataC fresh;
+        EXPECT_FALSE(fresh.loadLastBaseLine(true)) << bad.id << " " << bad.value;
+        EXPECT_EQ(fresh.getBasePoint1().east, INVALID_DOUBLE);
+    }
     // Saved with ids, loaded with them.
     ProDataC named;
     ASSERT_TRUE(takeLine(named, {7, 8, 9}, {17, 28, 39}));
