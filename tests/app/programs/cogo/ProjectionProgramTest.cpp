@@ -88,8 +88,8 @@ TEST_F(ProjectionProgramTest, ALineDefinedInThisRunIsUsedWithoutAQuestionAndOnly
     ASSERT_TRUE(pressSoftkey(ProPointDlgC::BASE_POINT_2 + ProPointDlgC::KEY_MEASURE));
     EXPECT_EQ(pointDialog()->getNorth(), 200.0);
     EXPECT_TRUE(pointDialog()->isMeasuredHere());
-    ASSERT_TRUE(boxesOnly(boxesOf([&] { ASSERT_TRUE(pressSoftkey(ProPointDlgC::BASE_POINT_2 + ProPointDlgC::KEY_ACCEPT)); }))
-                    .empty());
+    const std::int16_t accept = ProPointDlgC::BASE_POINT_2 + ProPointDlgC::KEY_ACCEPT;
+    ASSERT_TRUE(boxesOnly(boxesOf([&] { ASSERT_TRUE(pressSoftkey(accept)); })).empty());
     ASSERT_EQ(topId(), ProSelectDlgC::DIALOG_ID);
     EXPECT_EQ(projectionMeasurementIds(), std::vector<std::string>{"2"});
     EXPECT_EQ(text(11), "3");

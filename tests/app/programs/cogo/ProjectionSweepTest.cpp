@@ -56,10 +56,10 @@ TEST_F(ProjectionSweep, TableForTheIndependentCheck)
         }
         // The line as the dialogs form it: both base points taken, then the
         // line test, then the point.
-        const bool taken = d.setProjectionInput(PROJECTION_BASE_POINT_1, p1.e, p1.n, p1.h, p1.relative, p1.station, 2) &&
-                           d.setProjectionInput(PROJECTION_BASE_POINT_2, p2.e, p2.n, p2.h, p2.relative, p2.station, 2) &&
-                           d.checkBaseLine() &&
-                           d.setProjectionInput(PROJECTION_POINT, p.e, p.n, p.h, false, -1, 0);
+        const bool taken =
+            d.setProjectionInput(PROJECTION_BASE_POINT_1, p1.e, p1.n, p1.h, p1.relative, p1.station, 2) &&
+            d.setProjectionInput(PROJECTION_BASE_POINT_2, p2.e, p2.n, p2.h, p2.relative, p2.station, 2) &&
+            d.checkBaseLine() && d.setProjectionInput(PROJECTION_POINT, p.e, p.n, p.h, false, -1, 0);
         if (!taken)
         {
             out << " refused\n";
