@@ -1,4 +1,5 @@
 #include "app/programs/FieldProgramsC.h"
+#include "app/programs/cogo/ProApplC.h"
 
 #include "app/programs/survey/CheckTieApplC.h"
 
@@ -132,6 +133,11 @@ ApplicationC* FieldProgramsC::createTieDistanceAppl()
 ApplicationC* FieldProgramsC::createAreaAppl()
 {
     return new AreaC();
+}
+
+ApplicationC* FieldProgramsC::createProjectionAppl()
+{
+    return new ProApplC();
 }
 
 ApplicationC* FieldProgramsC::createFreeStationAppl()

@@ -32,6 +32,7 @@ public:
     // Tie distance and area and volume.
     ApplicationC* createTieDistanceAppl() override;
     ApplicationC* createAreaAppl() override;
+    ApplicationC* createProjectionAppl() override;
     // The free station (programs menu).
     ApplicationC* createFreeStationAppl() override;
 

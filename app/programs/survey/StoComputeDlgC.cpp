@@ -21,6 +21,7 @@
 #include "app/programs/survey/StakeOutApplC.h"
 #include "app/programs/survey/StakeoutCalcC.h"
 #include "app/programs/survey/StoRecordDlgC.h"
+#include "app/services/DirectionWords.h"
 #include "app/services/ErrMeasFailedDlgC.h"
 #include "app/services/ErrPtnCrdDlgC.h"
 #include "app/services/IntMemoryFullDlgC.h"
@@ -41,6 +42,9 @@ constexpr std::int16_t STOCOMPUTE_QUICK_SURVEY = 2700;
 constexpr std::int16_t STOCOMPUTE_WORD_IDS[] = {StoComputeDlgC::WORD_DELTA_HZ, StoComputeDlgC::WORD_DISTANCE,
                                                 StoComputeDlgC::WORD_ALONG, StoComputeDlgC::WORD_ACROSS,
                                                 StoComputeDlgC::WORD_HEIGHT};
+
+// The stake-out shows a missing value as three dashes.
+const char* const STOCOMPUTE_NO_WORD = "---";
 
 bool stoComputeValid(double value)
 {
@@ -191,16 +195,6 @@ void StoComputeDlgC::replaceByNop(CommandC*& command)
     command = new NopCmdC();
 }
 
-void StoComputeDlgC::directionWord(double value, TEXT_ID atOrAbove, TEXT_ID below, bool always, FixStringT& word)
-{
-    if (!stoComputeValid(value) && !always)
-    {
-        word.assignNarrow("---");
-        return;
-    }
-    word.loadText(value >= WORD_THRESHOLD ? atOrAbove : below);
-}
-
 void StoComputeDlgC::refreshDisplay()
 {
     m_calc->readMeasurementAndCompute(1);
@@ -224,11 +218,11 @@ void StoComputeDlgC::showValues()
                             : INVALID_DOUBLE;
     }
     // A missing turn shows "---" too rather than a word for no value.
-    directionWord(c.m_deltaHz, WORD_RIGHT, WORD_LEFT, false, m_words[0]);
-    directionWord(m_distanceValue, WORD_FARTHER, WORD_NEARER, false, m_words[1]);
-    directionWord(c.m_deltaAlong, WORD_FARTHER, WORD_NEARER, false, m_words[2]);
-    directionWord(c.m_deltaAcross, WORD_RIGHT, WORD_LEFT, false, m_words[3]);
-    directionWord(m_heightValue, WORD_FARTHER, WORD_NEARER, false, m_words[4]);
+    directionWord(c.m_deltaHz, WORD_RIGHT, WORD_LEFT, STOCOMPUTE_NO_WORD, false, m_words[0], WORD_THRESHOLD);
+    directionWord(m_distanceValue, WORD_FARTHER, WORD_NEARER, STOCOMPUTE_NO_WORD, false, m_words[1], WORD_THRESHOLD);
+    directionWord(c.m_deltaAlong, WORD_FARTHER, WORD_NEARER, STOCOMPUTE_NO_WORD, false, m_words[2], WORD_THRESHOLD);
+    directionWord(c.m_deltaAcross, WORD_RIGHT, WORD_LEFT, STOCOMPUTE_NO_WORD, false, m_words[3], WORD_THRESHOLD);
+    directionWord(m_heightValue, WORD_FARTHER, WORD_NEARER, STOCOMPUTE_NO_WORD, false, m_words[4], WORD_THRESHOLD);
     m_graph->computeGraph();
 }
 

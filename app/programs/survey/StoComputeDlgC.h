@@ -100,9 +100,6 @@ public:
     // One refresh as on a measurement event: reads, computation, words and
     // the graph.
     void refreshDisplay();
-    // The word of a value: "---" without one (unless always), the first
-    // text from the threshold up, else the second.
-    static void directionWord(double value, TEXT_ID atOrAbove, TEXT_ID below, bool always, FixStringT& word);
 
     std::int32_t getPendingAction() const { return m_pendingAction; }
     bool isSearchPending() const { return m_searchPending; }

@@ -26,6 +26,7 @@
 #include "app/programs/survey/StoManualCoordEntryDlgC.h"
 #include "app/programs/survey/StoSettingsDlgC.h"
 #include "app/adgets/SelectionListAdgC.h"
+#include "app/services/DirectionWords.h"
 #include "app/services/JobRecording.h"
 #include "app/storage/FSStakeoutResultC.h"
 
@@ -473,7 +474,7 @@ TEST_F(StakeoutProgramTest, DirectionWords)
     for (const RowT& r : rows)
     {
         FixStringT word;
-        StoComputeDlgC::directionWord(r.value, 16, 17, r.always, word);
+        directionWord(r.value, 16, 17, "---", r.always, word, StoComputeDlgC::WORD_THRESHOLD);
         FixStringT expected;
         if (r.expected == 0)
             expected.assignNarrow("---");
