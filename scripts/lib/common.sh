@@ -7,7 +7,7 @@ ORLA_TOP=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 ORLA_PACKAGES=(
   cmake ninja-build g++ clang libclang-rt-dev pkg-config ccache lld
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsqlite3-dev sqlite3 libexpat1-dev python3 python3-serial python3-numpy python3-scipy python3-lxml python3-ezdxf libxml2-utils
+  libsqlite3-dev sqlite3 libexpat1-dev python3 python3-serial python3-numpy python3-scipy python3-shapely python3-lxml python3-ezdxf libxml2-utils
   libsdl2-dev libfreetype-dev fonts-dejavu-core libpng-dev zlib1g-dev imagemagick
   xvfb xdotool
 )
