@@ -12,6 +12,7 @@
 #include "../height/HeightFixture.h"
 #include "app/framework/ApplCmdC.h"
 #include "app/framework/PointSearchIC.h"
+#include "app/framework/UiServices.h"
 #include "app/framework/SettingsServicesIC.h"
 #include "app/framework/UserApplicationC.h"
 #include "app/programs/cogo/COGOApplC.h"
@@ -81,8 +82,11 @@ protected:
     }
     void TearDown() override
     {
+        // The dialogs go before the language data they point into.
         m_quill.reset();
         QuillIC::install(nullptr);
+        if (!m_german.empty())
+            loadUiResources(m_language.data(), static_cast<std::uint32_t>(m_language.size()));
         SettingsServicesIC::install(m_realSettings);
         PointSearchIC::install(m_realSearch);
         HeightFixture::TearDown();
@@ -161,6 +165,15 @@ protected:
         return n;
     }
 
+    // The German language file in place of the English one.
+    void loadGerman()
+    {
+        m_german = gfx::readHostFile(ORLA_WIDGET_TEST_LAY_DE);
+        ASSERT_FALSE(m_german.empty());
+        loadUiResources(m_german.data(), static_cast<std::uint32_t>(m_german.size()));
+    }
+
+    std::vector<std::uint8_t> m_german;
     COGOApplC* m_app = nullptr;
     CogoSearchD m_search;
     CogoSettingsD m_settings;

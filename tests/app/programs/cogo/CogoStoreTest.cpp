@@ -11,7 +11,6 @@
 #include <fstream>
 
 #include "../../storage/RecordTokens.h"
-#include "app/framework/UiServices.h"
 #include "app/services/JobRecording.h"
 #include "app/storage/FSBBEntC.h"
 #include "app/storage/FSCogoPlaneOffsetEnterC.h"
@@ -44,15 +43,6 @@ std::string storeText(unsigned short id)
 class CogoStoreTest : public CogoFixture
 {
 protected:
-    void TearDown() override
-    {
-        // The dialogs go before the language data they point into.
-        m_quill.reset();
-        QuillIC::install(nullptr);
-        if (!m_german.empty())
-            loadUiResources(m_language.data(), static_cast<std::uint32_t>(m_language.size()));
-        CogoFixture::TearDown();
-    }
     // A task state of hand-picked values for every store.
     void fillTaskState()
     {
@@ -102,14 +92,6 @@ protected:
                 found = row;
         return found;
     }
-    void loadGerman()
-    {
-        m_german = gfx::readHostFile(ORLA_WIDGET_TEST_LAY_DE);
-        ASSERT_FALSE(m_german.empty());
-        loadUiResources(m_german.data(), static_cast<std::uint32_t>(m_german.size()));
-    }
-
-    std::vector<std::uint8_t> m_german;
 };
 
 TEST_F(CogoStoreTest, EveryEntryAndResultKindIsStoredForTheIndependentReader)
