@@ -203,8 +203,14 @@ TEST_F(CogoApplTest, APickedPointFillsItsFieldAndCoincidingPointsAreCleared)
     ASSERT_TRUE(flat.isValid());
     ASSERT_TRUE(high.isValid());
     startCogo();
-    // Field 1 (the inverse's point 1) without height: plan taken, height
-    // kept.
+    // A plan field (the traverse's start) keeps the point's own height.
+    m_app->m_point1 = at(0, 0, 77.0);
+    EXPECT_TRUE(pick(3, high).empty());
+    EXPECT_EQ(m_app->m_point1.getEast(), 30.0);
+    EXPECT_EQ(m_app->m_point1.getHeight(), 77.0);
+    // Field 1 (the inverse's point 1) is taken in space: a point without
+    // height is taken, and leaves no stale height for the height
+    // difference.
     m_app->m_point1 = at(0, 0, 77.0);
     m_app->m_pointId1.assignNarrow("Q7");
     EXPECT_TRUE(pick(1, flat).empty());
@@ -214,6 +220,7 @@ TEST_F(CogoApplTest, APickedPointFillsItsFieldAndCoincidingPointsAreCleared)
     EXPECT_EQ(narrow(m_app->m_pointId1), "FLAT");
     EXPECT_EQ(m_app->m_point1.getEast(), 10.0);
     EXPECT_EQ(m_app->m_point1.getNorth(), 20.0);
+    EXPECT_FALSE(m_app->m_point1.isHeightValid());
     EXPECT_TRUE(m_app->isPickedPointLoaded());
     // Field 21 (a plane point) needs a height: refused, point unchanged.
     m_app->m_point1 = at(1, 2, 3);
