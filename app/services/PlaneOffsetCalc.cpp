@@ -1,6 +1,7 @@
 #include "app/services/PlaneOffsetCalc.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace
 {

@@ -1,5 +1,7 @@
 #include "app/programs/cogo/COGOApplC.h"
 
+#include <initializer_list>
+
 #include "app/framework/ApplCmdC.h"
 #include "app/framework/CommandC.h"
 #include "app/framework/DevFacade.h"

@@ -1,5 +1,7 @@
 #include "app/programs/cogo/COGOMeaDlgC.h"
 
+#include <initializer_list>
+
 #include "app/adgets/AngleAdgC.h"
 #include "app/adgets/CoordinateAdgC.h"
 #include "app/adgets/DistanceAdgC.h"

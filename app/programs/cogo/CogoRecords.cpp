@@ -113,6 +113,12 @@ bool cogoStoreResult(const CogoFixedPointT* points, int count, FSFieldbookItemC&
         if (question.run() != 1)
             return false;
     }
+    return cogoWriteResult(points, existing, count, result);
+}
+
+bool cogoWriteResult(const CogoFixedPointT* points, const FSRecordRefT* replaced, int count,
+                     FSFieldbookItemC& result)
+{
     char job[DEV_SYS_TEXT_SIZE] = {};
     cogoRecordsJob(job);
     // The old points go only together with the new points and the result:
@@ -121,7 +127,7 @@ bool cogoStoreResult(const CogoFixedPointT* points, int count, FSFieldbookItemC&
     const bool own = storage != nullptr && storage->transaction(FSStorageC::TRANSACTION_BEGIN);
     bool stored = true;
     for (int i = 0; i < count && stored; ++i)
-        stored = !existing[i].isValid() || pseDeleteFixedPoint(existing[i]);
+        stored = !replaced[i].isValid() || pseDeleteFixedPoint(replaced[i]);
     bool pointFailed = false;
     for (int i = 0; i < count && stored; ++i)
     {

@@ -48,6 +48,11 @@ struct CogoFixedPointT
 // run in one storage transaction, so a failed write keeps the old point
 // (memory box, false).
 bool cogoStoreResult(const CogoFixedPointT* points, int count, FSFieldbookItemC& result);
+// Its write once the operator agreed: the replaced fixed points (invalid
+// references for none) deleted, the points and the stamped result recorded,
+// in one storage transaction; a failed write rolls back (memory box, false).
+bool cogoWriteResult(const CogoFixedPointT* points, const FSRecordRefT* replaced, int count,
+                     FSFieldbookItemC& result);
 
 // The plane task's entry (the four ids and its label) and result (the fixed
 // point at point 4's plan position, the foot and the distance).
