@@ -40,7 +40,8 @@ namespace
 namespace fs = std::filesystem;
 
 constexpr unsigned short COGOBENCH_JOB_MEMORY = 184;
-constexpr const char* COGOBENCH_ID = "P50000";
+// A point the brief run's job (2,000 points) holds too.
+constexpr const char* COGOBENCH_ID = "P1500";
 
 using ClockT = std::chrono::steady_clock;
 
