@@ -17,7 +17,11 @@ const MsgBoxRowT COGOMSGBOXTABLE_ROWS[] = {
     // The focus off a point field, coinciding points, a value missing.
     {11369, 11370, {11371, 2, 2, 2}, 0, MsgBoxRowT::BEEP_ALARM, {2, 2, 2, 2, 2}},
     {11372, 11373, {11374, 2, 2, 2}, 0, MsgBoxRowT::BEEP_ALARM, {2, 2, 2, 2, 2}},
+    // An entered value not acceptable (COGO, road 2D, reference line).
+    {11375, 11376, {11377, 2, 2, 2}, 0, MsgBoxRowT::BEEP_ALARM, {2, 2, 2, 2, 2}},
     {11378, 11379, {11380, 2, 2, 2}, 0, MsgBoxRowT::BEEP_ALARM, {2, 2, 2, 2, 2}},
+    // The two computed points of an intersection given the same id.
+    {11385, 11386, {11387, 2, 2, 2}, 0, MsgBoxRowT::BEEP_ALARM, {2, 2, 2, 2, 2}},
     // The reference plane's defining points are identical: a quiet note.
     {15711, 2, {2, 2, 2, 2}, 800, MsgBoxRowT::BEEP_NONE, {2, 2, 2, 2, 2}},
 };

@@ -34,10 +34,6 @@ constexpr unsigned short PLANEMEA_DISTANCE_MEASURED = 160;
 constexpr unsigned short PLANEMEA_EDM_MODE = 161;
 constexpr unsigned short PLANEMEA_PRISM_TYPE = 130;
 constexpr unsigned short PLANEMEA_HZ = 21;
-constexpr unsigned short PLANEMEA_V = 22;
-constexpr unsigned short PLANEMEA_HORIZONTAL = 32;
-constexpr unsigned short PLANEMEA_EASTING = 81;
-constexpr unsigned short PLANEMEA_NORTHING = 82;
 constexpr unsigned short PLANEMEA_ATMOSPHERE_PPM = 522;
 constexpr unsigned short PLANEMEA_PRISM_CONSTANT = 58;
 constexpr unsigned short PLANEMEA_PROJECTION_PPM = 524;
@@ -64,17 +60,17 @@ void planeMeaNop(CommandC*& command)
 
 PlaneOffsetMeaDlgC::PlaneOffsetMeaDlgC(ChineseOffsetMeasureApplC* application)
     : UserDialogAdgC(DIALOG_ID), m_app(application), m_command(0, -1), m_reflectorHeight(INVALID_DOUBLE),
-      m_v(INVALID_DOUBLE), m_hz(INVALID_DOUBLE), m_distance{INVALID_DOUBLE, INVALID_DOUBLE},
-      m_live{INVALID_DOUBLE, INVALID_DOUBLE}, m_measured{INVALID_DOUBLE, INVALID_DOUBLE}, m_distanceMeasured(0)
+      m_distanceMeasured(0)
 {
     m_pointField = new PointNoAdgC(POINT_ID, &m_pointId, &m_command);
     m_pointField->addOptions(1);
     m_reflectorField = new DistanceAdgC(REFLECTOR_HEIGHT, &m_reflectorHeight, &m_command, 0, INVALID_DOUBLE);
-    m_vField = new AngleAdgC(11051, &m_v, nullptr, 22);
-    m_hzField = new AngleAdgC(11052, &m_hz, nullptr, 21);
-    m_distanceFields[0] = new DistanceAdgC(11053, &m_distance[0], nullptr, 0, INVALID_DOUBLE);
-    m_distanceFields[1] = new DistanceAdgC(11054, &m_distance[1], nullptr, 0, INVALID_DOUBLE);
-    double* coordinates[4] = {&m_live[0], &m_live[1], &m_measured[0], &m_measured[1]};
+    m_vField = new AngleAdgC(11051, &m_reading.v, nullptr, 22);
+    m_hzField = new AngleAdgC(11052, &m_reading.hz, nullptr, 21);
+    m_distanceFields[0] = new DistanceAdgC(11053, &m_reading.distance[0], nullptr, 0, INVALID_DOUBLE);
+    m_distanceFields[1] = new DistanceAdgC(11054, &m_reading.distance[1], nullptr, 0, INVALID_DOUBLE);
+    double* coordinates[4] = {&m_reading.live[0], &m_reading.live[1], &m_reading.measured[0],
+                              &m_reading.measured[1]};
     for (int i = 0; i < 4; ++i)
         m_coordinateFields[i] =
             new CoordinateAdgC(static_cast<std::int16_t>(11055 + i), coordinates[i], nullptr, 0, INVALID_DOUBLE);
@@ -122,7 +118,7 @@ void PlaneOffsetMeaDlgC::activate()
 {
     m_reflectorHeight = planeMeaValue(PLANEMEA_REFLECTOR_HEIGHT, VALUE_CURRENT);
     m_pointId.assign(m_app->getPlaneData().pointId(m_app->getPickIndex()));
-    m_hz = planeMeaValue(PLANEMEA_HZ, VALUE_CURRENT);
+    m_reading.hz = planeMeaValue(PLANEMEA_HZ, VALUE_CURRENT);
     formatWholeNumber(planeMeaValue(PLANEMEA_ATMOSPHERE_PPM, VALUE_CURRENT), m_info[0]);
     getPrismTypeText(m_info[1], devGetStatusOr(PLANEMEA_PRISM_TYPE, 0));
     formatThousandths(planeMeaValue(PLANEMEA_PRISM_CONSTANT, VALUE_CURRENT), m_info[2]);
@@ -136,26 +132,12 @@ void PlaneOffsetMeaDlgC::activate()
 
 void PlaneOffsetMeaDlgC::refreshLive()
 {
-    m_v = planeMeaValue(PLANEMEA_V, VALUE_CURRENT);
-    m_hz = planeMeaValue(PLANEMEA_HZ, VALUE_CURRENT);
-    const bool measured = planeMeaDistance();
-    m_live[0] = measured ? planeMeaValue(PLANEMEA_EASTING, VALUE_CURRENT) : INVALID_DOUBLE;
-    m_live[1] = measured ? planeMeaValue(PLANEMEA_NORTHING, VALUE_CURRENT) : INVALID_DOUBLE;
+    m_reading.refreshLive();
 }
 
 void PlaneOffsetMeaDlgC::refreshMeasured()
 {
-    if (!planeMeaDistance())
-    {
-        // The distances keep what they showed.
-        m_measured[0] = INVALID_DOUBLE;
-        m_measured[1] = INVALID_DOUBLE;
-        return;
-    }
-    m_distance[0] = planeMeaValue(PLANEMEA_HORIZONTAL, VALUE_LAST_MEASUREMENT);
-    m_distance[1] = m_distance[0];
-    m_measured[0] = planeMeaValue(PLANEMEA_EASTING, VALUE_LAST_MEASUREMENT);
-    m_measured[1] = planeMeaValue(PLANEMEA_NORTHING, VALUE_LAST_MEASUREMENT);
+    m_reading.refreshMeasured();
 }
 
 void PlaneOffsetMeaDlgC::close(CommandC*& command)
@@ -219,17 +201,19 @@ void PlaneOffsetMeaDlgC::take(CommandC*& command)
 
 void PlaneOffsetMeaDlgC::recordTake(CommandC*& command)
 {
-    if (planeMeaDistance())
+    if (!planeMeaDistance())
     {
-        recordMeasurement(PLANEMEA_CODE, 0, false, m_pointId, nullptr, true, true);
-        FixStringT copy(m_pointId);
-        checkDoublePointId(copy, 0, false, false);
-    }
-    else
-    {
+        // Without a distance the target position is an older one (or
+        // none): nothing is recorded or taken and the dialog stays.
+        planeMeaNop(command);
         CheckDist1DlgC box;
         box.run();
+        refreshMeasured();
+        return;
     }
+    recordMeasurement(PLANEMEA_CODE, 0, false, m_pointId, nullptr, true, true);
+    FixStringT copy(m_pointId);
+    checkDoublePointId(copy, 0, false, false);
     takeAndClose(command);
     refreshMeasured();
 }

@@ -4,6 +4,7 @@
 #include "app/framework/FixStringT.h"
 #include "app/framework/UserDialogAdgC.h"
 #include "app/framework/UserDlgCmdC.h"
+#include "app/services/MeasureReadingT.h"
 
 class AngleAdgC;
 class ChineseOffsetMeasureApplC;
@@ -50,9 +51,9 @@ public:
     void refreshMeasured();
 
     const FixStringT& getPointId() const { return m_pointId; }
-    double getHorizontalDistance() const { return m_distance[0]; }
-    double getMeasuredEasting() const { return m_measured[0]; }
-    double getMeasuredNorthing() const { return m_measured[1]; }
+    double getHorizontalDistance() const { return m_reading.distance[0]; }
+    double getMeasuredEasting() const { return m_reading.measured[0]; }
+    double getMeasuredNorthing() const { return m_reading.measured[1]; }
     bool isDistanceMeasured() const { return m_distanceMeasured != 0; }
     const FixStringT& getInfoText(int index) const { return m_info[index]; }
 
@@ -63,7 +64,7 @@ private:
     void measureRecordTake(CommandC*& command);
     // Softkey 11066.
     void take(CommandC*& command);
-    // Softkey 11068.
+    // Softkey 11068: without a distance nothing is recorded or taken.
     void recordTake(CommandC*& command);
     // The measured target into the selected point: closes the dialog, or a
     // no-operation when it lacked a coordinate.
@@ -76,11 +77,9 @@ private:
     FixStringT m_title;
     FixStringT m_info[4];
     double m_reflectorHeight;
-    double m_v;
-    double m_hz;
-    double m_distance[2];
-    double m_live[2];
-    double m_measured[2];
+    // The angles, distances and target positions, refreshed as the COGO
+    // program's measure dialog refreshes them.
+    MeasureReadingT m_reading;
     std::uint8_t m_distanceMeasured;
     PointNoAdgC* m_pointField;
     DistanceAdgC* m_reflectorField;

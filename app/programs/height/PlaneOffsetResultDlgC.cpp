@@ -14,6 +14,7 @@
 #include "app/services/COGORecordDlgC.h"
 #include "app/services/CheckPtDlgC.h"
 #include "app/services/InfoRs232DlgC.h"
+#include "app/services/PointIds.h"
 #include "platform/CoreTypes.h"
 
 namespace
@@ -150,6 +151,9 @@ void PlaneOffsetResultDlgC::store(CommandC*& command)
         box.run();
         return;
     }
+    // An id with "*" is refused (its box) before the entry is written.
+    if (!checkPointIdUsable(plane.getResultId(), true))
+        return;
     if (!plane.storeEntry() || !plane.storeResult())
         return;
     if (devGetStatusOr(PLANERES_SERIAL, 0) != 0)

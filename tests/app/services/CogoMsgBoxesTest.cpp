@@ -13,6 +13,8 @@
 #include "app/services/COGORecordDlgC.h"
 #include "app/services/CheckCal1DlgC.h"
 #include "app/services/CheckDist1DlgC.h"
+#include "app/services/CheckInputDlgC.h"
+#include "app/services/CheckPtNDlgC.h"
 #include "app/services/CheckPtDlgC.h"
 #include "app/services/CheckValueDlgC.h"
 #include "app/services/CogoMsgBoxTable.h"
@@ -41,7 +43,8 @@ const CogoBoxCaseT COGO_BOXES[] = {
     {11095, 2, true, cogoMake<COGORecordDlgC>},     {11100, 11102, false, cogoMake<COGOBadCrdDlgC>},
     {11105, 11107, false, cogoMake<COGOCalDlgC>},   {11108, 11110, false, cogoMake<CheckPtDlgC>},
     {11111, 11113, false, cogoMake<CheckDist1DlgC>}, {11369, 11371, false, cogoMake<PosFocusDlgC>},
-    {11372, 11374, false, cogoMake<CheckCal1DlgC>}, {11378, 11380, false, cogoMake<CheckValueDlgC>},
+    {11372, 11374, false, cogoMake<CheckCal1DlgC>}, {11375, 11377, false, cogoMake<CheckInputDlgC>},
+    {11378, 11380, false, cogoMake<CheckValueDlgC>}, {11385, 11387, false, cogoMake<CheckPtNDlgC>},
     {15711, 2, true, cogoMake<RepMsgPointIdenticalDlgC>},
 };
 

@@ -44,6 +44,7 @@ using namespace heighttest;
 constexpr int PLANE_BOX_SERIAL = 6250;
 constexpr int PLANE_BOX_OVERWRITE = 7080;
 constexpr int PLANE_BOX_MEMORY = 6700;
+constexpr int PLANE_BOX_BAD_ID = 6060;
 constexpr std::uint8_t PLANE_ITEM_ENTRY = 42;
 constexpr std::uint8_t PLANE_ITEM_RESULT = 43;
 
@@ -410,6 +411,53 @@ TEST_F(PlaneOffsetTest, AnExistingFixedPointIsReplacedOnlyWhenTheOperatorAgreesA
     ASSERT_EQ(fixedPoints().size(), 1u);
     EXPECT_EQ(fixedPoints()[0].getEasting(), 3.0);
     EXPECT_EQ(count(PLANE_ITEM_RESULT), 1);
+}
+
+TEST_F(PlaneOffsetTest, AResultIdWithAStarIsRefusedBeforeAnythingIsAskedOrWritten)
+{
+    // "1*" must not reach the fixed points as a pattern: 10 and 11 stay.
+    ASSERT_TRUE(recordFixedPoint("10", "SITE", 50.0, 60.0, 7.0, "").isValid());
+    ASSERT_TRUE(recordFixedPoint("11", "SITE", 51.0, 61.0, 7.0, "").isValid());
+    startPlane();
+    measureAll(FLOOR);
+    compute();
+    ASSERT_NE(result(), nullptr);
+    setResultId("1*");
+    EXPECT_EQ(store(), std::vector<int>{PLANE_BOX_BAD_ID});
+    EXPECT_EQ(topId(), PlaneOffsetResultDlgC::DIALOG_ID);
+    // The shared store refuses it too, whoever calls it.
+    plane().getResultId().assignNarrow("1*");
+    EXPECT_EQ(planeBoxes([&] { EXPECT_FALSE(plane().storeResult()); }), std::vector<int>{PLANE_BOX_BAD_ID});
+    EXPECT_EQ(count(PLANE_ITEM_ENTRY), 0);
+    EXPECT_EQ(count(PLANE_ITEM_RESULT), 0);
+    const std::vector<FSFixedPointC> fixed = fixedPoints();
+    ASSERT_EQ(fixed.size(), 2u);
+    EXPECT_EQ(std::string(fixed[0].getPointId()), "10");
+    EXPECT_EQ(std::string(fixed[1].getPointId()), "11");
+}
+
+TEST_F(PlaneOffsetTest, RecordWithoutADistanceRecordsAndTakesNothingAndStays)
+{
+    startPlane();
+    focusPoint(1);
+    EXPECT_TRUE(planeBoxes([&] { ASSERT_TRUE(pressSoftkey(PlaneOffsetDlgC::KEY_MEASURE)); }).empty());
+    ASSERT_EQ(topId(), PlaneOffsetMeaDlgC::DIALOG_ID);
+    // An older target position the device still holds must not be taken.
+    m_observation->values[81] = 7.0;
+    m_observation->values[82] = 8.0;
+    m_observation->values[83] = 9.0;
+    ASSERT_EQ(devSetStatus(160, 0), 0);
+    EXPECT_EQ(planeBoxes([&] { ASSERT_TRUE(pressSoftkey(PlaneOffsetMeaDlgC::KEY_RECORD)); }),
+              std::vector<int>{CheckDist1DlgC::BOX_ID});
+    EXPECT_EQ(topId(), PlaneOffsetMeaDlgC::DIALOG_ID);
+    EXPECT_FALSE(isValidDouble(plane().point(1).getEast()));
+    EXPECT_EQ(planeMeasurements(), 0);
+    // With a distance it records and takes.
+    target({3.0, 4.0, 5.0});
+    EXPECT_TRUE(planeBoxes([&] { ASSERT_TRUE(pressSoftkey(PlaneOffsetMeaDlgC::KEY_RECORD)); }).empty());
+    EXPECT_EQ(topId(), PlaneOffsetDlgC::DIALOG_ID);
+    EXPECT_EQ(plane().point(1).getEast(), 3.0);
+    EXPECT_EQ(planeMeasurements(), 1);
 }
 
 TEST_F(PlaneOffsetTest, EscapeInTheResultGoesBackToTheInputWithoutStoring)

@@ -1,0 +1,721 @@
+#include "app/programs/cogo/COGOApplC.h"
+
+#include <initializer_list>
+
+#include "app/framework/ApplCmdC.h"
+#include "app/framework/CommandC.h"
+#include "app/framework/DevFacade.h"
+#include "app/framework/DialogAdgC.h"
+#include "app/programs/cogo/CogoCalc.h"
+#include "app/programs/cogo/CogoPointChecks.h"
+#include "app/programs/cogo/CogoRecords.h"
+#include "app/services/COGOBadCrdDlgC.h"
+#include "app/services/COGOCalDlgC.h"
+#include "app/services/CheckCal1DlgC.h"
+#include "app/services/PlaneOffsetCalc.h"
+#include "app/services/PointIds.h"
+#include "app/services/PointRecords.h"
+#include "app/storage/FSBBEntC.h"
+#include "app/storage/FSBDEntC.h"
+#include "app/storage/FSDDEntC.h"
+#include "app/storage/FSDOEntC.h"
+#include "app/storage/FSDOResultC.h"
+#include "app/storage/FSExtenEntC.h"
+#include "app/storage/FSFPEntC.h"
+#include "app/storage/FSInvResultC.h"
+#include "app/storage/FSSPDOEntC.h"
+#include "app/storage/FSTraEntC.h"
+#include "app/storage/FSXXYYResultC.h"
+#include "app/storage/FSXYResultC.h"
+
+namespace
+{
+constexpr unsigned short COGOAPPL_SETUP_TITLE = 259;
+constexpr unsigned short COGOAPPL_TARGET_E = 81;
+constexpr unsigned short COGOAPPL_TARGET_N = 82;
+constexpr unsigned short COGOAPPL_TARGET_H = 83;
+// The item filter of the point search (mask 61).
+constexpr std::int32_t COGOAPPL_FILTER_KIND = 2;
+// Task names as the records keep them (also the fixed points' codes).
+constexpr unsigned short COGOAPPL_TEXT_TRAVERSE = 11450;
+constexpr unsigned short COGOAPPL_TEXT_BB = 11451;
+constexpr unsigned short COGOAPPL_TEXT_BD = 11452;
+constexpr unsigned short COGOAPPL_TEXT_DD = 11453;
+constexpr unsigned short COGOAPPL_TEXT_FP = 11454;
+constexpr unsigned short COGOAPPL_TEXT_SPDO = 11456;
+constexpr unsigned short COGOAPPL_TEXT_EXTENSION = 11457;
+
+const CogoFieldT COGOAPPL_FIELDS[COGOApplC::FIELD_COUNT] = {
+    {COGO_TASK_INVERSE, 1, true},
+    {COGO_TASK_INVERSE, 2, true},
+    {COGO_TASK_TRAVERSE, 1, false},
+    {COGO_TASK_BEARING_BEARING, 1, false},
+    {COGO_TASK_BEARING_BEARING, 2, false},
+    {COGO_TASK_BEARING_DISTANCE, 1, false},
+    {COGO_TASK_BEARING_DISTANCE, 2, false},
+    {COGO_TASK_DISTANCE_DISTANCE, 1, false},
+    {COGO_TASK_DISTANCE_DISTANCE, 2, false},
+    {COGO_TASK_FOUR_POINTS, 1, false},
+    {COGO_TASK_FOUR_POINTS, 2, false},
+    {COGO_TASK_FOUR_POINTS, 3, false},
+    {COGO_TASK_FOUR_POINTS, 4, false},
+    {COGO_TASK_DISTANCE_OFFSET, 1, false},
+    {COGO_TASK_DISTANCE_OFFSET, 2, false},
+    {COGO_TASK_DISTANCE_OFFSET, 3, false},
+    {COGO_TASK_POINT_BY_DISTANCE_OFFSET, 1, false},
+    {COGO_TASK_POINT_BY_DISTANCE_OFFSET, 2, false},
+    {COGO_TASK_EXTENSION, 1, false},
+    {COGO_TASK_EXTENSION, 2, false},
+    {COGO_TASK_PLANE_OFFSET, 1, true},
+    {COGO_TASK_PLANE_OFFSET, 2, true},
+    {COGO_TASK_PLANE_OFFSET, 3, true},
+    {COGO_TASK_PLANE_OFFSET, 4, true},
+};
+
+// How many input points each task has, by task number.
+constexpr int COGOAPPL_POINT_COUNT[] = {2, 1, 2, 2, 2, 4, 3, 2, 2, 4};
+
+void cogoApplSetPlan(CoordPointC& point, const PlanCoordPointC& plan)
+{
+    point.setEast(plan.getEast());
+    point.setNorth(plan.getNorth());
+}
+
+void cogoApplClearPlan(CoordPointC& point)
+{
+    point.setEast(INVALID_DOUBLE);
+    point.setNorth(INVALID_DOUBLE);
+}
+
+double cogoApplTarget(unsigned short id)
+{
+    double display = INVALID_DOUBLE;
+    double value = INVALID_DOUBLE;
+    // A failed read leaves the value missing, which the caller's checks see.
+    devGetSysValue(id, VALUE_CURRENT, display, value);
+    return value;
+}
+
+// A language text in its 8-bit record form.
+void cogoApplText(unsigned short id, char (&out)[COGO_NARROW_SIZE])
+{
+    FixStringT text;
+    text.loadText(id);
+    cogoNarrow(text, out);
+}
+} // namespace
+
+COGOApplC::COGOApplC()
+    : m_fpDistance1(0.0), m_fpDistance2(0.0), m_bearing1(INVALID_DOUBLE), m_bearing2(INVALID_DOUBLE),
+      m_inverseAngle(INVALID_DOUBLE), m_grade(INVALID_DOUBLE), m_distance(INVALID_DOUBLE), m_offset(0.0),
+      m_slopeDistance(INVALID_DOUBLE), m_heightDiff(INVALID_DOUBLE), m_distance1(INVALID_DOUBLE),
+      m_distance2(INVALID_DOUBLE), m_planeDistance(INVALID_DOUBLE),
+      m_planeAxis(INVALID_DOUBLE, INVALID_DOUBLE, INVALID_DOUBLE, 0), m_currentDialogId(-1), m_measureFlag(1),
+      m_setupCommand(CMD_KIND_USER, 0), m_keptDialog(nullptr), m_pickedPointLoaded(0), m_searchPending(0),
+      m_searchField(0), m_task(COGO_TASK_INVERSE), m_distanceMeasured(0), m_planeTest(0.0)
+{
+    m_setupTitle.loadText(COGOAPPL_SETUP_TITLE);
+    resetTaskState();
+}
+
+COGOApplC::~COGOApplC()
+{
+    while (getTopDialog() != nullptr)
+        delete popDialog();
+    delete m_keptDialog;
+    m_keptDialog = nullptr;
+}
+
+void COGOApplC::resetTaskState()
+{
+    // Four successive ids, each past the ids the job already uses.
+    setNextFreePointId(m_pointId1, 0, false);
+    FixStringT* ids[4] = {&m_pointId1, &m_pointId2, &m_pointId3, &m_pointId4};
+    for (int i = 1; i < 4; ++i)
+    {
+        ids[i]->assign(*ids[i - 1]);
+        incrementPointIdString(*ids[i], true);
+        checkDoublePointId(*ids[i], 0, false, false);
+    }
+    m_fromPointId.clear();
+    m_taskTitle.clear();
+    for (CoordPointC* point : {&m_point1, &m_point2, &m_point3, &m_point4, &m_point5})
+        *point = CoordPointC(INVALID_DOUBLE, INVALID_DOUBLE, INVALID_DOUBLE, 0);
+    m_fpDistance1 = 0.0;
+    m_fpDistance2 = 0.0;
+    m_bearing1 = INVALID_DOUBLE;
+    m_bearing2 = INVALID_DOUBLE;
+    m_inverseAngle = INVALID_DOUBLE;
+    m_grade = INVALID_DOUBLE;
+    m_distance = INVALID_DOUBLE;
+    m_offset = 0.0;
+    m_slopeDistance = INVALID_DOUBLE;
+    m_heightDiff = INVALID_DOUBLE;
+    m_distance1 = INVALID_DOUBLE;
+    m_distance2 = INVALID_DOUBLE;
+    m_footPoint = PlanCoordPointC();
+    m_planeDistance = INVALID_DOUBLE;
+    m_planeAxis = CoordPointC(INVALID_DOUBLE, INVALID_DOUBLE, INVALID_DOUBLE, 0);
+    m_searchField = 0;
+    m_pickedPointLoaded = 0;
+}
+
+const CogoFieldT* COGOApplC::fieldInfo(COGO_FIELD field)
+{
+    return field >= 1 && field <= FIELD_COUNT ? &COGOAPPL_FIELDS[field - 1] : nullptr;
+}
+
+CoordPointC* COGOApplC::inputPoint(int number)
+{
+    CoordPointC* points[5] = {&m_point1, &m_point2, &m_point3, &m_point4, &m_point5};
+    return number >= 1 && number <= 5 ? points[number - 1] : nullptr;
+}
+
+FixStringT* COGOApplC::inputPointId(int number)
+{
+    FixStringT* ids[4] = {&m_pointId1, &m_pointId2, &m_pointId3, &m_pointId4};
+    return number >= 1 && number <= 4 ? ids[number - 1] : nullptr;
+}
+
+CoordPointC* COGOApplC::fieldPoint(COGO_FIELD field)
+{
+    const CogoFieldT* info = fieldInfo(field);
+    return info != nullptr ? inputPoint(info->point) : nullptr;
+}
+
+FixStringT* COGOApplC::fieldPointId(COGO_FIELD field)
+{
+    const CogoFieldT* info = fieldInfo(field);
+    return info != nullptr ? inputPointId(info->point) : nullptr;
+}
+
+// ---- The point search and the picked point ----
+
+void COGOApplC::startPointSearch(CommandC*& command, const FixStringT& pattern, bool offerEntry)
+{
+    delete command;
+    command = new ApplCmdC(0);
+    m_pointLookup.startSearch(command, pattern, PROGRAM_CODE, true, COGOAPPL_FILTER_KIND, offerEntry, false);
+    m_searchPending = 1;
+}
+
+void COGOApplC::searchInputPoint(CommandC*& command)
+{
+    const FixStringT* id = fieldPointId(m_searchField);
+    startPointSearch(command, id != nullptr ? *id : FixStringT(), true);
+}
+
+void COGOApplC::searchInputPointById(CommandC*& command)
+{
+    const FixStringT* id = fieldPointId(m_searchField);
+    startPointSearch(command, id != nullptr ? *id : FixStringT(), false);
+}
+
+void COGOApplC::listAllPoints(CommandC*& command)
+{
+    FixStringT all;
+    all.assignNarrow("*");
+    startPointSearch(command, all, false);
+}
+
+void COGOApplC::takeSearchResult()
+{
+    if (m_searchPending == 0)
+        return;
+    m_searchPending = 0;
+    m_pickedPointLoaded = loadPickedPoint() ? 1 : 0;
+    checkIdenticalPoints();
+}
+
+bool COGOApplC::loadPickedPoint()
+{
+    FixStringT id;
+    m_pointLookup.takeResult(&id);
+    const FSRecordRefT ref = m_pointLookup.readFoundPoint();
+    if (!ref.isValid())
+        return false;
+    double easting = INVALID_DOUBLE;
+    double northing = INVALID_DOUBLE;
+    double height = INVALID_DOUBLE;
+    std::int32_t source = 0;
+    char recordId[COGO_NARROW_SIZE] = {};
+    if (readPointRecord(ref, recordId, &easting, &northing, &height, nullptr, nullptr, &source, false))
+        id.assignNarrow(recordId);
+    const CogoFieldT* info = fieldInfo(m_searchField);
+    const bool space = info != nullptr && info->task == COGO_TASK_PLANE_OFFSET;
+    if (!isValidDouble(easting) || !isValidDouble(northing) || (space && !isValidDouble(height)))
+    {
+        COGOBadCrdDlgC box;
+        box.run();
+        return false;
+    }
+    if (id.isEmpty() || info == nullptr)
+        return true;
+    inputPointId(info->point)->assign(id);
+    CoordPointC& point = *inputPoint(info->point);
+    point.setEast(easting);
+    point.setNorth(northing);
+    // The plan tasks keep the point's height as it was.
+    if (info->space)
+        point.setHeight(height);
+    point.setTag(source);
+    return true;
+}
+
+bool COGOApplC::checkIdenticalPoints()
+{
+    const CogoFieldT* info = fieldInfo(m_searchField);
+    if (info != nullptr && info->task == COGO_TASK_FOUR_POINTS)
+        return true;
+    if (info != nullptr && info->task == COGO_TASK_PLANE_OFFSET)
+        return cogoCheckDistinctPlanePoints({&m_point1, &m_point2, &m_point3}, {&m_pointId1, &m_pointId2, &m_pointId3});
+    // Points 3 and 4 are not compared with each other; points the task does
+    // not use take part with what earlier tasks left in them.
+    static constexpr int PAIRS[5][2] = {{1, 2}, {1, 3}, {1, 4}, {2, 3}, {2, 4}};
+    for (const auto& pair : PAIRS)
+    {
+        CoordPointC& a = *inputPoint(pair[0]);
+        CoordPointC& b = *inputPoint(pair[1]);
+        if (!a.PlanCoordPointC::isNear(b, SAME_POINT))
+            continue;
+        cogoApplClearPlan(a);
+        cogoApplClearPlan(b);
+        inputPointId(pair[0])->clear();
+        inputPointId(pair[1])->clear();
+        CheckCal1DlgC box;
+        box.run();
+        return false;
+    }
+    return true;
+}
+
+// ---- Measured points ----
+
+bool COGOApplC::takeMeasured(COGO_TASK task, int number)
+{
+    if (number < 1 || number > COGOAPPL_POINT_COUNT[task])
+        return false;
+    CoordPointC& point = *inputPoint(number);
+    point.setEast(cogoApplTarget(COGOAPPL_TARGET_E));
+    point.setNorth(cogoApplTarget(COGOAPPL_TARGET_N));
+    if (task == COGO_TASK_INVERSE || task == COGO_TASK_PLANE_OFFSET)
+        point.setHeight(cogoApplTarget(COGOAPPL_TARGET_H));
+    point.setTag(SOURCE_MEASURED);
+    return task != COGO_TASK_PLANE_OFFSET || checkMeasuredPoint(point);
+}
+
+bool COGOApplC::takeMeasuredInverse(int number)
+{
+    return takeMeasured(COGO_TASK_INVERSE, number);
+}
+
+bool COGOApplC::takeMeasuredTraverse(int number)
+{
+    return takeMeasured(COGO_TASK_TRAVERSE, number);
+}
+
+bool COGOApplC::takeMeasuredBB(int number)
+{
+    return takeMeasured(COGO_TASK_BEARING_BEARING, number);
+}
+
+bool COGOApplC::takeMeasuredBD(int number)
+{
+    return takeMeasured(COGO_TASK_BEARING_DISTANCE, number);
+}
+
+bool COGOApplC::takeMeasuredDD(int number)
+{
+    return takeMeasured(COGO_TASK_DISTANCE_DISTANCE, number);
+}
+
+bool COGOApplC::takeMeasuredFP(int number)
+{
+    return takeMeasured(COGO_TASK_FOUR_POINTS, number);
+}
+
+bool COGOApplC::takeMeasuredDO(int number)
+{
+    return takeMeasured(COGO_TASK_DISTANCE_OFFSET, number);
+}
+
+bool COGOApplC::takeMeasuredSPDO(int number)
+{
+    return takeMeasured(COGO_TASK_POINT_BY_DISTANCE_OFFSET, number);
+}
+
+bool COGOApplC::takeMeasuredExtension(int number)
+{
+    return takeMeasured(COGO_TASK_EXTENSION, number);
+}
+
+bool COGOApplC::takeMeasuredPlanePoint(int number)
+{
+    return takeMeasured(COGO_TASK_PLANE_OFFSET, number);
+}
+
+bool COGOApplC::takeMeasuredField(COGO_FIELD field)
+{
+    const CogoFieldT* info = fieldInfo(field);
+    if (info == nullptr)
+        return true;
+    const bool taken = takeMeasured(info->task, info->point);
+    // Only the plane's take can refuse a point.
+    return info->task != COGO_TASK_PLANE_OFFSET || taken;
+}
+
+bool COGOApplC::checkMeasuredPoint(CoordPointC& point)
+{
+    if (point.isValid3D())
+        return true;
+    point.setEast(INVALID_DOUBLE);
+    point.setNorth(INVALID_DOUBLE);
+    point.setHeight(INVALID_DOUBLE);
+    COGOBadCrdDlgC box;
+    box.run();
+    return false;
+}
+
+// ---- The tasks ----
+
+bool COGOApplC::calcFailed()
+{
+    COGOCalDlgC box;
+    box.run();
+    return false;
+}
+
+bool COGOApplC::calcInverse()
+{
+    CogoInverseT result;
+    const bool ok = cogoInverse(m_point1, m_point2, result);
+    m_bearing1 = result.bearing;
+    m_distance = result.distance;
+    m_heightDiff = result.heightDiff;
+    m_slopeDistance = result.slopeDistance;
+    m_grade = result.grade;
+    return ok || calcFailed();
+}
+
+bool COGOApplC::calcTraverse()
+{
+    PlanCoordPointC out;
+    const bool ok = cogoTraverse(m_point1, m_bearing1, m_distance, m_offset, out);
+    cogoApplSetPlan(m_point2, out);
+    return ok || calcFailed();
+}
+
+bool COGOApplC::calcBB()
+{
+    PlanCoordPointC out;
+    const bool ok = cogoBearingBearing(m_point1, m_bearing1, m_point2, m_bearing2, out);
+    cogoApplSetPlan(m_point3, out);
+    return ok || calcFailed();
+}
+
+bool COGOApplC::calcBD()
+{
+    PlanCoordPointC first;
+    PlanCoordPointC second;
+    const bool ok = cogoBearingDistance(m_point1, m_bearing1, m_point2, m_distance2, first, second);
+    cogoApplSetPlan(m_point3, first);
+    cogoApplSetPlan(m_point4, second);
+    return ok || calcFailed();
+}
+
+bool COGOApplC::calcDD()
+{
+    PlanCoordPointC first;
+    PlanCoordPointC second;
+    const bool ok = cogoDistanceDistance(m_point1, m_distance1, m_point2, m_distance2, first, second);
+    cogoApplSetPlan(m_point3, first);
+    cogoApplSetPlan(m_point4, second);
+    return ok || calcFailed();
+}
+
+bool COGOApplC::calcFP()
+{
+    PlanCoordPointC out;
+    const bool ok = cogoFourPoints(m_point1, m_point2, m_point3, m_point4, out);
+    cogoApplSetPlan(m_point5, out);
+    // Its input dialog tells the operator.
+    return ok;
+}
+
+bool COGOApplC::calcDO()
+{
+    PlanCoordPointC foot;
+    const bool ok = cogoDistanceOffset(m_point1, m_point2, m_point3, foot, m_distance, m_offset);
+    cogoApplSetPlan(m_point4, foot);
+    return ok || calcFailed();
+}
+
+bool COGOApplC::calcSPDO()
+{
+    PlanCoordPointC out;
+    const bool ok = cogoPointByDistanceOffset(m_point1, m_point2, m_distance, m_offset, out, m_footPoint);
+    cogoApplSetPlan(m_point3, out);
+    return ok || calcFailed();
+}
+
+bool COGOApplC::calcLineExtension()
+{
+    // The start is chosen by id; point 1 when both ids are the same.
+    if (m_fromPointId.equals(m_pointId1))
+        m_point4 = m_point1;
+    else if (m_fromPointId.equals(m_pointId2))
+        m_point4 = m_point2;
+    else
+        m_point4 = CoordPointC(INVALID_DOUBLE, INVALID_DOUBLE, INVALID_DOUBLE, 0);
+    PlanCoordPointC out;
+    const bool ok = cogoLineExtension(m_point1, m_point2, m_point4, m_distance, out);
+    cogoApplSetPlan(m_point3, out);
+    return ok || calcFailed();
+}
+
+bool COGOApplC::calcPlaneOffset()
+{
+    // Its input dialog tells the operator.
+    return computePlaneOffset(m_point1, m_point2, m_point3, m_point4, m_point5, m_planeDistance, m_planeAxis,
+                              m_planeTest);
+}
+
+// ---- Entries ----
+
+bool COGOApplC::storeTraEntry()
+{
+    FSTraEntC record;
+    char id[COGO_NARROW_SIZE] = {};
+    cogoNarrow(m_pointId1, id);
+    record.setFromPointId(id);
+    record.setAzimuth(m_bearing1);
+    record.setDistance(m_distance);
+    record.setOffset(m_offset);
+    return cogoStoreEntry(record);
+}
+
+bool COGOApplC::storeBBEntry()
+{
+    FSBBEntC record;
+    char id[COGO_NARROW_SIZE] = {};
+    cogoNarrow(m_pointId1, id);
+    record.setPointId1(id);
+    cogoNarrow(m_pointId2, id);
+    record.setPointId2(id);
+    record.setAzimuth1(m_bearing1);
+    record.setAzimuth2(m_bearing2);
+    return cogoStoreEntry(record);
+}
+
+bool COGOApplC::storeBDEntry()
+{
+    FSBDEntC record;
+    char id[COGO_NARROW_SIZE] = {};
+    cogoNarrow(m_pointId1, id);
+    record.setPointId1(id);
+    cogoNarrow(m_pointId2, id);
+    record.setPointId2(id);
+    record.setAzimuth(m_bearing1);
+    record.setDistance(m_distance2);
+    return cogoStoreEntry(record);
+}
+
+bool COGOApplC::storeDDEntry()
+{
+    FSDDEntC record;
+    char id[COGO_NARROW_SIZE] = {};
+    cogoNarrow(m_pointId1, id);
+    record.setPointId1(id);
+    cogoNarrow(m_pointId2, id);
+    record.setPointId2(id);
+    record.setDistance1(m_distance1);
+    record.setDistance2(m_distance2);
+    return cogoStoreEntry(record);
+}
+
+bool COGOApplC::storeFPEntry()
+{
+    FSFPEntC record;
+    char id[COGO_NARROW_SIZE] = {};
+    cogoNarrow(m_pointId1, id);
+    record.setPointId1(id);
+    cogoNarrow(m_pointId2, id);
+    record.setPointId2(id);
+    cogoNarrow(m_pointId3, id);
+    record.setPointId3(id);
+    cogoNarrow(m_pointId4, id);
+    record.setPointId4(id);
+    record.setOffset1(m_fpDistance1);
+    record.setOffset2(m_fpDistance2);
+    char label[COGO_NARROW_SIZE] = {};
+    cogoApplText(COGOAPPL_TEXT_FP, label);
+    record.setTaskLabel(label);
+    return cogoStoreEntry(record);
+}
+
+bool COGOApplC::storeDOEntry()
+{
+    FSDOEntC record;
+    char id[COGO_NARROW_SIZE] = {};
+    cogoNarrow(m_pointId1, id);
+    record.setLineStartId(id);
+    cogoNarrow(m_pointId2, id);
+    record.setLineEndId(id);
+    cogoNarrow(m_pointId3, id);
+    record.setPointId(id);
+    return cogoStoreEntry(record);
+}
+
+bool COGOApplC::storeSPDOEntry()
+{
+    FSSPDOEntC record;
+    char id[COGO_NARROW_SIZE] = {};
+    cogoNarrow(m_pointId1, id);
+    record.setLineStartId(id);
+    cogoNarrow(m_pointId2, id);
+    record.setLineEndId(id);
+    record.setDistance(m_distance);
+    record.setOffset(m_offset);
+    return cogoStoreEntry(record);
+}
+
+bool COGOApplC::storeExtenEntry()
+{
+    FSExtenEntC record;
+    char id[COGO_NARROW_SIZE] = {};
+    cogoNarrow(m_pointId1, id);
+    record.setLineStartId(id);
+    cogoNarrow(m_pointId2, id);
+    record.setLineEndId(id);
+    cogoNarrow(m_fromPointId, id);
+    record.setThirdPointId(id);
+    record.setExtension(m_distance);
+    return cogoStoreEntry(record);
+}
+
+bool COGOApplC::storePlaneOffsetEntry()
+{
+    return cogoStorePlaneOffsetEntry(m_pointId1, m_pointId2, m_pointId3, m_pointId4);
+}
+
+// ---- Results ----
+
+bool COGOApplC::storeInverseResult()
+{
+    FSInvResultC record;
+    char id[COGO_NARROW_SIZE] = {};
+    cogoNarrow(m_pointId1, id);
+    record.setFromPointId(id);
+    cogoNarrow(m_pointId2, id);
+    record.setToPointId(id);
+    record.setGrade(m_grade);
+    record.setHorizontalDistance(m_distance);
+    record.setAzimuth(m_bearing1);
+    record.setSlopeDistance(m_slopeDistance);
+    record.setHeightDifference(m_heightDiff);
+    return cogoStoreEntry(record);
+}
+
+bool COGOApplC::storePointResult()
+{
+    // Chosen by the task, not by its title, which changes with the
+    // language.
+    const CoordPointC* point = nullptr;
+    unsigned short textId = 0;
+    switch (m_task)
+    {
+    case COGO_TASK_TRAVERSE:
+        point = &m_point2;
+        textId = COGOAPPL_TEXT_TRAVERSE;
+        break;
+    case COGO_TASK_BEARING_BEARING:
+        point = &m_point3;
+        textId = COGOAPPL_TEXT_BB;
+        break;
+    case COGO_TASK_FOUR_POINTS:
+        point = &m_point5;
+        textId = COGOAPPL_TEXT_FP;
+        break;
+    case COGO_TASK_POINT_BY_DISTANCE_OFFSET:
+        point = &m_point3;
+        textId = COGOAPPL_TEXT_SPDO;
+        break;
+    case COGO_TASK_EXTENSION:
+        point = &m_point3;
+        textId = COGOAPPL_TEXT_EXTENSION;
+        break;
+    case COGO_TASK_BEARING_DISTANCE:
+    case COGO_TASK_DISTANCE_DISTANCE:
+        // One solution of the intersections.
+        if (!m_resultPointId1.isEmpty())
+        {
+            point = &m_point3;
+            textId = m_task == COGO_TASK_BEARING_DISTANCE ? COGOAPPL_TEXT_BD : COGOAPPL_TEXT_DD;
+        }
+        break;
+    default:
+        break;
+    }
+    // A task without a point result stores nothing.
+    if (point == nullptr)
+        return false;
+    char text[COGO_NARROW_SIZE] = {};
+    cogoApplText(textId, text);
+    char id[COGO_NARROW_SIZE] = {};
+    cogoNarrow(m_resultPointId1, id);
+    FSXYResultC record;
+    record.setTaskLabel(text);
+    record.setPointId(id);
+    record.setEasting(point->getEast());
+    record.setNorthing(point->getNorth());
+    const CogoFixedPointT fixed = {&m_resultPointId1, point->getEast(), point->getNorth(), text};
+    return cogoStoreResult(&fixed, 1, record);
+}
+
+bool COGOApplC::storeTwoPointResult()
+{
+    char text[COGO_NARROW_SIZE] = {};
+    if (m_task == COGO_TASK_BEARING_DISTANCE)
+        cogoApplText(COGOAPPL_TEXT_BD, text);
+    else if (m_task == COGO_TASK_DISTANCE_DISTANCE)
+        cogoApplText(COGOAPPL_TEXT_DD, text);
+    char id[COGO_NARROW_SIZE] = {};
+    FSXXYYResultC record;
+    record.setTaskLabel(text);
+    cogoNarrow(m_resultPointId1, id);
+    record.setPointId1(id);
+    record.setEasting1(m_point3.getEast());
+    record.setNorthing1(m_point3.getNorth());
+    cogoNarrow(m_resultPointId2, id);
+    record.setPointId2(id);
+    record.setEasting2(m_point4.getEast());
+    record.setNorthing2(m_point4.getNorth());
+    const CogoFixedPointT fixed[2] = {{&m_resultPointId1, m_point3.getEast(), m_point3.getNorth(), text},
+                                      {&m_resultPointId2, m_point4.getEast(), m_point4.getNorth(), text}};
+    return cogoStoreResult(fixed, 2, record);
+}
+
+bool COGOApplC::storeDOResult()
+{
+    char id[COGO_NARROW_SIZE] = {};
+    cogoNarrow(m_resultPointId1, id);
+    FSDOResultC record;
+    record.setPointId(id);
+    record.setEasting(m_point4.getEast());
+    record.setNorthing(m_point4.getNorth());
+    record.setDistance(m_distance);
+    record.setOffset(m_offset);
+    const CogoFixedPointT fixed = {&m_resultPointId1, m_point4.getEast(), m_point4.getNorth(), ""};
+    return cogoStoreResult(&fixed, 1, record);
+}
+
+bool COGOApplC::storePlaneOffsetResult()
+{
+    return cogoStorePlaneOffsetResult(m_resultPointId1, m_point4, m_point5, m_planeDistance);
+}
+
+bool COGOApplC::findFixedPoint(const FixStringT& pointId, FSRecordRefT& found)
+{
+    m_lookupPointId.assign(pointId);
+    return cogoFindFixedPoint(pointId, found, &m_lookupJobName);
+}

@@ -1,0 +1,359 @@
+#include "app/programs/cogo/COGOMeaDlgC.h"
+
+#include <initializer_list>
+
+#include "app/adgets/AngleAdgC.h"
+#include "app/adgets/CoordinateAdgC.h"
+#include "app/adgets/DistanceAdgC.h"
+#include "app/adgets/PointNoAdgC.h"
+#include "app/adgets/SoftkeysAdgC.h"
+#include "app/adgets/StringAdgC.h"
+#include "app/adgets/TitleStringAdgC.h"
+#include "app/framework/DevFacade.h"
+#include "app/framework/DlgCmdC.h"
+#include "app/framework/EventC.h"
+#include "app/framework/KeyCodes.h"
+#include "app/framework/KeyEvtC.h"
+#include "app/framework/NopCmdC.h"
+#include "app/framework/SettingsServicesIC.h"
+#include "app/menus/MenuSupport.h"
+#include "app/programs/cogo/COGOApplC.h"
+#include "app/programs/height/OffsetDialogKeys.h"
+#include "app/services/CheckDist1DlgC.h"
+#include "app/services/EdmPrismServices.h"
+#include "app/services/JobRecording.h"
+#include "app/services/MeasuredValues.h"
+#include "app/services/MeasurementWrappers.h"
+#include "app/services/PointIds.h"
+#include "app/services/UnitTexts.h"
+#include "platform/CoreTypes.h"
+
+namespace
+{
+constexpr std::uint8_t COGOMEA_CODE = COGOApplC::PROGRAM_CODE;
+constexpr unsigned short COGOMEA_REFLECTOR_HEIGHT = 87;
+constexpr unsigned short COGOMEA_DISTANCE_MEASURED = 160;
+constexpr unsigned short COGOMEA_EDM_MODE = 161;
+constexpr unsigned short COGOMEA_TRACKING = 167;
+constexpr unsigned short COGOMEA_PRISM_TYPE = 130;
+constexpr unsigned short COGOMEA_ATMOSPHERE_PPM = 522;
+constexpr unsigned short COGOMEA_PRISM_CONSTANT = 58;
+constexpr unsigned short COGOMEA_PROJECTION_PPM = 524;
+
+double cogoMeaValue(unsigned short id)
+{
+    double display = INVALID_DOUBLE;
+    double value = INVALID_DOUBLE;
+    getSysValueOrInvalid(id, VALUE_CURRENT, display, value);
+    return value;
+}
+
+bool cogoMeaTracking()
+{
+    return devGetStatusOr(COGOMEA_TRACKING, 0) != 0;
+}
+
+void cogoMeaNop(CommandC*& command)
+{
+    delete command;
+    command = new NopCmdC();
+}
+} // namespace
+
+COGOMeaDlgC::COGOMeaDlgC(COGOApplC* application)
+    : UserDialogAdgC(DIALOG_ID), m_app(application), m_command(0, -1), m_reflectorHeight(INVALID_DOUBLE)
+{
+    m_pointField = new PointNoAdgC(POINT_ID, &m_pointId, &m_command);
+    m_pointField->addOptions(1);
+    m_reflectorField = new DistanceAdgC(REFLECTOR_HEIGHT, &m_reflectorHeight, &m_command, 0, INVALID_DOUBLE);
+    // 11051 the zenith angle, 11052 the horizontal direction.
+    m_vField = new AngleAdgC(11051, &m_reading.v, nullptr, 22);
+    m_hzField = new AngleAdgC(11052, &m_reading.hz, nullptr, 21);
+    m_distanceFields[0] = new DistanceAdgC(11053, &m_reading.distance[0], nullptr, 0, INVALID_DOUBLE);
+    m_distanceFields[1] = new DistanceAdgC(11054, &m_reading.distance[1], nullptr, 0, INVALID_DOUBLE);
+    double* coordinates[4] = {&m_reading.live[0], &m_reading.live[1], &m_reading.measured[0],
+                              &m_reading.measured[1]};
+    for (int i = 0; i < 4; ++i)
+        m_coordinateFields[i] =
+            new CoordinateAdgC(static_cast<std::int16_t>(11055 + i), coordinates[i], nullptr, 0, INVALID_DOUBLE);
+    for (int i = 0; i < 4; ++i)
+        m_infoFields[i] = new StringAdgC(static_cast<std::int16_t>(11059 + i), &m_info[i], nullptr);
+    // Opened from an input dialog: a distance measured before does not
+    // count for this point (unless tracking keeps measuring).
+    const DialogAdgC* below = m_app != nullptr ? m_app->getTopDialog() : nullptr;
+    if (below != nullptr && below->getId() != FNC_DIALOG)
+    {
+        if (!cogoMeaTracking())
+            clearDistanceMeasurement();
+        m_reading.distance[1] = INVALID_DOUBLE;
+    }
+    m_title.loadText(TITLE_TEXT);
+    m_titleField = new TitleStringAdgC(TITLE, &m_title);
+    m_softkeys = new SoftkeysAdgC(SOFTKEY_BAR);
+    for (const std::int16_t key : {KEY_ALL, KEY_EDM, KEY_ACCEPT, KEY_DIST, KEY_REC})
+        m_softkeys->addSoftkey(key, &m_command);
+}
+
+COGOMeaDlgC::~COGOMeaDlgC()
+{
+    hide();
+    delete m_softkeys;
+    delete m_titleField;
+    for (StringAdgC* field : m_infoFields)
+        delete field;
+    for (CoordinateAdgC* field : m_coordinateFields)
+        delete field;
+    for (DistanceAdgC* field : m_distanceFields)
+        delete field;
+    delete m_hzField;
+    delete m_vField;
+    delete m_reflectorField;
+    delete m_pointField;
+}
+
+bool COGOMeaDlgC::isUsable() const
+{
+    bool usable = UserDialogAdgC::isUsable() && m_pointField->isUsable() && m_reflectorField->isUsable() &&
+                  m_vField->isUsable() && m_hzField->isUsable() && m_titleField->isUsable() &&
+                  m_softkeys->isUsable();
+    for (const DistanceAdgC* field : m_distanceFields)
+        usable = usable && field->isUsable();
+    for (const CoordinateAdgC* field : m_coordinateFields)
+        usable = usable && field->isUsable();
+    for (const StringAdgC* field : m_infoFields)
+        usable = usable && field->isUsable();
+    return usable;
+}
+
+void COGOMeaDlgC::activate()
+{
+    double display = INVALID_DOUBLE;
+    if (devGetSysValue(COGOMEA_REFLECTOR_HEIGHT, VALUE_CURRENT, display, m_reflectorHeight) != 0)
+        m_reflectorHeight = INVALID_DOUBLE;
+    const DialogAdgC* top = m_app->getTopDialog();
+    m_app->setCurrentDialogId(top != nullptr ? top->getId() : DIALOG_ID);
+    fillFields();
+    devMeasAngle();
+    // A distance measured before (or in the EDM settings) does not allow
+    // accept.
+    m_app->m_distanceMeasured = 0;
+    UserDialogAdgC::activate();
+}
+
+void COGOMeaDlgC::fillFields()
+{
+    if (const FixStringT* id = m_app->fieldPointId(m_app->m_searchField))
+        m_pointId.assign(*id);
+    formatWholeNumber(cogoMeaValue(COGOMEA_ATMOSPHERE_PPM), m_info[0]);
+    getPrismTypeText(m_info[1], devGetStatusOr(COGOMEA_PRISM_TYPE, 0));
+    formatThousandths(cogoMeaValue(COGOMEA_PRISM_CONSTANT), m_info[2]);
+    formatWholeNumber(cogoMeaValue(COGOMEA_PROJECTION_PPM), m_info[3]);
+    m_reading.refreshLive();
+    m_reading.refreshMeasured();
+}
+
+void COGOMeaDlgC::close(CommandC*& command)
+{
+    delete command;
+    auto* closing = new DlgCmdC(DIALOG_ID);
+    closing->setOperation(this, DLG_OP_CLOSE);
+    closing->setTarget(this);
+    command = closing;
+}
+
+void COGOMeaDlgC::takePoint(const FixStringT& id, CommandC*& command)
+{
+    delete command;
+    command = nullptr;
+    if (!m_app->takeMeasuredField(m_app->m_searchField))
+    {
+        // A plane point lacking a coordinate (its box was shown).
+        command = new NopCmdC();
+        return;
+    }
+    // The input point is known by the id it was measured under.
+    if (FixStringT* fieldId = m_app->fieldPointId(m_app->m_searchField))
+        fieldId->assign(id);
+    m_app->setPickedPointLoaded(true);
+    close(command);
+}
+
+void COGOMeaDlgC::measureDistance(CommandC*& command)
+{
+    runDistanceMeasurement(COGOMEA_CODE);
+    m_reading.refreshLive();
+    m_reading.refreshMeasured();
+    // Set whatever the outcome: accept then reads what the device holds.
+    m_app->m_distanceMeasured = 1;
+    if (command == nullptr)
+        command = new NopCmdC();
+}
+
+void COGOMeaDlgC::measureRecordTake(CommandC*& command)
+{
+    if (!checkPointIdUsable(m_pointId, true) || runDistanceMeasurement(COGOMEA_CODE) != 1)
+    {
+        cogoMeaNop(command);
+        m_reading.refreshLive();
+        m_reading.refreshMeasured();
+        return;
+    }
+    m_reading.refreshMeasured();
+    const FixStringT recorded(m_pointId);
+    recordMeasurement(COGOMEA_CODE, 0, false, m_pointId, nullptr, true, true);
+    takePoint(recorded, command);
+    m_reading.distance[1] = INVALID_DOUBLE;
+    if (!cogoMeaTracking())
+        clearDistanceMeasurement();
+    // The next free id becomes the current point id.
+    checkDoublePointId(m_pointId, 0, true, false);
+}
+
+void COGOMeaDlgC::recordTake(CommandC*& command)
+{
+    if (devGetStatusOr(COGOMEA_DISTANCE_MEASURED, 0) != 1)
+    {
+        // Without a distance the target position is an older one (or none):
+        // nothing is recorded or taken and the dialog stays.
+        cogoMeaNop(command);
+        CheckDist1DlgC box;
+        box.run();
+        m_reading.refreshMeasured();
+        return;
+    }
+    // The dialog's field keeps the recorded id; the current id advances.
+    FixStringT copy(m_pointId);
+    recordMeasurement(COGOMEA_CODE, 0, false, copy, nullptr, true, true);
+    checkDoublePointId(copy, 0, true, false);
+    takePoint(m_pointId, command);
+    m_reading.refreshMeasured();
+}
+
+void COGOMeaDlgC::accept(CommandC*& command)
+{
+    if (m_app->m_distanceMeasured == 0)
+    {
+        cogoMeaNop(command);
+        CheckDist1DlgC box;
+        box.run();
+        return;
+    }
+    if (!checkPointIdUsable(m_pointId, true))
+    {
+        // Closes without taking the point (the input dialog still moves its
+        // focus on, as the flag says).
+        m_app->setPickedPointLoaded(true);
+        close(command);
+        return;
+    }
+    checkDoublePointId(m_pointId, 0, true, false);
+    takePoint(m_pointId, command);
+}
+
+void COGOMeaDlgC::handleEvent(EventC* event, CommandC*& command)
+{
+    const std::int32_t type = event != nullptr ? event->getType() : UI_EVENT_NONE;
+    if (type != UI_EVENT_KEY && type != UI_EVENT_MEASUREMENT)
+    {
+        UserDialogAdgC::handleEvent(event, command);
+        return;
+    }
+    if (EventHandlerC* next = getNextHandler())
+        next->handleEvent(event, command);
+    if (command == nullptr && type == UI_EVENT_MEASUREMENT)
+    {
+        m_reading.refreshLive();
+        const short mode = devGetStatusOr(COGOMEA_EDM_MODE, 0);
+        // Tracking modes bring new distances with the angles.
+        if (mode == 5 || mode == 9)
+            m_reading.refreshMeasured();
+        command = new NopCmdC();
+    }
+    const KeyEvtC* key = KeyEvtC::fromEvent(event);
+    if (command == nullptr && key != nullptr)
+    {
+        switch (key->getKeyCode())
+        {
+        case KEY_ESC:
+            // Nothing taken: the input dialog keeps its focus.
+            m_app->setPickedPointLoaded(false);
+            close(command);
+            break;
+        case KEY_USER1:
+        case KEY_USER2:
+            handleOffsetDialogKey(key->getKeyCode(), COGOMEA_CODE, COGOMEA_CODE, m_app, command);
+            m_reading.refreshMeasured();
+            m_reading.refreshLive();
+            break;
+        case KEY_TRIGGER_2:
+            measureDistance(command);
+            break;
+        case KEY_TRIGGER_1:
+            measureRecordTake(command);
+            break;
+        default:
+            break;
+        }
+    }
+    if (command != nullptr && command->getTarget() == nullptr)
+        command->setTarget(this);
+    filterCommand(command);
+}
+
+void COGOMeaDlgC::filterCommand(CommandC*& command)
+{
+    if (command == nullptr || command->getKind() != CMD_KIND_USER_DLG)
+    {
+        UserDialogAdgC::filterCommand(command);
+        return;
+    }
+    const EventHandlerC* from = command->getTarget();
+    if (from == m_pointField)
+    {
+        checkDoublePointId(m_pointId, 0, true, false);
+        cogoMeaNop(command);
+        return;
+    }
+    if (from == m_reflectorField)
+    {
+        devSetSysValue(COGOMEA_REFLECTOR_HEIGHT, m_reflectorHeight, false);
+        m_reading.refreshMeasured();
+        cogoMeaNop(command);
+        return;
+    }
+    if (from != m_softkeys)
+    {
+        UserDialogAdgC::filterCommand(command);
+        return;
+    }
+    switch (m_softkeys->getPressedSoftkey())
+    {
+    case KEY_ALL:
+        measureRecordTake(command);
+        return;
+    case KEY_EDM:
+    {
+        SettingsServicesIC* settings = SettingsServicesIC::instance();
+        delete command;
+        command = startOrNotAvailable(
+            settings != nullptr ? settings->createEdmSetupAppl(COGOMEA_CODE, 0) : nullptr, KEY_EDM);
+        if (command != nullptr)
+            command->setTarget(this);
+        return;
+    }
+    case KEY_ACCEPT:
+        accept(command);
+        return;
+    case KEY_DIST:
+        delete command;
+        command = nullptr;
+        measureDistance(command);
+        return;
+    case KEY_REC:
+        recordTake(command);
+        return;
+    default:
+        cogoMeaNop(command);
+        return;
+    }
+}

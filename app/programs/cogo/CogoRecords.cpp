@@ -1,0 +1,191 @@
+#include "app/programs/cogo/CogoRecords.h"
+
+#include "app/data/manager/DamOverwriteDataDlgC.h"
+#include "app/data/search/PseStoreFixedPoint.h"
+#include "app/framework/DevFacade.h"
+#include "app/services/DateTimeTexts.h"
+#include "app/services/IntMemoryFullDlgC.h"
+#include "app/services/JobRecording.h"
+#include "app/services/PointIds.h"
+#include "app/storage/FSCogoPlaneOffsetEnterC.h"
+#include "app/storage/FSCogoPlaneOffsetResultC.h"
+#include "app/storage/FSFieldbookItemC.h"
+#include "app/storage/FSFixedPointIteratorC.h"
+#include "app/storage/FSStorageC.h"
+
+namespace
+{
+constexpr unsigned short COGORECORDS_SERIAL = 76;
+constexpr unsigned short COGORECORDS_JOB_TEXT = 913;
+constexpr unsigned short COGORECORDS_PLANE_TEXT = 11463;
+constexpr int COGORECORDS_MAX_POINTS = 2;
+
+void cogoRecordsJob(char (&out)[DEV_SYS_TEXT_SIZE])
+{
+    if (devGetSysAscii(COGORECORDS_JOB_TEXT, out) != 0)
+        out[0] = '\0';
+}
+
+bool cogoRecordsSerial()
+{
+    return devGetStatusOr(COGORECORDS_SERIAL, 0) != 0;
+}
+
+void cogoRecordsMemoryFull()
+{
+    IntMemoryFullDlgC box;
+    box.run();
+}
+} // namespace
+
+void cogoNarrow(const FixStringT& text, char (&out)[COGO_NARROW_SIZE])
+{
+    if (!text.toNarrow(out, sizeof out))
+        out[0] = '\0';
+    out[POINT_ID_MAX_LENGTH] = '\0';
+}
+
+void cogoStampRecord(FSFieldbookItemC& record)
+{
+    char job[DEV_SYS_TEXT_SIZE] = {};
+    cogoRecordsJob(job);
+    record.setJobName(job);
+    record.setAppId(COGO_PROGRAM_CODE);
+    record.setAppSubId(0);
+    TimeStampT now;
+    makeCurrentTimeStamp(now);
+    record.setTimeStamp(now);
+    record.setFlag(false);
+}
+
+bool cogoStoreEntry(FSFieldbookItemC& record)
+{
+    if (cogoRecordsSerial())
+        return true;
+    cogoStampRecord(record);
+    if (record.store())
+        return true;
+    cogoRecordsMemoryFull();
+    return false;
+}
+
+bool cogoFindFixedPoint(const FixStringT& pointId, FSRecordRefT& found, FixStringT* jobName)
+{
+    found = FSRecordRefT::empty();
+    char job[DEV_SYS_TEXT_SIZE] = {};
+    cogoRecordsJob(job);
+    if (jobName != nullptr)
+        jobName->assignNarrow(job);
+    char id[COGO_NARROW_SIZE] = {};
+    cogoNarrow(pointId, id);
+    // The id as it is: a "*" in it is a character, not a wildcard, so the
+    // overwrite question can never delete another point.
+    FSFixedPointIteratorC points;
+    points.setUnflaggedOnly(1);
+    if (!points.openExact(job, id) || points.getCount() <= 0)
+        return false;
+    points.getCurrentRef(found);
+    return found.isValid();
+}
+
+bool cogoStoreResult(const CogoFixedPointT* points, int count, FSFieldbookItemC& result)
+{
+    if (count < 0 || count > COGORECORDS_MAX_POINTS)
+        return false;
+    // Refused before anything is asked or stored: such an id would be
+    // stored as a point no search can tell apart from a pattern.
+    for (int i = 0; i < count; ++i)
+        if (!checkPointIdUsable(*points[i].id, true))
+            return false;
+    // Records going to the serial interface: nothing is deleted or stored
+    // (the old fixed point stays); the caller says so.
+    if (cogoRecordsSerial())
+        return true;
+    FSRecordRefT existing[COGORECORDS_MAX_POINTS] = {FSRecordRefT::empty(), FSRecordRefT::empty()};
+    for (int i = 0; i < count; ++i)
+    {
+        // The same id twice is asked for (and replaced) once.
+        if (i > 0 && points[i].id->equals(*points[0].id))
+            continue;
+        if (!cogoFindFixedPoint(*points[i].id, existing[i], nullptr))
+            continue;
+        DamOverwriteDataDlgC question;
+        if (question.run() != 1)
+            return false;
+    }
+    return cogoWriteResult(points, existing, count, result);
+}
+
+bool cogoWriteResult(const CogoFixedPointT* points, const FSRecordRefT* replaced, int count,
+                     FSFieldbookItemC& result)
+{
+    char job[DEV_SYS_TEXT_SIZE] = {};
+    cogoRecordsJob(job);
+    // The old points go only together with the new points and the result:
+    // a failed write rolls all of them back.
+    FSStorageC* storage = FSStorageC::getInstance();
+    const bool own = storage != nullptr && storage->transaction(FSStorageC::TRANSACTION_BEGIN);
+    bool stored = true;
+    for (int i = 0; i < count && stored; ++i)
+        stored = !replaced[i].isValid() || pseDeleteFixedPoint(replaced[i]);
+    bool pointFailed = false;
+    for (int i = 0; i < count && stored; ++i)
+    {
+        char id[COGO_NARROW_SIZE] = {};
+        cogoNarrow(*points[i].id, id);
+        // The fixed point's own write shows its box when it fails.
+        pointFailed = !recordFixedPoint(id, job, points[i].east, points[i].north, INVALID_DOUBLE,
+                                        points[i].code != nullptr ? points[i].code : "")
+                           .isValid();
+        stored = !pointFailed;
+    }
+    if (stored)
+    {
+        cogoStampRecord(result);
+        stored = result.store();
+    }
+    if (own)
+        storage->transaction(stored ? FSStorageC::TRANSACTION_COMMIT : FSStorageC::TRANSACTION_ROLLBACK);
+    if (!stored && !pointFailed)
+        cogoRecordsMemoryFull();
+    return stored;
+}
+
+bool cogoStorePlaneOffsetEntry(const FixStringT& id1, const FixStringT& id2, const FixStringT& id3,
+                               const FixStringT& id4)
+{
+    if (cogoRecordsSerial())
+        return true;
+    FSCogoPlaneOffsetEnterC record;
+    char text[COGO_NARROW_SIZE] = {};
+    cogoNarrow(id1, text);
+    record.setPlanePointId1(text);
+    cogoNarrow(id2, text);
+    record.setPlanePointId2(text);
+    cogoNarrow(id3, text);
+    record.setPlanePointId3(text);
+    cogoNarrow(id4, text);
+    record.setPointId(text);
+    FixStringT label;
+    label.loadText(COGORECORDS_PLANE_TEXT);
+    cogoNarrow(label, text);
+    record.setTaskLabel(text);
+    return cogoStoreEntry(record);
+}
+
+bool cogoStorePlaneOffsetResult(const FixStringT& resultId, const CoordPointC& point4, const CoordPointC& foot,
+                                double distance)
+{
+    char id[COGO_NARROW_SIZE] = {};
+    cogoNarrow(resultId, id);
+    FSCogoPlaneOffsetResultC result;
+    result.setPointId(id);
+    result.setEasting(foot.getEast());
+    result.setNorthing(foot.getNorth());
+    result.setHeight(foot.getHeight());
+    result.setOffset(distance);
+    // The fixed point lies at point 4's plan position without height, as
+    // the plane method has always recorded it.
+    const CogoFixedPointT point = {&resultId, point4.getEast(), point4.getNorth(), ""};
+    return cogoStoreResult(&point, 1, result);
+}

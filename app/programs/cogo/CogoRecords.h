@@ -1,0 +1,62 @@
+#pragma once
+#include <cstdint>
+
+#include "app/framework/CoordPointC.h"
+#include "app/framework/FixStringT.h"
+#include "app/storage/FSRecordRefT.h"
+
+class FSFieldbookItemC;
+
+// The records of the coordinate-geometry tasks, shared by the COGO program
+// and the offsets program's plane method (both record under program code
+// 125, sub-id 0): the common fields, the entry store, the exact fixed-point
+// lookup and the result store that records computed points as fixed points
+// beside their result record.
+
+constexpr std::uint8_t COGO_PROGRAM_CODE = 125;
+// Narrow buffers for ids and texts (cut to the records' 16 characters).
+constexpr std::size_t COGO_NARROW_SIZE = 64;
+
+// The narrow form of an id or text, cut to 16 characters.
+void cogoNarrow(const FixStringT& text, char (&out)[COGO_NARROW_SIZE]);
+// Time stamp of now, program code 125, sub-id 0, no flag, the current job.
+void cogoStampRecord(FSFieldbookItemC& record);
+// An entry record: nothing while records go to the serial interface (true);
+// else stamped and stored, a failed write shown (memory box) and false.
+bool cogoStoreEntry(FSFieldbookItemC& record);
+// An unflagged fixed point of the current job with exactly this id ("*" is
+// a character here, never a wildcard); its reference out. The job name read
+// goes to jobName when given.
+bool cogoFindFixedPoint(const FixStringT& pointId, FSRecordRefT& found, FixStringT* jobName);
+
+// A computed point recorded as a fixed point without height.
+struct CogoFixedPointT
+{
+    const FixStringT* id;
+    double east;
+    double north;
+    // The fixed point's code (8-bit text, may be empty).
+    const char* code;
+};
+
+// Records the points as fixed points and the stamped result record, all or
+// nothing. An id that cannot be stored (empty or with "*") is refused with
+// its box before anything is asked. While records go to the serial
+// interface nothing is asked, deleted or written (true). An existing fixed
+// point of an id is replaced only when the operator agrees (otherwise false,
+// nothing written); the old point's delete, the new points and the result
+// run in one storage transaction, so a failed write keeps the old point
+// (memory box, false).
+bool cogoStoreResult(const CogoFixedPointT* points, int count, FSFieldbookItemC& result);
+// Its write once the operator agreed: the replaced fixed points (invalid
+// references for none) deleted, the points and the stamped result recorded,
+// in one storage transaction; a failed write rolls back (memory box, false).
+bool cogoWriteResult(const CogoFixedPointT* points, const FSRecordRefT* replaced, int count,
+                     FSFieldbookItemC& result);
+
+// The plane task's entry (the four ids and its label) and result (the fixed
+// point at point 4's plan position, the foot and the distance).
+bool cogoStorePlaneOffsetEntry(const FixStringT& id1, const FixStringT& id2, const FixStringT& id3,
+                               const FixStringT& id4);
+bool cogoStorePlaneOffsetResult(const FixStringT& resultId, const CoordPointC& point4, const CoordPointC& foot,
+                                double distance);
