@@ -636,6 +636,44 @@ TEST_F(RecordViewerTest, APointsRecordShowsItsIdOnTheHeaderPage)
     }
 }
 
+// The tabs of the viewers a surveyor meets most are named for their lines,
+// each its own name (every values tab read "Values").
+TEST_F(RecordViewerTest, TheTabsOfTheCommonViewersAreNamedForTheirLines)
+{
+    startManager();
+    const struct
+    {
+        std::function<FSRecordRefT(const char* job)> store;
+        std::int16_t dialogId;
+        std::vector<std::string> tabs;
+    } cases[] = {
+        {[](const char* job) { return stationRecord("PT7", job); }, 7520, {"Record", "Coords", "More"}},
+        {[](const char* job) { return measurementRecord("PT7", job); }, 7280,
+         {"Record", "Angles", "Dist.", "Coords", "EDM"}},
+        {[](const char* job) {
+             FSThematicCodingValueC record;
+             record.setCode("TREE");
+             return keep(record, job);
+         },
+         7310, {"Record", "Code", "Attr1-4", "Attr5-8"}},
+        {[](const char* job) { return point<FSStakeoutGivenPointC>(job, "PT7"); }, 7220, {"Record", "Coords", "More"}},
+    };
+    int number = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.dialogId);
+        const std::string job = "TABS" + std::to_string(number++);
+        DamEvd3XDlgC& open = showKey(c.store(job.c_str()), job.c_str());
+        ASSERT_EQ(open.getId(), c.dialogId);
+        auto* tree = dynamic_cast<DialogWdgC*>(open.getWidget());
+        ASSERT_NE(tree, nullptr);
+        std::vector<std::string> tabs;
+        for (int page = 0; page < tree->countPages(); ++page)
+            tabs.push_back(str(tree->getPage(page)->getCaption()));
+        EXPECT_EQ(tabs, c.tabs);
+    }
+}
+
 TEST_F(RecordViewerTest, AViewerWhoseRecordDoesNotLoadKeepsItsValuesAtConstruction)
 {
     // The fill of another type's reference: the entry viewer's offsets stay
