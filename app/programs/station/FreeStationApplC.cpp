@@ -809,12 +809,14 @@ void FreeStationApplC::acceptTargetPoint(CommandC*& command)
             m_data.currentTarget = static_cast<std::int16_t>(m_data.targetCount);
             m_data.newTarget = 1;
             m_data.targetRecordPending = 1;
-            // The last distance belongs to the target before: neither shown
-            // nor recorded with this one.
-            devMeasDist(TMC_MEASURE_PRG(3), true);
         }
     }
+    // The last distance belongs to the target measured before: neither shown
+    // nor recorded with the one chosen now. The device's distance ends too,
+    // so no later event reads it back.
+    devMeasDist(TMC_MEASURE_PRG(3), true);
     m_ctrl.refresh(false);
+    m_ctrl.forgetDistances();
     switchState(STATE_MEASURE);
 }
 
