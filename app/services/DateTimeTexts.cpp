@@ -1,5 +1,6 @@
 #include "app/services/DateTimeTexts.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "app/framework/DevFacade.h"
@@ -10,6 +11,7 @@ constexpr unsigned short VALUE_TIME_OF_DAY = 560;
 constexpr unsigned short VALUE_DATE = 561;
 constexpr unsigned short VALUE_YEAR = 562;
 constexpr int DATE_PARSE_FAILED = 4;
+constexpr unsigned short STATUS_DATE_ORDER = 224;
 
 // Clock values are packed as whole + a / 100 + b / 10,000; the millionth
 // keeps a later truncation from losing the last digit.
@@ -29,7 +31,66 @@ bool readDigits(const char* text, int count, int& value)
     }
     return true;
 }
+// Two digits at the text's index; -1 when they are not digits.
+int twoDigits(const char16_t* text, int index)
+{
+    int value = 0;
+    for (int i = index; i < index + 2; ++i)
+    {
+        if (text[i] < u'0' || text[i] > u'9')
+            return -1;
+        value = value * 10 + (text[i] - u'0');
+    }
+    return value;
+}
 } // namespace
+
+int shortDateOrder()
+{
+    const short order = devGetStatusOr(STATUS_DATE_ORDER, 0);
+    return order == 1 || order == 2 ? order : 0;
+}
+
+void formatShortDate(int order, int day, int month, int year, char* text, std::size_t size)
+{
+    if (text == nullptr || size == 0)
+        return;
+    day %= 100;
+    month %= 100;
+    year %= 100;
+    if (order == 1)
+        std::snprintf(text, size, "%.2d.%.2d.%.2d", month, day, year);
+    else if (order == 2)
+        std::snprintf(text, size, "%.2d.%.2d.%.2d", year, month, day);
+    else
+        std::snprintf(text, size, "%.2d.%.2d.%.2d", day, month, year);
+}
+
+bool parseShortDate(int order, const char16_t* text, int& day, int& month, int& year)
+{
+    if (text == nullptr)
+        return false;
+    int first = -1;
+    int last = -1;
+    int length = 0;
+    for (; text[length] != 0; ++length)
+        if (text[length] == u'.')
+        {
+            if (first < 0)
+                first = length;
+            last = length;
+        }
+    // The digits read stop at the terminator.
+    if (first < 0)
+        return false;
+    const int parts[3] = {twoDigits(text, 0), twoDigits(text, first + 1), twoDigits(text, last + 1)};
+    if (parts[0] < 0 || parts[1] < 0 || parts[2] < 0)
+        return false;
+    day = order == 1 ? parts[1] : order == 2 ? parts[2] : parts[0];
+    month = order == 1 ? parts[0] : parts[1];
+    year = order == 2 ? parts[0] : parts[2];
+    return true;
+}
 
 void makeCurrentTimeStamp(TimeStampT& stamp)
 {

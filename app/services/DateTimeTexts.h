@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+
 #include "app/framework/FixStringT.h"
 #include "app/framework/TimeStampT.h"
 
@@ -17,3 +19,14 @@ int formatDateText(const TimeStampT& stamp, FixStringT& text);
 // missing text, a length outside 8 to 24 or characters that do not make a
 // date give 4 and an invalid stamp.
 int parseDateText(TimeStampT& stamp, const char* text);
+
+// The order of the regional date setting (status 224): 1 month first, 2 year
+// first, any other value day first.
+int shortDateOrder();
+// A date as "%.2d.%.2d.%.2d" with a two-digit year, in the order given:
+// every list shows its dates in the regional setting's order (a job list in
+// day order beside a file list in month order read 12.16.26 and 16.12.26).
+void formatShortDate(int order, int day, int month, int year, char* text, std::size_t size);
+// Day, month and two-digit year of such a text read in the order given
+// (its first and last '.' part it); false when it holds no date.
+bool parseShortDate(int order, const char16_t* text, int& day, int& month, int& year);

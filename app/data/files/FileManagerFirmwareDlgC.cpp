@@ -36,7 +36,7 @@ void FileManagerFirmwareDlgC::fillList()
     const char16_t* keyPath = devGetKeyFilePath();
     const std::u16string folder = keyPath != nullptr ? keyPath : u"\\Hard Disk\\System";
     files->setPath(folder.c_str());
-    const TimeFormatT times = timeFormat(true);
+    const TimeFormatT times = timeFormat();
     plat::FindFileC find;
     plat::FindDataT data;
     for (plat::Rc rc = find.findFirst(folder + u"\\*.fw", data); rc == plat::Rc::Ok; rc = find.findNext(data))

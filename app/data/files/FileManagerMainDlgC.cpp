@@ -30,6 +30,7 @@
 #include "app/framework/TouchEvtC.h"
 #include "app/graphics/BusyStateAdgC.h"
 #include "app/graphics/RectT.h"
+#include "app/services/DateTimeTexts.h"
 #include "app/services/DTXDiscDlgC.h"
 #include "app/services/DamDataDeletedDlgC.h"
 #include "app/services/InvalidDataDlgC.h"
@@ -51,7 +52,6 @@ namespace
 constexpr std::int16_t FMG_SOFTKEY_ON = 0;
 constexpr std::int16_t FMG_SOFTKEY_OFF = 2;
 constexpr std::int32_t FMG_ROW_OFF = 2;
-constexpr std::uint16_t FMG_STATUS_DATE_FORMAT = 224;
 constexpr std::size_t FMG_CHECK_BYTES = 256;
 // The characters the refusal box's name field shows (its layout's width).
 constexpr std::size_t FMG_REFUSED_NAME_SHOWN = 31;
@@ -302,11 +302,12 @@ bool FileManagerMainDlgC::isProtected(const FileEntryT& entry)
            equalsNoCase(extension, u"def");
 }
 
-FileManagerMainDlgC::TimeFormatT FileManagerMainDlgC::timeFormat(bool dayFirstAlways)
+FileManagerMainDlgC::TimeFormatT FileManagerMainDlgC::timeFormat()
 {
     TimeFormatT format;
     format.offsetMs = plat::systemTimeToMs(plat::getLocalTime()) - plat::ClockC::utcMs();
-    format.dateFormat = dayFirstAlways ? 0 : devGetStatusOr(FMG_STATUS_DATE_FORMAT, 0);
+    // Every list of files shows its dates in the regional order.
+    format.dateFormat = static_cast<short>(shortDateOrder());
     return format;
 }
 
@@ -317,13 +318,7 @@ void FileManagerMainDlgC::setEntryTimes(FileEntryT& entry, std::int64_t seconds,
     char text[32] = {};
     std::snprintf(text, sizeof text, "%.2d:%.2d:%.2d", local.hour, local.minute, local.second);
     setText(entry.time, decorate(wide(text), charWidth, false));
-    const int year = local.year % 100;
-    if (format.dateFormat == 1)
-        std::snprintf(text, sizeof text, "%.2d.%.2d.%.2d", local.month, local.day, year);
-    else if (format.dateFormat == 2)
-        std::snprintf(text, sizeof text, "%.2d.%.2d.%.2d", year, local.month, local.day);
-    else
-        std::snprintf(text, sizeof text, "%.2d.%.2d.%.2d", local.day, local.month, year);
+    formatShortDate(format.dateFormat, local.day, local.month, local.year, text, sizeof text);
     setText(entry.date, decorate(wide(text), charWidth, false));
 }
 
@@ -346,7 +341,7 @@ void FileManagerMainDlgC::fillList()
         setText(parent.extra, blank);
         m_list->addEntry(parent);
     }
-    const TimeFormatT times = timeFormat(false);
+    const TimeFormatT times = timeFormat();
     // Format files are hidden, except from the import selections: there the
     // content check and the format-file import are waiting for them, and a
     // hidden file could never be picked.

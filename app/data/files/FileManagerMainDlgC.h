@@ -156,7 +156,7 @@ protected:
         std::int64_t offsetMs;
         short dateFormat;
     };
-    static TimeFormatT timeFormat(bool dayFirstAlways);
+    static TimeFormatT timeFormat();
     // Formats an entry's date and time from a last-write time (seconds).
     static void setEntryTimes(FileEntryT& entry, std::int64_t seconds, const TimeFormatT& format, int charWidth);
     static void setText(char16_t (&field)[256], const std::u16string& text);

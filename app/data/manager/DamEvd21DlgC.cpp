@@ -161,6 +161,8 @@ void DamEvd21DlgC::clearShown()
     m_height = INVALID_DOUBLE;
     m_code.clear();
     m_pointJob.clear();
+    // A job without points shows no place in a list, not the last job's.
+    m_position.assignNarrow("-/-");
 }
 
 void DamEvd21DlgC::activate()

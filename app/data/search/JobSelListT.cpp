@@ -1,11 +1,11 @@
 #include "app/data/search/JobSelListT.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "app/data/manager/FileListC.h"
 #include "app/framework/TimeStampT.h"
+#include "app/services/DateTimeTexts.h"
 
 namespace
 {
@@ -21,39 +21,14 @@ const char16_t* jobSelNextCounted(const char16_t* text)
     return text;
 }
 
-// Two digits at the text's index; -1 when they are not digits.
-int jobSelTwoDigits(const char16_t* text, int index)
-{
-    int value = 0;
-    for (int i = index; i < index + 2; ++i)
-    {
-        if (text[i] < u'0' || text[i] > u'9')
-            return -1;
-        value = value * 10 + (text[i] - u'0');
-    }
-    return value;
-}
-
-// Year, month and day as one number; -1 without a date.
+// Year, month and day as one number; -1 without a date. The text is in the
+// regional order it was made in.
 long jobSelDateKey(const char16_t* text)
 {
-    int first = -1;
-    int last = -1;
-    int length = 0;
-    for (; text[length] != 0; ++length)
-        if (text[length] == u'.')
-        {
-            if (first < 0)
-                first = length;
-            last = length;
-        }
-    // The digits read stop at the terminator.
-    if (first < 0)
-        return -1;
-    const int day = jobSelTwoDigits(text, 0);
-    const int month = jobSelTwoDigits(text, first + 1);
-    int year = jobSelTwoDigits(text, last + 1);
-    if (day < 0 || month < 0 || year < 0)
+    int day = 0;
+    int month = 0;
+    int year = 0;
+    if (!parseShortDate(shortDateOrder(), text, day, month, year))
         return -1;
     year += year < 86 ? 2000 : 1900;
     return (static_cast<long>(year) * 100 + month) * 100 + day;
@@ -112,8 +87,7 @@ void JobSelListT::dateText(const TimeStampT& stamp, char (&text)[JobSelEntryT::D
 {
     text[0] = 0;
     if (stamp.isValid())
-        std::snprintf(text, sizeof(text), "%.2d.%.2d.%.2d", stamp.getDay() % 100, stamp.getMonth() % 100,
-                      stamp.getYear() % 100);
+        formatShortDate(shortDateOrder(), stamp.getDay(), stamp.getMonth(), stamp.getYear(), text, sizeof(text));
 }
 
 void JobSelListT::setRows(int rows)

@@ -33,6 +33,11 @@ const GsiWordListT GSI_WORD_LISTS[] = {
     {GSI_KIND_BACKSIGHT_MEASUREMENT, 2, "ST196^1,ST139^1,ID11,ID21,ID22,ID31,ID51,ID87", "ST196^2,ID11,ID21,ID22,ID31"},
     {GSI_KIND_ORIENTATION_TARGET, 2, "ST196^1,ID11,ID81,ID82,ID83", "ST196^2,ID11,ID81,ID82,ID83"},
     {GSI_KIND_TRAVERSE_TARGET, 2, "ST196^1,ST139^1,ID11,ID81,ID82,ID83", "ST196^2,ID11,ID81,ID82,ID83"},
+    // Numbered as the measurements among which they stand.
+    {GSI_KIND_POINT_COORDINATES, -1, "ST196^1,ST139^1,ID11,ID81,ID82,ID83", "ST196^2,ID11,ID81,ID82,ID83"},
+    {GSI_KIND_POINT_PLAN, -1, "ST196^1,ST139^1,ID11,ID81,ID82", "ST196^2,ID11,ID81,ID82"},
+    {GSI_KIND_POINT_HEIGHT, -1, "ST196^1,ST139^1,ID11,ID83", "ST196^2,ID11,ID83"},
+    {GSI_KIND_POINT_ID, -1, "ST196^1,ST139^1,ID11", "ST196^2,ID11"},
 };
 
 struct GsiSectionMarkT
@@ -112,6 +117,13 @@ bool gsiKindKnown(int kind)
     return false;
 }
 } // namespace
+
+int gsiCoordinatePointKind(bool hasPlan, bool hasHeight)
+{
+    if (hasPlan)
+        return hasHeight ? GSI_KIND_POINT_COORDINATES : GSI_KIND_POINT_PLAN;
+    return hasHeight ? GSI_KIND_POINT_HEIGHT : GSI_KIND_POINT_ID;
+}
 
 short gsiMaskStatus()
 {

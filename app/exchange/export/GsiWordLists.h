@@ -18,6 +18,17 @@ inline constexpr int GSI_KIND_BACKSIGHT_MEASUREMENT = 24;
 inline constexpr int GSI_KIND_ORIENTATION_TARGET = 35;
 inline constexpr int GSI_KIND_MEASUREMENT_153 = 153;
 inline constexpr int GSI_KIND_TRAVERSE_TARGET = 2000;
+// Points that hold coordinates and no observation (the hidden-point
+// targets, printed as measurements): their id and the coordinates they
+// hold under every mask, never zero observation words; a coordinate
+// without value is left out of the line rather than sent as 0.
+inline constexpr int GSI_KIND_POINT_COORDINATES = 2071;
+inline constexpr int GSI_KIND_POINT_PLAN = 2072;
+inline constexpr int GSI_KIND_POINT_HEIGHT = 2073;
+inline constexpr int GSI_KIND_POINT_ID = 2074;
+
+// The word list of a point with coordinates only, by the values it holds.
+int gsiCoordinatePointKind(bool hasPlan, bool hasHeight);
 
 // The template of the record kind under the mask into the buffer; false
 // for a kind outside the table (kind 0 is in it: "@W127", no word). A kind

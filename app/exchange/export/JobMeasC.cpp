@@ -328,7 +328,7 @@ short JobMeasC::stepGsiRecord()
         return STEP_LINE;
     }
     char* line = outputLineBuffer();
-    if (printGsiRecord(line, m_recordKind, true, maskStatus) != 0 || line[0] == '\0')
+    if (printGsiRecord(line, m_gsiWords != 0 ? m_gsiWords : m_recordKind, true, maskStatus) != 0 || line[0] == '\0')
     {
         // No word list, or no word of it under the mask: no line (and no
         // SYN line either, as the user formats would send).
@@ -484,6 +484,7 @@ short JobMeasC::dispatchRecord()
     if (itemType != FS_ITEM_MEASUREMENT)
     {
         m_recordKind = formatted.kind;
+        m_gsiWords = formatted.gsiWords;
         m_currentItemType = formatted.itemType;
     }
     m_currentAppId = formatted.appId;
@@ -600,6 +601,7 @@ short JobMeasC::exportMeasurement(FSMeasurementC& measurement)
     if (formatted.result != FORMAT_OK)
         return 0;
     m_recordKind = formatted.kind;
+    m_gsiWords = 0;
     m_currentItemType = measurement.getAppSubId() == SUB_ID_NO_COORDINATES && m_recordKind == KIND_SUB_ID_5
                             ? ITEM_SUB_ID_5
                             : static_cast<std::uint8_t>(FS_ITEM_MEASUREMENT);

@@ -104,6 +104,8 @@ private:
     bool m_footerPause = true;
     bool m_sendSyn = false;
     std::int32_t m_recordKind = 0;
+    // The GSI word list of the record, where not its kind's (0).
+    std::int32_t m_gsiWords = 0;
     std::int16_t m_lastAppId = -1;
     std::int16_t m_currentAppId = -1;
     std::uint8_t m_currentItemType = 0;

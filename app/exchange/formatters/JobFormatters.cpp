@@ -25,15 +25,16 @@ namespace
 const unsigned short JOB_TYPE_TEXT = 13;
 const unsigned short JOB_SERIAL_VALUE = 12;
 const unsigned short HZ_DIRECTION_STATUS = 171;
-const unsigned short ANGLE_PRECISION_ENTRY = 1004;
 const std::uint8_t APP_SECOND_HEIGHT_A = 116;
 const std::uint8_t APP_SECOND_HEIGHT_B = 117;
-// A hidden point's observation words, all zero. Not the instrument height
-// (88): the station record before it wrote the one in force, which the
-// hidden point's line and every measurement after it carry (a zero there
-// put them 1.5 m low until the next station).
-const unsigned short HIP_ANGLE_WORDS[] = {21, 22};
-const unsigned short HIP_DISTANCE_WORDS[] = {31, 51, 87};
+// A hidden point holds coordinates and no observation: for a user format
+// its observation entries hold no value (a row shows the format's missing
+// text, not a zero nor the measurement before it); its GSI line lists no
+// observation word (GSI_KIND_POINT_*), so nothing is written there. Not
+// the instrument height (88): the station record before it wrote the one in
+// force, which every measurement after it carries.
+const unsigned short HIP_OBSERVATION_ENTRIES[] = {21, 22, 31, 32, 33, 87, 911, 912, 913, 914, 915, 916};
+const unsigned short HIP_PPM_ENTRY = 51;
 
 const FieldRowT JOB_ROWS[] = {
     fieldText(211), fieldText(212), fieldText(213), fieldNumber(214, 4, 4), fieldNumber(311, 3, 3),
@@ -168,21 +169,6 @@ const char* purposeText(int purpose)
     default:
         return "----";
     }
-}
-
-// The precision of a hidden point's zero angles: entry 1004's whole part
-// when it holds a number with a unit, else none.
-char hipAnglePrecision()
-{
-    char* text = nullptr;
-    double display = 0.0;
-    double value = 0.0;
-    SPL_UNIT unit = SPL_UNIT_TEXT;
-    char precision = 0;
-    if (devGetTempPoolData(ANGLE_PRECISION_ENTRY, text, display, value, unit, precision) == 0 &&
-        unit >= SPL_UNIT_ANGLE && unit <= SPL_UNIT_PRESSURE && value < INVALID_DOUBLE && std::fabs(value) <= 127.0)
-        return static_cast<char>(static_cast<int>(value));
-    return FIELD_NO_PRECISION;
 }
 
 short writePointRows(const FSFixedPointC& point, const FieldRowT* rows, bool gsiMode, const char* remark,
@@ -417,14 +403,14 @@ short formatHipTarget(const FSHipTargetC* target, bool gsiMode)
 {
     if (target == nullptr)
         return FORMAT_NO_RECORD;
-    // Printed as a measurement: its observation words are zero.
-    const char anglePrecision = hipAnglePrecision();
-    for (const unsigned short angle : HIP_ANGLE_WORDS)
-        if (const short written = devSetTempPoolData(angle, "", 0.0, SPL_UNIT_ANGLE, anglePrecision, false))
+    if (!gsiMode)
+    {
+        for (const unsigned short entry : HIP_OBSERVATION_ENTRIES)
+            if (const short written = writeNumberValue(entry, INVALID_DOUBLE, SPL_UNIT_NUMBER2, SPL_UNIT_NUMBER, false))
+                return written;
+        if (const short written = writeTextValue(HIP_PPM_ENTRY, "", false))
             return written;
-    for (const unsigned short distance : HIP_DISTANCE_WORDS)
-        if (const short written = devSetTempPoolData(distance, "", 0.0, SPL_UNIT_DISTANCE, FIELD_NO_PRECISION, false))
-            return written;
+    }
     return formatRecordRows(target, HIP_TARGET_ROWS, gsiMode, [&](unsigned short id) {
         // Each value also goes to 666 to 669; the write to its GSI word decides.
         switch (id)

@@ -341,8 +341,14 @@ FormattedRecordT RecordDispatchC::formatLoadedAs(FSItemC& item, FSFieldbookItemC
         out.result = formatHeightTransferResidual(static_cast<FSHeightTransferResidualC*>(&item), gsiMode);
         break;
     case FS_ITEM_HIDDEN_POINT_TARGET:
-        out.result = formatHipTarget(static_cast<FSHipTargetC*>(&item), gsiMode);
+    {
+        // Its line lists the coordinates it holds and no observation.
+        auto* target = static_cast<FSHipTargetC*>(&item);
+        out.result = formatHipTarget(target, gsiMode);
+        out.gsiWords = gsiCoordinatePointKind(target->getEasting() < INVALID_DOUBLE && target->getNorthing() < INVALID_DOUBLE,
+                                              target->getHeight() < INVALID_DOUBLE);
         break;
+    }
     case 14:
         out.result = formatStakeoutGivenPoint(static_cast<FSStakeoutGivenPointC*>(&item), gsiMode);
         break;

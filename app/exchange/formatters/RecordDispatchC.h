@@ -18,6 +18,9 @@ struct FormattedRecordT
     bool printed = false;
     // RECORD_KIND, the key of the format's block and of the GSI word list.
     std::int32_t kind = 0;
+    // The GSI word list where it is not the kind's (a point with
+    // coordinates only, printed among the measurements); 0 the kind's.
+    std::int32_t gsiWords = 0;
     // The GSI section mark, '&' standing for the mask digit; nullptr none.
     const char* mark = nullptr;
     std::int32_t appId = -1;

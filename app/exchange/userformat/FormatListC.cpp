@@ -10,6 +10,7 @@
 #include "app/exchange/userformat/CFormat.h"
 #include "app/exchange/userformat/CPSEngineQuill.h"
 #include "app/framework/DevFacade.h"
+#include "app/services/DateTimeTexts.h"
 #include "platform/ClockC.h"
 #include "platform/FileC.h"
 #include "platform/FileSystem.h"
@@ -133,8 +134,7 @@ void fillEntryFromFile(FormatEntryT& entry, const plat::FindDataT& found)
 {
     const std::int64_t offset = plat::systemTimeToMs(plat::getLocalTime()) - plat::ClockC::utcMs();
     const plat::SystemTimeT local = plat::msToSystemTime(found.lastWriteTime * 1000 + offset);
-    std::snprintf(entry.date, sizeof entry.date, "%.2d.%.2d.%.2d", local.day % 100, local.month % 100,
-                  local.year % 100);
+    formatShortDate(shortDateOrder(), local.day, local.month, local.year, entry.date, sizeof entry.date);
     copyWide(entry.path, FormatEntryT::PATH_SIZE, found.name);
     std::string name = plat::wideToAnsi(found.name);
     if (hasNumberPrefix(name))

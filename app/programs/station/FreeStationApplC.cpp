@@ -811,7 +811,12 @@ void FreeStationApplC::acceptTargetPoint(CommandC*& command)
             m_data.targetRecordPending = 1;
         }
     }
+    // The last distance belongs to the target measured before: neither shown
+    // nor recorded with the one chosen now. The device's distance ends too,
+    // so no later event reads it back.
+    devMeasDist(TMC_MEASURE_PRG(3), true);
     m_ctrl.refresh(false);
+    m_ctrl.forgetDistances();
     switchState(STATE_MEASURE);
 }
 

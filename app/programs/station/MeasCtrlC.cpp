@@ -190,6 +190,17 @@ void MeasCtrlC::refresh(bool keep)
     readStates();
 }
 
+void MeasCtrlC::forgetDistances()
+{
+    MeasMdlC& m = *m_model;
+    for (double* value : {&m.m_slopeDistanceLive, &m.m_slopeDistanceMeasured, &m.m_slopeDistanceKept,
+                          &m.m_horizontalDistanceMeasured, &m.m_horizontalDistanceKept, &m.m_heightDifferenceLive,
+                          &m.m_heightDifferenceMeasured, &m.m_heightDifferenceKept})
+        *value = INVALID_DOUBLE;
+    m.m_distanceValid = 0;
+    m.m_changed = 1;
+}
+
 void MeasCtrlC::fillMeasurement(FSMeasurementC* record)
 {
     if (record == nullptr)

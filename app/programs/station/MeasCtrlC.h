@@ -34,6 +34,10 @@ public:
     // to system value 87; the model holds INVALID_DOUBLE after a failed write.
     virtual bool setReflectorHeight(const double* value);
 
+    // The model's distances as "no value", as after a distance that
+    // belongs to another target.
+    void forgetDistances();
+
     bool hasValidModel() const;
     MeasMdlC* getModel() const { return m_model; }
 

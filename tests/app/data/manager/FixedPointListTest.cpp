@@ -289,6 +289,32 @@ TEST_F(FixedPointListTest, TheJobLineCyclesThroughTheJobsAndTheAllJobsEntry)
     EXPECT_EQ(list()->getPointJobState(), 2);
 }
 
+TEST_F(FixedPointListTest, AJobWithoutPointsShowsNothingOfTheJobBefore)
+{
+    makeJob("B");
+    fixed("S1", 1.0, "SITE");
+    fixed("S2", 2.0, "SITE");
+    const std::vector<std::string> jobs = jobOrder();
+    ASSERT_EQ(jobs.size(), 2u);
+    const std::string full = jobs[0] == "SITE" ? jobs[0] : jobs[1];
+    const std::string empty = jobs[0] == "SITE" ? jobs[1] : jobs[0];
+    setText(913, full.c_str());
+    ASSERT_NE(openList(), nullptr);
+    focusPoints();
+    deliverKey(KEY_RIGHT);
+    ASSERT_EQ(str(list()->getPosition()), "2/2");
+    // The job line to the empty job (the all-jobs entry lies beyond the
+    // edge on one side): its line shows no point and no place in a list.
+    draw();
+    ASSERT_TRUE(list()->focusById(DamEvd21DlgC::JOB_FIELD));
+    deliverKey(full == jobs[0] ? KEY_RIGHT : KEY_LEFT);
+    ASSERT_EQ(str(list()->getJobName()), empty);
+    EXPECT_EQ(list()->records(), 0);
+    EXPECT_EQ(str(list()->getPointId()), "");
+    EXPECT_FALSE(isValidDouble(list()->getEasting()));
+    EXPECT_EQ(str(list()->getPosition()), "-/-");
+}
+
 TEST_F(FixedPointListTest, AnExactIdInTwoJobsStandsOnTheLastAndWraps)
 {
     makeJob("B");

@@ -24,7 +24,10 @@
 #include "app/framework/RegistryC.h"
 #include "app/framework/UiServices.h"
 #include "app/graphics/DialogWdgC.h"
+#include "app/graphics/PageWdgC.h"
 #include "app/services/RecordLabels.h"
+#include "app/storage/FSStakeoutGivenPointC.h"
+#include "app/storage/FSThematicCodingValueC.h"
 #include "platform/CoreTypes.h"
 
 namespace dam
@@ -587,6 +590,87 @@ TEST_F(RecordViewerTest, TheCasesAUserMeets)
             ASSERT_EQ(next, open);
             expect(c.after);
         }
+    }
+}
+
+// A point's record shows its id on the page its viewer opens on (the
+// header), as on its values page.
+TEST_F(RecordViewerTest, APointsRecordShowsItsIdOnTheHeaderPage)
+{
+    startManager();
+    const struct
+    {
+        const char* name;
+        std::function<FSRecordRefT(const char* job)> store;
+        std::int16_t dialogId;
+        std::int16_t idLine;
+    } cases[] = {
+        {"station", [](const char* job) { return stationRecord("PT7", job); }, 7520, 7530},
+        {"measurement", [](const char* job) { return measurementRecord("PT7", job); }, 7280, 7290},
+        {"code",
+         [](const char* job) {
+             FSThematicCodingValueC record;
+             record.setPointId("PT7");
+             record.setCode("TREE");
+             return keep(record, job);
+         },
+         7310, 7322},
+        {"design point", [](const char* job) { return point<FSStakeoutGivenPointC>(job, "PT7"); }, 7220, 7230},
+    };
+    int number = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string job = "HEAD" + std::to_string(number++);
+        DamEvd3XDlgC& open = showKey(c.store(job.c_str()), job.c_str());
+        ASSERT_EQ(open.getId(), c.dialogId);
+        auto* tree = dynamic_cast<DialogWdgC*>(open.getWidget());
+        ASSERT_NE(tree, nullptr);
+        tree->selectPage(0);
+        std::int16_t index = -1;
+        EXPECT_TRUE(tree->getPage(0)->findChildByAdgetId(c.idLine, index));
+        draw();
+        EXPECT_EQ(display(c.idLine), "PT7");
+        if (c.dialogId == 7280)
+            expectGoldenFrame("dam_viewer_7280_page1");
+    }
+}
+
+// The tabs of the viewers a surveyor meets most are named for their lines,
+// each its own name (every values tab read "Values").
+TEST_F(RecordViewerTest, TheTabsOfTheCommonViewersAreNamedForTheirLines)
+{
+    startManager();
+    const struct
+    {
+        std::function<FSRecordRefT(const char* job)> store;
+        std::int16_t dialogId;
+        std::vector<std::string> tabs;
+    } cases[] = {
+        {[](const char* job) { return stationRecord("PT7", job); }, 7520, {"Record", "Coords", "More"}},
+        {[](const char* job) { return measurementRecord("PT7", job); }, 7280,
+         {"Record", "Angles", "Dist.", "Coords", "EDM"}},
+        {[](const char* job) {
+             FSThematicCodingValueC record;
+             record.setCode("TREE");
+             return keep(record, job);
+         },
+         7310, {"Record", "Code", "Attr1-4", "Attr5-8"}},
+        {[](const char* job) { return point<FSStakeoutGivenPointC>(job, "PT7"); }, 7220, {"Record", "Coords", "More"}},
+    };
+    int number = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.dialogId);
+        const std::string job = "TABS" + std::to_string(number++);
+        DamEvd3XDlgC& open = showKey(c.store(job.c_str()), job.c_str());
+        ASSERT_EQ(open.getId(), c.dialogId);
+        auto* tree = dynamic_cast<DialogWdgC*>(open.getWidget());
+        ASSERT_NE(tree, nullptr);
+        std::vector<std::string> tabs;
+        for (int page = 0; page < tree->countPages(); ++page)
+            tabs.push_back(str(tree->getPage(page)->getCaption()));
+        EXPECT_EQ(tabs, c.tabs);
     }
 }
 

@@ -4,6 +4,7 @@
 // from real job files, from no jobs at all and from the formats folder.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -254,10 +255,11 @@ TEST_F(JobListDialogTest, JobsAreListedByNameWithTheirDatesAndTheSoftkeysSortThe
     ASSERT_NE(openList(0), nullptr);
     EXPECT_EQ(str(list()->getTitle()), "Select job");
     EXPECT_EQ(listedNames(), (std::vector<std::string>{"A1", "b-2", "NODATE"}));
-    EXPECT_EQ(narrowOf(list()->list().entries()[0].date), "04.05.99");
+    // The default regional order: month, day, year.
+    EXPECT_EQ(narrowOf(list()->list().entries()[0].date), "05.04.99");
     EXPECT_EQ(narrowOf(list()->list().entries()[2].date), "");
     // Each row ends with its date; the page text of one page.
-    EXPECT_NE(str(list()->getRowText(0)).find("04.05.99"), std::string::npos);
+    EXPECT_NE(str(list()->getRowText(0)).find("05.04.99"), std::string::npos);
     EXPECT_EQ(str(list()->getRowText(0)).rfind("A1", 0), 0U);
     EXPECT_EQ(str(list()->getPageText()), "1/1");
 
@@ -270,6 +272,45 @@ TEST_F(JobListDialogTest, JobsAreListedByNameWithTheirDatesAndTheSoftkeysSortThe
     ASSERT_TRUE(pressSoftkey(DamJobSelDlgC::SOFTKEY_DATE));
     EXPECT_EQ(list()->getSoftkeyLabel(DamJobSelDlgC::SOFTKEY_DATE), 7969);
     EXPECT_EQ(listedNames(), (std::vector<std::string>{"NODATE", "A1", "b-2"}));
+}
+
+// Every list shows a date in the order of the regional setting (status
+// 224), as the file manager's list does; the date sort reads it so.
+TEST_F(JobListDialogTest, DatesFollowTheRegionalOrderAndSortByDateInEachOrder)
+{
+    deleteJob("SITE");
+    datedJob("b-2", 2024);
+    datedJob("A1", 1999);
+    datedJob("C", 2001);
+    // Later in the year of b-2, on a day that reads as a month.
+    FSJobC december;
+    december.setName("D");
+    december.setCreationTime(TimeStampT::fromDate(2024, 12, 1, 9, 0, 0));
+    ASSERT_TRUE(december.store());
+    namespace fs = std::filesystem;
+    fs::create_directories(m_root.host("Internal Memory/Formats"));
+    const std::string format = m_root.host("Internal Memory/Formats/05-A.frt");
+    std::ofstream(format) << "GSI8\n";
+    ASSERT_EQ(std::system(("touch -d '2026-12-16 12:00:00 UTC' '" + format + "'").c_str()), 0);
+    struct CaseT
+    {
+        short order;
+        const char* a1; // 4 May 1999
+        const char* file; // 16 December 2026
+    } cases[] = {{0, "04.05.99", "16.12.26"}, {1, "05.04.99", "12.16.26"}, {2, "99.05.04", "26.12.16"}};
+    for (const CaseT& c : cases)
+    {
+        ASSERT_EQ(devSetStatus(224, c.order), 0);
+        ASSERT_NE(openList(0), nullptr);
+        ASSERT_EQ(listedNames(), (std::vector<std::string>{"A1", "b-2", "C", "D"})) << c.order;
+        EXPECT_EQ(narrowOf(list()->list().entries()[0].date), c.a1) << c.order;
+        EXPECT_NE(str(list()->getRowText(0)).find(c.a1), std::string::npos) << c.order;
+        ASSERT_TRUE(pressSoftkey(DamJobSelDlgC::SOFTKEY_DATE));
+        EXPECT_EQ(listedNames(), (std::vector<std::string>{"D", "b-2", "C", "A1"})) << c.order;
+        ASSERT_NE(openList(5), nullptr);
+        ASSERT_EQ(listedNames(), std::vector<std::string>{"A"}) << c.order;
+        EXPECT_EQ(narrowOf(list()->list().entries()[0].date), c.file) << c.order;
+    }
 }
 
 TEST_F(JobListDialogTest, ChoosingHandsTheNameOverAndEscapeLeavesTheSlotAsItWas)

@@ -106,6 +106,13 @@ TEST_F(GsiRecordsTest, TheGsiMaskChoosesTheWordsOfEachRecordKind)
         {GSI_KIND_CODE, 1, code},
         {GSI_KIND_CODE, 2, code},
         {GSI_KIND_NONE, 2, {}},
+        // A point with coordinates only: what it holds, under every mask.
+        {GSI_KIND_POINT_COORDINATES, 0, {11, 81, 82, 83}},
+        {GSI_KIND_POINT_COORDINATES, 1, {11, 81, 82, 83}},
+        {GSI_KIND_POINT_COORDINATES, 2, {11, 81, 82, 83}},
+        {GSI_KIND_POINT_PLAN, 0, {11, 81, 82}},
+        {GSI_KIND_POINT_HEIGHT, 1, {11, 83}},
+        {GSI_KIND_POINT_ID, 2, {11}},
     };
     for (const CaseT& c : cases)
     {

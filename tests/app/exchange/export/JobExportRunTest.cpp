@@ -56,6 +56,14 @@ const char* const CSV_FORMAT = "@frt_orig\r\n%N CSV test\r\n@BA\"id,hz,v,slope,e
                                "$M \"%s,%.9f,%.9f,%.4f,%.4f,%.4f,%.4f,%s\"011021022031081082083041\r\n"
                                "$C \"code,%s,%s,%s,%s,%s\"041042043044045\r\n";
 
+// The same columns for the programs' jobs, where a value the record does
+// not hold leaves its cell empty: the format's missing text ("@Df", a
+// directive of the first format version) is empty.
+const char* const PROGRAM_CSV_FORMAT = "@t:FRT\n@i:CSV\n\n\n\n\n\n\n%N CSV test\n\n@Df\n"
+                                       "$1400000\"id,hz,v,slope,e,n,h,code\"\n"
+                                       "$1710000\"%s,%.9f,%.9f,%.4f,%.4f,%.4f,%.4f,%s\"0110000001100800000021008000000220080000003100800000081008000000820080000008301100000041\n"
+                                       "$1712000\"code,%s,%s,%s,%s,%s\"0110000004101100000042011000000430110000004401100000045\n";
+
 // The job export as the dialogs will drive it, into the target (a path of
 // the root); the last step result (-1: not started).
 short exportJobTo(const char* job, const std::u16string& target)
@@ -181,7 +189,7 @@ TEST_F(JobExportRunJobs, TheProgramRunsJobsInGsiAndAUserFormat)
     const char* to = std::getenv("ORLA_JOB_EXPORT_OUT");
     if (runs == nullptr || *runs == 0 || to == nullptr || *to == 0)
         GTEST_SKIP() << "run by CTest after the program runs";
-    writeText("Internal Memory/Formats/05-csv.frt", CSV_FORMAT);
+    writeText("Internal Memory/Formats/05-csv.frt", PROGRAM_CSV_FORMAT);
     fs::create_directories(m_root.host("Hard Disk"));
     const fs::path out(to);
     fs::remove_all(out);
@@ -227,10 +235,12 @@ TEST_F(JobExportRunJobs, TheProgramRunsJobsInGsiAndAUserFormat)
     FSStorageC::destroyInstance();
 
     // Whole lines, as the programs showed their points: the stake-out's typed
-    // id; the hidden points of the offsets and the rod with the station's
-    // instrument height (1.5 m) as the measurements around them carry it
-    // (their observation words are zero: the record holds none); a
-    // height-transfer measurement.
+    // id; the hidden points of the offsets and the rod with the coordinates
+    // they hold and no observation word (their record holds none: zeros there
+    // put them at the station), the single distance's missing height left
+    // out, their user-format rows' observation cells empty; the rod's prisms
+    // with the station's instrument height (1.5 m); a height-transfer
+    // measurement.
     struct LineT
     {
         const char* file;
@@ -241,17 +251,16 @@ TEST_F(JobExportRunJobs, TheProgramRunsJobsInGsiAndAUserFormat)
         {"stakeout.gsi16", 0,
          "*110001+0000000000000071 21.332+0000000000000000 22.332+0000000009999999 31...0+0000000000030000 "
          "51....+000000000000-034 87...0+0000000000000000 88...0+0000000000000000 "},
-        {"offsets.gsi8", 0,
-         "110001+00000001 21.332+00000000 22.332+00000000 31...0+00000000 51....+00000000 87...0+00000000 "
-         "88...0+00001500 "},
+        {"offsets.gsi8", 0, "110001+00000001 81...0+00100872 82...0+00209962 83...0+00011500 "},
+        {"offsets.gsi16", 1, "*110002+0000000000000002 81...0+0000000000098000 82...0+0000000000210000 "},
         {"hiddenpoint.gsi8", 1,
          "110002+00000002 21.332+00000000 22.332+09444445 31...0+00010452 51....+0000-034 87...0+00000000 "
          "88...0+00001500 "},
         {"hiddenpoint.gsi16", 2,
-         "*110003+0000000000000003 21.332+0000000000000000 22.332+0000000000000000 31...0+0000000000000000 "
-         "51....+0000000000000000 87...0+0000000000000000 88...0+0000000000001500 "},
-        {"hiddenpoint.csv", 3, "3,0,0,0,100.0000,211.2374,14.2329,"},
-        {"offsets.csv", 1, "1,0,0,0,100.8716,209.9619,11.5000,"},
+         "*110003+0000000000000003 81...0+0000000000100000 82...0+0000000000211237 83...0+0000000000014233 "},
+        {"hiddenpoint.csv", 3, "3,,,,100.0000,211.2374,14.2329,"},
+        {"offsets.csv", 1, "1,,,,100.8716,209.9619,11.5000,"},
+        {"offsets.csv", 2, "2,,,,98.0000,210.0000,,"},
         {"height.gsi8", 0,
          "110001+00000103 21.332+01666667 22.332+10000000 31...0+00056569 51....+0000-034 87...0+00001500 "
          "88...0+00001500 "},

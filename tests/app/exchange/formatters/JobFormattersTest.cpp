@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "FormatterFixture.h"
+#include "app/exchange/export/GsiWordLists.h"
 #include "app/exchange/formatters/FieldTable.h"
 #include "app/exchange/formatters/JobFormatters.h"
 #include "app/exchange/formatters/RecordDispatchC.h"
@@ -358,7 +359,7 @@ TEST_F(JobFormattersTest, OffsetsReachExactlyOneMeasurement)
     }
 }
 
-TEST_F(JobFormattersTest, HiddenPointTargetIsPrintedAsAMeasurement)
+TEST_F(JobFormattersTest, HiddenPointTargetIsPrintedAsAMeasurementWithItsCoordinatesAndNoObservation)
 {
     FSHipTargetC target;
     target.setPointId("H1");
@@ -367,9 +368,13 @@ TEST_F(JobFormattersTest, HiddenPointTargetIsPrintedAsAMeasurement)
     target.setNorthing(2.5);
     target.setHeight(INVALID_DOUBLE);
     stored(target, 71);
+    const unsigned short observations[] = {21, 22, 31, 32, 33, 87, 911, 912, 913, 914, 915, 916};
     for (bool gsi : {false, true})
     {
-        mark({21, 22, 31, 51, 87});
+        // What the measurement before it left in the pool.
+        for (unsigned short id : observations)
+            ASSERT_EQ(devSetTempPoolData(id, "", 7.5, SPL_UNIT_NUMBER2, char(255), false), 0);
+        ASSERT_EQ(devSetTempPoolData(51, "+012-034", 0.0, SPL_UNIT_TEXT, char(255), false), 0);
         // The instrument height the station record before it wrote.
         ASSERT_EQ(devSetTempPoolData(88, "", 1.55, SPL_UNIT_DISTANCE, char(255), false), 0);
         EXPECT_EQ(formatHipTarget(&target, gsi), 0);
@@ -377,21 +382,35 @@ TEST_F(JobFormattersTest, HiddenPointTargetIsPrintedAsAMeasurement)
                        number(82, 2.5, 4, 5), number(668, 2.5, 4, 5), number(83, INVALID_DOUBLE, 4, 5),
                        number(669, INVALID_DOUBLE, 4, 5), text(670, "WALL")},
                       gsi, "hidden point");
-        // The observation words are zero angles and distances in both modes;
-        // the instrument height stays the station's, for this line and the
-        // measurements after it.
-        for (unsigned short id : {21, 22})
-            EXPECT_EQ(entry(id).unit, 1) << id;
-        for (unsigned short id : {31, 51, 87})
-            EXPECT_EQ(entry(id).unit, 2) << id;
-        for (unsigned short id : {21, 22, 31, 51, 87})
-            EXPECT_EQ(entry(id).value, 0.0) << id;
+        // A user format's row shows no observation (neither zero nor the
+        // measurement's before it); a GSI line lists none, so the entries
+        // are not written. The instrument height stays the station's.
+        for (unsigned short id : observations)
+            EXPECT_EQ(entry(id).value, gsi ? 7.5 : INVALID_DOUBLE) << id;
+        EXPECT_EQ(entry(51).text, gsi ? "+012-034" : "") << (gsi ? "GSI" : "user");
         EXPECT_EQ(entry(88).value, 1.55);
     }
-    RecordDispatchC dispatch;
-    const FormattedRecordT out = dispatch.format(target.getRecordRef(), false);
-    EXPECT_EQ(out.kind, 10);
-    EXPECT_TRUE(out.printed);
+    // Printed among the measurements; its GSI line lists the coordinates it
+    // holds and no observation word.
+    FSHipTargetC full;
+    full.setPointId("H2");
+    full.setEasting(1.25);
+    full.setNorthing(2.5);
+    full.setHeight(3.75);
+    stored(full, 71);
+    const struct
+    {
+        const FSHipTargetC* record;
+        int words;
+    } cases[] = {{&target, GSI_KIND_POINT_PLAN}, {&full, GSI_KIND_POINT_COORDINATES}};
+    for (const auto& c : cases)
+    {
+        RecordDispatchC dispatch;
+        const FormattedRecordT out = dispatch.format(c.record->getRecordRef(), true);
+        EXPECT_EQ(out.kind, 10);
+        EXPECT_EQ(out.gsiWords, c.words);
+        EXPECT_TRUE(out.printed);
+    }
 }
 
 TEST_F(JobFormattersTest, FixedPointClassTexts)

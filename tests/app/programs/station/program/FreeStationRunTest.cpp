@@ -471,6 +471,36 @@ TEST_F(FreeStationRun, MeasCarriesTheTypedTargetAsOkDoes)
     EXPECT_EQ(recorded, 1) << out;
 }
 
+// A new target starts without the distance of the target before it: its
+// measuring screen shows none, and recording it without measuring stores
+// its angles alone (the last target's 40 m went into the new target's
+// observation and record).
+TEST_F(FreeStationRun, ANewTargetShowsAndRecordsNoDistanceOfTheTargetBefore)
+{
+    std::ofstream(fs::path(root.root()) / "sim" / "scene.txt") << fsRunScene("");
+    ASSERT_NO_FATAL_FAILURE(seedJob());
+    std::string script = opening("");
+    script += target("11", "", true) + record();
+    script += next() + target("12") + turn("l", 18) + shot("3760_new_target.png");
+    // Record without measuring (first softkey page).
+    script += "waitsettled\n" + key("f3", FSRUN_MEASURE) + "quit\n";
+    const std::string out = run(script);
+
+    expectGolden("3760_new_target.png", "w145_free_station_new_target_3760");
+    std::map<std::string, const FSMeasurementC*> byId;
+    const FsRunJobT job = readJob();
+    for (const FSMeasurementC& m : job.measurements)
+        if (m.getAppId() == 105 && m.getAppSubId() == 0)
+            byId[m.getPointId()] = &m;
+    ASSERT_EQ(byId.size(), 2u) << out;
+    ASSERT_NE(byId["11"], nullptr);
+    ASSERT_NE(byId["12"], nullptr);
+    EXPECT_TRUE(byId["11"]->hasDistance());
+    EXPECT_NEAR(byId["11"]->getSlopeDistance(), 40.0, 0.01);
+    EXPECT_FALSE(byId["12"]->hasDistance()) << byId["12"]->getSlopeDistance();
+    EXPECT_FALSE(isValidDouble(byId["12"]->getSlopeDistance())) << byId["12"]->getSlopeDistance();
+}
+
 TEST_F(FreeStationRun, NoisyObservationsReadBackAgreeWithAnIndependentSolution)
 {
     std::ofstream(fs::path(root.root()) / "sim" / "scene.txt") << fsRunScene("noise 3 20261214\n");
