@@ -16,6 +16,7 @@
 #include "app/framework/UserApplicationC.h"
 #include "app/framework/UserDlgCmdC.h"
 #include "app/menus/InitDlgC.h"
+#include "app/menus/UserKeyFunctionsC.h"
 #include "app/programs/iproad/RodApplC.h"
 #include "app/programs/iproad/RodCoordMsgBoxC.h"
 #include "app/programs/iproad/RodEditMenuDlgC.h"
@@ -288,11 +289,13 @@ TEST_F(RodProgram, AnEndRequestFromAProgramDialogAsksAndReturnsToTheSetup)
 
 TEST_F(RodProgram, AUserKeyWithoutACommandNeverAsksTheExitQuestion)
 {
+    UserKeyFunctionsC::installIfEmpty();
     toMainMenu();
     ASSERT_EQ(devSetStatus(204, 13), 0); // "none"
     EXPECT_TRUE(boxesOf([&] { deliverKey(KEY_USER1); }, 0).empty());
     EXPECT_EQ(topId(), RodMainMenuDlgC::DIALOG_ID);
     EXPECT_TRUE(running());
+    UserKeyFunctionsC::destroyInstance();
 }
 
 TEST_F(RodProgram, StopAndStartRebuildTheLayoutMenu)
