@@ -198,6 +198,10 @@ TEST_F(RodProgram, TheRoadFilesChoiceShowsTheNoticeForItsTimeOrUntilEscape)
               std::vector<int>{IPROAD_TSM});
     EXPECT_LT(m_clock.nowMs() - from, 800u) << "escape closed it early";
     EXPECT_EQ(topId(), RodMainMenuDlgC::DIALOG_ID);
+    // The entry (number 3) does the same.
+    EXPECT_EQ(boxesOf([&] { deliverKey(KEY_0 + 3); }, 1), std::vector<int>{IPROAD_TSM});
+    EXPECT_EQ(topId(), RodMainMenuDlgC::DIALOG_ID);
+    EXPECT_EQ(dynamic_cast<RodMenuDlgC*>(top())->getSelection(), 2);
 }
 
 TEST_F(RodProgram, TheBoxesThatCloseThemselvesAnswerZeroAfter800Ms)
