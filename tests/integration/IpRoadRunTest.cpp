@@ -7,9 +7,9 @@
 // notice 31322, which closes by itself, and leave the main menu (their
 // dialog is not in the program yet); ESC goes back to the set-up, where ESC
 // asks 31309: its second button stays, its first ends the program on the
-// programs menu. (With records going to the serial interface the main menu
-// opens no program at all; the set-up's answer to them is tested in
-// process.)
+// programs menu. A second run switches the records to the serial interface
+// on the set-up (status 76; the main menu opens no program while it is
+// set): the set-up's start shows the information box and the set-up stays.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -53,6 +53,7 @@ protected:
     static constexpr int LAYOUT_MENU = 31126;
     static constexpr int EXIT_QUESTION = 31309;
     static constexpr int FILES_NOTICE = 31322;
+    static constexpr int SERIAL_INFO = 6250;
 };
 
 TEST_F(IpRoadRun, TheProgramOpensFromThePageOneMenuAndMovesBetweenItsMenus)
@@ -80,6 +81,16 @@ TEST_F(IpRoadRun, TheProgramOpensFromThePageOneMenuAndMovesBetweenItsMenus)
     expectSame("main-again.png", "main.png");
     expectSame("after-files.png", "main.png");
     EXPECT_FALSE(same("setup-again.png", "exit.png"));
+}
+
+TEST_F(IpRoadRun, RecordsToTheSerialInterfaceKeepTheSetup)
+{
+    storeRoad();
+    std::string script = toSetup() + shot("setup.png") + "status 76 1\n";
+    script += key("f4", SERIAL_INFO) + shot("info.png") + key("f4", SETUP_PANEL) + shot("setup-again.png");
+    script += "status 76 0\nquit\n";
+    run(script);
+    EXPECT_FALSE(same("info.png", "setup.png"));
 }
 
 } // namespace
