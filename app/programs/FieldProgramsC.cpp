@@ -6,6 +6,7 @@
 #include "app/data/manager/DamApplC.h"
 #include "app/data/manager/DamFSStsDlgC.h"
 
+#include "app/programs/iproad/RodApplC.h"
 #include "app/programs/station/FreeStationApplC.h"
 
 #include "app/programs/height/ChineseOffsetMeasureApplC.h"
@@ -143,6 +144,11 @@ ApplicationC* FieldProgramsC::createProjectionAppl()
 ApplicationC* FieldProgramsC::createFreeStationAppl()
 {
     return new FreeStationApplC();
+}
+
+ApplicationC* FieldProgramsC::createIpRoadAppl()
+{
+    return new RodApplC();
 }
 
 ApplicationC* FieldProgramsC::createBacksightCheckAppl()

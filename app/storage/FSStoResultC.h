@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "app/storage/FSOwnJobItemC.h"
 #include "platform/CoreTypes.h"
@@ -13,6 +14,8 @@ public:
     FSStoResultC();
     ~FSStoResultC() override = default;
 
+    // The id is the text id the iterators filter by.
+    void getTextId(std::string& textId) const override { textId = m_pointId; }
     const char* getPointId() const { return m_pointId; }
     void setPointId(const char* text)
     {

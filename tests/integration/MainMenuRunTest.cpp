@@ -43,9 +43,10 @@ TEST_F(MainMenuRun, TheStartUpReachesTheMainMenuAndItsMenusOpenAndCloseOnTheSame
     // back to the panel, ESC there ends the program, back on the same button.
     script += key("enter", MENURUN_SETUP_PANEL) + shot("setup.png") + key("f4", MENURUN_SURVEY) + shot("survey.png") +
               key("esc", MENURUN_SETUP_PANEL) + shot("setup-again.png") + key("esc", MENURUN_PROGRAMS) + shot("after-survey.png");
-    // The IP road (below the survey) is not built in: the box (6755),
-    // nothing started; it closes by itself.
-    script += key("down", MENURUN_PROGRAMS) + shot("on-iproad.png") + key("enter", 6755) + shot("iproad.png") +
+    // The second traverse (below the survey, two to the right) is not built
+    // in: the box (6755), nothing started; it closes by itself.
+    script += key("down", MENURUN_PROGRAMS) + key("right", MENURUN_PROGRAMS) + key("right", MENURUN_PROGRAMS) +
+              shot("on-second-traverse.png") + key("enter", 6755) + shot("second-traverse.png") +
               "waitdialog 2500\n" + shot("after-box.png");
     script += key("esc", MENURUN_MAIN_MENU) + shot("back-from-programs.png");
     // Settings, ESC back to the settings button.
@@ -93,8 +94,8 @@ TEST_F(MainMenuRun, TheStartUpReachesTheMainMenuAndItsMenusOpenAndCloseOnTheSame
     expectGolden("survey.png", "w50_survey_from_programs");
     expectGolden("setup-again.png", "w50_setup_panel_after_survey");
     expectSame("after-survey.png", "page1.png");
-    expectGolden("iproad.png", "w51_not_available_ip_road");
-    expectSame("after-box.png", "on-iproad.png");
+    expectGolden("second-traverse.png", "w51_not_available_second_traverse");
+    expectSame("after-box.png", "on-second-traverse.png");
     expectSame("back-from-programs.png", "menu.png");
     expectGolden("settings.png", "w45_settings_menu");
     expectSame("back-from-settings.png", "on-settings.png");

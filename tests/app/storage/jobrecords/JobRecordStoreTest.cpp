@@ -6,12 +6,14 @@
 #include "JobRecordCases.h"
 #include "app/storage/FSCssPTIteratorC.h"
 #include "app/storage/FSItemFactory.h"
+#include "app/storage/FSPrincipalPTC.h"
 #include "app/storage/FSPrincipalPtIteratorC.h"
 #include "app/storage/FSSoaMeasIteratorC.h"
 #include "app/storage/FSSoaResultForCycleIteratorC.h"
 #include "app/storage/FSSoaResultIteratorC.h"
 #include "app/storage/FSSoaStnInfoIteratorC.h"
 #include "app/storage/FSSoaTgInfoIteratorC.h"
+#include "app/storage/FSStoResultC.h"
 #include "app/storage/FSStoResultIteratorC.h"
 #include "app/storage/StorageFixture.h"
 
@@ -245,15 +247,87 @@ TEST_F(JobRecordStoreTest, IteratorsListOnlyUnflaggedRecordsOfTheirType)
         EXPECT_FALSE(dynamic_cast<FSFieldbookItemC&>(*unflagged).getFlag());
     }
 
-    // The road iterators hold a point id for their reader, cut to 16.
+    // The road iterators hold a point id for their reader, cut to 16; no
+    // record has it.
     FSCssPTIteratorC css;
-    EXPECT_TRUE(css.open("A", "ABCDEFGHIJKLMNOPQ"));
+    EXPECT_FALSE(css.open("A", "ABCDEFGHIJKLMNOPQ"));
     EXPECT_TRUE(css.hasPointId());
     EXPECT_STREQ(css.getPointId(), "ABCDEFGHIJKLMNOP");
     EXPECT_EQ(css.getPointIdLength(), 16);
-    EXPECT_EQ(css.getCount(), 1);
+    EXPECT_EQ(css.getCount(), 0);
     EXPECT_TRUE(css.start(false));
     EXPECT_FALSE(css.hasPointId());
+}
+
+// A point id given to a road iterator reaches the query as its text-id
+// filter, which is case-blind; the packed ids tell "a" from "A", so only
+// the records of exactly that id are passed on.
+TEST_F(JobRecordStoreTest, RoadIteratorsWalkOnlyTheRecordsOfTheIdGiven)
+{
+    auto stake = [](const char* id, const char* job) {
+        FSStoResultC result;
+        result.setPointId(id);
+        result.setValue1(1.0);
+        EXPECT_TRUE(result.setOwnJobName(job));
+        EXPECT_TRUE(result.store());
+        return result.getRecordRef();
+    };
+    const FSRecordRefT lower = stake("G8+a", "Road");
+    const FSRecordRefT upper = stake("G8+A", "Road");
+    stake("G9+", "Road");
+    stake("G8+a", "Other");
+
+    struct CaseT
+    {
+        const char* id;
+        FSRecordRefT only;
+    };
+    for (const CaseT& c : {CaseT{"G8+a", lower}, CaseT{"G8+A", upper}})
+    {
+        SCOPED_TRACE(c.id);
+        FSStoResultIteratorC results;
+        results.setWrapAround(false);
+        ASSERT_TRUE(results.open("Road", c.id));
+        // The query itself held the two spellings only.
+        EXPECT_EQ(results.records().getTotal(), 2);
+        EXPECT_EQ(results.getCount(), 1);
+        EXPECT_EQ(results.getPosition(), 1);
+        EXPECT_TRUE(results.isFirst() && results.isLast());
+        FSRecordRefT ref;
+        results.getCurrentRef(ref);
+        EXPECT_EQ(ref.key, c.only.key);
+        EXPECT_FALSE(results.next());
+        EXPECT_TRUE(results.hasPointId());
+        EXPECT_STREQ(results.getPointId(), c.id);
+        // With wrap-around the one record follows itself.
+        results.setWrapAround(true);
+        ASSERT_TRUE(results.open("Road", c.id));
+        EXPECT_TRUE(results.next());
+        results.getCurrentRef(ref);
+        EXPECT_EQ(ref.key, c.only.key);
+    }
+    FSStoResultIteratorC none;
+    EXPECT_FALSE(none.open("Road", "g9+"));
+    EXPECT_EQ(none.getCount(), 0);
+
+    // Principal points by a name pattern: "*" all of the job, a name that one.
+    for (const char* name : {"0.000", "12.5", "125.000"})
+    {
+        FSPrincipalPTC point;
+        point.setPointId(name);
+        ASSERT_TRUE(point.setOwnJobName("Road"));
+        ASSERT_TRUE(point.store());
+    }
+    FSPrincipalPtIteratorC points;
+    ASSERT_TRUE(points.open("Road", "*"));
+    EXPECT_EQ(points.getCount(), 3);
+    ASSERT_TRUE(points.open("Road", "12.5"));
+    EXPECT_EQ(points.getCount(), 1);
+    FSRecordRefT ref;
+    points.getCurrentRef(ref);
+    FSPrincipalPTC read;
+    ASSERT_TRUE(read.load(ref));
+    EXPECT_STREQ(read.getPointId(), "12.5");
 }
 
 TEST_F(JobRecordStoreTest, BlobsHoldTheGivenLayouts)

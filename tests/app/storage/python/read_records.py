@@ -142,10 +142,11 @@ TEXT_ID_FIELD = {18: 0, 56: 0, 10: 3, 22: 3, 2: 3, 3: 3, 68: 3, 6: 3, 14: 3, 12:
                  23: 3, 26: 3, 33: 3, 25: 3, 29: 3, 30: 3, 31: 3, 32: 3, 36: 4, 71: 3,
                  112: 3, 113: 3, 114: 3, 84: 3, 89: 3, 81: 3,
                  52: 8, 53: 3, 58: 3,
-                 75: 0}  # the alignment head: its kind as a decimal number
+                 75: 0,  # the alignment head: its kind as a decimal number
+                 102: 0, 103: 0, 104: 0}  # the intersection-point road's records: their id
 # The classes of the surveying programs and alignment jobs without a text id.
 NO_TEXT_ID = set(range(37, 52)) | {1, 24, 27, 28, 34, 35, 98, 115, 83, 85, 86, 87, 88, 90, 72, 73, 74, 82,
-                                   76, 77, 78, 79, 80, 54, 55, 57} | set(range(91, 98)) | set(range(99, 110))
+                                   76, 77, 78, 79, 80, 54, 55, 57} | set(range(91, 98)) | {99, 100, 101} | set(range(105, 110))
 END_MARK = struct.pack("<d", 815.0)
 TEXT_CAPACITY = 17
 POINT_ID_CAPACITY = 16

@@ -1,0 +1,651 @@
+#include "app/programs/iproad/RodDataC.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "app/framework/BusyStateGuardC.h"
+#include "app/framework/DevFacade.h"
+#include "app/programs/traverse/setsofangles/RodInvalidMsgBoxC.h"
+#include "app/services/MeasuredValues.h"
+#include "app/storage/FSPrincipalPTC.h"
+#include "app/storage/FSReadTransactionC.h"
+#include "platform/CoreTypes.h"
+
+namespace
+{
+constexpr unsigned short RODDATA_CURRENT_JOB = 913;
+constexpr unsigned short RODDATA_STATION_ID = 912;
+constexpr unsigned short RODDATA_FACE_SETTING = 121;
+// A term of the spiral series this small or smaller ends the sum.
+constexpr double RODDATA_SERIES_END = 0.0001;
+// Beyond this many terms the series of any usable spiral has long ended;
+// the bound only keeps absurd input (an arc far longer than its radius)
+// from running on.
+constexpr int RODDATA_SERIES_TERMS = 60;
+
+double rodDataValue(unsigned short id)
+{
+    double display = INVALID_DOUBLE;
+    double value = INVALID_DOUBLE;
+    if (getSysValueRetry(id, VALUE_CURRENT, display, value) != 0)
+        return INVALID_DOUBLE;
+    return value;
+}
+
+bool rodDataInfinite(double radius)
+{
+    return radius >= RodDataC::ROD_INFINITE_RADIUS;
+}
+
+double rodDataSeries(double l, double c, int first)
+{
+    // Terms (-1)^n l^(4n+first) / ((4n+first) (2n+first/2)! C^(2n+first/2)),
+    // first 1 for u and 3 for v.
+    const int half = first / 2;
+    double sum = 0.0;
+    for (int n = 0; n < RODDATA_SERIES_TERMS; ++n)
+    {
+        const int power = 4 * n + first;
+        const double term = RodDataC::rodPower(l, power) /
+                            (power * RodDataC::rodFactorial(2 * n + half) * RodDataC::rodPower(c, 2 * n + half));
+        if (!(std::fabs(term) > RODDATA_SERIES_END))
+            break;
+        sum += (n % 2 == 0) ? term : -term;
+    }
+    return sum;
+}
+} // namespace
+
+RodDataC::RodDataC() : m_pointCount(0)
+{
+    m_points.setWrapAround(false);
+    initValues();
+}
+
+void RodDataC::initValues()
+{
+    m_roadStart = INVALID_DOUBLE;
+    m_roadEnd = 0.0;
+    m_stakeChainage = INVALID_DOUBLE;
+    m_interval = 20;
+    m_offset = 0.0;
+    m_offsetAngle = ROD_HALF_PI;
+    m_targetNorthing = INVALID_DOUBLE;
+    m_targetEasting = INVALID_DOUBLE;
+    m_targetHeight = INVALID_DOUBLE;
+    m_reflectorHeight = 1.5;
+    m_horizontalAngle = INVALID_DOUBLE;
+    m_verticalAngle = INVALID_DOUBLE;
+    m_locatedChainage = INVALID_DOUBLE;
+    m_locatedOffset = INVALID_DOUBLE;
+    m_locatedAzimuth = INVALID_DOUBLE;
+    m_locatedRadius = INVALID_DOUBLE;
+    m_stationId.clear();
+    m_stationEasting = INVALID_DOUBLE;
+    m_stationNorthing = INVALID_DOUBLE;
+    m_stationHeight = INVALID_DOUBLE;
+    m_instrumentHeight = INVALID_DOUBLE;
+    m_faceSetting = 0;
+    readFaceSetting();
+}
+
+void RodDataC::readFaceSetting()
+{
+    short face = 0;
+    if (devGetStatus(RODDATA_FACE_SETTING, face) == 0)
+        m_faceSetting = face;
+}
+
+void RodDataC::readStationValues()
+{
+    char id[DEV_SYS_TEXT_SIZE] = {};
+    if (devGetSysAscii(RODDATA_STATION_ID, id) == 0)
+        m_stationId.assignNarrow(id);
+    else
+        m_stationId.clear();
+    m_stationEasting = rodDataValue(84);
+    m_stationNorthing = rodDataValue(85);
+    // A station height that cannot be read stays missing: a made-up height
+    // written back to the instrument would be the base of every program's
+    // heights, and what is computed from it stays missing too.
+    m_stationHeight = rodDataValue(86);
+    m_instrumentHeight = rodDataValue(88);
+}
+
+void RodDataC::readTargetValues()
+{
+    m_reflectorHeight = rodDataValue(87);
+    m_targetEasting = rodDataValue(81);
+    m_targetNorthing = rodDataValue(82);
+    m_targetHeight = rodDataValue(83);
+    if (!isValidDouble(m_targetNorthing) || !isValidDouble(m_targetEasting))
+    {
+        m_targetNorthing = m_stationNorthing;
+        m_targetEasting = m_stationEasting;
+        m_targetHeight = m_stationHeight;
+    }
+    m_horizontalAngle = rodDataValue(21);
+    m_verticalAngle = rodDataValue(22);
+}
+
+// ---------------------------------------------------------------- walks
+
+bool RodDataC::openPrincipalPoints()
+{
+    char job[DEV_SYS_TEXT_SIZE] = {};
+    if (devGetSysAscii(RODDATA_CURRENT_JOB, job) != 0)
+        job[0] = '\0';
+    return m_points.open(job, "*");
+}
+
+bool RodDataC::rodChainageOf(const FSPrincipalPTC& point, double& chainage)
+{
+    const char* id = point.getPointId();
+    char* end = nullptr;
+    const double value = std::strtod(id, &end);
+    if (end == id || !std::isfinite(value))
+        return false;
+    chainage = value;
+    return true;
+}
+
+void RodDataC::rodReadRoadRange()
+{
+    BusyStateGuardC busy;
+    FSReadTransactionC reading;
+    readFaceSetting();
+    m_roadStart = INVALID_DOUBLE;
+    m_roadEnd = 0.0;
+    m_pointCount = 0;
+    FSPrincipalPTC point;
+    for (bool on = openPrincipalPoints(); on; on = m_points.next())
+    {
+        FSRecordRefT ref;
+        m_points.getCurrentRef(ref);
+        double chainage = 0.0;
+        if (!point.load(ref) || !rodChainageOf(point, chainage))
+            continue;
+        ++m_pointCount;
+        if (chainage > m_roadEnd)
+            m_roadEnd = chainage;
+        if (chainage < m_roadStart)
+            m_roadStart = chainage;
+    }
+}
+
+int RodDataC::rodFindPrincipalPoints(double chainage, FSPrincipalPTC& before, FSPrincipalPTC& after)
+{
+    BusyStateGuardC busy;
+    FSReadTransactionC reading;
+    if (m_pointCount < 2)
+        return 1;
+    if (!(chainage >= m_roadStart) || chainage > m_roadEnd)
+        return 2;
+    const bool atEnd = chainage == m_roadEnd;
+    double bestBefore = INVALID_DOUBLE;
+    double bestAfter = INVALID_DOUBLE;
+    bool endTaken = false;
+    FSPrincipalPTC point;
+    for (bool on = openPrincipalPoints(); on; on = m_points.next())
+    {
+        FSRecordRefT ref;
+        m_points.getCurrentRef(ref);
+        double c = 0.0;
+        if (!point.load(ref) || !rodChainageOf(point, c))
+            continue;
+        if (atEnd)
+        {
+            if (!endTaken && c == m_roadEnd)
+            {
+                after = point;
+                endTaken = true;
+            }
+            else if (chainage - c < bestBefore)
+            {
+                bestBefore = chainage - c;
+                before = point;
+            }
+            continue;
+        }
+        if (chainage - c >= 0.0 && chainage - c < bestBefore)
+        {
+            bestBefore = chainage - c;
+            before = point;
+        }
+        if (c - chainage > 0.0 && c - chainage < bestAfter)
+        {
+            bestAfter = c - chainage;
+            after = point;
+        }
+    }
+    if (!isValidDouble(bestBefore) || (atEnd ? !endTaken : !isValidDouble(bestAfter)))
+        return 2; // the job changed since the range was read
+    return 0;
+}
+
+double RodDataC::rodNearestPrincipalChainage(double x, double y, double none)
+{
+    BusyStateGuardC busy;
+    FSReadTransactionC reading;
+    double best = INVALID_DOUBLE;
+    double result = none;
+    FSPrincipalPTC point;
+    for (bool on = openPrincipalPoints(); on; on = m_points.next())
+    {
+        FSRecordRefT ref;
+        m_points.getCurrentRef(ref);
+        double c = 0.0;
+        if (!point.load(ref) || !rodChainageOf(point, c))
+            continue;
+        const double distance = rodDistance(x, y, point.getValue2(), point.getValue1());
+        if (best - distance > 0.0001)
+        {
+            best = distance;
+            result = c;
+        }
+    }
+    return result;
+}
+
+// ---------------------------------------------------------------- geometry
+
+RodDataC::RodElementT RodDataC::rodElementOf(const FSPrincipalPTC& before, const FSPrincipalPTC& after)
+{
+    RodElementT e{};
+    e.kind = before.getElementKind();
+    e.direction = before.getValue3() > 0.0 ? 1 : -1;
+    e.c1 = INVALID_DOUBLE;
+    e.c2 = INVALID_DOUBLE;
+    rodChainageOf(before, e.c1);
+    rodChainageOf(after, e.c2);
+    e.x1 = before.getValue2();
+    e.y1 = before.getValue1();
+    e.r1 = std::fabs(before.getValue3());
+    e.x2 = after.getValue2();
+    e.y2 = after.getValue1();
+    e.r2 = std::fabs(after.getValue3());
+    return e;
+}
+
+bool RodDataC::evaluateRodElement(const RodElementT& e, double c, double offset, double offsetAngle, double& x,
+                                  double& y, double& azimuth) const
+{
+    x = y = azimuth = INVALID_DOUBLE;
+    const double d = e.direction > 0 ? 1.0 : -1.0;
+    double px = 0.0;
+    double py = 0.0;
+    double t = 0.0;
+    switch (e.kind)
+    {
+    case ROD_STRAIGHT:
+    {
+        t = rodAzimuth(e.x1, e.y1, e.x2, e.y2);
+        rodNormalize(t);
+        const double s = c - e.c1;
+        px = e.x1 + s * std::cos(t);
+        py = e.y1 + s * std::sin(t);
+        break;
+    }
+    case ROD_CURVE:
+    {
+        const double r = e.r1;
+        if (r > ROD_INFINITE_RADIUS)
+        {
+            RodInvalidMsgBoxC box;
+            box.run();
+            return false;
+        }
+        const double h = rodAzimuth(e.x1, e.y1, e.x2, e.y2);
+        const double f = (e.c2 - e.c1) / r;
+        const double g = h + d * (ROD_PI - f) / 2.0;
+        const double mx = e.x1 + r * std::cos(g);
+        const double my = e.y1 + r * std::sin(g);
+        const double b0 = rodAzimuth(mx, my, e.x1, e.y1);
+        const double w = d * (c - e.c1) / r;
+        px = mx + r * std::cos(b0 + w);
+        py = my + r * std::sin(b0 + w);
+        t = d * ROD_HALF_PI + w + b0;
+        rodNormalize(t);
+        break;
+    }
+    case ROD_SPIRAL:
+    {
+        const bool inf1 = rodDataInfinite(e.r1);
+        const bool inf2 = rodDataInfinite(e.r2);
+        if (e.r1 == e.r2 || (inf1 && inf2))
+        {
+            RodInvalidMsgBoxC box;
+            box.run();
+            return false;
+        }
+        const bool decreasing = e.r1 > e.r2;
+        const double rb = decreasing ? e.r1 : e.r2;
+        const double rs = decreasing ? e.r2 : e.r1;
+        const bool bigInfinite = rodDataInfinite(rb);
+        const double length = e.c2 - e.c1;
+        // The clothoid's origin lies beyond the big end.
+        const double lb = bigInfinite ? 0.0 : length * rs / (rb - rs);
+        double ub = 0.0;
+        double vb = 0.0;
+        if (lb >= 0.0001)
+            rodSpiralCoordinates(lb, rb, lb, ub, vb);
+        const double ls = bigInfinite ? length : length * rb / (rb - rs);
+        double us = 0.0;
+        double vs = 0.0;
+        rodSpiralCoordinates(ls, rs, ls, us, vs);
+        const double l = decreasing ? lb + (c - e.c1) : lb + (e.c2 - c);
+        double u = 0.0;
+        double v = 0.0;
+        rodSpiralCoordinates(l, rs, ls, u, v);
+        const double tau = l * l / (2.0 * rs * ls);
+        const bool natural = (decreasing && d < 0.0) || (!decreasing && d > 0.0);
+        auto frame = [natural](double a, double b, double& p, double& q) {
+            p = natural ? b : a;
+            q = natural ? a : b;
+        };
+        double pb = 0.0, qb = 0.0, ps = 0.0, qs = 0.0, p = 0.0, q = 0.0;
+        frame(ub, vb, pb, qb);
+        frame(us, vs, ps, qs);
+        frame(u, v, p, q);
+        // The spiral hangs between its stored end points by their chord.
+        const double xb = decreasing ? e.x1 : e.x2;
+        const double yb = decreasing ? e.y1 : e.y2;
+        const double xs = decreasing ? e.x2 : e.x1;
+        const double ys = decreasing ? e.y2 : e.y1;
+        const double w = rodAzimuth(xb, yb, xs, ys) - rodAzimuth(pb, qb, ps, qs);
+        const double cw = std::cos(w);
+        const double sw = std::sin(w);
+        const double x0 = xb - (pb * cw - qb * sw);
+        const double y0 = yb - (pb * sw + qb * cw);
+        px = x0 + p * cw - q * sw;
+        py = y0 + p * sw + q * cw;
+        double k = 0.0;
+        if (decreasing)
+            k = natural ? ROD_HALF_PI - tau : tau;
+        else
+            k = natural ? ROD_THREE_HALF_PI - tau : tau + ROD_PI;
+        t = w + k;
+        rodNormalize(t);
+        break;
+    }
+    default:
+        return false;
+    }
+    if (offset != 0.0)
+    {
+        px += offset * std::cos(t + offsetAngle);
+        py += offset * std::sin(t + offsetAngle);
+    }
+    x = px;
+    y = py;
+    azimuth = t;
+    return true;
+}
+
+void RodDataC::rodPointAtChainage(double chainage, double offset, double offsetAngle, double& x, double& y,
+                                  double& azimuth)
+{
+    x = y = azimuth = INVALID_DOUBLE;
+    rodReadRoadRange();
+    FSPrincipalPTC before;
+    FSPrincipalPTC after;
+    if (rodFindPrincipalPoints(chainage, before, after) != 0)
+        return;
+    evaluateRodElement(rodElementOf(before, after), chainage, offset, offsetAngle, x, y, azimuth);
+}
+
+int RodDataC::rodChainageOffsetOfPoint(double x, double y)
+{
+    BusyStateGuardC busy;
+    FSReadTransactionC reading;
+    m_locatedChainage = m_locatedOffset = m_locatedAzimuth = m_locatedRadius = INVALID_DOUBLE;
+    rodReadRoadRange();
+    double c = rodNearestPrincipalChainage(x, y, INVALID_DOUBLE);
+    if (!isValidDouble(c))
+        return 1;
+    FSPrincipalPTC before;
+    FSPrincipalPTC after;
+    // A point near the centre of a curve can make the steps alternate: the
+    // search gives up after a bounded number of them.
+    for (int step = 0; step < ROD_MAX_STEPS; ++step)
+    {
+        const int found = rodFindPrincipalPoints(c, before, after);
+        if (found != 0)
+            return found;
+        const RodElementT e = rodElementOf(before, after);
+        double fx = 0.0, fy = 0.0, t = 0.0;
+        if (!evaluateRodElement(e, c, 0.0, ROD_HALF_PI, fx, fy, t))
+            return 1;
+        double b = rodAzimuth(fx, fy, x, y) - t;
+        if (b < 0.0)
+            b += ROD_TWO_PI;
+        const double s = rodDistance(fx, fy, x, y);
+        const double along = s * std::cos(b);
+        if (std::fabs(along) >= 0.001)
+        {
+            c += along;
+            continue;
+        }
+        m_locatedChainage = c + along;
+        m_locatedOffset = s * std::sin(b);
+        m_locatedAzimuth = t;
+        if (e.kind == ROD_CURVE)
+        {
+            m_locatedRadius = e.r1;
+        }
+        else if (e.kind == ROD_SPIRAL)
+        {
+            const double length = e.c2 - e.c1;
+            const double rb = e.r1 > e.r2 ? e.r1 : e.r2;
+            const double rs = e.r1 > e.r2 ? e.r2 : e.r1;
+            const double lx = (e.r1 > ROD_INFINITE_RADIUS || e.r2 > ROD_INFINITE_RADIUS)
+                                  ? length
+                                  : length * rb / std::fabs(e.r1 - e.r2);
+            const double fromSmall = e.r1 <= e.r2 ? std::fabs(c - e.c1) : std::fabs(c - e.c2);
+            // At the spiral's straight end the radius is infinite: unset.
+            if (lx - fromSmall > 0.0)
+                m_locatedRadius = e.direction * lx * rs / (lx - fromSmall);
+        }
+        return 0;
+    }
+    return 1;
+}
+
+// ---------------------------------------------------------------- check
+
+void RodDataC::rodCheckRoad(double& azimuthBreak, double& lengthDiscrepancy)
+{
+    azimuthBreak = 0.0;
+    lengthDiscrepancy = 0.0;
+    BusyStateGuardC busy;
+    FSReadTransactionC reading;
+    rodReadRoadRange();
+    if (m_pointCount < 2)
+        return;
+    // The chainages first: the element searches walk the same iterator.
+    std::vector<double> chainages;
+    FSPrincipalPTC point;
+    for (bool on = openPrincipalPoints(); on; on = m_points.next())
+    {
+        FSRecordRefT ref;
+        m_points.getCurrentRef(ref);
+        double c = 0.0;
+        if (point.load(ref) && rodChainageOf(point, c))
+            chainages.push_back(c);
+    }
+    FSPrincipalPTC before;
+    FSPrincipalPTC after;
+    for (double v : chainages)
+    {
+        double endAzimuth = INVALID_DOUBLE;
+        double startAzimuth = INVALID_DOUBLE;
+        double px = 0.0, py = 0.0;
+        if (rodFindPrincipalPoints(v - 0.0001, before, after) == 0)
+        {
+            const RodElementT e = rodElementOf(before, after);
+            evaluateRodElement(e, v, 0.0, ROD_HALF_PI, px, py, endAzimuth);
+            const double chord = rodDistance(e.x1, e.y1, e.x2, e.y2);
+            const double length = e.c2 - e.c1;
+            double discrepancy = 0.0;
+            switch (e.kind)
+            {
+            case ROD_STRAIGHT:
+                discrepancy = std::fabs(chord - length);
+                break;
+            case ROD_CURVE:
+            {
+                // A chord longer than the diameter has no arc: not raised.
+                const double ratio = chord / (2.0 * e.r1);
+                if (ratio <= 1.0)
+                    discrepancy = std::fabs(2.0 * e.r1 * std::asin(ratio) - length);
+                break;
+            }
+            case ROD_SPIRAL:
+                checkRodSpiralLength(lengthDiscrepancy, e);
+                break;
+            default:
+                discrepancy = ROD_UNMEASURABLE;
+                break;
+            }
+            if (discrepancy > lengthDiscrepancy)
+                lengthDiscrepancy = discrepancy;
+        }
+        if (rodFindPrincipalPoints(v + 0.0001, before, after) == 0)
+            evaluateRodElement(rodElementOf(before, after), v, 0.0, ROD_HALF_PI, px, py, startAzimuth);
+        if (isValidDouble(endAzimuth) && isValidDouble(startAzimuth))
+        {
+            const double jump = rodAngleDifference(endAzimuth, startAzimuth);
+            if (jump > azimuthBreak)
+                azimuthBreak = jump;
+        }
+    }
+}
+
+void RodDataC::checkRodSpiralLength(double& lengthDiscrepancy, const RodElementT& e)
+{
+    const double chord = rodDistance(e.x1, e.y1, e.x2, e.y2);
+    const double length = e.c2 - e.c1;
+    if (std::fabs(e.r1 - e.r2) < 0.0001 || (rodDataInfinite(e.r1) && rodDataInfinite(e.r2)))
+    {
+        if (ROD_UNMEASURABLE > lengthDiscrepancy)
+            lengthDiscrepancy = ROD_UNMEASURABLE;
+        return;
+    }
+    double s = chord;
+    if (rodDataInfinite(e.r1) || rodDataInfinite(e.r2))
+    {
+        const double r = rodDataInfinite(e.r1) ? e.r2 : e.r1;
+        if (chord / (2.0 * r) < ROD_HALF_PI)
+        {
+            for (int step = 0; step < ROD_MAX_STEPS; ++step)
+            {
+                const double err = chord - rodSpiralChord(s, r);
+                s += err;
+                if (std::fabs(err) <= 0.0001)
+                    break;
+            }
+        }
+    }
+    else
+    {
+        const double rb = e.r1 > e.r2 ? e.r1 : e.r2;
+        const double rs = e.r1 > e.r2 ? e.r2 : e.r1;
+        double lb = s * rs / (rb - rs);
+        if (chord / (2.0 * rs) < ROD_HALF_PI)
+        {
+            for (int step = 0; step < ROD_MAX_STEPS; ++step)
+            {
+                const double err = chord - rodSpiralEndsChord(lb, rb, lb + s, rs);
+                s += err;
+                lb = s * rs / (rb - rs);
+                if (std::fabs(err) <= 0.0001)
+                    break;
+            }
+        }
+    }
+    const double discrepancy = std::fabs(length - s);
+    if (discrepancy > lengthDiscrepancy)
+        lengthDiscrepancy = discrepancy;
+}
+
+double RodDataC::rodSpiralChord(double l, double r)
+{
+    double u = 0.0;
+    double v = 0.0;
+    rodSpiralCoordinates(l, r, l, u, v);
+    return std::sqrt(u * u + v * v);
+}
+
+double RodDataC::rodSpiralEndsChord(double l1, double r1, double l2, double r2)
+{
+    double u1 = 0.0, v1 = 0.0, u2 = 0.0, v2 = 0.0;
+    rodSpiralCoordinates(l1, r1, l1, u1, v1);
+    rodSpiralCoordinates(l2, r2, l2, u2, v2);
+    return rodDistance(u1, v1, u2, v2);
+}
+
+// ---------------------------------------------------------------- basics
+
+double RodDataC::rodAzimuth(double x1, double y1, double x2, double y2)
+{
+    if (x1 == x2)
+    {
+        if (y1 == y2)
+            return 0.0;
+        return y2 > y1 ? ROD_HALF_PI : ROD_THREE_HALF_PI;
+    }
+    const double r = std::atan(std::fabs((y2 - y1) / (x2 - x1)));
+    if (y2 >= y1 && x2 > x1)
+        return r;
+    if (y2 >= y1 && x2 < x1)
+        return ROD_PI - r;
+    if (y2 < y1 && x2 < x1)
+        return r + ROD_PI;
+    return ROD_TWO_PI - r;
+}
+
+double RodDataC::rodDistance(double x1, double y1, double x2, double y2)
+{
+    return std::sqrt((x1 - x2) * (x1 - x2) + (y1 - y2) * (y1 - y2));
+}
+
+double RodDataC::rodAngleDifference(double a1, double a2)
+{
+    const double d = std::fabs(a1 - a2);
+    return d > ROD_PI ? ROD_TWO_PI - d : d;
+}
+
+double RodDataC::rodPower(double x, int n)
+{
+    double result = 1.0;
+    for (int i = 0; i < n; ++i)
+        result *= x;
+    return result;
+}
+
+double RodDataC::rodFactorial(int n)
+{
+    double result = 1.0;
+    for (int i = 2; i <= n; ++i)
+        result *= i;
+    return result;
+}
+
+void RodDataC::rodSpiralCoordinates(double l, double a, double b, double& u, double& v)
+{
+    const double c = 2.0 * a * b;
+    u = rodDataSeries(l, c, 1);
+    v = rodDataSeries(l, c, 3);
+}
+
+void RodDataC::rodNormalize(double& azimuth)
+{
+    // An infinite or missing value would never leave the loops.
+    if (!std::isfinite(azimuth) || !isValidDouble(azimuth))
+        return;
+    while (azimuth < 0.0)
+        azimuth += ROD_TWO_PI;
+    while (azimuth >= ROD_TWO_PI)
+        azimuth -= ROD_TWO_PI;
+}

@@ -1,0 +1,367 @@
+// The intersection-point road's chainage and offset of a point
+// (`RodDataC::rodChainageOffsetOfPoint`) on a road of 50 intersection points
+// (201 principal points: a straight, then for each point a spiral, a curve
+// and a spiral, turning right and left by turns). Every step of the search
+// walks the principal points of the job again, as the program does; 40
+// points up to 12 m off the axis are located, each call timed
+// ("iproad_us", the median).
+//
+// Beside it, plain SQLite doing the same reads: as many walks as the call
+// made (the range, the nearest point and one a step), each reading the
+// blobs of the job's unflagged principal points in record order and their
+// chainages, all in one read transaction as the call runs ("plain_us",
+// "ratio", goal within 2); and the same geometry on the points held in
+// memory (the element searches over a vector, the elements evaluated as
+// the program does: "memory_us", "reread_ratio" = what reading the points
+// again costs).
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/programs/iproad/RodDataC.h"
+#include "app/storage/FSJobC.h"
+#include "app/storage/FSPrincipalPTC.h"
+#include "app/storage/FSStorageC.h"
+#include "bench/support/SerialBenchSupport.h"
+#include "devices/FSMgr/FSMgrC.h"
+#include "devices/SPLMgr/CPLMgr.h"
+#include "devices/SPLMgr/SPLMgrC.h"
+#include "devices/SPLMgr/StatusPoolIC.h"
+#include "platform/CoreTypes.h"
+#include "platform/DebugOutput.h"
+#include "platform/FileSystem.h"
+
+namespace
+{
+using ClockT = std::chrono::steady_clock;
+constexpr const char* IPROADBENCH_JOB = "ROAD50";
+constexpr double IPROADBENCH_STRAIGHT = 99999999.999;
+
+class IpRoadBenchStatusC : public StatusPoolIC
+{
+public:
+    short getStatus(unsigned short, short& value) override
+    {
+        value = 0;
+        return 0;
+    }
+    short setStatus(unsigned short, short) override { return 0; }
+    short getStatusInfo(unsigned short, unsigned short&, bool&, bool&, bool&) override { return 1; }
+};
+IpRoadBenchStatusC g_iproadStatus;
+
+struct PointT
+{
+    double chainage;
+    int kind;
+    double northing;
+    double easting;
+    double radius;
+};
+
+// The road laid out by marching: positions from the spiral series, arcs by
+// their chords.
+std::vector<PointT> layOutRoad(int ips)
+{
+    std::vector<PointT> points;
+    double x = 0.0, y = 0.0, az = 0.3, c = 0.0;
+    auto add = [&](int kind, double radius) { points.push_back({c, kind, x, y, radius}); };
+    auto move = [&](double along, double side, double frame) {
+        x += along * std::cos(frame) - side * std::sin(frame);
+        y += along * std::sin(frame) + side * std::cos(frame);
+    };
+    add(0, IPROADBENCH_STRAIGHT);
+    move(100, 0, az);
+    c += 100;
+    for (int i = 0; i < ips; ++i)
+    {
+        const double d = i % 2 == 0 ? 1.0 : -1.0;
+        const double r = 200.0 + 20.0 * (i % 5);
+        const double ls = 40.0;
+        const double lc = 50.0;
+        double u = 0.0, v = 0.0;
+        RodDataC::rodSpiralCoordinates(ls, r, ls, u, v);
+        add(2, d * IPROADBENCH_STRAIGHT);
+        move(u, d * v, az);
+        az += d * ls / (2.0 * r);
+        c += ls;
+        add(1, d * r);
+        const double phi = lc / r;
+        move(2.0 * r * std::sin(phi / 2.0), 0, az + d * phi / 2.0);
+        az += d * phi;
+        c += lc;
+        add(2, d * r);
+        // The exit spiral from its end, backwards.
+        const double out = az + d * ls / (2.0 * r);
+        const double back = out + RodDataC::ROD_PI;
+        x -= u * std::cos(back) - (-d * v) * std::sin(back);
+        y -= u * std::sin(back) + (-d * v) * std::cos(back);
+        az = out;
+        c += ls;
+        add(0, IPROADBENCH_STRAIGHT);
+        move(60, 0, az);
+        c += 60;
+    }
+    add(3, IPROADBENCH_STRAIGHT);
+    return points;
+}
+
+bool storeRoad(const std::vector<PointT>& points)
+{
+    FSStorageC::getInstance()->transaction(FSStorageC::TRANSACTION_BEGIN);
+    bool ok = true;
+    for (const PointT& p : points)
+    {
+        FSPrincipalPTC point;
+        char name[32] = {};
+        std::snprintf(name, sizeof name, "%.3f", p.chainage);
+        point.setPointId(name);
+        point.setElementKind(p.kind);
+        point.setValue1(p.easting);
+        point.setValue2(p.northing);
+        point.setValue3(p.radius);
+        ok = ok && point.setOwnJobName(IPROADBENCH_JOB) && point.store();
+    }
+    FSStorageC::getInstance()->transaction(FSStorageC::TRANSACTION_COMMIT);
+    FSJobC job;
+    job.setName(IPROADBENCH_JOB);
+    return ok && job.store();
+}
+
+// The same search on points held in memory; its number of walks.
+struct MemoryRoadC
+{
+    std::vector<PointT> points;
+    RodDataC& data;
+    double start = 0.0, end = 0.0;
+    int walks = 0;
+
+    bool find(double c, PointT& before, PointT& after)
+    {
+        ++walks;
+        if (c < start || c > end)
+            return false;
+        double bestBefore = INVALID_DOUBLE, bestAfter = INVALID_DOUBLE;
+        bool endTaken = false;
+        for (const PointT& p : points)
+        {
+            if (c == end)
+            {
+                if (!endTaken && p.chainage == end)
+                {
+                    after = p;
+                    endTaken = true;
+                }
+                else if (c - p.chainage < bestBefore)
+                {
+                    bestBefore = c - p.chainage;
+                    before = p;
+                }
+                continue;
+            }
+            if (c - p.chainage >= 0.0 && c - p.chainage < bestBefore)
+            {
+                bestBefore = c - p.chainage;
+                before = p;
+            }
+            if (p.chainage - c > 0.0 && p.chainage - c < bestAfter)
+            {
+                bestAfter = p.chainage - c;
+                after = p;
+            }
+        }
+        return true;
+    }
+    int locate(double x, double y, double& chainage)
+    {
+        walks = 0;
+        ++walks; // the range
+        start = INVALID_DOUBLE;
+        end = 0.0;
+        for (const PointT& p : points)
+        {
+            start = std::min(start, p.chainage);
+            end = std::max(end, p.chainage);
+        }
+        ++walks; // the nearest point
+        double best = INVALID_DOUBLE;
+        double c = INVALID_DOUBLE;
+        for (const PointT& p : points)
+        {
+            const double distance = RodDataC::rodDistance(x, y, p.northing, p.easting);
+            if (best - distance > 0.0001)
+            {
+                best = distance;
+                c = p.chainage;
+            }
+        }
+        for (int step = 0; step < RodDataC::ROD_MAX_STEPS; ++step)
+        {
+            PointT before{}, after{};
+            if (!find(c, before, after))
+                return 2;
+            const RodDataC::RodElementT e{before.kind, before.radius > 0.0 ? 1 : -1, before.chainage, before.northing,
+                                          before.easting, std::fabs(before.radius), after.chainage, after.northing,
+                                          after.easting, std::fabs(after.radius)};
+            double fx = 0.0, fy = 0.0, t = 0.0;
+            if (!data.evaluateRodElement(e, c, 0.0, RodDataC::ROD_HALF_PI, fx, fy, t))
+                return 1;
+            double b = RodDataC::rodAzimuth(fx, fy, x, y) - t;
+            if (b < 0.0)
+                b += RodDataC::ROD_TWO_PI;
+            const double along = RodDataC::rodDistance(fx, fy, x, y) * std::cos(b);
+            if (std::fabs(along) < 0.001)
+            {
+                chainage = c + along;
+                return 0;
+            }
+            c += along;
+        }
+        return 1;
+    }
+};
+
+// Plain SQLite: `walks` reads of the job's unflagged principal points in
+// record order, each blob's chainage parsed, in one read transaction.
+double plainWalks(sqlite3* db, int walks, double& sink)
+{
+    const auto from = ClockT::now();
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* rows = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT fs_recid, fs_object FROM fs_main WHERE fs_itemtype = 102 AND fs_flag1 = 0 "
+                       "ORDER BY fs_recid",
+                       -1, &rows, nullptr);
+    for (int w = 0; w < walks; ++w)
+    {
+        while (sqlite3_step(rows) == SQLITE_ROW)
+        {
+            const auto* blob = static_cast<const unsigned char*>(sqlite3_column_blob(rows, 1));
+            const int size = sqlite3_column_bytes(rows, 1);
+            if (blob == nullptr || size < 2)
+                continue;
+            // The type byte, the name, the kind, three doubles, the number.
+            char name[18] = {};
+            std::strncpy(name, reinterpret_cast<const char*>(blob + 1), sizeof name - 1);
+            const std::size_t at = 1 + std::strlen(name) + 1 + 1;
+            double values[3] = {};
+            if (static_cast<std::size_t>(size) >= at + sizeof values)
+                std::memcpy(values, blob + at, sizeof values);
+            sink += std::strtod(name, nullptr) + values[0] + values[1] + values[2];
+        }
+        sqlite3_reset(rows);
+    }
+    sqlite3_finalize(rows);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    return std::chrono::duration<double, std::micro>(ClockT::now() - from).count();
+}
+
+std::string jobFileWithPrincipalPoints(const std::string& base)
+{
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(base + "/Internal Memory/DB"))
+    {
+        if (entry.path().extension() != ".db")
+            continue;
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(entry.path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        {
+            sqlite3_close(db);
+            continue;
+        }
+        sqlite3_stmt* count = nullptr;
+        int n = 0;
+        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM fs_main WHERE fs_itemtype = 102", -1, &count, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_step(count) == SQLITE_ROW)
+            n = sqlite3_column_int(count, 0);
+        sqlite3_finalize(count);
+        sqlite3_close(db);
+        if (n > 0)
+            return entry.path().string();
+    }
+    return {};
+}
+
+void BM_IpRoadChainageOffsetOfPoint(benchmark::State& state)
+{
+    plat::setDebugOutputEnabled(false);
+    std::string base;
+    if (!benchsupport::makeBenchRoot("iproad-bench", base))
+    {
+        state.SkipWithError("no bench root");
+        return;
+    }
+    plat::createDirectoryTree(u"\\Internal Memory\\DB");
+    FSMgrC::getInstance();
+    CPLMgr::getInstance()->init();
+    SPLMgrC::getInstance()->init();
+    SPLMgrIC::install(SPLMgrC::getInstance());
+    StatusPoolIC::install(&g_iproadStatus);
+    SPLMgrC::getInstance()->setSysAscii(913, IPROADBENCH_JOB, SPLMgrIC::CALLER_INSIDE);
+    const std::vector<PointT> road = layOutRoad(50);
+    if (!storeRoad(road))
+        state.SkipWithError("the road was not stored");
+    const std::string file = jobFileWithPrincipalPoints(base);
+    sqlite3* plain = nullptr;
+    if (file.empty() || sqlite3_open_v2(file.c_str(), &plain, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        state.SkipWithError("no job file");
+
+    RodDataC data;
+    MemoryRoadC memory{road, data};
+    // Points along the road, up to 12 m off the axis.
+    std::vector<std::pair<double, double>> targets;
+    const double length = road.back().chainage;
+    for (int i = 0; i < 40; ++i)
+    {
+        double x = 0.0, y = 0.0, t = 0.0;
+        data.rodPointAtChainage(5.0 + (length - 10.0) * i / 39.0, -12.0 + 0.6 * i, RodDataC::ROD_HALF_PI, x, y, t);
+        targets.emplace_back(x, y);
+    }
+    std::vector<double> measured, reference, held;
+    int located = 0;
+    double sink = 0.0;
+    for (auto _ : state)
+    {
+        for (const auto& [x, y] : targets)
+        {
+            auto from = ClockT::now();
+            const int result = data.rodChainageOffsetOfPoint(x, y);
+            measured.push_back(std::chrono::duration<double, std::micro>(ClockT::now() - from).count());
+            located += result == 0 ? 1 : 0;
+            double chainage = 0.0;
+            from = ClockT::now();
+            memory.locate(x, y, chainage);
+            held.push_back(std::chrono::duration<double, std::micro>(ClockT::now() - from).count());
+            benchmark::DoNotOptimize(chainage);
+            reference.push_back(plainWalks(plain, memory.walks, sink));
+        }
+    }
+    benchmark::DoNotOptimize(sink);
+    if (located != static_cast<int>(targets.size()))
+        state.SkipWithError("not every point was located");
+    const double iproad = benchsupport::median(measured);
+    state.counters["iproad_us"] = iproad;
+    state.counters["plain_us"] = benchsupport::median(reference);
+    state.counters["ratio"] = iproad / std::max(benchsupport::median(reference), 0.001);
+    state.counters["memory_us"] = benchsupport::median(held);
+    state.counters["reread_ratio"] = iproad / std::max(benchsupport::median(held), 0.001);
+    state.counters["points"] = static_cast<double>(road.size());
+    sqlite3_close(plain);
+    FSStorageC::destroyInstance();
+    StatusPoolIC::install(nullptr);
+    SPLMgrIC::install(nullptr);
+    SPLMgrC::destroyInstance();
+    CPLMgr::destroyInstance();
+    std::error_code ec;
+    std::filesystem::remove_all(base, ec);
+}
+BENCHMARK(BM_IpRoadChainageOffsetOfPoint)->Iterations(1)->Unit(benchmark::kMillisecond);
+} // namespace

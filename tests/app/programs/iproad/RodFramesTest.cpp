@@ -1,0 +1,132 @@
+// Golden frames of the intersection-point road program in English and in
+// German (whose longer words must fit the same layouts): the three menus
+// and every box of the program, the design point with its five values.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GraphicsTestSupport.h"
+#include "IpRoadFixture.h"
+#include "app/adgets/MsgBoxAdgC.h"
+#include "app/framework/QuillC.h"
+#include "app/framework/UiServices.h"
+#include "app/framework/UserApplicationC.h"
+#include "app/menus/InitDlgC.h"
+#include "app/programs/iproad/RodApplC.h"
+#include "app/programs/iproad/RodCoordMsgBoxC.h"
+#include "app/programs/iproad/RodEditMenuDlgC.h"
+#include "app/programs/iproad/RodHrChangeMsgBoxC.h"
+#include "app/programs/iproad/RodLayoutMenuDlgC.h"
+#include "app/programs/iproad/RodMainMenuDlgC.h"
+#include "app/programs/iproad/RodNoMeasureMsgBoxC.h"
+#include "app/programs/iproad/RodOutRangeMsgBoxC.h"
+#include "app/programs/iproad/RodRunMsgBoxC.h"
+#include "app/programs/iproad/RodTsmtFailedMsgBoxC.h"
+#include "app/programs/iproad/RodTsmtSuccessMsgBoxC.h"
+#include "app/programs/traverse/setsofangles/RodExitMsgBoxC.h"
+#include "app/programs/traverse/setsofangles/RodInvalidMsgBoxC.h"
+#include "app/programs/traverse/setsofangles/RodTsmMsgBoxC.h"
+
+namespace
+{
+using namespace iproadtest;
+
+class RodFramesTest : public IpRoadFixture
+{
+protected:
+    void TearDown() override
+    {
+        // The dialogs go before the language data they point into.
+        m_quill.reset();
+        QuillIC::install(nullptr);
+        loadUiResources(m_language.data(), static_cast<std::uint32_t>(m_language.size()));
+        IpRoadFixture::TearDown();
+    }
+    void loadGerman()
+    {
+        m_german = gfx::readHostFile(ORLA_WIDGET_TEST_LAY_DE);
+        ASSERT_FALSE(m_german.empty());
+        loadUiResources(m_german.data(), static_cast<std::uint32_t>(m_german.size()));
+        m_tag = "_de";
+    }
+    std::string golden(const std::string& name) const { return "w53_iproad_" + name + m_tag; }
+    void allFrames()
+    {
+        ASSERT_EQ(devSetStatus(174, 0), 0);
+        m_quill = std::make_unique<QuillC>();
+        QuillIC::install(m_quill.get());
+        EXPECT_EQ(m_quill->startApplication(new UserApplicationC()), 0);
+        auto* appl = new RodApplC();
+        EXPECT_EQ(m_quill->startApplication(appl), 0);
+        ASSERT_TRUE(pressSoftkey(InitDlgC::START_SOFTKEY));
+        ASSERT_EQ(topId(), RodMainMenuDlgC::DIALOG_ID);
+        expectGoldenFrame(golden("31100"));
+        ASSERT_TRUE(appl->switchToState(RodApplC::STATE_EDIT_MENU));
+        expectGoldenFrame(golden("31110"));
+        ASSERT_TRUE(appl->switchToState(RodApplC::STATE_LAYOUT_MENU));
+        expectGoldenFrame(golden("31126"));
+        ASSERT_TRUE(appl->switchToState(RodApplC::STATE_MAIN_MENU));
+
+        {
+            RodExitMsgBoxC box;
+            expectGoldenBoxFrame(golden("31309"), box);
+        }
+        {
+            RodInvalidMsgBoxC box;
+            expectGoldenBoxFrame(golden("31276"), box);
+        }
+        {
+            RodTsmMsgBoxC box;
+            expectGoldenBoxFrame(golden("31322"), box);
+        }
+        {
+            RodNoMeasureMsgBoxC box;
+            expectGoldenBoxFrame(golden("31286"), box);
+        }
+        {
+            RodTsmtFailedMsgBoxC box;
+            expectGoldenBoxFrame(golden("31296"), box);
+        }
+        {
+            RodTsmtSuccessMsgBoxC box;
+            expectGoldenBoxFrame(golden("31299"), box);
+        }
+        {
+            RodOutRangeMsgBoxC box;
+            expectGoldenBoxFrame(golden("31302"), box);
+        }
+        {
+            RodHrChangeMsgBoxC box;
+            expectGoldenBoxFrame(golden("31305"), box);
+        }
+        {
+            RodRunMsgBoxC box;
+            expectGoldenBoxFrame(golden("31323"), box);
+        }
+        {
+            RodCoordMsgBoxC box;
+            box.m_chainage = 1234.567;
+            box.m_northing = 5086.6025;
+            box.m_easting = 1050.0;
+            box.m_offset = -3.25;
+            box.m_offsetAngle = RodDataC::ROD_HALF_PI;
+            expectGoldenBoxFrame(golden("31352"), box);
+        }
+    }
+
+    std::vector<std::uint8_t> m_german;
+    std::string m_tag;
+};
+
+TEST_F(RodFramesTest, MenusAndBoxes)
+{
+    allFrames();
+}
+
+TEST_F(RodFramesTest, MenusAndBoxesInGerman)
+{
+    loadGerman();
+    allFrames();
+}
+} // namespace

@@ -1,0 +1,466 @@
+#!/usr/bin/env python3
+"""Independent check of the intersection-point road geometry.
+
+Written from the textbook layout of a road (straights, circular arcs and
+clothoid transitions given by the Fresnel integrals), never from the C++:
+
+  reference_iproad.py roads DIR   lays out the roads and writes DIR/roads.txt:
+                                  their principal points, the points to locate
+                                  and, per road, a twin with one inner point
+                                  moved 0.05 m sideways (for the road check)
+  reference_iproad.py check DIR   reads DIR/results.txt, which the C++ test
+                                  wrote from roads.txt, recomputes every value
+                                  and compares; then moves each kind of value
+                                  by ten times its tolerance and makes sure the
+                                  comparison would have failed.
+
+Coordinates: northing first (x), easting second (y); azimuths from north
+towards east; offsets positive to the right; a positive radius turns right.
+Principal point: chainage, kind (0 straight, 1 curve, 2 spiral, 3 end), the
+element that begins there, and the radius at that point, signed by the turn.
+"""
+import math
+import os
+import sys
+
+import numpy as np
+from scipy.special import fresnel
+
+INF_RADIUS = 99999999.999
+POINT_TOL = 2e-4
+AZIMUTH_TOL = 1e-5
+LOCATE_TOL = 2e-3
+CHECK_LENGTH_TOL = 1e-4
+CHECK_ANGLE_TOL = 1e-6
+
+
+def direction(a):
+    return np.array([math.cos(a), math.sin(a)])
+
+
+def right_normal(a):
+    return np.array([-math.sin(a), math.cos(a)])
+
+
+def norm_azimuth(a):
+    return a % (2.0 * math.pi)
+
+
+def azimuth(p, q):
+    return norm_azimuth(math.atan2(q[1] - p[1], q[0] - p[0]))
+
+
+def clothoid_xy(arc, a2):
+    """The clothoid with A^2 = a2 at arc length `arc` from its origin: along
+    the origin tangent and square to it (to the side it turns to)."""
+    scale = math.sqrt(math.pi * a2)
+    s, c = fresnel(arc / scale)
+    return scale * float(c), scale * float(s)
+
+
+def series_xy(arc, a2):
+    """The clothoid by its power series as the road check defines it: each
+    sum ends at its first term of 0.0001 or less, which is not added."""
+    c = 2.0 * a2
+    out = []
+    for first in (1, 3):
+        half = first // 2
+        total = 0.0
+        for n in range(60):
+            power = 4 * n + first
+            term = arc ** power / (power * math.factorial(2 * n + half) * c ** (2 * n + half))
+            if not abs(term) > 0.0001:
+                break
+            total += term if n % 2 == 0 else -term
+        out.append(total)
+    return out[0], out[1]
+
+
+def is_infinite(r):
+    return abs(r) >= 999999.0
+
+
+class Transition:
+    """A clothoid piece from radius r1 to r2 (absolute, infinite allowed),
+    turning d, of length L, starting at p with azimuth az."""
+
+    def __init__(self, p, az, length, r1, r2, d, xy=clothoid_xy):
+        self.xy = xy
+        k1 = 0.0 if is_infinite(r1) else 1.0 / r1
+        k2 = 0.0 if is_infinite(r2) else 1.0 / r2
+        self.a2 = length / abs(k2 - k1)
+        self.e = 1 if k2 > k1 else -1          # the arc from the origin grows or shrinks
+        self.s0 = k1 * self.a2                 # arc from the origin at the start
+        self.dp = d if self.e == 1 else -d     # the turn seen along the growing arc
+        self.flip = 0.0 if self.e == 1 else math.pi
+        self.theta0 = az - self.flip - self.dp * self.s0 ** 2 / (2.0 * self.a2)
+        x0, y0 = xy(self.s0, self.a2)
+        self.origin = np.array(p, float) - self.local(x0, y0)
+
+    def local(self, x, y):
+        return x * direction(self.theta0) + self.dp * y * right_normal(self.theta0)
+
+    def at(self, s):
+        sigma = self.s0 + self.e * s
+        x, y = self.xy(sigma, self.a2)
+        return self.origin + self.local(x, y), norm_azimuth(
+            self.theta0 + self.dp * sigma ** 2 / (2.0 * self.a2) + self.flip)
+
+    def radius_at(self, s):
+        sigma = self.s0 + self.e * s
+        return None if sigma <= 0.0 else self.a2 / sigma
+
+
+class Road:
+    """Laid out by marching from a start point; lengths are whole metres so
+    the chainages written with three decimals are exact."""
+
+    def __init__(self, name, x, y, az):
+        self.name = name
+        self.p = np.array([x, y], float)
+        self.az = az
+        self.c = 0.0
+        self.points = []        # chainage, kind, northing, easting, signed radius, number
+        self.elements = []      # (c1, c2, kind, d, function s -> (point, azimuth), radius function)
+        self.number = 1
+
+    def _begin(self, kind, radius):
+        self.points.append([self.c, kind, self.p[0], self.p[1], radius, self.number])
+
+    def straight(self, length):
+        self._begin(0, INF_RADIUS)
+        p, az = self.p.copy(), self.az
+        self.elements.append((self.c, self.c + length, 0, 1,
+                              lambda s, p=p, az=az: (p + s * direction(az), az), lambda s: None))
+        self.p = p + length * direction(az)
+        self.c += length
+
+    def curve(self, length, radius, d):
+        self._begin(1, d * radius)
+        p, az = self.p.copy(), self.az
+
+        def at(s, p=p, az=az):
+            chord = 2.0 * radius * math.sin(s / (2.0 * radius))
+            return p + chord * direction(az + d * s / (2.0 * radius)), norm_azimuth(az + d * s / radius)
+        self.elements.append((self.c, self.c + length, 1, d, at, lambda s: radius))
+        self.p, self.az = at(length)
+        self.c += length
+
+    def spiral(self, length, r1, r2, d):
+        self._begin(2, d * (INF_RADIUS if is_infinite(r1) else r1))
+        t = Transition(self.p, self.az, length, r1, r2, d)
+        self.elements.append((self.c, self.c + length, 2, d, t.at,
+                              lambda s: None if t.radius_at(s) is None else d * t.radius_at(s)))
+        self.p, self.az = t.at(length)
+        self.c += length
+
+    def end(self):
+        self._begin(3, INF_RADIUS)
+
+    def point_at(self, c, offset=0.0):
+        for c1, c2, kind, d, at, radius in self.elements:
+            if c1 <= c <= c2:
+                p, az = at(c - c1)
+                return p + offset * right_normal(az), az, kind, radius(c - c1)
+        raise ValueError(c)
+
+
+def lay_out_roads():
+    roads = []
+    # Straight, spiral, curve, spiral, straight turning right, then left.
+    r = Road("SCS", 1000.0, 2000.0, math.radians(20.0))
+    r.straight(80)
+    r.spiral(60, INF_RADIUS, 300.0, 1)
+    r.curve(90, 300.0, 1)
+    r.spiral(60, 300.0, INF_RADIUS, 1)
+    r.straight(70)
+    r.spiral(40, INF_RADIUS, 250.0, -1)
+    r.curve(55, 250.0, -1)
+    r.spiral(40, 250.0, INF_RADIUS, -1)
+    r.straight(50)
+    r.end()
+    roads.append(r)
+    # A spiral between two curves, tightening and then opening, turning left.
+    r = Road("TWO", 5000.0, 300.0, math.radians(300.0))
+    r.straight(40)
+    r.spiral(50, INF_RADIUS, 400.0, -1)
+    r.curve(60, 400.0, -1)
+    r.spiral(45, 400.0, 150.0, -1)
+    r.curve(40, 150.0, -1)
+    r.spiral(45, 150.0, 400.0, -1)
+    r.curve(30, 400.0, -1)
+    r.spiral(50, 400.0, INF_RADIUS, -1)
+    r.straight(30)
+    r.end()
+    roads.append(r)
+    # A curve without spirals.
+    r = Road("ARC", -200.0, 750.0, math.radians(135.0))
+    r.straight(60)
+    r.curve(120, 180.0, 1)
+    r.straight(45)
+    r.end()
+    roads.append(r)
+    return roads
+
+
+def locate_queries(road):
+    """Points off the axis, well inside their elements."""
+    out = []
+    offsets = (-15.0, -6.5, 0.0, 2.25, 9.0, 15.0)
+    k = 0
+    for c1, c2, kind, d, at, radius in road.elements:
+        for frac in (0.3, 0.7):
+            c = c1 + frac * (c2 - c1)
+            o = offsets[k % len(offsets)]
+            k += 1
+            p, az, kind, rad = road.point_at(c, o)
+            out.append((p[0], p[1], c, o, kind, rad))
+    return out
+
+
+def moved_points(road):
+    """The road's points with the middle inner point moved 0.05 m sideways."""
+    points = [list(p) for p in road.points]
+    i = len(points) // 2
+    c = points[i][0]
+    _, az, _, _ = road.point_at(c)
+    n = right_normal(az)
+    points[i][2] += 0.05 * n[0]
+    points[i][3] += 0.05 * n[1]
+    return points
+
+
+def write_roads(folder):
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "roads.txt"), "w") as f:
+        for road in lay_out_roads():
+            for name, points in ((road.name, road.points), (road.name + "-MOVED", moved_points(road))):
+                f.write("road %s\n" % name)
+                for c, kind, x, y, radius, number in points:
+                    f.write("point %.3f %d %r %r %r %d\n" % (c, kind, float(y), float(x), float(radius), number))
+                if name == road.name:
+                    for x, y, *_ in locate_queries(road):
+                        f.write("locate %r %r\n" % (float(x), float(y)))
+                f.write("end\n")
+
+
+# ------------------------------------------------------------ recomputation
+
+class StoredRoad:
+    """A road as its stored principal points give it: each element evaluated
+    from the definition between its stored end points."""
+
+    def __init__(self, points, xy=clothoid_xy):
+        self.points = points  # chainage, kind, northing, easting, signed radius
+        self.xy = xy
+
+    def element(self, c):
+        cs = [p[0] for p in self.points]
+        start, end = min(cs), max(cs)
+        if c < start or c > end:
+            return None
+        if c == end:
+            after = next(p for p in self.points if p[0] == end)
+            before = max((p for p in self.points if p is not after), key=lambda p: p[0])
+        else:
+            before = max((p for p in self.points if p[0] <= c), key=lambda p: p[0])
+            after = min((p for p in self.points if p[0] > c), key=lambda p: p[0])
+        return before, after
+
+    def evaluate(self, c, offset=0.0):
+        found = self.element(c)
+        if found is None:
+            return None
+        (c1, kind, x1, y1, r1), (c2, _, x2, y2, r2) = found
+        d = 1 if r1 > 0 else -1
+        p1, p2 = np.array([x1, y1]), np.array([x2, y2])
+        length = c2 - c1
+        s = c - c1
+        if kind == 0:
+            az = azimuth(p1, p2)
+            p = p1 + s * direction(az)
+        elif kind == 1:
+            r = abs(r1)
+            half = length / (2.0 * r)
+            az0 = azimuth(p1, p2) - d * half
+            p = p1 + 2.0 * r * math.sin(s / (2.0 * r)) * direction(az0 + d * s / (2.0 * r))
+            az = norm_azimuth(az0 + d * s / r)
+        elif kind == 2:
+            # The Fresnel clothoid laid from the start, then turned along its
+            # chord onto the stored end points and held at its end of the
+            # larger radius (where the clothoid's origin lies beyond).
+            t = Transition(p1, 0.0, length, abs(r1), abs(r2), d, self.xy)
+            q1, _ = t.at(0.0)
+            q2, _ = t.at(length)
+            turn = azimuth(p1, p2) - azimuth(q1, q2)
+            q, qaz = t.at(s)
+            rot = np.array([[math.cos(turn), -math.sin(turn)], [math.sin(turn), math.cos(turn)]])
+            if abs(r1) > abs(r2):
+                p = p1 + rot @ (q - q1)
+            else:
+                p = p2 + rot @ (q - q2)
+            az = norm_azimuth(qaz + turn)
+        else:
+            return None
+        return p + offset * right_normal(az), az, kind, found
+
+    def check(self):
+        """The road check as defined: the largest azimuth break at a point
+        and the largest difference of chainage length and geometric length."""
+        brk, disc = 0.0, 0.0
+        for v, *_ in self.points:
+            end_az = start_az = None
+            ending = self.evaluate_at(v, v - 0.0001)
+            if ending is not None:
+                end_az = ending[1]
+                (c1, kind, x1, y1, r1), (c2, _, x2, y2, r2) = ending[3]
+                chord = math.hypot(x2 - x1, y2 - y1)
+                length = c2 - c1
+                if kind == 0:
+                    disc = max(disc, abs(chord - length))
+                elif kind == 1:
+                    if chord / (2.0 * abs(r1)) <= 1.0:
+                        disc = max(disc, abs(2.0 * abs(r1) * math.asin(chord / (2.0 * abs(r1))) - length))
+                elif kind == 2:
+                    disc = max(disc, abs(length - spiral_length_from_chord(chord, abs(r1), abs(r2), self.xy)))
+                else:
+                    disc = max(disc, 9999.999)
+            starting = self.evaluate_at(v, v + 0.0001)
+            if starting is not None:
+                start_az = starting[1]
+            if end_az is not None and start_az is not None:
+                dd = abs(end_az - start_az)
+                brk = max(brk, 2.0 * math.pi - dd if dd > math.pi else dd)
+        return brk, disc
+
+    def evaluate_at(self, c, inside):
+        found = self.element(inside)
+        if found is None:
+            return None
+        saved = self.points
+        self.points = [found[0], found[1]]
+        try:
+            return self.evaluate(c)
+        finally:
+            self.points = saved
+
+
+def spiral_length_from_chord(chord, r1, r2, xy):
+    """The clothoid length whose end points lie `chord` apart, solved by
+    bisection (the check refines it by steps)."""
+    def chord_of(length):
+        t = Transition((0.0, 0.0), 0.0, length, r1, r2, 1, xy)
+        return float(np.linalg.norm(t.at(length)[0] - t.at(0.0)[0]))
+    lo, hi = chord * 0.999, chord * 1.2
+    for _ in range(200):
+        mid = 0.5 * (lo + hi)
+        if chord_of(mid) < chord:
+            lo = mid
+        else:
+            hi = mid
+    return 0.5 * (lo + hi)
+
+
+def angle_gap(a, b):
+    d = abs(a - b) % (2.0 * math.pi)
+    return min(d, 2.0 * math.pi - d)
+
+
+def read_roads(folder):
+    roads, current = {}, None
+    for line in open(os.path.join(folder, "roads.txt")):
+        w = line.split()
+        if w[0] == "road":
+            current = roads.setdefault(w[1], {"points": [], "locate": []})
+        elif w[0] == "point":
+            current["points"].append((float(w[1]), int(w[2]), float(w[4]), float(w[3]), float(w[5])))
+    return roads
+
+
+def compare(folder, shift=None):
+    """The failures of results.txt against the recomputation; `shift` moves
+    one kind of value by ten times its tolerance first."""
+    roads = read_roads(folder)
+    designed = {r.name: r for r in lay_out_roads()}
+    failures, counts = [], {}
+    road = None
+    for line in open(os.path.join(folder, "results.txt")):
+        w = line.split()
+        tag = w[0]
+        counts[tag] = counts.get(tag, 0) + 1
+        if tag == "road":
+            road = StoredRoad(roads[w[1]]["points"])
+            name = w[1]
+        elif tag == "at":
+            c, o, x, y, az = map(float, w[1:6])
+            if shift == "point":
+                x += 10 * POINT_TOL
+            if shift == "azimuth":
+                az += 10 * AZIMUTH_TOL
+            want = road.evaluate(c, o)
+            if want is None:
+                failures.append("%s at %s: outside the road" % (name, c))
+                continue
+            gap = math.hypot(x - want[0][0], y - want[0][1])
+            if gap > POINT_TOL:
+                failures.append("%s at %.3f offset %g: point %.6f m off" % (name, c, o, gap))
+            if angle_gap(az, want[1]) > AZIMUTH_TOL:
+                failures.append("%s at %.3f: azimuth %.3g rad off" % (name, c, angle_gap(az, want[1])))
+        elif tag == "locate":
+            x, y = float(w[1]), float(w[2])
+            result = int(w[3])
+            c, o, az = float(w[4]), float(w[5]), float(w[6])
+            radius = None if w[7] == "unset" else float(w[7])
+            if shift == "locate":
+                c += 10 * LOCATE_TOL
+            query = next((q for q in locate_queries(designed[name])
+                          if abs(q[0] - x) < 1e-9 and abs(q[1] - y) < 1e-9), None)
+            if query is None or result != 0:
+                failures.append("%s locate %r %r: result %d" % (name, x, y, result))
+                continue
+            _, _, qc, qo, kind, qr = query
+            if abs(c - qc) > LOCATE_TOL or abs(o - qo) > LOCATE_TOL:
+                failures.append("%s locate at %.3f/%g: %.4f/%.4f" % (name, qc, qo, c, o))
+            want = road.evaluate(qc)
+            if angle_gap(az, want[1]) > AZIMUTH_TOL * 20:
+                failures.append("%s locate at %.3f: azimuth %.3g off" % (name, qc, angle_gap(az, want[1])))
+            if kind == 1:
+                qr = abs(qr)  # a curve's radius carries no sign
+            if (qr is None) != (radius is None) or (qr is not None and abs(radius - qr) > 1e-3 * abs(qr) + 0.01):
+                failures.append("%s locate at %.3f: radius %s, want %s" % (name, qc, radius, qr))
+        elif tag == "check":
+            brk, disc = float(w[1]), float(w[2])
+            if shift == "check":
+                disc += 10 * CHECK_LENGTH_TOL
+            # The check as defined, on the clothoid of the series.
+            want_brk, want_disc = StoredRoad(road.points, series_xy).check()
+            if abs(brk - want_brk) > CHECK_ANGLE_TOL or abs(disc - want_disc) > CHECK_LENGTH_TOL:
+                failures.append("%s check: %.8f rad %.6f m, want %.8f rad %.6f m"
+                                % (name, brk, disc, want_brk, want_disc))
+    return failures, counts
+
+
+def main():
+    mode, folder = sys.argv[1], sys.argv[2]
+    if mode == "roads":
+        write_roads(folder)
+        return 0
+    failures, counts = compare(folder)
+    for f in failures[:40]:
+        print(f)
+    print("%d points, %d located, %d checks compared, %d failures"
+          % (counts.get("at", 0), counts.get("locate", 0), counts.get("check", 0), len(failures)))
+    if counts.get("at", 0) < 600 or counts.get("locate", 0) < 20 or counts.get("check", 0) != 6:
+        print("results.txt holds fewer values than the roads ask for")
+        return 1
+    # The comparison must catch a value moved by ten times its tolerance.
+    for shift in ("point", "azimuth", "locate", "check"):
+        moved, _ = compare(folder, shift)
+        if not moved:
+            print("a %s moved by ten times its tolerance went unnoticed" % shift)
+            return 1
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
