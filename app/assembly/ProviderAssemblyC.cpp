@@ -10,6 +10,7 @@
 #include "app/exchange/export/ExchangeFormatsC.h"
 #include "app/graphics/GraphicsServicesC.h"
 #include "app/programs/traverse/traverse/TraCalcStateT.h"
+#include "app/programs/traverse/traverse/TraverseC.h"
 #include "app/menus/MainMenuC.h"
 #include "app/menus/MenuBoxesC.h"
 #include "app/online/RemoteModeC.h"
@@ -41,6 +42,8 @@ void ProviderAssemblyC::installAll()
     MenuBoxesC::installIfEmpty();
     // The field programs: the survey and its check tie.
     FieldProgramsC::installIfEmpty();
+    // The traverse: its open-traverse reminder and its application.
+    TraverseC::installIfEmpty();
     // The serial online interface: command lines from a computer.
     RemoteOnlineC::installIfEmpty();
     // Remote mode: PUT words and pool changes become remote requests.
@@ -70,6 +73,7 @@ void ProviderAssemblyC::removeAll()
     MenuBoxesC::destroyInstance();
     MainMenuC::destroyInstance();
     FieldProgramsC::destroyInstance();
+    TraverseC::destroyInstance();
     RemoteOnlineC::destroyInstance();
     RemoteModeC::destroyInstance();
     DataManagerDialogsC::destroyInstance();
