@@ -20,7 +20,8 @@ void TraBeginPanelDlgC::openTolerances(CommandC*& command)
     command = nullptr;
     QuillIC* quill = QuillIC::instance();
     auto* traverse = dynamic_cast<TraverseApplC*>(quill != nullptr ? quill->getTopApplication() : nullptr);
-    if (traverse == nullptr)
+    // The tolerances are stored in the job: it must be there first.
+    if (traverse == nullptr || ensureJobBeforeTolerances() != 1)
     {
         command = new NopCmdC();
         return;
