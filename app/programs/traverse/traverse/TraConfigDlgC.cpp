@@ -6,6 +6,7 @@
 #include "app/adgets/StringAdgC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/UserDlgCmdC.h"
+#include "platform/CoreTypes.h"
 
 namespace
 {

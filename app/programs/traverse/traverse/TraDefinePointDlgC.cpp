@@ -15,6 +15,7 @@
 #include "app/programs/traverse/traverse/TraverseApplC.h"
 #include "app/programs/traverse/traverse/TraverseMsgBoxTable.h"
 #include "app/services/TableMsgBoxC.h"
+#include "platform/CoreTypes.h"
 
 namespace
 {

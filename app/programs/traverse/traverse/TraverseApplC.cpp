@@ -36,6 +36,7 @@
 #include "app/storage/FSThematicCodingValueC.h"
 #include "app/storage/FSTypes.h"
 #include "app/programs/traverse/traverse/TraRecordText.h"
+#include "platform/CoreTypes.h"
 
 namespace
 {

@@ -220,7 +220,22 @@ protected:
         std::filesystem::resize_file(pad, target - used);
     }
 
-    orientationtest::PointSearchD m_search;
+    // The search double, noting the dialog each search starts with (8315:
+    // the coordinate entry).
+    class TraPointSearchD : public orientationtest::PointSearchD
+    {
+    public:
+        ApplicationC* createPointSearch(FixStringT* pointId, PseIteratorC* iterator, std::int32_t* result,
+                                        FSRecordRefT* ref, std::uint8_t programCode, bool checkFlag,
+                                        std::uint8_t* entered, std::int16_t startDialog, bool allJobs) override
+        {
+            startDialogs.push_back(startDialog);
+            return orientationtest::PointSearchD::createPointSearch(pointId, iterator, result, ref, programCode,
+                                                                     checkFlag, entered, startDialog, allJobs);
+        }
+        std::vector<std::int16_t> startDialogs;
+    };
+    TraPointSearchD m_search;
 };
 } // namespace
 
@@ -477,10 +492,28 @@ TEST_F(TraverseProgramTest, TheStartStationComesFromTheSearchAndBecomesTheInstru
     EXPECT_FALSE(topAs<TraDefinePointDlgC>().isPointValid());
     EXPECT_EQ(point.getSoftkeys().findEntry(TraDefinePointDlgC::KEY_CONTINUE)->state, 2);
 
-    // The stored point: its coordinates, continue shown, focus on the
-    // height.
+    // The coordinate entry: the search for the id opens on 8315; nothing
+    // keyed in, nothing taken.
+    searchAnswers("", FSRecordRefT::empty(), TraDefinePointDlgC::KEY_ENTER);
+    EXPECT_EQ(m_search.startDialogs.back(), 8315);
+    EXPECT_FALSE(point.isPointValid());
+
+    // The id typed and committed searches it: the stored point, its
+    // coordinates, continue shown, focus on the height.
     const FSRecordRefT ref = fixedPoint("A", 1000.0, 2000.0, 100.0);
-    searchAnswers("A", ref, TraDefinePointDlgC::KEY_SEARCH);
+    m_search.answerId = "A";
+    m_search.answerRef = ref;
+    point.getHandlerPointId().assignNarrow("A");
+    CommandC* committed = new UserCmdC(CMD_KIND_USER, 0);
+    committed->setTarget(&point.getPointField());
+    point.filterCommand(committed);
+    ASSERT_NE(toApplCmd(committed), nullptr) << "the search starts";
+    toApplCmd(committed)->setExecutor(m_quill.get());
+    committed->execute();
+    delete committed;
+    m_quill->endApplication();
+    draw();
+    EXPECT_EQ(m_search.startDialogs.back(), 0);
     EXPECT_EQ(m_search.texts.back(), "A");
     EXPECT_EQ(m_search.code, 89);
     EXPECT_TRUE(point.isPointValid());
