@@ -23,6 +23,7 @@
 #include "app/adgets/StringAdgC.h"
 #include "app/data/search/JseApplC.h"
 #include "app/framework/DlgCmdC.h"
+#include "app/framework/UiServices.h"
 #include "app/framework/UserCmdC.h"
 #include "app/menus/FncDlgC.h"
 #include "app/programs/SetupServicesC.h"
@@ -71,6 +72,9 @@ protected:
     {
         m_quill.reset();
         QuillIC::install(nullptr);
+        // The dialogs went before the language data they point into.
+        if (!m_german.empty())
+            loadUiResources(m_language.data(), static_cast<std::uint32_t>(m_language.size()));
         TraverseC::destroyInstance();
         PointSearchIC::install(nullptr);
         SetupServicesC::destroyInstance();
@@ -236,6 +240,7 @@ protected:
         std::vector<std::int16_t> startDialogs;
     };
     TraPointSearchD m_search;
+    std::vector<std::uint8_t> m_german;
 };
 } // namespace
 
@@ -896,4 +901,30 @@ TEST_F(TraverseProgramTest, AStopDropsTheFunctionMenuAndAStartShowsTheStepAgain)
     EXPECT_EQ(top(), step);
     draw();
     EXPECT_EQ(topId(), 17070);
+}
+
+// The German texts in the traverse's dialogs: each frame readable and
+// unclipped.
+TEST_F(TraverseProgramTest, TheGermanDialogsShowTheirTextsWhole)
+{
+    m_german = gfx::readHostFile(ORLA_WIDGET_TEST_LAY_DE);
+    ASSERT_FALSE(m_german.empty());
+    loadUiResources(m_german.data(), static_cast<std::uint32_t>(m_german.size()));
+    setText(912, "A");
+    TraverseApplC& program = startTraverse();
+    expectGoldenFrame("w150_traverse_panel_17000_de");
+    struct CaseT
+    {
+        std::int32_t step;
+        const char* golden;
+    } cases[] = {{2, "w150_traverse_config_17030_de"},     {3, "w150_traverse_point_17050_kind0_de"},
+                 {4, "w150_traverse_point_17050_kind2_de"}, {9, "w150_traverse_point_17050_kind3_de"},
+                 {10, "w150_traverse_start_17070_de"},      {19, "w150_traverse_decision_17090_de"},
+                 {20, "w150_traverse_main_17080_de"},       {21, "w150_traverse_close_17190_de"}};
+    for (const CaseT& c : cases)
+    {
+        SCOPED_TRACE(c.golden);
+        openStep(program, c.step);
+        expectGoldenFrame(c.golden);
+    }
 }
