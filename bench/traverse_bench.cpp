@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/programs/traverse/traverse/TraCalcStateT.h"
+#include "app/programs/traverse/traverse/TraDataT.h"
 #include "app/programs/traverse/traverse/TraStationObservationsC.h"
 #include "app/programs/traverse/traverse/TraStationResultT.h"
 #include "app/programs/traverse/traverse/TraverseAdjust.h"
@@ -492,3 +493,88 @@ void BM_TolSetListLoadAllBesidePlainLookups(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_TolSetListLoadAllBesidePlainLookups)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+namespace
+{
+constexpr int TRAVERSE_BENCH_OPEN_JOB_SIZE = 100000;
+
+// What the start-up asks at every power-on, with plain SQLite: the newest
+// traverse result, then the newest traverse station, each one indexed query
+// on a connection of its own (the job file's cache size).
+bool traversePlainOpenTraverse(sqlite3_stmt* newest)
+{
+    bool found[2] = {false, false};
+    const int types[2] = {94, 92};
+    for (int i = 0; i < 2; ++i)
+    {
+        sqlite3_bind_int(newest, 1, types[i]);
+        found[i] = sqlite3_step(newest) == SQLITE_ROW;
+        sqlite3_reset(newest);
+    }
+    return !found[0] && found[1];
+}
+
+// hasOpenTraverse on a job of 100,000 records (measurements, then one
+// traverse station record: an open traverse) beside plain SQLite's two
+// indexed queries for the newest result and the newest station record on
+// the same file, warmed the same way. "ratio" is hasOpenTraverse's median
+// over the reference's.
+void BM_HasOpenTraverseBesidePlainQueries(benchmark::State& state)
+{
+    const int samples = std::getenv("ORLA_BENCH_BRIEF") != nullptr ? 20 : 500;
+    std::vector<double> open;
+    std::vector<double> plain;
+    for (auto _ : state)
+    {
+        simbench::InstrumentRigC rig("orla-traverse-open-bench");
+        FSMeasurementC first;
+        const std::string failed = rig.up() ? simbench::recordBenchJob(TRAVERSE_BENCH_OPEN_JOB_SIZE, first)
+                                            : "the simulated instrument did not come up";
+        if (!failed.empty())
+        {
+            state.SkipWithError(failed.c_str());
+            break;
+        }
+        TraStationResultT station;
+        station.angle = 1.0;
+        if (station.store() == 0)
+        {
+            state.SkipWithError("the traverse station was not stored");
+            break;
+        }
+        sqlite3* db = nullptr;
+        sqlite3_stmt* newest = nullptr;
+        const std::string file = rig.base() + "/Internal Memory/DB/" + ISDatabaseC::makeFileName("Bench", 1);
+        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        {
+            state.SkipWithError("the job file did not open with plain SQLite");
+            break;
+        }
+        sqlite3_exec(db, "PRAGMA cache_size=170", nullptr, nullptr, nullptr);
+        sqlite3_prepare_v2(db, "SELECT fs_recid FROM fs_main WHERE fs_itemtype=? ORDER BY fs_recid DESC LIMIT 1", -1,
+                           &newest, nullptr);
+        long long sink = traversePlainOpenTraverse(newest) ? 1 : 0;
+        sink += hasOpenTraverse() ? 1 : 0;
+        for (int i = 0; i < samples; ++i)
+        {
+            auto start = simbench::ClockT::now();
+            sink += hasOpenTraverse() ? 1 : 0;
+            open.push_back(simbench::microsSince(start));
+            start = simbench::ClockT::now();
+            sink += traversePlainOpenTraverse(newest) ? 1 : 0;
+            plain.push_back(simbench::microsSince(start));
+        }
+        sqlite3_finalize(newest);
+        sqlite3_close(db);
+        benchmark::DoNotOptimize(sink);
+        state.counters["open_found"] = hasOpenTraverse() ? 1.0 : 0.0;
+    }
+    const double openUs = benchsupport::median(open);
+    const double plainUs = benchsupport::median(plain);
+    state.counters["has_open_median_us"] = openUs;
+    state.counters["plain_queries_median_us"] = plainUs;
+    state.counters["ratio"] = plainUs > 0.0 ? openUs / plainUs : 0.0;
+}
+} // namespace
+
+BENCHMARK(BM_HasOpenTraverseBesidePlainQueries)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -10,6 +10,7 @@
 #include "app/exchange/export/ExchangeFormatsC.h"
 #include "app/graphics/GraphicsServicesC.h"
 #include "app/programs/traverse/traverse/TraCalcStateT.h"
+#include "app/programs/traverse/traverse/TraverseC.h"
 #include "app/menus/MainMenuC.h"
 #include "app/menus/MenuBoxesC.h"
 #include "app/online/RemoteModeC.h"
@@ -44,6 +45,8 @@ void ProviderAssemblyC::installAll()
     FieldProgramsC::installIfEmpty();
     // The underground tolerance sets the set-up panel's tolerance line opens.
     TraverseTolerancesC::installIfEmpty();
+    // The traverse: its open-traverse reminder and its application.
+    TraverseC::installIfEmpty();
     // The serial online interface: command lines from a computer.
     RemoteOnlineC::installIfEmpty();
     // Remote mode: PUT words and pool changes become remote requests.
@@ -74,6 +77,7 @@ void ProviderAssemblyC::removeAll()
     MainMenuC::destroyInstance();
     FieldProgramsC::destroyInstance();
     TraverseTolerancesC::destroyInstance();
+    TraverseC::destroyInstance();
     RemoteOnlineC::destroyInstance();
     RemoteModeC::destroyInstance();
     DataManagerDialogsC::destroyInstance();

@@ -30,6 +30,7 @@ constexpr int MENURUN_SURVEY = 2600;
 constexpr int MENURUN_SETTINGS = 1150;
 constexpr int MENURUN_TOOLS = 1170;
 constexpr int MENURUN_EXIT_QUESTION = 21400;
+constexpr int MENURUN_TRAVERSE_PANEL = 17000;
 
 TEST_F(MainMenuRun, TheStartUpReachesTheMainMenuAndItsMenusOpenAndCloseOnTheSameButton)
 {
@@ -104,10 +105,11 @@ TEST_F(MainMenuRun, TheStartUpReachesTheMainMenuAndItsMenusOpenAndCloseOnTheSame
     expectSame("after-no.png", "on-tools.png");
 }
 // Page 3 of the colour programs menu holds COGO, point projection, road 2D,
-// road 3D, the traverse and the reference plane. None of the last four is
-// built in yet: each shows the "not available" box, starts nothing and
-// leaves the menu on page 3 with the same icon in focus; the page key after
-// page 3 shows page 1.
+// road 3D, the traverse and the reference plane. The roads and the
+// reference plane are not built in yet: each shows the "not available" box,
+// starts nothing and leaves the menu on page 3 with the same icon in focus.
+// The traverse starts: its begin panel, and ESC there brings the menu back
+// on the same icon. The page key after page 3 shows page 1.
 TEST_F(MainMenuRun, PageThreeHoldsTheRoadsTheTraverseAndTheReferencePlane)
 {
     std::string script = std::string(starterframes::PASS_LEVEL);
@@ -119,8 +121,11 @@ TEST_F(MainMenuRun, PageThreeHoldsTheRoadsTheTraverseAndTheReferencePlane)
     const char* const names[] = {"road2d", "road3d", "traverse", "refplane"};
     for (const char* name : names)
     {
-        script += key("right", MENURUN_PROGRAMS) + shot(std::string("on-") + name + ".png") + key("enter", 6755) +
-                  shot(std::string(name) + ".png") + "waitdialog 2500\n" + shot(std::string("after-") + name + ".png");
+        const bool traverse = std::string(name) == "traverse";
+        script += key("right", MENURUN_PROGRAMS) + shot(std::string("on-") + name + ".png") +
+                  key("enter", traverse ? MENURUN_TRAVERSE_PANEL : 6755) + shot(std::string(name) + ".png") +
+                  (traverse ? key("esc", MENURUN_PROGRAMS) : std::string("waitdialog 2500\n")) +
+                  shot(std::string("after-") + name + ".png");
     }
     script += key("?", MENURUN_PROGRAMS) + shot("page1again.png") + "key esc\nwaitdialog " +
               std::to_string(MENURUN_MAIN_MENU) + "\n" + "quit\n";
@@ -145,7 +150,9 @@ TEST_F(MainMenuRun, PageThreeHoldsTheRoadsTheTraverseAndTheReferencePlane)
         for (const std::string& earlier : seen)
             EXPECT_FALSE(frame(on).rgb == frame(earlier).rgb) << on << " looks like " << earlier;
         seen.push_back(on);
-        expectGolden(std::string(name) + ".png", std::string("w51_not_available_") + name);
+        expectGolden(std::string(name) + ".png", std::string(name) == "traverse"
+                                                     ? std::string("w150_programs_traverse_panel")
+                                                     : std::string("w51_not_available_") + name);
         expectSame(std::string("after-") + name + ".png", on);
     }
     expectSame("page1again.png", "page1.png");

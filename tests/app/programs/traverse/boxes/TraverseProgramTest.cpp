@@ -1,0 +1,930 @@
+// The traverse program on the built language file, real job files and the
+// real pools: the open-traverse reminder as the start-up and the programs
+// menu ask it, the begin panel, the configuration, the known points, the
+// start option, the main, decision and closing menus, the steps the
+// escape key goes back to, the station completed from its sets, and the
+// steps whose dialogs are not built in yet.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../../orientation/PointSearchDouble.h"
+#include "../../survey/SurveyFixture.h"
+#include "app/adgets/AngleAdgC.h"
+#include "app/adgets/DistanceAdgC.h"
+#include "app/adgets/PointNoAdgC.h"
+#include "app/adgets/SelectionListAdgC.h"
+#include "app/adgets/SoftkeysAdgC.h"
+#include "app/adgets/StringAdgC.h"
+#include "app/data/search/JseApplC.h"
+#include "app/framework/DlgCmdC.h"
+#include "app/framework/UiServices.h"
+#include "app/framework/UserCmdC.h"
+#include "app/menus/FncDlgC.h"
+#include "app/programs/SetupServicesC.h"
+#include "app/menus/InitDlgC.h"
+#include "app/programs/traverse/traverse/TraBeginPanelDlgC.h"
+#include "app/programs/traverse/traverse/TraCalcResultT.h"
+#include "app/programs/traverse/traverse/TraCalcStateT.h"
+#include "app/programs/traverse/traverse/TraConfigDlgC.h"
+#include "app/programs/traverse/traverse/TraDefinePointDlgC.h"
+#include "app/programs/traverse/traverse/TraStationResultT.h"
+#include "app/programs/traverse/traverse/TraverseApplC.h"
+#include "app/programs/traverse/traverse/TraverseC.h"
+#include "app/services/CurrentJob.h"
+#include "app/services/JobRecording.h"
+#include "app/storage/FSFixedPointC.h"
+#include "app/storage/FSOrientationResultC.h"
+#include "app/storage/FSTraConfigC.h"
+#include "app/storage/FSTraCalcResultC.h"
+#include "app/storage/FSTraToleranceC.h"
+
+namespace
+{
+constexpr double PI = 3.14159265358979;
+constexpr std::int16_t NOT_AVAILABLE = 6755;
+
+FixStringT traText(const char* narrow)
+{
+    FixStringT result;
+    result.assignNarrow(narrow);
+    return result;
+}
+
+class TraverseProgramTest : public survey::SurveyFixture
+{
+protected:
+    void SetUp() override
+    {
+        survey::SurveyFixture::SetUp();
+        PointSearchIC::install(&m_search);
+        TraverseC::installIfEmpty();
+        getTraverseCalcState().reset();
+        // The job is usable: it holds its corrections.
+        ASSERT_TRUE(recordCorrections(89, 0, false, nullptr));
+    }
+    void TearDown() override
+    {
+        m_quill.reset();
+        QuillIC::install(nullptr);
+        // The dialogs went before the language data they point into.
+        if (!m_german.empty())
+            loadUiResources(m_language.data(), static_cast<std::uint32_t>(m_language.size()));
+        TraverseC::destroyInstance();
+        PointSearchIC::install(nullptr);
+        SetupServicesC::destroyInstance();
+        survey::SurveyFixture::TearDown();
+    }
+
+    // The traverse started as the programs menu starts it, with the answer.
+    TraverseApplC& startTraverse(std::int32_t answer = TraverseApplC::DECISION_NONE)
+    {
+        m_quill = std::make_unique<QuillC>();
+        QuillIC::install(m_quill.get());
+        // The main menu below, as on the instrument.
+        EXPECT_EQ(m_quill->startApplication(new orientationtest::IdleApplC()), 0);
+        auto* traverse = static_cast<TraverseApplC*>(TraverseIC::instance()->createTraverseAppl(&answer));
+        EXPECT_EQ(m_quill->startApplication(traverse), 0);
+        draw();
+        return *traverse;
+    }
+    TraverseApplC* traverse() const
+    {
+        return m_quill != nullptr ? dynamic_cast<TraverseApplC*>(m_quill->getTopApplication()) : nullptr;
+    }
+    // Opens the step directly, as the routing does.
+    void openStep(TraverseApplC& program, std::int32_t step)
+    {
+        ASSERT_TRUE(program.showStep(step)) << step;
+        draw();
+    }
+    template <class D>
+    D& topAs()
+    {
+        D* dialog = dynamic_cast<D*>(top());
+        EXPECT_NE(dialog, nullptr) << "top " << topId();
+        return *dialog;
+    }
+    // The reminder through the traverse's slot; the boxes shown and the
+    // keys the boxes left.
+    std::int32_t remind(bool atStartup, const std::vector<std::int32_t>& keys, std::vector<int>& boxes)
+    {
+        for (std::int32_t key : keys)
+            pushKey(key);
+        const std::size_t before = m_factory.shown.size();
+        std::int32_t answer = -1;
+        runOpenTraverseReminder(&answer, atStartup);
+        boxes.assign(m_factory.shown.begin() + static_cast<long>(before), m_factory.shown.end());
+        EXPECT_TRUE(drainPending().empty()) << "keys left over";
+        return answer;
+    }
+    // The keys, each handled by the program.
+    std::vector<int> keysShowing(const std::vector<std::int32_t>& keys, const std::vector<std::int32_t>& boxKeys = {})
+    {
+        for (std::int32_t key : boxKeys)
+            pushKey(key);
+        const std::size_t before = m_factory.shown.size();
+        for (std::int32_t key : keys)
+            deliverKey(key);
+        draw();
+        EXPECT_TRUE(drainPending().empty()) << "box keys left over";
+        return std::vector<int>(m_factory.shown.begin() + static_cast<long>(before), m_factory.shown.end());
+    }
+    // The softkey, with the keys the boxes it raises take; the boxes shown.
+    std::vector<int> softkeyShowing(std::int16_t id, const std::vector<std::int32_t>& boxKeys = {})
+    {
+        for (std::int32_t key : boxKeys)
+            pushKey(key);
+        const std::size_t before = m_factory.shown.size();
+        EXPECT_TRUE(pressSoftkey(id)) << id;
+        draw();
+        EXPECT_TRUE(drainPending().empty()) << "box keys left over";
+        return std::vector<int>(m_factory.shown.begin() + static_cast<long>(before), m_factory.shown.end());
+    }
+
+    // A station record of the traverse (an open traverse).
+    static void storeStation(const char* id, double easting, double northing)
+    {
+        TraStationResultT station;
+        station.stationPoint = TraPointC(traText(id), easting, northing, 100.0, 1.5, FixStringT(), 0);
+        station.backsightPoint = TraPointC(traText("BS"), easting, northing + 100.0, 99.0, 1.3, FixStringT(), 0);
+        station.foresightPoint = TraPointC(traText("F1"), easting + 50.0, northing, 101.0, 1.4, FixStringT(), 0);
+        station.angle = PI / 2.0;
+        ASSERT_NE(station.store(), 0);
+    }
+    int count(std::uint8_t type) const
+    {
+        int n = 0;
+        for (const recording::RecordingRowT& row : rows("SITE"))
+            n += row.type == type ? 1 : 0;
+        return n;
+    }
+    // A fixed point of the job; its reference.
+    static FSRecordRefT fixedPoint(const char* id, double easting, double northing, double height)
+    {
+        FSFixedPointC point;
+        point.setJobName("SITE");
+        point.setPointId(id);
+        point.setEasting(easting);
+        point.setNorthing(northing);
+        point.setHeight(height);
+        point.setCode("");
+        EXPECT_TRUE(point.store()) << id;
+        return point.getRecordRef();
+    }
+    // The point search answers the point; the search application it
+    // started ends, and the dialog takes the point on its activation.
+    void searchAnswers(const char* id, const FSRecordRefT& ref, std::int16_t softkey)
+    {
+        m_search.answerId = id;
+        m_search.answerRef = ref;
+        ASSERT_TRUE(pressSoftkey(softkey));
+        ASSERT_EQ(traverse(), nullptr) << "the search runs above the traverse";
+        m_quill->endApplication();
+        draw();
+    }
+    // A measurement the observations take next: Hz, horizontal distance
+    // (V 90 degrees) and the reflector height giving the height difference
+    // with the instrument height 1.5.
+    static FSRecordRefT measure(double hz, double distance, double reflector = 1.5)
+    {
+        FSMeasurementC m;
+        m.setJobName("SITE");
+        m.setAppId(89);
+        m.setPointId("T");
+        m.setHz(hz);
+        m.setV(PI / 2.0);
+        m.setTargetHeight(reflector);
+        if (distance < INVALID_DOUBLE)
+        {
+            m.setSlopeDistance(distance);
+            m.setHasDistance(true);
+        }
+        EXPECT_TRUE(m.store());
+        return m.getRecordRef();
+    }
+    static bool locked(const AdgetC& adget) { return adget.getStateFlag() && adget.getSecondFlag(); }
+    // The job memory padded so the share given is free (the 2 MiB limit).
+    void padJobMemory(double freePercent)
+    {
+        ASSERT_EQ(devSetStatus(184, 0), 0);
+        std::uintmax_t used = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(m_root.host("Internal Memory/DB")))
+            if (entry.path().filename().string().rfind("job-", 0) == 0 && entry.path().filename() != "job-pad-00.db")
+                used += entry.file_size();
+        const auto target = static_cast<std::uintmax_t>(2097152.0 * (1.0 - freePercent / 100.0));
+        ASSERT_LT(used, target);
+        const std::string pad = m_root.host("Internal Memory/DB/job-pad-00.db");
+        std::ofstream(pad, std::ios::binary).put('\0');
+        std::filesystem::resize_file(pad, target - used);
+    }
+
+    // The search double, noting the dialog each search starts with (8315:
+    // the coordinate entry).
+    class TraPointSearchD : public orientationtest::PointSearchD
+    {
+    public:
+        ApplicationC* createPointSearch(FixStringT* pointId, PseIteratorC* iterator, std::int32_t* result,
+                                        FSRecordRefT* ref, std::uint8_t programCode, bool checkFlag,
+                                        std::uint8_t* entered, std::int16_t startDialog, bool allJobs) override
+        {
+            startDialogs.push_back(startDialog);
+            return orientationtest::PointSearchD::createPointSearch(pointId, iterator, result, ref, programCode,
+                                                                     checkFlag, entered, startDialog, allJobs);
+        }
+        std::vector<std::int16_t> startDialogs;
+    };
+    TraPointSearchD m_search;
+    std::vector<std::uint8_t> m_german;
+};
+} // namespace
+
+// The reminder as the programs menu (flag off) and the start-up (flag on)
+// ask it on a job with an open traverse: its answers and status 339.
+TEST_F(TraverseProgramTest, TheOpenTraverseReminderAnswersAndRemembersAPutOff)
+{
+    std::vector<int> boxes;
+    EXPECT_EQ(remind(false, {}, boxes), TraverseApplC::DECISION_NONE) << "no open traverse";
+    EXPECT_TRUE(boxes.empty());
+    storeStation("S1", 1000.0, 2000.0);
+    // A finished traverse is not open.
+    TraCalcResultT finished;
+    ASSERT_EQ(finished.storeToJob(), 1);
+    EXPECT_EQ(remind(false, {}, boxes), TraverseApplC::DECISION_NONE);
+    for (const recording::RecordingRowT& row : rows("SITE"))
+        if (row.type == FS_ITEM_TRAVERSE_RESULT)
+        {
+            FSTraCalcResultC result;
+            ASSERT_TRUE(result.load(refOf(row, "SITE")));
+            result.deleteStored();
+        }
+
+    struct CaseT
+    {
+        const char* what;
+        bool atStartup;
+        short before;
+        std::vector<std::int32_t> keys;
+        std::int32_t answer;
+        short after;
+        std::vector<int> boxes;
+    } cases[] = {
+        {"program start, later", false, 0, {KEY_SOFT3}, 2, 0, {17300}},
+        {"power-on, later", true, 0, {KEY_SOFT3}, 2, 1, {17300}},
+        {"the next power-on", true, 1, {}, 4, 1, {}},
+        {"a program start still asks", false, 1, {KEY_SOFT3}, 2, 1, {17300}},
+        {"ESC does not close it", false, 1, {KEY_ESC, KEY_SOFT3}, 2, 1, {17300}},
+        {"new, declined: asked again", false, 1, {KEY_SOFT4, KEY_SOFT2, KEY_SOFT3}, 2, 1, {17300, 17310, 17300}},
+        {"continue", true, 0, {KEY_SOFT1}, 1, 0, {17300}},
+        {"new, confirmed", false, 1, {KEY_SOFT4, KEY_SOFT1}, 0, 0, {17300, 17310}},
+    };
+    // Another program's configuration record stays.
+    FSTraConfigC foreign;
+    foreign.setJobName("SITE");
+    foreign.setAppId(90);
+    ASSERT_TRUE(foreign.store());
+    for (const CaseT& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(devSetStatus(339, c.before), 0);
+        EXPECT_EQ(remind(c.atStartup, c.keys, boxes), c.answer);
+        EXPECT_EQ(boxes, c.boxes);
+        EXPECT_EQ(status(339), c.after);
+    }
+    EXPECT_EQ(count(FS_ITEM_TRAVERSE_STATION), 0) << "the traverse's records deleted";
+    EXPECT_EQ(count(FS_ITEM_TRAVERSE_CONFIG), 1) << "another program's record kept";
+}
+
+TEST_F(TraverseProgramTest, LittleFreeJobMemoryIsToldWithItsPercentage)
+{
+    struct CaseT
+    {
+        double free;
+        std::int32_t shown;
+    } cases[] = {{0.0, 1}, {0.4, 1}, {1.0, 1}, {1.5, 1}, {1.99, 1}, {2.0, 0}, {50.0, 0},
+                 {std::nan(""), 1}, {-3.0, 1}};
+    for (const CaseT& c : cases)
+        EXPECT_EQ(TraverseApplC::freeMemoryToShow(c.free), c.shown) << c.free;
+
+    // The reminder's continue on a job with 1.5 % free: the box shows 1;
+    // declined, later (2). With 0 % free accepted: continue, the program
+    // opens the next station.
+    storeStation("S1", 1000.0, 2000.0);
+    padJobMemory(1.5);
+    std::vector<int> boxes;
+    EXPECT_EQ(remind(false, {KEY_SOFT1, KEY_SOFT2}, boxes), TraverseApplC::DECISION_LATER);
+    EXPECT_EQ(boxes, (std::vector<int>{17300, 17370}));
+    EXPECT_EQ(m_factory.fields.back(), "1");
+    padJobMemory(0.0);
+    EXPECT_EQ(remind(false, {KEY_SOFT1, KEY_SOFT1}, boxes), TraverseApplC::DECISION_CONTINUE);
+    EXPECT_EQ(boxes, (std::vector<int>{17300, 17370}));
+    EXPECT_EQ(m_factory.fields.back(), "1");
+    TraverseApplC& program = startTraverse(TraverseApplC::DECISION_CONTINUE);
+    EXPECT_EQ(program.getState(), 8);
+    EXPECT_EQ(topId(), TraDefinePointDlgC::DIALOG_ID);
+    ASSERT_NE(program.getObservations(), nullptr);
+    EXPECT_TRUE(program.getObservations()->getWithBacksight());
+}
+
+TEST_F(TraverseProgramTest, TheBeginPanelStartsANewTraverseOrRefusesAFinishedOne)
+{
+    TraverseApplC& program = startTraverse();
+    EXPECT_EQ(program.getState(), 1);
+    EXPECT_EQ(topId(), TraBeginPanelDlgC::DIALOG_ID);
+    expectGoldenFrame("w150_traverse_panel_17000");
+
+    // The compensator out of range: its box, the panel stays.
+    ASSERT_EQ(devSetStatus(174, 2), 0);
+    EXPECT_EQ(softkeyShowing(InitDlgC::START_SOFTKEY, {KEY_ESC}).front(), 6030);
+    EXPECT_EQ(topId(), TraBeginPanelDlgC::DIALOG_ID);
+    EXPECT_EQ(count(FS_ITEM_TRAVERSE_TOLERANCE), 0);
+    ASSERT_EQ(devSetStatus(174, 0), 0);
+
+    // A fresh job: the tolerances from the system values stored, then the
+    // configuration.
+    ASSERT_EQ(devSetSysValue(1238, 2.4240684e-05, false), 0);
+    ASSERT_EQ(devSetStatus(318, 1), 0);
+    EXPECT_EQ(softkeyShowing(InitDlgC::START_SOFTKEY), std::vector<int>{TraConfigDlgC::DIALOG_ID});
+    EXPECT_EQ(program.getState(), 2);
+    EXPECT_EQ(topId(), TraConfigDlgC::DIALOG_ID);
+    FSTraToleranceC tolerances;
+    ASSERT_TRUE(TraToleranceT::loadNewestOfJob("SITE", tolerances));
+    EXPECT_EQ(tolerances.getValue1(), 2.4240684e-05);
+    EXPECT_EQ(count(FS_ITEM_STATION), 0) << "the panel stores the job only";
+
+    // ESC goes back to the panel; a finished traverse in the job: refused
+    // with the alarm box, and the job search opens.
+    keysShowing({KEY_ESC});
+    EXPECT_EQ(topId(), TraBeginPanelDlgC::DIALOG_ID);
+    storeStation("S1", 1000.0, 2000.0);
+    TraCalcResultT finished;
+    ASSERT_EQ(finished.storeToJob(), 1);
+    SetupServicesC::installIfEmpty();
+    const std::vector<int> shown = softkeyShowing(InitDlgC::START_SOFTKEY, {KEY_SOFT1});
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), 17360);
+    EXPECT_NE(dynamic_cast<JseApplC*>(m_quill->getTopApplication()), nullptr) << "the job search opens";
+    EXPECT_EQ(topId(), 2900);
+}
+
+TEST_F(TraverseProgramTest, TheTolerancesOpenOverThePanelAndCloseBackToIt)
+{
+    startTraverse();
+    // Line 4 of the panel: the tolerances.
+    keysShowing({KEY_0 + 4});
+    ASSERT_EQ(topId(), TraTolerancesDlgC::DIALOG_ID);
+    auto& tolerances = topAs<TraTolerancesDlgC>();
+    EXPECT_FALSE(tolerances.isViewOnly());
+    EXPECT_EQ(tolerances.getApplication(), traverse());
+    tolerances.setEditedAngle(2.4240684e-05);
+    CommandC* commit = new UserCmdC(CMD_KIND_USER, 0);
+    commit->setTarget(&tolerances.getAngleField());
+    tolerances.filterCommand(commit);
+    delete commit;
+    ASSERT_TRUE(pressSoftkey(TraTolerancesDlgC::KEY_ACCEPT));
+    draw();
+    EXPECT_EQ(topId(), TraBeginPanelDlgC::DIALOG_ID);
+    FSTraToleranceC stored;
+    ASSERT_TRUE(TraToleranceT::loadNewestOfJob("SITE", stored));
+    EXPECT_EQ(stored.getValue1(), 2.4240684e-05);
+}
+
+TEST_F(TraverseProgramTest, TheConfigurationKeepsWhatFitsAndIsStoredOnce)
+{
+    // No record in the job, a set tolerance saved on the instrument: the
+    // instrument's last configuration, not the defaults.
+    ASSERT_EQ(devSetSysValue(1243, 3e-5, false), 0);
+    ASSERT_EQ(devSetStatus(320, 3), 0);
+    ASSERT_EQ(devSetStatus(319, 1), 0);
+    ASSERT_EQ(devSetStatus(321, 1), 0);
+    setText(1007, "LAST");
+    TraverseApplC& program = startTraverse();
+    openStep(program, 2);
+    auto& config = topAs<TraConfigDlgC>();
+    EXPECT_EQ(msgbox::narrow(config.getEditedText(0)), "LAST");
+    EXPECT_EQ(config.getEditedTolerance(), 3e-5);
+    EXPECT_EQ(config.getSetsList().getSelection(), 2);
+    EXPECT_EQ(config.getOrderList().getSelection(), 1);
+    // The orders by their numbers: 0 BS-FS-FS-BS, 1 BS-BS-FS-FS, 2 BS-FS.
+    const char* const orders[] = {"BS-FS-FS-BS", "BS-BS-FS-FS", "BS-FS"};
+    for (std::uint16_t i = 0; i < 3; ++i)
+    {
+        config.getOrderList().select(i);
+        EXPECT_EQ(msgbox::narrow(*config.getOrderList().getSelectedText()), orders[i]) << i;
+    }
+    config.getOrderList().select(0);
+    expectGoldenFrame("w150_traverse_config_17030");
+
+    // An empty id and a text longer than the record holds: the text in
+    // force again (the longer one with an alarm).
+    const auto commit = [&](int field, const char* typed) {
+        config.getEditedText(field).assignNarrow(typed);
+        CommandC* command = new UserCmdC(CMD_KIND_USER, 0);
+        command->setTarget(&config.getTextField(field));
+        config.filterCommand(command);
+        delete command;
+        return msgbox::narrow(config.getEditedText(field));
+    };
+    const int beeps = calls("beepAlarm");
+    EXPECT_EQ(commit(0, ""), "LAST");
+    EXPECT_EQ(calls("beepAlarm"), beeps);
+    EXPECT_EQ(commit(1, "ABCDEFGHIJKLMNOPQ"), "");
+    EXPECT_EQ(calls("beepAlarm"), beeps + 1);
+    EXPECT_EQ(commit(1, "ABCDEFGHIJKLMNOP"), "ABCDEFGHIJKLMNOP");
+    EXPECT_EQ(commit(0, "T1"), "T1");
+    EXPECT_EQ(commit(2, "Ann"), "Ann");
+
+    // The check off: the tolerance is left out.
+    config.getCheckList().select(1);
+    CommandC* command = new UserCmdC(CMD_KIND_USER, 0);
+    command->setTarget(&config.getCheckList());
+    config.filterCommand(command);
+    delete command;
+    EXPECT_EQ(config.getToleranceField().getEditState(), 1);
+
+    // Continue twice: one record with what was set, the system values.
+    config.getSetsList().select(1);
+    ASSERT_TRUE(pressSoftkey(TraConfigDlgC::KEY_CONTINUE));
+    draw();
+    EXPECT_EQ(program.getState(), 3);
+    keysShowing({KEY_ESC});
+    ASSERT_EQ(topId(), TraConfigDlgC::DIALOG_ID);
+    ASSERT_TRUE(pressSoftkey(TraConfigDlgC::KEY_CONTINUE));
+    EXPECT_EQ(count(FS_ITEM_TRAVERSE_CONFIG), 1);
+    FSTraConfigC stored;
+    TraConfigT loaded;
+    loaded.loadFromJob();
+    ASSERT_TRUE(stored.load(loaded.getStoredRecord()));
+    EXPECT_STREQ(stored.getTraverseId(), "T1");
+    EXPECT_STREQ(stored.getDescription(), "ABCDEFGHIJKLMNOP");
+    EXPECT_STREQ(stored.getObserver(), "Ann");
+    EXPECT_EQ(stored.getNumberOfSets(), 2);
+    EXPECT_EQ(stored.getMeasurementOrder(), 0);
+    EXPECT_EQ(stored.getSwitch(), 0);
+    EXPECT_EQ(status(319), 0);
+    EXPECT_EQ(status(320), 2);
+    EXPECT_EQ(status(321), 0);
+    EXPECT_EQ(value(1243), 3e-5);
+    EXPECT_EQ(text(1007), "T1");
+    EXPECT_EQ(text(1008), "ABCDEFGHIJKLMNOP");
+    EXPECT_EQ(text(1009), "Ann");
+}
+
+// The start station: the instrument's id and height offered without
+// coordinates; the search supplies them; continue needs an id, plan
+// coordinates and a height; accepted, the point is the instrument's station.
+TEST_F(TraverseProgramTest, TheStartStationComesFromTheSearchAndBecomesTheInstrumentsStation)
+{
+    setText(912, "A");
+    ASSERT_EQ(devSetSysValue(88, 1.6, false), 0);
+    TraverseApplC& program = startTraverse();
+    openStep(program, 3);
+    auto& point = topAs<TraDefinePointDlgC>();
+    EXPECT_EQ(msgbox::narrow(point.getHandlerPointId()), "A");
+    EXPECT_EQ(point.getHeight(), 1.6);
+    EXPECT_FALSE(point.getPoint().getX() < INVALID_DOUBLE) << "no coordinates offered";
+    EXPECT_EQ(point.getSoftkeys().findEntry(TraDefinePointDlgC::KEY_CONTINUE)->state, 2) << "continue hidden";
+    expectGoldenFrame("w150_traverse_point_17050_kind0");
+
+    // A found point without northing is not taken.
+    const FSRecordRefT halfRef = fixedPoint("H", 5.0, INVALID_DOUBLE, 1.0);
+    searchAnswers("H", halfRef, TraDefinePointDlgC::KEY_SEARCH);
+    EXPECT_FALSE(topAs<TraDefinePointDlgC>().isPointValid());
+    EXPECT_EQ(point.getSoftkeys().findEntry(TraDefinePointDlgC::KEY_CONTINUE)->state, 2);
+
+    // The coordinate entry: the search for the id opens on 8315; nothing
+    // keyed in, nothing taken.
+    searchAnswers("", FSRecordRefT::empty(), TraDefinePointDlgC::KEY_ENTER);
+    EXPECT_EQ(m_search.startDialogs.back(), 8315);
+    EXPECT_FALSE(point.isPointValid());
+
+    // The id typed and committed searches it: the stored point, its
+    // coordinates, continue shown, focus on the height.
+    const FSRecordRefT ref = fixedPoint("A", 1000.0, 2000.0, 100.0);
+    m_search.answerId = "A";
+    m_search.answerRef = ref;
+    point.getHandlerPointId().assignNarrow("A");
+    CommandC* committed = new UserCmdC(CMD_KIND_USER, 0);
+    committed->setTarget(&point.getPointField());
+    point.filterCommand(committed);
+    ASSERT_NE(toApplCmd(committed), nullptr) << "the search starts";
+    toApplCmd(committed)->setExecutor(m_quill.get());
+    committed->execute();
+    delete committed;
+    m_quill->endApplication();
+    draw();
+    EXPECT_EQ(m_search.startDialogs.back(), 0);
+    EXPECT_EQ(m_search.texts.back(), "A");
+    EXPECT_EQ(m_search.code, 89);
+    EXPECT_TRUE(point.isPointValid());
+    EXPECT_EQ(point.getPoint().getX(), 1000.0);
+    EXPECT_EQ(point.getPoint().getY(), 2000.0);
+    EXPECT_EQ(point.getPoint().getSourceItemType(), FS_ITEM_FIXED_POINT);
+    EXPECT_EQ(point.getSoftkeys().findEntry(TraDefinePointDlgC::KEY_CONTINUE)->state, 0);
+    EXPECT_TRUE(point.getDialogWidget()->isFocusedChild(point.getHeightField()));
+
+    // Without a height: the alarm, the focus on the height, nothing stored.
+    point.setHeight(INVALID_DOUBLE);
+    const int beeps = calls("beepAlarm");
+    const int stations = count(FS_ITEM_STATION);
+    ASSERT_TRUE(pressSoftkey(TraDefinePointDlgC::KEY_CONTINUE));
+    EXPECT_EQ(calls("beepAlarm"), beeps + 1);
+    EXPECT_EQ(topId(), TraDefinePointDlgC::DIALOG_ID);
+    EXPECT_EQ(count(FS_ITEM_STATION), stations);
+
+    point.setHeight(1.55);
+    ASSERT_TRUE(pressSoftkey(TraDefinePointDlgC::KEY_CONTINUE));
+    draw();
+    EXPECT_EQ(program.getState(), 10);
+    EXPECT_EQ(topId(), 17070);
+    EXPECT_EQ(text(912), "A");
+    EXPECT_EQ(value(84), 1000.0);
+    EXPECT_EQ(value(85), 2000.0);
+    EXPECT_EQ(value(86), 100.0);
+    EXPECT_EQ(value(88), 1.55);
+    EXPECT_EQ(count(FS_ITEM_STATION), stations + 1);
+}
+
+// The other kinds: what each offers, what each locks, where each stores.
+TEST_F(TraverseProgramTest, EachKindOfPointOffersLocksAndStoresItsOwn)
+{
+    TraverseApplC& program = startTraverse();
+    // A check point known in height only passes; one without any
+    // coordinate is refused with its box.
+    openStep(program, 9);
+    auto& check = topAs<TraDefinePointDlgC>();
+    EXPECT_EQ(check.getHeight(), 1.3) << "the reflector height";
+    EXPECT_EQ(check.getSoftkeys().findEntry(TraDefinePointDlgC::KEY_CONTINUE)->state, 2);
+    pushKey(KEY_SOFT1);
+    CommandC* refused = check.accept();
+    EXPECT_EQ(refused->getKind(), CMD_KIND_NOP);
+    delete refused;
+    EXPECT_EQ(m_factory.shown.back(), 17290);
+    EXPECT_TRUE(drainPending().empty());
+    searchAnswers("HC", fixedPoint("HC", INVALID_DOUBLE, INVALID_DOUBLE, 99.5), TraDefinePointDlgC::KEY_LIST);
+    EXPECT_EQ(m_search.texts.back(), "*");
+    EXPECT_TRUE(check.isPointValid());
+    EXPECT_EQ(softkeyShowing(TraDefinePointDlgC::KEY_CONTINUE, {KEY_ESC}), std::vector<int>{NOT_AVAILABLE});
+    EXPECT_EQ(msgbox::narrow(program.getData().getPoint(TraDataT::POINT_CHECK).getName()), "HC");
+    EXPECT_EQ(program.getData().getPoint(TraDataT::POINT_CHECK).getHeight(), 99.5);
+    EXPECT_EQ(topId(), TraDefinePointDlgC::DIALOG_ID) << "the check point's measuring is not built in";
+
+    // The next station: page 1, the id locked, the newest station's
+    // foresight point with its computed coordinates.
+    storeStation("S1", 1000.0, 2000.0);
+    storeStation("S2", 1050.0, 2000.0);
+    openStep(program, 8);
+    auto& next = topAs<TraDefinePointDlgC>();
+    EXPECT_EQ(msgbox::narrow(next.getPoint().getName()), "F1");
+    EXPECT_EQ(next.getPoint().getX(), 1100.0);
+    EXPECT_EQ(next.getHeight(), 1.4);
+    EXPECT_TRUE(locked(next.getPointField()));
+    EXPECT_EQ(msgbox::narrow(program.getData().getPoint(TraDataT::POINT_BACKSIGHT).getName()), "S2");
+    expectGoldenFrame("w150_traverse_point_17050_kind1");
+
+    // The end station: the height locked, the instrument height shown.
+    openStep(program, 6);
+    auto& end = topAs<TraDefinePointDlgC>();
+    EXPECT_TRUE(locked(end.getHeightField()));
+    EXPECT_EQ(end.getHeight(), 1.5);
+    expectGoldenFrame("w150_traverse_point_17050_kind4");
+
+    // The end reference: into the computation state (code 8) and the
+    // traverse's foresight.
+    openStep(program, 7);
+    searchAnswers("R", fixedPoint("R", 1300.0, 2100.0, 98.0), TraDefinePointDlgC::KEY_SEARCH);
+    topAs<TraDefinePointDlgC>().setHeight(1.45);
+    expectGoldenFrame("w150_traverse_point_17050_kind5");
+    ASSERT_TRUE(pressSoftkey(TraDefinePointDlgC::KEY_CONTINUE));
+    const TraPointC* reference = getTraverseCalcState().getPoint(TRA_CALC_END_REF);
+    ASSERT_NE(reference, nullptr);
+    EXPECT_EQ(msgbox::narrow(reference->getName()), "R");
+    EXPECT_EQ(reference->getMarkHeight(), 1.45);
+    EXPECT_EQ(program.getData().getPoint(TraDataT::POINT_FORESIGHT).getX(), 1300.0);
+
+    // The start backsight and its title.
+    openStep(program, 4);
+    EXPECT_EQ(msgbox::narrow(topAs<TraDefinePointDlgC>().getTitleText()), "Start backsight");
+    expectGoldenFrame("w150_traverse_point_17050_kind2");
+    openStep(program, 9);
+    expectGoldenFrame("w150_traverse_point_17050_kind3");
+}
+
+TEST_F(TraverseProgramTest, TheStartOptionChoosesTheFirstStationsOrientation)
+{
+    TraverseApplC& program = startTraverse();
+    openStep(program, 10);
+    expectGoldenFrame("w150_traverse_start_17070");
+    // Line 2: observations with backsight, start option 1, the backsight.
+    keysShowing({KEY_0 + 2});
+    EXPECT_EQ(program.getState(), 4);
+    ASSERT_NE(program.getObservations(), nullptr);
+    EXPECT_TRUE(program.getObservations()->getWithBacksight());
+    EXPECT_EQ(status(341), 1);
+    EXPECT_EQ(topAs<TraDefinePointDlgC>().getDefineKind(), TraDefinePointDlgC::KIND_START_BACKSIGHT);
+
+    // Line 1: the foresight at once, whose dialog is not built in: told,
+    // the start option stays open.
+    openStep(program, 10);
+    EXPECT_EQ(keysShowing({KEY_0 + 1}, {KEY_ESC}), std::vector<int>{NOT_AVAILABLE});
+    EXPECT_EQ(topId(), 17070);
+    EXPECT_EQ(program.getState(), 10);
+    EXPECT_FALSE(program.getObservations()->getWithBacksight());
+    EXPECT_EQ(status(341), 0);
+
+    // Line 3: set Hz; not set (ESC): back to the start option; set: the
+    // foresight (not built in).
+    keysShowing({KEY_0 + 3});
+    EXPECT_EQ(topId(), 2790);
+    EXPECT_EQ(program.getState(), 13);
+    EXPECT_EQ(status(341), 2);
+    keysShowing({KEY_ESC});
+    EXPECT_EQ(topId(), 17070);
+    EXPECT_EQ(program.getState(), 10);
+    keysShowing({KEY_0 + 3});
+    EXPECT_EQ(softkeyShowing(2795, {KEY_ESC}), std::vector<int>{NOT_AVAILABLE});
+}
+
+// ESC in each step goes back as the table says.
+TEST_F(TraverseProgramTest, EscapeGoesBackAStep)
+{
+    TraverseApplC& program = startTraverse();
+    struct CaseT
+    {
+        std::int32_t step;
+        std::int32_t closeKind;
+        std::int32_t back;
+    } cases[] = {{2, 1, 1}, {3, 1, 2}, {4, 1, 10}, {9, 1, 20}, {10, 1, 3}, {7, 6, 5}, {7, 4, 21}, {5, 1, 21},
+                 {6, 1, 21}};
+    for (const CaseT& c : cases)
+    {
+        SCOPED_TRACE(c.step);
+        program.getData().setCloseKind(c.closeKind);
+        openStep(program, c.step);
+        keysShowing({KEY_ESC});
+        EXPECT_EQ(program.getState(), c.back);
+        EXPECT_EQ(program.getCurrentDialog(), top());
+    }
+
+    // Step 8 entered from elsewhere: the newest station again the
+    // instrument's, with its backsight.
+    storeStation("S1", 1000.0, 2000.0);
+    storeStation("S2", 1050.0, 2000.0);
+    const int stations = count(FS_ITEM_STATION);
+    openStep(program, 20);
+    openStep(program, 8);
+    setText(912, "X");
+    keysShowing({KEY_ESC});
+    EXPECT_EQ(program.getState(), 20);
+    EXPECT_EQ(text(912), "S2");
+    EXPECT_EQ(value(84), 1050.0);
+    EXPECT_EQ(value(85), 2000.0);
+    EXPECT_EQ(value(86), 100.0);
+    EXPECT_EQ(value(88), 1.5);
+    EXPECT_EQ(count(FS_ITEM_STATION), stations + 1);
+    ASSERT_NE(program.getObservations(), nullptr);
+    EXPECT_TRUE(program.getObservations()->getWithBacksight());
+    EXPECT_EQ(msgbox::narrow(program.getData().getPoint(TraDataT::POINT_BACKSIGHT).getName()), "BS");
+    EXPECT_TRUE(program.getData().getPoint(TraDataT::POINT_FORESIGHT).getName().isEmpty());
+
+    // Step 21 with observations: foresight on, variant 0, the foresight
+    // (not built in: told, the closing menu stays).
+    program.getObservations()->setWithForesight(false);
+    program.getData().setMeasureVariant(1);
+    openStep(program, 21);
+    EXPECT_EQ(keysShowing({KEY_ESC}, {KEY_ESC}), std::vector<int>{NOT_AVAILABLE});
+    EXPECT_TRUE(program.getObservations()->getWithForesight());
+    EXPECT_EQ(program.getData().getMeasureVariant(), 0);
+    EXPECT_EQ(topId(), 17190);
+}
+
+TEST_F(TraverseProgramTest, TheClosingMenuSetsHowTheTraverseCloses)
+{
+    TraverseApplC& program = startTraverse();
+    program.getData().createObservations(true);
+    struct CaseT
+    {
+        std::int32_t line;
+        std::int32_t closeKind;
+        bool foresight;
+        std::int32_t step;
+    } cases[] = {{1, 6, true, 5}, {2, 4, true, 7}, {3, 2, false, 6}};
+    for (const CaseT& c : cases)
+    {
+        SCOPED_TRACE(c.line);
+        getTraverseCalcState().setPoint(TraPointC(traText("OLD"), 1.0, 2.0, 3.0, 0.0, FixStringT(), 0), TRA_CALC_END);
+        openStep(program, 21);
+        keysShowing({KEY_0 + c.line});
+        EXPECT_EQ(program.getData().getCloseKind(), c.closeKind);
+        EXPECT_EQ(program.getObservations()->getWithForesight(), c.foresight);
+        EXPECT_EQ(program.getState(), c.step);
+        EXPECT_FALSE(getTraverseCalcState().isPresent(TRA_CALC_END)) << "reset first";
+    }
+    expectGoldenFrame("w150_traverse_point_17050_end_station");
+    // Open: the station is not complete, the next target is due (not built
+    // in yet).
+    openStep(program, 21);
+    expectGoldenFrame("w150_traverse_close_17190");
+    EXPECT_EQ(keysShowing({KEY_0 + 4}, {KEY_ESC}), std::vector<int>{NOT_AVAILABLE});
+    EXPECT_EQ(program.getData().getCloseKind(), 1);
+    EXPECT_FALSE(program.getObservations()->getWithForesight());
+    EXPECT_EQ(topId(), 17190);
+}
+
+TEST_F(TraverseProgramTest, TheMainMenuAsksBeforeTheLastStationIsMeasuredAgainOrTheProgramEnds)
+{
+    TraverseApplC& program = startTraverse();
+    storeStation("S1", 1000.0, 2000.0);
+    storeStation("S2", 1050.0, 2000.0);
+    openStep(program, 20);
+    expectGoldenFrame("w150_traverse_main_17080");
+    // Cancel: nothing changes.
+    EXPECT_EQ(keysShowing({KEY_ESC}, {KEY_SOFT2}), std::vector<int>{17180});
+    EXPECT_EQ(topId(), 17080);
+    EXPECT_EQ(count(FS_ITEM_TRAVERSE_STATION), 2);
+    // Again: the sets restarted, the newest station and its orientation
+    // deleted, the last station's measuring due (not built in yet).
+    program.getData().createObservations(true);
+    const FSRecordRefT measured = measure(0.5, 100.0);
+    ASSERT_EQ(program.getObservations()->record(), 1);
+    FSOrientationResultC orientation;
+    orientation.setJobName("SITE");
+    orientation.setAppId(89);
+    orientation.setAzimuth(0.5);
+    ASSERT_TRUE(orientation.store());
+    EXPECT_EQ(keysShowing({KEY_ESC}, {KEY_SOFT3, KEY_ESC}), (std::vector<int>{17180, NOT_AVAILABLE}));
+    EXPECT_EQ(count(FS_ITEM_TRAVERSE_STATION), 1);
+    EXPECT_EQ(count(FS_ITEM_ORIENTATION_RESULT), 0);
+    FSMeasurementC gone;
+    EXPECT_FALSE(gone.load(measured));
+    EXPECT_EQ(program.getObservations()->getCurrentSetObject()->getCurrentSlot(), TRA_SLOT_BS_I);
+    // The fourth line does nothing; line 2 the next station with new
+    // observations.
+    keysShowing({KEY_0 + 4});
+    EXPECT_EQ(topId(), 17080);
+    keysShowing({KEY_0 + 2});
+    EXPECT_EQ(program.getState(), 8);
+    // End: the program ends.
+    openStep(program, 20);
+    keysShowing({KEY_ESC}, {KEY_SOFT4});
+    EXPECT_EQ(traverse(), nullptr);
+}
+
+TEST_F(TraverseProgramTest, TheDecisionMenuUndoesRestartsOrQuits)
+{
+    TraverseApplC& program = startTraverse();
+    program.getData().createObservations(true);
+    const FSRecordRefT first = measure(0.5, 100.0);
+    ASSERT_EQ(program.getObservations()->record(), 1);
+    openStep(program, 19);
+    expectGoldenFrame("w150_traverse_decision_17090");
+    // ESC does nothing: a line must be chosen.
+    keysShowing({KEY_ESC});
+    EXPECT_EQ(topId(), 17090);
+    // Quit, not confirmed: the dialog stays.
+    EXPECT_EQ(keysShowing({KEY_0 + 3}, {KEY_SOFT4}), std::vector<int>{17170});
+    EXPECT_EQ(topId(), 17090);
+    FSMeasurementC m;
+    EXPECT_TRUE(m.load(first));
+    // Restart: the sets anew, foresight on, variant 0, the next target due.
+    program.getObservations()->setWithForesight(false);
+    program.getData().setMeasureVariant(1);
+    EXPECT_EQ(keysShowing({KEY_0 + 2}, {KEY_ESC}), std::vector<int>{NOT_AVAILABLE});
+    EXPECT_FALSE(m.load(first));
+    EXPECT_TRUE(program.getObservations()->getWithForesight());
+    EXPECT_EQ(program.getData().getMeasureVariant(), 0);
+    // Quit, confirmed: the station's measurements deleted, the program ends;
+    // the stations stored before stay.
+    storeStation("S1", 1000.0, 2000.0);
+    const FSRecordRefT second = measure(0.5, 100.0);
+    ASSERT_EQ(program.getObservations()->record(), 1);
+    keysShowing({KEY_0 + 3}, {KEY_SOFT3});
+    EXPECT_EQ(traverse(), nullptr);
+    EXPECT_FALSE(m.load(second));
+    EXPECT_EQ(count(FS_ITEM_TRAVERSE_STATION), 1);
+}
+
+// The station from its sets: the foresight point from the backsight's
+// direction, or from the newest orientation's azimuth; a station that
+// cannot be stored keeps its measurements and is measured again.
+TEST_F(TraverseProgramTest, ACompletedStationGivesTheForesightPoint)
+{
+    ASSERT_TRUE(recordStation(89, 0, false, nullptr));
+    TraverseApplC& program = startTraverse();
+    // Station (1000, 2000, 100), backsight due north; the angle pi/2, the
+    // foresight 100 m (reflector 0.3 below the instrument: +1.2).
+    program.getData().setPoint(TraDataT::POINT_BACKSIGHT,
+                               TraPointC(traText("N"), 1000.0, 2100.0, 100.0, 1.5, FixStringT(), 0));
+    ASSERT_EQ(devSetStatus(319, 2), 0);
+    ASSERT_EQ(devSetStatus(320, 1), 0);
+    ASSERT_EQ(devSetSysValue(1243, 4.8481e-05, false), 0);
+    program.getData().createObservations(true);
+    measure(0.0, 80.0);
+    program.getObservations()->record();
+    measure(PI / 2.0, 100.0, 0.3);
+    ASSERT_EQ(program.getObservations()->record(), 0);
+    ASSERT_TRUE(program.completeStation());
+    const TraPointC& foresight = program.getData().getPoint(TraDataT::POINT_FORESIGHT);
+    TraStationResultT stored;
+    ASSERT_TRUE(stored.load(true));
+    EXPECT_NEAR(foresight.getX(), 1100.0, 1e-6);
+    EXPECT_NEAR(foresight.getY(), 2000.0, 1e-6);
+    EXPECT_NEAR(stored.foresightHeightDiff, 1.2, 0.001);
+    EXPECT_EQ(foresight.getHeight(), 100.0 + stored.foresightHeightDiff);
+    EXPECT_NEAR(stored.angle, PI / 2.0, 1e-12);
+    EXPECT_EQ(msgbox::narrow(stored.stationPoint.getName()), "ST1");
+    EXPECT_EQ(msgbox::narrow(stored.backsightPoint.getName()), "N");
+    EXPECT_NEAR(stored.foresightPoint.getX(), 1100.0, 1e-6);
+
+    // Without backsight: the newest orientation's azimuth 0.5, the
+    // foresight direction 1.5: the angle 1.0.
+    FSOrientationResultC orientation;
+    orientation.setJobName("SITE");
+    orientation.setAppId(89);
+    orientation.setAzimuth(0.5);
+    ASSERT_TRUE(orientation.store());
+    program.getData().createObservations(false);
+    measure(1.5, 100.0);
+    ASSERT_EQ(program.getObservations()->record(), 0);
+    ASSERT_TRUE(program.completeStation());
+    ASSERT_TRUE(stored.load(true));
+    EXPECT_NEAR(stored.angle, 1.0, 1e-12);
+    // Azimuth 0.5 + angle 1.0 = bearing 1.5 from the station.
+    EXPECT_NEAR(stored.foresightPoint.getX(), 1000.0 + 100.0 * std::sin(1.5), 1e-6);
+    EXPECT_NEAR(stored.foresightPoint.getY(), 2000.0 + 100.0 * std::cos(1.5), 1e-6);
+
+    // The storage full: the memory box, nothing stored, the measurements
+    // kept and the last target's measuring due again (not built in yet: the
+    // step before stays).
+    program.getData().createObservations(false);
+    const FSRecordRefT last = measure(1.5, 100.0);
+    openStep(program, 21);
+    const int stations = count(FS_ITEM_TRAVERSE_STATION);
+    FSStorageC::getInstance()->setMemoryFull(true);
+    program.getData().setMeasureVariant(0);
+    // The foresight dialog's answer: recorded, the station complete.
+    pushKey(KEY_ESC);
+    pushKey(KEY_ESC);
+    const std::size_t before = m_factory.shown.size();
+    DialogAdgC foresightDialog(17600);
+    CommandC* recorded = new UserDlgCmdC(0, 0);
+    recorded->setTarget(&foresightDialog);
+    program.filterCommand(recorded);
+    delete recorded;
+    drainPending();
+    const std::vector<int> boxes(m_factory.shown.begin() + static_cast<long>(before), m_factory.shown.end());
+    FSStorageC::getInstance()->setMemoryFull(false);
+    EXPECT_EQ(boxes, (std::vector<int>{6700, NOT_AVAILABLE}));
+    EXPECT_EQ(count(FS_ITEM_TRAVERSE_STATION), stations);
+    FSMeasurementC kept;
+    EXPECT_TRUE(kept.load(last));
+    EXPECT_FALSE(program.getObservations()->isComplete());
+    EXPECT_EQ(program.getObservations()->getCurrentSetObject()->getCurrentTarget().getRef().key, last.key);
+}
+
+TEST_F(TraverseProgramTest, AStopDropsTheFunctionMenuAndAStartShowsTheStepAgain)
+{
+    TraverseApplC& program = startTraverse();
+    openStep(program, 10);
+    DialogAdgC* step = top();
+    ASSERT_TRUE(program.pushDialog(new FncDlgC(89, 89, 48)));
+    ASSERT_EQ(topId(), 4000);
+    program.stop();
+    EXPECT_EQ(program.getTopDialog(), nullptr);
+    EXPECT_EQ(program.getCurrentDialog(), step);
+    ASSERT_TRUE(program.start());
+    EXPECT_EQ(top(), step);
+    draw();
+    EXPECT_EQ(topId(), 17070);
+}
+
+// The German texts in the traverse's dialogs: each frame readable and
+// unclipped.
+TEST_F(TraverseProgramTest, TheGermanDialogsShowTheirTextsWhole)
+{
+    m_german = gfx::readHostFile(ORLA_WIDGET_TEST_LAY_DE);
+    ASSERT_FALSE(m_german.empty());
+    loadUiResources(m_german.data(), static_cast<std::uint32_t>(m_german.size()));
+    setText(912, "A");
+    TraverseApplC& program = startTraverse();
+    expectGoldenFrame("w150_traverse_panel_17000_de");
+    struct CaseT
+    {
+        std::int32_t step;
+        const char* golden;
+    } cases[] = {{2, "w150_traverse_config_17030_de"},     {3, "w150_traverse_point_17050_kind0_de"},
+                 {4, "w150_traverse_point_17050_kind2_de"}, {9, "w150_traverse_point_17050_kind3_de"},
+                 {10, "w150_traverse_start_17070_de"},      {19, "w150_traverse_decision_17090_de"},
+                 {20, "w150_traverse_main_17080_de"},       {21, "w150_traverse_close_17190_de"}};
+    for (const CaseT& c : cases)
+    {
+        SCOPED_TRACE(c.golden);
+        openStep(program, c.step);
+        expectGoldenFrame(c.golden);
+    }
+}

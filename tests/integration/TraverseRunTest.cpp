@@ -1,0 +1,288 @@
+// The real instrument, headless, reaching the traverse from the main menu
+// (programs, page 3, the traverse's icon):
+//  - a fresh traverse: the begin panel, its tolerances (5" angle), the
+//    configuration (T1, BS-FS-FS-BS, two sets), the start station A taken
+//    from the point search's list with its instrument height, the start
+//    option with a backsight, the backsight R from the list with its
+//    reflector height, and the backsight's measuring step, not built in yet
+//    ("not available"). The job and the pools hold what was set, read by
+//    sqlite3 and the outside record reader;
+//  - a job with an open traverse: the reminder at power-on put off (status
+//    339), not shown at the next power-on, asked again when the program
+//    starts; a new traverse confirmed deletes the station and opens the
+//    begin panel.
+// Each run after the first starts with the box of a power-off that was not
+// one (the script's quit). Golden frames with the clock blanked.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "StarterRunFixture.h"
+#include "platform/ProcessC.h"
+
+namespace
+{
+constexpr int TRARUN_PROGRAMS = 2500;
+constexpr int TRARUN_PANEL = 17000;
+constexpr int TRARUN_TOLERANCES = 17010;
+constexpr int TRARUN_CONFIG = 17030;
+constexpr int TRARUN_POINT = 17050;
+constexpr int TRARUN_START = 17070;
+constexpr int TRARUN_LIST = 8300;
+constexpr int TRARUN_NOT_AVAILABLE = 6755;
+constexpr int TRARUN_REMINDER = 17300;
+constexpr int TRARUN_NEW = 17310;
+
+// The station A and the backsight R of the scene, stored as fixed points.
+const char* const TRARUN_SCENE = R"(station 2500 4000 350.25 1.55
+orientation 0
+telescope 0 90
+target R 2620.4 4130.7 355.8 0 1.5
+)";
+
+class TraverseRun : public starterframes::StarterRunC
+{
+protected:
+    // Programs, page 3, the traverse's icon (the fifth: COGO, point
+    // projection, road 2D, road 3D, traverse).
+    static std::string toTraverse(int dialog)
+    {
+        std::string out = key("enter", TRARUN_PROGRAMS) + key("?", TRARUN_PROGRAMS) + key("?", TRARUN_PROGRAMS);
+        for (int i = 0; i < 4; ++i)
+            out += key("right", TRARUN_PROGRAMS);
+        return out + key("enter", dialog);
+    }
+    // Typing into the focused field: the editor started with a digit and
+    // cleared (F3), letters by multi-tap in alphanumeric entry (the
+    // entry-mode icon tapped), each taken when its sequence ends (the frame
+    // settles with the letter, then changes as the cursor moves on), digits
+    // in numeric entry.
+    static std::string typeText(const std::string& text, int dialog)
+    {
+        static const char* const rows[] = {"1STU", "7ABC"};
+        static const char* const keys[] = {"1", "7"};
+        // Each step drawn before the next.
+        const std::string wait = "waitdialog " + std::to_string(dialog) + "\nwaitframe stable\n";
+        const std::string tap = "tap 248 16\n" + wait;
+        std::string out = "key 1\nkey f3\n" + wait;
+        bool alpha = false;
+        for (char c : text)
+        {
+            if (c >= '0' && c <= '9')
+            {
+                if (alpha)
+                    out += tap;
+                alpha = false;
+                out += std::string("key ") + c + "\n" + wait;
+                continue;
+            }
+            if (!alpha)
+                out += tap;
+            alpha = true;
+            for (std::size_t row = 0; row < std::size(rows); ++row)
+                if (const char* at = std::strchr(rows[row] + 1, c))
+                {
+                    for (long press = 0; press <= at - rows[row] - 1; ++press)
+                        out += std::string("key ") + keys[row] + "\n" + wait;
+                    break;
+                }
+            out += "waitframe changed\n" + wait;
+        }
+        return out;
+    }
+    static std::string digits(const std::string& text, int dialog)
+    {
+        std::string out;
+        for (char c : text)
+            out += std::string("key ") + (c == '.' ? std::string("point") : std::string(1, c)) + "\n";
+        return out + "waitdialog " + std::to_string(dialog) + "\n";
+    }
+    // System value or text `id` as the newest user file of the value pool
+    // holds it (32-byte records, the id at byte 4, the value as text at byte
+    // 12; the two files take the backups by turns).
+    std::string poolValue(int id) const
+    {
+        const std::filesystem::path folder = std::filesystem::path(root.root()) / "Internal Memory" / "System";
+        std::filesystem::path newest;
+        for (const char* name : {"SPLUSER1.conf", "SPLUSER2.conf"})
+            if (std::filesystem::exists(folder / name) &&
+                (newest.empty() ||
+                 std::filesystem::last_write_time(folder / name) > std::filesystem::last_write_time(newest)))
+                newest = folder / name;
+        std::ifstream in(newest, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (std::size_t at = 0; at + 32 <= bytes.size(); at += 32)
+            if ((static_cast<unsigned char>(bytes[at + 4]) | (static_cast<unsigned char>(bytes[at + 5]) << 8)) == id)
+            {
+                const std::string area = bytes.substr(at + 12, 18);
+                return area.substr(0, area.find('\0'));
+            }
+        return "";
+    }
+    // The traverse's records of the job files as the outside reader decodes
+    // them: "TYPE TOKEN..." a line, in record order.
+    std::string traverseRecords() const
+    {
+        std::ofstream(file("traverse.py"))
+            << "import sqlite3, sys\n"
+               "sys.path.insert(0, '" ORLA_SOURCE_DIR "/tests/app/storage/python')\n"
+               "import read_records\n"
+               "for db in sys.argv[1:]:\n"
+               "    c = sqlite3.connect('file:%s?mode=ro' % db, uri=True)\n"
+               "    for (blob,) in c.execute('SELECT fs_object FROM fs_main WHERE fs_itemtype IN (91, 92, 93)"
+               " ORDER BY fs_recid'):\n"
+               "        t, tokens = read_records.decode(bytes(blob))\n"
+               "        print(t, ' '.join(tokens))\n";
+        std::string command = "/usr/bin/python3 -B " + file("traverse.py");
+        for (const std::string& db : jobFiles())
+            command += " '" + db + "'";
+        std::string out;
+        if (FILE* reader = ::popen((command + " 2>&1").c_str(), "r"))
+        {
+            char buffer[512];
+            while (std::fgets(buffer, sizeof buffer, reader) != nullptr)
+                out += buffer;
+            EXPECT_EQ(::pclose(reader), 0) << out;
+        }
+        return out;
+    }
+    // The double of a "d:" token.
+    static double tokenValue(const std::string& token)
+    {
+        const std::uint64_t bits = std::strtoull(token.c_str() + 2, nullptr, 16);
+        double value = 0.0;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    }
+};
+
+TEST_F(TraverseRun, AFreshTraverseIsSetUpFromTheProgramsMenu)
+{
+    writeScene(TRARUN_SCENE);
+    // Angles in degrees, minutes and seconds: 5" is typed 0.0005.
+    setDefaultStatus({{40, 2}});
+    jobTool({"write", root.root(), "A", "2500", "4000", "350.25", "R", "2620.4", "4130.7", "355.8"});
+
+    std::string script = std::string(starterframes::PASS_LEVEL) + toTraverse(TRARUN_PANEL) + shot("17000.png");
+    // The tolerances (line 4): the angle 5", accepted; back on the panel.
+    script += key("4", TRARUN_TOLERANCES) + key("down", TRARUN_TOLERANCES) +
+              digits("0.0005", TRARUN_TOLERANCES) + key("enter", TRARUN_TOLERANCES) + shot("17010.png");
+    script += key("f4", TRARUN_PANEL);
+    // Start: the configuration. Id T1, order BS-FS-FS-BS (the first), two
+    // sets.
+    script += key("f4", TRARUN_CONFIG) + shot("17030-fresh.png");
+    script += typeText("T1", TRARUN_CONFIG) + key("enter", TRARUN_CONFIG);
+    script += key("down", TRARUN_CONFIG) + key("down", TRARUN_CONFIG) + key("down", TRARUN_CONFIG) +
+              key("right", TRARUN_CONFIG) + shot("17030.png");
+    // The start station: A from the list, instrument height 1.550.
+    script += key("f4", TRARUN_POINT) + shot("17050-kind0.png");
+    // The list shows the newest point first: R, then A.
+    script += key("f2", TRARUN_LIST) + key("down", TRARUN_LIST) + key("enter", TRARUN_POINT) + digits("1.55", TRARUN_POINT) +
+              key("enter", TRARUN_POINT) + shot("17050-kind0-taken.png");
+    script += key("f3", TRARUN_START) + shot("17070.png");
+    // A backsight on a known point: R from the list, reflector 1.500.
+    script += key("2", TRARUN_POINT) + key("f2", TRARUN_LIST) + key("enter", TRARUN_POINT) +
+              digits("1.5", TRARUN_POINT) + key("enter", TRARUN_POINT) + shot("17050-kind2.png");
+    // The backsight's measuring is not built in yet: told, the point stays.
+    script += "key f3\nwaitdialog " + std::to_string(TRARUN_NOT_AVAILABLE) + "\n" + shotNow("not-available.png") +
+              "waitdialog " + std::to_string(TRARUN_POINT) + "\n" + shot("after.png") + "quit\n";
+    // The pools' backup runs often, so the pool files hold what was set.
+    starterEnvironment = {starterframes::POOL_BACKUP_ENV};
+    const std::string out = run(script);
+
+    expectGolden("17000.png", "w150_run_panel_17000");
+    expectGolden("17010.png", "w150_run_tolerances_17010");
+    expectGolden("17030.png", "w150_run_config_17030");
+    expectGolden("17050-kind0.png", "w150_run_point_17050_kind0");
+    expectGolden("17050-kind0-taken.png", "w150_run_point_17050_kind0_taken");
+    expectGolden("17070.png", "w150_run_start_17070");
+    expectGolden("17050-kind2.png", "w150_run_point_17050_kind2");
+    expectSame("after.png", "17050-kind2.png");
+    expectSoundJob();
+
+    // The records: tolerances (5"), the configuration, the station A.
+    const std::string records = traverseRecords();
+    std::istringstream lines(records);
+    std::string line;
+    int tolerances = 0;
+    int configs = 0;
+    int stations = 0;
+    while (std::getline(lines, line))
+    {
+        std::istringstream words(line);
+        int type = 0;
+        words >> type;
+        std::vector<std::string> tokens;
+        for (std::string token; words >> token;)
+            tokens.push_back(token);
+        ASSERT_GE(tokens.size(), 4u) << line;
+        EXPECT_EQ(tokens[1], "i:89") << line;
+        if (type == 93)
+        {
+            ++tolerances;
+            EXPECT_NEAR(tokenValue(tokens[4]), 2.4240684e-05, 1e-12) << line;
+        }
+        else if (type == 91)
+        {
+            ++configs;
+            EXPECT_EQ(tokens[3], "t:T1") << line;
+            EXPECT_EQ(tokens[7], "i:2") << line << " (two sets)";
+            EXPECT_EQ(tokens[8], "i:0") << line << " (BS-FS-FS-BS)";
+        }
+        else if (type == 92)
+        {
+            ++stations;
+        }
+    }
+    EXPECT_EQ(tolerances, 1) << records;
+    EXPECT_EQ(configs, 1) << records;
+    EXPECT_EQ(stations, 0) << records << " (nothing measured)";
+    // The station A as the instrument's and in the job.
+    EXPECT_NE(jobTool({"stations", root.root()}).find(" A 2500.0000 4000.0000 350.2500 1.5500"), std::string::npos)
+        << jobTool({"stations", root.root()});
+    for (const auto& [id, value] : std::vector<std::pair<int, double>>{{84, 2500.0}, {85, 4000.0}, {86, 350.25},
+                                                                        {88, 1.55}})
+        EXPECT_NEAR(std::atof(poolValue(id).c_str()), value, 1e-9) << id;
+    EXPECT_EQ(poolValue(912), "A");
+    (void)out;
+}
+
+TEST_F(TraverseRun, TheOpenTraverseReminderIsPutOffAtPowerOnAndAskedAtTheProgramStart)
+{
+    // The default job current from the start, holding one traverse station.
+    setPoolDefaults({{913, "\"DEFAULT\""}}, {});
+    jobTool({"traverse-station", root.root(), "S1", "2500", "4000", "350"});
+    starterEnvironment = {starterframes::POOL_BACKUP_ENV};
+    // Power-on: the reminder; later. Status 339 is 1 in the pool file.
+    std::string script = "waitdialog " + std::to_string(TRARUN_REMINDER) + "\n" + shot("17300.png") +
+                         "key f3\nwaittrace \"BACK UP id:339 value: 1\"\nwaitdialog 2300\nkey f4\nwaitdialog 800\nquit\n";
+    run(script);
+    expectGolden("17300.png", "w150_run_reminder_17300");
+    // The newest backup holds it (the files take them by turns).
+    const std::vector<int> put = statusInUserFiles(339);
+    EXPECT_NE(std::find(put.begin(), put.end(), 1), put.end());
+
+    // The next power-on: no reminder. The program start asks: new,
+    // confirmed: the station deleted, the begin panel.
+    script = "waitdialog 6520\nkey f4\n" + std::string(starterframes::PASS_LEVEL) + toTraverse(TRARUN_REMINDER) + key("f4", TRARUN_NEW) +
+             shot("17310.png") + key("f1", TRARUN_PANEL) + shot("panel.png") + "quit\n";
+    const std::string out = run(script);
+    expectGolden("17310.png", "w150_run_new_traverse_17310");
+    expectGolden("panel.png", "w150_run_panel_17000_new_traverse");
+    EXPECT_NE(out.find("BACK UP id:339 value: 0"), std::string::npos) << "status 339 cleared";
+    const std::string db = jobFileWith(2);
+    ASSERT_FALSE(jobFiles().empty());
+    for (const std::string& job : jobFiles())
+        EXPECT_EQ(starterframes::sqlite(job, "SELECT count(*) FROM fs_main WHERE fs_itemtype = 92;"), "0\n") << job;
+    (void)db;
+    (void)out;
+}
+} // namespace
