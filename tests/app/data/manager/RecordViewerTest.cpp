@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -636,9 +638,11 @@ TEST_F(RecordViewerTest, APointsRecordShowsItsIdOnTheHeaderPage)
     }
 }
 
-// The tabs of the viewers a surveyor meets most are named for their lines,
-// each its own name (every values tab read "Values").
-TEST_F(RecordViewerTest, TheTabsOfTheCommonViewersAreNamedForTheirLines)
+// The tabs of every viewer are named for their lines, each its own name
+// (every values tab read "Values"): the viewers of a station, measurement,
+// code and design point, then every viewer of the rows by its layout; in
+// German every name fits its tab (seven characters) and none is "Werte".
+TEST_F(RecordViewerTest, TheTabsOfEveryViewerAreNamedForTheirLines)
 {
     startManager();
     const struct
@@ -672,6 +676,128 @@ TEST_F(RecordViewerTest, TheTabsOfTheCommonViewersAreNamedForTheirLines)
             tabs.push_back(str(tree->getPage(page)->getCaption()));
         EXPECT_EQ(tabs, c.tabs);
     }
+
+    // The values tabs of the viewers of the rows, by layout id.
+    const std::vector<std::string> entry = {"Entry"};
+    const std::vector<std::string> result = {"Result"};
+    const std::map<std::int16_t, std::vector<std::string>> named = {
+        {7220, {"Coords", "More"}},
+        {7250, {"ppm", "Air", "Scale"}},
+        {7390, result},
+        {7410, {"Area", "Volume"}},
+        {7440, {"Result", "Coords"}},
+        {7465, {"Dist.", "Azimuth"}},
+        // traverse
+        {14960, {"Trav.", "Angles"}},
+        {14941, {"Toler.", "Dist."}},
+        {14980, {"Check", "Dist."}},
+        {15000, {"Trav.", "Closure", "Corr."}},
+        {15030, {"Adjust."}},
+        // mining
+        {10820, {"Toler.", "Name"}},
+        {10800, {"Coords", "More"}},
+        {10840, {"Angles", "Dist."}},
+        {10860, {"Result", "Dist."}},
+        {10880, {"Grade"}},
+        {10920, {"Meas.", "Offsets"}},
+        // road 2D and 3D
+        {14600, {"Chain."}},
+        {14620, {"Result", "More"}},
+        {14640, entry},
+        {14660, {"Result", "Height"}},
+        {14680, {"Curve"}},
+        {14700, {"Spiral"}},
+        {10440, {"Entry", "Grade"}},
+        {10460, {"Result", "Chain.", "Side"}},
+        {10419, {"Result", "Chain.", "Side"}},
+        // COGO entries and results, plane offset
+        {10579, entry},
+        {10593, entry},
+        {10607, entry},
+        {10621, entry},
+        {10635, {"Points", "More"}},
+        {10652, entry},
+        {10665, entry},
+        {10680, entry},
+        {15400, entry},
+        {15110, result},
+        {10500, {"Result", "Height"}},
+        {10517, result},
+        {10531, {"Result", "More"}},
+        {10548, result},
+        {10563, {"Result", "Height"}},
+        // projection, reference plane, reference line and arc
+        {22170, {"Coords", "Offsets"}},
+        {15090, {"Result", "Coords"}},
+        {15060, {"Coords", "Line", "Segment"}},
+        {7583, result},
+        {7569, {"Offsets"}},
+        {7555, {"Shift"}},
+        {7730, {"Radius"}},
+        {10695, {"Points", "Dist."}},
+        {10711, result},
+        {10725, result},
+        {10740, result},
+        {10755, result},
+    };
+    std::vector<RowT> table = viewerRows();
+    for (RowT& row : cogoViewerRows())
+        table.push_back(std::move(row));
+    std::vector<FSRecordRefT> refs;
+    for (const RowT& row : table)
+    {
+        if (row.prepare)
+            row.prepare("TABROWS");
+        refs.push_back(row.store(true, "TABROWS"));
+    }
+    const auto captions = [this](const FSRecordRefT& ref, std::int16_t dialogId) {
+        std::vector<FixStringT> shown;
+        DamEvd3XDlgC& open = showKey(ref, "TABROWS");
+        EXPECT_EQ(open.getId(), dialogId);
+        auto* tree = dynamic_cast<DialogWdgC*>(open.getWidget());
+        if (tree != nullptr)
+            for (int page = 0; page < tree->countPages(); ++page)
+                shown.push_back(tree->getPage(page)->getCaption());
+        return shown;
+    };
+    for (std::size_t i = 0; i < table.size(); ++i)
+    {
+        SCOPED_TRACE(table[i].name);
+        const auto expected = named.find(table[i].dialogId);
+        ASSERT_NE(expected, named.end()) << table[i].dialogId << " has no tab names here";
+        std::vector<std::string> tabs;
+        for (const FixStringT& caption : captions(refs[i], table[i].dialogId))
+            tabs.push_back(str(caption));
+        std::vector<std::string> want = {"Record"};
+        want.insert(want.end(), expected->second.begin(), expected->second.end());
+        EXPECT_EQ(tabs, want);
+    }
+
+    std::vector<std::uint8_t> german = gfx::readHostFile(ORLA_WIDGET_TEST_LAY_DE);
+    ASSERT_FALSE(german.empty());
+    m_quill.reset();
+    QuillIC::install(nullptr);
+    loadUiResources(german.data(), static_cast<std::uint32_t>(german.size()));
+    startManager();
+    for (std::size_t i = 0; i < table.size(); ++i)
+    {
+        SCOPED_TRACE(table[i].name);
+        const std::vector<FixStringT> shown = captions(refs[i], table[i].dialogId);
+        ASSERT_EQ(shown.size(), named.at(table[i].dialogId).size() + 1);
+        std::set<std::string> distinct;
+        for (std::size_t page = 1; page < shown.size(); ++page)
+        {
+            const std::string tab = str(shown[page]);
+            EXPECT_GE(shown[page].length(), 1u) << "page " << page + 1;
+            EXPECT_LE(shown[page].length(), 7u) << tab;
+            EXPECT_NE(tab, "Werte");
+            EXPECT_TRUE(distinct.insert(tab).second) << tab << " twice";
+        }
+    }
+    // The dialogs go before the language data they point into.
+    m_quill.reset();
+    QuillIC::install(nullptr);
+    loadUiResources(m_language.data(), static_cast<std::uint32_t>(m_language.size()));
 }
 
 TEST_F(RecordViewerTest, AViewerWhoseRecordDoesNotLoadKeepsItsValuesAtConstruction)
