@@ -22,6 +22,7 @@
 
 #include "app/programs/survey/StakeOutApplC.h"
 #include "app/programs/survey/AreaC.h"
+#include "app/programs/traverse/setsofangles/SoaApplC.h"
 #include "app/programs/survey/MlnApplC.h"
 
 #include "app/programs/height/O3dApplC.h"
@@ -137,6 +138,11 @@ ApplicationC* FieldProgramsC::createAreaAppl()
 ApplicationC* FieldProgramsC::createFreeStationAppl()
 {
     return new FreeStationApplC();
+}
+
+ApplicationC* FieldProgramsC::createSetsOfAnglesAppl()
+{
+    return new SoaApplC();
 }
 
 ApplicationC* FieldProgramsC::createBacksightCheckAppl()

@@ -3,7 +3,7 @@
 
 // The field programs built in so far, in the slot the main object and the
 // menus start them through: the survey and its check tie, the stake-out, tie
-// distance, area and volume, free station, backsight check and height
+// distance, area and volume, free station, sets of angles, backsight check and height
 // transfer, the hidden point with its settings, the offset entry with its
 // cylinder offset, the offsets program, the data manager (as far as its
 // first dialogs are built) and its storage status box.
@@ -34,6 +34,8 @@ public:
     ApplicationC* createAreaAppl() override;
     // The free station (programs menu).
     ApplicationC* createFreeStationAppl() override;
+    // The sets of angles (programs menu).
+    ApplicationC* createSetsOfAnglesAppl() override;
 
     // The backsight check (quick function 16).
     ApplicationC* createBacksightCheckAppl() override;
