@@ -33,9 +33,9 @@ public:
     static constexpr const char* CLOSING_ID = "zero";
 
     static SoaWorkDataC* getInstance();
-    SoaWorkDataC(const SoaWorkDataC&) = delete;
-    SoaWorkDataC& operator=(const SoaWorkDataC&) = delete;
 
+    // Everything back to the state of the library's start (no limits set).
+    void reinitialise() { *this = SoaWorkDataC(); }
     // What a program run leaves behind goes; the limits, the target table,
     // the current target, the redo list and the flags started, closing done
     // and redo mode stay.
@@ -114,6 +114,8 @@ public:
 
 private:
     SoaWorkDataC();
+    SoaWorkDataC(const SoaWorkDataC&) = default;
+    SoaWorkDataC& operator=(const SoaWorkDataC&) = default;
     ~SoaWorkDataC() = default;
 
     std::uint8_t m_stationSet;

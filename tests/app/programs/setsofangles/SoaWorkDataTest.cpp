@@ -1,0 +1,259 @@
+// The sets-of-angles work data on real job files: the face means of one
+// target, the result of a target over the stored cycles, the lookups by
+// station, the target table, the reset at the end of a run and the limits
+// read from a code list filled from outside.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "SoaFixture.h"
+#include "app/programs/traverse/setsofangles/SoaToleranceSet.h"
+#include "platform/DebugOutput.h"
+
+namespace
+{
+using namespace soatest;
+
+class SoaWorkDataTest : public SoaFixture
+{
+protected:
+    // The cycle-result entry of the target with the two faces' readings.
+    void faces(int target, double hz1, double hz2, double z1, double z2, double d1, double d2)
+    {
+        FSSoaResultForCycleC r;
+        r.m_value1 = hz1;
+        r.m_value2 = hz2;
+        r.m_value5 = z1;
+        r.m_value6 = z2;
+        r.m_value8 = d1;
+        r.m_value9 = d2;
+        ASSERT_EQ(work().storeCycleResult(target, r), 1);
+        ASSERT_EQ(work().combineFaces(target), 1);
+    }
+    const FSSoaResultForCycleC& entry(int target) { return work().getCycleResult(target); }
+};
+
+TEST_F(SoaWorkDataTest, FaceMeansOfTheBranchesAndAcrossNorth)
+{
+    const double pi = 3.14159265358979;
+    struct CaseT
+    {
+        const char* what;
+        double hz1, hz2;
+        double mean, twoC;
+    } cases[] = {
+        // Face II at the literal pi: the second branch.
+        {"Hz II = pi", 0.25, pi, (0.25 + pi - pi) * 0.5, 0.25 - (pi - pi)},
+        {"Hz II below pi", 3.5, 0.36, (3.5 + 0.36 + pi) * 0.5, 3.5 - (0.36 + pi)},
+        // Near north the mean stays at north and 2C small.
+        {"near north", dms(0, 0, 3.6), dms(179, 59, 56.4), 0.0, arcsec(7.2)},
+        {"near north, west side", dms(359, 59, 58.0), dms(180, 0, 4.0), dms(0, 0, 1.0), arcsec(-6.0)},
+    };
+    for (const CaseT& c : cases)
+    {
+        faces(1, c.hz1, c.hz2, 1.5, 4.7, 10.0, 10.0);
+        EXPECT_NEAR(entry(1).m_value3, c.mean, 1e-12) << c.what;
+        EXPECT_NEAR(entry(1).m_value11, c.twoC, 1e-12) << c.what;
+    }
+    // Zenith pi/2 - a and 3pi/2 + a: elevation a, index 0.
+    const double a = 0.0123;
+    faces(2, 1.0, 1.0 + pi, 1.570796326794895 - a, 4.712388980384685 + a, 50.0, 50.002);
+    EXPECT_NEAR(entry(2).m_value7, a, 1e-15);
+    EXPECT_NEAR(entry(2).m_value12, 0.0, 1e-15);
+    EXPECT_NEAR(entry(2).m_value10, 50.001, 1e-12);
+    // A face without a value leaves its means unset.
+    faces(3, 1.0, INVALID_DOUBLE, 1.5, 4.7, INVALID_DOUBLE, 5.0);
+    EXPECT_EQ(entry(3).m_value3, INVALID_DOUBLE);
+    EXPECT_EQ(entry(3).m_value11, INVALID_DOUBLE);
+    EXPECT_EQ(entry(3).m_value10, INVALID_DOUBLE);
+    EXPECT_LT(entry(3).m_value7, INVALID_DOUBLE);
+}
+
+TEST_F(SoaWorkDataTest, OneCycleOfThreeTargets)
+{
+    faces(1, dms(0, 0, 10), dms(180, 0, 14), dms(89, 59, 50), dms(270, 0, 14), 100.002, 100.004);
+    faces(2, dms(45, 0, 20), dms(225, 0, 22), dms(85, 0, 0), dms(275, 0, 4), 150.010, 150.012);
+    faces(3, dms(90, 0, 30), dms(270, 0, 28), dms(95, 0, 0), dms(264, 59, 56), 80.000, 80.001);
+    struct ExpectedT
+    {
+        double mean, twoC, index, elevation, distance;
+    } expected[] = {
+        {dms(0, 0, 12), arcsec(-4), arcsec(-2), dms(0, 0, 12), 100.0030},
+        {dms(45, 0, 21), arcsec(-2), arcsec(-2), dms(5, 0, 2), 150.0110},
+        {dms(90, 0, 29), arcsec(2), arcsec(2), -dms(5, 0, 2), 80.0005},
+    };
+    for (int t = 1; t <= 3; ++t)
+    {
+        const ExpectedT& e = expected[t - 1];
+        EXPECT_NEAR(entry(t).m_value3, e.mean, 1e-10) << t;
+        EXPECT_NEAR(entry(t).m_value11, e.twoC, 1e-10) << t;
+        EXPECT_NEAR(entry(t).m_value12, e.index, 1e-10) << t;
+        EXPECT_NEAR(entry(t).m_value7, e.elevation, 1e-10) << t;
+        EXPECT_NEAR(entry(t).m_value10, e.distance, 1e-9) << t;
+    }
+}
+
+TEST_F(SoaWorkDataTest, TargetResultOverTheStoredCycles)
+{
+    storeStation("S1", 1.55, 3, 3, 0);
+    storeTarget("S1", "T2", 1.3, 2);
+    // Cycle 2 not stored; another station's cycle 2 is, and must not count.
+    storeCycle("S1", 2, 1, 0.5, 0.01, 100.0);
+    storeCycle("S1", 2, 3, 0.5 + 2e-5, 0.03, 100.004);
+    storeCycle("S10", 2, 2, 3.0, 0.5, 7.0);
+    work().setStation(fix("S1"));
+    work().setCycleCount(3);
+    FSSoaResultC r = work().computeTargetResult(2);
+    EXPECT_STREQ(r.m_id1, "S1");
+    EXPECT_STREQ(r.m_id2, "T2");
+    EXPECT_NEAR(r.m_result1, 0.5 + 1e-5, 1e-12);
+    EXPECT_NEAR(r.m_result2, 0.02, 1e-12);
+    EXPECT_NEAR(r.m_result3, 100.002, 1e-12);
+    for (double unset : {r.m_result4, r.m_result5, r.m_result6})
+        EXPECT_EQ(unset, INVALID_DOUBLE);
+    EXPECT_EQ(r.m_result7, 1.55);
+    EXPECT_EQ(r.m_result8, 1.3);
+
+    // Directions on both sides of north average next to north, not at pi.
+    storeCycle("S1", 1, 1, 6.2831852, 0.0, 1.0);
+    storeCycle("S1", 1, 2, 0.0000001, 0.0, 1.0);
+    work().setCycleCount(2);
+    r = work().computeTargetResult(1);
+    const double turn = 6.28318530717958;
+    EXPECT_LT(std::fabs(std::remainder(r.m_result1, turn)), 1e-6) << r.m_result1;
+    // No cycle stored at all: unset means.
+    r = work().computeTargetResult(3);
+    EXPECT_EQ(r.m_result1, INVALID_DOUBLE);
+    EXPECT_EQ(r.m_result3, INVALID_DOUBLE);
+}
+
+TEST_F(SoaWorkDataTest, LookupsMatchTheWholeStationIdAndTheFirstRecord)
+{
+    storeStation("S10", 1.1, 2, 1, 1);
+    storeTarget("S10", "A", 1.0, 1);
+    storeCycle("S10", 1, 1, 0.1, 0.2, 3.0);
+    // No match: the default record, not the one read last.
+    FSSoaStnInfoC station = work().findStationInfo(fix("S1"));
+    EXPECT_STREQ(station.m_stationId, "");
+    EXPECT_EQ(station.m_value1, INVALID_DOUBLE);
+    EXPECT_STREQ(work().findTargetInfo(fix("S1"), 1).m_id2, "");
+    EXPECT_EQ(work().findCycleResult(fix("S1"), 1, 1).m_value4, INVALID_DOUBLE);
+    // The first of two matches.
+    storeStation("S1", 1.2, 3, 2, 0);
+    storeStation("S1", 1.9, 4, 2, 0);
+    station = work().findStationInfo(fix("S1"));
+    EXPECT_STREQ(station.m_stationId, "S1");
+    EXPECT_EQ(station.m_value1, 1.2);
+    EXPECT_EQ(station.m_count1, 3);
+    EXPECT_EQ(work().findCycleResult(fix("S10"), 1, 1).m_value4, 0.1);
+    EXPECT_EQ(work().findCycleResult(fix("S10"), 1, 2).m_value4, INVALID_DOUBLE);
+}
+
+TEST_F(SoaWorkDataTest, LoadTargetsAddsTheClosingEntryOnlyFromStoredTargets)
+{
+    FSSoaTgInfoC kept;
+    std::strcpy(kept.m_id2, "KEPT");
+    for (int t = 1; t <= 9; ++t)
+        work().setTarget(t, kept);
+    work().setTargetCount(3);
+    work().loadTargets(fix("S1"));
+    for (int t = 1; t <= 9; ++t)
+        EXPECT_STREQ(work().getTarget(t).m_id2, "KEPT") << t;
+
+    storeTarget("S1", "T1", 1.1, 1);
+    storeTarget("S1", "T2", 1.2, 2);
+    storeTarget("S1", "T3", 1.3, 3);
+    storeTarget("S2", "X1", 9.9, 1);
+    work().loadTargets(fix("S1"));
+    EXPECT_STREQ(work().getTarget(1).m_id2, "T1");
+    EXPECT_STREQ(work().getTarget(3).m_id2, "T3");
+    EXPECT_STREQ(work().getTarget(4).m_id2, "zero");
+    EXPECT_EQ(work().getTarget(4).m_value, 1.1);
+    EXPECT_EQ(work().getTarget(4).m_number, 1);
+    EXPECT_STREQ(work().getTarget(5).m_id2, "KEPT");
+}
+
+TEST_F(SoaWorkDataTest, ResetMeasurementKeepsWhatOutlivesARun)
+{
+    SoaLimitsT limits;
+    limits.values[SoaLimitsT::HZ_DIFF] = 7.0;
+    work().setLimits(limits);
+    work().setStation(fix("S1"));
+    work().setTargetsSet(true);
+    work().setTargetCount(3);
+    work().setCycleCount(2);
+    work().setClosureMode(0);
+    work().setStarted(true);
+    work().setCycleCheckFailed(true);
+    work().addRedoCycle(2);
+    work().setOutOfTolFlag(2, 1, 0);
+    work().setCyclePending(1, 0);
+    FSSoaTgInfoC target;
+    std::strcpy(target.m_id2, "T1");
+    work().setTarget(1, target);
+    work().resetMeasurement();
+    EXPECT_TRUE(work().isLimitsSet());
+    EXPECT_EQ(work().getLimits().values[SoaLimitsT::HZ_DIFF], 7.0);
+    EXPECT_STREQ(work().getTarget(1).m_id2, "T1");
+    EXPECT_EQ(work().getRedoCount(), 1);
+    EXPECT_TRUE(work().isStarted());
+    EXPECT_FALSE(work().isStationSet());
+    EXPECT_FALSE(work().isTargetsSet());
+    EXPECT_FALSE(work().isCycleCheckFailed());
+    EXPECT_TRUE(work().getStationId().isEmpty());
+    EXPECT_EQ(work().getTargetCount(), SoaWorkDataC::UNSET);
+    EXPECT_EQ(work().getCycleCount(), SoaWorkDataC::UNSET);
+    EXPECT_EQ(work().getClosureMode(), 1);
+    EXPECT_FALSE(work().getOutOfTolFlag(2, 1, 0));
+    EXPECT_EQ(work().getCyclePending(1), 1);
+}
+
+TEST_F(SoaWorkDataTest, LimitsFromAnImportedCodeTakeOnlyFiniteNumbers)
+{
+    FSCodelistC code;
+    code.setCode("SOA");
+    const char* texts[8] = {"nan", "14.0000000000", "11", "7.5", "5", "12", "16", "0.003"};
+    for (int k = 0; k < 8; ++k)
+        code.setAttributeValue(k, texts[k]);
+    code.setDescription("12abc");
+    ASSERT_TRUE(code.store());
+    std::vector<std::string> lines;
+    plat::setDebugSink([&lines](const std::string& line) { lines.push_back(line); });
+    EXPECT_EQ(loadSoaToleranceSet(work()), 1);
+    plat::setDebugSink({});
+    const SoaLimitsT& l = work().getLimits();
+    EXPECT_EQ(l.values[SoaLimitsT::HZ_DIFF], 3.0);
+    EXPECT_EQ(l.values[SoaLimitsT::SD_DIF_C], 0.005);
+    EXPECT_EQ(l.values[SoaLimitsT::HZ_2C_DIF], 14.0);
+    EXPECT_EQ(l.values[SoaLimitsT::HZ_DIF_C], 11.0);
+    EXPECT_EQ(l.values[SoaLimitsT::MIS_CL], 7.5);
+    EXPECT_EQ(l.values[SoaLimitsT::V_DIF], 5.0);
+    EXPECT_EQ(l.values[SoaLimitsT::VX_DIF], 12.0);
+    EXPECT_EQ(l.values[SoaLimitsT::V_DIF_C], 16.0);
+    EXPECT_EQ(l.values[SoaLimitsT::SD_DIF], 0.003);
+    EXPECT_STREQ(l.getName(0), "HzDiff");
+    EXPECT_STREQ(l.getName(8), "SdDifC");
+    EXPECT_STREQ(l.title, "");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("HzDiff"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("\"nan\""), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("SdDifC"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find("\"12abc\""), std::string::npos) << lines[1];
+
+    // Neither infinity, an empty text nor a number beyond doubles.
+    SoaLimitsT read;
+    for (const char* bad : {"inf", "-Infinity", "", "1e999", "3 "})
+    {
+        FSCodelistC other;
+        for (int k = 0; k < 8; ++k)
+            other.setAttributeValue(k, "9");
+        other.setAttributeValue(0, bad);
+        other.setDescription("0.001");
+        readSoaToleranceCode(other, read);
+        EXPECT_EQ(read.values[SoaLimitsT::HZ_DIFF], 3.0) << '"' << bad << '"';
+        EXPECT_EQ(read.values[SoaLimitsT::MIS_CL], 9.0) << bad;
+    }
+}
+} // namespace
