@@ -62,6 +62,8 @@ protected:
     {
         m_quill = std::make_unique<QuillC>();
         QuillIC::install(m_quill.get());
+        // The level the program ends back to, as the main menu is.
+        EXPECT_EQ(m_quill->startApplication(new UserApplicationC()), 0);
         auto* appl = new SoaApplC();
         EXPECT_EQ(m_quill->startApplication(appl), 0);
         return *appl;
@@ -102,6 +104,8 @@ protected:
         return adget != nullptr && widget != nullptr && widget->isFocusedChild(*adget);
     }
 
+    // The current job: the set-up panel may have made another one current.
+    static std::string job() { return text(913); }
     static FixStringT fix(const char* narrow)
     {
         FixStringT s;
@@ -112,14 +116,14 @@ protected:
     static void storeStation(const char* station, double height, int targets, int cycles, int closure)
     {
         FSRecordRefT ref;
-        storeSetsStationInfo(ref, fix("SITE"), fix(station), height, targets, cycles,
+        storeSetsStationInfo(ref, fix(job().c_str()), fix(station), height, targets, cycles,
                              static_cast<std::int16_t>(closure), 1234567.0);
         ASSERT_TRUE(ref.isValid()) << station;
     }
     static void storeTarget(const char* station, const char* target, double height, int number)
     {
         FSRecordRefT ref;
-        storeSetsTargetInfo(ref, fix("SITE"), fix(station), fix(target), height, number);
+        storeSetsTargetInfo(ref, fix(job().c_str()), fix(station), fix(target), height, number);
         ASSERT_TRUE(ref.isValid()) << target;
     }
     // A cycle result with the reduced direction, mean elevation and mean
@@ -134,7 +138,7 @@ protected:
         values[6] = elevation;
         values[9] = distance;
         FSRecordRefT ref;
-        storeSetsCycleResult(ref, fix("SITE"), fix(station), cycle, target, values);
+        storeSetsCycleResult(ref, fix(job().c_str()), fix(station), cycle, target, values);
         ASSERT_TRUE(ref.isValid()) << target << "/" << cycle;
     }
     template <class IteratorT, class RecordT>
@@ -143,7 +147,7 @@ protected:
         std::vector<RecordT> out;
         IteratorT it;
         it.setWrapAround(false);
-        if (!it.open("SITE", false) || it.getCount() <= 0)
+        if (!it.open(job().c_str(), false) || it.getCount() <= 0)
             return out;
         do
         {
