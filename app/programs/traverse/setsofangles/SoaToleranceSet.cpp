@@ -1,6 +1,5 @@
 #include "app/programs/traverse/setsofangles/SoaToleranceSet.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -27,10 +26,10 @@ bool soaTolParse(const char* text, double& value)
 {
     if (text == nullptr || text[0] == '\0')
         return false;
-    errno = 0;
     char* end = nullptr;
     const double parsed = std::strtod(text, &end);
-    if (end == text || *end != '\0' || errno == ERANGE || !std::isfinite(parsed))
+    // Beyond the doubles reads as infinity: refused with it.
+    if (end == text || *end != '\0' || !std::isfinite(parsed))
         return false;
     value = parsed;
     return true;

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -127,6 +130,62 @@ TEST_F(SoaWorkDataTest, TargetResultOverTheStoredCycles)
     r = work().computeTargetResult(3);
     EXPECT_EQ(r.m_result1, INVALID_DOUBLE);
     EXPECT_EQ(r.m_result3, INVALID_DOUBLE);
+}
+
+TEST_F(SoaWorkDataTest, FaceMeansAndTargetResultsAgreeWithAnIndependentComputation)
+{
+    std::ostringstream lines;
+    lines.precision(17);
+    // The cycle of three targets, and one whose reference target reads
+    // around zero.
+    const double cycles[2][3][6] = {
+        {{dms(0, 0, 10), dms(180, 0, 14), dms(89, 59, 50), dms(270, 0, 14), 100.002, 100.004},
+         {dms(45, 0, 20), dms(225, 0, 22), dms(85, 0, 0), dms(275, 0, 4), 150.010, 150.012},
+         {dms(90, 0, 30), dms(270, 0, 28), dms(95, 0, 0), dms(264, 59, 56), 80.000, 80.001}},
+        {{dms(359, 59, 57.3), dms(180, 0, 1.9), dms(91, 12, 3), dms(268, 47, 59), 42.117, 42.118},
+         {dms(0, 0, 2.2), dms(179, 59, 55.4), dms(88, 1, 0), dms(271, 59, 2), 61.5, 61.502},
+         {dms(179, 59, 59.1), dms(0, 0, 3.3), dms(92, 30, 0), dms(267, 30, 4), 12.345, 12.344}}};
+    for (const auto& cycle : cycles)
+        for (int t = 1; t <= 3; ++t)
+        {
+            const double* f = cycle[t - 1];
+            faces(t, f[0], f[1], f[2], f[3], f[4], f[5]);
+            const FSSoaResultForCycleC& r = entry(t);
+            lines << "face";
+            for (double v : {f[0], f[1], f[2], f[3], f[4], f[5], r.m_value3, r.m_value11, r.m_value7, r.m_value12,
+                             r.m_value10})
+                lines << ' ' << v;
+            lines << '\n';
+        }
+    // Target results over fixture cycle records, the directions of one
+    // target on both sides of north.
+    work().setStation(fix("S1"));
+    storeStation("S1", 1.5, 2, 4, 1);
+    const double reduced[2][4] = {{6.2831852, 0.0000001, 6.2831849, 0.0000004}, {1.2345678, 1.2345701, 1.2345655,
+                                                                                1.2345690}};
+    for (int t = 1; t <= 2; ++t)
+        for (int c = 1; c <= 4; ++c)
+            storeCycle("S1", t, c, reduced[t - 1][c - 1], 0.01 * c + t * 1e-7, 50.0 + 0.001 * c * t);
+    work().setCycleCount(4);
+    for (int t = 1; t <= 2; ++t)
+    {
+        const FSSoaResultC r = work().computeTargetResult(t);
+        lines << "target 4";
+        for (int c = 1; c <= 4; ++c)
+            lines << ' ' << reduced[t - 1][c - 1] << ' ' << 0.01 * c + t * 1e-7 << ' ' << 50.0 + 0.001 * c * t;
+        lines << ' ' << r.m_result1 << ' ' << r.m_result2 << ' ' << r.m_result3 << '\n';
+    }
+    const std::string path = m_root.host("soa_check.txt");
+    std::ofstream(path) << lines.str();
+    const std::string command =
+        "/usr/bin/python3 -B " ORLA_SOURCE_DIR "/tests/app/programs/setsofangles/python/soa_check.py '" + path + "' 2>&1";
+    FILE* check = ::popen(command.c_str(), "r");
+    ASSERT_NE(check, nullptr);
+    std::string output;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, check) != nullptr)
+        output += buffer;
+    EXPECT_EQ(::pclose(check), 0) << output;
 }
 
 TEST_F(SoaWorkDataTest, LookupsMatchTheWholeStationIdAndTheFirstRecord)
