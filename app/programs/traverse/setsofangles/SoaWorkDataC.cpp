@@ -73,14 +73,18 @@ bool soaWorkFindFirst(RecordT& found, TestT accepts)
     BusyStateGuardC busy;
     IteratorT records;
     records.setWrapAround(false);
-    if (!records.open(job, false) || records.getCount() <= 0)
+    // Every record of the type, the flagged ones skipped here: a walk
+    // restricted to unflagged rows counts them all before its first row.
+    if (!records.startOn(FS_CONTENT_FIXPOINT, job, RecordT().getItemType(), false, false) ||
+        records.getCount() <= 0)
         return false;
+    // One record read into again and again: a job holds thousands of them.
+    RecordT record;
     do
     {
         FSRecordRefT ref;
         records.getCurrentRef(ref);
-        RecordT record;
-        if (ref.isValid() && record.load(ref) && accepts(record))
+        if (ref.isValid() && record.load(ref) && record.getFlagBits() == 0 && accepts(record))
         {
             found = record;
             return true;

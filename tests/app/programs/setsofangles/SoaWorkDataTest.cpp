@@ -207,6 +207,13 @@ TEST_F(SoaWorkDataTest, LookupsMatchTheWholeStationIdAndTheFirstRecord)
     EXPECT_EQ(station.m_value1, 1.2);
     EXPECT_EQ(station.m_count1, 3);
     EXPECT_EQ(work().findCycleResult(fix("S10"), 1, 1).m_value4, 0.1);
+    // A flagged record is passed over.
+    std::vector<FSSoaStnInfoC> all = stations();
+    ASSERT_EQ(all.size(), 3u);
+    all[1].setFlagBits(1);
+    ASSERT_TRUE(all[1].addFlags());
+    station = work().findStationInfo(fix("S1"));
+    EXPECT_EQ(station.m_value1, 1.9);
     EXPECT_EQ(work().findCycleResult(fix("S10"), 1, 2).m_value4, INVALID_DOUBLE);
 }
 
