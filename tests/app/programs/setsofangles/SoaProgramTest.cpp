@@ -118,6 +118,21 @@ TEST_F(SoaProgramTest, ASecondStartIsRefusedAndTheEndKeepsTheWorkData)
     EXPECT_FALSE(work().isStationSet());
 }
 
+TEST_F(SoaProgramTest, AStopRemembersTheDialogTheNextStartOpens)
+{
+    openStation();
+    SoaApplC& appl = *soa();
+    // Another application over the program: its dialogs go, the kind stays.
+    EXPECT_TRUE(appl.stop());
+    EXPECT_FALSE(appl.isRunning());
+    EXPECT_EQ(appl.getKind(), SoaApplC::KIND_CLOSED);
+    EXPECT_EQ(appl.getRememberedKind(), SoaApplC::KIND_STATION);
+    EXPECT_EQ(appl.getTopDialog(), nullptr);
+    EXPECT_TRUE(appl.start());
+    EXPECT_EQ(topId(), SoaSetStationDlgC::DIALOG_ID);
+    EXPECT_EQ(appl.getKind(), SoaApplC::KIND_STATION);
+}
+
 TEST_F(SoaProgramTest, TheSetupAnswer)
 {
     // Everything set, records to the job: the sub-menu.

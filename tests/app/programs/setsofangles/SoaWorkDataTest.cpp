@@ -276,6 +276,55 @@ TEST_F(SoaWorkDataTest, ResetMeasurementKeepsWhatOutlivesARun)
     EXPECT_EQ(work().getCyclePending(1), 1);
 }
 
+TEST_F(SoaWorkDataTest, GroupsOfAPointingAndOfACycleResultAreClearedApart)
+{
+    FSSoaMeasC pointing;
+    pointing.m_number3 = 0;
+    pointing.m_angle1 = 1.0;
+    pointing.m_angle2 = 1.1;
+    pointing.m_angle3 = 1.5;
+    pointing.m_angle4 = 1.6;
+    pointing.m_value5 = 20.0;
+    pointing.m_value6 = 20.1;
+    for (int group = SoaWorkDataC::GROUP_HZ; group <= SoaWorkDataC::GROUP_SD; ++group)
+    {
+        ASSERT_EQ(work().storePointing(5, pointing), 1);
+        work().markPointingForRedo(5, group);
+        const FSSoaMeasC& p = work().getPointing(5);
+        const double values[6] = {p.m_angle1, p.m_angle2, p.m_angle3, p.m_angle4, p.m_value5, p.m_value6};
+        for (int k = 0; k < 6; ++k)
+            EXPECT_EQ(values[k] == INVALID_DOUBLE, k / 2 == group) << group << " " << k;
+        EXPECT_EQ(p.m_number3, 1) << group;
+        for (int other = SoaWorkDataC::GROUP_HZ; other <= SoaWorkDataC::GROUP_SD; ++other)
+            EXPECT_EQ(work().isPointingGroupUnset(5, other), other == group ? 1 : 0) << group << " " << other;
+    }
+    // Hz I, Hz II, mean and reduced direction; zeniths and elevation;
+    // distances and their mean. 2C and the index stay.
+    const int groups[3][4] = {{1, 2, 3, 4}, {5, 6, 7, 0}, {8, 9, 10, 0}};
+    for (int group = 0; group <= 2; ++group)
+    {
+        FSSoaResultForCycleC r;
+        double* v[12] = {&r.m_value1, &r.m_value2, &r.m_value3, &r.m_value4,  &r.m_value5,  &r.m_value6,
+                         &r.m_value7, &r.m_value8, &r.m_value9, &r.m_value10, &r.m_value11, &r.m_value12};
+        for (int k = 0; k < 12; ++k)
+            *v[k] = k + 1.0;
+        ASSERT_EQ(work().storeCycleResult(2, r), 1);
+        work().clearCycleResultGroup(2, group);
+        const FSSoaResultForCycleC& e = work().getCycleResult(2);
+        const double got[12] = {e.m_value1, e.m_value2, e.m_value3, e.m_value4,  e.m_value5,  e.m_value6,
+                                e.m_value7, e.m_value8, e.m_value9, e.m_value10, e.m_value11, e.m_value12};
+        for (int k = 0; k < 12; ++k)
+        {
+            bool cleared = false;
+            for (int member : groups[group])
+                cleared = cleared || member == k + 1;
+            EXPECT_EQ(got[k] == INVALID_DOUBLE, cleared) << group << " value " << k + 1;
+        }
+    }
+    work().clearCycleResultGroup(2, 7);
+    EXPECT_EQ(work().getCycleResult(2).m_value11, 11.0);
+}
+
 TEST_F(SoaWorkDataTest, LimitsFromAnImportedCodeTakeOnlyFiniteNumbers)
 {
     FSCodelistC code;
