@@ -11,6 +11,7 @@
 
 #include "SoaFixture.h"
 #include "app/framework/KeyCodes.h"
+#include "app/framework/UiServices.h"
 #include "app/framework/MeasurementEvtC.h"
 #include "app/programs/traverse/setsofangles/SoaChangeFaceMsgBoxC.h"
 #include "app/programs/traverse/setsofangles/SoaCheckTolMsgBoxC.h"
@@ -114,6 +115,42 @@ TEST_F(SoaBoxesTest, TheDialogsShowTheirFrames)
     targets->pointId().assignNarrow("T1");
     targets->targetHeight() = 1.3;
     expectGoldenFrame("w152_soa_31642");
+}
+
+TEST_F(SoaBoxesTest, TheGermanTextsFitTheirPlaces)
+{
+    std::vector<std::uint8_t> german = gfx::readHostFile(ORLA_WIDGET_TEST_LAY_DE);
+    ASSERT_FALSE(german.empty());
+    loadUiResources(german.data(), static_cast<std::uint32_t>(german.size()));
+    m_quill = std::make_unique<QuillC>();
+    QuillIC::install(m_quill.get());
+    EXPECT_EQ(m_quill->startApplication(new UserApplicationC()), 0);
+    auto* appl = new SoaApplC();
+    EXPECT_EQ(m_quill->startApplication(appl), 0);
+    appl->switchDialog(SoaApplC::KIND_SUB_MENU);
+    expectGoldenFrame("w152_soa_31679_de");
+    appl->switchDialog(SoaApplC::KIND_LIMITS);
+    expectGoldenFrame("w152_soa_31601_de");
+    deliverKey(KEY_63); // the page key
+    expectGoldenFrame("w152_soa_31601_2_de");
+    appl->switchDialog(SoaApplC::KIND_STATION);
+    expectGoldenFrame("w152_soa_31614_de");
+    work().setTargetCount(3);
+    appl->switchDialog(SoaApplC::KIND_TARGETS);
+    expectGoldenFrame("w152_soa_31642_de");
+    for (std::int16_t id : {31309, 31650, 31654, 31658, 31667, 31689, 31703})
+    {
+        SoaTableMsgBoxC box(id);
+        expectGoldenBoxFrame("w152_soa_box_" + std::to_string(id) + "_de", box);
+    }
+    {
+        SoaCheckTolMsgBoxC check(0, 1, 0);
+        expectGoldenBoxFrame("w152_soa_box_31661_de", check);
+    }
+    // The dialogs go before the language data they point into.
+    m_quill.reset();
+    QuillIC::install(nullptr);
+    loadUiResources(m_language.data(), static_cast<std::uint32_t>(m_language.size()));
 }
 
 TEST_F(SoaBoxesTest, TheNotesCloseAfterTheirPeriod)
