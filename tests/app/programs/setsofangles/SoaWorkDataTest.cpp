@@ -12,7 +12,11 @@
 #include <vector>
 
 #include "SoaFixture.h"
+#include "app/programs/traverse/setsofangles/SoaJobRecords.h"
 #include "app/programs/traverse/setsofangles/SoaToleranceSet.h"
+#include "app/storage/FSSoaMeasIteratorC.h"
+#include "app/storage/FSSoaResultIteratorC.h"
+#include "app/storage/ISDatabaseC.h"
 #include "platform/DebugOutput.h"
 
 namespace
@@ -186,6 +190,121 @@ TEST_F(SoaWorkDataTest, FaceMeansAndTargetResultsAgreeWithAnIndependentComputati
     while (std::fgets(buffer, sizeof buffer, check) != nullptr)
         output += buffer;
     EXPECT_EQ(::pclose(check), 0) << output;
+}
+
+TEST_F(SoaWorkDataTest, EveryRecordKindKeepsEachValueInItsField)
+{
+    // Station and target as the dialogs write them; a pointing, a cycle
+    // result and the target's result as the program holds them.
+    storeStation("S1", 1.55, 3, 2, 0);
+    storeTarget("S1", "T2", 1.3, 2);
+    FSSoaMeasC pointing;
+    std::strcpy(pointing.m_id1, "S1");
+    std::strcpy(pointing.m_id2, "zero");
+    pointing.m_set = 2;
+    pointing.m_number2 = 1;
+    pointing.m_number3 = 0;
+    const double readings[6] = {0.11, 0.12, 1.51, 1.52, 20.001, 20.002};
+    double* fields[6] = {&pointing.m_angle1, &pointing.m_angle2, &pointing.m_angle3,
+                         &pointing.m_angle4, &pointing.m_value5, &pointing.m_value6};
+    for (int k = 0; k < 6; ++k)
+        *fields[k] = readings[k];
+    ASSERT_TRUE(soaWritePointing(fix(job().c_str()), pointing));
+    FSSoaResultForCycleC cycle;
+    std::strcpy(cycle.m_id, "S1");
+    cycle.m_cycle = 2;
+    cycle.m_number2 = 3;
+    double* values[12] = {&cycle.m_value1, &cycle.m_value2, &cycle.m_value3,  &cycle.m_value4,
+                          &cycle.m_value5, &cycle.m_value6, &cycle.m_value7,  &cycle.m_value8,
+                          &cycle.m_value9, &cycle.m_value10, &cycle.m_value11, &cycle.m_value12};
+    for (int k = 0; k < 12; ++k)
+        *values[k] = 0.5 + k;
+    ASSERT_TRUE(soaWriteCycleResult(fix(job().c_str()), cycle));
+    FSSoaResultC result;
+    std::strcpy(result.m_id1, "S1");
+    std::strcpy(result.m_id2, "T2");
+    result.m_result1 = 0.7;
+    result.m_result2 = 0.02;
+    result.m_result3 = 150.011;
+    result.m_result7 = 1.55;
+    result.m_result8 = 1.3;
+    ASSERT_TRUE(soaWriteTargetResult(fix(job().c_str()), result));
+
+    const auto st = stations();
+    ASSERT_EQ(st.size(), 1u);
+    EXPECT_STREQ(st[0].m_stationId, "S1");
+    EXPECT_EQ(st[0].m_value1, 1.55);
+    EXPECT_EQ(st[0].m_count1, 3);
+    EXPECT_EQ(st[0].m_count2, 2);
+    EXPECT_EQ(st[0].m_number, 0);
+    EXPECT_EQ(st[0].m_value2, 1234567.0);
+    EXPECT_FALSE(st[0].getTimeStamp().isValid());
+    const auto tg = targets();
+    ASSERT_EQ(tg.size(), 1u);
+    EXPECT_STREQ(tg[0].m_id1, "S1");
+    EXPECT_STREQ(tg[0].m_id2, "T2");
+    EXPECT_EQ(tg[0].m_value, 1.3);
+    EXPECT_EQ(tg[0].m_number, 2);
+    const auto me = stored<FSSoaMeasIteratorC, FSSoaMeasC>();
+    ASSERT_EQ(me.size(), 1u);
+    EXPECT_STREQ(me[0].m_id1, "S1");
+    EXPECT_STREQ(me[0].m_id2, "zero");
+    EXPECT_EQ(me[0].m_set, 2);
+    EXPECT_EQ(me[0].m_number2, 1);
+    EXPECT_EQ(me[0].m_number3, 0);
+    const double got[6] = {me[0].m_angle1, me[0].m_angle2, me[0].m_angle3,
+                           me[0].m_angle4, me[0].m_value5, me[0].m_value6};
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(got[k], readings[k]) << k;
+    EXPECT_TRUE(me[0].getTimeStamp().isValid()) << "only the pointing is stamped";
+    const auto cy = cycleResults();
+    ASSERT_EQ(cy.size(), 1u);
+    EXPECT_STREQ(cy[0].m_id, "S1");
+    EXPECT_EQ(cy[0].m_cycle, 2);
+    EXPECT_EQ(cy[0].m_number2, 3);
+    const double cycleGot[12] = {cy[0].m_value1, cy[0].m_value2, cy[0].m_value3,  cy[0].m_value4,
+                                 cy[0].m_value5, cy[0].m_value6, cy[0].m_value7,  cy[0].m_value8,
+                                 cy[0].m_value9, cy[0].m_value10, cy[0].m_value11, cy[0].m_value12};
+    for (int k = 0; k < 12; ++k)
+        EXPECT_EQ(cycleGot[k], 0.5 + k) << k;
+    EXPECT_FALSE(cy[0].getTimeStamp().isValid());
+    const auto re = stored<FSSoaResultIteratorC, FSSoaResultC>();
+    ASSERT_EQ(re.size(), 1u);
+    EXPECT_STREQ(re[0].m_id1, "S1");
+    EXPECT_STREQ(re[0].m_id2, "T2");
+    const double resultGot[8] = {re[0].m_result1, re[0].m_result2, re[0].m_result3, re[0].m_result4,
+                                 re[0].m_result5, re[0].m_result6, re[0].m_result7, re[0].m_result8};
+    const double resultWant[8] = {0.7, 0.02, 150.011, INVALID_DOUBLE, INVALID_DOUBLE, INVALID_DOUBLE, 1.55, 1.3};
+    for (int k = 0; k < 8; ++k)
+        EXPECT_EQ(resultGot[k], resultWant[k]) << "result " << k + 1;
+    EXPECT_FALSE(re[0].getTimeStamp().isValid());
+    // The same fields by the independent reader of the job file.
+    const std::string db =
+        m_root.host("Internal Memory/DB/" + ISDatabaseC::makeFileName(job(), FS_CONTENT_FIXPOINT));
+    const std::string script = m_root.host("decode.py");
+    std::ofstream(script) << "import sqlite3, struct, sys\n"
+                             "sys.path.insert(0, '" ORLA_SOURCE_DIR "/tests/app/storage/python')\n"
+                             "from read_records import decode\n"
+                             "for (blob,) in sqlite3.connect(sys.argv[1]).execute("
+                             "'SELECT fs_object FROM fs_main WHERE fs_itemtype >= 105 ORDER BY fs_recid'):\n"
+                             "    t, tokens = decode(blob)\n"
+                             "    out = [str(t)] + [repr(struct.unpack('<d', struct.pack('<Q', int(k[2:], 16)))[0])\n"
+                             "                      if k.startswith('d:') else (k[2:] or '-') for k in tokens[3:]]\n"
+                             "    print(' '.join(out))\n";
+    FILE* reader = ::popen(("/usr/bin/python3 -B '" + script + "' '" + db + "' 2>&1").c_str(), "r");
+    ASSERT_NE(reader, nullptr);
+    std::string output;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, reader) != nullptr)
+        output += buffer;
+    EXPECT_EQ(::pclose(reader), 0) << output;
+    EXPECT_EQ(output,
+              "105 S1 1.55 3 2 0 1234567.0 - -\n"
+              "106 S1 T2 1.3 2 - -\n"
+              "107 S1 zero 2 1 0 0.11 0.12 1.51 1.52 20.001 20.002 - -\n"
+              "109 S1 2 3 0.5 1.5 2.5 3.5 4.5 5.5 6.5 7.5 8.5 9.5 10.5 11.5\n"
+              "108 S1 T2 0.7 0.02 150.011 1.7976931348623157e+308 1.7976931348623157e+308 "
+              "1.7976931348623157e+308 1.55 1.3\n");
 }
 
 TEST_F(SoaWorkDataTest, LookupsMatchTheWholeStationIdAndTheFirstRecord)
