@@ -24,6 +24,7 @@
 
 #include "app/programs/survey/StakeOutApplC.h"
 #include "app/programs/survey/AreaC.h"
+#include "app/programs/traverse/setsofangles/SoaApplC.h"
 #include "app/programs/survey/MlnApplC.h"
 
 #include "app/programs/height/O3dApplC.h"
@@ -149,6 +150,11 @@ ApplicationC* FieldProgramsC::createFreeStationAppl()
 ApplicationC* FieldProgramsC::createIpRoadAppl()
 {
     return new RodApplC();
+}
+
+ApplicationC* FieldProgramsC::createSetsOfAnglesAppl()
+{
+    return new SoaApplC();
 }
 
 ApplicationC* FieldProgramsC::createBacksightCheckAppl()

@@ -15,7 +15,7 @@
 #include "app/programs/iproad/RodLayoutMenuDlgC.h"
 #include "app/programs/iproad/RodMainMenuDlgC.h"
 #include "app/programs/iproad/RodMenuDlgC.h"
-#include "app/programs/traverse/setsofangles/RodExitMsgBoxC.h"
+#include "app/programs/traverse/setsofangles/SoaMsgBoxes.h"
 #include "app/services/InfoRs232DlgC.h"
 
 namespace

@@ -6,7 +6,7 @@
 
 #include "app/framework/BusyStateGuardC.h"
 #include "app/framework/DevFacade.h"
-#include "app/programs/traverse/setsofangles/RodInvalidMsgBoxC.h"
+#include "app/programs/traverse/setsofangles/SoaMsgBoxes.h"
 #include "app/services/MeasuredValues.h"
 #include "app/storage/FSPrincipalPTC.h"
 #include "app/storage/FSReadTransactionC.h"

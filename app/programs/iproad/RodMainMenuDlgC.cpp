@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "app/programs/traverse/setsofangles/RodTsmMsgBoxC.h"
+#include "app/programs/traverse/setsofangles/SoaMsgBoxes.h"
 
 namespace
 {

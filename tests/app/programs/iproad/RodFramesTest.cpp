@@ -24,9 +24,9 @@
 #include "app/programs/iproad/RodRunMsgBoxC.h"
 #include "app/programs/iproad/RodTsmtFailedMsgBoxC.h"
 #include "app/programs/iproad/RodTsmtSuccessMsgBoxC.h"
-#include "app/programs/traverse/setsofangles/RodExitMsgBoxC.h"
-#include "app/programs/traverse/setsofangles/RodInvalidMsgBoxC.h"
-#include "app/programs/traverse/setsofangles/RodTsmMsgBoxC.h"
+#include "app/programs/traverse/setsofangles/SoaMsgBoxes.h"
+#include "app/programs/traverse/setsofangles/SoaMsgBoxes.h"
+#include "app/programs/traverse/setsofangles/SoaMsgBoxes.h"
 
 namespace
 {
