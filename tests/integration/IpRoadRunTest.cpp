@@ -66,8 +66,8 @@ TEST_F(IpRoadRun, TheProgramOpensFromThePageOneMenuAndMovesBetweenItsMenus)
     // The road files: the notice closes by itself; the menu stays.
     script += key("f3", FILES_NOTICE) + shotNow("notice.png") + "waitdialog " + std::to_string(MAIN_MENU) + "\n" +
               shot("after-files.png");
-    // Back to the set-up; ESC there asks; "No" stays, "Yes" ends.
-    script += key("esc", SETUP_PANEL) + key("esc", EXIT_QUESTION) + shot("exit.png") + key("f4", SETUP_PANEL) +
+    // Back to the set-up; ESC there asks; "No" (F2) stays, "Yes" ends.
+    script += key("esc", SETUP_PANEL) + key("esc", EXIT_QUESTION) + shot("exit.png") + key("f2", SETUP_PANEL) +
               shot("setup-again.png");
     script += key("esc", EXIT_QUESTION) + key("f1", PROGRAMS_MENU) + shot("programs.png") + "quit\n";
     run(script);

@@ -84,7 +84,7 @@ TEST_F(RodProgram, TheSetupLeadsToTheMainMenuAndEscapeThereAsksBeforeTheProgramE
     EXPECT_EQ(boxesOf([&] { deliverKey(KEY_ESC); }), std::vector<int>{IPROAD_EXIT});
     EXPECT_TRUE(running());
     EXPECT_EQ(topId(), RodApplC::SETUP_DIALOG);
-    pushKey(KEY_SOFT4);
+    pushKey(KEY_SOFT2);
     deliverKey(KEY_ESC);
     EXPECT_TRUE(running());
 
@@ -236,9 +236,9 @@ TEST_F(RodProgram, TheProgramsBoxesAnswerByTheirButtons)
     };
     const CaseT cases[] = {
         {[] { RodExitMsgBoxC b; return b.run(); }, 31309, KEY_SOFT1, 1},
-        {[] { RodExitMsgBoxC b; return b.run(); }, 31309, KEY_SOFT4, 0},
+        {[] { RodExitMsgBoxC b; return b.run(); }, 31309, KEY_SOFT2, 0},
         {[] { RodExitMsgBoxC b; return b.run(); }, 31309, KEY_ESC, 0},
-        {[] { RodInvalidMsgBoxC b; return b.run(); }, 31276, KEY_SOFT4, 1},
+        {[] { RodInvalidMsgBoxC b; return b.run(); }, 31276, KEY_SOFT1, 1},
         {[] { RodNoMeasureMsgBoxC b; return b.run(); }, 31286, KEY_SOFT4, 1},
         {[] { RodTsmtFailedMsgBoxC b; return b.run(); }, 31296, KEY_SOFT4, 1},
         {[] { RodTsmtSuccessMsgBoxC b; return b.run(); }, 31299, KEY_SOFT4, 1},
@@ -278,7 +278,7 @@ TEST_F(RodProgram, AnEndRequestFromAProgramDialogAsksAndReturnsToTheSetup)
         delete command;
         return replaced;
     };
-    pushKey(KEY_SOFT4);
+    pushKey(KEY_SOFT2);
     bool replaced = false;
     EXPECT_EQ(boxesOf([&] { replaced = endFromMenu(); }, 0), std::vector<int>{IPROAD_EXIT});
     EXPECT_TRUE(replaced);
