@@ -365,6 +365,11 @@ int SpiralC::pointAt(double s, double offset, GmpPointC* out, PathKind mode)
 int SpiralC::projectPoint(const GmpPointC& p, PathKind mode, GmpPointC* out, double* along, double* offset,
                           double* direction)
 {
+    if (out != nullptr)
+        out->clear();
+    spiralPut(along, INVALID_DOUBLE);
+    spiralPut(offset, INVALID_DOUBLE);
+    spiralPut(direction, INVALID_DOUBLE);
     SpiralFrameT& frame = spiralFrame();
     if (!frame.update(*this))
         return RESULT_FAILED;
@@ -377,11 +382,6 @@ int SpiralC::projectPoint(const GmpPointC& p, PathKind mode, GmpPointC* out, dou
     }
     if (mode != PATH_HORIZONTAL)
         return RESULT_FAILED;
-    if (out != nullptr)
-        out->clear();
-    spiralPut(along, INVALID_DOUBLE);
-    spiralPut(offset, INVALID_DOUBLE);
-    spiralPut(direction, INVALID_DOUBLE);
     if (!hasPlanCoordinates(p))
         return RESULT_FAILED;
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <vector>
 #include <memory>
 
 #include "app/programs/roads/alignment/AlignmentC.h"
@@ -15,6 +17,9 @@
 
 namespace roadtest
 {
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double INF = std::numeric_limits<double>::infinity();
+
 inline std::unique_ptr<SegmentC> line(double x1, double y1, double x2, double y2)
 {
     auto l = std::make_unique<LineC>();

@@ -9,12 +9,6 @@
 
 using namespace roadtest;
 
-namespace
-{
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double INF = std::numeric_limits<double>::infinity();
-} // namespace
-
 TEST(AlignmentLine, ProjectsBesideBeforeAndAfter)
 {
     LineC l;
