@@ -273,9 +273,16 @@ TEST(AlignmentSpiral, TheSharedFrameServesEachSpiralAsIfItWereAlone)
 
 TEST(AlignmentSpiral, APointAtACentreOfCurvatureGetsAnAnswer)
 {
+    // A part of a clothoid whose radius grows from 50 to 400: at the centre
+    // of curvature of its point 8.5 m along, the steps alternate for ever.
+    SpiralC probe;
+    ASSERT_EQ(probe.setFromPoints(RoadPointC(0, 0), RoadPointC(50, -1), 50, 400, 60), 1);
+    double ex = 0, ey = 0;
+    ASSERT_EQ(probe.integrateLocal(ex, ey, 60, probe.originLength()), 1);
     SpiralC s;
-    ASSERT_EQ(s.setFromPoints(RoadPointC(0, 0), RoadPointC(49.6884, -4.1481), INVALID_DOUBLE, 100, 50), 1);
-    for (double at : {10.0, 25.0, 40.0, 49.9})
+    ASSERT_EQ(s.setFromPoints(RoadPointC(0, 0), RoadPointC(ex, ey), 50, 400, 60), 1);
+    ASSERT_TRUE(s.isValid());
+    for (double at : {8.5, 30.0, 59.0})
     {
         const SampleT mid = sample(s, at, 0);
         ASSERT_EQ(mid.result, 0);
@@ -283,8 +290,13 @@ TEST(AlignmentSpiral, APointAtACentreOfCurvatureGetsAnAnswer)
         GmpPointC foot;
         double along = 0, offset = 0, dir = 0;
         const int result = s.projectPoint(centre, PATH_HORIZONTAL, &foot, &along, &offset, &dir);
-        EXPECT_GE(result, 0);
-        EXPECT_LE(result, 4);
+        EXPECT_GE(result, 0) << at;
+        EXPECT_LE(result, 4) << at;
         EXPECT_TRUE(finiteOrInvalid(along) && finiteOrInvalid(offset) && finiteOrInvalid(dir));
+        if (at == 8.5)
+        {
+            EXPECT_EQ(result, 1);
+            EXPECT_EQ(along, INVALID_DOUBLE);
+        }
     }
 }
