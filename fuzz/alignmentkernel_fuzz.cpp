@@ -11,7 +11,7 @@
 //                           vline, vcurve, pgrades x y g1 g2 L, ppoints x1 y1 x2 y2 K
 //   P x y h                 locate, project and stake a point
 //   C chainage              heights, design points, station stepping
-//   W left right mode       widths and reference line
+//   W left right mode [h]   widths, reference line and height offset
 //   S type gradient         the slope
 // Values are numbers, "inv" (INVALID_DOUBLE), "nan", "inf", "-inf".
 #include <cmath>
@@ -41,6 +41,12 @@ void kernelFuzzCheck(double v)
 {
     if (!(std::isfinite(v) || v == INVALID_DOUBLE))
         std::abort();
+}
+
+// A small setting number from any value (the dialogs offer 0 to 4).
+std::int32_t kernelFuzzChoice(double v)
+{
+    return std::isfinite(v) ? static_cast<std::int32_t>(std::fmod(std::fabs(v), 5.0)) : 0;
 }
 
 double kernelFuzzValue(const std::string& word)
@@ -242,11 +248,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         {
             road.setLeftWidth(v[0]);
             road.setRightWidth(v[1]);
-            road.setReferenceMode(static_cast<std::int32_t>(std::fmod(std::fabs(v[2]), 5.0)));
+            road.setReferenceMode(kernelFuzzChoice(v[2]));
+            if (v.size() >= 4)
+                road.setHeightOffset(v[3]);
         }
         else if (tag == "S" && v.size() >= 2)
         {
-            road.setSlopeType(static_cast<std::int32_t>(std::fmod(std::fabs(v[0]), 5.0)));
+            road.setSlopeType(kernelFuzzChoice(v[0]));
             road.setSlopeGradient(v[1]);
         }
         else if (tag == "P" && queries < KERNEL_FUZZ_MAX_QUERIES)

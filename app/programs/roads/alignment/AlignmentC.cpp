@@ -99,9 +99,9 @@ double AlignmentC::stepStation(bool forward)
 double AlignmentC::referenceOffset() const
 {
     if (m_referenceMode == REFERENCE_LEFT)
-        return -m_leftWidth;
+        return roadNumberOrInvalid(-m_leftWidth);
     if (m_referenceMode == REFERENCE_RIGHT)
-        return m_rightWidth;
+        return roadNumberOrInvalid(m_rightWidth);
     return 0.0;
 }
 

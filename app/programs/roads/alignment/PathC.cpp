@@ -156,10 +156,10 @@ double PathC::chainageAtSegmentStart() const
         if (isValidDouble(length))
             acc += length;
     }
-    return acc;
+    return roadNumberOrInvalid(acc);
 }
 
 double PathC::totalLength() const
 {
-    return hasLeadIn() ? m_total - PATH_BOTH_LEADS : m_total;
+    return roadNumberOrInvalid(hasLeadIn() ? m_total - PATH_BOTH_LEADS : m_total);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AlignmentTestSupport.h"
+#include "app/exchange/alignment/ImportAlnObjC.h"
 
 using namespace roadtest;
 
@@ -41,6 +42,9 @@ LocationT locate(AlignmentC& a, double x, double y, double h = INVALID_DOUBLE)
     return l;
 }
 } // namespace
+
+// An alignment read in (file or serial line) always fits a path.
+static_assert(PathC::MAX_SEGMENTS == ImportAlnObjC::LINE_LIMIT);
 
 TEST(AlignmentPath, HoldsTwoHundredElementsBetweenItsLeadLinesAndNoMore)
 {
