@@ -171,6 +171,14 @@ TEST(AlignmentSpiral, RefusesParametersThatMakeNoQuarterTurnSpiral)
             EXPECT_EQ(s.startAzimuth(), INVALID_DOUBLE);
         }
     }
+    // Before its setter a spiral answers nothing.
+    SpiralC unset;
+    EXPECT_EQ(unset.getSpiralType(), SpiralC::TYPE_UNSET);
+    double along = 0, offset = 0, dir = 0;
+    GmpPointC foot;
+    EXPECT_EQ(unset.projectPoint(RoadPointC(1, 1), PATH_HORIZONTAL, &foot, &along, &offset, &dir), 1);
+    for (double v : {along, offset, dir, foot.getX(), unset.endAzimuth(), unset.getParameter(), unset.originLength()})
+        EXPECT_EQ(v, INVALID_DOUBLE);
     // By parameter: A^2 / R.
     SpiralC byA;
     ASSERT_EQ(byA.setFromParameter(RoadPointC(0, 0), RoadPointC(49.6884, -4.1481), INVALID_DOUBLE, 100,

@@ -214,17 +214,20 @@ TEST_F(AlignmentStakeOut, SlopeCorrectionsOnTheSlopesSideAndNoRatioOnTheCentreLi
     m_road.setRightWidth(3.5);
     m_road.setHeightOffset(0.25);
     m_road.setFixedHeight(9.75);
-    for (double y : {-4.0, 0.0})
+    // On the centre line (and within a micrometre of it) the ratio would
+    // divide by nothing.
+    for (double y : {-4.0, 0.0, -0.0000005})
     {
-        m_road.setReferenceMode(y == 0 ? AlignmentC::REFERENCE_CENTRE : AlignmentC::REFERENCE_RIGHT);
+        const bool centre = std::fabs(y) < 1;
+        m_road.setReferenceMode(centre ? AlignmentC::REFERENCE_CENTRE : AlignmentC::REFERENCE_RIGHT);
         double c = 0, off = 0, dh = 0;
         EXPECT_EQ(m_road.slopeCheckValues(RoadPoint3DC(50, y, 9), c, off, dh, dist, oRef, hRef, distRef, ratio), 0);
         EXPECT_NEAR(c, 50, 1e-9);
         EXPECT_NEAR(dh, 1, 1e-12);
-        if (y == 0)
+        if (centre)
         {
-            EXPECT_EQ(off, 0);
-            EXPECT_EQ(ratio, INVALID_DOUBLE);
+            EXPECT_NEAR(off, -y, 1e-12);
+            EXPECT_EQ(ratio, INVALID_DOUBLE) << y;
             EXPECT_NEAR(dist, 1, 1e-12);
         }
         else
