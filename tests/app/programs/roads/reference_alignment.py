@@ -1,0 +1,439 @@
+#!/usr/bin/python3
+"""Checks the alignment kernel against an independent computation.
+
+  reference_alignment.py define DEFINE    writes the alignments, profiles,
+                                          query points and degenerate elements
+  reference_alignment.py check DEFINE RESULTS
+                                          recomputes what the C++ table test
+                                          (AlignmentReferenceTable) wrote
+
+Everything here comes from the textbook formulas, never from the kernel:
+straights and arcs in closed form, clothoids from scipy's Fresnel integrals
+(x = A sqrt(pi) C(s / (A sqrt(pi))), y = A sqrt(pi) S(...), the curvature
+running linearly from the start to the end radius, turned and moved to the
+element's start), circular vertical curves from their tangent points and
+centre, parabolas from y0 + g1 s + (g2 - g1) s^2 / (2 L).
+
+Directions run counter-clockwise from east, offsets are positive to the
+right, a positive radius turns right (a positive vertical radius is a sag).
+"""
+import math
+import random
+import sys
+
+import numpy as np
+from scipy.special import fresnel
+
+LINE_TOLERANCE = 1e-8      # straights, arcs and parabolas, metres
+SPIRAL_TOLERANCE = 1e-6    # points on clothoids, metres
+DIRECTION_TOLERANCE = 1e-8
+SPIRAL_DIRECTION_TOLERANCE = 1e-7
+RADIUS_TOLERANCE = 1e-9    # relative
+CURVATURE_FLOOR = 1e-15    # per metre, for radii in the millions
+LOCATION_TOLERANCE = 1e-5  # chainages and offsets, metres
+TWO_PI = 2.0 * math.pi
+ORIGIN_RADIUS = 1000000.0
+OFFSETS = (-3.5, 0.0, 2.0)
+
+
+def fmt(v):
+    return "inf" if v is None else repr(float(v))
+
+
+class Line:
+    kind = "line"
+
+    def __init__(self, start, theta, length):
+        self.start, self.theta, self.length = np.array(start, float), theta, length
+
+    def point(self, s):
+        return self.start + s * np.array([math.cos(self.theta), math.sin(self.theta)])
+
+    def direction(self, s):
+        return self.theta
+
+    def radius(self, s):
+        return None
+
+
+class Arc:
+    kind = "curve"
+
+    def __init__(self, start, theta, radius, length):
+        self.start, self.theta, self.r, self.length = np.array(start, float), theta, radius, length
+        self.k = -1.0 / radius  # curvature, positive to the left
+
+    def direction(self, s):
+        return self.theta + self.k * s
+
+    def point(self, s):
+        t0, t1 = self.theta, self.direction(s)
+        return self.start + np.array([math.sin(t1) - math.sin(t0), math.cos(t0) - math.cos(t1)]) / self.k
+
+    def radius(self, s):
+        return self.r
+
+
+class Clothoid:
+    """Curvature linear from 1/R1 to 1/R2 (an infinite radius is None)."""
+    kind = "spiral"
+
+    def __init__(self, start, theta, r1, r2, length):
+        self.start, self.theta, self.r1, self.r2, self.length = np.array(start, float), theta, r1, r2, length
+        self.k1 = 0.0 if r1 is None else -1.0 / r1
+        self.k2 = 0.0 if r2 is None else -1.0 / r2
+        self.a = (self.k2 - self.k1) / (2.0 * length)  # theta(s) = theta0 + k1 s + a s^2
+        self.scale = math.sqrt(math.pi / (2.0 * abs(self.a)))  # A sqrt(pi)
+        self.sign = 1.0 if (r2 if r2 is not None else r1) > 0 else -1.0
+
+    def direction(self, s):
+        return self.theta + self.k1 * s + self.a * s * s
+
+    def point(self, s):
+        # theta(s) = a (s + k1/(2a))^2 + c0: the clothoid about its origin.
+        shift = self.k1 / (2.0 * self.a)
+        c0 = self.theta - self.k1 * self.k1 / (4.0 * self.a)
+        sf0, cf0 = fresnel(shift / self.scale)
+        sf1, cf1 = fresnel((s + shift) / self.scale)
+        local = self.scale * complex(cf1 - cf0, (sf1 - sf0) * (1.0 if self.a > 0 else -1.0))
+        z = complex(math.cos(c0), math.sin(c0)) * local
+        return self.start + np.array([z.real, z.imag])
+
+    def origin_distance(self, s):
+        return abs(self.k1 + 2.0 * self.a * s) / (2.0 * abs(self.a))
+
+    def radius(self, s):
+        k = self.k1 + 2.0 * self.a * s
+        if self.origin_distance(s) <= 1e-6:  # at the clothoid's origin the kernel answers a million
+            return self.sign * ORIGIN_RADIUS
+        return -1.0 / k
+
+
+def chain(start, theta, specs):
+    """Elements one after another from the start point and direction."""
+    elements, p, t = [], np.array(start, float), theta
+    for spec in specs:
+        if spec[0] == "line":
+            e = Line(p, t, spec[1])
+        elif spec[0] == "arc":
+            e = Arc(p, t, spec[1], spec[2])
+        else:
+            e = Clothoid(p, t, spec[1], spec[2], spec[3])
+        elements.append(e)
+        p, t = e.point(e.length), e.direction(e.length)
+    return elements
+
+
+class Horizontal:
+    def __init__(self, name, start_chainage, elements):
+        self.name, self.start, self.elements = name, start_chainage, elements
+        self.starts = [start_chainage]
+        for e in elements:
+            self.starts.append(self.starts[-1] + e.length)
+        self.end = self.starts[-1]
+
+    def element_at(self, index, chainage):
+        """The element (0 the lead-in, n+1 the lead-out) and the distance along it."""
+        n = len(self.elements)
+        if index == 0:
+            first = self.elements[0]
+            return Line(first.start, first.theta, 0.0), chainage - self.start
+        if index == n + 1:
+            last = self.elements[-1]
+            return Line(last.point(last.length), last.direction(last.length), 0.0), chainage - self.end
+        return self.elements[index - 1], chainage - self.starts[index - 1]
+
+    def axis(self, chainage):
+        for i, e in enumerate(self.elements):
+            if chainage < self.starts[i + 1] or i == len(self.elements) - 1:
+                s = chainage - self.starts[i]
+                return e.point(s), e.direction(s)
+        raise ValueError
+
+
+def horizontals():
+    a1 = Horizontal("RIGHT", 1000.0, chain((2000.0, 5000.0), 0.3, [
+        ("line", 60.0), ("spiral", None, 250.0, 80.0), ("arc", 250.0, 120.0),
+        ("spiral", 250.0, None, 80.0), ("line", 70.0)]))
+    a2 = Horizontal("LEFT", 0.0, chain((-300.0, 120.0), 2.0, [
+        ("line", 60.0), ("spiral", None, -250.0, 80.0), ("arc", -250.0, 120.0),
+        ("spiral", -250.0, None, 80.0), ("line", 70.0)]))
+    a3 = Horizontal("ONEHAND", 250.0, chain((10.0, -40.0), 4.0, [
+        ("line", 50.0), ("spiral", None, 400.0, 60.0), ("arc", 400.0, 90.0),
+        ("spiral", 400.0, 200.0, 70.0), ("arc", 200.0, 80.0), ("spiral", 200.0, None, 60.0),
+        ("line", 50.0)]))
+    a4 = Horizontal("REVERSE", 12.5, chain((500.0, 500.0), 5.5, [
+        ("line", 40.0), ("spiral", None, -300.0, 70.0), ("arc", -300.0, 60.0),
+        ("spiral", -300.0, -900.0, 50.0), ("spiral", -900.0, None, 40.0),
+        ("spiral", None, 250.0, 60.0), ("arc", 250.0, 70.0), ("spiral", 250.0, None, 60.0),
+        ("line", 40.0)]))
+    # Straights meeting at angles: points in the wedges outside the vertices.
+    kinks = []
+    p, t = np.array([0.0, 0.0]), 0.1
+    for turn, length in ((0.0, 100.0), (0.5, 80.0), (-0.7, 90.0), (0.3, 70.0)):
+        t += turn
+        e = Line(p, t, length)
+        kinks.append(e)
+        p = e.point(length)
+    a5 = Horizontal("KINKS", 100.0, kinks)
+    return [a1, a2, a3, a4, a5]
+
+
+def queries(h, rng):
+    """Points off the axis with their chainage, offset and result."""
+    out = []
+    while len(out) < 60:
+        c = rng.uniform(h.start + 0.5, h.end - 0.5)
+        o = rng.uniform(-10.0, 10.0)
+        p, t = h.axis(c)
+        q = p + o * np.array([math.sin(t), -math.cos(t)])
+        # Inside a kink a point lies beside both straights: its answer then
+        # depends on the search, so such points are left out.
+        if h.name == "KINKS" and sum(1 for e in h.elements if -1e-3 < along_line(e, q) < e.length + 1e-3) > 1:
+            continue
+        out.append((q, c, o, 0))
+    for d, o in ((5.0, 0.0), (12.0, 4.0), (1.0, -9.0)):
+        first = h.elements[0]
+        p = first.point(0.0) + np.array([math.cos(first.theta), math.sin(first.theta)]) * -d
+        out.append((p + o * np.array([math.sin(first.theta), -math.cos(first.theta)]), h.start - d, o, 2))
+        last = h.elements[-1]
+        t = last.direction(last.length)
+        p = last.point(last.length) + np.array([math.cos(t), math.sin(t)]) * d
+        out.append((p + o * np.array([math.sin(t), -math.cos(t)]), h.end + d, o, 3))
+    if h.name == "KINKS":
+        for i in range(1, len(h.elements)):
+            before, after = h.elements[i - 1], h.elements[i]
+            turn = after.theta - before.theta
+            # Outside a left turn lies to the right, outside a right turn to the left.
+            side = -1.0 if turn > 0 else 1.0
+            bisector = (before.theta + after.theta) / 2.0 + side * math.pi / 2.0
+            for d in (0.5, 3.0, 8.0):
+                p = after.start + d * np.array([math.cos(bisector), math.sin(bisector)])
+                out.append((p, h.starts[i], -side * d, 0))
+    return out
+
+
+def along_line(line, q):
+    return float(np.dot(q - line.start, [math.cos(line.theta), math.sin(line.theta)]))
+
+
+class Profile:
+    def __init__(self, name, elements):
+        self.name, self.elements = name, elements  # (kind, x0, x1, height(x) function, definition)
+        self.start, self.end = elements[0][1], elements[-1][2]
+
+    def height(self, x):
+        for kind, x0, x1, f, _ in self.elements:
+            if x0 <= x < x1:
+                return f(x)
+        return None
+
+
+def profiles():
+    # Grades 2 %, -3 %, 1 %, -0.5 % through a crest (R -3000) and a sag
+    # (R 5000) and a crest (R -4000), circular.
+    pvis = [(0.0, 100.0), (300.0, 106.0), (600.0, 97.0), (900.0, 100.0), (1100.0, 99.0)]
+    radii = [None, -3000.0, 5000.0, -4000.0, None]
+    circular = []
+    last = pvis[0]
+    for i in range(1, len(pvis) - 1):
+        (xa, ya), (xv, yv), (xb, yb) = pvis[i - 1], pvis[i], pvis[i + 1]
+        p1, p2 = math.atan2(yv - ya, xv - xa), math.atan2(yb - yv, xb - xv)
+        r = radii[i]
+        t = abs(r * math.tan((p2 - p1) / 2.0))
+        tc = (xv - t * math.cos(p1), yv - t * math.sin(p1))
+        ct = (xv + t * math.cos(p2), yv + t * math.sin(p2))
+        circular.append(grade(last, tc))
+        if r > 0:
+            cx, cy = tc[0] - r * math.sin(p1), tc[1] + r * math.cos(p1)
+            f = (lambda cx, cy, r: lambda x: cy - math.sqrt(r * r - (x - cx) ** 2))(cx, cy, r)
+        else:
+            cx, cy = tc[0] - r * math.sin(p1), tc[1] + r * math.cos(p1)
+            f = (lambda cx, cy, r: lambda x: cy + math.sqrt(r * r - (x - cx) ** 2))(cx, cy, r)
+        circular.append(("vcurve", tc[0], ct[0], f, "vcurve %s %s %s %s %s" % tuple(map(fmt, tc + ct + (r,)))))
+        last = ct
+    circular.append(grade(last, pvis[-1]))
+
+    # The same grades joined by parabolas of 160 m, 200 m and 120 m: the
+    # first and last from their grades, the middle one from its end points
+    # and parameter.
+    lengths = [None, 160.0, 200.0, 120.0, None]
+    parabolic = []
+    last = pvis[0]
+    for i in range(1, len(pvis) - 1):
+        (xa, ya), (xv, yv), (xb, yb) = pvis[i - 1], pvis[i], pvis[i + 1]
+        g1, g2 = (yv - ya) / (xv - xa), (yb - yv) / (xb - xv)
+        l = lengths[i]
+        x0, x1 = xv - l / 2.0, xv + l / 2.0
+        y0, y1 = yv - g1 * l / 2.0, yv + g2 * l / 2.0
+        parabolic.append(grade(last, (x0, y0)))
+        f = (lambda x0, y0, g1, g2, l: lambda x: y0 + g1 * (x - x0) + (g2 - g1) * (x - x0) ** 2 / (2.0 * l))(
+            x0, y0, g1, g2, l)
+        if i == 2:
+            definition = "ppoints %s %s %s %s %s" % tuple(map(fmt, (x0, y0, x1, y1, l / (g2 - g1))))
+        else:
+            definition = "pgrades %s %s %s %s %s" % tuple(map(fmt, (x0, y0, g1, g2, l)))
+        parabolic.append(("parabola", x0, x1, f, definition))
+        last = (x1, y1)
+    parabolic.append(grade(last, pvis[-1]))
+    return [Profile("CIRCULAR", circular), Profile("PARABOLIC", parabolic)]
+
+
+def grade(a, b):
+    g = (b[1] - a[1]) / (b[0] - a[0])
+    f = (lambda a, g: lambda x: a[1] + g * (x - a[0]))(a, g)
+    return ("vline", a[0], b[0], f, "vline %s %s %s %s" % tuple(map(fmt, a + b)))
+
+
+# Degenerate elements: (id, definition, expected setter result, expected
+# query result). A refused setter leaves nothing to query ("-").
+DEGENERATE = [
+    ("zero_line", "line 5 5 5.00005 5.00005", 0, "-"),
+    ("long_chord", "curve 0 0 100 0 40", 0, "-"),
+    ("no_radius", "curve 0 0 100 0 inv", 0, "-"),
+    ("nan_radius", "curve 0 0 100 0 nan", 0, "-"),
+    ("zero_radius", "curve 0 0 100 0 0", 0, "-"),
+    ("spiral_no_radius", "spiral 0 0 49 -4 inf inf 50", 0, "-"),
+    ("spiral_equal_radii", "spiral 0 0 40 -3 200 200.00005 50", 0, "-"),
+    ("spiral_no_length", "spiral 0 0 40 -3 inf 100 0", 0, "-"),
+    ("spiral_turns_too_far", "spiral 0 0 40 -3 inf 100 320", 0, "-"),
+    ("spiral_end_off", "spiral_off 0.02", 1, 1),
+    ("short_parabola", "pgrades 0 10 0.01 0.02 0.000005", 0, "-"),
+    ("short_parabola_points", "ppoints 0 10 0.000005 10.01 500", 0, "-"),
+    ("flat_parabola", "ppoints 0 10 100 12 0", 0, "-"),
+    ("vertical_line", "vline 100 10 100 20", 1, 1),
+]
+
+
+def define(path):
+    rng = random.Random(168)
+    with open(path, "w") as out:
+        for h in horizontals():
+            out.write("H %s %s\n" % (h.name, fmt(h.start)))
+            for e in h.elements:
+                a, b = e.point(0.0), e.point(e.length)
+                ends = " ".join(map(fmt, (a[0], a[1], b[0], b[1])))
+                if e.kind == "line":
+                    out.write("E line %s\n" % ends)
+                elif e.kind == "curve":
+                    out.write("E curve %s %s\n" % (ends, fmt(e.r)))
+                else:
+                    out.write("E spiral %s %s %s %s\n" % (ends, fmt(e.r1), fmt(e.r2), fmt(e.length)))
+            out.write("END\n")
+            for i, (p, c, o, result) in enumerate(queries(h, rng)):
+                out.write("Q %s %d %s %s %s %s %d\n" % (h.name, i, fmt(p[0]), fmt(p[1]), fmt(c), fmt(o), result))
+        for p in profiles():
+            out.write("V %s %s\n" % (p.name, fmt(p.start)))
+            for element in p.elements:
+                out.write("E %s\n" % element[4])
+            out.write("END\n")
+        for d in DEGENERATE:
+            out.write("D %s %s\n" % (d[0], d[1]))
+
+
+def radius_close(got, want):
+    """Within 1e-9 relative; where the radius runs into the millions (next to
+    a clothoid's origin, where it follows the chainage's last digits) the
+    curvatures agree within 1e-15 per metre."""
+    if abs(got - want) <= RADIUS_TOLERANCE * abs(want):
+        return True
+    return got != 0.0 and abs(1.0 / got - 1.0 / want) <= CURVATURE_FLOOR
+
+
+def angle_off(a, b):
+    d = (a - b) % TWO_PI
+    return min(d, TWO_PI - d)
+
+
+def number(text):
+    return None if text in ("inv", "-") else float(text)
+
+
+def check(define_path, results_path):
+    hs = {h.name: h for h in horizontals()}
+    ps = {p.name: p for p in profiles()}
+    rng = random.Random(168)
+    expected_queries = {h.name: queries(h, rng) for h in horizontals()}
+    failures = []
+    counts = {"pt": 0, "loc": 0, "h": 0, "deg": 0}
+    seen_queries = set()
+    seen_degenerate = set()
+    with open(results_path) as results:
+        for line in results:
+            f = line.split()
+            if not f:
+                continue
+            kind = f[0]
+            counts[kind] = counts.get(kind, 0) + 1
+            if kind == "pt":
+                h = hs[f[1]]
+                index, chainage, offset = int(f[2]), float(f[3]), float(f[4])
+                x, y, direction, radius = number(f[5]), number(f[6]), number(f[7]), number(f[8])
+                element, s = h.element_at(index, chainage)
+                spiral = element.kind == "spiral"
+                t = element.direction(s)
+                want = element.point(s) + offset * np.array([math.sin(t), -math.cos(t)])
+                tolerance = SPIRAL_TOLERANCE if spiral else LINE_TOLERANCE
+                if x is None or y is None or math.hypot(x - want[0], y - want[1]) > tolerance:
+                    failures.append("%s: point %r %r, expected %r" % (line.strip(), x, y, tuple(want)))
+                if direction is None or angle_off(direction, t) > (
+                        SPIRAL_DIRECTION_TOLERANCE if spiral else DIRECTION_TOLERANCE):
+                    failures.append("%s: direction expected %r" % (line.strip(), t % TWO_PI))
+                r = element.radius(s)
+                accepted = [r]
+                if spiral and abs(element.origin_distance(s) - 1e-6) < 1e-8:
+                    # A point a micrometre from the clothoid's origin lies on
+                    # the edge of the kernel's million: either answer holds.
+                    accepted = [element.sign * ORIGIN_RADIUS, -1.0 / (element.k1 + 2.0 * element.a * s)]
+                if (r is None) != (radius is None) or (r is not None and not any(
+                        radius_close(radius, w) for w in accepted)):
+                    failures.append("%s: radius expected %r" % (line.strip(), r))
+            elif kind == "loc":
+                name, qid = f[1], int(f[3])
+                p, c, o, result = expected_queries[name][qid]
+                seen_queries.add((name, f[2], qid))
+                chainage, offset, got = number(f[4]), number(f[5]), int(f[6])
+                if got != result or chainage is None or offset is None or \
+                        abs(chainage - c) > LOCATION_TOLERANCE or abs(offset - o) > LOCATION_TOLERANCE:
+                    failures.append("%s: expected chainage %r offset %r result %d" % (line.strip(), c, o, result))
+            elif kind == "h":
+                p = ps[f[1]]
+                x, height = float(f[2]), number(f[3])
+                want = p.height(x)
+                if (want is None) != (height is None) or (want is not None and abs(height - want) > LINE_TOLERANCE):
+                    failures.append("%s: expected %r" % (line.strip(), want))
+            elif kind == "deg":
+                seen_degenerate.add(f[1])
+                expected = {d[0]: d for d in DEGENERATE}[f[1]]
+                setter, query, value = int(f[2]), f[3], f[4]
+                if setter != expected[2] or query != str(expected[3]) or value not in ("inv", "-"):
+                    failures.append("%s: expected setter %d, query %s and no number" %
+                                    (line.strip(), expected[2], expected[3]))
+            else:
+                failures.append("unknown line: %s" % line.strip())
+    wanted = sum(len(q) for q in expected_queries.values()) * 2
+    if len(seen_queries) != wanted:
+        failures.append("%d location results, %d expected" % (len(seen_queries), wanted))
+    if seen_degenerate != {d[0] for d in DEGENERATE}:
+        failures.append("degenerate elements missing: %s" % sorted({d[0] for d in DEGENERATE} - seen_degenerate))
+    if counts["pt"] == 0 or counts["h"] == 0:
+        failures.append("no points or heights written")
+    for failure in failures[:40]:
+        print(failure)
+    print("points %d, locations %d, heights %d, degenerate elements %d: %d failures" %
+          (counts["pt"], counts["loc"], counts["h"], counts["deg"], len(failures)))
+    return 1 if failures else 0
+
+
+def main(argv):
+    if len(argv) == 3 and argv[1] == "define":
+        define(argv[2])
+        return 0
+    if len(argv) == 4 and argv[1] == "check":
+        return check(argv[2], argv[3])
+    print(__doc__)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
