@@ -107,6 +107,24 @@ double textbookTangent(double r, double a, double ls)
     return (r + p) * std::tan(a / 2.0) + k;
 }
 
+// The chainage of the next IP along the road: the last one's, back by its
+// tangent, along its curve and spirals, on to the next IP.
+double nextIpChainage(double c, double r, double a, double ls, double distance)
+{
+    const double t = textbookTangent(r, a, ls);
+    return c - t + r * a + ls + distance - t;
+}
+// The road of the view's test: IP 2 at 1000 (rho 200, 0.5, Ls 50), IP 3
+// 600 m on (rho 300, 0.3, no spirals), IP 4 500 m on.
+double c3()
+{
+    return nextIpChainage(1000.0, 200.0, 0.5, 50.0, 600.0);
+}
+double c4()
+{
+    return nextIpChainage(c3(), 300.0, 0.3, 0.0, 500.0);
+}
+
 class RodRoadData : public IpRoadFixture
 {
 protected:
@@ -314,8 +332,8 @@ TEST_F(RodRoadData, TheIntersectionPointViewRebuildsBrowsesAndDeletes)
         const double n3 = 1000.0 + 600.0 * std::cos(0.5), e3 = 600.0 * std::sin(0.5);
         const double n4 = n3 + 500.0 * std::cos(0.2), e4 = e3 + 500.0 * std::sin(0.2);
         designRoad(d, {{1000.0, 1000.0, 0.0, 0.5, 200.0, 50.0},
-                       {1600.0, n3, e3, 0.3, -300.0, 0.0},
-                       {2100.0, n4, e4, 0.4, 250.0, 40.0}});
+                       {c3(), n3, e3, 0.3, -300.0, 0.0},
+                       {c4(), n4, e4, 0.4, 250.0, 40.0}});
     }
     // The last IP entered is a curve: no end point yet.
     ASSERT_TRUE(m_appl->switchToState(RodApplC::STATE_VIEW_IP));
@@ -333,20 +351,22 @@ TEST_F(RodRoadData, TheIntersectionPointViewRebuildsBrowsesAndDeletes)
     };
     const double n3 = 1000.0 + 600.0 * std::cos(0.5), e3 = 600.0 * std::sin(0.5);
     const double n4 = n3 + 500.0 * std::cos(0.2), e4 = e3 + 500.0 * std::sin(0.2);
-    for (const IpT& ip : {IpT{2, 1000.0, 1000.0, 0.0, 0.5, 200.0, 50.0}, IpT{3, 1600.0, n3, e3, 0.3, -300.0, 0.0},
-                          IpT{4, 2100.0, n4, e4, 0.4, 250.0, 40.0}})
+    for (const IpT& ip : {IpT{2, 1000.0, 1000.0, 0.0, 0.5, 200.0, 50.0}, IpT{3, c3(), n3, e3, 0.3, -300.0, 0.0},
+                          IpT{4, c4(), n4, e4, 0.4, 250.0, 40.0}})
     {
         SCOPED_TRACE(ip.k);
         v.step(+1);
         ASSERT_EQ(v.getCurrentIp(), ip.k);
         // The rebuilt chainage follows the stored ones (mm), the point
         // within 1 mm.
-        EXPECT_NEAR(std::stod(msgbox::narrow(v.m_chainageText)), ip.chainage, ip.k == 3 ? 4e-3 : 2e-3);
-        // Within 1 mm; 3 mm for IP 3, whose outgoing tangent is read at the
-        // next IP's spiral start, placed by the chord of the spiral's first
-        // stored point (the tangent turned by Ls / (6 rho), as the entry
-        // stores it, not the exact chord).
+        // The tangents are read from the road at the IPs' first points; at a
+        // spiral's start that is the tangent of its stored chord, which the
+        // entry turned by Ls / (6 rho) instead of the clothoid's exact chord
+        // angle (5.5e-6 rad less at rho 200, Ls 50; 1.4e-6 at rho 250, Ls
+        // 40). The deflections carry that; IP 3's point, read against the
+        // spiral of IP 4 on a long side, moves by 1.8 mm.
         const double tolerance = ip.k == 3 ? 3e-3 : 1e-3;
+        EXPECT_NEAR(std::stod(msgbox::narrow(v.m_chainageText)), ip.chainage, tolerance + 1e-3);
         EXPECT_NEAR(v.m_first, ip.n, tolerance);
         EXPECT_NEAR(v.m_second, ip.e, tolerance);
         EXPECT_NEAR(v.m_deflection, ip.a, 1e-5);
