@@ -17,6 +17,7 @@
 #include "app/menus/InitDlgC.h"
 #include "app/programs/iproad/RodApplC.h"
 #include "app/programs/iproad/RodCHMDlgC.h"
+#include "app/programs/iproad/RodDlgSupport.h"
 #include "app/programs/iproad/RodEHIDlgC.h"
 #include "app/programs/iproad/RodEHPDlgC.h"
 #include "app/programs/iproad/RodEditMenuDlgC.h"
@@ -597,5 +598,27 @@ TEST_F(RodRoadData, TheSavedBoxClosesAfter500MsOrOnEscape)
     EXPECT_EQ(answer, 0);
     EXPECT_GE(m_clock.nowMs() - from, 500u);
     EXPECT_LT(m_clock.nowMs() - from, 800u);
+}
+} // namespace
+
+namespace
+{
+// The lists' counters: "%d/%d" up to the dialog's width, else "-/-".
+TEST(RodCounter, ACounterLongerThanItsFieldOrWithNothingToCountShowsDashes)
+{
+    struct CaseT
+    {
+        int position, count;
+        std::size_t limit;
+        const char* shown;
+    };
+    for (const CaseT& c : {CaseT{1, 100, 5, "1/100"}, CaseT{10, 100, 5, "-/-"}, CaseT{10, 100, 9, "10/100"},
+                           CaseT{1234, 5678, 9, "1234/5678"}, CaseT{12345, 56789, 9, "-/-"}, CaseT{0, 0, 5, "-/-"},
+                           CaseT{1, 0, 5, "-/-"}})
+    {
+        FixStringT text;
+        rodFormatCounter(text, c.position, c.count, c.limit);
+        EXPECT_EQ(msgbox::narrow(text), c.shown) << c.position << "/" << c.count;
+    }
 }
 } // namespace
