@@ -1,5 +1,7 @@
 #include "app/programs/iproad/RodBrowserDlgC.h"
 
+#include <vector>
+
 #include "app/adgets/SelectionListAdgC.h"
 #include "app/data/manager/DamDelDataDlgC.h"
 #include "app/framework/BusyStateGuardC.h"
@@ -123,9 +125,10 @@ void RodBrowserDlgC::deleteShownRecord()
     if (question.run() != 1)
         return;
     std::vector<std::uint8_t> blob;
-    if (FSStorageC::getInstance()->loadBlob(ref, blob))
-        FSStorageC::getInstance()->deleteRow(ref, m_itemType);
-    DamDataDeletedDlgC done;
-    done.run();
+    if (FSStorageC::getInstance()->loadBlob(ref, blob) && FSStorageC::getInstance()->deleteRow(ref, m_itemType))
+    {
+        DamDataDeletedDlgC done;
+        done.run();
+    }
     showLastRecord();
 }

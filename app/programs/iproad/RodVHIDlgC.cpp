@@ -17,6 +17,7 @@
 #include "app/programs/iproad/RodDlgSupport.h"
 #include "app/services/DamDataDeletedDlgC.h"
 #include "app/storage/FSStorageC.h"
+#include "app/storage/FSTypes.h"
 #include "platform/CoreTypes.h"
 
 namespace
@@ -119,9 +120,11 @@ void RodVHIDlgC::onCommand(CommandC*& command)
         DamDelDataDlgC question;
         if (question.run() == 1)
         {
-            deleteFromCurrentIp();
-            DamDataDeletedDlgC done;
-            done.run();
+            if (deleteFromCurrentIp())
+            {
+                DamDataDeletedDlgC done;
+                done.run();
+            }
             showCurrentIp();
         }
         rodReplaceWithNop(command);
@@ -318,7 +321,7 @@ void RodVHIDlgC::showCurrentIp()
     m_spiral = spiral;
 }
 
-void RodVHIDlgC::deleteFromCurrentIp()
+bool RodVHIDlgC::deleteFromCurrentIp()
 {
     BusyStateGuardC busy;
     std::vector<FSRecordRefT> gone;
@@ -331,12 +334,14 @@ void RodVHIDlgC::deleteFromCurrentIp()
         if (point.load(ref) && point.getNumber() >= m_current)
             gone.push_back(ref);
     }
+    // All of them or none: a road cut half-way would hold a broken IP.
     FSStorageC* storage = FSStorageC::getInstance();
     const bool own = storage->transaction(FSStorageC::TRANSACTION_BEGIN);
+    bool ok = true;
     for (const FSRecordRefT& ref : gone)
-        if (point.load(ref))
-            point.deleteStored();
+        ok = ok && storage->deleteRow(ref, FS_ITEM_IP_ROAD_PRINCIPAL_POINT);
     if (own)
-        storage->transaction(FSStorageC::TRANSACTION_COMMIT);
+        storage->transaction(ok ? FSStorageC::TRANSACTION_COMMIT : FSStorageC::TRANSACTION_ROLLBACK);
     initRange();
+    return ok;
 }

@@ -50,7 +50,8 @@ public:
     void collectIpPoints(int k, FSPrincipalPTC& first, FSPrincipalPTC& next, double& spiral, double& radius);
     void initRange();
     void showCurrentIp();
-    void deleteFromCurrentIp();
+    // False (the road as it was) when a point could not be deleted.
+    bool deleteFromCurrentIp();
     // Left (-1) or right (+1), wrapping.
     void step(int direction);
 

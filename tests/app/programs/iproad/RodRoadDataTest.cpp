@@ -410,6 +410,32 @@ TEST_F(RodRoadData, TheIntersectionPointViewRebuildsBrowsesAndDeletes)
     EXPECT_EQ(topId(), RodVHIDlgC::DIALOG_ID);
 }
 
+// A deletion that fails on one of the points deletes none of them.
+TEST_F(RodRoadData, ADeletionFromAnIpThatFailsLeavesTheRoadAsItWas)
+{
+    openState(RodApplC::STATE_EDIT_IP);
+    designRoad(shown<RodEHIDlgC>(), {{1000.0, 1000.0, 0.0, 0.5, 200.0, 50.0}, {1500.0, 1400.0, 200.0, 0.0, 1.0, 0.0}});
+    const std::vector<StoredT> before = storedPoints();
+    ASSERT_EQ(before.size(), 6u);
+    std::string alias;
+    int jobId = 0;
+    ASSERT_TRUE(FSStorageC::getInstance()->getDatabase().findJob(job(), FS_CONTENT_FIXPOINT, alias, jobId));
+    ASSERT_EQ(FSStorageC::getInstance()->getConnection().exec(
+                  "CREATE TEMP TRIGGER road_kept BEFORE DELETE ON " + alias +
+                  ".fs_main WHEN OLD.fs_textid = '1500.000' BEGIN SELECT RAISE(ABORT, 'kept'); END;"),
+              ISConnectionC::RC_OK);
+    ASSERT_TRUE(m_appl->switchToState(RodApplC::STATE_VIEW_IP));
+    RodVHIDlgC& v = shown<RodVHIDlgC>();
+    v.step(+1);
+    ASSERT_EQ(v.getCurrentIp(), 2);
+    pushKey(KEY_SOFT1);
+    EXPECT_EQ(boxesOf([&] { ASSERT_TRUE(pressSoftkey(RodVHIDlgC::DELETE_SOFTKEY)); }),
+              std::vector<int>{BOX_DELETE}) << "no 7055";
+    EXPECT_EQ(names(storedPoints()), names(before));
+    EXPECT_EQ(v.getIpCount(), 3);
+    ASSERT_EQ(FSStorageC::getInstance()->getConnection().exec("DROP TRIGGER temp.road_kept;"), ISConnectionC::RC_OK);
+}
+
 TEST_F(RodRoadData, TheIntersectionPointViewOfAnEmptyJobAndOfAnEndPoint)
 {
     openState(RodApplC::STATE_VIEW_IP);
