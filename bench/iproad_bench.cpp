@@ -14,6 +14,16 @@
 // memory (the element searches over a vector, the elements evaluated as
 // the program does: "memory_us", "reread_ratio" = what reading the points
 // again costs).
+//
+// The road's data on the same road (IP numbers 1 for the start, 2 to 51 for
+// the curves, 52 for the end): saving one more intersection point (the
+// walks that find the last point, once before and once per point written,
+// and once more for the next number shown; its four points written; one
+// storage transaction) beside plain SQLite doing the same walks and inserts
+// in one transaction on a copy of the job file ("save_ratio", goal within
+// 2); and the IP view showing IP 25 (the walk that collects its points and
+// the road range and element searches of the two tangents) beside plain
+// SQLite reading the same rows as often ("show_ratio", goal within 2).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -26,10 +36,15 @@
 #include <string>
 #include <vector>
 
+#include "app/programs/iproad/RodApplC.h"
 #include "app/programs/iproad/RodDataC.h"
+#include "app/programs/iproad/RodEHIDlgC.h"
+#include "app/programs/iproad/RodVHIDlgC.h"
+#include "app/storage/FSPrincipalPtIteratorC.h"
 #include "app/storage/FSJobC.h"
 #include "app/storage/FSPrincipalPTC.h"
 #include "app/storage/FSStorageC.h"
+#include "app/storage/ISDatabaseC.h"
 #include "bench/support/SerialBenchSupport.h"
 #include "devices/FSMgr/FSMgrC.h"
 #include "devices/SPLMgr/CPLMgr.h"
@@ -65,6 +80,7 @@ struct PointT
     double northing;
     double easting;
     double radius;
+    int number = 0;
 };
 
 // The road laid out by marching: positions from the spiral series, arcs by
@@ -111,6 +127,10 @@ std::vector<PointT> layOutRoad(int ips)
         c += 60;
     }
     add(3, IPROADBENCH_STRAIGHT);
+    // IP numbers: the start 1, each curve's four points their IP's, the end
+    // the last.
+    for (std::size_t i = 0; i < points.size(); ++i)
+        points[i].number = i == 0 ? 1 : static_cast<int>((i - 1) / 4) + 2;
     return points;
 }
 
@@ -128,6 +148,7 @@ bool storeRoad(const std::vector<PointT>& points)
         point.setValue1(p.easting);
         point.setValue2(p.northing);
         point.setValue3(p.radius);
+        point.setNumber(static_cast<std::int16_t>(p.number));
         ok = ok && point.setOwnJobName(IPROADBENCH_JOB) && point.store();
     }
     FSStorageC::getInstance()->transaction(FSStorageC::TRANSACTION_COMMIT);
@@ -364,4 +385,252 @@ void BM_IpRoadChainageOffsetOfPoint(benchmark::State& state)
     std::filesystem::remove_all(base, ec);
 }
 BENCHMARK(BM_IpRoadChainageOffsetOfPoint)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Plain SQLite on a copy of the job file, attached to an in-memory main
+// database with the jobs' cache and safety level as the storage holds it.
+struct PlainRoadT
+{
+    sqlite3* db = nullptr;
+    sqlite3_stmt* walk = nullptr;
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_stmt* remove = nullptr;
+    std::vector<unsigned char> blob;
+
+    bool open(const std::string& file)
+    {
+        if (sqlite3_open(":memory:", &db) != SQLITE_OK)
+            return false;
+        const std::string setup = "ATTACH '" + file + "' AS road; PRAGMA road.cache_size=" +
+                                  std::to_string(ISDatabaseC::JOB_CACHE_PAGES) +
+                                  "; PRAGMA synchronous=1; PRAGMA road.synchronous=1; PRAGMA temp_store=2;";
+        if (sqlite3_exec(db, setup.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
+            sqlite3_prepare_v2(db,
+                               "SELECT fs_recid, fs_object FROM road.fs_main WHERE fs_itemtype = 102 AND "
+                               "fs_flag1 = 0 ORDER BY fs_recid",
+                               -1, &walk, nullptr) != SQLITE_OK ||
+            sqlite3_prepare_v2(db, "INSERT INTO road.fs_main VALUES ( NULL, 102, ?, 0, ? )", -1, &insert,
+                               nullptr) != SQLITE_OK ||
+            sqlite3_prepare_v2(db, "DELETE FROM road.fs_main WHERE fs_recid > ?", -1, &remove, nullptr) != SQLITE_OK)
+            return false;
+        // A principal point's bytes, as stored.
+        if (sqlite3_step(walk) != SQLITE_ROW)
+            return false;
+        const auto* first = static_cast<const unsigned char*>(sqlite3_column_blob(walk, 1));
+        blob.assign(first, first + sqlite3_column_bytes(walk, 1));
+        sqlite3_reset(walk);
+        return true;
+    }
+    // One walk: the largest chainage and the last row id.
+    double walkOnce(sqlite3_int64& last)
+    {
+        double best = -1.0;
+        while (sqlite3_step(walk) == SQLITE_ROW)
+        {
+            last = sqlite3_column_int64(walk, 0);
+            const auto* b = static_cast<const unsigned char*>(sqlite3_column_blob(walk, 1));
+            if (b == nullptr || sqlite3_column_bytes(walk, 1) < 2)
+                continue;
+            char name[18] = {};
+            std::strncpy(name, reinterpret_cast<const char*>(b + 1), sizeof name - 1);
+            best = std::max(best, std::strtod(name, nullptr));
+        }
+        sqlite3_reset(walk);
+        return best;
+    }
+    void close()
+    {
+        sqlite3_finalize(walk);
+        sqlite3_finalize(insert);
+        sqlite3_finalize(remove);
+        sqlite3_close(db);
+    }
+};
+
+bool setUpRoadBench(benchmark::State& state, std::string& base, std::string& copy)
+{
+    plat::setDebugOutputEnabled(false);
+    if (!benchsupport::makeBenchRoot("iproad-data-bench", base))
+    {
+        state.SkipWithError("no bench root");
+        return false;
+    }
+    plat::createDirectoryTree(u"\\Internal Memory\\DB");
+    FSMgrC::getInstance();
+    CPLMgr::getInstance()->init();
+    SPLMgrC::getInstance()->init();
+    SPLMgrIC::install(SPLMgrC::getInstance());
+    StatusPoolIC::install(&g_iproadStatus);
+    SPLMgrC::getInstance()->setSysAscii(913, IPROADBENCH_JOB, SPLMgrIC::CALLER_INSIDE);
+    if (!storeRoad(layOutRoad(50)))
+    {
+        state.SkipWithError("the road was not stored");
+        return false;
+    }
+    const std::string file = jobFileWithPrincipalPoints(base);
+    copy = base + "/plain-copy.db";
+    std::error_code ec;
+    if (file.empty() || !std::filesystem::copy_file(file, copy, ec))
+    {
+        state.SkipWithError("no job file");
+        return false;
+    }
+    return true;
+}
+
+void tearDownRoadBench(const std::string& base)
+{
+    FSStorageC::destroyInstance();
+    StatusPoolIC::install(nullptr);
+    SPLMgrIC::install(nullptr);
+    SPLMgrC::destroyInstance();
+    CPLMgr::destroyInstance();
+    std::error_code ec;
+    std::filesystem::remove_all(base, ec);
+}
+
+void BM_IpRoadSaveIntersectionPoint(benchmark::State& state)
+{
+    std::string base, copy;
+    if (!setUpRoadBench(state, base, copy))
+        return;
+    PlainRoadT plain;
+    if (!plain.open(copy))
+    {
+        state.SkipWithError("no reference");
+        return;
+    }
+    std::vector<double> measured, reference;
+    {
+        RodEHIDlgC entry(nullptr);
+        const std::vector<PointT> road = layOutRoad(50);
+        const PointT& end = road.back();
+        for (auto _ : state)
+        {
+            for (int round = 0; round < 20; ++round)
+            {
+                // The next IP 300 m on, turning by 0.4 with radius 250 and
+                // spirals of 40.
+                entry.m_chainage = end.chainage + 300.0;
+                entry.m_first = end.northing + 300.0;
+                entry.m_second = end.easting + 10.0;
+                entry.m_deflection = 0.4;
+                entry.m_radius = 250.0;
+                entry.m_spiral = 40.0;
+                auto from = ClockT::now();
+                const bool saved = entry.saveIntersectionPoint();
+                measured.push_back(std::chrono::duration<double, std::micro>(ClockT::now() - from).count());
+                if (!saved)
+                {
+                    state.SkipWithError("not saved");
+                    break;
+                }
+                // Back to the road of 50 (not timed).
+                {
+                    FSPrincipalPtIteratorC points;
+                    points.setWrapAround(false);
+                    std::vector<FSRecordRefT> added;
+                    for (bool on = points.open(IPROADBENCH_JOB, "*"); on; on = points.next())
+                    {
+                        FSRecordRefT ref;
+                        points.getCurrentRef(ref);
+                        FSPrincipalPTC p;
+                        if (p.load(ref) && p.getNumber() == 53)
+                            added.push_back(ref);
+                    }
+                    for (const FSRecordRefT& ref : added)
+                        FSStorageC::getInstance()->deleteRow(ref, 102);
+                }
+                // The reference: six walks and four inserts in one transaction.
+                from = ClockT::now();
+                sqlite3_exec(plain.db, "BEGIN", nullptr, nullptr, nullptr);
+                sqlite3_int64 last = 0;
+                double chainage = plain.walkOnce(last);
+                for (int p = 0; p < 4; ++p)
+                {
+                    chainage = plain.walkOnce(last) + 10.0;
+                    char name[32];
+                    std::snprintf(name, sizeof name, "%.3f", chainage);
+                    sqlite3_bind_text(plain.insert, 1, name, -1, SQLITE_TRANSIENT);
+                    sqlite3_bind_blob(plain.insert, 2, plain.blob.data(), static_cast<int>(plain.blob.size()),
+                                      SQLITE_TRANSIENT);
+                    sqlite3_step(plain.insert);
+                    sqlite3_reset(plain.insert);
+                }
+                plain.walkOnce(last);
+                sqlite3_exec(plain.db, "COMMIT", nullptr, nullptr, nullptr);
+                reference.push_back(std::chrono::duration<double, std::micro>(ClockT::now() - from).count());
+                benchmark::DoNotOptimize(chainage);
+                // Back to the road of 50 (not timed).
+                sqlite3_int64 keep = 0;
+                {
+                    sqlite3_stmt* q = nullptr;
+                    sqlite3_prepare_v2(plain.db, "SELECT max(fs_recid) - 4 FROM road.fs_main", -1, &q, nullptr);
+                    if (sqlite3_step(q) == SQLITE_ROW)
+                        keep = sqlite3_column_int64(q, 0);
+                    sqlite3_finalize(q);
+                }
+                sqlite3_bind_int64(plain.remove, 1, keep);
+                sqlite3_step(plain.remove);
+                sqlite3_reset(plain.remove);
+            }
+        }
+    }
+    const double ours = benchsupport::median(measured);
+    state.counters["save_us"] = ours;
+    state.counters["plain_us"] = benchsupport::median(reference);
+    state.counters["save_ratio"] = ours / std::max(benchsupport::median(reference), 0.001);
+    plain.close();
+    tearDownRoadBench(base);
+}
+BENCHMARK(BM_IpRoadSaveIntersectionPoint)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_IpRoadShowIntersectionPoint(benchmark::State& state)
+{
+    std::string base, copy;
+    if (!setUpRoadBench(state, base, copy))
+        return;
+    PlainRoadT plain;
+    if (!plain.open(copy))
+    {
+        state.SkipWithError("no reference");
+        return;
+    }
+    std::vector<double> measured, reference;
+    {
+        RodApplC application;
+        RodVHIDlgC view(&application);
+        while (view.getCurrentIp() < 25 && view.getCurrentIp() > 0)
+            view.step(+1);
+        if (view.getCurrentIp() != 25)
+            state.SkipWithError("IP 25 not reached");
+        for (auto _ : state)
+        {
+            for (int round = 0; round < 40; ++round)
+            {
+                auto from = ClockT::now();
+                view.showCurrentIp();
+                measured.push_back(std::chrono::duration<double, std::micro>(ClockT::now() - from).count());
+                benchmark::DoNotOptimize(view.m_first);
+                // The reference: five walks (the IP's points, then the range
+                // and the element search of each tangent), one transaction.
+                from = ClockT::now();
+                sqlite3_exec(plain.db, "BEGIN", nullptr, nullptr, nullptr);
+                sqlite3_int64 last = 0;
+                double sink = 0.0;
+                for (int w = 0; w < 5; ++w)
+                    sink += plain.walkOnce(last);
+                sqlite3_exec(plain.db, "COMMIT", nullptr, nullptr, nullptr);
+                reference.push_back(std::chrono::duration<double, std::micro>(ClockT::now() - from).count());
+                benchmark::DoNotOptimize(sink);
+            }
+        }
+    }
+    const double ours = benchsupport::median(measured);
+    state.counters["show_us"] = ours;
+    state.counters["plain_us"] = benchsupport::median(reference);
+    state.counters["show_ratio"] = ours / std::max(benchsupport::median(reference), 0.001);
+    plain.close();
+    tearDownRoadBench(base);
+}
+BENCHMARK(BM_IpRoadShowIntersectionPoint)->Iterations(1)->Unit(benchmark::kMillisecond);
 } // namespace

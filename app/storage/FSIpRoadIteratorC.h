@@ -38,7 +38,12 @@ public:
     int count() override;
 
 protected:
-    FSIpRoadIteratorC(int contentType, uint8_t itemType) : m_contentType(contentType), m_itemType(itemType) {}
+    // Their walks load every record they step on (a road's geometry, the
+    // exact-id check): each row is read once, with its blob.
+    FSIpRoadIteratorC(int contentType, uint8_t itemType) : m_contentType(contentType), m_itemType(itemType)
+    {
+        records().setLoadsEveryRow(true);
+    }
 
 private:
     // Whether the stored record's id (the first field of each of these

@@ -367,19 +367,24 @@ int ISRecordIteratorC::startOneJob()
     // then that one statement is the count too.
     JobEntryT& job = m_jobs[0];
     job.first = 0;
-    job.count = WHOLE_JOB_LIMIT;
-    m_cache.assign(WHOLE_JOB_LIMIT, FSRecordRefT{FSRecordRefT::keyOfJob(job.jobId), 0});
+    // A caller that loads every row takes a larger first statement, read
+    // whole: the walk then reads each row once.
+    m_firstPageRows = m_loadsEveryRow && marksApply() && !descending();
+    const int limit = m_firstPageRows ? EVERY_ROW_LIMIT : WHOLE_JOB_LIMIT;
+    job.count = limit;
+    m_cache.assign(static_cast<size_t>(limit), FSRecordRefT{FSRecordRefT::keyOfJob(job.jobId), 0});
     // An exact text id lists few rows, and the caller loads one of them
     // next: the same statement reads them whole for the storage to answer
     // that load, instead of a query of its own.
-    m_wholeRows = m_loadsFirstRows || (m_textIdOn && m_textIdMode == TEXT_EXACT);
-    const int read = fill(0, 0, false, WHOLE_JOB_LIMIT, -1, 0);
+    m_wholeRows = !m_firstPageRows && (m_loadsFirstRows || (m_textIdOn && m_textIdMode == TEXT_EXACT));
+    const int read = fill(0, 0, false, limit, -1, 0);
     m_wholeRows = false;
+    m_firstPageRows = false;
     const bool finished =
         m_fillRc == ISConnectionC::RC_ROW || m_fillRc == ISConnectionC::RC_DONE || m_fillRc == ISConnectionC::RC_OK;
     if (!finished)
         return -1;
-    if (read == WHOLE_JOB_LIMIT)
+    if (read == limit)
     {
         // A larger job: counted as in the general start, which loads its
         // first page only.
@@ -553,8 +558,9 @@ int ISRecordIteratorC::fill(size_t index, int at, bool backwards, int limit, int
     // A walk forwards in record order that loaded the entry before this
     // page loads the page's rows too: read whole here, they need no second
     // read of their own (the storage's read-ahead).
-    const bool pageRows = !m_wholeRows && !backwards && anchorPosition >= 0 && marksApply() && !descending() &&
-                          storage()->isLoadedLately(m_cache[static_cast<size_t>(anchorPosition)]);
+    const bool pageRows = (m_firstPageRows && !backwards && anchorPosition < 0 && skip == 0) ||
+                          (!m_wholeRows && !backwards && anchorPosition >= 0 && marksApply() && !descending() &&
+                           storage()->isLoadedLately(m_cache[static_cast<size_t>(anchorPosition)]));
     const bool whole = m_wholeRows || pageRows;
     m_pageQuery = "SELECT " + fromClause(index, text, whole);
     if (!m_conditions.empty() || anchorPosition >= 0)

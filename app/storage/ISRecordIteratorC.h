@@ -25,6 +25,8 @@ class ISRecordIteratorC : public ISRowIteratorC
 public:
     static constexpr int PAGE_SIZE = 50;
     static constexpr int WHOLE_JOB_LIMIT = 150;
+    // The first statement of a start whose caller loads every row.
+    static constexpr int EVERY_ROW_LIMIT = 1024;
     // A walk forwards from page to page doubles its pages up to this many
     // times (50 to 3,200 references).
     static constexpr int MAX_PAGE_GROWTH = 6;
@@ -116,6 +118,11 @@ public:
     // start over one job reads its first rows whole, so that load needs no
     // query of its own. An exact text id does so without it.
     void setLoadsFirstRows(bool on) { m_loadsFirstRows = on; }
+    // The caller loads every row it steps on, walking forwards from the
+    // first (a road's geometry): a start over one job reads up to
+    // EVERY_ROW_LIMIT rows whole in its one statement and hands them to the
+    // storage's page rows, so each row is read once, ids and blob together.
+    void setLoadsEveryRow(bool on) { m_loadsEveryRow = on; }
     void addItemType(uint8_t type);
     void clearItemTypes();
 
@@ -251,6 +258,9 @@ private:
     size_t m_forwardJob = 0;
     int m_forwardGrowth = 0;
     bool m_loadsFirstRows = false;
+    bool m_loadsEveryRow = false;
+    // The fill of a start reads its rows whole for the storage's page rows.
+    bool m_firstPageRows = false;
 };
 
 } // namespace IndexedStorage

@@ -12,6 +12,10 @@
 // set): the set-up's start shows the information box and the set-up stays.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -54,7 +58,107 @@ protected:
     static constexpr int EXIT_QUESTION = 31309;
     static constexpr int FILES_NOTICE = 31322;
     static constexpr int SERIAL_INFO = 6250;
+    static constexpr int METHOD_MENU = 31211;
+    static constexpr int PRINCIPAL_VIEW = 31217;
+    static constexpr int PRINCIPAL_ENTRY = 31228;
+    static constexpr int IP_VIEW = 31239;
+    static constexpr int IP_ENTRY = 31251;
+    static constexpr int ROAD_CHECK = 31263;
+    static constexpr int DELETE_QUESTION = 7075;
+
+    // Script lines typing one value (a leading '-' the minus key, '.' the
+    // point) and enter, which goes on to the next field.
+    static std::string enter(const std::string& value, int dialog)
+    {
+        std::string out;
+        for (char c : value)
+            out += c == '-' ? key("minus", dialog) : c == '.' ? key("point", dialog) : type(std::string(1, c), dialog);
+        return out + key("enter", dialog);
+    }
+    // The six values of an intersection point, then save (the saved box
+    // closes by itself, the entry stays).
+    static std::string ip(const std::vector<std::string>& values)
+    {
+        std::string out;
+        for (const std::string& v : values)
+            out += enter(v, IP_ENTRY);
+        return out + key("f1", IP_ENTRY);
+    }
+
+    // A principal point as its record's bytes give it: the type byte, the
+    // name and its zero, the element byte, easting, northing and radius as
+    // little-endian doubles, the IP number as a 16-bit number.
+    struct PointT
+    {
+        std::string name;
+        int kind;
+        double easting;
+        double northing;
+        double radius;
+        int number;
+    };
+    std::vector<PointT> principalPoints(const std::string& db) const
+    {
+        std::vector<PointT> points;
+        std::istringstream rows(starterframes::sqlite(
+            db, "SELECT hex(fs_object) FROM fs_main WHERE fs_itemtype = 102 AND fs_flag1 = 0 ORDER BY fs_recid;"));
+        for (std::string hex; std::getline(rows, hex);)
+        {
+            std::vector<std::uint8_t> b;
+            for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+                b.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+            PointT p{};
+            std::size_t at = 1;
+            while (at < b.size() && b[at] != 0)
+                p.name += static_cast<char>(b[at++]);
+            ++at;
+            if (at + 1 + 24 + 2 > b.size())
+            {
+                ADD_FAILURE() << "short record " << hex;
+                continue;
+            }
+            p.kind = b[at++];
+            double v[3];
+            for (double& d : v)
+            {
+                std::uint64_t bits = 0;
+                for (int k = 7; k >= 0; --k)
+                    bits = (bits << 8) | b[at + static_cast<std::size_t>(k)];
+                std::memcpy(&d, &bits, sizeof d);
+                at += 8;
+            }
+            p.easting = v[0];
+            p.northing = v[1];
+            p.radius = v[2];
+            p.number = static_cast<std::int16_t>(b[at] | (b[at + 1] << 8));
+            points.push_back(p);
+        }
+        return points;
+    }
 };
+
+// The textbook tangent length of a symmetric spiral-curve-spiral: the
+// clothoid's end by Simpson's rule on the Fresnel integrands, its shift p
+// and k, then T = (R + p) tan(a / 2) + k.
+double textbookTangent(double r, double a, double ls)
+{
+    if (ls == 0.0)
+        return r * std::tan(a / 2.0);
+    const int n = 4000;
+    const double h = ls / n;
+    double x = 0.0, y = 0.0;
+    for (int i = 0; i <= n; ++i)
+    {
+        const double l = i * h;
+        const double w = i == 0 || i == n ? 1.0 : (i % 2 == 1 ? 4.0 : 2.0);
+        x += w * std::cos(l * l / (2.0 * r * ls));
+        y += w * std::sin(l * l / (2.0 * r * ls));
+    }
+    x *= h / 3.0;
+    y *= h / 3.0;
+    const double th = ls / (2.0 * r);
+    return (r + y - r * (1.0 - std::cos(th))) * std::tan(a / 2.0) + x - r * std::sin(th);
+}
 
 TEST_F(IpRoadRun, TheProgramOpensFromThePageOneMenuAndMovesBetweenItsMenus)
 {
@@ -93,4 +197,98 @@ TEST_F(IpRoadRun, RecordsToTheSerialInterfaceKeepTheSetup)
     EXPECT_FALSE(same("info.png", "setup.png"));
 }
 
+// The road designed by its intersection points through the real keys: the
+// start, a curve of radius 200 with spirals of 50 turning right (31.8310
+// gon), one of radius 300 without spirals turning left (19.0986 gon) and
+// the end; the IP view shows IP 2 rebuilt, the road check, the deletion
+// from IP 3; then the principal points, one deleted, and an end point
+// entered. The job holds the principal points the textbook layout gives.
+TEST_F(IpRoadRun, TheRoadIsDesignedByIntersectionPointsViewedAndEdited)
+{
+    // The IPs: (5000, 1000) start, (5100, 1000), then 500 m on at the
+    // outgoing azimuth, then 300 m on.
+    const double a2 = 31.831 * M_PI / 200.0, a3 = 19.0986 * M_PI / 200.0;
+    const double n3 = 5100.0 + 500.0 * std::cos(a2), e3 = 1000.0 + 500.0 * std::sin(a2);
+    const double n4 = n3 + 300.0 * std::cos(a2 - a3), e4 = e3 + 300.0 * std::sin(a2 - a3);
+    // Their chainages along the road: back by the tangent, along the curve
+    // and its spirals, on to the next IP.
+    const double t2 = textbookTangent(200.0, a2, 50.0), t3 = textbookTangent(300.0, a3, 0.0);
+    const double c3 = 100.0 - t2 + 200.0 * a2 + 50.0 + 500.0 - t2;
+    const double c4 = c3 - t3 + 300.0 * a3 + 300.0 - t3;
+    char c[2][32];
+    std::snprintf(c[0], sizeof c[0], "%.3f", c3);
+    std::snprintf(c[1], sizeof c[1], "%.3f", c4);
+    char ip3[2][32], ip4[2][32];
+    std::snprintf(ip3[0], sizeof ip3[0], "%.4f", n3);
+    std::snprintf(ip3[1], sizeof ip3[1], "%.4f", e3);
+    std::snprintf(ip4[0], sizeof ip4[0], "%.4f", n4);
+    std::snprintf(ip4[1], sizeof ip4[1], "%.4f", e4);
+
+    std::string script = toSetup() + key("f4", MAIN_MENU) + key("f1", EDIT_MENU) + key("f2", METHOD_MENU) +
+                         shot("method.png") + key("f2", IP_VIEW) + shot("ip-empty.png") + key("f1", IP_ENTRY);
+    script += ip({"0", "5000", "1000", "0", "1", "0"});
+    script += ip({"100", "5100", "1000", "31.831", "200", "50"});
+    script += ip({c[0], ip3[0], ip3[1], "19.0986", "-300", "0"}) + shot("entry.png");
+    script += ip({c[1], ip4[0], ip4[1], "0", "1", "0"});
+    script += key("esc", IP_VIEW) + key("right", IP_VIEW) + shot("ip2.png");
+    script += key("f2", ROAD_CHECK) + shot("check.png") + key("f4", IP_VIEW);
+    // Delete from IP 3: asked, then the box that closes by itself.
+    script += key("right", IP_VIEW) + key("f3", DELETE_QUESTION) + key("f1", IP_VIEW) + shot("ip-after.png");
+    // The principal points: the last shown; one back and on again; the
+    // last deleted.
+    script += key("esc", METHOD_MENU) + key("f1", PRINCIPAL_VIEW) + shot("principal.png");
+    script += key("left", PRINCIPAL_VIEW) + shot("principal-left.png") + key("right", PRINCIPAL_VIEW);
+    script += key("f3", DELETE_QUESTION) + key("f1", PRINCIPAL_VIEW);
+    // An end point beyond the road: chainage, the element three steps on,
+    // down past the radius as set, the two coordinates; save.
+    script += key("f1", PRINCIPAL_ENTRY) + enter("500", PRINCIPAL_ENTRY);
+    script += key("right", PRINCIPAL_ENTRY) + key("right", PRINCIPAL_ENTRY) + key("right", PRINCIPAL_ENTRY) +
+              key("down", PRINCIPAL_ENTRY) + key("down", PRINCIPAL_ENTRY);
+    script += enter("5400", PRINCIPAL_ENTRY) + enter("1200", PRINCIPAL_ENTRY) + shot("principal-entry.png") +
+              key("f1", PRINCIPAL_ENTRY);
+    script += key("esc", PRINCIPAL_VIEW) + shot("principal-end.png") + "quit\n";
+    run(script);
+
+    expectGolden("ip-empty.png", "w53_iproad_run_ip_empty");
+    expectGolden("ip2.png", "w53_iproad_run_ip2");
+    expectGolden("principal-entry.png", "w53_iproad_run_principal_entry");
+    expectGolden("principal-end.png", "w53_iproad_run_principal_end");
+    EXPECT_FALSE(same("principal-left.png", "principal.png"));
+
+    const std::string db = jobFileWith(102);
+    ASSERT_FALSE(db.empty()) << "no job with principal points";
+    expectSoundJob();
+    const std::vector<PointT> points = principalPoints(db);
+    // Left: the start, the curve of IP 2 without its last point (deleted
+    // in the principal-point view), the end point entered.
+    ASSERT_EQ(points.size(), 5u);
+    EXPECT_EQ(points[0].name, "0.000");
+    EXPECT_EQ(points[0].kind, 0);
+    EXPECT_EQ(points[0].northing, 5000.0);
+    EXPECT_EQ(points[0].easting, 1000.0);
+    EXPECT_EQ(points[0].radius, 99999999.999);
+    EXPECT_EQ(points[0].number, 1);
+    const double t = textbookTangent(200.0, a2, 50.0);
+    const double chainages[] = {100.0 - t, 150.0 - t, 100.0 - t + 200.0 * a2};
+    const int kinds[] = {2, 1, 2};
+    const double radii[] = {99999999.999, 200.0, 200.0};
+    for (int i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        const PointT& p = points[static_cast<std::size_t>(i + 1)];
+        EXPECT_NEAR(std::stod(p.name), chainages[i], 1.5e-3);
+        EXPECT_EQ(p.kind, kinds[i]);
+        EXPECT_EQ(p.radius, radii[i]);
+        EXPECT_EQ(p.number, 2);
+    }
+    // TS on the incoming tangent, T before the IP.
+    EXPECT_NEAR(points[1].northing, 5100.0 - t, 1e-4);
+    EXPECT_NEAR(points[1].easting, 1000.0, 1e-9);
+    EXPECT_EQ(points[4].name, "500.000");
+    EXPECT_EQ(points[4].kind, 3);
+    EXPECT_EQ(points[4].northing, 5400.0);
+    EXPECT_EQ(points[4].easting, 1200.0);
+    EXPECT_EQ(points[4].radius, 99999999.999);
+    EXPECT_EQ(points[4].number, 0);
+}
 } // namespace

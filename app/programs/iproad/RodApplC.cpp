@@ -11,10 +11,16 @@
 #include "app/menus/EdmTargetToggle.h"
 #include "app/menus/FncDlgC.h"
 #include "app/menus/InitDlgC.h"
+#include "app/programs/iproad/RodCHMDlgC.h"
+#include "app/programs/iproad/RodEHIDlgC.h"
+#include "app/programs/iproad/RodEHPDlgC.h"
 #include "app/programs/iproad/RodEditMenuDlgC.h"
 #include "app/programs/iproad/RodLayoutMenuDlgC.h"
 #include "app/programs/iproad/RodMainMenuDlgC.h"
 #include "app/programs/iproad/RodMenuDlgC.h"
+#include "app/programs/iproad/RodVHIDlgC.h"
+#include "app/programs/iproad/RodVHPDlgC.h"
+#include "app/programs/iproad/RodVPMDlgC.h"
 #include "app/programs/traverse/setsofangles/SoaMsgBoxes.h"
 #include "app/services/InfoRs232DlgC.h"
 
@@ -118,8 +124,20 @@ DialogAdgC* RodApplC::createDialog(std::int32_t state)
         return new RodEditMenuDlgC();
     case STATE_LAYOUT_MENU:
         return new RodLayoutMenuDlgC();
+    case STATE_METHOD_MENU:
+        return new RodCHMDlgC();
+    case STATE_VIEW_PRINCIPAL:
+        return new RodVHPDlgC(this);
+    case STATE_EDIT_PRINCIPAL:
+        return new RodEHPDlgC(this);
+    case STATE_VIEW_IP:
+        return new RodVHIDlgC(this);
+    case STATE_EDIT_IP:
+        return new RodEHIDlgC(this);
+    case STATE_POINTS_MENU:
+        return new RodVPMDlgC();
     default:
-        // The road files, the field work and the data dialogs come with
+        // The road files, the field work and the fixed points come with
         // their own dialogs; until then no state leads to them.
         return nullptr;
     }
@@ -127,7 +145,8 @@ DialogAdgC* RodApplC::createDialog(std::int32_t state)
 
 bool RodApplC::isStateBuilt(std::int32_t state)
 {
-    return state >= STATE_SETUP && state <= STATE_LAYOUT_MENU;
+    return (state >= STATE_SETUP && state <= STATE_LAYOUT_MENU) ||
+           (state >= STATE_METHOD_MENU && state <= STATE_POINTS_MENU);
 }
 
 void RodApplC::removeFncOverlay()

@@ -15,7 +15,19 @@
 #include "app/menus/InitDlgC.h"
 #include "app/programs/iproad/RodApplC.h"
 #include "app/programs/iproad/RodCoordMsgBoxC.h"
+#include "app/programs/iproad/RodCHMDlgC.h"
+#include "app/programs/iproad/RodEHIDlgC.h"
+#include "app/programs/iproad/RodEHPDlgC.h"
 #include "app/programs/iproad/RodEditMenuDlgC.h"
+#include "app/programs/iproad/RodEndPtMsgBoxC.h"
+#include "app/programs/iproad/RodNoEndMsgBoxC.h"
+#include "app/programs/iproad/RodNoIntersectionMsgBoxC.h"
+#include "app/programs/iproad/RodOverWriteMsgBoxC.h"
+#include "app/programs/iproad/RodRHCMsgBoxC.h"
+#include "app/programs/iproad/RodSaveSuccessMsgBoxC.h"
+#include "app/programs/iproad/RodVHIDlgC.h"
+#include "app/programs/iproad/RodVHPDlgC.h"
+#include "app/programs/iproad/RodVPMDlgC.h"
 #include "app/programs/iproad/RodHrChangeMsgBoxC.h"
 #include "app/programs/iproad/RodLayoutMenuDlgC.h"
 #include "app/programs/iproad/RodMainMenuDlgC.h"
@@ -66,8 +78,80 @@ protected:
         expectGoldenFrame(golden("31110"));
         ASSERT_TRUE(appl->switchToState(RodApplC::STATE_LAYOUT_MENU));
         expectGoldenFrame(golden("31126"));
+        ASSERT_TRUE(appl->switchToState(RodApplC::STATE_METHOD_MENU));
+        expectGoldenFrame(golden("31211"));
+        ASSERT_TRUE(appl->switchToState(RodApplC::STATE_POINTS_MENU));
+        expectGoldenFrame(golden("31324"));
+        // The data dialogs on a road of a start, a curve and an end.
+        const std::string job = text(913);
+        const PrincipalT road[] = {{0.0, 0, 0.0, 0.0, STRAIGHT},
+                                   {923.812, 2, 923.8118, 0.0, -STRAIGHT},
+                                   {973.812, 1, 973.7859, -2.0810, -200.0},
+                                   {1023.812, 2, 1021.7905, -17.1612, -200.0},
+                                   {1073.812, 0, 1066.8547, -36.5245, STRAIGHT},
+                                   {1500.0, 3, 1440.8704, -240.8498, STRAIGHT}};
+        const int numbers[] = {1, 2, 2, 2, 2, 3};
+        for (int i = 0; i < 6; ++i)
+            storePrincipal(road[i], job.c_str(), numbers[i]);
+        ASSERT_TRUE(appl->switchToState(RodApplC::STATE_VIEW_PRINCIPAL));
+        expectGoldenFrame(golden("31217"));
+        ASSERT_TRUE(appl->switchToState(RodApplC::STATE_EDIT_PRINCIPAL));
+        {
+            auto* entry = dynamic_cast<RodEHPDlgC*>(top());
+            ASSERT_NE(entry, nullptr);
+            entry->chooseElement(1);
+            entry->m_chainage = 1234.5;
+            entry->m_radius = -350.0;
+            entry->m_first = 5086.6025;
+            entry->m_second = 1050.0;
+        }
+        expectGoldenFrame(golden("31228"));
+        ASSERT_TRUE(appl->switchToState(RodApplC::STATE_VIEW_IP));
+        {
+            auto* view = dynamic_cast<RodVHIDlgC*>(top());
+            ASSERT_NE(view, nullptr);
+            view->step(+1);
+        }
+        expectGoldenFrame(golden("31239"));
+        ASSERT_TRUE(appl->switchToState(RodApplC::STATE_EDIT_IP));
+        {
+            auto* entry = dynamic_cast<RodEHIDlgC*>(top());
+            ASSERT_NE(entry, nullptr);
+            entry->m_chainage = 1800.0;
+            entry->m_first = 1600.0;
+            entry->m_second = -450.0;
+            entry->m_deflection = 0.5;
+            entry->m_radius = 200.0;
+            entry->m_spiral = 50.0;
+        }
+        expectGoldenFrame(golden("31251"));
         ASSERT_TRUE(appl->switchToState(RodApplC::STATE_MAIN_MENU));
 
+        {
+            RodRHCMsgBoxC box;
+            box.setValues(0.0001234, 0.0035);
+            expectGoldenBoxFrame(golden("31263"), box);
+        }
+        {
+            RodOverWriteMsgBoxC box;
+            expectGoldenBoxFrame(golden("31272"), box);
+        }
+        {
+            RodSaveSuccessMsgBoxC box;
+            expectGoldenBoxFrame(golden("31279"), box);
+        }
+        {
+            RodNoIntersectionMsgBoxC box;
+            expectGoldenBoxFrame(golden("31313"), box);
+        }
+        {
+            RodEndPtMsgBoxC box;
+            expectGoldenBoxFrame(golden("31316"), box);
+        }
+        {
+            RodNoEndMsgBoxC box;
+            expectGoldenBoxFrame(golden("31319"), box);
+        }
         {
             RodExitMsgBoxC box;
             expectGoldenBoxFrame(golden("31309"), box);

@@ -18,6 +18,7 @@
 #include "app/menus/InitDlgC.h"
 #include "app/menus/UserKeyFunctionsC.h"
 #include "app/programs/iproad/RodApplC.h"
+#include "app/programs/iproad/RodCHMDlgC.h"
 #include "app/programs/iproad/RodCoordMsgBoxC.h"
 #include "app/programs/iproad/RodEditMenuDlgC.h"
 #include "app/programs/iproad/RodHrChangeMsgBoxC.h"
@@ -28,8 +29,7 @@
 #include "app/programs/iproad/RodRunMsgBoxC.h"
 #include "app/programs/iproad/RodTsmtFailedMsgBoxC.h"
 #include "app/programs/iproad/RodTsmtSuccessMsgBoxC.h"
-#include "app/programs/traverse/setsofangles/SoaMsgBoxes.h"
-#include "app/programs/traverse/setsofangles/SoaMsgBoxes.h"
+#include "app/programs/iproad/RodVPMDlgC.h"
 #include "app/programs/traverse/setsofangles/SoaMsgBoxes.h"
 #include "app/services/DamNoDataFoundDlgC.h"
 
@@ -128,7 +128,6 @@ TEST_F(RodProgram, TheMenusLeadToTheirDialogsOrSoundTheAlarmWhereNoneIsBuiltYet)
     const StepT steps[] = {
         {RodMainMenuDlgC::EDIT_SOFTKEY, RodEditMenuDlgC::DIALOG_ID, false},
         {RodEditMenuDlgC::FIXED_POINTS_SOFTKEY, RodEditMenuDlgC::DIALOG_ID, true}, // fixed points
-        {RodEditMenuDlgC::METHOD_SOFTKEY, RodEditMenuDlgC::DIALOG_ID, true},       // horizontal method
         {31118, RodEditMenuDlgC::DIALOG_ID, false},                                // no function
         {31123, RodEditMenuDlgC::DIALOG_ID, false},
         {RodEditMenuDlgC::LAYOUT_SOFTKEY, RodLayoutMenuDlgC::DIALOG_ID, false},
@@ -162,10 +161,27 @@ TEST_F(RodProgram, TheMenusLeadToTheirDialogsOrSoundTheAlarmWhereNoneIsBuiltYet)
     ASSERT_TRUE(pressSoftkey(RodMainMenuDlgC::EDIT_SOFTKEY));
     deliverKey(KEY_ESC);
     EXPECT_EQ(topId(), RodMainMenuDlgC::DIALOG_ID);
-    // The recorded points: not built yet.
-    const int beeps = alarms();
+    // The recorded points: their menu, whose two lists are not built yet.
+    int beeps = alarms();
     ASSERT_TRUE(pressSoftkey(RodMainMenuDlgC::POINTS_SOFTKEY));
-    EXPECT_EQ(alarms(), beeps + 1);
+    EXPECT_EQ(alarms(), beeps);
+    ASSERT_EQ(topId(), RodVPMDlgC::DIALOG_ID);
+    for (std::int16_t softkey : {RodVPMDlgC::STAKE_SOFTKEY, RodVPMDlgC::SECTION_SOFTKEY})
+    {
+        ASSERT_TRUE(pressSoftkey(softkey));
+        EXPECT_EQ(alarms(), ++beeps);
+        EXPECT_EQ(topId(), RodVPMDlgC::DIALOG_ID);
+    }
+    deliverKey(KEY_ESC);
+    EXPECT_EQ(topId(), RodMainMenuDlgC::DIALOG_ID);
+    // The edit menu's horizontal method: its menu; escape goes back.
+    ASSERT_TRUE(pressSoftkey(RodMainMenuDlgC::EDIT_SOFTKEY));
+    ASSERT_TRUE(pressSoftkey(RodEditMenuDlgC::METHOD_SOFTKEY));
+    EXPECT_EQ(topId(), RodCHMDlgC::DIALOG_ID);
+    EXPECT_EQ(alarms(), beeps);
+    deliverKey(KEY_ESC);
+    EXPECT_EQ(topId(), RodEditMenuDlgC::DIALOG_ID);
+    deliverKey(KEY_ESC);
     EXPECT_EQ(topId(), RodMainMenuDlgC::DIALOG_ID);
     // An entry does what its softkey does: the edit entry is number 1.
     deliverKey(KEY_0 + 1);

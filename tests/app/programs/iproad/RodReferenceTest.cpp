@@ -15,7 +15,12 @@
 #include <vector>
 
 #include "IpRoadFixture.h"
+#include "app/framework/KeyCodes.h"
+#include "app/programs/iproad/RodApplC.h"
 #include "app/programs/iproad/RodDataC.h"
+#include "app/programs/iproad/RodEHIDlgC.h"
+#include "app/programs/iproad/RodVHIDlgC.h"
+#include "app/storage/FSPrincipalPtIteratorC.h"
 #include "platform/CoreTypes.h"
 
 namespace
@@ -107,5 +112,68 @@ TEST_F(RodReference, TheScriptsRoadsForTheIndependentCheck)
         }
     }
     EXPECT_EQ(count, 6);
+}
+
+// The script's intersection-point roads entered through the IP entry (a
+// start, one curve IP, an end), each in a job of its own: the principal
+// points it stored and IP 2 as the IP view rebuilds it.
+TEST_F(RodReference, TheScriptsIntersectionPointsForTheIndependentCheck)
+{
+    const char* out = std::getenv("ORLA_IPROAD_OUT");
+    if (out == nullptr)
+        GTEST_SKIP() << "run by the independent check's fixture";
+    std::ifstream ips(std::string(out) + "/ips.txt");
+    ASSERT_TRUE(ips.good()) << out;
+    std::ofstream results(std::string(out) + "/ip_results.txt");
+    results.precision(17);
+    int count = 0;
+    for (std::string line; std::getline(ips, line);)
+    {
+        std::istringstream words(line);
+        std::string tag, name;
+        double n0 = 0, e0 = 0, c2 = 0, n2 = 0, e2 = 0, a = 0, r = 0, ls = 0, c3 = 0, n3 = 0, e3 = 0;
+        words >> tag >> name >> n0 >> e0 >> c2 >> n2 >> e2 >> a >> r >> ls >> c3 >> n3 >> e3;
+        ASSERT_EQ(tag, "ip");
+        SCOPED_TRACE(name);
+        setText(913, name.c_str());
+        {
+            RodEHIDlgC entry(nullptr);
+            const double ipValues[3][6] = {
+                {0.0, n0, e0, 0.0, 1.0, 0.0}, {c2, n2, e2, a, r, ls}, {c3, n3, e3, 0.0, 1.0, 0.0}};
+            for (const auto& v : ipValues)
+            {
+                entry.m_chainage = v[0];
+                entry.m_first = v[1];
+                entry.m_second = v[2];
+                entry.m_deflection = v[3];
+                entry.m_radius = v[4];
+                entry.m_spiral = v[5];
+                pushKey(KEY_ESC); // the saved box
+                ASSERT_TRUE(entry.saveIntersectionPoint());
+            }
+        }
+        results << "ipcase " << name << "\n";
+        FSPrincipalPtIteratorC points;
+        points.setWrapAround(false);
+        for (bool on = points.open(name.c_str(), "*"); on; on = points.next())
+        {
+            FSRecordRefT ref;
+            points.getCurrentRef(ref);
+            FSPrincipalPTC p;
+            ASSERT_TRUE(p.load(ref));
+            results << "stored " << p.getPointId() << " " << p.getElementKind() << " " << p.getValue2() << " "
+                    << p.getValue1() << " " << p.getValue3() << " " << p.getNumber() << "\n";
+        }
+        RodApplC application;
+        RodVHIDlgC view(&application);
+        view.step(+1);
+        ASSERT_EQ(view.getCurrentIp(), 2);
+        char chainage[64] = {};
+        ASSERT_TRUE(view.m_chainageText.toNarrow(chainage, sizeof chainage));
+        results << "view " << chainage << " " << view.m_first << " " << view.m_second << " " << view.m_deflection
+                << " " << view.m_radius << " " << view.m_spiral << "\n";
+        ++count;
+    }
+    EXPECT_EQ(count, 24);
 }
 } // namespace

@@ -8,11 +8,17 @@ clothoid transitions given by the Fresnel integrals), never from the C++:
                                   their principal points, the points to locate
                                   and, per road, a twin with one inner point
                                   moved 0.05 m sideways (for the road check)
+                                  and DIR/ips.txt: intersection-point roads (a
+                                  start, one curve IP, an end) to be entered
   reference_iproad.py check DIR   reads DIR/results.txt, which the C++ test
                                   wrote from roads.txt, recomputes every value
                                   and compares; then moves each kind of value
                                   by ten times its tolerance and makes sure the
-                                  comparison would have failed.
+                                  comparison would have failed. The same for
+                                  DIR/ip_results.txt: the principal points the
+                                  IP entry stored and IP 2 as the IP view
+                                  rebuilt it, against the textbook spiral-curve
+                                  layout (Ts = (R + p) tan(a/2) + k).
 
 Coordinates: northing first (x), easting second (y); azimuths from north
 towards east; offsets positive to the right; a positive radius turns right.
@@ -440,10 +446,146 @@ def compare(folder, shift=None):
     return failures, counts
 
 
+# ---------------------------------------------------------------- IP roads
+# The entry's clothoid is the series, which stops at terms of 0.0001: as the
+# road's points, within 2e-4 m of the Fresnel clothoid.
+IP_POINT_TOL = POINT_TOL
+IP_CHAINAGE_TOL = 5e-4 + 1e-4  # the names hold millimetres
+IP_VIEW_TOL = 1e-3
+IP_ANGLE_TOL = 1e-6
+
+
+def ip_cases():
+    """(name, start, IP, chainage, deflection, signed radius, spiral, end
+    distance): the cases of the entry's table and twenty random ones."""
+    cases = [("t100", 0.0, 100.0, 0.5, 100.0, 0.0), ("t200", 0.0, 200.0, 0.5, 200.0, 50.0),
+             ("t500", 0.3, 500.0, 0.3, 500.0, 100.0), ("tneg", 1.2, 300.0, 0.5, -200.0, 50.0)]
+    rng = np.random.default_rng(175)
+    while len(cases) < 24:
+        r = float(rng.uniform(50.0, 2000.0))
+        a = float(rng.uniform(0.05, 2.5))
+        ls = float(rng.uniform(0.0, 150.0))
+        if r * a <= ls + 1.0:
+            continue  # no circular arc left between the spirals
+        turn = 1.0 if rng.uniform() < 0.5 else -1.0
+        cases.append(("r%02d" % len(cases), float(rng.uniform(0.0, 2 * math.pi)), float(rng.uniform(400, 3000)),
+                      round(a, 6), round(turn * r, 3), round(ls, 3)))
+    out = []
+    for name, a0, dist, a, r, ls in cases:
+        t = textbook_tangent(abs(r), a, ls)
+        p0 = np.array([5000.0, 1000.0])
+        ip = p0 + (dist + t) * direction(a0)
+        c2 = round(dist + t, 3)
+        aout = a0 + (1.0 if r > 0 else -1.0) * a
+        end = ip + (t + 200.0) * direction(aout)
+        c3 = round(c2 - t + abs(r) * a + ls + 200.0, 3)
+        out.append((name, p0, c2, ip, a, r, ls, c3, end))
+    return out
+
+
+def textbook_tangent(r, a, ls):
+    if ls == 0.0:
+        return r * math.tan(a / 2.0)
+    u, v = clothoid_xy(ls, r * ls)
+    th = ls / (2.0 * r)
+    p = v - r * (1.0 - math.cos(th))
+    k = u - r * math.sin(th)
+    return (r + p) * math.tan(a / 2.0) + k
+
+
+def write_ips(folder):
+    with open(os.path.join(folder, "ips.txt"), "w") as f:
+        for name, p0, c2, ip, a, r, ls, c3, end in ip_cases():
+            f.write("ip %s %.6f %.6f %.3f %.6f %.6f %.9f %.3f %.3f %.3f %.6f %.6f\n"
+                    % (name, p0[0], p0[1], c2, ip[0], ip[1], a, r, ls, c3, end[0], end[1]))
+
+
+def ip_expected(case):
+    """The stored points the textbook gives (chainage, kind, point, radius,
+    number, tolerance) and IP 2 as the view should show it."""
+    name, p0, c2, ip, a, r, ls, c3, end = case
+    s = 1.0 if r > 0 else -1.0
+    rho = abs(r)
+    t = textbook_tangent(rho, a, ls)
+    ain = azimuth(p0, ip)
+    aout = ain + s * a
+    ts = ip - t * direction(ain)
+    st = ip + t * direction(aout)
+    pts = [(0.0, 0, p0, INF_RADIUS, 1, IP_POINT_TOL)]
+    if ls > 0.0:
+        u, v = clothoid_xy(ls, rho * ls)
+        sc = ts + u * direction(ain) + s * v * right_normal(ain)
+        cs = st - u * direction(aout) + s * v * right_normal(aout)
+        # The entry turns the tangent by Ls/(6 rho) for the chords, not by
+        # their exact angle: SC and CS move by the chord times the gap.
+        gap = math.hypot(u, v) * abs(ls / (6.0 * rho) - math.atan2(v, u))
+        pts += [(c2 - t, 2, ts, s * INF_RADIUS, 2, IP_POINT_TOL),
+                (c2 - t + ls, 1, sc, s * rho, 2, gap + IP_POINT_TOL),
+                (c2 - t + rho * a, 2, cs, s * rho, 2, gap + IP_POINT_TOL),
+                (c2 - t + rho * a + ls, 0, st, INF_RADIUS, 2, IP_POINT_TOL)]
+    else:
+        pts += [(c2 - t, 1, ts, s * rho, 2, IP_POINT_TOL), (c2 - t + rho * a, 0, st, INF_RADIUS, 2, IP_POINT_TOL)]
+    pts.append((c3, 3, end, 1.0, 3, IP_POINT_TOL))
+    # The view reads the tangent at TS from the stored spiral: off by the
+    # chord's angle gap, which its deflection and point carry.
+    eps = 0.0
+    if ls > 0.0:
+        u, v = clothoid_xy(ls, rho * ls)
+        eps = abs(ls / (6.0 * rho) - math.atan2(v, u))
+        # A spiral so short that the series' first square term is 0.0001 or
+        # less is taken as straight: its chord angle is lost as well.
+        if v <= 1e-4:
+            eps += v / u
+        # And the series' own error at SC (within IP_POINT_TOL) turns the
+        # chord by up to that over its length.
+        eps += IP_POINT_TOL / math.hypot(u, v)
+    d = float(np.linalg.norm(end - ts))
+    view_tol = IP_VIEW_TOL + d * eps * (2.0 + abs(1.0 / math.tan(a))) / math.sin(a) + t * eps
+    return pts, (c2, ip, a, r, ls, view_tol, eps + IP_ANGLE_TOL)
+
+
+def compare_ips(folder, shift=None):
+    cases = {c[0]: c for c in ip_cases()}
+    failures, n_points, n_views = [], 0, 0
+    stored, name = [], None
+    for line in open(os.path.join(folder, "ip_results.txt")):
+        w = line.split()
+        if w[0] == "ipcase":
+            name, stored = w[1], []
+        elif w[0] == "stored":
+            stored.append((float(w[1]), int(w[2]), np.array([float(w[3]), float(w[4])]), float(w[5]), int(w[6])))
+        elif w[0] == "view":
+            want_pts, (c2, ip, a, r, ls, view_tol, angle_tol) = ip_expected(cases[name])
+            if shift == "ip_point" and len(stored) > 1:
+                stored[1] = (stored[1][0], stored[1][1], stored[1][2] + 10 * IP_POINT_TOL, stored[1][3], stored[1][4])
+            if len(stored) != len(want_pts):
+                failures.append("%s: %d points stored, want %d" % (name, len(stored), len(want_pts)))
+                continue
+            for got, want in zip(stored, want_pts):
+                n_points += 1
+                wc, wk, wp, wr, wn, tol = want
+                gc, gk, gp, gr, gn = got
+                gap = float(np.linalg.norm(gp - wp))
+                if abs(gc - wc) > IP_CHAINAGE_TOL or gk != wk or gn != wn or gap > tol or abs(gr - wr) > 1e-6:
+                    failures.append("%s: point %.3f/%d/%d %.6f m off, radius %r; want %.4f/%d/%d %r (tol %.6f)"
+                                    % (name, gc, gk, gn, gap, gr, wc, wk, wn, wr, tol))
+            vc, vn, ve, va, vr, vls = map(float, w[1:7])
+            if shift == "ip_view":
+                vn += 10 * view_tol
+            n_views += 1
+            gap = math.hypot(vn - ip[0], ve - ip[1])
+            if gap > view_tol or abs(va - a) > angle_tol or abs(vr - abs(r) * (1 if r > 0 else -1)) > 1e-6 \
+                    or abs(vls - ls) > IP_CHAINAGE_TOL * 2 or abs(vc - c2) > view_tol + IP_CHAINAGE_TOL:
+                failures.append("%s view: %.4f (%.6f, %.6f) %.9f %r %r; want %.3f (%.6f, %.6f) %.9f (tol %.6f)"
+                                % (name, vc, vn, ve, va, vr, vls, c2, ip[0], ip[1], a, view_tol))
+    return failures, n_points, n_views
+
+
 def main():
     mode, folder = sys.argv[1], sys.argv[2]
     if mode == "roads":
         write_roads(folder)
+        write_ips(folder)
         return 0
     failures, counts = compare(folder)
     for f in failures[:40]:
@@ -459,7 +601,20 @@ def main():
         if not moved:
             print("a %s moved by ten times its tolerance went unnoticed" % shift)
             return 1
-    return 1 if failures else 0
+    ip_failures, n_points, n_views = compare_ips(folder)
+    for f in ip_failures[:40]:
+        print(f)
+    print("%d IP roads: %d principal points, %d views compared, %d failures"
+          % (len(ip_cases()), n_points, n_views, len(ip_failures)))
+    if n_views != len(ip_cases()):
+        print("ip_results.txt holds fewer IP roads than ips.txt")
+        return 1
+    for shift in ("ip_point", "ip_view"):
+        moved, _, _ = compare_ips(folder, shift)
+        if not moved:
+            print("a %s moved by ten times its tolerance went unnoticed" % shift)
+            return 1
+    return 1 if failures or ip_failures else 0
 
 
 if __name__ == "__main__":

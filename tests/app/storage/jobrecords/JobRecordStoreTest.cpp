@@ -15,6 +15,7 @@
 #include "app/storage/FSSoaTgInfoIteratorC.h"
 #include "app/storage/FSStoResultC.h"
 #include "app/storage/FSStoResultIteratorC.h"
+#include "app/storage/ISRecordIteratorC.h"
 #include "app/storage/StorageFixture.h"
 
 using namespace storagetest;
@@ -430,3 +431,56 @@ TEST_F(JobRecordStoreTest, BlobsCutShortDoNotRead)
 }
 
 } // namespace
+
+// A road's walk loads every principal point it steps on: the start reads
+// them whole, ids and blobs in one statement, so no load runs a query of
+// its own (neither one row nor the read-ahead). A job beyond that first
+// statement still walks every point once, in record order.
+TEST_F(JobRecordStoreTest, RoadWalkReadsEachPrincipalPointOnce)
+{
+    for (const int n : {201, IndexedStorage::ISRecordIteratorC::EVERY_ROW_LIMIT + 130})
+    {
+        SCOPED_TRACE(n);
+        const std::string job = "Walk" + std::to_string(n);
+        std::vector<FSRecordRefT> refs;
+        storage()->transaction(FSStorageC::TRANSACTION_BEGIN);
+        for (int i = 0; i < n; ++i)
+        {
+            FSPrincipalPTC point;
+            point.setPointId((std::to_string(i * 10) + ".000").c_str());
+            point.setValue1(i);
+            ASSERT_TRUE(point.setOwnJobName(job.c_str()));
+            ASSERT_TRUE(point.store());
+            refs.push_back(point.getRecordRef());
+        }
+        storage()->transaction(FSStorageC::TRANSACTION_COMMIT);
+        std::string alias;
+        ASSERT_TRUE(db().getSchemaOfJob(refs[0].jobId(), alias));
+        const std::string oneRow =
+            "SELECT fs_itemtype, fs_object, fs_flag1 FROM " + alias + ".fs_main WHERE fs_recid=?;";
+        const std::string readAhead = "SELECT fs_recid, fs_itemtype, fs_object, fs_flag1 FROM " + alias +
+                                      ".fs_main WHERE fs_recid>=? ORDER BY fs_recid LIMIT ?;";
+        ISConnectionC& connection = storage()->getConnection();
+        connection.dropKept();
+
+        FSPrincipalPtIteratorC walk;
+        walk.setWrapAround(false);
+        int i = 0;
+        for (bool on = walk.open(job.c_str(), "*"); on; on = walk.next(), ++i)
+        {
+            FSRecordRefT ref;
+            walk.getCurrentRef(ref);
+            ASSERT_LT(i, n);
+            ASSERT_EQ(ref.key, refs[static_cast<size_t>(i)].key) << i;
+            FSPrincipalPTC point;
+            ASSERT_TRUE(point.load(ref)) << i;
+            EXPECT_EQ(point.getValue1(), i) << i;
+        }
+        EXPECT_EQ(i, n);
+        if (n < IndexedStorage::ISRecordIteratorC::EVERY_ROW_LIMIT)
+        {
+            EXPECT_FALSE(connection.isKept(oneRow));
+            EXPECT_FALSE(connection.isKept(readAhead));
+        }
+    }
+}

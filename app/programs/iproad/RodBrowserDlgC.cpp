@@ -1,0 +1,134 @@
+#include "app/programs/iproad/RodBrowserDlgC.h"
+
+#include <vector>
+
+#include "app/adgets/SelectionListAdgC.h"
+#include "app/data/manager/DamDelDataDlgC.h"
+#include "app/framework/BusyStateGuardC.h"
+#include "app/framework/KeyCodes.h"
+#include "app/framework/KeyEvtC.h"
+#include "app/programs/iproad/RodDlgSupport.h"
+#include "app/services/DamDataDeletedDlgC.h"
+#include "app/services/DamNoDataFoundDlgC.h"
+#include "app/storage/FSIpRoadIteratorC.h"
+#include "app/storage/FSPrincipalPTC.h"
+#include "app/storage/FSStorageC.h"
+
+RodBrowserDlgC::RodBrowserDlgC(std::int16_t dialogId, FSIpRoadIteratorC& records, std::uint8_t itemType,
+                               std::size_t counterLimit)
+    : RodDataDlgC(dialogId), m_records(records), m_itemType(itemType), m_counterLimit(counterLimit), m_loaded(false)
+{
+    m_counterText.format("-/-");
+}
+
+RodBrowserDlgC::~RodBrowserDlgC() = default;
+
+void RodBrowserDlgC::activate()
+{
+    if (!m_loaded)
+    {
+        m_loaded = true;
+        clearShown();
+        rodCurrentJobName(m_jobName);
+        showLastRecord();
+    }
+    RodDataDlgC::activate();
+}
+
+void RodBrowserDlgC::updateCounter()
+{
+    rodFormatCounter(m_counterText, m_records.getPosition(), m_records.getCount(), m_counterLimit);
+}
+
+bool RodBrowserDlgC::showLastRecord()
+{
+    clearShown();
+    m_nameText.clear();
+    m_counterText.format("-/-");
+    BusyStateGuardC busy;
+    FixStringT job;
+    rodCurrentJobName(job);
+    const std::string name = rodNarrow(job);
+    m_records.setWrapAround(true);
+    if (!m_records.open(name.c_str()))
+        return false;
+    const int count = m_records.getCount();
+    // To the last record: one step back from the first wraps there.
+    if (count > 1)
+        m_records.previous();
+    for (int i = 0; i < count; ++i)
+    {
+        FSRecordRefT ref;
+        m_records.getCurrentRef(ref);
+        if (showRecord(ref))
+        {
+            updateCounter();
+            return true;
+        }
+        m_records.previous();
+    }
+    clearShown();
+    return false;
+}
+
+void RodBrowserDlgC::step(int direction)
+{
+    const int count = m_records.getCount();
+    if (count <= 0 || (direction > 0 && count <= 1))
+        return;
+    for (int i = 0; i < count; ++i)
+    {
+        if (!(direction < 0 ? m_records.previous() : m_records.next()))
+            return;
+        FSRecordRefT ref;
+        m_records.getCurrentRef(ref);
+        if (showRecord(ref))
+        {
+            updateCounter();
+            return;
+        }
+    }
+}
+
+void RodBrowserDlgC::onKey(EventC* event, CommandC*& command)
+{
+    const KeyEvtC* key = KeyEvtC::fromEvent(event);
+    if (key == nullptr)
+        return;
+    const std::int32_t code = key->getKeyCode();
+    if (code == KEY_ESC)
+    {
+        // Any pending command is replaced.
+        answer(command, VALUE_BACK);
+        return;
+    }
+    SelectionListAdgC* shown = list();
+    if ((code == KEY_LEFT || code == KEY_RIGHT) && shown != nullptr &&
+        ((command != nullptr && command->getTarget() == shown) || shown->isWidgetFocused()))
+    {
+        step(code == KEY_LEFT ? -1 : 1);
+        rodReplaceWithNop(command);
+    }
+}
+
+void RodBrowserDlgC::deleteShownRecord()
+{
+    FSRecordRefT ref;
+    m_records.getCurrentRef(ref);
+    if (m_nameText.isEmpty() || m_records.getCount() <= 0 || !ref.isValid() || ref.type != m_itemType)
+    {
+        DamNoDataFoundDlgC none;
+        none.run();
+        return;
+    }
+    DamDelDataDlgC question;
+    if (question.run() != 1)
+        return;
+    std::vector<std::uint8_t> blob;
+    if (FSStorageC::getInstance()->loadBlob(ref, blob) && FSStorageC::getInstance()->deleteRow(ref, m_itemType))
+    {
+        DamDataDeletedDlgC done;
+        done.run();
+    }
+    showLastRecord();
+}
