@@ -12,7 +12,7 @@
 #include "app/programs/iproad/RodApplC.h"
 #include "app/programs/iproad/RodDlgSupport.h"
 #include "app/programs/iproad/RodSaveSuccessMsgBoxC.h"
-#include "app/programs/traverse/setsofangles/RodInvalidMsgBoxC.h"
+#include "app/programs/traverse/setsofangles/SoaMsgBoxes.h"
 #include "app/services/ProgramRecordWriters.h"
 #include "app/storage/FSPrincipalPTC.h"
 #include "app/storage/FSStorageC.h"
