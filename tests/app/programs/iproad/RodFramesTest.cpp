@@ -37,8 +37,6 @@
 #include "app/programs/iproad/RodTsmtFailedMsgBoxC.h"
 #include "app/programs/iproad/RodTsmtSuccessMsgBoxC.h"
 #include "app/programs/traverse/setsofangles/SoaMsgBoxes.h"
-#include "app/programs/traverse/setsofangles/SoaMsgBoxes.h"
-#include "app/programs/traverse/setsofangles/SoaMsgBoxes.h"
 
 namespace
 {
