@@ -33,6 +33,8 @@ public:
     ApplicationC* createTieDistanceAppl() override;
     ApplicationC* createAreaAppl() override;
     ApplicationC* createProjectionAppl() override;
+    // The coordinate geometry (programs menu).
+    ApplicationC* createCogoAppl() override;
     // The free station (programs menu).
     ApplicationC* createFreeStationAppl() override;
 
