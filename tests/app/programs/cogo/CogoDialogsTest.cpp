@@ -402,6 +402,10 @@ TEST_F(CogoDialogsTest, PlaneOffsetRefusesFourCoincidingPointsButComputesWithTwo
     givenPoints({at(10, 10, 1), at(10.0005, 10.0004, 1.0003), at(10.0002, 9.9995, 0.9996), at(10, 10.0004, 1)});
     EXPECT_EQ(press(11401), std::vector<int>{BOX_PLANE_POINTS});
     EXPECT_EQ(topId(), 11390);
+    // One above the other: they do not coincide; the computation finds no
+    // plane through a vertical line.
+    givenPoints({at(10, 10, 1), at(10, 10, 2), at(10, 10, 3), at(10, 10, 4)});
+    EXPECT_EQ(press(11401), std::vector<int>{BOX_CALC});
     // Only points 1 and 4 coincide: computed.
     givenPoints({at(0, 0, 0), at(10, 0, 0), at(0, 10, 0), at(0, 0, 0.0005)});
     m_app->m_point4 = at(2, 3, 4);
