@@ -719,3 +719,49 @@ TEST_F(CogoDialogsTest, ThePlanViewsDrawTheSegmentsOnToPointsOffTheirLine)
     EXPECT_EQ(CogoResDlgC::positionAlongSegment(at(0, 0), at(0, 10), at(1, -0.001)), -1);
 }
 } // namespace
+
+namespace
+{
+using namespace cogotest;
+
+class CogoKeysTest : public CogoDialogsTest
+{};
+
+TEST_F(CogoKeysTest, TheInverseKeepsTheFunctionKeysAndContinuesWithATraverse)
+{
+    toMenu();
+    // The function-key menu opens over an input dialog, but not over the
+    // inverse, which beeps.
+    chooseTask(COGO_TASK_BEARING_BEARING);
+    deliverKey(KEY_SYSTEM);
+    EXPECT_EQ(topId(), 4000);
+    deliverKey(KEY_ESC);
+    EXPECT_EQ(topId(), 11130);
+    deliverKey(KEY_ESC);
+    chooseTask(COGO_TASK_INVERSE);
+    const int before = beeps();
+    deliverKey(KEY_SYSTEM);
+    EXPECT_EQ(topId(), 11035);
+    EXPECT_EQ(beeps(), before + 1);
+    // Continue with traverse: nothing without both points; with them, point
+    // 2 is the current target and the traverse opens on the inverse's
+    // bearing and distance.
+    EXPECT_TRUE(press(11045).empty());
+    EXPECT_EQ(topId(), 11035);
+    givenPoints({at(0, 0), at(30, 40)});
+    EXPECT_TRUE(press(11047).empty());
+    ASSERT_EQ(topId(), 11069);
+    deliverKey(KEY_ESC);
+    ASSERT_TRUE(pressSoftkey(AskTerminalDlgC::KEY_NEW_INPUT));
+    m_observation->values[81] = 7.0;
+    m_observation->values[82] = 8.0;
+    EXPECT_TRUE(press(11045).empty());
+    ASSERT_EQ(topId(), 11115);
+    EXPECT_EQ(m_app->m_point2.getEast(), 7.0);
+    EXPECT_EQ(m_app->m_point2.getNorth(), 8.0);
+    EXPECT_NEAR(m_app->m_distance, 50.0, 1e-9);
+    EXPECT_TRUE(isValidDouble(m_app->m_bearing1));
+    EXPECT_EQ(m_app->m_offset, 0.0);
+    EXPECT_EQ(m_app->m_task, COGO_TASK_TRAVERSE);
+}
+} // namespace
