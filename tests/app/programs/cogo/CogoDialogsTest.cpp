@@ -737,6 +737,14 @@ TEST_F(CogoKeysTest, TheInverseKeepsTheFunctionKeysAndContinuesWithATraverse)
     EXPECT_EQ(topId(), 4000);
     deliverKey(KEY_ESC);
     EXPECT_EQ(topId(), 11130);
+    // Another application taking over drops the function-key menu and keeps
+    // the dialog below it, which comes back on the restart.
+    deliverKey(KEY_SYSTEM);
+    ASSERT_EQ(topId(), 4000);
+    EXPECT_TRUE(m_app->stop());
+    EXPECT_EQ(m_app->getTopDialog(), nullptr);
+    EXPECT_TRUE(m_app->start());
+    EXPECT_EQ(topId(), 11130);
     deliverKey(KEY_ESC);
     chooseTask(COGO_TASK_INVERSE);
     const int before = beeps();
