@@ -387,7 +387,7 @@ void CogoSetDlgC::onSoftkey(std::int16_t pressed, CommandC*& command)
     {
         calculate(command);
     }
-    else if (pressed == 11045 && m_task == COGO_TASK_INVERSE)
+    else if (pressed == m_table->keyExtra && m_task == COGO_TASK_INVERSE)
     {
         // Continue with a traverse from point 1 along the inverse's bearing
         // and distance, point 2 the current target.
@@ -401,7 +401,7 @@ void CogoSetDlgC::onSoftkey(std::int16_t pressed, CommandC*& command)
             cogoSetNop(command);
         }
     }
-    else if (pressed == 11204 && m_task == COGO_TASK_FOUR_POINTS)
+    else if (pressed == m_table->keyExtra && m_task == COGO_TASK_FOUR_POINTS)
     {
         m_application->m_fpDistance1 = 0.0;
         m_application->m_fpDistance2 = 0.0;

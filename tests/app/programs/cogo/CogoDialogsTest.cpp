@@ -382,6 +382,12 @@ TEST_F(CogoDialogsTest, FourPointsComputeWithThePointsTakenWhileTheDialogIsOpenA
     // the captured one is computed with.
     EXPECT_TRUE(type(11191, "9").empty());
     EXPECT_FALSE(m_app->m_point1.isValid());
+    // Its softkey clears both line shifts.
+    m_app->m_fpDistance1 = 4.0;
+    m_app->m_fpDistance2 = 5.0;
+    EXPECT_TRUE(press(11204).empty());
+    EXPECT_EQ(m_app->m_fpDistance1, 0.0);
+    EXPECT_EQ(m_app->m_fpDistance2, 0.0);
     // Line 1 (E 0, N 0) -> (E 0, N 10) moved 2.0 to its right: E 2.0.
     m_app->m_fpDistance1 = 2.0;
     EXPECT_TRUE(press(11203).empty());
