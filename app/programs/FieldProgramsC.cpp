@@ -1,4 +1,5 @@
 #include "app/programs/FieldProgramsC.h"
+#include "app/programs/cogo/COGOApplC.h"
 #include "app/programs/cogo/ProApplC.h"
 
 #include "app/programs/survey/CheckTieApplC.h"
@@ -140,6 +141,11 @@ ApplicationC* FieldProgramsC::createAreaAppl()
 ApplicationC* FieldProgramsC::createProjectionAppl()
 {
     return new ProApplC();
+}
+
+ApplicationC* FieldProgramsC::createCogoAppl()
+{
+    return new COGOApplC();
 }
 
 ApplicationC* FieldProgramsC::createFreeStationAppl()

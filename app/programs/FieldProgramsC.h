@@ -34,6 +34,8 @@ public:
     ApplicationC* createTieDistanceAppl() override;
     ApplicationC* createAreaAppl() override;
     ApplicationC* createProjectionAppl() override;
+    // The coordinate geometry (programs menu).
+    ApplicationC* createCogoAppl() override;
     // The free station (programs menu).
     ApplicationC* createFreeStationAppl() override;
     // The intersection-point road (programs menu, page 1).

@@ -6,6 +6,12 @@
 #include "app/framework/CommandC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/DialogAdgC.h"
+#include "app/framework/DlgCmdC.h"
+#include "app/framework/KeyCodes.h"
+#include "app/framework/KeyEvtC.h"
+#include "app/menus/FncDlgC.h"
+#include "app/menus/InitDlgC.h"
+#include "app/programs/cogo/COGODlgC.h"
 #include "app/programs/cogo/CogoCalc.h"
 #include "app/programs/cogo/CogoPointChecks.h"
 #include "app/programs/cogo/CogoRecords.h"
@@ -36,6 +42,8 @@ constexpr unsigned short COGOAPPL_TARGET_N = 82;
 constexpr unsigned short COGOAPPL_TARGET_H = 83;
 // The item filter of the point search (mask 61).
 constexpr std::int32_t COGOAPPL_FILTER_KIND = 2;
+// The function-key menu's coding sub-id.
+constexpr std::uint8_t COGOAPPL_FNC_CODING_SUB_ID = 48;
 // Task names as the records keep them (also the fixed points' codes).
 constexpr unsigned short COGOAPPL_TEXT_TRAVERSE = 11450;
 constexpr unsigned short COGOAPPL_TEXT_BB = 11451;
@@ -124,6 +132,92 @@ COGOApplC::~COGOApplC()
         delete popDialog();
     delete m_keptDialog;
     m_keptDialog = nullptr;
+}
+
+// ---- Life cycle ----
+
+DialogAdgC* COGOApplC::createSetupDialog()
+{
+    return new InitDlgC(SETUP_DIALOG, &m_setupTitle, InitDlgC::START_SOFTKEY, &m_setupCommand, PROGRAM_CODE);
+}
+
+bool COGOApplC::start()
+{
+    if (m_keptDialog == nullptr && getTopDialog() == nullptr)
+    {
+        DialogAdgC* setup = createSetupDialog();
+        if (!pushDialog(setup))
+            delete setup;
+    }
+    else if (m_keptDialog != nullptr && m_searchPending != 0)
+    {
+        // The kept dialog takes the point when it is activated again.
+        takeSearchResult();
+    }
+    return startWithParked(m_keptDialog) && hasTopDialog();
+}
+
+bool COGOApplC::stop()
+{
+    return stopAndPark(m_keptDialog, FNC_DIALOG);
+}
+
+bool COGOApplC::hasTopDialog() const
+{
+    return getTopDialog() != nullptr;
+}
+
+void COGOApplC::handleEvent(EventC* event, CommandC*& command)
+{
+    const KeyEvtC* key = KeyEvtC::fromEvent(event);
+    if (key == nullptr)
+    {
+        UserApplicationC::handleEvent(event, command);
+        return;
+    }
+    if (EventHandlerC* next = getNextHandler())
+        next->handleEvent(event, command);
+    if (command == nullptr)
+        onKey(*key, command);
+    if (command != nullptr && command->getTarget() == nullptr)
+        command->setTarget(this);
+    filterCommand(command);
+}
+
+void COGOApplC::onKey(const KeyEvtC& key, CommandC*& command)
+{
+    if (key.getKeyCode() == KEY_ESC)
+    {
+        auto* replace = new DlgCmdC();
+        replace->setOperation(createSetupDialog(), DLG_OP_REPLACE);
+        replace->setExecutor(this);
+        command = replace;
+    }
+    else if (key.getKeyCode() == KEY_SYSTEM)
+    {
+        auto* open = new DlgCmdC();
+        open->setOperation(new FncDlgC(PROGRAM_CODE, PROGRAM_CODE, COGOAPPL_FNC_CODING_SUB_ID), DLG_OP_OPEN);
+        open->setExecutor(this);
+        command = open;
+    }
+}
+
+void COGOApplC::filterCommand(CommandC*& command)
+{
+    if (command != nullptr && command->getKind() == CMD_KIND_USER)
+        onSetupDone(command);
+    else
+        UserApplicationC::filterCommand(command);
+}
+
+void COGOApplC::onSetupDone(CommandC*& command)
+{
+    // Without the serial-records check: a computation records nothing by
+    // itself.
+    InitDlgC::confirmSetup(
+        *this, SETUP_DIALOG, false,
+        [](ApplicationC& program) -> DialogAdgC* { return new COGODlgC(&static_cast<COGOApplC&>(program)); },
+        command);
 }
 
 void COGOApplC::resetTaskState()

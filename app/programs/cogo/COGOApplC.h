@@ -11,6 +11,8 @@
 
 class CommandC;
 class DialogAdgC;
+class EventC;
+class KeyEvtC;
 
 // The task in progress.
 enum COGO_TASK : std::int32_t
@@ -47,11 +49,15 @@ struct CogoFieldT
 // measurement or the point search with their identity check, the ten
 // computations and the stores of entries and results. The dialogs keep a
 // pointer to the application and read and write the task state directly.
-// The life cycle (set-up, menu, keys) comes with the program's dialogs.
+// Its course: the set-up panel (2400), the task menu (11000), a task's
+// input dialog and its result dialog, each replacing the last; the point
+// search and other applications run over it while its dialog is kept.
 class COGOApplC : public UserApplicationC
 {
 public:
     static constexpr std::uint8_t PROGRAM_CODE = 125;
+    static constexpr std::int16_t SETUP_DIALOG = 2400;
+    static constexpr std::int16_t FNC_DIALOG = 4000;
     static constexpr std::int32_t SOURCE_MEASURED = 2;
     static constexpr COGO_FIELD FIELD_COUNT = 24;
     // Coinciding input points.
@@ -61,6 +67,22 @@ public:
     ~COGOApplC() override;
     COGOApplC(const COGOApplC&) = delete;
     COGOApplC& operator=(const COGOApplC&) = delete;
+
+    void handleEvent(EventC* event, CommandC*& command) override;
+    void filterCommand(CommandC*& command) override;
+    // First: the set-up panel; again: a pending search's point taken and
+    // the kept dialog pushed. False without a usable dialog.
+    bool start() override;
+    // The function-key menu closed, the current dialog kept.
+    bool stop() override;
+    virtual bool hasTopDialog() const;
+    // Keys the current dialog left: ESC a new set-up panel, 27 the
+    // function-key menu over the dialog.
+    void onKey(const KeyEvtC& key, CommandC*& command);
+    // The set-up panel's confirmation: what it left unset stored (its box
+    // when station or orientation was missing), then the task menu.
+    void onSetupDone(CommandC*& command);
+    DialogAdgC* createSetupDialog();
 
     // The start values of the task state: four free ids of the current job
     // for the input points, every value without value.

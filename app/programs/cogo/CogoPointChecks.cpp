@@ -1,5 +1,7 @@
 #include "app/programs/cogo/CogoPointChecks.h"
 
+#include <cmath>
+
 #include "app/framework/CoordPointC.h"
 #include "app/framework/FixStringT.h"
 #include "app/services/CheckCal1DlgC.h"
@@ -27,5 +29,23 @@ bool cogoCheckDistinctPlanePoints(CoordPointC* const (&points)[3], FixStringT* c
         box.run();
         return false;
     }
+    return true;
+}
+
+bool cogoPlanePointsCoincide(const CoordPointC* const (&points)[4])
+{
+    static constexpr int PAIRS[5][2] = {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {2, 3}};
+    // East over the five pairs, then north, then height.
+    for (int axis = 0; axis < 3; ++axis)
+        for (const auto& pair : PAIRS)
+        {
+            const CoordPointC& a = *points[pair[0]];
+            const CoordPointC& b = *points[pair[1]];
+            const double d = axis == 0 ? a.getEast() - b.getEast()
+                             : axis == 1 ? a.getNorth() - b.getNorth()
+                                         : a.getHeight() - b.getHeight();
+            if (!(std::fabs(d) < COGOPOINTCHECKS_SAME))
+                return false;
+        }
     return true;
 }

@@ -10,3 +10,9 @@ class FixStringT;
 // source words stay) and both ids, and the coinciding-points box is shown.
 // True when no pair coincides.
 bool cogoCheckDistinctPlanePoints(CoordPointC* const (&points)[3], FixStringT* const (&ids)[3]);
+
+// The four points of a plane offset coincide: each of east, north and
+// height differs by less than 0.001 m across the pairs (1, 2), (1, 3),
+// (1, 4), (2, 3) and (3, 4). The COGO plane task and the offsets program's
+// plane method test the same way before their computation.
+bool cogoPlanePointsCoincide(const CoordPointC* const (&points)[4]);

@@ -88,17 +88,8 @@ bool OcnPlaneOffsetDataC::compute()
 
 bool OcnPlaneOffsetDataC::areAllPointsIdentical() const
 {
-    static constexpr int PAIRS[5][2] = {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {2, 3}};
-    for (const auto& pair : PAIRS)
-    {
-        const CoordPointC& a = m_points[pair[0]];
-        const CoordPointC& b = m_points[pair[1]];
-        if (!(std::fabs(a.getEast() - b.getEast()) < SAME_POINT) ||
-            !(std::fabs(a.getNorth() - b.getNorth()) < SAME_POINT) ||
-            !(std::fabs(a.getHeight() - b.getHeight()) < SAME_POINT))
-            return false;
-    }
-    return true;
+    // The COGO plane task's test, one function for both.
+    return cogoPlanePointsCoincide({&m_points[0], &m_points[1], &m_points[2], &m_points[3]});
 }
 
 bool OcnPlaneOffsetDataC::checkDistinctPoints()

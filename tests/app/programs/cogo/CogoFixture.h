@@ -91,22 +91,28 @@ protected:
         PointSearchIC::install(m_realSearch);
         HeightFixture::TearDown();
     }
-    void startCogo()
+    void startCogo(bool withSetup = false)
     {
         m_quill = std::make_unique<QuillC>();
         QuillIC::install(m_quill.get());
         ASSERT_EQ(m_quill->startApplication(new UserApplicationC()), 0);
         m_app = new COGOApplC();
         ASSERT_EQ(m_quill->startApplication(m_app), 0);
+        // The engine's tests put their dialogs on an application without
+        // its set-up panel.
+        if (!withSetup && m_app->getTopDialog() != nullptr &&
+            m_app->getTopDialog()->getId() == COGOApplC::SETUP_DIALOG)
+            delete m_app->popDialog();
     }
-    // The boxes the call raised, without the measure dialog.
+    // The boxes the call raised, without the measure dialog and the
+    // program's set-up panel (its first dialog).
     template <class F>
     std::vector<int> cogoBoxes(F call, int escapes = 3)
     {
         entry::ClockPumpC pump(m_clock, 20);
         std::vector<int> out;
         for (int id : boxesOf(call, escapes))
-            if (id != COGOMeaDlgC::DIALOG_ID)
+            if (id != COGOMeaDlgC::DIALOG_ID && id != COGOApplC::SETUP_DIALOG)
                 out.push_back(id);
         return out;
     }

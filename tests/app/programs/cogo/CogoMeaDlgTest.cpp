@@ -57,17 +57,19 @@ protected:
 TEST_F(CogoMeaDlgTest, OpeningOverAnotherDialogClearsTheDistanceUnlessTrackingKeepsIt)
 {
     startCogo();
+    // The program's set-up panel cleared the distance as it was built.
+    const int base = m_heightTmc.clears;
     // The first dialog has nothing below it: nothing is cleared.
     openMeasure(1);
-    EXPECT_EQ(m_heightTmc.clears, 0);
+    EXPECT_EQ(m_heightTmc.clears, base);
     EXPECT_EQ(m_app->getCurrentDialogId(), COGOMeaDlgC::DIALOG_ID);
     openMeasure(2);
-    EXPECT_EQ(m_heightTmc.clears, 1);
+    EXPECT_EQ(m_heightTmc.clears, base + 1);
     EXPECT_FALSE(isValidDouble(measuring()->getReading().distance[1]));
     // Tracking keeps measuring: only the kept distance goes.
     ASSERT_EQ(devSetStatus(167, 1), 0);
     openMeasure(3);
-    EXPECT_EQ(m_heightTmc.clears, 1);
+    EXPECT_EQ(m_heightTmc.clears, base + 1);
     EXPECT_FALSE(isValidDouble(measuring()->getReading().distance[1]));
 }
 
