@@ -9,6 +9,7 @@
 #include "app/menus/FncDlgC.h"
 #include "app/menus/InitDlgC.h"
 #include "app/menus/QuickFunctions.h"
+#include "app/programs/traverse/setsofangles/SoaMeasureDlgC.h"
 #include "app/programs/traverse/setsofangles/SoaMsgBoxes.h"
 #include "app/programs/traverse/setsofangles/SoaSetLimitDlgC.h"
 #include "app/programs/traverse/setsofangles/SoaSetStationDlgC.h"
@@ -63,6 +64,8 @@ DialogAdgC* SoaApplC::createDialog(std::int32_t kind)
         return new SoaSetStationDlgC(this);
     case KIND_TARGETS:
         return new SoaSetTargetDlgC(this);
+    case KIND_MEASURE:
+        return new SoaMeasureDlgC(this);
     default:
         // The measuring and export dialogs are not built in yet: the
         // sub-menu tells so before it would switch to them.
@@ -359,6 +362,9 @@ void SoaApplC::onSubMenuChoice(CommandC*& command)
         switchDialog(KIND_STATION);
         return;
     case SoaSubMenuDlgC::ITEM_MEASURE:
+        harmless(command);
+        switchDialog(KIND_MEASURE);
+        return;
     case SoaSubMenuDlgC::ITEM_EXPORT:
         // Not built in yet: told, and the sub-menu stays.
         harmless(command);
