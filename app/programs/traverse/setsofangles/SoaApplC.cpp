@@ -9,6 +9,7 @@
 #include "app/menus/FncDlgC.h"
 #include "app/menus/InitDlgC.h"
 #include "app/menus/QuickFunctions.h"
+#include "app/programs/traverse/setsofangles/SoaExportDlgC.h"
 #include "app/programs/traverse/setsofangles/SoaMeasureDlgC.h"
 #include "app/programs/traverse/setsofangles/SoaMsgBoxes.h"
 #include "app/programs/traverse/setsofangles/SoaSetLimitDlgC.h"
@@ -17,7 +18,6 @@
 #include "app/programs/traverse/setsofangles/SoaSubMenuDlgC.h"
 #include "app/programs/traverse/setsofangles/SoaWorkDataC.h"
 #include "app/services/InfoRs232DlgC.h"
-#include "app/services/NotAvailableBox.h"
 
 namespace
 {
@@ -66,6 +66,8 @@ DialogAdgC* SoaApplC::createDialog(std::int32_t kind)
         return new SoaSetTargetDlgC(this);
     case KIND_MEASURE:
         return new SoaMeasureDlgC(this);
+    case KIND_EXPORT:
+        return new SoaExportDlgC(this);
     default:
         // The measuring and export dialogs are not built in yet: the
         // sub-menu tells so before it would switch to them.
@@ -366,10 +368,8 @@ void SoaApplC::onSubMenuChoice(CommandC*& command)
         switchDialog(KIND_MEASURE);
         return;
     case SoaSubMenuDlgC::ITEM_EXPORT:
-        // Not built in yet: told, and the sub-menu stays.
         harmless(command);
-        showNotAvailableBox(item == SoaSubMenuDlgC::ITEM_MEASURE ? SoaSubMenuDlgC::TEXT_MEASURE_NAME
-                                                                 : SoaSubMenuDlgC::TEXT_EXPORT_NAME);
+        switchDialog(KIND_EXPORT);
         return;
     default:
         return;

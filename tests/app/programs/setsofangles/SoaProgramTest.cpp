@@ -252,13 +252,12 @@ TEST_F(SoaProgramTest, TheExportIsAnnouncedForItsPeriod)
             0);
     }
     closed = m_clock.nowMs() - start;
-    ASSERT_GE(shown.size(), 2u);
+    ASSERT_GE(shown.size(), 1u);
     EXPECT_EQ(shown[0], 31322);
-    EXPECT_EQ(shown[1], BOX_NOT_AVAILABLE);
-    // 800 ms of the announcement and 1600 of the "not available" box.
-    EXPECT_GE(closed, 800u + 1600u);
-    EXPECT_LT(closed, 800u + 1600u + 200u);
-    EXPECT_EQ(topId(), SoaSubMenuDlgC::DIALOG_ID);
+    // 800 ms of the announcement, then the export dialog.
+    EXPECT_GE(closed, 800u);
+    EXPECT_LT(closed, 800u + 200u);
+    EXPECT_EQ(topId(), 31692);
 }
 
 TEST_F(SoaProgramTest, TheLimitsAsTheCodeSoa)

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,6 +26,7 @@
 #include "app/framework/KeyEvtC.h"
 #include "app/framework/MeasurementEvtC.h"
 #include "app/programs/traverse/setsofangles/SoaApplC.h"
+#include "app/programs/traverse/setsofangles/SoaExportDlgC.h"
 #include "app/programs/traverse/setsofangles/SoaMeasureDlgC.h"
 #include "app/programs/traverse/setsofangles/SoaSubMenuDlgC.h"
 #include "app/programs/traverse/setsofangles/SoaWorkDataC.h"
@@ -366,5 +369,146 @@ TEST_F(SoaMeasureSimTest, LeavingInCycleTwoRestartsItAndKeepsCycleOne)
     ASSERT_EQ(measured.size(), 6u);
     for (const FSSoaMeasC& p : measured)
         EXPECT_EQ(p.m_set, 1);
+}
+
+class SoaExportSimTest : public SoaMeasureSimTest
+{
+protected:
+    void openExport()
+    {
+        // The stick plugged in.
+        std::filesystem::create_directories(m_root.host("Hard Disk"));
+        m_appl = new SoaApplC();
+        ASSERT_EQ(m_quill->startApplication(m_appl), 0);
+        ASSERT_TRUE(m_appl->switchDialog(SoaApplC::KIND_EXPORT));
+        ASSERT_EQ(topId(), SoaExportDlgC::DIALOG_ID);
+    }
+    SoaExportDlgC* exporter() { return dynamic_cast<SoaExportDlgC*>(top()); }
+    // One export of the kind (0 to 3) at the resolution (0 or 1); the box
+    // that answered it.
+    int exportKind(int kind, int resolution)
+    {
+        exporter()->getKindList().setSelectionAndInitial(static_cast<std::uint16_t>(kind));
+        exporter()->getResolutionList().setSelectionAndInitial(static_cast<std::uint16_t>(resolution));
+        key(KEY_SOFT1);
+        m_script.seen.push_back(-1);
+        EXPECT_TRUE(pressSoftkey(SoaExportDlgC::KEY_EXPORT));
+        EXPECT_FALSE(exporter()->isExportRunning());
+        return m_script.seen.back() != -1 ? m_script.seen.back() : 0;
+    }
+    std::string hostFile(const std::string& name)
+    {
+        std::ifstream in(m_root.host("Hard Disk/Soa/" + name), std::ios::binary);
+        if (!in)
+            return "<missing>";
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    void storeRecords()
+    {
+        FSRecordRefT ref;
+        storeSetsStationInfo(ref, fix(SOA_JOB), fix("S1"), 1.55, 3, 2, 0, 1234567.0);
+        ASSERT_TRUE(ref.isValid());
+        storeSetsTargetInfo(ref, fix(SOA_JOB), fix("S1"), fix("T1"), 1.6, 1);
+        ASSERT_TRUE(ref.isValid());
+        const double deg = 3.14159265358979323846 / 180.0;
+        // 1 rad, -0.5 degrees, a face-II zenith of 270 degrees and
+        // 45°00'59.99", which prints without rounding before printing.
+        const double values[6] = {1.0, -0.5 * deg, 270.0 * deg, (45.0 + 59.99 / 3600.0) * deg, 123.4567891, 123.4567};
+        storeSetsMeasurement(ref, fix(SOA_JOB), fix("S1"), fix("zero"), 2, 1, 0, values);
+        ASSERT_TRUE(ref.isValid());
+        const double result[8] = {150.25, INVALID_DOUBLE, INVALID_DOUBLE, INVALID_DOUBLE, 1.55, 1.6,
+                                  -2.0 * deg, 10.0 * deg};
+        storeSetsResult(ref, fix(SOA_JOB), fix("T1"), fix("S1"), result);
+        ASSERT_TRUE(ref.isValid());
+    }
+    std::string stampOfTheMeasurement()
+    {
+        const std::vector<FSSoaMeasC> measured = pointings();
+        if (measured.empty())
+            return "";
+        const TimeStampT& t = measured[0].getTimeStamp();
+        char text[64];
+        std::snprintf(text, sizeof text, "%d/%d/%d,%d:%d:%d", t.getDay(), t.getMonth(), t.getYear(), t.getHour(),
+                      t.getMinute(), t.getSecond());
+        return text;
+    }
+};
+
+TEST_F(SoaExportSimTest, EachKindAsWholeLinesAtBothResolutions)
+{
+    ASSERT_NO_FATAL_FAILURE(storeRecords());
+    ASSERT_NO_FATAL_FAILURE(openExport());
+    EXPECT_EQ(exportKind(0, 0), 31713);
+    EXPECT_EQ(hostFile("SETS.Stn"), "S1,1.550,3,2,0,1234567\r\n");
+    EXPECT_EQ(exportKind(1, 0), 31713);
+    EXPECT_EQ(hostFile("SETS.Tgt"), "S1,T1,1.600,1\r\n");
+    EXPECT_EQ(exportKind(2, 0), 31713);
+    const std::string stamp = stampOfTheMeasurement();
+    EXPECT_EQ(hostFile("SETS.Meas"),
+              "S1,zero,2,1,0,57.1745,-0.3000,270.0000,45.0060,123.4567891,123.4567000," + stamp + "\r\n");
+    EXPECT_EQ(exportKind(2, 1), 31713);
+    EXPECT_EQ(hostFile("SETS.Meas"),
+              "S1,zero,2,1,0,57.17448,-0.30000,270.00000,45.00600,123.4567891,123.4567000," + stamp + "\r\n");
+    EXPECT_EQ(exportKind(3, 1), 31713);
+    EXPECT_EQ(hostFile("SETS.AvgRes"), "S1,T1,10.00000,-2.00000,150.2500000,1.550,1.600\r\n");
+    // Nothing of the scratch file stays.
+    EXPECT_FALSE(std::filesystem::exists(m_root.host("Hard Disk/data.tmp")));
+}
+
+TEST_F(SoaExportSimTest, NothingToExportAFullStickAndNoStickLeaveTheOlderFile)
+{
+    ASSERT_NO_FATAL_FAILURE(openExport());
+    // No stick: its box answered 0 ends the export with nothing running, and
+    // the next starts normally.
+    std::filesystem::remove_all(m_root.host("Hard Disk"));
+    m_script.steps.push_back([]() -> EventC* { return new KeyEvtC(KEY_ESC, char16_t(0xFFFF)); });
+    m_script.seen.push_back(-1);
+    ASSERT_TRUE(pressSoftkey(SoaExportDlgC::KEY_EXPORT));
+    EXPECT_EQ(m_script.seen.back(), 6420);
+    EXPECT_FALSE(exporter()->isExportRunning());
+    EXPECT_FALSE(std::filesystem::exists(m_root.host("Hard Disk")));
+    std::filesystem::create_directories(m_root.host("Hard Disk/Soa"));
+    std::ofstream(m_root.host("Hard Disk/Soa/SETS.Meas"), std::ios::binary) << "older\r\n";
+    // A job without records of the kind: the failure box, the older file.
+    EXPECT_EQ(exportKind(2, 0), 31710);
+    EXPECT_EQ(hostFile("SETS.Meas"), "older\r\n");
+    // Records, but a stick too full for them: the same.
+    ASSERT_NO_FATAL_FAILURE(storeRecords());
+    std::filesystem::create_directories(m_root.host("sim"));
+    std::ofstream(m_root.host("sim/stick.txt")) << "capacity 8\n";
+    EXPECT_EQ(exportKind(2, 0), 31710);
+    EXPECT_EQ(hostFile("SETS.Meas"), "older\r\n");
+    EXPECT_FALSE(std::filesystem::exists(m_root.host("Hard Disk/data.tmp")));
+    std::filesystem::remove(m_root.host("sim/stick.txt"));
+    // Room again: the file replaced, and replaced again the next time.
+    EXPECT_EQ(exportKind(1, 0), 31713);
+    EXPECT_EQ(hostFile("SETS.Tgt"), "S1,T1,1.600,1\r\n");
+    FSRecordRefT ref;
+    storeSetsTargetInfo(ref, fix(SOA_JOB), fix("S1"), fix("T2"), 1.7, 2);
+    EXPECT_EQ(exportKind(1, 0), 31713);
+    EXPECT_EQ(hostFile("SETS.Tgt"), "S1,T1,1.600,1\r\nS1,T2,1.700,2\r\n");
+}
+
+TEST_F(SoaExportSimTest, AJobNameNeverLeadsOutOfTheFolder)
+{
+    ASSERT_NO_FATAL_FAILURE(storeJob("..\\x"));
+    ASSERT_EQ(devSetSysAscii(913, "..\\x"), 0);
+    FSRecordRefT ref;
+    storeSetsTargetInfo(ref, fix("..\\x"), fix("S1"), fix("T1"), 1.6, 1);
+    ASSERT_TRUE(ref.isValid());
+    ASSERT_NO_FATAL_FAILURE(openExport());
+    EXPECT_EQ(exportKind(1, 0), 31713);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_root.host("Hard Disk/Soa")))
+        names.push_back(entry.path().filename().string());
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0].find('\\'), std::string::npos) << names[0];
+    EXPECT_NE(names[0][0], '.') << names[0];
+    EXPECT_EQ(hostFile(names[0]), "S1,T1,1.600,1\r\n");
+    for (const auto& entry : std::filesystem::directory_iterator(m_root.host("Hard Disk")))
+        EXPECT_TRUE(entry.path().filename() == "Soa" || std::filesystem::is_directory(entry.path()))
+            << entry.path();
 }
 } // namespace
