@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -90,7 +91,7 @@ protected:
     void SetUp() override
     {
         std::filesystem::create_directories(m_root.host("Internal Memory/DB"));
-        ASSERT_NO_FATAL_FAILURE(startWithScene(SIM_BACKSIGHT_SCENE));
+        ASSERT_NO_FATAL_FAILURE(startWithScene(sceneText()));
         ASSERT_NO_FATAL_FAILURE(storeJob(SOA_JOB));
         ASSERT_EQ(devSetSysAscii(913, SOA_JOB), 0);
         ASSERT_EQ(devSetStatus(76, 0), 0);
@@ -105,6 +106,7 @@ protected:
         SimProgramFixture::TearDown();
         SoaWorkDataC::getInstance()->reinitialise();
     }
+    virtual std::string sceneText() const { return SIM_BACKSIGHT_SCENE; }
     static FixStringT fix(const char* narrow)
     {
         FixStringT s;
@@ -165,9 +167,11 @@ protected:
         m_script.steps.push_back([code]() -> EventC* { return new KeyEvtC(code, char16_t(0xFFFF)); });
     }
     // Softkey "All" twice at the target: one pointing.
-    void pointAt(const char* id, bool faceTwo)
+    void pointAt(const char* id, bool faceTwo, double offsetSeconds = 0.0)
     {
         aim(id, faceTwo);
+        if (offsetSeconds != 0.0)
+            turnBy(offsetSeconds);
         ASSERT_TRUE(pressSoftkey(SoaMeasureDlgC::KEY_ALL)) << id;
         ASSERT_TRUE(pressSoftkey(SoaMeasureDlgC::KEY_ALL)) << id;
     }
@@ -510,5 +514,112 @@ TEST_F(SoaExportSimTest, AJobNameNeverLeadsOutOfTheFolder)
     for (const auto& entry : std::filesystem::directory_iterator(m_root.host("Hard Disk")))
         EXPECT_TRUE(entry.path().filename() == "Soa" || std::filesystem::is_directory(entry.path()))
             << entry.path();
+}
+
+// The circle set so that target A reads 0° with 1" of reading noise: the
+// readings of A fall on both sides of zero.
+class SoaNoisySimTest : public SoaExportSimTest
+{
+protected:
+    std::string sceneText() const override
+    {
+        std::string scene = SIM_BACKSIGHT_SCENE;
+        const std::string from = "orientation 37.5";
+        scene.replace(scene.find(from), from.size(), "orientation 42.6510718075712\nnoise 1 7");
+        return scene;
+    }
+    // N cycles on A, B, C, each pointing read twice in both faces.
+    void fullRun(int closure, int cycles)
+    {
+        ASSERT_NO_FATAL_FAILURE(startMeasuring(closure, cycles));
+        // In closure mode 0 target 1 is pointed 3" left of zero and its
+        // closing pointing 3" right, so their directions straddle zero.
+        const double first = closure == 0 ? -3.0 : 0.0;
+        for (int cycle = 1; cycle <= cycles; ++cycle)
+        {
+            pointAt("A", false, first);
+            pointAt("B", false);
+            if (closure == 0)
+            {
+                pointAt("C", false);
+                turnTo("A", true);
+                pointAt("A", false, 3.0);
+                pointAt("A", true, 3.0);
+            }
+            else
+            {
+                turnTo("C", true);
+                pointAt("C", false);
+            }
+            pointAt("C", true);
+            pointAt("B", true);
+            key(KEY_SOFT1);
+            if (cycle < cycles)
+                turnTo("A", false);
+            pointAt("A", true, first);
+        }
+        ASSERT_EQ(topId(), SoaSubMenuDlgC::DIALOG_ID);
+        ASSERT_EQ((stored<FSSoaResultIteratorC, FSSoaResultC>().size()), 3u);
+    }
+    // The files at a tenth of a second and the stored records, read back
+    // by the independent check.
+    void expectFilesAgreeWithTheIndependentCheck()
+    {
+        m_quill->getTopApplication(); // the program stays on its sub-menu
+        ASSERT_TRUE(m_appl->switchDialog(SoaApplC::KIND_EXPORT));
+        std::filesystem::create_directories(m_root.host("Hard Disk"));
+        for (int kind : {0, 2, 3})
+            ASSERT_EQ(exportKind(kind, 1), 31713) << kind;
+        const std::string records = m_root.host("records.txt");
+        {
+            std::ofstream out(records);
+            char line[512];
+            for (const FSSoaMeasC& p : pointings())
+            {
+                std::snprintf(line, sizeof line, "pointing %s %s %d %d %.17g %.17g %.17g %.17g %.17g %.17g\n",
+                              p.m_id1, p.m_id2, p.m_set, p.m_number2, p.m_angle1, p.m_angle2, p.m_angle3,
+                              p.m_angle4, p.m_value5, p.m_value6);
+                out << line;
+            }
+            for (const FSSoaResultC& r : stored<FSSoaResultIteratorC, FSSoaResultC>())
+            {
+                std::snprintf(line, sizeof line, "target %s %s %.17g %.17g %.17g\n", r.m_id1, r.m_id2,
+                              r.m_result1, r.m_result2, r.m_result3);
+                out << line;
+            }
+        }
+        const std::string folder = m_root.host("Hard Disk/Soa/");
+        const std::string command = "/usr/bin/python3 -B " ORLA_SOURCE_DIR
+                                    "/tests/app/programs/setsofangles/python/soa_files_check.py '" +
+                                    folder + "SETS.Stn' '" + folder + "SETS.Meas' '" + folder + "SETS.AvgRes' '" +
+                                    records + "' 2>&1";
+        FILE* check = ::popen(command.c_str(), "r");
+        ASSERT_NE(check, nullptr);
+        std::string output;
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, check) != nullptr)
+            output += buffer;
+        EXPECT_EQ(::pclose(check), 0) << output << hostFile("SETS.AvgRes");
+    }
+};
+
+TEST_F(SoaNoisySimTest, ClosureModeZeroAcrossZeroAgreesWithTheIndependentCheck)
+{
+    ASSERT_NO_FATAL_FAILURE(fullRun(0, 2));
+    // Target A's readings lie on both sides of zero.
+    bool below = false;
+    bool above = false;
+    for (const FSSoaMeasC& p : pointings())
+        if (p.m_number2 == 0 && (std::strcmp(p.m_id2, "A") == 0 || std::strcmp(p.m_id2, "zero") == 0))
+            for (double hz : {p.m_angle1, p.m_angle2})
+                (hz > 3.0 ? below : above) = true;
+    EXPECT_TRUE(below && above);
+    expectFilesAgreeWithTheIndependentCheck();
+}
+
+TEST_F(SoaNoisySimTest, ClosureModeOneAgreesWithTheIndependentCheck)
+{
+    ASSERT_NO_FATAL_FAILURE(fullRun(1, 2));
+    expectFilesAgreeWithTheIndependentCheck();
 }
 } // namespace
