@@ -130,7 +130,7 @@ const char* soaMeasStationOfResult(const FSSoaResultForCycleC& r)
 SoaMeasureDlgC::SoaMeasureDlgC(SoaApplC* application)
     : UserDialogAdgC(DIALOG_ID), m_application(application),
       m_workData(application != nullptr ? application->getWorkData() : SoaWorkDataC::getInstance()),
-      m_targetCount(0), m_cycleCount(0), m_closureMode(1), m_runComplete(0), m_resumeChecks(0),
+      m_targetCount(0), m_cycleCount(0), m_closureMode(1), m_runComplete(0), m_resumeChecks(0), m_busy(0),
       m_targetHeight(INVALID_DOUBLE), m_hz(INVALID_DOUBLE), m_v(INVALID_DOUBLE), m_slopeDistance(INVALID_DOUBLE),
       m_cycle(INVALID_DOUBLE), m_command(DIALOG_ID, 0), m_targetField(TARGET_FIELD, &m_targetId, nullptr),
       m_heightField(HEIGHT_FIELD, &m_targetHeight, nullptr, 0, 0.0),
@@ -253,13 +253,20 @@ void SoaMeasureDlgC::activate()
     DialogAdgC::activate();
     devMeasAngle();
     refreshAngles();
+    // A box of the run control closing activates the dialog again: the run
+    // control asks for the face itself then.
     short face = 0;
-    if (devGetStatus(SOAMEAS_STATUS_FACE, face) == 0 && static_cast<std::uint16_t>(face) != m_workData->getFace() &&
-        m_workData->getFace() <= 1 && m_resumeChecks == 0)
-        changeFace(static_cast<std::int16_t>(m_workData->getFace()));
-    UserDialogAdgC::activate();
-    if (m_resumeChecks != 0)
+    if (m_busy == 0 && devGetStatus(SOAMEAS_STATUS_FACE, face) == 0 &&
+        static_cast<std::uint16_t>(face) != m_workData->getFace() && m_workData->getFace() <= 1 &&
+        m_resumeChecks == 0)
     {
+        BusyT busy(m_busy);
+        changeFace(static_cast<std::int16_t>(m_workData->getFace()));
+    }
+    UserDialogAdgC::activate();
+    if (m_resumeChecks != 0 && m_busy == 0)
+    {
+        BusyT busy(m_busy);
         m_resumeChecks = 0;
         FixStringT jobName;
         soaCurrentJobName(jobName);
@@ -282,6 +289,7 @@ void SoaMeasureDlgC::onKey(std::int32_t keyCode, CommandC*& command)
 {
     if (keyCode != KEY_ESC)
         return;
+    BusyT busy(m_busy);
     SoaExitMsgBoxC box;
     if (box.run() == 1)
         command = answer(SoaApplC::VALUE_FORWARD);
@@ -304,6 +312,7 @@ void SoaMeasureDlgC::onSoftkey(CommandC*& command)
     const AdgetC* from = toAdget(command->getTarget());
     if (from == nullptr || from->getId() != SOFTKEY_BAR)
         return;
+    BusyT busy(m_busy);
     switch (m_softkeys.getPressedSoftkey())
     {
     case KEY_ALL:

@@ -107,6 +107,17 @@ private:
     // No cycle left at the start: the checks between cycles run again on the
     // first activation.
     std::uint8_t m_resumeChecks;
+    // Set while a softkey, the exit question or a prompt runs its boxes.
+    std::uint8_t m_busy;
+    struct BusyT
+    {
+        explicit BusyT(std::uint8_t& flag) : m_flag(flag), m_was(flag) { m_flag = 1; }
+        ~BusyT() { m_flag = m_was; }
+        BusyT(const BusyT&) = delete;
+        BusyT& operator=(const BusyT&) = delete;
+        std::uint8_t& m_flag;
+        std::uint8_t m_was;
+    };
     FixStringT m_targetId;
     double m_targetHeight;
     double m_hz;

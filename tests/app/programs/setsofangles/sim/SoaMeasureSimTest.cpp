@@ -622,4 +622,69 @@ TEST_F(SoaNoisySimTest, ClosureModeOneAgreesWithTheIndependentCheck)
     ASSERT_NO_FATAL_FAILURE(fullRun(1, 2));
     expectFilesAgreeWithTheIndependentCheck();
 }
+
+TEST_F(SoaMeasureSimTest, ACycleOutOfToleranceIsRedoneWithItsMarkedPointings)
+{
+    // HzDifC 3": target B pointed 6" off in cycle 2 of three.
+    ASSERT_NO_FATAL_FAILURE(startMeasuring(1, 3));
+    SoaLimitsT limits = work().getLimits();
+    limits.values[SoaLimitsT::HZ_DIF_C] = 3.0;
+    work().setLimits(limits);
+    for (int cycle = 1; cycle <= 3; ++cycle)
+    {
+        const double off = cycle == 2 ? 6.0 : 0.0;
+        pointAt("A", false);
+        pointAt("B", false, off);
+        turnTo("C", true);
+        pointAt("C", false);
+        pointAt("C", true);
+        pointAt("B", true, off);
+        key(KEY_SOFT1);
+        if (cycle < 3)
+        {
+            turnTo("A", false);
+        }
+        else
+        {
+            // The pairs (its button), the redo question (yes), face I.
+            key(KEY_SOFT1);
+            key(KEY_SOFT1);
+            turnTo("A", false);
+        }
+        pointAt("A", true);
+    }
+    for (int box : {31668, 31675})
+        EXPECT_NE(std::find(m_script.seen.begin(), m_script.seen.end(), box), m_script.seen.end()) << box;
+    ASSERT_EQ(topId(), SoaMeasureDlgC::DIALOG_ID);
+    EXPECT_TRUE(work().isRedoMode());
+    ASSERT_EQ(work().getRedoCount(), 1);
+    EXPECT_EQ(work().getRedoCycle(0), 2);
+    EXPECT_EQ(measure()->getShownCycle(), 2);
+    // Cycle 2's stored pointings of A and B are marked, C's are not.
+    for (const FSSoaMeasC& p : pointings())
+        EXPECT_EQ(p.m_number3, p.m_set == 2 && std::strcmp(p.m_id2, "C") != 0 ? 1 : 0) << p.m_id2 << p.m_set;
+    // The redo: only A and B, in both faces; C is skipped.
+    pointAt("A", false);
+    EXPECT_EQ(work().getCurrentPointing(), 2);
+    turnTo("B", true);
+    pointAt("B", false);
+    EXPECT_EQ(work().getCurrentPointing(), 5);
+    pointAt("B", true);
+    key(KEY_SOFT1);
+    pointAt("A", true);
+    EXPECT_NE(std::find(m_script.seen.begin(), m_script.seen.end(), 31659), m_script.seen.end());
+    EXPECT_EQ(topId(), SoaSubMenuDlgC::DIALOG_ID);
+    const std::vector<FSSoaResultC> results = stored<FSSoaResultIteratorC, FSSoaResultC>();
+    ASSERT_EQ(results.size(), 3u);
+    double expected = std::remainder(circle("B") - circle("A"), SOA_TURN);
+    if (expected < 0.0)
+        expected += SOA_TURN;
+    EXPECT_NEAR(std::remainder(results[1].m_result1 - expected, SOA_TURN), 0.0, 5e-6);
+    EXPECT_TRUE((stored<FSSoaResultForCycleIteratorC, FSSoaResultForCycleC>().empty()));
+    // The redo stored A and B of cycle 2 again (the newer unmarked).
+    int cycleTwo = 0;
+    for (const FSSoaMeasC& p : pointings())
+        cycleTwo += p.m_set == 2 && p.m_number3 == 0 && std::strcmp(p.m_id2, "C") != 0 ? 1 : 0;
+    EXPECT_EQ(cycleTwo, 4);
+}
 } // namespace
