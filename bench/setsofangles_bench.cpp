@@ -203,6 +203,21 @@ void BM_SoaMeasFile(benchmark::State& state)
     }
     if (lines != SOABENCH_POINTINGS || plainLines != SOABENCH_POINTINGS)
         state.SkipWithError("not every pointing was written");
+    // Both wrote the same bytes.
+    auto whole = [](const std::string& path) {
+        std::string text;
+        if (std::FILE* in = std::fopen(path.c_str(), "rb"))
+        {
+            char buffer[65536];
+            std::size_t n = 0;
+            while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+                text.append(buffer, n);
+            std::fclose(in);
+        }
+        return text;
+    };
+    if (whole(base + "/Hard Disk/Soa/" + SOABENCH_JOB + ".Meas") != whole(base + "/Hard Disk/Soa/plain.Meas"))
+        state.SkipWithError("the two files differ");
     state.counters["soa_ms"] = soaMs;
     state.counters["plain_ms"] = plainMs;
     state.counters["ratio"] = soaMs / std::max(plainMs, 0.001);

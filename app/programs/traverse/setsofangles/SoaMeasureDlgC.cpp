@@ -80,7 +80,7 @@ double soaMeasDifference(double d)
 void soaMeasCopyText(char (&to)[FS_TEXT_CAPACITY], const char* from)
 {
     std::memset(to, 0, sizeof to);
-    std::strncpy(to, from, sizeof to - 1);
+    std::memcpy(to, from, strnlen(from, sizeof to - 1));
 }
 
 bool soaMeasNarrow(const FixStringT& wide, char (&out)[FS_TEXT_CAPACITY])
