@@ -48,21 +48,6 @@ bool soaMeasComplete(const SoaSimpleMeasC& r)
     return soaMeasValid(r.m_hz) && soaMeasValid(r.m_v) && soaMeasValid(r.m_slopeDistance);
 }
 
-// The mean of two Hz readings; two on either side of zero are averaged
-// across it.
-double soaMeasHzMean(double a, double b)
-{
-    const double d = std::fabs(a - b);
-    if (d > SOAMEAS_TWO_PI - d)
-    {
-        double m = (a + b + SOAMEAS_TWO_PI) / 2.0;
-        if (m > SOAMEAS_TWO_PI)
-            m -= SOAMEAS_TWO_PI;
-        return m;
-    }
-    return (a + b) / 2.0;
-}
-
 double soaMeasHalfSum(double a, double b)
 {
     return soaMeasValid(a) && soaMeasValid(b) ? (a + b) / 2.0 : INVALID_DOUBLE;
@@ -313,6 +298,13 @@ void SoaMeasureDlgC::onSoftkey(CommandC*& command)
     if (from == nullptr || from->getId() != SOFTKEY_BAR)
         return;
     BusyT busy(m_busy);
+    if (m_runComplete != 0 && m_softkeys.getPressedSoftkey() != KEY_EDM)
+    {
+        // The run ended on this dialog's activation: nothing more to record.
+        delete command;
+        command = answer(SoaApplC::VALUE_CHOICE);
+        return;
+    }
     switch (m_softkeys.getPressedSoftkey())
     {
     case KEY_ALL:
@@ -492,7 +484,7 @@ void SoaMeasureDlgC::recordPointing(int k)
             }
             m_workData->clearReadings();
             m_workData->storePointing(k, p);
-            const double hz = soaMeasHzMean(p.m_angle1, p.m_angle2);
+            const double hz = SoaWorkDataC::meanOfHzReadings(p.m_angle1, p.m_angle2);
             const double v = soaMeasHalfSum(p.m_angle3, p.m_angle4);
             const double sd = soaMeasHalfSum(p.m_value5, p.m_value6);
             const int target = face == 0 ? k : 2 * pointingsPerFace() - k + 1;

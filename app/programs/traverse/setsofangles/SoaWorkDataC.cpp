@@ -502,6 +502,19 @@ double SoaWorkDataC::limitRadians(int role) const
     return m_limits.values[role] * SOAWORK_ARC_SECOND;
 }
 
+double SoaWorkDataC::meanOfHzReadings(double hz1, double hz2)
+{
+    const double d = std::fabs(hz1 - hz2);
+    if (d > SOAWORK_TWO_PI - d)
+    {
+        double m = (hz1 + hz2 + SOAWORK_TWO_PI) / 2.0;
+        if (m > SOAWORK_TWO_PI)
+            m -= SOAWORK_TWO_PI;
+        return m;
+    }
+    return (hz1 + hz2) / 2.0;
+}
+
 int SoaWorkDataC::checkHzReadings(double hz1, double hz2) const
 {
     return soaWorkFoldedDifference(hz1, hz2) <= limitRadians(SoaLimitsT::HZ_DIFF) ? 1 : 0;

@@ -88,6 +88,10 @@ public:
     int checkVBetweenCycles(int target);
     int checkSdBetweenCycles(int target);
 
+    // The mean of two Hz readings of a pointing; two on either side of zero
+    // are averaged across it (into [0, 2 pi]).
+    static double meanOfHzReadings(double hz1, double hz2);
+
     // Lookups in the current job (system text 913): the first record of the
     // station (and target, cycle), or the default (unset) record.
     FSSoaStnInfoC findStationInfo(const FixStringT& stationId);

@@ -75,6 +75,7 @@ TEST_F(SoaBoxesTest, EachBoxShowsItsFrame)
         {"w152_soa_box_31705", row(31705)}, {"w152_soa_box_31706", row(31706)}, {"w153_soa_box_31710", row(31710)}, {"w153_soa_box_31713", row(31713)},
         {"w152_soa_box_31660", [] { return std::make_unique<SoaChangeFaceMsgBoxC>(1); }},
         {"w152_soa_box_31661", [] { return std::make_unique<SoaCheckTolMsgBoxC>(1, 0, 0); }},
+        {"w153_soa_box_31661_passed", [] { return std::make_unique<SoaCheckTolMsgBoxC>(0, 0, 1); }},
         {"w152_soa_box_31668", [] { return std::make_unique<SoaOutOfTolForCyclesMsgBoxC>(nullptr, 1); }},
     };
     for (const BoxT& b : boxes)

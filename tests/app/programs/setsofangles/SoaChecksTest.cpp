@@ -177,4 +177,24 @@ TEST_F(SoaChecksTest, TargetOneFailingFlagsTheWholeCycleAndDirectionsFoldAcrossN
     EXPECT_EQ(work().checkHzBetweenCycles(2), 0);
     EXPECT_FALSE(work().getOutOfTolFlag(1, 1, SoaAvgOutOfTolInfoC::FLAG_ANY));
 }
+
+TEST_F(SoaChecksTest, TheMeanOfTwoHzReadingsAcrossZero)
+{
+    struct CaseT
+    {
+        double a, b, mean;
+    } cases[] = {
+        {6.2831800, 0.0000050, (6.2831800 + 0.0000050 + 6.28318530717958) / 2.0},
+        {0.0000050, 6.2831800, (6.2831800 + 0.0000050 + 6.28318530717958) / 2.0},
+        {6.2831850, 0.0000050, (6.2831850 + 0.0000050 + 6.28318530717958) / 2.0 - 6.28318530717958},
+    };
+    for (const CaseT& c : cases)
+    {
+        const double mean = SoaWorkDataC::meanOfHzReadings(c.a, c.b);
+        EXPECT_NEAR(mean, c.mean, 1e-15) << c.a << " " << c.b;
+        // Next to zero (or just below the full circle), never next to pi.
+        EXPECT_TRUE(mean < 1e-5 || mean > 6.28318) << mean;
+    }
+    EXPECT_NEAR(SoaWorkDataC::meanOfHzReadings(1.0, 1.2), 1.1, 1e-15);
+}
 } // namespace

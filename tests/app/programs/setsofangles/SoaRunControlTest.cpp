@@ -195,4 +195,29 @@ TEST_F(SoaRunControlTest, AStartWithNoCycleLeftChecksAgainAndRedoesWhatFailed)
         work().setRedoMode(false);
     }
 }
+
+TEST_F(SoaRunControlTest, EightTargetsWithClosingUseAllEighteenPositions)
+{
+    station(8, 1, 0);
+    SoaMeasureDlgC dialog(nullptr);
+    // Face I: 1..8 and the closing pointing on target 1; face II backwards
+    // from the closing pointing to target 1.
+    const char* shown[] = {"T1", "T2", "T3", "T4", "T5", "T6", "T7", "T8", "T1",
+                           "T1", "T8", "T7", "T6", "T5", "T4", "T3", "T2", "T1"};
+    work().setFace(1);
+    int position = 1;
+    for (int k = 1; k <= 18; ++k)
+    {
+        ASSERT_EQ(position, k);
+        dialog.showCurrentTarget();
+        char id[32] = {};
+        dialog.getTargetId().toNarrow(id, sizeof id);
+        EXPECT_STREQ(id, shown[k - 1]) << k;
+        EXPECT_EQ(dialog.nextPointing(k), k < 18 ? 1 : 0) << k;
+        position = work().getCurrentPointing();
+        if (k == 18)
+            EXPECT_EQ(position, 1);
+    }
+    EXPECT_STREQ(work().getTarget(9).m_id2, "zero");
+}
 } // namespace
