@@ -1,260 +1,235 @@
-// The result of one target of the sets of angles over its stored cycles
-// (computeTargetResult: the station, the target and the ten cycle results
-// looked up, N + 2 lookups) on a job of 50 stations with 8 targets and 10
-// cycles of cycle results each (4,450 records of the program), beside plain
-// SQLite finding the same rows on the job's file: per lookup the rows of
-// the record type, unflagged, in record order by the type's index, each
-// decoded into its record and compared until the first match, as the
-// lookups do. The station in the middle of the job; each figure is the mean
-// of a few calls.
+// The sets-of-angles measurements file (`writeSoaFile`, ".Meas") of a job
+// with 10,000 pointings at a tenth of an arc second, onto the stick folder
+// ("soa_ms", one run).
+//
+// Beside it, plain SQLite doing the same work: the job's unflagged pointings
+// (item type 107) read in record order, each blob's fields decoded, its time
+// stamp broken down, the four angles turned into DDD.MMSSss and the same
+// line printed with fprintf into a file of the stick, which is then put in
+// place as the writer does ("plain_ms", "ratio", goal within 3).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
-#include <random>
 #include <string>
 
 #include "app/framework/FixStringT.h"
-#include "app/programs/traverse/setsofangles/SoaWorkDataC.h"
+#include "app/programs/traverse/RadiansToDms.h"
+#include "app/programs/traverse/setsofangles/SoaTextFiles.h"
 #include "app/services/ProgramRecordWriters.h"
-#include "app/storage/FSIStrStreamC.h"
+#include "app/storage/FSJobC.h"
 #include "app/storage/FSStorageC.h"
-#include "app/storage/FSTypes.h"
-#include "app/storage/ISDatabaseC.h"
+#include "bench/support/SerialBenchSupport.h"
 #include "devices/FSMgr/FSMgrC.h"
-#include "devices/SPLMgr/SPLMgrIC.h"
+#include "devices/SPLMgr/CPLMgr.h"
+#include "devices/SPLMgr/SPLMgrC.h"
 #include "devices/SPLMgr/StatusPoolIC.h"
+#include "platform/CoreTypes.h"
 #include "platform/DebugOutput.h"
-#include "platform/InstrumentRoot.h"
+#include "platform/FileSystem.h"
 
 namespace
 {
-namespace fs = std::filesystem;
-using SoaBenchClock = std::chrono::steady_clock;
+using ClockT = std::chrono::steady_clock;
+constexpr const char* SOABENCH_JOB = "SETS10K";
+constexpr int SOABENCH_POINTINGS = 10000;
 
-constexpr int SOA_BENCH_STATIONS = 50;
-constexpr int SOA_BENCH_TARGETS = 8;
-constexpr int SOA_BENCH_CYCLES = 10;
-constexpr int SOA_BENCH_STATION = 25;
-constexpr int SOA_BENCH_TARGET = 4;
-constexpr int SOA_BENCH_CALLS = 20;
-const char* const SOA_BENCH_JOB = "BENCH";
-
-double soaBenchSince(SoaBenchClock::time_point start)
-{
-    return std::chrono::duration<double, std::micro>(SoaBenchClock::now() - start).count();
-}
-
-// The status pool as the storage asks it (184: the job database lives in
-// the internal memory).
-class SoaBenchStatusD : public StatusPoolIC
+class SoaBenchStatusC : public StatusPoolIC
 {
 public:
-    short getStatus(unsigned short id, short& value) override
+    short getStatus(unsigned short, short& value) override
     {
-        value = id == 184 ? 1 : 0;
+        value = 0;
         return 0;
     }
     short setStatus(unsigned short, short) override { return 0; }
     short getStatusInfo(unsigned short, unsigned short&, bool&, bool&, bool&) override { return 1; }
 };
+SoaBenchStatusC g_soaStatus;
 
-// The current job (system text 913) and nothing else.
-class SoaBenchValuesD : public SPLMgrIC
+FixStringT soaBenchText(const char* narrow)
 {
-public:
-    short getSysValue(unsigned short, double&, double&, int, VALUE_RELATION) override { return 1; }
-    short setSysValue(unsigned short, double, bool, int, VALUE_RELATION) override { return 1; }
-    short setHzAngle(double, bool) override { return 1; }
-    short getSysInfo(unsigned short, SPL_UNIT&, bool&, bool&, bool&, char&, int) override { return 1; }
-    short getSysAscii(unsigned short id, char* text, int) override
-    {
-        if (id != 913)
-            return 1;
-        std::strcpy(text, SOA_BENCH_JOB);
-        return 0;
-    }
-    short setSysAscii(unsigned short, const char*, int) override { return 1; }
-};
-
-std::string soaBenchStation(int s)
-{
-    return "S" + std::to_string(s);
+    FixStringT s;
+    s.assignNarrow(narrow);
+    return s;
 }
 
-FixStringT soaBenchText(const std::string& narrow)
+bool storePointings()
 {
-    FixStringT text;
-    text.assignNarrow(narrow.c_str());
+    FSStorageC::getInstance()->transaction(FSStorageC::TRANSACTION_BEGIN);
+    bool ok = true;
+    const FixStringT job = soaBenchText(SOABENCH_JOB);
+    const FixStringT station = soaBenchText("S1");
+    for (int i = 0; i < SOABENCH_POINTINGS && ok; ++i)
+    {
+        char target[17];
+        std::snprintf(target, sizeof target, "T%d", i % 8 + 1);
+        const double hz = 0.001 * i;
+        const double values[6] = {hz, hz + 1e-6, 1.5 + 1e-5 * (i % 7), 1.5 + 1.1e-5 * (i % 7), 100.0 + i * 1e-3,
+                                  100.0 + i * 1e-3 + 2e-4};
+        FSRecordRefT ref;
+        storeSetsMeasurement(ref, job, station, soaBenchText(target), i / 18 + 1, static_cast<std::int16_t>(i % 2),
+                             0, values);
+        ok = ref.isValid();
+    }
+    FSStorageC::getInstance()->transaction(FSStorageC::TRANSACTION_COMMIT);
+    FSJobC record;
+    record.setName(SOABENCH_JOB);
+    return ok && record.store();
+}
+
+std::string jobFileWithPointings(const std::string& base)
+{
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(base + "/Internal Memory/DB"))
+    {
+        if (entry.path().extension() != ".db")
+            continue;
+        sqlite3* db = nullptr;
+        int n = 0;
+        if (sqlite3_open_v2(entry.path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+        {
+            sqlite3_stmt* count = nullptr;
+            if (sqlite3_prepare_v2(db, "SELECT count(*) FROM fs_main WHERE fs_itemtype = 107", -1, &count,
+                                   nullptr) == SQLITE_OK &&
+                sqlite3_step(count) == SQLITE_ROW)
+                n = sqlite3_column_int(count, 0);
+            sqlite3_finalize(count);
+        }
+        sqlite3_close(db);
+        if (n > 0)
+            return entry.path().string();
+    }
+    return {};
+}
+
+// One text of the blob at pos; pos moves past its terminator.
+const char* blobText(const unsigned char* blob, int size, int& pos)
+{
+    const char* text = reinterpret_cast<const char*>(blob + pos);
+    while (pos < size && blob[pos] != 0)
+        ++pos;
+    ++pos;
     return text;
 }
 
-// A fresh root with the job: per station its record, its targets and the
-// cycle results of every target and cycle.
-struct SoaBenchRootT
+// The same lines from plain SQLite, written to a scratch file of the stick
+// and moved over the target; the lines written.
+int plainMeasFile(sqlite3* db, const std::string& scratch, const std::string& target)
 {
-    std::string root;
-    bool ready = false;
-    SoaBenchStatusD pool;
-    SoaBenchValuesD values;
-    SPLMgrIC* realValues = nullptr;
-    SoaBenchRootT()
+    std::FILE* out = std::fopen(scratch.c_str(), "wb");
+    if (out == nullptr)
+        return 0;
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* rows = nullptr;
+    sqlite3_prepare_v2(db, "SELECT fs_object FROM fs_main WHERE fs_itemtype = 107 AND fs_flag1 = 0 ORDER BY fs_recid",
+                       -1, &rows, nullptr);
+    int lines = 0;
+    while (sqlite3_step(rows) == SQLITE_ROW)
     {
-        plat::setDebugOutputEnabled(false);
-        root = (fs::temp_directory_path() / ("soa_bench_" + std::to_string(std::random_device()()))).string();
-        fs::create_directories(root + "/Internal Memory/DB");
-        plat::setInstrumentRoot(root);
-        FSMgrC::getInstance();
-        StatusPoolIC::install(&pool);
-        realValues = SPLMgrIC::instance();
-        SPLMgrIC::install(&values);
-        FSStorageC* storage = FSStorageC::getInstance();
-        storage->transaction(FSStorageC::TRANSACTION_BEGIN);
-        const FixStringT job = soaBenchText(SOA_BENCH_JOB);
-        bool stored = true;
-        for (int s = 1; s <= SOA_BENCH_STATIONS && stored; ++s)
-        {
-            const FixStringT station = soaBenchText(soaBenchStation(s));
-            FSRecordRefT ref;
-            stored = storeSetsStationInfo(ref, job, station, 1.5, SOA_BENCH_TARGETS, SOA_BENCH_CYCLES, 1, 1.0).isValid();
-            for (int t = 1; t <= SOA_BENCH_TARGETS && stored; ++t)
-                stored = storeSetsTargetInfo(ref, job, station, soaBenchText("T" + std::to_string(t)), 1.3, t).isValid();
-            for (int t = 1; t <= SOA_BENCH_TARGETS && stored; ++t)
-                for (int c = 1; c <= SOA_BENCH_CYCLES && stored; ++c)
-                {
-                    double v[12];
-                    for (int k = 0; k < 12; ++k)
-                        v[k] = 0.1 * t + 1e-6 * c + k;
-                    stored = storeSetsCycleResult(ref, job, station, c, t, v).isValid();
-                }
-        }
-        storage->transaction(FSStorageC::TRANSACTION_COMMIT);
-        ready = stored;
+        const auto* blob = static_cast<const unsigned char*>(sqlite3_column_blob(rows, 0));
+        const int size = sqlite3_column_bytes(rows, 0);
+        // Type byte, stamp (seconds since 1900), application id and sub-id,
+        // station, target, cycle, face, flag, six doubles, two texts.
+        std::uint32_t stamp = 0;
+        std::memcpy(&stamp, blob + 1, sizeof stamp);
+        int pos = 1 + 4 + 2;
+        const char* station = blobText(blob, size, pos);
+        const char* target = blobText(blob, size, pos);
+        std::int32_t cycle = 0;
+        std::int16_t face = 0;
+        std::int16_t flag = 0;
+        std::memcpy(&cycle, blob + pos, 4);
+        std::memcpy(&face, blob + pos + 4, 2);
+        std::memcpy(&flag, blob + pos + 6, 2);
+        double v[6];
+        std::memcpy(v, blob + pos + 8, sizeof v);
+        const std::time_t unix = static_cast<std::time_t>(stamp) - 2208988800LL;
+        std::tm t{};
+        gmtime_r(&unix, &t);
+        std::fprintf(out, "%s,%s,%d,%d,%d,%.5lf,%.5lf,%.5lf,%.5lf,%.7lf,%.7lf,%d/%d/%d,%d:%d:%d\r\n", station, target,
+                     cycle, face, flag, radiansToDms(v[0]), radiansToDms(v[1]), radiansToDms(v[2]),
+                     radiansToDms(v[3]), v[4], v[5], t.tm_mday, t.tm_mon + 1, t.tm_year + 1900, t.tm_hour, t.tm_min,
+                     t.tm_sec);
+        ++lines;
     }
-    ~SoaBenchRootT()
-    {
-        FSStorageC::destroyInstance();
-        SPLMgrIC::install(realValues);
-        StatusPoolIC::install(nullptr);
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-    std::string file() const
-    {
-        return root + "/Internal Memory/DB/" + ISDatabaseC::makeFileName(SOA_BENCH_JOB, FS_CONTENT_FIXPOINT);
-    }
-};
-
-// Plain SQLite: the first row of the type that decodes into a record the
-// test accepts.
-template <class RecordT, class TestT>
-bool soaBenchFirst(sqlite3_stmt* rows, int type, RecordT& found, TestT accepts)
-{
-    sqlite3_bind_int(rows, 1, type);
-    bool matched = false;
-    while (!matched && sqlite3_step(rows) == SQLITE_ROW)
-    {
-        const auto* blob = static_cast<const uint8_t*>(sqlite3_column_blob(rows, 0));
-        FSIStrStreamC in(blob, static_cast<size_t>(sqlite3_column_bytes(rows, 0)));
-        RecordT record;
-        if (record.read(in) && accepts(record))
-        {
-            found = record;
-            matched = true;
-        }
-    }
-    sqlite3_reset(rows);
-    return matched;
+    sqlite3_finalize(rows);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    std::fflush(out);
+    std::fclose(out);
+    std::filesystem::rename(scratch, target);
+    return lines;
 }
 
-void BM_TargetResultBesidePlainSqlite(benchmark::State& state)
+void BM_SoaMeasFile(benchmark::State& state)
 {
-    double resultUs = 0.0;
-    double plainUs = 0.0;
+    plat::setDebugOutputEnabled(false);
+    std::string base;
+    if (!benchsupport::makeBenchRoot("soa-bench", base))
+    {
+        state.SkipWithError("no bench root");
+        return;
+    }
+    plat::createDirectoryTree(u"\\Internal Memory\\DB");
+    plat::createDirectoryTree(u"\\Hard Disk\\Soa");
+    FSMgrC::getInstance();
+    CPLMgr::getInstance()->init();
+    SPLMgrC::getInstance()->init();
+    SPLMgrIC::install(SPLMgrC::getInstance());
+    StatusPoolIC::install(&g_soaStatus);
+    SPLMgrC::getInstance()->setSysAscii(913, SOABENCH_JOB, SPLMgrIC::CALLER_INSIDE);
+    if (!storePointings())
+        state.SkipWithError("the pointings were not stored");
+    const std::string file = jobFileWithPointings(base);
+    sqlite3* plain = nullptr;
+    if (file.empty() || sqlite3_open_v2(file.c_str(), &plain, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        state.SkipWithError("no job file");
+    double soaMs = 0.0;
+    double plainMs = 0.0;
+    int lines = 0;
+    int plainLines = 0;
     for (auto _ : state)
     {
-        SoaBenchRootT root;
-        if (!root.ready)
-        {
-            state.SkipWithError("the job could not be stored");
-            break;
-        }
-        SoaWorkDataC* work = SoaWorkDataC::getInstance();
-        work->reinitialise();
-        const std::string station = soaBenchStation(SOA_BENCH_STATION);
-        work->setStation(soaBenchText(station));
-        work->setCycleCount(SOA_BENCH_CYCLES);
-        double expected = 0.0;
-        for (int c = 1; c <= SOA_BENCH_CYCLES; ++c)
-            expected += (0.1 * SOA_BENCH_TARGET + 1e-6 * c + 3) / SOA_BENCH_CYCLES;
-        double total = 0.0;
-        FSSoaResultC result;
-        for (int i = 0; i < SOA_BENCH_CALLS; ++i)
-        {
-            const auto start = SoaBenchClock::now();
-            result = work->computeTargetResult(SOA_BENCH_TARGET);
-            total += soaBenchSince(start);
-        }
-        resultUs = total / SOA_BENCH_CALLS;
-        if (std::fabs(result.m_result1 - expected) > 1e-9 || std::strcmp(result.m_id2, "T4") != 0)
-        {
-            state.SkipWithError("the target result is not the stored cycles' mean");
-            break;
-        }
-        FSStorageC::destroyInstance();
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2(root.file().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-        {
-            sqlite3_close(db);
-            state.SkipWithError("the job file did not open");
-            break;
-        }
-        // The cache a job file gets when it is attached.
-        sqlite3_exec(db, ("PRAGMA cache_size=" + std::to_string(ISDatabaseC::JOB_CACHE_PAGES) + ";").c_str(), nullptr,
-                     nullptr, nullptr);
-        sqlite3_stmt* rows = nullptr;
-        sqlite3_prepare_v2(db,
-                           "SELECT fs_object FROM fs_main INDEXED BY index_fs_item WHERE fs_itemtype=? AND fs_flag1=0 "
-                           "ORDER BY fs_recid",
-                           -1, &rows, nullptr);
-        total = 0.0;
-        int found = 0;
-        for (int i = 0; i < SOA_BENCH_CALLS; ++i)
-        {
-            const auto start = SoaBenchClock::now();
-            found = 0;
-            FSSoaStnInfoC stationInfo;
-            found += soaBenchFirst(rows, FS_ITEM_SOA_STATION, stationInfo, [&](const FSSoaStnInfoC& r) {
-                return station == r.m_stationId;
-            });
-            FSSoaTgInfoC targetInfo;
-            found += soaBenchFirst(rows, FS_ITEM_SOA_TARGET, targetInfo, [&](const FSSoaTgInfoC& r) {
-                return station == r.m_id1 && r.m_number == SOA_BENCH_TARGET;
-            });
-            for (int c = 1; c <= SOA_BENCH_CYCLES; ++c)
-            {
-                FSSoaResultForCycleC cycle;
-                found += soaBenchFirst(rows, FS_ITEM_SOA_CYCLE_RESULT, cycle, [&](const FSSoaResultForCycleC& r) {
-                    return station == r.m_id && r.m_number2 == SOA_BENCH_TARGET && r.m_cycle == c;
-                });
-            }
-            total += soaBenchSince(start);
-        }
-        plainUs = total / SOA_BENCH_CALLS;
-        sqlite3_finalize(rows);
-        sqlite3_close(db);
-        if (found != SOA_BENCH_CYCLES + 2)
-        {
-            state.SkipWithError("plain SQLite did not find the same rows");
-            break;
-        }
+        auto from = ClockT::now();
+        writeSoaFile(SOA_FILE_MEASUREMENTS, true, SOABENCH_JOB, u"\\Hard Disk\\Soa", lines);
+        soaMs = std::chrono::duration<double, std::milli>(ClockT::now() - from).count();
+        from = ClockT::now();
+        plainLines = plainMeasFile(plain, base + "/Hard Disk/plain.tmp", base + "/Hard Disk/Soa/plain.Meas");
+        plainMs = std::chrono::duration<double, std::milli>(ClockT::now() - from).count();
     }
-    state.counters["result_us"] = resultUs;
-    state.counters["plain_us"] = plainUs;
-    state.counters["ratio"] = plainUs > 0.0 ? resultUs / plainUs : 0.0;
+    if (lines != SOABENCH_POINTINGS || plainLines != SOABENCH_POINTINGS)
+        state.SkipWithError("not every pointing was written");
+    // Both wrote the same bytes.
+    auto whole = [](const std::string& path) {
+        std::string text;
+        if (std::FILE* in = std::fopen(path.c_str(), "rb"))
+        {
+            char buffer[65536];
+            std::size_t n = 0;
+            while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+                text.append(buffer, n);
+            std::fclose(in);
+        }
+        return text;
+    };
+    if (whole(base + "/Hard Disk/Soa/" + SOABENCH_JOB + ".Meas") != whole(base + "/Hard Disk/Soa/plain.Meas"))
+        state.SkipWithError("the two files differ");
+    state.counters["soa_ms"] = soaMs;
+    state.counters["plain_ms"] = plainMs;
+    state.counters["ratio"] = soaMs / std::max(plainMs, 0.001);
+    state.counters["lines"] = lines;
+    sqlite3_close(plain);
+    FSStorageC::destroyInstance();
+    StatusPoolIC::install(nullptr);
+    SPLMgrIC::install(nullptr);
+    SPLMgrC::destroyInstance();
+    CPLMgr::destroyInstance();
+    std::error_code ec;
+    std::filesystem::remove_all(base, ec);
 }
-BENCHMARK(BM_TargetResultBesidePlainSqlite)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoaMeasFile)->Iterations(1)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -1,8 +1,8 @@
 // The real instrument, headless: Programs -> Sets of angles, the set-up
 // confirmed, measuring refused without limits, the limits saved, station S1
 // with 1.550 m, three targets and two cycles, the targets T1 to T3 with
-// their heights, measuring and the export (not built in yet) from the
-// sub-menu. The job files, read with sqlite3 and the independent record
+// their heights, the measuring dialog (left again through its exit question)
+// and the export dialog (after its announcement) from the sub-menu. The job files, read with sqlite3 and the independent record
 // decoder, hold the station and its three targets under content type 2 and
 // the code "SOA" with the limits in the code list.
 #include <gtest/gtest.h>
@@ -23,7 +23,9 @@ constexpr int SOARUN_MENU = 31679;
 constexpr int SOARUN_LIMITS = 31601;
 constexpr int SOARUN_STATION = 31614;
 constexpr int SOARUN_TARGETS = 31642;
-constexpr int SOARUN_NOT_AVAILABLE = 6755;
+constexpr int SOARUN_MEASURE = 31624;
+constexpr int SOARUN_EXIT = 31699;
+constexpr int SOARUN_EXPORT = 31692;
 
 class SetsOfAnglesRun : public starterframes::StarterRunC
 {
@@ -136,10 +138,13 @@ TEST_F(SetsOfAnglesRun, LimitsStationAndTargetsAreStoredFromTheSubMenu)
             script += key("f3", SOARUN_TARGETS);
     }
     script += key("f4", SOARUN_MENU);
-    // Measuring and the export are not built in yet: told, the sub-menu stays.
-    script += timedBox("f3", SOARUN_NOT_AVAILABLE, SOARUN_MENU, "");
+    // Measuring opens on target T1 of cycle 1; escape asks, yes goes back.
+    script += key("f3", SOARUN_MEASURE) + shot("soa-31624.png");
+    script += key("esc", SOARUN_EXIT) + key("f1", SOARUN_MENU);
+    // The export after its announcement; escape goes back.
     script += "key f4\nwaitdialog 31322\n" + shotNow("soa-31322.png") + "waitdialog " +
-              std::to_string(SOARUN_NOT_AVAILABLE) + "\nwaitdialog " + std::to_string(SOARUN_MENU) + "\n";
+              std::to_string(SOARUN_EXPORT) + "\n" + shot("soa-31692.png");
+    script += key("esc", SOARUN_MENU);
     script += "quit\n";
     run(script);
 
@@ -150,7 +155,9 @@ TEST_F(SetsOfAnglesRun, LimitsStationAndTargetsAreStoredFromTheSubMenu)
              {"soa-31601.png", "w152_soa_run_31601"},
              {"soa-31614.png", "w152_soa_run_31614"},
              {"soa-31642.png", "w152_soa_run_31642"},
-             {"soa-31322.png", "w152_soa_run_31322"}})
+             {"soa-31322.png", "w152_soa_run_31322"},
+             {"soa-31624.png", "w153_soa_run_31624"},
+             {"soa-31692.png", "w153_soa_run_31692"}})
         expectGolden(name, golden);
 
     expectSoundJob();

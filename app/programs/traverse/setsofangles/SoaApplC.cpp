@@ -9,6 +9,8 @@
 #include "app/menus/FncDlgC.h"
 #include "app/menus/InitDlgC.h"
 #include "app/menus/QuickFunctions.h"
+#include "app/programs/traverse/setsofangles/SoaExportDlgC.h"
+#include "app/programs/traverse/setsofangles/SoaMeasureDlgC.h"
 #include "app/programs/traverse/setsofangles/SoaMsgBoxes.h"
 #include "app/programs/traverse/setsofangles/SoaSetLimitDlgC.h"
 #include "app/programs/traverse/setsofangles/SoaSetStationDlgC.h"
@@ -16,7 +18,6 @@
 #include "app/programs/traverse/setsofangles/SoaSubMenuDlgC.h"
 #include "app/programs/traverse/setsofangles/SoaWorkDataC.h"
 #include "app/services/InfoRs232DlgC.h"
-#include "app/services/NotAvailableBox.h"
 
 namespace
 {
@@ -63,6 +64,10 @@ DialogAdgC* SoaApplC::createDialog(std::int32_t kind)
         return new SoaSetStationDlgC(this);
     case KIND_TARGETS:
         return new SoaSetTargetDlgC(this);
+    case KIND_MEASURE:
+        return new SoaMeasureDlgC(this);
+    case KIND_EXPORT:
+        return new SoaExportDlgC(this);
     default:
         // The measuring and export dialogs are not built in yet: the
         // sub-menu tells so before it would switch to them.
@@ -359,11 +364,12 @@ void SoaApplC::onSubMenuChoice(CommandC*& command)
         switchDialog(KIND_STATION);
         return;
     case SoaSubMenuDlgC::ITEM_MEASURE:
-    case SoaSubMenuDlgC::ITEM_EXPORT:
-        // Not built in yet: told, and the sub-menu stays.
         harmless(command);
-        showNotAvailableBox(item == SoaSubMenuDlgC::ITEM_MEASURE ? SoaSubMenuDlgC::TEXT_MEASURE_NAME
-                                                                 : SoaSubMenuDlgC::TEXT_EXPORT_NAME);
+        switchDialog(KIND_MEASURE);
+        return;
+    case SoaSubMenuDlgC::ITEM_EXPORT:
+        harmless(command);
+        switchDialog(KIND_EXPORT);
         return;
     default:
         return;

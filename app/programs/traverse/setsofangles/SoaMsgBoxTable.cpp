@@ -44,6 +44,9 @@ const MsgBoxRowT SOAMSGBOXTABLE_ROWS[] = {
     // More than 8 targets, more than 10 cycles.
     {31705, 2, {2, 2, 2, 2}, 1000, MsgBoxRowT::BEEP_NONE, {2, 2, 2, 2, 2}},
     {31706, 2, {2, 2, 2, 2}, 1000, MsgBoxRowT::BEEP_NONE, {2, 2, 2, 2, 2}},
+    // The export: nothing exported (its button is softkey 31712), done.
+    {31710, 31711, {31712, 2, 2, 2}, 0, MsgBoxRowT::BEEP_NONE, {2, 2, 2, 2, 2}},
+    {31713, 31714, {31715, 2, 2, 2}, 0, MsgBoxRowT::BEEP_NONE, {2, 2, 2, 2, 2}},
 };
 } // namespace
 

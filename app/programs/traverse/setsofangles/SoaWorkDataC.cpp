@@ -482,3 +482,182 @@ void SoaWorkDataC::loadTargets(const FixStringT& stationId)
         std::strncpy(closing.m_id2, CLOSING_ID, sizeof closing.m_id2 - 1);
     }
 }
+
+namespace
+{
+constexpr double SOAWORK_ARC_SECOND = 4.848136811095356e-06;
+
+// An absolute angle difference folded into 0..pi.
+double soaWorkFoldedDifference(double a, double b)
+{
+    double d = std::fabs(a - b);
+    if (d > SOAWORK_TWO_PI - d)
+        d = SOAWORK_TWO_PI - d;
+    return d;
+}
+} // namespace
+
+double SoaWorkDataC::limitRadians(int role) const
+{
+    return m_limits.values[role] * SOAWORK_ARC_SECOND;
+}
+
+double SoaWorkDataC::meanOfHzReadings(double hz1, double hz2)
+{
+    const double d = std::fabs(hz1 - hz2);
+    if (d > SOAWORK_TWO_PI - d)
+    {
+        double m = (hz1 + hz2 + SOAWORK_TWO_PI) / 2.0;
+        if (m > SOAWORK_TWO_PI)
+            m -= SOAWORK_TWO_PI;
+        return m;
+    }
+    return (hz1 + hz2) / 2.0;
+}
+
+int SoaWorkDataC::checkHzReadings(double hz1, double hz2) const
+{
+    return soaWorkFoldedDifference(hz1, hz2) <= limitRadians(SoaLimitsT::HZ_DIFF) ? 1 : 0;
+}
+
+int SoaWorkDataC::checkVReadings(double v1, double v2) const
+{
+    return std::fabs(v1 - v2) <= limitRadians(SoaLimitsT::V_DIF) ? 1 : 0;
+}
+
+int SoaWorkDataC::checkSdReadings(double sd1, double sd2) const
+{
+    return std::fabs(sd1 - sd2) <= m_limits.values[SoaLimitsT::SD_DIF] ? 1 : 0;
+}
+
+int SoaWorkDataC::checkMisclosure(int face) const
+{
+    if (m_targetCount < 1 || m_targetCount > MAX_TARGETS)
+        return 0;
+    const FSSoaResultForCycleC& first = m_cycleResults[0];
+    const FSSoaResultForCycleC& closing = m_cycleResults[m_targetCount];
+    const double a = face == 0 ? first.m_value1 : first.m_value2;
+    const double e = face == 0 ? closing.m_value1 : closing.m_value2;
+    if (!soaWorkValid(a) || !soaWorkValid(e))
+        return 0;
+    return soaWorkFoldedDifference(a, e) <= limitRadians(SoaLimitsT::MIS_CL) ? 1 : 0;
+}
+
+int SoaWorkDataC::checkSpread(const double* values, int count, double limit) const
+{
+    if (count < 1)
+        return 0;
+    double sum = 0.0;
+    double largest = 0.0;
+    for (int i = 0; i < count; ++i)
+    {
+        sum += values[i];
+        for (int j = i + 1; j < count; ++j)
+        {
+            const double d = std::fabs(values[i] - values[j]);
+            if (d > largest)
+                largest = d;
+        }
+    }
+    if (largest <= limit)
+        return 0;
+    const double mean = sum / count;
+    int worst = 0;
+    double worstDeviation = std::fabs(values[0] - mean);
+    for (int i = 1; i < count; ++i)
+    {
+        const double deviation = std::fabs(values[i] - mean);
+        if (deviation > worstDeviation)
+        {
+            worst = i;
+            worstDeviation = deviation;
+        }
+    }
+    return worst + 1;
+}
+
+int SoaWorkDataC::checkCollimationSpread() const
+{
+    if (m_targetCount < 1 || m_targetCount > MAX_TARGETS)
+        return 0;
+    const int count = m_closureMode == 0 ? m_targetCount + 1 : m_targetCount;
+    double values[TARGET_ENTRIES];
+    for (int i = 0; i < count; ++i)
+        values[i] = m_cycleResults[i].m_value11;
+    return checkSpread(values, count, limitRadians(SoaLimitsT::HZ_2C_DIF));
+}
+
+int SoaWorkDataC::checkIndexSpread() const
+{
+    if (m_targetCount < 1 || m_targetCount > MAX_TARGETS)
+        return 0;
+    double values[TARGET_ENTRIES];
+    for (int i = 0; i < m_targetCount; ++i)
+        values[i] = m_cycleResults[i].m_value12;
+    return checkSpread(values, m_targetCount, limitRadians(SoaLimitsT::VX_DIF));
+}
+
+int SoaWorkDataC::checkBetweenCycles(int target, int flag, int role)
+{
+    const int cycles = m_cycleCount == UNSET ? 0 : (m_cycleCount > MAX_CYCLES ? MAX_CYCLES : m_cycleCount);
+    if (target < 1 || target > MAX_TARGETS || cycles < 2)
+        return 0;
+    const bool direction = flag == SoaAvgOutOfTolInfoC::FLAG_HZ;
+    const double limit = direction || flag == SoaAvgOutOfTolInfoC::FLAG_V ? limitRadians(role) : m_limits.values[role];
+    // The values of the stored cycle results; a cycle without its stored
+    // value is left out of the comparison. Directions are taken around the
+    // first one found, so that 359°59'59" and 0°00'01" differ by 2".
+    double values[MAX_CYCLES];
+    int cycleOf[MAX_CYCLES];
+    int count = 0;
+    double first = INVALID_DOUBLE;
+    for (int cycle = 1; cycle <= cycles; ++cycle)
+    {
+        const FSSoaResultForCycleC r = findCycleResult(m_stationId, target, cycle);
+        const double v = direction ? r.m_value4 : (flag == SoaAvgOutOfTolInfoC::FLAG_V ? r.m_value7 : r.m_value10);
+        if (r.m_cycle != cycle || r.m_number2 != target || !soaWorkValid(v))
+            continue;
+        if (direction)
+        {
+            if (count == 0)
+                first = v;
+            values[count] = first + soaWorkReduceDifference(v - first);
+        }
+        else
+        {
+            values[count] = v;
+        }
+        cycleOf[count] = cycle;
+        ++count;
+    }
+    const int worst = checkSpread(values, count, limit);
+    if (worst == 0)
+        return 0;
+    const int cycle = cycleOf[worst - 1];
+    setOutOfTolFlag(cycle, target, flag);
+    setOutOfTolFlag(cycle, target, SoaAvgOutOfTolInfoC::FLAG_ANY);
+    if (target == 1)
+    {
+        for (int u = 1; u <= m_targetCount && u <= MAX_TARGETS; ++u)
+        {
+            setOutOfTolFlag(cycle, u, flag);
+            setOutOfTolFlag(cycle, u, SoaAvgOutOfTolInfoC::FLAG_ANY);
+        }
+    }
+    return cycle;
+}
+
+int SoaWorkDataC::checkHzBetweenCycles(int target)
+{
+    return checkBetweenCycles(target, SoaAvgOutOfTolInfoC::FLAG_HZ, SoaLimitsT::HZ_DIF_C);
+}
+
+int SoaWorkDataC::checkVBetweenCycles(int target)
+{
+    return checkBetweenCycles(target, SoaAvgOutOfTolInfoC::FLAG_V, SoaLimitsT::V_DIF_C);
+}
+
+int SoaWorkDataC::checkSdBetweenCycles(int target)
+{
+    return checkBetweenCycles(target, SoaAvgOutOfTolInfoC::FLAG_SD, SoaLimitsT::SD_DIF_C);
+}

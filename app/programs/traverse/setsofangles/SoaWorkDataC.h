@@ -70,6 +70,28 @@ public:
     // The target's result over the stored cycle results of the station.
     FSSoaResultC computeTargetResult(int target);
 
+    // The checks against the limits (1 within tolerance, 0 not; a quantity
+    // equal to its limit passes). The two readings of a pointing:
+    int checkHzReadings(double hz1, double hz2) const;
+    int checkVReadings(double v1, double v2) const;
+    int checkSdReadings(double sd1, double sd2) const;
+    // Hz of target 1 against the closing entry's in face 0 (I) or else II.
+    int checkMisclosure(int face) const;
+    // The spreads within the cycle in memory: 0, or the entry (1..P for 2C,
+    // 1..n for the index) farthest from the mean.
+    int checkCollimationSpread() const;
+    int checkIndexSpread() const;
+    // One target over the stored cycle results: 0, or the cycle farthest
+    // from the mean, whose out-of-tolerance flags are set (of every target
+    // when the target is 1).
+    int checkHzBetweenCycles(int target);
+    int checkVBetweenCycles(int target);
+    int checkSdBetweenCycles(int target);
+
+    // The mean of two Hz readings of a pointing; two on either side of zero
+    // are averaged across it (into [0, 2 pi]).
+    static double meanOfHzReadings(double hz1, double hz2);
+
     // Lookups in the current job (system text 913): the first record of the
     // station (and target, cycle), or the default (unset) record.
     FSSoaStnInfoC findStationInfo(const FixStringT& stationId);
@@ -114,6 +136,9 @@ public:
 
 private:
     SoaWorkDataC();
+    double limitRadians(int role) const;
+    int checkSpread(const double* values, int count, double limit) const;
+    int checkBetweenCycles(int target, int flag, int role);
     SoaWorkDataC(const SoaWorkDataC&) = default;
     SoaWorkDataC& operator=(const SoaWorkDataC&) = default;
     ~SoaWorkDataC() = default;

@@ -15,6 +15,7 @@
 #include "app/framework/MeasurementEvtC.h"
 #include "app/programs/traverse/setsofangles/SoaChangeFaceMsgBoxC.h"
 #include "app/programs/traverse/setsofangles/SoaCheckTolMsgBoxC.h"
+#include "app/programs/traverse/setsofangles/SoaMeasureDlgC.h"
 #include "app/programs/traverse/setsofangles/SoaMsgBoxTable.h"
 #include "app/programs/traverse/setsofangles/SoaMsgBoxes.h"
 #include "app/programs/traverse/setsofangles/SoaOutOfTolForCyclesMsgBoxC.h"
@@ -71,9 +72,10 @@ TEST_F(SoaBoxesTest, EachBoxShowsItsFrame)
         {"w152_soa_box_31659", row(31659)}, {"w152_soa_box_31667", row(31667)}, {"w152_soa_box_31675", row(31675)},
         {"w152_soa_box_31689", row(31689)}, {"w152_soa_box_31690", row(31690)}, {"w152_soa_box_31691", row(31691)},
         {"w152_soa_box_31699", row(31699)}, {"w152_soa_box_31703", row(31703)}, {"w152_soa_box_31704", row(31704)},
-        {"w152_soa_box_31705", row(31705)}, {"w152_soa_box_31706", row(31706)},
+        {"w152_soa_box_31705", row(31705)}, {"w152_soa_box_31706", row(31706)}, {"w153_soa_box_31710", row(31710)}, {"w153_soa_box_31713", row(31713)},
         {"w152_soa_box_31660", [] { return std::make_unique<SoaChangeFaceMsgBoxC>(1); }},
         {"w152_soa_box_31661", [] { return std::make_unique<SoaCheckTolMsgBoxC>(1, 0, 0); }},
+        {"w153_soa_box_31661_passed", [] { return std::make_unique<SoaCheckTolMsgBoxC>(0, 0, 1); }},
         {"w152_soa_box_31668", [] { return std::make_unique<SoaOutOfTolForCyclesMsgBoxC>(nullptr, 1); }},
     };
     for (const BoxT& b : boxes)
@@ -115,6 +117,23 @@ TEST_F(SoaBoxesTest, TheDialogsShowTheirFrames)
     targets->pointId().assignNarrow("T1");
     targets->targetHeight() = 1.3;
     expectGoldenFrame("w152_soa_31642");
+    // Measuring: target 1 of face I, then target 3 opening face II.
+    storeStation("S1", 1.55, 3, 2, 1);
+    storeTarget("S1", "PILLAR-A", 1.6, 1);
+    storeTarget("S1", "B", 1.3, 2);
+    storeTarget("S1", "TOWER-C", 0.0, 3);
+    work().setCycleCount(2);
+    work().setClosureMode(1);
+    appl->switchDialog(SoaApplC::KIND_MEASURE);
+    auto* measure = dynamic_cast<SoaMeasureDlgC*>(top());
+    ASSERT_NE(measure, nullptr);
+    expectGoldenFrame("w153_soa_31624");
+    work().setFace(1);
+    work().setCurrentPointing(4);
+    measure->showCurrentTarget();
+    expectGoldenFrame("w153_soa_31624_face2");
+    appl->switchDialog(SoaApplC::KIND_EXPORT);
+    expectGoldenFrame("w153_soa_31692");
 }
 
 TEST_F(SoaBoxesTest, TheGermanTextsFitTheirPlaces)
@@ -138,10 +157,18 @@ TEST_F(SoaBoxesTest, TheGermanTextsFitTheirPlaces)
     work().setTargetCount(3);
     appl->switchDialog(SoaApplC::KIND_TARGETS);
     expectGoldenFrame("w152_soa_31642_de");
-    for (std::int16_t id : {31309, 31650, 31654, 31658, 31667, 31689, 31703})
+    storeStation("S1", 1.55, 3, 2, 1);
+    storeTarget("S1", "PILLAR-A", 1.6, 1);
+    work().setStation(fix("S1"));
+    work().setCycleCount(2);
+    appl->switchDialog(SoaApplC::KIND_MEASURE);
+    expectGoldenFrame("w153_soa_31624_de");
+    appl->switchDialog(SoaApplC::KIND_EXPORT);
+    expectGoldenFrame("w153_soa_31692_de");
+    for (std::int16_t id : {31309, 31650, 31654, 31658, 31667, 31689, 31703, 31710, 31713})
     {
         SoaTableMsgBoxC box(id);
-        expectGoldenBoxFrame("w152_soa_box_" + std::to_string(id) + "_de", box);
+        expectGoldenBoxFrame((id >= 31710 ? "w153_soa_box_" : "w152_soa_box_") + std::to_string(id) + "_de", box);
     }
     {
         SoaCheckTolMsgBoxC check(0, 1, 0);

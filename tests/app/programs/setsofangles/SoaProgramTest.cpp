@@ -223,12 +223,18 @@ TEST_F(SoaProgramTest, MeasuringNeedsLimitsStationAndTargetsInThatOrder)
     work().setStation(fix("S1"));
     EXPECT_EQ(boxes([&] { pressSoftkey(measure); }), std::vector<int>{31691});
     EXPECT_EQ(topId(), SoaSubMenuDlgC::DIALOG_ID);
-    // All set: not built in yet, told, and the sub-menu stays.
+    // All set: the measuring opens with a fresh start at the first cycle
+    // still to measure (the started flag of an earlier run is cleared).
     work().setTargetsSet(true);
+    work().setCycleCount(3);
+    work().setCyclePending(1, 0);
     work().setStarted(true);
-    EXPECT_EQ(boxes([&] { pressSoftkey(measure); }), std::vector<int>{BOX_NOT_AVAILABLE});
-    EXPECT_FALSE(work().isStarted());
-    EXPECT_EQ(topId(), SoaSubMenuDlgC::DIALOG_ID);
+    work().setCurrentCycle(3);
+    pressSoftkey(measure);
+    EXPECT_EQ(topId(), 31624);
+    EXPECT_TRUE(work().isStarted());
+    EXPECT_EQ(work().getCurrentCycle(), 2);
+    EXPECT_EQ(work().getCurrentPointing(), 1);
 }
 
 TEST_F(SoaProgramTest, TheExportIsAnnouncedForItsPeriod)
@@ -246,13 +252,12 @@ TEST_F(SoaProgramTest, TheExportIsAnnouncedForItsPeriod)
             0);
     }
     closed = m_clock.nowMs() - start;
-    ASSERT_GE(shown.size(), 2u);
+    ASSERT_GE(shown.size(), 1u);
     EXPECT_EQ(shown[0], 31322);
-    EXPECT_EQ(shown[1], BOX_NOT_AVAILABLE);
-    // 800 ms of the announcement and 1600 of the "not available" box.
-    EXPECT_GE(closed, 800u + 1600u);
-    EXPECT_LT(closed, 800u + 1600u + 200u);
-    EXPECT_EQ(topId(), SoaSubMenuDlgC::DIALOG_ID);
+    // 800 ms of the announcement, then the export dialog.
+    EXPECT_GE(closed, 800u);
+    EXPECT_LT(closed, 800u + 200u);
+    EXPECT_EQ(topId(), 31692);
 }
 
 TEST_F(SoaProgramTest, TheLimitsAsTheCodeSoa)
