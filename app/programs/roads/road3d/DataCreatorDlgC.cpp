@@ -49,6 +49,11 @@ bool DataCreatorDlgC::isUsable() const
     return UserDialogAdgC::isUsable() && getKind() == KIND && m_softkeys->isUsable();
 }
 
+bool DataCreatorDlgC::isNameFocused() const
+{
+    return m_nameField->isWidgetFocused();
+}
+
 void DataCreatorDlgC::activate()
 {
     CommonBaseDlg::activate();

@@ -52,6 +52,7 @@ public:
 
     FixStringT& getName() { return m_name; }
     SelectionListAdgC* getKindList() const { return m_kindList; }
+    bool isNameFocused() const;
 
 private:
     void onCommand(CommandC*& command);
