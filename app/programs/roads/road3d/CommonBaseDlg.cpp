@@ -203,11 +203,14 @@ void CommonBaseDlg::measureDistance(CommandC*& command)
 
 void CommonBaseDlg::recordMeasuredPoint()
 {
+    // The recording moves the id on: the point keeps the id it was
+    // recorded under.
+    const FixStringT recorded = m_pointId;
     recordMeasurement(R3DBASE_CODE, Road3DDataC::APP_SUB_ID, false, m_pointId, nullptr, true, true);
     if (Road3DDataC* data = getData())
     {
         RoadPoint3DC& measured = data->getMeasuredPoint();
-        measured.setName(m_pointId);
+        measured.setName(recorded);
         measured.setX(m_targetEasting);
         measured.setY(m_targetNorthing);
         measured.setHeight(m_targetHeight);
