@@ -17,6 +17,7 @@
 #include "app/storage/FSR3dEndC.h"
 #include "app/storage/FSR3dLineC.h"
 #include "app/storage/FSR3dSpiralC.h"
+#include "app/storage/FSReadTransactionC.h"
 #include "app/storage/FSStorageC.h"
 #include "app/storage/FSTypes.h"
 
@@ -149,6 +150,8 @@ bool Road3DDataC::loadAlignment(const FixStringT& name, PathC& path, bool withLe
     char jobName[FS_TEXT_CAPACITY + 40] = {};
     if (!name.toNarrow(jobName, sizeof jobName) || std::strlen(jobName) >= FS_TEXT_CAPACITY)
         return false;
+    // The rows read in one read transaction, not each checking the file.
+    FSReadTransactionC reading;
     FSR3dAlignmentSegmentIteratorC records;
     records.setUnflaggedOnly(1);
     if (!records.open(jobName) || records.getCount() <= 0)
