@@ -6,6 +6,7 @@
 // the dialog stays).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -111,6 +112,10 @@ TEST_F(Road3DProgram, TheSetupStoresWhatItLeftUnsetAndOpensTheSelection)
     });
     EXPECT_EQ(shown, (std::vector<int>{BOX_DEF_STATION, SelAlignFilesDlg::DIALOG_ID}));
     EXPECT_EQ(topId(), SelAlignFilesDlg::DIALOG_ID);
+    // The station stored into the current job (the set-up may have made it).
+    const std::string job = text(913);
+    const std::vector<int> stored = types(rows(job.c_str()));
+    EXPECT_NE(std::find(stored.begin(), stored.end(), 2), stored.end()) << job;
     EXPECT_GE(rows().size(), before);
 
     // Escape: a new set-up; its start the selection again.
