@@ -8,6 +8,7 @@
 #include "app/data/manager/DamFSStsDlgC.h"
 
 #include "app/programs/iproad/RodApplC.h"
+#include "app/programs/roads/road3d/Road3DApplC.h"
 #include "app/programs/station/FreeStationApplC.h"
 
 #include "app/programs/height/ChineseOffsetMeasureApplC.h"
@@ -156,6 +157,11 @@ ApplicationC* FieldProgramsC::createFreeStationAppl()
 ApplicationC* FieldProgramsC::createIpRoadAppl()
 {
     return new RodApplC();
+}
+
+ApplicationC* FieldProgramsC::createRoad3DAppl()
+{
+    return new Road3DApplC();
 }
 
 ApplicationC* FieldProgramsC::createSetsOfAnglesAppl()

@@ -4,7 +4,7 @@
 // The field programs built in so far, in the slot the main object and the
 // menus start them through: the survey and its check tie, the stake-out, tie
 // distance, area and volume, free station, sets of angles, intersection-point
-// road, backsight check and height
+// road, road 3D, backsight check and height
 // transfer, the hidden point with its settings, the offset entry with its
 // cylinder offset, the offsets program, the data manager (as far as its
 // first dialogs are built) and its storage status box.
@@ -42,6 +42,8 @@ public:
     ApplicationC* createIpRoadAppl() override;
     // The sets of angles (programs menu).
     ApplicationC* createSetsOfAnglesAppl() override;
+    // Road 3D (programs menu, page 3).
+    ApplicationC* createRoad3DAppl() override;
 
     // The backsight check (quick function 16).
     ApplicationC* createBacksightCheckAppl() override;

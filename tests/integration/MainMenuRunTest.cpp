@@ -105,11 +105,11 @@ TEST_F(MainMenuRun, TheStartUpReachesTheMainMenuAndItsMenusOpenAndCloseOnTheSame
     expectSame("after-no.png", "on-tools.png");
 }
 // Page 3 of the colour programs menu holds COGO, point projection, road 2D,
-// road 3D, the traverse and the reference plane. The roads and the
-// reference plane are not built in yet: each shows the "not available" box,
-// starts nothing and leaves the menu on page 3 with the same icon in focus.
-// The traverse starts: its begin panel, and ESC there brings the menu back
-// on the same icon. The page key after page 3 shows page 1.
+// road 3D, the traverse and the reference plane. Road 2D and the reference
+// plane are not built in yet: each shows the "not available" box, starts
+// nothing and leaves the menu on page 3 with the same icon in focus. The
+// traverse and road 3D start: the traverse's begin panel, road 3D's set-up,
+// and ESC there brings the menu back on the same icon. The page key after page 3 shows page 1.
 TEST_F(MainMenuRun, PageThreeHoldsTheRoadsTheTraverseAndTheReferencePlane)
 {
     std::string script = std::string(starterframes::PASS_LEVEL);
@@ -121,10 +121,13 @@ TEST_F(MainMenuRun, PageThreeHoldsTheRoadsTheTraverseAndTheReferencePlane)
     const char* const names[] = {"road2d", "road3d", "traverse", "refplane"};
     for (const char* name : names)
     {
+        // The traverse and road 3D start: their panels, which ESC leaves.
         const bool traverse = std::string(name) == "traverse";
+        const bool road3d = std::string(name) == "road3d";
         script += key("right", MENURUN_PROGRAMS) + shot(std::string("on-") + name + ".png") +
-                  key("enter", traverse ? MENURUN_TRAVERSE_PANEL : 6755) + shot(std::string(name) + ".png") +
-                  (traverse ? key("esc", MENURUN_PROGRAMS) : std::string("waitdialog 2500\n")) +
+                  key("enter", traverse ? MENURUN_TRAVERSE_PANEL : road3d ? 2400 : 6755) +
+                  shot(std::string(name) + ".png") +
+                  (traverse || road3d ? key("esc", MENURUN_PROGRAMS) : std::string("waitdialog 2500\n")) +
                   shot(std::string("after-") + name + ".png");
     }
     script += key("?", MENURUN_PROGRAMS) + shot("page1again.png") + "key esc\nwaitdialog " +
@@ -150,8 +153,9 @@ TEST_F(MainMenuRun, PageThreeHoldsTheRoadsTheTraverseAndTheReferencePlane)
         for (const std::string& earlier : seen)
             EXPECT_FALSE(frame(on).rgb == frame(earlier).rgb) << on << " looks like " << earlier;
         seen.push_back(on);
-        expectGolden(std::string(name) + ".png", std::string(name) == "traverse"
-                                                     ? std::string("w150_programs_traverse_panel")
+        expectGolden(std::string(name) + ".png", std::string(name) == "traverse" ? std::string("w150_programs_traverse_panel")
+                                                 : std::string(name) == "road3d"
+                                                     ? std::string("w169_road3d_setup")
                                                      : std::string("w51_not_available_") + name);
         expectSame(std::string("after-") + name + ".png", on);
     }

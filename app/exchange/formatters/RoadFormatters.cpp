@@ -58,9 +58,13 @@ const FieldRowT ROAD3D_SLOPE_ROWS[] = {
     FIELD_TIME_STAMP, FIELD_END,
 };
 
+// The slope types as the alignment kernel defines them: 0 and 1 on the right
+// (positive offset), 2 and 3 on the left; 0 and 3 follow the slope line -k*o,
+// 1 and 2 +k*o, so 0 falls away from the road on the right and 3 rises on
+// the left.
 const char* slopeDirectionText(int code)
 {
-    static const char* const TEXTS[] = {"LEFT UP", "LEFT DOWN", "RIGHT UP", "RIGHT DOWN", "---"};
+    static const char* const TEXTS[] = {"RIGHT DOWN", "RIGHT UP", "LEFT DOWN", "LEFT UP", "---"};
     return code >= 0 && code <= 4 ? TEXTS[code] : "";
 }
 

@@ -90,11 +90,13 @@ TEST_F(RoadTraverseFormattersTest, RoadEntriesSlopeDirectionGradeAndThe1276Units
         EXPECT_EQ(formatR2dSpiralEnter(&spiral, gsi), 0);
         expectEntries({text(1733, "SP"), number(1276, 80.0, 4, 2)}, gsi, "spiral");
     }
-    for (int code : {0, 3, 5})
+    // The slope types: 0 and 1 on the right, 2 and 3 on the left.
+    const char* const words[] = {"RIGHT DOWN", "RIGHT UP", "LEFT DOWN", "LEFT UP", "---", ""};
+    for (int code = 0; code <= 5; ++code)
     {
         road.setMode(static_cast<std::int16_t>(code));
         EXPECT_EQ(formatR3dEnter(&road, false), 0);
-        EXPECT_EQ(entry(584).text, code == 0 ? "LEFT UP" : code == 3 ? "RIGHT DOWN" : "") << code;
+        EXPECT_EQ(entry(584).text, words[code]) << code;
     }
 }
 

@@ -1,0 +1,239 @@
+#include "app/programs/roads/road3d/CommonBaseMeasDlg.h"
+
+#include <cmath>
+
+#include "app/framework/BusyStateGuardC.h"
+#include "app/framework/DevFacade.h"
+#include "app/framework/DlgCmdC.h"
+#include "app/framework/KeyCodes.h"
+#include "app/framework/KeyEvtC.h"
+#include "app/framework/NopCmdC.h"
+#include "app/menus/FncDlgC.h"
+#include "app/programs/roads/road3d/Road3DApplC.h"
+#include "app/programs/roads/road3d/Road3DDataC.h"
+#include "app/programs/roads/road3d/Road3DNoDistDlgC.h"
+#include "app/programs/roads/road3d/Road3DOutOfAlignDlgC.h"
+#include "app/programs/roads/road3d/Road3DRecordDlgC.h"
+#include "app/services/MeasurementWrappers.h"
+#include "app/services/PointIds.h"
+#include "platform/CoreTypes.h"
+
+namespace
+{
+constexpr unsigned short R3DMEAS_DISTANCE_AVAILABLE = 160;
+constexpr unsigned short R3DMEAS_REFLECTOR_HEIGHT = 87;
+constexpr std::uint8_t R3DMEAS_FNC_SUB_ID = 48;
+
+bool r3dMeasDistanceAvailable()
+{
+    return devGetStatusOr(R3DMEAS_DISTANCE_AVAILABLE, 0) == 1;
+}
+} // namespace
+
+CommonBaseMeasDlg::CommonBaseMeasDlg(std::int16_t dialogId)
+    : CommonBaseDlg(dialogId), m_outsideAccepted(0), m_refreshForced(0), m_alignmentPosition(NONE),
+      m_refreshCounter(0), m_previousHorizontalAngle(0.0), m_askOutside(1), m_acceptedBeforeStart(0),
+      m_acceptedBeyondEnd(0)
+{
+    m_signText16.loadText(16);
+    m_signText18.loadText(18);
+    m_signText19.loadText(19);
+    m_signText17.loadText(17);
+}
+
+CommonBaseMeasDlg::~CommonBaseMeasDlg() = default;
+
+double CommonBaseMeasDlg::getChainage() const
+{
+    return INVALID_DOUBLE;
+}
+
+int CommonBaseMeasDlg::recordResult()
+{
+    Road3DRecordDlgC notice;
+    notice.run();
+    return 1;
+}
+
+bool CommonBaseMeasDlg::setReflectorHeight(double height)
+{
+    m_refreshForced = 1;
+    return devSetSysValue(R3DMEAS_REFLECTOR_HEIGHT, height, false) == 0;
+}
+
+bool CommonBaseMeasDlg::checkChainageRange(double chainage)
+{
+    Road3DDataC* data = getData();
+    if (data == nullptr)
+        return confirmOutside();
+    PathC& path = data->getAlignment().horizontalPath();
+    const double start = path.getStartChainage();
+    const double length = path.totalLength();
+    if (chainage < start - RANGE_TOLERANCE)
+        m_alignmentPosition = BEFORE_START;
+    else if (chainage > start + length + RANGE_TOLERANCE)
+        m_alignmentPosition = BEYOND_END;
+    else
+        m_alignmentPosition = INSIDE;
+    return confirmOutside();
+}
+
+bool CommonBaseMeasDlg::confirmOutside()
+{
+    const int position = m_alignmentPosition;
+    if (position != BEFORE_START && position != BEYOND_END)
+        return true;
+    if (m_askOutside == 0)
+    {
+        // Accepted on this side before: no second question.
+        if (position == BEFORE_START ? m_acceptedBeforeStart != 0 : m_acceptedBeyondEnd != 0)
+            return true;
+        m_askOutside = 1;
+    }
+    m_acceptedBeforeStart = position == BEFORE_START ? 1 : 0;
+    m_acceptedBeyondEnd = position == BEYOND_END ? 1 : 0;
+    int answer = 0;
+    {
+        Road3DOutOfAlignDlgC box;
+        answer = box.run();
+    }
+    if (answer == 1)
+    {
+        m_askOutside = 0;
+        m_outsideAccepted = 1;
+        return true;
+    }
+    m_askOutside = 1;
+    m_outsideAccepted = 0;
+    return false;
+}
+
+void CommonBaseMeasDlg::measureDistance(CommandC*& command)
+{
+    CommonBaseDlg::measureDistance(command);
+    computeValues();
+    m_outsideAccepted = confirmOutside() ? 1 : 0;
+    if (m_outsideAccepted == 0)
+        clearResults();
+}
+
+void CommonBaseMeasDlg::recordPoint(CommandC*& command)
+{
+    Road3DDataC* data = getData();
+    if (r3dMeasDistanceAvailable())
+    {
+        CommonBaseDlg::recordPoint(command);
+        if (data != nullptr && data->getPointMeasured() == 1)
+            recordResult();
+        return;
+    }
+    delete command;
+    command = new NopCmdC();
+    if (m_targetNorthing < INVALID_DOUBLE && m_targetEasting < INVALID_DOUBLE)
+    {
+        // A point taken from the job or measured before: its result again,
+        // under the current id.
+        {
+            BusyStateGuardC busy;
+            if (data != nullptr)
+                data->getMeasuredPoint().setName(m_pointId);
+            computeValues();
+        }
+        devBeepLong();
+        recordResult();
+        incrementPointIdString(m_pointId, false);
+        checkDoublePointId(m_pointId, 0, true, false);
+        if (data != nullptr)
+            data->getMeasuredPoint().setName(m_pointId);
+        return;
+    }
+    devBeepAlarm();
+    Road3DNoDistDlgC box;
+    box.run();
+    if (data != nullptr)
+        data->setPointMeasured(0);
+}
+
+void CommonBaseMeasDlg::measureAndRecord(CommandC*& command)
+{
+    delete command;
+    command = new NopCmdC();
+    if (runDistanceMeasurement(Road3DDataC::PROGRAM_CODE) == 1)
+    {
+        readMeasuredValues();
+        computeValues();
+        m_outsideAccepted = confirmOutside() ? 1 : 0;
+        if (m_outsideAccepted != 0)
+        {
+            beforeRecord();
+            recordMeasuredPoint();
+            recordResult();
+        }
+        else
+            clearResults();
+    }
+    else if (Road3DDataC* data = getData())
+        data->setPointMeasured(0);
+    readMeasuredValues();
+}
+
+void CommonBaseMeasDlg::onEscape(CommandC*& command)
+{
+    // The design values dialog is the way back from a measuring dialog;
+    // until it is in the program, the key is refused.
+    delete command;
+    command = new NopCmdC();
+    devBeepAlarm();
+}
+
+void CommonBaseMeasDlg::onMeasurementEvent(EventC*, CommandC*& command)
+{
+    readMeasuredValues();
+    answerNop(command);
+    const double angle = m_horizontalAngle;
+    ++m_refreshCounter;
+    if (std::fabs(m_previousHorizontalAngle - angle) > REFRESH_ANGLE || m_refreshCounter > REFRESH_EVENTS ||
+        m_refreshForced != 0)
+    {
+        computeValues();
+        m_refreshForced = 0;
+        if ((m_alignmentPosition == BEFORE_START || m_alignmentPosition == BEYOND_END) && m_outsideAccepted == 0)
+            clearResults();
+        m_refreshCounter = 0;
+    }
+    m_previousHorizontalAngle = angle;
+}
+
+void CommonBaseMeasDlg::onKey(EventC* event, CommandC*& command)
+{
+    CommonBaseDlg::onKey(event, command);
+    const KeyEvtC* key = KeyEvtC::fromEvent(event);
+    if (key == nullptr || command != nullptr)
+        return;
+    switch (key->getKeyCode())
+    {
+    case KEY_USER1:
+    case KEY_USER2:
+        onUserKey(key->getKeyCode(), command);
+        break;
+    case KEY_TRIGGER_2:
+        measureDistance(command);
+        break;
+    case KEY_TRIGGER_1:
+        measureAndRecord(command);
+        break;
+    case KEY_TRIGGER:
+        recordPoint(command);
+        break;
+    case KEY_SYSTEM:
+    {
+        auto* open = new DlgCmdC();
+        open->setOperation(new FncDlgC(Road3DDataC::PROGRAM_CODE, Road3DDataC::PROGRAM_CODE, R3DMEAS_FNC_SUB_ID),
+                           DLG_OP_OPEN);
+        command = open;
+        break;
+    }
+    default:
+        break;
+    }
+}

@@ -1,0 +1,71 @@
+#pragma once
+#include <cstdint>
+
+#include "app/framework/FixStringT.h"
+#include "app/programs/roads/road3d/CommonBaseDlg.h"
+
+// Base of the road 3D dialogs that measure a point and compare it with the
+// design (road and slope stake-out and check): the measuring keys, the
+// periodic refresh while the telescope turns, the position of a point
+// against the alignment with the question asked once per side, and the
+// recording notice.
+class CommonBaseMeasDlg : public CommonBaseDlg
+{
+public:
+    // Alignment positions.
+    static constexpr int INSIDE = 0;
+    static constexpr int NONE = 1;
+    static constexpr int BEFORE_START = 2;
+    static constexpr int BEYOND_END = 3;
+    // A turn of the telescope beyond this (rad) computes again at once.
+    static constexpr double REFRESH_ANGLE = 6.28e-05;
+    // Without a turn, every ninth measurement event computes.
+    static constexpr int REFRESH_EVENTS = 8;
+    static constexpr double RANGE_TOLERANCE = 0.001;
+
+    explicit CommonBaseMeasDlg(std::int16_t dialogId);
+    ~CommonBaseMeasDlg() override;
+    CommonBaseMeasDlg(const CommonBaseMeasDlg&) = delete;
+    CommonBaseMeasDlg& operator=(const CommonBaseMeasDlg&) = delete;
+
+    void measureDistance(CommandC*& command) override;
+    void recordPoint(CommandC*& command) override;
+    void measureAndRecord(CommandC*& command) override;
+    void onEscape(CommandC*& command) override;
+    void onMeasurementEvent(EventC* event, CommandC*& command) override;
+    // Escape, then the measuring keys (25 distance, 26 measure and record,
+    // 29 record, 23 and 24 user keys, 27 the function-key menu).
+    void onKey(EventC* event, CommandC*& command) override;
+
+    virtual void computeValues() {}
+    virtual double getChainage() const;
+    virtual void clearResults() {}
+    virtual int beforeRecord() { return 1; }
+    virtual int recordResult();
+
+    bool setReflectorHeight(double height);
+    void resetRefreshCounter() { m_refreshCounter = 0; }
+    // The position of the chainage against the horizontal alignment, then
+    // the question for a point outside it.
+    bool checkChainageRange(double chainage);
+    bool confirmOutside();
+
+    int getAlignmentPosition() const { return m_alignmentPosition; }
+    void setAlignmentPosition(int position) { m_alignmentPosition = position; }
+    bool isOutsideAccepted() const { return m_outsideAccepted != 0; }
+    int getRefreshCounter() const { return m_refreshCounter; }
+
+protected:
+    std::uint8_t m_outsideAccepted;
+    std::uint8_t m_refreshForced;
+    int m_alignmentPosition;
+    FixStringT m_signText16;
+    FixStringT m_signText18;
+    FixStringT m_signText19;
+    FixStringT m_signText17;
+    int m_refreshCounter;
+    double m_previousHorizontalAngle;
+    std::uint8_t m_askOutside;
+    std::uint8_t m_acceptedBeforeStart;
+    std::uint8_t m_acceptedBeyondEnd;
+};
