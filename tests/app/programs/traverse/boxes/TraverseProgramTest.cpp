@@ -47,7 +47,6 @@
 namespace
 {
 constexpr double PI = 3.14159265358979;
-constexpr std::int16_t NOT_AVAILABLE = 6755;
 
 FixStringT traText(const char* narrow)
 {
@@ -569,10 +568,10 @@ TEST_F(TraverseProgramTest, EachKindOfPointOffersLocksAndStoresItsOwn)
     searchAnswers("HC", fixedPoint("HC", INVALID_DOUBLE, INVALID_DOUBLE, 99.5), TraDefinePointDlgC::KEY_LIST);
     EXPECT_EQ(m_search.texts.back(), "*");
     EXPECT_TRUE(check.isPointValid());
-    EXPECT_EQ(softkeyShowing(TraDefinePointDlgC::KEY_CONTINUE, {KEY_ESC}), std::vector<int>{NOT_AVAILABLE});
+    EXPECT_EQ(softkeyShowing(TraDefinePointDlgC::KEY_CONTINUE), std::vector<int>{17650});
     EXPECT_EQ(msgbox::narrow(program.getData().getPoint(TraDataT::POINT_CHECK).getName()), "HC");
     EXPECT_EQ(program.getData().getPoint(TraDataT::POINT_CHECK).getHeight(), 99.5);
-    EXPECT_EQ(topId(), TraDefinePointDlgC::DIALOG_ID) << "the check point's measuring is not built in";
+    EXPECT_EQ(topId(), 17650) << "the check point's measuring";
 
     // The next station: page 1, the id locked, the newest station's
     // foresight point with its computed coordinates.
@@ -628,17 +627,17 @@ TEST_F(TraverseProgramTest, TheStartOptionChoosesTheFirstStationsOrientation)
     EXPECT_EQ(status(341), 1);
     EXPECT_EQ(topAs<TraDefinePointDlgC>().getDefineKind(), TraDefinePointDlgC::KIND_START_BACKSIGHT);
 
-    // Line 1: the foresight at once, whose dialog is not built in: told,
-    // the start option stays open.
+    // Line 1: the foresight at once.
     openStep(program, 10);
-    EXPECT_EQ(keysShowing({KEY_0 + 1}, {KEY_ESC}), std::vector<int>{NOT_AVAILABLE});
-    EXPECT_EQ(topId(), 17070);
-    EXPECT_EQ(program.getState(), 10);
+    EXPECT_EQ(keysShowing({KEY_0 + 1}), std::vector<int>{17600});
+    EXPECT_EQ(topId(), 17600);
+    EXPECT_EQ(program.getState(), 12);
     EXPECT_FALSE(program.getObservations()->getWithBacksight());
     EXPECT_EQ(status(341), 0);
 
     // Line 3: set Hz; not set (ESC): back to the start option; set: the
-    // foresight (not built in).
+    // foresight.
+    openStep(program, 10);
     keysShowing({KEY_0 + 3});
     EXPECT_EQ(topId(), 2790);
     EXPECT_EQ(program.getState(), 13);
@@ -647,7 +646,8 @@ TEST_F(TraverseProgramTest, TheStartOptionChoosesTheFirstStationsOrientation)
     EXPECT_EQ(topId(), 17070);
     EXPECT_EQ(program.getState(), 10);
     keysShowing({KEY_0 + 3});
-    EXPECT_EQ(softkeyShowing(2795, {KEY_ESC}), std::vector<int>{NOT_AVAILABLE});
+    EXPECT_EQ(softkeyShowing(2795), std::vector<int>{17600});
+    EXPECT_EQ(topId(), 17600);
 }
 
 // ESC in each step goes back as the table says.
@@ -692,15 +692,14 @@ TEST_F(TraverseProgramTest, EscapeGoesBackAStep)
     EXPECT_EQ(msgbox::narrow(program.getData().getPoint(TraDataT::POINT_BACKSIGHT).getName()), "BS");
     EXPECT_TRUE(program.getData().getPoint(TraDataT::POINT_FORESIGHT).getName().isEmpty());
 
-    // Step 21 with observations: foresight on, variant 0, the foresight
-    // (not built in: told, the closing menu stays).
+    // Step 21 with observations: foresight on, variant 0, the foresight.
     program.getObservations()->setWithForesight(false);
     program.getData().setMeasureVariant(1);
     openStep(program, 21);
-    EXPECT_EQ(keysShowing({KEY_ESC}, {KEY_ESC}), std::vector<int>{NOT_AVAILABLE});
+    EXPECT_EQ(keysShowing({KEY_ESC}), std::vector<int>{17600});
     EXPECT_TRUE(program.getObservations()->getWithForesight());
     EXPECT_EQ(program.getData().getMeasureVariant(), 0);
-    EXPECT_EQ(topId(), 17190);
+    EXPECT_EQ(topId(), 17600);
 }
 
 TEST_F(TraverseProgramTest, TheClosingMenuSetsHowTheTraverseCloses)
@@ -726,14 +725,13 @@ TEST_F(TraverseProgramTest, TheClosingMenuSetsHowTheTraverseCloses)
         EXPECT_FALSE(getTraverseCalcState().isPresent(TRA_CALC_END)) << "reset first";
     }
     expectGoldenFrame("w150_traverse_point_17050_end_station");
-    // Open: the station is not complete, the next target is due (not built
-    // in yet).
+    // Open: the station is not complete, the next target is due.
     openStep(program, 21);
     expectGoldenFrame("w150_traverse_close_17190");
-    EXPECT_EQ(keysShowing({KEY_0 + 4}, {KEY_ESC}), std::vector<int>{NOT_AVAILABLE});
+    EXPECT_EQ(keysShowing({KEY_0 + 4}), std::vector<int>{17550});
     EXPECT_EQ(program.getData().getCloseKind(), 1);
     EXPECT_FALSE(program.getObservations()->getWithForesight());
-    EXPECT_EQ(topId(), 17190);
+    EXPECT_EQ(topId(), 17550);
 }
 
 TEST_F(TraverseProgramTest, TheMainMenuAsksBeforeTheLastStationIsMeasuredAgainOrTheProgramEnds)
@@ -748,7 +746,7 @@ TEST_F(TraverseProgramTest, TheMainMenuAsksBeforeTheLastStationIsMeasuredAgainOr
     EXPECT_EQ(topId(), 17080);
     EXPECT_EQ(count(FS_ITEM_TRAVERSE_STATION), 2);
     // Again: the sets restarted, the newest station and its orientation
-    // deleted, the last station's measuring due (not built in yet).
+    // deleted, the last station's measuring due.
     program.getData().createObservations(true);
     const FSRecordRefT measured = measure(0.5, 100.0);
     ASSERT_EQ(program.getObservations()->record(), 1);
@@ -757,7 +755,8 @@ TEST_F(TraverseProgramTest, TheMainMenuAsksBeforeTheLastStationIsMeasuredAgainOr
     orientation.setAppId(89);
     orientation.setAzimuth(0.5);
     ASSERT_TRUE(orientation.store());
-    EXPECT_EQ(keysShowing({KEY_ESC}, {KEY_SOFT3, KEY_ESC}), (std::vector<int>{17180, NOT_AVAILABLE}));
+    EXPECT_EQ(keysShowing({KEY_ESC}, {KEY_SOFT3}), (std::vector<int>{17180, 17550}));
+    EXPECT_EQ(topId(), 17550);
     EXPECT_EQ(count(FS_ITEM_TRAVERSE_STATION), 1);
     EXPECT_EQ(count(FS_ITEM_ORIENTATION_RESULT), 0);
     FSMeasurementC gone;
@@ -765,6 +764,7 @@ TEST_F(TraverseProgramTest, TheMainMenuAsksBeforeTheLastStationIsMeasuredAgainOr
     EXPECT_EQ(program.getObservations()->getCurrentSetObject()->getCurrentSlot(), TRA_SLOT_BS_I);
     // The fourth line does nothing; line 2 the next station with new
     // observations.
+    openStep(program, 20);
     keysShowing({KEY_0 + 4});
     EXPECT_EQ(topId(), 17080);
     keysShowing({KEY_0 + 2});
@@ -794,7 +794,8 @@ TEST_F(TraverseProgramTest, TheDecisionMenuUndoesRestartsOrQuits)
     // Restart: the sets anew, foresight on, variant 0, the next target due.
     program.getObservations()->setWithForesight(false);
     program.getData().setMeasureVariant(1);
-    EXPECT_EQ(keysShowing({KEY_0 + 2}, {KEY_ESC}), std::vector<int>{NOT_AVAILABLE});
+    EXPECT_EQ(keysShowing({KEY_0 + 2}), std::vector<int>{17550});
+    EXPECT_EQ(topId(), 17550);
     EXPECT_FALSE(m.load(first));
     EXPECT_TRUE(program.getObservations()->getWithForesight());
     EXPECT_EQ(program.getData().getMeasureVariant(), 0);
@@ -803,6 +804,7 @@ TEST_F(TraverseProgramTest, TheDecisionMenuUndoesRestartsOrQuits)
     storeStation("S1", 1000.0, 2000.0);
     const FSRecordRefT second = measure(0.5, 100.0);
     ASSERT_EQ(program.getObservations()->record(), 1);
+    openStep(program, 19);
     keysShowing({KEY_0 + 3}, {KEY_SOFT3});
     EXPECT_EQ(traverse(), nullptr);
     EXPECT_FALSE(m.load(second));
@@ -859,27 +861,26 @@ TEST_F(TraverseProgramTest, ACompletedStationGivesTheForesightPoint)
     EXPECT_NEAR(stored.foresightPoint.getY(), 2000.0 + 100.0 * std::cos(1.5), 1e-6);
 
     // The storage full: the memory box, nothing stored, the measurements
-    // kept and the last target's measuring due again (not built in yet: the
-    // step before stays).
+    // kept and the last target's measuring due again.
     program.getData().createObservations(false);
     const FSRecordRefT last = measure(1.5, 100.0);
-    openStep(program, 21);
+    program.getData().setMeasureVariant(0);
+    openStep(program, 12);
     const int stations = count(FS_ITEM_TRAVERSE_STATION);
     FSStorageC::getInstance()->setMemoryFull(true);
     program.getData().setMeasureVariant(0);
     // The foresight dialog's answer: recorded, the station complete.
     pushKey(KEY_ESC);
-    pushKey(KEY_ESC);
     const std::size_t before = m_factory.shown.size();
-    DialogAdgC foresightDialog(17600);
     CommandC* recorded = new UserDlgCmdC(0, 0);
-    recorded->setTarget(&foresightDialog);
+    recorded->setTarget(top());
     program.filterCommand(recorded);
     delete recorded;
     drainPending();
     const std::vector<int> boxes(m_factory.shown.begin() + static_cast<long>(before), m_factory.shown.end());
     FSStorageC::getInstance()->setMemoryFull(false);
-    EXPECT_EQ(boxes, (std::vector<int>{6700, NOT_AVAILABLE}));
+    EXPECT_EQ(boxes, (std::vector<int>{6700, 17600}));
+    EXPECT_EQ(topId(), 17600);
     EXPECT_EQ(count(FS_ITEM_TRAVERSE_STATION), stations);
     FSMeasurementC kept;
     EXPECT_TRUE(kept.load(last));
