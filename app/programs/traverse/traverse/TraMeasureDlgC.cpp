@@ -320,7 +320,11 @@ bool TraMeasureDlgC::orientToBacksight()
     const double dE = backsight.getX() - station.getX();
     const double dN = backsight.getY() - station.getY();
     const double azimuth = std::fmod(std::atan2(dE, dN) + TRAMEASURE_TWO_PI, TRAMEASURE_TWO_PI);
-    double correction = azimuth - m_hz;
+    // The field shows the angle stream; before the first event it has no
+    // value yet, and the correction is taken from the circle as it reads.
+    if (!traMeasureHas(m_hz))
+        readMeasuredValues();
+    double correction = traMeasureHas(m_hz) ? azimuth - m_hz : INVALID_DOUBLE;
     normalizeAngle2Pi(correction);
     devMeasDist(static_cast<TMC_MEASURE_PRG>(3), true);
     devSetSysValue(21, azimuth, false);

@@ -33,6 +33,16 @@
 #include "app/programs/traverse/traverse/TraCalcStateT.h"
 #include "app/programs/traverse/traverse/TraConfigDlgC.h"
 #include "app/programs/traverse/traverse/TraDefinePointDlgC.h"
+#include "app/programs/traverse/traverse/TraMeasureDlgC.h"
+#include "app/programs/traverse/traverse/TraMeasPointDlgC.h"
+#include "app/programs/traverse/traverse/TraCheckPointResultsDlgC.h"
+#include "app/programs/traverse/traverse/TraResultDlgC.h"
+#include "app/programs/traverse/traverse/TraAdjustmentDlgC.h"
+#include "app/programs/traverse/traverse/TraProcAdjustmentDlgC.h"
+#include "app/storage/ISDatabaseC.h"
+#include "app/storage/FSStorageC.h"
+#include "app/storage/FSTraAdjParametersC.h"
+#include "app/storage/FSTraCheckPointResultC.h"
 #include "app/programs/traverse/traverse/TraStationResultT.h"
 #include "app/programs/traverse/traverse/TraverseApplC.h"
 #include "app/programs/traverse/traverse/TraverseC.h"
@@ -928,4 +938,162 @@ TEST_F(TraverseProgramTest, TheGermanDialogsShowTheirTextsWhole)
         openStep(program, c.step);
         expectGoldenFrame(c.golden);
     }
+}
+
+namespace
+{
+// The measuring of a station: the backsight R due north of the station ST1
+// (1000, 2000, 100), the circle reading 0.5 on it before the orientation.
+class TraverseMeasuringTest : public TraverseProgramTest
+{
+protected:
+    static constexpr std::int16_t BACKSIGHT = 17550;
+    static constexpr std::int16_t FORESIGHT = 17600;
+
+    // The instrument's circle: what is set is read back.
+    class CircleD : public recording::ObservationD
+    {
+    public:
+        using recording::ObservationD::ObservationD;
+        short setSysValue(unsigned short id, double value, bool convert, int caller,
+                          VALUE_RELATION relation) override
+        {
+            if (id == 21)
+            {
+                values[21] = value;
+                return 0;
+            }
+            return recording::ObservationD::setSysValue(id, value, convert, caller, relation);
+        }
+        short setHzAngle(double value, bool) override
+        {
+            values[21] = value;
+            return 0;
+        }
+    };
+
+    void SetUp() override
+    {
+        TraverseProgramTest::SetUp();
+        auto circle = std::make_unique<CircleD>(SPLMgrC::getInstance());
+        circle->values = m_observation->values;
+        m_observation = std::move(circle);
+        SPLMgrIC::install(m_observation.get());
+    }
+    void TearDown() override
+    {
+        if (m_trigger)
+            FSStorageC::getInstance()->getConnection().exec("DROP TRIGGER IF EXISTS temp.tra_full");
+        TraverseProgramTest::TearDown();
+    }
+    TraverseApplC& startMeasuring()
+    {
+        TraverseApplC& program = startTraverse();
+        program.getData().setPoint(TraDataT::POINT_BACKSIGHT,
+                                   TraPointC(traText("R"), 1000.0, 2100.0, 99.0, 1.6, FixStringT(), 1));
+        program.getData().createObservations(true);
+        return program;
+    }
+    // The job "SITE" takes no more rows of the item type.
+    void refuse(int itemType)
+    {
+        std::string alias;
+        int jobId = 0;
+        FSStorageC* storage = FSStorageC::getInstance();
+        ASSERT_EQ(storage->getDatabase().lookupJob("SITE", 1, alias, jobId), ISDatabaseC::LOOKUP_OK);
+        std::string error;
+        ASSERT_EQ(storage->getConnection().exec("CREATE TEMP TRIGGER tra_full BEFORE INSERT ON " + alias +
+                                                    ".fs_main WHEN NEW.fs_itemtype = " + std::to_string(itemType) +
+                                                    " BEGIN SELECT RAISE(FAIL, 'full'); END",
+                                                &error),
+                  ISConnectionC::RC_OK)
+            << error;
+        m_trigger = true;
+    }
+    void allow()
+    {
+        FSStorageC::getInstance()->getConnection().exec("DROP TRIGGER IF EXISTS temp.tra_full");
+        m_trigger = false;
+    }
+    static double temp(unsigned short id)
+    {
+        char* text = nullptr;
+        double display = 0.0;
+        double system = -1.0;
+        SPL_UNIT unit{};
+        char precision = 0;
+        devGetTempPoolData(id, text, display, system, unit, precision);
+        return system;
+    }
+    bool m_trigger = false;
+};
+} // namespace
+
+// The first backsight orients the circle on R and stores the orientation,
+// its code and the measurement in one transaction; a refused write leaves
+// nothing of it, and recording again orients the same way.
+TEST_F(TraverseMeasuringTest, TheFirstBacksightOrientsTheStationAndIsStoredWhole)
+{
+    TraverseApplC& program = startMeasuring();
+    openStep(program, 11);
+    auto& backsight = topAs<TraMeasureDlgC>();
+    EXPECT_EQ(backsight.getId(), BACKSIGHT);
+    EXPECT_EQ(msgbox::narrow(backsight.getPointId()), "R");
+    EXPECT_EQ(backsight.getReflectorHeight(), 1.6) << "from the point definition";
+    EXPECT_TRUE(locked(backsight.getPointField()));
+    EXPECT_TRUE(locked(backsight.getHeightField())) << "the first station's backsight";
+    EXPECT_EQ(value(87), 1.6);
+    expectGoldenFrame("w151_traverse_measure_17550");
+
+    // The orientation refused, then the measurement refused: nothing of the
+    // first backsight stays (the station, recorded before the first target,
+    // does), the memory box, the dialog stays.
+    const int before = static_cast<int>(rows().size()) + 1;
+    for (int refused : {int(FS_ITEM_ORIENTATION_RESULT), int(FS_ITEM_MEASUREMENT)})
+    {
+        SCOPED_TRACE(refused);
+        refuse(refused);
+        EXPECT_EQ(softkeyShowing(BACKSIGHT + TraMeasureDlgC::KEY_RECORD, {KEY_ESC}), std::vector<int>{6700});
+        allow();
+        EXPECT_EQ(static_cast<int>(rows().size()), before);
+        EXPECT_EQ(types(rows()).back(), FS_ITEM_STATION);
+        EXPECT_EQ(topId(), BACKSIGHT);
+        EXPECT_FALSE(topAs<TraMeasureDlgC>().isRecorded());
+        EXPECT_FALSE(program.getObservations()->getCurrentSetObject()->getTarget(TRA_SLOT_BS_I).exists());
+        EXPECT_EQ(value(21), 0.0) << "the circle keeps the azimuth";
+    }
+
+    // Recorded: the circle, the pools and the three records. The field
+    // shows the circle as the angle stream brings it.
+    ASSERT_EQ(devSetSysValue(21, 0.5, false), 0);
+    topAs<TraMeasureDlgC>().readMeasuredValues();
+    ASSERT_TRUE(pressSoftkey(BACKSIGHT + TraMeasureDlgC::KEY_RECORD));
+    draw();
+    EXPECT_EQ(value(21), 0.0);
+    EXPECT_EQ(value(426), 0.0);
+    EXPECT_EQ(status(121), status(122));
+    EXPECT_EQ(text(72), "R");
+    EXPECT_EQ(temp(423), 1000.0);
+    EXPECT_EQ(temp(424), 2100.0);
+    EXPECT_EQ(temp(425), 99.0);
+    const std::vector<int> stored = types(rows());
+    const std::vector<int> added(stored.begin() + before, stored.end());
+    EXPECT_EQ(added, (std::vector<int>{FS_ITEM_ORIENTATION_TARGET, FS_ITEM_ORIENTATION_RESULT,
+                                       FS_ITEM_MEASUREMENT}));
+    FSOrientationResultC orientation;
+    ASSERT_TRUE(orientation.load(refOf(rows()[before + 1])));
+    EXPECT_NEAR(orientation.getResultValue(), 2.0 * 3.14159265358979 - 0.5, 1e-9) << "the correction";
+    FSMeasurementC measurement;
+    ASSERT_TRUE(measurement.load(refOf(rows()[before + 2])));
+    EXPECT_STREQ(measurement.getPointId(), "R");
+    EXPECT_EQ(measurement.getAppSubId(), 6);
+    EXPECT_EQ(measurement.getPurpose(), 1);
+    EXPECT_EQ(measurement.getSampleCount(), 1);
+    EXPECT_EQ(measurement.getHz(), 0.0);
+    EXPECT_EQ(measurement.getTargetHeight(), 1.6);
+    EXPECT_EQ(measurement.getSlopeDistance(), 25.0);
+    // The application took it as the set's backsight and opened the next
+    // target.
+    EXPECT_TRUE(program.getObservations()->getSet(0)->getTarget(TRA_SLOT_BS_I).exists());
+    EXPECT_NE(topId(), 0);
 }
