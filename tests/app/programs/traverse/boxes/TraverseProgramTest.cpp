@@ -40,6 +40,7 @@
 #include "app/programs/traverse/traverse/TraAdjustmentDlgC.h"
 #include "app/programs/traverse/traverse/TraProcAdjustmentDlgC.h"
 #include "app/storage/ISDatabaseC.h"
+#include "app/framework/MeasurementEvtC.h"
 #include "app/storage/FSStorageC.h"
 #include "app/storage/FSTraAdjParametersC.h"
 #include "app/storage/FSTraCheckPointResultC.h"
@@ -1096,4 +1097,116 @@ TEST_F(TraverseMeasuringTest, TheFirstBacksightOrientsTheStationAndIsStoredWhole
     // target.
     EXPECT_TRUE(program.getObservations()->getSet(0)->getTarget(TRA_SLOT_BS_I).exists());
     EXPECT_NE(topId(), 0);
+}
+
+// A station of two sets BS-FS-FS-BS after the first: the backsight's
+// reflector height asked once, the foresight's id and height typed once and
+// kept, each record carrying its purpose and set; the wrong face and a
+// missing distance record nothing.
+TEST_F(TraverseMeasuringTest, TheTargetsOfAStationAreMeasuredInTheirOrderFacesAndSets)
+{
+    ASSERT_EQ(devSetStatus(319, 0), 0);
+    ASSERT_EQ(devSetStatus(320, 2), 0);
+    ASSERT_EQ(devSetStatus(321, 0), 0);
+    ASSERT_EQ(devSetSysValue(1243, 4.8481e-05, false), 0);
+    storeStation("S0", 900.0, 2000.0);
+    TraverseApplC& program = startMeasuring();
+    // The circle reads the target in the face given (the backsight north,
+    // the foresight east of the station).
+    const auto recordShowing = [this](std::int16_t dialog, std::int32_t face,
+                                      const std::vector<std::int32_t>& boxKeys = {}) {
+        EXPECT_EQ(devSetStatus(122, static_cast<short>(face)), 0);
+        m_observation->values[21] = (dialog == BACKSIGHT ? 0.0 : PI / 2.0) + (face == 1 ? PI : 0.0);
+        return softkeyShowing(static_cast<std::int16_t>(dialog + TraMeasureDlgC::KEY_RECORD), boxKeys);
+    };
+    // Set 1, face I backsight of a later station: its height is asked.
+    openStep(program, 26);
+    auto& backsight = topAs<TraMeasureDlgC>();
+    ASSERT_EQ(backsight.getId(), BACKSIGHT);
+    EXPECT_TRUE(locked(backsight.getPointField()));
+    EXPECT_FALSE(locked(backsight.getHeightField()));
+    EXPECT_EQ(msgbox::narrow(backsight.getSetText()), "1/I");
+    // The wrong face: the box until the telescope is turned, nothing
+    // measured.
+    const std::size_t rowsBefore = rows().size();
+    m_observation->onRead = [](unsigned short id) {
+        if (id == 22)
+            devSetStatus(122, 0);
+    };
+    push(new MeasurementEvtC());
+    EXPECT_EQ(recordShowing(BACKSIGHT, 1), std::vector<int>{6540});
+    m_observation->onRead = nullptr;
+    EXPECT_EQ(rows().size(), rowsBefore);
+    EXPECT_EQ(topId(), BACKSIGHT);
+    backsight.setReflectorHeight(1.45);
+    EXPECT_EQ(recordShowing(BACKSIGHT, 0), std::vector<int>{FORESIGHT});
+
+    // Set 1, face I foresight: id and height typed, the end softkey offered
+    // (a station record is in the job, no face I foresight yet).
+    auto& foresight = topAs<TraMeasureDlgC>();
+    EXPECT_FALSE(locked(foresight.getPointField()));
+    EXPECT_FALSE(locked(foresight.getHeightField()));
+    EXPECT_EQ(foresight.getSoftkeys().findEntry(FORESIGHT + TraMeasureDlgC::KEY_END)->state, 0);
+    expectGoldenFrame("w151_traverse_measure_17600");
+    foresight.getPointId().assignNarrow("F9");
+    foresight.setReflectorHeight(1.7);
+    // No distance where one is required: the alarm and 17160, nothing
+    // stored.
+    ASSERT_EQ(devSetStatus(160, 0), 0);
+    EXPECT_EQ(recordShowing(FORESIGHT, 0, {KEY_ESC}), std::vector<int>{17160});
+    EXPECT_EQ(topId(), FORESIGHT);
+    ASSERT_EQ(devSetStatus(160, 1), 0);
+    EXPECT_EQ(recordShowing(FORESIGHT, 0), std::vector<int>{FORESIGHT});
+    EXPECT_EQ(msgbox::narrow(program.getData().getPoint(TraDataT::POINT_FORESIGHT).getName()), "F9");
+    EXPECT_EQ(program.getData().getPoint(TraDataT::POINT_FORESIGHT).getMarkHeight(), 1.7);
+    EXPECT_EQ(program.getData().getPoint(TraDataT::POINT_BACKSIGHT).getMarkHeight(), 1.45);
+
+    // Face II foresight: both locked, taken from the data; no end softkey.
+    auto& second = topAs<TraMeasureDlgC>();
+    EXPECT_EQ(msgbox::narrow(second.getSetText()), "1/II");
+    EXPECT_TRUE(locked(second.getPointField()));
+    EXPECT_TRUE(locked(second.getHeightField()));
+    EXPECT_EQ(msgbox::narrow(second.getPointId()), "F9");
+    EXPECT_EQ(second.getReflectorHeight(), 1.7);
+    EXPECT_EQ(second.getSoftkeys().findEntry(FORESIGHT + TraMeasureDlgC::KEY_END)->state, 2);
+    EXPECT_EQ(recordShowing(FORESIGHT, 1), std::vector<int>{BACKSIGHT});
+    // Face II backsight: the height reused and locked.
+    EXPECT_TRUE(locked(topAs<TraMeasureDlgC>().getHeightField()));
+    EXPECT_EQ(topAs<TraMeasureDlgC>().getReflectorHeight(), 1.45);
+    EXPECT_EQ(recordShowing(BACKSIGHT, 1), std::vector<int>{BACKSIGHT});
+    // Set 2.
+    EXPECT_EQ(msgbox::narrow(topAs<TraMeasureDlgC>().getSetText()), "2/I");
+    EXPECT_TRUE(locked(topAs<TraMeasureDlgC>().getHeightField()));
+    EXPECT_EQ(recordShowing(BACKSIGHT, 0), std::vector<int>{FORESIGHT});
+    EXPECT_EQ(recordShowing(FORESIGHT, 0), std::vector<int>{FORESIGHT});
+
+    // The measurements as stored: point, purpose (1011) and set (1012);
+    // both entries 0 once recorded.
+    struct StoredT
+    {
+        std::string id;
+        int purpose;
+        int set;
+        int face;
+    };
+    std::vector<StoredT> stored;
+    for (const recording::RecordingRowT& row : rows())
+    {
+        FSMeasurementC m;
+        if (row.type == FS_ITEM_MEASUREMENT && m.load(refOf(row)))
+            stored.push_back({m.getPointId(), m.getPurpose(), m.getSampleCount(), m.getFace()});
+    }
+    const std::vector<StoredT> expected = {{"R", 1, 1, 1}, {"F9", 2, 1, 1}, {"F9", 2, 1, 2},
+                                           {"R", 1, 1, 2}, {"R", 1, 2, 1}, {"F9", 2, 2, 1}};
+    ASSERT_EQ(stored.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(stored[i].id, expected[i].id);
+        EXPECT_EQ(stored[i].purpose, expected[i].purpose);
+        EXPECT_EQ(stored[i].set, expected[i].set);
+        EXPECT_EQ(stored[i].face, expected[i].face);
+    }
+    EXPECT_EQ(temp(1011), 0.0);
+    EXPECT_EQ(temp(1012), 0.0);
 }
