@@ -4,8 +4,9 @@
 //    configuration (T1, BS-FS-FS-BS, two sets), the start station A taken
 //    from the point search's list with its instrument height, the start
 //    option with a backsight, the backsight R from the list with its
-//    reflector height, and the backsight's measuring step, not built in yet
-//    ("not available"). The job and the pools hold what was set, read by
+//    reflector height, the backsight's measuring (its angles recorded
+//    orient the circle on R) and the foresight due. The job and the pools
+//    hold what was set, read by
 //    sqlite3 and the outside record reader;
 //  - a job with an open traverse: the reminder at power-on put off (status
 //    339), not shown at the next power-on, asked again when the program
@@ -37,7 +38,8 @@ constexpr int TRARUN_CONFIG = 17030;
 constexpr int TRARUN_POINT = 17050;
 constexpr int TRARUN_START = 17070;
 constexpr int TRARUN_LIST = 8300;
-constexpr int TRARUN_NOT_AVAILABLE = 6755;
+constexpr int TRARUN_BACKSIGHT = 17550;
+constexpr int TRARUN_FORESIGHT = 17600;
 constexpr int TRARUN_REMINDER = 17300;
 constexpr int TRARUN_NEW = 17310;
 
@@ -137,7 +139,7 @@ protected:
                "import read_records\n"
                "for db in sys.argv[1:]:\n"
                "    c = sqlite3.connect('file:%s?mode=ro' % db, uri=True)\n"
-               "    for (blob,) in c.execute('SELECT fs_object FROM fs_main WHERE fs_itemtype IN (91, 92, 93)"
+               "    for (blob,) in c.execute('SELECT fs_object FROM fs_main WHERE fs_itemtype IN (7, 10, 91, 92, 93)"
                " ORDER BY fs_recid'):\n"
                "        t, tokens = read_records.decode(bytes(blob))\n"
                "        print(t, ' '.join(tokens))\n";
@@ -191,9 +193,11 @@ TEST_F(TraverseRun, AFreshTraverseIsSetUpFromTheProgramsMenu)
     // A backsight on a known point: R from the list, reflector 1.500.
     script += key("2", TRARUN_POINT) + key("f2", TRARUN_LIST) + key("enter", TRARUN_POINT) +
               digits("1.5", TRARUN_POINT) + key("enter", TRARUN_POINT) + shot("17050-kind2.png");
-    // The backsight's measuring is not built in yet: told, the point stays.
-    script += "key f3\nwaitdialog " + std::to_string(TRARUN_NOT_AVAILABLE) + "\n" + shotNow("not-available.png") +
-              "waitdialog " + std::to_string(TRARUN_POINT) + "\n" + shot("after.png") + "quit\n";
+    // The backsight's measuring: R locked with its reflector height; its
+    // angles recorded without a distance (none needed at the first
+    // backsight) orient the circle on R, and the foresight is due.
+    script += key("f3", TRARUN_BACKSIGHT) + shot("17550.png");
+    script += key("f3", TRARUN_FORESIGHT) + shot("17600.png") + "quit\n";
     // The pools' backup runs often, so the pool files hold what was set.
     starterEnvironment = {starterframes::POOL_BACKUP_ENV};
     const std::string out = run(script);
@@ -205,7 +209,8 @@ TEST_F(TraverseRun, AFreshTraverseIsSetUpFromTheProgramsMenu)
     expectGolden("17050-kind0-taken.png", "w150_run_point_17050_kind0_taken");
     expectGolden("17070.png", "w150_run_start_17070");
     expectGolden("17050-kind2.png", "w150_run_point_17050_kind2");
-    expectSame("after.png", "17050-kind2.png");
+    expectGolden("17550.png", "w151_run_measure_17550");
+    expectGolden("17600.png", "w151_run_measure_17600");
     expectSoundJob();
 
     // The records: tolerances (5"), the configuration, the station A.
@@ -215,6 +220,8 @@ TEST_F(TraverseRun, AFreshTraverseIsSetUpFromTheProgramsMenu)
     int tolerances = 0;
     int configs = 0;
     int stations = 0;
+    int orientations = 0;
+    int measurements = 0;
     while (std::getline(lines, line))
     {
         std::istringstream words(line);
@@ -241,10 +248,18 @@ TEST_F(TraverseRun, AFreshTraverseIsSetUpFromTheProgramsMenu)
         {
             ++stations;
         }
+        else if (type == 7 || type == 10)
+        {
+            // The first backsight: its orientation and its measurement on R.
+            (type == 7 ? orientations : measurements) += 1;
+            EXPECT_NE(std::find(tokens.begin(), tokens.end(), "t:R"), tokens.end()) << line;
+        }
     }
+    EXPECT_EQ(orientations, 1) << records;
+    EXPECT_EQ(measurements, 1) << records;
     EXPECT_EQ(tolerances, 1) << records;
     EXPECT_EQ(configs, 1) << records;
-    EXPECT_EQ(stations, 0) << records << " (nothing measured)";
+    EXPECT_EQ(stations, 0) << records << " (no station complete)";
     // The station A as the instrument's and in the job.
     EXPECT_NE(jobTool({"stations", root.root()}).find(" A 2500.0000 4000.0000 350.2500 1.5500"), std::string::npos)
         << jobTool({"stations", root.root()});
