@@ -44,6 +44,8 @@
 #include "app/storage/FSStorageC.h"
 #include "app/storage/FSTraAdjParametersC.h"
 #include "app/storage/FSTraCheckPointResultC.h"
+#include "app/programs/traverse/traverse/TraToleranceT.h"
+#include "app/services/JobRecordQueries.h"
 #include "app/programs/traverse/traverse/TraStationResultT.h"
 #include "app/programs/traverse/traverse/TraverseApplC.h"
 #include "app/programs/traverse/traverse/TraverseC.h"
@@ -1209,4 +1211,99 @@ TEST_F(TraverseMeasuringTest, TheTargetsOfAStationAreMeasuredInTheirOrderFacesAn
     }
     EXPECT_EQ(temp(1011), 0.0);
     EXPECT_EQ(temp(1012), 0.0);
+}
+
+// The check point measured from the station: its deviations known minus
+// measured stored and shown, the box when one exceeds its tolerance; side
+// shots one after the other with purpose 4, the running id going on where
+// it was once they are done.
+TEST_F(TraverseMeasuringTest, ACheckPointIsJudgedAndSideShotsKeepTheNumbering)
+{
+    // The station oriented, so measurements have coordinates.
+    ASSERT_TRUE(recordStation(89, 0, false, nullptr));
+    FSOrientationResultC orientation;
+    orientation.setJobName("SITE");
+    orientation.setAppId(89);
+    // As the pools hold it (value 426, text 72): no orientation is due
+    // again when the check point is recorded.
+    orientation.setPointId("BS");
+    orientation.setAzimuth(0.5);
+    orientation.setResultValue(0.0);
+    ASSERT_TRUE(orientation.store());
+    TraverseApplC& program = startMeasuring();
+    // Where the instrument's measurement puts the target: the angles, the
+    // distance and the check point's reflector height the dialog records.
+    FSMeasurementC measured;
+    measured.setJobName("SITE");
+    measured.setAppId(89);
+    measured.setPointId("P");
+    measured.setHz(0.5);
+    measured.setV(1.5);
+    measured.setSlopeDistance(25.0);
+    measured.setHasDistance(true);
+    measured.setTargetHeight(1.3);
+    ASSERT_TRUE(measured.store());
+    const double east = measured.getEasting();
+    const double north = measured.getNorthing();
+    ASSERT_LT(east, INVALID_DOUBLE);
+    TraToleranceT tolerances;
+    tolerances.loadFromJob();
+    tolerances.setCheckOn(true);
+    tolerances.setDistanceTolerance2(0.002);
+    tolerances.store();
+    program.getData().setPoint(TraDataT::POINT_CHECK,
+                               TraPointC(traText("K"), east + 0.003, north, 101.0, 1.3, FixStringT(), 1));
+    openStep(program, 15);
+    auto& check = topAs<TraMeasPointDlgC>();
+    EXPECT_EQ(msgbox::narrow(check.getPointId()), "K");
+    EXPECT_TRUE(locked(check.getPointField()));
+    EXPECT_EQ(check.getSoftkeys().findEntry(TraMeasPointDlgC::KEY_DONE)->state, 2);
+    expectGoldenFrame("w151_traverse_point_17650_check");
+
+    const int beeps = calls("beepAlarm");
+    const std::uint64_t from = m_clock.nowMs();
+    {
+        entry::ClockPumpC pump(m_clock, 20);
+        EXPECT_EQ(softkeyShowing(TraMeasPointDlgC::KEY_RECORD), (std::vector<int>{17230, 17245}));
+    }
+    EXPECT_GE(m_clock.nowMs() - from, 1000u);
+    EXPECT_EQ(calls("beepAlarm"), beeps + 1);
+    auto& result = topAs<TraCheckPointResultsDlgC>();
+    EXPECT_NEAR(result.getEastingDeviation(), 0.003, 1e-9) << "known minus measured";
+    EXPECT_NEAR(result.getNorthingDeviation(), 0.0, 1e-9);
+    EXPECT_TRUE(result.isOutOfTolerance());
+    expectGoldenFrame("w151_traverse_checkresult_17230");
+    FSTraCheckPointResultC stored;
+    ASSERT_TRUE(stored.load(refOf(rows().back())));
+    EXPECT_STREQ(stored.getText1(), "K");
+    EXPECT_NEAR(stored.getValue2(), 0.003, 1e-9);
+    FSMeasurementC checkMeasurement;
+    ASSERT_TRUE(checkMeasurement.load(findLastMeasurementRef()));
+    EXPECT_EQ(checkMeasurement.getPurpose(), 8);
+    // ESC does nothing; continue goes to the main menu.
+    keysShowing({KEY_ESC});
+    EXPECT_EQ(topId(), TraCheckPointResultsDlgC::DIALOG_ID);
+    softkeyShowing(TraCheckPointResultsDlgC::KEY_CONTINUE);
+    EXPECT_EQ(topId(), 17080);
+
+    // Side shots: the dialog stays after each, ids from the proposal.
+    setText(11, "100");
+    setText(1023, "S10");
+    openStep(program, 16);
+    EXPECT_EQ(msgbox::narrow(topAs<TraMeasPointDlgC>().getPointId()), "S10");
+    expectGoldenFrame("w151_traverse_point_17650_sideshots");
+    for (const char* id : {"S10", "S11"})
+    {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(softkeyShowing(TraMeasPointDlgC::KEY_RECORD), std::vector<int>{});
+        EXPECT_EQ(topId(), TraMeasPointDlgC::DIALOG_ID);
+        FSMeasurementC shot;
+        ASSERT_TRUE(shot.load(findLastMeasurementRef()));
+        EXPECT_STREQ(shot.getPointId(), id);
+        EXPECT_EQ(shot.getPurpose(), 4);
+    }
+    softkeyShowing(TraMeasPointDlgC::KEY_DONE);
+    EXPECT_EQ(topId(), 17080);
+    EXPECT_EQ(text(11), "100") << "the running id where it was";
+    EXPECT_EQ(text(1023), "S12");
 }
