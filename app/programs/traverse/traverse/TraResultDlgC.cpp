@@ -59,6 +59,7 @@ TraResultDlgC::TraResultDlgC()
     {
         m_verdicts[i].assignNarrow(" ");
         m_verdictFields[i] = new StringAdgC(static_cast<std::int16_t>(FIRST_VERDICT + i), &m_verdicts[i], nullptr);
+        m_verdictFields[i]->setAlignment(StringAdgC::ALIGN_LEFT);
     }
     m_softkeys = new SoftkeysAdgC(SOFTKEY_BAR);
     for (std::int16_t key : {KEY_ADJUST, KEY_STORE, KEY_SIDE_SHOTS, KEY_TOLERANCES})

@@ -46,6 +46,10 @@
 #include "app/storage/FSTraCheckPointResultC.h"
 #include "app/programs/traverse/traverse/TraToleranceT.h"
 #include "app/services/JobRecordQueries.h"
+#include "app/programs/traverse/traverse/TraRecordText.h"
+#include "app/framework/TimerEvtC.h"
+#include "app/storage/FSFixedPointIteratorC.h"
+#include <algorithm>
 #include "app/programs/traverse/traverse/TraStationResultT.h"
 #include "app/programs/traverse/traverse/TraverseApplC.h"
 #include "app/programs/traverse/traverse/TraverseC.h"
@@ -1306,4 +1310,156 @@ TEST_F(TraverseMeasuringTest, ACheckPointIsJudgedAndSideShotsKeepTheNumbering)
     EXPECT_EQ(topId(), 17080);
     EXPECT_EQ(text(11), "100") << "the running id where it was";
     EXPECT_EQ(text(1023), "S12");
+}
+
+namespace
+{
+// The link traverse worked by hand: A (1000, 1000, 50) with reference R
+// (1000, 900), B, end point E (1100, 1100, 52) with reference S (1200,
+// 1100); misclosures 10" in angle, east -0.006616 and north +0.003384
+// (known minus computed), height +0.004.
+void storeLinkTraverse()
+{
+    constexpr double deg = PI / 180.0;
+    struct LegT
+    {
+        const char* id;
+        double angle;
+        double bs;
+        double fs;
+        double bsHeight;
+        double fsHeight;
+    } legs[] = {
+        {"A", 270.0 * deg, INVALID_DOUBLE, 100.010, INVALID_DOUBLE, 1.000},
+        {"B", 90.0 * deg + 10.0 * deg / 3600.0, 100.000, 99.990, -1.002, 0.990},
+        {"E", 270.0 * deg, 100.000, INVALID_DOUBLE, -1.000, INVALID_DOUBLE},
+    };
+    for (const LegT& leg : legs)
+    {
+        TraStationResultT r;
+        r.angle = leg.angle;
+        r.backsightDistance = leg.bs;
+        r.foresightDistance = leg.fs;
+        r.backsightHeightDiff = leg.bsHeight;
+        r.foresightHeightDiff = leg.fsHeight;
+        const bool first = std::string(leg.id) == "A";
+        r.stationPoint = TraPointC(traText(leg.id), first ? 1000.0 : INVALID_DOUBLE, first ? 1000.0 : INVALID_DOUBLE,
+                                   first ? 50.0 : INVALID_DOUBLE, 1.5, FixStringT(), 0);
+        if (first)
+            r.backsightPoint = TraPointC(traText("R"), 1000.0, 900.0, INVALID_DOUBLE, 1.5, FixStringT(), 0);
+        r.foresightPoint = TraPointC(traText("FS"), INVALID_DOUBLE, INVALID_DOUBLE, INVALID_DOUBLE, INVALID_DOUBLE,
+                                     FixStringT(), 0);
+        ASSERT_EQ(r.store(), 1) << leg.id;
+    }
+    TraCalcStateT& state = getTraverseCalcState();
+    state.setPoint(TraPointC(traText("E"), 1100.0, 1100.0, 52.0, INVALID_DOUBLE, FixStringT(), 0), TRA_CALC_END);
+    state.setPoint(TraPointC(traText("S"), 1200.0, 1100.0, INVALID_DOUBLE, INVALID_DOUBLE, FixStringT(), 0),
+                   TRA_CALC_END_REF);
+}
+
+void storeTolerances(bool checkOn)
+{
+    TraToleranceT tolerances;
+    tolerances.loadFromJob();
+    tolerances.setCheckOn(checkOn);
+    tolerances.setAngleTolerance(5.0 * PI / 180.0 / 3600.0);
+    tolerances.setDistanceTolerance1(0.05);
+    tolerances.setDistanceTolerance2(0.005);
+    tolerances.setDistanceTolerance3(0.05);
+    tolerances.setDistanceTolerance4(0.05);
+    tolerances.store();
+}
+} // namespace
+
+// The result of the link traverse with its verdicts, the adjustment's
+// choices stored with the result, and the processing that stores the
+// adjusted points and ends the program.
+TEST_F(TraverseMeasuringTest, TheResultIsJudgedAdjustedAndStored)
+{
+    storeLinkTraverse();
+    storeTolerances(true);
+    TraverseApplC& program = startTraverse();
+    program.getData().createObservations(true);
+    {
+        // Out of tolerance: the quiet box, gone after its period.
+        entry::ClockPumpC pump(m_clock, 20);
+        openStep(program, 22);
+    }
+    auto& result = topAs<TraResultDlgC>();
+    EXPECT_EQ(msgbox::narrow(result.getPlanRatioText()), "1/26913.8527");
+    EXPECT_EQ(msgbox::narrow(result.getHeightRatioText()), "1/50000.0000");
+    EXPECT_NEAR(result.getEastError(), 0.006616, 5e-7) << "computed minus known";
+    FixStringT within;
+    within.loadText(TraResultDlgC::WITHIN);
+    FixStringT exceeded;
+    exceeded.loadText(TraResultDlgC::EXCEEDED);
+    // Linear, angular, easting, northing, height.
+    const FixStringT* verdicts[] = {&within, &exceeded, &exceeded, &within, &within};
+    for (int i = 0; i < TraResultDlgC::VERDICTS; ++i)
+        EXPECT_EQ(msgbox::narrow(result.getVerdict(i)), msgbox::narrow(*verdicts[i])) << i;
+    EXPECT_EQ(result.getSoftkeys().findEntry(TraResultDlgC::KEY_ADJUST)->state, 0);
+    EXPECT_EQ(result.getSoftkeys().findEntry(TraResultDlgC::KEY_TOLERANCES)->state, 0);
+    expectGoldenFrame("w151_traverse_result_17325");
+    keysShowing({KEY_63});
+    expectGoldenFrame("w151_traverse_result_17325_errors");
+    keysShowing({KEY_63});
+
+    // Adjust: the box with its alarm, then the adjustment's choices.
+    EXPECT_EQ(softkeyShowing(TraResultDlgC::KEY_ADJUST, {KEY_SOFT4}), (std::vector<int>{6550, 17350}));
+    auto& adjustment = topAs<TraAdjustmentDlgC>();
+    EXPECT_EQ(adjustment.getMethodField().getSelectedTextId(), 17027) << "the compass rule";
+    EXPECT_EQ(adjustment.getHeightField().getSelectedTextId(), 17029) << "equal per leg";
+    EXPECT_FALSE(locked(adjustment.getMethodField()));
+    EXPECT_FALSE(locked(adjustment.getSideShotField())) << "a linked traverse";
+    expectGoldenFrame("w151_traverse_adjustment_17350");
+    adjustment.getSideShotField().setSelectionAndInitial(1);
+    EXPECT_EQ(softkeyShowing(TraAdjustmentDlgC::KEY_CONTINUE), std::vector<int>{17365});
+    FSTraAdjParametersC parameters;
+    ASSERT_TRUE(parameters.load(traFindRecord(FS_ITEM_TRAVERSE_ADJUSTMENT_PARAMETERS, true)));
+    EXPECT_EQ(parameters.getAdjustmentMethod(), 0);
+    EXPECT_EQ(parameters.getHeightDistribution(), 1);
+    EXPECT_EQ(parameters.getApplyScale(), 0) << "side shots as measured";
+    EXPECT_EQ(parameters.getAppId(), 89);
+    EXPECT_TRUE(traFindRecord(FS_ITEM_TRAVERSE_RESULT, true).isValid());
+
+    // The processing: 100 ms on the clock, then the points and the end.
+    auto& processing = topAs<TraProcAdjustmentDlgC>();
+    expectGoldenFrame("w151_traverse_processing_17365");
+    ASSERT_TRUE(processing.getTimer().isRunning());
+    EXPECT_EQ(processing.getTimer().getPeriod(), TraProcAdjustmentDlgC::PERIOD_MS);
+    deliver(new TimerEvtC(processing.getTimer().getId()));
+    EXPECT_EQ(traverse(), nullptr) << "the program ended";
+    std::vector<std::string> fixed;
+    FSFixedPointIteratorC walk;
+    walk.setSortOrder(FSItemIteratorC::SORT_RECORD_ID, true);
+    ASSERT_TRUE(walk.open("SITE"));
+    for (int step = 0; step < walk.getCount(); ++step)
+    {
+        if (step > 0 && !walk.next())
+            break;
+        FSRecordRefT ref;
+        walk.getCurrentRef(ref);
+        FSFixedPointC point;
+        if (point.load(ref))
+            fixed.push_back(point.getPointId());
+    }
+    EXPECT_NE(std::find(fixed.begin(), fixed.end(), "CB"), fixed.end()) << "the adjusted B";
+    EXPECT_NE(std::find(fixed.begin(), fixed.end(), "S"), fixed.end()) << "the end reference";
+}
+
+// Checking off: no verdict, no box, no tolerances softkey; store without
+// adjustment leads to the processing.
+TEST_F(TraverseMeasuringTest, WithoutCheckingTheResultIsShownUnjudged)
+{
+    storeLinkTraverse();
+    storeTolerances(false);
+    TraverseApplC& program = startTraverse();
+    program.getData().createObservations(true);
+    EXPECT_EQ(boxesOf([&] { openStep(program, 22); }, 0), std::vector<int>{17325});
+    auto& result = topAs<TraResultDlgC>();
+    for (int i = 0; i < TraResultDlgC::VERDICTS; ++i)
+        EXPECT_EQ(msgbox::narrow(result.getVerdict(i)), " ") << i;
+    EXPECT_EQ(result.getSoftkeys().findEntry(TraResultDlgC::KEY_TOLERANCES)->state, 2);
+    EXPECT_EQ(softkeyShowing(TraResultDlgC::KEY_STORE), std::vector<int>{17365});
+    EXPECT_EQ(getTraverseCalcState().getAdjustMethod(), TRA_ADJ_NONE);
 }
