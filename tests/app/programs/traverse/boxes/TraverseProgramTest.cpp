@@ -1296,6 +1296,11 @@ TEST_F(TraverseMeasuringTest, ACheckPointIsJudgedAndSideShotsKeepTheNumbering)
     openStep(program, 16);
     EXPECT_EQ(msgbox::narrow(topAs<TraMeasPointDlgC>().getPointId()), "S10");
     expectGoldenFrame("w151_traverse_point_17650_sideshots");
+    // A monochrome display: the page in the title.
+    EXPECT_EQ(msgbox::narrow(topAs<TraMeasPointDlgC>().getTitleText()), "Side shots 1/4");
+    keysShowing({KEY_63});
+    EXPECT_EQ(msgbox::narrow(topAs<TraMeasPointDlgC>().getTitleText()), "Side shots 2/4");
+    keysShowing({KEY_63, KEY_63, KEY_63});
     for (const char* id : {"S10", "S11"})
     {
         SCOPED_TRACE(id);
@@ -1409,6 +1414,12 @@ TEST_F(TraverseMeasuringTest, TheResultIsJudgedAdjustedAndStored)
     auto& adjustment = topAs<TraAdjustmentDlgC>();
     EXPECT_EQ(adjustment.getMethodField().getSelectedTextId(), 17027) << "the compass rule";
     EXPECT_EQ(adjustment.getHeightField().getSelectedTextId(), 17029) << "equal per leg";
+    // The texts the data manager's viewer shows for the stored codes.
+    FixStringT shown;
+    shown.loadText(adjustment.getMethodField().getSelectedTextId());
+    EXPECT_EQ(msgbox::narrow(shown), "Compass rule");
+    shown.loadText(adjustment.getHeightField().getSelectedTextId());
+    EXPECT_EQ(msgbox::narrow(shown), "Equal");
     EXPECT_FALSE(locked(adjustment.getMethodField()));
     EXPECT_FALSE(locked(adjustment.getSideShotField())) << "a linked traverse";
     expectGoldenFrame("w151_traverse_adjustment_17350");
@@ -1462,4 +1473,47 @@ TEST_F(TraverseMeasuringTest, WithoutCheckingTheResultIsShownUnjudged)
     EXPECT_EQ(result.getSoftkeys().findEntry(TraResultDlgC::KEY_TOLERANCES)->state, 2);
     EXPECT_EQ(softkeyShowing(TraResultDlgC::KEY_STORE), std::vector<int>{17365});
     EXPECT_EQ(getTraverseCalcState().getAdjustMethod(), TRA_ADJ_NONE);
+}
+
+// An open traverse cannot be adjusted: stored as computed, its points go
+// into the job. An unoriented link keeps its method read-only (stored 2).
+TEST_F(TraverseMeasuringTest, OpenAndUnorientedTraversesKeepTheirMethod)
+{
+    storeLinkTraverse();
+    storeTolerances(true);
+    getTraverseCalcState().reset();
+    TraverseApplC& program = startTraverse();
+    program.getData().createObservations(true);
+    {
+        entry::ClockPumpC pump(m_clock, 20);
+        openStep(program, 22);
+    }
+    EXPECT_EQ(getTraverseCalcState().getTraverseKind(), TRA_KIND_OPEN);
+    EXPECT_EQ(topAs<TraResultDlgC>().getSoftkeys().findEntry(TraResultDlgC::KEY_ADJUST)->state, 2);
+    EXPECT_EQ(softkeyShowing(TraResultDlgC::KEY_STORE), std::vector<int>{17365});
+    deliver(new TimerEvtC(topAs<TraProcAdjustmentDlgC>().getTimer().getId()));
+    EXPECT_EQ(traverse(), nullptr);
+    FSFixedPointIteratorC walk;
+    ASSERT_TRUE(walk.open("SITE"));
+    bool stored = false;
+    for (int step = 0; step < walk.getCount(); ++step)
+    {
+        if (step > 0 && !walk.next())
+            break;
+        FSRecordRefT ref;
+        walk.getCurrentRef(ref);
+        FSFixedPointC point;
+        stored = stored || (point.load(ref) && std::string(point.getPointId()) == "CB");
+    }
+    EXPECT_TRUE(stored) << "the unadjusted B";
+
+    TraverseApplC& again = startTraverse();
+    getTraverseCalcState().setTraverseKind(TRA_KIND_LINKED_UNORIENTED);
+    getTraverseCalcState().getResult().setPlanAdjustable(true);
+    openStep(again, 23);
+    EXPECT_TRUE(locked(topAs<TraAdjustmentDlgC>().getMethodField()));
+    softkeyShowing(TraAdjustmentDlgC::KEY_CONTINUE);
+    FSTraAdjParametersC parameters;
+    ASSERT_TRUE(parameters.load(traFindRecord(FS_ITEM_TRAVERSE_ADJUSTMENT_PARAMETERS, true)));
+    EXPECT_EQ(parameters.getAdjustmentMethod(), 2);
 }
