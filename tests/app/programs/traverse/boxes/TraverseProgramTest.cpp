@@ -48,6 +48,8 @@
 #include "app/services/JobRecordQueries.h"
 #include "app/programs/traverse/traverse/TraRecordText.h"
 #include "app/framework/TimerEvtC.h"
+#include "app/settings/EdmSetupApplC.h"
+#include "app/settings/SettingsServicesC.h"
 #include "app/storage/FSFixedPointIteratorC.h"
 #include <algorithm>
 #include "app/programs/traverse/traverse/TraStationResultT.h"
@@ -1516,4 +1518,27 @@ TEST_F(TraverseMeasuringTest, OpenAndUnorientedTraversesKeepTheirMethod)
     FSTraAdjParametersC parameters;
     ASSERT_TRUE(parameters.load(traFindRecord(FS_ITEM_TRAVERSE_ADJUSTMENT_PARAMETERS, true)));
     EXPECT_EQ(parameters.getAdjustmentMethod(), 2);
+}
+
+// The EDM settings opened from the backsight leave the reflector heights
+// alone when the target kind changes: the traverse keeps its own.
+TEST_F(TraverseMeasuringTest, TheEdmSettingsKeepTheTraversesReflectorHeights)
+{
+    SettingsServicesC::installIfEmpty();
+    TraverseApplC& program = startMeasuring();
+    openStep(program, 11);
+    ASSERT_EQ(devSetStatus(201, 0), 0);
+    ASSERT_EQ(devSetSysValue(420, 0.25, false), 0);
+    ASSERT_TRUE(pressSoftkey(BACKSIGHT + TraMeasureDlgC::KEY_EDM));
+    auto* settings = dynamic_cast<EdmSetupApplC*>(m_quill->getTopApplication());
+    ASSERT_NE(settings, nullptr) << "the EDM settings over the traverse";
+    EXPECT_FALSE(settings->getData().getSyncReflectorHeights());
+    // Reflectorless, with a reflector height of its own.
+    settings->getData().values().edmMode = 7;
+    settings->getData().values().reflectorHeight = 0.0;
+    settings->getData().apply();
+    EXPECT_EQ(value(87), 1.6);
+    EXPECT_EQ(value(420), 0.25);
+    m_quill->endApplication();
+    SettingsServicesC::destroyInstance();
 }
