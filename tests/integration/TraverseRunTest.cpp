@@ -4,8 +4,9 @@
 //    configuration (T1, BS-FS-FS-BS, two sets), the start station A taken
 //    from the point search's list with its instrument height, the start
 //    option with a backsight, the backsight R from the list with its
-//    reflector height, the backsight's measuring (its angles recorded
-//    orient the circle on R) and the foresight due. The job and the pools
+//    reflector height, the backsight's measuring (the telescope aimed at R
+//    by the script, measured and recorded: the circle oriented on R) and
+//    the foresight due. The job and the pools
 //    hold what was set, read by
 //    sqlite3 and the outside record reader;
 //  - a job with an open traverse: the reminder at power-on put off (status
@@ -193,11 +194,11 @@ TEST_F(TraverseRun, AFreshTraverseIsSetUpFromTheProgramsMenu)
     // A backsight on a known point: R from the list, reflector 1.500.
     script += key("2", TRARUN_POINT) + key("f2", TRARUN_LIST) + key("enter", TRARUN_POINT) +
               digits("1.5", TRARUN_POINT) + key("enter", TRARUN_POINT) + shot("17050-kind2.png");
-    // The backsight's measuring: R locked with its reflector height; its
-    // angles recorded without a distance (none needed at the first
-    // backsight) orient the circle on R, and the foresight is due.
+    // The backsight's measuring: R locked with its reflector height; the
+    // telescope aimed at R, measured and recorded, orients the circle on R
+    // and the foresight is due.
     script += key("f3", TRARUN_BACKSIGHT) + shot("17550.png");
-    script += key("f3", TRARUN_FORESIGHT) + shot("17600.png") + "quit\n";
+    script += "aim R\n" + key("f1", TRARUN_FORESIGHT) + shot("17600.png") + "quit\n";
     // The pools' backup runs often, so the pool files hold what was set.
     starterEnvironment = {starterframes::POOL_BACKUP_ENV};
     const std::string out = run(script);
