@@ -1542,3 +1542,37 @@ TEST_F(TraverseMeasuringTest, TheEdmSettingsKeepTheTraversesReflectorHeights)
     m_quill->endApplication();
     SettingsServicesC::destroyInstance();
 }
+
+// The measuring and closing dialogs in German: texts whole and aligned.
+TEST_F(TraverseMeasuringTest, TheGermanMeasuringAndClosingDialogsShowTheirTextsWhole)
+{
+    m_german = gfx::readHostFile(ORLA_WIDGET_TEST_LAY_DE);
+    ASSERT_FALSE(m_german.empty());
+    loadUiResources(m_german.data(), static_cast<std::uint32_t>(m_german.size()));
+    storeLinkTraverse();
+    storeTolerances(false);
+    TraverseApplC& program = startMeasuring();
+    program.getData().setPoint(TraDataT::POINT_CHECK,
+                               TraPointC(traText("K"), 1010.0, 2020.0, 101.0, 1.3, FixStringT(), 1));
+    struct CaseT
+    {
+        std::int32_t step;
+        const char* golden;
+        int pages;
+    } cases[] = {{11, "w151_traverse_measure_17550_de", 4}, {15, "w151_traverse_point_17650_check_de", 1},
+                 {16, "w151_traverse_point_17650_sideshots_de", 1}, {18, "w151_traverse_checkresult_17230_de", 1},
+                 {22, "w151_traverse_result_17325_de", 2},          {23, "w151_traverse_adjustment_17350_de", 1}};
+    for (const CaseT& c : cases)
+    {
+        SCOPED_TRACE(c.golden);
+        openStep(program, c.step);
+        expectGoldenFrame(c.golden);
+        for (int page = 1; page < c.pages; ++page)
+        {
+            keysShowing({KEY_63});
+            expectGoldenFrame((std::string(c.golden) + "_" + std::to_string(page + 1)).c_str());
+        }
+    }
+    openStep(program, 24);
+    expectGoldenFrame("w151_traverse_processing_17365_de");
+}
