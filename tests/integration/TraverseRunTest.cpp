@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,6 +42,9 @@ constexpr int TRARUN_START = 17070;
 constexpr int TRARUN_LIST = 8300;
 constexpr int TRARUN_BACKSIGHT = 17550;
 constexpr int TRARUN_FORESIGHT = 17600;
+constexpr int TRARUN_MAIN = 17080;
+constexpr int TRARUN_CLOSE = 17190;
+constexpr int TRARUN_RESULT = 17325;
 constexpr int TRARUN_REMINDER = 17300;
 constexpr int TRARUN_NEW = 17310;
 
@@ -302,3 +306,78 @@ TEST_F(TraverseRun, TheOpenTraverseReminderIsPutOffAtPowerOnAndAskedAtTheProgram
     (void)out;
 }
 } // namespace
+
+// The instrument carried from station to station by the script: the first
+// station A oriented on R, the foresight B measured; set up on B (its
+// circle zero turned 30 degrees), the backsight A and the end of the
+// traverse there, open; the result stored without adjustment and the
+// program ends. The job holds both stations, the result and the computed B.
+TEST_F(TraverseRun, TheInstrumentIsCarriedToTheNextStationAndTheTraverseEndsOpen)
+{
+    // Standard prisms (type 1, the instrument's default) measure true.
+    writeScene(R"(setup A 2500 4000 350.25 1.55 0
+setup B 2600 4050 352.4 1.55 30
+telescope 0 90
+target R 2620.4 4130.7 355.8 1 1.5
+target A 2500 4000 350.25 1 1.5
+target B 2600 4050 352.4 1 1.5
+)");
+    jobTool({"write", root.root(), "A", "2500", "4000", "350.25", "R", "2620.4", "4130.7", "355.8"});
+    std::string script = std::string(starterframes::PASS_LEVEL) + toTraverse(TRARUN_PANEL);
+    // T2, order BS-FS (the third), one set.
+    script += key("f4", TRARUN_CONFIG) + typeText("T2", TRARUN_CONFIG) + key("enter", TRARUN_CONFIG) +
+              key("down", TRARUN_CONFIG) + key("down", TRARUN_CONFIG) + key("right", TRARUN_CONFIG) +
+              key("right", TRARUN_CONFIG);
+    script += key("f4", TRARUN_POINT) + key("f2", TRARUN_LIST) + key("down", TRARUN_LIST) +
+              key("enter", TRARUN_POINT) + digits("1.55", TRARUN_POINT) + key("enter", TRARUN_POINT);
+    script += key("f3", TRARUN_START) + key("2", TRARUN_POINT) + key("f2", TRARUN_LIST) + key("enter", TRARUN_POINT) +
+              digits("1.5", TRARUN_POINT) + key("enter", TRARUN_POINT) + key("f3", TRARUN_BACKSIGHT);
+    // At A: the backsight R, the foresight B typed and measured.
+    script += "aim R\n" + key("f1", TRARUN_FORESIGHT) + typeText("B", TRARUN_FORESIGHT) +
+              key("enter", TRARUN_FORESIGHT) + "aim B\n" + key("f1", TRARUN_MAIN) + shot("17080.png");
+    // Carried to B: the next station, its instrument height; the backsight
+    // A with its reflector height.
+    script += "setup B\n" + key("2", TRARUN_POINT) + digits("1.55", TRARUN_POINT) + key("enter", TRARUN_POINT) +
+              key("f3", TRARUN_BACKSIGHT) + digits("1.5", TRARUN_BACKSIGHT) + key("enter", TRARUN_BACKSIGHT) +
+              shot("17550-B.png") + "aim A\n" + key("f1", TRARUN_FORESIGHT) + shot("17600-B.png");
+    // The end softkey (second level), the traverse open: the result.
+    script += key("f4", TRARUN_FORESIGHT) + key("f2", TRARUN_CLOSE) + key("4", TRARUN_RESULT) + shot("17325.png");
+    script += key("f2", TRARUN_PROGRAMS) + "quit\n";
+    const std::string out = run(script);
+    expectGolden("17550-B.png", "w151_run_measure_17550_B");
+    expectGolden("17600-B.png", "w151_run_measure_17600_end");
+    expectGolden("17325.png", "w151_run_result_17325_open");
+
+    std::string records;
+    {
+        std::ofstream(file("trarun_types.py")) << "import sqlite3, sys\n"
+                                           "for db in sys.argv[1:]:\n"
+                                           "    c = sqlite3.connect('file:%s?mode=ro' % db, uri=True)\n"
+                                           "    try:\n"
+                                           "        rows = list(c.execute('SELECT fs_itemtype FROM fs_main ORDER BY fs_recid'))\n"
+                                           "    except sqlite3.OperationalError:\n"
+                                           "        continue\n"
+                                           "    for (t,) in rows:\n"
+                                           "        print(t)\n";
+        std::string command = "/usr/bin/python3 -B " + file("trarun_types.py");
+        for (const std::string& db : jobFiles())
+            command += " '" + db + "'";
+        if (FILE* reader = ::popen((command + " 2>&1").c_str(), "r"))
+        {
+            char buffer[64];
+            while (std::fgets(buffer, sizeof buffer, reader) != nullptr)
+                records += buffer;
+            ::pclose(reader);
+        }
+    }
+    std::map<int, int> counts;
+    std::istringstream lines(records);
+    for (int type = 0; lines >> type;)
+        ++counts[type];
+    EXPECT_EQ(counts[92], 2) << records << " (the station records of A and B)";
+    EXPECT_EQ(counts[94], 1) << records << " (the result)";
+    EXPECT_GE(counts[7], 2) << records << " (each station oriented on its backsight)";
+    // The computed B stored as "CB" beside the fixed points A and R.
+    EXPECT_GE(counts[18], 3) << records;
+    (void)out;
+}
