@@ -381,3 +381,24 @@ target B 2600 4050 352.4 1 1.5
     EXPECT_GE(counts[18], 3) << records;
     (void)out;
 }
+
+// A scene id the scene lacks is a script error naming the line: the run
+// goes on without it and ends with exit code 1.
+TEST_F(TraverseRun, AnUnknownTargetOrSetupFailsTheRunNamingTheLine)
+{
+    writeScene("setup A 2500 4000 350.25 1.55\ntarget R 2620.4 4130.7 355.8 1 1.5\n");
+    std::ofstream(file("script.txt")) << "waitdialog 2300\naim R\naim Q 2\nsetup Z\nsetup A\nquit\n";
+    plat::ProcessC starter;
+    starter.setOutputFile(file("out.txt"));
+    ASSERT_TRUE(starter.start(starterframes::STARTER, {"--root", root.root(), "--headless", "--scale", "1", "--script",
+                                        file("script.txt")},
+                              {}));
+    int code = -1;
+    ASSERT_TRUE(starter.wait(starterframes::RUN_WAIT_MS, code));
+    const std::string out = starterframes::readText(file("out.txt"));
+    EXPECT_EQ(code, 1) << out;
+    EXPECT_NE(out.find("line 3: no target 'Q' in the scene"), std::string::npos) << out;
+    EXPECT_NE(out.find("line 4: no set-up 'Z' in the scene"), std::string::npos) << out;
+    EXPECT_EQ(out.find("line 2:"), std::string::npos) << out;
+    EXPECT_EQ(out.find("line 5:"), std::string::npos) << out;
+}
