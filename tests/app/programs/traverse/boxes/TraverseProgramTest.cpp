@@ -1576,3 +1576,53 @@ TEST_F(TraverseMeasuringTest, TheGermanMeasuringAndClosingDialogsShowTheirTextsW
     openStep(program, 24);
     expectGoldenFrame("w151_traverse_processing_17365_de");
 }
+
+// The first backsight's code record: before the measurement with status
+// 138 clear (the measurement linked to it), after it with 138 set (the
+// stored measurement then updated with the link).
+TEST_F(TraverseMeasuringTest, TheFirstBacksightsCodeGoesFirstOrIsLinkedAfter)
+{
+    for (const short after : {short(0), short(1)})
+    {
+        SCOPED_TRACE(after);
+        ASSERT_EQ(devSetStatus(138, after), 0);
+        TraverseApplC& program = startMeasuring();
+        openStep(program, 11);
+        CodeListManagerC::instance()->setFreeCode("KERB", true);
+        const std::size_t before = rows().size();
+        ASSERT_TRUE(pressSoftkey(BACKSIGHT + TraMeasureDlgC::KEY_RECORD));
+        const std::vector<recording::RecordingRowT> all = rows();
+        const std::vector<recording::RecordingRowT> added(all.begin() + static_cast<long>(before), all.end());
+        std::vector<int> kinds;
+        FSRecordRefT measurementRef;
+        FSRecordRefT codeRef;
+        for (const recording::RecordingRowT& row : added)
+        {
+            if (row.type == FS_ITEM_STATION)
+                continue;
+            kinds.push_back(row.type == FS_ITEM_MEASUREMENT ? 10 : row.type == FS_ITEM_ORIENTATION_TARGET ||
+                                                                       row.type == FS_ITEM_ORIENTATION_RESULT
+                                                                  ? row.type
+                                                                  : 0);
+            if (row.type == FS_ITEM_MEASUREMENT)
+                measurementRef = refOf(row);
+            else if (row.type != FS_ITEM_ORIENTATION_TARGET && row.type != FS_ITEM_ORIENTATION_RESULT)
+                codeRef = refOf(row);
+        }
+        // The orientation, then the code and the measurement in the order
+        // status 138 asks.
+        ASSERT_GE(kinds.size(), 4u);
+        EXPECT_EQ(kinds[0], FS_ITEM_ORIENTATION_TARGET);
+        EXPECT_EQ(kinds[1], FS_ITEM_ORIENTATION_RESULT);
+        EXPECT_EQ(kinds[2], after == 0 ? 0 : 10) << "the first after the orientation";
+        EXPECT_EQ(kinds.back(), after == 0 ? 10 : 0);
+        FSMeasurementC measurement;
+        ASSERT_TRUE(measurement.load(measurementRef));
+        FSRecordRefT linked;
+        measurement.getLinkedRef(linked);
+        EXPECT_TRUE(linked.isValid()) << "the measurement knows its code";
+        EXPECT_EQ(linked.type, codeRef.type);
+        CodeListManagerC::destroyInstance();
+    }
+}
+
