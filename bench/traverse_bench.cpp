@@ -16,7 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "app/framework/DevFacade.h"
+#include "app/framework/KeyCodes.h"
+#include "app/framework/KeyEvtC.h"
 #include "app/programs/traverse/traverse/TraCalcStateT.h"
+#include "app/programs/traverse/traverse/TraMeasureDlgC.h"
+#include "app/programs/traverse/traverse/TraverseApplC.h"
+#include "app/services/CodeListManagerC.h"
+#include "app/storage/ISDatabaseC.h"
+#include <filesystem>
 #include "app/programs/traverse/traverse/TraDataT.h"
 #include "app/programs/traverse/traverse/TraStationObservationsC.h"
 #include "app/programs/traverse/traverse/TraStationResultT.h"
@@ -578,3 +586,155 @@ void BM_HasOpenTraverseBesidePlainQueries(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_HasOpenTraverseBesidePlainQueries)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+namespace
+{
+// The first backsight of a station (key 26 in 17550): the distance measured
+// on the simulated instrument, the circle set to the azimuth, and the
+// orientation target point, orientation result and measurement stored in
+// one transaction. Beside it the bare distance measurement (devMeasDist +
+// devWaitOnDist) plus plain SQLite inserting the same three blobs into a
+// copy of the job file in one transaction, with the job's pragmas. "ratio"
+// is the backsight's median over the bare pair's. Setting the circle holds
+// the device services for their settle time (TMCMgrC::SET_HZ_DELAY_MS, 1 s),
+// which the backsight's figure carries.
+class TraBacksightTwinC
+{
+public:
+    explicit TraBacksightTwinC(const std::string& rigBase)
+    {
+        const std::string job = rigBase + "/Internal Memory/DB/" + ISDatabaseC::makeFileName("Bench", 1);
+        m_file = rigBase + "/backsight-twin.db";
+        std::error_code ec;
+        if (!std::filesystem::copy_file(job, m_file, std::filesystem::copy_options::overwrite_existing, ec) ||
+            sqlite3_open_v2(m_file.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            return;
+        sqlite3_exec(m_db, "PRAGMA cache_size=170; PRAGMA synchronous=1", nullptr, nullptr, nullptr);
+        for (const int type : {6, 7, 10})
+        {
+            sqlite3_stmt* newest = nullptr;
+            const std::string sql = "SELECT fs_flag1, fs_object FROM fs_main WHERE fs_itemtype=" +
+                                    std::to_string(type) + " ORDER BY fs_recid DESC LIMIT 1";
+            sqlite3_prepare_v2(m_db, sql.c_str(), -1, &newest, nullptr);
+            if (newest != nullptr && sqlite3_step(newest) == SQLITE_ROW)
+            {
+                const auto* blob = static_cast<const unsigned char*>(sqlite3_column_blob(newest, 1));
+                m_rows.push_back({type, sqlite3_column_int(newest, 0),
+                                  std::vector<unsigned char>(blob, blob + sqlite3_column_bytes(newest, 1))});
+            }
+            sqlite3_finalize(newest);
+        }
+        sqlite3_prepare_v2(m_db, "INSERT INTO fs_main VALUES( NULL, ?, ?, ?, ? )", -1, &m_insert, nullptr);
+    }
+    ~TraBacksightTwinC()
+    {
+        sqlite3_finalize(m_insert);
+        sqlite3_close(m_db);
+    }
+    TraBacksightTwinC(const TraBacksightTwinC&) = delete;
+    TraBacksightTwinC& operator=(const TraBacksightTwinC&) = delete;
+    bool ready() const { return m_insert != nullptr && m_rows.size() == 3; }
+    bool insertAll()
+    {
+        bool ok = sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+        for (const RowT& row : m_rows)
+        {
+            sqlite3_reset(m_insert);
+            sqlite3_bind_int(m_insert, 1, row.type);
+            sqlite3_bind_text(m_insert, 2, "R", -1, SQLITE_STATIC);
+            sqlite3_bind_int(m_insert, 3, row.flag);
+            sqlite3_bind_blob(m_insert, 4, row.blob.data(), static_cast<int>(row.blob.size()), SQLITE_STATIC);
+            ok = ok && sqlite3_step(m_insert) == SQLITE_DONE;
+        }
+        return sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
+    }
+
+private:
+    struct RowT
+    {
+        int type;
+        int flag;
+        std::vector<unsigned char> blob;
+    };
+    std::string m_file;
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_insert = nullptr;
+    std::vector<RowT> m_rows;
+};
+
+void BM_FirstBacksightBesideBareDistanceAndInsert(benchmark::State& state)
+{
+    const int samples = std::getenv("ORLA_BENCH_BRIEF") != nullptr ? 5 : 100;
+    std::vector<double> backsight;
+    std::vector<double> bare;
+    for (auto _ : state)
+    {
+        simbench::InstrumentRigC rig("orla-traverse-backsight-bench");
+        if (!rig.up())
+        {
+            state.SkipWithError("the simulated instrument did not come up");
+            break;
+        }
+        devSetSysAscii(913, "Bench");
+        devSetSysAscii(912, "ST");
+        for (const unsigned short id : {84, 85, 86, 87, 88})
+            devSetSysValue(id, 0.0, false);
+        for (const auto& [id, value] : {std::pair<unsigned short, short>{324, 1}, {76, 0}, {168, 0}, {138, 0}})
+            devSetStatus(id, value);
+        {
+            TraverseApplC traverse(TraverseApplC::DECISION_NONE);
+            FixStringT name;
+            name.assignNarrow("R");
+            traverse.getData().setPoint(TraDataT::POINT_BACKSIGHT,
+                                        TraPointC(name, 0.0, 100.0, 0.0, 0.0, FixStringT(), 1));
+            traverse.getData().createObservations(true);
+            TraMeasureDlgC dialog(TraMeasureDlgC::BACKSIGHT);
+            dialog.setApplication(&traverse);
+            dialog.activate();
+            const auto press = [&dialog]() {
+                KeyEvtC key(KEY_TRIGGER_1, KEY_NO_CHAR);
+                CommandC* command = nullptr;
+                dialog.handleEvent(&key, command);
+                const bool recorded = dialog.isRecorded();
+                delete command;
+                return recorded;
+            };
+            // The station record goes with the first key, outside the samples.
+            if (!press())
+            {
+                state.SkipWithError("the first backsight was not recorded");
+                break;
+            }
+            TraBacksightTwinC plain(rig.base());
+            if (!plain.ready())
+            {
+                state.SkipWithError("the job has no plain twin of the three records");
+                break;
+            }
+            for (int i = 0; i < samples; ++i)
+            {
+                auto start = simbench::ClockT::now();
+                const bool recorded = press();
+                backsight.push_back(simbench::microsSince(start));
+                start = simbench::ClockT::now();
+                devMeasDist(TMC_MEASURE_PRG(14), false);
+                const bool measured = devWaitOnDist(90000) == 0;
+                const bool stored = plain.insertAll();
+                bare.push_back(simbench::microsSince(start));
+                if (!recorded || !measured || !stored)
+                {
+                    state.SkipWithError("a backsight, a bare measurement or a store failed");
+                    break;
+                }
+            }
+        }
+        CodeListManagerC::destroyInstance();
+    }
+    const double backsightUs = benchsupport::median(backsight);
+    const double bareUs = benchsupport::median(bare);
+    state.counters["backsight_median_us"] = backsightUs;
+    state.counters["bare_median_us"] = bareUs;
+    state.counters["ratio"] = bareUs > 0.0 ? backsightUs / bareUs : 0.0;
+}
+BENCHMARK(BM_FirstBacksightBesideBareDistanceAndInsert)->Iterations(1)->Unit(benchmark::kMillisecond);
+} // namespace

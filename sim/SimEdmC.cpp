@@ -234,16 +234,18 @@ bool SimEdmC::measure(bool prism, double& distance, double& constant, int& error
 {
     double hz = 0.0, v = 0.0;
     m_board.pose(hz, v);
+    // From where the board stands now (a set-up may have moved it).
+    double easting = 0.0, northing = 0.0, height = 0.0, instrumentHeight = 0.0, orientation = 0.0;
+    m_board.station(easting, northing, height, instrumentHeight, orientation);
     // Face II looks the other way round.
-    double azimuth = m_scene.orientation + hz;
+    double azimuth = orientation + hz;
     double zenith = v;
     if (v > EDM_PI)
     {
         azimuth += EDM_PI;
         zenith = 2.0 * EDM_PI - v;
     }
-    const EdmVectorT origin{m_scene.stationEasting, m_scene.stationNorthing,
-                            m_scene.stationHeight + m_scene.instrumentHeight};
+    const EdmVectorT origin{easting, northing, height + instrumentHeight};
     const EdmVectorT dir{std::sin(zenith) * std::sin(azimuth), std::sin(zenith) * std::cos(azimuth),
                          std::cos(zenith)};
     bool hit = false;

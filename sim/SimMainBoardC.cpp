@@ -96,11 +96,38 @@ void SimMainBoardC::pose(double& hz, double& v) const
 
 void SimMainBoardC::direction(const SimSceneC::TargetT& target, double& hz, double& v) const
 {
-    const double dE = target.easting - m_scene.stationEasting;
-    const double dN = target.northing - m_scene.stationNorthing;
-    const double dH = (target.height + target.reflectorHeight) - (m_scene.stationHeight + m_scene.instrumentHeight);
-    hz = wrap(std::atan2(dE, dN) - m_scene.orientation);
+    double easting = 0.0, northing = 0.0, height = 0.0, instrumentHeight = 0.0, orientation = 0.0;
+    station(easting, northing, height, instrumentHeight, orientation);
+    const double dE = target.easting - easting;
+    const double dN = target.northing - northing;
+    const double dH = (target.height + target.reflectorHeight) - (height + instrumentHeight);
+    hz = wrap(std::atan2(dE, dN) - orientation);
     v = std::atan2(std::hypot(dE, dN), dH);
+}
+
+bool SimMainBoardC::moveToSetup(const std::string& id)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    const SimSceneC::SetupT* to = m_scene.setup(id);
+    if (to == nullptr)
+        return false;
+    m_scene.stationEasting = to->easting;
+    m_scene.stationNorthing = to->northing;
+    m_scene.stationHeight = to->height;
+    m_scene.instrumentHeight = to->instrumentHeight;
+    m_scene.orientation = to->orientation;
+    return true;
+}
+
+void SimMainBoardC::station(double& easting, double& northing, double& height, double& instrumentHeight,
+                            double& orientation) const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    easting = m_scene.stationEasting;
+    northing = m_scene.stationNorthing;
+    height = m_scene.stationHeight;
+    instrumentHeight = m_scene.instrumentHeight;
+    orientation = m_scene.orientation;
 }
 
 bool SimMainBoardC::aimAtTarget(const std::string& id, bool faceTwo)

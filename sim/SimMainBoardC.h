@@ -65,6 +65,14 @@ public:
     void aim(double hz, double v);
     // At a target of the scene in face I or II; false for an unknown id.
     bool aimAtTarget(const std::string& id, bool faceTwo);
+    // Carries the instrument to a set-up of the scene, as a surveyor moves
+    // it to the next station: the telescope keeps its pose on the circle,
+    // whose zero is now the set-up's orientation. False for an unknown id.
+    bool moveToSetup(const std::string& id);
+    // Where the instrument stands now: station, instrument height and the
+    // grid azimuth of the circle's zero.
+    void station(double& easting, double& northing, double& height, double& instrumentHeight,
+                 double& orientation) const;
     void turn(double dHz, double dV);
     void pose(double& hz, double& v) const;
     // The direction (circle reading, zenith angle) from the instrument to a

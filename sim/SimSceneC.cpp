@@ -40,6 +40,14 @@ std::string SimSceneC::defaultPath()
     return plat::instrumentRoot() + "/sim/scene.txt";
 }
 
+const SimSceneC::SetupT* SimSceneC::setup(const std::string& id) const
+{
+    for (const SetupT& u : setups)
+        if (u.id == id)
+            return &u;
+    return nullptr;
+}
+
 const SimSceneC::TargetT* SimSceneC::target(const std::string& id) const
 {
     for (const TargetT& t : targets)
@@ -154,6 +162,34 @@ bool SimSceneC::parse(std::istream& in, std::string& error)
                 scene.startHz = v[0] * DEGREE;
                 scene.startV = v[1] * DEGREE;
             }
+        }
+        else if (key == "setup")
+        {
+            SetupT u;
+            if (!(words >> u.id))
+                return fail("setup needs ID E N H and the instrument height, then optionally an orientation");
+            double o[5] = {};
+            int count = 0;
+            std::string word;
+            while (words >> word)
+            {
+                char* end = nullptr;
+                const double value = std::strtod(word.c_str(), &end);
+                if (end == word.c_str() || *end != '\0' || !std::isfinite(value) || count == 5)
+                    return fail("setup needs ID E N H and the instrument height, then optionally an orientation");
+                o[count++] = value;
+            }
+            if (count < 4)
+                return fail("setup needs ID E N H and the instrument height, then optionally an orientation");
+            u.easting = o[0];
+            u.northing = o[1];
+            u.height = o[2];
+            u.instrumentHeight = o[3];
+            u.ownOrientation = count == 5;
+            u.orientation = o[4] * DEGREE;
+            if (scene.setup(u.id) != nullptr)
+                return fail("setup " + u.id + " given twice");
+            scene.setups.push_back(u);
         }
         else if (key == "target")
         {
@@ -310,6 +346,20 @@ bool SimSceneC::parse(std::istream& in, std::string& error)
         {
             return fail("unknown item '" + key + "'");
         }
+    }
+    // The set-ups take the scene's orientation where they give none; the
+    // instrument stands on the first.
+    for (SetupT& u : scene.setups)
+        if (!u.ownOrientation)
+            u.orientation = scene.orientation;
+    if (!scene.setups.empty())
+    {
+        const SetupT& first = scene.setups.front();
+        scene.stationEasting = first.easting;
+        scene.stationNorthing = first.northing;
+        scene.stationHeight = first.height;
+        scene.instrumentHeight = first.instrumentHeight;
+        scene.orientation = first.orientation;
     }
     *this = scene;
     return true;

@@ -38,6 +38,20 @@ public:
     double orientation = 0.0;
     std::vector<TargetT> targets;
     std::vector<SurfaceT> surfaces;
+    // The places the instrument is set up on, in scene order; it stands on
+    // the first at start (the station fields above then hold it). A set-up
+    // without an orientation of its own takes the scene's.
+    struct SetupT
+    {
+        std::string id;
+        double easting = 0.0;
+        double northing = 0.0;
+        double height = 0.0;
+        double instrumentHeight = 0.0;
+        double orientation = 0.0;
+        bool ownOrientation = false;
+    };
+    std::vector<SetupT> setups;
 
     // Instrument errors the board's readings carry.
     double collimation = 0.0;
@@ -109,4 +123,5 @@ public:
     static std::string defaultPath();
 
     const TargetT* target(const std::string& id) const;
+    const SetupT* setup(const std::string& id) const;
 };

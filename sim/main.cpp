@@ -25,6 +25,7 @@ const char* const COMMANDS =
     "  aim ID [1|2]     at a target of the scene, in face I (default) or face II\n"
     "  aim HZ V         at circle readings in degrees (V a zenith angle; above 180: face II)\n"
     "  turn DHZ DV      by these many degrees\n"
+    "  setup ID         carries the instrument to that set-up of the scene (the pose stays on the circle)\n"
     "  pose             prints the telescope's circle readings in degrees\n"
     "The radio module's peers (<root>/ports/BLE, <root>/ports/TCP):\n"
     "  ble disconnect   the phone leaves\n"
@@ -54,6 +55,15 @@ void telescopeCommand(SimMainBoardC& board, const std::string& line)
         if (!board.aimAtTarget(a, b == "2"))
         {
             std::printf("error: no target %s in the scene\n", a.c_str());
+            std::fflush(stdout);
+            return;
+        }
+    }
+    else if (verb == "setup" && !a.empty() && b.empty() && rest.empty())
+    {
+        if (!board.moveToSetup(a))
+        {
+            std::printf("error: no setup %s in the scene\n", a.c_str());
             std::fflush(stdout);
             return;
         }

@@ -48,6 +48,9 @@ int runInstrument(const StarterOptionsC& options)
         plat::endProcess(StarterLaunchC::EXIT_CANNOT_START);
     }
     dialog.setTelescope([&sim](double dHz, double dV) { sim.turnTelescope(dHz, dV); });
+    dialog.setSceneCommand([&sim](bool setup, const std::string& id, bool faceTwo) {
+        return setup ? sim.moveToSetup(id) : sim.aimAtTarget(id, faceTwo);
+    });
     if (sim.hasTelescope())
         dialog.setAngleLines([&sim]() { return sim.angleLines(); });
     // A switch-off from inside the instrument ends the process on its own

@@ -656,6 +656,26 @@ bool StarterDlgC::runScriptStep(const StarterScriptC::StepT& step)
         }
         break;
     }
+    case StarterScriptC::AIM:
+    case StarterScriptC::SETUP: {
+        const bool setup = step.kind == StarterScriptC::SETUP;
+        if (!m_sceneCommand || !m_sceneCommand(setup, step.path, step.x == 2)) {
+            std::fprintf(stderr, "Orla_Starter: %s: %s\n", m_script->where().c_str(),
+                         !m_sceneCommand ? "no simulated instrument to aim or set up"
+                                         : (setup ? "no set-up '" + step.path + "' in the scene"
+                                                  : "no target '" + step.path + "' in the scene")
+                                               .c_str());
+            m_failed = true;
+            break;
+        }
+        // Done when the board has reported the new pose.
+        m_wait.markTurn(*this);
+        StarterScriptC::StepT settled;
+        settled.kind = StarterScriptC::WAIT_SETTLED;
+        settled.ms = StarterScriptC::CONDITION_TIMEOUT_MS;
+        m_wait.begin(settled, nowMs());
+        break;
+    }
     case StarterScriptC::QUIT:
         return false;
     default:

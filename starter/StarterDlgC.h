@@ -64,6 +64,12 @@ public:
     // The angle lines the simulated main board has answered; without it the
     // script has no telescope to wait on.
     void setAngleLines(std::function<std::uint64_t()> lines) { m_angleLines = std::move(lines); }
+    // The scene's script lines: aim (setup false) at a target in face II or
+    // I, or carry the instrument to a set-up; false for an id the scene lacks.
+    void setSceneCommand(std::function<bool(bool, const std::string&, bool)> command)
+    {
+        m_sceneCommand = std::move(command);
+    }
 
     // Device services' callback: a new frame (1) or hide the window (3).
     // Called on the thread that wrote the frame; only hands over.
@@ -147,6 +153,7 @@ private:
     std::function<void()> m_frameObserver;
     std::function<void(double, double)> m_telescope;
     std::function<std::uint64_t()> m_angleLines;
+    std::function<bool(bool, const std::string&, bool)> m_sceneCommand;
     bool m_trace = false;
     StarterTraceLogC m_log;
     // The frame shown last, how often it changed and when.

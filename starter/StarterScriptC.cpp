@@ -123,6 +123,16 @@ StarterScriptC::StepT StarterScriptC::parseLine(std::string_view line)
         if (!readTimeout(in, step.ms))
             return bad("waitsettled takes nothing or " + TIMEOUT_TEXT);
         step.kind = WAIT_SETTLED;
+    } else if (word == "aim") {
+        std::string face;
+        if (!(in >> step.path) || ((in >> face) && face != "1" && face != "2") || !noMore())
+            return bad("aim takes a target id of the scene, then optionally 1 or 2 (the face)");
+        step.kind = AIM;
+        step.x = face == "2" ? 2 : 1;
+    } else if (word == "setup") {
+        if (!(in >> step.path) || !noMore())
+            return bad("setup takes a set-up id of the scene");
+        step.kind = SETUP;
     } else if (word == "screenshot") {
         if (!(in >> step.path) || !noMore())
             return bad("screenshot takes one file name (no spaces)");

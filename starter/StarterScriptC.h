@@ -14,7 +14,10 @@
 // requests onto the pools does), or a wait on a condition with an optional time-out:
 // "waitdialog ID [MS]", "waitframe changed|stable [MS]",
 // "waittrace TEXT [MS]" (one word, or a text in double quotes),
-// "waitmessage CODE [MS]", "waitsettled [MS]". Blank lines and lines
+// "waitmessage CODE [MS]", "waitsettled [MS]"; with the simulated instrument
+// "aim ID [1|2]" (the telescope onto a target of the scene in face I or II)
+// and "setup ID" (the instrument carried to a set-up of the scene), each
+// done once the board has reported the new pose. Blank lines and lines
 // starting with '#' do nothing. "up", "down", "left" and "right" alone are
 // the arrow keys.
 class StarterScriptC
@@ -40,6 +43,8 @@ public:
         WAIT_TRACE,
         WAIT_MESSAGE,
         WAIT_SETTLED,
+        AIM,
+        SETUP,
         BAD,
     };
 
@@ -60,7 +65,8 @@ public:
         std::uint32_t ms = 0;
         // POOL_STATUS, POOL_TEMPORARY: the value written.
         double value = 0.0;
-        // SCREENSHOT, LANGUAGE: the file; WAIT_TRACE: the text.
+        // SCREENSHOT, LANGUAGE: the file; WAIT_TRACE: the text; AIM, SETUP:
+        // the scene's id (AIM: x 2 for face II, else 1).
         std::string path;
         // For BAD: what is wrong with the line.
         std::string error;

@@ -52,6 +52,16 @@ void StarterSimC::turnTelescope(double dHzDeg, double dVDeg)
         m_sim->mainBoard()->turn(dHzDeg * DEGREE, dVDeg * DEGREE);
 }
 
+bool StarterSimC::aimAtTarget(const std::string& id, bool faceTwo)
+{
+    return m_sim != nullptr && m_sim->mainBoard() != nullptr && m_sim->mainBoard()->aimAtTarget(id, faceTwo);
+}
+
+bool StarterSimC::moveToSetup(const std::string& id)
+{
+    return m_sim != nullptr && m_sim->mainBoard() != nullptr && m_sim->mainBoard()->moveToSetup(id);
+}
+
 void StarterSimC::withdrawPorts() const
 {
     if (m_sim != nullptr)

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class InstrumentSimC;
 
@@ -15,6 +16,10 @@ public:
     // Turns the simulated telescope by these many degrees (nothing without
     // the simulator).
     void turnTelescope(double dHzDeg, double dVDeg);
+    // The telescope onto a target of the scene, or the instrument carried to
+    // a set-up; false for an unknown id or without the simulator.
+    bool aimAtTarget(const std::string& id, bool faceTwo);
+    bool moveToSetup(const std::string& id);
     // Whether there is a simulated telescope, and the angle lines its main
     // board has answered so far.
     bool hasTelescope() const;

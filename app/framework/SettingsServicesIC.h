@@ -18,6 +18,11 @@ public:
     virtual ApplicationC* createSysInfoAppl() = 0;
     virtual ApplicationC* createCommunicationAppl() = 0;
     virtual ApplicationC* createEdmSetupAppl(std::int32_t first, std::int32_t second) = 0;
+    // The same EDM settings with the reflector heights left alone when the
+    // target kind changes (their sync option cleared before the start), for
+    // a program that keeps its own heights; null (the default) while the
+    // settings are not built in.
+    virtual ApplicationC* createEdmSetupApplWithoutHeightSync(std::int32_t, std::int32_t) { return nullptr; }
     // Deletes the settings cache singleton (shut-down).
     virtual void destroySettingsCache() = 0;
 

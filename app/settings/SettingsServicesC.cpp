@@ -53,6 +53,13 @@ ApplicationC* SettingsServicesC::createEdmSetupAppl(std::int32_t programCode, st
     return new EdmSetupApplC(static_cast<std::uint8_t>(programCode), mode);
 }
 
+ApplicationC* SettingsServicesC::createEdmSetupApplWithoutHeightSync(std::int32_t programCode, std::int32_t mode)
+{
+    auto* application = new EdmSetupApplC(static_cast<std::uint8_t>(programCode), mode);
+    application->setReflectorHeightSync(false);
+    return application;
+}
+
 bool SettingsServicesC::runLaserPointerFailedBox()
 {
     EsuLasrDlgC box;

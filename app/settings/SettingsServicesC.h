@@ -17,6 +17,7 @@ public:
     ApplicationC* createSysInfoAppl() override;
     ApplicationC* createCommunicationAppl() override;
     ApplicationC* createEdmSetupAppl(std::int32_t first, std::int32_t second) override;
+    ApplicationC* createEdmSetupApplWithoutHeightSync(std::int32_t first, std::int32_t second) override;
     void destroySettingsCache() override;
     ApplicationC* createTolerancePinAppl() override;
     ApplicationC* createCalibrationAppl() override;

@@ -4,8 +4,10 @@
 //    configuration (T1, BS-FS-FS-BS, two sets), the start station A taken
 //    from the point search's list with its instrument height, the start
 //    option with a backsight, the backsight R from the list with its
-//    reflector height, and the backsight's measuring step, not built in yet
-//    ("not available"). The job and the pools hold what was set, read by
+//    reflector height, the backsight's measuring (the telescope aimed at R
+//    by the script, measured and recorded: the circle oriented on R) and
+//    the foresight due. The job and the pools
+//    hold what was set, read by
 //    sqlite3 and the outside record reader;
 //  - a job with an open traverse: the reminder at power-on put off (status
 //    339), not shown at the next power-on, asked again when the program
@@ -21,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,7 +40,11 @@ constexpr int TRARUN_CONFIG = 17030;
 constexpr int TRARUN_POINT = 17050;
 constexpr int TRARUN_START = 17070;
 constexpr int TRARUN_LIST = 8300;
-constexpr int TRARUN_NOT_AVAILABLE = 6755;
+constexpr int TRARUN_BACKSIGHT = 17550;
+constexpr int TRARUN_FORESIGHT = 17600;
+constexpr int TRARUN_MAIN = 17080;
+constexpr int TRARUN_CLOSE = 17190;
+constexpr int TRARUN_RESULT = 17325;
 constexpr int TRARUN_REMINDER = 17300;
 constexpr int TRARUN_NEW = 17310;
 
@@ -137,7 +144,7 @@ protected:
                "import read_records\n"
                "for db in sys.argv[1:]:\n"
                "    c = sqlite3.connect('file:%s?mode=ro' % db, uri=True)\n"
-               "    for (blob,) in c.execute('SELECT fs_object FROM fs_main WHERE fs_itemtype IN (91, 92, 93)"
+               "    for (blob,) in c.execute('SELECT fs_object FROM fs_main WHERE fs_itemtype IN (7, 10, 91, 92, 93)"
                " ORDER BY fs_recid'):\n"
                "        t, tokens = read_records.decode(bytes(blob))\n"
                "        print(t, ' '.join(tokens))\n";
@@ -191,9 +198,11 @@ TEST_F(TraverseRun, AFreshTraverseIsSetUpFromTheProgramsMenu)
     // A backsight on a known point: R from the list, reflector 1.500.
     script += key("2", TRARUN_POINT) + key("f2", TRARUN_LIST) + key("enter", TRARUN_POINT) +
               digits("1.5", TRARUN_POINT) + key("enter", TRARUN_POINT) + shot("17050-kind2.png");
-    // The backsight's measuring is not built in yet: told, the point stays.
-    script += "key f3\nwaitdialog " + std::to_string(TRARUN_NOT_AVAILABLE) + "\n" + shotNow("not-available.png") +
-              "waitdialog " + std::to_string(TRARUN_POINT) + "\n" + shot("after.png") + "quit\n";
+    // The backsight's measuring: R locked with its reflector height; the
+    // telescope aimed at R, measured and recorded, orients the circle on R
+    // and the foresight is due.
+    script += key("f3", TRARUN_BACKSIGHT) + shot("17550.png");
+    script += "aim R\n" + key("f1", TRARUN_FORESIGHT) + shot("17600.png") + "quit\n";
     // The pools' backup runs often, so the pool files hold what was set.
     starterEnvironment = {starterframes::POOL_BACKUP_ENV};
     const std::string out = run(script);
@@ -205,7 +214,8 @@ TEST_F(TraverseRun, AFreshTraverseIsSetUpFromTheProgramsMenu)
     expectGolden("17050-kind0-taken.png", "w150_run_point_17050_kind0_taken");
     expectGolden("17070.png", "w150_run_start_17070");
     expectGolden("17050-kind2.png", "w150_run_point_17050_kind2");
-    expectSame("after.png", "17050-kind2.png");
+    expectGolden("17550.png", "w151_run_measure_17550");
+    expectGolden("17600.png", "w151_run_measure_17600");
     expectSoundJob();
 
     // The records: tolerances (5"), the configuration, the station A.
@@ -215,6 +225,8 @@ TEST_F(TraverseRun, AFreshTraverseIsSetUpFromTheProgramsMenu)
     int tolerances = 0;
     int configs = 0;
     int stations = 0;
+    int orientations = 0;
+    int measurements = 0;
     while (std::getline(lines, line))
     {
         std::istringstream words(line);
@@ -241,10 +253,18 @@ TEST_F(TraverseRun, AFreshTraverseIsSetUpFromTheProgramsMenu)
         {
             ++stations;
         }
+        else if (type == 7 || type == 10)
+        {
+            // The first backsight: its orientation and its measurement on R.
+            (type == 7 ? orientations : measurements) += 1;
+            EXPECT_NE(std::find(tokens.begin(), tokens.end(), "t:R"), tokens.end()) << line;
+        }
     }
+    EXPECT_EQ(orientations, 1) << records;
+    EXPECT_EQ(measurements, 1) << records;
     EXPECT_EQ(tolerances, 1) << records;
     EXPECT_EQ(configs, 1) << records;
-    EXPECT_EQ(stations, 0) << records << " (nothing measured)";
+    EXPECT_EQ(stations, 0) << records << " (no station complete)";
     // The station A as the instrument's and in the job.
     EXPECT_NE(jobTool({"stations", root.root()}).find(" A 2500.0000 4000.0000 350.2500 1.5500"), std::string::npos)
         << jobTool({"stations", root.root()});
@@ -286,3 +306,99 @@ TEST_F(TraverseRun, TheOpenTraverseReminderIsPutOffAtPowerOnAndAskedAtTheProgram
     (void)out;
 }
 } // namespace
+
+// The instrument carried from station to station by the script: the first
+// station A oriented on R, the foresight B measured; set up on B (its
+// circle zero turned 30 degrees), the backsight A and the end of the
+// traverse there, open; the result stored without adjustment and the
+// program ends. The job holds both stations, the result and the computed B.
+TEST_F(TraverseRun, TheInstrumentIsCarriedToTheNextStationAndTheTraverseEndsOpen)
+{
+    // Standard prisms (type 1, the instrument's default) measure true.
+    writeScene(R"(setup A 2500 4000 350.25 1.55 0
+setup B 2600 4050 352.4 1.55 30
+telescope 0 90
+target R 2620.4 4130.7 355.8 1 1.5
+target A 2500 4000 350.25 1 1.5
+target B 2600 4050 352.4 1 1.5
+)");
+    jobTool({"write", root.root(), "A", "2500", "4000", "350.25", "R", "2620.4", "4130.7", "355.8"});
+    std::string script = std::string(starterframes::PASS_LEVEL) + toTraverse(TRARUN_PANEL);
+    // T2, order BS-FS (the third), one set.
+    script += key("f4", TRARUN_CONFIG) + typeText("T2", TRARUN_CONFIG) + key("enter", TRARUN_CONFIG) +
+              key("down", TRARUN_CONFIG) + key("down", TRARUN_CONFIG) + key("right", TRARUN_CONFIG) +
+              key("right", TRARUN_CONFIG);
+    script += key("f4", TRARUN_POINT) + key("f2", TRARUN_LIST) + key("down", TRARUN_LIST) +
+              key("enter", TRARUN_POINT) + digits("1.55", TRARUN_POINT) + key("enter", TRARUN_POINT);
+    script += key("f3", TRARUN_START) + key("2", TRARUN_POINT) + key("f2", TRARUN_LIST) + key("enter", TRARUN_POINT) +
+              digits("1.5", TRARUN_POINT) + key("enter", TRARUN_POINT) + key("f3", TRARUN_BACKSIGHT);
+    // At A: the backsight R, the foresight B typed and measured.
+    script += "aim R\n" + key("f1", TRARUN_FORESIGHT) + typeText("B", TRARUN_FORESIGHT) +
+              key("enter", TRARUN_FORESIGHT) + "aim B\n" + key("f1", TRARUN_MAIN) + shot("17080.png");
+    // Carried to B: the next station, its instrument height; the backsight
+    // A with its reflector height.
+    script += "setup B\n" + key("2", TRARUN_POINT) + digits("1.55", TRARUN_POINT) + key("enter", TRARUN_POINT) +
+              key("f3", TRARUN_BACKSIGHT) + digits("1.5", TRARUN_BACKSIGHT) + key("enter", TRARUN_BACKSIGHT) +
+              shot("17550-B.png") + "aim A\n" + key("f1", TRARUN_FORESIGHT) + shot("17600-B.png");
+    // The end softkey (second level), the traverse open: the result.
+    script += key("f4", TRARUN_FORESIGHT) + key("f2", TRARUN_CLOSE) + key("4", TRARUN_RESULT) + shot("17325.png");
+    script += key("f2", TRARUN_PROGRAMS) + "quit\n";
+    const std::string out = run(script);
+    expectGolden("17550-B.png", "w151_run_measure_17550_B");
+    expectGolden("17600-B.png", "w151_run_measure_17600_end");
+    expectGolden("17325.png", "w151_run_result_17325_open");
+
+    std::string records;
+    {
+        std::ofstream(file("trarun_types.py")) << "import sqlite3, sys\n"
+                                           "for db in sys.argv[1:]:\n"
+                                           "    c = sqlite3.connect('file:%s?mode=ro' % db, uri=True)\n"
+                                           "    try:\n"
+                                           "        rows = list(c.execute('SELECT fs_itemtype FROM fs_main ORDER BY fs_recid'))\n"
+                                           "    except sqlite3.OperationalError:\n"
+                                           "        continue\n"
+                                           "    for (t,) in rows:\n"
+                                           "        print(t)\n";
+        std::string command = "/usr/bin/python3 -B " + file("trarun_types.py");
+        for (const std::string& db : jobFiles())
+            command += " '" + db + "'";
+        if (FILE* reader = ::popen((command + " 2>&1").c_str(), "r"))
+        {
+            char buffer[64];
+            while (std::fgets(buffer, sizeof buffer, reader) != nullptr)
+                records += buffer;
+            ::pclose(reader);
+        }
+    }
+    std::map<int, int> counts;
+    std::istringstream lines(records);
+    for (int type = 0; lines >> type;)
+        ++counts[type];
+    EXPECT_EQ(counts[92], 2) << records << " (the station records of A and B)";
+    EXPECT_EQ(counts[94], 1) << records << " (the result)";
+    EXPECT_GE(counts[7], 2) << records << " (each station oriented on its backsight)";
+    // The computed B stored as "CB" beside the fixed points A and R.
+    EXPECT_GE(counts[18], 3) << records;
+    (void)out;
+}
+
+// A scene id the scene lacks is a script error naming the line: the run
+// goes on without it and ends with exit code 1.
+TEST_F(TraverseRun, AnUnknownTargetOrSetupFailsTheRunNamingTheLine)
+{
+    writeScene("setup A 2500 4000 350.25 1.55\ntarget R 2620.4 4130.7 355.8 1 1.5\n");
+    std::ofstream(file("script.txt")) << "waitdialog 2300\naim R\naim Q 2\nsetup Z\nsetup A\nquit\n";
+    plat::ProcessC starter;
+    starter.setOutputFile(file("out.txt"));
+    ASSERT_TRUE(starter.start(starterframes::STARTER, {"--root", root.root(), "--headless", "--scale", "1", "--script",
+                                        file("script.txt")},
+                              {}));
+    int code = -1;
+    ASSERT_TRUE(starter.wait(starterframes::RUN_WAIT_MS, code));
+    const std::string out = starterframes::readText(file("out.txt"));
+    EXPECT_EQ(code, 1) << out;
+    EXPECT_NE(out.find("line 3: no target 'Q' in the scene"), std::string::npos) << out;
+    EXPECT_NE(out.find("line 4: no set-up 'Z' in the scene"), std::string::npos) << out;
+    EXPECT_EQ(out.find("line 2:"), std::string::npos) << out;
+    EXPECT_EQ(out.find("line 5:"), std::string::npos) << out;
+}

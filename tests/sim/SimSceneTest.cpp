@@ -232,3 +232,80 @@ TEST(InstrumentSimScene, ADamagedSceneFileFailsTheStartNamingTheLineAndWithdraws
     EXPECT_EQ(other, "/dev/ttyS0");
 }
 } // namespace
+
+namespace
+{
+// Set-ups: the instrument stands on the first; its orientation, or the
+// scene's where it gives none; ids distinct, numbers whole lines.
+TEST(SimScene, SetupsPlaceTheInstrumentAndRefuseWhatTheyCannotRead)
+{
+    SimSceneC scene;
+    std::string error;
+    std::istringstream text("orientation 30\nsetup A 100 200 10 1.5 45\nsetup B 300 200 11 1.6\n"
+                            "station 1 2 3 4\n");
+    ASSERT_TRUE(scene.parse(text, error)) << error;
+    ASSERT_EQ(scene.setups.size(), 2u);
+    EXPECT_EQ(scene.stationEasting, 100.0);
+    EXPECT_EQ(scene.stationNorthing, 200.0);
+    EXPECT_EQ(scene.instrumentHeight, 1.5);
+    EXPECT_NEAR(scene.orientation, 45.0 * SCENE_PI / 180.0, 1e-15);
+    ASSERT_NE(scene.setup("B"), nullptr);
+    EXPECT_NEAR(scene.setup("B")->orientation, 30.0 * SCENE_PI / 180.0, 1e-15) << "the scene's";
+    EXPECT_EQ(scene.setup("C"), nullptr);
+    // A scene with a station alone keeps it.
+    std::istringstream alone("station 1 2 3 4\n");
+    ASSERT_TRUE(scene.parse(alone, error)) << error;
+    EXPECT_TRUE(scene.setups.empty());
+    EXPECT_EQ(scene.stationEasting, 1.0);
+
+    const struct
+    {
+        const char* text;
+        const char* says;
+    } bad[] = {
+        {"setup A 1 2 3 4\nsetup A 5 6 7 8\n", "line 2: setup A given twice"},
+        {"setup A 1 2 3\n", "line 1: setup needs ID E N H"},
+        {"setup\n", "line 1: setup needs ID"},
+        {"setup A 1 2 3 4 5 6\n", "line 1: setup needs"},
+        {"setup A 1 2 x 4\n", "line 1: setup needs"},
+    };
+    for (const auto& b : bad)
+    {
+        std::istringstream in(b.text);
+        EXPECT_FALSE(scene.parse(in, error)) << b.text;
+        EXPECT_NE(error.find(b.says), std::string::npos) << error;
+    }
+}
+
+// Carried to the next set-up, the telescope keeps its pose on the circle;
+// aimed there, it reads the bearing less the set-up's circle zero.
+TEST(SimMainBoard, ASetupCarriesTheInstrumentAndTheTelescopeKeepsItsPose)
+{
+    plat::PseudoTerminalC pty;
+    ASSERT_EQ(pty.open(), plat::Rc::Ok);
+    SimSceneC scene;
+    std::string error;
+    std::istringstream text("setup A 0 0 0 1.5 0\nsetup B 100 0 0 1.5 90\ntarget T 100 100 0 0 1.5\n");
+    ASSERT_TRUE(scene.parse(text, error)) << error;
+    SimMainBoardC board(pty, scene);
+    ASSERT_TRUE(board.aimAtTarget("T", false));
+    double hz = 0.0, v = 0.0;
+    board.pose(hz, v);
+    EXPECT_NEAR(hz, SCENE_PI / 4.0, 1e-12) << "north-east of A";
+    EXPECT_FALSE(board.moveToSetup("Z"));
+    ASSERT_TRUE(board.moveToSetup("B"));
+    double e = 0.0, n = 0.0, h = 0.0, ih = 0.0, zero = 0.0;
+    board.station(e, n, h, ih, zero);
+    EXPECT_EQ(e, 100.0);
+    EXPECT_NEAR(zero, SCENE_PI / 2.0, 1e-15);
+    double kept = 0.0;
+    board.pose(kept, v);
+    EXPECT_EQ(kept, hz) << "the pose stays on the circle";
+    // T is due north of B: the circle reads minus the zero, face II half a
+    // turn on.
+    ASSERT_TRUE(board.aimAtTarget("T", true));
+    board.pose(hz, v);
+    EXPECT_NEAR(hz, 3.0 * SCENE_PI / 2.0 + SCENE_PI - 2.0 * SCENE_PI, 1e-12);
+    EXPECT_GT(v, SCENE_PI);
+}
+} // namespace

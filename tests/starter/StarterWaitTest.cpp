@@ -45,6 +45,19 @@ TEST(StarterScriptConditions, LinesAndTheirTimeOuts)
         EXPECT_TRUE(StarterScriptC::isCondition(step.kind)) << c.line;
     }
     EXPECT_FALSE(StarterScriptC::isCondition(StarterScriptC::parseLine("wait 500").kind));
+    // The scene's lines: the target or set-up id and the face.
+    const CaseT scene[] = {
+        {"aim R", StarterScriptC::AIM, 1, 0, "R"},
+        {"aim R 1", StarterScriptC::AIM, 1, 0, "R"},
+        {"aim S 2", StarterScriptC::AIM, 2, 0, "S"},
+        {"setup B", StarterScriptC::SETUP, 0, 0, "B"},
+    };
+    for (const CaseT& c : scene) {
+        const StarterScriptC::StepT step = StarterScriptC::parseLine(c.line);
+        EXPECT_EQ(step.kind, c.kind) << c.line << ": " << step.error;
+        EXPECT_EQ(step.x, c.x) << c.line;
+        EXPECT_EQ(step.path, c.text) << c.line;
+    }
 
     // What a user gets wrong: each line refused with what the command takes.
     struct BadT
@@ -72,6 +85,11 @@ TEST(StarterScriptConditions, LinesAndTheirTimeOuts)
         {"waitmessage", "waitmessage takes"},
         {"waitsettled now", "waitsettled takes nothing or a time-out"},
         {"waitdialogs 800", "not a command or a key name: 'waitdialogs'"},
+        {"aim", "aim takes a target id"},
+        {"aim R 3", "then optionally 1 or 2"},
+        {"aim R 2 now", "aim takes"},
+        {"setup", "setup takes a set-up id"},
+        {"setup A B", "setup takes"},
     };
     for (const BadT& b : bad) {
         const StarterScriptC::StepT step = StarterScriptC::parseLine(b.line);

@@ -10,9 +10,11 @@
 #include "app/framework/NopCmdC.h"
 #include "app/framework/UserDlgCmdC.h"
 #include "app/programs/station/TacSetHzDlgC.h"
+#include "app/programs/traverse/traverse/TraAdjustmentDlgC.h"
 #include "app/programs/traverse/traverse/TraBeginPanelDlgC.h"
 #include "app/programs/traverse/traverse/TraCalcResultT.h"
 #include "app/programs/traverse/traverse/TraCalcStateT.h"
+#include "app/programs/traverse/traverse/TraCheckPointResultsDlgC.h"
 #include "app/programs/traverse/traverse/TraCloseDlgC.h"
 #include "app/programs/traverse/traverse/TraConfigDlgC.h"
 #include "app/programs/traverse/traverse/TraConfigT.h"
@@ -20,7 +22,11 @@
 #include "app/programs/traverse/traverse/TraDefinePointDlgC.h"
 #include "app/programs/traverse/traverse/TraFreeMemoryMsgC.h"
 #include "app/programs/traverse/traverse/TraMainDlgC.h"
+#include "app/programs/traverse/traverse/TraMeasPointDlgC.h"
+#include "app/programs/traverse/traverse/TraMeasureDlgC.h"
 #include "app/programs/traverse/traverse/TraNoEscapeMsgBoxC.h"
+#include "app/programs/traverse/traverse/TraProcAdjustmentDlgC.h"
+#include "app/programs/traverse/traverse/TraResultDlgC.h"
 #include "app/programs/traverse/traverse/TraStationDump.h"
 #include "app/programs/traverse/traverse/TraToleranceT.h"
 #include "app/programs/traverse/traverse/TraTolerancesDlgC.h"
@@ -30,7 +36,6 @@
 #include "app/services/CurrentJob.h"
 #include "app/services/GmpGeometry.h"
 #include "app/services/IntMemoryFullDlgC.h"
-#include "app/services/NotAvailableBox.h"
 #include "app/services/TableMsgBoxC.h"
 #include "app/storage/FSOrientationResultC.h"
 #include "app/storage/FSThematicCodingValueC.h"
@@ -43,8 +48,6 @@ namespace
 constexpr unsigned short TRAAPPL_STATUS_REMINDER_OFF = 339;
 constexpr std::int16_t TRAAPPL_NEW_TRAVERSE_BOX = 17310;
 constexpr double TRAAPPL_MIN_FREE_PERCENT = 2.0;
-// The name the "not available" box gives a step whose dialog is not built in.
-constexpr TEXT_ID TRAAPPL_NAME = 294;
 
 // Steps.
 constexpr std::int32_t STEP_BEGIN = 1;
@@ -121,26 +124,6 @@ int traApplAnswer(const CommandC* command)
     return answer != nullptr ? answer->getDialogValue() : -1;
 }
 } // namespace
-
-bool TraverseApplC::isMeasuringStep(std::int32_t step)
-{
-    switch (step)
-    {
-    case STEP_MEASURE_BACKSIGHT:
-    case STEP_MEASURE_FORESIGHT:
-    case STEP_MEASURE_LAST_FORESIGHT:
-    case STEP_MEASURE_CHECK_POINT:
-    case STEP_SIDE_SHOTS:
-    case STEP_SIDE_SHOTS_LAST:
-    case STEP_CHECK_POINT_RESULT:
-    case STEP_RESULT:
-    case STEP_ADJUSTMENT:
-    case STEP_PROCESSING:
-        return true;
-    default:
-        return false;
-    }
-}
 
 TraverseApplC::TraverseApplC(std::int32_t startArgument) : m_currentDialog(nullptr), m_command(CMD_KIND_USER, 0)
 {
@@ -343,9 +326,44 @@ DialogAdgC* TraverseApplC::createStepDialog(std::int32_t step)
     case STEP_TOLERANCES:
         dialog = new TraTolerancesDlgC(true);
         break;
+    case STEP_MEASURE_BACKSIGHT:
+    case STEP_MEASURE_FORESIGHT:
+    case STEP_MEASURE_LAST_FORESIGHT:
+    {
+        const std::int16_t ids[] = {TraMeasureDlgC::BACKSIGHT, TraMeasureDlgC::FORESIGHT, 0,
+                                    TraMeasureDlgC::LAST_FORESIGHT};
+        auto* measure = new TraMeasureDlgC(ids[step - STEP_MEASURE_BACKSIGHT]);
+        measure->setApplication(this);
+        bool opens = true;
+        const bool required = distanceRequiredFor(step, opens);
+        // The foresight always needs its distance; the others as their
+        // set's face I measurement had one.
+        if (step != STEP_MEASURE_FORESIGHT)
+            measure->setDistanceRequired(required);
+        return measure;
+    }
+    case STEP_MEASURE_CHECK_POINT:
+    case STEP_SIDE_SHOTS:
+    case STEP_SIDE_SHOTS_LAST:
+    {
+        auto* point = new TraMeasPointDlgC(step == STEP_MEASURE_CHECK_POINT ? TraMeasPointDlgC::MODE_CHECK_POINT
+                                                                             : TraMeasPointDlgC::MODE_SIDE_SHOTS);
+        point->setApplication(this);
+        return point;
+    }
+    case STEP_CHECK_POINT_RESULT:
+        dialog = new TraCheckPointResultsDlgC();
+        break;
+    case STEP_RESULT:
+        dialog = new TraResultDlgC();
+        break;
+    case STEP_ADJUSTMENT:
+        dialog = new TraAdjustmentDlgC();
+        break;
+    case STEP_PROCESSING:
+        dialog = new TraProcAdjustmentDlgC();
+        break;
     default:
-        // The measuring, check-point, result, adjustment and processing
-        // dialogs are not built in yet.
         return nullptr;
     }
     if (auto* base = dynamic_cast<CommonBaseDlgC*>(dialog))
@@ -367,12 +385,6 @@ bool TraverseApplC::showStep(std::int32_t step)
     distanceRequiredFor(step, opens);
     if (!opens)
         return false;
-    if (isMeasuringStep(step))
-    {
-        // Until their dialogs are built in: told, and the step before stays.
-        showNotAvailableBox(TRAAPPL_NAME);
-        return false;
-    }
     if (step == STEP_RESULT && getState() != STEP_SIDE_SHOTS_LAST && getState() != STEP_ADJUSTMENT &&
         getState() != STEP_TOLERANCES)
         rereadStartPoints();

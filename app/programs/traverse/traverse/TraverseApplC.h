@@ -34,10 +34,6 @@ public:
         DECISION_UNSET = 5,
     };
 
-    // The steps the dialogs of the measuring and closing come with; until
-    // they are built in, opening one shows the "not available" box.
-    static bool isMeasuringStep(std::int32_t step);
-
     explicit TraverseApplC(std::int32_t startArgument);
     ~TraverseApplC() override;
     TraverseApplC(const TraverseApplC&) = delete;

@@ -33,6 +33,25 @@
 #include "app/programs/traverse/traverse/TraCalcStateT.h"
 #include "app/programs/traverse/traverse/TraConfigDlgC.h"
 #include "app/programs/traverse/traverse/TraDefinePointDlgC.h"
+#include "app/programs/traverse/traverse/TraMeasureDlgC.h"
+#include "app/programs/traverse/traverse/TraMeasPointDlgC.h"
+#include "app/programs/traverse/traverse/TraCheckPointResultsDlgC.h"
+#include "app/programs/traverse/traverse/TraResultDlgC.h"
+#include "app/programs/traverse/traverse/TraAdjustmentDlgC.h"
+#include "app/programs/traverse/traverse/TraProcAdjustmentDlgC.h"
+#include "app/storage/ISDatabaseC.h"
+#include "app/framework/MeasurementEvtC.h"
+#include "app/storage/FSStorageC.h"
+#include "app/storage/FSTraAdjParametersC.h"
+#include "app/storage/FSTraCheckPointResultC.h"
+#include "app/programs/traverse/traverse/TraToleranceT.h"
+#include "app/services/JobRecordQueries.h"
+#include "app/programs/traverse/traverse/TraRecordText.h"
+#include "app/framework/TimerEvtC.h"
+#include "app/settings/EdmSetupApplC.h"
+#include "app/settings/SettingsServicesC.h"
+#include "app/storage/FSFixedPointIteratorC.h"
+#include <algorithm>
 #include "app/programs/traverse/traverse/TraStationResultT.h"
 #include "app/programs/traverse/traverse/TraverseApplC.h"
 #include "app/programs/traverse/traverse/TraverseC.h"
@@ -47,7 +66,6 @@
 namespace
 {
 constexpr double PI = 3.14159265358979;
-constexpr std::int16_t NOT_AVAILABLE = 6755;
 
 FixStringT traText(const char* narrow)
 {
@@ -569,10 +587,10 @@ TEST_F(TraverseProgramTest, EachKindOfPointOffersLocksAndStoresItsOwn)
     searchAnswers("HC", fixedPoint("HC", INVALID_DOUBLE, INVALID_DOUBLE, 99.5), TraDefinePointDlgC::KEY_LIST);
     EXPECT_EQ(m_search.texts.back(), "*");
     EXPECT_TRUE(check.isPointValid());
-    EXPECT_EQ(softkeyShowing(TraDefinePointDlgC::KEY_CONTINUE, {KEY_ESC}), std::vector<int>{NOT_AVAILABLE});
+    EXPECT_EQ(softkeyShowing(TraDefinePointDlgC::KEY_CONTINUE), std::vector<int>{17650});
     EXPECT_EQ(msgbox::narrow(program.getData().getPoint(TraDataT::POINT_CHECK).getName()), "HC");
     EXPECT_EQ(program.getData().getPoint(TraDataT::POINT_CHECK).getHeight(), 99.5);
-    EXPECT_EQ(topId(), TraDefinePointDlgC::DIALOG_ID) << "the check point's measuring is not built in";
+    EXPECT_EQ(topId(), 17650) << "the check point's measuring";
 
     // The next station: page 1, the id locked, the newest station's
     // foresight point with its computed coordinates.
@@ -628,17 +646,17 @@ TEST_F(TraverseProgramTest, TheStartOptionChoosesTheFirstStationsOrientation)
     EXPECT_EQ(status(341), 1);
     EXPECT_EQ(topAs<TraDefinePointDlgC>().getDefineKind(), TraDefinePointDlgC::KIND_START_BACKSIGHT);
 
-    // Line 1: the foresight at once, whose dialog is not built in: told,
-    // the start option stays open.
+    // Line 1: the foresight at once.
     openStep(program, 10);
-    EXPECT_EQ(keysShowing({KEY_0 + 1}, {KEY_ESC}), std::vector<int>{NOT_AVAILABLE});
-    EXPECT_EQ(topId(), 17070);
-    EXPECT_EQ(program.getState(), 10);
+    EXPECT_EQ(keysShowing({KEY_0 + 1}), std::vector<int>{17600});
+    EXPECT_EQ(topId(), 17600);
+    EXPECT_EQ(program.getState(), 12);
     EXPECT_FALSE(program.getObservations()->getWithBacksight());
     EXPECT_EQ(status(341), 0);
 
     // Line 3: set Hz; not set (ESC): back to the start option; set: the
-    // foresight (not built in).
+    // foresight.
+    openStep(program, 10);
     keysShowing({KEY_0 + 3});
     EXPECT_EQ(topId(), 2790);
     EXPECT_EQ(program.getState(), 13);
@@ -647,7 +665,8 @@ TEST_F(TraverseProgramTest, TheStartOptionChoosesTheFirstStationsOrientation)
     EXPECT_EQ(topId(), 17070);
     EXPECT_EQ(program.getState(), 10);
     keysShowing({KEY_0 + 3});
-    EXPECT_EQ(softkeyShowing(2795, {KEY_ESC}), std::vector<int>{NOT_AVAILABLE});
+    EXPECT_EQ(softkeyShowing(2795), std::vector<int>{17600});
+    EXPECT_EQ(topId(), 17600);
 }
 
 // ESC in each step goes back as the table says.
@@ -692,15 +711,14 @@ TEST_F(TraverseProgramTest, EscapeGoesBackAStep)
     EXPECT_EQ(msgbox::narrow(program.getData().getPoint(TraDataT::POINT_BACKSIGHT).getName()), "BS");
     EXPECT_TRUE(program.getData().getPoint(TraDataT::POINT_FORESIGHT).getName().isEmpty());
 
-    // Step 21 with observations: foresight on, variant 0, the foresight
-    // (not built in: told, the closing menu stays).
+    // Step 21 with observations: foresight on, variant 0, the foresight.
     program.getObservations()->setWithForesight(false);
     program.getData().setMeasureVariant(1);
     openStep(program, 21);
-    EXPECT_EQ(keysShowing({KEY_ESC}, {KEY_ESC}), std::vector<int>{NOT_AVAILABLE});
+    EXPECT_EQ(keysShowing({KEY_ESC}), std::vector<int>{17600});
     EXPECT_TRUE(program.getObservations()->getWithForesight());
     EXPECT_EQ(program.getData().getMeasureVariant(), 0);
-    EXPECT_EQ(topId(), 17190);
+    EXPECT_EQ(topId(), 17600);
 }
 
 TEST_F(TraverseProgramTest, TheClosingMenuSetsHowTheTraverseCloses)
@@ -726,14 +744,13 @@ TEST_F(TraverseProgramTest, TheClosingMenuSetsHowTheTraverseCloses)
         EXPECT_FALSE(getTraverseCalcState().isPresent(TRA_CALC_END)) << "reset first";
     }
     expectGoldenFrame("w150_traverse_point_17050_end_station");
-    // Open: the station is not complete, the next target is due (not built
-    // in yet).
+    // Open: the station is not complete, the next target is due.
     openStep(program, 21);
     expectGoldenFrame("w150_traverse_close_17190");
-    EXPECT_EQ(keysShowing({KEY_0 + 4}, {KEY_ESC}), std::vector<int>{NOT_AVAILABLE});
+    EXPECT_EQ(keysShowing({KEY_0 + 4}), std::vector<int>{17550});
     EXPECT_EQ(program.getData().getCloseKind(), 1);
     EXPECT_FALSE(program.getObservations()->getWithForesight());
-    EXPECT_EQ(topId(), 17190);
+    EXPECT_EQ(topId(), 17550);
 }
 
 TEST_F(TraverseProgramTest, TheMainMenuAsksBeforeTheLastStationIsMeasuredAgainOrTheProgramEnds)
@@ -748,7 +765,7 @@ TEST_F(TraverseProgramTest, TheMainMenuAsksBeforeTheLastStationIsMeasuredAgainOr
     EXPECT_EQ(topId(), 17080);
     EXPECT_EQ(count(FS_ITEM_TRAVERSE_STATION), 2);
     // Again: the sets restarted, the newest station and its orientation
-    // deleted, the last station's measuring due (not built in yet).
+    // deleted, the last station's measuring due.
     program.getData().createObservations(true);
     const FSRecordRefT measured = measure(0.5, 100.0);
     ASSERT_EQ(program.getObservations()->record(), 1);
@@ -757,7 +774,8 @@ TEST_F(TraverseProgramTest, TheMainMenuAsksBeforeTheLastStationIsMeasuredAgainOr
     orientation.setAppId(89);
     orientation.setAzimuth(0.5);
     ASSERT_TRUE(orientation.store());
-    EXPECT_EQ(keysShowing({KEY_ESC}, {KEY_SOFT3, KEY_ESC}), (std::vector<int>{17180, NOT_AVAILABLE}));
+    EXPECT_EQ(keysShowing({KEY_ESC}, {KEY_SOFT3}), (std::vector<int>{17180, 17550}));
+    EXPECT_EQ(topId(), 17550);
     EXPECT_EQ(count(FS_ITEM_TRAVERSE_STATION), 1);
     EXPECT_EQ(count(FS_ITEM_ORIENTATION_RESULT), 0);
     FSMeasurementC gone;
@@ -765,6 +783,7 @@ TEST_F(TraverseProgramTest, TheMainMenuAsksBeforeTheLastStationIsMeasuredAgainOr
     EXPECT_EQ(program.getObservations()->getCurrentSetObject()->getCurrentSlot(), TRA_SLOT_BS_I);
     // The fourth line does nothing; line 2 the next station with new
     // observations.
+    openStep(program, 20);
     keysShowing({KEY_0 + 4});
     EXPECT_EQ(topId(), 17080);
     keysShowing({KEY_0 + 2});
@@ -794,7 +813,8 @@ TEST_F(TraverseProgramTest, TheDecisionMenuUndoesRestartsOrQuits)
     // Restart: the sets anew, foresight on, variant 0, the next target due.
     program.getObservations()->setWithForesight(false);
     program.getData().setMeasureVariant(1);
-    EXPECT_EQ(keysShowing({KEY_0 + 2}, {KEY_ESC}), std::vector<int>{NOT_AVAILABLE});
+    EXPECT_EQ(keysShowing({KEY_0 + 2}), std::vector<int>{17550});
+    EXPECT_EQ(topId(), 17550);
     EXPECT_FALSE(m.load(first));
     EXPECT_TRUE(program.getObservations()->getWithForesight());
     EXPECT_EQ(program.getData().getMeasureVariant(), 0);
@@ -803,6 +823,7 @@ TEST_F(TraverseProgramTest, TheDecisionMenuUndoesRestartsOrQuits)
     storeStation("S1", 1000.0, 2000.0);
     const FSRecordRefT second = measure(0.5, 100.0);
     ASSERT_EQ(program.getObservations()->record(), 1);
+    openStep(program, 19);
     keysShowing({KEY_0 + 3}, {KEY_SOFT3});
     EXPECT_EQ(traverse(), nullptr);
     EXPECT_FALSE(m.load(second));
@@ -859,27 +880,26 @@ TEST_F(TraverseProgramTest, ACompletedStationGivesTheForesightPoint)
     EXPECT_NEAR(stored.foresightPoint.getY(), 2000.0 + 100.0 * std::cos(1.5), 1e-6);
 
     // The storage full: the memory box, nothing stored, the measurements
-    // kept and the last target's measuring due again (not built in yet: the
-    // step before stays).
+    // kept and the last target's measuring due again.
     program.getData().createObservations(false);
     const FSRecordRefT last = measure(1.5, 100.0);
-    openStep(program, 21);
+    program.getData().setMeasureVariant(0);
+    openStep(program, 12);
     const int stations = count(FS_ITEM_TRAVERSE_STATION);
     FSStorageC::getInstance()->setMemoryFull(true);
     program.getData().setMeasureVariant(0);
     // The foresight dialog's answer: recorded, the station complete.
     pushKey(KEY_ESC);
-    pushKey(KEY_ESC);
     const std::size_t before = m_factory.shown.size();
-    DialogAdgC foresightDialog(17600);
     CommandC* recorded = new UserDlgCmdC(0, 0);
-    recorded->setTarget(&foresightDialog);
+    recorded->setTarget(top());
     program.filterCommand(recorded);
     delete recorded;
     drainPending();
     const std::vector<int> boxes(m_factory.shown.begin() + static_cast<long>(before), m_factory.shown.end());
     FSStorageC::getInstance()->setMemoryFull(false);
-    EXPECT_EQ(boxes, (std::vector<int>{6700, NOT_AVAILABLE}));
+    EXPECT_EQ(boxes, (std::vector<int>{6700, 17600}));
+    EXPECT_EQ(topId(), 17600);
     EXPECT_EQ(count(FS_ITEM_TRAVERSE_STATION), stations);
     FSMeasurementC kept;
     EXPECT_TRUE(kept.load(last));
@@ -928,3 +948,681 @@ TEST_F(TraverseProgramTest, TheGermanDialogsShowTheirTextsWhole)
         expectGoldenFrame(c.golden);
     }
 }
+
+namespace
+{
+// The measuring of a station: the backsight R due north of the station ST1
+// (1000, 2000, 100), the circle reading 0.5 on it before the orientation.
+class TraverseMeasuringTest : public TraverseProgramTest
+{
+protected:
+    static constexpr std::int16_t BACKSIGHT = 17550;
+    static constexpr std::int16_t FORESIGHT = 17600;
+
+    // The instrument's circle: what is set is read back.
+    class CircleD : public recording::ObservationD
+    {
+    public:
+        using recording::ObservationD::ObservationD;
+        short setSysValue(unsigned short id, double value, bool convert, int caller,
+                          VALUE_RELATION relation) override
+        {
+            if (id == 21)
+            {
+                values[21] = value;
+                return 0;
+            }
+            return recording::ObservationD::setSysValue(id, value, convert, caller, relation);
+        }
+        short setHzAngle(double value, bool) override
+        {
+            values[21] = value;
+            return 0;
+        }
+    };
+
+    void SetUp() override
+    {
+        TraverseProgramTest::SetUp();
+        auto circle = std::make_unique<CircleD>(SPLMgrC::getInstance());
+        circle->values = m_observation->values;
+        m_observation = std::move(circle);
+        SPLMgrIC::install(m_observation.get());
+    }
+    void TearDown() override
+    {
+        if (m_trigger)
+            FSStorageC::getInstance()->getConnection().exec("DROP TRIGGER IF EXISTS temp.tra_full");
+        TraverseProgramTest::TearDown();
+    }
+    TraverseApplC& startMeasuring()
+    {
+        TraverseApplC& program = startTraverse();
+        program.getData().setPoint(TraDataT::POINT_BACKSIGHT,
+                                   TraPointC(traText("R"), 1000.0, 2100.0, 99.0, 1.6, FixStringT(), 1));
+        program.getData().createObservations(true);
+        return program;
+    }
+    // The job "SITE" takes no more rows of the item type.
+    void refuse(int itemType)
+    {
+        std::string alias;
+        int jobId = 0;
+        FSStorageC* storage = FSStorageC::getInstance();
+        ASSERT_EQ(storage->getDatabase().lookupJob("SITE", 1, alias, jobId), ISDatabaseC::LOOKUP_OK);
+        std::string error;
+        ASSERT_EQ(storage->getConnection().exec("CREATE TEMP TRIGGER tra_full BEFORE INSERT ON " + alias +
+                                                    ".fs_main WHEN NEW.fs_itemtype = " + std::to_string(itemType) +
+                                                    " BEGIN SELECT RAISE(FAIL, 'full'); END",
+                                                &error),
+                  ISConnectionC::RC_OK)
+            << error;
+        m_trigger = true;
+    }
+    void allow()
+    {
+        FSStorageC::getInstance()->getConnection().exec("DROP TRIGGER IF EXISTS temp.tra_full");
+        m_trigger = false;
+    }
+    static double temp(unsigned short id)
+    {
+        char* text = nullptr;
+        double display = 0.0;
+        double system = -1.0;
+        SPL_UNIT unit{};
+        char precision = 0;
+        devGetTempPoolData(id, text, display, system, unit, precision);
+        return system;
+    }
+    bool m_trigger = false;
+};
+} // namespace
+
+// The first backsight orients the circle on R and stores the orientation,
+// its code and the measurement in one transaction; a refused write leaves
+// nothing of it, and recording again orients the same way.
+TEST_F(TraverseMeasuringTest, TheFirstBacksightOrientsTheStationAndIsStoredWhole)
+{
+    TraverseApplC& program = startMeasuring();
+    openStep(program, 11);
+    auto& backsight = topAs<TraMeasureDlgC>();
+    EXPECT_EQ(backsight.getId(), BACKSIGHT);
+    EXPECT_EQ(msgbox::narrow(backsight.getPointId()), "R");
+    EXPECT_EQ(backsight.getReflectorHeight(), 1.6) << "from the point definition";
+    EXPECT_TRUE(locked(backsight.getPointField()));
+    EXPECT_TRUE(locked(backsight.getHeightField())) << "the first station's backsight";
+    EXPECT_EQ(value(87), 1.6);
+    expectGoldenFrame("w151_traverse_measure_17550");
+
+    // The orientation refused, then the measurement refused: nothing of the
+    // first backsight stays (the station, recorded before the first target,
+    // does), the memory box, the dialog stays.
+    const int before = static_cast<int>(rows().size()) + 1;
+    for (int refused : {int(FS_ITEM_ORIENTATION_RESULT), int(FS_ITEM_MEASUREMENT)})
+    {
+        SCOPED_TRACE(refused);
+        refuse(refused);
+        EXPECT_EQ(softkeyShowing(BACKSIGHT + TraMeasureDlgC::KEY_RECORD, {KEY_ESC}), std::vector<int>{6700});
+        allow();
+        EXPECT_EQ(static_cast<int>(rows().size()), before);
+        EXPECT_EQ(types(rows()).back(), FS_ITEM_STATION);
+        EXPECT_EQ(topId(), BACKSIGHT);
+        EXPECT_FALSE(topAs<TraMeasureDlgC>().isRecorded());
+        EXPECT_FALSE(program.getObservations()->getCurrentSetObject()->getTarget(TRA_SLOT_BS_I).exists());
+        EXPECT_EQ(value(21), 0.0) << "the circle keeps the azimuth";
+    }
+
+    // Recorded: the circle, the pools and the three records. The field
+    // shows the circle as the angle stream brings it.
+    ASSERT_EQ(devSetSysValue(21, 0.5, false), 0);
+    topAs<TraMeasureDlgC>().readMeasuredValues();
+    ASSERT_TRUE(pressSoftkey(BACKSIGHT + TraMeasureDlgC::KEY_RECORD));
+    draw();
+    EXPECT_EQ(value(21), 0.0);
+    EXPECT_EQ(value(426), 0.0);
+    EXPECT_EQ(status(121), status(122));
+    EXPECT_EQ(text(72), "R");
+    EXPECT_EQ(temp(423), 1000.0);
+    EXPECT_EQ(temp(424), 2100.0);
+    EXPECT_EQ(temp(425), 99.0);
+    const std::vector<int> stored = types(rows());
+    const std::vector<int> added(stored.begin() + before, stored.end());
+    EXPECT_EQ(added, (std::vector<int>{FS_ITEM_ORIENTATION_TARGET, FS_ITEM_ORIENTATION_RESULT,
+                                       FS_ITEM_MEASUREMENT}));
+    FSOrientationResultC orientation;
+    ASSERT_TRUE(orientation.load(refOf(rows()[before + 1])));
+    EXPECT_NEAR(orientation.getResultValue(), 2.0 * 3.14159265358979 - 0.5, 1e-9) << "the correction";
+    FSMeasurementC measurement;
+    ASSERT_TRUE(measurement.load(refOf(rows()[before + 2])));
+    EXPECT_STREQ(measurement.getPointId(), "R");
+    EXPECT_EQ(measurement.getAppSubId(), 6);
+    EXPECT_EQ(measurement.getPurpose(), 1);
+    EXPECT_EQ(measurement.getSampleCount(), 1);
+    EXPECT_EQ(measurement.getHz(), 0.0);
+    EXPECT_EQ(measurement.getTargetHeight(), 1.6);
+    EXPECT_EQ(measurement.getSlopeDistance(), 25.0);
+    // The application took it as the set's backsight and opened the next
+    // target.
+    EXPECT_TRUE(program.getObservations()->getSet(0)->getTarget(TRA_SLOT_BS_I).exists());
+    EXPECT_NE(topId(), 0);
+}
+
+// A station of two sets BS-FS-FS-BS after the first: the backsight's
+// reflector height asked once, the foresight's id and height typed once and
+// kept, each record carrying its purpose and set; the wrong face and a
+// missing distance record nothing.
+TEST_F(TraverseMeasuringTest, TheTargetsOfAStationAreMeasuredInTheirOrderFacesAndSets)
+{
+    ASSERT_EQ(devSetStatus(319, 0), 0);
+    ASSERT_EQ(devSetStatus(320, 2), 0);
+    ASSERT_EQ(devSetStatus(321, 0), 0);
+    ASSERT_EQ(devSetSysValue(1243, 4.8481e-05, false), 0);
+    storeStation("S0", 900.0, 2000.0);
+    TraverseApplC& program = startMeasuring();
+    // The circle reads the target in the face given (the backsight north,
+    // the foresight east of the station).
+    const auto recordShowing = [this](std::int16_t dialog, std::int32_t face,
+                                      const std::vector<std::int32_t>& boxKeys = {}) {
+        EXPECT_EQ(devSetStatus(122, static_cast<short>(face)), 0);
+        m_observation->values[21] = (dialog == BACKSIGHT ? 0.0 : PI / 2.0) + (face == 1 ? PI : 0.0);
+        return softkeyShowing(static_cast<std::int16_t>(dialog + TraMeasureDlgC::KEY_RECORD), boxKeys);
+    };
+    // Set 1, face I backsight of a later station: its height is asked.
+    openStep(program, 26);
+    auto& backsight = topAs<TraMeasureDlgC>();
+    ASSERT_EQ(backsight.getId(), BACKSIGHT);
+    EXPECT_TRUE(locked(backsight.getPointField()));
+    EXPECT_FALSE(locked(backsight.getHeightField()));
+    EXPECT_EQ(msgbox::narrow(backsight.getSetText()), "1/I");
+    // The wrong face: the box until the telescope is turned, nothing
+    // measured.
+    const std::size_t rowsBefore = rows().size();
+    m_observation->onRead = [](unsigned short id) {
+        if (id == 22)
+            devSetStatus(122, 0);
+    };
+    push(new MeasurementEvtC());
+    EXPECT_EQ(recordShowing(BACKSIGHT, 1), std::vector<int>{6540});
+    m_observation->onRead = nullptr;
+    EXPECT_EQ(rows().size(), rowsBefore);
+    EXPECT_EQ(topId(), BACKSIGHT);
+    backsight.setReflectorHeight(1.45);
+    EXPECT_EQ(recordShowing(BACKSIGHT, 0), std::vector<int>{FORESIGHT});
+
+    // Set 1, face I foresight: id and height typed, the end softkey offered
+    // (a station record is in the job, no face I foresight yet).
+    auto& foresight = topAs<TraMeasureDlgC>();
+    EXPECT_FALSE(locked(foresight.getPointField()));
+    EXPECT_FALSE(locked(foresight.getHeightField()));
+    EXPECT_EQ(foresight.getSoftkeys().findEntry(FORESIGHT + TraMeasureDlgC::KEY_END)->state, 0);
+    expectGoldenFrame("w151_traverse_measure_17600");
+    foresight.getPointId().assignNarrow("F9");
+    foresight.setReflectorHeight(1.7);
+    // No distance where one is required: the alarm and 17160, nothing
+    // stored.
+    ASSERT_EQ(devSetStatus(160, 0), 0);
+    EXPECT_EQ(recordShowing(FORESIGHT, 0, {KEY_ESC}), std::vector<int>{17160});
+    EXPECT_EQ(topId(), FORESIGHT);
+    ASSERT_EQ(devSetStatus(160, 1), 0);
+    EXPECT_EQ(recordShowing(FORESIGHT, 0), std::vector<int>{FORESIGHT});
+    EXPECT_EQ(msgbox::narrow(program.getData().getPoint(TraDataT::POINT_FORESIGHT).getName()), "F9");
+    EXPECT_EQ(program.getData().getPoint(TraDataT::POINT_FORESIGHT).getMarkHeight(), 1.7);
+    EXPECT_EQ(program.getData().getPoint(TraDataT::POINT_BACKSIGHT).getMarkHeight(), 1.45);
+
+    // Face II foresight: both locked, taken from the data; no end softkey.
+    auto& second = topAs<TraMeasureDlgC>();
+    EXPECT_EQ(msgbox::narrow(second.getSetText()), "1/II");
+    EXPECT_TRUE(locked(second.getPointField()));
+    EXPECT_TRUE(locked(second.getHeightField()));
+    EXPECT_EQ(msgbox::narrow(second.getPointId()), "F9");
+    EXPECT_EQ(second.getReflectorHeight(), 1.7);
+    EXPECT_EQ(second.getSoftkeys().findEntry(FORESIGHT + TraMeasureDlgC::KEY_END)->state, 2);
+    EXPECT_EQ(recordShowing(FORESIGHT, 1), std::vector<int>{BACKSIGHT});
+    // Face II backsight: the height reused and locked.
+    EXPECT_TRUE(locked(topAs<TraMeasureDlgC>().getHeightField()));
+    EXPECT_EQ(topAs<TraMeasureDlgC>().getReflectorHeight(), 1.45);
+    EXPECT_EQ(recordShowing(BACKSIGHT, 1), std::vector<int>{BACKSIGHT});
+    // Set 2.
+    EXPECT_EQ(msgbox::narrow(topAs<TraMeasureDlgC>().getSetText()), "2/I");
+    EXPECT_TRUE(locked(topAs<TraMeasureDlgC>().getHeightField()));
+    EXPECT_EQ(recordShowing(BACKSIGHT, 0), std::vector<int>{FORESIGHT});
+    EXPECT_EQ(recordShowing(FORESIGHT, 0), std::vector<int>{FORESIGHT});
+
+    // The measurements as stored: point, purpose (1011) and set (1012);
+    // both entries 0 once recorded.
+    struct StoredT
+    {
+        std::string id;
+        int purpose;
+        int set;
+        int face;
+    };
+    std::vector<StoredT> stored;
+    for (const recording::RecordingRowT& row : rows())
+    {
+        FSMeasurementC m;
+        if (row.type == FS_ITEM_MEASUREMENT && m.load(refOf(row)))
+            stored.push_back({m.getPointId(), m.getPurpose(), m.getSampleCount(), m.getFace()});
+    }
+    const std::vector<StoredT> expected = {{"R", 1, 1, 1}, {"F9", 2, 1, 1}, {"F9", 2, 1, 2},
+                                           {"R", 1, 1, 2}, {"R", 1, 2, 1}, {"F9", 2, 2, 1}};
+    ASSERT_EQ(stored.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(stored[i].id, expected[i].id);
+        EXPECT_EQ(stored[i].purpose, expected[i].purpose);
+        EXPECT_EQ(stored[i].set, expected[i].set);
+        EXPECT_EQ(stored[i].face, expected[i].face);
+    }
+    EXPECT_EQ(temp(1011), 0.0);
+    EXPECT_EQ(temp(1012), 0.0);
+}
+
+// The check point measured from the station: its deviations known minus
+// measured stored and shown, the box when one exceeds its tolerance; side
+// shots one after the other with purpose 4, the running id going on where
+// it was once they are done.
+TEST_F(TraverseMeasuringTest, ACheckPointIsJudgedAndSideShotsKeepTheNumbering)
+{
+    // The station oriented, so measurements have coordinates.
+    ASSERT_TRUE(recordStation(89, 0, false, nullptr));
+    FSOrientationResultC orientation;
+    orientation.setJobName("SITE");
+    orientation.setAppId(89);
+    // As the pools hold it (value 426, text 72): no orientation is due
+    // again when the check point is recorded.
+    orientation.setPointId("BS");
+    orientation.setAzimuth(0.5);
+    orientation.setResultValue(0.0);
+    ASSERT_TRUE(orientation.store());
+    TraverseApplC& program = startMeasuring();
+    // Where the instrument's measurement puts the target: the angles, the
+    // distance and the check point's reflector height the dialog records.
+    FSMeasurementC measured;
+    measured.setJobName("SITE");
+    measured.setAppId(89);
+    measured.setPointId("P");
+    measured.setHz(0.5);
+    measured.setV(1.5);
+    measured.setSlopeDistance(25.0);
+    measured.setHasDistance(true);
+    measured.setTargetHeight(1.3);
+    ASSERT_TRUE(measured.store());
+    const double east = measured.getEasting();
+    const double north = measured.getNorthing();
+    ASSERT_LT(east, INVALID_DOUBLE);
+    TraToleranceT tolerances;
+    tolerances.loadFromJob();
+    tolerances.setCheckOn(true);
+    tolerances.setDistanceTolerance2(0.002);
+    tolerances.store();
+    program.getData().setPoint(TraDataT::POINT_CHECK,
+                               TraPointC(traText("K"), east + 0.003, north, 101.0, 1.3, FixStringT(), 1));
+    openStep(program, 15);
+    auto& check = topAs<TraMeasPointDlgC>();
+    EXPECT_EQ(msgbox::narrow(check.getPointId()), "K");
+    EXPECT_TRUE(locked(check.getPointField()));
+    EXPECT_EQ(check.getSoftkeys().findEntry(TraMeasPointDlgC::KEY_DONE)->state, 2);
+    expectGoldenFrame("w151_traverse_point_17650_check");
+
+    const int beeps = calls("beepAlarm");
+    const std::uint64_t from = m_clock.nowMs();
+    {
+        entry::ClockPumpC pump(m_clock, 20);
+        EXPECT_EQ(softkeyShowing(TraMeasPointDlgC::KEY_RECORD), (std::vector<int>{17230, 17245}));
+    }
+    EXPECT_GE(m_clock.nowMs() - from, 1000u);
+    EXPECT_EQ(calls("beepAlarm"), beeps + 1);
+    auto& result = topAs<TraCheckPointResultsDlgC>();
+    EXPECT_NEAR(result.getEastingDeviation(), 0.003, 1e-9) << "known minus measured";
+    EXPECT_NEAR(result.getNorthingDeviation(), 0.0, 1e-9);
+    EXPECT_TRUE(result.isOutOfTolerance());
+    expectGoldenFrame("w151_traverse_checkresult_17230");
+    FSTraCheckPointResultC stored;
+    ASSERT_TRUE(stored.load(refOf(rows().back())));
+    EXPECT_STREQ(stored.getText1(), "K");
+    EXPECT_NEAR(stored.getValue2(), 0.003, 1e-9);
+    FSMeasurementC checkMeasurement;
+    ASSERT_TRUE(checkMeasurement.load(findLastMeasurementRef()));
+    EXPECT_EQ(checkMeasurement.getPurpose(), 8);
+    // ESC does nothing; continue goes to the main menu.
+    keysShowing({KEY_ESC});
+    EXPECT_EQ(topId(), TraCheckPointResultsDlgC::DIALOG_ID);
+    softkeyShowing(TraCheckPointResultsDlgC::KEY_CONTINUE);
+    EXPECT_EQ(topId(), 17080);
+
+    // Side shots: the dialog stays after each, ids from the proposal.
+    setText(11, "100");
+    setText(1023, "S10");
+    openStep(program, 16);
+    EXPECT_EQ(msgbox::narrow(topAs<TraMeasPointDlgC>().getPointId()), "S10");
+    expectGoldenFrame("w151_traverse_point_17650_sideshots");
+    // A monochrome display: the page in the title.
+    EXPECT_EQ(msgbox::narrow(topAs<TraMeasPointDlgC>().getTitleText()), "Side shots 1/4");
+    keysShowing({KEY_63});
+    EXPECT_EQ(msgbox::narrow(topAs<TraMeasPointDlgC>().getTitleText()), "Side shots 2/4");
+    keysShowing({KEY_63, KEY_63, KEY_63});
+    for (const char* id : {"S10", "S11"})
+    {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(softkeyShowing(TraMeasPointDlgC::KEY_RECORD), std::vector<int>{});
+        EXPECT_EQ(topId(), TraMeasPointDlgC::DIALOG_ID);
+        FSMeasurementC shot;
+        ASSERT_TRUE(shot.load(findLastMeasurementRef()));
+        EXPECT_STREQ(shot.getPointId(), id);
+        EXPECT_EQ(shot.getPurpose(), 4);
+    }
+    softkeyShowing(TraMeasPointDlgC::KEY_DONE);
+    EXPECT_EQ(topId(), 17080);
+    EXPECT_EQ(text(11), "100") << "the running id where it was";
+    EXPECT_EQ(text(1023), "S12");
+}
+
+namespace
+{
+// The link traverse worked by hand: A (1000, 1000, 50) with reference R
+// (1000, 900), B, end point E (1100, 1100, 52) with reference S (1200,
+// 1100); misclosures 10" in angle, east -0.006616 and north +0.003384
+// (known minus computed), height +0.004.
+void storeLinkTraverse()
+{
+    constexpr double deg = PI / 180.0;
+    struct LegT
+    {
+        const char* id;
+        double angle;
+        double bs;
+        double fs;
+        double bsHeight;
+        double fsHeight;
+    } legs[] = {
+        {"A", 270.0 * deg, INVALID_DOUBLE, 100.010, INVALID_DOUBLE, 1.000},
+        {"B", 90.0 * deg + 10.0 * deg / 3600.0, 100.000, 99.990, -1.002, 0.990},
+        {"E", 270.0 * deg, 100.000, INVALID_DOUBLE, -1.000, INVALID_DOUBLE},
+    };
+    for (const LegT& leg : legs)
+    {
+        TraStationResultT r;
+        r.angle = leg.angle;
+        r.backsightDistance = leg.bs;
+        r.foresightDistance = leg.fs;
+        r.backsightHeightDiff = leg.bsHeight;
+        r.foresightHeightDiff = leg.fsHeight;
+        const bool first = std::string(leg.id) == "A";
+        r.stationPoint = TraPointC(traText(leg.id), first ? 1000.0 : INVALID_DOUBLE, first ? 1000.0 : INVALID_DOUBLE,
+                                   first ? 50.0 : INVALID_DOUBLE, 1.5, FixStringT(), 0);
+        if (first)
+            r.backsightPoint = TraPointC(traText("R"), 1000.0, 900.0, INVALID_DOUBLE, 1.5, FixStringT(), 0);
+        r.foresightPoint = TraPointC(traText("FS"), INVALID_DOUBLE, INVALID_DOUBLE, INVALID_DOUBLE, INVALID_DOUBLE,
+                                     FixStringT(), 0);
+        ASSERT_EQ(r.store(), 1) << leg.id;
+    }
+    TraCalcStateT& state = getTraverseCalcState();
+    state.setPoint(TraPointC(traText("E"), 1100.0, 1100.0, 52.0, INVALID_DOUBLE, FixStringT(), 0), TRA_CALC_END);
+    state.setPoint(TraPointC(traText("S"), 1200.0, 1100.0, INVALID_DOUBLE, INVALID_DOUBLE, FixStringT(), 0),
+                   TRA_CALC_END_REF);
+}
+
+void storeTolerances(bool checkOn)
+{
+    TraToleranceT tolerances;
+    tolerances.loadFromJob();
+    tolerances.setCheckOn(checkOn);
+    tolerances.setAngleTolerance(5.0 * PI / 180.0 / 3600.0);
+    tolerances.setDistanceTolerance1(0.05);
+    tolerances.setDistanceTolerance2(0.005);
+    tolerances.setDistanceTolerance3(0.05);
+    tolerances.setDistanceTolerance4(0.05);
+    tolerances.store();
+}
+} // namespace
+
+// The result of the link traverse with its verdicts, the adjustment's
+// choices stored with the result, and the processing that stores the
+// adjusted points and ends the program.
+TEST_F(TraverseMeasuringTest, TheResultIsJudgedAdjustedAndStored)
+{
+    storeLinkTraverse();
+    storeTolerances(true);
+    TraverseApplC& program = startTraverse();
+    program.getData().createObservations(true);
+    {
+        // Out of tolerance: the quiet box, gone after its period.
+        entry::ClockPumpC pump(m_clock, 20);
+        openStep(program, 22);
+    }
+    auto& result = topAs<TraResultDlgC>();
+    EXPECT_EQ(msgbox::narrow(result.getPlanRatioText()), "1/26913.8527");
+    EXPECT_EQ(msgbox::narrow(result.getHeightRatioText()), "1/50000.0000");
+    EXPECT_NEAR(result.getEastError(), 0.006616, 5e-7) << "computed minus known";
+    FixStringT within;
+    within.loadText(TraResultDlgC::WITHIN);
+    FixStringT exceeded;
+    exceeded.loadText(TraResultDlgC::EXCEEDED);
+    // Linear, angular, easting, northing, height.
+    const FixStringT* verdicts[] = {&within, &exceeded, &exceeded, &within, &within};
+    for (int i = 0; i < TraResultDlgC::VERDICTS; ++i)
+        EXPECT_EQ(msgbox::narrow(result.getVerdict(i)), msgbox::narrow(*verdicts[i])) << i;
+    EXPECT_EQ(result.getSoftkeys().findEntry(TraResultDlgC::KEY_ADJUST)->state, 0);
+    EXPECT_EQ(result.getSoftkeys().findEntry(TraResultDlgC::KEY_TOLERANCES)->state, 0);
+    expectGoldenFrame("w151_traverse_result_17325");
+    keysShowing({KEY_63});
+    expectGoldenFrame("w151_traverse_result_17325_errors");
+    keysShowing({KEY_63});
+
+    // Adjust: the box with its alarm, then the adjustment's choices.
+    EXPECT_EQ(softkeyShowing(TraResultDlgC::KEY_ADJUST, {KEY_SOFT4}), (std::vector<int>{6550, 17350}));
+    auto& adjustment = topAs<TraAdjustmentDlgC>();
+    EXPECT_EQ(adjustment.getMethodField().getSelectedTextId(), 17027) << "the compass rule";
+    EXPECT_EQ(adjustment.getHeightField().getSelectedTextId(), 17029) << "equal per leg";
+    // The texts the data manager's viewer shows for the stored codes.
+    FixStringT shown;
+    shown.loadText(adjustment.getMethodField().getSelectedTextId());
+    EXPECT_EQ(msgbox::narrow(shown), "Compass rule");
+    shown.loadText(adjustment.getHeightField().getSelectedTextId());
+    EXPECT_EQ(msgbox::narrow(shown), "Equal");
+    EXPECT_FALSE(locked(adjustment.getMethodField()));
+    EXPECT_FALSE(locked(adjustment.getSideShotField())) << "a linked traverse";
+    expectGoldenFrame("w151_traverse_adjustment_17350");
+    adjustment.getSideShotField().setSelectionAndInitial(1);
+    EXPECT_EQ(softkeyShowing(TraAdjustmentDlgC::KEY_CONTINUE), std::vector<int>{17365});
+    FSTraAdjParametersC parameters;
+    ASSERT_TRUE(parameters.load(traFindRecord(FS_ITEM_TRAVERSE_ADJUSTMENT_PARAMETERS, true)));
+    EXPECT_EQ(parameters.getAdjustmentMethod(), 0);
+    EXPECT_EQ(parameters.getHeightDistribution(), 1);
+    EXPECT_EQ(parameters.getApplyScale(), 0) << "side shots as measured";
+    EXPECT_EQ(parameters.getAppId(), 89);
+    EXPECT_TRUE(traFindRecord(FS_ITEM_TRAVERSE_RESULT, true).isValid());
+
+    // The processing: 100 ms on the clock, then the points and the end.
+    auto& processing = topAs<TraProcAdjustmentDlgC>();
+    expectGoldenFrame("w151_traverse_processing_17365");
+    ASSERT_TRUE(processing.getTimer().isRunning());
+    EXPECT_EQ(processing.getTimer().getPeriod(), TraProcAdjustmentDlgC::PERIOD_MS);
+    deliver(new TimerEvtC(processing.getTimer().getId()));
+    EXPECT_EQ(traverse(), nullptr) << "the program ended";
+    std::vector<std::string> fixed;
+    FSFixedPointIteratorC walk;
+    walk.setSortOrder(FSItemIteratorC::SORT_RECORD_ID, true);
+    ASSERT_TRUE(walk.open("SITE"));
+    for (int step = 0; step < walk.getCount(); ++step)
+    {
+        if (step > 0 && !walk.next())
+            break;
+        FSRecordRefT ref;
+        walk.getCurrentRef(ref);
+        FSFixedPointC point;
+        if (point.load(ref))
+            fixed.push_back(point.getPointId());
+    }
+    EXPECT_NE(std::find(fixed.begin(), fixed.end(), "CB"), fixed.end()) << "the adjusted B";
+    EXPECT_NE(std::find(fixed.begin(), fixed.end(), "S"), fixed.end()) << "the end reference";
+}
+
+// Checking off: no verdict, no box, no tolerances softkey; store without
+// adjustment leads to the processing.
+TEST_F(TraverseMeasuringTest, WithoutCheckingTheResultIsShownUnjudged)
+{
+    storeLinkTraverse();
+    storeTolerances(false);
+    TraverseApplC& program = startTraverse();
+    program.getData().createObservations(true);
+    EXPECT_EQ(boxesOf([&] { openStep(program, 22); }, 0), std::vector<int>{17325});
+    auto& result = topAs<TraResultDlgC>();
+    for (int i = 0; i < TraResultDlgC::VERDICTS; ++i)
+        EXPECT_EQ(msgbox::narrow(result.getVerdict(i)), " ") << i;
+    EXPECT_EQ(result.getSoftkeys().findEntry(TraResultDlgC::KEY_TOLERANCES)->state, 2);
+    EXPECT_EQ(softkeyShowing(TraResultDlgC::KEY_STORE), std::vector<int>{17365});
+    EXPECT_EQ(getTraverseCalcState().getAdjustMethod(), TRA_ADJ_NONE);
+}
+
+// An open traverse cannot be adjusted: stored as computed, its points go
+// into the job. An unoriented link keeps its method read-only (stored 2).
+TEST_F(TraverseMeasuringTest, OpenAndUnorientedTraversesKeepTheirMethod)
+{
+    storeLinkTraverse();
+    storeTolerances(true);
+    getTraverseCalcState().reset();
+    TraverseApplC& program = startTraverse();
+    program.getData().createObservations(true);
+    {
+        entry::ClockPumpC pump(m_clock, 20);
+        openStep(program, 22);
+    }
+    EXPECT_EQ(getTraverseCalcState().getTraverseKind(), TRA_KIND_OPEN);
+    EXPECT_EQ(topAs<TraResultDlgC>().getSoftkeys().findEntry(TraResultDlgC::KEY_ADJUST)->state, 2);
+    EXPECT_EQ(softkeyShowing(TraResultDlgC::KEY_STORE), std::vector<int>{17365});
+    deliver(new TimerEvtC(topAs<TraProcAdjustmentDlgC>().getTimer().getId()));
+    EXPECT_EQ(traverse(), nullptr);
+    FSFixedPointIteratorC walk;
+    ASSERT_TRUE(walk.open("SITE"));
+    bool stored = false;
+    for (int step = 0; step < walk.getCount(); ++step)
+    {
+        if (step > 0 && !walk.next())
+            break;
+        FSRecordRefT ref;
+        walk.getCurrentRef(ref);
+        FSFixedPointC point;
+        stored = stored || (point.load(ref) && std::string(point.getPointId()) == "CB");
+    }
+    EXPECT_TRUE(stored) << "the unadjusted B";
+
+    TraverseApplC& again = startTraverse();
+    getTraverseCalcState().setTraverseKind(TRA_KIND_LINKED_UNORIENTED);
+    getTraverseCalcState().getResult().setPlanAdjustable(true);
+    openStep(again, 23);
+    EXPECT_TRUE(locked(topAs<TraAdjustmentDlgC>().getMethodField()));
+    softkeyShowing(TraAdjustmentDlgC::KEY_CONTINUE);
+    FSTraAdjParametersC parameters;
+    ASSERT_TRUE(parameters.load(traFindRecord(FS_ITEM_TRAVERSE_ADJUSTMENT_PARAMETERS, true)));
+    EXPECT_EQ(parameters.getAdjustmentMethod(), 2);
+}
+
+// The EDM settings opened from the backsight leave the reflector heights
+// alone when the target kind changes: the traverse keeps its own.
+TEST_F(TraverseMeasuringTest, TheEdmSettingsKeepTheTraversesReflectorHeights)
+{
+    SettingsServicesC::installIfEmpty();
+    TraverseApplC& program = startMeasuring();
+    openStep(program, 11);
+    ASSERT_EQ(devSetStatus(201, 0), 0);
+    ASSERT_EQ(devSetSysValue(420, 0.25, false), 0);
+    ASSERT_TRUE(pressSoftkey(BACKSIGHT + TraMeasureDlgC::KEY_EDM));
+    auto* settings = dynamic_cast<EdmSetupApplC*>(m_quill->getTopApplication());
+    ASSERT_NE(settings, nullptr) << "the EDM settings over the traverse";
+    EXPECT_FALSE(settings->getData().getSyncReflectorHeights());
+    // Reflectorless, with a reflector height of its own.
+    settings->getData().values().edmMode = 7;
+    settings->getData().values().reflectorHeight = 0.0;
+    settings->getData().apply();
+    EXPECT_EQ(value(87), 1.6);
+    EXPECT_EQ(value(420), 0.25);
+    m_quill->endApplication();
+    SettingsServicesC::destroyInstance();
+}
+
+// The measuring and closing dialogs in German: texts whole and aligned.
+TEST_F(TraverseMeasuringTest, TheGermanMeasuringAndClosingDialogsShowTheirTextsWhole)
+{
+    m_german = gfx::readHostFile(ORLA_WIDGET_TEST_LAY_DE);
+    ASSERT_FALSE(m_german.empty());
+    loadUiResources(m_german.data(), static_cast<std::uint32_t>(m_german.size()));
+    storeLinkTraverse();
+    storeTolerances(false);
+    TraverseApplC& program = startMeasuring();
+    program.getData().setPoint(TraDataT::POINT_CHECK,
+                               TraPointC(traText("K"), 1010.0, 2020.0, 101.0, 1.3, FixStringT(), 1));
+    struct CaseT
+    {
+        std::int32_t step;
+        const char* golden;
+        int pages;
+    } cases[] = {{11, "w151_traverse_measure_17550_de", 4}, {15, "w151_traverse_point_17650_check_de", 1},
+                 {16, "w151_traverse_point_17650_sideshots_de", 1}, {18, "w151_traverse_checkresult_17230_de", 1},
+                 {22, "w151_traverse_result_17325_de", 2},          {23, "w151_traverse_adjustment_17350_de", 1}};
+    for (const CaseT& c : cases)
+    {
+        SCOPED_TRACE(c.golden);
+        openStep(program, c.step);
+        expectGoldenFrame(c.golden);
+        for (int page = 1; page < c.pages; ++page)
+        {
+            keysShowing({KEY_63});
+            expectGoldenFrame((std::string(c.golden) + "_" + std::to_string(page + 1)).c_str());
+        }
+    }
+    openStep(program, 24);
+    expectGoldenFrame("w151_traverse_processing_17365_de");
+}
+
+// The first backsight's code record: before the measurement with status
+// 138 clear (the measurement linked to it), after it with 138 set (the
+// stored measurement then updated with the link).
+TEST_F(TraverseMeasuringTest, TheFirstBacksightsCodeGoesFirstOrIsLinkedAfter)
+{
+    for (const short after : {short(0), short(1)})
+    {
+        SCOPED_TRACE(after);
+        ASSERT_EQ(devSetStatus(138, after), 0);
+        TraverseApplC& program = startMeasuring();
+        openStep(program, 11);
+        CodeListManagerC::instance()->setFreeCode("KERB", true);
+        const std::size_t before = rows().size();
+        ASSERT_TRUE(pressSoftkey(BACKSIGHT + TraMeasureDlgC::KEY_RECORD));
+        const std::vector<recording::RecordingRowT> all = rows();
+        const std::vector<recording::RecordingRowT> added(all.begin() + static_cast<long>(before), all.end());
+        std::vector<int> kinds;
+        FSRecordRefT measurementRef;
+        FSRecordRefT codeRef;
+        for (const recording::RecordingRowT& row : added)
+        {
+            if (row.type == FS_ITEM_STATION)
+                continue;
+            kinds.push_back(row.type == FS_ITEM_MEASUREMENT ? 10 : row.type == FS_ITEM_ORIENTATION_TARGET ||
+                                                                       row.type == FS_ITEM_ORIENTATION_RESULT
+                                                                  ? row.type
+                                                                  : 0);
+            if (row.type == FS_ITEM_MEASUREMENT)
+                measurementRef = refOf(row);
+            else if (row.type != FS_ITEM_ORIENTATION_TARGET && row.type != FS_ITEM_ORIENTATION_RESULT)
+                codeRef = refOf(row);
+        }
+        // The orientation, then the code and the measurement in the order
+        // status 138 asks.
+        ASSERT_GE(kinds.size(), 4u);
+        EXPECT_EQ(kinds[0], FS_ITEM_ORIENTATION_TARGET);
+        EXPECT_EQ(kinds[1], FS_ITEM_ORIENTATION_RESULT);
+        EXPECT_EQ(kinds[2], after == 0 ? 0 : 10) << "the first after the orientation";
+        EXPECT_EQ(kinds.back(), after == 0 ? 10 : 0);
+        FSMeasurementC measurement;
+        ASSERT_TRUE(measurement.load(measurementRef));
+        FSRecordRefT linked;
+        measurement.getLinkedRef(linked);
+        EXPECT_TRUE(linked.isValid()) << "the measurement knows its code";
+        EXPECT_EQ(linked.type, codeRef.type);
+        CodeListManagerC::destroyInstance();
+    }
+}
+

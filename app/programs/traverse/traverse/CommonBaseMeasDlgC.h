@@ -1,0 +1,83 @@
+#pragma once
+#include <cstdint>
+
+#include "app/framework/FixStringT.h"
+#include "app/services/CodingDlgC.h"
+#include "platform/CoreTypes.h"
+
+class EventC;
+class TraverseApplC;
+
+// The base of the traverse's measuring dialogs: a coding dialog (dialog id
+// and coding base id D, softkey bar D + 11) with the values of the current
+// measurement read in the internal relation, the id and reflector height of
+// the target, and the measure, record and EDM settings operations the
+// dialogs bind to their keys. The recorded flag tells whether the last
+// record operation stored a measurement.
+class CommonBaseMeasDlgC : public CodingDlgC
+{
+public:
+    static constexpr std::uint8_t PROGRAM_CODE = 89;
+
+    explicit CommonBaseMeasDlgC(std::int16_t dialogId);
+    ~CommonBaseMeasDlgC() override = default;
+
+    void activate() override;
+
+    virtual void setApplication(TraverseApplC* application) { m_application = application; }
+    virtual TraverseApplC* getApplication() const { return m_application; }
+    virtual void recordOnly(CommandC*& command);
+    virtual void measureDistance(CommandC*& command);
+    virtual void measureAndRecord(CommandC*& command);
+    virtual void openEdmSettings(CommandC*& command);
+    virtual void onDistanceMeasured() {}
+    virtual void setDistanceRequired(bool required) { m_distanceRequired = required; }
+    virtual void onUserKey(std::int32_t key, CommandC*& command);
+    virtual void refreshDisplay() {}
+    virtual void onMeasurementEvent(EventC* event, CommandC*& command);
+    virtual void readMeasuredValues();
+
+    bool isRecorded() const { return m_recorded; }
+    bool isDistanceRequired() const { return m_distanceRequired; }
+    FixStringT& getPointId() { return m_pointId; }
+    double getReflectorHeight() const { return m_reflectorHeight; }
+    void setReflectorHeight(double height) { m_reflectorHeight = height; }
+    double getHz() const { return m_hz; }
+    double getV() const { return m_v; }
+    double getHorizontalDistance() const { return m_horizontalDistance; }
+    double getSlopeDistance() const { return m_slopeDistance; }
+    double getTargetEasting() const { return m_easting; }
+    double getTargetNorthing() const { return m_northing; }
+
+protected:
+    bool isFirstActivation() const { return m_firstActivation; }
+    void clearFirstActivation() { m_firstActivation = false; }
+    void setRecorded(bool recorded) { m_recorded = recorded; }
+    // The record step shared by measure-and-record and record: the
+    // measurement through the recording service, the point id advanced
+    // while it is not locked (status 185), the distance cleared while
+    // tracking is off. True when a new measurement is in the job.
+    bool recordCurrent();
+    static void lock(AdgetC& adget);
+    static bool isLocked(const AdgetC& adget);
+
+    double m_reflectorHeight;
+    double m_hz;
+    double m_v;
+    double m_horizontalDistance;
+    double m_slopeDistance;
+    double m_heightDifference;
+    double m_easting;
+    double m_northing;
+    double m_height;
+    bool m_recorded;
+    bool m_distanceRequired;
+    FixStringT m_pointId;
+    bool m_firstActivation;
+    TraverseApplC* m_application;
+};
+
+// The distance measured last is in the pools (status 160 reads 1).
+bool traIsDistanceMeasured();
+// A Nop command in place of the pending one.
+void traReplaceByNop(CommandC*& command);

@@ -1,0 +1,44 @@
+#include "app/programs/traverse/traverse/TraProcAdjustmentDlgC.h"
+
+#include "app/framework/ApplCmdC.h"
+#include "app/framework/KeyEvtC.h"
+#include "app/framework/TimerEvtC.h"
+#include "app/programs/traverse/traverse/TraCalcStateT.h"
+#include "app/programs/traverse/traverse/TraverseAdjust.h"
+
+TraProcAdjustmentDlgC::TraProcAdjustmentDlgC() : CommonBaseDlgC(DIALOG_ID), m_timer() {}
+
+TraProcAdjustmentDlgC::~TraProcAdjustmentDlgC()
+{
+    m_timer.stop();
+}
+
+void TraProcAdjustmentDlgC::activate()
+{
+    DialogAdgC::activate();
+    if (!isFirstActivation())
+        return;
+    clearFirstActivation();
+    // Shown first, then the work: the operator sees what is going on.
+    m_timer.start(PERIOD_MS);
+}
+
+void TraProcAdjustmentDlgC::handleEvent(EventC* event, CommandC*& command)
+{
+    const TimerEvtC* timer = TimerEvtC::fromEvent(event);
+    if (timer == nullptr || !m_timer.isRunning() || timer->getTimerId() != m_timer.getId())
+    {
+        UserDialogAdgC::handleEvent(event, command);
+        return;
+    }
+    m_timer.release();
+    TraCalcStateT& state = getTraverseCalcState();
+    storeReferencePoints(state);
+    // Ends whatever the adjustment answers: a traverse without start
+    // bearing keeps its figures in the result record already stored.
+    adjustTraverse(state);
+    delete command;
+    auto* end = new ApplCmdC(0);
+    end->setOperation(nullptr, APPL_OP_END);
+    command = end;
+}
