@@ -7,6 +7,8 @@
 #include "CogoFixture.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <string>
 
@@ -495,5 +497,56 @@ TEST_F(CogoStakeoutTest, OnlyTheInverseHasNoStakeOut)
             }
         }
     }
+}
+} // namespace
+
+namespace
+{
+// Stake-out cases through the real dialog for the independent script: the
+// station and target, the direction read, the orientation's face, the
+// measured distance and the two ppm, with the angle to turn and the
+// distance to go the dialog computed.
+TEST_F(CogoStakeoutTest, StakeoutCasesForTheIndependentCheck)
+{
+    const char* path = std::getenv("ORLA_COGO_STAKE_OUT");
+    if (path == nullptr)
+        GTEST_SKIP() << "ORLA_COGO_STAKE_OUT names the file of the independent check";
+    std::FILE* file = std::fopen(path, "w");
+    ASSERT_NE(file, nullptr);
+    // Bearings to the target on both sides of north and of the half turn.
+    const double bearings[] = {0.0005, -0.0005, STO_PI - 0.0005, STO_PI + 0.0005, 1.2, 4.4};
+    const double directions[] = {0.0, 0.0003, 2 * STO_PI - 0.0003, STO_PI + 0.0005, 2.5};
+    struct FaceT
+    {
+        double v;
+        short status;
+    };
+    const FaceT faces[] = {{1.4, 0}, {2 * STO_PI - 1.4, 0}, {1.6, 1}, {2 * STO_PI - 1.6, 1}};
+    const double ppms[][2] = {{0.0, 0.0}, {-10.0, 30.0}, {-120.5, 0.0}};
+    int n = 0;
+    for (const double bearing : bearings)
+        for (const double hz : directions)
+            for (const FaceT& face : faces)
+            {
+                const double* ppm = ppms[n % 3];
+                const double range = 20.0 + 7.5 * (n % 11);
+                const double hd = range - 0.25 * (n % 5);
+                ++n;
+                m_observation->values[523] = ppm[0];
+                m_observation->values[524] = ppm[1];
+                m_observation->values[21] = hz;
+                m_observation->values[22] = face.v;
+                m_observation->values[32] = hd;
+                ASSERT_EQ(devSetStatus(121, face.status), 0);
+                traverseTo(range * std::sin(bearing), range * std::cos(bearing));
+                stakeOnly(11092);
+                EXPECT_TRUE(press(COGOStoDlgC::KEY_MEASURE).empty());
+                COGOStoDlgC& dlg = *sto();
+                std::fprintf(file, "%.17g %.17g %.17g %.17g %.17g %.17g %d %.17g %.17g %.17g | %.17g %.17g\n",
+                             STO_STATION_E, STO_STATION_N, dlg.getTargetEast(), dlg.getTargetNorth(), hz, face.v,
+                             face.status == 0 ? 1 : 0, hd, ppm[0], ppm[1], dlg.getAngleToTurn(),
+                             dlg.getDistanceToGo());
+            }
+    std::fclose(file);
 }
 } // namespace
