@@ -16,6 +16,7 @@
 #include "app/framework/KeyCodes.h"
 #include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
+#include "app/programs/cogo/AskRecordDlgC.h"
 #include "app/programs/cogo/AskTerminalDlgC.h"
 #include "app/programs/cogo/CogoSetDlgC.h"
 #include "app/services/COGORecordDlgC.h"
@@ -151,11 +152,7 @@ CogoResDlgC::CogoResDlgC(COGOApplC* application, COGO_TASK task, const FixString
         m_softkeys->addSoftkey(11078, &m_command);
     m_softkeys->addSoftkey(m_keyRecord, &m_command);
     if (m_keyStakeOut != 0)
-    {
-        // Its place is kept for the stake-out of computed points.
         m_softkeys->addSoftkey(m_keyStakeOut, &m_command);
-        m_softkeys->setSoftkeyState(m_keyStakeOut, 2);
-    }
     if (isTwoSolutionTask())
         m_softkeys->addSoftkey(KEY_OTHER_SOLUTION, &m_command);
     if (m_keyLeave != 0)
@@ -493,6 +490,13 @@ void CogoResDlgC::filterCommand(CommandC*& command)
     {
         m_showFirst = m_showFirst != 0 ? 0 : 1;
         showSolution();
+    }
+    else if (pressed == m_keyStakeOut && m_keyStakeOut != 0)
+    {
+        // The ids are the record's: checked before the question, which may
+        // record the task.
+        if (checkIds())
+            replaceBy(new AskRecordDlgC(m_application), command);
     }
     else if (pressed == m_keyLeave && m_keyLeave != 0)
     {

@@ -21,7 +21,7 @@ class TitleStringAdgC;
 // geometry, the id the point is recorded under and the softkeys to record,
 // to show the other solution and to leave. Recording stores the task's
 // entry and result and starts the next computation of the task; leaving
-// asks first. The stake-out softkeys hold their places, blank.
+// asks first; staking a computed point out asks whether to record it first.
 class CogoResDlgC : public UserDialogAdgC
 {
 public:

@@ -632,7 +632,7 @@ TEST_F(CogoDialogsTest, TheInverseRecordsWithoutAnIdAndLeavingAResultAsksFirst)
     givenPoints({at(0, 0, 0), at(10, 0, 0), at(0, 10, 0), at(2, 3, 4)});
     EXPECT_TRUE(press(11401).empty());
     ASSERT_EQ(topId(), 11405);
-    EXPECT_EQ(softkey(11412)->state, 2);
+    EXPECT_EQ(softkey(11412)->state, 0);
     deliverKey(KEY_ESC);
     ASSERT_EQ(topId(), AskTerminalDlgC::DIALOG_ID);
     ASSERT_TRUE(pressSoftkey(AskTerminalDlgC::KEY_RESULT));
@@ -650,7 +650,7 @@ TEST_F(CogoDialogsTest, TheInverseRecordsWithoutAnIdAndLeavingAResultAsksFirst)
     deliverKey(KEY_ESC);
     ASSERT_TRUE(pressSoftkey(AskTerminalDlgC::KEY_RESULT));
     EXPECT_EQ(narrow(m_app->getTaskTitle()), textOf(167));
-    EXPECT_EQ(softkey(11092)->state, 2);
+    EXPECT_EQ(softkey(11092)->state, 0);
 }
 
 // The plan of each recipe for points before, on and beyond the segment:

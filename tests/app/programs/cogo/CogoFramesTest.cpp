@@ -1,14 +1,20 @@
 // Golden frames of the COGO program's dialogs, drawn from the widget tests'
 // language files (English and German): the set-up panel, the task menu on
 // both pages, the ten input dialogs with their values, every result with
-// its plan (the two solutions each) and the leave question.
+// its plan (the two solutions each), the leave question, the record
+// question and the stake-out before and after a distance and in face II.
 #include "CogoFixture.h"
+
+#include <cmath>
 
 #include "GraphicsTestSupport.h"
 #include "app/framework/UiServices.h"
 #include "app/graphics/DialogWdgC.h"
 #include "app/menus/InitDlgC.h"
+#include "app/programs/cogo/AskRecordDlgC.h"
 #include "app/programs/cogo/AskTerminalDlgC.h"
+#include "app/programs/cogo/COGOStoDlgC.h"
+#include "app/framework/MeasurementEvtC.h"
 #include "app/programs/cogo/COGODlgC.h"
 #include "app/programs/cogo/CogoResDlgC.h"
 #include "app/programs/cogo/CogoSetDlgC.h"
@@ -97,6 +103,54 @@ protected:
         deliverKey(KEY_ESC);
     }
     void allFrames();
+    // From the two-solution result: the record question, the stake-out of
+    // the second solution before a distance (its three pages), after one
+    // and in face II; back to the result.
+    void stakeOut()
+    {
+        auto& v = m_observation->values;
+        v[84] = 1000.0;
+        v[85] = 2000.0;
+        v[86] = 100.0;
+        v[87] = 1.5;
+        v[88] = 1.6;
+        v[523] = 0.0;
+        v[524] = 0.0;
+        v[21] = 0.5;
+        v[22] = 1.5;
+        v[32] = 12.0;
+        v[81] = 1008.0;
+        v[82] = 2011.0;
+        v[83] = 100.4;
+        m_app->m_resultPointId2.assignNarrow("201");
+        ASSERT_TRUE(pressSoftkey(11168));
+        ASSERT_EQ(topId(), AskRecordDlgC::DIALOG_ID);
+        frame("11365");
+        ASSERT_TRUE(pressSoftkey(AskRecordDlgC::KEY_STAKE_ONLY));
+        ASSERT_EQ(topId(), COGOStoDlgC::DIALOG_ID);
+        draw();
+        ASSERT_TRUE(top()->focusById(COGOStoDlgC::POINT_LIST));
+        deliverKey(KEY_RIGHT);
+        frame("11345");
+        nextPage();
+        frame("11345_page2");
+        nextPage();
+        frame("11345_page3");
+        nextPage();
+        boxesOf([&] { ASSERT_TRUE(pressSoftkey(COGOStoDlgC::KEY_MEASURE)); });
+        frame("11345_measured");
+        // Face II, aimed along the bearing to the point.
+        auto* sto = dynamic_cast<COGOStoDlgC*>(top());
+        ASSERT_NE(sto, nullptr);
+        const double bearing = std::atan2(sto->getTargetEast() - 1000.0, sto->getTargetNorth() - 2000.0);
+        v[21] = bearing + COGOFRAMES_PI;
+        v[22] = 2 * COGOFRAMES_PI - 1.5;
+        deliver(new MeasurementEvtC());
+        EXPECT_NEAR(sto->getAngleToTurn(), 0.0, 1e-9);
+        frame("11345_face2");
+        ASSERT_TRUE(pressSoftkey(COGOStoDlgC::KEY_BACK));
+        ASSERT_EQ(topId(), 11160);
+    }
 
     std::string m_tag;
 };
@@ -141,6 +195,7 @@ void CogoFramesTest::allFrames()
     m_app->m_bearing1 = COGOFRAMES_PI / 4;
     m_app->m_distance2 = 20.0;
     task(COGO_TASK_BEARING_DISTANCE, 11156, "bearing_distance");
+    stakeOut();
     leave();
 
     chooseTask(COGO_TASK_DISTANCE_DISTANCE);

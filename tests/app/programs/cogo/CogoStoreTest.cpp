@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "../../storage/RecordTokens.h"
+#include "app/programs/cogo/COGOStoDlgC.h"
 #include "app/services/JobRecording.h"
 #include "app/storage/FSBBEntC.h"
 #include "app/storage/FSCogoPlaneOffsetEnterC.h"
@@ -166,6 +167,21 @@ TEST_F(CogoStoreTest, EveryEntryAndResultKindIsStoredForTheIndependentReader)
     EXPECT_TRUE(cogoBoxes([&] { EXPECT_TRUE(a.storePlaneOffsetResult()); }).empty());
     expected.push_back(
         expect(lastRow(43), {tokT("PL"), tokD(140.0625), tokD(260.125), tokD(15.5), tokD(6.75)}));
+    // The plane task's point staked out: the stake record in its stored
+    // order (id, target height, reflector height, distance, height and
+    // angle to go).
+    for (const auto& [id, v] : std::initializer_list<std::pair<unsigned short, double>>{
+             {84, 100.0}, {85, 200.0}, {86, 10.0}, {87, 1.25}, {523, -10.0}, {524, 30.0}})
+        m_observation->values[id] = v;
+    a.m_task = COGO_TASK_PLANE_OFFSET;
+    auto* sto = new COGOStoDlgC(&a);
+    ASSERT_TRUE(a.pushDialog(sto));
+    draw();
+    EXPECT_EQ(cogoBoxes([&] { EXPECT_TRUE(sto->record()); }), std::vector<int>{});
+    ASSERT_NE(sto->getAngleToTurn(), INVALID_DOUBLE);
+    expected.push_back(expect(lastRow(41), {tokT("PL"), tokD(15.5), tokD(1.25), tokD(sto->getDistanceToGo()),
+                                            tokD(sto->getHeightToGo()), tokD(sto->getAngleToTurn())}));
+    delete a.popDialog();
 
     // Each point once, as a fixed point without height, with the task's name
     // as its code (the distance-offset and plane points without one).
