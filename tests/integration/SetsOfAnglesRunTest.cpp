@@ -416,13 +416,14 @@ TEST_F(SetsOfAnglesRun, TwoCyclesInClosureModeZeroAreMeasuredAndExported)
 // The pairs, the redo question answered yes, the redo pass on the marked
 // pointings (A and B) with B itself, then the results. Without reading
 // noise, so that only B's offset fails and the frames over the measuring
-// dialog hold still.
+// dialog hold still. In cycle 1 the second reading of C is taken on C3,
+// 5" right of it: the readings' box, then C3 read again.
 TEST_F(SetsOfAnglesRun, ACycleOutOfToleranceIsRedoneInClosureModeOne)
 {
     std::string scene = SOARUN_SCENE;
     scene.erase(scene.find("noise 1 7"), 10);
     std::filesystem::create_directories(root.host("Hard Disk"));
-    writeScene(scene + "target B2 2390.2 4180.9 348.106 0 1.6\n");
+    writeScene(scene + "target B2 2390.2 4180.9 348.106 0 1.6\ntarget C3 2450.60436 3820.2988 352.4 0 1.6\n");
     std::string script = toSubMenuWithStation(limit(1, 2, "1"), 1, 3);
     script += key("f3", SOARUN_MEASURE);
     for (int cycle = 1; cycle <= 3; ++cycle)
@@ -433,9 +434,21 @@ TEST_F(SetsOfAnglesRun, ACycleOutOfToleranceIsRedoneInClosureModeOne)
         // Face II at once after target 3 of face I; the cycle ends on A.
         if (cycle == 1)
             script += "aim A 1\nwaitdialog " + std::to_string(SOARUN_MEASURE) + "\n" + shot("soa-face1.png");
-        script += pointing("A", 1) + pointing(b, 1) + pointing("C", 1, SOARUN_FACE);
         if (cycle == 1)
-            script += shot("soa-31660.png");
+        {
+            // C read once, then once on C3 (5" right of it, beyond HzDiff
+            // 3"): the box; the newer reading becomes the first, the next
+            // one on C3 agrees with it.
+            script += pointing("A", 1) + pointing(b, 1);
+            script += "aim C 1\nwaitdialog " + std::to_string(SOARUN_MEASURE) + "\n" + key("f1", SOARUN_MEASURE);
+            script += "aim C3 1\nwaitdialog " + std::to_string(SOARUN_MEASURE) + "\nkey f1\nwaitdialog 31658\n" +
+                      shotNow("soa-31658.png") + "waitdialog " + std::to_string(SOARUN_MEASURE) + "\n" +
+                      key("f1", SOARUN_FACE) + shot("soa-31660.png");
+        }
+        else
+        {
+            script += pointing("A", 1) + pointing(b, 1) + pointing("C", 1, SOARUN_FACE);
+        }
         script += "aim C 2\nwaitdialog " + std::to_string(SOARUN_MEASURE) + "\n";
         if (cycle == 1)
             script += shot("soa-face2.png");
@@ -467,6 +480,7 @@ TEST_F(SetsOfAnglesRun, ACycleOutOfToleranceIsRedoneInClosureModeOne)
 
     for (const auto& [name, golden] : std::vector<std::pair<std::string, std::string>>{
              {"soa-face1.png", "w153_soa_run_31624_face1"},
+             {"soa-31658.png", "w153_soa_run_31658"},
              {"soa-31660.png", "w153_soa_run_31660"},
              {"soa-face2.png", "w153_soa_run_31624_face2"},
              {"soa-31661-passed.png", "w153_soa_run_31661_passed"},
