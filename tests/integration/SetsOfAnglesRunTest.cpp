@@ -400,6 +400,22 @@ TEST_F(SetsOfAnglesRun, TwoCyclesInClosureModeZeroAreMeasuredAndExported)
     // One line a pointing, at 0.1" (five decimals of the angle notation).
     const std::string meas = starterframes::readText(soa / (job + ".Meas"));
     EXPECT_EQ(std::count(meas.begin(), meas.end(), '\n'), 16) << meas;
+    // Target A's face-I readings (and its closing pointing's) lie on both
+    // sides of zero: the noise around the circle's zero on A.
+    bool below = false;
+    bool above = false;
+    std::istringstream lines(meas);
+    for (std::string line; std::getline(lines, line);)
+    {
+        std::vector<std::string> f;
+        std::istringstream fields(line);
+        for (std::string field; std::getline(fields, field, ',');)
+            f.push_back(field);
+        if (f.size() == 13 && (f[1] == "A" || f[1] == "zero") && f[3] == "0")
+            for (int i = 5; i < 7; ++i)
+                (std::stod(f[i]) > 180.0 ? below : above) = true;
+    }
+    EXPECT_TRUE(below && above) << meas;
     // The closing pointings under "zero", in face I and II of both cycles.
     for (const char* closing : {"\nS1,zero,1,0,0,", "\nS1,zero,1,1,0,", "\nS1,zero,2,0,0,", "\nS1,zero,2,1,0,"})
         EXPECT_NE(meas.find(closing), std::string::npos) << closing << meas;
