@@ -433,13 +433,16 @@ TEST_F(SetsOfAnglesRun, TwoCyclesInClosureModeZeroAreMeasuredAndExported)
 // pointings (A and B) with B itself, then the results. Without reading
 // noise, so that only B's offset fails and the frames over the measuring
 // dialog hold still. In cycle 1 the second reading of C is taken on C3,
-// 5" right of it: the readings' box, then C3 read again.
+// 5" right of it: the readings' box, then C3 read again. In cycle 3 B's
+// face-II pointing is taken on B4, 20" beside B: the 2C check fails, A and B
+// are measured again within the cycle.
 TEST_F(SetsOfAnglesRun, ACycleOutOfToleranceIsRedoneInClosureModeOne)
 {
     std::string scene = SOARUN_SCENE;
     scene.erase(scene.find("noise 1 7"), 10);
     std::filesystem::create_directories(root.host("Hard Disk"));
-    writeScene(scene + "target B2 2390.2 4180.9 348.106 0 1.6\ntarget C3 2450.60436 3820.2988 352.4 0 1.6\n");
+    writeScene(scene + "target B2 2390.2 4180.9 348.106 0 1.6\ntarget C3 2450.60436 3820.2988 352.4 0 1.6\n" +
+               "target B4 2390.21754 4180.91065 348.1 0 1.6\n");
     std::string script = toSubMenuWithStation(limit(1, 2, "1"), 1, 3);
     script += key("f3", SOARUN_MEASURE);
     for (int cycle = 1; cycle <= 3; ++cycle)
@@ -468,9 +471,19 @@ TEST_F(SetsOfAnglesRun, ACycleOutOfToleranceIsRedoneInClosureModeOne)
         script += "aim C 2\nwaitdialog " + std::to_string(SOARUN_MEASURE) + "\n";
         if (cycle == 1)
             script += shot("soa-face2.png");
-        script += pointing("C", 2) + pointing(b, 2) + pointing("A", 2, SOARUN_CHECKED);
+        // In cycle 3 B is read in face II on B4, 20" beside it: B's 2C
+        // fails (13"), and A and B are measured again in both faces.
+        script += pointing("C", 2) + pointing(cycle == 3 ? "B4" : b, 2) + pointing("A", 2, SOARUN_CHECKED);
         if (cycle == 1)
             script += shot("soa-31661-passed.png");
+        if (cycle == 3)
+        {
+            script += shot("soa-31661-failed.png") + key("f1", SOARUN_FACE);
+            script += "aim A 1\nwaitdialog " + std::to_string(SOARUN_MEASURE) + "\n";
+            script += pointing("A", 1) + pointing("B", 1, SOARUN_FACE);
+            script += "aim B 2\nwaitdialog " + std::to_string(SOARUN_MEASURE) + "\n";
+            script += pointing("B", 2) + pointing("A", 2, SOARUN_CHECKED);
+        }
         script += key("f1", cycle < 3 ? SOARUN_FACE : 31668);
     }
     // The pairs out of tolerance, the redo question (yes), face I of cycle 2.
@@ -500,6 +513,7 @@ TEST_F(SetsOfAnglesRun, ACycleOutOfToleranceIsRedoneInClosureModeOne)
              {"soa-31660.png", "w153_soa_run_31660"},
              {"soa-face2.png", "w153_soa_run_31624_face2"},
              {"soa-31661-passed.png", "w153_soa_run_31661_passed"},
+             {"soa-31661-failed.png", "w153_soa_run_31661_failed"},
              {"soa-31659.png", "w153_soa_run_31659"},
              {"soa-31668.png", "w153_soa_run_31668"},
              {"soa-31675.png", "w153_soa_run_31675"},
@@ -517,6 +531,7 @@ TEST_F(SetsOfAnglesRun, ACycleOutOfToleranceIsRedoneInClosureModeOne)
     // unmarked, C's kept as measured.
     std::sort(flags.begin(), flags.end());
     std::vector<std::string> cycleTwo;
+    std::vector<std::string> cycleThree;
     for (const std::string& f : flags)
     {
         std::istringstream fields(f);
@@ -524,7 +539,14 @@ TEST_F(SetsOfAnglesRun, ACycleOutOfToleranceIsRedoneInClosureModeOne)
         int cycle = 0;
         if (fields >> station >> target >> cycle && cycle == 2)
             cycleTwo.push_back(f);
+        else if (cycle == 3)
+            cycleThree.push_back(f);
     }
+    // Cycle 3 written once, after its redo within the cycle: B4's reading
+    // never stored.
+    EXPECT_EQ(cycleThree, (std::vector<std::string>{"S1 A 3 0 0", "S1 A 3 1 0", "S1 B 3 0 0", "S1 B 3 1 0",
+                                                    "S1 C 3 0 0", "S1 C 3 1 0"}))
+        << ::testing::PrintToString(flags);
     EXPECT_EQ(cycleTwo, (std::vector<std::string>{"S1 A 2 0 0", "S1 A 2 0 1", "S1 A 2 1 0", "S1 A 2 1 1",
                                                   "S1 B 2 0 0", "S1 B 2 0 1", "S1 B 2 1 0", "S1 B 2 1 1",
                                                   "S1 C 2 0 0", "S1 C 2 1 0"}))
