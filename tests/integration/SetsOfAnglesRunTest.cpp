@@ -330,10 +330,11 @@ TEST_F(SetsOfAnglesRun, LimitsStationAndTargetsAreStoredFromTheSubMenu)
 // Closure mode 0, two cycles, every pointing read twice in both faces with
 // the telescope aimed by the script: the face prompts, the passed checks at
 // each cycle's end, the results; then the four files at 0.1", read back by
-// the independent check beside the job's records.
+// the independent check beside the job's records. Cycle 1's first closing
+// pointing is taken on A5, 20" beside A: the misclosure box, face I again.
 TEST_F(SetsOfAnglesRun, TwoCyclesInClosureModeZeroAreMeasuredAndExported)
 {
-    writeScene(SOARUN_SCENE);
+    writeScene(std::string(SOARUN_SCENE) + "target A5 2620.41267 4130.68833 355.8 0 1.6\n");
     std::filesystem::create_directories(root.host("Hard Disk"));
     // Readings 10" apart allowed in Hz and V: the noise alone never fails
     // the reading checks.
@@ -345,6 +346,15 @@ TEST_F(SetsOfAnglesRun, TwoCyclesInClosureModeZeroAreMeasuredAndExported)
     {
         if (cycle > 1)
             script += "aim A 1\n";
+        if (cycle == 1)
+        {
+            // The closing pointing on A5, 20" beside A (MisCl 8"): the box,
+            // then face I again from pointing 1.
+            script += pointing("A", 1) + pointing("B", 1) + pointing("C", 1);
+            script += "aim A5 1\nwaitdialog " + std::to_string(SOARUN_MEASURE) + "\n" + key("f1", SOARUN_MEASURE) +
+                      "key f1\nwaitdialog 31667\n" + shotNow("soa-31667.png") + "waitdialog " +
+                      std::to_string(SOARUN_MEASURE) + "\n";
+        }
         script += pointing("A", 1) + pointing("B", 1) + pointing("C", 1) + pointing("A", 1, SOARUN_FACE);
         script += "aim A 2\nwaitdialog " + std::to_string(SOARUN_MEASURE) + "\n";
         script += pointing("A", 2) + pointing("C", 2) + pointing("B", 2) + pointing("A", 2, SOARUN_CHECKED);
@@ -372,6 +382,7 @@ TEST_F(SetsOfAnglesRun, TwoCyclesInClosureModeZeroAreMeasuredAndExported)
     run(script);
 
     for (const auto& [name, golden] : std::vector<std::pair<std::string, std::string>>{
+             {"soa-31667.png", "w153_soa_run_31667"},
              {"soa-31692-avgres.png", "w153_soa_run_31692_avgres"},
              {"soa-31713.png", "w153_soa_run_31713"}})
         expectGolden(name, golden);
