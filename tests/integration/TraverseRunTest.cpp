@@ -161,6 +161,28 @@ protected:
         }
         return out;
     }
+    // The independent recomputation of job `job` from its stored records,
+    // and its points against the scene the run measured, within `within`
+    // metres: the script's report, empty when it passed.
+    std::string recomputed(const std::string& job, const std::string& scene, double within) const
+    {
+        std::ofstream(file("scene.txt")) << scene;
+        const std::string command = "/usr/bin/python3 -B " ORLA_SOURCE_DIR
+                                    "/tests/app/programs/traverse/python/traverse_check.py '" +
+                                    (std::filesystem::path(root.root()) / "Internal Memory" / "DB").string() +
+                                    "' --job '" + job + "' --scene '" + file("scene.txt") + "' --within " +
+                                    std::to_string(within) + " 2>&1";
+        std::string out;
+        if (FILE* reader = ::popen(command.c_str(), "r"))
+        {
+            char buffer[512];
+            while (std::fgets(buffer, sizeof buffer, reader) != nullptr)
+                out += buffer;
+            if (::pclose(reader) == 0)
+                return {};
+        }
+        return out.empty() ? "the check did not run" : out;
+    }
     // The double of a "d:" token.
     static double tokenValue(const std::string& token)
     {
@@ -315,13 +337,14 @@ TEST_F(TraverseRun, TheOpenTraverseReminderIsPutOffAtPowerOnAndAskedAtTheProgram
 TEST_F(TraverseRun, TheInstrumentIsCarriedToTheNextStationAndTheTraverseEndsOpen)
 {
     // Standard prisms (type 1, the instrument's default) measure true.
-    writeScene(R"(setup A 2500 4000 350.25 1.55 0
+    const char* const scene = R"(setup A 2500 4000 350.25 1.55 0
 setup B 2600 4050 352.4 1.55 30
 telescope 0 90
 target R 2620.4 4130.7 355.8 1 1.5
 target A 2500 4000 350.25 1 1.5
 target B 2600 4050 352.4 1 1.5
-)");
+)";
+    writeScene(scene);
     jobTool({"write", root.root(), "A", "2500", "4000", "350.25", "R", "2620.4", "4130.7", "355.8"});
     std::string script = std::string(starterframes::PASS_LEVEL) + toTraverse(TRARUN_PANEL);
     // T2, order BS-FS (the third), one set.
@@ -338,7 +361,7 @@ target B 2600 4050 352.4 1 1.5
     // Carried to B: the next station, its instrument height; the backsight
     // A with its reflector height.
     script += "setup B\n" + key("2", TRARUN_POINT) + digits("1.55", TRARUN_POINT) + key("enter", TRARUN_POINT) +
-              key("f3", TRARUN_BACKSIGHT) + digits("1.5", TRARUN_BACKSIGHT) + key("enter", TRARUN_BACKSIGHT) +
+              key("f3", TRARUN_BACKSIGHT) + key("down", TRARUN_BACKSIGHT) + digits("1.5", TRARUN_BACKSIGHT) + key("enter", TRARUN_BACKSIGHT) +
               shot("17550-B.png") + "aim A\n" + key("f1", TRARUN_FORESIGHT) + shot("17600-B.png");
     // The end softkey (second level), the traverse open: the result.
     script += key("f4", TRARUN_FORESIGHT) + key("f2", TRARUN_CLOSE) + key("4", TRARUN_RESULT) + shot("17325.png");
@@ -379,6 +402,9 @@ target B 2600 4050 352.4 1 1.5
     EXPECT_GE(counts[7], 2) << records << " (each station oriented on its backsight)";
     // The computed B stored as "CB" beside the fixed points A and R.
     EXPECT_GE(counts[18], 3) << records;
+    // Computed again from the stored stations: the result record and CB,
+    // and CB where the scene has B (no noise: within 1 mm).
+    EXPECT_EQ(recomputed("DEFAULT", scene, 0.001), "");
     (void)out;
 }
 
