@@ -45,6 +45,8 @@ constexpr int TRARUN_FORESIGHT = 17600;
 constexpr int TRARUN_MAIN = 17080;
 constexpr int TRARUN_CLOSE = 17190;
 constexpr int TRARUN_RESULT = 17325;
+constexpr int TRARUN_LAST = 17500;
+constexpr int TRARUN_ADJUST = 17350;
 constexpr int TRARUN_REMINDER = 17300;
 constexpr int TRARUN_NEW = 17310;
 
@@ -103,6 +105,22 @@ protected:
                 }
             out += "waitframe changed\n" + wait;
         }
+        return out;
+    }
+    // One letter typed into the focused field while the frame never
+    // settles (noisy circle readings): each step waits on the dialog only,
+    // and the Enter that follows takes the letter. The entry mode stays
+    // as it was left: `toAlpha` taps its icon first.
+    static std::string typeLetter(char letter, int dialog, bool toAlpha)
+    {
+        static const char* const rows[] = {"1STU", "2VWX", "3YZ", "4JKL", "5MNO", "6PQR", "7ABC", "8DEF", "9GHI"};
+        std::string out = key("1", dialog) + key("f3", dialog);
+        if (toAlpha)
+            out += "tap 248 16\nwaitdialog " + std::to_string(dialog) + "\n";
+        for (const char* row : rows)
+            if (const char* at = std::strchr(row + 1, letter))
+                for (const char* press = row + 1; press <= at; ++press)
+                    out += key(std::string(1, row[0]), dialog);
         return out;
     }
     static std::string digits(const std::string& text, int dialog)
@@ -427,4 +445,121 @@ TEST_F(TraverseRun, AnUnknownTargetOrSetupFailsTheRunNamingTheLine)
     EXPECT_NE(out.find("line 4: no set-up 'Z' in the scene"), std::string::npos) << out;
     EXPECT_EQ(out.find("line 2:"), std::string::npos) << out;
     EXPECT_EQ(out.find("line 5:"), std::string::npos) << out;
+}
+
+// A link traverse as measured in the field: from A (oriented on R) through
+// B and C to E (closing on S), BS-FS-FS-BS in two sets at every station,
+// each set-up's circle zero turned its own way and the circle readings
+// noisy (2", fixed seed). At E the end softkey before any foresight, the
+// end point E and the end reference S, the last foresight in its own
+// dialog; the result, the compass rule with heights equal per leg, the
+// processing, and the program ends. The job is computed again from its
+// stored records and the adjusted B and C lie within 5 mm of the scene's.
+TEST_F(TraverseRun, ALinkTraverseIsMeasuredInTwoSetsAndAdjusted)
+{
+    const char* const scene = R"(setup A 2500 4000 350.25 1.55 0
+setup B 2600 4050 352.4 1.55 30
+setup C 2710.5 4010.2 351.1 1.55 200
+setup E 2800 4090 353.6 1.55 315
+telescope 0 90
+noise 2 151
+target R 2620.4 4130.7 355.8 1 1.5
+target A 2500 4000 350.25 1 1.5
+target B 2600 4050 352.4 1 1.5
+target C 2710.5 4010.2 351.1 1 1.5
+target E 2800 4090 353.6 1 1.5
+target S 2760.3 4210.8 356.0 1 1.5
+)";
+    writeScene(scene);
+    jobTool({"write", root.root(), "A", "2500", "4000", "350.25", "R", "2620.4", "4130.7", "355.8", "E", "2800",
+             "4090", "353.6", "S", "2760.3", "4210.8", "356.0"});
+    std::string script = std::string(starterframes::PASS_LEVEL) + toTraverse(TRARUN_PANEL);
+    // T1, BS-FS-FS-BS, two sets.
+    script += key("f4", TRARUN_CONFIG) + typeText("T1", TRARUN_CONFIG) + key("enter", TRARUN_CONFIG) +
+              key("down", TRARUN_CONFIG) + key("down", TRARUN_CONFIG) + key("down", TRARUN_CONFIG) +
+              key("right", TRARUN_CONFIG);
+    // A from the list (newest first: S, E, R, A), instrument height 1.550.
+    script += key("f4", TRARUN_POINT) + key("f2", TRARUN_LIST) + key("down", TRARUN_LIST) + key("down", TRARUN_LIST) +
+              key("down", TRARUN_LIST) + key("enter", TRARUN_POINT) + digits("1.55", TRARUN_POINT) +
+              key("enter", TRARUN_POINT);
+    script += key("f3", TRARUN_START) + key("2", TRARUN_POINT) + key("f2", TRARUN_LIST) + key("down", TRARUN_LIST) +
+              key("down", TRARUN_LIST) + key("enter", TRARUN_POINT) + digits("1.5", TRARUN_POINT) +
+              key("enter", TRARUN_POINT) + key("f3", TRARUN_BACKSIGHT);
+    // One station's sets: backsight face I, foresight face I and II,
+    // backsight face II, twice; the foresight's id typed at its first.
+    const auto sets = [&](const std::string& back, const std::string& fore, int after) {
+        std::string out;
+        for (int set = 1; set <= 2; ++set)
+        {
+            out += "aim " + back + "\n" + key("f1", TRARUN_FORESIGHT);
+            if (set == 1)
+                out += typeLetter(fore[0], TRARUN_FORESIGHT, fore == "B") + key("enter", TRARUN_FORESIGHT);
+            out += "aim " + fore + "\n" + key("f1", TRARUN_FORESIGHT);
+            out += "aim " + fore + " 2\n" + key("f1", TRARUN_BACKSIGHT);
+            out += "aim " + back + " 2\n" + key("f1", set == 1 ? TRARUN_BACKSIGHT : after);
+        }
+        return out;
+    };
+    script += sets("R", "B", TRARUN_MAIN);
+    // The next stations: carried there, the instrument height, the
+    // backsight's reflector height typed (the first of a later station).
+    const auto next = [&](const std::string& at) {
+        return "setup " + at + "\n" + key("2", TRARUN_POINT) + digits("1.55", TRARUN_POINT) +
+               key("enter", TRARUN_POINT) + key("f3", TRARUN_BACKSIGHT) + key("down", TRARUN_BACKSIGHT) +
+               digits("1.5", TRARUN_BACKSIGHT) + key("enter", TRARUN_BACKSIGHT);
+    };
+    script += next("B") + sets("A", "C", TRARUN_MAIN);
+    script += next("C") + sets("B", "E", TRARUN_MAIN);
+    // At E: the backsight C, then the end softkey before any foresight.
+    script += next("E") + "aim C\n" + key("f1", TRARUN_FORESIGHT) + key("f4", TRARUN_FORESIGHT) +
+              key("f2", TRARUN_CLOSE) + shot("17190.png") + key("1", TRARUN_POINT) +
+              key("f2", TRARUN_LIST) + key("down", TRARUN_LIST) + key("enter", TRARUN_POINT) +
+              key("f3", TRARUN_POINT) + key("f2", TRARUN_LIST) + key("enter", TRARUN_POINT) +
+              digits("1.5", TRARUN_POINT) + key("enter", TRARUN_POINT) +
+              key("f3", TRARUN_LAST);
+    // The rest of E's two sets, the foresight S in the last foresight's
+    // dialog.
+    script += "aim S\n" + key("f1", TRARUN_LAST) + "aim S 2\n" + key("f1", TRARUN_BACKSIGHT) + "aim C 2\n" +
+              key("f1", TRARUN_BACKSIGHT) + "aim C\n" + key("f1", TRARUN_LAST) + "aim S\n" + key("f1", TRARUN_LAST) +
+              "aim S 2\n" + key("f1", TRARUN_BACKSIGHT) + "aim C 2\n" + key("f1", TRARUN_RESULT);
+    // Adjusted: the compass rule, heights equal per leg and the side shots
+    // scaled (the offered choices); processed, the program ends.
+    script += key("f1", TRARUN_ADJUST) + key("f4", TRARUN_PROGRAMS) + "quit\n";
+    run(script);
+    // The end station's dialogs hold no live angles: the same each run.
+    expectGolden("17190.png", "w151_run_close_17190");
+    expectSoundJob();
+
+    // Each station measured in both sets and both faces: purpose 1 the
+    // backsight, 2 the foresight; the records' last three fields are
+    // purpose, face and set.
+    const std::string records = traverseRecords();
+    std::map<std::string, int> measured;
+    std::map<int, int> types;
+    std::istringstream lines(records);
+    for (std::string line; std::getline(lines, line);)
+    {
+        std::istringstream words(line);
+        int type = 0;
+        words >> type;
+        ++types[type];
+        std::vector<std::string> tokens;
+        for (std::string token; words >> token;)
+            tokens.push_back(token);
+        if (type == 10 && tokens.size() >= 3)
+            ++measured[tokens[tokens.size() - 3] + " " + tokens[tokens.size() - 2] + " " + tokens.back()];
+    }
+    for (const char* purpose : {"i:1", "i:2"})
+        for (const char* face : {"i:1", "i:2"})
+            for (const char* set : {"i:1", "i:2"})
+                EXPECT_EQ(measured[std::string(purpose) + " " + face + " " + set], 4)
+                    << purpose << " " << face << " " << set << "\n" << records;
+    EXPECT_EQ(types[92], 4) << records << " (A, B, C and E)";
+    EXPECT_EQ(types[91], 1) << records;
+    // The result, the adjustment's parameters, B and C adjusted: computed
+    // again from the stored records, and within 5 mm of the scene (2" noise).
+    const std::string job = jobFileWith(95);
+    ASSERT_FALSE(job.empty()) << "no adjustment parameters";
+    EXPECT_EQ(starterframes::sqlite(job, "SELECT count(*) FROM fs_main WHERE fs_itemtype = 94;"), "1\n");
+    EXPECT_EQ(recomputed("DEFAULT", scene, 0.005), "");
 }
