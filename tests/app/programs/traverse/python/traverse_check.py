@@ -185,11 +185,11 @@ def check_job(job, rows, failures, method=None, scene=None, within=None):
     fh = (k["h"] - start["h"]) - sum_h
     linear = math.hypot(fe, fn)
 
-    def near(what, got, want):
+    def near(what, got, want, relative=False):
         if got is None or want is None:
             if got is not want:
                 failures.append("%s %s: %r, expected %r" % (job, what, got, want))
-        elif abs(got - want) > TOL:
+        elif abs(got - want) > (TOL * abs(want) if relative else TOL):
             failures.append("%s %s: %.12f, expected %.12f" % (job, what, got, want))
 
     # The result record: texts 3, count, then length, height ratio, plan
@@ -199,10 +199,12 @@ def check_job(job, rows, failures, method=None, scene=None, within=None):
     near("length", r[4], length)
     height_ratio = abs(length / fh) if fh != 0 else None
     plan_ratio = abs(length / linear) if linear != 0 else None
-    near("height ratio", r[5], height_ratio)
+    # A ratio divides by a misclosure of millimetres: its last digits carry
+    # the rounding of sums of hundreds of metres, so it agrees relatively.
+    near("height ratio", r[5], height_ratio, True)
     near("height error", r[11], -fh)
     if oriented:
-        near("plan ratio", r[6], plan_ratio)
+        near("plan ratio", r[6], plan_ratio, True)
         near("linear error", r[7], linear)
         near("east error", r[9], -fe)
         near("north error", r[10], -fn)
