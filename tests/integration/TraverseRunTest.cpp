@@ -47,6 +47,8 @@ constexpr int TRARUN_CLOSE = 17190;
 constexpr int TRARUN_RESULT = 17325;
 constexpr int TRARUN_LAST = 17500;
 constexpr int TRARUN_ADJUST = 17350;
+constexpr int TRARUN_MEASURE_POINT = 17650;
+constexpr int TRARUN_CHECK = 17230;
 constexpr int TRARUN_REMINDER = 17300;
 constexpr int TRARUN_NEW = 17310;
 
@@ -562,4 +564,91 @@ target S 2760.3 4210.8 356.0 1 1.5
     ASSERT_FALSE(job.empty()) << "no adjustment parameters";
     EXPECT_EQ(starterframes::sqlite(job, "SELECT count(*) FROM fs_main WHERE fs_itemtype = 94;"), "1\n");
     EXPECT_EQ(recomputed("DEFAULT", scene, 0.005), "");
+}
+
+// A closed loop without noise: A (oriented on R), B, C and back on A,
+// backsight and foresight in one set; two side shots at B, the stored
+// check point K measured at C; on A again the end softkey before any
+// foresight, the traverse closed on its end point A and adjusted by the
+// transit rule. Computed again from the job: the stations, the side shots
+// and the check point's deviations within 1 mm of the scene.
+TEST_F(TraverseRun, AClosedLoopWithSideShotsAndACheckPointIsAdjustedByTheTransitRule)
+{
+    const char* const scene = R"(setup A 2500 4000 350.25 1.55 0
+setup B 2600 4050 352.4 1.55 30
+setup C 2590.3 3920.6 349.8 1.55 200
+telescope 0 90
+temperature 12
+target R 2620.4 4130.7 355.8 1 1.5
+target A 2500 4000 350.25 1 1.5
+target B 2600 4050 352.4 1 1.5
+target C 2590.3 3920.6 349.8 1 1.5
+target P 2640.2 4080.1 353.05 1 1.5
+target Q 2575.6 4090.4 353.9 1 1.5
+target K 2630.8 3950.3 350.6 1 1.5
+)";
+    writeScene(scene);
+    jobTool({"write", root.root(), "A", "2500", "4000", "350.25", "R", "2620.4", "4130.7", "355.8", "K", "2630.8",
+             "3950.3", "350.6"});
+    std::string script = std::string(starterframes::PASS_LEVEL) + toTraverse(TRARUN_PANEL);
+    // T3, order BS-FS (the third), one set.
+    script += key("f4", TRARUN_CONFIG) + typeText("T3", TRARUN_CONFIG) + key("enter", TRARUN_CONFIG) +
+              key("down", TRARUN_CONFIG) + key("down", TRARUN_CONFIG) + key("right", TRARUN_CONFIG) +
+              key("right", TRARUN_CONFIG);
+    // A and R from the list (newest first: K, R, A).
+    script += key("f4", TRARUN_POINT) + key("f2", TRARUN_LIST) + key("down", TRARUN_LIST) + key("down", TRARUN_LIST) +
+              key("enter", TRARUN_POINT) + digits("1.55", TRARUN_POINT) + key("enter", TRARUN_POINT);
+    script += key("f3", TRARUN_START) + key("2", TRARUN_POINT) + key("f2", TRARUN_LIST) + key("down", TRARUN_LIST) +
+              key("enter", TRARUN_POINT) + digits("1.5", TRARUN_POINT) + key("enter", TRARUN_POINT) +
+              key("f3", TRARUN_BACKSIGHT);
+    script += "aim R\n" + key("f1", TRARUN_FORESIGHT) + typeLetter('B', TRARUN_FORESIGHT, true) +
+              key("enter", TRARUN_FORESIGHT) + "aim B\n" + key("f1", TRARUN_MAIN);
+    const auto next = [&](const std::string& at) {
+        return "setup " + at + "\n" + key("2", TRARUN_POINT) + digits("1.55", TRARUN_POINT) +
+               key("enter", TRARUN_POINT) + key("f3", TRARUN_BACKSIGHT) + key("down", TRARUN_BACKSIGHT) +
+               digits("1.5", TRARUN_BACKSIGHT) + key("enter", TRARUN_BACKSIGHT);
+    };
+    script += next("B") + "aim A\n" + key("f1", TRARUN_FORESIGHT) + typeLetter('C', TRARUN_FORESIGHT, false) +
+              key("enter", TRARUN_FORESIGHT) + "aim C\n" + key("f1", TRARUN_MAIN);
+    // Side shots at B: P and Q.
+    script += key("1", TRARUN_MEASURE_POINT) + shot("17650.png") + typeLetter('P', TRARUN_MEASURE_POINT, false) +
+              key("enter", TRARUN_MEASURE_POINT) + "aim P\n" + key("f1", TRARUN_MEASURE_POINT) + key("up", TRARUN_MEASURE_POINT) +
+              typeLetter('Q', TRARUN_MEASURE_POINT, false) + key("enter", TRARUN_MEASURE_POINT) + "aim Q\n" +
+              key("f1", TRARUN_MEASURE_POINT) + shot("17650-Q.png") + key("esc", TRARUN_MAIN);
+    // At C: the check point K from the list, measured; its deviations.
+    script += next("C") + "aim B\n" + key("f1", TRARUN_FORESIGHT) + typeLetter('A', TRARUN_FORESIGHT, false) +
+              key("enter", TRARUN_FORESIGHT) + "aim A\n" + key("f1", TRARUN_MAIN) + key("3", TRARUN_POINT) +
+              key("f2", TRARUN_LIST) + key("enter", TRARUN_POINT) +
+              key("f3", TRARUN_MEASURE_POINT) + "aim K\n" + key("f1", TRARUN_CHECK) + shot("17230.png");
+    // Back on A: the backsight C, then the end softkey before any
+    // foresight; closed on the end point A (from the list: K, R, A).
+    script += key("f4", TRARUN_MAIN) + next("A") + "aim C\n" + key("f1", TRARUN_FORESIGHT) + key("f4", TRARUN_FORESIGHT) +
+              key("f2", TRARUN_CLOSE) + key("3", TRARUN_POINT) + key("f2", TRARUN_LIST) + key("down", TRARUN_LIST) +
+              key("down", TRARUN_LIST) + key("enter", TRARUN_POINT) + key("f3", TRARUN_RESULT) +
+              shot("17325.png") + key("f1", TRARUN_ADJUST) + key("right", TRARUN_ADJUST) + shot("17350.png") +
+              key("f4", TRARUN_PROGRAMS) + "quit\n";
+    run(script);
+    expectGolden("17650.png", "w151_run_sideshots_17650");
+    expectGolden("17650-Q.png", "w151_run_sideshots_17650_after");
+    expectGolden("17230.png", "w151_run_checkpoint_17230");
+    expectGolden("17325.png", "w151_run_result_17325_loop");
+    expectGolden("17350.png", "w151_run_adjustment_17350_transit");
+    expectSoundJob();
+
+    // Two side shots (purpose 4) and the check point's result, the
+    // transit rule (method 1) with heights equal per leg.
+    const std::string records = traverseRecords();
+    int sideShots = 0;
+    std::istringstream lines(records);
+    for (std::string line; std::getline(lines, line);)
+        // Purpose 4, face I, no set: the last three fields.
+        if (line.rfind("10 ", 0) == 0 && line.size() > 12 && line.compare(line.size() - 12, 12, " i:4 i:1 i:0") == 0)
+            ++sideShots;
+    EXPECT_EQ(sideShots, 2) << records;
+    const std::string job = jobFileWith(95);
+    ASSERT_FALSE(job.empty()) << "no adjustment parameters";
+    EXPECT_EQ(starterframes::sqlite(job, "SELECT count(*) FROM fs_main WHERE fs_itemtype = 96;"), "1\n");
+    // Computed again: the stations, the side shots and the check point
+    // within 1 mm of the scene.
+    EXPECT_EQ(recomputed("DEFAULT", scene, 0.001), "");
 }

@@ -185,11 +185,11 @@ def check_job(job, rows, failures, method=None, scene=None, within=None):
     fh = (k["h"] - start["h"]) - sum_h
     linear = math.hypot(fe, fn)
 
-    def near(what, got, want, relative=False):
+    def near(what, got, want, divisor=None):
         if got is None or want is None:
             if got is not want:
                 failures.append("%s %s: %r, expected %r" % (job, what, got, want))
-        elif abs(got - want) > (TOL * abs(want) if relative else TOL):
+        elif abs(got - want) > (TOL * abs(want) / abs(divisor) if divisor else TOL):
             failures.append("%s %s: %.12f, expected %.12f" % (job, what, got, want))
 
     # The result record: texts 3, count, then length, height ratio, plan
@@ -199,19 +199,21 @@ def check_job(job, rows, failures, method=None, scene=None, within=None):
     near("length", r[4], length)
     height_ratio = abs(length / fh) if fh != 0 else None
     plan_ratio = abs(length / linear) if linear != 0 else None
-    # A ratio divides by a misclosure of millimetres: its last digits carry
-    # the rounding of sums of hundreds of metres, so it agrees relatively.
-    near("height ratio", r[5], height_ratio, True)
+    # A ratio divides by a misclosure of millimetres or less: the misclosure
+    # agrees within 1e-9 m, so the ratio within that share of itself.
+    near("height ratio", r[5], height_ratio, fh)
     near("height error", r[11], -fh)
     if oriented:
-        near("plan ratio", r[6], plan_ratio, True)
+        near("plan ratio", r[6], plan_ratio, linear)
         near("linear error", r[7], linear)
         near("east error", r[9], -fe)
         near("north error", r[10], -fn)
         if f_angle is not None:
             near("angular error", r[8], f_angle)
         for what, got, want in (("plan", r[6], plan_ratio), ("height", r[5], height_ratio)):
-            if got is not None and want is not None and "1/%.4f" % got != "1/%.4f" % want:
+            # The text where the ratio is determined to its fourth decimal.
+            if (got is not None and want is not None and "1/%.4f" % got != "1/%.4f" % want and
+                    TOL * abs(want) / abs(linear if what == "plan" else fh) < 5e-5):
                 failures.append("%s %s ratio text 1/%.4f, expected 1/%.4f" % (job, what, got, want))
 
     # Adjusted points.
@@ -301,8 +303,10 @@ def against_scene(job, fixed, checks, failures, scene, within):
         failures.append("%s: no stored point of the scene" % job)
     for f in checks:
         # Texts: check point, traverse, station; bearing, then the east,
-        # north and height deviations.
-        for axis, g in zip("ENH", f[7:10]):
+        # north and height deviations. The height is not judged: it comes
+        # from the running one-way heights, which carry the instrument's
+        # earth-curvature correction the simulator's straight beam lacks.
+        for axis, g in zip("EN", f[7:9]):
             if g is None or abs(g) > within:
                 failures.append("%s check point %s %s deviation %r (within %g)" % (job, f[3], axis, g, within))
 
