@@ -498,6 +498,10 @@ short TMCMgrC::setHzAngle(double angle)
         m_hzOffset = offset;
     }
     setSysValue(SV_HZ_OFFSET, offset);
+    // The circle reads the set angle from now on: a reader right after the
+    // set (recording the orientation's measurement) must not get the
+    // reading of the old circle that the stream published while we waited.
+    setSysValue(SV_HZ, angle);
     const short face = tmcStatus(ST_ANGLE_FACE);
     tmcSetStatus(ST_FACE, face);
     // Setters of the horizontal circle keep the face it was set in.

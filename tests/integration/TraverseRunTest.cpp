@@ -45,6 +45,10 @@ constexpr int TRARUN_FORESIGHT = 17600;
 constexpr int TRARUN_MAIN = 17080;
 constexpr int TRARUN_CLOSE = 17190;
 constexpr int TRARUN_RESULT = 17325;
+constexpr int TRARUN_LAST = 17500;
+constexpr int TRARUN_ADJUST = 17350;
+constexpr int TRARUN_MEASURE_POINT = 17650;
+constexpr int TRARUN_CHECK = 17230;
 constexpr int TRARUN_REMINDER = 17300;
 constexpr int TRARUN_NEW = 17310;
 
@@ -105,6 +109,22 @@ protected:
         }
         return out;
     }
+    // One letter typed into the focused field while the frame never
+    // settles (noisy circle readings): each step waits on the dialog only,
+    // and the Enter that follows takes the letter. The entry mode stays
+    // as it was left: `toAlpha` taps its icon first.
+    static std::string typeLetter(char letter, int dialog, bool toAlpha)
+    {
+        static const char* const rows[] = {"1STU", "2VWX", "3YZ", "4JKL", "5MNO", "6PQR", "7ABC", "8DEF", "9GHI"};
+        std::string out = key("1", dialog) + key("f3", dialog);
+        if (toAlpha)
+            out += "tap 248 16\nwaitdialog " + std::to_string(dialog) + "\n";
+        for (const char* row : rows)
+            if (const char* at = std::strchr(row + 1, letter))
+                for (const char* press = row + 1; press <= at; ++press)
+                    out += key(std::string(1, row[0]), dialog);
+        return out;
+    }
     static std::string digits(const std::string& text, int dialog)
     {
         std::string out;
@@ -160,6 +180,28 @@ protected:
             EXPECT_EQ(::pclose(reader), 0) << out;
         }
         return out;
+    }
+    // The independent recomputation of job `job` from its stored records,
+    // and its points against the scene the run measured, within `within`
+    // metres: the script's report, empty when it passed.
+    std::string recomputed(const std::string& job, const std::string& scene, double within) const
+    {
+        std::ofstream(file("scene.txt")) << scene;
+        const std::string command = "/usr/bin/python3 -B " ORLA_SOURCE_DIR
+                                    "/tests/app/programs/traverse/python/traverse_check.py '" +
+                                    (std::filesystem::path(root.root()) / "Internal Memory" / "DB").string() +
+                                    "' --job '" + job + "' --scene '" + file("scene.txt") + "' --within " +
+                                    std::to_string(within) + " 2>&1";
+        std::string out;
+        if (FILE* reader = ::popen(command.c_str(), "r"))
+        {
+            char buffer[512];
+            while (std::fgets(buffer, sizeof buffer, reader) != nullptr)
+                out += buffer;
+            if (::pclose(reader) == 0)
+                return {};
+        }
+        return out.empty() ? "the check did not run" : out;
     }
     // The double of a "d:" token.
     static double tokenValue(const std::string& token)
@@ -315,13 +357,14 @@ TEST_F(TraverseRun, TheOpenTraverseReminderIsPutOffAtPowerOnAndAskedAtTheProgram
 TEST_F(TraverseRun, TheInstrumentIsCarriedToTheNextStationAndTheTraverseEndsOpen)
 {
     // Standard prisms (type 1, the instrument's default) measure true.
-    writeScene(R"(setup A 2500 4000 350.25 1.55 0
+    const char* const scene = R"(setup A 2500 4000 350.25 1.55 0
 setup B 2600 4050 352.4 1.55 30
 telescope 0 90
 target R 2620.4 4130.7 355.8 1 1.5
 target A 2500 4000 350.25 1 1.5
 target B 2600 4050 352.4 1 1.5
-)");
+)";
+    writeScene(scene);
     jobTool({"write", root.root(), "A", "2500", "4000", "350.25", "R", "2620.4", "4130.7", "355.8"});
     std::string script = std::string(starterframes::PASS_LEVEL) + toTraverse(TRARUN_PANEL);
     // T2, order BS-FS (the third), one set.
@@ -338,7 +381,7 @@ target B 2600 4050 352.4 1 1.5
     // Carried to B: the next station, its instrument height; the backsight
     // A with its reflector height.
     script += "setup B\n" + key("2", TRARUN_POINT) + digits("1.55", TRARUN_POINT) + key("enter", TRARUN_POINT) +
-              key("f3", TRARUN_BACKSIGHT) + digits("1.5", TRARUN_BACKSIGHT) + key("enter", TRARUN_BACKSIGHT) +
+              key("f3", TRARUN_BACKSIGHT) + key("down", TRARUN_BACKSIGHT) + digits("1.5", TRARUN_BACKSIGHT) + key("enter", TRARUN_BACKSIGHT) +
               shot("17550-B.png") + "aim A\n" + key("f1", TRARUN_FORESIGHT) + shot("17600-B.png");
     // The end softkey (second level), the traverse open: the result.
     script += key("f4", TRARUN_FORESIGHT) + key("f2", TRARUN_CLOSE) + key("4", TRARUN_RESULT) + shot("17325.png");
@@ -379,6 +422,9 @@ target B 2600 4050 352.4 1 1.5
     EXPECT_GE(counts[7], 2) << records << " (each station oriented on its backsight)";
     // The computed B stored as "CB" beside the fixed points A and R.
     EXPECT_GE(counts[18], 3) << records;
+    // Computed again from the stored stations: the result record and CB,
+    // and CB where the scene has B (no noise: within 1 mm).
+    EXPECT_EQ(recomputed("DEFAULT", scene, 0.001), "");
     (void)out;
 }
 
@@ -401,4 +447,208 @@ TEST_F(TraverseRun, AnUnknownTargetOrSetupFailsTheRunNamingTheLine)
     EXPECT_NE(out.find("line 4: no set-up 'Z' in the scene"), std::string::npos) << out;
     EXPECT_EQ(out.find("line 2:"), std::string::npos) << out;
     EXPECT_EQ(out.find("line 5:"), std::string::npos) << out;
+}
+
+// A link traverse as measured in the field: from A (oriented on R) through
+// B and C to E (closing on S), BS-FS-FS-BS in two sets at every station,
+// each set-up's circle zero turned its own way and the circle readings
+// noisy (2", fixed seed). At E the end softkey before any foresight, the
+// end point E and the end reference S, the last foresight in its own
+// dialog; the result, the compass rule with heights equal per leg, the
+// processing, and the program ends. The job is computed again from its
+// stored records and the adjusted B and C lie within 5 mm of the scene's.
+TEST_F(TraverseRun, ALinkTraverseIsMeasuredInTwoSetsAndAdjusted)
+{
+    const char* const scene = R"(setup A 2500 4000 350.25 1.55 0
+setup B 2600 4050 352.4 1.55 30
+setup C 2710.5 4010.2 351.1 1.55 200
+setup E 2800 4090 353.6 1.55 315
+telescope 0 90
+noise 2 151
+target R 2620.4 4130.7 355.8 1 1.5
+target A 2500 4000 350.25 1 1.5
+target B 2600 4050 352.4 1 1.5
+target C 2710.5 4010.2 351.1 1 1.5
+target E 2800 4090 353.6 1 1.5
+target S 2760.3 4210.8 356.0 1 1.5
+)";
+    writeScene(scene);
+    jobTool({"write", root.root(), "A", "2500", "4000", "350.25", "R", "2620.4", "4130.7", "355.8", "E", "2800",
+             "4090", "353.6", "S", "2760.3", "4210.8", "356.0"});
+    std::string script = std::string(starterframes::PASS_LEVEL) + toTraverse(TRARUN_PANEL);
+    // T1, BS-FS-FS-BS, two sets.
+    script += key("f4", TRARUN_CONFIG) + typeText("T1", TRARUN_CONFIG) + key("enter", TRARUN_CONFIG) +
+              key("down", TRARUN_CONFIG) + key("down", TRARUN_CONFIG) + key("down", TRARUN_CONFIG) +
+              key("right", TRARUN_CONFIG);
+    // A from the list (newest first: S, E, R, A), instrument height 1.550.
+    script += key("f4", TRARUN_POINT) + key("f2", TRARUN_LIST) + key("down", TRARUN_LIST) + key("down", TRARUN_LIST) +
+              key("down", TRARUN_LIST) + key("enter", TRARUN_POINT) + digits("1.55", TRARUN_POINT) +
+              key("enter", TRARUN_POINT);
+    script += key("f3", TRARUN_START) + key("2", TRARUN_POINT) + key("f2", TRARUN_LIST) + key("down", TRARUN_LIST) +
+              key("down", TRARUN_LIST) + key("enter", TRARUN_POINT) + digits("1.5", TRARUN_POINT) +
+              key("enter", TRARUN_POINT) + key("f3", TRARUN_BACKSIGHT);
+    // One station's sets: backsight face I, foresight face I and II,
+    // backsight face II, twice; the foresight's id typed at its first.
+    const auto sets = [&](const std::string& back, const std::string& fore, int after) {
+        std::string out;
+        for (int set = 1; set <= 2; ++set)
+        {
+            out += "aim " + back + "\n" + key("f1", TRARUN_FORESIGHT);
+            if (set == 1)
+                out += typeLetter(fore[0], TRARUN_FORESIGHT, fore == "B") + key("enter", TRARUN_FORESIGHT);
+            out += "aim " + fore + "\n" + key("f1", TRARUN_FORESIGHT);
+            out += "aim " + fore + " 2\n" + key("f1", TRARUN_BACKSIGHT);
+            out += "aim " + back + " 2\n" + key("f1", set == 1 ? TRARUN_BACKSIGHT : after);
+        }
+        return out;
+    };
+    script += sets("R", "B", TRARUN_MAIN);
+    // The next stations: carried there, the instrument height, the
+    // backsight's reflector height typed (the first of a later station).
+    const auto next = [&](const std::string& at) {
+        return "setup " + at + "\n" + key("2", TRARUN_POINT) + digits("1.55", TRARUN_POINT) +
+               key("enter", TRARUN_POINT) + key("f3", TRARUN_BACKSIGHT) + key("down", TRARUN_BACKSIGHT) +
+               digits("1.5", TRARUN_BACKSIGHT) + key("enter", TRARUN_BACKSIGHT);
+    };
+    script += next("B") + sets("A", "C", TRARUN_MAIN);
+    script += next("C") + sets("B", "E", TRARUN_MAIN);
+    // At E: the backsight C, then the end softkey before any foresight.
+    script += next("E") + "aim C\n" + key("f1", TRARUN_FORESIGHT) + key("f4", TRARUN_FORESIGHT) +
+              key("f2", TRARUN_CLOSE) + shot("17190.png") + key("1", TRARUN_POINT) +
+              key("f2", TRARUN_LIST) + key("down", TRARUN_LIST) + key("enter", TRARUN_POINT) +
+              key("f3", TRARUN_POINT) + key("f2", TRARUN_LIST) + key("enter", TRARUN_POINT) +
+              digits("1.5", TRARUN_POINT) + key("enter", TRARUN_POINT) +
+              key("f3", TRARUN_LAST);
+    // The rest of E's two sets, the foresight S in the last foresight's
+    // dialog.
+    script += "aim S\n" + key("f1", TRARUN_LAST) + "aim S 2\n" + key("f1", TRARUN_BACKSIGHT) + "aim C 2\n" +
+              key("f1", TRARUN_BACKSIGHT) + "aim C\n" + key("f1", TRARUN_LAST) + "aim S\n" + key("f1", TRARUN_LAST) +
+              "aim S 2\n" + key("f1", TRARUN_BACKSIGHT) + "aim C 2\n" + key("f1", TRARUN_RESULT);
+    // Adjusted: the compass rule, heights equal per leg and the side shots
+    // scaled (the offered choices); processed, the program ends.
+    script += key("f1", TRARUN_ADJUST) + key("f4", TRARUN_PROGRAMS) + "quit\n";
+    run(script);
+    // The end station's dialogs hold no live angles: the same each run.
+    expectGolden("17190.png", "w151_run_close_17190");
+    expectSoundJob();
+
+    // Each station measured in both sets and both faces: purpose 1 the
+    // backsight, 2 the foresight; the records' last three fields are
+    // purpose, face and set.
+    const std::string records = traverseRecords();
+    std::map<std::string, int> measured;
+    std::map<int, int> types;
+    std::istringstream lines(records);
+    for (std::string line; std::getline(lines, line);)
+    {
+        std::istringstream words(line);
+        int type = 0;
+        words >> type;
+        ++types[type];
+        std::vector<std::string> tokens;
+        for (std::string token; words >> token;)
+            tokens.push_back(token);
+        if (type == 10 && tokens.size() >= 3)
+            ++measured[tokens[tokens.size() - 3] + " " + tokens[tokens.size() - 2] + " " + tokens.back()];
+    }
+    for (const char* purpose : {"i:1", "i:2"})
+        for (const char* face : {"i:1", "i:2"})
+            for (const char* set : {"i:1", "i:2"})
+                EXPECT_EQ(measured[std::string(purpose) + " " + face + " " + set], 4)
+                    << purpose << " " << face << " " << set << "\n" << records;
+    EXPECT_EQ(types[92], 4) << records << " (A, B, C and E)";
+    EXPECT_EQ(types[91], 1) << records;
+    // The result, the adjustment's parameters, B and C adjusted: computed
+    // again from the stored records, and within 5 mm of the scene (2" noise).
+    const std::string job = jobFileWith(95);
+    ASSERT_FALSE(job.empty()) << "no adjustment parameters";
+    EXPECT_EQ(starterframes::sqlite(job, "SELECT count(*) FROM fs_main WHERE fs_itemtype = 94;"), "1\n");
+    EXPECT_EQ(recomputed("DEFAULT", scene, 0.005), "");
+}
+
+// A closed loop without noise: A (oriented on R), B, C and back on A,
+// backsight and foresight in one set; two side shots at B, the stored
+// check point K measured at C; on A again the end softkey before any
+// foresight, the traverse closed on its end point A and adjusted by the
+// transit rule. Computed again from the job: the stations, the side shots
+// and the check point's deviations within 1 mm of the scene.
+TEST_F(TraverseRun, AClosedLoopWithSideShotsAndACheckPointIsAdjustedByTheTransitRule)
+{
+    const char* const scene = R"(setup A 2500 4000 350.25 1.55 0
+setup B 2600 4050 352.4 1.55 30
+setup C 2590.3 3920.6 349.8 1.55 200
+telescope 0 90
+temperature 12
+target R 2620.4 4130.7 355.8 1 1.5
+target A 2500 4000 350.25 1 1.5
+target B 2600 4050 352.4 1 1.5
+target C 2590.3 3920.6 349.8 1 1.5
+target P 2640.2 4080.1 353.05 1 1.5
+target Q 2575.6 4090.4 353.9 1 1.5
+target K 2630.8 3950.3 350.6 1 1.5
+)";
+    writeScene(scene);
+    jobTool({"write", root.root(), "A", "2500", "4000", "350.25", "R", "2620.4", "4130.7", "355.8", "K", "2630.8",
+             "3950.3", "350.6"});
+    std::string script = std::string(starterframes::PASS_LEVEL) + toTraverse(TRARUN_PANEL);
+    // T3, order BS-FS (the third), one set.
+    script += key("f4", TRARUN_CONFIG) + typeText("T3", TRARUN_CONFIG) + key("enter", TRARUN_CONFIG) +
+              key("down", TRARUN_CONFIG) + key("down", TRARUN_CONFIG) + key("right", TRARUN_CONFIG) +
+              key("right", TRARUN_CONFIG);
+    // A and R from the list (newest first: K, R, A).
+    script += key("f4", TRARUN_POINT) + key("f2", TRARUN_LIST) + key("down", TRARUN_LIST) + key("down", TRARUN_LIST) +
+              key("enter", TRARUN_POINT) + digits("1.55", TRARUN_POINT) + key("enter", TRARUN_POINT);
+    script += key("f3", TRARUN_START) + key("2", TRARUN_POINT) + key("f2", TRARUN_LIST) + key("down", TRARUN_LIST) +
+              key("enter", TRARUN_POINT) + digits("1.5", TRARUN_POINT) + key("enter", TRARUN_POINT) +
+              key("f3", TRARUN_BACKSIGHT);
+    script += "aim R\n" + key("f1", TRARUN_FORESIGHT) + typeLetter('B', TRARUN_FORESIGHT, true) +
+              key("enter", TRARUN_FORESIGHT) + "aim B\n" + key("f1", TRARUN_MAIN);
+    const auto next = [&](const std::string& at) {
+        return "setup " + at + "\n" + key("2", TRARUN_POINT) + digits("1.55", TRARUN_POINT) +
+               key("enter", TRARUN_POINT) + key("f3", TRARUN_BACKSIGHT) + key("down", TRARUN_BACKSIGHT) +
+               digits("1.5", TRARUN_BACKSIGHT) + key("enter", TRARUN_BACKSIGHT);
+    };
+    script += next("B") + "aim A\n" + key("f1", TRARUN_FORESIGHT) + typeLetter('C', TRARUN_FORESIGHT, false) +
+              key("enter", TRARUN_FORESIGHT) + "aim C\n" + key("f1", TRARUN_MAIN);
+    // Side shots at B: P and Q.
+    script += key("1", TRARUN_MEASURE_POINT) + shot("17650.png") + typeLetter('P', TRARUN_MEASURE_POINT, false) +
+              key("enter", TRARUN_MEASURE_POINT) + "aim P\n" + key("f1", TRARUN_MEASURE_POINT) + key("up", TRARUN_MEASURE_POINT) +
+              typeLetter('Q', TRARUN_MEASURE_POINT, false) + key("enter", TRARUN_MEASURE_POINT) + "aim Q\n" +
+              key("f1", TRARUN_MEASURE_POINT) + shot("17650-Q.png") + key("esc", TRARUN_MAIN);
+    // At C: the check point K from the list, measured; its deviations.
+    script += next("C") + "aim B\n" + key("f1", TRARUN_FORESIGHT) + typeLetter('A', TRARUN_FORESIGHT, false) +
+              key("enter", TRARUN_FORESIGHT) + "aim A\n" + key("f1", TRARUN_MAIN) + key("3", TRARUN_POINT) +
+              key("f2", TRARUN_LIST) + key("enter", TRARUN_POINT) +
+              key("f3", TRARUN_MEASURE_POINT) + "aim K\n" + key("f1", TRARUN_CHECK) + shot("17230.png");
+    // Back on A: the backsight C, then the end softkey before any
+    // foresight; closed on the end point A (from the list: K, R, A).
+    script += key("f4", TRARUN_MAIN) + next("A") + "aim C\n" + key("f1", TRARUN_FORESIGHT) + key("f4", TRARUN_FORESIGHT) +
+              key("f2", TRARUN_CLOSE) + key("3", TRARUN_POINT) + key("f2", TRARUN_LIST) + key("down", TRARUN_LIST) +
+              key("down", TRARUN_LIST) + key("enter", TRARUN_POINT) + key("f3", TRARUN_RESULT) +
+              shot("17325.png") + key("f1", TRARUN_ADJUST) + key("right", TRARUN_ADJUST) + shot("17350.png") +
+              key("f4", TRARUN_PROGRAMS) + "quit\n";
+    run(script);
+    expectGolden("17650.png", "w151_run_sideshots_17650");
+    expectGolden("17650-Q.png", "w151_run_sideshots_17650_after");
+    expectGolden("17230.png", "w151_run_checkpoint_17230");
+    expectGolden("17325.png", "w151_run_result_17325_loop");
+    expectGolden("17350.png", "w151_run_adjustment_17350_transit");
+    expectSoundJob();
+
+    // Two side shots (purpose 4) and the check point's result, the
+    // transit rule (method 1) with heights equal per leg.
+    const std::string records = traverseRecords();
+    int sideShots = 0;
+    std::istringstream lines(records);
+    for (std::string line; std::getline(lines, line);)
+        // Purpose 4, face I, no set: the last three fields.
+        if (line.rfind("10 ", 0) == 0 && line.size() > 12 && line.compare(line.size() - 12, 12, " i:4 i:1 i:0") == 0)
+            ++sideShots;
+    EXPECT_EQ(sideShots, 2) << records;
+    const std::string job = jobFileWith(95);
+    ASSERT_FALSE(job.empty()) << "no adjustment parameters";
+    EXPECT_EQ(starterframes::sqlite(job, "SELECT count(*) FROM fs_main WHERE fs_itemtype = 96;"), "1\n");
+    // Computed again: the stations, the side shots and the check point
+    // within 1 mm of the scene.
+    EXPECT_EQ(recomputed("DEFAULT", scene, 0.001), "");
 }

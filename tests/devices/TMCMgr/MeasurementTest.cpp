@@ -300,6 +300,9 @@ TEST_F(TmcFixture, SetHzAngleMakesTheNextHorizontalAngleTheGivenOne)
     advanceWhenBlocked(1000);
     EXPECT_EQ(setter.get(), 0);
     EXPECT_NEAR(m_values.get(5000), 1.5, 1e-12);
+    // Read at once, before the board's next line: the set angle, not the
+    // reading of the old circle.
+    EXPECT_NEAR(m_values.get(21), 1.0, 1e-12);
     line(2.5, 1.2);
     EXPECT_NEAR(m_values.get(21), 1.0, 1e-12);
     EXPECT_NEAR(m_tmc->getHz(), 1.0, 1e-12);

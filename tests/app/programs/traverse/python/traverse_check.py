@@ -16,8 +16,18 @@ known closing point. It then compares with the stored traverse result
 (doubles within 1e-9, the ratio texts "1/%.4f" character for character)
 and every "C" fixed point (within 1e-9 m).
 
+With --job the one job NAME is checked, its adjustment method read from its
+adjustment parameters (method 0 the compass rule, 1 the transit rule; a
+traverse that stayed open is computed without any adjustment). With --scene
+the simulator's scene the run measured is the truth as well: every stored
+station and side shot named like a set-up or target of the scene lies within
+--within metres of it in E, N and H, and every check point's deviations are
+within it too.
+
 usage: traverse_check.py FOLDER
+       traverse_check.py FOLDER --job NAME [--scene FILE --within METRES]
 """
+import argparse
 import math
 import os
 import sqlite3
@@ -45,12 +55,13 @@ def value(token):
 
 
 def records(folder):
-    """Every job's rows: job -> list of (content type, row id, item type, fields)."""
+    """Every job's rows (the folder searched through): job -> list of (content type, row id, item type, fields)."""
     jobs = {}
-    for name in sorted(os.listdir(folder)):
-        if not name.endswith(".db"):
+    paths = sorted(os.path.join(top, name) for top, _, names in os.walk(folder) for name in names)
+    for path in paths:
+        if not path.endswith(".db"):
             continue
-        db = sqlite3.connect("file:%s?mode=ro" % os.path.join(folder, name), uri=True)
+        db = sqlite3.connect("file:%s?mode=ro" % path, uri=True)
         info = dict(db.execute("SELECT fs_key, fs_value FROM fs_info"))
         job, content = info["fsjobname"], int(info["fscontenttype"])
         for recid, blob in db.execute("SELECT fs_recid, fs_object FROM fs_main ORDER BY fs_recid"):
@@ -77,7 +88,19 @@ def mean(a, b):
     return a if b is None else (a + b) / 2
 
 
-def check_job(job, rows, failures):
+def scene_points(path):
+    """The set-ups and targets of a simulator scene: id -> (E, N, H), the
+    target's height being that of its mark (the prism is above it)."""
+    points = {}
+    with open(path) as f:
+        for line in f:
+            words = line.split()
+            if len(words) >= 5 and words[0] in ("setup", "target"):
+                points[words[1]] = tuple(float(w) for w in words[2:5])
+    return points
+
+
+def check_job(job, rows, failures, method=None, scene=None, within=None):
     # Header (time, application, sub-id) is fields 0..2.
     stations = []
     side_shots = {}
@@ -85,6 +108,7 @@ def check_job(job, rows, failures):
     targets = {}
     result = None
     fixed = {}
+    checks = []
     for content, recid, item_type, f in rows:
         if item_type == 7:
             azimuth, pending = f[4], []
@@ -103,6 +127,15 @@ def check_job(job, rows, failures):
             result = f
         elif item_type == 18:
             fixed.setdefault(f[0], []).append((f[2], f[3], f[4]))
+        elif item_type == 95 and method is None:
+            method = {0: "compass", 1: "transit"}.get(f[3], "compass")
+        elif item_type == 96:
+            checks.append(f)
+    if method is None:
+        method = METHOD.get(job)
+    if result is None:
+        failures.append("%s: no traverse result" % job)
+        return
 
     start, ref, end, end_ref = (targets.get(r) for r in range(4))
     oriented = ref is not None
@@ -144,16 +177,19 @@ def check_job(job, rows, failures):
     d_e = np.array([l["de"] for l in all_legs])
     d_n = np.array([l["dn"] for l in all_legs])
     k = end if end is not None else end_ref
+    if k is None:
+        check_open(job, stations, legs, start, result, fixed, failures, scene, within)
+        return
     fe = (k["e"] - start["e"]) - d_e.sum()
     fn = (k["n"] - start["n"]) - d_n.sum()
     fh = (k["h"] - start["h"]) - sum_h
     linear = math.hypot(fe, fn)
 
-    def near(what, got, want):
+    def near(what, got, want, divisor=None):
         if got is None or want is None:
             if got is not want:
                 failures.append("%s %s: %r, expected %r" % (job, what, got, want))
-        elif abs(got - want) > TOL:
+        elif abs(got - want) > (TOL * abs(want) / abs(divisor) if divisor else TOL):
             failures.append("%s %s: %.12f, expected %.12f" % (job, what, got, want))
 
     # The result record: texts 3, count, then length, height ratio, plan
@@ -163,17 +199,21 @@ def check_job(job, rows, failures):
     near("length", r[4], length)
     height_ratio = abs(length / fh) if fh != 0 else None
     plan_ratio = abs(length / linear) if linear != 0 else None
-    near("height ratio", r[5], height_ratio)
+    # A ratio divides by a misclosure of millimetres or less: the misclosure
+    # agrees within 1e-9 m, so the ratio within that share of itself.
+    near("height ratio", r[5], height_ratio, fh)
     near("height error", r[11], -fh)
     if oriented:
-        near("plan ratio", r[6], plan_ratio)
+        near("plan ratio", r[6], plan_ratio, linear)
         near("linear error", r[7], linear)
         near("east error", r[9], -fe)
         near("north error", r[10], -fn)
         if f_angle is not None:
             near("angular error", r[8], f_angle)
         for what, got, want in (("plan", r[6], plan_ratio), ("height", r[5], height_ratio)):
-            if got is not None and want is not None and "1/%.4f" % got != "1/%.4f" % want:
+            # The text where the ratio is determined to its fourth decimal.
+            if (got is not None and want is not None and "1/%.4f" % got != "1/%.4f" % want and
+                    TOL * abs(want) / abs(linear if what == "plan" else fh) < 5e-5):
                 failures.append("%s %s ratio text 1/%.4f, expected 1/%.4f" % (job, what, got, want))
 
     # Adjusted points.
@@ -183,7 +223,7 @@ def check_job(job, rows, failures):
     back = [b0 + c + math.pi]
     if oriented:
         for i, leg in enumerate(legs):
-            if METHOD[job] == "compass":
+            if method == "compass":
                 ce, cn = fe / length * leg["d"], fn / length * leg["d"]
             else:
                 ce, cn = fe / np.abs(d_e).sum() * abs(leg["de"]), fn / np.abs(d_n).sum() * abs(leg["dn"])
@@ -244,24 +284,83 @@ def check_job(job, rows, failures):
             for axis, g, w in zip("ENH", got[-1], want):
                 if abs(g - w) > 1e-6:
                     failures.append("%s C%s %s: %.9f, expected %.9f" % (job, shot["id"], axis, g, w))
+    against_scene(job, fixed, checks, failures, scene, within)
 
 
-def main(folder):
-    jobs = records(folder)
-    failures = []
-    for job in METHOD:
-        if job not in jobs:
-            failures.append("job %s not found" % job)
+def against_scene(job, fixed, checks, failures, scene, within):
+    """Stored points and check-point deviations against the scene's truth."""
+    if scene is None:
+        return
+    compared = 0
+    for name, got in fixed.items():
+        if not name.startswith("C") or name[1:] not in scene:
             continue
-        check_job(job, jobs[job], failures)
+        compared += 1
+        for axis, g, w in zip("ENH", got[-1], scene[name[1:]]):
+            if g is None or abs(g - w) > within:
+                failures.append("%s %s %s: %r, the scene's %.4f (within %g)" % (job, name, axis, g, w, within))
+    if compared == 0:
+        failures.append("%s: no stored point of the scene" % job)
+    for f in checks:
+        # Texts: check point, traverse, station; bearing, then the east,
+        # north and height deviations. The height is not judged: it comes
+        # from the running one-way heights, which carry the instrument's
+        # earth-curvature correction the simulator's straight beam lacks.
+        for axis, g in zip("EN", f[7:9]):
+            if g is None or abs(g) > within:
+                failures.append("%s check point %s %s deviation %r (within %g)" % (job, f[3], axis, g, within))
+
+
+def check_open(job, stations, legs, start, result, fixed, failures, scene, within):
+    """A traverse without a known closing point: no closing errors, every
+    station after the start computed from the start bearing, unadjusted."""
+    r = result[3:]
+    n = len(stations)
+    for what, got, want in (("count", r[3], n), ("length", r[4], sum(l["d"] for l in legs))):
+        if got is None or abs(got - want) > TOL:
+            failures.append("%s %s: %r, expected %r" % (job, what, got, want))
+    for what, got in zip(("height ratio", "plan ratio", "linear error", "angular error", "east error",
+                          "north error", "height error"), r[5:12]):
+        if got is not None:
+            failures.append("%s %s: %r for an open traverse" % (job, what, got))
+    e, nn, h = start["e"], start["n"], start["h"]
+    for i, leg in enumerate(legs):
+        e, nn, h = e + leg["de"], nn + leg["dn"], h + leg["dh"]
+        sid = stations[i + 1]["station"][0]
+        got = fixed.get("C" + sid)
+        if not got:
+            failures.append("%s: C%s not stored" % (job, sid))
+            continue
+        for axis, g, w in zip("ENH", got[-1], (e, nn, h)):
+            if g is None or abs(g - w) > TOL:
+                failures.append("%s C%s %s: %r, expected %.12f" % (job, sid, axis, g, w))
+    against_scene(job, fixed, [], failures, scene, within)
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Independent check of the traverse computation.")
+    parser.add_argument("folder")
+    parser.add_argument("--job", help="check this job only, its method read from the job")
+    parser.add_argument("--scene", help="the simulator's scene the traverse was measured in")
+    parser.add_argument("--within", type=float, default=0.001, help="metres allowed against the scene")
+    args = parser.parse_args()
+    if args.scene and not args.job:
+        parser.error("--scene needs --job")
+    jobs = records(args.folder)
+    scene = scene_points(args.scene) if args.scene else None
+    names = [args.job] if args.job else list(METHOD)
+    failures = []
+    for job in names:
+        if job not in jobs:
+            failures.append("job %s not found (jobs: %s)" % (job, ", ".join(sorted(jobs))))
+            continue
+        # With --job the method comes from the job's own adjustment record.
+        check_job(job, jobs[job], failures, None if args.job else METHOD[job], scene, args.within)
     for f in failures:
         print(f)
-    print("%d traverses checked, %d failures" % (len(METHOD), len(failures)))
+    print("%d traverses checked, %d failures" % (len(names), len(failures)))
     return 1 if failures else 0
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
-        print("usage: traverse_check.py FOLDER")
-        sys.exit(2)
-    sys.exit(main(sys.argv[1]))
+    sys.exit(main())
