@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../survey/SurveyFixture.h"
+#include "app/framework/UiServices.h"
 #include "app/programs/reference/plane/RefPlaneStateT.h"
 #include "app/programs/reference/plane/RepMsgBoxes.h"
 #include "app/programs/reference/plane/RepResDlgC.h"
@@ -47,6 +48,7 @@ protected:
         return boxesOf([&] { answer = dialog.storeResult(); });
     }
     RefPlaneStateT m_state;
+    std::vector<std::uint8_t> m_german;
 };
 
 TEST_F(RefPlaneResultTest, TheResultIsRecordedWholeAndSaidSo)
@@ -81,5 +83,30 @@ TEST_F(RefPlaneResultTest, RecordingToTheInterfaceWritesNothingAndSaysSo)
     EXPECT_EQ(store(dialog, answer), std::vector<int>({6250}));
     EXPECT_EQ(answer, 1);
     EXPECT_TRUE(results().empty());
+}
+} // namespace
+
+namespace
+{
+TEST_F(RefPlaneResultTest, TheResultShowsItsFrameInBothLanguages)
+{
+    m_quill = std::make_unique<QuillC>();
+    QuillIC::install(m_quill.get());
+    auto* appl = new UserApplicationC();
+    ASSERT_EQ(m_quill->startApplication(appl), 0);
+    for (const char* tag : {"", "_de"})
+    {
+        if (std::string(tag) == "_de")
+        {
+            m_german = gfx::readHostFile(ORLA_WIDGET_TEST_LAY_DE);
+            ASSERT_FALSE(m_german.empty());
+            loadUiResources(m_german.data(), static_cast<std::uint32_t>(m_german.size()));
+        }
+        auto* dialog = new RepResDlgC(&m_state);
+        ASSERT_TRUE(appl->pushDialog(dialog));
+        dialog->pointId().assignNarrow("Q17");
+        expectGoldenFrame(std::string("w155_refplane_15675") + tag);
+        delete appl->popDialog();
+    }
 }
 } // namespace
