@@ -6,6 +6,7 @@
 
 #include "../survey/SurveyFixture.h"
 #include "app/framework/UiServices.h"
+#include "app/programs/reference/RLIStationC.h"
 #include "app/programs/reference/plane/RefPlaneStateT.h"
 #include "app/programs/reference/plane/RepMsgBoxes.h"
 #include "app/programs/reference/plane/RepResDlgC.h"
@@ -108,5 +109,27 @@ TEST_F(RefPlaneResultTest, TheResultShowsItsFrameInBothLanguages)
         expectGoldenFrame(std::string("w155_refplane_15675") + tag);
         delete appl->popDialog();
     }
+}
+} // namespace
+
+namespace
+{
+// The station point is built empty and reads the instrument station only
+// when cleared; a value that cannot be read stays without value.
+TEST_F(RefPlaneResultTest, TheStationPointReadsTheStationWhenCleared)
+{
+    RLIStationC station;
+    EXPECT_EQ(station.easting, INVALID_DOUBLE);
+    station.setId("S1");
+    station.clear();
+    EXPECT_STREQ(station.id, "");
+    EXPECT_DOUBLE_EQ(station.easting, 1000.0);
+    EXPECT_DOUBLE_EQ(station.northing, 2000.0);
+    EXPECT_DOUBLE_EQ(station.height, 100.0);
+    // Through the base class, as the shared states clear their points.
+    ASSERT_EQ(devSetSysValue(85, 2345.5, false), 0);
+    RLICoordPointC& point = station;
+    point.clear();
+    EXPECT_DOUBLE_EQ(station.northing, 2345.5);
 }
 } // namespace
