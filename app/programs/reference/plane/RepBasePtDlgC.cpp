@@ -263,8 +263,9 @@ void RepBasePtDlgC::handleEvent(EventC* event, CommandC*& command)
         const std::int32_t index = m_state->pointIndex;
         switch (key->getKeyCode())
         {
+        // Key 18 stays the page key: the values of the other relations are
+        // on the other pages.
         case KEY_17:
-        case KEY_63:
             if (index >= 0 && index < 4)
                 focusById(id(FIRST_ID + index));
             command = new NopCmdC();

@@ -161,3 +161,23 @@ TEST_F(RefPlaneProgramTest, EscapeGoesBackOnePointThenToTheSetUp)
     EXPECT_EQ(state().step, 2);
 }
 } // namespace
+
+namespace
+{
+TEST_F(RefPlaneProgramTest, ThePointDialogsShowTheirFrames)
+{
+    startPlane();
+    expectGoldenFrame("w155_refplane_2400");
+    boxesOf([&] { ASSERT_TRUE(pressSoftkey(InitDlgC::START_SOFTKEY)); });
+    expectGoldenFrame("w155_refplane_15600_1");
+    EXPECT_TRUE(measure({100, 200, 10}).empty());
+    expectGoldenFrame("w155_refplane_15600_2");
+    EXPECT_TRUE(measure({100, 210, 10}).empty());
+    expectGoldenFrame("w155_refplane_15600_3");
+    deliverKey(KEY_63); // the page key: the current relation's values
+    expectGoldenFrame("w155_refplane_15600_3_current");
+    measure({110, 200, 10});
+    ASSERT_EQ(topId(), RepBasePtDlgC::MEASURED_POINTS);
+    expectGoldenFrame("w155_refplane_15635");
+}
+} // namespace
