@@ -12,6 +12,8 @@
 #include "app/framework/KeyCodes.h"
 #include "app/framework/UiServices.h"
 #include "app/menus/InitDlgC.h"
+#include "app/menus/ProgramTable.h"
+#include "app/programs/FieldProgramsC.h"
 #include "app/programs/reference/plane/RefPlaneApplC.h"
 #include "app/programs/reference/plane/RefPlaneStateT.h"
 #include "app/programs/reference/plane/RepBasePtDlgC.h"
@@ -179,5 +181,32 @@ TEST_F(RefPlaneProgramTest, ThePointDialogsShowTheirFrames)
     measure({110, 200, 10});
     ASSERT_EQ(topId(), RepBasePtDlgC::MEASURED_POINTS);
     expectGoldenFrame("w155_refplane_15635");
+}
+} // namespace
+
+
+namespace
+{
+// Page 3 of the colour programs menu, position 18: the real programs slot
+// starts the reference plane on its set-up panel, titled 281.
+TEST_F(RefPlaneProgramTest, TheProgramsMenuPlaceStartsTheProgram)
+{
+    FieldProgramsC programs;
+    FieldProgramsIC* real = FieldProgramsIC::instance();
+    FieldProgramsIC::install(&programs);
+    ProgramListT list;
+    buildColourProgramList(list);
+    const std::int32_t programCase = findProgramCase(list, 18);
+    EXPECT_EQ(getProgramId(programCase), 319);
+    ApplicationC* created = createProgramApplication(programCase, nullptr);
+    FieldProgramsIC::install(real);
+    auto* plane = dynamic_cast<RefPlaneApplC*>(created);
+    ASSERT_NE(plane, nullptr);
+    m_quill = std::make_unique<QuillC>();
+    QuillIC::install(m_quill.get());
+    EXPECT_EQ(m_quill->startApplication(new UserApplicationC()), 0);
+    EXPECT_EQ(m_quill->startApplication(plane), 0);
+    EXPECT_EQ(topId(), RefPlaneApplC::SETUP_DIALOG);
+    EXPECT_EQ(plane->state().step, 2);
 }
 } // namespace
