@@ -96,6 +96,7 @@ protected:
         return out;
     }
     RefPlaneApplC* m_appl = nullptr;
+    std::vector<std::uint8_t> m_german;
 };
 
 TEST_F(RefPlaneProgramTest, ThreePointsAPlaneAMeasuredPointAndItsResultRecordedOnce)
@@ -181,6 +182,14 @@ TEST_F(RefPlaneProgramTest, ThePointDialogsShowTheirFrames)
     measure({110, 200, 10});
     ASSERT_EQ(topId(), RepBasePtDlgC::MEASURED_POINTS);
     expectGoldenFrame("w155_refplane_15635");
+    // The German texts on the same dialog (drawn anew with the page): the
+    // kept values.
+    m_german = gfx::readHostFile(ORLA_WIDGET_TEST_LAY_DE);
+    ASSERT_FALSE(m_german.empty());
+    loadUiResources(m_german.data(), static_cast<std::uint32_t>(m_german.size()));
+    for (int page = 0; page < 3; ++page)
+        deliverKey(KEY_63);
+    expectGoldenFrame("w155_refplane_15635_kept_de");
 }
 } // namespace
 
