@@ -8,6 +8,7 @@
 #include "app/data/manager/DamFSStsDlgC.h"
 
 #include "app/programs/iproad/RodApplC.h"
+#include "app/programs/reference/plane/RefPlaneApplC.h"
 #include "app/programs/roads/road3d/Road3DApplC.h"
 #include "app/programs/station/FreeStationApplC.h"
 
@@ -162,6 +163,11 @@ ApplicationC* FieldProgramsC::createIpRoadAppl()
 ApplicationC* FieldProgramsC::createRoad3DAppl()
 {
     return new Road3DApplC();
+}
+
+ApplicationC* FieldProgramsC::createRefPlaneAppl()
+{
+    return new RefPlaneApplC();
 }
 
 ApplicationC* FieldProgramsC::createSetsOfAnglesAppl()

@@ -44,6 +44,7 @@ public:
     ApplicationC* createSetsOfAnglesAppl() override;
     // Road 3D (programs menu, page 3).
     ApplicationC* createRoad3DAppl() override;
+    ApplicationC* createRefPlaneAppl() override;
 
     // The backsight check (quick function 16).
     ApplicationC* createBacksightCheckAppl() override;

@@ -105,11 +105,12 @@ TEST_F(MainMenuRun, TheStartUpReachesTheMainMenuAndItsMenusOpenAndCloseOnTheSame
     expectSame("after-no.png", "on-tools.png");
 }
 // Page 3 of the colour programs menu holds COGO, point projection, road 2D,
-// road 3D, the traverse and the reference plane. Road 2D and the reference
-// plane are not built in yet: each shows the "not available" box, starts
-// nothing and leaves the menu on page 3 with the same icon in focus. The
-// traverse and road 3D start: the traverse's begin panel, road 3D's set-up,
-// and ESC there brings the menu back on the same icon. The page key after page 3 shows page 1.
+// road 3D, the traverse and the reference plane. Road 2D is not built in
+// yet: it shows the "not available" box, starts nothing and leaves the menu
+// on page 3 with the same icon in focus. The traverse, road 3D and the
+// reference plane start: the traverse's begin panel, the set-up of road 3D
+// and of the reference plane, and ESC there brings the menu back on the
+// same icon. The page key after page 3 shows page 1.
 TEST_F(MainMenuRun, PageThreeHoldsTheRoadsTheTraverseAndTheReferencePlane)
 {
     std::string script = std::string(starterframes::PASS_LEVEL);
@@ -124,10 +125,11 @@ TEST_F(MainMenuRun, PageThreeHoldsTheRoadsTheTraverseAndTheReferencePlane)
         // The traverse and road 3D start: their panels, which ESC leaves.
         const bool traverse = std::string(name) == "traverse";
         const bool road3d = std::string(name) == "road3d";
+        const bool refplane = std::string(name) == "refplane";
         script += key("right", MENURUN_PROGRAMS) + shot(std::string("on-") + name + ".png") +
-                  key("enter", traverse ? MENURUN_TRAVERSE_PANEL : road3d ? 2400 : 6755) +
+                  key("enter", traverse ? MENURUN_TRAVERSE_PANEL : road3d || refplane ? 2400 : 6755) +
                   shot(std::string(name) + ".png") +
-                  (traverse || road3d ? key("esc", MENURUN_PROGRAMS) : std::string("waitdialog 2500\n")) +
+                  (traverse || road3d || refplane ? key("esc", MENURUN_PROGRAMS) : std::string("waitdialog 2500\n")) +
                   shot(std::string("after-") + name + ".png");
     }
     script += key("?", MENURUN_PROGRAMS) + shot("page1again.png") + "key esc\nwaitdialog " +
@@ -156,6 +158,8 @@ TEST_F(MainMenuRun, PageThreeHoldsTheRoadsTheTraverseAndTheReferencePlane)
         expectGolden(std::string(name) + ".png", std::string(name) == "traverse" ? std::string("w150_programs_traverse_panel")
                                                  : std::string(name) == "road3d"
                                                      ? std::string("w169_road3d_setup")
+                                                 : std::string(name) == "refplane"
+                                                     ? std::string("w155_refplane_setup")
                                                      : std::string("w51_not_available_") + name);
         expectSame(std::string("after-") + name + ".png", on);
     }
