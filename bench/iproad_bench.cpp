@@ -22,8 +22,8 @@
 // storage transaction) beside plain SQLite doing the same walks and inserts
 // in one transaction on a copy of the job file ("save_ratio", goal within
 // 2); and the IP view showing IP 25 (the walk that collects its points and
-// the road range and element searches of the two tangents) beside plain
-// SQLite reading the same rows as often ("show_ratio", goal within 2).
+// one walk for each of the two tangents) beside plain SQLite reading the
+// same rows as often ("show_ratio", goal within 2).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -611,13 +611,13 @@ void BM_IpRoadShowIntersectionPoint(benchmark::State& state)
                 view.showCurrentIp();
                 measured.push_back(std::chrono::duration<double, std::micro>(ClockT::now() - from).count());
                 benchmark::DoNotOptimize(view.m_first);
-                // The reference: five walks (the IP's points, then the range
-                // and the element search of each tangent), one transaction.
+                // The reference: three walks (the IP's points, then one for
+                // each tangent), one transaction.
                 from = ClockT::now();
                 sqlite3_exec(plain.db, "BEGIN", nullptr, nullptr, nullptr);
                 sqlite3_int64 last = 0;
                 double sink = 0.0;
-                for (int w = 0; w < 5; ++w)
+                for (int w = 0; w < 3; ++w)
                     sink += plain.walkOnce(last);
                 sqlite3_exec(plain.db, "COMMIT", nullptr, nullptr, nullptr);
                 reference.push_back(std::chrono::duration<double, std::micro>(ClockT::now() - from).count());

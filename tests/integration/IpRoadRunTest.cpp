@@ -218,11 +218,14 @@ TEST_F(IpRoadRun, TheRoadIsDesignedByIntersectionPointsViewedAndEdited)
     char c[2][32];
     std::snprintf(c[0], sizeof c[0], "%.3f", c3);
     std::snprintf(c[1], sizeof c[1], "%.3f", c4);
+    // Millimetres: the coordinate field holds eight characters, a ninth
+    // typed would replace the last one (1239.7128 became 1239.718, an IP
+    // 4 mm off the outgoing tangent).
     char ip3[2][32], ip4[2][32];
-    std::snprintf(ip3[0], sizeof ip3[0], "%.4f", n3);
-    std::snprintf(ip3[1], sizeof ip3[1], "%.4f", e3);
-    std::snprintf(ip4[0], sizeof ip4[0], "%.4f", n4);
-    std::snprintf(ip4[1], sizeof ip4[1], "%.4f", e4);
+    std::snprintf(ip3[0], sizeof ip3[0], "%.3f", n3);
+    std::snprintf(ip3[1], sizeof ip3[1], "%.3f", e3);
+    std::snprintf(ip4[0], sizeof ip4[0], "%.3f", n4);
+    std::snprintf(ip4[1], sizeof ip4[1], "%.3f", e4);
 
     std::string script = toSetup() + key("f4", MAIN_MENU) + key("f1", EDIT_MENU) + key("f2", METHOD_MENU) +
                          shot("method.png") + key("f2", IP_VIEW) + shot("ip-empty.png") + key("f1", IP_ENTRY);

@@ -395,6 +395,72 @@ void RodDataC::rodPointAtChainage(double chainage, double offset, double offsetA
     evaluateRodElement(rodElementOf(before, after), chainage, offset, offsetAngle, x, y, azimuth);
 }
 
+bool RodDataC::rodTangentAtPrincipalPoint(double chainage, double& azimuth)
+{
+    azimuth = INVALID_DOUBLE;
+    BusyStateGuardC busy;
+    FSReadTransactionC reading;
+    FSPrincipalPTC point;
+    FSPrincipalPTC before;
+    FSPrincipalPTC at;
+    FSPrincipalPTC after;
+    double bestBefore = INVALID_DOUBLE;
+    double bestAfter = INVALID_DOUBLE;
+    bool found = false;
+    for (bool on = openPrincipalPoints(); on; on = m_points.next())
+    {
+        FSRecordRefT ref;
+        m_points.getCurrentRef(ref);
+        double c = 0.0;
+        if (!point.load(ref) || !rodChainageOf(point, c))
+            continue;
+        if (c == chainage)
+        {
+            if (!found)
+                at = point;
+            found = true;
+        }
+        else if (c < chainage && chainage - c < bestBefore)
+        {
+            bestBefore = chainage - c;
+            before = point;
+        }
+        else if (c > chainage && c - chainage < bestAfter)
+        {
+            bestAfter = c - chainage;
+            after = point;
+        }
+    }
+    const bool hasBefore = isValidDouble(bestBefore);
+    const bool hasAfter = isValidDouble(bestAfter);
+    if (!found || (!hasBefore && !hasAfter))
+        return false;
+    const FSPrincipalPTC* from = nullptr;
+    const FSPrincipalPTC* to = nullptr;
+    if (hasBefore && before.getElementKind() == ROD_STRAIGHT)
+    {
+        from = &before;
+        to = &at;
+    }
+    else if (hasAfter && at.getElementKind() == ROD_STRAIGHT)
+    {
+        from = &at;
+        to = &after;
+    }
+    if (from != nullptr)
+    {
+        double t = rodAzimuth(from->getValue2(), from->getValue1(), to->getValue2(), to->getValue1());
+        rodNormalize(t);
+        azimuth = t;
+        return true;
+    }
+    // No straight: the element starting here, at the road's end the one
+    // ending here, as at any chainage.
+    const RodElementT e = hasAfter ? rodElementOf(at, after) : rodElementOf(before, at);
+    double x = 0.0, y = 0.0;
+    return evaluateRodElement(e, chainage, 0.0, ROD_HALF_PI, x, y, azimuth);
+}
+
 int RodDataC::rodChainageOffsetOfPoint(double x, double y)
 {
     BusyStateGuardC busy;

@@ -79,6 +79,12 @@ public:
     // The point at a chainage of the road; unset outside it.
     void rodPointAtChainage(double chainage, double offset, double offsetAngle, double& x, double& y,
                             double& azimuth);
+    // The tangent azimuth at the principal point of the chainage, read on
+    // the straight beside it when there is one (the one ending there
+    // first), else the road's tangent there; false when no principal point
+    // has the chainage, it has no neighbour or its element cannot be
+    // evaluated. One walk.
+    bool rodTangentAtPrincipalPoint(double chainage, double& azimuth);
     // The chainage of the principal point nearest to the point; the value
     // given when the job holds none.
     double rodNearestPrincipalChainage(double x, double y, double none);

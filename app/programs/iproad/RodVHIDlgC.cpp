@@ -280,14 +280,35 @@ void RodVHIDlgC::showCurrentIp()
     }
     else
         collectIpPoints(k, f, n2, spiral, radius);
+    // A single end point inside the road (an IP entered without deflection)
+    // starts no element the road can follow: nothing to rebuild.
+    if (k < n && f.getElementKind() == RodDataC::ROD_END_POINT)
+    {
+        clearShown();
+        return;
+    }
     const double cf = rodVhiChainage(f);
     const double cn = rodVhiChainage(n2);
     RodDataC* data = m_application != nullptr ? &m_application->getData() : nullptr;
-    double x = INVALID_DOUBLE, y = INVALID_DOUBLE, aIn = INVALID_DOUBLE, aOut = INVALID_DOUBLE;
-    if (data != nullptr)
+    double aIn = INVALID_DOUBLE, aOut = INVALID_DOUBLE;
+    // The tangents are read on the straights beside the curve, which pass
+    // through the IPs as entered: a spiral's stored chord was turned by
+    // Ls / (6 rho), not by the clothoid's own chord angle, and the road's
+    // tangent at its start would carry that gap (5.5e-6 rad at rho 200,
+    // Ls 50).
+    if (data != nullptr && isValidDouble(cf) && isValidDouble(cn))
     {
-        data->rodPointAtChainage(cf, 0.0, RodDataC::ROD_HALF_PI, x, y, aIn);
-        data->rodPointAtChainage(cn, 0.0, RodDataC::ROD_HALF_PI, x, y, aOut);
+        data->rodTangentAtPrincipalPoint(cf, aIn);
+        if (k < n)
+            data->rodTangentAtPrincipalPoint(cn, aOut);
+        else if (isValidDouble(aIn))
+        {
+            // The last IP's curve has no straight after it; its transitions
+            // are symmetric, so the chord from its first to its last point
+            // halves the turn.
+            aOut = 2.0 * RodDataC::rodAzimuth(f.getValue2(), f.getValue1(), n2.getValue2(), n2.getValue1()) - aIn;
+            RodDataC::rodNormalize(aOut);
+        }
     }
     if (!isValidDouble(aIn) || !isValidDouble(aOut) || !isValidDouble(cf) || !isValidDouble(cn))
     {

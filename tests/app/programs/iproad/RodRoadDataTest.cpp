@@ -358,19 +358,13 @@ TEST_F(RodRoadData, TheIntersectionPointViewRebuildsBrowsesAndDeletes)
         SCOPED_TRACE(ip.k);
         v.step(+1);
         ASSERT_EQ(v.getCurrentIp(), ip.k);
-        // The rebuilt chainage follows the stored ones (mm), the point
-        // within 1 mm.
-        // The tangents are read from the road at the IPs' first points; at a
-        // spiral's start that is the tangent of its stored chord, which the
-        // entry turned by Ls / (6 rho) instead of the clothoid's exact chord
-        // angle (5.5e-6 rad less at rho 200, Ls 50; 1.4e-6 at rho 250, Ls
-        // 40). The deflections carry that; IP 3's point, read against the
-        // spiral of IP 4 on a long side, moves by 1.8 mm.
-        const double tolerance = ip.k == 3 ? 3e-3 : 1e-3;
-        EXPECT_NEAR(std::stod(msgbox::narrow(v.m_chainageText)), ip.chainage, tolerance + 1e-3);
-        EXPECT_NEAR(v.m_first, ip.n, tolerance);
-        EXPECT_NEAR(v.m_second, ip.e, tolerance);
-        EXPECT_NEAR(v.m_deflection, ip.a, 1e-5);
+        // The rebuilt chainage follows the stored ones (mm); the point within
+        // 1 mm and the deflection within 1e-6 rad of what was entered, IP 4
+        // (the last, no straight after it) by its symmetry.
+        EXPECT_NEAR(std::stod(msgbox::narrow(v.m_chainageText)), ip.chainage, 1e-3 + 1e-9);
+        EXPECT_NEAR(v.m_first, ip.n, 1e-3);
+        EXPECT_NEAR(v.m_second, ip.e, 1e-3);
+        EXPECT_NEAR(v.m_deflection, ip.a, 1e-6);
         EXPECT_EQ(v.m_radius, ip.r);
         EXPECT_NEAR(v.m_spiral, ip.ls, 1e-9);
         EXPECT_EQ(msgbox::narrow(v.m_counterText), std::to_string(ip.k) + "/4");
@@ -408,6 +402,36 @@ TEST_F(RodRoadData, TheIntersectionPointViewRebuildsBrowsesAndDeletes)
     EXPECT_EQ(msgbox::narrow(shown<RodEHIDlgC>().m_ipNumberText), "3");
     deliverKey(KEY_ESC);
     EXPECT_EQ(topId(), RodVHIDlgC::DIALOG_ID);
+}
+
+// An IP entered without deflection inside the road is a single end point
+// that starts no element: the view shows it empty, not a triangle read
+// against the next curve.
+TEST_F(RodRoadData, AnIpWithoutDeflectionInsideTheRoadIsShownEmpty)
+{
+    openState(RodApplC::STATE_EDIT_IP);
+    {
+        RodEHIDlgC& d = shown<RodEHIDlgC>();
+        designRoad(d, {{500.0, 500.0, 0.0, 0.0, 1.0, 0.0},
+                       {1000.0, 1000.0, 0.0, 0.5, 200.0, 50.0},
+                       {1500.0, 1000.0 + 500.0 * std::cos(0.5), 500.0 * std::sin(0.5), 0.0, 1.0, 0.0}});
+    }
+    ASSERT_TRUE(m_appl->switchToState(RodApplC::STATE_VIEW_IP));
+    RodVHIDlgC& v = shown<RodVHIDlgC>();
+    ASSERT_EQ(v.getIpCount(), 4);
+    v.step(+1);
+    ASSERT_EQ(v.getCurrentIp(), 2);
+    EXPECT_EQ(msgbox::narrow(v.m_counterText), "-/-");
+    EXPECT_TRUE(msgbox::narrow(v.m_chainageText).empty());
+    EXPECT_FALSE(isValidDouble(v.m_first));
+    EXPECT_FALSE(isValidDouble(v.m_deflection));
+    // The end IP still shows its point.
+    v.step(-1);
+    ASSERT_EQ(v.getCurrentIp(), 1);
+    v.step(-1);
+    ASSERT_EQ(v.getCurrentIp(), 4);
+    EXPECT_EQ(msgbox::narrow(v.m_counterText), "4/4");
+    EXPECT_EQ(v.m_second, 500.0 * std::sin(0.5));
 }
 
 // A deletion that fails on one of the points deletes none of them.

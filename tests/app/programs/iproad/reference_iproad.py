@@ -526,22 +526,10 @@ def ip_expected(case):
     else:
         pts += [(c2 - t, 1, ts, s * rho, 2, IP_POINT_TOL), (c2 - t + rho * a, 0, st, INF_RADIUS, 2, IP_POINT_TOL)]
     pts.append((c3, 3, end, 1.0, 3, IP_POINT_TOL))
-    # The view reads the tangent at TS from the stored spiral: off by the
-    # chord's angle gap, which its deflection and point carry.
-    eps = 0.0
-    if ls > 0.0:
-        u, v = clothoid_xy(ls, rho * ls)
-        eps = abs(ls / (6.0 * rho) - math.atan2(v, u))
-        # A spiral so short that the series' first square term is 0.0001 or
-        # less is taken as straight: its chord angle is lost as well.
-        if v <= 1e-4:
-            eps += v / u
-        # And the series' own error at SC (within IP_POINT_TOL) turns the
-        # chord by up to that over its length.
-        eps += IP_POINT_TOL / math.hypot(u, v)
-    d = float(np.linalg.norm(end - ts))
-    view_tol = IP_VIEW_TOL + d * eps * (2.0 + abs(1.0 / math.tan(a))) / math.sin(a) + t * eps
-    return pts, (c2, ip, a, r, ls, view_tol, eps + IP_ANGLE_TOL)
+    # The view reads its tangents on the straights, which the entry lays
+    # through the IPs: the IP within 1 mm and the deflection within 1e-6 rad
+    # whatever the spirals' chords.
+    return pts, (c2, ip, a, r, ls, IP_VIEW_TOL, IP_ANGLE_TOL)
 
 
 def compare_ips(folder, shift=None):
