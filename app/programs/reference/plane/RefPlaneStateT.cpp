@@ -128,8 +128,9 @@ void refreshPlaneJobName(RefPlaneStateT& state)
     char name[DEV_SYS_TEXT_SIZE] = {};
     if (devGetSysAscii(JOB_NAME_TEXT, name) != 0)
         name[0] = '\0';
+    // Job names fit the field; the copy stays bounded and terminated anyway.
     std::memset(state.jobName, 0, sizeof state.jobName);
-    std::strncpy(state.jobName, name, sizeof state.jobName - 1);
+    std::memcpy(state.jobName, name, ::strnlen(name, sizeof state.jobName - 1));
 }
 
 std::int32_t takeSearchedPlanePoint(RefPlaneStateT& state, std::int32_t slot, const FSRecordRefT& found,
