@@ -1,12 +1,16 @@
 #include "app/programs/traverse/traverse/CommonBaseMeasDlgC.h"
 
 #include "app/framework/DevFacade.h"
+#include "app/framework/DlgCmdC.h"
+#include "app/framework/KeyCodes.h"
 #include "app/framework/NopCmdC.h"
 #include "app/framework/SettingsServicesIC.h"
 #include "app/menus/EdmTargetToggle.h"
+#include "app/menus/FncDlgC.h"
 #include "app/menus/MenuSupport.h"
 #include "app/menus/QuickFunctions.h"
 #include "app/programs/traverse/traverse/TraPointC.h"
+#include "app/programs/traverse/traverse/TraverseApplC.h"
 #include "app/programs/traverse/traverse/TraverseMsgBoxTable.h"
 #include "app/services/CodeListManagerC.h"
 #include "app/services/JobRecordQueries.h"
@@ -179,4 +183,32 @@ void CommonBaseMeasDlgC::onMeasurementEvent(EventC*, CommandC*& command)
     readMeasuredValues();
     if (command == nullptr)
         command = new NopCmdC();
+}
+
+bool CommonBaseMeasDlgC::onMeasuringKey(std::int32_t code, CommandC*& command, std::uint8_t fncCaller,
+                                        std::uint8_t fncSubId)
+{
+    switch (code)
+    {
+    case KEY_USER1:
+    case KEY_USER2:
+        onUserKey(code, command);
+        return true;
+    case KEY_TRIGGER_2:
+        measureDistance(command);
+        return true;
+    case KEY_TRIGGER_1:
+        measureAndRecord(command);
+        return true;
+    case KEY_SYSTEM:
+    {
+        auto* open = new DlgCmdC(TraverseApplC::FNC_DIALOG);
+        open->setOperation(new FncDlgC(PROGRAM_CODE, fncCaller, fncSubId), DLG_OP_OPEN);
+        open->setExecutor(getApplication());
+        command = open;
+        return true;
+    }
+    default:
+        return false;
+    }
 }

@@ -50,6 +50,10 @@ public:
     double getTargetNorthing() const { return m_northing; }
 
 protected:
+    // The keys both measuring dialogs answer alike: the user keys, the two
+    // triggers (distance; measure and record) and FNC, whose menu opens
+    // with the caller code given. False for any other key.
+    bool onMeasuringKey(std::int32_t code, CommandC*& command, std::uint8_t fncCaller, std::uint8_t fncSubId);
     bool isFirstActivation() const { return m_firstActivation; }
     void clearFirstActivation() { m_firstActivation = false; }
     void setRecorded(bool recorded) { m_recorded = recorded; }

@@ -259,28 +259,14 @@ void TraMeasPointDlgC::onEvent(EventC* event, CommandC*& command)
         updatePageTitle(2);
         CodingDlgC::onEvent(event, command);
         return;
-    case KEY_USER1:
-    case KEY_USER2:
-        onUserKey(code, command);
-        break;
-    case KEY_TRIGGER_2:
-        measureDistance(command);
-        break;
-    case KEY_TRIGGER_1:
-        // The trigger records alone: no purpose, no check-point result.
-        measureAndRecord(command);
-        break;
-    case KEY_SYSTEM:
-    {
-        auto* open = new DlgCmdC(TraverseApplC::FNC_DIALOG);
-        open->setOperation(new FncDlgC(PROGRAM_CODE, TRAMEASPOINT_CALLER, TRAMEASPOINT_FNC_SUB_ID), DLG_OP_OPEN);
-        open->setExecutor(getApplication());
-        command = open;
-        break;
-    }
     default:
-        CodingDlgC::onEvent(event, command);
-        return;
+        // The trigger records alone here: no purpose, no check-point result.
+        if (!onMeasuringKey(code, command, TRAMEASPOINT_CALLER, TRAMEASPOINT_FNC_SUB_ID))
+        {
+            CodingDlgC::onEvent(event, command);
+            return;
+        }
+        break;
     }
     if (command != nullptr && command->getTarget() == nullptr)
         command->setTarget(this);

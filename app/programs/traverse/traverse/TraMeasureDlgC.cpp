@@ -499,29 +499,7 @@ void TraMeasureDlgC::onEvent(EventC* event, CommandC*& command)
         CodingDlgC::onEvent(event, command);
         return;
     }
-    switch (code)
-    {
-    case KEY_USER1:
-    case KEY_USER2:
-        onUserKey(code, command);
-        break;
-    case KEY_TRIGGER_2:
-        measureDistance(command);
-        break;
-    case KEY_TRIGGER_1:
-        measureAndRecord(command);
-        break;
-    case KEY_SYSTEM:
-    {
-        auto* open = new DlgCmdC(TraverseApplC::FNC_DIALOG);
-        open->setOperation(new FncDlgC(PROGRAM_CODE, PROGRAM_CODE, TRAMEASURE_FNC_SUB_ID), DLG_OP_OPEN);
-        open->setExecutor(getApplication());
-        command = open;
-        break;
-    }
-    default:
-        break;
-    }
+    onMeasuringKey(code, command, PROGRAM_CODE, TRAMEASURE_FNC_SUB_ID);
     if (command != nullptr && command->getTarget() == nullptr)
         command->setTarget(this);
 }
