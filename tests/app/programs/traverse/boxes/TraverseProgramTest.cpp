@@ -22,6 +22,7 @@
 #include "app/adgets/SoftkeysAdgC.h"
 #include "app/adgets/StringAdgC.h"
 #include "app/data/search/JseApplC.h"
+#include "app/framework/DialogWidgetIC.h"
 #include "app/framework/DlgCmdC.h"
 #include "app/framework/UiServices.h"
 #include "app/framework/UserCmdC.h"
@@ -227,6 +228,13 @@ protected:
         return m.getRecordRef();
     }
     static bool locked(const AdgetC& adget) { return adget.getStateFlag() && adget.getSecondFlag(); }
+    // The shown page of the top dialog has its focus on the adget.
+    bool focused(const AdgetC& adget)
+    {
+        draw();
+        const DialogWidgetIC* widget = top() != nullptr ? top()->getDialogWidget() : nullptr;
+        return widget != nullptr && widget->isFocusedChild(adget);
+    }
     // The job memory padded so the share given is free (the 2 MiB limit).
     void padJobMemory(double freePercent)
     {
@@ -1133,6 +1141,7 @@ TEST_F(TraverseMeasuringTest, TheTargetsOfAStationAreMeasuredInTheirOrderFacesAn
     ASSERT_EQ(backsight.getId(), BACKSIGHT);
     EXPECT_TRUE(locked(backsight.getPointField()));
     EXPECT_FALSE(locked(backsight.getHeightField()));
+    EXPECT_TRUE(focused(backsight.getHeightField())) << "the field to type, not the locked point";
     EXPECT_EQ(msgbox::narrow(backsight.getSetText()), "1/I");
     // The wrong face: the box until the telescope is turned, nothing
     // measured.
