@@ -140,8 +140,7 @@ void TraMeasureDlgC::activate()
         refreshDisplay();
         // The backsight's height asked under a locked point: the operator
         // types it at once, not after moving off the point.
-        if (isLocked(*m_pointField) && !isLocked(*m_heightField))
-            focusById(m_heightField->getId());
+        focusOpenField(*m_pointField, *m_heightField);
     }
     if (isLocked(*m_pointField))
         devSetStatus(TRAMEASURE_POINT_ID_LOCKED, 1);

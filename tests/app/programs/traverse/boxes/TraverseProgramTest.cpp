@@ -23,7 +23,6 @@
 #include "app/adgets/SoftkeysAdgC.h"
 #include "app/adgets/StringAdgC.h"
 #include "app/data/search/JseApplC.h"
-#include "app/framework/DialogWidgetIC.h"
 #include "app/framework/EventQueueIC.h"
 #include "app/framework/DlgCmdC.h"
 #include "app/framework/UiServices.h"
@@ -230,12 +229,14 @@ protected:
         return m.getRecordRef();
     }
     static bool locked(const AdgetC& adget) { return adget.getStateFlag() && adget.getSecondFlag(); }
-    // The shown page of the top dialog has its focus on the adget.
+    // The shown page of the top dialog shows its focus on the adget.
     bool focused(const AdgetC& adget)
     {
         draw();
-        const DialogWidgetIC* widget = top() != nullptr ? top()->getDialogWidget() : nullptr;
-        return widget != nullptr && widget->isFocusedChild(adget);
+        auto* tree = top() != nullptr ? dynamic_cast<DialogWdgC*>(top()->getWidget()) : nullptr;
+        PageWdgC* page = tree != nullptr ? tree->getCurrentPage() : nullptr;
+        const LeafWdgC* child = page != nullptr ? page->getFocusedChild() : nullptr;
+        return child != nullptr && child->isFocused() && child->getAdget() == &adget;
     }
     // The job memory padded so the share given is free (the 2 MiB limit).
     void padJobMemory(double freePercent)
@@ -1096,6 +1097,9 @@ TEST_F(TraverseMeasuringTest, TheFirstBacksightOrientsTheStationAndIsStoredWhole
     EXPECT_EQ(backsight.getReflectorHeight(), 1.6) << "from the point definition";
     EXPECT_TRUE(locked(backsight.getPointField()));
     EXPECT_TRUE(locked(backsight.getHeightField())) << "the first station's backsight";
+    // Nothing to type on the page: no focus offers the locked fields.
+    EXPECT_FALSE(focused(backsight.getPointField()));
+    EXPECT_FALSE(focused(backsight.getHeightField()));
     EXPECT_EQ(value(87), 1.6);
     expectGoldenFrame("w151_traverse_measure_17550");
 
@@ -1316,6 +1320,7 @@ TEST_F(TraverseMeasuringTest, ACheckPointIsJudgedAndSideShotsKeepTheNumbering)
     auto& check = topAs<TraMeasPointDlgC>();
     EXPECT_EQ(msgbox::narrow(check.getPointId()), "K");
     EXPECT_TRUE(locked(check.getPointField()));
+    EXPECT_FALSE(focused(check.getPointField()));
     EXPECT_EQ(check.getSoftkeys().findEntry(TraMeasPointDlgC::KEY_DONE)->state, 2);
     expectGoldenFrame("w151_traverse_point_17650_check");
 
