@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -49,6 +50,8 @@ constexpr int TRARUN_LAST = 17500;
 constexpr int TRARUN_ADJUST = 17350;
 constexpr int TRARUN_MEASURE_POINT = 17650;
 constexpr int TRARUN_CHECK = 17230;
+constexpr int TRARUN_PROCESSING = 17365;
+constexpr int TRARUN_DECISION = 17090;
 constexpr int TRARUN_REMINDER = 17300;
 constexpr int TRARUN_NEW = 17310;
 
@@ -125,6 +128,20 @@ protected:
                     out += key(std::string(1, row[0]), dialog);
         return out;
     }
+    // Each page of the dialog shot as NAME-1.png, NAME-2.png...: the page
+    // key turns to the next, and after the last back to the first.
+    std::string pages(const std::string& name, int dialog, int count) const
+    {
+        std::string out;
+        for (int page = 1; page <= count; ++page)
+            out += shot(name + "-" + std::to_string(page) + ".png") + key("?", dialog);
+        return out;
+    }
+    void expectPages(const std::string& name, const std::string& golden, int count) const
+    {
+        for (int page = 1; page <= count; ++page)
+            expectGolden(name + "-" + std::to_string(page) + ".png", golden + "_" + std::to_string(page));
+    }
     static std::string digits(const std::string& text, int dialog)
     {
         std::string out;
@@ -156,19 +173,19 @@ protected:
     }
     // The traverse's records of the job files as the outside reader decodes
     // them: "TYPE TOKEN..." a line, in record order.
-    std::string traverseRecords() const
+    std::string traverseRecords(const std::string& types = "7, 10, 91, 92, 93") const
     {
         std::ofstream(file("traverse.py"))
             << "import sqlite3, sys\n"
                "sys.path.insert(0, '" ORLA_SOURCE_DIR "/tests/app/storage/python')\n"
                "import read_records\n"
-               "for db in sys.argv[1:]:\n"
+               "for db in sys.argv[2:]:\n"
                "    c = sqlite3.connect('file:%s?mode=ro' % db, uri=True)\n"
-               "    for (blob,) in c.execute('SELECT fs_object FROM fs_main WHERE fs_itemtype IN (7, 10, 91, 92, 93)"
+               "    for (blob,) in c.execute('SELECT fs_object FROM fs_main WHERE fs_itemtype IN (' + sys.argv[1] + ')"
                " ORDER BY fs_recid'):\n"
                "        t, tokens = read_records.decode(bytes(blob))\n"
                "        print(t, ' '.join(tokens))\n";
-        std::string command = "/usr/bin/python3 -B " + file("traverse.py");
+        std::string command = "/usr/bin/python3 -B " + file("traverse.py") + " '" + types + "'";
         for (const std::string& db : jobFiles())
             command += " '" + db + "'";
         std::string out;
@@ -202,6 +219,53 @@ protected:
                 return {};
         }
         return out.empty() ? "the check did not run" : out;
+    }
+    // Record tokens: a double exactly, or one that a "d:" token matches
+    // within the bound given (values the instrument computed).
+    static std::string hexOf(double value)
+    {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        char text[24];
+        std::snprintf(text, sizeof text, "d:%016llx", static_cast<unsigned long long>(bits));
+        return text;
+    }
+    static std::string near(double value, double within = 1e-6)
+    {
+        char text[64];
+        std::snprintf(text, sizeof text, "~%.17g~%g", value, within);
+        return text;
+    }
+    static constexpr double INVALID = 1.7976931348623157e308;
+    // The records, as the outside reader prints them, are the expected ones
+    // in their order, each whole (its type and every field after the time
+    // stamp).
+    static void expectRecords(const std::string& records, const std::vector<std::vector<std::string>>& expected)
+    {
+        std::istringstream lines(records);
+        std::size_t index = 0;
+        for (std::string line; std::getline(lines, line); ++index)
+        {
+            std::istringstream words(line);
+            std::vector<std::string> tokens;
+            for (std::string token; words >> token;)
+                tokens.push_back(token);
+            if (tokens.size() > 1)
+                tokens.erase(tokens.begin() + 1);
+            ASSERT_LT(index, expected.size()) << "more records than expected: " << line << "\n" << records;
+            const std::vector<std::string>& want = expected[index];
+            bool same = tokens.size() == want.size();
+            for (std::size_t i = 0; same && i < want.size(); ++i)
+                same = want[i][0] == '~' ? tokens[i].rfind("d:", 0) == 0 &&
+                                               std::fabs(tokenValue(tokens[i]) - std::atof(want[i].c_str() + 1)) <
+                                                   std::atof(want[i].c_str() + want[i].rfind('~') + 1)
+                                         : tokens[i] == want[i];
+            std::string wanted;
+            for (const std::string& token : want)
+                wanted += token + " ";
+            EXPECT_TRUE(same) << "record " << index + 1 << "\n got:      " << line << "\n expected: " << wanted;
+        }
+        EXPECT_EQ(index, expected.size()) << records;
     }
     // The double of a "d:" token.
     static double tokenValue(const std::string& token)
@@ -381,14 +445,19 @@ target B 2600 4050 352.4 1 1.5
     // Carried to B: the next station, its instrument height; the backsight
     // A with its reflector height.
     script += "setup B\n" + key("2", TRARUN_POINT) + digits("1.55", TRARUN_POINT) + key("enter", TRARUN_POINT) +
-              key("f3", TRARUN_BACKSIGHT) + key("down", TRARUN_BACKSIGHT) + digits("1.5", TRARUN_BACKSIGHT) + key("enter", TRARUN_BACKSIGHT) +
+              key("f3", TRARUN_BACKSIGHT) + digits("1.5", TRARUN_BACKSIGHT) + key("enter", TRARUN_BACKSIGHT) +
               shot("17550-B.png") + "aim A\n" + key("f1", TRARUN_FORESIGHT) + shot("17600-B.png");
+    // Escape from the foresight: the decision menu; the last measurement
+    // undone, the backsight measured again.
+    script += key("esc", TRARUN_DECISION) + shot("17090.png") + key("1", TRARUN_BACKSIGHT) +
+              key("f1", TRARUN_FORESIGHT);
     // The end softkey (second level), the traverse open: the result.
     script += key("f4", TRARUN_FORESIGHT) + key("f2", TRARUN_CLOSE) + key("4", TRARUN_RESULT) + shot("17325.png");
     script += key("f2", TRARUN_PROGRAMS) + "quit\n";
     const std::string out = run(script);
     expectGolden("17550-B.png", "w151_run_measure_17550_B");
     expectGolden("17600-B.png", "w151_run_measure_17600_end");
+    expectGolden("17090.png", "w151_run_decision_17090");
     expectGolden("17325.png", "w151_run_result_17325_open");
 
     std::string records;
@@ -507,7 +576,7 @@ target S 2760.3 4210.8 356.0 1 1.5
     // backsight's reflector height typed (the first of a later station).
     const auto next = [&](const std::string& at) {
         return "setup " + at + "\n" + key("2", TRARUN_POINT) + digits("1.55", TRARUN_POINT) +
-               key("enter", TRARUN_POINT) + key("f3", TRARUN_BACKSIGHT) + key("down", TRARUN_BACKSIGHT) +
+               key("enter", TRARUN_POINT) + key("f3", TRARUN_BACKSIGHT) +
                digits("1.5", TRARUN_BACKSIGHT) + key("enter", TRARUN_BACKSIGHT);
     };
     script += next("B") + sets("A", "C", TRARUN_MAIN);
@@ -601,11 +670,16 @@ target K 2630.8 3950.3 350.6 1 1.5
     script += key("f3", TRARUN_START) + key("2", TRARUN_POINT) + key("f2", TRARUN_LIST) + key("down", TRARUN_LIST) +
               key("enter", TRARUN_POINT) + digits("1.5", TRARUN_POINT) + key("enter", TRARUN_POINT) +
               key("f3", TRARUN_BACKSIGHT);
-    script += "aim R\n" + key("f1", TRARUN_FORESIGHT) + typeLetter('B', TRARUN_FORESIGHT, true) +
-              key("enter", TRARUN_FORESIGHT) + "aim B\n" + key("f1", TRARUN_MAIN);
+    // The backsight's and the foresight's pages before and after the
+    // distance is measured, then recorded; the main menu.
+    script += "aim R\n" + pages("17550", TRARUN_BACKSIGHT, 4) + key("f2", TRARUN_BACKSIGHT) +
+              pages("17550-measured", TRARUN_BACKSIGHT, 4) + key("f3", TRARUN_FORESIGHT);
+    script += "aim B\n" + pages("17600", TRARUN_FORESIGHT, 4) + typeLetter('B', TRARUN_FORESIGHT, true) +
+              key("enter", TRARUN_FORESIGHT) + key("f2", TRARUN_FORESIGHT) +
+              pages("17600-measured", TRARUN_FORESIGHT, 4) + key("f3", TRARUN_MAIN) + shot("17080.png");
     const auto next = [&](const std::string& at) {
         return "setup " + at + "\n" + key("2", TRARUN_POINT) + digits("1.55", TRARUN_POINT) +
-               key("enter", TRARUN_POINT) + key("f3", TRARUN_BACKSIGHT) + key("down", TRARUN_BACKSIGHT) +
+               key("enter", TRARUN_POINT) + key("f3", TRARUN_BACKSIGHT) +
                digits("1.5", TRARUN_BACKSIGHT) + key("enter", TRARUN_BACKSIGHT);
     };
     script += next("B") + "aim A\n" + key("f1", TRARUN_FORESIGHT) + typeLetter('C', TRARUN_FORESIGHT, false) +
@@ -619,15 +693,24 @@ target K 2630.8 3950.3 350.6 1 1.5
     script += next("C") + "aim B\n" + key("f1", TRARUN_FORESIGHT) + typeLetter('A', TRARUN_FORESIGHT, false) +
               key("enter", TRARUN_FORESIGHT) + "aim A\n" + key("f1", TRARUN_MAIN) + key("3", TRARUN_POINT) +
               key("f2", TRARUN_LIST) + key("enter", TRARUN_POINT) +
-              key("f3", TRARUN_MEASURE_POINT) + "aim K\n" + key("f1", TRARUN_CHECK) + shot("17230.png");
+              key("f3", TRARUN_MEASURE_POINT) + shot("17650-check.png") + "aim K\n" + key("f1", TRARUN_CHECK) +
+              shot("17230.png");
     // Back on A: the backsight C, then the end softkey before any
     // foresight; closed on the end point A (from the list: K, R, A).
     script += key("f4", TRARUN_MAIN) + next("A") + "aim C\n" + key("f1", TRARUN_FORESIGHT) + key("f4", TRARUN_FORESIGHT) +
               key("f2", TRARUN_CLOSE) + key("3", TRARUN_POINT) + key("f2", TRARUN_LIST) + key("down", TRARUN_LIST) +
               key("down", TRARUN_LIST) + key("enter", TRARUN_POINT) + key("f3", TRARUN_RESULT) +
               shot("17325.png") + key("f1", TRARUN_ADJUST) + key("right", TRARUN_ADJUST) + shot("17350.png") +
-              key("f4", TRARUN_PROGRAMS) + "quit\n";
+              "key f4\nwaitdialog " + std::to_string(TRARUN_PROCESSING) + "\n" + shotNow("17365.png") +
+              "waitdialog " + std::to_string(TRARUN_PROGRAMS) + "\nquit\n";
     run(script);
+    expectPages("17550", "w151_run_measure_17550_page", 4);
+    expectPages("17550-measured", "w151_run_measure_17550_measured", 4);
+    expectPages("17600", "w151_run_measure_17600_page", 4);
+    expectPages("17600-measured", "w151_run_measure_17600_measured", 4);
+    expectGolden("17080.png", "w151_run_main_17080");
+    expectGolden("17650-check.png", "w151_run_checkpoint_17650");
+    expectGolden("17365.png", "w151_run_processing_17365");
     expectGolden("17650.png", "w151_run_sideshots_17650");
     expectGolden("17650-Q.png", "w151_run_sideshots_17650_after");
     expectGolden("17230.png", "w151_run_checkpoint_17230");
@@ -635,6 +718,46 @@ target K 2630.8 3950.3 350.6 1 1.5
     expectGolden("17350.png", "w151_run_adjustment_17350_transit");
     expectSoundJob();
 
+    // The orientations one by one: at each station the backsight's target
+    // with its coordinates (kind 18 where it is a fixed point; B and C as
+    // computed, within 1 mm of the scene in plan and 3 mm in height, where
+    // the instrument's earth curvature and refraction correction adds about
+    // 1 mm a leg that the scene does not have), then the
+    // result with the azimuth to it and the turn of the circle that
+    // oriented it (the circle keeps the previous set-up's turn when it is
+    // carried: 30 at B, 200 - 30 at C, 0 - 200 back on A); face I, one
+    // target, method 2.
+    constexpr double deg = 3.14159265358979 / 180.0;
+    const auto azimuth = [](double fromE, double fromN, double toE, double toN) {
+        const double a = std::atan2(toE - fromE, toN - fromN);
+        return a < 0.0 ? a + 2.0 * 3.14159265358979 : a;
+    };
+    const std::vector<std::vector<std::string>> orientations = {
+        {"6", "i:89", "i:5", "t:R", "t:", "i:18", hexOf(2620.4), hexOf(4130.7), hexOf(355.8), "t:", hexOf(0.0)},
+        {"7", "i:89", "i:6", "t:R", near(azimuth(2500, 4000, 2620.4, 4130.7)), "i:1", "i:1", near(0.0),
+         hexOf(INVALID), "i:2", hexOf(INVALID), hexOf(INVALID)},
+        {"6", "i:89", "i:5", "t:A", "t:", "i:0", hexOf(2500.0), hexOf(4000.0), hexOf(350.25), "t:", hexOf(0.0)},
+        {"7", "i:89", "i:6", "t:A", near(azimuth(2600, 4050, 2500, 4000)), "i:1", "i:1", near(30.0 * deg),
+         hexOf(INVALID), "i:2", hexOf(INVALID), hexOf(INVALID)},
+        {"6", "i:89", "i:5", "t:B", "t:", "i:0", near(2600.0, 0.001), near(4050.0, 0.001), near(352.4, 0.003), "t:", hexOf(0.0)},
+        {"7", "i:89", "i:6", "t:B", near(azimuth(2590.3, 3920.6, 2600, 4050)), "i:1", "i:1", near(170.0 * deg),
+         hexOf(INVALID), "i:2", hexOf(INVALID), hexOf(INVALID)},
+        {"6", "i:89", "i:5", "t:C", "t:", "i:0", near(2590.3, 0.001), near(3920.6, 0.001), near(349.8, 0.003), "t:", hexOf(0.0)},
+        {"7", "i:89", "i:6", "t:C", near(azimuth(2500, 4000, 2590.3, 3920.6)), "i:1", "i:1", near(160.0 * deg),
+         hexOf(INVALID), "i:2", hexOf(INVALID), hexOf(INVALID)},
+    };
+    expectRecords(traverseRecords("6, 7"), orientations);
+    // The target points: the check point K (role 4) when it was measured;
+    // with the adjustment the start point A (0), the start reference R (1)
+    // and the end point A (2), no end reference: each with the coordinates
+    // it was known by.
+    const std::vector<std::vector<std::string>> targets = {
+        {"97", "i:89", "i:0", "i:4", "t:K", "t:", "i:18", hexOf(2630.8), hexOf(3950.3), hexOf(350.6), hexOf(INVALID)},
+        {"97", "i:89", "i:0", "i:0", "t:A", "t:", "i:0", hexOf(2500.0), hexOf(4000.0), hexOf(350.25), hexOf(INVALID)},
+        {"97", "i:89", "i:0", "i:1", "t:R", "t:", "i:18", hexOf(2620.4), hexOf(4130.7), hexOf(355.8), hexOf(INVALID)},
+        {"97", "i:89", "i:0", "i:2", "t:A", "t:", "i:18", hexOf(2500.0), hexOf(4000.0), hexOf(350.25), hexOf(INVALID)},
+    };
+    expectRecords(traverseRecords("97"), targets);
     // Two side shots (purpose 4) and the check point's result, the
     // transit rule (method 1) with heights equal per leg.
     const std::string records = traverseRecords();
@@ -651,4 +774,67 @@ target K 2630.8 3950.3 350.6 1 1.5
     // Computed again: the stations, the side shots and the check point
     // within 1 mm of the scene.
     EXPECT_EQ(recomputed("DEFAULT", scene, 0.001), "");
+}
+
+// One leg of a link traverse without noise, A (oriented on R) to E (closing
+// on S), backsight and foresight in one set: at E the end softkey after the
+// backsight, the end point E and the end reference S, the last foresight on
+// S in its own dialog, each of its pages before and after its distance is
+// measured; recorded, the result follows.
+TEST_F(TraverseRun, TheLastForesightIsMeasuredInItsOwnDialog)
+{
+    const char* const scene = R"(setup A 2500 4000 350.25 1.55 0
+setup E 2600 4050 352.4 1.55 30
+telescope 0 90
+target R 2620.4 4130.7 355.8 1 1.5
+target A 2500 4000 350.25 1 1.5
+target E 2600 4050 352.4 1 1.5
+target S 2640.2 4180.1 353.05 1 1.5
+)";
+    writeScene(scene);
+    jobTool({"write", root.root(), "A", "2500", "4000", "350.25", "R", "2620.4", "4130.7", "355.8", "E", "2600",
+             "4050", "352.4", "S", "2640.2", "4180.1", "353.05"});
+    std::string script = std::string(starterframes::PASS_LEVEL) + toTraverse(TRARUN_PANEL);
+    // T4, order BS-FS (the third), one set.
+    script += key("f4", TRARUN_CONFIG) + typeText("T4", TRARUN_CONFIG) + key("enter", TRARUN_CONFIG) +
+              key("down", TRARUN_CONFIG) + key("down", TRARUN_CONFIG) + key("right", TRARUN_CONFIG) +
+              key("right", TRARUN_CONFIG);
+    // A and R from the list (newest first: S, E, R, A).
+    script += key("f4", TRARUN_POINT) + key("f2", TRARUN_LIST) + key("down", TRARUN_LIST) + key("down", TRARUN_LIST) +
+              key("down", TRARUN_LIST) + key("enter", TRARUN_POINT) + digits("1.55", TRARUN_POINT) +
+              key("enter", TRARUN_POINT);
+    script += key("f3", TRARUN_START) + key("2", TRARUN_POINT) + key("f2", TRARUN_LIST) + key("down", TRARUN_LIST) +
+              key("down", TRARUN_LIST) + key("enter", TRARUN_POINT) + digits("1.5", TRARUN_POINT) +
+              key("enter", TRARUN_POINT) + key("f3", TRARUN_BACKSIGHT);
+    script += "aim R\n" + key("f1", TRARUN_FORESIGHT) + typeLetter('E', TRARUN_FORESIGHT, true) +
+              key("enter", TRARUN_FORESIGHT) + "aim E\n" + key("f1", TRARUN_MAIN);
+    // Carried to E: the backsight A, then the end softkey; the end point E
+    // and the end reference S from the list.
+    script += "setup E\n" + key("2", TRARUN_POINT) + digits("1.55", TRARUN_POINT) + key("enter", TRARUN_POINT) +
+              key("f3", TRARUN_BACKSIGHT) + digits("1.5", TRARUN_BACKSIGHT) +
+              key("enter", TRARUN_BACKSIGHT) + "aim A\n" + key("f1", TRARUN_FORESIGHT) + key("f4", TRARUN_FORESIGHT) +
+              key("f2", TRARUN_CLOSE) + key("1", TRARUN_POINT) + key("f2", TRARUN_LIST) + key("down", TRARUN_LIST) +
+              key("enter", TRARUN_POINT) + key("f3", TRARUN_POINT) + key("f2", TRARUN_LIST) +
+              key("enter", TRARUN_POINT) + digits("1.5", TRARUN_POINT) + key("enter", TRARUN_POINT) +
+              key("f3", TRARUN_LAST);
+    script += "aim S\n" + pages("17500", TRARUN_LAST, 4) + key("f2", TRARUN_LAST) +
+              pages("17500-measured", TRARUN_LAST, 4) + key("f3", TRARUN_RESULT) + key("f2", TRARUN_PROGRAMS) +
+              "quit\n";
+    run(script);
+    expectPages("17500", "w151_run_measure_17500_page", 4);
+    expectPages("17500-measured", "w151_run_measure_17500_measured", 4);
+    expectSoundJob();
+    // The last foresight on S stored once, as a foresight (purpose 2) in
+    // face I of set 1; E's station closes the traverse with S ahead.
+    const std::string records = traverseRecords("10");
+    int onS = 0;
+    std::istringstream lines(records);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(" t:S ") != std::string::npos)
+        {
+            ++onS;
+            EXPECT_EQ(line.substr(line.size() - 12), " i:2 i:1 i:1") << line;
+        }
+    EXPECT_EQ(onS, 1) << records;
+    EXPECT_NE(traverseRecords("92").find(" t:S "), std::string::npos) << traverseRecords("92");
 }

@@ -1,6 +1,7 @@
 #include "app/programs/traverse/traverse/CommonBaseMeasDlgC.h"
 
 #include "app/framework/DevFacade.h"
+#include "app/framework/DialogWidgetIC.h"
 #include "app/framework/DlgCmdC.h"
 #include "app/framework/KeyCodes.h"
 #include "app/framework/NopCmdC.h"
@@ -65,6 +66,22 @@ void CommonBaseMeasDlgC::lock(AdgetC& adget)
 bool CommonBaseMeasDlgC::isLocked(const AdgetC& adget)
 {
     return adget.getSecondFlag();
+}
+
+void CommonBaseMeasDlgC::focusOpenField(AdgetC& point, AdgetC& height)
+{
+    if (!isLocked(point))
+        return;
+    if (!isLocked(height))
+    {
+        focusById(height.getId());
+        return;
+    }
+    // The page got its focus before the locking: a locked field keeping it
+    // would look open for entry.
+    DialogWidgetIC* widget = getDialogWidget();
+    if (widget != nullptr && (widget->isFocusedChild(point) || widget->isFocusedChild(height)))
+        widget->moveFocus(0, 1); // in the ENTER order, to none when none is open
 }
 
 void CommonBaseMeasDlgC::activate()

@@ -64,6 +64,10 @@ protected:
     bool recordCurrent();
     static void lock(AdgetC& adget);
     static bool isLocked(const AdgetC& adget);
+    // After the locking of a new target: the focus on the height when only
+    // the point is locked, on neither when both are (nothing to type on
+    // the page).
+    void focusOpenField(AdgetC& point, AdgetC& height);
 
     double m_reflectorHeight;
     double m_hz;

@@ -100,7 +100,10 @@ void TraMeasPointDlgC::activate()
     refreshDisplay();
     updatePageTitle(1);
     if (first)
+    {
         clearFirstActivation();
+        focusOpenField(*m_pointField, *m_heightField);
+    }
 }
 
 void TraMeasPointDlgC::refreshDisplay()

@@ -138,6 +138,9 @@ void TraMeasureDlgC::activate()
     {
         clearFirstActivation();
         refreshDisplay();
+        // The backsight's height asked under a locked point: the operator
+        // types it at once, not after moving off the point.
+        focusOpenField(*m_pointField, *m_heightField);
     }
     if (isLocked(*m_pointField))
         devSetStatus(TRAMEASURE_POINT_ID_LOCKED, 1);

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@
 #include "app/adgets/SoftkeysAdgC.h"
 #include "app/adgets/StringAdgC.h"
 #include "app/data/search/JseApplC.h"
+#include "app/framework/EventQueueIC.h"
 #include "app/framework/DlgCmdC.h"
 #include "app/framework/UiServices.h"
 #include "app/framework/UserCmdC.h"
@@ -227,6 +229,15 @@ protected:
         return m.getRecordRef();
     }
     static bool locked(const AdgetC& adget) { return adget.getStateFlag() && adget.getSecondFlag(); }
+    // The shown page of the top dialog shows its focus on the adget.
+    bool focused(const AdgetC& adget)
+    {
+        draw();
+        auto* tree = top() != nullptr ? dynamic_cast<DialogWdgC*>(top()->getWidget()) : nullptr;
+        PageWdgC* page = tree != nullptr ? tree->getCurrentPage() : nullptr;
+        const LeafWdgC* child = page != nullptr ? page->getFocusedChild() : nullptr;
+        return child != nullptr && child->isFocused() && child->getAdget() == &adget;
+    }
     // The job memory padded so the share given is free (the 2 MiB limit).
     void padJobMemory(double freePercent)
     {
@@ -1034,6 +1045,41 @@ protected:
         devGetTempPoolData(id, text, display, system, unit, precision);
         return system;
     }
+    // The events of the pending queue, with a look at the display each
+    // time the application asks whether one is there.
+    class LookingQueueC : public EventQueueIC
+    {
+    public:
+        LookingQueueC(EventQueueIC& inner, std::function<void()> look) : m_inner(inner), m_look(std::move(look)) {}
+        void push(EventC* event) override { m_inner.push(event); }
+        bool isEmpty() const override
+        {
+            m_look();
+            return m_inner.isEmpty();
+        }
+        EventC* pop() override { return m_inner.pop(); }
+
+    private:
+        EventQueueIC& m_inner;
+        std::function<void()> m_look;
+    };
+    // Runs `act` and compares the frame of the box `boxId` with the golden
+    // frame: the frame as the box first waits for input, drawn over its
+    // dialog where the program raised it.
+    void expectGoldenBoxShown(const std::string& golden, std::int16_t boxId, const std::function<void()>& act)
+    {
+        std::vector<std::uint8_t> frame;
+        LookingQueueC looking(m_pending, [&] {
+            if (frame.empty() && topId() == boxId)
+                frame = gfx::frameCodes(m_dc, false, false);
+        });
+        EventQueueIC::install(&looking);
+        act();
+        EventQueueIC::install(&m_pending);
+        ASSERT_FALSE(frame.empty()) << "box " << boxId << " did not wait for input";
+        const std::string diff = gfx::compareGolden(golden, frame, 320, 240);
+        EXPECT_TRUE(diff.empty()) << diff;
+    }
     bool m_trigger = false;
 };
 } // namespace
@@ -1051,6 +1097,9 @@ TEST_F(TraverseMeasuringTest, TheFirstBacksightOrientsTheStationAndIsStoredWhole
     EXPECT_EQ(backsight.getReflectorHeight(), 1.6) << "from the point definition";
     EXPECT_TRUE(locked(backsight.getPointField()));
     EXPECT_TRUE(locked(backsight.getHeightField())) << "the first station's backsight";
+    // Nothing to type on the page: no focus offers the locked fields.
+    EXPECT_FALSE(focused(backsight.getPointField()));
+    EXPECT_FALSE(focused(backsight.getHeightField()));
     EXPECT_EQ(value(87), 1.6);
     expectGoldenFrame("w151_traverse_measure_17550");
 
@@ -1115,16 +1164,17 @@ TEST_F(TraverseMeasuringTest, TheTargetsOfAStationAreMeasuredInTheirOrderFacesAn
 {
     ASSERT_EQ(devSetStatus(319, 0), 0);
     ASSERT_EQ(devSetStatus(320, 2), 0);
-    ASSERT_EQ(devSetStatus(321, 0), 0);
+    // The sets checked against 10" (value 1243).
+    ASSERT_EQ(devSetStatus(321, 1), 0);
     ASSERT_EQ(devSetSysValue(1243, 4.8481e-05, false), 0);
     storeStation("S0", 900.0, 2000.0);
     TraverseApplC& program = startMeasuring();
     // The circle reads the target in the face given (the backsight north,
     // the foresight east of the station).
     const auto recordShowing = [this](std::int16_t dialog, std::int32_t face,
-                                      const std::vector<std::int32_t>& boxKeys = {}) {
+                                      const std::vector<std::int32_t>& boxKeys = {}, double off = 0.0) {
         EXPECT_EQ(devSetStatus(122, static_cast<short>(face)), 0);
-        m_observation->values[21] = (dialog == BACKSIGHT ? 0.0 : PI / 2.0) + (face == 1 ? PI : 0.0);
+        m_observation->values[21] = (dialog == BACKSIGHT ? 0.0 : PI / 2.0) + (face == 1 ? PI : 0.0) + off;
         return softkeyShowing(static_cast<std::int16_t>(dialog + TraMeasureDlgC::KEY_RECORD), boxKeys);
     };
     // Set 1, face I backsight of a later station: its height is asked.
@@ -1133,6 +1183,7 @@ TEST_F(TraverseMeasuringTest, TheTargetsOfAStationAreMeasuredInTheirOrderFacesAn
     ASSERT_EQ(backsight.getId(), BACKSIGHT);
     EXPECT_TRUE(locked(backsight.getPointField()));
     EXPECT_FALSE(locked(backsight.getHeightField()));
+    EXPECT_TRUE(focused(backsight.getHeightField())) << "the field to type, not the locked point";
     EXPECT_EQ(msgbox::narrow(backsight.getSetText()), "1/I");
     // The wrong face: the box until the telescope is turned, nothing
     // measured.
@@ -1142,7 +1193,8 @@ TEST_F(TraverseMeasuringTest, TheTargetsOfAStationAreMeasuredInTheirOrderFacesAn
             devSetStatus(122, 0);
     };
     push(new MeasurementEvtC());
-    EXPECT_EQ(recordShowing(BACKSIGHT, 1), std::vector<int>{6540});
+    expectGoldenBoxShown("w151_traverse_box_6540", 6540,
+                         [&] { EXPECT_EQ(recordShowing(BACKSIGHT, 1), std::vector<int>{6540}); });
     m_observation->onRead = nullptr;
     EXPECT_EQ(rows().size(), rowsBefore);
     EXPECT_EQ(topId(), BACKSIGHT);
@@ -1178,10 +1230,15 @@ TEST_F(TraverseMeasuringTest, TheTargetsOfAStationAreMeasuredInTheirOrderFacesAn
     EXPECT_EQ(second.getReflectorHeight(), 1.7);
     EXPECT_EQ(second.getSoftkeys().findEntry(FORESIGHT + TraMeasureDlgC::KEY_END)->state, 2);
     EXPECT_EQ(recordShowing(FORESIGHT, 1), std::vector<int>{BACKSIGHT});
-    // Face II backsight: the height reused and locked.
+    // Face II backsight: the height reused and locked. Its reading 12.3"
+    // off makes the faces of the set differ by more than the set
+    // tolerance (10"): the box, accepted.
     EXPECT_TRUE(locked(topAs<TraMeasureDlgC>().getHeightField()));
     EXPECT_EQ(topAs<TraMeasureDlgC>().getReflectorHeight(), 1.45);
-    EXPECT_EQ(recordShowing(BACKSIGHT, 1), std::vector<int>{BACKSIGHT});
+    expectGoldenBoxShown("w151_traverse_box_17280", 17280, [&] {
+        EXPECT_EQ(recordShowing(BACKSIGHT, 1, {KEY_SOFT4}, 12.3 * PI / 180.0 / 3600.0),
+                  (std::vector<int>{17280, BACKSIGHT}));
+    });
     // Set 2.
     EXPECT_EQ(msgbox::narrow(topAs<TraMeasureDlgC>().getSetText()), "2/I");
     EXPECT_TRUE(locked(topAs<TraMeasureDlgC>().getHeightField()));
@@ -1263,15 +1320,16 @@ TEST_F(TraverseMeasuringTest, ACheckPointIsJudgedAndSideShotsKeepTheNumbering)
     auto& check = topAs<TraMeasPointDlgC>();
     EXPECT_EQ(msgbox::narrow(check.getPointId()), "K");
     EXPECT_TRUE(locked(check.getPointField()));
+    EXPECT_FALSE(focused(check.getPointField()));
     EXPECT_EQ(check.getSoftkeys().findEntry(TraMeasPointDlgC::KEY_DONE)->state, 2);
     expectGoldenFrame("w151_traverse_point_17650_check");
 
     const int beeps = calls("beepAlarm");
     const std::uint64_t from = m_clock.nowMs();
-    {
+    expectGoldenBoxShown("w151_traverse_box_17245", 17245, [&] {
         entry::ClockPumpC pump(m_clock, 20);
         EXPECT_EQ(softkeyShowing(TraMeasPointDlgC::KEY_RECORD), (std::vector<int>{17230, 17245}));
-    }
+    });
     EXPECT_GE(m_clock.nowMs() - from, 1000u);
     EXPECT_EQ(calls("beepAlarm"), beeps + 1);
     auto& result = topAs<TraCheckPointResultsDlgC>();
