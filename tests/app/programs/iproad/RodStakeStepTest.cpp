@@ -13,7 +13,7 @@
 #include "app/programs/iproad/RodDataC.h"
 #include "platform/CoreTypes.h"
 
-namespace
+namespace rodstakestep
 {
 using namespace iproadtest;
 
@@ -207,4 +207,4 @@ TEST_F(RodStakeStep, TheShownLabelNamesTheElementsMeetingAtAPoint)
     EXPECT_EQ(shownLabel(500), "Straight"); // the end point has no text
     EXPECT_EQ(shownLabel(700), "old");
 }
-} // namespace
+} // namespace rodstakestep
