@@ -335,8 +335,13 @@ TEST_F(RodProgram, StopAndStartRebuildTheLayoutMenu)
 {
     toMainMenu();
     ASSERT_TRUE(pressSoftkey(RodMainMenuDlgC::LAYOUT_SOFTKEY));
-    ASSERT_TRUE(pressSoftkey(RodLayoutMenuDlgC::SURVEY_SOFTKEY)); // chosen, not built yet
-    ASSERT_EQ(dynamic_cast<RodMenuDlgC*>(top())->getSelection(), 1);
+    // The cross-section survey, then back to the menu.
+    ASSERT_TRUE(pressSoftkey(RodLayoutMenuDlgC::SURVEY_SOFTKEY));
+    ASSERT_EQ(topId(), 31149);
+    deliverKey(KEY_ESC);
+    ASSERT_EQ(topId(), RodLayoutMenuDlgC::DIALOG_ID);
+    ASSERT_EQ(dynamic_cast<RodMenuDlgC*>(top())->getSelection(), -1);
+    ASSERT_TRUE(pressSoftkey(31141)); // no function: nothing chosen
     EXPECT_TRUE(m_appl->stop());
     EXPECT_EQ(m_appl->getState(), RodApplC::STATE_CLOSED);
     EXPECT_EQ(m_appl->getCurrentDialog(), nullptr);
