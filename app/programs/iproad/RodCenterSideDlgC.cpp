@@ -21,6 +21,7 @@
 #include "app/programs/iproad/RodSaveSuccessMsgBoxC.h"
 #include "app/programs/traverse/setsofangles/SoaMsgBoxes.h"
 #include "app/services/ProgramRecordWriters.h"
+#include "app/storage/FSReadTransactionC.h"
 #include "app/storage/FSStoResultC.h"
 #include "app/storage/FSStoResultIteratorC.h"
 #include "platform/CoreTypes.h"
@@ -83,6 +84,8 @@ bool RodCenterSideDlgC::areFieldsUsable() const
 void RodCenterSideDlgC::compute()
 {
     BusyStateGuardC busy;
+    // The walks of the design point and of the located target: one read.
+    FSReadTransactionC reading;
     RodDataC& d = m_data;
     m_chainage = d.m_stakeChainage;
     m_reflectorHeight = d.m_reflectorHeight;

@@ -19,6 +19,7 @@
 #include "app/services/ProgramRecordWriters.h"
 #include "app/storage/FSCssPTC.h"
 #include "app/storage/FSCssPTIteratorC.h"
+#include "app/storage/FSReadTransactionC.h"
 #include "platform/CoreTypes.h"
 
 RodSurveyCrsDlgC::RodSurveyCrsDlgC(RodApplC* application)
@@ -75,6 +76,8 @@ bool RodSurveyCrsDlgC::areFieldsUsable() const
 void RodSurveyCrsDlgC::compute()
 {
     BusyStateGuardC busy;
+    // The walks locating the station and the point: one read.
+    FSReadTransactionC reading;
     RodDataC& d = m_data;
     m_chainage = d.m_stakeChainage;
     m_reflectorHeight = d.m_reflectorHeight;
