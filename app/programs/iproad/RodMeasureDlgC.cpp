@@ -95,6 +95,15 @@ void RodMeasureDlgC::handleEvent(EventC* event, CommandC*& command)
         LiteCodingDlgC::handleEvent(event, command);
         return;
     }
+    const KeyEvtC* key = KeyEvtC::fromEvent(event);
+    if (key != nullptr && key->getKeyCode() == KEY_MINUS && command == nullptr && m_intervalField->isWidgetFocused())
+    {
+        // The interval takes no sign (a minus would start an entry the
+        // field refuses): on it the minus key turns the direction.
+        toggleDirection();
+        command = new NopCmdC();
+        return;
+    }
     if (EventHandlerC* next = getNextHandler())
         next->handleEvent(event, command);
     handleCodeEvent(event, command);
@@ -123,18 +132,16 @@ void RodMeasureDlgC::onKey(EventC* event, CommandC*& command)
         measure();
         command = new NopCmdC();
         return;
-    case KEY_MINUS:
-        if (m_intervalField->isWidgetFocused())
-        {
-            const bool backwards = m_directionText.length() == 1 && m_directionText.data()[0] == u'-';
-            m_directionText.format(backwards ? "+" : "-");
-            m_data.m_interval = backwards ? std::abs(m_data.m_interval) : -std::abs(m_data.m_interval);
-            command = new NopCmdC();
-        }
-        return;
     default:
         return;
     }
+}
+
+void RodMeasureDlgC::toggleDirection()
+{
+    const bool backwards = m_directionText.length() == 1 && m_directionText.data()[0] == u'-';
+    m_directionText.format(backwards ? "+" : "-");
+    m_data.m_interval = backwards ? std::abs(m_data.m_interval) : -std::abs(m_data.m_interval);
 }
 
 void RodMeasureDlgC::filterCommand(CommandC*& command)

@@ -99,6 +99,7 @@ protected:
 
 private:
     void onKey(EventC* event, CommandC*& command);
+    void toggleDirection();
 };
 
 // Whether status 76 sends the records to the serial interface (then no

@@ -13,6 +13,7 @@
 
 #include "IpRoadFixture.h"
 #include "app/framework/EventC.h"
+#include "app/graphics/DialogWdgC.h"
 #include "app/framework/KeyCodes.h"
 #include "app/framework/QuillC.h"
 #include "app/framework/UserApplicationC.h"
@@ -20,6 +21,7 @@
 #include "app/programs/iproad/RodApplC.h"
 #include "app/programs/iproad/RodCSPDlgC.h"
 #include "app/programs/iproad/RodCenterSideDlgC.h"
+#include "app/programs/iproad/RodDlgSupport.h"
 #include "app/programs/iproad/RodMainMenuDlgC.h"
 #include "app/programs/iproad/RodSRPDlgC.h"
 #include "app/programs/iproad/RodSurveyCrsDlgC.h"
@@ -513,6 +515,47 @@ TEST_F(RodCrossSection, OnALeftHandCurveTheInnerSideIsTheLeft)
     press(RodSurveyCrsDlgC::MEASURE_SOFTKEY);
     EXPECT_NEAR(d.m_offset, -5.0, 1e-3);
     EXPECT_NEAR(d.m_distance, 2.0 * (R - 5.0) / R, 1e-3);
+}
+
+// The minus key on the interval field turns the stepping direction; on
+// another field it does not.
+TEST_F(RodFieldWork, TheMinusKeyOnTheIntervalTurnsTheDirection)
+{
+    storeStraightRoad();
+    station(10.0, 0.0);
+    openState(RodApplC::STATE_CENTER_SIDE);
+    auto& d = shown<RodCenterSideDlgC>();
+    d.m_chainage = 100.0;
+    d.fieldEntered(RodCenterSideDlgC::CHAINAGE);
+    deliverKey(KEY_MINUS); // the chainage field
+    EXPECT_EQ(narrowOf(d.getDirectionText()), "+");
+    EXPECT_EQ(m_appl->getData().m_interval, 20);
+    // The road page: chainage, offset angle, interval.
+    draw();
+    auto* tree = dynamic_cast<DialogWdgC*>(d.getWidget());
+    ASSERT_NE(tree, nullptr);
+    tree->nextPage();
+    deliverKey(KEY_DOWN);
+    deliverKey(KEY_DOWN);
+    deliverKey(KEY_MINUS);
+    EXPECT_EQ(narrowOf(d.getDirectionText()), "-");
+    EXPECT_EQ(m_appl->getData().m_interval, -20);
+    EXPECT_EQ(d.m_interval, 20.0);
+    // The previous point then steps forwards; the next record backwards.
+    press(RodCenterSideDlgC::PREVIOUS_SOFTKEY);
+    EXPECT_EQ(d.m_chainage, 120.0);
+    deliverKey(KEY_MINUS);
+    EXPECT_EQ(narrowOf(d.getDirectionText()), "+");
+    EXPECT_EQ(m_appl->getData().m_interval, 20);
+}
+
+TEST(RodListCounter, NineCharactersAreShownLongerOnesNot)
+{
+    FixStringT text;
+    rodFormatCounter(text, 1234, 5678, 9);
+    EXPECT_EQ(narrowOf(text), "1234/5678");
+    rodFormatCounter(text, 12345, 12345, 9);
+    EXPECT_EQ(narrowOf(text), "-/-");
 }
 
 TEST_F(RodFieldWork, TheListsUnpackBrowseAndDelete)
