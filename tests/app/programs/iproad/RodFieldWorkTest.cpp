@@ -462,6 +462,14 @@ TEST_F(RodCrossSection, TheSectionLineHeightsAndRecords)
     EXPECT_EQ(press(RodSurveyCrsDlgC::RECORD_SOFTKEY), std::vector<int>{BOX_SAVED});
     EXPECT_EQ(sections(), (std::vector<SectionT>{{idOf(100.0, d.m_offset), 98.0, "Curve"}}));
     EXPECT_EQ(press(RodSurveyCrsDlgC::RECORD_SOFTKEY), std::vector<int>{BOX_NO_MEASUREMENT});
+    // The same point again: asked; the second button keeps the stored one.
+    target(tn, te, 97.5);
+    press(RodSurveyCrsDlgC::MEASURE_SOFTKEY);
+    pushKey(KEY_SOFT4);
+    EXPECT_EQ(press(RodSurveyCrsDlgC::RECORD_SOFTKEY), std::vector<int>{BOX_OVERWRITE});
+    EXPECT_EQ(sections(), (std::vector<SectionT>{{idOf(100.0, 5.0), 98.0, "Curve"}}));
+    target(tn, te, 98.0);
+    press(RodSurveyCrsDlgC::MEASURE_SOFTKEY);
 
     // The outer side, behind the section: new height minus the previous.
     curvePoint(99.0, -4.0, tn, te);
