@@ -24,6 +24,14 @@
 // 2); and the IP view showing IP 25 (the walk that collects its points and
 // one walk for each of the two tangents) beside plain SQLite reading the
 // same rows as often ("show_ratio", goal within 2).
+//
+// The stake-out's computation after a measurement on the same road
+// (`RodCenterSideDlgC::compute`: the design point at the stake chainage and
+// offset, the turn, along and across, the measured target located, each
+// reading the principal points again) for 40 stake chainages with a target
+// near each, beside plain SQLite reading the same rows as often (the design
+// point's two walks and the location's) in one read transaction
+// ("stake_ratio", goal within 2).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -37,6 +45,7 @@
 #include <vector>
 
 #include "app/programs/iproad/RodApplC.h"
+#include "app/programs/iproad/RodCenterSideDlgC.h"
 #include "app/programs/iproad/RodDataC.h"
 #include "app/programs/iproad/RodEHIDlgC.h"
 #include "app/programs/iproad/RodVHIDlgC.h"
@@ -633,4 +642,67 @@ void BM_IpRoadShowIntersectionPoint(benchmark::State& state)
     tearDownRoadBench(base);
 }
 BENCHMARK(BM_IpRoadShowIntersectionPoint)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_IpRoadStakeOutCompute(benchmark::State& state)
+{
+    std::string base, copy;
+    if (!setUpRoadBench(state, base, copy))
+        return;
+    sqlite3* plain = nullptr;
+    if (sqlite3_open_v2(copy.c_str(), &plain, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    {
+        state.SkipWithError("no reference");
+        return;
+    }
+    const std::vector<PointT> road = layOutRoad(50);
+    std::vector<double> measured, reference;
+    double sink = 0.0;
+    int located = 0;
+    {
+        RodApplC application;
+        RodDataC& data = application.getData();
+        MemoryRoadC memory{road, data};
+        RodCenterSideDlgC stake(&application);
+        data.m_stationNorthing = road[0].northing;
+        data.m_stationEasting = road[0].easting;
+        data.m_horizontalAngle = 0.3;
+        data.m_verticalAngle = 1.5;
+        data.m_offset = 2.5;
+        const double length = road.back().chainage;
+        for (auto _ : state)
+        {
+            for (int i = 0; i < 40; ++i)
+            {
+                const double c = 5.0 + (length - 10.0) * i / 39.0;
+                double x = 0.0, y = 0.0, t = 0.0;
+                data.rodPointAtChainage(c + 0.4, 1.8, RodDataC::ROD_HALF_PI, x, y, t);
+                data.m_stakeChainage = c;
+                data.m_targetNorthing = x;
+                data.m_targetEasting = y;
+                data.m_targetHeight = 10.0;
+                auto from = ClockT::now();
+                stake.compute();
+                measured.push_back(std::chrono::duration<double, std::micro>(ClockT::now() - from).count());
+                located += isValidDouble(stake.m_locatedChainage) && isValidDouble(stake.m_along) ? 1 : 0;
+                benchmark::DoNotOptimize(stake.m_turn);
+                double chainage = 0.0;
+                memory.locate(x, y, chainage);
+                // The design point: the range and its element; then the
+                // location's walks.
+                reference.push_back(plainWalks(plain, 2 + memory.walks, sink));
+            }
+        }
+    }
+    benchmark::DoNotOptimize(sink);
+    if (located != 40)
+        state.SkipWithError("not every target was located");
+    const double ours = benchsupport::median(measured);
+    state.counters["stake_us"] = ours;
+    state.counters["plain_us"] = benchsupport::median(reference);
+    state.counters["stake_ratio"] = ours / std::max(benchsupport::median(reference), 0.001);
+    state.counters["points"] = static_cast<double>(road.size());
+    sqlite3_close(plain);
+    tearDownRoadBench(base);
+}
+BENCHMARK(BM_IpRoadStakeOutCompute)->Iterations(1)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -12,12 +12,16 @@
 #include "app/menus/FncDlgC.h"
 #include "app/menus/InitDlgC.h"
 #include "app/programs/iproad/RodCHMDlgC.h"
+#include "app/programs/iproad/RodCSPDlgC.h"
+#include "app/programs/iproad/RodCenterSideDlgC.h"
 #include "app/programs/iproad/RodEHIDlgC.h"
 #include "app/programs/iproad/RodEHPDlgC.h"
 #include "app/programs/iproad/RodEditMenuDlgC.h"
 #include "app/programs/iproad/RodLayoutMenuDlgC.h"
 #include "app/programs/iproad/RodMainMenuDlgC.h"
 #include "app/programs/iproad/RodMenuDlgC.h"
+#include "app/programs/iproad/RodSRPDlgC.h"
+#include "app/programs/iproad/RodSurveyCrsDlgC.h"
 #include "app/programs/iproad/RodVHIDlgC.h"
 #include "app/programs/iproad/RodVHPDlgC.h"
 #include "app/programs/iproad/RodVPMDlgC.h"
@@ -136,17 +140,25 @@ DialogAdgC* RodApplC::createDialog(std::int32_t state)
         return new RodEHIDlgC(this);
     case STATE_POINTS_MENU:
         return new RodVPMDlgC();
+    case STATE_SURVEY_CRS:
+        return new RodSurveyCrsDlgC(this);
+    case STATE_CENTER_SIDE:
+        return new RodCenterSideDlgC(this);
+    case STATE_STAKE_RESULTS:
+        return new RodSRPDlgC(this);
+    case STATE_CROSS_SECTION_POINTS:
+        return new RodCSPDlgC(this);
     default:
-        // The road files, the field work and the fixed points come with
-        // their own dialogs; until then no state leads to them.
+        // The road files and the fixed points come with their own dialogs;
+        // until then no state leads to them.
         return nullptr;
     }
 }
 
 bool RodApplC::isStateBuilt(std::int32_t state)
 {
-    return (state >= STATE_SETUP && state <= STATE_LAYOUT_MENU) ||
-           (state >= STATE_METHOD_MENU && state <= STATE_POINTS_MENU);
+    return (state >= STATE_SETUP && state <= STATE_LAYOUT_MENU) || state == STATE_SURVEY_CRS ||
+           state == STATE_CENTER_SIDE || (state >= STATE_METHOD_MENU && state <= STATE_CROSS_SECTION_POINTS);
 }
 
 void RodApplC::removeFncOverlay()

@@ -12,6 +12,7 @@
 #include "app/services/DamNoDataFoundDlgC.h"
 #include "app/storage/FSIpRoadIteratorC.h"
 #include "app/storage/FSPrincipalPTC.h"
+#include "app/storage/FSReadTransactionC.h"
 #include "app/storage/FSStorageC.h"
 
 RodBrowserDlgC::RodBrowserDlgC(std::int16_t dialogId, FSIpRoadIteratorC& records, std::uint8_t itemType,
@@ -46,6 +47,7 @@ bool RodBrowserDlgC::showLastRecord()
     m_nameText.clear();
     m_counterText.format("-/-");
     BusyStateGuardC busy;
+    FSReadTransactionC reading;
     FixStringT job;
     rodCurrentJobName(job);
     const std::string name = rodNarrow(job);
@@ -73,6 +75,7 @@ bool RodBrowserDlgC::showLastRecord()
 
 void RodBrowserDlgC::step(int direction)
 {
+    FSReadTransactionC reading;
     const int count = m_records.getCount();
     if (count <= 0 || (direction > 0 && count <= 1))
         return;
@@ -129,6 +132,40 @@ void RodBrowserDlgC::deleteShownRecord()
     {
         DamDataDeletedDlgC done;
         done.run();
+    }
+    showLastRecord();
+}
+
+void RodBrowserDlgC::deleteAllRecords()
+{
+    DamDelDataDlgC question;
+    if (question.run() != 1)
+        return;
+    {
+        BusyStateGuardC busy;
+        FixStringT job;
+        rodCurrentJobName(job);
+        const std::string name = rodNarrow(job);
+        FSStorageC* storage = FSStorageC::getInstance();
+        std::vector<FSRecordRefT> loading;
+        {
+            FSReadTransactionC reading;
+            m_records.setWrapAround(false);
+            std::vector<std::uint8_t> blob;
+            for (bool on = m_records.open(name.c_str()); on; on = m_records.next())
+            {
+                FSRecordRefT ref;
+                m_records.getCurrentRef(ref);
+                if (ref.isValid() && ref.type == m_itemType && storage->loadBlob(ref, blob))
+                    loading.push_back(ref);
+            }
+        }
+        const bool own = storage->transaction(FSStorageC::TRANSACTION_BEGIN);
+        bool deleted = true;
+        for (const FSRecordRefT& ref : loading)
+            deleted = deleted && storage->deleteRow(ref, m_itemType);
+        if (own)
+            storage->transaction(deleted ? FSStorageC::TRANSACTION_COMMIT : FSStorageC::TRANSACTION_ROLLBACK);
     }
     showLastRecord();
 }

@@ -26,6 +26,9 @@ public:
     void step(int direction);
     // Behind the delete question; the no-data box when nothing is shown.
     void deleteShownRecord();
+    // Behind the delete question: every record of the job that loads, in
+    // one transaction (none deleted when one deletion fails); no box after.
+    void deleteAllRecords();
 
     const FixStringT& getCounterText() const { return m_counterText; }
     const FixStringT& getNameText() const { return m_nameText; }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "app/framework/BusyStateGuardC.h"
@@ -81,6 +82,7 @@ void RodDataC::initValues()
     m_locatedOffset = INVALID_DOUBLE;
     m_locatedAzimuth = INVALID_DOUBLE;
     m_locatedRadius = INVALID_DOUBLE;
+    m_locatedDirection = 1;
     m_stationId.clear();
     m_stationEasting = INVALID_DOUBLE;
     m_stationNorthing = INVALID_DOUBLE;
@@ -496,6 +498,7 @@ int RodDataC::rodChainageOffsetOfPoint(double x, double y)
         m_locatedChainage = c + along;
         m_locatedOffset = s * std::sin(b);
         m_locatedAzimuth = t;
+        m_locatedDirection = e.direction;
         if (e.kind == ROD_CURVE)
         {
             m_locatedRadius = e.r1;
@@ -714,4 +717,278 @@ void RodDataC::rodNormalize(double& azimuth)
         azimuth += ROD_TWO_PI;
     while (azimuth >= ROD_TWO_PI)
         azimuth -= ROD_TWO_PI;
+}
+
+// ---------------------------------------------------------------- stepping
+
+namespace
+{
+constexpr TEXT_ID RODDATA_STRAIGHT_TEXT = 13636;
+constexpr TEXT_ID RODDATA_MIDPOINT_TEXT = 13639;
+constexpr const char* RODDATA_MIDPOINT_LABEL = "QZ";
+constexpr const char* RODDATA_END_POINT_WORD = "End Point";
+const char RODDATA_DIGITS[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+// The largest millimetre counts the id's six chainage and four offset
+// digits can carry (the chainage held to 32 bits as stored ids are).
+constexpr long long RODDATA_MAX_CHAINAGE_MM = 4294967295LL;
+constexpr long long RODDATA_MAX_OFFSET_MM = 62LL * 62 * 62 * 62 - 1;
+
+// The element words are the same in every language.
+const char* rodDataElementWord(std::int32_t kind)
+{
+    switch (kind)
+    {
+    case RodDataC::ROD_STRAIGHT:
+        return "Straight";
+    case RodDataC::ROD_CURVE:
+        return "Curve";
+    case RodDataC::ROD_SPIRAL:
+        return "Spiral";
+    default:
+        return RODDATA_END_POINT_WORD;
+    }
+}
+
+const char* rodDataLetter(std::int32_t kind)
+{
+    switch (kind)
+    {
+    case RodDataC::ROD_STRAIGHT:
+        return "Z";
+    case RodDataC::ROD_CURVE:
+        return "Y";
+    case RodDataC::ROD_SPIRAL:
+        return "H";
+    default:
+        return "";
+    }
+}
+
+double rodDataChainage(const FSPrincipalPTC& point)
+{
+    double c = INVALID_DOUBLE;
+    RodDataC::rodChainageOf(point, c);
+    return c;
+}
+
+// Base-62 digits of value, the most significant first, leading zeros left
+// out, at most `places` of them.
+void rodDataAppendDigits(FixStringT& id, long long value, int places)
+{
+    long long place = 1;
+    for (int i = 1; i < places; ++i)
+        place *= 62;
+    bool started = false;
+    for (; place >= 1; place /= 62)
+    {
+        const int digit = static_cast<int>(value / place);
+        value %= place;
+        if (digit == 0 && !started)
+            continue;
+        started = true;
+        id.appendChar(RODDATA_DIGITS[digit]);
+    }
+}
+
+int rodDataDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 36;
+    return -1;
+}
+} // namespace
+
+void RodDataC::rodStepStakeChainage(FixStringT& label)
+{
+    const std::int32_t n = m_interval;
+    const double c = m_stakeChainage;
+    if (n == 0 || !isValidDouble(c))
+        return;
+    rodReadRoadRange();
+    FSPrincipalPTC a;
+    FSPrincipalPTC b;
+    if (rodFindPrincipalPoints(c, a, b) != 0)
+        return;
+    double next = c + n;
+    // Onto the grid of the interval, by whole metres.
+    const long long whole = static_cast<long long>(std::trunc(next));
+    if (n > 0)
+    {
+        next = static_cast<double>(n) * static_cast<double>(whole / n);
+    }
+    else
+    {
+        const long long q = whole / n;
+        if (next - static_cast<double>(n) * static_cast<double>(q) > 0.0001)
+            next = static_cast<double>(n) * static_cast<double>(q - 1);
+    }
+    if (next > m_roadEnd)
+        next = m_roadEnd;
+    FSPrincipalPTC before;
+    FSPrincipalPTC after;
+    if (rodFindPrincipalPoints(next, before, after) != 0)
+        return; // below the road start: where it was
+    m_stakeChainage = next;
+    label.format("%s", rodDataElementWord(before.getElementKind()));
+    const double ca = rodDataChainage(a);
+    const double cb = rodDataChainage(b);
+    if (a.getElementKind() == ROD_CURVE)
+    {
+        const double m = (ca + cb) / 2.0;
+        if ((m <= next && m > c) || (m >= next && m < c))
+        {
+            m_stakeChainage = m;
+            label.format("%s", RODDATA_MIDPOINT_LABEL);
+            return;
+        }
+    }
+    if (n > 0)
+    {
+        if (cb == rodDataChainage(before))
+        {
+            if (c != cb)
+                m_stakeChainage = cb;
+            label.format("%s%s", rodDataLetter(a.getElementKind()), rodDataLetter(before.getElementKind()));
+        }
+    }
+    else if (rodDataChainage(after) == ca)
+    {
+        if (c != ca)
+            m_stakeChainage = ca;
+        label.format("%s%s", rodDataLetter(before.getElementKind()), rodDataLetter(a.getElementKind()));
+    }
+}
+
+bool RodDataC::rodKindsAt(double chainage, std::int32_t& starting, std::int32_t& ending)
+{
+    BusyStateGuardC busy;
+    FSReadTransactionC reading;
+    bool found = false;
+    double bestBefore = INVALID_DOUBLE;
+    FSPrincipalPTC point;
+    for (bool on = openPrincipalPoints(); on; on = m_points.next())
+    {
+        FSRecordRefT ref;
+        m_points.getCurrentRef(ref);
+        double c = 0.0;
+        if (!point.load(ref) || !rodChainageOf(point, c))
+            continue;
+        if (c == chainage && !found)
+        {
+            found = true;
+            starting = point.getElementKind();
+        }
+        else if (c < chainage && chainage - c < bestBefore)
+        {
+            bestBefore = chainage - c;
+            ending = point.getElementKind();
+        }
+    }
+    return found && isValidDouble(bestBefore);
+}
+
+void RodDataC::rodCurrentPointLabel(FixStringT& label)
+{
+    const double c = m_stakeChainage;
+    if (!isValidDouble(c))
+        return;
+    rodReadRoadRange();
+    FSPrincipalPTC p1;
+    FSPrincipalPTC p2;
+    if (rodFindPrincipalPoints(c, p1, p2) != 0)
+        return;
+    const double c1 = rodDataChainage(p1);
+    const double c2 = rodDataChainage(p2);
+    const std::int32_t kind = p1.getElementKind();
+    if (kind == ROD_CURVE && std::fabs((c1 + c2) / 2.0 - c) < 0.0001)
+    {
+        label.loadText(RODDATA_MIDPOINT_TEXT);
+        return;
+    }
+    label.format("%s", rodDataElementWord(kind));
+    if (kind == ROD_END_POINT || c == m_roadStart || (c != c1 && c != c2))
+        return;
+    // At a principal point: the element ending there, then the one
+    // starting there. The neighbour is taken by chainage, as the job's list
+    // holds the points in the order they were entered.
+    std::int32_t starting = ROD_END_POINT;
+    std::int32_t ending = ROD_END_POINT;
+    if (!rodKindsAt(c, starting, ending))
+        return;
+    if (starting < ROD_STRAIGHT || starting > ROD_SPIRAL || ending < ROD_STRAIGHT || ending > ROD_SPIRAL)
+        return;
+    FixStringT first;
+    FixStringT second;
+    FixStringT straight;
+    first.loadText(static_cast<TEXT_ID>(RODDATA_STRAIGHT_TEXT + ending));
+    second.loadText(static_cast<TEXT_ID>(RODDATA_STRAIGHT_TEXT + starting));
+    straight.loadText(RODDATA_STRAIGHT_TEXT);
+    label = first;
+    // Single letters read together; words get a dash between them.
+    if (!(straight.length() == 1 && straight.data()[0] == u'Z'))
+        label.appendChar('-');
+    label.append(second);
+}
+
+bool RodDataC::makeRodPointId(double chainage, double offset, FixStringT& id)
+{
+    id.clear();
+    if (!isValidDouble(chainage) || !isValidDouble(offset) || !std::isfinite(chainage) || !std::isfinite(offset))
+        return false;
+    if (chainage < 0.0)
+        return false;
+    // To the nearest millimetre: a truncation would store 1.015 as 1.014.
+    const double chainageMm = std::round(chainage * 1000.0);
+    const double offsetMm = std::round(std::fabs(offset) * 1000.0);
+    if (chainageMm > static_cast<double>(RODDATA_MAX_CHAINAGE_MM) ||
+        offsetMm > static_cast<double>(RODDATA_MAX_OFFSET_MM))
+        return false;
+    rodDataAppendDigits(id, static_cast<long long>(chainageMm), 6);
+    if (id.isEmpty())
+        id.appendChar('0');
+    id.appendChar(offset < 0.0 ? '-' : '+');
+    rodDataAppendDigits(id, static_cast<long long>(offsetMm), 4);
+    if (id.length() == 2)
+        id.appendChar('0');
+    return true;
+}
+
+void RodDataC::unpackRodPointId(const char* id, double& chainage, double& offset)
+{
+    double offsetPart = 0.0;
+    double chainagePart = 0.0;
+    double place = 1.0;
+    bool signMet = false;
+    const std::size_t length = id != nullptr ? std::strlen(id) : 0;
+    for (std::size_t i = length; i-- > 0;)
+    {
+        const char c = id[i];
+        const int digit = rodDataDigitValue(c);
+        if (!signMet)
+        {
+            if (digit >= 0)
+            {
+                offsetPart += digit * place;
+                place *= 62.0;
+            }
+            else if (c == '+' || c == '-')
+            {
+                offsetPart *= c == '-' ? -0.001 : 0.001;
+                signMet = true;
+                place = 1.0;
+            }
+            continue;
+        }
+        if (digit >= 0)
+        {
+            chainagePart += digit * place;
+            place *= 62.0;
+        }
+    }
+    chainage = chainagePart * 0.001;
+    offset = offsetPart;
 }

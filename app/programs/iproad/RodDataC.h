@@ -121,6 +121,26 @@ public:
     // the id holds none.
     static bool rodChainageOf(const FSPrincipalPTC& point, double& chainage);
 
+    // Moves the stake chainage by the interval onto the interval's grid,
+    // stopping on a passed curve midpoint ("QZ") or on the one principal
+    // point a step passes, and fills the recording label (the element's
+    // word, or the two letters Z/Y/H of the elements meeting at the point).
+    // Nothing moves with interval 0 or outside the road; a step below the
+    // road start leaves chainage and label as they were.
+    void rodStepStakeChainage(FixStringT& label);
+    // The display label of the stake chainage (texts 13636 to 13639);
+    // unchanged outside the road.
+    void rodCurrentPointLabel(FixStringT& label);
+    // The packed point id of a stake result or cross-section point:
+    // chainage and offset in millimetres (rounded), base 62 over
+    // "0-9A-Za-z", the sign of the offset between them. False (id cleared)
+    // when they do not fit: a chainage below 0 or of 4294967.2955 and more,
+    // an offset of 14776.3355 and more in magnitude, or a missing value.
+    static bool makeRodPointId(double chainage, double offset, FixStringT& id);
+    // The chainage and offset of a packed point id, read from its end; a
+    // name without a sign gives chainage 0 and its whole value as offset.
+    static void unpackRodPointId(const char* id, double& chainage, double& offset);
+
     double m_roadStart;
     double m_roadEnd;
     double m_stakeChainage;
@@ -137,6 +157,9 @@ public:
     double m_locatedOffset;
     double m_locatedAzimuth;
     double m_locatedRadius;
+    // The turning direction of the located element (+1 right, -1 left): the
+    // curve's located radius is unsigned.
+    std::int32_t m_locatedDirection;
     FixStringT m_stationId;
     double m_stationEasting;
     double m_stationNorthing;
@@ -145,6 +168,11 @@ public:
     std::int16_t m_faceSetting;
 
 private:
+    // The kinds of the principal point at the chainage (the element that
+    // starts there) and of the one before it on the road (the element that
+    // ends there); false when no point has the chainage or none lies
+    // before it.
+    bool rodKindsAt(double chainage, std::int32_t& starting, std::int32_t& ending);
     // Opens the iterator on the principal points of the current job.
     bool openPrincipalPoints();
     void readFaceSetting();

@@ -14,7 +14,12 @@
 #include "app/framework/UserApplicationC.h"
 #include "app/menus/InitDlgC.h"
 #include "app/programs/iproad/RodApplC.h"
+#include "app/programs/iproad/RodCSPDlgC.h"
+#include "app/programs/iproad/RodCenterSideDlgC.h"
 #include "app/programs/iproad/RodCoordMsgBoxC.h"
+#include "app/programs/iproad/RodSRPDlgC.h"
+#include "app/programs/iproad/RodSurveyCrsDlgC.h"
+#include "app/services/ProgramRecordWriters.h"
 #include "app/programs/iproad/RodCHMDlgC.h"
 #include "app/programs/iproad/RodEHIDlgC.h"
 #include "app/programs/iproad/RodEHPDlgC.h"
@@ -123,6 +128,7 @@ protected:
             entry->m_spiral = 50.0;
         }
         expectGoldenFrame(golden("31251"));
+        fieldWorkFrames(*appl, job);
         ASSERT_TRUE(appl->switchToState(RodApplC::STATE_MAIN_MENU));
 
         {
@@ -195,6 +201,57 @@ protected:
             box.m_offsetAngle = RodDataC::ROD_HALF_PI;
             expectGoldenBoxFrame(golden("31352"), box);
         }
+    }
+
+    void nextPage()
+    {
+        draw();
+        auto* tree = dynamic_cast<DialogWdgC*>(top()->getWidget());
+        ASSERT_NE(tree, nullptr);
+        tree->nextPage();
+    }
+    // The stake-out before and after a measurement (its second page too),
+    // the cross-section survey's two pages, the two lists with records.
+    void fieldWorkFrames(RodApplC& appl, const std::string& job)
+    {
+        m_observation->values[85] = 900.0; // the station on the first straight
+        m_observation->values[84] = 0.0;
+        m_observation->values[86] = 100.0;
+        m_observation->values[82] = 981.2;
+        m_observation->values[81] = 1.3;
+        m_observation->values[83] = 101.25;
+        m_observation->values[21] = 0.2;
+        m_observation->values[22] = 1.5;
+        ASSERT_TRUE(appl.switchToState(RodApplC::STATE_CENTER_SIDE));
+        auto* stake = dynamic_cast<RodCenterSideDlgC*>(top());
+        ASSERT_NE(stake, nullptr);
+        stake->m_chainage = 980.0;
+        stake->fieldEntered(RodCenterSideDlgC::CHAINAGE);
+        stake->m_offset = 1.5;
+        stake->fieldEntered(RodCenterSideDlgC::OFFSET);
+        expectGoldenFrame(golden("31169"));
+        m_observation->values[82] = 979.95;
+        m_observation->values[81] = 2.9;
+        ASSERT_TRUE(pressSoftkey(RodCenterSideDlgC::MEASURE_SOFTKEY));
+        expectGoldenFrame(golden("31169_measured"));
+        nextPage();
+        expectGoldenFrame(golden("31169_road"));
+        ASSERT_TRUE(appl.switchToState(RodApplC::STATE_SURVEY_CRS));
+        ASSERT_TRUE(pressSoftkey(RodSurveyCrsDlgC::MEASURE_SOFTKEY));
+        expectGoldenFrame(golden("31149"));
+        nextPage();
+        expectGoldenFrame(golden("31149_point"));
+        FixStringT jobName, id, label;
+        jobName.assignNarrow(job.c_str());
+        id.assignNarrow("5B9I-aI");
+        label.assignNarrow("HY");
+        FSRecordRefT ref;
+        storeIpStakeoutResult(ref, id, jobName, 5086.6025, 1050.0, 101.234, label);
+        storeCrossSectionPoint(ref, id, jobName, 99.875, label);
+        ASSERT_TRUE(appl.switchToState(RodApplC::STATE_STAKE_RESULTS));
+        expectGoldenFrame(golden("31330"));
+        ASSERT_TRUE(appl.switchToState(RodApplC::STATE_CROSS_SECTION_POINTS));
+        expectGoldenFrame(golden("31342"));
     }
 
     std::vector<std::uint8_t> m_german;

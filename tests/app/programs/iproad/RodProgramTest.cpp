@@ -131,8 +131,6 @@ TEST_F(RodProgram, TheMenusLeadToTheirDialogsOrSoundTheAlarmWhereNoneIsBuiltYet)
         {31118, RodEditMenuDlgC::DIALOG_ID, false},                                // no function
         {31123, RodEditMenuDlgC::DIALOG_ID, false},
         {RodEditMenuDlgC::LAYOUT_SOFTKEY, RodLayoutMenuDlgC::DIALOG_ID, false},
-        {RodLayoutMenuDlgC::STAKEOUT_SOFTKEY, RodLayoutMenuDlgC::DIALOG_ID, true},
-        {RodLayoutMenuDlgC::SURVEY_SOFTKEY, RodLayoutMenuDlgC::DIALOG_ID, true},
         {31141, RodLayoutMenuDlgC::DIALOG_ID, false},
     };
     for (const StepT& s : steps)
@@ -150,7 +148,19 @@ TEST_F(RodProgram, TheMenusLeadToTheirDialogsOrSoundTheAlarmWhereNoneIsBuiltYet)
             EXPECT_EQ(top(), before) << "the same menu, open";
     }
     // A softkey without function leaves the selection as it was.
-    EXPECT_EQ(dynamic_cast<RodMenuDlgC*>(top())->getSelection(), 1);
+    EXPECT_EQ(dynamic_cast<RodMenuDlgC*>(top())->getSelection(), -1);
+    // The field work: the stake-out and the cross-section survey, each
+    // back to the layout menu by escape.
+    for (const auto& [softkey, dialog] : {std::pair<std::int16_t, int>{RodLayoutMenuDlgC::STAKEOUT_SOFTKEY, 31169},
+                                          std::pair<std::int16_t, int>{RodLayoutMenuDlgC::SURVEY_SOFTKEY, 31149}})
+    {
+        const int beeps = alarms();
+        ASSERT_TRUE(pressSoftkey(softkey));
+        EXPECT_EQ(topId(), dialog);
+        EXPECT_EQ(alarms(), beeps);
+        deliverKey(KEY_ESC);
+        EXPECT_EQ(topId(), RodLayoutMenuDlgC::DIALOG_ID);
+    }
 
     // Back up: the main menu; the edit menu's set-up softkey: the set-up.
     deliverKey(KEY_ESC);
@@ -161,15 +171,18 @@ TEST_F(RodProgram, TheMenusLeadToTheirDialogsOrSoundTheAlarmWhereNoneIsBuiltYet)
     ASSERT_TRUE(pressSoftkey(RodMainMenuDlgC::EDIT_SOFTKEY));
     deliverKey(KEY_ESC);
     EXPECT_EQ(topId(), RodMainMenuDlgC::DIALOG_ID);
-    // The recorded points: their menu, whose two lists are not built yet.
+    // The recorded points: their menu and its two lists, each back to it.
     int beeps = alarms();
     ASSERT_TRUE(pressSoftkey(RodMainMenuDlgC::POINTS_SOFTKEY));
     EXPECT_EQ(alarms(), beeps);
     ASSERT_EQ(topId(), RodVPMDlgC::DIALOG_ID);
-    for (std::int16_t softkey : {RodVPMDlgC::STAKE_SOFTKEY, RodVPMDlgC::SECTION_SOFTKEY})
+    for (const auto& [softkey, dialog] : {std::pair<std::int16_t, int>{RodVPMDlgC::STAKE_SOFTKEY, 31330},
+                                          std::pair<std::int16_t, int>{RodVPMDlgC::SECTION_SOFTKEY, 31342}})
     {
         ASSERT_TRUE(pressSoftkey(softkey));
-        EXPECT_EQ(alarms(), ++beeps);
+        EXPECT_EQ(alarms(), beeps);
+        EXPECT_EQ(topId(), dialog);
+        deliverKey(KEY_ESC);
         EXPECT_EQ(topId(), RodVPMDlgC::DIALOG_ID);
     }
     deliverKey(KEY_ESC);
@@ -322,8 +335,13 @@ TEST_F(RodProgram, StopAndStartRebuildTheLayoutMenu)
 {
     toMainMenu();
     ASSERT_TRUE(pressSoftkey(RodMainMenuDlgC::LAYOUT_SOFTKEY));
-    ASSERT_TRUE(pressSoftkey(RodLayoutMenuDlgC::SURVEY_SOFTKEY)); // chosen, not built yet
-    ASSERT_EQ(dynamic_cast<RodMenuDlgC*>(top())->getSelection(), 1);
+    // The cross-section survey, then back to the menu.
+    ASSERT_TRUE(pressSoftkey(RodLayoutMenuDlgC::SURVEY_SOFTKEY));
+    ASSERT_EQ(topId(), 31149);
+    deliverKey(KEY_ESC);
+    ASSERT_EQ(topId(), RodLayoutMenuDlgC::DIALOG_ID);
+    ASSERT_EQ(dynamic_cast<RodMenuDlgC*>(top())->getSelection(), -1);
+    ASSERT_TRUE(pressSoftkey(31141)); // no function: nothing chosen
     EXPECT_TRUE(m_appl->stop());
     EXPECT_EQ(m_appl->getState(), RodApplC::STATE_CLOSED);
     EXPECT_EQ(m_appl->getCurrentDialog(), nullptr);

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "IpRoadFixture.h"
 #include "app/framework/KeyCodes.h"
 #include "app/programs/iproad/RodApplC.h"
+#include "app/programs/iproad/RodCenterSideDlgC.h"
+#include "app/programs/iproad/RodSurveyCrsDlgC.h"
 #include "app/programs/iproad/RodDataC.h"
 #include "app/programs/iproad/RodEHIDlgC.h"
 #include "app/programs/iproad/RodVHIDlgC.h"
@@ -175,5 +178,126 @@ TEST_F(RodReference, TheScriptsIntersectionPointsForTheIndependentCheck)
         ++count;
     }
     EXPECT_EQ(count, 24);
+}
+
+// The script's stake-out on its road SCS: for each staked chainage and
+// offset the design point, the turn, along and across to the prism measured
+// near it and where that prism lies on the road; the cross-section survey's
+// station and prisms; the packed ids of its random values, unpacked again.
+TEST_F(RodReference, TheScriptsStakeOutForTheIndependentCheck)
+{
+    const char* out = std::getenv("ORLA_IPROAD_OUT");
+    if (out == nullptr)
+        GTEST_SKIP() << "run by the independent check's fixture";
+    std::ifstream roads(std::string(out) + "/roads.txt");
+    std::ifstream stake(std::string(out) + "/stake.txt");
+    ASSERT_TRUE(roads.good() && stake.good()) << out;
+    std::ofstream results(std::string(out) + "/stake_results.txt");
+    results.precision(17);
+    std::string line, road;
+    std::getline(stake, line);
+    {
+        std::istringstream words(line);
+        std::string tag;
+        words >> tag >> road;
+        ASSERT_EQ(tag, "road");
+    }
+    setText(913, road.c_str());
+    for (std::string current; std::getline(roads, line);)
+    {
+        std::istringstream words(line);
+        std::string tag;
+        words >> tag;
+        if (tag == "road")
+            words >> current;
+        else if (tag == "point" && current == road)
+        {
+            PrincipalT p{};
+            int number = 0;
+            words >> p.chainage >> p.kind >> p.easting >> p.northing >> p.radius >> number;
+            storePrincipal(p, road.c_str(), number);
+        }
+    }
+    RodApplC application;
+    RodDataC& data = application.getData();
+    std::unique_ptr<RodCenterSideDlgC> centre;
+    std::unique_ptr<RodSurveyCrsDlgC> survey;
+    auto target = [&](double n, double e) {
+        m_observation->values[82] = n;
+        m_observation->values[81] = e;
+        m_observation->values[83] = 0.0;
+        data.readTargetValues();
+    };
+    int stakes = 0, prisms = 0, ids = 0;
+    while (std::getline(stake, line))
+    {
+        std::istringstream words(line);
+        std::string tag;
+        words >> tag;
+        if (tag == "station" || tag == "section")
+        {
+            double n = 0.0, e = 0.0;
+            words >> n >> e;
+            m_observation->values[85] = n;
+            m_observation->values[84] = e;
+            m_observation->values[86] = 0.0;
+            target(n, e);
+            if (tag == "station")
+            {
+                centre = std::make_unique<RodCenterSideDlgC>(&application);
+                continue;
+            }
+            centre.reset();
+            survey = std::make_unique<RodSurveyCrsDlgC>(&application);
+            results << "section " << survey->m_chainage << " " << survey->m_sectionAzimuth << "\n";
+        }
+        else if (tag == "stake")
+        {
+            double c = 0.0, o = 0.0, n = 0.0, e = 0.0, hz = 0.0, v = 0.0;
+            int face = 0;
+            words >> c >> o >> n >> e >> face >> hz >> v;
+            ASSERT_NE(centre, nullptr);
+            ASSERT_EQ(devSetStatus(121, static_cast<short>(face)), 0);
+            m_observation->values[21] = hz;
+            m_observation->values[22] = v;
+            target(n, e);
+            centre->m_chainage = c;
+            centre->fieldEntered(RodCenterSideDlgC::CHAINAGE);
+            centre->m_offset = o;
+            centre->fieldEntered(RodCenterSideDlgC::OFFSET);
+            results << "stake " << centre->m_designNorthing << " " << centre->m_designEasting << " "
+                    << centre->m_turn << " " << centre->m_along << " " << centre->m_across << " "
+                    << centre->m_locatedChainage << " " << centre->m_locatedOffset << "\n";
+            ++stakes;
+        }
+        else if (tag == "prism")
+        {
+            double n = 0.0, e = 0.0;
+            words >> n >> e;
+            ASSERT_NE(survey, nullptr);
+            target(n, e);
+            survey->compute();
+            results << "prism " << survey->m_offset << " " << survey->m_distance << "\n";
+            ++prisms;
+        }
+        else if (tag == "id")
+        {
+            long long c = 0, o = 0;
+            words >> c >> o;
+            FixStringT id;
+            ASSERT_TRUE(RodDataC::makeRodPointId(static_cast<double>(c) / 1000.0, static_cast<double>(o) / 1000.0,
+                                                 id));
+            char text[32] = {};
+            ASSERT_TRUE(id.toNarrow(text, sizeof text));
+            double chainage = 0.0, offset = 0.0;
+            RodDataC::unpackRodPointId(text, chainage, offset);
+            results << "id " << text << " " << std::llround(chainage * 1000.0) << " "
+                    << std::llround(offset * 1000.0) << "\n";
+            ++ids;
+        }
+    }
+    EXPECT_EQ(stakes, 9);
+    EXPECT_EQ(prisms, 4);
+    EXPECT_EQ(ids, 10000);
 }
 } // namespace

@@ -10,6 +10,12 @@ clothoid transitions given by the Fresnel integrals), never from the C++:
                                   moved 0.05 m sideways (for the road check)
                                   and DIR/ips.txt: intersection-point roads (a
                                   start, one curve IP, an end) to be entered
+                                  and DIR/stake.txt: the stake-out's station,
+                                  staked chainages and offsets with the prisms
+                                  measured near them and the angles read, the
+                                  cross-section survey's station and prisms,
+                                  and 10,000 random chainages and offsets with
+                                  three decimals for the packed point ids
   reference_iproad.py check DIR   reads DIR/results.txt, which the C++ test
                                   wrote from roads.txt, recomputes every value
                                   and compares; then moves each kind of value
@@ -18,7 +24,13 @@ clothoid transitions given by the Fresnel integrals), never from the C++:
                                   DIR/ip_results.txt: the principal points the
                                   IP entry stored and IP 2 as the IP view
                                   rebuilt it, against the textbook spiral-curve
-                                  layout (Ts = (R + p) tan(a/2) + k).
+                                  layout (Ts = (R + p) tan(a/2) + k). And
+                                  DIR/stake_results.txt: the design points,
+                                  turn, along, across and located target of
+                                  the stake-out, the section chainage, offsets
+                                  and distances of the survey, and the ids
+                                  packed by the C++ against this script's own
+                                  base-62 code (round trips exact).
 
 Coordinates: northing first (x), easting second (y); azimuths from north
 towards east; offsets positive to the right; a positive radius turns right.
@@ -569,11 +581,153 @@ def compare_ips(folder, shift=None):
     return failures, n_points, n_views
 
 
+# ---------------------------------------------------------------- stake-out
+STAKE_TOL = POINT_TOL
+TURN_TOL = 1e-5
+SECTION_TOL = LOCATE_TOL
+ID_DIGITS = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+
+
+def pack_id(chainage_mm, offset_mm):
+    """The packed name: the chainage in millimetres in base 62 (no leading
+    zeros), the offset's sign, the offset's millimetres in base 62; a single
+    chainage digit without offset digits gets a "0"."""
+    def digits(v):
+        out = ""
+        while v > 0:
+            out = ID_DIGITS[v % 62] + out
+            v //= 62
+        return out
+    text = (digits(chainage_mm) or "0") + ("-" if offset_mm < 0 else "+") + digits(abs(offset_mm))
+    return text + "0" if len(text) == 2 else text
+
+
+def unpack_id(text):
+    sign = next(i for i, ch in enumerate(text) if ch in "+-")
+    value = lambda t: sum(ID_DIGITS.index(ch) * 62 ** k for k, ch in enumerate(reversed(t)))
+    return value(text[:sign]), value(text[sign + 1:]) * (-1 if text[sign] == "-" else 1)
+
+
+def stake_cases():
+    """The road SCS; the station on its first straight; staked chainages and
+    offsets, each with a prism measured off the design point and the angles
+    read (face setting, Hz, V); a station on the right-hand curve with
+    cross-section prisms at known chainages and offsets."""
+    road = lay_out_roads()[0]
+    station = road.point_at(30.0)[0]
+    stakes = []
+    rng = np.random.default_rng(176)
+    for c, o in ((60.0, 0.0), (100.0, 0.0), (125.5, 2.5), (170.0, -3.0), (200.0, 4.25), (252.0, 0.0),
+                 (300.0, -1.5), (330.0, 6.0), (365.0, -2.0)):
+        dc, do = float(rng.uniform(-0.8, 0.8)), float(rng.uniform(-0.6, 0.6))
+        prism = road.point_at(c + dc, o + do)[0]
+        face = int(rng.integers(0, 2))
+        hz = float(rng.uniform(0.0, 2 * math.pi))
+        v = float(rng.choice([1.45, 4.8]))
+        stakes.append((c, o, c + dc, o + do, prism, face, hz, v))
+    section_station = road.point_at(185.0)[0]
+    sections = [(188.0, 4.0), (181.5, -6.0), (185.0, 10.0), (192.0, -2.5)]
+    prisms = [(c, o, road.point_at(c, o)[0]) for c, o in sections]
+    return road, station, stakes, section_station, prisms
+
+
+def id_cases():
+    rng = np.random.default_rng(1760)
+    out = []
+    for i in range(10000):
+        c = int(rng.integers(0, 10000000)) if i % 2 else int(rng.integers(0, 4294967295))
+        o = int(rng.integers(-14776335, 14776336)) // (1 if i % 3 else 1000)
+        out.append((c, o))
+    return out
+
+
+def write_stake(folder):
+    road, station, stakes, section_station, prisms = stake_cases()
+    with open(os.path.join(folder, "stake.txt"), "w") as f:
+        f.write("road %s\n" % road.name)
+        f.write("station %r %r\n" % (float(station[0]), float(station[1])))
+        for c, o, _, _, prism, face, hz, v in stakes:
+            f.write("stake %.3f %.3f %r %r %d %r %r\n" % (c, o, float(prism[0]), float(prism[1]), face, hz, v))
+        f.write("section %r %r\n" % (float(section_station[0]), float(section_station[1])))
+        for _, _, p in prisms:
+            f.write("prism %r %r\n" % (float(p[0]), float(p[1])))
+        for c, o in id_cases():
+            f.write("id %d %d\n" % (c, o))
+
+
+def compare_stake(folder, shift=None):
+    road, station, stakes, section_station, prisms = stake_cases()
+    stored = StoredRoad([(p[0], p[1], p[2], p[3], p[4]) for p in road.points])
+    failures, counts = [], {"stake": 0, "section": 0, "id": 0}
+    ids = id_cases()
+    k_stake = k_prism = k_id = 0
+    for line in open(os.path.join(folder, "stake_results.txt")):
+        w = line.split()
+        if w[0] == "stake":
+            c, o, _, _, prism, face, hz, v = stakes[k_stake]
+            k_stake += 1
+            counts["stake"] += 1
+            dn, de, turn, along, across, lc, lo = map(float, w[1:8])
+            if shift == "design":
+                dn += 10 * STAKE_TOL
+            if shift == "turn":
+                turn += 10 * TURN_TOL
+            design = stored.evaluate(c, o)[0]
+            if math.hypot(dn - design[0], de - design[1]) > STAKE_TOL:
+                failures.append("stake %.3f/%g: design point (%.5f, %.5f), want (%.5f, %.5f)"
+                                % (c, o, dn, de, design[0], design[1]))
+            a = azimuth(station, design)
+            if face:
+                a -= math.pi if v < math.pi else 0.0
+            elif v > math.pi:
+                a += math.pi
+            want_turn = (a - hz + math.pi) % (2 * math.pi) - math.pi
+            if angle_gap(turn, want_turn) > TURN_TOL:
+                failures.append("stake %.3f: turn %.7f, want %.7f" % (c, turn, want_turn))
+            sight = (prism - station) / np.linalg.norm(prism - station)
+            d = design - prism
+            want_along = float(d @ sight)
+            want_across = float(d @ np.array([-sight[1], sight[0]]))
+            if abs(along - want_along) > STAKE_TOL or abs(across - want_across) > STAKE_TOL:
+                failures.append("stake %.3f: along %.5f across %.5f, want %.5f %.5f"
+                                % (c, along, across, want_along, want_across))
+            _, _, pc, po, *_ = stakes[k_stake - 1]
+            if abs(lc - pc) > LOCATE_TOL or abs(lo - po) > LOCATE_TOL:
+                failures.append("stake %.3f: target at %.4f/%.4f, want %.4f/%.4f" % (c, lc, lo, pc, po))
+        elif w[0] == "section":
+            sc, saz = float(w[1]), float(w[2])
+            if abs(sc - 185.0) > LOCATE_TOL or angle_gap(saz, stored.evaluate(185.0)[1]) > AZIMUTH_TOL * 20:
+                failures.append("section station at %.4f azimuth %.7f" % (sc, saz))
+        elif w[0] == "prism":
+            pc, po, _ = prisms[k_prism]
+            k_prism += 1
+            counts["section"] += 1
+            o, dist = float(w[1]), float(w[2])
+            if shift == "section":
+                dist += 10 * SECTION_TOL
+            _, _, kind, r = road.point_at(pc)
+            # Along the road at the point's offset: the arc there.
+            want = (pc - 185.0) * ((r - po) / r if r is not None else 1.0)
+            if abs(o - po) > SECTION_TOL or abs(dist - want) > SECTION_TOL:
+                failures.append("prism %.3f/%g: offset %.4f distance %.4f, want %.4f" % (pc, po, o, dist, want))
+        elif w[0] == "id":
+            c, o = ids[k_id]
+            k_id += 1
+            counts["id"] += 1
+            text, uc, uo = w[1], int(w[2]), int(w[3])
+            if shift == "id":
+                uc -= 1
+            if text != pack_id(c, o) or unpack_id(text) != (c, o) or (uc, uo) != (c, o):
+                failures.append("id %d %d: %s unpacked %d %d, want %s" % (c, o, text, uc, uo, pack_id(c, o)))
+    return failures, counts
+
+
 def main():
     mode, folder = sys.argv[1], sys.argv[2]
     if mode == "roads":
         write_roads(folder)
         write_ips(folder)
+        write_stake(folder)
         return 0
     failures, counts = compare(folder)
     for f in failures[:40]:
@@ -602,7 +756,21 @@ def main():
         if not moved:
             print("a %s moved by ten times its tolerance went unnoticed" % shift)
             return 1
-    return 1 if failures or ip_failures else 0
+    stake_failures, stake_counts = compare_stake(folder)
+    for f in stake_failures[:40]:
+        print(f)
+    print("%d staked points, %d cross-section points, %d ids compared, %d failures"
+          % (stake_counts["stake"], stake_counts["section"], stake_counts["id"], len(stake_failures)))
+    if stake_counts["stake"] != len(stake_cases()[2]) or stake_counts["section"] != len(stake_cases()[4]) \
+            or stake_counts["id"] != 10000:
+        print("stake_results.txt holds fewer values than stake.txt asks for")
+        return 1
+    for shift in ("design", "turn", "section", "id"):
+        moved, _ = compare_stake(folder, shift)
+        if not moved:
+            print("a %s moved by ten times its tolerance went unnoticed" % shift)
+            return 1
+    return 1 if failures or ip_failures or stake_failures else 0
 
 
 if __name__ == "__main__":
