@@ -17,6 +17,7 @@
 #include "app/programs/reference/plane/RepBasePtDlgC.h"
 #include "app/programs/reference/plane/RepMsgBoxes.h"
 #include "app/programs/reference/plane/RepResDlgC.h"
+#include "app/programs/reference/plane/RepStoDlgC.h"
 #include "app/services/MeasuredValues.h"
 #include "app/services/RepMsgPointIdenticalDlgC.h"
 
@@ -225,6 +226,9 @@ DialogAdgC* RefPlaneApplC::enterStep(std::int32_t target, std::int32_t previous)
     case 5:
         m_state->step = 5;
         return new RepResDlgC(m_state);
+    case 6:
+        m_state->step = 6;
+        return new RepStoDlgC(m_state);
     default:
         m_state->step = target;
         return nullptr;
@@ -377,6 +381,11 @@ void RefPlaneApplC::onEscape(CommandC*& command)
         m_state->pointIndex = RefPlaneStateT::MEASURED_SLOT;
         showStep(goToStep(4), command);
         return;
+    case 6:
+        // Back to the result without a question: nothing is lost.
+        command = new NopCmdC();
+        showStep(goToStep(5), command);
+        return;
     default:
         command = new NopCmdC();
         return;
@@ -429,6 +438,9 @@ void RefPlaneApplC::onDialogCommand(CommandC*& command)
             m_state->pointIndex = 0;
             showStep(goToStep(3), command);
             return;
+        case RepResDlgC::VALUE_STAKEOUT:
+            showStep(goToStep(6), command);
+            return;
         case RepResDlgC::VALUE_EXIT:
             if (confirmExit())
             {
@@ -437,7 +449,6 @@ void RefPlaneApplC::onDialogCommand(CommandC*& command)
             }
             break;
         default:
-            // The stake-out of the foot point is not built yet.
             break;
         }
         delete command;
