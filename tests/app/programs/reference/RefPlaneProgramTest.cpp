@@ -235,6 +235,9 @@ TEST_F(RefPlaneProgramTest, ThePointDialogsShowTheirFrames)
     m_german = gfx::readHostFile(ORLA_WIDGET_TEST_LAY_DE);
     ASSERT_FALSE(m_german.empty());
     loadUiResources(m_german.data(), static_cast<std::uint32_t>(m_german.size()));
+    // Active again, as after the settings that switched the language.
+    top()->deactivate();
+    top()->activate();
     for (int page = 0; page < 3; ++page)
         deliverKey(KEY_63);
     expectGoldenFrame("w155_refplane_15635_kept_de");
