@@ -16,6 +16,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -202,7 +203,19 @@ TEST_F(RefPlaneRun, APointWithoutHeightARepeatedPointAndALineAreRefused)
     expectGolden("15710.png", "w155_run_15710");
     expectGolden("15600-third.png", "w155_run_15600_third_again");
     expectSoundJob();
-    // Four measurements of the program, no result.
+    // Four measurements of the program, each under an id of its own (the
+    // refused ones too), no result.
     EXPECT_EQ(records("10, 98"), "10\n10\n10\n10\n10\n");
+    std::set<std::string> ids;
+    int measured = 0;
+    for (const std::string& db : jobFiles())
+        for (const auto& r : starterframes::decodedRecords(db, file("decode.py")))
+            if (r.size() > 4 && r[0] == "10" && r[2] == "91" && r[3] == "0")
+            {
+                ++measured;
+                ids.insert(r[4]);
+            }
+    EXPECT_EQ(measured, 4);
+    EXPECT_EQ(ids.size(), 4u);
 }
 } // namespace

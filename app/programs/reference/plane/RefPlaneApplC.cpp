@@ -142,6 +142,11 @@ std::int32_t RefPlaneApplC::leaveStep(std::int32_t target)
             m_resultStored = 0;
             return 5;
         }
+        // A refused point leaves its slot empty; its id goes too, so the
+        // point asked for again takes the next free id rather than the one
+        // the refused measurement was recorded under.
+        if ((taken == REF_PLANE_IDENTICAL || taken == REF_PLANE_INCOMPLETE) && index >= 0 && index < 4)
+            points->pointId(index).clear();
         if (taken == REF_PLANE_IDENTICAL)
         {
             RepMsgPointIdenticalDlgC box;
@@ -212,12 +217,17 @@ DialogAdgC* RefPlaneApplC::enterStep(std::int32_t target, std::int32_t previous)
         }
         else
         {
-            RepMsgNotDefDlgC box;
-            box.run();
-            // The third point is asked for again, the first two kept.
-            const bool wasPlanePoints = previous == 3 && currentDialog() != nullptr;
+            // The third point is asked for again under a new id, the first
+            // two kept: measuring it again must not repeat the id in the job.
+            // Set before the box, which activates the dialog below again.
             m_state->step = 3;
             m_state->pointIndex = 2;
+            m_state->points[2].clear();
+            const bool wasPlanePoints = previous == 3 && currentDialog() != nullptr;
+            if (auto* points = dynamic_cast<RepBasePtDlgC*>(currentDialog()))
+                points->pointId(2).clear();
+            RepMsgNotDefDlgC box;
+            box.run();
             created = wasPlanePoints ? nullptr : new RepBasePtDlgC(RepBasePtDlgC::PLANE_POINTS, m_state);
         }
         clearDistanceMeasurement();

@@ -4,6 +4,7 @@
 // the escapes and the keys the set-up and result steps refuse.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -181,6 +182,11 @@ TEST_F(RefPlaneProgramTest, ThreePointsAPlaneAMeasuredPointAndItsResultRecordedO
     EXPECT_EQ(stored[0].getAppId(), 91);
     EXPECT_STREQ(state().points[3].id, "");
     EXPECT_TRUE(state().points[2].isComplete());
+    // Each measurement under an id of its own, the refused one too.
+    std::vector<std::string> ids = measuredIds(text(913).c_str());
+    ASSERT_EQ(ids.size(), 5u);
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
 }
 
 TEST_F(RefPlaneProgramTest, PointsOnALineSendTheOperatorBackToTheThirdPoint)
@@ -194,6 +200,19 @@ TEST_F(RefPlaneProgramTest, PointsOnALineSendTheOperatorBackToTheThirdPoint)
     EXPECT_EQ(state().pointIndex, 2);
     EXPECT_TRUE(state().points[0].isComplete());
     EXPECT_TRUE(state().points[1].isComplete());
+    // The third asked for again under the next id, not the one just used.
+    EXPECT_FALSE(state().points[2].isComplete());
+    const std::vector<std::string> ids = measuredIds(text(913).c_str());
+    ASSERT_EQ(ids.size(), 3u);
+    auto* points = dynamic_cast<RepBasePtDlgC*>(top());
+    ASSERT_NE(points, nullptr);
+    char shown[32] = {};
+    points->pointId(2).toNarrow(shown, sizeof shown);
+    EXPECT_FALSE(shown[0] == '\0');
+    EXPECT_EQ(std::find(ids.begin(), ids.end(), std::string(shown)), ids.end()) << shown;
+    // The measured point's id is not taken ahead of the third point's.
+    EXPECT_TRUE(points->pointId(3).isEmpty());
+    EXPECT_STREQ(state().points[3].id, "");
 }
 
 TEST_F(RefPlaneProgramTest, EscapeGoesBackOnePointThenToTheSetUp)
