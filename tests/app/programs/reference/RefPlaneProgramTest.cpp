@@ -23,7 +23,9 @@
 #include "app/programs/reference/plane/RepResDlgC.h"
 #include "app/programs/reference/plane/RepStoDlgC.h"
 #include "app/framework/MeasurementEvtC.h"
+#include "app/framework/SettingsServicesIC.h"
 #include "app/framework/UserKeyFunctionsIC.h"
+#include "app/storage/FSStorageC.h"
 #include "app/services/JobRecording.h"
 #include "app/storage/FSCOGOStoResultC.h"
 #include "app/storage/FSRefPlaneResultC.h"
@@ -439,6 +441,56 @@ TEST_F(RefPlaneStakeoutTest, RecordingToTheInterfaceWritesNoStakeoutAndSaysSo)
                   std::vector<int>({RepMsgRecDlgC::BOX_ID}));
     }
     EXPECT_EQ(stakeouts().size(), 1u);
+    // A full job: its box, not "recorded", and no record.
+    FSStorageC::getInstance()->setMemoryFull(true);
+    EXPECT_EQ(boxesOf([&] { ASSERT_TRUE(pressSoftkey(RepStoDlgC::KEY_RECORD)); }, 1), std::vector<int>({6700}));
+    FSStorageC::getInstance()->setMemoryFull(false);
+    EXPECT_EQ(stakeouts().size(), 1u);
+    EXPECT_EQ(topId(), RepStoDlgC::DIALOG_ID);
+}
+
+// The EDM settings over the program (code 91): when they end, the
+// stake-out is on top again with its values read anew.
+class RefPlaneSettingsD : public SettingsServicesIC
+{
+public:
+    ApplicationC* createSettingsCommonAppl(std::int32_t) override { return nullptr; }
+    ApplicationC* createSysInfoAppl() override { return nullptr; }
+    ApplicationC* createCommunicationAppl() override { return nullptr; }
+    ApplicationC* createEdmSetupAppl(std::int32_t first, std::int32_t second) override
+    {
+        codes = {first, second};
+        return new orientationtest::IdleApplC();
+    }
+    void destroySettingsCache() override {}
+    std::vector<std::int32_t> codes;
+};
+
+TEST_F(RefPlaneStakeoutTest, TheEdmSettingsRunOverTheStakeoutAndLeaveItOnTop)
+{
+    RefPlaneSettingsD settings;
+    SettingsServicesIC* real = SettingsServicesIC::instance();
+    SettingsServicesIC::install(&settings);
+    toResult();
+    aimAtFoot(0.1, 1.5, false);
+    pressTimed(RepResDlgC::KEY_STAKEOUT);
+    ASSERT_EQ(topId(), RepStoDlgC::DIALOG_ID);
+    ASSERT_TRUE(pressSoftkey(RepStoDlgC::KEY_EDM));
+    EXPECT_EQ(settings.codes, (std::vector<std::int32_t>{91, 0}));
+    EXPECT_NE(dynamic_cast<orientationtest::IdleApplC*>(m_quill->getTopApplication()), nullptr);
+    // Turned meanwhile: the stake-out reads the new direction on its return.
+    aimAtFoot(0.2, 1.5, false);
+    {
+        ApplCmdC end;
+        end.setOperation(nullptr, APPL_OP_END);
+        end.setExecutor(m_quill.get());
+        end.execute();
+    }
+    SettingsServicesIC::install(real);
+    ASSERT_EQ(topId(), RepStoDlgC::DIALOG_ID);
+    EXPECT_EQ(state().step, 6);
+    EXPECT_NEAR(stakeout()->getAngleToTurn(), 0.2, 1e-12);
+    EXPECT_TRUE(boxesOf([&] { deliverKey(KEY_ESC); }, 0) == std::vector<int>({RepResDlgC::DIALOG_ID}));
 }
 
 TEST_F(RefPlaneStakeoutTest, TheStakeoutShowsItsFramesInGerman)
