@@ -17,6 +17,7 @@
 #include "app/programs/reference/plane/RepBasePtDlgC.h"
 #include "app/programs/reference/plane/RepMsgBoxes.h"
 #include "app/programs/reference/plane/RepResDlgC.h"
+#include "app/programs/reference/plane/RepStoDlgC.h"
 #include "app/services/MeasuredValues.h"
 #include "app/services/RepMsgPointIdenticalDlgC.h"
 
@@ -141,6 +142,11 @@ std::int32_t RefPlaneApplC::leaveStep(std::int32_t target)
             m_resultStored = 0;
             return 5;
         }
+        // A refused point leaves its slot empty; its id goes too, so the
+        // point asked for again takes the next free id rather than the one
+        // the refused measurement was recorded under.
+        if ((taken == REF_PLANE_IDENTICAL || taken == REF_PLANE_INCOMPLETE) && index >= 0 && index < 4)
+            points->pointId(index).clear();
         if (taken == REF_PLANE_IDENTICAL)
         {
             RepMsgPointIdenticalDlgC box;
@@ -211,12 +217,17 @@ DialogAdgC* RefPlaneApplC::enterStep(std::int32_t target, std::int32_t previous)
         }
         else
         {
-            RepMsgNotDefDlgC box;
-            box.run();
-            // The third point is asked for again, the first two kept.
-            const bool wasPlanePoints = previous == 3 && currentDialog() != nullptr;
+            // The third point is asked for again under a new id, the first
+            // two kept: measuring it again must not repeat the id in the job.
+            // Set before the box, which activates the dialog below again.
             m_state->step = 3;
             m_state->pointIndex = 2;
+            m_state->points[2].clear();
+            const bool wasPlanePoints = previous == 3 && currentDialog() != nullptr;
+            if (auto* points = dynamic_cast<RepBasePtDlgC*>(currentDialog()))
+                points->pointId(2).clear();
+            RepMsgNotDefDlgC box;
+            box.run();
             created = wasPlanePoints ? nullptr : new RepBasePtDlgC(RepBasePtDlgC::PLANE_POINTS, m_state);
         }
         clearDistanceMeasurement();
@@ -225,6 +236,9 @@ DialogAdgC* RefPlaneApplC::enterStep(std::int32_t target, std::int32_t previous)
     case 5:
         m_state->step = 5;
         return new RepResDlgC(m_state);
+    case 6:
+        m_state->step = 6;
+        return new RepStoDlgC(m_state);
     default:
         m_state->step = target;
         return nullptr;
@@ -377,6 +391,11 @@ void RefPlaneApplC::onEscape(CommandC*& command)
         m_state->pointIndex = RefPlaneStateT::MEASURED_SLOT;
         showStep(goToStep(4), command);
         return;
+    case 6:
+        // Back to the result without a question: nothing is lost.
+        command = new NopCmdC();
+        showStep(goToStep(5), command);
+        return;
     default:
         command = new NopCmdC();
         return;
@@ -429,6 +448,9 @@ void RefPlaneApplC::onDialogCommand(CommandC*& command)
             m_state->pointIndex = 0;
             showStep(goToStep(3), command);
             return;
+        case RepResDlgC::VALUE_STAKEOUT:
+            showStep(goToStep(6), command);
+            return;
         case RepResDlgC::VALUE_EXIT:
             if (confirmExit())
             {
@@ -437,7 +459,6 @@ void RefPlaneApplC::onDialogCommand(CommandC*& command)
             }
             break;
         default:
-            // The stake-out of the foot point is not built yet.
             break;
         }
         delete command;

@@ -10,10 +10,10 @@ struct RefPlaneStateT;
 
 // The reference plane (program 319, code 91): the program set-up (step 2),
 // the three plane points (3), the points measured against the plane (4),
-// their offsets (5). The plane, its points and the step live in
-// RefPlaneStateT. Keeps its dialog parked while another application (point
-// search, EDM settings, function menu) runs above it, and takes a point the
-// search found when it starts again.
+// their offsets (5), the stake-out of the foot point (6). The plane, its
+// points and the step live in RefPlaneStateT. Keeps its dialog parked while
+// another application (point search, EDM settings, function menu) runs above
+// it, and takes a point the search found when it starts again.
 class RefPlaneApplC : public UserApplicationC
 {
 public:

@@ -5,7 +5,7 @@
 #include "app/adgets/DistanceAdgC.h"
 #include "app/adgets/PointNoAdgC.h"
 #include "app/adgets/SoftkeysAdgC.h"
-#include "app/adgets/StringAdgC.h"
+#include "app/adgets/TitleStringAdgC.h"
 #include "app/framework/ApplCmdC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/QuillIC.h"
@@ -33,6 +33,8 @@ constexpr unsigned short REPBASE_REFLECTOR = 87;
 constexpr unsigned short REPBASE_DISTANCES[3] = {31, 32, 33};
 constexpr unsigned short REPBASE_TARGET[3] = {81, 82, 83};
 constexpr TEXT_ID REPBASE_TITLES[3] = {15750, 15751, 15752};
+// The points measured against the plane.
+constexpr TEXT_ID REPBASE_MEASURED_TITLE = 26734;
 // The point search's item filter of kind 2.
 constexpr std::int32_t REPBASE_SEARCH_FILTER = 2;
 constexpr TEXT_ID REPBASE_EDM_NAME = 15633;
@@ -62,8 +64,9 @@ RepBasePtDlgC::RepBasePtDlgC(std::int16_t dialogId, RefPlaneStateT* state)
         m_dist23[i] = m_dist22[i] = m_distKept[i] = INVALID_DOUBLE;
         m_coord22[i] = m_coord23[i] = m_coordKept[i] = INVALID_DOUBLE;
     }
-    m_title.loadText(REPBASE_TITLES[0]);
-    m_titleField = new StringAdgC(id(TITLE), &m_title, nullptr);
+    m_title.loadText(dialogId == MEASURED_POINTS ? REPBASE_MEASURED_TITLE : REPBASE_TITLES[0]);
+    // The title bar shows the current point's title as it draws.
+    m_titleField = new TitleStringAdgC(id(TITLE), &m_title);
     for (int i = 0; i < 4; ++i)
         m_idFields[i] = new PointNoAdgC(id(FIRST_ID + i), &m_ids[i], &m_command);
     m_angleFields[0] = new AngleAdgC(id(HZ), &m_hz, nullptr, 21);
@@ -133,8 +136,8 @@ void RepBasePtDlgC::activate()
     m_reflector = devGetSysValueOr(REPBASE_REFLECTOR, INVALID_DOUBLE);
     if (!repBaseDistanceCurrent())
         m_distanceMeasured = 0;
-    if (index >= 0 && index < 3)
-        m_title.loadText(REPBASE_TITLES[index]);
+    // Loaded at each activation: the language may have changed meanwhile.
+    m_title.loadText(index >= 0 && index < 3 ? REPBASE_TITLES[index] : REPBASE_MEASURED_TITLE);
     devMeasAngle();
     readValues(true);
     UserDialogAdgC::activate();

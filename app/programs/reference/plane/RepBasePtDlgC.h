@@ -11,7 +11,7 @@ class CoordinateAdgC;
 class DistanceAdgC;
 class PointNoAdgC;
 class SoftkeysAdgC;
-class StringAdgC;
+class TitleStringAdgC;
 struct RefPlaneStateT;
 
 // The points of the reference plane (D = 15600: the three plane points by
@@ -99,7 +99,7 @@ private:
     std::uint8_t m_distanceMeasured;
     std::uint8_t m_pointRecorded;
     std::uint8_t m_searchPending;
-    StringAdgC* m_titleField;
+    TitleStringAdgC* m_titleField;
     PointNoAdgC* m_idFields[4];
     AngleAdgC* m_angleFields[2];
     DistanceAdgC* m_distanceFields[9];
