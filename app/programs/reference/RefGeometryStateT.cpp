@@ -174,13 +174,20 @@ void arcOffsetsOfPoint(const RLICoordPointC& centre, const RLICoordPointC& start
     {
         const double dE = easting - centre.easting;
         const double dN = northing - centre.northing;
-        s.lineAzimuth = refBearing(dE, dN);
-        s.offset = refValue(radius - std::hypot(dN, dE));
-        const double startBearing = refBearing(start.easting - centre.easting, start.northing - centre.northing);
-        double turned = s.lineAzimuth - startBearing;
-        if (turned < 0.0)
-            turned += REFGEOMETRY_TWO_PI;
-        s.along = refValue(turned * radius);
+        const double distance = std::hypot(dN, dE);
+        s.offset = refValue(radius - distance);
+        // The centre itself lies at no place along the arc.
+        s.lineAzimuth = distance > 0.0 ? refBearing(dE, dN) : INVALID_DOUBLE;
+        s.along = INVALID_DOUBLE;
+        if (distance > 0.0)
+        {
+            const double startBearing =
+                refBearing(start.easting - centre.easting, start.northing - centre.northing);
+            double turned = s.lineAzimuth - startBearing;
+            if (turned < 0.0)
+                turned += REFGEOMETRY_TWO_PI;
+            s.along = refValue(turned * radius);
+        }
     }
     s.heightDiff = refHas(height) && refHas(centre.height) ? refValue(height - centre.height) : INVALID_DOUBLE;
 }
@@ -202,7 +209,9 @@ void lineTargetHeight(const RLICoordPointC& base1, const RLICoordPointC& base2)
 {
     RefGeometryStateT& s = g_refGeometry;
     s.targetH = INVALID_DOUBLE;
-    if (!refHas(s.heightDiff) || !refHas(s.heightShift))
+    // A line that is not defined has no height: its height shift may be an
+    // earlier line's.
+    if (!s.valid || !refHas(s.heightDiff) || !refHas(s.heightShift))
         return;
     switch (s.heightMode)
     {

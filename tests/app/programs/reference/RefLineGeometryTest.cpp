@@ -217,6 +217,10 @@ TEST_F(RefLineGeometryTest, ALineWithoutValueReducesNothingUntilTheNextValidLine
         setLineOffset(1.0);
         pointFromLineOffsets(m_b1);
         EXPECT_EQ(getTargetEasting(), INVALID_DOUBLE) << c.what;
+        // No height either: the height shift kept is the earlier line's.
+        setLineHeightDiff(0.5);
+        lineTargetHeight(m_b1, m_b2);
+        EXPECT_EQ(getTargetHeight(), INVALID_DOUBLE) << c.what;
         // The station is taken even from a line without value.
         EXPECT_EQ(refGeometryState().stationE, 50.0);
     }
@@ -369,6 +373,11 @@ TEST_F(RefLineGeometryTest, ArcLengthRadialOffsetAndTheArcTarget)
     }
     EXPECT_NEAR(5 * GEO_PI, 15.708, 0.0005);
     EXPECT_NEAR(10 * GEO_PI, 31.416, 0.0005);
+    // The centre itself lies nowhere along the arc, a radius away from it.
+    arcOffsetsOfPoint(centre, north, 10.0, 0.0, 0.0, 50.0);
+    EXPECT_EQ(getLineAlong(), INVALID_DOUBLE);
+    EXPECT_EQ(getLineOffset(), 10.0);
+    EXPECT_EQ(getLineHeightDiff(), 0.0);
     // A point without plan position has no arc values, nothing not finite.
     arcOffsetsOfPoint(centre, north, 10.0, INVALID_DOUBLE, 5.0, INVALID_DOUBLE);
     EXPECT_EQ(getLineAlong(), INVALID_DOUBLE);
