@@ -9,6 +9,8 @@
 // them) holding the same fixed-point blobs, reading the same rows by key
 // and decoding the same fields. Each the median of 2,000 reads spread
 // through the job. "ratio" is ours over the reference; goal: within 1.5x.
+// "note_us" is the point-selected note alone (built, run, gone): its own
+// timer is handed to the timer thread even when it has no layout.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "app/programs/reference/RLIDataC.h"
+#include "app/programs/survey/ArePointSelectedDlgC.h"
 #include "app/storage/FSFixedPointC.h"
 #include "app/storage/FSJobC.h"
 #include "app/storage/FSStorageC.h"
@@ -218,10 +221,12 @@ void BM_RefLineReadPointBesideSqlite(benchmark::State& state)
     }
     double ours = 0.0;
     double plain = 0.0;
+    double noteMedian = 0.0;
     for (auto _ : state)
     {
         std::vector<double> oursUs;
         std::vector<double> plainUs;
+        std::vector<double> noteUs;
         double sum = 0.0;
         for (int r = 0; r < reads; ++r)
         {
@@ -243,17 +248,25 @@ void BM_RefLineReadPointBesideSqlite(benchmark::State& state)
             }
             plainUs.push_back(rliBenchUs(start));
             sum -= p.e;
+            start = ClockT::now();
+            {
+                ArePointSelectedDlgC note;
+                note.run();
+            }
+            noteUs.push_back(rliBenchUs(start));
         }
         benchmark::DoNotOptimize(sum);
         if (sum != 0.0)
             state.SkipWithError("the reference read other points");
         ours = rliBenchMedian(oursUs);
         plain = rliBenchMedian(plainUs);
+        noteMedian = rliBenchMedian(noteUs);
     }
     state.counters["points"] = points;
     state.counters["ours_us"] = ours;
     state.counters["sqlite_us"] = plain;
     state.counters["ratio"] = plain > 0.0 ? ours / plain : 0.0;
+    state.counters["note_us"] = noteMedian;
 }
 } // namespace
 
