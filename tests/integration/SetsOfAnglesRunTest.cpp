@@ -35,7 +35,8 @@ constexpr int SOARUN_DONE = 31659;
 constexpr int SOARUN_SENT = 31713;
 
 // The backsight scene with the circle's zero on target A and 1" of reading
-// noise (fixed seed): A's readings fall on both sides of zero.
+// noise: A's readings lie a few seconds either side of zero (which side
+// depends on the reading the zero was set on, so on the run's timing).
 const char* const SOARUN_SCENE = R"(station 2500 4000 350.25 1.55
 orientation 42.6510718075712
 noise 1 7
@@ -411,11 +412,11 @@ TEST_F(SetsOfAnglesRun, TwoCyclesInClosureModeZeroAreMeasuredAndExported)
     // One line a pointing, at 0.1" (five decimals of the angle notation).
     const std::string meas = starterframes::readText(soa / (job + ".Meas"));
     EXPECT_EQ(std::count(meas.begin(), meas.end(), '\n'), 16) << meas;
-    // Target A's face-I readings (and its closing pointing's) lie on both
-    // sides of zero: the noise around the circle's zero on A.
-    bool below = false;
-    bool above = false;
+    // Target A's face-I readings (and its closing pointing's) lie within 10"
+    // of the circle's zero; one just below zero is written as 359.59..., never
+    // as a negative angle or as 360.
     std::istringstream lines(meas);
+    int nearZero = 0;
     for (std::string line; std::getline(lines, line);)
     {
         std::vector<std::string> f;
@@ -424,9 +425,14 @@ TEST_F(SetsOfAnglesRun, TwoCyclesInClosureModeZeroAreMeasuredAndExported)
             f.push_back(field);
         if (f.size() == 13 && (f[1] == "A" || f[1] == "zero") && f[3] == "0")
             for (int i = 5; i < 7; ++i)
-                (std::stod(f[i]) > 180.0 ? below : above) = true;
+            {
+                const double dms = std::stod(f[i]);
+                EXPECT_TRUE((dms >= 359.5950 && dms < 360.0) || (dms >= 0.0 && dms <= 0.0010)) << line;
+                ++nearZero;
+            }
     }
-    EXPECT_TRUE(below && above) << meas;
+    EXPECT_EQ(nearZero, 8) << meas;
+    EXPECT_EQ(meas.find(",360.00000,"), std::string::npos) << meas;
     // The closing pointings under "zero", in face I and II of both cycles.
     for (const char* closing : {"\nS1,zero,1,0,0,", "\nS1,zero,1,1,0,", "\nS1,zero,2,0,0,", "\nS1,zero,2,1,0,"})
         EXPECT_NE(meas.find(closing), std::string::npos) << closing << meas;
