@@ -77,6 +77,7 @@ StakeSlopeDlgC::StakeSlopeDlgC()
         new DistanceAdgC(HORIZONTAL_DIFFERENCE, &m_horizontalDifference, nullptr, 0, INVALID_DOUBLE);
     m_verticalWordField = new StringAdgC(VERTICAL_WORD, &m_verticalLabel, nullptr);
     m_verticalTextField = new StringAdgC(VERTICAL_TEXT, &m_verticalText, nullptr);
+    m_verticalTextField->setAlignment(StringAdgC::ALIGN_LEFT);
     m_verticalField = new DistanceAdgC(VERTICAL_DISTANCE, &m_verticalDistance, nullptr, 0, INVALID_DOUBLE);
     m_gradeField = new StringAdgC(GRADE, &m_gradientText, nullptr);
     m_offsetField = new DistanceAdgC(OFFSET, &m_shownOffset, nullptr, 0, INVALID_DOUBLE);
@@ -218,7 +219,8 @@ void StakeSlopeDlgC::refreshLabels()
     directionWordAbove(m_chainageDifference, WORD_MORE, WORD_LESS, NO_WORD, m_chainageLabel, WORD_THRESHOLD);
     directionWord(m_horizontalDifference, WORD_RIGHT, WORD_LEFT, NO_WORD, false, m_horizontalLabel, WORD_THRESHOLD);
     directionWordAbove(m_verticalDifference, WORD_LESS, WORD_MORE, NO_WORD, m_verticalLabel, 0.0);
-    directionWordAbove(m_verticalDifference, WORD_UP, WORD_DOWN, NO_WORD, m_verticalText, 0.0);
+    // Up or down is the row's own label: always one of the two.
+    m_verticalText.loadText(m_verticalDifference > 0.0 ? WORD_UP : WORD_DOWN);
     m_verticalDistance = stakeSlopeValid(m_verticalDifference) ? std::fabs(m_verticalDifference) : INVALID_DOUBLE;
 }
 
