@@ -115,7 +115,7 @@ void DefineSlopeDlgC::onKey(EventC* event, CommandC*& command)
     const KeyEvtC* key = KeyEvtC::fromEvent(event);
     Road3DDataC* data = getData();
     if (key != nullptr && data != nullptr && (key->getKeyCode() == KEY_LEFT || key->getKeyCode() == KEY_RIGHT) &&
-        m_chainageList->isWidgetFocused())
+        command != nullptr && command->getTarget() == m_chainageList)
     {
         formatChainage(data->getAlignment().stepStation(key->getKeyCode() == KEY_RIGHT));
         delete command;

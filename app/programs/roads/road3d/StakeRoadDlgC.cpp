@@ -332,7 +332,9 @@ void StakeRoadDlgC::onKey(EventC* event, CommandC*& command)
     if (key == nullptr)
         return;
     const std::int32_t code = key->getKeyCode();
-    if ((code == KEY_LEFT || code == KEY_RIGHT) && m_chainageList->isWidgetFocused())
+    // The station list answered the key (it shows on every page: its
+    // command, not a widget's focus, tells).
+    if ((code == KEY_LEFT || code == KEY_RIGHT) && command != nullptr && command->getTarget() == m_chainageList)
     {
         stepStation(code == KEY_RIGHT);
         delete command;

@@ -267,7 +267,7 @@ void StakeSlopeDlgC::onKey(EventC* event, CommandC*& command)
 {
     const KeyEvtC* key = KeyEvtC::fromEvent(event);
     if (key != nullptr && (key->getKeyCode() == KEY_LEFT || key->getKeyCode() == KEY_RIGHT) &&
-        m_chainageList->isWidgetFocused())
+        command != nullptr && command->getTarget() == m_chainageList)
     {
         resetRefreshCounter();
         stepStation(key->getKeyCode() == KEY_RIGHT);
