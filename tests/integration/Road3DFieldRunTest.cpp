@@ -9,15 +9,19 @@
 // from the profile) -> stake-out: the right edge stepped to 1140 (on the
 // spiral, over the parabola), aimed at P1, measured and recorded; the left
 // edge stepped to 1200 (on the arc), P2; ESC to the design values, the road
-// check of P3 on the centre line. The job files are then checked
+// check of P3 on the centre line; the slope from the right edge (rising to
+// the right, 50 %, the grades shown in percent) set out at P4; a start
+// chainage on the arc and its centre staked at P5. The job files are then checked
 // independently: sqlite3's integrity check, and the reference script reads
-// every record and recomputes the design values record, the stake and check
-// results and the staked design points (named after their stations) from
+// every record and recomputes the design values record, the stake, check
+// and slope results, the curve centre and its differences and the staked
+// design points (named after their stations) from
 // its geometry, the scene and the aims, within 2 mm and the encoder's
 // resolution.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -33,6 +37,8 @@ constexpr int R3DRUN_STAKE = 12470;
 constexpr int R3DRUN_CHECK = 12420;
 constexpr int R3DRUN_INFO = 12500;
 constexpr int R3DRUN_RECORDED = 12685;
+constexpr int R3DRUN_SLOPE = 12540;
+constexpr int R3DRUN_SLOPE_STAKE = 12550;
 
 class Road3DFieldRun : public starterframes::StarterRunC
 {
@@ -67,6 +73,29 @@ protected:
         jobTool(profile);
         writeScene(scene);
     }
+    // The grades in percent from the first start (status 300, the pools'
+    // defaults compiled into the root).
+    void gradesInPercent()
+    {
+        namespace fs = std::filesystem;
+        const fs::path tables = work / "pools";
+        fs::create_directories(tables);
+        const fs::path source = fs::path(ORLA_SOURCE_DIR) / "resources" / "pools";
+        for (const char* table : {"factory.txt", "sysvalues.txt", "dataflash.txt"})
+            fs::copy_file(source / table, tables / table, fs::copy_options::overwrite_existing);
+        std::ifstream in(source / "status.txt");
+        std::ofstream out(tables / "status.txt");
+        for (std::string line; std::getline(in, line);)
+            out << (line.rfind("300 ", 0) == 0 ? "300        1   32767   RW    grades in percent" : line) << "\n";
+        out.close();
+        plat::ProcessC tool;
+        tool.setOutputFile(file("pooltool.txt"));
+        ASSERT_TRUE(tool.start(std::string(ORLA_BINARY_DIR) + "/pooltool",
+                               {tables.string(), (fs::path(root.root()) / "Windows").string()}, {}));
+        int code = -1;
+        ASSERT_TRUE(tool.wait(starterframes::HELPER_WAIT_MS, code));
+        ASSERT_EQ(code, 0) << starterframes::readText(file("pooltool.txt"));
+    }
     // A number typed into the focused field and committed.
     static std::string value(const std::string& text, int dialog)
     {
@@ -86,6 +115,7 @@ protected:
 TEST_F(Road3DFieldRun, TwoStationsStakedOnSpiralAndArcAndAPointCheckedAgreeWithTheReference)
 {
     layOutRoad();
+    gradesInPercent();
     // Programs, page 3: road 3D; the set-up, the selection, continue.
     std::string script = std::string(starterframes::PASS_LEVEL) + key("enter", PROGRAMS_MENU) +
                          key("?", PROGRAMS_MENU) + key("?", PROGRAMS_MENU) + key("right", PROGRAMS_MENU) +
@@ -109,7 +139,17 @@ TEST_F(Road3DFieldRun, TwoStationsStakedOnSpiralAndArcAndAPointCheckedAgreeWithT
     script += measureAndRecord("P2", R3DRUN_STAKE);
     // Back to the design values; the road check of P3 on the centre line.
     script += key("esc", R3DRUN_VALUES) + key("f2", R3DRUN_INFO) + key("f4", R3DRUN_CHECK);
-    script += measureAndRecord("P3", R3DRUN_CHECK) + shot("12420.png");
+    script += measureAndRecord("P3", R3DRUN_CHECK) + shot("12420.png") + key("esc", R3DRUN_VALUES);
+    // The slope: from the right edge, rising to the right, 50 %, at the
+    // station last staked (1200); P4 set out on it.
+    script += key("f3", R3DRUN_SLOPE) + key("right", R3DRUN_SLOPE) + key("down", R3DRUN_SLOPE) +
+              key("down", R3DRUN_SLOPE) + key("right", R3DRUN_SLOPE) + key("down", R3DRUN_SLOPE) +
+              value("50", R3DRUN_SLOPE) + shot("12540.png") + key("f4", R3DRUN_SLOPE_STAKE);
+    script += measureAndRecord("P4", R3DRUN_SLOPE_STAKE) + key("esc", R3DRUN_VALUES);
+    // The centre of the arc at 1200: its softkey on the second level.
+    script += key("down", R3DRUN_VALUES) + key("down", R3DRUN_VALUES) + key("down", R3DRUN_VALUES) +
+              value("1200", R3DRUN_VALUES) + key("f4", R3DRUN_VALUES) + key("f2", R3DRUN_STAKE) +
+              shot("12470-centre.png") + measureAndRecord("P5", R3DRUN_STAKE);
     script += key("esc", R3DRUN_VALUES) + "quit\n";
     const std::string out = run(script);
 

@@ -443,9 +443,14 @@ def check(define_path, results_path):
 STAKE_START = 1000.0
 STAKE_WIDTHS = {"L": 3.0, "R": 3.5}
 STAKE_INTERVAL = 20.0
-# id, chainage, line ("R", "L", "C" the centre line), offset from that line
-# outwards, height above the design; P1 and P2 are staked, P3 checked.
-STAKE_PRISMS = [("P1", 1140.0, "R", 0.25, 0.10), ("P2", 1200.0, "L", 0.25, 0.10), ("P3", 1250.4, "C", 1.2, -0.05)]
+# id, chainage, line ("R", "L", "C" the centre line), offset of the prism
+# from the centre line, its height above the design: P1 and P2 are staked,
+# P3 checked, P4 set out on the slope from the right edge (type 1, 50 %);
+# P5 stands on the centre of the arc, 3 m high.
+STAKE_PRISMS = [("P1", 1140.0, "R", 3.75, 0.10), ("P2", 1200.0, "L", -3.25, 0.10), ("P3", 1250.4, "C", 1.2, -0.05),
+                ("P4", 1200.0, "R", 1.5, -0.6)]
+STAKE_SLOPE_GRADIENT = 0.5
+STAKE_CENTRE_HEIGHT = 3.0
 STAKE_LENGTH_TOLERANCE = 0.002   # metres: the EDM's millimetre and the encoder over ~100 m
 STAKE_ANGLE_TOLERANCE = 3e-5     # radians: the aim and the encoder
 
@@ -475,10 +480,13 @@ def stake_point(h, chainage, offset):
 
 
 def stake_prism(h, prism):
-    _, c, line, beside, above = prism
-    ref = stake_line_offset(line)
-    out = ref + (beside if ref >= 0.0 else -beside)
-    return stake_point(h, c, out), stake_profile_height(c) + above, out
+    _, c, _, off, above = prism
+    return stake_point(h, c, off), stake_profile_height(c) + above, off
+
+
+def stake_arc_centre(h):
+    arc = [e for e in h.elements if e.kind == "curve"][0]
+    return arc.start + arc.r * np.array([math.sin(arc.theta), -math.cos(arc.theta)])
 
 
 def stake_definition(h):
@@ -500,6 +508,8 @@ def stake_definition(h):
     for prism in STAKE_PRISMS:
         p, height, _ = stake_prism(h, prism)
         lines.append("scene target %s %.6f %.6f %.6f 1 0" % (prism[0], p[0], p[1], height))
+    centre = stake_arc_centre(h)
+    lines.append("scene target P5 %.6f %.6f %.6f 1 0" % (centre[0], centre[1], STAKE_CENTRE_HEIGHT))
     return lines
 
 
@@ -545,20 +555,31 @@ def stakecheck(folder, reader):
         elif abs(got - want) > tolerance:
             failures.append("%s: %.6f, wanted %.6f" % (what, got, want))
 
+    # The design values before the stake-out, the check and the curve
+    # centre (no slope: mode 4), and the slope definition (type 1, 50 %).
     entries = [tokens for _, t, tokens in records if t == 72]
-    if not entries:
-        failures.append("no design values record")
+    modes = [tokens[5] for tokens in entries]
+    if modes != ["i:4", "i:4", "i:1", "i:4"]:
+        failures.append("design values records of modes %s" % modes)
     for tokens in entries:
-        if tokens[1:6] != ["i:96", "i:2", "t:ALN_MAIN", "t:PRF_MAIN", "i:4"]:
+        if tokens[1:5] != ["i:96", "i:2", "t:ALN_MAIN", "t:PRF_MAIN"]:
             failures.append("design values %s" % tokens)
         near("left width", stake_double(tokens[6]), 3.0, 0.0)
         near("right width", stake_double(tokens[7]), 3.5, 0.0)
+        near("height offset", stake_double(tokens[8]), 0.0, 0.0)
+        near("fixed height", stake_double(tokens[9]), None, 0.0)
+        near("gradient", stake_double(tokens[10]), STAKE_SLOPE_GRADIENT if tokens[5] == "i:1" else None, 0.0)
     results = [tokens for _, t, tokens in records if t == 73]
     points = {tokens[0][2:]: tokens for _, t, tokens in records if t == 18}
     measured = [tokens for _, t, tokens in records if t == 10 and tokens[1:3] == ["i:96", "i:2"]]
-    if len(results) != 3 or len(measured) != 3:
-        failures.append("%d results, %d measurements of the program (3 each)" % (len(results), len(measured)))
-    for prism, tokens in zip(STAKE_PRISMS, results):
+    slopes = [tokens for _, t, tokens in records if t == 74]
+    centres = [tokens for _, t, tokens in records if t == 81]
+    deltas = [tokens for _, t, tokens in records if t == 82]
+    if len(results) != 3 or len(slopes) != 1 or len(centres) != 1 or len(deltas) != 1 or len(measured) != 5:
+        failures.append("%d results, %d slope results, %d centres, %d centre results, %d measurements of the "
+                        "program (3, 1, 1, 1, 5)" % (len(results), len(slopes), len(centres), len(deltas),
+                                                      len(measured)))
+    for prism, tokens in zip(STAKE_PRISMS[:3], results):
         pid, c, line, _, above = prism
         m, mh, moff = stake_prism(h, prism)
         v = [stake_double(x) for x in tokens[6:18]]
@@ -600,6 +621,43 @@ def stakecheck(folder, reader):
             near(pid + " height difference", v[7], mh - dh, STAKE_LENGTH_TOLERANCE)
             near(pid + " delta east", v[8], design[0] - m[0], STAKE_LENGTH_TOLERANCE)
             near(pid + " delta north", v[9], design[1] - m[1], STAKE_LENGTH_TOLERANCE)
+    # The slope stake-out: the offset o from the right edge's projection
+    # (ref - off), h the design height minus the point's; the slope type 1
+    # rises to the right by k: vertical o k - h, horizontal o - h / k.
+    for tokens in slopes[:1]:
+        pid, c, line, off, above = STAKE_PRISMS[3]
+        m, mh, _ = stake_prism(h, STAKE_PRISMS[3])
+        ref = stake_line_offset(line)
+        k = STAKE_SLOPE_GRADIENT
+        o, hd = ref - off, stake_profile_height(c) - mh
+        if tokens[1:4] != ["i:96", "i:2", "i:2"]:
+            failures.append("%s: header and line %s" % (pid, tokens[:4]))
+        v = [stake_double(x) for x in tokens[5:19]]
+        wanted = [0.0, None, 0.0, -hd, -(o - ref), c, -hd, math.hypot(o - ref, hd), math.hypot(o, hd), o * k - hd,
+                  abs(hd) / abs(o), o - hd / k, mh, -o]
+        for i, (got, want) in enumerate(zip(v, wanted)):
+            near("%s value %d" % (pid, i + 1), got, want, 0.0 if i in (0, 5) else STAKE_LENGTH_TOLERANCE)
+        name = "%7.3f+R%.3f" % (c, STAKE_WIDTHS["R"])
+        design = stake_point(h, c, ref)
+        if name not in points:
+            failures.append("%s: no fixed point %s among %s" % (pid, name, sorted(points)))
+        else:
+            near(name + " easting", stake_double(points[name][2]), design[0], STAKE_LENGTH_TOLERANCE)
+            near(name + " northing", stake_double(points[name][3]), design[1], STAKE_LENGTH_TOLERANCE)
+    # The curve centre: the centre before the measurement, the differences
+    # after it (no design height: the heights come from the profile).
+    centre = stake_arc_centre(h)
+    for tokens in centres[:1]:
+        near("centre easting", stake_double(tokens[4]), centre[0], STAKE_LENGTH_TOLERANCE)
+        near("centre northing", stake_double(tokens[5]), centre[1], STAKE_LENGTH_TOLERANCE)
+        near("centre height", stake_double(tokens[6]), None, 0.0)
+    for tokens in deltas[:1]:
+        near("centre delta east", stake_double(tokens[3]), 0.0, STAKE_LENGTH_TOLERANCE)
+        near("centre delta north", stake_double(tokens[4]), 0.0, STAKE_LENGTH_TOLERANCE)
+        near("centre delta height", stake_double(tokens[5]), None, 0.0)
+    order = [t for _, t, _ in records if t in (10, 81, 82)]
+    if 81 in order and 82 in order and 10 not in order[order.index(81):order.index(82)]:
+        failures.append("no measurement between the centre and its result: %s" % order)
     for f in failures:
         print(f)
     print("%d records, %d failures" % (len(records), len(failures)))
