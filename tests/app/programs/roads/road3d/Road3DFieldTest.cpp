@@ -17,6 +17,7 @@
 #include "app/programs/roads/road3d/DefineSlopeDlgC.h"
 #include "app/programs/roads/road3d/StakeRoadDlgC.h"
 #include "app/programs/roads/road3d/StakeSlopeDlgC.h"
+#include "app/exchange/formatters/RoadFormatters.h"
 #include "app/services/DirectionWords.h"
 #include "app/storage/FSFixedPointC.h"
 #include "app/storage/FSR3dCenterPointC.h"
@@ -44,6 +45,17 @@ protected:
     CheckSlopeDlgC* slopeCheck() const { return dynamic_cast<CheckSlopeDlgC*>(top()); }
     DefineSlopeDlgC* slopeDefinition() const { return dynamic_cast<DefineSlopeDlgC*>(top()); }
     static std::string narrowOf(const FixStringT& text) { return msgbox::narrow(text); }
+    // A value the record formatter left in the temporary pool.
+    static double formatted(unsigned short id)
+    {
+        char* text = nullptr;
+        double display = 0.0;
+        double value = INVALID_DOUBLE;
+        SPL_UNIT unit = SPL_UNIT_TEXT;
+        char precision = 0;
+        EXPECT_EQ(devGetTempPoolData(id, text, display, value, unit, precision), 0) << id;
+        return value;
+    }
 };
 
 // Inside by a millimetre opens the stake-out; beyond, the question, and any
@@ -340,6 +352,12 @@ TEST_F(Road3DField, StakingAStationRecordsItsResultAndItsDesignPoint)
     EXPECT_EQ(r.getValue(10), INVALID_DOUBLE);
     EXPECT_LT(r.getValue(11), INVALID_DOUBLE);
     EXPECT_LT(r.getValue(12), INVALID_DOUBLE);
+    // Read back as the record formatter does: the chainage difference
+    // (580), the design height (576), the station (578).
+    ASSERT_EQ(formatR3dStakeCheckResult(&r, false), 0);
+    EXPECT_NEAR(formatted(580), -0.5, 1e-9);
+    EXPECT_NEAR(formatted(576), DESIGN_HEIGHT, 1e-9);
+    EXPECT_EQ(formatted(578), 140.0);
     const auto points = fixedPoints();
     ASSERT_EQ(points.size(), 1u);
     EXPECT_STREQ(points[0].getPointId(), "140.000+R3.500");
@@ -531,6 +549,11 @@ TEST_F(Road3DField, TheSlopeResultKeepsItsValuesWhereTheyAreRead)
     EXPECT_NEAR(r.getSlopeValue(6), 0.25, 1e-9) << "point gradient";
     EXPECT_NEAR(r.getSlopeValue(7), 2.0, 1e-9) << "horizontal difference";
     EXPECT_EQ(r.getSlopeValue(8), DESIGN_HEIGHT - 1.0) << "measured height";
+    // Read back as the record formatter does: the point gradient in
+    // percent (588), the measured height (83).
+    ASSERT_EQ(formatR3dSlopeResult(&r, false), 0);
+    EXPECT_NEAR(formatted(588), 25.0, 1e-9);
+    EXPECT_EQ(formatted(83), DESIGN_HEIGHT - 1.0);
     const auto points = fixedPoints();
     ASSERT_EQ(points.size(), 1u);
     EXPECT_STREQ(points[0].getPointId(), "140.000");
