@@ -2,13 +2,17 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "app/adgets/SelectionListAdgC.h"
 #include "app/framework/DevFacade.h"
 #include "app/programs/roads/alignment/AlignmentC.h"
 #include "app/programs/roads/road3d/Road3DDataC.h"
+#include "app/programs/roads/alignment/RoadPoint3DC.h"
 #include "app/services/DateTimeTexts.h"
+#include "app/services/ErrPtDataInvDlgC.h"
 #include "app/services/IntMemoryFullDlgC.h"
+#include "app/services/JobRecording.h"
 #include "app/storage/FSFieldbookItemC.h"
 #include "app/storage/FSR3dSlopeResultC.h"
 
@@ -16,6 +20,8 @@ namespace
 {
 constexpr unsigned short R3DFIELD_TO_SERIAL = 76;
 constexpr unsigned short R3DFIELD_JOB_TEXT = 913;
+// The longest point id a record holds.
+constexpr std::size_t POINT_ID_MAX = 16;
 } // namespace
 
 namespace road3dfield
@@ -102,7 +108,7 @@ bool storeOrTell(FSFieldbookItemC& record)
     return false;
 }
 
-void designPointName(double chainage, std::int32_t mode, const AlignmentC& alignment, char (&name)[64])
+bool designPointName(double chainage, std::int32_t mode, const AlignmentC& alignment, char (&name)[64])
 {
     char base[32] = {};
     std::snprintf(base, sizeof base, "%7.3f", chainage);
@@ -112,6 +118,22 @@ void designPointName(double chainage, std::int32_t mode, const AlignmentC& align
         std::snprintf(name, sizeof name, "%s+R%.3f", base, alignment.getRightWidth());
     else
         std::snprintf(name, sizeof name, "%s", base);
+    return std::strlen(name) <= POINT_ID_MAX;
+}
+
+bool recordDesignPoint(double chainage, const AlignmentC& alignment, const RoadPoint3DC& design)
+{
+    char name[64] = {};
+    if (!designPointName(chainage, alignment.getReferenceMode(), alignment, name))
+    {
+        ErrPtDataInvDlgC box;
+        box.run();
+        return true;
+    }
+    char job[DEV_SYS_TEXT_SIZE] = {};
+    if (devGetSysAscii(R3DFIELD_JOB_TEXT, job) != 0)
+        job[0] = '\0';
+    return recordFixedPoint(name, job, design.getX(), design.getY(), design.getHeight(), "").isValid();
 }
 
 void narrowName(const FixStringT& text, char (&name)[17])

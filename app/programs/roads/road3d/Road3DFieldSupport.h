@@ -4,6 +4,7 @@
 #include "app/framework/FixStringT.h"
 
 class AlignmentC;
+class RoadPoint3DC;
 class CommandC;
 class FSFieldbookItemC;
 class FSR3dSlopeResultC;
@@ -47,8 +48,13 @@ void fillHeader(FSFieldbookItemC& record);
 // Stores the record; the memory-full box and false when it was refused.
 bool storeOrTell(FSFieldbookItemC& record);
 // The staked design point's id: the chainage with "%7.3f" and the edge,
-// "140.000+R3.500".
-void designPointName(double chainage, std::int32_t mode, const AlignmentC& alignment, char (&name)[64]);
+// "140.000+R3.500". False when it is longer than a point id (16): such a
+// name is not cut to fit.
+bool designPointName(double chainage, std::int32_t mode, const AlignmentC& alignment, char (&name)[64]);
+// Records the staked design point as a fixed point of the current job.
+// A name that does not fit is refused with the point-data box and the
+// recording goes on (true); false only when the storage refused the point.
+bool recordDesignPoint(double chainage, const AlignmentC& alignment, const RoadPoint3DC& design);
 // The text narrowed into a record's 16-character field (empty when it
 // does not fit).
 void narrowName(const FixStringT& text, char (&name)[17]);

@@ -20,7 +20,6 @@
 #include "app/programs/roads/road3d/Road3DDataC.h"
 #include "app/programs/roads/road3d/Road3DFieldSupport.h"
 #include "app/services/DirectionWords.h"
-#include "app/services/JobRecording.h"
 #include "app/services/MeasuredValues.h"
 #include "app/services/UnitTexts.h"
 #include "app/storage/FSR3dCenterPointC.h"
@@ -33,7 +32,6 @@ namespace
 using namespace road3dfield;
 
 constexpr unsigned short STAKEROAD_REFLECTOR = 87;
-constexpr unsigned short STAKEROAD_JOB_TEXT = 913;
 // The stake-out's kind in its result record.
 constexpr std::uint8_t STAKEROAD_KIND = 0;
 
@@ -444,16 +442,9 @@ int StakeRoadDlgC::recordResult()
             if (stakeRoadValid(m_designPoint.getX()) && stakeRoadValid(m_designPoint.getY()) &&
                 stakeRoadValid(alignment.getStartChainage()))
             {
-                // Named after the station staked, so that each station's
-                // point has its own id.
-                char name[64] = {};
-                designPointName(chainage, alignment.getReferenceMode(), alignment, name);
-                char job[DEV_SYS_TEXT_SIZE] = {};
-                if (devGetSysAscii(STAKEROAD_JOB_TEXT, job) != 0)
-                    job[0] = '\0';
-                // Refused, the result would be too: one memory box is enough.
-                if (!recordFixedPoint(name, job, m_designPoint.getX(), m_designPoint.getY(), m_designPoint.getHeight(), "")
-                         .isValid())
+                // Named after the station staked, so that each station's point
+                // has its own id; refused, the result would be too.
+                if (!recordDesignPoint(chainage, alignment, m_designPoint))
                     return 0;
             }
             FSR3dStakeCheckResultC result;

@@ -19,7 +19,6 @@
 #include "app/programs/roads/road3d/Road3DDataC.h"
 #include "app/programs/roads/road3d/Road3DFieldSupport.h"
 #include "app/services/DirectionWords.h"
-#include "app/services/JobRecording.h"
 #include "app/services/MeasuredValues.h"
 #include "app/services/UnitTexts.h"
 #include "app/storage/FSR3dSlopeResultC.h"
@@ -30,7 +29,6 @@ namespace
 using namespace road3dfield;
 
 constexpr unsigned short STAKESLOPE_REFLECTOR = 87;
-constexpr unsigned short STAKESLOPE_JOB_TEXT = 913;
 // The slope stake-out's kind (the slope result does not keep it).
 constexpr std::uint8_t STAKESLOPE_KIND = 1;
 
@@ -346,15 +344,8 @@ int StakeSlopeDlgC::recordResult()
             stakeSlopeValid(alignment.getStartChainage()))
         {
             // Named after the station staked, so that each station's point
-            // has its own id.
-            char name[64] = {};
-            designPointName(chainage, alignment.getReferenceMode(), alignment, name);
-            char job[DEV_SYS_TEXT_SIZE] = {};
-            if (devGetSysAscii(STAKESLOPE_JOB_TEXT, job) != 0)
-                job[0] = '\0';
-            // Refused, the result would be too: one memory box is enough.
-            if (!recordFixedPoint(name, job, m_designPoint.getX(), m_designPoint.getY(), m_designPoint.getHeight(), "")
-                     .isValid())
+            // has its own id; refused, the result would be too.
+            if (!recordDesignPoint(chainage, alignment, m_designPoint))
                 return 0;
         }
         const RoadPoint3DC& measured = data->getMeasuredPoint();

@@ -31,6 +31,7 @@ constexpr int BOX_STAKE_INFO = 12500;
 constexpr int BOX_RECORDED = 12685;
 constexpr int BOX_CHECK_OBJECT = 12170;
 constexpr int BOX_MEMORY_FULL = 6700;
+constexpr int BOX_POINT_DATA = 6110;
 constexpr double DESIGN_HEIGHT = 100.0;
 
 class Road3DFieldFixture : public Road3DFixture

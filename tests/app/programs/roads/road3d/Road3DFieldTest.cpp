@@ -372,6 +372,39 @@ TEST_F(Road3DField, StakingAStationRecordsItsResultAndItsDesignPoint)
     EXPECT_EQ(measured.back().getAppSubId(), 2);
 }
 
+// A design point whose name would not fit a point id (16 characters) is
+// refused with the point-data box, never cut; the result is recorded.
+TEST_F(Road3DField, ADesignPointNameTooLongForAnIdIsRefusedNotCut)
+{
+    toDesignValues();
+    alignment().horizontalPath().setStartChainage(10000.0);
+    const struct
+    {
+        double right;
+        std::vector<int> boxes;
+        std::vector<std::string> points;
+    } cases[] = {{2.5, {BOX_RECORDED}, {"10040.000+R2.500"}}, {12.5, {BOX_RECORDED, BOX_POINT_DATA}, {}}};
+    for (const auto& c : cases)
+    {
+        if (topId() != EnterValuesDlgC::DIALOG_ID)
+            boxesOf([&] { deliverKey(KEY_ESC); }, 0);
+        const std::size_t before = records<FSR3dStakeCheckResultC>(TYPE_STAKE_CHECK).size();
+        const std::size_t pointsBefore = fixedPoints().size();
+        ASSERT_EQ(openWith(EnterValuesDlgC::KEY_STAKE, 0, c.right, 10040.0), std::vector<int>{12470});
+        StakeRoadDlgC* dialog = stake();
+        ASSERT_TRUE(selectText(dialog->lineList(), 12802));
+        dialog->setTarget(1000.0 + c.right, 2040.0, DESIGN_HEIGHT);
+        dialog->computeValues();
+        EXPECT_EQ(boxesOf([&] { EXPECT_EQ(dialog->recordResult(), 1); }), c.boxes) << c.right;
+        EXPECT_EQ(records<FSR3dStakeCheckResultC>(TYPE_STAKE_CHECK).size(), before + 1) << c.right;
+        const auto points = fixedPoints();
+        std::vector<std::string> added;
+        for (std::size_t i = pointsBefore; i < points.size(); ++i)
+            added.push_back(points[i].getPointId());
+        EXPECT_EQ(added, c.points) << c.right;
+    }
+}
+
 // A step to a station outside the alignment asks; declined, the step is
 // undone.
 TEST_F(Road3DField, ADeclinedStepOutsideTheAlignmentIsUndone)
