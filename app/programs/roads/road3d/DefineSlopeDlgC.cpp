@@ -41,7 +41,8 @@ void defineSlopeReplaceBy(CommonBaseDlg* dialog, Road3DApplC* application, Comma
 } // namespace
 
 DefineSlopeDlgC::DefineSlopeDlgC()
-    : CommonBaseDlg(DIALOG_ID), m_gradient(1.0), m_firstActivation(1), m_command(CMD_KIND_USER, 0)
+    : CommonBaseDlg(DIALOG_ID), m_gradient(1.0), m_acceptedGradient(1.0), m_firstActivation(1),
+      m_command(CMD_KIND_USER, 0)
 {
     m_lineList = new SelectionListAdgC(LINE_LIST);
     m_chainageList = new SelectionListAdgC(CHAINAGE_LIST);
@@ -97,12 +98,14 @@ void DefineSlopeDlgC::activate()
     if (data == nullptr)
         return;
     AlignmentC& alignment = data->getAlignment();
-    if (m_firstActivation != 0)
-    {
-        fillLineList(*m_lineList, alignment, nullptr);
-        m_firstActivation = 0;
-    }
+    // Loaded once: a box over the dialog activates it again, and the
+    // choices not yet confirmed stay.
+    if (m_firstActivation == 0)
+        return;
+    fillLineList(*m_lineList, alignment, nullptr);
+    m_firstActivation = 0;
     m_gradient = alignment.getSlopeGradient();
+    m_acceptedGradient = m_gradient;
     const std::int32_t type = alignment.getSlopeType();
     if (type >= 0 && type < TYPE_COUNT)
         m_typeList->setSelectionAndInitial(static_cast<std::uint16_t>(type));
@@ -144,6 +147,7 @@ void DefineSlopeDlgC::reset()
     formatChainage(alignment.getStartChainage());
     alignment.resetStation();
     m_gradient = INVALID_DOUBLE;
+    m_acceptedGradient = INVALID_DOUBLE;
     m_typeList->setSelectionAndInitial(0);
     m_lineList->setSelectionAndInitial(0);
 }
@@ -197,14 +201,17 @@ void DefineSlopeDlgC::onCommand(CommandC*& command)
     {
         delete command;
         command = new NopCmdC();
-        if (!m_gradientField->isValueValid())
+        if (m_gradientField->isValueValid())
         {
-            {
-                Road3DInclOutOfRangeDlgC box;
-                box.run();
-            }
-            focusById(GRADIENT);
+            m_acceptedGradient = m_gradient;
+            return;
         }
+        {
+            Road3DInclOutOfRangeDlgC box;
+            box.run();
+        }
+        m_gradient = m_acceptedGradient;
+        focusById(GRADIENT);
         return;
     }
     if (target != m_softkeys)

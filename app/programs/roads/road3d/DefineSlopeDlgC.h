@@ -48,6 +48,7 @@ public:
     void setGradient(double gradient) { m_gradient = gradient; }
     SelectionListAdgC& lineList() { return *m_lineList; }
     SelectionListAdgC& typeList() { return *m_typeList; }
+    GradeAdgC& gradientField() { return *m_gradientField; }
 
 private:
     void onCommand(CommandC*& command);
@@ -55,6 +56,9 @@ private:
 
     FixStringT m_chainageText;
     double m_gradient;
+    // The last gradient the field took: an entry out of range goes back to
+    // it.
+    double m_acceptedGradient;
     std::uint8_t m_firstActivation;
     UserCmdC m_command;
     SelectionListAdgC* m_lineList;

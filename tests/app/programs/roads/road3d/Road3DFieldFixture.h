@@ -32,6 +32,7 @@ constexpr int BOX_RECORDED = 12685;
 constexpr int BOX_CHECK_OBJECT = 12170;
 constexpr int BOX_MEMORY_FULL = 6700;
 constexpr int BOX_POINT_DATA = 6110;
+constexpr int BOX_GRADIENT_RANGE = 12675;
 constexpr double DESIGN_HEIGHT = 100.0;
 
 class Road3DFieldFixture : public Road3DFixture

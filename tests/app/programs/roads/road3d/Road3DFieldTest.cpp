@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Road3DFieldFixture.h"
+#include "app/adgets/GradeAdgC.h"
 #include "app/adgets/SelectionListAdgC.h"
 #include "app/adgets/SoftkeysAdgC.h"
 #include "app/programs/roads/road3d/CheckRoadDlgC.h"
@@ -509,10 +510,33 @@ TEST_F(Road3DField, TheSlopeDefinitionOffersTheRoadsLinesAndNeedsAGradient)
     ASSERT_TRUE(dialog->focusById(DefineSlopeDlgC::CHAINAGE_LIST));
     deliverKey(KEY_RIGHT);
     EXPECT_EQ(narrowOf(dialog->getChainageText()), text);
+    // A gradient beyond the field's range: the box, the gradient taken
+    // before, the focus back on the field.
+    const auto edited = [&](double gradient, int escapes) {
+        dialog->setGradient(gradient);
+        CommandC* command = new UserCmdC(CMD_KIND_USER, 0);
+        command->setTarget(&dialog->gradientField());
+        const std::vector<int> shown = boxesOf([&] { dialog->filterCommand(command); }, escapes);
+        delete command;
+        return shown;
+    };
+    // (The operator's other choices, not yet confirmed, stay too.)
+    ASSERT_TRUE(selectText(dialog->typeList(), 12827));
+    EXPECT_EQ(edited(0.4, 0), std::vector<int>{});
+    EXPECT_EQ(edited(64.0, 1), std::vector<int>{BOX_GRADIENT_RANGE});
+    ASSERT_EQ(topId(), DefineSlopeDlgC::DIALOG_ID);
+    EXPECT_EQ(dialog->getGradient(), 0.4);
+    EXPECT_EQ(dialog->typeList().getSelectedTextId(), 12827);
+    EXPECT_TRUE(dialog->gradientField().isWidgetFocused());
     EXPECT_EQ(press(DefineSlopeDlgC::KEY_RESET), std::vector<int>{});
+    // Confirmed without a gradient: the definition goes into the alignment,
+    // nothing into the job, the dialog stays.
     EXPECT_EQ(press(DefineSlopeDlgC::KEY_CONFIRM), std::vector<int>{BOX_CHECK_OBJECT});
     EXPECT_EQ(topId(), DefineSlopeDlgC::DIALOG_ID);
     EXPECT_TRUE(records<FSR3dEnterC>(TYPE_ENTER).empty());
+    EXPECT_EQ(alignment().getSlopeDefined(), 1);
+    EXPECT_EQ(alignment().getSlopeType(), 0);
+    EXPECT_EQ(alignment().getReferenceMode(), 1);
 }
 
 // The slope stake-out of the worked case: a point 4 right of the centre
