@@ -13,3 +13,14 @@ void directionWord(double value, TEXT_ID atOrAbove, TEXT_ID below, const char* n
     }
     word.loadText(value >= threshold ? atOrAbove : below);
 }
+
+void directionWordAbove(double value, TEXT_ID above, TEXT_ID notAbove, const char* noValue, FixStringT& word,
+                        double threshold)
+{
+    if (!(value < INVALID_DOUBLE))
+    {
+        word.assignNarrow(noValue);
+        return;
+    }
+    word.loadText(value > threshold ? above : notAbove);
+}

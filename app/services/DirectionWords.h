@@ -11,3 +11,9 @@ constexpr double DIRECTION_WORD_THRESHOLD = -1e-6;
 
 void directionWord(double value, TEXT_ID atOrAbove, TEXT_ID below, const char* noValue, bool always,
                    FixStringT& word, double threshold = DIRECTION_WORD_THRESHOLD);
+
+// The same with the first text strictly above the threshold (the road
+// programs' cut/fill and chainage words count the threshold itself as
+// below).
+void directionWordAbove(double value, TEXT_ID above, TEXT_ID notAbove, const char* noValue, FixStringT& word,
+                        double threshold);

@@ -9,6 +9,7 @@
 #include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
 #include "app/menus/FncDlgC.h"
+#include "app/programs/roads/road3d/EnterValuesDlgC.h"
 #include "app/programs/roads/road3d/Road3DApplC.h"
 #include "app/programs/roads/road3d/Road3DDataC.h"
 #include "app/programs/roads/road3d/Road3DNoDistDlgC.h"
@@ -179,11 +180,19 @@ void CommonBaseMeasDlg::measureAndRecord(CommandC*& command)
 
 void CommonBaseMeasDlg::onEscape(CommandC*& command)
 {
-    // The design values dialog is the way back from a measuring dialog;
-    // until it is in the program, the key is refused.
     delete command;
-    command = new NopCmdC();
-    devBeepAlarm();
+    command = nullptr;
+    if (m_application == nullptr)
+    {
+        command = new NopCmdC();
+        return;
+    }
+    auto* values = new EnterValuesDlgC();
+    values->setApplication(m_application);
+    auto* replace = new DlgCmdC();
+    replace->setOperation(values, DLG_OP_REPLACE);
+    replace->setExecutor(m_application);
+    command = replace;
 }
 
 void CommonBaseMeasDlg::onMeasurementEvent(EventC*, CommandC*& command)

@@ -13,6 +13,7 @@
 #include "app/framework/NopCmdC.h"
 #include "app/framework/StatusSettingsC.h"
 #include "app/programs/roads/road3d/DataCreatorDlgC.h"
+#include "app/programs/roads/road3d/EnterValuesDlgC.h"
 #include "app/programs/roads/road3d/Road3DApplC.h"
 #include "app/programs/roads/road3d/Road3DDataC.h"
 #include "app/programs/roads/road3d/Road3DDelAlgnDlgC.h"
@@ -388,9 +389,9 @@ void SelAlignFilesDlg::continueToDesignValues(CommandC*& command)
         }
         alignment.setUseProfile(1);
     }
-    // The design values dialog opens here; until it is in the program the
-    // selection stays.
-    devBeepAlarm();
+    auto* values = new EnterValuesDlgC();
+    values->setApplication(m_application);
+    selAlignReplaceBy(values, m_application, command);
 }
 
 void SelAlignFilesDlg::deleteAlignment(CommandC*& command)

@@ -6,6 +6,14 @@
   reference_alignment.py check DEFINE RESULTS
                                           recomputes what the C++ table test
                                           (AlignmentReferenceTable) wrote
+  reference_alignment.py stake OUT        writes the road of the headless
+                                          stake-out run (its elements as the
+                                          job tool takes them) and its scene
+  reference_alignment.py stakecheck DB READER
+                                          checks the job files of that run
+                                          (the design values, the stake and
+                                          check results and the staked design
+                                          points) against this road and scene
 
 Everything here comes from the textbook formulas, never from the kernel:
 straights and arcs in closed form, clothoids from scipy's Fresnel integrals
@@ -18,7 +26,9 @@ Directions run counter-clockwise from east, offsets are positive to the
 right, a positive radius turns right (a positive vertical radius is a sag).
 """
 import math
+import os
 import random
+import struct
 import sys
 
 import numpy as np
@@ -425,12 +435,245 @@ def check(define_path, results_path):
     return 1 if failures else 0
 
 
+# The headless road 3D run: from chainage 1000 a straight east, an entering
+# spiral to R 250, the arc, a leaving spiral and a straight; the profile
+# +2 % and -1.5 % joined by a parabola over 100 m. The station stands at
+# the origin (its circle oriented north, the instrument's own station), the
+# prisms 0.25 m beside the design points (beyond the edge) and 0.10 m above.
+STAKE_START = 1000.0
+STAKE_WIDTHS = {"L": 3.0, "R": 3.5}
+STAKE_INTERVAL = 20.0
+# id, chainage, line ("R", "L", "C" the centre line), offset of the prism
+# from the centre line, its height above the design: P1 and P2 are staked,
+# P3 checked, P4 set out on the slope from the right edge (type 1, 50 %);
+# P5 stands on the centre of the arc, 3 m high.
+STAKE_PRISMS = [("P1", 1140.0, "R", 3.75, 0.10), ("P2", 1200.0, "L", -3.25, 0.10), ("P3", 1250.4, "C", 1.2, -0.05),
+                ("P4", 1200.0, "R", 1.5, -0.6)]
+STAKE_SLOPE_GRADIENT = 0.5
+STAKE_CENTRE_HEIGHT = 3.0
+STAKE_LENGTH_TOLERANCE = 0.002   # metres: the EDM's millimetre and the encoder over ~100 m
+STAKE_ANGLE_TOLERANCE = 3e-5     # radians: the aim and the encoder
+
+
+def stake_road():
+    return Horizontal("ALN_MAIN", STAKE_START, chain((-100.0, 40.0), 0.0, [
+        ("line", 100.0), ("spiral", None, 250.0, 60.0), ("arc", 250.0, 80.0),
+        ("spiral", 250.0, None, 60.0), ("line", 100.0)]))
+
+
+def stake_profile_height(x):
+    if x < 1100.0:
+        return 1.0 + 0.02 * (x - 1000.0)
+    if x < 1200.0:
+        s = x - 1100.0
+        return 3.0 + 0.02 * s + (-0.015 - 0.02) * s * s / (2.0 * 100.0)
+    return 3.25 - 0.015 * (x - 1200.0)
+
+
+def stake_line_offset(line):
+    return {"R": STAKE_WIDTHS["R"], "L": -STAKE_WIDTHS["L"], "C": 0.0}[line]
+
+
+def stake_point(h, chainage, offset):
+    p, t = h.axis(chainage)
+    return p + offset * np.array([math.sin(t), -math.cos(t)])
+
+
+def stake_prism(h, prism):
+    _, c, _, off, above = prism
+    return stake_point(h, c, off), stake_profile_height(c) + above, off
+
+
+def stake_arc_centre(h):
+    arc = [e for e in h.elements if e.kind == "curve"][0]
+    return arc.start + arc.r * np.array([math.sin(arc.theta), -math.cos(arc.theta)])
+
+
+def stake_definition(h):
+    lines = []
+    for e in h.elements:
+        a, b = e.point(0.0), e.point(e.length)
+        ends = "%.12f %.12f %.12f %.12f %.12f" % (a[0], a[1], b[0], b[1], e.length)
+        if e.kind == "line":
+            lines.append("aln L " + ends)
+        elif e.kind == "curve":
+            lines.append("aln C %s %.12f" % (ends, e.r))
+        else:
+            radius = lambda r: "-" if r is None else "%.12f" % r
+            lines.append("aln S %s %s %s" % (ends, radius(e.r1), radius(e.r2)))
+    lines.append("prf L 1000 1 1100 3 100")
+    lines.append("prf P 1100 3 1200 3.25 100 %.12f" % (100.0 / (-0.015 - 0.02)))
+    lines.append("prf L 1200 3.25 1400 0.25 200")
+    lines += ["scene station 0 0 0 0", "scene orientation 0", "scene temperature 12", "scene edm-delay 0"]
+    for prism in STAKE_PRISMS:
+        p, height, _ = stake_prism(h, prism)
+        lines.append("scene target %s %.6f %.6f %.6f 1 0" % (prism[0], p[0], p[1], height))
+    centre = stake_arc_centre(h)
+    lines.append("scene target P5 %.6f %.6f %.6f 1 0" % (centre[0], centre[1], STAKE_CENTRE_HEIGHT))
+    return lines
+
+
+def stake(path):
+    with open(path, "w") as out:
+        out.write("\n".join(stake_definition(stake_road())) + "\n")
+    return 0
+
+
+def stake_double(token):
+    bits = int(token[2:], 16)
+    value = struct.unpack("<d", struct.pack("<Q", bits))[0]
+    return None if bits == 0x7FEFFFFFFFFFFFFF else value
+
+
+def stake_azimuth(p):
+    return math.atan2(p[0], p[1])
+
+
+def stake_turn(a, b):
+    d = math.fmod(b - a + 4.0 * math.pi, TWO_PI)
+    return d - TWO_PI if d > math.pi else d
+
+
+def stakecheck(folder, reader):
+    sys.path.insert(0, reader)
+    import read_records
+    import sqlite3
+    records = []
+    for name in sorted(n for n in os.listdir(folder) if n.endswith(".db")):
+        db = sqlite3.connect("file:%s?mode=ro" % os.path.join(folder, name), uri=True)
+        info = dict(db.execute("SELECT fs_key, fs_value FROM fs_info"))
+        for (blob,) in db.execute("SELECT fs_object FROM fs_main ORDER BY fs_recid"):
+            t, tokens = read_records.decode(bytes(blob))
+            records.append((info["fsjobname"], t, tokens))
+    h = stake_road()
+    failures = []
+
+    def near(what, got, want, tolerance):
+        if got is None or want is None:
+            if got is not want:
+                failures.append("%s: %r, wanted %r" % (what, got, want))
+        elif abs(got - want) > tolerance:
+            failures.append("%s: %.6f, wanted %.6f" % (what, got, want))
+
+    # The design values before the stake-out, the check and the curve
+    # centre (no slope: mode 4), and the slope definition (type 1, 50 %).
+    entries = [tokens for _, t, tokens in records if t == 72]
+    modes = [tokens[5] for tokens in entries]
+    if modes != ["i:4", "i:4", "i:1", "i:4"]:
+        failures.append("design values records of modes %s" % modes)
+    for tokens in entries:
+        if tokens[1:5] != ["i:96", "i:2", "t:ALN_MAIN", "t:PRF_MAIN"]:
+            failures.append("design values %s" % tokens)
+        near("left width", stake_double(tokens[6]), 3.0, 0.0)
+        near("right width", stake_double(tokens[7]), 3.5, 0.0)
+        near("height offset", stake_double(tokens[8]), 0.0, 0.0)
+        near("fixed height", stake_double(tokens[9]), None, 0.0)
+        near("gradient", stake_double(tokens[10]), STAKE_SLOPE_GRADIENT if tokens[5] == "i:1" else None, 0.0)
+    results = [tokens for _, t, tokens in records if t == 73]
+    points = {tokens[0][2:]: tokens for _, t, tokens in records if t == 18}
+    measured = [tokens for _, t, tokens in records if t == 10 and tokens[1:3] == ["i:96", "i:2"]]
+    slopes = [tokens for _, t, tokens in records if t == 74]
+    centres = [tokens for _, t, tokens in records if t == 81]
+    deltas = [tokens for _, t, tokens in records if t == 82]
+    if len(results) != 3 or len(slopes) != 1 or len(centres) != 1 or len(deltas) != 1 or len(measured) != 5:
+        failures.append("%d results, %d slope results, %d centres, %d centre results, %d measurements of the "
+                        "program (3, 1, 1, 1, 5)" % (len(results), len(slopes), len(centres), len(deltas),
+                                                      len(measured)))
+    for prism, tokens in zip(STAKE_PRISMS[:3], results):
+        pid, c, line, _, above = prism
+        m, mh, moff = stake_prism(h, prism)
+        v = [stake_double(x) for x in tokens[6:18]]
+        kind, byte = tokens[4], tokens[5]
+        if tokens[1:3] != ["i:96", "i:2"]:
+            failures.append("%s: header %s" % (pid, tokens[:3]))
+        ref = stake_line_offset(line)
+        design = stake_point(h, c, ref)
+        dh = stake_profile_height(c)
+        if line != "C":
+            # Stake-out: the station staked, the kernel's offset (ref - off),
+            # the design height and the differences from the station.
+            if kind != "i:0" or byte != "i:%d" % (2 if line == "R" else 0):
+                failures.append("%s: kind %s line %s" % (pid, kind, byte))
+            near(pid + " chainage", v[4], c, 0.0)
+            near(pid + " offset", v[2], ref - moff, STAKE_LENGTH_TOLERANCE)
+            near(pid + " chainage difference", v[5], 0.0, STAKE_LENGTH_TOLERANCE)
+            near(pid + " design height", v[6], dh, STAKE_LENGTH_TOLERANCE)
+            near(pid + " height difference", v[7], dh - mh, STAKE_LENGTH_TOLERANCE)
+            near(pid + " distance difference", v[10], float(np.linalg.norm(design) - np.linalg.norm(m)),
+                 STAKE_LENGTH_TOLERANCE)
+            near(pid + " angle difference", v[11], stake_turn(stake_azimuth(m), stake_azimuth(design)),
+                 STAKE_ANGLE_TOLERANCE)
+            name = "%7.3f+%s%.3f" % (c, line, STAKE_WIDTHS[line])
+            if name not in points:
+                failures.append("%s: no fixed point %s among %s" % (pid, name, sorted(points)))
+            else:
+                near(name + " easting", stake_double(points[name][2]), design[0], STAKE_LENGTH_TOLERANCE)
+                near(name + " northing", stake_double(points[name][3]), design[1], STAKE_LENGTH_TOLERANCE)
+                near(name + " height", stake_double(points[name][4]), dh, 1e-9)
+        else:
+            # Road check on the centre line: chainage, offset, heights and
+            # the plan differences to the design point.
+            if kind != "i:2" or byte != "i:1":
+                failures.append("%s: kind %s line %s" % (pid, kind, byte))
+            near(pid + " offset", v[1], moff, STAKE_LENGTH_TOLERANCE)
+            near(pid + " chainage", v[3], c, STAKE_LENGTH_TOLERANCE)
+            near(pid + " design height", v[6], dh, STAKE_LENGTH_TOLERANCE)
+            near(pid + " height difference", v[7], mh - dh, STAKE_LENGTH_TOLERANCE)
+            near(pid + " delta east", v[8], design[0] - m[0], STAKE_LENGTH_TOLERANCE)
+            near(pid + " delta north", v[9], design[1] - m[1], STAKE_LENGTH_TOLERANCE)
+    # The slope stake-out: the offset o from the right edge's projection
+    # (ref - off), h the design height minus the point's; the slope type 1
+    # rises to the right by k: vertical o k - h, horizontal o - h / k.
+    for tokens in slopes[:1]:
+        pid, c, line, off, above = STAKE_PRISMS[3]
+        m, mh, _ = stake_prism(h, STAKE_PRISMS[3])
+        ref = stake_line_offset(line)
+        k = STAKE_SLOPE_GRADIENT
+        o, hd = ref - off, stake_profile_height(c) - mh
+        if tokens[1:4] != ["i:96", "i:2", "i:2"]:
+            failures.append("%s: header and line %s" % (pid, tokens[:4]))
+        v = [stake_double(x) for x in tokens[5:19]]
+        wanted = [0.0, None, 0.0, -hd, -(o - ref), c, -hd, math.hypot(o - ref, hd), math.hypot(o, hd), o * k - hd,
+                  abs(hd) / abs(o), o - hd / k, mh, -o]
+        for i, (got, want) in enumerate(zip(v, wanted)):
+            near("%s value %d" % (pid, i + 1), got, want, 0.0 if i in (0, 5) else STAKE_LENGTH_TOLERANCE)
+        name = "%7.3f+R%.3f" % (c, STAKE_WIDTHS["R"])
+        design = stake_point(h, c, ref)
+        if name not in points:
+            failures.append("%s: no fixed point %s among %s" % (pid, name, sorted(points)))
+        else:
+            near(name + " easting", stake_double(points[name][2]), design[0], STAKE_LENGTH_TOLERANCE)
+            near(name + " northing", stake_double(points[name][3]), design[1], STAKE_LENGTH_TOLERANCE)
+    # The curve centre: the centre before the measurement, the differences
+    # after it (no design height: the heights come from the profile).
+    centre = stake_arc_centre(h)
+    for tokens in centres[:1]:
+        near("centre easting", stake_double(tokens[4]), centre[0], STAKE_LENGTH_TOLERANCE)
+        near("centre northing", stake_double(tokens[5]), centre[1], STAKE_LENGTH_TOLERANCE)
+        near("centre height", stake_double(tokens[6]), None, 0.0)
+    for tokens in deltas[:1]:
+        near("centre delta east", stake_double(tokens[3]), 0.0, STAKE_LENGTH_TOLERANCE)
+        near("centre delta north", stake_double(tokens[4]), 0.0, STAKE_LENGTH_TOLERANCE)
+        near("centre delta height", stake_double(tokens[5]), None, 0.0)
+    order = [t for _, t, _ in records if t in (10, 81, 82)]
+    if 81 in order and 82 in order and 10 not in order[order.index(81):order.index(82)]:
+        failures.append("no measurement between the centre and its result: %s" % order)
+    for f in failures:
+        print(f)
+    print("%d records, %d failures" % (len(records), len(failures)))
+    return 1 if failures else 0
+
+
 def main(argv):
     if len(argv) == 3 and argv[1] == "define":
         define(argv[2])
         return 0
     if len(argv) == 4 and argv[1] == "check":
         return check(argv[2], argv[3])
+    if len(argv) == 3 and argv[1] == "stake":
+        return stake(argv[2])
+    if len(argv) == 4 and argv[1] == "stakecheck":
+        return stakecheck(argv[2], argv[3])
     print(__doc__)
     return 2
 

@@ -12,7 +12,9 @@
 #include "app/framework/NopCmdC.h"
 #include "app/framework/QuillC.h"
 #include "app/framework/UserApplicationC.h"
+#include "app/framework/DlgCmdC.h"
 #include "app/programs/roads/road3d/CommonBaseMeasDlg.h"
+#include "app/programs/roads/road3d/EnterValuesDlgC.h"
 #include "app/programs/roads/road3d/Road3DRecordDlgC.h"
 #include "app/programs/roads/road3d/Road3DStationMismatchDlgC.h"
 
@@ -185,17 +187,19 @@ TEST_F(Road3DMeasBase, RecordingWithADistanceWritesTheMeasurementAndKeepsThePoin
     EXPECT_EQ(msgbox::narrow(m_probe->getPointId()), "R2");
 }
 
-// Escape leads to the design values, which come with the field work: until
-// then the alarm, and the dialog stays.
-TEST_F(Road3DMeasBase, EscapeWaitsForTheDesignValues)
+// Escape leads to the design values, which replace the measuring dialog.
+TEST_F(Road3DMeasBase, EscapeLeadsToTheDesignValues)
 {
-    const int beeps = alarms();
     CommandC* command = nullptr;
     m_probe->onEscape(command);
-    ASSERT_NE(command, nullptr);
-    EXPECT_NE(dynamic_cast<NopCmdC*>(command), nullptr);
+    auto* replace = dynamic_cast<DlgCmdC*>(command);
+    ASSERT_NE(replace, nullptr);
+    EXPECT_EQ(replace->getOperation(), DLG_OP_REPLACE);
+    auto* values = dynamic_cast<EnterValuesDlgC*>(replace->getDialog());
+    ASSERT_NE(values, nullptr);
+    EXPECT_EQ(values->getApplication(), m_appl);
+    delete values;
     delete command;
-    EXPECT_EQ(alarms(), beeps + 1);
 }
 
 // The recording notice closes by itself after 800 ms on the clock; the

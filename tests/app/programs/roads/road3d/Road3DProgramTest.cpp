@@ -1,9 +1,9 @@
 // The road 3D program over the survey's fixture (real boxes, real job
 // files, a main object): the set-up and its answer, the stop and start over
 // the function-key menu, the alignment selection with its lists, stepping,
-// kept choice and deletion, the naming of a new alignment, and the steps
-// whose dialogs come with the field work and the editors (an alarm beep,
-// the dialog stays).
+// kept choice and deletion, the naming of a new alignment, the way on to the
+// design values, and the review whose dialogs come with the editors (an
+// alarm beep, the dialog stays).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,6 +38,7 @@ constexpr int BOX_NO_ALIGNMENT = 12620;
 constexpr int BOX_NAME_NEEDED = 12510;
 constexpr int BOX_SURE = 12505;
 constexpr int BOX_MISMATCH = 12695;
+constexpr int BOX_DESIGN_VALUES = 12450;
 
 class Road3DProgram : public Road3DFixture
 {
@@ -364,7 +365,7 @@ TEST_F(Road3DProgram, NoRoomForANewAlignmentShowsTheMemoryBoxOnly)
     EXPECT_EQ(topId(), SelAlignFilesDlg::DIALOG_ID);
 }
 
-TEST_F(Road3DProgram, ContinueAndReviewWaitForTheirDialogsAndTellAFailedLoad)
+TEST_F(Road3DProgram, ContinueOpensTheDesignValuesAndTellsAFailedLoad)
 {
     // A horizontal alignment with an arc the kernel refuses.
     std::vector<std::unique_ptr<FSR3dItemC>> records;
@@ -382,8 +383,8 @@ TEST_F(Road3DProgram, ContinueAndReviewWaitForTheirDialogsAndTellAFailedLoad)
     EXPECT_EQ(alarms(), beeps + 1);
     EXPECT_EQ(data().getAlignment().horizontalPath().count(), 2);
 
-    // A good pair: the design values next (the beep until they are in the
-    // program), the alignment loaded with its lead lines and the profile.
+    // A good pair: the design values next, the alignment loaded with its
+    // lead lines and the profile; their escape leads back here.
     storeAlignments({"ALN_GOOD"}, {"PRF_GOOD"});
     deliverKey(KEY_ESC);
     setText(1005, "ALN_GOOD");
@@ -391,12 +392,14 @@ TEST_F(Road3DProgram, ContinueAndReviewWaitForTheirDialogsAndTellAFailedLoad)
     boxesOf([&] { EXPECT_TRUE(pressSoftkey(InitDlgC::START_SOFTKEY)); });
     ASSERT_EQ(horizontal(), "ALN_GOOD");
     beeps = alarms();
-    EXPECT_EQ(press(SelAlignFilesDlg::KEY_CONTINUE), std::vector<int>{});
-    EXPECT_EQ(alarms(), beeps + 1);
-    EXPECT_EQ(topId(), SelAlignFilesDlg::DIALOG_ID);
+    EXPECT_EQ(press(SelAlignFilesDlg::KEY_CONTINUE), std::vector<int>{BOX_DESIGN_VALUES});
+    EXPECT_EQ(alarms(), beeps);
+    EXPECT_EQ(topId(), BOX_DESIGN_VALUES);
     EXPECT_EQ(data().getAlignment().horizontalPath().count(), 3);
     EXPECT_EQ(data().getAlignment().verticalPath().count(), 1);
     EXPECT_EQ(data().getAlignment().getUseProfile(), 1);
+    boxesOf([&] { deliverKey(KEY_ESC); }, 0);
+    ASSERT_EQ(topId(), SelAlignFilesDlg::DIALOG_ID);
 
     // A profile that does not load whole: its end chainage is shown.
     std::vector<std::unique_ptr<FSR3dItemC>> back;
@@ -407,7 +410,7 @@ TEST_F(Road3DProgram, ContinueAndReviewWaitForTheirDialogsAndTellAFailedLoad)
     setText(1006, "PRF_BACK");
     boxesOf([&] { EXPECT_TRUE(pressSoftkey(InitDlgC::START_SOFTKEY)); });
     ASSERT_EQ(vertical(), "PRF_BACK");
-    EXPECT_EQ(press(SelAlignFilesDlg::KEY_CONTINUE), std::vector<int>{BOX_MISMATCH});
+    EXPECT_EQ(press(SelAlignFilesDlg::KEY_CONTINUE), (std::vector<int>{BOX_MISMATCH, BOX_DESIGN_VALUES}));
     EXPECT_EQ(data().getAlignment().verticalPath().count(), 1);
 }
 } // namespace

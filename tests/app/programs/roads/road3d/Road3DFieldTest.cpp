@@ -1,0 +1,729 @@
+// The road 3D field work through the real program on real job files: the
+// design values with their checks and record, the road and curve-centre
+// stake-out station by station with its words, refresh and records, the
+// slope definition and stake-out, and the road and slope checks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "Road3DFieldFixture.h"
+#include "app/adgets/GradeAdgC.h"
+#include "app/adgets/SelectionListAdgC.h"
+#include "app/adgets/SoftkeysAdgC.h"
+#include "app/programs/roads/road3d/CheckRoadDlgC.h"
+#include "app/programs/roads/road3d/CheckSlopeDlgC.h"
+#include "app/programs/roads/road3d/DefineSlopeDlgC.h"
+#include "app/programs/roads/road3d/StakeRoadDlgC.h"
+#include "app/programs/roads/road3d/StakeSlopeDlgC.h"
+#include "app/exchange/formatters/RoadFormatters.h"
+#include "app/services/DirectionWords.h"
+#include "app/storage/FSFixedPointC.h"
+#include "app/storage/FSR3dCenterPointC.h"
+#include "app/storage/FSR3dCenterPointResultC.h"
+#include "app/storage/FSR3dEnterC.h"
+#include "app/storage/FSR3dSlopeResultC.h"
+#include "app/storage/FSR3dStakeCheckResultC.h"
+
+namespace
+{
+using namespace road3dtest;
+
+constexpr int TYPE_ENTER = 72;
+constexpr int TYPE_STAKE_CHECK = 73;
+constexpr int TYPE_SLOPE = 74;
+constexpr int TYPE_CENTRE = 81;
+constexpr int TYPE_CENTRE_RESULT = 82;
+
+class Road3DField : public Road3DFieldFixture
+{
+protected:
+    StakeRoadDlgC* stake() const { return dynamic_cast<StakeRoadDlgC*>(top()); }
+    StakeSlopeDlgC* slopeStake() const { return dynamic_cast<StakeSlopeDlgC*>(top()); }
+    CheckRoadDlgC* check() const { return dynamic_cast<CheckRoadDlgC*>(top()); }
+    CheckSlopeDlgC* slopeCheck() const { return dynamic_cast<CheckSlopeDlgC*>(top()); }
+    DefineSlopeDlgC* slopeDefinition() const { return dynamic_cast<DefineSlopeDlgC*>(top()); }
+    static std::string narrowOf(const FixStringT& text) { return msgbox::narrow(text); }
+    // A value the record formatter left in the temporary pool.
+    static double formatted(unsigned short id)
+    {
+        char* text = nullptr;
+        double display = 0.0;
+        double value = INVALID_DOUBLE;
+        SPL_UNIT unit = SPL_UNIT_TEXT;
+        char precision = 0;
+        EXPECT_EQ(devGetTempPoolData(id, text, display, value, unit, precision), 0) << id;
+        return value;
+    }
+};
+
+// Inside by a millimetre opens the stake-out; beyond, the question, and any
+// answer but the first keeps the design values.
+TEST_F(Road3DField, TheStakeOutOpensInsideTheAlignmentOrWhenTheOperatorGoesOn)
+{
+    toDesignValues();
+    pushKey(KEY_ESC);
+    EXPECT_EQ(openWith(EnterValuesDlgC::KEY_STAKE, 0, 0, 100.0 - 0.0011, 20.0, DESIGN_HEIGHT, 0),
+              std::vector<int>{BOX_OUTSIDE});
+    EXPECT_EQ(topId(), EnterValuesDlgC::DIALOG_ID);
+    EXPECT_EQ(openWith(EnterValuesDlgC::KEY_STAKE, 0, 0, 100.0 - 0.001), std::vector<int>{StakeRoadDlgC::DIALOG_ID});
+    EXPECT_EQ(topId(), StakeRoadDlgC::DIALOG_ID);
+}
+
+// Without a start chainage the stake-out, the slope definition and the
+// curve centre tell so and put the focus on the chainage.
+TEST_F(Road3DField, AStakeOutNeedsAStartChainage)
+{
+    toDesignValues();
+    for (std::int16_t key : {EnterValuesDlgC::KEY_STAKE, EnterValuesDlgC::KEY_SLOPE, EnterValuesDlgC::KEY_CURVE_CENTRE})
+    {
+        values()->focusById(EnterValuesDlgC::LEFT_WIDTH);
+        values()->setValues(1, 1, 0, INVALID_DOUBLE, 20, DESIGN_HEIGHT);
+        // The curve key is hidden without a chainage: pressed all the same.
+        if (key == EnterValuesDlgC::KEY_CURVE_CENTRE)
+            ASSERT_EQ(values()->softkeyBar().setSoftkeyState(key, EnterValuesDlgC::KEY_SHOWN), 1);
+        const std::vector<int> shown = boxesOf([&] { EXPECT_TRUE(pressSoftkey(key)); });
+        EXPECT_EQ(shown, std::vector<int>{BOX_CHAIN_NEEDED}) << key;
+        EXPECT_EQ(topId(), EnterValuesDlgC::DIALOG_ID) << key;
+        EXPECT_TRUE(values()->startChainageField().isWidgetFocused()) << key;
+    }
+}
+
+// Without a profile the fixed height is the only source; with one, the
+// choice is the operator's and locks the fixed height while the profile
+// gives the heights. The curve key shows only for a chainage on the arc.
+TEST_F(Road3DField, TheHeightSourceAndTheCurveKeyFollowTheAlignment)
+{
+    toDesignValues();
+    EnterValuesDlgC* dialog = values();
+    EXPECT_EQ(dialog->heightSourceList().getSelectedTextId(), EnterValuesDlgC::FIXED);
+    EXPECT_EQ(dialog->heightSourceList().getEditState(), EnterValuesDlgC::FIELD_LOCKED);
+    EXPECT_EQ(dialog->fixedHeightField().getEditState(), EnterValuesDlgC::FIELD_EDITABLE);
+    EXPECT_FALSE(dialog->isCurveSoftkeyShown());
+    // A committed chainage on the straight, then on the arc.
+    const struct
+    {
+        double chainage;
+        bool shown;
+    } cases[] = {{150.0, false}, {250.0, true}, {199.0, false}, {357.0, true}, {400.0, false}};
+    for (const auto& c : cases)
+    {
+        dialog->setValues(0, 0, 0, c.chainage, INVALID_DOUBLE, DESIGN_HEIGHT);
+        dialog->focusById(EnterValuesDlgC::START_CHAINAGE);
+        // The field's edit, committed with the enter key.
+        CommandC* command = new UserCmdC(CMD_KIND_USER, 0);
+        command->setTarget(&dialog->startChainageField());
+        dialog->filterCommand(command);
+        delete command;
+        EXPECT_EQ(dialog->isCurveSoftkeyShown(), c.shown) << c.chainage;
+    }
+}
+
+TEST_F(Road3DField, WithAProfileTheFixedHeightIsLockedWhileTheProfileGivesTheHeights)
+{
+    toDesignValues(true);
+    EnterValuesDlgC* dialog = values();
+    EXPECT_EQ(dialog->heightSourceList().getSelectedTextId(), EnterValuesDlgC::FROM_PROFILE);
+    EXPECT_EQ(dialog->fixedHeightField().getEditState(), EnterValuesDlgC::FIELD_LOCKED);
+    EXPECT_EQ(dialog->heightSourceList().getEditState(), 0);
+    // The fixed height chosen: editable, and stored as the source.
+    selectText(dialog->heightSourceList(), EnterValuesDlgC::FIXED);
+    CommandC* command = new UserCmdC(CMD_KIND_USER, 0);
+    command->setTarget(&dialog->heightSourceList());
+    dialog->filterCommand(command);
+    delete command;
+    EXPECT_EQ(dialog->fixedHeightField().getEditState(), EnterValuesDlgC::FIELD_EDITABLE);
+    dialog->storeValues();
+    EXPECT_EQ(alignment().getUseProfile(), 0);
+}
+
+// The slope check without a fixed height and without a profile asks; any
+// answer but the first keeps the design values.
+TEST_F(Road3DField, TheSlopeCheckNeedsAHeightOrAProfile)
+{
+    toDesignValues();
+    pushKey(KEY_ESC);
+    EXPECT_EQ(openWith(EnterValuesDlgC::KEY_SLOPE_CHECK, 0, 0, 150.0, 20.0, INVALID_DOUBLE, 0),
+              std::vector<int>{BOX_HEIGHT_NEEDED});
+    EXPECT_EQ(topId(), EnterValuesDlgC::DIALOG_ID);
+    pushKey(KEY_SOFT1);
+    pushKey(KEY_SOFT4);
+    EXPECT_EQ(openWith(EnterValuesDlgC::KEY_SLOPE_CHECK, 0, 0, 150.0, 20.0, INVALID_DOUBLE, 0),
+              (std::vector<int>{BOX_HEIGHT_NEEDED, BOX_STAKE_INFO, CheckSlopeDlgC::DIALOG_ID}));
+}
+
+// Escape clears the values into the alignment and goes back to the
+// selection.
+TEST_F(Road3DField, EscapeClearsTheValuesIntoTheAlignment)
+{
+    toDesignValues();
+    values()->setValues(2.5, 3.5, 0.2, 150.0, 20.0, DESIGN_HEIGHT);
+    values()->storeValues();
+    EXPECT_EQ(alignment().getRightWidth(), 3.5);
+    boxesOf([&] { deliverKey(KEY_ESC); }, 0);
+    EXPECT_EQ(topId(), SelAlignFilesDlg::DIALOG_ID);
+    EXPECT_EQ(alignment().getLeftWidth(), 0.0);
+    EXPECT_EQ(alignment().getRightWidth(), 0.0);
+    EXPECT_EQ(alignment().getHeightOffset(), 0.0);
+    EXPECT_EQ(alignment().getStartChainage(), INVALID_DOUBLE);
+    EXPECT_EQ(alignment().getInterval(), INVALID_DOUBLE);
+    EXPECT_EQ(alignment().getFixedHeight(), INVALID_DOUBLE);
+}
+
+// The road check records the design values (names, widths, no slope)
+// unless measurements go to the serial line; it opens all the same.
+TEST_F(Road3DField, TheRoadCheckRecordsTheDesignValuesUnlessRecordingToTheLine)
+{
+    toDesignValues();
+    ASSERT_EQ(devSetStatus(76, 1), 0);
+    pushKey(KEY_SOFT4);
+    EXPECT_EQ(openWith(EnterValuesDlgC::KEY_CHECK, 1.5, 2.5, 150.0, 20.0, DESIGN_HEIGHT, 0),
+              (std::vector<int>{BOX_STAKE_INFO, CheckRoadDlgC::DIALOG_ID}));
+    EXPECT_TRUE(records<FSR3dEnterC>(TYPE_ENTER).empty());
+    ASSERT_EQ(devSetStatus(76, 0), 0);
+    boxesOf([&] { deliverKey(KEY_ESC); }, 0);
+    ASSERT_EQ(topId(), EnterValuesDlgC::DIALOG_ID);
+    pushKey(KEY_SOFT4);
+    EXPECT_EQ(openWith(EnterValuesDlgC::KEY_CHECK, 1.5, 2.5, 150.0, 20.0, DESIGN_HEIGHT, 0),
+              (std::vector<int>{BOX_STAKE_INFO, CheckRoadDlgC::DIALOG_ID}));
+    const auto entered = records<FSR3dEnterC>(TYPE_ENTER);
+    ASSERT_EQ(entered.size(), 1u);
+    EXPECT_STREQ(entered[0].getAlignmentName(), "ALN_ROAD");
+    EXPECT_STREQ(entered[0].getProfileName(), "");
+    EXPECT_EQ(entered[0].getMode(), 4);
+    const double expected[] = {1.5, 2.5, 0.0, DESIGN_HEIGHT, INVALID_DOUBLE};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(entered[0].getValue(i + 1), expected[i]) << i + 1;
+    EXPECT_EQ(entered[0].getAppId(), 96);
+    EXPECT_EQ(entered[0].getAppSubId(), 2);
+    EXPECT_EQ(std::string(entered[0].getJobName()), text(913));
+}
+
+// The curve centre needs the start chainage on an arc: on the straight the
+// alarm, and the design values stay.
+TEST_F(Road3DField, TheCurveCentreOnAStraightBeeps)
+{
+    toDesignValues();
+    values()->setValues(0, 0, 0, 150.0, 20.0, DESIGN_HEIGHT);
+    ASSERT_EQ(values()->softkeyBar().setSoftkeyState(EnterValuesDlgC::KEY_CURVE_CENTRE, EnterValuesDlgC::KEY_SHOWN), 1);
+    const int beeps = alarms();
+    EXPECT_EQ(press(EnterValuesDlgC::KEY_CURVE_CENTRE), std::vector<int>{});
+    EXPECT_EQ(alarms(), beeps + 1);
+    EXPECT_EQ(topId(), EnterValuesDlgC::DIALOG_ID);
+    EXPECT_TRUE(records<FSR3dEnterC>(TYPE_ENTER).empty());
+}
+
+// The offset says where to move: the kernel's sign for an edge whatever
+// the other edge's width, turned round for the centre line.
+TEST_F(Road3DField, TheStakeOutOffsetSaysWhereToMove)
+{
+    const struct
+    {
+        double left, right;
+        TEXT_ID line;
+        double easting;
+        double offset;
+        TEXT_ID word;
+    } cases[] = {
+        {0.0, 0.0, 12801, 1000.30, -0.30, 18},
+        {0.0, 3.5, 12802, 1003.80, -0.30, 18},
+        {0.0, 3.5, 12802, 1003.20, 0.30, 19},
+        {2.5, 0.0, 12800, 997.20, 0.30, 19},
+        {2.5, 3.5, 12800, 997.20, 0.30, 19},
+        {2.5, 3.5, 12801, 999.60, 0.40, 19},
+    };
+    toDesignValues();
+    for (const auto& c : cases)
+    {
+        if (topId() != EnterValuesDlgC::DIALOG_ID)
+            boxesOf([&] { deliverKey(KEY_ESC); }, 0);
+        ASSERT_EQ(openWith(EnterValuesDlgC::KEY_STAKE, c.left, c.right, 140.0), std::vector<int>{12470});
+        StakeRoadDlgC* dialog = stake();
+        ASSERT_TRUE(selectText(dialog->lineList(), c.line));
+        dialog->setTarget(c.easting, 2040.0, DESIGN_HEIGHT);
+        dialog->computeValues();
+        EXPECT_NEAR(dialog->getOffset(), c.offset, 1e-9) << c.line << " " << c.easting;
+        EXPECT_EQ(narrowOf(dialog->getOffsetWord()), word(c.word)) << c.line << " " << c.easting;
+        // On the design height: no cut, no fill ("less", the strict rule).
+        EXPECT_EQ(dialog->getHeightDifferenceToGo(), 0.0);
+        EXPECT_EQ(narrowOf(dialog->getHeightWord()), word(17));
+    }
+}
+
+// The words' rules at their thresholds: from -1e-6 up (the turn, the
+// distance, the offsets), strictly above (cut or fill, the station).
+TEST_F(Road3DField, TheWordsTurnAtTheirThresholds)
+{
+    const struct
+    {
+        double value;
+        bool strict;
+        double threshold;
+        TEXT_ID expected;
+    } cases[] = {
+        {-1e-6, false, -1e-6, 16},    {-1.1e-6, false, -1e-6, 17}, {0.0, true, 0.0, 17},
+        {1e-12, true, 0.0, 16},       {-1e-6, true, -1e-6, 17},    {-0.9e-6, true, -1e-6, 16},
+        {INVALID_DOUBLE, true, 0.0, -1}, {INVALID_DOUBLE, false, 0.0, -1},
+    };
+    for (const auto& c : cases)
+    {
+        FixStringT text;
+        if (c.strict)
+            directionWordAbove(c.value, 16, 17, "", text, c.threshold);
+        else
+            directionWord(c.value, 16, 17, "", false, text, c.threshold);
+        EXPECT_EQ(msgbox::narrow(text), c.expected < 0 ? std::string() : word(c.expected)) << c.value;
+    }
+}
+
+// While the telescope turns only the turn and the distance follow it; the
+// chainage difference and the offset wait for nine still events.
+TEST_F(Road3DField, WhileTheTelescopeTurnsOnlyTheTurnAndTheDistanceFollow)
+{
+    toDesignValues();
+    ASSERT_EQ(openWith(EnterValuesDlgC::KEY_STAKE, 0, 0, 140.0), std::vector<int>{12470});
+    StakeRoadDlgC* dialog = stake();
+    aimAt(1000.5, 2041.0, 99.0);
+    double hz = 0.5;
+    auto event = [&](double turn) {
+        hz += turn;
+        m_observation->values[21] = hz;
+        CommandC* command = nullptr;
+        dialog->onMeasurementEvent(nullptr, command);
+        delete command;
+    };
+    // The first event is a turn from nothing; nine still ones compute.
+    for (int i = 0; i < 10; ++i)
+        event(0.0);
+    const double offset = dialog->getOffset();
+    const double chainageDifference = dialog->getChainageDifference();
+    EXPECT_NEAR(offset, -0.5, 1e-9);
+    EXPECT_NEAR(chainageDifference, -1.0, 1e-9);
+    // The target walks on while the telescope turns.
+    for (int i = 0; i < 12; ++i)
+    {
+        aimAt(1000.5 + 0.1 * i, 2041.0 + 0.1 * i, 99.0);
+        const double angle = dialog->getAngleDifference();
+        event(3e-5);
+        EXPECT_EQ(dialog->getOffset(), offset) << i;
+        EXPECT_EQ(dialog->getChainageDifference(), chainageDifference) << i;
+        EXPECT_NE(dialog->getAngleDifference(), angle) << i;
+    }
+    EXPECT_NE(narrowOf(dialog->getTurnWord()), "");
+    // Still: the ninth event computes it all.
+    for (int i = 0; i < 8; ++i)
+        event(1e-5);
+    EXPECT_EQ(dialog->getOffset(), offset);
+    event(1e-5);
+    EXPECT_NEAR(dialog->getOffset(), -1.6, 1e-9);
+    EXPECT_NEAR(dialog->getChainageDifference(), -2.1, 1e-9);
+}
+
+// Two stations on from 100 by 20 on the right edge: the result records
+// chainage 140 and the design point is named after it.
+TEST_F(Road3DField, StakingAStationRecordsItsResultAndItsDesignPoint)
+{
+    toDesignValues();
+    ASSERT_EQ(openWith(EnterValuesDlgC::KEY_STAKE, 0, 3.5, 100.0), std::vector<int>{12470});
+    StakeRoadDlgC* dialog = stake();
+    ASSERT_TRUE(selectText(dialog->lineList(), 12802));
+    ASSERT_TRUE(dialog->focusById(StakeRoadDlgC::CHAINAGE_LIST));
+    deliverKey(KEY_RIGHT);
+    deliverKey(KEY_RIGHT);
+    EXPECT_EQ(alignment().currentChainage(), 140.0);
+    aimAt(1003.8, 2040.5, 99.9);
+    dialog->getPointId().assignNarrow("S1");
+    EXPECT_EQ(press(StakeRoadDlgC::KEY_MEASURE_RECORD), std::vector<int>{BOX_RECORDED});
+    const auto results = records<FSR3dStakeCheckResultC>(TYPE_STAKE_CHECK);
+    ASSERT_EQ(results.size(), 1u);
+    const FSR3dStakeCheckResultC& r = results[0];
+    EXPECT_STREQ(r.getName(), "S1");
+    EXPECT_EQ(r.getFirstMode(), 0);
+    EXPECT_EQ(r.getSecondMode(), 2);
+    EXPECT_EQ(r.getValue(2), INVALID_DOUBLE);
+    EXPECT_NEAR(r.getValue(3), -0.3, 1e-9);
+    EXPECT_EQ(r.getValue(4), INVALID_DOUBLE);
+    EXPECT_EQ(r.getValue(5), 140.0);
+    EXPECT_NEAR(r.getValue(6), -0.5, 1e-9);
+    EXPECT_NEAR(r.getValue(7), DESIGN_HEIGHT, 1e-9);
+    EXPECT_NEAR(r.getValue(8), 0.1, 1e-9);
+    EXPECT_EQ(r.getValue(9), INVALID_DOUBLE);
+    EXPECT_EQ(r.getValue(10), INVALID_DOUBLE);
+    EXPECT_LT(r.getValue(11), INVALID_DOUBLE);
+    EXPECT_LT(r.getValue(12), INVALID_DOUBLE);
+    // Read back as the record formatter does: the chainage difference
+    // (580), the design height (576), the station (578).
+    ASSERT_EQ(formatR3dStakeCheckResult(&r, false), 0);
+    EXPECT_NEAR(formatted(580), -0.5, 1e-9);
+    EXPECT_NEAR(formatted(576), DESIGN_HEIGHT, 1e-9);
+    EXPECT_EQ(formatted(578), 140.0);
+    const auto points = fixedPoints();
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_STREQ(points[0].getPointId(), "140.000+R3.500");
+    EXPECT_NEAR(points[0].getEasting(), 1003.5, 1e-9);
+    EXPECT_NEAR(points[0].getNorthing(), 2040.0, 1e-9);
+    EXPECT_EQ(points[0].getHeight(), DESIGN_HEIGHT);
+    // The measurement under the id, by the road program.
+    const auto measured = measurements(text(913).c_str());
+    ASSERT_FALSE(measured.empty());
+    EXPECT_STREQ(measured.back().getPointId(), "S1");
+    EXPECT_EQ(measured.back().getAppId(), 96);
+    EXPECT_EQ(measured.back().getAppSubId(), 2);
+}
+
+// A design point whose name would not fit a point id (16 characters) is
+// refused with the point-data box, never cut; the result is recorded.
+TEST_F(Road3DField, ADesignPointNameTooLongForAnIdIsRefusedNotCut)
+{
+    toDesignValues();
+    alignment().horizontalPath().setStartChainage(10000.0);
+    const struct
+    {
+        double right;
+        std::vector<int> boxes;
+        std::vector<std::string> points;
+    } cases[] = {{2.5, {BOX_RECORDED}, {"10040.000+R2.500"}}, {12.5, {BOX_RECORDED, BOX_POINT_DATA}, {}}};
+    for (const auto& c : cases)
+    {
+        if (topId() != EnterValuesDlgC::DIALOG_ID)
+            boxesOf([&] { deliverKey(KEY_ESC); }, 0);
+        const std::size_t before = records<FSR3dStakeCheckResultC>(TYPE_STAKE_CHECK).size();
+        const std::size_t pointsBefore = fixedPoints().size();
+        ASSERT_EQ(openWith(EnterValuesDlgC::KEY_STAKE, 0, c.right, 10040.0), std::vector<int>{12470});
+        StakeRoadDlgC* dialog = stake();
+        ASSERT_TRUE(selectText(dialog->lineList(), 12802));
+        dialog->setTarget(1000.0 + c.right, 2040.0, DESIGN_HEIGHT);
+        dialog->computeValues();
+        EXPECT_EQ(boxesOf([&] { EXPECT_EQ(dialog->recordResult(), 1); }), c.boxes) << c.right;
+        EXPECT_EQ(records<FSR3dStakeCheckResultC>(TYPE_STAKE_CHECK).size(), before + 1) << c.right;
+        const auto points = fixedPoints();
+        std::vector<std::string> added;
+        for (std::size_t i = pointsBefore; i < points.size(); ++i)
+            added.push_back(points[i].getPointId());
+        EXPECT_EQ(added, c.points) << c.right;
+    }
+}
+
+// A step to a station outside the alignment asks; declined, the step is
+// undone.
+TEST_F(Road3DField, ADeclinedStepOutsideTheAlignmentIsUndone)
+{
+    toDesignValues();
+    ASSERT_EQ(openWith(EnterValuesDlgC::KEY_STAKE, 0, 0, 340.0), std::vector<int>{12470});
+    StakeRoadDlgC* dialog = stake();
+    ASSERT_TRUE(dialog->focusById(StakeRoadDlgC::CHAINAGE_LIST));
+    EXPECT_EQ(boxesOf([&] { deliverKey(KEY_RIGHT); }), std::vector<int>{BOX_OUTSIDE});
+    EXPECT_EQ(alignment().currentChainage(), 340.0);
+    EXPECT_EQ(narrowOf(dialog->getChainageText()).find("340.000") != std::string::npos, true)
+        << narrowOf(dialog->getChainageText());
+    pushKey(KEY_SOFT1);
+    EXPECT_EQ(boxesOf([&] { deliverKey(KEY_RIGHT); }, 0), std::vector<int>{BOX_OUTSIDE});
+    EXPECT_EQ(alignment().currentChainage(), 360.0);
+}
+
+// The curve centre: the centre record before the measurement, the
+// differences after it, no stake result and no fixed point.
+TEST_F(Road3DField, TheCurveCentreRecordsTheCentreAndItsDifferences)
+{
+    toDesignValues();
+    values()->setValues(0, 0, 0, 250.0, 20.0, DESIGN_HEIGHT);
+    values()->updateCurveSoftkey();
+    ASSERT_TRUE(values()->isCurveSoftkeyShown());
+    EXPECT_EQ(press(EnterValuesDlgC::KEY_CURVE_CENTRE), std::vector<int>{12470});
+    StakeRoadDlgC* dialog = stake();
+    ASSERT_TRUE(dialog->isCurveCentreMode());
+    EXPECT_NEAR(dialog->getDesignPoint().getX(), 1100.0, 1e-6);
+    EXPECT_NEAR(dialog->getDesignPoint().getY(), 2100.0, 1e-6);
+    EXPECT_EQ(dialog->getDesignPoint().getHeight(), DESIGN_HEIGHT);
+    aimAt(1100.2, 2099.9, 100.3);
+    dialog->getPointId().assignNarrow("C1");
+    EXPECT_EQ(press(StakeRoadDlgC::KEY_MEASURE_RECORD), std::vector<int>{BOX_RECORDED});
+    const std::vector<int> stored = types(rows(text(913).c_str()));
+    const auto centre = std::find(stored.begin(), stored.end(), TYPE_CENTRE);
+    const auto measurement = std::find(centre, stored.end(), 10);
+    const auto result = std::find(measurement, stored.end(), TYPE_CENTRE_RESULT);
+    EXPECT_NE(result, stored.end()) << ::testing::PrintToString(stored);
+    EXPECT_EQ(std::count(stored.begin(), stored.end(), TYPE_STAKE_CHECK), 0);
+    EXPECT_TRUE(fixedPoints().empty());
+    const auto centres = records<FSR3dCenterPointC>(TYPE_CENTRE);
+    ASSERT_EQ(centres.size(), 1u);
+    EXPECT_STREQ(centres[0].getPointId(), "C1");
+    EXPECT_NEAR(centres[0].getX(), 1100.0, 1e-6);
+    EXPECT_NEAR(centres[0].getY(), 2100.0, 1e-6);
+    const auto deltas = records<FSR3dCenterPointResultC>(TYPE_CENTRE_RESULT);
+    ASSERT_EQ(deltas.size(), 1u);
+    EXPECT_NEAR(deltas[0].getDeltaX(), -0.2, 1e-6);
+    EXPECT_NEAR(deltas[0].getDeltaY(), 0.1, 1e-6);
+    EXPECT_NEAR(deltas[0].getDeltaHeight(), -0.3, 1e-6);
+}
+
+// A result the storage refuses: the memory box, the values stay on screen.
+TEST_F(Road3DField, ARefusedRecordKeepsTheValuesOnScreen)
+{
+    toDesignValues();
+    ASSERT_EQ(openWith(EnterValuesDlgC::KEY_STAKE, 0, 0, 140.0), std::vector<int>{12470});
+    StakeRoadDlgC* dialog = stake();
+    dialog->setTarget(1000.3, 2040.5, 99.0);
+    dialog->computeValues();
+    const double offset = dialog->getOffset();
+    ASSERT_NEAR(offset, -0.3, 1e-9);
+    FSStorageC::getInstance()->setMemoryFull(true);
+    EXPECT_EQ(boxesOf([&] { EXPECT_EQ(dialog->recordResult(), 0); }),
+              (std::vector<int>{BOX_RECORDED, BOX_MEMORY_FULL}));
+    FSStorageC::getInstance()->setMemoryFull(false);
+    EXPECT_EQ(dialog->getOffset(), offset);
+    EXPECT_TRUE(records<FSR3dStakeCheckResultC>(TYPE_STAKE_CHECK).empty());
+}
+
+// The line list offers the edges the road has; a stored mode selects its
+// line; stepping without an interval changes nothing; a reset leaves no
+// gradient, so the confirmation refuses.
+TEST_F(Road3DField, TheSlopeDefinitionOffersTheRoadsLinesAndNeedsAGradient)
+{
+    const struct
+    {
+        double left, right;
+        std::int32_t mode;
+        std::vector<TEXT_ID> items;
+        TEXT_ID selected;
+    } cases[] = {
+        {0.0, 0.0, 1, {12801}, 12801},
+        {2.5, 0.0, 0, {12801, 12800}, 12800},
+        {2.5, 3.5, 2, {12801, 12802, 12800}, 12802},
+    };
+    toDesignValues();
+    for (const auto& c : cases)
+    {
+        if (topId() != EnterValuesDlgC::DIALOG_ID)
+            boxesOf([&] { deliverKey(KEY_ESC); }, 0);
+        alignment().setReferenceMode(c.mode);
+        ASSERT_EQ(openWith(EnterValuesDlgC::KEY_SLOPE, c.left, c.right, 150.0, INVALID_DOUBLE),
+                  std::vector<int>{DefineSlopeDlgC::DIALOG_ID});
+        DefineSlopeDlgC* dialog = slopeDefinition();
+        EXPECT_EQ(itemsOf(dialog->lineList()), c.items) << c.left << " " << c.right;
+        EXPECT_EQ(dialog->lineList().getSelectedTextId(), c.selected);
+    }
+    DefineSlopeDlgC* dialog = slopeDefinition();
+    const std::string text = narrowOf(dialog->getChainageText());
+    ASSERT_TRUE(dialog->focusById(DefineSlopeDlgC::CHAINAGE_LIST));
+    deliverKey(KEY_RIGHT);
+    EXPECT_EQ(narrowOf(dialog->getChainageText()), text);
+    // A gradient beyond the field's range: the box, the gradient taken
+    // before, the focus back on the field.
+    const auto edited = [&](double gradient, int escapes) {
+        dialog->setGradient(gradient);
+        CommandC* command = new UserCmdC(CMD_KIND_USER, 0);
+        command->setTarget(&dialog->gradientField());
+        const std::vector<int> shown = boxesOf([&] { dialog->filterCommand(command); }, escapes);
+        delete command;
+        return shown;
+    };
+    // (The operator's other choices, not yet confirmed, stay too.)
+    ASSERT_TRUE(selectText(dialog->typeList(), 12827));
+    EXPECT_EQ(edited(0.4, 0), std::vector<int>{});
+    EXPECT_EQ(edited(64.0, 1), std::vector<int>{BOX_GRADIENT_RANGE});
+    ASSERT_EQ(topId(), DefineSlopeDlgC::DIALOG_ID);
+    EXPECT_EQ(dialog->getGradient(), 0.4);
+    EXPECT_EQ(dialog->typeList().getSelectedTextId(), 12827);
+    EXPECT_TRUE(dialog->gradientField().isWidgetFocused());
+    EXPECT_EQ(press(DefineSlopeDlgC::KEY_RESET), std::vector<int>{});
+    // Confirmed without a gradient: the definition goes into the alignment,
+    // nothing into the job, the dialog stays.
+    EXPECT_EQ(press(DefineSlopeDlgC::KEY_CONFIRM), std::vector<int>{BOX_CHECK_OBJECT});
+    EXPECT_EQ(topId(), DefineSlopeDlgC::DIALOG_ID);
+    EXPECT_TRUE(records<FSR3dEnterC>(TYPE_ENTER).empty());
+    EXPECT_EQ(alignment().getSlopeDefined(), 1);
+    EXPECT_EQ(alignment().getSlopeType(), 0);
+    EXPECT_EQ(alignment().getReferenceMode(), 1);
+}
+
+// The slope stake-out of the worked case: a point 4 right of the centre
+// line and 1 below the design height on a right-hand rising slope of 1:2.
+TEST_F(Road3DField, TheSlopeStakeOutGivesTheDifferencesToTheSlope)
+{
+    toDesignValues();
+    ASSERT_EQ(openWith(EnterValuesDlgC::KEY_SLOPE, 0, 0, 140.0), std::vector<int>{DefineSlopeDlgC::DIALOG_ID});
+    DefineSlopeDlgC* definition = slopeDefinition();
+    ASSERT_TRUE(selectText(definition->typeList(), 12826));
+    definition->setGradient(0.5);
+    EXPECT_EQ(press(DefineSlopeDlgC::KEY_CONFIRM), std::vector<int>{StakeSlopeDlgC::DIALOG_ID});
+    const auto entered = records<FSR3dEnterC>(TYPE_ENTER);
+    ASSERT_EQ(entered.size(), 1u);
+    EXPECT_EQ(entered[0].getMode(), 1);
+    EXPECT_EQ(entered[0].getValue(5), 0.5);
+    StakeSlopeDlgC* dialog = slopeStake();
+    dialog->setTarget(1004.0, 2040.0, DESIGN_HEIGHT - 1.0);
+    dialog->computeValues();
+    EXPECT_NEAR(dialog->getVerticalDifference(), 1.0, 1e-9);
+    EXPECT_NEAR(dialog->getVerticalDistance(), 1.0, 1e-9);
+    EXPECT_EQ(narrowOf(dialog->getVerticalWord()), word(17));
+    EXPECT_EQ(narrowOf(dialog->getVerticalText()), word(12829));
+    EXPECT_NEAR(dialog->getHorizontalDifference(), 2.0, 1e-9);
+    EXPECT_EQ(narrowOf(dialog->getHorizontalWord()), word(19));
+    EXPECT_NEAR(dialog->getPointGradient(), 0.25, 1e-12);
+    EXPECT_NEAR(dialog->getShownOffset(), -4.0, 1e-9);
+    EXPECT_NEAR(dialog->getShownHeightDifference(), -1.0, 1e-9);
+    // On the other side, and on the centre line: no slope differences.
+    for (double easting : {996.0, 1000.0})
+    {
+        dialog->setTarget(easting, 2040.0, DESIGN_HEIGHT - 1.0);
+        dialog->computeValues();
+        EXPECT_EQ(dialog->getVerticalDifference(), INVALID_DOUBLE) << easting;
+        EXPECT_EQ(dialog->getHorizontalDifference(), INVALID_DOUBLE) << easting;
+        EXPECT_EQ(narrowOf(dialog->getVerticalWord()), "") << easting;
+        EXPECT_EQ(narrowOf(dialog->getHorizontalWord()), "") << easting;
+    }
+    dialog->setChainageDifference(-1e-6);
+    dialog->refreshLabels();
+    EXPECT_EQ(narrowOf(dialog->getChainageWord()), word(17));
+}
+
+// The slope stake-out's record in the slots the formatter and the viewer
+// read: the point gradient at slope value 6, the measured height at 8.
+TEST_F(Road3DField, TheSlopeResultKeepsItsValuesWhereTheyAreRead)
+{
+    toDesignValues();
+    ASSERT_EQ(openWith(EnterValuesDlgC::KEY_SLOPE, 0, 0, 140.0), std::vector<int>{DefineSlopeDlgC::DIALOG_ID});
+    ASSERT_TRUE(selectText(slopeDefinition()->typeList(), 12826));
+    slopeDefinition()->setGradient(0.5);
+    EXPECT_EQ(press(DefineSlopeDlgC::KEY_CONFIRM), std::vector<int>{StakeSlopeDlgC::DIALOG_ID});
+    aimAt(1004.0, 2040.2, DESIGN_HEIGHT - 1.0);
+    slopeStake()->getPointId().assignNarrow("B1");
+    EXPECT_EQ(press(StakeSlopeDlgC::KEY_MEASURE_RECORD), std::vector<int>{BOX_RECORDED});
+    const auto results = records<FSR3dSlopeResultC>(TYPE_SLOPE);
+    ASSERT_EQ(results.size(), 1u);
+    const FSR3dSlopeResultC& r = results[0];
+    EXPECT_STREQ(r.getName(), "B1");
+    EXPECT_EQ(r.getSecondMode(), 1);
+    EXPECT_NEAR(r.getValue(6), -0.2, 1e-9) << "chainage difference";
+    EXPECT_EQ(r.getValue(5), 140.0) << "current chainage";
+    EXPECT_NEAR(r.getSlopeValue(1), -4.0, 1e-9) << "shown offset";
+    EXPECT_NEAR(r.getSlopeValue(2), -1.0, 1e-9) << "shown height difference";
+    EXPECT_NEAR(r.getSlopeValue(4), std::sqrt(17.0), 1e-9) << "slope distance";
+    EXPECT_NEAR(r.getSlopeValue(5), 1.0, 1e-9) << "vertical difference";
+    EXPECT_NEAR(r.getSlopeValue(6), 0.25, 1e-9) << "point gradient";
+    EXPECT_NEAR(r.getSlopeValue(7), 2.0, 1e-9) << "horizontal difference";
+    EXPECT_EQ(r.getSlopeValue(8), DESIGN_HEIGHT - 1.0) << "measured height";
+    // Read back as the record formatter does: the point gradient in
+    // percent (588), the measured height (83).
+    ASSERT_EQ(formatR3dSlopeResult(&r, false), 0);
+    EXPECT_NEAR(formatted(588), 25.0, 1e-9);
+    EXPECT_EQ(formatted(83), DESIGN_HEIGHT - 1.0);
+    const auto points = fixedPoints();
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_STREQ(points[0].getPointId(), "140.000");
+}
+
+// The road check: the centre line only for widths up to 0.0001; a point on
+// a chosen edge lies at offset 0; the words at their thresholds.
+TEST_F(Road3DField, TheRoadCheckOffersTheEdgesAndShowsWhereThePointLies)
+{
+    const struct
+    {
+        double width;
+        std::vector<TEXT_ID> items;
+    } cases[] = {{0.0001, {12801}}, {0.00011, {12801, 12802, 12800}}};
+    toDesignValues();
+    for (const auto& c : cases)
+    {
+        if (topId() != EnterValuesDlgC::DIALOG_ID)
+            boxesOf([&] { deliverKey(KEY_ESC); }, 0);
+        pushKey(KEY_SOFT4);
+        ASSERT_EQ(openWith(EnterValuesDlgC::KEY_CHECK, c.width, c.width, 150.0, 20.0, DESIGN_HEIGHT, 0),
+                  (std::vector<int>{BOX_STAKE_INFO, CheckRoadDlgC::DIALOG_ID}));
+        EXPECT_EQ(itemsOf(check()->lineList()), c.items) << c.width;
+    }
+    boxesOf([&] { deliverKey(KEY_ESC); }, 0);
+    pushKey(KEY_SOFT4);
+    ASSERT_EQ(openWith(EnterValuesDlgC::KEY_CHECK, 2.5, 3.5, 150.0, 20.0, DESIGN_HEIGHT, 0),
+              (std::vector<int>{BOX_STAKE_INFO, CheckRoadDlgC::DIALOG_ID}));
+    CheckRoadDlgC* dialog = check();
+    ASSERT_TRUE(selectText(dialog->lineList(), 12800));
+    dialog->setTarget(997.5, 2060.0, DESIGN_HEIGHT + 0.2);
+    dialog->computeValues();
+    EXPECT_NEAR(dialog->getOffset(), 0.0, 1e-9);
+    EXPECT_NEAR(dialog->getHeightDifferenceShown(), 0.2, 1e-9);
+    EXPECT_EQ(narrowOf(dialog->getCutFillWord()), word(16));
+    // Beyond the left edge by 0.3: 0.3 out from it, to the left.
+    dialog->setTarget(997.2, 2060.0, DESIGN_HEIGHT);
+    dialog->computeValues();
+    EXPECT_NEAR(dialog->getOffset(), -0.3, 1e-9);
+    EXPECT_NEAR(dialog->getDeltaEast(), 0.3, 1e-9);
+    EXPECT_NEAR(dialog->getDeltaNorth(), 0.0, 1e-9);
+    const struct
+    {
+        double raw, height;
+        TEXT_ID side, cutFill;
+    } words[] = {{-0.000001, -0.000001, 19, 16}, {-0.0000011, -0.0000011, 18, 17}};
+    for (const auto& w : words)
+    {
+        dialog->refreshWords(w.raw, w.height);
+        EXPECT_EQ(narrowOf(dialog->getSideWord()), word(w.side)) << w.raw;
+        EXPECT_EQ(narrowOf(dialog->getCutFillWord()), word(w.cutFill)) << w.height;
+    }
+}
+
+// The road check's record: kind 2, the line, the values in their slots.
+TEST_F(Road3DField, TheRoadCheckRecordsWhereThePointLies)
+{
+    toDesignValues();
+    pushKey(KEY_SOFT4);
+    ASSERT_EQ(openWith(EnterValuesDlgC::KEY_CHECK, 2.5, 3.5, 150.0, 20.0, DESIGN_HEIGHT, 0),
+              (std::vector<int>{BOX_STAKE_INFO, CheckRoadDlgC::DIALOG_ID}));
+    ASSERT_TRUE(selectText(check()->lineList(), 12802));
+    aimAt(1003.0, 2060.0, DESIGN_HEIGHT + 0.2);
+    check()->getPointId().assignNarrow("K1");
+    EXPECT_EQ(press(CheckRoadDlgC::KEY_MEASURE_RECORD), std::vector<int>{BOX_RECORDED});
+    const auto results = records<FSR3dStakeCheckResultC>(TYPE_STAKE_CHECK);
+    ASSERT_EQ(results.size(), 1u);
+    const FSR3dStakeCheckResultC& r = results[0];
+    EXPECT_STREQ(r.getName(), "K1");
+    EXPECT_EQ(r.getFirstMode(), 2);
+    EXPECT_EQ(r.getSecondMode(), 2);
+    EXPECT_NEAR(r.getValue(2), -0.5, 1e-9);
+    EXPECT_EQ(r.getValue(3), INVALID_DOUBLE);
+    EXPECT_NEAR(r.getValue(4), 160.0, 1e-9);
+    EXPECT_NEAR(r.getValue(7), DESIGN_HEIGHT, 1e-9);
+    EXPECT_NEAR(r.getValue(8), 0.2, 1e-9);
+    EXPECT_NEAR(r.getValue(9), 0.5, 1e-9);
+    EXPECT_NEAR(r.getValue(10), 0.0, 1e-9);
+    EXPECT_EQ(r.getValue(11), INVALID_DOUBLE);
+    EXPECT_TRUE(fixedPoints().empty());
+}
+
+// A slope check whose projection fails keeps the kernel's signs and the
+// texts as they were.
+TEST_F(Road3DField, ASlopeCheckWithoutAProjectionKeepsTheKernelsSigns)
+{
+    toDesignValues();
+    pushKey(KEY_SOFT4);
+    ASSERT_EQ(openWith(EnterValuesDlgC::KEY_SLOPE_CHECK, 0, 0, 150.0, 20.0, DESIGN_HEIGHT, 0),
+              (std::vector<int>{BOX_STAKE_INFO, CheckSlopeDlgC::DIALOG_ID}));
+    CheckSlopeDlgC* dialog = slopeCheck();
+    dialog->setTarget(1002.0, 2060.0, DESIGN_HEIGHT + 0.5);
+    dialog->computeValues();
+    EXPECT_NEAR(dialog->getOffset(), -2.0, 1e-9);
+    EXPECT_NEAR(dialog->getHeightDifferenceShown(), 0.5, 1e-9);
+    EXPECT_NEAR(dialog->getGradient(), 0.25, 1e-9);
+    EXPECT_EQ(narrowOf(dialog->getHeightWord()), word(12830));
+    EXPECT_EQ(narrowOf(dialog->getLineWord()), word(12829));
+    // A road whose elements all end before the point: nothing projects.
+    PathC& path = alignment().horizontalPath();
+    path.clear();
+    std::vector<std::unique_ptr<SegmentC>> elements;
+    elements.push_back(line(0, 0, 10, 0));
+    elements.push_back(line(10, 0, 20, 0));
+    elements.push_back(line(20, 0, 30, 0));
+    for (auto& e : elements)
+        ASSERT_TRUE(path.append(e));
+    alignment().requestFullSearch();
+    dialog->setTarget(50.0, 5.0, DESIGN_HEIGHT + 0.5);
+    dialog->computeValues();
+    EXPECT_EQ(dialog->getOffset(), INVALID_DOUBLE);
+    EXPECT_EQ(dialog->getHeightDifferenceShown(), INVALID_DOUBLE);
+    EXPECT_EQ(narrowOf(dialog->getHeightWord()), word(12830));
+    EXPECT_EQ(narrowOf(dialog->getLineWord()), word(12829));
+}
+} // namespace
