@@ -176,7 +176,7 @@ void HorSpiralDlgC::refreshValues()
         copyTexts();
     }
     if (tookPoint())
-        focusById(static_cast<std::int16_t>(getId() + KIND_LIST));
+        road3dedit::focusField(*this, static_cast<std::int16_t>(getId() + KIND_LIST));
     clearTakeFlags();
 }
 

@@ -131,7 +131,7 @@ void PartialSpiralDlgC::refreshValues()
         m_valueKind = m_kindList->getSelection();
     }
     if (tookPoint())
-        focusById(static_cast<std::int16_t>(getId() + KIND_LIST));
+        road3dedit::focusField(*this, static_cast<std::int16_t>(getId() + KIND_LIST));
     clearTakeFlags();
 }
 

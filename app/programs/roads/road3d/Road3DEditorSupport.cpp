@@ -1,6 +1,7 @@
 #include "app/programs/roads/road3d/Road3DEditorSupport.h"
 
 #include "app/framework/DlgCmdC.h"
+#include "app/graphics/DialogWdgC.h"
 #include "app/programs/roads/alignment/RoadPointC.h"
 #include "app/programs/roads/road3d/CommonBaseDlg.h"
 #include "app/programs/roads/road3d/Road3DApplC.h"
@@ -49,6 +50,26 @@ bool confirmLeave()
 {
     Road3DSureToTerminateDlgC box;
     return box.run() != 0;
+}
+
+bool focusField(DialogAdgC& dialog, std::int16_t adgetId)
+{
+    if (dialog.focusById(adgetId))
+        return true;
+    auto* tree = dynamic_cast<DialogWdgC*>(dialog.getWidget());
+    if (tree == nullptr)
+        return false;
+    const int shown = tree->getCurrentPageIndex();
+    for (int page = 0; page < tree->getPageCount(); ++page)
+    {
+        if (page == shown)
+            continue;
+        tree->selectPage(page);
+        if (dialog.focusById(adgetId))
+            return true;
+    }
+    tree->selectPage(shown);
+    return false;
 }
 
 void copyPoint(RoadPointC& to, const RoadPointC& from)

@@ -21,6 +21,9 @@ void openDialog(CommonBaseDlg& current, CommonBaseDlg* next, CommandC*& command)
 void backToSelection(CommonBaseDlg& current, CommandC*& command);
 // The leave question: true for its first button (leave).
 bool confirmLeave();
+// Focuses the field of that id, turning to its page when another one is
+// shown; false when no page holds it.
+bool focusField(DialogAdgC& dialog, std::int16_t adgetId);
 // A plan or profile point of the editor: name and both coordinates.
 void copyPoint(RoadPointC& to, const RoadPointC& from);
 } // namespace road3dedit

@@ -45,6 +45,7 @@ public:
     void onKey(EventC* event, CommandC*& command) override;
 
     double getReflectorHeight() const { return m_reflectorHeight; }
+    const PointNoAdgC& getPointField() const { return *m_pointField; }
 
 private:
     void closeWhenMeasured(CommandC*& command);

@@ -302,7 +302,7 @@ bool SegmentDlgC::refuseNegative(double& value, std::int16_t offset)
         box.run();
     }
     value = INVALID_DOUBLE;
-    focusById(static_cast<std::int16_t>(getId() + offset));
+    road3dedit::focusField(*this, static_cast<std::int16_t>(getId() + offset));
     return true;
 }
 

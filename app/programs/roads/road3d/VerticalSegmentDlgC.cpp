@@ -184,7 +184,7 @@ bool VerticalSegmentDlgC::refuseChainage(double& endChainage, std::int16_t offse
         box.run();
     }
     endChainage = INVALID_DOUBLE;
-    focusById(static_cast<std::int16_t>(getId() + offset));
+    road3dedit::focusField(*this, static_cast<std::int16_t>(getId() + offset));
     return true;
 }
 
@@ -197,7 +197,7 @@ bool VerticalSegmentDlgC::refuseNegative(double& value, std::int16_t offset)
         box.run();
     }
     value = INVALID_DOUBLE;
-    focusById(static_cast<std::int16_t>(getId() + offset));
+    road3dedit::focusField(*this, static_cast<std::int16_t>(getId() + offset));
     return true;
 }
 
