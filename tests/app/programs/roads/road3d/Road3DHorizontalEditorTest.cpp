@@ -56,8 +56,10 @@ protected:
     // The selection reviews the stored alignment from its first element.
     void review(const char* name)
     {
-        setText(1005, name);
+        // The selection keeps its choice when it is left: the name goes in
+        // after.
         deliverKey(KEY_ESC);
+        setText(1005, name);
         boxesOf([&] { EXPECT_TRUE(pressSoftkey(InitDlgC::START_SOFTKEY)); });
         ASSERT_EQ(msgbox::narrow(topAs<SelAlignFilesDlg>()->getHorizontalName()), name);
         press(SelAlignFilesDlg::KEY_REVIEW);
