@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "app/framework/DlgCmdC.h"
+#include "app/framework/LeafAdgC.h"
 #include "app/framework/KeyCodes.h"
 #include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"

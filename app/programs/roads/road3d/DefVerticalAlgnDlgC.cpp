@@ -83,6 +83,9 @@ void DefVerticalAlgnDlgC::activate()
             field->setStateFlag(true);
             field->setSecondFlag(true);
         }
+        // The start is the last element's end: the choice of the next one
+        // is what is left to do.
+        focusById(NEXT_LIST);
     }
     // A box closing activates the dialog again: a start being typed stays.
     if (!continuing && !first)
