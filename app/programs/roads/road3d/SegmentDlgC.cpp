@@ -295,8 +295,6 @@ bool SegmentDlgC::refuseNegative(double& value, std::int16_t offset)
 {
     if (!isSet(value) || value >= 0.0)
         return false;
-    // The box activates the dialog again: the entries stay through it.
-    m_errorShown = 1;
     {
         Road3DOnlyPosValuesDlgC box;
         box.run();

@@ -450,10 +450,15 @@ TEST_F(Road3DHorizontalEditor, ANewAlignmentStartsAtTheNextFreeIdAndContinuesAtT
     EXPECT_EQ(start->getTargetEasting(), INVALID_DOUBLE);
     EXPECT_EQ(start->getTargetNorthing(), INVALID_DOUBLE);
     EXPECT_EQ(start->getChainage(), 0.0);
-    // Continue without coordinates: the box, nothing changes.
+    // Continue without an easting: the box; what was typed stays through
+    // the activation the box causes.
+    start->setChainage(1000.0);
+    start->setPoint("100", INVALID_DOUBLE, 600.0);
     EXPECT_EQ(press(StartPointDlgC::START_ID + StartPointDlgC::KEY_CONTINUE), std::vector<int>{BOX_CHECK});
     EXPECT_EQ(top(), start);
-    start->setChainage(1000.0);
+    EXPECT_EQ(start->getChainage(), 1000.0);
+    EXPECT_EQ(start->getTargetNorthing(), 600.0);
+    EXPECT_EQ(msgbox::narrow(start->getPointText()), "100");
     start->setPoint("100", 500.0, 600.0);
     // Continuing: the next id (101) after the double-point check (100 is
     // in the job), the working point keeps 100.

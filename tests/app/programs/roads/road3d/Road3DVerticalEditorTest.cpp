@@ -222,10 +222,12 @@ TEST_F(Road3DVerticalEditor, TheEndStoresTheProfileOrWhenTheStoreFailsKeepsEvery
     working().clear();
     auto* start = open(new DefVerticalAlgnDlgC());
     EXPECT_EQ(start->getStartChainage(), INVALID_DOUBLE);
+    // Without a height: the box; the chainage typed stays through the
+    // activation the box causes.
+    start->setStart(1000.0, INVALID_DOUBLE);
     EXPECT_EQ(press(DefVerticalAlgnDlgC::KEY_CONTINUE), std::vector<int>{BOX_CHECK});
-    start->setStart(1000.0, 50.0);
-    // The box activated the dialog again: the start typed stays.
     EXPECT_EQ(start->getStartChainage(), 1000.0);
+    start->setStart(1000.0, 50.0);
     press(DefVerticalAlgnDlgC::KEY_CONTINUE);
     auto* straight = topAs<VertStraightDlgC>();
     ASSERT_NE(straight, nullptr);
