@@ -6,16 +6,18 @@
 #include "app/adgets/SelectionListAdgC.h"
 #include "app/adgets/SoftkeysAdgC.h"
 #include "app/adgets/StringAdgC.h"
-#include "app/framework/DevFacade.h"
 #include "app/framework/DlgCmdC.h"
 #include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
 #include "app/programs/roads/road3d/Road3DAlignExistsDlgC.h"
 #include "app/programs/roads/road3d/Road3DApplC.h"
+#include "app/programs/roads/road3d/DefVerticalAlgnDlgC.h"
 #include "app/programs/roads/road3d/Road3DDataC.h"
+#include "app/programs/roads/road3d/Road3DEditorSupport.h"
 #include "app/programs/roads/road3d/Road3DFileNameNeededDlgC.h"
 #include "app/programs/roads/road3d/Road3DSureToTerminateDlgC.h"
 #include "app/programs/roads/road3d/SelAlignFilesDlg.h"
+#include "app/programs/roads/road3d/StartPointDlgC.h"
 #include "app/storage/FSR3dAlignmentIteratorC.h"
 
 namespace
@@ -201,7 +203,8 @@ void DataCreatorDlgC::createAlignment(CommandC*& command)
     PathC& path = horizontal ? data->getAlignment().horizontalPath() : data->getAlignment().verticalPath();
     path.setName(pathName);
     path.setPathKind(horizontal ? PATH_HORIZONTAL : PATH_VERTICAL);
-    // The horizontal or vertical editor opens here; until it is in the
-    // program the dialog stays.
-    devBeepAlarm();
+    if (horizontal)
+        road3dedit::replaceDialog(*this, new StartPointDlgC(StartPointDlgC::START_ID), command);
+    else
+        road3dedit::replaceDialog(*this, new DefVerticalAlgnDlgC(), command);
 }

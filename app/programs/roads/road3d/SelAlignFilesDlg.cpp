@@ -17,8 +17,11 @@
 #include "app/programs/roads/road3d/Road3DApplC.h"
 #include "app/programs/roads/road3d/Road3DDataC.h"
 #include "app/programs/roads/road3d/Road3DDelAlgnDlgC.h"
+#include "app/programs/roads/road3d/Road3DEditorSupport.h"
 #include "app/programs/roads/road3d/Road3DNoAlignExistsDlgC.h"
 #include "app/programs/roads/road3d/Road3DStationMismatchDlgC.h"
+#include "app/programs/roads/road3d/SegmentDlgC.h"
+#include "app/programs/roads/road3d/VerticalSegmentDlgC.h"
 #include "app/services/CurrentJob.h"
 #include "app/services/IntMemoryFullDlgC.h"
 #include "app/storage/FSR3dAlignmentC.h"
@@ -297,10 +300,17 @@ void SelAlignFilesDlg::newAlignment(CommandC*& command)
     selAlignReplaceBy(creator, m_application, command);
 }
 
-bool SelAlignFilesDlg::openReview(PathC&, CommandC*&)
+bool SelAlignFilesDlg::openReview(PathC& path, CommandC*& command)
 {
-    // The review dialogs of the alignment editors open here.
-    return false;
+    CommonBaseDlg* review = nullptr;
+    if (path.getPathKind() == PATH_VERTICAL)
+        review = VerticalSegmentDlgC::makeElementDialog(path.currentSegment(), VerticalSegmentDlgC::MODE_REVIEW);
+    else
+        review = SegmentDlgC::makeElementDialog(path.currentSegment(), SegmentDlgC::MODE_REVIEW);
+    if (review == nullptr)
+        return false;
+    road3dedit::replaceDialog(*this, review, command);
+    return true;
 }
 
 void SelAlignFilesDlg::editAlignment(CommandC*& command)

@@ -14,6 +14,13 @@
                                           (the design values, the stake and
                                           check results and the staked design
                                           points) against this road and scene
+  reference_alignment.py editor RECORDS JOB PARAMETER
+                                          checks the lengths of a stored
+                                          alignment job (records as "JOB TYPE
+                                          TOKENS" of the storage tests'
+                                          reader): each arc's from its chord
+                                          and radius, each spiral's from the
+                                          parameter the editor was given
 
 Everything here comes from the textbook formulas, never from the kernel:
 straights and arcs in closed form, clothoids from scipy's Fresnel integrals
@@ -664,6 +671,49 @@ def stakecheck(folder, reader):
     return 1 if failures else 0
 
 
+EDITOR_TOLERANCE = 1e-6    # metres
+
+
+def token_number(token):
+    """A "d:" token of the record reader: the double's bits in hex."""
+    return struct.unpack("<d", struct.pack("<Q", int(token[2:], 16)))[0]
+
+
+def editor(records_path, job, parameter):
+    failures = []
+    checked = 0
+    with open(records_path, encoding="latin-1") as f:
+        for line in f:
+            words = line.split()
+            if len(words) < 2 or words[0] != job:
+                continue
+            kind = int(words[1])
+            if kind not in (78, 79):
+                continue
+            # Start id, x, y; end id, x, y; length; then the radii.
+            x1, y1 = token_number(words[3]), token_number(words[4])
+            x2, y2 = token_number(words[6]), token_number(words[7])
+            stored = token_number(words[8])
+            chord = math.hypot(x2 - x1, y2 - y1)
+            if kind == 78:
+                r = abs(token_number(words[9]))
+                want = 2.0 * r * math.asin(chord / (2.0 * r))
+            else:
+                radii = [token_number(w) for w in words[9:11]]
+                finite = [abs(v) for v in radii if abs(v) < 1e300]
+                if len(finite) != 1:
+                    failures.append("%s: a spiral with %d finite radii" % (line.strip(), len(finite)))
+                    continue
+                want = parameter * parameter / finite[0]
+            checked += 1
+            if abs(stored - want) > EDITOR_TOLERANCE:
+                failures.append("%s: length %.9f, recomputed %.9f" % (line.strip(), stored, want))
+    for f in failures:
+        print(f)
+    print("checked %d elements, %d failures" % (checked, len(failures)))
+    return 1 if failures or checked == 0 else 0
+
+
 def main(argv):
     if len(argv) == 3 and argv[1] == "define":
         define(argv[2])
@@ -674,6 +724,9 @@ def main(argv):
         return stake(argv[2])
     if len(argv) == 4 and argv[1] == "stakecheck":
         return stakecheck(argv[2], argv[3])
+
+    if len(argv) == 5 and argv[1] == "editor":
+        return editor(argv[2], argv[3], float(argv[4]))
     print(__doc__)
     return 2
 

@@ -1,9 +1,9 @@
 // The road 3D program over the survey's fixture (real boxes, real job
 // files, a main object): the set-up and its answer, the stop and start over
 // the function-key menu, the alignment selection with its lists, stepping,
-// kept choice and deletion, the naming of a new alignment, the way on to the
-// design values, and the review whose dialogs come with the editors (an
-// alarm beep, the dialog stays).
+// kept choice and deletion, the naming of a new alignment that opens its
+// editor, the way on to the design values and the review that opens the
+// editors.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -246,8 +246,8 @@ TEST_F(Road3DProgram, ANewAlignmentIsNamedOnceForEachKind)
     } cases[] = {
         {"", 0, {BOX_NAME_NEEDED}, false},
         {"ROAD1", 0, {BOX_EXISTS}, false},
-        {"ROAD1", 1, {}, true},
-        {"ABCDEFGHIJKL", 0, {}, true}, // 12: "ALN_" and the name fill a job name
+        {"ROAD1", 1, {12240}, true},
+        {"ABCDEFGHIJKL", 0, {12120}, true}, // 12: "ALN_" and the name fill a job name
     };
     for (const auto& c : cases)
     {
@@ -257,9 +257,9 @@ TEST_F(Road3DProgram, ANewAlignmentIsNamedOnceForEachKind)
         creator()->focusById(DataCreatorDlgC::KIND_LIST);
         const int beeps = alarms();
         EXPECT_EQ(press(DataCreatorDlgC::KEY_CREATE), c.boxes);
-        // The editors open here once they are in the program.
-        EXPECT_EQ(alarms(), beeps + (c.accepted ? 1 : 0));
-        EXPECT_EQ(topId(), DataCreatorDlgC::DIALOG_ID);
+        // The editor of the kind opens.
+        EXPECT_EQ(alarms(), beeps);
+        EXPECT_EQ(topId(), c.accepted ? c.boxes.front() : DataCreatorDlgC::DIALOG_ID);
         if (!c.accepted && c.boxes.front() == BOX_NAME_NEEDED)
         {
             draw();
@@ -271,6 +271,11 @@ TEST_F(Road3DProgram, ANewAlignmentIsNamedOnceForEachKind)
                 c.kind == 0 ? data().getAlignment().horizontalPath() : data().getAlignment().verticalPath();
             EXPECT_EQ(msgbox::narrow(path.getName()), std::string(c.kind == 0 ? "ALN_" : "PRF_") + c.name);
             EXPECT_EQ(path.getPathKind(), c.kind == 0 ? PATH_HORIZONTAL : PATH_VERTICAL);
+            // Left unstored (the question's first button), named again.
+            pushKey(KEY_SOFT1);
+            deliverKey(KEY_ESC);
+            EXPECT_EQ(topId(), SelAlignFilesDlg::DIALOG_ID);
+            press(SelAlignFilesDlg::KEY_NEW);
         }
     }
     // The field holds 12 characters; a longer name from any other path is
@@ -376,12 +381,13 @@ TEST_F(Road3DProgram, ContinueOpensTheDesignValuesAndTellsAFailedLoad)
     ASSERT_EQ(horizontal(), "ALN_HOLE");
     EXPECT_EQ(press(SelAlignFilesDlg::KEY_CONTINUE), std::vector<int>{BOX_NO_ALIGNMENT});
     EXPECT_EQ(topId(), SelAlignFilesDlg::DIALOG_ID);
-    // The review shows the element with its values missing (its dialogs
-    // come with the editors: the beep until then).
+    // The review opens on the first element (the refused one follows with
+    // its values missing); escape goes back at once.
     int beeps = alarms();
-    EXPECT_EQ(press(SelAlignFilesDlg::KEY_REVIEW), std::vector<int>{});
-    EXPECT_EQ(alarms(), beeps + 1);
+    EXPECT_EQ(press(SelAlignFilesDlg::KEY_REVIEW), std::vector<int>{12030});
+    EXPECT_EQ(alarms(), beeps);
     EXPECT_EQ(data().getAlignment().horizontalPath().count(), 2);
+    deliverKey(KEY_ESC);
 
     // A good pair: the design values next, the alignment loaded with its
     // lead lines and the profile; their escape leads back here.

@@ -1,0 +1,81 @@
+#include "app/programs/roads/road3d/Road3DEditorSupport.h"
+
+#include "app/framework/DlgCmdC.h"
+#include "app/graphics/DialogWdgC.h"
+#include "app/programs/roads/alignment/RoadPointC.h"
+#include "app/programs/roads/road3d/CommonBaseDlg.h"
+#include "app/programs/roads/road3d/Road3DApplC.h"
+#include "app/programs/roads/road3d/Road3DSureToTerminateDlgC.h"
+#include "app/programs/roads/road3d/SelAlignFilesDlg.h"
+#include "platform/CoreTypes.h"
+
+namespace road3dedit
+{
+namespace
+{
+void issue(CommonBaseDlg& current, CommonBaseDlg* next, DLG_OP operation, CommandC*& command)
+{
+    delete command;
+    command = nullptr;
+    Road3DApplC* application = current.getApplication();
+    next->setApplication(application);
+    auto* dialogCommand = new DlgCmdC();
+    dialogCommand->setOperation(next, operation);
+    dialogCommand->setExecutor(application);
+    command = dialogCommand;
+}
+} // namespace
+
+bool isSet(double value)
+{
+    return value < INVALID_DOUBLE;
+}
+
+void replaceDialog(CommonBaseDlg& current, CommonBaseDlg* next, CommandC*& command)
+{
+    issue(current, next, DLG_OP_REPLACE, command);
+}
+
+void openDialog(CommonBaseDlg& current, CommonBaseDlg* next, CommandC*& command)
+{
+    issue(current, next, DLG_OP_OPEN, command);
+}
+
+void backToSelection(CommonBaseDlg& current, CommandC*& command)
+{
+    replaceDialog(current, new SelAlignFilesDlg(), command);
+}
+
+bool confirmLeave()
+{
+    Road3DSureToTerminateDlgC box;
+    return box.run() != 0;
+}
+
+bool focusField(DialogAdgC& dialog, std::int16_t adgetId)
+{
+    if (dialog.focusById(adgetId))
+        return true;
+    auto* tree = dynamic_cast<DialogWdgC*>(dialog.getWidget());
+    if (tree == nullptr)
+        return false;
+    const int shown = tree->getCurrentPageIndex();
+    for (int page = 0; page < tree->getPageCount(); ++page)
+    {
+        if (page == shown)
+            continue;
+        tree->selectPage(page);
+        if (dialog.focusById(adgetId))
+            return true;
+    }
+    tree->selectPage(shown);
+    return false;
+}
+
+void copyPoint(RoadPointC& to, const RoadPointC& from)
+{
+    to.setName(from.getName());
+    to.setX(from.getX());
+    to.setY(from.getY());
+}
+} // namespace road3dedit
