@@ -73,9 +73,8 @@ RoadBaseMeaDlgC::RoadBaseMeaDlgC(std::int16_t dialogId, std::int16_t baseId, Roa
       m_liveHeight(INVALID_DOUBLE), m_targetEast(INVALID_DOUBLE), m_targetNorth(INVALID_DOUBLE),
       m_targetHeight(INVALID_DOUBLE), m_baseId(baseId), m_lookup(nullptr)
 {
-    Road2DDataT* d = data();
-    static Road2DDataT s_unbound;
-    Road2DDataT& bound = d != nullptr ? *d : s_unbound;
+    // The fields edit the program's record itself.
+    Road2DDataT& bound = application->getData();
     for (int i = 0; i < 3; ++i)
         m_idFields[i] = new PointNoAdgC(id(START_ID + i), &bound.pointIds[i], &m_command);
     m_reflectorField = new DistanceAdgC(id(REFLECTOR_HEIGHT), &m_reflectorHeight, &m_command, 0, INVALID_DOUBLE);
@@ -112,8 +111,7 @@ RoadBaseMeaDlgC::RoadBaseMeaDlgC(std::int16_t dialogId, std::int16_t baseId, Roa
             clearDistanceMeasurement();
         m_lastHorizontalDistance = INVALID_DOUBLE;
     }
-    if (d != nullptr)
-        clearLocatedResults();
+    clearLocatedResults();
 }
 
 RoadBaseMeaDlgC::~RoadBaseMeaDlgC()

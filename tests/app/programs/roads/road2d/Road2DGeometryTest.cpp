@@ -131,7 +131,8 @@ TEST(Road2DLocation, ACurveCountsPointsBehindItsStartAroundTheCircle)
     // the start's radial, ahead or behind.
     for (std::int32_t direction : {1, 0})
     {
-        for (double turn : {0.001, -0.001})
+        // Within 0.0001 rad of the start's radial a point counts as ahead.
+        for (double turn : {0.001, -0.001, 0.00005, -0.00005})
         {
             Road2DDataT d = curve(100.0, direction);
             d.computeArcCentre();
@@ -140,7 +141,7 @@ TEST(Road2DLocation, ACurveCountsPointsBehindItsStartAroundTheCircle)
             const double az = start + (direction == 1 ? turn : -turn);
             locate(d, d.arcCentreEast + 100.0 * std::sin(az), d.arcCentreNorth + 100.0 * std::cos(az));
             const double arc = 100.0 * std::fabs(turn);
-            const double expected = turn > 0 ? arc : 100.0 * 2.0 * PI - arc;
+            const double expected = turn > -0.0001 ? arc : 100.0 * 2.0 * PI - arc;
             EXPECT_NEAR(d.locatedDistance, expected, 1e-6) << direction << " " << turn;
             EXPECT_EQ(d.locatedOffset, 0.0);
         }

@@ -250,12 +250,13 @@ TEST_F(Road2DProgram, TheSpiralEntryComputesTheThirdValueAndTestsTheSpiral)
     auto* spiral = dynamic_cast<SpiralEnterDlgC*>(top());
     ASSERT_NE(spiral, nullptr);
     EXPECT_TRUE(spiral->isParameterMode());
-    // Radius 200 and A 100: the length 50; a missing entry gives none.
-    data().radius = 200.0;
-    edited(SpiralEnterDlgC::RADIUS);
-    EXPECT_EQ(data().elementLength, INVALID_DOUBLE);
+    // A without a radius gives no length; radius 200 and A 100 give 50.
+    data().radius = INVALID_DOUBLE;
     data().spiralParameter = 100.0;
     edited(SpiralEnterDlgC::PARAMETER);
+    EXPECT_EQ(data().elementLength, INVALID_DOUBLE);
+    data().radius = 200.0;
+    edited(SpiralEnterDlgC::RADIUS);
     EXPECT_DOUBLE_EQ(data().elementLength, 50.0);
     // A negative value: its box, the value gone.
     data().spiralParameter = -3.0;
