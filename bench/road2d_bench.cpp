@@ -131,12 +131,16 @@ void BM_Road2DStraight(benchmark::State& state)
             [&] {
                 for (const Road2DBenchPointT& p : points)
                 {
-                    const double a = std::atan2(80.0, 60.0);
-                    const double b = std::atan2(p.e - 1000.0, p.n - 2000.0);
-                    const double d = std::hypot(p.e - 1000.0, p.n - 2000.0);
+                    // The element read each time, as the program reads its
+                    // record.
+                    double el[5] = {1000.0, 2000.0, 1080.0, 2060.0, 250.0};
+                    benchmark::DoNotOptimize(el);
+                    const double a = std::atan2(el[2] - el[0], el[3] - el[1]);
+                    const double b = std::atan2(p.e - el[0], p.n - el[1]);
+                    const double d = std::hypot(p.e - el[0], p.n - el[1]);
                     double along = d * std::cos(b - a);
                     double offset = d * std::sin(b - a);
-                    double chainage = 250.0 + along;
+                    double chainage = el[4] + along;
                     benchmark::DoNotOptimize(offset);
                     benchmark::DoNotOptimize(chainage);
                 }
@@ -173,17 +177,19 @@ void BM_Road2DCurve(benchmark::State& state)
                 {
                     // The centre to the right of the chord, then the swept
                     // angle clockwise from the start's radial.
-                    const double ce = 60.0;
-                    const double cn = 40.0;
+                    double el[5] = {500.0, 500.0, 560.0, 540.0, 80.0};
+                    benchmark::DoNotOptimize(el);
+                    const double ce = el[2] - el[0];
+                    const double cn = el[3] - el[1];
                     const double c = std::hypot(ce, cn);
-                    const double h = std::sqrt(80.0 * 80.0 - c * c / 4.0);
-                    const double me = 500.0 + ce / 2.0 + h * cn / c;
-                    const double mn = 500.0 + cn / 2.0 - h * ce / c;
-                    double sweep = std::atan2(p.e - me, p.n - mn) - std::atan2(500.0 - me, 500.0 - mn);
+                    const double h = std::sqrt(el[4] * el[4] - c * c / 4.0);
+                    const double me = el[0] + ce / 2.0 + h * cn / c;
+                    const double mn = el[1] + cn / 2.0 - h * ce / c;
+                    double sweep = std::atan2(p.e - me, p.n - mn) - std::atan2(el[0] - me, el[1] - mn);
                     if (sweep < 0.0)
                         sweep += 2.0 * ROAD2DBENCH_PI;
-                    double along = 80.0 * sweep;
-                    double offset = 80.0 - std::hypot(p.e - me, p.n - mn);
+                    double along = el[4] * sweep;
+                    double offset = el[4] - std::hypot(p.e - me, p.n - mn);
                     benchmark::DoNotOptimize(along);
                     benchmark::DoNotOptimize(offset);
                 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/programs/roads/road2d/Road2DEntryDlgC.h"
+#include "app/framework/FixStringT.h"
 
 class CoordinateAdgC;
 class SelectionListAdgC;

@@ -14,6 +14,7 @@
 #include "app/programs/roads/road2d/CurveEnterDlgC.h"
 #include "app/programs/roads/road2d/RoadBaseMeaDlgC.h"
 #include "app/programs/roads/road2d/SpiralEnterDlgC.h"
+#include "app/framework/MeasurementEvtC.h"
 #include "app/services/JobRecording.h"
 #include "app/services/PointIds.h"
 #include "app/storage/FSR2dChainEnterC.h"
@@ -123,6 +124,32 @@ TEST_F(Road2DProgram, AMeasuredStartIsRecordedUnderItsIdAndTheEndIdSkipsTheJobsI
     EXPECT_EQ(data().startChainage, 0.0);
     key(KEY_ESC);
     EXPECT_EQ(topId(), 16000);
+}
+
+TEST_F(Road2DProgram, InTrackingEveryMeasurementEventBringsTheDistanceAndTarget)
+{
+    toSelection();
+    press(16005);
+    target(10.0, 20.0, 3.0);
+    key(KEY_TRIGGER_2);
+    auto* dialog = dynamic_cast<RoadBaseMeaDlgC*>(top());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getTargetEast(), 10.0);
+    // Modes 5 and 9 follow each event; another mode only the angles.
+    struct CaseT
+    {
+        short mode;
+        double east;
+    };
+    double east = 10.0;
+    for (const CaseT c : {CaseT{0, 10.0}, CaseT{5, 12.0}, CaseT{9, 13.0}})
+    {
+        ASSERT_EQ(devSetStatus(161, c.mode), 0);
+        east += 1.0;
+        target(east, 20.0, 3.0);
+        deliver(new MeasurementEvtC());
+        EXPECT_EQ(dialog->getTargetEast(), c.east) << c.mode;
+    }
 }
 
 TEST_F(Road2DProgram, TheElementTestRefusesAStraightOfOneCentimetre)
