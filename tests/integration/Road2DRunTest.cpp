@@ -39,6 +39,7 @@ constexpr int ROAD2DRUN_CHAINAGE = 16170;
 constexpr int ROAD2DRUN_CURVE = 16300;
 constexpr int ROAD2DRUN_SPIRAL = 16380;
 constexpr int ROAD2DRUN_CHECK_INPUT = 11375;
+constexpr int ROAD2DRUN_LIST = 8300;
 
 class Road2DRun : public starterframes::StarterRunC
 {
@@ -141,5 +142,44 @@ TEST_F(Road2DRun, ASpiralAndAnArcFromMeasuredPointsWithTheirEntries)
         {"96", "1", "50.0", "Right", "curve"},
     };
     EXPECT_EQ(entries, expected);
+}
+
+// A straight from a point found in the job and a measured one: the start
+// typed (100, a fixed point on the first prism), found with the point
+// search and taken from its list; the program stops for the search and
+// takes the point when it starts again (16080 with the end id 101); the
+// end measured; the chainage entry keeps both ids.
+TEST_F(Road2DRun, AStraightFromAFoundStartAndAMeasuredEnd)
+{
+    writeScene(ROAD2DRUN_SCENE);
+    jobTool({"write", root.root(), "100", "20", "30", "1.5"});
+    std::string script = std::string(starterframes::PASS_LEVEL) + key("enter", PROGRAMS_MENU) +
+                         key("?", PROGRAMS_MENU) + key("?", PROGRAMS_MENU) + key("right", PROGRAMS_MENU) +
+                         key("right", PROGRAMS_MENU);
+    script += key("enter", SETUP_PANEL) + key("f4", ROAD2DRUN_SELECTION) + key("f1", ROAD2DRUN_START);
+    // The id typed, then More and Search: the list, its first point taken.
+    script += type("100", ROAD2DRUN_START) + key("enter", ROAD2DRUN_START) + key("f4", ROAD2DRUN_START) +
+              key("f1", ROAD2DRUN_LIST) + key("f1", ROAD2DRUN_END) + shot("16080-found.png");
+    script += "aim SE\nwaitsettled\nkey f1\nwaitdialog " + std::to_string(ROAD2DRUN_ACCEPTED) + "\nwaitdialog " +
+              std::to_string(ROAD2DRUN_CHAINAGE) + "\n" + shot("16170-straight.png") + key("f2", ROAD2DRUN_CHAINAGE) +
+              "quit\n";
+    const std::string out = run(script);
+    expectGolden("16080-found.png", "w172_road2d_run_16080_found");
+    expectGolden("16170-straight.png", "w172_road2d_run_16170_straight");
+    expectSoundJob();
+    const std::string db = jobFileWith(83);
+    ASSERT_FALSE(db.empty()) << "no job with a chainage entry\n" << out;
+    std::vector<std::string> ids;
+    std::vector<std::vector<std::string>> chains;
+    for (const auto& r : starterframes::decodedRecords(db, file("decode.py")))
+    {
+        if (r.size() >= 5 && r[0] == "10" && r[3] == "1")
+            ids.push_back(r[4]);
+        if (r[0] == "83")
+            chains.push_back(std::vector<std::string>(r.begin() + 2, r.end()));
+    }
+    // Only the end was measured; the found start is not measured again.
+    EXPECT_EQ(ids, std::vector<std::string>{"101"});
+    EXPECT_EQ(chains, (std::vector<std::vector<std::string>>{{"96", "1", "0.0", "100", "101"}}));
 }
 } // namespace

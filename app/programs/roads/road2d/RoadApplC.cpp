@@ -192,7 +192,8 @@ void RoadApplC::takeFoundPoint()
     double east = INVALID_DOUBLE;
     double north = INVALID_DOUBLE;
     double height = INVALID_DOUBLE;
-    if (!ref.isValid() || !m_lookup.isFound() ||
+    // A point taken in the search (its entry) counts as found.
+    if (!ref.isValid() || !(m_lookup.isFound() || m_lookup.isTakenFromSearch()) ||
         !readPointRecord(ref, narrowId, &east, &north, &height, nullptr, nullptr, nullptr, false))
         return;
     // The id the record holds, not the one the search was started with.
