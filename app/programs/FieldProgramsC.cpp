@@ -10,6 +10,7 @@
 #include "app/programs/iproad/RodApplC.h"
 #include "app/programs/reference/plane/RefPlaneApplC.h"
 #include "app/programs/roads/road3d/Road3DApplC.h"
+#include "app/programs/roads/road2d/RoadApplC.h"
 #include "app/programs/station/FreeStationApplC.h"
 
 #include "app/programs/height/ChineseOffsetMeasureApplC.h"
@@ -168,6 +169,11 @@ ApplicationC* FieldProgramsC::createRoad3DAppl()
 ApplicationC* FieldProgramsC::createRefPlaneAppl()
 {
     return new RefPlaneApplC();
+}
+
+ApplicationC* FieldProgramsC::createRoadAppl()
+{
+    return new RoadApplC();
 }
 
 ApplicationC* FieldProgramsC::createSetsOfAnglesAppl()

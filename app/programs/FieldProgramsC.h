@@ -45,6 +45,8 @@ public:
     // Road 3D (programs menu, page 3).
     ApplicationC* createRoad3DAppl() override;
     ApplicationC* createRefPlaneAppl() override;
+    // Road 2D (programs menu, page 3).
+    ApplicationC* createRoadAppl() override;
 
     // The backsight check (quick function 16).
     ApplicationC* createBacksightCheckAppl() override;

@@ -105,12 +105,10 @@ TEST_F(MainMenuRun, TheStartUpReachesTheMainMenuAndItsMenusOpenAndCloseOnTheSame
     expectSame("after-no.png", "on-tools.png");
 }
 // Page 3 of the colour programs menu holds COGO, point projection, road 2D,
-// road 3D, the traverse and the reference plane. Road 2D is not built in
-// yet: it shows the "not available" box, starts nothing and leaves the menu
-// on page 3 with the same icon in focus. The traverse, road 3D and the
-// reference plane start: the traverse's begin panel, the set-up of road 3D
-// and of the reference plane, and ESC there brings the menu back on the
-// same icon. The page key after page 3 shows page 1.
+// road 3D, the traverse and the reference plane. Each starts: the
+// traverse's begin panel, the set-up of road 2D, road 3D and the reference
+// plane, and ESC there brings the menu back on the same icon. Road 2D's
+// start opened the current job, so the later panels name it. The page key after page 3 shows page 1.
 TEST_F(MainMenuRun, PageThreeHoldsTheRoadsTheTraverseAndTheReferencePlane)
 {
     std::string script = std::string(starterframes::PASS_LEVEL);
@@ -124,7 +122,7 @@ TEST_F(MainMenuRun, PageThreeHoldsTheRoadsTheTraverseAndTheReferencePlane)
     {
         // The traverse and road 3D start: their panels, which ESC leaves.
         const bool traverse = std::string(name) == "traverse";
-        const bool road3d = std::string(name) == "road3d";
+        const bool road3d = std::string(name) == "road3d" || std::string(name) == "road2d";
         const bool refplane = std::string(name) == "refplane";
         script += key("right", MENURUN_PROGRAMS) + shot(std::string("on-") + name + ".png") +
                   key("enter", traverse ? MENURUN_TRAVERSE_PANEL : road3d || refplane ? 2400 : 6755) +
@@ -157,7 +155,9 @@ TEST_F(MainMenuRun, PageThreeHoldsTheRoadsTheTraverseAndTheReferencePlane)
         seen.push_back(on);
         expectGolden(std::string(name) + ".png", std::string(name) == "traverse" ? std::string("w150_programs_traverse_panel")
                                                  : std::string(name) == "road3d"
-                                                     ? std::string("w169_road3d_setup")
+                                                     ? std::string("w172_programs_road3d_setup")
+                                                 : std::string(name) == "road2d"
+                                                     ? std::string("w172_road2d_setup")
                                                  : std::string(name) == "refplane"
                                                      ? std::string("w155_refplane_setup")
                                                      : std::string("w51_not_available_") + name);

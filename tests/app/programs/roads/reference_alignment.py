@@ -21,6 +21,12 @@
                                           reader): each arc's from its chord
                                           and radius, each spiral's from the
                                           parameter the editor was given
+  reference_alignment.py road2d DEFINE    writes the road 2D elements (from two
+                                          points each) and the points located
+                                          against them
+  reference_alignment.py road2d-check DEFINE RESULTS
+                                          recomputes the road 2D table test's
+                                          (Road2DReferenceTable) chainages
 
 Everything here comes from the textbook formulas, never from the kernel:
 straights and arcs in closed form, clothoids from scipy's Fresnel integrals
@@ -714,10 +720,199 @@ def editor(records_path, job, parameter):
     return 1 if failures or checked == 0 else 0
 
 
+# The road 2D program: one element from its start and end point, in
+# eastings and northings with azimuths clockwise from north; offsets
+# positive to the right, chainage = start chainage + distance along.
+ROAD2D_LINE_TOLERANCE = 1e-6
+ROAD2D_SPIRAL_TOLERANCE = 1e-5
+ROAD2D_POINTS = 200
+
+
+def road2d_local_end(r1, r2, length):
+    """The end of a clothoid starting at the origin heading east."""
+    return Clothoid((0.0, 0.0), 0.0, r1, r2, length).point(length)
+
+
+def road2d_spiral(start, radius, length, right, starts_at_curve, azimuth):
+    """The clothoid (in the x east, y north frame of Clothoid) and its end."""
+    r = radius if right else -radius
+    r1, r2 = (r, None) if starts_at_curve else (None, r)
+    theta = math.pi / 2.0 - azimuth
+    c = Clothoid(start, theta, r1, r2, length)
+    return c, c.point(length)
+
+
+def road2d_elements():
+    """(name, kind, start, end, radius, right, starts_at_curve, length, arc_choice, start_chainage, model)"""
+    out = [("straight", 0, (1000.0, 2000.0), (1080.0, 2060.0), 0.0, 0, 0, 0.0, 0, 250.0, None)]
+    for right in (1, 0):
+        for choice in (0, 2):
+            name = "curve-%s-%s" % ("right" if right else "left", "long" if choice == 2 else "short")
+            out.append((name, 1, (500.0, 500.0), (560.0, 540.0), 80.0, right, 0, 0.0, choice, 1000.0, None))
+    for right in (1, 0):
+        for at_curve in (0, 1):
+            for radius, length in ((150.0, 37.5), (200.0, 60.0)):
+                start = (3000.0, 4000.0)
+                c, end = road2d_spiral(start, radius, length, right, at_curve, 0.7)
+                name = "spiral-%s-%s-%g" % ("right" if right else "left", "leaving" if at_curve else "entering",
+                                            radius)
+                out.append((name, 2, start, tuple(end), radius, right, at_curve, length, 0, 500.0, c))
+    return out
+
+
+def road2d_arc(e):
+    """Centre, radius and the signed sweep direction of a curve element."""
+    _, _, s, t, radius, right, _, _, choice, _, _ = e
+    s, t = np.array(s), np.array(t)
+    m = (s + t) / 2.0
+    chord = t - s
+    c = np.linalg.norm(chord)
+    u = chord / c
+    right_normal = np.array([u[1], -u[0]])  # east, north: right of the chord
+    h = math.sqrt(radius * radius - c * c / 4.0)
+    # The short arc of a right-hand curve has its centre on the right.
+    side = 1.0 if (right == 1) == (choice != 2) else -1.0
+    return m + side * h * right_normal
+
+
+def road2d_azimuth(d):
+    return math.atan2(d[0], d[1]) % TWO_PI
+
+
+def road2d_points(e, rng):
+    name, kind, s, t, radius, right, at_curve, length, choice, _, model = e
+    s, t = np.array(s), np.array(t)
+    points = []
+    while len(points) < ROAD2D_POINTS:
+        if kind == 0:
+            along = rng.uniform(-20.0, np.linalg.norm(t - s) + 20.0)
+            off = rng.uniform(-15.0, 15.0)
+            a = road2d_azimuth(t - s)
+            p = s + along * np.array([math.sin(a), math.cos(a)]) + off * np.array([math.cos(a), -math.sin(a)])
+        elif kind == 1:
+            centre = road2d_arc(e)
+            phi = rng.uniform(0.0, TWO_PI)
+            start_phi = road2d_azimuth(s - centre)
+            sweep = ((phi - start_phi) if right else (start_phi - phi)) % TWO_PI
+            # Clear of the start's radial (the program's behind-the-start
+            # rule) and of the half turn, where acos has no precision.
+            if min(sweep, TWO_PI - sweep) < 0.01 or abs(sweep - math.pi) < 0.01:
+                continue
+            r = radius + rng.uniform(-15.0, 15.0)
+            p = centre + r * np.array([math.sin(phi), math.cos(phi)])
+        else:
+            along = rng.uniform(-15.0, length + 15.0)
+            off = rng.uniform(-8.0, 8.0)
+            if along < 0.0:
+                th = model.direction(0.0)
+                foot = model.point(0.0) + along * np.array([math.cos(th), math.sin(th)])
+            elif along > length:
+                th = model.direction(length)
+                foot = model.point(length) + (along - length) * np.array([math.cos(th), math.sin(th)])
+            else:
+                th = model.direction(along)
+                foot = model.point(along)
+            p = foot + off * np.array([math.sin(th), -math.cos(th)])
+        points.append((float(p[0]), float(p[1]), rng.uniform(90.0, 110.0)))
+    return points
+
+
+def road2d_define(path):
+    rng = random.Random(172)
+    with open(path, "w") as out:
+        for e in road2d_elements():
+            name, kind, s, t, radius, right, at_curve, length, choice, start_chainage, _ = e
+            out.write("el %s %d %s %s %s %s %s %d %d %s %d %s\n" % (
+                name, kind, fmt(s[0]), fmt(s[1]), fmt(t[0]), fmt(t[1]), fmt(radius), right, at_curve, fmt(length),
+                choice, fmt(start_chainage)))
+            for i, (pe, pn, ph) in enumerate(road2d_points(e, rng)):
+                out.write("pt %s %d %s %s %s\n" % (name, i, fmt(pe), fmt(pn), fmt(ph)))
+
+
+def road2d_expected(e, p):
+    """Distance along and offset of p, independently of the program."""
+    name, kind, s, t, radius, right, at_curve, length, choice, _, model = e
+    s, t, p = np.array(s), np.array(t), np.array(p)
+    if kind == 0:
+        a = road2d_azimuth(t - s)
+        d = p - s
+        return d @ np.array([math.sin(a), math.cos(a)]), d @ np.array([math.cos(a), -math.sin(a)])
+    if kind == 1:
+        centre = road2d_arc(e)
+        sweep = road2d_azimuth(p - centre) - road2d_azimuth(s - centre)
+        sweep = (sweep if right else -sweep) % TWO_PI
+        r3 = np.linalg.norm(p - centre)
+        return radius * sweep, (radius - r3) if right else (r3 - radius)
+
+    def residual(x):
+        th = model.direction(x)
+        return (p - model.point(x)) @ np.array([math.cos(th), math.sin(th)])
+
+    def offset_at(foot, th):
+        return (p - foot) @ np.array([math.sin(th), -math.cos(th)])
+
+    if residual(0.0) < 0.0:
+        th = model.direction(0.0)
+        along = (p - model.point(0.0)) @ np.array([math.cos(th), math.sin(th)])
+        return along, offset_at(model.point(0.0), th)
+    if residual(length) > 0.0:
+        th = model.direction(length)
+        along = (p - model.point(length)) @ np.array([math.cos(th), math.sin(th)])
+        return length + along, offset_at(model.point(length), th)
+    lo, hi = 0.0, length
+    for _ in range(200):
+        mid = (lo + hi) / 2.0
+        if residual(mid) > 0.0:
+            lo = mid
+        else:
+            hi = mid
+    x = (lo + hi) / 2.0
+    return x, offset_at(model.point(x), model.direction(x))
+
+
+def road2d_check(define_path, results_path):
+    elements = {e[0]: e for e in road2d_elements()}
+    points = {}
+    with open(define_path) as f:
+        for line in f:
+            w = line.split()
+            if w and w[0] == "pt":
+                points[(w[1], w[2])] = (float(w[3]), float(w[4]))
+    failures = []
+    count = 0
+    with open(results_path) as f:
+        for line in f:
+            w = line.split()
+            if not w or w[0] != "loc":
+                continue
+            count += 1
+            e = elements[w[1]]
+            got = [number(v) for v in w[3:6]]
+            along, off = road2d_expected(e, points[(w[1], w[2])])
+            want = [along, off, e[9] + along]
+            # The program sets results below 0.0001 to exactly 0.
+            want = [0.0 if abs(v) < 1e-4 else v for v in want]
+            tolerance = ROAD2D_SPIRAL_TOLERANCE if e[1] == 2 else ROAD2D_LINE_TOLERANCE
+            for label, g, v in zip(("distance", "offset", "chainage"), got, want):
+                if g is None or abs(g - v) > tolerance:
+                    failures.append("%s point %s: %s %s, expected %r" % (w[1], w[2], label, g, v))
+    if count != len(points):
+        failures.append("%d points located, %d defined" % (count, len(points)))
+    for failure in failures[:40]:
+        print(failure)
+    print("road 2D points %d: %d failures" % (count, len(failures)))
+    return 1 if failures else 0
+
+
 def main(argv):
     if len(argv) == 3 and argv[1] == "define":
         define(argv[2])
         return 0
+    if len(argv) == 3 and argv[1] == "road2d":
+        road2d_define(argv[2])
+        return 0
+    if len(argv) == 4 and argv[1] == "road2d-check":
+        return road2d_check(argv[2], argv[3])
     if len(argv) == 4 and argv[1] == "check":
         return check(argv[2], argv[3])
     if len(argv) == 3 and argv[1] == "stake":

@@ -1,0 +1,251 @@
+#include "app/programs/roads/road2d/RoadApplC.h"
+
+#include <cstdio>
+
+#include "app/framework/ApplCmdC.h"
+#include "app/framework/DialogAdgC.h"
+#include "app/framework/DlgCmdC.h"
+#include "app/framework/KeyCodes.h"
+#include "app/framework/KeyEvtC.h"
+#include "app/menus/FncDlgC.h"
+#include "app/menus/InitDlgC.h"
+#include "app/programs/roads/road2d/ChainageEnterDlgC.h"
+#include "app/programs/roads/road2d/CheckObjectDlgC.h"
+#include "app/programs/roads/road2d/ConfirmObjectDlgC.h"
+#include "app/programs/roads/road2d/CurveEnterDlgC.h"
+#include "app/programs/roads/road2d/RoadMer1DlgC.h"
+#include "app/programs/roads/road2d/RoadMer2DlgC.h"
+#include "app/programs/roads/road2d/RoadSelDlgC.h"
+#include "app/programs/roads/road2d/SpiralEnterDlgC.h"
+#include "app/services/ErrPtDataInvDlgC.h"
+#include "app/services/MeasuredValues.h"
+#include "app/services/PointIds.h"
+#include "app/services/PointRecords.h"
+
+RoadApplC::RoadApplC()
+    : m_setupCommand(CMD_KIND_USER, 0), m_lastDialogId(-1), m_programDialog(nullptr),
+      m_searchRunning(0)
+{
+    m_title.loadText(TITLE_TEXT);
+    m_spare.clear();
+    m_data.clear();
+    m_data.reset();
+}
+
+RoadApplC::~RoadApplC()
+{
+    while (getTopDialog() != nullptr)
+        delete popDialog();
+    delete m_programDialog;
+    m_programDialog = nullptr;
+}
+
+DialogAdgC* RoadApplC::createSetupDialog()
+{
+    return new InitDlgC(SETUP_DIALOG, &m_title, SETUP_SOFTKEY, &m_setupCommand, Road2DDataT::PROGRAM_CODE);
+}
+
+bool RoadApplC::start()
+{
+    if (m_programDialog == nullptr && getTopDialog() == nullptr)
+    {
+        DialogAdgC* setup = createSetupDialog();
+        if (!pushDialog(setup))
+            delete setup;
+    }
+    else if (m_programDialog != nullptr && m_searchRunning != 0)
+    {
+        m_searchRunning = 0;
+        takeFoundPoint();
+    }
+    return startWithParked(m_programDialog);
+}
+
+bool RoadApplC::stop()
+{
+    return stopAndPark(m_programDialog, FNC_DIALOG);
+}
+
+void RoadApplC::handleEvent(EventC* event, CommandC*& command)
+{
+    if (KeyEvtC::fromEvent(event) == nullptr)
+    {
+        UserApplicationC::handleEvent(event, command);
+        return;
+    }
+    if (EventHandlerC* next = getNextHandler())
+        next->handleEvent(event, command);
+    if (command == nullptr)
+        onKey(event, command);
+    if (command != nullptr && command->getTarget() == nullptr)
+        command->setTarget(this);
+    filterCommand(command);
+}
+
+void RoadApplC::onKey(EventC* event, CommandC*& command)
+{
+    const KeyEvtC* key = KeyEvtC::fromEvent(event);
+    if (key == nullptr)
+        return;
+    if (key->getKeyCode() == KEY_ESC)
+    {
+        auto* replace = new DlgCmdC();
+        replace->setOperation(createSetupDialog(), DLG_OP_REPLACE);
+        command = replace;
+    }
+    else if (key->getKeyCode() == KEY_SYSTEM)
+    {
+        auto* open = new DlgCmdC();
+        open->setOperation(new FncDlgC(Road2DDataT::PROGRAM_CODE, Road2DDataT::PROGRAM_CODE, FNC_SUB_ID),
+                           DLG_OP_OPEN);
+        command = open;
+    }
+}
+
+void RoadApplC::filterCommand(CommandC*& command)
+{
+    if (command != nullptr && command->getKind() == CMD_KIND_USER)
+        onSetupDone(command);
+    else
+        UserApplicationC::filterCommand(command);
+}
+
+void RoadApplC::onSetupDone(CommandC*& command)
+{
+    InitDlgC::confirmSetup(
+        *this, SETUP_DIALOG, false,
+        [](ApplicationC& program) -> DialogAdgC* { return new RoadSelDlgC(&static_cast<RoadApplC&>(program)); },
+        command);
+}
+
+void RoadApplC::startPointSearch(CommandC*& command, bool entryMode, bool allPoints)
+{
+    FixStringT id;
+    if (allPoints)
+        id = FixStringT('*');
+    else if (const FixStringT* taken = m_data.idBeingTaken())
+        id = *taken;
+    delete command;
+    command = new ApplCmdC(0);
+    m_lookup.startSearch(command, id, Road2DDataT::PROGRAM_CODE, true, SEARCH_FILTER, entryMode, false);
+    m_searchRunning = 1;
+}
+
+void RoadApplC::searchPointMode1(CommandC*& command)
+{
+    startPointSearch(command, true, false);
+}
+
+void RoadApplC::searchPoint(CommandC*& command)
+{
+    startPointSearch(command, false, false);
+}
+
+void RoadApplC::searchAllPoints(CommandC*& command)
+{
+    startPointSearch(command, false, true);
+}
+
+void RoadApplC::replaceParked(DialogAdgC* next)
+{
+    if (next == nullptr)
+        return;
+    delete m_programDialog;
+    m_programDialog = next;
+}
+
+DialogAdgC* RoadApplC::testElement()
+{
+    const ROAD2D_ELEMENT kind = m_data.getElementKind();
+    if (kind != ROAD2D_STRAIGHT && kind != ROAD2D_CURVE && kind != ROAD2D_SPIRAL)
+        return nullptr;
+    if (!m_data.isElementValid())
+    {
+        {
+            CheckObjectDlgC box;
+            box.run();
+        }
+        return new RoadMer1DlgC(this);
+    }
+    {
+        ConfirmObjectDlgC box;
+        box.run();
+    }
+    switch (kind)
+    {
+    case ROAD2D_CURVE:
+        return new CurveEnterDlgC(this);
+    case ROAD2D_SPIRAL:
+        return new SpiralEnterDlgC(this);
+    default:
+        return new ChainageEnterDlgC(this);
+    }
+}
+
+void RoadApplC::takeFoundPoint()
+{
+    clearDistanceMeasurement();
+    FixStringT id;
+    m_lookup.takeResult(&id);
+    const FSRecordRefT ref = m_lookup.readFoundPoint();
+    char narrowId[POINT_ID_BUFFER_SIZE] = {};
+    double east = INVALID_DOUBLE;
+    double north = INVALID_DOUBLE;
+    double height = INVALID_DOUBLE;
+    // A point taken in the search (its entry) counts as found.
+    if (!ref.isValid() || !(m_lookup.isFound() || m_lookup.isTakenFromSearch()) ||
+        !readPointRecord(ref, narrowId, &east, &north, &height, nullptr, nullptr, nullptr, false))
+        return;
+    // The id the record holds, not the one the search was started with.
+    id.assignNarrow(narrowId);
+    if (id.isEmpty() || !(east < INVALID_DOUBLE) || !(north < INVALID_DOUBLE))
+    {
+        ErrPtDataInvDlgC box;
+        box.run();
+        return;
+    }
+    const std::int32_t source = Road2DDataT::coordSourceOfItemType(ref.type);
+    switch (m_data.getPointBeingTaken())
+    {
+    case ROAD2D_POINT_START:
+        m_data.pointIds[Road2DDataT::ID_START] = id;
+        m_data.startCoordSource = source;
+        setPointCoordinates(ROAD2D_POINT_START, east, north, height);
+        replaceParked(new RoadMer2DlgC(this));
+        m_data.pointIds[Road2DDataT::ID_END] = id;
+        incrementPointIdString(m_data.pointIds[Road2DDataT::ID_END], false);
+        checkDoublePointId(m_data.pointIds[Road2DDataT::ID_END], 0, true, false);
+        break;
+    case ROAD2D_POINT_END:
+        m_data.pointIds[Road2DDataT::ID_END] = id;
+        m_data.endCoordSource = source;
+        setPointCoordinates(ROAD2D_POINT_END, east, north, height);
+        replaceParked(testElement());
+        m_data.pointIds[Road2DDataT::ID_LOCATED] = id;
+        incrementPointIdString(m_data.pointIds[Road2DDataT::ID_LOCATED], false);
+        checkDoublePointId(m_data.pointIds[Road2DDataT::ID_LOCATED], 0, true, false);
+        break;
+    case ROAD2D_POINT_LOCATED:
+        m_data.pointIds[Road2DDataT::ID_LOCATED] = id;
+        m_data.pointIds[Road2DDataT::ID_STAKE] = id;
+        m_data.locatedCoordSource = source;
+        setPointCoordinates(ROAD2D_POINT_LOCATED, east, north, height);
+        break;
+    default:
+        break;
+    }
+}
+
+bool RoadApplC::setPointCoordinates(std::int32_t which, double east, double north, double height)
+{
+    Road2DPointT* p = m_data.point(which);
+    if (p == nullptr)
+        return false;
+    p->set(east, north, height);
+    if (which != ROAD2D_POINT_LOCATED || m_data.getPointBeingTaken() != ROAD2D_POINT_LOCATED)
+        return true;
+    computeRoad2DPoint(m_data);
+    if (m_data.isLocatedOutOfRange())
+        m_data.applyOutOfRange();
+    return true;
+}

@@ -1,0 +1,119 @@
+#pragma once
+// The fixture of the road 2D tests: the survey's fixture (real job files,
+// pools, boxes, a main object) running the road 2D program from its
+// provider slot, with helpers to answer its dialogs as the operator does.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "SurveyFixture.h"
+#include "app/framework/UserApplicationC.h"
+#include "app/framework/UserCmdC.h"
+#include "app/graphics/DialogWdgC.h"
+#include "app/graphics/PageWdgC.h"
+#include "app/menus/InitDlgC.h"
+#include "app/programs/roads/road2d/RoadApplC.h"
+
+namespace road2dtest
+{
+using recording::RecordingRowT;
+constexpr int BOX_NO_DISTANCE = 16140;
+constexpr int BOX_NOT_VALID = 16150;
+constexpr int BOX_ACCEPTED = 16160;
+constexpr int BOX_CHECK_INPUT = 11375;
+constexpr int BOX_POINT_DATA = 6110;
+constexpr int BOX_POINT_ID = 6060;
+
+class Road2DFixture : public survey::SurveyFixture
+{
+protected:
+    void SetUp() override
+    {
+        SurveyFixture::SetUp();
+        ASSERT_EQ(devSetStatus(174, 0), 0);
+    }
+    // The program as the programs menu starts it: from its slot, behind
+    // the set-up panel.
+    RoadApplC& startRoad()
+    {
+        m_quill = std::make_unique<QuillC>();
+        QuillIC::install(m_quill.get());
+        EXPECT_EQ(m_quill->startApplication(new UserApplicationC()), 0);
+        ApplicationC* created = FieldProgramsIC::instance()->createRoadAppl();
+        m_appl = dynamic_cast<RoadApplC*>(created);
+        EXPECT_NE(m_appl, nullptr);
+        EXPECT_EQ(m_quill->startApplication(created), 0);
+        return *m_appl;
+    }
+    // Through the set-up to the element selection.
+    void toSelection()
+    {
+        startRoad();
+        ASSERT_EQ(topId(), RoadApplC::SETUP_DIALOG);
+        boxesOf([&] { EXPECT_TRUE(pressSoftkey(InitDlgC::START_SOFTKEY)); });
+        ASSERT_EQ(topId(), 16000);
+    }
+    Road2DDataT& data() { return m_appl->getData(); }
+    std::vector<int> press(std::int16_t softkey)
+    {
+        return boxesOf([&] { EXPECT_TRUE(pressSoftkey(softkey)) << softkey; });
+    }
+    std::vector<int> key(std::int32_t code)
+    {
+        return boxesOf([&] { deliverKey(code); });
+    }
+    // The target of the next measurement.
+    void target(double east, double north, double height)
+    {
+        m_observation->values[81] = east;
+        m_observation->values[82] = north;
+        m_observation->values[83] = height;
+    }
+    AdgetC* adgetById(std::int16_t id)
+    {
+        draw();
+        auto* tree = top() != nullptr ? dynamic_cast<DialogWdgC*>(top()->getWidget()) : nullptr;
+        for (int p = 0; tree != nullptr && p < tree->getPageCount(); ++p)
+            if (PageWdgC* page = tree->getPage(p))
+                for (int i = 0; i < page->getChildCount(); ++i)
+                    if (page->getChild(i)->getAdgetId() == id && page->getChild(i)->getAdget() != nullptr)
+                        return page->getChild(i)->getAdget();
+        return nullptr;
+    }
+    // The operator changed the field (its value already set): the field's
+    // command through the dialog; the boxes it showed.
+    std::vector<int> edited(std::int16_t id)
+    {
+        AdgetC* field = adgetById(id);
+        EXPECT_NE(field, nullptr) << id;
+        return boxesOf([&] {
+            auto* command = new UserCmdC(CMD_KIND_USER, 0);
+            command->setTarget(field);
+            CommandC* c = command;
+            top()->filterCommand(c);
+            if (c != nullptr)
+            {
+                if (ApplCmdC* appl = toApplCmd(c))
+                    appl->setExecutor(m_quill.get());
+                c->execute();
+            }
+            delete c;
+        });
+    }
+    // The current job (the set-up may have made one).
+    static std::string job() { return text(913); }
+    // The records of a type in the current job, in storage order.
+    static std::vector<RecordingRowT> rowsOf(int type)
+    {
+        std::vector<RecordingRowT> out;
+        for (const RecordingRowT& row : rows(job().c_str()))
+            if (row.type == type)
+                out.push_back(row);
+        return out;
+    }
+    int alarms() { return calls("beepAlarm"); }
+
+    RoadApplC* m_appl = nullptr;
+};
+} // namespace road2dtest
