@@ -14,6 +14,7 @@
 #include "app/programs/height/OffsetDialogKeys.h"
 #include "app/services/CheckDist1DlgC.h"
 #include "app/services/JobRecording.h"
+#include "app/services/MeasuredValues.h"
 #include "app/services/MeasurementWrappers.h"
 #include "app/services/PointIds.h"
 #include "platform/CoreTypes.h"
