@@ -71,6 +71,45 @@ protected:
         SurveyFixture::TearDown();
     }
 
+    // The program started as the programs menu starts it, over a level it
+    // ends back to.
+    TrvApplC& startTrv()
+    {
+        m_quill = std::make_unique<QuillC>();
+        QuillIC::install(m_quill.get());
+        EXPECT_EQ(m_quill->startApplication(new UserApplicationC()), 0);
+        auto* appl = new TrvApplC();
+        EXPECT_EQ(m_quill->startApplication(appl), 0);
+        return *appl;
+    }
+    TrvApplC* trv() const
+    {
+        return m_quill != nullptr ? dynamic_cast<TrvApplC*>(m_quill->getTopApplication()) : nullptr;
+    }
+    AdgetC* findAdget(std::int16_t id)
+    {
+        draw();
+        auto* tree = top() != nullptr ? dynamic_cast<DialogWdgC*>(top()->getWidget()) : nullptr;
+        PageWdgC* page = tree != nullptr ? tree->getCurrentPage() : nullptr;
+        for (int i = 0; page != nullptr && i < page->getChildCount(); ++i)
+            if (page->getChild(i)->getAdgetId() == id && page->getChild(i)->getAdget() != nullptr)
+                return page->getChild(i)->getAdget();
+        return nullptr;
+    }
+    bool isFocused(std::int16_t id)
+    {
+        AdgetC* adget = findAdget(id);
+        DialogWidgetIC* widget = top() != nullptr ? top()->getDialogWidget() : nullptr;
+        return adget != nullptr && widget != nullptr && widget->isFocusedChild(*adget);
+    }
+    // Moves the focus down until the adget has it.
+    bool focus(std::int16_t id)
+    {
+        for (int turn = 0; turn < 8 && !isFocused(id); ++turn)
+            deliverKey(KEY_DOWN);
+        return isFocused(id);
+    }
+
     static std::string job() { return text(913); }
     // A new job made the current one.
     static void useJob(const char* name)
