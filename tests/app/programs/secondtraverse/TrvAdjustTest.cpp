@@ -325,8 +325,9 @@ TEST_F(TrvAdjustTest, NothingIsDoneWithoutResultsOrAChainToTheLastForesight)
         TrvWorkDataT other = definition("A", "R", az("A", "R"), "D", lastForesight, 1.0);
         EXPECT_FALSE(adjustTrvTraverse(other)) << lastForesight;
     }
-    // A station that is no fixed point has no coordinates to start from.
-    TrvWorkDataT unknown = definition("B", "A", 1.0, "D", "S", 1.0);
+    // A first station without plan coordinates has nothing to start from.
+    TrvWorkDataT unknown = work;
+    unknown.info.setFirstStationCoordinate1(INVALID_DOUBLE);
     EXPECT_FALSE(adjustTrvTraverse(unknown));
     EXPECT_EQ(ids(adjusted()), before);
     EXPECT_EQ(results().size(), 1u);
@@ -364,7 +365,7 @@ TEST_F(TrvAdjustTest, WhileRecordsGoToTheSerialInterfaceTheJobKeepsItsAdjustment
     // Shown from memory; nothing deleted, nothing written.
     EXPECT_EQ(open.result.getResult(), 3);
     EXPECT_EQ(ids(adjusted()), before);
-    EXPECT_EQ(results().size(), 1u);
+    ASSERT_EQ(results().size(), 1u);
     EXPECT_EQ(results()[0].getResult(), 1);
     EXPECT_EQ(infos().size(), 1u);
     EXPECT_TRUE(fixedPoints("Y").empty());

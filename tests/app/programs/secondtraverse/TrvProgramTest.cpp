@@ -77,8 +77,8 @@ TEST_F(TrvProgramTest, TheMenuRefusesTheUserKeysAndAsksBeforeLeaving)
     const std::vector<int> shown = boxesOf([&] { deliverKey(KEY_ESC); }, 1);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], 6320);
+    ASSERT_NE(trv(), nullptr);
     EXPECT_EQ(topId(), TrvMenuDlgC::DIALOG_ID);
-    EXPECT_NE(trv(), nullptr);
     // The export line and back.
     ASSERT_TRUE(pressSoftkey(TrvMenuDlgC::KEY_EXPORT));
     EXPECT_EQ(topId(), TrvExportDlgC::DIALOG_ID);
