@@ -542,7 +542,10 @@ bool adjustTrvTraverse(TrvWorkDataT& work)
     result.setCount(static_cast<std::int16_t>(n));
 
     auto at = [&](int index) -> const TrvSoaResultT& { return results[static_cast<std::size_t>(index)]; };
-    auto legAngle = [&](int i) { return at(legs[static_cast<std::size_t>(i)].fore).hz - at(legs[static_cast<std::size_t>(i)].back).hz; };
+    auto legAngle = [&](int i) {
+        const TrvLegT& leg = legs[static_cast<std::size_t>(i)];
+        return at(leg.fore).hz - at(leg.back).hz;
+    };
     auto sideShots = [&](int i, double backAzimuth, const TrvPointT& p) {
         const TrvSoaResultT& br = at(legs[static_cast<std::size_t>(i)].back);
         const TrvSoaResultT& fr = at(legs[static_cast<std::size_t>(i)].fore);

@@ -33,7 +33,8 @@ TrvResultDlgC::TrvResultDlgC(TrvApplC* application)
       m_lengthField(LENGTH_FIELD, &m_length, nullptr, 0, INVALID_DOUBLE), m_countField(COUNT_FIELD, &m_count, nullptr),
       m_northField(NORTH_FIELD, &m_north, nullptr, 0, INVALID_DOUBLE),
       m_eastField(EAST_FIELD, &m_east, nullptr, 0, INVALID_DOUBLE),
-      m_heightField(HEIGHT_FIELD, &m_height, nullptr, 0, INVALID_DOUBLE), m_angleField(ANGLE_FIELD, &m_angle, nullptr, 0),
+      m_heightField(HEIGHT_FIELD, &m_height, nullptr, 0, INVALID_DOUBLE),
+      m_angleField(ANGLE_FIELD, &m_angle, nullptr, 0),
       m_planRatioField(PLAN_RATIO_FIELD, &m_planRatio, nullptr),
       m_heightRatioField(HEIGHT_RATIO_FIELD, &m_heightRatio, nullptr), m_softkeys(SOFTKEY_BAR)
 {

@@ -21,7 +21,8 @@ TrvStationDlgBaseC::TrvStationDlgBaseC(TrvApplC* application, const IdsT& ids)
     : UserDialogAdgC(ids.dialog), m_application(application), m_ids(ids), m_azimuth(INVALID_DOUBLE),
       m_command(static_cast<std::uint16_t>(ids.dialog), 0), m_stationList(ids.stationList),
       m_targetList(ids.targetList), m_angle(ids.angle, &m_azimuth, &m_command, 0), m_softkeys(ids.softkeyBar),
-      m_searchStarted(0), m_initialised(0), m_boxOpen(0), m_searchField(0), m_lastKey(0), m_stationAt(-1), m_targetAt(-1)
+      m_searchStarted(0), m_searchPending(0), m_initialised(0), m_boxOpen(0), m_searchField(0), m_lastKey(0),
+      m_stationAt(-1), m_targetAt(-1)
 {
     m_stationList.addItemText(&m_stationId, &m_command);
     m_targetList.addItemText(&m_targetId, &m_command);
@@ -138,6 +139,15 @@ bool TrvStationDlgBaseC::stepList(std::int16_t listId, bool forward)
 
 void TrvStationDlgBaseC::takeSearchResult()
 {
+    // The found id only once, when the search has just ended: a later
+    // activation (a box, the function-key menu) keeps what the operator
+    // chose since.
+    if (m_searchPending == 0)
+    {
+        recomputeAzimuth();
+        return;
+    }
+    m_searchPending = 0;
     FixStringT found;
     m_lookup.takeResult(&found);
     if (m_lookup.getPointKind() != PointLookupC::KIND_NONE && !found.isEmpty())
@@ -204,6 +214,7 @@ void TrvStationDlgBaseC::filterCommand(CommandC*& command)
             {
                 m_searchField = isFocused(m_ids.stationList) ? m_ids.stationList : m_ids.targetList;
                 m_searchStarted = 1;
+                m_searchPending = 1;
                 const FixStringT id = m_searchField == m_ids.stationList ? m_stationId : m_targetId;
                 m_lookup.startSearch(command, id, TrvApplC::PROGRAM_CODE, false, TRVSTATION_SEARCH_FILTER, false,
                                      false);

@@ -63,8 +63,8 @@ protected:
     // The escape, the go softkey (its checks and the next dialog).
     virtual CommandC* onEscape() = 0;
     virtual void onGo(CommandC*& command) = 0;
-    // After the point search: the found id into the field that had the
-    // focus when it started, and the azimuth again.
+    // After the point search: the found id (once) into the field that had
+    // the focus when it started, and the azimuth again.
     void takeSearchResult();
     bool isFocused(std::int16_t adgetId) const;
     TrvWorkDataT& work();
@@ -82,6 +82,7 @@ protected:
     SoftkeysAdgC m_softkeys;
     PointLookupC m_lookup;
     std::uint8_t m_searchStarted;
+    std::uint8_t m_searchPending;
     std::uint8_t m_initialised;
     std::uint8_t m_boxOpen;
     std::int16_t m_searchField;

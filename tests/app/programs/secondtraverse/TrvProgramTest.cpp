@@ -9,6 +9,7 @@
 #include <string>
 
 #include "TrvFixture.h"
+#include "app/programs/orientation/PointSearchDouble.h"
 #include "app/framework/KeyCodes.h"
 #include "app/menus/FncDlgC.h"
 #include "app/programs/traverse/secondtraverse/TrvAdjustmentDlgC.h"
@@ -271,6 +272,40 @@ TEST_F(TrvProgramTest, AStopKeepsTheDialogButNeverTheFunctionMenu)
     EXPECT_TRUE(appl.start());
     ASSERT_EQ(topId(), TrvFirstStDlgC::DIALOG_ID);
     EXPECT_EQ(str(first()->stationId()), "B");
+}
+
+TEST_F(TrvProgramTest, ThePointSearchFillsTheFocusedFieldOnce)
+{
+    orientationtest::PointSearchD search;
+    PointSearchIC::install(&search);
+    ASSERT_NO_FATAL_FAILURE(connectingTraverse());
+    startTrv();
+    ASSERT_TRUE(pressSoftkey(TrvMenuDlgC::KEY_TRAVERSE));
+    ASSERT_TRUE(pressSoftkey(TrvFirstStDlgC::KEY_CONTINUE));
+    ASSERT_EQ(topId(), TrvLastStDlgC::DIALOG_ID);
+    ASSERT_TRUE(focus(TrvLastStDlgC::FORESIGHT_LIST));
+    ASSERT_EQ(str(last()->targetId()), "Y");
+    search.answerId = "S";
+    search.answerRef = fixedPoints("S").at(0).getRecordRef();
+    ASSERT_TRUE(pressSoftkey(TrvLastStDlgC::KEY_SEARCH));
+    ASSERT_EQ(trv(), nullptr) << "the search runs above the program";
+    EXPECT_EQ(search.texts.back(), "Y");
+    m_quill->endApplication();
+    draw();
+    ASSERT_EQ(topId(), TrvLastStDlgC::DIALOG_ID);
+    EXPECT_EQ(str(last()->targetId()), "S");
+    EXPECT_NEAR(last()->azimuth(), sceneAzimuth(scene().at("D"), scene().at("S")), 1e-12);
+    // What the operator steps to afterwards stays when the dialog comes
+    // back from the function-key menu.
+    deliverKey(KEY_LEFT);
+    deliverKey(KEY_LEFT);
+    ASSERT_EQ(str(last()->targetId()), "C");
+    deliverKey(KEY_SYSTEM);
+    ASSERT_EQ(topId(), TrvApplC::FNC_DIALOG);
+    deliverKey(KEY_ESC);
+    ASSERT_EQ(topId(), TrvLastStDlgC::DIALOG_ID);
+    EXPECT_EQ(str(last()->targetId()), "C");
+    PointSearchIC::install(nullptr);
 }
 
 TEST_F(TrvProgramTest, TheExportWritesTheReportOrKeepsTheOlderOne)
