@@ -308,6 +308,30 @@ TEST_F(TrvProgramTest, ThePointSearchFillsTheFocusedFieldOnce)
     PointSearchIC::install(nullptr);
 }
 
+TEST_F(TrvProgramTest, AJobStepMakesThatJobCurrentWithItsFirstResult)
+{
+    // SITE without results, OTHER with the traverse.
+    ASSERT_NO_FATAL_FAILURE(useJob("OTHER"));
+    ASSERT_NO_FATAL_FAILURE(connectingTraverse());
+    setText(913, "SITE");
+    startTrv();
+    ASSERT_TRUE(pressSoftkey(TrvMenuDlgC::KEY_TRAVERSE));
+    ASSERT_EQ(str(first()->jobName()), "SITE");
+    EXPECT_TRUE(first()->stationId().isEmpty());
+    ASSERT_TRUE(isFocused(TrvFirstStDlgC::JOB_LIST));
+    deliverKey(KEY_RIGHT);
+    if (str(first()->jobName()) == "SITE")
+        deliverKey(KEY_RIGHT);
+    ASSERT_EQ(str(first()->jobName()), "OTHER");
+    EXPECT_EQ(job(), "OTHER");
+    EXPECT_EQ(str(first()->stationId()), "A");
+    EXPECT_EQ(str(first()->targetId()), "R");
+    EXPECT_LT(first()->azimuth(), INVALID_DOUBLE);
+    ASSERT_TRUE(pressSoftkey(TrvFirstStDlgC::KEY_CONTINUE));
+    ASSERT_EQ(topId(), TrvLastStDlgC::DIALOG_ID);
+    EXPECT_EQ(str(trv()->getWorkData().jobName), "OTHER");
+}
+
 TEST_F(TrvProgramTest, TheExportWritesTheReportOrKeepsTheOlderOne)
 {
     ASSERT_NO_FATAL_FAILURE(connectingTraverse());
