@@ -405,6 +405,8 @@ TEST_F(TrvAdjustTest, OnlyPointsThisProgramWroteAreReplaced)
     EXPECT_EQ(fixedPoints("A").size(), 1u);
     EXPECT_STREQ(fixedPoints("A").at(0).getCode(), "CTRL");
     EXPECT_EQ(adjusted().size(), stored.size());
+    EXPECT_EQ(infos().size(), 1u);
+    EXPECT_EQ(results().size(), 1u);
 }
 
 TEST_F(TrvAdjustTest, AStationIdWithAStarIsNoPattern)
