@@ -82,7 +82,18 @@ TEST_F(TrvProgramTest, TheMenuRefusesTheUserKeysAndAsksBeforeLeaving)
     EXPECT_EQ(topId(), TrvMenuDlgC::DIALOG_ID);
     // The export line and back.
     ASSERT_TRUE(pressSoftkey(TrvMenuDlgC::KEY_EXPORT));
-    EXPECT_EQ(topId(), TrvExportDlgC::DIALOG_ID);
+    ASSERT_EQ(topId(), TrvExportDlgC::DIALOG_ID);
+    // One job in the registry: left and right change nothing.
+    auto* exporter = dynamic_cast<TrvExportDlgC*>(top());
+    ASSERT_NE(exporter, nullptr);
+    deliverKey(KEY_RIGHT);
+    deliverKey(KEY_LEFT);
+    EXPECT_EQ(str(exporter->getJobName()), "SITE");
+    for (std::int32_t key : {KEY_USER1, KEY_SYSTEM})
+    {
+        deliverKey(key);
+        EXPECT_EQ(topId(), TrvExportDlgC::DIALOG_ID) << key;
+    }
     ASSERT_TRUE(pressSoftkey(TrvExportDlgC::KEY_BACK));
     EXPECT_EQ(topId(), TrvMenuDlgC::DIALOG_ID);
 }
@@ -330,6 +341,43 @@ TEST_F(TrvProgramTest, AJobStepMakesThatJobCurrentWithItsFirstResult)
     ASSERT_TRUE(pressSoftkey(TrvFirstStDlgC::KEY_CONTINUE));
     ASSERT_EQ(topId(), TrvLastStDlgC::DIALOG_ID);
     EXPECT_EQ(str(trv()->getWorkData().jobName), "OTHER");
+}
+
+TEST_F(TrvProgramTest, TheResultOfAnOpenTraverseAndOfOneClosingOnAKnownPoint)
+{
+    ASSERT_NO_FATAL_FAILURE(connectingTraverse({{"C", 10.0}}));
+    // S known 20 mm higher: a height misclosure.
+    for (FSFixedPointC& s : fixedPoints("S"))
+        s.deleteStored();
+    ScenePointT s = scene().at("S");
+    s.h += 0.02;
+    ASSERT_NO_FATAL_FAILURE(storeFixed("S", s));
+    startTrv();
+    ASSERT_TRUE(pressSoftkey(TrvMenuDlgC::KEY_TRAVERSE));
+    ASSERT_TRUE(pressSoftkey(TrvFirstStDlgC::KEY_CONTINUE));
+    ASSERT_TRUE(focus(TrvLastStDlgC::FORESIGHT_LIST));
+    deliverKey(KEY_LEFT);
+    ASSERT_EQ(str(last()->targetId()), "S");
+    // No closing azimuth, S known: kind 4, both ratios, no angle.
+    last()->azimuth() = INVALID_DOUBLE;
+    ASSERT_TRUE(pressSoftkey(TrvLastStDlgC::KEY_COMPUTE));
+    auto* result = dynamic_cast<TrvResultDlgC*>(top());
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(str(result->getKindText()), "To known point");
+    EXPECT_EQ(str(result->getPlanRatio()).rfind("1/", 0), 0u);
+    EXPECT_EQ(str(result->getHeightRatio()).rfind("1/", 0), 0u);
+    EXPECT_GE(trv()->getWorkData().result.getValue4(), INVALID_DOUBLE);
+    // S no fixed point: the open traverse, no ratios.
+    for (FSFixedPointC& known : fixedPoints("S"))
+        known.deleteStored();
+    deliverKey(KEY_ESC);
+    ASSERT_EQ(topId(), TrvLastStDlgC::DIALOG_ID);
+    ASSERT_TRUE(pressSoftkey(TrvLastStDlgC::KEY_COMPUTE));
+    result = dynamic_cast<TrvResultDlgC*>(top());
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(str(result->getKindText()), "Open");
+    EXPECT_TRUE(result->getPlanRatio().isEmpty());
+    EXPECT_TRUE(result->getHeightRatio().isEmpty());
 }
 
 TEST_F(TrvProgramTest, TheExportWritesTheReportOrKeepsTheOlderOne)
