@@ -29,6 +29,7 @@
 #include "app/programs/survey/StakeOutApplC.h"
 #include "app/programs/survey/AreaC.h"
 #include "app/programs/traverse/setsofangles/SoaApplC.h"
+#include "app/programs/traverse/secondtraverse/TrvApplC.h"
 #include "app/programs/survey/MlnApplC.h"
 
 #include "app/programs/height/O3dApplC.h"
@@ -210,4 +211,9 @@ ApplicationC* FieldProgramsC::createRemoteHeightAppl()
 ApplicationC* FieldProgramsC::createHiddenPointAppl(std::int32_t startFlag)
 {
     return new HiddenPointApplC(startFlag);
+}
+
+ApplicationC* FieldProgramsC::createSecondTraverseAppl()
+{
+    return new TrvApplC();
 }

@@ -42,6 +42,7 @@ public:
     ApplicationC* createIpRoadAppl() override;
     // The sets of angles (programs menu).
     ApplicationC* createSetsOfAnglesAppl() override;
+    ApplicationC* createSecondTraverseAppl() override;
     // Road 3D (programs menu, page 3).
     ApplicationC* createRoad3DAppl() override;
     ApplicationC* createRefPlaneAppl() override;
