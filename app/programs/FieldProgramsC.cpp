@@ -9,6 +9,7 @@
 
 #include "app/programs/iproad/RodApplC.h"
 #include "app/programs/reference/plane/RefPlaneApplC.h"
+#include "app/programs/reference/RefLineApplC.h"
 #include "app/programs/roads/road3d/Road3DApplC.h"
 #include "app/programs/station/FreeStationApplC.h"
 
@@ -168,6 +169,11 @@ ApplicationC* FieldProgramsC::createRoad3DAppl()
 ApplicationC* FieldProgramsC::createRefPlaneAppl()
 {
     return new RefPlaneApplC();
+}
+
+ApplicationC* FieldProgramsC::createRefLineAppl(std::int32_t kind)
+{
+    return new RefLineApplC(kind);
 }
 
 ApplicationC* FieldProgramsC::createSetsOfAnglesAppl()

@@ -45,6 +45,8 @@ public:
     // Road 3D (programs menu, page 3).
     ApplicationC* createRoad3DAppl() override;
     ApplicationC* createRefPlaneAppl() override;
+    // The reference line (0) and arc (1) (programs menu, page 2).
+    ApplicationC* createRefLineAppl(std::int32_t kind) override;
 
     // The backsight check (quick function 16).
     ApplicationC* createBacksightCheckAppl() override;
