@@ -108,6 +108,32 @@ std::int32_t reflineNextPointStep(std::int32_t group, std::int32_t step)
     return 0;
 }
 
+// The dialog replace that tells the program whether its dialog was taken
+// over: one that could not be shown is deleted by the command.
+class RefLineReplaceCmdC : public DlgCmdC
+{
+public:
+    RefLineReplaceCmdC(RefLineApplC& program, DialogAdgC* dialog) : m_program(program), m_shown(dialog)
+    {
+        setOperation(dialog, DLG_OP_REPLACE);
+        setExecutor(&program);
+        setTarget(&program);
+    }
+    CommandC* clone() const override { return new RefLineReplaceCmdC(*this); }
+    bool execute() override
+    {
+        const bool done = DlgCmdC::execute();
+        m_program.afterReplace(m_shown);
+        return done;
+    }
+
+private:
+    RefLineReplaceCmdC(const RefLineReplaceCmdC& other) = default;
+
+    RefLineApplC& m_program;
+    DialogAdgC* m_shown;
+};
+
 // The groups of the arc definition whose point steps include the step.
 bool reflineArcPointStep(std::int32_t group, std::int32_t step)
 {
@@ -208,11 +234,15 @@ CommandC* RefLineApplC::replaceCommand()
 {
     if (m_current == nullptr)
         return new NopCmdC();
-    auto* replace = new DlgCmdC();
-    replace->setOperation(m_current, DLG_OP_REPLACE);
-    replace->setExecutor(this);
-    replace->setTarget(this);
-    return replace;
+    return new RefLineReplaceCmdC(*this, m_current);
+}
+
+void RefLineApplC::afterReplace(const DialogAdgC* dialog)
+{
+    // Compared, never read: the command has deleted a dialog it could not
+    // show.
+    if (dialog != nullptr && dialog == m_current && !holdsDialog(dialog))
+        m_current = nullptr;
 }
 
 std::int32_t RefLineApplC::leaveStep(std::int32_t group, std::int32_t target)
@@ -244,14 +274,17 @@ std::int32_t RefLineApplC::leaveStep(std::int32_t group, std::int32_t target)
 
 std::int32_t RefLineApplC::leavePointStep(std::int32_t group, std::int32_t step, std::int32_t target)
 {
-    if (!takePoint())
+    const TakeT taken = takePoint();
+    if (taken == TAKE_NONE)
     {
+        // Nothing to take: the step asked for (escape, the choice), except
+        // the three-point arc's end, which needs its middle point first.
         if (group == 6 && step == 12 && target == 15)
             return 13;
-        if (target == 2 || target == 9)
-            return target;
-        return step;
+        return target;
     }
+    if (taken == TAKE_FAILED)
+        return target == 2 || target == 9 ? target : step;
     const std::int32_t next = reflineNextPointStep(group, step);
     if (next == 0)
         return step;
@@ -269,11 +302,11 @@ std::int32_t RefLineApplC::leavePointStep(std::int32_t group, std::int32_t step,
     return checkArc(group, step, next);
 }
 
-bool RefLineApplC::takePoint()
+RefLineApplC::TakeT RefLineApplC::takePoint()
 {
     auto* dialog = dynamic_cast<RLiBasPtDlgIC*>(m_current);
     if (dialog == nullptr)
-        return false;
+        return TAKE_NONE;
     const int index = m_data->getPointIndex();
     bool stored = false;
     if (dialog->isSearchStarted())
@@ -284,12 +317,12 @@ bool RefLineApplC::takePoint()
         lookup.takeResult(&id);
         // A search left without a point changes nothing.
         if (lookup.getPointKind() == PointLookupC::KIND_NONE)
-            return false;
+            return TAKE_NONE;
         if (!m_data->readPoint(index, lookup.readFoundPoint(), true))
         {
             RLiErrCoordInpDlgC box;
             box.run();
-            return false;
+            return TAKE_FAILED;
         }
         stored = m_data->storeGivenPoint(index);
     }
@@ -301,7 +334,7 @@ bool RefLineApplC::takePoint()
         {
             RLiErrCoordInpDlgC box;
             box.run();
-            return false;
+            return TAKE_FAILED;
         }
         stored = m_data->storeEnteredPoint(index, dialog->recordedPointId(), dialog->recordedEasting(),
                                            dialog->recordedNorthing(), dialog->recordedHeight(),
@@ -309,7 +342,7 @@ bool RefLineApplC::takePoint()
     }
     else
     {
-        return false;
+        return TAKE_NONE;
     }
     if (!stored)
     {
@@ -317,7 +350,7 @@ bool RefLineApplC::takePoint()
         IntMemoryFullDlgC box;
         box.run();
     }
-    return stored;
+    return stored ? TAKE_DONE : TAKE_FAILED;
 }
 
 std::int32_t RefLineApplC::checkArc(std::int32_t group, std::int32_t step, std::int32_t next)

@@ -47,6 +47,10 @@ public:
     // current dialog.
     CommandC* replaceCommand();
 
+    // After the replace command ran: a current dialog that could not be
+    // shown went with the command, and is forgotten.
+    void afterReplace(const DialogAdgC* dialog);
+
     std::int32_t getKind() const { return m_kind; }
     DialogAdgC* getCurrentDialog() const { return m_current; }
     RLIDataC* data() const { return m_data; }
@@ -55,7 +59,13 @@ public:
 private:
     std::int32_t leaveStep(std::int32_t group, std::int32_t target);
     std::int32_t leavePointStep(std::int32_t group, std::int32_t step, std::int32_t target);
-    bool takePoint();
+    enum TakeT
+    {
+        TAKE_NONE,   // no search result, no point recorded
+        TAKE_FAILED, // one there, not taken
+        TAKE_DONE,
+    };
+    TakeT takePoint();
     std::int32_t checkArc(std::int32_t group, std::int32_t step, std::int32_t next);
     std::int32_t leaveLineDefinition(std::int32_t target);
     std::int32_t leaveStakeDefinition(std::int32_t target);
