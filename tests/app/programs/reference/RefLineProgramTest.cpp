@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -779,5 +780,92 @@ TEST_F(RefLineProgramTest, TheProgramsMenuPlacesStartTheLineAndTheArc)
         m_appl = nullptr;
         m_quill.reset();
     }
+}
+
+std::string rlpRun(const std::string& command)
+{
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return "(no pipe)";
+    std::string out;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+        out += buffer;
+    if (::pclose(pipe) != 0)
+        out += "(failed)";
+    return out;
+}
+
+std::string rlpToken(double v)
+{
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    char token[24];
+    std::snprintf(token, sizeof token, "d:%016llx", static_cast<unsigned long long>(bits));
+    return token;
+}
+
+// The records of a line and an arc as the job files hold them, read by the
+// independent reader: the line's two given points (23) and its shift (24),
+// the arc's centre and start (26), every field in order.
+TEST_F(RefLineProgramTest, TheRecordsReadBackByTheIndependentReader)
+{
+    confirmed(0);
+    EXPECT_TRUE(recordPoint("L1", 1000.0, 2000.0, 100.5).empty());
+    EXPECT_TRUE(recordPoint("L2", 1000.0, 2010.0, INVALID_DOUBLE).empty());
+    ASSERT_EQ(step(), 5);
+    current()->rotation = 0.125;
+    current()->alongShift = 2.5;
+    current()->offsetShift = -1.25;
+    current()->heightShift = 0.5;
+    ASSERT_TRUE(pressSoftkey(5625));
+    ASSERT_EQ(step(), 26);
+    const std::string job = text(913);
+    std::ostringstream expected;
+    const auto head = [&](const FSFieldbookItemC& r, int type, int subId) {
+        expected << job << " 1 " << r.getRecordRef().rowId() << " i:" << type << " i:" << r.getTimeStamp().getSeconds()
+                 << " i:115 i:" << subId;
+    };
+    const auto lines = stored<FSRefLineGivenPointC>(23);
+    ASSERT_EQ(lines.size(), 2u);
+    const double lineN[] = {2000.0, 2010.0};
+    const double lineH[] = {100.5, INVALID_DOUBLE};
+    for (int i = 0; i < 2; ++i)
+    {
+        head(lines[i], 23, 3);
+        expected << " t:L" << i + 1 << " " << rlpToken(1000.0) << " " << rlpToken(lineN[i]) << " "
+                 << rlpToken(lineH[i]) << "\n";
+    }
+    const auto shifts = stored<FSRefLineShiftC>(24);
+    ASSERT_EQ(shifts.size(), 1u);
+    head(shifts[0], 24, 3);
+    expected << " " << rlpToken(0.125) << " " << rlpToken(2.5) << " " << rlpToken(-1.25) << " " << rlpToken(0.5)
+             << "\n";
+    m_quill.reset();
+
+    confirmed(1);
+    data().setArcMethod(3);
+    jump(3, 10);
+    EXPECT_TRUE(recordPoint("C1", 500.0, 600.0, 7.0).empty());
+    EXPECT_TRUE(recordPoint("S1", 500.0, 610.0, 7.0).empty());
+    EXPECT_EQ(step(), 15);
+    EXPECT_NEAR(data().getRadius(), 10.0, 1e-12);
+    const auto arcs = stored<FSRefArcGivenPointC>(26);
+    ASSERT_EQ(arcs.size(), 2u);
+    const char* arcIds[] = {"C1", "S1"};
+    const double arcN[] = {600.0, 610.0};
+    for (int i = 0; i < 2; ++i)
+    {
+        head(arcs[i], 26, 4);
+        expected << " t:" << arcIds[i] << " " << rlpToken(500.0) << " " << rlpToken(arcN[i]) << " " << rlpToken(7.0)
+                 << "\n";
+    }
+    const std::string folder = m_root.host("Internal Memory/DB");
+    std::ofstream(folder + "/records.txt") << expected.str();
+    const std::string out = rlpRun("/usr/bin/python3 -B " ORLA_SOURCE_DIR "/tests/app/storage/python/read_records.py '" +
+                                   folder + "' 2>&1");
+    EXPECT_EQ(out.find("(failed)"), std::string::npos) << out;
+    EXPECT_NE(out.find(" 5 records compared, 0 failures"), std::string::npos) << out;
+    std::filesystem::remove(folder + "/records.txt");
 }
 } // namespace
