@@ -60,6 +60,8 @@ void BM_RefLineStepChangeBesideBareReplace(benchmark::State& state)
                 delete replace;
             });
             state.counters["step"] = program.data()->getStep();
+            // 1 when the step's dialog is on the stack (laid out and shown).
+            state.counters["shown"] = program.holdsDialog(program.getCurrentDialog()) ? 1 : 0;
         }
         {
             ApplicationC bare;
