@@ -9,6 +9,7 @@
 
 #include "app/programs/iproad/RodApplC.h"
 #include "app/programs/reference/plane/RefPlaneApplC.h"
+#include "app/programs/reference/RefLineApplC.h"
 #include "app/programs/roads/road3d/Road3DApplC.h"
 #include "app/programs/roads/road2d/RoadApplC.h"
 #include "app/programs/station/FreeStationApplC.h"
@@ -175,6 +176,11 @@ ApplicationC* FieldProgramsC::createRefPlaneAppl()
 ApplicationC* FieldProgramsC::createRoadAppl()
 {
     return new RoadApplC();
+}
+
+ApplicationC* FieldProgramsC::createRefLineAppl(std::int32_t kind)
+{
+    return new RefLineApplC(kind);
 }
 
 ApplicationC* FieldProgramsC::createSetsOfAnglesAppl()
