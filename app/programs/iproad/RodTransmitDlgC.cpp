@@ -12,6 +12,7 @@
 #include "app/services/USBNoSpaceDlgC.h"
 #include "app/services/USBXFoundDlgC.h"
 #include "app/storage/FSStorageC.h"
+#include "platform/FileSystem.h"
 
 namespace
 {
@@ -143,11 +144,12 @@ int RodTransmitDlgC::startTransfer()
             break;
     }
     // The free size is only asked (the files are small); a failed question
-    // is a stick that takes nothing.
+    // is a stick that takes nothing. A folder that exists is no error, a
+    // file or a link in its place is.
     unsigned long freeBytes = 0;
     m_folderPath = RodRoadFileC::folderPath();
     if (devGetFreeUsbStickStorage(freeBytes) != 0 || m_folderPath.size() > RODTSMT_PATH_MAX ||
-        devMakeDir(m_folderPath.c_str()) != 0)
+        devMakeDir(m_folderPath.c_str()) != 0 || !plat::isDirectory(m_folderPath))
     {
         USBNoSpaceDlgC box;
         box.run();
