@@ -383,13 +383,13 @@ bool RodRoadFileC::readIntegerPrefix(const char* text, std::int32_t& value)
     return true;
 }
 
-bool RodRoadFileC::hasRecords(KindT kind, const FixStringT& job)
+int RodRoadFileC::countRecords(KindT kind, const FixStringT& job)
 {
     const std::string name = rodNarrow(job);
     FSReadTransactionC reading;
     std::vector<FSRecordRefT> refs;
     rodFileCollect(kind, name.c_str(), refs);
-    return !refs.empty();
+    return static_cast<int>(refs.size());
 }
 
 bool RodRoadFileC::deleteAll(KindT kind, const FixStringT& job)

@@ -62,8 +62,9 @@ public:
     // Deletes every record of the kind of the job (in the caller's
     // transaction when one is open); false when a deletion fails.
     static bool deleteAll(KindT kind, const FixStringT& job);
-    // Whether the job holds any record of the kind.
-    static bool hasRecords(KindT kind, const FixStringT& job);
+    // Whether the job holds any record of the kind; how many.
+    static bool hasRecords(KindT kind, const FixStringT& job) { return countRecords(kind, job) > 0; }
+    static int countRecords(KindT kind, const FixStringT& job);
 
     // At most 31 characters: an optional sign, then digits and points with
     // at least one digit (12.5, -0.25, 1.2.3; not 1e5, " 1", "-").
