@@ -296,7 +296,8 @@ void RodRoadFileC::appendValue(std::string& line, double value)
     line += ',';
     if (!isValidDouble(value) || !std::isfinite(value))
         return;
-    char text[64];
+    // Room for the largest double with its three decimals.
+    char text[400];
     const int n = std::snprintf(text, sizeof text, "%.3lf", value);
     if (n > 0 && static_cast<std::size_t>(n) < sizeof text)
         line.append(text, static_cast<std::size_t>(n));

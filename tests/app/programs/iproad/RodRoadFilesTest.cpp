@@ -439,21 +439,20 @@ TEST_F(RodRoadFiles, FilesAreNamedByTheTimeAndReplacedOnlyWhole)
     storeFixed({"A", 1.0, 2.0, 3.0, "C"});
     EXPECT_EQ(transfer(1, 0), std::vector<int>{BOX_DONE});
     EXPECT_EQ(readBack("FPT", roadHost("9-5-7.FPT")), std::vector<std::string>{"A|1.000|2.000|3.000|C"});
-    // A file that cannot be replaced (read-only): failed, the old file as it
-    // was, nothing left beside it.
-    fs::permissions(roadHost("9-5-7.FPT"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     storeFixed({"B", 1.0, 2.0, 3.0, "C"});
+    // A full stick: failed, the earlier file of the name as it was, no
+    // file left beside it.
+    fs::create_directories(m_root.host("sim"));
+    std::ofstream(m_root.host("sim/stick.txt")) << "capacity " << 10 + fs::file_size(roadHost("9-5-7.FPT")) << "\n";
     EXPECT_EQ(transfer(1, 0), std::vector<int>{BOX_FAILED});
     EXPECT_EQ(readBack("FPT", roadHost("9-5-7.FPT")), std::vector<std::string>{"A|1.000|2.000|3.000|C"});
     EXPECT_EQ(roadFolder(), (std::vector<std::string>{"0-0-0.FPT", "23-59-9.FPT", "9-5-7.FPT"}));
-    // A full stick: failed, no file left.
-    fs::create_directories(m_root.host("sim"));
-    std::ofstream(m_root.host("sim/stick.txt")) << "capacity 4\n";
-    m_time.second = 8;
-    EXPECT_EQ(transfer(1, 0), std::vector<int>{BOX_FAILED});
-    EXPECT_FALSE(fs::exists(roadHost("9-5-8.FPT")));
-    EXPECT_EQ(roadFolder().size(), 3u);
     fs::remove(m_root.host("sim/stick.txt"));
+    // A file that cannot be replaced (read-only): the same.
+    fs::permissions(roadHost("9-5-7.FPT"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(transfer(1, 0), std::vector<int>{BOX_FAILED});
+    EXPECT_EQ(readBack("FPT", roadHost("9-5-7.FPT")), std::vector<std::string>{"A|1.000|2.000|3.000|C"});
+    EXPECT_EQ(roadFolder(), (std::vector<std::string>{"0-0-0.FPT", "23-59-9.FPT", "9-5-7.FPT"}));
     // A link in the folder's place is refused: no space, nothing written.
     fs::remove_all(roadHost());
     const std::string outside = m_root.host("outside");
