@@ -57,7 +57,8 @@ public:
     // records stored (0 after a failure, which rolls everything back).
     static ResultT upload(KindT kind, const std::u16string& path, const FixStringT& job, bool replace, int& stored);
     // The same from an open stream (the file's check of existence is the
-    // caller's).
+    // caller's). The transaction is its own: called inside one the caller
+    // holds, a failure is the caller's to roll back.
     static ResultT uploadStream(KindT kind, std::FILE* in, const FixStringT& job, bool replace, int& stored);
     // Deletes every record of the kind of the job (in the caller's
     // transaction when one is open); false when a deletion fails.

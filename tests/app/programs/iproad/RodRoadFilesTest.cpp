@@ -250,14 +250,15 @@ TEST_F(RodRoadFiles, TheEntryStoresValidPointsCountsTheIdOnAndClearsTheFields)
         double n, e, h;
         std::vector<int> boxes;
         bool stored;
+        const char* idAfter;
     };
     const double X = INVALID_DOUBLE;
     const CaseT cases[] = {
-        {"1", 1000.0, 2000.0, X, {BOX_SAVED}, true},  // no height
-        {"7", 1000.0, X, X, {BOX_INVALID}, false},    // only a northing
-        {"8", X, X, 55.5, {BOX_SAVED}, true},         // only a height
-        {"", 1.0, 2.0, 3.0, {BOX_INVALID}, false},    // no id
-        {"9", X, 2000.0, 1.0, {BOX_INVALID}, false},  // easting and height
+        {"1", 1000.0, 2000.0, X, {BOX_SAVED}, true, "2"},  // no height
+        {"7", 1000.0, X, X, {BOX_INVALID}, false, "7"},    // only a northing
+        {"8", X, X, 55.5, {BOX_SAVED}, true, "9"},         // only a height
+        {"", 1.0, 2.0, 3.0, {BOX_INVALID}, false, ""},     // no id
+        {"9", X, 2000.0, 1.0, {BOX_INVALID}, false, "9"},  // easting and height
     };
     std::size_t stored = 0;
     for (const CaseT& c : cases)
@@ -276,9 +277,9 @@ TEST_F(RodRoadFiles, TheEntryStoresValidPointsCountsTheIdOnAndClearsTheFields)
         EXPECT_EQ(d.m_height, INVALID_DOUBLE);
         EXPECT_TRUE(d.m_code.isEmpty());
         EXPECT_EQ(msgbox::narrow(d.m_numberText), std::to_string(stored + 1));
+        // Counted on after a save; an invalid entry is refused before it.
+        EXPECT_EQ(msgbox::narrow(d.m_pointId), c.idAfter);
     }
-    // After the id 1 the field shows 2; the invalid ones were not counted
-    // on (7 stays 7 only when refused before the write).
     EXPECT_EQ(fixedPoints()[0], (FixT{"1", 1000.0, 2000.0, X, "K"}));
     EXPECT_EQ(fixedPoints()[1], (FixT{"8", X, X, 55.5, "K"}));
 }
@@ -531,6 +532,12 @@ TEST_F(RodRoadFiles, AnUploadThatFailsLeavesTheJobAsItWas)
     const std::string good = "N1,1,2,3,C\nN2,4,5,6,C\n";
     const std::string cases[] = {
         good + std::string(300, 'W') + "\n",
+        good + [] { // a word over 127 characters of short fields
+            std::string w;
+            for (int i = 0; i < 26; ++i)
+                w += "12345,";
+            return w + "\n";
+        }(),
         good + std::string("N3,1,2,3,C\0\n", 12),
         good + "N3," + std::string(60, '1') + ",2,3,C\n",
         good + "N3,1,2,3,\x01\n",
