@@ -47,6 +47,7 @@ public:
     bool isMeasured() const { return m_measured != 0; }
     bool isSearchPending() const { return m_searchPending != 0; }
     SetOutPositionAdgC& getGraphic() const { return *m_graphic; }
+    PointNoAdgC& getPointIdField() const { return *m_idField; }
 
 private:
     void measure();
