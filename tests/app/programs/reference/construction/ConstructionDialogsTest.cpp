@@ -270,6 +270,11 @@ TEST_F(ConstructionDialogsTest, AnIdThatCannotBeRecordedAlarmsAndRecordsNothing)
 
 TEST_F(ConstructionDialogsTest, TwoPrismsCheckedAsBuiltAdvanceTheIdThenTheLineIsShiftedAndBack)
 {
+    // A measurement 11 in the job already: the id after 10 skips it.
+    aimAt({1.0, 1.0, 0.0});
+    FixStringT taken;
+    taken.assignNarrow("11");
+    recordMeasurement(ConstructionDataT::PROGRAM_CODE, 0, false, taken, nullptr, true, true);
     startProgram();
     ASSERT_TRUE(pressSoftkey(CnsLayoutDlgC::KEY_AS_BUILT));
     ASSERT_EQ(topId(), CnsAsBuiltCheckDlgC::DIALOG_ID);
@@ -286,8 +291,8 @@ TEST_F(ConstructionDialogsTest, TwoPrismsCheckedAsBuiltAdvanceTheIdThenTheLineIs
     aimAt({4.0, 45.0, 1.1});
     deliverKey(KEY_TRIGGER_1);
     EXPECT_NEAR(m_data->asBuiltOffset, 4.0, 1e-9);
-    EXPECT_EQ(measuredIds(), (std::vector<std::string>{"10", "11"}));
-    EXPECT_EQ(idOf(m_data->asBuiltId), "12");
+    EXPECT_EQ(measuredIds(), (std::vector<std::string>{"11", "10", "12"}));
+    EXPECT_EQ(idOf(m_data->asBuiltId), "13");
 
     // The shift: 2 m to the right, then back to the as-built check.
     ASSERT_TRUE(pressSoftkey(CnsAsBuiltCheckDlgC::KEY_SHIFT));

@@ -272,6 +272,9 @@ TEST_F(ConstructionTest, GivenPointsDriveTheResectionAndTheStartAloneLooksNorth)
         EXPECT_NEAR(d.endN, 50.0, 1e-9);
         EXPECT_NEAR(d.endH, 1.0, 1e-9);
         EXPECT_NEAR(value(434), 500.0, 1e-9); // kept in the given system
+        // The circle read 0.25 at the set-up; it now reads azimuths of the
+        // line system: turned by the orientation less the line's azimuth.
+        EXPECT_NEAR(value(426), wrap(0.25 + 1.1 - std::atan2(30.0, 40.0)), 1e-8);
         EXPECT_NEAR(value(439), 51.0, 1e-9);
     }
     {

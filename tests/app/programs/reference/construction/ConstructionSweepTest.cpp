@@ -123,14 +123,14 @@ TEST_F(ConstructionSweep, TableForTheIndependentCheck)
         const double circleAtSetUp = 0.4;
         m_observation->values[21] = circleAtSetUp;
         ASSERT_EQ(computeConstructionStation(d), 1);
+        const double turned = value(426) - circleAtSetUp;
         out << "scene" << num(ra.hz) << num(ra.hd) << num(ra.dh) << num(rb.hz) << num(rb.hd) << num(rb.dh) << ' '
             << sc.startGiven << ' ' << sc.endGiven << num(sc.start.e) << num(sc.start.n) << num(sc.start.h)
             << num(sc.end.e) << num(sc.end.n) << num(sc.end.h) << num(d.designStationE) << num(d.designStationN)
             << num(d.designStationH) << num(d.stationE) << num(d.stationN) << num(d.stationH) << num(d.endE)
-            << num(d.endN) << num(d.endH) << "\n";
+            << num(d.endN) << num(d.endH) << num(turned) << "\n";
         // The instrument after the set-up: the station from 84 to 86, the
         // circle turned by what the set-up wrote into 21.
-        const double turned = value(426) - circleAtSetUp;
         const SweepXyzT frame{value(84), value(85), value(86)};
         for (const SweepXyzT& p : sc.asBuilt)
         {

@@ -9,6 +9,7 @@ start, offset to its right, height against the start), as-built along,
 offset and height of measured points, and the layout differences (measured
 minus design, along the line of sight) with the angle to turn.
 """
+import cmath
 import math
 import sys
 
@@ -104,6 +105,13 @@ def main(path):
                          "end E", "end N", "end H"]
                 for g, w, n in zip(got, want, names):
                     near(g, w, TOL_M, f"line {number} {n}", failures)
+                # The circle turned at the set-up: azimuth in the line system
+                # = reading + orientation of the given system - line azimuth.
+                orientation = -cmath.phase(scale)
+                line_azimuth = math.atan2(*(gb - ga))
+                turned = val(rest[23])
+                near(wrap_pi(turned - (orientation - line_azimuth)), 0.0, TOL_RAD, f"line {number} circle",
+                     failures)
                 scene = (scale, shift, hs, base, (offset, along, height))
             elif kind == "asbuilt":
                 asbuilts += 1
