@@ -296,8 +296,9 @@ bool storeConstructionStation(const ConstructionDataT& d)
         return false;
     FSStationC record;
     constructionRecordHeader(record);
+    // Records keep 16 characters; the generated ids are never longer.
     char id[DEV_SYS_TEXT_SIZE] = {};
-    std::strncpy(id, d.stationId, 16);
+    std::memcpy(id, d.stationId, 16);
     record.setPointId(id);
     record.setCode("");
     record.setEasting(d.stationE);
