@@ -11,6 +11,7 @@
 #include <string>
 
 #include "SurveyFixture.h"
+#include "devices/SPLMgr/SPLMgrC.h"
 #include "app/programs/reference/construction/ConstructionDataT.h"
 #include "app/programs/station/calc/StationCalcTypes.h"
 #include "app/storage/FSOrientationResultC.h"
@@ -85,7 +86,19 @@ protected:
         if (end)
             d.endE = b.e, d.endN = b.n, d.endH = b.h;
     }
-    static std::vector<int> typesOf(const char* job = "SITE") { return types(rows(job)); }
+    // The pools saved, dropped and read again from their files, as at a
+    // restart; the observation double stays in front of the new pools.
+    void restartPools()
+    {
+        ASSERT_EQ(SPLMgrC::getInstance()->saveToFile(), 0);
+        SPLMgrIC::install(nullptr);
+        SPLMgrC::destroyInstance();
+        ASSERT_TRUE(SPLMgrC::getInstance()->init());
+        auto values = m_observation->values;
+        m_observation = std::make_unique<ObservationD>(SPLMgrC::getInstance());
+        m_observation->values = values;
+        SPLMgrIC::install(m_observation.get());
+    }
 };
 
 TEST_F(ConstructionTest, TheBaseLineIsKeptBetweenRunsAndNoSiteReadsAsNone)
@@ -101,7 +114,7 @@ TEST_F(ConstructionTest, TheBaseLineIsKeptBetweenRunsAndNoSiteReadsAsNone)
     d.endE = 1010.0, d.endN = 2030.75, d.endH = 101.25;
     ASSERT_TRUE(saveBaseLine(d));
     // A restart: the pools are read back from their files.
-    devBackUpPools();
+    ASSERT_NO_FATAL_FAILURE(restartPools());
     ConstructionDataT after;
     EXPECT_EQ(loadBaseLine(after), 1);
     char id[DEV_SYS_TEXT_SIZE] = {};
@@ -123,6 +136,22 @@ TEST_F(ConstructionTest, TheBaseLineIsKeptBetweenRunsAndNoSiteReadsAsNone)
     ConstructionDataT damaged;
     EXPECT_EQ(loadBaseLine(damaged), 0);
     EXPECT_EQ(damaged.startN, INVALID_DOUBLE);
+    m_observation->failing.clear();
+    m_observation->values.erase(435);
+    // Both pool files damaged at the restart: no site, no crash.
+    ASSERT_EQ(SPLMgrC::getInstance()->saveToFile(), 0);
+    for (const char* name : {"Internal Memory/System/SPLUSER1.conf", "Internal Memory/System/SPLUSER2.conf"})
+    {
+        std::ofstream file(m_root.host(name), std::ios::binary | std::ios::trunc);
+        file << "damaged";
+    }
+    SPLMgrIC::install(nullptr);
+    SPLMgrC::destroyInstance();
+    SPLMgrC::getInstance()->init();
+    m_observation = std::make_unique<ObservationD>(SPLMgrC::getInstance());
+    SPLMgrIC::install(m_observation.get());
+    ConstructionDataT afterDamage;
+    EXPECT_EQ(loadBaseLine(afterDamage), 0);
 }
 
 TEST_F(ConstructionTest, StepsIdsAndTheCompletionOfTheBaseLine)
