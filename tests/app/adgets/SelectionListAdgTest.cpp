@@ -261,8 +261,8 @@ TEST_F(SelectionListAdgTest, SettingTheSelectedItemAgainRefreshesItsText)
     EXPECT_TRUE(list.getSelectedText()->equals(second));
     // A text id replaces the literal text; the id of a language text that
     // is not loaded shows as an empty text.
-    list.setItemTextId(0, 9761);
-    EXPECT_EQ(list.getSelectedTextId(), 9761);
+    list.setItemTextId(0, 16761);
+    EXPECT_EQ(list.getSelectedTextId(), 16761);
     EXPECT_EQ(list.getItemCount(), 1);
 }
 
@@ -289,7 +289,7 @@ TEST_F(SelectionListAdgTest, TwentyItemsAtMostAndIndexesBeyondAreIgnored)
     EXPECT_EQ(list.getSelection(), 0);
     // A free slot is filled again by add.
     list.removeItem(4);
-    list.addItemTextId(9762, nullptr);
+    list.addItemTextId(16762, nullptr);
     EXPECT_TRUE(list.isItemUsed(4));
 }
 

@@ -33,7 +33,7 @@ protected:
 
 TEST_F(DialogWidgetTest, BuildsThreePagesFromTheLayoutAndDrawsTheFirst)
 {
-    DialogAdgC dialog(9500);
+    DialogAdgC dialog(16500);
     DialogWdgC* tree = show(dialog);
     ASSERT_NE(tree, nullptr);
     EXPECT_EQ(tree->getPageCount(), 3);
@@ -43,62 +43,62 @@ TEST_F(DialogWidgetTest, BuildsThreePagesFromTheLayoutAndDrawsTheFirst)
     EXPECT_EQ(tree->getPage(1)->getChildCount(), 6);
     EXPECT_EQ(tree->getPage(2)->getChildCount(), 5);
     // The first field in ENTER order has the focus; labels are in no order.
-    EXPECT_EQ(focusedId(tree), 9501);
+    EXPECT_EQ(focusedId(tree), 16501);
     EXPECT_EQ(dialog.getNextHandler(), tree->getPage(0));
     expectFrame(tree, "widget_first_page");
 }
 
 TEST_F(DialogWidgetTest, EnterAndArrowsWalkTheirOwnOrders)
 {
-    DialogAdgC dialog(9500);
+    DialogAdgC dialog(16500);
     DialogWdgC* tree = show(dialog);
     ASSERT_NE(tree, nullptr);
-    // ENTER order 9501, 9502, 9503 (which stays on ENTER); arrow order
-    // 9502, 9503, 9501 with wrap-around both ways.
+    // ENTER order 16501, 16502, 16503 (which stays on ENTER); arrow order
+    // 16502, 16503, 16501 with wrap-around both ways.
     struct StepT
     {
         std::int32_t key;
         int focused;
     };
     const StepT steps[] = {
-        {KEY_ENTER, 9502}, {KEY_ENTER, 9503}, {KEY_ENTER, 9503}, {KEY_DOWN, 9501}, {KEY_DOWN, 9502},
-        {KEY_UP, 9501},    {KEY_UP, 9503},    {KEY_LEFT, 9503},  {KEY_RIGHT, 9503},
+        {KEY_ENTER, 16502}, {KEY_ENTER, 16503}, {KEY_ENTER, 16503}, {KEY_DOWN, 16501}, {KEY_DOWN, 16502},
+        {KEY_UP, 16501},    {KEY_UP, 16503},    {KEY_LEFT, 16503},  {KEY_RIGHT, 16503},
     };
     for (const StepT& s : steps) {
         // ENTER and the arrows are always consumed.
         EXPECT_EQ(key(tree, s.key), NOP) << s.key;
         EXPECT_EQ(focusedId(tree), s.focused) << "after key " << s.key;
     }
-    key(tree, KEY_DOWN); // 9501
-    key(tree, KEY_DOWN); // 9502
+    key(tree, KEY_DOWN); // 16501
+    key(tree, KEY_DOWN); // 16502
     expectFrame(tree, "widget_focus_arrow");
 }
 
 TEST_F(DialogWidgetTest, ArrowsLeaveARowOfButtonsInOnePress)
 {
-    DialogAdgC dialog(9500);
+    DialogAdgC dialog(16500);
     DialogWdgC* tree = show(dialog);
     ASSERT_NE(tree, nullptr);
     tree->selectPage(1);
-    EXPECT_EQ(focusedId(tree), 9504);
+    EXPECT_EQ(focusedId(tree), 16504);
     key(tree, KEY_DOWN);
-    EXPECT_EQ(focusedId(tree), 9505);
+    EXPECT_EQ(focusedId(tree), 16505);
     key(tree, KEY_RIGHT);
-    EXPECT_EQ(focusedId(tree), 9506);
+    EXPECT_EQ(focusedId(tree), 16506);
     key(tree, KEY_DOWN);
-    EXPECT_EQ(focusedId(tree), 9508);
+    EXPECT_EQ(focusedId(tree), 16508);
     key(tree, KEY_UP);
-    EXPECT_EQ(focusedId(tree), 9507);
+    EXPECT_EQ(focusedId(tree), 16507);
     key(tree, KEY_UP);
-    EXPECT_EQ(focusedId(tree), 9504);
+    EXPECT_EQ(focusedId(tree), 16504);
 }
 
 TEST_F(DialogWidgetTest, PageKeysAndTabTapsSwitchPagesAndKeepEachPagesFocus)
 {
-    DialogAdgC dialog(9500);
+    DialogAdgC dialog(16500);
     DialogWdgC* tree = show(dialog);
     ASSERT_NE(tree, nullptr);
-    key(tree, KEY_ENTER); // page 0 focus on 9502
+    key(tree, KEY_ENTER); // page 0 focus on 16502
     EXPECT_EQ(key(tree, KEY_PAGE_NEXT), NOP);
     EXPECT_EQ(tree->getCurrentPageIndex(), 1);
     EXPECT_EQ(dialog.getNextHandler(), tree->getPage(1));
@@ -110,7 +110,7 @@ TEST_F(DialogWidgetTest, PageKeysAndTabTapsSwitchPagesAndKeepEachPagesFocus)
     // focus it had.
     EXPECT_EQ(tap(tree, 20, 60), NOP);
     EXPECT_EQ(tree->getCurrentPageIndex(), 0);
-    EXPECT_EQ(focusedId(tree), 9502);
+    EXPECT_EQ(focusedId(tree), 16502);
     EXPECT_EQ(tap(tree, 100, 60), NOP);
     EXPECT_EQ(tree->getCurrentPageIndex(), 1);
     expectFrame(tree, "widget_page_tap");
@@ -121,23 +121,23 @@ TEST_F(DialogWidgetTest, PageKeysAndTabTapsSwitchPagesAndKeepEachPagesFocus)
 
 TEST_F(DialogWidgetTest, TapOnAFieldFocusesIt)
 {
-    DialogAdgC dialog(9500);
+    DialogAdgC dialog(16500);
     DialogWdgC* tree = show(dialog);
     ASSERT_NE(tree, nullptr);
     expectFrame(tree, "widget_first_page");
     const RectT rect = tree->getPage(0)->getChild(5)->getRect();
     ASSERT_FALSE(rect.isNull());
     EXPECT_EQ(tap(tree, rect.getLeft() + 2, rect.getTop() + 2), NOP);
-    EXPECT_EQ(focusedId(tree), 9503);
+    EXPECT_EQ(focusedId(tree), 16503);
     // A label in no focus order takes no tap.
     const RectT label = tree->getPage(0)->getChild(0)->getRect();
     EXPECT_EQ(tap(tree, label.getLeft() + 1, label.getTop() + 1), 0);
-    EXPECT_EQ(focusedId(tree), 9503);
+    EXPECT_EQ(focusedId(tree), 16503);
 }
 
 TEST_F(DialogWidgetTest, DigitModeSelectsTwoDigitNumbersOnAnyPage)
 {
-    DialogAdgC dialog(9500);
+    DialogAdgC dialog(16500);
     DialogWdgC* tree = show(dialog);
     ASSERT_NE(tree, nullptr);
     // 0 switches digit mode on and locks the pages' own digits.
@@ -150,7 +150,7 @@ TEST_F(DialogWidgetTest, DigitModeSelectsTwoDigitNumbersOnAnyPage)
     EXPECT_FALSE(tree->getDigitMode());
     EXPECT_FALSE(tree->getPage(2)->getDigitLock());
     EXPECT_EQ(tree->getCurrentPageIndex(), 2);
-    EXPECT_EQ(focusedId(tree), 9512);
+    EXPECT_EQ(focusedId(tree), 16512);
     ASSERT_EQ(m_queue.m_events.size(), 2u);
     ASSERT_NE(toSleepEvt(m_queue.m_events[0]), nullptr);
     EXPECT_EQ(toSleepEvt(m_queue.m_events[0])->getDelay(), 100);
@@ -175,7 +175,7 @@ TEST_F(DialogWidgetTest, DigitModeSelectsTwoDigitNumbersOnAnyPage)
 
 TEST_F(DialogWidgetTest, SixPagesScrollTheTabRow)
 {
-    DialogAdgC dialog(9550);
+    DialogAdgC dialog(16550);
     DialogWdgC* tree = show(dialog);
     ASSERT_NE(tree, nullptr);
     EXPECT_EQ(tree->getPageCount(), 6);
@@ -201,7 +201,7 @@ std::vector<std::uint8_t> tabRow(DialogWdgC* tree, QuillColorTessmarkDcC& dc)
 
 TEST_F(DialogWidgetTest, ALonePageShowsItsCaptionInItsTabOrNoTab)
 {
-    DialogAdgC dialog(9500);
+    DialogAdgC dialog(16500);
     DialogWdgC* tree = show(dialog);
     ASSERT_NE(tree, nullptr);
     tree->removeLastPage();
@@ -223,18 +223,18 @@ TEST_F(DialogWidgetTest, ALonePageShowsItsCaptionInItsTabOrNoTab)
 
 TEST_F(DialogWidgetTest, SavedStateIsRestoredWhenTheDialogIsShownAgain)
 {
-    DialogAdgC dialog(9500);
+    DialogAdgC dialog(16500);
     DialogWdgC* tree = show(dialog);
     ASSERT_NE(tree, nullptr);
     key(tree, KEY_PAGE_NEXT);
-    key(tree, KEY_DOWN); // page 1: 9505
+    key(tree, KEY_DOWN); // page 1: 16505
     dialog.hide();
     EXPECT_EQ(dialog.getWidget(), nullptr);
     ASSERT_TRUE(dialog.hasSavedState());
     tree = show(dialog);
     ASSERT_NE(tree, nullptr);
     EXPECT_EQ(tree->getCurrentPageIndex(), 1);
-    EXPECT_EQ(focusedId(tree), 9505);
+    EXPECT_EQ(focusedId(tree), 16505);
     expectFrame(tree, "widget_restored");
     // Without the restore flag the tree opens as built.
     dialog.hide();
@@ -246,7 +246,7 @@ TEST_F(DialogWidgetTest, SavedStateIsRestoredWhenTheDialogIsShownAgain)
 
 TEST_F(DialogWidgetTest, StateThatDoesNotFitTheTreeChangesNothing)
 {
-    DialogAdgC dialog(9500);
+    DialogAdgC dialog(16500);
     DialogWdgC* tree = show(dialog);
     ASSERT_NE(tree, nullptr);
     std::unique_ptr<DialogWdgMementoIC> saved(tree->saveState());
@@ -269,7 +269,7 @@ TEST_F(DialogWidgetTest, StateThatDoesNotFitTheTreeChangesNothing)
         s.pages[0].focusIndex = c.page0Focus;
         tree->restoreState(DialogWdgMementoC(s));
         EXPECT_EQ(tree->getCurrentPageIndex(), 0) << c.what;
-        EXPECT_EQ(focusedId(tree), 9501) << c.what;
+        EXPECT_EQ(focusedId(tree), 16501) << c.what;
     }
 }
 

@@ -52,7 +52,7 @@ namespace
 namespace fs = std::filesystem;
 
 constexpr std::size_t FRAME_BYTES = 76800;
-constexpr std::int16_t DIALOG = 9560;
+constexpr std::int16_t DIALOG = 16560;
 constexpr int BAR_ROWS = 33;
 
 bool displayQuery()
@@ -162,8 +162,8 @@ protected:
     {
         if (m_adgets.empty())
         {
-            m_adgets.push_back(std::make_unique<wtest::TextAdgC>(9561, "Height"));
-            m_adgets.push_back(std::make_unique<wtest::TextAdgC>(9562, "1.500"));
+            m_adgets.push_back(std::make_unique<wtest::TextAdgC>(16561, "Height"));
+            m_adgets.push_back(std::make_unique<wtest::TextAdgC>(16562, "1.500"));
         }
         return std::make_unique<DialogAdgC>(DIALOG);
     }

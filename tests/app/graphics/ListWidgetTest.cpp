@@ -63,23 +63,23 @@ protected:
             BitmapStoreC::getInstance()->add(a.id, (std::string("\\Application Data\\") + file).c_str());
         }
         StatusPoolIC::install(&m_status);
-        // 9761: a 14-character text in a 10-character field, left-aligned.
-        m_long.setItemTextId(0, 9760);
-        m_long.setItemTextId(1, 9761);
+        // 16761: a 14-character text in a 10-character field, left-aligned.
+        m_long.setItemTextId(0, 16760);
+        m_long.setItemTextId(1, 16761);
         m_long.setAlignment(1);
-        // 9762: a 4-character text right-aligned; literal items.
+        // 16762: a 4-character text right-aligned; literal items.
         m_fine.assignNarrow("Fine");
         m_fast.assignNarrow("Fast");
         m_right.addItemText(&m_fine, nullptr);
         m_right.addItemText(&m_fast, nullptr);
-        // 9763: centred, two items; 9764: one item, arrows only with two.
-        m_centred.addItemTextId(9763, nullptr);
-        m_centred.addItemTextId(9765, nullptr);
+        // 16763: centred, two items; 16764: one item, arrows only with two.
+        m_centred.addItemTextId(16763, nullptr);
+        m_centred.addItemTextId(16765, nullptr);
         m_centred.setAlignment(2);
-        m_single.addItemTextId(9764, nullptr);
+        m_single.addItemTextId(16764, nullptr);
         m_single.setShowsArrowsAlways(false);
-        // 9765: one item, arrows always (the default).
-        m_always.addItemTextId(9765, nullptr);
+        // 16765: one item, arrows always (the default).
+        m_always.addItemTextId(16765, nullptr);
     }
     void TearDown() override
     {
@@ -132,11 +132,11 @@ protected:
     FixStringT m_fast;
     // Made after the language is loaded, gone before the fixture ends.
     std::unique_ptr<SelectionListAdgC> m_lists[5];
-    SelectionListAdgC& m_long = makeList(0, 9761);
-    SelectionListAdgC& m_right = makeList(1, 9762);
-    SelectionListAdgC& m_centred = makeList(2, 9763);
-    SelectionListAdgC& m_single = makeList(3, 9764);
-    SelectionListAdgC& m_always = makeList(4, 9765);
+    SelectionListAdgC& m_long = makeList(0, 16761);
+    SelectionListAdgC& m_right = makeList(1, 16762);
+    SelectionListAdgC& m_centred = makeList(2, 16763);
+    SelectionListAdgC& m_single = makeList(3, 16764);
+    SelectionListAdgC& m_always = makeList(4, 16765);
     SelectionListAdgC& makeList(int n, std::int16_t id)
     {
         m_lists[n] = std::make_unique<SelectionListAdgC>(id);
@@ -147,7 +147,7 @@ protected:
 
 TEST_F(ListWidgetTest, RecordsBuildTheClassesAndListsReadTheirFieldWidth)
 {
-    DialogAdgC dialog(9760);
+    DialogAdgC dialog(16760);
     DialogWdgC* tree = show(dialog);
     ASSERT_NE(tree, nullptr);
     struct CaseT
@@ -166,7 +166,7 @@ TEST_F(ListWidgetTest, RecordsBuildTheClassesAndListsReadTheirFieldWidth)
         EXPECT_EQ(typeid(*leaf), *c.cls);
         EXPECT_EQ(leaf->getWidth(), -1);
     }
-    SelectionListWdgC* field = list(tree, 9765);
+    SelectionListWdgC* field = list(tree, 16765);
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->getFieldWidth(), 8);
     EXPECT_EQ(m_always.getWidget(), field);
@@ -185,7 +185,7 @@ TEST_F(ListWidgetTest, RecordsBuildTheClassesAndListsReadTheirFieldWidth)
 
 TEST_F(ListWidgetTest, TextIsCutToTheFieldAndPlacedByAlignmentWithArrowsShownHiddenOrGrey)
 {
-    DialogAdgC dialog(9760);
+    DialogAdgC dialog(16760);
     DialogWdgC* tree = show(dialog);
     ASSERT_NE(tree, nullptr);
     m_centred.setEditState(nullptr, 1);
@@ -194,7 +194,7 @@ TEST_F(ListWidgetTest, TextIsCutToTheFieldAndPlacedByAlignmentWithArrowsShownHid
 
     // The focused list of 10 cells at (0, 82): its 8-pixel arrows follow
     // the field one pixel right and down.
-    SelectionListWdgC* focused = list(tree, 9761);
+    SelectionListWdgC* focused = list(tree, 16761);
     ASSERT_NE(focused, nullptr);
     EXPECT_TRUE(focused->isFocused());
     EXPECT_EQ(focused->getPosition(), PointT(0, 82));
@@ -204,13 +204,13 @@ TEST_F(ListWidgetTest, TextIsCutToTheFieldAndPlacedByAlignmentWithArrowsShownHid
     EXPECT_EQ(focused->getRightArrowRect(), RectT(end + 9, 83, end + 16, 82 + h));
     EXPECT_EQ(focused->getRect(), RectT(0, 82, end + 17, 83 + h));
     // One item without arrows-always: no arrows, no rectangle.
-    EXPECT_TRUE(list(tree, 9764)->getRect().isNull());
-    EXPECT_TRUE(list(tree, 9764)->getLeftArrowRect().isNull());
-    EXPECT_FALSE(list(tree, 9765)->getRect().isNull());
+    EXPECT_TRUE(list(tree, 16764)->getRect().isNull());
+    EXPECT_TRUE(list(tree, 16764)->getLeftArrowRect().isNull());
+    EXPECT_FALSE(list(tree, 16765)->getRect().isNull());
 
     // The right-aligned text's first pixel column lies 6 cells in; the
     // 14-character text keeps 10 characters from its start.
-    const PointT p = list(tree, 9762)->getPosition();
+    const PointT p = list(tree, 16762)->getPosition();
     bool inkFound = false;
     for (int y = p.y; y < p.y + h; ++y)
     {
@@ -224,12 +224,12 @@ TEST_F(ListWidgetTest, TextIsCutToTheFieldAndPlacedByAlignmentWithArrowsShownHid
 
 TEST_F(ListWidgetTest, TapsOnTheArrowsQueueLeftAndRightAndTheTextConsumesTheTap)
 {
-    DialogAdgC dialog(9760);
+    DialogAdgC dialog(16760);
     DialogWdgC* tree = show(dialog);
     ASSERT_NE(tree, nullptr);
     CommandC* pass = nullptr;
     tree->passEvent(&m_dc, pass);
-    SelectionListWdgC* focused = list(tree, 9761);
+    SelectionListWdgC* focused = list(tree, 16761);
     const RectT left = focused->getLeftArrowRect();
     const RectT right = focused->getRightArrowRect();
     struct CaseT
@@ -258,7 +258,7 @@ TEST_F(ListWidgetTest, TapsOnTheArrowsQueueLeftAndRightAndTheTextConsumesTheTap)
 
     // A tap on the arrow of an unfocused list focuses it and queues the tap,
     // which then steps it back as a left key.
-    SelectionListWdgC* other = list(tree, 9762);
+    SelectionListWdgC* other = list(tree, 16762);
     const RectT otherLeft = other->getLeftArrowRect();
     EXPECT_EQ(tap(tree, otherLeft.left + 1, otherLeft.top + 1), CMD_KIND_NOP);
     EXPECT_TRUE(other->isFocused());
@@ -271,17 +271,17 @@ TEST_F(ListWidgetTest, TapsOnTheArrowsQueueLeftAndRightAndTheTextConsumesTheTap)
     EXPECT_EQ(m_right.getSelection(), 1);
 
     // A list without arrows has no rectangle: taps on it find no field.
-    const PointT single = list(tree, 9764)->getPosition();
+    const PointT single = list(tree, 16764)->getPosition();
     EXPECT_EQ(tap(tree, single.x + 40, single.y + 3), 0);
     EXPECT_TRUE(takeQueued().empty());
 }
 
 TEST_F(ListWidgetTest, EditStateTwoHidesTheListAndOneGreysItsArrows)
 {
-    DialogAdgC dialog(9760);
+    DialogAdgC dialog(16760);
     DialogWdgC* tree = show(dialog);
     ASSERT_NE(tree, nullptr);
-    SelectionListWdgC* field = list(tree, 9763);
+    SelectionListWdgC* field = list(tree, 16763);
     m_centred.setEditState(nullptr, 2);
     m_dc.clear();
     draw(field);

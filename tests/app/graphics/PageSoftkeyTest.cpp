@@ -29,9 +29,9 @@ using wtest::TextAdgC;
 using wtest::WidgetFixture;
 
 const std::int32_t KEY_SOFTKEY_1 = 31;
-const std::int16_t FIELD_1 = 9781;
-const std::int16_t FIELD_3 = 9795;
-const std::int16_t SOFTKEYS_ADGET = 9783;
+const std::int16_t FIELD_1 = 16781;
+const std::int16_t FIELD_3 = 16795;
+const std::int16_t SOFTKEYS_ADGET = 16783;
 const std::int32_t BAR_Y = 230;
 
 // The dialog's softkeys adget as the page reaches it: a key or a tap asks
@@ -119,10 +119,10 @@ protected:
         m_util.m_bool = false; // no numeric keyboard unless a test says so
         SystemUtilityIC::install(&m_util);
         m_fields.push_back(std::make_unique<TextAdgC>(FIELD_1, "1.500"));
-        m_fields.push_back(std::make_unique<TextAdgC>(9782, "P7"));
+        m_fields.push_back(std::make_unique<TextAdgC>(16782, "P7"));
         m_fields.push_back(std::make_unique<TextAdgC>(FIELD_3, "TREE"));
         m_softkeysOwned = std::make_unique<PageSoftkeysAdgD>(SOFTKEYS_ADGET);
-        m_dialogOwned = std::make_unique<DialogAdgC>(9780);
+        m_dialogOwned = std::make_unique<DialogAdgC>(16780);
     }
     void TearDown() override
     {
@@ -190,7 +190,7 @@ TEST_F(PageSoftkeyTest, ThePageKeepsTheBarOfItsKeyboardAndHandsItKeysAndTaps)
         bool numeric;
         std::int32_t barMode;
         std::int16_t firstId;
-    } cases[] = {{false, 1, 9786}, {true, 2, 9787}};
+    } cases[] = {{false, 1, 16786}, {true, 2, 16787}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.numeric ? "numeric keyboard" : "no numeric keyboard");
@@ -230,7 +230,7 @@ TEST_F(PageSoftkeyTest, ThePageKeepsTheBarOfItsKeyboardAndHandsItKeysAndTaps)
         // On the second page its own bar answers.
         softkey(tree, KEY_PAGE_NEXT);
         draw(tree);
-        EXPECT_EQ(kindValue(softkey(tree, KEY_SOFTKEY_1)).second, 9792);
+        EXPECT_EQ(kindValue(softkey(tree, KEY_SOFTKEY_1)).second, 16792);
         EXPECT_EQ(softkeys().m_asked.back(), barOf(tree, 1));
         dialog().hide();
         dialog().setRestoreFlag(false);
@@ -251,7 +251,7 @@ TEST_F(PageSoftkeyTest, LevelCommandsChangeTheLevelAndNeverReachTheCaller)
         std::int16_t pressed;
         std::int16_t levelAfter;
     } steps[] = {
-        {false, 32, 30001, 1}, {false, 31, 9790, 1}, {false, 32, 30003, 0},
+        {false, 32, 30001, 1}, {false, 31, 16790, 1}, {false, 32, 30003, 0},
         {true, 100, 30001, 1}, {true, 100, 30003, 0}, {true, 319, 2, 0},
     };
     for (const auto& s : steps)
@@ -265,7 +265,7 @@ TEST_F(PageSoftkeyTest, LevelCommandsChangeTheLevelAndNeverReachTheCaller)
         // The next draw shows the new level's labels.
         draw(tree);
     }
-    EXPECT_EQ(bar->getSoftkeyIdAt(KEY_SOFTKEY_1), 9786);
+    EXPECT_EQ(bar->getSoftkeyIdAt(KEY_SOFTKEY_1), 16786);
 }
 
 TEST_F(PageSoftkeyTest, AnEditorSoftkeyGoesToTheFocusedField)
@@ -308,7 +308,7 @@ TEST_F(PageSoftkeyTest, HideAndShowKeepTheLevelOfEachPage)
     EXPECT_EQ(tree->getCurrentPageIndex(), 1);
     EXPECT_EQ(barOf(tree, 0)->getLevel(), 1);
     EXPECT_EQ(barOf(tree, 1)->getLevel(), 2);
-    EXPECT_EQ(kindValue(softkey(tree, KEY_SOFTKEY_1)).second, 9794) << "the restored level's softkeys answer";
+    EXPECT_EQ(kindValue(softkey(tree, KEY_SOFTKEY_1)).second, 16794) << "the restored level's softkeys answer";
     EXPECT_EQ(focusedId(tree), FIELD_3);
 
     // With a numeric keyboard the first page's bar has one level only: the

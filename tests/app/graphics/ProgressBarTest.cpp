@@ -38,10 +38,10 @@ protected:
         WidgetFixture::TearDown();
         plat::ClockC::install(nullptr);
     }
-    // The stand-alone bar of adget 9770 with ink of its own colour.
+    // The stand-alone bar of adget 16770 with ink of its own colour.
     std::unique_ptr<ProgressBarAdgC> makeBar(const float* value, std::int32_t mode)
     {
-        auto bar = std::make_unique<ProgressBarAdgC>(9770, value, mode);
+        auto bar = std::make_unique<ProgressBarAdgC>(16770, value, mode);
         DisplayColoursT colours;
         colours.c[0] = INK;
         bar->setColours(colours);
@@ -182,10 +182,10 @@ TEST_F(ProgressBarTest, BarsOfADialogAtZeroHalfAndMoving)
 {
     float zero = 0.0f;
     float half = 0.5f;
-    ProgressBarAdgC empty(9767, &zero, 0);
-    ProgressBarAdgC halfDone(9768, &half, 0);
-    ProgressBarAdgC running(9769, nullptr, 1);
-    DialogAdgC dialog(9766);
+    ProgressBarAdgC empty(16767, &zero, 0);
+    ProgressBarAdgC halfDone(16768, &half, 0);
+    ProgressBarAdgC running(16769, nullptr, 1);
+    DialogAdgC dialog(16766);
     DialogWdgC* tree = show(dialog);
     ASSERT_NE(tree, nullptr);
     // The page's bars read their adgets but do not bind them.
@@ -209,14 +209,14 @@ TEST_F(ProgressBarTest, AStandaloneBarComesFromItsAdgetsOwnLayout)
     EXPECT_TRUE(bar->createStandaloneWidget());
     EXPECT_EQ(bar->getWidget(), widget);
     // A layout whose bar names another adget, and no layout at all.
-    for (std::int16_t id : {std::int16_t(9771), std::int16_t(9772)})
+    for (std::int16_t id : {std::int16_t(16771), std::int16_t(16772)})
     {
         ProgressBarAdgC other(id, nullptr, 0);
         EXPECT_FALSE(other.createStandaloneWidget()) << id;
         EXPECT_EQ(other.getWidget(), nullptr) << id;
     }
     // Without a progress-bar adget the bar draws nothing.
-    wtest::TextAdgC text(9773, "x");
+    wtest::TextAdgC text(16773, "x");
     ProgressBarWdgC unbound;
     unbound.setBarSize(SizeT(50, 10));
     m_dc.clear();
@@ -250,7 +250,7 @@ TEST(ProgressBarMonoTest, HalfFillsElevenRowsToX76WithThePercentageCentred)
     WidgetFactoryC::getInstance();
     {
         float half = 0.5f;
-        ProgressBarAdgC bar(9770, &half, 0);
+        ProgressBarAdgC bar(16770, &half, 0);
         ASSERT_TRUE(bar.createStandaloneWidget());
         auto* widget = dynamic_cast<ProgressBarWdgC*>(bar.getWidget());
         ASSERT_NE(widget, nullptr);

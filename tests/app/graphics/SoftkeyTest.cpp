@@ -21,7 +21,7 @@ namespace
 class SoftkeysAdgD : public LeafAdgC, public SoftkeysAdgIC
 {
 public:
-    SoftkeysAdgD() : LeafAdgC(42, 9790, 0, nullptr, 0) {}
+    SoftkeysAdgD() : LeafAdgC(42, 16790, 0, nullptr, 0) {}
     std::int16_t getChangeCount() const override { return m_changes; }
     const SoftkeyEntryT* findSoftkeyEntry(std::int16_t id) const override
     {
@@ -53,18 +53,18 @@ protected:
                            gfx::readHostFile(std::string(ORLA_RESOURCE_DIR) + "/Application Data/IconSoftkeyBar.bmp"));
         BitmapStoreC::getInstance()->add(99, "\\Application Data\\IconSoftkeyBar.bmp");
         // Level 0: four keys; level 1: two keys; level 2: one key.
-        const std::int16_t level0[][2] = {{9700, 101}, {9701, 102}, {9702, 103}, {9703, 104}};
+        const std::int16_t level0[][2] = {{16700, 101}, {16701, 102}, {16702, 103}, {16703, 104}};
         for (const auto& e : level0)
         {
             m_adget.add(e[1], e[0]);
             m_bar.addToLevel(0, e[0], e[1]);
         }
-        m_adget.add(105, 9704);
-        m_adget.add(106, 9706);
-        m_bar.addToLevel(1, 9704, 105);
-        m_bar.addToLevel(1, 9706, 106);
-        m_adget.add(107, 9707);
-        m_bar.addToLevel(2, 9707, 107);
+        m_adget.add(105, 16704);
+        m_adget.add(106, 16706);
+        m_bar.addToLevel(1, 16704, 105);
+        m_bar.addToLevel(1, 16706, 106);
+        m_adget.add(107, 16707);
+        m_bar.addToLevel(2, 16707, 107);
         m_bar.setAdget(&m_adget);
         m_bar.attachAdget();
     }
@@ -129,8 +129,8 @@ TEST_F(SoftkeyTest, LevelsWrapAndShortLevelsLeaveEmptyPlaces)
     EXPECT_EQ(m_bar.setLevel(3), 0);
     EXPECT_EQ(m_bar.getLevel(), 1);
     EXPECT_EQ(m_bar.setLevel(2), 1);
-    EXPECT_EQ(m_bar.addToLevel(4, 9700, 101), 0);
-    EXPECT_EQ(m_bar.addToLevel(0, 9700, 101), 0) << "level 0 is full";
+    EXPECT_EQ(m_bar.addToLevel(4, 16700, 101), 0);
+    EXPECT_EQ(m_bar.addToLevel(0, 16700, 101), 0) << "level 0 is full";
 }
 
 TEST_F(SoftkeyTest, LevelCommandsAreAnsweredByTheBar)

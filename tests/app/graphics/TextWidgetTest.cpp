@@ -109,15 +109,15 @@ protected:
         writeBox("Wide_f.bmp", 48, 55);
         BitmapStoreC::getInstance()->add(WIDE_PICTURE, "\\Application Data\\Wide.bmp");
 
-        m_adgets.push_back(std::make_unique<wtest::TextAdgC>(9745, "1.650"));
-        m_lineOne = std::make_unique<AutoNumTextAdgC>(9746, &m_commands[0]);
-        m_lineTwelve = std::make_unique<AutoNumTextAdgC>(9747, &m_commands[1]);
-        m_ok = std::make_unique<ButtonAdgC>(9748, &m_commands[2]);
-        m_placeholder = std::make_unique<ButtonAdgC>(9749, &m_commands[3]);
-        m_numbered = std::make_unique<ButtonAdgC>(9750, &m_commands[4]);
-        m_pictureFour = std::make_unique<ButtonAdgC>(9751, &m_commands[5]);
-        m_pictureTwelve = std::make_unique<ButtonAdgC>(9752, &m_commands[6]);
-        m_titleString = std::make_unique<TitleStringAdgC>(9753, &m_title);
+        m_adgets.push_back(std::make_unique<wtest::TextAdgC>(16745, "1.650"));
+        m_lineOne = std::make_unique<AutoNumTextAdgC>(16746, &m_commands[0]);
+        m_lineTwelve = std::make_unique<AutoNumTextAdgC>(16747, &m_commands[1]);
+        m_ok = std::make_unique<ButtonAdgC>(16748, &m_commands[2]);
+        m_placeholder = std::make_unique<ButtonAdgC>(16749, &m_commands[3]);
+        m_numbered = std::make_unique<ButtonAdgC>(16750, &m_commands[4]);
+        m_pictureFour = std::make_unique<ButtonAdgC>(16751, &m_commands[5]);
+        m_pictureTwelve = std::make_unique<ButtonAdgC>(16752, &m_commands[6]);
+        m_titleString = std::make_unique<TitleStringAdgC>(16753, &m_title);
         const FixStringT go = narrow("Go");
         m_placeholder->setCaption(&go);
         m_pictureFour->setBitmap(BitmapStoreC::getInstance()->find(WIDE_PICTURE));
@@ -228,17 +228,17 @@ TEST_F(TextWidgetTest, EachTypeReadsItsOwnFieldsAndWritesThemBack)
         bool bound;  // the stream constructor bound the adget to the widget
     };
     const ExpectT expected[] = {
-        {&typeid(TitleWdgC), 2, -1, 9740, -2, false},
-        {&typeid(TextWdgC), 2, -1, 9741, -2, false},
-        {&typeid(StringWdgC), 9745, 8, 9742, -2, true},
+        {&typeid(TitleWdgC), 2, -1, 16740, -2, false},
+        {&typeid(TextWdgC), 2, -1, 16741, -2, false},
+        {&typeid(StringWdgC), 16745, 8, 16742, -2, true},
         {&typeid(TextWdgC), 2, -1, 1234, -2, false},
-        {&typeid(AutoNumTextWdgC), 9746, -1, 9743, 1, true},
-        {&typeid(AutoNumTextWdgC), 9747, -1, 9744, 12, true},
-        {&typeid(ButtonWdgC), 9748, -1, 9745, -2, true},
-        {&typeid(ButtonWdgC), 9749, -1, 9746, -2, true},
-        {&typeid(AutoNumButtonWdgC), 9750, -1, 9747, 4, true},
+        {&typeid(AutoNumTextWdgC), 16746, -1, 16743, 1, true},
+        {&typeid(AutoNumTextWdgC), 16747, -1, 16744, 12, true},
+        {&typeid(ButtonWdgC), 16748, -1, 16745, -2, true},
+        {&typeid(ButtonWdgC), 16749, -1, 16746, -2, true},
+        {&typeid(AutoNumButtonWdgC), 16750, -1, 16747, 4, true},
     };
-    DialogAdgC dialog(9740);
+    DialogAdgC dialog(16740);
     DialogWdgC* tree = show(dialog);
     ASSERT_NE(tree, nullptr);
     PageWdgC* page = tree->getPage(0);
@@ -303,7 +303,7 @@ TEST_F(TextWidgetTest, EachTypeReadsItsOwnFieldsAndWritesThemBack)
 
 TEST_F(TextWidgetTest, TitleStringAndEmptyWidgets)
 {
-    DialogAdgC dialog(9743);
+    DialogAdgC dialog(16743);
     DialogWdgC* tree = show(dialog);
     ASSERT_NE(tree, nullptr);
     auto* bar = child<TitleStringWdgC>(tree, 0, 0);
@@ -328,7 +328,7 @@ TEST_F(TextWidgetTest, TitleStringAndEmptyWidgets)
 
 TEST_F(TextWidgetTest, PageDrawsLabelsFieldsLinesAndButtonsInTheirStates)
 {
-    DialogAdgC dialog(9740);
+    DialogAdgC dialog(16740);
     DialogWdgC* tree = show(dialog);
     ASSERT_NE(tree, nullptr);
     // Focus on the string field; the title over the information picture.
@@ -338,13 +338,13 @@ TEST_F(TextWidgetTest, PageDrawsLabelsFieldsLinesAndButtonsInTheirStates)
     key(tree, KEY_DOWN);
     key(tree, KEY_DOWN);
     m_lineOne->setEditState(&dialog, 1);
-    ASSERT_EQ(focusedId(tree), 9747);
+    ASSERT_EQ(focusedId(tree), 16747);
     expectFrame(tree, "w12_text_page_states");
 }
 
 TEST_F(TextWidgetTest, MissingTextsShowTheirIds)
 {
-    DialogAdgC dialog(9740);
+    DialogAdgC dialog(16740);
     DialogWdgC* tree = show(dialog);
     ASSERT_NE(tree, nullptr);
     draw(tree);
@@ -357,8 +357,8 @@ TEST_F(TextWidgetTest, MissingTextsShowTheirIds)
         TEXT_ID id;
         const char* shown;
     };
-    // 9750 is longer than a text holds.
-    const CaseT cases[] = {{9741, "Height"}, {1234, "TXTID1234"}, {9750, "TXTID9750"}, {-5, "TXTID-5"}};
+    // 16750 is longer than a text holds.
+    const CaseT cases[] = {{16741, "Height"}, {1234, "TXTID1234"}, {16750, "TXTID16750"}, {-5, "TXTID-5"}};
     for (const CaseT& c : cases)
     {
         TextWdgC label;
@@ -379,7 +379,7 @@ TEST_F(TextWidgetTest, MissingTextsShowTheirIds)
     line->loadText();
     EXPECT_EQ(text(line->getText()), "Resection");
     // Too long a text is refused by the adget and keeps its caption.
-    EXPECT_FALSE(m_lineOne->setTextId(9750));
+    EXPECT_FALSE(m_lineOne->setTextId(16750));
     EXPECT_EQ(text(m_lineOne->getText()), "Resection");
     line->setTextId(1234);
     const FixStringT empty;
@@ -390,7 +390,7 @@ TEST_F(TextWidgetTest, MissingTextsShowTheirIds)
 
 TEST_F(TextWidgetTest, UndefinedTitleShowsItsMarkUnderTheWarningPicture)
 {
-    DialogAdgC dialog(9742);
+    DialogAdgC dialog(16742);
     DialogWdgC* tree = show(dialog);
     ASSERT_NE(tree, nullptr);
     expectFrame(tree, "w12_text_undefined_title");
@@ -400,7 +400,7 @@ TEST_F(TextWidgetTest, UndefinedTitleShowsItsMarkUnderTheWarningPicture)
 TEST_F(TextWidgetTest, PageCounterOnlyOnMonochromeDisplays)
 {
     {
-        DialogAdgC dialog(9741);
+        DialogAdgC dialog(16741);
         DialogWdgC* tree = show(dialog);
         ASSERT_NE(tree, nullptr);
         tree->selectPage(1);
@@ -409,7 +409,7 @@ TEST_F(TextWidgetTest, PageCounterOnlyOnMonochromeDisplays)
         EXPECT_FALSE(child<TitleWdgC>(tree, 1, 0)->showsPageCounter());
     }
     useMonochrome();
-    DialogAdgC dialog(9741);
+    DialogAdgC dialog(16741);
     DialogWdgC* tree = show(dialog);
     ASSERT_NE(tree, nullptr);
     tree->selectPage(1);
@@ -429,7 +429,7 @@ TEST_F(TextWidgetTest, NumberedLinesShowTheirLabelsOnlyWithANumericKeyboard)
     for (bool numeric : {false, true})
     {
         m_keyboard.m_numeric = numeric;
-        DialogAdgC dialog(9740);
+        DialogAdgC dialog(16740);
         DialogWdgC* tree = show(dialog);
         ASSERT_NE(tree, nullptr);
         draw(tree);
@@ -455,7 +455,7 @@ TEST_F(TextWidgetTest, NumberedPictureButtonsShowNumberAndCaptionUnderThePicture
     for (bool numeric : {false, true})
     {
         m_keyboard.m_numeric = numeric;
-        DialogAdgC dialog(9744);
+        DialogAdgC dialog(16744);
         DialogWdgC* tree = show(dialog);
         ASSERT_NE(tree, nullptr);
         auto* four = child<AutoNumButtonWdgC>(tree, 0, 1);
@@ -493,19 +493,19 @@ TEST_F(TextWidgetTest, NumberPicturesAndTheAdgetsNumber)
     EXPECT_EQ(button.getDisableBitmap(), BitmapStoreC::getInstance()->find(110));
 
     // The adget's own number replaces the layout's, also for the digit keys.
-    DialogAdgC dialog(9744);
+    DialogAdgC dialog(16744);
     DialogWdgC* tree = show(dialog);
     ASSERT_NE(tree, nullptr);
     m_pictureTwelve->setNumber(7);
     EXPECT_EQ(child<AutoNumButtonWdgC>(tree, 0, 2)->getNumber(), 7);
     EXPECT_EQ(child<AutoNumButtonWdgC>(tree, 0, 2)->getLayoutNumber(), 12);
     EXPECT_EQ(key(tree, 8), CMD_KIND_NOP); // digit 7
-    EXPECT_EQ(focusedId(tree), 9752);
+    EXPECT_EQ(focusedId(tree), 16752);
 }
 
 TEST_F(TextWidgetTest, PlaceholderButtonCentresTheAdgetsCaptionAndRepaintsEveryPass)
 {
-    DialogAdgC dialog(9740);
+    DialogAdgC dialog(16740);
     DialogWdgC* tree = show(dialog);
     ASSERT_NE(tree, nullptr);
     draw(tree);
@@ -556,8 +556,8 @@ TEST_F(TextWidgetTest, TapsOnTheTitleCornerQueueEscape)
     };
     // The corner runs from (280, 32) to (320, 52) on the 320-pixel display.
     const CaseT cases[] = {
-        {9740, 300, 40, true}, {9740, 280, 32, true}, {9740, 279, 40, false}, {9740, 300, 53, false},
-        {9743, 310, 50, true}, {9743, 100, 40, false},
+        {16740, 300, 40, true}, {16740, 280, 32, true}, {16740, 279, 40, false}, {16740, 300, 53, false},
+        {16743, 310, 50, true}, {16743, 100, 40, false},
     };
     for (const CaseT& c : cases)
     {
@@ -604,7 +604,7 @@ TEST_F(TextWidgetTest, ColourPagesWithoutATitleGetTheDefaultTitle)
 {
     makeAdgets();
     // Pages whose layout has a title or title string keep theirs alone.
-    for (const std::int16_t id : {std::int16_t(9740), std::int16_t(9743)})
+    for (const std::int16_t id : {std::int16_t(16740), std::int16_t(16743)})
     {
         DialogAdgC dialog(id);
         DialogWdgC* tree = show(dialog);
@@ -617,7 +617,7 @@ TEST_F(TextWidgetTest, ColourPagesWithoutATitleGetTheDefaultTitle)
     // focus order: ENTER and the arrows on the page's only field stay on
     // the field.
     {
-        DialogAdgC dialog(9550);
+        DialogAdgC dialog(16550);
         DialogWdgC* tree = show(dialog);
         ASSERT_NE(tree, nullptr);
         for (int p = 0; p < tree->getPageCount(); ++p)
@@ -633,7 +633,7 @@ TEST_F(TextWidgetTest, ColourPagesWithoutATitleGetTheDefaultTitle)
         for (const std::int32_t code : {KEY_ENTER, KEY_DOWN, KEY_ENTER})
         {
             delete keyCommand(tree, code);
-            EXPECT_EQ(focusedId(tree), 9530) << code;
+            EXPECT_EQ(focusedId(tree), 16530) << code;
             EXPECT_EQ(tree->getCurrentPage()->getFocusIndex(), 0) << code;
         }
 
@@ -651,7 +651,7 @@ TEST_F(TextWidgetTest, ColourPagesWithoutATitleGetTheDefaultTitle)
         const KeyEvtC* key = KeyEvtC::fromEvent(m_queue.m_events.front());
         ASSERT_NE(key, nullptr);
         EXPECT_EQ(key->getKeyCode(), KEY_ESCAPE);
-        EXPECT_EQ(focusedId(tree), 9530);
+        EXPECT_EQ(focusedId(tree), 16530);
 
         // The tree written back holds no record for it: read again, each page
         // has the default title once more, not a title from the record.
@@ -659,7 +659,7 @@ TEST_F(TextWidgetTest, ColourPagesWithoutATitleGetTheDefaultTitle)
         ASSERT_TRUE(tree->serialize(out));
         const std::string bytes = out.bytes();
         UIiStreamC in(reinterpret_cast<const std::uint8_t*>(bytes.data()), std::uint32_t(bytes.size()));
-        DialogAdgC owner(9599);
+        DialogAdgC owner(16599);
         std::unique_ptr<DialogWdgC> back(WidgetFactoryC::getInstance()->createDialogWdg(in, &owner));
         owner.setWidget(nullptr);
         ASSERT_NE(back, nullptr);
@@ -675,7 +675,7 @@ TEST_F(TextWidgetTest, ColourPagesWithoutATitleGetTheDefaultTitle)
 
     // A monochrome page shows the title of its layout only.
     useMonochrome();
-    DialogAdgC mono(9550);
+    DialogAdgC mono(16550);
     DialogWdgC* tree = show(mono);
     ASSERT_NE(tree, nullptr);
     EXPECT_EQ(tree->getPage(0)->getChildCount(), 1);
@@ -685,7 +685,7 @@ TEST_F(TextWidgetTest, ColourPagesWithoutATitleGetTheDefaultTitle)
 
 TEST_F(TextWidgetTest, TapsOnButtonsAndLinesAnswerCopiesOfTheirCommands)
 {
-    DialogAdgC dialog(9740);
+    DialogAdgC dialog(16740);
     DialogWdgC* tree = show(dialog);
     ASSERT_NE(tree, nullptr);
     draw(tree);
@@ -728,7 +728,7 @@ TEST_F(TextWidgetTest, TapsOnButtonsAndLinesAnswerCopiesOfTheirCommands)
 
 TEST_F(TextWidgetTest, DigitsSelectNumberedLinesAndPressNumberedButtons)
 {
-    DialogAdgC dialog(9740);
+    DialogAdgC dialog(16740);
     DialogWdgC* tree = show(dialog);
     ASSERT_NE(tree, nullptr);
     CommandC* line = keyCommand(tree, 2); // digit 1
@@ -739,7 +739,7 @@ TEST_F(TextWidgetTest, DigitsSelectNumberedLinesAndPressNumberedButtons)
 
     m_queue.clear();
     EXPECT_EQ(key(tree, 5), CMD_KIND_NOP); // digit 4
-    EXPECT_EQ(focusedId(tree), 9750);
+    EXPECT_EQ(focusedId(tree), 16750);
     ASSERT_EQ(m_queue.m_events.size(), 2u);
     const auto* sleep = dynamic_cast<const SleepEvtC*>(m_queue.m_events[0]);
     ASSERT_NE(sleep, nullptr);

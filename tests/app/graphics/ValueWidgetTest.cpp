@@ -36,17 +36,17 @@ struct FieldT
 // The adgets format their values in the display units; these texts stand
 // for the units and resolutions a field may show.
 const FieldT FIELDS[] = {
-    {9721, "123.45678 g", &typeid(AngleWdgC), 12},
-    {9722, "-0'00'05\"", &typeid(AngleDifferenceWdgC), 10},
-    {9723, "12' 04 3/16\"", &typeid(DistanceWdgC), 10},
-    {9724, "5012.345 m", &typeid(CoordinateWdgC), -1},
-    {9725, "P1000", &typeid(PointNoWdgC), 8},
-    {9726, "42", &typeid(NumericWdgC), 6},
-    {9727, "12.5 %", &typeid(PercentWdgC), -1},
-    {9728, "14:05:33", &typeid(TimeWdgC), -1},
-    {9729, "13.12.2026", &typeid(DateWdgC), -1},
-    {9730, "1.650 m", &typeid(HeightParameterWdgC), -1},
-    {9731, "-0.0125 ft", &typeid(LengthDifferenceWdgC), -1},
+    {16721, "123.45678 g", &typeid(AngleWdgC), 12},
+    {16722, "-0'00'05\"", &typeid(AngleDifferenceWdgC), 10},
+    {16723, "12' 04 3/16\"", &typeid(DistanceWdgC), 10},
+    {16724, "5012.345 m", &typeid(CoordinateWdgC), -1},
+    {16725, "P1000", &typeid(PointNoWdgC), 8},
+    {16726, "42", &typeid(NumericWdgC), 6},
+    {16727, "12.5 %", &typeid(PercentWdgC), -1},
+    {16728, "14:05:33", &typeid(TimeWdgC), -1},
+    {16729, "13.12.2026", &typeid(DateWdgC), -1},
+    {16730, "1.650 m", &typeid(HeightParameterWdgC), -1},
+    {16731, "-0.0125 ft", &typeid(LengthDifferenceWdgC), -1},
 };
 
 class ValueWidgetTest : public wtest::WidgetFixture
@@ -70,7 +70,7 @@ protected:
 
 TEST_F(ValueWidgetTest, EachTypeBuildsItsClassWithItsWidthAndBindsItsAdget)
 {
-    DialogAdgC dialog(9720);
+    DialogAdgC dialog(16720);
     DialogWdgC* tree = show(dialog);
     ASSERT_NE(tree, nullptr);
     PageWdgC* page = tree->getPage(0);
@@ -94,16 +94,16 @@ TEST_F(ValueWidgetTest, EachTypeBuildsItsClassWithItsWidthAndBindsItsAdget)
 
 TEST_F(ValueWidgetTest, FieldsShowTheirAdgetTextsFocusedAndWithColons)
 {
-    DialogAdgC dialog(9720);
+    DialogAdgC dialog(16720);
     DialogWdgC* tree = show(dialog);
     ASSERT_NE(tree, nullptr);
     expectFrame(tree, "w12_value_fields");
     // A changed value repaints; the adget pads it to the field's width.
     FixStringT text;
     text.assignNarrow("99.99999 g  ");
-    adget(9721)->setText(text);
+    adget(16721)->setText(text);
     text.assignNarrow("P7      ");
-    adget(9725)->setText(text);
+    adget(16725)->setText(text);
     key(tree, KEY_DOWN);
     expectFrame(tree, "w12_value_fields_changed");
 }

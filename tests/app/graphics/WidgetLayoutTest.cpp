@@ -47,8 +47,8 @@ protected:
 TEST_F(WidgetLayoutTest, EveryCutOfALayoutIsRefusedOrReadsLess)
 {
     makeAdgets();
-    const std::vector<std::uint8_t> full = layoutOf(9500);
-    DialogAdgC owner(9599);
+    const std::vector<std::uint8_t> full = layoutOf(16500);
+    DialogAdgC owner(16599);
     const std::unique_ptr<DialogWdgC> whole = build(full, owner);
     ASSERT_TRUE(whole && whole->isTreeValid());
     const int all = leafCount(*whole);
@@ -80,11 +80,11 @@ TEST_F(WidgetLayoutTest, ADialogWithARefusedLayoutIsNotShown)
 {
     makeAdgets();
     // No layout under the id, and a layout that starts with a page record.
-    DialogAdgC missing(9598);
+    DialogAdgC missing(16598);
     EXPECT_FALSE(missing.show());
-    EXPECT_EQ(WidgetFactoryC::getInstance()->createDialogWidgets(std::int16_t(9598)), 0);
-    std::vector<std::uint8_t> bytes = layoutOf(9500);
-    DialogAdgC owner(9597);
+    EXPECT_EQ(WidgetFactoryC::getInstance()->createDialogWidgets(std::int16_t(16598)), 0);
+    std::vector<std::uint8_t> bytes = layoutOf(16500);
+    DialogAdgC owner(16597);
     const std::vector<std::uint8_t> pageFirst(bytes.begin() + 11, bytes.end());
     EXPECT_EQ(build(pageFirst, owner), nullptr);
 }
@@ -92,8 +92,8 @@ TEST_F(WidgetLayoutTest, ADialogWithARefusedLayoutIsNotShown)
 TEST_F(WidgetLayoutTest, CorruptedBytesNeverCrash)
 {
     makeAdgets();
-    const std::vector<std::uint8_t> full = layoutOf(9500);
-    DialogAdgC owner(9599);
+    const std::vector<std::uint8_t> full = layoutOf(16500);
+    DialogAdgC owner(16599);
     std::uint32_t seed = 12345;
     for (int round = 0; round < 300; ++round) {
         std::vector<std::uint8_t> bytes = full;
@@ -112,10 +112,10 @@ TEST_F(WidgetLayoutTest, CorruptedBytesNeverCrash)
 
 TEST_F(WidgetLayoutTest, RecordsBindTheirAdgetOrFallBack)
 {
-    // 9501 registered; 9502 not, and the String default (10) registered;
-    // 9503 not, with neither 10 nor 3 the third page's fields stay unbound.
-    TextAdgC field(9501, "own");
-    DialogAdgC dialog(9500);
+    // 16501 registered; 16502 not, and the String default (10) registered;
+    // 16503 not, with neither 10 nor 3 the third page's fields stay unbound.
+    TextAdgC field(16501, "own");
+    DialogAdgC dialog(16500);
     {
         TextAdgC stringDefault(10, "default");
         DialogWdgC* tree = show(dialog);
@@ -168,14 +168,14 @@ TEST_F(WidgetLayoutTest, FactoryTableAndSoftkeyVariants)
 
 TEST_F(WidgetLayoutTest, StandaloneWidgetsComeFromTheAdgetsOwnLayout)
 {
-    TextAdgC adget(9540, "alone");
-    std::unique_ptr<LeafWdgC> widget(WidgetFactoryC::getInstance()->createStandaloneWidget(9540));
+    TextAdgC adget(16540, "alone");
+    std::unique_ptr<LeafWdgC> widget(WidgetFactoryC::getInstance()->createStandaloneWidget(16540));
     ASSERT_NE(widget, nullptr);
     EXPECT_EQ(widget->getType(), 6);
     EXPECT_EQ(widget->getAdget(), &adget);
-    // 9541's dialog record names adget 9540; no layout at all for 9542.
-    EXPECT_EQ(WidgetFactoryC::getInstance()->createStandaloneWidget(9541), nullptr);
-    EXPECT_EQ(WidgetFactoryC::getInstance()->createStandaloneWidget(9542), nullptr);
+    // 16541's dialog record names adget 16540; no layout at all for 16542.
+    EXPECT_EQ(WidgetFactoryC::getInstance()->createStandaloneWidget(16541), nullptr);
+    EXPECT_EQ(WidgetFactoryC::getInstance()->createStandaloneWidget(16542), nullptr);
 }
 
 } // namespace

@@ -62,7 +62,7 @@ class WidgetFixture : public ::testing::Test
 protected:
     void SetUp() override;
     void TearDown() override;
-    // Leaf adgets of the test dialogs 9500 and 9501.
+    // Leaf adgets of the test dialogs 16500 and 16501.
     void makeAdgets();
     // Shows the dialog; its tree.
     DialogWdgC* show(DialogAdgC& dialog);

@@ -1,0 +1,287 @@
+#include "app/programs/reference/construction/CnsLayoutDlgC.h"
+
+#include "app/adgets/DistanceAdgC.h"
+#include "app/adgets/PointNoAdgC.h"
+#include "app/adgets/SoftkeysAdgC.h"
+#include "app/displays/SetOutPositionAdgC.h"
+#include "app/framework/ApplCmdC.h"
+#include "app/framework/DevFacade.h"
+#include "app/framework/EventC.h"
+#include "app/framework/KeyCodes.h"
+#include "app/framework/KeyEvtC.h"
+#include "app/framework/NopCmdC.h"
+#include "app/framework/UserDlgCmdC.h"
+#include "app/programs/reference/construction/CnsDialogSupport.h"
+#include "app/programs/reference/construction/ConstructionDataT.h"
+#include "app/services/ErrPtDataInvDlgC.h"
+#include "app/services/ErrPtNotFoundDlgC.h"
+#include "app/services/MeasuredValues.h"
+#include "app/services/MeasurementWrappers.h"
+#include "app/services/PointRecords.h"
+#include "platform/CoreTypes.h"
+
+namespace
+{
+constexpr std::int32_t CNSLAYOUT_SEARCH_KIND = 2;
+constexpr unsigned short CNSLAYOUT_STATUS_RECORDING = 185;
+} // namespace
+
+CnsLayoutDlgC::CnsLayoutDlgC(ConstructionDataT* data)
+    : UserDialogAdgC(DIALOG_ID), m_data(data), m_measured(0), m_searchPending(0),
+      m_inputCopy{INVALID_DOUBLE, INVALID_DOUBLE, INVALID_DOUBLE}, m_command(CMD_KIND_USER, 0)
+{
+    m_idCopy.clear();
+    m_data->layoutLongitudinal = m_data->layoutLateral = m_data->layoutHeightDiff = INVALID_DOUBLE;
+    m_idField = new PointNoAdgC(POINT_ID, &m_data->layoutId, &m_command);
+    m_reflectorField = new DistanceAdgC(REFLECTOR_HEIGHT, &m_data->reflectorHeight, &m_command, 0, 0.0);
+    m_alongField = new DistanceAdgC(ALONG, &m_data->layoutAlong, &m_command, 0, INVALID_DOUBLE);
+    m_offsetField = new DistanceAdgC(OFFSET, &m_data->layoutOffset, &m_command, 0, INVALID_DOUBLE);
+    m_heightField = new DistanceAdgC(HEIGHT, &m_data->layoutHeight, &m_command, 0, INVALID_DOUBLE);
+    m_graphic = new SetOutPositionAdgC(GRAPHIC, &m_data->layoutLongitudinal, &m_data->layoutLateral,
+                                       &m_data->layoutHeightDiff, &m_data->angleToTurn);
+    m_softkeys = new SoftkeysAdgC(SOFTKEY_BAR);
+    for (std::int16_t key = KEY_AS_BUILT; key <= KEY_EDM; ++key)
+        m_softkeys->addSoftkey(key, &m_command);
+}
+
+CnsLayoutDlgC::~CnsLayoutDlgC()
+{
+    hide();
+    delete m_softkeys;
+    delete m_graphic;
+    delete m_heightField;
+    delete m_offsetField;
+    delete m_alongField;
+    delete m_reflectorField;
+    delete m_idField;
+}
+
+bool CnsLayoutDlgC::isUsable() const
+{
+    return UserDialogAdgC::isUsable() && m_idField->isUsable() && m_reflectorField->isUsable() &&
+           m_alongField->isUsable() && m_offsetField->isUsable() && m_heightField->isUsable() &&
+           m_graphic->isUsable() && m_softkeys->isUsable();
+}
+
+void CnsLayoutDlgC::activate()
+{
+    readReflectorHeight(*m_data);
+    m_measured = 0;
+    computeLayoutDifferences(*m_data, 1);
+    if (m_searchPending != 0)
+    {
+        m_searchPending = 0;
+        takeSearchResult();
+    }
+    m_inputCopy[0] = m_data->layoutAlong;
+    m_inputCopy[1] = m_data->layoutOffset;
+    m_inputCopy[2] = m_data->layoutHeight;
+    UserDialogAdgC::activate();
+}
+
+void CnsLayoutDlgC::takeSearchResult()
+{
+    FixStringT found;
+    m_data->lookup.takeResult(&found);
+    const FSRecordRefT ref = m_data->lookup.readFoundPoint();
+    char id[18] = {};
+    double e = INVALID_DOUBLE;
+    double n = INVALID_DOUBLE;
+    double h = INVALID_DOUBLE;
+    if (!ref.isValid() || !readPointRecord(ref, id, &e, &n, &h, nullptr, nullptr, nullptr, false))
+    {
+        m_data->layoutId.assign(m_idCopy);
+        return;
+    }
+    // A job point in the line system: easting is the offset, northing the
+    // distance along the line.
+    m_data->layoutId.assignNarrow(id);
+    m_data->layoutOffset = e;
+    m_data->layoutAlong = n;
+    m_data->layoutHeight = h;
+    m_idCopy.assign(m_data->layoutId);
+    if (isValidDouble(m_data->layoutOffset) && isValidDouble(m_data->layoutAlong))
+    {
+        computeLayoutDifferences(*m_data, 1);
+        return;
+    }
+    ErrPtDataInvDlgC box;
+    box.run();
+}
+
+void CnsLayoutDlgC::search(CommandC*& command, const FixStringT& pattern)
+{
+    delete command;
+    command = new ApplCmdC(0);
+    m_data->lookup.startSearch(command, pattern, ConstructionDataT::PROGRAM_CODE, true, CNSLAYOUT_SEARCH_KIND, false,
+                               false);
+    m_searchPending = 1;
+}
+
+void CnsLayoutDlgC::afterEdit(CommandC*& command, bool idEdited)
+{
+    // An edit starts from no distance of its own.
+    clearDistanceMeasurement();
+    m_measured = 0;
+    bool fromFixedPoint = false;
+    if (idEdited)
+    {
+        const std::int32_t fixed = findFixedPointById(*m_data, m_data->layoutId);
+        const std::int32_t measured = findMeasuredPointById(*m_data, m_data->layoutId);
+        if (measured == 1)
+        {
+            search(command, m_data->layoutId);
+            return;
+        }
+        if (fixed == 0)
+        {
+            ErrPtNotFoundDlgC box;
+            box.run();
+            FixStringT all;
+            all.assignNarrow("*");
+            search(command, all);
+            return;
+        }
+        m_data->layoutAlong = m_data->foundFixedN;
+        m_data->layoutOffset = m_data->foundFixedE;
+        m_data->layoutHeight = m_data->foundFixedH;
+        fromFixedPoint = true;
+    }
+    computeLayoutDifferences(*m_data, 1);
+    const double now[3] = {m_data->layoutAlong, m_data->layoutOffset, m_data->layoutHeight};
+    bool changed = false;
+    for (int i = 0; i < 3; ++i)
+        changed = changed || now[i] != m_inputCopy[i];
+    if (changed && !fromFixedPoint)
+        m_data->layoutId.clear();
+    m_idCopy.assign(m_data->layoutId);
+    for (int i = 0; i < 3; ++i)
+        m_inputCopy[i] = now[i];
+}
+
+void CnsLayoutDlgC::measure()
+{
+    m_measured = runDistanceMeasurement(ConstructionDataT::PROGRAM_CODE) == 1 ? 1 : 0;
+    computeLayoutDifferences(*m_data, currentMode());
+}
+
+void CnsLayoutDlgC::record()
+{
+    // Status 185 tells the recording this is a layout: the id stays.
+    devSetStatus(CNSLAYOUT_STATUS_RECORDING, 1);
+    cnsRecordMeasurement(m_data->layoutId);
+    devSetStatus(CNSLAYOUT_STATUS_RECORDING, 0);
+}
+
+void CnsLayoutDlgC::measureAndRecord()
+{
+    if (!cnsCheckIdOrWarn(m_data->layoutId))
+        return;
+    measure();
+    if (m_measured != 0 && isConstructionPointIdUsable(m_data->layoutId))
+        record();
+}
+
+void CnsLayoutDlgC::toStep(CommandC*& command, std::int32_t step)
+{
+    setConstructionStep(*m_data, step);
+    delete command;
+    command = new UserDlgCmdC(0, 0);
+    command->setTarget(this);
+}
+
+void CnsLayoutDlgC::handleEvent(EventC* event, CommandC*& command)
+{
+    const std::int32_t type = event != nullptr ? event->getType() : UI_EVENT_NONE;
+    if (type == UI_EVENT_MEASUREMENT)
+    {
+        if (EventHandlerC* next = getNextHandler())
+            next->handleEvent(event, command);
+        if (command == nullptr)
+        {
+            computeLayoutDifferences(*m_data, currentMode());
+            command = new NopCmdC();
+        }
+        return;
+    }
+    const KeyEvtC* key = KeyEvtC::fromEvent(event);
+    if (key == nullptr)
+    {
+        UserDialogAdgC::handleEvent(event, command);
+        return;
+    }
+    if (EventHandlerC* next = getNextHandler())
+        next->handleEvent(event, command);
+    if (command == nullptr)
+    {
+        if (key->getKeyCode() == KEY_TRIGGER_2)
+        {
+            measure();
+            command = new NopCmdC();
+        }
+        else if (key->getKeyCode() == KEY_TRIGGER_1)
+        {
+            measureAndRecord();
+            command = new NopCmdC();
+        }
+    }
+    if (command != nullptr && command->getTarget() == nullptr)
+        command->setTarget(this);
+    filterCommand(command);
+}
+
+void CnsLayoutDlgC::filterCommand(CommandC*& command)
+{
+    if (command == nullptr || command->getKind() != CMD_KIND_USER)
+    {
+        UserDialogAdgC::filterCommand(command);
+        return;
+    }
+    const EventHandlerC* from = command->getTarget();
+    delete command;
+    command = new NopCmdC();
+    if (from == m_idField)
+    {
+        afterEdit(command, true);
+        return;
+    }
+    if (from == m_alongField || from == m_offsetField || from == m_heightField)
+    {
+        afterEdit(command, false);
+        return;
+    }
+    if (from == m_reflectorField)
+    {
+        if (devSetSysValue(87, m_data->reflectorHeight, false) != 0)
+            m_data->reflectorHeight = INVALID_DOUBLE;
+        computeLayoutDifferences(*m_data, currentMode());
+        return;
+    }
+    if (from != m_softkeys)
+        return;
+    switch (m_softkeys->getPressedSoftkey())
+    {
+    case KEY_AS_BUILT:
+        toStep(command, CNS_STEP_AS_BUILT);
+        break;
+    case KEY_SHIFT:
+        toStep(command, CNS_STEP_SHIFT);
+        break;
+    case KEY_MEASURE_RECORD:
+        measureAndRecord();
+        break;
+    case KEY_MEASURE:
+        measure();
+        break;
+    case KEY_RECORD:
+        if (m_measured != 0 && cnsCheckIdOrWarn(m_data->layoutId))
+            record();
+        break;
+    case KEY_EDM:
+        delete command;
+        command = cnsStartEdmSettings();
+        break;
+    default:
+        break;
+    }
+}

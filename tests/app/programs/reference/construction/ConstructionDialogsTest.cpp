@@ -1,0 +1,326 @@
+// The construction program's layout, as-built check and line shift on a
+// measured site, through a test application that holds the work state and
+// opens the dialog of the step each dialog command asks for (the program's
+// own application with its start and base-line dialogs comes later): a
+// layout point typed and one taken from a fixed point of the job, its
+// differences after a distance, two prisms checked and recorded, the line
+// shifted and back, and the frames of the three dialogs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "SurveyFixture.h"
+#include "app/framework/DlgCmdC.h"
+#include "app/framework/MeasurementEvtC.h"
+#include "app/framework/NopCmdC.h"
+#include "app/framework/UserApplicationC.h"
+#include "app/framework/UserDlgCmdC.h"
+#include "app/adgets/PointNoAdgC.h"
+#include "app/programs/reference/construction/CnsAsBuiltCheckDlgC.h"
+#include "app/programs/reference/construction/CnsDialogSupport.h"
+#include "app/programs/reference/construction/CnsLayoutDlgC.h"
+#include "app/programs/reference/construction/CnsMsgBoxes.h"
+#include "app/programs/reference/construction/CnsShiftLineDlgC.h"
+#include "app/programs/reference/construction/ConstructionDataT.h"
+#include "app/services/JobRecording.h"
+
+namespace
+{
+using namespace survey;
+
+// Opens the dialog of the work state's step whenever a dialog answers.
+class CnsTestApplC : public UserApplicationC
+{
+public:
+    explicit CnsTestApplC(ConstructionDataT& data) : m_data(data) {}
+    ~CnsTestApplC() override
+    {
+        while (getTopDialog() != nullptr)
+            delete popDialog();
+    }
+    bool start() override
+    {
+        DialogAdgC* first = dialogOfStep();
+        if (first == nullptr || !pushDialog(first))
+        {
+            delete first;
+            return false;
+        }
+        return ApplicationC::start();
+    }
+    void filterCommand(CommandC*& command) override
+    {
+        if (command == nullptr || command->getKind() != CMD_KIND_USER_DLG)
+        {
+            UserApplicationC::filterCommand(command);
+            return;
+        }
+        delete command;
+        auto* replace = new DlgCmdC();
+        replace->setOperation(dialogOfStep(), DLG_OP_REPLACE);
+        replace->setExecutor(this);
+        command = replace;
+    }
+    DialogAdgC* dialogOfStep()
+    {
+        switch (m_data.step)
+        {
+        case CNS_STEP_AS_BUILT:
+            return new CnsAsBuiltCheckDlgC(&m_data);
+        case CNS_STEP_SHIFT:
+            return new CnsShiftLineDlgC(&m_data);
+        default:
+            return new CnsLayoutDlgC(&m_data);
+        }
+    }
+
+private:
+    ConstructionDataT& m_data;
+};
+
+struct SiteXyzT
+{
+    double e, n, h;
+};
+
+class ConstructionDialogsTest : public SurveyFixture
+{
+protected:
+    void SetUp() override
+    {
+        SurveyFixture::SetUp();
+        makeJob("SITE");
+        for (unsigned short id = 434; id <= 439; ++id)
+            ASSERT_EQ(devSetSysValue(id, 0.0, false), 0);
+        m_data = std::make_unique<ConstructionDataT>();
+        measureSite();
+    }
+    void TearDown() override
+    {
+        m_quill.reset();
+        QuillIC::install(nullptr);
+        SurveyFixture::TearDown();
+    }
+    // A new site: start (0, 0, 0) and end 50 m north, 1.2 m up, measured
+    // from a station at (7, -12, 0.4); the instrument then works in the
+    // line system.
+    void measureSite()
+    {
+        ConstructionDataT& d = *m_data;
+        clearBaseLinePoints(d);
+        d.startId.assignNarrow("1");
+        d.endId.assignNarrow("2");
+        aimAt({0.0, 0.0, 0.0});
+        takeStartMeasurement(d);
+        aimAt({0.0, 50.0, 1.2});
+        takeEndMeasurement(d);
+        m_observation->values[21] = 0.0;
+        ASSERT_EQ(computeConstructionStation(d), 1);
+        setConstructionStep(d, CNS_STEP_LAYOUT);
+    }
+    // The reflector at a point of the line system (the circle reads its
+    // azimuths once the site is set up).
+    void aimAt(const SiteXyzT& p)
+    {
+        const double de = p.e - m_station.e;
+        const double dn = p.n - m_station.n;
+        double hz = std::atan2(de, dn);
+        if (hz < 0.0)
+            hz += 2.0 * 3.141592653589793;
+        m_observation->values[21] = hz;
+        m_observation->values[32] = std::hypot(de, dn);
+        m_observation->values[33] = p.h - m_station.h;
+        m_observation->values[81] = p.e;
+        m_observation->values[82] = p.n;
+        m_observation->values[83] = p.h;
+    }
+    void startProgram()
+    {
+        m_quill = std::make_unique<QuillC>();
+        QuillIC::install(m_quill.get());
+        ASSERT_EQ(m_quill->startApplication(new UserApplicationC()), 0);
+        ASSERT_EQ(m_quill->startApplication(new CnsTestApplC(*m_data)), 0);
+        ASSERT_EQ(topId(), CnsLayoutDlgC::DIALOG_ID);
+    }
+    void type(std::int16_t field, const char* digits)
+    {
+        ASSERT_TRUE(top()->focusById(field)) << field;
+        for (const char* c = digits; *c != '\0'; ++c)
+        {
+            const std::int32_t code = *c == '.' ? KEY_POINT : *c == '-' ? KEY_MINUS : KEY_0 + (*c - '0');
+            draw();
+            deliver(new KeyEvtC(code, static_cast<char16_t>(*c)));
+        }
+        boxesOf([&] { deliverKey(KEY_ENTER); });
+    }
+    // The id as the point-id field hands it over after an edit.
+    std::vector<int> commitLayoutId(const char* id)
+    {
+        auto* layout = dynamic_cast<CnsLayoutDlgC*>(top());
+        EXPECT_NE(layout, nullptr);
+        if (layout == nullptr)
+            return {};
+        m_data->layoutId.assignNarrow(id);
+        CommandC* command = new UserCmdC(CMD_KIND_USER, 0);
+        command->setTarget(&layout->getPointIdField());
+        std::vector<int> shown = boxesOf([&] {
+            layout->filterCommand(command);
+            if (command != nullptr)
+                command->execute();
+        });
+        delete command;
+        return shown;
+    }
+    void graphicPage()
+    {
+        draw();
+        auto* tree = dynamic_cast<DialogWdgC*>(top()->getWidget());
+        ASSERT_NE(tree, nullptr);
+        tree->nextPage();
+        draw();
+    }
+    std::string idOf(const FixStringT& id) const
+    {
+        char text[64] = {};
+        id.toNarrow(text, sizeof text);
+        return text;
+    }
+    std::vector<std::string> measuredIds()
+    {
+        std::vector<std::string> out;
+        // Not the orientation observation the recording adds after a set-up.
+        for (const FSMeasurementC& m : measurements("SITE"))
+            if (std::string(m.getPointId()) != "2")
+                out.push_back(m.getPointId());
+        return out;
+    }
+
+    SiteXyzT m_station{7.0, -12.0, 0.4};
+    std::unique_ptr<ConstructionDataT> m_data;
+};
+
+TEST_F(ConstructionDialogsTest, ALayoutPointTypedShowsTheTurnThenTheDifferences)
+{
+    startProgram();
+    m_data->layoutId.assignNarrow("77");
+    aimAt({7.0, 10.0, 1.3});
+    type(CnsLayoutDlgC::ALONG, "8");
+    type(CnsLayoutDlgC::OFFSET, "5");
+    type(CnsLayoutDlgC::HEIGHT, "1");
+    EXPECT_EQ(idOf(m_data->layoutId), ""); // typed: no job point any more
+    EXPECT_NEAR(m_data->angleToTurn, std::atan2(-2.0, 20.0), 1e-9);
+    EXPECT_EQ(m_data->layoutLongitudinal, INVALID_DOUBLE);
+    expectGoldenFrame("w157_construction_layout_values");
+    graphicPage();
+    expectGoldenFrame("w157_construction_layout_turn");
+    deliverKey(KEY_TRIGGER_2);
+    auto* layout = dynamic_cast<CnsLayoutDlgC*>(top());
+    ASSERT_NE(layout, nullptr);
+    EXPECT_TRUE(layout->isMeasured());
+    EXPECT_NEAR(m_data->layoutLongitudinal, 2.0, 1e-9);
+    EXPECT_NEAR(m_data->layoutLateral, 2.0, 1e-9);
+    EXPECT_NEAR(m_data->layoutHeightDiff, 0.3, 1e-9);
+    EXPECT_EQ(m_data->angleToTurn, INVALID_DOUBLE);
+    expectGoldenFrame("w157_construction_layout_distance");
+    // A measurement event keeps the differences of the distance.
+    deliver(new MeasurementEvtC());
+    EXPECT_NEAR(m_data->layoutLateral, 2.0, 1e-9);
+}
+
+TEST_F(ConstructionDialogsTest, AFixedPointTakenForTheLayoutKeepsItsIdAndRecordingKeepsIt)
+{
+    ASSERT_TRUE(recordFixedPoint("501", "SITE", 5.5, 8.0, 0.5, "").isValid());
+    startProgram();
+    aimAt({7.0, 10.0, 0.8});
+    commitLayoutId("501");
+    EXPECT_EQ(idOf(m_data->layoutId), "501");
+    EXPECT_EQ(m_data->layoutOffset, 5.5);
+    EXPECT_EQ(m_data->layoutAlong, 8.0);
+    EXPECT_EQ(m_data->layoutHeight, 0.5);
+    // Measure and record: the differences, and a record under the id,
+    // which stays.
+    deliverKey(KEY_TRIGGER_1);
+    EXPECT_NEAR(m_data->layoutLongitudinal, 2.0, 1e-9);
+    EXPECT_EQ(measuredIds(), std::vector<std::string>{"501"});
+    EXPECT_EQ(idOf(m_data->layoutId), "501");
+    EXPECT_EQ(status(185), 0);
+    // An id found nowhere: the not-found box.
+    EXPECT_EQ(commitLayoutId("9")[0], 6120);
+    // A measured point of that id: the point search opens instead.
+    const std::vector<int> search = commitLayoutId("501");
+    EXPECT_EQ(std::count(search.begin(), search.end(), 6120), 0);
+    EXPECT_TRUE(dynamic_cast<CnsLayoutDlgC*>(top())->isSearchPending());
+}
+
+TEST_F(ConstructionDialogsTest, AnIdThatCannotBeRecordedAlarmsAndRecordsNothing)
+{
+    startProgram();
+    m_data->layoutId.clear();
+    aimAt({7.0, 10.0, 0.8});
+    const int beeps = calls("beepAlarm");
+    entry::ClockPumpC pump(m_clock, 20);
+    const std::vector<int> shown = boxesOf([&] { deliverKey(KEY_TRIGGER_1); });
+    EXPECT_EQ(shown, std::vector<int>{CnsInvalidDataEnteredDlgC::BOX_ID});
+    EXPECT_EQ(calls("beepAlarm"), beeps + 1);
+    EXPECT_TRUE(measuredIds().empty());
+}
+
+TEST_F(ConstructionDialogsTest, TwoPrismsCheckedAsBuiltAdvanceTheIdThenTheLineIsShiftedAndBack)
+{
+    // A measurement 11 in the job already: the id after 10 skips it.
+    aimAt({1.0, 1.0, 0.0});
+    FixStringT taken;
+    taken.assignNarrow("11");
+    recordMeasurement(ConstructionDataT::PROGRAM_CODE, 0, false, taken, nullptr, true, true);
+    startProgram();
+    ASSERT_TRUE(pressSoftkey(CnsLayoutDlgC::KEY_AS_BUILT));
+    ASSERT_EQ(topId(), CnsAsBuiltCheckDlgC::DIALOG_ID);
+    setText(11, "10");
+    m_data->asBuiltId.assignNarrow("10");
+    aimAt({-2.5, 31.0, 0.9});
+    deliverKey(KEY_TRIGGER_1);
+    EXPECT_NEAR(m_data->asBuiltAlong, 31.0, 1e-9);
+    EXPECT_NEAR(m_data->asBuiltOffset, -2.5, 1e-9);
+    EXPECT_NEAR(m_data->asBuiltHeightDiff, 0.9, 1e-9);
+    expectGoldenFrame("w157_construction_asbuilt_values");
+    graphicPage();
+    expectGoldenFrame("w157_construction_asbuilt_view");
+    aimAt({4.0, 45.0, 1.1});
+    deliverKey(KEY_TRIGGER_1);
+    EXPECT_NEAR(m_data->asBuiltOffset, 4.0, 1e-9);
+    EXPECT_EQ(measuredIds(), (std::vector<std::string>{"11", "10", "12"}));
+    EXPECT_EQ(idOf(m_data->asBuiltId), "13");
+
+    // The shift: 2 m to the right, then back to the as-built check.
+    ASSERT_TRUE(pressSoftkey(CnsAsBuiltCheckDlgC::KEY_SHIFT));
+    ASSERT_EQ(topId(), CnsShiftLineDlgC::DIALOG_ID);
+    ASSERT_TRUE(pressSoftkey(CnsShiftLineDlgC::KEY_ZERO));
+    type(CnsShiftLineDlgC::SHIFT_OFFSET, "2");
+    expectGoldenFrame("w157_construction_shift");
+    ASSERT_TRUE(pressSoftkey(CnsShiftLineDlgC::KEY_APPLY));
+    ASSERT_EQ(topId(), CnsAsBuiltCheckDlgC::DIALOG_ID);
+    EXPECT_NEAR(m_data->startE, 2.0, 1e-12);
+    EXPECT_NEAR(m_data->endE, 2.0, 1e-12);
+    EXPECT_NEAR(m_data->endN, 50.0, 1e-12);
+    deliverKey(KEY_TRIGGER_2);
+    EXPECT_NEAR(m_data->asBuiltOffset, 2.0, 1e-9);
+    // Negated and applied: the line 2 m to the left; zero: back on the
+    // unshifted line.
+    ASSERT_TRUE(pressSoftkey(CnsAsBuiltCheckDlgC::KEY_SHIFT));
+    ASSERT_TRUE(pressSoftkey(CnsShiftLineDlgC::KEY_NEGATE));
+    EXPECT_EQ(m_data->shiftOffset, -2.0);
+    ASSERT_TRUE(pressSoftkey(CnsShiftLineDlgC::KEY_APPLY));
+    EXPECT_NEAR(m_data->startE, -2.0, 1e-12);
+    ASSERT_TRUE(pressSoftkey(CnsAsBuiltCheckDlgC::KEY_SHIFT));
+    ASSERT_TRUE(pressSoftkey(CnsShiftLineDlgC::KEY_ZERO));
+    ASSERT_TRUE(pressSoftkey(CnsShiftLineDlgC::KEY_APPLY));
+    EXPECT_NEAR(m_data->startE, 0.0, 1e-12);
+    EXPECT_NEAR(m_data->endE, 0.0, 1e-12);
+    ASSERT_TRUE(pressSoftkey(CnsAsBuiltCheckDlgC::KEY_LAYOUT));
+    EXPECT_EQ(topId(), CnsLayoutDlgC::DIALOG_ID);
+}
+
+} // namespace
