@@ -72,6 +72,12 @@ void CommonBaseDlg::answerNop(CommandC*& command)
         command = new NopCmdC();
 }
 
+void CommonBaseDlg::replaceWithNop(CommandC*& command)
+{
+    delete command;
+    command = new NopCmdC();
+}
+
 void CommonBaseDlg::activate()
 {
     devMeasAngle();
@@ -109,8 +115,7 @@ void CommonBaseDlg::startPointSearch(CommandC*& command, std::int32_t mode, bool
     Road3DDataC* data = getData();
     if (data == nullptr)
     {
-        delete command;
-        command = new NopCmdC();
+        replaceWithNop(command);
         return;
     }
     data->getLookup().startSearch(command, id, R3DBASE_CODE, true, R3DBASE_SEARCH_FILTER, mode == 1, false);
@@ -188,6 +193,11 @@ void CommonBaseDlg::takeNextFreePointId()
 void CommonBaseDlg::clearTarget()
 {
     devMeasDist(static_cast<TMC_MEASURE_PRG>(3), true);
+    dropTarget();
+}
+
+void CommonBaseDlg::dropTarget()
+{
     m_targetEasting = INVALID_DOUBLE;
     m_targetNorthing = INVALID_DOUBLE;
     m_targetHeight = INVALID_DOUBLE;
@@ -197,8 +207,7 @@ void CommonBaseDlg::measureDistance(CommandC*& command)
 {
     runDistanceMeasurement(R3DBASE_CODE);
     readMeasuredValues();
-    delete command;
-    command = new NopCmdC();
+    replaceWithNop(command);
 }
 
 void CommonBaseDlg::recordMeasuredPoint()
@@ -223,8 +232,7 @@ void CommonBaseDlg::recordMeasuredPoint()
 
 void CommonBaseDlg::recordPoint(CommandC*& command)
 {
-    delete command;
-    command = new NopCmdC();
+    replaceWithNop(command);
     if (checkCompensatorInRange(true) == 0)
         return;
     autoSwitchEdmToPrism(false);
@@ -246,8 +254,7 @@ void CommonBaseDlg::recordPoint(CommandC*& command)
 
 void CommonBaseDlg::measureAndRecord(CommandC*& command)
 {
-    delete command;
-    command = new NopCmdC();
+    replaceWithNop(command);
     if (runDistanceMeasurement(R3DBASE_CODE) == 1)
     {
         readMeasuredValues();
@@ -284,8 +291,7 @@ void CommonBaseDlg::onUserKey(std::int32_t keyCode, CommandC*& command)
         return;
     }
     toggleEdmTargetMode(R3DBASE_CODE, true, false);
-    delete command;
-    command = new NopCmdC();
+    replaceWithNop(command);
 }
 
 void CommonBaseDlg::onMeasurementEvent(EventC*, CommandC*& command)

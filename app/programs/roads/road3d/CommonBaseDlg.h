@@ -66,6 +66,10 @@ protected:
     // the measured point; the id advanced.
     void recordMeasuredPoint();
     static void answerNop(CommandC*& command);
+    // The command is spent: a NopCmdC takes its place.
+    static void replaceWithNop(CommandC*& command);
+    // The target forgotten, the distance measurement left as it is.
+    void dropTarget();
 
     std::uint8_t m_searchRunning;
     std::uint8_t m_measureDialogOpen;

@@ -28,6 +28,10 @@ public:
     CommonBaseMeasDlg(const CommonBaseMeasDlg&) = delete;
     CommonBaseMeasDlg& operator=(const CommonBaseMeasDlg&) = delete;
 
+    // Keys and measurement events through the adgets; this dialog's user
+    // commands to onCommand.
+    void handleEvent(EventC* event, CommandC*& command) override;
+    void filterCommand(CommandC*& command) override;
     void measureDistance(CommandC*& command) override;
     void recordPoint(CommandC*& command) override;
     void measureAndRecord(CommandC*& command) override;
@@ -44,6 +48,8 @@ public:
     virtual int recordResult();
 
     bool setReflectorHeight(double height);
+    // A target as a point taken from the job sets it.
+    void setTarget(double easting, double northing, double height);
     void resetRefreshCounter() { m_refreshCounter = 0; }
     // The position of the chainage against the horizontal alignment, then
     // the question for a point outside it.
@@ -56,6 +62,35 @@ public:
     int getRefreshCounter() const { return m_refreshCounter; }
 
 protected:
+    // The check dialogs' softkeys, in their order from the first.
+    enum CheckKey
+    {
+        CHECK_MEASURE_RECORD,
+        CHECK_DISTANCE,
+        CHECK_RECORD,
+        CHECK_BACK,
+        CHECK_SEARCH,
+        CHECK_SEARCH_ALL,
+        CHECK_EDM,
+        CHECK_SEARCH_MODE1
+    };
+
+    // A user command of this dialog (passed on unless a dialog takes it).
+    virtual void onCommand(CommandC*& command);
+    // The reflector height field's command: the height goes to the
+    // instrument, missing when it refused it.
+    void takeReflectorHeight(double& height, CommandC*& command);
+    // Runs the check dialogs' softkey (its place from the first key).
+    void runCheckKey(int key, CommandC*& command);
+    // Computes, then clears the results of a chainage outside the road
+    // that the user did not accept.
+    void computeInRange();
+    // A finished point search: the point found becomes the target and the
+    // measured point, then computeInRange.
+    void takeSearchedPoint();
+    // The current station in the display unit (kept when it is missing).
+    void formatCurrentChainage(FixStringT& text) const;
+
     std::uint8_t m_outsideAccepted;
     std::uint8_t m_refreshForced;
     int m_alignmentPosition;

@@ -93,8 +93,7 @@ void DataCreatorDlgC::onCommand(CommandC*& command)
     if (command->getTarget() != m_softkeys)
     {
         // The name edited: nothing to do until create.
-        delete command;
-        command = new NopCmdC();
+        replaceWithNop(command);
         return;
     }
     switch (m_softkeys->getPressedSoftkey())
@@ -104,15 +103,13 @@ void DataCreatorDlgC::onCommand(CommandC*& command)
         break;
     case KEY_CLEAR:
         clearName();
-        delete command;
-        command = new NopCmdC();
+        replaceWithNop(command);
         break;
     case KEY_CREATE:
         createAlignment(command);
         break;
     default:
-        delete command;
-        command = new NopCmdC();
+        replaceWithNop(command);
         break;
     }
 }
@@ -176,8 +173,7 @@ void DataCreatorDlgC::refuseName()
 
 void DataCreatorDlgC::createAlignment(CommandC*& command)
 {
-    delete command;
-    command = new NopCmdC();
+    replaceWithNop(command);
     char name[DATACREATOR_NAME_BUFFER] = {};
     // A name the job name cannot hold (empty, too long, a character outside
     // 8 bits) is refused, never cut.

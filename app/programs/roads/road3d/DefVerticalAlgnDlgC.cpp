@@ -119,8 +119,7 @@ void DefVerticalAlgnDlgC::onCommand(CommandC*& command)
         continueProfile(command);
         return;
     }
-    delete command;
-    command = new NopCmdC();
+    replaceWithNop(command);
 }
 
 void DefVerticalAlgnDlgC::onEscape(CommandC*& command)
@@ -150,8 +149,7 @@ void DefVerticalAlgnDlgC::editCurrentElement(CommandC*& command)
     VerticalSegmentDlgC* dialog = VerticalSegmentDlgC::makeElementDialog(element, VerticalSegmentDlgC::MODE_EDIT);
     if (dialog == nullptr)
     {
-        delete command;
-        command = new NopCmdC();
+        replaceWithNop(command);
         return;
     }
     road3dedit::copyPoint(data->getWorkingPoint(), element->getStartPoint());
@@ -160,8 +158,7 @@ void DefVerticalAlgnDlgC::editCurrentElement(CommandC*& command)
 
 void DefVerticalAlgnDlgC::continueProfile(CommandC*& command)
 {
-    delete command;
-    command = new NopCmdC();
+    replaceWithNop(command);
     Road3DDataC* data = getData();
     if (data == nullptr)
         return;

@@ -236,8 +236,7 @@ void EnterValuesDlgC::onCommand(CommandC*& command)
         updateCurveSoftkey();
     else if (target == m_heightSource)
         m_fixedHeightField->setEditState(this, heightsFromProfile() ? FIELD_LOCKED : FIELD_EDITABLE);
-    delete command;
-    command = new NopCmdC();
+    replaceWithNop(command);
 }
 
 bool EnterValuesDlgC::chainageGiven()
@@ -273,8 +272,7 @@ void EnterValuesDlgC::open(CommonBaseDlg* dialog, CommandC*& command)
 
 void EnterValuesDlgC::onSoftkey(std::int16_t softkey, CommandC*& command)
 {
-    delete command;
-    command = new NopCmdC();
+    replaceWithNop(command);
     if (m_application == nullptr)
         return;
     if (softkey == KEY_CLEAR)

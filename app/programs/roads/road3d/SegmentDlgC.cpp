@@ -151,8 +151,7 @@ std::int16_t SegmentDlgC::pressedOffset() const
 
 void SegmentDlgC::answerNopCommand(CommandC*& command) const
 {
-    delete command;
-    command = new NopCmdC();
+    replaceWithNop(command);
 }
 
 void SegmentDlgC::activate()

@@ -221,8 +221,7 @@ void SelAlignFilesDlg::onKey(EventC* event, CommandC*& command)
     }
     updateNames(false);
     // The one-item list answered the key; nothing else follows.
-    delete command;
-    command = new NopCmdC();
+    replaceWithNop(command);
 }
 
 void SelAlignFilesDlg::filterCommand(CommandC*& command)
@@ -237,8 +236,7 @@ void SelAlignFilesDlg::onCommand(CommandC*& command)
 {
     if (command->getTarget() != m_softkeys)
     {
-        delete command;
-        command = new NopCmdC();
+        replaceWithNop(command);
         return;
     }
     switch (m_softkeys->getPressedSoftkey())
@@ -259,8 +257,7 @@ void SelAlignFilesDlg::onCommand(CommandC*& command)
         deleteAlignment(command);
         break;
     default:
-        delete command;
-        command = new NopCmdC();
+        replaceWithNop(command);
         break;
     }
 }
@@ -279,8 +276,7 @@ void SelAlignFilesDlg::openSetup(CommandC*& command)
 
 void SelAlignFilesDlg::newAlignment(CommandC*& command)
 {
-    delete command;
-    command = new NopCmdC();
+    replaceWithNop(command);
     Road3DDataC* data = getData();
     if (data == nullptr)
         return;
@@ -315,8 +311,7 @@ bool SelAlignFilesDlg::openReview(PathC& path, CommandC*& command)
 
 void SelAlignFilesDlg::editAlignment(CommandC*& command)
 {
-    delete command;
-    command = new NopCmdC();
+    replaceWithNop(command);
     Road3DDataC* data = getData();
     if (data == nullptr)
         return;
@@ -364,8 +359,7 @@ void SelAlignFilesDlg::editAlignment(CommandC*& command)
 
 void SelAlignFilesDlg::continueToDesignValues(CommandC*& command)
 {
-    delete command;
-    command = new NopCmdC();
+    replaceWithNop(command);
     Road3DDataC* data = getData();
     if (data == nullptr)
         return;
@@ -406,8 +400,7 @@ void SelAlignFilesDlg::continueToDesignValues(CommandC*& command)
 
 void SelAlignFilesDlg::deleteAlignment(CommandC*& command)
 {
-    delete command;
-    command = new NopCmdC();
+    replaceWithNop(command);
     Road3DDataC* data = getData();
     if (data == nullptr)
         return;

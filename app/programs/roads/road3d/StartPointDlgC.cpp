@@ -158,14 +158,12 @@ void StartPointDlgC::onCommand(CommandC*& command)
     if (from == m_pointField)
     {
         checkDoublePointId(m_pointText, 0, true, true);
-        delete command;
-        command = new NopCmdC();
+        replaceWithNop(command);
         return;
     }
     if (from != m_softkeys)
     {
-        delete command;
-        command = new NopCmdC();
+        replaceWithNop(command);
         return;
     }
     switch (m_softkeys->getPressedSoftkey() - getId())
@@ -198,16 +196,14 @@ void StartPointDlgC::onCommand(CommandC*& command)
         searchPointMode1(command);
         break;
     default:
-        delete command;
-        command = new NopCmdC();
+        replaceWithNop(command);
         break;
     }
 }
 
 void StartPointDlgC::continueAlignment(CommandC*& command)
 {
-    delete command;
-    command = new NopCmdC();
+    replaceWithNop(command);
     Road3DDataC* data = getData();
     if (data == nullptr)
         return;
@@ -287,8 +283,7 @@ void StartPointDlgC::editLastElement(CommandC*& command)
     Road3DDataC* data = getData();
     if (data == nullptr)
     {
-        delete command;
-        command = new NopCmdC();
+        replaceWithNop(command);
         return;
     }
     PathC& path = data->getAlignment().horizontalPath();
@@ -304,8 +299,7 @@ void StartPointDlgC::editLastElement(CommandC*& command)
     SegmentDlgC* dialog = SegmentDlgC::makeElementDialog(last, SegmentDlgC::MODE_EDIT);
     if (dialog == nullptr)
     {
-        delete command;
-        command = new NopCmdC();
+        replaceWithNop(command);
         return;
     }
     road3dedit::copyPoint(data->getWorkingPoint(), last->getStartPoint());

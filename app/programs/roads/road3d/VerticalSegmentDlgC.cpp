@@ -162,8 +162,7 @@ std::int16_t VerticalSegmentDlgC::pressedOffset() const
 
 void VerticalSegmentDlgC::answerNopCommand(CommandC*& command) const
 {
-    delete command;
-    command = new NopCmdC();
+    replaceWithNop(command);
 }
 
 void VerticalSegmentDlgC::setEditable(AdgetC& adget, bool editable)
