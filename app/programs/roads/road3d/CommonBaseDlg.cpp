@@ -1,5 +1,6 @@
 #include "app/programs/roads/road3d/CommonBaseDlg.h"
 
+#include "app/framework/AdgetC.h"
 #include "app/framework/ApplCmdC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/DlgCmdC.h"
@@ -12,7 +13,9 @@
 #include "app/menus/QuickFunctions.h"
 #include "app/programs/roads/road3d/Road3DApplC.h"
 #include "app/programs/roads/road3d/Road3DDataC.h"
+#include "app/programs/roads/road3d/Road3DEditorSupport.h"
 #include "app/programs/roads/road3d/Road3DNoDistDlgC.h"
+#include "app/programs/roads/road3d/Road3DOnlyPosValuesDlgC.h"
 #include "app/services/JobRecording.h"
 #include "app/services/MeasuredValues.h"
 #include "app/services/MeasurementWrappers.h"
@@ -70,6 +73,31 @@ void CommonBaseDlg::answerNop(CommandC*& command)
 {
     if (command == nullptr)
         command = new NopCmdC();
+}
+
+std::int16_t CommonBaseDlg::offsetOf(const CommandC* command) const
+{
+    const auto* from = command != nullptr ? dynamic_cast<const AdgetC*>(command->getTarget()) : nullptr;
+    return from != nullptr ? static_cast<std::int16_t>(from->getId() - getId()) : -1;
+}
+
+RoadPointC* CommonBaseDlg::getWorkingPoint() const
+{
+    Road3DDataC* data = getData();
+    return data != nullptr ? &data->getWorkingPoint() : nullptr;
+}
+
+bool CommonBaseDlg::refuseNegative(double& value, std::int16_t offset)
+{
+    if (!road3dedit::isSet(value) || value >= 0.0)
+        return false;
+    {
+        Road3DOnlyPosValuesDlgC box;
+        box.run();
+    }
+    value = INVALID_DOUBLE;
+    road3dedit::focusField(*this, static_cast<std::int16_t>(getId() + offset));
+    return true;
 }
 
 void CommonBaseDlg::replaceWithNop(CommandC*& command)

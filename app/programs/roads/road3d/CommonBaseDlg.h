@@ -6,6 +6,7 @@
 
 class Road3DApplC;
 class Road3DDataC;
+class RoadPointC;
 
 // Base of every road 3D dialog: the link to the program and its data, the
 // point id, the values the instrument measured, the point search, the
@@ -70,6 +71,14 @@ protected:
     static void replaceWithNop(CommandC*& command);
     // The target forgotten, the distance measurement left as it is.
     void dropTarget();
+    // The adget offset (its id less the dialog's) a command came from, -1
+    // for none.
+    std::int16_t offsetOf(const CommandC* command) const;
+    // The editors' working point, null without a program.
+    RoadPointC* getWorkingPoint() const;
+    // A value below zero is refused: the box, the value invalid, the focus
+    // on the field at that offset. True when refused.
+    bool refuseNegative(double& value, std::int16_t offset);
 
     std::uint8_t m_searchRunning;
     std::uint8_t m_measureDialogOpen;

@@ -152,18 +152,18 @@ void HorCurveDlgC::onCommand(CommandC*& command)
         {
             if (!refuseNegative(m_radius, RADIUS_FIELD))
                 preview();
-            answerNopCommand(command);
+            replaceWithNop(command);
             return;
         }
         if (from == SOFTKEYS && pressedOffset() == KEY_OK && !buildElement())
         {
-            answerNopCommand(command);
+            replaceWithNop(command);
             return;
         }
         if (from == SOFTKEYS && pressedOffset() == KEY_CLEAR)
         {
             clearValues();
-            answerNopCommand(command);
+            replaceWithNop(command);
             return;
         }
     }

@@ -236,26 +236,26 @@ void HorSpiralDlgC::onCommand(CommandC*& command)
     if (from == RADIUS_FIELD || from == VALUE_FIELD)
     {
         refuseNegative(from == RADIUS_FIELD ? m_radius : m_value, from);
-        answerNopCommand(command);
+        replaceWithNop(command);
         return;
     }
     if (from == KIND_LIST)
     {
         convert();
-        answerNopCommand(command);
+        replaceWithNop(command);
         return;
     }
     if (m_mode != MODE_REVIEW && from == SOFTKEYS)
     {
         if (pressedOffset() == KEY_OK && !buildElement())
         {
-            answerNopCommand(command);
+            replaceWithNop(command);
             return;
         }
         if (pressedOffset() == KEY_CLEAR)
         {
             clearValues();
-            answerNopCommand(command);
+            replaceWithNop(command);
             return;
         }
     }

@@ -108,13 +108,13 @@ void HorStraightDlgC::onCommand(CommandC*& command)
     {
         if (pressedOffset() == KEY_OK && !buildElement())
         {
-            answerNopCommand(command);
+            replaceWithNop(command);
             return;
         }
         if (pressedOffset() == KEY_CLEAR)
         {
             clearValues();
-            answerNopCommand(command);
+            replaceWithNop(command);
             return;
         }
     }

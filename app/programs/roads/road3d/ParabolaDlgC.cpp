@@ -203,18 +203,18 @@ void ParabolaDlgC::onCommand(CommandC*& command)
         if (from == INPUT_LIST)
         {
             applyInputChoice();
-            answerNopCommand(command);
+            replaceWithNop(command);
             return;
         }
         if (from >= END_CHAINAGE_FIELD && from <= LENGTH_FIELD)
         {
             onValueCommitted(from);
-            answerNopCommand(command);
+            replaceWithNop(command);
             return;
         }
         if (from == SOFTKEYS && pressedOffset() == KEY_ACCEPT && !buildElement())
         {
-            answerNopCommand(command);
+            replaceWithNop(command);
             return;
         }
     }

@@ -185,26 +185,26 @@ void PartialSpiralDlgC::onCommand(CommandC*& command)
     {
         double& value = from == START_RADIUS_FIELD ? m_startRadius : from == END_RADIUS_FIELD ? m_endRadius : m_value;
         refuseNegative(value, from);
-        answerNopCommand(command);
+        replaceWithNop(command);
         return;
     }
     if (from == KIND_LIST)
     {
         convert();
-        answerNopCommand(command);
+        replaceWithNop(command);
         return;
     }
     if (m_mode != MODE_REVIEW && from == SOFTKEYS)
     {
         if (pressedOffset() == KEY_OK && !buildElement())
         {
-            answerNopCommand(command);
+            replaceWithNop(command);
             return;
         }
         if (pressedOffset() == KEY_CLEAR)
         {
             clearValues();
-            answerNopCommand(command);
+            replaceWithNop(command);
             return;
         }
     }

@@ -1,7 +1,9 @@
 #include "app/programs/roads/road3d/Road3DEditorSupport.h"
 
 #include "app/framework/DlgCmdC.h"
+#include "app/framework/NopCmdC.h"
 #include "app/graphics/DialogWdgC.h"
+#include "app/programs/roads/alignment/PathC.h"
 #include "app/programs/roads/alignment/RoadPointC.h"
 #include "app/programs/roads/road3d/CommonBaseDlg.h"
 #include "app/programs/roads/road3d/Road3DApplC.h"
@@ -50,6 +52,46 @@ bool confirmLeave()
 {
     Road3DSureToTerminateDlgC box;
     return box.run() != 0;
+}
+
+void leaveEditor(CommonBaseDlg& current, bool askFirst, CommandC*& command)
+{
+    if (command != nullptr)
+        return;
+    if (askFirst && !confirmLeave())
+    {
+        command = new NopCmdC();
+        return;
+    }
+    backToSelection(current, command);
+}
+
+void stepElement(PathC& path, bool forward)
+{
+    if (forward)
+    {
+        path.next();
+        if (path.isPastEnd())
+            path.toFirst();
+    }
+    else if (path.isAtFirst())
+    {
+        path.toLast();
+    }
+    else
+    {
+        path.previous();
+    }
+}
+
+bool putElement(PathC* path, std::unique_ptr<SegmentC>& element, bool replaceLast)
+{
+    if (path == nullptr)
+        return false;
+    if (!replaceLast)
+        return path->append(element);
+    path->toLast();
+    return path->replaceAt(element, path->currentIndex());
 }
 
 bool focusField(DialogAdgC& dialog, std::int16_t adgetId)

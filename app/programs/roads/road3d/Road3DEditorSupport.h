@@ -1,10 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 class CommandC;
 class CommonBaseDlg;
 class DialogAdgC;
+class PathC;
 class RoadPointC;
+class SegmentC;
 
 // Steps the alignment editors share: one dialog replacing or opening over
 // another with the program as executor, the selection to go back to, and
@@ -21,6 +24,14 @@ void openDialog(CommonBaseDlg& current, CommonBaseDlg* next, CommandC*& command)
 void backToSelection(CommonBaseDlg& current, CommandC*& command);
 // The leave question: true for its first button (leave).
 bool confirmLeave();
+// Escape in an element editor: a new element asks the leave question
+// first (kept on "no"), then the alignment selection.
+void leaveEditor(CommonBaseDlg& current, bool askFirst, CommandC*& command);
+// The cursor one element on or back, round from one end to the other.
+void stepElement(PathC& path, bool forward);
+// The built element appended, or in place of the last one; false when the
+// path (null, or full) did not take it.
+bool putElement(PathC* path, std::unique_ptr<SegmentC>& element, bool replaceLast);
 // Focuses the field of that id, turning to its page when another one is
 // shown; false when no page holds it.
 bool focusField(DialogAdgC& dialog, std::int16_t adgetId);

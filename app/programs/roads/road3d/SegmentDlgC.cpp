@@ -93,12 +93,6 @@ PathC* SegmentDlgC::getPath() const
     return data != nullptr ? &data->getAlignment().horizontalPath() : nullptr;
 }
 
-RoadPointC* SegmentDlgC::getWorkingPoint() const
-{
-    Road3DDataC* data = getData();
-    return data != nullptr ? &data->getWorkingPoint() : nullptr;
-}
-
 RoadPointC SegmentDlgC::makeEndPoint() const
 {
     return RoadPointC(m_endPointId, m_endEasting, m_endNorthing);
@@ -138,20 +132,9 @@ const LeafAdgC* SegmentDlgC::fieldAt(std::int16_t offset) const
     }
 }
 
-std::int16_t SegmentDlgC::offsetOf(const CommandC* command) const
-{
-    const auto* from = command != nullptr ? dynamic_cast<const AdgetC*>(command->getTarget()) : nullptr;
-    return from != nullptr ? static_cast<std::int16_t>(from->getId() - getId()) : -1;
-}
-
 std::int16_t SegmentDlgC::pressedOffset() const
 {
     return static_cast<std::int16_t>(m_softkeys->getPressedSoftkey() - getId());
-}
-
-void SegmentDlgC::answerNopCommand(CommandC*& command) const
-{
-    replaceWithNop(command);
 }
 
 void SegmentDlgC::activate()
@@ -290,35 +273,9 @@ void SegmentDlgC::failBuild()
     box.run();
 }
 
-bool SegmentDlgC::refuseNegative(double& value, std::int16_t offset)
-{
-    if (!isSet(value) || value >= 0.0)
-        return false;
-    {
-        Road3DOnlyPosValuesDlgC box;
-        box.run();
-    }
-    value = INVALID_DOUBLE;
-    road3dedit::focusField(*this, static_cast<std::int16_t>(getId() + offset));
-    return true;
-}
-
 bool SegmentDlgC::putElement(std::unique_ptr<SegmentC>& element)
 {
-    PathC* path = getPath();
-    bool put = false;
-    if (path != nullptr)
-    {
-        if (m_mode == MODE_EDIT)
-        {
-            path->toLast();
-            put = path->replaceAt(element, path->currentIndex());
-        }
-        else
-        {
-            put = path->append(element);
-        }
-    }
+    const bool put = road3dedit::putElement(getPath(), element, m_mode == MODE_EDIT);
     if (!put)
     {
         // A full path: the element is not in it, and the entries stay.
@@ -406,7 +363,7 @@ void SegmentDlgC::openElementDialog(CommandC*& command)
     SegmentDlgC* next = makeElementDialog(path != nullptr ? path->currentSegment() : nullptr, MODE_REVIEW);
     if (next == nullptr)
     {
-        answerNopCommand(command);
+        replaceWithNop(command);
         return;
     }
     road3dedit::replaceDialog(*this, next, command);
@@ -418,12 +375,12 @@ void SegmentDlgC::onCommand(CommandC*& command)
     if (from == START_ID_FIELD || from == END_ID_FIELD)
     {
         checkDoublePointId(from == START_ID_FIELD ? m_startPointId : m_endPointId, 0, true, true);
-        answerNopCommand(command);
+        replaceWithNop(command);
         return;
     }
     if (from != SOFTKEYS)
     {
-        answerNopCommand(command);
+        replaceWithNop(command);
         return;
     }
     switch (pressedOffset())
@@ -460,24 +417,17 @@ void SegmentDlgC::onCommand(CommandC*& command)
         break;
     case KEY_CLEAR:
         clearEndPoint();
-        answerNopCommand(command);
+        replaceWithNop(command);
         break;
     default:
-        answerNopCommand(command);
+        replaceWithNop(command);
         break;
     }
 }
 
 void SegmentDlgC::onEscape(CommandC*& command)
 {
-    if (command != nullptr)
-        return;
-    if (m_mode == MODE_NEW && !road3dedit::confirmLeave())
-    {
-        command = new NopCmdC();
-        return;
-    }
-    road3dedit::backToSelection(*this, command);
+    road3dedit::leaveEditor(*this, m_mode == MODE_NEW, command);
 }
 
 void SegmentDlgC::onKey(EventC* event, CommandC*& command)
@@ -495,26 +445,13 @@ void SegmentDlgC::onKey(EventC* event, CommandC*& command)
         // Re-edit stays on the last element: stepping would leave an inner
         // element to be replaced or removed.
         devBeepAlarm();
-        answerNopCommand(command);
+        replaceWithNop(command);
         return;
     }
     PathC* path = getPath();
     if (!onNumber || path == nullptr || path->count() == 0)
         return;
-    if (code == KEY_RIGHT)
-    {
-        path->next();
-        if (path->isPastEnd())
-            path->toFirst();
-    }
-    else if (path->isAtFirst())
-    {
-        path->toLast();
-    }
-    else
-    {
-        path->previous();
-    }
+    road3dedit::stepElement(*path, code == KEY_RIGHT);
     SegmentC* element = path->currentSegment();
     if (element != nullptr && !showsElement(*element))
     {
@@ -522,6 +459,6 @@ void SegmentDlgC::onKey(EventC* event, CommandC*& command)
         return;
     }
     // The element is shown in place; the one-item list answered the key.
-    answerNopCommand(command);
+    replaceWithNop(command);
     refreshValues();
 }

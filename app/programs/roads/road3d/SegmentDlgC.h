@@ -110,8 +110,6 @@ public:
 protected:
     // The base's handling of a command of kind 1000.
     void onCommand(CommandC*& command);
-    // The adget offset a command came from, -1 for none.
-    std::int16_t offsetOf(const CommandC* command) const;
     std::int16_t pressedOffset() const;
     // Appends (new) or puts at the cursor (re-edit); a refused append is
     // reported and the element deleted.
@@ -119,17 +117,12 @@ protected:
     // A check or build failed: the box, the entries kept through the
     // activation that follows it.
     void failBuild();
-    // A value below zero is refused: the box, the value invalid, the focus
-    // back on its field. True when refused.
-    bool refuseNegative(double& value, std::int16_t offset);
     // Whether the end point was taken from a search or the measure dialog
     // in this refresh, and whether the element was read back.
     bool tookPoint() const { return m_tookPoint; }
     bool readBack() const { return m_readBack; }
     void clearTakeFlags();
-    RoadPointC* getWorkingPoint() const;
     RoadPointC makeEndPoint() const;
-    void answerNopCommand(CommandC*& command) const;
 
     FixStringT m_elementLabel;
     FixStringT m_startPointId;

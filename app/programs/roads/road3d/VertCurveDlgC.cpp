@@ -155,12 +155,12 @@ void VertCurveDlgC::onCommand(CommandC*& command)
         if (from == END_CHAINAGE_FIELD || from == RADIUS_FIELD)
         {
             onValueCommitted(from);
-            answerNopCommand(command);
+            replaceWithNop(command);
             return;
         }
         if (from == SOFTKEYS && pressedOffset() == KEY_ACCEPT && !buildElement())
         {
-            answerNopCommand(command);
+            replaceWithNop(command);
             return;
         }
     }

@@ -62,12 +62,6 @@ PathC* VerticalSegmentDlgC::getPath() const
     return data != nullptr ? &data->getAlignment().verticalPath() : nullptr;
 }
 
-RoadPointC* VerticalSegmentDlgC::getWorkingPoint() const
-{
-    Road3DDataC* data = getData();
-    return data != nullptr ? &data->getWorkingPoint() : nullptr;
-}
-
 double VerticalSegmentDlgC::startChainage() const
 {
     RoadPointC* working = getWorkingPoint();
@@ -149,20 +143,9 @@ void VerticalSegmentDlgC::showElement()
     }
 }
 
-std::int16_t VerticalSegmentDlgC::offsetOf(const CommandC* command) const
-{
-    const auto* from = command != nullptr ? dynamic_cast<const AdgetC*>(command->getTarget()) : nullptr;
-    return from != nullptr ? static_cast<std::int16_t>(from->getId() - getId()) : -1;
-}
-
 std::int16_t VerticalSegmentDlgC::pressedOffset() const
 {
     return static_cast<std::int16_t>(m_softkeys->getPressedSoftkey() - getId());
-}
-
-void VerticalSegmentDlgC::answerNopCommand(CommandC*& command) const
-{
-    replaceWithNop(command);
 }
 
 void VerticalSegmentDlgC::setEditable(AdgetC& adget, bool editable)
@@ -187,19 +170,6 @@ bool VerticalSegmentDlgC::refuseChainage(double& endChainage, std::int16_t offse
     return true;
 }
 
-bool VerticalSegmentDlgC::refuseNegative(double& value, std::int16_t offset)
-{
-    if (!isSet(value) || value >= 0.0)
-        return false;
-    {
-        Road3DOnlyPosValuesDlgC box;
-        box.run();
-    }
-    value = INVALID_DOUBLE;
-    road3dedit::focusField(*this, static_cast<std::int16_t>(getId() + offset));
-    return true;
-}
-
 bool VerticalSegmentDlgC::fail()
 {
     CheckObjDlgC box;
@@ -209,26 +179,10 @@ bool VerticalSegmentDlgC::fail()
 
 bool VerticalSegmentDlgC::putElement(std::unique_ptr<SegmentC>& element)
 {
-    PathC* path = getPath();
-    bool put = false;
-    if (path != nullptr)
-    {
-        if (m_mode == MODE_EDIT)
-        {
-            path->toLast();
-            put = path->replaceAt(element, path->currentIndex());
-        }
-        else
-        {
-            put = path->append(element);
-        }
-    }
-    if (!put)
-    {
-        element.reset();
-        return fail();
-    }
-    return true;
+    if (road3dedit::putElement(getPath(), element, m_mode == MODE_EDIT))
+        return true;
+    element.reset();
+    return fail();
 }
 
 VerticalSegmentDlgC* VerticalSegmentDlgC::makeElementDialog(const SegmentC* element, std::int32_t mode)
@@ -253,7 +207,7 @@ void VerticalSegmentDlgC::onCommand(CommandC*& command)
 {
     if (offsetOf(command) != SOFTKEYS)
     {
-        answerNopCommand(command);
+        replaceWithNop(command);
         return;
     }
     switch (pressedOffset())
@@ -263,13 +217,13 @@ void VerticalSegmentDlgC::onCommand(CommandC*& command)
         break;
     case KEY_CLEAR:
         clearEntries();
-        answerNopCommand(command);
+        replaceWithNop(command);
         break;
     case KEY_ACCEPT:
         continueAfterElement(command);
         break;
     default:
-        answerNopCommand(command);
+        replaceWithNop(command);
         break;
     }
 }
@@ -314,14 +268,7 @@ void VerticalSegmentDlgC::continueAfterElement(CommandC*& command)
 
 void VerticalSegmentDlgC::onEscape(CommandC*& command)
 {
-    if (command != nullptr)
-        return;
-    if (m_mode == MODE_NEW && !road3dedit::confirmLeave())
-    {
-        command = new NopCmdC();
-        return;
-    }
-    road3dedit::backToSelection(*this, command);
+    road3dedit::leaveEditor(*this, m_mode == MODE_NEW, command);
 }
 
 void VerticalSegmentDlgC::onKey(EventC* event, CommandC*& command)
@@ -339,25 +286,13 @@ void VerticalSegmentDlgC::onKey(EventC* event, CommandC*& command)
         // Editing stays on the last element: stepping would leave an inner
         // element to be replaced or removed, and the profile a gap.
         devBeepAlarm();
-        answerNopCommand(command);
+        replaceWithNop(command);
         return;
     }
     PathC* path = getPath();
     if (!onNumber || path == nullptr || path->count() == 0)
         return;
-    if (code == KEY_LEFT)
-    {
-        if (path->isAtFirst())
-            path->toLast();
-        else
-            path->previous();
-    }
-    else
-    {
-        path->next();
-        if (path->isPastEnd())
-            path->toFirst();
-    }
+    road3dedit::stepElement(*path, code == KEY_RIGHT);
     SegmentC* element = path->currentSegment();
     if (element != nullptr && !showsElement(*element))
     {
@@ -368,6 +303,6 @@ void VerticalSegmentDlgC::onKey(EventC* event, CommandC*& command)
             return;
         }
     }
-    answerNopCommand(command);
+    replaceWithNop(command);
     showElement();
 }

@@ -71,7 +71,6 @@ public:
 
 protected:
     void onCommand(CommandC*& command);
-    std::int16_t offsetOf(const CommandC* command) const;
     std::int16_t pressedOffset() const;
     // The element's kind this dialog shows.
     virtual bool showsElement(const SegmentC& element) const;
@@ -82,14 +81,11 @@ protected:
     // An end chainage not 0.001 beyond the start is refused: the box, the
     // value invalid and its field focused. True when refused.
     bool refuseChainage(double& endChainage, std::int16_t offset);
-    bool refuseNegative(double& value, std::int16_t offset);
     // New: appended; edit: put in place of the last element. A refused
     // append is reported.
     bool putElement(std::unique_ptr<SegmentC>& element);
     bool fail();
     static void setEditable(AdgetC& adget, bool editable);
-    void answerNopCommand(CommandC*& command) const;
-    RoadPointC* getWorkingPoint() const;
 
     FixStringT m_elementLabel;
     std::uint8_t m_firstActivation;
