@@ -70,14 +70,9 @@ bool CheckRoadDlgC::isUsable() const
 void CheckRoadDlgC::activate()
 {
     CommonBaseMeasDlg::activate();
-    Road3DDataC* data = getData();
     if (m_firstActivation != 0)
     {
-        if (data != nullptr)
-            fillLineList(*m_lineList, data->getAlignment(), &m_command);
-        takeNextFreePointId();
-        m_reflectorHeight = readReflectorHeight();
-        computeValues();
+        startCheck(*m_lineList, &m_command, m_reflectorHeight);
         m_firstActivation = 0;
     }
     if (m_searchRunning != 0)

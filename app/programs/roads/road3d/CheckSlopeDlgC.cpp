@@ -86,14 +86,9 @@ bool CheckSlopeDlgC::isUsable() const
 void CheckSlopeDlgC::activate()
 {
     CommonBaseMeasDlg::activate();
-    Road3DDataC* data = getData();
     if (m_firstActivation != 0)
     {
-        if (data != nullptr)
-            fillLineList(*m_lineList, data->getAlignment(), &m_command);
-        takeNextFreePointId();
-        m_reflectorHeight = readReflectorHeight();
-        computeValues();
+        startCheck(*m_lineList, &m_command, m_reflectorHeight);
         m_firstActivation = 0;
     }
     if (m_searchRunning != 0)

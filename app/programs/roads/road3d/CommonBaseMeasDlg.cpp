@@ -15,6 +15,7 @@
 #include "app/programs/roads/road3d/Road3DNoDistDlgC.h"
 #include "app/programs/roads/road3d/Road3DOutOfAlignDlgC.h"
 #include "app/programs/roads/road3d/Road3DRecordDlgC.h"
+#include "app/programs/roads/road3d/Road3DFieldSupport.h"
 #include "app/services/MeasurementWrappers.h"
 #include "app/services/PointIds.h"
 #include "app/services/UnitTexts.h"
@@ -93,6 +94,16 @@ void CommonBaseMeasDlg::takeReflectorHeight(double& height, CommandC*& command)
     replaceWithNop(command);
     if (!setReflectorHeight(height))
         height = INVALID_DOUBLE;
+}
+
+void CommonBaseMeasDlg::startCheck(SelectionListAdgC& lineList, CommandC* lineCommand, double& reflectorHeight)
+{
+    Road3DDataC* data = getData();
+    if (data != nullptr)
+        road3dfield::fillLineList(lineList, data->getAlignment(), lineCommand);
+    takeNextFreePointId();
+    reflectorHeight = road3dfield::readReflectorHeight();
+    computeValues();
 }
 
 void CommonBaseMeasDlg::runCheckKey(int key, CommandC*& command)

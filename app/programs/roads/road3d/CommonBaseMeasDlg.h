@@ -4,6 +4,8 @@
 #include "app/framework/FixStringT.h"
 #include "app/programs/roads/road3d/CommonBaseDlg.h"
 
+class SelectionListAdgC;
+
 // Base of the road 3D dialogs that measure a point and compare it with the
 // design (road and slope stake-out and check): the measuring keys, the
 // periodic refresh while the telescope turns, the position of a point
@@ -80,6 +82,9 @@ protected:
     // The reflector height field's command: the height goes to the
     // instrument, missing when it refused it.
     void takeReflectorHeight(double& height, CommandC*& command);
+    // A check dialog's first activation: its line list, the next free point
+    // id, the reflector height the instrument holds, the values.
+    void startCheck(SelectionListAdgC& lineList, CommandC* lineCommand, double& reflectorHeight);
     // Runs the check dialogs' softkey (its place from the first key).
     void runCheckKey(int key, CommandC*& command);
     // Computes, then clears the results of a chainage outside the road

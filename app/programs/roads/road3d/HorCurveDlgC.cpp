@@ -135,14 +135,6 @@ bool HorCurveDlgC::buildElement()
     return putElement(element);
 }
 
-void HorCurveDlgC::filterCommand(CommandC*& command)
-{
-    if (command != nullptr && command->getKind() == CMD_KIND_USER)
-        onCommand(command);
-    else
-        SegmentDlgC::filterCommand(command);
-}
-
 void HorCurveDlgC::onCommand(CommandC*& command)
 {
     if (m_mode != MODE_REVIEW)
@@ -155,17 +147,8 @@ void HorCurveDlgC::onCommand(CommandC*& command)
             replaceWithNop(command);
             return;
         }
-        if (from == SOFTKEYS && pressedOffset() == KEY_OK && !buildElement())
-        {
-            replaceWithNop(command);
+        if (from == SOFTKEYS && takeEditingKey(command))
             return;
-        }
-        if (from == SOFTKEYS && pressedOffset() == KEY_CLEAR)
-        {
-            clearValues();
-            replaceWithNop(command);
-            return;
-        }
     }
     SegmentDlgC::onCommand(command);
 }

@@ -222,14 +222,6 @@ void HorSpiralDlgC::leaveElement(CommandC*& command)
     SegmentDlgC::leaveElement(command);
 }
 
-void HorSpiralDlgC::filterCommand(CommandC*& command)
-{
-    if (command != nullptr && command->getKind() == CMD_KIND_USER)
-        onCommand(command);
-    else
-        SegmentDlgC::filterCommand(command);
-}
-
 void HorSpiralDlgC::onCommand(CommandC*& command)
 {
     const std::int16_t from = offsetOf(command);
@@ -245,19 +237,7 @@ void HorSpiralDlgC::onCommand(CommandC*& command)
         replaceWithNop(command);
         return;
     }
-    if (m_mode != MODE_REVIEW && from == SOFTKEYS)
-    {
-        if (pressedOffset() == KEY_OK && !buildElement())
-        {
-            replaceWithNop(command);
-            return;
-        }
-        if (pressedOffset() == KEY_CLEAR)
-        {
-            clearValues();
-            replaceWithNop(command);
-            return;
-        }
-    }
+    if (m_mode != MODE_REVIEW && from == SOFTKEYS && takeEditingKey(command))
+        return;
     SegmentDlgC::onCommand(command);
 }

@@ -94,29 +94,9 @@ bool HorStraightDlgC::buildElement()
     return putElement(element);
 }
 
-void HorStraightDlgC::filterCommand(CommandC*& command)
-{
-    if (command != nullptr && command->getKind() == CMD_KIND_USER)
-        onCommand(command);
-    else
-        SegmentDlgC::filterCommand(command);
-}
-
 void HorStraightDlgC::onCommand(CommandC*& command)
 {
-    if (m_mode != MODE_REVIEW && offsetOf(command) == SOFTKEYS)
-    {
-        if (pressedOffset() == KEY_OK && !buildElement())
-        {
-            replaceWithNop(command);
-            return;
-        }
-        if (pressedOffset() == KEY_CLEAR)
-        {
-            clearValues();
-            replaceWithNop(command);
-            return;
-        }
-    }
+    if (m_mode != MODE_REVIEW && offsetOf(command) == SOFTKEYS && takeEditingKey(command))
+        return;
     SegmentDlgC::onCommand(command);
 }

@@ -170,14 +170,6 @@ void PartialSpiralDlgC::leaveElement(CommandC*& command)
     SegmentDlgC::leaveElement(command);
 }
 
-void PartialSpiralDlgC::filterCommand(CommandC*& command)
-{
-    if (command != nullptr && command->getKind() == CMD_KIND_USER)
-        onCommand(command);
-    else
-        SegmentDlgC::filterCommand(command);
-}
-
 void PartialSpiralDlgC::onCommand(CommandC*& command)
 {
     const std::int16_t from = offsetOf(command);
@@ -194,19 +186,7 @@ void PartialSpiralDlgC::onCommand(CommandC*& command)
         replaceWithNop(command);
         return;
     }
-    if (m_mode != MODE_REVIEW && from == SOFTKEYS)
-    {
-        if (pressedOffset() == KEY_OK && !buildElement())
-        {
-            replaceWithNop(command);
-            return;
-        }
-        if (pressedOffset() == KEY_CLEAR)
-        {
-            clearValues();
-            replaceWithNop(command);
-            return;
-        }
-    }
+    if (m_mode != MODE_REVIEW && from == SOFTKEYS && takeEditingKey(command))
+        return;
     SegmentDlgC::onCommand(command);
 }

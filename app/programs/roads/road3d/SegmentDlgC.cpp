@@ -369,6 +369,22 @@ void SegmentDlgC::openElementDialog(CommandC*& command)
     road3dedit::replaceDialog(*this, next, command);
 }
 
+bool SegmentDlgC::takeEditingKey(CommandC*& command)
+{
+    if (pressedOffset() == KEY_OK && !buildElement())
+    {
+        replaceWithNop(command);
+        return true;
+    }
+    if (pressedOffset() == KEY_CLEAR)
+    {
+        clearValues();
+        replaceWithNop(command);
+        return true;
+    }
+    return false;
+}
+
 void SegmentDlgC::onCommand(CommandC*& command)
 {
     const std::int16_t from = offsetOf(command);

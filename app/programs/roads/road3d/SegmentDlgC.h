@@ -109,7 +109,11 @@ public:
 
 protected:
     // The base's handling of a command of kind 1000.
-    void onCommand(CommandC*& command);
+    virtual void onCommand(CommandC*& command);
+    // The accept and clear softkeys of a kind being edited: an element
+    // that cannot be built keeps the dialog, clear empties the kind's
+    // values. True when the key was taken (the command answered).
+    bool takeEditingKey(CommandC*& command);
     std::int16_t pressedOffset() const;
     // Appends (new) or puts at the cursor (re-edit); a refused append is
     // reported and the element deleted.

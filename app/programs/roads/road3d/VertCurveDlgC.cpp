@@ -139,14 +139,6 @@ bool VertCurveDlgC::buildElement()
     return putElement(element);
 }
 
-void VertCurveDlgC::filterCommand(CommandC*& command)
-{
-    if (command != nullptr && command->getKind() == CMD_KIND_USER)
-        onCommand(command);
-    else
-        VerticalSegmentDlgC::filterCommand(command);
-}
-
 void VertCurveDlgC::onCommand(CommandC*& command)
 {
     if (m_mode != MODE_REVIEW)
@@ -158,11 +150,8 @@ void VertCurveDlgC::onCommand(CommandC*& command)
             replaceWithNop(command);
             return;
         }
-        if (from == SOFTKEYS && pressedOffset() == KEY_ACCEPT && !buildElement())
-        {
-            replaceWithNop(command);
+        if (refusedAccept(from, command))
             return;
-        }
     }
     VerticalSegmentDlgC::onCommand(command);
 }

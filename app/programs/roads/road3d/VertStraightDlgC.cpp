@@ -188,36 +188,8 @@ bool VertStraightDlgC::buildElement()
     return putElement(element);
 }
 
-void VertStraightDlgC::filterCommand(CommandC*& command)
-{
-    if (command != nullptr && command->getKind() == CMD_KIND_USER)
-        onCommand(command);
-    else
-        VerticalSegmentDlgC::filterCommand(command);
-}
-
 void VertStraightDlgC::onCommand(CommandC*& command)
 {
-    if (m_mode != MODE_REVIEW)
-    {
-        const std::int16_t from = offsetOf(command);
-        if (from == INPUT_LIST)
-        {
-            applyInputChoice();
-            replaceWithNop(command);
-            return;
-        }
-        if (from >= END_CHAINAGE_FIELD && from <= LENGTH_FIELD)
-        {
-            onValueCommitted(from);
-            replaceWithNop(command);
-            return;
-        }
-        if (from == SOFTKEYS && pressedOffset() == KEY_ACCEPT && !buildElement())
-        {
-            replaceWithNop(command);
-            return;
-        }
-    }
-    VerticalSegmentDlgC::onCommand(command);
+    if (!takeEntryCommand(command, INPUT_LIST, END_CHAINAGE_FIELD, LENGTH_FIELD))
+        VerticalSegmentDlgC::onCommand(command);
 }

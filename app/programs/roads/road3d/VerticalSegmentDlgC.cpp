@@ -203,6 +203,35 @@ VerticalSegmentDlgC* VerticalSegmentDlgC::makeElementDialog(const SegmentC* elem
     }
 }
 
+bool VerticalSegmentDlgC::takeEntryCommand(CommandC*& command, std::int16_t inputList, std::int16_t firstValue,
+                                           std::int16_t lastValue)
+{
+    if (m_mode == MODE_REVIEW)
+        return false;
+    const std::int16_t from = offsetOf(command);
+    if (from == inputList)
+    {
+        applyInputChoice();
+        replaceWithNop(command);
+        return true;
+    }
+    if (from >= firstValue && from <= lastValue)
+    {
+        onValueCommitted(from);
+        replaceWithNop(command);
+        return true;
+    }
+    return refusedAccept(from, command);
+}
+
+bool VerticalSegmentDlgC::refusedAccept(std::int16_t from, CommandC*& command)
+{
+    if (from != SOFTKEYS || pressedOffset() != KEY_ACCEPT || buildElement())
+        return false;
+    replaceWithNop(command);
+    return true;
+}
+
 void VerticalSegmentDlgC::onCommand(CommandC*& command)
 {
     if (offsetOf(command) != SOFTKEYS)

@@ -70,7 +70,19 @@ public:
     PathC* getPath() const;
 
 protected:
-    void onCommand(CommandC*& command);
+    virtual void onCommand(CommandC*& command);
+    // The kinds entered by a choice of inputs: the choice applied, and what
+    // a commit of one of the value fields does.
+    virtual void applyInputChoice() {}
+    virtual void onValueCommitted(std::int16_t) {}
+    // The commands of a kind being edited that has an input list and value
+    // fields from first to last: the choice applied, a value committed, an
+    // element that cannot be built kept. True when taken (the command
+    // answered).
+    bool takeEntryCommand(CommandC*& command, std::int16_t inputList, std::int16_t firstValue, std::int16_t lastValue);
+    // The accept softkey with an element that cannot be built: the dialog
+    // stays. True when so (the command answered).
+    bool refusedAccept(std::int16_t from, CommandC*& command);
     std::int16_t pressedOffset() const;
     // The element's kind this dialog shows.
     virtual bool showsElement(const SegmentC& element) const;
