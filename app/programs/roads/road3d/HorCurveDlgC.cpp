@@ -126,13 +126,8 @@ bool HorCurveDlgC::buildElement()
     }
     const double radius = m_directionList->getSelection() == 1 ? -m_radius : m_radius;
     auto curve = std::make_unique<CurveC>();
-    if (curve->setFromPoints(*getWorkingPoint(), makeEndPoint(), radius) != 1)
-    {
-        failBuild();
-        return false;
-    }
-    std::unique_ptr<SegmentC> element = std::move(curve);
-    return putElement(element);
+    const bool built = curve->setFromPoints(*getWorkingPoint(), makeEndPoint(), radius) == 1;
+    return putBuilt(std::move(curve), built);
 }
 
 void HorCurveDlgC::onCommand(CommandC*& command)

@@ -203,18 +203,7 @@ bool HorSpiralDlgC::buildElement()
         endRadius = radius;
     else
         startRadius = radius;
-    auto spiral = std::make_unique<SpiralC>();
-    const int built = m_kindList->getSelection() == 1
-                          ? spiral->setFromPoints(*getWorkingPoint(), makeEndPoint(), startRadius, endRadius, m_value)
-                          : spiral->setFromParameter(*getWorkingPoint(), makeEndPoint(), startRadius, endRadius,
-                                                     m_value);
-    if (built != 1 || !spiral->isValid())
-    {
-        failBuild();
-        return false;
-    }
-    std::unique_ptr<SegmentC> element = std::move(spiral);
-    return putElement(element);
+    return putSpiral(startRadius, endRadius, m_kindList->getSelection() == 1, m_value);
 }
 
 void HorSpiralDlgC::leaveElement(CommandC*& command)

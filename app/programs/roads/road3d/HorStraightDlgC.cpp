@@ -85,13 +85,8 @@ bool HorStraightDlgC::buildElement()
     if (!validateEndPoint())
         return false;
     auto straight = std::make_unique<LineC>();
-    if (straight->setFromPoints(*getWorkingPoint(), makeEndPoint()) != 1)
-    {
-        failBuild();
-        return false;
-    }
-    std::unique_ptr<SegmentC> element = std::move(straight);
-    return putElement(element);
+    const bool built = straight->setFromPoints(*getWorkingPoint(), makeEndPoint()) == 1;
+    return putBuilt(std::move(straight), built);
 }
 
 void HorStraightDlgC::onCommand(CommandC*& command)

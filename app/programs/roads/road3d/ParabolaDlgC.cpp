@@ -174,17 +174,12 @@ void ParabolaDlgC::onValueCommitted(std::int16_t)
 
 bool ParabolaDlgC::buildElement()
 {
-    RoadPointC* working = getWorkingPoint();
-    if (working == nullptr || !isSet(working->getX()) || !isSet(working->getY()) || !isSet(m_endChainage) ||
-        !isSet(m_endHeight) || !isSet(m_parameter))
+    RoadPointC* working = buildStart(m_endChainage, m_endHeight);
+    if (working == nullptr || !isSet(m_parameter))
         return fail();
-    FixStringT name;
-    name.assignNarrow(POINT_NAME);
     auto parabola = std::make_unique<ParabolaC>();
-    if (parabola->setFromPoints(*working, RoadPointC(name, m_endChainage, m_endHeight), m_parameter) != 1)
-        return fail();
-    std::unique_ptr<SegmentC> element = std::move(parabola);
-    return putElement(element);
+    const bool built = parabola->setFromPoints(*working, builtEnd(m_endChainage, m_endHeight), m_parameter) == 1;
+    return putBuilt(std::move(parabola), built);
 }
 
 void ParabolaDlgC::onCommand(CommandC*& command)

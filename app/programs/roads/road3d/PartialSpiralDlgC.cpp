@@ -151,18 +151,7 @@ bool PartialSpiralDlgC::buildElement()
     const bool left = m_directionList->getSelection() == 1;
     const double startRadius = left ? partialNegated(m_startRadius) : m_startRadius;
     const double endRadius = left ? partialNegated(m_endRadius) : m_endRadius;
-    auto spiral = std::make_unique<SpiralC>();
-    const int built = m_kindList->getSelection() == 1
-                          ? spiral->setFromPoints(*getWorkingPoint(), makeEndPoint(), startRadius, endRadius, m_value)
-                          : spiral->setFromParameter(*getWorkingPoint(), makeEndPoint(), startRadius, endRadius,
-                                                     m_value);
-    if (built != 1 || !spiral->isValid())
-    {
-        failBuild();
-        return false;
-    }
-    std::unique_ptr<SegmentC> element = std::move(spiral);
-    return putElement(element);
+    return putSpiral(startRadius, endRadius, m_kindList->getSelection() == 1, m_value);
 }
 
 void PartialSpiralDlgC::leaveElement(CommandC*& command)

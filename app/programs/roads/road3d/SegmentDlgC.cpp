@@ -369,6 +369,26 @@ void SegmentDlgC::openElementDialog(CommandC*& command)
     road3dedit::replaceDialog(*this, next, command);
 }
 
+bool SegmentDlgC::putSpiral(double startRadius, double endRadius, bool byLength, double value)
+{
+    auto spiral = std::make_unique<SpiralC>();
+    const int built = byLength ? spiral->setFromPoints(*getWorkingPoint(), makeEndPoint(), startRadius, endRadius, value)
+                               : spiral->setFromParameter(*getWorkingPoint(), makeEndPoint(), startRadius, endRadius,
+                                                          value);
+    const bool valid = built == 1 && spiral->isValid();
+    return putBuilt(std::move(spiral), valid);
+}
+
+bool SegmentDlgC::putBuilt(std::unique_ptr<SegmentC> element, bool built)
+{
+    if (!built)
+    {
+        failBuild();
+        return false;
+    }
+    return putElement(element);
+}
+
 bool SegmentDlgC::takeEditingKey(CommandC*& command)
 {
     if (pressedOffset() == KEY_OK && !buildElement())

@@ -118,6 +118,13 @@ protected:
     // Appends (new) or puts at the cursor (re-edit); a refused append is
     // reported and the element deleted.
     bool putElement(std::unique_ptr<SegmentC>& element);
+    // The element built from the entries put into the path; not built (or
+    // not added), the box and false.
+    bool putBuilt(std::unique_ptr<SegmentC> element, bool built);
+    // A spiral from the working point to the end point with these radii,
+    // by its length (else its parameter), put into the path; false (the box
+    // shown) when it cannot be built or added.
+    bool putSpiral(double startRadius, double endRadius, bool byLength, double value);
     // A check or build failed: the box, the entries kept through the
     // activation that follows it.
     void failBuild();

@@ -125,18 +125,13 @@ void VertCurveDlgC::onValueCommitted(std::int16_t offset)
 
 bool VertCurveDlgC::buildElement()
 {
-    RoadPointC* working = getWorkingPoint();
-    if (working == nullptr || !isSet(working->getX()) || !isSet(working->getY()) || !isSet(m_endChainage) ||
-        !isSet(m_endHeight) || !isSet(m_radius))
+    RoadPointC* working = buildStart(m_endChainage, m_endHeight);
+    if (working == nullptr || !isSet(m_radius))
         return fail();
     const double radius = m_directionList->getSelection() == 0 ? -m_radius : m_radius;
-    FixStringT name;
-    name.assignNarrow(POINT_NAME);
     auto curve = std::make_unique<CurveC>();
-    if (curve->setFromPoints(*working, RoadPointC(name, m_endChainage, m_endHeight), radius) != 1)
-        return fail();
-    std::unique_ptr<SegmentC> element = std::move(curve);
-    return putElement(element);
+    const bool built = curve->setFromPoints(*working, builtEnd(m_endChainage, m_endHeight), radius) == 1;
+    return putBuilt(std::move(curve), built);
 }
 
 void VertCurveDlgC::onCommand(CommandC*& command)

@@ -175,17 +175,12 @@ void VertStraightDlgC::onValueCommitted(std::int16_t offset)
 
 bool VertStraightDlgC::buildElement()
 {
-    RoadPointC* working = getWorkingPoint();
-    if (working == nullptr || !isSet(working->getX()) || !isSet(working->getY()) || !isSet(m_endChainage) ||
-        !isSet(m_endHeight))
+    RoadPointC* working = buildStart(m_endChainage, m_endHeight);
+    if (working == nullptr)
         return fail();
-    FixStringT name;
-    name.assignNarrow(POINT_NAME);
     auto straight = std::make_unique<LineC>();
-    if (straight->setFromPoints(*working, RoadPointC(name, m_endChainage, m_endHeight)) != 1)
-        return fail();
-    std::unique_ptr<SegmentC> element = std::move(straight);
-    return putElement(element);
+    const bool built = straight->setFromPoints(*working, builtEnd(m_endChainage, m_endHeight)) == 1;
+    return putBuilt(std::move(straight), built);
 }
 
 void VertStraightDlgC::onCommand(CommandC*& command)

@@ -224,6 +224,29 @@ bool VerticalSegmentDlgC::takeEntryCommand(CommandC*& command, std::int16_t inpu
     return refusedAccept(from, command);
 }
 
+RoadPointC* VerticalSegmentDlgC::buildStart(double endChainage, double endHeight) const
+{
+    RoadPointC* working = getWorkingPoint();
+    if (working == nullptr || !isSet(working->getX()) || !isSet(working->getY()) || !isSet(endChainage) ||
+        !isSet(endHeight))
+        return nullptr;
+    return working;
+}
+
+RoadPointC VerticalSegmentDlgC::builtEnd(double chainage, double height)
+{
+    FixStringT name;
+    name.assignNarrow(POINT_NAME);
+    return RoadPointC(name, chainage, height);
+}
+
+bool VerticalSegmentDlgC::putBuilt(std::unique_ptr<SegmentC> element, bool built)
+{
+    if (!built)
+        return fail();
+    return putElement(element);
+}
+
 bool VerticalSegmentDlgC::refusedAccept(std::int16_t from, CommandC*& command)
 {
     if (from != SOFTKEYS || pressedOffset() != KEY_ACCEPT || buildElement())

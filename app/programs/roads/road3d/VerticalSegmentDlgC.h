@@ -97,6 +97,15 @@ protected:
     // append is reported.
     bool putElement(std::unique_ptr<SegmentC>& element);
     bool fail();
+    // The working point when it and the end of the element (chainage and
+    // height) are set; null otherwise.
+    RoadPointC* buildStart(double endChainage, double endHeight) const;
+    // The end point of an element built here: the editor's point name at
+    // that chainage and height.
+    static RoadPointC builtEnd(double chainage, double height);
+    // The element built from the entries put into the path; not built (or
+    // not added), the box and false.
+    bool putBuilt(std::unique_ptr<SegmentC> element, bool built);
     static void setEditable(AdgetC& adget, bool editable);
 
     FixStringT m_elementLabel;
