@@ -1,6 +1,9 @@
 #include "app/programs/roads/road3d/Road3DEditorSupport.h"
 
+#include "app/framework/DevFacade.h"
 #include "app/framework/DlgCmdC.h"
+#include "app/framework/KeyCodes.h"
+#include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
 #include "app/graphics/DialogWdgC.h"
 #include "app/programs/roads/alignment/PathC.h"
@@ -82,6 +85,28 @@ void stepElement(PathC& path, bool forward)
     {
         path.previous();
     }
+}
+
+bool stepOnKey(EventC* event, CommandC*& command, const EventHandlerC* numberField, bool editing, PathC* path)
+{
+    const KeyEvtC* key = KeyEvtC::fromEvent(event);
+    if (key == nullptr)
+        return false;
+    const std::int32_t code = key->getKeyCode();
+    if (code != KEY_LEFT && code != KEY_RIGHT)
+        return false;
+    const bool onNumber = command != nullptr && command->getTarget() == numberField;
+    if (editing && (onNumber || command == nullptr))
+    {
+        devBeepAlarm();
+        delete command;
+        command = new NopCmdC();
+        return false;
+    }
+    if (!onNumber || path == nullptr || path->count() == 0)
+        return false;
+    stepElement(*path, code == KEY_RIGHT);
+    return true;
 }
 
 bool putElement(PathC* path, std::unique_ptr<SegmentC>& element, bool replaceLast)

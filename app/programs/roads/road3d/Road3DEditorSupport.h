@@ -5,6 +5,8 @@
 class CommandC;
 class CommonBaseDlg;
 class DialogAdgC;
+class EventC;
+class EventHandlerC;
 class PathC;
 class RoadPointC;
 class SegmentC;
@@ -29,6 +31,11 @@ bool confirmLeave();
 void leaveEditor(CommonBaseDlg& current, bool askFirst, CommandC*& command);
 // The cursor one element on or back, round from one end to the other.
 void stepElement(PathC& path, bool forward);
+// Left or right on the element number steps the path's cursor (true then).
+// Editing the last element refuses the step with a beep (the command
+// answered): stepping would leave an inner element to be replaced or
+// removed, and a profile a gap.
+bool stepOnKey(EventC* event, CommandC*& command, const EventHandlerC* numberField, bool editing, PathC* path);
 // The built element appended, or in place of the last one; false when the
 // path (null, or full) did not take it.
 bool putElement(PathC* path, std::unique_ptr<SegmentC>& element, bool replaceLast);

@@ -7,7 +7,6 @@
 #include "app/adgets/StringAdgC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/KeyCodes.h"
-#include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
 #include "app/programs/roads/alignment/PathC.h"
 #include "app/programs/roads/alignment/SpiralC.h"
@@ -469,25 +468,9 @@ void SegmentDlgC::onEscape(CommandC*& command)
 void SegmentDlgC::onKey(EventC* event, CommandC*& command)
 {
     CommonBaseDlg::onKey(event, command);
-    const KeyEvtC* key = KeyEvtC::fromEvent(event);
-    if (key == nullptr)
-        return;
-    const std::int32_t code = key->getKeyCode();
-    if (code != KEY_LEFT && code != KEY_RIGHT)
-        return;
-    const bool onNumber = command != nullptr && command->getTarget() == m_numberField;
-    if (m_mode == MODE_EDIT && (onNumber || command == nullptr))
-    {
-        // Re-edit stays on the last element: stepping would leave an inner
-        // element to be replaced or removed.
-        devBeepAlarm();
-        replaceWithNop(command);
-        return;
-    }
     PathC* path = getPath();
-    if (!onNumber || path == nullptr || path->count() == 0)
+    if (!road3dedit::stepOnKey(event, command, m_numberField, m_mode == MODE_EDIT, path))
         return;
-    road3dedit::stepElement(*path, code == KEY_RIGHT);
     SegmentC* element = path->currentSegment();
     if (element != nullptr && !showsElement(*element))
     {
