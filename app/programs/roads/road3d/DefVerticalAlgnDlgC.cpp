@@ -4,7 +4,6 @@
 #include "app/adgets/DistanceAdgC.h"
 #include "app/adgets/SelectionListAdgC.h"
 #include "app/adgets/SoftkeysAdgC.h"
-#include "app/framework/BusyStateGuardC.h"
 #include "app/framework/NopCmdC.h"
 #include "app/framework/StatusSettingsC.h"
 #include "app/programs/roads/alignment/PathC.h"
@@ -15,7 +14,6 @@
 #include "app/programs/roads/road3d/Road3DEndVertAlignDlgC.h"
 #include "app/programs/roads/road3d/VertCurveDlgC.h"
 #include "app/programs/roads/road3d/VertStraightDlgC.h"
-#include "app/services/IntMemoryFullDlgC.h"
 
 using road3dedit::isSet;
 
@@ -199,20 +197,9 @@ void DefVerticalAlgnDlgC::continueProfile(CommandC*& command)
     default:
         break;
     }
-    bool stored = false;
-    {
-        BusyStateGuardC busy;
-        stored = data->storeAlignment(path);
-    }
-    if (!stored)
-    {
-        // Nothing of the profile is in the job: the operator makes room
-        // and ends it again.
-        working = before;
-        IntMemoryFullDlgC box;
-        box.run();
+    // Refused, the operator makes room and ends the profile again.
+    if (!road3dedit::storePath(*data, path, working, before))
         return;
-    }
     char pathName[18] = {};
     if (!path.getName().toNarrow(pathName, sizeof pathName))
         pathName[0] = '\0';

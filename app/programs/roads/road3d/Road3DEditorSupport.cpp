@@ -1,5 +1,6 @@
 #include "app/programs/roads/road3d/Road3DEditorSupport.h"
 
+#include "app/framework/BusyStateGuardC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/DlgCmdC.h"
 #include "app/framework/KeyCodes.h"
@@ -10,8 +11,10 @@
 #include "app/programs/roads/alignment/RoadPointC.h"
 #include "app/programs/roads/road3d/CommonBaseDlg.h"
 #include "app/programs/roads/road3d/Road3DApplC.h"
+#include "app/programs/roads/road3d/Road3DDataC.h"
 #include "app/programs/roads/road3d/Road3DSureToTerminateDlgC.h"
 #include "app/programs/roads/road3d/SelAlignFilesDlg.h"
+#include "app/services/IntMemoryFullDlgC.h"
 #include "platform/CoreTypes.h"
 
 namespace road3dedit
@@ -117,6 +120,21 @@ bool putElement(PathC* path, std::unique_ptr<SegmentC>& element, bool replaceLas
         return path->append(element);
     path->toLast();
     return path->replaceAt(element, path->currentIndex());
+}
+
+bool storePath(Road3DDataC& data, PathC& path, RoadPointC& working, const RoadPointC& before)
+{
+    bool stored = false;
+    {
+        BusyStateGuardC busy;
+        stored = data.storeAlignment(path);
+    }
+    if (stored)
+        return true;
+    working = before;
+    IntMemoryFullDlgC box;
+    box.run();
+    return false;
 }
 
 bool focusField(DialogAdgC& dialog, std::int16_t adgetId)

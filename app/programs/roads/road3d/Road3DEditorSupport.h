@@ -8,6 +8,7 @@ class DialogAdgC;
 class EventC;
 class EventHandlerC;
 class PathC;
+class Road3DDataC;
 class RoadPointC;
 class SegmentC;
 
@@ -39,6 +40,10 @@ bool stepOnKey(EventC* event, CommandC*& command, const EventHandlerC* numberFie
 // The built element appended, or in place of the last one; false when the
 // path (null, or full) did not take it.
 bool putElement(PathC* path, std::unique_ptr<SegmentC>& element, bool replaceLast);
+// Stores the path into the job (busy meanwhile). Refused, nothing of it is
+// in the job: the working point is put back as it was before, the
+// memory-full box shown, and false.
+bool storePath(Road3DDataC& data, PathC& path, RoadPointC& working, const RoadPointC& before);
 // Focuses the field of that id, turning to its page when another one is
 // shown; false when no page holds it.
 bool focusField(DialogAdgC& dialog, std::int16_t adgetId);

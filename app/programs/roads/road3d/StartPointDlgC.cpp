@@ -4,7 +4,6 @@
 #include "app/adgets/PointNoAdgC.h"
 #include "app/adgets/SelectionListAdgC.h"
 #include "app/adgets/SoftkeysAdgC.h"
-#include "app/framework/BusyStateGuardC.h"
 #include "app/framework/NopCmdC.h"
 #include "app/framework/StatusSettingsC.h"
 #include "app/programs/roads/alignment/PathC.h"
@@ -17,7 +16,6 @@
 #include "app/programs/roads/road3d/Road3DEditorSupport.h"
 #include "app/programs/roads/road3d/Road3DEndHorAlignDlgC.h"
 #include "app/programs/roads/road3d/Road3DMeaDlgC.h"
-#include "app/services/IntMemoryFullDlgC.h"
 #include "app/services/PointIds.h"
 
 using road3dedit::isSet;
@@ -248,20 +246,9 @@ void StartPointDlgC::continueAlignment(CommandC*& command)
     default:
         break;
     }
-    bool stored = false;
-    {
-        BusyStateGuardC busy;
-        stored = data->storeAlignment(path);
-    }
-    if (!stored)
-    {
-        // Nothing of the alignment is in the job: the operator makes room
-        // and ends it again.
-        working = before;
-        IntMemoryFullDlgC box;
-        box.run();
+    // Refused, the operator makes room and ends the alignment again.
+    if (!road3dedit::storePath(*data, path, working, before))
         return;
-    }
     endAlignment(command);
 }
 
