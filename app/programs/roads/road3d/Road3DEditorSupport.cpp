@@ -8,6 +8,7 @@
 #include "app/framework/NopCmdC.h"
 #include "app/graphics/DialogWdgC.h"
 #include "app/programs/roads/alignment/PathC.h"
+#include "app/programs/roads/alignment/SegmentC.h"
 #include "app/programs/roads/alignment/RoadPointC.h"
 #include "app/programs/roads/road3d/CommonBaseDlg.h"
 #include "app/programs/roads/road3d/Road3DApplC.h"
@@ -120,6 +121,24 @@ bool putElement(PathC* path, std::unique_ptr<SegmentC>& element, bool replaceLas
         return path->append(element);
     path->toLast();
     return path->replaceAt(element, path->currentIndex());
+}
+
+void dropElement(PathC& path, RoadPointC& working)
+{
+    if (path.currentSegment() == nullptr)
+        return;
+    const std::uint16_t index = path.currentIndex();
+    if (path.isAtFirst())
+    {
+        copyPoint(working, path.currentSegment()->getStartPoint());
+    }
+    else
+    {
+        path.previous();
+        if (SegmentC* before = path.currentSegment())
+            copyPoint(working, before->getEndPoint());
+    }
+    path.removeAt(index);
 }
 
 bool storePath(Road3DDataC& data, PathC& path, RoadPointC& working, const RoadPointC& before)

@@ -40,6 +40,9 @@ bool stepOnKey(EventC* event, CommandC*& command, const EventHandlerC* numberFie
 // The built element appended, or in place of the last one; false when the
 // path (null, or full) did not take it.
 bool putElement(PathC* path, std::unique_ptr<SegmentC>& element, bool replaceLast);
+// Drops the element under the cursor (the one being edited): the working
+// point goes back to where it started, the cursor to the one before.
+void dropElement(PathC& path, RoadPointC& working);
 // Stores the path into the job (busy meanwhile). Refused, nothing of it is
 // in the job: the working point is put back as it was before, the
 // memory-full box shown, and false.

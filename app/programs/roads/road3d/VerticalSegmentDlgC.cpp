@@ -283,21 +283,8 @@ void VerticalSegmentDlgC::goBack(CommandC*& command)
 {
     PathC* path = getPath();
     RoadPointC* working = getWorkingPoint();
-    if (m_mode == MODE_EDIT && path != nullptr && working != nullptr && path->currentSegment() != nullptr)
-    {
-        const std::uint16_t index = path->currentIndex();
-        if (path->isAtFirst())
-        {
-            road3dedit::copyPoint(*working, path->currentSegment()->getStartPoint());
-        }
-        else
-        {
-            path->previous();
-            if (SegmentC* before = path->currentSegment())
-                road3dedit::copyPoint(*working, before->getEndPoint());
-        }
-        path->removeAt(index);
-    }
+    if (m_mode == MODE_EDIT && path != nullptr && working != nullptr)
+        road3dedit::dropElement(*path, *working);
     if (m_mode == MODE_REVIEW)
         road3dedit::backToSelection(*this, command);
     else
