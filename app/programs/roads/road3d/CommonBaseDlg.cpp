@@ -112,6 +112,34 @@ void CommonBaseDlg::activate()
     UserDialogAdgC::activate();
 }
 
+void CommonBaseDlg::handleEvent(EventC* event, CommandC*& command)
+{
+    dispatchEvent(event, command);
+}
+
+void CommonBaseDlg::filterCommand(CommandC*& command)
+{
+    if (command != nullptr && command->getKind() == CMD_KIND_USER)
+        onCommand(command);
+    else
+        UserDialogAdgC::filterCommand(command);
+}
+
+void CommonBaseDlg::onCommand(CommandC*& command)
+{
+    UserDialogAdgC::filterCommand(command);
+}
+
+void CommonBaseDlg::dispatchKeyEvent(EventC* event, CommandC*& command)
+{
+    if (event == nullptr || event->getType() != UI_EVENT_KEY)
+    {
+        UserDialogAdgC::handleEvent(event, command);
+        return;
+    }
+    dispatchEvent(event, command);
+}
+
 void CommonBaseDlg::dispatchEvent(EventC* event, CommandC*& command)
 {
     const std::int32_t type = event != nullptr ? event->getType() : UI_EVENT_NONE;

@@ -20,6 +20,10 @@ public:
     CommonBaseDlg(const CommonBaseDlg&) = delete;
     CommonBaseDlg& operator=(const CommonBaseDlg&) = delete;
 
+    // Keys and measurement events through the adgets (dispatchEvent); this
+    // dialog's user commands to onCommand.
+    void handleEvent(EventC* event, CommandC*& command) override;
+    void filterCommand(CommandC*& command) override;
     // Restarts the angle measurement.
     void activate() override;
 
@@ -63,6 +67,10 @@ protected:
     // the adgets first, then to onKey or onMeasurementEvent; a command
     // without a target gets this dialog and passes its filterCommand.
     void dispatchEvent(EventC* event, CommandC*& command);
+    // The same for keys alone; any other event as a plain dialog takes it.
+    void dispatchKeyEvent(EventC* event, CommandC*& command);
+    // A user command of this dialog (passed on unless a dialog takes it).
+    virtual void onCommand(CommandC*& command);
     // The measurement recorded under the point id into the job and kept as
     // the measured point; the id advanced.
     void recordMeasuredPoint();

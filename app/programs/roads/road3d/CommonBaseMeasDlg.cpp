@@ -71,24 +71,6 @@ void CommonBaseMeasDlg::setTarget(double easting, double northing, double height
     m_targetHeight = height;
 }
 
-void CommonBaseMeasDlg::handleEvent(EventC* event, CommandC*& command)
-{
-    dispatchEvent(event, command);
-}
-
-void CommonBaseMeasDlg::filterCommand(CommandC*& command)
-{
-    if (command != nullptr && command->getKind() == CMD_KIND_USER)
-        onCommand(command);
-    else
-        UserDialogAdgC::filterCommand(command);
-}
-
-void CommonBaseMeasDlg::onCommand(CommandC*& command)
-{
-    UserDialogAdgC::filterCommand(command);
-}
-
 void CommonBaseMeasDlg::takeReflectorHeight(double& height, CommandC*& command)
 {
     replaceWithNop(command);
@@ -103,6 +85,18 @@ void CommonBaseMeasDlg::startCheck(SelectionListAdgC& lineList, CommandC* lineCo
         road3dfield::fillLineList(lineList, data->getAlignment(), lineCommand);
     takeNextFreePointId();
     reflectorHeight = road3dfield::readReflectorHeight();
+    computeValues();
+}
+
+void CommonBaseMeasDlg::resumeStake(double& reflectorHeight, FixStringT& chainageText)
+{
+    reflectorHeight = road3dfield::readReflectorHeight();
+    if (m_searchRunning != 0)
+    {
+        m_searchRunning = 0;
+        takeFoundPoint(m_pointId, m_targetNorthing, m_targetEasting, &m_targetHeight);
+    }
+    formatCurrentChainage(chainageText);
     computeValues();
 }
 

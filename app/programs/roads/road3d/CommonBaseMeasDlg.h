@@ -30,10 +30,6 @@ public:
     CommonBaseMeasDlg(const CommonBaseMeasDlg&) = delete;
     CommonBaseMeasDlg& operator=(const CommonBaseMeasDlg&) = delete;
 
-    // Keys and measurement events through the adgets; this dialog's user
-    // commands to onCommand.
-    void handleEvent(EventC* event, CommandC*& command) override;
-    void filterCommand(CommandC*& command) override;
     void measureDistance(CommandC*& command) override;
     void recordPoint(CommandC*& command) override;
     void measureAndRecord(CommandC*& command) override;
@@ -77,14 +73,16 @@ protected:
         CHECK_SEARCH_MODE1
     };
 
-    // A user command of this dialog (passed on unless a dialog takes it).
-    virtual void onCommand(CommandC*& command);
     // The reflector height field's command: the height goes to the
     // instrument, missing when it refused it.
     void takeReflectorHeight(double& height, CommandC*& command);
     // A check dialog's first activation: its line list, the next free point
     // id, the reflector height the instrument holds, the values.
     void startCheck(SelectionListAdgC& lineList, CommandC* lineCommand, double& reflectorHeight);
+    // A stake-out dialog's every activation: the reflector height the
+    // instrument holds, the point a finished search found as the target,
+    // the station, the values.
+    void resumeStake(double& reflectorHeight, FixStringT& chainageText);
     // Runs the check dialogs' softkey (its place from the first key).
     void runCheckKey(int key, CommandC*& command);
     // Computes, then clears the results of a chainage outside the road

@@ -67,25 +67,7 @@ void DataCreatorDlgC::activate()
 
 void DataCreatorDlgC::handleEvent(EventC* event, CommandC*& command)
 {
-    if (event == nullptr || event->getType() != UI_EVENT_KEY)
-    {
-        UserDialogAdgC::handleEvent(event, command);
-        return;
-    }
-    if (EventHandlerC* next = getNextHandler())
-        next->handleEvent(event, command);
-    onKey(event, command);
-    if (command != nullptr && command->getTarget() == nullptr)
-        command->setTarget(this);
-    filterCommand(command);
-}
-
-void DataCreatorDlgC::filterCommand(CommandC*& command)
-{
-    if (command != nullptr && command->getKind() == CMD_KIND_USER)
-        onCommand(command);
-    else
-        UserDialogAdgC::filterCommand(command);
+    dispatchKeyEvent(event, command);
 }
 
 void DataCreatorDlgC::onCommand(CommandC*& command)

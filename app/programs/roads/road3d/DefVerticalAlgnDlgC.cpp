@@ -92,19 +92,6 @@ void DefVerticalAlgnDlgC::activate()
     m_startHeight = data->getWorkingPoint().getY();
 }
 
-void DefVerticalAlgnDlgC::handleEvent(EventC* event, CommandC*& command)
-{
-    dispatchEvent(event, command);
-}
-
-void DefVerticalAlgnDlgC::filterCommand(CommandC*& command)
-{
-    if (command != nullptr && command->getKind() == CMD_KIND_USER)
-        onCommand(command);
-    else
-        UserDialogAdgC::filterCommand(command);
-}
-
 void DefVerticalAlgnDlgC::onCommand(CommandC*& command)
 {
     if (command->getTarget() == m_softkeys && m_softkeys->getPressedSoftkey() == KEY_EDIT)

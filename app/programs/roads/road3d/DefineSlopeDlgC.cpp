@@ -72,19 +72,6 @@ bool DefineSlopeDlgC::isUsable() const
     return UserDialogAdgC::isUsable() && getKind() == KIND;
 }
 
-void DefineSlopeDlgC::handleEvent(EventC* event, CommandC*& command)
-{
-    dispatchEvent(event, command);
-}
-
-void DefineSlopeDlgC::filterCommand(CommandC*& command)
-{
-    if (command != nullptr && command->getKind() == CMD_KIND_USER)
-        onCommand(command);
-    else
-        UserDialogAdgC::filterCommand(command);
-}
-
 void DefineSlopeDlgC::formatChainage(double chainage)
 {
     if (defineSlopeValid(chainage))

@@ -78,21 +78,7 @@ bool EnterValuesDlgC::isUsable() const
 
 void EnterValuesDlgC::handleEvent(EventC* event, CommandC*& command)
 {
-    const std::int32_t type = event != nullptr ? event->getType() : UI_EVENT_NONE;
-    if (type != UI_EVENT_KEY)
-    {
-        UserDialogAdgC::handleEvent(event, command);
-        return;
-    }
-    dispatchEvent(event, command);
-}
-
-void EnterValuesDlgC::filterCommand(CommandC*& command)
-{
-    if (command != nullptr && command->getKind() == CMD_KIND_USER)
-        onCommand(command);
-    else
-        UserDialogAdgC::filterCommand(command);
+    dispatchKeyEvent(event, command);
 }
 
 void EnterValuesDlgC::activate()

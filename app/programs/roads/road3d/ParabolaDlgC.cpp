@@ -90,10 +90,7 @@ bool ParabolaDlgC::showsElement(const SegmentC& element) const
 
 void ParabolaDlgC::activate()
 {
-    CommonBaseDlg::activate();
-    m_firstActivation = 0;
-    showElement();
-    applyInputChoice();
+    activateKind();
 }
 
 void ParabolaDlgC::applyInputChoice()

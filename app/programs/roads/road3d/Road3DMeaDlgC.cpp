@@ -90,11 +90,6 @@ void Road3DMeaDlgC::activate()
     m_reflectorHeight = height;
 }
 
-void Road3DMeaDlgC::handleEvent(EventC* event, CommandC*& command)
-{
-    dispatchEvent(event, command);
-}
-
 void Road3DMeaDlgC::filterCommand(CommandC*& command)
 {
     if (command == nullptr || command->getKind() != CMD_KIND_USER)

@@ -73,19 +73,6 @@ bool SegmentDlgC::isUsable() const
            m_labelField->isUsable() && getKind() == KIND;
 }
 
-void SegmentDlgC::handleEvent(EventC* event, CommandC*& command)
-{
-    dispatchEvent(event, command);
-}
-
-void SegmentDlgC::filterCommand(CommandC*& command)
-{
-    if (command != nullptr && command->getKind() == CMD_KIND_USER)
-        onCommand(command);
-    else
-        UserDialogAdgC::filterCommand(command);
-}
-
 PathC* SegmentDlgC::getPath() const
 {
     Road3DDataC* data = getData();

@@ -60,8 +60,6 @@ public:
     SegmentDlgC(const SegmentDlgC&) = delete;
     SegmentDlgC& operator=(const SegmentDlgC&) = delete;
 
-    void handleEvent(EventC* event, CommandC*& command) override;
-    void filterCommand(CommandC*& command) override;
     bool isUsable() const override;
     void activate() override;
     void deactivate() override {}
@@ -109,7 +107,7 @@ public:
 
 protected:
     // The base's handling of a command of kind 1000.
-    virtual void onCommand(CommandC*& command);
+    void onCommand(CommandC*& command) override;
     // The accept and clear softkeys of a kind being edited: an element
     // that cannot be built keeps the dialog, clear empties the kind's
     // values. True when the key was taken (the command answered).

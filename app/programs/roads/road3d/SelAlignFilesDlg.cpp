@@ -184,17 +184,7 @@ void SelAlignFilesDlg::updateNames(bool restart)
 
 void SelAlignFilesDlg::handleEvent(EventC* event, CommandC*& command)
 {
-    if (event == nullptr || event->getType() != UI_EVENT_KEY)
-    {
-        UserDialogAdgC::handleEvent(event, command);
-        return;
-    }
-    if (EventHandlerC* next = getNextHandler())
-        next->handleEvent(event, command);
-    onKey(event, command);
-    if (command != nullptr && command->getTarget() == nullptr)
-        command->setTarget(this);
-    filterCommand(command);
+    dispatchKeyEvent(event, command);
 }
 
 void SelAlignFilesDlg::onKey(EventC* event, CommandC*& command)
@@ -222,14 +212,6 @@ void SelAlignFilesDlg::onKey(EventC* event, CommandC*& command)
     updateNames(false);
     // The one-item list answered the key; nothing else follows.
     replaceWithNop(command);
-}
-
-void SelAlignFilesDlg::filterCommand(CommandC*& command)
-{
-    if (command != nullptr && command->getKind() == CMD_KIND_USER)
-        onCommand(command);
-    else
-        UserDialogAdgC::filterCommand(command);
 }
 
 void SelAlignFilesDlg::onCommand(CommandC*& command)

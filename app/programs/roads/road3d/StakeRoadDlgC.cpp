@@ -147,14 +147,7 @@ void StakeRoadDlgC::activate()
             takeCurveCentre();
         }
     }
-    m_reflectorHeight = readReflectorHeight();
-    if (m_searchRunning != 0)
-    {
-        m_searchRunning = 0;
-        takeFoundPoint(m_pointId, m_targetNorthing, m_targetEasting, &m_targetHeight);
-    }
-    formatCurrentChainage(m_chainageText);
-    computeValues();
+    resumeStake(m_reflectorHeight, m_chainageText);
 }
 
 RoadPoint3DC StakeRoadDlgC::measuredPoint() const

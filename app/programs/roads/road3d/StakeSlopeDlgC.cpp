@@ -125,14 +125,7 @@ void StakeSlopeDlgC::activate()
             isValidDouble(chainage) && !checkChainageRange(chainage))
             clearResults();
     }
-    m_reflectorHeight = readReflectorHeight();
-    if (m_searchRunning != 0)
-    {
-        m_searchRunning = 0;
-        takeFoundPoint(m_pointId, m_targetNorthing, m_targetEasting, &m_targetHeight);
-    }
-    formatCurrentChainage(m_chainageText);
-    computeValues();
+    resumeStake(m_reflectorHeight, m_chainageText);
 }
 
 void StakeSlopeDlgC::computeValues()

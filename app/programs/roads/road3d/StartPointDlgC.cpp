@@ -137,19 +137,6 @@ void StartPointDlgC::activate()
     m_chainage = path.getStartChainage();
 }
 
-void StartPointDlgC::handleEvent(EventC* event, CommandC*& command)
-{
-    dispatchEvent(event, command);
-}
-
-void StartPointDlgC::filterCommand(CommandC*& command)
-{
-    if (command != nullptr && command->getKind() == CMD_KIND_USER)
-        onCommand(command);
-    else
-        UserDialogAdgC::filterCommand(command);
-}
-
 void StartPointDlgC::onCommand(CommandC*& command)
 {
     const auto* from = command->getTarget();

@@ -76,9 +76,7 @@ bool VertCurveDlgC::showsElement(const SegmentC& element) const
 
 void VertCurveDlgC::activate()
 {
-    CommonBaseDlg::activate();
-    m_firstActivation = 0;
-    showElement();
+    activateKind();
 }
 
 void VertCurveDlgC::showElement()

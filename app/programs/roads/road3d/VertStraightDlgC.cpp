@@ -95,10 +95,7 @@ bool VertStraightDlgC::showsElement(const SegmentC& element) const
 
 void VertStraightDlgC::activate()
 {
-    CommonBaseDlg::activate();
-    m_firstActivation = 0;
-    showElement();
-    applyInputChoice();
+    activateKind();
 }
 
 void VertStraightDlgC::applyInputChoice()

@@ -87,19 +87,6 @@ bool VerticalSegmentDlgC::showsElement(const SegmentC&) const
     return false;
 }
 
-void VerticalSegmentDlgC::handleEvent(EventC* event, CommandC*& command)
-{
-    dispatchEvent(event, command);
-}
-
-void VerticalSegmentDlgC::filterCommand(CommandC*& command)
-{
-    if (command != nullptr && command->getKind() == CMD_KIND_USER)
-        onCommand(command);
-    else
-        UserDialogAdgC::filterCommand(command);
-}
-
 void VerticalSegmentDlgC::activate()
 {
     CommonBaseDlg::activate();
@@ -200,6 +187,14 @@ VerticalSegmentDlgC* VerticalSegmentDlgC::makeElementDialog(const SegmentC* elem
     default:
         return nullptr;
     }
+}
+
+void VerticalSegmentDlgC::activateKind()
+{
+    CommonBaseDlg::activate();
+    m_firstActivation = 0;
+    showElement();
+    applyInputChoice();
 }
 
 bool VerticalSegmentDlgC::takeEntryCommand(CommandC*& command, std::int16_t inputList, std::int16_t firstValue,

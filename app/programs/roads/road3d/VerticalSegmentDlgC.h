@@ -46,8 +46,6 @@ public:
     VerticalSegmentDlgC(const VerticalSegmentDlgC&) = delete;
     VerticalSegmentDlgC& operator=(const VerticalSegmentDlgC&) = delete;
 
-    void handleEvent(EventC* event, CommandC*& command) override;
-    void filterCommand(CommandC*& command) override;
     bool isUsable() const override;
     void activate() override;
     void deactivate() override {}
@@ -70,11 +68,14 @@ public:
     PathC* getPath() const;
 
 protected:
-    virtual void onCommand(CommandC*& command);
+    void onCommand(CommandC*& command) override;
     // The kinds entered by a choice of inputs: the choice applied, and what
     // a commit of one of the value fields does.
     virtual void applyInputChoice() {}
     virtual void onValueCommitted(std::int16_t) {}
+    // A kind's activation: the element (or the entries) shown every time,
+    // and the input choice applied.
+    void activateKind();
     // The commands of a kind being edited that has an input list and value
     // fields from first to last: the choice applied, a value committed, an
     // element that cannot be built kept. True when taken (the command
