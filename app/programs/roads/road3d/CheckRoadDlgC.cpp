@@ -6,7 +6,6 @@
 #include "app/adgets/SelectionListAdgC.h"
 #include "app/adgets/SoftkeysAdgC.h"
 #include "app/adgets/StringAdgC.h"
-#include "app/framework/BusyStateGuardC.h"
 #include "app/framework/NopCmdC.h"
 #include "app/programs/roads/road3d/Road3DDataC.h"
 #include "app/programs/roads/road3d/Road3DFieldSupport.h"
@@ -19,22 +18,8 @@ namespace
 {
 using namespace road3dfield;
 
-constexpr unsigned short CHECKROAD_REFLECTOR = 87;
 // The road check's kind in its result record.
 constexpr std::uint8_t CHECKROAD_KIND = 2;
-
-bool checkRoadValid(double value)
-{
-    return value < INVALID_DOUBLE;
-}
-
-double checkRoadRead(unsigned short id)
-{
-    double display = INVALID_DOUBLE;
-    double value = INVALID_DOUBLE;
-    getSysValueOrInvalid(id, VALUE_CURRENT, display, value);
-    return value;
-}
 } // namespace
 
 CheckRoadDlgC::CheckRoadDlgC()
@@ -82,62 +67,22 @@ bool CheckRoadDlgC::isUsable() const
            m_deltaNorthField->isUsable() && m_softkeys->isUsable();
 }
 
-void CheckRoadDlgC::handleEvent(EventC* event, CommandC*& command)
-{
-    dispatchEvent(event, command);
-}
-
-void CheckRoadDlgC::filterCommand(CommandC*& command)
-{
-    if (command != nullptr && command->getKind() == CMD_KIND_USER)
-        onCommand(command);
-    else
-        UserDialogAdgC::filterCommand(command);
-}
-
-void CheckRoadDlgC::setTarget(double easting, double northing, double height)
-{
-    m_targetEasting = easting;
-    m_targetNorthing = northing;
-    m_targetHeight = height;
-}
-
 void CheckRoadDlgC::activate()
 {
     CommonBaseMeasDlg::activate();
-    Road3DDataC* data = getData();
     if (m_firstActivation != 0)
     {
-        if (data != nullptr)
-            fillLineList(*m_lineList, data->getAlignment(), &m_command);
-        takeNextFreePointId();
-        m_reflectorHeight = checkRoadRead(CHECKROAD_REFLECTOR);
-        computeValues();
+        startCheck(*m_lineList, &m_command, m_reflectorHeight);
         m_firstActivation = 0;
     }
     if (m_searchRunning != 0)
-    {
-        BusyStateGuardC busy;
-        m_searchRunning = 0;
-        takeFoundPoint(m_pointId, m_targetNorthing, m_targetEasting, &m_targetHeight);
-        if (data != nullptr)
-        {
-            RoadPoint3DC& measured = data->getMeasuredPoint();
-            measured.setName(m_pointId);
-            measured.setX(m_targetEasting);
-            measured.setY(m_targetNorthing);
-            measured.setHeight(m_targetHeight);
-        }
-        computeValues();
-        if (checkRoadValid(m_chainage) && !checkChainageRange(m_chainage))
-            clearResults();
-    }
+        takeSearchedPoint();
 }
 
 void CheckRoadDlgC::computeValues()
 {
     Road3DDataC* data = getData();
-    if (data == nullptr || !checkRoadValid(m_targetEasting) || !checkRoadValid(m_targetNorthing))
+    if (data == nullptr || !isValidDouble(m_targetEasting) || !isValidDouble(m_targetNorthing))
         return;
     AlignmentC& alignment = data->getAlignment();
     const RoadPoint3DC point(m_pointId, m_targetEasting, m_targetNorthing, m_targetHeight);
@@ -146,15 +91,15 @@ void CheckRoadDlgC::computeValues()
     GmpPointC design;
     double heightDifference = INVALID_DOUBLE;
     m_alignmentPosition = alignment.locatePoint(point, m_chainage, m_rawOffset, heightDifference, &design);
-    m_deltaEast = checkRoadValid(design.getX()) ? design.getX() - m_targetEasting : INVALID_DOUBLE;
-    m_deltaNorth = checkRoadValid(design.getY()) ? design.getY() - m_targetNorthing : INVALID_DOUBLE;
+    m_deltaEast = isValidDouble(design.getX()) ? design.getX() - m_targetEasting : INVALID_DOUBLE;
+    m_deltaNorth = isValidDouble(design.getY()) ? design.getY() - m_targetNorthing : INVALID_DOUBLE;
     // The centre line's offset is where the point lies; an edge's is the
     // move to the edge, turned round to say the same.
-    if (!checkRoadValid(m_rawOffset))
+    if (!isValidDouble(m_rawOffset))
         m_offset = INVALID_DOUBLE;
     else
         m_offset = mode == AlignmentC::REFERENCE_CENTRE ? m_rawOffset : -m_rawOffset;
-    m_heightDifferenceShown = checkRoadValid(heightDifference) ? -heightDifference : INVALID_DOUBLE;
+    m_heightDifferenceShown = isValidDouble(heightDifference) ? -heightDifference : INVALID_DOUBLE;
     refreshWords(m_rawOffset, m_heightDifferenceShown);
 }
 
@@ -185,57 +130,22 @@ void CheckRoadDlgC::onCommand(CommandC*& command)
     EventHandlerC* target = command->getTarget();
     if (target == m_reflectorField)
     {
-        delete command;
-        command = new NopCmdC();
         resetRefreshCounter();
-        if (!setReflectorHeight(m_reflectorHeight))
-            m_reflectorHeight = INVALID_DOUBLE;
+        takeReflectorHeight(m_reflectorHeight, command);
         return;
     }
     if (target == m_lineList)
     {
-        delete command;
-        command = new NopCmdC();
+        replaceWithNop(command);
         computeValues();
         return;
     }
     if (target != m_softkeys)
     {
-        delete command;
-        command = new NopCmdC();
+        replaceWithNop(command);
         return;
     }
-    switch (m_softkeys->getPressedSoftkey())
-    {
-    case KEY_MEASURE_RECORD:
-        measureAndRecord(command);
-        break;
-    case KEY_DISTANCE:
-        measureDistance(command);
-        break;
-    case KEY_RECORD:
-        recordPoint(command);
-        break;
-    case KEY_BACK:
-        onEscape(command);
-        break;
-    case KEY_SEARCH:
-        searchPoint(command);
-        break;
-    case KEY_SEARCH_ALL:
-        searchAllPoints(command);
-        break;
-    case KEY_EDM:
-        openEdmSettings(command);
-        break;
-    case KEY_SEARCH_MODE1:
-        searchPointMode1(command);
-        break;
-    default:
-        delete command;
-        command = new NopCmdC();
-        break;
-    }
+    runCheckKey(m_softkeys->getPressedSoftkey() - KEY_MEASURE_RECORD, command);
 }
 
 int CheckRoadDlgC::recordResult()
@@ -246,19 +156,13 @@ int CheckRoadDlgC::recordResult()
         return 1;
     const RoadPoint3DC& measured = data->getMeasuredPoint();
     FSR3dStakeCheckResultC result;
-    fillHeader(result);
-    char id[17] = {};
-    narrowName(measured.getName(), id);
-    result.setName(id);
-    result.setFirstMode(CHECKROAD_KIND);
-    result.setSecondMode(lineByteOf(data->getAlignment().getReferenceMode()));
-    const double designHeight = checkRoadValid(measured.getHeight()) && checkRoadValid(m_heightDifferenceShown)
+    fillResultHeader(result, measured.getName(), CHECKROAD_KIND, lineByteOf(data->getAlignment().getReferenceMode()));
+    const double designHeight = isValidDouble(measured.getHeight()) && isValidDouble(m_heightDifferenceShown)
                                     ? measured.getHeight() - m_heightDifferenceShown
                                     : INVALID_DOUBLE;
-    const double values[FSR3dStakeCheckResultC::VALUE_COUNT] = {
+    const double values[STAKE_CHECK_VALUES] = {
         m_reflectorHeight, m_offset,  INVALID_DOUBLE, m_chainage,     INVALID_DOUBLE, INVALID_DOUBLE,
         designHeight,      m_heightDifferenceShown, m_deltaEast, m_deltaNorth, INVALID_DOUBLE, INVALID_DOUBLE};
-    for (int i = 0; i < FSR3dStakeCheckResultC::VALUE_COUNT; ++i)
-        result.setValue(i + 1, values[i]);
+    setStakeCheckValues(result, values);
     return storeOrTell(result) ? 1 : 0;
 }

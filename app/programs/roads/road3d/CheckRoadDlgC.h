@@ -44,8 +44,6 @@ public:
     CheckRoadDlgC(const CheckRoadDlgC&) = delete;
     CheckRoadDlgC& operator=(const CheckRoadDlgC&) = delete;
 
-    void handleEvent(EventC* event, CommandC*& command) override;
-    void filterCommand(CommandC*& command) override;
     bool isUsable() const override;
     void activate() override;
     void onKey(EventC* event, CommandC*& command) override;
@@ -54,8 +52,6 @@ public:
     void clearResults() override;
     int recordResult() override;
 
-    // A target as a point taken from the job sets it.
-    void setTarget(double easting, double northing, double height);
     double getRawOffset() const { return m_rawOffset; }
     double getOffset() const { return m_offset; }
     double getHeightDifferenceShown() const { return m_heightDifferenceShown; }
@@ -68,7 +64,7 @@ public:
     void refreshWords(double rawOffset, double heightDifference);
 
 private:
-    void onCommand(CommandC*& command);
+    void onCommand(CommandC*& command) override;
 
     double m_reflectorHeight;
     double m_chainage;

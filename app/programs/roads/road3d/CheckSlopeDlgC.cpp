@@ -9,7 +9,6 @@
 #include "app/adgets/SelectionListAdgC.h"
 #include "app/adgets/SoftkeysAdgC.h"
 #include "app/adgets/StringAdgC.h"
-#include "app/framework/BusyStateGuardC.h"
 #include "app/framework/NopCmdC.h"
 #include "app/programs/roads/alignment/SegmentC.h"
 #include "app/programs/roads/road3d/Road3DDataC.h"
@@ -22,27 +21,8 @@ namespace
 {
 using namespace road3dfield;
 
-constexpr unsigned short CHECKSLOPE_REFLECTOR = 87;
 // The slope check's kind (the slope result does not keep it).
 constexpr std::uint8_t CHECKSLOPE_KIND = 3;
-
-bool checkSlopeValid(double value)
-{
-    return value < INVALID_DOUBLE;
-}
-
-double checkSlopeNegated(double value)
-{
-    return checkSlopeValid(value) ? -value : value;
-}
-
-double checkSlopeRead(unsigned short id)
-{
-    double display = INVALID_DOUBLE;
-    double value = INVALID_DOUBLE;
-    getSysValueOrInvalid(id, VALUE_CURRENT, display, value);
-    return value;
-}
 } // namespace
 
 CheckSlopeDlgC::CheckSlopeDlgC()
@@ -103,62 +83,22 @@ bool CheckSlopeDlgC::isUsable() const
            m_lineDistanceField->isUsable() && m_softkeys->isUsable();
 }
 
-void CheckSlopeDlgC::handleEvent(EventC* event, CommandC*& command)
-{
-    dispatchEvent(event, command);
-}
-
-void CheckSlopeDlgC::filterCommand(CommandC*& command)
-{
-    if (command != nullptr && command->getKind() == CMD_KIND_USER)
-        onCommand(command);
-    else
-        UserDialogAdgC::filterCommand(command);
-}
-
-void CheckSlopeDlgC::setTarget(double easting, double northing, double height)
-{
-    m_targetEasting = easting;
-    m_targetNorthing = northing;
-    m_targetHeight = height;
-}
-
 void CheckSlopeDlgC::activate()
 {
     CommonBaseMeasDlg::activate();
-    Road3DDataC* data = getData();
     if (m_firstActivation != 0)
     {
-        if (data != nullptr)
-            fillLineList(*m_lineList, data->getAlignment(), &m_command);
-        takeNextFreePointId();
-        m_reflectorHeight = checkSlopeRead(CHECKSLOPE_REFLECTOR);
-        computeValues();
+        startCheck(*m_lineList, &m_command, m_reflectorHeight);
         m_firstActivation = 0;
     }
     if (m_searchRunning != 0)
-    {
-        BusyStateGuardC busy;
-        m_searchRunning = 0;
-        takeFoundPoint(m_pointId, m_targetNorthing, m_targetEasting, &m_targetHeight);
-        if (data != nullptr)
-        {
-            RoadPoint3DC& measured = data->getMeasuredPoint();
-            measured.setName(m_pointId);
-            measured.setX(m_targetEasting);
-            measured.setY(m_targetNorthing);
-            measured.setHeight(m_targetHeight);
-        }
-        computeValues();
-        if (checkSlopeValid(m_chainage) && !checkChainageRange(m_chainage))
-            clearResults();
-    }
+        takeSearchedPoint();
 }
 
 void CheckSlopeDlgC::computeValues()
 {
     Road3DDataC* data = getData();
-    if (data == nullptr || !checkSlopeValid(m_targetEasting) || !checkSlopeValid(m_targetNorthing))
+    if (data == nullptr || !isValidDouble(m_targetEasting) || !isValidDouble(m_targetNorthing))
         return;
     AlignmentC& alignment = data->getAlignment();
     const RoadPoint3DC point(m_pointId, m_targetEasting, m_targetNorthing, m_targetHeight);
@@ -171,16 +111,16 @@ void CheckSlopeDlgC::computeValues()
         return;
     // The words follow the kernel's signs; the values are shown from the
     // point's side.
-    m_heightText.loadText(checkSlopeValid(m_heightDifferenceShown) && m_heightDifferenceShown > 0.0 ? WORD_UP
+    m_heightText.loadText(isValidDouble(m_heightDifferenceShown) && m_heightDifferenceShown > 0.0 ? WORD_UP
                                                                                                     : WORD_DOWN);
-    m_lineText.loadText(checkSlopeValid(m_lineHeightDifference) && m_lineHeightDifference < 0.0 ? WORD_UP
+    m_lineText.loadText(isValidDouble(m_lineHeightDifference) && m_lineHeightDifference < 0.0 ? WORD_UP
                                                                                                 : WORD_DOWN);
-    if (checkSlopeValid(m_gradient))
+    if (isValidDouble(m_gradient))
         m_gradient = std::fabs(m_gradient);
-    m_lineOffset = checkSlopeNegated(m_lineOffset);
-    m_offset = checkSlopeNegated(m_offset);
-    m_heightDifferenceShown = checkSlopeNegated(m_heightDifferenceShown);
-    m_lineHeightDifference = checkSlopeNegated(m_lineHeightDifference);
+    m_lineOffset = negatedIfValid(m_lineOffset);
+    m_offset = negatedIfValid(m_offset);
+    m_heightDifferenceShown = negatedIfValid(m_heightDifferenceShown);
+    m_lineHeightDifference = negatedIfValid(m_lineHeightDifference);
 }
 
 void CheckSlopeDlgC::clearResults()
@@ -200,9 +140,7 @@ void CheckSlopeDlgC::clearResults()
 void CheckSlopeDlgC::measureDistance(CommandC*& command)
 {
     CommonBaseDlg::measureDistance(command);
-    computeValues();
-    if (checkSlopeValid(m_chainage) && !checkChainageRange(m_chainage))
-        clearResults();
+    computeInRange();
 }
 
 void CheckSlopeDlgC::onKey(EventC* event, CommandC*& command)
@@ -216,57 +154,22 @@ void CheckSlopeDlgC::onCommand(CommandC*& command)
     EventHandlerC* target = command->getTarget();
     if (target == m_reflectorField)
     {
-        delete command;
-        command = new NopCmdC();
         resetRefreshCounter();
-        if (!setReflectorHeight(m_reflectorHeight))
-            m_reflectorHeight = INVALID_DOUBLE;
+        takeReflectorHeight(m_reflectorHeight, command);
         return;
     }
     if (target == m_lineList)
     {
-        delete command;
-        command = new NopCmdC();
+        replaceWithNop(command);
         computeValues();
         return;
     }
     if (target != m_softkeys)
     {
-        delete command;
-        command = new NopCmdC();
+        replaceWithNop(command);
         return;
     }
-    switch (m_softkeys->getPressedSoftkey())
-    {
-    case KEY_MEASURE_RECORD:
-        measureAndRecord(command);
-        break;
-    case KEY_DISTANCE:
-        measureDistance(command);
-        break;
-    case KEY_RECORD:
-        recordPoint(command);
-        break;
-    case KEY_BACK:
-        onEscape(command);
-        break;
-    case KEY_SEARCH:
-        searchPoint(command);
-        break;
-    case KEY_SEARCH_ALL:
-        searchAllPoints(command);
-        break;
-    case KEY_EDM:
-        openEdmSettings(command);
-        break;
-    case KEY_SEARCH_MODE1:
-        searchPointMode1(command);
-        break;
-    default:
-        delete command;
-        command = new NopCmdC();
-        break;
-    }
+    runCheckKey(m_softkeys->getPressedSoftkey() - KEY_MEASURE_RECORD, command);
 }
 
 int CheckSlopeDlgC::recordResult()
@@ -277,12 +180,7 @@ int CheckSlopeDlgC::recordResult()
         return 1;
     const RoadPoint3DC& measured = data->getMeasuredPoint();
     FSR3dSlopeResultC result;
-    fillHeader(result);
-    result.setFirstMode(CHECKSLOPE_KIND);
-    result.setSecondMode(lineByteOf(data->getAlignment().getReferenceMode()));
-    char id[17] = {};
-    narrowName(measured.getName(), id);
-    result.setName(id);
+    fillResultHeader(result, measured.getName(), CHECKSLOPE_KIND, lineByteOf(data->getAlignment().getReferenceMode()));
     const double values[SLOPE_RESULT_VALUES] = {
         m_reflectorHeight, m_chainage,           INVALID_DOUBLE, m_lineHeightDifference, m_lineOffset,
         INVALID_DOUBLE,    m_heightDifferenceShown, m_lineDistance, m_slopeDistance,         INVALID_DOUBLE,

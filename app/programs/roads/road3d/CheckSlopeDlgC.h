@@ -49,8 +49,6 @@ public:
     CheckSlopeDlgC(const CheckSlopeDlgC&) = delete;
     CheckSlopeDlgC& operator=(const CheckSlopeDlgC&) = delete;
 
-    void handleEvent(EventC* event, CommandC*& command) override;
-    void filterCommand(CommandC*& command) override;
     bool isUsable() const override;
     void activate() override;
     void measureDistance(CommandC*& command) override;
@@ -60,8 +58,6 @@ public:
     void clearResults() override;
     int recordResult() override;
 
-    // A target as a point taken from the job sets it.
-    void setTarget(double easting, double northing, double height);
     double getOffset() const { return m_offset; }
     double getHeightDifferenceShown() const { return m_heightDifferenceShown; }
     double getGradient() const { return m_gradient; }
@@ -73,7 +69,7 @@ public:
     SelectionListAdgC& lineList() { return *m_lineList; }
 
 private:
-    void onCommand(CommandC*& command);
+    void onCommand(CommandC*& command) override;
 
     double m_reflectorHeight;
     double m_chainage;

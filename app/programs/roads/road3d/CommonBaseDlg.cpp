@@ -1,5 +1,6 @@
 #include "app/programs/roads/road3d/CommonBaseDlg.h"
 
+#include "app/framework/AdgetC.h"
 #include "app/framework/ApplCmdC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/DlgCmdC.h"
@@ -12,7 +13,9 @@
 #include "app/menus/QuickFunctions.h"
 #include "app/programs/roads/road3d/Road3DApplC.h"
 #include "app/programs/roads/road3d/Road3DDataC.h"
+#include "app/programs/roads/road3d/Road3DEditorSupport.h"
 #include "app/programs/roads/road3d/Road3DNoDistDlgC.h"
+#include "app/programs/roads/road3d/Road3DOnlyPosValuesDlgC.h"
 #include "app/services/JobRecording.h"
 #include "app/services/MeasuredValues.h"
 #include "app/services/MeasurementWrappers.h"
@@ -72,10 +75,69 @@ void CommonBaseDlg::answerNop(CommandC*& command)
         command = new NopCmdC();
 }
 
+std::int16_t CommonBaseDlg::offsetOf(const CommandC* command) const
+{
+    const auto* from = command != nullptr ? dynamic_cast<const AdgetC*>(command->getTarget()) : nullptr;
+    return from != nullptr ? static_cast<std::int16_t>(from->getId() - getId()) : -1;
+}
+
+RoadPointC* CommonBaseDlg::getWorkingPoint() const
+{
+    Road3DDataC* data = getData();
+    return data != nullptr ? &data->getWorkingPoint() : nullptr;
+}
+
+bool CommonBaseDlg::refuseNegative(double& value, std::int16_t offset)
+{
+    if (!road3dedit::isSet(value) || value >= 0.0)
+        return false;
+    {
+        Road3DOnlyPosValuesDlgC box;
+        box.run();
+    }
+    value = INVALID_DOUBLE;
+    road3dedit::focusField(*this, static_cast<std::int16_t>(getId() + offset));
+    return true;
+}
+
+void CommonBaseDlg::replaceWithNop(CommandC*& command)
+{
+    delete command;
+    command = new NopCmdC();
+}
+
 void CommonBaseDlg::activate()
 {
     devMeasAngle();
     UserDialogAdgC::activate();
+}
+
+void CommonBaseDlg::handleEvent(EventC* event, CommandC*& command)
+{
+    dispatchEvent(event, command);
+}
+
+void CommonBaseDlg::filterCommand(CommandC*& command)
+{
+    if (command != nullptr && command->getKind() == CMD_KIND_USER)
+        onCommand(command);
+    else
+        UserDialogAdgC::filterCommand(command);
+}
+
+void CommonBaseDlg::onCommand(CommandC*& command)
+{
+    UserDialogAdgC::filterCommand(command);
+}
+
+void CommonBaseDlg::dispatchKeyEvent(EventC* event, CommandC*& command)
+{
+    if (event == nullptr || event->getType() != UI_EVENT_KEY)
+    {
+        UserDialogAdgC::handleEvent(event, command);
+        return;
+    }
+    dispatchEvent(event, command);
 }
 
 void CommonBaseDlg::dispatchEvent(EventC* event, CommandC*& command)
@@ -109,8 +171,7 @@ void CommonBaseDlg::startPointSearch(CommandC*& command, std::int32_t mode, bool
     Road3DDataC* data = getData();
     if (data == nullptr)
     {
-        delete command;
-        command = new NopCmdC();
+        replaceWithNop(command);
         return;
     }
     data->getLookup().startSearch(command, id, R3DBASE_CODE, true, R3DBASE_SEARCH_FILTER, mode == 1, false);
@@ -188,6 +249,11 @@ void CommonBaseDlg::takeNextFreePointId()
 void CommonBaseDlg::clearTarget()
 {
     devMeasDist(static_cast<TMC_MEASURE_PRG>(3), true);
+    dropTarget();
+}
+
+void CommonBaseDlg::dropTarget()
+{
     m_targetEasting = INVALID_DOUBLE;
     m_targetNorthing = INVALID_DOUBLE;
     m_targetHeight = INVALID_DOUBLE;
@@ -197,8 +263,7 @@ void CommonBaseDlg::measureDistance(CommandC*& command)
 {
     runDistanceMeasurement(R3DBASE_CODE);
     readMeasuredValues();
-    delete command;
-    command = new NopCmdC();
+    replaceWithNop(command);
 }
 
 void CommonBaseDlg::recordMeasuredPoint()
@@ -223,8 +288,7 @@ void CommonBaseDlg::recordMeasuredPoint()
 
 void CommonBaseDlg::recordPoint(CommandC*& command)
 {
-    delete command;
-    command = new NopCmdC();
+    replaceWithNop(command);
     if (checkCompensatorInRange(true) == 0)
         return;
     autoSwitchEdmToPrism(false);
@@ -246,8 +310,7 @@ void CommonBaseDlg::recordPoint(CommandC*& command)
 
 void CommonBaseDlg::measureAndRecord(CommandC*& command)
 {
-    delete command;
-    command = new NopCmdC();
+    replaceWithNop(command);
     if (runDistanceMeasurement(R3DBASE_CODE) == 1)
     {
         readMeasuredValues();
@@ -284,8 +347,7 @@ void CommonBaseDlg::onUserKey(std::int32_t keyCode, CommandC*& command)
         return;
     }
     toggleEdmTargetMode(R3DBASE_CODE, true, false);
-    delete command;
-    command = new NopCmdC();
+    replaceWithNop(command);
 }
 
 void CommonBaseDlg::onMeasurementEvent(EventC*, CommandC*& command)

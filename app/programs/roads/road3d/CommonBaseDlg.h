@@ -6,6 +6,7 @@
 
 class Road3DApplC;
 class Road3DDataC;
+class RoadPointC;
 
 // Base of every road 3D dialog: the link to the program and its data, the
 // point id, the values the instrument measured, the point search, the
@@ -19,6 +20,10 @@ public:
     CommonBaseDlg(const CommonBaseDlg&) = delete;
     CommonBaseDlg& operator=(const CommonBaseDlg&) = delete;
 
+    // Keys and measurement events through the adgets (dispatchEvent); this
+    // dialog's user commands to onCommand.
+    void handleEvent(EventC* event, CommandC*& command) override;
+    void filterCommand(CommandC*& command) override;
     // Restarts the angle measurement.
     void activate() override;
 
@@ -62,10 +67,26 @@ protected:
     // the adgets first, then to onKey or onMeasurementEvent; a command
     // without a target gets this dialog and passes its filterCommand.
     void dispatchEvent(EventC* event, CommandC*& command);
+    // The same for keys alone; any other event as a plain dialog takes it.
+    void dispatchKeyEvent(EventC* event, CommandC*& command);
+    // A user command of this dialog (passed on unless a dialog takes it).
+    virtual void onCommand(CommandC*& command);
     // The measurement recorded under the point id into the job and kept as
     // the measured point; the id advanced.
     void recordMeasuredPoint();
     static void answerNop(CommandC*& command);
+    // The command is spent: a NopCmdC takes its place.
+    static void replaceWithNop(CommandC*& command);
+    // The target forgotten, the distance measurement left as it is.
+    void dropTarget();
+    // The adget offset (its id less the dialog's) a command came from, -1
+    // for none.
+    std::int16_t offsetOf(const CommandC* command) const;
+    // The editors' working point, null without a program.
+    RoadPointC* getWorkingPoint() const;
+    // A value below zero is refused: the box, the value invalid, the focus
+    // on the field at that offset. True when refused.
+    bool refuseNegative(double& value, std::int16_t offset);
 
     std::uint8_t m_searchRunning;
     std::uint8_t m_measureDialogOpen;

@@ -15,8 +15,10 @@
 #include "app/programs/roads/road3d/Road3DNoDistDlgC.h"
 #include "app/programs/roads/road3d/Road3DOutOfAlignDlgC.h"
 #include "app/programs/roads/road3d/Road3DRecordDlgC.h"
+#include "app/programs/roads/road3d/Road3DFieldSupport.h"
 #include "app/services/MeasurementWrappers.h"
 #include "app/services/PointIds.h"
+#include "app/services/UnitTexts.h"
 #include "platform/CoreTypes.h"
 
 namespace
@@ -60,6 +62,111 @@ bool CommonBaseMeasDlg::setReflectorHeight(double height)
 {
     m_refreshForced = 1;
     return devSetSysValue(R3DMEAS_REFLECTOR_HEIGHT, height, false) == 0;
+}
+
+void CommonBaseMeasDlg::setTarget(double easting, double northing, double height)
+{
+    m_targetEasting = easting;
+    m_targetNorthing = northing;
+    m_targetHeight = height;
+}
+
+void CommonBaseMeasDlg::takeReflectorHeight(double& height, CommandC*& command)
+{
+    replaceWithNop(command);
+    if (!setReflectorHeight(height))
+        height = INVALID_DOUBLE;
+}
+
+void CommonBaseMeasDlg::startCheck(SelectionListAdgC& lineList, CommandC* lineCommand, double& reflectorHeight)
+{
+    Road3DDataC* data = getData();
+    if (data != nullptr)
+        road3dfield::fillLineList(lineList, data->getAlignment(), lineCommand);
+    takeNextFreePointId();
+    reflectorHeight = road3dfield::readReflectorHeight();
+    computeValues();
+}
+
+void CommonBaseMeasDlg::resumeStake(double& reflectorHeight, FixStringT& chainageText)
+{
+    reflectorHeight = road3dfield::readReflectorHeight();
+    if (m_searchRunning != 0)
+    {
+        m_searchRunning = 0;
+        takeFoundPoint(m_pointId, m_targetNorthing, m_targetEasting, &m_targetHeight);
+    }
+    formatCurrentChainage(chainageText);
+    computeValues();
+}
+
+void CommonBaseMeasDlg::runCheckKey(int key, CommandC*& command)
+{
+    switch (key)
+    {
+    case CHECK_MEASURE_RECORD:
+        measureAndRecord(command);
+        break;
+    case CHECK_DISTANCE:
+        measureDistance(command);
+        break;
+    case CHECK_RECORD:
+        recordPoint(command);
+        break;
+    case CHECK_BACK:
+        onEscape(command);
+        break;
+    case CHECK_SEARCH:
+        searchPoint(command);
+        break;
+    case CHECK_SEARCH_ALL:
+        searchAllPoints(command);
+        break;
+    case CHECK_EDM:
+        openEdmSettings(command);
+        break;
+    case CHECK_SEARCH_MODE1:
+        searchPointMode1(command);
+        break;
+    default:
+        replaceWithNop(command);
+        break;
+    }
+}
+
+void CommonBaseMeasDlg::computeInRange()
+{
+    computeValues();
+    const double chainage = getChainage();
+    if (isValidDouble(chainage) && !checkChainageRange(chainage))
+        clearResults();
+}
+
+void CommonBaseMeasDlg::takeSearchedPoint()
+{
+    BusyStateGuardC busy;
+    m_searchRunning = 0;
+    takeFoundPoint(m_pointId, m_targetNorthing, m_targetEasting, &m_targetHeight);
+    Road3DDataC* data = getData();
+    if (data != nullptr)
+    {
+        RoadPoint3DC& measured = data->getMeasuredPoint();
+        measured.setName(m_pointId);
+        measured.setX(m_targetEasting);
+        measured.setY(m_targetNorthing);
+        measured.setHeight(m_targetHeight);
+    }
+    computeInRange();
+}
+
+void CommonBaseMeasDlg::formatCurrentChainage(FixStringT& text) const
+{
+    Road3DDataC* data = getData();
+    if (data == nullptr)
+        return;
+    const double chainage = data->getAlignment().currentChainage();
+    if (isValidDouble(chainage))
+        formatDistanceInDisplayUnit(chainage, text);
 }
 
 bool CommonBaseMeasDlg::checkChainageRange(double chainage)
@@ -128,8 +235,7 @@ void CommonBaseMeasDlg::recordPoint(CommandC*& command)
             recordResult();
         return;
     }
-    delete command;
-    command = new NopCmdC();
+    replaceWithNop(command);
     if (m_targetNorthing < INVALID_DOUBLE && m_targetEasting < INVALID_DOUBLE)
     {
         // A point taken from the job or measured before: its result again,
@@ -157,8 +263,7 @@ void CommonBaseMeasDlg::recordPoint(CommandC*& command)
 
 void CommonBaseMeasDlg::measureAndRecord(CommandC*& command)
 {
-    delete command;
-    command = new NopCmdC();
+    replaceWithNop(command);
     if (runDistanceMeasurement(Road3DDataC::PROGRAM_CODE) == 1)
     {
         readMeasuredValues();

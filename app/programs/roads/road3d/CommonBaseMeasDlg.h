@@ -4,6 +4,8 @@
 #include "app/framework/FixStringT.h"
 #include "app/programs/roads/road3d/CommonBaseDlg.h"
 
+class SelectionListAdgC;
+
 // Base of the road 3D dialogs that measure a point and compare it with the
 // design (road and slope stake-out and check): the measuring keys, the
 // periodic refresh while the telescope turns, the position of a point
@@ -44,6 +46,8 @@ public:
     virtual int recordResult();
 
     bool setReflectorHeight(double height);
+    // A target as a point taken from the job sets it.
+    void setTarget(double easting, double northing, double height);
     void resetRefreshCounter() { m_refreshCounter = 0; }
     // The position of the chainage against the horizontal alignment, then
     // the question for a point outside it.
@@ -56,6 +60,40 @@ public:
     int getRefreshCounter() const { return m_refreshCounter; }
 
 protected:
+    // The check dialogs' softkeys, in their order from the first.
+    enum CheckKey
+    {
+        CHECK_MEASURE_RECORD,
+        CHECK_DISTANCE,
+        CHECK_RECORD,
+        CHECK_BACK,
+        CHECK_SEARCH,
+        CHECK_SEARCH_ALL,
+        CHECK_EDM,
+        CHECK_SEARCH_MODE1
+    };
+
+    // The reflector height field's command: the height goes to the
+    // instrument, missing when it refused it.
+    void takeReflectorHeight(double& height, CommandC*& command);
+    // A check dialog's first activation: its line list, the next free point
+    // id, the reflector height the instrument holds, the values.
+    void startCheck(SelectionListAdgC& lineList, CommandC* lineCommand, double& reflectorHeight);
+    // A stake-out dialog's every activation: the reflector height the
+    // instrument holds, the point a finished search found as the target,
+    // the station, the values.
+    void resumeStake(double& reflectorHeight, FixStringT& chainageText);
+    // Runs the check dialogs' softkey (its place from the first key).
+    void runCheckKey(int key, CommandC*& command);
+    // Computes, then clears the results of a chainage outside the road
+    // that the user did not accept.
+    void computeInRange();
+    // A finished point search: the point found becomes the target and the
+    // measured point, then computeInRange.
+    void takeSearchedPoint();
+    // The current station in the display unit (kept when it is missing).
+    void formatCurrentChainage(FixStringT& text) const;
+
     std::uint8_t m_outsideAccepted;
     std::uint8_t m_refreshForced;
     int m_alignmentPosition;

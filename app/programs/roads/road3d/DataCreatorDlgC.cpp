@@ -67,25 +67,7 @@ void DataCreatorDlgC::activate()
 
 void DataCreatorDlgC::handleEvent(EventC* event, CommandC*& command)
 {
-    if (event == nullptr || event->getType() != UI_EVENT_KEY)
-    {
-        UserDialogAdgC::handleEvent(event, command);
-        return;
-    }
-    if (EventHandlerC* next = getNextHandler())
-        next->handleEvent(event, command);
-    onKey(event, command);
-    if (command != nullptr && command->getTarget() == nullptr)
-        command->setTarget(this);
-    filterCommand(command);
-}
-
-void DataCreatorDlgC::filterCommand(CommandC*& command)
-{
-    if (command != nullptr && command->getKind() == CMD_KIND_USER)
-        onCommand(command);
-    else
-        UserDialogAdgC::filterCommand(command);
+    dispatchKeyEvent(event, command);
 }
 
 void DataCreatorDlgC::onCommand(CommandC*& command)
@@ -93,8 +75,7 @@ void DataCreatorDlgC::onCommand(CommandC*& command)
     if (command->getTarget() != m_softkeys)
     {
         // The name edited: nothing to do until create.
-        delete command;
-        command = new NopCmdC();
+        replaceWithNop(command);
         return;
     }
     switch (m_softkeys->getPressedSoftkey())
@@ -104,15 +85,13 @@ void DataCreatorDlgC::onCommand(CommandC*& command)
         break;
     case KEY_CLEAR:
         clearName();
-        delete command;
-        command = new NopCmdC();
+        replaceWithNop(command);
         break;
     case KEY_CREATE:
         createAlignment(command);
         break;
     default:
-        delete command;
-        command = new NopCmdC();
+        replaceWithNop(command);
         break;
     }
 }
@@ -176,8 +155,7 @@ void DataCreatorDlgC::refuseName()
 
 void DataCreatorDlgC::createAlignment(CommandC*& command)
 {
-    delete command;
-    command = new NopCmdC();
+    replaceWithNop(command);
     char name[DATACREATOR_NAME_BUFFER] = {};
     // A name the job name cannot hold (empty, too long, a character outside
     // 8 bits) is refused, never cut.

@@ -37,7 +37,6 @@ public:
     DataCreatorDlgC& operator=(const DataCreatorDlgC&) = delete;
 
     void handleEvent(EventC* event, CommandC*& command) override;
-    void filterCommand(CommandC*& command) override;
     bool isUsable() const override;
     void activate() override;
     void deactivate() override {}
@@ -55,7 +54,7 @@ public:
     bool isNameFocused() const;
 
 private:
-    void onCommand(CommandC*& command);
+    void onCommand(CommandC*& command) override;
     void refuseName();
 
     FixStringT m_name;

@@ -4,7 +4,6 @@
 #include "app/adgets/DistanceAdgC.h"
 #include "app/adgets/SelectionListAdgC.h"
 #include "app/adgets/SoftkeysAdgC.h"
-#include "app/framework/BusyStateGuardC.h"
 #include "app/framework/NopCmdC.h"
 #include "app/framework/StatusSettingsC.h"
 #include "app/programs/roads/alignment/PathC.h"
@@ -15,7 +14,6 @@
 #include "app/programs/roads/road3d/Road3DEndVertAlignDlgC.h"
 #include "app/programs/roads/road3d/VertCurveDlgC.h"
 #include "app/programs/roads/road3d/VertStraightDlgC.h"
-#include "app/services/IntMemoryFullDlgC.h"
 
 using road3dedit::isSet;
 
@@ -94,19 +92,6 @@ void DefVerticalAlgnDlgC::activate()
     m_startHeight = data->getWorkingPoint().getY();
 }
 
-void DefVerticalAlgnDlgC::handleEvent(EventC* event, CommandC*& command)
-{
-    dispatchEvent(event, command);
-}
-
-void DefVerticalAlgnDlgC::filterCommand(CommandC*& command)
-{
-    if (command != nullptr && command->getKind() == CMD_KIND_USER)
-        onCommand(command);
-    else
-        UserDialogAdgC::filterCommand(command);
-}
-
 void DefVerticalAlgnDlgC::onCommand(CommandC*& command)
 {
     if (command->getTarget() == m_softkeys && m_softkeys->getPressedSoftkey() == KEY_EDIT)
@@ -119,8 +104,7 @@ void DefVerticalAlgnDlgC::onCommand(CommandC*& command)
         continueProfile(command);
         return;
     }
-    delete command;
-    command = new NopCmdC();
+    replaceWithNop(command);
 }
 
 void DefVerticalAlgnDlgC::onEscape(CommandC*& command)
@@ -150,8 +134,7 @@ void DefVerticalAlgnDlgC::editCurrentElement(CommandC*& command)
     VerticalSegmentDlgC* dialog = VerticalSegmentDlgC::makeElementDialog(element, VerticalSegmentDlgC::MODE_EDIT);
     if (dialog == nullptr)
     {
-        delete command;
-        command = new NopCmdC();
+        replaceWithNop(command);
         return;
     }
     road3dedit::copyPoint(data->getWorkingPoint(), element->getStartPoint());
@@ -160,8 +143,7 @@ void DefVerticalAlgnDlgC::editCurrentElement(CommandC*& command)
 
 void DefVerticalAlgnDlgC::continueProfile(CommandC*& command)
 {
-    delete command;
-    command = new NopCmdC();
+    replaceWithNop(command);
     Road3DDataC* data = getData();
     if (data == nullptr)
         return;
@@ -202,20 +184,9 @@ void DefVerticalAlgnDlgC::continueProfile(CommandC*& command)
     default:
         break;
     }
-    bool stored = false;
-    {
-        BusyStateGuardC busy;
-        stored = data->storeAlignment(path);
-    }
-    if (!stored)
-    {
-        // Nothing of the profile is in the job: the operator makes room
-        // and ends it again.
-        working = before;
-        IntMemoryFullDlgC box;
-        box.run();
+    // Refused, the operator makes room and ends the profile again.
+    if (!road3dedit::storePath(*data, path, working, before))
         return;
-    }
     char pathName[18] = {};
     if (!path.getName().toNarrow(pathName, sizeof pathName))
         pathName[0] = '\0';

@@ -33,8 +33,6 @@ public:
     DefVerticalAlgnDlgC(const DefVerticalAlgnDlgC&) = delete;
     DefVerticalAlgnDlgC& operator=(const DefVerticalAlgnDlgC&) = delete;
 
-    void handleEvent(EventC* event, CommandC*& command) override;
-    void filterCommand(CommandC*& command) override;
     bool isUsable() const override;
     void activate() override;
     void deactivate() override {}
@@ -54,7 +52,7 @@ public:
     bool isStartLocked() const;
 
 private:
-    void onCommand(CommandC*& command);
+    void onCommand(CommandC*& command) override;
 
     double m_startChainage;
     double m_startHeight;

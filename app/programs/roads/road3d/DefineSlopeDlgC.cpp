@@ -72,19 +72,6 @@ bool DefineSlopeDlgC::isUsable() const
     return UserDialogAdgC::isUsable() && getKind() == KIND;
 }
 
-void DefineSlopeDlgC::handleEvent(EventC* event, CommandC*& command)
-{
-    dispatchEvent(event, command);
-}
-
-void DefineSlopeDlgC::filterCommand(CommandC*& command)
-{
-    if (command != nullptr && command->getKind() == CMD_KIND_USER)
-        onCommand(command);
-    else
-        UserDialogAdgC::filterCommand(command);
-}
-
 void DefineSlopeDlgC::formatChainage(double chainage)
 {
     if (defineSlopeValid(chainage))
@@ -121,8 +108,7 @@ void DefineSlopeDlgC::onKey(EventC* event, CommandC*& command)
         command != nullptr && command->getTarget() == m_chainageList)
     {
         formatChainage(data->getAlignment().stepStation(key->getKeyCode() == KEY_RIGHT));
-        delete command;
-        command = new NopCmdC();
+        replaceWithNop(command);
         return;
     }
     CommonBaseDlg::onKey(event, command);
@@ -154,8 +140,7 @@ void DefineSlopeDlgC::reset()
 
 void DefineSlopeDlgC::confirm(CommandC*& command)
 {
-    delete command;
-    command = new NopCmdC();
+    replaceWithNop(command);
     Road3DDataC* data = getData();
     if (data == nullptr)
         return;
@@ -199,8 +184,7 @@ void DefineSlopeDlgC::onCommand(CommandC*& command)
     EventHandlerC* target = command->getTarget();
     if (target == m_gradientField)
     {
-        delete command;
-        command = new NopCmdC();
+        replaceWithNop(command);
         if (m_gradientField->isValueValid())
         {
             m_acceptedGradient = m_gradient;
@@ -216,8 +200,7 @@ void DefineSlopeDlgC::onCommand(CommandC*& command)
     }
     if (target != m_softkeys)
     {
-        delete command;
-        command = new NopCmdC();
+        replaceWithNop(command);
         return;
     }
     switch (m_softkeys->getPressedSoftkey())
@@ -226,16 +209,14 @@ void DefineSlopeDlgC::onCommand(CommandC*& command)
         onEscape(command);
         break;
     case KEY_RESET:
-        delete command;
-        command = new NopCmdC();
+        replaceWithNop(command);
         reset();
         break;
     case KEY_CONFIRM:
         confirm(command);
         break;
     default:
-        delete command;
-        command = new NopCmdC();
+        replaceWithNop(command);
         break;
     }
 }

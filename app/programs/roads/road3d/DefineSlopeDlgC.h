@@ -33,8 +33,6 @@ public:
     DefineSlopeDlgC(const DefineSlopeDlgC&) = delete;
     DefineSlopeDlgC& operator=(const DefineSlopeDlgC&) = delete;
 
-    void handleEvent(EventC* event, CommandC*& command) override;
-    void filterCommand(CommandC*& command) override;
     bool isUsable() const override;
     void activate() override;
     void onKey(EventC* event, CommandC*& command) override;
@@ -51,7 +49,7 @@ public:
     GradeAdgC& gradientField() { return *m_gradientField; }
 
 private:
-    void onCommand(CommandC*& command);
+    void onCommand(CommandC*& command) override;
     void formatChainage(double chainage);
 
     FixStringT m_chainageText;

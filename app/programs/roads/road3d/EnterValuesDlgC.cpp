@@ -78,21 +78,7 @@ bool EnterValuesDlgC::isUsable() const
 
 void EnterValuesDlgC::handleEvent(EventC* event, CommandC*& command)
 {
-    const std::int32_t type = event != nullptr ? event->getType() : UI_EVENT_NONE;
-    if (type != UI_EVENT_KEY)
-    {
-        UserDialogAdgC::handleEvent(event, command);
-        return;
-    }
-    dispatchEvent(event, command);
-}
-
-void EnterValuesDlgC::filterCommand(CommandC*& command)
-{
-    if (command != nullptr && command->getKind() == CMD_KIND_USER)
-        onCommand(command);
-    else
-        UserDialogAdgC::filterCommand(command);
+    dispatchKeyEvent(event, command);
 }
 
 void EnterValuesDlgC::activate()
@@ -236,8 +222,7 @@ void EnterValuesDlgC::onCommand(CommandC*& command)
         updateCurveSoftkey();
     else if (target == m_heightSource)
         m_fixedHeightField->setEditState(this, heightsFromProfile() ? FIELD_LOCKED : FIELD_EDITABLE);
-    delete command;
-    command = new NopCmdC();
+    replaceWithNop(command);
 }
 
 bool EnterValuesDlgC::chainageGiven()
@@ -273,8 +258,7 @@ void EnterValuesDlgC::open(CommonBaseDlg* dialog, CommandC*& command)
 
 void EnterValuesDlgC::onSoftkey(std::int16_t softkey, CommandC*& command)
 {
-    delete command;
-    command = new NopCmdC();
+    replaceWithNop(command);
     if (m_application == nullptr)
         return;
     if (softkey == KEY_CLEAR)

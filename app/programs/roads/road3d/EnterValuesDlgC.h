@@ -49,7 +49,6 @@ public:
     EnterValuesDlgC& operator=(const EnterValuesDlgC&) = delete;
 
     void handleEvent(EventC* event, CommandC*& command) override;
-    void filterCommand(CommandC*& command) override;
     bool isUsable() const override;
     void activate() override;
     // Clears and stores the values, then back to the alignment selection.
@@ -76,7 +75,7 @@ public:
     SoftkeysAdgC& softkeyBar() { return *m_softkeys; }
 
 private:
-    void onCommand(CommandC*& command);
+    void onCommand(CommandC*& command) override;
     void onSoftkey(std::int16_t softkey, CommandC*& command);
     // True when the start chainage is set; otherwise the box and the focus
     // on the chainage.

@@ -126,21 +126,8 @@ bool HorCurveDlgC::buildElement()
     }
     const double radius = m_directionList->getSelection() == 1 ? -m_radius : m_radius;
     auto curve = std::make_unique<CurveC>();
-    if (curve->setFromPoints(*getWorkingPoint(), makeEndPoint(), radius) != 1)
-    {
-        failBuild();
-        return false;
-    }
-    std::unique_ptr<SegmentC> element = std::move(curve);
-    return putElement(element);
-}
-
-void HorCurveDlgC::filterCommand(CommandC*& command)
-{
-    if (command != nullptr && command->getKind() == CMD_KIND_USER)
-        onCommand(command);
-    else
-        SegmentDlgC::filterCommand(command);
+    const bool built = curve->setFromPoints(*getWorkingPoint(), makeEndPoint(), radius) == 1;
+    return putBuilt(std::move(curve), built);
 }
 
 void HorCurveDlgC::onCommand(CommandC*& command)
@@ -152,20 +139,11 @@ void HorCurveDlgC::onCommand(CommandC*& command)
         {
             if (!refuseNegative(m_radius, RADIUS_FIELD))
                 preview();
-            answerNopCommand(command);
+            replaceWithNop(command);
             return;
         }
-        if (from == SOFTKEYS && pressedOffset() == KEY_OK && !buildElement())
-        {
-            answerNopCommand(command);
+        if (from == SOFTKEYS && takeEditingKey(command))
             return;
-        }
-        if (from == SOFTKEYS && pressedOffset() == KEY_CLEAR)
-        {
-            clearValues();
-            answerNopCommand(command);
-            return;
-        }
     }
     SegmentDlgC::onCommand(command);
 }

@@ -26,7 +26,6 @@ public:
     HorCurveDlgC(const HorCurveDlgC&) = delete;
     HorCurveDlgC& operator=(const HorCurveDlgC&) = delete;
 
-    void filterCommand(CommandC*& command) override;
     bool isUsable() const override;
     void refreshValues() override;
     bool buildElement() override;
@@ -43,7 +42,7 @@ public:
     SelectionListAdgC& getDirectionList() const { return *m_directionList; }
 
 private:
-    void onCommand(CommandC*& command);
+    void onCommand(CommandC*& command) override;
     void preview();
 
     FixStringT m_directionText;

@@ -203,31 +203,12 @@ bool HorSpiralDlgC::buildElement()
         endRadius = radius;
     else
         startRadius = radius;
-    auto spiral = std::make_unique<SpiralC>();
-    const int built = m_kindList->getSelection() == 1
-                          ? spiral->setFromPoints(*getWorkingPoint(), makeEndPoint(), startRadius, endRadius, m_value)
-                          : spiral->setFromParameter(*getWorkingPoint(), makeEndPoint(), startRadius, endRadius,
-                                                     m_value);
-    if (built != 1 || !spiral->isValid())
-    {
-        failBuild();
-        return false;
-    }
-    std::unique_ptr<SegmentC> element = std::move(spiral);
-    return putElement(element);
+    return putSpiral(startRadius, endRadius, m_kindList->getSelection() == 1, m_value);
 }
 
 void HorSpiralDlgC::leaveElement(CommandC*& command)
 {
     SegmentDlgC::leaveElement(command);
-}
-
-void HorSpiralDlgC::filterCommand(CommandC*& command)
-{
-    if (command != nullptr && command->getKind() == CMD_KIND_USER)
-        onCommand(command);
-    else
-        SegmentDlgC::filterCommand(command);
 }
 
 void HorSpiralDlgC::onCommand(CommandC*& command)
@@ -236,28 +217,16 @@ void HorSpiralDlgC::onCommand(CommandC*& command)
     if (from == RADIUS_FIELD || from == VALUE_FIELD)
     {
         refuseNegative(from == RADIUS_FIELD ? m_radius : m_value, from);
-        answerNopCommand(command);
+        replaceWithNop(command);
         return;
     }
     if (from == KIND_LIST)
     {
         convert();
-        answerNopCommand(command);
+        replaceWithNop(command);
         return;
     }
-    if (m_mode != MODE_REVIEW && from == SOFTKEYS)
-    {
-        if (pressedOffset() == KEY_OK && !buildElement())
-        {
-            answerNopCommand(command);
-            return;
-        }
-        if (pressedOffset() == KEY_CLEAR)
-        {
-            clearValues();
-            answerNopCommand(command);
-            return;
-        }
-    }
+    if (m_mode != MODE_REVIEW && from == SOFTKEYS && takeEditingKey(command))
+        return;
     SegmentDlgC::onCommand(command);
 }

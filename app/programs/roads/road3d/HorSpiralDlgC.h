@@ -38,7 +38,6 @@ public:
     HorSpiralDlgC(const HorSpiralDlgC&) = delete;
     HorSpiralDlgC& operator=(const HorSpiralDlgC&) = delete;
 
-    void filterCommand(CommandC*& command) override;
     bool isUsable() const override;
     void refreshValues() override;
     void leaveElement(CommandC*& command) override;
@@ -66,7 +65,7 @@ public:
     SelectionListAdgC& getSideList() const { return *m_sideList; }
 
 private:
-    void onCommand(CommandC*& command);
+    void onCommand(CommandC*& command) override;
     void convert();
     void radiiAsEntered(double& startRadius, double& endRadius) const;
     void copyTexts();

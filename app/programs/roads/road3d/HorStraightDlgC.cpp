@@ -85,38 +85,13 @@ bool HorStraightDlgC::buildElement()
     if (!validateEndPoint())
         return false;
     auto straight = std::make_unique<LineC>();
-    if (straight->setFromPoints(*getWorkingPoint(), makeEndPoint()) != 1)
-    {
-        failBuild();
-        return false;
-    }
-    std::unique_ptr<SegmentC> element = std::move(straight);
-    return putElement(element);
-}
-
-void HorStraightDlgC::filterCommand(CommandC*& command)
-{
-    if (command != nullptr && command->getKind() == CMD_KIND_USER)
-        onCommand(command);
-    else
-        SegmentDlgC::filterCommand(command);
+    const bool built = straight->setFromPoints(*getWorkingPoint(), makeEndPoint()) == 1;
+    return putBuilt(std::move(straight), built);
 }
 
 void HorStraightDlgC::onCommand(CommandC*& command)
 {
-    if (m_mode != MODE_REVIEW && offsetOf(command) == SOFTKEYS)
-    {
-        if (pressedOffset() == KEY_OK && !buildElement())
-        {
-            answerNopCommand(command);
-            return;
-        }
-        if (pressedOffset() == KEY_CLEAR)
-        {
-            clearValues();
-            answerNopCommand(command);
-            return;
-        }
-    }
+    if (m_mode != MODE_REVIEW && offsetOf(command) == SOFTKEYS && takeEditingKey(command))
+        return;
     SegmentDlgC::onCommand(command);
 }

@@ -23,7 +23,6 @@ public:
     HorStraightDlgC(const HorStraightDlgC&) = delete;
     HorStraightDlgC& operator=(const HorStraightDlgC&) = delete;
 
-    void filterCommand(CommandC*& command) override;
     bool isUsable() const override;
     void refreshValues() override;
     bool buildElement() override;
@@ -36,7 +35,7 @@ public:
     double getAzimuth() const { return m_azimuth; }
 
 private:
-    void onCommand(CommandC*& command);
+    void onCommand(CommandC*& command) override;
 
     double m_startChainage;
     double m_endChainage;

@@ -90,10 +90,7 @@ bool ParabolaDlgC::showsElement(const SegmentC& element) const
 
 void ParabolaDlgC::activate()
 {
-    CommonBaseDlg::activate();
-    m_firstActivation = 0;
-    showElement();
-    applyInputChoice();
+    activateKind();
 }
 
 void ParabolaDlgC::applyInputChoice()
@@ -174,49 +171,16 @@ void ParabolaDlgC::onValueCommitted(std::int16_t)
 
 bool ParabolaDlgC::buildElement()
 {
-    RoadPointC* working = getWorkingPoint();
-    if (working == nullptr || !isSet(working->getX()) || !isSet(working->getY()) || !isSet(m_endChainage) ||
-        !isSet(m_endHeight) || !isSet(m_parameter))
+    RoadPointC* working = buildStart(m_endChainage, m_endHeight);
+    if (working == nullptr || !isSet(m_parameter))
         return fail();
-    FixStringT name;
-    name.assignNarrow(POINT_NAME);
     auto parabola = std::make_unique<ParabolaC>();
-    if (parabola->setFromPoints(*working, RoadPointC(name, m_endChainage, m_endHeight), m_parameter) != 1)
-        return fail();
-    std::unique_ptr<SegmentC> element = std::move(parabola);
-    return putElement(element);
-}
-
-void ParabolaDlgC::filterCommand(CommandC*& command)
-{
-    if (command != nullptr && command->getKind() == CMD_KIND_USER)
-        onCommand(command);
-    else
-        VerticalSegmentDlgC::filterCommand(command);
+    const bool built = parabola->setFromPoints(*working, builtEnd(m_endChainage, m_endHeight), m_parameter) == 1;
+    return putBuilt(std::move(parabola), built);
 }
 
 void ParabolaDlgC::onCommand(CommandC*& command)
 {
-    if (m_mode != MODE_REVIEW)
-    {
-        const std::int16_t from = offsetOf(command);
-        if (from == INPUT_LIST)
-        {
-            applyInputChoice();
-            answerNopCommand(command);
-            return;
-        }
-        if (from >= END_CHAINAGE_FIELD && from <= LENGTH_FIELD)
-        {
-            onValueCommitted(from);
-            answerNopCommand(command);
-            return;
-        }
-        if (from == SOFTKEYS && pressedOffset() == KEY_ACCEPT && !buildElement())
-        {
-            answerNopCommand(command);
-            return;
-        }
-    }
-    VerticalSegmentDlgC::onCommand(command);
+    if (!takeEntryCommand(command, INPUT_LIST, END_CHAINAGE_FIELD, LENGTH_FIELD))
+        VerticalSegmentDlgC::onCommand(command);
 }

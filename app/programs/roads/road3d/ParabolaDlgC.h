@@ -30,7 +30,6 @@ public:
     ParabolaDlgC(const ParabolaDlgC&) = delete;
     ParabolaDlgC& operator=(const ParabolaDlgC&) = delete;
 
-    void filterCommand(CommandC*& command) override;
     bool isUsable() const override;
     void activate() override;
     void showElement() override;
@@ -57,14 +56,14 @@ public:
         m_parameter = parameter;
     }
     SelectionListAdgC& getInputList() const { return *m_inputList; }
-    void onValueCommitted(std::int16_t offset);
+    void onValueCommitted(std::int16_t offset) override;
 
 protected:
     bool showsElement(const SegmentC& element) const override;
 
 private:
-    void onCommand(CommandC*& command);
-    void applyInputChoice();
+    void onCommand(CommandC*& command) override;
+    void applyInputChoice() override;
 
     double m_endChainage;
     double m_endHeight;

@@ -151,31 +151,12 @@ bool PartialSpiralDlgC::buildElement()
     const bool left = m_directionList->getSelection() == 1;
     const double startRadius = left ? partialNegated(m_startRadius) : m_startRadius;
     const double endRadius = left ? partialNegated(m_endRadius) : m_endRadius;
-    auto spiral = std::make_unique<SpiralC>();
-    const int built = m_kindList->getSelection() == 1
-                          ? spiral->setFromPoints(*getWorkingPoint(), makeEndPoint(), startRadius, endRadius, m_value)
-                          : spiral->setFromParameter(*getWorkingPoint(), makeEndPoint(), startRadius, endRadius,
-                                                     m_value);
-    if (built != 1 || !spiral->isValid())
-    {
-        failBuild();
-        return false;
-    }
-    std::unique_ptr<SegmentC> element = std::move(spiral);
-    return putElement(element);
+    return putSpiral(startRadius, endRadius, m_kindList->getSelection() == 1, m_value);
 }
 
 void PartialSpiralDlgC::leaveElement(CommandC*& command)
 {
     SegmentDlgC::leaveElement(command);
-}
-
-void PartialSpiralDlgC::filterCommand(CommandC*& command)
-{
-    if (command != nullptr && command->getKind() == CMD_KIND_USER)
-        onCommand(command);
-    else
-        SegmentDlgC::filterCommand(command);
 }
 
 void PartialSpiralDlgC::onCommand(CommandC*& command)
@@ -185,28 +166,16 @@ void PartialSpiralDlgC::onCommand(CommandC*& command)
     {
         double& value = from == START_RADIUS_FIELD ? m_startRadius : from == END_RADIUS_FIELD ? m_endRadius : m_value;
         refuseNegative(value, from);
-        answerNopCommand(command);
+        replaceWithNop(command);
         return;
     }
     if (from == KIND_LIST)
     {
         convert();
-        answerNopCommand(command);
+        replaceWithNop(command);
         return;
     }
-    if (m_mode != MODE_REVIEW && from == SOFTKEYS)
-    {
-        if (pressedOffset() == KEY_OK && !buildElement())
-        {
-            answerNopCommand(command);
-            return;
-        }
-        if (pressedOffset() == KEY_CLEAR)
-        {
-            clearValues();
-            answerNopCommand(command);
-            return;
-        }
-    }
+    if (m_mode != MODE_REVIEW && from == SOFTKEYS && takeEditingKey(command))
+        return;
     SegmentDlgC::onCommand(command);
 }

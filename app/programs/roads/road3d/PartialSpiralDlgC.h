@@ -25,7 +25,6 @@ public:
     PartialSpiralDlgC(const PartialSpiralDlgC&) = delete;
     PartialSpiralDlgC& operator=(const PartialSpiralDlgC&) = delete;
 
-    void filterCommand(CommandC*& command) override;
     bool isUsable() const override;
     void refreshValues() override;
     void leaveElement(CommandC*& command) override;
@@ -48,7 +47,7 @@ public:
     SelectionListAdgC& getDirectionList() const { return *m_directionList; }
 
 private:
-    void onCommand(CommandC*& command);
+    void onCommand(CommandC*& command) override;
     void convert();
 
     double m_value;

@@ -13,13 +13,16 @@
 #include "app/services/ErrPtDataInvDlgC.h"
 #include "app/services/IntMemoryFullDlgC.h"
 #include "app/services/JobRecording.h"
+#include "app/services/MeasuredValues.h"
 #include "app/storage/FSFieldbookItemC.h"
 #include "app/storage/FSR3dSlopeResultC.h"
+#include "platform/CoreTypes.h"
 
 namespace
 {
 constexpr unsigned short R3DFIELD_TO_SERIAL = 76;
 constexpr unsigned short R3DFIELD_JOB_TEXT = 913;
+constexpr unsigned short R3DFIELD_REFLECTOR = 87;
 // The longest point id a record holds.
 constexpr std::size_t POINT_ID_MAX = 16;
 } // namespace
@@ -80,6 +83,19 @@ std::uint8_t lineByteOf(std::int32_t mode)
                                                                                      : 3;
 }
 
+double readReflectorHeight()
+{
+    double display = INVALID_DOUBLE;
+    double value = INVALID_DOUBLE;
+    getSysValueOrInvalid(R3DFIELD_REFLECTOR, VALUE_CURRENT, display, value);
+    return value;
+}
+
+double negatedIfValid(double value)
+{
+    return isValidDouble(value) ? -value : value;
+}
+
 bool recordingToJob()
 {
     return devGetStatusOr(R3DFIELD_TO_SERIAL, 0) == 0;
@@ -97,6 +113,16 @@ void fillHeader(FSFieldbookItemC& record)
     if (devGetSysAscii(R3DFIELD_JOB_TEXT, job) != 0)
         job[0] = '\0';
     record.setJobName(job);
+}
+
+void fillResultHeader(FSR3dStakeCheckResultC& record, const FixStringT& name, std::uint8_t kind, std::uint8_t line)
+{
+    fillHeader(record);
+    char id[17] = {};
+    narrowName(name, id);
+    record.setName(id);
+    record.setFirstMode(kind);
+    record.setSecondMode(line);
 }
 
 bool storeOrTell(FSFieldbookItemC& record)
@@ -136,10 +162,25 @@ bool recordDesignPoint(double chainage, const AlignmentC& alignment, const RoadP
     return recordFixedPoint(name, job, design.getX(), design.getY(), design.getHeight(), "").isValid();
 }
 
+bool recordStakedDesignPoint(double chainage, const AlignmentC& alignment, const RoadPoint3DC& design)
+{
+    if (!isValidDouble(design.getX()) || !isValidDouble(design.getY()) || !isValidDouble(alignment.getStartChainage()))
+        return true;
+    return recordDesignPoint(chainage, alignment, design);
+}
+
 void narrowName(const FixStringT& text, char (&name)[17])
 {
     if (!text.toNarrow(name, sizeof name))
         name[0] = '\0';
+}
+
+static_assert(STAKE_CHECK_VALUES == FSR3dStakeCheckResultC::VALUE_COUNT, "a stake or check result holds twelve values");
+
+void setStakeCheckValues(FSR3dStakeCheckResultC& record, const double (&values)[STAKE_CHECK_VALUES])
+{
+    for (int i = 0; i < STAKE_CHECK_VALUES; ++i)
+        record.setValue(i + 1, values[i]);
 }
 
 void setSlopeResultValues(FSR3dSlopeResultC& record, const double (&values)[SLOPE_RESULT_VALUES])

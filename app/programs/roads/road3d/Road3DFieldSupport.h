@@ -8,6 +8,7 @@ class RoadPoint3DC;
 class CommandC;
 class FSFieldbookItemC;
 class FSR3dSlopeResultC;
+class FSR3dStakeCheckResultC;
 class SelectionListAdgC;
 
 // What the road 3D field dialogs share: the line list of the road, the
@@ -41,10 +42,19 @@ void selectLineOfMode(SelectionListAdgC& list, std::int32_t mode);
 // A record's line byte: the mode 0 to 2, any other 3.
 std::uint8_t lineByteOf(std::int32_t mode);
 
+// The reflector height the instrument holds (system value 87); missing
+// when it cannot be read.
+double readReflectorHeight();
+// The value turned round; a missing value stays missing.
+double negatedIfValid(double value);
+
 // Measurements go to the job (status 76 clear).
 bool recordingToJob();
 // Time stamp, program 96, sub-id 2, flag clear, the current job (text 913).
 void fillHeader(FSFieldbookItemC& record);
+// A result record's header, then the measured point's name and the kind
+// and line bytes.
+void fillResultHeader(FSR3dStakeCheckResultC& record, const FixStringT& name, std::uint8_t kind, std::uint8_t line);
 // Stores the record; the memory-full box and false when it was refused.
 bool storeOrTell(FSFieldbookItemC& record);
 // The staked design point's id: the chainage with "%7.3f" and the edge,
@@ -55,9 +65,16 @@ bool designPointName(double chainage, std::int32_t mode, const AlignmentC& align
 // A name that does not fit is refused with the point-data box and the
 // recording goes on (true); false only when the storage refused the point.
 bool recordDesignPoint(double chainage, const AlignmentC& alignment, const RoadPoint3DC& design);
+// Records the design point of the station staked when there is one (both
+// plan coordinates valid, the road's start chainage set); as
+// recordDesignPoint otherwise, true when there is none.
+bool recordStakedDesignPoint(double chainage, const AlignmentC& alignment, const RoadPoint3DC& design);
 // The text narrowed into a record's 16-character field (empty when it
 // does not fit).
 void narrowName(const FixStringT& text, char (&name)[17]);
+// The twelve values of a stake or check result, numbers 1 to 12.
+constexpr int STAKE_CHECK_VALUES = 12;
+void setStakeCheckValues(FSR3dStakeCheckResultC& record, const double (&values)[STAKE_CHECK_VALUES]);
 // The fourteen values of a slope result in their write order: the record
 // writes values 1, 4, 6, 8, 2, 5, then its slope values 2 to 8 and 1.
 constexpr int SLOPE_RESULT_VALUES = 14;

@@ -90,11 +90,6 @@ void Road3DMeaDlgC::activate()
     m_reflectorHeight = height;
 }
 
-void Road3DMeaDlgC::handleEvent(EventC* event, CommandC*& command)
-{
-    dispatchEvent(event, command);
-}
-
 void Road3DMeaDlgC::filterCommand(CommandC*& command)
 {
     if (command == nullptr || command->getKind() != CMD_KIND_USER)
@@ -106,22 +101,19 @@ void Road3DMeaDlgC::filterCommand(CommandC*& command)
     if (from == m_pointField)
     {
         checkDoublePointId(m_pointId, 0, true, true);
-        delete command;
-        command = new NopCmdC();
+        replaceWithNop(command);
         return;
     }
     if (from == m_reflectorField)
     {
         if (m_reflectorHeight < INVALID_DOUBLE)
             devSetSysValue(R3DMEA_REFLECTOR_HEIGHT, m_reflectorHeight, false);
-        delete command;
-        command = new NopCmdC();
+        replaceWithNop(command);
         return;
     }
     if (from != m_softkeys)
     {
-        delete command;
-        command = new NopCmdC();
+        replaceWithNop(command);
         return;
     }
     switch (m_softkeys->getPressedSoftkey())
@@ -139,8 +131,7 @@ void Road3DMeaDlgC::filterCommand(CommandC*& command)
         openEdmSettings(command);
         break;
     default:
-        delete command;
-        command = new NopCmdC();
+        replaceWithNop(command);
         break;
     }
 }

@@ -33,7 +33,6 @@ public:
     Road3DMeaDlgC(const Road3DMeaDlgC&) = delete;
     Road3DMeaDlgC& operator=(const Road3DMeaDlgC&) = delete;
 
-    void handleEvent(EventC* event, CommandC*& command) override;
     void filterCommand(CommandC*& command) override;
     bool isUsable() const override;
     void activate() override;

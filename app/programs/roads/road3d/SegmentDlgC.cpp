@@ -7,7 +7,6 @@
 #include "app/adgets/StringAdgC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/KeyCodes.h"
-#include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
 #include "app/programs/roads/alignment/PathC.h"
 #include "app/programs/roads/alignment/SpiralC.h"
@@ -74,29 +73,10 @@ bool SegmentDlgC::isUsable() const
            m_labelField->isUsable() && getKind() == KIND;
 }
 
-void SegmentDlgC::handleEvent(EventC* event, CommandC*& command)
-{
-    dispatchEvent(event, command);
-}
-
-void SegmentDlgC::filterCommand(CommandC*& command)
-{
-    if (command != nullptr && command->getKind() == CMD_KIND_USER)
-        onCommand(command);
-    else
-        UserDialogAdgC::filterCommand(command);
-}
-
 PathC* SegmentDlgC::getPath() const
 {
     Road3DDataC* data = getData();
     return data != nullptr ? &data->getAlignment().horizontalPath() : nullptr;
-}
-
-RoadPointC* SegmentDlgC::getWorkingPoint() const
-{
-    Road3DDataC* data = getData();
-    return data != nullptr ? &data->getWorkingPoint() : nullptr;
 }
 
 RoadPointC SegmentDlgC::makeEndPoint() const
@@ -138,21 +118,9 @@ const LeafAdgC* SegmentDlgC::fieldAt(std::int16_t offset) const
     }
 }
 
-std::int16_t SegmentDlgC::offsetOf(const CommandC* command) const
-{
-    const auto* from = command != nullptr ? dynamic_cast<const AdgetC*>(command->getTarget()) : nullptr;
-    return from != nullptr ? static_cast<std::int16_t>(from->getId() - getId()) : -1;
-}
-
 std::int16_t SegmentDlgC::pressedOffset() const
 {
     return static_cast<std::int16_t>(m_softkeys->getPressedSoftkey() - getId());
-}
-
-void SegmentDlgC::answerNopCommand(CommandC*& command) const
-{
-    delete command;
-    command = new NopCmdC();
 }
 
 void SegmentDlgC::activate()
@@ -291,35 +259,9 @@ void SegmentDlgC::failBuild()
     box.run();
 }
 
-bool SegmentDlgC::refuseNegative(double& value, std::int16_t offset)
-{
-    if (!isSet(value) || value >= 0.0)
-        return false;
-    {
-        Road3DOnlyPosValuesDlgC box;
-        box.run();
-    }
-    value = INVALID_DOUBLE;
-    road3dedit::focusField(*this, static_cast<std::int16_t>(getId() + offset));
-    return true;
-}
-
 bool SegmentDlgC::putElement(std::unique_ptr<SegmentC>& element)
 {
-    PathC* path = getPath();
-    bool put = false;
-    if (path != nullptr)
-    {
-        if (m_mode == MODE_EDIT)
-        {
-            path->toLast();
-            put = path->replaceAt(element, path->currentIndex());
-        }
-        else
-        {
-            put = path->append(element);
-        }
-    }
+    const bool put = road3dedit::putElement(getPath(), element, m_mode == MODE_EDIT);
     if (!put)
     {
         // A full path: the element is not in it, and the entries stay.
@@ -346,21 +288,8 @@ void SegmentDlgC::discardElement(CommandC*& command)
 {
     PathC* path = getPath();
     RoadPointC* working = getWorkingPoint();
-    if (m_mode == MODE_EDIT && path != nullptr && working != nullptr && path->currentSegment() != nullptr)
-    {
-        const std::uint16_t index = path->currentIndex();
-        if (path->isAtFirst())
-        {
-            road3dedit::copyPoint(*working, path->currentSegment()->getStartPoint());
-        }
-        else
-        {
-            path->previous();
-            if (SegmentC* before = path->currentSegment())
-                road3dedit::copyPoint(*working, before->getEndPoint());
-        }
-        path->removeAt(index);
-    }
+    if (m_mode == MODE_EDIT && path != nullptr && working != nullptr)
+        road3dedit::dropElement(*path, *working);
     if (m_mode == MODE_REVIEW || path == nullptr)
         road3dedit::backToSelection(*this, command);
     else
@@ -407,10 +336,46 @@ void SegmentDlgC::openElementDialog(CommandC*& command)
     SegmentDlgC* next = makeElementDialog(path != nullptr ? path->currentSegment() : nullptr, MODE_REVIEW);
     if (next == nullptr)
     {
-        answerNopCommand(command);
+        replaceWithNop(command);
         return;
     }
     road3dedit::replaceDialog(*this, next, command);
+}
+
+bool SegmentDlgC::putSpiral(double startRadius, double endRadius, bool byLength, double value)
+{
+    auto spiral = std::make_unique<SpiralC>();
+    const int built = byLength ? spiral->setFromPoints(*getWorkingPoint(), makeEndPoint(), startRadius, endRadius, value)
+                               : spiral->setFromParameter(*getWorkingPoint(), makeEndPoint(), startRadius, endRadius,
+                                                          value);
+    const bool valid = built == 1 && spiral->isValid();
+    return putBuilt(std::move(spiral), valid);
+}
+
+bool SegmentDlgC::putBuilt(std::unique_ptr<SegmentC> element, bool built)
+{
+    if (!built)
+    {
+        failBuild();
+        return false;
+    }
+    return putElement(element);
+}
+
+bool SegmentDlgC::takeEditingKey(CommandC*& command)
+{
+    if (pressedOffset() == KEY_OK && !buildElement())
+    {
+        replaceWithNop(command);
+        return true;
+    }
+    if (pressedOffset() == KEY_CLEAR)
+    {
+        clearValues();
+        replaceWithNop(command);
+        return true;
+    }
+    return false;
 }
 
 void SegmentDlgC::onCommand(CommandC*& command)
@@ -419,12 +384,12 @@ void SegmentDlgC::onCommand(CommandC*& command)
     if (from == START_ID_FIELD || from == END_ID_FIELD)
     {
         checkDoublePointId(from == START_ID_FIELD ? m_startPointId : m_endPointId, 0, true, true);
-        answerNopCommand(command);
+        replaceWithNop(command);
         return;
     }
     if (from != SOFTKEYS)
     {
-        answerNopCommand(command);
+        replaceWithNop(command);
         return;
     }
     switch (pressedOffset())
@@ -461,61 +426,25 @@ void SegmentDlgC::onCommand(CommandC*& command)
         break;
     case KEY_CLEAR:
         clearEndPoint();
-        answerNopCommand(command);
+        replaceWithNop(command);
         break;
     default:
-        answerNopCommand(command);
+        replaceWithNop(command);
         break;
     }
 }
 
 void SegmentDlgC::onEscape(CommandC*& command)
 {
-    if (command != nullptr)
-        return;
-    if (m_mode == MODE_NEW && !road3dedit::confirmLeave())
-    {
-        command = new NopCmdC();
-        return;
-    }
-    road3dedit::backToSelection(*this, command);
+    road3dedit::leaveEditor(*this, m_mode == MODE_NEW, command);
 }
 
 void SegmentDlgC::onKey(EventC* event, CommandC*& command)
 {
     CommonBaseDlg::onKey(event, command);
-    const KeyEvtC* key = KeyEvtC::fromEvent(event);
-    if (key == nullptr)
-        return;
-    const std::int32_t code = key->getKeyCode();
-    if (code != KEY_LEFT && code != KEY_RIGHT)
-        return;
-    const bool onNumber = command != nullptr && command->getTarget() == m_numberField;
-    if (m_mode == MODE_EDIT && (onNumber || command == nullptr))
-    {
-        // Re-edit stays on the last element: stepping would leave an inner
-        // element to be replaced or removed.
-        devBeepAlarm();
-        answerNopCommand(command);
-        return;
-    }
     PathC* path = getPath();
-    if (!onNumber || path == nullptr || path->count() == 0)
+    if (!road3dedit::stepOnKey(event, command, m_numberField, m_mode == MODE_EDIT, path))
         return;
-    if (code == KEY_RIGHT)
-    {
-        path->next();
-        if (path->isPastEnd())
-            path->toFirst();
-    }
-    else if (path->isAtFirst())
-    {
-        path->toLast();
-    }
-    else
-    {
-        path->previous();
-    }
     SegmentC* element = path->currentSegment();
     if (element != nullptr && !showsElement(*element))
     {
@@ -523,6 +452,6 @@ void SegmentDlgC::onKey(EventC* event, CommandC*& command)
         return;
     }
     // The element is shown in place; the one-item list answered the key.
-    answerNopCommand(command);
+    replaceWithNop(command);
     refreshValues();
 }

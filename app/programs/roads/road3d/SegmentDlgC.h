@@ -60,8 +60,6 @@ public:
     SegmentDlgC(const SegmentDlgC&) = delete;
     SegmentDlgC& operator=(const SegmentDlgC&) = delete;
 
-    void handleEvent(EventC* event, CommandC*& command) override;
-    void filterCommand(CommandC*& command) override;
     bool isUsable() const override;
     void activate() override;
     void deactivate() override {}
@@ -109,27 +107,31 @@ public:
 
 protected:
     // The base's handling of a command of kind 1000.
-    void onCommand(CommandC*& command);
-    // The adget offset a command came from, -1 for none.
-    std::int16_t offsetOf(const CommandC* command) const;
+    void onCommand(CommandC*& command) override;
+    // The accept and clear softkeys of a kind being edited: an element
+    // that cannot be built keeps the dialog, clear empties the kind's
+    // values. True when the key was taken (the command answered).
+    bool takeEditingKey(CommandC*& command);
     std::int16_t pressedOffset() const;
     // Appends (new) or puts at the cursor (re-edit); a refused append is
     // reported and the element deleted.
     bool putElement(std::unique_ptr<SegmentC>& element);
+    // The element built from the entries put into the path; not built (or
+    // not added), the box and false.
+    bool putBuilt(std::unique_ptr<SegmentC> element, bool built);
+    // A spiral from the working point to the end point with these radii,
+    // by its length (else its parameter), put into the path; false (the box
+    // shown) when it cannot be built or added.
+    bool putSpiral(double startRadius, double endRadius, bool byLength, double value);
     // A check or build failed: the box, the entries kept through the
     // activation that follows it.
     void failBuild();
-    // A value below zero is refused: the box, the value invalid, the focus
-    // back on its field. True when refused.
-    bool refuseNegative(double& value, std::int16_t offset);
     // Whether the end point was taken from a search or the measure dialog
     // in this refresh, and whether the element was read back.
     bool tookPoint() const { return m_tookPoint; }
     bool readBack() const { return m_readBack; }
     void clearTakeFlags();
-    RoadPointC* getWorkingPoint() const;
     RoadPointC makeEndPoint() const;
-    void answerNopCommand(CommandC*& command) const;
 
     FixStringT m_elementLabel;
     FixStringT m_startPointId;

@@ -184,17 +184,7 @@ void SelAlignFilesDlg::updateNames(bool restart)
 
 void SelAlignFilesDlg::handleEvent(EventC* event, CommandC*& command)
 {
-    if (event == nullptr || event->getType() != UI_EVENT_KEY)
-    {
-        UserDialogAdgC::handleEvent(event, command);
-        return;
-    }
-    if (EventHandlerC* next = getNextHandler())
-        next->handleEvent(event, command);
-    onKey(event, command);
-    if (command != nullptr && command->getTarget() == nullptr)
-        command->setTarget(this);
-    filterCommand(command);
+    dispatchKeyEvent(event, command);
 }
 
 void SelAlignFilesDlg::onKey(EventC* event, CommandC*& command)
@@ -221,24 +211,14 @@ void SelAlignFilesDlg::onKey(EventC* event, CommandC*& command)
     }
     updateNames(false);
     // The one-item list answered the key; nothing else follows.
-    delete command;
-    command = new NopCmdC();
-}
-
-void SelAlignFilesDlg::filterCommand(CommandC*& command)
-{
-    if (command != nullptr && command->getKind() == CMD_KIND_USER)
-        onCommand(command);
-    else
-        UserDialogAdgC::filterCommand(command);
+    replaceWithNop(command);
 }
 
 void SelAlignFilesDlg::onCommand(CommandC*& command)
 {
     if (command->getTarget() != m_softkeys)
     {
-        delete command;
-        command = new NopCmdC();
+        replaceWithNop(command);
         return;
     }
     switch (m_softkeys->getPressedSoftkey())
@@ -259,8 +239,7 @@ void SelAlignFilesDlg::onCommand(CommandC*& command)
         deleteAlignment(command);
         break;
     default:
-        delete command;
-        command = new NopCmdC();
+        replaceWithNop(command);
         break;
     }
 }
@@ -279,8 +258,7 @@ void SelAlignFilesDlg::openSetup(CommandC*& command)
 
 void SelAlignFilesDlg::newAlignment(CommandC*& command)
 {
-    delete command;
-    command = new NopCmdC();
+    replaceWithNop(command);
     Road3DDataC* data = getData();
     if (data == nullptr)
         return;
@@ -315,8 +293,7 @@ bool SelAlignFilesDlg::openReview(PathC& path, CommandC*& command)
 
 void SelAlignFilesDlg::editAlignment(CommandC*& command)
 {
-    delete command;
-    command = new NopCmdC();
+    replaceWithNop(command);
     Road3DDataC* data = getData();
     if (data == nullptr)
         return;
@@ -364,8 +341,7 @@ void SelAlignFilesDlg::editAlignment(CommandC*& command)
 
 void SelAlignFilesDlg::continueToDesignValues(CommandC*& command)
 {
-    delete command;
-    command = new NopCmdC();
+    replaceWithNop(command);
     Road3DDataC* data = getData();
     if (data == nullptr)
         return;
@@ -406,8 +382,7 @@ void SelAlignFilesDlg::continueToDesignValues(CommandC*& command)
 
 void SelAlignFilesDlg::deleteAlignment(CommandC*& command)
 {
-    delete command;
-    command = new NopCmdC();
+    replaceWithNop(command);
     Road3DDataC* data = getData();
     if (data == nullptr)
         return;

@@ -37,7 +37,6 @@ public:
     SelAlignFilesDlg& operator=(const SelAlignFilesDlg&) = delete;
 
     void handleEvent(EventC* event, CommandC*& command) override;
-    void filterCommand(CommandC*& command) override;
     bool isUsable() const override;
     void activate() override;
     void deactivate() override;
@@ -62,7 +61,7 @@ public:
     bool isVerticalFocused() const;
 
 private:
-    void onCommand(CommandC*& command);
+    void onCommand(CommandC*& command) override;
     // The review of the path's first element; false while the editors are
     // not in the program.
     bool openReview(PathC& path, CommandC*& command);

@@ -31,26 +31,12 @@ namespace
 {
 using namespace road3dfield;
 
-constexpr unsigned short STAKEROAD_REFLECTOR = 87;
 // The stake-out's kind in its result record.
 constexpr std::uint8_t STAKEROAD_KIND = 0;
 
-bool stakeRoadValid(double value)
-{
-    return value < INVALID_DOUBLE;
-}
-
 double stakeRoadDifference(double a, double b)
 {
-    return stakeRoadValid(a) && stakeRoadValid(b) ? a - b : INVALID_DOUBLE;
-}
-
-double stakeRoadRead(unsigned short id)
-{
-    double display = INVALID_DOUBLE;
-    double value = INVALID_DOUBLE;
-    getSysValueOrInvalid(id, VALUE_CURRENT, display, value);
-    return value;
+    return isValidDouble(a) && isValidDouble(b) ? a - b : INVALID_DOUBLE;
 }
 } // namespace
 
@@ -123,26 +109,6 @@ bool StakeRoadDlgC::isUsable() const
            m_designNorthingField->isUsable() && m_designHeightField->isUsable() && m_softkeys->isUsable();
 }
 
-void StakeRoadDlgC::handleEvent(EventC* event, CommandC*& command)
-{
-    dispatchEvent(event, command);
-}
-
-void StakeRoadDlgC::filterCommand(CommandC*& command)
-{
-    if (command != nullptr && command->getKind() == CMD_KIND_USER)
-        onCommand(command);
-    else
-        UserDialogAdgC::filterCommand(command);
-}
-
-void StakeRoadDlgC::setTarget(double easting, double northing, double height)
-{
-    m_targetEasting = easting;
-    m_targetNorthing = northing;
-    m_targetHeight = height;
-}
-
 void StakeRoadDlgC::takeCurveCentre()
 {
     Road3DDataC* data = getData();
@@ -181,24 +147,7 @@ void StakeRoadDlgC::activate()
             takeCurveCentre();
         }
     }
-    m_reflectorHeight = stakeRoadRead(STAKEROAD_REFLECTOR);
-    if (m_searchRunning != 0)
-    {
-        m_searchRunning = 0;
-        takeFoundPoint(m_pointId, m_targetNorthing, m_targetEasting, &m_targetHeight);
-    }
-    formatChainage();
-    computeValues();
-}
-
-void StakeRoadDlgC::formatChainage()
-{
-    Road3DDataC* data = getData();
-    if (data == nullptr)
-        return;
-    const double chainage = data->getAlignment().currentChainage();
-    if (stakeRoadValid(chainage))
-        formatDistanceInDisplayUnit(chainage, m_chainageText);
+    resumeStake(m_reflectorHeight, m_chainageText);
 }
 
 RoadPoint3DC StakeRoadDlgC::measuredPoint() const
@@ -212,8 +161,8 @@ void StakeRoadDlgC::computeValues()
     if (data == nullptr)
         return;
     AlignmentC& alignment = data->getAlignment();
-    const bool target = stakeRoadValid(m_targetEasting) && stakeRoadValid(m_targetNorthing);
-    if (!target && !stakeRoadValid(alignment.getStartChainage()))
+    const bool target = isValidDouble(m_targetEasting) && isValidDouble(m_targetNorthing);
+    if (!target && !isValidDouble(alignment.getStartChainage()))
         return;
     const TEXT_ID line = m_lineList->getSelectedTextId();
     if (line != -1)
@@ -225,7 +174,7 @@ void StakeRoadDlgC::computeValues()
                                   m_heightDifferenceToGo);
         m_alignmentPosition = INSIDE;
     }
-    else if (stakeRoadValid(alignment.getStartChainage()))
+    else if (isValidDouble(alignment.getStartChainage()))
     {
         m_alignmentPosition =
             alignment.stakeRoadValues(measured, m_designPoint, m_angleDifference, m_distanceDifference,
@@ -233,7 +182,7 @@ void StakeRoadDlgC::computeValues()
         // The kernel gives an edge's offset as the move to the edge, but
         // the centre line's (and an edge of no width, which lies on it) as
         // where the point lies: shown, both say where to move.
-        if (stakeRoadValid(m_offset) && alignment.referenceOffset() == 0.0)
+        if (isValidDouble(m_offset) && alignment.referenceOffset() == 0.0)
             m_offset = -m_offset;
     }
     m_designEasting = m_designPoint.getX();
@@ -262,7 +211,7 @@ void StakeRoadDlgC::clearResults()
 void StakeRoadDlgC::quickRefresh()
 {
     Road3DDataC* data = getData();
-    if (data == nullptr || !stakeRoadValid(m_designPoint.getX()) || !stakeRoadValid(m_designPoint.getY()))
+    if (data == nullptr || !isValidDouble(m_designPoint.getX()) || !isValidDouble(m_designPoint.getY()))
         return;
     data->getAlignment().polarStakeValues(measuredPoint(), m_designPoint, m_distanceDifference, m_angleDifference);
     directionWord(m_distanceDifference, WORD_MORE, WORD_LESS, NO_WORD, false, m_distanceLabel, WORD_THRESHOLD);
@@ -309,17 +258,17 @@ void StakeRoadDlgC::stepStation(bool forward)
         return;
     AlignmentC& alignment = data->getAlignment();
     const double chainage = alignment.stepStation(forward);
-    if (!stakeRoadValid(chainage))
+    if (!isValidDouble(chainage))
         return;
     m_afterRecording = 0;
     clearTarget();
-    formatChainage();
+    formatCurrentChainage(m_chainageText);
     computeValues();
     if (!checkChainageRange(chainage))
     {
         alignment.stepStation(!forward);
         computeValues();
-        formatChainage();
+        formatCurrentChainage(m_chainageText);
     }
 }
 
@@ -335,8 +284,7 @@ void StakeRoadDlgC::onKey(EventC* event, CommandC*& command)
     if ((code == KEY_LEFT || code == KEY_RIGHT) && command != nullptr && command->getTarget() == m_chainageList)
     {
         stepStation(code == KEY_RIGHT);
-        delete command;
-        command = new NopCmdC();
+        replaceWithNop(command);
         return;
     }
     CommonBaseMeasDlg::onKey(event, command);
@@ -353,16 +301,12 @@ void StakeRoadDlgC::onCommand(CommandC*& command)
     EventHandlerC* target = command->getTarget();
     if (target == m_reflectorField)
     {
-        delete command;
-        command = new NopCmdC();
-        if (!setReflectorHeight(m_reflectorHeight))
-            m_reflectorHeight = INVALID_DOUBLE;
+        takeReflectorHeight(m_reflectorHeight, command);
         return;
     }
     if (target == m_lineList)
     {
-        delete command;
-        command = new NopCmdC();
+        replaceWithNop(command);
         m_afterRecording = 0;
         clearTarget();
         computeValues();
@@ -370,8 +314,7 @@ void StakeRoadDlgC::onCommand(CommandC*& command)
     }
     if (target != m_softkeys)
     {
-        delete command;
-        command = new NopCmdC();
+        replaceWithNop(command);
         return;
     }
     switch (m_softkeys->getPressedSoftkey())
@@ -396,8 +339,7 @@ void StakeRoadDlgC::onCommand(CommandC*& command)
         openEdmSettings(command);
         break;
     default:
-        delete command;
-        command = new NopCmdC();
+        replaceWithNop(command);
         break;
     }
 }
@@ -439,29 +381,21 @@ int StakeRoadDlgC::recordResult()
         else
         {
             const double chainage = alignment.currentChainage();
-            if (stakeRoadValid(m_designPoint.getX()) && stakeRoadValid(m_designPoint.getY()) &&
-                stakeRoadValid(alignment.getStartChainage()))
-            {
-                // Named after the station staked, so that each station's point
-                // has its own id; refused, the result would be too.
-                if (!recordDesignPoint(chainage, alignment, m_designPoint))
-                    return 0;
-            }
+            // Named after the station staked, so that each station's point
+            // has its own id; refused, the result would be too.
+            if (!recordStakedDesignPoint(chainage, alignment, m_designPoint))
+                return 0;
             FSR3dStakeCheckResultC result;
-            fillHeader(result);
-            char id[17] = {};
-            narrowName(measured.getName(), id);
-            result.setName(id);
-            result.setFirstMode(STAKEROAD_KIND);
-            result.setSecondMode(lineByteOf(referenceModeOf(m_lineList->getSelectedTextId())));
-            const double values[FSR3dStakeCheckResultC::VALUE_COUNT] = {
+            fillResultHeader(result, measured.getName(), STAKEROAD_KIND,
+                             lineByteOf(referenceModeOf(m_lineList->getSelectedTextId())));
+            const double values[STAKE_CHECK_VALUES] = {
                 m_reflectorHeight,
                 INVALID_DOUBLE,
                 m_offset,
                 INVALID_DOUBLE,
                 chainage,
                 m_chainageDifference,
-                stakeRoadValid(m_heightDifferenceToGo) && stakeRoadValid(measured.getHeight())
+                isValidDouble(m_heightDifferenceToGo) && isValidDouble(measured.getHeight())
                     ? m_heightDifferenceToGo + measured.getHeight()
                     : INVALID_DOUBLE,
                 m_heightDifferenceToGo,
@@ -469,15 +403,12 @@ int StakeRoadDlgC::recordResult()
                 INVALID_DOUBLE,
                 m_distanceDifference,
                 m_angleDifference};
-            for (int i = 0; i < FSR3dStakeCheckResultC::VALUE_COUNT; ++i)
-                result.setValue(i + 1, values[i]);
+            setStakeCheckValues(result, values);
             if (!storeOrTell(result))
                 return 0;
         }
     }
-    m_targetEasting = INVALID_DOUBLE;
-    m_targetNorthing = INVALID_DOUBLE;
-    m_targetHeight = INVALID_DOUBLE;
+    dropTarget();
     m_distanceDifference = INVALID_DOUBLE;
     m_afterRecording = 1;
     clearResults();

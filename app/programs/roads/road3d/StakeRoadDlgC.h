@@ -59,8 +59,6 @@ public:
     StakeRoadDlgC(const StakeRoadDlgC&) = delete;
     StakeRoadDlgC& operator=(const StakeRoadDlgC&) = delete;
 
-    void handleEvent(EventC* event, CommandC*& command) override;
-    void filterCommand(CommandC*& command) override;
     bool isUsable() const override;
     void activate() override;
     void deactivate() override {}
@@ -93,14 +91,11 @@ public:
     const RoadPoint3DC& getDesignPoint() const { return m_designPoint; }
     SelectionListAdgC& lineList() { return *m_lineList; }
     SelectionListAdgC& chainageList() { return *m_chainageList; }
-    // A target as a point taken from the job sets it.
-    void setTarget(double easting, double northing, double height);
 
 private:
-    void onCommand(CommandC*& command);
+    void onCommand(CommandC*& command) override;
     void quickRefresh();
     void back(CommandC*& command);
-    void formatChainage();
     RoadPoint3DC measuredPoint() const;
     void takeCurveCentre();
 

@@ -28,27 +28,8 @@ namespace
 {
 using namespace road3dfield;
 
-constexpr unsigned short STAKESLOPE_REFLECTOR = 87;
 // The slope stake-out's kind (the slope result does not keep it).
 constexpr std::uint8_t STAKESLOPE_KIND = 1;
-
-bool stakeSlopeValid(double value)
-{
-    return value < INVALID_DOUBLE;
-}
-
-double stakeSlopeNegated(double value)
-{
-    return stakeSlopeValid(value) ? -value : value;
-}
-
-double stakeSlopeRead(unsigned short id)
-{
-    double display = INVALID_DOUBLE;
-    double value = INVALID_DOUBLE;
-    getSysValueOrInvalid(id, VALUE_CURRENT, display, value);
-    return value;
-}
 } // namespace
 
 StakeSlopeDlgC::StakeSlopeDlgC()
@@ -128,36 +109,6 @@ bool StakeSlopeDlgC::isUsable() const
            m_lineSlopeDistanceField->isUsable() && m_softkeys->isUsable();
 }
 
-void StakeSlopeDlgC::handleEvent(EventC* event, CommandC*& command)
-{
-    dispatchEvent(event, command);
-}
-
-void StakeSlopeDlgC::filterCommand(CommandC*& command)
-{
-    if (command != nullptr && command->getKind() == CMD_KIND_USER)
-        onCommand(command);
-    else
-        UserDialogAdgC::filterCommand(command);
-}
-
-void StakeSlopeDlgC::setTarget(double easting, double northing, double height)
-{
-    m_targetEasting = easting;
-    m_targetNorthing = northing;
-    m_targetHeight = height;
-}
-
-void StakeSlopeDlgC::formatChainage()
-{
-    Road3DDataC* data = getData();
-    if (data == nullptr)
-        return;
-    const double chainage = data->getAlignment().currentChainage();
-    if (stakeSlopeValid(chainage))
-        formatDistanceInDisplayUnit(chainage, m_chainageText);
-}
-
 void StakeSlopeDlgC::activate()
 {
     CommonBaseMeasDlg::activate();
@@ -170,43 +121,36 @@ void StakeSlopeDlgC::activate()
     {
         m_firstActivation = 0;
         takeNextFreePointId();
-        if (stakeSlopeValid(alignment.getStartChainage()) && stakeSlopeValid(alignment.getInterval()) &&
-            stakeSlopeValid(chainage) && !checkChainageRange(chainage))
+        if (isValidDouble(alignment.getStartChainage()) && isValidDouble(alignment.getInterval()) &&
+            isValidDouble(chainage) && !checkChainageRange(chainage))
             clearResults();
     }
-    m_reflectorHeight = stakeSlopeRead(STAKESLOPE_REFLECTOR);
-    if (m_searchRunning != 0)
-    {
-        m_searchRunning = 0;
-        takeFoundPoint(m_pointId, m_targetNorthing, m_targetEasting, &m_targetHeight);
-    }
-    formatChainage();
-    computeValues();
+    resumeStake(m_reflectorHeight, m_chainageText);
 }
 
 void StakeSlopeDlgC::computeValues()
 {
     Road3DDataC* data = getData();
-    if (data == nullptr || !stakeSlopeValid(m_targetEasting) || !stakeSlopeValid(m_targetNorthing))
+    if (data == nullptr || !isValidDouble(m_targetEasting) || !isValidDouble(m_targetNorthing))
         return;
     AlignmentC& alignment = data->getAlignment();
     const RoadPoint3DC measured(m_pointId, m_targetEasting, m_targetNorthing, m_targetHeight);
-    if (stakeSlopeValid(alignment.getStartChainage()))
+    if (isValidDouble(alignment.getStartChainage()))
     {
         m_alignmentPosition = alignment.stakeSlopeValues(
             measured, m_designPoint, m_chainageDifference, m_horizontalDifference, m_verticalDifference, m_offset,
             m_heightDifferenceToDesign, m_lineOffset, m_lineHeightDifference, m_slopeDistance, m_lineSlopeDistance,
             m_pointGradient);
-        if (stakeSlopeValid(m_pointGradient))
+        if (isValidDouble(m_pointGradient))
             m_pointGradient = std::fabs(m_pointGradient);
         const double chainage = alignment.currentChainage();
-        m_measuredChainage = stakeSlopeValid(chainage) && stakeSlopeValid(m_chainageDifference)
+        m_measuredChainage = isValidDouble(chainage) && isValidDouble(m_chainageDifference)
                                  ? chainage - m_chainageDifference
                                  : INVALID_DOUBLE;
-        m_shownOffset = stakeSlopeNegated(m_offset);
-        m_shownHeightDifference = stakeSlopeNegated(m_heightDifferenceToDesign);
-        m_lineOffset = stakeSlopeNegated(m_lineOffset);
-        m_lineHeightDifference = stakeSlopeNegated(m_lineHeightDifference);
+        m_shownOffset = negatedIfValid(m_offset);
+        m_shownHeightDifference = negatedIfValid(m_heightDifferenceToDesign);
+        m_lineOffset = negatedIfValid(m_lineOffset);
+        m_lineHeightDifference = negatedIfValid(m_lineHeightDifference);
     }
     formatGradeBySetting(m_pointGradient, m_gradientText);
     refreshLabels();
@@ -219,7 +163,7 @@ void StakeSlopeDlgC::refreshLabels()
     directionWordAbove(m_verticalDifference, WORD_LESS, WORD_MORE, NO_WORD, m_verticalLabel, 0.0);
     // Up or down is the row's own label: always one of the two.
     m_verticalText.loadText(m_verticalDifference > 0.0 ? WORD_UP : WORD_DOWN);
-    m_verticalDistance = stakeSlopeValid(m_verticalDifference) ? std::fabs(m_verticalDifference) : INVALID_DOUBLE;
+    m_verticalDistance = isValidDouble(m_verticalDifference) ? std::fabs(m_verticalDifference) : INVALID_DOUBLE;
 }
 
 void StakeSlopeDlgC::clearResults()
@@ -248,16 +192,16 @@ void StakeSlopeDlgC::stepStation(bool forward)
         return;
     AlignmentC& alignment = data->getAlignment();
     const double chainage = alignment.stepStation(forward);
-    if (!stakeSlopeValid(chainage))
+    if (!isValidDouble(chainage))
         return;
     clearTarget();
     clearResults();
     refreshLabels();
-    formatChainage();
+    formatCurrentChainage(m_chainageText);
     if (!checkChainageRange(chainage))
     {
         alignment.stepStation(!forward);
-        formatChainage();
+        formatCurrentChainage(m_chainageText);
     }
 }
 
@@ -269,8 +213,7 @@ void StakeSlopeDlgC::onKey(EventC* event, CommandC*& command)
     {
         resetRefreshCounter();
         stepStation(key->getKeyCode() == KEY_RIGHT);
-        delete command;
-        command = new NopCmdC();
+        replaceWithNop(command);
         return;
     }
     CommonBaseMeasDlg::onKey(event, command);
@@ -283,16 +226,12 @@ void StakeSlopeDlgC::onCommand(CommandC*& command)
     EventHandlerC* target = command->getTarget();
     if (target == m_reflectorField)
     {
-        delete command;
-        command = new NopCmdC();
-        if (!setReflectorHeight(m_reflectorHeight))
-            m_reflectorHeight = INVALID_DOUBLE;
+        takeReflectorHeight(m_reflectorHeight, command);
         return;
     }
     if (target != m_softkeys)
     {
-        delete command;
-        command = new NopCmdC();
+        replaceWithNop(command);
         return;
     }
     switch (m_softkeys->getPressedSoftkey())
@@ -326,8 +265,7 @@ void StakeSlopeDlgC::onCommand(CommandC*& command)
         openEdmSettings(command);
         break;
     default:
-        delete command;
-        command = new NopCmdC();
+        replaceWithNop(command);
         break;
     }
 }
@@ -340,22 +278,13 @@ int StakeSlopeDlgC::recordResult()
     {
         AlignmentC& alignment = data->getAlignment();
         const double chainage = alignment.currentChainage();
-        if (stakeSlopeValid(m_designPoint.getX()) && stakeSlopeValid(m_designPoint.getY()) &&
-            stakeSlopeValid(alignment.getStartChainage()))
-        {
-            // Named after the station staked, so that each station's point
-            // has its own id; refused, the result would be too.
-            if (!recordDesignPoint(chainage, alignment, m_designPoint))
-                return 0;
-        }
+        // Named after the station staked, so that each station's point has
+        // its own id; refused, the result would be too.
+        if (!recordStakedDesignPoint(chainage, alignment, m_designPoint))
+            return 0;
         const RoadPoint3DC& measured = data->getMeasuredPoint();
         FSR3dSlopeResultC result;
-        fillHeader(result);
-        result.setFirstMode(STAKESLOPE_KIND);
-        result.setSecondMode(lineByteOf(alignment.getReferenceMode()));
-        char id[17] = {};
-        narrowName(measured.getName(), id);
-        result.setName(id);
+        fillResultHeader(result, measured.getName(), STAKESLOPE_KIND, lineByteOf(alignment.getReferenceMode()));
         const double values[SLOPE_RESULT_VALUES] = {m_reflectorHeight,
                                                     INVALID_DOUBLE,
                                                     m_chainageDifference,
@@ -374,9 +303,7 @@ int StakeSlopeDlgC::recordResult()
         if (!storeOrTell(result))
             return 0;
     }
-    m_targetEasting = INVALID_DOUBLE;
-    m_targetNorthing = INVALID_DOUBLE;
-    m_targetHeight = INVALID_DOUBLE;
+    dropTarget();
     clearResults();
     refreshLabels();
     return 1;

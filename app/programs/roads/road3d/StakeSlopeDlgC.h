@@ -53,8 +53,6 @@ public:
     StakeSlopeDlgC(const StakeSlopeDlgC&) = delete;
     StakeSlopeDlgC& operator=(const StakeSlopeDlgC&) = delete;
 
-    void handleEvent(EventC* event, CommandC*& command) override;
-    void filterCommand(CommandC*& command) override;
     bool isUsable() const override;
     void activate() override;
     void deactivate() override {}
@@ -65,8 +63,6 @@ public:
 
     void refreshLabels();
     void stepStation(bool forward);
-    // A target as a point taken from the job sets it.
-    void setTarget(double easting, double northing, double height);
     const FixStringT& getChainageText() const { return m_chainageText; }
     const FixStringT& getChainageWord() const { return m_chainageLabel; }
     const FixStringT& getHorizontalWord() const { return m_horizontalLabel; }
@@ -83,8 +79,7 @@ public:
     void setChainageDifference(double value) { m_chainageDifference = value; }
 
 private:
-    void onCommand(CommandC*& command);
-    void formatChainage();
+    void onCommand(CommandC*& command) override;
 
     FixStringT m_chainageText;
     double m_reflectorHeight;

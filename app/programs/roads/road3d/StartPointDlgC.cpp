@@ -4,7 +4,6 @@
 #include "app/adgets/PointNoAdgC.h"
 #include "app/adgets/SelectionListAdgC.h"
 #include "app/adgets/SoftkeysAdgC.h"
-#include "app/framework/BusyStateGuardC.h"
 #include "app/framework/NopCmdC.h"
 #include "app/framework/StatusSettingsC.h"
 #include "app/programs/roads/alignment/PathC.h"
@@ -17,7 +16,6 @@
 #include "app/programs/roads/road3d/Road3DEditorSupport.h"
 #include "app/programs/roads/road3d/Road3DEndHorAlignDlgC.h"
 #include "app/programs/roads/road3d/Road3DMeaDlgC.h"
-#include "app/services/IntMemoryFullDlgC.h"
 #include "app/services/PointIds.h"
 
 using road3dedit::isSet;
@@ -139,33 +137,18 @@ void StartPointDlgC::activate()
     m_chainage = path.getStartChainage();
 }
 
-void StartPointDlgC::handleEvent(EventC* event, CommandC*& command)
-{
-    dispatchEvent(event, command);
-}
-
-void StartPointDlgC::filterCommand(CommandC*& command)
-{
-    if (command != nullptr && command->getKind() == CMD_KIND_USER)
-        onCommand(command);
-    else
-        UserDialogAdgC::filterCommand(command);
-}
-
 void StartPointDlgC::onCommand(CommandC*& command)
 {
     const auto* from = command->getTarget();
     if (from == m_pointField)
     {
         checkDoublePointId(m_pointText, 0, true, true);
-        delete command;
-        command = new NopCmdC();
+        replaceWithNop(command);
         return;
     }
     if (from != m_softkeys)
     {
-        delete command;
-        command = new NopCmdC();
+        replaceWithNop(command);
         return;
     }
     switch (m_softkeys->getPressedSoftkey() - getId())
@@ -198,16 +181,14 @@ void StartPointDlgC::onCommand(CommandC*& command)
         searchPointMode1(command);
         break;
     default:
-        delete command;
-        command = new NopCmdC();
+        replaceWithNop(command);
         break;
     }
 }
 
 void StartPointDlgC::continueAlignment(CommandC*& command)
 {
-    delete command;
-    command = new NopCmdC();
+    replaceWithNop(command);
     Road3DDataC* data = getData();
     if (data == nullptr)
         return;
@@ -252,20 +233,9 @@ void StartPointDlgC::continueAlignment(CommandC*& command)
     default:
         break;
     }
-    bool stored = false;
-    {
-        BusyStateGuardC busy;
-        stored = data->storeAlignment(path);
-    }
-    if (!stored)
-    {
-        // Nothing of the alignment is in the job: the operator makes room
-        // and ends it again.
-        working = before;
-        IntMemoryFullDlgC box;
-        box.run();
+    // Refused, the operator makes room and ends the alignment again.
+    if (!road3dedit::storePath(*data, path, working, before))
         return;
-    }
     endAlignment(command);
 }
 
@@ -287,8 +257,7 @@ void StartPointDlgC::editLastElement(CommandC*& command)
     Road3DDataC* data = getData();
     if (data == nullptr)
     {
-        delete command;
-        command = new NopCmdC();
+        replaceWithNop(command);
         return;
     }
     PathC& path = data->getAlignment().horizontalPath();
@@ -304,8 +273,7 @@ void StartPointDlgC::editLastElement(CommandC*& command)
     SegmentDlgC* dialog = SegmentDlgC::makeElementDialog(last, SegmentDlgC::MODE_EDIT);
     if (dialog == nullptr)
     {
-        delete command;
-        command = new NopCmdC();
+        replaceWithNop(command);
         return;
     }
     road3dedit::copyPoint(data->getWorkingPoint(), last->getStartPoint());

@@ -44,8 +44,6 @@ public:
     StartPointDlgC(const StartPointDlgC&) = delete;
     StartPointDlgC& operator=(const StartPointDlgC&) = delete;
 
-    void handleEvent(EventC* event, CommandC*& command) override;
-    void filterCommand(CommandC*& command) override;
     bool isUsable() const override;
     void activate() override;
     void deactivate() override {}
@@ -63,7 +61,7 @@ public:
     void chooseNext(TEXT_ID item);
 
 private:
-    void onCommand(CommandC*& command);
+    void onCommand(CommandC*& command) override;
     void endAlignment(CommandC*& command);
 
     double m_chainage;

@@ -76,9 +76,7 @@ bool VertCurveDlgC::showsElement(const SegmentC& element) const
 
 void VertCurveDlgC::activate()
 {
-    CommonBaseDlg::activate();
-    m_firstActivation = 0;
-    showElement();
+    activateKind();
 }
 
 void VertCurveDlgC::showElement()
@@ -125,26 +123,13 @@ void VertCurveDlgC::onValueCommitted(std::int16_t offset)
 
 bool VertCurveDlgC::buildElement()
 {
-    RoadPointC* working = getWorkingPoint();
-    if (working == nullptr || !isSet(working->getX()) || !isSet(working->getY()) || !isSet(m_endChainage) ||
-        !isSet(m_endHeight) || !isSet(m_radius))
+    RoadPointC* working = buildStart(m_endChainage, m_endHeight);
+    if (working == nullptr || !isSet(m_radius))
         return fail();
     const double radius = m_directionList->getSelection() == 0 ? -m_radius : m_radius;
-    FixStringT name;
-    name.assignNarrow(POINT_NAME);
     auto curve = std::make_unique<CurveC>();
-    if (curve->setFromPoints(*working, RoadPointC(name, m_endChainage, m_endHeight), radius) != 1)
-        return fail();
-    std::unique_ptr<SegmentC> element = std::move(curve);
-    return putElement(element);
-}
-
-void VertCurveDlgC::filterCommand(CommandC*& command)
-{
-    if (command != nullptr && command->getKind() == CMD_KIND_USER)
-        onCommand(command);
-    else
-        VerticalSegmentDlgC::filterCommand(command);
+    const bool built = curve->setFromPoints(*working, builtEnd(m_endChainage, m_endHeight), radius) == 1;
+    return putBuilt(std::move(curve), built);
 }
 
 void VertCurveDlgC::onCommand(CommandC*& command)
@@ -155,14 +140,11 @@ void VertCurveDlgC::onCommand(CommandC*& command)
         if (from == END_CHAINAGE_FIELD || from == RADIUS_FIELD)
         {
             onValueCommitted(from);
-            answerNopCommand(command);
+            replaceWithNop(command);
             return;
         }
-        if (from == SOFTKEYS && pressedOffset() == KEY_ACCEPT && !buildElement())
-        {
-            answerNopCommand(command);
+        if (refusedAccept(from, command))
             return;
-        }
     }
     VerticalSegmentDlgC::onCommand(command);
 }

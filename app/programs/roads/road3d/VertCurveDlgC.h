@@ -28,7 +28,6 @@ public:
     VertCurveDlgC(const VertCurveDlgC&) = delete;
     VertCurveDlgC& operator=(const VertCurveDlgC&) = delete;
 
-    void filterCommand(CommandC*& command) override;
     bool isUsable() const override;
     void activate() override;
     void showElement() override;
@@ -47,13 +46,13 @@ public:
         m_radius = radius;
     }
     SelectionListAdgC& getDirectionList() const { return *m_directionList; }
-    void onValueCommitted(std::int16_t offset);
+    void onValueCommitted(std::int16_t offset) override;
 
 protected:
     bool showsElement(const SegmentC& element) const override;
 
 private:
-    void onCommand(CommandC*& command);
+    void onCommand(CommandC*& command) override;
 
     double m_startChainage;
     double m_startHeight;

@@ -95,10 +95,7 @@ bool VertStraightDlgC::showsElement(const SegmentC& element) const
 
 void VertStraightDlgC::activate()
 {
-    CommonBaseDlg::activate();
-    m_firstActivation = 0;
-    showElement();
-    applyInputChoice();
+    activateKind();
 }
 
 void VertStraightDlgC::applyInputChoice()
@@ -175,49 +172,16 @@ void VertStraightDlgC::onValueCommitted(std::int16_t offset)
 
 bool VertStraightDlgC::buildElement()
 {
-    RoadPointC* working = getWorkingPoint();
-    if (working == nullptr || !isSet(working->getX()) || !isSet(working->getY()) || !isSet(m_endChainage) ||
-        !isSet(m_endHeight))
+    RoadPointC* working = buildStart(m_endChainage, m_endHeight);
+    if (working == nullptr)
         return fail();
-    FixStringT name;
-    name.assignNarrow(POINT_NAME);
     auto straight = std::make_unique<LineC>();
-    if (straight->setFromPoints(*working, RoadPointC(name, m_endChainage, m_endHeight)) != 1)
-        return fail();
-    std::unique_ptr<SegmentC> element = std::move(straight);
-    return putElement(element);
-}
-
-void VertStraightDlgC::filterCommand(CommandC*& command)
-{
-    if (command != nullptr && command->getKind() == CMD_KIND_USER)
-        onCommand(command);
-    else
-        VerticalSegmentDlgC::filterCommand(command);
+    const bool built = straight->setFromPoints(*working, builtEnd(m_endChainage, m_endHeight)) == 1;
+    return putBuilt(std::move(straight), built);
 }
 
 void VertStraightDlgC::onCommand(CommandC*& command)
 {
-    if (m_mode != MODE_REVIEW)
-    {
-        const std::int16_t from = offsetOf(command);
-        if (from == INPUT_LIST)
-        {
-            applyInputChoice();
-            answerNopCommand(command);
-            return;
-        }
-        if (from >= END_CHAINAGE_FIELD && from <= LENGTH_FIELD)
-        {
-            onValueCommitted(from);
-            answerNopCommand(command);
-            return;
-        }
-        if (from == SOFTKEYS && pressedOffset() == KEY_ACCEPT && !buildElement())
-        {
-            answerNopCommand(command);
-            return;
-        }
-    }
-    VerticalSegmentDlgC::onCommand(command);
+    if (!takeEntryCommand(command, INPUT_LIST, END_CHAINAGE_FIELD, LENGTH_FIELD))
+        VerticalSegmentDlgC::onCommand(command);
 }

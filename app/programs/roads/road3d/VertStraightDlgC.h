@@ -29,7 +29,6 @@ public:
     VertStraightDlgC(const VertStraightDlgC&) = delete;
     VertStraightDlgC& operator=(const VertStraightDlgC&) = delete;
 
-    void filterCommand(CommandC*& command) override;
     bool isUsable() const override;
     void activate() override;
     void showElement() override;
@@ -55,14 +54,14 @@ public:
     }
     SelectionListAdgC& getInputList() const { return *m_inputList; }
     // What a commit of one of the value fields does.
-    void onValueCommitted(std::int16_t offset);
+    void onValueCommitted(std::int16_t offset) override;
 
 protected:
     bool showsElement(const SegmentC& element) const override;
 
 private:
-    void onCommand(CommandC*& command);
-    void applyInputChoice();
+    void onCommand(CommandC*& command) override;
+    void applyInputChoice() override;
 
     double m_startChainage;
     double m_startHeight;

@@ -7,7 +7,6 @@
 #include "app/adgets/StringAdgC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/KeyCodes.h"
-#include "app/framework/KeyEvtC.h"
 #include "app/framework/LeafAdgC.h"
 #include "app/framework/NopCmdC.h"
 #include "app/programs/roads/alignment/PathC.h"
@@ -62,12 +61,6 @@ PathC* VerticalSegmentDlgC::getPath() const
     return data != nullptr ? &data->getAlignment().verticalPath() : nullptr;
 }
 
-RoadPointC* VerticalSegmentDlgC::getWorkingPoint() const
-{
-    Road3DDataC* data = getData();
-    return data != nullptr ? &data->getWorkingPoint() : nullptr;
-}
-
 double VerticalSegmentDlgC::startChainage() const
 {
     RoadPointC* working = getWorkingPoint();
@@ -92,19 +85,6 @@ bool VerticalSegmentDlgC::isFocused(std::int16_t offset) const
 bool VerticalSegmentDlgC::showsElement(const SegmentC&) const
 {
     return false;
-}
-
-void VerticalSegmentDlgC::handleEvent(EventC* event, CommandC*& command)
-{
-    dispatchEvent(event, command);
-}
-
-void VerticalSegmentDlgC::filterCommand(CommandC*& command)
-{
-    if (command != nullptr && command->getKind() == CMD_KIND_USER)
-        onCommand(command);
-    else
-        UserDialogAdgC::filterCommand(command);
 }
 
 void VerticalSegmentDlgC::activate()
@@ -149,21 +129,9 @@ void VerticalSegmentDlgC::showElement()
     }
 }
 
-std::int16_t VerticalSegmentDlgC::offsetOf(const CommandC* command) const
-{
-    const auto* from = command != nullptr ? dynamic_cast<const AdgetC*>(command->getTarget()) : nullptr;
-    return from != nullptr ? static_cast<std::int16_t>(from->getId() - getId()) : -1;
-}
-
 std::int16_t VerticalSegmentDlgC::pressedOffset() const
 {
     return static_cast<std::int16_t>(m_softkeys->getPressedSoftkey() - getId());
-}
-
-void VerticalSegmentDlgC::answerNopCommand(CommandC*& command) const
-{
-    delete command;
-    command = new NopCmdC();
 }
 
 void VerticalSegmentDlgC::setEditable(AdgetC& adget, bool editable)
@@ -188,19 +156,6 @@ bool VerticalSegmentDlgC::refuseChainage(double& endChainage, std::int16_t offse
     return true;
 }
 
-bool VerticalSegmentDlgC::refuseNegative(double& value, std::int16_t offset)
-{
-    if (!isSet(value) || value >= 0.0)
-        return false;
-    {
-        Road3DOnlyPosValuesDlgC box;
-        box.run();
-    }
-    value = INVALID_DOUBLE;
-    road3dedit::focusField(*this, static_cast<std::int16_t>(getId() + offset));
-    return true;
-}
-
 bool VerticalSegmentDlgC::fail()
 {
     CheckObjDlgC box;
@@ -210,26 +165,10 @@ bool VerticalSegmentDlgC::fail()
 
 bool VerticalSegmentDlgC::putElement(std::unique_ptr<SegmentC>& element)
 {
-    PathC* path = getPath();
-    bool put = false;
-    if (path != nullptr)
-    {
-        if (m_mode == MODE_EDIT)
-        {
-            path->toLast();
-            put = path->replaceAt(element, path->currentIndex());
-        }
-        else
-        {
-            put = path->append(element);
-        }
-    }
-    if (!put)
-    {
-        element.reset();
-        return fail();
-    }
-    return true;
+    if (road3dedit::putElement(getPath(), element, m_mode == MODE_EDIT))
+        return true;
+    element.reset();
+    return fail();
 }
 
 VerticalSegmentDlgC* VerticalSegmentDlgC::makeElementDialog(const SegmentC* element, std::int32_t mode)
@@ -250,11 +189,71 @@ VerticalSegmentDlgC* VerticalSegmentDlgC::makeElementDialog(const SegmentC* elem
     }
 }
 
+void VerticalSegmentDlgC::activateKind()
+{
+    CommonBaseDlg::activate();
+    m_firstActivation = 0;
+    showElement();
+    applyInputChoice();
+}
+
+bool VerticalSegmentDlgC::takeEntryCommand(CommandC*& command, std::int16_t inputList, std::int16_t firstValue,
+                                           std::int16_t lastValue)
+{
+    if (m_mode == MODE_REVIEW)
+        return false;
+    const std::int16_t from = offsetOf(command);
+    if (from == inputList)
+    {
+        applyInputChoice();
+        replaceWithNop(command);
+        return true;
+    }
+    if (from >= firstValue && from <= lastValue)
+    {
+        onValueCommitted(from);
+        replaceWithNop(command);
+        return true;
+    }
+    return refusedAccept(from, command);
+}
+
+RoadPointC* VerticalSegmentDlgC::buildStart(double endChainage, double endHeight) const
+{
+    RoadPointC* working = getWorkingPoint();
+    if (working == nullptr || !isSet(working->getX()) || !isSet(working->getY()) || !isSet(endChainage) ||
+        !isSet(endHeight))
+        return nullptr;
+    return working;
+}
+
+RoadPointC VerticalSegmentDlgC::builtEnd(double chainage, double height)
+{
+    FixStringT name;
+    name.assignNarrow(POINT_NAME);
+    return RoadPointC(name, chainage, height);
+}
+
+bool VerticalSegmentDlgC::putBuilt(std::unique_ptr<SegmentC> element, bool built)
+{
+    if (!built)
+        return fail();
+    return putElement(element);
+}
+
+bool VerticalSegmentDlgC::refusedAccept(std::int16_t from, CommandC*& command)
+{
+    if (from != SOFTKEYS || pressedOffset() != KEY_ACCEPT || buildElement())
+        return false;
+    replaceWithNop(command);
+    return true;
+}
+
 void VerticalSegmentDlgC::onCommand(CommandC*& command)
 {
     if (offsetOf(command) != SOFTKEYS)
     {
-        answerNopCommand(command);
+        replaceWithNop(command);
         return;
     }
     switch (pressedOffset())
@@ -264,13 +263,13 @@ void VerticalSegmentDlgC::onCommand(CommandC*& command)
         break;
     case KEY_CLEAR:
         clearEntries();
-        answerNopCommand(command);
+        replaceWithNop(command);
         break;
     case KEY_ACCEPT:
         continueAfterElement(command);
         break;
     default:
-        answerNopCommand(command);
+        replaceWithNop(command);
         break;
     }
 }
@@ -279,21 +278,8 @@ void VerticalSegmentDlgC::goBack(CommandC*& command)
 {
     PathC* path = getPath();
     RoadPointC* working = getWorkingPoint();
-    if (m_mode == MODE_EDIT && path != nullptr && working != nullptr && path->currentSegment() != nullptr)
-    {
-        const std::uint16_t index = path->currentIndex();
-        if (path->isAtFirst())
-        {
-            road3dedit::copyPoint(*working, path->currentSegment()->getStartPoint());
-        }
-        else
-        {
-            path->previous();
-            if (SegmentC* before = path->currentSegment())
-                road3dedit::copyPoint(*working, before->getEndPoint());
-        }
-        path->removeAt(index);
-    }
+    if (m_mode == MODE_EDIT && path != nullptr && working != nullptr)
+        road3dedit::dropElement(*path, *working);
     if (m_mode == MODE_REVIEW)
         road3dedit::backToSelection(*this, command);
     else
@@ -315,50 +301,15 @@ void VerticalSegmentDlgC::continueAfterElement(CommandC*& command)
 
 void VerticalSegmentDlgC::onEscape(CommandC*& command)
 {
-    if (command != nullptr)
-        return;
-    if (m_mode == MODE_NEW && !road3dedit::confirmLeave())
-    {
-        command = new NopCmdC();
-        return;
-    }
-    road3dedit::backToSelection(*this, command);
+    road3dedit::leaveEditor(*this, m_mode == MODE_NEW, command);
 }
 
 void VerticalSegmentDlgC::onKey(EventC* event, CommandC*& command)
 {
     CommonBaseDlg::onKey(event, command);
-    const KeyEvtC* key = KeyEvtC::fromEvent(event);
-    if (key == nullptr)
-        return;
-    const std::int32_t code = key->getKeyCode();
-    if (code != KEY_LEFT && code != KEY_RIGHT)
-        return;
-    const bool onNumber = command != nullptr && command->getTarget() == m_numberField;
-    if (m_mode == MODE_EDIT && (onNumber || command == nullptr))
-    {
-        // Editing stays on the last element: stepping would leave an inner
-        // element to be replaced or removed, and the profile a gap.
-        devBeepAlarm();
-        answerNopCommand(command);
-        return;
-    }
     PathC* path = getPath();
-    if (!onNumber || path == nullptr || path->count() == 0)
+    if (!road3dedit::stepOnKey(event, command, m_numberField, m_mode == MODE_EDIT, path))
         return;
-    if (code == KEY_LEFT)
-    {
-        if (path->isAtFirst())
-            path->toLast();
-        else
-            path->previous();
-    }
-    else
-    {
-        path->next();
-        if (path->isPastEnd())
-            path->toFirst();
-    }
     SegmentC* element = path->currentSegment();
     if (element != nullptr && !showsElement(*element))
     {
@@ -369,6 +320,6 @@ void VerticalSegmentDlgC::onKey(EventC* event, CommandC*& command)
             return;
         }
     }
-    answerNopCommand(command);
+    replaceWithNop(command);
     showElement();
 }

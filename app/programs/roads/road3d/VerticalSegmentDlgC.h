@@ -46,8 +46,6 @@ public:
     VerticalSegmentDlgC(const VerticalSegmentDlgC&) = delete;
     VerticalSegmentDlgC& operator=(const VerticalSegmentDlgC&) = delete;
 
-    void handleEvent(EventC* event, CommandC*& command) override;
-    void filterCommand(CommandC*& command) override;
     bool isUsable() const override;
     void activate() override;
     void deactivate() override {}
@@ -70,8 +68,22 @@ public:
     PathC* getPath() const;
 
 protected:
-    void onCommand(CommandC*& command);
-    std::int16_t offsetOf(const CommandC* command) const;
+    void onCommand(CommandC*& command) override;
+    // The kinds entered by a choice of inputs: the choice applied, and what
+    // a commit of one of the value fields does.
+    virtual void applyInputChoice() {}
+    virtual void onValueCommitted(std::int16_t) {}
+    // A kind's activation: the element (or the entries) shown every time,
+    // and the input choice applied.
+    void activateKind();
+    // The commands of a kind being edited that has an input list and value
+    // fields from first to last: the choice applied, a value committed, an
+    // element that cannot be built kept. True when taken (the command
+    // answered).
+    bool takeEntryCommand(CommandC*& command, std::int16_t inputList, std::int16_t firstValue, std::int16_t lastValue);
+    // The accept softkey with an element that cannot be built: the dialog
+    // stays. True when so (the command answered).
+    bool refusedAccept(std::int16_t from, CommandC*& command);
     std::int16_t pressedOffset() const;
     // The element's kind this dialog shows.
     virtual bool showsElement(const SegmentC& element) const;
@@ -82,14 +94,20 @@ protected:
     // An end chainage not 0.001 beyond the start is refused: the box, the
     // value invalid and its field focused. True when refused.
     bool refuseChainage(double& endChainage, std::int16_t offset);
-    bool refuseNegative(double& value, std::int16_t offset);
     // New: appended; edit: put in place of the last element. A refused
     // append is reported.
     bool putElement(std::unique_ptr<SegmentC>& element);
     bool fail();
+    // The working point when it and the end of the element (chainage and
+    // height) are set; null otherwise.
+    RoadPointC* buildStart(double endChainage, double endHeight) const;
+    // The end point of an element built here: the editor's point name at
+    // that chainage and height.
+    static RoadPointC builtEnd(double chainage, double height);
+    // The element built from the entries put into the path; not built (or
+    // not added), the box and false.
+    bool putBuilt(std::unique_ptr<SegmentC> element, bool built);
     static void setEditable(AdgetC& adget, bool editable);
-    void answerNopCommand(CommandC*& command) const;
-    RoadPointC* getWorkingPoint() const;
 
     FixStringT m_elementLabel;
     std::uint8_t m_firstActivation;
