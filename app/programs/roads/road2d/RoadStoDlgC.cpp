@@ -87,6 +87,9 @@ RoadStoDlgC::RoadStoDlgC(RoadApplC* application)
     m_sideLabel.loadText(SIDE_TEXT);
     m_labels[0] = new StringAdgC(CHAINAGE_LABEL, &m_chainageLabel, nullptr);
     m_labels[1] = new StringAdgC(SIDE_LABEL, &m_sideLabel, nullptr);
+    // Labels: on the left like the layout's own.
+    for (StringAdgC* label : m_labels)
+        label->setAlignment(StringAdgC::ALIGN_LEFT);
     m_chainageList = new SelectionListAdgC(CHAINAGE_LIST);
     m_sideList = new SelectionListAdgC(SIDE_LIST);
     m_sideList->addItemTextId(CENTRE_TEXT, &m_command);
@@ -179,6 +182,7 @@ void RoadStoDlgC::activate()
         if (d->getStakeCentre() != 0)
         {
             // The centre has no chainage and no side.
+            d->pointIds[Road2DDataT::ID_STAKE_CHAINAGE].clear();
             for (StringAdgC* label : m_labels)
                 label->setFocusableFlag(false);
             m_chainageList->setFocusableFlag(false);
