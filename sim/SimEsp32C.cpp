@@ -372,6 +372,14 @@ void SimEsp32C::take(const char* bytes, size_t count)
         }
         std::string out = echo ? command + "\r\n" : "";
         out += answer(command);
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            if (m_holdSends && command.rfind("AT+CIPSEND=", 0) == 0)
+            {
+                m_heldSends += out;
+                out.clear();
+            }
+        }
         writeAll(out);
         // Advertising or a server just started: waiting peers come in.
         std::string records;
@@ -555,14 +563,22 @@ std::string SimEsp32C::peerLinesLocked(int peer)
     std::string& pending = m_peerPending[peer];
     for (size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n'))
     {
-        const std::string line = pending.substr(0, end + 1);
+        out += peerRecordLocked(peer, pending.substr(0, end + 1));
         pending.erase(0, end + 1);
-        if (peer == 0)
-            out += "+WRITE:0,1,5,," + std::to_string(line.size()) + "," + line;
-        else
-            out += "+IPD," + std::to_string(peer - 1) + "," + std::to_string(line.size()) + ":" + line;
     }
     return out;
+}
+
+std::string SimEsp32C::peerRecordLocked(int peer, const std::string& bytes) const
+{
+    if (peer == 0)
+        return "+WRITE:0,1,5,," + std::to_string(bytes.size()) + "," + bytes;
+    return "+IPD," + std::to_string(peer - 1) + "," + std::to_string(bytes.size()) + ":" + bytes;
+}
+
+bool SimEsp32C::peerConnectedLocked(int peer) const
+{
+    return peer == 0 ? m_phoneConnected : m_tcpConnected[peer - 1];
 }
 
 std::string SimEsp32C::connectPeersLocked()
@@ -599,10 +615,18 @@ void SimEsp32C::peerBytes(int peer, const std::string& bytes)
         std::lock_guard<std::mutex> lock(m_lock);
         // A peer that cannot connect yet keeps what it sent, as a phone app
         // keeps its command until the instrument shows up.
-        if (m_peerPending[peer].size() + bytes.size() > LINE_LIMIT)
+        if (!peerConnectedLocked(peer) && m_peerPending[peer].size() + bytes.size() > LINE_LIMIT)
             m_peerPending[peer].clear();
         m_peerPending[peer] += bytes;
         records = connectPeersLocked();
+        // A connected peer's line longer than the module holds goes on in
+        // pieces, as the module passes on what it receives: none of its
+        // bytes is lost.
+        if (peerConnectedLocked(peer) && m_peerPending[peer].size() > LINE_LIMIT)
+        {
+            records += peerRecordLocked(peer, m_peerPending[peer]);
+            m_peerPending[peer].clear();
+        }
     }
     if (!records.empty())
         send(records);
@@ -742,6 +766,19 @@ void SimEsp32C::failNextSend()
 {
     std::lock_guard<std::mutex> lock(m_lock);
     m_sendFails = true;
+}
+
+void SimEsp32C::holdSends(bool hold)
+{
+    std::string kept;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_holdSends = hold;
+        if (!hold)
+            kept.swap(m_heldSends);
+    }
+    if (!kept.empty())
+        writeAll(kept);
 }
 
 void SimEsp32C::servePeers()

@@ -85,6 +85,9 @@ public:
     bool isTcpServerRunning() const;
     // The next TCP send answers "SEND FAIL".
     void failNextSend();
+    // While held, the prompt for the data of a send ("AT+CIPSEND") is kept
+    // back, as a slow radio keeps it; releasing gives what was kept.
+    void holdSends(bool hold);
 
 private:
     static constexpr int TCP_LINKS = 5;
@@ -97,6 +100,10 @@ private:
 
     void servePeers();
     void peerBytes(int link, const std::string& bytes);
+    // With the module lock held: the record that carries a peer's bytes to
+    // the instrument; whether the peer is connected.
+    std::string peerRecordLocked(int peer, const std::string& bytes) const;
+    bool peerConnectedLocked(int peer) const;
     // With the module lock held: the records that connect waiting peers and
     // deliver their complete lines.
     std::string connectPeersLocked();
@@ -145,6 +152,8 @@ private:
     bool m_phoneConnected = false;
     bool m_tcpServer = false;
     bool m_sendFails = false;
+    bool m_holdSends = false;
+    std::string m_heldSends;
     bool m_tcpConnected[TCP_LINKS] = {};
     // Bytes a peer sent that were not delivered yet: [0] the phone, [1 + link] TCP.
     std::string m_peerPending[1 + TCP_LINKS];

@@ -143,6 +143,46 @@ void ComChannelC::takeBytes(const char* bytes, unsigned long count)
     }
 }
 
+void ComChannelC::LostBytesT::take(const char* bytes, unsigned long count)
+{
+    // tailContent follows the line the lost bytes are in; the first line end
+    // hands it to headContent.
+    for (unsigned long i = 0; i < count; ++i)
+    {
+        if (bytes[i] == '\n')
+        {
+            if (!lineEnd)
+                headContent = tailContent;
+            else if (tailContent)
+                ++wholeLines;
+            lineEnd = true;
+            tailContent = false;
+        }
+        else if (bytes[i] != '\r')
+        {
+            tailContent = true;
+        }
+    }
+}
+
+void ComChannelC::takeLost(const LostBytesT& lost)
+{
+    bool held = false;
+    for (unsigned long i = 0; i < m_length; ++i)
+        held = held || (m_buffer[i] != '\r' && m_buffer[i] != '\n');
+    const bool cut = m_overflowed || held || (lost.lineEnd ? lost.headContent : lost.tailContent);
+    clearBuffer();
+    if (!lost.lineEnd)
+    {
+        m_overflowed = cut;
+        return;
+    }
+    const uint32_t answers = (cut ? 1u : 0u) + lost.wholeLines;
+    for (uint32_t i = 0; i < answers; ++i)
+        sendText(LINE_TOO_LONG_REPLY);
+    m_overflowed = lost.tailContent;
+}
+
 void ComChannelC::takeReceived()
 {
     // The rest of a line that overflowed the buffer is no request: it is

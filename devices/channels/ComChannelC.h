@@ -17,6 +17,19 @@
 class ComChannelC
 {
 public:
+    // What a run of received bytes that never reached the channel held (a
+    // radio payload dropped for want of room), gathered as they are lost: a
+    // line end among them; content (anything but CR and LF) before the first
+    // line end, after the last one; the lines with content wholly among them.
+    struct LostBytesT
+    {
+        bool lineEnd = false;
+        bool headContent = false;
+        bool tailContent = false;
+        uint32_t wholeLines = 0;
+        void take(const char* bytes, unsigned long count);
+    };
+
     static constexpr unsigned long RECEIVE_CAPACITY = 3073;
     static constexpr uint32_t STOP_WAIT_MS = 2000;
     // sendText and flushReply.
@@ -47,6 +60,11 @@ public:
     // Received bytes that came another way (a radio module's payload), taken
     // as the reader takes a read: lines, listeners, a line too long.
     void takeBytes(const char* bytes, unsigned long count);
+    // Bytes lost between what was taken and what comes next: the line they
+    // cut is no request. It is dropped up to its line end and answered as a
+    // line too long, at once when its line end was lost too; so is each line
+    // lost whole. Nothing of a cut line reaches the application.
+    void takeLost(const LostBytesT& lost);
 
     FComMsgHandler& msgHandler() { return m_handler; }
     // The channel's link number: the lines it hands the application carry

@@ -2110,11 +2110,17 @@ bool BTEspMgr::queueModuleLine(const uint8_t* data, uint32_t length)
 {
     {
         std::lock_guard<std::mutex> lock(m_dispatchLock);
+        const auto* bytes = reinterpret_cast<const char*>(data);
         if (m_dispatchCount >= DISPATCH_QUEUE)
         {
             ++m_droppedLines;
             plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "data queue full: %u bytes dropped\r\n",
                               unsigned(length));
+            // The newest payload queued carries the loss: the channel learns
+            // of it before it takes what comes after.
+            DispatchLineT& newest = m_dispatch[(m_dispatchHead + m_dispatchCount - 1) % DISPATCH_QUEUE];
+            newest.cut = true;
+            newest.lost.take(bytes, length);
             return false;
         }
         DispatchLineT& slot = m_dispatch[(m_dispatchHead + m_dispatchCount) % DISPATCH_QUEUE];
@@ -2122,6 +2128,10 @@ bool BTEspMgr::queueModuleLine(const uint8_t* data, uint32_t length)
         std::memcpy(slot.text, data, n);
         std::memset(slot.text + n, 0, sizeof slot.text - n);
         slot.length = n;
+        slot.cut = n < length;
+        slot.lost = ComChannelC::LostBytesT{};
+        if (slot.cut)
+            slot.lost.take(bytes + n, length - n);
         ++m_dispatchCount;
     }
     if (m_dataReady.isValid())
@@ -2161,6 +2171,8 @@ void BTEspMgr::runData(plat::ThreadC& thread)
             // A payload is cut into lines as the cable's reader cuts its
             // reads: a line longer than its buffer gets the cable's answer.
             takeBytes(line.text, line.length < sizeof line.text ? line.length : sizeof line.text - 1);
+            if (line.cut)
+                takeLost(line.lost);
         }
     }
 }

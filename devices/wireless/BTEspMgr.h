@@ -177,8 +177,10 @@ public:
     bool sendThroughModule(int mode, const void* data, unsigned long length, unsigned long& written) override;
     // The engine's event callback: payloads queue for the data thread.
     static void onModuleEvent(ESP_EVENT event, EspEventRecordT* record);
-    // Takes one payload (cut to its buffer); false when the queue is full
-    // (the payload is dropped and traced).
+    // Takes one payload; false when the queue is full (the payload is
+    // dropped and traced). What is dropped (a whole payload, or what is
+    // beyond the buffer) is not lost silently: the line it cuts reaches the
+    // channel as a line too long, never as a shorter line of its own.
     bool queueModuleLine(const uint8_t* data, uint32_t length);
     // Leaves the module's serial profile while a BLE peer is connected.
     void exitSppMode();
@@ -335,6 +337,9 @@ private:
     {
         uint32_t length;
         char text[DISPATCH_BYTES];
+        // Payloads dropped after this one, before the next one queued.
+        bool cut;
+        ComChannelC::LostBytesT lost;
     };
 
     RequestSyncT m_sync;

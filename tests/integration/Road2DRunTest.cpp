@@ -136,10 +136,10 @@ TEST_F(Road2DRun, ASpiralAndAnArcFromMeasuredPointsWithTheirEntries)
     // start and end id), the refused and the accepted curve (radius and the
     // right-hand word 182).
     const std::vector<std::vector<std::string>> expected = {
-        {"96", "1", "150.0", "75.0", "37.5", "Left", "curve"},
+        {"96", "1", "150.0", "75.0", "37.5", "Left"},
         {"96", "1", "500.0", "1", "2"},
-        {"96", "1", "20.0", "Right", "curve"},
-        {"96", "1", "50.0", "Right", "curve"},
+        {"96", "1", "20.0", "Right"},
+        {"96", "1", "50.0", "Right"},
     };
     EXPECT_EQ(entries, expected);
 }

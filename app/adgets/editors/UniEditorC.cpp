@@ -20,6 +20,16 @@ namespace
 // The default font's cell width when no display context tells it.
 const std::int32_t UNIEDITOR_FALLBACK_CHAR_WIDTH = 9;
 
+// A character typed by the operator, as the input method hands it over.
+bool uniEditorIsTyping(CommandC* command)
+{
+    const EdCmdC* edit = toEdCmd(command);
+    if (edit == nullptr)
+        return false;
+    const std::int32_t op = edit->getOperation();
+    return op == EDIT_OP_TYPE_CHAR || op == EDIT_OP_TIMEOUT_CHAR || op == EDIT_OP_REPLACE_CHAR;
+}
+
 char16_t uniEditorKeyChar(const KeyEvtC& key)
 {
     const auto byte = static_cast<std::int8_t>(key.getChar() & 0xFF);
@@ -28,7 +38,8 @@ char16_t uniEditorKeyChar(const KeyEvtC& key)
 } // namespace
 
 UniEditorC::UniEditorC(char* text, char* output, std::int32_t width)
-    : DefaultEditorC(text, output, width), m_style(nullptr), m_buffer(text), m_width(width), m_slot(nullptr)
+    : DefaultEditorC(text, output, width), m_style(nullptr), m_buffer(text), m_width(width), m_slot(nullptr),
+      m_filledAt(-1)
 {
 }
 
@@ -98,6 +109,10 @@ std::int32_t UniEditorC::handleEvent(CommandC*& command, const KeyEvtC* event)
 {
     CommandC** outer = m_slot;
     m_slot = &command;
+    // Any key but a typed character (a cursor key, a delete) gives the last
+    // place back to overwriting.
+    if (!uniEditorIsTyping(command))
+        m_filledAt = -1;
     std::int32_t result = 1;
     const std::int32_t code = event != nullptr ? event->getKeyCode() : KEY_NONE;
     const std::int32_t cursor = getCursor();
@@ -167,10 +182,20 @@ bool UniEditorC::isValid() const
 
 void UniEditorC::putChar(char16_t c)
 {
-    const EditFieldT* field = m_style != nullptr ? m_style->findField(m_buffer + getCursor()) : nullptr;
+    const std::int32_t cursor = getCursor();
+    const bool typed = isPrintableChar(c) && getOverwriteStep() > 0;
+    if (typed && cursor == m_filledAt)
+    {
+        // No place left: the keystroke is refused, never put over the
+        // character typed before it.
+        devBeepAlarm();
+        return;
+    }
+    const EditFieldT* field = m_style != nullptr ? m_style->findField(m_buffer + cursor) : nullptr;
     if (field == nullptr || !field->isFixed())
         DefaultEditorC::typeChar(c);
     moveCursorBy(getOverwriteStep());
+    m_filledAt = typed && getCursor() == cursor ? cursor : -1;
 }
 
 void UniEditorC::deleteChar()
@@ -240,6 +265,7 @@ void UniEditorC::scrollBy(std::int32_t d)
 
 void UniEditorC::loadText(const FixStringT& text, char* output)
 {
+    m_filledAt = -1;
     std::memset(m_buffer, ' ', static_cast<std::size_t>(m_width));
     m_buffer[m_width] = '\0';
     const std::int32_t length = static_cast<std::int32_t>(text.length());
@@ -339,6 +365,7 @@ std::int32_t UniEditorC::tapToColumn(CommandC*& command, const TouchEvtC* event)
         return DefaultEditorC::handleTouch(command, event);
     setEntryLevel(LEVEL_OVERWRITE);
     placeByColumn(column, rightHalf);
+    m_filledAt = -1;
     command = new NopCmdC();
     updateInputMethod();
     return 1;

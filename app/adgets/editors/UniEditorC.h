@@ -23,7 +23,9 @@ struct NumberShapeT
 // The line editor that edits through an edit style: the cursor rests only on
 // fields that are cursor stops, the point jumps to the next field, left grows
 // a field by a leading zero and right drops it again, and the input method
-// learns the characters the field allows under the cursor. The concrete
+// learns the characters the field allows under the cursor. A character typed
+// after the last place was filled is refused with the error beep, so the text
+// is never changed behind the operator's back. The concrete
 // editor builds its fields and then sets the style; until then every style
 // operation is skipped.
 class UniEditorC : public DefaultEditorC
@@ -119,4 +121,7 @@ private:
     char* m_buffer;
     std::int32_t m_width;
     CommandC** m_slot;
+    // The last place, when the keystroke before filled it and the cursor had
+    // nowhere to go: the next character typed there is refused, -1 otherwise.
+    std::int32_t m_filledAt;
 };

@@ -1,16 +1,9 @@
 #include "app/programs/cogo/COGOMeaDlgC.h"
 
-#include <initializer_list>
-
-#include "app/adgets/AngleAdgC.h"
-#include "app/adgets/CoordinateAdgC.h"
 #include "app/adgets/DistanceAdgC.h"
 #include "app/adgets/PointNoAdgC.h"
 #include "app/adgets/SoftkeysAdgC.h"
-#include "app/adgets/StringAdgC.h"
-#include "app/adgets/TitleStringAdgC.h"
 #include "app/framework/DevFacade.h"
-#include "app/framework/DlgCmdC.h"
 #include "app/framework/EventC.h"
 #include "app/framework/KeyCodes.h"
 #include "app/framework/KeyEvtC.h"
@@ -20,12 +13,10 @@
 #include "app/programs/cogo/COGOApplC.h"
 #include "app/programs/height/OffsetDialogKeys.h"
 #include "app/services/CheckDist1DlgC.h"
-#include "app/services/EdmPrismServices.h"
 #include "app/services/JobRecording.h"
 #include "app/services/MeasuredValues.h"
 #include "app/services/MeasurementWrappers.h"
 #include "app/services/PointIds.h"
-#include "app/services/UnitTexts.h"
 #include "platform/CoreTypes.h"
 
 namespace
@@ -35,18 +26,6 @@ constexpr unsigned short COGOMEA_REFLECTOR_HEIGHT = 87;
 constexpr unsigned short COGOMEA_DISTANCE_MEASURED = 160;
 constexpr unsigned short COGOMEA_EDM_MODE = 161;
 constexpr unsigned short COGOMEA_TRACKING = 167;
-constexpr unsigned short COGOMEA_PRISM_TYPE = 130;
-constexpr unsigned short COGOMEA_ATMOSPHERE_PPM = 522;
-constexpr unsigned short COGOMEA_PRISM_CONSTANT = 58;
-constexpr unsigned short COGOMEA_PROJECTION_PPM = 524;
-
-double cogoMeaValue(unsigned short id)
-{
-    double display = INVALID_DOUBLE;
-    double value = INVALID_DOUBLE;
-    getSysValueOrInvalid(id, VALUE_CURRENT, display, value);
-    return value;
-}
 
 bool cogoMeaTracking()
 {
@@ -60,24 +39,8 @@ void cogoMeaNop(CommandC*& command)
 }
 } // namespace
 
-COGOMeaDlgC::COGOMeaDlgC(COGOApplC* application)
-    : UserDialogAdgC(DIALOG_ID), m_app(application), m_command(0, -1), m_reflectorHeight(INVALID_DOUBLE)
+COGOMeaDlgC::COGOMeaDlgC(COGOApplC* application) : MeasPointBaseDlgC(TITLE_TEXT), m_app(application)
 {
-    m_pointField = new PointNoAdgC(POINT_ID, &m_pointId, &m_command);
-    m_pointField->addOptions(1);
-    m_reflectorField = new DistanceAdgC(REFLECTOR_HEIGHT, &m_reflectorHeight, &m_command, 0, INVALID_DOUBLE);
-    // 11051 the zenith angle, 11052 the horizontal direction.
-    m_vField = new AngleAdgC(11051, &m_reading.v, nullptr, 22);
-    m_hzField = new AngleAdgC(11052, &m_reading.hz, nullptr, 21);
-    m_distanceFields[0] = new DistanceAdgC(11053, &m_reading.distance[0], nullptr, 0, INVALID_DOUBLE);
-    m_distanceFields[1] = new DistanceAdgC(11054, &m_reading.distance[1], nullptr, 0, INVALID_DOUBLE);
-    double* coordinates[4] = {&m_reading.live[0], &m_reading.live[1], &m_reading.measured[0],
-                              &m_reading.measured[1]};
-    for (int i = 0; i < 4; ++i)
-        m_coordinateFields[i] =
-            new CoordinateAdgC(static_cast<std::int16_t>(11055 + i), coordinates[i], nullptr, 0, INVALID_DOUBLE);
-    for (int i = 0; i < 4; ++i)
-        m_infoFields[i] = new StringAdgC(static_cast<std::int16_t>(11059 + i), &m_info[i], nullptr);
     // Opened from an input dialog: a distance measured before does not
     // count for this point (unless tracking keeps measuring).
     const DialogAdgC* below = m_app != nullptr ? m_app->getTopDialog() : nullptr;
@@ -87,42 +50,11 @@ COGOMeaDlgC::COGOMeaDlgC(COGOApplC* application)
             clearDistanceMeasurement();
         m_reading.distance[1] = INVALID_DOUBLE;
     }
-    m_title.loadText(TITLE_TEXT);
-    m_titleField = new TitleStringAdgC(TITLE, &m_title);
-    m_softkeys = new SoftkeysAdgC(SOFTKEY_BAR);
-    for (const std::int16_t key : {KEY_ALL, KEY_EDM, KEY_ACCEPT, KEY_DIST, KEY_REC})
-        m_softkeys->addSoftkey(key, &m_command);
 }
 
 COGOMeaDlgC::~COGOMeaDlgC()
 {
     hide();
-    delete m_softkeys;
-    delete m_titleField;
-    for (StringAdgC* field : m_infoFields)
-        delete field;
-    for (CoordinateAdgC* field : m_coordinateFields)
-        delete field;
-    for (DistanceAdgC* field : m_distanceFields)
-        delete field;
-    delete m_hzField;
-    delete m_vField;
-    delete m_reflectorField;
-    delete m_pointField;
-}
-
-bool COGOMeaDlgC::isUsable() const
-{
-    bool usable = UserDialogAdgC::isUsable() && m_pointField->isUsable() && m_reflectorField->isUsable() &&
-                  m_vField->isUsable() && m_hzField->isUsable() && m_titleField->isUsable() &&
-                  m_softkeys->isUsable();
-    for (const DistanceAdgC* field : m_distanceFields)
-        usable = usable && field->isUsable();
-    for (const CoordinateAdgC* field : m_coordinateFields)
-        usable = usable && field->isUsable();
-    for (const StringAdgC* field : m_infoFields)
-        usable = usable && field->isUsable();
-    return usable;
 }
 
 void COGOMeaDlgC::activate()
@@ -144,21 +76,9 @@ void COGOMeaDlgC::fillFields()
 {
     if (const FixStringT* id = m_app->fieldPointId(m_app->m_searchField))
         m_pointId.assign(*id);
-    formatWholeNumber(cogoMeaValue(COGOMEA_ATMOSPHERE_PPM), m_info[0]);
-    getPrismTypeText(m_info[1], devGetStatusOr(COGOMEA_PRISM_TYPE, 0));
-    formatThousandths(cogoMeaValue(COGOMEA_PRISM_CONSTANT), m_info[2]);
-    formatWholeNumber(cogoMeaValue(COGOMEA_PROJECTION_PPM), m_info[3]);
+    fillInfoTexts();
     m_reading.refreshLive();
     m_reading.refreshMeasured();
-}
-
-void COGOMeaDlgC::close(CommandC*& command)
-{
-    delete command;
-    auto* closing = new DlgCmdC(DIALOG_ID);
-    closing->setOperation(this, DLG_OP_CLOSE);
-    closing->setTarget(this);
-    command = closing;
 }
 
 void COGOMeaDlgC::takePoint(const FixStringT& id, CommandC*& command)

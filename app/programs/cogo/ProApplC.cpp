@@ -1,13 +1,7 @@
 #include "app/programs/cogo/ProApplC.h"
 
-#include <cstdio>
-
 #include "app/framework/DialogAdgC.h"
-#include "app/framework/DlgCmdC.h"
-#include "app/framework/KeyCodes.h"
-#include "app/framework/KeyEvtC.h"
 #include "app/framework/QuillIC.h"
-#include "app/menus/InitDlgC.h"
 #include "app/programs/cogo/ProPointDlgC.h"
 #include "app/programs/cogo/ProResCoordDlgC.h"
 #include "app/programs/cogo/ProSelectDlgC.h"
@@ -15,22 +9,13 @@
 #include "app/services/ErrPtnCrdDlgC.h"
 #include "app/services/NoComputationPossibleDlgC.h"
 #include "app/services/PointIds.h"
-#include "app/services/PointRecords.h"
-#include "app/storage/FSMeasurementC.h"
-#include "app/storage/FSTypes.h"
 #include "platform/CoreTypes.h"
 
-ProApplC::ProApplC() : m_programDialog(nullptr), m_setupCommand(CMD_KIND_USER, 0)
-{
-    m_title.loadText(TITLE_TEXT);
-}
+ProApplC::ProApplC() : SetupFirstApplC(TITLE_TEXT, ProDataC::PROGRAM_CODE) {}
 
 ProApplC::~ProApplC()
 {
-    while (getTopDialog() != nullptr)
-        delete popDialog();
-    delete m_programDialog;
-    m_programDialog = nullptr;
+    deleteDialogs();
 }
 
 ProApplC* ProApplC::current()
@@ -39,74 +24,17 @@ ProApplC* ProApplC::current()
     return main != nullptr ? dynamic_cast<ProApplC*>(main->getTopApplication()) : nullptr;
 }
 
-DialogAdgC* ProApplC::createSetupDialog()
+DialogAdgC* ProApplC::createFirstDialog()
 {
-    return new InitDlgC(SETUP_DIALOG, &m_title, InitDlgC::START_SOFTKEY, &m_setupCommand, ProDataC::PROGRAM_CODE);
+    return new ProSelectDlgC(this);
 }
 
-bool ProApplC::start()
+void ProApplC::resumeParked()
 {
-    if (m_programDialog != nullptr && m_data.isPickPending())
-    {
-        // May put the dialog of the next step in the parked one's place.
-        m_data.setPickPending(false);
-        takePickedPoint();
-    }
-    if (m_programDialog == nullptr && getTopDialog() == nullptr)
-    {
-        DialogAdgC* setup = createSetupDialog();
-        if (!pushDialog(setup))
-            delete setup;
-    }
-    return startWithParked(m_programDialog) && hasDialog();
-}
-
-bool ProApplC::stop()
-{
-    return stopAndPark(m_programDialog, FNC_DIALOG);
-}
-
-bool ProApplC::hasDialog() const
-{
-    return getTopDialog() != nullptr;
-}
-
-void ProApplC::handleEvent(EventC* event, CommandC*& command)
-{
-    const KeyEvtC* key = KeyEvtC::fromEvent(event);
-    if (key == nullptr)
-    {
-        UserApplicationC::handleEvent(event, command);
+    if (!m_data.isPickPending())
         return;
-    }
-    if (EventHandlerC* next = getNextHandler())
-        next->handleEvent(event, command);
-    if (command == nullptr && key->getKeyCode() == KEY_ESC)
-    {
-        auto* replace = new DlgCmdC();
-        replace->setOperation(createSetupDialog(), DLG_OP_REPLACE);
-        replace->setExecutor(this);
-        command = replace;
-    }
-    if (command != nullptr && command->getTarget() == nullptr)
-        command->setTarget(this);
-    filterCommand(command);
-}
-
-void ProApplC::filterCommand(CommandC*& command)
-{
-    if (command != nullptr && command->getKind() == CMD_KIND_USER)
-        onUserCommand(command);
-    else
-        UserApplicationC::filterCommand(command);
-}
-
-void ProApplC::onUserCommand(CommandC*& command)
-{
-    InitDlgC::confirmSetup(
-        *this, SETUP_DIALOG, false,
-        [](ApplicationC& program) -> DialogAdgC* { return new ProSelectDlgC(&static_cast<ProApplC&>(program)); },
-        command);
+    m_data.setPickPending(false);
+    takePickedPoint();
 }
 
 bool ProApplC::takeInput(std::int32_t kind, const FixStringT& id, double east, double north, double height,
@@ -143,7 +71,7 @@ void ProApplC::takePickedPoint()
     PointLookupC& lookup = m_data.getLookup();
     lookup.takeResult(&id);
     const FSRecordRefT ref = lookup.readFoundPoint();
-    if (!ref.isValid() || m_programDialog == nullptr)
+    if (!ref.isValid() || m_parkedDialog == nullptr)
         return;
     double east = INVALID_DOUBLE;
     double north = INVALID_DOUBLE;
@@ -151,37 +79,7 @@ void ProApplC::takePickedPoint()
     bool relative = false;
     FSRecordRefT station = FSRecordRefT::empty();
     char narrowId[POINT_ID_BUFFER_SIZE] = {};
-    switch (ref.type)
-    {
-    case FS_ITEM_STATION:
-    case FS_ITEM_FIXED_POINT:
-    case FS_ITEM_UGT_TARGET_POINT:
-    case FS_ITEM_UGT_FIXED_POINT:
-    case FS_ITEM_HIDDEN_POINT_TARGET:
-        if (!readPointRecord(ref, narrowId, &east, &north, &height, nullptr, nullptr, nullptr, false))
-            east = north = height = INVALID_DOUBLE;
-        break;
-    case FS_ITEM_MEASUREMENT:
-    {
-        FSMeasurementC measurement;
-        if (!measurement.load(ref))
-            break;
-        std::snprintf(narrowId, sizeof narrowId, "%s", measurement.getPointId());
-        east = measurement.getEasting();
-        north = measurement.getNorthing();
-        height = measurement.getHeight();
-        if (!(height < INVALID_DOUBLE))
-        {
-            // No absolute height: the height difference from its station.
-            height = measurement.getHeightDifference();
-            measurement.getStationRef(station);
-            relative = true;
-        }
-        break;
-    }
-    default:
-        break;
-    }
+    readFoundPoint(ref, narrowId, east, north, height, relative, station);
     // The id the record holds, never the one the search was started with.
     id.assignNarrow(narrowId);
     if (id.isEmpty() || !(east < INVALID_DOUBLE) || !(north < INVALID_DOUBLE) || !(height < INVALID_DOUBLE))
@@ -191,7 +89,7 @@ void ProApplC::takePickedPoint()
         return;
     }
     DialogAdgC* replacement = nullptr;
-    switch (m_programDialog->getId())
+    switch (m_parkedDialog->getId())
     {
     case ProPointDlgC::BASE_POINT_1:
         if (!takeInput(PROJECTION_BASE_POINT_1, id, east, north, height, relative, station))
@@ -222,8 +120,8 @@ void ProApplC::takePickedPoint()
         return;
     }
     // The dialog of the next step is parked in its place and pushed by start.
-    delete m_programDialog;
-    m_programDialog = replacement;
+    delete m_parkedDialog;
+    m_parkedDialog = replacement;
     ArePointSelectedDlgC box;
     box.run();
 }

@@ -2,8 +2,7 @@
 #include <cstdint>
 
 #include "app/framework/FixStringT.h"
-#include "app/framework/UserApplicationC.h"
-#include "app/framework/UserCmdC.h"
+#include "app/programs/SetupFirstApplC.h"
 #include "app/programs/cogo/ProDataC.h"
 
 class DialogAdgC;
@@ -14,23 +13,15 @@ class DialogAdgC;
 // stake-out of the foot point (22090). Keeps its dialog parked while another
 // application (point search, EDM settings, function-key menu) runs above it
 // and takes a point the search found when it starts again.
-class ProApplC : public UserApplicationC
+class ProApplC : public SetupFirstApplC
 {
 public:
-    static constexpr std::int16_t SETUP_DIALOG = 2400;
-    static constexpr std::int16_t FNC_DIALOG = 4000;
     static constexpr TEXT_ID TITLE_TEXT = 521;
 
     ProApplC();
     ~ProApplC() override;
     ProApplC(const ProApplC&) = delete;
     ProApplC& operator=(const ProApplC&) = delete;
-
-    void handleEvent(EventC* event, CommandC*& command) override;
-    void filterCommand(CommandC*& command) override;
-    bool start() override;
-    bool stop() override;
-    virtual bool hasDialog() const;
 
     ProDataC& getData() { return m_data; }
     // The current application as the projection, null when it is another.
@@ -39,16 +30,15 @@ public:
     // source); public for the tests.
     void takePickedPoint();
 
+protected:
+    DialogAdgC* createFirstDialog() override;
+    void resumeParked() override;
+
 private:
-    void onUserCommand(CommandC*& command);
-    DialogAdgC* createSetupDialog();
     // The picked point into the data as kind; true when it was taken (else
     // its box shown).
     bool takeInput(std::int32_t kind, const FixStringT& id, double east, double north, double height,
                    bool relative, const FSRecordRefT& station);
 
-    DialogAdgC* m_programDialog;
     ProDataC m_data;
-    FixStringT m_title;
-    UserCmdC m_setupCommand;
 };

@@ -1,14 +1,9 @@
 #include "app/programs/height/PlaneOffsetMeaDlgC.h"
 
-#include "app/adgets/AngleAdgC.h"
-#include "app/adgets/CoordinateAdgC.h"
 #include "app/adgets/DistanceAdgC.h"
 #include "app/adgets/PointNoAdgC.h"
 #include "app/adgets/SoftkeysAdgC.h"
-#include "app/adgets/StringAdgC.h"
-#include "app/adgets/TitleStringAdgC.h"
 #include "app/framework/DevFacade.h"
-#include "app/framework/DlgCmdC.h"
 #include "app/framework/EventC.h"
 #include "app/framework/KeyCodes.h"
 #include "app/framework/KeyEvtC.h"
@@ -18,12 +13,10 @@
 #include "app/programs/height/ChineseOffsetMeasureApplC.h"
 #include "app/programs/height/OffsetDialogKeys.h"
 #include "app/services/CheckDist1DlgC.h"
-#include "app/services/EdmPrismServices.h"
 #include "app/services/JobRecording.h"
 #include "app/services/MeasuredValues.h"
 #include "app/services/MeasurementWrappers.h"
 #include "app/services/PointIds.h"
-#include "app/services/UnitTexts.h"
 #include "platform/CoreTypes.h"
 
 namespace
@@ -32,11 +25,7 @@ constexpr std::uint8_t PLANEMEA_CODE = OcnPlaneOffsetDataC::PROGRAM_CODE;
 constexpr unsigned short PLANEMEA_REFLECTOR_HEIGHT = 87;
 constexpr unsigned short PLANEMEA_DISTANCE_MEASURED = 160;
 constexpr unsigned short PLANEMEA_EDM_MODE = 161;
-constexpr unsigned short PLANEMEA_PRISM_TYPE = 130;
 constexpr unsigned short PLANEMEA_HZ = 21;
-constexpr unsigned short PLANEMEA_ATMOSPHERE_PPM = 522;
-constexpr unsigned short PLANEMEA_PRISM_CONSTANT = 58;
-constexpr unsigned short PLANEMEA_PROJECTION_PPM = 524;
 
 double planeMeaValue(unsigned short id, VALUE_RELATION relation)
 {
@@ -59,59 +48,13 @@ void planeMeaNop(CommandC*& command)
 } // namespace
 
 PlaneOffsetMeaDlgC::PlaneOffsetMeaDlgC(ChineseOffsetMeasureApplC* application)
-    : UserDialogAdgC(DIALOG_ID), m_app(application), m_command(0, -1), m_reflectorHeight(INVALID_DOUBLE),
-      m_distanceMeasured(0)
+    : MeasPointBaseDlgC(TITLE_TEXT), m_app(application), m_distanceMeasured(0)
 {
-    m_pointField = new PointNoAdgC(POINT_ID, &m_pointId, &m_command);
-    m_pointField->addOptions(1);
-    m_reflectorField = new DistanceAdgC(REFLECTOR_HEIGHT, &m_reflectorHeight, &m_command, 0, INVALID_DOUBLE);
-    m_vField = new AngleAdgC(11051, &m_reading.v, nullptr, 22);
-    m_hzField = new AngleAdgC(11052, &m_reading.hz, nullptr, 21);
-    m_distanceFields[0] = new DistanceAdgC(11053, &m_reading.distance[0], nullptr, 0, INVALID_DOUBLE);
-    m_distanceFields[1] = new DistanceAdgC(11054, &m_reading.distance[1], nullptr, 0, INVALID_DOUBLE);
-    double* coordinates[4] = {&m_reading.live[0], &m_reading.live[1], &m_reading.measured[0],
-                              &m_reading.measured[1]};
-    for (int i = 0; i < 4; ++i)
-        m_coordinateFields[i] =
-            new CoordinateAdgC(static_cast<std::int16_t>(11055 + i), coordinates[i], nullptr, 0, INVALID_DOUBLE);
-    for (int i = 0; i < 4; ++i)
-        m_infoFields[i] = new StringAdgC(static_cast<std::int16_t>(11059 + i), &m_info[i], nullptr);
-    m_title.loadText(TITLE_TEXT);
-    m_titleField = new TitleStringAdgC(TITLE, &m_title);
-    m_softkeys = new SoftkeysAdgC(SOFTKEY_BAR);
-    for (const std::int16_t key : {KEY_MEASURE_RECORD, KEY_EDM, KEY_TAKE, KEY_MEASURE, KEY_RECORD})
-        m_softkeys->addSoftkey(key, &m_command);
 }
 
 PlaneOffsetMeaDlgC::~PlaneOffsetMeaDlgC()
 {
     hide();
-    delete m_softkeys;
-    delete m_titleField;
-    for (StringAdgC* field : m_infoFields)
-        delete field;
-    for (CoordinateAdgC* field : m_coordinateFields)
-        delete field;
-    for (DistanceAdgC* field : m_distanceFields)
-        delete field;
-    delete m_hzField;
-    delete m_vField;
-    delete m_reflectorField;
-    delete m_pointField;
-}
-
-bool PlaneOffsetMeaDlgC::isUsable() const
-{
-    bool usable = UserDialogAdgC::isUsable() && m_pointField->isUsable() && m_reflectorField->isUsable() &&
-                  m_vField->isUsable() && m_hzField->isUsable() && m_titleField->isUsable() &&
-                  m_softkeys->isUsable();
-    for (const DistanceAdgC* field : m_distanceFields)
-        usable = usable && field->isUsable();
-    for (const CoordinateAdgC* field : m_coordinateFields)
-        usable = usable && field->isUsable();
-    for (const StringAdgC* field : m_infoFields)
-        usable = usable && field->isUsable();
-    return usable;
 }
 
 void PlaneOffsetMeaDlgC::activate()
@@ -119,10 +62,7 @@ void PlaneOffsetMeaDlgC::activate()
     m_reflectorHeight = planeMeaValue(PLANEMEA_REFLECTOR_HEIGHT, VALUE_CURRENT);
     m_pointId.assign(m_app->getPlaneData().pointId(m_app->getPickIndex()));
     m_reading.hz = planeMeaValue(PLANEMEA_HZ, VALUE_CURRENT);
-    formatWholeNumber(planeMeaValue(PLANEMEA_ATMOSPHERE_PPM, VALUE_CURRENT), m_info[0]);
-    getPrismTypeText(m_info[1], devGetStatusOr(PLANEMEA_PRISM_TYPE, 0));
-    formatThousandths(planeMeaValue(PLANEMEA_PRISM_CONSTANT, VALUE_CURRENT), m_info[2]);
-    formatWholeNumber(planeMeaValue(PLANEMEA_PROJECTION_PPM, VALUE_CURRENT), m_info[3]);
+    fillInfoTexts();
     refreshLive();
     refreshMeasured();
     devMeasAngle();
@@ -138,15 +78,6 @@ void PlaneOffsetMeaDlgC::refreshLive()
 void PlaneOffsetMeaDlgC::refreshMeasured()
 {
     m_reading.refreshMeasured();
-}
-
-void PlaneOffsetMeaDlgC::close(CommandC*& command)
-{
-    delete command;
-    auto* closing = new DlgCmdC(DIALOG_ID);
-    closing->setOperation(this, DLG_OP_CLOSE);
-    closing->setTarget(this);
-    command = closing;
 }
 
 void PlaneOffsetMeaDlgC::takeAndClose(CommandC*& command)

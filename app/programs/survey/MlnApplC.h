@@ -2,8 +2,7 @@
 #include <cstdint>
 
 #include "app/framework/FixStringT.h"
-#include "app/framework/UserApplicationC.h"
-#include "app/framework/UserCmdC.h"
+#include "app/programs/SetupFirstApplC.h"
 
 class DialogAdgC;
 class MlnCalcC;
@@ -13,11 +12,9 @@ class MlnCalcC;
 // measured, taken from the last distance or searched in the job, and the
 // tie, stored into the job. Keeps its dialog parked while another
 // application (point search, EDM settings) runs above it.
-class MlnApplC : public UserApplicationC
+class MlnApplC : public SetupFirstApplC
 {
 public:
-    static constexpr std::int16_t SETUP_DIALOG = 2400;
-    static constexpr std::int16_t FNC_DIALOG = 4000;
     static constexpr TEXT_ID TITLE_TEXT = 291;
 
     MlnApplC();
@@ -25,24 +22,15 @@ public:
     MlnApplC(const MlnApplC&) = delete;
     MlnApplC& operator=(const MlnApplC&) = delete;
 
-    void handleEvent(EventC* event, CommandC*& command) override;
-    void filterCommand(CommandC*& command) override;
-    bool start() override;
-    bool stop() override;
-    virtual bool hasTopDialog() const;
-
     MlnCalcC& getCalc() { return *m_calc; }
-    const FixStringT& getTitle() const { return m_title; }
     // The found point of a finished point search into the parked dialog's
     // point (see the source); public for the tests.
     void takeFoundPoint();
 
-private:
-    void onSetupConfirmed(CommandC*& command);
-    DialogAdgC* createSetupDialog();
+protected:
+    DialogAdgC* createFirstDialog() override;
+    void resumeParked() override;
 
-    DialogAdgC* m_resumeDialog;
+private:
     MlnCalcC* m_calc;
-    FixStringT m_title;
-    UserCmdC m_setupCommand;
 };

@@ -521,6 +521,50 @@ TEST_F(FieldEditorRunTest, NavigationSearchesAndDeleting)
     type("x");
 }
 
+// A keystroke the field has no place for is refused with the error beep;
+// what was typed stays (1239.7128 never becomes 1239.718). A cursor key or
+// a delete gives the last place back to overwriting.
+TEST_F(FieldEditorRunTest, AKeystrokePastTheLastPlaceIsRefusedAndChangesNothing)
+{
+    struct CaseT
+    {
+        const char* name;
+        fedrun::EditorFactoryT factory;
+        const char* text;
+        fedrun::StartT start;
+        const char* keys;
+        const char* expectedText;
+        std::int32_t cursor;
+        int beeps;
+    };
+    const CaseT cases[] = {
+        {"decimals full", fedrun::distance(10), "0.000 m", KEY(8), "8.5123", "  78.512 m", 7, 1},
+        {"twice", fedrun::distance(10), "0.000 m", KEY(8), "8.51234", "  78.512 m", 7, 2},
+        {"left and right give it back", fedrun::distance(10), "0.000 m", KEY(8), "8.512<>9", "  78.519 m", 7, 0},
+        {"delete gives it back", fedrun::distance(10), "0.000 m", KEY(8), "8.512d3", "  78.530 m", 7, 0},
+        {"the last place on its own", fedrun::distance(10), "12.346 m", KEY(21), "98", "  12.349 m", 7, 1},
+        // The time's last place ends its field: push entry, which takes
+        // nothing more into a full field.
+        {"seconds full", fedrun::timeOfDay(), "00:00:00", KEY(15), "2359017", "23:59:01", 7, 0},
+        {"dms seconds full", fedrun::dms(false, 11), " 000\xB0" "00'00\"", KEY(15), "123.45.017",
+         " 123\xB0" "45'01\"", 9, 1},
+    };
+    for (const CaseT& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_doubles.log.clear();
+        const fedrun::EditorStateT got = run(c.factory, c.text, c.start, c.keys);
+        EXPECT_EQ(got.text, c.expectedText);
+        EXPECT_EQ(got.cursor, c.cursor);
+        EXPECT_EQ(calls("beepAlarm"), c.beeps);
+        // Enter takes what the field shows, not the refused digit.
+        const std::string shown = got.text;
+        type("e");
+        EXPECT_EQ(getCurrentEditor(), nullptr);
+        EXPECT_EQ(m_fields[0]->m_value, shown);
+    }
+}
+
 TEST_F(FieldEditorRunTest, ClearRebuildsOrCommits)
 {
     // Option 0.0: the reset text again, cursor on its first digit.
@@ -563,6 +607,7 @@ TEST_F(FieldEditorRunTest, SoftkeyPagesTypeTheSameDigitsAsTheKeypad)
     };
     const CaseT cases[] = {
         {fedrun::distance(10), "0.000 m", 15, "1234.567"},
+        {fedrun::distance(10), "0.000 m", 15, "1234.5678"},
         {fedrun::timeOfDay(), "00:00:00", 15, "235901"},
         {fedrun::dms(false, 11), " 000\xB0" "00'00\"", 15, "123.45.01"},
         {fedrun::feetInches(), " 0\xB7" "00\xB7" "00", 15, "98.11.15"},

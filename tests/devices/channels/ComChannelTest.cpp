@@ -137,6 +137,53 @@ TEST_F(ComChannel, ALineTooLongIsDroppedUpToItsLineEndAndAnsweredOnce)
     }
 }
 
+TEST_F(ComChannel, BytesLostBetweenTakesCutTheirLineWhichIsAnsweredAsTooLong)
+{
+    // What was taken, what was lost after it, what came next: the replies
+    // and the lines the application got. A line with lost bytes never
+    // reaches it, in part or whole; each such line is answered once; an
+    // empty line is not.
+    struct CaseT
+    {
+        const char* name;
+        std::string before;
+        std::string lost;
+        std::string after;
+        std::string written;
+        std::vector<std::string> lines;
+    };
+    const std::string request = "GET/X\r\n";
+    const CaseT cases[] = {
+        {"the middle of a line", "%R1Q,5", "003:77", "77\r\n" + request, "@E174\r\n@E114\r\n", {}},
+        {"its line end", "%R1Q,5003:", "77\r\n", request, "@E174\r\n@E114\r\n", {}},
+        {"only its line end", "%R1Q,5003:", "\n", request, "@E174\r\n@E114\r\n", {}},
+        {"a line's head", request, "%R1Q,50", "03:\r\n" + request, "@E114\r\n@E174\r\n@E114\r\n", {}},
+        {"whole lines", "%R1Q", "1:\r\nA\r\n\r\nB\r\n", request, "@E174\r\n@E174\r\n@E174\r\n@E114\r\n", {}},
+        {"a whole line and a head", "", "A\r\n%R1", "Q,5003:\r\n" + request, "@E174\r\n@E174\r\n@E114\r\n", {}},
+        {"empty lines only", "", "\r\n\r\n", request, "@E114\r\n", {}},
+        {"a line too long already", std::string(4000, '7'), "777", "7\r\n" + request, "@E174\r\n@E114\r\n",
+         {}},
+        {"a line too long, its end", std::string(4000, '7'), "7\r\n", request, "@E174\r\n@E114\r\n", {}},
+        {"after a whole line", "TEXT\r\n", "\r\n", "TEXT2\r\n", "", {"TEXT", "TEXT2"}},
+    };
+    for (const CaseT& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto* port = new ScriptedPortC;
+        ScriptedChannelC channel(port);
+        channel.takeBytes(c.before.data(), static_cast<unsigned long>(c.before.size()));
+        ComChannelC::LostBytesT lost;
+        // Lost in two drops, as payloads are.
+        const size_t half = c.lost.size() / 2;
+        lost.take(c.lost.data(), static_cast<unsigned long>(half));
+        lost.take(c.lost.data() + half, static_cast<unsigned long>(c.lost.size() - half));
+        channel.takeLost(lost);
+        channel.takeBytes(c.after.data(), static_cast<unsigned long>(c.after.size()));
+        EXPECT_EQ(port->written, c.written);
+        EXPECT_EQ(lines(), c.lines);
+    }
+}
+
 TEST_F(ComChannel, ARequestThatFillsTheBufferWithItsLineEndIsDispatched)
 {
     auto* port = new ScriptedPortC;

@@ -377,6 +377,63 @@ TEST_F(EspRadio, TheDataQueueHoldsEightLinesAndDropsTheNewest)
     EXPECT_TRUE(traced("data queue full: 12 bytes dropped"));
 }
 
+// A reply the module is slow to take holds the data thread; what the TCP
+// client sends meanwhile waits in the data queue, and what does not fit is
+// dropped. A line cut so is answered as a line too long, whichever part of
+// it was lost, and the link goes on: the line end lost, the next request is
+// not taken for its rest; the head lost, its tail is no line of its own.
+TEST_F(EspRadio, ALineCutByAFullDataQueueIsAnsweredAsTooLongAndTheLinkGoesOn)
+{
+    ASSERT_NO_FATAL_FAILURE(wifiServing());
+    const std::string request = "%R1Q,5002:\r\n";
+    const std::string reply = "%R1P,0,0:0\r\n";
+    const std::string tooLong = "@E174\r\n";
+    const std::string head = "%R1Q,5002:" + std::string(20000, '7');
+    // The data thread inside the reply to a first request, the module
+    // keeping its prompt back; the drops counted once the module's records
+    // are all taken.
+    auto holdDataThread = [&] {
+        module().holdSends(true);
+        module().clearReceived();
+        module().tcpSends(0, request);
+        ASSERT_TRUE(eventually([&] { return espRadioJoined(module().received()) == "AT+CIPSEND=0,12"; }))
+            << espRadioJoined(module().received());
+    };
+    auto tcpGot = [&](const std::string& wanted) {
+        EXPECT_TRUE(eventually([&] { return module().tcpReceived(0) == wanted; })) << module().tcpReceived(0);
+    };
+
+    // The line end lost: 14 payloads of 1,459 bytes, 8 queued.
+    ASSERT_NO_FATAL_FAILURE(holdDataThread());
+    uint32_t dropped = m_mgr->droppedLines();
+    module().tcpSends(0, head + "\r\n");
+    ASSERT_TRUE(eventually([&] { return m_mgr->droppedLines() == dropped + 6; })) << m_mgr->droppedLines();
+    module().holdSends(false);
+    tcpGot(reply + tooLong);
+    module().tcpSends(0, request);
+    tcpGot(reply + tooLong + reply);
+
+    // The head lost: eight requests fill the queue, the line's first 14
+    // payloads are dropped; its tail comes once the queue has room.
+    module().clearPeerRecords();
+    ASSERT_NO_FATAL_FAILURE(holdDataThread());
+    dropped = m_mgr->droppedLines();
+    for (int i = 0; i < BTEspMgr::DISPATCH_QUEUE; ++i)
+        module().tcpSends(0, request);
+    module().tcpSends(0, head);
+    ASSERT_TRUE(eventually([&] { return m_mgr->droppedLines() == dropped + 14; })) << m_mgr->droppedLines();
+    module().holdSends(false);
+    std::string replies;
+    for (int i = 0; i <= BTEspMgr::DISPATCH_QUEUE; ++i)
+        replies += reply;
+    tcpGot(replies);
+    module().tcpSends(0, "777\r\n");
+    tcpGot(replies + tooLong);
+    module().tcpSends(0, request);
+    tcpGot(replies + tooLong + reply);
+    EXPECT_TRUE(traced("data queue full: 1459 bytes dropped"));
+}
+
 class EspRadioRefused : public EspRadio
 {
 protected:

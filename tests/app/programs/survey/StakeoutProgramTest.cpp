@@ -582,6 +582,41 @@ TEST_F(StakeoutProgramTest, ManualCoordinateEntry)
     EXPECT_EQ(m_appl->getCalc().m_target.n, 0.0);
 }
 
+// Coordinates typed key by key: a digit past the last decimal is refused
+// with the error beep and the value keeps the digits typed before it
+// (1239.7128 gives 1239.712, never 1239.718).
+TEST_F(StakeoutProgramTest, ADigitPastTheLastDecimalOfATypedCoordinateIsRefused)
+{
+    startComputing();
+    ASSERT_TRUE(pressSoftkey(StoComputeDlgC::KEY_MANUAL_COORDS));
+    auto* entry = dynamic_cast<StoManualCoordEntryDlgC*>(top());
+    ASSERT_NE(entry, nullptr);
+    auto typeInto = [&](std::int16_t field, const char* keys) {
+        ASSERT_TRUE(focusAdget(field));
+        for (const char* k = keys; *k != '\0'; ++k)
+        {
+            draw();
+            deliver(new KeyEvtC(*k == '.' ? KEY_POINT : KEY_0 + (*k - '0'), static_cast<char16_t>(*k)));
+            // The key that opened the editor comes again for it.
+            for (int guard = 0; guard < 8; ++guard)
+            {
+                EventC* again = m_pending.pop();
+                if (again == nullptr)
+                    break;
+                deliver(again);
+            }
+        }
+        deliverKey(KEY_ENTER);
+    };
+    const int beeps = calls("beepAlarm");
+    typeInto(StoManualCoordEntryDlgC::EASTING, "1239.7128");
+    EXPECT_EQ(calls("beepAlarm"), beeps + 1);
+    typeInto(StoManualCoordEntryDlgC::NORTHING, "5100.125");
+    EXPECT_EQ(calls("beepAlarm"), beeps + 1);
+    EXPECT_NEAR(entry->getEasting(), 1239.712, 1e-9);
+    EXPECT_NEAR(entry->getNorthing(), 5100.125, 1e-9);
+}
+
 TEST_F(StakeoutProgramTest, SettingsSaveOnOkOnlyAndRespectAFixedStatus)
 {
     ASSERT_EQ(devSetStatus(301, 0), 0);
