@@ -5,7 +5,7 @@
 #include "app/framework/TimeStampT.h"
 #include "app/framework/UserDialogAdgC.h"
 #include "app/framework/UserDlgCmdC.h"
-#include "app/storage/FSTypes.h"
+#include "app/storage/FSRecordRefT.h"
 
 class CoordinateAdgC;
 class DateAdgC;
