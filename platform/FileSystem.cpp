@@ -1,4 +1,5 @@
 #include "platform/FileSystem.h"
+#include "platform/FileC.h"
 
 #include "platform/DebugOutput.h"
 #include "platform/StickSize.h"
@@ -583,6 +584,45 @@ std::FILE* openReadStream(std::u16string_view path)
     std::FILE* stream = ::fdopen(fd, "rb");
     if (stream == nullptr) {
         ::close(fd);
+    }
+    return stream;
+}
+
+namespace
+{
+ssize_t writeStreamWrite(void* cookie, const char* buffer, size_t size)
+{
+    size_t written = 0;
+    const Rc rc = static_cast<FileC*>(cookie)->write(buffer, size, written);
+    if (rc != Rc::Ok) {
+        errno = rc == Rc::DiskFull ? ENOSPC : EIO;
+        return written > 0 ? static_cast<ssize_t>(written) : -1;
+    }
+    return static_cast<ssize_t>(written);
+}
+
+int writeStreamClose(void* cookie)
+{
+    auto* file = static_cast<FileC*>(cookie);
+    const Rc rc = file->close();
+    delete file;
+    return rc == Rc::Ok ? 0 : -1;
+}
+} // namespace
+
+std::FILE* openWriteStream(std::u16string_view path)
+{
+    auto* file = new FileC();
+    if (file->open(path, FileAccessT::Write, FileCreateT::CreateAlways) != Rc::Ok) {
+        delete file;
+        return nullptr;
+    }
+    cookie_io_functions_t io{};
+    io.write = writeStreamWrite;
+    io.close = writeStreamClose;
+    std::FILE* stream = ::fopencookie(file, "wb", io);
+    if (stream == nullptr) {
+        delete file;
     }
     return stream;
 }

@@ -71,6 +71,13 @@ Rc getDiskSpace(std::u16string_view path, uint64_t& freeBytes, uint64_t& totalBy
 // readers of the exchange formats take one), the open kept inside the root
 // like every other; null when it cannot be opened. The caller closes it.
 std::FILE* openReadStream(std::u16string_view path);
+// A file of the tree created (or emptied) for writing as a C stream in
+// binary mode, kept inside the root like every other open; null when it
+// cannot be opened (a read-only file, a folder, a link leading out). Its
+// writes go through FileC, so on the stick they count against the
+// simulated capacity and a full stick fails the write (ferror, or fclose
+// not 0). The caller closes it and checks the close.
+std::FILE* openWriteStream(std::u16string_view path);
 
 // Attributes of a host entry, from its name and st_mode; shared with the
 // wildcard search.

@@ -9,6 +9,7 @@
 
 #include "app/programs/iproad/RodApplC.h"
 #include "app/programs/reference/plane/RefPlaneApplC.h"
+#include "app/programs/reference/RefLineApplC.h"
 #include "app/programs/roads/road3d/Road3DApplC.h"
 #include "app/programs/roads/road2d/RoadApplC.h"
 #include "app/programs/station/FreeStationApplC.h"
@@ -29,6 +30,7 @@
 #include "app/programs/survey/StakeOutApplC.h"
 #include "app/programs/survey/AreaC.h"
 #include "app/programs/traverse/setsofangles/SoaApplC.h"
+#include "app/programs/traverse/secondtraverse/TrvApplC.h"
 #include "app/programs/survey/MlnApplC.h"
 
 #include "app/programs/height/O3dApplC.h"
@@ -176,6 +178,11 @@ ApplicationC* FieldProgramsC::createRoadAppl()
     return new RoadApplC();
 }
 
+ApplicationC* FieldProgramsC::createRefLineAppl(std::int32_t kind)
+{
+    return new RefLineApplC(kind);
+}
+
 ApplicationC* FieldProgramsC::createSetsOfAnglesAppl()
 {
     return new SoaApplC();
@@ -210,4 +217,9 @@ ApplicationC* FieldProgramsC::createRemoteHeightAppl()
 ApplicationC* FieldProgramsC::createHiddenPointAppl(std::int32_t startFlag)
 {
     return new HiddenPointApplC(startFlag);
+}
+
+ApplicationC* FieldProgramsC::createSecondTraverseAppl()
+{
+    return new TrvApplC();
 }

@@ -42,11 +42,14 @@ public:
     ApplicationC* createIpRoadAppl() override;
     // The sets of angles (programs menu).
     ApplicationC* createSetsOfAnglesAppl() override;
+    ApplicationC* createSecondTraverseAppl() override;
     // Road 3D (programs menu, page 3).
     ApplicationC* createRoad3DAppl() override;
     ApplicationC* createRefPlaneAppl() override;
     // Road 2D (programs menu, page 3).
     ApplicationC* createRoadAppl() override;
+    // The reference line (0) and arc (1) (programs menu, page 2).
+    ApplicationC* createRefLineAppl(std::int32_t kind) override;
 
     // The backsight check (quick function 16).
     ApplicationC* createBacksightCheckAppl() override;

@@ -4,8 +4,8 @@
 // opens its set-up (2400, titled with the program's name), the set-up's
 // start the main menu (31100); its edit menu (31110) and layout menu
 // (31126) open and ESC brings the main menu back; the road files show the
-// notice 31322, which closes by itself, and leave the main menu (their
-// dialog is not in the program yet); ESC goes back to the set-up, where ESC
+// notice 31322, which closes by itself, then their dialog (31142), whose ESC
+// brings the main menu back; ESC goes back to the set-up, where ESC
 // asks 31309: its second button stays, its first ends the program on the
 // programs menu. A second run switches the records to the serial interface
 // on the set-up (status 76; the main menu opens no program while it is
@@ -167,8 +167,8 @@ TEST_F(IpRoadRun, TheProgramOpensFromThePageOneMenuAndMovesBetweenItsMenus)
     script += key("f4", MAIN_MENU) + shot("main.png");
     script += key("f1", EDIT_MENU) + shot("edit.png") + key("esc", MAIN_MENU);
     script += key("f2", LAYOUT_MENU) + shot("layout.png") + key("esc", MAIN_MENU) + shot("main-again.png");
-    // The road files: the notice closes by itself; the menu stays.
-    script += key("f3", FILES_NOTICE) + shotNow("notice.png") + "waitdialog " + std::to_string(MAIN_MENU) + "\n" +
+    // The road files: the notice closes by itself, their dialog follows.
+    script += key("f3", FILES_NOTICE) + shotNow("notice.png") + "waitdialog 31142\n" + key("esc", MAIN_MENU) +
               shot("after-files.png");
     // Back to the set-up; ESC there asks; "No" (F2) stays, "Yes" ends.
     script += key("esc", SETUP_PANEL) + key("esc", EXIT_QUESTION) + shot("exit.png") + key("f2", SETUP_PANEL) +

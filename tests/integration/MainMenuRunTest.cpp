@@ -3,8 +3,8 @@
 // arrows move the focus, the programs menu turns its three colour pages with
 // the page key, the survey opens behind its set-up panel, the panel's start
 // (F4) shows the survey dialog, ESC there brings the panel back (now with job,
-// station and orientation set) and ESC on the panel ends it, a program not built in shows the "not available" box and
-// starts nothing, the settings and tools menus open and ESC brings back the
+// station and orientation set) and ESC on the panel ends it, the second
+// traverse opens its menu and ends after its question, the settings and tools menus open and ESC brings back the
 // main menu on the same button; ESC and "No" leave the menu as it was, "Yes"
 // hides the window, and a second start of the starter shows it again.
 // Golden frames with the clock blanked.
@@ -44,11 +44,11 @@ TEST_F(MainMenuRun, TheStartUpReachesTheMainMenuAndItsMenusOpenAndCloseOnTheSame
     // back to the panel, ESC there ends the program, back on the same button.
     script += key("enter", MENURUN_SETUP_PANEL) + shot("setup.png") + key("f4", MENURUN_SURVEY) + shot("survey.png") +
               key("esc", MENURUN_SETUP_PANEL) + shot("setup-again.png") + key("esc", MENURUN_PROGRAMS) + shot("after-survey.png");
-    // The second traverse (below the survey, two to the right) is not built
-    // in: the box (6755), nothing started; it closes by itself.
+    // The second traverse (below the survey, two to the right) opens its
+    // menu; ESC asks (6320), yes ends it, back on the same icon.
     script += key("down", MENURUN_PROGRAMS) + key("right", MENURUN_PROGRAMS) + key("right", MENURUN_PROGRAMS) +
-              shot("on-second-traverse.png") + key("enter", 6755) + shot("second-traverse.png") +
-              "waitdialog 2500\n" + shot("after-box.png");
+              shot("on-second-traverse.png") + key("enter", 31000) + shot("second-traverse.png") +
+              key("esc", 6320) + key("f1", MENURUN_PROGRAMS) + shot("after-box.png");
     script += key("esc", MENURUN_MAIN_MENU) + shot("back-from-programs.png");
     // Settings, ESC back to the settings button.
     script += key("right", MENURUN_MAIN_MENU) + key("right", MENURUN_MAIN_MENU) + shot("on-settings.png") + key("enter", MENURUN_SETTINGS) +
@@ -95,7 +95,7 @@ TEST_F(MainMenuRun, TheStartUpReachesTheMainMenuAndItsMenusOpenAndCloseOnTheSame
     expectGolden("survey.png", "w50_survey_from_programs");
     expectGolden("setup-again.png", "w50_setup_panel_after_survey");
     expectSame("after-survey.png", "page1.png");
-    expectGolden("second-traverse.png", "w51_not_available_second_traverse");
+    expectGolden("second-traverse.png", "w154_programs_second_traverse_menu");
     expectSame("after-box.png", "on-second-traverse.png");
     expectSame("back-from-programs.png", "menu.png");
     expectGolden("settings.png", "w45_settings_menu");

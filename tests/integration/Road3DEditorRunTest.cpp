@@ -54,7 +54,7 @@ constexpr double R3DEDITRUN_PARAMETER = 150.0;
 std::string r3dEditRunNumber(double value)
 {
     char text[32] = {};
-    std::snprintf(text, sizeof text, "%.4f", value);
+    std::snprintf(text, sizeof text, "%.3f", value);
     return text;
 }
 
@@ -301,10 +301,11 @@ TEST_F(Road3DEditorRun, AnAlignmentAndAProfileAreBuiltStoredAndReviewed)
     EXPECT_NEAR(number(aln[2][6]), arcEndE, 0.003);
     EXPECT_NEAR(number(aln[2][7]), arcEndN, 0.003);
     EXPECT_EQ(number(aln[2][9]), R3DEDITRUN_RADIUS);
-    // The spiral from there to its typed end, leaving the radius.
+    // The spiral from there to its typed end, leaving the radius (the end
+    // typed to the millimetre its field holds).
     EXPECT_EQ(aln[3][2], measured);
-    EXPECT_NEAR(number(aln[3][6]), spiralEndE, 0.0001);
-    EXPECT_NEAR(number(aln[3][7]), spiralEndN, 0.0001);
+    EXPECT_NEAR(number(aln[3][6]), spiralEndE, 0.001);
+    EXPECT_NEAR(number(aln[3][7]), spiralEndN, 0.001);
     EXPECT_EQ(number(aln[3][9]), R3DEDITRUN_RADIUS);
     EXPECT_EQ(aln[3][10], "d:7fefffffffffffff");
     EXPECT_EQ(aln[4][2], "d:4089780000000000");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
@@ -521,4 +522,41 @@ TEST_F(FileTest, WritesOnTheStickFollowItsCapacityAsItIsAtEachWrite)
     EXPECT_EQ(size, 32u);
     ASSERT_EQ(log.size(size), Rc::Ok);
     EXPECT_EQ(size, 6u);
+}
+
+// The write stream of the road files: a new or emptied file inside the root,
+// refused where a file open for writing is refused (read-only, a folder, a
+// link leading out); a full stick fails the write or the close, never
+// silently.
+TEST_F(FileTest, TheWriteStreamWritesInsideTheRootAndReportsAFullStick)
+{
+    put("Internal Memory/Data/old.txt", "old content that is longer");
+    std::FILE* out = openWriteStream(u"\\Internal Memory\\Data\\old.txt");
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(std::fprintf(out, "%s,%.3lf\n", "P1", 1.5), 9);
+    EXPECT_EQ(std::fclose(out), 0);
+    EXPECT_EQ(get("Internal Memory/Data/old.txt"), "P1,1.500\n");
+
+    put("Internal Memory/Data/ro.txt", "kept");
+    fs::permissions(m_root.host("Internal Memory/Data/ro.txt"), fs::perms::owner_read);
+    EXPECT_EQ(openWriteStream(u"\\Internal Memory\\Data\\ro.txt"), nullptr);
+    EXPECT_EQ(get("Internal Memory/Data/ro.txt"), "kept");
+    EXPECT_EQ(openWriteStream(u"\\Internal Memory\\Data"), nullptr);
+    fs::create_symlink(m_root.outside() + "/away.txt", m_root.host("Internal Memory/Data/away.txt"));
+    EXPECT_EQ(openWriteStream(u"\\Internal Memory\\Data\\away.txt"), nullptr);
+    EXPECT_FALSE(fs::exists(m_root.outside() + "/away.txt"));
+
+    fs::create_directories(m_root.host("Hard Disk"));
+    fs::create_directories(m_root.host("sim"));
+    put("sim/stick.txt", "capacity 100\n");
+    out = openWriteStream(u"\\Hard Disk\\full.txt");
+    ASSERT_NE(out, nullptr);
+    const std::string line(60, 'x');
+    bool failed = false;
+    for (int i = 0; i < 3; ++i)
+        failed = failed || std::fputs(line.c_str(), out) < 0;
+    failed = failed || std::fflush(out) != 0 || std::ferror(out) != 0;
+    failed = std::fclose(out) != 0 || failed;
+    EXPECT_TRUE(failed);
+    EXPECT_LE(fs::file_size(m_root.host("Hard Disk/full.txt")), 100u);
 }

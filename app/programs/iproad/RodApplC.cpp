@@ -15,6 +15,7 @@
 #include "app/programs/iproad/RodCSPDlgC.h"
 #include "app/programs/iproad/RodCenterSideDlgC.h"
 #include "app/programs/iproad/RodEHIDlgC.h"
+#include "app/programs/iproad/RodECPDlgC.h"
 #include "app/programs/iproad/RodEHPDlgC.h"
 #include "app/programs/iproad/RodEditMenuDlgC.h"
 #include "app/programs/iproad/RodLayoutMenuDlgC.h"
@@ -22,6 +23,8 @@
 #include "app/programs/iproad/RodMenuDlgC.h"
 #include "app/programs/iproad/RodSRPDlgC.h"
 #include "app/programs/iproad/RodSurveyCrsDlgC.h"
+#include "app/programs/iproad/RodTransmitDlgC.h"
+#include "app/programs/iproad/RodVCPDlgC.h"
 #include "app/programs/iproad/RodVHIDlgC.h"
 #include "app/programs/iproad/RodVHPDlgC.h"
 #include "app/programs/iproad/RodVPMDlgC.h"
@@ -148,17 +151,20 @@ DialogAdgC* RodApplC::createDialog(std::int32_t state)
         return new RodSRPDlgC(this);
     case STATE_CROSS_SECTION_POINTS:
         return new RodCSPDlgC(this);
+    case STATE_TRANSMIT:
+        return new RodTransmitDlgC();
+    case STATE_VIEW_FIXED:
+        return new RodVCPDlgC();
+    case STATE_EDIT_FIXED:
+        return new RodECPDlgC();
     default:
-        // The road files and the fixed points come with their own dialogs;
-        // until then no state leads to them.
         return nullptr;
     }
 }
 
 bool RodApplC::isStateBuilt(std::int32_t state)
 {
-    return (state >= STATE_SETUP && state <= STATE_LAYOUT_MENU) || state == STATE_SURVEY_CRS ||
-           state == STATE_CENTER_SIDE || (state >= STATE_METHOD_MENU && state <= STATE_CROSS_SECTION_POINTS);
+    return state >= STATE_SETUP && state <= STATE_CROSS_SECTION_POINTS;
 }
 
 void RodApplC::removeFncOverlay()

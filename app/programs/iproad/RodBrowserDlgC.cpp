@@ -11,15 +11,30 @@
 #include "app/services/DamDataDeletedDlgC.h"
 #include "app/services/DamNoDataFoundDlgC.h"
 #include "app/storage/FSIpRoadIteratorC.h"
+#include "app/storage/FSItemIteratorC.h"
 #include "app/storage/FSPrincipalPTC.h"
 #include "app/storage/FSReadTransactionC.h"
 #include "app/storage/FSStorageC.h"
 
 RodBrowserDlgC::RodBrowserDlgC(std::int16_t dialogId, FSIpRoadIteratorC& records, std::uint8_t itemType,
                                std::size_t counterLimit)
-    : RodDataDlgC(dialogId), m_records(records), m_itemType(itemType), m_counterLimit(counterLimit), m_loaded(false)
+    : RodDataDlgC(dialogId), m_records(records), m_roadRecords(&records), m_itemType(itemType),
+      m_counterLimit(counterLimit), m_loaded(false)
 {
     m_counterText.format("-/-");
+}
+
+RodBrowserDlgC::RodBrowserDlgC(std::int16_t dialogId, FSItemIteratorC& records, std::uint8_t itemType,
+                               std::size_t counterLimit)
+    : RodDataDlgC(dialogId), m_records(records), m_roadRecords(nullptr), m_itemType(itemType),
+      m_counterLimit(counterLimit), m_loaded(false)
+{
+    m_counterText.format("-/-");
+}
+
+bool RodBrowserDlgC::openRecords(const char* job)
+{
+    return m_roadRecords != nullptr && m_roadRecords->open(job);
 }
 
 RodBrowserDlgC::~RodBrowserDlgC() = default;
@@ -52,7 +67,7 @@ bool RodBrowserDlgC::showLastRecord()
     rodCurrentJobName(job);
     const std::string name = rodNarrow(job);
     m_records.setWrapAround(true);
-    if (!m_records.open(name.c_str()))
+    if (!openRecords(name.c_str()))
         return false;
     const int count = m_records.getCount();
     // To the last record: one step back from the first wraps there.
@@ -152,7 +167,7 @@ void RodBrowserDlgC::deleteAllRecords()
             FSReadTransactionC reading;
             m_records.setWrapAround(false);
             std::vector<std::uint8_t> blob;
-            for (bool on = m_records.open(name.c_str()); on; on = m_records.next())
+            for (bool on = openRecords(name.c_str()); on; on = m_records.next())
             {
                 FSRecordRefT ref;
                 m_records.getCurrentRef(ref);

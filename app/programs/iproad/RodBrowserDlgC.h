@@ -6,6 +6,7 @@
 #include "app/programs/iproad/RodDataDlgC.h"
 
 class FSIpRoadIteratorC;
+class FSItemIteratorC;
 class SelectionListAdgC;
 struct FSRecordRefT;
 
@@ -35,6 +36,11 @@ public:
 
 protected:
     RodBrowserDlgC(std::int16_t dialogId, FSIpRoadIteratorC& records, std::uint8_t itemType, std::size_t counterLimit);
+    // Records of another iterator: the dialog opens them (openRecords).
+    RodBrowserDlgC(std::int16_t dialogId, FSItemIteratorC& records, std::uint8_t itemType, std::size_t counterLimit);
+    // Opens the records of the job from the first; the road records' own
+    // open by default.
+    virtual bool openRecords(const char* job);
     // Loads the record and copies its values into the shown ones (the name
     // text included); false when it does not load.
     virtual bool showRecord(const FSRecordRefT& ref) = 0;
@@ -49,7 +55,8 @@ protected:
     FixStringT m_nameText;
 
 private:
-    FSIpRoadIteratorC& m_records;
+    FSItemIteratorC& m_records;
+    FSIpRoadIteratorC* m_roadRecords;
     std::uint8_t m_itemType;
     std::size_t m_counterLimit;
     bool m_loaded;

@@ -17,6 +17,11 @@
 #include "app/programs/iproad/RodCSPDlgC.h"
 #include "app/programs/iproad/RodCenterSideDlgC.h"
 #include "app/programs/iproad/RodCoordMsgBoxC.h"
+#include "app/programs/iproad/RodECPDlgC.h"
+#include "app/programs/iproad/RodTransmitDlgC.h"
+#include "app/services/JobRecording.h"
+#include "app/services/USBNoSpaceDlgC.h"
+#include "app/services/USBXFoundDlgC.h"
 #include "app/programs/iproad/RodSRPDlgC.h"
 #include "app/programs/iproad/RodSurveyCrsDlgC.h"
 #include "app/services/ProgramRecordWriters.h"
@@ -252,6 +257,34 @@ protected:
         expectGoldenFrame(golden("31330"));
         ASSERT_TRUE(appl.switchToState(RodApplC::STATE_CROSS_SECTION_POINTS));
         expectGoldenFrame(golden("31342"));
+        // The road files in both directions, the stick's boxes over them.
+        ASSERT_TRUE(appl.switchToState(RodApplC::STATE_TRANSMIT));
+        expectGoldenFrame(golden("31142"));
+        auto* files = dynamic_cast<RodTransmitDlgC*>(top());
+        ASSERT_NE(files, nullptr);
+        files->choose(0, 1);
+        expectGoldenFrame(golden("31142_upload"));
+        {
+            USBXFoundDlgC box;
+            expectGoldenBoxFrame(golden("6420"), box);
+        }
+        {
+            USBNoSpaceDlgC box;
+            expectGoldenBoxFrame(golden("6460"), box);
+        }
+        // The fixed points: one stored, one being entered.
+        ASSERT_TRUE(recordFixedPoint("FP-1000", job.c_str(), 2345.678, 5086.6025, INVALID_DOUBLE, "KERB").isValid());
+        ASSERT_TRUE(appl.switchToState(RodApplC::STATE_VIEW_FIXED));
+        expectGoldenFrame(golden("31191"));
+        ASSERT_TRUE(appl.switchToState(RodApplC::STATE_EDIT_FIXED));
+        auto* entry = dynamic_cast<RodECPDlgC*>(top());
+        ASSERT_NE(entry, nullptr);
+        entry->m_pointId.assignNarrow("FP-1001");
+        entry->m_northing = 5100.125;
+        entry->m_easting = 2350.5;
+        entry->m_height = 101.25;
+        entry->m_code.assignNarrow("KERB");
+        expectGoldenFrame(golden("31201"));
     }
 
     std::vector<std::uint8_t> m_german;

@@ -116,7 +116,7 @@ TEST_F(RodProgram, RecordsToTheSerialInterfaceKeepTheSetup)
     EXPECT_EQ(rows().size(), before);
 }
 
-TEST_F(RodProgram, TheMenusLeadToTheirDialogsOrSoundTheAlarmWhereNoneIsBuiltYet)
+TEST_F(RodProgram, TheMenusLeadToTheirDialogsWithoutAlarm)
 {
     toMainMenu();
     struct StepT
@@ -127,8 +127,10 @@ TEST_F(RodProgram, TheMenusLeadToTheirDialogsOrSoundTheAlarmWhereNoneIsBuiltYet)
     };
     const StepT steps[] = {
         {RodMainMenuDlgC::EDIT_SOFTKEY, RodEditMenuDlgC::DIALOG_ID, false},
-        {RodEditMenuDlgC::FIXED_POINTS_SOFTKEY, RodEditMenuDlgC::DIALOG_ID, true}, // fixed points
-        {31118, RodEditMenuDlgC::DIALOG_ID, false},                                // no function
+        {RodEditMenuDlgC::FIXED_POINTS_SOFTKEY, 31191, false}, // fixed points
+        {31199, 31201, false},                                 // their entry
+        {31210, RodEditMenuDlgC::DIALOG_ID, false},            // back to the menu
+        {31118, RodEditMenuDlgC::DIALOG_ID, false},            // no function
         {31123, RodEditMenuDlgC::DIALOG_ID, false},
         {RodEditMenuDlgC::LAYOUT_SOFTKEY, RodLayoutMenuDlgC::DIALOG_ID, false},
         {31141, RodLayoutMenuDlgC::DIALOG_ID, false},
@@ -205,7 +207,7 @@ TEST_F(RodProgram, TheMenusLeadToTheirDialogsOrSoundTheAlarmWhereNoneIsBuiltYet)
 }
 
 // The road files: the notice box first, 800 ms on the manual clock, or
-// until escape; then (until the road files are in the program) the alarm.
+// until escape; then the road files dialog, escape back to the menu.
 TEST_F(RodProgram, TheRoadFilesChoiceShowsTheNoticeForItsTimeOrUntilEscape)
 {
     toMainMenu();
@@ -215,22 +217,26 @@ TEST_F(RodProgram, TheRoadFilesChoiceShowsTheNoticeForItsTimeOrUntilEscape)
         const int beeps = alarms();
         std::vector<int> shown;
         shown = boxesOf([&] { ASSERT_TRUE(pressSoftkey(RodMainMenuDlgC::FILES_SOFTKEY)); }, 0);
-        EXPECT_EQ(shown, std::vector<int>{IPROAD_TSM});
+        EXPECT_EQ(shown, (std::vector<int>{IPROAD_TSM, 31142}));
         EXPECT_GE(m_clock.nowMs() - from, 800u);
         EXPECT_LT(m_clock.nowMs() - from, 1300u);
-        EXPECT_EQ(alarms(), beeps + 1);
+        EXPECT_EQ(alarms(), beeps);
+        EXPECT_EQ(topId(), 31142);
+        deliverKey(KEY_ESC);
         EXPECT_EQ(topId(), RodMainMenuDlgC::DIALOG_ID);
-        EXPECT_EQ(dynamic_cast<RodMenuDlgC*>(top())->getSelection(), 2);
     }
     const std::uint64_t from = m_clock.nowMs();
     EXPECT_EQ(boxesOf([&] { ASSERT_TRUE(pressSoftkey(RodMainMenuDlgC::FILES_SOFTKEY)); }, 1),
-              std::vector<int>{IPROAD_TSM});
+              (std::vector<int>{IPROAD_TSM, 31142}));
     EXPECT_LT(m_clock.nowMs() - from, 800u) << "escape closed it early";
+    EXPECT_EQ(topId(), 31142);
+    ASSERT_TRUE(pressSoftkey(31148));
     EXPECT_EQ(topId(), RodMainMenuDlgC::DIALOG_ID);
     // The entry (number 3) does the same.
-    EXPECT_EQ(boxesOf([&] { deliverKey(KEY_0 + 3); }, 1), std::vector<int>{IPROAD_TSM});
+    EXPECT_EQ(boxesOf([&] { deliverKey(KEY_0 + 3); }, 1), (std::vector<int>{IPROAD_TSM, 31142}));
+    EXPECT_EQ(topId(), 31142);
+    deliverKey(KEY_ESC);
     EXPECT_EQ(topId(), RodMainMenuDlgC::DIALOG_ID);
-    EXPECT_EQ(dynamic_cast<RodMenuDlgC*>(top())->getSelection(), 2);
 }
 
 TEST_F(RodProgram, TheBoxesThatCloseThemselvesAnswerZeroAfter800Ms)

@@ -1,0 +1,677 @@
+#include "app/programs/traverse/secondtraverse/TrvAdjust.h"
+
+#include <cmath>
+#include <cstring>
+#include <unordered_set>
+
+#include "app/framework/BusyStateGuardC.h"
+#include "app/framework/DevFacade.h"
+#include "app/framework/TimeStampT.h"
+#include "app/services/DateTimeTexts.h"
+#include "app/services/IntMemoryFullDlgC.h"
+#include "app/services/JobRecording.h"
+#include "app/storage/FSFixedPointC.h"
+#include "app/storage/FSFixedPointIteratorC.h"
+#include "app/storage/FSItemIteratorC.h"
+#include "app/storage/FSSoaResultC.h"
+#include "app/storage/FSSoaResultIteratorC.h"
+#include "app/storage/FSStorageC.h"
+#include "app/storage/FSTrvAdjustmentC.h"
+#include "app/storage/FSTypes.h"
+
+namespace
+{
+constexpr unsigned short TRVADJUST_STATUS_SERIAL = 76;
+
+bool trvValid(double v)
+{
+    return v < INVALID_DOUBLE && v > -INVALID_DOUBLE;
+}
+
+// A sum that keeps "no value": a coordinate without value stays without.
+double trvAdd(double a, double b)
+{
+    return trvValid(a) && trvValid(b) ? a + b : INVALID_DOUBLE;
+}
+
+double trvDifference(double a, double b)
+{
+    return trvValid(a) && trvValid(b) ? a - b : INVALID_DOUBLE;
+}
+
+std::string trvText(const char* text)
+{
+    return std::string(text, strnlen(text, FS_TEXT_CAPACITY - 1));
+}
+
+std::string trvJob(const TrvWorkDataT& work)
+{
+    char job[FS_TEXT_CAPACITY] = {};
+    if (work.jobName.length() >= FS_TEXT_CAPACITY || !work.jobName.toNarrow(job, sizeof job))
+        return std::string();
+    return job;
+}
+
+TrvSoaResultT trvResultOf(const FSSoaResultC& record)
+{
+    TrvSoaResultT r;
+    r.ref = record.getRecordRef();
+    r.station = trvText(record.m_id1);
+    r.target = trvText(record.m_id2);
+    r.hz = record.m_result1;
+    r.v = record.m_result2;
+    r.sd = record.m_result3;
+    r.instrumentHeight = record.m_result7;
+    r.targetHeight = record.m_result8;
+    return r;
+}
+
+// The scan of one station's results as the program defines it, over any
+// source that hands the results in record order; isStation answers whether
+// an id is some result's station.
+template <class NextT, class IsStationT>
+bool trvScanStation(NextT nextResult, IsStationT isStation, const FSTrvInfoC& info, const std::string& backId,
+                    const std::string& stationId, int& back, int& fore)
+{
+    back = -1;
+    fore = -1;
+    const std::string firstBacksight = trvText(info.getFirstBacksight());
+    const std::string firstStation = trvText(info.getFirstStation());
+    const std::string lastStation = trvText(info.getLastStation());
+    const std::string lastForesight = trvText(info.getLastForesight());
+    // Counts the station's results from -1, raised before each is examined.
+    int n = -1;
+    const TrvSoaResultT* r = nullptr;
+    int index = -1;
+    while ((r = nextResult(index)) != nullptr)
+    {
+        if (r->station != stationId)
+            continue;
+        ++n;
+        if (r->target == backId)
+            back = index;
+        else if (backId == firstBacksight || stationId != lastStation)
+        {
+            if (isStation(r->target) || (backId == firstBacksight && stationId == firstStation))
+                fore = index;
+        }
+        else if (r->target == lastForesight && n > 0)
+            fore = index;
+        if (back >= 0 && fore >= 0)
+            return true;
+    }
+    return false;
+}
+
+struct TrvLegT
+{
+    int back;
+    int fore;
+};
+
+// One leg's plan length and height difference (station to target).
+double trvLegLength(const TrvSoaResultT& r)
+{
+    return trvValid(r.sd) && trvValid(r.v) ? r.sd * std::cos(r.v) : INVALID_DOUBLE;
+}
+
+double trvLegHeight(const TrvSoaResultT& r)
+{
+    if (!trvValid(r.sd) || !trvValid(r.v) || !trvValid(r.instrumentHeight) || !trvValid(r.targetHeight))
+        return INVALID_DOUBLE;
+    return r.sd * std::sin(r.v) + r.instrumentHeight - r.targetHeight;
+}
+
+double trvBackAzimuth(double foreAzimuth)
+{
+    double a = foreAzimuth - TRV_PI;
+    if (a < 0.0)
+        a += TRV_TWO_PI;
+    return a;
+}
+
+struct TrvPointT
+{
+    double n;
+    double e;
+    double h;
+};
+
+// The fore target of a leg from the station's coordinates along the azimuth.
+TrvPointT trvAlong(const TrvPointT& from, const TrvSoaResultT& fore, double azimuth)
+{
+    const double l = trvLegLength(fore);
+    if (!trvValid(l) || !trvValid(azimuth))
+        return {INVALID_DOUBLE, INVALID_DOUBLE, trvAdd(from.h, trvLegHeight(fore))};
+    return {trvAdd(from.n, l * std::cos(azimuth)), trvAdd(from.e, l * std::sin(azimuth)),
+            trvAdd(from.h, trvLegHeight(fore))};
+}
+
+void trvStorePoint(const TrvWorkDataT& work, const std::string& id, TrvPointKindT kind, const TrvPointT& p,
+                   double angleCorrection, double cn, double ce, double ch)
+{
+    FSTrvAdjustmentC point;
+    point.setPointId(id.c_str());
+    point.setKind(kind);
+    point.setCoordinate1(p.n);
+    point.setCoordinate2(p.e);
+    point.setCoordinate3(p.h);
+    point.setResidual1(angleCorrection);
+    point.setResidual2(cn);
+    point.setResidual3(ce);
+    point.setResidual4(ch);
+    storeTrvAdjustmentPoint(work, point);
+}
+
+double trvCorrection(double misclosure, double legLength, double totalLength)
+{
+    if (!trvValid(misclosure) || !trvValid(legLength) || !(totalLength > 0.0))
+        return INVALID_DOUBLE;
+    return -misclosure * legLength / totalLength;
+}
+
+void trvStamp(FSOwnJobItemC& record, const std::string& job)
+{
+    TimeStampT now;
+    makeCurrentTimeStamp(now);
+    record.setTimeStamp(now);
+    record.setAppId(TRV_PROGRAM_CODE);
+    record.setAppSubId(0);
+    record.setFlag(false);
+    record.setOwnJobName(job.c_str());
+}
+
+void trvMemoryFull()
+{
+    IntMemoryFullDlgC box;
+    box.run();
+}
+
+// Every unflagged record of the item type in the job, in record order.
+std::vector<FSRecordRefT> trvRecordRefs(const std::string& job, std::uint8_t itemType)
+{
+    std::vector<FSRecordRefT> refs;
+    FSItemIteratorC records;
+    records.setWrapAround(false);
+    if (job.empty() || !records.startOn(FS_CONTENT_FIXPOINT, job.c_str(), itemType, true, false) ||
+        records.getCount() <= 0)
+        return refs;
+    do
+    {
+        FSRecordRefT ref;
+        records.getCurrentRef(ref);
+        if (ref.isValid())
+            refs.push_back(ref);
+    } while (records.next());
+    return refs;
+}
+} // namespace
+
+bool isTrvRecordingToSerial()
+{
+    return devGetStatusOr(TRVADJUST_STATUS_SERIAL, 0) != 0;
+}
+
+std::vector<TrvSoaResultT> loadTrvResults(const char* jobName)
+{
+    std::vector<TrvSoaResultT> results;
+    FSSoaResultIteratorC records;
+    records.setWrapAround(false);
+    if (jobName == nullptr || jobName[0] == '\0' || !records.open(jobName, false) || records.getCount() <= 0)
+        return results;
+    do
+    {
+        FSRecordRefT ref;
+        records.getCurrentRef(ref);
+        FSSoaResultC record;
+        if (ref.isValid() && record.load(ref) && record.getFlagBits() == 0)
+            results.push_back(trvResultOf(record));
+    } while (records.next());
+    return results;
+}
+
+bool isTrvStation(const std::vector<TrvSoaResultT>& results, const char* pointId)
+{
+    const std::string id = pointId != nullptr ? pointId : "";
+    for (const TrvSoaResultT& r : results)
+        if (r.station == id)
+            return true;
+    return false;
+}
+
+bool isTrvStation(const TrvWorkDataT& work, const char* pointId)
+{
+    const std::string job = trvJob(work);
+    const std::string id = pointId != nullptr ? pointId : "";
+    FSSoaResultIteratorC records;
+    records.setWrapAround(false);
+    if (job.empty() || !records.open(job.c_str(), false) || records.getCount() <= 0)
+        return false;
+    do
+    {
+        FSRecordRefT ref;
+        records.getCurrentRef(ref);
+        FSSoaResultC record;
+        if (ref.isValid() && record.load(ref) && record.getFlagBits() == 0 && trvText(record.m_id1) == id)
+            return true;
+    } while (records.next());
+    return false;
+}
+
+bool findTrvStationResults(const std::vector<TrvSoaResultT>& results, const FSTrvInfoC& info, const char* backId,
+                           const char* stationId, int& back, int& fore)
+{
+    std::size_t next = 0;
+    auto nextResult = [&](int& index) -> const TrvSoaResultT* {
+        if (next >= results.size())
+            return nullptr;
+        index = static_cast<int>(next);
+        return &results[next++];
+    };
+    auto isStation = [&](const std::string& id) { return isTrvStation(results, id.c_str()); };
+    return trvScanStation(nextResult, isStation, info, backId != nullptr ? backId : "",
+                          stationId != nullptr ? stationId : "", back, fore);
+}
+
+bool findTrvStationResults(const TrvWorkDataT& work, const char* backId, const char* stationId, FSRecordRefT& back,
+                           FSRecordRefT& fore)
+{
+    back = FSRecordRefT::empty();
+    fore = FSRecordRefT::empty();
+    const std::string job = trvJob(work);
+    FSSoaResultIteratorC records;
+    records.setWrapAround(false);
+    if (job.empty() || !records.open(job.c_str(), false) || records.getCount() <= 0)
+        return false;
+    // Each result loaded from the store as the walk reaches it; the found
+    // ones kept by their reference.
+    std::vector<TrvSoaResultT> seen;
+    bool started = false;
+    auto nextResult = [&](int& index) -> const TrvSoaResultT* {
+        for (;;)
+        {
+            if (started && !records.next())
+                return nullptr;
+            started = true;
+            FSRecordRefT ref;
+            records.getCurrentRef(ref);
+            FSSoaResultC record;
+            if (!ref.isValid() || !record.load(ref) || record.getFlagBits() != 0)
+                continue;
+            seen.push_back(trvResultOf(record));
+            index = static_cast<int>(seen.size()) - 1;
+            return &seen.back();
+        }
+    };
+    auto isStation = [&](const std::string& id) { return isTrvStation(work, id.c_str()); };
+    int b = -1;
+    int f = -1;
+    seen.reserve(static_cast<std::size_t>(records.getCount()));
+    const bool found = trvScanStation(nextResult, isStation, work.info, backId != nullptr ? backId : "",
+                                      stationId != nullptr ? stationId : "", b, f);
+    if (b >= 0)
+        back = seen[static_cast<std::size_t>(b)].ref;
+    if (f >= 0)
+        fore = seen[static_cast<std::size_t>(f)].ref;
+    return found;
+}
+
+double trvAzimuth(double n1, double e1, double n2, double e2)
+{
+    if (n1 == n2)
+    {
+        if (e1 == e2)
+            return 0.0;
+        return e2 > e1 ? TRV_HALF_PI : TRV_THREE_HALF_PI;
+    }
+    const double r = std::atan(std::fabs((e2 - e1) / (n2 - n1)));
+    if (e2 >= e1)
+        return n2 > n1 ? r : TRV_PI - r;
+    if (n2 < n1)
+        return TRV_PI + r;
+    return TRV_TWO_PI - r;
+}
+
+double trvPlanDistance(double x1, double y1, double x2, double y2)
+{
+    return std::sqrt((x1 - x2) * (x1 - x2) + (y1 - y2) * (y1 - y2));
+}
+
+void deleteTrvRecords(const TrvWorkDataT& work)
+{
+    if (isTrvRecordingToSerial())
+        return;
+    const std::string job = trvJob(work);
+    for (std::uint8_t type : {FS_ITEM_TRAVERSE2_ADJUSTMENT, FS_ITEM_TRAVERSE2_INFO, FS_ITEM_TRAVERSE2_RESULT})
+        for (const FSRecordRefT& ref : trvRecordRefs(job, type))
+        {
+            FSTrvAdjustmentC any;
+            // A record of another class cannot load into this one: the rows
+            // go by their own type.
+            if (type == FS_ITEM_TRAVERSE2_ADJUSTMENT && any.load(ref))
+                any.deleteStored();
+            else if (type == FS_ITEM_TRAVERSE2_INFO)
+            {
+                FSTrvInfoC info;
+                if (info.load(ref))
+                    info.deleteStored();
+            }
+            else if (type == FS_ITEM_TRAVERSE2_RESULT)
+            {
+                FSTrvResultC result;
+                if (result.load(ref))
+                    result.deleteStored();
+            }
+        }
+}
+
+bool findTrvFixedPoint(const TrvWorkDataT& work, const char* pointId, FSFixedPointC& point)
+{
+    const std::string job = trvJob(work);
+    if (job.empty() || pointId == nullptr || pointId[0] == '\0')
+        return false;
+    BusyStateGuardC busy;
+    FSFixedPointIteratorC points;
+    points.setWrapAround(false);
+    // Exactly the id: a "*" in a station id would otherwise take another
+    // point's coordinates for the station.
+    if (!points.openExact(job.c_str(), pointId) || points.getCount() <= 0)
+        return false;
+    do
+    {
+        FSRecordRefT ref;
+        points.getCurrentRef(ref);
+        FSFixedPointC candidate;
+        if (ref.isValid() && candidate.load(ref) && candidate.getFlagBits() == 0 &&
+            std::strcmp(candidate.getPointId(), pointId) == 0)
+        {
+            point = candidate;
+            return true;
+        }
+    } while (points.next());
+    return false;
+}
+
+bool storeTrvAdjustmentPoint(const TrvWorkDataT& work, FSTrvAdjustmentC& point)
+{
+    if (isTrvRecordingToSerial())
+        return true;
+    const std::string job = trvJob(work);
+    point.setText(TRV_POINT_CODE);
+    trvStamp(point, job);
+    if (!point.store())
+    {
+        trvMemoryFull();
+        return false;
+    }
+    // The computed point as a fixed point of the job. A fixed point of the
+    // same id that this program wrote is replaced; one of any other code (a
+    // control point, a station's own code) keeps its record, and the
+    // adjustment record alone holds the computed coordinates.
+    BusyStateGuardC busy;
+    FSFixedPointC old;
+    const bool exists = findTrvFixedPoint(work, point.getPointId(), old);
+    if (exists && std::strcmp(old.getCode(), TRV_POINT_CODE) != 0)
+        return true;
+    FSStorageC* storage = FSStorageC::getInstance();
+    const bool own = storage != nullptr && storage->transaction(FSStorageC::TRANSACTION_BEGIN);
+    if (exists)
+        old.deleteStored();
+    // recordFixedPoint shows the memory box itself.
+    const bool recorded = recordFixedPoint(point.getPointId(), job.c_str(), point.getCoordinate2(),
+                                           point.getCoordinate1(), point.getCoordinate3(), TRV_POINT_CODE)
+                              .isValid();
+    if (own)
+        storage->transaction(recorded ? FSStorageC::TRANSACTION_COMMIT : FSStorageC::TRANSACTION_ROLLBACK);
+    return true;
+}
+
+void storeTrvSideShots(const TrvWorkDataT& work, const std::vector<TrvSoaResultT>& results, const char* backId,
+                       const char* stationId, const char* foreId, double orientation, double northing,
+                       double easting, double height)
+{
+    const std::string back = backId != nullptr ? backId : "";
+    const std::string station = stationId != nullptr ? stationId : "";
+    const std::string fore = foreId != nullptr ? foreId : "";
+    std::unordered_set<std::string> stations;
+    for (const TrvSoaResultT& r : results)
+        stations.insert(r.station);
+    for (const TrvSoaResultT& r : results)
+    {
+        if (r.station != station || r.target == back || r.target == fore || stations.count(r.target) != 0)
+            continue;
+        const double azimuth = trvAdd(orientation, r.hz);
+        const TrvPointT p = trvAlong({northing, easting, height}, r, azimuth);
+        trvStorePoint(work, r.target, TRV_POINT_SIDE_SHOT, p, INVALID_DOUBLE, INVALID_DOUBLE, INVALID_DOUBLE,
+                      INVALID_DOUBLE);
+    }
+}
+
+bool storeTrvInfoAndResult(TrvWorkDataT& work)
+{
+    if (isTrvRecordingToSerial())
+        return true;
+    const std::string job = trvJob(work);
+    trvStamp(work.info, job);
+    if (!work.info.store())
+    {
+        trvMemoryFull();
+        return false;
+    }
+    trvStamp(work.result, job);
+    if (!work.result.store())
+    {
+        trvMemoryFull();
+        return false;
+    }
+    return true;
+}
+
+bool adjustTrvTraverse(TrvWorkDataT& work)
+{
+    const std::string job = trvJob(work);
+    const std::vector<TrvSoaResultT> results = loadTrvResults(job.c_str());
+    if (results.empty())
+        return false;
+    FSTrvInfoC& info = work.info;
+    FSTrvResultC& result = work.result;
+    const std::string firstStation = trvText(info.getFirstStation());
+    const std::string firstBacksight = trvText(info.getFirstBacksight());
+    const std::string lastStation = trvText(info.getLastStation());
+    const std::string lastForesight = trvText(info.getLastForesight());
+    const TrvPointT first{info.getFirstStationCoordinate1(), info.getFirstStationCoordinate2(),
+                          info.getFirstStationCoordinate3()};
+    const TrvPointT last{info.getLastStationCoordinate1(), info.getLastStationCoordinate2(),
+                         info.getLastStationCoordinate3()};
+    const double firstAzimuth = info.getFirstBacksightValue();
+    // Without the first station's plan coordinates or the backsight azimuth
+    // nothing can be placed.
+    if (!trvValid(first.n) || !trvValid(first.e) || !trvValid(firstAzimuth))
+        return false;
+
+    // First pass: the chain, its azimuth, length and station count.
+    std::vector<TrvLegT> legs;
+    std::string station = firstStation;
+    std::string back = firstBacksight;
+    double a = firstAzimuth;
+    double total = 0.0;
+    double lastLeg = 0.0;
+    bool closedOnItself = false;
+    int b = -1;
+    int f = -1;
+    while (findTrvStationResults(results, info, back.c_str(), station.c_str(), b, f))
+    {
+        // A chain longer than the results are many runs in a circle.
+        if (legs.size() >= results.size())
+            return false;
+        const TrvSoaResultT& br = results[static_cast<std::size_t>(b)];
+        const TrvSoaResultT& fr = results[static_cast<std::size_t>(f)];
+        if (!trvValid(br.hz) || !trvValid(fr.hz) || !trvValid(trvLegLength(fr)))
+            return false;
+        legs.push_back({b, f});
+        a += fr.hz - br.hz;
+        lastLeg = trvLegLength(fr);
+        if (lastStation == firstBacksight && fr.station == lastStation && fr.target == lastForesight)
+        {
+            closedOnItself = true;
+            break;
+        }
+        if (isTrvStation(results, fr.target.c_str()))
+        {
+            a -= TRV_PI;
+            if (a > TRV_TWO_PI)
+                a -= TRV_TWO_PI;
+            else if (a < 0.0)
+                a += TRV_TWO_PI;
+            total += lastLeg;
+        }
+        station = fr.target;
+        back = fr.station;
+    }
+    if (!closedOnItself && station != lastForesight)
+        return false;
+    const int n = static_cast<int>(legs.size());
+    if (n <= 0 || n > 32767)
+        return false;
+
+    // Output: the earlier traverse of the job goes first.
+    deleteTrvRecords(work);
+    trvStorePoint(work, firstStation, TRV_POINT_KNOWN, first, INVALID_DOUBLE, INVALID_DOUBLE, INVALID_DOUBLE,
+                  INVALID_DOUBLE);
+    result = FSTrvResultC();
+    result.setCount(static_cast<std::int16_t>(n));
+
+    auto at = [&](int index) -> const TrvSoaResultT& { return results[static_cast<std::size_t>(index)]; };
+    auto legAngle = [&](int i) {
+        const TrvLegT& leg = legs[static_cast<std::size_t>(i)];
+        return at(leg.fore).hz - at(leg.back).hz;
+    };
+    auto sideShots = [&](int i, double backAzimuth, const TrvPointT& p) {
+        const TrvSoaResultT& br = at(legs[static_cast<std::size_t>(i)].back);
+        const TrvSoaResultT& fr = at(legs[static_cast<std::size_t>(i)].fore);
+        storeTrvSideShots(work, results, br.target.c_str(), fr.station.c_str(), fr.target.c_str(),
+                          backAzimuth - br.hz, p.n, p.e, p.h);
+    };
+
+    const double closing = info.getLastForesightValue();
+    if (trvValid(closing))
+    {
+        result.setValue5(total);
+        result.setResult(firstStation == lastStation ? TRV_KIND_LOOP : TRV_KIND_CONNECTING);
+        if (a > TRV_TWO_PI)
+            a -= TRV_TWO_PI;
+        if (a < 0.0)
+            a += TRV_TWO_PI;
+        double w = 0.0;
+        if (closing > TRV_THREE_HALF_PI && a < TRV_HALF_PI)
+            w = a - (closing - TRV_TWO_PI);
+        else if (closing < TRV_HALF_PI && a > TRV_THREE_HALF_PI)
+            w = (a - TRV_TWO_PI) - closing;
+        else
+            w = a - closing;
+        result.setValue4(w);
+        const double c = -(w / n);
+
+        // Second pass: the closing point with the corrected angles.
+        TrvPointT p = first;
+        double backAzimuth = firstAzimuth;
+        for (int i = 0; i < n - 1; ++i)
+        {
+            const double foreAzimuth = backAzimuth + legAngle(i) + c;
+            p = trvAlong(p, at(legs[static_cast<std::size_t>(i)].fore), foreAzimuth);
+            backAzimuth = trvBackAzimuth(foreAzimuth);
+        }
+        const double fN = trvDifference(p.n, last.n);
+        const double fE = trvDifference(p.e, last.e);
+        const double fH = trvDifference(p.h, last.h);
+        result.setValue1(fN);
+        result.setValue2(fE);
+        result.setValue3(fH);
+
+        // Third pass: side shots and every further station, corrected.
+        p = first;
+        backAzimuth = firstAzimuth;
+        for (int i = 0; i < n - 1; ++i)
+        {
+            sideShots(i, backAzimuth, p);
+            if (i == n - 2)
+                break;
+            const TrvSoaResultT& fr = at(legs[static_cast<std::size_t>(i)].fore);
+            const double l = trvLegLength(fr);
+            const double cn = trvCorrection(fN, l, total);
+            const double ce = trvCorrection(fE, l, total);
+            const double ch = trvCorrection(fH, l, total);
+            const double foreAzimuth = backAzimuth + legAngle(i) + c;
+            const TrvPointT raw = trvAlong(p, fr, foreAzimuth);
+            p = {trvAdd(raw.n, cn), trvAdd(raw.e, ce), trvAdd(raw.h, ch)};
+            trvStorePoint(work, fr.target, TRV_POINT_STATION, p, c, cn, ce, ch);
+            backAzimuth = trvBackAzimuth(foreAzimuth);
+        }
+        trvStorePoint(work, lastStation, TRV_POINT_KNOWN, last, INVALID_DOUBLE, INVALID_DOUBLE, INVALID_DOUBLE,
+                      INVALID_DOUBLE);
+    }
+    else
+    {
+        const TrvSoaResultT& lastFore = at(legs.back().fore);
+        if (!isTrvStation(results, lastFore.target.c_str()))
+            total += lastLeg;
+        result.setValue5(total);
+        FSFixedPointC known;
+        if (!findTrvFixedPoint(work, lastForesight.c_str(), known))
+        {
+            result.setResult(TRV_KIND_OPEN);
+            TrvPointT p = first;
+            double backAzimuth = firstAzimuth;
+            for (int i = 0; i < n; ++i)
+            {
+                sideShots(i, backAzimuth, p);
+                const TrvSoaResultT& fr = at(legs[static_cast<std::size_t>(i)].fore);
+                const double foreAzimuth = backAzimuth + legAngle(i);
+                p = trvAlong(p, fr, foreAzimuth);
+                trvStorePoint(work, fr.target, TRV_POINT_STATION, p, INVALID_DOUBLE, INVALID_DOUBLE, INVALID_DOUBLE,
+                              INVALID_DOUBLE);
+                backAzimuth = trvBackAzimuth(foreAzimuth);
+            }
+        }
+        else
+        {
+            result.setResult(TRV_KIND_KNOWN_POINT);
+            const TrvPointT target{known.getNorthing(), known.getEasting(), known.getHeight()};
+            TrvPointT p = first;
+            double backAzimuth = firstAzimuth;
+            for (int i = 0; i < n; ++i)
+            {
+                const double foreAzimuth = backAzimuth + legAngle(i);
+                p = trvAlong(p, at(legs[static_cast<std::size_t>(i)].fore), foreAzimuth);
+                backAzimuth = trvBackAzimuth(foreAzimuth);
+            }
+            const double fN = trvDifference(p.n, target.n);
+            const double fE = trvDifference(p.e, target.e);
+            const double fH = trvDifference(p.h, target.h);
+            result.setValue1(fN);
+            result.setValue2(fE);
+            result.setValue3(fH);
+            p = first;
+            backAzimuth = firstAzimuth;
+            for (int i = 0; i < n - 1; ++i)
+            {
+                sideShots(i, backAzimuth, p);
+                const TrvSoaResultT& fr = at(legs[static_cast<std::size_t>(i)].fore);
+                const double l = trvLegLength(fr);
+                const double cn = trvCorrection(fN, l, total);
+                const double ce = trvCorrection(fE, l, total);
+                const double ch = trvCorrection(fH, l, total);
+                const double foreAzimuth = backAzimuth + legAngle(i);
+                const TrvPointT raw = trvAlong(p, fr, foreAzimuth);
+                p = {trvAdd(raw.n, cn), trvAdd(raw.e, ce), trvAdd(raw.h, ch)};
+                trvStorePoint(work, fr.target, TRV_POINT_STATION, p, INVALID_DOUBLE, cn, ce, ch);
+                backAzimuth = trvBackAzimuth(foreAzimuth);
+            }
+            trvStorePoint(work, lastForesight, TRV_POINT_KNOWN, target, INVALID_DOUBLE, INVALID_DOUBLE,
+                          INVALID_DOUBLE, INVALID_DOUBLE);
+        }
+    }
+    // A failed info record has shown the memory box; the run still counts.
+    storeTrvInfoAndResult(work);
+    return true;
+}
