@@ -485,4 +485,45 @@ TEST_F(Road2DLocateStake, TheCurveCentreIsStakedWithItsOwnRecords)
     EXPECT_EQ(rowsOf(86).size(), 0u);
     EXPECT_EQ(rowsOf(85).size(), stakesBefore);
 }
+
+// A located point found in the job: outside the element it asks as a
+// measured one does (the parked dialog gives way to the question); inside,
+// the coordinate view shows it as the job holds it.
+TEST_F(Road2DLocateStake, AFoundPointOutsideAsksAndAFoundPointInsideShowsItsCoordinates)
+{
+    toLocated();
+    // Taking a found point ends the distance (as the device does).
+    ASSERT_EQ(devSetStatus(160, 0), 0);
+    ASSERT_TRUE(recordFixedPoint("F9", job().c_str(), 1013.0, 2300.0, 98.5, "").isValid());
+    ASSERT_TRUE(recordFixedPoint("F8", job().c_str(), 1011.0, 2100.0, 97.5, "").isValid());
+    FixStringT id;
+    id.assignNarrow("F9");
+    ASSERT_TRUE(m_appl->getLookup().searchById(id, RoadApplC::SEARCH_FILTER));
+    ASSERT_TRUE(m_appl->stop());
+    m_appl->takeFoundPoint();
+    ASSERT_NE(m_appl->getParkedDialog(), nullptr);
+    EXPECT_EQ(m_appl->getParkedDialog()->getId(), DIALOG_RANGE);
+    EXPECT_EQ(data().askOutOfRange, 0);
+    EXPECT_TRUE(m_appl->start());
+    ASSERT_EQ(topId(), DIALOG_RANGE);
+    press(16363);
+    ASSERT_EQ(topId(), 16230);
+    id.assignNarrow("F8");
+    ASSERT_TRUE(m_appl->getLookup().searchById(id, RoadApplC::SEARCH_FILTER));
+    ASSERT_TRUE(m_appl->stop());
+    m_appl->takeFoundPoint();
+    EXPECT_EQ(m_appl->getParkedDialog()->getId(), 16230);
+    EXPECT_TRUE(m_appl->start());
+    ASSERT_EQ(topId(), 16230);
+    EXPECT_NEAR(data().locatedChainage, 200.0, 1e-9);
+    EXPECT_NEAR(data().locatedOffset, 1.0, 1e-9);
+    press(16228);
+    ASSERT_EQ(topId(), RoaCoordViewDlgC::DIALOG_ID);
+    auto* view = dynamic_cast<RoaCoordViewDlgC*>(top());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->getEast(), 1011.0);
+    EXPECT_EQ(view->getNorth(), 2100.0);
+    EXPECT_EQ(view->getHeight(), 97.5);
+    EXPECT_FALSE(view->getSourceText().isEmpty());
+}
 } // namespace
