@@ -78,6 +78,14 @@ double road2dStkDifference(double a, double b)
     return road2dStkValid(a) && road2dStkValid(b) ? a - b : INVALID_DOUBLE;
 }
 
+// The offset of the chosen side (0 on the centre line); an offset without
+// value gives no stake point.
+bool road2dStkSideOffset(const Road2DDataT& d, double& offset)
+{
+    offset = d.stakeSide == ROAD2D_SIDE_LEFT ? d.leftOffset : d.stakeSide == ROAD2D_SIDE_RIGHT ? d.rightOffset : 0.0;
+    return road2dStkValid(offset);
+}
+
 double road2dStkDistance(const Road2DPointT& a, const Road2DPointT& b)
 {
     if (!road2dStkPlan(a) || !road2dStkPlan(b))
@@ -146,7 +154,9 @@ bool Road2DDataT::computeStakePoint()
 bool Road2DDataT::stakeOnStraight()
 {
     const double s = road2dStkDifference(stakeChainage, startChainage);
-    if (!road2dStkPlan(startPoint) || !road2dStkPlan(endPoint) || !road2dStkValid(s))
+    double offset = 0.0;
+    if (!road2dStkPlan(startPoint) || !road2dStkPlan(endPoint) || !road2dStkValid(s) ||
+        !road2dStkSideOffset(*this, offset))
     {
         stakePoint.east = stakePoint.north = INVALID_DOUBLE;
         return true;
@@ -179,8 +189,10 @@ bool Road2DDataT::stakeOnCurve()
         return true;
     }
     const double s = road2dStkDifference(stakeChainage, startChainage);
+    double offset = 0.0;
     if (!road2dStkPlan(startPoint) || !road2dStkPlan(endPoint) || !road2dStkValid(s) ||
-        !road2dStkValid(elementLength) || !road2dStkValid(radius) || radius == 0.0 ||
+        !road2dStkSideOffset(*this, offset) || !road2dStkValid(elementLength) || !road2dStkValid(radius) ||
+        radius == 0.0 ||
         (curveDirection != 0 && curveDirection != 1))
     {
         stakePoint.east = stakePoint.north = INVALID_DOUBLE;
@@ -220,8 +232,10 @@ bool Road2DDataT::stakeOnCurve()
 bool Road2DDataT::stakeOnSpiral()
 {
     const double s = road2dStkDifference(stakeChainage, startChainage);
+    double offset = 0.0;
     if (!road2dStkPlan(startPoint) || !road2dStkPlan(endPoint) || !road2dStkValid(s) ||
-        !road2dStkValid(elementLength) || !road2dStkValid(spiralParameter) || spiralParameter == 0.0 ||
+        !road2dStkSideOffset(*this, offset) || !road2dStkValid(elementLength) ||
+        !road2dStkValid(spiralParameter) || spiralParameter == 0.0 ||
         !road2dStkValid(radius) || radius == 0.0)
     {
         stakePoint.east = stakePoint.north = INVALID_DOUBLE;

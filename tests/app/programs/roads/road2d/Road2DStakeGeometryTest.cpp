@@ -79,11 +79,32 @@ TEST(Road2DStakeGeometry, AStraightStakesItsSidesAcrossTheLine)
         EXPECT_NEAR(d.stakePoint.east - 100.0, c.east, 1e-12) << c.side;
         EXPECT_NEAR(d.stakePoint.north - 200.0, c.north, 1e-12) << c.side;
     }
-    // No chainage: no point (never one from the no-value mark).
+    // No chainage, or no offset on the chosen side: no point (never one
+    // from the no-value mark), whatever the kind.
     Road2DDataT d = straightNorth();
     d.stakeChainage = INVALID_DOUBLE;
     ASSERT_TRUE(d.computeStakePoint());
     EXPECT_EQ(d.stakePoint.east, INVALID_DOUBLE);
+    for (const ROAD2D_ELEMENT kind : {ROAD2D_STRAIGHT, ROAD2D_CURVE, ROAD2D_SPIRAL})
+    {
+        Road2DDataT e = straightNorth();
+        e.setElementKind(kind);
+        e.endPoint.set(110.0, 290.0, INVALID_DOUBLE);
+        e.radius = 200.0;
+        e.curveDirection = 1;
+        e.spiralParameter = 100.0;
+        e.elementLength = 50.0;
+        e.stakeChainage = 1020.0;
+        e.leftOffset = INVALID_DOUBLE;
+        e.setStakeSide(ROAD2D_SIDE_LEFT);
+        ASSERT_TRUE(e.computeStakePoint());
+        EXPECT_EQ(e.stakePoint.east, INVALID_DOUBLE) << kind;
+        EXPECT_EQ(e.stakePoint.north, INVALID_DOUBLE) << kind;
+        // The centre line needs no offset.
+        e.setStakeSide(ROAD2D_SIDE_CENTRE);
+        ASSERT_TRUE(e.computeStakePoint());
+        EXPECT_LT(e.stakePoint.east, 1000.0) << kind;
+    }
     Road2DDataT other = straightNorth();
     other.setElementKind(static_cast<ROAD2D_ELEMENT>(5));
     EXPECT_FALSE(other.computeStakePoint());
