@@ -3,12 +3,12 @@
 #include "app/adgets/CoordinateAdgC.h"
 #include "app/adgets/PointNoAdgC.h"
 #include "app/adgets/SoftkeysAdgC.h"
-#include "app/framework/DevFacade.h"
 #include "app/programs/roads/road2d/CurveEnterDlgC.h"
 #include "app/programs/roads/road2d/RoadApplC.h"
 #include "app/programs/roads/road2d/RoadMer1DlgC.h"
 #include "app/programs/roads/road2d/RoadMer2DlgC.h"
 #include "app/programs/roads/road2d/SpiralEnterDlgC.h"
+#include "app/programs/roads/road2d/StOutEnterDlgC.h"
 
 ChainageEnterDlgC::ChainageEnterDlgC(RoadApplC* application) : Road2DEntryDlgC(DIALOG_ID, application)
 {
@@ -77,11 +77,14 @@ void ChainageEnterDlgC::onCommand(EventHandlerC* from, CommandC*& command)
         replaceBy(new RoadMer1DlgC(m_application), command);
         break;
     case LOCATE_SOFTKEY:
-    case STAKE_SOFTKEY:
-        // The located points and the stake-out are not in the program yet:
-        // the entry is kept, the key refused.
+        // The entry is stored (when complete) and the points located either
+        // way.
         storeEntry();
-        devBeepAlarm();
+        replaceBy(m_application->createLocatedPointDialog(), command);
+        break;
+    case STAKE_SOFTKEY:
+        storeEntry();
+        replaceBy(new StOutEnterDlgC(m_application), command);
         break;
     default:
         break;

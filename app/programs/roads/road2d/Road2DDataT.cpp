@@ -291,7 +291,11 @@ void Road2DDataT::computeChordCentre()
     double a = std::atan2(endPoint.east - startPoint.east, endPoint.north - startPoint.north);
     if (a < 0.0)
         a += ROAD2D_TWO_PI;
-    double direction = radius > 0.0 ? (ROAD2D_HALF_PI - h) + a : (a + h) - ROAD2D_HALF_PI;
+    // The radius is entered positive with the direction beside it: a
+    // left-hand curve has its centre left of the chord (the sign alone
+    // would put every entered curve's centre on the right).
+    const bool rightOfChord = (radius > 0.0) == (curveDirection != 0);
+    double direction = rightOfChord ? (ROAD2D_HALF_PI - h) + a : (a + h) - ROAD2D_HALF_PI;
     if (direction < 0.0)
         direction += ROAD2D_TWO_PI;
     chordCentre.east = startPoint.east + r * std::sin(direction);

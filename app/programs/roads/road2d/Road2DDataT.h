@@ -123,6 +123,46 @@ struct Road2DDataT
     ROAD2D_SIDE stakeSide = ROAD2D_SIDE_CENTRE;
     std::uint8_t stakeCentre = 0;
 
+    // The stake-out's readings and results (RoadStoDlgC), INVALID_DOUBLE
+    // when not available. Hz, V and the distances in unit selection 22 are
+    // computed with; their selection-23 copies are kept beside them.
+    double stakeReflectorHeight = INVALID_DOUBLE;
+    double hz = INVALID_DOUBLE;
+    double vertical = INVALID_DOUBLE;
+    double slopeDistance = INVALID_DOUBLE;
+    double horizontalDistance = INVALID_DOUBLE;
+    double heightDifference = INVALID_DOUBLE;
+    double hzShown = INVALID_DOUBLE;
+    double verticalShown = INVALID_DOUBLE;
+    double slopeDistanceShown = INVALID_DOUBLE;
+    double horizontalDistanceShown = INVALID_DOUBLE;
+    double heightDifferenceShown = INVALID_DOUBLE;
+    double targetHeight = INVALID_DOUBLE;
+    // System values 522, 523, 524, 58, 538.
+    double corrections[5] = {INVALID_DOUBLE, INVALID_DOUBLE, INVALID_DOUBLE, INVALID_DOUBLE, INVALID_DOUBLE};
+    std::int16_t prismType = -1;
+    // 1 when status 122 (121) is 0, 0 when it is 1.
+    std::uint8_t faceFlag122 = 0;
+    std::uint8_t faceFlag121 = 0;
+    double azimuthToStake = INVALID_DOUBLE;
+    double correctedDistance = INVALID_DOUBLE;
+    double stakeDistance = INVALID_DOUBLE;
+    double graphDistance = INVALID_DOUBLE;
+    double turnAngle = INVALID_DOUBLE;
+    double distanceToGo = INVALID_DOUBLE;
+    double distanceToGoShown = INVALID_DOUBLE;
+    double heightToGo = INVALID_DOUBLE;
+    double stakeHeightCopy = INVALID_DOUBLE;
+    // Set while no distance was measured since the stake-out opened.
+    std::uint8_t noDistance = 1;
+    // stakeTexts: the direction words of the turn, distance, height, along
+    // and across.
+    static constexpr int WORD_TURN = 0;
+    static constexpr int WORD_DISTANCE = 1;
+    static constexpr int WORD_HEIGHT = 2;
+    static constexpr int WORD_ALONG = 3;
+    static constexpr int WORD_ACROSS = 4;
+
     // Empties the 17 texts; no point is being taken.
     void clear();
     // A new element: the start id the next free point id (copied into the
@@ -186,6 +226,34 @@ struct Road2DDataT
     // Azimuth and plan distance from p1 to p2; false (both 0) when they
     // coincide within 0.0001 in both coordinates.
     static bool azimuthDistance(const Road2DPointT& p1, const Road2DPointT& p2, double& azimuth, double& distance);
+    // The stake-out: stakeChainage from the first chainage and the index;
+    // its text in pointIds[ID_STAKE_CHAINAGE].
+    void updateStakeChainage();
+    // The point to stake at stakeChainage on the chosen side (or the curve
+    // centre); false for an unknown element kind.
+    bool computeStakePoint();
+    bool stakeOnStraight();
+    bool stakeOnCurve();
+    bool stakeOnSpiral();
+    // The spiral's tangent azimuth at its start point.
+    double spiralStartAzimuth(const Road2DPointT& start, const Road2DPointT& end, double length,
+                              double parameter) const;
+    // The point of the spiral at chainage c and its tangent azimuth.
+    void spiralPointAt(double c0, double c, const Road2DPointT& start, const Road2DPointT& end, double r,
+                       double parameter, double alpha0, double& east, double& north, double& tangent);
+    // The point at chainage c of a clothoid that starts straight at origin
+    // (chainage c0) in direction alpha.
+    void spiralPointFromOrigin(double c0, double c, const Road2DPointT& origin, double parameter, double alpha,
+                               double& east, double& north, double& tangent) const;
+    // Hz, V, the distances and the target; false when any read failed.
+    bool readMeasurement();
+    // Reflector height, the corrections, the prism type and face flags.
+    void readStakeSettings();
+    void computeStakeoutValues();
+    void computeTargetOffsets();
+    // Reads, computes and words the stake-out values.
+    void refreshStakeout();
+
     // The signed angle in [-pi, pi) at the centre from the start point to
     // the located point; angle unchanged when a point lies on the centre.
     static void angleAtCentre(const Road2DPointT& start, const Road2DPointT& centre, const Road2DPointT& located,
@@ -193,6 +261,13 @@ struct Road2DDataT
     // The coordinate source of a found record's item type.
     static std::int32_t coordSourceOfItemType(std::int32_t itemType);
 };
+
+// Local coordinates of the clothoid of signed A^2 a2 at arc length l: x
+// along the initial tangent, y across it (left positive), tangent angle tau.
+// The series stops at terms of 0.0001.
+void clothoidCoordinates(double l, double a2, double& x, double& y, double& tau);
+// The series' next term (k counts the terms).
+double clothoidNextTerm(double tau, double term, int& k);
 
 // Locates locatedPoint against the element: distance along, offset (right
 // positive) and chainage, each exactly 0 below 0.0001.

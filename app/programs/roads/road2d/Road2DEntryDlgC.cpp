@@ -51,7 +51,13 @@ void Road2DEntryDlgC::handleEvent(EventC* event, CommandC*& command)
             command = new NopCmdC();
             break;
         case KEY_ESC:
-            replaceBy(createPrevious(), command);
+            if (beepsOnEscape())
+            {
+                devBeepAlarm();
+                command = new NopCmdC();
+            }
+            else
+                replaceBy(createPrevious(), command);
             break;
         default:
             break;

@@ -24,6 +24,8 @@ public:
 protected:
     // The dialog ESC leads back to (null: none).
     virtual DialogAdgC* createPrevious() = 0;
+    // A question that must be answered: ESC only beeps.
+    virtual bool beepsOnEscape() const { return false; }
     // A user command from the adget given; command is null on entry.
     virtual void onCommand(EventHandlerC* from, CommandC*& command) = 0;
     Road2DDataT* data() const;

@@ -12,6 +12,8 @@ const MsgBoxRowT ROAD2DMSGBOXTABLE_ROWS[] = {
     {16150, 16151, {16152, 2, 2, 2}, 0, MsgBoxRowT::BEEP_NONE, {2, 2, 2, 2, 2}},
     // ConfirmObjectDlgC
     {16160, 2, {2, 2, 2, 2}, 800, MsgBoxRowT::BEEP_NONE, {2, 2, 2, 2, 2}},
+    // RangeMDlgC: clear (answer 1) or keep (answer 0) the first chainage.
+    {16400, 16401, {16402, 16403, 2, 2}, 0, MsgBoxRowT::BEEP_NONE, {2, 2, 2, 2, 2}},
 };
 } // namespace
 

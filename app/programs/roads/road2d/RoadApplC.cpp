@@ -15,6 +15,10 @@
 #include "app/programs/roads/road2d/CurveEnterDlgC.h"
 #include "app/programs/roads/road2d/RoadMer1DlgC.h"
 #include "app/programs/roads/road2d/RoadMer2DlgC.h"
+#include "app/programs/roads/road2d/RoadMerEnterCurveDlgC.h"
+#include "app/programs/roads/road2d/RoadMerEnterSpiralDlgC.h"
+#include "app/programs/roads/road2d/RoadMerEnterStraightDlgC.h"
+#include "app/programs/roads/road2d/RoadRangeDlgC.h"
 #include "app/programs/roads/road2d/RoadSelDlgC.h"
 #include "app/programs/roads/road2d/SpiralEnterDlgC.h"
 #include "app/services/ErrPtDataInvDlgC.h"
@@ -245,7 +249,23 @@ bool RoadApplC::setPointCoordinates(std::int32_t which, double east, double nort
     if (which != ROAD2D_POINT_LOCATED || m_data.getPointBeingTaken() != ROAD2D_POINT_LOCATED)
         return true;
     computeRoad2DPoint(m_data);
-    if (m_data.isLocatedOutOfRange())
-        m_data.applyOutOfRange();
+    // A found point outside the element asks as a measured one does.
+    if (m_data.isLocatedOutOfRange() && m_data.applyOutOfRange() && m_programDialog != nullptr)
+        replaceParked(new RoadRangeDlgC(this));
     return true;
+}
+
+DialogAdgC* RoadApplC::createLocatedPointDialog()
+{
+    switch (m_data.getElementKind())
+    {
+    case ROAD2D_STRAIGHT:
+        return new RoadMerEnterStraightDlgC(this);
+    case ROAD2D_CURVE:
+        return new RoadMerEnterCurveDlgC(this);
+    case ROAD2D_SPIRAL:
+        return new RoadMerEnterSpiralDlgC(this);
+    default:
+        return nullptr;
+    }
 }

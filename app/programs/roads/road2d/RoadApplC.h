@@ -58,6 +58,9 @@ public:
     // After the end point: the element test with its box, and the dialog
     // that follows (the caller owns it).
     DialogAdgC* testElement();
+    // The located-point dialog of the element's kind (the caller owns it),
+    // null for another kind.
+    DialogAdgC* createLocatedPointDialog();
 
 private:
     DialogAdgC* createSetupDialog();

@@ -22,6 +22,8 @@
 #include "app/programs/roads/road2d/RoadApplC.h"
 #include "app/programs/roads/road2d/RoadMer1DlgC.h"
 #include "app/programs/roads/road2d/RoadMer2DlgC.h"
+#include "app/programs/roads/road2d/RoadRangeDlgC.h"
+#include "app/programs/roads/road2d/RoaCoordViewDlgC.h"
 #include "app/programs/roads/road2d/RoadSelDlgC.h"
 #include "app/services/EdmPrismServices.h"
 #include "app/services/JobRecording.h"
@@ -262,10 +264,12 @@ void RoadBaseMeaDlgC::measureDistance(CommandC*& command)
 void RoadBaseMeaDlgC::checkRange(CommandC*& command)
 {
     Road2DDataT* d = data();
-    if (d != nullptr && d->getPointBeingTaken() == ROAD2D_POINT_LOCATED && d->isLocatedOutOfRange())
-        // The question comes with the located points' dialogs; until then
-        // a point outside keeps what it got.
-        d->applyOutOfRange();
+    if (d != nullptr && d->getPointBeingTaken() == ROAD2D_POINT_LOCATED && d->isLocatedOutOfRange() &&
+        d->applyOutOfRange())
+    {
+        replaceBy(new RoadRangeDlgC(m_application), command);
+        return;
+    }
     answerNop(command);
 }
 
@@ -278,6 +282,35 @@ bool RoadBaseMeaDlgC::beginMeasureAndRecord(const FixStringT& pointId, CommandC*
     refreshAngleValues();
     refreshMeasuredValues(false);
     return false;
+}
+
+void RoadBaseMeaDlgC::measureAndRecordLocated(CommandC*& command)
+{
+    Road2DDataT* d = data();
+    if (d == nullptr || !beginMeasureAndRecord(d->pointIds[Road2DDataT::ID_LOCATED], command))
+        return;
+    d->readTargetPoint(ROAD2D_POINT_LOCATED);
+    computeRoad2DPoint(*d);
+    FixStringT copy(d->pointIds[Road2DDataT::ID_LOCATED]);
+    recordMeasurement(Road2DDataT::PROGRAM_CODE, Road2DDataT::SUB_ID, false, copy, nullptr, true, true);
+    d->storeLocatedPoint();
+    d->pointIds[Road2DDataT::ID_LOCATED] = copy;
+    checkDoublePointId(d->pointIds[Road2DDataT::ID_LOCATED], 0, true, false);
+    endMeasureAndRecord();
+}
+
+void RoadBaseMeaDlgC::openCoordinateView(CommandC*& command)
+{
+    Road2DDataT* d = data();
+    if (d == nullptr || m_application == nullptr)
+        return;
+    PointLookupC& lookup = m_application->getLookup();
+    const bool read = lookup.isFound() || lookup.isTakenFromSearch();
+    delete command;
+    auto* open = new DlgCmdC();
+    open->setOperation(new RoaCoordViewDlgC(d->pointIds[Road2DDataT::ID_LOCATED], lookup.readFoundPoint(), read),
+                       DLG_OP_OPEN);
+    command = open;
 }
 
 void RoadBaseMeaDlgC::endMeasureAndRecord()
@@ -516,10 +549,7 @@ void RoadBaseMeaDlgC::onCommand(CommandC*& command)
         openChainageEntry(command);
         break;
     case KEY_COORDINATES:
-        // The coordinate view of the located points is not in the program
-        // yet.
-        devBeepAlarm();
-        answerNop(command);
+        openCoordinateView(command);
         break;
     default:
         break;

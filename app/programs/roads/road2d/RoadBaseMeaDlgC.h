@@ -108,6 +108,12 @@ protected:
     // the answer is a no-operation).
     bool beginMeasureAndRecord(const FixStringT& pointId, CommandC*& command);
     void endMeasureAndRecord();
+    // The located-point dialogs' measure-and-record: the target located,
+    // recorded and stored as record 84; the dialog stays.
+    void measureAndRecordLocated(CommandC*& command);
+    // Softkey b + 38: the coordinate view of the located point over this
+    // dialog.
+    void openCoordinateView(CommandC*& command);
     // Replaces this dialog by the one given (null: nothing).
     static void replaceBy(DialogAdgC* next, CommandC*& command);
     static void answerNop(CommandC*& command);

@@ -27,6 +27,12 @@
   reference_alignment.py road2d-check DEFINE RESULTS
                                           recomputes the road 2D table test's
                                           (Road2DReferenceTable) chainages
+  reference_alignment.py stake2d DEFINE RESULTS
+                                          recomputes the road 2D stake points
+                                          (Road2DStakeReferenceTable): on the
+                                          centre line and at the offsets, the
+                                          spirals' tangents, the curves'
+                                          centres from their chords
 
 Everything here comes from the textbook formulas, never from the kernel:
 straights and arcs in closed form, clothoids from scipy's Fresnel integrals
@@ -904,6 +910,87 @@ def road2d_check(define_path, results_path):
     return 1 if failures else 0
 
 
+# The stake points: the series stops at terms of 0.0001, so the spirals
+# agree to 2e-4 m; straights and curves are closed form on both sides.
+STAKE2D_POSITION_TOLERANCE = 2e-4
+STAKE2D_LINE_TOLERANCE = 1e-6
+STAKE2D_TANGENT_TOLERANCE = 1e-5
+STAKE2D_LEFT = 2.5
+STAKE2D_RIGHT = 1.5
+
+
+def stake2d_expected(e, along, side):
+    """The stake point at a distance along (E, N) and, for spirals, the
+    tangent azimuth; side 0 left, 1 right, 2 the centre line."""
+    name, kind, s, t, radius, right, at_curve, length, choice, _, model = e
+    s, t = np.array(s), np.array(t)
+    off = {0: -STAKE2D_LEFT, 1: STAKE2D_RIGHT, 2: 0.0}[side]
+    if kind == 0:
+        a = road2d_azimuth(t - s)
+        u = np.array([math.sin(a), math.cos(a)])
+        return s + along * u + off * np.array([u[1], -u[0]]), None
+    if kind == 1:
+        centre = road2d_arc(e)
+        start_phi = road2d_azimuth(s - centre)
+        # Travel turns clockwise on a right-hand curve: its right side lies
+        # towards the centre.
+        phi = start_phi + along / radius if right else start_phi - along / radius
+        rho = radius - off if right else radius + off
+        return centre + rho * np.array([math.sin(phi), math.cos(phi)]), None
+    th = model.direction(along)
+    p = model.point(along) + off * np.array([math.sin(th), -math.cos(th)])
+    return p, (math.pi / 2.0 - th) % TWO_PI
+
+
+def stake2d_check(define_path, results_path):
+    elements = {e[0]: e for e in road2d_elements()}
+    failures = []
+    count = 0
+    centres = 0
+    seen = set()
+    with open(results_path) as f:
+        for line in f:
+            w = line.split()
+            if not w:
+                continue
+            if w[0] == "ctr":
+                centres += 1
+                e = elements[w[1]]
+                want = road2d_arc(e)
+                got = [number(v) for v in w[2:4]]
+                for label, g, v in zip(("centre E", "centre N"), got, want):
+                    if g is None or abs(g - v) > STAKE2D_LINE_TOLERANCE * 100:
+                        failures.append("%s: %s %s, expected %r" % (w[1], label, g, v))
+                continue
+            if w[0] != "stk":
+                continue
+            count += 1
+            e = elements[w[1]]
+            seen.add((e[1], e[5], e[6]))
+            along, side = float(w[2]), int(w[3])
+            want, tangent = stake2d_expected(e, along, side)
+            tolerance = STAKE2D_POSITION_TOLERANCE if e[1] == 2 else STAKE2D_LINE_TOLERANCE
+            got = [number(v) for v in w[4:6]]
+            for label, g, v in zip(("E", "N"), got, want):
+                if g is None or abs(g - v) > tolerance:
+                    failures.append("%s at %s side %d: %s %s, expected %r" % (w[1], w[2], side, label, g, v))
+            if tangent is not None:
+                g = number(w[6])
+                if g is None or abs(angle_off(g, tangent)) > STAKE2D_TANGENT_TOLERANCE:
+                    failures.append("%s at %s: tangent %s, expected %r" % (w[1], w[2], g, tangent))
+    # The straight, both curve directions, the spirals turning right and
+    # left, starting straight and at the radius.
+    wanted = {(0, 0, 0), (1, 1, 0), (1, 0, 0), (2, 1, 0), (2, 1, 1), (2, 0, 0), (2, 0, 1)}
+    if not wanted <= seen:
+        failures.append("element cases missing: %s" % sorted(wanted - seen))
+    if centres != 2:
+        failures.append("%d curve centres, expected 2" % centres)
+    for failure in failures[:40]:
+        print(failure)
+    print("road 2D stake points %d: %d failures" % (count, len(failures)))
+    return 1 if failures else 0
+
+
 def main(argv):
     if len(argv) == 3 and argv[1] == "define":
         define(argv[2])
@@ -913,6 +1000,8 @@ def main(argv):
         return 0
     if len(argv) == 4 and argv[1] == "road2d-check":
         return road2d_check(argv[2], argv[3])
+    if len(argv) == 4 and argv[1] == "stake2d":
+        return stake2d_check(argv[2], argv[3])
     if len(argv) == 4 and argv[1] == "check":
         return check(argv[2], argv[3])
     if len(argv) == 3 and argv[1] == "stake":

@@ -323,7 +323,7 @@ TEST_F(Road2DProgram, InParameterModeAShortSpiralLosesItsRadius)
     EXPECT_EQ(topId(), 16380);
 }
 
-TEST_F(Road2DProgram, TheChainageEntryStoresItsRecordAndWaitsForTheLocatedPoints)
+TEST_F(Road2DProgram, TheChainageEntryStoresItsRecordAndLeadsToTheLocatedPointsOrTheStakeout)
 {
     toSelection();
     setText(11, "20");
@@ -331,12 +331,21 @@ TEST_F(Road2DProgram, TheChainageEntryStoresItsRecordAndWaitsForTheLocatedPoints
     ASSERT_EQ(topId(), 16170);
     EXPECT_DOUBLE_EQ(data().elementLength, 50.0);
     data().startChainage = 1500.0;
-    for (std::int16_t softkey : {ChainageEnterDlgC::LOCATE_SOFTKEY, ChainageEnterDlgC::STAKE_SOFTKEY})
+    // The located points of the straight and the stake-out entries; ESC in
+    // either comes back here.
+    struct CaseT
+    {
+        std::int16_t softkey;
+        std::int16_t next;
+    };
+    for (const CaseT c : {CaseT{ChainageEnterDlgC::LOCATE_SOFTKEY, 16230}, CaseT{ChainageEnterDlgC::STAKE_SOFTKEY, 16250}})
     {
         const int before = alarms();
-        press(softkey);
-        EXPECT_EQ(alarms(), before + 1);
-        EXPECT_EQ(topId(), 16170);
+        press(c.softkey);
+        EXPECT_EQ(alarms(), before);
+        EXPECT_EQ(topId(), c.next);
+        key(KEY_ESC);
+        ASSERT_EQ(topId(), 16170);
     }
     const std::vector<FSR2dChainEnterC> chains = records<FSR2dChainEnterC>(83);
     // Stored at each of the two presses.
