@@ -99,10 +99,14 @@ void RliCoordViewDlgC::handleEvent(EventC* event, CommandC*& command)
         UserDialogAdgC::handleEvent(event, command);
         return;
     }
+    // Nothing to edit here: escape and Enter close it whatever has focus.
+    if (key->getKeyCode() == KEY_ESC || key->getKeyCode() == KEY_ENTER)
+    {
+        close(command);
+        return;
+    }
     if (EventHandlerC* next = getNextHandler())
         next->handleEvent(event, command);
-    if (command == nullptr && (key->getKeyCode() == KEY_ESC || key->getKeyCode() == KEY_ENTER))
-        close(command);
     if (command != nullptr && command->getTarget() == nullptr)
         command->setTarget(this);
     filterCommand(command);
