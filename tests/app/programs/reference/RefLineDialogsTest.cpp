@@ -13,6 +13,7 @@
 #include "../orientation/PointSearchDouble.h"
 #include "../survey/SurveyFixture.h"
 #include "app/adgets/SelectionListAdgC.h"
+#include "app/displays/RefArcGraphAdgC.h"
 #include "app/framework/DlgCmdC.h"
 #include "app/framework/KeyCodes.h"
 #include "app/framework/MeasurementEvtC.h"
@@ -330,5 +331,148 @@ TEST_F(RefLineDialogsTest, TheHeightShiftComesBackAfterNoHeight)
     EXPECT_TRUE(definition().isHeightShiftOff());
     EXPECT_EQ(definition().getHeightShift(), INVALID_DOUBLE);
     EXPECT_EQ(data().heightShift, INVALID_DOUBLE);
+}
+
+// The line due north, no shift: a point 3 m east and 5 m north of base point
+// 1 is along 5, offset +3 and 2 above the line; measured and recorded, its
+// measurement and the result record (reflector, along, offset, height
+// difference, two without value). Leaving for the definition leaves the
+// values in the data object and the point id in text 11.
+TEST_F(RefLineDialogsTest, APointMeasuredAgainstTheLineIsRecordedWithItsResult)
+{
+    toDefinition({0.0, 0.0, 10.0}, {0.0, 10.0, 10.0});
+    const std::string job = text(913);
+    EXPECT_TRUE(boxes([&] { ASSERT_TRUE(pressSoftkey(5622)); }).empty());
+    ASSERT_EQ(topId(), RLiRefMeaDlgC::DIALOG_ID);
+    auto& dialog = shownAs<RLiRefMeaDlgC>();
+    expectGoldenFrame("refline_5630_before");
+    aimAt({3.0, 5.0, 12.0});
+    boxes([&] { deliverKey(KEY_TRIGGER_2); });
+    EXPECT_NEAR(dialog.getAlong(), 5.0, 1e-9);
+    EXPECT_NEAR(dialog.getOffset(), 3.0, 1e-9);
+    EXPECT_NEAR(dialog.getHeightDiff(), 2.0, 1e-9);
+    expectGoldenFrame("refline_5630_measured");
+    std::vector<std::string> ids = measuredIds(job.c_str());
+    char recorded[32] = {};
+    dialog.pointId().toNarrow(recorded, sizeof recorded);
+    EXPECT_TRUE(boxes([&] { deliverKey(KEY_TRIGGER_1); }).empty());
+    ids.push_back(recorded);
+    EXPECT_EQ(measuredIds(job.c_str()), ids);
+    const std::vector<FSRefLineResultC> stored = results();
+    ASSERT_EQ(stored.size(), 1u);
+    const FSRefLineResultC& r = stored[0];
+    EXPECT_STREQ(r.getPointId(), recorded);
+    EXPECT_EQ(r.getAppId(), 115);
+    EXPECT_EQ(r.getAppSubId(), 3);
+    EXPECT_EQ(r.getResult1(), devGetSysValueOr(87, -1.0));
+    EXPECT_NEAR(r.getResult2(), 5.0, 1e-9);
+    EXPECT_NEAR(r.getResult3(), 3.0, 1e-9);
+    EXPECT_NEAR(r.getResult4(), 2.0, 1e-9);
+    EXPECT_EQ(r.getResult5(), INVALID_DOUBLE);
+    EXPECT_EQ(r.getResult6(), INVALID_DOUBLE);
+    char next[32] = {};
+    dialog.pointId().toNarrow(next, sizeof next);
+    EXPECT_STRNE(next, recorded);
+    EXPECT_TRUE(boxes([&] { ASSERT_TRUE(pressSoftkey(5655)); }).empty());
+    ASSERT_EQ(topId(), RLiRefDefDlgC::DIALOG_ID);
+    EXPECT_NEAR(data().pointAlong, 5.0, 1e-9);
+    EXPECT_NEAR(data().pointOffset, 3.0, 1e-9);
+    EXPECT_NEAR(data().pointHeightDiff, 2.0, 1e-9);
+    EXPECT_EQ(text(11), next);
+}
+
+// A job point is held against angle events until a distance; its record is
+// the result alone with the long beep, and a full job shows 6700 for it. A
+// record that cannot be read is refused with 5730, not held. Measure and
+// record after an aborted distance records with the earlier one.
+TEST_F(RefLineDialogsTest, AJobPointIsHeldAndRecordedAsAResultOnly)
+{
+    toDefinition({0.0, 0.0, 10.0}, {0.0, 10.0, 10.0});
+    const std::string job = text(913);
+    boxes([&] { ASSERT_TRUE(pressSoftkey(5622)); });
+    auto& dialog = shownAs<RLiRefMeaDlgC>();
+    const FSRecordRefT ref = recordFixedPoint("F1", job.c_str(), 4.0, 6.0, 11.0, "");
+    ASSERT_TRUE(ref.isValid());
+    EXPECT_TRUE(boxes([&] { dialog.loadFoundPoint(ref); }).empty());
+    ASSERT_TRUE(dialog.isHeld());
+    aimAt({-7.0, 1.0, 0.0});
+    measurementEvent();
+    EXPECT_NEAR(dialog.getAlong(), 6.0, 1e-9);
+    EXPECT_NEAR(dialog.getOffset(), 4.0, 1e-9);
+    const std::vector<std::string> ids = measuredIds(job.c_str());
+    const int beepsBefore = beeps();
+    EXPECT_TRUE(boxes([&] { ASSERT_TRUE(pressSoftkey(5652)); }).empty());
+    EXPECT_EQ(beeps(), beepsBefore + 1);
+    EXPECT_EQ(measuredIds(job.c_str()), ids);
+    std::vector<FSRefLineResultC> stored = results();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_STREQ(stored[0].getPointId(), "F1");
+    EXPECT_NEAR(stored[0].getResult2(), 6.0, 1e-9);
+    EXPECT_NEAR(stored[0].getResult3(), 4.0, 1e-9);
+    EXPECT_FALSE(dialog.isHeld());
+
+    // The result cannot be stored: its box, nothing stored.
+    boxes([&] { dialog.loadFoundPoint(ref); });
+    FSStorageC::getInstance()->setMemoryFull(true);
+    EXPECT_EQ(boxes([&] { ASSERT_TRUE(pressSoftkey(5652)); }), std::vector<int>({RLD_MEMORY_FULL_BOX}));
+    FSStorageC::getInstance()->setMemoryFull(false);
+    EXPECT_EQ(results().size(), 1u);
+
+    EXPECT_EQ(boxes([&] { dialog.loadFoundPoint(FSRecordRefT{}); }), std::vector<int>({RLD_COORD_BOX}));
+    EXPECT_FALSE(dialog.isHeld());
+
+    // A good distance, then an aborted one: recorded with the first.
+    aimAt({3.0, 5.0, 12.0});
+    boxes([&] { deliverKey(KEY_TRIGGER_2); });
+    ASSERT_TRUE(dialog.isDistanceMeasured());
+    m_tmc.waits.push_back(8);
+    const std::size_t before = measuredIds(job.c_str()).size();
+    boxes([&] { deliverKey(KEY_TRIGGER_1); });
+    EXPECT_EQ(measuredIds(job.c_str()).size(), before + 1);
+    EXPECT_EQ(results().size(), 2u);
+}
+
+// The arc of radius 10 about (0, 0) from due north, clockwise: (8, 0) is a
+// quarter along, 2 inside; (0, -12) half along, 2 outside. Each record is
+// confirmed by 5740. The full circle (centre and start) and an arc, drawn.
+TEST_F(RefLineDialogsTest, APointMeasuredAgainstTheArc)
+{
+    struct CaseT
+    {
+        RldXyzT at;
+        double along, offset;
+    };
+    const CaseT cases[] = {{{8.0, 0.0, 0.0}, 5.0 * M_PI, 2.0}, {{0.0, -12.0, 0.0}, 10.0 * M_PI, -2.0}};
+    for (std::int32_t method : {4, 3})
+    {
+        SCOPED_TRACE(method);
+        toBasePoint1();
+        data().setAppSubId(4);
+        data().setArcMethod(method);
+        data().setRadius(10.0);
+        setBase(0, "C", {0.0, 0.0, 0.0});
+        setBase(1, "S", {0.0, 10.0, 0.0});
+        setBase(2, "E", {-10.0, 0.0, 0.0});
+        open(new RefArcMeaDlgC());
+        ASSERT_EQ(topId(), RefArcMeaDlgC::DIALOG_ID);
+        auto& dialog = shownAs<RefArcMeaDlgC>();
+        EXPECT_NEAR(dialog.getTotalLength(), method == 3 ? 20.0 * M_PI : 15.0 * M_PI, 1e-9);
+        EXPECT_EQ(dialog.graphic().isFullCircle(), method == 3);
+        EXPECT_EQ(dialog.graphic().isCentreShown(), method == 3);
+        for (const CaseT& c : cases)
+        {
+            aimAt(c.at);
+            EXPECT_EQ(boxes([&] { deliverKey(KEY_TRIGGER_1); }), std::vector<int>({RLD_STORED_BOX}));
+            EXPECT_NEAR(dialog.getAlong(), c.along, 1e-9);
+            EXPECT_NEAR(dialog.getOffset(), c.offset, 1e-9);
+            const std::vector<FSRefLineResultC> stored = results();
+            ASSERT_FALSE(stored.empty());
+            EXPECT_NEAR(stored.back().getResult2(), c.along, 1e-9);
+            EXPECT_NEAR(stored.back().getResult3(), c.offset, 1e-9);
+            EXPECT_EQ(stored.back().getAppSubId(), 4);
+        }
+        expectGoldenFrame(method == 3 ? "refline_11870_circle" : "refline_11870_arc");
+        m_quill.reset();
+    }
 }
 } // namespace
