@@ -162,6 +162,13 @@ protected:
             }
         return out;
     }
+    // The measuring dialogs' second page, the plan view (and back).
+    void showPlanPage()
+    {
+        auto* tree = dynamic_cast<DialogWdgC*>(top()->getWidget());
+        ASSERT_NE(tree, nullptr);
+        tree->nextPage();
+    }
     int beeps()
     {
         int n = 0;
@@ -241,6 +248,15 @@ TEST_F(RefLineDialogsTest, TheCoordinateViewShowsOnlyTheExpectedPoint)
     toBasePoint1();
     const FSRecordRefT ref = recordFixedPoint("F1", text(913).c_str(), 12.5, 30.25, 7.0, "");
     ASSERT_TRUE(ref.isValid());
+    // The arc's centre: the point dialog over its own layout.
+    open(new RefArcCntPtDlgC());
+    ASSERT_EQ(topId(), RefArcCntPtDlgC::DIALOG_ID);
+    expectGoldenFrame("refline_11620");
+    auto* close = new DlgCmdC();
+    close->setOperation(top(), DLG_OP_CLOSE);
+    close->setExecutor(m_appl);
+    close->execute();
+    delete close;
     open(new RliCoordViewDlgC(rldId("F1"), ref, true));
     auto& same = shownAs<RliCoordViewDlgC>();
     EXPECT_EQ(same.easting(), 12.5);
@@ -327,6 +343,7 @@ TEST_F(RefLineDialogsTest, TheHeightShiftComesBackAfterNoHeight)
     EXPECT_EQ(definition().getHeightShift(), 0.75);
     m_quill.reset();
     toDefinition({0.0, 0.0, INVALID_DOUBLE}, {0.0, 10.0, INVALID_DOUBLE});
+    expectGoldenFrame("refline_5600_no_height");
     EXPECT_EQ(getHeightMode(), 3);
     EXPECT_TRUE(definition().isHeightShiftOff());
     EXPECT_EQ(definition().getHeightShift(), INVALID_DOUBLE);
@@ -352,6 +369,9 @@ TEST_F(RefLineDialogsTest, APointMeasuredAgainstTheLineIsRecordedWithItsResult)
     EXPECT_NEAR(dialog.getOffset(), 3.0, 1e-9);
     EXPECT_NEAR(dialog.getHeightDiff(), 2.0, 1e-9);
     expectGoldenFrame("refline_5630_measured");
+    showPlanPage();
+    expectGoldenFrame("refline_5630_plan");
+    showPlanPage();
     std::vector<std::string> ids = measuredIds(job.c_str());
     char recorded[32] = {};
     dialog.pointId().toNarrow(recorded, sizeof recorded);
@@ -472,6 +492,8 @@ TEST_F(RefLineDialogsTest, APointMeasuredAgainstTheArc)
             EXPECT_EQ(stored.back().getAppSubId(), 4);
         }
         expectGoldenFrame(method == 3 ? "refline_11870_circle" : "refline_11870_arc");
+        showPlanPage();
+        expectGoldenFrame(method == 3 ? "refline_11870_circle_plan" : "refline_11870_arc_plan");
         m_quill.reset();
     }
 }
