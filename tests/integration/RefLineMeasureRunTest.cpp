@@ -8,7 +8,8 @@
 // what the scene's coordinates give.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -101,13 +102,15 @@ TEST_F(RefLineMeasureRun, TheLineFromItsBasePointsToAPointMeasuredAgainstIt)
     ASSERT_EQ(shifts.size(), 1u);
     ASSERT_EQ(results.size(), 1u);
     EXPECT_GE(measurements, 2);
-    // P against the line from B1 to B2 moved 1 m to the right: along by
-    // the dot product, offset by the cross product, independently.
-    const double de = RLMRUN_B2.e - RLMRUN_B1.e, dn = RLMRUN_B2.n - RLMRUN_B1.n;
-    const double length = std::hypot(de, dn);
-    const double pe = RLMRUN_P.e - RLMRUN_B1.e, pn = RLMRUN_P.n - RLMRUN_B1.n;
-    const double along = (pe * de + pn * dn) / length;
-    const double offset = (pe * dn - pn * de) / length - RLMRUN_OFFSET_SHIFT;
+    // P against the line from B1 to B2 moved 1 m to the right, by the
+    // independent script (shapely's projection and a cross product).
+    char args[256];
+    std::snprintf(args, sizeof args, " %.4f %.4f %.4f %.4f %.4f %.4f %.4f", RLMRUN_B1.e, RLMRUN_B1.n, RLMRUN_B2.e,
+                  RLMRUN_B2.n, RLMRUN_P.e, RLMRUN_P.n, RLMRUN_OFFSET_SHIFT);
+    std::istringstream expected(starterframes::commandOutput(
+        "/usr/bin/python3 -B '" ORLA_SOURCE_DIR "/tests/integration/python/refline_point.py'" + std::string(args)));
+    double along = 0.0, offset = 0.0;
+    ASSERT_TRUE(expected >> along >> offset);
     // Type, time stamp, program 115, sub-id 3, then the record's own fields.
     const std::vector<std::string>& r = results[0];
     ASSERT_EQ(r.size(), 11u) << joined(r);
