@@ -491,6 +491,13 @@ TEST_F(RefLineDialogsTest, APointMeasuredAgainstTheArc)
             EXPECT_NEAR(stored.back().getResult3(), c.offset, 1e-9);
             EXPECT_EQ(stored.back().getAppSubId(), 4);
         }
+        // Leaving it: its point id in text 11 for the next program.
+        setText(11, "X");
+        char id[32] = {};
+        dialog.pointId().toNarrow(id, sizeof id);
+        dialog.deactivate();
+        EXPECT_EQ(text(11), id);
+        dialog.activate();
         expectGoldenFrame(method == 3 ? "refline_11870_circle" : "refline_11870_arc");
         showPlanPage();
         expectGoldenFrame(method == 3 ? "refline_11870_circle_plan" : "refline_11870_arc_plan");
