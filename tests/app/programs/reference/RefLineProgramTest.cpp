@@ -771,8 +771,20 @@ TEST_F(RefLineProgramTest, TheProgramsMenuPlacesStartTheLineAndTheArc)
         ASSERT_EQ(topId(), RefLineApplC::SETUP_DIALOG);
         EXPECT_EQ(data().getAppSubId(), kind == 0 ? 3 : 4);
         const std::vector<int> shown = boxesOnly([&] { ASSERT_TRUE(pressSoftkey(InitDlgC::START_SOFTKEY)); });
-        ASSERT_FALSE(shown.empty());
-        EXPECT_EQ(shown.back(), RLP_NOT_AVAILABLE_BOX);
+        if (kind == 0)
+        {
+            // The line's first base point is built in; its escape is the
+            // panel's again.
+            EXPECT_EQ(shown, std::vector<int>{5500});
+            EXPECT_EQ(topId(), 5500);
+            EXPECT_EQ(step(), 3);
+            deliverKey(KEY_ESC);
+        }
+        else
+        {
+            ASSERT_FALSE(shown.empty());
+            EXPECT_EQ(shown.back(), RLP_NOT_AVAILABLE_BOX);
+        }
         EXPECT_EQ(topId(), RefLineApplC::SETUP_DIALOG);
         EXPECT_EQ(step(), 2);
         deliverKey(KEY_ESC);
