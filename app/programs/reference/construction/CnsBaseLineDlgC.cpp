@@ -193,7 +193,9 @@ CnsMeasPntDlgC::CnsMeasPntDlgC(std::int16_t dialogId, ConstructionDataT* data, b
     double& heightDiff = end ? m_data->endHeightDiff : m_data->startHeightDiff;
     distance = INVALID_DOUBLE;
     heightDiff = INVALID_DOUBLE;
-    if (m_data->keepIds == 0)
+    // A point given with its coordinates keeps the id it was given with.
+    const bool given = (end ? m_data->endGiven : m_data->startGiven) != 0;
+    if (m_data->keepIds == 0 && !given)
         setNextFreePointId(pointId(), 0, false);
     m_idField = new PointNoAdgC(key(POINT_ID), &pointId(), &m_command);
     m_reflectorField = new DistanceAdgC(key(REFLECTOR_HEIGHT), &m_data->reflectorHeight, &m_command, 0, 0.0);
@@ -257,11 +259,11 @@ bool CnsMeasPntDlgC::record()
 {
     if (!cnsCheckIdOrWarn(pointId()))
         return false;
-    cnsRecordMeasurement(pointId());
     // The job's running point id moves past the recorded one; the id of the
     // base-line point itself stays.
     FixStringT copy;
     copy.assign(pointId());
+    cnsRecordMeasurement(copy);
     checkDoublePointId(copy, 0, true, false);
     return true;
 }
