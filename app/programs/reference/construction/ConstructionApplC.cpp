@@ -107,17 +107,23 @@ DialogAdgC* ConstructionApplC::createStepDialog(std::int32_t step)
     }
 }
 
+std::int16_t ConstructionApplC::stepDialogId(std::int32_t step)
+{
+    static const std::int16_t ids[] = {0, 0, 9500, 9520, 9540, 9560, 9580, 9600, 9640, 9660, 9620, 0};
+    return step >= 0 && step <= CNS_STEP_ENDED ? ids[step] : 0;
+}
+
 int ConstructionApplC::enterStep(std::int32_t step)
 {
     setConstructionStep(m_data, step);
+    // Compared by id before a dialog is made: making one has effects (a
+    // next free point id, cleared differences).
+    const std::int16_t id = stepDialogId(step);
+    if (id == 0 || (m_current != nullptr && m_current->getId() == id))
+        return 1;
     DialogAdgC* created = createStepDialog(step);
     if (created == nullptr)
         return 1;
-    if (m_current != nullptr && m_current->getId() == created->getId())
-    {
-        delete created;
-        return 1;
-    }
     // The dialog it replaces goes with the replace command (it is on the
     // stack) or here (it is not).
     if (m_current != nullptr && !holdsDialog(m_current))

@@ -52,6 +52,7 @@ public:
     static bool isConstructionJobUsable();
 
 private:
+    static std::int16_t stepDialogId(std::int32_t step);
     DialogAdgC* createStepDialog(std::int32_t step);
     void onKey(std::int32_t key, CommandC*& command);
     void onEscape(CommandC*& command);
