@@ -83,6 +83,35 @@ protected:
                key("right", CNSRUN_PROGRAMS) + key("right", CNSRUN_PROGRAMS) + key("enter", CNSRUN_START);
     }
     static std::string aim(const char* id) { return std::string("aim ") + id + "\n"; }
+    // S and E written as fixed points before the instrument boots.
+    void writeBaseLinePoints()
+    {
+        for (const double* p : {CNSRUN_S, CNSRUN_E})
+        {
+            std::ostringstream e, n, h;
+            e.precision(15);
+            n.precision(15);
+            h.precision(15);
+            e << p[0];
+            n << p[1];
+            h << p[2];
+            jobTool({"write", root.root(), p == CNSRUN_S ? "S" : "E", e.str(), n.str(), h.str()});
+        }
+    }
+    // A site given by S and E from the job: each point's coordinates taken
+    // from the list (second level, COORD; LIST), then the point measured;
+    // the plausibility check accepted: the layout.
+    std::string givenSite() const
+    {
+        std::string script = toConstruction() + key("f3", CNSRUN_START_POINT);
+        script += key("f4", CNSRUN_START_POINT) + key("f2", 9560) + key("f2", 8300) + shot("8300-start.png") +
+                  key("down", 8300) + key("enter", 9560) + shot("9560.png") + key("f4", CNSRUN_START_POINT);
+        script += aim("S") + key("f9", CNSRUN_END_POINT);
+        script += key("f4", CNSRUN_END_POINT) + key("f2", 9580) + key("f2", 8300) + shot("8300-end.png") +
+                  key("enter", 9580) + shot("9580.png") + key("f4", CNSRUN_END_POINT);
+        script += aim("E") + key("f9", 9600) + shot("9600.png") + key("f4", CNSRUN_LAYOUT);
+        return script;
+    }
     static std::string digits(const std::string& text, int dialog)
     {
         std::string out;
@@ -148,6 +177,52 @@ TEST_F(ConstructionRun, ANewSiteMeasuredLaidOutCheckedShiftedAndLeft)
         "/usr/bin/python3 -B " ORLA_SOURCE_DIR "/tests/app/programs/reference/construction/construction_run_check.py '" +
         file("records.txt") + "' --station 100 200 10 1.5 --start 110 230 9.5 --end 140 262 10.2 "
         "--as-built 25 -1.5 0.6 --within 0.001 2>&1; echo exit $?");
+    EXPECT_EQ(check, "exit 0\n");
+}
+
+TEST_F(ConstructionRun, AGivenBaseLineIsCheckedAndTheEndSetsTheInstrumentUpInTheGivenSystem)
+{
+    writeBaseLinePoints();
+    std::string script = givenSite() + shot("9620-given.png");
+    script += key("esc", CNSRUN_QUIT) + key("f1", CNSRUN_PROGRAMS) + "quit\n";
+    starterEnvironment = {starterframes::POOL_BACKUP_ENV};
+    run(script);
+    for (const char* name : {"9560", "9580", "9600"})
+        expectGolden(std::string(name) + ".png", std::string("w158_run_") + name);
+    expectSoundJob();
+    // Read apart: the first station in the line system, the last (where
+    // the end set the instrument up) in the given system, from the scene.
+    std::ofstream(file("records.txt")) << records("2, 7, 10");
+    const std::string check = starterframes::commandOutput(
+        "/usr/bin/python3 -B " ORLA_SOURCE_DIR "/tests/app/programs/reference/construction/construction_run_check.py '" +
+        file("records.txt") + "' --station 100 200 10 1.5 --start 110 230 9.5 --end 140 262 10.2 --given-station "
+        "--within 0.001 2>&1; echo exit $?");
+    EXPECT_EQ(check, "exit 0\n");
+}
+
+// A new start after the given site: the stored site continued, L1 laid
+// out at once in the line system.
+TEST_F(ConstructionRun, TheStoredSiteIsContinuedAtTheNextStart)
+{
+    writeBaseLinePoints();
+    std::string script = givenSite() + key("esc", CNSRUN_QUIT) + key("f1", CNSRUN_PROGRAMS);
+    script += key("enter", CNSRUN_START) + key("f4", CNSRUN_LAYOUT) + shot("9620-continued.png");
+    script += key("down", CNSRUN_LAYOUT) + key("down", CNSRUN_LAYOUT) + digits("10", CNSRUN_LAYOUT) +
+              key("enter", CNSRUN_LAYOUT) + digits("2", CNSRUN_LAYOUT) + key("enter", CNSRUN_LAYOUT) +
+              digits("0.3", CNSRUN_LAYOUT) + key("enter", CNSRUN_LAYOUT) + key("?", CNSRUN_LAYOUT) + aim("L1") +
+              key("f2", CNSRUN_LAYOUT) + shot("9620-continued-measured.png") + "quit\n";
+    starterEnvironment = {starterframes::POOL_BACKUP_ENV};
+    run(script);
+    // The differences on L1: 0.000.
+    expectGolden("9620-continued-measured.png", "w158_run_9620_continued_measured");
+    // The station of the continued site recorded in the line system: the
+    // next start read 84 to 86 in the given system, as the end left them.
+    const std::string stations = records("2");
+    std::ofstream(file("records.txt")) << stations;
+    const std::string check = starterframes::commandOutput(
+        "/usr/bin/python3 -B " ORLA_SOURCE_DIR "/tests/app/programs/reference/construction/construction_run_check.py '" +
+        file("records.txt") + "' --station 100 200 10 1.5 --start 110 230 9.5 --end 140 262 10.2 --newest "
+        "--within 0.001 2>&1; echo exit $?");
     EXPECT_EQ(check, "exit 0\n");
 }
 

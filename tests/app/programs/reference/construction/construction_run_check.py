@@ -32,8 +32,14 @@ def main():
     parser.add_argument("--station", nargs=4, type=float, required=True)
     parser.add_argument("--start", nargs=3, type=float, required=True)
     parser.add_argument("--end", nargs=3, type=float, required=True)
-    parser.add_argument("--as-built", nargs=3, type=float, required=True)
+    parser.add_argument("--as-built", nargs=3, type=float)
+    # The last station record after the end: the station in the given
+    # system (E, N, H).
+    parser.add_argument("--given-station", action="store_true")
     parser.add_argument("--within", type=float, required=True)
+    # The newest station of the line system (a continued site) in place of
+    # the first.
+    parser.add_argument("--newest", action="store_true")
     args = parser.parse_args()
 
     rows = [line.split() for line in open(args.records) if line.strip()]
@@ -52,16 +58,28 @@ def main():
     if not line_stations:
         failures.append("no station record of the line system")
     else:
-        first = line_stations[0]
+        first = line_stations[-1] if args.newest else line_stations[0]
         got = np.array([value(first[6]), value(first[7]), value(first[8])])
-        if np.max(np.abs(got - expected_station)) > args.within:
+        if not np.max(np.abs(got - expected_station)) <= args.within:
             failures.append("station %s, expected %s" % (got, expected_station))
 
+    if args.given_station:
+        want = st[:2].tolist() + [st[2] + st[3]]
+        last = line_stations[-1] if line_stations else None
+        if last is None or len(line_stations) < 2:
+            failures.append("no station record of the end")
+        else:
+            got = np.array([value(last[6]), value(last[7]), value(last[8])])
+            if not np.max(np.abs(got - np.array(want))) <= args.within:
+                failures.append("station at the end %s, expected %s" % (got, want))
+
+    if args.as_built is None:
+        pass
     # The as-built measurement: the last measurement of program 92, sub-id 0.
-    measured = [r for r in rows if r[0] == "10" and r[2] == "i:92" and r[3] == "i:0"]
-    if not measured or not line_stations:
+    elif not [r for r in rows if r[0] == "10" and r[2] == "i:92" and r[3] == "i:0"] or not line_stations:
         failures.append("no as-built measurement")
     else:
+        measured = [r for r in rows if r[0] == "10" and r[2] == "i:92" and r[3] == "i:0"]
         m = measured[-1]
         hz, v, sd = value(m[5]), value(m[6]), value(m[7])
         horizontal = sd * np.sin(v)
@@ -70,7 +88,7 @@ def main():
         height = expected_station[2] + sd * np.cos(v)
         got = np.array([along, offset, height])
         want = np.array(getattr(args, "as_built"))
-        if np.max(np.abs(got - want)) > args.within:
+        if not np.max(np.abs(got - want)) <= args.within:
             failures.append("as-built %s, expected %s" % (got, want))
 
     for f in failures:
