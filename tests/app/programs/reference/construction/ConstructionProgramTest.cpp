@@ -25,6 +25,10 @@
 #include "app/programs/reference/construction/ConstructionApplC.h"
 #include "app/services/CurrentJob.h"
 #include "app/storage/FSStationC.h"
+#include "../../orientation/PointSearchDouble.h"
+#include "app/framework/PointSearchIC.h"
+#include "app/framework/SettingsServicesIC.h"
+#include "app/framework/SetupServicesIC.h"
 
 namespace
 {
@@ -434,6 +438,120 @@ TEST_F(ConstructionProgramTest, TheProgramStartedAgainResumesAndRecordsOnlyWhatC
     ASSERT_TRUE(appl.start());
     deliver(new TimerEvtC(appl.getResumeTimer().getId()));
     EXPECT_EQ(count(2), stations + 1);
+}
+
+// The search of the coordinate entries, through a point search that answers
+// the point the test chose; its application ended at once.
+class ConstructionSearchTest : public ConstructionProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        ConstructionProgramTest::SetUp();
+        m_realSearch = PointSearchIC::instance();
+        PointSearchIC::install(&m_search);
+    }
+    void TearDown() override
+    {
+        m_quill.reset();
+        QuillIC::install(nullptr);
+        PointSearchIC::install(m_realSearch);
+        ConstructionProgramTest::TearDown();
+    }
+    // The softkey pressed and the application it started ended: the boxes.
+    std::vector<int> runAndEnd(std::int16_t softkey)
+    {
+        entry::ClockPumpC pump(m_clock, 20);
+        return boxesOnly(boxesOf(
+            [&] {
+                ASSERT_TRUE(pressSoftkey(softkey)) << softkey;
+                ApplCmdC end;
+                end.setOperation(nullptr, APPL_OP_END);
+                end.setExecutor(m_quill.get());
+                end.execute();
+            },
+            3));
+    }
+    orientationtest::PointSearchD m_search;
+    PointSearchIC* m_realSearch = nullptr;
+};
+
+TEST_F(ConstructionSearchTest, ASearchedPointIsTakenAndOneWithoutNorthingIsRefused)
+{
+    const FSRecordRefT full = recordFixedPoint("E", "SITE", 0.0, 50.0, 1.2, "");
+    const FSRecordRefT flat = recordFixedPoint("F", "SITE", 3.0, INVALID_DOUBLE, 1.0, "");
+    toNewSite();
+    measure(m_start);
+    ASSERT_EQ(topId(), CnsMeasEndPntDlgC::DIALOG_ID);
+    pressed(CnsMeasEndPntDlgC::DIALOG_ID + CnsMeasPntDlgC::KEY_COORDINATES);
+    ASSERT_EQ(topId(), CnsEnterEndPntEnhC::DIALOG_ID);
+    m_search.answerId = "F";
+    m_search.answerRef = flat;
+    EXPECT_EQ(runAndEnd(CnsEnterEndPntEnhC::DIALOG_ID + CnsEnterPntEnhC::KEY_LIST), std::vector<int>{6110});
+    EXPECT_EQ(m_search.texts.back(), "*");
+    EXPECT_EQ(m_search.code, ConstructionDataT::PROGRAM_CODE);
+    ASSERT_EQ(topId(), CnsEnterEndPntEnhC::DIALOG_ID);
+    m_search.answerId = "E";
+    m_search.answerRef = full;
+    EXPECT_EQ(runAndEnd(CnsEnterEndPntEnhC::DIALOG_ID + CnsEnterPntEnhC::KEY_LIST), std::vector<int>{});
+    ASSERT_EQ(topId(), CnsEnterEndPntEnhC::DIALOG_ID);
+    EXPECT_EQ(idOf(data().endId), "E");
+    EXPECT_EQ(data().endN, 50.0);
+    pressed(CnsEnterEndPntEnhC::DIALOG_ID + CnsEnterPntEnhC::KEY_OK);
+    ASSERT_EQ(topId(), CnsMeasEndPntDlgC::DIALOG_ID);
+    EXPECT_EQ(idOf(data().endId), "E");
+    EXPECT_EQ(data().endGiven, 1);
+}
+
+// Job selection and EDM settings that note their program code and do
+// nothing.
+struct CnsSetupD : SetupServicesIC
+{
+    ApplicationC* createJobSelectionAppl(std::uint8_t code) override
+    {
+        codes.push_back(code);
+        return new orientationtest::IdleApplC();
+    }
+    std::vector<int> codes;
+};
+struct CnsSettingsD : SettingsServicesIC
+{
+    ApplicationC* createSettingsCommonAppl(std::int32_t) override { return nullptr; }
+    ApplicationC* createSysInfoAppl() override { return nullptr; }
+    ApplicationC* createCommunicationAppl() override { return nullptr; }
+    ApplicationC* createEdmSetupAppl(std::int32_t first, std::int32_t second) override
+    {
+        codes.push_back(first * 1000 + second);
+        return new orientationtest::IdleApplC();
+    }
+    void destroySettingsCache() override {}
+    std::vector<int> codes;
+};
+
+// The job selection and the EDM settings from the start menu: back to it.
+TEST_F(ConstructionSearchTest, TheSubApplicationsOfTheStartMenuReturnToIt)
+{
+    CnsSetupD setup;
+    CnsSettingsD settings;
+    SetupServicesIC* realSetup = SetupServicesIC::instance();
+    SettingsServicesIC* realSettings = SettingsServicesIC::instance();
+    SetupServicesIC::install(&setup);
+    SettingsServicesIC::install(&settings);
+    startProgram();
+    for (std::int16_t key : {CnsStartDlgC::KEY_JOB, CnsStartDlgC::KEY_EDM})
+    {
+        const ApplicationC* below = m_appl;
+        runAndEnd(key);
+        EXPECT_EQ(m_quill->getTopApplication(), below) << key;
+        EXPECT_EQ(topId(), CnsStartDlgC::DIALOG_ID) << key;
+        EXPECT_EQ(data().subApplicationRequest, 0);
+    }
+    EXPECT_EQ(setup.codes, std::vector<int>{92});
+    EXPECT_EQ(settings.codes, std::vector<int>{92000});
+    m_quill.reset();
+    QuillIC::install(nullptr);
+    SetupServicesIC::install(realSetup);
+    SettingsServicesIC::install(realSettings);
 }
 
 // The two tests of the resume against the newest records; the station
