@@ -14,6 +14,7 @@
 #include "app/framework/FieldProgramsIC.h"
 #include "app/framework/MeasurementEvtC.h"
 #include "app/framework/TimerEvtC.h"
+#include "app/framework/UiServices.h"
 #include "app/framework/UserApplicationC.h"
 #include "app/menus/FncDlgC.h"
 #include "app/programs/reference/construction/CnsAsBuiltCheckDlgC.h"
@@ -438,6 +439,34 @@ TEST_F(ConstructionProgramTest, TheProgramStartedAgainResumesAndRecordsOnlyWhatC
     ASSERT_TRUE(appl.start());
     deliver(new TimerEvtC(appl.getResumeTimer().getId()));
     EXPECT_EQ(count(2), stations + 1);
+}
+
+// The start menu and the base-line dialogs in German: the longer texts fit.
+TEST_F(ConstructionProgramTest, TheDialogsReadInGerman)
+{
+    // The image stays in use after the test: kept for the process.
+    static std::vector<std::uint8_t> german = gfx::readHostFile(ORLA_WIDGET_TEST_LAY_DE);
+    ASSERT_FALSE(german.empty());
+    loadUiResources(german.data(), static_cast<std::uint32_t>(german.size()));
+    toNewSite();
+    expectGoldenFrame("w158_construction_start_point_de");
+    pressed(CnsMeasStartPntDlgC::DIALOG_ID + CnsMeasPntDlgC::KEY_COORDINATES);
+    ASSERT_EQ(topId(), CnsEnterStartPntEnhC::DIALOG_ID);
+    expectGoldenFrame("w158_construction_start_given_de");
+    data().startGiven = data().endGiven = 1;
+    data().startE = 0.0, data().startN = 0.0, data().startH = 0.0;
+    data().endE = 0.0, data().endN = 50.02, data().endH = 1.2;
+    data().startId.assignNarrow("S");
+    data().endId.assignNarrow("E");
+    pressed(CnsEnterStartPntEnhC::DIALOG_ID + CnsEnterPntEnhC::KEY_OK);
+    measure(m_start);
+    measure(m_end);
+    ASSERT_EQ(topId(), CnsPlausibilityCheckDlgC::DIALOG_ID);
+    expectGoldenFrame("w158_construction_plausibility_de");
+    m_quill.reset();
+    QuillIC::install(nullptr);
+    startProgram();
+    expectGoldenFrame("w158_construction_start_de");
 }
 
 // The search of the coordinate entries, through a point search that answers
