@@ -222,7 +222,7 @@ bool InitDlgC::isJobUsable(const char* jobName)
     return corrections.start(false) && corrections.getCount() > 0;
 }
 
-bool InitDlgC::stationRecordMatches(const FSStationC& station, const char* stationId)
+bool InitDlgC::stationRecordMatches(const FSStationC& station, const char* stationId, bool compareHeight)
 {
     double easting = INVALID_DOUBLE;
     double northing = INVALID_DOUBLE;
@@ -237,7 +237,7 @@ bool InitDlgC::stationRecordMatches(const FSStationC& station, const char* stati
         return false;
     if (!(station.getNorthing() < INVALID_DOUBLE) || !initDlgWithin(station.getNorthing(), northing))
         return false;
-    if (station.getHeight() < INVALID_DOUBLE && !initDlgWithin(station.getHeight(), height))
+    if (compareHeight && station.getHeight() < INVALID_DOUBLE && !initDlgWithin(station.getHeight(), height))
         return false;
     return initDlgWithin(station.getInstrumentHeight(), instrumentHeight);
 }
@@ -256,10 +256,11 @@ bool InitDlgC::azimuthMatches(double stored, double current)
     return !(a > o + INITDLG_AZIMUTH_BAND) && !(a < o - INITDLG_AZIMUTH_BAND);
 }
 
-bool InitDlgC::isStationCurrent(const char* jobName, const char* stationId)
+bool InitDlgC::isStationCurrent(const char* jobName, const char* stationId, bool compareHeight)
 {
     FSStationC station;
-    return initDlgLoadNewest(jobName, FS_ITEM_STATION, station) && stationRecordMatches(station, stationId);
+    return initDlgLoadNewest(jobName, FS_ITEM_STATION, station) &&
+           stationRecordMatches(station, stationId, compareHeight);
 }
 
 bool InitDlgC::isOrientationCurrent(const char* jobName, const char* stationId, const char* backsightId)

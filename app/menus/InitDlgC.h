@@ -104,12 +104,14 @@ public:
 
     // The rules of the refresh, for the job named (8-bit).
     static bool isJobUsable(const char* jobName);
-    static bool isStationCurrent(const char* jobName, const char* stationId);
+    // With compareHeight false the station height takes no part (the
+    // construction program's test on resume).
+    static bool isStationCurrent(const char* jobName, const char* stationId, bool compareHeight = true);
     static bool isOrientationCurrent(const char* jobName, const char* stationId, const char* backsightId);
     static bool areTolerancesCurrent(const char* jobName);
     // A station record against the current values (system values 84, 85,
     // 86, 88): strictly inside 5e-05 of each; a missing height matches.
-    static bool stationRecordMatches(const FSStationC& station, const char* stationId);
+    static bool stationRecordMatches(const FSStationC& station, const char* stationId, bool compareHeight = true);
     // A stored azimuth against the current orientation: within 2e-05,
     // across the zero direction.
     static bool azimuthMatches(double stored, double current);

@@ -10,6 +10,7 @@
 #include "app/programs/iproad/RodApplC.h"
 #include "app/programs/reference/plane/RefPlaneApplC.h"
 #include "app/programs/reference/RefLineApplC.h"
+#include "app/programs/reference/construction/ConstructionApplC.h"
 #include "app/programs/roads/road3d/Road3DApplC.h"
 #include "app/programs/roads/road2d/RoadApplC.h"
 #include "app/programs/station/FreeStationApplC.h"
@@ -181,6 +182,11 @@ ApplicationC* FieldProgramsC::createRoadAppl()
 ApplicationC* FieldProgramsC::createRefLineAppl(std::int32_t kind)
 {
     return new RefLineApplC(kind);
+}
+
+ApplicationC* FieldProgramsC::createConstructionAppl()
+{
+    return new ConstructionApplC();
 }
 
 ApplicationC* FieldProgramsC::createSetsOfAnglesAppl()

@@ -50,6 +50,7 @@ public:
     ApplicationC* createRoadAppl() override;
     // The reference line (0) and arc (1) (programs menu, page 2).
     ApplicationC* createRefLineAppl(std::int32_t kind) override;
+    ApplicationC* createConstructionAppl() override;
 
     // The backsight check (quick function 16).
     ApplicationC* createBacksightCheckAppl() override;

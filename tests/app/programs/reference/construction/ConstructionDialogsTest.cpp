@@ -1,7 +1,6 @@
 // The construction program's layout, as-built check and line shift on a
-// measured site, through a test application that holds the work state and
-// opens the dialog of the step each dialog command asks for (the program's
-// own application with its start and base-line dialogs comes later): a
+// measured site, in the program's own application (the site measured into
+// its work state, the layout entered directly): a
 // layout point typed and one taken from a fixed point of the job, its
 // differences after a distance, two prisms checked and recorded, the line
 // shifted and back, and the frames of the three dialogs.
@@ -24,62 +23,13 @@
 #include "app/programs/reference/construction/CnsLayoutDlgC.h"
 #include "app/programs/reference/construction/CnsMsgBoxes.h"
 #include "app/programs/reference/construction/CnsShiftLineDlgC.h"
+#include "app/programs/reference/construction/ConstructionApplC.h"
 #include "app/programs/reference/construction/ConstructionDataT.h"
 #include "app/services/JobRecording.h"
 
 namespace
 {
 using namespace survey;
-
-// Opens the dialog of the work state's step whenever a dialog answers.
-class CnsTestApplC : public UserApplicationC
-{
-public:
-    explicit CnsTestApplC(ConstructionDataT& data) : m_data(data) {}
-    ~CnsTestApplC() override
-    {
-        while (getTopDialog() != nullptr)
-            delete popDialog();
-    }
-    bool start() override
-    {
-        DialogAdgC* first = dialogOfStep();
-        if (first == nullptr || !pushDialog(first))
-        {
-            delete first;
-            return false;
-        }
-        return ApplicationC::start();
-    }
-    void filterCommand(CommandC*& command) override
-    {
-        if (command == nullptr || command->getKind() != CMD_KIND_USER_DLG)
-        {
-            UserApplicationC::filterCommand(command);
-            return;
-        }
-        delete command;
-        auto* replace = new DlgCmdC();
-        replace->setOperation(dialogOfStep(), DLG_OP_REPLACE);
-        replace->setExecutor(this);
-        command = replace;
-    }
-    DialogAdgC* dialogOfStep()
-    {
-        switch (m_data.step)
-        {
-        case CNS_STEP_AS_BUILT:
-            return new CnsAsBuiltCheckDlgC(&m_data);
-        case CNS_STEP_SHIFT:
-            return new CnsShiftLineDlgC(&m_data);
-        default:
-            return new CnsLayoutDlgC(&m_data);
-        }
-    }
-
-private:
-    ConstructionDataT& m_data;
-};
 
 struct SiteXyzT
 {
@@ -95,8 +45,6 @@ protected:
         makeJob("SITE");
         for (unsigned short id = 434; id <= 439; ++id)
             ASSERT_EQ(devSetSysValue(id, 0.0, false), 0);
-        m_data = std::make_unique<ConstructionDataT>();
-        measureSite();
     }
     void TearDown() override
     {
@@ -142,7 +90,15 @@ protected:
         m_quill = std::make_unique<QuillC>();
         QuillIC::install(m_quill.get());
         ASSERT_EQ(m_quill->startApplication(new UserApplicationC()), 0);
-        ASSERT_EQ(m_quill->startApplication(new CnsTestApplC(*m_data)), 0);
+        auto* appl = new ConstructionApplC();
+        ASSERT_EQ(m_quill->startApplication(appl), 0);
+        m_data = &appl->data();
+        measureSite();
+        appl->enterStep(CNS_STEP_LAYOUT);
+        CommandC* show = nullptr;
+        appl->showStepDialog(show);
+        show->execute();
+        delete show;
         ASSERT_EQ(topId(), CnsLayoutDlgC::DIALOG_ID);
     }
     void type(std::int16_t field, const char* digits)
@@ -191,15 +147,16 @@ protected:
     std::vector<std::string> measuredIds()
     {
         std::vector<std::string> out;
-        // Not the orientation observation the recording adds after a set-up.
+        // Not the orientation observations the recording adds after a set-up
+        // (on the fixture's target BS, on the site's end point 2).
         for (const FSMeasurementC& m : measurements("SITE"))
-            if (std::string(m.getPointId()) != "2")
+            if (std::string(m.getPointId()) != "2" && std::string(m.getPointId()) != "BS")
                 out.push_back(m.getPointId());
         return out;
     }
 
     SiteXyzT m_station{7.0, -12.0, 0.4};
-    std::unique_ptr<ConstructionDataT> m_data;
+    ConstructionDataT* m_data = nullptr;
 };
 
 TEST_F(ConstructionDialogsTest, ALayoutPointTypedShowsTheTurnThenTheDifferences)
