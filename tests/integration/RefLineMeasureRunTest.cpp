@@ -63,6 +63,8 @@ TEST_F(RefLineMeasureRun, TheLineFromItsBasePointsToAPointMeasuredAgainstIt)
     script += shot("5600.png");
     script += type("1", RLMRUN_DEFINITION) + key("enter", RLMRUN_DEFINITION) + shot("5600-shifted.png");
     script += key("f1", RLMRUN_MEASURE) + "aim P\n" + key("f1", RLMRUN_MEASURE) + shot("5630.png");
+    // Its plan page, then back to the values (the page key turns round).
+    script += key("?", RLMRUN_MEASURE) + shot("5630-plan.png") + key("?", RLMRUN_MEASURE);
     script += key("f2", RLMRUN_MEASURE) + key("f4", RLMRUN_MEASURE) + key("f4", RLMRUN_MEASURE) +
               key("f2", RLMRUN_COORDINATES) + shot("5800.png") + key("esc", RLMRUN_MEASURE);
     // The bar still on its third level: the first, then the second.
@@ -72,6 +74,7 @@ TEST_F(RefLineMeasureRun, TheLineFromItsBasePointsToAPointMeasuredAgainstIt)
     expectGolden("5550.png", "w164_refline_5550");
     expectGolden("5600.png", "w164_refline_5600");
     expectGolden("5630.png", "w164_refline_5630");
+    expectGolden("5630-plan.png", "w164_refline_5630_plan");
     expectGolden("5800.png", "w164_refline_5800");
     expectSoundJob();
 
