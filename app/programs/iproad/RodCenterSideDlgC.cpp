@@ -14,10 +14,8 @@
 #include "app/programs/iproad/RodCoordMsgBoxC.h"
 #include "app/programs/iproad/RodDataC.h"
 #include "app/programs/iproad/RodDlgSupport.h"
-#include "app/programs/iproad/RodHrChangeMsgBoxC.h"
 #include "app/programs/iproad/RodNoMeasureMsgBoxC.h"
 #include "app/programs/iproad/RodOutRangeMsgBoxC.h"
-#include "app/programs/iproad/RodOverWriteMsgBoxC.h"
 #include "app/programs/iproad/RodSaveSuccessMsgBoxC.h"
 #include "app/programs/traverse/setsofangles/SoaMsgBoxes.h"
 #include "app/services/ProgramRecordWriters.h"
@@ -238,40 +236,18 @@ bool RodCenterSideDlgC::recordStakeResult()
     FixStringT id;
     // A chainage or offset the packed id cannot carry is refused as the
     // unset values are: an id made of it would name another point.
-    if (!isValidDouble(d.m_targetNorthing) || !isValidDouble(d.m_targetEasting) ||
-        !isValidDouble(d.m_targetHeight) || !isValidDouble(d.m_stakeChainage) ||
-        !RodDataC::makeRodPointId(d.m_stakeChainage, d.m_offset, id))
-    {
-        RodInvalidMsgBoxC box;
-        box.run();
+    const bool valid = isValidDouble(d.m_targetNorthing) && isValidDouble(d.m_targetEasting) &&
+                       isValidDouble(d.m_targetHeight) && isValidDouble(d.m_stakeChainage) &&
+                       RodDataC::makeRodPointId(d.m_stakeChainage, d.m_offset, id);
+    if (!mayRecordUnderId(valid))
         return false;
-    }
-    if (m_heightChanged)
-    {
-        RodHrChangeMsgBoxC box;
-        box.run();
-        return false;
-    }
     FSStoResultC same;
     bool replace = false;
-    if (!rodRecordsToSerial())
     {
-        const std::string job = rodNarrow(m_jobName);
-        const std::string name = rodNarrow(id);
+        // The walk ends before the write.
         FSStoResultIteratorC results;
-        results.setWrapAround(false);
-        if (results.open(job.c_str(), name.c_str()))
-        {
-            FSRecordRefT ref;
-            results.getCurrentRef(ref);
-            replace = ref.isValid() && same.load(ref);
-        }
-        if (replace)
-        {
-            RodOverWriteMsgBoxC question;
-            if (question.run() != 1)
-                return false;
-        }
+        if (!confirmOverwrite(results, same, id, replace))
+            return false;
     }
     const bool stored = replaceAndStore(replace ? &same : nullptr, [&] {
         FSRecordRefT ref;

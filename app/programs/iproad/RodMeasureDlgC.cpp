@@ -17,6 +17,7 @@
 #include "app/programs/iproad/RodApplC.h"
 #include "app/programs/iproad/RodDataC.h"
 #include "app/programs/iproad/RodDlgSupport.h"
+#include "app/programs/iproad/RodHrChangeMsgBoxC.h"
 #include "app/programs/iproad/RodNoMeasureMsgBoxC.h"
 #include "app/programs/iproad/RodOverWriteMsgBoxC.h"
 #include "app/programs/iproad/RodSaveSuccessMsgBoxC.h"
@@ -26,6 +27,7 @@
 #include "app/services/MeasurementWrappers.h"
 #include "app/storage/FSFixedPointC.h"
 #include "app/storage/FSFixedPointIteratorC.h"
+#include "app/storage/FSIpRoadIteratorC.h"
 #include "app/storage/FSStorageC.h"
 #include "platform/CoreTypes.h"
 
@@ -320,4 +322,41 @@ bool RodMeasureDlgC::recordFixedPoint(double chainage, double easting, double no
     RodSaveSuccessMsgBoxC box;
     box.run();
     return true;
+}
+
+bool RodMeasureDlgC::mayRecordUnderId(bool valid)
+{
+    if (!valid)
+    {
+        RodInvalidMsgBoxC box;
+        box.run();
+        return false;
+    }
+    if (m_heightChanged)
+    {
+        RodHrChangeMsgBoxC box;
+        box.run();
+        return false;
+    }
+    return true;
+}
+
+bool RodMeasureDlgC::confirmOverwrite(FSIpRoadIteratorC& records, FSItemC& same, const FixStringT& id, bool& replace)
+{
+    replace = false;
+    if (rodRecordsToSerial())
+        return true;
+    const std::string job = rodNarrow(m_jobName);
+    const std::string name = rodNarrow(id);
+    records.setWrapAround(false);
+    if (records.open(job.c_str(), name.c_str()))
+    {
+        FSRecordRefT ref;
+        records.getCurrentRef(ref);
+        replace = ref.isValid() && same.load(ref);
+    }
+    if (!replace)
+        return true;
+    RodOverWriteMsgBoxC question;
+    return question.run() == 1;
 }

@@ -7,6 +7,7 @@
 #include "app/services/LiteCodingDlgC.h"
 
 class DistanceAdgC;
+class FSIpRoadIteratorC;
 class FSItemC;
 class NumericAdgC;
 class RodApplC;
@@ -85,6 +86,16 @@ protected:
     // Records the measured point as a fixed point named by the chainage
     // ("%.3lf"), the label as its code, behind the overwrite question.
     bool recordFixedPoint(double chainage, double easting, double northing, double height);
+    // The refusals before recording a measured point under a packed id: the
+    // invalid box when the id or the values fail (valid false), else the
+    // height-changed box after a change of the reflector height; true when
+    // neither is shown.
+    bool mayRecordUnderId(bool valid);
+    // Looks in the job for a record of the walk's kind under the id: on one,
+    // same holds it and replace is set, and the overwrite question is asked;
+    // false when it is declined. With the records going to the serial
+    // interface nothing is looked up.
+    bool confirmOverwrite(FSIpRoadIteratorC& records, FSItemC& same, const FixStringT& id, bool& replace);
 
     RodApplC* m_application;
     RodDataC& m_data;

@@ -11,9 +11,7 @@
 #include "app/programs/iproad/RodApplC.h"
 #include "app/programs/iproad/RodDataC.h"
 #include "app/programs/iproad/RodDlgSupport.h"
-#include "app/programs/iproad/RodHrChangeMsgBoxC.h"
 #include "app/programs/iproad/RodNoMeasureMsgBoxC.h"
-#include "app/programs/iproad/RodOverWriteMsgBoxC.h"
 #include "app/programs/iproad/RodSaveSuccessMsgBoxC.h"
 #include "app/programs/traverse/setsofangles/SoaMsgBoxes.h"
 #include "app/services/ProgramRecordWriters.h"
@@ -184,39 +182,17 @@ bool RodSurveyCrsDlgC::recordCrossSectionPoint()
     }
     const double chainage = m_data.m_stakeChainage;
     FixStringT id;
-    if (!isValidDouble(chainage) || !(chainage < CHAINAGE_LIMIT) || !isValidDouble(m_offset) ||
-        !isValidDouble(m_height) || !RodDataC::makeRodPointId(chainage, m_offset, id))
-    {
-        RodInvalidMsgBoxC box;
-        box.run();
+    const bool valid = isValidDouble(chainage) && chainage < CHAINAGE_LIMIT && isValidDouble(m_offset) &&
+                       isValidDouble(m_height) && RodDataC::makeRodPointId(chainage, m_offset, id);
+    if (!mayRecordUnderId(valid))
         return false;
-    }
-    if (m_heightChanged)
-    {
-        RodHrChangeMsgBoxC box;
-        box.run();
-        return false;
-    }
     FSCssPTC same;
     bool replace = false;
-    if (!rodRecordsToSerial())
     {
-        const std::string job = rodNarrow(m_jobName);
-        const std::string name = rodNarrow(id);
+        // The walk ends before the write.
         FSCssPTIteratorC points;
-        points.setWrapAround(false);
-        if (points.open(job.c_str(), name.c_str()))
-        {
-            FSRecordRefT ref;
-            points.getCurrentRef(ref);
-            replace = ref.isValid() && same.load(ref);
-        }
-        if (replace)
-        {
-            RodOverWriteMsgBoxC question;
-            if (question.run() != 1)
-                return false;
-        }
+        if (!confirmOverwrite(points, same, id, replace))
+            return false;
     }
     const double height = m_height;
     const bool stored = replaceAndStore(replace ? &same : nullptr, [&] {
