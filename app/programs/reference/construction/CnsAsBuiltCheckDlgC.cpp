@@ -4,12 +4,7 @@
 #include "app/adgets/PointNoAdgC.h"
 #include "app/adgets/SoftkeysAdgC.h"
 #include "app/displays/ConstructionAdgC.h"
-#include "app/framework/DevFacade.h"
-#include "app/framework/EventC.h"
-#include "app/framework/KeyCodes.h"
-#include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
-#include "app/framework/UserDlgCmdC.h"
 #include "app/programs/reference/construction/CnsDialogSupport.h"
 #include "app/programs/reference/construction/ConstructionDataT.h"
 #include "app/services/MeasurementWrappers.h"
@@ -17,7 +12,7 @@
 #include "platform/CoreTypes.h"
 
 CnsAsBuiltCheckDlgC::CnsAsBuiltCheckDlgC(ConstructionDataT* data)
-    : UserDialogAdgC(DIALOG_ID), m_data(data), m_measured(0), m_command(CMD_KIND_USER, 0)
+    : CnsMeasuringDlgC(DIALOG_ID), m_data(data), m_measured(0), m_command(CMD_KIND_USER, 0)
 {
     setNextFreePointId(m_data->asBuiltId, 0, false);
     m_data->asBuiltAlong = m_data->asBuiltOffset = m_data->asBuiltHeightDiff = INVALID_DOUBLE;
@@ -47,7 +42,7 @@ CnsAsBuiltCheckDlgC::~CnsAsBuiltCheckDlgC()
 
 bool CnsAsBuiltCheckDlgC::isUsable() const
 {
-    return UserDialogAdgC::isUsable() && m_idField->isUsable() && m_reflectorField->isUsable() &&
+    return CnsMeasuringDlgC::isUsable() && m_idField->isUsable() && m_reflectorField->isUsable() &&
            m_alongField->isUsable() && m_offsetField->isUsable() && m_heightField->isUsable() &&
            m_view->isUsable() && m_softkeys->isUsable();
 }
@@ -57,7 +52,7 @@ void CnsAsBuiltCheckDlgC::activate()
     readReflectorHeight(*m_data);
     if (m_measured != 0)
         computeAsBuilt(*m_data);
-    UserDialogAdgC::activate();
+    CnsMeasuringDlgC::activate();
 }
 
 void CnsAsBuiltCheckDlgC::measure()
@@ -85,60 +80,17 @@ void CnsAsBuiltCheckDlgC::measureAndRecord()
         recordIfUsable();
 }
 
-void CnsAsBuiltCheckDlgC::toStep(CommandC*& command, std::int32_t step)
+void CnsAsBuiltCheckDlgC::refreshAfterMeasurement()
 {
-    setConstructionStep(*m_data, step);
-    delete command;
-    command = new UserDlgCmdC(0, 0);
-    command->setTarget(this);
-}
-
-void CnsAsBuiltCheckDlgC::handleEvent(EventC* event, CommandC*& command)
-{
-    const std::int32_t type = event != nullptr ? event->getType() : UI_EVENT_NONE;
-    if (type == UI_EVENT_MEASUREMENT)
-    {
-        if (EventHandlerC* next = getNextHandler())
-            next->handleEvent(event, command);
-        if (command == nullptr)
-        {
-            if (m_measured != 0)
-                computeAsBuilt(*m_data);
-            command = new NopCmdC();
-        }
-        return;
-    }
-    const KeyEvtC* key = KeyEvtC::fromEvent(event);
-    if (key == nullptr)
-    {
-        UserDialogAdgC::handleEvent(event, command);
-        return;
-    }
-    if (EventHandlerC* next = getNextHandler())
-        next->handleEvent(event, command);
-    if (command == nullptr)
-    {
-        if (key->getKeyCode() == KEY_TRIGGER_2)
-        {
-            measure();
-            command = new NopCmdC();
-        }
-        else if (key->getKeyCode() == KEY_TRIGGER_1)
-        {
-            measureAndRecord();
-            command = new NopCmdC();
-        }
-    }
-    if (command != nullptr && command->getTarget() == nullptr)
-        command->setTarget(this);
-    filterCommand(command);
+    if (m_measured != 0)
+        computeAsBuilt(*m_data);
 }
 
 void CnsAsBuiltCheckDlgC::filterCommand(CommandC*& command)
 {
     if (command == nullptr || command->getKind() != CMD_KIND_USER)
     {
-        UserDialogAdgC::filterCommand(command);
+        CnsMeasuringDlgC::filterCommand(command);
         return;
     }
     const EventHandlerC* from = command->getTarget();
@@ -151,8 +103,7 @@ void CnsAsBuiltCheckDlgC::filterCommand(CommandC*& command)
     }
     if (from == m_reflectorField)
     {
-        if (devSetSysValue(87, m_data->reflectorHeight, false) != 0)
-            m_data->reflectorHeight = INVALID_DOUBLE;
+        cnsStoreReflectorHeight(*m_data);
         if (m_measured != 0)
             computeAsBuilt(*m_data);
         return;
@@ -162,10 +113,10 @@ void CnsAsBuiltCheckDlgC::filterCommand(CommandC*& command)
     switch (m_softkeys->getPressedSoftkey())
     {
     case KEY_LAYOUT:
-        toStep(command, CNS_STEP_LAYOUT);
+        toStep(*m_data, command, CNS_STEP_LAYOUT);
         break;
     case KEY_SHIFT:
-        toStep(command, CNS_STEP_SHIFT);
+        toStep(*m_data, command, CNS_STEP_SHIFT);
         break;
     case KEY_MEASURE_RECORD:
         measureAndRecord();

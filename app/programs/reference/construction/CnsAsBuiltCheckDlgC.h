@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "app/framework/UserCmdC.h"
-#include "app/framework/UserDialogAdgC.h"
+#include "app/programs/reference/construction/CnsDialogSupport.h"
 
 class ConstructionAdgC;
 class DistanceAdgC;
@@ -13,7 +13,7 @@ struct ConstructionDataT;
 // The as-built check (9640): each measured point's along, offset and
 // height difference against the base line, shown beside the station in the
 // construction view; recording advances the point id.
-class CnsAsBuiltCheckDlgC : public UserDialogAdgC
+class CnsAsBuiltCheckDlgC : public CnsMeasuringDlgC
 {
 public:
     static constexpr std::int16_t DIALOG_ID = 9640;
@@ -36,7 +36,6 @@ public:
     CnsAsBuiltCheckDlgC(const CnsAsBuiltCheckDlgC&) = delete;
     CnsAsBuiltCheckDlgC& operator=(const CnsAsBuiltCheckDlgC&) = delete;
 
-    void handleEvent(EventC* event, CommandC*& command) override;
     void filterCommand(CommandC*& command) override;
     bool isUsable() const override;
     void activate() override;
@@ -44,10 +43,10 @@ public:
     bool isMeasured() const { return m_measured != 0; }
 
 private:
-    void measure();
-    void measureAndRecord();
+    void refreshAfterMeasurement() override;
+    void measure() override;
+    void measureAndRecord() override;
     void recordIfUsable();
-    void toStep(CommandC*& command, std::int32_t step);
 
     ConstructionDataT* m_data;
     std::uint8_t m_measured;

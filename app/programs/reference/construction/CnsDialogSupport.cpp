@@ -1,12 +1,18 @@
 #include "app/programs/reference/construction/CnsDialogSupport.h"
 
 #include "app/framework/DevFacade.h"
+#include "app/framework/EventC.h"
 #include "app/framework/FixStringT.h"
+#include "app/framework/KeyCodes.h"
+#include "app/framework/KeyEvtC.h"
+#include "app/framework/NopCmdC.h"
+#include "app/framework/UserDlgCmdC.h"
 #include "app/framework/SettingsServicesIC.h"
 #include "app/menus/MenuSupport.h"
 #include "app/programs/reference/construction/CnsMsgBoxes.h"
 #include "app/programs/reference/construction/ConstructionDataT.h"
 #include "app/services/JobRecording.h"
+#include "platform/CoreTypes.h"
 
 namespace
 {
@@ -34,4 +40,58 @@ CommandC* cnsStartEdmSettings()
     SettingsServicesIC* settings = SettingsServicesIC::instance();
     return startOrNotAvailable(
         settings != nullptr ? settings->createEdmSetupAppl(ConstructionDataT::PROGRAM_CODE, 0) : nullptr, CNS_EDM_NAME);
+}
+
+void cnsStoreReflectorHeight(ConstructionDataT& data)
+{
+    if (devSetSysValue(87, data.reflectorHeight, false) != 0)
+        data.reflectorHeight = INVALID_DOUBLE;
+}
+
+void CnsMeasuringDlgC::toStep(ConstructionDataT& data, CommandC*& command, std::int32_t step)
+{
+    setConstructionStep(data, step);
+    delete command;
+    command = new UserDlgCmdC(0, 0);
+    command->setTarget(this);
+}
+
+void CnsMeasuringDlgC::handleEvent(EventC* event, CommandC*& command)
+{
+    const std::int32_t type = event != nullptr ? event->getType() : UI_EVENT_NONE;
+    if (type == UI_EVENT_MEASUREMENT)
+    {
+        if (EventHandlerC* next = getNextHandler())
+            next->handleEvent(event, command);
+        if (command == nullptr)
+        {
+            refreshAfterMeasurement();
+            command = new NopCmdC();
+        }
+        return;
+    }
+    const KeyEvtC* key = KeyEvtC::fromEvent(event);
+    if (key == nullptr)
+    {
+        UserDialogAdgC::handleEvent(event, command);
+        return;
+    }
+    if (EventHandlerC* next = getNextHandler())
+        next->handleEvent(event, command);
+    if (command == nullptr)
+    {
+        if (key->getKeyCode() == KEY_TRIGGER_2)
+        {
+            measure();
+            command = new NopCmdC();
+        }
+        else if (key->getKeyCode() == KEY_TRIGGER_1)
+        {
+            measureAndRecord();
+            command = new NopCmdC();
+        }
+    }
+    if (command != nullptr && command->getTarget() == nullptr)
+        command->setTarget(this);
+    filterCommand(command);
 }

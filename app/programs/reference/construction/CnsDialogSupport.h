@@ -1,9 +1,12 @@
 #pragma once
 #include <cstdint>
 
+#include "app/framework/UserDialogAdgC.h"
+
 class CommandC;
 class DialogAdgC;
 class FixStringT;
+struct ConstructionDataT;
 
 // What the construction program's dialogs share: the steps they lead to,
 // the recording with the box for an id that cannot be recorded, and the
@@ -21,3 +24,25 @@ bool cnsCheckIdOrWarn(const FixStringT& id);
 void cnsRecordMeasurement(FixStringT& id);
 // The command that starts the EDM settings over the dialog.
 CommandC* cnsStartEdmSettings();
+// The reflector height as typed, handed to the instrument; invalid when it
+// refuses it.
+void cnsStoreReflectorHeight(ConstructionDataT& data);
+
+// The measuring dialogs (layout, as-built check): a measurement event or a
+// trigger key goes to the handlers above first; what they leave refreshes
+// the dialog, measures (trigger 2) or measures and records (trigger 1).
+class CnsMeasuringDlgC : public UserDialogAdgC
+{
+public:
+    explicit CnsMeasuringDlgC(std::int16_t dialogId) : UserDialogAdgC(dialogId) {}
+
+    void handleEvent(EventC* event, CommandC*& command) override;
+
+protected:
+    // A measurement event no handler above took.
+    virtual void refreshAfterMeasurement() = 0;
+    virtual void measure() = 0;
+    virtual void measureAndRecord() = 0;
+    // The step set and the dialog left with a command for it.
+    void toStep(ConstructionDataT& data, CommandC*& command, std::int32_t step);
+};

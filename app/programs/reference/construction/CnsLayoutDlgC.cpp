@@ -6,11 +6,7 @@
 #include "app/displays/SetOutPositionAdgC.h"
 #include "app/framework/ApplCmdC.h"
 #include "app/framework/DevFacade.h"
-#include "app/framework/EventC.h"
-#include "app/framework/KeyCodes.h"
-#include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
-#include "app/framework/UserDlgCmdC.h"
 #include "app/programs/reference/construction/CnsDialogSupport.h"
 #include "app/programs/reference/construction/ConstructionDataT.h"
 #include "app/services/ErrPtDataInvDlgC.h"
@@ -27,7 +23,7 @@ constexpr unsigned short CNSLAYOUT_STATUS_RECORDING = 185;
 } // namespace
 
 CnsLayoutDlgC::CnsLayoutDlgC(ConstructionDataT* data)
-    : UserDialogAdgC(DIALOG_ID), m_data(data), m_measured(0), m_searchPending(0),
+    : CnsMeasuringDlgC(DIALOG_ID), m_data(data), m_measured(0), m_searchPending(0),
       m_inputCopy{INVALID_DOUBLE, INVALID_DOUBLE, INVALID_DOUBLE}, m_command(CMD_KIND_USER, 0)
 {
     m_idCopy.clear();
@@ -58,7 +54,7 @@ CnsLayoutDlgC::~CnsLayoutDlgC()
 
 bool CnsLayoutDlgC::isUsable() const
 {
-    return UserDialogAdgC::isUsable() && m_idField->isUsable() && m_reflectorField->isUsable() &&
+    return CnsMeasuringDlgC::isUsable() && m_idField->isUsable() && m_reflectorField->isUsable() &&
            m_alongField->isUsable() && m_offsetField->isUsable() && m_heightField->isUsable() &&
            m_graphic->isUsable() && m_softkeys->isUsable();
 }
@@ -76,7 +72,7 @@ void CnsLayoutDlgC::activate()
     m_inputCopy[0] = m_data->layoutAlong;
     m_inputCopy[1] = m_data->layoutOffset;
     m_inputCopy[2] = m_data->layoutHeight;
-    UserDialogAdgC::activate();
+    CnsMeasuringDlgC::activate();
 }
 
 void CnsLayoutDlgC::takeSearchResult()
@@ -182,59 +178,16 @@ void CnsLayoutDlgC::measureAndRecord()
         record();
 }
 
-void CnsLayoutDlgC::toStep(CommandC*& command, std::int32_t step)
+void CnsLayoutDlgC::refreshAfterMeasurement()
 {
-    setConstructionStep(*m_data, step);
-    delete command;
-    command = new UserDlgCmdC(0, 0);
-    command->setTarget(this);
-}
-
-void CnsLayoutDlgC::handleEvent(EventC* event, CommandC*& command)
-{
-    const std::int32_t type = event != nullptr ? event->getType() : UI_EVENT_NONE;
-    if (type == UI_EVENT_MEASUREMENT)
-    {
-        if (EventHandlerC* next = getNextHandler())
-            next->handleEvent(event, command);
-        if (command == nullptr)
-        {
-            computeLayoutDifferences(*m_data, currentMode());
-            command = new NopCmdC();
-        }
-        return;
-    }
-    const KeyEvtC* key = KeyEvtC::fromEvent(event);
-    if (key == nullptr)
-    {
-        UserDialogAdgC::handleEvent(event, command);
-        return;
-    }
-    if (EventHandlerC* next = getNextHandler())
-        next->handleEvent(event, command);
-    if (command == nullptr)
-    {
-        if (key->getKeyCode() == KEY_TRIGGER_2)
-        {
-            measure();
-            command = new NopCmdC();
-        }
-        else if (key->getKeyCode() == KEY_TRIGGER_1)
-        {
-            measureAndRecord();
-            command = new NopCmdC();
-        }
-    }
-    if (command != nullptr && command->getTarget() == nullptr)
-        command->setTarget(this);
-    filterCommand(command);
+    computeLayoutDifferences(*m_data, currentMode());
 }
 
 void CnsLayoutDlgC::filterCommand(CommandC*& command)
 {
     if (command == nullptr || command->getKind() != CMD_KIND_USER)
     {
-        UserDialogAdgC::filterCommand(command);
+        CnsMeasuringDlgC::filterCommand(command);
         return;
     }
     const EventHandlerC* from = command->getTarget();
@@ -252,8 +205,7 @@ void CnsLayoutDlgC::filterCommand(CommandC*& command)
     }
     if (from == m_reflectorField)
     {
-        if (devSetSysValue(87, m_data->reflectorHeight, false) != 0)
-            m_data->reflectorHeight = INVALID_DOUBLE;
+        cnsStoreReflectorHeight(*m_data);
         computeLayoutDifferences(*m_data, currentMode());
         return;
     }
@@ -262,10 +214,10 @@ void CnsLayoutDlgC::filterCommand(CommandC*& command)
     switch (m_softkeys->getPressedSoftkey())
     {
     case KEY_AS_BUILT:
-        toStep(command, CNS_STEP_AS_BUILT);
+        toStep(*m_data, command, CNS_STEP_AS_BUILT);
         break;
     case KEY_SHIFT:
-        toStep(command, CNS_STEP_SHIFT);
+        toStep(*m_data, command, CNS_STEP_SHIFT);
         break;
     case KEY_MEASURE_RECORD:
         measureAndRecord();

@@ -3,7 +3,7 @@
 
 #include "app/framework/FixStringT.h"
 #include "app/framework/UserCmdC.h"
-#include "app/framework/UserDialogAdgC.h"
+#include "app/programs/reference/construction/CnsDialogSupport.h"
 
 class DistanceAdgC;
 class PointNoAdgC;
@@ -16,7 +16,7 @@ struct ConstructionDataT;
 // reflector to it: the angle to turn, after a distance the longitudinal,
 // lateral and height differences (measured minus design). Recording keeps
 // the point id.
-class CnsLayoutDlgC : public UserDialogAdgC
+class CnsLayoutDlgC : public CnsMeasuringDlgC
 {
 public:
     static constexpr std::int16_t DIALOG_ID = 9620;
@@ -39,7 +39,6 @@ public:
     CnsLayoutDlgC(const CnsLayoutDlgC&) = delete;
     CnsLayoutDlgC& operator=(const CnsLayoutDlgC&) = delete;
 
-    void handleEvent(EventC* event, CommandC*& command) override;
     void filterCommand(CommandC*& command) override;
     bool isUsable() const override;
     void activate() override;
@@ -50,15 +49,15 @@ public:
     PointNoAdgC& getPointIdField() const { return *m_idField; }
 
 private:
-    void measure();
-    void measureAndRecord();
+    void refreshAfterMeasurement() override;
+    void measure() override;
+    void measureAndRecord() override;
     void record();
     void takeSearchResult();
     // A layout input or the id edited: the id looked up, the differences
     // anew, the id cleared when typed values no longer are a job point's.
     void afterEdit(CommandC*& command, bool idEdited);
     void search(CommandC*& command, const FixStringT& pattern);
-    void toStep(CommandC*& command, std::int32_t step);
     std::int32_t currentMode() const { return m_measured != 0 ? 0 : 1; }
 
     ConstructionDataT* m_data;
