@@ -15,6 +15,7 @@
 #include "app/framework/UserDlgCmdC.h"
 #include "app/menus/MenuSupport.h"
 #include "app/programs/reference/RLIDataC.h"
+#include "app/programs/reference/RefPointDlgFields.h"
 #include "app/services/ErrNoDistanceDlgC.h"
 #include "app/services/JobRecording.h"
 #include "app/services/MeasuredValues.h"
@@ -35,15 +36,6 @@ constexpr std::int32_t RLIBAS_SEARCH_FILTER = 2;
 // The EDM settings' entry name for the "not available" box.
 constexpr TEXT_ID RLIBAS_EDM_NAME = 277;
 
-double rlibasRead(unsigned short id, VALUE_RELATION relation)
-{
-    double display = INVALID_DOUBLE;
-    double value = INVALID_DOUBLE;
-    if (getSysValueOrInvalid(id, relation, display, value) == 0)
-        return INVALID_DOUBLE;
-    return value;
-}
-
 short rlibasDistanceStatus()
 {
     return devGetStatusOr(RLIBAS_DISTANCE_VALID, 0);
@@ -63,19 +55,10 @@ RLiBasPtDlgC::RLiBasPtDlgC(std::int16_t dialogId)
     m_idField = new PointNoAdgC(id(POINT_ID), &m_pointId, &m_command);
     m_angleFields[0] = new AngleAdgC(id(HZ), &m_hz, nullptr, 21);
     m_angleFields[1] = new AngleAdgC(id(V), &m_v, nullptr, 22);
-    for (int k = 0; k < 3; ++k)
-    {
-        m_distanceFields[3 * k] = new DistanceAdgC(id(FIRST_DISTANCE + 3 * k), &m_dist23[k], nullptr, 0, INVALID_DOUBLE);
-        m_distanceFields[3 * k + 1] =
-            new DistanceAdgC(id(FIRST_DISTANCE + 3 * k + 1), &m_dist22[k], nullptr, 0, INVALID_DOUBLE);
-        m_distanceFields[3 * k + 2] =
-            new DistanceAdgC(id(FIRST_DISTANCE + 3 * k + 2), &m_distKept[k], nullptr, 0, INVALID_DOUBLE);
-        m_coordinateFields[k] = new CoordinateAdgC(id(FIRST_COORDINATE_22 + k), &m_coord22[k], nullptr, 0, INVALID_DOUBLE);
-        m_coordinateFields[3 + k] =
-            new CoordinateAdgC(id(FIRST_COORDINATE_23 + k), &m_coord23[k], nullptr, 0, INVALID_DOUBLE);
-        m_coordinateFields[6 + k] =
-            new CoordinateAdgC(id(FIRST_COORDINATE_KEPT + k), &m_coordKept[k], nullptr, 0, INVALID_DOUBLE);
-    }
+    static_assert(FIRST_COORDINATE_23 == FIRST_COORDINATE_22 + 3 && FIRST_COORDINATE_KEPT == FIRST_COORDINATE_22 + 6,
+                  "the coordinate fields follow each other");
+    refPointCreateValueFields(id(FIRST_DISTANCE), id(FIRST_COORDINATE_22), m_dist23, m_dist22, m_distKept, m_coord22,
+                              m_coord23, m_coordKept, m_distanceFields, m_coordinateFields);
     m_reflectorField = new DistanceAdgC(id(REFLECTOR_HEIGHT), &m_reflector, &m_command, 0, INVALID_DOUBLE);
     m_softkeys = new SoftkeysAdgC(id(SOFTKEY_BAR));
     for (int key = KEY_SEARCH; key <= KEY_RECORD; ++key)
@@ -87,12 +70,7 @@ RLiBasPtDlgC::~RLiBasPtDlgC()
     hide();
     delete m_softkeys;
     delete m_reflectorField;
-    for (CoordinateAdgC* field : m_coordinateFields)
-        delete field;
-    for (DistanceAdgC* field : m_distanceFields)
-        delete field;
-    for (AngleAdgC* field : m_angleFields)
-        delete field;
+    refPointDeleteValueFields(m_angleFields, m_distanceFields, m_coordinateFields);
     delete m_idField;
 }
 
@@ -100,19 +78,13 @@ bool RLiBasPtDlgC::isUsable() const
 {
     bool usable = UserDialogAdgC::isUsable() && m_idField->isUsable() && m_reflectorField->isUsable() &&
                   m_softkeys->isUsable();
-    for (const AngleAdgC* field : m_angleFields)
-        usable = usable && field->isUsable();
-    for (const DistanceAdgC* field : m_distanceFields)
-        usable = usable && field->isUsable();
-    for (const CoordinateAdgC* field : m_coordinateFields)
-        usable = usable && field->isUsable();
-    return usable;
+    return usable && refPointValueFieldsUsable(m_angleFields, m_distanceFields, m_coordinateFields);
 }
 
 void RLiBasPtDlgC::activate()
 {
     setNextFreePointId(m_pointId, 0, false);
-    m_reflector = rlibasRead(RLIBAS_REFLECTOR, VALUE_CURRENT);
+    m_reflector = refPointReadValue(RLIBAS_REFLECTOR, VALUE_CURRENT);
     if (rlibasDistanceStatus() == 0)
         m_distanceMeasured = 0;
     devMeasAngle();
@@ -123,13 +95,13 @@ void RLiBasPtDlgC::activate()
 
 void RLiBasPtDlgC::readCurrentValues()
 {
-    m_hz = rlibasRead(21, VALUE_CURRENT);
-    m_v = rlibasRead(22, VALUE_CURRENT);
+    m_hz = refPointReadValue(21, VALUE_CURRENT);
+    m_v = refPointReadValue(22, VALUE_CURRENT);
     const bool current = rlibasDistanceStatus() == 1 && m_distanceMeasured != 0;
     for (int k = 0; k < 3; ++k)
     {
-        m_dist22[k] = current ? rlibasRead(RLIBAS_DISTANCES[k], VALUE_CURRENT) : INVALID_DOUBLE;
-        m_coord22[k] = current ? rlibasRead(RLIBAS_TARGET[k], VALUE_CURRENT) : INVALID_DOUBLE;
+        m_dist22[k] = current ? refPointReadValue(RLIBAS_DISTANCES[k], VALUE_CURRENT) : INVALID_DOUBLE;
+        m_coord22[k] = current ? refPointReadValue(RLIBAS_TARGET[k], VALUE_CURRENT) : INVALID_DOUBLE;
     }
 }
 
@@ -140,8 +112,8 @@ void RLiBasPtDlgC::readMeasuredValues(bool activating)
     {
         for (int k = 0; k < 3; ++k)
         {
-            m_dist23[k] = m_distKept[k] = rlibasRead(RLIBAS_DISTANCES[k], VALUE_LAST_MEASUREMENT);
-            m_coord23[k] = m_coordKept[k] = rlibasRead(RLIBAS_TARGET[k], VALUE_LAST_MEASUREMENT);
+            m_dist23[k] = m_distKept[k] = refPointReadValue(RLIBAS_DISTANCES[k], VALUE_LAST_MEASUREMENT);
+            m_coord23[k] = m_coordKept[k] = refPointReadValue(RLIBAS_TARGET[k], VALUE_LAST_MEASUREMENT);
         }
         return;
     }
@@ -151,8 +123,8 @@ void RLiBasPtDlgC::readMeasuredValues(bool activating)
         return;
     for (int k = 0; k < 3; ++k)
     {
-        m_distKept[k] = status != 0 ? rlibasRead(RLIBAS_DISTANCES[k], VALUE_LAST_MEASUREMENT) : INVALID_DOUBLE;
-        m_coordKept[k] = status != 0 ? rlibasRead(RLIBAS_TARGET[k], VALUE_LAST_MEASUREMENT) : INVALID_DOUBLE;
+        m_distKept[k] = status != 0 ? refPointReadValue(RLIBAS_DISTANCES[k], VALUE_LAST_MEASUREMENT) : INVALID_DOUBLE;
+        m_coordKept[k] = status != 0 ? refPointReadValue(RLIBAS_TARGET[k], VALUE_LAST_MEASUREMENT) : INVALID_DOUBLE;
     }
 }
 

@@ -16,6 +16,7 @@
 #include "app/framework/SettingsServicesIC.h"
 #include "app/framework/UserDlgCmdC.h"
 #include "app/menus/MenuSupport.h"
+#include "app/programs/reference/RefPointDlgFields.h"
 #include "app/programs/reference/plane/RefPlaneStateT.h"
 #include "app/programs/reference/plane/RepMsgBoxes.h"
 #include "app/services/ErrNoDistanceDlgC.h"
@@ -38,15 +39,6 @@ constexpr TEXT_ID REPBASE_MEASURED_TITLE = 26734;
 // The point search's item filter of kind 2.
 constexpr std::int32_t REPBASE_SEARCH_FILTER = 2;
 constexpr TEXT_ID REPBASE_EDM_NAME = 15633;
-
-double repBaseRead(unsigned short id, VALUE_RELATION relation)
-{
-    double display = INVALID_DOUBLE;
-    double value = INVALID_DOUBLE;
-    if (getSysValueOrInvalid(id, relation, display, value) == 0)
-        return INVALID_DOUBLE;
-    return value;
-}
 
 bool repBaseDistanceCurrent()
 {
@@ -71,19 +63,10 @@ RepBasePtDlgC::RepBasePtDlgC(std::int16_t dialogId, RefPlaneStateT* state)
         m_idFields[i] = new PointNoAdgC(id(FIRST_ID + i), &m_ids[i], &m_command);
     m_angleFields[0] = new AngleAdgC(id(HZ), &m_hz, nullptr, 21);
     m_angleFields[1] = new AngleAdgC(id(V), &m_v, nullptr, 22);
-    for (int k = 0; k < 3; ++k)
-    {
-        m_distanceFields[3 * k] = new DistanceAdgC(id(FIRST_DISTANCE + 3 * k), &m_dist23[k], nullptr, 0, INVALID_DOUBLE);
-        m_distanceFields[3 * k + 1] =
-            new DistanceAdgC(id(FIRST_DISTANCE + 3 * k + 1), &m_dist22[k], nullptr, 0, INVALID_DOUBLE);
-        m_distanceFields[3 * k + 2] =
-            new DistanceAdgC(id(FIRST_DISTANCE + 3 * k + 2), &m_distKept[k], nullptr, 0, INVALID_DOUBLE);
-        m_coordinateFields[k] = new CoordinateAdgC(id(FIRST_COORDINATE_22 + k), &m_coord22[k], nullptr, 0, INVALID_DOUBLE);
-        m_coordinateFields[3 + k] =
-            new CoordinateAdgC(id(FIRST_COORDINATE_23 + k), &m_coord23[k], nullptr, 0, INVALID_DOUBLE);
-        m_coordinateFields[6 + k] =
-            new CoordinateAdgC(id(FIRST_COORDINATE_KEPT + k), &m_coordKept[k], nullptr, 0, INVALID_DOUBLE);
-    }
+    static_assert(FIRST_COORDINATE_23 == FIRST_COORDINATE_22 + 3 && FIRST_COORDINATE_KEPT == FIRST_COORDINATE_22 + 6,
+                  "the coordinate fields follow each other");
+    refPointCreateValueFields(id(FIRST_DISTANCE), id(FIRST_COORDINATE_22), m_dist23, m_dist22, m_distKept, m_coord22,
+                              m_coord23, m_coordKept, m_distanceFields, m_coordinateFields);
     m_reflectorField = new DistanceAdgC(id(REFLECTOR_HEIGHT), &m_reflector, &m_command, 0, INVALID_DOUBLE);
     m_softkeys = new SoftkeysAdgC(id(SOFTKEY_BAR));
     for (int key = KEY_SEARCH; key <= KEY_RECORD; ++key)
@@ -96,12 +79,7 @@ RepBasePtDlgC::~RepBasePtDlgC()
     hide();
     delete m_softkeys;
     delete m_reflectorField;
-    for (CoordinateAdgC* field : m_coordinateFields)
-        delete field;
-    for (DistanceAdgC* field : m_distanceFields)
-        delete field;
-    for (AngleAdgC* field : m_angleFields)
-        delete field;
+    refPointDeleteValueFields(m_angleFields, m_distanceFields, m_coordinateFields);
     for (PointNoAdgC* field : m_idFields)
         delete field;
     delete m_titleField;
@@ -113,13 +91,7 @@ bool RepBasePtDlgC::isUsable() const
                   m_softkeys->isUsable();
     for (const PointNoAdgC* field : m_idFields)
         usable = usable && field->isUsable();
-    for (const AngleAdgC* field : m_angleFields)
-        usable = usable && field->isUsable();
-    for (const DistanceAdgC* field : m_distanceFields)
-        usable = usable && field->isUsable();
-    for (const CoordinateAdgC* field : m_coordinateFields)
-        usable = usable && field->isUsable();
-    return usable;
+    return usable && refPointValueFieldsUsable(m_angleFields, m_distanceFields, m_coordinateFields);
 }
 
 void RepBasePtDlgC::activate()
@@ -164,23 +136,23 @@ void RepBasePtDlgC::readKept()
     const bool current = repBaseDistanceCurrent();
     for (int k = 0; k < 3; ++k)
     {
-        m_distKept[k] = current ? repBaseRead(REPBASE_DISTANCES[k], VALUE_LAST_MEASUREMENT) : INVALID_DOUBLE;
-        m_coordKept[k] = current ? repBaseRead(REPBASE_TARGET[k], VALUE_LAST_MEASUREMENT) : INVALID_DOUBLE;
+        m_distKept[k] = current ? refPointReadValue(REPBASE_DISTANCES[k], VALUE_LAST_MEASUREMENT) : INVALID_DOUBLE;
+        m_coordKept[k] = current ? refPointReadValue(REPBASE_TARGET[k], VALUE_LAST_MEASUREMENT) : INVALID_DOUBLE;
     }
 }
 
 void RepBasePtDlgC::readValues(bool activating)
 {
-    m_hz = repBaseRead(21, VALUE_CURRENT);
-    m_v = repBaseRead(22, VALUE_CURRENT);
+    m_hz = refPointReadValue(21, VALUE_CURRENT);
+    m_v = refPointReadValue(22, VALUE_CURRENT);
     if (repBaseDistanceCurrent() && m_distanceMeasured != 0)
     {
         for (int k = 0; k < 3; ++k)
         {
-            m_dist22[k] = repBaseRead(REPBASE_DISTANCES[k], VALUE_CURRENT);
-            m_dist23[k] = repBaseRead(REPBASE_DISTANCES[k], VALUE_LAST_MEASUREMENT);
-            m_coord22[k] = repBaseRead(REPBASE_TARGET[k], VALUE_CURRENT);
-            m_coord23[k] = repBaseRead(REPBASE_TARGET[k], VALUE_LAST_MEASUREMENT);
+            m_dist22[k] = refPointReadValue(REPBASE_DISTANCES[k], VALUE_CURRENT);
+            m_dist23[k] = refPointReadValue(REPBASE_DISTANCES[k], VALUE_LAST_MEASUREMENT);
+            m_coord22[k] = refPointReadValue(REPBASE_TARGET[k], VALUE_CURRENT);
+            m_coord23[k] = refPointReadValue(REPBASE_TARGET[k], VALUE_LAST_MEASUREMENT);
             m_distKept[k] = m_dist23[k];
             m_coordKept[k] = m_coord23[k];
         }
@@ -244,8 +216,8 @@ void RepBasePtDlgC::handleEvent(EventC* event, CommandC*& command)
     {
         if (EventHandlerC* next = getNextHandler())
             next->handleEvent(event, command);
-        m_hz = repBaseRead(21, VALUE_CURRENT);
-        m_v = repBaseRead(22, VALUE_CURRENT);
+        m_hz = refPointReadValue(21, VALUE_CURRENT);
+        m_v = refPointReadValue(22, VALUE_CURRENT);
         const short mode = devGetStatusOr(REPBASE_EDM_MODE, 0);
         if (mode == 5 || mode == 9)
             readValues(false);
