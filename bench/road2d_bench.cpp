@@ -61,6 +61,28 @@ void road2dBenchReport(benchmark::State& state, double program, double reference
     state.counters["ratio"] = program / reference;
 }
 
+// Each timed iteration: the program locating every point (rounds times),
+// then the reference's round as often, both reported.
+template <class F>
+void road2dBenchRun(benchmark::State& state, Road2DDataT& data, const std::vector<Road2DBenchPointT>& points,
+                    int rounds, F&& referenceRound)
+{
+    for (auto _ : state)
+    {
+        const double program = road2dBenchNs(
+            [&] {
+                for (const Road2DBenchPointT& p : points)
+                {
+                    data.locatedPoint.set(p.e, p.n, 0.0);
+                    computeRoad2DPoint(data);
+                    benchmark::DoNotOptimize(data.locatedChainage);
+                }
+            },
+            rounds);
+        road2dBenchReport(state, program, road2dBenchNs(referenceRound, rounds));
+    }
+}
+
 // The spiral of the headless run: from (20, 30), left, straight first.
 constexpr double ROAD2DBENCH_SPIRAL[4] = {20.0, 30.0, 42.92671063533767, 59.64226672599494};
 
@@ -79,32 +101,16 @@ void BM_Road2DSpiral(benchmark::State& state)
     SpiralC kept;
     kept.setFromPoints(RoadPointC(ROAD2DBENCH_SPIRAL[0], ROAD2DBENCH_SPIRAL[1]),
                        RoadPointC(ROAD2DBENCH_SPIRAL[2], ROAD2DBENCH_SPIRAL[3]), INVALID_DOUBLE, -150.0, 37.5);
-    for (auto _ : state)
-    {
-        const double program = road2dBenchNs(
-            [&] {
-                for (const Road2DBenchPointT& p : points)
-                {
-                    data.locatedPoint.set(p.e, p.n, 0.0);
-                    computeRoad2DPoint(data);
-                    benchmark::DoNotOptimize(data.locatedChainage);
-                }
-            },
-            20);
-        const double reference = road2dBenchNs(
-            [&] {
-                for (const Road2DBenchPointT& p : points)
-                {
-                    double along = 0.0;
-                    double offset = 0.0;
-                    kept.projectPoint(RoadPointC(p.e, p.n), PATH_HORIZONTAL, nullptr, &along, &offset, nullptr);
-                    benchmark::DoNotOptimize(along);
-                    benchmark::DoNotOptimize(offset);
-                }
-            },
-            20);
-        road2dBenchReport(state, program, reference);
-    }
+    road2dBenchRun(state, data, points, 20, [&] {
+        for (const Road2DBenchPointT& p : points)
+        {
+            double along = 0.0;
+            double offset = 0.0;
+            kept.projectPoint(RoadPointC(p.e, p.n), PATH_HORIZONTAL, nullptr, &along, &offset, nullptr);
+            benchmark::DoNotOptimize(along);
+            benchmark::DoNotOptimize(offset);
+        }
+    });
 }
 
 void BM_Road2DStraight(benchmark::State& state)
@@ -115,39 +121,23 @@ void BM_Road2DStraight(benchmark::State& state)
     data.endPoint.set(1080.0, 2060.0, 0.0);
     data.startChainage = 250.0;
     const std::vector<Road2DBenchPointT> points = road2dBenchPoints(1000.0, 2000.0, 1080.0, 2060.0);
-    for (auto _ : state)
-    {
-        const double program = road2dBenchNs(
-            [&] {
-                for (const Road2DBenchPointT& p : points)
-                {
-                    data.locatedPoint.set(p.e, p.n, 0.0);
-                    computeRoad2DPoint(data);
-                    benchmark::DoNotOptimize(data.locatedChainage);
-                }
-            },
-            2000);
-        const double reference = road2dBenchNs(
-            [&] {
-                for (const Road2DBenchPointT& p : points)
-                {
-                    // The element read each time, as the program reads its
-                    // record.
-                    double el[5] = {1000.0, 2000.0, 1080.0, 2060.0, 250.0};
-                    benchmark::DoNotOptimize(el);
-                    const double a = std::atan2(el[2] - el[0], el[3] - el[1]);
-                    const double b = std::atan2(p.e - el[0], p.n - el[1]);
-                    const double d = std::hypot(p.e - el[0], p.n - el[1]);
-                    double along = d * std::cos(b - a);
-                    double offset = d * std::sin(b - a);
-                    double chainage = el[4] + along;
-                    benchmark::DoNotOptimize(offset);
-                    benchmark::DoNotOptimize(chainage);
-                }
-            },
-            2000);
-        road2dBenchReport(state, program, reference);
-    }
+    road2dBenchRun(state, data, points, 2000, [&] {
+        for (const Road2DBenchPointT& p : points)
+        {
+            // The element read each time, as the program reads its
+            // record.
+            double el[5] = {1000.0, 2000.0, 1080.0, 2060.0, 250.0};
+            benchmark::DoNotOptimize(el);
+            const double a = std::atan2(el[2] - el[0], el[3] - el[1]);
+            const double b = std::atan2(p.e - el[0], p.n - el[1]);
+            const double d = std::hypot(p.e - el[0], p.n - el[1]);
+            double along = d * std::cos(b - a);
+            double offset = d * std::sin(b - a);
+            double chainage = el[4] + along;
+            benchmark::DoNotOptimize(offset);
+            benchmark::DoNotOptimize(chainage);
+        }
+    });
 }
 
 void BM_Road2DCurve(benchmark::State& state)
@@ -159,44 +149,28 @@ void BM_Road2DCurve(benchmark::State& state)
     data.radius = 80.0;
     data.curveDirection = 1;
     const std::vector<Road2DBenchPointT> points = road2dBenchPoints(500.0, 500.0, 560.0, 540.0);
-    for (auto _ : state)
-    {
-        const double program = road2dBenchNs(
-            [&] {
-                for (const Road2DBenchPointT& p : points)
-                {
-                    data.locatedPoint.set(p.e, p.n, 0.0);
-                    computeRoad2DPoint(data);
-                    benchmark::DoNotOptimize(data.locatedChainage);
-                }
-            },
-            2000);
-        const double reference = road2dBenchNs(
-            [&] {
-                for (const Road2DBenchPointT& p : points)
-                {
-                    // The centre to the right of the chord, then the swept
-                    // angle clockwise from the start's radial.
-                    double el[5] = {500.0, 500.0, 560.0, 540.0, 80.0};
-                    benchmark::DoNotOptimize(el);
-                    const double ce = el[2] - el[0];
-                    const double cn = el[3] - el[1];
-                    const double c = std::hypot(ce, cn);
-                    const double h = std::sqrt(el[4] * el[4] - c * c / 4.0);
-                    const double me = el[0] + ce / 2.0 + h * cn / c;
-                    const double mn = el[1] + cn / 2.0 - h * ce / c;
-                    double sweep = std::atan2(p.e - me, p.n - mn) - std::atan2(el[0] - me, el[1] - mn);
-                    if (sweep < 0.0)
-                        sweep += 2.0 * ROAD2DBENCH_PI;
-                    double along = el[4] * sweep;
-                    double offset = el[4] - std::hypot(p.e - me, p.n - mn);
-                    benchmark::DoNotOptimize(along);
-                    benchmark::DoNotOptimize(offset);
-                }
-            },
-            2000);
-        road2dBenchReport(state, program, reference);
-    }
+    road2dBenchRun(state, data, points, 2000, [&] {
+        for (const Road2DBenchPointT& p : points)
+        {
+            // The centre to the right of the chord, then the swept
+            // angle clockwise from the start's radial.
+            double el[5] = {500.0, 500.0, 560.0, 540.0, 80.0};
+            benchmark::DoNotOptimize(el);
+            const double ce = el[2] - el[0];
+            const double cn = el[3] - el[1];
+            const double c = std::hypot(ce, cn);
+            const double h = std::sqrt(el[4] * el[4] - c * c / 4.0);
+            const double me = el[0] + ce / 2.0 + h * cn / c;
+            const double mn = el[1] + cn / 2.0 - h * ce / c;
+            double sweep = std::atan2(p.e - me, p.n - mn) - std::atan2(el[0] - me, el[1] - mn);
+            if (sweep < 0.0)
+                sweep += 2.0 * ROAD2DBENCH_PI;
+            double along = el[4] * sweep;
+            double offset = el[4] - std::hypot(p.e - me, p.n - mn);
+            benchmark::DoNotOptimize(along);
+            benchmark::DoNotOptimize(offset);
+        }
+    });
 }
 } // namespace
 

@@ -127,25 +127,7 @@ void CheckRoadDlgC::onKey(EventC* event, CommandC*& command)
 
 void CheckRoadDlgC::onCommand(CommandC*& command)
 {
-    EventHandlerC* target = command->getTarget();
-    if (target == m_reflectorField)
-    {
-        resetRefreshCounter();
-        takeReflectorHeight(m_reflectorHeight, command);
-        return;
-    }
-    if (target == m_lineList)
-    {
-        replaceWithNop(command);
-        computeValues();
-        return;
-    }
-    if (target != m_softkeys)
-    {
-        replaceWithNop(command);
-        return;
-    }
-    runCheckKey(m_softkeys->getPressedSoftkey() - KEY_MEASURE_RECORD, command);
+    runCheckCommand(command, m_reflectorField, m_lineList, *m_softkeys, KEY_MEASURE_RECORD, m_reflectorHeight);
 }
 
 int CheckRoadDlgC::recordResult()

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/adgets/SoftkeysAdgC.h"
 #include "app/framework/BusyStateGuardC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/DlgCmdC.h"
@@ -132,6 +133,31 @@ void CommonBaseMeasDlg::runCheckKey(int key, CommandC*& command)
         replaceWithNop(command);
         break;
     }
+}
+
+void CommonBaseMeasDlg::runCheckCommand(CommandC*& command, const EventHandlerC* reflectorField,
+                                        const EventHandlerC* lineList, const SoftkeysAdgC& softkeys,
+                                        std::int16_t firstKey, double& reflectorHeight)
+{
+    const EventHandlerC* target = command->getTarget();
+    if (target == reflectorField)
+    {
+        resetRefreshCounter();
+        takeReflectorHeight(reflectorHeight, command);
+        return;
+    }
+    if (target == lineList)
+    {
+        replaceWithNop(command);
+        computeValues();
+        return;
+    }
+    if (target != &softkeys)
+    {
+        replaceWithNop(command);
+        return;
+    }
+    runCheckKey(softkeys.getPressedSoftkey() - firstKey, command);
 }
 
 void CommonBaseMeasDlg::computeInRange()

@@ -5,6 +5,7 @@
 #include "app/programs/roads/road3d/CommonBaseDlg.h"
 
 class SelectionListAdgC;
+class SoftkeysAdgC;
 
 // Base of the road 3D dialogs that measure a point and compare it with the
 // design (road and slope stake-out and check): the measuring keys, the
@@ -85,6 +86,11 @@ protected:
     void resumeStake(double& reflectorHeight, FixStringT& chainageText);
     // Runs the check dialogs' softkey (its place from the first key).
     void runCheckKey(int key, CommandC*& command);
+    // A check dialog's command: the reflector height field's, the line
+    // list's (computes again), its softkeys' (firstKey the id of the first);
+    // anything else is answered with nothing.
+    void runCheckCommand(CommandC*& command, const EventHandlerC* reflectorField, const EventHandlerC* lineList,
+                         const SoftkeysAdgC& softkeys, std::int16_t firstKey, double& reflectorHeight);
     // Computes, then clears the results of a chainage outside the road
     // that the user did not accept.
     void computeInRange();

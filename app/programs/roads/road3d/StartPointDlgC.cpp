@@ -4,7 +4,6 @@
 #include "app/adgets/PointNoAdgC.h"
 #include "app/adgets/SelectionListAdgC.h"
 #include "app/adgets/SoftkeysAdgC.h"
-#include "app/framework/NopCmdC.h"
 #include "app/framework/StatusSettingsC.h"
 #include "app/programs/roads/alignment/PathC.h"
 #include "app/programs/roads/road3d/CheckObjDlgC.h"
@@ -282,12 +281,5 @@ void StartPointDlgC::editLastElement(CommandC*& command)
 
 void StartPointDlgC::onEscape(CommandC*& command)
 {
-    if (command != nullptr)
-        return;
-    if (!road3dedit::confirmLeave())
-    {
-        command = new NopCmdC();
-        return;
-    }
-    road3dedit::backToSelection(*this, command);
+    road3dedit::leaveEditor(*this, true, command);
 }
