@@ -142,6 +142,8 @@ public:
 
     bool up() const { return m_up; }
     const std::string& base() const { return m_base; }
+    // The simulated boards, for a benchmark that turns the telescope.
+    InstrumentSimC& sim() { return m_sim; }
 
 private:
     std::string m_base;
