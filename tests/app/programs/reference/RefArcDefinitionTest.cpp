@@ -284,8 +284,8 @@ TEST_F(RefArcDefinitionTest, TheRadiusOfAChordIsRefusedWhenItCannotSpanIt)
         EXPECT_EQ(press(RefArcRadiusDlgC::CONTINUE_SOFTKEY), std::vector<int>({RAD_RADIUS_BOX}));
         EXPECT_TRUE(radii().empty());
         EXPECT_EQ(step(), 14);
-        EXPECT_EQ(topId(), RefArcRadiusDlgC::DIALOG_ID);
         EXPECT_EQ(data().getSignedRadius(), 12.0);
+        ASSERT_EQ(topId(), RefArcRadiusDlgC::DIALOG_ID);
     }
     dialog.setRadius(5.0);
     EXPECT_TRUE(press(RefArcRadiusDlgC::CONTINUE_SOFTKEY).empty());
