@@ -17,6 +17,7 @@
 #include "app/framework/DlgCmdC.h"
 #include "app/framework/KeyCodes.h"
 #include "app/framework/KeyEvtC.h"
+#include "app/framework/UiServices.h"
 #include "app/menus/InitDlgC.h"
 #include "app/programs/reference/RLIDataC.h"
 #include "app/programs/reference/RLiBasPtDlgC.h"
@@ -73,8 +74,18 @@ protected:
     }
     void TearDown() override
     {
+        // The dialogs go before the language data they point into.
         m_quill.reset();
+        if (!m_german.empty())
+            loadUiResources(m_language.data(), static_cast<std::uint32_t>(m_language.size()));
         SurveyFixture::TearDown();
+    }
+    // The German language file in place of the English one.
+    void loadGerman()
+    {
+        m_german = gfx::readHostFile(ORLA_WIDGET_TEST_LAY_DE);
+        ASSERT_FALSE(m_german.empty());
+        loadUiResources(m_german.data(), static_cast<std::uint32_t>(m_german.size()));
     }
     // The arc program with its set-up confirmed: the method menu on top.
     void toMethodMenu()
@@ -206,6 +217,7 @@ protected:
 
     RefLineDialogTableT m_table;
     RefLineApplC* m_appl = nullptr;
+    std::vector<std::uint8_t> m_german;
 };
 
 // Each method by its softkey (and one by its numbered line): the arc
@@ -589,5 +601,38 @@ TEST_F(RefArcDefinitionTest, TheStakeOutMenuOpensAMethodAndRefusesMeasuring)
         EXPECT_EQ(topId(), method == 5 ? RefArcResultChoiceStartEndRadiusDlgC::DIALOG_ID : RefArcResultDlgC::DIALOG_ID);
         m_quill.reset();
     }
+}
+// The German texts fit: the method menu, the radius, the information, both
+// pages of the choice of arc, a result and the stake-out menu.
+TEST_F(RefArcDefinitionTest, TheGermanTextsFit)
+{
+    loadGerman();
+    toMethodMenu();
+    expectGoldenFrame("refline_11600_de");
+    defineMethod(5);
+    setPoint(1, "S", {0.0, 0.0});
+    setPoint(2, "E", {10.0, 0.0});
+    data().setRadius(10.0);
+    data().setSignedRadius(10.0);
+    jump(5, 14);
+    expectGoldenFrame("refline_11770_de");
+    jump(5, 15);
+    ASSERT_EQ(topId(), RefArcResultInfoStartEndRadiusDlgC::DIALOG_ID);
+    expectGoldenFrame("refline_11800_de");
+    jump(1, 16);
+    ASSERT_EQ(topId(), RefArcResultChoiceStartEndRadiusDlgC::DIALOG_ID);
+    expectGoldenFrame("refline_11820_arc1_de");
+    auto* tree = dynamic_cast<DialogWdgC*>(top()->getWidget());
+    ASSERT_NE(tree, nullptr);
+    tree->nextPage();
+    expectGoldenFrame("refline_11820_arc2_de");
+    defineMethod(4);
+    setPoint(0, "C", {5.0, -8.660254037844});
+    jump(4, 15);
+    ASSERT_EQ(topId(), RefArcResultDlgC::DIALOG_ID);
+    expectGoldenFrame("refline_11780_de");
+    jump(1, 18);
+    ASSERT_EQ(topId(), RefStakeChDlgC::DIALOG_ID);
+    expectGoldenFrame("refline_11900_de");
 }
 } // namespace
