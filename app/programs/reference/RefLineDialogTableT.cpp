@@ -3,6 +3,9 @@
 #include "app/programs/reference/RLiBasPtDlgC.h"
 #include "app/programs/reference/RLiRefDefDlgC.h"
 #include "app/programs/reference/RefMeaDlgC.h"
+#include "app/programs/reference/RLiGridDlgC.h"
+#include "app/programs/reference/RLiLSegDlgC.h"
+#include "app/programs/reference/RLiStoPointDlgC.h"
 
 namespace
 {
@@ -26,6 +29,36 @@ DialogAdgC* reflineMeasuring(RefLineApplC& program, RLIDataC&)
     return new RLiRefMeaDlgC(&program);
 }
 
+DialogAdgC* reflineStakeDefinition(RefLineApplC&, RLIDataC& data)
+{
+    return new RLiStoDefDlgC(data);
+}
+
+DialogAdgC* reflineStakePoint(RefLineApplC&, RLIDataC& data)
+{
+    return new RLiStoMeaDlgC(data);
+}
+
+DialogAdgC* reflineGridDefinition(RefLineApplC&, RLIDataC& data)
+{
+    return new RLiGridDefDlgC(data);
+}
+
+DialogAdgC* reflineGridStakeOut(RefLineApplC&, RLIDataC& data)
+{
+    return new RLiStoGridDlgC(data);
+}
+
+DialogAdgC* reflineSegmentDefinition(RefLineApplC&, RLIDataC& data)
+{
+    return new RLiLSegDefDlgC(data);
+}
+
+DialogAdgC* reflineSegmentStakeOut(RefLineApplC&, RLIDataC& data)
+{
+    return new RLiStoLSegDlgC(data);
+}
+
 RefLineDialogTableT reflineMakeTable()
 {
     RefLineDialogTableT table{};
@@ -35,6 +68,13 @@ RefLineDialogTableT reflineMakeTable()
     table.creators[4] = reflineBasePoint2;
     table.creators[5] = reflineDefinition;
     table.creators[6] = reflineMeasuring;
+    // The line's three stake-outs, each a definition and its stake-out.
+    table.creators[7] = reflineStakeDefinition;
+    table.creators[8] = reflineStakePoint;
+    table.creators[26] = reflineGridDefinition;
+    table.creators[27] = reflineGridStakeOut;
+    table.creators[28] = reflineSegmentDefinition;
+    table.creators[29] = reflineSegmentStakeOut;
     return table;
 }
 } // namespace
