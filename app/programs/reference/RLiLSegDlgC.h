@@ -66,6 +66,7 @@ public:
     bool isModeListSkipped() const;
     bool isSegmentSkipped() const;
     NumericAdgC& countField() { return *m_countField; }
+    const DistanceAdgC& segmentField() const { return *m_segmentField; }
 
 private:
     void onSegment();
