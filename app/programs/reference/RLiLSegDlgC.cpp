@@ -62,6 +62,14 @@ void rliPointsFromLength(double lineLength, double segment, std::int32_t mode, d
     const double r = std::fmod(lineLength, segment);
     double c = (lineLength - r) / segment;
     double rest = lineLength - c * segment;
+    // A remainder short of a whole segment by less than the tolerance is a
+    // whole segment (a measured 29.9999 divided by 10 is three segments,
+    // not two and a remainder of 10).
+    if (rest > 0.0 && segment - rest < tolerance)
+    {
+        c += 1.0;
+        rest = 0.0;
+    }
     // Only a remainder adds points: without one the line divides into
     // whole segments in every mode.
     if (mode != 2 && rest >= tolerance)

@@ -218,6 +218,10 @@ TEST(RefLineSegments, PointsOfEachDivision)
         {9.0, 3.0, 3, 3.0, false, {3.0, 6.0, 9.0}},
         {10.0, 2.5, 2, 4.0, false, {2.5, 5.0, 7.5, 10.0}},
         {10.0004, 10.0, 0, 1.0, false, {10.0004}},
+        // Short of whole segments by less than the tolerance: no remainder
+        // of almost a segment, in any mode.
+        {29.9999, 10.0, 0, 3.0, false, {10.0, 20.0, 29.9999}},
+        {29.9999, 10.0, 3, 3.0, false, {10.0, 20.0, 29.9999}},
     };
     for (const CaseT& c : cases)
     {
