@@ -121,6 +121,7 @@ TEST_F(RefLineStakeoutRun, SegmentGridAndPointStakedAlongTheLine)
     expectGolden("13000.png", "w165_refline_13000");
     expectGolden("13007.png", "w165_refline_13007");
     expectGolden("5660.png", "w165_refline_5660");
+    expectGolden("5690-before.png", "w165_refline_5690_before");
     expectGolden("5690-measured.png", "w165_refline_5690_measured");
     expectSoundJob();
 

@@ -644,5 +644,17 @@ TEST_F(RefLineStakeoutTest, WithoutBaseHeightsNoHeightIsStaked)
     char word[16] = {};
     dialog.word(RLiStoBaseDlgC::WORD_HEIGHT).toNarrow(word, sizeof word);
     EXPECT_STREQ(word, "--");
+    // Kept: the trigger returns to the definition even when nothing was
+    // recorded, without marking the values as a staked point's.
+    boxes([&] { deliverKey(KEY_ESC); });
+    ASSERT_EQ(topId(), RLiStoDefDlgC::DIALOG_ID);
+    boxes([&] { ASSERT_TRUE(pressSoftkey(5682)); });
+    ASSERT_EQ(topId(), RLiStoMeaDlgC::DIALOG_ID);
+    data().stakeFlag = 0;
+    m_tmc.waits.push_back(8);
+    EXPECT_EQ(boxes([&] { deliverKey(KEY_TRIGGER_1); }), std::vector<int>({6080}));
+    EXPECT_EQ(topId(), RLiStoDefDlgC::DIALOG_ID);
+    EXPECT_EQ(data().stakeFlag, 0);
+    EXPECT_TRUE(records<FSRefLineOffsetC>(25).empty());
 }
 } // namespace
