@@ -18,6 +18,7 @@
 #include "app/framework/DlgCmdC.h"
 #include "app/framework/KeyCodes.h"
 #include "app/framework/MeasurementEvtC.h"
+#include "app/framework/UiServices.h"
 #include "app/menus/MenuSupport.h"
 #include "app/menus/InitDlgC.h"
 #include "app/programs/reference/RLIDataC.h"
@@ -190,9 +191,17 @@ protected:
         ASSERT_EQ(topId(), RLiStoLSegDlgC::DIALOG_ID);
     }
 
+    void loadGerman()
+    {
+        m_german = gfx::readHostFile(ORLA_WIDGET_TEST_LAY_DE);
+        ASSERT_FALSE(m_german.empty());
+        loadUiResources(m_german.data(), static_cast<std::uint32_t>(m_german.size()));
+    }
+
     orientationtest::PointSearchD m_search;
     PointSearchIC* m_realSearch = nullptr;
     RefLineApplC* m_appl = nullptr;
+    std::vector<std::uint8_t> m_german;
 };
 
 // The division's points by mode, counted from a length or a number, with
@@ -656,5 +665,38 @@ TEST_F(RefLineStakeoutTest, WithoutBaseHeightsNoHeightIsStaked)
     EXPECT_EQ(topId(), RLiStoDefDlgC::DIALOG_ID);
     EXPECT_EQ(data().stakeFlag, 0);
     EXPECT_TRUE(records<FSRefLineOffsetC>(25).empty());
+}
+// The German texts fit: the segment definition with its mode, the segment
+// and grid stake-outs, the point's definition and stake-out.
+TEST_F(RefLineStakeoutTest, TheStakeOutsInGerman)
+{
+    loadGerman();
+    toDefinition();
+    boxes([&] { ASSERT_TRUE(pressSoftkey(5626)); });
+    boxes([&] { shownAs<RLiLSegDefDlgC>().commitSegment(7.0); });
+    shownAs<RLiLSegDefDlgC>().chooseMode(1);
+    expectGoldenFrame("refline_13027_de");
+    boxes([&] { ASSERT_TRUE(pressSoftkey(RLiLSegDefDlgC::KEY_ACCEPT)); });
+    ASSERT_EQ(topId(), RLiStoLSegDlgC::DIALOG_ID);
+    nextPage();
+    expectGoldenFrame("refline_13036_de");
+    boxes([&] { deliverKey(KEY_ESC); });
+    boxes([&] { deliverKey(KEY_ESC); });
+    boxes([&] { ASSERT_TRUE(pressSoftkey(5625)); });
+    auto& grid = shownAs<RLiGridDefDlgC>();
+    grid.commitStart(0.0);
+    grid.setAlongStep(5.0);
+    expectGoldenFrame("refline_13000_de");
+    boxes([&] { ASSERT_TRUE(pressSoftkey(RLiGridDefDlgC::KEY_ACCEPT)); });
+    expectGoldenFrame("refline_13007_de");
+    boxes([&] { deliverKey(KEY_ESC); });
+    boxes([&] { deliverKey(KEY_ESC); });
+    boxes([&] { ASSERT_TRUE(pressSoftkey(5623)); });
+    shownAs<RLiStoDefDlgC>().setValues(12.0, -3.0, 0.0);
+    expectGoldenFrame("refline_5660_de");
+    boxes([&] { ASSERT_TRUE(pressSoftkey(5682)); });
+    aimAt({-2.0, 11.0, 10.0});
+    boxes([&] { deliverKey(KEY_TRIGGER_2); });
+    expectGoldenFrame("refline_5690_de");
 }
 } // namespace
