@@ -7,6 +7,10 @@
 #include "app/programs/reference/RefArcDefineDlgC.h"
 #include "app/programs/reference/RefArcResultDlgC.h"
 
+#include "app/programs/reference/RLiGridDlgC.h"
+#include "app/programs/reference/RLiLSegDlgC.h"
+#include "app/programs/reference/RLiStoPointDlgC.h"
+
 namespace
 {
 DialogAdgC* reflineBasePoint1(RefLineApplC&, RLIDataC&)
@@ -82,6 +86,36 @@ DialogAdgC* refarcStakeMenu(RefLineApplC& program, RLIDataC&)
     return new RefStakeChDlgC(&program);
 }
 
+DialogAdgC* reflineStakeDefinition(RefLineApplC&, RLIDataC& data)
+{
+    return new RLiStoDefDlgC(data);
+}
+
+DialogAdgC* reflineStakePoint(RefLineApplC&, RLIDataC& data)
+{
+    return new RLiStoMeaDlgC(data);
+}
+
+DialogAdgC* reflineGridDefinition(RefLineApplC&, RLIDataC& data)
+{
+    return new RLiGridDefDlgC(data);
+}
+
+DialogAdgC* reflineGridStakeOut(RefLineApplC&, RLIDataC& data)
+{
+    return new RLiStoGridDlgC(data);
+}
+
+DialogAdgC* reflineSegmentDefinition(RefLineApplC&, RLIDataC& data)
+{
+    return new RLiLSegDefDlgC(data);
+}
+
+DialogAdgC* reflineSegmentStakeOut(RefLineApplC&, RLIDataC& data)
+{
+    return new RLiStoLSegDlgC(data);
+}
+
 RefLineDialogTableT reflineMakeTable()
 {
     RefLineDialogTableT table{};
@@ -102,6 +136,14 @@ RefLineDialogTableT reflineMakeTable()
     table.creators[16] = refarcChoiceOfArc;
     table.creators[17] = refarcMeasuring;
     table.creators[18] = refarcStakeMenu;
+
+    // The line's three stake-outs, each a definition and its stake-out.
+    table.creators[7] = reflineStakeDefinition;
+    table.creators[8] = reflineStakePoint;
+    table.creators[26] = reflineGridDefinition;
+    table.creators[27] = reflineGridStakeOut;
+    table.creators[28] = reflineSegmentDefinition;
+    table.creators[29] = reflineSegmentStakeOut;
     return table;
 }
 } // namespace
