@@ -9,8 +9,16 @@
 #include "app/adgets/TitleStringAdgC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/DlgCmdC.h"
+#include "app/framework/EventC.h"
+#include "app/framework/KeyCodes.h"
+#include "app/framework/KeyEvtC.h"
+#include "app/framework/NopCmdC.h"
+#include "app/framework/SettingsServicesIC.h"
+#include "app/menus/MenuSupport.h"
+#include "app/programs/height/OffsetDialogKeys.h"
 #include "app/services/EdmPrismServices.h"
 #include "app/services/MeasuredValues.h"
+#include "app/services/PointIds.h"
 #include "app/services/UnitTexts.h"
 #include "platform/CoreTypes.h"
 
@@ -20,7 +28,15 @@ constexpr unsigned short MEASPOINT_PRISM_TYPE = 130;
 constexpr unsigned short MEASPOINT_ATMOSPHERE_PPM = 522;
 constexpr unsigned short MEASPOINT_PRISM_CONSTANT = 58;
 constexpr unsigned short MEASPOINT_PROJECTION_PPM = 524;
+constexpr unsigned short MEASPOINT_REFLECTOR_HEIGHT = 87;
+constexpr unsigned short MEASPOINT_EDM_MODE = 161;
 constexpr int MEASPOINT_SOFTKEYS = 5;
+// The softkeys by their place in the bar.
+constexpr std::int16_t MEASPOINT_KEY_MEASURE_RECORD_TAKE = MeasPointBaseDlgC::FIRST_SOFTKEY;
+constexpr std::int16_t MEASPOINT_KEY_EDM = MeasPointBaseDlgC::FIRST_SOFTKEY + 1;
+constexpr std::int16_t MEASPOINT_KEY_TAKE = MeasPointBaseDlgC::FIRST_SOFTKEY + 2;
+constexpr std::int16_t MEASPOINT_KEY_MEASURE = MeasPointBaseDlgC::FIRST_SOFTKEY + 3;
+constexpr std::int16_t MEASPOINT_KEY_RECORD_TAKE = MeasPointBaseDlgC::FIRST_SOFTKEY + 4;
 
 double measPointValue(unsigned short id)
 {
@@ -29,10 +45,18 @@ double measPointValue(unsigned short id)
     getSysValueOrInvalid(id, VALUE_CURRENT, display, value);
     return value;
 }
+
+void measPointNop(CommandC*& command)
+{
+    delete command;
+    command = new NopCmdC();
+}
 } // namespace
 
-MeasPointBaseDlgC::MeasPointBaseDlgC(unsigned short titleText)
-    : UserDialogAdgC(DIALOG_ID), m_command(0, -1), m_reflectorHeight(INVALID_DOUBLE)
+MeasPointBaseDlgC::MeasPointBaseDlgC(unsigned short titleText, ApplicationC* executor, std::uint8_t programCode,
+                                     std::uint8_t edmProgramCode, bool idCheckWritesText)
+    : UserDialogAdgC(DIALOG_ID), m_executor(executor), m_programCode(programCode), m_edmProgramCode(edmProgramCode),
+      m_idCheckWritesText(idCheckWritesText), m_command(0, -1), m_reflectorHeight(INVALID_DOUBLE)
 {
     m_pointField = new PointNoAdgC(POINT_ID, &m_pointId, &m_command);
     m_pointField->addOptions(1);
@@ -102,4 +126,111 @@ void MeasPointBaseDlgC::close(CommandC*& command)
     closing->setOperation(this, DLG_OP_CLOSE);
     closing->setTarget(this);
     command = closing;
+}
+
+void MeasPointBaseDlgC::handleEvent(EventC* event, CommandC*& command)
+{
+    const std::int32_t type = event != nullptr ? event->getType() : UI_EVENT_NONE;
+    if (type != UI_EVENT_KEY && type != UI_EVENT_MEASUREMENT)
+    {
+        UserDialogAdgC::handleEvent(event, command);
+        return;
+    }
+    if (EventHandlerC* next = getNextHandler())
+        next->handleEvent(event, command);
+    if (command == nullptr && type == UI_EVENT_MEASUREMENT)
+    {
+        m_reading.refreshLive();
+        const short mode = devGetStatusOr(MEASPOINT_EDM_MODE, 0);
+        // Tracking modes bring new distances with the angles.
+        if (mode == 5 || mode == 9)
+            m_reading.refreshMeasured();
+        command = new NopCmdC();
+    }
+    const KeyEvtC* key = KeyEvtC::fromEvent(event);
+    if (command == nullptr && key != nullptr)
+    {
+        switch (key->getKeyCode())
+        {
+        case KEY_ESC:
+            markNothingTaken();
+            close(command);
+            break;
+        case KEY_USER1:
+        case KEY_USER2:
+            handleOffsetDialogKey(key->getKeyCode(), m_programCode, m_programCode, m_executor, command);
+            m_reading.refreshLive();
+            m_reading.refreshMeasured();
+            break;
+        case KEY_TRIGGER_2:
+            measure(command);
+            break;
+        case KEY_TRIGGER_1:
+            measureRecordTake(command);
+            break;
+        default:
+            break;
+        }
+    }
+    if (command != nullptr && command->getTarget() == nullptr)
+        command->setTarget(this);
+    filterCommand(command);
+}
+
+void MeasPointBaseDlgC::filterCommand(CommandC*& command)
+{
+    if (command == nullptr || command->getKind() != CMD_KIND_USER_DLG)
+    {
+        UserDialogAdgC::filterCommand(command);
+        return;
+    }
+    const EventHandlerC* from = command->getTarget();
+    if (from == m_pointField)
+    {
+        checkDoublePointId(m_pointId, 0, m_idCheckWritesText, false);
+        measPointNop(command);
+        return;
+    }
+    if (from == m_reflectorField)
+    {
+        devSetSysValue(MEASPOINT_REFLECTOR_HEIGHT, m_reflectorHeight, false);
+        m_reading.refreshMeasured();
+        measPointNop(command);
+        return;
+    }
+    if (from != m_softkeys)
+    {
+        UserDialogAdgC::filterCommand(command);
+        return;
+    }
+    switch (m_softkeys->getPressedSoftkey())
+    {
+    case MEASPOINT_KEY_MEASURE_RECORD_TAKE:
+        measureRecordTake(command);
+        return;
+    case MEASPOINT_KEY_EDM:
+    {
+        SettingsServicesIC* settings = SettingsServicesIC::instance();
+        delete command;
+        command = startOrNotAvailable(
+            settings != nullptr ? settings->createEdmSetupAppl(m_edmProgramCode, 0) : nullptr, MEASPOINT_KEY_EDM);
+        if (command != nullptr)
+            command->setTarget(this);
+        return;
+    }
+    case MEASPOINT_KEY_TAKE:
+        take(command);
+        return;
+    case MEASPOINT_KEY_MEASURE:
+        delete command;
+        command = nullptr;
+        measure(command);
+        return;
+    case MEASPOINT_KEY_RECORD_TAKE:
+        recordTake(command);
+        return;
+    default:
+        measPointNop(command);
+        return;
+    }
 }

@@ -7,6 +7,7 @@
 #include "app/services/MeasureReadingT.h"
 
 class AngleAdgC;
+class ApplicationC;
 class CoordinateAdgC;
 class DistanceAdgC;
 class PointNoAdgC;
@@ -19,8 +20,9 @@ class TitleStringAdgC;
 // the point id and reflector height (both answer m_command), the zenith
 // angle and direction, the two distances, the live and the measured target
 // position, four information lines (atmospheric ppm, prism, prism constant,
-// projection ppm), the title and the five softkeys 11064 to 11068. What the
-// keys do is the program's.
+// projection ppm), the title and the five softkeys 11064 to 11068. The keys
+// are routed here the same way for both programs; what they do is the
+// program's (the actions below).
 class MeasPointBaseDlgC : public UserDialogAdgC
 {
 public:
@@ -36,18 +38,40 @@ public:
     MeasPointBaseDlgC& operator=(const MeasPointBaseDlgC&) = delete;
 
     bool isUsable() const override;
+    void handleEvent(EventC* event, CommandC*& command) override;
+    void filterCommand(CommandC*& command) override;
 
     const FixStringT& getPointId() const { return m_pointId; }
     const FixStringT& getInfoText(int index) const { return m_info[index]; }
 
 protected:
-    explicit MeasPointBaseDlgC(unsigned short titleText);
+    // The title's text; the program the user keys and the function-key menu
+    // act for, with its application; the program the EDM settings open for;
+    // whether the point id's check writes its text.
+    MeasPointBaseDlgC(unsigned short titleText, ApplicationC* executor, std::uint8_t programCode,
+                      std::uint8_t edmProgramCode, bool idCheckWritesText);
+
+    // Key 25 and the fourth softkey (the command given may be none).
+    virtual void measure(CommandC*& command) = 0;
+    // Key 26 and the first softkey.
+    virtual void measureRecordTake(CommandC*& command) = 0;
+    // The third softkey: the point taken as measured.
+    virtual void take(CommandC*& command) = 0;
+    // The fifth softkey.
+    virtual void recordTake(CommandC*& command) = 0;
+    // Escape, before the dialog closes: the input dialog told that nothing
+    // was taken.
+    virtual void markNothingTaken() = 0;
 
     // The information lines from the instrument's current values.
     void fillInfoTexts();
     // The command that closes the dialog, in place of the one given.
     void close(CommandC*& command);
 
+    ApplicationC* m_executor;
+    std::uint8_t m_programCode;
+    std::uint8_t m_edmProgramCode;
+    bool m_idCheckWritesText;
     UserDlgCmdC m_command;
     FixStringT m_pointId;
     FixStringT m_title;

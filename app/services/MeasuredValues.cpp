@@ -57,6 +57,13 @@ short getSysValueRetry(unsigned short id, VALUE_RELATION relation, double& first
     return code;
 }
 
+double getCurrentValueRetried(unsigned short id)
+{
+    double display = INVALID_DOUBLE;
+    double value = INVALID_DOUBLE;
+    return getSysValueRetry(id, VALUE_CURRENT, display, value) == 0 ? value : INVALID_DOUBLE;
+}
+
 void clearDistanceMeasurement()
 {
     short offset = 0;

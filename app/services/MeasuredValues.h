@@ -10,6 +10,8 @@ int getSysValueOrInvalid(unsigned short id, VALUE_RELATION relation, double& fir
 // Reads again while the read fails, at most ten times without waiting; the
 // last result code.
 short getSysValueRetry(unsigned short id, VALUE_RELATION relation, double& first, double& second);
+// The current value read so; INVALID_DOUBLE when every read failed.
+double getCurrentValueRetried(unsigned short id);
 // Clears the last distance, keeping the target-offset switch (status 168)
 // as it was: the device services clear it with the distance.
 void clearDistanceMeasurement();

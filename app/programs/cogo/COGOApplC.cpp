@@ -579,9 +579,7 @@ bool COGOApplC::calcPlaneOffset()
 bool COGOApplC::storeTraEntry()
 {
     FSTraEntC record;
-    char id[COGO_NARROW_SIZE] = {};
-    cogoNarrow(m_pointId1, id);
-    record.setFromPointId(id);
+    record.setFromPointId(CogoNarrowT(m_pointId1).text);
     record.setAzimuth(m_bearing1);
     record.setDistance(m_distance);
     record.setOffset(m_offset);
@@ -591,11 +589,8 @@ bool COGOApplC::storeTraEntry()
 bool COGOApplC::storeBBEntry()
 {
     FSBBEntC record;
-    char id[COGO_NARROW_SIZE] = {};
-    cogoNarrow(m_pointId1, id);
-    record.setPointId1(id);
-    cogoNarrow(m_pointId2, id);
-    record.setPointId2(id);
+    record.setPointId1(CogoNarrowT(m_pointId1).text);
+    record.setPointId2(CogoNarrowT(m_pointId2).text);
     record.setAzimuth1(m_bearing1);
     record.setAzimuth2(m_bearing2);
     return cogoStoreEntry(record);
@@ -604,11 +599,8 @@ bool COGOApplC::storeBBEntry()
 bool COGOApplC::storeBDEntry()
 {
     FSBDEntC record;
-    char id[COGO_NARROW_SIZE] = {};
-    cogoNarrow(m_pointId1, id);
-    record.setPointId1(id);
-    cogoNarrow(m_pointId2, id);
-    record.setPointId2(id);
+    record.setPointId1(CogoNarrowT(m_pointId1).text);
+    record.setPointId2(CogoNarrowT(m_pointId2).text);
     record.setAzimuth(m_bearing1);
     record.setDistance(m_distance2);
     return cogoStoreEntry(record);
@@ -617,11 +609,8 @@ bool COGOApplC::storeBDEntry()
 bool COGOApplC::storeDDEntry()
 {
     FSDDEntC record;
-    char id[COGO_NARROW_SIZE] = {};
-    cogoNarrow(m_pointId1, id);
-    record.setPointId1(id);
-    cogoNarrow(m_pointId2, id);
-    record.setPointId2(id);
+    record.setPointId1(CogoNarrowT(m_pointId1).text);
+    record.setPointId2(CogoNarrowT(m_pointId2).text);
     record.setDistance1(m_distance1);
     record.setDistance2(m_distance2);
     return cogoStoreEntry(record);
@@ -630,15 +619,10 @@ bool COGOApplC::storeDDEntry()
 bool COGOApplC::storeFPEntry()
 {
     FSFPEntC record;
-    char id[COGO_NARROW_SIZE] = {};
-    cogoNarrow(m_pointId1, id);
-    record.setPointId1(id);
-    cogoNarrow(m_pointId2, id);
-    record.setPointId2(id);
-    cogoNarrow(m_pointId3, id);
-    record.setPointId3(id);
-    cogoNarrow(m_pointId4, id);
-    record.setPointId4(id);
+    record.setPointId1(CogoNarrowT(m_pointId1).text);
+    record.setPointId2(CogoNarrowT(m_pointId2).text);
+    record.setPointId3(CogoNarrowT(m_pointId3).text);
+    record.setPointId4(CogoNarrowT(m_pointId4).text);
     record.setOffset1(m_fpDistance1);
     record.setOffset2(m_fpDistance2);
     char label[COGO_NARROW_SIZE] = {};
@@ -650,24 +634,17 @@ bool COGOApplC::storeFPEntry()
 bool COGOApplC::storeDOEntry()
 {
     FSDOEntC record;
-    char id[COGO_NARROW_SIZE] = {};
-    cogoNarrow(m_pointId1, id);
-    record.setLineStartId(id);
-    cogoNarrow(m_pointId2, id);
-    record.setLineEndId(id);
-    cogoNarrow(m_pointId3, id);
-    record.setPointId(id);
+    record.setLineStartId(CogoNarrowT(m_pointId1).text);
+    record.setLineEndId(CogoNarrowT(m_pointId2).text);
+    record.setPointId(CogoNarrowT(m_pointId3).text);
     return cogoStoreEntry(record);
 }
 
 bool COGOApplC::storeSPDOEntry()
 {
     FSSPDOEntC record;
-    char id[COGO_NARROW_SIZE] = {};
-    cogoNarrow(m_pointId1, id);
-    record.setLineStartId(id);
-    cogoNarrow(m_pointId2, id);
-    record.setLineEndId(id);
+    record.setLineStartId(CogoNarrowT(m_pointId1).text);
+    record.setLineEndId(CogoNarrowT(m_pointId2).text);
     record.setDistance(m_distance);
     record.setOffset(m_offset);
     return cogoStoreEntry(record);
@@ -676,13 +653,9 @@ bool COGOApplC::storeSPDOEntry()
 bool COGOApplC::storeExtenEntry()
 {
     FSExtenEntC record;
-    char id[COGO_NARROW_SIZE] = {};
-    cogoNarrow(m_pointId1, id);
-    record.setLineStartId(id);
-    cogoNarrow(m_pointId2, id);
-    record.setLineEndId(id);
-    cogoNarrow(m_fromPointId, id);
-    record.setThirdPointId(id);
+    record.setLineStartId(CogoNarrowT(m_pointId1).text);
+    record.setLineEndId(CogoNarrowT(m_pointId2).text);
+    record.setThirdPointId(CogoNarrowT(m_fromPointId).text);
     record.setExtension(m_distance);
     return cogoStoreEntry(record);
 }
@@ -697,11 +670,8 @@ bool COGOApplC::storePlaneOffsetEntry()
 bool COGOApplC::storeInverseResult()
 {
     FSInvResultC record;
-    char id[COGO_NARROW_SIZE] = {};
-    cogoNarrow(m_pointId1, id);
-    record.setFromPointId(id);
-    cogoNarrow(m_pointId2, id);
-    record.setToPointId(id);
+    record.setFromPointId(CogoNarrowT(m_pointId1).text);
+    record.setToPointId(CogoNarrowT(m_pointId2).text);
     record.setGrade(m_grade);
     record.setHorizontalDistance(m_distance);
     record.setAzimuth(m_bearing1);
@@ -755,11 +725,9 @@ bool COGOApplC::storePointResult()
         return false;
     char text[COGO_NARROW_SIZE] = {};
     cogoApplText(textId, text);
-    char id[COGO_NARROW_SIZE] = {};
-    cogoNarrow(m_resultPointId1, id);
     FSXYResultC record;
     record.setTaskLabel(text);
-    record.setPointId(id);
+    record.setPointId(CogoNarrowT(m_resultPointId1).text);
     record.setEasting(point->getEast());
     record.setNorthing(point->getNorth());
     const CogoFixedPointT fixed = {&m_resultPointId1, point->getEast(), point->getNorth(), text};
@@ -773,15 +741,12 @@ bool COGOApplC::storeTwoPointResult()
         cogoApplText(COGOAPPL_TEXT_BD, text);
     else if (m_task == COGO_TASK_DISTANCE_DISTANCE)
         cogoApplText(COGOAPPL_TEXT_DD, text);
-    char id[COGO_NARROW_SIZE] = {};
     FSXXYYResultC record;
     record.setTaskLabel(text);
-    cogoNarrow(m_resultPointId1, id);
-    record.setPointId1(id);
+    record.setPointId1(CogoNarrowT(m_resultPointId1).text);
     record.setEasting1(m_point3.getEast());
     record.setNorthing1(m_point3.getNorth());
-    cogoNarrow(m_resultPointId2, id);
-    record.setPointId2(id);
+    record.setPointId2(CogoNarrowT(m_resultPointId2).text);
     record.setEasting2(m_point4.getEast());
     record.setNorthing2(m_point4.getNorth());
     const CogoFixedPointT fixed[2] = {{&m_resultPointId1, m_point3.getEast(), m_point3.getNorth(), text},
@@ -791,10 +756,8 @@ bool COGOApplC::storeTwoPointResult()
 
 bool COGOApplC::storeDOResult()
 {
-    char id[COGO_NARROW_SIZE] = {};
-    cogoNarrow(m_resultPointId1, id);
     FSDOResultC record;
-    record.setPointId(id);
+    record.setPointId(CogoNarrowT(m_resultPointId1).text);
     record.setEasting(m_point4.getEast());
     record.setNorthing(m_point4.getNorth());
     record.setDistance(m_distance);

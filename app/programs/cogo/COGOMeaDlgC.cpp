@@ -1,17 +1,8 @@
 #include "app/programs/cogo/COGOMeaDlgC.h"
 
-#include "app/adgets/DistanceAdgC.h"
-#include "app/adgets/PointNoAdgC.h"
-#include "app/adgets/SoftkeysAdgC.h"
 #include "app/framework/DevFacade.h"
-#include "app/framework/EventC.h"
-#include "app/framework/KeyCodes.h"
-#include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
-#include "app/framework/SettingsServicesIC.h"
-#include "app/menus/MenuSupport.h"
 #include "app/programs/cogo/COGOApplC.h"
-#include "app/programs/height/OffsetDialogKeys.h"
 #include "app/services/CheckDist1DlgC.h"
 #include "app/services/JobRecording.h"
 #include "app/services/MeasuredValues.h"
@@ -24,7 +15,6 @@ namespace
 constexpr std::uint8_t COGOMEA_CODE = COGOApplC::PROGRAM_CODE;
 constexpr unsigned short COGOMEA_REFLECTOR_HEIGHT = 87;
 constexpr unsigned short COGOMEA_DISTANCE_MEASURED = 160;
-constexpr unsigned short COGOMEA_EDM_MODE = 161;
 constexpr unsigned short COGOMEA_TRACKING = 167;
 
 bool cogoMeaTracking()
@@ -39,7 +29,8 @@ void cogoMeaNop(CommandC*& command)
 }
 } // namespace
 
-COGOMeaDlgC::COGOMeaDlgC(COGOApplC* application) : MeasPointBaseDlgC(TITLE_TEXT), m_app(application)
+COGOMeaDlgC::COGOMeaDlgC(COGOApplC* application)
+    : MeasPointBaseDlgC(TITLE_TEXT, application, COGOMEA_CODE, COGOMEA_CODE, true), m_app(application)
 {
     // Opened from an input dialog: a distance measured before does not
     // count for this point (unless tracking keeps measuring).
@@ -98,7 +89,7 @@ void COGOMeaDlgC::takePoint(const FixStringT& id, CommandC*& command)
     close(command);
 }
 
-void COGOMeaDlgC::measureDistance(CommandC*& command)
+void COGOMeaDlgC::measure(CommandC*& command)
 {
     runDistanceMeasurement(COGOMEA_CODE);
     m_reading.refreshLive();
@@ -149,7 +140,7 @@ void COGOMeaDlgC::recordTake(CommandC*& command)
     m_reading.refreshMeasured();
 }
 
-void COGOMeaDlgC::accept(CommandC*& command)
+void COGOMeaDlgC::take(CommandC*& command)
 {
     if (m_app->m_distanceMeasured == 0)
     {
@@ -170,110 +161,7 @@ void COGOMeaDlgC::accept(CommandC*& command)
     takePoint(m_pointId, command);
 }
 
-void COGOMeaDlgC::handleEvent(EventC* event, CommandC*& command)
+void COGOMeaDlgC::markNothingTaken()
 {
-    const std::int32_t type = event != nullptr ? event->getType() : UI_EVENT_NONE;
-    if (type != UI_EVENT_KEY && type != UI_EVENT_MEASUREMENT)
-    {
-        UserDialogAdgC::handleEvent(event, command);
-        return;
-    }
-    if (EventHandlerC* next = getNextHandler())
-        next->handleEvent(event, command);
-    if (command == nullptr && type == UI_EVENT_MEASUREMENT)
-    {
-        m_reading.refreshLive();
-        const short mode = devGetStatusOr(COGOMEA_EDM_MODE, 0);
-        // Tracking modes bring new distances with the angles.
-        if (mode == 5 || mode == 9)
-            m_reading.refreshMeasured();
-        command = new NopCmdC();
-    }
-    const KeyEvtC* key = KeyEvtC::fromEvent(event);
-    if (command == nullptr && key != nullptr)
-    {
-        switch (key->getKeyCode())
-        {
-        case KEY_ESC:
-            // Nothing taken: the input dialog keeps its focus.
-            m_app->setPickedPointLoaded(false);
-            close(command);
-            break;
-        case KEY_USER1:
-        case KEY_USER2:
-            handleOffsetDialogKey(key->getKeyCode(), COGOMEA_CODE, COGOMEA_CODE, m_app, command);
-            m_reading.refreshMeasured();
-            m_reading.refreshLive();
-            break;
-        case KEY_TRIGGER_2:
-            measureDistance(command);
-            break;
-        case KEY_TRIGGER_1:
-            measureRecordTake(command);
-            break;
-        default:
-            break;
-        }
-    }
-    if (command != nullptr && command->getTarget() == nullptr)
-        command->setTarget(this);
-    filterCommand(command);
-}
-
-void COGOMeaDlgC::filterCommand(CommandC*& command)
-{
-    if (command == nullptr || command->getKind() != CMD_KIND_USER_DLG)
-    {
-        UserDialogAdgC::filterCommand(command);
-        return;
-    }
-    const EventHandlerC* from = command->getTarget();
-    if (from == m_pointField)
-    {
-        checkDoublePointId(m_pointId, 0, true, false);
-        cogoMeaNop(command);
-        return;
-    }
-    if (from == m_reflectorField)
-    {
-        devSetSysValue(COGOMEA_REFLECTOR_HEIGHT, m_reflectorHeight, false);
-        m_reading.refreshMeasured();
-        cogoMeaNop(command);
-        return;
-    }
-    if (from != m_softkeys)
-    {
-        UserDialogAdgC::filterCommand(command);
-        return;
-    }
-    switch (m_softkeys->getPressedSoftkey())
-    {
-    case KEY_ALL:
-        measureRecordTake(command);
-        return;
-    case KEY_EDM:
-    {
-        SettingsServicesIC* settings = SettingsServicesIC::instance();
-        delete command;
-        command = startOrNotAvailable(
-            settings != nullptr ? settings->createEdmSetupAppl(COGOMEA_CODE, 0) : nullptr, KEY_EDM);
-        if (command != nullptr)
-            command->setTarget(this);
-        return;
-    }
-    case KEY_ACCEPT:
-        accept(command);
-        return;
-    case KEY_DIST:
-        delete command;
-        command = nullptr;
-        measureDistance(command);
-        return;
-    case KEY_REC:
-        recordTake(command);
-        return;
-    default:
-        cogoMeaNop(command);
-        return;
-    }
+    m_app->setPickedPointLoaded(false);
 }

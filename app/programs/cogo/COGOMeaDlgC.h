@@ -28,8 +28,6 @@ public:
     COGOMeaDlgC(const COGOMeaDlgC&) = delete;
     COGOMeaDlgC& operator=(const COGOMeaDlgC&) = delete;
 
-    void handleEvent(EventC* event, CommandC*& command) override;
-    void filterCommand(CommandC*& command) override;
     void activate() override;
     void deactivate() override {}
 
@@ -38,13 +36,15 @@ public:
 private:
     void fillFields();
     // Key 25 and softkey 11067.
-    void measureDistance(CommandC*& command);
+    void measure(CommandC*& command) override;
     // Key 26 and softkey 11064.
-    void measureRecordTake(CommandC*& command);
-    // Softkey 11066.
-    void accept(CommandC*& command);
+    void measureRecordTake(CommandC*& command) override;
+    // Softkey 11066 (accept).
+    void take(CommandC*& command) override;
     // Softkey 11068.
-    void recordTake(CommandC*& command);
+    void recordTake(CommandC*& command) override;
+    // Escape: the input dialog keeps its focus.
+    void markNothingTaken() override;
     // The measured target into m_searchField's point under the id given:
     // closes the dialog, or a no-operation when the point was refused.
     void takePoint(const FixStringT& id, CommandC*& command);

@@ -63,20 +63,6 @@ double cogoStoDiff(double a, double b)
 {
     return cogoStoValid(a) && cogoStoValid(b) ? a - b : INVALID_DOUBLE;
 }
-
-double cogoStoReadOnce(unsigned short id)
-{
-    double display = INVALID_DOUBLE;
-    double value = INVALID_DOUBLE;
-    return devGetSysValue(id, VALUE_CURRENT, display, value) == 0 ? value : INVALID_DOUBLE;
-}
-
-double cogoStoReadRetried(unsigned short id)
-{
-    double display = INVALID_DOUBLE;
-    double value = INVALID_DOUBLE;
-    return getSysValueRetry(id, VALUE_CURRENT, display, value) == 0 ? value : INVALID_DOUBLE;
-}
 } // namespace
 
 COGOStoDlgC::COGOStoDlgC(COGOApplC* application)
@@ -161,9 +147,9 @@ void COGOStoDlgC::activate()
         }
         if (twoSolutions && isValidDouble(app.m_point4.getEast()) && isValidDouble(app.m_point4.getNorth()))
             m_list->setItemText(1, &app.m_resultPointId2);
-        m_reflectorHeight = cogoStoReadOnce(COGOSTO_REFLECTOR);
-        m_heightReductionPpm = cogoStoReadOnce(COGOSTO_HEIGHT_PPM);
-        m_projectionPpm = cogoStoReadOnce(COGOSTO_PROJECTION_PPM);
+        m_reflectorHeight = devGetSysValueOr(COGOSTO_REFLECTOR, INVALID_DOUBLE);
+        m_heightReductionPpm = devGetSysValueOr(COGOSTO_HEIGHT_PPM, INVALID_DOUBLE);
+        m_projectionPpm = devGetSysValueOr(COGOSTO_PROJECTION_PPM, INVALID_DOUBLE);
         // The face the orientation was taken in; a value other than 0 and 1
         // leaves the flag as it was.
         const short face = devGetStatusOr(COGOSTO_FACE, 0);
@@ -222,20 +208,20 @@ void COGOStoDlgC::refresh()
     if (m_application == nullptr)
         return;
     takeTarget();
-    m_hz = cogoStoReadRetried(21);
-    m_v = cogoStoReadRetried(22);
-    m_hd = cogoStoReadRetried(32);
-    m_measuredE = cogoStoReadRetried(81);
-    m_measuredN = cogoStoReadRetried(82);
-    m_measuredH = cogoStoReadRetried(83);
+    m_hz = getCurrentValueRetried(21);
+    m_v = getCurrentValueRetried(22);
+    m_hd = getCurrentValueRetried(32);
+    m_measuredE = getCurrentValueRetried(81);
+    m_measuredN = getCurrentValueRetried(82);
+    m_measuredH = getCurrentValueRetried(83);
     char station[DEV_SYS_TEXT_SIZE] = {};
     if (devGetSysAscii(COGOSTO_STATION_TEXT, station) != 0)
         station[0] = '\0';
     m_stationId.assignNarrow(station);
-    m_stationE = cogoStoReadRetried(84);
-    m_stationN = cogoStoReadRetried(85);
-    m_stationH = cogoStoReadRetried(86);
-    m_instrumentHeight = cogoStoReadOnce(COGOSTO_INSTRUMENT);
+    m_stationE = getCurrentValueRetried(84);
+    m_stationN = getCurrentValueRetried(85);
+    m_stationH = getCurrentValueRetried(86);
+    m_instrumentHeight = devGetSysValueOr(COGOSTO_INSTRUMENT, INVALID_DOUBLE);
 
     const double dE = cogoStoDiff(m_targetE, m_stationE);
     const double dN = cogoStoDiff(m_targetN, m_stationN);

@@ -157,29 +157,21 @@ bool cogoStorePlaneOffsetEntry(const FixStringT& id1, const FixStringT& id2, con
     if (cogoRecordsSerial())
         return true;
     FSCogoPlaneOffsetEnterC record;
-    char text[COGO_NARROW_SIZE] = {};
-    cogoNarrow(id1, text);
-    record.setPlanePointId1(text);
-    cogoNarrow(id2, text);
-    record.setPlanePointId2(text);
-    cogoNarrow(id3, text);
-    record.setPlanePointId3(text);
-    cogoNarrow(id4, text);
-    record.setPointId(text);
+    record.setPlanePointId1(CogoNarrowT(id1).text);
+    record.setPlanePointId2(CogoNarrowT(id2).text);
+    record.setPlanePointId3(CogoNarrowT(id3).text);
+    record.setPointId(CogoNarrowT(id4).text);
     FixStringT label;
     label.loadText(COGORECORDS_PLANE_TEXT);
-    cogoNarrow(label, text);
-    record.setTaskLabel(text);
+    record.setTaskLabel(CogoNarrowT(label).text);
     return cogoStoreEntry(record);
 }
 
 bool cogoStorePlaneOffsetResult(const FixStringT& resultId, const CoordPointC& point4, const CoordPointC& foot,
                                 double distance)
 {
-    char id[COGO_NARROW_SIZE] = {};
-    cogoNarrow(resultId, id);
     FSCogoPlaneOffsetResultC result;
-    result.setPointId(id);
+    result.setPointId(CogoNarrowT(resultId).text);
     result.setEasting(foot.getEast());
     result.setNorthing(foot.getNorth());
     result.setHeight(foot.getHeight());

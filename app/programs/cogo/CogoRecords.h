@@ -19,6 +19,12 @@ constexpr std::size_t COGO_NARROW_SIZE = 64;
 
 // The narrow form of an id or text, cut to 16 characters.
 void cogoNarrow(const FixStringT& text, char (&out)[COGO_NARROW_SIZE]);
+// The same, held for one statement: record.setPointId(CogoNarrowT(id).text).
+struct CogoNarrowT
+{
+    explicit CogoNarrowT(const FixStringT& value) { cogoNarrow(value, text); }
+    char text[COGO_NARROW_SIZE] = {};
+};
 // Time stamp of now, program code 125, sub-id 0, no flag, the current job.
 void cogoStampRecord(FSFieldbookItemC& record);
 // An entry record: nothing while records go to the serial interface (true);

@@ -1,17 +1,8 @@
 #include "app/programs/height/PlaneOffsetMeaDlgC.h"
 
-#include "app/adgets/DistanceAdgC.h"
-#include "app/adgets/PointNoAdgC.h"
-#include "app/adgets/SoftkeysAdgC.h"
 #include "app/framework/DevFacade.h"
-#include "app/framework/EventC.h"
-#include "app/framework/KeyCodes.h"
-#include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
-#include "app/framework/SettingsServicesIC.h"
-#include "app/menus/MenuSupport.h"
 #include "app/programs/height/ChineseOffsetMeasureApplC.h"
-#include "app/programs/height/OffsetDialogKeys.h"
 #include "app/services/CheckDist1DlgC.h"
 #include "app/services/JobRecording.h"
 #include "app/services/MeasuredValues.h"
@@ -24,7 +15,6 @@ namespace
 constexpr std::uint8_t PLANEMEA_CODE = OcnPlaneOffsetDataC::PROGRAM_CODE;
 constexpr unsigned short PLANEMEA_REFLECTOR_HEIGHT = 87;
 constexpr unsigned short PLANEMEA_DISTANCE_MEASURED = 160;
-constexpr unsigned short PLANEMEA_EDM_MODE = 161;
 constexpr unsigned short PLANEMEA_HZ = 21;
 
 double planeMeaValue(unsigned short id, VALUE_RELATION relation)
@@ -48,7 +38,8 @@ void planeMeaNop(CommandC*& command)
 } // namespace
 
 PlaneOffsetMeaDlgC::PlaneOffsetMeaDlgC(ChineseOffsetMeasureApplC* application)
-    : MeasPointBaseDlgC(TITLE_TEXT), m_app(application), m_distanceMeasured(0)
+    : MeasPointBaseDlgC(TITLE_TEXT, application, PLANEMEA_CODE, EDM_PROGRAM_CODE, false), m_app(application),
+      m_distanceMeasured(0)
 {
 }
 
@@ -121,6 +112,13 @@ void PlaneOffsetMeaDlgC::measureRecordTake(CommandC*& command)
 
 void PlaneOffsetMeaDlgC::take(CommandC*& command)
 {
+    if (m_distanceMeasured == 0)
+    {
+        planeMeaNop(command);
+        CheckDist1DlgC box;
+        box.run();
+        return;
+    }
     if (!checkPointIdUsable(m_pointId, true))
     {
         planeMeaNop(command);
@@ -149,119 +147,7 @@ void PlaneOffsetMeaDlgC::recordTake(CommandC*& command)
     refreshMeasured();
 }
 
-void PlaneOffsetMeaDlgC::handleEvent(EventC* event, CommandC*& command)
+void PlaneOffsetMeaDlgC::markNothingTaken()
 {
-    const std::int32_t type = event != nullptr ? event->getType() : UI_EVENT_NONE;
-    if (type != UI_EVENT_KEY && type != UI_EVENT_MEASUREMENT)
-    {
-        UserDialogAdgC::handleEvent(event, command);
-        return;
-    }
-    if (EventHandlerC* next = getNextHandler())
-        next->handleEvent(event, command);
-    if (command == nullptr && type == UI_EVENT_MEASUREMENT)
-    {
-        refreshLive();
-        const short mode = devGetStatusOr(PLANEMEA_EDM_MODE, 0);
-        // Tracking modes bring new distances with the angles.
-        if (mode == 5 || mode == 9)
-            refreshMeasured();
-        command = new NopCmdC();
-    }
-    const KeyEvtC* key = KeyEvtC::fromEvent(event);
-    if (command == nullptr && key != nullptr)
-    {
-        switch (key->getKeyCode())
-        {
-        case KEY_ESC:
-            // Nothing taken: the input dialog keeps its focus.
-            m_app->setPointTaken(false);
-            close(command);
-            break;
-        case KEY_USER1:
-        case KEY_USER2:
-            handleOffsetDialogKey(key->getKeyCode(), PLANEMEA_CODE, PLANEMEA_CODE, m_app, command);
-            refreshLive();
-            refreshMeasured();
-            break;
-        case KEY_TRIGGER_2:
-            measure(command);
-            break;
-        case KEY_TRIGGER_1:
-            measureRecordTake(command);
-            break;
-        default:
-            break;
-        }
-    }
-    if (command != nullptr && command->getTarget() == nullptr)
-        command->setTarget(this);
-    filterCommand(command);
-}
-
-void PlaneOffsetMeaDlgC::filterCommand(CommandC*& command)
-{
-    if (command == nullptr || command->getKind() != CMD_KIND_USER_DLG)
-    {
-        UserDialogAdgC::filterCommand(command);
-        return;
-    }
-    const EventHandlerC* from = command->getTarget();
-    if (from == m_pointField)
-    {
-        checkDoublePointId(m_pointId, 0, false, false);
-        planeMeaNop(command);
-        return;
-    }
-    if (from == m_reflectorField)
-    {
-        devSetSysValue(PLANEMEA_REFLECTOR_HEIGHT, m_reflectorHeight, false);
-        refreshMeasured();
-        planeMeaNop(command);
-        return;
-    }
-    if (from != m_softkeys)
-    {
-        UserDialogAdgC::filterCommand(command);
-        return;
-    }
-    switch (m_softkeys->getPressedSoftkey())
-    {
-    case KEY_MEASURE_RECORD:
-        measureRecordTake(command);
-        return;
-    case KEY_EDM:
-    {
-        SettingsServicesIC* settings = SettingsServicesIC::instance();
-        delete command;
-        command = startOrNotAvailable(
-            settings != nullptr ? settings->createEdmSetupAppl(EDM_PROGRAM_CODE, 0) : nullptr, KEY_EDM);
-        if (command != nullptr)
-            command->setTarget(this);
-        return;
-    }
-    case KEY_TAKE:
-        if (m_distanceMeasured != 0)
-        {
-            take(command);
-            return;
-        }
-        planeMeaNop(command);
-        {
-            CheckDist1DlgC box;
-            box.run();
-        }
-        return;
-    case KEY_MEASURE:
-        delete command;
-        command = nullptr;
-        measure(command);
-        return;
-    case KEY_RECORD:
-        recordTake(command);
-        return;
-    default:
-        planeMeaNop(command);
-        return;
-    }
+    m_app->setPointTaken(false);
 }

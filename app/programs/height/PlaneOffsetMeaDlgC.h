@@ -26,8 +26,6 @@ public:
     PlaneOffsetMeaDlgC(const PlaneOffsetMeaDlgC&) = delete;
     PlaneOffsetMeaDlgC& operator=(const PlaneOffsetMeaDlgC&) = delete;
 
-    void handleEvent(EventC* event, CommandC*& command) override;
-    void filterCommand(CommandC*& command) override;
     void activate() override;
 
     // Angles and, with a distance measured, the relation-22 plan position.
@@ -42,13 +40,15 @@ public:
 
 private:
     // Softkey 11067 and key 25.
-    void measure(CommandC*& command);
+    void measure(CommandC*& command) override;
     // Softkey 11064 and key 26.
-    void measureRecordTake(CommandC*& command);
-    // Softkey 11066.
-    void take(CommandC*& command);
+    void measureRecordTake(CommandC*& command) override;
+    // Softkey 11066: without a distance measured here nothing is taken.
+    void take(CommandC*& command) override;
     // Softkey 11068: without a distance nothing is recorded or taken.
-    void recordTake(CommandC*& command);
+    void recordTake(CommandC*& command) override;
+    // Escape: the input dialog keeps its focus.
+    void markNothingTaken() override;
     // The measured target into the selected point: closes the dialog, or a
     // no-operation when it lacked a coordinate.
     void takeAndClose(CommandC*& command);

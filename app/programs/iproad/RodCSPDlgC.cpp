@@ -1,60 +1,26 @@
 #include "app/programs/iproad/RodCSPDlgC.h"
 
-#include "app/adgets/DistanceAdgC.h"
-#include "app/adgets/SelectionListAdgC.h"
-#include "app/adgets/SoftkeysAdgC.h"
-#include "app/adgets/StringAdgC.h"
-#include "app/programs/iproad/RodDataC.h"
-#include "app/programs/iproad/RodDlgSupport.h"
 #include "app/storage/FSCssPTC.h"
 #include "app/storage/FSTypes.h"
-#include "platform/CoreTypes.h"
 
 namespace
 {
 // Counters up to "9999/9999" still fit the field.
 constexpr std::size_t RODCSP_COUNTER_LIMIT = 9;
+constexpr RodPointListDlgC::IdsT RODCSP_IDS = {RodCSPDlgC::DIALOG_ID, RodCSPDlgC::COUNTER, RodCSPDlgC::CHAINAGE_LIST,
+                                                RodCSPDlgC::OFFSET, RodCSPDlgC::HEIGHT, RodCSPDlgC::TEXT,
+                                                RodCSPDlgC::SOFTKEY_BAR, RodCSPDlgC::BACK_SOFTKEY,
+                                                RodCSPDlgC::DELETE_SOFTKEY, RodCSPDlgC::DELETE_ALL_SOFTKEY};
 } // namespace
 
 RodCSPDlgC::RodCSPDlgC(RodApplC*)
-    : RodBrowserDlgC(DIALOG_ID, m_points, FS_ITEM_IP_ROAD_CROSS_SECTION_POINT, RODCSP_COUNTER_LIMIT),
-      m_offset(INVALID_DOUBLE), m_height(INVALID_DOUBLE), m_command(static_cast<std::uint16_t>(DIALOG_ID), -1)
+    : RodPointListDlgC(RODCSP_IDS, m_points, FS_ITEM_IP_ROAD_CROSS_SECTION_POINT, RODCSP_COUNTER_LIMIT)
 {
-    m_counterField = new StringAdgC(COUNTER, &m_counterText, nullptr);
-    m_list = new SelectionListAdgC(CHAINAGE_LIST);
-    m_list->addItemText(&m_nameText, nullptr);
-    m_offsetField = new DistanceAdgC(OFFSET, &m_offset, nullptr, 0, INVALID_DOUBLE);
-    m_heightField = new DistanceAdgC(HEIGHT, &m_height, nullptr, 0, INVALID_DOUBLE);
-    m_textField = new StringAdgC(TEXT, &m_text, nullptr);
-    m_softkeys = new SoftkeysAdgC(SOFTKEY_BAR);
-    for (std::int16_t id : {BACK_SOFTKEY, DELETE_SOFTKEY, DELETE_ALL_SOFTKEY})
-        m_softkeys->addSoftkey(id, &m_command);
-    clearShown();
 }
 
 RodCSPDlgC::~RodCSPDlgC()
 {
     hide();
-    delete m_softkeys;
-    delete m_textField;
-    delete m_heightField;
-    delete m_offsetField;
-    delete m_list;
-    delete m_counterField;
-}
-
-bool RodCSPDlgC::areAdgetsUsable() const
-{
-    return m_counterField->isUsable() && m_list->isUsable() && m_offsetField->isUsable() &&
-           m_heightField->isUsable() && m_textField->isUsable() && m_softkeys->isUsable();
-}
-
-void RodCSPDlgC::clearShown()
-{
-    m_nameText.clear();
-    m_text.clear();
-    m_offset = INVALID_DOUBLE;
-    m_height = INVALID_DOUBLE;
 }
 
 bool RodCSPDlgC::showRecord(const FSRecordRefT& ref)
@@ -62,33 +28,9 @@ bool RodCSPDlgC::showRecord(const FSRecordRefT& ref)
     FSCssPTC point;
     if (!point.load(ref))
         return false;
-    double chainage = 0.0;
-    RodDataC::unpackRodPointId(point.getPointId(), chainage, m_offset);
-    m_nameText.format("%.3lf", chainage);
+    showPointId(point.getPointId());
     m_height = point.getValue();
     m_text.format("%s", point.getSecondText());
     m_jobName.format("%s", point.getOwnJobName());
     return true;
-}
-
-void RodCSPDlgC::onCommand(CommandC*& command)
-{
-    if (command->getTarget() != m_softkeys)
-        return;
-    switch (m_softkeys->getPressedSoftkey())
-    {
-    case BACK_SOFTKEY:
-        answer(command, VALUE_BACK);
-        return;
-    case DELETE_SOFTKEY:
-        deleteShownRecord();
-        rodReplaceWithNop(command);
-        return;
-    case DELETE_ALL_SOFTKEY:
-        deleteAllRecords();
-        rodReplaceWithNop(command);
-        return;
-    default:
-        return;
-    }
 }

@@ -1,20 +1,15 @@
 #pragma once
 #include <cstdint>
 
-#include "app/framework/FixStringT.h"
-#include "app/framework/UserDlgCmdC.h"
-#include "app/programs/iproad/RodBrowserDlgC.h"
+#include "app/programs/iproad/RodPointListDlgC.h"
 #include "app/storage/FSCssPTIteratorC.h"
 
-class DistanceAdgC;
 class RodApplC;
-class SoftkeysAdgC;
-class StringAdgC;
 
 // The cross-section points of the job, one at a time (31342): the chainage
 // and offset unpacked from the point id, the height and the label; the
 // shown one or all of them deleted.
-class RodCSPDlgC : public RodBrowserDlgC
+class RodCSPDlgC : public RodPointListDlgC
 {
 public:
     static constexpr std::int16_t DIALOG_ID = 31342;
@@ -35,24 +30,9 @@ public:
     RodCSPDlgC(const RodCSPDlgC&) = delete;
     RodCSPDlgC& operator=(const RodCSPDlgC&) = delete;
 
-    FixStringT m_text;
-    double m_offset;
-    double m_height;
-
 protected:
     bool showRecord(const FSRecordRefT& ref) override;
-    void clearShown() override;
-    SelectionListAdgC* list() const override { return m_list; }
-    void onCommand(CommandC*& command) override;
-    bool areAdgetsUsable() const override;
 
 private:
-    UserDlgCmdC m_command;
     FSCssPTIteratorC m_points;
-    StringAdgC* m_counterField;
-    SelectionListAdgC* m_list;
-    DistanceAdgC* m_offsetField;
-    DistanceAdgC* m_heightField;
-    StringAdgC* m_textField;
-    SoftkeysAdgC* m_softkeys;
 };

@@ -1,21 +1,16 @@
 #pragma once
 #include <cstdint>
 
-#include "app/framework/FixStringT.h"
-#include "app/framework/UserDlgCmdC.h"
-#include "app/programs/iproad/RodBrowserDlgC.h"
+#include "app/programs/iproad/RodPointListDlgC.h"
 #include "app/storage/FSStoResultIteratorC.h"
 
 class CoordinateAdgC;
-class DistanceAdgC;
 class RodApplC;
-class SoftkeysAdgC;
-class StringAdgC;
 
 // The stake results of the job, one at a time (31330): the chainage and
 // offset unpacked from the point id, the staked point's coordinates, height
 // and label; the shown one or all of them deleted.
-class RodSRPDlgC : public RodBrowserDlgC
+class RodSRPDlgC : public RodPointListDlgC
 {
 public:
     static constexpr std::int16_t DIALOG_ID = 31330;
@@ -38,28 +33,16 @@ public:
     RodSRPDlgC(const RodSRPDlgC&) = delete;
     RodSRPDlgC& operator=(const RodSRPDlgC&) = delete;
 
-    FixStringT m_text;
-    double m_offset;
     double m_first;
     double m_second;
-    double m_height;
 
 protected:
     bool showRecord(const FSRecordRefT& ref) override;
     void clearShown() override;
-    SelectionListAdgC* list() const override { return m_list; }
-    void onCommand(CommandC*& command) override;
     bool areAdgetsUsable() const override;
 
 private:
-    UserDlgCmdC m_command;
     FSStoResultIteratorC m_results;
-    StringAdgC* m_counterField;
-    SelectionListAdgC* m_list;
     CoordinateAdgC* m_firstField;
     CoordinateAdgC* m_secondField;
-    DistanceAdgC* m_heightField;
-    StringAdgC* m_textField;
-    DistanceAdgC* m_offsetField;
-    SoftkeysAdgC* m_softkeys;
 };

@@ -35,20 +35,6 @@ constexpr unsigned short REPSTO_STATION[3] = {84, 85, 86};
 constexpr std::int16_t REPSTO_BUSY = 21;
 // The EDM softkey's label names the settings when they are not available.
 constexpr TEXT_ID REPSTO_EDM_NAME = RepStoDlgC::KEY_EDM;
-
-double repStoReadOnce(unsigned short id)
-{
-    double display = INVALID_DOUBLE;
-    double value = INVALID_DOUBLE;
-    return devGetSysValue(id, VALUE_CURRENT, display, value) == 0 ? value : INVALID_DOUBLE;
-}
-
-double repStoReadRetried(unsigned short id)
-{
-    double display = INVALID_DOUBLE;
-    double value = INVALID_DOUBLE;
-    return getSysValueRetry(id, VALUE_CURRENT, display, value) == 0 ? value : INVALID_DOUBLE;
-}
 } // namespace
 
 RepStoDlgC::RepStoDlgC(RefPlaneStateT* state)
@@ -106,9 +92,9 @@ bool RepStoDlgC::isUsable() const
 void RepStoDlgC::activate()
 {
     setNextFreePointId(m_pointId, 0, false);
-    m_reflectorHeight = repStoReadOnce(REPSTO_REFLECTOR);
-    m_ppmHeight = repStoReadOnce(REPSTO_HEIGHT_PPM);
-    m_ppmProjection = repStoReadOnce(REPSTO_PROJECTION_PPM);
+    m_reflectorHeight = devGetSysValueOr(REPSTO_REFLECTOR, INVALID_DOUBLE);
+    m_ppmHeight = devGetSysValueOr(REPSTO_HEIGHT_PPM, INVALID_DOUBLE);
+    m_ppmProjection = devGetSysValueOr(REPSTO_PROJECTION_PPM, INVALID_DOUBLE);
     // The face the circle was oriented in; another value leaves the flag.
     const short face = devGetStatusOr(REPSTO_FACE, -1);
     if (face == 0)
@@ -125,14 +111,14 @@ void RepStoDlgC::refresh()
     m_target[0] = m_state->foot.easting;
     m_target[1] = m_state->foot.northing;
     m_target[2] = m_state->foot.height;
-    m_hz = repStoReadRetried(21);
-    m_v = repStoReadRetried(22);
-    m_horizontalDistance = repStoReadRetried(32);
+    m_hz = getCurrentValueRetried(21);
+    m_v = getCurrentValueRetried(22);
+    m_horizontalDistance = getCurrentValueRetried(32);
     for (int i = 0; i < 3; ++i)
-        m_measured[i] = repStoReadRetried(REPSTO_MEASURED[i]);
+        m_measured[i] = getCurrentValueRetried(REPSTO_MEASURED[i]);
     for (int i = 0; i < 3; ++i)
-        m_station[i] = repStoReadRetried(REPSTO_STATION[i]);
-    m_instrumentHeight = repStoReadOnce(REPSTO_INSTRUMENT);
+        m_station[i] = getCurrentValueRetried(REPSTO_STATION[i]);
+    m_instrumentHeight = devGetSysValueOr(REPSTO_INSTRUMENT, INVALID_DOUBLE);
 
     RepStakeoutInputT in{};
     in.stationEasting = m_station[0];
