@@ -6,14 +6,43 @@
 // computation's median over the resection's. The set-up's busy indicator
 // and the clearing of the distance on the instrument take nearly all of the
 // whole (about a second), so few samples are taken.
+//
+// The program itself: key 26 in the end point's dialog (9540) of a new
+// site, up to the layout dialog's (9620) first frame drawn (the distance
+// measured, the station computed, the base-line point, station and
+// orientation recorded, the instrument set up in the line system), beside
+// the bare distance measurement on the same simulator with the same
+// settings and the telescope on the same prism, in one run. "ratio" is the
+// key's median over the measurement's; the device layer's wait after the
+// circle is set (about a second) dominates the key's time.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <vector>
 
+#include "app/framework/ApplCmdC.h"
 #include "app/framework/DevFacade.h"
+#include "app/framework/DialogAdgC.h"
+#include "app/framework/DisplayContextIC.h"
+#include "app/framework/KeyCodes.h"
+#include "app/framework/KeyEvtC.h"
+#include "app/framework/QuillC.h"
+#include "app/framework/UiServices.h"
+#include "app/framework/UserApplicationC.h"
+#include "app/framework/WidgetIC.h"
+#include "app/graphics/Ansi16x9FntC.h"
+#include "app/graphics/QuillColorTessmarkDcC.h"
+#include "app/graphics/WidgetFactoryC.h"
+#include "app/programs/reference/construction/CnsBaseLineDlgC.h"
+#include "app/programs/reference/construction/CnsLayoutDlgC.h"
+#include "app/programs/reference/construction/ConstructionApplC.h"
 #include "app/programs/reference/construction/ConstructionDataT.h"
+#include "app/services/MeasurementWrappers.h"
 #include "app/programs/station/calc/PlanPosition.h"
 #include "app/storage/FSJobC.h"
 #include "bench/support/SimBenchSupport.h"
@@ -119,6 +148,147 @@ void BM_ConstructionStationBesidePlanResection(benchmark::State& state)
     state.counters["resection_median_us"] = resectionUs;
     state.counters["ratio"] = resectionUs > 0.0 ? wholeUs / resectionUs : 0.0;
 }
+// The instrument on (0, 0), the base line's prisms S and E in front of it.
+constexpr const char* CNSBENCH_SCENE =
+    "station 0 0 0 0\nrate 20\nedm-delay 0\ntarget S 0 30 0 0 0\ntarget E 5 70 0.5 0 0\n";
+
+// The telescope on a prism of the scene, once the main board has reported
+// the new pose twice.
+bool cnsBenchAim(simbench::InstrumentRigC& rig, const char* id)
+{
+    SimMainBoardC* board = rig.sim().mainBoard();
+    const auto before = board->angleLines();
+    if (!board->aimAtTarget(id, false))
+        return false;
+    const auto deadline = simbench::ClockT::now() + std::chrono::seconds(5);
+    while (board->angleLines() < before + 2 && simbench::ClockT::now() < deadline)
+        devWait(1);
+    return board->angleLines() >= before + 2;
+}
+
+// A key as the main loop hands it to the program, the command it answers
+// carried out.
+void cnsBenchKey(QuillC& quill, std::int32_t code)
+{
+    KeyEvtC event(code, char16_t(0xFFFF));
+    CommandC* command = nullptr;
+    quill.handleEvent(&event, command);
+    if (command == nullptr)
+        return;
+    if (ApplCmdC* appl = toApplCmd(command))
+        appl->setExecutor(&quill);
+    command->execute();
+    delete command;
+}
+
+std::int16_t cnsBenchTopId(QuillC& quill)
+{
+    ApplicationC* top = quill.getTopApplication();
+    DialogAdgC* dialog = top != nullptr ? top->getTopDialog() : nullptr;
+    return dialog != nullptr ? dialog->getId() : 0;
+}
+
+void BM_ConstructionEndPointKeyBesideDistance(benchmark::State& state)
+{
+    const int samples = std::getenv("ORLA_BENCH_BRIEF") != nullptr ? 1 : 5;
+    std::vector<double> key;
+    std::vector<double> distance;
+    for (auto _ : state)
+    {
+        simbench::InstrumentRigC rig("orla-construction-key-bench", CNSBENCH_SCENE);
+        if (!rig.up())
+        {
+            state.SkipWithError("the simulated instrument did not come up");
+            break;
+        }
+        const std::filesystem::path lay =
+            std::filesystem::path(ORLA_RESOURCE_DIR) / "Internal Memory" / "System" / "Korvex_English.lay";
+        std::ifstream in(lay, std::ios::binary);
+        std::vector<std::uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (image.empty())
+        {
+            state.SkipWithError("no English layout");
+            break;
+        }
+        loadUiResources(image.data(), static_cast<std::uint32_t>(image.size()));
+        QuillColorTessmarkDcC dc;
+        dc.open();
+        dc.addFont(Ansi16x9FntC::getInstance());
+        DisplayContextIC::install(&dc);
+        WidgetFactoryC::getInstance();
+        FSJobC job;
+        job.setName("Bench");
+        if (!job.store())
+        {
+            state.SkipWithError("the job could not be stored");
+            break;
+        }
+        devSetSysAscii(913, "Bench");
+        devSetSysValue(87, 0.0, false);
+        for (int i = 0; i < samples && !state.error_occurred(); ++i)
+        {
+            auto quill = std::make_unique<QuillC>();
+            QuillIC::install(quill.get());
+            quill->startApplication(new UserApplicationC());
+            auto* program = new ConstructionApplC();
+            quill->startApplication(program);
+            // A new site, as the start menu begins one; the start point
+            // measured with key 26.
+            ConstructionDataT& d = program->data();
+            saveInstrumentStation(d);
+            clearInstrumentStation(d);
+            saveInstrumentHeight(d);
+            clearBaseLinePoints(d);
+            program->enterStep(CNS_STEP_MEASURE_START);
+            CommandC* show = nullptr;
+            program->showStepDialog(show);
+            show->execute();
+            delete show;
+            if (!cnsBenchAim(rig, "S"))
+            {
+                state.SkipWithError("the telescope did not turn to S");
+                break;
+            }
+            cnsBenchKey(*quill, KEY_TRIGGER_1);
+            if (cnsBenchTopId(*quill) != CnsMeasEndPntDlgC::DIALOG_ID || !cnsBenchAim(rig, "E"))
+            {
+                state.SkipWithError("the start point was not taken");
+                break;
+            }
+            auto start = simbench::ClockT::now();
+            cnsBenchKey(*quill, KEY_TRIGGER_1);
+            DialogAdgC* top = quill->getTopApplication()->getTopDialog();
+            if (top == nullptr || top->getId() != CnsLayoutDlgC::DIALOG_ID || top->getWidget() == nullptr)
+            {
+                state.SkipWithError("the layout did not open");
+                break;
+            }
+            dc.setFullRedraw();
+            CommandC* pass = nullptr;
+            top->getWidget()->passEvent(&dc, pass);
+            delete pass;
+            dc.flush();
+            key.push_back(simbench::microsSince(start));
+
+            // The same measurement alone, the telescope on E.
+            start = simbench::ClockT::now();
+            const int measured = runDistanceMeasurement(ConstructionDataT::PROGRAM_CODE);
+            distance.push_back(simbench::microsSince(start));
+            if (measured != 1)
+                state.SkipWithError("the distance measurement failed");
+            quill.reset();
+            QuillIC::install(nullptr);
+        }
+        WidgetFactoryC::destroyInstance();
+        DisplayContextIC::install(nullptr);
+    }
+    const double keyUs = benchsupport::median(key);
+    const double distanceUs = benchsupport::median(distance);
+    state.counters["key_to_layout_frame_median_us"] = keyUs;
+    state.counters["distance_median_us"] = distanceUs;
+    state.counters["ratio"] = distanceUs > 0.0 ? keyUs / distanceUs : 0.0;
+}
 } // namespace
 
 BENCHMARK(BM_ConstructionStationBesidePlanResection)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConstructionEndPointKeyBesideDistance)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,29 +1,125 @@
-// The reference line's measuring dialog on a measurement event in tracking
-// (the reads of angles, status and the measured point, twice, and the
-// reduction against the line) beside the bare reads of the same values, on
-// the simulated instrument after a distance to its prism, in one run. The
-// plan view is not drawn: the rig has no widget tree. "ratio" is the
-// event's median over the bare reads'.
+// The reference line's measuring dialog on a measurement event in tracking,
+// as the main loop handles it: the reads of angles, status and the measured
+// point (twice), the reduction against the line, and the dialog drawn on its
+// plan page and handed to the display, beside the bare reads of the same
+// values, on the simulated instrument after a distance to its prism, in one
+// run. Before each sample the telescope is turned a little (within the
+// prism's beam) and the next angle reading awaited, untimed, so every event
+// meets a point that moved and the plan view repaints, as it does while the
+// prism is carried; the samples are events and bare reads in turn. "ratio"
+// is the event's median over the bare reads'; the event's two parts are
+// given on their own (reads and reduction; the dialog drawn), and
+// "plan_repaints" counts the events that repainted the plan view.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <vector>
 
+#include "app/displays/RefLineGraphWdgC.h"
 #include "app/framework/DevFacade.h"
+#include "app/framework/DisplayContextIC.h"
 #include "app/framework/KeyCodes.h"
 #include "app/framework/KeyEvtC.h"
 #include "app/framework/MeasurementEvtC.h"
+#include "app/framework/UiServices.h"
+#include "app/graphics/Ansi16x9FntC.h"
+#include "app/graphics/BitmapStoreC.h"
+#include "app/graphics/DialogWdgC.h"
+#include "app/graphics/PageWdgC.h"
+#include "app/graphics/QuillColorTessmarkDcC.h"
+#include "app/graphics/WidgetFactoryC.h"
 #include "app/programs/reference/RLIDataC.h"
 #include "app/programs/reference/RefMeaDlgC.h"
 #include "bench/support/SimBenchSupport.h"
 
 namespace
 {
+constexpr double RLMBENCH_HALF_PI = 1.5707963267948966;
+// Telescope steps across the prism 100 m away: at most 1.5 cm, inside the
+// EDM's beam, so the distance stays valid.
+constexpr double RLMBENCH_STEPS[] = {0.0, 0.00005, 0.0001, 0.00015, 0.0001, 0.00005, 0.0, -0.00005,
+                                     -0.0001, -0.00015, -0.0001, -0.00005};
+constexpr int RLMBENCH_ANGLE_WAIT_MS = 2000;
+
+// The English layout and the display of the instrument tree on the rig:
+// its bitmap folder linked into the rig's root, a display context with the
+// font, the widget factory. Empty reason when ready.
+class RefLineDisplayC
+{
+public:
+    explicit RefLineDisplayC(const std::string& rigBase)
+    {
+        namespace fs = std::filesystem;
+        const fs::path tree(ORLA_RESOURCE_DIR);
+        std::ifstream in(tree / "Internal Memory" / "System" / "Korvex_English.lay", std::ios::binary);
+        m_image.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::error_code ec;
+        fs::create_directory_symlink(tree / "Application Data", fs::path(rigBase) / "Application Data", ec);
+        if (m_image.empty() || ec)
+        {
+            m_reason = "no English layout or bitmap folder";
+            return;
+        }
+        loadUiResources(m_image.data(), static_cast<std::uint32_t>(m_image.size()));
+        m_dc = std::make_unique<QuillColorTessmarkDcC>();
+        m_dc->open();
+        m_dc->addFont(Ansi16x9FntC::getInstance());
+        DisplayContextIC::install(m_dc.get());
+        WidgetFactoryC::getInstance();
+    }
+    ~RefLineDisplayC()
+    {
+        if (m_dc == nullptr)
+            return;
+        WidgetFactoryC::destroyInstance();
+        BitmapStoreC::destroyInstance();
+        DisplayContextIC::install(nullptr);
+        m_dc.reset();
+        shutdownUiSingletons();
+    }
+    RefLineDisplayC(const RefLineDisplayC&) = delete;
+    RefLineDisplayC& operator=(const RefLineDisplayC&) = delete;
+
+    const char* reason() const { return m_reason; }
+    QuillColorTessmarkDcC& dc() { return *m_dc; }
+
+private:
+    std::vector<std::uint8_t> m_image;
+    std::unique_ptr<QuillColorTessmarkDcC> m_dc;
+    const char* m_reason = nullptr;
+};
+
+double rlmbenchHz()
+{
+    double display = 0.0;
+    double value = 0.0;
+    return devGetSysValue(21, VALUE_CURRENT, display, value) == 0 ? value : 0.0;
+}
+
+// The plan view on the dialog's shown page; none when it is not there.
+RefLineGraphWdgC* rlmbenchPlan(const DialogWdgC& tree)
+{
+    PageWdgC* page = tree.getCurrentPage();
+    std::int16_t index = 0;
+    if (page == nullptr || !page->findChildByAdgetId(RLiRefMeaDlgC::GRAPHIC, index))
+        return nullptr;
+    return dynamic_cast<RefLineGraphWdgC*>(page->getChild(index));
+}
+
 void BM_RefLineMeasureEventBesideBareReads(benchmark::State& state)
 {
-    const int samples = std::getenv("ORLA_BENCH_BRIEF") != nullptr ? 20 : 2000;
+    const int samples = std::getenv("ORLA_BENCH_BRIEF") != nullptr ? 20 : 400;
     std::vector<double> event;
     std::vector<double> bare;
+    // The event's two parts: reads and reduction; the dialog drawn.
+    std::vector<double> reduction;
+    std::vector<double> drawing;
+    int repaints = 0;
     for (auto _ : state)
     {
         simbench::InstrumentRigC rig("orla-refline-bench");
@@ -32,6 +128,13 @@ void BM_RefLineMeasureEventBesideBareReads(benchmark::State& state)
             state.SkipWithError("the simulated instrument did not come up");
             break;
         }
+        RefLineDisplayC display(rig.base());
+        if (display.reason() != nullptr)
+        {
+            state.SkipWithError(display.reason());
+            break;
+        }
+        QuillColorTessmarkDcC& dc = display.dc();
         devSetSysAscii(913, "Bench");
         for (const unsigned short id : {84, 85, 86, 88})
             devSetSysValue(id, 0.0, false);
@@ -52,6 +155,20 @@ void BM_RefLineMeasureEventBesideBareReads(benchmark::State& state)
         data->setLineLength(100.0);
         {
             RLiRefMeaDlgC dialog;
+            DialogWdgC* tree = dialog.show() ? dynamic_cast<DialogWdgC*>(dialog.getWidget()) : nullptr;
+            if (tree == nullptr)
+            {
+                state.SkipWithError("dialog 5630 not built");
+                break;
+            }
+            dialog.activate();
+            tree->nextPage();
+            RefLineGraphWdgC* plan = rlmbenchPlan(*tree);
+            if (plan == nullptr)
+            {
+                state.SkipWithError("no plan view on the dialog's second page");
+                break;
+            }
             // A distance measured in the dialog (key 25); tracking then
             // reads twice on each event.
             CommandC* command = nullptr;
@@ -68,36 +185,70 @@ void BM_RefLineMeasureEventBesideBareReads(benchmark::State& state)
             MeasurementEvtC measured;
             dialog.handleEvent(&measured, command);
             delete command;
+            // What the main loop does after an event: the top dialog drawn
+            // and handed to the display.
+            auto drawn = [&] {
+                CommandC* pass = nullptr;
+                tree->draw(&dc, pass);
+                delete pass;
+                dc.flush();
+            };
+            dc.setFullRedraw();
+            drawn();
             static const unsigned short values[] = {21, 22, 81, 82, 83, 81, 82, 83};
             double sink = 0.0;
             for (int i = 0; i < samples; ++i)
             {
+                // Untimed: the telescope turned, its next reading awaited.
+                const double hz = rlmbenchHz();
+                // The events' steps follow the table; each bare read's
+                // sits just beside its event's.
+                const double step = RLMBENCH_STEPS[static_cast<std::size_t>(i / 2) % std::size(RLMBENCH_STEPS)];
+                rig.sim().mainBoard()->aim(step + (i % 2) * 0.00001, RLMBENCH_HALF_PI);
+                const auto deadline = simbench::ClockT::now() + std::chrono::milliseconds(RLMBENCH_ANGLE_WAIT_MS);
+                while (rlmbenchHz() == hz && simbench::ClockT::now() < deadline)
+                    devWait(1);
+                // The event and the bare reads take turns, each first after
+                // a fresh reading, so both meet the same state.
                 auto start = simbench::ClockT::now();
-                command = nullptr;
-                dialog.handleEvent(&measured, command);
-                delete command;
-                event.push_back(simbench::microsSince(start));
-
-                start = simbench::ClockT::now();
-                double display = 0.0;
+                if (i % 2 == 0)
+                {
+                    const int before = plan->getRepaintCount();
+                    command = nullptr;
+                    dialog.handleEvent(&measured, command);
+                    delete command;
+                    const double handled = simbench::microsSince(start);
+                    drawn();
+                    event.push_back(simbench::microsSince(start));
+                    reduction.push_back(handled);
+                    drawing.push_back(event.back() - handled);
+                    repaints += plan->getRepaintCount() > before ? 1 : 0;
+                    continue;
+                }
+                double displayValue = 0.0;
                 double value = 0.0;
                 sink += devGetStatusOr(160, 0) + devGetStatusOr(161, 0) + devGetStatusOr(160, 0);
                 for (unsigned short id : values)
                 {
-                    devGetSysValue(id, VALUE_CURRENT, display, value);
+                    devGetSysValue(id, VALUE_CURRENT, displayValue, value);
                     sink += value;
                 }
                 bare.push_back(simbench::microsSince(start));
             }
             benchmark::DoNotOptimize(sink);
             state.counters["along"] = dialog.getAlong();
+            state.counters["offset"] = dialog.getOffset();
             devSetStatus(161, 0);
         }
         RLIDataC::release();
     }
     const double eventUs = benchsupport::median(event);
     const double bareUs = benchsupport::median(bare);
+    state.counters["events"] = static_cast<double>(event.size());
+    state.counters["plan_repaints"] = repaints;
     state.counters["event_median_us"] = eventUs;
+    state.counters["reads_reduction_median_us"] = benchsupport::median(reduction);
+    state.counters["draw_median_us"] = benchsupport::median(drawing);
     state.counters["bare_reads_median_us"] = bareUs;
     state.counters["ratio"] = bareUs > 0.0 ? eventUs / bareUs : 0.0;
 }

@@ -96,7 +96,8 @@ inline bool nextChannelLine(char (&line)[1024], bool& wired, int waitMs)
 class InstrumentRigC
 {
 public:
-    explicit InstrumentRigC(const char* stem)
+    // sceneText: the simulator's scene in place of the prism 100 m north.
+    explicit InstrumentRigC(const char* stem, const char* sceneText = nullptr)
     {
         plat::setDebugOutputEnabled(false);
         if (!benchsupport::makeBenchRoot(stem, m_base))
@@ -108,7 +109,8 @@ public:
         UnitConversionC::getInstance();
         GsiCodecC::getInstance();
         SimSceneC scene;
-        std::istringstream text("station 0 0 0 0\nrate 20\nedm-delay 0\ntarget P 0 100 0 0 0\n");
+        std::istringstream text(sceneText != nullptr ? sceneText
+                                                     : "station 0 0 0 0\nrate 20\nedm-delay 0\ntarget P 0 100 0 0 0\n");
         std::string error;
         scene.parse(text, error);
         if (m_sim.start(scene) != plat::Rc::Ok)
@@ -142,6 +144,8 @@ public:
 
     bool up() const { return m_up; }
     const std::string& base() const { return m_base; }
+    // The simulated boards, for a benchmark that turns the telescope.
+    InstrumentSimC& sim() { return m_sim; }
 
 private:
     std::string m_base;

@@ -1,11 +1,14 @@
 // The real instrument, headless, on a site: Programs, page 2, the
 // construction program's place; a new site, the base line's start point S
 // and end point E measured where the script aims the telescope (the
-// trigger as key 26), the station computed in the line system; L1 laid out
-// by its along and offset, L2 checked as built, the line shifted; the
-// program left, which puts the instrument back. The job's records read with
-// sqlite3 and an independent numpy computation from the scene give the
-// station in the line system and L2's along, offset and height.
+// trigger as key 26; face II first: its box, gone at face I), the station
+// computed in the line system; L1 laid out by its along and offset and
+// recorded, L2 checked as built, the line shifted; the program left, which
+// puts the instrument back. The job's records read with sqlite3 and an
+// independent numpy computation from the scene give the station in the
+// line system, L1's and L2's along, offset and height; after a given base
+// line the pool files give the station and the kept base line in the given
+// system, and L2 measured afterwards reads its grid azimuth.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -27,6 +30,7 @@ constexpr int CNSRUN_LAYOUT = 9620;
 constexpr int CNSRUN_AS_BUILT = 9640;
 constexpr int CNSRUN_SHIFT = 9660;
 constexpr int CNSRUN_QUIT = 9700;
+constexpr int CNSRUN_QUICK_SURVEY = 2700;
 
 struct CnsRunLineT
 {
@@ -43,13 +47,23 @@ const CnsRunLineT CNSRUN_LINE_POINTS[] = {
     {"L2", 25.0, -1.5, 0.6},
 };
 
-std::string cnsRunScene()
+// A layout point's easting and northing in the scene: right of the line is
+// (un, -ue).
+std::string cnsRunTargetEN(const CnsRunLineT& p)
 {
     const double de = CNSRUN_E[0] - CNSRUN_S[0];
     const double dn = CNSRUN_E[1] - CNSRUN_S[1];
     const double length = std::hypot(de, dn);
     const double ue = de / length;
     const double un = dn / length;
+    std::ostringstream out;
+    out.precision(15);
+    out << CNSRUN_S[0] + p.along * ue + p.offset * un << " " << CNSRUN_S[1] + p.along * un - p.offset * ue;
+    return out.str();
+}
+
+std::string cnsRunScene()
+{
     std::ostringstream scene;
     scene.precision(15);
     // The circle's zero 37 degrees off grid north: the program orients.
@@ -57,9 +71,7 @@ std::string cnsRunScene()
     scene << "target S " << CNSRUN_S[0] << " " << CNSRUN_S[1] << " " << CNSRUN_S[2] << " 1 0\n";
     scene << "target E " << CNSRUN_E[0] << " " << CNSRUN_E[1] << " " << CNSRUN_E[2] << " 1 0\n";
     for (const CnsRunLineT& p : CNSRUN_LINE_POINTS)
-        // Right of the line: (un, -ue).
-        scene << "target " << p.id << " " << CNSRUN_S[0] + p.along * ue + p.offset * un << " "
-              << CNSRUN_S[1] + p.along * un - p.offset * ue << " " << CNSRUN_S[2] + p.height << " 1 0\n";
+        scene << "target " << p.id << " " << cnsRunTargetEN(p) << " " << CNSRUN_S[2] + p.height << " 1 0\n";
     return scene.str();
 }
 
@@ -145,16 +157,22 @@ TEST_F(ConstructionRun, ANewSiteMeasuredLaidOutCheckedShiftedAndLeft)
 {
     std::string script = toConstruction() + shot("9500.png");
     script += key("f3", CNSRUN_START_POINT) + shot("9520.png");
+    // Face II: the box at the next measurement, gone by itself at face I.
+    script += "aim S 2\nwaitdialog 9750\n" + shot("9750.png") + aim("S") + "waitdialog " +
+              std::to_string(CNSRUN_START_POINT) + "\n";
     script += aim("S") + key("f9", CNSRUN_END_POINT) + shot("9540.png");
     script += aim("E") + key("f9", CNSRUN_LAYOUT) + shot("9620.png");
     // L1 by along, offset and height (the fields below the reflector
-    // height), then its id: not in the job (6120), kept.
+    // height): the next free id; then an id typed: not in the job (6120),
+    // the search left without a point, the id kept.
     script += key("down", CNSRUN_LAYOUT) + key("down", CNSRUN_LAYOUT) + digits("10", CNSRUN_LAYOUT) +
               key("enter", CNSRUN_LAYOUT) + digits("2", CNSRUN_LAYOUT) + key("enter", CNSRUN_LAYOUT) +
               digits("0.3", CNSRUN_LAYOUT) + key("enter", CNSRUN_LAYOUT) + shot("9620-values.png");
     script += digits("101", CNSRUN_LAYOUT) + "key enter\nwaitdialog 6120\n" + shotNow("6120.png") + key("f4", 8300) + key("esc", CNSRUN_LAYOUT) + shot("9620-id.png");
     script += key("?", CNSRUN_LAYOUT) + shot("9620-turn.png");
     script += aim("L1") + key("f2", CNSRUN_LAYOUT) + shot("9620-measured.png");
+    // Recorded under 101 (the id stays).
+    script += key("f3", CNSRUN_LAYOUT) + shot("9620-recorded.png");
     // The as-built check (second level): L2 measured and recorded.
     script += key("f4", CNSRUN_LAYOUT) + key("f1", CNSRUN_AS_BUILT) + aim("L2") + key("f9", CNSRUN_AS_BUILT) +
               shot("9640.png") + key("?", CNSRUN_AS_BUILT) + shot("9640-view.png");
@@ -167,8 +185,8 @@ TEST_F(ConstructionRun, ANewSiteMeasuredLaidOutCheckedShiftedAndLeft)
     script += "quit\n";
     starterEnvironment = {starterframes::POOL_BACKUP_ENV};
     run(script);
-    for (const char* name : {"9500", "9520", "9540", "9620", "9620-values", "9620-turn", "9620-measured", "9640",
-                             "9640-view", "9660", "9700"})
+    for (const char* name : {"9500", "9520", "9750", "9540", "9620", "9620-values", "9620-id", "9620-turn",
+                             "9620-measured", "9620-recorded", "9640", "9640-view", "9660", "9700"})
         expectGolden(std::string(name) + ".png", std::string("w158_run_") + name);
     expectSoundJob();
     // The station and as-built records against the scene, computed apart.
@@ -176,7 +194,7 @@ TEST_F(ConstructionRun, ANewSiteMeasuredLaidOutCheckedShiftedAndLeft)
     const std::string check = starterframes::commandOutput(
         "/usr/bin/python3 -B " ORLA_SOURCE_DIR "/tests/app/programs/reference/construction/construction_run_check.py '" +
         file("records.txt") + "' --station 100 200 10 1.5 --start 110 230 9.5 --end 140 262 10.2 "
-        "--as-built 25 -1.5 0.6 --within 0.001 2>&1; echo exit $?");
+        "--as-built 25 -1.5 0.6 --layout 101 10 2 0.3 --within 0.001 2>&1; echo exit $?");
     EXPECT_EQ(check, "exit 0\n");
 }
 
@@ -184,7 +202,12 @@ TEST_F(ConstructionRun, AGivenBaseLineIsCheckedAndTheEndSetsTheInstrumentUpInThe
 {
     writeBaseLinePoints();
     std::string script = givenSite() + shot("9620-given.png");
-    script += key("esc", CNSRUN_QUIT) + key("f1", CNSRUN_PROGRAMS) + "quit\n";
+    script += key("esc", CNSRUN_QUIT) + key("f1", CNSRUN_PROGRAMS);
+    // L2 measured and recorded in the main menu's survey: the circle's
+    // reading there in the job.
+    script += key("esc", starterframes::MAIN_MENU) + key("down", starterframes::MAIN_MENU) +
+              key("enter", CNSRUN_QUICK_SURVEY) + aim("L2") + key("f9", CNSRUN_QUICK_SURVEY) +
+              key("esc", starterframes::MAIN_MENU) + "quit\n";
     starterEnvironment = {starterframes::POOL_BACKUP_ENV};
     run(script);
     for (const char* name : {"9560", "9580", "9600"})
@@ -196,7 +219,8 @@ TEST_F(ConstructionRun, AGivenBaseLineIsCheckedAndTheEndSetsTheInstrumentUpInThe
     const std::string check = starterframes::commandOutput(
         "/usr/bin/python3 -B " ORLA_SOURCE_DIR "/tests/app/programs/reference/construction/construction_run_check.py '" +
         file("records.txt") + "' --station 100 200 10 1.5 --start 110 230 9.5 --end 140 262 10.2 --given-station "
-        "--within 0.001 2>&1; echo exit $?");
+        "--pool '" + root.root() + "/Internal Memory/System' --aimed " + cnsRunTargetEN(CNSRUN_LINE_POINTS[1]) +
+        " --within 0.001 2>&1; echo exit $?");
     EXPECT_EQ(check, "exit 0\n");
 }
 

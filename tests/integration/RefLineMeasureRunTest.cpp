@@ -1,7 +1,8 @@
 // The real instrument, headless, through the reference line from its set-up
 // to measuring: base point 1 typed and found in the job (a fixed point
-// written before the start), base point 2 aimed, measured and recorded, the
-// definition with an offset shift of 1 m, a point P off the line aimed,
+// written before the start), base point 2 aimed, measured and recorded by
+// the trigger (key 26), the definition with an offset shift of 1 m and its
+// height list on "no height" and back, a point P off the line aimed,
 // measured and recorded, its stored coordinates, back to the definition.
 // The job, read by the independent record reader, holds the given points,
 // the measurements, the shift and P's result, whose along and offset match
@@ -50,6 +51,8 @@ protected:
 TEST_F(RefLineMeasureRun, TheLineFromItsBasePointsToAPointMeasuredAgainstIt)
 {
     jobTool({"write", root.root(), "7", "5", "10", "1"});
+    // The trigger (F9) is key 26: measure and record.
+    setDefaultStatus({{205, 1}});
     writeScene("station 0 0 0 0\norientation 0\ntelescope 0 90\n" + target("B1", RLMRUN_B1) +
                target("B2", RLMRUN_B2) + target("P", RLMRUN_P));
     std::string script = std::string(starterframes::PASS_LEVEL) + key("enter", RLMRUN_PROGRAMS) +
@@ -58,10 +61,14 @@ TEST_F(RefLineMeasureRun, TheLineFromItsBasePointsToAPointMeasuredAgainstIt)
     // Base point 1: the id typed, searched (second level) and taken.
     script += type("7", RLMRUN_BASE_1) + key("enter", RLMRUN_BASE_1) + shot("5500.png");
     script += key("f4", RLMRUN_BASE_1) + key("f1", RLMRUN_SEARCH_LIST) + key("enter", RLMRUN_BASE_2);
-    // Base point 2: aimed, measured and recorded.
-    script += "aim B2\n" + shot("5550.png") + key("f1", RLMRUN_DEFINITION);
+    // Base point 2: aimed, then measured and recorded by key 26.
+    script += "aim B2\n" + shot("5550.png") + key("f9", RLMRUN_DEFINITION);
     script += shot("5600.png");
     script += type("1", RLMRUN_DEFINITION) + key("enter", RLMRUN_DEFINITION) + shot("5600-shifted.png");
+    // The height list on "no height" (mode 3: the height shift empty), then
+    // back to base point 1's height, which P's height difference uses.
+    script += key("down", RLMRUN_DEFINITION) + key("down", RLMRUN_DEFINITION) + key("left", RLMRUN_DEFINITION) +
+              shot("5600-no-height.png") + key("right", RLMRUN_DEFINITION);
     script += key("f1", RLMRUN_MEASURE) + "aim P\n" + key("f1", RLMRUN_MEASURE) + shot("5630.png");
     // Its plan page, then back to the values (the page key turns round).
     script += key("?", RLMRUN_MEASURE) + shot("5630-plan.png") + key("?", RLMRUN_MEASURE);
@@ -73,6 +80,7 @@ TEST_F(RefLineMeasureRun, TheLineFromItsBasePointsToAPointMeasuredAgainstIt)
     expectGolden("5500.png", "w164_refline_5500");
     expectGolden("5550.png", "w164_refline_5550");
     expectGolden("5600.png", "w164_refline_5600");
+    expectGolden("5600-no-height.png", "w164_refline_5600_no_height");
     expectGolden("5630.png", "w164_refline_5630");
     expectGolden("5630-plan.png", "w164_refline_5630_plan");
     expectGolden("5800.png", "w164_refline_5800");

@@ -13,6 +13,7 @@
 #include "app/services/ErrPtNotFoundDlgC.h"
 #include "app/services/MeasuredValues.h"
 #include "app/services/MeasurementWrappers.h"
+#include "app/services/PointIds.h"
 #include "app/services/PointRecords.h"
 #include "platform/CoreTypes.h"
 
@@ -131,6 +132,9 @@ void CnsLayoutDlgC::afterEdit(CommandC*& command, bool idEdited)
         }
         if (fixed == 0)
         {
+            // Not a point of the job: the id is free, so a search left
+            // without a point keeps it as the staked point's name.
+            m_idCopy.assign(m_data->layoutId);
             ErrPtNotFoundDlgC box;
             box.run();
             FixStringT all;
@@ -148,8 +152,10 @@ void CnsLayoutDlgC::afterEdit(CommandC*& command, bool idEdited)
     bool changed = false;
     for (int i = 0; i < 3; ++i)
         changed = changed || now[i] != m_inputCopy[i];
+    // Typed values are no job point any more: the staked point is recorded
+    // under the next id the job does not use (an empty id could not be).
     if (changed && !fromFixedPoint)
-        m_data->layoutId.clear();
+        setNextFreePointId(m_data->layoutId, 0, false);
     m_idCopy.assign(m_data->layoutId);
     for (int i = 0; i < 3; ++i)
         m_inputCopy[i] = now[i];

@@ -55,7 +55,7 @@ private:
     void record();
     void takeSearchResult();
     // A layout input or the id edited: the id looked up, the differences
-    // anew, the id cleared when typed values no longer are a job point's.
+    // anew, the next free id when typed values no longer are a job point's.
     void afterEdit(CommandC*& command, bool idEdited);
     void search(CommandC*& command, const FixStringT& pattern);
     std::int32_t currentMode() const { return m_measured != 0 ? 0 : 1; }

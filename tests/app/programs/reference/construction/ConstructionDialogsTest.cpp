@@ -167,7 +167,9 @@ TEST_F(ConstructionDialogsTest, ALayoutPointTypedShowsTheTurnThenTheDifferences)
     type(CnsLayoutDlgC::ALONG, "8");
     type(CnsLayoutDlgC::OFFSET, "5");
     type(CnsLayoutDlgC::HEIGHT, "1");
-    EXPECT_EQ(idOf(m_data->layoutId), ""); // typed: no job point any more
+    // Typed: no job point any more, the next free id to record it under.
+    EXPECT_NE(idOf(m_data->layoutId), "77");
+    EXPECT_TRUE(isConstructionPointIdUsable(m_data->layoutId));
     EXPECT_NEAR(m_data->angleToTurn, std::atan2(-2.0, 20.0), 1e-9);
     EXPECT_EQ(m_data->layoutLongitudinal, INVALID_DOUBLE);
     expectGoldenFrame("w157_construction_layout_values");
@@ -210,6 +212,44 @@ TEST_F(ConstructionDialogsTest, AFixedPointTakenForTheLayoutKeepsItsIdAndRecordi
     const std::vector<int> search = commitLayoutId("501");
     EXPECT_EQ(std::count(search.begin(), search.end(), 6120), 0);
     EXPECT_TRUE(dynamic_cast<CnsLayoutDlgC*>(top())->isSearchPending());
+}
+
+// Along and offset typed, the reflector there: measured and recorded
+// under the next free id, then under an id typed that the job does not use
+// (the not-found box and the search, left without a point, keep it).
+TEST_F(ConstructionDialogsTest, ATypedLayoutPointIsRecordedUnderAFreeIdOrOneTyped)
+{
+    ASSERT_TRUE(recordFixedPoint("501", "SITE", 5.5, 8.0, 0.5, "").isValid());
+    startProgram();
+    commitLayoutId("501");
+    aimAt({10.0, 8.0, 0.0});
+    type(CnsLayoutDlgC::ALONG, "8");
+    type(CnsLayoutDlgC::OFFSET, "10");
+    const std::string free = idOf(m_data->layoutId);
+    EXPECT_NE(free, "501");
+    EXPECT_NE(free, "");
+    deliverKey(KEY_TRIGGER_1);
+    EXPECT_NEAR(m_data->layoutLongitudinal, 0.0, 1e-9);
+    EXPECT_NEAR(m_data->layoutLateral, 0.0, 1e-9);
+    EXPECT_EQ(measuredIds(), std::vector<std::string>{free});
+    EXPECT_EQ(idOf(m_data->layoutId), free);
+    // The next typed value: past the id just recorded.
+    type(CnsLayoutDlgC::ALONG, "9");
+    EXPECT_NE(idOf(m_data->layoutId), free);
+    EXPECT_TRUE(isConstructionPointIdUsable(m_data->layoutId));
+
+    EXPECT_EQ(commitLayoutId("K7")[0], 6120);
+    auto* layout = dynamic_cast<CnsLayoutDlgC*>(top());
+    ASSERT_NE(layout, nullptr);
+    EXPECT_TRUE(layout->isSearchPending());
+    // The search left without a point: the dialog comes back.
+    layout->activate();
+    EXPECT_EQ(idOf(m_data->layoutId), "K7");
+    EXPECT_EQ(m_data->layoutAlong, 9.0);
+    EXPECT_EQ(m_data->layoutOffset, 10.0);
+    aimAt({10.0, 9.0, 0.0});
+    deliverKey(KEY_TRIGGER_1);
+    EXPECT_EQ(measuredIds(), (std::vector<std::string>{free, "K7"}));
 }
 
 TEST_F(ConstructionDialogsTest, AnIdThatCannotBeRecordedAlarmsAndRecordsNothing)
