@@ -9,7 +9,7 @@
 
 NumericAdgC::NumericAdgC(std::int16_t id, double* value, CommandC* prototype)
     : LeafEdAdgC(KIND, id, 0, prototype, 0), m_value(value), m_minimum(0.0), m_maximum(0.0), m_negativeAllowed(0),
-      m_decimals(0), m_display()
+      m_zeroAllowed(1), m_decimals(0), m_display()
 {
 }
 
@@ -113,7 +113,7 @@ bool NumericAdgC::onEditText(EdCmdC& command)
     if (EditorIC* editor = command.getEditor())
     {
         const double number = editor->getTextTrimmed().toDouble();
-        if (m_value != nullptr && m_minimum <= number && number <= m_maximum)
+        if (m_value != nullptr && m_minimum <= number && number <= m_maximum && (m_zeroAllowed != 0 || number != 0.0))
             *m_value = number;
         else
             devBeepAlarm();

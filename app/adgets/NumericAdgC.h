@@ -31,12 +31,17 @@ public:
     std::int32_t getDecimals() const { return m_decimals; }
     void setNegativeAllowed(bool on) { m_negativeAllowed = on ? 1 : 0; }
     bool getNegativeAllowed() const { return m_negativeAllowed != 0; }
+    // Off: an entry of 0 is refused like one outside the range (on by
+    // default).
+    void setZeroAllowed(bool on) { m_zeroAllowed = on ? 1 : 0; }
+    bool getZeroAllowed() const { return m_zeroAllowed != 0; }
 
 private:
     double* m_value;
     double m_minimum;
     double m_maximum;
     std::uint8_t m_negativeAllowed;
+    std::uint8_t m_zeroAllowed;
     std::uint8_t m_decimals;
     mutable FixStringT m_display;
 };

@@ -1,9 +1,8 @@
 // The real instrument, headless: Programs, page 2, the reference line (below
 // the tie distance) and the reference arc (beside it). Each opens its set-up
 // panel, titled with the program's name. The line's start leads to its first
-// base point, whose escape returns to the panel; the arc's first step is not
-// built in yet: the "not available" box (closing by itself), and the panel
-// stays. Escape there ends the program, back to the programs menu on the
+// base point, the arc's to its method menu; their escape returns to the
+// panel. Escape there ends the program, back to the programs menu on the
 // same icon.
 #include <gtest/gtest.h>
 
@@ -15,19 +14,18 @@ namespace
 {
 constexpr int RLIRUN_PROGRAMS = 2500;
 constexpr int RLIRUN_SETUP = 2400;
-constexpr int RLIRUN_NOT_AVAILABLE = 6755;
+constexpr int RLIRUN_ARC_METHODS = 11600;
 constexpr int RLIRUN_BASE_POINT_1 = 5500;
 
 class RefLineRun : public starterframes::StarterRunC
 {
 protected:
-    // The set-up started, the box of the step not built in shot at once,
+    // The set-up started, the method menu shot,
     // then the panel again; escape ends the program.
     std::string startAndLeave(const std::string& name) const
     {
-        return key("enter", RLIRUN_SETUP) + shot(name + "-2400.png") + "key f4\nwaitdialog " +
-               std::to_string(RLIRUN_NOT_AVAILABLE) + "\n" + shotNow(name + "-box.png") + "waitdialog " +
-               std::to_string(RLIRUN_SETUP) + "\n" + key("esc", RLIRUN_PROGRAMS) +
+        return key("enter", RLIRUN_SETUP) + shot(name + "-2400.png") + key("f4", RLIRUN_ARC_METHODS) +
+               shot(name + "-11600.png") + key("esc", RLIRUN_SETUP) + key("esc", RLIRUN_PROGRAMS) +
                shot(name + "-programs.png");
     }
 };
@@ -42,7 +40,7 @@ TEST_F(RefLineRun, TheLineAndTheArcStartFromTheProgramsMenuAndEndOnEscape)
     run(script);
     expectGolden("line-2400.png", "w159_refline_2400");
     expectGolden("arc-2400.png", "w159_refarc_2400");
-    expectGolden("arc-box.png", "w159_refarc_not_available");
+    expectGolden("arc-11600.png", "w166_refarc_11600");
     EXPECT_FALSE(same("line-2400.png", "arc-2400.png")) << "each panel carries its program's title";
     // The menu again on the program's icon.
     for (const char* name : {"line", "arc"})

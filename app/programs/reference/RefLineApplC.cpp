@@ -267,6 +267,14 @@ std::int32_t RefLineApplC::leaveStep(std::int32_t group, std::int32_t target)
         return leaveLineDefinition(target);
     case 7:
         return leaveStakeDefinition(target);
+    case 17:
+    case 18:
+        // Back from measuring or the stake-out menu: an arc by start, end
+        // and radius returns to its choice of arc, not to the lengths shown
+        // before it.
+        if (group == GROUP_ARC && target == 15 && m_data->getArcMethod() == 5)
+            return 16;
+        return target;
     default:
         return target;
     }

@@ -201,6 +201,17 @@ TEST_F(DateTimeAdgTest, NumericShowsItsRangeAndRefusesOutside)
     type(*m_numeric, "100.99e");
     EXPECT_DOUBLE_EQ(m_number, 85.0);
     EXPECT_EQ(calls("beepAlarm"), 1);
+    // 0 is in the range and taken by default; with zero refused, it is
+    // refused with the beep like an entry outside the range.
+    type(*m_numeric, "0e");
+    EXPECT_DOUBLE_EQ(m_number, 0.0);
+    EXPECT_EQ(calls("beepAlarm"), 1);
+    m_numeric->setZeroAllowed(false);
+    type(*m_numeric, "4e");
+    type(*m_numeric, "0e");
+    EXPECT_DOUBLE_EQ(m_number, 4.0);
+    EXPECT_EQ(calls("beepAlarm"), 2);
+    m_number = 85.0;
     // A field too narrow for its decimals shows dashes and edits from "0".
     m_numeric->setDecimals(6);
     EXPECT_EQ(dtadg::bytesOf(*m_numeric->getDisplayText()), "------");

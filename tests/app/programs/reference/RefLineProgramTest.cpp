@@ -735,9 +735,9 @@ TEST_F(RefLineProgramTest, AStepWithoutItsDialogKeepsTheStepBefore)
 }
 
 // The programs menu's places 10 and 11 (page 2) start the line and the arc
-// on their set-up panels, titled 277 and 279; with the product's table the
-// first step after the set-up is not built in: its box, the panel stays,
-// and escape ends the program.
+// on their set-up panels, titled 277 and 279; the first step after the
+// set-up is built in for both, its escape returns to the panel, and escape
+// there ends the program.
 TEST_F(RefLineProgramTest, TheProgramsMenuPlacesStartTheLineAndTheArc)
 {
     FieldProgramsC programs;
@@ -771,20 +771,13 @@ TEST_F(RefLineProgramTest, TheProgramsMenuPlacesStartTheLineAndTheArc)
         ASSERT_EQ(topId(), RefLineApplC::SETUP_DIALOG);
         EXPECT_EQ(data().getAppSubId(), kind == 0 ? 3 : 4);
         const std::vector<int> shown = boxesOnly([&] { ASSERT_TRUE(pressSoftkey(InitDlgC::START_SOFTKEY)); });
-        if (kind == 0)
-        {
-            // The line's first base point is built in; its escape is the
-            // panel's again.
-            EXPECT_EQ(shown, std::vector<int>{5500});
-            EXPECT_EQ(topId(), 5500);
-            EXPECT_EQ(step(), 3);
-            deliverKey(KEY_ESC);
-        }
-        else
-        {
-            ASSERT_FALSE(shown.empty());
-            EXPECT_EQ(shown.back(), RLP_NOT_AVAILABLE_BOX);
-        }
+        // The line's first base point and the arc's method menu are built
+        // in; their escape is the panel's again.
+        const int first = kind == 0 ? 5500 : 11600;
+        EXPECT_EQ(shown, std::vector<int>{first});
+        EXPECT_EQ(topId(), first);
+        EXPECT_EQ(step(), kind == 0 ? 3 : 9);
+        deliverKey(KEY_ESC);
         EXPECT_EQ(topId(), RefLineApplC::SETUP_DIALOG);
         EXPECT_EQ(step(), 2);
         deliverKey(KEY_ESC);
