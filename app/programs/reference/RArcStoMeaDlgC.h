@@ -47,6 +47,8 @@ public:
 
     std::int32_t getMode() const { return m_mode; }
     double getPosition() const { return m_position; }
+    // As typed into the position field (tests).
+    void setPosition(double value) { m_position = value; }
     const FixStringT& positionText() const { return m_positionText; }
 
 protected:
