@@ -454,4 +454,25 @@ TEST_F(RArcStoMeaDlgTest, BackToTheDefinitionAfterARecordAndAFullJob)
     EXPECT_EQ(data().stakeFlag, 1);
     EXPECT_EQ(shownAs<RefArcStakeDlgC>().getArcLength(), 20.0);
 }
+
+// The German texts fit: the series, the single point and the stake-out at
+// the centre.
+TEST_F(RArcStoMeaDlgTest, TheGermanFrames)
+{
+    m_german = gfx::readHostFile(ORLA_WIDGET_TEST_LAY_DE);
+    ASSERT_FALSE(m_german.empty());
+    loadUiResources(m_german.data(), static_cast<std::uint32_t>(m_german.size()));
+    data().setArcStakeMethod(2);
+    data().setStakeMode(REF_ARC_STARTEND);
+    jump(21);
+    expectGoldenFrame("refline_11925_de");
+    boxes([&] { ASSERT_TRUE(pressSoftkey(RefArcStakeArcDlgC::DIALOG_ID + RefArcStakeDlgC::KEY_CENTRE)); });
+    ASSERT_EQ(topId(), RArcStoMeaDlgC::DIALOG_ID);
+    aimAt({0.0, 0.0, 0.0});
+    deliver(new MeasurementEvtC());
+    expectGoldenFrame("refline_11975_centre_de");
+    data().setArcStakeMethod(1);
+    jump(19);
+    expectGoldenFrame("refline_11910_de");
+}
 } // namespace
