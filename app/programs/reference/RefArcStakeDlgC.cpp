@@ -249,13 +249,10 @@ void RefArcStakeDlgC::handleEvent(EventC* event, CommandC*& command)
     }
     if (EventHandlerC* next = getNextHandler())
         next->handleEvent(event, command);
+    // Escape a field answers ends its entry; the program takes the one no
+    // field answers back to the stake-out menu.
     if (command != nullptr)
     {
-        if (arcstkIsKey(event, KEY_ESC))
-        {
-            moveOn(ARCSTK_MENU_STEP, command);
-            return;
-        }
         if (command->getTarget() == m_list && (arcstkIsKey(event, KEY_LEFT) || arcstkIsKey(event, KEY_RIGHT)))
             changeDistribution(arcstkIsKey(event, KEY_LEFT));
     }
@@ -414,15 +411,10 @@ void RefArcStakePTDlgC::handleEvent(EventC* event, CommandC*& command)
         UserDialogAdgC::handleEvent(event, command);
         return;
     }
+    // Escape a field answers ends its entry; the program takes the one no
+    // field answers back to the stake-out menu.
     if (EventHandlerC* next = getNextHandler())
         next->handleEvent(event, command);
-    if (command != nullptr && arcstkIsKey(event, KEY_ESC) && m_program != nullptr)
-    {
-        delete command;
-        m_program->goToStep(ARCSTK_GROUP_ARC, ARCSTK_MENU_STEP);
-        command = m_program->replaceCommand();
-        return;
-    }
     if (command != nullptr && command->getTarget() == nullptr)
         command->setTarget(this);
     filterCommand(command);

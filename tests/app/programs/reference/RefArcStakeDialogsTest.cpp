@@ -377,7 +377,13 @@ TEST_F(RefArcStakeDialogsTest, ReopenedWithTheStoredValuesAndSteppingBack)
         jump(c.step);
         ASSERT_TRUE(pressSoftkey(c.dialogId + RefArcStakeDlgC::KEY_CENTRE));
         EXPECT_EQ(stepShown(), 20);
+        // Escape in an entry ends the entry only; then the menu.
         jump(c.step);
+        ASSERT_TRUE(top()->focusById(c.dialogId + RefArcStakeDlgC::OFFSET));
+        deliver(new KeyEvtC(KEY_0 + 7, u'7'));
+        deliverKey(KEY_ESC);
+        EXPECT_EQ(topId(), c.dialogId);
+        EXPECT_EQ(series().getOffset(), -0.25);
         deliverKey(KEY_ESC);
         EXPECT_EQ(stepShown(), 18);
     }
@@ -463,5 +469,14 @@ TEST_F(RefArcStakeDialogsTest, TheSinglePointAndItsRefusals)
     EXPECT_EQ(stepShown(), 20);
     EXPECT_EQ(data().pointAlong, 0.0);
     EXPECT_EQ(data().pointOffset, 0.0);
+
+    // Escape in an entry ends the entry only; then the menu.
+    jump(19);
+    ASSERT_TRUE(top()->focusById(RefArcStakePTDlgC::OFFSET_FIELD));
+    deliver(new KeyEvtC(KEY_0 + 7, u'7'));
+    deliverKey(KEY_ESC);
+    EXPECT_EQ(topId(), RefArcStakePTDlgC::DIALOG_ID);
+    deliverKey(KEY_ESC);
+    EXPECT_EQ(stepShown(), 18);
 }
 } // namespace
