@@ -5,6 +5,7 @@
 #include <new>
 
 #include "app/framework/DevFacade.h"
+#include "app/programs/reference/RefArcStakeSeries.h"
 #include "app/programs/reference/RefGeometryStateT.h"
 #include "app/programs/survey/ArePointSelectedDlgC.h"
 #include "app/services/DateTimeTexts.h"
@@ -17,7 +18,6 @@
 namespace
 {
 constexpr unsigned short RLIDATA_JOB_TEXT = 913;
-constexpr TEXT_ID RLIDATA_FIRST_DISTRIBUTION = 174;
 // The running point id (system text 11).
 constexpr std::int32_t RLIDATA_ID_MODE = 0;
 // Two centre distances that differ by less than twice this are one radius.
@@ -87,7 +87,18 @@ RLIDataC::RLIDataC()
     for (RLICoordPointC& point : points)
         point.clear();
     station.clear();
-    stakeText.loadText(RLIDATA_FIRST_DISTRIBUTION);
+    setStakeMode(REF_ARC_END);
+}
+
+void RLIDataC::setStakeMode(std::int32_t mode)
+{
+    stakeMode = refArcDistributionMode(mode);
+    stakeText.loadText(refArcDistributionText(stakeMode));
+}
+
+const char* RLIDataC::stakeKeyword() const
+{
+    return refArcDistributionKeyword(stakeMode);
 }
 
 void RLIDataC::loadJobAndStation()

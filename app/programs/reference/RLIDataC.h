@@ -52,6 +52,10 @@ public:
     int proposeNextPointId(FixStringT& id);
     // The total arc length of the stake-out series: a x b.
     double setArcProduct(double a, double b);
+    // The distribution's mode and its language text (an unknown mode is
+    // END); the keyword the records carry.
+    void setStakeMode(std::int32_t mode);
+    const char* stakeKeyword() const;
 
     // The arc checks and constructions.
     bool firstTwoPointsApart() const;
@@ -118,6 +122,11 @@ public:
     // increment, [4] total arc length, [5] step angle, [6] last regular
     // position, [7] share of the remainder per step.
     double arcStakeValues[8] = {};
+    // The distribution of the arc stake-out series as its mode (0 END,
+    // 1 START, 2 EQUAL, 3 STARTEND) and the text shown for it. The mode
+    // decides; the text and the recorded keyword come from it, so a
+    // language change in between changes neither the series nor the record.
+    std::int32_t stakeMode = 0;
     FixStringT stakeText;
     std::int32_t arcStakeWord = 0;
     double arcStakeLast;

@@ -148,7 +148,6 @@ void RLiStoBaseDlgC::refresh()
 {
     if (m_data == nullptr)
         return;
-    RLIDataC& d = *m_data;
     m_hz = readValue(21);
     m_v = readValue(22);
     m_target[0] = getStakeEasting();
@@ -161,8 +160,7 @@ void RLiStoBaseDlgC::refresh()
         m_measured[0] = readValue(81);
         m_measured[1] = readValue(82);
         m_measured[2] = readValue(83);
-        lineOffsetsOfPoint(d.points[0], m_measured[0], m_measured[1]);
-        lineHeightOfPoint(d.points[0], d.points[1], m_measured[2]);
+        reduceMeasured(m_measured[0], m_measured[1], m_measured[2]);
         m_alongToGo = rlistoToGo(wantedAlong(), getLineAlong());
         m_offsetToGo = rlistoToGo(wantedOffset(), getLineOffset());
         m_heightToGo = rlistoToGo(wantedHeightDiff(), getLineHeightDiff());
@@ -181,11 +179,7 @@ void RLiStoBaseDlgC::refresh()
         m_heightToGo = INVALID_DOUBLE;
     }
     // The turn without an angle shows "--" like the others.
-    directionWord(m_angle, RLISTO_RIGHT, RLISTO_LEFT, RLISTO_NO_WORD, false, m_words[WORD_TURN]);
-    directionWord(m_distanceDiff, RLISTO_FORWARD, RLISTO_BACK, RLISTO_NO_WORD, false, m_words[WORD_DISTANCE]);
-    directionWord(m_alongToGo, RLISTO_FORWARD, RLISTO_BACK, RLISTO_NO_WORD, false, m_words[WORD_ALONG]);
-    directionWord(m_offsetToGo, RLISTO_RIGHT, RLISTO_LEFT, RLISTO_NO_WORD, false, m_words[WORD_OFFSET]);
-    directionWord(m_heightToGo, RLISTO_FORWARD, RLISTO_BACK, RLISTO_NO_WORD, false, m_words[WORD_HEIGHT]);
+    makeWords(m_words);
     m_graph->computeGraph();
 }
 
@@ -206,6 +200,35 @@ void RLiStoBaseDlgC::measureAndRecord()
         m_distanceMeasured = 1;
     recordStakePoint();
     refresh();
+}
+
+void RLiStoBaseDlgC::reduceMeasured(double easting, double northing, double height)
+{
+    lineOffsetsOfPoint(m_data->points[0], easting, northing);
+    lineHeightOfPoint(m_data->points[0], m_data->points[1], height);
+}
+
+void RLiStoBaseDlgC::makeWords(FixStringT (&words)[WORD_COUNT]) const
+{
+    directionWord(m_angle, RLISTO_RIGHT, RLISTO_LEFT, RLISTO_NO_WORD, false, words[WORD_TURN]);
+    directionWord(m_distanceDiff, RLISTO_FORWARD, RLISTO_BACK, RLISTO_NO_WORD, false, words[WORD_DISTANCE]);
+    directionWord(m_alongToGo, RLISTO_FORWARD, RLISTO_BACK, RLISTO_NO_WORD, false, words[WORD_ALONG]);
+    directionWord(m_offsetToGo, RLISTO_RIGHT, RLISTO_LEFT, RLISTO_NO_WORD, false, words[WORD_OFFSET]);
+    directionWord(m_heightToGo, RLISTO_FORWARD, RLISTO_BACK, RLISTO_NO_WORD, false, words[WORD_HEIGHT]);
+}
+
+bool RLiStoBaseDlgC::storeResult(const char* pointId)
+{
+    FSRefLineResultC result;
+    fillCommon(result);
+    result.setPointId(pointId);
+    result.setResult1(m_reflector);
+    result.setResult2(m_alongToGo);
+    result.setResult3(m_offsetToGo);
+    result.setResult4(m_heightToGo);
+    result.setResult5(m_angle);
+    result.setResult6(m_distanceDiff);
+    return result.store();
 }
 
 int RLiStoBaseDlgC::recordStakePoint()
@@ -247,16 +270,7 @@ int RLiStoBaseDlgC::recordStakePoint()
         m_idAdvanced = 1;
     checkDoublePointId(m_pointId, 0, true, false);
     refresh();
-    FSRefLineResultC result;
-    fillCommon(result);
-    result.setPointId(narrowId);
-    result.setResult1(m_reflector);
-    result.setResult2(m_alongToGo);
-    result.setResult3(m_offsetToGo);
-    result.setResult4(m_heightToGo);
-    result.setResult5(m_angle);
-    result.setResult6(m_distanceDiff);
-    if (!result.store())
+    if (!storeResult(narrowId))
     {
         m_idAdvanced = 0;
         IntMemoryFullDlgC box;

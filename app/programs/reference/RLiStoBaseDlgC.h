@@ -95,6 +95,14 @@ protected:
     // Fills and stores the target or definition record of the staked point
     // (its common fields are filled); false when it could not be stored.
     virtual bool storeTarget(const char* pointId) = 0;
+    // The measured point against the reference (the line's along, offset
+    // and height difference into the geometry state; the arc's own).
+    virtual void reduceMeasured(double easting, double northing, double height);
+    // The result record of the values still to go (the line's result
+    // record; the arc's centre has its own); false when not stored.
+    virtual bool storeResult(const char* pointId);
+    // The direction words of the values as refreshed.
+    virtual void makeWords(FixStringT (&words)[WORD_COUNT]) const;
     // Left and right, with the focused field's command (or none).
     virtual void onStepKey(std::int32_t /*key*/, CommandC*& /*command*/) {}
     // After the values of activation, before the dialog shows.

@@ -10,6 +10,8 @@
 #include "app/programs/reference/RLiGridDlgC.h"
 #include "app/programs/reference/RLiLSegDlgC.h"
 #include "app/programs/reference/RLiStoPointDlgC.h"
+#include "app/programs/reference/RArcStoMeaDlgC.h"
+#include "app/programs/reference/RefArcStakeDlgC.h"
 
 namespace
 {
@@ -116,6 +118,32 @@ DialogAdgC* reflineSegmentStakeOut(RefLineApplC&, RLIDataC& data)
     return new RLiStoLSegDlgC(data);
 }
 
+DialogAdgC* refarcStakePoint(RefLineApplC& program, RLIDataC&)
+{
+    return new RefArcStakePTDlgC(&program);
+}
+
+DialogAdgC* refarcStakeByArc(RefLineApplC& program, RLIDataC&)
+{
+    return new RefArcStakeArcDlgC(&program);
+}
+
+DialogAdgC* refarcStakeByChord(RefLineApplC& program, RLIDataC&)
+{
+    return new RefArcStakeChordDlgC(&program);
+}
+
+DialogAdgC* refarcStakeByAngle(RefLineApplC& program, RLIDataC&)
+{
+    return new RefArcStakeAngleDlgC(&program);
+}
+
+// The centre (step 20) and a position (step 24): the step tells which.
+DialogAdgC* refarcStakeOut(RefLineApplC&, RLIDataC&)
+{
+    return new RArcStoMeaDlgC();
+}
+
 RefLineDialogTableT reflineMakeTable()
 {
     RefLineDialogTableT table{};
@@ -144,6 +172,15 @@ RefLineDialogTableT reflineMakeTable()
     table.creators[27] = reflineGridStakeOut;
     table.creators[28] = reflineSegmentDefinition;
     table.creators[29] = reflineSegmentStakeOut;
+
+    // The arc's stake-outs: the single point, the three series, the centre
+    // and the position staked.
+    table.creators[19] = refarcStakePoint;
+    table.creators[20] = refarcStakeOut;
+    table.creators[21] = refarcStakeByArc;
+    table.creators[22] = refarcStakeByChord;
+    table.creators[23] = refarcStakeByAngle;
+    table.creators[24] = refarcStakeOut;
     return table;
 }
 } // namespace
