@@ -178,6 +178,20 @@ void QuillColorDcC::drawFileBitmap(std::int32_t x, std::int32_t y, const BitmapC
             std::copy(src, src + cols, out);
             continue;
         }
+        // Without a backdrop under the row the key colour has one stand-in,
+        // or leaves the pixel: a blend keeps the run in byte lanes.
+        if (right == 1 && backdropRow == nullptr) {
+            const COLOUR_CODE key = ColourPaletteC::KEY_COLOUR;
+            if (keyed && replacement == 255) {
+                for (std::int32_t c = 0; c < cols; ++c)
+                    out[c] = src[c] != key ? src[c] : out[c];
+            } else {
+                const COLOUR_CODE standIn = keyed ? replacement : key;
+                for (std::int32_t c = 0; c < cols; ++c)
+                    out[c] = src[c] != key ? src[c] : standIn;
+            }
+            continue;
+        }
         for (std::int32_t c = 0; c < cols; ++c, out += right) {
             COLOUR_CODE v = src[c];
             if (v == ColourPaletteC::KEY_COLOUR) {
