@@ -106,9 +106,10 @@ void QuillColorDcC::drawGlyph(std::int32_t x, std::int32_t y, const BitmapC& gly
     pixelSteps(right, down);
     std::uint8_t* rowStart = m_frameBuffer + pixelIndex(x, y);
     for (std::int32_t r = 0; r < rows; ++r, rowStart += down) {
-        // Eight rows share a band of bytes, one bit each.
+        // Eight rows share a band of bytes, one bit each. The row's bit is
+        // tested by a byte mask, so a row's run stays in byte lanes.
         const std::uint8_t* band = bits + std::size_t(r / 8) * std::size_t(size.width);
-        const int shift = r % 8;
+        const auto bit = std::uint8_t(1u << (r % 8));
         std::uint8_t* out = rowStart;
         if (ink >= 0 && paper >= 0) {
             const auto inkCode = COLOUR_CODE(ink);
@@ -116,18 +117,25 @@ void QuillColorDcC::drawGlyph(std::int32_t x, std::int32_t y, const BitmapC& gly
             // Row by row frames take a glyph row as one run.
             if (right == 1) {
                 for (std::int32_t c = 0; c < cols; ++c)
-                    out[c] = (band[c] >> shift) & 1 ? inkCode : paperCode;
+                    out[c] = (band[c] & bit) != 0 ? inkCode : paperCode;
             } else {
                 for (std::int32_t c = 0; c < cols; ++c, out += right)
-                    *out = (band[c] >> shift) & 1 ? inkCode : paperCode;
+                    *out = (band[c] & bit) != 0 ? inkCode : paperCode;
             }
         } else {
             // One of the two leaves its pixels as they are.
-            const int set = ink >= 0 ? 1 : 0;
+            const bool set = ink >= 0;
             const auto code = COLOUR_CODE(ink >= 0 ? ink : paper);
-            for (std::int32_t c = 0; c < cols; ++c, out += right)
-                if (((band[c] >> shift) & 1) == set)
-                    *out = code;
+            if (right == 1) {
+                // Written back as read where the colour is left out: a
+                // blend keeps the run in byte lanes.
+                for (std::int32_t c = 0; c < cols; ++c)
+                    out[c] = ((band[c] & bit) != 0) == set ? code : out[c];
+            } else {
+                for (std::int32_t c = 0; c < cols; ++c, out += right)
+                    if (((band[c] & bit) != 0) == set)
+                        *out = code;
+            }
         }
     }
 }
@@ -168,6 +176,20 @@ void QuillColorDcC::drawFileBitmap(std::int32_t x, std::int32_t y, const BitmapC
         // A row without the key colour is a plain run.
         if (right == 1 && std::memchr(src, ColourPaletteC::KEY_COLOUR, std::size_t(cols)) == nullptr) {
             std::copy(src, src + cols, out);
+            continue;
+        }
+        // Without a backdrop under the row the key colour has one stand-in,
+        // or leaves the pixel: a blend keeps the run in byte lanes.
+        if (right == 1 && backdropRow == nullptr) {
+            const COLOUR_CODE key = ColourPaletteC::KEY_COLOUR;
+            if (keyed && replacement == 255) {
+                for (std::int32_t c = 0; c < cols; ++c)
+                    out[c] = src[c] != key ? src[c] : out[c];
+            } else {
+                const COLOUR_CODE standIn = keyed ? replacement : key;
+                for (std::int32_t c = 0; c < cols; ++c)
+                    out[c] = src[c] != key ? src[c] : standIn;
+            }
             continue;
         }
         for (std::int32_t c = 0; c < cols; ++c, out += right) {
