@@ -1,5 +1,7 @@
 #include "app/programs/reference/RefDlgSupport.h"
 
+#include "app/adgets/AutoNumTextAdgC.h"
+#include "app/adgets/SoftkeysAdgC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/EventC.h"
 #include "app/framework/KeyCodes.h"
@@ -8,13 +10,33 @@
 #include "app/framework/UserDialogAdgC.h"
 #include "app/programs/reference/RLIDataC.h"
 #include "app/programs/reference/RefGeometryStateT.h"
+#include "app/programs/reference/RefLineApplC.h"
+#include "app/services/DateTimeTexts.h"
 #include "app/services/MeasuredValues.h"
+#include "app/storage/FSFieldbookItemC.h"
 #include "platform/CoreTypes.h"
+
+namespace
+{
+constexpr unsigned short REFDLG_JOB_TEXT = 913;
+} // namespace
 
 void refReplaceWithNop(CommandC*& command)
 {
     delete command;
     command = new NopCmdC();
+}
+
+void refGoToStep(RefLineApplC* program, std::int32_t group, std::int32_t step, CommandC*& command)
+{
+    if (program == nullptr)
+    {
+        refReplaceWithNop(command);
+        return;
+    }
+    program->goToStep(group, step);
+    delete command;
+    command = program->replaceCommand();
 }
 
 void refDialogHandleEvent(UserDialogAdgC& dialog, EventC* event, CommandC*& command, bool userKeysBeep)
@@ -69,4 +91,53 @@ void refSetLineTargetOf(const RLIDataC& data, double along, double offset, doubl
     setLineAlong(along);
     setLineHeightDiff(heightDiff);
     setLineStakeTarget(data.points[0], data.points[1]);
+}
+
+void refFillRecordHead(FSFieldbookItemC& record, const RLIDataC& data)
+{
+    char job[DEV_SYS_TEXT_SIZE] = {};
+    if (devGetSysAscii(REFDLG_JOB_TEXT, job) != 0)
+        job[0] = '\0';
+    TimeStampT now;
+    makeCurrentTimeStamp(now);
+    record.setTimeStamp(now);
+    record.setAppId(data.getAppId());
+    record.setAppSubId(data.getAppSubId());
+    record.setJobName(job);
+}
+
+RefNumberedMenuT::RefNumberedMenuT(int lineCount, std::int16_t firstLine, std::int16_t bar, std::int16_t firstSoftkey,
+                                   CommandC* command)
+    : count(lineCount < MAX_LINES ? lineCount : MAX_LINES), firstKey(firstSoftkey), lines{}
+{
+    for (int k = 0; k < count; ++k)
+        lines[k] = new AutoNumTextAdgC(static_cast<std::int16_t>(firstLine + k), command);
+    softkeys = new SoftkeysAdgC(bar);
+    for (int k = 0; k < count; ++k)
+        softkeys->addSoftkey(static_cast<std::int16_t>(firstSoftkey + k), command);
+}
+
+RefNumberedMenuT::~RefNumberedMenuT()
+{
+    delete softkeys;
+    for (int k = count - 1; k >= 0; --k)
+        delete lines[k];
+}
+
+bool RefNumberedMenuT::isSender(const EventHandlerC* from) const
+{
+    if (from == softkeys)
+        return true;
+    for (int k = 0; k < count; ++k)
+        if (from == lines[k])
+            return true;
+    return false;
+}
+
+int RefNumberedMenuT::chosen(const EventHandlerC* from) const
+{
+    for (int k = 0; k < count; ++k)
+        if (from == lines[k] || (from == softkeys && softkeys->getPressedSoftkey() == firstKey + k))
+            return k;
+    return -1;
 }

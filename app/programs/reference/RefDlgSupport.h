@@ -1,15 +1,24 @@
 #pragma once
 #include <cstdint>
 
+class AutoNumTextAdgC;
 class CommandC;
 class EventC;
+class EventHandlerC;
+class FSFieldbookItemC;
+class RefLineApplC;
 class RLIDataC;
+class SoftkeysAdgC;
 class UserDialogAdgC;
 
 // Small steps the reference line and arc dialogs share.
 
 // Replaces the command with the inert one.
 void refReplaceWithNop(CommandC*& command);
+
+// The program goes to the step and its replace command takes the place of
+// the command; without a program the command becomes the inert one.
+void refGoToStep(RefLineApplC* program, std::int32_t group, std::int32_t step, CommandC*& command);
 
 // A key goes to the focused field first; with userKeysBeep a user or system
 // key the field leaves unanswered only beeps. The command, aimed at the
@@ -31,3 +40,33 @@ void refSetRefLineOf(const RLIDataC& data);
 // The stake target at along, offset and height difference from the data
 // object's line.
 void refSetLineTargetOf(const RLIDataC& data, double along, double offset, double heightDiff);
+
+// The common fields of a record of the program: now, the program's id and
+// sub-id and the current job (system text 913).
+void refFillRecordHead(FSFieldbookItemC& record, const RLIDataC& data);
+
+// A menu of numbered lines with a softkey each: the lines from firstLine
+// on, the softkeys from firstSoftkey on the bar, all sending the dialog's
+// command. A dialog holds it as a member, so the adgets go after its
+// destructor has hidden it.
+struct RefNumberedMenuT
+{
+    static constexpr int MAX_LINES = 5;
+
+    RefNumberedMenuT(int lineCount, std::int16_t firstLine, std::int16_t bar, std::int16_t firstSoftkey,
+                     CommandC* command);
+    ~RefNumberedMenuT();
+    RefNumberedMenuT(const RefNumberedMenuT&) = delete;
+    RefNumberedMenuT& operator=(const RefNumberedMenuT&) = delete;
+
+    // The command's sender is a line or the bar.
+    bool isSender(const EventHandlerC* from) const;
+    // The line (from 0) the sender chose by its number or its softkey; -1
+    // for none.
+    int chosen(const EventHandlerC* from) const;
+
+    int count;
+    std::int16_t firstKey;
+    AutoNumTextAdgC* lines[MAX_LINES];
+    SoftkeysAdgC* softkeys;
+};
