@@ -13,12 +13,14 @@
 #include "app/programs/reference/RefLineApplC.h"
 #include "app/services/DateTimeTexts.h"
 #include "app/services/MeasuredValues.h"
+#include "app/services/PointIds.h"
 #include "app/storage/FSFieldbookItemC.h"
 #include "platform/CoreTypes.h"
 
 namespace
 {
 constexpr unsigned short REFDLG_JOB_TEXT = 913;
+constexpr unsigned short REFDLG_REFLECTOR = 87;
 } // namespace
 
 void refReplaceWithNop(CommandC*& command)
@@ -61,6 +63,22 @@ void refDialogHandleEvent(UserDialogAdgC& dialog, EventC* event, CommandC*& comm
     if (command != nullptr && command->getTarget() == nullptr)
         command->setTarget(&dialog);
     dialog.filterCommand(command);
+}
+
+RefCommitT refCommitIdOrReflector(const EventHandlerC* from, const EventHandlerC* idField, FixStringT& pointId,
+                                  const EventHandlerC* reflectorField, double reflector)
+{
+    if (from == idField)
+    {
+        checkDoublePointId(pointId, 0, true, true);
+        return REF_COMMIT_POINT_ID;
+    }
+    if (from == reflectorField)
+    {
+        devSetSysValue(REFDLG_REFLECTOR, reflector, false);
+        return REF_COMMIT_REFLECTOR;
+    }
+    return REF_COMMIT_NONE;
 }
 
 double refCurrentValue(unsigned short id)

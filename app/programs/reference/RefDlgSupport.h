@@ -5,13 +5,14 @@ class AutoNumTextAdgC;
 class CommandC;
 class EventC;
 class EventHandlerC;
+class FixStringT;
 class FSFieldbookItemC;
 class RefLineApplC;
 class RLIDataC;
 class SoftkeysAdgC;
 class UserDialogAdgC;
 
-// Small steps the reference line and arc dialogs share.
+// Small steps the reference line and arc program and its dialogs share.
 
 // Replaces the command with the inert one.
 void refReplaceWithNop(CommandC*& command);
@@ -25,6 +26,19 @@ void refGoToStep(RefLineApplC* program, std::int32_t group, std::int32_t step, C
 // dialog when it has no target, then passes the dialog's filterCommand.
 // Other events go the dialog's usual way.
 void refDialogHandleEvent(UserDialogAdgC& dialog, EventC* event, CommandC*& command, bool userKeysBeep);
+
+// What the commit of a measuring dialog's point id or reflector height did.
+enum RefCommitT
+{
+    REF_COMMIT_NONE = 0,
+    REF_COMMIT_POINT_ID = 1,
+    REF_COMMIT_REFLECTOR = 2,
+};
+// A committed point id is checked against the job's (a double id asks
+// what to do); a committed reflector height becomes the instrument's
+// (system value 87). NONE, and nothing done, for another sender.
+RefCommitT refCommitIdOrReflector(const EventHandlerC* from, const EventHandlerC* idField, FixStringT& pointId,
+                                  const EventHandlerC* reflectorField, double reflector);
 
 // The current value of a system value; INVALID_DOUBLE without one.
 double refCurrentValue(unsigned short id);
