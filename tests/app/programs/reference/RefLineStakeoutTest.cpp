@@ -13,6 +13,7 @@
 
 #include "../orientation/PointSearchDouble.h"
 #include "../survey/SurveyFixture.h"
+#include "RefProgramFixture.h"
 #include "app/adgets/DistanceAdgC.h"
 #include "app/framework/ApplCmdC.h"
 #include "app/framework/DlgCmdC.h"
@@ -60,28 +61,14 @@ struct RlsXyzT
     double e, n, h;
 };
 
-class RefLineStakeoutTest : public SurveyFixture
+class RefLineStakeoutTest : public reflinetest::RefLineFixture
 {
 protected:
     void SetUp() override
     {
-        SurveyFixture::SetUp();
-        m_realSearch = PointSearchIC::instance();
-        PointSearchIC::install(&m_search);
-        refGeometryState() = RefGeometryStateT{};
+        RefLineFixture::SetUp();
         setText(11, "S1");
-        // The station south of base point 1 on the line's extension.
-        m_observation->values[84] = 0.0;
-        m_observation->values[85] = -20.0;
-        m_observation->values[86] = 0.0;
     }
-    void TearDown() override
-    {
-        m_quill.reset();
-        PointSearchIC::install(m_realSearch);
-        SurveyFixture::TearDown();
-    }
-    RLIDataC& data() { return *m_appl->data(); }
     // The reflector at the point, as seen from the station.
     void aimAt(const RlsXyzT& p)
     {
@@ -121,13 +108,6 @@ protected:
         data().points[i].height = p.h;
         data().points[i].source = 1;
     }
-    void jump(std::int32_t group, std::int32_t target)
-    {
-        m_appl->goToStep(group, target);
-        CommandC* command = m_appl->replaceCommand();
-        command->execute();
-        delete command;
-    }
     // The line program at its definition, base points given (B1 to B2 due
     // north, 30 long, both at height 10 unless told).
     void toDefinition(const RlsXyzT& b1 = {0.0, 0.0, 10.0}, const RlsXyzT& b2 = {0.0, 30.0, 10.0})
@@ -144,32 +124,11 @@ protected:
         jump(0, 5);
         ASSERT_EQ(topId(), RLiRefDefDlgC::DIALOG_ID);
     }
-    template <class DialogT>
-    DialogT& shownAs()
-    {
-        auto* dialog = dynamic_cast<DialogT*>(top());
-        EXPECT_NE(dialog, nullptr);
-        return *dialog;
-    }
     void nextPage()
     {
         auto* tree = dynamic_cast<DialogWdgC*>(top()->getWidget());
         ASSERT_NE(tree, nullptr);
         tree->nextPage();
-    }
-    template <class RecordT>
-    std::vector<RecordT> records(int type)
-    {
-        std::vector<RecordT> out;
-        const std::string job = text(913);
-        for (const RecordingRowT& row : rows(job.c_str()))
-            if (row.type == type)
-            {
-                RecordT record;
-                EXPECT_TRUE(record.load(refOf(row, job.c_str())));
-                out.push_back(record);
-            }
-        return out;
     }
     // The job's record types in order.
     std::vector<int> types()
@@ -198,9 +157,6 @@ protected:
         loadUiResources(m_german.data(), static_cast<std::uint32_t>(m_german.size()));
     }
 
-    orientationtest::PointSearchD m_search;
-    PointSearchIC* m_realSearch = nullptr;
-    RefLineApplC* m_appl = nullptr;
     std::vector<std::uint8_t> m_german;
 };
 

@@ -1,0 +1,88 @@
+#pragma once
+// What the reference line and arc tests on the real program share: the
+// program a test starts, its data object and step, a move to a step with
+// its dialog opened, the dialog on top as its class and the job's records
+// of a type; for the line's dialogs also the point search stood in for and
+// the station south of base point 1.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "../orientation/PointSearchDouble.h"
+#include "../survey/SurveyFixture.h"
+#include "app/framework/CommandC.h"
+#include "app/programs/reference/RLIDataC.h"
+#include "app/programs/reference/RefGeometryStateT.h"
+#include "app/programs/reference/RefLineApplC.h"
+#include "app/framework/PointSearchIC.h"
+
+namespace reflinetest
+{
+class RefProgramFixture : public survey::SurveyFixture
+{
+protected:
+    RLIDataC& data() { return *m_appl->data(); }
+    std::int32_t step() { return data().getStep(); }
+    // The program goes to the step and opens its dialog.
+    void jump(std::int32_t group, std::int32_t target)
+    {
+        m_appl->goToStep(group, target);
+        CommandC* command = m_appl->replaceCommand();
+        command->execute();
+        delete command;
+    }
+    template <class DialogT>
+    DialogT& shownAs()
+    {
+        auto* dialog = dynamic_cast<DialogT*>(top());
+        EXPECT_NE(dialog, nullptr);
+        return *dialog;
+    }
+    // The records of the type in the current job (system text 913), in
+    // record order.
+    template <class RecordT>
+    std::vector<RecordT> records(int type)
+    {
+        std::vector<RecordT> out;
+        const std::string job = text(913);
+        for (const RecordingRowT& row : rows(job.c_str()))
+            if (row.type == type)
+            {
+                RecordT record;
+                EXPECT_TRUE(record.load(refOf(row, job.c_str())));
+                out.push_back(record);
+            }
+        return out;
+    }
+
+    RefLineApplC* m_appl = nullptr;
+};
+
+// The point search stood in for, a fresh geometry state and the station at
+// (0, -20, 0), south of base point 1 on the line's extension.
+class RefLineFixture : public RefProgramFixture
+{
+protected:
+    void SetUp() override
+    {
+        RefProgramFixture::SetUp();
+        m_realSearch = PointSearchIC::instance();
+        PointSearchIC::install(&m_search);
+        refGeometryState() = RefGeometryStateT{};
+        m_observation->values[84] = 0.0;
+        m_observation->values[85] = -20.0;
+        m_observation->values[86] = 0.0;
+    }
+    void TearDown() override
+    {
+        m_quill.reset();
+        PointSearchIC::install(m_realSearch);
+        RefProgramFixture::TearDown();
+    }
+
+    orientationtest::PointSearchD m_search;
+    PointSearchIC* m_realSearch = nullptr;
+};
+} // namespace reflinetest
