@@ -126,22 +126,7 @@ protected:
     // Keys typed into the field and committed with ENTER; the boxes shown.
     std::vector<int> type(std::int16_t id, const char* text)
     {
-        draw();
-        EXPECT_TRUE(top()->focusById(id)) << id;
-        for (const char* c = text; *c != '\0'; ++c)
-        {
-            draw();
-            deliver(new KeyEvtC(*c == '-' ? KEY_MINUS : *c == '.' ? KEY_POINT : KEY_0 + (*c - '0'),
-                                static_cast<char16_t>(*c)));
-            // The key that opened the editor comes again for it.
-            for (int guard = 0; guard < 8; ++guard)
-            {
-                EventC* again = m_pending.pop();
-                if (again == nullptr)
-                    break;
-                deliver(again);
-            }
-        }
+        typeKeys(id, text);
         return boxes([&] { deliverKey(KEY_ENTER); });
     }
     std::vector<int> press(std::int16_t softkey)
@@ -151,13 +136,6 @@ protected:
     std::vector<FSRefArcResultC> arcResults() { return records<FSRefArcResultC>(28); }
     std::vector<FSRefArcRadiusC> radii() { return records<FSRefArcRadiusC>(27); }
     std::vector<FSRefArcGivenPointC> givenPoints() { return records<FSRefArcGivenPointC>(26); }
-    int alarms()
-    {
-        int n = 0;
-        for (const std::string& call : m_doubles.log.calls())
-            n += call.find("beepAlarm") != std::string::npos ? 1 : 0;
-        return n;
-    }
     // A result record, whole: ids, radius and arc length, program and
     // sub-id.
     static void expectArcResult(const FSRefArcResultC& r, const char* centre, const char* start, const char* third,

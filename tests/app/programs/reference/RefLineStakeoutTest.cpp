@@ -415,6 +415,43 @@ TEST_F(RefLineStakeoutTest, AFullJobShowsItsBoxAndNoRecordedBox)
 // The grid: its counters reset by the definition's commits, the nodes
 // stepped on both lists, a key on another field applying the node again,
 // only an offset step, and the node's target record.
+// The grid's and the segments' definitions only beep at the user and
+// system keys and stay on top; a reflector height typed on a stake-out
+// becomes the instrument's (status value 87).
+TEST_F(RefLineStakeoutTest, TheDefinitionsBeepAtUserKeysAndAStakeOutTakesTheReflectorHeight)
+{
+    toDefinition();
+    const struct
+    {
+        std::int16_t softkey;
+        std::int16_t dialog;
+    } definitions[] = {{5625, RLiGridDefDlgC::DIALOG_ID}, {5626, RLiLSegDefDlgC::DIALOG_ID}};
+    for (const auto& definition : definitions)
+    {
+        ASSERT_EQ(topId(), RLiRefDefDlgC::DIALOG_ID);
+        boxes([&] { ASSERT_TRUE(pressSoftkey(definition.softkey)); });
+        ASSERT_EQ(topId(), definition.dialog);
+        for (std::int32_t key : {KEY_USER1, KEY_USER2, KEY_SYSTEM})
+        {
+            const int before = alarms();
+            EXPECT_TRUE(boxes([&] { deliverKey(key); }).empty()) << definition.dialog << " key " << key;
+            EXPECT_EQ(alarms(), before + 1) << definition.dialog << " key " << key;
+            EXPECT_EQ(topId(), definition.dialog) << key;
+        }
+        boxes([&] { deliverKey(KEY_ESC); });
+    }
+
+    boxes([&] { ASSERT_TRUE(pressSoftkey(5626)); });
+    auto& division = shownAs<RLiLSegDefDlgC>();
+    boxes([&] { division.commitSegment(10.0); });
+    boxes([&] { ASSERT_TRUE(pressSoftkey(RLiLSegDefDlgC::KEY_ACCEPT)); });
+    ASSERT_EQ(topId(), RLiStoLSegDlgC::DIALOG_ID);
+    typeKeys(13038, "1.75");
+    EXPECT_TRUE(boxes([&] { deliverKey(KEY_ENTER); }).empty());
+    EXPECT_EQ(value(87), 1.75);
+    EXPECT_EQ(shownAs<RLiStoLSegDlgC>().getReflectorHeight(), 1.75);
+}
+
 TEST_F(RefLineStakeoutTest, TheGridStepsItsNodesAndRecordsTheLabel)
 {
     toDefinition();

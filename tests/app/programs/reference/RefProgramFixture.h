@@ -13,6 +13,9 @@
 #include "../orientation/PointSearchDouble.h"
 #include "../survey/SurveyFixture.h"
 #include "app/framework/CommandC.h"
+#include "app/framework/EventC.h"
+#include "app/framework/KeyCodes.h"
+#include "app/framework/KeyEvtC.h"
 #include "app/programs/reference/RLIDataC.h"
 #include "app/programs/reference/RefGeometryStateT.h"
 #include "app/programs/reference/RefLineApplC.h"
@@ -39,6 +42,34 @@ protected:
         auto* dialog = dynamic_cast<DialogT*>(top());
         EXPECT_NE(dialog, nullptr);
         return *dialog;
+    }
+    // The digits, sign and point typed into the field, not yet committed.
+    void typeKeys(std::int16_t id, const char* text)
+    {
+        draw();
+        EXPECT_TRUE(top()->focusById(id)) << id;
+        for (const char* c = text; *c != '\0'; ++c)
+        {
+            draw();
+            deliver(new KeyEvtC(*c == '-' ? KEY_MINUS : *c == '.' ? KEY_POINT : KEY_0 + (*c - '0'),
+                                static_cast<char16_t>(*c)));
+            // The key that opened the editor comes again for it.
+            for (int guard = 0; guard < 8; ++guard)
+            {
+                EventC* again = m_pending.pop();
+                if (again == nullptr)
+                    break;
+                deliver(again);
+            }
+        }
+    }
+    // The alarm beeps so far.
+    int alarms()
+    {
+        int n = 0;
+        for (const std::string& call : m_doubles.log.calls())
+            n += call.find("beepAlarm") != std::string::npos ? 1 : 0;
+        return n;
     }
     // The records of the type in the current job (system text 913), in
     // record order.
