@@ -60,17 +60,6 @@ protected:
         RefLineFixture::SetUp();
         setText(11, "B1");
     }
-    // The line program with its set-up confirmed: base point 1 on top.
-    void toBasePoint1()
-    {
-        m_quill = std::make_unique<QuillC>();
-        QuillIC::install(m_quill.get());
-        ASSERT_EQ(m_quill->startApplication(new UserApplicationC()), 0);
-        m_appl = new RefLineApplC(0);
-        ASSERT_EQ(m_quill->startApplication(m_appl), 0);
-        boxes([&] { ASSERT_TRUE(pressSoftkey(InitDlgC::START_SOFTKEY)); });
-        ASSERT_EQ(topId(), RLiBasPt1DlgC::DIALOG_ID);
-    }
     void aimAt(const RldXyzT& p)
     {
         m_observation->values[81] = p.e;
@@ -90,23 +79,7 @@ protected:
                     out.push_back(id);
         return out;
     }
-    void setBase(int i, const char* id, const RldXyzT& p)
-    {
-        data().points[i].setId(id);
-        data().points[i].easting = p.e;
-        data().points[i].northing = p.n;
-        data().points[i].height = p.h;
-        data().points[i].source = 1;
-    }
-    // The line's base points given, at its definition.
-    void toDefinition(const RldXyzT& b1, const RldXyzT& b2)
-    {
-        toBasePoint1();
-        setBase(0, "B1", b1);
-        setBase(1, "B2", b2);
-        jump(0, 5);
-        ASSERT_EQ(topId(), RLiRefDefDlgC::DIALOG_ID);
-    }
+    void toDefinition(const RldXyzT& b1, const RldXyzT& b2) { RefLineFixture::toDefinition(b1, b2); }
     RLiRefDefDlgC& definition() { return *dynamic_cast<RLiRefDefDlgC*>(top()); }
     void open(DialogAdgC* dialog)
     {
@@ -440,9 +413,9 @@ TEST_F(RefLineDialogsTest, APointMeasuredAgainstTheArc)
         data().setAppSubId(4);
         data().setArcMethod(method);
         data().setRadius(10.0);
-        setBase(0, "C", {0.0, 0.0, 0.0});
-        setBase(1, "S", {0.0, 10.0, 0.0});
-        setBase(2, "E", {-10.0, 0.0, 0.0});
+        setBase(0, "C", RldXyzT{0.0, 0.0, 0.0});
+        setBase(1, "S", RldXyzT{0.0, 10.0, 0.0});
+        setBase(2, "E", RldXyzT{-10.0, 0.0, 0.0});
         open(new RefArcMeaDlgC());
         ASSERT_EQ(topId(), RefArcMeaDlgC::DIALOG_ID);
         auto& dialog = shownAs<RefArcMeaDlgC>();

@@ -100,29 +100,11 @@ protected:
         }
         return out;
     }
-    void setBase(int i, const char* id, const RlsXyzT& p)
-    {
-        data().points[i].setId(id);
-        data().points[i].easting = p.e;
-        data().points[i].northing = p.n;
-        data().points[i].height = p.h;
-        data().points[i].source = 1;
-    }
     // The line program at its definition, base points given (B1 to B2 due
     // north, 30 long, both at height 10 unless told).
     void toDefinition(const RlsXyzT& b1 = {0.0, 0.0, 10.0}, const RlsXyzT& b2 = {0.0, 30.0, 10.0})
     {
-        m_quill = std::make_unique<QuillC>();
-        QuillIC::install(m_quill.get());
-        ASSERT_EQ(m_quill->startApplication(new UserApplicationC()), 0);
-        m_appl = new RefLineApplC(0);
-        ASSERT_EQ(m_quill->startApplication(m_appl), 0);
-        boxes([&] { ASSERT_TRUE(pressSoftkey(InitDlgC::START_SOFTKEY)); });
-        ASSERT_EQ(topId(), RLiBasPt1DlgC::DIALOG_ID);
-        setBase(0, "B1", b1);
-        setBase(1, "B2", b2);
-        jump(0, 5);
-        ASSERT_EQ(topId(), RLiRefDefDlgC::DIALOG_ID);
+        RefLineFixture::toDefinition(b1, b2);
     }
     void nextPage()
     {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,11 @@
 #include "app/programs/reference/RefGeometryStateT.h"
 #include "app/programs/reference/RefLineApplC.h"
 #include "app/framework/PointSearchIC.h"
+#include "app/framework/QuillC.h"
+#include "app/framework/UserApplicationC.h"
+#include "app/menus/InitDlgC.h"
+#include "app/programs/reference/RLiBasPtDlgC.h"
+#include "app/programs/reference/RLiRefDefDlgC.h"
 
 namespace reflinetest
 {
@@ -111,6 +117,38 @@ protected:
         m_quill.reset();
         PointSearchIC::install(m_realSearch);
         RefProgramFixture::TearDown();
+    }
+    // The line program with its set-up confirmed: base point 1 on top.
+    void toBasePoint1()
+    {
+        m_quill = std::make_unique<QuillC>();
+        QuillIC::install(m_quill.get());
+        ASSERT_EQ(m_quill->startApplication(new UserApplicationC()), 0);
+        m_appl = new RefLineApplC(0);
+        ASSERT_EQ(m_quill->startApplication(m_appl), 0);
+        entry::ClockPumpC pump(m_clock, 20);
+        boxesOf([&] { ASSERT_TRUE(pressSoftkey(InitDlgC::START_SOFTKEY)); });
+        ASSERT_EQ(topId(), RLiBasPt1DlgC::DIALOG_ID);
+    }
+    // Base point i given (not measured) at the position.
+    template <class XyzT>
+    void setBase(int i, const char* id, const XyzT& p)
+    {
+        data().points[i].setId(id);
+        data().points[i].easting = p.e;
+        data().points[i].northing = p.n;
+        data().points[i].height = p.h;
+        data().points[i].source = 1;
+    }
+    // The line's base points given, at its definition.
+    template <class XyzT>
+    void toDefinition(const XyzT& b1, const XyzT& b2)
+    {
+        toBasePoint1();
+        setBase(0, "B1", b1);
+        setBase(1, "B2", b2);
+        jump(0, 5);
+        ASSERT_EQ(topId(), RLiRefDefDlgC::DIALOG_ID);
     }
 
     orientationtest::PointSearchD m_search;
