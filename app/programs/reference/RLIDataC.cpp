@@ -6,6 +6,7 @@
 
 #include "app/framework/DevFacade.h"
 #include "app/programs/reference/RefArcStakeSeries.h"
+#include "app/programs/reference/RefDlgSupport.h"
 #include "app/programs/reference/RefGeometryStateT.h"
 #include "app/programs/survey/ArePointSelectedDlgC.h"
 #include "app/services/DateTimeTexts.h"
@@ -47,15 +48,10 @@ bool rliIndex(int i)
 }
 
 template <class RecordT>
-bool rliStore(const RLICoordPointC& point, std::uint8_t appId, std::uint8_t subId, const char* job)
+bool rliStore(const RLIDataC& data, const RLICoordPointC& point)
 {
     RecordT record;
-    TimeStampT now;
-    makeCurrentTimeStamp(now);
-    record.setTimeStamp(now);
-    record.setAppId(appId);
-    record.setAppSubId(subId);
-    record.setJobName(job);
+    refFillRecordHead(record, data);
     record.setPointId(point.id);
     record.setEasting(point.easting);
     record.setNorthing(point.northing);
@@ -169,18 +165,15 @@ bool RLIDataC::reduceLinePoint(const FSRecordRefT& ref, bool enabled)
 
 bool RLIDataC::storeProposing(int index)
 {
-    char job[DEV_SYS_TEXT_SIZE] = {};
-    if (devGetSysAscii(RLIDATA_JOB_TEXT, job) != 0)
-        job[0] = '\0';
     const RLICoordPointC& point = points[index];
     // An id longer than a record's text is refused, never cut.
     if (strnlen(point.id, sizeof point.id) > POINT_ID_MAX_LENGTH)
         return false;
     bool stored = false;
     if (m_appSubId == SUB_ID_LINE)
-        stored = rliStore<FSRefLineGivenPointC>(point, m_appId, m_appSubId, job);
+        stored = rliStore<FSRefLineGivenPointC>(*this, point);
     else if (m_appSubId == SUB_ID_ARC)
-        stored = rliStore<FSRefArcGivenPointC>(point, m_appId, m_appSubId, job);
+        stored = rliStore<FSRefArcGivenPointC>(*this, point);
     if (!stored)
         return false;
     // The next id offered; the stored point keeps its own. Proposed only

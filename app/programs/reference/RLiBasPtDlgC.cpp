@@ -15,6 +15,7 @@
 #include "app/framework/UserDlgCmdC.h"
 #include "app/menus/MenuSupport.h"
 #include "app/programs/reference/RLIDataC.h"
+#include "app/programs/reference/RefDlgSupport.h"
 #include "app/programs/reference/RefPointDlgFields.h"
 #include "app/services/ErrNoDistanceDlgC.h"
 #include "app/services/JobRecording.h"
@@ -233,17 +234,16 @@ void RLiBasPtDlgC::filterCommand(CommandC*& command)
 void RLiBasPtDlgC::onUserCommand(CommandC*& command)
 {
     EventHandlerC* from = command->getTarget();
-    if (from == m_idField)
+    switch (refCommitIdOrReflector(from, m_idField, m_pointId, m_reflectorField, m_reflector))
     {
-        checkDoublePointId(m_pointId, 0, true, true);
+    case REF_COMMIT_POINT_ID:
         setPointIdText(m_pointId, 0);
         return;
-    }
-    if (from == m_reflectorField)
-    {
-        devSetSysValue(RLIBAS_REFLECTOR, m_reflector, false);
+    case REF_COMMIT_REFLECTOR:
         readMeasuredValues(false);
         return;
+    case REF_COMMIT_NONE:
+        break;
     }
     if (from != m_softkeys)
         return;

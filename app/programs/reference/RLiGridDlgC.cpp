@@ -15,6 +15,7 @@
 #include "app/menus/MenuSupport.h"
 #include "app/programs/reference/RLIDataC.h"
 #include "app/programs/reference/RLiMsgBoxes.h"
+#include "app/programs/reference/RefDlgSupport.h"
 #include "app/programs/reference/RefGeometryStateT.h"
 #include "app/storage/FSRefLineTargetPointC.h"
 #include "platform/CoreTypes.h"
@@ -109,26 +110,7 @@ bool RLiGridDefDlgC::accept()
 
 void RLiGridDefDlgC::handleEvent(EventC* event, CommandC*& command)
 {
-    const KeyEvtC* key = KeyEvtC::fromEvent(event);
-    if (key == nullptr)
-    {
-        UserDialogAdgC::handleEvent(event, command);
-        return;
-    }
-    if (EventHandlerC* next = getNextHandler())
-        next->handleEvent(event, command);
-    if (command == nullptr)
-    {
-        const std::int32_t code = key->getKeyCode();
-        if (code == KEY_USER1 || code == KEY_USER2 || code == KEY_SYSTEM)
-        {
-            devBeepAlarm();
-            command = new NopCmdC();
-        }
-    }
-    if (command != nullptr && command->getTarget() == nullptr)
-        command->setTarget(this);
-    filterCommand(command);
+    refDialogHandleEvent(*this, event, command, true);
 }
 
 void RLiGridDefDlgC::filterCommand(CommandC*& command)
@@ -143,18 +125,14 @@ void RLiGridDefDlgC::filterCommand(CommandC*& command)
     {
         // 13005 is the program's; an accepted 13006 goes on to it.
         if (m_softkeys->getPressedSoftkey() == KEY_ACCEPT && !accept())
-        {
-            delete command;
-            command = new NopCmdC();
-        }
+            refReplaceWithNop(command);
         return;
     }
     if (from == m_startField)
         commitStart(m_start);
     else if (from == m_offsetStepField)
         commitOffsetStep(m_offsetStep);
-    delete command;
-    command = new NopCmdC();
+    refReplaceWithNop(command);
 }
 
 RLiStoGridDlgC::RLiStoGridDlgC(RLIDataC& /*data*/)
@@ -173,17 +151,12 @@ RLiStoGridDlgC::RLiStoGridDlgC(RLIDataC& /*data*/)
     m_offset = gridOffset(d.gridOffsetStep);
     rligridText(m_alongText, m_along);
     rligridText(m_offsetText, m_offset);
-    setRefLine(d.points[0], d.points[1], d.station, d.rotation, d.alongShift, d.offsetShift, d.heightShift);
+    refSetRefLineOf(d);
     // A missing offset counts as the line; a missing along leaves the
     // target without value.
-    setLineOffset(rligridHas(m_offset) ? m_offset : 0.0);
-    setLineAlong(m_along);
-    setLineHeightDiff(0.0);
-    setLineStakeTarget(d.points[0], d.points[1]);
+    refSetLineTargetOf(d, m_along, rligridHas(m_offset) ? m_offset : 0.0, 0.0);
     targetChanged();
-    m_station[0] = devGetSysValueOr(84, INVALID_DOUBLE);
-    m_station[1] = devGetSysValueOr(85, INVALID_DOUBLE);
-    m_station[2] = devGetSysValueOr(86, INVALID_DOUBLE);
+    refReadStation(m_station);
 }
 
 RLiStoGridDlgC::~RLiStoGridDlgC()

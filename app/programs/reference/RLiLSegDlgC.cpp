@@ -15,6 +15,7 @@
 #include "app/menus/MenuSupport.h"
 #include "app/programs/reference/RLIDataC.h"
 #include "app/programs/reference/RLiMsgBoxes.h"
+#include "app/programs/reference/RefDlgSupport.h"
 #include "app/programs/reference/RefGeometryStateT.h"
 #include "app/services/CheckInputDlgC.h"
 #include "app/storage/FSRefLineTargetPointC.h"
@@ -339,26 +340,7 @@ bool RLiLSegDefDlgC::accept()
 
 void RLiLSegDefDlgC::handleEvent(EventC* event, CommandC*& command)
 {
-    const KeyEvtC* key = KeyEvtC::fromEvent(event);
-    if (key == nullptr)
-    {
-        UserDialogAdgC::handleEvent(event, command);
-        return;
-    }
-    if (EventHandlerC* next = getNextHandler())
-        next->handleEvent(event, command);
-    if (command == nullptr)
-    {
-        const std::int32_t code = key->getKeyCode();
-        if (code == KEY_USER1 || code == KEY_USER2 || code == KEY_SYSTEM)
-        {
-            devBeepAlarm();
-            command = new NopCmdC();
-        }
-    }
-    if (command != nullptr && command->getTarget() == nullptr)
-        command->setTarget(this);
-    filterCommand(command);
+    refDialogHandleEvent(*this, event, command, true);
 }
 
 void RLiLSegDefDlgC::filterCommand(CommandC*& command)
@@ -373,10 +355,7 @@ void RLiLSegDefDlgC::filterCommand(CommandC*& command)
     {
         // 13034 is the program's; an accepted 13035 goes on to it.
         if (m_softkeys->getPressedSoftkey() == KEY_ACCEPT && !accept())
-        {
-            delete command;
-            command = new NopCmdC();
-        }
+            refReplaceWithNop(command);
         return;
     }
     if (from == m_segmentField)
@@ -385,8 +364,7 @@ void RLiLSegDefDlgC::filterCommand(CommandC*& command)
         onCount();
     else if (from == m_modeList)
         onMode();
-    delete command;
-    command = new NopCmdC();
+    refReplaceWithNop(command);
 }
 
 RLiStoLSegDlgC::RLiStoLSegDlgC(RLIDataC& /*data*/)
@@ -401,11 +379,9 @@ RLiStoLSegDlgC::RLiStoLSegDlgC(RLIDataC& /*data*/)
     RLIDataC& d = *m_data;
     m_number = d.segmentPointNumber;
     computeChainage();
-    setRefLine(d.points[0], d.points[1], d.station, d.rotation, d.alongShift, d.offsetShift, d.heightShift);
+    refSetRefLineOf(d);
     setTarget();
-    m_station[0] = devGetSysValueOr(84, INVALID_DOUBLE);
-    m_station[1] = devGetSysValueOr(85, INVALID_DOUBLE);
-    m_station[2] = devGetSysValueOr(86, INVALID_DOUBLE);
+    refReadStation(m_station);
 }
 
 RLiStoLSegDlgC::~RLiStoLSegDlgC()
@@ -436,11 +412,7 @@ void RLiStoLSegDlgC::computeChainage()
 
 void RLiStoLSegDlgC::setTarget()
 {
-    const RLIDataC& d = *m_data;
-    setLineOffset(0.0);
-    setLineAlong(m_chainage);
-    setLineHeightDiff(0.0);
-    setLineStakeTarget(d.points[0], d.points[1]);
+    refSetLineTargetOf(*m_data, m_chainage, 0.0, 0.0);
     targetChanged();
 }
 

@@ -11,6 +11,7 @@
 #include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
 #include "app/programs/reference/RLIDataC.h"
+#include "app/programs/reference/RefDlgSupport.h"
 #include "app/programs/reference/RefGeometryStateT.h"
 #include "platform/CoreTypes.h"
 
@@ -147,16 +148,7 @@ void RLiRefDefDlgC::chooseHeightItem(std::uint16_t index)
 
 void RLiRefDefDlgC::handleEvent(EventC* event, CommandC*& command)
 {
-    if (KeyEvtC::fromEvent(event) == nullptr)
-    {
-        UserDialogAdgC::handleEvent(event, command);
-        return;
-    }
-    if (EventHandlerC* next = getNextHandler())
-        next->handleEvent(event, command);
-    if (command != nullptr && command->getTarget() == nullptr)
-        command->setTarget(this);
-    filterCommand(command);
+    refDialogHandleEvent(*this, event, command, false);
 }
 
 void RLiRefDefDlgC::filterCommand(CommandC*& command)

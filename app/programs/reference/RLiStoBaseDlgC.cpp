@@ -15,6 +15,7 @@
 #include "app/menus/MenuSupport.h"
 #include "app/programs/reference/RLIDataC.h"
 #include "app/programs/reference/RLiMsgBoxes.h"
+#include "app/programs/reference/RefDlgSupport.h"
 #include "app/programs/reference/RefGeometryStateT.h"
 #include "app/services/DateTimeTexts.h"
 #include "app/services/DirectionWords.h"
@@ -33,7 +34,6 @@ constexpr unsigned short RLISTO_DISTANCE_VALID = 160;
 constexpr unsigned short RLISTO_TRACKING = 167;
 constexpr unsigned short RLISTO_TO_SERIAL = 76;
 constexpr unsigned short RLISTO_REFLECTOR = 87;
-constexpr unsigned short RLISTO_JOB_TEXT = 913;
 constexpr std::uint8_t RLISTO_PROGRAM_CODE = 115;
 constexpr TEXT_ID RLISTO_EDM_NAME = 277;
 constexpr TEXT_ID RLISTO_FORWARD = 16;
@@ -117,24 +117,12 @@ bool RLiStoBaseDlgC::isUsable() const
 
 double RLiStoBaseDlgC::readValue(unsigned short id) const
 {
-    double display = INVALID_DOUBLE;
-    double value = INVALID_DOUBLE;
-    if (getSysValueOrInvalid(id, VALUE_CURRENT, display, value) == 0)
-        return INVALID_DOUBLE;
-    return value;
+    return refCurrentValue(id);
 }
 
 void RLiStoBaseDlgC::fillCommon(FSFieldbookItemC& record) const
 {
-    char job[DEV_SYS_TEXT_SIZE] = {};
-    if (devGetSysAscii(RLISTO_JOB_TEXT, job) != 0)
-        job[0] = '\0';
-    TimeStampT now;
-    makeCurrentTimeStamp(now);
-    record.setTimeStamp(now);
-    record.setAppId(m_data->getAppId());
-    record.setAppSubId(m_data->getAppSubId());
-    record.setJobName(job);
+    refFillRecordHead(record, *m_data);
 }
 
 void RLiStoBaseDlgC::targetChanged()
@@ -353,19 +341,12 @@ void RLiStoBaseDlgC::filterCommand(CommandC*& command)
 void RLiStoBaseDlgC::onUserCommand(CommandC*& command)
 {
     EventHandlerC* from = command->getTarget();
-    if (from == m_idField)
-    {
-        checkDoublePointId(m_pointId, 0, true, true);
-        delete command;
-        command = new NopCmdC();
-        return;
-    }
-    if (from == m_reflectorField)
-    {
-        devSetSysValue(RLISTO_REFLECTOR, m_reflector, false);
+    const RefCommitT commit = refCommitIdOrReflector(from, m_idField, m_pointId, m_reflectorField, m_reflector);
+    if (commit == REF_COMMIT_REFLECTOR)
         refresh();
-        delete command;
-        command = new NopCmdC();
+    if (commit != REF_COMMIT_NONE)
+    {
+        refReplaceWithNop(command);
         return;
     }
     if (from != m_softkeys)

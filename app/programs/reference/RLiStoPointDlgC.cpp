@@ -9,6 +9,7 @@
 #include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
 #include "app/programs/reference/RLIDataC.h"
+#include "app/programs/reference/RefDlgSupport.h"
 #include "app/programs/reference/RefGeometryStateT.h"
 #include "app/services/MeasuredValues.h"
 #include "app/services/PointIds.h"
@@ -24,15 +25,6 @@ constexpr std::int32_t RLISTOPT_SEARCH_FILTER = 2;
 bool rlistoptHas(double v)
 {
     return v < INVALID_DOUBLE && v > -INVALID_DOUBLE;
-}
-
-double rlistoptRead(unsigned short id)
-{
-    double display = INVALID_DOUBLE;
-    double value = INVALID_DOUBLE;
-    if (getSysValueOrInvalid(id, VALUE_CURRENT, display, value) == 0)
-        return INVALID_DOUBLE;
-    return value;
 }
 
 const RLiStoIdsT RLISTOPT_IDS = {
@@ -56,8 +48,7 @@ RLiStoDefDlgC::RLiStoDefDlgC(RLIDataC& data)
         m_softkeys->addSoftkey(key, &m_command);
 
     m_data.station.clear();
-    setRefLine(m_data.points[0], m_data.points[1], m_data.station, m_data.rotation, m_data.alongShift,
-               m_data.offsetShift, m_data.heightShift);
+    refSetRefLineOf(m_data);
     clearLineOffsets();
     clearLineHeightDiff();
     // Without both base heights there is no line height to stake against.
@@ -112,22 +103,13 @@ void RLiStoDefDlgC::setValues(double along, double offset, double heightDiff)
 void RLiStoDefDlgC::activate()
 {
     setNextFreePointId(m_pointId, 0, false);
-    m_reflector = rlistoptRead(RLISTOPT_REFLECTOR);
+    m_reflector = refCurrentValue(RLISTOPT_REFLECTOR);
     UserDialogAdgC::activate();
 }
 
 void RLiStoDefDlgC::handleEvent(EventC* event, CommandC*& command)
 {
-    if (KeyEvtC::fromEvent(event) == nullptr)
-    {
-        UserDialogAdgC::handleEvent(event, command);
-        return;
-    }
-    if (EventHandlerC* next = getNextHandler())
-        next->handleEvent(event, command);
-    if (command != nullptr && command->getTarget() == nullptr)
-        command->setTarget(this);
-    filterCommand(command);
+    refDialogHandleEvent(*this, event, command, false);
 }
 
 void RLiStoDefDlgC::search(CommandC*& command, const FixStringT& pattern, bool taken)
@@ -183,15 +165,10 @@ RLiStoMeaDlgC::RLiStoMeaDlgC(RLIDataC& /*data*/)
     if (m_data == nullptr)
         return;
     RLIDataC& d = *m_data;
-    setRefLine(d.points[0], d.points[1], d.station, d.rotation, d.alongShift, d.offsetShift, d.heightShift);
-    setLineOffset(d.pointOffset);
-    setLineAlong(d.pointAlong);
-    setLineHeightDiff(d.pointHeightDiff);
-    setLineStakeTarget(d.points[0], d.points[1]);
+    refSetRefLineOf(d);
+    refSetLineTargetOf(d, d.pointAlong, d.pointOffset, d.pointHeightDiff);
     targetChanged();
-    m_station[0] = devGetSysValueOr(84, INVALID_DOUBLE);
-    m_station[1] = devGetSysValueOr(85, INVALID_DOUBLE);
-    m_station[2] = devGetSysValueOr(86, INVALID_DOUBLE);
+    refReadStation(m_station);
 }
 
 RLiStoMeaDlgC::~RLiStoMeaDlgC() = default;

@@ -25,7 +25,6 @@
 
 namespace
 {
-constexpr unsigned short REFARCDEF_JOB_TEXT = 913;
 constexpr std::int32_t REFARCDEF_CHORD_METHOD = 5;
 constexpr std::int32_t REFARCDEF_RESULT_STEP = 15;
 
@@ -51,30 +50,14 @@ bool refarcdefTooShort(double radius, double chord)
     return refarcdefHas(chord) && std::fabs(radius) < chord / 2.0 - RefArcRadiusDlgC::CHORD_TOLERANCE;
 }
 
-void refarcdefMove(RefLineApplC& program, std::int32_t group, std::int32_t step, CommandC*& command)
-{
-    program.goToStep(group, step);
-    delete command;
-    command = program.replaceCommand();
-}
-
-void refarcdefNop(CommandC*& command)
-{
-    delete command;
-    command = new NopCmdC();
-}
 } // namespace
 
 // ---------------------------------------------------------------------------
 
 ArcChoiceDlg::ArcChoiceDlg(RefLineApplC* program)
-    : UserDialogAdgC(DIALOG_ID), m_program(program), m_data(RLIDataC::getInstance()), m_command(CMD_KIND_USER, 0)
+    : UserDialogAdgC(DIALOG_ID), m_program(program), m_data(RLIDataC::getInstance()), m_command(CMD_KIND_USER, 0),
+      m_menu(METHOD_COUNT, FIRST_LINE, SOFTKEY_BAR, FIRST_SOFTKEY, &m_command)
 {
-    for (int k = 0; k < METHOD_COUNT; ++k)
-        m_lines[k] = new AutoNumTextAdgC(static_cast<std::int16_t>(FIRST_LINE + k), &m_command);
-    m_softkeys = new SoftkeysAdgC(SOFTKEY_BAR);
-    for (int k = 0; k < METHOD_COUNT; ++k)
-        m_softkeys->addSoftkey(static_cast<std::int16_t>(FIRST_SOFTKEY + k), &m_command);
     // A new arc: the points of the one before go, the station stays.
     if (m_data != nullptr)
         for (RLICoordPointC& point : m_data->points)
@@ -85,28 +68,16 @@ ArcChoiceDlg::ArcChoiceDlg(RefLineApplC* program)
 ArcChoiceDlg::~ArcChoiceDlg()
 {
     hide();
-    delete m_softkeys;
-    for (int k = METHOD_COUNT - 1; k >= 0; --k)
-        delete m_lines[k];
 }
 
 bool ArcChoiceDlg::isUsable() const
 {
-    return UserDialogAdgC::isUsable() && getKind() == KIND && m_softkeys->isUsable();
+    return UserDialogAdgC::isUsable() && getKind() == KIND && m_menu.softkeys->isUsable();
 }
 
 void ArcChoiceDlg::handleEvent(EventC* event, CommandC*& command)
 {
-    if (KeyEvtC::fromEvent(event) == nullptr)
-    {
-        UserDialogAdgC::handleEvent(event, command);
-        return;
-    }
-    if (EventHandlerC* next = getNextHandler())
-        next->handleEvent(event, command);
-    if (command != nullptr && command->getTarget() == nullptr)
-        command->setTarget(this);
-    filterCommand(command);
+    refDialogHandleEvent(*this, event, command, false);
 }
 
 void ArcChoiceDlg::filterCommand(CommandC*& command)
@@ -116,23 +87,19 @@ void ArcChoiceDlg::filterCommand(CommandC*& command)
         UserDialogAdgC::filterCommand(command);
         return;
     }
-    EventHandlerC* from = command->getTarget();
-    int chosen = -1;
-    for (int k = 0; k < METHOD_COUNT; ++k)
-        if (from == m_lines[k] || (from == m_softkeys && m_softkeys->getPressedSoftkey() == FIRST_SOFTKEY + k))
-            chosen = k;
+    const int chosen = m_menu.chosen(command->getTarget());
     if (chosen < 0)
         return;
     const std::int32_t method = chosen + 2;
     if (m_data == nullptr || m_program == nullptr)
     {
-        refarcdefNop(command);
+        refReplaceWithNop(command);
         return;
     }
     m_data->setGroup(method);
     m_data->setArcMethod(method);
     // Centre first for methods 2 to 4, the start point for 5 and 6.
-    refarcdefMove(*m_program, method, method <= 4 ? 10 : 11, command);
+    refGoToStep(m_program, method, method <= 4 ? 10 : 11, command);
 }
 
 // ---------------------------------------------------------------------------
@@ -241,16 +208,8 @@ bool RefArcRadiusDlgC::onContinue(double chord)
         refuse();
         return false;
     }
-    char job[DEV_SYS_TEXT_SIZE] = {};
-    if (devGetSysAscii(REFARCDEF_JOB_TEXT, job) != 0)
-        job[0] = '\0';
     FSRefArcRadiusC record;
-    TimeStampT now;
-    makeCurrentTimeStamp(now);
-    record.setTimeStamp(now);
-    record.setAppId(d.getAppId());
-    record.setAppSubId(d.getAppSubId());
-    record.setJobName(job);
+    refFillRecordHead(record, d);
     record.setRadius(r);
     if (!record.store())
     {
@@ -280,15 +239,15 @@ void RefArcRadiusDlgC::filterCommand(CommandC*& command)
         // An emptied field is no entry; continue asks for one.
         if (refarcdefHas(m_radius))
             applyRadius(chord);
-        refarcdefNop(command);
+        refReplaceWithNop(command);
         return;
     }
     if (!onContinue(chord) || m_program == nullptr)
     {
-        refarcdefNop(command);
+        refReplaceWithNop(command);
         return;
     }
-    refarcdefMove(*m_program, m_data->getArcMethod(), REFARCDEF_RESULT_STEP, command);
+    refGoToStep(m_program, m_data->getArcMethod(), REFARCDEF_RESULT_STEP, command);
 }
 
 // ---------------------------------------------------------------------------
@@ -392,16 +351,11 @@ bool RefArcResultChoiceStartEndRadiusDlgC::choose(int k, std::int32_t step, Comm
         // The arc is not left unrecorded.
         IntMemoryFullDlgC box;
         box.run();
-        refarcdefNop(command);
+        refReplaceWithNop(command);
         return true;
     }
     d.setGroup(RefLineApplC::GROUP_ARC);
-    if (m_program == nullptr)
-    {
-        refarcdefNop(command);
-        return true;
-    }
-    refarcdefMove(*m_program, RefLineApplC::GROUP_ARC, step, command);
+    refGoToStep(m_program, RefLineApplC::GROUP_ARC, step, command);
     return true;
 }
 
@@ -417,10 +371,7 @@ void RefArcResultChoiceStartEndRadiusDlgC::filterCommand(CommandC*& command)
     switch (m_softkeys->getPressedSoftkey())
     {
     case 11830:
-        if (m_program != nullptr)
-            refarcdefMove(*m_program, RefLineApplC::GROUP_ARC, REFARCDEF_RESULT_STEP, command);
-        else
-            refarcdefNop(command);
+        refGoToStep(m_program, RefLineApplC::GROUP_ARC, REFARCDEF_RESULT_STEP, command);
         break;
     case 11831:
         choose(1, 17, command);

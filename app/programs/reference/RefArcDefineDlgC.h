@@ -3,8 +3,8 @@
 
 #include "app/framework/UserCmdC.h"
 #include "app/framework/UserDialogAdgC.h"
+#include "app/programs/reference/RefDlgSupport.h"
 
-class AutoNumTextAdgC;
 class CoordinateAdgC;
 class DistanceAdgC;
 class RefArcGraphAdgC;
@@ -42,8 +42,7 @@ private:
     RefLineApplC* m_program;
     RLIDataC* m_data;
     UserCmdC m_command;
-    AutoNumTextAdgC* m_lines[METHOD_COUNT];
-    SoftkeysAdgC* m_softkeys;
+    RefNumberedMenuT m_menu;
 };
 
 // The radius: for an arc by start, end and radius it fixes the centre

@@ -23,7 +23,6 @@
 
 namespace
 {
-constexpr unsigned short REFARCRES_JOB_TEXT = 913;
 constexpr double REFARCRES_TWO_PI = 2.0 * M_PI;
 
 bool refarcresHas(double v)
@@ -62,11 +61,6 @@ double refarcresChordLength(RLIDataC& d, double radius)
     return refarcresEndLength(d, radius);
 }
 
-void refarcresNop(CommandC*& command)
-{
-    delete command;
-    command = new NopCmdC();
-}
 
 void refarcresNarrow(const FixStringT& text, char (&out)[RLICoordPointC::TEXT_SIZE])
 {
@@ -78,16 +72,8 @@ void refarcresNarrow(const FixStringT& text, char (&out)[RLICoordPointC::TEXT_SI
 bool storeArcResult(const RLIDataC& data, const char* centreId, const char* startId, const char* thirdId,
                     const char* endId, double radius, double arcLength)
 {
-    char job[DEV_SYS_TEXT_SIZE] = {};
-    if (devGetSysAscii(REFARCRES_JOB_TEXT, job) != 0)
-        job[0] = '\0';
     FSRefArcResultC record;
-    TimeStampT now;
-    makeCurrentTimeStamp(now);
-    record.setTimeStamp(now);
-    record.setAppId(data.getAppId());
-    record.setAppSubId(data.getAppSubId());
-    record.setJobName(job);
+    refFillRecordHead(record, data);
     // The viewer reads centre, start, third and end point, then radius and
     // arc length.
     record.setId1(centreId);
@@ -154,14 +140,7 @@ void RefArcResultBaseDlgC::activate()
 
 void RefArcResultBaseDlgC::moveTo(std::int32_t group, std::int32_t step, CommandC*& command)
 {
-    if (m_program == nullptr)
-    {
-        refarcresNop(command);
-        return;
-    }
-    m_program->goToStep(group, step);
-    delete command;
-    command = m_program->replaceCommand();
+    refGoToStep(m_program, group, step, command);
 }
 
 void RefArcResultBaseDlgC::filterCommand(CommandC*& command)
@@ -240,7 +219,7 @@ bool RefArcResultDlgC::onSoftkey(std::int16_t softkey, CommandC*& command)
         // The arc is not left unrecorded.
         IntMemoryFullDlgC box;
         box.run();
-        refarcresNop(command);
+        refReplaceWithNop(command);
         return true;
     }
     m_data->setGroup(RefLineApplC::GROUP_ARC);
@@ -288,27 +267,20 @@ bool RefArcResultInfoStartEndRadiusDlgC::onSoftkey(std::int16_t softkey, Command
 // ---------------------------------------------------------------------------
 
 RefStakeChDlgC::RefStakeChDlgC(RefLineApplC* program)
-    : UserDialogAdgC(DIALOG_ID), m_program(program), m_data(RLIDataC::getInstance()), m_command(CMD_KIND_USER, 0)
+    : UserDialogAdgC(DIALOG_ID), m_program(program), m_data(RLIDataC::getInstance()), m_command(CMD_KIND_USER, 0),
+      m_menu(METHOD_COUNT, FIRST_LINE, SOFTKEY_BAR, FIRST_SOFTKEY, &m_command)
 {
-    for (int k = 0; k < METHOD_COUNT; ++k)
-        m_lines[k] = new AutoNumTextAdgC(static_cast<std::int16_t>(FIRST_LINE + k), &m_command);
-    m_softkeys = new SoftkeysAdgC(SOFTKEY_BAR);
-    for (int k = 0; k < METHOD_COUNT; ++k)
-        m_softkeys->addSoftkey(static_cast<std::int16_t>(FIRST_SOFTKEY + k), &m_command);
     clearDistanceMeasurement();
 }
 
 RefStakeChDlgC::~RefStakeChDlgC()
 {
     hide();
-    delete m_softkeys;
-    for (int k = METHOD_COUNT - 1; k >= 0; --k)
-        delete m_lines[k];
 }
 
 bool RefStakeChDlgC::isUsable() const
 {
-    return UserDialogAdgC::isUsable() && getKind() == KIND && m_softkeys->isUsable();
+    return UserDialogAdgC::isUsable() && getKind() == KIND && m_menu.softkeys->isUsable();
 }
 
 void RefStakeChDlgC::handleEvent(EventC* event, CommandC*& command)
@@ -350,33 +322,19 @@ void RefStakeChDlgC::filterCommand(CommandC*& command)
         UserDialogAdgC::filterCommand(command);
         return;
     }
-    EventHandlerC* from = command->getTarget();
-    bool ours = from == m_softkeys;
-    int chosen = -1;
-    for (int k = 0; k < METHOD_COUNT; ++k)
-    {
-        ours = ours || from == m_lines[k];
-        if (from == m_lines[k] || (from == m_softkeys && m_softkeys->getPressedSoftkey() == FIRST_SOFTKEY + k))
-            chosen = k;
-    }
-    if (!ours || m_data == nullptr)
+    const EventHandlerC* from = command->getTarget();
+    if (!m_menu.isSender(from) || m_data == nullptr)
         return;
     // The stake-out dialogs start from zero, not from stake values kept.
     m_data->stakeFlag = 0;
+    const int chosen = m_menu.chosen(from);
     if (chosen < 0)
     {
-        refarcresNop(command);
+        refReplaceWithNop(command);
         return;
     }
     static constexpr std::int32_t STEPS[METHOD_COUNT] = {19, 21, 22, 23};
     m_data->setGroup(RefLineApplC::GROUP_ARC);
     m_data->setArcStakeMethod(chosen + 1);
-    if (m_program == nullptr)
-    {
-        refarcresNop(command);
-        return;
-    }
-    m_program->goToStep(RefLineApplC::GROUP_ARC, STEPS[chosen]);
-    delete command;
-    command = m_program->replaceCommand();
+    refGoToStep(m_program, RefLineApplC::GROUP_ARC, STEPS[chosen], command);
 }

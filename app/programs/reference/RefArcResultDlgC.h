@@ -4,8 +4,8 @@
 #include "app/framework/FixStringT.h"
 #include "app/framework/UserCmdC.h"
 #include "app/framework/UserDialogAdgC.h"
+#include "app/programs/reference/RefDlgSupport.h"
 
-class AutoNumTextAdgC;
 class DistanceAdgC;
 class PointNoAdgC;
 class RefLineApplC;
@@ -116,6 +116,5 @@ private:
     RefLineApplC* m_program;
     RLIDataC* m_data;
     UserCmdC m_command;
-    AutoNumTextAdgC* m_lines[METHOD_COUNT];
-    SoftkeysAdgC* m_softkeys;
+    RefNumberedMenuT m_menu;
 };

@@ -22,6 +22,7 @@
 #include "app/programs/reference/RLiRefDefDlgIC.h"
 #include "app/programs/reference/RLiStoDefDlgIC.h"
 #include "app/programs/reference/RefArcConstruction.h"
+#include "app/programs/reference/RefDlgSupport.h"
 #include "app/programs/reference/RefGeometryStateT.h"
 #include "app/programs/reference/RefLineDialogTableT.h"
 #include "app/services/DateTimeTexts.h"
@@ -38,7 +39,6 @@ namespace
 {
 constexpr std::uint8_t REFLINE_SUB_ID_LINE = 3;
 constexpr std::uint8_t REFLINE_SUB_ID_ARC = 4;
-constexpr unsigned short REFLINE_JOB_TEXT = 913;
 // The measuring command 3 with stop: the last distance ends.
 constexpr std::int32_t REFLINE_STOP_DISTANCE = 3;
 // The quick function that toggles the EDM target (run directly).
@@ -400,16 +400,8 @@ std::int32_t RefLineApplC::leaveLineDefinition(std::int32_t target)
     d.alongShift = definition->getAlongShift();
     d.offsetShift = definition->getOffsetShift();
     d.heightShift = definition->getHeightShift();
-    char job[DEV_SYS_TEXT_SIZE] = {};
-    if (devGetSysAscii(REFLINE_JOB_TEXT, job) != 0)
-        job[0] = '\0';
     FSRefLineShiftC record;
-    TimeStampT now;
-    makeCurrentTimeStamp(now);
-    record.setTimeStamp(now);
-    record.setAppId(d.getAppId());
-    record.setAppSubId(d.getAppSubId());
-    record.setJobName(job);
+    refFillRecordHead(record, d);
     record.setShift1(d.rotation);
     record.setShift2(d.alongShift);
     record.setShift3(d.offsetShift);

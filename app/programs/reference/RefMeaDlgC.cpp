@@ -19,6 +19,7 @@
 #include "app/menus/MenuSupport.h"
 #include "app/programs/reference/RLIDataC.h"
 #include "app/programs/reference/RLiMsgBoxes.h"
+#include "app/programs/reference/RefDlgSupport.h"
 #include "app/programs/reference/RefGeometryStateT.h"
 #include "app/programs/reference/RefLineApplC.h"
 #include "app/programs/reference/RliCoordViewDlgC.h"
@@ -39,7 +40,6 @@ constexpr unsigned short REFMEA_DISTANCE_VALID = 160;
 constexpr unsigned short REFMEA_EDM_MODE = 161;
 constexpr unsigned short REFMEA_TRACKING = 167;
 constexpr unsigned short REFMEA_REFLECTOR = 87;
-constexpr unsigned short REFMEA_JOB_TEXT = 913;
 constexpr std::uint8_t REFMEA_PROGRAM_CODE = 115;
 constexpr std::int32_t REFMEA_SEARCH_FILTER = 2;
 constexpr TEXT_ID REFMEA_EDM_NAME = 277;
@@ -49,24 +49,6 @@ constexpr std::int32_t REFMEA_FULL_CIRCLE_METHOD = 3;
 bool refmeaHas(double v)
 {
     return v < INVALID_DOUBLE && v > -INVALID_DOUBLE;
-}
-
-double refmeaRead(unsigned short id)
-{
-    double display = INVALID_DOUBLE;
-    double value = INVALID_DOUBLE;
-    if (getSysValueOrInvalid(id, VALUE_CURRENT, display, value) == 0)
-        return INVALID_DOUBLE;
-    return value;
-}
-
-double refmeaStation(unsigned short id)
-{
-    double display = INVALID_DOUBLE;
-    double value = INVALID_DOUBLE;
-    if (devGetSysValue(id, VALUE_CURRENT, display, value) != 0)
-        return INVALID_DOUBLE;
-    return value;
 }
 } // namespace
 
@@ -91,8 +73,8 @@ RefMeaBaseDlgC::RefMeaBaseDlgC(std::int16_t dialogId, std::int16_t firstField, s
     // The station as it is now (84 to 86).
     if (m_data != nullptr)
         m_data->station.clear();
-    m_stationE = refmeaStation(84);
-    m_stationN = refmeaStation(85);
+    m_stationE = devGetSysValueOr(84, INVALID_DOUBLE);
+    m_stationN = devGetSysValueOr(85, INVALID_DOUBLE);
 }
 
 RefMeaBaseDlgC::~RefMeaBaseDlgC()
@@ -124,7 +106,7 @@ void RefMeaBaseDlgC::startValues()
 
 void RefMeaBaseDlgC::readReflector()
 {
-    m_reflector = refmeaRead(REFMEA_REFLECTOR);
+    m_reflector = refCurrentValue(REFMEA_REFLECTOR);
 }
 
 void RefMeaBaseDlgC::refresh(bool withAngles)
@@ -133,15 +115,15 @@ void RefMeaBaseDlgC::refresh(bool withAngles)
         return;
     if (withAngles)
     {
-        m_hz = refmeaRead(21);
-        m_v = refmeaRead(22);
+        m_hz = refCurrentValue(21);
+        m_v = refCurrentValue(22);
     }
     const short status = devGetStatusOr(REFMEA_DISTANCE_VALID, 0);
     if (status == 1 && m_distanceMeasured != 0)
     {
-        m_east = refmeaRead(81);
-        m_north = refmeaRead(82);
-        m_height = refmeaRead(83);
+        m_east = refCurrentValue(81);
+        m_north = refCurrentValue(82);
+        m_height = refCurrentValue(83);
         reduce(m_east, m_north, m_height);
     }
     else
@@ -204,21 +186,13 @@ void RefMeaBaseDlgC::record()
         afterRecordMeasurement();
     }
     refresh(false);
-    char job[DEV_SYS_TEXT_SIZE] = {};
-    if (devGetSysAscii(REFMEA_JOB_TEXT, job) != 0)
-        job[0] = '\0';
     char narrowId[18] = {};
     FixStringT shortId(recordedId);
     shortId.substring(0, 16);
     if (!shortId.toNarrow(narrowId, sizeof narrowId))
         narrowId[0] = '\0';
     FSRefLineResultC result;
-    TimeStampT now;
-    makeCurrentTimeStamp(now);
-    result.setTimeStamp(now);
-    result.setAppId(m_data->getAppId());
-    result.setAppSubId(m_data->getAppSubId());
-    result.setJobName(job);
+    refFillRecordHead(result, *m_data);
     result.setPointId(narrowId);
     result.setResult1(m_reflector);
     result.setResult2(m_along);
@@ -348,19 +322,12 @@ void RefMeaBaseDlgC::filterCommand(CommandC*& command)
 void RefMeaBaseDlgC::onUserCommand(CommandC*& command)
 {
     EventHandlerC* from = command->getTarget();
-    if (from == m_idField)
-    {
-        checkDoublePointId(m_pointId, 0, true, true);
-        delete command;
-        command = new NopCmdC();
-        return;
-    }
-    if (from == m_reflectorField)
-    {
-        devSetSysValue(REFMEA_REFLECTOR, m_reflector, false);
+    const RefCommitT commit = refCommitIdOrReflector(from, m_idField, m_pointId, m_reflectorField, m_reflector);
+    if (commit == REF_COMMIT_REFLECTOR)
         refresh(false);
-        delete command;
-        command = new NopCmdC();
+    if (commit != REF_COMMIT_NONE)
+    {
+        refReplaceWithNop(command);
         return;
     }
     if (from != m_softkeys)
@@ -520,7 +487,7 @@ RLiRefMeaDlgC::RLiRefMeaDlgC(RefLineApplC* program)
     if (m_data == nullptr)
         return;
     RLIDataC& d = *m_data;
-    setRefLine(d.points[0], d.points[1], d.station, d.rotation, d.alongShift, d.offsetShift, d.heightShift);
+    refSetRefLineOf(d);
     clearLineOffsets();
     clearTargetHeight();
     m_kinds[0] = d.points[0].source;

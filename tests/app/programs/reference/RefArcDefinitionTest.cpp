@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../survey/SurveyFixture.h"
+#include "RefProgramFixture.h"
 #include "RefLineDialogDoubles.h"
 #include "app/adgets/PointNoAdgC.h"
 #include "app/displays/RefArcGraphAdgC.h"
@@ -55,12 +56,12 @@ bool radIsProgramDialog(int id)
     return false;
 }
 
-class RefArcDefinitionTest : public SurveyFixture
+class RefArcDefinitionTest : public reflinetest::RefProgramFixture
 {
 protected:
     void SetUp() override
     {
-        SurveyFixture::SetUp();
+        RefProgramFixture::SetUp();
         refGeometryState() = RefGeometryStateT{};
         m_observation->values[84] = 3.0;
         m_observation->values[85] = -4.0;
@@ -78,7 +79,7 @@ protected:
         m_quill.reset();
         if (!m_german.empty())
             loadUiResources(m_language.data(), static_cast<std::uint32_t>(m_language.size()));
-        SurveyFixture::TearDown();
+        RefProgramFixture::TearDown();
     }
     // The German language file in place of the English one.
     void loadGerman()
@@ -98,8 +99,6 @@ protected:
         boxes([&] { ASSERT_TRUE(pressSoftkey(InitDlgC::START_SOFTKEY)); });
         ASSERT_EQ(topId(), ArcChoiceDlg::DIALOG_ID);
     }
-    RLIDataC& data() { return *m_appl->data(); }
-    std::int32_t step() { return data().getStep(); }
     template <class F>
     std::vector<int> boxes(F call, int escapes = 3)
     {
@@ -119,74 +118,24 @@ protected:
         data().points[i].source = 1;
     }
     // The arc of the method defined by hand, at the step of its group.
-    void jump(std::int32_t group, std::int32_t target)
-    {
-        m_appl->goToStep(group, target);
-        CommandC* command = m_appl->replaceCommand();
-        command->execute();
-        delete command;
-    }
     void defineMethod(std::int32_t method)
     {
         data().setArcMethod(method);
         data().setGroup(method);
     }
-    template <class DialogT>
-    DialogT& shownAs()
-    {
-        auto* dialog = dynamic_cast<DialogT*>(top());
-        EXPECT_NE(dialog, nullptr);
-        return *dialog;
-    }
     // Keys typed into the field and committed with ENTER; the boxes shown.
     std::vector<int> type(std::int16_t id, const char* text)
     {
-        draw();
-        EXPECT_TRUE(top()->focusById(id)) << id;
-        for (const char* c = text; *c != '\0'; ++c)
-        {
-            draw();
-            deliver(new KeyEvtC(*c == '-' ? KEY_MINUS : *c == '.' ? KEY_POINT : KEY_0 + (*c - '0'),
-                                static_cast<char16_t>(*c)));
-            // The key that opened the editor comes again for it.
-            for (int guard = 0; guard < 8; ++guard)
-            {
-                EventC* again = m_pending.pop();
-                if (again == nullptr)
-                    break;
-                deliver(again);
-            }
-        }
+        typeKeys(id, text);
         return boxes([&] { deliverKey(KEY_ENTER); });
     }
     std::vector<int> press(std::int16_t softkey)
     {
         return boxes([&] { ASSERT_TRUE(pressSoftkey(softkey)) << softkey; });
     }
-    template <class RecordT>
-    std::vector<RecordT> records(int type)
-    {
-        std::vector<RecordT> out;
-        const std::string job = text(913);
-        for (const RecordingRowT& row : rows(job.c_str()))
-            if (row.type == type)
-            {
-                RecordT record;
-                EXPECT_TRUE(record.load(refOf(row, job.c_str())));
-                out.push_back(record);
-            }
-        return out;
-    }
     std::vector<FSRefArcResultC> arcResults() { return records<FSRefArcResultC>(28); }
     std::vector<FSRefArcRadiusC> radii() { return records<FSRefArcRadiusC>(27); }
     std::vector<FSRefArcGivenPointC> givenPoints() { return records<FSRefArcGivenPointC>(26); }
-    int alarms()
-    {
-        int n = 0;
-        for (const std::string& call : m_doubles.log.calls())
-            n += call.find("beepAlarm") != std::string::npos ? 1 : 0;
-        return n;
-    }
     // A result record, whole: ids, radius and arc length, program and
     // sub-id.
     static void expectArcResult(const FSRefArcResultC& r, const char* centre, const char* start, const char* third,
@@ -216,7 +165,6 @@ protected:
     }
 
     RefLineDialogTableT m_table;
-    RefLineApplC* m_appl = nullptr;
     std::vector<std::uint8_t> m_german;
 };
 

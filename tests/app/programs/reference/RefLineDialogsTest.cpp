@@ -12,6 +12,7 @@
 
 #include "../orientation/PointSearchDouble.h"
 #include "../survey/SurveyFixture.h"
+#include "RefProgramFixture.h"
 #include "app/adgets/SelectionListAdgC.h"
 #include "app/displays/RefArcGraphAdgC.h"
 #include "app/framework/DlgCmdC.h"
@@ -51,38 +52,14 @@ struct RldXyzT
     double e, n, h;
 };
 
-class RefLineDialogsTest : public SurveyFixture
+class RefLineDialogsTest : public reflinetest::RefLineFixture
 {
 protected:
     void SetUp() override
     {
-        SurveyFixture::SetUp();
-        m_realSearch = PointSearchIC::instance();
-        PointSearchIC::install(&m_search);
-        refGeometryState() = RefGeometryStateT{};
+        RefLineFixture::SetUp();
         setText(11, "B1");
-        m_observation->values[84] = 0.0;
-        m_observation->values[85] = -20.0;
-        m_observation->values[86] = 0.0;
     }
-    void TearDown() override
-    {
-        m_quill.reset();
-        PointSearchIC::install(m_realSearch);
-        SurveyFixture::TearDown();
-    }
-    // The line program with its set-up confirmed: base point 1 on top.
-    void toBasePoint1()
-    {
-        m_quill = std::make_unique<QuillC>();
-        QuillIC::install(m_quill.get());
-        ASSERT_EQ(m_quill->startApplication(new UserApplicationC()), 0);
-        m_appl = new RefLineApplC(0);
-        ASSERT_EQ(m_quill->startApplication(m_appl), 0);
-        boxes([&] { ASSERT_TRUE(pressSoftkey(InitDlgC::START_SOFTKEY)); });
-        ASSERT_EQ(topId(), RLiBasPt1DlgC::DIALOG_ID);
-    }
-    RLIDataC& data() { return *m_appl->data(); }
     void aimAt(const RldXyzT& p)
     {
         m_observation->values[81] = p.e;
@@ -102,38 +79,8 @@ protected:
                     out.push_back(id);
         return out;
     }
-    void setBase(int i, const char* id, const RldXyzT& p)
-    {
-        data().points[i].setId(id);
-        data().points[i].easting = p.e;
-        data().points[i].northing = p.n;
-        data().points[i].height = p.h;
-        data().points[i].source = 1;
-    }
-    void jump(std::int32_t group, std::int32_t target)
-    {
-        m_appl->goToStep(group, target);
-        CommandC* command = m_appl->replaceCommand();
-        command->execute();
-        delete command;
-    }
-    // The line's base points given, at its definition.
-    void toDefinition(const RldXyzT& b1, const RldXyzT& b2)
-    {
-        toBasePoint1();
-        setBase(0, "B1", b1);
-        setBase(1, "B2", b2);
-        jump(0, 5);
-        ASSERT_EQ(topId(), RLiRefDefDlgC::DIALOG_ID);
-    }
+    void toDefinition(const RldXyzT& b1, const RldXyzT& b2) { RefLineFixture::toDefinition(b1, b2); }
     RLiRefDefDlgC& definition() { return *dynamic_cast<RLiRefDefDlgC*>(top()); }
-    template <class DialogT>
-    DialogT& shownAs()
-    {
-        auto* dialog = dynamic_cast<DialogT*>(top());
-        EXPECT_NE(dialog, nullptr);
-        return *dialog;
-    }
     void open(DialogAdgC* dialog)
     {
         auto* command = new DlgCmdC();
@@ -176,10 +123,6 @@ protected:
             n += call.find("beepLong") != std::string::npos || call.find("BeepLong") != std::string::npos ? 1 : 0;
         return n;
     }
-
-    orientationtest::PointSearchD m_search;
-    PointSearchIC* m_realSearch = nullptr;
-    RefLineApplC* m_appl = nullptr;
 };
 
 // Base point 1: recording before a distance shows 6080, a tilt out of range
@@ -470,9 +413,9 @@ TEST_F(RefLineDialogsTest, APointMeasuredAgainstTheArc)
         data().setAppSubId(4);
         data().setArcMethod(method);
         data().setRadius(10.0);
-        setBase(0, "C", {0.0, 0.0, 0.0});
-        setBase(1, "S", {0.0, 10.0, 0.0});
-        setBase(2, "E", {-10.0, 0.0, 0.0});
+        setBase(0, "C", RldXyzT{0.0, 0.0, 0.0});
+        setBase(1, "S", RldXyzT{0.0, 10.0, 0.0});
+        setBase(2, "E", RldXyzT{-10.0, 0.0, 0.0});
         open(new RefArcMeaDlgC());
         ASSERT_EQ(topId(), RefArcMeaDlgC::DIALOG_ID);
         auto& dialog = shownAs<RefArcMeaDlgC>();

@@ -18,6 +18,7 @@
 #include "../orientation/PointSearchDouble.h"
 #include "../survey/SurveyFixture.h"
 #include "RefLineDialogDoubles.h"
+#include "RefProgramFixture.h"
 #include "app/framework/DlgCmdC.h"
 #include "app/framework/KeyCodes.h"
 #include "app/framework/UserDlgCmdC.h"
@@ -71,12 +72,12 @@ public:
     std::vector<std::pair<std::int32_t, std::int32_t>> ran;
 };
 
-class RefLineProgramTest : public SurveyFixture
+class RefLineProgramTest : public reflinetest::RefProgramFixture
 {
 protected:
     void SetUp() override
     {
-        SurveyFixture::SetUp();
+        RefProgramFixture::SetUp();
         TMCMgrIC::install(&m_stops);
         m_realKeys = UserKeyFunctionsIC::instance();
         UserKeyFunctionsIC::install(&m_keys);
@@ -93,7 +94,7 @@ protected:
         PointSearchIC::install(m_realSearch);
         UserKeyFunctionsIC::install(m_realKeys);
         TMCMgrIC::install(&m_tmc);
-        SurveyFixture::TearDown();
+        RefProgramFixture::TearDown();
     }
     RefLineApplC& start(std::int32_t kind, const RefLineDialogTableT* table)
     {
@@ -113,8 +114,6 @@ protected:
         boxesOnly([&] { EXPECT_TRUE(pressSoftkey(InitDlgC::START_SOFTKEY)); });
         return *m_appl;
     }
-    RLIDataC& data() { return *m_appl->data(); }
-    std::int32_t step() { return data().getStep(); }
     RefLineDlgD* current() const { return dynamic_cast<RefLineDlgD*>(top()); }
     void run(CommandC* command)
     {
@@ -164,21 +163,6 @@ protected:
         pushKey(key);
         return boxesOnly(call, 0);
     }
-    template <class RecordT>
-    std::vector<RecordT> stored(int type)
-    {
-        std::vector<RecordT> out;
-        const std::string job = text(913);
-        for (const RecordingRowT& row : rows(job.c_str()))
-            if (row.type == type)
-            {
-                RecordT record;
-                EXPECT_TRUE(record.load(refOf(row, job.c_str())));
-                out.push_back(record);
-            }
-        return out;
-    }
-
     int calls(const char* name)
     {
         int n = 0;
@@ -193,7 +177,6 @@ protected:
     orientationtest::PointSearchD m_search;
     PointSearchIC* m_realSearch = nullptr;
     RefLineDialogTableT m_table;
-    RefLineApplC* m_appl = nullptr;
 };
 
 // The line: two base points recorded, each a given point of the line;
@@ -222,7 +205,7 @@ TEST_F(RefLineProgramTest, BasePointsRecordedAndTheBaseLineCheckedBeforeItsDefin
     EXPECT_EQ(current()->step(), 5);
     EXPECT_STREQ(data().points[1].id, "B3");
     // Each point recorded as a given point of the line, in order.
-    const auto given = stored<FSRefLineGivenPointC>(23);
+    const auto given = records<FSRefLineGivenPointC>(23);
     ASSERT_EQ(given.size(), 3u);
     const char* ids[] = {"B1", "B2", "B3"};
     const double eastings[] = {100.0, 100.003, 100.012};
@@ -279,7 +262,7 @@ TEST_F(RefLineProgramTest, APendingSearchResultIsTakenAsTheProgramResumes)
     }
     EXPECT_STREQ(data().points[0].id, "F1");
     EXPECT_EQ(data().points[0].easting, 110.0);
-    const auto given = stored<FSRefLineGivenPointC>(23);
+    const auto given = records<FSRefLineGivenPointC>(23);
     ASSERT_EQ(given.size(), 1u);
     EXPECT_STREQ(given[0].getPointId(), "F1");
 }
@@ -366,7 +349,7 @@ TEST_F(RefLineProgramTest, TheArcChecksOfEachGroup)
     EXPECT_NEAR(data().points[0].northing, 50.0, 1e-9);
     EXPECT_NEAR(data().getRadius(), 10.0, 1e-9);
     // The arc's given points are arc records.
-    const auto given = stored<FSRefArcGivenPointC>(26);
+    const auto given = records<FSRefArcGivenPointC>(26);
     ASSERT_FALSE(given.empty());
     EXPECT_EQ(given.back().getAppSubId(), 4);
 }
@@ -606,14 +589,14 @@ TEST_F(RefLineProgramTest, TheLineDefinitionRecordsItsShiftBeforeItIsLeft)
     FSStorageC::getInstance()->setMemoryFull(false);
     EXPECT_EQ(step(), 5);
     EXPECT_EQ(current()->step(), 5);
-    EXPECT_TRUE(stored<FSRefLineShiftC>(24).empty());
+    EXPECT_TRUE(records<FSRefLineShiftC>(24).empty());
     EXPECT_TRUE(boxesOnly([&] { ASSERT_TRUE(pressSoftkey(5622)); }).empty());
     EXPECT_EQ(step(), 6);
     const double want[] = {0.25, 1.5, -2.0, 0.75};
     const double got[] = {data().rotation, data().alongShift, data().offsetShift, data().heightShift};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(got[i], want[i]) << i;
-    const auto shifts = stored<FSRefLineShiftC>(24);
+    const auto shifts = records<FSRefLineShiftC>(24);
     ASSERT_EQ(shifts.size(), 1u);
     const double recorded[] = {shifts[0].getShift1(), shifts[0].getShift2(), shifts[0].getShift3(),
                                shifts[0].getShift4()};
@@ -625,7 +608,7 @@ TEST_F(RefLineProgramTest, TheLineDefinitionRecordsItsShiftBeforeItIsLeft)
     // Back to the base points: no record.
     jump(0, 5);
     jump(0, 4);
-    EXPECT_EQ(stored<FSRefLineShiftC>(24).size(), 1u);
+    EXPECT_EQ(records<FSRefLineShiftC>(24).size(), 1u);
 }
 
 // The stake-out definition: without along or offset the stake-out does not
@@ -831,7 +814,7 @@ TEST_F(RefLineProgramTest, TheRecordsReadBackByTheIndependentReader)
         expected << job << " 1 " << r.getRecordRef().rowId() << " i:" << type << " i:" << r.getTimeStamp().getSeconds()
                  << " i:115 i:" << subId;
     };
-    const auto lines = stored<FSRefLineGivenPointC>(23);
+    const auto lines = records<FSRefLineGivenPointC>(23);
     ASSERT_EQ(lines.size(), 2u);
     const double lineN[] = {2000.0, 2010.0};
     const double lineH[] = {100.5, INVALID_DOUBLE};
@@ -841,7 +824,7 @@ TEST_F(RefLineProgramTest, TheRecordsReadBackByTheIndependentReader)
         expected << " t:L" << i + 1 << " " << rlpToken(1000.0) << " " << rlpToken(lineN[i]) << " "
                  << rlpToken(lineH[i]) << "\n";
     }
-    const auto shifts = stored<FSRefLineShiftC>(24);
+    const auto shifts = records<FSRefLineShiftC>(24);
     ASSERT_EQ(shifts.size(), 1u);
     head(shifts[0], 24, 3);
     expected << " " << rlpToken(0.125) << " " << rlpToken(2.5) << " " << rlpToken(-1.25) << " " << rlpToken(0.5)
@@ -855,7 +838,7 @@ TEST_F(RefLineProgramTest, TheRecordsReadBackByTheIndependentReader)
     EXPECT_TRUE(recordPoint("S1", 500.0, 610.0, 7.0).empty());
     EXPECT_EQ(step(), 15);
     EXPECT_NEAR(data().getRadius(), 10.0, 1e-12);
-    const auto arcs = stored<FSRefArcGivenPointC>(26);
+    const auto arcs = records<FSRefArcGivenPointC>(26);
     ASSERT_EQ(arcs.size(), 2u);
     const char* arcIds[] = {"C1", "S1"};
     const double arcN[] = {600.0, 610.0};

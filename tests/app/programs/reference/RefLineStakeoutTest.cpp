@@ -13,6 +13,7 @@
 
 #include "../orientation/PointSearchDouble.h"
 #include "../survey/SurveyFixture.h"
+#include "RefProgramFixture.h"
 #include "app/adgets/DistanceAdgC.h"
 #include "app/framework/ApplCmdC.h"
 #include "app/framework/DlgCmdC.h"
@@ -60,28 +61,14 @@ struct RlsXyzT
     double e, n, h;
 };
 
-class RefLineStakeoutTest : public SurveyFixture
+class RefLineStakeoutTest : public reflinetest::RefLineFixture
 {
 protected:
     void SetUp() override
     {
-        SurveyFixture::SetUp();
-        m_realSearch = PointSearchIC::instance();
-        PointSearchIC::install(&m_search);
-        refGeometryState() = RefGeometryStateT{};
+        RefLineFixture::SetUp();
         setText(11, "S1");
-        // The station south of base point 1 on the line's extension.
-        m_observation->values[84] = 0.0;
-        m_observation->values[85] = -20.0;
-        m_observation->values[86] = 0.0;
     }
-    void TearDown() override
-    {
-        m_quill.reset();
-        PointSearchIC::install(m_realSearch);
-        SurveyFixture::TearDown();
-    }
-    RLIDataC& data() { return *m_appl->data(); }
     // The reflector at the point, as seen from the station.
     void aimAt(const RlsXyzT& p)
     {
@@ -113,63 +100,17 @@ protected:
         }
         return out;
     }
-    void setBase(int i, const char* id, const RlsXyzT& p)
-    {
-        data().points[i].setId(id);
-        data().points[i].easting = p.e;
-        data().points[i].northing = p.n;
-        data().points[i].height = p.h;
-        data().points[i].source = 1;
-    }
-    void jump(std::int32_t group, std::int32_t target)
-    {
-        m_appl->goToStep(group, target);
-        CommandC* command = m_appl->replaceCommand();
-        command->execute();
-        delete command;
-    }
     // The line program at its definition, base points given (B1 to B2 due
     // north, 30 long, both at height 10 unless told).
     void toDefinition(const RlsXyzT& b1 = {0.0, 0.0, 10.0}, const RlsXyzT& b2 = {0.0, 30.0, 10.0})
     {
-        m_quill = std::make_unique<QuillC>();
-        QuillIC::install(m_quill.get());
-        ASSERT_EQ(m_quill->startApplication(new UserApplicationC()), 0);
-        m_appl = new RefLineApplC(0);
-        ASSERT_EQ(m_quill->startApplication(m_appl), 0);
-        boxes([&] { ASSERT_TRUE(pressSoftkey(InitDlgC::START_SOFTKEY)); });
-        ASSERT_EQ(topId(), RLiBasPt1DlgC::DIALOG_ID);
-        setBase(0, "B1", b1);
-        setBase(1, "B2", b2);
-        jump(0, 5);
-        ASSERT_EQ(topId(), RLiRefDefDlgC::DIALOG_ID);
-    }
-    template <class DialogT>
-    DialogT& shownAs()
-    {
-        auto* dialog = dynamic_cast<DialogT*>(top());
-        EXPECT_NE(dialog, nullptr);
-        return *dialog;
+        RefLineFixture::toDefinition(b1, b2);
     }
     void nextPage()
     {
         auto* tree = dynamic_cast<DialogWdgC*>(top()->getWidget());
         ASSERT_NE(tree, nullptr);
         tree->nextPage();
-    }
-    template <class RecordT>
-    std::vector<RecordT> records(int type)
-    {
-        std::vector<RecordT> out;
-        const std::string job = text(913);
-        for (const RecordingRowT& row : rows(job.c_str()))
-            if (row.type == type)
-            {
-                RecordT record;
-                EXPECT_TRUE(record.load(refOf(row, job.c_str())));
-                out.push_back(record);
-            }
-        return out;
     }
     // The job's record types in order.
     std::vector<int> types()
@@ -198,9 +139,6 @@ protected:
         loadUiResources(m_german.data(), static_cast<std::uint32_t>(m_german.size()));
     }
 
-    orientationtest::PointSearchD m_search;
-    PointSearchIC* m_realSearch = nullptr;
-    RefLineApplC* m_appl = nullptr;
     std::vector<std::uint8_t> m_german;
 };
 
@@ -459,6 +397,43 @@ TEST_F(RefLineStakeoutTest, AFullJobShowsItsBoxAndNoRecordedBox)
 // The grid: its counters reset by the definition's commits, the nodes
 // stepped on both lists, a key on another field applying the node again,
 // only an offset step, and the node's target record.
+// The grid's and the segments' definitions only beep at the user and
+// system keys and stay on top; a reflector height typed on a stake-out
+// becomes the instrument's (status value 87).
+TEST_F(RefLineStakeoutTest, TheDefinitionsBeepAtUserKeysAndAStakeOutTakesTheReflectorHeight)
+{
+    toDefinition();
+    const struct
+    {
+        std::int16_t softkey;
+        std::int16_t dialog;
+    } definitions[] = {{5625, RLiGridDefDlgC::DIALOG_ID}, {5626, RLiLSegDefDlgC::DIALOG_ID}};
+    for (const auto& definition : definitions)
+    {
+        ASSERT_EQ(topId(), RLiRefDefDlgC::DIALOG_ID);
+        boxes([&] { ASSERT_TRUE(pressSoftkey(definition.softkey)); });
+        ASSERT_EQ(topId(), definition.dialog);
+        for (std::int32_t key : {KEY_USER1, KEY_USER2, KEY_SYSTEM})
+        {
+            const int before = alarms();
+            EXPECT_TRUE(boxes([&] { deliverKey(key); }).empty()) << definition.dialog << " key " << key;
+            EXPECT_EQ(alarms(), before + 1) << definition.dialog << " key " << key;
+            EXPECT_EQ(topId(), definition.dialog) << key;
+        }
+        boxes([&] { deliverKey(KEY_ESC); });
+    }
+
+    boxes([&] { ASSERT_TRUE(pressSoftkey(5626)); });
+    auto& division = shownAs<RLiLSegDefDlgC>();
+    boxes([&] { division.commitSegment(10.0); });
+    boxes([&] { ASSERT_TRUE(pressSoftkey(RLiLSegDefDlgC::KEY_ACCEPT)); });
+    ASSERT_EQ(topId(), RLiStoLSegDlgC::DIALOG_ID);
+    typeKeys(13038, "1.75");
+    EXPECT_TRUE(boxes([&] { deliverKey(KEY_ENTER); }).empty());
+    EXPECT_EQ(value(87), 1.75);
+    EXPECT_EQ(shownAs<RLiStoLSegDlgC>().getReflectorHeight(), 1.75);
+}
+
 TEST_F(RefLineStakeoutTest, TheGridStepsItsNodesAndRecordsTheLabel)
 {
     toDefinition();
