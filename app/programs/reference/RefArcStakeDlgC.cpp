@@ -9,11 +9,11 @@
 #include "app/framework/EventC.h"
 #include "app/framework/KeyCodes.h"
 #include "app/framework/KeyEvtC.h"
-#include "app/framework/NopCmdC.h"
 #include "app/menus/MenuSupport.h"
 #include "app/programs/reference/RLIDataC.h"
 #include "app/programs/reference/RLiMsgBoxes.h"
 #include "app/programs/reference/RefArcStakeSeries.h"
+#include "app/programs/reference/RefDlgSupport.h"
 #include "app/programs/reference/RefLineApplC.h"
 #include "app/programs/reference/RefPointDlgFields.h"
 #include "app/services/PointIds.h"
@@ -191,19 +191,6 @@ bool RefArcStakeDlgC::writeDefinition()
     return true;
 }
 
-void RefArcStakeDlgC::moveOn(std::int32_t step, CommandC*& command)
-{
-    delete command;
-    command = nullptr;
-    if (m_program == nullptr)
-    {
-        command = new NopCmdC();
-        return;
-    }
-    m_program->goToStep(ARCSTK_GROUP_ARC, step);
-    command = m_program->replaceCommand();
-}
-
 void RefArcStakeDlgC::onSoftkey(std::int16_t softkey, CommandC*& command)
 {
     RLIDataC& d = *m_data;
@@ -226,18 +213,17 @@ void RefArcStakeDlgC::onSoftkey(std::int16_t softkey, CommandC*& command)
     case KEY_OK:
         if (writeDefinition())
         {
-            moveOn(ARCSTK_STAKE_STEP, command);
+            refGoToStep(m_program, ARCSTK_GROUP_ARC, ARCSTK_STAKE_STEP, command);
             return;
         }
         break;
     case KEY_CENTRE:
-        moveOn(ARCSTK_CENTRE_STEP, command);
+        refGoToStep(m_program, ARCSTK_GROUP_ARC, ARCSTK_CENTRE_STEP, command);
         return;
     default:
         break;
     }
-    delete command;
-    command = new NopCmdC();
+    refReplaceWithNop(command);
 }
 
 void RefArcStakeDlgC::handleEvent(EventC* event, CommandC*& command)
@@ -279,8 +265,7 @@ void RefArcStakeDlgC::filterCommand(CommandC*& command)
     else if (from == m_incrementField)
         acceptIncrement();
     // The list's command has done its work in the key handling.
-    delete command;
-    command = new NopCmdC();
+    refReplaceWithNop(command);
 }
 
 RefArcStakeArcDlgC::RefArcStakeArcDlgC(RefLineApplC* program)
@@ -380,28 +365,15 @@ void RefArcStakePTDlgC::onSoftkey(std::int16_t softkey, CommandC*& command)
         m_data->arcStakeValues[0] = m_reflector;
         m_data->pointAlong = m_arcLength;
         m_data->pointOffset = m_offset;
-        if (m_program != nullptr)
-        {
-            delete command;
-            m_program->goToStep(ARCSTK_GROUP_ARC, ARCSTK_STAKE_STEP);
-            command = m_program->replaceCommand();
-            return;
-        }
-        break;
+        refGoToStep(m_program, ARCSTK_GROUP_ARC, ARCSTK_STAKE_STEP, command);
+        return;
     case KEY_CENTRE:
-        if (m_program != nullptr)
-        {
-            delete command;
-            m_program->goToStep(ARCSTK_GROUP_ARC, ARCSTK_CENTRE_STEP);
-            command = m_program->replaceCommand();
-            return;
-        }
-        break;
+        refGoToStep(m_program, ARCSTK_GROUP_ARC, ARCSTK_CENTRE_STEP, command);
+        return;
     default:
         break;
     }
-    delete command;
-    command = new NopCmdC();
+    refReplaceWithNop(command);
 }
 
 void RefArcStakePTDlgC::handleEvent(EventC* event, CommandC*& command)
@@ -439,6 +411,5 @@ void RefArcStakePTDlgC::filterCommand(CommandC*& command)
         refuse(ARC_LENGTH_FIELD);
     else if (from == m_reflectorField && arcstkHas(m_reflector))
         devSetSysValue(ARCSTK_REFLECTOR, m_reflector, false);
-    delete command;
-    command = new NopCmdC();
+    refReplaceWithNop(command);
 }

@@ -79,7 +79,6 @@ private:
     void refuse(std::int16_t focusOffset);
     void changeDistribution(bool left);
     bool writeDefinition();
-    void moveOn(std::int32_t step, CommandC*& command);
     void onSoftkey(std::int16_t softkey, CommandC*& command);
 
     RefLineApplC* m_program;
