@@ -5,7 +5,6 @@
 #include "app/adgets/PointNoAdgC.h"
 #include "app/adgets/SelectionListAdgC.h"
 #include "app/adgets/SoftkeysAdgC.h"
-#include "app/framework/DevFacade.h"
 #include "app/framework/EventC.h"
 #include "app/framework/KeyCodes.h"
 #include "app/framework/KeyEvtC.h"
@@ -15,7 +14,6 @@
 #include "app/programs/reference/RefArcStakeSeries.h"
 #include "app/programs/reference/RefDlgSupport.h"
 #include "app/programs/reference/RefLineApplC.h"
-#include "app/programs/reference/RefPointDlgFields.h"
 #include "app/services/PointIds.h"
 #include "platform/CoreTypes.h"
 
@@ -330,7 +328,7 @@ bool RefArcStakePTDlgC::isUsable() const
 void RefArcStakePTDlgC::activate()
 {
     setNextFreePointId(m_pointId, 0, false);
-    m_reflector = refPointReadValue(ARCSTK_REFLECTOR, VALUE_CURRENT);
+    m_reflector = refCurrentValue(ARCSTK_REFLECTOR);
     UserDialogAdgC::activate();
 }
 
@@ -378,18 +376,14 @@ void RefArcStakePTDlgC::onSoftkey(std::int16_t softkey, CommandC*& command)
 
 void RefArcStakePTDlgC::handleEvent(EventC* event, CommandC*& command)
 {
-    if (KeyEvtC::fromEvent(event) == nullptr || m_data == nullptr)
+    if (m_data == nullptr)
     {
         UserDialogAdgC::handleEvent(event, command);
         return;
     }
     // Escape a field answers ends its entry; the program takes the one no
     // field answers back to the stake-out menu.
-    if (EventHandlerC* next = getNextHandler())
-        next->handleEvent(event, command);
-    if (command != nullptr && command->getTarget() == nullptr)
-        command->setTarget(this);
-    filterCommand(command);
+    refDialogHandleEvent(*this, event, command, false);
 }
 
 void RefArcStakePTDlgC::filterCommand(CommandC*& command)
@@ -405,11 +399,13 @@ void RefArcStakePTDlgC::filterCommand(CommandC*& command)
         onSoftkey(m_softkeys->getPressedSoftkey(), command);
         return;
     }
-    if (from == m_idField)
-        checkDoublePointId(m_pointId, 0, true, true);
-    else if (from == m_lengthField && arcstkHas(m_arcLength) && m_arcLength < 0.0)
-        refuse(ARC_LENGTH_FIELD);
-    else if (from == m_reflectorField && arcstkHas(m_reflector))
-        devSetSysValue(ARCSTK_REFLECTOR, m_reflector, false);
+    if (from == m_lengthField)
+    {
+        if (arcstkHas(m_arcLength) && m_arcLength < 0.0)
+            refuse(ARC_LENGTH_FIELD);
+    }
+    // An emptied reflector height is not the instrument's.
+    else if (from != m_reflectorField || arcstkHas(m_reflector))
+        refCommitIdOrReflector(from, m_idField, m_pointId, m_reflectorField, m_reflector);
     refReplaceWithNop(command);
 }

@@ -450,6 +450,12 @@ TEST_F(RefArcStakeDialogsTest, TheSinglePointAndItsRefusals)
     double display = 0.0, value = 0.0;
     ASSERT_EQ(devGetSysValue(87, VALUE_CURRENT, display, value), 0);
     EXPECT_NEAR(value, 2.1, 1e-9);
+    // An emptied one leaves the instrument's as it was.
+    dialog.setReflectorHeight(INVALID_DOUBLE);
+    commit(RefArcStakePTDlgC::REFLECTOR_FIELD);
+    ASSERT_EQ(devGetSysValue(87, VALUE_CURRENT, display, value), 0);
+    EXPECT_NEAR(value, 2.1, 1e-9);
+    dialog.setReflectorHeight(2.1);
 
     dialog.setArcLength(70.0);
     dialog.setOffset(-1.5);
