@@ -266,21 +266,6 @@ void RefArcStakeDlgC::filterCommand(CommandC*& command)
     refReplaceWithNop(command);
 }
 
-RefArcStakeArcDlgC::RefArcStakeArcDlgC(RefLineApplC* program)
-    : RefArcStakeDlgC(program, DIALOG_ID, REF_ARC_BY_LENGTH, 1)
-{
-}
-
-RefArcStakeChordDlgC::RefArcStakeChordDlgC(RefLineApplC* program)
-    : RefArcStakeDlgC(program, DIALOG_ID, REF_ARC_BY_CHORD, 2)
-{
-}
-
-RefArcStakeAngleDlgC::RefArcStakeAngleDlgC(RefLineApplC* program)
-    : RefArcStakeDlgC(program, DIALOG_ID, REF_ARC_BY_ANGLE, 3)
-{
-}
-
 // ---------------------------------------------------------------------------
 // The single point
 
