@@ -49,7 +49,7 @@ RefArcStakeDlgC::RefArcStakeDlgC(RefLineApplC* program, std::int16_t dialogId, s
     : UserDialogAdgC(dialogId), m_program(program), m_data(RLIDataC::getInstance()), m_command(CMD_KIND_USER, 0),
       m_listCommand(CMD_KIND_USER, 0), m_dialogId(dialogId), m_kind(kind), m_slot(slot), m_arcLength(0.0),
       m_offset(0.0), m_increment(0.0), m_remainder(0.0), m_stepAngle(0.0), m_count(0), m_mode(REF_ARC_END),
-      m_accepted(false)
+      m_accepted(false), m_listKey(0)
 {
     m_idField = new PointNoAdgC(id(POINT_ID), &m_pointId, &m_command);
     m_list = new SelectionListAdgC(id(DISTRIBUTION));
@@ -226,23 +226,17 @@ void RefArcStakeDlgC::onSoftkey(std::int16_t softkey, CommandC*& command)
 
 void RefArcStakeDlgC::handleEvent(EventC* event, CommandC*& command)
 {
-    if (KeyEvtC::fromEvent(event) == nullptr || m_data == nullptr)
+    if (m_data == nullptr)
     {
         UserDialogAdgC::handleEvent(event, command);
         return;
     }
-    if (EventHandlerC* next = getNextHandler())
-        next->handleEvent(event, command);
     // Escape a field answers ends its entry; the program takes the one no
-    // field answers back to the stake-out menu.
-    if (command != nullptr)
-    {
-        if (command->getTarget() == m_list && (arcstkIsKey(event, KEY_LEFT) || arcstkIsKey(event, KEY_RIGHT)))
-            changeDistribution(arcstkIsKey(event, KEY_LEFT));
-    }
-    if (command != nullptr && command->getTarget() == nullptr)
-        command->setTarget(this);
-    filterCommand(command);
+    // field answers back to the stake-out menu. Left and right on the list
+    // turn the distribution when the list's command comes to filterCommand.
+    m_listKey = arcstkIsKey(event, KEY_LEFT) ? KEY_LEFT : arcstkIsKey(event, KEY_RIGHT) ? KEY_RIGHT : 0;
+    refDialogHandleEvent(*this, event, command, false);
+    m_listKey = 0;
 }
 
 void RefArcStakeDlgC::filterCommand(CommandC*& command)
@@ -262,7 +256,8 @@ void RefArcStakeDlgC::filterCommand(CommandC*& command)
         checkDoublePointId(m_pointId, 0, true, true);
     else if (from == m_incrementField)
         acceptIncrement();
-    // The list's command has done its work in the key handling.
+    else if (from == m_list && m_listKey != 0)
+        changeDistribution(m_listKey == KEY_LEFT);
     refReplaceWithNop(command);
 }
 

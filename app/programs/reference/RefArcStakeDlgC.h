@@ -98,6 +98,8 @@ private:
     std::int32_t m_count;
     std::int32_t m_mode;
     bool m_accepted;
+    // The list key being handled (KEY_LEFT, KEY_RIGHT), 0 outside.
+    std::int32_t m_listKey;
     FixStringT m_distributionText;
     PointNoAdgC* m_idField;
     SelectionListAdgC* m_list;
