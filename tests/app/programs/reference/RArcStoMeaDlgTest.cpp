@@ -116,16 +116,6 @@ protected:
                 out.push_back(id);
         return out;
     }
-    void commit(std::int16_t id)
-    {
-        auto* command = new UserCmdC(CMD_KIND_USER, 0);
-        command->setTarget(RegistryC::getInstance()->findAdget(id));
-        CommandC* pass = command;
-        top()->filterCommand(pass);
-        if (pass != nullptr && pass->getKind() != CMD_KIND_USER)
-            pass->execute();
-        delete pass;
-    }
     // A series accepted in its dialog (step 21 or 23) and staked: step 24.
     void toSeries(std::int32_t step, double increment, std::int32_t mode = REF_ARC_END)
     {

@@ -117,15 +117,6 @@ protected:
                 out.push_back(id);
         return out;
     }
-    // The field reports a commit, as the operator's ENTER would.
-    void commit(std::int16_t id)
-    {
-        auto* command = new UserCmdC(CMD_KIND_USER, 0);
-        command->setTarget(RegistryC::getInstance()->findAdget(id));
-        CommandC* pass = command;
-        top()->filterCommand(pass);
-        delete pass;
-    }
     void typeInto(std::int16_t id, const char* text)
     {
         typeKeys(id, text);

@@ -1,8 +1,8 @@
 #pragma once
 // What the reference line and arc tests on the real program share: the
 // program a test starts, its data object and step, a move to a step with
-// its dialog opened, the dialog on top as its class, the reflector aimed at
-// a point and the job's records of a type; for the line's dialogs also the
+// its dialog opened, the dialog on top as its class, a field's commit, the
+// reflector aimed at a point and the job's records of a type; for the line's dialogs also the
 // point search stood in for and the station south of base point 1.
 #include <gtest/gtest.h>
 
@@ -18,6 +18,8 @@
 #include "app/framework/EventC.h"
 #include "app/framework/KeyCodes.h"
 #include "app/framework/KeyEvtC.h"
+#include "app/framework/RegistryC.h"
+#include "app/framework/UserCmdC.h"
 #include "app/programs/reference/RLIDataC.h"
 #include "app/programs/reference/RefGeometryStateT.h"
 #include "app/programs/reference/RefLineApplC.h"
@@ -69,6 +71,18 @@ protected:
                 deliver(again);
             }
         }
+    }
+    // The field reports a commit, as the operator's ENTER would; what the
+    // dialog answers beyond its own (a step move) is carried out.
+    void commit(std::int16_t id)
+    {
+        auto* command = new UserCmdC(CMD_KIND_USER, 0);
+        command->setTarget(RegistryC::getInstance()->findAdget(id));
+        CommandC* pass = command;
+        top()->filterCommand(pass);
+        if (pass != nullptr && pass->getKind() != CMD_KIND_USER)
+            pass->execute();
+        delete pass;
     }
     // The alarm beeps so far.
     int alarms()
