@@ -9,9 +9,9 @@
 #include "app/adgets/StringAdgC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/KeyCodes.h"
-#include "app/framework/NopCmdC.h"
 #include "app/programs/reference/RLIDataC.h"
 #include "app/programs/reference/RefArcStakeSeries.h"
+#include "app/programs/reference/RefDlgSupport.h"
 #include "app/programs/reference/RefGeometryStateT.h"
 #include "app/services/DirectionWords.h"
 #include "app/storage/FSRefArcCenterPointC.h"
@@ -308,8 +308,7 @@ void RArcStoMeaDlgC::filterCommand(CommandC*& command)
             m_data->pointAlong = m_position;
             updateTarget();
         }
-        delete command;
-        command = new NopCmdC();
+        refReplaceWithNop(command);
         return;
     }
     auto* bar = dynamic_cast<SoftkeysAdgC*>(command->getTarget());
@@ -318,8 +317,7 @@ void RArcStoMeaDlgC::filterCommand(CommandC*& command)
         // Recorded: the program goes back to the definition.
         if (recordStakePoint() != 0)
             return;
-        delete command;
-        command = new NopCmdC();
+        refReplaceWithNop(command);
         return;
     }
     RLiStoBaseDlgC::filterCommand(command);
