@@ -9,9 +9,9 @@
 #include "app/adgets/StringAdgC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/KeyCodes.h"
-#include "app/framework/NopCmdC.h"
 #include "app/programs/reference/RLIDataC.h"
 #include "app/programs/reference/RefArcStakeSeries.h"
+#include "app/programs/reference/RefDlgSupport.h"
 #include "app/programs/reference/RefGeometryStateT.h"
 #include "app/services/DirectionWords.h"
 #include "app/storage/FSRefArcCenterPointC.h"
@@ -56,6 +56,19 @@ const RLiStoIdsT ARCSTO_IDS = {
 bool arcstoHas(double v)
 {
     return v < INVALID_DOUBLE && v > -INVALID_DOUBLE;
+}
+// A position of a series: the point, the distribution's keyword, the
+// increment (each kind has its own field) and the position staked.
+template <class RecordT>
+bool arcstoStoreSeries(RecordT& record, void (RecordT::*setIncrement)(double), double increment, const char* pointId,
+                       const char* keyword, const RLIDataC& d)
+{
+    record.setPointId(pointId);
+    record.setSecondId(keyword);
+    (record.*setIncrement)(increment);
+    record.setSharedValue1(d.pointAlong);
+    record.setSharedValue2(d.pointOffset);
+    return record.store();
 }
 } // namespace
 
@@ -154,34 +167,19 @@ bool RArcStoMeaDlgC::storeTarget(const char* pointId)
     {
         FSRefArcStkArcC record;
         fillCommon(record);
-        record.setPointId(pointId);
-        record.setSecondId(keyword);
-        record.setArcLength(d.arcStakeValues[1]);
-        record.setSharedValue1(d.pointAlong);
-        record.setSharedValue2(d.pointOffset);
-        return record.store();
+        return arcstoStoreSeries(record, &FSRefArcStkArcC::setArcLength, d.arcStakeValues[1], pointId, keyword, d);
     }
     case 3:
     {
         FSRefArcStkChordC record;
         fillCommon(record);
-        record.setPointId(pointId);
-        record.setSecondId(keyword);
-        record.setChordLength(d.arcStakeValues[2]);
-        record.setSharedValue1(d.pointAlong);
-        record.setSharedValue2(d.pointOffset);
-        return record.store();
+        return arcstoStoreSeries(record, &FSRefArcStkChordC::setChordLength, d.arcStakeValues[2], pointId, keyword, d);
     }
     case 4:
     {
         FSRefArcStkAngleC record;
         fillCommon(record);
-        record.setPointId(pointId);
-        record.setSecondId(keyword);
-        record.setAngle(d.arcStakeValues[3]);
-        record.setSharedValue1(d.pointAlong);
-        record.setSharedValue2(d.pointOffset);
-        return record.store();
+        return arcstoStoreSeries(record, &FSRefArcStkAngleC::setAngle, d.arcStakeValues[3], pointId, keyword, d);
     }
     default:
         // No definition to record.
@@ -310,8 +308,7 @@ void RArcStoMeaDlgC::filterCommand(CommandC*& command)
             m_data->pointAlong = m_position;
             updateTarget();
         }
-        delete command;
-        command = new NopCmdC();
+        refReplaceWithNop(command);
         return;
     }
     auto* bar = dynamic_cast<SoftkeysAdgC*>(command->getTarget());
@@ -320,8 +317,7 @@ void RArcStoMeaDlgC::filterCommand(CommandC*& command)
         // Recorded: the program goes back to the definition.
         if (recordStakePoint() != 0)
             return;
-        delete command;
-        command = new NopCmdC();
+        refReplaceWithNop(command);
         return;
     }
     RLiStoBaseDlgC::filterCommand(command);

@@ -5,17 +5,15 @@
 #include "app/adgets/PointNoAdgC.h"
 #include "app/adgets/SelectionListAdgC.h"
 #include "app/adgets/SoftkeysAdgC.h"
-#include "app/framework/DevFacade.h"
 #include "app/framework/EventC.h"
 #include "app/framework/KeyCodes.h"
 #include "app/framework/KeyEvtC.h"
-#include "app/framework/NopCmdC.h"
 #include "app/menus/MenuSupport.h"
 #include "app/programs/reference/RLIDataC.h"
 #include "app/programs/reference/RLiMsgBoxes.h"
 #include "app/programs/reference/RefArcStakeSeries.h"
+#include "app/programs/reference/RefDlgSupport.h"
 #include "app/programs/reference/RefLineApplC.h"
-#include "app/programs/reference/RefPointDlgFields.h"
 #include "app/services/PointIds.h"
 #include "platform/CoreTypes.h"
 
@@ -51,7 +49,7 @@ RefArcStakeDlgC::RefArcStakeDlgC(RefLineApplC* program, std::int16_t dialogId, s
     : UserDialogAdgC(dialogId), m_program(program), m_data(RLIDataC::getInstance()), m_command(CMD_KIND_USER, 0),
       m_listCommand(CMD_KIND_USER, 0), m_dialogId(dialogId), m_kind(kind), m_slot(slot), m_arcLength(0.0),
       m_offset(0.0), m_increment(0.0), m_remainder(0.0), m_stepAngle(0.0), m_count(0), m_mode(REF_ARC_END),
-      m_accepted(false)
+      m_accepted(false), m_listKey(0)
 {
     m_idField = new PointNoAdgC(id(POINT_ID), &m_pointId, &m_command);
     m_list = new SelectionListAdgC(id(DISTRIBUTION));
@@ -191,19 +189,6 @@ bool RefArcStakeDlgC::writeDefinition()
     return true;
 }
 
-void RefArcStakeDlgC::moveOn(std::int32_t step, CommandC*& command)
-{
-    delete command;
-    command = nullptr;
-    if (m_program == nullptr)
-    {
-        command = new NopCmdC();
-        return;
-    }
-    m_program->goToStep(ARCSTK_GROUP_ARC, step);
-    command = m_program->replaceCommand();
-}
-
 void RefArcStakeDlgC::onSoftkey(std::int16_t softkey, CommandC*& command)
 {
     RLIDataC& d = *m_data;
@@ -226,39 +211,32 @@ void RefArcStakeDlgC::onSoftkey(std::int16_t softkey, CommandC*& command)
     case KEY_OK:
         if (writeDefinition())
         {
-            moveOn(ARCSTK_STAKE_STEP, command);
+            refGoToStep(m_program, ARCSTK_GROUP_ARC, ARCSTK_STAKE_STEP, command);
             return;
         }
         break;
     case KEY_CENTRE:
-        moveOn(ARCSTK_CENTRE_STEP, command);
+        refGoToStep(m_program, ARCSTK_GROUP_ARC, ARCSTK_CENTRE_STEP, command);
         return;
     default:
         break;
     }
-    delete command;
-    command = new NopCmdC();
+    refReplaceWithNop(command);
 }
 
 void RefArcStakeDlgC::handleEvent(EventC* event, CommandC*& command)
 {
-    if (KeyEvtC::fromEvent(event) == nullptr || m_data == nullptr)
+    if (m_data == nullptr)
     {
         UserDialogAdgC::handleEvent(event, command);
         return;
     }
-    if (EventHandlerC* next = getNextHandler())
-        next->handleEvent(event, command);
     // Escape a field answers ends its entry; the program takes the one no
-    // field answers back to the stake-out menu.
-    if (command != nullptr)
-    {
-        if (command->getTarget() == m_list && (arcstkIsKey(event, KEY_LEFT) || arcstkIsKey(event, KEY_RIGHT)))
-            changeDistribution(arcstkIsKey(event, KEY_LEFT));
-    }
-    if (command != nullptr && command->getTarget() == nullptr)
-        command->setTarget(this);
-    filterCommand(command);
+    // field answers back to the stake-out menu. Left and right on the list
+    // turn the distribution when the list's command comes to filterCommand.
+    m_listKey = arcstkIsKey(event, KEY_LEFT) ? KEY_LEFT : arcstkIsKey(event, KEY_RIGHT) ? KEY_RIGHT : 0;
+    refDialogHandleEvent(*this, event, command, false);
+    m_listKey = 0;
 }
 
 void RefArcStakeDlgC::filterCommand(CommandC*& command)
@@ -278,24 +256,9 @@ void RefArcStakeDlgC::filterCommand(CommandC*& command)
         checkDoublePointId(m_pointId, 0, true, true);
     else if (from == m_incrementField)
         acceptIncrement();
-    // The list's command has done its work in the key handling.
-    delete command;
-    command = new NopCmdC();
-}
-
-RefArcStakeArcDlgC::RefArcStakeArcDlgC(RefLineApplC* program)
-    : RefArcStakeDlgC(program, DIALOG_ID, REF_ARC_BY_LENGTH, 1)
-{
-}
-
-RefArcStakeChordDlgC::RefArcStakeChordDlgC(RefLineApplC* program)
-    : RefArcStakeDlgC(program, DIALOG_ID, REF_ARC_BY_CHORD, 2)
-{
-}
-
-RefArcStakeAngleDlgC::RefArcStakeAngleDlgC(RefLineApplC* program)
-    : RefArcStakeDlgC(program, DIALOG_ID, REF_ARC_BY_ANGLE, 3)
-{
+    else if (from == m_list && m_listKey != 0)
+        changeDistribution(m_listKey == KEY_LEFT);
+    refReplaceWithNop(command);
 }
 
 // ---------------------------------------------------------------------------
@@ -345,7 +308,7 @@ bool RefArcStakePTDlgC::isUsable() const
 void RefArcStakePTDlgC::activate()
 {
     setNextFreePointId(m_pointId, 0, false);
-    m_reflector = refPointReadValue(ARCSTK_REFLECTOR, VALUE_CURRENT);
+    m_reflector = refCurrentValue(ARCSTK_REFLECTOR);
     UserDialogAdgC::activate();
 }
 
@@ -380,44 +343,27 @@ void RefArcStakePTDlgC::onSoftkey(std::int16_t softkey, CommandC*& command)
         m_data->arcStakeValues[0] = m_reflector;
         m_data->pointAlong = m_arcLength;
         m_data->pointOffset = m_offset;
-        if (m_program != nullptr)
-        {
-            delete command;
-            m_program->goToStep(ARCSTK_GROUP_ARC, ARCSTK_STAKE_STEP);
-            command = m_program->replaceCommand();
-            return;
-        }
-        break;
+        refGoToStep(m_program, ARCSTK_GROUP_ARC, ARCSTK_STAKE_STEP, command);
+        return;
     case KEY_CENTRE:
-        if (m_program != nullptr)
-        {
-            delete command;
-            m_program->goToStep(ARCSTK_GROUP_ARC, ARCSTK_CENTRE_STEP);
-            command = m_program->replaceCommand();
-            return;
-        }
-        break;
+        refGoToStep(m_program, ARCSTK_GROUP_ARC, ARCSTK_CENTRE_STEP, command);
+        return;
     default:
         break;
     }
-    delete command;
-    command = new NopCmdC();
+    refReplaceWithNop(command);
 }
 
 void RefArcStakePTDlgC::handleEvent(EventC* event, CommandC*& command)
 {
-    if (KeyEvtC::fromEvent(event) == nullptr || m_data == nullptr)
+    if (m_data == nullptr)
     {
         UserDialogAdgC::handleEvent(event, command);
         return;
     }
     // Escape a field answers ends its entry; the program takes the one no
     // field answers back to the stake-out menu.
-    if (EventHandlerC* next = getNextHandler())
-        next->handleEvent(event, command);
-    if (command != nullptr && command->getTarget() == nullptr)
-        command->setTarget(this);
-    filterCommand(command);
+    refDialogHandleEvent(*this, event, command, false);
 }
 
 void RefArcStakePTDlgC::filterCommand(CommandC*& command)
@@ -433,12 +379,13 @@ void RefArcStakePTDlgC::filterCommand(CommandC*& command)
         onSoftkey(m_softkeys->getPressedSoftkey(), command);
         return;
     }
-    if (from == m_idField)
-        checkDoublePointId(m_pointId, 0, true, true);
-    else if (from == m_lengthField && arcstkHas(m_arcLength) && m_arcLength < 0.0)
-        refuse(ARC_LENGTH_FIELD);
-    else if (from == m_reflectorField && arcstkHas(m_reflector))
-        devSetSysValue(ARCSTK_REFLECTOR, m_reflector, false);
-    delete command;
-    command = new NopCmdC();
+    if (from == m_lengthField)
+    {
+        if (arcstkHas(m_arcLength) && m_arcLength < 0.0)
+            refuse(ARC_LENGTH_FIELD);
+    }
+    // An emptied reflector height is not the instrument's.
+    else if (from != m_reflectorField || arcstkHas(m_reflector))
+        refCommitIdOrReflector(from, m_idField, m_pointId, m_reflectorField, m_reflector);
+    refReplaceWithNop(command);
 }

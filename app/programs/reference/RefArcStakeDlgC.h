@@ -4,6 +4,7 @@
 #include "app/framework/FixStringT.h"
 #include "app/framework/UserCmdC.h"
 #include "app/framework/UserDialogAdgC.h"
+#include "app/programs/reference/RefArcStakeSeries.h"
 #include "app/programs/reference/StoREFCmdC.h"
 
 class AdgetC;
@@ -79,7 +80,6 @@ private:
     void refuse(std::int16_t focusOffset);
     void changeDistribution(bool left);
     bool writeDefinition();
-    void moveOn(std::int32_t step, CommandC*& command);
     void onSoftkey(std::int16_t softkey, CommandC*& command);
 
     RefLineApplC* m_program;
@@ -98,6 +98,8 @@ private:
     std::int32_t m_count;
     std::int32_t m_mode;
     bool m_accepted;
+    // The list key being handled (KEY_LEFT, KEY_RIGHT), 0 outside.
+    std::int32_t m_listKey;
     FixStringT m_distributionText;
     PointNoAdgC* m_idField;
     SelectionListAdgC* m_list;
@@ -107,29 +109,22 @@ private:
     SoftkeysAdgC* m_softkeys;
 };
 
+// The series dialog of one kind of increment (RefArcIncrementT), with its
+// arcStakeValues slot.
+template <std::int16_t Id, std::int32_t Kind, int Slot>
+class RefArcStakeKindDlgC : public RefArcStakeDlgC
+{
+public:
+    static constexpr std::int16_t DIALOG_ID = Id;
+    explicit RefArcStakeKindDlgC(RefLineApplC* program) : RefArcStakeDlgC(program, Id, Kind, Slot) {}
+};
+
 // Step 21: by arc length L (its step angle L / R).
-class RefArcStakeArcDlgC : public RefArcStakeDlgC
-{
-public:
-    static constexpr std::int16_t DIALOG_ID = 11925;
-    explicit RefArcStakeArcDlgC(RefLineApplC* program);
-};
-
+using RefArcStakeArcDlgC = RefArcStakeKindDlgC<11925, REF_ARC_BY_LENGTH, 1>;
 // Step 22: by chord c (its step angle the chord's angle at the centre).
-class RefArcStakeChordDlgC : public RefArcStakeDlgC
-{
-public:
-    static constexpr std::int16_t DIALOG_ID = 11940;
-    explicit RefArcStakeChordDlgC(RefLineApplC* program);
-};
-
+using RefArcStakeChordDlgC = RefArcStakeKindDlgC<11940, REF_ARC_BY_CHORD, 2>;
 // Step 23: by angle at the centre.
-class RefArcStakeAngleDlgC : public RefArcStakeDlgC
-{
-public:
-    static constexpr std::int16_t DIALOG_ID = 11955;
-    explicit RefArcStakeAngleDlgC(RefLineApplC* program);
-};
+using RefArcStakeAngleDlgC = RefArcStakeKindDlgC<11955, REF_ARC_BY_ANGLE, 3>;
 
 // Step 19: one stake position by arc length (on the continued circle
 // beyond the arc's ends too) and radial offset, with the reflector height.

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "../survey/SurveyFixture.h"
 #include "GraphicsTestSupport.h"
+#include "RefProgramFixture.h"
 #include "app/framework/KeyCodes.h"
 #include "app/framework/KeyEvtC.h"
 #include "app/framework/MeasurementEvtC.h"
@@ -66,12 +66,12 @@ AsmXyzT asmOnArc(double p, double o, double h = 0.0)
     return {(ASM_R - o) * std::sin(p / ASM_R), (ASM_R - o) * std::cos(p / ASM_R), h};
 }
 
-class RArcStoMeaDlgTest : public SurveyFixture
+class RArcStoMeaDlgTest : public reflinetest::RefProgramFixture
 {
 protected:
     void SetUp() override
     {
-        SurveyFixture::SetUp();
+        RefProgramFixture::SetUp();
         refGeometryState() = RefGeometryStateT{};
         setText(11, "A1");
         m_observation->values[84] = 0.0;
@@ -94,9 +94,8 @@ protected:
     void TearDown() override
     {
         m_quill.reset();
-        SurveyFixture::TearDown();
+        RefProgramFixture::TearDown();
     }
-    RLIDataC& data() { return *m_appl->data(); }
     void setPoint(int i, const char* id, double e, double n)
     {
         data().points[i].setId(id);
@@ -104,13 +103,9 @@ protected:
         data().points[i].northing = n;
         data().points[i].height = 0.0;
     }
-    void jump(std::int32_t step)
-    {
-        m_appl->goToStep(RefLineApplC::GROUP_ARC, step);
-        CommandC* command = m_appl->replaceCommand();
-        command->execute();
-        delete command;
-    }
+    void jump(std::int32_t step) { RefProgramFixture::jump(RefLineApplC::GROUP_ARC, step); }
+    // Braced points too.
+    void aimAt(const AsmXyzT& p) { RefProgramFixture::aimAt(p); }
     template <class F>
     std::vector<int> boxes(F call, int escapes = 3)
     {
@@ -120,32 +115,6 @@ protected:
             if ((id < 11600 || id > 11980) && id != RefLineApplC::SETUP_DIALOG && id != 11870)
                 out.push_back(id);
         return out;
-    }
-    // The reflector at the point, as seen from the station.
-    void aimAt(const AsmXyzT& p)
-    {
-        const double de = p.e - m_observation->values[84];
-        const double dn = p.n - m_observation->values[85];
-        m_observation->values[81] = p.e;
-        m_observation->values[82] = p.n;
-        m_observation->values[83] = p.h;
-        m_observation->values[33] = p.h;
-        m_observation->values[32] = std::hypot(de, dn);
-        double hz = std::atan2(de, dn);
-        if (hz < 0.0)
-            hz += 2.0 * M_PI;
-        m_observation->values[21] = hz;
-        m_observation->values[22] = M_PI / 2.0;
-    }
-    void commit(std::int16_t id)
-    {
-        auto* command = new UserCmdC(CMD_KIND_USER, 0);
-        command->setTarget(RegistryC::getInstance()->findAdget(id));
-        CommandC* pass = command;
-        top()->filterCommand(pass);
-        if (pass != nullptr && pass->getKind() != CMD_KIND_USER)
-            pass->execute();
-        delete pass;
     }
     // A series accepted in its dialog (step 21 or 23) and staked: step 24.
     void toSeries(std::int32_t step, double increment, std::int32_t mode = REF_ARC_END)
@@ -159,28 +128,7 @@ protected:
         boxes([&] { ASSERT_TRUE(pressSoftkey(definition.getDialogId() + RefArcStakeDlgC::KEY_OK)); });
         ASSERT_EQ(topId(), RArcStoMeaDlgC::DIALOG_ID);
     }
-    template <class DialogT>
-    DialogT& shownAs()
-    {
-        auto* dialog = dynamic_cast<DialogT*>(top());
-        EXPECT_NE(dialog, nullptr);
-        return *dialog;
-    }
     RArcStoMeaDlgC& stake() { return shownAs<RArcStoMeaDlgC>(); }
-    template <class RecordT>
-    std::vector<RecordT> records(int type)
-    {
-        std::vector<RecordT> out;
-        const std::string job = text(913);
-        for (const RecordingRowT& row : rows(job.c_str()))
-            if (row.type == type)
-            {
-                RecordT record;
-                EXPECT_TRUE(record.load(refOf(row, job.c_str())));
-                out.push_back(record);
-            }
-        return out;
-    }
     std::vector<int> types()
     {
         std::vector<int> out;
@@ -199,8 +147,6 @@ protected:
         ASSERT_NE(tree, nullptr);
         tree->nextPage();
     }
-
-    RefLineApplC* m_appl = nullptr;
     std::vector<std::uint8_t> m_german;
 };
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "../survey/SurveyFixture.h"
 #include "GraphicsTestSupport.h"
 #include "RefLineDialogDoubles.h"
+#include "RefProgramFixture.h"
 #include "app/framework/DialogWidgetIC.h"
 #include "app/framework/KeyCodes.h"
 #include "app/framework/KeyEvtC.h"
@@ -41,12 +41,12 @@ std::string radNarrow(const FixStringT& text)
     return out;
 }
 
-class RefArcStakeDialogsTest : public SurveyFixture
+class RefArcStakeDialogsTest : public reflinetest::RefProgramFixture
 {
 protected:
     void SetUp() override
     {
-        SurveyFixture::SetUp();
+        RefProgramFixture::SetUp();
         refGeometryState() = RefGeometryStateT{};
         setText(11, "P1");
         m_table = reflinetest::refLineDoubles();
@@ -77,9 +77,8 @@ protected:
     void TearDown() override
     {
         m_quill.reset();
-        SurveyFixture::TearDown();
+        RefProgramFixture::TearDown();
     }
-    RLIDataC& data() { return *m_appl->data(); }
     void setPoint(int i, double e, double n)
     {
         data().points[i].setId(i == 0 ? "C" : i == 1 ? "S" : "E");
@@ -98,13 +97,10 @@ protected:
     {
         if (step != 18)
             jump(18);
-        m_appl->goToStep(RefLineApplC::GROUP_ARC, step);
-        CommandC* command = m_appl->replaceCommand();
-        command->execute();
-        delete command;
+        RefProgramFixture::jump(RefLineApplC::GROUP_ARC, step);
     }
-    RefArcStakeDlgC& series() { return *dynamic_cast<RefArcStakeDlgC*>(top()); }
-    RefArcStakePTDlgC& single() { return *dynamic_cast<RefArcStakePTDlgC*>(top()); }
+    RefArcStakeDlgC& series() { return shownAs<RefArcStakeDlgC>(); }
+    RefArcStakePTDlgC& single() { return shownAs<RefArcStakePTDlgC>(); }
     std::int32_t stepShown() const
     {
         auto* standIn = dynamic_cast<RefLineDlgD*>(top());
@@ -121,24 +117,9 @@ protected:
                 out.push_back(id);
         return out;
     }
-    // The field reports a commit, as the operator's ENTER would.
-    void commit(std::int16_t id)
-    {
-        auto* command = new UserCmdC(CMD_KIND_USER, 0);
-        command->setTarget(RegistryC::getInstance()->findAdget(id));
-        CommandC* pass = command;
-        top()->filterCommand(pass);
-        delete pass;
-    }
     void typeInto(std::int16_t id, const char* text)
     {
-        ASSERT_TRUE(top()->focusById(id));
-        for (const char* c = text; *c != '\0'; ++c)
-        {
-            draw();
-            deliver(new KeyEvtC(*c == '.' ? KEY_POINT : *c == '-' ? KEY_MINUS : KEY_0 + (*c - '0'),
-                                static_cast<char16_t>(*c)));
-        }
+        typeKeys(id, text);
         boxes([&] { deliverKey(KEY_ENTER); });
     }
     bool isFocused(std::int16_t id)
@@ -155,7 +136,6 @@ protected:
 
     RefLineDialogTableT m_table;
     std::vector<std::uint8_t> m_german;
-    RefLineApplC* m_appl = nullptr;
 };
 
 // A full circle of radius 10 by one radian: six steps and 0.28319 rad
@@ -450,6 +430,12 @@ TEST_F(RefArcStakeDialogsTest, TheSinglePointAndItsRefusals)
     double display = 0.0, value = 0.0;
     ASSERT_EQ(devGetSysValue(87, VALUE_CURRENT, display, value), 0);
     EXPECT_NEAR(value, 2.1, 1e-9);
+    // An emptied one leaves the instrument's as it was.
+    dialog.setReflectorHeight(INVALID_DOUBLE);
+    commit(RefArcStakePTDlgC::REFLECTOR_FIELD);
+    ASSERT_EQ(devGetSysValue(87, VALUE_CURRENT, display, value), 0);
+    EXPECT_NEAR(value, 2.1, 1e-9);
+    dialog.setReflectorHeight(2.1);
 
     dialog.setArcLength(70.0);
     dialog.setOffset(-1.5);

@@ -69,22 +69,8 @@ protected:
         RefLineFixture::SetUp();
         setText(11, "S1");
     }
-    // The reflector at the point, as seen from the station.
-    void aimAt(const RlsXyzT& p)
-    {
-        const double de = p.e - m_observation->values[84];
-        const double dn = p.n - m_observation->values[85];
-        m_observation->values[81] = p.e;
-        m_observation->values[82] = p.n;
-        m_observation->values[83] = p.h;
-        m_observation->values[33] = p.h;
-        m_observation->values[32] = std::hypot(de, dn);
-        double hz = std::atan2(de, dn);
-        if (hz < 0.0)
-            hz += 2.0 * M_PI;
-        m_observation->values[21] = hz;
-        m_observation->values[22] = M_PI / 2.0;
-    }
+    // Braced points too.
+    void aimAt(const RlsXyzT& p) { RefProgramFixture::aimAt(p); }
     // The boxes shown, without the program's own dialogs.
     template <class F>
     std::vector<int> boxes(F call, int escapes = 3)

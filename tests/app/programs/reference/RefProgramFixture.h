@@ -1,11 +1,12 @@
 #pragma once
 // What the reference line and arc tests on the real program share: the
 // program a test starts, its data object and step, a move to a step with
-// its dialog opened, the dialog on top as its class and the job's records
-// of a type; for the line's dialogs also the point search stood in for and
-// the station south of base point 1.
+// its dialog opened, the dialog on top as its class, a field's commit, the
+// reflector aimed at a point and the job's records of a type; for the line's dialogs also the
+// point search stood in for and the station south of base point 1.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,6 +18,8 @@
 #include "app/framework/EventC.h"
 #include "app/framework/KeyCodes.h"
 #include "app/framework/KeyEvtC.h"
+#include "app/framework/RegistryC.h"
+#include "app/framework/UserCmdC.h"
 #include "app/programs/reference/RLIDataC.h"
 #include "app/programs/reference/RefGeometryStateT.h"
 #include "app/programs/reference/RefLineApplC.h"
@@ -69,6 +72,18 @@ protected:
             }
         }
     }
+    // The field reports a commit, as the operator's ENTER would; what the
+    // dialog answers beyond its own (a step move) is carried out.
+    void commit(std::int16_t id)
+    {
+        auto* command = new UserCmdC(CMD_KIND_USER, 0);
+        command->setTarget(RegistryC::getInstance()->findAdget(id));
+        CommandC* pass = command;
+        top()->filterCommand(pass);
+        if (pass != nullptr && pass->getKind() != CMD_KIND_USER)
+            pass->execute();
+        delete pass;
+    }
     // The alarm beeps so far.
     int alarms()
     {
@@ -77,6 +92,23 @@ protected:
             n += call.find("beepAlarm") != std::string::npos ? 1 : 0;
         return n;
     }
+    // The reflector at the point, as seen from the station (84, 85).
+    template <class XyzT>
+    void aimAt(const XyzT& p)
+    {
+        const double de = p.e - m_observation->values[84];
+        const double dn = p.n - m_observation->values[85];
+        m_observation->values[81] = p.e;
+        m_observation->values[82] = p.n;
+        m_observation->values[83] = p.h;
+        m_observation->values[33] = p.h;
+        m_observation->values[32] = std::hypot(de, dn);
+        double hz = std::atan2(de, dn);
+        if (hz < 0.0)
+            hz += 2.0 * M_PI;
+        m_observation->values[21] = hz;
+        m_observation->values[22] = M_PI / 2.0;
+    }
     // The records of the type in the current job (system text 913), in
     // record order.
     template <class RecordT>
@@ -84,7 +116,7 @@ protected:
     {
         std::vector<RecordT> out;
         const std::string job = text(913);
-        for (const RecordingRowT& row : rows(job.c_str()))
+        for (const recording::RecordingRowT& row : rows(job.c_str()))
             if (row.type == type)
             {
                 RecordT record;
