@@ -72,16 +72,21 @@ void SetupFirstApplC::handleEvent(EventC* event, CommandC*& command)
     }
     if (EventHandlerC* next = getNextHandler())
         next->handleEvent(event, command);
-    if (command == nullptr && key->getKeyCode() == KEY_ESC)
-    {
-        auto* replace = new DlgCmdC();
-        replace->setOperation(createSetupDialog(), DLG_OP_REPLACE);
-        replace->setExecutor(this);
-        command = replace;
-    }
+    if (command == nullptr)
+        onKeyLeft(*key, command);
     if (command != nullptr && command->getTarget() == nullptr)
         command->setTarget(this);
     filterCommand(command);
+}
+
+void SetupFirstApplC::onKeyLeft(const KeyEvtC& key, CommandC*& command)
+{
+    if (key.getKeyCode() != KEY_ESC)
+        return;
+    auto* replace = new DlgCmdC();
+    replace->setOperation(createSetupDialog(), DLG_OP_REPLACE);
+    replace->setExecutor(this);
+    command = replace;
 }
 
 void SetupFirstApplC::filterCommand(CommandC*& command)

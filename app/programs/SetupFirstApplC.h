@@ -6,6 +6,7 @@
 #include "app/framework/UserCmdC.h"
 
 class DialogAdgC;
+class KeyEvtC;
 struct FSRecordRefT;
 
 // Base of the programs that begin with the program set-up panel and keep
@@ -41,6 +42,12 @@ protected:
     // At the start, with a dialog parked: what an application that ran
     // above it left for it (a point search's result) is taken.
     virtual void resumeParked() {}
+    // A key no dialog took: ESC replaces the dialog with a new panel. A
+    // program with more keys of its own (the function-key menu) overrides
+    // it and leaves the rest to this one.
+    virtual void onKeyLeft(const KeyEvtC& key, CommandC*& command);
+    // A new set-up panel; the caller owns it.
+    DialogAdgC* createSetupDialog();
     // Every dialog on the stack and the parked one deleted; derived programs
     // call it first, while what the dialogs refer to still exists.
     void deleteDialogs();
@@ -56,8 +63,6 @@ protected:
     DialogAdgC* m_parkedDialog;
 
 private:
-    DialogAdgC* createSetupDialog();
-
     FixStringT m_title;
     UserCmdC m_setupCommand;
     std::uint8_t m_programCode;

@@ -10,7 +10,6 @@
 #include "app/framework/KeyCodes.h"
 #include "app/framework/KeyEvtC.h"
 #include "app/menus/FncDlgC.h"
-#include "app/menus/InitDlgC.h"
 #include "app/programs/cogo/COGODlgC.h"
 #include "app/programs/cogo/CogoCalc.h"
 #include "app/programs/cogo/CogoPointChecks.h"
@@ -114,110 +113,44 @@ void cogoApplText(unsigned short id, char (&out)[COGO_NARROW_SIZE])
 } // namespace
 
 COGOApplC::COGOApplC()
-    : m_fpDistance1(0.0), m_fpDistance2(0.0), m_bearing1(INVALID_DOUBLE), m_bearing2(INVALID_DOUBLE),
-      m_inverseAngle(INVALID_DOUBLE), m_grade(INVALID_DOUBLE), m_distance(INVALID_DOUBLE), m_offset(0.0),
+    : SetupFirstApplC(COGOAPPL_SETUP_TITLE, PROGRAM_CODE), m_fpDistance1(0.0), m_fpDistance2(0.0),
+      m_bearing1(INVALID_DOUBLE), m_bearing2(INVALID_DOUBLE), m_inverseAngle(INVALID_DOUBLE), m_grade(INVALID_DOUBLE), m_distance(INVALID_DOUBLE), m_offset(0.0),
       m_slopeDistance(INVALID_DOUBLE), m_heightDiff(INVALID_DOUBLE), m_distance1(INVALID_DOUBLE),
       m_distance2(INVALID_DOUBLE), m_planeDistance(INVALID_DOUBLE),
       m_planeAxis(INVALID_DOUBLE, INVALID_DOUBLE, INVALID_DOUBLE, 0), m_currentDialogId(-1), m_measureFlag(1),
-      m_setupCommand(CMD_KIND_USER, 0), m_keptDialog(nullptr), m_pickedPointLoaded(0), m_searchPending(0),
-      m_searchField(0), m_task(COGO_TASK_INVERSE), m_distanceMeasured(0), m_planeTest(0.0)
+      m_pickedPointLoaded(0), m_searchPending(0), m_searchField(0), m_task(COGO_TASK_INVERSE), m_distanceMeasured(0), m_planeTest(0.0)
 {
-    m_setupTitle.loadText(COGOAPPL_SETUP_TITLE);
     resetTaskState();
 }
 
 COGOApplC::~COGOApplC()
 {
-    while (getTopDialog() != nullptr)
-        delete popDialog();
-    delete m_keptDialog;
-    m_keptDialog = nullptr;
+    deleteDialogs();
 }
 
 // ---- Life cycle ----
 
-DialogAdgC* COGOApplC::createSetupDialog()
+DialogAdgC* COGOApplC::createFirstDialog()
 {
-    return new InitDlgC(SETUP_DIALOG, &m_setupTitle, InitDlgC::START_SOFTKEY, &m_setupCommand, PROGRAM_CODE);
+    return new COGODlgC(this);
 }
 
-bool COGOApplC::start()
+void COGOApplC::resumeParked()
 {
-    if (m_keptDialog == nullptr && getTopDialog() == nullptr)
+    takeSearchResult();
+}
+
+void COGOApplC::onKeyLeft(const KeyEvtC& key, CommandC*& command)
+{
+    if (key.getKeyCode() != KEY_SYSTEM)
     {
-        DialogAdgC* setup = createSetupDialog();
-        if (!pushDialog(setup))
-            delete setup;
-    }
-    else if (m_keptDialog != nullptr && m_searchPending != 0)
-    {
-        // The kept dialog takes the point when it is activated again.
-        takeSearchResult();
-    }
-    return startWithParked(m_keptDialog) && hasTopDialog();
-}
-
-bool COGOApplC::stop()
-{
-    return stopAndPark(m_keptDialog, FNC_DIALOG);
-}
-
-bool COGOApplC::hasTopDialog() const
-{
-    return getTopDialog() != nullptr;
-}
-
-void COGOApplC::handleEvent(EventC* event, CommandC*& command)
-{
-    const KeyEvtC* key = KeyEvtC::fromEvent(event);
-    if (key == nullptr)
-    {
-        UserApplicationC::handleEvent(event, command);
+        SetupFirstApplC::onKeyLeft(key, command);
         return;
     }
-    if (EventHandlerC* next = getNextHandler())
-        next->handleEvent(event, command);
-    if (command == nullptr)
-        onKey(*key, command);
-    if (command != nullptr && command->getTarget() == nullptr)
-        command->setTarget(this);
-    filterCommand(command);
-}
-
-void COGOApplC::onKey(const KeyEvtC& key, CommandC*& command)
-{
-    if (key.getKeyCode() == KEY_ESC)
-    {
-        auto* replace = new DlgCmdC();
-        replace->setOperation(createSetupDialog(), DLG_OP_REPLACE);
-        replace->setExecutor(this);
-        command = replace;
-    }
-    else if (key.getKeyCode() == KEY_SYSTEM)
-    {
-        auto* open = new DlgCmdC();
-        open->setOperation(new FncDlgC(PROGRAM_CODE, PROGRAM_CODE, COGOAPPL_FNC_CODING_SUB_ID), DLG_OP_OPEN);
-        open->setExecutor(this);
-        command = open;
-    }
-}
-
-void COGOApplC::filterCommand(CommandC*& command)
-{
-    if (command != nullptr && command->getKind() == CMD_KIND_USER)
-        onSetupDone(command);
-    else
-        UserApplicationC::filterCommand(command);
-}
-
-void COGOApplC::onSetupDone(CommandC*& command)
-{
-    // Without the serial-records check: a computation records nothing by
-    // itself.
-    InitDlgC::confirmSetup(
-        *this, SETUP_DIALOG, false,
-        [](ApplicationC& program) -> DialogAdgC* { return new COGODlgC(&static_cast<COGOApplC&>(program)); },
-        command);
+    auto* open = new DlgCmdC();
+    open->setOperation(new FncDlgC(PROGRAM_CODE, PROGRAM_CODE, COGOAPPL_FNC_CODING_SUB_ID), DLG_OP_OPEN);
+    open->setExecutor(this);
+    command = open;
 }
 
 void COGOApplC::resetTaskState()

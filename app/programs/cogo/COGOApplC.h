@@ -4,8 +4,7 @@
 #include "app/framework/CoordPointC.h"
 #include "app/framework/FixStringT.h"
 #include "app/framework/PlanCoordPointC.h"
-#include "app/framework/UserApplicationC.h"
-#include "app/framework/UserCmdC.h"
+#include "app/programs/SetupFirstApplC.h"
 #include "app/services/PointLookupC.h"
 #include "app/storage/FSRecordRefT.h"
 
@@ -52,12 +51,10 @@ struct CogoFieldT
 // Its course: the set-up panel (2400), the task menu (11000), a task's
 // input dialog and its result dialog, each replacing the last; the point
 // search and other applications run over it while its dialog is kept.
-class COGOApplC : public UserApplicationC
+class COGOApplC : public SetupFirstApplC
 {
 public:
     static constexpr std::uint8_t PROGRAM_CODE = 125;
-    static constexpr std::int16_t SETUP_DIALOG = 2400;
-    static constexpr std::int16_t FNC_DIALOG = 4000;
     static constexpr std::int32_t SOURCE_MEASURED = 2;
     static constexpr COGO_FIELD FIELD_COUNT = 24;
     // Coinciding input points.
@@ -67,22 +64,6 @@ public:
     ~COGOApplC() override;
     COGOApplC(const COGOApplC&) = delete;
     COGOApplC& operator=(const COGOApplC&) = delete;
-
-    void handleEvent(EventC* event, CommandC*& command) override;
-    void filterCommand(CommandC*& command) override;
-    // First: the set-up panel; again: a pending search's point taken and
-    // the kept dialog pushed. False without a usable dialog.
-    bool start() override;
-    // The function-key menu closed, the current dialog kept.
-    bool stop() override;
-    virtual bool hasTopDialog() const;
-    // Keys the current dialog left: ESC a new set-up panel, 27 the
-    // function-key menu over the dialog.
-    void onKey(const KeyEvtC& key, CommandC*& command);
-    // The set-up panel's confirmation: what it left unset stored (its box
-    // when station or orientation was missing), then the task menu.
-    void onSetupDone(CommandC*& command);
-    DialogAdgC* createSetupDialog();
 
     // The start values of the task state: four free ids of the current job
     // for the input points, every value without value.
@@ -210,9 +191,6 @@ public:
     CoordPointC m_planeAxis;
     std::int16_t m_currentDialogId;
     std::int32_t m_measureFlag;
-    FixStringT m_setupTitle;
-    UserCmdC m_setupCommand;
-    DialogAdgC* m_keptDialog;
     std::uint8_t m_pickedPointLoaded;
     PointLookupC m_pointLookup;
     std::uint8_t m_searchPending;
@@ -223,6 +201,17 @@ public:
     std::uint8_t m_distanceMeasured;
     // The plane task's test value of its last computation that reached it.
     double m_planeTest;
+
+protected:
+    // After the set-up panel: the task menu. Without the serial-records
+    // check: a computation records nothing by itself.
+    DialogAdgC* createFirstDialog() override;
+    // Again after the point search: its point taken; the parked dialog takes
+    // it when it is activated again.
+    void resumeParked() override;
+    // Beside ESC (a new set-up panel): 27 the function-key menu over the
+    // dialog.
+    void onKeyLeft(const KeyEvtC& key, CommandC*& command) override;
 
 private:
     void startPointSearch(CommandC*& command, const FixStringT& pattern, bool offerEntry);

@@ -22,18 +22,14 @@ constexpr std::uint8_t TACAPPL_FNC_CODING_SUB_ID = 48;
 } // namespace
 
 TacApplC::TacApplC(std::int16_t dialogId, bool setupDue)
-    : m_measured(false), m_clearCodeOnEntry(true), m_resumeDialog(nullptr), m_setupCommand(CMD_KIND_USER, 0),
-      m_setupDue(setupDue), m_dialogId(dialogId)
+    : SetupFirstApplC(TITLE_TEXT, PROGRAM_CODE), m_measured(false), m_clearCodeOnEntry(true), m_setupDue(setupDue),
+      m_dialogId(dialogId)
 {
-    m_title.loadText(TITLE_TEXT);
 }
 
 TacApplC::~TacApplC()
 {
-    while (getTopDialog() != nullptr)
-        delete popDialog();
-    delete m_resumeDialog;
-    m_resumeDialog = nullptr;
+    deleteDialogs();
     short sequence = 0;
     if (devGetStatus(TACAPPL_POINT_ID_SEQUENCE, sequence) == DEV_RC_OK && sequence == 1)
         devSetStatus(TACAPPL_POINT_ID_SEQUENCE, 0);
@@ -47,74 +43,47 @@ DialogAdgC* TacApplC::createSurveyDialog()
     return new TacDlgC(this);
 }
 
-DialogAdgC* TacApplC::createSetupDialog()
+DialogAdgC* TacApplC::createFirstDialog()
 {
-    return new InitDlgC(SETUP_DIALOG, &m_title, InitDlgC::START_SOFTKEY, &m_setupCommand, PROGRAM_CODE);
+    return new TacDlgC(this);
 }
 
 bool TacApplC::start()
 {
-    if (m_resumeDialog == nullptr && getTopDialog() == nullptr)
+    if (!m_setupDue && m_parkedDialog == nullptr && getTopDialog() == nullptr)
     {
-        DialogAdgC* first = m_setupDue ? createSetupDialog() : nullptr;
-        if (first == nullptr)
-            first = createSurveyDialog();
+        DialogAdgC* first = createSurveyDialog();
         if (!pushDialog(first))
+        {
             delete first;
+            return false;
+        }
     }
-    return startWithParked(m_resumeDialog) && hasTopDialog();
-}
-
-bool TacApplC::stop()
-{
-    return stopAndPark(m_resumeDialog, FNC_DIALOG);
-}
-
-bool TacApplC::hasTopDialog() const
-{
-    return getTopDialog() != nullptr;
-}
-
-void TacApplC::handleEvent(EventC* event, CommandC*& command)
-{
-    if (KeyEvtC::fromEvent(event) == nullptr)
-    {
-        UserApplicationC::handleEvent(event, command);
-        return;
-    }
-    if (EventHandlerC* next = getNextHandler())
-        next->handleEvent(event, command);
-    if (command == nullptr)
-        onKey(event, command);
-    if (command != nullptr && command->getTarget() == nullptr)
-        command->setTarget(this);
-    filterCommand(command);
+    return SetupFirstApplC::start();
 }
 
 void TacApplC::filterCommand(CommandC*& command)
 {
-    if (command != nullptr && command->getKind() == CMD_KIND_USER)
-        onSetupConfirmed(command);
-    else
-        UserApplicationC::filterCommand(command);
+    if (command == nullptr || command->getKind() != CMD_KIND_USER)
+    {
+        SetupFirstApplC::filterCommand(command);
+        return;
+    }
+    InitDlgC::confirmSetup(
+        *this, SETUP_DIALOG, true,
+        [](ApplicationC& program) -> DialogAdgC* { return static_cast<TacApplC&>(program).createFirstDialog(); },
+        command);
 }
 
-void TacApplC::onKey(EventC* event, CommandC*& command)
+void TacApplC::onKeyLeft(const KeyEvtC& key, CommandC*& command)
 {
-    const KeyEvtC* key = KeyEvtC::fromEvent(event);
-    if (key == nullptr || command != nullptr)
-        return;
-    switch (key->getKeyCode())
+    switch (key.getKeyCode())
     {
     case KEY_ESC:
     {
-        DialogAdgC* setup = m_setupDue ? createSetupDialog() : nullptr;
-        if (setup != nullptr)
+        if (m_setupDue)
         {
-            auto* replace = new DlgCmdC();
-            replace->setOperation(setup, DLG_OP_REPLACE);
-            replace->setExecutor(this);
-            command = replace;
+            SetupFirstApplC::onKeyLeft(key, command);
             return;
         }
         auto* end = new ApplCmdC();
@@ -132,7 +101,7 @@ void TacApplC::onKey(EventC* event, CommandC*& command)
             command = new NopCmdC();
             return;
         }
-        functions->runQuickFunction(functions->getUserKeyFunction(key->getKeyCode()), PROGRAM_CODE, command);
+        functions->runQuickFunction(functions->getUserKeyFunction(key.getKeyCode()), PROGRAM_CODE, command);
         return;
     }
     case KEY_SYSTEM:
@@ -146,11 +115,4 @@ void TacApplC::onKey(EventC* event, CommandC*& command)
     default:
         return;
     }
-}
-
-void TacApplC::onSetupConfirmed(CommandC*& command)
-{
-    InitDlgC::confirmSetup(
-        *this, SETUP_DIALOG, true,
-        [](ApplicationC& program) -> DialogAdgC* { return new TacDlgC(&program); }, command);
 }

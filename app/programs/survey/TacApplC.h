@@ -1,9 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "app/framework/FixStringT.h"
-#include "app/framework/UserApplicationC.h"
-#include "app/framework/UserCmdC.h"
+#include "app/programs/SetupFirstApplC.h"
 
 class DialogAdgC;
 
@@ -11,24 +9,21 @@ class DialogAdgC;
 // in its survey dialog, the full one (2600) from the programs menu, after
 // the program set-up, or the quick one (2700) from the main menu. Keeps the
 // dialog parked while another application runs above it.
-class TacApplC : public UserApplicationC
+class TacApplC : public SetupFirstApplC
 {
 public:
     static constexpr std::uint8_t PROGRAM_CODE = 107;
     static constexpr std::int16_t FULL_DIALOG = 2600;
     static constexpr std::int16_t QUICK_DIALOG = 2700;
-    static constexpr std::int16_t SETUP_DIALOG = 2400;
-    static constexpr std::int16_t FNC_DIALOG = 4000;
     static constexpr TEXT_ID TITLE_TEXT = 289;
 
     TacApplC(std::int16_t dialogId, bool setupDue);
     ~TacApplC() override;
 
-    void handleEvent(EventC* event, CommandC*& command) override;
+    // The survey records: the set-up's confirmation checks where they go.
     void filterCommand(CommandC*& command) override;
+    // Without a due set-up (the quick survey) the survey dialog comes first.
     bool start() override;
-    bool stop() override;
-    virtual bool hasTopDialog() const;
 
     // A distance measured by the survey dialog is current; kept here so
     // that it survives the dialog being parked.
@@ -38,18 +33,16 @@ public:
 
     std::int16_t getDialogId() const { return m_dialogId; }
     bool isSetupDue() const { return m_setupDue; }
-    const FixStringT& getTitle() const { return m_title; }
+
+protected:
+    DialogAdgC* createFirstDialog() override;
+    // ESC without a due set-up ends the program; the user keys run their
+    // quick functions and 27 opens the function-key menu.
+    void onKeyLeft(const KeyEvtC& key, CommandC*& command) override;
 
 private:
-    void onKey(EventC* event, CommandC*& command);
-    void onSetupConfirmed(CommandC*& command);
     DialogAdgC* createSurveyDialog();
-    // The program set-up panel (layout 2400).
-    DialogAdgC* createSetupDialog();
 
-    DialogAdgC* m_resumeDialog;
-    FixStringT m_title;
-    UserCmdC m_setupCommand;
     bool m_setupDue;
     std::int16_t m_dialogId;
 };

@@ -8,7 +8,6 @@
 #include "app/framework/KeyCodes.h"
 #include "app/framework/KeyEvtC.h"
 #include "app/menus/FncDlgC.h"
-#include "app/menus/InitDlgC.h"
 #include "app/programs/roads/road2d/ChainageEnterDlgC.h"
 #include "app/programs/roads/road2d/CheckObjectDlgC.h"
 #include "app/programs/roads/road2d/ConfirmObjectDlgC.h"
@@ -27,10 +26,8 @@
 #include "app/services/PointRecords.h"
 
 RoadApplC::RoadApplC()
-    : m_setupCommand(CMD_KIND_USER, 0), m_lastDialogId(-1), m_programDialog(nullptr),
-      m_searchRunning(0)
+    : SetupFirstApplC(TITLE_TEXT, Road2DDataT::PROGRAM_CODE), m_lastDialogId(-1), m_searchRunning(0)
 {
-    m_title.loadText(TITLE_TEXT);
     m_spare.clear();
     m_data.clear();
     m_data.reset();
@@ -38,88 +35,32 @@ RoadApplC::RoadApplC()
 
 RoadApplC::~RoadApplC()
 {
-    while (getTopDialog() != nullptr)
-        delete popDialog();
-    delete m_programDialog;
-    m_programDialog = nullptr;
+    deleteDialogs();
 }
 
-DialogAdgC* RoadApplC::createSetupDialog()
+DialogAdgC* RoadApplC::createFirstDialog()
 {
-    return new InitDlgC(SETUP_DIALOG, &m_title, SETUP_SOFTKEY, &m_setupCommand, Road2DDataT::PROGRAM_CODE);
+    return new RoadSelDlgC(this);
 }
 
-bool RoadApplC::start()
+void RoadApplC::resumeParked()
 {
-    if (m_programDialog == nullptr && getTopDialog() == nullptr)
+    if (m_searchRunning == 0)
+        return;
+    m_searchRunning = 0;
+    takeFoundPoint();
+}
+
+void RoadApplC::onKeyLeft(const KeyEvtC& key, CommandC*& command)
+{
+    if (key.getKeyCode() != KEY_SYSTEM)
     {
-        DialogAdgC* setup = createSetupDialog();
-        if (!pushDialog(setup))
-            delete setup;
-    }
-    else if (m_programDialog != nullptr && m_searchRunning != 0)
-    {
-        m_searchRunning = 0;
-        takeFoundPoint();
-    }
-    return startWithParked(m_programDialog);
-}
-
-bool RoadApplC::stop()
-{
-    return stopAndPark(m_programDialog, FNC_DIALOG);
-}
-
-void RoadApplC::handleEvent(EventC* event, CommandC*& command)
-{
-    if (KeyEvtC::fromEvent(event) == nullptr)
-    {
-        UserApplicationC::handleEvent(event, command);
+        SetupFirstApplC::onKeyLeft(key, command);
         return;
     }
-    if (EventHandlerC* next = getNextHandler())
-        next->handleEvent(event, command);
-    if (command == nullptr)
-        onKey(event, command);
-    if (command != nullptr && command->getTarget() == nullptr)
-        command->setTarget(this);
-    filterCommand(command);
-}
-
-void RoadApplC::onKey(EventC* event, CommandC*& command)
-{
-    const KeyEvtC* key = KeyEvtC::fromEvent(event);
-    if (key == nullptr)
-        return;
-    if (key->getKeyCode() == KEY_ESC)
-    {
-        auto* replace = new DlgCmdC();
-        replace->setOperation(createSetupDialog(), DLG_OP_REPLACE);
-        command = replace;
-    }
-    else if (key->getKeyCode() == KEY_SYSTEM)
-    {
-        auto* open = new DlgCmdC();
-        open->setOperation(new FncDlgC(Road2DDataT::PROGRAM_CODE, Road2DDataT::PROGRAM_CODE, FNC_SUB_ID),
-                           DLG_OP_OPEN);
-        command = open;
-    }
-}
-
-void RoadApplC::filterCommand(CommandC*& command)
-{
-    if (command != nullptr && command->getKind() == CMD_KIND_USER)
-        onSetupDone(command);
-    else
-        UserApplicationC::filterCommand(command);
-}
-
-void RoadApplC::onSetupDone(CommandC*& command)
-{
-    InitDlgC::confirmSetup(
-        *this, SETUP_DIALOG, false,
-        [](ApplicationC& program) -> DialogAdgC* { return new RoadSelDlgC(&static_cast<RoadApplC&>(program)); },
-        command);
+    auto* open = new DlgCmdC();
+    open->setOperation(new FncDlgC(Road2DDataT::PROGRAM_CODE, Road2DDataT::PROGRAM_CODE, FNC_SUB_ID), DLG_OP_OPEN);
+    command = open;
 }
 
 void RoadApplC::startPointSearch(CommandC*& command, bool entryMode, bool allPoints)
@@ -154,8 +95,8 @@ void RoadApplC::replaceParked(DialogAdgC* next)
 {
     if (next == nullptr)
         return;
-    delete m_programDialog;
-    m_programDialog = next;
+    delete m_parkedDialog;
+    m_parkedDialog = next;
 }
 
 DialogAdgC* RoadApplC::testElement()
@@ -250,7 +191,7 @@ bool RoadApplC::setPointCoordinates(std::int32_t which, double east, double nort
         return true;
     computeRoad2DPoint(m_data);
     // A found point outside the element asks as a measured one does.
-    if (m_data.isLocatedOutOfRange() && m_data.applyOutOfRange() && m_programDialog != nullptr)
+    if (m_data.isLocatedOutOfRange() && m_data.applyOutOfRange() && m_parkedDialog != nullptr)
         replaceParked(new RoadRangeDlgC(this));
     return true;
 }

@@ -2,8 +2,7 @@
 #include <cstdint>
 
 #include "app/framework/FixStringT.h"
-#include "app/framework/UserApplicationC.h"
-#include "app/framework/UserCmdC.h"
+#include "app/programs/SetupFirstApplC.h"
 #include "app/programs/roads/road2d/Road2DDataT.h"
 #include "app/services/PointLookupC.h"
 
@@ -16,12 +15,9 @@ class DialogAdgC;
 // its dialog parked while another application (point search, EDM settings,
 // function-key menu) runs above it and takes a found point when it starts
 // again.
-class RoadApplC : public UserApplicationC
+class RoadApplC : public SetupFirstApplC
 {
 public:
-    static constexpr std::int16_t SETUP_DIALOG = 2400;
-    static constexpr std::int16_t SETUP_SOFTKEY = 2413;
-    static constexpr std::int16_t FNC_DIALOG = 4000;
     static constexpr TEXT_ID TITLE_TEXT = 283;
     static constexpr std::uint8_t FNC_SUB_ID = 48;
     // The point search's item filter of kind 2.
@@ -32,14 +28,9 @@ public:
     RoadApplC(const RoadApplC&) = delete;
     RoadApplC& operator=(const RoadApplC&) = delete;
 
-    void handleEvent(EventC* event, CommandC*& command) override;
-    void filterCommand(CommandC*& command) override;
-    bool start() override;
-    bool stop() override;
-
     Road2DDataT& getData() { return m_data; }
     PointLookupC& getLookup() { return m_lookup; }
-    DialogAdgC* getParkedDialog() const { return m_programDialog; }
+    DialogAdgC* getParkedDialog() const { return m_parkedDialog; }
     bool isSearchRunning() const { return m_searchRunning != 0; }
     // The id of the top dialog a measuring dialog last saw active.
     void rememberTopDialog(std::int16_t id) { m_lastDialogId = id; }
@@ -62,20 +53,22 @@ public:
     // null for another kind.
     DialogAdgC* createLocatedPointDialog();
 
+protected:
+    // After the set-up panel: the kind of element.
+    DialogAdgC* createFirstDialog() override;
+    // Again after the point search: the point it found taken.
+    void resumeParked() override;
+    // Beside ESC (a new set-up panel): the function-key menu over the dialog.
+    void onKeyLeft(const KeyEvtC& key, CommandC*& command) override;
+
 private:
-    DialogAdgC* createSetupDialog();
-    void onKey(EventC* event, CommandC*& command);
-    void onSetupDone(CommandC*& command);
     void startPointSearch(CommandC*& command, bool entryMode, bool allPoints);
     // The parked dialog replaced by the one given.
     void replaceParked(DialogAdgC* next);
 
     PointLookupC m_lookup;
-    FixStringT m_title;
     FixStringT m_spare;
-    UserCmdC m_setupCommand;
     std::int16_t m_lastDialogId;
-    DialogAdgC* m_programDialog;
     std::uint8_t m_searchRunning;
     Road2DDataT m_data;
 };
