@@ -27,14 +27,6 @@ double measCtrlReadOnce(unsigned short id, VALUE_RELATION relation)
     return devGetSysValue(id, relation, display, system) == 0 ? system : INVALID_DOUBLE;
 }
 
-// Up to ten tries; INVALID_DOUBLE when all fail.
-double measCtrlReadRetried(unsigned short id, VALUE_RELATION relation)
-{
-    double display = INVALID_DOUBLE;
-    double system = INVALID_DOUBLE;
-    return getSysValueRetry(id, relation, display, system) == 0 ? system : INVALID_DOUBLE;
-}
-
 void measCtrlKeepIfRead(double measured, double& kept)
 {
     if (isValidDouble(measured))
@@ -69,9 +61,9 @@ bool MeasCtrlC::hasValidModel() const
 bool MeasCtrlC::readAngles(bool keep)
 {
     MeasMdlC& m = *m_model;
-    m.m_hzLive = measCtrlReadRetried(21, VALUE_CURRENT);
+    m.m_hzLive = getCurrentValueRetried(21);
     m.m_hzMeasured = measCtrlReadOnce(21, VALUE_LAST_MEASUREMENT);
-    m.m_vLive = measCtrlReadRetried(22, VALUE_CURRENT);
+    m.m_vLive = getCurrentValueRetried(22);
     m.m_vMeasured = measCtrlReadOnce(22, VALUE_LAST_MEASUREMENT);
     if (keep)
     {
@@ -89,10 +81,10 @@ bool MeasCtrlC::readAngles(bool keep)
 bool MeasCtrlC::readDistances(bool keep)
 {
     MeasMdlC& m = *m_model;
-    m.m_slopeDistanceLive = measCtrlReadRetried(31, VALUE_CURRENT);
+    m.m_slopeDistanceLive = getCurrentValueRetried(31);
     m.m_slopeDistanceMeasured = measCtrlReadOnce(31, VALUE_LAST_MEASUREMENT);
     m.m_horizontalDistanceMeasured = measCtrlReadOnce(32, VALUE_LAST_MEASUREMENT);
-    m.m_heightDifferenceLive = measCtrlReadRetried(33, VALUE_CURRENT);
+    m.m_heightDifferenceLive = getCurrentValueRetried(33);
     m.m_heightDifferenceMeasured = measCtrlReadOnce(33, VALUE_LAST_MEASUREMENT);
     if (keep)
     {

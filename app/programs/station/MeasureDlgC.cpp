@@ -19,13 +19,6 @@ double measureDlgRead(unsigned short id, VALUE_RELATION relation, bool& ok)
     ok = devGetSysValue(id, relation, display, value) == 0;
     return ok ? value : INVALID_DOUBLE;
 }
-
-double measureDlgRetry(unsigned short id)
-{
-    double display = INVALID_DOUBLE;
-    double value = INVALID_DOUBLE;
-    return getSysValueRetry(id, VALUE_CURRENT, display, value) == 0 ? value : INVALID_DOUBLE;
-}
 }  // namespace
 
 MeasureDlgC::MeasureDlgC(std::int16_t dialogId)
@@ -114,8 +107,8 @@ bool MeasureDlgC::readAngles()
     double height = m_reflectorHeight;
     devGetSysValue(87, VALUE_CURRENT, display, height);
     m_reflectorHeight = height;
-    m_hz = measureDlgRetry(21);
-    m_v = measureDlgRetry(22);
+    m_hz = getCurrentValueRetried(21);
+    m_v = getCurrentValueRetried(22);
     m_anglesValid = m_hz != INVALID_DOUBLE && m_v != INVALID_DOUBLE;
     return m_anglesValid;
 }

@@ -43,13 +43,6 @@ double sorReadValue(unsigned short id)
     return value;
 }
 
-double sorReadRetry(unsigned short id)
-{
-    double display = INVALID_DOUBLE;
-    double value = INVALID_DOUBLE;
-    return getSysValueRetry(id, VALUE_CURRENT, display, value) == 0 ? value : INVALID_DOUBLE;
-}
-
 void sorReadText(unsigned short id, char (&to)[SOR_CoordPointC::TEXT_SIZE])
 {
     char buffer[DEV_SYS_TEXT_SIZE] = {};
@@ -567,8 +560,8 @@ bool computeOrientation(SetOrientationDataT& data)
 double SetOrientationDataT::computeCircleValue() const
 {
     devMeasAngle();
-    const double hz = sorReadRetry(21);
-    const double v = sorReadRetry(22);
+    const double hz = getCurrentValueRetried(21);
+    const double v = getCurrentValueRetried(22);
     if (!sorPresent(orientation) || !sorPresent(hz) || !sorPresent(v))
         return INVALID_DOUBLE;
     return std::fmod(orientation + (faceOneFlag == 1 ? 4.0 : 3.0) * SORDATA_PI + hz, SORDATA_TWO_PI);

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "../survey/SurveyFixture.h"
 #include "RefProgramFixture.h"
 #include "app/adgets/DistanceAdgC.h"
+#include "app/displays/StakeoutGraphAdgC.h"
 #include "app/framework/ApplCmdC.h"
 #include "app/framework/DlgCmdC.h"
 #include "app/framework/KeyCodes.h"
@@ -378,6 +380,83 @@ TEST_F(RefLineStakeoutTest, AFullJobShowsItsBoxAndNoRecordedBox)
     FSStorageC::getInstance()->setMemoryFull(false);
     EXPECT_EQ(types(), before);
     EXPECT_EQ(topId(), RLiStoLSegDlgC::DIALOG_ID);
+}
+
+// A station off the line (the fixture's lies on its extension, where a
+// wrong station coordinate hardly moves the picture): each stake-out
+// dialog's graph compares the reflector with the target as seen from the
+// station, and the dialog's distance and turn are from the station too.
+// Expected from the plain geometry of station S, target T and reflector M.
+TEST_F(RefLineStakeoutTest, EachStakeOutSeesTargetAndReflectorFromAStationOffTheLine)
+{
+    const RlsXyzT station{9.0, 4.0, 1.5};
+    const struct
+    {
+        const char* name;
+        std::function<void()> open;
+        RlsXyzT target;
+    } cases[] = {
+        {"segment", [&] { toSegmentStakeOut(10.0, 0); }, {0.0, 10.0, 10.0}},
+        {"grid",
+         [&] {
+             toDefinition();
+             boxes([&] { ASSERT_TRUE(pressSoftkey(5625)); });
+             auto& definition = shownAs<RLiGridDefDlgC>();
+             definition.commitStart(10.0);
+             definition.setAlongStep(5.0);
+             definition.commitOffsetStep(2.0);
+             boxes([&] { ASSERT_TRUE(pressSoftkey(RLiGridDefDlgC::KEY_ACCEPT)); });
+             ASSERT_EQ(topId(), RLiStoGridDlgC::DIALOG_ID);
+         },
+         {0.0, 10.0, 10.0}},
+        {"point",
+         [&] {
+             toDefinition();
+             boxes([&] { ASSERT_TRUE(pressSoftkey(5623)); });
+             shownAs<RLiStoDefDlgC>().setValues(12.0, -3.0, 0.5);
+             boxes([&] { ASSERT_TRUE(pressSoftkey(5682)); });
+             ASSERT_EQ(topId(), RLiStoMeaDlgC::DIALOG_ID);
+         },
+         {-3.0, 12.0, 10.5}},
+    };
+    const auto bearing = [](double dE, double dN) {
+        const double b = std::atan2(dE, dN);
+        return b < 0.0 ? b + 2.0 * M_PI : b;
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_quill.reset();
+        refGeometryState() = RefGeometryStateT{};
+        m_observation->values[84] = station.e;
+        m_observation->values[85] = station.n;
+        m_observation->values[86] = station.h;
+        c.open();
+        auto& dialog = shownAs<RLiStoBaseDlgC>();
+        ASSERT_NEAR(getStakeEasting(), c.target.e, 1e-9);
+        ASSERT_NEAR(getStakeNorthing(), c.target.n, 1e-9);
+        // The reflector 0.3 m short of the target and 0.2 m to its side.
+        const RlsXyzT m{c.target.e + 0.2, c.target.n - 0.3, c.target.h};
+        aimAt(m);
+        boxes([&] { deliverKey(KEY_TRIGGER_2); });
+        ASSERT_TRUE(dialog.isDistanceMeasured());
+
+        const double tE = c.target.e - station.e;
+        const double tN = c.target.n - station.n;
+        const double mE = m.e - station.e;
+        const double mN = m.n - station.n;
+        const double toTarget = std::hypot(tE, tN);
+        const double toReflector = std::hypot(mE, mN);
+        const double turn = std::remainder(bearing(tE, tN) - bearing(mE, mN), 2.0 * M_PI);
+        EXPECT_NEAR(dialog.getDistanceDiff(), toTarget - toReflector, 1e-9);
+        EXPECT_NEAR(dialog.getAngleToTurn(), turn, 1e-9);
+        StakeoutGraphAdgC& graph = dialog.graph();
+        EXPECT_NEAR(graph.getDistanceDiff(), toReflector - toTarget, 1e-9);
+        EXPECT_NEAR(graph.getDirectionDiff(), -turn, 1e-9);
+        // Along the sight to the target and across it, to the right positive.
+        EXPECT_NEAR(graph.getLongitudinalOffset(), (mE * tE + mN * tN) / toTarget - toTarget, 1e-9);
+        EXPECT_NEAR(graph.getTransversalOffset(), (mE * tN - mN * tE) / toTarget, 1e-9);
+    }
 }
 
 // The grid: its counters reset by the definition's commits, the nodes
