@@ -70,13 +70,7 @@ bool CheckRoadDlgC::isUsable() const
 void CheckRoadDlgC::activate()
 {
     CommonBaseMeasDlg::activate();
-    if (m_firstActivation != 0)
-    {
-        startCheck(*m_lineList, &m_command, m_reflectorHeight);
-        m_firstActivation = 0;
-    }
-    if (m_searchRunning != 0)
-        takeSearchedPoint();
+    resumeCheck(*m_lineList, &m_command, m_reflectorHeight, m_firstActivation);
 }
 
 void CheckRoadDlgC::computeValues()

@@ -79,14 +79,21 @@ void CommonBaseMeasDlg::takeReflectorHeight(double& height, CommandC*& command)
         height = INVALID_DOUBLE;
 }
 
-void CommonBaseMeasDlg::startCheck(SelectionListAdgC& lineList, CommandC* lineCommand, double& reflectorHeight)
+void CommonBaseMeasDlg::resumeCheck(SelectionListAdgC& lineList, CommandC* lineCommand, double& reflectorHeight,
+                                    std::uint8_t& firstActivation)
 {
-    Road3DDataC* data = getData();
-    if (data != nullptr)
-        road3dfield::fillLineList(lineList, data->getAlignment(), lineCommand);
-    takeNextFreePointId();
-    reflectorHeight = road3dfield::readReflectorHeight();
-    computeValues();
+    if (firstActivation != 0)
+    {
+        Road3DDataC* data = getData();
+        if (data != nullptr)
+            road3dfield::fillLineList(lineList, data->getAlignment(), lineCommand);
+        takeNextFreePointId();
+        reflectorHeight = road3dfield::readReflectorHeight();
+        computeValues();
+        firstActivation = 0;
+    }
+    if (m_searchRunning != 0)
+        takeSearchedPoint();
 }
 
 void CommonBaseMeasDlg::resumeStake(double& reflectorHeight, FixStringT& chainageText)

@@ -77,9 +77,12 @@ protected:
     // The reflector height field's command: the height goes to the
     // instrument, missing when it refused it.
     void takeReflectorHeight(double& height, CommandC*& command);
-    // A check dialog's first activation: its line list, the next free point
-    // id, the reflector height the instrument holds, the values.
-    void startCheck(SelectionListAdgC& lineList, CommandC* lineCommand, double& reflectorHeight);
+    // A check dialog's every activation. The first (firstActivation set,
+    // then cleared): its line list, the next free point id, the reflector
+    // height the instrument holds, the values. Then a finished search's
+    // point is taken.
+    void resumeCheck(SelectionListAdgC& lineList, CommandC* lineCommand, double& reflectorHeight,
+                     std::uint8_t& firstActivation);
     // A stake-out dialog's every activation: the reflector height the
     // instrument holds, the point a finished search found as the target,
     // the station, the values.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Road3DEditorFixture.h"
 #include "Road3DFieldFixture.h"
 #include "app/adgets/GradeAdgC.h"
 #include "app/adgets/SelectionListAdgC.h"
@@ -726,4 +727,50 @@ TEST_F(Road3DField, ASlopeCheckWithoutAProjectionKeepsTheKernelsSigns)
     EXPECT_EQ(narrowOf(dialog->getHeightWord()), word(12830));
     EXPECT_EQ(narrowOf(dialog->getLineWord()), word(12829));
 }
+// A point search from either check: the point found becomes the target and
+// the values follow it when the check comes back on top.
+TEST_F(Road3DField, TheChecksTakeTheSearchedPoint)
+{
+    const struct
+    {
+        std::int16_t open, search, dialog;
+    } cases[] = {{EnterValuesDlgC::KEY_CHECK, CheckRoadDlgC::KEY_SEARCH, CheckRoadDlgC::DIALOG_ID},
+                 {EnterValuesDlgC::KEY_SLOPE_CHECK, CheckSlopeDlgC::KEY_SEARCH, CheckSlopeDlgC::DIALOG_ID}};
+    EditorSearchD search;
+    PointSearchIC::install(&search);
+    toDesignValues();
+    FSFixedPointC point;
+    point.setJobName(text(913).c_str());
+    point.setPointId("FP1");
+    point.setEasting(1002.0);
+    point.setNorthing(2060.0);
+    point.setHeight(DESIGN_HEIGHT + 0.5);
+    point.setCode("");
+    ASSERT_TRUE(point.store());
+    search.answerId = "FP1";
+    search.answerRef = point.getRecordRef();
+    for (const auto& c : cases)
+    {
+        if (topId() != EnterValuesDlgC::DIALOG_ID)
+            boxesOf([&] { deliverKey(KEY_ESC); }, 0);
+        pushKey(KEY_SOFT4);
+        ASSERT_EQ(openWith(c.open, 2.5, 3.5, 150.0, 20.0, DESIGN_HEIGHT, 0),
+                  (std::vector<int>{BOX_STAKE_INFO, c.dialog}));
+        auto* dialog = dynamic_cast<CommonBaseMeasDlg*>(top());
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(pressSoftkey(c.search));
+        ASSERT_NE(m_quill->getTopApplication(), m_appl) << "the search runs above the program";
+        m_quill->endApplication();
+        draw();
+        ASSERT_EQ(top(), dialog);
+        EXPECT_FALSE(dialog->isSearchRunning()) << c.dialog;
+        EXPECT_EQ(narrowOf(dialog->getPointId()), "FP1") << c.dialog;
+        EXPECT_EQ(dialog->getTargetEasting(), 1002.0) << c.dialog;
+        EXPECT_EQ(dialog->getTargetNorthing(), 2060.0) << c.dialog;
+        EXPECT_EQ(dialog->getTargetHeight(), DESIGN_HEIGHT + 0.5) << c.dialog;
+        EXPECT_NEAR(dialog->getChainage(), 160.0, 1e-9) << c.dialog;
+    }
+    PointSearchIC::install(nullptr);
+}
+
 } // namespace
