@@ -108,16 +108,6 @@ void RodTransmitDlgC::choose(std::uint16_t direction, std::uint16_t kind)
     m_kindList->setSelectionAndInitial(kind);
 }
 
-void RodTransmitDlgC::filterCommand(CommandC*& command)
-{
-    if (command != nullptr && command->getKind() == CMD_KIND_USER)
-    {
-        onUserCommand(command);
-        return;
-    }
-    RodDataDlgC::filterCommand(command);
-}
-
 void RodTransmitDlgC::onCommand(CommandC*& command)
 {
     if (command->getTarget() == m_softkeys && m_softkeys->getPressedSoftkey() == LEAVE_SOFTKEY)
