@@ -141,6 +141,19 @@ bool RodDataC::openPrincipalPoints()
     return m_points.open(job, "*");
 }
 
+template <typename VisitT> void RodDataC::forEachPrincipalPoint(VisitT visit)
+{
+    FSPrincipalPTC point;
+    for (bool on = openPrincipalPoints(); on; on = m_points.next())
+    {
+        FSRecordRefT ref;
+        m_points.getCurrentRef(ref);
+        double chainage = 0.0;
+        if (point.load(ref) && rodChainageOf(point, chainage))
+            visit(point, chainage);
+    }
+}
+
 bool RodDataC::rodChainageOf(const FSPrincipalPTC& point, double& chainage)
 {
     const char* id = point.getPointId();
@@ -160,20 +173,13 @@ void RodDataC::rodReadRoadRange()
     m_roadStart = INVALID_DOUBLE;
     m_roadEnd = 0.0;
     m_pointCount = 0;
-    FSPrincipalPTC point;
-    for (bool on = openPrincipalPoints(); on; on = m_points.next())
-    {
-        FSRecordRefT ref;
-        m_points.getCurrentRef(ref);
-        double chainage = 0.0;
-        if (!point.load(ref) || !rodChainageOf(point, chainage))
-            continue;
+    forEachPrincipalPoint([&](const FSPrincipalPTC&, double chainage) {
         ++m_pointCount;
         if (chainage > m_roadEnd)
             m_roadEnd = chainage;
         if (chainage < m_roadStart)
             m_roadStart = chainage;
-    }
+    });
 }
 
 int RodDataC::rodFindPrincipalPoints(double chainage, FSPrincipalPTC& before, FSPrincipalPTC& after)
@@ -188,14 +194,7 @@ int RodDataC::rodFindPrincipalPoints(double chainage, FSPrincipalPTC& before, FS
     double bestBefore = INVALID_DOUBLE;
     double bestAfter = INVALID_DOUBLE;
     bool endTaken = false;
-    FSPrincipalPTC point;
-    for (bool on = openPrincipalPoints(); on; on = m_points.next())
-    {
-        FSRecordRefT ref;
-        m_points.getCurrentRef(ref);
-        double c = 0.0;
-        if (!point.load(ref) || !rodChainageOf(point, c))
-            continue;
+    forEachPrincipalPoint([&](const FSPrincipalPTC& point, double c) {
         if (atEnd)
         {
             if (!endTaken && c == m_roadEnd)
@@ -208,7 +207,7 @@ int RodDataC::rodFindPrincipalPoints(double chainage, FSPrincipalPTC& before, FS
                 bestBefore = chainage - c;
                 before = point;
             }
-            continue;
+            return;
         }
         if (chainage - c >= 0.0 && chainage - c < bestBefore)
         {
@@ -220,7 +219,7 @@ int RodDataC::rodFindPrincipalPoints(double chainage, FSPrincipalPTC& before, FS
             bestAfter = c - chainage;
             after = point;
         }
-    }
+    });
     if (!isValidDouble(bestBefore) || (atEnd ? !endTaken : !isValidDouble(bestAfter)))
         return 2; // the job changed since the range was read
     return 0;
@@ -232,21 +231,14 @@ double RodDataC::rodNearestPrincipalChainage(double x, double y, double none)
     FSReadTransactionC reading;
     double best = INVALID_DOUBLE;
     double result = none;
-    FSPrincipalPTC point;
-    for (bool on = openPrincipalPoints(); on; on = m_points.next())
-    {
-        FSRecordRefT ref;
-        m_points.getCurrentRef(ref);
-        double c = 0.0;
-        if (!point.load(ref) || !rodChainageOf(point, c))
-            continue;
+    forEachPrincipalPoint([&](const FSPrincipalPTC& point, double c) {
         const double distance = rodDistance(x, y, point.getValue2(), point.getValue1());
         if (best - distance > 0.0001)
         {
             best = distance;
             result = c;
         }
-    }
+    });
     return result;
 }
 
@@ -402,20 +394,13 @@ bool RodDataC::rodTangentAtPrincipalPoint(double chainage, double& azimuth)
     azimuth = INVALID_DOUBLE;
     BusyStateGuardC busy;
     FSReadTransactionC reading;
-    FSPrincipalPTC point;
     FSPrincipalPTC before;
     FSPrincipalPTC at;
     FSPrincipalPTC after;
     double bestBefore = INVALID_DOUBLE;
     double bestAfter = INVALID_DOUBLE;
     bool found = false;
-    for (bool on = openPrincipalPoints(); on; on = m_points.next())
-    {
-        FSRecordRefT ref;
-        m_points.getCurrentRef(ref);
-        double c = 0.0;
-        if (!point.load(ref) || !rodChainageOf(point, c))
-            continue;
+    forEachPrincipalPoint([&](const FSPrincipalPTC& point, double c) {
         if (c == chainage)
         {
             if (!found)
@@ -432,7 +417,7 @@ bool RodDataC::rodTangentAtPrincipalPoint(double chainage, double& azimuth)
             bestAfter = c - chainage;
             after = point;
         }
-    }
+    });
     const bool hasBefore = isValidDouble(bestBefore);
     const bool hasAfter = isValidDouble(bestAfter);
     if (!found || (!hasBefore && !hasAfter))
@@ -534,15 +519,7 @@ void RodDataC::rodCheckRoad(double& azimuthBreak, double& lengthDiscrepancy)
         return;
     // The chainages first: the element searches walk the same iterator.
     std::vector<double> chainages;
-    FSPrincipalPTC point;
-    for (bool on = openPrincipalPoints(); on; on = m_points.next())
-    {
-        FSRecordRefT ref;
-        m_points.getCurrentRef(ref);
-        double c = 0.0;
-        if (point.load(ref) && rodChainageOf(point, c))
-            chainages.push_back(c);
-    }
+    forEachPrincipalPoint([&](const FSPrincipalPTC&, double c) { chainages.push_back(c); });
     FSPrincipalPTC before;
     FSPrincipalPTC after;
     for (double v : chainages)
@@ -869,14 +846,7 @@ bool RodDataC::rodKindsAt(double chainage, std::int32_t& starting, std::int32_t&
     FSReadTransactionC reading;
     bool found = false;
     double bestBefore = INVALID_DOUBLE;
-    FSPrincipalPTC point;
-    for (bool on = openPrincipalPoints(); on; on = m_points.next())
-    {
-        FSRecordRefT ref;
-        m_points.getCurrentRef(ref);
-        double c = 0.0;
-        if (!point.load(ref) || !rodChainageOf(point, c))
-            continue;
+    forEachPrincipalPoint([&](const FSPrincipalPTC& point, double c) {
         if (c == chainage && !found)
         {
             found = true;
@@ -887,7 +857,7 @@ bool RodDataC::rodKindsAt(double chainage, std::int32_t& starting, std::int32_t&
             bestBefore = chainage - c;
             ending = point.getElementKind();
         }
-    }
+    });
     return found && isValidDouble(bestBefore);
 }
 

@@ -175,6 +175,9 @@ private:
     bool rodKindsAt(double chainage, std::int32_t& starting, std::int32_t& ending);
     // Opens the iterator on the principal points of the current job.
     bool openPrincipalPoints();
+    // Calls visit(point, chainage) for each principal point of the current
+    // job that carries a chainage, in the iterator's order.
+    template <typename VisitT> void forEachPrincipalPoint(VisitT visit);
     void readFaceSetting();
 
     FSPrincipalPtIteratorC m_points;

@@ -31,6 +31,11 @@ void RodDataDlgC::filterCommand(CommandC*& command)
         onCommand(command);
         return;
     }
+    if (command != nullptr && command->getKind() == CMD_KIND_USER)
+    {
+        onUserCommand(command);
+        return;
+    }
     UserDialogAdgC::filterCommand(command);
 }
 
@@ -48,6 +53,11 @@ void RodDataDlgC::onKey(EventC* event, CommandC*& command)
 }
 
 void RodDataDlgC::onCommand(CommandC*&) {}
+
+void RodDataDlgC::onUserCommand(CommandC*& command)
+{
+    UserDialogAdgC::filterCommand(command);
+}
 
 void RodDataDlgC::answer(CommandC*& command, std::int32_t dialogValue)
 {

@@ -28,6 +28,9 @@ protected:
     virtual void onKey(EventC* event, CommandC*& command);
     // The dialog's own answers (kind 1009); default: passed on unchanged.
     virtual void onCommand(CommandC*& command);
+    // The adgets' user commands (kind 1000); default: on to the dialog's
+    // own filter.
+    virtual void onUserCommand(CommandC*& command);
     // Whether every owned adget is usable.
     virtual bool areAdgetsUsable() const { return true; }
     // Replaces the command with a new answer of this dialog with the value.

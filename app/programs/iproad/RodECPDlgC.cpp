@@ -68,16 +68,6 @@ bool RodECPDlgC::areAdgetsUsable() const
            m_softkeys->isUsable();
 }
 
-void RodECPDlgC::filterCommand(CommandC*& command)
-{
-    if (command != nullptr && command->getKind() == CMD_KIND_USER)
-    {
-        onUserCommand(command);
-        return;
-    }
-    RodDataDlgC::filterCommand(command);
-}
-
 void RodECPDlgC::onCommand(CommandC*& command)
 {
     if (command->getTarget() == m_softkeys && m_softkeys->getPressedSoftkey() == MENU_SOFTKEY)

@@ -38,7 +38,6 @@ public:
     RodECPDlgC(const RodECPDlgC&) = delete;
     RodECPDlgC& operator=(const RodECPDlgC&) = delete;
 
-    void filterCommand(CommandC*& command) override;
 
     void resetInput();
     bool isInputValid() const;
@@ -56,10 +55,10 @@ public:
 
 protected:
     void onCommand(CommandC*& command) override;
+    void onUserCommand(CommandC*& command) override;
     bool areAdgetsUsable() const override;
 
 private:
-    void onUserCommand(CommandC*& command);
 
     FixStringT m_jobName;
     UserDlgCmdC m_command;

@@ -70,16 +70,6 @@ bool RodEHPDlgC::areAdgetsUsable() const
            m_softkeys->isUsable();
 }
 
-void RodEHPDlgC::filterCommand(CommandC*& command)
-{
-    if (command != nullptr && command->getKind() == CMD_KIND_USER)
-    {
-        onUserCommand(command);
-        return;
-    }
-    RodDataDlgC::filterCommand(command);
-}
-
 void RodEHPDlgC::onCommand(CommandC*& command)
 {
     if (command->getTarget() == m_softkeys && m_softkeys->getPressedSoftkey() == MENU_SOFTKEY)

@@ -45,7 +45,6 @@ public:
     RodEHPDlgC(const RodEHPDlgC&) = delete;
     RodEHPDlgC& operator=(const RodEHPDlgC&) = delete;
 
-    void filterCommand(CommandC*& command) override;
 
     void resetInput();
     void applyElementChoice();
@@ -67,7 +66,7 @@ public:
 
 protected:
     void onCommand(CommandC*& command) override;
-    void onUserCommand(CommandC*& command);
+    void onUserCommand(CommandC*& command) override;
     bool areAdgetsUsable() const override;
 
 private:

@@ -18,6 +18,21 @@ namespace
 {
 // Wide paths of the instrument hold at most 127 characters.
 constexpr std::size_t RODTSMT_PATH_MAX = 127;
+
+// Tells the user how a transfer ended, once it has.
+void showTransferResult(RodRoadFileC::ResultT result)
+{
+    if (result == RodRoadFileC::ROD_FILE_OK)
+    {
+        RodTsmtSuccessMsgBoxC box;
+        box.run();
+    }
+    else
+    {
+        RodTsmtFailedMsgBoxC box;
+        box.run();
+    }
+}
 } // namespace
 
 RodTransmitDlgC::RodTransmitDlgC()
@@ -91,16 +106,6 @@ void RodTransmitDlgC::choose(std::uint16_t direction, std::uint16_t kind)
     m_directionList->setSelectionAndInitial(direction);
     refillKindLists();
     m_kindList->setSelectionAndInitial(kind);
-}
-
-void RodTransmitDlgC::filterCommand(CommandC*& command)
-{
-    if (command != nullptr && command->getKind() == CMD_KIND_USER)
-    {
-        onUserCommand(command);
-        return;
-    }
-    RodDataDlgC::filterCommand(command);
 }
 
 void RodTransmitDlgC::onCommand(CommandC*& command)
@@ -198,16 +203,7 @@ void RodTransmitDlgC::download(RodRoadFileC::KindT kind)
         m_recordCounter = static_cast<std::uint16_t>(lines);
     }
     m_running = 0;
-    if (result == RodRoadFileC::ROD_FILE_OK)
-    {
-        RodTsmtSuccessMsgBoxC box;
-        box.run();
-    }
-    else
-    {
-        RodTsmtFailedMsgBoxC box;
-        box.run();
-    }
+    showTransferResult(result);
 }
 
 void RodTransmitDlgC::upload(RodRoadFileC::KindT kind)
@@ -235,16 +231,7 @@ void RodTransmitDlgC::upload(RodRoadFileC::KindT kind)
         result = RodRoadFileC::upload(kind, m_filePath, m_jobName, replace, stored);
     }
     m_running = 0;
-    if (result == RodRoadFileC::ROD_FILE_OK)
-    {
-        RodTsmtSuccessMsgBoxC box;
-        box.run();
-    }
-    else
-    {
-        RodTsmtFailedMsgBoxC box;
-        box.run();
-    }
+    showTransferResult(result);
 }
 
 bool RodTransmitDlgC::deleteAllPrincipalPoints()

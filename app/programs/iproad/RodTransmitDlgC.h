@@ -41,7 +41,6 @@ public:
     RodTransmitDlgC(const RodTransmitDlgC&) = delete;
     RodTransmitDlgC& operator=(const RodTransmitDlgC&) = delete;
 
-    void filterCommand(CommandC*& command) override;
 
     // The kinds and the file name of the chosen direction, first selected.
     void refillKindLists();
@@ -69,10 +68,10 @@ public:
 
 protected:
     void onCommand(CommandC*& command) override;
+    void onUserCommand(CommandC*& command) override;
     bool areAdgetsUsable() const override;
 
 private:
-    void onUserCommand(CommandC*& command);
     void download(RodRoadFileC::KindT kind);
     void upload(RodRoadFileC::KindT kind);
     void clearList(SelectionListAdgC* list);
