@@ -26,6 +26,7 @@
 #include "app/storage/FSStorageC.h"
 #include "app/storage/FSXYResultC.h"
 #include "app/storage/ISDatabaseC.h"
+#include "bench/support/JobRootBenchSupport.h"
 #include "bench/support/JobSchemaBenchSupport.h"
 #include "bench/support/TransferBenchSupport.h"
 #include "devices/FSMgr/FSMgrC.h"
@@ -39,7 +40,6 @@ namespace
 {
 namespace fs = std::filesystem;
 
-constexpr unsigned short COGOBENCH_JOB_MEMORY = 184;
 // A point the brief run's job (2,000 points) holds too.
 constexpr const char* COGOBENCH_ID = "P1500";
 
@@ -52,34 +52,9 @@ double cogoBenchMicros(ClockT::time_point start, int count)
 
 // The job files under a fresh instrument root, the current job named in
 // system text 913, records into the job (status 76 clear).
-struct CogoBenchRootT
+struct CogoBenchRootT : benchsupport::LargeJobRootT
 {
-    doubles::AllDoublesC doubles;
-    transferbench::StatusMapPoolC statuses;
-    std::string root;
-    CogoBenchRootT()
-    {
-        plat::setDebugOutputEnabled(false);
-        root = (fs::temp_directory_path() / ("cogo_store_bench_" + std::to_string(std::random_device()()))).string();
-        fs::create_directories(root + "/Internal Memory/DB");
-        plat::setInstrumentRoot(root);
-        FSMgrIC::install(FSMgrC::getInstance());
-        StatusPoolIC::install(&statuses);
-        // The larger job memory: a job of 100,000 points fits.
-        statuses.values[COGOBENCH_JOB_MEMORY] = 1;
-        TPLMgrC::getInstance()->init();
-        TPLMgrIC::install(TPLMgrC::getInstance());
-        doubles.spl.putText(913, "SITE");
-    }
-    ~CogoBenchRootT()
-    {
-        FSStorageC::destroyInstance();
-        TPLMgrIC::install(nullptr);
-        StatusPoolIC::install(nullptr);
-        plat::clearInstrumentRoot();
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
+    CogoBenchRootT() : LargeJobRootT("cogo_store_bench_") {}
 };
 
 bool cogoBenchFill(int points)

@@ -15,7 +15,6 @@
 #include "app/programs/cogo/ProDataC.h"
 #include "app/programs/cogo/ProStoMeaDlgC.h"
 #include "app/services/MeasuredValues.h"
-#include "app/storage/FSJobC.h"
 #include "bench/support/SimBenchSupport.h"
 
 namespace
@@ -33,17 +32,11 @@ void BM_ProjectionStakeoutRefreshBesideBareReads(benchmark::State& state)
             state.SkipWithError("the simulated instrument did not come up");
             break;
         }
-        devSetSysAscii(913, "Bench");
-        devSetSysAscii(912, "ST");
-        FSJobC job;
-        job.setName("Bench");
-        if (!job.store())
+        if (!simbench::storeBenchJobAtOrigin())
         {
             state.SkipWithError("the job could not be stored");
             break;
         }
-        for (const unsigned short id : {84, 85, 86, 88})
-            devSetSysValue(id, 0.0, false);
         // A line through the prism's neighbourhood, a point projected on it.
         ProDataC data;
         FixStringT id;

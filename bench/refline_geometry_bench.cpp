@@ -30,6 +30,7 @@
 #include "app/storage/FSJobC.h"
 #include "app/storage/FSStorageC.h"
 #include "app/storage/ISDatabaseC.h"
+#include "bench/support/JobRootBenchSupport.h"
 #include "bench/support/JobSchemaBenchSupport.h"
 #include "bench/support/TransferBenchSupport.h"
 #include "devices/FSMgr/FSMgrC.h"
@@ -44,7 +45,6 @@ namespace
 namespace fs = std::filesystem;
 using ClockT = std::chrono::steady_clock;
 
-constexpr unsigned short RLIBENCH_JOB_MEMORY = 184;
 
 double rliBenchUs(ClockT::time_point start)
 {
@@ -59,35 +59,11 @@ double rliBenchMedian(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-struct RliBenchRootT
+// The job files; the data object released before they go.
+struct RliBenchRootT : benchsupport::LargeJobRootT
 {
-    doubles::AllDoublesC doubles;
-    transferbench::StatusMapPoolC statuses;
-    std::string root;
-    RliBenchRootT()
-    {
-        plat::setDebugOutputEnabled(false);
-        root = (fs::temp_directory_path() / ("refline_bench_" + std::to_string(std::random_device()()))).string();
-        fs::create_directories(root + "/Internal Memory/DB");
-        plat::setInstrumentRoot(root);
-        FSMgrIC::install(FSMgrC::getInstance());
-        StatusPoolIC::install(&statuses);
-        // The larger job memory: a job of 100,000 points fits.
-        statuses.values[RLIBENCH_JOB_MEMORY] = 1;
-        TPLMgrC::getInstance()->init();
-        TPLMgrIC::install(TPLMgrC::getInstance());
-        doubles.spl.putText(913, "SITE");
-    }
-    ~RliBenchRootT()
-    {
-        RLIDataC::release();
-        FSStorageC::destroyInstance();
-        TPLMgrIC::install(nullptr);
-        StatusPoolIC::install(nullptr);
-        plat::clearInstrumentRoot();
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
+    RliBenchRootT() : LargeJobRootT("refline_bench_") {}
+    ~RliBenchRootT() { RLIDataC::release(); }
 };
 
 // The job's fixed points; their references in record order.

@@ -15,7 +15,6 @@
 #include "app/programs/reference/RLIDataC.h"
 #include "app/programs/reference/RLiStoPointDlgC.h"
 #include "app/services/MeasuredValues.h"
-#include "app/storage/FSJobC.h"
 #include "bench/support/SimBenchSupport.h"
 
 namespace
@@ -41,17 +40,11 @@ void BM_RefLineStakeoutRefreshBesideBareReads(benchmark::State& state)
             state.SkipWithError("the simulated instrument did not come up");
             break;
         }
-        devSetSysAscii(913, "Bench");
-        devSetSysAscii(912, "ST");
-        FSJobC job;
-        job.setName("Bench");
-        if (!job.store())
+        if (!simbench::storeBenchJobAtOrigin())
         {
             state.SkipWithError("the job could not be stored");
             break;
         }
-        for (const unsigned short id : {84, 85, 86, 88})
-            devSetSysValue(id, 0.0, false);
         RLIDataC* data = RLIDataC::getInstance();
         if (data == nullptr)
         {

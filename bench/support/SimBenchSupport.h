@@ -20,6 +20,7 @@
 #include "app/services/JobRecordQueries.h"
 #include "app/services/JobRecording.h"
 #include "app/services/MeasurementWrappers.h"
+#include "app/storage/FSJobC.h"
 #include "app/storage/FSMeasurementC.h"
 #include "app/storage/FSMeasurementIteratorC.h"
 #include "app/storage/FSStorageC.h"
@@ -154,6 +155,22 @@ private:
     bool m_simStarted = false;
     bool m_up = false;
 };
+
+// The job "Bench" stored as the current job, station "ST" at the origin
+// (system values 84 to 86 and 88 zero); false when the job could not be
+// stored.
+inline bool storeBenchJobAtOrigin()
+{
+    devSetSysAscii(913, "Bench");
+    devSetSysAscii(912, "ST");
+    FSJobC job;
+    job.setName("Bench");
+    if (!job.store())
+        return false;
+    for (const unsigned short id : {84, 85, 86, 88})
+        devSetSysValue(id, 0.0, false);
+    return true;
+}
 
 // The newest measurement of the job "Bench".
 inline FSRecordRefT newestBenchMeasurement()

@@ -27,7 +27,6 @@
 namespace
 {
 constexpr unsigned short RLIBAS_DISTANCE_VALID = 160;
-constexpr unsigned short RLIBAS_EDM_MODE = 161;
 constexpr unsigned short RLIBAS_REFLECTOR = 87;
 constexpr unsigned short RLIBAS_DISTANCES[3] = {31, 32, 33};
 constexpr unsigned short RLIBAS_TARGET[3] = {81, 82, 83};
@@ -186,41 +185,26 @@ void RLiBasPtDlgC::answerDone(CommandC*& command)
 
 void RLiBasPtDlgC::handleEvent(EventC* event, CommandC*& command)
 {
-    const std::int32_t type = event != nullptr ? event->getType() : UI_EVENT_NONE;
-    if (type != UI_EVENT_KEY && type != UI_EVENT_MEASUREMENT)
+    const RefMeasuringT what = refMeasuringEventOf(*this, event, command);
+    switch (what)
     {
-        UserDialogAdgC::handleEvent(event, command);
-        return;
-    }
-    if (EventHandlerC* next = getNextHandler())
-        next->handleEvent(event, command);
-    if (type == UI_EVENT_MEASUREMENT)
-    {
+    case REF_MEASURING_MEASUREMENT:
         readCurrentValues();
-        const short mode = devGetStatusOr(RLIBAS_EDM_MODE, 0);
-        if (mode == 5 || mode == 9)
+        if (refEdmTracking())
             readMeasuredValues(false);
-        if (command == nullptr)
-            command = new NopCmdC();
+        break;
+    case REF_MEASURING_TRIGGER_2:
+        measureDistance();
+        command = new NopCmdC();
+        break;
+    case REF_MEASURING_TRIGGER_1:
+        measureAndRecord();
+        answerDone(command);
+        break;
+    default:
+        break;
     }
-    else if (command == nullptr)
-    {
-        const KeyEvtC* key = KeyEvtC::fromEvent(event);
-        const std::int32_t code = key != nullptr ? key->getKeyCode() : 0;
-        if (code == KEY_TRIGGER_2)
-        {
-            measureDistance();
-            command = new NopCmdC();
-        }
-        else if (code == KEY_TRIGGER_1)
-        {
-            measureAndRecord();
-            answerDone(command);
-        }
-    }
-    if (command != nullptr && command->getTarget() == nullptr)
-        command->setTarget(this);
-    filterCommand(command);
+    refMeasuringFinish(*this, what, command);
 }
 
 void RLiBasPtDlgC::filterCommand(CommandC*& command)

@@ -37,7 +37,6 @@
 namespace
 {
 constexpr unsigned short REFMEA_DISTANCE_VALID = 160;
-constexpr unsigned short REFMEA_EDM_MODE = 161;
 constexpr unsigned short REFMEA_TRACKING = 167;
 constexpr unsigned short REFMEA_REFLECTOR = 87;
 constexpr std::uint8_t REFMEA_PROGRAM_CODE = 115;
@@ -274,41 +273,26 @@ void RefMeaBaseDlgC::search(CommandC*& command, const FixStringT& pattern, bool 
 
 void RefMeaBaseDlgC::handleEvent(EventC* event, CommandC*& command)
 {
-    const std::int32_t type = event != nullptr ? event->getType() : UI_EVENT_NONE;
-    if (type != UI_EVENT_KEY && type != UI_EVENT_MEASUREMENT)
+    const RefMeasuringT what = refMeasuringEventOf(*this, event, command);
+    switch (what)
     {
-        UserDialogAdgC::handleEvent(event, command);
-        return;
-    }
-    if (EventHandlerC* next = getNextHandler())
-        next->handleEvent(event, command);
-    if (type == UI_EVENT_MEASUREMENT)
-    {
+    case REF_MEASURING_MEASUREMENT:
         refresh(true);
-        const short mode = devGetStatusOr(REFMEA_EDM_MODE, 0);
-        if (mode == 5 || mode == 9)
+        if (refEdmTracking())
             refresh(false);
-        if (command == nullptr)
-            command = new NopCmdC();
+        break;
+    case REF_MEASURING_TRIGGER_2:
+        measure();
+        command = new NopCmdC();
+        break;
+    case REF_MEASURING_TRIGGER_1:
+        measureAndRecord();
+        command = new NopCmdC();
+        break;
+    default:
+        break;
     }
-    else if (command == nullptr)
-    {
-        const KeyEvtC* key = KeyEvtC::fromEvent(event);
-        const std::int32_t code = key != nullptr ? key->getKeyCode() : 0;
-        if (code == KEY_TRIGGER_2)
-        {
-            measure();
-            command = new NopCmdC();
-        }
-        else if (code == KEY_TRIGGER_1)
-        {
-            measureAndRecord();
-            command = new NopCmdC();
-        }
-    }
-    if (command != nullptr && command->getTarget() == nullptr)
-        command->setTarget(this);
-    filterCommand(command);
+    refMeasuringFinish(*this, what, command);
 }
 
 void RefMeaBaseDlgC::filterCommand(CommandC*& command)
