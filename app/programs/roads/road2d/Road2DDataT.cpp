@@ -62,12 +62,6 @@ double road2dReadRetry(unsigned short id)
     return value;
 }
 
-void road2dNarrow(const FixStringT& text, char (&out)[FS_TEXT_CAPACITY])
-{
-    if (!text.toNarrow(out, sizeof out))
-        out[0] = '\0';
-}
-
 // Every entry: time stamp, program 96 and sub-id 1, unflagged, in the
 // current job; nothing while records go to the serial interface.
 bool road2dStore(FSFieldbookItemC& record)
@@ -77,6 +71,19 @@ bool road2dStore(FSFieldbookItemC& record)
     char job[DEV_SYS_TEXT_SIZE] = {};
     if (devGetSysAscii(ROAD2D_JOB_TEXT, job) != 0)
         job[0] = '\0';
+    return storeRoad2DRecord(record, job);
+}
+
+void road2dDirectionWord(const Road2DDataT& data, char (&out)[FS_TEXT_CAPACITY])
+{
+    FixStringT word;
+    word.loadText(data.curveDirection != 0 ? Road2DDataT::TEXT_RIGHT_HAND : Road2DDataT::TEXT_LEFT_HAND);
+    narrowRoad2DText(word, out);
+}
+} // namespace
+
+bool storeRoad2DRecord(FSFieldbookItemC& record, const char* job)
+{
     TimeStampT now;
     makeCurrentTimeStamp(now);
     record.setTimeStamp(now);
@@ -91,13 +98,11 @@ bool road2dStore(FSFieldbookItemC& record)
     return false;
 }
 
-void road2dDirectionWord(const Road2DDataT& data, char (&out)[FS_TEXT_CAPACITY])
+void narrowRoad2DText(const FixStringT& text, char (&out)[FS_TEXT_CAPACITY])
 {
-    FixStringT word;
-    word.loadText(data.curveDirection != 0 ? Road2DDataT::TEXT_RIGHT_HAND : Road2DDataT::TEXT_LEFT_HAND);
-    road2dNarrow(word, out);
+    if (!text.toNarrow(out, sizeof out))
+        out[0] = '\0';
 }
-} // namespace
 
 void Road2DDataT::clear()
 {
@@ -325,8 +330,8 @@ bool Road2DDataT::storeChainageEntry()
     FSR2dChainEnterC record;
     char start[FS_TEXT_CAPACITY] = {};
     char end[FS_TEXT_CAPACITY] = {};
-    road2dNarrow(pointIds[ID_START], start);
-    road2dNarrow(pointIds[ID_END], end);
+    narrowRoad2DText(pointIds[ID_START], start);
+    narrowRoad2DText(pointIds[ID_END], end);
     record.setChainage(startChainage);
     record.setText1(start);
     record.setText2(end);
@@ -337,7 +342,7 @@ bool Road2DDataT::storeLocatedPoint()
 {
     FSR2dMerEnterC record;
     char id[FS_TEXT_CAPACITY] = {};
-    road2dNarrow(pointIds[ID_LOCATED], id);
+    narrowRoad2DText(pointIds[ID_LOCATED], id);
     record.setPointId(id);
     record.setChainage(locatedChainage);
     record.setValue1(locatedExtra);
