@@ -55,11 +55,8 @@ double road2dRead(unsigned short id)
 
 double road2dReadRetry(unsigned short id)
 {
-    double display = INVALID_DOUBLE;
-    double value = INVALID_DOUBLE;
-    if (getSysValueRetry(id, VALUE_CURRENT, display, value) != 0 || !road2dValid(value))
-        return INVALID_DOUBLE;
-    return value;
+    const double value = getCurrentValueRetried(id);
+    return road2dValid(value) ? value : INVALID_DOUBLE;
 }
 
 // Every entry: time stamp, program 96 and sub-id 1, unflagged, in the
