@@ -19,7 +19,6 @@
 #include "app/framework/SettingsServicesIC.h"
 #include "app/framework/UserKeyFunctionsIC.h"
 #include "app/menus/EdmTargetToggle.h"
-#include "app/menus/FncDlgC.h"
 #include "app/menus/MenuSupport.h"
 #include "app/programs/roads/road2d/RoadApplC.h"
 #include "app/programs/roads/road2d/StOutEnterDlgC.h"
@@ -270,13 +269,8 @@ void RoadStoDlgC::onKey(EventC* event, CommandC*& command)
         onUserKey(code, command);
         break;
     case KEY_SYSTEM:
-    {
-        auto* open = new DlgCmdC();
-        open->setOperation(
-            new FncDlgC(Road2DDataT::PROGRAM_CODE, Road2DDataT::PROGRAM_CODE, RoadApplC::FNC_SUB_ID), DLG_OP_OPEN);
-        command = open;
+        command = RoadApplC::openFunctionMenu();
         break;
-    }
     default:
         break;
     }
