@@ -55,6 +55,14 @@ protected:
     {
         return type(digits, dialog) + key("enter", dialog);
     }
+    // Script lines booting to the element selection: Programs, page 3 (COGO,
+    // projection, road 2D), the set-up started.
+    static std::string toSelection()
+    {
+        return std::string(starterframes::PASS_LEVEL) + key("enter", PROGRAMS_MENU) + key("?", PROGRAMS_MENU) +
+               key("?", PROGRAMS_MENU) + key("right", PROGRAMS_MENU) + key("right", PROGRAMS_MENU) +
+               key("enter", SETUP_PANEL) + key("f4", ROAD2DRUN_SELECTION);
+    }
     // Both points of an element: aimed at, measured and recorded.
     std::string measureElement(const char* start, const char* end, const std::string& tag) const
     {
@@ -71,11 +79,7 @@ protected:
 TEST_F(Road2DRun, ASpiralAndAnArcFromMeasuredPointsWithTheirEntries)
 {
     writeScene(ROAD2DRUN_SCENE);
-    // Programs, page 3: COGO, projection, road 2D.
-    std::string script = std::string(starterframes::PASS_LEVEL) + key("enter", PROGRAMS_MENU) +
-                         key("?", PROGRAMS_MENU) + key("?", PROGRAMS_MENU) + key("right", PROGRAMS_MENU) +
-                         key("right", PROGRAMS_MENU);
-    script += key("enter", SETUP_PANEL) + key("f4", ROAD2DRUN_SELECTION) + shot("16000.png");
+    std::string script = toSelection() + shot("16000.png");
     // The spiral; recording before any distance is refused.
     script += key("f3", ROAD2DRUN_START) + shot("16020.png") + key("f3", ROAD2DRUN_NO_DISTANCE) +
               shot("16140.png") + key("f4", ROAD2DRUN_START);
@@ -160,10 +164,7 @@ TEST_F(Road2DRun, AStraightFromAFoundStartAndAMeasuredEnd)
 {
     writeScene(ROAD2DRUN_SCENE);
     jobTool({"write", root.root(), "100", "20", "30", "1.5"});
-    std::string script = std::string(starterframes::PASS_LEVEL) + key("enter", PROGRAMS_MENU) +
-                         key("?", PROGRAMS_MENU) + key("?", PROGRAMS_MENU) + key("right", PROGRAMS_MENU) +
-                         key("right", PROGRAMS_MENU);
-    script += key("enter", SETUP_PANEL) + key("f4", ROAD2DRUN_SELECTION) + key("f1", ROAD2DRUN_START);
+    std::string script = toSelection() + key("f1", ROAD2DRUN_START);
     // The id typed, then More and Search: the list, its first point taken.
     script += type("100", ROAD2DRUN_START) + key("enter", ROAD2DRUN_START) + key("f4", ROAD2DRUN_START) +
               key("f1", ROAD2DRUN_LIST) + key("f1", ROAD2DRUN_END) + shot("16080-found.png");
@@ -262,10 +263,7 @@ std::vector<double> road2dRunScriptStake(const std::vector<std::string>& start, 
 TEST_F(Road2DRun, TheStakeoutOfAStationAndOffsetOnASpiralAndOfAnArcsCentre)
 {
     writeScene(ROAD2DRUN_STAKE_SCENE);
-    std::string script = std::string(starterframes::PASS_LEVEL) + key("enter", PROGRAMS_MENU) +
-                         key("?", PROGRAMS_MENU) + key("?", PROGRAMS_MENU) + key("right", PROGRAMS_MENU) +
-                         key("right", PROGRAMS_MENU);
-    script += key("enter", SETUP_PANEL) + key("f4", ROAD2DRUN_SELECTION) + key("f3", ROAD2DRUN_START);
+    std::string script = toSelection() + key("f3", ROAD2DRUN_START);
     // The spiral as in the first run: left, starting straight, radius 150,
     // A 75; start chainage 0.
     script += measureElement("SA", "SE", "stake") + "waitdialog " + std::to_string(ROAD2DRUN_SPIRAL) + "\n";

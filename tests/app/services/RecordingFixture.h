@@ -15,6 +15,8 @@
 #include "MsgBoxFixture.h"
 #include "app/framework/FixStringT.h"
 #include "app/services/ExchangeFormatsIC.h"
+#include "app/storage/FSFixedPointC.h"
+#include "app/storage/FSFixedPointIteratorC.h"
 #include "app/storage/FSItemFactory.h"
 #include "app/storage/FSJobC.h"
 #include "app/storage/FSStorageC.h"
@@ -202,6 +204,40 @@ protected:
                 return ref;
         } while (it.next());
         return FSRecordRefT::empty();
+    }
+    // The records of a type in the job, loaded, in record order.
+    template <class T>
+    static std::vector<T> recordsOf(int type, const char* job = "SITE")
+    {
+        std::vector<T> out;
+        for (const RecordingRowT& row : rows(job))
+        {
+            if (row.type != type)
+                continue;
+            T record;
+            EXPECT_TRUE(record.load(refOf(row, job)));
+            out.push_back(record);
+        }
+        return out;
+    }
+    // The fixed points of the job, in record order.
+    static std::vector<FSFixedPointC> fixedPointsOf(const char* job = "SITE")
+    {
+        std::vector<FSFixedPointC> out;
+        FSFixedPointIteratorC points;
+        if (!points.open(job) || points.getCount() <= 0)
+            return out;
+        for (int i = 0; i < points.getCount(); ++i)
+        {
+            if (i > 0)
+                points.next();
+            FSRecordRefT ref;
+            points.getCurrentRef(ref);
+            FSFixedPointC point;
+            EXPECT_TRUE(point.load(ref));
+            out.push_back(point);
+        }
+        return out;
     }
     static FixStringT wide(const char* text)
     {

@@ -55,17 +55,8 @@ double road2dRead(unsigned short id)
 
 double road2dReadRetry(unsigned short id)
 {
-    double display = INVALID_DOUBLE;
-    double value = INVALID_DOUBLE;
-    if (getSysValueRetry(id, VALUE_CURRENT, display, value) != 0 || !road2dValid(value))
-        return INVALID_DOUBLE;
-    return value;
-}
-
-void road2dNarrow(const FixStringT& text, char (&out)[FS_TEXT_CAPACITY])
-{
-    if (!text.toNarrow(out, sizeof out))
-        out[0] = '\0';
+    const double value = getCurrentValueRetried(id);
+    return road2dValid(value) ? value : INVALID_DOUBLE;
 }
 
 // Every entry: time stamp, program 96 and sub-id 1, unflagged, in the
@@ -77,6 +68,19 @@ bool road2dStore(FSFieldbookItemC& record)
     char job[DEV_SYS_TEXT_SIZE] = {};
     if (devGetSysAscii(ROAD2D_JOB_TEXT, job) != 0)
         job[0] = '\0';
+    return storeRoad2DRecord(record, job);
+}
+
+void road2dDirectionWord(const Road2DDataT& data, char (&out)[FS_TEXT_CAPACITY])
+{
+    FixStringT word;
+    word.loadText(data.curveDirection != 0 ? Road2DDataT::TEXT_RIGHT_HAND : Road2DDataT::TEXT_LEFT_HAND);
+    narrowRoad2DText(word, out);
+}
+} // namespace
+
+bool storeRoad2DRecord(FSFieldbookItemC& record, const char* job)
+{
     TimeStampT now;
     makeCurrentTimeStamp(now);
     record.setTimeStamp(now);
@@ -91,13 +95,11 @@ bool road2dStore(FSFieldbookItemC& record)
     return false;
 }
 
-void road2dDirectionWord(const Road2DDataT& data, char (&out)[FS_TEXT_CAPACITY])
+void narrowRoad2DText(const FixStringT& text, char (&out)[FS_TEXT_CAPACITY])
 {
-    FixStringT word;
-    word.loadText(data.curveDirection != 0 ? Road2DDataT::TEXT_RIGHT_HAND : Road2DDataT::TEXT_LEFT_HAND);
-    road2dNarrow(word, out);
+    if (!text.toNarrow(out, sizeof out))
+        out[0] = '\0';
 }
-} // namespace
 
 void Road2DDataT::clear()
 {
@@ -325,8 +327,8 @@ bool Road2DDataT::storeChainageEntry()
     FSR2dChainEnterC record;
     char start[FS_TEXT_CAPACITY] = {};
     char end[FS_TEXT_CAPACITY] = {};
-    road2dNarrow(pointIds[ID_START], start);
-    road2dNarrow(pointIds[ID_END], end);
+    narrowRoad2DText(pointIds[ID_START], start);
+    narrowRoad2DText(pointIds[ID_END], end);
     record.setChainage(startChainage);
     record.setText1(start);
     record.setText2(end);
@@ -337,7 +339,7 @@ bool Road2DDataT::storeLocatedPoint()
 {
     FSR2dMerEnterC record;
     char id[FS_TEXT_CAPACITY] = {};
-    road2dNarrow(pointIds[ID_LOCATED], id);
+    narrowRoad2DText(pointIds[ID_LOCATED], id);
     record.setPointId(id);
     record.setChainage(locatedChainage);
     record.setValue1(locatedExtra);

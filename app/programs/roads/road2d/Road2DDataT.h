@@ -2,7 +2,10 @@
 #include <cstdint>
 
 #include "app/framework/FixStringT.h"
+#include "app/storage/FSTypes.h"
 #include "platform/CoreTypes.h"
+
+class FSFieldbookItemC;
 
 // A point of the road 2D element: easting, northing, height; a missing
 // coordinate holds INVALID_DOUBLE.
@@ -272,3 +275,9 @@ double clothoidNextTerm(double tau, double term, int& k);
 // Locates locatedPoint against the element: distance along, offset (right
 // positive) and chainage, each exactly 0 below 0.0001.
 void computeRoad2DPoint(Road2DDataT& data);
+
+// A road 2D record stored in the job named: time stamp, program 96 and
+// sub-id 1, unflagged; false after the memory-full box.
+bool storeRoad2DRecord(FSFieldbookItemC& record, const char* job);
+// A text for a record's text field; empty when it does not fit.
+void narrowRoad2DText(const FixStringT& text, char (&out)[FS_TEXT_CAPACITY]);

@@ -47,11 +47,8 @@ double road2dStkReduce(double angle)
 
 double road2dStkRetry(unsigned short id)
 {
-    double display = INVALID_DOUBLE;
-    double value = INVALID_DOUBLE;
-    if (getSysValueRetry(id, VALUE_CURRENT, display, value) != 0 || !road2dStkValid(value))
-        return INVALID_DOUBLE;
-    return value;
+    const double value = getCurrentValueRetried(id);
+    return road2dStkValid(value) ? value : INVALID_DOUBLE;
 }
 
 double road2dStkShown(unsigned short id)

@@ -58,9 +58,14 @@ void RoadApplC::onKeyLeft(const KeyEvtC& key, CommandC*& command)
         SetupFirstApplC::onKeyLeft(key, command);
         return;
     }
+    command = openFunctionMenu();
+}
+
+CommandC* RoadApplC::openFunctionMenu()
+{
     auto* open = new DlgCmdC();
     open->setOperation(new FncDlgC(Road2DDataT::PROGRAM_CODE, Road2DDataT::PROGRAM_CODE, FNC_SUB_ID), DLG_OP_OPEN);
-    command = open;
+    return open;
 }
 
 void RoadApplC::startPointSearch(CommandC*& command, bool entryMode, bool allPoints)

@@ -35,6 +35,8 @@ public:
     // The id of the top dialog a measuring dialog last saw active.
     void rememberTopDialog(std::int16_t id) { m_lastDialogId = id; }
 
+    // The command that opens the function-key menu over the dialog on top.
+    static CommandC* openFunctionMenu();
     // The point search for the id of the point being taken (mode 1: its
     // taken-point entry), or for every point.
     void searchPointMode1(CommandC*& command);

@@ -15,7 +15,6 @@
 #include "app/framework/SettingsServicesIC.h"
 #include "app/framework/UserKeyFunctionsIC.h"
 #include "app/menus/EdmTargetToggle.h"
-#include "app/menus/FncDlgC.h"
 #include "app/menus/MenuSupport.h"
 #include "app/programs/roads/road2d/ChainageEnterDlgC.h"
 #include "app/programs/roads/road2d/CheckDistDlgC.h"
@@ -454,14 +453,9 @@ void RoadBaseMeaDlgC::onKey(EventC* event, CommandC*& command)
         answerNop(command);
         break;
     case KEY_SYSTEM:
-    {
         delete command;
-        auto* open = new DlgCmdC();
-        open->setOperation(
-            new FncDlgC(Road2DDataT::PROGRAM_CODE, Road2DDataT::PROGRAM_CODE, RoadApplC::FNC_SUB_ID), DLG_OP_OPEN);
-        command = open;
+        command = RoadApplC::openFunctionMenu();
         break;
-    }
     case KEY_TRIGGER:
         recordPoint(command);
         break;

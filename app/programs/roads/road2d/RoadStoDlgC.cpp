@@ -19,13 +19,10 @@
 #include "app/framework/SettingsServicesIC.h"
 #include "app/framework/UserKeyFunctionsIC.h"
 #include "app/menus/EdmTargetToggle.h"
-#include "app/menus/FncDlgC.h"
 #include "app/menus/MenuSupport.h"
 #include "app/programs/roads/road2d/RoadApplC.h"
 #include "app/programs/roads/road2d/StOutEnterDlgC.h"
 #include "app/services/CodeListManagerC.h"
-#include "app/services/DateTimeTexts.h"
-#include "app/services/IntMemoryFullDlgC.h"
 #include "app/services/JobRecording.h"
 #include "app/services/MeasuredValues.h"
 #include "app/services/MeasurementWrappers.h"
@@ -54,28 +51,6 @@ double roadStoDifference(double a, double b)
     return roadStoValid(a) && roadStoValid(b) ? a - b : INVALID_DOUBLE;
 }
 
-void roadStoNarrow(const FixStringT& text, char (&out)[FS_TEXT_CAPACITY])
-{
-    if (!text.toNarrow(out, sizeof out))
-        out[0] = '\0';
-}
-
-// Time stamp, program 96, sub-id 1, the current job.
-bool roadStoStore(FSFieldbookItemC& record, const char* job)
-{
-    TimeStampT now;
-    makeCurrentTimeStamp(now);
-    record.setTimeStamp(now);
-    record.setAppId(Road2DDataT::PROGRAM_CODE);
-    record.setAppSubId(Road2DDataT::SUB_ID);
-    record.setFlag(false);
-    record.setJobName(job);
-    if (record.store())
-        return true;
-    IntMemoryFullDlgC box;
-    box.run();
-    return false;
-}
 } // namespace
 
 RoadStoDlgC::RoadStoDlgC(RoadApplC* application)
@@ -294,13 +269,8 @@ void RoadStoDlgC::onKey(EventC* event, CommandC*& command)
         onUserKey(code, command);
         break;
     case KEY_SYSTEM:
-    {
-        auto* open = new DlgCmdC();
-        open->setOperation(
-            new FncDlgC(Road2DDataT::PROGRAM_CODE, Road2DDataT::PROGRAM_CODE, RoadApplC::FNC_SUB_ID), DLG_OP_OPEN);
-        command = open;
+        command = RoadApplC::openFunctionMenu();
         break;
-    }
     default:
         break;
     }
@@ -421,7 +391,7 @@ bool RoadStoDlgC::recordStakePoint()
     if (devGetSysAscii(ROADSTO_JOB_TEXT, job) != 0)
         job[0] = '\0';
     char id[FS_TEXT_CAPACITY] = {};
-    roadStoNarrow(d->pointIds[Road2DDataT::ID_STAKE], id);
+    narrowRoad2DText(d->pointIds[Road2DDataT::ID_STAKE], id);
     if (d->getStakeCentre() != 0)
     {
         FSR2dCenterPointC centre;
@@ -429,19 +399,19 @@ bool RoadStoDlgC::recordStakePoint()
         centre.setEasting(d->chordCentre.east);
         centre.setNorthing(d->chordCentre.north);
         centre.setHeight(d->chordCentre.height);
-        if (!roadStoStore(centre, job))
+        if (!storeRoad2DRecord(centre, job))
             return false;
         FSR2dCenterPointResultC result;
         result.setEasting(roadStoDifference(d->chordCentre.east, d->targetEast));
         result.setNorthing(roadStoDifference(d->chordCentre.north, d->targetNorth));
         result.setHeight(roadStoDifference(d->chordCentre.height, d->targetHeight));
-        return roadStoStore(result, job);
+        return storeRoad2DRecord(result, job);
     }
     // A stake point that could not be computed is no fixed point.
     if (!roadStoValid(d->stakePoint.east) || !roadStoValid(d->stakePoint.north))
         return false;
     char chainage[FS_TEXT_CAPACITY] = {};
-    roadStoNarrow(d->pointIds[Road2DDataT::ID_STAKE_CHAINAGE], chainage);
+    narrowRoad2DText(d->pointIds[Road2DDataT::ID_STAKE_CHAINAGE], chainage);
     char name[64] = {};
     switch (m_sideList->getSelectedTextId())
     {
@@ -467,7 +437,7 @@ bool RoadStoDlgC::recordStakePoint()
     result.setResultValue4(d->distanceToGo);
     result.setResultValue5(d->targetAcross);
     result.setResultValue6(d->heightToGo);
-    if (!roadStoStore(result, job))
+    if (!storeRoad2DRecord(result, job))
         return false;
     incrementPointIdString(d->pointIds[Road2DDataT::ID_STAKE], true);
     return true;

@@ -112,6 +112,14 @@ protected:
                 out.push_back(row);
         return out;
     }
+    // The records of a type in the current job, loaded, in storage order.
+    template <class T>
+    static std::vector<T> records(int type)
+    {
+        return recordsOf<T>(type, job().c_str());
+    }
+    // The fixed points of the current job, in storage order.
+    static std::vector<FSFixedPointC> fixedPoints() { return fixedPointsOf(job().c_str()); }
     int alarms() { return calls("beepAlarm"); }
 
     RoadApplC* m_appl = nullptr;

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "Road2DReferenceDefine.h"
 #include "app/programs/roads/road2d/Road2DDataT.h"
 
 namespace
@@ -222,11 +223,6 @@ TEST(Road2DLocation, AzimuthAndAngleAtTheCentre)
     EXPECT_EQ(angle, 7.0);
 }
 
-double readValue(const std::string& text)
-{
-    return text == "inv" ? INVALID_DOUBLE : std::strtod(text.c_str(), nullptr);
-}
-
 std::string shown(double v)
 {
     if (!(v < INVALID_DOUBLE))
@@ -258,26 +254,13 @@ TEST(Road2DReferenceTable, EveryDefinedPointForTheIndependentCheck)
         std::string tag;
         in >> tag;
         if (tag == "el")
-        {
-            std::string kind, e1, n1, e2, n2, radius, right, atCurve, length, choice, start;
-            in >> name >> kind >> e1 >> n1 >> e2 >> n2 >> radius >> right >> atCurve >> length >> choice >> start;
-            d = Road2DDataT();
-            d.setElementKind(static_cast<ROAD2D_ELEMENT>(std::stoi(kind)));
-            d.startPoint.set(readValue(e1), readValue(n1), INVALID_DOUBLE);
-            d.endPoint.set(readValue(e2), readValue(n2), INVALID_DOUBLE);
-            d.radius = readValue(radius);
-            d.curveDirection = std::stoi(right);
-            d.spiralStartsAtCurve = std::stoi(atCurve);
-            d.elementLength = readValue(length);
-            d.arcChoice = std::stoi(choice);
-            d.startChainage = readValue(start);
-        }
+            road2dtest::readDefinedElement(in, name, d);
         else if (tag == "pt")
         {
             std::string element, index, e, n, h;
             in >> element >> index >> e >> n >> h;
             ASSERT_EQ(element, name);
-            locate(d, readValue(e), readValue(n), readValue(h));
+            locate(d, road2dtest::defineValue(e), road2dtest::defineValue(n), road2dtest::defineValue(h));
             out << "loc " << name << " " << index << " " << shown(d.locatedDistance) << " " << shown(d.locatedOffset)
                 << " " << shown(d.locatedChainage) << "\n";
             ++points;

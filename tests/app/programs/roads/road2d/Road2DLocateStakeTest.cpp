@@ -37,18 +37,6 @@ constexpr int DIALOG_RANGE_IN = 16410;
 class Road2DLocateStake : public Road2DFixture
 {
 protected:
-    template <class T>
-    static std::vector<T> records(int type)
-    {
-        std::vector<T> out;
-        for (const RecordingRowT& row : rowsOf(type))
-        {
-            T r;
-            EXPECT_TRUE(r.load(refOf(row, job().c_str())));
-            out.push_back(r);
-        }
-        return out;
-    }
     // A straight due north from (1010, 2000) to (1010, 2200), start
     // chainage 100, measured from the station at (1000, 2000); the chainage
     // entry on top.
@@ -106,25 +94,6 @@ protected:
     {
         char out[64] = {};
         return text.toNarrow(out, sizeof out) ? std::string(out) : std::string("?");
-    }
-    // The fixed points of the current job, in storage order.
-    static std::vector<FSFixedPointC> fixedPoints()
-    {
-        std::vector<FSFixedPointC> out;
-        FSFixedPointIteratorC points;
-        if (!points.open(job().c_str()) || points.getCount() <= 0)
-            return out;
-        for (int i = 0; i < points.getCount(); ++i)
-        {
-            if (i > 0)
-                points.next();
-            FSRecordRefT ref;
-            points.getCurrentRef(ref);
-            FSFixedPointC point;
-            EXPECT_TRUE(point.load(ref));
-            out.push_back(point);
-        }
-        return out;
     }
     SelectionListAdgC* list(std::int16_t id) { return dynamic_cast<SelectionListAdgC*>(adgetById(id)); }
     // Steps the list with the key given (its command through the dialog).

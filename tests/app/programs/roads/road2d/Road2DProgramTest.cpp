@@ -38,18 +38,6 @@ FixStringT idText(const char* text)
 class Road2DProgram : public Road2DFixture
 {
 protected:
-    template <class T>
-    static std::vector<T> records(int type)
-    {
-        std::vector<T> out;
-        for (const RecordingRowT& row : rowsOf(type))
-        {
-            T r;
-            EXPECT_TRUE(r.load(refOf(row, job().c_str())));
-            out.push_back(r);
-        }
-        return out;
-    }
     // From the selection: the kind, then both points measured at the
     // targets given; the boxes the end point's element test showed.
     std::vector<int> measureElement(std::int16_t kindSoftkey, const double (&a)[3], const double (&b)[3])

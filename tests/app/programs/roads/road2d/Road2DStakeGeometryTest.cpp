@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "Road2DReferenceDefine.h"
 #include "app/programs/roads/road2d/Road2DDataT.h"
 #include "app/programs/roads/road2d/RoadStoDlgC.h"
 
@@ -275,11 +276,6 @@ TEST(Road2DStakeGeometry, TheLastStationIndexAndTheChainageText)
     EXPECT_EQ(d.stakeChainage, 100.0);
 }
 
-double stakeReadValue(const std::string& token)
-{
-    return token == "-" ? INVALID_DOUBLE : std::strtod(token.c_str(), nullptr);
-}
-
 std::string stakeShown(double v)
 {
     if (!(v < INVALID_DOUBLE))
@@ -311,18 +307,9 @@ TEST(Road2DStakeReferenceTable, EveryStakePointForTheIndependentCheck)
         in >> tag;
         if (tag != "el")
             continue;
-        std::string name, kind, e1, n1, e2, n2, radius, right, atCurve, length, choice, start;
-        in >> name >> kind >> e1 >> n1 >> e2 >> n2 >> radius >> right >> atCurve >> length >> choice >> start;
+        std::string name;
         Road2DDataT d;
-        d.setElementKind(static_cast<ROAD2D_ELEMENT>(std::stoi(kind)));
-        d.startPoint.set(stakeReadValue(e1), stakeReadValue(n1), INVALID_DOUBLE);
-        d.endPoint.set(stakeReadValue(e2), stakeReadValue(n2), INVALID_DOUBLE);
-        d.radius = stakeReadValue(radius);
-        d.curveDirection = std::stoi(right);
-        d.spiralStartsAtCurve = std::stoi(atCurve);
-        d.elementLength = stakeReadValue(length);
-        d.arcChoice = std::stoi(choice);
-        d.startChainage = stakeReadValue(start);
+        road2dtest::readDefinedElement(in, name, d);
         d.leftOffset = 2.5;
         d.rightOffset = 1.5;
         if (d.elementKind == ROAD2D_STRAIGHT)

@@ -92,43 +92,15 @@ protected:
     }
     AlignmentC& alignment() { return m_appl->getData().getAlignment(); }
     int alarms() { return calls("beepAlarm"); }
-    // The records of the type in the job, in record order.
+    // The records of the type in the job, in record order (the set-up chose
+    // the job).
     template <class R>
     std::vector<R> records(int type)
     {
-        // The set-up chose the job.
-        const std::string name = text(913);
-        const char* job = name.c_str();
-        std::vector<R> out;
-        for (const recording::RecordingRowT& row : rows(job))
-        {
-            if (row.type != type)
-                continue;
-            R record;
-            EXPECT_TRUE(record.load(refOf(row, job)));
-            out.push_back(record);
-        }
-        return out;
+        return recordsOf<R>(type, text(913).c_str());
     }
     // The fixed points of the job's fixed-point job, in record order.
-    std::vector<FSFixedPointC> fixedPoints()
-    {
-        std::vector<FSFixedPointC> out;
-        FSFixedPointIteratorC points;
-        if (!points.open(text(913).c_str()) || points.getCount() <= 0)
-            return out;
-        for (int i = 0; i < points.getCount(); ++i)
-        {
-            if (i > 0)
-                points.next();
-            FSRecordRefT ref;
-            points.getCurrentRef(ref);
-            FSFixedPointC point;
-            EXPECT_TRUE(point.load(ref));
-            out.push_back(point);
-        }
-        return out;
-    }
+    std::vector<FSFixedPointC> fixedPoints() { return fixedPointsOf(text(913).c_str()); }
     // The measuring targets: a measurement there answers these values.
     void aimAt(double easting, double northing, double height)
     {
