@@ -10,11 +10,7 @@
 #include "app/adgets/StringAdgC.h"
 #include "app/framework/ApplCmdC.h"
 #include "app/framework/DevFacade.h"
-#include "app/framework/EventC.h"
-#include "app/framework/KeyCodes.h"
-#include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
-#include "app/framework/UserDlgCmdC.h"
 #include "app/menus/InitDlgC.h"
 #include "app/programs/reference/construction/CnsDialogSupport.h"
 #include "app/programs/reference/construction/CnsMsgBoxes.h"
@@ -31,7 +27,6 @@ namespace
 {
 constexpr TEXT_ID CNSDLG_TEXT_JOB_USABLE = 44;
 constexpr TEXT_ID CNSDLG_TEXT_JOB_NOT_USABLE = 45;
-constexpr unsigned short CNSDLG_REFLECTOR_VALUE = 87;
 constexpr unsigned short CNSDLG_JOB_TEXT = 913;
 constexpr std::int32_t CNSDLG_SEARCH_KIND = 2;
 // The first step after the station was computed or taken over.
@@ -54,20 +49,34 @@ CommandC* cnsRequestSubApplication(ConstructionDataT& data, std::int32_t request
 }
 } // namespace
 
-void cnsRestartSite(ConstructionDataT& data)
+void cnsRestartSite(ConstructionDataT& data, DialogAdgC* dialog, CommandC*& command)
 {
     setConstructionStep(data, CNS_STEP_MEASURE_START);
     clearBaseLinePoints(data);
     data.startGiven = 0;
     data.endGiven = 0;
+    cnsAnswerStep(dialog, command);
 }
 
-void cnsAnswerStep(DialogAdgC* dialog, CommandC*& command)
+namespace
 {
-    delete command;
-    command = new UserDlgCmdC(0, 0);
-    command->setTarget(dialog);
+// The station computed and the layout next; without one the box offers to
+// measure the base line again (keeping the ids typed when asked to).
+void cnsStationOrMeasureAgain(ConstructionDataT& data, DialogAdgC* dialog, CommandC*& command, bool keepIds)
+{
+    if (computeConstructionStation(data) != 0)
+    {
+        cnsToStep(data, dialog, command, CNS_STEP_LAYOUT);
+        return;
+    }
+    CnsNoStationCalcPossibleMsgBoxC box;
+    if (box.run() != 1)
+        return;
+    if (keepIds)
+        data.keepIds = 1;
+    cnsRestartSite(data, dialog, command);
 }
+} // namespace
 
 // ---- the start menu ----------------------------------------------------------
 
@@ -143,8 +152,7 @@ void CnsStartDlgC::choose(std::int16_t key, CommandC*& command)
         clearInstrumentStation(*m_data);
         saveInstrumentHeight(*m_data);
         clearBaseLinePoints(*m_data);
-        setConstructionStep(*m_data, CNS_STEP_MEASURE_START);
-        cnsAnswerStep(this, command);
+        cnsToStep(*m_data, this, command, CNS_STEP_MEASURE_START);
         return;
     case KEY_CONTINUE:
         continueSite(command);
@@ -180,14 +188,13 @@ void CnsStartDlgC::continueSite(CommandC*& command)
     m_data->endUnshiftedE = m_data->endE;
     m_data->endUnshiftedN = m_data->endN;
     m_data->endUnshiftedH = m_data->endH;
-    setConstructionStep(*m_data, CNSDLG_STEP_AFTER_STATION);
-    cnsAnswerStep(this, command);
+    cnsToStep(*m_data, this, command, CNSDLG_STEP_AFTER_STATION);
 }
 
 // ---- the measured base-line points -------------------------------------------
 
 CnsMeasPntDlgC::CnsMeasPntDlgC(std::int16_t dialogId, ConstructionDataT* data, bool end)
-    : UserDialogAdgC(dialogId), m_data(data), m_end(end ? 1 : 0), m_measured(0), m_command(CMD_KIND_USER, 0)
+    : CnsMeasuringDlgC(dialogId), m_data(data), m_end(end ? 1 : 0), m_measured(0), m_command(CMD_KIND_USER, 0)
 {
     double& distance = end ? m_data->endDistance : m_data->startDistance;
     double& heightDiff = end ? m_data->endHeightDiff : m_data->startHeightDiff;
@@ -228,7 +235,7 @@ FixStringT& CnsMeasPntDlgC::pointId() const
 
 bool CnsMeasPntDlgC::isUsable() const
 {
-    return UserDialogAdgC::isUsable() && m_idField->isUsable() && m_reflectorField->isUsable() &&
+    return CnsMeasuringDlgC::isUsable() && m_idField->isUsable() && m_reflectorField->isUsable() &&
            m_distanceField->isUsable() && m_heightField->isUsable() && m_softkeys->isUsable() && getKind() == 3;
 }
 
@@ -243,16 +250,29 @@ void CnsMeasPntDlgC::takeMeasurement()
 void CnsMeasPntDlgC::activate()
 {
     readReflectorHeight(*m_data);
+    refreshAfterMeasurement();
+    CnsMeasuringDlgC::activate();
+}
+
+void CnsMeasPntDlgC::refreshAfterMeasurement()
+{
     if (m_measured != 0)
         takeMeasurement();
-    UserDialogAdgC::activate();
 }
 
 void CnsMeasPntDlgC::measure()
 {
     m_measured = runDistanceMeasurement(ConstructionDataT::PROGRAM_CODE) == 1 ? 1 : 0;
-    if (m_measured != 0)
-        takeMeasurement();
+    refreshAfterMeasurement();
+}
+
+void CnsMeasPntDlgC::measureAndRecord(CommandC*& command)
+{
+    if (!cnsCheckIdOrWarn(pointId()))
+        return;
+    measure();
+    if (m_measured != 0 && record())
+        afterRecord(command);
 }
 
 bool CnsMeasPntDlgC::record()
@@ -268,16 +288,10 @@ bool CnsMeasPntDlgC::record()
     return true;
 }
 
-void CnsMeasPntDlgC::toStep(CommandC*& command, std::int32_t step)
-{
-    setConstructionStep(*m_data, step);
-    cnsAnswerStep(this, command);
-}
-
 void CnsMeasPntDlgC::afterRecord(CommandC*& command)
 {
     if (m_end == 0)
-        toStep(command, CNS_STEP_MEASURE_END);
+        toStep(*m_data, command, CNS_STEP_MEASURE_END);
     else
         checkBaseLineAndCompute(command);
 }
@@ -292,65 +306,10 @@ void CnsMeasPntDlgC::checkBaseLineAndCompute(CommandC*& command)
     }
     if (areBothBasePointsGiven(*m_data))
     {
-        toStep(command, CNS_STEP_PLAUSIBILITY);
+        toStep(*m_data, command, CNS_STEP_PLAUSIBILITY);
         return;
     }
-    if (computeConstructionStation(*m_data) != 0)
-    {
-        toStep(command, CNS_STEP_LAYOUT);
-        return;
-    }
-    CnsNoStationCalcPossibleMsgBoxC box;
-    if (box.run() != 1)
-        return;
-    cnsRestartSite(*m_data);
-    cnsAnswerStep(this, command);
-}
-
-void CnsMeasPntDlgC::handleEvent(EventC* event, CommandC*& command)
-{
-    const std::int32_t type = event != nullptr ? event->getType() : UI_EVENT_NONE;
-    if (type == UI_EVENT_MEASUREMENT)
-    {
-        if (EventHandlerC* next = getNextHandler())
-            next->handleEvent(event, command);
-        if (command == nullptr)
-        {
-            if (m_measured != 0)
-                takeMeasurement();
-            command = new NopCmdC();
-        }
-        return;
-    }
-    const KeyEvtC* keyEvent = KeyEvtC::fromEvent(event);
-    if (keyEvent == nullptr)
-    {
-        UserDialogAdgC::handleEvent(event, command);
-        return;
-    }
-    if (EventHandlerC* next = getNextHandler())
-        next->handleEvent(event, command);
-    if (command == nullptr)
-    {
-        if (keyEvent->getKeyCode() == KEY_TRIGGER_2)
-        {
-            measure();
-            command = new NopCmdC();
-        }
-        else if (keyEvent->getKeyCode() == KEY_TRIGGER_1)
-        {
-            command = new NopCmdC();
-            if (cnsCheckIdOrWarn(pointId()))
-            {
-                measure();
-                if (m_measured != 0 && record())
-                    afterRecord(command);
-            }
-        }
-    }
-    if (command != nullptr && command->getTarget() == nullptr)
-        command->setTarget(this);
-    filterCommand(command);
+    cnsStationOrMeasureAgain(*m_data, this, command, false);
 }
 
 void CnsMeasPntDlgC::filterCommand(CommandC*& command)
@@ -370,8 +329,7 @@ void CnsMeasPntDlgC::filterCommand(CommandC*& command)
     }
     if (from == m_reflectorField)
     {
-        if (devSetSysValue(CNSDLG_REFLECTOR_VALUE, m_data->reflectorHeight, false) != 0)
-            m_data->reflectorHeight = INVALID_DOUBLE;
+        cnsStoreReflectorHeight(*m_data);
         takeMeasurement();
         return;
     }
@@ -385,11 +343,7 @@ void CnsMeasPntDlgC::filterCommand(CommandC*& command)
         command = cnsRequestSubApplication(*m_data, 2);
         return;
     case KEY_MEASURE_RECORD:
-        if (!cnsCheckIdOrWarn(pointId()))
-            return;
-        measure();
-        if (m_measured != 0 && record())
-            afterRecord(command);
+        measureAndRecord(command);
         return;
     case KEY_MEASURE:
         measure();
@@ -405,7 +359,7 @@ void CnsMeasPntDlgC::filterCommand(CommandC*& command)
             afterRecord(command);
         return;
     case KEY_COORDINATES:
-        toStep(command, m_end != 0 ? CNS_STEP_ENTER_END : CNS_STEP_ENTER_START);
+        toStep(*m_data, command, m_end != 0 ? CNS_STEP_ENTER_END : CNS_STEP_ENTER_START);
         return;
     default:
         return;
@@ -518,9 +472,7 @@ void CnsEnterPntEnhC::accept(CommandC*& command)
         m_data->endGiven = 1;
     else
         m_data->startGiven = 1;
-    const std::int32_t step = m_end != 0 ? CNS_STEP_MEASURE_END : CNS_STEP_MEASURE_START;
-    setConstructionStep(*m_data, step);
-    cnsAnswerStep(this, command);
+    cnsToStep(*m_data, this, command, m_end != 0 ? CNS_STEP_MEASURE_END : CNS_STEP_MEASURE_START);
 }
 
 void CnsEnterPntEnhC::filterCommand(CommandC*& command)
@@ -613,25 +565,11 @@ void CnsPlausibilityCheckDlgC::filterCommand(CommandC*& command)
     {
     case KEY_AGAIN:
         m_data->keepIds = 1;
-        cnsRestartSite(*m_data);
-        cnsAnswerStep(this, command);
+        cnsRestartSite(*m_data, this, command);
         return;
     case KEY_ACCEPT:
-    {
-        if (computeConstructionStation(*m_data) != 0)
-        {
-            setConstructionStep(*m_data, CNS_STEP_LAYOUT);
-            cnsAnswerStep(this, command);
-            return;
-        }
-        CnsNoStationCalcPossibleMsgBoxC box;
-        if (box.run() != 1)
-            return;
-        m_data->keepIds = 1;
-        cnsRestartSite(*m_data);
-        cnsAnswerStep(this, command);
+        cnsStationOrMeasureAgain(*m_data, this, command, true);
         return;
-    }
     default:
         return;
     }

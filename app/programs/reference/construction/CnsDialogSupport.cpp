@@ -48,12 +48,17 @@ void cnsStoreReflectorHeight(ConstructionDataT& data)
         data.reflectorHeight = INVALID_DOUBLE;
 }
 
-void CnsMeasuringDlgC::toStep(ConstructionDataT& data, CommandC*& command, std::int32_t step)
+void cnsAnswerStep(DialogAdgC* dialog, CommandC*& command)
 {
-    setConstructionStep(data, step);
     delete command;
     command = new UserDlgCmdC(0, 0);
-    command->setTarget(this);
+    command->setTarget(dialog);
+}
+
+void cnsToStep(ConstructionDataT& data, DialogAdgC* dialog, CommandC*& command, std::int32_t step)
+{
+    setConstructionStep(data, step);
+    cnsAnswerStep(dialog, command);
 }
 
 void CnsMeasuringDlgC::handleEvent(EventC* event, CommandC*& command)
@@ -87,8 +92,8 @@ void CnsMeasuringDlgC::handleEvent(EventC* event, CommandC*& command)
         }
         else if (key->getKeyCode() == KEY_TRIGGER_1)
         {
-            measureAndRecord();
             command = new NopCmdC();
+            measureAndRecord(command);
         }
     }
     if (command != nullptr && command->getTarget() == nullptr)

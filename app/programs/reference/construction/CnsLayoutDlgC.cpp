@@ -175,7 +175,7 @@ void CnsLayoutDlgC::record()
     devSetStatus(CNSLAYOUT_STATUS_RECORDING, 0);
 }
 
-void CnsLayoutDlgC::measureAndRecord()
+void CnsLayoutDlgC::measureAndRecord(CommandC*&)
 {
     if (!cnsCheckIdOrWarn(m_data->layoutId))
         return;
@@ -226,7 +226,7 @@ void CnsLayoutDlgC::filterCommand(CommandC*& command)
         toStep(*m_data, command, CNS_STEP_SHIFT);
         break;
     case KEY_MEASURE_RECORD:
-        measureAndRecord();
+        measureAndRecord(command);
         break;
     case KEY_MEASURE:
         measure();

@@ -51,7 +51,7 @@ public:
 private:
     void refreshAfterMeasurement() override;
     void measure() override;
-    void measureAndRecord() override;
+    void measureAndRecord(CommandC*& command) override;
     void record();
     void takeSearchResult();
     // A layout input or the id edited: the id looked up, the differences
