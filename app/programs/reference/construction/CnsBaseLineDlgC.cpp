@@ -20,7 +20,6 @@
 #include "app/services/ErrPtnCrdDlgC.h"
 #include "app/services/MeasurementWrappers.h"
 #include "app/services/PointIds.h"
-#include "app/services/PointRecords.h"
 #include "platform/CoreTypes.h"
 
 namespace
@@ -28,7 +27,6 @@ namespace
 constexpr TEXT_ID CNSDLG_TEXT_JOB_USABLE = 44;
 constexpr TEXT_ID CNSDLG_TEXT_JOB_NOT_USABLE = 45;
 constexpr unsigned short CNSDLG_JOB_TEXT = 913;
-constexpr std::int32_t CNSDLG_SEARCH_KIND = 2;
 // The first step after the station was computed or taken over.
 constexpr std::int32_t CNSDLG_STEP_AFTER_STATION = CNS_STEP_LAYOUT;
 
@@ -429,32 +427,11 @@ void CnsEnterPntEnhC::activate()
 
 void CnsEnterPntEnhC::takeSearchResult()
 {
-    FixStringT found;
-    m_data->lookup.takeResult(&found);
-    const FSRecordRefT ref = m_data->lookup.readFoundPoint();
-    char id[ConstructionDataT::STATION_ID_SIZE] = {};
-    double e = INVALID_DOUBLE;
-    double n = INVALID_DOUBLE;
-    double h = INVALID_DOUBLE;
-    if (ref.isValid() && readPointRecord(ref, id, &e, &n, &h, nullptr, nullptr, nullptr, false))
-    {
-        pointId().assignNarrow(id);
-        easting() = e;
-        northing() = n;
-        height() = h;
-    }
+    cnsTakeFoundPoint(*m_data, pointId(), easting(), northing(), height());
     if (isValidDouble(easting()) && isValidDouble(northing()))
         return;
     ErrPtDataInvDlgC box;
     box.run();
-}
-
-void CnsEnterPntEnhC::search(CommandC*& command, const FixStringT& pattern)
-{
-    delete command;
-    command = new ApplCmdC(0);
-    m_data->lookup.startSearch(command, pattern, ConstructionDataT::PROGRAM_CODE, true, CNSDLG_SEARCH_KIND, false, false);
-    m_searchPending = 1;
 }
 
 void CnsEnterPntEnhC::accept(CommandC*& command)
@@ -495,15 +472,13 @@ void CnsEnterPntEnhC::filterCommand(CommandC*& command)
     switch (m_softkeys->getPressedSoftkey() - getId())
     {
     case KEY_SEARCH:
-        search(command, pointId());
+        cnsStartPointSearch(*m_data, command, pointId());
+        m_searchPending = 1;
         return;
     case KEY_LIST:
-    {
-        FixStringT all;
-        all.assignNarrow("*");
-        search(command, all);
+        cnsStartPointList(*m_data, command);
+        m_searchPending = 1;
         return;
-    }
     case KEY_OK:
         accept(command);
         return;

@@ -159,7 +159,6 @@ private:
     double& easting() const;
     double& northing() const;
     double& height() const;
-    void search(CommandC*& command, const FixStringT& pattern);
     void takeSearchResult();
     void accept(CommandC*& command);
 

@@ -1,5 +1,6 @@
 #include "app/programs/reference/construction/CnsDialogSupport.h"
 
+#include "app/framework/ApplCmdC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/EventC.h"
 #include "app/framework/FixStringT.h"
@@ -12,12 +13,14 @@
 #include "app/programs/reference/construction/CnsMsgBoxes.h"
 #include "app/programs/reference/construction/ConstructionDataT.h"
 #include "app/services/JobRecording.h"
+#include "app/services/PointRecords.h"
 #include "platform/CoreTypes.h"
 
 namespace
 {
 // Its label names the settings when they are not available.
 constexpr TEXT_ID CNS_EDM_NAME = 9633;
+constexpr std::int32_t CNS_SEARCH_KIND = 2;
 } // namespace
 
 bool cnsCheckIdOrWarn(const FixStringT& id)
@@ -46,6 +49,38 @@ void cnsStoreReflectorHeight(ConstructionDataT& data)
 {
     if (devSetSysValue(87, data.reflectorHeight, false) != 0)
         data.reflectorHeight = INVALID_DOUBLE;
+}
+
+void cnsStartPointSearch(ConstructionDataT& data, CommandC*& command, const FixStringT& pattern)
+{
+    delete command;
+    command = new ApplCmdC(0);
+    data.lookup.startSearch(command, pattern, ConstructionDataT::PROGRAM_CODE, true, CNS_SEARCH_KIND, false, false);
+}
+
+void cnsStartPointList(ConstructionDataT& data, CommandC*& command)
+{
+    FixStringT all;
+    all.assignNarrow("*");
+    cnsStartPointSearch(data, command, all);
+}
+
+bool cnsTakeFoundPoint(ConstructionDataT& data, FixStringT& id, double& easting, double& northing, double& height)
+{
+    FixStringT found;
+    data.lookup.takeResult(&found);
+    const FSRecordRefT ref = data.lookup.readFoundPoint();
+    char narrow[ConstructionDataT::STATION_ID_SIZE] = {};
+    double e = INVALID_DOUBLE;
+    double n = INVALID_DOUBLE;
+    double h = INVALID_DOUBLE;
+    if (!ref.isValid() || !readPointRecord(ref, narrow, &e, &n, &h, nullptr, nullptr, nullptr, false))
+        return false;
+    id.assignNarrow(narrow);
+    easting = e;
+    northing = n;
+    height = h;
+    return true;
 }
 
 void cnsAnswerStep(DialogAdgC* dialog, CommandC*& command)

@@ -27,6 +27,13 @@ CommandC* cnsStartEdmSettings();
 // The reflector height as typed, handed to the instrument; invalid when it
 // refuses it.
 void cnsStoreReflectorHeight(ConstructionDataT& data);
+// The point search over the job for the pattern ("*": the list of all);
+// the command given becomes its start.
+void cnsStartPointSearch(ConstructionDataT& data, CommandC*& command, const FixStringT& pattern);
+void cnsStartPointList(ConstructionDataT& data, CommandC*& command);
+// The point the search ended on, its id and coordinates written; false,
+// and nothing written, without one that reads.
+bool cnsTakeFoundPoint(ConstructionDataT& data, FixStringT& id, double& easting, double& northing, double& height);
 // The answer that makes the application open the dialog of the step set.
 void cnsAnswerStep(DialogAdgC* dialog, CommandC*& command);
 // The step set and the dialog left with the answer for it.
