@@ -9,9 +9,7 @@
 #include "app/adgets/SoftkeysAdgC.h"
 #include "app/adgets/StringAdgC.h"
 #include "app/framework/ApplCmdC.h"
-#include "app/framework/DevFacade.h"
 #include "app/framework/NopCmdC.h"
-#include "app/menus/InitDlgC.h"
 #include "app/programs/reference/construction/CnsDialogSupport.h"
 #include "app/programs/reference/construction/CnsMsgBoxes.h"
 #include "app/programs/reference/construction/ConstructionDataT.h"
@@ -26,17 +24,8 @@ namespace
 {
 constexpr TEXT_ID CNSDLG_TEXT_JOB_USABLE = 44;
 constexpr TEXT_ID CNSDLG_TEXT_JOB_NOT_USABLE = 45;
-constexpr unsigned short CNSDLG_JOB_TEXT = 913;
 // The first step after the station was computed or taken over.
 constexpr std::int32_t CNSDLG_STEP_AFTER_STATION = CNS_STEP_LAYOUT;
-
-bool cnsIsCurrentJobUsable()
-{
-    char job[DEV_SYS_TEXT_SIZE] = {};
-    if (devGetSysAscii(CNSDLG_JOB_TEXT, job) != 0)
-        return false;
-    return InitDlgC::isJobUsable(job);
-}
 
 // The command that starts the sub-application the work state asks for; the
 // application turns it into the start of that application.
@@ -108,7 +97,7 @@ bool CnsStartDlgC::isUsable() const
 
 void CnsStartDlgC::activate()
 {
-    m_info.loadText(cnsIsCurrentJobUsable() ? CNSDLG_TEXT_JOB_USABLE : CNSDLG_TEXT_JOB_NOT_USABLE);
+    m_info.loadText(cnsIsJobUsable() ? CNSDLG_TEXT_JOB_USABLE : CNSDLG_TEXT_JOB_NOT_USABLE);
     UserDialogAdgC::activate();
 }
 

@@ -9,6 +9,7 @@
 #include "app/framework/NopCmdC.h"
 #include "app/framework/UserDlgCmdC.h"
 #include "app/framework/SettingsServicesIC.h"
+#include "app/menus/InitDlgC.h"
 #include "app/menus/MenuSupport.h"
 #include "app/programs/reference/construction/CnsMsgBoxes.h"
 #include "app/programs/reference/construction/ConstructionDataT.h"
@@ -21,7 +22,16 @@ namespace
 // Its label names the settings when they are not available.
 constexpr TEXT_ID CNS_EDM_NAME = 9633;
 constexpr std::int32_t CNS_SEARCH_KIND = 2;
+constexpr unsigned short CNS_JOB_TEXT = 913;
 } // namespace
+
+bool cnsIsJobUsable()
+{
+    char job[DEV_SYS_TEXT_SIZE] = {};
+    if (devGetSysAscii(CNS_JOB_TEXT, job) != 0)
+        return false;
+    return InitDlgC::isJobUsable(job);
+}
 
 bool cnsCheckIdOrWarn(const FixStringT& id)
 {

@@ -18,6 +18,8 @@ enum CnsStepT : std::int32_t
     CNS_STEP_LAYOUT = 10,
 };
 
+// The current job (system text 913) can take the program's records.
+bool cnsIsJobUsable();
 // The alarm and box 9740 when the id is empty or holds "*"; false then.
 bool cnsCheckIdOrWarn(const FixStringT& id);
 // The measurement under the id, as program 92 records it.

@@ -408,12 +408,6 @@ void ConstructionApplC::endProgram(CommandC*& command)
     enterStep(CNS_STEP_ENDED);
 }
 
-bool ConstructionApplC::isConstructionJobUsable()
-{
-    char job[DEV_SYS_TEXT_SIZE] = {};
-    return cnsSystemText(CNSAPPL_JOB_TEXT, job) && InitDlgC::isJobUsable(job);
-}
-
 bool ConstructionApplC::lastStationMatches(const char* jobName, const char* stationId)
 {
     return InitDlgC::isStationCurrent(jobName, stationId, false);
@@ -444,7 +438,7 @@ void ConstructionApplC::onResumeTimer(CommandC*& command)
     m_resumeTimer.release();
     setConstructionStep(m_data, CNS_STEP_START);
     // The start dialog opens also when no job could be opened or made.
-    if (!isConstructionJobUsable())
+    if (!cnsIsJobUsable())
         openOrCreateDefaultJob(PROGRAM_CODE, true);
     delete command;
     command = new UserDlgCmdC(0, 0);
