@@ -164,17 +164,8 @@ void CnsStartDlgC::continueSite(CommandC*& command)
     m_data->orientationCorrection = 0.0;
     transformStationToLineSystem(*m_data);
     // Recorded only for an instrument set up in the line system.
-    if (setConstructionInstrumentStation(*m_data) != 0)
-    {
-        storeConstructionStation(*m_data);
-        storeConstructionOrientation(*m_data);
-    }
-    m_data->startUnshiftedE = m_data->startE;
-    m_data->startUnshiftedN = m_data->startN;
-    m_data->startUnshiftedH = m_data->startH;
-    m_data->endUnshiftedE = m_data->endE;
-    m_data->endUnshiftedN = m_data->endN;
-    m_data->endUnshiftedH = m_data->endH;
+    setUpAndRecordConstructionStation(*m_data);
+    keepUnshiftedBaseLine(*m_data);
     cnsToStep(*m_data, this, command, CNSDLG_STEP_AFTER_STATION);
 }
 

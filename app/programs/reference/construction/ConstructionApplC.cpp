@@ -382,11 +382,7 @@ void ConstructionApplC::onEscape(CommandC*& command)
         {
             // The instrument leaves set up in the system of the given points.
             restoreDesignStation(m_data);
-            if (setConstructionInstrumentStation(m_data) != 0)
-            {
-                storeConstructionStation(m_data);
-                storeConstructionOrientation(m_data);
-            }
+            setUpAndRecordConstructionStation(m_data);
         }
         else
         {
