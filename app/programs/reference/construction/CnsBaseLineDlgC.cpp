@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "app/adgets/AutoNumTextAdgC.h"
 #include "app/adgets/CoordinateAdgC.h"
 #include "app/adgets/DistanceAdgC.h"
 #include "app/adgets/PointNoAdgC.h"
@@ -68,30 +67,23 @@ void cnsStationOrMeasureAgain(ConstructionDataT& data, DialogAdgC* dialog, Comma
 // ---- the start menu ----------------------------------------------------------
 
 CnsStartDlgC::CnsStartDlgC(ConstructionDataT* data)
-    : UserDialogAdgC(DIALOG_ID), m_data(data), m_command(CMD_KIND_USER, 0)
+    : UserDialogAdgC(DIALOG_ID), m_data(data), m_command(CMD_KIND_USER, 0),
+      m_infoField(new StringAdgC(INFO_LINE, &m_info, nullptr)),
+      m_menu(4, ITEM_JOB, SOFTKEY_BAR, KEY_JOB, &m_command)
 {
-    m_infoField = new StringAdgC(INFO_LINE, &m_info, nullptr);
-    for (int i = 0; i < 4; ++i)
-        m_items[i] = new AutoNumTextAdgC(static_cast<std::int16_t>(ITEM_JOB + i), &m_command);
-    m_softkeys = new SoftkeysAdgC(SOFTKEY_BAR);
-    for (std::int16_t key = KEY_JOB; key <= KEY_CONTINUE; ++key)
-        m_softkeys->addSoftkey(key, &m_command);
 }
 
 CnsStartDlgC::~CnsStartDlgC()
 {
     hide();
-    delete m_softkeys;
-    for (int i = 3; i >= 0; --i)
-        delete m_items[i];
     delete m_infoField;
 }
 
 bool CnsStartDlgC::isUsable() const
 {
-    bool usable = UserDialogAdgC::isUsable() && m_infoField->isUsable() && m_softkeys->isUsable();
-    for (const AutoNumTextAdgC* item : m_items)
-        usable = usable && item->isUsable();
+    bool usable = UserDialogAdgC::isUsable() && m_infoField->isUsable() && m_menu.softkeys->isUsable();
+    for (int i = 0; i < m_menu.count; ++i)
+        usable = usable && m_menu.lines[i]->isUsable();
     return usable && getKind() == 3;
 }
 
@@ -108,16 +100,11 @@ void CnsStartDlgC::filterCommand(CommandC*& command)
         UserDialogAdgC::filterCommand(command);
         return;
     }
-    const EventHandlerC* from = command->getTarget();
-    std::int16_t key = 0;
-    if (from == m_softkeys)
-        key = m_softkeys->getPressedSoftkey();
-    for (int i = 0; i < 4; ++i)
-        if (from == m_items[i])
-            key = static_cast<std::int16_t>(KEY_JOB + i);
+    const int chosen = m_menu.chosen(command->getTarget());
     delete command;
     command = new NopCmdC();
-    choose(key, command);
+    if (chosen >= 0)
+        choose(static_cast<std::int16_t>(KEY_JOB + chosen), command);
 }
 
 void CnsStartDlgC::choose(std::int16_t key, CommandC*& command)

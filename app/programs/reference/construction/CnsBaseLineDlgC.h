@@ -4,9 +4,9 @@
 #include "app/framework/FixStringT.h"
 #include "app/framework/UserCmdC.h"
 #include "app/framework/UserDialogAdgC.h"
+#include "app/programs/reference/RefDlgSupport.h"
 #include "app/programs/reference/construction/CnsDialogSupport.h"
 
-class AutoNumTextAdgC;
 class CoordinateAdgC;
 class DistanceAdgC;
 class PointNoAdgC;
@@ -55,8 +55,7 @@ private:
     UserCmdC m_command;
     FixStringT m_info;
     StringAdgC* m_infoField;
-    AutoNumTextAdgC* m_items[4];
-    SoftkeysAdgC* m_softkeys;
+    RefNumberedMenuT m_menu;
 };
 
 // 9520 and 9540: a base-line point measured and recorded. Which point is
