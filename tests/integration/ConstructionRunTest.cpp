@@ -132,25 +132,6 @@ protected:
                                                                                      : std::string(1, c)) + "\n";
         return out + "waitdialog " + std::to_string(dialog) + "\n";
     }
-    // The construction records of the job files as the outside reader
-    // decodes them: "TYPE TOKEN..." a line, in record order.
-    std::string records(const std::string& types) const
-    {
-        std::ofstream(file("records.py"))
-            << "import sqlite3, sys\n"
-               "sys.path.insert(0, '" ORLA_SOURCE_DIR "/tests/app/storage/python')\n"
-               "import read_records\n"
-               "for db in sys.argv[2:]:\n"
-               "    c = sqlite3.connect('file:%s?mode=ro' % db, uri=True)\n"
-               "    for (blob,) in c.execute('SELECT fs_object FROM fs_main WHERE fs_itemtype IN (' + sys.argv[1] + ')"
-               " ORDER BY fs_recid'):\n"
-               "        t, tokens = read_records.decode(bytes(blob))\n"
-               "        print(t, ' '.join(tokens))\n";
-        std::string command = "/usr/bin/python3 -B " + file("records.py") + " '" + types + "'";
-        for (const std::string& db : jobFiles())
-            command += " '" + db + "'";
-        return starterframes::commandOutput(command + " 2>&1");
-    }
 };
 
 TEST_F(ConstructionRun, ANewSiteMeasuredLaidOutCheckedShiftedAndLeft)
@@ -190,7 +171,7 @@ TEST_F(ConstructionRun, ANewSiteMeasuredLaidOutCheckedShiftedAndLeft)
         expectGolden(std::string(name) + ".png", std::string("w158_run_") + name);
     expectSoundJob();
     // The station and as-built records against the scene, computed apart.
-    std::ofstream(file("records.txt")) << records("2, 7, 10");
+    std::ofstream(file("records.txt")) << jobRecordsOfTypes("2, 7, 10", "records.py");
     const std::string check = starterframes::commandOutput(
         "/usr/bin/python3 -B " ORLA_SOURCE_DIR "/tests/app/programs/reference/construction/construction_run_check.py '" +
         file("records.txt") + "' --station 100 200 10 1.5 --start 110 230 9.5 --end 140 262 10.2 "
@@ -215,7 +196,7 @@ TEST_F(ConstructionRun, AGivenBaseLineIsCheckedAndTheEndSetsTheInstrumentUpInThe
     expectSoundJob();
     // Read apart: the first station in the line system, the last (where
     // the end set the instrument up) in the given system, from the scene.
-    std::ofstream(file("records.txt")) << records("2, 7, 10");
+    std::ofstream(file("records.txt")) << jobRecordsOfTypes("2, 7, 10", "records.py");
     const std::string check = starterframes::commandOutput(
         "/usr/bin/python3 -B " ORLA_SOURCE_DIR "/tests/app/programs/reference/construction/construction_run_check.py '" +
         file("records.txt") + "' --station 100 200 10 1.5 --start 110 230 9.5 --end 140 262 10.2 --given-station "
@@ -241,7 +222,7 @@ TEST_F(ConstructionRun, TheStoredSiteIsContinuedAtTheNextStart)
     expectGolden("9620-continued-measured.png", "w158_run_9620_continued_measured");
     // The station of the continued site recorded in the line system: the
     // next start read 84 to 86 in the given system, as the end left them.
-    const std::string stations = records("2");
+    const std::string stations = jobRecordsOfTypes("2", "records.py");
     std::ofstream(file("records.txt")) << stations;
     const std::string check = starterframes::commandOutput(
         "/usr/bin/python3 -B " ORLA_SOURCE_DIR "/tests/app/programs/reference/construction/construction_run_check.py '" +

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -130,6 +131,35 @@ protected:
             if (entry.is_regular_file() && entry.path().extension() == ".db")
                 files.push_back(entry.path().string());
         return files;
+    }
+    // The records of the item types ("7, 10") in every job file as the
+    // storage tests' independent reader decodes them: "TYPE TOKEN..." a line,
+    // in record order; the reader's script goes to the work folder as
+    // `script`.
+    std::string jobRecordsOfTypes(const std::string& types, const std::string& script) const
+    {
+        std::ofstream(file(script))
+            << "import sqlite3, sys\n"
+               "sys.path.insert(0, '" ORLA_SOURCE_DIR "/tests/app/storage/python')\n"
+               "import read_records\n"
+               "for db in sys.argv[2:]:\n"
+               "    c = sqlite3.connect('file:%s?mode=ro' % db, uri=True)\n"
+               "    for (blob,) in c.execute('SELECT fs_object FROM fs_main WHERE fs_itemtype IN (' + sys.argv[1] + ')"
+               " ORDER BY fs_recid'):\n"
+               "        t, tokens = read_records.decode(bytes(blob))\n"
+               "        print(t, ' '.join(tokens))\n";
+        std::string command = "/usr/bin/python3 -B " + file(script) + " '" + types + "'";
+        for (const std::string& db : jobFiles())
+            command += " '" + db + "'";
+        std::string out;
+        if (FILE* reader = ::popen((command + " 2>&1").c_str(), "r"))
+        {
+            char buffer[512];
+            while (std::fgets(buffer, sizeof buffer, reader) != nullptr)
+                out += buffer;
+            EXPECT_EQ(::pclose(reader), 0) << out;
+        }
+        return out;
     }
     // The job file holding records of the item type; empty when none does.
     std::string jobFileWith(int itemType) const

@@ -175,28 +175,7 @@ protected:
     // them: "TYPE TOKEN..." a line, in record order.
     std::string traverseRecords(const std::string& types = "7, 10, 91, 92, 93") const
     {
-        std::ofstream(file("traverse.py"))
-            << "import sqlite3, sys\n"
-               "sys.path.insert(0, '" ORLA_SOURCE_DIR "/tests/app/storage/python')\n"
-               "import read_records\n"
-               "for db in sys.argv[2:]:\n"
-               "    c = sqlite3.connect('file:%s?mode=ro' % db, uri=True)\n"
-               "    for (blob,) in c.execute('SELECT fs_object FROM fs_main WHERE fs_itemtype IN (' + sys.argv[1] + ')"
-               " ORDER BY fs_recid'):\n"
-               "        t, tokens = read_records.decode(bytes(blob))\n"
-               "        print(t, ' '.join(tokens))\n";
-        std::string command = "/usr/bin/python3 -B " + file("traverse.py") + " '" + types + "'";
-        for (const std::string& db : jobFiles())
-            command += " '" + db + "'";
-        std::string out;
-        if (FILE* reader = ::popen((command + " 2>&1").c_str(), "r"))
-        {
-            char buffer[512];
-            while (std::fgets(buffer, sizeof buffer, reader) != nullptr)
-                out += buffer;
-            EXPECT_EQ(::pclose(reader), 0) << out;
-        }
-        return out;
+        return jobRecordsOfTypes(types, "traverse.py");
     }
     // The independent recomputation of job `job` from its stored records,
     // and its points against the scene the run measured, within `within`

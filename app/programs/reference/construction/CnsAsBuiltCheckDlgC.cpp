@@ -71,7 +71,7 @@ void CnsAsBuiltCheckDlgC::recordIfUsable()
     checkDoublePointId(m_data->asBuiltId, 0, true, false);
 }
 
-void CnsAsBuiltCheckDlgC::measureAndRecord()
+void CnsAsBuiltCheckDlgC::measureAndRecord(CommandC*&)
 {
     if (!cnsCheckIdOrWarn(m_data->asBuiltId))
         return;
@@ -119,7 +119,7 @@ void CnsAsBuiltCheckDlgC::filterCommand(CommandC*& command)
         toStep(*m_data, command, CNS_STEP_SHIFT);
         break;
     case KEY_MEASURE_RECORD:
-        measureAndRecord();
+        measureAndRecord(command);
         break;
     case KEY_MEASURE:
         measure();

@@ -45,7 +45,7 @@ public:
 private:
     void refreshAfterMeasurement() override;
     void measure() override;
-    void measureAndRecord() override;
+    void measureAndRecord(CommandC*& command) override;
     void recordIfUsable();
 
     ConstructionDataT* m_data;

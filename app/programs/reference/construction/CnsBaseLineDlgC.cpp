@@ -2,20 +2,13 @@
 
 #include <cstring>
 
-#include "app/adgets/AutoNumTextAdgC.h"
 #include "app/adgets/CoordinateAdgC.h"
 #include "app/adgets/DistanceAdgC.h"
 #include "app/adgets/PointNoAdgC.h"
 #include "app/adgets/SoftkeysAdgC.h"
 #include "app/adgets/StringAdgC.h"
 #include "app/framework/ApplCmdC.h"
-#include "app/framework/DevFacade.h"
-#include "app/framework/EventC.h"
-#include "app/framework/KeyCodes.h"
-#include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
-#include "app/framework/UserDlgCmdC.h"
-#include "app/menus/InitDlgC.h"
 #include "app/programs/reference/construction/CnsDialogSupport.h"
 #include "app/programs/reference/construction/CnsMsgBoxes.h"
 #include "app/programs/reference/construction/ConstructionDataT.h"
@@ -24,26 +17,14 @@
 #include "app/services/ErrPtnCrdDlgC.h"
 #include "app/services/MeasurementWrappers.h"
 #include "app/services/PointIds.h"
-#include "app/services/PointRecords.h"
 #include "platform/CoreTypes.h"
 
 namespace
 {
 constexpr TEXT_ID CNSDLG_TEXT_JOB_USABLE = 44;
 constexpr TEXT_ID CNSDLG_TEXT_JOB_NOT_USABLE = 45;
-constexpr unsigned short CNSDLG_REFLECTOR_VALUE = 87;
-constexpr unsigned short CNSDLG_JOB_TEXT = 913;
-constexpr std::int32_t CNSDLG_SEARCH_KIND = 2;
 // The first step after the station was computed or taken over.
 constexpr std::int32_t CNSDLG_STEP_AFTER_STATION = CNS_STEP_LAYOUT;
-
-bool cnsIsCurrentJobUsable()
-{
-    char job[DEV_SYS_TEXT_SIZE] = {};
-    if (devGetSysAscii(CNSDLG_JOB_TEXT, job) != 0)
-        return false;
-    return InitDlgC::isJobUsable(job);
-}
 
 // The command that starts the sub-application the work state asks for; the
 // application turns it into the start of that application.
@@ -54,54 +35,61 @@ CommandC* cnsRequestSubApplication(ConstructionDataT& data, std::int32_t request
 }
 } // namespace
 
-void cnsRestartSite(ConstructionDataT& data)
+void cnsRestartSite(ConstructionDataT& data, DialogAdgC* dialog, CommandC*& command)
 {
     setConstructionStep(data, CNS_STEP_MEASURE_START);
     clearBaseLinePoints(data);
     data.startGiven = 0;
     data.endGiven = 0;
+    cnsAnswerStep(dialog, command);
 }
 
-void cnsAnswerStep(DialogAdgC* dialog, CommandC*& command)
+namespace
 {
-    delete command;
-    command = new UserDlgCmdC(0, 0);
-    command->setTarget(dialog);
+// The station computed and the layout next; without one the box offers to
+// measure the base line again (keeping the ids typed when asked to).
+void cnsStationOrMeasureAgain(ConstructionDataT& data, DialogAdgC* dialog, CommandC*& command, bool keepIds)
+{
+    if (computeConstructionStation(data) != 0)
+    {
+        cnsToStep(data, dialog, command, CNS_STEP_LAYOUT);
+        return;
+    }
+    CnsNoStationCalcPossibleMsgBoxC box;
+    if (box.run() != 1)
+        return;
+    if (keepIds)
+        data.keepIds = 1;
+    cnsRestartSite(data, dialog, command);
 }
+} // namespace
 
 // ---- the start menu ----------------------------------------------------------
 
 CnsStartDlgC::CnsStartDlgC(ConstructionDataT* data)
-    : UserDialogAdgC(DIALOG_ID), m_data(data), m_command(CMD_KIND_USER, 0)
+    : UserDialogAdgC(DIALOG_ID), m_data(data), m_command(CMD_KIND_USER, 0),
+      m_infoField(new StringAdgC(INFO_LINE, &m_info, nullptr)),
+      m_menu(4, ITEM_JOB, SOFTKEY_BAR, KEY_JOB, &m_command)
 {
-    m_infoField = new StringAdgC(INFO_LINE, &m_info, nullptr);
-    for (int i = 0; i < 4; ++i)
-        m_items[i] = new AutoNumTextAdgC(static_cast<std::int16_t>(ITEM_JOB + i), &m_command);
-    m_softkeys = new SoftkeysAdgC(SOFTKEY_BAR);
-    for (std::int16_t key = KEY_JOB; key <= KEY_CONTINUE; ++key)
-        m_softkeys->addSoftkey(key, &m_command);
 }
 
 CnsStartDlgC::~CnsStartDlgC()
 {
     hide();
-    delete m_softkeys;
-    for (int i = 3; i >= 0; --i)
-        delete m_items[i];
     delete m_infoField;
 }
 
 bool CnsStartDlgC::isUsable() const
 {
-    bool usable = UserDialogAdgC::isUsable() && m_infoField->isUsable() && m_softkeys->isUsable();
-    for (const AutoNumTextAdgC* item : m_items)
-        usable = usable && item->isUsable();
+    bool usable = UserDialogAdgC::isUsable() && m_infoField->isUsable() && m_menu.softkeys->isUsable();
+    for (int i = 0; i < m_menu.count; ++i)
+        usable = usable && m_menu.lines[i]->isUsable();
     return usable && getKind() == 3;
 }
 
 void CnsStartDlgC::activate()
 {
-    m_info.loadText(cnsIsCurrentJobUsable() ? CNSDLG_TEXT_JOB_USABLE : CNSDLG_TEXT_JOB_NOT_USABLE);
+    m_info.loadText(cnsIsJobUsable() ? CNSDLG_TEXT_JOB_USABLE : CNSDLG_TEXT_JOB_NOT_USABLE);
     UserDialogAdgC::activate();
 }
 
@@ -112,16 +100,11 @@ void CnsStartDlgC::filterCommand(CommandC*& command)
         UserDialogAdgC::filterCommand(command);
         return;
     }
-    const EventHandlerC* from = command->getTarget();
-    std::int16_t key = 0;
-    if (from == m_softkeys)
-        key = m_softkeys->getPressedSoftkey();
-    for (int i = 0; i < 4; ++i)
-        if (from == m_items[i])
-            key = static_cast<std::int16_t>(KEY_JOB + i);
+    const int chosen = m_menu.chosen(command->getTarget());
     delete command;
     command = new NopCmdC();
-    choose(key, command);
+    if (chosen >= 0)
+        choose(static_cast<std::int16_t>(KEY_JOB + chosen), command);
 }
 
 void CnsStartDlgC::choose(std::int16_t key, CommandC*& command)
@@ -143,8 +126,7 @@ void CnsStartDlgC::choose(std::int16_t key, CommandC*& command)
         clearInstrumentStation(*m_data);
         saveInstrumentHeight(*m_data);
         clearBaseLinePoints(*m_data);
-        setConstructionStep(*m_data, CNS_STEP_MEASURE_START);
-        cnsAnswerStep(this, command);
+        cnsToStep(*m_data, this, command, CNS_STEP_MEASURE_START);
         return;
     case KEY_CONTINUE:
         continueSite(command);
@@ -169,25 +151,15 @@ void CnsStartDlgC::continueSite(CommandC*& command)
     m_data->orientationCorrection = 0.0;
     transformStationToLineSystem(*m_data);
     // Recorded only for an instrument set up in the line system.
-    if (setConstructionInstrumentStation(*m_data) != 0)
-    {
-        storeConstructionStation(*m_data);
-        storeConstructionOrientation(*m_data);
-    }
-    m_data->startUnshiftedE = m_data->startE;
-    m_data->startUnshiftedN = m_data->startN;
-    m_data->startUnshiftedH = m_data->startH;
-    m_data->endUnshiftedE = m_data->endE;
-    m_data->endUnshiftedN = m_data->endN;
-    m_data->endUnshiftedH = m_data->endH;
-    setConstructionStep(*m_data, CNSDLG_STEP_AFTER_STATION);
-    cnsAnswerStep(this, command);
+    setUpAndRecordConstructionStation(*m_data);
+    keepUnshiftedBaseLine(*m_data);
+    cnsToStep(*m_data, this, command, CNSDLG_STEP_AFTER_STATION);
 }
 
 // ---- the measured base-line points -------------------------------------------
 
 CnsMeasPntDlgC::CnsMeasPntDlgC(std::int16_t dialogId, ConstructionDataT* data, bool end)
-    : UserDialogAdgC(dialogId), m_data(data), m_end(end ? 1 : 0), m_measured(0), m_command(CMD_KIND_USER, 0)
+    : CnsMeasuringDlgC(dialogId), m_data(data), m_end(end ? 1 : 0), m_measured(0), m_command(CMD_KIND_USER, 0)
 {
     double& distance = end ? m_data->endDistance : m_data->startDistance;
     double& heightDiff = end ? m_data->endHeightDiff : m_data->startHeightDiff;
@@ -228,7 +200,7 @@ FixStringT& CnsMeasPntDlgC::pointId() const
 
 bool CnsMeasPntDlgC::isUsable() const
 {
-    return UserDialogAdgC::isUsable() && m_idField->isUsable() && m_reflectorField->isUsable() &&
+    return CnsMeasuringDlgC::isUsable() && m_idField->isUsable() && m_reflectorField->isUsable() &&
            m_distanceField->isUsable() && m_heightField->isUsable() && m_softkeys->isUsable() && getKind() == 3;
 }
 
@@ -243,16 +215,29 @@ void CnsMeasPntDlgC::takeMeasurement()
 void CnsMeasPntDlgC::activate()
 {
     readReflectorHeight(*m_data);
+    refreshAfterMeasurement();
+    CnsMeasuringDlgC::activate();
+}
+
+void CnsMeasPntDlgC::refreshAfterMeasurement()
+{
     if (m_measured != 0)
         takeMeasurement();
-    UserDialogAdgC::activate();
 }
 
 void CnsMeasPntDlgC::measure()
 {
     m_measured = runDistanceMeasurement(ConstructionDataT::PROGRAM_CODE) == 1 ? 1 : 0;
-    if (m_measured != 0)
-        takeMeasurement();
+    refreshAfterMeasurement();
+}
+
+void CnsMeasPntDlgC::measureAndRecord(CommandC*& command)
+{
+    if (!cnsCheckIdOrWarn(pointId()))
+        return;
+    measure();
+    if (m_measured != 0 && record())
+        afterRecord(command);
 }
 
 bool CnsMeasPntDlgC::record()
@@ -268,16 +253,10 @@ bool CnsMeasPntDlgC::record()
     return true;
 }
 
-void CnsMeasPntDlgC::toStep(CommandC*& command, std::int32_t step)
-{
-    setConstructionStep(*m_data, step);
-    cnsAnswerStep(this, command);
-}
-
 void CnsMeasPntDlgC::afterRecord(CommandC*& command)
 {
     if (m_end == 0)
-        toStep(command, CNS_STEP_MEASURE_END);
+        toStep(*m_data, command, CNS_STEP_MEASURE_END);
     else
         checkBaseLineAndCompute(command);
 }
@@ -292,65 +271,10 @@ void CnsMeasPntDlgC::checkBaseLineAndCompute(CommandC*& command)
     }
     if (areBothBasePointsGiven(*m_data))
     {
-        toStep(command, CNS_STEP_PLAUSIBILITY);
+        toStep(*m_data, command, CNS_STEP_PLAUSIBILITY);
         return;
     }
-    if (computeConstructionStation(*m_data) != 0)
-    {
-        toStep(command, CNS_STEP_LAYOUT);
-        return;
-    }
-    CnsNoStationCalcPossibleMsgBoxC box;
-    if (box.run() != 1)
-        return;
-    cnsRestartSite(*m_data);
-    cnsAnswerStep(this, command);
-}
-
-void CnsMeasPntDlgC::handleEvent(EventC* event, CommandC*& command)
-{
-    const std::int32_t type = event != nullptr ? event->getType() : UI_EVENT_NONE;
-    if (type == UI_EVENT_MEASUREMENT)
-    {
-        if (EventHandlerC* next = getNextHandler())
-            next->handleEvent(event, command);
-        if (command == nullptr)
-        {
-            if (m_measured != 0)
-                takeMeasurement();
-            command = new NopCmdC();
-        }
-        return;
-    }
-    const KeyEvtC* keyEvent = KeyEvtC::fromEvent(event);
-    if (keyEvent == nullptr)
-    {
-        UserDialogAdgC::handleEvent(event, command);
-        return;
-    }
-    if (EventHandlerC* next = getNextHandler())
-        next->handleEvent(event, command);
-    if (command == nullptr)
-    {
-        if (keyEvent->getKeyCode() == KEY_TRIGGER_2)
-        {
-            measure();
-            command = new NopCmdC();
-        }
-        else if (keyEvent->getKeyCode() == KEY_TRIGGER_1)
-        {
-            command = new NopCmdC();
-            if (cnsCheckIdOrWarn(pointId()))
-            {
-                measure();
-                if (m_measured != 0 && record())
-                    afterRecord(command);
-            }
-        }
-    }
-    if (command != nullptr && command->getTarget() == nullptr)
-        command->setTarget(this);
-    filterCommand(command);
+    cnsStationOrMeasureAgain(*m_data, this, command, false);
 }
 
 void CnsMeasPntDlgC::filterCommand(CommandC*& command)
@@ -370,8 +294,7 @@ void CnsMeasPntDlgC::filterCommand(CommandC*& command)
     }
     if (from == m_reflectorField)
     {
-        if (devSetSysValue(CNSDLG_REFLECTOR_VALUE, m_data->reflectorHeight, false) != 0)
-            m_data->reflectorHeight = INVALID_DOUBLE;
+        cnsStoreReflectorHeight(*m_data);
         takeMeasurement();
         return;
     }
@@ -385,11 +308,7 @@ void CnsMeasPntDlgC::filterCommand(CommandC*& command)
         command = cnsRequestSubApplication(*m_data, 2);
         return;
     case KEY_MEASURE_RECORD:
-        if (!cnsCheckIdOrWarn(pointId()))
-            return;
-        measure();
-        if (m_measured != 0 && record())
-            afterRecord(command);
+        measureAndRecord(command);
         return;
     case KEY_MEASURE:
         measure();
@@ -405,7 +324,7 @@ void CnsMeasPntDlgC::filterCommand(CommandC*& command)
             afterRecord(command);
         return;
     case KEY_COORDINATES:
-        toStep(command, m_end != 0 ? CNS_STEP_ENTER_END : CNS_STEP_ENTER_START);
+        toStep(*m_data, command, m_end != 0 ? CNS_STEP_ENTER_END : CNS_STEP_ENTER_START);
         return;
     default:
         return;
@@ -475,32 +394,11 @@ void CnsEnterPntEnhC::activate()
 
 void CnsEnterPntEnhC::takeSearchResult()
 {
-    FixStringT found;
-    m_data->lookup.takeResult(&found);
-    const FSRecordRefT ref = m_data->lookup.readFoundPoint();
-    char id[ConstructionDataT::STATION_ID_SIZE] = {};
-    double e = INVALID_DOUBLE;
-    double n = INVALID_DOUBLE;
-    double h = INVALID_DOUBLE;
-    if (ref.isValid() && readPointRecord(ref, id, &e, &n, &h, nullptr, nullptr, nullptr, false))
-    {
-        pointId().assignNarrow(id);
-        easting() = e;
-        northing() = n;
-        height() = h;
-    }
+    cnsTakeFoundPoint(*m_data, pointId(), easting(), northing(), height());
     if (isValidDouble(easting()) && isValidDouble(northing()))
         return;
     ErrPtDataInvDlgC box;
     box.run();
-}
-
-void CnsEnterPntEnhC::search(CommandC*& command, const FixStringT& pattern)
-{
-    delete command;
-    command = new ApplCmdC(0);
-    m_data->lookup.startSearch(command, pattern, ConstructionDataT::PROGRAM_CODE, true, CNSDLG_SEARCH_KIND, false, false);
-    m_searchPending = 1;
 }
 
 void CnsEnterPntEnhC::accept(CommandC*& command)
@@ -518,9 +416,7 @@ void CnsEnterPntEnhC::accept(CommandC*& command)
         m_data->endGiven = 1;
     else
         m_data->startGiven = 1;
-    const std::int32_t step = m_end != 0 ? CNS_STEP_MEASURE_END : CNS_STEP_MEASURE_START;
-    setConstructionStep(*m_data, step);
-    cnsAnswerStep(this, command);
+    cnsToStep(*m_data, this, command, m_end != 0 ? CNS_STEP_MEASURE_END : CNS_STEP_MEASURE_START);
 }
 
 void CnsEnterPntEnhC::filterCommand(CommandC*& command)
@@ -543,15 +439,13 @@ void CnsEnterPntEnhC::filterCommand(CommandC*& command)
     switch (m_softkeys->getPressedSoftkey() - getId())
     {
     case KEY_SEARCH:
-        search(command, pointId());
+        cnsStartPointSearch(*m_data, command, pointId());
+        m_searchPending = 1;
         return;
     case KEY_LIST:
-    {
-        FixStringT all;
-        all.assignNarrow("*");
-        search(command, all);
+        cnsStartPointList(*m_data, command);
+        m_searchPending = 1;
         return;
-    }
     case KEY_OK:
         accept(command);
         return;
@@ -613,25 +507,11 @@ void CnsPlausibilityCheckDlgC::filterCommand(CommandC*& command)
     {
     case KEY_AGAIN:
         m_data->keepIds = 1;
-        cnsRestartSite(*m_data);
-        cnsAnswerStep(this, command);
+        cnsRestartSite(*m_data, this, command);
         return;
     case KEY_ACCEPT:
-    {
-        if (computeConstructionStation(*m_data) != 0)
-        {
-            setConstructionStep(*m_data, CNS_STEP_LAYOUT);
-            cnsAnswerStep(this, command);
-            return;
-        }
-        CnsNoStationCalcPossibleMsgBoxC box;
-        if (box.run() != 1)
-            return;
-        m_data->keepIds = 1;
-        cnsRestartSite(*m_data);
-        cnsAnswerStep(this, command);
+        cnsStationOrMeasureAgain(*m_data, this, command, true);
         return;
-    }
     default:
         return;
     }

@@ -4,8 +4,9 @@
 #include "app/framework/FixStringT.h"
 #include "app/framework/UserCmdC.h"
 #include "app/framework/UserDialogAdgC.h"
+#include "app/programs/reference/RefDlgSupport.h"
+#include "app/programs/reference/construction/CnsDialogSupport.h"
 
-class AutoNumTextAdgC;
 class CoordinateAdgC;
 class DistanceAdgC;
 class PointNoAdgC;
@@ -54,13 +55,12 @@ private:
     UserCmdC m_command;
     FixStringT m_info;
     StringAdgC* m_infoField;
-    AutoNumTextAdgC* m_items[4];
-    SoftkeysAdgC* m_softkeys;
+    RefNumberedMenuT m_menu;
 };
 
 // 9520 and 9540: a base-line point measured and recorded. Which point is
 // fixed by the derived class.
-class CnsMeasPntDlgC : public UserDialogAdgC
+class CnsMeasPntDlgC : public CnsMeasuringDlgC
 {
 public:
     // Field and softkey ids of the start point; the end point's are 20 on.
@@ -79,7 +79,6 @@ public:
     CnsMeasPntDlgC(const CnsMeasPntDlgC&) = delete;
     CnsMeasPntDlgC& operator=(const CnsMeasPntDlgC&) = delete;
 
-    void handleEvent(EventC* event, CommandC*& command) override;
     void filterCommand(CommandC*& command) override;
     bool isUsable() const override;
     void activate() override;
@@ -93,10 +92,11 @@ protected:
 private:
     FixStringT& pointId() const;
     void takeMeasurement();
-    void measure();
+    void refreshAfterMeasurement() override;
+    void measure() override;
+    void measureAndRecord(CommandC*& command) override;
     bool record();
     void afterRecord(CommandC*& command);
-    void toStep(CommandC*& command, std::int32_t step);
     void checkBaseLineAndCompute(CommandC*& command);
     std::int16_t key(std::int16_t offset) const;
 
@@ -158,7 +158,6 @@ private:
     double& easting() const;
     double& northing() const;
     double& height() const;
-    void search(CommandC*& command, const FixStringT& pattern);
     void takeSearchResult();
     void accept(CommandC*& command);
 
@@ -232,7 +231,6 @@ enum CnsBaseLineStepT : std::int32_t
     CNS_STEP_ENDED = 11,
 };
 
-// Step 3 again with a cleared base line and neither point given.
-void cnsRestartSite(ConstructionDataT& data);
-// The answer that makes the application open the dialog of the step set.
-void cnsAnswerStep(DialogAdgC* dialog, CommandC*& command);
+// Step 3 again with a cleared base line and neither point given; the
+// dialog answers for it.
+void cnsRestartSite(ConstructionDataT& data, DialogAdgC* dialog, CommandC*& command);

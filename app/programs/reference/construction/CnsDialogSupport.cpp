@@ -1,5 +1,6 @@
 #include "app/programs/reference/construction/CnsDialogSupport.h"
 
+#include "app/framework/ApplCmdC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/EventC.h"
 #include "app/framework/FixStringT.h"
@@ -8,17 +9,29 @@
 #include "app/framework/NopCmdC.h"
 #include "app/framework/UserDlgCmdC.h"
 #include "app/framework/SettingsServicesIC.h"
+#include "app/menus/InitDlgC.h"
 #include "app/menus/MenuSupport.h"
 #include "app/programs/reference/construction/CnsMsgBoxes.h"
 #include "app/programs/reference/construction/ConstructionDataT.h"
 #include "app/services/JobRecording.h"
+#include "app/services/PointRecords.h"
 #include "platform/CoreTypes.h"
 
 namespace
 {
 // Its label names the settings when they are not available.
 constexpr TEXT_ID CNS_EDM_NAME = 9633;
+constexpr std::int32_t CNS_SEARCH_KIND = 2;
+constexpr unsigned short CNS_JOB_TEXT = 913;
 } // namespace
+
+bool cnsIsJobUsable()
+{
+    char job[DEV_SYS_TEXT_SIZE] = {};
+    if (devGetSysAscii(CNS_JOB_TEXT, job) != 0)
+        return false;
+    return InitDlgC::isJobUsable(job);
+}
 
 bool cnsCheckIdOrWarn(const FixStringT& id)
 {
@@ -48,12 +61,49 @@ void cnsStoreReflectorHeight(ConstructionDataT& data)
         data.reflectorHeight = INVALID_DOUBLE;
 }
 
-void CnsMeasuringDlgC::toStep(ConstructionDataT& data, CommandC*& command, std::int32_t step)
+void cnsStartPointSearch(ConstructionDataT& data, CommandC*& command, const FixStringT& pattern)
 {
-    setConstructionStep(data, step);
+    delete command;
+    command = new ApplCmdC(0);
+    data.lookup.startSearch(command, pattern, ConstructionDataT::PROGRAM_CODE, true, CNS_SEARCH_KIND, false, false);
+}
+
+void cnsStartPointList(ConstructionDataT& data, CommandC*& command)
+{
+    FixStringT all;
+    all.assignNarrow("*");
+    cnsStartPointSearch(data, command, all);
+}
+
+bool cnsTakeFoundPoint(ConstructionDataT& data, FixStringT& id, double& easting, double& northing, double& height)
+{
+    FixStringT found;
+    data.lookup.takeResult(&found);
+    const FSRecordRefT ref = data.lookup.readFoundPoint();
+    char narrow[ConstructionDataT::STATION_ID_SIZE] = {};
+    double e = INVALID_DOUBLE;
+    double n = INVALID_DOUBLE;
+    double h = INVALID_DOUBLE;
+    if (!ref.isValid() || !readPointRecord(ref, narrow, &e, &n, &h, nullptr, nullptr, nullptr, false))
+        return false;
+    id.assignNarrow(narrow);
+    easting = e;
+    northing = n;
+    height = h;
+    return true;
+}
+
+void cnsAnswerStep(DialogAdgC* dialog, CommandC*& command)
+{
     delete command;
     command = new UserDlgCmdC(0, 0);
-    command->setTarget(this);
+    command->setTarget(dialog);
+}
+
+void cnsToStep(ConstructionDataT& data, DialogAdgC* dialog, CommandC*& command, std::int32_t step)
+{
+    setConstructionStep(data, step);
+    cnsAnswerStep(dialog, command);
 }
 
 void CnsMeasuringDlgC::handleEvent(EventC* event, CommandC*& command)
@@ -87,8 +137,8 @@ void CnsMeasuringDlgC::handleEvent(EventC* event, CommandC*& command)
         }
         else if (key->getKeyCode() == KEY_TRIGGER_1)
         {
-            measureAndRecord();
             command = new NopCmdC();
+            measureAndRecord(command);
         }
     }
     if (command != nullptr && command->getTarget() == nullptr)

@@ -18,6 +18,8 @@ enum CnsStepT : std::int32_t
     CNS_STEP_LAYOUT = 10,
 };
 
+// The current job (system text 913) can take the program's records.
+bool cnsIsJobUsable();
 // The alarm and box 9740 when the id is empty or holds "*"; false then.
 bool cnsCheckIdOrWarn(const FixStringT& id);
 // The measurement under the id, as program 92 records it.
@@ -27,10 +29,22 @@ CommandC* cnsStartEdmSettings();
 // The reflector height as typed, handed to the instrument; invalid when it
 // refuses it.
 void cnsStoreReflectorHeight(ConstructionDataT& data);
+// The point search over the job for the pattern ("*": the list of all);
+// the command given becomes its start.
+void cnsStartPointSearch(ConstructionDataT& data, CommandC*& command, const FixStringT& pattern);
+void cnsStartPointList(ConstructionDataT& data, CommandC*& command);
+// The point the search ended on, its id and coordinates written; false,
+// and nothing written, without one that reads.
+bool cnsTakeFoundPoint(ConstructionDataT& data, FixStringT& id, double& easting, double& northing, double& height);
+// The answer that makes the application open the dialog of the step set.
+void cnsAnswerStep(DialogAdgC* dialog, CommandC*& command);
+// The step set and the dialog left with the answer for it.
+void cnsToStep(ConstructionDataT& data, DialogAdgC* dialog, CommandC*& command, std::int32_t step);
 
-// The measuring dialogs (layout, as-built check): a measurement event or a
-// trigger key goes to the handlers above first; what they leave refreshes
-// the dialog, measures (trigger 2) or measures and records (trigger 1).
+// The measuring dialogs (base-line points, layout, as-built check): a
+// measurement event or a trigger key goes to the handlers above first; what
+// they leave refreshes the dialog, measures (trigger 2) or measures and
+// records (trigger 1).
 class CnsMeasuringDlgC : public UserDialogAdgC
 {
 public:
@@ -42,7 +56,11 @@ protected:
     // A measurement event no handler above took.
     virtual void refreshAfterMeasurement() = 0;
     virtual void measure() = 0;
-    virtual void measureAndRecord() = 0;
+    // The command given is the inert one; a step that follows replaces it.
+    virtual void measureAndRecord(CommandC*& command) = 0;
     // The step set and the dialog left with a command for it.
-    void toStep(ConstructionDataT& data, CommandC*& command, std::int32_t step);
+    void toStep(ConstructionDataT& data, CommandC*& command, std::int32_t step)
+    {
+        cnsToStep(data, this, command, step);
+    }
 };

@@ -4,7 +4,6 @@
 #include "app/adgets/PointNoAdgC.h"
 #include "app/adgets/SoftkeysAdgC.h"
 #include "app/displays/SetOutPositionAdgC.h"
-#include "app/framework/ApplCmdC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/NopCmdC.h"
 #include "app/programs/reference/construction/CnsDialogSupport.h"
@@ -14,12 +13,10 @@
 #include "app/services/MeasuredValues.h"
 #include "app/services/MeasurementWrappers.h"
 #include "app/services/PointIds.h"
-#include "app/services/PointRecords.h"
 #include "platform/CoreTypes.h"
 
 namespace
 {
-constexpr std::int32_t CNSLAYOUT_SEARCH_KIND = 2;
 constexpr unsigned short CNSLAYOUT_STATUS_RECORDING = 185;
 } // namespace
 
@@ -78,24 +75,13 @@ void CnsLayoutDlgC::activate()
 
 void CnsLayoutDlgC::takeSearchResult()
 {
-    FixStringT found;
-    m_data->lookup.takeResult(&found);
-    const FSRecordRefT ref = m_data->lookup.readFoundPoint();
-    char id[18] = {};
-    double e = INVALID_DOUBLE;
-    double n = INVALID_DOUBLE;
-    double h = INVALID_DOUBLE;
-    if (!ref.isValid() || !readPointRecord(ref, id, &e, &n, &h, nullptr, nullptr, nullptr, false))
+    // A job point in the line system: easting is the offset, northing the
+    // distance along the line.
+    if (!cnsTakeFoundPoint(*m_data, m_data->layoutId, m_data->layoutOffset, m_data->layoutAlong, m_data->layoutHeight))
     {
         m_data->layoutId.assign(m_idCopy);
         return;
     }
-    // A job point in the line system: easting is the offset, northing the
-    // distance along the line.
-    m_data->layoutId.assignNarrow(id);
-    m_data->layoutOffset = e;
-    m_data->layoutAlong = n;
-    m_data->layoutHeight = h;
     m_idCopy.assign(m_data->layoutId);
     if (isValidDouble(m_data->layoutOffset) && isValidDouble(m_data->layoutAlong))
     {
@@ -104,15 +90,6 @@ void CnsLayoutDlgC::takeSearchResult()
     }
     ErrPtDataInvDlgC box;
     box.run();
-}
-
-void CnsLayoutDlgC::search(CommandC*& command, const FixStringT& pattern)
-{
-    delete command;
-    command = new ApplCmdC(0);
-    m_data->lookup.startSearch(command, pattern, ConstructionDataT::PROGRAM_CODE, true, CNSLAYOUT_SEARCH_KIND, false,
-                               false);
-    m_searchPending = 1;
 }
 
 void CnsLayoutDlgC::afterEdit(CommandC*& command, bool idEdited)
@@ -127,7 +104,8 @@ void CnsLayoutDlgC::afterEdit(CommandC*& command, bool idEdited)
         const std::int32_t measured = findMeasuredPointById(*m_data, m_data->layoutId);
         if (measured == 1)
         {
-            search(command, m_data->layoutId);
+            cnsStartPointSearch(*m_data, command, m_data->layoutId);
+            m_searchPending = 1;
             return;
         }
         if (fixed == 0)
@@ -137,9 +115,8 @@ void CnsLayoutDlgC::afterEdit(CommandC*& command, bool idEdited)
             m_idCopy.assign(m_data->layoutId);
             ErrPtNotFoundDlgC box;
             box.run();
-            FixStringT all;
-            all.assignNarrow("*");
-            search(command, all);
+            cnsStartPointList(*m_data, command);
+            m_searchPending = 1;
             return;
         }
         m_data->layoutAlong = m_data->foundFixedN;
@@ -175,7 +152,7 @@ void CnsLayoutDlgC::record()
     devSetStatus(CNSLAYOUT_STATUS_RECORDING, 0);
 }
 
-void CnsLayoutDlgC::measureAndRecord()
+void CnsLayoutDlgC::measureAndRecord(CommandC*&)
 {
     if (!cnsCheckIdOrWarn(m_data->layoutId))
         return;
@@ -226,7 +203,7 @@ void CnsLayoutDlgC::filterCommand(CommandC*& command)
         toStep(*m_data, command, CNS_STEP_SHIFT);
         break;
     case KEY_MEASURE_RECORD:
-        measureAndRecord();
+        measureAndRecord(command);
         break;
     case KEY_MEASURE:
         measure();

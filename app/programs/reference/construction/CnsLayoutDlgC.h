@@ -51,13 +51,12 @@ public:
 private:
     void refreshAfterMeasurement() override;
     void measure() override;
-    void measureAndRecord() override;
+    void measureAndRecord(CommandC*& command) override;
     void record();
     void takeSearchResult();
     // A layout input or the id edited: the id looked up, the differences
     // anew, the next free id when typed values no longer are a job point's.
     void afterEdit(CommandC*& command, bool idEdited);
-    void search(CommandC*& command, const FixStringT& pattern);
     std::int32_t currentMode() const { return m_measured != 0 ? 0 : 1; }
 
     ConstructionDataT* m_data;

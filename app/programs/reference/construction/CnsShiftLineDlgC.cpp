@@ -3,7 +3,7 @@
 #include "app/adgets/DistanceAdgC.h"
 #include "app/adgets/SoftkeysAdgC.h"
 #include "app/framework/NopCmdC.h"
-#include "app/framework/UserDlgCmdC.h"
+#include "app/programs/reference/construction/CnsDialogSupport.h"
 #include "app/programs/reference/construction/ConstructionDataT.h"
 #include "platform/CoreTypes.h"
 
@@ -65,10 +65,7 @@ void CnsShiftLineDlgC::filterCommand(CommandC*& command)
         break;
     case KEY_APPLY:
         shiftBaseLine(*m_data);
-        setConstructionStep(*m_data, m_data->previousStep);
-        delete command;
-        command = new UserDlgCmdC(0, 0);
-        command->setTarget(this);
+        cnsToStep(*m_data, this, command, m_data->previousStep);
         return;
     default:
         break;

@@ -382,11 +382,7 @@ void ConstructionApplC::onEscape(CommandC*& command)
         {
             // The instrument leaves set up in the system of the given points.
             restoreDesignStation(m_data);
-            if (setConstructionInstrumentStation(m_data) != 0)
-            {
-                storeConstructionStation(m_data);
-                storeConstructionOrientation(m_data);
-            }
+            setUpAndRecordConstructionStation(m_data);
         }
         else
         {
@@ -406,12 +402,6 @@ void ConstructionApplC::endProgram(CommandC*& command)
     end->setOperation(nullptr, APPL_OP_END);
     command = end;
     enterStep(CNS_STEP_ENDED);
-}
-
-bool ConstructionApplC::isConstructionJobUsable()
-{
-    char job[DEV_SYS_TEXT_SIZE] = {};
-    return cnsSystemText(CNSAPPL_JOB_TEXT, job) && InitDlgC::isJobUsable(job);
 }
 
 bool ConstructionApplC::lastStationMatches(const char* jobName, const char* stationId)
@@ -444,7 +434,7 @@ void ConstructionApplC::onResumeTimer(CommandC*& command)
     m_resumeTimer.release();
     setConstructionStep(m_data, CNS_STEP_START);
     // The start dialog opens also when no job could be opened or made.
-    if (!isConstructionJobUsable())
+    if (!cnsIsJobUsable())
         openOrCreateDefaultJob(PROGRAM_CODE, true);
     delete command;
     command = new UserDlgCmdC(0, 0);

@@ -49,7 +49,6 @@ public:
     // (height left out) and the orientation.
     static bool lastStationMatches(const char* jobName, const char* stationId);
     static bool lastOrientationMatches(const char* jobName, const char* stationId, const char* targetId);
-    static bool isConstructionJobUsable();
 
 private:
     static std::int16_t stepDialogId(std::int32_t step);

@@ -154,12 +154,7 @@ std::int32_t loadBaseLine(ConstructionDataT& d)
         *targets[i] = readStoredValue(static_cast<unsigned short>(CNS_START_E_VALUE + i));
         allZero = allZero && *targets[i] == 0.0;
     }
-    d.startUnshiftedE = d.startE;
-    d.startUnshiftedN = d.startN;
-    d.startUnshiftedH = d.startH;
-    d.endUnshiftedE = d.endE;
-    d.endUnshiftedN = d.endN;
-    d.endUnshiftedH = d.endH;
+    keepUnshiftedBaseLine(d);
     // A kept value that cannot be read leaves no usable site either.
     const bool planReadable = cnsDataHas(d.startE) && cnsDataHas(d.startN) && cnsDataHas(d.endE) && cnsDataHas(d.endN);
     return allZero || !planReadable ? 0 : 1;
@@ -170,6 +165,16 @@ void clearBaseLinePoints(ConstructionDataT& d)
     d.startE = d.startN = d.startH = INVALID_DOUBLE;
     d.endE = d.endN = d.endH = INVALID_DOUBLE;
     d.shiftOffset = d.shiftAlong = d.shiftHeight = 0.0;
+}
+
+void keepUnshiftedBaseLine(ConstructionDataT& d)
+{
+    d.startUnshiftedE = d.startE;
+    d.startUnshiftedN = d.startN;
+    d.startUnshiftedH = d.startH;
+    d.endUnshiftedE = d.endE;
+    d.endUnshiftedN = d.endN;
+    d.endUnshiftedH = d.endH;
 }
 
 void readConstructionMeasurement(ConstructionDataT& d)

@@ -99,6 +99,8 @@ bool saveBaseLineValues(const FixStringT& startId, const FixStringT& endId, cons
 // 0 when no site is kept (all six coordinates exactly 0.0), else 1.
 std::int32_t loadBaseLine(ConstructionDataT& data);
 void clearBaseLinePoints(ConstructionDataT& data);
+// The base line as it is now becomes the one shifts start from.
+void keepUnshiftedBaseLine(ConstructionDataT& data);
 void readConstructionMeasurement(ConstructionDataT& data);
 void takeStartMeasurement(ConstructionDataT& data);
 void takeEndMeasurement(ConstructionDataT& data);
@@ -138,6 +140,9 @@ void transformStationToLineSystem(ConstructionDataT& data);
 std::int32_t setConstructionInstrumentStation(ConstructionDataT& data);
 bool storeConstructionStation(const ConstructionDataT& data);
 bool storeConstructionOrientation(const ConstructionDataT& data);
+// The instrument set up at the station and, when it took it, the station
+// and orientation recorded; 0 when it could not be set.
+std::int32_t setUpAndRecordConstructionStation(ConstructionDataT& data);
 
 // ---- layout, as-built check and line shift -----------------------------------
 void setCurrentBaseLine(const ConstructionDataT& data);

@@ -330,6 +330,15 @@ bool storeConstructionOrientation(const ConstructionDataT& d)
     return record.store();
 }
 
+std::int32_t setUpAndRecordConstructionStation(ConstructionDataT& d)
+{
+    if (setConstructionInstrumentStation(d) == 0)
+        return 0;
+    storeConstructionStation(d);
+    storeConstructionOrientation(d);
+    return 1;
+}
+
 std::int32_t computeConstructionStation(ConstructionDataT& d)
 {
     if (!areBothBasePointsGiven(d))
@@ -367,11 +376,6 @@ std::int32_t computeConstructionStation(ConstructionDataT& d)
     saveBaseLineValues(d.startId, d.endId, kept);
     storeConstructionStation(d);
     storeConstructionOrientation(d);
-    d.startUnshiftedE = d.startE;
-    d.startUnshiftedN = d.startN;
-    d.startUnshiftedH = d.startH;
-    d.endUnshiftedE = d.endE;
-    d.endUnshiftedN = d.endN;
-    d.endUnshiftedH = d.endH;
+    keepUnshiftedBaseLine(d);
     return 1;
 }

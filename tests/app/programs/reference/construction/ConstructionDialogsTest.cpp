@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "SurveyFixture.h"
+#include "ConstructionFixture.h"
 #include "app/framework/DlgCmdC.h"
 #include "app/framework/MeasurementEvtC.h"
 #include "app/framework/NopCmdC.h"
@@ -31,26 +31,13 @@ namespace
 {
 using namespace survey;
 
-struct SiteXyzT
-{
-    double e, n, h;
-};
-
-class ConstructionDialogsTest : public SurveyFixture
+class ConstructionDialogsTest : public constructiontest::ConstructionFixture
 {
 protected:
     void SetUp() override
     {
-        SurveyFixture::SetUp();
+        ConstructionFixture::SetUp();
         makeJob("SITE");
-        for (unsigned short id = 434; id <= 439; ++id)
-            ASSERT_EQ(devSetSysValue(id, 0.0, false), 0);
-    }
-    void TearDown() override
-    {
-        m_quill.reset();
-        QuillIC::install(nullptr);
-        SurveyFixture::TearDown();
     }
     // A new site: start (0, 0, 0) and end 50 m north, 1.2 m up, measured
     // from a station at (7, -12, 0.4); the instrument then works in the
@@ -69,22 +56,6 @@ protected:
         ASSERT_EQ(computeConstructionStation(d), 1);
         setConstructionStep(d, CNS_STEP_LAYOUT);
     }
-    // The reflector at a point of the line system (the circle reads its
-    // azimuths once the site is set up).
-    void aimAt(const SiteXyzT& p)
-    {
-        const double de = p.e - m_station.e;
-        const double dn = p.n - m_station.n;
-        double hz = std::atan2(de, dn);
-        if (hz < 0.0)
-            hz += 2.0 * 3.141592653589793;
-        m_observation->values[21] = hz;
-        m_observation->values[32] = std::hypot(de, dn);
-        m_observation->values[33] = p.h - m_station.h;
-        m_observation->values[81] = p.e;
-        m_observation->values[82] = p.n;
-        m_observation->values[83] = p.h;
-    }
     void startProgram()
     {
         m_quill = std::make_unique<QuillC>();
@@ -100,17 +71,6 @@ protected:
         show->execute();
         delete show;
         ASSERT_EQ(topId(), CnsLayoutDlgC::DIALOG_ID);
-    }
-    void type(std::int16_t field, const char* digits)
-    {
-        ASSERT_TRUE(top()->focusById(field)) << field;
-        for (const char* c = digits; *c != '\0'; ++c)
-        {
-            const std::int32_t code = *c == '.' ? KEY_POINT : *c == '-' ? KEY_MINUS : KEY_0 + (*c - '0');
-            draw();
-            deliver(new KeyEvtC(code, static_cast<char16_t>(*c)));
-        }
-        boxesOf([&] { deliverKey(KEY_ENTER); });
     }
     // The id as the point-id field hands it over after an edit.
     std::vector<int> commitLayoutId(const char* id)
@@ -138,12 +98,6 @@ protected:
         tree->nextPage();
         draw();
     }
-    std::string idOf(const FixStringT& id) const
-    {
-        char text[64] = {};
-        id.toNarrow(text, sizeof text);
-        return text;
-    }
     std::vector<std::string> measuredIds()
     {
         std::vector<std::string> out;
@@ -155,7 +109,6 @@ protected:
         return out;
     }
 
-    SiteXyzT m_station{7.0, -12.0, 0.4};
     ConstructionDataT* m_data = nullptr;
 };
 

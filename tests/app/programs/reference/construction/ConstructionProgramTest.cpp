@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../../survey/SurveyFixture.h"
+#include "ConstructionFixture.h"
 #include "app/framework/FieldProgramsIC.h"
 #include "app/framework/MeasurementEvtC.h"
 #include "app/framework/TimerEvtC.h"
@@ -34,29 +34,13 @@
 namespace
 {
 using namespace survey;
-
-struct CnsXyzT
-{
-    double e, n, h;
-};
+using constructiontest::CnsXyzT;
 
 constexpr double CNS_TWO_PI = 6.28318530717958;
 
-class ConstructionProgramTest : public SurveyFixture
+class ConstructionProgramTest : public constructiontest::ConstructionFixture
 {
 protected:
-    void SetUp() override
-    {
-        SurveyFixture::SetUp();
-        for (unsigned short id = 434; id <= 439; ++id)
-            ASSERT_EQ(devSetSysValue(id, 0.0, false), 0);
-    }
-    void TearDown() override
-    {
-        m_quill.reset();
-        QuillIC::install(nullptr);
-        SurveyFixture::TearDown();
-    }
     // The programs menu's slot: the program on top of the main level.
     ConstructionApplC& startProgram()
     {
@@ -71,22 +55,6 @@ protected:
     }
     bool programRuns() const { return m_quill->getTopApplication() == m_appl; }
     ConstructionDataT& data() { return m_appl->data(); }
-    // The reflector at a point seen from the station of the scene; the
-    // circle reads the azimuths of the system the station is given in.
-    void aimAt(const CnsXyzT& p)
-    {
-        const double de = p.e - m_station.e;
-        const double dn = p.n - m_station.n;
-        double hz = std::atan2(de, dn);
-        if (hz < 0.0)
-            hz += CNS_TWO_PI;
-        m_observation->values[21] = hz;
-        m_observation->values[32] = std::hypot(de, dn);
-        m_observation->values[33] = p.h - m_station.h;
-        m_observation->values[81] = p.e;
-        m_observation->values[82] = p.n;
-        m_observation->values[83] = p.h;
-    }
     // The boxes among what was shown (not the program's own dialogs).
     static std::vector<int> boxesOnly(const std::vector<int>& shown)
     {
@@ -133,29 +101,12 @@ protected:
         measure(m_end);
         ASSERT_EQ(topId(), CnsLayoutDlgC::DIALOG_ID);
     }
-    void type(std::int16_t field, const char* digits)
-    {
-        ASSERT_TRUE(top()->focusById(field)) << field;
-        for (const char* c = digits; *c != '\0'; ++c)
-        {
-            const std::int32_t code = *c == '.' ? KEY_POINT : *c == '-' ? KEY_MINUS : KEY_0 + (*c - '0');
-            draw();
-            deliver(new KeyEvtC(code, static_cast<char16_t>(*c)));
-        }
-        boxesOf([&] { deliverKey(KEY_ENTER); });
-    }
     int count(int type) const
     {
         int n = 0;
         for (const RecordingRowT& r : rows("SITE"))
             n += r.type == type ? 1 : 0;
         return n;
-    }
-    std::string idOf(const FixStringT& id) const
-    {
-        char out[64] = {};
-        id.toNarrow(out, sizeof out);
-        return out;
     }
     FSStationC newestStation()
     {
@@ -171,7 +122,6 @@ protected:
     }
 
     ConstructionApplC* m_appl = nullptr;
-    CnsXyzT m_station{7.0, -12.0, 0.4};
     CnsXyzT m_start{0.0, 0.0, 0.0};
     CnsXyzT m_end{0.0, 50.0, 1.2};
 };
