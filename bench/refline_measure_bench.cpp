@@ -242,15 +242,11 @@ void BM_RefLineMeasureEventBesideBareReads(benchmark::State& state)
         }
         RLIDataC::release();
     }
-    const double eventUs = benchsupport::median(event);
-    const double bareUs = benchsupport::median(bare);
     state.counters["events"] = static_cast<double>(event.size());
     state.counters["plan_repaints"] = repaints;
-    state.counters["event_median_us"] = eventUs;
     state.counters["reads_reduction_median_us"] = benchsupport::median(reduction);
     state.counters["draw_median_us"] = benchsupport::median(drawing);
-    state.counters["bare_reads_median_us"] = bareUs;
-    state.counters["ratio"] = bareUs > 0.0 ? eventUs / bareUs : 0.0;
+    simbench::reportMediansBeside(state, "event_median_us", event, "bare_reads_median_us", bare, "ratio");
 }
 } // namespace
 
