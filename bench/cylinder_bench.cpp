@@ -30,10 +30,7 @@ void BM_CylinderMeasureAndComputeBesideBareDistance(benchmark::State& state)
             state.SkipWithError("the simulated instrument did not come up");
             break;
         }
-        devSetSysAscii(913, "Bench");
-        devSetSysAscii(912, "ST");
-        for (const unsigned short id : {84, 85, 86, 88})
-            devSetSysValue(id, 0.0, false);
+        simbench::setBenchStationAtOrigin();
         OffsetMeasureApplC application;
         CylinderOffsetMeasDlgC dialog(&application);
         // The tangents a tenth of a radian either side of the prism.

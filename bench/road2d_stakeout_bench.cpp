@@ -28,10 +28,7 @@ void BM_Road2DStakeoutRefreshBesideBareReads(benchmark::State& state)
             state.SkipWithError("the simulated instrument did not come up");
             break;
         }
-        devSetSysAscii(913, "Bench");
-        devSetSysAscii(912, "ST");
-        for (const unsigned short id : {84, 85, 86, 88})
-            devSetSysValue(id, 0.0, false);
+        simbench::setBenchStationAtOrigin();
         devSetSysValue(523, -10.0, false);
         devSetSysValue(524, 30.0, false);
         RoadApplC application;

@@ -212,20 +212,24 @@ private:
     bool m_up = false;
 };
 
-// The job "Bench" stored as the current job, station "ST" at the origin
-// (system values 84 to 86 and 88 zero); false when the job could not be
-// stored.
-inline bool storeBenchJobAtOrigin()
+// The job "Bench" the current job, station "ST" at the origin (system
+// values 84 to 86 and 88 zero); nothing stored.
+inline void setBenchStationAtOrigin()
 {
     devSetSysAscii(913, "Bench");
     devSetSysAscii(912, "ST");
-    FSJobC job;
-    job.setName("Bench");
-    if (!job.store())
-        return false;
     for (const unsigned short id : {84, 85, 86, 88})
         devSetSysValue(id, 0.0, false);
-    return true;
+}
+
+// The job "Bench" stored as the current job, station "ST" at the origin;
+// false when the job could not be stored.
+inline bool storeBenchJobAtOrigin()
+{
+    setBenchStationAtOrigin();
+    FSJobC job;
+    job.setName("Bench");
+    return job.store();
 }
 
 // The newest measurement of the job "Bench".
@@ -244,11 +248,8 @@ inline FSRecordRefT newestBenchMeasurement()
 // could not be had.
 inline std::string recordBenchJob(int jobSize, FSMeasurementC& first)
 {
-    devSetSysAscii(913, "Bench");
-    devSetSysAscii(912, "ST");
+    setBenchStationAtOrigin();
     devSetSysAscii(72, "BS");
-    for (const unsigned short id : {84, 85, 86, 88})
-        devSetSysValue(id, 0.0, false);
     devSetStatus(324, 1);
     devSetStatus(76, 0);
     devSetStatus(168, 0);
