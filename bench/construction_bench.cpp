@@ -136,11 +136,8 @@ void BM_ConstructionStationBesidePlanResection(benchmark::State& state)
         }
         benchmark::DoNotOptimize(sink);
     }
-    const double wholeUs = benchsupport::median(whole);
-    const double resectionUs = benchsupport::median(resection);
-    state.counters["station_median_us"] = wholeUs;
-    state.counters["resection_median_us"] = resectionUs;
-    state.counters["ratio"] = resectionUs > 0.0 ? wholeUs / resectionUs : 0.0;
+    simbench::reportMediansBeside(state, "station_median_us", whole, "resection_median_us", resection,
+                                  "ratio");
 }
 // The instrument on (0, 0), the base line's prisms S and E in front of it.
 constexpr const char* CNSBENCH_SCENE =
@@ -266,11 +263,8 @@ void BM_ConstructionEndPointKeyBesideDistance(benchmark::State& state)
             QuillIC::install(nullptr);
         }
     }
-    const double keyUs = benchsupport::median(key);
-    const double distanceUs = benchsupport::median(distance);
-    state.counters["key_to_layout_frame_median_us"] = keyUs;
-    state.counters["distance_median_us"] = distanceUs;
-    state.counters["ratio"] = distanceUs > 0.0 ? keyUs / distanceUs : 0.0;
+    simbench::reportMediansBeside(state, "key_to_layout_frame_median_us", key, "distance_median_us", distance,
+                                  "ratio");
 }
 } // namespace
 

@@ -66,11 +66,7 @@ void BM_CylinderMeasureAndComputeBesideBareDistance(benchmark::State& state)
         state.counters["centre_northing"] = application.getCalc().getCentre().getNorthing();
         state.counters["radius"] = application.getCalc().getRadius();
     }
-    const double keyUs = benchsupport::median(key);
-    const double bareUs = benchsupport::median(bare);
-    state.counters["key_median_us"] = keyUs;
-    state.counters["bare_distance_median_us"] = bareUs;
-    state.counters["ratio"] = bareUs > 0.0 ? keyUs / bareUs : 0.0;
+    simbench::reportMediansBeside(state, "key_median_us", key, "bare_distance_median_us", bare, "ratio");
 }
 } // namespace
 
