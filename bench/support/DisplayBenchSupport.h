@@ -7,9 +7,6 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -57,6 +54,7 @@ public:
     const char16_t* getBitmapPath() override { return u"\\Application Data"; }
 };
 
+// The built English layout, as the benchmarks on the simulated rig read it.
 using uibench::readEnglishLayout;
 
 // Mean microseconds of one call of work, over count calls.
