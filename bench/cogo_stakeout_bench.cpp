@@ -7,9 +7,6 @@
 // in one run. "ratio" is the refresh's median over the bare reads'.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <vector>
-
 #include "app/framework/DevFacade.h"
 #include "app/programs/cogo/COGOApplC.h"
 #include "app/programs/cogo/COGOStoDlgC.h"
@@ -21,9 +18,7 @@ namespace
 {
 void BM_CogoStakeoutRefreshBesideBareReads(benchmark::State& state)
 {
-    const int samples = std::getenv("ORLA_BENCH_BRIEF") != nullptr ? 20 : 2000;
-    std::vector<double> refresh;
-    std::vector<double> bare;
+    simbench::RefreshTimingC timing;
     for (auto _ : state)
     {
         simbench::InstrumentRigC rig("orla-cogo-stakeout-bench");
@@ -32,10 +27,7 @@ void BM_CogoStakeoutRefreshBesideBareReads(benchmark::State& state)
             state.SkipWithError("the simulated instrument did not come up");
             break;
         }
-        devSetSysAscii(913, "Bench");
-        devSetSysAscii(912, "ST");
-        for (const unsigned short id : {84, 85, 86, 88})
-            devSetSysValue(id, 0.0, false);
+        simbench::setBenchStationAtOrigin();
         devSetSysValue(523, -10.0, false);
         devSetSysValue(524, 30.0, false);
         COGOApplC application;
@@ -53,36 +45,29 @@ void BM_CogoStakeoutRefreshBesideBareReads(benchmark::State& state)
         // Both sides read through the repeated read, as the refresh does.
         static const unsigned short retried[] = {21, 22, 32, 81, 82, 83, 84, 85, 86};
         double sink = 0.0;
-        for (int i = 0; i < samples; ++i)
+        for (int i = 0; i < timing.samples(); ++i)
         {
-            auto start = simbench::ClockT::now();
-            dialog.refresh();
-            refresh.push_back(simbench::microsSince(start));
-
-            start = simbench::ClockT::now();
-            double display = 0.0;
-            double value = 0.0;
-            for (unsigned short id : retried)
-            {
-                getSysValueRetry(id, VALUE_CURRENT, display, value);
+            timing.refresh([&] { dialog.refresh(); });
+            timing.bareReads([&] {
+                double display = 0.0;
+                double value = 0.0;
+                for (unsigned short id : retried)
+                {
+                    getSysValueRetry(id, VALUE_CURRENT, display, value);
+                    sink += value;
+                }
+                devGetSysValue(88, VALUE_CURRENT, display, value);
                 sink += value;
-            }
-            devGetSysValue(88, VALUE_CURRENT, display, value);
-            sink += value;
-            char station[DEV_SYS_TEXT_SIZE] = {};
-            devGetSysAscii(912, station);
-            sink += station[0];
-            bare.push_back(simbench::microsSince(start));
+                char station[DEV_SYS_TEXT_SIZE] = {};
+                devGetSysAscii(912, station);
+                sink += station[0];
+            });
         }
         benchmark::DoNotOptimize(sink);
         state.counters["angle_to_turn"] = dialog.getAngleToTurn();
         state.counters["reduced_distance"] = dialog.getReducedDistance();
     }
-    const double refreshUs = benchsupport::median(refresh);
-    const double bareUs = benchsupport::median(bare);
-    state.counters["refresh_median_us"] = refreshUs;
-    state.counters["bare_reads_median_us"] = bareUs;
-    state.counters["ratio"] = bareUs > 0.0 ? refreshUs / bareUs : 0.0;
+    timing.report(state);
 }
 } // namespace
 

@@ -19,25 +19,18 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <vector>
 
 #include "app/framework/ApplCmdC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/DialogAdgC.h"
-#include "app/framework/DisplayContextIC.h"
 #include "app/framework/KeyCodes.h"
 #include "app/framework/KeyEvtC.h"
 #include "app/framework/QuillC.h"
-#include "app/framework/UiServices.h"
 #include "app/framework/UserApplicationC.h"
 #include "app/framework/WidgetIC.h"
-#include "app/graphics/Ansi16x9FntC.h"
 #include "app/graphics/QuillColorTessmarkDcC.h"
-#include "app/graphics/WidgetFactoryC.h"
 #include "app/programs/reference/construction/CnsBaseLineDlgC.h"
 #include "app/programs/reference/construction/CnsLayoutDlgC.h"
 #include "app/programs/reference/construction/ConstructionApplC.h"
@@ -46,6 +39,7 @@
 #include "app/programs/station/calc/PlanPosition.h"
 #include "app/storage/FSJobC.h"
 #include "bench/support/SimBenchSupport.h"
+#include "bench/support/UiBenchSupport.h"
 
 namespace
 {
@@ -142,11 +136,8 @@ void BM_ConstructionStationBesidePlanResection(benchmark::State& state)
         }
         benchmark::DoNotOptimize(sink);
     }
-    const double wholeUs = benchsupport::median(whole);
-    const double resectionUs = benchsupport::median(resection);
-    state.counters["station_median_us"] = wholeUs;
-    state.counters["resection_median_us"] = resectionUs;
-    state.counters["ratio"] = resectionUs > 0.0 ? wholeUs / resectionUs : 0.0;
+    simbench::reportMediansBeside(state, "station_median_us", whole, "resection_median_us", resection,
+                                  "ratio");
 }
 // The instrument on (0, 0), the base line's prisms S and E in front of it.
 constexpr const char* CNSBENCH_SCENE =
@@ -201,21 +192,13 @@ void BM_ConstructionEndPointKeyBesideDistance(benchmark::State& state)
             state.SkipWithError("the simulated instrument did not come up");
             break;
         }
-        const std::filesystem::path lay =
-            std::filesystem::path(ORLA_RESOURCE_DIR) / "Internal Memory" / "System" / "Korvex_English.lay";
-        std::ifstream in(lay, std::ios::binary);
-        std::vector<std::uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (image.empty())
+        uibench::EnglishDisplayC display;
+        if (!display.ready())
         {
             state.SkipWithError("no English layout");
             break;
         }
-        loadUiResources(image.data(), static_cast<std::uint32_t>(image.size()));
-        QuillColorTessmarkDcC dc;
-        dc.open();
-        dc.addFont(Ansi16x9FntC::getInstance());
-        DisplayContextIC::install(&dc);
-        WidgetFactoryC::getInstance();
+        QuillColorTessmarkDcC& dc = display.dc();
         FSJobC job;
         job.setName("Bench");
         if (!job.store())
@@ -279,14 +262,9 @@ void BM_ConstructionEndPointKeyBesideDistance(benchmark::State& state)
             quill.reset();
             QuillIC::install(nullptr);
         }
-        WidgetFactoryC::destroyInstance();
-        DisplayContextIC::install(nullptr);
     }
-    const double keyUs = benchsupport::median(key);
-    const double distanceUs = benchsupport::median(distance);
-    state.counters["key_to_layout_frame_median_us"] = keyUs;
-    state.counters["distance_median_us"] = distanceUs;
-    state.counters["ratio"] = distanceUs > 0.0 ? keyUs / distanceUs : 0.0;
+    simbench::reportMediansBeside(state, "key_to_layout_frame_median_us", key, "distance_median_us", distance,
+                                  "ratio");
 }
 } // namespace
 

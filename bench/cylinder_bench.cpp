@@ -30,10 +30,7 @@ void BM_CylinderMeasureAndComputeBesideBareDistance(benchmark::State& state)
             state.SkipWithError("the simulated instrument did not come up");
             break;
         }
-        devSetSysAscii(913, "Bench");
-        devSetSysAscii(912, "ST");
-        for (const unsigned short id : {84, 85, 86, 88})
-            devSetSysValue(id, 0.0, false);
+        simbench::setBenchStationAtOrigin();
         OffsetMeasureApplC application;
         CylinderOffsetMeasDlgC dialog(&application);
         // The tangents a tenth of a radian either side of the prism.
@@ -69,11 +66,7 @@ void BM_CylinderMeasureAndComputeBesideBareDistance(benchmark::State& state)
         state.counters["centre_northing"] = application.getCalc().getCentre().getNorthing();
         state.counters["radius"] = application.getCalc().getRadius();
     }
-    const double keyUs = benchsupport::median(key);
-    const double bareUs = benchsupport::median(bare);
-    state.counters["key_median_us"] = keyUs;
-    state.counters["bare_distance_median_us"] = bareUs;
-    state.counters["ratio"] = bareUs > 0.0 ? keyUs / bareUs : 0.0;
+    simbench::reportMediansBeside(state, "key_median_us", key, "bare_distance_median_us", bare, "ratio");
 }
 } // namespace
 

@@ -19,7 +19,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <poll.h>
 #include <string>
@@ -31,18 +30,14 @@
 #include "app/framework/ApplCmdC.h"
 #include "app/framework/ApplicationC.h"
 #include "app/framework/DevFacade.h"
-#include "app/framework/DisplayContextIC.h"
 #include "app/framework/QuillIC.h"
 #include "app/framework/SerialIOEvtC.h"
-#include "app/framework/UiServices.h"
-#include "app/graphics/Ansi16x9FntC.h"
-#include "app/graphics/QuillColorTessmarkDcC.h"
-#include "app/graphics/WidgetFactoryC.h"
 #include "app/online/SerialDispatcher.h"
 #include "app/online/SerialJobList.h"
 #include "app/storage/FSJobC.h"
 #include "bench/support/SerialBenchSupport.h"
 #include "bench/support/SimBenchSupport.h"
+#include "bench/support/UiBenchSupport.h"
 #include "devices/channels/ChannelLauncherC.h"
 #include "platform/PseudoTerminalC.h"
 #include "sim/InstrumentSimC.h"
@@ -97,21 +92,11 @@ public:
             state.SkipWithError("the simulated instrument did not come up");
             return;
         }
-        const std::filesystem::path lay =
-            std::filesystem::path(ORLA_RESOURCE_DIR) / "Internal Memory" / "System" / "Korvex_English.lay";
-        std::ifstream in(lay, std::ios::binary);
-        m_image.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (m_image.empty())
+        if (!m_display.ready())
         {
             state.SkipWithError("no English layout");
             return;
         }
-        loadUiResources(m_image.data(), static_cast<std::uint32_t>(m_image.size()));
-        m_dc = std::make_unique<QuillColorTessmarkDcC>();
-        m_dc->open();
-        m_dc->addFont(Ansi16x9FntC::getInstance());
-        DisplayContextIC::install(m_dc.get());
-        WidgetFactoryC::getInstance();
         FSJobC job;
         job.setName("BENCH");
         job.setContentType(FS_CONTENT_FIXPOINT);
@@ -149,9 +134,6 @@ public:
         }
         if (m_client >= 0)
             ::close(m_client);
-        WidgetFactoryC::destroyInstance();
-        DisplayContextIC::install(nullptr);
-        m_dc.reset();
     }
     TransferStageC(const TransferStageC&) = delete;
     TransferStageC& operator=(const TransferStageC&) = delete;
@@ -191,8 +173,8 @@ public:
 
 private:
     simbench::InstrumentRigC m_rig;
-    std::vector<std::uint8_t> m_image;
-    std::unique_ptr<QuillColorTessmarkDcC> m_dc;
+    // The transfer dialogs are shown on it; taken down before the rig.
+    uibench::EnglishDisplayC m_display;
     TransferMainB m_main;
     std::unique_ptr<ApplicationC> m_app;
     int m_client = -1;

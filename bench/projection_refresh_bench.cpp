@@ -7,9 +7,6 @@
 // refresh's median over the bare reads'.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <vector>
-
 #include "app/framework/CommandC.h"
 #include "app/framework/DevFacade.h"
 #include "app/programs/cogo/ProDataC.h"
@@ -21,9 +18,7 @@ namespace
 {
 void BM_ProjectionStakeoutRefreshBesideBareReads(benchmark::State& state)
 {
-    const int samples = std::getenv("ORLA_BENCH_BRIEF") != nullptr ? 20 : 2000;
-    std::vector<double> refresh;
-    std::vector<double> bare;
+    simbench::RefreshTimingC timing;
     for (auto _ : state)
     {
         simbench::InstrumentRigC rig("orla-projection-bench");
@@ -66,31 +61,24 @@ void BM_ProjectionStakeoutRefreshBesideBareReads(benchmark::State& state)
         }
         static const unsigned short ids[] = {21, 22, 81, 82, 83};
         double sink = 0.0;
-        for (int i = 0; i < samples; ++i)
+        for (int i = 0; i < timing.samples(); ++i)
         {
-            auto start = simbench::ClockT::now();
-            dialog.refresh();
-            refresh.push_back(simbench::microsSince(start));
-
-            start = simbench::ClockT::now();
-            sink += devGetStatusOr(160, 0);
-            for (unsigned short v : ids)
-            {
-                double display = 0.0;
-                double value = 0.0;
-                getSysValueOrInvalid(v, VALUE_CURRENT, display, value);
-                sink += value;
-            }
-            bare.push_back(simbench::microsSince(start));
+            timing.refresh([&] { dialog.refresh(); });
+            timing.bareReads([&] {
+                sink += devGetStatusOr(160, 0);
+                for (unsigned short v : ids)
+                {
+                    double display = 0.0;
+                    double value = 0.0;
+                    getSysValueOrInvalid(v, VALUE_CURRENT, display, value);
+                    sink += value;
+                }
+            });
         }
         benchmark::DoNotOptimize(sink);
         state.counters["offset_to_go"] = dialog.getOffsetToGo();
     }
-    const double refreshUs = benchsupport::median(refresh);
-    const double bareUs = benchsupport::median(bare);
-    state.counters["refresh_median_us"] = refreshUs;
-    state.counters["bare_reads_median_us"] = bareUs;
-    state.counters["ratio"] = bareUs > 0.0 ? refreshUs / bareUs : 0.0;
+    timing.report(state);
 }
 } // namespace
 

@@ -8,9 +8,6 @@
 // is the refresh's median over the bare reads'.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <vector>
-
 #include "app/framework/CommandC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/MeasurementEvtC.h"
@@ -32,9 +29,7 @@ public:
 
 void BM_RefArcStakeoutRefreshBesideBareReads(benchmark::State& state)
 {
-    const int samples = std::getenv("ORLA_BENCH_BRIEF") != nullptr ? 20 : 2000;
-    std::vector<double> refresh;
-    std::vector<double> bare;
+    simbench::RefreshTimingC timing;
     for (auto _ : state)
     {
         simbench::InstrumentRigC rig("orla-refarc-stakeout-bench");
@@ -81,25 +76,22 @@ void BM_RefArcStakeoutRefreshBesideBareReads(benchmark::State& state)
             }
             static const unsigned short ids[] = {21, 22, 32, 81, 82, 83};
             double sink = 0.0;
-            for (int i = 0; i < samples; ++i)
+            for (int i = 0; i < timing.samples(); ++i)
             {
                 MeasurementEvtC event;
                 CommandC* command = nullptr;
-                auto start = simbench::ClockT::now();
-                dialog.handleEvent(&event, command);
-                refresh.push_back(simbench::microsSince(start));
+                timing.refresh([&] { dialog.handleEvent(&event, command); });
                 delete command;
-
-                start = simbench::ClockT::now();
-                sink += devGetStatusOr(160, 0);
-                for (unsigned short v : ids)
-                {
-                    double display = 0.0;
-                    double value = 0.0;
-                    getSysValueOrInvalid(v, VALUE_CURRENT, display, value);
-                    sink += value;
-                }
-                bare.push_back(simbench::microsSince(start));
+                timing.bareReads([&] {
+                    sink += devGetStatusOr(160, 0);
+                    for (unsigned short v : ids)
+                    {
+                        double display = 0.0;
+                        double value = 0.0;
+                        getSysValueOrInvalid(v, VALUE_CURRENT, display, value);
+                        sink += value;
+                    }
+                });
             }
             benchmark::DoNotOptimize(sink);
             state.counters["offset_to_go"] = dialog.getOffsetToGo();
@@ -107,11 +99,7 @@ void BM_RefArcStakeoutRefreshBesideBareReads(benchmark::State& state)
         }
         RLIDataC::release();
     }
-    const double refreshUs = benchsupport::median(refresh);
-    const double bareUs = benchsupport::median(bare);
-    state.counters["refresh_median_us"] = refreshUs;
-    state.counters["bare_reads_median_us"] = bareUs;
-    state.counters["ratio"] = bareUs > 0.0 ? refreshUs / bareUs : 0.0;
+    timing.report(state);
 }
 } // namespace
 

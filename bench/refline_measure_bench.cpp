@@ -15,27 +15,22 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
-#include <memory>
+#include <string>
 #include <vector>
 
 #include "app/displays/RefLineGraphWdgC.h"
 #include "app/framework/DevFacade.h"
-#include "app/framework/DisplayContextIC.h"
 #include "app/framework/KeyCodes.h"
 #include "app/framework/KeyEvtC.h"
 #include "app/framework/MeasurementEvtC.h"
-#include "app/framework/UiServices.h"
-#include "app/graphics/Ansi16x9FntC.h"
-#include "app/graphics/BitmapStoreC.h"
 #include "app/graphics/DialogWdgC.h"
 #include "app/graphics/PageWdgC.h"
 #include "app/graphics/QuillColorTessmarkDcC.h"
-#include "app/graphics/WidgetFactoryC.h"
 #include "app/programs/reference/RLIDataC.h"
 #include "app/programs/reference/RefMeaDlgC.h"
 #include "bench/support/SimBenchSupport.h"
+#include "bench/support/UiBenchSupport.h"
 
 namespace
 {
@@ -46,53 +41,16 @@ constexpr double RLMBENCH_STEPS[] = {0.0, 0.00005, 0.0001, 0.00015, 0.0001, 0.00
                                      -0.0001, -0.00015, -0.0001, -0.00005};
 constexpr int RLMBENCH_ANGLE_WAIT_MS = 2000;
 
-// The English layout and the display of the instrument tree on the rig:
-// its bitmap folder linked into the rig's root, a display context with the
-// font, the widget factory. Empty reason when ready.
-class RefLineDisplayC
+// The instrument tree's bitmap folder linked into the rig's root, for the
+// plan view's pictures; false when it could not be.
+bool rlmbenchLinkBitmaps(const std::string& rigBase)
 {
-public:
-    explicit RefLineDisplayC(const std::string& rigBase)
-    {
-        namespace fs = std::filesystem;
-        const fs::path tree(ORLA_RESOURCE_DIR);
-        std::ifstream in(tree / "Internal Memory" / "System" / "Korvex_English.lay", std::ios::binary);
-        m_image.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        std::error_code ec;
-        fs::create_directory_symlink(tree / "Application Data", fs::path(rigBase) / "Application Data", ec);
-        if (m_image.empty() || ec)
-        {
-            m_reason = "no English layout or bitmap folder";
-            return;
-        }
-        loadUiResources(m_image.data(), static_cast<std::uint32_t>(m_image.size()));
-        m_dc = std::make_unique<QuillColorTessmarkDcC>();
-        m_dc->open();
-        m_dc->addFont(Ansi16x9FntC::getInstance());
-        DisplayContextIC::install(m_dc.get());
-        WidgetFactoryC::getInstance();
-    }
-    ~RefLineDisplayC()
-    {
-        if (m_dc == nullptr)
-            return;
-        WidgetFactoryC::destroyInstance();
-        BitmapStoreC::destroyInstance();
-        DisplayContextIC::install(nullptr);
-        m_dc.reset();
-        shutdownUiSingletons();
-    }
-    RefLineDisplayC(const RefLineDisplayC&) = delete;
-    RefLineDisplayC& operator=(const RefLineDisplayC&) = delete;
-
-    const char* reason() const { return m_reason; }
-    QuillColorTessmarkDcC& dc() { return *m_dc; }
-
-private:
-    std::vector<std::uint8_t> m_image;
-    std::unique_ptr<QuillColorTessmarkDcC> m_dc;
-    const char* m_reason = nullptr;
-};
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directory_symlink(fs::path(ORLA_RESOURCE_DIR) / "Application Data",
+                                 fs::path(rigBase) / "Application Data", ec);
+    return !ec;
+}
 
 double rlmbenchHz()
 {
@@ -128,10 +86,11 @@ void BM_RefLineMeasureEventBesideBareReads(benchmark::State& state)
             state.SkipWithError("the simulated instrument did not come up");
             break;
         }
-        RefLineDisplayC display(rig.base());
-        if (display.reason() != nullptr)
+        const bool linked = rlmbenchLinkBitmaps(rig.base());
+        uibench::EnglishDisplayC display;
+        if (!linked || !display.ready())
         {
-            state.SkipWithError(display.reason());
+            state.SkipWithError("no English layout or bitmap folder");
             break;
         }
         QuillColorTessmarkDcC& dc = display.dc();
@@ -242,15 +201,11 @@ void BM_RefLineMeasureEventBesideBareReads(benchmark::State& state)
         }
         RLIDataC::release();
     }
-    const double eventUs = benchsupport::median(event);
-    const double bareUs = benchsupport::median(bare);
     state.counters["events"] = static_cast<double>(event.size());
     state.counters["plan_repaints"] = repaints;
-    state.counters["event_median_us"] = eventUs;
     state.counters["reads_reduction_median_us"] = benchsupport::median(reduction);
     state.counters["draw_median_us"] = benchsupport::median(drawing);
-    state.counters["bare_reads_median_us"] = bareUs;
-    state.counters["ratio"] = bareUs > 0.0 ? eventUs / bareUs : 0.0;
+    simbench::reportMediansBeside(state, "event_median_us", event, "bare_reads_median_us", bare, "ratio");
 }
 } // namespace
 

@@ -8,9 +8,6 @@
 // reads'.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <vector>
-
 #include "app/framework/DevFacade.h"
 #include "app/programs/reference/RLIDataC.h"
 #include "app/programs/reference/RLiStoPointDlgC.h"
@@ -29,9 +26,7 @@ public:
 
 void BM_RefLineStakeoutRefreshBesideBareReads(benchmark::State& state)
 {
-    const int samples = std::getenv("ORLA_BENCH_BRIEF") != nullptr ? 20 : 2000;
-    std::vector<double> refresh;
-    std::vector<double> bare;
+    simbench::RefreshTimingC timing;
     for (auto _ : state)
     {
         simbench::InstrumentRigC rig("orla-refline-stakeout-bench");
@@ -75,33 +70,26 @@ void BM_RefLineStakeoutRefreshBesideBareReads(benchmark::State& state)
             }
             static const unsigned short ids[] = {21, 22, 32, 81, 82, 83};
             double sink = 0.0;
-            for (int i = 0; i < samples; ++i)
+            for (int i = 0; i < timing.samples(); ++i)
             {
-                auto start = simbench::ClockT::now();
-                dialog.refresh();
-                refresh.push_back(simbench::microsSince(start));
-
-                start = simbench::ClockT::now();
-                sink += devGetStatusOr(160, 0);
-                for (unsigned short v : ids)
-                {
-                    double display = 0.0;
-                    double value = 0.0;
-                    getSysValueOrInvalid(v, VALUE_CURRENT, display, value);
-                    sink += value;
-                }
-                bare.push_back(simbench::microsSince(start));
+                timing.refresh([&] { dialog.refresh(); });
+                timing.bareReads([&] {
+                    sink += devGetStatusOr(160, 0);
+                    for (unsigned short v : ids)
+                    {
+                        double display = 0.0;
+                        double value = 0.0;
+                        getSysValueOrInvalid(v, VALUE_CURRENT, display, value);
+                        sink += value;
+                    }
+                });
             }
             benchmark::DoNotOptimize(sink);
             state.counters["offset_to_go"] = dialog.getOffsetToGo();
         }
         RLIDataC::release();
     }
-    const double refreshUs = benchsupport::median(refresh);
-    const double bareUs = benchsupport::median(bare);
-    state.counters["refresh_median_us"] = refreshUs;
-    state.counters["bare_reads_median_us"] = bareUs;
-    state.counters["ratio"] = bareUs > 0.0 ? refreshUs / bareUs : 0.0;
+    timing.report(state);
 }
 } // namespace
 

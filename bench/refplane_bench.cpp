@@ -7,9 +7,6 @@
 // in one run. "ratio" is the refresh's median over the bare reads'.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <vector>
-
 #include "app/framework/CommandC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/MeasurementEvtC.h"
@@ -23,9 +20,7 @@ namespace
 {
 void BM_RefPlaneStakeoutRefreshBesideBareReads(benchmark::State& state)
 {
-    const int samples = std::getenv("ORLA_BENCH_BRIEF") != nullptr ? 20 : 2000;
-    std::vector<double> refresh;
-    std::vector<double> bare;
+    simbench::RefreshTimingC timing;
     for (auto _ : state)
     {
         simbench::InstrumentRigC rig("orla-refplane-bench");
@@ -58,25 +53,24 @@ void BM_RefPlaneStakeoutRefreshBesideBareReads(benchmark::State& state)
             static const unsigned short retried[] = {21, 22, 32, 81, 82, 83, 84, 85, 86};
             double sink = 0.0;
             MeasurementEvtC event;
-            for (int i = 0; i < samples; ++i)
+            for (int i = 0; i < timing.samples(); ++i)
             {
-                auto start = simbench::ClockT::now();
-                CommandC* command = nullptr;
-                dialog.handleEvent(&event, command);
-                delete command;
-                refresh.push_back(simbench::microsSince(start));
-
-                start = simbench::ClockT::now();
-                double display = 0.0;
-                double value = 0.0;
-                for (unsigned short id : retried)
-                {
-                    getSysValueRetry(id, VALUE_CURRENT, display, value);
+                timing.refresh([&] {
+                    CommandC* command = nullptr;
+                    dialog.handleEvent(&event, command);
+                    delete command;
+                });
+                timing.bareReads([&] {
+                    double display = 0.0;
+                    double value = 0.0;
+                    for (unsigned short id : retried)
+                    {
+                        getSysValueRetry(id, VALUE_CURRENT, display, value);
+                        sink += value;
+                    }
+                    devGetSysValue(88, VALUE_CURRENT, display, value);
                     sink += value;
-                }
-                devGetSysValue(88, VALUE_CURRENT, display, value);
-                sink += value;
-                bare.push_back(simbench::microsSince(start));
+                });
             }
             benchmark::DoNotOptimize(sink);
             state.counters["angle_to_turn"] = dialog.getAngleToTurn();
@@ -84,11 +78,7 @@ void BM_RefPlaneStakeoutRefreshBesideBareReads(benchmark::State& state)
         }
         releaseRefPlaneState();
     }
-    const double refreshUs = benchsupport::median(refresh);
-    const double bareUs = benchsupport::median(bare);
-    state.counters["refresh_median_us"] = refreshUs;
-    state.counters["bare_reads_median_us"] = bareUs;
-    state.counters["ratio"] = bareUs > 0.0 ? refreshUs / bareUs : 0.0;
+    timing.report(state);
 }
 } // namespace
 

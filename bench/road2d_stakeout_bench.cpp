@@ -7,9 +7,6 @@
 // median over the bare reads'.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <vector>
-
 #include "app/framework/DevFacade.h"
 #include "app/framework/MeasurementEvtC.h"
 #include "app/programs/roads/road2d/RoadApplC.h"
@@ -22,9 +19,7 @@ namespace
 {
 void BM_Road2DStakeoutRefreshBesideBareReads(benchmark::State& state)
 {
-    const int samples = std::getenv("ORLA_BENCH_BRIEF") != nullptr ? 20 : 2000;
-    std::vector<double> refresh;
-    std::vector<double> bare;
+    simbench::RefreshTimingC timing;
     for (auto _ : state)
     {
         simbench::InstrumentRigC rig("orla-road2d-stakeout-bench");
@@ -33,10 +28,7 @@ void BM_Road2DStakeoutRefreshBesideBareReads(benchmark::State& state)
             state.SkipWithError("the simulated instrument did not come up");
             break;
         }
-        devSetSysAscii(913, "Bench");
-        devSetSysAscii(912, "ST");
-        for (const unsigned short id : {84, 85, 86, 88})
-            devSetSysValue(id, 0.0, false);
+        simbench::setBenchStationAtOrigin();
         devSetSysValue(523, -10.0, false);
         devSetSysValue(524, 30.0, false);
         RoadApplC application;
@@ -70,46 +62,41 @@ void BM_Road2DStakeoutRefreshBesideBareReads(benchmark::State& state)
         }
         d.noDistance = 0;
         double sink = 0.0;
-        for (int i = 0; i < samples; ++i)
+        for (int i = 0; i < timing.samples(); ++i)
         {
-            auto start = simbench::ClockT::now();
-            MeasurementEvtC event;
-            CommandC* command = nullptr;
-            dialog.handleEvent(&event, command);
-            delete command;
-            refresh.push_back(simbench::microsSince(start));
-
+            timing.refresh([&] {
+                MeasurementEvtC event;
+                CommandC* command = nullptr;
+                dialog.handleEvent(&event, command);
+                delete command;
+            });
             // The same reads: Hz, V and the distances through the repeated
             // read and once directly, the target, the station and its text.
-            start = simbench::ClockT::now();
-            double display = 0.0;
-            double value = 0.0;
-            for (unsigned short id : {21, 22, 31, 32, 33})
-            {
-                getSysValueRetry(id, VALUE_CURRENT, display, value);
-                sink += value;
-                getSysValueOrInvalid(id, VALUE_LAST_MEASUREMENT, display, value);
-                sink += value;
-            }
-            for (unsigned short id : {81, 82, 83, 84, 85, 86, 88})
-            {
-                getSysValueRetry(id, VALUE_CURRENT, display, value);
-                sink += value;
-            }
-            char station[DEV_SYS_TEXT_SIZE] = {};
-            devGetSysAscii(912, station);
-            sink += station[0];
-            bare.push_back(simbench::microsSince(start));
+            timing.bareReads([&] {
+                double display = 0.0;
+                double value = 0.0;
+                for (unsigned short id : {21, 22, 31, 32, 33})
+                {
+                    getSysValueRetry(id, VALUE_CURRENT, display, value);
+                    sink += value;
+                    getSysValueOrInvalid(id, VALUE_LAST_MEASUREMENT, display, value);
+                    sink += value;
+                }
+                for (unsigned short id : {81, 82, 83, 84, 85, 86, 88})
+                {
+                    getSysValueRetry(id, VALUE_CURRENT, display, value);
+                    sink += value;
+                }
+                char station[DEV_SYS_TEXT_SIZE] = {};
+                devGetSysAscii(912, station);
+                sink += station[0];
+            });
         }
         benchmark::DoNotOptimize(sink);
         state.counters["stake_east"] = d.stakePoint.east;
         state.counters["turn"] = d.turnAngle;
     }
-    const double refreshUs = benchsupport::median(refresh);
-    const double bareUs = benchsupport::median(bare);
-    state.counters["refresh_median_us"] = refreshUs;
-    state.counters["bare_reads_median_us"] = bareUs;
-    state.counters["ratio"] = bareUs > 0.0 ? refreshUs / bareUs : 0.0;
+    timing.report(state);
 }
 } // namespace
 

@@ -104,16 +104,8 @@ void BM_StakeOutComputationBesideTheKernel(benchmark::State& state)
             state.SkipWithError("the stake-out computed no offset");
     }
     benchmark::DoNotOptimize(sink);
-    const double computeUs = benchsupport::median(compute);
-    const double kernelUs = benchsupport::median(kernel);
-    const double refreshUs = benchsupport::median(refresh);
-    const double bareUs = benchsupport::median(bare);
-    state.counters["compute_median_us"] = computeUs;
-    state.counters["kernel_median_us"] = kernelUs;
-    state.counters["ratio_compute"] = kernelUs > 0.0 ? computeUs / kernelUs : 0.0;
-    state.counters["refresh_median_us"] = refreshUs;
-    state.counters["bare_reads_median_us"] = bareUs;
-    state.counters["ratio_refresh"] = bareUs > 0.0 ? refreshUs / bareUs : 0.0;
+    simbench::reportMediansBeside(state, "compute_median_us", compute, "kernel_median_us", kernel, "ratio_compute");
+    simbench::reportMediansBeside(state, "refresh_median_us", refresh, "bare_reads_median_us", bare, "ratio_refresh");
 }
 } // namespace
 

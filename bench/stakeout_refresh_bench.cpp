@@ -6,9 +6,6 @@
 // over the bare reads'.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <vector>
-
 #include "app/framework/DevFacade.h"
 #include "app/programs/survey/StakeOutApplC.h"
 #include "app/programs/survey/StoComputeDlgC.h"
@@ -19,9 +16,7 @@ namespace
 {
 void BM_StakeoutRefreshBesideBareReads(benchmark::State& state)
 {
-    const int samples = std::getenv("ORLA_BENCH_BRIEF") != nullptr ? 20 : 2000;
-    std::vector<double> refresh;
-    std::vector<double> bare;
+    simbench::RefreshTimingC timing;
     for (auto _ : state)
     {
         simbench::InstrumentRigC rig("orla-stakeout-bench");
@@ -30,10 +25,7 @@ void BM_StakeoutRefreshBesideBareReads(benchmark::State& state)
             state.SkipWithError("the simulated instrument did not come up");
             break;
         }
-        devSetSysAscii(913, "Bench");
-        devSetSysAscii(912, "ST");
-        for (const unsigned short id : {84, 85, 86, 88})
-            devSetSysValue(id, 0.0, false);
+        simbench::setBenchStationAtOrigin();
         if (runDistanceMeasurement(106) != 1)
         {
             state.SkipWithError("the distance measurement failed");
@@ -50,35 +42,28 @@ void BM_StakeoutRefreshBesideBareReads(benchmark::State& state)
         static const unsigned short current[] = {21, 22, 31, 32, 33, 81, 82, 83};
         static const unsigned short atDistance[] = {21, 22, 31, 32, 33};
         double sink = 0.0;
-        for (int i = 0; i < samples; ++i)
+        for (int i = 0; i < timing.samples(); ++i)
         {
-            auto start = simbench::ClockT::now();
-            dialog.refreshDisplay();
-            refresh.push_back(simbench::microsSince(start));
-
-            start = simbench::ClockT::now();
-            double display = 0.0;
-            double value = 0.0;
-            for (unsigned short id : current)
-            {
-                devGetSysValue(id, VALUE_CURRENT, display, value);
-                sink += value;
-            }
-            for (unsigned short id : atDistance)
-            {
-                devGetSysValue(id, VALUE_LAST_MEASUREMENT, display, value);
-                sink += value;
-            }
-            bare.push_back(simbench::microsSince(start));
+            timing.refresh([&] { dialog.refreshDisplay(); });
+            timing.bareReads([&] {
+                double display = 0.0;
+                double value = 0.0;
+                for (unsigned short id : current)
+                {
+                    devGetSysValue(id, VALUE_CURRENT, display, value);
+                    sink += value;
+                }
+                for (unsigned short id : atDistance)
+                {
+                    devGetSysValue(id, VALUE_LAST_MEASUREMENT, display, value);
+                    sink += value;
+                }
+            });
         }
         benchmark::DoNotOptimize(sink);
         state.counters["delta_easting"] = calc.m_deltaEasting;
     }
-    const double refreshUs = benchsupport::median(refresh);
-    const double bareUs = benchsupport::median(bare);
-    state.counters["refresh_median_us"] = refreshUs;
-    state.counters["bare_reads_median_us"] = bareUs;
-    state.counters["ratio"] = bareUs > 0.0 ? refreshUs / bareUs : 0.0;
+    timing.report(state);
 }
 } // namespace
 

@@ -7,9 +7,6 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -21,6 +18,7 @@
 #include "app/graphics/DialogWdgC.h"
 #include "app/graphics/QuillColorTessmarkDcC.h"
 #include "app/graphics/WidgetFactoryC.h"
+#include "bench/support/UiBenchSupport.h"
 #include "platform/DebugOutput.h"
 #include "platform/InstrumentRoot.h"
 #include "tests/devices/interface/DunvDoubles.h"
@@ -56,14 +54,8 @@ public:
     const char16_t* getBitmapPath() override { return u"\\Application Data"; }
 };
 
-// The built English layout of the instrument tree (empty when missing).
-inline std::vector<std::uint8_t> readEnglishLayout()
-{
-    const std::filesystem::path lay =
-        std::filesystem::path(ORLA_RESOURCE_DIR) / "Internal Memory" / "System" / "Korvex_English.lay";
-    std::ifstream in(lay, std::ios::binary);
-    return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+// The built English layout, as the benchmarks on the simulated rig read it.
+using uibench::readEnglishLayout;
 
 // Mean microseconds of one call of work, over count calls.
 template <class F>

@@ -2,13 +2,17 @@
 // What the benchmarks on the simulated instrument share: a rig with the
 // instrument aimed at a prism 100 m north and its device services up, in a
 // fresh root with a job database folder; the job "Bench" recorded on it and
-// filled with copies of its first measurement; microseconds since a start;
-// the job's plain twin for plain SQLite to store the same record into.
+// filled with copies of its first measurement; microseconds since a start,
+// the medians of a path and of its reference reported with their ratio, and
+// a refresh timed beside the bare reads of its values; the job's plain twin
+// for plain SQLite to store the same record into.
+#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -43,6 +47,58 @@ inline double microsSince(ClockT::time_point start)
 {
     return std::chrono::duration<double, std::micro>(ClockT::now() - start).count();
 }
+
+// Microseconds the work took.
+template <class F>
+double microsOf(F&& work)
+{
+    const auto start = ClockT::now();
+    work();
+    return microsSince(start);
+}
+
+// The medians of a path's samples and of its reference's under their names,
+// and the path's over the reference's under ratioName (zero when the
+// reference took no time).
+inline void reportMediansBeside(benchmark::State& state, const char* pathName, const std::vector<double>& path,
+                                const char* referenceName, const std::vector<double>& reference,
+                                const char* ratioName)
+{
+    const double pathUs = benchsupport::median(path);
+    const double referenceUs = benchsupport::median(reference);
+    state.counters[pathName] = pathUs;
+    state.counters[referenceName] = referenceUs;
+    state.counters[ratioName] = referenceUs > 0.0 ? pathUs / referenceUs : 0.0;
+}
+
+// A refresh timed beside the bare reads of the values it reads, the two in
+// turn so both meet the same state: samples() of each (20 in a brief run),
+// reported as "refresh_median_us", "bare_reads_median_us" and "ratio", the
+// refresh's median over the bare reads'. Only the work handed in is timed.
+class RefreshTimingC
+{
+public:
+    int samples() const { return m_samples; }
+    template <class F>
+    void refresh(F&& work)
+    {
+        m_refresh.push_back(microsOf(work));
+    }
+    template <class F>
+    void bareReads(F&& reads)
+    {
+        m_bare.push_back(microsOf(reads));
+    }
+    void report(benchmark::State& state) const
+    {
+        reportMediansBeside(state, "refresh_median_us", m_refresh, "bare_reads_median_us", m_bare, "ratio");
+    }
+
+private:
+    int m_samples = std::getenv("ORLA_BENCH_BRIEF") != nullptr ? 20 : 2000;
+    std::vector<double> m_refresh;
+    std::vector<double> m_bare;
+};
 
 // The client end of a serial link as the benchmarks' computer drives it.
 // The whole text written within the wait; false when it could not be.
@@ -156,20 +212,24 @@ private:
     bool m_up = false;
 };
 
-// The job "Bench" stored as the current job, station "ST" at the origin
-// (system values 84 to 86 and 88 zero); false when the job could not be
-// stored.
-inline bool storeBenchJobAtOrigin()
+// The job "Bench" the current job, station "ST" at the origin (system
+// values 84 to 86 and 88 zero); nothing stored.
+inline void setBenchStationAtOrigin()
 {
     devSetSysAscii(913, "Bench");
     devSetSysAscii(912, "ST");
-    FSJobC job;
-    job.setName("Bench");
-    if (!job.store())
-        return false;
     for (const unsigned short id : {84, 85, 86, 88})
         devSetSysValue(id, 0.0, false);
-    return true;
+}
+
+// The job "Bench" stored as the current job, station "ST" at the origin;
+// false when the job could not be stored.
+inline bool storeBenchJobAtOrigin()
+{
+    setBenchStationAtOrigin();
+    FSJobC job;
+    job.setName("Bench");
+    return job.store();
 }
 
 // The newest measurement of the job "Bench".
@@ -188,11 +248,8 @@ inline FSRecordRefT newestBenchMeasurement()
 // could not be had.
 inline std::string recordBenchJob(int jobSize, FSMeasurementC& first)
 {
-    devSetSysAscii(913, "Bench");
-    devSetSysAscii(912, "ST");
+    setBenchStationAtOrigin();
     devSetSysAscii(72, "BS");
-    for (const unsigned short id : {84, 85, 86, 88})
-        devSetSysValue(id, 0.0, false);
     devSetStatus(324, 1);
     devSetStatus(76, 0);
     devSetStatus(168, 0);
