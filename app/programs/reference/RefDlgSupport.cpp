@@ -14,8 +14,8 @@
 #include "app/programs/reference/RLIDataC.h"
 #include "app/programs/reference/RefGeometryStateT.h"
 #include "app/programs/reference/RefLineApplC.h"
+#include "app/programs/reference/RefPointDlgFields.h"
 #include "app/services/DateTimeTexts.h"
-#include "app/services/MeasuredValues.h"
 #include "app/services/PointIds.h"
 #include "app/services/PointLookupC.h"
 #include "app/storage/FSFieldbookItemC.h"
@@ -150,11 +150,7 @@ RefCommitT refCommitIdOrReflector(const EventHandlerC* from, const EventHandlerC
 
 double refCurrentValue(unsigned short id)
 {
-    double display = INVALID_DOUBLE;
-    double value = INVALID_DOUBLE;
-    if (getSysValueOrInvalid(id, VALUE_CURRENT, display, value) == 0)
-        return INVALID_DOUBLE;
-    return value;
+    return refPointReadValue(id, VALUE_CURRENT);
 }
 
 void refReadStation(double (&station)[3])
