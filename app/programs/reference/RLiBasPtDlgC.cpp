@@ -5,15 +5,12 @@
 #include "app/adgets/DistanceAdgC.h"
 #include "app/adgets/PointNoAdgC.h"
 #include "app/adgets/SoftkeysAdgC.h"
-#include "app/framework/ApplCmdC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/EventC.h"
 #include "app/framework/KeyCodes.h"
 #include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
-#include "app/framework/SettingsServicesIC.h"
 #include "app/framework/UserDlgCmdC.h"
-#include "app/menus/MenuSupport.h"
 #include "app/programs/reference/RLIDataC.h"
 #include "app/programs/reference/RefDlgSupport.h"
 #include "app/programs/reference/RefPointDlgFields.h"
@@ -30,11 +27,8 @@ constexpr unsigned short RLIBAS_DISTANCE_VALID = 160;
 constexpr unsigned short RLIBAS_REFLECTOR = 87;
 constexpr unsigned short RLIBAS_DISTANCES[3] = {31, 32, 33};
 constexpr unsigned short RLIBAS_TARGET[3] = {81, 82, 83};
-// The point search: the program's code, its item filter of kind 2.
+// The program's code.
 constexpr std::uint8_t RLIBAS_PROGRAM_CODE = 115;
-constexpr std::int32_t RLIBAS_SEARCH_FILTER = 2;
-// The EDM settings' entry name for the "not available" box.
-constexpr TEXT_ID RLIBAS_EDM_NAME = 277;
 
 short rlibasDistanceStatus()
 {
@@ -170,9 +164,7 @@ void RLiBasPtDlgC::record()
 
 void RLiBasPtDlgC::search(CommandC*& command, const FixStringT& pattern, bool taken)
 {
-    delete command;
-    command = new ApplCmdC(0);
-    m_lookup.startSearch(command, pattern, RLIBAS_PROGRAM_CODE, true, RLIBAS_SEARCH_FILTER, taken, false);
+    refStartPointSearch(m_lookup, pattern, taken, command);
     m_searchStarted = 1;
 }
 
@@ -253,14 +245,8 @@ void RLiBasPtDlgC::onUserCommand(CommandC*& command)
         search(command, m_pointId, true);
         break;
     case KEY_EDM:
-    {
-        SettingsServicesIC* settings = SettingsServicesIC::instance();
-        const std::uint8_t code = m_data != nullptr ? m_data->getAppId() : RLIBAS_PROGRAM_CODE;
-        delete command;
-        command = startOrNotAvailable(settings != nullptr ? settings->createEdmSetupAppl(code, 0) : nullptr,
-                                      RLIBAS_EDM_NAME);
+        refStartEdmSettings(m_data, command);
         break;
-    }
     case KEY_RECORD:
         record();
         answerDone(command);

@@ -11,8 +11,6 @@
 #include "app/framework/KeyCodes.h"
 #include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
-#include "app/framework/SettingsServicesIC.h"
-#include "app/menus/MenuSupport.h"
 #include "app/programs/reference/RLIDataC.h"
 #include "app/programs/reference/RLiMsgBoxes.h"
 #include "app/programs/reference/RefDlgSupport.h"
@@ -35,7 +33,6 @@ constexpr unsigned short RLISTO_TRACKING = 167;
 constexpr unsigned short RLISTO_TO_SERIAL = 76;
 constexpr unsigned short RLISTO_REFLECTOR = 87;
 constexpr std::uint8_t RLISTO_PROGRAM_CODE = 115;
-constexpr TEXT_ID RLISTO_EDM_NAME = 277;
 constexpr TEXT_ID RLISTO_FORWARD = 16;
 constexpr TEXT_ID RLISTO_BACK = 17;
 constexpr TEXT_ID RLISTO_LEFT = 18;
@@ -375,11 +372,7 @@ void RLiStoBaseDlgC::onUserCommand(CommandC*& command)
     }
     else if (pressed == m_ids.keys[3])
     {
-        SettingsServicesIC* settings = SettingsServicesIC::instance();
-        const std::uint8_t code = m_data != nullptr ? m_data->getAppId() : RLISTO_PROGRAM_CODE;
-        delete command;
-        command = startOrNotAvailable(settings != nullptr ? settings->createEdmSetupAppl(code, 0) : nullptr,
-                                      RLISTO_EDM_NAME);
+        refStartEdmSettings(m_data, command);
         return;
     }
     else if (pressed != 0 && (pressed == m_ids.keys[4] || pressed == m_ids.keys[5]))

@@ -3,7 +3,6 @@
 #include "app/adgets/DistanceAdgC.h"
 #include "app/adgets/PointNoAdgC.h"
 #include "app/adgets/SoftkeysAdgC.h"
-#include "app/framework/ApplCmdC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/EventC.h"
 #include "app/framework/KeyEvtC.h"
@@ -19,8 +18,6 @@
 namespace
 {
 constexpr unsigned short RLISTOPT_REFLECTOR = 87;
-constexpr std::uint8_t RLISTOPT_PROGRAM_CODE = 115;
-constexpr std::int32_t RLISTOPT_SEARCH_FILTER = 2;
 
 bool rlistoptHas(double v)
 {
@@ -114,9 +111,7 @@ void RLiStoDefDlgC::handleEvent(EventC* event, CommandC*& command)
 
 void RLiStoDefDlgC::search(CommandC*& command, const FixStringT& pattern, bool taken)
 {
-    delete command;
-    command = new ApplCmdC(0);
-    m_lookup.startSearch(command, pattern, RLISTOPT_PROGRAM_CODE, true, RLISTOPT_SEARCH_FILTER, taken, false);
+    refStartPointSearch(m_lookup, pattern, taken, command);
     m_searchStarted = 1;
 }
 

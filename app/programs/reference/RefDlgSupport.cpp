@@ -2,18 +2,22 @@
 
 #include "app/adgets/AutoNumTextAdgC.h"
 #include "app/adgets/SoftkeysAdgC.h"
+#include "app/framework/ApplCmdC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/EventC.h"
 #include "app/framework/KeyCodes.h"
 #include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
+#include "app/framework/SettingsServicesIC.h"
 #include "app/framework/UserDialogAdgC.h"
+#include "app/menus/MenuSupport.h"
 #include "app/programs/reference/RLIDataC.h"
 #include "app/programs/reference/RefGeometryStateT.h"
 #include "app/programs/reference/RefLineApplC.h"
+#include "app/programs/reference/RefPointDlgFields.h"
 #include "app/services/DateTimeTexts.h"
-#include "app/services/MeasuredValues.h"
 #include "app/services/PointIds.h"
+#include "app/services/PointLookupC.h"
 #include "app/storage/FSFieldbookItemC.h"
 #include "platform/CoreTypes.h"
 
@@ -22,6 +26,12 @@ namespace
 constexpr unsigned short REFDLG_JOB_TEXT = 913;
 constexpr unsigned short REFDLG_REFLECTOR = 87;
 constexpr unsigned short REFDLG_EDM_MODE = 161;
+// The program's code where there is no data object, and for the point
+// search with its item filter of kind 2.
+constexpr std::uint8_t REFDLG_PROGRAM_CODE = 115;
+constexpr std::int32_t REFDLG_SEARCH_FILTER = 2;
+// The EDM settings' entry name for the "not available" box.
+constexpr TEXT_ID REFDLG_EDM_NAME = 277;
 } // namespace
 
 void refReplaceWithNop(CommandC*& command)
@@ -95,6 +105,22 @@ bool refEdmTracking()
     return mode == 5 || mode == 9;
 }
 
+void refStartEdmSettings(const RLIDataC* data, CommandC*& command)
+{
+    SettingsServicesIC* settings = SettingsServicesIC::instance();
+    const std::uint8_t code = data != nullptr ? data->getAppId() : REFDLG_PROGRAM_CODE;
+    delete command;
+    command = startOrNotAvailable(settings != nullptr ? settings->createEdmSetupAppl(code, 0) : nullptr,
+                                  REFDLG_EDM_NAME);
+}
+
+void refStartPointSearch(PointLookupC& lookup, const FixStringT& pattern, bool taken, CommandC*& command)
+{
+    delete command;
+    command = new ApplCmdC(0);
+    lookup.startSearch(command, pattern, REFDLG_PROGRAM_CODE, true, REFDLG_SEARCH_FILTER, taken, false);
+}
+
 void refMeasuringFinish(UserDialogAdgC& dialog, RefMeasuringT what, CommandC*& command)
 {
     if (what == REF_MEASURING_DONE)
@@ -124,11 +150,7 @@ RefCommitT refCommitIdOrReflector(const EventHandlerC* from, const EventHandlerC
 
 double refCurrentValue(unsigned short id)
 {
-    double display = INVALID_DOUBLE;
-    double value = INVALID_DOUBLE;
-    if (getSysValueOrInvalid(id, VALUE_CURRENT, display, value) == 0)
-        return INVALID_DOUBLE;
-    return value;
+    return refPointReadValue(id, VALUE_CURRENT);
 }
 
 void refReadStation(double (&station)[3])

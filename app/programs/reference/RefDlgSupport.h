@@ -7,6 +7,7 @@ class EventC;
 class EventHandlerC;
 class FixStringT;
 class FSFieldbookItemC;
+class PointLookupC;
 class RefLineApplC;
 class RLIDataC;
 class SoftkeysAdgC;
@@ -46,6 +47,15 @@ RefMeasuringT refMeasuringEventOf(UserDialogAdgC& dialog, EventC* event, Command
 // The instrument measures distances in tracking (EDM modes 5 and 9), so a
 // measurement brings measured values too.
 bool refEdmTracking();
+
+// The EDM settings, started for the program (its application id, 115
+// without the data object) in place of the command; without them the box
+// that says they are not available and the inert command.
+void refStartEdmSettings(const RLIDataC* data, CommandC*& command);
+
+// The job's point search of the program (points of kind 2) started in
+// place of the command for the pattern; taken is the search's flag.
+void refStartPointSearch(PointLookupC& lookup, const FixStringT& pattern, bool taken, CommandC*& command);
 
 // The command, the inert one when there is none after a measurement, aimed
 // at the dialog when it has no target, then passes the dialog's

@@ -8,15 +8,12 @@
 #include "app/adgets/SoftkeysAdgC.h"
 #include "app/displays/RefArcGraphAdgC.h"
 #include "app/displays/RefLineGraphAdgC.h"
-#include "app/framework/ApplCmdC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/DlgCmdC.h"
 #include "app/framework/EventC.h"
 #include "app/framework/KeyCodes.h"
 #include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
-#include "app/framework/SettingsServicesIC.h"
-#include "app/menus/MenuSupport.h"
 #include "app/programs/reference/RLIDataC.h"
 #include "app/programs/reference/RLiMsgBoxes.h"
 #include "app/programs/reference/RefDlgSupport.h"
@@ -40,8 +37,6 @@ constexpr unsigned short REFMEA_DISTANCE_VALID = 160;
 constexpr unsigned short REFMEA_TRACKING = 167;
 constexpr unsigned short REFMEA_REFLECTOR = 87;
 constexpr std::uint8_t REFMEA_PROGRAM_CODE = 115;
-constexpr std::int32_t REFMEA_SEARCH_FILTER = 2;
-constexpr TEXT_ID REFMEA_EDM_NAME = 277;
 // The arc defined by its centre and start point: a full circle.
 constexpr std::int32_t REFMEA_FULL_CIRCLE_METHOD = 3;
 
@@ -265,9 +260,7 @@ void RefMeaBaseDlgC::deactivate()
 
 void RefMeaBaseDlgC::search(CommandC*& command, const FixStringT& pattern, bool taken)
 {
-    delete command;
-    command = new ApplCmdC(0);
-    m_lookup.startSearch(command, pattern, REFMEA_PROGRAM_CODE, true, REFMEA_SEARCH_FILTER, taken, false);
+    refStartPointSearch(m_lookup, pattern, taken, command);
     m_searchPending = 1;
 }
 
@@ -336,14 +329,8 @@ void RefMeaBaseDlgC::onUserCommand(CommandC*& command)
         measureAndRecord();
         break;
     case KEY_EDM:
-    {
-        SettingsServicesIC* settings = SettingsServicesIC::instance();
-        const std::uint8_t code = m_data != nullptr ? m_data->getAppId() : REFMEA_PROGRAM_CODE;
-        delete command;
-        command = startOrNotAvailable(settings != nullptr ? settings->createEdmSetupAppl(code, 0) : nullptr,
-                                      REFMEA_EDM_NAME);
+        refStartEdmSettings(m_data, command);
         break;
-    }
     case KEY_SEARCH_ALL:
         search(command, FixStringT('*'), false);
         break;

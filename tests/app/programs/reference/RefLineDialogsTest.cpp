@@ -28,6 +28,7 @@
 #include "app/programs/reference/RliCoordViewDlgC.h"
 #include "app/services/JobRecording.h"
 #include "app/storage/FSRefLineResultC.h"
+#include "app/storage/FSStationC.h"
 #include "app/storage/FSStorageC.h"
 
 namespace
@@ -202,20 +203,35 @@ TEST_F(RefLineDialogsTest, TheCoordinateViewShowsOnlyTheExpectedPoint)
     delete close;
     open(new RliCoordViewDlgC(rldId("F1"), ref, true));
     auto& same = shownAs<RliCoordViewDlgC>();
-    EXPECT_EQ(same.easting(), 12.5);
-    EXPECT_EQ(same.northing(), 30.25);
-    EXPECT_EQ(same.height(), 7.0);
-    EXPECT_FALSE(same.sourceText().isEmpty());
+    EXPECT_EQ(same.getEast(), 12.5);
+    EXPECT_EQ(same.getNorth(), 30.25);
+    EXPECT_EQ(same.getHeight(), 7.0);
+    EXPECT_FALSE(same.getSourceText().isEmpty());
     deliverKey(KEY_ESC);
     ASSERT_EQ(topId(), RLiBasPt1DlgC::DIALOG_ID);
     open(new RliCoordViewDlgC(rldId("X9"), ref, true));
     auto& other = shownAs<RliCoordViewDlgC>();
-    EXPECT_TRUE(other.shownId().equals(rldId("X9")));
-    EXPECT_EQ(other.easting(), INVALID_DOUBLE);
-    EXPECT_EQ(other.northing(), INVALID_DOUBLE);
-    EXPECT_EQ(other.height(), INVALID_DOUBLE);
-    EXPECT_TRUE(other.sourceText().isEmpty());
+    EXPECT_TRUE(other.getShownId().equals(rldId("X9")));
+    EXPECT_EQ(other.getEast(), INVALID_DOUBLE);
+    EXPECT_EQ(other.getNorth(), INVALID_DOUBLE);
+    EXPECT_EQ(other.getHeight(), INVALID_DOUBLE);
+    EXPECT_TRUE(other.getSourceText().isEmpty());
     deliverKey(KEY_ENTER);
+    EXPECT_EQ(topId(), RLiBasPt1DlgC::DIALOG_ID);
+    // A record with a time: its coordinates show, its date and time do not.
+    FSStationC station;
+    station.setJobName(text(913).c_str());
+    station.setPointId("S1");
+    station.setEasting(4.5);
+    station.setNorthing(6.5);
+    station.setHeight(2.0);
+    station.setTimeStamp(TimeStampT::fromDate(2026, 12, 17, 8, 30, 0));
+    ASSERT_TRUE(station.store());
+    open(new RliCoordViewDlgC(rldId("S1"), station.getRecordRef(), true));
+    auto& timed = shownAs<RliCoordViewDlgC>();
+    EXPECT_EQ(timed.getEast(), 4.5);
+    EXPECT_FALSE(timed.getTimeStamp().isValid());
+    deliverKey(KEY_ESC);
     EXPECT_EQ(topId(), RLiBasPt1DlgC::DIALOG_ID);
 }
 

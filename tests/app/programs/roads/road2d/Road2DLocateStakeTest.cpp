@@ -25,6 +25,7 @@
 #include "app/storage/FSR2dMerEnterC.h"
 #include "app/storage/FSR2dStakeEnterC.h"
 #include "app/storage/FSR2dStakeResultC.h"
+#include "app/storage/FSStationC.h"
 
 namespace
 {
@@ -247,6 +248,19 @@ TEST_F(Road2DLocateStake, TheCoordinateViewShowsTheFoundPointAndClosesEveryWay)
         key(KEY_ESC);
         EXPECT_EQ(topId(), 16230);
     }
+    // A record with a time shows its date and time too.
+    FSStationC station;
+    station.setJobName(job().c_str());
+    station.setPointId("P7");
+    station.setEasting(1234.5);
+    station.setTimeStamp(TimeStampT::fromDate(2026, 12, 17, 8, 30, 0));
+    ASSERT_TRUE(station.store());
+    auto* timed = new RoaCoordViewDlgC(wide("P7"), station.getRecordRef(), true);
+    ASSERT_TRUE(m_appl->pushDialog(timed));
+    draw();
+    EXPECT_EQ(timed->getTimeStamp().getSeconds(), TimeStampT::fromDate(2026, 12, 17, 8, 30, 0).getSeconds());
+    key(KEY_ESC);
+    EXPECT_EQ(topId(), 16230);
 }
 
 TEST_F(Road2DLocateStake, TheEntriesAskWhenTheStakeoutWouldLeaveTheElement)
