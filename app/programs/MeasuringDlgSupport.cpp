@@ -28,7 +28,7 @@ MeasuringEventT measuringEventOf(UserDialogAdgC& dialog, EventC* event, CommandC
         return MEASURING_TRIGGER_2;
     if (code == KEY_TRIGGER_1)
         return MEASURING_TRIGGER_1;
-    return MEASURING_NONE;
+    return MEASURING_KEY;
 }
 
 void measuringFinish(UserDialogAdgC& dialog, MeasuringEventT what, CommandC*& command)

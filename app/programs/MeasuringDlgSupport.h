@@ -8,9 +8,11 @@ class UserDialogAdgC;
 // to the focused field first, then the dialog acts on what the field left.
 
 // What a measuring dialog does with an event the focused field has seen:
-// a measurement, a trigger key the field left unanswered, or nothing of
-// its own. MEASURING_DONE: the event went the dialog's usual way and the
-// dialog does nothing more.
+// a measurement (answered or not), a trigger key the field left
+// unanswered, another key it left unanswered (the dialog's own keys:
+// escape, user keys...), or a key the field answered (NONE).
+// MEASURING_DONE: the event went the dialog's usual way and the dialog
+// does nothing more.
 enum MeasuringEventT
 {
     MEASURING_NONE = 0,
@@ -18,6 +20,7 @@ enum MeasuringEventT
     MEASURING_TRIGGER_1 = 2,
     MEASURING_TRIGGER_2 = 3,
     MEASURING_DONE = 4,
+    MEASURING_KEY = 5,
 };
 // Keys and measurements go to the focused field first; other events go
 // the dialog's usual way.
