@@ -30,7 +30,6 @@ constexpr unsigned short MEASPOINT_ATMOSPHERE_PPM = 522;
 constexpr unsigned short MEASPOINT_PRISM_CONSTANT = 58;
 constexpr unsigned short MEASPOINT_PROJECTION_PPM = 524;
 constexpr unsigned short MEASPOINT_REFLECTOR_HEIGHT = 87;
-constexpr unsigned short MEASPOINT_EDM_MODE = 161;
 constexpr int MEASPOINT_SOFTKEYS = 5;
 // The softkeys by their place in the bar.
 constexpr std::int16_t MEASPOINT_KEY_MEASURE_RECORD_TAKE = MeasPointBaseDlgC::FIRST_SOFTKEY;
@@ -138,9 +137,8 @@ void MeasPointBaseDlgC::handleEvent(EventC* event, CommandC*& command)
         if (command == nullptr)
         {
             m_reading.refreshLive();
-            const short mode = devGetStatusOr(MEASPOINT_EDM_MODE, 0);
             // Tracking modes bring new distances with the angles.
-            if (mode == 5 || mode == 9)
+            if (edmTracking())
                 m_reading.refreshMeasured();
         }
         break;

@@ -2,11 +2,17 @@
 
 #include <cstdint>
 
+#include "app/framework/DevFacade.h"
 #include "app/framework/EventC.h"
 #include "app/framework/KeyCodes.h"
 #include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
 #include "app/framework/UserDialogAdgC.h"
+
+namespace
+{
+constexpr unsigned short MEASURING_EDM_MODE = 161;
+} // namespace
 
 MeasuringEventT measuringEventOf(UserDialogAdgC& dialog, EventC* event, CommandC*& command)
 {
@@ -40,4 +46,10 @@ void measuringFinish(UserDialogAdgC& dialog, MeasuringEventT what, CommandC*& co
     if (command != nullptr && command->getTarget() == nullptr)
         command->setTarget(&dialog);
     dialog.filterCommand(command);
+}
+
+bool edmTracking()
+{
+    const short mode = devGetStatusOr(MEASURING_EDM_MODE, 0);
+    return mode == 5 || mode == 9;
 }

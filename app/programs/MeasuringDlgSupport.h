@@ -30,3 +30,7 @@ MeasuringEventT measuringEventOf(UserDialogAdgC& dialog, EventC* event, CommandC
 // at the dialog when it has no target, then passes the dialog's
 // filterCommand.
 void measuringFinish(UserDialogAdgC& dialog, MeasuringEventT what, CommandC*& command);
+
+// The instrument measures distances in tracking (EDM modes 5 and 9), so a
+// measurement event brings measured values too.
+bool edmTracking();

@@ -29,7 +29,6 @@
 namespace
 {
 constexpr unsigned short PROPOINT_DISTANCE_CURRENT = 160;
-constexpr unsigned short PROPOINT_EDM_MODE = 161;
 constexpr unsigned short PROPOINT_HEIGHT_DIFFERENCE = 33;
 constexpr std::uint8_t PROPOINT_FNC_SUB_ID = 48;
 // The point search's item filter 61.
@@ -134,8 +133,7 @@ void ProPointDlgC::handleEvent(EventC* event, CommandC*& command)
     if (what == MEASURING_MEASUREMENT)
     {
         // In tracking the fields follow every measured distance.
-        const short mode = devGetStatusOr(PROPOINT_EDM_MODE, 0);
-        if (mode == 5 || mode == 9)
+        if (edmTracking())
             readMeasured();
         // The dialog's own inert answer goes up in place of the field's.
         delete command;

@@ -28,7 +28,6 @@
 namespace
 {
 constexpr unsigned short PROSTO_DISTANCE_CURRENT = 160;
-constexpr unsigned short PROSTO_EDM_MODE = 161;
 constexpr unsigned short PROSTO_TRACKING = 167;
 constexpr unsigned short PROSTO_REFLECTOR = 87;
 constexpr unsigned short PROSTO_JOB_TEXT = 913;
@@ -248,16 +247,13 @@ void ProStoMeaDlgC::handleEvent(EventC* event, CommandC*& command)
     switch (what)
     {
     case MEASURING_MEASUREMENT:
-    {
         refresh();
-        const short mode = devGetStatusOr(PROSTO_EDM_MODE, 0);
-        if (mode == 5 || mode == 9)
+        if (edmTracking())
             refresh();
         // The answer to a measurement goes up as it is.
         if (command == nullptr)
             command = new NopCmdC();
         return;
-    }
     case MEASURING_TRIGGER_2:
         measure(command);
         break;

@@ -30,7 +30,6 @@
 namespace
 {
 constexpr std::uint8_t REHREF1_CODE = RehApplC::PROGRAM_CODE;
-constexpr unsigned short REHREF1_EDM_MODE = 161;
 } // namespace
 
 RehRefPtDlg1C::RehRefPtDlg1C(RehApplC& application)
@@ -167,8 +166,7 @@ void RehRefPtDlg1C::handleEvent(EventC* event, CommandC*& command)
         if (command == nullptr)
         {
             refreshAngles();
-            const short mode = devGetStatusOr(REHREF1_EDM_MODE, 0);
-            if (mode == 5 || mode == 9)
+            if (edmTracking())
                 refreshDistances();
         }
         break;

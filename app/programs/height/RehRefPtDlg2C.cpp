@@ -24,7 +24,6 @@
 namespace
 {
 constexpr std::uint8_t REHREF2_CODE = RehApplC::PROGRAM_CODE;
-constexpr unsigned short REHREF2_EDM_MODE = 161;
 } // namespace
 
 RehRefPtDlg2C::RehRefPtDlg2C(RehApplC& application)
@@ -131,8 +130,7 @@ void RehRefPtDlg2C::handleEvent(EventC* event, CommandC*& command)
     case MEASURING_MEASUREMENT:
         if (command == nullptr)
         {
-            const short mode = devGetStatusOr(REHREF2_EDM_MODE, 0);
-            refresh(mode == 5 || mode == 9);
+            refresh(edmTracking());
         }
         break;
     case MEASURING_KEY:

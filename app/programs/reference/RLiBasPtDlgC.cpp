@@ -183,7 +183,7 @@ void RLiBasPtDlgC::handleEvent(EventC* event, CommandC*& command)
     {
     case MEASURING_MEASUREMENT:
         readCurrentValues();
-        if (refEdmTracking())
+        if (edmTracking())
             readMeasuredValues(false);
         break;
     case MEASURING_TRIGGER_2:

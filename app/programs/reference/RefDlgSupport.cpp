@@ -25,7 +25,6 @@ namespace
 {
 constexpr unsigned short REFDLG_JOB_TEXT = 913;
 constexpr unsigned short REFDLG_REFLECTOR = 87;
-constexpr unsigned short REFDLG_EDM_MODE = 161;
 // The program's code where there is no data object, and for the point
 // search with its item filter of kind 2.
 constexpr std::uint8_t REFDLG_PROGRAM_CODE = 115;
@@ -74,12 +73,6 @@ void refDialogHandleEvent(UserDialogAdgC& dialog, EventC* event, CommandC*& comm
     if (command != nullptr && command->getTarget() == nullptr)
         command->setTarget(&dialog);
     dialog.filterCommand(command);
-}
-
-bool refEdmTracking()
-{
-    const short mode = devGetStatusOr(REFDLG_EDM_MODE, 0);
-    return mode == 5 || mode == 9;
 }
 
 void refStartEdmSettings(const RLIDataC* data, CommandC*& command)

@@ -28,10 +28,6 @@ void refGoToStep(RefLineApplC* program, std::int32_t group, std::int32_t step, C
 // Other events go the dialog's usual way.
 void refDialogHandleEvent(UserDialogAdgC& dialog, EventC* event, CommandC*& command, bool userKeysBeep);
 
-// The instrument measures distances in tracking (EDM modes 5 and 9), so a
-// measurement brings measured values too.
-bool refEdmTracking();
-
 // The EDM settings, started for the program (its application id, 115
 // without the data object) in place of the command; without them the box
 // that says they are not available and the inert command.

@@ -272,7 +272,7 @@ void RefMeaBaseDlgC::handleEvent(EventC* event, CommandC*& command)
     {
     case MEASURING_MEASUREMENT:
         refresh(true);
-        if (refEdmTracking())
+        if (edmTracking())
             refresh(false);
         break;
     case MEASURING_TRIGGER_2:

@@ -30,7 +30,6 @@
 namespace
 {
 constexpr unsigned short REPBASE_DISTANCE_CURRENT = 160;
-constexpr unsigned short REPBASE_EDM_MODE = 161;
 constexpr unsigned short REPBASE_REFLECTOR = 87;
 constexpr unsigned short REPBASE_DISTANCES[3] = {31, 32, 33};
 constexpr unsigned short REPBASE_TARGET[3] = {81, 82, 83};
@@ -216,17 +215,14 @@ void RepBasePtDlgC::handleEvent(EventC* event, CommandC*& command)
     switch (what)
     {
     case MEASURING_MEASUREMENT:
-    {
         m_hz = refPointReadValue(21, VALUE_CURRENT);
         m_v = refPointReadValue(22, VALUE_CURRENT);
-        const short mode = devGetStatusOr(REPBASE_EDM_MODE, 0);
-        if (mode == 5 || mode == 9)
+        if (edmTracking())
             readValues(false);
         // The answer to a measurement goes up as it is.
         if (command == nullptr)
             command = new NopCmdC();
         return;
-    }
     case MEASURING_KEY:
         // Key 18 stays the page key: the values of the other relations are
         // on the other pages.

@@ -36,7 +36,6 @@
 namespace
 {
 constexpr unsigned short ROADMEA_DISTANCE_CURRENT = 160;
-constexpr unsigned short ROADMEA_EDM_MODE = 161;
 constexpr unsigned short ROADMEA_TRACKING = 167;
 constexpr unsigned short ROADMEA_REFLECTOR = 87;
 constexpr unsigned short ROADMEA_PPM = 522;
@@ -395,8 +394,7 @@ void RoadBaseMeaDlgC::handleEvent(EventC* event, CommandC*& command)
 void RoadBaseMeaDlgC::onMeasurementEvent(CommandC*& command)
 {
     refreshAngleValues();
-    const short mode = devGetStatusOr(ROADMEA_EDM_MODE, 0);
-    if (mode == 5 || mode == 9)
+    if (edmTracking())
         refreshMeasuredValues(false);
     answerNop(command);
 }
