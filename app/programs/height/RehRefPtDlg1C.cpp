@@ -6,7 +6,6 @@
 #include "app/adgets/SoftkeysAdgC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/KeyCodes.h"
-#include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
 #include "app/framework/SettingsServicesIC.h"
 #include "app/graphics/DialogWdgC.h"

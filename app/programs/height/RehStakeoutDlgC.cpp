@@ -7,7 +7,6 @@
 #include "app/adgets/DistanceAdgC.h"
 #include "app/adgets/SoftkeysAdgC.h"
 #include "app/framework/KeyCodes.h"
-#include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
 #include "app/programs/MeasuringDlgSupport.h"
 #include "app/programs/height/RehApplC.h"
