@@ -13,6 +13,7 @@
 #include "app/framework/NopCmdC.h"
 #include "app/framework/PoolDataEvtC.h"
 #include "app/online/RemoteSetout.h"
+#include "app/programs/MeasuringDlgSupport.h"
 #include "app/services/EdmPrismServices.h"
 #include "app/services/JobRecording.h"
 #include "app/services/MeasuredValues.h"
@@ -33,7 +34,6 @@ constexpr unsigned short REMOTESETOUT_AZIMUTH = 426;
 constexpr unsigned short REMOTESETOUT_HZ_REF = 121;
 constexpr unsigned short REMOTESETOUT_FACE = 122;
 constexpr unsigned short REMOTESETOUT_DISTANCE_MEASURED = 160;
-constexpr unsigned short REMOTESETOUT_EDM_MODE = 161;
 constexpr unsigned short REMOTESETOUT_EDM_ACTIVITY = 167;
 constexpr unsigned short REMOTESETOUT_COUNTER_CLOCKWISE = 171;
 constexpr short REMOTESETOUT_TRACKING = 2;
@@ -219,8 +219,7 @@ void RemoteSetoutDlgC::onKey(std::int32_t key, CommandC*& command)
 void RemoteSetoutDlgC::onMeasurement(CommandC*& command)
 {
     refreshAngles();
-    const short mode = devGetStatusOr(REMOTESETOUT_EDM_MODE, 0);
-    if (mode == 5 || mode == 9)
+    if (edmTracking())
         updateDistances();
     command = new NopCmdC();
 }

@@ -15,6 +15,7 @@
 #include "app/framework/NopCmdC.h"
 #include "app/framework/SettingsServicesIC.h"
 #include "app/menus/MenuSupport.h"
+#include "app/programs/MeasuringDlgSupport.h"
 #include "app/programs/height/OffsetDialogKeys.h"
 #include "app/services/EdmPrismServices.h"
 #include "app/services/MeasuredValues.h"
@@ -29,7 +30,6 @@ constexpr unsigned short MEASPOINT_ATMOSPHERE_PPM = 522;
 constexpr unsigned short MEASPOINT_PRISM_CONSTANT = 58;
 constexpr unsigned short MEASPOINT_PROJECTION_PPM = 524;
 constexpr unsigned short MEASPOINT_REFLECTOR_HEIGHT = 87;
-constexpr unsigned short MEASPOINT_EDM_MODE = 161;
 constexpr int MEASPOINT_SOFTKEYS = 5;
 // The softkeys by their place in the bar.
 constexpr std::int16_t MEASPOINT_KEY_MEASURE_RECORD_TAKE = MeasPointBaseDlgC::FIRST_SOFTKEY;
@@ -130,51 +130,44 @@ void MeasPointBaseDlgC::close(CommandC*& command)
 
 void MeasPointBaseDlgC::handleEvent(EventC* event, CommandC*& command)
 {
-    const std::int32_t type = event != nullptr ? event->getType() : UI_EVENT_NONE;
-    if (type != UI_EVENT_KEY && type != UI_EVENT_MEASUREMENT)
+    const MeasuringEventT what = measuringEventOf(*this, event, command);
+    switch (what)
     {
-        UserDialogAdgC::handleEvent(event, command);
-        return;
-    }
-    if (EventHandlerC* next = getNextHandler())
-        next->handleEvent(event, command);
-    if (command == nullptr && type == UI_EVENT_MEASUREMENT)
-    {
-        m_reading.refreshLive();
-        const short mode = devGetStatusOr(MEASPOINT_EDM_MODE, 0);
-        // Tracking modes bring new distances with the angles.
-        if (mode == 5 || mode == 9)
-            m_reading.refreshMeasured();
-        command = new NopCmdC();
-    }
-    const KeyEvtC* key = KeyEvtC::fromEvent(event);
-    if (command == nullptr && key != nullptr)
-    {
-        switch (key->getKeyCode())
+    case MEASURING_MEASUREMENT:
+        if (command == nullptr)
         {
-        case KEY_ESC:
+            m_reading.refreshLive();
+            // Tracking modes bring new distances with the angles.
+            if (edmTracking())
+                m_reading.refreshMeasured();
+        }
+        break;
+    case MEASURING_TRIGGER_2:
+        measure(command);
+        break;
+    case MEASURING_TRIGGER_1:
+        measureRecordTake(command);
+        break;
+    case MEASURING_KEY:
+    {
+        const std::int32_t code = KeyEvtC::fromEvent(event)->getKeyCode();
+        if (code == KEY_ESC)
+        {
             markNothingTaken();
             close(command);
-            break;
-        case KEY_USER1:
-        case KEY_USER2:
-            handleOffsetDialogKey(key->getKeyCode(), m_programCode, m_programCode, m_executor, command);
+        }
+        else if (code == KEY_USER1 || code == KEY_USER2)
+        {
+            handleOffsetDialogKey(code, m_programCode, m_programCode, m_executor, command);
             m_reading.refreshLive();
             m_reading.refreshMeasured();
-            break;
-        case KEY_TRIGGER_2:
-            measure(command);
-            break;
-        case KEY_TRIGGER_1:
-            measureRecordTake(command);
-            break;
-        default:
-            break;
         }
+        break;
     }
-    if (command != nullptr && command->getTarget() == nullptr)
-        command->setTarget(this);
-    filterCommand(command);
+    default:
+        break;
+    }
+    measuringFinish(*this, what, command);
 }
 
 void MeasPointBaseDlgC::filterCommand(CommandC*& command)

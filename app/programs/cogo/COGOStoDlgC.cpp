@@ -20,6 +20,7 @@
 #include "app/graphics/BusyStateAdgC.h"
 #include "app/menus/EdmTargetToggle.h"
 #include "app/menus/MenuSupport.h"
+#include "app/programs/MeasuringDlgSupport.h"
 #include "app/programs/cogo/COGOApplC.h"
 #include "app/programs/cogo/CogoResDlgC.h"
 #include "app/services/COGORecordDlgC.h"
@@ -354,48 +355,36 @@ void COGOStoDlgC::userKey(std::int32_t code, CommandC*& command)
 
 void COGOStoDlgC::handleEvent(EventC* event, CommandC*& command)
 {
-    const std::int32_t type = event != nullptr ? event->getType() : UI_EVENT_NONE;
-    if (type == UI_EVENT_MEASUREMENT)
+    const MeasuringEventT what = measuringEventOf(*this, event, command);
+    const KeyEvtC* key = KeyEvtC::fromEvent(event);
+    const std::int32_t code = key != nullptr ? key->getKeyCode() : 0;
+    switch (what)
     {
-        if (EventHandlerC* next = getNextHandler())
-            next->handleEvent(event, command);
+    case MEASURING_MEASUREMENT:
+        // The answer to a measurement goes up as it is.
         if (command == nullptr)
         {
             refresh();
             command = new NopCmdC();
         }
         return;
-    }
-    const KeyEvtC* key = KeyEvtC::fromEvent(event);
-    if (key == nullptr)
-    {
-        UserDialogAdgC::handleEvent(event, command);
-        return;
-    }
-    if (EventHandlerC* next = getNextHandler())
-        next->handleEvent(event, command);
-    const std::int32_t code = key->getKeyCode();
-    if (command == nullptr)
-    {
-        switch (code)
-        {
-        case KEY_ESC: back(command); break;
-        case KEY_USER1:
-        case KEY_USER2: userKey(code, command); break;
-        case KEY_TRIGGER_2: measure(command); break;
-        case KEY_TRIGGER_1: measureAndRecord(command); break;
-        default: break;
-        }
-    }
-    else if (code == KEY_LEFT || code == KEY_RIGHT)
-    {
+    case MEASURING_TRIGGER_2: measure(command); break;
+    case MEASURING_TRIGGER_1: measureAndRecord(command); break;
+    case MEASURING_KEY:
+        if (code == KEY_ESC)
+            back(command);
+        else if (code == KEY_USER1 || code == KEY_USER2)
+            userKey(code, command);
+        break;
+    case MEASURING_NONE:
         // Another point chosen in the list (the only adget stepping with
         // left and right here): every value follows at once.
-        refresh();
+        if (code == KEY_LEFT || code == KEY_RIGHT)
+            refresh();
+        break;
+    default: break;
     }
-    if (command != nullptr && command->getTarget() == nullptr)
-        command->setTarget(this);
-    filterCommand(command);
+    measuringFinish(*this, what, command);
 }
 
 void COGOStoDlgC::filterCommand(CommandC*& command)

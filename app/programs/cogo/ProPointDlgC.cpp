@@ -13,6 +13,7 @@
 #include "app/framework/UserKeyFunctionsIC.h"
 #include "app/menus/EdmTargetToggle.h"
 #include "app/menus/FncDlgC.h"
+#include "app/programs/MeasuringDlgSupport.h"
 #include "app/programs/cogo/ProApplC.h"
 #include "app/programs/cogo/ProResCoordDlgC.h"
 #include "app/programs/cogo/ProSelectDlgC.h"
@@ -28,7 +29,6 @@
 namespace
 {
 constexpr unsigned short PROPOINT_DISTANCE_CURRENT = 160;
-constexpr unsigned short PROPOINT_EDM_MODE = 161;
 constexpr unsigned short PROPOINT_HEIGHT_DIFFERENCE = 33;
 constexpr std::uint8_t PROPOINT_FNC_SUB_ID = 48;
 // The point search's item filter 61.
@@ -129,32 +129,21 @@ void ProPointDlgC::readMeasured()
 
 void ProPointDlgC::handleEvent(EventC* event, CommandC*& command)
 {
-    const std::int32_t type = event != nullptr ? event->getType() : UI_EVENT_NONE;
-    if (type == UI_EVENT_MEASUREMENT)
+    const MeasuringEventT what = measuringEventOf(*this, event, command);
+    if (what == MEASURING_MEASUREMENT)
     {
-        if (EventHandlerC* next = getNextHandler())
-            next->handleEvent(event, command);
         // In tracking the fields follow every measured distance.
-        const short mode = devGetStatusOr(PROPOINT_EDM_MODE, 0);
-        if (mode == 5 || mode == 9)
+        if (edmTracking())
             readMeasured();
+        // The dialog's own inert answer goes up in place of the field's.
         delete command;
-        command = new NopCmdC();
-        command->setTarget(this);
-        filterCommand(command);
-        return;
+        command = nullptr;
     }
-    if (type != UI_EVENT_KEY)
+    else if (what != MEASURING_DONE)
     {
-        UserDialogAdgC::handleEvent(event, command);
-        return;
+        onKey(event, command);
     }
-    if (EventHandlerC* next = getNextHandler())
-        next->handleEvent(event, command);
-    onKey(event, command);
-    if (command != nullptr && command->getTarget() == nullptr)
-        command->setTarget(this);
-    filterCommand(command);
+    measuringFinish(*this, what, command);
 }
 
 void ProPointDlgC::onKey(EventC* event, CommandC*& command)

@@ -8,10 +8,10 @@
 #include "app/framework/DevFacade.h"
 #include "app/framework/EventC.h"
 #include "app/framework/KeyCodes.h"
-#include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
 #include "app/framework/SettingsServicesIC.h"
 #include "app/menus/MenuSupport.h"
+#include "app/programs/MeasuringDlgSupport.h"
 #include "app/programs/cogo/ProApplC.h"
 #include "app/services/DateTimeTexts.h"
 #include "app/services/DirectionWords.h"
@@ -27,7 +27,6 @@
 namespace
 {
 constexpr unsigned short PROSTO_DISTANCE_CURRENT = 160;
-constexpr unsigned short PROSTO_EDM_MODE = 161;
 constexpr unsigned short PROSTO_TRACKING = 167;
 constexpr unsigned short PROSTO_REFLECTOR = 87;
 constexpr unsigned short PROSTO_JOB_TEXT = 913;
@@ -243,37 +242,27 @@ void ProStoMeaDlgC::measureAndRecord(CommandC*& command)
 
 void ProStoMeaDlgC::handleEvent(EventC* event, CommandC*& command)
 {
-    const std::int32_t type = event != nullptr ? event->getType() : UI_EVENT_NONE;
-    if (type == UI_EVENT_MEASUREMENT)
+    const MeasuringEventT what = measuringEventOf(*this, event, command);
+    switch (what)
     {
-        if (EventHandlerC* next = getNextHandler())
-            next->handleEvent(event, command);
+    case MEASURING_MEASUREMENT:
         refresh();
-        const short mode = devGetStatusOr(PROSTO_EDM_MODE, 0);
-        if (mode == 5 || mode == 9)
+        if (edmTracking())
             refresh();
+        // The answer to a measurement goes up as it is.
         if (command == nullptr)
             command = new NopCmdC();
         return;
+    case MEASURING_TRIGGER_2:
+        measure(command);
+        break;
+    case MEASURING_TRIGGER_1:
+        measureAndRecord(command);
+        break;
+    default:
+        break;
     }
-    if (type != UI_EVENT_KEY)
-    {
-        UserDialogAdgC::handleEvent(event, command);
-        return;
-    }
-    if (EventHandlerC* next = getNextHandler())
-        next->handleEvent(event, command);
-    if (command == nullptr)
-    {
-        const KeyEvtC* key = KeyEvtC::fromEvent(event);
-        if (key != nullptr && key->getKeyCode() == KEY_TRIGGER_2)
-            measure(command);
-        else if (key != nullptr && key->getKeyCode() == KEY_TRIGGER_1)
-            measureAndRecord(command);
-    }
-    if (command != nullptr && command->getTarget() == nullptr)
-        command->setTarget(this);
-    filterCommand(command);
+    measuringFinish(*this, what, command);
 }
 
 void ProStoMeaDlgC::filterCommand(CommandC*& command)

@@ -20,6 +20,7 @@
 #include "app/menus/EdmTargetToggle.h"
 #include "app/menus/FncDlgC.h"
 #include "app/menus/MenuSupport.h"
+#include "app/programs/MeasuringDlgSupport.h"
 #include "app/programs/height/HgtApplC.h"
 #include "app/programs/height/HgtCoordViewDlgC.h"
 #include "app/programs/height/HgtFaceDlgC.h"
@@ -48,7 +49,6 @@ constexpr std::int32_t HGTTARGET_FILTER_KIND = 0;
 constexpr unsigned short HGTTARGET_REFLECTOR_HEIGHT = 87;
 constexpr unsigned short HGTTARGET_FACE = 122;
 constexpr unsigned short HGTTARGET_DISTANCE_SHOWN = 160;
-constexpr unsigned short HGTTARGET_EDM_MODE = 161;
 constexpr unsigned short HGTTARGET_JOB = 913;
 // The three distances in field order: horizontal, slope, height difference.
 constexpr unsigned short HGTTARGET_DISTANCE_IDS[3] = {32, 31, 33};
@@ -183,8 +183,7 @@ void HgtTargetDlgC::onMeasurementEvent(CommandC*& command)
     const bool shown = devGetStatusOr(HGTTARGET_DISTANCE_SHOWN, 0) == 1;
     for (int i = 0; i < 3; ++i)
         m_distances[3 + i] = shown ? hgtTargetRead(HGTTARGET_DISTANCE_IDS[i], VALUE_CURRENT) : INVALID_DOUBLE;
-    const short mode = devGetStatusOr(HGTTARGET_EDM_MODE, 0);
-    if (mode == 9 || mode == 5)
+    if (edmTracking())
         readLastMeasurement();
     if (m_model.m_stationCheckDue != 0)
     {

@@ -15,6 +15,7 @@
 #include "app/framework/UserDlgCmdC.h"
 #include "app/framework/UserKeyFunctionsIC.h"
 #include "app/menus/FncDlgC.h"
+#include "app/programs/MeasuringDlgSupport.h"
 #include "app/programs/height/HiddenPointApplC.h"
 #include "app/programs/height/HipCoordPointC.h"
 #include "app/programs/height/HipSamePointDlgC.h"
@@ -318,28 +319,27 @@ void HipMeasDlgC::onKey(std::int32_t keyCode, CommandC*& command)
 
 void HipMeasDlgC::handleEvent(EventC* event, CommandC*& command)
 {
-    const std::int32_t type = event != nullptr ? event->getType() : UI_EVENT_NONE;
-    if (type != UI_EVENT_KEY && type != UI_EVENT_MEASUREMENT)
+    const MeasuringEventT what = measuringEventOf(*this, event, command);
+    switch (what)
     {
-        UserDialogAdgC::handleEvent(event, command);
-        return;
+    case MEASURING_MEASUREMENT:
+        if (command == nullptr)
+        {
+            m_hz = hipMeasValue(21, VALUE_CURRENT);
+            m_v = hipMeasValue(22, VALUE_CURRENT);
+            refreshLive();
+            refreshMeasured();
+        }
+        break;
+    case MEASURING_KEY:
+    case MEASURING_TRIGGER_1:
+    case MEASURING_TRIGGER_2:
+        onKey(KeyEvtC::fromEvent(event)->getKeyCode(), command);
+        break;
+    default:
+        break;
     }
-    if (EventHandlerC* next = getNextHandler())
-        next->handleEvent(event, command);
-    if (command == nullptr && type == UI_EVENT_MEASUREMENT)
-    {
-        m_hz = hipMeasValue(21, VALUE_CURRENT);
-        m_v = hipMeasValue(22, VALUE_CURRENT);
-        refreshLive();
-        refreshMeasured();
-        command = new NopCmdC();
-    }
-    const KeyEvtC* key = KeyEvtC::fromEvent(event);
-    if (command == nullptr && key != nullptr)
-        onKey(key->getKeyCode(), command);
-    if (command != nullptr && command->getTarget() == nullptr)
-        command->setTarget(this);
-    filterCommand(command);
+    measuringFinish(*this, what, command);
 }
 
 void HipMeasDlgC::filterCommand(CommandC*& command)

@@ -9,6 +9,7 @@
 #include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
 #include "app/graphics/BusyStateAdgC.h"
+#include "app/programs/MeasuringDlgSupport.h"
 #include "app/programs/height/RehApplC.h"
 #include "app/programs/height/RehRefPtDlg2C.h"
 #include "app/programs/height/RehRemPtDlgC.h"
@@ -126,39 +127,26 @@ void RehBasePtDlgC::acceptBase()
 
 void RehBasePtDlgC::handleEvent(EventC* event, CommandC*& command)
 {
-    const std::int32_t type = event != nullptr ? event->getType() : UI_EVENT_NONE;
-    if (type != UI_EVENT_KEY && type != UI_EVENT_MEASUREMENT)
+    const MeasuringEventT what = measuringEventOf(*this, event, command);
+    switch (what)
     {
-        UserDialogAdgC::handleEvent(event, command);
-        return;
-    }
-    if (EventHandlerC* next = getNextHandler())
-        next->handleEvent(event, command);
-    if (command == nullptr && type == UI_EVENT_MEASUREMENT)
-    {
-        refresh();
-        command = new NopCmdC();
-    }
-    const KeyEvtC* key = KeyEvtC::fromEvent(event);
-    if (command == nullptr && key != nullptr)
-    {
-        switch (key->getKeyCode())
-        {
-        case KEY_ESC:
+    case MEASURING_MEASUREMENT:
+        if (command == nullptr)
+            refresh();
+        break;
+    case MEASURING_KEY:
+        if (KeyEvtC::fromEvent(event)->getKeyCode() == KEY_ESC)
             command = m_app.makeReplaceCommand(new RehRefPtDlg2C(m_app));
-            break;
-        case KEY_TRIGGER_1:
-        case KEY_TRIGGER_2:
-            // No distance here: the base is taken by its angles.
-            command = new NopCmdC();
-            break;
-        default:
-            break;
-        }
+        break;
+    case MEASURING_TRIGGER_1:
+    case MEASURING_TRIGGER_2:
+        // No distance here: the base is taken by its angles.
+        command = new NopCmdC();
+        break;
+    default:
+        break;
     }
-    if (command != nullptr && command->getTarget() == nullptr)
-        command->setTarget(this);
-    filterCommand(command);
+    measuringFinish(*this, what, command);
 }
 
 void RehBasePtDlgC::filterCommand(CommandC*& command)

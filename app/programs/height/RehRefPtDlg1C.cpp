@@ -6,11 +6,11 @@
 #include "app/adgets/SoftkeysAdgC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/KeyCodes.h"
-#include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
 #include "app/framework/SettingsServicesIC.h"
 #include "app/graphics/DialogWdgC.h"
 #include "app/menus/MenuSupport.h"
+#include "app/programs/MeasuringDlgSupport.h"
 #include "app/programs/height/RehApplC.h"
 #include "app/programs/height/RehReflectorHoldC.h"
 #include "app/programs/height/RehRefPtDlg2C.h"
@@ -29,7 +29,6 @@
 namespace
 {
 constexpr std::uint8_t REHREF1_CODE = RehApplC::PROGRAM_CODE;
-constexpr unsigned short REHREF1_EDM_MODE = 161;
 } // namespace
 
 RehRefPtDlg1C::RehRefPtDlg1C(RehApplC& application)
@@ -159,40 +158,30 @@ void RehRefPtDlg1C::startStakeout(CommandC*& command)
 
 void RehRefPtDlg1C::handleEvent(EventC* event, CommandC*& command)
 {
-    const std::int32_t type = event != nullptr ? event->getType() : UI_EVENT_NONE;
-    if (type != UI_EVENT_KEY && type != UI_EVENT_MEASUREMENT)
+    const MeasuringEventT what = measuringEventOf(*this, event, command);
+    switch (what)
     {
-        UserDialogAdgC::handleEvent(event, command);
-        return;
-    }
-    if (EventHandlerC* next = getNextHandler())
-        next->handleEvent(event, command);
-    if (command == nullptr && type == UI_EVENT_MEASUREMENT)
-    {
-        refreshAngles();
-        const short mode = devGetStatusOr(REHREF1_EDM_MODE, 0);
-        if (mode == 5 || mode == 9)
-            refreshDistances();
+    case MEASURING_MEASUREMENT:
+        if (command == nullptr)
+        {
+            refreshAngles();
+            if (edmTracking())
+                refreshDistances();
+        }
+        break;
+    case MEASURING_TRIGGER_2:
+        runDistanceMeasurement(0);
+        refreshDistances();
         command = new NopCmdC();
+        break;
+    case MEASURING_TRIGGER_1:
+        command = recordReference(true) ? m_app.makeReplaceCommand(new RehRemPtDlgC(m_app, 0))
+                                        : static_cast<CommandC*>(new NopCmdC());
+        break;
+    default:
+        break;
     }
-    const KeyEvtC* key = KeyEvtC::fromEvent(event);
-    if (command == nullptr && key != nullptr)
-    {
-        if (key->getKeyCode() == KEY_TRIGGER_2)
-        {
-            runDistanceMeasurement(0);
-            refreshDistances();
-            command = new NopCmdC();
-        }
-        else if (key->getKeyCode() == KEY_TRIGGER_1)
-        {
-            command = recordReference(true) ? m_app.makeReplaceCommand(new RehRemPtDlgC(m_app, 0))
-                                            : static_cast<CommandC*>(new NopCmdC());
-        }
-    }
-    if (command != nullptr && command->getTarget() == nullptr)
-        command->setTarget(this);
-    filterCommand(command);
+    measuringFinish(*this, what, command);
 }
 
 void RehRefPtDlg1C::filterCommand(CommandC*& command)

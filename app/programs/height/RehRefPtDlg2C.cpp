@@ -10,6 +10,7 @@
 #include "app/framework/NopCmdC.h"
 #include "app/framework/SettingsServicesIC.h"
 #include "app/menus/MenuSupport.h"
+#include "app/programs/MeasuringDlgSupport.h"
 #include "app/programs/height/RehApplC.h"
 #include "app/programs/height/RehBasePtDlgC.h"
 #include "app/programs/height/RehRefPtDlg1C.h"
@@ -23,7 +24,6 @@
 namespace
 {
 constexpr std::uint8_t REHREF2_CODE = RehApplC::PROGRAM_CODE;
-constexpr unsigned short REHREF2_EDM_MODE = 161;
 } // namespace
 
 RehRefPtDlg2C::RehRefPtDlg2C(RehApplC& application)
@@ -124,45 +124,33 @@ bool RehRefPtDlg2C::recordReference(bool measure)
 
 void RehRefPtDlg2C::handleEvent(EventC* event, CommandC*& command)
 {
-    const std::int32_t type = event != nullptr ? event->getType() : UI_EVENT_NONE;
-    if (type != UI_EVENT_KEY && type != UI_EVENT_MEASUREMENT)
+    const MeasuringEventT what = measuringEventOf(*this, event, command);
+    switch (what)
     {
-        UserDialogAdgC::handleEvent(event, command);
-        return;
-    }
-    if (EventHandlerC* next = getNextHandler())
-        next->handleEvent(event, command);
-    if (command == nullptr && type == UI_EVENT_MEASUREMENT)
-    {
-        const short mode = devGetStatusOr(REHREF2_EDM_MODE, 0);
-        refresh(mode == 5 || mode == 9);
-        command = new NopCmdC();
-    }
-    const KeyEvtC* key = KeyEvtC::fromEvent(event);
-    if (command == nullptr && key != nullptr)
-    {
-        switch (key->getKeyCode())
+    case MEASURING_MEASUREMENT:
+        if (command == nullptr)
         {
-        case KEY_ESC:
-            command = m_app.makeReplaceCommand(new RehRefPtDlg1C(m_app));
-            break;
-        case KEY_TRIGGER_2:
-            runDistanceMeasurement(0);
-            refresh(true);
-            command = new NopCmdC();
-            break;
-        case KEY_TRIGGER_1:
-            // Recorded here, the operator stays to check the reference.
-            recordReference(true);
-            command = new NopCmdC();
-            break;
-        default:
-            break;
+            refresh(edmTracking());
         }
+        break;
+    case MEASURING_KEY:
+        if (KeyEvtC::fromEvent(event)->getKeyCode() == KEY_ESC)
+            command = m_app.makeReplaceCommand(new RehRefPtDlg1C(m_app));
+        break;
+    case MEASURING_TRIGGER_2:
+        runDistanceMeasurement(0);
+        refresh(true);
+        command = new NopCmdC();
+        break;
+    case MEASURING_TRIGGER_1:
+        // Recorded here, the operator stays to check the reference.
+        recordReference(true);
+        command = new NopCmdC();
+        break;
+    default:
+        break;
     }
-    if (command != nullptr && command->getTarget() == nullptr)
-        command->setTarget(this);
-    filterCommand(command);
+    measuringFinish(*this, what, command);
 }
 
 void RehRefPtDlg2C::filterCommand(CommandC*& command)

@@ -8,6 +8,7 @@
 #include "app/framework/KeyCodes.h"
 #include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
+#include "app/programs/MeasuringDlgSupport.h"
 #include "app/programs/height/RehApplC.h"
 #include "app/programs/height/RehRecordDlgC.h"
 #include "app/programs/height/RehRefPtDlg1C.h"
@@ -178,25 +179,15 @@ void RehRemPtDlgC::recordRemotePoint()
 
 void RehRemPtDlgC::handleEvent(EventC* event, CommandC*& command)
 {
-    const std::int32_t type = event != nullptr ? event->getType() : UI_EVENT_NONE;
-    if (type != UI_EVENT_KEY && type != UI_EVENT_MEASUREMENT)
+    const MeasuringEventT what = measuringEventOf(*this, event, command);
+    switch (what)
     {
-        UserDialogAdgC::handleEvent(event, command);
-        return;
-    }
-    if (EventHandlerC* next = getNextHandler())
-        next->handleEvent(event, command);
-    if (command == nullptr && type == UI_EVENT_MEASUREMENT)
-    {
-        computeRemoteHeight();
-        command = new NopCmdC();
-    }
-    const KeyEvtC* key = KeyEvtC::fromEvent(event);
-    if (command == nullptr && key != nullptr)
-    {
-        switch (key->getKeyCode())
-        {
-        case KEY_ESC:
+    case MEASURING_MEASUREMENT:
+        if (command == nullptr)
+            computeRemoteHeight();
+        break;
+    case MEASURING_KEY:
+        if (KeyEvtC::fromEvent(event)->getKeyCode() == KEY_ESC)
         {
             int answer = 0;
             {
@@ -206,20 +197,17 @@ void RehRemPtDlgC::handleEvent(EventC* event, CommandC*& command)
             // Any other answer leaves the key to the application.
             if (answer == 0)
                 command = new NopCmdC();
-            break;
         }
-        case KEY_TRIGGER_1:
-        case KEY_TRIGGER_2:
-            // No distance here: the values follow the angles.
-            command = new NopCmdC();
-            break;
-        default:
-            break;
-        }
+        break;
+    case MEASURING_TRIGGER_1:
+    case MEASURING_TRIGGER_2:
+        // No distance here: the values follow the angles.
+        command = new NopCmdC();
+        break;
+    default:
+        break;
     }
-    if (command != nullptr && command->getTarget() == nullptr)
-        command->setTarget(this);
-    filterCommand(command);
+    measuringFinish(*this, what, command);
 }
 
 void RehRemPtDlgC::filterCommand(CommandC*& command)

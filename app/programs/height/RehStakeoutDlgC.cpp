@@ -7,8 +7,8 @@
 #include "app/adgets/DistanceAdgC.h"
 #include "app/adgets/SoftkeysAdgC.h"
 #include "app/framework/KeyCodes.h"
-#include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
+#include "app/programs/MeasuringDlgSupport.h"
 #include "app/programs/height/RehApplC.h"
 #include "app/programs/height/RehRefPtDlg1C.h"
 #include "app/programs/height/RehReflectorHoldC.h"
@@ -146,31 +146,20 @@ bool RehStakeoutDlgC::recordStakeout()
 
 void RehStakeoutDlgC::handleEvent(EventC* event, CommandC*& command)
 {
-    const std::int32_t type = event != nullptr ? event->getType() : UI_EVENT_NONE;
-    if (type != UI_EVENT_KEY && type != UI_EVENT_MEASUREMENT)
-    {
-        UserDialogAdgC::handleEvent(event, command);
-        return;
-    }
-    if (EventHandlerC* next = getNextHandler())
-        next->handleEvent(event, command);
-    if (command == nullptr && type == UI_EVENT_MEASUREMENT)
+    const MeasuringEventT what = measuringEventOf(*this, event, command);
+    if (what == MEASURING_MEASUREMENT && command == nullptr)
     {
         refreshAngles();
         if (RehReflectorHoldC::distanceValid())
             m_slope = RehReflectorHoldC::read(31, VALUE_CURRENT);
-        command = new NopCmdC();
     }
-    const KeyEvtC* key = KeyEvtC::fromEvent(event);
-    if (command == nullptr && key != nullptr && key->getKeyCode() == KEY_TRIGGER_2)
+    else if (what == MEASURING_TRIGGER_2)
     {
         runDistanceMeasurement(0);
         computeTargetZenith();
         command = new NopCmdC();
     }
-    if (command != nullptr && command->getTarget() == nullptr)
-        command->setTarget(this);
-    filterCommand(command);
+    measuringFinish(*this, what, command);
 }
 
 void RehStakeoutDlgC::filterCommand(CommandC*& command)

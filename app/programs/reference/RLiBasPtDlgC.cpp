@@ -11,6 +11,7 @@
 #include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
 #include "app/framework/UserDlgCmdC.h"
+#include "app/programs/MeasuringDlgSupport.h"
 #include "app/programs/reference/RLIDataC.h"
 #include "app/programs/reference/RefDlgSupport.h"
 #include "app/programs/reference/RefPointDlgFields.h"
@@ -177,26 +178,26 @@ void RLiBasPtDlgC::answerDone(CommandC*& command)
 
 void RLiBasPtDlgC::handleEvent(EventC* event, CommandC*& command)
 {
-    const RefMeasuringT what = refMeasuringEventOf(*this, event, command);
+    const MeasuringEventT what = measuringEventOf(*this, event, command);
     switch (what)
     {
-    case REF_MEASURING_MEASUREMENT:
+    case MEASURING_MEASUREMENT:
         readCurrentValues();
-        if (refEdmTracking())
+        if (edmTracking())
             readMeasuredValues(false);
         break;
-    case REF_MEASURING_TRIGGER_2:
+    case MEASURING_TRIGGER_2:
         measureDistance();
         command = new NopCmdC();
         break;
-    case REF_MEASURING_TRIGGER_1:
+    case MEASURING_TRIGGER_1:
         measureAndRecord();
         answerDone(command);
         break;
     default:
         break;
     }
-    refMeasuringFinish(*this, what, command);
+    measuringFinish(*this, what, command);
 }
 
 void RLiBasPtDlgC::filterCommand(CommandC*& command)

@@ -11,6 +11,7 @@
 #include "app/framework/KeyCodes.h"
 #include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
+#include "app/programs/MeasuringDlgSupport.h"
 #include "app/programs/reference/RLIDataC.h"
 #include "app/programs/reference/RLiMsgBoxes.h"
 #include "app/programs/reference/RefDlgSupport.h"
@@ -293,38 +294,32 @@ void RLiStoBaseDlgC::deactivate()
 
 void RLiStoBaseDlgC::handleEvent(EventC* event, CommandC*& command)
 {
-    const std::int32_t type = event != nullptr ? event->getType() : UI_EVENT_NONE;
-    if (type != UI_EVENT_KEY && type != UI_EVENT_MEASUREMENT)
+    const MeasuringEventT what = measuringEventOf(*this, event, command);
+    const KeyEvtC* key = KeyEvtC::fromEvent(event);
+    const std::int32_t code = key != nullptr ? key->getKeyCode() : 0;
+    switch (what)
     {
-        UserDialogAdgC::handleEvent(event, command);
-        return;
-    }
-    if (EventHandlerC* next = getNextHandler())
-        next->handleEvent(event, command);
-    if (type == UI_EVENT_MEASUREMENT)
-    {
+    case MEASURING_MEASUREMENT:
         refresh();
-        if (command == nullptr)
-            command = new NopCmdC();
-    }
-    else
-    {
-        const KeyEvtC* key = KeyEvtC::fromEvent(event);
-        const std::int32_t code = key != nullptr ? key->getKeyCode() : 0;
+        break;
+    case MEASURING_TRIGGER_2:
+        measure();
+        command = new NopCmdC();
+        break;
+    case MEASURING_TRIGGER_1:
+        // The command stays empty: the program may move on.
+        measureAndRecord();
+        break;
+    case MEASURING_KEY:
+    case MEASURING_NONE:
+        // Answered by the field or not, the step keys move the stake-out.
         if (code == KEY_LEFT || code == KEY_RIGHT)
             onStepKey(code, command);
-        else if (command == nullptr && code == KEY_TRIGGER_2)
-        {
-            measure();
-            command = new NopCmdC();
-        }
-        else if (command == nullptr && code == KEY_TRIGGER_1)
-            // The command stays empty: the program may move on.
-            measureAndRecord();
+        break;
+    default:
+        break;
     }
-    if (command != nullptr && command->getTarget() == nullptr)
-        command->setTarget(this);
-    filterCommand(command);
+    measuringFinish(*this, what, command);
 }
 
 void RLiStoBaseDlgC::filterCommand(CommandC*& command)

@@ -25,7 +25,6 @@ namespace
 {
 constexpr unsigned short REFDLG_JOB_TEXT = 913;
 constexpr unsigned short REFDLG_REFLECTOR = 87;
-constexpr unsigned short REFDLG_EDM_MODE = 161;
 // The program's code where there is no data object, and for the point
 // search with its item filter of kind 2.
 constexpr std::uint8_t REFDLG_PROGRAM_CODE = 115;
@@ -76,35 +75,6 @@ void refDialogHandleEvent(UserDialogAdgC& dialog, EventC* event, CommandC*& comm
     dialog.filterCommand(command);
 }
 
-RefMeasuringT refMeasuringEventOf(UserDialogAdgC& dialog, EventC* event, CommandC*& command)
-{
-    const std::int32_t type = event != nullptr ? event->getType() : UI_EVENT_NONE;
-    if (type != UI_EVENT_KEY && type != UI_EVENT_MEASUREMENT)
-    {
-        dialog.UserDialogAdgC::handleEvent(event, command);
-        return REF_MEASURING_DONE;
-    }
-    if (EventHandlerC* next = dialog.getNextHandler())
-        next->handleEvent(event, command);
-    if (type == UI_EVENT_MEASUREMENT)
-        return REF_MEASURING_MEASUREMENT;
-    if (command != nullptr)
-        return REF_MEASURING_NONE;
-    const KeyEvtC* key = KeyEvtC::fromEvent(event);
-    const std::int32_t code = key != nullptr ? key->getKeyCode() : 0;
-    if (code == KEY_TRIGGER_2)
-        return REF_MEASURING_TRIGGER_2;
-    if (code == KEY_TRIGGER_1)
-        return REF_MEASURING_TRIGGER_1;
-    return REF_MEASURING_NONE;
-}
-
-bool refEdmTracking()
-{
-    const short mode = devGetStatusOr(REFDLG_EDM_MODE, 0);
-    return mode == 5 || mode == 9;
-}
-
 void refStartEdmSettings(const RLIDataC* data, CommandC*& command)
 {
     SettingsServicesIC* settings = SettingsServicesIC::instance();
@@ -119,17 +89,6 @@ void refStartPointSearch(PointLookupC& lookup, const FixStringT& pattern, bool t
     delete command;
     command = new ApplCmdC(0);
     lookup.startSearch(command, pattern, REFDLG_PROGRAM_CODE, true, REFDLG_SEARCH_FILTER, taken, false);
-}
-
-void refMeasuringFinish(UserDialogAdgC& dialog, RefMeasuringT what, CommandC*& command)
-{
-    if (what == REF_MEASURING_DONE)
-        return;
-    if (what == REF_MEASURING_MEASUREMENT && command == nullptr)
-        command = new NopCmdC();
-    if (command != nullptr && command->getTarget() == nullptr)
-        command->setTarget(&dialog);
-    dialog.filterCommand(command);
 }
 
 RefCommitT refCommitIdOrReflector(const EventHandlerC* from, const EventHandlerC* idField, FixStringT& pointId,

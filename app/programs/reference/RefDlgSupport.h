@@ -28,26 +28,6 @@ void refGoToStep(RefLineApplC* program, std::int32_t group, std::int32_t step, C
 // Other events go the dialog's usual way.
 void refDialogHandleEvent(UserDialogAdgC& dialog, EventC* event, CommandC*& command, bool userKeysBeep);
 
-// What a measuring dialog does with an event the focused field has seen:
-// a measurement, a trigger key the field left unanswered, or nothing of
-// its own. REF_MEASURING_DONE: the event went the dialog's usual way and
-// the dialog does nothing more.
-enum RefMeasuringT
-{
-    REF_MEASURING_NONE = 0,
-    REF_MEASURING_MEASUREMENT = 1,
-    REF_MEASURING_TRIGGER_1 = 2,
-    REF_MEASURING_TRIGGER_2 = 3,
-    REF_MEASURING_DONE = 4,
-};
-// Keys and measurements go to the focused field first; other events go
-// the dialog's usual way.
-RefMeasuringT refMeasuringEventOf(UserDialogAdgC& dialog, EventC* event, CommandC*& command);
-
-// The instrument measures distances in tracking (EDM modes 5 and 9), so a
-// measurement brings measured values too.
-bool refEdmTracking();
-
 // The EDM settings, started for the program (its application id, 115
 // without the data object) in place of the command; without them the box
 // that says they are not available and the inert command.
@@ -56,11 +36,6 @@ void refStartEdmSettings(const RLIDataC* data, CommandC*& command);
 // The job's point search of the program (points of kind 2) started in
 // place of the command for the pattern; taken is the search's flag.
 void refStartPointSearch(PointLookupC& lookup, const FixStringT& pattern, bool taken, CommandC*& command);
-
-// The command, the inert one when there is none after a measurement, aimed
-// at the dialog when it has no target, then passes the dialog's
-// filterCommand.
-void refMeasuringFinish(UserDialogAdgC& dialog, RefMeasuringT what, CommandC*& command);
 
 // What the commit of a measuring dialog's point id or reflector height did.
 enum RefCommitT

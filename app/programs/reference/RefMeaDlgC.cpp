@@ -14,6 +14,7 @@
 #include "app/framework/KeyCodes.h"
 #include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
+#include "app/programs/MeasuringDlgSupport.h"
 #include "app/programs/reference/RLIDataC.h"
 #include "app/programs/reference/RLiMsgBoxes.h"
 #include "app/programs/reference/RefDlgSupport.h"
@@ -266,26 +267,26 @@ void RefMeaBaseDlgC::search(CommandC*& command, const FixStringT& pattern, bool 
 
 void RefMeaBaseDlgC::handleEvent(EventC* event, CommandC*& command)
 {
-    const RefMeasuringT what = refMeasuringEventOf(*this, event, command);
+    const MeasuringEventT what = measuringEventOf(*this, event, command);
     switch (what)
     {
-    case REF_MEASURING_MEASUREMENT:
+    case MEASURING_MEASUREMENT:
         refresh(true);
-        if (refEdmTracking())
+        if (edmTracking())
             refresh(false);
         break;
-    case REF_MEASURING_TRIGGER_2:
+    case MEASURING_TRIGGER_2:
         measure();
         command = new NopCmdC();
         break;
-    case REF_MEASURING_TRIGGER_1:
+    case MEASURING_TRIGGER_1:
         measureAndRecord();
         command = new NopCmdC();
         break;
     default:
         break;
     }
-    refMeasuringFinish(*this, what, command);
+    measuringFinish(*this, what, command);
 }
 
 void RefMeaBaseDlgC::filterCommand(CommandC*& command)

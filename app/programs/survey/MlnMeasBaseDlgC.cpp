@@ -15,6 +15,7 @@
 #include "app/menus/EdmTargetToggle.h"
 #include "app/menus/FncDlgC.h"
 #include "app/menus/MenuSupport.h"
+#include "app/programs/MeasuringDlgSupport.h"
 #include "app/programs/survey/MlnApplC.h"
 #include "app/programs/survey/MlnCalcC.h"
 #include "app/programs/survey/MlnMeasPolygonal1DlgC.h"
@@ -39,7 +40,6 @@ namespace
 {
 constexpr std::uint8_t MLNMEAS_CODE = MlnCalcC::PROGRAM_CODE;
 constexpr unsigned short MLNMEAS_DISTANCE_CURRENT = 160;
-constexpr unsigned short MLNMEAS_EDM_MODE = 161;
 constexpr unsigned short MLNMEAS_REFLECTOR = 87;
 constexpr std::uint8_t MLNMEAS_FNC_CODING_SUB_ID = 48;
 // The point search's item filter 61.
@@ -190,8 +190,7 @@ void MlnMeasBaseDlgC::handleEvent(EventC* event, CommandC*& command)
     {
         // In tracking the measured values are new with every line too;
         // refreshMeasured reads the live ones after them.
-        const short mode = devGetStatusOr(MLNMEAS_EDM_MODE, 0);
-        if (mode == 5 || mode == 9)
+        if (edmTracking())
             refreshMeasured();
         else
             refreshLive();

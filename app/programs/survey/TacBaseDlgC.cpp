@@ -19,6 +19,7 @@
 #include "app/framework/SettingsServicesIC.h"
 #include "app/menus/EdmTargetToggle.h"
 #include "app/menus/MenuSupport.h"
+#include "app/programs/MeasuringDlgSupport.h"
 #include "app/programs/station/StationInputDlgC.h"
 #include "app/programs/station/TacSetHzDlgC.h"
 #include "app/programs/survey/TacApplC.h"
@@ -520,8 +521,7 @@ void TacBaseDlgC::refresh()
 void TacBaseDlgC::onMeasurementEvent(CommandC*& command)
 {
     refreshAngleValues();
-    const short mode = devGetStatusOr(TACBASE_EDM_MODE, 0);
-    if (mode == 5 || mode == 9)
+    if (edmTracking())
         refreshMeasuredValues(false);
     delete command;
     command = new NopCmdC();

@@ -4,13 +4,12 @@
 #include "app/framework/DevFacade.h"
 #include "app/framework/EventC.h"
 #include "app/framework/FixStringT.h"
-#include "app/framework/KeyCodes.h"
-#include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
 #include "app/framework/UserDlgCmdC.h"
 #include "app/framework/SettingsServicesIC.h"
 #include "app/menus/InitDlgC.h"
 #include "app/menus/MenuSupport.h"
+#include "app/programs/MeasuringDlgSupport.h"
 #include "app/programs/reference/construction/CnsMsgBoxes.h"
 #include "app/programs/reference/construction/ConstructionDataT.h"
 #include "app/services/JobRecording.h"
@@ -108,40 +107,27 @@ void cnsToStep(ConstructionDataT& data, DialogAdgC* dialog, CommandC*& command, 
 
 void CnsMeasuringDlgC::handleEvent(EventC* event, CommandC*& command)
 {
-    const std::int32_t type = event != nullptr ? event->getType() : UI_EVENT_NONE;
-    if (type == UI_EVENT_MEASUREMENT)
+    const MeasuringEventT what = measuringEventOf(*this, event, command);
+    switch (what)
     {
-        if (EventHandlerC* next = getNextHandler())
-            next->handleEvent(event, command);
+    case MEASURING_MEASUREMENT:
+        // The answer to a measurement goes up as it is.
         if (command == nullptr)
         {
             refreshAfterMeasurement();
             command = new NopCmdC();
         }
         return;
+    case MEASURING_TRIGGER_2:
+        measure();
+        command = new NopCmdC();
+        break;
+    case MEASURING_TRIGGER_1:
+        command = new NopCmdC();
+        measureAndRecord(command);
+        break;
+    default:
+        break;
     }
-    const KeyEvtC* key = KeyEvtC::fromEvent(event);
-    if (key == nullptr)
-    {
-        UserDialogAdgC::handleEvent(event, command);
-        return;
-    }
-    if (EventHandlerC* next = getNextHandler())
-        next->handleEvent(event, command);
-    if (command == nullptr)
-    {
-        if (key->getKeyCode() == KEY_TRIGGER_2)
-        {
-            measure();
-            command = new NopCmdC();
-        }
-        else if (key->getKeyCode() == KEY_TRIGGER_1)
-        {
-            command = new NopCmdC();
-            measureAndRecord(command);
-        }
-    }
-    if (command != nullptr && command->getTarget() == nullptr)
-        command->setTarget(this);
-    filterCommand(command);
+    measuringFinish(*this, what, command);
 }

@@ -16,6 +16,7 @@
 #include "app/framework/SettingsServicesIC.h"
 #include "app/framework/UserDlgCmdC.h"
 #include "app/menus/MenuSupport.h"
+#include "app/programs/MeasuringDlgSupport.h"
 #include "app/programs/reference/RefPointDlgFields.h"
 #include "app/programs/reference/plane/RefPlaneStateT.h"
 #include "app/programs/reference/plane/RepMsgBoxes.h"
@@ -29,7 +30,6 @@
 namespace
 {
 constexpr unsigned short REPBASE_DISTANCE_CURRENT = 160;
-constexpr unsigned short REPBASE_EDM_MODE = 161;
 constexpr unsigned short REPBASE_REFLECTOR = 87;
 constexpr unsigned short REPBASE_DISTANCES[3] = {31, 32, 33};
 constexpr unsigned short REPBASE_TARGET[3] = {81, 82, 83};
@@ -211,57 +211,43 @@ void RepBasePtDlgC::answer(CommandC*& command, std::int32_t value)
 
 void RepBasePtDlgC::handleEvent(EventC* event, CommandC*& command)
 {
-    const std::int32_t type = event != nullptr ? event->getType() : UI_EVENT_NONE;
-    if (type == UI_EVENT_MEASUREMENT)
+    const MeasuringEventT what = measuringEventOf(*this, event, command);
+    switch (what)
     {
-        if (EventHandlerC* next = getNextHandler())
-            next->handleEvent(event, command);
+    case MEASURING_MEASUREMENT:
         m_hz = refPointReadValue(21, VALUE_CURRENT);
         m_v = refPointReadValue(22, VALUE_CURRENT);
-        const short mode = devGetStatusOr(REPBASE_EDM_MODE, 0);
-        if (mode == 5 || mode == 9)
+        if (edmTracking())
             readValues(false);
+        // The answer to a measurement goes up as it is.
         if (command == nullptr)
             command = new NopCmdC();
         return;
-    }
-    if (type != UI_EVENT_KEY)
-    {
-        UserDialogAdgC::handleEvent(event, command);
-        return;
-    }
-    if (EventHandlerC* next = getNextHandler())
-        next->handleEvent(event, command);
-    const KeyEvtC* key = KeyEvtC::fromEvent(event);
-    if (command == nullptr && key != nullptr)
-    {
-        const std::int32_t index = m_state->pointIndex;
-        switch (key->getKeyCode())
-        {
+    case MEASURING_KEY:
         // Key 18 stays the page key: the values of the other relations are
         // on the other pages.
-        case KEY_17:
+        if (KeyEvtC::fromEvent(event)->getKeyCode() == KEY_17)
+        {
+            const std::int32_t index = m_state->pointIndex;
             if (index >= 0 && index < 4)
                 focusById(id(FIRST_ID + index));
             command = new NopCmdC();
-            break;
-        case KEY_TRIGGER_2:
-            measureDistance();
-            command = new NopCmdC();
-            break;
-        case KEY_TRIGGER_1:
-            if (measureDistance() && record())
-                answer(command, VALUE_RECORDED);
-            else
-                command = new NopCmdC();
-            break;
-        default:
-            break;
         }
+        break;
+    case MEASURING_TRIGGER_2:
+        measureDistance();
+        command = new NopCmdC();
+        break;
+    case MEASURING_TRIGGER_1:
+        if (measureDistance() && record())
+            answer(command, VALUE_RECORDED);
+        else
+            command = new NopCmdC();
+        break;
+    default:
+        break;
     }
-    if (command != nullptr && command->getTarget() == nullptr)
-        command->setTarget(this);
-    filterCommand(command);
+    measuringFinish(*this, what, command);
 }
 
 void RepBasePtDlgC::filterCommand(CommandC*& command)

@@ -9,11 +9,11 @@
 #include "app/framework/DevFacade.h"
 #include "app/framework/EventC.h"
 #include "app/framework/KeyCodes.h"
-#include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
 #include "app/framework/SettingsServicesIC.h"
 #include "app/graphics/BusyStateAdgC.h"
 #include "app/menus/MenuSupport.h"
+#include "app/programs/MeasuringDlgSupport.h"
 #include "app/programs/reference/plane/RefPlaneStateT.h"
 #include "app/programs/reference/plane/RepMsgBoxes.h"
 #include "app/programs/reference/plane/RepRecords.h"
@@ -204,45 +204,29 @@ void RepStoDlgC::measureAndRecord()
 
 void RepStoDlgC::handleEvent(EventC* event, CommandC*& command)
 {
-    const std::int32_t type = event != nullptr ? event->getType() : UI_EVENT_NONE;
-    if (type == UI_EVENT_MEASUREMENT)
+    const MeasuringEventT what = measuringEventOf(*this, event, command);
+    switch (what)
     {
-        if (EventHandlerC* next = getNextHandler())
-            next->handleEvent(event, command);
+    case MEASURING_MEASUREMENT:
+        // The answer to a measurement goes up as it is.
         if (command == nullptr)
         {
             refresh();
             command = new NopCmdC();
         }
         return;
+    case MEASURING_TRIGGER_2:
+        measure();
+        command = new NopCmdC();
+        break;
+    case MEASURING_TRIGGER_1:
+        measureAndRecord();
+        command = new NopCmdC();
+        break;
+    default:
+        break;
     }
-    const KeyEvtC* key = KeyEvtC::fromEvent(event);
-    if (key == nullptr)
-    {
-        UserDialogAdgC::handleEvent(event, command);
-        return;
-    }
-    if (EventHandlerC* next = getNextHandler())
-        next->handleEvent(event, command);
-    if (command == nullptr)
-    {
-        switch (key->getKeyCode())
-        {
-        case KEY_TRIGGER_2:
-            measure();
-            command = new NopCmdC();
-            break;
-        case KEY_TRIGGER_1:
-            measureAndRecord();
-            command = new NopCmdC();
-            break;
-        default:
-            break;
-        }
-    }
-    if (command != nullptr && command->getTarget() == nullptr)
-        command->setTarget(this);
-    filterCommand(command);
+    measuringFinish(*this, what, command);
 }
 
 void RepStoDlgC::filterCommand(CommandC*& command)

@@ -16,6 +16,7 @@
 #include "app/framework/UserKeyFunctionsIC.h"
 #include "app/menus/EdmTargetToggle.h"
 #include "app/menus/MenuSupport.h"
+#include "app/programs/MeasuringDlgSupport.h"
 #include "app/programs/roads/road2d/ChainageEnterDlgC.h"
 #include "app/programs/roads/road2d/CheckDistDlgC.h"
 #include "app/programs/roads/road2d/RoadApplC.h"
@@ -35,7 +36,6 @@
 namespace
 {
 constexpr unsigned short ROADMEA_DISTANCE_CURRENT = 160;
-constexpr unsigned short ROADMEA_EDM_MODE = 161;
 constexpr unsigned short ROADMEA_TRACKING = 167;
 constexpr unsigned short ROADMEA_REFLECTOR = 87;
 constexpr unsigned short ROADMEA_PPM = 522;
@@ -383,28 +383,18 @@ void RoadBaseMeaDlgC::onUserKey(std::int32_t key, CommandC*& command)
 
 void RoadBaseMeaDlgC::handleEvent(EventC* event, CommandC*& command)
 {
-    const std::int32_t type = event != nullptr ? event->getType() : UI_EVENT_NONE;
-    if (type != UI_EVENT_KEY && type != UI_EVENT_MEASUREMENT)
-    {
-        UserDialogAdgC::handleEvent(event, command);
-        return;
-    }
-    if (EventHandlerC* next = getNextHandler())
-        next->handleEvent(event, command);
-    if (type == UI_EVENT_MEASUREMENT)
+    const MeasuringEventT what = measuringEventOf(*this, event, command);
+    if (what == MEASURING_MEASUREMENT)
         onMeasurementEvent(command);
-    else if (command == nullptr)
+    else if (what != MEASURING_DONE && command == nullptr)
         onKey(event, command);
-    if (command != nullptr && command->getTarget() == nullptr)
-        command->setTarget(this);
-    filterCommand(command);
+    measuringFinish(*this, what, command);
 }
 
 void RoadBaseMeaDlgC::onMeasurementEvent(CommandC*& command)
 {
     refreshAngleValues();
-    const short mode = devGetStatusOr(ROADMEA_EDM_MODE, 0);
-    if (mode == 5 || mode == 9)
+    if (edmTracking())
         refreshMeasuredValues(false);
     answerNop(command);
 }

@@ -20,6 +20,7 @@
 #include "app/framework/UserKeyFunctionsIC.h"
 #include "app/menus/EdmTargetToggle.h"
 #include "app/menus/MenuSupport.h"
+#include "app/programs/MeasuringDlgSupport.h"
 #include "app/programs/roads/road2d/RoadApplC.h"
 #include "app/programs/roads/road2d/StOutEnterDlgC.h"
 #include "app/services/CodeListManagerC.h"
@@ -196,21 +197,12 @@ void RoadStoDlgC::recompute()
 
 void RoadStoDlgC::handleEvent(EventC* event, CommandC*& command)
 {
-    const std::int32_t type = event != nullptr ? event->getType() : UI_EVENT_NONE;
-    if (type != UI_EVENT_KEY && type != UI_EVENT_MEASUREMENT)
-    {
-        UserDialogAdgC::handleEvent(event, command);
-        return;
-    }
-    if (EventHandlerC* next = getNextHandler())
-        next->handleEvent(event, command);
-    if (type == UI_EVENT_MEASUREMENT)
+    const MeasuringEventT what = measuringEventOf(*this, event, command);
+    if (what == MEASURING_MEASUREMENT)
         onMeasurement(command);
-    else
+    else if (what != MEASURING_DONE)
         onKey(event, command);
-    if (command != nullptr && command->getTarget() == nullptr)
-        command->setTarget(this);
-    filterCommand(command);
+    measuringFinish(*this, what, command);
 }
 
 void RoadStoDlgC::filterCommand(CommandC*& command)
