@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/adgets/AutoNumTextAdgC.h"
 #include "app/adgets/CoordinateAdgC.h"
 #include "app/adgets/DistanceAdgC.h"
 #include "app/adgets/PointNoAdgC.h"
