@@ -630,7 +630,7 @@ TEST_F(TransferTest, AUserFormatThatCannotServeIsRefusedByItsFileName)
 // record's line) is refused.
 TEST_F(TransferTest, TheFormatCheckTakesEveryFormatThatWritesRecordLines)
 {
-    const std::string v1 = "@t:FRT\r\n@i:Orla TS\r\n\r\n\r\n\r\n\r\n\r\n\r\n%N Version1\r\n\r\n";
+    const std::string v1 = "@t:FRT\r\n@i:CSV\r\n\r\n\r\n\r\n\r\n\r\n\r\n%N Version1\r\n\r\n";
     struct CaseT
     {
         const char* file;
