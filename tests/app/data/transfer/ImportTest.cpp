@@ -990,7 +990,7 @@ TEST_F(ImportTest, ADrawingThatCannotBeImportedIsNamedWithTheCause)
         TEXT_ID cause;
         const char* line;
     } const cases[] = {
-        {"cut.dxf", points + "0\nPOINT\n8\n0\n10\n", 23788, " 18;"},
+        {"cut.dxf", points + "0\nPOINT\n8\n0\n10\n", 23788, " 19;"},
         {"empty-code.dxf", points + "\n0\n0\nENDSEC\n0\nEOF\n", 23790, " 15;"},
         {"long-code.dxf", points + std::string(1500, '7') + "\n0\n0\nENDSEC\n0\nEOF\n", 23790, " 15;"},
     };
