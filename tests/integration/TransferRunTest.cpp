@@ -200,10 +200,11 @@ TEST_F(TransferRun, UserFormatsOfRecordLinesExportTheJobsRows)
 {
     writeScene(surveyrun::SCENE);
     jobTool({"measjob", root.root(), "4"});
+    fs::create_directories(root.host("Hard Disk"));
     fs::create_directories(root.host("Internal Memory/Formats"));
     std::ofstream(root.host("Internal Memory/Formats/05-RowsOne.FRT"), std::ios::binary)
         << "@t:FRT\r\n@i:CSV\r\n\r\n\r\n\r\n\r\n\r\n\r\n%N RowsOne\r\n\r\n@Df-\r\n"
-           "$1110000\"%s;%.3f;%.3f;%.3f;%.3f\"0110000001100800000031008000000810080000008200800000083\r\n";
+           "$1110000\"%s,%.3f,%.3f,%.3f,%.3f\"0110000001100800000031008000000810080000008200800000083\r\n";
     std::ofstream(root.host("Internal Memory/Formats/06-RowsTwo.FRT"), std::ios::binary)
         << "@frt_orig\r\n%N RowsTwo\r\n$M \"%s;%.3f;%.3f;%.3f;%.3f\"011031081082083\r\n";
 
@@ -237,7 +238,9 @@ TEST_F(TransferRun, UserFormatsOfRecordLinesExportTheJobsRows)
         }
     }
     ASSERT_EQ(job.size(), 4u);
-    for (const char* path : {"Hard Disk/Jobs/DEFAULT.ASC", "Internal Memory/Jobs/DEFAULT.ASC"})
+    // Each format its own separator: a file written by the other format fails.
+    for (const auto& [path, separator] : std::vector<std::pair<std::string, char>>{
+             {"Hard Disk/Jobs/DEFAULT.ASC", ';'}, {"Internal Memory/Jobs/DEFAULT.ASC", ','}})
     {
         SCOPED_TRACE(path);
         std::ifstream in(root.host(path), std::ios::binary);
@@ -254,7 +257,7 @@ TEST_F(TransferRun, UserFormatsOfRecordLinesExportTheJobsRows)
         {
             std::vector<std::string> fields;
             std::istringstream row(rows[i]);
-            for (std::string field; std::getline(row, field, ';');)
+            for (std::string field; std::getline(row, field, separator);)
                 fields.push_back(field);
             ASSERT_EQ(fields.size(), 5u) << rows[i];
             ASSERT_EQ(job[i].size(), 5u);
