@@ -147,6 +147,7 @@ void FixC::prepareExport()
 bool FixC::scanImportLine(const char* line)
 {
     m_lineRefused = false;
+    m_lineDamaged = false;
     devCleanTempPool();
     if (line == nullptr || g_fixFormatList == nullptr)
         return false;
@@ -191,7 +192,7 @@ bool FixC::scanGsiLine(const char* line)
         {
             // A word cut short (or run on) puts every word after it out of
             // step: the line is damaged.
-            m_lineRefused = true;
+            m_lineDamaged = true;
             return false;
         }
     }
@@ -203,7 +204,7 @@ bool FixC::scanGsiLine(const char* line)
     if (length != 0 && length != width - 1)
     {
         // The last word cut short: a file cut in the middle of a line.
-        m_lineRefused = true;
+        m_lineDamaged = true;
         return false;
     }
     if (length == width - 1 && !storeGsiWord(word, idSeen, eastingSeen, northingSeen, heightSeen))
@@ -212,7 +213,7 @@ bool FixC::scanGsiLine(const char* line)
     {
         // Half a position (the other value in dashes or not written) is
         // no point the job can hold as the file means it.
-        m_lineRefused = true;
+        m_lineDamaged = true;
         return false;
     }
     return idSeen && ((eastingSeen && northingSeen) || heightSeen);

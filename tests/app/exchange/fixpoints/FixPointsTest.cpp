@@ -190,8 +190,8 @@ TEST_F(FixPointsTest, GsiCoordinatesAreReadByTheirUnitOrRefused)
     EXPECT_EQ(ids().size(), 5u);
 }
 
-// Lines of a damaged or cut file are refused (the import counts them with
-// the first line), never passed over as no point: a word cut short, in the
+// Lines of a damaged or cut file are damaged (the file import counts them as
+// refused with the first line), never passed over as no point: a word cut short, in the
 // middle or at the line's end; half a position (one of easting and northing
 // in dashes or missing) beside a height. The end-of-text mark of a serial
 // transfer and a line without id stay no point line, not refused.
@@ -227,7 +227,9 @@ TEST_F(FixPointsTest, DamagedGsiLinesAreRefusedNotPassedOver)
         FixC fix(FIXED, false, true);
         fix.prepareImport();
         EXPECT_EQ(fix.scanImportLine(c.line.c_str()), c.point) << c.what;
-        EXPECT_EQ(fix.isLineRefused(), c.refused) << c.what;
+        EXPECT_EQ(fix.isLineDamaged(), c.refused) << c.what;
+        // Not the refusal of a value, which ends a serial receive.
+        EXPECT_FALSE(fix.isLineRefused()) << c.what;
     }
 }
 
