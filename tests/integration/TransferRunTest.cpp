@@ -20,6 +20,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -186,6 +188,89 @@ TEST_F(TransferRun, AJobExportedFromTheMenusAndAFailedOverwriteKeepsTheFirstFile
         fs::create_directories(out);
         fs::copy_file(db, fs::path(out) / fs::path(db).filename());
         fs::copy_file(exported, fs::path(out) / "exported.gsi");
+    }
+}
+// A job of a station and four measurements exported through the menus with
+// the user's own formats, each of record lines only: a version-2 format of
+// '$' lines to the stick, a version-1 format of record lines (type 1) to the
+// internal memory. Save-as takes both (no "no point line" box: the done box
+// follows); each file holds one row a measurement, compared field by field
+// with the job's records (read by run_job_records).
+TEST_F(TransferRun, UserFormatsOfRecordLinesExportTheJobsRows)
+{
+    writeScene(surveyrun::SCENE);
+    jobTool({"measjob", root.root(), "4"});
+    fs::create_directories(root.host("Hard Disk"));
+    fs::create_directories(root.host("Internal Memory/Formats"));
+    std::ofstream(root.host("Internal Memory/Formats/05-RowsOne.FRT"), std::ios::binary)
+        << "@t:FRT\r\n@i:CSV\r\n\r\n\r\n\r\n\r\n\r\n\r\n%N RowsOne\r\n\r\n@Df-\r\n"
+           "$1110000\"%s,%.3f,%.3f,%.3f,%.3f\"0110000001100800000031008000000810080000008200800000083\r\n";
+    std::ofstream(root.host("Internal Memory/Formats/06-RowsTwo.FRT"), std::ios::binary)
+        << "@frt_orig\r\n%N RowsTwo\r\n$M \"%s;%.3f;%.3f;%.3f;%.3f\"011031081082083\r\n";
+
+    std::string s = starterframes::PASS_LEVEL;
+    s += key("right", MAIN) + key("down", MAIN) + key("enter", MENU);
+    // The stick, the current job; the format list from IDEX: left to GSI,
+    // left again round to the last format, RowsTwo.
+    s += key("f1", EXPORT) + key("left", EXPORT) + key("f4", PICKER) + key("f4", PICKER) + key("f3", SAVE_AS);
+    s += key("down", SAVE_AS) + key("down", SAVE_AS) + key("left", SAVE_AS) + key("left", SAVE_AS) +
+         shot("14575-rows-two.png");
+    s += key("f4", DONE) + shot("14935-rows-two.png") + key("f1", EXPORT);
+    // The internal memory; save-as starts on the format used last: left
+    // to RowsOne.
+    s += key("right", EXPORT) + key("f4", PICKER) + key("f4", PICKER) + key("f3", SAVE_AS);
+    s += key("down", SAVE_AS) + key("down", SAVE_AS) + key("left", SAVE_AS) + shot("14575-rows-one.png");
+    s += key("f4", DONE) + key("f1", EXPORT) + key("esc", MENU) + key("esc", MAIN) + "quit\n";
+    run(s);
+
+    // The job's measurements: "ID SLOPE E N H".
+    std::vector<std::vector<std::string>> job;
+    {
+        std::istringstream lines(jobTool({"measurements", root.root()}));
+        for (std::string line; std::getline(lines, line);)
+        {
+            std::istringstream words(line);
+            std::vector<std::string> fields;
+            for (std::string word; words >> word;)
+                fields.push_back(word);
+            if (!fields.empty())
+                job.push_back(fields);
+        }
+    }
+    ASSERT_EQ(job.size(), 4u);
+    // Each format its own separator: a file written by the other format fails.
+    for (const auto& [path, separator] : std::vector<std::pair<std::string, char>>{
+             {"Hard Disk/Jobs/DEFAULT.ASC", ';'}, {"Internal Memory/Jobs/DEFAULT.ASC", ','}})
+    {
+        SCOPED_TRACE(path);
+        std::ifstream in(root.host(path), std::ios::binary);
+        ASSERT_TRUE(in.good());
+        std::vector<std::string> rows;
+        for (std::string line; std::getline(in, line);)
+        {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            rows.push_back(line);
+        }
+        ASSERT_EQ(rows.size(), job.size()) << testing::PrintToString(rows);
+        for (std::size_t i = 0; i < rows.size(); ++i)
+        {
+            std::vector<std::string> fields;
+            std::istringstream row(rows[i]);
+            for (std::string field; std::getline(row, field, separator);)
+                fields.push_back(field);
+            ASSERT_EQ(fields.size(), 5u) << rows[i];
+            ASSERT_EQ(job[i].size(), 5u);
+            EXPECT_EQ(fields[0], job[i][0]) << rows[i];
+            for (std::size_t f = 1; f < 5; ++f)
+            {
+                // The format writes three decimals of the job's value.
+                char expected[64];
+                std::snprintf(expected, sizeof expected, "%.3f", std::strtod(job[i][f].c_str(), nullptr));
+                EXPECT_NEAR(std::strtod(fields[f].c_str(), nullptr), std::strtod(job[i][f].c_str(), nullptr), 0.0005)
+                    << rows[i] << " field " << f << " (" << expected << ")";
+            }
+        }
     }
 }
 } // namespace transferrun

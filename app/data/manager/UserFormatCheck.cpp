@@ -11,9 +11,20 @@ constexpr TEXT_ID FORMAT_REFUSED_TITLE = 23775;
 // The lines after the file's name: not readable, no point line.
 constexpr TEXT_ID FORMAT_UNREADABLE_LINES[] = {23776, 23777};
 constexpr TEXT_ID FORMAT_NO_POINT_LINE_LINES[] = {23778, 23779};
-// Line type of the lines written for the records (the header of a record
-// kind is 2, the file's header and footer 4 and 5).
-constexpr std::uint8_t RECORD_LINE_TYPE = 3;
+// The export writes a record's line from a line of kind 1 with the record
+// line type (1) or the default line type (7); the record header (2) and the
+// program line (3) are written only ahead of such a line, the file's header
+// and footer (4, 5) once a file. Kinds 2 and 3 are not export lines.
+constexpr std::uint8_t EXPORT_LINE_KIND = 1;
+constexpr std::uint8_t RECORD_LINE_TYPE = 1;
+constexpr std::uint8_t DEFAULT_LINE_TYPE = 7;
+
+bool writesRecordLine(const FormatLineT& line)
+{
+    // A line without text is never looked up.
+    return line.key.kind == EXPORT_LINE_KIND && line.hasText() &&
+           (line.key.type == RECORD_LINE_TYPE || line.key.type == DEFAULT_LINE_TYPE);
+}
 
 FixStringT textOf(TEXT_ID id)
 {
@@ -54,7 +65,7 @@ FaultT check(std::int32_t position)
     for (std::uint16_t i = 0; i < format.getLineCount(); ++i)
     {
         const FormatLineT* line = format.getLine(i);
-        if (line != nullptr && line->key.type == RECORD_LINE_TYPE)
+        if (line != nullptr && writesRecordLine(*line))
             return FAULT_NONE;
     }
     return FAULT_NO_POINT_LINE;

@@ -5,9 +5,10 @@
 #include "app/services/IndividualMsgBoxC.h"
 
 // Whether the user format at a position of the format list can serve an
-// export: its file reads as a format and it has a point line (a line for
-// the records, beside the file's header and footer). A format that cannot
-// is named in a box, with why, before anything is written.
+// export: its file reads as a format and it has a point line, one that
+// writes a record's line (a record line or a default line; a header, footer
+// or program line alone writes no record). A format that cannot is named in
+// a box, with why, before anything is written.
 namespace userformatcheck
 {
 enum FaultT

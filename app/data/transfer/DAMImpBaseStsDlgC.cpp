@@ -283,6 +283,6 @@ CommandC* DAMImpBaseStsDlgC::finishFailure()
         answer = box.run();
     }
     else
-        answer = showStateBox(state);
+        answer = showFailureBox(state);
     return failureCommand(answer);
 }

@@ -84,6 +84,8 @@ protected:
     void noteStored(std::uint32_t stored) { m_stored = stored; }
     // The last commit at the finish; false when it failed.
     virtual bool commitTransaction();
+    // The box of a failed import (the job rolled back); its answer.
+    virtual std::int32_t showFailureBox(std::int32_t state) { return showStateBox(state); }
 
 private:
     void setImportMarker();

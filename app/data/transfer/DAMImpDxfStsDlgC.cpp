@@ -1,6 +1,63 @@
 #include "app/data/transfer/DAMImpDxfStsDlgC.h"
 
+#include <cstdio>
+
 #include "app/exchange/dxf/DxfImportC.h"
+#include "app/framework/FixStringT.h"
+
+namespace
+{
+constexpr TEXT_ID FAULT_TITLE = 23787;
+constexpr TEXT_ID FAULT_CUT_LINES[] = {23788, 23789};
+constexpr TEXT_ID FAULT_DAMAGED_LINES[] = {23790, 23791};
+constexpr TEXT_ID FAULT_NO_ID_LINES[] = {23792, 23793};
+constexpr TEXT_ID FAULT_IN_LINE = 23794;
+constexpr TEXT_ID FAULT_NOTHING_IMPORTED = 23795;
+
+FixStringT dxfText(TEXT_ID id)
+{
+    FixStringT text;
+    text.loadText(id);
+    return text;
+}
+
+FixStringT dxfFileName(const std::u16string& path)
+{
+    const std::size_t slash = path.find_last_of(u"\\/");
+    FixStringT text;
+    text.assignWide((slash == std::u16string::npos ? path : path.substr(slash + 1)).c_str());
+    return text;
+}
+
+const TEXT_ID* dxfFaultLines(std::uint8_t fault)
+{
+    switch (fault)
+    {
+    case DxfImportC::FAULT_CUT:
+        return FAULT_CUT_LINES;
+    case DxfImportC::FAULT_NO_ID:
+        return FAULT_NO_ID_LINES;
+    default:
+        return FAULT_DAMAGED_LINES;
+    }
+}
+
+FixStringT dxfLineText(std::uint32_t line)
+{
+    FixStringT text = dxfText(FAULT_IN_LINE);
+    char number[16] = {};
+    std::snprintf(number, sizeof number, " %u;", static_cast<unsigned>(line));
+    text.appendNarrow(number);
+    return text;
+}
+} // namespace
+
+DAMImpDxfStsDlgC::DrawingFaultBoxC::DrawingFaultBoxC(const std::u16string& file, std::uint8_t fault,
+                                                     std::uint32_t line)
+    : IndividualMsgBoxC(dxfText(FAULT_TITLE), dxfFileName(file), dxfText(dxfFaultLines(fault)[0]),
+                        dxfText(dxfFaultLines(fault)[1]), dxfLineText(line), dxfText(FAULT_NOTHING_IMPORTED))
+{
+}
 
 DAMImpDxfStsDlgC::DAMImpDxfStsDlgC(const DxfImportC& options, bool append)
     : DAMImpBaseStsDlgC(options.jobName(), append), m_reader(std::make_unique<DxfImportC>(options, false))
@@ -31,7 +88,16 @@ bool DAMImpDxfStsDlgC::onResult(short result, std::int32_t& mode, std::uint32_t&
             setState(STATE_STORAGE_FULL);
             return false;
         case DxfImportC::RESULT_ERROR:
-            setState(STATE_UNREADABLE);
+            // The stick is blamed only when it could not be read; a drawing
+            // it reads that cannot be imported is named with why.
+            if (m_reader->fault() == DxfImportC::FAULT_READ)
+                setState(STATE_UNREADABLE);
+            else
+            {
+                m_fault = m_reader->fault() == DxfImportC::FAULT_NONE ? DxfImportC::FAULT_DAMAGED : m_reader->fault();
+                m_faultLine = m_reader->faultLine();
+                setState(STATE_NOT_APPLIED);
+            }
             return false;
         case DxfImportC::RESULT_CONFLICT:
             mode = askPointIdConflict(m_reader->getPendingPointId());
@@ -74,6 +140,15 @@ void DAMImpDxfStsDlgC::runImport()
     if (endOfFile && getState() == STATE_SOUND)
     {
         setCount(count);
+        setRefused(m_reader->refusedCount(), m_reader->firstRefusedLine());
         setDone();
     }
+}
+
+std::int32_t DAMImpDxfStsDlgC::showFailureBox(std::int32_t state)
+{
+    if (state != STATE_NOT_APPLIED || m_fault == DxfImportC::FAULT_NONE)
+        return DAMImpBaseStsDlgC::showFailureBox(state);
+    DrawingFaultBoxC box(getSourcePath(), m_fault, m_faultLine);
+    return box.run();
 }

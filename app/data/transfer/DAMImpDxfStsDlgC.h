@@ -1,7 +1,10 @@
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "app/data/transfer/DAMImpBaseStsDlgC.h"
+#include "app/services/IndividualMsgBoxC.h"
 
 class DxfImportC;
 
@@ -18,12 +21,27 @@ public:
     DAMImpDxfStsDlgC(const DxfImportC& options, bool append);
     ~DAMImpDxfStsDlgC() override;
 
+    // The box of a drawing that cannot be imported though the stick reads
+    // (cut short, a damaged group code, no free point id): the file named,
+    // why, and the line. fault is a DxfImportC::FaultT.
+    class DrawingFaultBoxC : public IndividualMsgBoxC
+    {
+    public:
+        DrawingFaultBoxC(const std::u16string& file, std::uint8_t fault, std::uint32_t line);
+    };
+    // The reader's fault that ended the import (DxfImportC::FAULT_NONE when none).
+    std::uint8_t getFault() const { return m_fault; }
+    std::uint32_t getFaultLine() const { return m_faultLine; }
+
 protected:
     void runImport() override;
+    std::int32_t showFailureBox(std::int32_t state) override;
 
 private:
     // What one reader result does; false when the import has to stop.
     bool onResult(short result, std::int32_t& mode, std::uint32_t& count, bool& endOfFile);
 
     std::unique_ptr<DxfImportC> m_reader;
+    std::uint8_t m_fault = 0;
+    std::uint32_t m_faultLine = 0;
 };

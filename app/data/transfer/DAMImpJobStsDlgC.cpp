@@ -25,7 +25,7 @@ bool DAMImpJobStsDlgC::importLine(const char* line, std::int32_t& mode, std::uin
 {
     if (!m_fix->scanImportLine(line))
     {
-        if (m_fix->isLineRefused())
+        if (m_fix->isLineRefused() || m_fix->isLineDamaged())
             refuseLine();
         return true;
     }

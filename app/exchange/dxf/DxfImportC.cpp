@@ -53,6 +53,9 @@ enum LineResultT
     LINE_OK,
     LINE_END,
     LINE_BAD,
+    // Longer than LINE_LIMIT: the first LINE_LIMIT characters kept, the
+    // rest read past to the line end.
+    LINE_LONG,
 };
 } // namespace
 
@@ -77,6 +80,28 @@ struct DxfImportC::SourceT
             std::ungetc(c, file);
         else
             --pos;
+    }
+    // The rest of a line too long, to its line end (or the file's end).
+    LineResultT skipRest(char* out, std::size_t n)
+    {
+        out[n] = '\0';
+        for (;;)
+        {
+            const int c = get();
+            if (c == EOF)
+                return file != nullptr && std::ferror(file) ? LINE_BAD : LINE_LONG;
+            if (text != nullptr && c == 0xFF)
+                return LINE_BAD;
+            if (c == '\n')
+                return LINE_LONG;
+            if (c == '\r')
+            {
+                const int after = get();
+                if (after != '\n' && after != EOF)
+                    unget(after);
+                return LINE_LONG;
+            }
+        }
     }
     LineResultT readLine(char* out)
     {
@@ -111,7 +136,7 @@ struct DxfImportC::SourceT
             if (c == '\0' || c == '\t' || c == ' ')
                 continue;
             if (n >= LINE_LIMIT)
-                return LINE_BAD;
+                return skipRest(out, n);
             out[n++] = static_cast<char>(c);
         }
     }
@@ -182,16 +207,63 @@ void DxfImportC::clearCoordinates()
     m_x = m_y = m_z = m_x2 = m_y2 = m_z2 = INVALID_DOUBLE;
 }
 
-short DxfImportC::readPair(SourceT& source, char* code, char* value)
+void DxfImportC::setFault(FaultT fault, std::uint32_t line)
 {
+    if (m_fault != FAULT_NONE)
+        return;
+    m_fault = fault;
+    m_faultLine = line;
+}
+
+void DxfImportC::countLongLine(std::uint32_t line)
+{
+    if (m_refusedCount++ == 0)
+        m_firstRefusedLine = line;
+}
+
+short DxfImportC::readPair(SourceT& source, char* code, char* value, bool& longValue)
+{
+    longValue = false;
     const LineResultT first = source.readLine(code);
     if (first == LINE_END)
-        return m_sawEof ? RESULT_END : RESULT_ERROR;
-    if (first == LINE_BAD || source.readLine(value) != LINE_OK)
+    {
+        if (m_sawEof)
+            return RESULT_END;
+        setFault(FAULT_CUT, m_lineNumber);
         return RESULT_ERROR;
-    if (code[0] == '\0')
+    }
+    if (first == LINE_BAD)
+    {
+        setFault(FAULT_READ, m_lineNumber + 1);
         return RESULT_ERROR;
+    }
+    const std::uint32_t codeLine = ++m_lineNumber;
+    if (first == LINE_LONG || code[0] == '\0')
+    {
+        setFault(FAULT_DAMAGED, codeLine);
+        return RESULT_ERROR;
+    }
+    const LineResultT second = source.readLine(value);
+    if (second == LINE_END)
+    {
+        // A group code without its value: the drawing is cut there.
+        setFault(FAULT_CUT, codeLine);
+        return RESULT_ERROR;
+    }
+    if (second == LINE_BAD)
+    {
+        setFault(FAULT_READ, codeLine + 1);
+        return RESULT_ERROR;
+    }
+    ++m_lineNumber;
+    longValue = second == LINE_LONG;
     return RESULT_READ;
+}
+
+bool DxfImportC::takesCurrentEntity() const
+{
+    return !m_inBlock && (m_type == DXF_POINT || (m_type == DXF_INSERT && m_readBlocks != 0) ||
+                          (m_type == DXF_LINE && m_readLines != 0));
 }
 
 short DxfImportC::scanLayersAndTags(std::FILE* file, std::vector<DxfListEntryT>& layers,
@@ -207,8 +279,18 @@ short DxfImportC::scanLayersAndTags(std::FILE* file, std::vector<DxfListEntryT>&
     char code[LINE_LIMIT + 1];
     char value[LINE_LIMIT + 1];
     std::string object;
-    while (source.readLine(code) == LINE_OK && source.readLine(value) == LINE_OK)
+    for (;;)
     {
+        const LineResultT first = source.readLine(code);
+        if (first != LINE_OK && first != LINE_LONG)
+            break;
+        const LineResultT second = source.readLine(value);
+        if (second != LINE_OK && second != LINE_LONG)
+            break;
+        // A value too long (a header value of a newer drawing) names no
+        // layer or tag the lists can hold: passed over, as the import does.
+        if (first == LINE_LONG || second == LINE_LONG)
+            continue;
         const int number = std::atoi(code);
         if (number == 0)
             object = value;
@@ -241,10 +323,23 @@ short DxfImportC::importNextPair(std::FILE* file, std::int32_t& conflictMode)
     source.file = file;
     char code[LINE_LIMIT + 1];
     char value[LINE_LIMIT + 1];
-    const short read = readPair(source, code, value);
+    bool longValue = false;
+    const short read = readPair(source, code, value, longValue);
     if (read != RESULT_READ)
         return read;
     const int number = std::atoi(code);
+    if (longValue)
+    {
+        // Counted either way; inside an entity the import takes, the
+        // entity is not stored (a value cut at the limit is not its value).
+        countLongLine(m_lineNumber);
+        if (number != 0)
+        {
+            if (takesCurrentEntity())
+                m_entityRefused = true;
+            return RESULT_READ;
+        }
+    }
     if (number == 8 && !m_inAttribute)
         m_layer = value;
     if (number == 0 && sameName(value, "EOF"))
@@ -340,11 +435,14 @@ short DxfImportC::handleEntityStart(const char* name, std::int32_t& conflictMode
     if (m_type >= DXF_INSERT && m_type <= DXF_BLOCK)
         m_attributeText.clear();
     clearCoordinates();
+    m_entityRefused = false;
     return result;
 }
 
 bool DxfImportC::layerTaken() const
 {
+    if (m_entityRefused)
+        return false;
     if (m_allLayers != 0)
         return true;
     const DxfListEntryT* entry = findExact(m_layers, m_layer.c_str());
@@ -430,6 +528,7 @@ short DxfImportC::storePoint(FSFixedPointC& point, std::int32_t& conflictMode)
     case IMPORT_STORED:
         return RESULT_STORED;
     case IMPORT_REFUSED:
+        setFault(FAULT_NO_ID, m_lineNumber);
         return RESULT_ERROR;
     case IMPORT_SKIPPED:
         return RESULT_SKIPPED;

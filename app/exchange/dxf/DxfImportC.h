@@ -104,6 +104,28 @@ public:
     // complete pair is handled with conflict mode 0.
     short importReceivedLine(const char* text);
 
+    // Why a file read ended with RESULT_ERROR.
+    enum FaultT : std::uint8_t
+    {
+        FAULT_NONE = 0,
+        // The file cannot be read (the medium's fault).
+        FAULT_READ = 1,
+        // The drawing ends before its end mark (cut short).
+        FAULT_CUT = 2,
+        // A group code line that is empty or longer than any code.
+        FAULT_DAMAGED = 3,
+        // No free id for a point.
+        FAULT_NO_ID = 4,
+    };
+    FaultT fault() const { return m_fault; }
+    // The file line of the fault (1-based).
+    std::uint32_t faultLine() const { return m_faultLine; }
+    // Lines longer than LINE_LIMIT: passed over outside the entities the
+    // import takes, refusing the entity inside one; each counted, the
+    // first by its file line (1-based; 0 when none).
+    std::uint32_t refusedCount() const { return m_refusedCount; }
+    std::uint32_t firstRefusedLine() const { return m_firstRefusedLine; }
+
 private:
     struct PointT
     {
@@ -114,7 +136,10 @@ private:
     // A line source: the open file, or the received text.
     struct SourceT;
 
-    short readPair(SourceT& source, char* code, char* value);
+    short readPair(SourceT& source, char* code, char* value, bool& longValue);
+    void setFault(FaultT fault, std::uint32_t line);
+    void countLongLine(std::uint32_t line);
+    bool takesCurrentEntity() const;
     short handlePair(int code, const char* value, std::int32_t& conflictMode);
     short handleEntityStart(const char* name, std::int32_t& conflictMode);
     short finishEntity(std::int32_t& conflictMode);
@@ -152,4 +177,12 @@ private:
     bool m_sawEof = false;
     short m_distanceUnit = 0;
     std::string m_received;
+    // The file lines read so far.
+    std::uint32_t m_lineNumber = 0;
+    // The current entity had a line too long: it is not stored.
+    bool m_entityRefused = false;
+    std::uint32_t m_refusedCount = 0;
+    std::uint32_t m_firstRefusedLine = 0;
+    FaultT m_fault = FAULT_NONE;
+    std::uint32_t m_faultLine = 0;
 };

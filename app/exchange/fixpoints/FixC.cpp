@@ -147,6 +147,7 @@ void FixC::prepareExport()
 bool FixC::scanImportLine(const char* line)
 {
     m_lineRefused = false;
+    m_lineDamaged = false;
     devCleanTempPool();
     if (line == nullptr || g_fixFormatList == nullptr)
         return false;
@@ -165,6 +166,9 @@ bool FixC::scanImportLine(const char* line)
 
 bool FixC::scanGsiLine(const char* line)
 {
+    // The end-of-text mark a serial transfer ends with is no line.
+    if (line[0] == '\x1A' && line[1] == '\0')
+        return false;
     const bool gsi16 = line[0] == '*';
     const std::size_t width = gsi16 ? FIX_GSI16_WORD : FIX_GSI8_WORD;
     bool idSeen = false;
@@ -185,15 +189,33 @@ bool FixC::scanGsiLine(const char* line)
             length = 0;
         }
         else if (length >= FIX_WORD_LIMIT)
+        {
+            // A word cut short (or run on) puts every word after it out of
+            // step: the line is damaged.
+            m_lineDamaged = true;
             return false;
+        }
     }
     // The last word of a line needs no blank after it: the line end closes
     // it as well (trailing blanks of a shorter rest are no word).
     word[length] = '\0';
     while (length > 0 && word[length - 1] == ' ')
         word[--length] = '\0';
+    if (length != 0 && length != width - 1)
+    {
+        // The last word cut short: a file cut in the middle of a line.
+        m_lineDamaged = true;
+        return false;
+    }
     if (length == width - 1 && !storeGsiWord(word, idSeen, eastingSeen, northingSeen, heightSeen))
         return false;
+    if (idSeen && eastingSeen != northingSeen)
+    {
+        // Half a position (the other value in dashes or not written) is
+        // no point the job can hold as the file means it.
+        m_lineDamaged = true;
+        return false;
+    }
     return idSeen && ((eastingSeen && northingSeen) || heightSeen);
 }
 

@@ -71,6 +71,10 @@ public:
     // coordinate in a unit the format does not define, no number, or out
     // of range), not merely no point line.
     bool isLineRefused() const { return m_lineRefused; }
+    // After a scan that gave false: true when the GSI line is damaged (a
+    // word cut short, half a position). A file import counts it as
+    // refused; the serial receive answers it and drops it, as before.
+    bool isLineDamaged() const { return m_lineDamaged; }
     // 0 stored, 1 no id, 2 invalid or no free new id, 4 storing failed,
     // 20 skipped, 24 conflict (the id copied to conflictId, 17 characters).
     short storeImportedPoint(std::int32_t& mode, char* conflictId);
@@ -103,6 +107,7 @@ private:
 
     bool m_gsiSelected = false;
     bool m_lineRefused = false;
+    bool m_lineDamaged = false;
     bool m_ownsFormatList = false;
     bool m_started = false;
     bool m_firstOfOutput = true;

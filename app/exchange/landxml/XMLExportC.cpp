@@ -1322,7 +1322,11 @@ short XMLExportC::writeInstrumentSetup()
                             target.load(targetRef);
         const std::string azimuth = angle(m_orientation.getAzimuth(), false, "%.06f");
         attr("azimuth", azimuth);
-        if (loaded)
+        // Only a reflector height the job holds: the target record keeps
+        // 0 where no program wrote one (its stored default), and a file
+        // stating 0 for a backsight taken with a reflector would be wrong.
+        // The attribute is optional.
+        if (loaded && isSet(target.getSecondHeight()) && target.getSecondHeight() != 0.0)
             attr("targetHeight", length(target.getSecondHeight(), "%0.6f"));
         attr("circle", angle(m_orientation.getAzimuth(), false, "%0.6f"));
         attr("setupID", m_setupId);

@@ -5,6 +5,8 @@
 // files, a full memory) and the import marker in system text 1011.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -62,6 +64,7 @@ namespace fs = std::filesystem;
 
 constexpr int BOX_FAILED = 14930;
 constexpr int BOX_DONE = 14935;
+constexpr int BOX_INDIVIDUAL = 6745;
 constexpr int BOX_POINT_ID = 15250;
 constexpr int BOX_JOB_EXISTS = 14870;
 constexpr int BOX_ROAD_EXISTS = 14880;
@@ -922,6 +925,115 @@ TEST_F(ImportTest, LandXmlAsciiAndDxfFilesReachTheJob)
     EXPECT_EQ(drawing->getCount(), 2u);
     EXPECT_EQ(pointIds("PLAN").size(), 2u);
     tick(*drawing);
+}
+
+// A drawing of a current CAD program: a header value of 2,000 characters and
+// a value of 5,000 in an entity the import skips are passed over, a value
+// too long inside a point refuses that point; each is counted and the done
+// box names how many and the first line. The option dialog's pre-scan reads
+// past them to the points' layer. The drawing is written here from the
+// format's group-code pairs.
+TEST_F(ImportTest, LinesTooLongInADrawingArePassedOverAndCounted)
+{
+    auto pair = [](int code, const std::string& value) { return std::to_string(code) + "\r\n" + value + "\r\n"; };
+    auto point = [&](double e, double n, double h, const std::string& extra = "") {
+        return pair(0, "POINT") + pair(8, "SURVEY") + pair(10, std::to_string(e)) + pair(20, std::to_string(n)) +
+               pair(30, std::to_string(h)) + extra;
+    };
+    // Line 12 is the header value.
+    const std::string drawing = pair(0, "SECTION") + pair(2, "HEADER") + pair(9, "$ACADVER") + pair(1, "AC1032") +
+                                pair(9, "$PROJECTNAME") + pair(1, std::string(2000, 'H')) + pair(0, "ENDSEC") +
+                                pair(0, "SECTION") + pair(2, "ENTITIES") + pair(0, "MTEXT") + pair(8, "NOTES") +
+                                pair(10, "1.0") + pair(20, "2.0") + pair(1, std::string(5000, 'T')) +
+                                point(5.0, 6.0, 7.0) + point(8.0, 9.0, 1.0) +
+                                point(50.0, 60.0, 70.0, pair(1000, std::string(3000, 'X'))) +
+                                point(11.0, 12.0, 13.0) + pair(0, "ENDSEC") + pair(0, "EOF");
+    stickFile("cad2018.dxf", drawing);
+    pick("cad2018.dxf");
+
+    DxfImportC scanned;
+    std::FILE* file = std::fopen(m_root.host("Hard Disk/Jobs/cad2018.dxf").c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(scanned.scanLayersAndTags(file, scanned.layers(), scanned.tags()), DxfImportC::RESULT_READ);
+    std::fclose(file);
+    std::vector<std::string> layers;
+    for (const DxfListEntryT& layer : scanned.layers())
+        layers.emplace_back(layer.name);
+    EXPECT_EQ(layers, (std::vector<std::string>{"NOTES", "SURVEY"}));
+
+    DxfImportC options;
+    options.setJobName("CAD");
+    DxfImportC::addEntry(options.layers(), "SURVEY", true);
+    auto* dialog = new DAMImpDxfStsDlgC(options, false);
+    open(dialog);
+    EXPECT_EQ(dialog->getCount(), 3u);
+    EXPECT_EQ(pointIds("CAD"), (std::vector<std::string>{"Dxf_1", "Dxf_2", "Dxf_3"}));
+    auto east = loadFixedPoint("Dxf_3", "CAD");
+    ASSERT_NE(east, nullptr);
+    EXPECT_NEAR(east->getEasting(), 11.0, 1e-9);
+    EXPECT_NEAR(east->getNorthing(), 12.0, 1e-9);
+    EXPECT_NEAR(east->getHeight(), 13.0, 1e-9);
+    EXPECT_EQ(tick(*dialog), std::vector<int>{BOX_DONE});
+    EXPECT_EQ(lineOf(BOX_DONE, 2), "3 " + str([] { FixStringT t; t.loadText(27119); return t; }()) + " 12");
+}
+
+// A drawing that the stick reads but the import cannot (cut before its end
+// mark, a damaged group code line) stores nothing, and its box names the
+// file, why and the line; the stick's box is not shown.
+TEST_F(ImportTest, ADrawingThatCannotBeImportedIsNamedWithTheCause)
+{
+    const std::string points = "0\nSECTION\n2\nENTITIES\n0\nPOINT\n8\n0\n10\n5.0\n20\n6.0\n30\n7.0\n";
+    struct CaseT
+    {
+        const char* file;
+        std::string drawing;
+        TEXT_ID cause;
+        const char* line;
+    } const cases[] = {
+        {"cut.dxf", points + "0\nPOINT\n8\n0\n10\n", 23788, " 19;"},
+        {"empty-code.dxf", points + "\n0\n0\nENDSEC\n0\nEOF\n", 23790, " 15;"},
+        {"long-code.dxf", points + std::string(1500, '7') + "\n0\n0\nENDSEC\n0\nEOF\n", 23790, " 15;"},
+    };
+    for (const CaseT& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        stickFile(c.file, c.drawing);
+        pick(c.file);
+        DxfImportC options;
+        options.setJobName("BROKEN");
+        auto* dialog = new DAMImpDxfStsDlgC(options, false);
+        open(dialog);
+        EXPECT_EQ(dialog->getState(), ImportStatusDlgC::STATE_NOT_APPLIED);
+        EXPECT_EQ(tick(*dialog), std::vector<int>{BOX_INDIVIDUAL});
+        std::vector<std::string> lines;
+        for (std::size_t i = 0; i < 7; ++i)
+            lines.push_back(lineOf(BOX_INDIVIDUAL, i));
+        for (const std::string& expected :
+             {std::string(c.file), str([&] { FixStringT t; t.loadText(c.cause); return t; }()),
+              str([] { FixStringT t; t.loadText(23794); return t; }()) + c.line})
+            EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end())
+                << expected << " in " << testing::PrintToString(lines);
+        EXPECT_FALSE(jobExists("BROKEN"));
+        m_quill.reset();
+        QuillIC::install(nullptr);
+    }
+}
+
+// GSI lines of a damaged or cut file are counted as refused with the first
+// line, beside the ones refused before: a word cut short, half a position.
+TEST_F(ImportTest, DamagedGsiLinesAreCountedInTheDoneBox)
+{
+    const std::string whole = pointLine("G1", 1, 2);
+    const std::string halfPosition = "11....+000000G2 81...0+-------- 82...0+00002000 83...0+00001000 ";
+    const std::string cut = pointLine("G4", 5, 6).substr(0, 40);
+    stickFile("CUT.GSI", whole + "\r\n" + halfPosition + "\r\n" + pointLine("G3", 3, 4) + "\r\n" + cut);
+    pick("CUT.GSI");
+    auto* dialog = new JobImportD("CUTGSI", false);
+    open(dialog);
+    EXPECT_EQ(dialog->getCount(), 2u);
+    EXPECT_EQ(pointIds("CUTGSI"), (std::vector<std::string>{"G1", "G3"}));
+    EXPECT_EQ(tick(*dialog), std::vector<int>{BOX_DONE});
+    EXPECT_EQ(lineOf(BOX_DONE, 2), "2 " + str([] { FixStringT t; t.loadText(27119); return t; }()) + " 2");
 }
 
 // ---- roads ---------------------------------------------------------------------------------

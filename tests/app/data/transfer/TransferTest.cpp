@@ -622,6 +622,44 @@ TEST_F(TransferTest, AUserFormatThatCannotServeIsRefusedByItsFileName)
     }
 }
 
+// The check the export dialog calls takes every format that writes a line
+// for the records, in either version: record lines of version 1 (type 1, the
+// job's and the measurements'), default lines of version 2 ('$'), with or
+// without a program line. A format whose lines write no record (a header and
+// a footer, a program line alone: the export prints it only ahead of a
+// record's line) is refused.
+TEST_F(TransferTest, TheFormatCheckTakesEveryFormatThatWritesRecordLines)
+{
+    const std::string v1 = "@t:FRT\r\n@i:CSV\r\n\r\n\r\n\r\n\r\n\r\n\r\n%N Version1\r\n\r\n";
+    struct CaseT
+    {
+        const char* file;
+        std::string content;
+        userformatcheck::FaultT fault;
+    } const cases[] = {
+        {"05-TypeOne.FRT", v1 + "$1110000\"%s,%.4f\"0110000001100800000031\r\n$1113000\"job\"\r\n",
+         userformatcheck::FAULT_NONE},
+        {"06-Dollar.FRT", "@frt_orig\r\n%N Dollar\r\n$M \"%s,%.4f\"011031\r\n$J \"%s\"010\r\n",
+         userformatcheck::FAULT_NONE},
+        {"07-Program.FRT", "@frt_orig\r\n%N Program\r\n@AS\"stake %s\"\r\n$M \"%s\"011\r\n",
+         userformatcheck::FAULT_NONE},
+        {"08-HeadFoot.FRT", "@frt_orig\r\n%N HeadFoot\r\n@BA\"head\"\r\n@BE\"foot\"\r\n@_M\"id\"\r\n",
+         userformatcheck::FAULT_NO_POINT_LINE},
+        {"09-ProgramOnly.FRT", "@frt_orig\r\n%N ProgramOnly\r\n@BA\"head\"\r\n@AS\"stake %s\"\r\n",
+         userformatcheck::FAULT_NO_POINT_LINE},
+        {"10-Header1.FRT", v1 + "$1400000\"head\"\r\n$1500000\"foot\"\r\n", userformatcheck::FAULT_NO_POINT_LINE},
+    };
+    fs::create_directories(m_root.host("Internal Memory/Formats"));
+    for (const CaseT& c : cases)
+        std::ofstream(m_root.host(std::string("Internal Memory/Formats/") + c.file), std::ios::binary) << c.content;
+    for (const CaseT& c : cases)
+    {
+        const std::int32_t position = (c.file[0] - '0') * 10 + (c.file[1] - '0');
+        EXPECT_EQ(userformatcheck::check(position), c.fault) << c.file;
+        EXPECT_EQ(devGetStatusOr(FormatListC::STATUS_SELECTED, -1), position) << c.file;
+    }
+}
+
 TEST(TransferNames, ProposedNamesBecomePlainFileNames)
 {
     struct CaseT

@@ -156,6 +156,10 @@ protected:
                 break;
         }
         std::fclose(file);
+        m_fault = reader.fault();
+        m_faultLine = reader.faultLine();
+        m_refused = reader.refusedCount();
+        m_firstRefused = reader.firstRefusedLine();
         return results;
     }
     static int count(const std::vector<short>& results, short r)
@@ -168,6 +172,11 @@ protected:
 
     DxfImportC m_options;
     std::vector<std::string> m_asked;
+    // Of the last import.
+    DxfImportC::FaultT m_fault = DxfImportC::FAULT_NONE;
+    std::uint32_t m_faultLine = 0;
+    std::uint32_t m_refused = 0;
+    std::uint32_t m_firstRefused = 0;
 };
 
 TEST_F(DxfImportTest, APointIsStoredWhenTheNextEntityBegins)
@@ -276,21 +285,31 @@ TEST_F(DxfImportTest, BrokenDrawingsEndWithAnError)
         std::string bytes;
         short last;
         std::size_t points;
+        DxfImportC::FaultT fault;
+        std::uint32_t refused; // lines too long, passed over
     } const cases[] = {
-        {"LF", good, 3, 2},
-        {"CR LF", drawing(point(1, 2, 3) + point(4, 5, 6), "\r\n"), 3, 2},
-        {"CR", drawing(point(1, 2, 3) + point(4, 5, 6), "\r"), 3, 2},
-        {"no line end after EOF", good.substr(0, good.size() - 1), 3, 2},
-        {"a blank line between pairs", text({{0, "SECTION"}, {2, "ENTITIES"}}) + "\n" + text(point(1, 2, 3)), 2, 0},
-        {"cut inside the second point", good.substr(0, good.rfind("POINT") + 9), 2, 1},
-        {"cut after a code line", good.substr(0, good.find("10\n", good.find("POINT", 30)) + 3), 2, 1},
-        {"a line of 1,100 characters", text({{0, "SECTION"}, {999, std::string(1100, 'x')}}) + good, 2, 0},
+        {"LF", good, 3, 2, DxfImportC::FAULT_NONE, 0},
+        {"CR LF", drawing(point(1, 2, 3) + point(4, 5, 6), "\r\n"), 3, 2, DxfImportC::FAULT_NONE, 0},
+        {"CR", drawing(point(1, 2, 3) + point(4, 5, 6), "\r"), 3, 2, DxfImportC::FAULT_NONE, 0},
+        {"no line end after EOF", good.substr(0, good.size() - 1), 3, 2, DxfImportC::FAULT_NONE, 0},
+        {"a blank line between pairs", text({{0, "SECTION"}, {2, "ENTITIES"}}) + "\n" + text(point(1, 2, 3)), 2, 0,
+         DxfImportC::FAULT_DAMAGED, 0},
+        {"cut inside the second point", good.substr(0, good.rfind("POINT") + 9), 2, 1, DxfImportC::FAULT_CUT, 0},
+        {"cut after a code line", good.substr(0, good.find("10\n", good.find("POINT", 30)) + 3), 2, 1,
+         DxfImportC::FAULT_CUT, 0},
+        // A comment value of a newer drawing: passed over, the points read.
+        {"a value line of 1,100 characters", text({{0, "SECTION"}, {999, std::string(1100, 'x')}}) + good, 3, 2,
+         DxfImportC::FAULT_NONE, 1},
+        {"a code line of 1,100 characters", text({{0, "SECTION"}}) + std::string(1100, '9') + "\nx\n" + good, 2, 0,
+         DxfImportC::FAULT_DAMAGED, 0},
     };
     for (const CaseT& c : cases)
     {
         const std::vector<short> results = import(c.bytes);
         EXPECT_EQ(results.back(), c.last) << c.what;
         EXPECT_EQ(stored().size(), c.points) << c.what;
+        EXPECT_EQ(m_fault, c.fault) << c.what;
+        EXPECT_EQ(m_refused, c.refused) << c.what;
         resetJob();
     }
 }

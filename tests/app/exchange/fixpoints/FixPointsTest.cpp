@@ -190,6 +190,49 @@ TEST_F(FixPointsTest, GsiCoordinatesAreReadByTheirUnitOrRefused)
     EXPECT_EQ(ids().size(), 5u);
 }
 
+// Lines of a damaged or cut file are damaged (the file import counts them as
+// refused with the first line), never passed over as no point: a word cut short, in the
+// middle or at the line's end; half a position (one of easting and northing
+// in dashes or missing) beside a height. The end-of-text mark of a serial
+// transfer and a line without id stay no point line, not refused.
+TEST_F(FixPointsTest, DamagedGsiLinesAreRefusedNotPassedOver)
+{
+    const std::string id = word8("11....", "R1");
+    const std::string e = word8("81...0", "1000");
+    const std::string n = word8("82...0", "2000");
+    const std::string h = word8("83...0", "3500");
+    struct CaseT
+    {
+        const char* what;
+        std::string line;
+        bool refused;
+        bool point;
+    } const cases[] = {
+        {"a middle word cut short", id + "81...0+001000 " + n + h, true, false},
+        {"the last word cut short", id + e + n + "83...0+0003", true, false},
+        {"the id word cut short", "11....+0000R " + e + n, true, false},
+        {"GSI16 last word cut short", "*11....+00000000000000R1 81..10+0000000000001000 82..10+00000000000", true,
+         false},
+        {"easting in dashes, northing and height", id + "81...0+-------- " + n + h, true, false},
+        {"northing in dashes, easting and height", id + e + "82...0+-------- " + h, true, false},
+        {"easting alone", id + e, true, false},
+        {"northing and height, no easting", id + n + h, true, false},
+        {"both in dashes, a height", id + "81...0+-------- 82...0+-------- " + h, false, true},
+        {"the end-of-text mark", "\x1A", false, false},
+        {"no id", e + n, false, false},
+        {"whole", id + e + n + h, false, true},
+    };
+    for (const CaseT& c : cases)
+    {
+        FixC fix(FIXED, false, true);
+        fix.prepareImport();
+        EXPECT_EQ(fix.scanImportLine(c.line.c_str()), c.point) << c.what;
+        EXPECT_EQ(fix.isLineDamaged(), c.refused) << c.what;
+        // Not the refusal of a value, which ends a serial receive.
+        EXPECT_FALSE(fix.isLineRefused()) << c.what;
+    }
+}
+
 TEST_F(FixPointsTest, SecondHeightAndRemarkMakeAnExtendedPoint)
 {
     std::int32_t mode = 0;

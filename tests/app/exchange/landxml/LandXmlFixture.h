@@ -143,15 +143,19 @@ public:
         s.setInstrumentHeight(1.5);
         return store(s, app, sub);
     }
+    // reflector: the target record's reflector height; NO_REFLECTOR leaves
+    // it as a program that records none does.
+    static constexpr double NO_REFLECTOR = -1.0;
     static FSRecordRefT target(const char* id, double e, double n, double h = 10.0, std::uint8_t app = 107,
-                               std::uint8_t sub = 6)
+                               std::uint8_t sub = 6, double reflector = 1.25)
     {
         FSOrientationTargetPointC t;
         t.setPointId(id);
         t.setEasting(e);
         t.setNorthing(n);
         t.setHeight(h);
-        t.setSecondHeight(1.25);
+        if (reflector != NO_REFLECTOR)
+            t.setSecondHeight(reflector);
         return store(t, app, sub);
     }
     static FSRecordRefT orientation(std::uint8_t method, std::int16_t targets = 1, std::uint8_t app = 107,

@@ -7,6 +7,8 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -377,6 +379,60 @@ TEST_F(XMLExportTest, BacksightAndPurposeFollowTheSetupMethod)
             EXPECT_EQ(element(doc, "BacksightPoint"),
                       "<BacksightPoint name=\"NEAR\">200.000000 150.000000 11.000000</BacksightPoint>");
         }
+    }
+}
+
+// A backsight's targetHeight is the reflector height the job holds for its
+// target, and left out (the attribute is optional) where the job holds
+// none: the target record of a program that records no reflector height
+// keeps 0, one of the recording with extras may hold no value. The file,
+// read by xmllint and python3-lxml (the repository holds no LandXML
+// schema), has the attribute exactly where the job has the height.
+TEST_F(XMLExportTest, ABacksightStatesOnlyTheTargetHeightTheJobHolds)
+{
+    struct CaseT
+    {
+        const char* what;
+        double reflector;
+        const char* expected; // "-": no attribute
+    } const cases[] = {
+        {"held", 1.25, "1.250000"},
+        {"not recorded", NO_REFLECTOR, "-"},
+        {"no value", INVALID_DOUBLE, "-"},
+    };
+    for (const CaseT& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        deleteJob(JOB);
+        makeJob(JOB, FS_CONTENT_MEASUREMENT);
+        corrections();
+        station("S1");
+        target("BS", 150.0, 200.0, 11.0, 107, 6, c.reflector);
+        orientation(2, 1, 107, 0.25);
+        // The backsight measured with a 1.5 m reflector: its observation
+        // carries that height; the setup's backsight states only the target's.
+        measurement("BS", 1.0, 1.5, 50.0, 107, 6);
+        const std::string doc = document();
+        const std::string backsight = element(doc, "Backsight");
+        ASSERT_NE(backsight, "") << doc;
+        EXPECT_EQ(backsight.find("targetHeight=") == std::string::npos, std::string(c.expected) == "-") << backsight;
+        const std::string path = m_root.host("backsight.xml");
+        {
+            std::ofstream out(path, std::ios::binary);
+            out << doc;
+        }
+        const std::string command = "/usr/bin/python3 -B " ORLA_SOURCE_DIR
+                                    "/tests/app/exchange/python/check_backsight_height.py '" +
+                                    path + "' '" + c.expected + "' 2>&1";
+        std::string output;
+        if (FILE* pipe = popen(command.c_str(), "r"))
+        {
+            char chunk[256];
+            while (std::fgets(chunk, sizeof chunk, pipe) != nullptr)
+                output += chunk;
+            EXPECT_EQ(pclose(pipe), 0) << output;
+        }
+        EXPECT_EQ(output, "ok\n");
     }
 }
 
