@@ -6,7 +6,7 @@
 // Both files must be equal, else the run fails.
 #include "app/data/manager/DamApplC.h"
 #include "app/data/manager/DamExpStatusDlgC.h"
-#include "app/data/manager/FileListC.h"
+#include "app/data/files/FileListC.h"
 #include "app/exchange/export/JobMeasC.h"
 #include "app/exchange/export/OutputChannel.h"
 #include "app/exchange/userformat/FormatListC.h"

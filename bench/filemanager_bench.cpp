@@ -19,7 +19,7 @@
 
 #include "app/data/files/FileManagerApplC.h"
 #include "app/data/files/FileManagerMainDlgC.h"
-#include "app/data/manager/FileListC.h"
+#include "app/data/files/FileListC.h"
 #include "bench/support/DisplayBenchSupport.h"
 #include "devices/FSMgr/FSMgrC.h"
 #include "platform/FileSystem.h"

@@ -5,7 +5,7 @@
 // temporary file deleted; beside a plain copy of the same package file.
 #include "app/settings/FWUUploadDlgC.h"
 #include "app/settings/FWUploadApplC.h"
-#include "app/settings/LanguageEntryT.h"
+#include "app/upload/LanguageEntryT.h"
 #include "bench/support/SerialBenchSupport.h"
 #include "devices/FSMgr/FSMgrC.h"
 #include "devices/Loader/LDR/LoaderManagerC.h"

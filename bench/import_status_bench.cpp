@@ -8,7 +8,7 @@
 // import's job file has, and the double-point look-up before every insert).
 // "ratio" is the dialog's time over the reference's, both measured in the
 // same run; goal: within 3 for each kind.
-#include "app/data/manager/FileListC.h"
+#include "app/data/files/FileListC.h"
 #include "app/data/transfer/DAMImpJobStsDlgC.h"
 #include "app/data/transfer/DAMImpXmlStsDlgC.h"
 #include "app/exchange/fixpoints/FixC.h"

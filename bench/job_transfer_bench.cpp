@@ -33,7 +33,7 @@
 #include "app/framework/QuillIC.h"
 #include "app/framework/SerialIOEvtC.h"
 #include "app/online/SerialDispatcher.h"
-#include "app/online/SerialJobList.h"
+#include "app/exchange/serial/SerialJobList.h"
 #include "app/storage/FSJobC.h"
 #include "bench/support/SerialBenchSupport.h"
 #include "bench/support/SimBenchSupport.h"

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "app/data/search/DamJobSelDlgC.h"
-#include "app/settings/SettingsCacheC.h"
+#include "app/services/SettingsCacheC.h"
 #include "app/storage/FSCorrectionsC.h"
 #include "app/storage/FSJobC.h"
 #include "app/storage/FSJobIteratorC.h"

@@ -36,7 +36,7 @@
 #include "app/menus/FncDlgC.h"
 #include "app/menus/MenuApplC.h"
 #include "app/menus/MnuM1DlgC.h"
-#include "app/settings/SettingsCacheC.h"
+#include "app/services/SettingsCacheC.h"
 #include "app/storage/FSStorageC.h"
 #include "bench/support/DisplayBenchSupport.h"
 #include "platform/DebugOutput.h"

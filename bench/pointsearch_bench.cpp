@@ -11,7 +11,7 @@
 //    filling (its seven lines' records read), beside plain SQLite reading
 //    the same rows with their blobs and the measurements' decoded; the ratio
 //    is reported (no goal).
-#include "app/data/search/PseIteratorC.h"
+#include "app/data/PseIteratorC.h"
 #include "app/data/search/PtSrchC.h"
 #include "app/framework/FixStringT.h"
 #include "app/services/PointRecords.h"

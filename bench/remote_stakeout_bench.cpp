@@ -22,7 +22,7 @@
 
 #include "app/framework/DevFacade.h"
 #include "app/online/RemoteWords.h"
-#include "app/programs/survey/StakeoutCalcC.h"
+#include "app/services/StakeoutCalcC.h"
 #include "bench/support/SerialBenchSupport.h"
 #include "bench/support/SimBenchSupport.h"
 #include "devices/channels/ChannelLauncherC.h"

@@ -21,7 +21,7 @@
 #include "app/framework/DevFacade.h"
 #include "app/framework/QuillIC.h"
 #include "app/online/SerialDispatcher.h"
-#include "app/online/SerialJobList.h"
+#include "app/exchange/serial/SerialJobList.h"
 #include "app/storage/FSJobC.h"
 #include "bench/support/SerialBenchSupport.h"
 #include "bench/support/SimBenchSupport.h"

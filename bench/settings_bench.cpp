@@ -12,7 +12,7 @@
 #include <string>
 
 #include "app/framework/DevFacade.h"
-#include "app/settings/SettingsCacheC.h"
+#include "app/services/SettingsCacheC.h"
 #include "bench/support/DisplayBenchSupport.h"
 #include "devices/SPLMgr/CPLMgr.h"
 #include "devices/SPLMgr/SPLMgrC.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/settings/MnuSysInfoDlgC.h"
-#include "app/settings/SettingsCacheC.h"
+#include "app/services/SettingsCacheC.h"
 #include "app/storage/FSJobC.h"
 #include "app/storage/FSMeasurementC.h"
 #include "app/storage/FSStationC.h"

@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "app/data/manager/DamDxfFile.h"
-#include "app/data/manager/FileListC.h"
+#include "app/data/files/FileListC.h"
 #include "app/data/transfer/DAMExportDataDlgC.h"
 #include "app/exchange/dxf/DxfImportC.h"
 #include "app/framework/DevFacade.h"
-#include "app/settings/SettingsCacheC.h"
+#include "app/services/SettingsCacheC.h"
 #include "app/storage/FSJobC.h"
 #include "app/storage/FSJobIteratorC.h"
 #include "app/storage/FSR3dAlignmentC.h"

@@ -6,7 +6,7 @@
 // copies; goal: within 1.5. The copies must equal their sources, else the
 // run fails.
 #include "app/data/manager/DamApplC.h"
-#include "app/data/manager/FileListC.h"
+#include "app/data/files/FileListC.h"
 #include "app/data/transfer/DamExpFrtStsDlgC.h"
 #include "bench/support/TransferBenchSupport.h"
 

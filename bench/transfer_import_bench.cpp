@@ -5,7 +5,7 @@
 // SQLite inserts of the same points. "ratio" is the dialog over the bare
 // import; goal: within 1.2. "sqlite_ratio" is the bare import over the plain
 // inserts (for reading the figures, no goal).
-#include "app/data/manager/FileListC.h"
+#include "app/data/files/FileListC.h"
 #include "app/data/transfer/DAMImpJobStsDlgC.h"
 #include "app/exchange/fixpoints/FixC.h"
 #include "app/exchange/fixpoints/ImportConflict.h"

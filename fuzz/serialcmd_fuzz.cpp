@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/online/SerialCommandParser.h"
-#include "app/online/SerialHandshake.h"
+#include "app/exchange/serial/SerialHandshake.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -1,6 +1,6 @@
 #include "app/assembly/ProviderAssemblyC.h"
 
-#include "app/data/search/DataManagerDialogsC.h"
+#include "app/data/transfer/DataManagerDialogsC.h"
 #include "app/data/files/FileManagerC.h"
 #include "app/data/manager/DataManagerBoxesC.h"
 #include "app/data/search/PointSearchC.h"
@@ -20,7 +20,7 @@
 #include "app/programs/TraverseTolerancesC.h"
 #include "app/services/CommonServicesC.h"
 #include "app/services/SystemMsgBoxesC.h"
-#include "app/settings/SettingsCacheC.h"
+#include "app/services/SettingsCacheC.h"
 #include "app/settings/SettingsServicesC.h"
 
 void ProviderAssemblyC::installAll()

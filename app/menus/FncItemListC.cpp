@@ -6,7 +6,7 @@
 #include "app/framework/DevFacade.h"
 #include "app/graphics/StateWidgetSupport.h"
 #include "app/services/EdmPrismServices.h"
-#include "app/settings/StartupPin.h"
+#include "app/services/StartupPin.h"
 #include "app/storage/FSStorageC.h"
 
 namespace

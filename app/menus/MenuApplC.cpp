@@ -34,8 +34,8 @@
 #include "app/services/RTCWrongDlgC.h"
 #include "app/services/ServiceReqDlgC.h"
 #include "app/services/ShutdownCleanup.h"
-#include "app/settings/SettingsCacheC.h"
-#include "app/settings/StartupPin.h"
+#include "app/services/SettingsCacheC.h"
+#include "app/services/StartupPin.h"
 #include "app/storage/FSStorageC.h"
 
 namespace

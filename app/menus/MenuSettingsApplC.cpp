@@ -1,7 +1,7 @@
 #include "app/menus/MenuSettingsApplC.h"
 
 #include "app/menus/MenuSettingsDlgC.h"
-#include "app/settings/SettingsCacheC.h"
+#include "app/services/SettingsCacheC.h"
 
 MenuSettingsApplC::MenuSettingsApplC() : m_cache(SettingsCacheC::instance())
 {

@@ -23,7 +23,7 @@
 #include "app/services/InfoRs232DlgC.h"
 #include "app/services/IntMemoryFullDlgC.h"
 #include "app/services/ProductionFlagDlgC.h"
-#include "app/settings/StartupPin.h"
+#include "app/services/StartupPin.h"
 #include "app/storage/FSStorageC.h"
 
 namespace

@@ -10,7 +10,7 @@
 #include "app/menus/MenuSupport.h"
 #include "app/menus/MenuToolsApplC.h"
 #include "app/menus/MnuSeqDlgC.h"
-#include "app/settings/StartupPin.h"
+#include "app/services/StartupPin.h"
 
 namespace
 {

@@ -12,7 +12,7 @@
 #include "app/graphics/PageWdgC.h"
 #include "app/menus/MenuSupport.h"
 #include "app/services/MeasuredValues.h"
-#include "app/settings/SettingsCacheC.h"
+#include "app/services/SettingsCacheC.h"
 
 namespace
 {

@@ -32,7 +32,7 @@
 #include "app/services/IntMemoryFullDlgC.h"
 #include "app/services/MeasuredValues.h"
 #include "app/services/TiltStateT.h"
-#include "app/settings/StartupPin.h"
+#include "app/services/StartupPin.h"
 #include "app/storage/FSStorageC.h"
 
 namespace

@@ -1,5 +1,6 @@
 #include "app/menus/UserKeyFunctionsC.h"
 
+#include "app/menus/FncDlgC.h"
 #include "app/menus/QuickFunctions.h"
 
 UserKeyFunctionsC* UserKeyFunctionsC::s_instance = nullptr;
@@ -30,4 +31,10 @@ std::int32_t UserKeyFunctionsC::getUserKeyFunction(std::int32_t key)
 void UserKeyFunctionsC::runQuickFunction(std::int32_t function, std::int32_t argument, CommandC*& command)
 {
     ::runQuickFunction(function, argument, command);
+}
+
+DialogAdgC* UserKeyFunctionsC::createFunctionMenu(std::uint8_t recordingCode, std::uint8_t callerCode,
+                                                  std::uint8_t codingSubId)
+{
+    return new FncDlgC(recordingCode, callerCode, codingSubId);
 }

@@ -12,6 +12,8 @@ public:
 
     std::int32_t getUserKeyFunction(std::int32_t key) override;
     void runQuickFunction(std::int32_t function, std::int32_t argument, CommandC*& command) override;
+    DialogAdgC* createFunctionMenu(std::uint8_t recordingCode, std::uint8_t callerCode,
+                                   std::uint8_t codingSubId) override;
 
 private:
     static UserKeyFunctionsC* s_instance;

@@ -3,7 +3,7 @@
 #include "app/framework/EventTimerT.h"
 #include "app/online/AlnRcvDlgC.h"
 #include "app/online/SerialDispatcher.h"
-#include "app/online/SerialHandshake.h"
+#include "app/exchange/serial/SerialHandshake.h"
 
 AlnRcvCrdC::AlnRcvCrdC()
 {

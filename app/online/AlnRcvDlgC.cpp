@@ -7,7 +7,7 @@
 #include "app/exchange/export/OutputChannel.h"
 #include "app/framework/NopCmdC.h"
 #include "app/online/AlnMsgMaxNumOfSegsReachedDlgC.h"
-#include "app/online/SerialHandshake.h"
+#include "app/exchange/serial/SerialHandshake.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/online/HandleRS232C.h"
+#include "app/exchange/serial/HandleRS232C.h"
 #include "app/online/SerialIOApplicationC.h"
 
 // ROAD/RCV/s: the computer receives alignment s as alignment-file lines.

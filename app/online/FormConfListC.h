@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "app/online/HandleRS232C.h"
+#include "app/exchange/serial/HandleRS232C.h"
 #include "app/online/SerialListApplC.h"
 
 class FormatListC;

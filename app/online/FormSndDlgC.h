@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/online/HandleRS232C.h"
+#include "app/exchange/serial/HandleRS232C.h"
 #include "app/online/SerialTransferDlgC.h"
 
 // Dialog 8450: the file of a listed format to the computer, one line for

@@ -4,7 +4,7 @@
 #include "app/exchange/idex/IdexImport.h"
 #include "app/framework/DevFacade.h"
 #include "app/online/SerialDispatcher.h"
-#include "app/online/SerialJobList.h"
+#include "app/exchange/serial/SerialJobList.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 #include "app/exchange/idex/IdexWriterC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/NopCmdC.h"
-#include "app/online/SerialJobList.h"
+#include "app/exchange/serial/SerialJobList.h"
 #include "devices/GSI/GsiPrintfOutputHelperC.h"
 
 namespace

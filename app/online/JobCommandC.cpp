@@ -4,7 +4,7 @@
 #include "app/framework/BusyStateGuardC.h"
 #include "app/framework/DevFacade.h"
 #include "app/online/SerialCommandParser.h"
-#include "app/online/SerialJobList.h"
+#include "app/exchange/serial/SerialJobList.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "app/online/JobConfListC.h"
 
 #include "app/exchange/export/OutputChannel.h"
-#include "app/online/SerialJobList.h"
+#include "app/exchange/serial/SerialJobList.h"
 
 JobConfListC::JobConfListC()
 {

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/online/HandleRS232C.h"
+#include "app/exchange/serial/HandleRS232C.h"
 #include "app/online/JobListGuardC.h"
 #include "app/online/SerialListApplC.h"
 

@@ -1,7 +1,7 @@
 #include "app/online/JobListGuardC.h"
 
 #include "app/framework/DevFacade.h"
-#include "app/online/SerialJobList.h"
+#include "app/exchange/serial/SerialJobList.h"
 
 namespace
 {

@@ -9,8 +9,8 @@
 #include "app/online/JobRcvCrdDlgC.h"
 #include "app/online/SerialCommandParser.h"
 #include "app/online/SerialDispatcher.h"
-#include "app/online/SerialHandshake.h"
-#include "app/online/SerialJobList.h"
+#include "app/exchange/serial/SerialHandshake.h"
+#include "app/exchange/serial/SerialJobList.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/online/HandleRS232C.h"
+#include "app/exchange/serial/HandleRS232C.h"
 #include "app/online/SerialIOApplicationC.h"
 
 // SND/COORD, JOB/SND/COORD/n and the CAD point lines: the computer sends

@@ -10,8 +10,8 @@
 #include "app/framework/DevFacade.h"
 #include "app/framework/NopCmdC.h"
 #include "app/online/SerialDispatcher.h"
-#include "app/online/SerialHandshake.h"
-#include "app/online/SerialJobList.h"
+#include "app/exchange/serial/SerialHandshake.h"
+#include "app/exchange/serial/SerialJobList.h"
 #include "app/storage/FSStorageC.h"
 
 namespace

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/online/HandleRS232C.h"
+#include "app/exchange/serial/HandleRS232C.h"
 #include "app/online/SerialIOApplicationC.h"
 
 // RCV/COORD and JOB/RCV/COORD/n: the computer receives the fixed points of

@@ -3,7 +3,7 @@
 #include "app/exchange/export/OutputChannel.h"
 #include "app/exchange/fixpoints/FixC.h"
 #include "app/framework/NopCmdC.h"
-#include "app/online/SerialJobList.h"
+#include "app/exchange/serial/SerialJobList.h"
 
 JobSndCrdDlgC::JobSndCrdDlgC(int jobNumber, bool allJobs, std::int32_t timerMs, bool header, bool closeOnly)
     : JobSndExporterT(DIALOG_ID, jobNumber, allJobs, header)

@@ -5,7 +5,7 @@
 #include "app/exchange/export/OutputChannel.h"
 #include "app/exchange/landxml/XMLExportSerialC.h"
 #include "app/framework/DevFacade.h"
-#include "app/online/SerialJobList.h"
+#include "app/exchange/serial/SerialJobList.h"
 #include "devices/GSI/GsiPrintfOutputHelperC.h"
 
 namespace

@@ -7,7 +7,7 @@
 #include "app/online/JobSndMeaDlgC.h"
 #include "app/online/SerialCommandParser.h"
 #include "app/online/SerialDispatcher.h"
-#include "app/online/SerialJobList.h"
+#include "app/exchange/serial/SerialJobList.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/online/HandleRS232C.h"
+#include "app/exchange/serial/HandleRS232C.h"
 #include "app/online/SerialIOApplicationC.h"
 
 // RCV/OBSERV and JOB/RCV/OBSERV/n: the computer receives the measurements

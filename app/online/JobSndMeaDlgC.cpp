@@ -3,8 +3,8 @@
 #include "app/exchange/export/JobMeasC.h"
 #include "app/exchange/export/OutputChannel.h"
 #include "app/framework/NopCmdC.h"
-#include "app/online/SerialHandshake.h"
-#include "app/online/SerialJobList.h"
+#include "app/exchange/serial/SerialHandshake.h"
+#include "app/exchange/serial/SerialJobList.h"
 
 JobSndMeaDlgC::JobSndMeaDlgC(int jobNumber, bool allJobs, std::int32_t timerMs, bool header, bool closeOnly)
     : JobSndExporterT(DIALOG_ID, jobNumber, allJobs, header)

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "app/framework/LanguageDescT.h"
-#include "app/online/HandleRS232C.h"
+#include "app/exchange/serial/HandleRS232C.h"
 #include "app/online/SerialListApplC.h"
 
 // LANG/CONF/LIST: the installed languages from number 1, the language

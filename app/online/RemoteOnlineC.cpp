@@ -4,8 +4,8 @@
 #include "app/online/RemoteSetoutDlgC.h"
 #include "app/online/RemoteStakeoutApplC.h"
 #include "app/online/SerialDispatcher.h"
-#include "app/online/SerialHandshake.h"
-#include "app/online/SerialJobList.h"
+#include "app/exchange/serial/SerialHandshake.h"
+#include "app/exchange/serial/SerialJobList.h"
 
 RemoteOnlineC* RemoteOnlineC::s_instance = nullptr;
 

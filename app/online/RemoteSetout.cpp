@@ -9,7 +9,7 @@
 #include "app/framework/BusyStateGuardC.h"
 #include "app/framework/DevFacade.h"
 #include "app/online/RemoteSetoutUnitsFailDlgC.h"
-#include "app/online/SerialHandshake.h"
+#include "app/exchange/serial/SerialHandshake.h"
 #include "app/services/EdmPrismServices.h"
 #include "app/services/MeasuredValues.h"
 #include "app/services/MeasurementWrappers.h"

@@ -13,7 +13,7 @@
 #include "app/framework/NopCmdC.h"
 #include "app/framework/PoolDataEvtC.h"
 #include "app/online/RemoteSetout.h"
-#include "app/programs/MeasuringDlgSupport.h"
+#include "app/services/MeasuringDlgSupport.h"
 #include "app/services/EdmPrismServices.h"
 #include "app/services/JobRecording.h"
 #include "app/services/MeasuredValues.h"

@@ -8,7 +8,6 @@
 #include "app/framework/NopCmdC.h"
 #include "app/framework/RemoteEvtC.h"
 #include "app/framework/UserKeyFunctionsIC.h"
-#include "app/menus/FncDlgC.h"
 #include "app/online/RemoteWords.h"
 #include "app/online/RsoCoordinateStakeoutDlgC.h"
 #include "app/online/RsoGeometryStakeoutDlgC.h"
@@ -226,8 +225,14 @@ void RemoteStakeoutApplC::onKey(EventC* event, CommandC*& command)
 
 void RemoteStakeoutApplC::openFunctionMenu(CommandC*& command)
 {
+    // The menu lives above the links: it comes through the user keys' slot.
+    UserKeyFunctionsIC* functions = UserKeyFunctionsIC::instance();
+    DialogAdgC* menu = functions != nullptr ? functions->createFunctionMenu(PROGRAM_CODE, PROGRAM_CODE, FNC_CODING_SUB_ID)
+                                            : nullptr;
+    if (menu == nullptr)
+        return;
     auto* open = new DlgCmdC();
-    open->setOperation(new FncDlgC(PROGRAM_CODE, PROGRAM_CODE, FNC_CODING_SUB_ID), DLG_OP_OPEN);
+    open->setOperation(menu, DLG_OP_OPEN);
     open->setExecutor(this);
     command = open;
 }

@@ -4,7 +4,7 @@
 #include "app/framework/ApplCmdC.h"
 #include "app/framework/UserApplicationC.h"
 #include "app/framework/UserCmdC.h"
-#include "app/programs/survey/StakeoutCalcC.h"
+#include "app/services/StakeoutCalcC.h"
 
 class DialogAdgC;
 

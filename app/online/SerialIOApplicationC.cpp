@@ -8,7 +8,7 @@
 #include "app/framework/EventC.h"
 #include "app/framework/EventTimerT.h"
 #include "app/framework/TimerEvtC.h"
-#include "app/online/IdleRefresh.h"
+#include "app/exchange/serial/IdleRefresh.h"
 #include "app/online/SerialDispatcher.h"
 
 SerialIOApplicationC::SerialIOApplicationC()

@@ -8,7 +8,7 @@
 #include "app/online/JobSndCrdC.h"
 #include "app/online/JobSndMeaC.h"
 #include "app/online/SerialCommandParser.h"
-#include "app/online/SerialJobList.h"
+#include "app/exchange/serial/SerialJobList.h"
 
 namespace
 {

@@ -12,7 +12,7 @@
 #include "app/framework/DisplayContextIC.h"
 #include "app/framework/LanguageManagerC.h"
 #include "app/online/SerialCommandParser.h"
-#include "app/online/SerialJobList.h"
+#include "app/exchange/serial/SerialJobList.h"
 #include "app/storage/FSR3dAlignmentSegmentIteratorC.h"
 #include "app/storage/FSR3dItemC.h"
 #include "app/storage/FSTypes.h"

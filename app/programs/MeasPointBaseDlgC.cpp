@@ -15,7 +15,7 @@
 #include "app/framework/NopCmdC.h"
 #include "app/framework/SettingsServicesIC.h"
 #include "app/menus/MenuSupport.h"
-#include "app/programs/MeasuringDlgSupport.h"
+#include "app/services/MeasuringDlgSupport.h"
 #include "app/programs/height/OffsetDialogKeys.h"
 #include "app/services/EdmPrismServices.h"
 #include "app/services/MeasuredValues.h"

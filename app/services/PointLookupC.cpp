@@ -11,7 +11,7 @@
 #include "app/graphics/BusyStateAdgC.h"
 #include "app/services/NotAvailableBox.h"
 #include "app/services/PointRecords.h"
-#include "app/settings/SettingsCacheC.h"
+#include "app/services/SettingsCacheC.h"
 #include "app/storage/FSFixedPointC.h"
 #include "app/storage/FSHipTargetC.h"
 #include "app/storage/FSStationC.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "app/data/search/PseIteratorC.h"
+#include "app/data/PseIteratorC.h"
 #include "app/framework/FixStringT.h"
 #include "app/storage/FSRecordRefT.h"
 

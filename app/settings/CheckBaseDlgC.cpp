@@ -16,7 +16,7 @@
 #include "app/services/PendingChanges.h"
 #include "app/services/SharedToken.h"
 #include "app/settings/PinCodeAdgC.h"
-#include "app/settings/StartupPin.h"
+#include "app/services/StartupPin.h"
 #include "platform/CoreTypes.h"
 
 namespace

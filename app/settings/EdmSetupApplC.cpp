@@ -12,7 +12,7 @@
 #include "app/settings/EsuSetDlgC.h"
 #include "app/settings/EsuSignalDlgC.h"
 #include "app/settings/EsuTermDlgC.h"
-#include "app/settings/StartupPin.h"
+#include "app/services/StartupPin.h"
 #include "app/settings/UgtTolerancePinDlgC.h"
 
 EdmSetupApplC::EdmSetupApplC(std::uint8_t programCode, std::int32_t mode) : m_data(), m_mode(mode), m_icons()

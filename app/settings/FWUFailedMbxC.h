@@ -1,5 +1,5 @@
 #pragma once
-#include "app/settings/FWUXItemMbxC.h"
+#include "app/upload/FWUXItemMbxC.h"
 
 // Box 18880: an upload failed while the stick is in.
 class FWUFailedMbxC : public FWUXItemMbxC

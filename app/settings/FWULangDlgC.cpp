@@ -8,7 +8,7 @@
 #include "app/adgets/SoftkeysAdgC.h"
 #include "app/adgets/StringAdgC.h"
 #include "app/adgets/TitleStringAdgC.h"
-#include "app/data/manager/FileListC.h"
+#include "app/data/files/FileListC.h"
 #include "app/framework/DlgCmdC.h"
 #include "app/framework/FileManagerIC.h"
 #include "app/framework/KeyCodes.h"
@@ -19,7 +19,7 @@
 #include "app/settings/FWUUploadDlgC.h"
 #include "app/settings/FWUploadApplC.h"
 #include "app/settings/FWUploadMainDlgC.h"
-#include "app/settings/FwuPackageScan.h"
+#include "app/upload/FwuPackageScan.h"
 #include "devices/Loader/LDR/LoaderManagerIC.h"
 #include "platform/Text.h"
 

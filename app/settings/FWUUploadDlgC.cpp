@@ -5,7 +5,7 @@
 
 #include "app/adgets/ProgressBarAdgC.h"
 #include "app/adgets/StringAdgC.h"
-#include "app/data/manager/FileListC.h"
+#include "app/data/files/FileListC.h"
 #include "app/framework/ApplCmdC.h"
 #include "app/framework/BusyStateGuardC.h"
 #include "app/framework/DevFacade.h"
@@ -18,7 +18,7 @@
 #include "app/services/USBRemovedDlgC.h"
 #include "app/settings/FWUFailedMbxC.h"
 #include "app/settings/FWUploadApplC.h"
-#include "app/settings/FwuPackageScan.h"
+#include "app/upload/FwuPackageScan.h"
 #include "platform/DebugOutput.h"
 #include "platform/FileSystem.h"
 

@@ -5,7 +5,7 @@
 #include "app/framework/EventTimerT.h"
 #include "app/framework/FixStringT.h"
 #include "app/framework/UserDialogAdgC.h"
-#include "app/settings/LanguageEntryT.h"
+#include "app/upload/LanguageEntryT.h"
 
 class FWUploadApplC;
 class ProgressBarAdgC;

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/settings/FWUXItemMbxC.h"
+#include "app/upload/FWUXItemMbxC.h"
 
 // Box 18870: no usable package, but one for another version.
 class FWUVersionXMbxC : public FWUXItemMbxC

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/settings/FWUXItemMbxC.h"
+#include "app/upload/FWUXItemMbxC.h"
 
 // Box 18855: no firmware package in the upload folder.
 class FWUXFirmwareMbxC : public FWUXItemMbxC

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/settings/FWUXItemMbxC.h"
+#include "app/upload/FWUXItemMbxC.h"
 
 // Box 18850: no usable package for the language upload.
 class FWUXLanguageMbxC : public FWUXItemMbxC

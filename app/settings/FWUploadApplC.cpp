@@ -1,6 +1,6 @@
 #include "app/settings/FWUploadApplC.h"
 
-#include "app/data/manager/FileListC.h"
+#include "app/data/files/FileListC.h"
 #include "app/framework/ApplCmdC.h"
 #include "app/framework/DialogAdgC.h"
 #include "app/framework/MirtEvtC.h"

@@ -16,7 +16,7 @@
 #include "app/settings/FWUXFirmwareMbxC.h"
 #include "app/settings/FWUXLanguageMbxC.h"
 #include "app/settings/FWUploadApplC.h"
-#include "app/settings/FwuPackageScan.h"
+#include "app/upload/FwuPackageScan.h"
 #include "devices/Loader/LDR/LoaderManagerIC.h"
 
 namespace

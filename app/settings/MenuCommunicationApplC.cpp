@@ -8,8 +8,8 @@
 #include "app/framework/NopCmdC.h"
 #include "app/framework/UserDlgCmdC.h"
 #include "app/settings/MnuComDlgC.h"
-#include "app/settings/SettingsCacheC.h"
-#include "app/settings/StartupPin.h"
+#include "app/services/SettingsCacheC.h"
+#include "app/services/StartupPin.h"
 #include "app/settings/UgtTolerancePinDlgC.h"
 
 MenuCommunicationApplC::MenuCommunicationApplC() : m_cache(SettingsCacheC::instance()), m_icons()

@@ -2,7 +2,7 @@
 
 #include "app/framework/DevFacade.h"
 #include "app/settings/MenuSettingsCommonDlgC.h"
-#include "app/settings/SettingsCacheC.h"
+#include "app/services/SettingsCacheC.h"
 
 MenuSettingsCommonApplC::MenuSettingsCommonApplC(std::int32_t page)
     : m_page(page), m_startTab(0), m_cache(SettingsCacheC::instance()), m_icons()

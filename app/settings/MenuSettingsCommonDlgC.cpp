@@ -29,7 +29,7 @@
 #include "app/services/IndividualMsgBoxC.h"
 #include "app/services/InfoFixDlgC.h"
 #include "app/services/TiltStateT.h"
-#include "app/settings/SettingsCacheC.h"
+#include "app/services/SettingsCacheC.h"
 
 namespace
 {

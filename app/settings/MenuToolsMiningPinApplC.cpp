@@ -5,7 +5,7 @@
 #include "app/framework/NopCmdC.h"
 #include "app/framework/UserDlgCmdC.h"
 #include "app/settings/MnuUgtTolerancePinDlgC.h"
-#include "app/settings/StartupPin.h"
+#include "app/services/StartupPin.h"
 #include "app/settings/UgtTolerancePinDlgC.h"
 
 MenuToolsMiningPinApplC::MenuToolsMiningPinApplC() = default;

@@ -20,7 +20,7 @@
 #include "app/services/InfoFixDlgC.h"
 #include "app/services/TiltStateT.h"
 #include "app/settings/MnuBtPinC.h"
-#include "app/settings/SettingsCacheC.h"
+#include "app/services/SettingsCacheC.h"
 #include "app/settings/WIFISrchDlgC.h"
 #include "platform/ClockC.h"
 

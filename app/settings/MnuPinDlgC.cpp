@@ -7,7 +7,7 @@
 #include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
 #include "app/settings/PinCodeAdgC.h"
-#include "app/settings/StartupPin.h"
+#include "app/services/StartupPin.h"
 #include "platform/CoreTypes.h"
 
 MnuPinDlgC::MnuPinDlgC(std::int16_t dialogId)

@@ -17,7 +17,7 @@
 #include "app/services/CurrentJob.h"
 #include "app/settings/EsuDataC.h"
 #include "app/settings/MnuSysInfoDlgC.h"
-#include "app/settings/SettingsCacheC.h"
+#include "app/services/SettingsCacheC.h"
 #include "app/storage/FSCodelistC.h"
 #include "app/storage/FSCodelistIteratorC.h"
 #include "app/storage/FSJobC.h"

@@ -28,7 +28,7 @@
 #include "app/settings/MnuCleanInfoC.h"
 #include "app/settings/MnuHwOptionsApplC.h"
 #include "app/settings/MnuServDateDlgC.h"
-#include "app/settings/SettingsCacheC.h"
+#include "app/services/SettingsCacheC.h"
 #include "app/storage/FSJobC.h"
 #include "app/storage/FSStorageC.h"
 #include "platform/DebugOutput.h"

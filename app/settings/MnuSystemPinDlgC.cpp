@@ -2,7 +2,7 @@
 
 #include "app/framework/ApplCmdC.h"
 #include "app/services/MeasurementWrappers.h"
-#include "app/settings/StartupPin.h"
+#include "app/services/StartupPin.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 
 #include "app/adgets/SelectionListAdgC.h"
 #include "app/framework/ApplCmdC.h"
-#include "app/settings/StartupPin.h"
+#include "app/services/StartupPin.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "app/settings/PinCodeAdgC.h"
 
-#include "app/settings/StartupPin.h"
+#include "app/services/StartupPin.h"
 
 PinCodeAdgC::PinCodeAdgC(std::int16_t id, double* value, CommandC* prototype)
     : NumericAdgC(id, value, prototype), m_masked()

@@ -8,7 +8,7 @@
 #include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
 #include "app/settings/PinEntryInfoDlgC.h"
-#include "app/settings/StartupPin.h"
+#include "app/services/StartupPin.h"
 
 PinDlgC::PinDlgC(std::int16_t dialogId, std::int32_t mode, bool hideStatusIcons)
     : CheckBaseDlgC(dialogId, {CODE_FIELD, SOFTKEY_BAR, KEY_OK, LOCKED_LINE}, mode), m_escapeAllowed(false),

@@ -10,7 +10,7 @@
 #include "app/settings/MenuToolsMiningPinApplC.h"
 #include "app/settings/MnuSystemPinDlgC.h"
 #include "app/settings/PinDlgC.h"
-#include "app/settings/SettingsCacheC.h"
+#include "app/services/SettingsCacheC.h"
 
 SettingsServicesC* SettingsServicesC::s_instance = nullptr;
 

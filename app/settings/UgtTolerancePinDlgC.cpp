@@ -3,7 +3,7 @@
 #include "app/framework/DevFacade.h"
 #include "app/framework/KeyCodes.h"
 #include "app/framework/KeyEvtC.h"
-#include "app/settings/StartupPin.h"
+#include "app/services/StartupPin.h"
 #include "app/settings/UgtTolerancePinEntryInfoDlgC.h"
 
 UgtTolerancePinDlgC::UgtTolerancePinDlgC(std::int32_t mode)

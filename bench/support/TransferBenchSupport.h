@@ -14,7 +14,7 @@
 #include <string>
 #include <system_error>
 
-#include "app/data/manager/FileListC.h"
+#include "app/data/files/FileListC.h"
 #include "app/framework/QuillC.h"
 #include "app/storage/FSJobC.h"
 #include "app/storage/FSStorageC.h"

@@ -9,7 +9,8 @@ fails=0
 
 tree() {
   rm -rf "$work/t"
-  mkdir -p "$work/t"/{platform,torvane,devices/x,app/framework,app/graphics,app/services,app/menus,app/assembly}
+  mkdir -p "$work/t"/{platform,torvane,devices/x,app/framework,app/graphics,app/services,app/menus,app/assembly} \
+    "$work/t"/app/{exchange,online,settings,programs,data/manager,data/search,data/transfer,data/files}
   : >"$work/t/platform/P.h"
   printf '#include "platform/P.h"\n' >"$work/t/devices/x/D.cpp"
   printf '#include "devices/x/D.h"\n#include "app/graphics/G.h"\n' >"$work/t/app/framework/F.cpp"
@@ -36,9 +37,32 @@ for c in \
   "app/services/S.cpp|app/menus/LvlLplumDlgC.h" \
   "devices/x/D.cpp|app/framework/DevFacade.h" \
   "platform/P.h|devices/x/D.h" \
-  "app/menus/M.cpp|app/assembly/ProviderAssemblyC.h"; do
+  "app/menus/M.cpp|app/assembly/ProviderAssemblyC.h" \
+  "app/exchange/E.cpp|app/online/SerialDispatcher.h" \
+  "app/online/O.cpp|app/menus/FncDlgC.h" \
+  "app/menus/M.cpp|app/settings/PinDlgC.h" \
+  "app/data/files/F.cpp|app/data/search/PtSrchC.h" \
+  "app/data/search/S.cpp|app/data/manager/DamApplC.h" \
+  "app/data/manager/D.cpp|app/data/transfer/DamDefNameDlgC.h" \
+  "app/data/transfer/T.cpp|app/settings/PinDlgC.h" \
+  "app/settings/S.cpp|app/programs/survey/TacApplC.h" \
+  "app/exchange/E.cpp|app/programs/survey/MlnCalcC.h"; do
   tree
   printf '  #  include "%s"\n' "${c#*|}" >>"$work/t/${c%%|*}"
   expect "${c%%|*} -> ${c#*|}" 1 "${c%%|*}:"
+done
+# Each step of the upper layer includes the steps below it.
+for c in \
+  "app/online/O.cpp|app/exchange/export/OutputChannel.h" \
+  "app/menus/M.cpp|app/online/RemoteModeC.h" \
+  "app/data/search/S.cpp|app/data/files/FileListC.h" \
+  "app/data/transfer/T.cpp|app/data/manager/DamApplC.h" \
+  "app/settings/S.cpp|app/menus/MenuSupport.h" \
+  "app/programs/P.cpp|app/settings/EsuPrsCDlgC.h" \
+  "app/programs/P.cpp|app/data/search/PtSrchC.h" \
+  "app/graphics/WidgetFactoryC.cpp|app/displays/DisplayWdgFactory.h"; do
+  tree
+  printf '#include "%s"\n' "${c#*|}" >>"$work/t/${c%%|*}"
+  expect "${c%%|*} -> ${c#*|} (downward)" 0 "every one downward"
 done
 exit $((fails > 0))

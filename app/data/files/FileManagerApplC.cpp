@@ -4,7 +4,7 @@
 #include "app/data/files/FileManagerFirmwareDlgC.h"
 #include "app/data/files/FileManagerResultT.h"
 #include "app/data/files/FileManagerSelectDlgC.h"
-#include "app/data/manager/FileListC.h"
+#include "app/data/files/FileListC.h"
 #include "app/framework/ApplCmdC.h"
 #include "app/framework/DialogAdgC.h"
 #include "app/framework/MirtEvtC.h"

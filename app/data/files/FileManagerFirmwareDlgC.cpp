@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "app/data/files/FileNameRules.h"
-#include "app/data/manager/FileListC.h"
+#include "app/data/files/FileListC.h"
 #include "app/framework/DevFacade.h"
-#include "app/settings/FwuPackageScan.h"
+#include "app/upload/FwuPackageScan.h"
 #include "devices/Loader/LDR/LoaderManagerIC.h"
 #include "platform/FindFileC.h"
 #include "platform/FileSystem.h"

@@ -7,7 +7,7 @@
 #include "app/data/files/FileManagerFolderExistsDlgC.h"
 #include "app/data/files/FileManagerMainDlgC.h"
 #include "app/data/files/FileNameRules.h"
-#include "app/data/manager/FileListC.h"
+#include "app/data/files/FileListC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/DlgCmdC.h"
 #include "app/framework/KeyCodes.h"

@@ -9,7 +9,7 @@
 #include "app/data/files/FileManagerRenameExistsDlgC.h"
 #include "app/data/files/FileManagerRenameExtensionDlgC.h"
 #include "app/data/files/FileNameRules.h"
-#include "app/data/manager/FileListC.h"
+#include "app/data/files/FileListC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/DlgCmdC.h"
 #include "app/framework/KeyCodes.h"

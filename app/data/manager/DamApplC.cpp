@@ -12,7 +12,7 @@
 #include "app/data/manager/DamInit1DlgC.h"
 #include "app/data/manager/DamViewerTable.h"
 #include "app/data/manager/viewers/DamShownRecord.h"
-#include "app/data/manager/FileListC.h"
+#include "app/data/files/FileListC.h"
 #include "app/framework/ApplCmdC.h"
 #include "app/framework/DataManagerDialogsIC.h"
 #include "app/framework/DevFacade.h"

@@ -4,7 +4,7 @@
 #include "app/data/manager/DamEvd31DlgC.h"
 #include "app/data/manager/DamInit1DlgC.h"
 #include "app/data/manager/DamNoJobFoundDlgC.h"
-#include "app/data/manager/FileListC.h"
+#include "app/data/files/FileListC.h"
 #include "app/framework/DataManagerDialogsIC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/DlgCmdC.h"

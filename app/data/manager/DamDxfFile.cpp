@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/data/manager/FileListC.h"
+#include "app/data/files/FileListC.h"
 #include "platform/InstrumentRoot.h"
 
 std::FILE* damOpenPickedFile()

@@ -10,7 +10,7 @@
 #include "app/adgets/StringAdgC.h"
 #include "app/data/manager/DamApplC.h"
 #include "app/data/manager/DamEvd21DlgC.h"
-#include "app/data/manager/DamOverwriteDataDlgC.h"
+#include "app/data/search/DamOverwriteDataDlgC.h"
 #include "app/data/search/DamDataSavedDlgC.h"
 #include "app/data/search/FixedPointValidity.h"
 #include "app/data/search/PseStoreFixedPoint.h"

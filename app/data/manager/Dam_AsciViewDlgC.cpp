@@ -6,7 +6,7 @@
 #include "app/adgets/StringAdgC.h"
 #include "app/data/manager/DamAsciLayout.h"
 #include "app/data/manager/DamKeyFirst.h"
-#include "app/data/manager/FileListC.h"
+#include "app/data/files/FileListC.h"
 #include "app/framework/BusyStateGuardC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/DlgCmdC.h"

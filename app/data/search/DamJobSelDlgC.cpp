@@ -6,7 +6,7 @@
 #include "app/adgets/StringAdgC.h"
 #include "app/adgets/TitleStringAdgC.h"
 #include "app/data/search/DamNameSeDlgC.h"
-#include "app/data/manager/FileListC.h"
+#include "app/data/files/FileListC.h"
 #include "app/exchange/userformat/FormatListC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/DlgCmdC.h"

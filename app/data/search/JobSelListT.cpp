@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/data/manager/FileListC.h"
+#include "app/data/files/FileListC.h"
 #include "app/framework/TimeStampT.h"
 #include "app/services/DateTimeTexts.h"
 

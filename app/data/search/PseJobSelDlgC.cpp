@@ -16,7 +16,7 @@
 #include "app/framework/NopCmdC.h"
 #include "app/services/ErrPtnInvDlgC.h"
 #include "app/services/PointIds.h"
-#include "app/settings/SettingsCacheC.h"
+#include "app/services/SettingsCacheC.h"
 #include "app/storage/FSJobC.h"
 #include "app/storage/FSTypes.h"
 #include "platform/CoreTypes.h"

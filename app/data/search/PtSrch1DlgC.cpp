@@ -6,7 +6,7 @@
 #include "app/adgets/SoftkeysAdgC.h"
 #include "app/adgets/StringAdgC.h"
 #include "app/adgets/TitleStringAdgC.h"
-#include "app/data/search/PseIteratorC.h"
+#include "app/data/PseIteratorC.h"
 #include "app/data/search/PtSrchC.h"
 #include "app/data/search/PtSrchViewDataDlgC.h"
 #include "app/framework/DevFacade.h"

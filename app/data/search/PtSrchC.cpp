@@ -1,7 +1,7 @@
 #include "app/data/search/PtSrchC.h"
 
 #include "app/data/search/PseDataBaseEmtpyDlgC.h"
-#include "app/data/search/PseIteratorC.h"
+#include "app/data/PseIteratorC.h"
 #include "app/data/search/PseJobSelDlgC.h"
 #include "app/data/search/PseNoPntFndDlgC.h"
 #include "app/data/search/PtSrch1DlgC.h"

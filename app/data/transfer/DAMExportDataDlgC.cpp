@@ -10,7 +10,7 @@
 #include "app/data/manager/DamBackupExistDlgC.h"
 #include "app/data/manager/DamItemXExistDlgC.h"
 #include "app/data/manager/DamSaveBackupDlgC.h"
-#include "app/data/manager/FileListC.h"
+#include "app/data/files/FileListC.h"
 #include "app/data/search/DamJobSelDlgC.h"
 #include "app/data/search/DamNameSeDlgC.h"
 #include "app/data/transfer/DamExpBkupStsDlgC.h"

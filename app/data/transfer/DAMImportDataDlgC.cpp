@@ -4,7 +4,7 @@
 #include "app/adgets/StringAdgC.h"
 #include "app/data/files/FileManagerApplC.h"
 #include "app/data/files/FileManagerResultT.h"
-#include "app/data/manager/FileListC.h"
+#include "app/data/files/FileListC.h"
 #include "app/framework/ApplCmdC.h"
 #include "app/framework/DlgCmdC.h"
 #include "app/framework/NopCmdC.h"

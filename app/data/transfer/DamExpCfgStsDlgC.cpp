@@ -1,7 +1,7 @@
 #include "app/data/transfer/DamExpCfgStsDlgC.h"
 
 #include "app/data/manager/DamApplC.h"
-#include "app/data/manager/FileListC.h"
+#include "app/data/files/FileListC.h"
 #include "app/exchange/configset/ConfigSetFile.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/TimerEvtC.h"

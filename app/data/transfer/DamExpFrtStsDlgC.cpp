@@ -3,7 +3,7 @@
 #include "app/data/files/FileNameRules.h"
 #include "app/data/manager/DamApplC.h"
 #include "app/data/manager/DamFileInFolderDlgC.h"
-#include "app/data/manager/FileListC.h"
+#include "app/data/files/FileListC.h"
 #include "app/exchange/userformat/FormatListC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/TimerEvtC.h"

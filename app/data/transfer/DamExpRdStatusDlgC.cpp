@@ -5,7 +5,7 @@
 #include "app/data/files/FileNameRules.h"
 #include "app/data/manager/DamApplC.h"
 #include "app/data/manager/DamFileInFolderDlgC.h"
-#include "app/data/manager/FileListC.h"
+#include "app/data/files/FileListC.h"
 #include "app/exchange/alignment/ExportAlnObjC.h"
 #include "app/exchange/export/OutputChannel.h"
 #include "app/framework/DevFacade.h"

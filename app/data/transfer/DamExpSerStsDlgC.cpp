@@ -10,7 +10,7 @@
 #include "app/data/manager/DamGsiCutBox.h"
 #include "app/data/manager/DamTransferDoneDlgC.h"
 #include "app/data/manager/DamTransferFailDlgC.h"
-#include "app/data/manager/FileListC.h"
+#include "app/data/files/FileListC.h"
 #include "app/data/transfer/ExportStatusRunC.h"
 #include "app/exchange/export/GsiCutTallyC.h"
 #include "app/exchange/export/JobMeasC.h"

@@ -9,7 +9,7 @@
 #include "app/data/manager/DamApplC.h"
 #include "app/data/manager/DamExpStatusDlgC.h"
 #include "app/data/manager/DamTransferDoneDlgC.h"
-#include "app/data/manager/FileListC.h"
+#include "app/data/files/FileListC.h"
 #include "app/data/transfer/DAMImportDataDlgC.h"
 #include "app/data/transfer/ExportStatusRunC.h"
 #include "app/framework/ApplCmdC.h"

@@ -7,7 +7,7 @@
 #include "app/exchange/export/RecordFieldWriters.h"
 #include "app/exchange/fixpoints/PoolValues.h"
 #include "app/framework/DevFacade.h"
-#include "app/online/SerialHandshake.h"
+#include "app/exchange/serial/SerialHandshake.h"
 #include "app/services/DateTimeTexts.h"
 #include "app/storage/FSParabolaC.h"
 #include "app/storage/FSR3dAlignmentIteratorC.h"

@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "app/exchange/userformat/FormatLineT.h"
-#include "app/online/HandleRS232C.h"
+#include "app/exchange/serial/HandleRS232C.h"
 #include "app/storage/FSCodelistNameC.h"
 #include "app/storage/FSItemIteratorC.h"
 #include "app/storage/FSRecordRefT.h"

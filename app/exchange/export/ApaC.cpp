@@ -8,7 +8,7 @@
 #include "app/exchange/export/RecordFieldWriters.h"
 #include "app/exchange/formatters/FieldTable.h"
 #include "app/exchange/userformat/FormatListC.h"
-#include "app/online/SerialHandshake.h"
+#include "app/exchange/serial/SerialHandshake.h"
 #include "app/storage/FSFieldbookItemIteratorC.h"
 #include "app/storage/FSMeasurementC.h"
 #include "app/storage/FSTypes.h"

@@ -4,7 +4,7 @@
 #include "app/exchange/export/RecordingValues.h"
 #include "app/exchange/idex/IdexImport.h"
 #include "app/framework/DevFacade.h"
-#include "app/online/SerialHandshake.h"
+#include "app/exchange/serial/SerialHandshake.h"
 
 namespace
 {

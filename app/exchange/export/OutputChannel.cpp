@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "app/framework/DevFacade.h"
-#include "app/online/SerialHandshake.h"
+#include "app/exchange/serial/SerialHandshake.h"
 #include "app/services/SerialRecords.h"
 #include "devices/GSI/GsiPrintfOutputHelperC.h"
 

@@ -4,7 +4,7 @@
 
 #include "app/exchange/formatters/FieldTable.h"
 #include "app/framework/FixStringT.h"
-#include "app/programs/survey/MlnCalcC.h"
+#include "app/services/TieDistanceGrade.h"
 #include "app/storage/FSAreaResultC.h"
 #include "app/storage/FSMeasurementC.h"
 #include "app/storage/FSRefPlaneResultC.h"
@@ -59,7 +59,7 @@ double resultAbsoluteProduct(double a, double b)
 const char* makeGradeText(double horizontal, double heightDifference, char (&text)[64])
 {
     FixStringT grade;
-    MlnCalcC::formatTieDistanceGrade(horizontal, heightDifference, grade);
+    formatTieDistanceGrade(horizontal, heightDifference, grade);
     if (!grade.toNarrow(text, sizeof text))
         text[0] = '\0';
     return text;

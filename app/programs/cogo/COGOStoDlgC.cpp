@@ -20,7 +20,7 @@
 #include "app/graphics/BusyStateAdgC.h"
 #include "app/menus/EdmTargetToggle.h"
 #include "app/menus/MenuSupport.h"
-#include "app/programs/MeasuringDlgSupport.h"
+#include "app/services/MeasuringDlgSupport.h"
 #include "app/programs/cogo/COGOApplC.h"
 #include "app/programs/cogo/CogoResDlgC.h"
 #include "app/services/COGORecordDlgC.h"

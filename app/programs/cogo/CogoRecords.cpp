@@ -1,6 +1,6 @@
 #include "app/programs/cogo/CogoRecords.h"
 
-#include "app/data/manager/DamOverwriteDataDlgC.h"
+#include "app/data/search/DamOverwriteDataDlgC.h"
 #include "app/data/search/PseStoreFixedPoint.h"
 #include "app/framework/DevFacade.h"
 #include "app/services/DateTimeTexts.h"

@@ -13,7 +13,7 @@
 #include "app/framework/UserKeyFunctionsIC.h"
 #include "app/menus/EdmTargetToggle.h"
 #include "app/menus/FncDlgC.h"
-#include "app/programs/MeasuringDlgSupport.h"
+#include "app/services/MeasuringDlgSupport.h"
 #include "app/programs/cogo/ProApplC.h"
 #include "app/programs/cogo/ProResCoordDlgC.h"
 #include "app/programs/cogo/ProSelectDlgC.h"

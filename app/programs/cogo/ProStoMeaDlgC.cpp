@@ -11,7 +11,7 @@
 #include "app/framework/NopCmdC.h"
 #include "app/framework/SettingsServicesIC.h"
 #include "app/menus/MenuSupport.h"
-#include "app/programs/MeasuringDlgSupport.h"
+#include "app/services/MeasuringDlgSupport.h"
 #include "app/programs/cogo/ProApplC.h"
 #include "app/services/DateTimeTexts.h"
 #include "app/services/DirectionWords.h"

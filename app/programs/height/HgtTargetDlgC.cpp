@@ -20,7 +20,7 @@
 #include "app/menus/EdmTargetToggle.h"
 #include "app/menus/FncDlgC.h"
 #include "app/menus/MenuSupport.h"
-#include "app/programs/MeasuringDlgSupport.h"
+#include "app/services/MeasuringDlgSupport.h"
 #include "app/programs/height/HgtApplC.h"
 #include "app/programs/height/HgtCoordViewDlgC.h"
 #include "app/programs/height/HgtFaceDlgC.h"

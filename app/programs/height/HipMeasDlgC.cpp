@@ -15,7 +15,7 @@
 #include "app/framework/UserDlgCmdC.h"
 #include "app/framework/UserKeyFunctionsIC.h"
 #include "app/menus/FncDlgC.h"
-#include "app/programs/MeasuringDlgSupport.h"
+#include "app/services/MeasuringDlgSupport.h"
 #include "app/programs/height/HiddenPointApplC.h"
 #include "app/programs/height/HipCoordPointC.h"
 #include "app/programs/height/HipSamePointDlgC.h"

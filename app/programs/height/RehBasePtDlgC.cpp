@@ -9,7 +9,7 @@
 #include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
 #include "app/graphics/BusyStateAdgC.h"
-#include "app/programs/MeasuringDlgSupport.h"
+#include "app/services/MeasuringDlgSupport.h"
 #include "app/programs/height/RehApplC.h"
 #include "app/programs/height/RehRefPtDlg2C.h"
 #include "app/programs/height/RehRemPtDlgC.h"

@@ -10,7 +10,7 @@
 #include "app/framework/SettingsServicesIC.h"
 #include "app/graphics/DialogWdgC.h"
 #include "app/menus/MenuSupport.h"
-#include "app/programs/MeasuringDlgSupport.h"
+#include "app/services/MeasuringDlgSupport.h"
 #include "app/programs/height/RehApplC.h"
 #include "app/programs/height/RehReflectorHoldC.h"
 #include "app/programs/height/RehRefPtDlg2C.h"

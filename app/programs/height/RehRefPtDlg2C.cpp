@@ -10,7 +10,7 @@
 #include "app/framework/NopCmdC.h"
 #include "app/framework/SettingsServicesIC.h"
 #include "app/menus/MenuSupport.h"
-#include "app/programs/MeasuringDlgSupport.h"
+#include "app/services/MeasuringDlgSupport.h"
 #include "app/programs/height/RehApplC.h"
 #include "app/programs/height/RehBasePtDlgC.h"
 #include "app/programs/height/RehRefPtDlg1C.h"

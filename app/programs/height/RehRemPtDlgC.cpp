@@ -8,7 +8,7 @@
 #include "app/framework/KeyCodes.h"
 #include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
-#include "app/programs/MeasuringDlgSupport.h"
+#include "app/services/MeasuringDlgSupport.h"
 #include "app/programs/height/RehApplC.h"
 #include "app/programs/height/RehRecordDlgC.h"
 #include "app/programs/height/RehRefPtDlg1C.h"

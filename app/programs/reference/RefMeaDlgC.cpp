@@ -14,7 +14,7 @@
 #include "app/framework/KeyCodes.h"
 #include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
-#include "app/programs/MeasuringDlgSupport.h"
+#include "app/services/MeasuringDlgSupport.h"
 #include "app/programs/reference/RLIDataC.h"
 #include "app/programs/reference/RLiMsgBoxes.h"
 #include "app/programs/reference/RefDlgSupport.h"

@@ -8,7 +8,7 @@
 #include "app/adgets/TimeAdgC.h"
 #include "app/framework/KeyCodes.h"
 #include "app/framework/KeyEvtC.h"
-#include "app/programs/survey/StakeoutCalcC.h"
+#include "app/services/StakeoutCalcC.h"
 #include "platform/CoreTypes.h"
 
 BacksightCheckCoordViewDlgC::BacksightCheckCoordViewDlgC(StakeoutCalcC* calc, ApplicationC* application)

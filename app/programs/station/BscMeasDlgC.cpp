@@ -23,7 +23,7 @@
 #include "app/programs/station/BacksightCheckApplC.h"
 #include "app/programs/station/BacksightCheckCoordViewDlgC.h"
 #include "app/programs/station/BscTargetListC.h"
-#include "app/programs/survey/StakeoutCalcC.h"
+#include "app/services/StakeoutCalcC.h"
 #include "app/programs/survey/StoRecordDlgC.h"
 #include "app/services/ErrMeasFailedDlgC.h"
 #include "app/services/ErrPtDataInvDlgC.h"

@@ -1,7 +1,7 @@
 #include "app/programs/station/BscTargetListC.h"
 
 #include "app/framework/DevFacade.h"
-#include "app/programs/survey/StakeoutCalcC.h"
+#include "app/services/StakeoutCalcC.h"
 #include "app/storage/FSOrientationResultC.h"
 #include "app/storage/FSOrientationTargetPointC.h"
 #include "app/storage/FSTypes.h"

@@ -15,7 +15,7 @@
 #include "app/menus/EdmTargetToggle.h"
 #include "app/menus/FncDlgC.h"
 #include "app/menus/MenuSupport.h"
-#include "app/programs/MeasuringDlgSupport.h"
+#include "app/services/MeasuringDlgSupport.h"
 #include "app/programs/survey/MlnApplC.h"
 #include "app/programs/survey/MlnCalcC.h"
 #include "app/programs/survey/MlnMeasPolygonal1DlgC.h"

@@ -19,7 +19,7 @@
 #include "app/framework/SettingsServicesIC.h"
 #include "app/menus/MenuSupport.h"
 #include "app/programs/survey/StakeOutApplC.h"
-#include "app/programs/survey/StakeoutCalcC.h"
+#include "app/services/StakeoutCalcC.h"
 #include "app/programs/survey/StoRecordDlgC.h"
 #include "app/services/DirectionWords.h"
 #include "app/services/ErrMeasFailedDlgC.h"

@@ -19,7 +19,7 @@
 #include "app/framework/SettingsServicesIC.h"
 #include "app/menus/EdmTargetToggle.h"
 #include "app/menus/MenuSupport.h"
-#include "app/programs/MeasuringDlgSupport.h"
+#include "app/services/MeasuringDlgSupport.h"
 #include "app/programs/station/StationInputDlgC.h"
 #include "app/programs/station/TacSetHzDlgC.h"
 #include "app/programs/survey/TacApplC.h"

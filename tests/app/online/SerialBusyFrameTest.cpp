@@ -17,7 +17,7 @@
 #include "app/menus/MnuM1DlgC.h"
 #include "app/online/JobCommandC.h"
 #include "app/online/SerialCommandParser.h"
-#include "app/online/SerialJobList.h"
+#include "app/exchange/serial/SerialJobList.h"
 #include "app/storage/FSJobC.h"
 #include "platform/ManualClockC.h"
 #include "platform/Wait.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/online/SerialHandshake.h"
+#include "app/exchange/serial/SerialHandshake.h"
 
 namespace
 {

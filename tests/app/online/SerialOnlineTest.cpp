@@ -21,7 +21,7 @@
 #include "app/online/JobConfListC.h"
 #include "app/online/SerialDispatcher.h"
 #include "app/online/SerialIOApplicationC.h"
-#include "app/online/SerialJobList.h"
+#include "app/exchange/serial/SerialJobList.h"
 #include "app/storage/FSFixedPointC.h"
 #include "app/storage/FSItemIteratorC.h"
 #include "app/storage/FSJobC.h"

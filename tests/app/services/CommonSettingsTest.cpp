@@ -26,7 +26,7 @@
 #include "app/framework/QuillIC.h"
 #include "app/settings/MenuSettingsCommonApplC.h"
 #include "app/settings/MenuSettingsCommonDlgC.h"
-#include "app/settings/SettingsCacheC.h"
+#include "app/services/SettingsCacheC.h"
 #include "devices/FSMgr/FSMgrC.h"
 
 namespace

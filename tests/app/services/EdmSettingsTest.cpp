@@ -30,7 +30,7 @@
 #include "app/settings/EsuPrsCDlgC.h"
 #include "app/settings/EsuTermDlgC.h"
 #include "app/settings/SettingsServicesC.h"
-#include "app/settings/StartupPin.h"
+#include "app/services/StartupPin.h"
 #include "devices/SPLMgr/StatusPoolIC.h"
 #include "devices/Units/UnitConversionC.h"
 

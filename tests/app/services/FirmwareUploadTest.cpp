@@ -22,7 +22,7 @@
 #include "MsgBoxFixture.h"
 #include "app/adgets/SelectionListAdgC.h"
 #include "app/adgets/SoftkeysAdgC.h"
-#include "app/data/manager/FileListC.h"
+#include "app/data/files/FileListC.h"
 #include "app/framework/ApplCmdC.h"
 #include "app/framework/DlgCmdC.h"
 #include "app/framework/LanguageManagerC.h"

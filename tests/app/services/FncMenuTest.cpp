@@ -35,7 +35,7 @@
 #include "app/menus/QuickFunctions.h"
 #include "app/services/CodeListManagerC.h"
 #include "app/services/CodingApplC.h"
-#include "app/settings/SettingsCacheC.h"
+#include "app/services/SettingsCacheC.h"
 #include "app/storage/FSCodingSchemeC.h"
 #include "app/storage/FSJobC.h"
 #include "app/storage/FSMeasurementC.h"

@@ -38,7 +38,7 @@
 #include "app/menus/ProgramTable.h"
 #include "app/menus/ProgramsApplC.h"
 #include "app/services/DateTimeTexts.h"
-#include "app/settings/SettingsCacheC.h"
+#include "app/services/SettingsCacheC.h"
 #include "app/storage/FSStorageC.h"
 #include "devices/FSMgr/FSMgrC.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "RecordingFixture.h"
-#include "app/data/search/PseIteratorC.h"
+#include "app/data/PseIteratorC.h"
 #include "app/framework/ApplCmdC.h"
 #include "app/framework/ApplicationC.h"
 #include "app/framework/NopCmdC.h"
@@ -18,7 +18,7 @@
 #include "app/services/JobRecording.h"
 #include "app/services/PointLookupC.h"
 #include "app/services/PointRecords.h"
-#include "app/settings/SettingsCacheC.h"
+#include "app/services/SettingsCacheC.h"
 #include "app/storage/FSFixedPointC.h"
 #include "app/storage/FSHipTargetC.h"
 #include "app/storage/FSMeasurementC.h"

@@ -28,7 +28,7 @@
 #include "app/menus/MnuDemoDlgC.h"
 #include "app/menus/MnuSeqDlgC.h"
 #include "app/menus/MnuToolsDlgC.h"
-#include "app/settings/SettingsCacheC.h"
+#include "app/services/SettingsCacheC.h"
 #include "devices/FSMgr/FSMgrC.h"
 
 namespace

@@ -26,7 +26,7 @@
 #include "app/settings/MnuSysInfoDlgC.h"
 #include "app/services/CodeListManagerC.h"
 #include "app/settings/ServiceAccessCodeSettingC.h"
-#include "app/settings/SettingsCacheC.h"
+#include "app/services/SettingsCacheC.h"
 #include "app/storage/FSCodelistC.h"
 #include "app/storage/FSCodelistIteratorC.h"
 #include "app/storage/FSJobIteratorC.h"

@@ -9,7 +9,7 @@
 #include "app/framework/SettingsServicesIC.h"
 #include "app/menus/InitDlgC.h"
 #include "app/menus/MenuSupport.h"
-#include "app/programs/MeasuringDlgSupport.h"
+#include "app/services/MeasuringDlgSupport.h"
 #include "app/programs/reference/construction/CnsMsgBoxes.h"
 #include "app/programs/reference/construction/ConstructionDataT.h"
 #include "app/services/JobRecording.h"

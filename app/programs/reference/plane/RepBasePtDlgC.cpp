@@ -16,7 +16,7 @@
 #include "app/framework/SettingsServicesIC.h"
 #include "app/framework/UserDlgCmdC.h"
 #include "app/menus/MenuSupport.h"
-#include "app/programs/MeasuringDlgSupport.h"
+#include "app/services/MeasuringDlgSupport.h"
 #include "app/programs/reference/RefPointDlgFields.h"
 #include "app/programs/reference/plane/RefPlaneStateT.h"
 #include "app/programs/reference/plane/RepMsgBoxes.h"

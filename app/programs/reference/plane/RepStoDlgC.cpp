@@ -13,7 +13,7 @@
 #include "app/framework/SettingsServicesIC.h"
 #include "app/graphics/BusyStateAdgC.h"
 #include "app/menus/MenuSupport.h"
-#include "app/programs/MeasuringDlgSupport.h"
+#include "app/services/MeasuringDlgSupport.h"
 #include "app/programs/reference/plane/RefPlaneStateT.h"
 #include "app/programs/reference/plane/RepMsgBoxes.h"
 #include "app/programs/reference/plane/RepRecords.h"

@@ -16,7 +16,7 @@
 #include "app/framework/UserKeyFunctionsIC.h"
 #include "app/menus/EdmTargetToggle.h"
 #include "app/menus/MenuSupport.h"
-#include "app/programs/MeasuringDlgSupport.h"
+#include "app/services/MeasuringDlgSupport.h"
 #include "app/programs/roads/road2d/ChainageEnterDlgC.h"
 #include "app/programs/roads/road2d/CheckDistDlgC.h"
 #include "app/programs/roads/road2d/RoadApplC.h"

@@ -14,7 +14,7 @@
 #include "app/data/manager/DamDMDlgC.h"
 #include "app/data/manager/DamEvd41DlgC.h"
 #include "app/data/manager/DamEvd42DlgC.h"
-#include "app/data/search/DataManagerDialogsC.h"
+#include "app/data/transfer/DataManagerDialogsC.h"
 #include "app/exchange/export/ExchangeFormatsC.h"
 #include "app/framework/RegistryC.h"
 #include "app/framework/UserCmdC.h"

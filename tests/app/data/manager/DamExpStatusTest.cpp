@@ -22,7 +22,7 @@
 #include "app/data/manager/DamGsiCutBox.h"
 #include "app/data/manager/DamTransferDoneDlgC.h"
 #include "app/data/manager/DamTransferFailDlgC.h"
-#include "app/data/manager/FileListC.h"
+#include "app/data/files/FileListC.h"
 #include "app/exchange/export/GsiCutTallyC.h"
 #include "app/exchange/export/JobMeasC.h"
 #include "app/exchange/export/OutputChannel.h"

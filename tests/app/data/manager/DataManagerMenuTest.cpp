@@ -19,7 +19,7 @@
 #include "app/data/manager/DamEditCodeDlgC.h"
 #include "app/data/manager/DamEditMeasDlgC.h"
 #include "app/data/manager/DamInit1DlgC.h"
-#include "app/data/manager/FileListC.h"
+#include "app/data/files/FileListC.h"
 #include "app/data/manager/viewers/DamEvd34DlgC.h"
 #include "app/data/manager/viewers/DamEvd35DlgC.h"
 #include "app/framework/FileManagerIC.h"

@@ -15,7 +15,7 @@
 #include "app/data/manager/DamEvd22DlgC.h"
 #include "app/data/manager/DamEvd23DlgC.h"
 #include "app/data/manager/DamFindFixPtIDDlgC.h"
-#include "app/data/search/DataManagerDialogsC.h"
+#include "app/data/transfer/DataManagerDialogsC.h"
 #include "app/framework/RegistryC.h"
 #include "app/framework/StatusSettingsC.h"
 #include "app/framework/UserCmdC.h"

@@ -15,7 +15,7 @@
 #include "DataManagerFixture.h"
 #include "app/data/manager/DAMFormatMgrDlgC.h"
 #include "app/data/manager/DamDMDlgC.h"
-#include "app/data/search/DataManagerDialogsC.h"
+#include "app/data/transfer/DataManagerDialogsC.h"
 #include "app/exchange/userformat/FormatListC.h"
 
 namespace

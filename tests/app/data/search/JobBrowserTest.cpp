@@ -8,10 +8,10 @@
 #include <string>
 
 #include "DataManagerFixture.h"
-#include "app/data/search/DataManagerDialogsC.h"
+#include "app/data/transfer/DataManagerDialogsC.h"
 #include "app/data/search/DamDataSavedDlgC.h"
-#include "app/data/search/DamEvd11DlgC.h"
-#include "app/data/search/DamEvd12DlgC.h"
+#include "app/data/manager/DamEvd11DlgC.h"
+#include "app/data/manager/DamEvd12DlgC.h"
 #include "app/data/manager/DamDMDlgC.h"
 #include "app/data/search/JseMsgBoxes.h"
 #include "app/framework/NopCmdC.h"

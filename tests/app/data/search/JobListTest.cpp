@@ -15,7 +15,7 @@
 #include "app/data/search/DamNameSeDlgC.h"
 #include "app/data/search/JobSelListT.h"
 #include "app/data/manager/DamDMDlgC.h"
-#include "app/data/manager/FileListC.h"
+#include "app/data/files/FileListC.h"
 #include "app/framework/DlgCmdC.h"
 #include "app/framework/NopCmdC.h"
 #include "app/storage/FSJobC.h"

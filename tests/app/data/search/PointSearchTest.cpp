@@ -11,7 +11,7 @@
 #include "DataManagerFixture.h"
 #include "app/data/search/FixedPointValidity.h"
 #include "app/data/search/PointSearchC.h"
-#include "app/data/search/PseIteratorC.h"
+#include "app/data/PseIteratorC.h"
 #include "app/data/search/PtSrch1DlgC.h"
 #include "app/data/search/PseJobSelDlgC.h"
 #include "app/data/search/PseMsgBoxes.h"

@@ -17,8 +17,8 @@
 
 #include "DataManagerFixture.h"
 #include "app/adgets/SelectionListAdgC.h"
-#include "app/data/manager/FileListC.h"
-#include "app/data/search/DataManagerDialogsC.h"
+#include "app/data/files/FileListC.h"
+#include "app/data/transfer/DataManagerDialogsC.h"
 #include "app/data/transfer/DamExpCodelStsDlgC.h"
 #include "app/data/transfer/DamExpFrtStsDlgC.h"
 #include "app/data/transfer/DamExpRdStatusDlgC.h"

@@ -17,7 +17,7 @@
 #include "app/exchange/export/OutputChannel.h"
 #include "app/exchange/export/TagStackT.h"
 #include "app/framework/DevFacade.h"
-#include "app/online/SerialHandshake.h"
+#include "app/exchange/serial/SerialHandshake.h"
 #include "app/storage/FSStorageC.h"
 #include "devices/EventMgr/EventMgrC.h"
 #include "devices/FSMgr/FSMgrC.h"

@@ -26,7 +26,7 @@
 #include "app/programs/height/RehStakeoutDlgC.h"
 #include "app/services/PointIds.h"
 #include "app/settings/EdmSetupApplC.h"
-#include "app/settings/SettingsCacheC.h"
+#include "app/services/SettingsCacheC.h"
 #include "app/settings/SettingsServicesC.h"
 #include "app/storage/FSUserIteratorC.h"
 

@@ -23,7 +23,7 @@
 #include "app/programs/station/BacksightCheckCoordViewDlgC.h"
 #include "app/programs/station/BscMeasDlgC.h"
 #include "app/programs/station/BscTargetListC.h"
-#include "app/programs/survey/StakeoutCalcC.h"
+#include "app/services/StakeoutCalcC.h"
 #include "app/services/JobRecording.h"
 #include "app/services/PointLookupC.h"
 #include "app/storage/FSFieldbookItemC.h"

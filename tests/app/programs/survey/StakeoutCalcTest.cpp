@@ -12,7 +12,7 @@
 #include <iomanip>
 
 #include "SurveyFixture.h"
-#include "app/programs/survey/StakeoutCalcC.h"
+#include "app/services/StakeoutCalcC.h"
 #include "app/services/JobRecording.h"
 #include "app/storage/FSFixedPointC.h"
 #include "app/storage/FSStakeoutGivenPointC.h"

@@ -1,6 +1,0 @@
-#include "app/settings/FWULanguageErrorMbxC.h"
-
-FWULanguageErrorMbxC::FWULanguageErrorMbxC() : FWUXItemMbxC(BOX_ID)
-{}
-
-FWULanguageErrorMbxC::~FWULanguageErrorMbxC() = default;

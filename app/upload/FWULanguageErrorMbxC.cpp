@@ -1,0 +1,6 @@
+#include "app/upload/FWULanguageErrorMbxC.h"
+
+FWULanguageErrorMbxC::FWULanguageErrorMbxC() : FWUXItemMbxC(BOX_ID)
+{}
+
+FWULanguageErrorMbxC::~FWULanguageErrorMbxC() = default;

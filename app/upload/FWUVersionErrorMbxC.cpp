@@ -1,0 +1,6 @@
+#include "app/upload/FWUVersionErrorMbxC.h"
+
+FWUVersionErrorMbxC::FWUVersionErrorMbxC() : FWUXItemMbxC(BOX_ID)
+{}
+
+FWUVersionErrorMbxC::~FWUVersionErrorMbxC() = default;
