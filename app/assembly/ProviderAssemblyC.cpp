@@ -1,6 +1,8 @@
 #include "app/assembly/ProviderAssemblyC.h"
 
+#include "app/data/transfer/DAMImpBackupStsDlgC.h"
 #include "app/data/transfer/DataManagerDialogsC.h"
+#include "app/storage/RestoreStaging.h"
 #include "app/data/files/FileManagerC.h"
 #include "app/data/manager/DataManagerBoxesC.h"
 #include "app/data/search/PointSearchC.h"
@@ -66,6 +68,9 @@ void ProviderAssemblyC::installAll()
     DataManagerBoxesC::installIfEmpty();
     // The file manager the data manager's menu and the firmware upload start.
     FileManagerC::installIfEmpty();
+    // A restore switch a power cut interrupted is completed when the job
+    // storage first opens, its configuration set applied by the restore's reader.
+    restorestaging::installSettingsApplier(&DAMImpBackupStsDlgC::applyStagedSettings);
 }
 
 void ProviderAssemblyC::removeAll()

@@ -1,15 +1,18 @@
 #include "app/storage/RestoreStaging.h"
 
-#include <vector>
-
 #include "app/framework/DevFacade.h"
 #include "platform/DebugOutput.h"
+#include "platform/FileC.h"
 #include "platform/FileSystem.h"
 #include "platform/FindFileC.h"
 #include "platform/Text.h"
 
 namespace
 {
+restorestaging::SettingsApplierT s_applier = nullptr;
+
+constexpr const char16_t* STAGES[] = {u"DB", u"Formats", u"System"};
+
 std::u16string orDefault(const char16_t* path, const std::u16string& fallback)
 {
     return path != nullptr && *path != 0 ? std::u16string(path) : fallback;
@@ -20,18 +23,29 @@ std::u16string internalRoot()
     return orDefault(devGetInternalMemoryPath(), u"\\Internal Memory");
 }
 
-// The plain files of the folder.
-std::vector<std::u16string> filesIn(const std::u16string& folder)
+// The plain files of the folder that match the pattern.
+std::vector<std::u16string> filesIn(const std::u16string& folder, const std::u16string& pattern = u"*")
 {
     std::vector<std::u16string> names;
     plat::FindFileC find;
     plat::FindDataT entry;
-    for (plat::Rc rc = find.findFirst(folder + u"\\*", entry); rc == plat::Rc::Ok; rc = find.findNext(entry))
+    for (plat::Rc rc = find.findFirst(folder + u"\\" + pattern, entry); rc == plat::Rc::Ok; rc = find.findNext(entry))
         if (!entry.name.empty() && entry.name[0] != u'.' &&
             (entry.attributes & (plat::FA_DIRECTORY | plat::FA_REPARSE_POINT)) == 0)
             names.push_back(entry.name);
     find.close();
     return names;
+}
+
+// The instrument files a stage replaces.
+std::vector<std::u16string> stagePatterns(const std::u16string& stage)
+{
+    if (stage == u"DB")
+        // A journal beside a job file belongs to that file only: it goes with it.
+        return {u"job-*-??.db", u"job-*-??.db-journal"};
+    if (stage == u"Formats")
+        return {u"*"};
+    return {u"*.lay"};
 }
 
 // Moves every file of the folder into the target, replacing what is there.
@@ -42,10 +56,130 @@ void moveAll(const std::u16string& from, const std::u16string& to)
             plat::debugOutput(__FILE__, "RestoreStaging", "interrupted restore: %s not moved back",
                               plat::wideToAnsi(name).c_str());
 }
+
+bool syncFile(const std::u16string& path)
+{
+    plat::FileC file;
+    if (file.open(path, plat::FileAccessT::ReadWrite, plat::FileCreateT::OpenExisting) != plat::Rc::Ok)
+        return false;
+    const bool synced = file.flush(true) == plat::Rc::Ok;
+    return file.close() == plat::Rc::Ok && synced;
+}
+
+// The mark's text: a line "stage <name>\t<kept file>" per stage, then
+// "settings <set file>" when a set was staged, UTF-8.
+struct MarkT
+{
+    std::vector<restorestaging::SwitchStageT> stages;
+    std::u16string setFile;
+};
+
+bool readMark(MarkT& mark)
+{
+    std::FILE* file = plat::openReadStream(restorestaging::switchMark());
+    if (file == nullptr)
+        return false;
+    std::string text;
+    char buffer[512];
+    for (std::size_t got = 0; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        text.append(buffer, got);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed || text.size() < 4 || text.compare(text.size() - 4, 4, "end\n") != 0)
+        return false;
+    for (std::size_t at = 0; at < text.size();)
+    {
+        const std::size_t end = text.find('\n', at);
+        const std::string line = text.substr(at, end - at);
+        at = end + 1;
+        if (line.rfind("stage ", 0) == 0)
+        {
+            const std::size_t tab = line.find('\t');
+            if (tab == std::string::npos)
+                return false;
+            restorestaging::SwitchStageT stage{plat::utf8ToUtf16(line.substr(6, tab - 6)),
+                                               plat::utf8ToUtf16(line.substr(tab + 1))};
+            bool known = false;
+            for (const char16_t* name : STAGES)
+                known = known || stage.stage == name;
+            if (!known)
+                return false;
+            mark.stages.push_back(stage);
+        }
+        else if (line.rfind("settings ", 0) == 0)
+            mark.setFile = plat::utf8ToUtf16(line.substr(9));
+        else if (line != "end")
+            return false;
+    }
+    return true;
+}
+
+// Counts the steps of a switch that a test cuts short.
+class BudgetT
+{
+public:
+    explicit BudgetT(int steps) : m_steps(steps) {}
+    bool take()
+    {
+        if (m_steps == 0)
+            return false;
+        if (m_steps > 0)
+            --m_steps;
+        return true;
+    }
+
+private:
+    int m_steps;
+};
+
+// Puts the instrument's files of the stage aside (once) and moves the
+// staged copies in: false when cut or a move failed.
+bool switchStage(const restorestaging::SwitchStageT& stage, BudgetT& budget)
+{
+    const std::u16string root = restorestaging::stagingRoot();
+    const std::u16string staging = root + u"\\" + stage.stage;
+    const std::u16string aside = staging + u"-old";
+    const std::u16string target = restorestaging::stageTarget(stage.stage);
+    plat::createDirectoryTree(target);
+    // Until the stage's mark no copy is in: every matching file of the
+    // instrument is its own, and goes aside.
+    if (!plat::isDirectory(restorestaging::movingInMark(stage.stage)))
+    {
+        if (plat::createDirectoryTree(aside) != plat::Rc::Ok)
+            return false;
+        for (const std::u16string& pattern : stagePatterns(stage.stage))
+            for (const std::u16string& name : filesIn(target, pattern))
+            {
+                if (plat::equalsNoCase(name, stage.keep))
+                    continue;
+                if (!budget.take())
+                    return false;
+                if (plat::moveFile(target + u"\\" + name, aside + u"\\" + name, true) != plat::Rc::Ok)
+                    return false;
+            }
+        if (!budget.take())
+            return false;
+        if (plat::createDirectory(restorestaging::movingInMark(stage.stage)) != plat::Rc::Ok)
+            return false;
+    }
+    for (const std::u16string& name : filesIn(staging))
+    {
+        if (!budget.take())
+            return false;
+        if (plat::moveFile(staging + u"\\" + name, target + u"\\" + name, true) != plat::Rc::Ok)
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 namespace restorestaging
 {
+void installSettingsApplier(SettingsApplierT applier)
+{
+    s_applier = applier;
+}
+
 std::u16string stagingRoot()
 {
     return internalRoot() + u"\\Restore.tmp";
@@ -65,27 +199,118 @@ std::u16string movingInMark(const std::u16string& stage)
     return stagingRoot() + u"\\" + stage + u".in";
 }
 
+std::u16string switchMark()
+{
+    return stagingRoot() + u"\\Switch";
+}
+
+std::u16string settingsFolder()
+{
+    return stagingRoot() + u"\\Settings";
+}
+
+bool markSwitch(const std::vector<SwitchStageT>& stages, const std::u16string& setFile)
+{
+    // What the mark commits to is on the medium before the mark is.
+    for (const SwitchStageT& stage : stages)
+        for (const std::u16string& name : filesIn(stagingRoot() + u"\\" + stage.stage))
+            if (!syncFile(stagingRoot() + u"\\" + stage.stage + u"\\" + name))
+                return false;
+    if (!setFile.empty() && !syncFile(settingsFolder() + u"\\" + setFile))
+        return false;
+    std::string text;
+    for (const SwitchStageT& stage : stages)
+        text += "stage " + plat::utf16ToUtf8(stage.stage) + "\t" + plat::utf16ToUtf8(stage.keep) + "\n";
+    if (!setFile.empty())
+        text += "settings " + plat::utf16ToUtf8(setFile) + "\n";
+    text += "end\n";
+    const std::u16string written = switchMark() + u".new";
+    plat::FileC file;
+    bool ok = file.open(written, plat::FileAccessT::Write, plat::FileCreateT::CreateAlways) == plat::Rc::Ok &&
+              file.write(text.data(), text.size()) == plat::Rc::Ok && file.flush(true) == plat::Rc::Ok;
+    ok = file.close() == plat::Rc::Ok && ok;
+    // The rename makes the mark appear whole or not at all.
+    if (!ok || plat::moveFile(written, switchMark(), true) != plat::Rc::Ok)
+    {
+        plat::deleteFile(written);
+        return false;
+    }
+    return true;
+}
+
+bool completeSwitch(int renamesBeforeCut)
+{
+    MarkT mark;
+    if (!readMark(mark))
+    {
+        plat::debugOutput(__FILE__, "RestoreStaging", "restore switch: mark unreadable");
+        return false;
+    }
+    BudgetT budget(renamesBeforeCut);
+    for (const SwitchStageT& stage : mark.stages)
+        if (!switchStage(stage, budget))
+        {
+            plat::debugOutput(__FILE__, "RestoreStaging", "restore switch: stage %s not completed",
+                              plat::wideToAnsi(stage.stage).c_str());
+            return false;
+        }
+    bool settingsApplied = true;
+    if (!mark.setFile.empty())
+    {
+        if (!budget.take())
+            return false;
+        // Applying a set again gives the same statuses: a switch completed
+        // at a start applies it whole even when it was half applied.
+        settingsApplied = s_applier != nullptr && s_applier(settingsFolder() + u"\\" + mark.setFile);
+        if (!settingsApplied)
+            plat::debugOutput(__FILE__, "RestoreStaging", "restore switch: the set not applied whole");
+    }
+    // The old files go before the mark: without it a start would find them
+    // as files going aside of an earlier version and bring them back.
+    for (const SwitchStageT& stage : mark.stages)
+    {
+        if (!budget.take())
+            return false;
+        plat::removeDirectoryTree(stagingRoot() + u"\\" + stage.stage + u"-old");
+    }
+    if (!budget.take())
+        return false;
+    plat::deleteFile(switchMark());
+    plat::removeDirectoryTree(stagingRoot());
+    return settingsApplied;
+}
+
 void recoverInterrupted()
 {
     const std::u16string root = stagingRoot();
     if (!plat::isDirectory(root))
         return;
-    for (const std::u16string stage : {u"DB", u"Formats", u"System"})
+    if (plat::fileExists(switchMark()))
+    {
+        completeSwitch();
+        plat::debugOutput(__FILE__, "RestoreStaging", "interrupted restore: switch completed");
+        // A mark that cannot be read (or a move that fails) stays for the
+        // next start; the jobs open as they are.
+        if (plat::fileExists(switchMark()))
+            return;
+        plat::removeDirectoryTree(root);
+        return;
+    }
+    // Without the mark the instrument holds its own data: files an earlier
+    // version left going aside come back, copies it marked move in.
+    for (const char16_t* stage : STAGES)
     {
         const std::u16string staging = root + u"\\" + stage;
         const std::u16string aside = staging + u"-old";
         const std::u16string target = stageTarget(stage);
         if (plat::isDirectory(movingInMark(stage)))
         {
-            // Every file of the instrument was aside: the checked copies
-            // complete the stage.
             moveAll(staging, target);
             plat::debugOutput(__FILE__, "RestoreStaging", "interrupted restore: stage %s completed",
                               plat::wideToAnsi(stage).c_str());
         }
         else if (plat::isDirectory(aside))
         {
-            // Cut while the files went aside: they come back, the stage is undone.
             moveAll(aside, target);
             plat::debugOutput(__FILE__, "RestoreStaging", "interrupted restore: stage %s undone",
                               plat::wideToAnsi(stage).c_str());

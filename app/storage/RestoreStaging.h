@@ -1,22 +1,59 @@
 #pragma once
 #include <string>
+#include <vector>
 
 // The staging folder of the backup restore, "<internal memory>\Restore.tmp",
-// and what a restore that ended before its end (a crash, a power cut) left
-// there. Each stage ("DB", "Formats", "System") copies into "<stage>", puts
-// the instrument's files aside into "<stage>-old", marks "<stage>.in" once
-// they all are aside, moves its copies in, and removes the folders and then
-// the mark.
+// and the one step that switches the instrument to what was staged there.
+//
+// Every part of a restore is staged first: the copies of a stage ("DB",
+// "Formats", "System") in "<stage>", the configuration set in "Settings".
+// Nothing of the instrument changes while they are. Then the switch mark
+// "Switch" is written (synced, renamed into place): from it on the restore
+// is completed, never undone. The switch then puts each stage's instrument
+// files aside into "<stage>-old", marks "<stage>.in" once they all are
+// aside, moves the copies in (each a rename), applies the set and saves the
+// pools; last it removes the folders aside, the mark, then the rest.
+// A start that finds the mark completes the switch (every step may run
+// again); one that finds staging without it discards the staging.
 namespace restorestaging
 {
+// One stage the switch replaces files of: the instrument file named keep
+// (languages: the configured one) stays.
+struct SwitchStageT
+{
+    std::u16string stage;
+    std::u16string keep;
+};
+
+// Applies a staged configuration set to the statuses and saves the pools:
+// true when every line was applied. The set's reader sits above the
+// storage; the composition root installs it.
+using SettingsApplierT = bool (*)(const std::u16string& setFile);
+void installSettingsApplier(SettingsApplierT applier);
+
 std::u16string stagingRoot();
 // The instrument folder the stage replaces files in.
 std::u16string stageTarget(const std::u16string& stage);
-// The stage's mark that the instrument's files are all aside: from here on
-// the stage is completed, never undone.
+// The stage's mark that the instrument's files are all aside.
 std::u16string movingInMark(const std::u16string& stage);
-// Brings each stage to the state before it (files still being put aside
-// move back) or after it (copies still to be moved in move in), then removes
-// the staging folder. Run before the job storage opens and before a restore.
+// The mark that the restore switches: written last, after every stage.
+std::u16string switchMark();
+// Where the configuration set is staged.
+std::u16string settingsFolder();
+
+// Writes the switch mark naming the stages and the staged set's file name
+// (empty: none), the staged copies synced before it: false when it could
+// not be written (nothing switched then).
+bool markSwitch(const std::vector<SwitchStageT>& stages, const std::u16string& setFile);
+// Completes the switch the mark names; every step may have run before.
+// renamesBeforeCut >= 0 stops it after that many file moves as a power cut
+// would (tests). False when a move failed or a line of the set was not
+// applied: the switch still went as far as it could and stays marked only
+// when a move failed.
+bool completeSwitch(int renamesBeforeCut = -1);
+// A start's look at the staging folder: with the mark the switch is
+// completed, without it the staging is discarded (files an earlier version
+// left aside without the switch mark come back). Run before the job storage
+// opens and before a restore.
 void recoverInterrupted();
 } // namespace restorestaging

@@ -52,6 +52,16 @@ std::int32_t ConfigSetInputC::open(const std::u16string& path)
 
 std::int32_t ConfigSetInputC::applyNextLine(bool& atEnd)
 {
+    return nextLine(atEnd, true);
+}
+
+std::int32_t ConfigSetInputC::checkNextLine(bool& atEnd)
+{
+    return nextLine(atEnd, false);
+}
+
+std::int32_t ConfigSetInputC::nextLine(bool& atEnd, bool apply)
+{
     atEnd = false;
     if (m_file == nullptr)
         return UNREADABLE;
@@ -86,6 +96,8 @@ std::int32_t ConfigSetInputC::applyNextLine(bool& atEnd)
         std::vector<unsigned short> ids;
         if (!configSetLineIds(chunk, ids))
             return NOT_APPLIED;
+        if (!apply)
+            return SOUND;
         // What the line's statuses hold now, to be put back when one of
         // them refuses its value.
         std::vector<std::pair<unsigned short, short>> before;

@@ -32,6 +32,9 @@ public:
     // Applies the next value line: SOUND (atEnd when no line was left),
     // UNREADABLE or NOT_APPLIED. Blank lines are passed over.
     std::int32_t applyNextLine(bool& atEnd);
+    // Reads the next value line as applyNextLine does, its ids checked,
+    // writing nothing.
+    std::int32_t checkNextLine(bool& atEnd);
     void close();
 
     long getPosition() const { return m_position; }
@@ -39,6 +42,8 @@ public:
     int getLinesApplied() const { return m_applied; }
 
 private:
+    std::int32_t nextLine(bool& atEnd, bool apply);
+
     std::FILE* m_file = nullptr;
     long m_position = 0;
     long m_size = 0;

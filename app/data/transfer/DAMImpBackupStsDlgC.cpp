@@ -80,13 +80,12 @@ std::u16string orDefault(const char16_t* path, const std::u16string& fallback)
 DAMImpBackupStsDlgC::DAMImpBackupStsDlgC(bool systemRequested)
     : ImportStatusDlgC(DIALOG_ID, nullptr), m_systemRequested(systemRequested), m_stepPending{true, true, true, true, true},
       m_restored(false), m_restartNeeded(false), m_storageClosed(false), m_memoryBoxShown(false),
-      m_withDatabases(false), m_bytesTotal(0), m_bytesCopied(0)
+      m_withDatabases(false), m_switchPending(true), m_bytesTotal(0), m_bytesCopied(0)
 {
     m_text1.loadText(BACKUP_TEXT);
     m_text2.assignNarrow("");
     m_backupRoot = orDefault(devGetRemovableMemoryPath(), u"\\Hard Disk") + u"\\Backup";
     m_internalRoot = orDefault(devGetInternalMemoryPath(), u"\\Internal Memory");
-    m_languageFolder = orDefault(devGetLanguagePath(), m_internalRoot + u"\\System");
 }
 
 DAMImpBackupStsDlgC::~DAMImpBackupStsDlgC()
@@ -167,9 +166,7 @@ void DAMImpBackupStsDlgC::prepare(StageT& stage, const std::u16string& source, c
     stage = StageT();
     stage.source = source;
     stage.staging = stagingRoot() + u"\\" + name;
-    stage.aside = stagingRoot() + u"\\" + name + u"-old";
     plat::removeDirectoryTree(stage.staging);
-    plat::removeDirectoryTree(stage.aside);
     const plat::Rc made = plat::createDirectoryTree(stage.staging);
     if (made != plat::Rc::Ok)
     {
@@ -233,69 +230,6 @@ bool DAMImpBackupStsDlgC::copyNext(StageT& stage, StepT step)
     return true;
 }
 
-bool DAMImpBackupStsDlgC::commit(StageT& stage, const std::u16string& target,
-                                 const std::vector<std::u16string>& patterns, const std::u16string& keep)
-{
-    plat::createDirectoryTree(target);
-    if (plat::createDirectoryTree(stage.aside) != plat::Rc::Ok)
-    {
-        setState(STATE_UNREADABLE);
-        return false;
-    }
-    // The instrument's files of the stage go aside first, so that a move
-    // that fails can put them back.
-    std::vector<std::u16string> old;
-    for (const std::u16string& pattern : patterns)
-    {
-        plat::FindFileC find;
-        plat::FindDataT entry;
-        for (plat::Rc rc = find.findFirst(target + u"\\" + pattern, entry); rc == plat::Rc::Ok;
-             rc = find.findNext(entry))
-            if (!entry.name.empty() && entry.name[0] != u'.' && (entry.attributes & plat::FA_DIRECTORY) == 0 &&
-                !equalsNoCase(entry.name, keep))
-                old.push_back(entry.name);
-        find.close();
-    }
-    std::vector<std::u16string> movedAside;
-    std::vector<std::u16string> movedIn;
-    bool ok = true;
-    for (const std::u16string& name : old)
-    {
-        if (plat::moveFile(target + u"\\" + name, stage.aside + u"\\" + name, true) != plat::Rc::Ok)
-        {
-            ok = false;
-            break;
-        }
-        movedAside.push_back(name);
-    }
-    // From the mark on, a restore cut short is completed at the next start
-    // (the copies are checked); before it, the files aside come back.
-    const std::u16string mark = restorestaging::movingInMark(stage.staging.substr(stagingRoot().size() + 1));
-    if (ok && plat::createDirectory(mark) != plat::Rc::Ok)
-        ok = false;
-    for (std::size_t i = 0; ok && i < stage.staged.size(); ++i)
-    {
-        const std::u16string& name = stage.staged[i];
-        if (plat::moveFile(stage.staging + u"\\" + name, target + u"\\" + name, true) != plat::Rc::Ok)
-            ok = false;
-        else
-            movedIn.push_back(name);
-    }
-    if (!ok)
-    {
-        plat::removeDirectory(mark);
-        for (const std::u16string& name : movedIn)
-            plat::deleteFile(target + u"\\" + name);
-        for (const std::u16string& name : movedAside)
-            plat::moveFile(stage.aside + u"\\" + name, target + u"\\" + name, true);
-        setState(STATE_UNREADABLE);
-    }
-    plat::removeDirectoryTree(stage.aside);
-    plat::removeDirectoryTree(stage.staging);
-    plat::removeDirectory(mark);
-    return ok;
-}
-
 void DAMImpBackupStsDlgC::finishDatabases()
 {
     m_stepPending[STEP_DATABASES] = false;
@@ -303,9 +237,8 @@ void DAMImpBackupStsDlgC::finishDatabases()
     // Without a "\DB" folder in the backup the instrument keeps its jobs.
     if (!m_withDatabases)
         return;
-    const std::u16string folder = orDefault(devGetDatabasePath(), m_internalRoot + u"\\DB");
-    // A journal beside a job file belongs to that file only: it goes with it.
-    if (commit(m_databases, folder, {u"job-*-??.db", u"job-*-??.db-journal"}, u"") && !m_databases.staged.empty())
+    m_switch.push_back({u"DB", u""});
+    if (!m_databases.staged.empty())
         m_restored = true;
 }
 
@@ -336,16 +269,29 @@ void DAMImpBackupStsDlgC::configSetStep()
     const std::u16string path = m_backupRoot + u"\\" + name;
     if (isPlainFile(path))
     {
+        // The set is staged and read through here; it is applied in the switch.
+        const std::u16string staged = restorestaging::settingsFolder() + u"\\" + name;
+        plat::Rc rc = plat::createDirectoryTree(restorestaging::settingsFolder());
+        if (rc == plat::Rc::Ok)
+            rc = plat::copyFile(path, staged, false);
+        if (rc != plat::Rc::Ok)
+        {
+            setState(stickAbsent()                ? STATE_STICK_GONE
+                     : rc == plat::Rc::DiskFull ? STATE_STORAGE_FULL
+                                                : STATE_UNREADABLE);
+            return;
+        }
         ConfigSetInputC input;
-        std::int32_t state = input.open(path);
+        std::int32_t state = input.open(staged);
         bool atEnd = false;
         while (state == ConfigSetInputC::SOUND && !atEnd)
-            state = input.applyNextLine(atEnd);
+            state = input.checkNextLine(atEnd);
         if (state != ConfigSetInputC::SOUND)
         {
             setState(state);
             return;
         }
+        m_setFile = name;
         m_restored = true;
         m_restartNeeded = true;
     }
@@ -356,10 +302,8 @@ void DAMImpBackupStsDlgC::configSetStep()
 void DAMImpBackupStsDlgC::finishFormats()
 {
     m_stepPending[STEP_FORMATS] = false;
-    const std::u16string folder = orDefault(devGetFormatsFilePath(), m_internalRoot + u"\\Formats");
     // The formats folder becomes the backup's formats.
-    if (!commit(m_formats, folder, {u"*"}, u""))
-        return;
+    m_switch.push_back({u"Formats", u""});
     if (!m_formats.staged.empty())
         m_restored = true;
     prepare(m_languages, m_backupRoot, u"*.lay", u"System");
@@ -387,8 +331,7 @@ void DAMImpBackupStsDlgC::finishLanguages()
     for (const std::u16string& name : m_languages.staged)
         if (equalsNoCase(name, keep))
             keep.clear();
-    if (!commit(m_languages, m_languageFolder, {u"*.lay"}, keep))
-        return;
+    m_switch.push_back({u"System", keep});
     m_restored = true;
     m_restartNeeded = true;
 }
@@ -446,8 +389,52 @@ void DAMImpBackupStsDlgC::pass()
             finishLanguages();
         return;
     }
+    if (m_switchPending)
+    {
+        switchToRestored();
+        return;
+    }
     setProgress(1.0f);
     setDone();
+}
+
+void DAMImpBackupStsDlgC::switchToRestored()
+{
+    m_switchPending = false;
+    // Nothing staged to switch to: the instrument stays as it is.
+    if (m_switch.empty() && m_setFile.empty())
+        return;
+    if (!restorestaging::markSwitch(m_switch, m_setFile))
+    {
+        setState(STATE_UNREADABLE);
+        return;
+    }
+    // From the mark on the restore is completed, at the latest by the next start.
+    if (!restorestaging::completeSwitch())
+        setState(plat::fileExists(restorestaging::switchMark()) ? STATE_UNREADABLE : ConfigSetInputC::NOT_APPLIED);
+}
+
+bool DAMImpBackupStsDlgC::applyStagedSettings(const std::u16string& setFile)
+{
+    ConfigSetInputC input;
+    std::int32_t state = input.open(setFile);
+    bool whole = state == ConfigSetInputC::SOUND;
+    bool atEnd = false;
+    while (state != ConfigSetInputC::UNREADABLE && input.isOpen() && !atEnd)
+    {
+        const long before = input.getPosition();
+        state = input.applyNextLine(atEnd);
+        if (state != ConfigSetInputC::SOUND)
+        {
+            whole = false;
+            // Each line is whole or not applied; the lines after it still are.
+            if (input.getPosition() == before)
+                break;
+        }
+    }
+    // The set's statuses are in the pool files before the switch ends.
+    devBackUpPools();
+    return whole;
 }
 
 // ---- the run --------------------------------------------------------------------------
@@ -475,7 +462,14 @@ void DAMImpBackupStsDlgC::runRestore()
     m_storageClosed = true;
     // What an interrupted restore left is no backup's: its stages are
     // completed or undone first (with the job files closed).
+    restorestaging::installSettingsApplier(&DAMImpBackupStsDlgC::applyStagedSettings);
     restorestaging::recoverInterrupted();
+    // A switch that could not be completed is never mixed with another.
+    if (plat::fileExists(restorestaging::switchMark()))
+    {
+        setState(STATE_UNREADABLE);
+        return;
+    }
     if (!isPlainFolder(m_backupRoot))
     {
         for (bool& pending : m_stepPending)
@@ -494,11 +488,11 @@ void DAMImpBackupStsDlgC::runRestore()
         if (getState() == STATE_SOUND && !isDone())
             pollAndRedraw();
     }
-    // A stage cut short leaves its copies behind: they go.
-    plat::removeDirectoryTree(stagingRoot());
-    // The settings the set put back are in the pool files before the end is
-    // reported: the jobs and formats are in place already, and a power cut
-    // before the next timed backup would pair them with the old settings.
+    // A restore cut short before its switch leaves its copies behind: they go.
+    if (!plat::fileExists(restorestaging::switchMark()))
+        plat::removeDirectoryTree(stagingRoot());
+    // The pools are in their files when the end is reported (the switch
+    // saved the set's statuses already).
     devBackUpPools();
     if (m_restartNeeded)
     {

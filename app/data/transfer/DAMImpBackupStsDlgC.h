@@ -4,16 +4,19 @@
 #include <vector>
 
 #include "app/data/transfer/ImportStatusDlgC.h"
+#include "app/storage/RestoreStaging.h"
 
 // The restore of a backup from the stick's "\Backup" tree: the job files,
 // the device configuration file, the configuration set, the format files
 // and the language files, in that order, with the job storage closed.
 //
-// Files never replace the instrument's one by one: each stage copies its
-// files into "<internal memory>\Restore.tmp\<stage>" first, and only a
-// stage copied whole (its job files checked as well) replaces the
-// instrument's files of that stage. A stage that fails, is aborted or
-// loses the stick leaves the instrument's files as they were. Names come
+// Nothing of the instrument changes while the restore reads the backup:
+// each stage copies its files into "<internal memory>\Restore.tmp\<stage>"
+// (the job files checked there), the configuration set into "Settings".
+// Only when every stage was staged whole does one switch (restorestaging)
+// replace the jobs, formats and languages and apply the set; a start
+// completes a switch a power cut interrupted. A stage that fails, is
+// aborted or loses the stick leaves the whole instrument as it was. Names come
 // only from the backup's folders by their patterns, as plain names; links
 // on the stick are passed over.
 class DAMImpBackupStsDlgC : public ImportStatusDlgC
@@ -54,6 +57,9 @@ public:
     // Opens the job storage again when it is marked failed: box 6605 when
     // job files were left out, box 6700 (once) when it cannot be opened.
     void reopenStorage();
+    // Applies a staged configuration set (every line that can be) and saves
+    // the pools: true when every line was applied. The switch's settings part.
+    static bool applyStagedSettings(const std::u16string& setFile);
 
 protected:
     void runFirst() override;
@@ -70,18 +76,12 @@ private:
         std::u16string staging;
         std::vector<std::u16string> names;
         std::vector<std::u16string> staged;
-        std::u16string aside;
         std::size_t next = 0;
     };
     void prepare(StageT& stage, const std::u16string& source, const std::u16string& pattern, const char16_t* name);
     // Copies the next file of the stage; false when none is left or the copy
     // failed (the state is set then).
     bool copyNext(StageT& stage, StepT step);
-    // Replaces the instrument's files of the target folder that match the
-    // pattern (but the one kept) by the staged files; false (state 4) when
-    // a move failed, the instrument's files then moved back.
-    bool commit(StageT& stage, const std::u16string& target, const std::vector<std::u16string>& patterns,
-                const std::u16string& keep);
     void runRestore();
     void pass();
     void deviceConfigStep();
@@ -89,6 +89,8 @@ private:
     void finishDatabases();
     void finishFormats();
     void finishLanguages();
+    // Marks the switch and switches to every staged part at once.
+    void switchToRestored();
     CommandC* endCommand(CommandC* otherwise);
 
     bool m_systemRequested;
@@ -98,12 +100,15 @@ private:
     bool m_storageClosed;
     bool m_memoryBoxShown;
     bool m_withDatabases;
+    bool m_switchPending;
     std::u16string m_backupRoot;
     std::u16string m_internalRoot;
-    std::u16string m_languageFolder;
     std::uint64_t m_bytesTotal;
     std::uint64_t m_bytesCopied;
     StageT m_databases;
     StageT m_formats;
     StageT m_languages;
+    // The stages the switch replaces files of, and the staged set's name.
+    std::vector<restorestaging::SwitchStageT> m_switch;
+    std::u16string m_setFile;
 };

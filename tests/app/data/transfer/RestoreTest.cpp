@@ -35,6 +35,7 @@
 #include "app/storage/ISDatabaseC.h"
 #include "app/storage/RestoreStaging.h"
 #include "platform/InstrumentRoot.h"
+#include "platform/Text.h"
 #include "devices/GSI/GsiCodecC.h"
 #include "devices/SPLMgr/TPLMgrC.h"
 #include "devices/interface/CDunvInterface.h"
@@ -523,6 +524,158 @@ TEST_F(RestoreTest, AStageCutByACrashIsUndoneOrCompletedAtTheNextStart)
         EXPECT_EQ(now, c.expected) << c.what;
         EXPECT_FALSE(fs::exists(staging)) << c.what;
     }
+}
+
+// A power cut anywhere in a restore, between any two of its passes or after
+// any step of its switch, leaves after the next start the jobs, formats,
+// languages and settings all as they were or all as the backup has them.
+// The kill is taken as a picture of the instrument's folders, its staging
+// and its statuses at that moment, put back after the run; the start is
+// recoverInterrupted.
+TEST_F(RestoreTest, AKillAnywhereLeavesAllTheOldDataOrAllTheBackups)
+{
+    seedJobs();
+    backUpJobs();
+    const FilesT backupJobs = files("Hard Disk/Backup/DB");
+    const FilesT backupFormats{{"A.FRT", "format A"}, {"B.FRT", "format B"}};
+    const FilesT backupLanguages{{"Korvex_English.lay", "english"}, {"Korvex_Deutsch.lay", "deutsch"}};
+    writeAll("Hard Disk/Backup", backupFormats);
+    writeAll("Hard Disk/Backup", backupLanguages);
+    const unsigned short ids[] = {41, 120};
+    std::vector<short> backupStatuses;
+    std::vector<std::string> lines;
+    for (unsigned short id : ids)
+    {
+        backupStatuses.push_back(status(id));
+        lines.push_back(setLine(id, backupStatuses.back()));
+    }
+    write(host("Hard Disk/Backup/" + setFile()), configSet(lines));
+    // The instrument moved on since the backup.
+    const std::string beta = "BETA";
+    ASSERT_TRUE(FSStorageC::getInstance()->deleteJobs(&beta, FS_CONTENT_MEASUREMENT));
+    makeJob("GAMMA");
+    measurement("P9", "GAMMA");
+    writeAll("Internal Memory/Formats", {{"A.FRT", "changed"}, {"C.FRT", "new format"}});
+    setLanguages({{"Korvex_English.lay", "english changed"}, {"Extra.lay", "extra"}});
+    for (std::size_t i = 0; i < std::size(ids); ++i)
+        ASSERT_EQ(devSetStatus(ids[i], static_cast<short>(backupStatuses[i] == 0 ? 1 : 0)), 0) << ids[i];
+
+    struct PictureT
+    {
+        FilesT jobs;
+        FilesT formats;
+        FilesT languages;
+        std::vector<short> statuses;
+        bool operator==(const PictureT& o) const
+        {
+            return jobs == o.jobs && formats == o.formats && languages == o.languages && statuses == o.statuses;
+        }
+    };
+    const std::string staging = host("Internal Memory/Restore.tmp");
+    const std::string stagingPicture = host("staging-at-kill");
+    auto take = [&]() {
+        PictureT p{files("Internal Memory/DB"), files("Internal Memory/Formats"), languages(), {}};
+        for (unsigned short id : ids)
+            p.statuses.push_back(status(id));
+        return p;
+    };
+    auto takeWithStaging = [&]() {
+        fs::remove_all(stagingPicture);
+        if (fs::exists(staging))
+            fs::copy(staging, stagingPicture, fs::copy_options::recursive);
+        return take();
+    };
+    // The instrument as the kill left it, with the job storage closed.
+    auto putBack = [&](const PictureT& p) {
+        FSStorageC::getInstance()->setOpenFailed(true);
+        FSStorageC::getInstance()->closeDatabase();
+        fs::remove_all(host("Internal Memory/DB"));
+        writeAll("Internal Memory/DB", p.jobs);
+        fs::remove_all(host("Internal Memory/Formats"));
+        fs::create_directories(host("Internal Memory/Formats"));
+        writeAll("Internal Memory/Formats", p.formats);
+        setLanguages(p.languages);
+        for (std::size_t i = 0; i < std::size(ids); ++i)
+            ASSERT_EQ(devSetStatus(ids[i], p.statuses[i]), 0);
+        fs::remove_all(staging);
+        if (fs::exists(stagingPicture))
+            fs::copy(stagingPicture, staging, fs::copy_options::recursive);
+    };
+    auto reopen = [] {
+        ASSERT_TRUE(FSStorageC::getInstance()->openDatabase());
+        FSStorageC::getInstance()->setOpenFailed(false);
+    };
+    FSStorageC::getInstance()->setOpenFailed(true);
+    FSStorageC::getInstance()->closeDatabase();
+    const PictureT before = take();
+    reopen();
+    const PictureT after{backupJobs, backupFormats, backupLanguages, backupStatuses};
+    ASSERT_FALSE(before == after);
+
+    // A kill after each pass of the run (the last pass is the switch).
+    int passes = 0;
+    {
+        auto* dialog = new RestoreD(false);
+        dialog->afterPass = [&](RestoreD&) { ++passes; };
+        open(dialog);
+        ASSERT_EQ(dialog->getState(), 0);
+        ASSERT_EQ(take(), after);
+        tick(*dialog);
+        closeManager();
+    }
+    ASSERT_GE(passes, 6) << "a pass per job file and stage, and the switch";
+    int endedOld = 0;
+    int endedNew = 0;
+    for (int kill = 1; kill <= passes; ++kill)
+    {
+        putBack(before);
+        fs::remove_all(stagingPicture);
+        reopen();
+        PictureT atKill;
+        auto* dialog = new RestoreD(false);
+        int pass = 0;
+        dialog->afterPass = [&](RestoreD&) {
+            if (++pass == kill)
+                atKill = takeWithStaging();
+        };
+        open(dialog);
+        ASSERT_EQ(dialog->getState(), 0) << kill;
+        tick(*dialog);
+        closeManager();
+        putBack(atKill);
+        restorestaging::recoverInterrupted();
+        const PictureT now = take();
+        EXPECT_TRUE(now == before || now == after) << "kill after pass " << kill;
+        endedOld += now == before ? 1 : 0;
+        endedNew += now == after ? 1 : 0;
+        EXPECT_FALSE(fs::exists(staging)) << kill;
+        reopen();
+        // The pass before the switch: every part staged, nothing switched.
+        if (kill == passes - 1)
+        {
+            EXPECT_EQ(now, before);
+            // A cut after each step of the switch: completed at the start.
+            for (int steps = 0; steps < 100; ++steps)
+            {
+                putBack(atKill);
+                ASSERT_TRUE(restorestaging::markSwitch({{u"DB", u""}, {u"Formats", u""}, {u"System", u""}},
+                                                       plat::utf8ToUtf16(setFile())));
+                // The set's step applies and saves the statuses at once: cut
+                // before it, the statuses are the old ones still.
+                const bool whole = restorestaging::completeSwitch(steps);
+                restorestaging::recoverInterrupted();
+                EXPECT_EQ(take(), after) << "switch cut after " << steps << " steps";
+                EXPECT_FALSE(fs::exists(staging)) << steps;
+                reopen();
+                if (whole)
+                    break;
+                ASSERT_LT(steps, 99) << "the switch never ends";
+            }
+        }
+    }
+    EXPECT_EQ(endedNew, 1) << "only a kill after the switch keeps the backup";
+    EXPECT_EQ(endedOld, passes - 1);
+    EXPECT_TRUE(jobExists("BETA"));
 }
 
 TEST_F(RestoreTest, TheLanguageFolderAlwaysKeepsALanguage)
