@@ -1,19 +1,19 @@
 // The intersection-point road's chainage and offset of a point
 // (`RodDataC::rodChainageOffsetOfPoint`) on a road of 50 intersection points
-// (201 principal points: a straight, then for each point a spiral, a curve
-// and a spiral, turning right and left by turns). Every step of the search
-// walks the principal points of the job again, as the program does; 40
-// points up to 12 m off the axis are located, each call timed
-// ("iproad_us", the median).
+// (202 principal points: a straight, then for each point a spiral, a curve
+// and a spiral, turning right and left by turns, and the end point). The
+// program reads the road's points once and keeps them until the job
+// changes: 40 points up to 12 m off the axis are located, each call timed
+// while the road is unchanged ("iproad_us", the median) and once more right
+// after a record was written elsewhere ("after_change_us": the call reads
+// the road again).
 //
-// Beside it, plain SQLite doing the same reads: as many walks as the call
-// made (the range, the nearest point and one a step), each reading the
-// blobs of the job's unflagged principal points in record order and their
-// chainages, all in one read transaction as the call runs ("plain_us",
-// "ratio", goal within 2); and the same geometry on the points held in
-// memory (the element searches over a vector, the elements evaluated as
-// the program does: "memory_us", "reread_ratio" = what reading the points
-// again costs).
+// Every reference of a call that reads the road is the road read once
+// (`readRoadOnce`: the job's unflagged principal points in record order on
+// the storage's own connection, in one read transaction, each decoded):
+// "ratio" is the call after a change beside it (goal within 2). Beside the
+// unchanged road, the same geometry on points held in memory ("memory_us",
+// "reread_ratio" = what is left of reading the points again).
 //
 // The road's data on the same road (IP numbers 1 for the start, 2 to 51 for
 // the curves, 52 for the end): saving one more intersection point (the
@@ -21,17 +21,14 @@
 // and once more for the next number shown; its four points written; one
 // storage transaction) beside plain SQLite doing the same walks and inserts
 // in one transaction on a copy of the job file ("save_ratio", goal within
-// 2); and the IP view showing IP 25 (the walk that collects its points and
-// one walk for each of the two tangents) beside plain SQLite reading the
-// same rows as often ("show_ratio", goal within 2).
+// 2); and the IP view showing IP 25 while the road is unchanged
+// ("show_us") and right after a change ("show_after_change_us": its points
+// and its two tangents from one read), the latter beside the road read once
+// ("show_ratio", goal within 2).
 //
-// The stake-out's computation after a measurement on the same road
-// (`RodCenterSideDlgC::compute`: the design point at the stake chainage and
-// offset, the turn, along and across, the measured target located, each
-// reading the principal points again) for 40 stake chainages with a target
-// near each, beside plain SQLite reading the same rows as often (the design
-// point's two walks and the location's) in one read transaction
-// ("stake_ratio", goal within 2).
+// The cost per point of the road check and of one measurement's stake-out
+// computation at 42, 402 and 4,002 principal points: BM_IpRoadCostPerPoint
+// below.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -53,7 +50,10 @@
 #include "app/storage/FSJobC.h"
 #include "app/storage/FSPrincipalPTC.h"
 #include "app/storage/FSStorageC.h"
+#include "app/storage/ISConnectionC.h"
 #include "app/storage/ISDatabaseC.h"
+#include "app/storage/ISResultT.h"
+#include "app/storage/FSTypes.h"
 #include "bench/support/SerialBenchSupport.h"
 #include "devices/FSMgr/FSMgrC.h"
 #include "devices/SPLMgr/CPLMgr.h"
@@ -143,7 +143,7 @@ std::vector<PointT> layOutRoad(int ips)
     return points;
 }
 
-bool storeRoad(const std::vector<PointT>& points)
+bool storeRoad(const std::vector<PointT>& points, const char* job = IPROADBENCH_JOB)
 {
     FSStorageC::getInstance()->transaction(FSStorageC::TRANSACTION_BEGIN);
     bool ok = true;
@@ -158,12 +158,12 @@ bool storeRoad(const std::vector<PointT>& points)
         point.setValue2(p.northing);
         point.setValue3(p.radius);
         point.setNumber(static_cast<std::int16_t>(p.number));
-        ok = ok && point.setOwnJobName(IPROADBENCH_JOB) && point.store();
+        ok = ok && point.setOwnJobName(job) && point.store();
     }
     FSStorageC::getInstance()->transaction(FSStorageC::TRANSACTION_COMMIT);
-    FSJobC job;
-    job.setName(IPROADBENCH_JOB);
-    return ok && job.store();
+    FSJobC stored;
+    stored.setName(job);
+    return ok && stored.store();
 }
 
 // The same search on points held in memory; its number of walks.
@@ -259,38 +259,55 @@ struct MemoryRoadC
     }
 };
 
-// Plain SQLite: `walks` reads of the job's unflagged principal points in
-// record order, each blob's chainage parsed, in one read transaction.
-double plainWalks(sqlite3* db, int walks, double& sink)
+// The reference of every call that reads the road: the job's unflagged
+// principal points read once, in record order, on the storage's own
+// connection (the job attached, its cache and pragmas as the program has
+// them) in one read transaction, each blob decoded into the point the
+// program keeps (id as chainage, kind, the three values, the number).
+double readRoadOnce(const char* job, std::vector<PointT>& points)
 {
+    FSStorageC* storage = FSStorageC::getInstance();
+    std::string alias;
+    int jobId = 0;
+    points.clear();
     const auto from = ClockT::now();
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt* rows = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT fs_recid, fs_object FROM fs_main WHERE fs_itemtype = 102 AND fs_flag1 = 0 "
-                       "ORDER BY fs_recid",
-                       -1, &rows, nullptr);
-    for (int w = 0; w < walks; ++w)
+    storage->transaction(FSStorageC::TRANSACTION_BEGIN);
+    if (storage->getDatabase().findJob(job, FS_CONTENT_FIXPOINT, alias, jobId))
     {
-        while (sqlite3_step(rows) == SQLITE_ROW)
+        ISResultT rows;
+        const std::string sql = "SELECT fs_recid, fs_object FROM " + alias +
+                                ".fs_main WHERE fs_itemtype = 102 AND fs_flag1 = 0 ORDER BY fs_recid";
+        for (int rc = storage->getConnection().query(sql, nullptr, rows); rc == ISConnectionC::RC_ROW;
+             rc = rows.next())
         {
-            const auto* blob = static_cast<const unsigned char*>(sqlite3_column_blob(rows, 1));
-            const int size = sqlite3_column_bytes(rows, 1);
+            int size = 0;
+            const auto* blob = static_cast<const unsigned char*>(rows.getBlob(1, size));
             if (blob == nullptr || size < 2)
                 continue;
             // The type byte, the name, the kind, three doubles, the number.
             char name[18] = {};
             std::strncpy(name, reinterpret_cast<const char*>(blob + 1), sizeof name - 1);
-            const std::size_t at = 1 + std::strlen(name) + 1 + 1;
+            const std::size_t at = 1 + std::strlen(name) + 1;
+            PointT p{};
             double values[3] = {};
-            if (static_cast<std::size_t>(size) >= at + sizeof values)
-                std::memcpy(values, blob + at, sizeof values);
-            sink += std::strtod(name, nullptr) + values[0] + values[1] + values[2];
+            std::int16_t number = 0;
+            if (static_cast<std::size_t>(size) < at + 1 + sizeof values + sizeof number)
+                continue;
+            p.kind = blob[at];
+            std::memcpy(values, blob + at + 1, sizeof values);
+            std::memcpy(&number, blob + at + 1 + sizeof values, sizeof number);
+            char* end = nullptr;
+            p.chainage = std::strtod(name, &end);
+            if (end == name)
+                continue;
+            p.easting = values[0];
+            p.northing = values[1];
+            p.radius = values[2];
+            p.number = number;
+            points.push_back(p);
         }
-        sqlite3_reset(rows);
     }
-    sqlite3_finalize(rows);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    storage->transaction(FSStorageC::TRANSACTION_COMMIT);
     return std::chrono::duration<double, std::micro>(ClockT::now() - from).count();
 }
 
@@ -339,10 +356,6 @@ void BM_IpRoadChainageOffsetOfPoint(benchmark::State& state)
     const std::vector<PointT> road = layOutRoad(50);
     if (!storeRoad(road))
         state.SkipWithError("the road was not stored");
-    const std::string file = jobFileWithPrincipalPoints(base);
-    sqlite3* plain = nullptr;
-    if (file.empty() || sqlite3_open_v2(file.c_str(), &plain, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-        state.SkipWithError("no job file");
 
     RodDataC data;
     MemoryRoadC memory{road, data};
@@ -355,15 +368,16 @@ void BM_IpRoadChainageOffsetOfPoint(benchmark::State& state)
         data.rodPointAtChainage(5.0 + (length - 10.0) * i / 39.0, -12.0 + 0.6 * i, RodDataC::ROD_HALF_PI, x, y, t);
         targets.emplace_back(x, y);
     }
-    std::vector<double> measured, reference, held;
+    std::vector<double> measured, changed, reference, held;
+    std::vector<PointT> kept;
     int located = 0;
-    double sink = 0.0;
+    int scratch = 0;
     for (auto _ : state)
     {
         for (const auto& [x, y] : targets)
         {
             auto from = ClockT::now();
-            const int result = data.rodChainageOffsetOfPoint(x, y);
+            int result = data.rodChainageOffsetOfPoint(x, y);
             measured.push_back(std::chrono::duration<double, std::micro>(ClockT::now() - from).count());
             located += result == 0 ? 1 : 0;
             double chainage = 0.0;
@@ -371,20 +385,32 @@ void BM_IpRoadChainageOffsetOfPoint(benchmark::State& state)
             memory.locate(x, y, chainage);
             held.push_back(std::chrono::duration<double, std::micro>(ClockT::now() - from).count());
             benchmark::DoNotOptimize(chainage);
-            reference.push_back(plainWalks(plain, memory.walks, sink));
+            reference.push_back(readRoadOnce(IPROADBENCH_JOB, kept));
+            // A record written elsewhere (not timed): the call reads the
+            // road again.
+            FSPrincipalPTC other;
+            char name[32] = {};
+            std::snprintf(name, sizeof name, "%d", ++scratch);
+            other.setPointId(name);
+            if (!other.setOwnJobName("SCRATCH") || !other.store())
+                state.SkipWithError("no record written");
+            from = ClockT::now();
+            result = data.rodChainageOffsetOfPoint(x, y);
+            changed.push_back(std::chrono::duration<double, std::micro>(ClockT::now() - from).count());
+            located += result == 0 ? 1 : 0;
         }
     }
-    benchmark::DoNotOptimize(sink);
-    if (located != static_cast<int>(targets.size()))
-        state.SkipWithError("not every point was located");
+    if (located != 2 * static_cast<int>(targets.size()) || kept.size() != road.size())
+        state.SkipWithError("not every point was located, or the reference did not read the road");
     const double iproad = benchsupport::median(measured);
+    const double afterChange = benchsupport::median(changed);
     state.counters["iproad_us"] = iproad;
+    state.counters["after_change_us"] = afterChange;
     state.counters["plain_us"] = benchsupport::median(reference);
-    state.counters["ratio"] = iproad / std::max(benchsupport::median(reference), 0.001);
+    state.counters["ratio"] = afterChange / std::max(benchsupport::median(reference), 0.001);
     state.counters["memory_us"] = benchsupport::median(held);
     state.counters["reread_ratio"] = iproad / std::max(benchsupport::median(held), 0.001);
     state.counters["points"] = static_cast<double>(road.size());
-    sqlite3_close(plain);
     FSStorageC::destroyInstance();
     StatusPoolIC::install(nullptr);
     SPLMgrIC::install(nullptr);
@@ -598,13 +624,8 @@ void BM_IpRoadShowIntersectionPoint(benchmark::State& state)
     std::string base, copy;
     if (!setUpRoadBench(state, base, copy))
         return;
-    PlainRoadT plain;
-    if (!plain.open(copy))
-    {
-        state.SkipWithError("no reference");
-        return;
-    }
-    std::vector<double> measured, reference;
+    std::vector<double> measured, changed, reference;
+    std::vector<PointT> kept;
     {
         RodApplC application;
         RodVHIDlgC view(&application);
@@ -620,89 +641,169 @@ void BM_IpRoadShowIntersectionPoint(benchmark::State& state)
                 view.showCurrentIp();
                 measured.push_back(std::chrono::duration<double, std::micro>(ClockT::now() - from).count());
                 benchmark::DoNotOptimize(view.m_first);
-                // The reference: three walks (the IP's points, then one for
-                // each tangent), one transaction.
+                reference.push_back(readRoadOnce(IPROADBENCH_JOB, kept));
+                // A record written elsewhere (not timed): the view reads the
+                // road again.
+                FSPrincipalPTC other;
+                char name[32] = {};
+                std::snprintf(name, sizeof name, "%d", round + 1);
+                other.setPointId(name);
+                if (!other.setOwnJobName("SCRATCH") || !other.store())
+                    state.SkipWithError("no record written");
                 from = ClockT::now();
-                sqlite3_exec(plain.db, "BEGIN", nullptr, nullptr, nullptr);
-                sqlite3_int64 last = 0;
-                double sink = 0.0;
-                for (int w = 0; w < 3; ++w)
-                    sink += plain.walkOnce(last);
-                sqlite3_exec(plain.db, "COMMIT", nullptr, nullptr, nullptr);
-                reference.push_back(std::chrono::duration<double, std::micro>(ClockT::now() - from).count());
-                benchmark::DoNotOptimize(sink);
+                view.showCurrentIp();
+                changed.push_back(std::chrono::duration<double, std::micro>(ClockT::now() - from).count());
+                benchmark::DoNotOptimize(view.m_first);
             }
         }
     }
+    if (kept.size() != layOutRoad(50).size())
+        state.SkipWithError("the reference did not read the road");
     const double ours = benchsupport::median(measured);
+    const double afterChange = benchsupport::median(changed);
     state.counters["show_us"] = ours;
+    state.counters["show_after_change_us"] = afterChange;
     state.counters["plain_us"] = benchsupport::median(reference);
-    state.counters["show_ratio"] = ours / std::max(benchsupport::median(reference), 0.001);
-    plain.close();
+    state.counters["show_ratio"] = afterChange / std::max(benchsupport::median(reference), 0.001);
     tearDownRoadBench(base);
 }
 BENCHMARK(BM_IpRoadShowIntersectionPoint)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_IpRoadStakeOutCompute(benchmark::State& state)
+// The cost per point on roads of 10, 100 and 1,000 intersection points (42,
+// 402 and 4,002 principal points), the sizes by turns in each round:
+// - the road check (`rodCheckRoad`) of data that has not read the road yet
+//   (as after any change of the job), beside the road read once
+//   ("check_read_ratio" at 4,002 points, goal within 3);
+// - one measurement's stake-out computation (`RodCenterSideDlgC::compute`)
+//   while the road is unchanged, and the first one after a change of the job
+//   (a record written elsewhere), which reads the road again
+//   ("stake_after_change_read_ratio" beside the road read once, goal within
+//   2, as for the single size before);
+// each as the median microseconds over the points; "*_point_ratio" is the
+// cost per point at 4,002 points over that at 42 (goal within 1.5).
+void BM_IpRoadCostPerPoint(benchmark::State& state)
 {
-    std::string base, copy;
-    if (!setUpRoadBench(state, base, copy))
-        return;
-    sqlite3* plain = nullptr;
-    if (sqlite3_open_v2(copy.c_str(), &plain, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    plat::setDebugOutputEnabled(false);
+    std::string base;
+    if (!benchsupport::makeBenchRoot("iproad-size-bench", base))
     {
-        state.SkipWithError("no reference");
+        state.SkipWithError("no bench root");
         return;
     }
-    const std::vector<PointT> road = layOutRoad(50);
-    std::vector<double> measured, reference;
-    double sink = 0.0;
-    int located = 0;
+    plat::createDirectoryTree(u"\\Internal Memory\\DB");
+    FSMgrC::getInstance();
+    CPLMgr::getInstance()->init();
+    SPLMgrC::getInstance()->init();
+    SPLMgrIC::install(SPLMgrC::getInstance());
+    StatusPoolIC::install(&g_iproadStatus);
+    struct SizeT
     {
-        RodApplC application;
-        RodDataC& data = application.getData();
-        MemoryRoadC memory{road, data};
-        RodCenterSideDlgC stake(&application);
-        data.m_stationNorthing = road[0].northing;
-        data.m_stationEasting = road[0].easting;
-        data.m_horizontalAngle = 0.3;
-        data.m_verticalAngle = 1.5;
-        data.m_offset = 2.5;
-        const double length = road.back().chainage;
-        for (auto _ : state)
+        int ips;
+        const char* job;
+        std::vector<PointT> road;
+        std::vector<double> check, read, stake, changed;
+    };
+    SizeT sizes[] = {{10, "ROAD10", {}, {}, {}, {}, {}},
+                     {100, "ROAD100", {}, {}, {}, {}, {}},
+                     {1000, "ROAD1000", {}, {}, {}, {}, {}}};
+    for (SizeT& size : sizes)
+    {
+        size.road = layOutRoad(size.ips);
+        if (!storeRoad(size.road, size.job))
         {
-            for (int i = 0; i < 40; ++i)
+            state.SkipWithError("a road was not stored");
+            return;
+        }
+    }
+    constexpr int ROUNDS = 5;
+    constexpr int MEASUREMENTS = 20;
+    std::vector<PointT> kept;
+    double sink = 0.0;
+    int scratch = 0;
+    bool same = true;
+    int located = 0;
+    for (auto _ : state)
+    {
+        for (int round = 0; round < ROUNDS; ++round)
+        {
+            for (SizeT& size : sizes)
             {
-                const double c = 5.0 + (length - 10.0) * i / 39.0;
-                double x = 0.0, y = 0.0, t = 0.0;
-                data.rodPointAtChainage(c + 0.4, 1.8, RodDataC::ROD_HALF_PI, x, y, t);
-                data.m_stakeChainage = c;
-                data.m_targetNorthing = x;
-                data.m_targetEasting = y;
-                data.m_targetHeight = 10.0;
-                auto from = ClockT::now();
-                stake.compute();
-                measured.push_back(std::chrono::duration<double, std::micro>(ClockT::now() - from).count());
-                located += isValidDouble(stake.m_locatedChainage) && isValidDouble(stake.m_along) ? 1 : 0;
-                benchmark::DoNotOptimize(stake.m_turn);
-                double chainage = 0.0;
-                memory.locate(x, y, chainage);
-                // The design point: the range and its element; then the
-                // location's walks.
-                reference.push_back(plainWalks(plain, 2 + memory.walks, sink));
+                SPLMgrC::getInstance()->setSysAscii(913, size.job, SPLMgrIC::CALLER_INSIDE);
+                {
+                    RodDataC data;
+                    double brk = 0.0, length = 0.0;
+                    auto from = ClockT::now();
+                    data.rodCheckRoad(brk, length);
+                    size.check.push_back(std::chrono::duration<double, std::micro>(ClockT::now() - from).count());
+                    sink += brk + length;
+                }
+                size.read.push_back(readRoadOnce(size.job, kept));
+                same = same && kept.size() == size.road.size();
+                RodApplC application;
+                RodDataC& data = application.getData();
+                RodCenterSideDlgC stake(&application);
+                data.m_stationNorthing = size.road[0].northing;
+                data.m_stationEasting = size.road[0].easting;
+                data.m_horizontalAngle = 0.3;
+                data.m_verticalAngle = 1.5;
+                data.m_offset = 2.5;
+                const double roadLength = size.road.back().chainage;
+                for (int i = 0; i < MEASUREMENTS; ++i)
+                {
+                    const double c = 5.0 + (roadLength - 10.0) * i / (MEASUREMENTS - 1);
+                    double x = 0.0, y = 0.0, t = 0.0;
+                    data.rodPointAtChainage(c + 0.4, 1.8, RodDataC::ROD_HALF_PI, x, y, t);
+                    data.m_stakeChainage = c;
+                    data.m_targetNorthing = x;
+                    data.m_targetEasting = y;
+                    data.m_targetHeight = 10.0;
+                    auto from = ClockT::now();
+                    stake.compute();
+                    size.stake.push_back(std::chrono::duration<double, std::micro>(ClockT::now() - from).count());
+                    located += isValidDouble(stake.m_locatedChainage) && isValidDouble(stake.m_along) ? 1 : 0;
+                    // A record written elsewhere (not timed): the next
+                    // computation reads the road again.
+                    FSPrincipalPTC other;
+                    char name[32] = {};
+                    std::snprintf(name, sizeof name, "%d", ++scratch);
+                    other.setPointId(name);
+                    if (!other.setOwnJobName("SCRATCH") || !other.store())
+                        same = false;
+                    from = ClockT::now();
+                    stake.compute();
+                    size.changed.push_back(std::chrono::duration<double, std::micro>(ClockT::now() - from).count());
+                    benchmark::DoNotOptimize(stake.m_turn);
+                }
             }
         }
     }
     benchmark::DoNotOptimize(sink);
-    if (located != 40)
+    if (!same)
+        state.SkipWithError("the reference did not read the road");
+    if (located != 3 * ROUNDS * MEASUREMENTS)
         state.SkipWithError("not every target was located");
-    const double ours = benchsupport::median(measured);
-    state.counters["stake_us"] = ours;
-    state.counters["plain_us"] = benchsupport::median(reference);
-    state.counters["stake_ratio"] = ours / std::max(benchsupport::median(reference), 0.001);
-    state.counters["points"] = static_cast<double>(road.size());
-    sqlite3_close(plain);
+    const SizeT& small = sizes[0];
+    const SizeT& large = sizes[2];
+    auto perPoint = [](const std::vector<double>& v, const SizeT& size) {
+        return benchsupport::median(v) / static_cast<double>(size.road.size());
+    };
+    for (const SizeT& size : sizes)
+    {
+        const std::string n = std::to_string(size.road.size());
+        state.counters["check_us_" + n] = benchsupport::median(size.check);
+        state.counters["read_us_" + n] = benchsupport::median(size.read);
+        state.counters["stake_us_" + n] = benchsupport::median(size.stake);
+        state.counters["stake_after_change_us_" + n] = benchsupport::median(size.changed);
+        state.counters["stake_after_change_read_ratio_" + n] =
+            benchsupport::median(size.changed) / std::max(benchsupport::median(size.read), 0.001);
+    }
+    state.counters["check_point_ratio"] = perPoint(large.check, large) / perPoint(small.check, small);
+    state.counters["stake_point_ratio"] = perPoint(large.stake, large) / perPoint(small.stake, small);
+    state.counters["stake_after_change_point_ratio"] =
+        perPoint(large.changed, large) / perPoint(small.changed, small);
+    state.counters["check_read_ratio"] =
+        benchsupport::median(large.check) / std::max(benchsupport::median(large.read), 0.001);
     tearDownRoadBench(base);
 }
-BENCHMARK(BM_IpRoadStakeOutCompute)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IpRoadCostPerPoint)->Iterations(1)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -10,7 +10,6 @@
 #include "app/programs/traverse/setsofangles/SoaMsgBoxes.h"
 #include "app/services/MeasuredValues.h"
 #include "app/storage/FSPrincipalPTC.h"
-#include "app/storage/FSReadTransactionC.h"
 #include "platform/CoreTypes.h"
 
 namespace
@@ -32,6 +31,11 @@ double rodDataValue(unsigned short id)
     if (getSysValueRetry(id, VALUE_CURRENT, display, value) != 0)
         return INVALID_DOUBLE;
     return value;
+}
+
+const FSPrincipalPTC& rodDataPoint(const RodRoadPointsC& road, int index)
+{
+    return road.points()[static_cast<std::size_t>(index)].point;
 }
 
 bool rodDataInfinite(double radius)
@@ -60,7 +64,6 @@ double rodDataSeries(double l, double c, int first)
 
 RodDataC::RodDataC() : m_pointCount(0)
 {
-    m_points.setWrapAround(false);
     initValues();
 }
 
@@ -133,25 +136,18 @@ void RodDataC::readTargetValues()
 
 // ---------------------------------------------------------------- walks
 
-bool RodDataC::openPrincipalPoints()
+const RodRoadPointsC& RodDataC::readRoad()
 {
     char job[DEV_SYS_TEXT_SIZE] = {};
     if (devGetSysAscii(RODDATA_CURRENT_JOB, job) != 0)
         job[0] = '\0';
-    return m_points.open(job, "*");
+    return rodRoadPoints(job);
 }
 
-template <typename VisitT> void RodDataC::forEachPrincipalPoint(VisitT visit)
+const RodRoadPointsC& RodDataC::rodRoadPoints(const char* job)
 {
-    FSPrincipalPTC point;
-    for (bool on = openPrincipalPoints(); on; on = m_points.next())
-    {
-        FSRecordRefT ref;
-        m_points.getCurrentRef(ref);
-        double chainage = 0.0;
-        if (point.load(ref) && rodChainageOf(point, chainage))
-            visit(point, chainage);
-    }
+    m_road.read(job);
+    return m_road;
 }
 
 bool RodDataC::rodChainageOf(const FSPrincipalPTC& point, double& chainage)
@@ -167,78 +163,66 @@ bool RodDataC::rodChainageOf(const FSPrincipalPTC& point, double& chainage)
 
 void RodDataC::rodReadRoadRange()
 {
-    BusyStateGuardC busy;
-    FSReadTransactionC reading;
     readFaceSetting();
-    m_roadStart = INVALID_DOUBLE;
-    m_roadEnd = 0.0;
-    m_pointCount = 0;
-    forEachPrincipalPoint([&](const FSPrincipalPTC&, double chainage) {
-        ++m_pointCount;
-        if (chainage > m_roadEnd)
-            m_roadEnd = chainage;
-        if (chainage < m_roadStart)
-            m_roadStart = chainage;
-    });
+    const RodRoadPointsC& road = readRoad();
+    m_pointCount = road.count();
+    m_roadStart = road.start();
+    m_roadEnd = road.end();
+}
+
+int RodDataC::findInRoad(double chainage, int& before, int& after) const
+{
+    before = after = -1;
+    if (m_pointCount < 2)
+        return 1;
+    if (!(chainage >= m_roadStart) || chainage > m_roadEnd)
+        return 2;
+    // The range is the one read last: a point missing from the points now
+    // kept means the job changed since.
+    if (chainage == m_roadEnd)
+    {
+        // The first point at the end closes the element; any other point,
+        // a second one at the end too, may start it.
+        after = m_road.firstAt(chainage);
+        before = m_road.nearestBelow(chainage, RodRoadPointsC::ANY, after);
+    }
+    else
+    {
+        before = m_road.nearestBelow(chainage, RodRoadPointsC::AT_OR_BELOW);
+        after = m_road.nearestAbove(chainage);
+    }
+    return before < 0 || after < 0 ? 2 : 0;
 }
 
 int RodDataC::rodFindPrincipalPoints(double chainage, FSPrincipalPTC& before, FSPrincipalPTC& after)
 {
     BusyStateGuardC busy;
-    FSReadTransactionC reading;
-    if (m_pointCount < 2)
-        return 1;
-    if (!(chainage >= m_roadStart) || chainage > m_roadEnd)
-        return 2;
-    const bool atEnd = chainage == m_roadEnd;
-    double bestBefore = INVALID_DOUBLE;
-    double bestAfter = INVALID_DOUBLE;
-    bool endTaken = false;
-    forEachPrincipalPoint([&](const FSPrincipalPTC& point, double c) {
-        if (atEnd)
-        {
-            if (!endTaken && c == m_roadEnd)
-            {
-                after = point;
-                endTaken = true;
-            }
-            else if (chainage - c < bestBefore)
-            {
-                bestBefore = chainage - c;
-                before = point;
-            }
-            return;
-        }
-        if (chainage - c >= 0.0 && chainage - c < bestBefore)
-        {
-            bestBefore = chainage - c;
-            before = point;
-        }
-        if (c - chainage > 0.0 && c - chainage < bestAfter)
-        {
-            bestAfter = c - chainage;
-            after = point;
-        }
-    });
-    if (!isValidDouble(bestBefore) || (atEnd ? !endTaken : !isValidDouble(bestAfter)))
-        return 2; // the job changed since the range was read
-    return 0;
+    readRoad();
+    int b = -1;
+    int a = -1;
+    const int found = findInRoad(chainage, b, a);
+    const auto& points = m_road.points();
+    if (b >= 0)
+        before = points[static_cast<std::size_t>(b)].point;
+    if (a >= 0)
+        after = points[static_cast<std::size_t>(a)].point;
+    return found;
 }
 
 double RodDataC::rodNearestPrincipalChainage(double x, double y, double none)
 {
     BusyStateGuardC busy;
-    FSReadTransactionC reading;
     double best = INVALID_DOUBLE;
     double result = none;
-    forEachPrincipalPoint([&](const FSPrincipalPTC& point, double c) {
-        const double distance = rodDistance(x, y, point.getValue2(), point.getValue1());
+    for (const RodRoadPointsC::RodPointT& p : readRoad().points())
+    {
+        const double distance = rodDistance(x, y, p.point.getValue2(), p.point.getValue1());
         if (best - distance > 0.0001)
         {
             best = distance;
-            result = c;
+            result = p.chainage;
         }
-    });
+    }
     return result;
 }
 
@@ -382,46 +366,30 @@ void RodDataC::rodPointAtChainage(double chainage, double offset, double offsetA
 {
     x = y = azimuth = INVALID_DOUBLE;
     rodReadRoadRange();
-    FSPrincipalPTC before;
-    FSPrincipalPTC after;
-    if (rodFindPrincipalPoints(chainage, before, after) != 0)
+    int before = -1;
+    int after = -1;
+    if (findInRoad(chainage, before, after) != 0)
         return;
-    evaluateRodElement(rodElementOf(before, after), chainage, offset, offsetAngle, x, y, azimuth);
+    evaluateRodElement(rodElementOf(rodDataPoint(m_road, before), rodDataPoint(m_road, after)), chainage, offset,
+                       offsetAngle, x, y, azimuth);
 }
 
 bool RodDataC::rodTangentAtPrincipalPoint(double chainage, double& azimuth)
 {
     azimuth = INVALID_DOUBLE;
     BusyStateGuardC busy;
-    FSReadTransactionC reading;
-    FSPrincipalPTC before;
-    FSPrincipalPTC at;
-    FSPrincipalPTC after;
-    double bestBefore = INVALID_DOUBLE;
-    double bestAfter = INVALID_DOUBLE;
-    bool found = false;
-    forEachPrincipalPoint([&](const FSPrincipalPTC& point, double c) {
-        if (c == chainage)
-        {
-            if (!found)
-                at = point;
-            found = true;
-        }
-        else if (c < chainage && chainage - c < bestBefore)
-        {
-            bestBefore = chainage - c;
-            before = point;
-        }
-        else if (c > chainage && c - chainage < bestAfter)
-        {
-            bestAfter = c - chainage;
-            after = point;
-        }
-    });
-    const bool hasBefore = isValidDouble(bestBefore);
-    const bool hasAfter = isValidDouble(bestAfter);
+    const RodRoadPointsC& road = readRoad();
+    const int atIndex = road.firstAt(chainage);
+    const int beforeIndex = road.nearestBelow(chainage, RodRoadPointsC::BELOW);
+    const int afterIndex = road.nearestAbove(chainage);
+    const bool found = atIndex >= 0;
+    const bool hasBefore = beforeIndex >= 0;
+    const bool hasAfter = afterIndex >= 0;
     if (!found || (!hasBefore && !hasAfter))
         return false;
+    const FSPrincipalPTC& at = rodDataPoint(road, atIndex);
+    const FSPrincipalPTC& before = hasBefore ? rodDataPoint(road, beforeIndex) : at;
+    const FSPrincipalPTC& after = hasAfter ? rodDataPoint(road, afterIndex) : at;
     const FSPrincipalPTC* from = nullptr;
     const FSPrincipalPTC* to = nullptr;
     if (hasBefore && before.getElementKind() == ROD_STRAIGHT)
@@ -451,22 +419,21 @@ bool RodDataC::rodTangentAtPrincipalPoint(double chainage, double& azimuth)
 int RodDataC::rodChainageOffsetOfPoint(double x, double y)
 {
     BusyStateGuardC busy;
-    FSReadTransactionC reading;
     m_locatedChainage = m_locatedOffset = m_locatedAzimuth = m_locatedRadius = INVALID_DOUBLE;
     rodReadRoadRange();
     double c = rodNearestPrincipalChainage(x, y, INVALID_DOUBLE);
     if (!isValidDouble(c))
         return 1;
-    FSPrincipalPTC before;
-    FSPrincipalPTC after;
     // A point near the centre of a curve can make the steps alternate: the
     // search gives up after a bounded number of them.
     for (int step = 0; step < ROD_MAX_STEPS; ++step)
     {
-        const int found = rodFindPrincipalPoints(c, before, after);
+        int before = -1;
+        int after = -1;
+        const int found = findInRoad(c, before, after);
         if (found != 0)
             return found;
-        const RodElementT e = rodElementOf(before, after);
+        const RodElementT e = rodElementOf(rodDataPoint(m_road, before), rodDataPoint(m_road, after));
         double fx = 0.0, fy = 0.0, t = 0.0;
         if (!evaluateRodElement(e, c, 0.0, ROD_HALF_PI, fx, fy, t))
             return 1;
@@ -513,23 +480,25 @@ void RodDataC::rodCheckRoad(double& azimuthBreak, double& lengthDiscrepancy)
     azimuthBreak = 0.0;
     lengthDiscrepancy = 0.0;
     BusyStateGuardC busy;
-    FSReadTransactionC reading;
     rodReadRoadRange();
     if (m_pointCount < 2)
         return;
-    // The chainages first: the element searches walk the same iterator.
+    // The chainages first, in record order: a box an element shows may
+    // give way to a step that reads the road again.
     std::vector<double> chainages;
-    forEachPrincipalPoint([&](const FSPrincipalPTC&, double c) { chainages.push_back(c); });
-    FSPrincipalPTC before;
-    FSPrincipalPTC after;
+    chainages.reserve(m_road.points().size());
+    for (const RodRoadPointsC::RodPointT& point : m_road.points())
+        chainages.push_back(point.chainage);
     for (double v : chainages)
     {
+        int before = -1;
+        int after = -1;
         double endAzimuth = INVALID_DOUBLE;
         double startAzimuth = INVALID_DOUBLE;
         double px = 0.0, py = 0.0;
-        if (rodFindPrincipalPoints(v - 0.0001, before, after) == 0)
+        if (findInRoad(v - 0.0001, before, after) == 0)
         {
-            const RodElementT e = rodElementOf(before, after);
+            const RodElementT e = rodElementOf(rodDataPoint(m_road, before), rodDataPoint(m_road, after));
             evaluateRodElement(e, v, 0.0, ROD_HALF_PI, px, py, endAzimuth);
             const double chord = rodDistance(e.x1, e.y1, e.x2, e.y2);
             const double length = e.c2 - e.c1;
@@ -557,8 +526,9 @@ void RodDataC::rodCheckRoad(double& azimuthBreak, double& lengthDiscrepancy)
             if (discrepancy > lengthDiscrepancy)
                 lengthDiscrepancy = discrepancy;
         }
-        if (rodFindPrincipalPoints(v + 0.0001, before, after) == 0)
-            evaluateRodElement(rodElementOf(before, after), v, 0.0, ROD_HALF_PI, px, py, startAzimuth);
+        if (findInRoad(v + 0.0001, before, after) == 0)
+            evaluateRodElement(rodElementOf(rodDataPoint(m_road, before), rodDataPoint(m_road, after)), v, 0.0,
+                               ROD_HALF_PI, px, py, startAzimuth);
         if (isValidDouble(endAzimuth) && isValidDouble(startAzimuth))
         {
             const double jump = rodAngleDifference(endAzimuth, startAzimuth);
@@ -843,22 +813,14 @@ void RodDataC::rodStepStakeChainage(FixStringT& label)
 bool RodDataC::rodKindsAt(double chainage, std::int32_t& starting, std::int32_t& ending)
 {
     BusyStateGuardC busy;
-    FSReadTransactionC reading;
-    bool found = false;
-    double bestBefore = INVALID_DOUBLE;
-    forEachPrincipalPoint([&](const FSPrincipalPTC& point, double c) {
-        if (c == chainage && !found)
-        {
-            found = true;
-            starting = point.getElementKind();
-        }
-        else if (c < chainage && chainage - c < bestBefore)
-        {
-            bestBefore = chainage - c;
-            ending = point.getElementKind();
-        }
-    });
-    return found && isValidDouble(bestBefore);
+    const RodRoadPointsC& road = readRoad();
+    const int at = road.firstAt(chainage);
+    const int before = road.nearestBelow(chainage, RodRoadPointsC::BELOW);
+    if (at >= 0)
+        starting = rodDataPoint(road, at).getElementKind();
+    if (before >= 0)
+        ending = rodDataPoint(road, before).getElementKind();
+    return at >= 0 && before >= 0;
 }
 
 void RodDataC::rodCurrentPointLabel(FixStringT& label)

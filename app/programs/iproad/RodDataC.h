@@ -2,14 +2,14 @@
 #include <cstdint>
 
 #include "app/framework/FixStringT.h"
-#include "app/storage/FSPrincipalPtIteratorC.h"
+#include "app/programs/iproad/RodRoadPointsC.h"
 
 class FSPrincipalPTC;
 
 // The working data of the intersection-point road program and its road
 // geometry. The road is the chain of principal points stored in the
-// fixed-point job of the current job's name; every computation reads the
-// points it needs from the job again. A point's northing is its first
+// fixed-point job of the current job's name; the points are read once and
+// kept until the job or the storage's rows change (RodRoadPointsC). A point's northing is its first
 // coordinate (x) and its easting the second (y); azimuths run from north
 // towards east. Transition spirals are clothoids evaluated by their power
 // series.
@@ -61,6 +61,11 @@ public:
     // Reflector height (87), target easting, northing, height (81, 82, 83;
     // the station's when the target has no position) and the angles (21, 22).
     void readTargetValues();
+
+    // The principal points of the job that carry a chainage, in record
+    // order: read once and kept until the job or the storage's rows change.
+    // The computations take those of the current job.
+    const RodRoadPointsC& rodRoadPoints(const char* job);
 
     // The smallest and largest principal-point chainage of the job.
     void rodReadRoadRange();
@@ -173,14 +178,14 @@ private:
     // ends there); false when no point has the chainage or none lies
     // before it.
     bool rodKindsAt(double chainage, std::int32_t& starting, std::int32_t& ending);
-    // Opens the iterator on the principal points of the current job.
-    bool openPrincipalPoints();
-    // Calls visit(point, chainage) for each principal point of the current
-    // job that carries a chainage, in the iterator's order.
-    template <typename VisitT> void forEachPrincipalPoint(VisitT visit);
+    // The principal points of the current job, read again when changed.
+    const RodRoadPointsC& readRoad();
+    // rodFindPrincipalPoints on the points as kept, by their indices (-1
+    // none).
+    int findInRoad(double chainage, int& before, int& after) const;
     void readFaceSetting();
 
-    FSPrincipalPtIteratorC m_points;
-    // Principal points with a chainage, as the last walk counted them.
+    RodRoadPointsC m_road;
+    // Principal points with a chainage, as the last range read counted them.
     std::int32_t m_pointCount;
 };

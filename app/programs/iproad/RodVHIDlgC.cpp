@@ -150,14 +150,17 @@ void RodVHIDlgC::collectIpPoints(int k, FSPrincipalPTC& first, FSPrincipalPTC& n
     double firstChainage = rodVhiChainage(first);
     double nextChainage = rodVhiChainage(next);
     const std::string job = rodNarrow(m_jobName);
-    FSPrincipalPTC point;
-    for (bool on = m_points.open(job.c_str(), "*"); on; on = m_points.next())
+    // The program's data keeps the road its tangents are read on: one read
+    // for both.
+    const RodRoadPointsC* road = &m_road;
+    if (m_application != nullptr)
+        road = &m_application->getData().rodRoadPoints(job.c_str());
+    else
+        m_road.read(job.c_str());
+    for (const RodRoadPointsC::RodPointT& held : road->points())
     {
-        FSRecordRefT ref;
-        m_points.getCurrentRef(ref);
-        if (!point.load(ref))
-            continue;
-        const double c = rodVhiChainage(point);
+        const FSPrincipalPTC& point = held.point;
+        const double c = held.chainage;
         if (!isValidDouble(c))
             continue;
         if (k == -1)

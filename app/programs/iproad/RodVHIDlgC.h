@@ -4,6 +4,7 @@
 #include "app/framework/FixStringT.h"
 #include "app/framework/UserDlgCmdC.h"
 #include "app/programs/iproad/RodDataDlgC.h"
+#include "app/programs/iproad/RodRoadPointsC.h"
 #include "app/storage/FSPrincipalPTC.h"
 #include "app/storage/FSPrincipalPtIteratorC.h"
 
@@ -79,7 +80,10 @@ private:
     std::int32_t m_current;
     FixStringT m_jobName;
     UserDlgCmdC m_command;
+    // The walk of a deletion, which takes every point.
     FSPrincipalPtIteratorC m_points;
+    // The road's points the view rebuilds its IPs from, without a program.
+    RodRoadPointsC m_road;
     StringAdgC* m_counterField;
     SelectionListAdgC* m_list;
     CoordinateAdgC* m_firstField;
