@@ -1,7 +1,7 @@
 #pragma once
 #include "app/framework/DataManagerDialogsIC.h"
 
-// The data manager's dialogs built so far, in the slot its menu and its
+// The data manager's dialogs, in the slot its menu and its
 // start pages open them through: the job browser, the fixed-point list, the
 // code list viewer, the format manager and the data transfer's menu, import
 // source, export and save-as pages, and the backup (start page 14590).

@@ -537,7 +537,7 @@ void RodApplC::onDialogResult(CommandC*& command)
         return;
     if (!isStateBuilt(next))
     {
-        // The dialog of that state is not in the program yet: the menu stays.
+        // A state without a dialog of its own: the menu stays.
         devBeepAlarm();
         return;
     }

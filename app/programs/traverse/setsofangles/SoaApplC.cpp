@@ -69,8 +69,7 @@ DialogAdgC* SoaApplC::createDialog(std::int32_t kind)
     case KIND_EXPORT:
         return new SoaExportDlgC(this);
     default:
-        // The measuring and export dialogs are not built in yet: the
-        // sub-menu tells so before it would switch to them.
+        // A kind outside the table opens nothing.
         return nullptr;
     }
 }
