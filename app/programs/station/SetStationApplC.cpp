@@ -107,7 +107,7 @@ bool SetStationApplC::start()
         checkHeightTransferDone();
     else if (m_state == STATE_POINT_ID)
         takeLookupResult();
-    if (m_current != nullptr && getTopDialog() != m_current)
+    if (m_current != nullptr && !holdsDialog(m_current))
         pushDialog(m_current);
     if (m_current == nullptr || getTopDialog() == nullptr)
         return false;
@@ -125,17 +125,16 @@ bool SetStationApplC::stop()
     const bool stopped = UserApplicationC::stop();
     if (m_state == STATE_END)
     {
-        DialogAdgC* top = getTopDialog() != nullptr ? popDialog() : nullptr;
-        if (top != nullptr && top != m_current)
-            delete top;
-        delete m_current;
-        m_current = nullptr;
+        // The current dialog may lie under others: each goes once.
+        dropAllDialogs(m_current);
         return stopped;
     }
     DialogAdgC* top = getTopDialog();
     if (top != nullptr && top->getId() == FNC_DIALOG)
         delete popDialog();
-    if (getTopDialog() != nullptr)
+    // The current dialog waits off the stack for the next start; one opened
+    // over it stays stacked (popped, it would be no one's).
+    if (m_current != nullptr && getTopDialog() == m_current)
         popDialog();
     return stopped;
 }

@@ -50,7 +50,7 @@ bool TolUGApplC::start()
 {
     if (m_state == STATE_START)
         changeState(STATE_MENU);
-    if (m_dialog != nullptr && getTopDialog() != m_dialog)
+    if (m_dialog != nullptr && !holdsDialog(m_dialog))
         pushDialog(m_dialog);
     if (m_dialog == nullptr || getTopDialog() == nullptr)
         return false;
@@ -65,14 +65,9 @@ bool TolUGApplC::start()
 bool TolUGApplC::stop()
 {
     const bool stopped = UserApplicationC::stop();
+    // The program's dialog may lie under a box or dialog: each goes once.
     if (m_state == STATE_END && getTopDialog() != nullptr)
-    {
-        DialogAdgC* top = popDialog();
-        if (top != m_dialog)
-            delete top;
-        delete m_dialog;
-        m_dialog = nullptr;
-    }
+        dropAllDialogs(m_dialog);
     return stopped;
 }
 

@@ -172,13 +172,8 @@ bool StakeOutApplC::stop()
     m_started = false;
     if (m_state == STATE_CLOSED)
     {
-        DialogAdgC* top = getTopDialog();
-        if (top != nullptr && top != m_stateDialog)
-            delete popDialog();
-        if (m_stateDialog != nullptr && getTopDialog() == m_stateDialog)
-            popDialog();
-        delete m_stateDialog;
-        m_stateDialog = nullptr;
+        // The state dialog may lie under others: each goes once.
+        dropAllDialogs(m_stateDialog);
         return stopped;
     }
     DialogAdgC* top = getTopDialog();
