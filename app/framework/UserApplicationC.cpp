@@ -60,14 +60,3 @@ bool UserApplicationC::stopAndPark(DialogAdgC*& parked, std::int16_t menuId)
     }
     return stopped;
 }
-
-void UserApplicationC::dropAllDialogs(DialogAdgC*& held)
-{
-    while (DialogAdgC* top = popDialog())
-    {
-        if (top != held)
-            delete top;
-    }
-    delete held;
-    held = nullptr;
-}

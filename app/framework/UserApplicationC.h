@@ -26,9 +26,4 @@ protected:
     // the topmost dialog is popped into parked, which owns it until start
     // pushes it again (a dialog parked before goes).
     bool stopAndPark(DialogAdgC*& parked, std::int16_t menuId);
-    // The end of a program that keeps one of its dialogs in a slot of its
-    // own: every dialog comes off the stack and goes, each once, the held
-    // one among them whether it was on the stack or not; the slot is
-    // emptied.
-    void dropAllDialogs(DialogAdgC*& held);
 };

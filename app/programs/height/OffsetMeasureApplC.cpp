@@ -1,5 +1,6 @@
 #include "app/programs/height/OffsetMeasureApplC.h"
 
+#include "app/framework/HeldDialogs.h"
 #include "app/framework/ApplCmdC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/DialogAdgC.h"
@@ -55,7 +56,7 @@ bool OffsetMeasureApplC::stop()
     if (m_kind == KIND_FINISHED)
     {
         // The current dialog may lie under others: each goes once.
-        dropAllDialogs(m_current);
+        dropAllDialogs(*this, m_current);
         return stopped;
     }
     if (getTopDialog() != nullptr && getTopDialog()->getId() == FNC_DIALOG)

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "app/framework/HeldDialogs.h"
 #include "app/framework/ApplCmdC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/DialogAdgC.h"
@@ -126,7 +127,7 @@ bool SetStationApplC::stop()
     if (m_state == STATE_END)
     {
         // The current dialog may lie under others: each goes once.
-        dropAllDialogs(m_current);
+        dropAllDialogs(*this, m_current);
         return stopped;
     }
     DialogAdgC* top = getTopDialog();

@@ -1,5 +1,6 @@
 #include "app/programs/station/TolUGApplC.h"
 
+#include "app/framework/HeldDialogs.h"
 #include "app/framework/ApplCmdC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/DialogAdgC.h"
@@ -67,7 +68,7 @@ bool TolUGApplC::stop()
     const bool stopped = UserApplicationC::stop();
     // The program's dialog may lie under a box or dialog: each goes once.
     if (m_state == STATE_END && getTopDialog() != nullptr)
-        dropAllDialogs(m_dialog);
+        dropAllDialogs(*this, m_dialog);
     return stopped;
 }
 

@@ -1,5 +1,6 @@
 #include "app/programs/survey/StakeOutApplC.h"
 
+#include "app/framework/HeldDialogs.h"
 #include "app/framework/ApplCmdC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/DialogAdgC.h"
@@ -173,7 +174,7 @@ bool StakeOutApplC::stop()
     if (m_state == STATE_CLOSED)
     {
         // The state dialog may lie under others: each goes once.
-        dropAllDialogs(m_stateDialog);
+        dropAllDialogs(*this, m_stateDialog);
         return stopped;
     }
     DialogAdgC* top = getTopDialog();
