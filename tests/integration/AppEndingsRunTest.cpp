@@ -113,7 +113,7 @@ const std::vector<EndRunRowT>& endRunRows()
         // The begin panel and the tolerances opened from it (key 4).
         {"traverse", endRunProgram(2, 4, 17000) + endRunKey("4", 17010)},
         // Its first plane point's list: the point search over it.
-        {"reference plane", endRunProgram(2, 5, ENDRUN_PANEL) + endRunKey("f4", 15600)},
+        {"reference plane", endRunProgram(2, 5, ENDRUN_PANEL) + endRunKey("f4", 15600) + endRunKey("f4", 15600)},
         {"point search", endRunKey("f2", 8300)},
         // The main menu.
         {"quick survey", endRunMain(3, ENDRUN_QUICK_SURVEY) + endRunKey("f6", ENDRUN_FNC)},
