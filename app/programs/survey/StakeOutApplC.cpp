@@ -1,10 +1,10 @@
 #include "app/programs/survey/StakeOutApplC.h"
 
-#include "app/framework/HeldDialogs.h"
 #include "app/framework/ApplCmdC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/DialogAdgC.h"
 #include "app/framework/DlgCmdC.h"
+#include "app/framework/HeldDialogs.h"
 #include "app/framework/KeyCodes.h"
 #include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
