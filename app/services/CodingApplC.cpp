@@ -77,9 +77,14 @@ CodingApplC::~CodingApplC()
 {
     if (CodelistIteratorC::exists())
         CodelistIteratorC::getInstance()->setLocked(false);
-    // The stack would delete it a second time.
+    // The stack would delete it a second time; what lies over it (a box,
+    // a menu) is the stack's and goes here, once.
     while (m_selectDlg != nullptr && holdsDialog(m_selectDlg))
-        popDialog();
+    {
+        DialogAdgC* top = popDialog();
+        if (top != m_selectDlg)
+            delete top;
+    }
     delete m_selectDlg;
     m_selectDlg = nullptr;
 }

@@ -59,7 +59,7 @@ bool HiddenPointApplC::start()
     devMeasAngle();
     if (m_current == nullptr)
         switchDialog(STATE_FIRST);
-    if (m_current != nullptr && getTopDialog() != m_current)
+    if (m_current != nullptr && !holdsDialog(m_current))
         pushDialog(m_current);
     ApplicationC::start();
     return true;
@@ -70,9 +70,13 @@ bool HiddenPointApplC::stop()
     const bool stopped = UserApplicationC::stop();
     if (m_state == STATE_ENDED)
     {
-        DialogAdgC* top = popDialog();
-        if (top != m_current)
-            delete top;
+        // The current dialog may lie under others: each goes once (the kept
+        // one is the destructor's).
+        while (DialogAdgC* top = popDialog())
+        {
+            if (top != m_current && top != m_kept)
+                delete top;
+        }
         delete m_current;
         m_current = nullptr;
         return stopped;

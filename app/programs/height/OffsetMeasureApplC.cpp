@@ -3,6 +3,7 @@
 #include "app/framework/ApplCmdC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/DialogAdgC.h"
+#include "app/framework/HeldDialogs.h"
 #include "app/framework/KeyCodes.h"
 #include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
@@ -40,7 +41,7 @@ bool OffsetMeasureApplC::start()
     devMeasAngle();
     if (m_current != nullptr)
     {
-        if (getTopDialog() != m_current && !pushDialog(m_current))
+        if (!holdsDialog(m_current) && !pushDialog(m_current))
             return true;
         ApplicationC::start();
         return true;
@@ -54,20 +55,15 @@ bool OffsetMeasureApplC::stop()
     const bool stopped = UserApplicationC::stop();
     if (m_kind == KIND_FINISHED)
     {
-        if (getTopDialog() != nullptr)
-        {
-            DialogAdgC* top = popDialog();
-            if (top != m_current)
-                delete top;
-        }
-        delete m_current;
-        m_current = nullptr;
+        // The current dialog may lie under others: each goes once.
+        dropAllDialogs(*this, m_current);
         return stopped;
     }
     if (getTopDialog() != nullptr && getTopDialog()->getId() == FNC_DIALOG)
         delete popDialog();
-    // The current dialog stays ours and is pushed again by the next start.
-    if (getTopDialog() != nullptr)
+    // The current dialog stays ours and is pushed again by the next start;
+    // one opened over it stays stacked (popped, it would be no one's).
+    if (m_current != nullptr && getTopDialog() == m_current)
         popDialog();
     return stopped;
 }

@@ -196,12 +196,24 @@ bool RodApplC::switchToState(std::int32_t state)
     if (hasSlot(m_state))
     {
         DialogAdgC*& own = slotOf(m_state);
-        if (own != nullptr && getTopDialog() == own)
-            popDialog();
-        closed = own == nullptr || !holdsDialog(own);
         // The set-up (or the main menu) waits off the stack while another
         // application started from it runs.
         const bool keep = state == STATE_HIDDEN && (m_state == STATE_SETUP || m_state == STATE_MAIN_MENU);
+        // A dialog that goes must be off the stack: what was opened over it
+        // goes first, each once.
+        while (!keep && own != nullptr && holdsDialog(own) && getTopDialog() != own)
+        {
+            DialogAdgC* above = popDialog();
+            for (DialogAdgC*& slot : m_slots)
+                if (slot == above)
+                    slot = nullptr;
+            if (m_current == above)
+                m_current = nullptr;
+            delete above;
+        }
+        if (own != nullptr && getTopDialog() == own)
+            popDialog();
+        closed = own == nullptr || !holdsDialog(own);
         if (!keep)
         {
             if (m_current == own)

@@ -140,15 +140,29 @@ bool FreeStationApplC::pushCurrentDialog()
 
 void FreeStationApplC::closeAllDialogs()
 {
-    if (m_fncDialog != nullptr && getTopDialog() == static_cast<DialogAdgC*>(m_fncDialog))
-        delete popDialog();
+    const auto own = [this](const DialogAdgC* dialog) {
+        for (const DialogAdgC* kept : m_dialogs)
+            if (kept != nullptr && kept == dialog)
+                return true;
+        return false;
+    };
+    const auto ownStacked = [this]() {
+        for (const DialogAdgC* kept : m_dialogs)
+            if (kept != nullptr && holdsDialog(kept))
+                return true;
+        return false;
+    };
+    // Whatever lies over or between the program's dialogs (the function-key
+    // menu, a view, a box) goes; then the program's own, each once.
+    while (ownStacked())
+    {
+        DialogAdgC* top = popDialog();
+        if (!own(top))
+            delete top;
+    }
     m_fncDialog = nullptr;
-    if (m_current != nullptr && getTopDialog() == m_current)
-        popDialog();
     for (DialogAdgC*& dialog : m_dialogs)
     {
-        if (dialog != nullptr && dialog == getTopDialog())
-            popDialog();
         delete dialog;
         dialog = nullptr;
     }

@@ -134,7 +134,8 @@ bool SetOrientationApplC::start()
     if (m_state == SORAPPL_END)
         enterState(SORAPPL_RELOAD);
     gotoState(m_state == SORAPPL_RELOAD ? SORAPPL_SELECT : m_state);
-    if (m_current != nullptr && getTopDialog() != m_current)
+    // A stop under a dialog opened over it left it stacked: never twice.
+    if (m_current != nullptr && !holdsDialog(m_current))
         pushDialog(m_current);
     if (getTopDialog() == nullptr)
         return false;

@@ -9,6 +9,7 @@
 #include "app/framework/DlgCmdC.h"
 #include "app/framework/FieldProgramsIC.h"
 #include "app/framework/FixStringT.h"
+#include "app/framework/HeldDialogs.h"
 #include "app/framework/KeyCodes.h"
 #include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
@@ -107,7 +108,7 @@ bool SetStationApplC::start()
         checkHeightTransferDone();
     else if (m_state == STATE_POINT_ID)
         takeLookupResult();
-    if (m_current != nullptr && getTopDialog() != m_current)
+    if (m_current != nullptr && !holdsDialog(m_current))
         pushDialog(m_current);
     if (m_current == nullptr || getTopDialog() == nullptr)
         return false;
@@ -125,17 +126,16 @@ bool SetStationApplC::stop()
     const bool stopped = UserApplicationC::stop();
     if (m_state == STATE_END)
     {
-        DialogAdgC* top = getTopDialog() != nullptr ? popDialog() : nullptr;
-        if (top != nullptr && top != m_current)
-            delete top;
-        delete m_current;
-        m_current = nullptr;
+        // The current dialog may lie under others: each goes once.
+        dropAllDialogs(*this, m_current);
         return stopped;
     }
     DialogAdgC* top = getTopDialog();
     if (top != nullptr && top->getId() == FNC_DIALOG)
         delete popDialog();
-    if (getTopDialog() != nullptr)
+    // The current dialog waits off the stack for the next start; one opened
+    // over it stays stacked (popped, it would be no one's).
+    if (m_current != nullptr && getTopDialog() == m_current)
         popDialog();
     return stopped;
 }

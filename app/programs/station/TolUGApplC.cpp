@@ -4,6 +4,7 @@
 #include "app/framework/DevFacade.h"
 #include "app/framework/DialogAdgC.h"
 #include "app/framework/DlgCmdC.h"
+#include "app/framework/HeldDialogs.h"
 #include "app/framework/KeyCodes.h"
 #include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
@@ -50,7 +51,7 @@ bool TolUGApplC::start()
 {
     if (m_state == STATE_START)
         changeState(STATE_MENU);
-    if (m_dialog != nullptr && getTopDialog() != m_dialog)
+    if (m_dialog != nullptr && !holdsDialog(m_dialog))
         pushDialog(m_dialog);
     if (m_dialog == nullptr || getTopDialog() == nullptr)
         return false;
@@ -65,14 +66,9 @@ bool TolUGApplC::start()
 bool TolUGApplC::stop()
 {
     const bool stopped = UserApplicationC::stop();
+    // The program's dialog may lie under a box or dialog: each goes once.
     if (m_state == STATE_END && getTopDialog() != nullptr)
-    {
-        DialogAdgC* top = popDialog();
-        if (top != m_dialog)
-            delete top;
-        delete m_dialog;
-        m_dialog = nullptr;
-    }
+        dropAllDialogs(*this, m_dialog);
     return stopped;
 }
 

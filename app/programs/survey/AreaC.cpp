@@ -84,7 +84,7 @@ bool AreaC::start()
     }
     else
     {
-        if (getTopDialog() != m_dialog)
+        if (!holdsDialog(m_dialog))
             pushDialog(m_dialog);
         if (m_state == STATE_FIRST_HEIGHT && static_cast<AreaMdhDlgC*>(m_dialog)->isDone())
         {
@@ -111,7 +111,8 @@ bool AreaC::start()
                 points->pointsChanged();
         }
     }
-    if (m_dialog != nullptr && getTopDialog() != m_dialog)
+    // A stop under a dialog opened over it left it stacked: never twice.
+    if (m_dialog != nullptr && !holdsDialog(m_dialog))
         pushDialog(m_dialog);
     if (getTopDialog() == nullptr)
         return false;

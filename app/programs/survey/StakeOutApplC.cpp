@@ -4,6 +4,7 @@
 #include "app/framework/DevFacade.h"
 #include "app/framework/DialogAdgC.h"
 #include "app/framework/DlgCmdC.h"
+#include "app/framework/HeldDialogs.h"
 #include "app/framework/KeyCodes.h"
 #include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
@@ -172,13 +173,8 @@ bool StakeOutApplC::stop()
     m_started = false;
     if (m_state == STATE_CLOSED)
     {
-        DialogAdgC* top = getTopDialog();
-        if (top != nullptr && top != m_stateDialog)
-            delete popDialog();
-        if (m_stateDialog != nullptr && getTopDialog() == m_stateDialog)
-            popDialog();
-        delete m_stateDialog;
-        m_stateDialog = nullptr;
+        // The state dialog may lie under others: each goes once.
+        dropAllDialogs(*this, m_stateDialog);
         return stopped;
     }
     DialogAdgC* top = getTopDialog();

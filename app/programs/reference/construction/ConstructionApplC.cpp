@@ -156,7 +156,7 @@ bool ConstructionApplC::start()
     else
     {
         enterStep(m_data.step);
-        if (m_data.step != CNS_STEP_RESUME && m_current != nullptr && getTopDialog() != m_current)
+        if (m_data.step != CNS_STEP_RESUME && m_current != nullptr && !holdsDialog(m_current))
         {
             if (!pushDialog(m_current))
                 return false;

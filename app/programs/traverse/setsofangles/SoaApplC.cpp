@@ -88,6 +88,15 @@ bool SoaApplC::switchDialog(std::int32_t kind)
             m_functionMenu = nullptr;
         delete menu;
     }
+    // The current dialog goes: what was opened over it goes first, so that
+    // it is off the stack when it goes.
+    while (kind != KIND_PARKED && m_current != nullptr && holdsDialog(m_current) && getTopDialog() != m_current)
+    {
+        DialogAdgC* above = popDialog();
+        if (above == m_functionMenu)
+            m_functionMenu = nullptr;
+        delete above;
+    }
     bool tookCurrent = false;
     if (m_current != nullptr && getTopDialog() == m_current)
     {

@@ -189,10 +189,17 @@ bool TraverseApplC::stop()
 {
     const bool stopped = UserApplicationC::stop();
     dropFunctionMenu();
-    if (DialogAdgC* top = popDialog())
+    // The step's dialog waits off the stack for the next start. A dialog
+    // opened over it (the tolerances over the begin panel) stays stacked
+    // above it and is current again then: both remain the stack's, so each
+    // goes once.
+    DialogAdgC* top = getTopDialog();
+    if (top == nullptr || (holdsDialog(m_currentDialog) && top != m_currentDialog))
+        return stopped;
+    popDialog();
+    if (top != m_currentDialog)
     {
-        if (top != m_currentDialog)
-            delete m_currentDialog;
+        delete m_currentDialog;
         m_currentDialog = top;
     }
     return stopped;
@@ -392,9 +399,15 @@ bool TraverseApplC::showStep(std::int32_t step)
     dropFunctionMenu();
     if (m_data.getState() >= STEP_BEGIN && m_data.getState() <= STEP_MEASURE_DUE)
     {
-        DialogAdgC* top = popDialog();
-        if (top != nullptr && top != m_currentDialog)
-            delete top;
+        // The step's dialog goes with whatever was opened over it, each once.
+        if (!holdsDialog(m_currentDialog))
+            delete popDialog();
+        while (holdsDialog(m_currentDialog))
+        {
+            DialogAdgC* top = popDialog();
+            if (top != m_currentDialog)
+                delete top;
+        }
         delete m_currentDialog;
         m_currentDialog = nullptr;
     }
