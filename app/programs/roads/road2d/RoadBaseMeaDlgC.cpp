@@ -291,9 +291,12 @@ void RoadBaseMeaDlgC::measureAndRecordLocated(CommandC*& command)
     d->readTargetPoint(ROAD2D_POINT_LOCATED);
     computeRoad2DPoint(*d);
     FixStringT copy(d->pointIds[Road2DDataT::ID_LOCATED]);
-    recordMeasurement(Road2DDataT::PROGRAM_CODE, Road2DDataT::SUB_ID, false, copy, nullptr, true, true);
-    d->storeLocatedPoint();
-    d->pointIds[Road2DDataT::ID_LOCATED] = copy;
+    // The measurement and the located point's record reach the job
+    // together or not at all; the id moves on only when they do.
+    FSWriteTransactionC whole = beginJobAction();
+    if (recordMeasurement(Road2DDataT::PROGRAM_CODE, Road2DDataT::SUB_ID, false, copy, nullptr, true, true) &&
+        d->storeLocatedPoint() && commitJobAction(whole))
+        d->pointIds[Road2DDataT::ID_LOCATED] = copy;
     checkDoublePointId(d->pointIds[Road2DDataT::ID_LOCATED], 0, true, false);
     endMeasureAndRecord();
 }
@@ -334,13 +337,21 @@ bool RoadBaseMeaDlgC::recordPoint(CommandC*& command)
         }
         else if (checkPointIdUsable(copy, true))
         {
-            recordMeasurement(Road2DDataT::PROGRAM_CODE, Road2DDataT::SUB_ID, false, copy, nullptr, true, true);
+            // A located point's measurement and its record reach the job
+            // together or not at all.
+            FSWriteTransactionC whole = beginJobAction();
+            bool stored =
+                recordMeasurement(Road2DDataT::PROGRAM_CODE, Road2DDataT::SUB_ID, false, copy, nullptr, true, true);
+            if (d->getPointBeingTaken() == ROAD2D_POINT_LOCATED)
+                stored = stored && d->storeLocatedPoint();
+            stored = stored && commitJobAction(whole);
             checkDoublePointId(copy, 0, true, false);
             recorded = true;
             switch (d->getPointBeingTaken())
             {
             case ROAD2D_POINT_LOCATED:
-                d->storeLocatedPoint();
+                if (!stored)
+                    break;
                 incrementPointIdString(d->pointIds[Road2DDataT::ID_LOCATED], true);
                 checkDoublePointId(d->pointIds[Road2DDataT::ID_LOCATED], 0, true, false);
                 break;
