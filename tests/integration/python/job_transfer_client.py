@@ -224,12 +224,12 @@ def run_cad(root, run, cable):
     cable.link.write(line(broken))
     cable.link.flush()
     run.expect("refused for the line", cable.link.read_until(b"\r\n"), NAK)
-    # The close adds no second answer: the probe's "?" (plain again) comes next.
-    cable.link.write(line("b"))
+    # The close adds no second answer: the next line's plain "?" comes next
+    # (written without clearing what came in; answered in order).
+    cable.link.write(line("\x1a"))
     cable.link.flush()
-    run.expect("the next answer is the next line's", cable.link.read_until(b"\r\n"), b"?\r\n")
+    run.expect("plain replies again, next", cable.link.read_until(b"\r\n"), b"?\r\n")
     run.expect("the points committed before stay", [p[0] for p in fixed_points(root, "CAD1")], ["C1", "C2"])
-    run.expect("plain replies again", cable.ask(line("\x1a")), b"?\r\n")
 
 
 def run_survey(root, outdir, run, cable, runner):
@@ -315,14 +315,13 @@ def run_refused(root, run, cable):
         run.expect("a good point before the " + what, cable.ask(line(gsi_point("G1", 1000, 2000, 3000))),
                    b"?\r\n")
         run.expect("the line of the " + what + " refused", cable.ask(line(bad)), b"@W127\r\n")
-        # One line, one answer: the probe "b" written right behind without
-        # clearing what came in gets the next line back, its "?", not a
-        # second "@W127" of the close.
-        cable.link.write(line("b"))
+        # One line, one answer: the next command, written without clearing
+        # what came in, is answered next (the application thread answers
+        # in order, so a second "@W127" of the close would come first).
+        cable.link.write(line("JOB/CONF/LIST"))
         cable.link.flush()
-        run.expect("the next answer after the " + what, cable.link.read_until(b"\r\n"), b"?\r\n")
-        listed = whole_transfer(cable, cable.ask(line("JOB/CONF/LIST")))
-        run.expect("a command again after the " + what, listed[:1], [b"REF,1,0,0\r\n"])
+        listed = whole_transfer(cable, cable.link.read_until(b"\r\n"))
+        run.expect("a command answered next after the " + what, listed[:1], [b"REF,1,0,0\r\n"])
     run.expect("nothing of the refused receives stored", fixed_points(root, "REF"), [])
 
 
