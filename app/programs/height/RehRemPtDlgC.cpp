@@ -173,9 +173,10 @@ void RehRemPtDlgC::recordRemotePoint()
     // The measurement and its remote height result reach the job together
     // or not at all (records to the serial interface store no result).
     FSWriteTransactionC whole = beginJobAction();
-    if (recordMeasurement(REHREM_CODE, 0, false, recorded, nullptr, true, true) &&
-        (devGetStatusOr(REHREM_SERIAL_RECORDS, 0) != 0 || storeRemoteHeightResult()))
-        commitJobAction(whole);
+    const FixStringT remote(m_remoteId);
+    if (!recordMeasurement(REHREM_CODE, 0, false, recorded, nullptr, true, true) ||
+        (devGetStatusOr(REHREM_SERIAL_RECORDS, 0) == 0 && !storeRemoteHeightResult()) || !commitJobAction(whole))
+        m_remoteId = remote;
     checkDoublePointId(m_remoteId, 0, true, false);
     m_app.setRemoteId(m_remoteId);
     guard.end();

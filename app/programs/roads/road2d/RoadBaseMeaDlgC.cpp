@@ -294,9 +294,14 @@ void RoadBaseMeaDlgC::measureAndRecordLocated(CommandC*& command)
     // The measurement and the located point's record reach the job
     // together or not at all; the id moves on only when they do.
     FSWriteTransactionC whole = beginJobAction();
-    if (recordMeasurement(Road2DDataT::PROGRAM_CODE, Road2DDataT::SUB_ID, false, copy, nullptr, true, true) &&
-        d->storeLocatedPoint() && commitJobAction(whole))
-        d->pointIds[Road2DDataT::ID_LOCATED] = copy;
+    const FixStringT located(copy);
+    // A failure's box shows over this dialog while the measurement is still
+    // in the job: the id it proposes then is taken back.
+    d->pointIds[Road2DDataT::ID_LOCATED] =
+        recordMeasurement(Road2DDataT::PROGRAM_CODE, Road2DDataT::SUB_ID, false, copy, nullptr, true, true) &&
+                d->storeLocatedPoint() && commitJobAction(whole)
+            ? copy
+            : located;
     checkDoublePointId(d->pointIds[Road2DDataT::ID_LOCATED], 0, true, false);
     endMeasureAndRecord();
 }
@@ -340,6 +345,7 @@ bool RoadBaseMeaDlgC::recordPoint(CommandC*& command)
             // A located point's measurement and its record reach the job
             // together or not at all.
             FSWriteTransactionC whole = beginJobAction();
+            const FixStringT located(d->pointIds[Road2DDataT::ID_LOCATED]);
             bool stored =
                 recordMeasurement(Road2DDataT::PROGRAM_CODE, Road2DDataT::SUB_ID, false, copy, nullptr, true, true);
             if (d->getPointBeingTaken() == ROAD2D_POINT_LOCATED)
@@ -351,7 +357,10 @@ bool RoadBaseMeaDlgC::recordPoint(CommandC*& command)
             {
             case ROAD2D_POINT_LOCATED:
                 if (!stored)
+                {
+                    d->pointIds[Road2DDataT::ID_LOCATED] = located;
                     break;
+                }
                 incrementPointIdString(d->pointIds[Road2DDataT::ID_LOCATED], true);
                 checkDoublePointId(d->pointIds[Road2DDataT::ID_LOCATED], 0, true, false);
                 break;

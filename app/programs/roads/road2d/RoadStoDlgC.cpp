@@ -370,10 +370,16 @@ bool RoadStoDlgC::recordMeasurementAndStake()
     // The measurement, the stake point and its result are one stake-out:
     // a measurement without its result would pass for a staked point.
     FSWriteTransactionC whole = beginJobAction(true);
-    FixStringT copy(d->pointIds[Road2DDataT::ID_STAKE]);
+    const FixStringT staked(d->pointIds[Road2DDataT::ID_STAKE]);
+    FixStringT copy(staked);
     if (!recordMeasurement(Road2DDataT::PROGRAM_CODE, Road2DDataT::SUB_ID, false, copy, nullptr, true, true) ||
         !recordStakePoint() || !commitJobAction(whole))
+    {
+        // The dialog under the failure's box found the id taken by the
+        // measurement then; nothing of it stays, so the id does.
+        d->pointIds[Road2DDataT::ID_STAKE] = staked;
         return false;
+    }
     if (d->getStakeCentre() == 0 && devGetStatusOr(ROADSTO_SERIAL_RECORDS, 0) == 0)
         incrementPointIdString(d->pointIds[Road2DDataT::ID_STAKE], true);
     return true;
