@@ -243,6 +243,9 @@ bool MenuApplC::run()
         {
             rollBackInterruptedImports();
             deleteTempDataFile();
+            // A package copy left by a killed upload fills the internal
+            // memory and is never picked up again.
+            deleteUploadPackageCopy();
             FaultShutDownDlgC box(static_cast<std::uint32_t>(count));
             box.run();
         }

@@ -56,7 +56,7 @@ JobRcvCrdDlgC::~JobRcvCrdDlgC()
     rollback();
     // The closing reply goes before the importers, whose end sets the
     // handshake back to plain.
-    if (m_endedOnLine)
+    if (m_endedOnLine && !m_lineAnswered)
     {
         if (m_error || m_escape)
             sendReplyCode(m_escape ? SERIAL_REPLY_REJECTED : m_closingReply);
@@ -123,6 +123,9 @@ void JobRcvCrdDlgC::onSerialLine(const char* line, CommandC*& command)
         rollback();
         m_error = true;
         m_endedOnLine = true;
+        // The line's reply is the transfer's last: a computer in lock-step
+        // sends its next line on it, so the close answers nothing more.
+        m_lineAnswered = true;
         sendReplyCode(reply);
         command = endCommand();
         return;

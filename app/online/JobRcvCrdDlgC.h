@@ -14,7 +14,8 @@ class XMLImportSerial;
 // LandXML, DXF) and answered. The points go in storage transactions
 // committed every 500 points and at the closing 0x1A; any other end
 // rolls back the open transaction only, so what the computer was told
-// was stored before stays stored.
+// was stored before stays stored. Every line gets one answer: a line
+// refused or not stored ends the transfer with its own reply alone.
 class JobRcvCrdDlgC : public SerialTransferDlgC
 {
 public:
@@ -53,6 +54,8 @@ private:
     std::unique_ptr<DxfImportC> m_dxf;
     bool m_inTransaction = false;
     bool m_endedOnLine = false;
+    // The line that ended the transfer on an error had its own reply.
+    bool m_lineAnswered = false;
     // The closing reply after an error: 4 when the closing commit failed.
     int m_closingReply = 1;
     std::int32_t m_batch = 0;

@@ -235,11 +235,12 @@ bool ensureJobOpen(std::uint8_t code)
     }
     if (name[0] == '\0')
         return openOrCreateDefaultJob(code, false);
+    // Inside a caller's transaction (a program's key press) the caller's
+    // commit ends it.
     FSStorageC* storage = FSStorageC::getInstance();
-    if (storage != nullptr)
-        storage->transaction(FSStorageC::TRANSACTION_BEGIN);
+    const bool own = storage != nullptr && storage->transaction(FSStorageC::TRANSACTION_BEGIN);
     const bool created = createMeasurementJob("", "", currentJobNow(), false);
-    if (storage != nullptr)
+    if (own)
         storage->transaction(FSStorageC::TRANSACTION_COMMIT);
     return created;
 }
@@ -253,12 +254,11 @@ bool openOrCreateDefaultJob(std::uint8_t code, bool withCorrections)
         keepDefaultJobFileAside(name);
 
     FSStorageC* storage = FSStorageC::getInstance();
-    if (storage != nullptr)
-        storage->transaction(FSStorageC::TRANSACTION_BEGIN);
+    const bool own = storage != nullptr && storage->transaction(FSStorageC::TRANSACTION_BEGIN);
     bool result = isJobLoadable(name) || createMeasurementJob("", "", currentJobNow(), true);
     if (result && withCorrections)
         result = recordCorrections(code, 0, false, nullptr);
-    if (storage != nullptr)
+    if (own)
         storage->transaction(FSStorageC::TRANSACTION_COMMIT);
     return result;
 }

@@ -316,13 +316,31 @@ std::uint16_t jobRecordingFace()
 }
 } // namespace
 
-void recordMeasurement(std::uint8_t code, std::uint8_t subId, bool recordFlag, FixStringT& pointId,
+FSWriteTransactionC beginJobAction(bool fixedPoints)
+{
+    char job[DEV_SYS_TEXT_SIZE] = {};
+    if (!jobRecordingToSerial())
+        jobRecordingText(JOB_RECORDING_JOB_TEXT, job);
+    if (fixedPoints)
+        return FSWriteTransactionC(job, {FS_CONTENT_MEASUREMENT, FS_CONTENT_FIXPOINT});
+    return FSWriteTransactionC(job, {FS_CONTENT_MEASUREMENT});
+}
+
+bool commitJobAction(FSWriteTransactionC& action)
+{
+    if (action.commit())
+        return true;
+    jobRecordingMemoryFull();
+    return false;
+}
+
+bool recordMeasurement(std::uint8_t code, std::uint8_t subId, bool recordFlag, FixStringT& pointId,
                        CodeListManagerC* codeManager, bool withDistance, bool codeWithPointId)
 {
     BusyStateAdgC busy(JOB_RECORDING_BUSY_ADGET);
     busy.show();
     if (jobRecordingToSerial())
-        return;
+        return true;
 
     // An observation that cannot be recorded is found before anything is
     // written: no corrections, station or orientation record without it.
@@ -330,7 +348,7 @@ void recordMeasurement(std::uint8_t code, std::uint8_t subId, bool recordFlag, F
     double v = INVALID_DOUBLE;
     double slope = INVALID_DOUBLE;
     if (!jobRecordingObservationOrBox(withDistance, hz, v, slope))
-        return;
+        return false;
 
     char id[POINT_ID_BUFFER_SIZE] = {};
     jobRecordingNarrowId(pointId, id);
@@ -373,7 +391,7 @@ void recordMeasurement(std::uint8_t code, std::uint8_t subId, bool recordFlag, F
         }
     }
     if (!done)
-        return;
+        return false;
 
     short mode = 0;
     const bool keepId = jobRecordingStatus(JOB_RECORDING_POINT_ID_MODE, mode) && mode != 0 &&
@@ -386,6 +404,7 @@ void recordMeasurement(std::uint8_t code, std::uint8_t subId, bool recordFlag, F
         devSetStatus(JOB_RECORDING_OFFSET_ACTIVE, 0);
     }
     devBeepLong();
+    return true;
 }
 
 bool recordStationIfNeeded(std::uint8_t code, std::uint8_t subId, FSRecordRefT* out)

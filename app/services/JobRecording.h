@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "app/storage/FSRecordRefT.h"
+#include "app/storage/FSWriteTransactionC.h"
 
 class CodeListManagerC;
 class FixStringT;
@@ -12,15 +13,27 @@ class FSMeasurementC;
 // single record writers around it. A record is written again only when it
 // differs from the newest one of its kind in the job; each writer shows the
 // memory box when its store fails and reports failure. Records written
-// before a failing step stay: no transaction spans one measurement.
+// before a failing step stay unless the caller's transaction holds them: a
+// program that stores more records for the same key press runs all of them
+// in one (FSWriteTransactionC) and drops them together.
 // Results are truth values (true = success) unless told otherwise.
+
+// The transaction of the records one key press stores in the current job
+// (text 913): its measurement file, and with fixedPoints its fixed-point
+// file, made and attached first (none while records go to the serial
+// interface, status 76). Rolled back unless committed by commitJobAction.
+FSWriteTransactionC beginJobAction(bool fixedPoints = false);
+// Commits; the memory box and false when the commit failed (nothing of the
+// action is in the job then).
+bool commitJobAction(FSWriteTransactionC& action);
 
 // Records the current measurement with what it depends on (corrections,
 // station, orientation, code block, 3-D offset), advances the point id and
 // beeps. With status 76 set nothing is recorded. An angle or distance that
 // cannot be read or is no finite number shows its box before anything is
-// written.
-void recordMeasurement(std::uint8_t code, std::uint8_t subId, bool recordFlag, FixStringT& pointId,
+// written. False when a store failed (its box shown); true when recorded
+// or nothing was to be.
+bool recordMeasurement(std::uint8_t code, std::uint8_t subId, bool recordFlag, FixStringT& pointId,
                        CodeListManagerC* codeManager, bool withDistance, bool codeWithPointId);
 
 // A station record when the job has none or the station changed.

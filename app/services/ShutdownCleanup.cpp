@@ -105,3 +105,8 @@ short deleteTempDataFile()
     path += u"\\data.tmp";
     return devDeleteFile(path.c_str(), true);
 }
+
+short deleteUploadPackageCopy()
+{
+    return devDeleteFile(UPLOAD_PACKAGE_COPY, true);
+}

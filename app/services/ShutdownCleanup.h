@@ -11,3 +11,9 @@ int rollBackInterruptedImports();
 // Deletes "data.tmp" in the folder of the removable memory; the device
 // services' result.
 short deleteTempDataFile();
+
+// The copy an upload makes of each package before handing it over; deleted
+// once the package is in, so one found at start is a killed upload's.
+inline constexpr const char16_t* UPLOAD_PACKAGE_COPY = u"\\Internal Memory\\tmpUpda.fw";
+// Deletes that copy; the device services' result.
+short deleteUploadPackageCopy();

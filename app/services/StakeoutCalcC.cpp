@@ -17,6 +17,7 @@
 #include "app/storage/FSOrientationTargetPointC.h"
 #include "app/storage/FSStakeoutGivenPointC.h"
 #include "app/storage/FSStakeoutResultC.h"
+#include "app/storage/FSWriteTransactionC.h"
 #include "platform/CoreTypes.h"
 
 namespace
@@ -634,6 +635,9 @@ bool StakeoutCalcC::recordResult(const StakeoutPointRecT& point, std::uint8_t ap
     buildStakedPointId(staked, point);
     char job[StakeoutPointRecT::TEXT_SIZE + 1] = {};
     stakeoutNarrow(m_jobName, job, StakeoutPointRecT::TEXT_SIZE + 1);
+    // The given point, the offset, the measurement and the result of one
+    // stake-out reach the job together or not at all.
+    FSWriteTransactionC whole(job, {FS_CONTENT_MEASUREMENT});
 
     TimeStampT now;
     FSStakeoutGivenPointC given;
@@ -687,7 +691,7 @@ bool StakeoutCalcC::recordResult(const StakeoutPointRecT& point, std::uint8_t ap
     result.setDeltaEasting(m_deltaEasting);
     result.setDeltaNorthing(m_deltaNorthing);
     result.setDeltaHeight(m_deltaHeight);
-    const bool resultStored = stored && result.store();
+    const bool resultStored = stored && result.store() && whole.commit();
 
     if (devGetStatusOr(STAKEOUTCALC_OFFSET_ACTIVE, 0) == 1 && devGetStatusOr(STAKEOUTCALC_OFFSET_ENDS, 0) == 1)
     {

@@ -5,6 +5,7 @@
 #include "app/framework/EventTimerT.h"
 #include "app/framework/FixStringT.h"
 #include "app/framework/UserDialogAdgC.h"
+#include "app/services/ShutdownCleanup.h"
 #include "app/upload/LanguageEntryT.h"
 
 class FWUploadApplC;
@@ -35,7 +36,8 @@ public:
     static constexpr unsigned short UPLOAD_STATUS = 108;
     static constexpr short RESULT_ALL_DONE = 29;
     static constexpr short RESULT_COPY_FAILED = 26;
-    static constexpr const char16_t* TEMPORARY_FILE = u"\\Internal Memory\\tmpUpda.fw";
+    // The start-up removes a copy a killed upload left.
+    static constexpr const char16_t* TEMPORARY_FILE = UPLOAD_PACKAGE_COPY;
 
     FWUUploadDlgC(FWUploadApplC& application, RunT run, const std::vector<LanguageEntryT>& entries);
     ~FWUUploadDlgC() override;

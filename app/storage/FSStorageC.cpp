@@ -97,6 +97,22 @@ bool FSStorageC::transaction(int kind)
     return m_connection.exec(keyword) == ISConnectionC::RC_OK;
 }
 
+bool FSStorageC::prepareJob(const std::string& jobName, int contentType)
+{
+    if (m_openFailed || m_memoryFull)
+        return false;
+    std::string alias;
+    int jobId = 0;
+    ISDatabaseC::LookupT state = m_database.lookupJob(jobName, contentType, alias, jobId);
+    if (state == ISDatabaseC::LOOKUP_NOT_REGISTERED)
+    {
+        if (!m_database.createJobDatabase(jobName, contentType))
+            return false;
+        state = m_database.lookupJob(jobName, contentType, alias, jobId);
+    }
+    return state == ISDatabaseC::LOOKUP_OK;
+}
+
 void FSStorageC::noteBulkInsert(const std::string& alias)
 {
     for (const std::string& raised : m_bulkAliases)

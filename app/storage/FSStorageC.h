@@ -41,6 +41,10 @@ public:
 
     bool checkMemoryFull(float* ratio);
     bool transaction(int kind);
+    // The job of the name and content type made when missing and attached,
+    // ready for inserts inside a transaction (which cannot attach a file
+    // once it holds changes). False when it cannot be (full, refused).
+    bool prepareJob(const std::string& jobName, int contentType);
     bool analyze();
     bool hasJobs(bool force);
     int countItems(const std::string& jobName, int contentType, int group);

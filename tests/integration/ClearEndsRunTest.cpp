@@ -6,7 +6,8 @@
 //    no abnormal-shutdown box.
 //  - After a run that ended without switching off (its script's end), the
 //    next start shows the abnormal-shutdown box, whose number says it is a
-//    count (golden frame).
+//    count (golden frame); a package copy an upload killed there left in
+//    the internal memory is gone by then, the memory's other files kept.
 //  - The survey aimed at the empty sky: ALL shows the EDM's signal box with
 //    its cause (golden frame), not a bare error number.
 //  - A job file whose journal cannot be made: its changes fail for a reason
@@ -17,6 +18,8 @@
 #include "StarterRunFixture.h"
 #include "SurveyRunScene.h"
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace
@@ -90,6 +93,23 @@ TEST_F(ClearEndsRun, AnEndWithoutSwitchingOffIsCountedInTheNextStartsBox)
     runTraced("waitdialog 2300\n", "first");
     runTraced("waitdialog " + std::to_string(CLEARENDS_ABNORMAL_BOX) + "\n" + shot("abnormal.png"), "second");
     expectGolden("abnormal.png", "w67_abnormal_shutdown_box");
+}
+
+TEST_F(ClearEndsRun, AKilledUploadsPackageCopyIsRemovedAtTheNextStart)
+{
+    // The first run ends without switching off, as a killed upload does,
+    // and leaves its package copy behind.
+    runTraced("waitdialog 2300\n", "first");
+    const fs::path memory = fs::path(root.root()) / "Internal Memory";
+    fs::create_directories(memory);
+    std::ofstream(memory / "tmpUpda.fw", std::ios::binary) << std::string(4096, '\x5A');
+    std::ofstream(memory / "tmpUpda.fw.keep", std::ios::binary) << "not the copy";
+    ASSERT_TRUE(fs::exists(memory / "tmpUpda.fw"));
+    const std::string second =
+        runTraced("waitdialog " + std::to_string(CLEARENDS_ABNORMAL_BOX) + "\n", "second");
+    EXPECT_NE(second.find("starter: dialog " + std::to_string(CLEARENDS_ABNORMAL_BOX)), std::string::npos) << second;
+    EXPECT_FALSE(fs::exists(memory / "tmpUpda.fw"));
+    EXPECT_TRUE(fs::exists(memory / "tmpUpda.fw.keep"));
 }
 
 TEST_F(ClearEndsRun, NothingHitShowsTheSignalBoxWithItsCause)

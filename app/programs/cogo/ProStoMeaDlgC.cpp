@@ -205,14 +205,21 @@ bool ProStoMeaDlgC::record()
         return false;
     }
     const FixStringT staked = m_pointId;
-    recordMeasurement(ProDataC::PROGRAM_CODE, 0, false, m_pointId, nullptr, m_measured != 0, true);
+    // The measurement and its stake record reach the job together or not
+    // at all; the id stays when they do not.
+    FSWriteTransactionC whole = beginJobAction();
+    const bool measurementStored =
+        recordMeasurement(ProDataC::PROGRAM_CODE, 0, false, m_pointId, nullptr, m_measured != 0, true);
     if (m_pointId.differs(staked))
         m_recorded = 1;
     checkDoublePointId(m_pointId, 0, true, false);
     refresh();
     const double values[4] = {m_reflectorHeight, m_alongToGo, m_offsetToGo, m_heightToGo};
-    if (!proStoStore(staked, values))
+    if (!measurementStored || !proStoStore(staked, values) || !commitJobAction(whole))
+    {
         m_recorded = 0;
+        m_pointId = staked;
+    }
     if (devGetStatusOr(PROSTO_TRACKING, 0) == 0 && m_recorded != 0)
         m_measured = 0;
     return true;

@@ -328,13 +328,12 @@ bool HeightTransferModelC::recordMeasurement(const MeasValuesT& face)
         }
         else
         {
+            // The target point's record goes with its first measurement:
+            // both or neither.
+            FSWriteTransactionC whole = beginJobAction();
             bool targetStored = true;
             if (m_targetRecordDue != 0)
-            {
                 targetStored = storeTargetPoint(static_cast<std::int16_t>(m_index), PROGRAM_CODE, 0, nullptr);
-                if (targetStored)
-                    m_targetRecordDue = 0;
-            }
             if (targetStored)
             {
                 FSMeasurementC record;
@@ -357,7 +356,9 @@ bool HeightTransferModelC::recordMeasurement(const MeasValuesT& face)
                 record.setReflectorKind(devGetStatusOr(130, 0));
                 record.setPointId(HeightRecordTextT(m_targetId).buffer);
                 heightModelHeader(record, PROGRAM_CODE, 0);
-                written = record.store();
+                written = record.store() && commitJobAction(whole);
+                if (written)
+                    m_targetRecordDue = 0;
             }
         }
     }
@@ -422,6 +423,10 @@ bool HeightTransferModelC::storeAll()
     // Nothing goes into the job while records go to the serial line.
     if (devGetStatusOr(HEIGHTMODEL_TO_SERIAL, 0) != 0)
         return true;
+    // The result and its residuals reach the job together: a failed one
+    // leaves none of this attempt's records, and the next stores them all.
+    FSWriteTransactionC whole = beginJobAction();
+    const std::uint16_t before = m_stored;
     bool all = true;
     if ((m_stored & 1U) == 0)
     {
@@ -441,7 +446,12 @@ bool HeightTransferModelC::storeAll()
         else
             all = false;
     }
-    return all;
+    if (!all || !commitJobAction(whole))
+    {
+        m_stored = before;
+        return false;
+    }
+    return true;
 }
 
 bool HeightTransferModelC::writeStationHeight(double height)

@@ -54,14 +54,16 @@ public:
     // leaves the target, the count and the indicators as they were.
     bool takeMeasurement(const MeasValuesT& face);
     // The reading just taken, to the serial line (status 76) or into the
-    // job, with the target's point record before its first measurement.
+    // job, with the target's point record before its first measurement
+    // (both in one transaction).
     bool recordMeasurement(const MeasValuesT& face);
 
     bool storeTargetPoint(std::int16_t index, std::uint8_t programCode, std::uint8_t subCode, FSRecordRefT* ref);
     bool storeResult(std::uint8_t programCode, std::uint8_t subCode, FSRecordRefT* ref);
     bool storeResidual(std::int16_t index, std::uint8_t programCode, std::uint8_t subCode, FSRecordRefT* ref);
-    // The result and the residuals of the last computation, each once: a
-    // record stored before is not stored again until the next computation.
+    // The result and the residuals of the last computation, each once and
+    // all in one transaction: once stored they are not stored again until
+    // the next computation; a failure leaves none of them.
     bool storeAll();
     // Text 912, value 86 and a station record (program code 123).
     bool writeStationHeight(double height);

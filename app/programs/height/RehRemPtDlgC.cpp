@@ -170,8 +170,13 @@ void RehRemPtDlgC::recordRemotePoint()
     Status324GuardT guard;
     guard.start();
     FixStringT recorded = m_remoteId;
-    recordMeasurement(REHREM_CODE, 0, false, recorded, nullptr, true, true);
-    storeRemoteHeightResult();
+    // The measurement and its remote height result reach the job together
+    // or not at all (records to the serial interface store no result).
+    FSWriteTransactionC whole = beginJobAction();
+    const FixStringT remote(m_remoteId);
+    if (!recordMeasurement(REHREM_CODE, 0, false, recorded, nullptr, true, true) ||
+        (devGetStatusOr(REHREM_SERIAL_RECORDS, 0) == 0 && !storeRemoteHeightResult()) || !commitJobAction(whole))
+        m_remoteId = remote;
     checkDoublePointId(m_remoteId, 0, true, false);
     m_app.setRemoteId(m_remoteId);
     guard.end();

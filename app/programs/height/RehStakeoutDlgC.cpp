@@ -135,9 +135,13 @@ bool RehStakeoutDlgC::recordStakeout()
         return false;
     FixStringT id = m_app.getStakeoutId();
     FixStringT recorded = id;
-    recordMeasurement(REHSTAKE_CODE, 0, false, recorded, nullptr, true, true);
+    // The measurement and its height result reach the job together or not
+    // at all.
+    FSWriteTransactionC whole = beginJobAction();
     FSRecordRefT stored;
-    storeStakeoutHeightResult(stored, id, m_heightDifference);
+    if (recordMeasurement(REHSTAKE_CODE, 0, false, recorded, nullptr, true, true) &&
+        storeStakeoutHeightResult(stored, id, m_heightDifference).isValid())
+        commitJobAction(whole);
     checkDoublePointId(id, 0, true, false);
     m_app.setStakeoutId(id);
     computeTargetZenith();

@@ -237,7 +237,8 @@ int RLiStoBaseDlgC::recordStakePoint()
             narrowId[0] = '\0';
     }
     // Each record of the point is stored, or the first that is not says so
-    // and nothing follows it (what went before stays).
+    // and none of them stays.
+    FSWriteTransactionC whole = beginJobAction();
     if (!storeTarget(narrowId))
     {
         IntMemoryFullDlgC box;
@@ -256,9 +257,10 @@ int RLiStoBaseDlgC::recordStakePoint()
         m_idAdvanced = 1;
     checkDoublePointId(m_pointId, 0, true, false);
     refresh();
-    if (!storeResult(narrowId))
+    if (!storeResult(narrowId) || !whole.commit())
     {
         m_idAdvanced = 0;
+        m_pointId = recorded;
         IntMemoryFullDlgC box;
         box.run();
         return 0;

@@ -161,6 +161,9 @@ void RefMeaBaseDlgC::record()
     if (m_data == nullptr)
         return;
     const FixStringT recordedId(m_pointId);
+    // The measurement and its result reach the job together or not at all.
+    FSWriteTransactionC whole = beginJobAction();
+    bool measured = true;
     if (m_held != 0)
     {
         // A job point: only its result is recorded.
@@ -176,8 +179,8 @@ void RefMeaBaseDlgC::record()
             box.run();
             return;
         }
-        recordMeasurement(m_data->getAppId(), m_data->getAppSubId(), false, m_pointId, nullptr,
-                          m_distanceMeasured != 0, true);
+        measured = recordMeasurement(m_data->getAppId(), m_data->getAppSubId(), false, m_pointId, nullptr,
+                                     m_distanceMeasured != 0, true);
         afterRecordMeasurement();
     }
     refresh(false);
@@ -195,12 +198,17 @@ void RefMeaBaseDlgC::record()
     result.setResult4(m_heightDiff);
     result.setResult5(INVALID_DOUBLE);
     result.setResult6(INVALID_DOUBLE);
-    const bool stored = result.store();
+    const bool stored = measured && result.store() && whole.commit();
     if (!stored)
     {
-        // The measurement stays recorded; the result is not.
-        IntMemoryFullDlgC box;
-        box.run();
+        // Neither the measurement nor its result is recorded (a failed
+        // measurement has shown its own box); the id stays.
+        m_pointId = recordedId;
+        if (measured)
+        {
+            IntMemoryFullDlgC box;
+            box.run();
+        }
     }
     afterStore(stored);
     m_held = 0;

@@ -36,6 +36,7 @@
 #include "app/services/MeasurementWrappers.h"
 #include "app/services/PointIds.h"
 #include "app/storage/FSMeasurementC.h"
+#include "app/storage/FSWriteTransactionC.h"
 
 namespace
 {
@@ -267,13 +268,15 @@ bool FstMeasureDlgC::writeMeasurementRecord()
         }
         else
         {
+            char job[64] = {};
+            if (!m_data.jobName.toNarrow(job, sizeof job))
+                job[0] = '\0';
+            // The target's record goes with its first measurement: both or
+            // neither.
+            FSWriteTransactionC whole(job, {FS_CONTENT_MEASUREMENT});
             bool targetStored = true;
             if (m_data.targetRecordPending != 0)
-            {
                 targetStored = storeFreeStationTarget(m_data, m_data.currentTarget, FSTMEASURE_APP_ID, 0);
-                if (targetStored)
-                    m_data.targetRecordPending = 0;
-            }
             if (targetStored)
             {
                 FSMeasurementC record;
@@ -289,11 +292,10 @@ bool FstMeasureDlgC::writeMeasurementRecord()
                 makeCurrentTimeStamp(now);
                 record.setTimeStamp(now);
                 record.setFlag(false);
-                char job[64] = {};
-                if (!m_data.jobName.toNarrow(job, sizeof job))
-                    job[0] = '\0';
                 record.setJobName(job);
-                written = record.store();
+                written = record.store() && whole.commit();
+                if (written)
+                    m_data.targetRecordPending = 0;
             }
         }
     }

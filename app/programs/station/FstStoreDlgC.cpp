@@ -6,6 +6,8 @@
 #include "app/programs/station/FreeStationRecords.h"
 #include "app/services/IntMemoryFullDlgC.h"
 #include "app/services/MeasurementWrappers.h"
+#include "app/storage/FSTypes.h"
+#include "app/storage/FSWriteTransactionC.h"
 
 namespace
 {
@@ -16,13 +18,19 @@ const FstResultsBaseDlgC::SoftkeyValueT FSTSTORE_SOFTKEYS[] = {{3882, -2}, {3883
 
 bool storeFreeStationResults(const FreeStationDataT& data)
 {
+    // The station, its results and its orientation reach the job together
+    // or not at all.
+    char job[FS_TEXT_CAPACITY] = {};
+    if (!data.jobName.toNarrow(job, sizeof job))
+        job[0] = '\0';
+    FSWriteTransactionC whole(job, {FS_CONTENT_MEASUREMENT});
     bool stored = storeStation(data, FSTSTORE_APP_ID, 0) && storeStationResult(data, FSTSTORE_APP_ID, 0);
     for (std::int16_t i = 0; stored && i < static_cast<std::int16_t>(data.targetCount) && i < FreeStationDataT::TARGETS;
          ++i)
         stored = storeStationResidual(data, i, FSTSTORE_APP_ID, 0);
     stored = stored && storeOrientationTarget(data, FSTSTORE_APP_ID, 0) &&
              storeOrientationMeasurement(data, FSTSTORE_APP_ID, FSTSTORE_ORIENTATION_SUB_ID) &&
-             storeOrientationResult(data, FSTSTORE_APP_ID, 0);
+             storeOrientationResult(data, FSTSTORE_APP_ID, 0) && whole.commit();
     countProgramUse(FSTSTORE_APP_ID);
     return stored;
 }

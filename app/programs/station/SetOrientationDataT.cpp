@@ -19,6 +19,7 @@
 #include "app/storage/FSOrientationResultC.h"
 #include "app/storage/FSOrientationTargetPointC.h"
 #include "app/storage/FSStationC.h"
+#include "app/storage/FSWriteTransactionC.h"
 #include "platform/CoreTypes.h"
 
 namespace
@@ -590,6 +591,14 @@ bool SetOrientationDataT::storeCurrentObservation()
         return false;
     const int index = currentTarget - 1;
     const int face = devGetStatusOr(122, 0) != 0 ? 1 : 0;
+    // The old records go only together with the new target point and
+    // observation: a failure leaves the job, and the references to it, as
+    // they were.
+    FSWriteTransactionC whole(jobName, {FS_CONTENT_MEASUREMENT});
+    const bool own = whole.isOwn();
+    const std::uint8_t targetStoredBefore = targetStored;
+    const FSRecordRefT targetRefBefore = target->point.recordRef;
+    const FSRecordRefT observationRefBefore = target->observations[face].recordRef;
     if (targetStored == 0)
     {
         if (target->point.recordRef.isValid())
@@ -607,7 +616,16 @@ bool SetOrientationDataT::storeCurrentObservation()
     FSRecordRefT ref;
     const bool stored = storeObservationRecord(index, face, ref);
     o.recordRef = ref;
-    return stored && targetStored != 0;
+    if (stored && targetStored != 0 && whole.commit())
+        return true;
+    if (own)
+    {
+        // Rolled back (at the failed commit, or as this scope ends).
+        targetStored = targetStoredBefore;
+        target->point.recordRef = targetRefBefore;
+        o.recordRef = observationRefBefore;
+    }
+    return false;
 }
 
 bool SetOrientationDataT::storeObservationRecord(int target, int face, FSRecordRefT& ref)
@@ -729,6 +747,8 @@ bool SetOrientationDataT::storeResults() const
     result.setResultValue(orientation);
     result.setSecondResultValue(orientationDeviation);
     result.setSetupMethod(2);
+    // The result and its residuals reach the job together or not at all.
+    FSWriteTransactionC whole(jobName, {FS_CONTENT_MEASUREMENT});
     bool stored = result.store();
     if (completedTargets > 1)
         for (int k = 0; k < completedTargets && k < TARGETS; ++k)
@@ -740,9 +760,9 @@ bool SetOrientationDataT::storeResults() const
             residual.setAngleResidual(t.angularResidual);
             residual.setDistanceResidual(t.distanceResidual);
             residual.setHeightResidual(t.heightResidual);
-            stored = residual.store() && stored;
+            stored = stored && residual.store();
         }
-    return stored;
+    return stored && whole.commit();
 }
 
 bool publishTargetValues(const char* pointId, const char* code, double easting, double northing, double height)

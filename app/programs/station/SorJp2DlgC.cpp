@@ -24,6 +24,7 @@
 #include "app/storage/FSMeasurementC.h"
 #include "app/storage/FSOrientationResultC.h"
 #include "app/storage/FSOrientationTargetPointC.h"
+#include "app/storage/FSWriteTransactionC.h"
 #include "platform/CoreTypes.h"
 
 namespace
@@ -239,6 +240,9 @@ bool SorJp2DlgC::storeBacksight()
     if (!m_pointId.toNarrow(id, sizeof id))
         id[0] = '\0';
     id[16] = '\0';
+    // The target, its measurement and the orientation result reach the job
+    // together or not at all.
+    FSWriteTransactionC whole(job, {FS_CONTENT_MEASUREMENT});
 
     FSOrientationTargetPointC target;
     sorRecordHeader(target, job, m_data->applicationCode);
@@ -283,7 +287,11 @@ bool SorJp2DlgC::storeBacksight()
     measurement.setEdmType(devGetStatusOr(161, 0));
     measurement.setReflectorKind(devGetStatusOr(130, 0));
     if (!measurement.store())
+    {
+        IntMemoryFullDlgC box;
+        box.run();
         return false;
+    }
 
     FSOrientationResultC result;
     sorRecordHeader(result, job, m_data->applicationCode);
@@ -294,7 +302,7 @@ bool SorJp2DlgC::storeBacksight()
     result.setResultValue(INVALID_DOUBLE);
     result.setSecondResultValue(INVALID_DOUBLE);
     result.setSetupMethod(1);
-    if (!result.store())
+    if (!result.store() || !whole.commit())
     {
         IntMemoryFullDlgC box;
         box.run();

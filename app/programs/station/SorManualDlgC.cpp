@@ -14,6 +14,7 @@
 #include "app/services/ConfirmHz0DlgC.h"
 #include "app/services/MeasurementWrappers.h"
 #include "app/storage/FSMeasurementC.h"
+#include "app/storage/FSWriteTransactionC.h"
 #include "platform/CoreTypes.h"
 
 namespace
@@ -223,15 +224,19 @@ bool SorManualDlgC::setManualOrientation()
     char code[SOR_CoordPointC::TEXT_SIZE] = {};
     sorManualNarrow(m_targetId, id);
     sorManualNarrow(m_targetCode, code);
+    // The target point, its measurement and the orientation result of this
+    // key press reach the job together or not at all.
+    FSWriteTransactionC whole(m_data->jobName, {FS_CONTENT_MEASUREMENT});
+    bool stored = true;
     if (m_data->manualHzPending != 0)
     {
         setCircleFaceStatus(m_data->faceOneFlag);
         publishTargetValues(id, code, INVALID_DOUBLE, INVALID_DOUBLE, INVALID_DOUBLE);
         m_data->manualHzPending = 0;
         m_data->manualOrientationApplied = 0;
-        storeManualTargetPoint(id, code, INVALID_DOUBLE, INVALID_DOUBLE, INVALID_DOUBLE, m_data->jobName,
-                               m_data->applicationCode);
-        recordManualMeasurement();
+        stored = storeManualTargetPoint(id, code, INVALID_DOUBLE, INVALID_DOUBLE, INVALID_DOUBLE, m_data->jobName,
+                                        m_data->applicationCode) &&
+                 recordManualMeasurement();
     }
     else
     {
@@ -240,8 +245,9 @@ bool SorManualDlgC::setManualOrientation()
     }
     applyManualOrientation(id, m_hzToSet, m_data->faceOneFlag);
     m_hzOffset = std::fabs(m_hzOffset);
-    storeManualOrientationResult(id, m_hzToSet, 1, m_data->faceOneFlag, 1, m_hzOffset, INVALID_DOUBLE,
-                                 m_data->jobName, m_data->applicationCode);
+    if (stored && storeManualOrientationResult(id, m_hzToSet, 1, m_data->faceOneFlag, 1, m_hzOffset, INVALID_DOUBLE,
+                                               m_data->jobName, m_data->applicationCode))
+        whole.commit();
     m_data->manualOrientationApplied = 1;
     return true;
 }

@@ -57,7 +57,8 @@ TEST(SerialJobTransferRun, CadLinesAcknowledgedAndRefused)
 }
 
 // A GSI coordinate in a unit the format does not define, or beyond what a
-// job holds, is refused with the receive's error and never stored as 0.
+// job holds, is refused with the receive's error, once (the next answer is
+// the next line's), and never stored as 0.
 TEST(SerialJobTransferRun, CoordinatesAJobCannotHoldAreRefused)
 {
     runClient("refused");

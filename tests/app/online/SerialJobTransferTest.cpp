@@ -438,7 +438,7 @@ TEST_F(SerialJobTransferTest, AFullStorageEndsTheReceptionWithReply4)
         fs::resize_file(pad, FSStorageC::getInstance()->getDatabase().getSizeLimit());
         if (c.markFull)
             FSStorageC::getInstance()->setMemoryFull(true);
-        EXPECT_EQ(line(points(c.fedBefore + 1, c.fedBefore + 1)[0]), (LinesT{"@E174", "@W127"}));
+        EXPECT_EQ(line(points(c.fedBefore + 1, c.fedBefore + 1)[0]), LinesT{"@E174"}) << "one answer";
         EXPECT_FALSE(running());
         EXPECT_TRUE(FSStorageC::getInstance()->isMemoryFull());
         fs::remove(pad);
@@ -446,6 +446,49 @@ TEST_F(SerialJobTransferTest, AFullStorageEndsTheReceptionWithReply4)
         EXPECT_EQ(fixedPoints("A"), 500) << "the points committed before stay";
         EXPECT_FALSE(FSStorageC::getInstance()->getConnection().isInTransaction());
     }
+}
+
+// A computer in lock-step sends its next line on each answer: a line the
+// job cannot hold ends the receive with one answer, never a second at the
+// close, and nothing of the open transaction stays.
+TEST_F(SerialJobTransferTest, ALineTheJobCannotHoldIsAnsweredOnceAndEndsTheReceive)
+{
+    const std::string n = word16("82...0", '+', "2000");
+    struct CaseT
+    {
+        const char* what;
+        bool numbered;
+        std::string bad;
+    };
+    const CaseT cases[] = {
+        {"unit digit 9", false, "*" + word16("110001", '+', "BAD9") + word16("81...9", '+', "1000") + n},
+        {"9.99e12 m", false, "*" + word16("110001", '+', "HUGE") + word16("81...0", '+', "9990000000000000") + n},
+        {"unit digit 9, numbered", true, "*" + word16("110001", '+', "BAD9") + word16("81...9", '+', "1000") + n},
+        {"9.99e12 m, numbered", true,
+         "*" + word16("110001", '+', "HUGE") + word16("81...0", '+', "9990000000000000") + n},
+    };
+    for (const CaseT& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        deleteAllJobs();
+        storeFixedJob("A");
+        const std::string send = c.numbered ? "JOB/SND/COORD/" + std::to_string(number("A")) : "SND/COORD";
+        ASSERT_EQ(command(send.c_str()).size(), 1u);
+        EXPECT_EQ(feed(points(1, 2), "?"), 2);
+        EXPECT_EQ(line(c.bad), LinesT{"@W127"});
+        EXPECT_FALSE(running());
+        EXPECT_EQ(fixedPoints("A"), 0);
+        EXPECT_FALSE(FSStorageC::getInstance()->getConnection().isInTransaction());
+    }
+    // A metre-sized value of the same words is taken: the refusal is the
+    // unit's and the size's, not the word's.
+    deleteAllJobs();
+    storeFixedJob("A");
+    ASSERT_EQ(command("SND/COORD"), LinesT{"?"});
+    EXPECT_EQ(line("*" + word16("110001", '+', "OK8") + word16("81...8", '+', "1000") + n), LinesT{"?"});
+    EXPECT_EQ(line("*" + word16("110001", '+', "BIG") + word16("81...0", '+', "999000000000") + n), LinesT{"?"});
+    EXPECT_EQ(line("\x1A"), LinesT{"?"});
+    EXPECT_EQ(pointIds("A"), (LinesT{"OK8", "BIG"}));
 }
 
 TEST_F(SerialJobTransferTest, CadPointLinesAndAWrongChecksum)
@@ -467,7 +510,7 @@ TEST_F(SerialJobTransferTest, CadPointLinesAndAWrongChecksum)
     EXPECT_EQ(line(framed("G,C1,100.5,200.25,3.0,")), LinesT{"\x06,R,"});
     std::string broken = framed("G,C2,1,2,3,");
     broken[broken.size() - 2] = broken[broken.size() - 2] == '!' ? '"' : '!';
-    EXPECT_EQ(line(broken), (LinesT{"\x15,!,", "\x15,!,"}));
+    EXPECT_EQ(line(broken), LinesT{"\x15,!,"}) << "one answer";
     EXPECT_FALSE(running());
     EXPECT_EQ(pointIds("A"), LinesT{}) << "the open transaction rolled back";
     EXPECT_EQ(serialHandshakeState().mode, SERIAL_HANDSHAKE_PLAIN);

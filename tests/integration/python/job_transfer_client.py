@@ -19,8 +19,8 @@ usage: job_transfer_client.py STARTER ROOT OUTDIR points|cad|survey|landxml|refu
           JOB/SND/COORD/1 and ended by "c": the job line closes it at once
           and sqlite3 reads the file's points;
   cad     the CAD point lines after "A,07,...": each acknowledged (ACK),
-          the closing 0x1A; a line with a wrong checksum refused (NAK) for
-          the line and at the close, the points committed before kept;
+          the closing 0x1A; a line with a wrong checksum refused (NAK) once,
+          the points committed before kept;
   survey  RCV/OBSERV of the survey run's job: its GSI lines, read back with
           the exchange formats' GSI reader (check_job_export.py) against the
           job's records as RUNNER (run_job_records) reads them;
@@ -31,9 +31,9 @@ usage: job_transfer_client.py STARTER ROOT OUTDIR points|cad|survey|landxml|refu
   refused a new job REF; SND/COORD twice, each with a good GSI16 point line
           and then a line the instrument cannot hold: an easting with the
           unit digit 9 (no unit of a length), then an easting of 9.99e12 m.
-          Each is answered with the receive's error "@W127" and ends the
-          receive, nothing of it stored (sqlite3); a command is a command
-          again after it.
+          Each is answered once with the receive's error "@W127" (the next
+          answer is the next line's) and ends the receive, nothing of it
+          stored (sqlite3); a command is a command again after it.
 Exit 0 when every check passed; each failure printed.
 """
 import glob
@@ -224,9 +224,12 @@ def run_cad(root, run, cable):
     cable.link.write(line(broken))
     cable.link.flush()
     run.expect("refused for the line", cable.link.read_until(b"\r\n"), NAK)
-    run.expect("refused at the close", cable.link.read_until(b"\r\n"), NAK)
+    # The close adds no second answer: the next line's plain "?" comes next
+    # (written without clearing what came in; answered in order).
+    cable.link.write(line("\x1a"))
+    cable.link.flush()
+    run.expect("plain replies again, next", cable.link.read_until(b"\r\n"), b"?\r\n")
     run.expect("the points committed before stay", [p[0] for p in fixed_points(root, "CAD1")], ["C1", "C2"])
-    run.expect("plain replies again", cable.ask(line("\x1a")), b"?\r\n")
 
 
 def run_survey(root, outdir, run, cable, runner):
@@ -312,10 +315,13 @@ def run_refused(root, run, cable):
         run.expect("a good point before the " + what, cable.ask(line(gsi_point("G1", 1000, 2000, 3000))),
                    b"?\r\n")
         run.expect("the line of the " + what + " refused", cable.ask(line(bad)), b"@W127\r\n")
-        # The receive ends: its closing answer, then commands again.
-        run.expect("the closing after the " + what, cable.link.read_until(b"\r\n"), b"@W127\r\n")
-        listed = whole_transfer(cable, cable.ask(line("JOB/CONF/LIST")))
-        run.expect("a command again after the " + what, listed[:1], [b"REF,1,0,0\r\n"])
+        # One line, one answer: the next command, written without clearing
+        # what came in, is answered next (the application thread answers
+        # in order, so a second "@W127" of the close would come first).
+        cable.link.write(line("JOB/CONF/LIST"))
+        cable.link.flush()
+        listed = whole_transfer(cable, cable.link.read_until(b"\r\n"))
+        run.expect("a command answered next after the " + what, listed[:1], [b"REF,1,0,0\r\n"])
     run.expect("nothing of the refused receives stored", fixed_points(root, "REF"), [])
 
 

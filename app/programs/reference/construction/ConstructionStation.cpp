@@ -13,6 +13,7 @@
 #include "app/programs/station/calc/StationHeight.h"
 #include "app/services/DateTimeTexts.h"
 #include "app/services/JobRecordQueries.h"
+#include "app/services/JobRecording.h"
 #include "app/services/MeasuredValues.h"
 #include "app/services/PointIds.h"
 #include "app/storage/FSOrientationResultC.h"
@@ -330,12 +331,22 @@ bool storeConstructionOrientation(const ConstructionDataT& d)
     return record.store();
 }
 
+namespace
+{
+// The station and its orientation reach the job together or not at all.
+void storeConstructionSetUp(const ConstructionDataT& d)
+{
+    FSWriteTransactionC whole = beginJobAction();
+    if (storeConstructionStation(d) && storeConstructionOrientation(d))
+        whole.commit();
+}
+} // namespace
+
 std::int32_t setUpAndRecordConstructionStation(ConstructionDataT& d)
 {
     if (setConstructionInstrumentStation(d) == 0)
         return 0;
-    storeConstructionStation(d);
-    storeConstructionOrientation(d);
+    storeConstructionSetUp(d);
     return 1;
 }
 
@@ -374,8 +385,7 @@ std::int32_t computeConstructionStation(ConstructionDataT& d)
     }
     // The base line is kept in the system of the given points.
     saveBaseLineValues(d.startId, d.endId, kept);
-    storeConstructionStation(d);
-    storeConstructionOrientation(d);
+    storeConstructionSetUp(d);
     keepUnshiftedBaseLine(d);
     return 1;
 }

@@ -291,9 +291,17 @@ void RoadBaseMeaDlgC::measureAndRecordLocated(CommandC*& command)
     d->readTargetPoint(ROAD2D_POINT_LOCATED);
     computeRoad2DPoint(*d);
     FixStringT copy(d->pointIds[Road2DDataT::ID_LOCATED]);
-    recordMeasurement(Road2DDataT::PROGRAM_CODE, Road2DDataT::SUB_ID, false, copy, nullptr, true, true);
-    d->storeLocatedPoint();
-    d->pointIds[Road2DDataT::ID_LOCATED] = copy;
+    // The measurement and the located point's record reach the job
+    // together or not at all; the id moves on only when they do.
+    FSWriteTransactionC whole = beginJobAction();
+    const FixStringT located(copy);
+    // A failure's box shows over this dialog while the measurement is still
+    // in the job: the id it proposes then is taken back.
+    d->pointIds[Road2DDataT::ID_LOCATED] =
+        recordMeasurement(Road2DDataT::PROGRAM_CODE, Road2DDataT::SUB_ID, false, copy, nullptr, true, true) &&
+                d->storeLocatedPoint() && commitJobAction(whole)
+            ? copy
+            : located;
     checkDoublePointId(d->pointIds[Road2DDataT::ID_LOCATED], 0, true, false);
     endMeasureAndRecord();
 }
@@ -334,13 +342,25 @@ bool RoadBaseMeaDlgC::recordPoint(CommandC*& command)
         }
         else if (checkPointIdUsable(copy, true))
         {
-            recordMeasurement(Road2DDataT::PROGRAM_CODE, Road2DDataT::SUB_ID, false, copy, nullptr, true, true);
+            // A located point's measurement and its record reach the job
+            // together or not at all.
+            FSWriteTransactionC whole = beginJobAction();
+            const FixStringT located(d->pointIds[Road2DDataT::ID_LOCATED]);
+            bool stored =
+                recordMeasurement(Road2DDataT::PROGRAM_CODE, Road2DDataT::SUB_ID, false, copy, nullptr, true, true);
+            if (d->getPointBeingTaken() == ROAD2D_POINT_LOCATED)
+                stored = stored && d->storeLocatedPoint();
+            stored = stored && commitJobAction(whole);
             checkDoublePointId(copy, 0, true, false);
             recorded = true;
             switch (d->getPointBeingTaken())
             {
             case ROAD2D_POINT_LOCATED:
-                d->storeLocatedPoint();
+                if (!stored)
+                {
+                    d->pointIds[Road2DDataT::ID_LOCATED] = located;
+                    break;
+                }
                 incrementPointIdString(d->pointIds[Road2DDataT::ID_LOCATED], true);
                 checkDoublePointId(d->pointIds[Road2DDataT::ID_LOCATED], 0, true, false);
                 break;

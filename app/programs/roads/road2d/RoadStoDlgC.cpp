@@ -367,9 +367,22 @@ bool RoadStoDlgC::recordMeasurementAndStake()
         return false;
     // The values of this measurement, not those of the last event.
     recompute();
-    FixStringT copy(d->pointIds[Road2DDataT::ID_STAKE]);
-    recordMeasurement(Road2DDataT::PROGRAM_CODE, Road2DDataT::SUB_ID, false, copy, nullptr, true, true);
-    return recordStakePoint();
+    // The measurement, the stake point and its result are one stake-out:
+    // a measurement without its result would pass for a staked point.
+    FSWriteTransactionC whole = beginJobAction(true);
+    const FixStringT staked(d->pointIds[Road2DDataT::ID_STAKE]);
+    FixStringT copy(staked);
+    if (!recordMeasurement(Road2DDataT::PROGRAM_CODE, Road2DDataT::SUB_ID, false, copy, nullptr, true, true) ||
+        !recordStakePoint() || !commitJobAction(whole))
+    {
+        // The dialog under the failure's box found the id taken by the
+        // measurement then; nothing of it stays, so the id does.
+        d->pointIds[Road2DDataT::ID_STAKE] = staked;
+        return false;
+    }
+    if (d->getStakeCentre() == 0 && devGetStatusOr(ROADSTO_SERIAL_RECORDS, 0) == 0)
+        incrementPointIdString(d->pointIds[Road2DDataT::ID_STAKE], true);
+    return true;
 }
 
 bool RoadStoDlgC::recordStakePoint()
@@ -382,6 +395,9 @@ bool RoadStoDlgC::recordStakePoint()
     char job[DEV_SYS_TEXT_SIZE] = {};
     if (devGetSysAscii(ROADSTO_JOB_TEXT, job) != 0)
         job[0] = '\0';
+    // The stake point and its result together (the caller's transaction
+    // holds the measurement with them).
+    FSWriteTransactionC whole = beginJobAction(true);
     char id[FS_TEXT_CAPACITY] = {};
     narrowRoad2DText(d->pointIds[Road2DDataT::ID_STAKE], id);
     if (d->getStakeCentre() != 0)
@@ -397,7 +413,7 @@ bool RoadStoDlgC::recordStakePoint()
         result.setEasting(roadStoDifference(d->chordCentre.east, d->targetEast));
         result.setNorthing(roadStoDifference(d->chordCentre.north, d->targetNorth));
         result.setHeight(roadStoDifference(d->chordCentre.height, d->targetHeight));
-        return storeRoad2DRecord(result, job);
+        return storeRoad2DRecord(result, job) && commitJobAction(whole);
     }
     // A stake point that could not be computed is no fixed point.
     if (!roadStoValid(d->stakePoint.east) || !roadStoValid(d->stakePoint.north))
@@ -429,8 +445,5 @@ bool RoadStoDlgC::recordStakePoint()
     result.setResultValue4(d->distanceToGo);
     result.setResultValue5(d->targetAcross);
     result.setResultValue6(d->heightToGo);
-    if (!storeRoad2DRecord(result, job))
-        return false;
-    incrementPointIdString(d->pointIds[Road2DDataT::ID_STAKE], true);
-    return true;
+    return storeRoad2DRecord(result, job) && commitJobAction(whole);
 }

@@ -69,11 +69,14 @@ public:
     // The last station index: the whole intervals from the first chainage
     // to the end of the element, at most MAX_INDEX; 0 without an interval.
     static std::int32_t lastIndex(const Road2DDataT& data);
-    // The measurement under the stake point id, then the staked point;
-    // false when the id is not usable or a record failed.
+    // The measurement under the stake point id, then the staked point, all
+    // in one transaction (none of them stays when one fails); false when
+    // the id is not usable or a record failed. The stake id moves on once
+    // they are stored.
     bool recordMeasurementAndStake();
-    // The fixed point and record 86, or the centre records 89 and 90; true
-    // when stored or nothing had to be (records to the serial interface).
+    // The fixed point and record 86, or the centre records 89 and 90, both
+    // or neither; true when stored or nothing had to be (records to the
+    // serial interface).
     bool recordStakePoint();
     StakeoutGraphAdgC* getGraph() const { return m_graph; }
 

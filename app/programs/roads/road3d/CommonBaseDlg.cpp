@@ -266,12 +266,12 @@ void CommonBaseDlg::measureDistance(CommandC*& command)
     replaceWithNop(command);
 }
 
-void CommonBaseDlg::recordMeasuredPoint()
+bool CommonBaseDlg::recordMeasuredPoint()
 {
     // The recording moves the id on: the point keeps the id it was
     // recorded under.
     const FixStringT recorded = m_pointId;
-    recordMeasurement(R3DBASE_CODE, Road3DDataC::APP_SUB_ID, false, m_pointId, nullptr, true, true);
+    m_recordFailed = !recordMeasurement(R3DBASE_CODE, Road3DDataC::APP_SUB_ID, false, m_pointId, nullptr, true, true);
     if (Road3DDataC* data = getData())
     {
         RoadPoint3DC& measured = data->getMeasuredPoint();
@@ -284,6 +284,7 @@ void CommonBaseDlg::recordMeasuredPoint()
     checkDoublePointId(m_pointId, 0, true, false);
     if (r3dBaseTrackingOff())
         clearDistanceMeasurement();
+    return !m_recordFailed;
 }
 
 void CommonBaseDlg::recordPoint(CommandC*& command)

@@ -72,8 +72,9 @@ protected:
     // A user command of this dialog (passed on unless a dialog takes it).
     virtual void onCommand(CommandC*& command);
     // The measurement recorded under the point id into the job and kept as
-    // the measured point; the id advanced.
-    void recordMeasuredPoint();
+    // the measured point; the id advanced. False (and m_recordFailed set)
+    // when its store failed, its box shown.
+    bool recordMeasuredPoint();
     static void answerNop(CommandC*& command);
     // The command is spent: a NopCmdC takes its place.
     static void replaceWithNop(CommandC*& command);
@@ -100,4 +101,6 @@ protected:
     double m_verticalAngle;
     double m_horizontalAngle;
     Road3DApplC* m_application;
+    // The last recorded measurement's store failed.
+    bool m_recordFailed = false;
 };

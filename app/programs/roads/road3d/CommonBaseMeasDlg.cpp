@@ -17,6 +17,7 @@
 #include "app/programs/roads/road3d/Road3DOutOfAlignDlgC.h"
 #include "app/programs/roads/road3d/Road3DRecordDlgC.h"
 #include "app/programs/roads/road3d/Road3DFieldSupport.h"
+#include "app/services/JobRecording.h"
 #include "app/services/MeasurementWrappers.h"
 #include "app/services/PointIds.h"
 #include "app/services/UnitTexts.h"
@@ -261,11 +262,19 @@ void CommonBaseMeasDlg::measureDistance(CommandC*& command)
 void CommonBaseMeasDlg::recordPoint(CommandC*& command)
 {
     Road3DDataC* data = getData();
+    // The records of this key press (the measurement, the staked point,
+    // the result) reach the job together or not at all.
+    FSWriteTransactionC whole = beginJobAction(recordsFixedPoint());
+    const FixStringT id = m_pointId;
     if (r3dMeasDistanceAvailable())
     {
+        m_recordFailed = false;
         CommonBaseDlg::recordPoint(command);
-        if (data != nullptr && data->getPointMeasured() == 1)
-            recordResult();
+        const bool stored = !m_recordFailed &&
+                            (data == nullptr || data->getPointMeasured() != 1 || recordResult() != 0) &&
+                            commitJobAction(whole);
+        if (!stored)
+            m_pointId = id;
         return;
     }
     replaceWithNop(command);
@@ -280,7 +289,8 @@ void CommonBaseMeasDlg::recordPoint(CommandC*& command)
             computeValues();
         }
         devBeepLong();
-        recordResult();
+        if (recordResult() == 0 || !commitJobAction(whole))
+            return;
         incrementPointIdString(m_pointId, false);
         checkDoublePointId(m_pointId, 0, true, false);
         if (data != nullptr)
@@ -304,9 +314,12 @@ void CommonBaseMeasDlg::measureAndRecord(CommandC*& command)
         m_outsideAccepted = confirmOutside() ? 1 : 0;
         if (m_outsideAccepted != 0)
         {
-            beforeRecord();
-            recordMeasuredPoint();
-            recordResult();
+            // The centre, the measurement and the result of this key press
+            // reach the job together or not at all.
+            FSWriteTransactionC whole = beginJobAction(recordsFixedPoint());
+            const FixStringT id = m_pointId;
+            if (beforeRecord() == 0 || !recordMeasuredPoint() || recordResult() == 0 || !commitJobAction(whole))
+                m_pointId = id;
         }
         else
             clearResults();

@@ -45,6 +45,8 @@ public:
     virtual void clearResults() {}
     virtual int beforeRecord() { return 1; }
     virtual int recordResult();
+    // Whether recordResult stores a fixed point (the staked design point).
+    virtual bool recordsFixedPoint() const { return false; }
 
     bool setReflectorHeight(double height);
     // A target as a point taken from the job sets it.

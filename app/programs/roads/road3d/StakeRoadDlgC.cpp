@@ -356,8 +356,7 @@ int StakeRoadDlgC::beforeRecord()
     centre.setX(m_designPoint.getX());
     centre.setY(m_designPoint.getY());
     centre.setHeight(m_designPoint.getHeight());
-    storeOrTell(centre);
-    return 1;
+    return storeOrTell(centre) ? 1 : 0;
 }
 
 int StakeRoadDlgC::recordResult()

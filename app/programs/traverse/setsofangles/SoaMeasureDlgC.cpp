@@ -26,6 +26,7 @@
 #include "app/storage/FSSoaMeasIteratorC.h"
 #include "app/storage/FSSoaResultForCycleIteratorC.h"
 #include "app/storage/FSTypes.h"
+#include "app/storage/FSWriteTransactionC.h"
 
 namespace
 {
@@ -843,13 +844,19 @@ void SoaMeasureDlgC::storeCycle(const FixStringT& jobName, const FixStringT& sta
     const int c = getShownCycle();
     char id[FS_TEXT_CAPACITY] = {};
     soaMeasNarrow(station, id);
-    auto pointing = [&](int p) { soaWritePointing(jobName, m_workData->getPointing(p)); };
+    // The cycle's pointings and results reach the job together or not at
+    // all; the first that fails (its box shown) ends the store.
+    char job[FS_TEXT_CAPACITY] = {};
+    soaMeasNarrow(jobName, job);
+    FSWriteTransactionC whole(job, {FS_CONTENT_FIXPOINT});
+    bool stored = true;
+    auto pointing = [&](int p) { stored = stored && soaWritePointing(jobName, m_workData->getPointing(p)); };
     auto result = [&](int t) {
         FSSoaResultForCycleC r = m_workData->getCycleResult(t);
         r.m_cycle = c;
         r.m_number2 = t;
         soaMeasCopyText(r.m_id, id);
-        soaWriteCycleResult(jobName, r);
+        stored = stored && soaWriteCycleResult(jobName, r);
     };
     if (!redo)
     {
@@ -857,6 +864,8 @@ void SoaMeasureDlgC::storeCycle(const FixStringT& jobName, const FixStringT& sta
             pointing(p);
         for (int t = 1; t <= P; ++t)
             result(t);
+        if (stored)
+            whole.commit();
         return;
     }
     pointing(1);
@@ -877,6 +886,8 @@ void SoaMeasureDlgC::storeCycle(const FixStringT& jobName, const FixStringT& sta
     if (m_closureMode == 0)
         result(P);
     pointing(last);
+    if (stored)
+        whole.commit();
 }
 
 bool SoaMeasureDlgC::findStoredPointing(const FixStringT& stationId, int target, int cycle, int face,

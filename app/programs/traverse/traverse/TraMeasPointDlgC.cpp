@@ -23,6 +23,7 @@
 #include "app/services/GmpGeometry.h"
 #include "app/services/IntMemoryFullDlgC.h"
 #include "app/services/JobRecordQueries.h"
+#include "app/services/JobRecording.h"
 #include "app/storage/FSMeasurementC.h"
 #include "app/storage/FSTraCheckPointResultC.h"
 
@@ -170,30 +171,43 @@ void TraMeasPointDlgC::leave(std::int32_t value, CommandC*& command)
 void TraMeasPointDlgC::record(bool measure, CommandC*& command)
 {
     setPurposeCode();
+    // A check point's measurement, its fixed point, target point and result
+    // reach the job together or not at all; a side shot is its measurement.
+    FSWriteTransactionC whole = beginJobAction(m_mode == MODE_CHECK_POINT);
     if (measure)
         measureAndRecord(command);
     else
         recordOnly(command);
-    if (m_mode == MODE_CHECK_POINT && isRecorded())
+    if (m_mode != MODE_CHECK_POINT || !isRecorded())
     {
-        computeCheckPointResult();
-        leave(TRAMEASPOINT_DONE, command);
+        whole.commit();
+        return;
     }
+    // Not stored: the check point stays open to be recorded again.
+    if (computeCheckPointResult() && commitJobAction(whole))
+        leave(TRAMEASPOINT_DONE, command);
 }
 
-void TraMeasPointDlgC::computeCheckPointResult()
+bool TraMeasPointDlgC::computeCheckPointResult()
 {
     TraConfigT config;
     config.loadFromJob();
     TraverseApplC* application = getApplication();
     const TraPointC check =
         application != nullptr ? application->getData().getPoint(TraDataT::POINT_CHECK) : TraPointC();
-    check.storeAsFixedPoint();
-    check.storeTargetPoint(TRA_ROLE_CHECK_POINT);
+    // The fixed point's own write shows its box when it fails.
+    if (check.storeAsFixedPoint() == 0)
+        return false;
+    if (check.storeTargetPoint(TRA_ROLE_CHECK_POINT) == 0)
+    {
+        IntMemoryFullDlgC box;
+        box.run();
+        return false;
+    }
     FSMeasurementC measurement;
     const FSRecordRefT newest = findLastMeasurementRef();
     if (!newest.isValid() || !measurement.load(newest))
-        return;
+        return true;
     double east = INVALID_DOUBLE;
     double north = INVALID_DOUBLE;
     double height = INVALID_DOUBLE;
@@ -218,7 +232,7 @@ void TraMeasPointDlgC::computeCheckPointResult()
     }
     char job[DEV_SYS_TEXT_SIZE] = {};
     if (devGetSysAscii(913, job) != 0 || job[0] == '\0')
-        return;
+        return true;
     FSTraCheckPointResultC result;
     TimeStampT now;
     makeCurrentTimeStamp(now);
@@ -232,11 +246,11 @@ void TraMeasPointDlgC::computeCheckPointResult()
     result.setValue3(north);
     result.setValue4(height);
     result.setJobName(job);
-    if (!result.store())
-    {
-        IntMemoryFullDlgC box;
-        box.run();
-    }
+    if (result.store())
+        return true;
+    IntMemoryFullDlgC box;
+    box.run();
+    return false;
 }
 
 void TraMeasPointDlgC::onEvent(EventC* event, CommandC*& command)

@@ -48,9 +48,10 @@ public:
     // On a monochrome display the title carries " page/pages"; step 1 on
     // activation, 2 for the page key (the page about to show).
     void updatePageTitle(int step);
-    // The deviations of the check point from the newest measurement
-    // (known minus measured), stored as a check-point result.
-    void computeCheckPointResult();
+    // The check point as a fixed point and target point, and its
+    // deviations from the newest measurement (known minus measured) as a
+    // check-point result; false (its box shown) when a store failed.
+    bool computeCheckPointResult();
 
     std::int32_t getMode() const { return m_mode; }
     const FixStringT& getTitleText() const { return m_titleText; }

@@ -132,8 +132,8 @@ int TraPointC::storeAsFixedPoint() const
                 return 1;
         }
     }
-    recordFixedPoint(id.buffer, job, getX(), getY(), getHeight(), TraRecordTextT(m_code).buffer);
-    return 1;
+    return recordFixedPoint(id.buffer, job, getX(), getY(), getHeight(), TraRecordTextT(m_code).buffer).isValid() ? 1
+                                                                                                                  : 0;
 }
 
 bool TraPointC::isSameStoredPoint(double easting, double northing, double height) const

@@ -40,7 +40,8 @@ public:
     int writeInstrumentStation() const;
     // Stores the point as a fixed point of the current job unless that job
     // holds the same point already (same id exactly, plan within 0.001 m,
-    // heights within 0.001 m or both unset). 1 whether or not one was stored.
+    // heights within 0.001 m or both unset). 1 when it is there now, 0 when
+    // its store failed (the memory box shown).
     int storeAsFixedPoint() const;
     // The rule of the above: a stored point of this id with these values is
     // this point.

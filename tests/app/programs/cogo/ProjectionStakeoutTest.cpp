@@ -142,12 +142,14 @@ TEST_F(ProjectionStakeoutTest, InTrackingAFailedStakeRecordKeepsTheMeasurementFo
               std::vector<int>{6700});
     m_observation->onRead = nullptr;
     FSStorageC::getInstance()->setMemoryFull(false);
-    EXPECT_EQ(projectionMeasurementIds().size(), measuredBefore + 1);
+    // The measurement record goes with its stake record: neither stays.
+    EXPECT_EQ(projectionMeasurementIds().size(), measuredBefore);
     EXPECT_TRUE(stakes().empty());
     EXPECT_FALSE(sto->isRecorded());
     EXPECT_TRUE(sto->isMeasured());
-    // The kept measurement records again without a new distance.
+    // The kept measurement records again without a new distance: both.
     ASSERT_TRUE(pressSoftkey(ProStoMeaDlgC::KEY_RECORD));
+    EXPECT_EQ(projectionMeasurementIds().size(), measuredBefore + 1);
     EXPECT_EQ(stakes().size(), 1u);
     EXPECT_TRUE(sto->isRecorded());
     EXPECT_TRUE(sto->isMeasured());

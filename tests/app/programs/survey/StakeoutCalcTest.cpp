@@ -275,7 +275,8 @@ TEST_F(StakeoutRecordTest, SerialModeStoresNoMeasurementAndAFailedMeasurementSto
     EXPECT_EQ(all[before + 1].type, 15);
 
     // Records to the job again; the memory fills after the given point,
-    // when the measurement's flags are read: no measurement, no result.
+    // when the measurement's flags are read: no measurement, no result, and
+    // the given point goes with them.
     ASSERT_EQ(devSetStatus(76, 0), 0);
     m_observation->values[58] = 0.0;
     m_observation->onRead = [](unsigned short id) {
@@ -288,9 +289,7 @@ TEST_F(StakeoutRecordTest, SerialModeStoresNoMeasurementAndAFailedMeasurementSto
     EXPECT_FALSE(recorded);
     FSStorageC::getInstance()->setMemoryFull(false);
     m_observation->onRead = nullptr;
-    all = rows();
-    ASSERT_EQ(all.size(), before + 1);
-    EXPECT_EQ(all[before].type, 14);
+    EXPECT_EQ(rows().size(), before);
 }
 
 TEST_F(StakeoutRecordTest, OffsetEndsWithTheRecordOnlyWhenAskedTo)

@@ -26,6 +26,7 @@
 #include "app/storage/FSR2dStakeEnterC.h"
 #include "app/storage/FSR2dStakeResultC.h"
 #include "app/storage/FSStationC.h"
+#include "app/storage/FSStorageC.h"
 
 namespace
 {
@@ -433,6 +434,68 @@ TEST_F(Road2DLocateStake, EachStakedPointIsAFixedPointNamedByChainageAndSideWith
     EXPECT_TRUE(dialog->recordStakePoint());
     EXPECT_EQ(rows(job().c_str()).size(), before);
     EXPECT_EQ(fixedPoints().size(), 3u);
+}
+
+// The measurement, the stake point and its result of one key press reach
+// the job together: a store failing after the first write (a trigger of
+// the test's connection refusing one insert) leaves none of them, shows the
+// memory box and keeps the stake id; once the trigger is gone the same key
+// stores all three. The first stake makes the job's fixed-point file.
+TEST_F(Road2DLocateStake, AStakeoutFailingPartWayLeavesNoneOfItsRecords)
+{
+    toStakeout(100.0, 3.5, 2.0, 20.0, 100.25);
+    ASSERT_EQ(topId(), 16270);
+    step(RoadStoDlgC::CHAINAGE_LIST, KEY_RIGHT);
+    m_observation->values[21] = 0.3;
+    m_observation->values[22] = 1.5;
+    m_observation->values[32] = 20.0;
+    target(1010.1, 2020.2, 100.0);
+    auto stake = [&](const char* id) {
+        data().pointIds[Road2DDataT::ID_STAKE].assignNarrow(id);
+        return press(RoadStoDlgC::MEASURE_RECORD_SOFTKEY);
+    };
+    ASSERT_TRUE(stake("S1").empty());
+    ASSERT_EQ(fixedPoints().size(), 1u);
+    const std::size_t rowsBefore = rows(job().c_str()).size();
+    FSStorageC* storage = FSStorageC::getInstance();
+    auto aliasOf = [&](int contentType) {
+        std::string alias;
+        int jobId = 0;
+        EXPECT_EQ(storage->getDatabase().lookupJob(job(), contentType, alias, jobId), ISDatabaseC::LOOKUP_OK);
+        return alias;
+    };
+    struct CaseT
+    {
+        const char* what;
+        int contentType;
+        const char* when;
+    };
+    // The stake point is the second write, its result the third.
+    const CaseT cases[] = {{"the stake point", FS_CONTENT_FIXPOINT, "1"},
+                           {"the result", FS_CONTENT_MEASUREMENT, "NEW.fs_itemtype = 86"}};
+    for (const CaseT& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        ASSERT_EQ(storage->getConnection().exec("CREATE TEMP TRIGGER road_refused BEFORE INSERT ON " +
+                                                    aliasOf(c.contentType) + ".fs_main WHEN " + c.when +
+                                                    " BEGIN SELECT RAISE(FAIL, 'refused'); END",
+                                                &error),
+                  ISConnectionC::RC_OK)
+            << error;
+        EXPECT_EQ(stake("S2"), std::vector<int>{6700});
+        storage->getConnection().exec("DROP TRIGGER temp.road_refused");
+        EXPECT_EQ(rows(job().c_str()).size(), rowsBefore) << "no measurement without its result";
+        EXPECT_EQ(fixedPoints().size(), 1u);
+        EXPECT_EQ(narrow(data().pointIds[Road2DDataT::ID_STAKE]), "S2");
+        EXPECT_FALSE(storage->getConnection().isInTransaction());
+    }
+    EXPECT_TRUE(stake("S2").empty());
+    EXPECT_EQ(measuredIds(job().c_str()).back(), "S2");
+    EXPECT_EQ(fixedPoints().size(), 2u);
+    ASSERT_EQ(records<FSR2dStakeResultC>(86).size(), 2u);
+    EXPECT_STREQ(records<FSR2dStakeResultC>(86).back().getPointId(), "S2");
+    EXPECT_EQ(narrow(data().pointIds[Road2DDataT::ID_STAKE]), "S3");
 }
 
 TEST_F(Road2DLocateStake, TheCurveCentreIsStakedWithItsOwnRecords)
