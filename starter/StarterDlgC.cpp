@@ -18,6 +18,7 @@
 #include "platform/InstrumentRoot.h"
 #include "platform/Text.h"
 #include "platform/ProcessC.h"
+#include "platform/StopSteps.h"
 #include "starter/StarterKeyTableC.h"
 #include "starter/StarterRunnerC.h"
 #include "starter/StarterSdlC.h"
@@ -554,6 +555,20 @@ void StarterDlgC::finishSwitchedOff()
         plat::waitForSingle(never, plat::INFINITE);
 }
 
+std::uint64_t StarterDlgC::stopSteps()
+{
+    // Lines up to here are searched once, not at every look.
+    const std::uint64_t searched = m_log.last();
+    std::uint64_t found = 0;
+    while (m_log.find(plat::STOP_STEP_NOTE, m_stopStepLine, found)) {
+        m_stopStepLine = found;
+        ++m_stopSteps;
+    }
+    if (searched > m_stopStepLine)
+        m_stopStepLine = searched;
+    return m_stopSteps;
+}
+
 void StarterDlgC::nameLinesNotRun(const char* why)
 {
     if (m_wait.waiting())
@@ -775,10 +790,13 @@ int StarterDlgC::run()
         // Only a power-off that could not run comes back: end as a run does.
     }
 
+    // The stop is waited for while it goes on: a power-off the script's last
+    // keys began ends the process on the instrument's thread meanwhile,
+    // however long a busy machine makes its steps.
     int exitCode = 0;
-    if (runner->shutDown(StarterRunnerC::STOP_TIMEOUT_MS, &exitCode) != 0) {
-        std::fprintf(stderr, "Orla_Starter: the instrument did not stop within %u ms\n",
-                     StarterRunnerC::STOP_TIMEOUT_MS);
+    if (runner->shutDown(StarterRunnerC::STOP_STALL_MS, &exitCode, [this] { return stopSteps(); }) != 0) {
+        std::fprintf(stderr, "Orla_Starter: the instrument did not stop: its stop made no step for %u ms\n",
+                     StarterRunnerC::STOP_STALL_MS);
         std::fflush(nullptr);
         // The worker still runs inside the libraries: leave without unloading them.
         std::_Exit(1);

@@ -111,6 +111,9 @@ private:
     void finishSwitchedOff();
     // Names the script lines that will not run, and why.
     void nameLinesNotRun(const char* why);
+    // The steps of the instrument's stop noted so far (plat::noteStopStep):
+    // the progress count the end of the run waits on. The loop's thread.
+    std::uint64_t stopSteps();
     // The language file a script line names is installed.
     static bool languageInstalled(const std::string& name);
     void onKeyDown(int virtualKey);
@@ -156,6 +159,9 @@ private:
     std::function<bool(bool, const std::string&, bool)> m_sceneCommand;
     bool m_trace = false;
     StarterTraceLogC m_log;
+    // The last stop step counted and its trace line.
+    std::uint64_t m_stopSteps = 0;
+    std::uint64_t m_stopStepLine = 0;
     // The frame shown last, how often it changed and when.
     std::vector<char> m_shown;
     std::uint64_t m_frameChanges = 0;

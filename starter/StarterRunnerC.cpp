@@ -50,9 +50,9 @@ int StarterRunnerC::start()
     return m_dialog ? 0 : -1;
 }
 
-int StarterRunnerC::endWorker(std::uint32_t timeoutMs, int* exitCode)
+int StarterRunnerC::endWorker(std::uint32_t stallMs, int* exitCode, const StarterStopWaitC::ProgressT& progress)
 {
-    if (!m_thread->join(timeoutMs))
+    if (!StarterStopWaitC::waitForEnd(*m_thread, stallMs, progress))
         return 1;
     m_qelm->Stop();
     CDunvInterface::GetInstance()->Stop();
@@ -63,21 +63,21 @@ int StarterRunnerC::endWorker(std::uint32_t timeoutMs, int* exitCode)
     return 0;
 }
 
-int StarterRunnerC::stop(std::uint32_t timeoutMs, int* exitCode)
+int StarterRunnerC::stop(std::uint32_t stallMs, int* exitCode, const StarterStopWaitC::ProgressT& progress)
 {
     if (!m_running || !m_thread)
         return 0;
     CDunvInterface::GetInstance()->AddEvent(ADD_EVENT_POWER_OFF, 0, 0, 0);
-    return endWorker(timeoutMs, exitCode);
+    return endWorker(stallMs, exitCode, progress);
 }
 
-int StarterRunnerC::shutDown(std::uint32_t timeoutMs, int* exitCode)
+int StarterRunnerC::shutDown(std::uint32_t stallMs, int* exitCode, const StarterStopWaitC::ProgressT& progress)
 {
     if (!m_running || !m_thread)
         return 0;
     TSMirtMsgEventC shutdown(static_cast<EVENT_TYPE>(6));
     CDunvInterface::GetInstance()->SendEvent(shutdown);
-    return endWorker(timeoutMs, exitCode);
+    return endWorker(stallMs, exitCode, progress);
 }
 
 std::int16_t StarterRunnerC::inputDialogId(std::uint64_t* inputsTaken)
@@ -93,7 +93,7 @@ bool StarterRunnerC::isWaitingForInput(std::uint64_t* waitsBegun)
 void StarterRunnerC::setDialog(StarterDlgC* dialog)
 {
     if (!dialog && m_running)
-        stop(STOP_TIMEOUT_MS);
+        stop(STOP_STALL_MS);
     m_dialog = dialog;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/ThreadC.h"
+#include "starter/StarterStopWaitC.h"
 
 class CQelmInterface;
 class StarterDlgC;
@@ -14,7 +15,8 @@ class StarterDlgC;
 class StarterRunnerC
 {
 public:
-    static constexpr std::uint32_t STOP_TIMEOUT_MS = 3000;
+    // The longest a stop may go without a step before it counts as hung.
+    static constexpr std::uint32_t STOP_STALL_MS = 3000;
 
     static StarterRunnerC* getInstance();
     // Deletes the application library's object and the device services.
@@ -28,12 +30,14 @@ public:
     // 0, or -1 when the worker thread cannot be created or no dialog is set
     // (the thread runs in that case).
     int start();
-    // Power-off request, then waits for the worker thread: 0 stopped (or
-    // nothing to stop), 1 the thread did not end in time (nothing stopped).
-    int stop(std::uint32_t timeoutMs, int* exitCode = nullptr);
+    // Power-off request, then waits for the worker thread for as long as
+    // the stop's progress count moves (StarterStopWaitC): 0 stopped (or
+    // nothing to stop), 1 the stop made no step for stallMs (nothing
+    // stopped).
+    int stop(std::uint32_t stallMs, int* exitCode = nullptr, const StarterStopWaitC::ProgressT& progress = {});
     // The desktop's orderly close: the shut-down message ends the main loop,
-    // then as stop. 0 stopped, 1 the thread did not end in time.
-    int shutDown(std::uint32_t timeoutMs, int* exitCode = nullptr);
+    // then as stop. 0 stopped, 1 the stop made no step for stallMs.
+    int shutDown(std::uint32_t stallMs, int* exitCode = nullptr, const StarterStopWaitC::ProgressT& progress = {});
     bool isRunning() const { return m_running.load(); }
     // The dialog the application library waits on for input and the keys
     // and taps it had taken by then; any thread.
@@ -52,7 +56,7 @@ public:
 private:
     StarterRunnerC();
     ~StarterRunnerC();
-    int endWorker(std::uint32_t timeoutMs, int* exitCode);
+    int endWorker(std::uint32_t stallMs, int* exitCode, const StarterStopWaitC::ProgressT& progress);
 
     static StarterRunnerC* s_instance;
 

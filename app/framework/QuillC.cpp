@@ -8,6 +8,7 @@
 #include "app/framework/KeyEvtC.h"
 #include "app/framework/MirtEvtC.h"
 #include "app/framework/NopCmdC.h"
+#include "platform/StopSteps.h"
 
 QuillC::QuillC() : m_running(NOT_RUNNING), m_displayRefresh(true)
 {
@@ -74,7 +75,9 @@ void QuillC::onShutdownMessage(EventC* event, CommandC*& command)
     // deleted here; it must not run after them.
     delete command;
     command = nullptr;
+    plat::noteStopStep("app/framework/QuillC.cpp", "shut-down message taken");
     deleteAllApplications();
+    plat::noteStopStep("app/framework/QuillC.cpp", "applications ended");
     m_running = SHUT_DOWN;
     command = new NopCmdC(0);
 }

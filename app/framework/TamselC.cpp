@@ -39,6 +39,7 @@
 #include "app/framework/UserKeyFunctionsIC.h"
 #include "platform/ClockC.h"
 #include "platform/CoreTypes.h"
+#include "platform/StopSteps.h"
 
 namespace
 {
@@ -429,13 +430,16 @@ void TamselC::onIdle()
 
 void TamselC::shutdown()
 {
+    const char* const source = "app/framework/TamselC.cpp";
     GraphicsServicesIC* graphics = GraphicsServicesIC::instance();
     if (SettingsServicesIC* settings = SettingsServicesIC::instance())
         settings->destroySettingsCache();
     if (CommonServicesIC* common = CommonServicesIC::instance())
         common->destroyCodeListManager();
+    plat::noteStopStep(source, "settings and code list released");
     if (JobStorageMainIC* storage = JobStorageMainIC::instance())
         storage->destroyStorage();
+    plat::noteStopStep(source, "job storage closed");
     if (graphics != nullptr)
     {
         graphics->deleteBusyAnimation();
@@ -445,6 +449,7 @@ void TamselC::shutdown()
     if (graphics != nullptr)
         graphics->releaseBitmaps();
     deleteMeasAnimation();
+    plat::noteStopStep(source, "display released");
 }
 
 // ---- event handling ---------------------------------------------------------

@@ -23,6 +23,7 @@
 #include "platform/LocalTime.h"
 #include "platform/Power.h"
 #include "platform/RegistryC.h"
+#include "platform/StopSteps.h"
 #include "platform/TemperatureDriverC.h"
 #include "platform/Text.h"
 
@@ -547,11 +548,16 @@ void SystemUtilityC::clearKeyboardIdle(int keyboard)
 
 bool SystemUtilityC::powerOff()
 {
+    // Each step is noted: whoever waits for the stop sees it go on, however
+    // slowly a busy machine lets it run.
+    plat::noteStopStep(SYSTEMUTILITY_SOURCE, "power-off begun");
     if (BTEspMgrIC* esp = BTEspMgrIC::instance())
         esp->btCommStop();
     else
         plat::debugOutput(SYSTEMUTILITY_SOURCE, SYSTEMUTILITY_CATEGORY, "no radio module manager: Bluetooth not halted\n");
+    plat::noteStopStep(SYSTEMUTILITY_SOURCE, "radio halted");
     plat::sleepMs(POWER_OFF_RADIO_MS);
+    plat::noteStopStep(SYSTEMUTILITY_SOURCE, "radio settled");
 
     // The pools are saved only where they were loaded; a pool that was never
     // initialised has nothing of the user's to keep.
@@ -560,13 +566,16 @@ bool SystemUtilityC::powerOff()
         status->preparePowerOff();
         if (status->saveToFile() != DEV_RC_OK)
             fail(1419);
+        plat::noteStopStep(SYSTEMUTILITY_SOURCE, "status pool saved");
     }
     if (SPLMgrC* values = dynamic_cast<SPLMgrC*>(SPLMgrIC::instance()))
     {
         if (values->saveToFile() != DEV_RC_OK)
             fail(1424);
+        plat::noteStopStep(SYSTEMUTILITY_SOURCE, "value pool saved");
     }
     saveSystemLanguage();
+    plat::noteStopStep(SYSTEMUTILITY_SOURCE, "language saved");
     plat::sleepMs(POWER_OFF_SETTLE_MS);
     return plat::powerOffSystem();
 }

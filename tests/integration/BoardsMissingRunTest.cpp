@@ -68,7 +68,7 @@ TEST_F(BoardsMissingRun, KeysAreAnsweredAMeasurementSaysNoDeviceAnsweredAndTheRu
     ASSERT_TRUE(starter.wait(starterframes::RUN_WAIT_MS, code));
     const std::string out = starterframes::readText(file("out.txt"));
     EXPECT_EQ(code, 0) << out;
-    EXPECT_EQ(out.find("did not stop within"), std::string::npos) << out;
+    EXPECT_EQ(out.find("did not stop"), std::string::npos) << out;
     EXPECT_NE(out.find("main board does not answer"), std::string::npos) << out;
     EXPECT_NE(out.find("EDM does not answer"), std::string::npos) << out;
     expectGolden("box.png", "w70_boards_missing_box");

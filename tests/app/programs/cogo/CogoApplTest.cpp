@@ -3,7 +3,9 @@
 // with their checks, and the identity check after a search.
 #include "CogoFixture.h"
 
+#include <algorithm>
 #include <functional>
+#include <string>
 
 #include "app/programs/cogo/CogoCalc.h"
 #include "app/services/COGOBadCrdDlgC.h"
@@ -257,5 +259,55 @@ TEST_F(CogoApplTest, APickedPointFillsItsFieldAndCoincidingPointsAreCleared)
     EXPECT_FALSE(m_app->m_point1.isValid());
     EXPECT_FALSE(m_app->m_point3.isValid());
     EXPECT_TRUE(m_app->m_point2.isValid());
+}
+TEST_F(CogoApplTest, TheIdentityCheckClearsTheFirstCoincidingPairInItsOrderAndNeverComparesPoints3And4)
+{
+    startCogo();
+    // A bearing-bearing field: the plan check over points 1 to 4.
+    m_app->m_searchField = 5;
+    struct CaseT
+    {
+        const char* what;
+        // Points 1 to 4 in plan (easting, northing); each point's height is
+        // ten times its number, so a coincidence here is one in plan only.
+        double plan[4][2];
+        std::vector<int> cleared;
+    };
+    const CaseT cases[] = {
+        {"1-2", {{100, 100}, {100.0004, 100.0004}, {200, 100}, {300, 100}}, {1, 2}},
+        {"1-3", {{100, 100}, {400, 100}, {100.0004, 99.9996}, {300, 100}}, {1, 3}},
+        {"1-4", {{100, 100}, {400, 100}, {200, 100}, {99.9993, 100}}, {1, 4}},
+        {"2-3", {{100, 100}, {200.0006, 100.0006}, {200, 100}, {300, 100}}, {2, 3}},
+        {"2-4", {{100, 100}, {300, 99.9993}, {200, 100}, {300, 100}}, {2, 4}},
+        {"1, 2 and 3 together: the first pair only", {{100, 100}, {100.0004, 100}, {100, 100.0004}, {300, 100}},
+         {1, 2}},
+        // A result (point 3 or 4) on the other one is not a fault of the input.
+        {"3-4 not compared", {{100, 100}, {400, 100}, {200, 100}, {200.0002, 100}}, {}},
+        {"0.0011 m apart", {{100, 100}, {100.0011, 100}, {200, 100}, {300, 100}}, {}},
+    };
+    for (const CaseT& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        for (int n = 1; n <= 4; ++n)
+        {
+            *m_app->inputPoint(n) = at(c.plan[n - 1][0], c.plan[n - 1][1], 10.0 * n);
+            m_app->inputPointId(n)->assignNarrow(std::to_string(n).c_str());
+        }
+        bool distinct = false;
+        const std::vector<int> boxes = cogoBoxes([&] { distinct = m_app->checkIdenticalPoints(); });
+        EXPECT_EQ(distinct, c.cleared.empty());
+        EXPECT_EQ(boxes, c.cleared.empty() ? std::vector<int>{} : std::vector<int>{CheckCal1DlgC::BOX_ID});
+        for (int n = 1; n <= 4; ++n)
+        {
+            SCOPED_TRACE(n);
+            const bool gone = std::find(c.cleared.begin(), c.cleared.end(), n) != c.cleared.end();
+            const CoordPointC& point = *m_app->inputPoint(n);
+            EXPECT_EQ(point.isValid(), !gone);
+            EXPECT_EQ(m_app->inputPointId(n)->isEmpty(), gone);
+            if (!gone)
+                EXPECT_EQ(point.getEast(), c.plan[n - 1][0]);
+            EXPECT_EQ(point.getHeight(), 10.0 * n) << "the plan check keeps heights";
+        }
+    }
 }
 } // namespace

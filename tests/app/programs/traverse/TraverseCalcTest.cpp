@@ -427,6 +427,58 @@ TEST_F(TraverseCalcTest, TheLinkTraverseAdjustedByCompassAndByTransit)
     EXPECT_EQ(fixedNamed("CB").size(), 2u);
 }
 
+TEST_F(TraverseCalcTest, AStartAzimuthGivesTheSameTraverseAsItsStartReference)
+{
+    // The link traverse with A's foresight where the station computation
+    // puts it (B, 100.010 m due east of A): without R the start bearing
+    // comes from that foresight and A's station angle.
+    std::vector<CalcStationT> stations = linkStations();
+    stations[0].fsEast = 1100.010;
+    stations[0].fsNorth = 1000.0;
+    storeStations(stations);
+    struct OutT
+    {
+        double angular;
+        double east;
+        double north;
+        double height;
+        std::vector<FixedT> cb;
+    };
+    const auto run = [&](bool withReference) {
+        OutT out{};
+        TraCalcStateT& state = linkState();
+        if (!withReference)
+        {
+            state.setPoint(TraPointC(), TRA_CALC_START_REF);
+            state.setUseStartAzimuth(true);
+        }
+        state.setAdjustMethod(TRA_ADJ_BY_DISTANCE);
+        EXPECT_EQ(computeTraverseResult(state), 1);
+        EXPECT_EQ(state.getTraverseKind(), TRA_KIND_LINKED);
+        EXPECT_TRUE(adjustTraverse(state));
+        const TraCalcResultT& r = state.getResult();
+        out.angular = r.m_angularMisclosure;
+        out.east = r.m_eastMisclosure;
+        out.north = r.m_northMisclosure;
+        out.height = r.m_heightMisclosure;
+        out.cb = fixedNamed("CB");
+        return out;
+    };
+    const OutT reference = run(true);
+    EXPECT_NEAR(reference.angular, -10.0 * CALC_SEC, 1e-12);
+    ASSERT_EQ(reference.cb.size(), 1u);
+    EXPECT_NEAR(reference.cb[0].e, 1100.0017, 5e-5);
+    EXPECT_NEAR(reference.cb[0].n, 1000.0033, 5e-5);
+    const OutT azimuth = run(false);
+    EXPECT_NEAR(azimuth.angular, reference.angular, 1e-12);
+    EXPECT_NEAR(azimuth.east, reference.east, 1e-9);
+    EXPECT_NEAR(azimuth.north, reference.north, 1e-9);
+    EXPECT_NEAR(azimuth.height, reference.height, 1e-9);
+    // The adjusted B of the second run lies on the first: a "C" point
+    // within 0.001 m of one held is not stored again.
+    EXPECT_EQ(azimuth.cb.size(), 1u);
+}
+
 TEST_F(TraverseCalcTest, LegCorrectionsByTheRules)
 {
     TraCalcStateT& state = getTraverseCalcState();
