@@ -36,6 +36,18 @@ bool rlisegHas(double v)
     return v < INVALID_DOUBLE && v > -INVALID_DOUBLE;
 }
 
+// The remainder the first point of modes 1 and 3 stands on. Without a
+// remainder of the division (none, or short of a whole segment within the
+// tolerance, so counted as one) the first point is the line start: 9 by 3
+// "remainder first" stakes 0, 3, 6.
+double rlisegLeadingRemainder(double lineLength, double segment, double remainder)
+{
+    const double r = std::fmod(lineLength, segment);
+    if (!rlisegHas(remainder) && segment - r < RLISEG_NO_REMAINDER)
+        return 0.0;
+    return r;
+}
+
 const RLiStoIdsT RLISEG_IDS = {
     RLiStoLSegDlgC::DIALOG_ID, 13037, 13038, 13043, 13041, 13042, 13044, 13045, RLiStoLSegDlgC::SOFTKEY_BAR,
     {13048, 13049, 13050, 13051, 0, 0}, {13048, 13049, 13050, 13051, 0, 0}, 13046, {0, 0, 0, 0, 0},
@@ -71,14 +83,12 @@ void rliPointsFromLength(double lineLength, double segment, std::int32_t mode, d
         c += 1.0;
         rest = 0.0;
     }
-    // Only a remainder adds points: without one the line divides into
-    // whole segments in every mode.
+    // A remainder adds a point; the halved remainder always ends on the
+    // line end as well (without a remainder: 0, S, ... and L).
     if (mode != 2 && rest >= tolerance)
-    {
         c += 1.0;
-        if (mode == 3)
-            c += 1.0;
-    }
+    if (mode == 3)
+        c += 1.0;
     if (rest >= lineLength)
         rest -= segment;
     count = c;
@@ -93,9 +103,6 @@ double rliSegmentChainage(std::int32_t mode, double n, double lineLength, double
     const double C = count;
     if (!rlisegHas(L) || !rlisegHas(C) || !rlisegHas(n))
         return current;
-    // Whole segments: the remainder modes stake as mode 0.
-    if ((mode == 1 || mode == 3) && !rlisegHas(remainder))
-        mode = 0;
     switch (mode)
     {
     case 0:
@@ -110,7 +117,7 @@ double rliSegmentChainage(std::int32_t mode, double n, double lineLength, double
     {
         if (!rlisegHas(S) || S == 0.0)
             return current;
-        const double r = std::fmod(L, S);
+        const double r = rlisegLeadingRemainder(L, S, remainder);
         if (std::fabs(n - 1.0) < 1e-4)
             return r;
         if (n <= C)
@@ -127,7 +134,7 @@ double rliSegmentChainage(std::int32_t mode, double n, double lineLength, double
     {
         if (!rlisegHas(S) || S == 0.0)
             return current;
-        const double r = std::fmod(L, S);
+        const double r = rlisegLeadingRemainder(L, S, remainder);
         if (std::fabs(n - 1.0) < 1e-4)
             return r * 0.5;
         if (n < C)

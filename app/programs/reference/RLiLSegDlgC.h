@@ -22,12 +22,12 @@ constexpr TEXT_ID RLI_SEGMENT_MODE_TEXTS[4] = {201, 202, 203, 204};
 double rliSegmentTolerance(short decimals);
 // Number of points and remainder from the segment length (no value for
 // both without line or segment length); mode 2 counts whole segments only,
-// and a remainder adds a point (in mode 3 two).
+// a remainder adds a point, and mode 3 one more for the line end.
 void rliPointsFromLength(double lineLength, double segment, std::int32_t mode, double tolerance, double& count,
                          double& remainder);
-// The chainage of point n; current when n lies outside the division. A
-// division without remainder (no value) stakes whole segments in every
-// mode: S, 2S, ... up to the line end.
+// The chainage of point n; current when n lies outside the division.
+// Without a remainder mode 0 stakes S, 2S, ..., L, mode 1 0, S, ...,
+// L - S and mode 3 0, S, ..., L: each stakes what its name says.
 double rliSegmentChainage(std::int32_t mode, double n, double lineLength, double segment, double count,
                           double remainder, double current);
 // "%05.0f,%010.3f" of point number and chainage, cut to 16 characters.

@@ -131,8 +131,8 @@ protected:
 };
 
 // The division's points by mode, counted from a length or a number, with
-// and without a remainder (the mode chosen before still deciding nothing
-// then), and the two labels.
+// and without a remainder (the mode chosen before still deciding where the
+// points stand), and the two labels.
 TEST(RefLineSegments, PointsOfEachDivision)
 {
     struct CaseT
@@ -147,16 +147,21 @@ TEST(RefLineSegments, PointsOfEachDivision)
         {10.0, 3.0, 0, 4.0, true, {3.0, 6.0, 9.0, 10.0}},
         {10.0, 3.0, 1, 4.0, true, {1.0, 4.0, 7.0, 10.0}},
         {10.0, 3.0, 3, 5.0, true, {0.5, 3.5, 6.5, 9.5, 10.0}},
-        // Without a remainder every mode stakes whole segments to the end.
+        // Without a remainder each mode still stakes what it names: the
+        // remainder last ends on the line end, the remainder first starts
+        // on the line start, halved both.
         {9.0, 3.0, 0, 3.0, false, {3.0, 6.0, 9.0}},
-        {9.0, 3.0, 1, 3.0, false, {3.0, 6.0, 9.0}},
-        {9.0, 3.0, 3, 3.0, false, {3.0, 6.0, 9.0}},
+        {9.0, 3.0, 1, 3.0, false, {0.0, 3.0, 6.0}},
+        {9.0, 3.0, 3, 4.0, false, {0.0, 3.0, 6.0, 9.0}},
         {10.0, 2.5, 2, 4.0, false, {2.5, 5.0, 7.5, 10.0}},
         {10.0004, 10.0, 0, 1.0, false, {10.0004}},
         // Short of whole segments by less than the tolerance: no remainder
         // of almost a segment, in any mode.
         {29.9999, 10.0, 0, 3.0, false, {10.0, 20.0, 29.9999}},
-        {29.9999, 10.0, 3, 3.0, false, {10.0, 20.0, 29.9999}},
+        {29.9999, 10.0, 1, 3.0, false, {0.0, 10.0, 20.0}},
+        {29.9999, 10.0, 3, 4.0, false, {0.0, 10.0, 20.0, 29.9999}},
+        // A remainder kept within a whole segment is a remainder.
+        {29.9993, 10.0, 1, 3.0, true, {9.9993, 19.9993, 29.9993}},
     };
     for (const CaseT& c : cases)
     {
@@ -365,6 +370,54 @@ TEST_F(RefLineStakeoutTest, ASegmentPointIsStakedAndRecordedWhole)
     boxes([&] { deliverKey(KEY_TRIGGER_1); });
     EXPECT_EQ(measuredIds(job.c_str()).size(), measured + 1);
     EXPECT_EQ(records<FSRefLineResultC>(35).size(), 2u);
+}
+
+// A line of whole segments (30 by 10, the mode list skipped) in the modes
+// that place a remainder: the stake-out steps through the points each mode
+// names, and the target record names that mode with the point's chainage.
+TEST_F(RefLineStakeoutTest, WholeSegmentsStakeAndRecordTheChosenMode)
+{
+    const struct
+    {
+        std::int32_t mode;
+        const char* text;
+        std::vector<double> chainages;
+    } cases[] = {
+        {1, "Remainder first", {0.0, 10.0, 20.0}},
+        {3, "Remainder halved", {0.0, 10.0, 20.0, 30.0}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mode);
+        m_quill.reset();
+        refGeometryState() = RefGeometryStateT{};
+        toSegmentStakeOut(10.0, c.mode);
+        EXPECT_EQ(data().segmentWord, c.mode);
+        EXPECT_FALSE(rlsHas(data().segmentValues[2]));
+        auto& dialog = shownAs<RLiStoLSegDlgC>();
+        std::vector<double> got;
+        for (std::size_t i = 0; i < c.chainages.size(); ++i)
+        {
+            got.push_back(dialog.getChainage());
+            dialog.step(true);
+        }
+        EXPECT_EQ(dialog.getPointNumber(), 1.0);
+        ASSERT_EQ(got.size(), c.chainages.size());
+        for (std::size_t i = 0; i < got.size(); ++i)
+            EXPECT_NEAR(got[i], c.chainages[i], 1e-9) << "point " << i + 1;
+
+        aimAt({0.0, 0.0, 10.0});
+        const std::size_t before = records<FSRefLineTargetPointC>(36).size();
+        EXPECT_EQ(boxes([&] { deliverKey(KEY_TRIGGER_1); }), std::vector<int>({RLS_STORED_BOX}));
+        const auto targets = records<FSRefLineTargetPointC>(36);
+        ASSERT_EQ(targets.size(), before + 1);
+        const FSRefLineTargetPointC& t = targets.back();
+        EXPECT_STREQ(t.getLabel(), "00001,000000.000");
+        EXPECT_STREQ(t.getSecondId(), c.text);
+        EXPECT_NEAR(t.getNorthing(), 0.0, 1e-9);
+        EXPECT_EQ(t.getValue6(), 0.0);
+        EXPECT_EQ(t.getValue8(), 10.0);
+    }
 }
 
 // A full job: the first store that fails shows 6700, no "recorded" box,
