@@ -117,18 +117,24 @@ TEST_F(MainMenuRun, PageThreeHoldsTheRoadsTheTraverseAndTheReferencePlane)
     // Point projection, then road 2D (top right), road 3D (below, left),
     // the traverse and the reference plane.
     script += key("right", MENURUN_PROGRAMS);
-    const char* const names[] = {"road2d", "road3d", "traverse", "refplane"};
-    for (const char* name : names)
+    // Each program's first dialog and its golden frame.
+    struct ProgramT
     {
-        // The traverse and road 3D start: their panels, which ESC leaves.
-        const bool traverse = std::string(name) == "traverse";
-        const bool road3d = std::string(name) == "road3d" || std::string(name) == "road2d";
-        const bool refplane = std::string(name) == "refplane";
-        script += key("right", MENURUN_PROGRAMS) + shot(std::string("on-") + name + ".png") +
-                  key("enter", traverse ? MENURUN_TRAVERSE_PANEL : road3d || refplane ? 2400 : 6755) +
-                  shot(std::string(name) + ".png") +
-                  (traverse || road3d || refplane ? key("esc", MENURUN_PROGRAMS) : std::string("waitdialog 2500\n")) +
-                  shot(std::string("after-") + name + ".png");
+        const char* name;
+        int dialog;
+        const char* golden;
+    };
+    const ProgramT programs[] = {
+        {"road2d", 2400, "w172_road2d_setup"},
+        {"road3d", 2400, "w172_programs_road3d_setup"},
+        {"traverse", MENURUN_TRAVERSE_PANEL, "w150_programs_traverse_panel"},
+        {"refplane", 2400, "w155_refplane_setup"},
+    };
+    for (const ProgramT& p : programs)
+    {
+        const std::string name = p.name;
+        script += key("right", MENURUN_PROGRAMS) + shot("on-" + name + ".png") + key("enter", p.dialog) +
+                  shot(name + ".png") + key("esc", MENURUN_PROGRAMS) + shot("after-" + name + ".png");
     }
     script += key("?", MENURUN_PROGRAMS) + shot("page1again.png") + "key esc\nwaitdialog " +
               std::to_string(MENURUN_MAIN_MENU) + "\n" + "quit\n";
@@ -146,22 +152,16 @@ TEST_F(MainMenuRun, PageThreeHoldsTheRoadsTheTraverseAndTheReferencePlane)
 
     expectGolden("page3.png", "w45_programs_page3");
     std::vector<std::string> seen;
-    for (const char* name : names)
+    for (const ProgramT& p : programs)
     {
-        const std::string on = std::string("on-") + name + ".png";
+        const std::string name = p.name;
+        const std::string on = "on-" + name + ".png";
         // Each step moved the focus to another icon of the same page.
         for (const std::string& earlier : seen)
             EXPECT_FALSE(frame(on).rgb == frame(earlier).rgb) << on << " looks like " << earlier;
         seen.push_back(on);
-        expectGolden(std::string(name) + ".png", std::string(name) == "traverse" ? std::string("w150_programs_traverse_panel")
-                                                 : std::string(name) == "road3d"
-                                                     ? std::string("w172_programs_road3d_setup")
-                                                 : std::string(name) == "road2d"
-                                                     ? std::string("w172_road2d_setup")
-                                                 : std::string(name) == "refplane"
-                                                     ? std::string("w155_refplane_setup")
-                                                     : std::string("w51_not_available_") + name);
-        expectSame(std::string("after-") + name + ".png", on);
+        expectGolden(name + ".png", p.golden);
+        expectSame("after-" + name + ".png", on);
     }
     expectSame("page1again.png", "page1.png");
 }
