@@ -193,7 +193,12 @@ bool tcMeasure()
 
 bool tcCoordinates(TextCommandTableC& t, unsigned short first)
 {
-    return t.reply("%.6f,%.6f,%.6f", tcValue(first), tcValue(first + 1), tcValue(first + 2));
+    const double e = tcValue(first), n = tcValue(first + 1), h = tcValue(first + 2);
+    // No point measured yet (or a station without coordinates): refused as
+    // a value to return that is not a number, never sent as the marker.
+    if (!isValidDouble(e) || !isValidDouble(n) || !isValidDouble(h))
+        return t.reply("@E103");
+    return t.reply("%.6f,%.6f,%.6f", e, n, h);
 }
 
 bool tcGetStation(TextCommandTableC& t, const TcArgsT&) { return tcCoordinates(t, 84); }

@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -272,5 +273,41 @@ TEST_F(IpRoadFieldRun, StakedAndSurveyedPointsAreRecordedUnderTheirPackedIds)
         EXPECT_EQ(r[6], "Curve");
     }
     EXPECT_EQ(fixed, 1);
+}
+
+// A new instrument has measured nothing: its target (81 to 83) has no
+// value, so before the first distance the stake-out and the cross-section
+// survey take the station, set off the road's origin (chainage 40, 2 m
+// right, height 1). The stake-out of chainage 50 on the axis (the
+// coordinate origin) then shows the design point seen from the station:
+// along 9.660 and across 3.268 (the station 10 m back and 2 m right of
+// it), not 0 and 0 (the target at the origin). The cross-section survey's
+// first point shows its height less the station's (-0.35 - 1 = -1.350),
+// not its full height (-0.350).
+TEST_F(IpRoadFieldRun, AFreshInstrumentStakesOutAndSurveysFromItsStation)
+{
+    storeRoad();
+    const PlanT station = straightPoint(40.0, 2.0);
+    char value[32];
+    std::map<int, std::string> values;
+    std::snprintf(value, sizeof value, "%.4f", station.e);
+    values[84] = value;
+    std::snprintf(value, sizeof value, "%.4f", station.n);
+    values[85] = value;
+    values[86] = "1";
+    setPoolDefaults(values, {});
+    const PlanT c1 = straightPoint(41.0, 5.0);
+    char line[160];
+    std::snprintf(line, sizeof line, "station %.4f %.4f 1 0\norientation 0\ntelescope 0 90\n", station.e, station.n);
+    writeScene(line + target("C1", c1, -0.35));
+
+    std::string script = toSetup() + key("f4", IPFIELD_MAIN) + key("f2", IPFIELD_LAYOUT) + key("f1", IPFIELD_STAKE);
+    script += enter("50", IPFIELD_STAKE) + shot("31169-fresh.png");
+    script += key("esc", IPFIELD_LAYOUT) + key("f2", IPFIELD_SURVEY) + "aim C1\n" + key("f1", IPFIELD_SURVEY) +
+              shot("31149-fresh.png") + "quit\n";
+    run(script);
+
+    expectGolden("31169-fresh.png", "w187_iproad_run_31169_fresh");
+    expectGolden("31149-fresh.png", "w187_iproad_run_31149_fresh");
 }
 } // namespace

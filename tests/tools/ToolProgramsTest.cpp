@@ -194,6 +194,10 @@ TEST_F(ToolPrograms, PooltoolChecksEveryRowBeforeItWritesAnything)
         {"12 3 0 RP 1e999 too big", "number default out of range: \"1e999\""},
         {"12 3 0 RP inf infinite", "number default expected: \"inf\""},
         {"12 3 0 RP 0x10 hexadecimal", "number default expected: \"0x10\""},
+        // "none" is no value for a number only, and only as the word.
+        {"12 3 0 RP \"none\" quoted", "number default expected: \"none\""},
+        {"12 3 0 RP None capital", "number default expected: \"None\""},
+        {"13 0 0 RP none a text", "a text default must be quoted"},
     };
     for (const CaseT& c : cases) {
         fs::remove(dir / "work" / "tables" / "sysvalues.txt");

@@ -5,6 +5,7 @@
 #include "devices/SPLMgr/PoolCrc.h"
 #include "devices/SPLMgr/SPLRecordT.h"
 #include "devices/SPLMgr/SPLValueTableC.h"
+#include "platform/CoreTypes.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -254,6 +255,11 @@ bool PoolTablesC::buildValues(std::istream& in, const std::string& file, bool fa
                 continue;
             }
             std::memcpy(rec.value, def.data(), def.size());
+        }
+        else if (def == "none" && !row.quoted)
+        {
+            // No value: the pools' missing-value marker, read back as itself.
+            SPLRecordT::formatNumber(INVALID_DOUBLE, rec.value);
         }
         else
         {

@@ -196,6 +196,24 @@ TEST_F(SysValuesTest, StartValuesAndSpecialValues)
     m_spl->getSysAscii(405, text, SPLMgrIC::CALLER_INSIDE);
     EXPECT_EQ(std::string(text), "0");
 
+    // A new instrument has measured no point: the target has no value (so
+    // the programs take the station), the station its defaults. A measured
+    // target is not saved: after a restart, beside a saved station, the
+    // target has no value again.
+    for (unsigned short id : {81, 82, 83})
+        EXPECT_EQ(sys(id), INVALID_DOUBLE) << id;
+    for (unsigned short id : {84, 85, 86})
+        EXPECT_EQ(sys(id), 0.0) << id;
+    ASSERT_EQ(m_spl->setSysValue(81, 12.5, false, SPLMgrIC::CALLER_INSIDE, VALUE_CURRENT), 0);
+    ASSERT_EQ(m_spl->setSysValue(84, 3.5, false, SPLMgrIC::CALLER_INSIDE, VALUE_CURRENT), 0);
+    EXPECT_EQ(sys(81), 12.5);
+    ASSERT_EQ(m_spl->saveToFile(), 0);
+    SPLMgrC::destroyInstance();
+    m_spl = SPLMgrC::getInstance();
+    ASSERT_TRUE(m_spl->init());
+    EXPECT_EQ(sys(84), 3.5);
+    EXPECT_EQ(sys(81), INVALID_DOUBLE);
+
     // Prism constant by prism type (status 130), relative to the standard
     // prism for every type: the query gives what value 58 reads.
     StatusPoolIC* pool = StatusPoolIC::instance();

@@ -87,6 +87,14 @@ TEST_F(TextCommands, SettingsReadAndWrittenWithTheirBoundsAndLists)
         {"SET/STATION_COOR/100000000,0,0", "@E103\r\n", nullptr},
         {"SET/STATION_COOR/1,2,10000", "@E103\r\n", nullptr},
         {"SET/STATION_COOR/1,2", "@E103\r\n", nullptr},
+        // No point measured yet: refused, never the missing-value marker.
+        {"GET/POINT_COOR", "@E103\r\n",
+         [](RemoteFixture& f) {
+             f.setValue(81, 1.0);
+             f.setValue(82, INVALID_DOUBLE);
+             f.setValue(83, 3.5);
+         }},
+        {"GET/TRACKING_DATA_COOR", "@E103\r\n", nullptr},
         {"GET/POINT_COOR", "1.000000,2.000000,3.500000\r\n",
          [](RemoteFixture& f) {
              f.setValue(81, 1.0);
