@@ -432,12 +432,16 @@ target B 2600 4050 352.4 1 1.5
               key("f1", TRARUN_FORESIGHT);
     // The end softkey (second level), the traverse open: the result.
     script += key("f4", TRARUN_FORESIGHT) + key("f2", TRARUN_CLOSE) + key("4", TRARUN_RESULT) + shot("17325.png");
+    // Its errors page: an open traverse has none, each label clear of its
+    // empty field.
+    script += key("?", TRARUN_RESULT) + shot("17325-errors.png");
     script += key("f2", TRARUN_PROGRAMS) + "quit\n";
     const std::string out = run(script);
     expectGolden("17550-B.png", "w151_run_measure_17550_B");
     expectGolden("17600-B.png", "w151_run_measure_17600_end");
     expectGolden("17090.png", "w151_run_decision_17090");
     expectGolden("17325.png", "w151_run_result_17325_open");
+    expectGolden("17325-errors.png", "w187_run_result_17325_open_errors");
 
     std::string records;
     {
