@@ -9,6 +9,8 @@
 
 namespace
 {
+// Writes give up after this many 1 ms tries in a row that took nothing (a
+// long stream of records goes on while the instrument reads it).
 constexpr int SIMESP_WRITE_TRIES = 200;
 constexpr size_t SIMESP_RECEIVED_KEPT = 1000;
 const char* const SIMESP_OK = "\r\nOK\r\n";
@@ -176,14 +178,20 @@ bool SimEsp32C::writeAll(const std::string& text)
 {
     std::lock_guard<std::mutex> lock(m_writeLock);
     size_t sent = 0;
-    for (int tries = 0; sent < text.size() && tries < SIMESP_WRITE_TRIES && !m_stop.load(); ++tries)
+    int idle = 0;
+    while (sent < text.size() && idle < SIMESP_WRITE_TRIES && !m_stop.load())
     {
         size_t taken = 0;
         if (!m_port.writeMaster(text.data() + sent, text.size() - sent, taken))
             return false;
         sent += taken;
-        if (sent < text.size())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (taken > 0)
+        {
+            idle = 0;
+            continue;
+        }
+        ++idle;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return sent == text.size();
 }

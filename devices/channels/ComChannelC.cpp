@@ -172,15 +172,17 @@ void ComChannelC::takeLost(const LostBytesT& lost)
         held = held || (m_buffer[i] != '\r' && m_buffer[i] != '\n');
     const bool cut = m_overflowed || held || (lost.lineEnd ? lost.headContent : lost.tailContent);
     clearBuffer();
-    if (!lost.lineEnd)
+    // One overflow, one answer, however many lines it swallowed: a flood
+    // answered line by line kept the link busy long after it ended. The
+    // answer comes at the line end that closes what was lost.
+    if (!lost.lineEnd || lost.tailContent)
     {
-        m_overflowed = cut;
+        m_overflowed = cut || lost.wholeLines > 0 || lost.tailContent;
         return;
     }
-    const uint32_t answers = (cut ? 1u : 0u) + lost.wholeLines;
-    for (uint32_t i = 0; i < answers; ++i)
+    m_overflowed = false;
+    if (cut || lost.wholeLines > 0)
         sendText(LINE_TOO_LONG_REPLY);
-    m_overflowed = lost.tailContent;
 }
 
 void ComChannelC::takeReceived()

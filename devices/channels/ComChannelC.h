@@ -60,10 +60,11 @@ public:
     // Received bytes that came another way (a radio module's payload), taken
     // as the reader takes a read: lines, listeners, a line too long.
     void takeBytes(const char* bytes, unsigned long count);
-    // Bytes lost between what was taken and what comes next: the line they
-    // cut is no request. It is dropped up to its line end and answered as a
-    // line too long, at once when its line end was lost too; so is each line
-    // lost whole. Nothing of a cut line reaches the application.
+    // Bytes lost between what was taken and what comes next: the lines they
+    // cut or hold are no requests. They are dropped up to the line end that
+    // closes the loss and answered once as a line too long (at once when the
+    // loss ended with a line end); lines that were lost empty get nothing.
+    // Nothing of a cut line reaches the application.
     void takeLost(const LostBytesT& lost);
 
     FComMsgHandler& msgHandler() { return m_handler; }

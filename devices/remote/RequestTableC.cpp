@@ -49,9 +49,12 @@ constexpr size_t RQ_DISPLAY_TEXT = 33;
 constexpr int RQ_CAPTURE_SWITCHED = 1;
 
 // Ids served only on the wired channels.
-constexpr int32_t RQ_WIRED_ONLY[] = {1008,  11002, 11003, 11005, 11007, 11015, 12005, 12009, 12010, 12011,
-                                     12012, 12013, 12014, 12015, 12016, 12017, 12018, 12019, 12020, 12021,
-                                     12030, 10098, 10100, 30004, 30006, 30007, 30008, 30021, 30022, 88888};
+// The raw EDM answer (1009) goes with the raw EDM line (1008): off the wire it
+// handed a cable client's EDM answer to a radio peer.
+constexpr int32_t RQ_WIRED_ONLY[] = {1008,  1009,  11002, 11003, 11005, 11007, 11015, 12005, 12009, 12010,
+                                     12011, 12012, 12013, 12014, 12015, 12016, 12017, 12018, 12019, 12020,
+                                     12021, 12030, 10098, 10100, 30004, 30006, 30007, 30008, 30021, 30022,
+                                     88888};
 
 // ---- pools ------------------------------------------------------------------------------
 

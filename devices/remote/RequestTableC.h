@@ -42,12 +42,12 @@ public:
     size_t size() const { return m_handlers.size(); }
     std::vector<int32_t> ids() const;
 
-    // Destructive and maintenance requests (raw EDM and board lines, key
-    // capture and key presses, the factory serial number, the clock,
-    // power-off and restart, the instrument errors and constants, the pool
-    // save, the flash erase and dump, EDM port changes, device messages) are
-    // served only on the cable and USB channels: a radio link or the virtual
-    // port has no access check.
+    // Destructive and maintenance requests (raw EDM and board lines and the
+    // EDM's raw answer, key capture and key presses, the factory serial
+    // number, the clock, power-off and restart, the instrument errors and
+    // constants, the pool save, the flash erase and dump, EDM port changes,
+    // device messages) are served only on the cable and USB channels: a
+    // radio link or the virtual port has no access check.
     static bool isWiredOnly(int32_t id);
 
     // Adds or replaces one entry.

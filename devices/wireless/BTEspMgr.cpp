@@ -1,5 +1,6 @@
 #include "devices/wireless/BTEspMgr.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -273,6 +274,7 @@ int BTEspMgr::openModule(EspRequestT* request, uint32_t baudRate, EspEventCallba
         m_lineLength = 0;
         m_line[0] = '\0';
         m_dropping = false;
+        m_gattSkip = 0;
         m_payloadHold = false;
     }
     if (!powerOnChannel())
@@ -1291,6 +1293,11 @@ int BTEspMgr::processReceived(EspRequestT* r)
                 return RC_TIMEOUT;
             takeGattByte(r, byte);
         }
+        else if (m_gattSkip > 0)
+        {
+            // The value of a write that is not for us.
+            --m_gattSkip;
+        }
         else
         {
             takeLineByte(r, byte);
@@ -1407,6 +1414,18 @@ void BTEspMgr::takeLineByte(EspRequestT* r, uint8_t byte)
     }
     else if (byte == ':' && m_lineLength > 4 && espBegins(m_line, "+IPD"))
     {
+        handleResponse(r, m_lineLength, m_line);
+        m_lineLength = 0;
+        m_line[0] = '\0';
+    }
+    else if (byte == ',' && espBegins(m_line, "+WRITE:") &&
+             std::count(m_line, m_line + m_lineLength, ',') == GATT_HEAD_COMMAS)
+    {
+        // A write's head ends at the comma after its length: its value is
+        // read by that length, as a payload, never as (part of) a line. Read
+        // as a line, a value that made the record longer than a line may be
+        // was dropped unanswered, and a value with a line end in it ended
+        // the record early.
         handleResponse(r, m_lineLength, m_line);
         m_lineLength = 0;
         m_line[0] = '\0';
@@ -1542,19 +1561,11 @@ void BTEspMgr::handleGattWrite(EspRequestT* r, const char* line, uint32_t length
     r->gattActive = 0;
     r->gattRemaining = 0;
     r->gattGathered = 0;
+    m_gattSkip = 0;
     const char* p = line + 7;
     const long connection = espNumber(p);
-    if (connection != 0)
-        return;
     espNumber(p); // service
     const long characteristic = espNumber(p);
-    if (characteristic == 7)
-    {
-        r->state |= EspRequestT::STATE_INDICATIONS;
-        return;
-    }
-    if (characteristic != 5)
-        return;
     // The descriptor (may be empty).
     while (*p != '\0' && *p != ',')
         ++p;
@@ -1562,9 +1573,19 @@ void BTEspMgr::handleGattWrite(EspRequestT* r, const char* line, uint32_t length
         ++p;
     const char* digits = p;
     const long valueLength = espNumber(p);
-    if (p == digits || p[-1] != ',' || valueLength <= 0 || valueLength > 65535)
-        return;
+    const bool lengthRead = p != digits && p[-1] == ',' && valueLength > 0 && valueLength <= 65535;
     const uint32_t offset = uint32_t(p - line);
+    if (connection != 0 || characteristic != 5)
+    {
+        if (connection == 0 && characteristic == 7)
+            r->state |= EspRequestT::STATE_INDICATIONS;
+        // What of the value is still to come is no line.
+        if (lengthRead && offset + uint32_t(valueLength) > length)
+            m_gattSkip = uint16_t(offset + uint32_t(valueLength) - length);
+        return;
+    }
+    if (!lengthRead)
+        return;
     if (offset + uint32_t(valueLength) <= length)
     {
         const uint32_t n = uint32_t(valueLength) < EspRequestT::PAYLOAD_BYTES ? uint32_t(valueLength)

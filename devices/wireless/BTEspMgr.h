@@ -50,6 +50,9 @@ public:
     static constexpr uint32_t LINE_BYTES = 1025;
     // The line length is an 8-bit count: a longer line is dropped.
     static constexpr uint32_t LINE_LIMIT = 255;
+    // "+WRITE:" connection, service, characteristic, descriptor, length, then
+    // the value: its head ends at this comma.
+    static constexpr long GATT_HEAD_COMMAS = 5;
     static constexpr uint32_t LOCK_WAIT_MS = 1000;
     static constexpr uint32_t DEFAULT_TIMEOUT_MS = 10000;
     static constexpr uint32_t OPEN_TRY_MS = 2000;
@@ -352,6 +355,8 @@ private:
     uint8_t m_lineLength = 0;
     char m_line[LINE_BYTES];
     bool m_dropping = false;
+    // Bytes still due of a write's value that is not delivered.
+    uint16_t m_gattSkip = 0;
     EspParamsT m_params{};
     EspRequestT* m_request = nullptr;
     uint16_t m_groupState[GROUPS] = {};

@@ -34,7 +34,7 @@ TEST_F(LinksRun, TwoClientsAtOnceEachGetTheirOwnReplies)
     runClient("two 2000");
 }
 
-TEST_F(LinksRun, RawEdmLinesOnlyOnTheCableAndUsbAndAnEmptyLineGetsNothing)
+TEST_F(LinksRun, RawEdmLinesAndAnswersOnlyOnTheCableAndUsbAndAnEmptyLineGetsNothing)
 {
     // Bluetooth on at start-up: the phone's link is there.
     setDefaultStatus({{72, 3}, {74, 1}});

@@ -137,12 +137,12 @@ TEST_F(ComChannel, ALineTooLongIsDroppedUpToItsLineEndAndAnsweredOnce)
     }
 }
 
-TEST_F(ComChannel, BytesLostBetweenTakesCutTheirLineWhichIsAnsweredAsTooLong)
+TEST_F(ComChannel, BytesLostBetweenTakesAreAnsweredOnceAsTooLong)
 {
     // What was taken, what was lost after it, what came next: the replies
     // and the lines the application got. A line with lost bytes never
-    // reaches it, in part or whole; each such line is answered once; an
-    // empty line is not.
+    // reaches it, in part or whole; one loss is answered once, however many
+    // lines it cut or held; a loss of empty lines is not.
     struct CaseT
     {
         const char* name;
@@ -153,13 +153,19 @@ TEST_F(ComChannel, BytesLostBetweenTakesCutTheirLineWhichIsAnsweredAsTooLong)
         std::vector<std::string> lines;
     };
     const std::string request = "GET/X\r\n";
+    std::string flood;
+    for (int i = 0; i < 1000; ++i)
+        flood += "%R1Q,5002:\r\n";
     const CaseT cases[] = {
         {"the middle of a line", "%R1Q,5", "003:77", "77\r\n" + request, "@E174\r\n@E114\r\n", {}},
         {"its line end", "%R1Q,5003:", "77\r\n", request, "@E174\r\n@E114\r\n", {}},
         {"only its line end", "%R1Q,5003:", "\n", request, "@E174\r\n@E114\r\n", {}},
         {"a line's head", request, "%R1Q,50", "03:\r\n" + request, "@E114\r\n@E174\r\n@E114\r\n", {}},
-        {"whole lines", "%R1Q", "1:\r\nA\r\n\r\nB\r\n", request, "@E174\r\n@E174\r\n@E174\r\n@E114\r\n", {}},
-        {"a whole line and a head", "", "A\r\n%R1", "Q,5003:\r\n" + request, "@E174\r\n@E174\r\n@E114\r\n", {}},
+        {"whole lines", "%R1Q", "1:\r\nA\r\n\r\nB\r\n", request, "@E174\r\n@E114\r\n", {}},
+        {"a flood of whole lines", "", flood, request, "@E174\r\n@E114\r\n", {}},
+        {"a whole line and a head", "", "A\r\n%R1", "Q,5003:\r\n" + request, "@E174\r\n@E114\r\n", {}},
+        {"a cut line, a flood and a head", "%R1Q", "1:\r\n" + flood + "%R1", "Q,5003:\r\n" + request,
+         "@E174\r\n@E114\r\n", {}},
         {"empty lines only", "", "\r\n\r\n", request, "@E114\r\n", {}},
         {"a line too long already", std::string(4000, '7'), "777", "7\r\n" + request, "@E174\r\n@E114\r\n",
          {}},

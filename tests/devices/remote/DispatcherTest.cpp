@@ -8,6 +8,7 @@
 #include "platform/ManualClockC.h"
 
 #include <cstdio>
+#include <cstring>
 #include <future>
 
 namespace
@@ -375,10 +376,17 @@ TEST_F(RpcListener, RawEdmCommandAndItsAnswer)
     plat::ClockC::install(nullptr);
 }
 
-TEST_F(RpcListener, RawEdmLinesAreRefusedOffTheCableAndUsbWhateverTheFamily)
+TEST_F(RpcListener, RawEdmLinesAndAnswersAreRefusedOffTheCableAndUsbWhateverTheFamily)
 {
+    // The EDM's answer to a line the cable sent waits to be read.
+    ASSERT_TRUE(m_tmc->queueEdmText("EDM,GET,MAFV:0\r\n", 1));
+    TmcSlotRecordT record;
+    ASSERT_TRUE(m_tmc->takeRequest(record.request));
+    std::strcpy(record.result.text, "MAFV,4711\r\n");
+    m_tmc->deliverReply(record);
     // The radio channel listens as the cable does; what only the cable and
-    // USB serve is refused there in either family and reaches no EDM.
+    // USB serve is refused there in either family, reaches no EDM and reads
+    // none of its answers.
     m_channel->msgHandler().setWiredChannel(false);
     struct
     {
@@ -388,6 +396,10 @@ TEST_F(RpcListener, RawEdmLinesAreRefusedOffTheCableAndUsbWhateverTheFamily)
         {"%R1Q,1008:\"EDM,GET,MAFV:0\"\r\n", "%R1P,0,0:1001\r\n"},
         {"%R1Q,1008,5:\"EDM,GET,MAFV:0\"\r\n", "%R1P,0,5:1001\r\n"},
         {"%F1Q,1008:\"EDM,GET,MAFV:0\"\r\n", "%F1P,0,0:1001\r\n"},
+        {"%R1Q,1009:\r\n", "%R1P,0,0:1001\r\n"},
+        {"%R1Q,1009,6:\r\n", "%R1P,0,6:1001\r\n"},
+        {"%F1Q,1009:\r\n", "%F1P,0,0:1001\r\n"},
+        {"%F1Q,1009,7:\r\n", "%F1P,0,0:1001\r\n"},
         // What every channel serves stays served.
         {"%R1Q,5002,3:\r\n", "%R1P,0,3:0\r\n"},
     };
@@ -398,8 +410,11 @@ TEST_F(RpcListener, RawEdmLinesAreRefusedOffTheCableAndUsbWhateverTheFamily)
         EXPECT_FALSE(m_tmc->takeRequest(request)) << c.line;
         EXPECT_TRUE(lines().empty()) << c.line;
     }
-    // On the cable it is served.
+    EXPECT_EQ(traceCount("request 1008 refused"), 3);
+    EXPECT_EQ(traceCount("request 1009 refused"), 4);
+    // On the cable both are served: the answer waited for it.
     m_channel->msgHandler().setWiredChannel(true);
+    EXPECT_EQ(exchange("%R1Q,1009:\r\n"), "%R1P,0,0:0,\"MAFV,4711\"\r\n");
     EXPECT_EQ(exchange("%R1Q,1008:\"EDM,GET,MAFV:0\"\r\n"), "%R1P,0,0:0\r\n");
     TmcRequestT request;
     ASSERT_TRUE(m_tmc->takeRequest(request));

@@ -363,6 +363,33 @@ TEST_F(EspEngine, GattWritesDeliverTheirValueWhateverLinesItSpans)
     EXPECT_TRUE(traced("^^^ +WRITE:0,1,5,,3 (3 bytes)"));
 }
 
+// A write's value is read by the length its head gives, whatever it holds
+// (more than a module line takes, module answers, a record's head); a
+// value not delivered (another connection, another characteristic) is
+// passed over by its length. A peer's "OK" never ends a pending request.
+TEST_F(EspEngine, AWritesValueIsReadByItsLengthNeverAsLines)
+{
+    sent(m_mgr.wifiModeSet(&m_request, 2, 0));
+    const std::string value = "OK\r\nERROR\r\n+IPD,0,3:abc" + std::string(600, 'v') + "\r\n";
+    feed("+WRITE:0,1,5,," + std::to_string(value.size()) + "," + value);
+    ASSERT_EQ(g_events.size(), 1u);
+    EXPECT_EQ(g_events[0].data, value);
+    EXPECT_EQ(g_events[0].link, -1);
+    EXPECT_EQ(m_mgr.isRequestPending(), 1) << "the peer's lines are no answers";
+
+    g_events.clear();
+    feed("+WRITE:1,1,5,,300," + std::string(296, 'w') + "OK\r\n");
+    feed("+WRITE:0,1,6,,4,OK\r\n");
+    feed("+WRITE:0,1,7,1,2,OK");
+    EXPECT_TRUE(g_events.empty());
+    EXPECT_NE(m_request.state & EspRequestT::STATE_INDICATIONS, 0);
+    EXPECT_EQ(m_mgr.isRequestPending(), 1);
+    feed("\r\nOK\r\n");
+    EXPECT_EQ(m_mgr.isRequestPending(), 0);
+    EXPECT_EQ(m_mgr.takeRequestResult(), 0);
+    EXPECT_FALSE(traced("line over 255 characters dropped"));
+}
+
 TEST_F(EspEngine, ALineOver255CharactersIsDroppedAndTraced)
 {
     sent(m_mgr.wifiModeSet(&m_request, 2, 0));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "devices/SPLMgr/SPLMgrIC.h"
+#include "devices/channels/ComChannelC.h"
 #include "devices/wireless/BTEspMgr.h"
 #include "platform/ClockC.h"
 #include "platform/DebugOutput.h"
@@ -432,6 +433,83 @@ TEST_F(EspRadio, ALineCutByAFullDataQueueIsAnsweredAsTooLongAndTheLinkGoesOn)
     module().tcpSends(0, request);
     tcpGot(replies + tooLong + reply);
     EXPECT_TRUE(traced("data queue full: 1459 bytes dropped"));
+}
+
+// Ten thousand requests written at once overflow the data queue: the loss
+// is answered once, and a request sent after the client saw that answer is
+// answered after the replies to what was queued, not after one answer per
+// lost line.
+TEST_F(EspRadio, AFloodOnTheTcpLinkIsAnsweredOnceAndTheNextRequestAtOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(wifiServing());
+    module().clearPeerRecords();
+    const std::string request = "%R1Q,5002:\r\n";
+    const std::string tooLong = "@E174\r\n";
+    std::string flood;
+    for (int i = 0; i < 10000; ++i)
+        flood += request;
+    const uint32_t dropped = m_mgr->droppedLines();
+    module().tcpSends(0, flood);
+    ASSERT_TRUE(eventually([&] { return module().tcpReceived(0).find(tooLong) != std::string::npos; },
+                           std::chrono::seconds(60)))
+        << module().tcpReceived(0).size() << " bytes";
+    EXPECT_GT(m_mgr->droppedLines(), dropped);
+
+    module().tcpSends(0, "%R1Q,5002,77:\r\n");
+    const std::string last = "%R1P,0,77:0\r\n";
+    ASSERT_TRUE(eventually([&] { return module().tcpReceived(0).find(last) != std::string::npos; }))
+        << module().tcpReceived(0).size() << " bytes";
+    // Every line before the last reply: a reply to a queued request or the
+    // overflow's answer.
+    const std::string got = module().tcpReceived(0);
+    int replies = 0;
+    int answers = 0;
+    size_t at = 0;
+    for (size_t end = got.find("\r\n"); end != std::string::npos; at = end + 2, end = got.find("\r\n", at))
+    {
+        const std::string line = got.substr(at, end + 2 - at);
+        if (line == last)
+            break;
+        ASSERT_TRUE(line == "%R1P,0,0:0\r\n" || line == tooLong) << line;
+        (line == tooLong ? answers : replies) += 1;
+    }
+    EXPECT_EQ(got.substr(at), last) << "nothing after the last reply";
+    // A loss while the data thread is inside its first reply, another once
+    // it took the next line (the flood goes on): each answered once, where
+    // one answer per lost line made them thousands.
+    EXPECT_GE(replies, 1);
+    EXPECT_GE(answers, 1);
+    EXPECT_LE(answers, 3) << replies << " replies";
+}
+
+// A phone's request line however long: the reply (the transaction comes back
+// whole) or the cable's answer to a line too long, never silence. The
+// module's record of a line of 240 bytes or more is longer than a module
+// line may be; its value is read by the length the record gives.
+TEST_F(EspRadio, LongPhoneLinesAreAnsweredWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(bleAdvertising());
+    const size_t frame = std::strlen("%R1Q,5002,:\r\n");
+    for (const size_t length : {size_t(230), size_t(240), size_t(1000), size_t(3073), size_t(3074)})
+    {
+        SCOPED_TRACE(length);
+        std::string transaction;
+        for (size_t i = 0; i + frame < length; ++i)
+            transaction += char('a' + i % 26);
+        const std::string line = "%R1Q,5002," + transaction + ":\r\n";
+        ASSERT_EQ(line.size(), length);
+        // Lines up to the cable's buffer (3,073 bytes) are answered.
+        const std::string wanted =
+            length <= ComChannelC::RECEIVE_CAPACITY ? "%R1P,0," + transaction + ":0\r\n" : "@E174\r\n";
+        module().clearPeerRecords();
+        module().phoneSends(line);
+        EXPECT_EQ(phoneLines(1), wanted);
+        // The link goes on.
+        module().clearPeerRecords();
+        module().phoneSends("%R1Q,5002,9:\r\n");
+        EXPECT_EQ(phoneLines(1), "%R1P,0,9:0\r\n");
+    }
+    EXPECT_FALSE(traced("line over 255 characters dropped"));
 }
 
 class EspRadioRefused : public EspRadio

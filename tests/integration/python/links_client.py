@@ -11,8 +11,9 @@ usage: links_client.py STARTER ROOT OUTDIR MODE [COUNT [BURSTS]]
   two          COM4 asks JOB/CONF and STM1 CODE/CONF, COUNT times each at
                the same time: every reply on its own link, none lost, none
                "@W127";
-  maintenance  "%R1Q,1008:" (a raw EDM line) refused on BLE, TCP and COM6,
-               served on COM4 and STM1; a lone "\\n\\r\\n" in front of a
+  maintenance  "%R1Q,1008:" (a raw EDM line) and "%R1Q,1009:" (the EDM's raw
+               answer) refused on BLE, TCP and COM6, served on COM4 and
+               STM1 (the answer to COM4's line waits for COM4); a lone "\\n\\r\\n" in front of a
                request gets no answer of its own on every link; 125 blocks
                of 8 requests written at once by the phone all answered;
   radio        a 20 kB line from the TCP client gets the cable's answer to a
@@ -109,6 +110,8 @@ def raw_edm_refusals(run, name, client):
     ask = client.ask
     run.expect(name + ": raw EDM line refused", ask(line('%R1Q,1008:"EDM,GET,MAFV:0"')), b"%R1P,0,0:1001\r\n")
     run.expect(name + ": and in the other family", ask(line('%F1Q,1008:"EDM,GET,MAFV:0"')), b"%F1P,0,0:1001\r\n")
+    run.expect(name + ": the EDM's raw answer refused", ask(line("%R1Q,1009:")), b"%R1P,0,0:1001\r\n")
+    run.expect(name + ": and in the other family", ask(line("%F1Q,1009:")), b"%F1P,0,0:1001\r\n")
     run.expect(name + ": an empty line, then a request", ask(b"\n\r\n" + line("%R1Q,0,0:")), b"%R1P,0,0:0\r\n")
 
 
@@ -126,10 +129,16 @@ def run_maintenance(run, root, outdir, instrument):
                   repr(answer))
         run.expect(name + ": an empty line, then a request", client.ask(b"\n\r\n" + line("%R1Q,0,0:")),
                    b"%R1P,0,0:0\r\n")
+    # The EDM's answer to this line waits for the cable while the other
+    # links ask for it.
+    run.expect("COM4: a raw EDM line to answer later", cable.ask(line('%R1Q,1008:"EDM,GET,MAFV:0"')),
+               b"%R1P,0,0:0\r\n")
     # The virtual port has no "%R1Q," listener: the line is no command.
     run.expect("COM6: raw EDM line refused", virtual.ask(line('%R1Q,1008:"EDM,GET,MAFV:0"')), b"@W127\r\n")
     run.expect("COM6: and in the other family", virtual.ask(line('%F1Q,1008:"EDM,GET,MAFV:0"')),
                b"%F1P,0,0:1001\r\n")
+    run.expect("COM6: the EDM's raw answer refused", virtual.ask(line("%R1Q,1009:")), b"@W127\r\n")
+    run.expect("COM6: and in the other family", virtual.ask(line("%F1Q,1009:")), b"%F1P,0,0:1001\r\n")
     run.expect("COM6: an empty line, then a request", virtual.ask(b"\n\r\n" + line("GET/EDM_MODE")),
                cable.ask(line("GET/EDM_MODE")))
 
@@ -145,6 +154,10 @@ def run_maintenance(run, root, outdir, instrument):
     with open(log, errors="replace") as f:
         text = f.read()
     run.check("the refusals traced", text.count("request 1008 refused") >= 4, "too few traces")
+    run.check("the answer's refusals traced", text.count("request 1009 refused") >= 5, "too few traces")
+    answer = cable.ask(line("%R1Q,1009:"))
+    run.check("COM4: the answer to its line", answer.startswith(b'%R1P,0,0:0,"') and answer.endswith(b'"\r\n'),
+              repr(answer))
     for c in (phone, office, cable, usb, virtual):
         c.close()
 
