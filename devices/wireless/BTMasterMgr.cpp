@@ -576,6 +576,9 @@ bool BTMasterMgr::startUpdateThread()
     // One update thread per manager: a start after a stop finds it running.
     if (m_update.isRunning())
         return true;
+    // The update thread reads the ring from its first pass: the ring is set
+    // up before the thread runs, never under it.
+    ringInit(&m_ring, RING_BYTES, m_ringStorage);
     if (!m_update.start([this](plat::ThreadC& t) { updateThreadProc(t); }))
         return false;
     ++m_updateStarts;
@@ -665,7 +668,6 @@ int BTMasterMgr::configureModule(BtmRequestT* block)
     if (reconnect)
         block->setFlag(BtmRequestT::FLAG_RECONNECT);
     masterChannel().setCommandMode(true);
-    ringInit(&m_ring, RING_BYTES, m_ringStorage);
     m_lineCount = 0;
     m_dropping = false;
     if (openModule(&m_ring) != 0)
