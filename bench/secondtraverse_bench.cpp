@@ -8,7 +8,7 @@
 // - "compute": the run while records go to the serial interface (status
 //   76: nothing deleted or written): the job's results read, the chain
 //   found and computed in memory. Beside it "read": plain SQLite reading
-//   the same result rows once from the same job file in record order
+//   the same result rows once from the job's points file in record order
 //   (unflagged, item type 108), each blob's fields decoded ("read_ratio_N",
 //   goal within 3).
 // - "run": the same run with its records written in one transaction (the
@@ -322,7 +322,10 @@ public:
         sqlite3_exec(m_db, ("PRAGMA cache_size=" + std::to_string(ISDatabaseC::JOB_CACHE_PAGES)).c_str(), nullptr,
                      nullptr, nullptr);
         if (sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+        {
+            m_error = sqlite3_errmsg(m_db);
             return false;
+        }
         m_found.clear();
         while (sqlite3_step(m_find) == SQLITE_ROW)
             m_found.push_back(sqlite3_column_int64(m_find, 0));
@@ -347,8 +350,11 @@ public:
             sqlite3_reset(m_insert);
             ++inserted;
         }
+        if (!ok)
+            m_error = sqlite3_errmsg(m_db);
         return sqlite3_exec(m_db, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
     }
+    const std::string& lastError() const { return m_error; }
 
 private:
     sqlite3* m_db = nullptr;
@@ -357,6 +363,7 @@ private:
     sqlite3_stmt* m_insert = nullptr;
     std::vector<PlainRowT> m_rows;
     std::vector<sqlite3_int64> m_found;
+    std::string m_error;
 };
 
 struct TrvBenchSizeT
@@ -415,8 +422,10 @@ void BM_TrvAdjustBySize(benchmark::State& state)
         // A first run: each side then replaces an adjustment of the same size.
         g_trvStatus.serial = 0;
         ok = adjustTrvTraverse(size.work) && ok;
-        const std::string resultsFile = jobFile(job, FS_CONTENT_MEASUREMENT);
+        // The results, the adjustment and the fixed points are records of
+        // the job's points file.
         const std::string pointsFile = jobFile(job, FS_CONTENT_FIXPOINT);
+        const std::string& resultsFile = pointsFile;
         ok = ok && !resultsFile.empty() && !pointsFile.empty() &&
              sqlite3_open_v2(resultsFile.c_str(), &size.results, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
         size.plain = std::make_unique<TrvPlainStoreC>(pointsFile);
@@ -426,6 +435,7 @@ void BM_TrvAdjustBySize(benchmark::State& state)
     if (!ok)
         state.SkipWithError("the chains were not stored");
     bool same = ok;
+    std::string failed;
     std::vector<PlainResultT> read;
     for (auto _ : state)
     {
@@ -441,26 +451,44 @@ void BM_TrvAdjustBySize(benchmark::State& state)
                     {
                     case 0:
                         g_trvStatus.serial = 1;
-                        same = adjustTrvTraverse(size.work) && same;
+                        if (!adjustTrvTraverse(size.work))
+                        {
+                            failed = "compute of " + std::to_string(size.stations);
+                            same = false;
+                        }
                         size.compute.push_back(msSince(from));
                         g_trvStatus.serial = 0;
                         break;
                     case 1:
-                        same = plainResults(size.results, read) == static_cast<std::size_t>(size.stations) * 5 &&
-                               same;
+                        if (plainResults(size.results, read) != static_cast<std::size_t>(size.stations) * 5)
+                        {
+                            failed = "read of " + std::to_string(size.stations) + ": " + std::to_string(read.size()) +
+                                     " " + sqlite3_errmsg(size.results);
+                            same = false;
+                        }
                         size.read.push_back(msSince(from));
                         break;
                     case 2:
-                        same = adjustTrvTraverse(size.work) && same;
+                        if (!adjustTrvTraverse(size.work))
+                        {
+                            failed = "run of " + std::to_string(size.stations);
+                            same = false;
+                        }
                         size.run.push_back(msSince(from));
                         break;
                     default:
                     {
                         std::size_t deleted = 0;
                         std::size_t inserted = 0;
-                        same = size.plain->store(deleted, inserted) && same;
+                        const bool stored = size.plain->store(deleted, inserted);
                         size.plainStore.push_back(msSince(from));
-                        same = same && deleted == size.plain->rowCount() && inserted == size.plain->rowCount();
+                        if (!stored || deleted != size.plain->rowCount() || inserted != size.plain->rowCount())
+                        {
+                            failed = "plain store of " + std::to_string(size.stations) + ": " +
+                                     size.plain->lastError() + ", deleted " + std::to_string(deleted) + " of " +
+                                     std::to_string(size.plain->rowCount());
+                            same = false;
+                        }
                         break;
                     }
                     }
@@ -469,7 +497,7 @@ void BM_TrvAdjustBySize(benchmark::State& state)
             }
     }
     if (!same)
-        state.SkipWithError("a side did not do its work");
+        state.SkipWithError(("a side did not do its work: " + failed).c_str());
     for (const TrvBenchSizeT& size : sizes)
     {
         if (size.work.result.getCount() != size.stations)
