@@ -2,7 +2,7 @@
 
 #include <cmath>
 #include <cstring>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "app/framework/BusyStateGuardC.h"
 #include "app/framework/DevFacade.h"
@@ -13,6 +13,7 @@
 #include "app/storage/FSFixedPointC.h"
 #include "app/storage/FSFixedPointIteratorC.h"
 #include "app/storage/FSItemIteratorC.h"
+#include "app/storage/FSReadTransactionC.h"
 #include "app/storage/FSSoaResultC.h"
 #include "app/storage/FSSoaResultIteratorC.h"
 #include "app/storage/FSStorageC.h"
@@ -147,22 +148,6 @@ TrvPointT trvAlong(const TrvPointT& from, const TrvSoaResultT& fore, double azim
             trvAdd(from.h, trvLegHeight(fore))};
 }
 
-void trvStorePoint(const TrvWorkDataT& work, const std::string& id, TrvPointKindT kind, const TrvPointT& p,
-                   double angleCorrection, double cn, double ce, double ch)
-{
-    FSTrvAdjustmentC point;
-    point.setPointId(id.c_str());
-    point.setKind(kind);
-    point.setCoordinate1(p.n);
-    point.setCoordinate2(p.e);
-    point.setCoordinate3(p.h);
-    point.setResidual1(angleCorrection);
-    point.setResidual2(cn);
-    point.setResidual3(ce);
-    point.setResidual4(ch);
-    storeTrvAdjustmentPoint(work, point);
-}
-
 double trvCorrection(double misclosure, double legLength, double totalLength)
 {
     if (!trvValid(misclosure) || !trvValid(legLength) || !(totalLength > 0.0))
@@ -204,6 +189,230 @@ std::vector<FSRecordRefT> trvRecordRefs(const std::string& job, std::uint8_t ite
             refs.push_back(ref);
     } while (records.next());
     return refs;
+}
+
+// Each station's results (indexes in record order), built once a run: the
+// chain and the side shots look at a station's own results only, and
+// whether an id is a station is one look-up.
+using TrvStationsT = std::unordered_map<std::string, std::vector<int>>;
+
+TrvStationsT trvStationsOf(const std::vector<TrvSoaResultT>& results)
+{
+    TrvStationsT stations;
+    for (std::size_t i = 0; i < results.size(); ++i)
+        stations[results[i].station].push_back(static_cast<int>(i));
+    return stations;
+}
+
+bool trvIsStation(const TrvStationsT& stations, const std::string& id)
+{
+    return stations.find(id) != stations.end();
+}
+
+bool trvFindStationResults(const std::vector<TrvSoaResultT>& results, const TrvStationsT& stations,
+                           const FSTrvInfoC& info, const std::string& backId, const std::string& stationId,
+                           int& back, int& fore)
+{
+    static const std::vector<int> s_none;
+    const auto found = stations.find(stationId);
+    const std::vector<int>& own = found != stations.end() ? found->second : s_none;
+    std::size_t next = 0;
+    auto nextResult = [&](int& index) -> const TrvSoaResultT* {
+        if (next >= own.size())
+            return nullptr;
+        index = own[next++];
+        return &results[static_cast<std::size_t>(index)];
+    };
+    auto isStation = [&](const std::string& id) { return trvIsStation(stations, id); };
+    return trvScanStation(nextResult, isStation, info, backId, stationId, back, fore);
+}
+
+// A fixed point of the job as the run knows it.
+struct TrvFixedT
+{
+    FSRecordRefT ref;
+    // Written by this program (its code).
+    bool own;
+    TrvPointT p;
+};
+
+// What one run writes into the job, all in one transaction: the first
+// failure ends the writing and the whole run is undone, so the job holds
+// the earlier adjustment or the new one, never a part. The job's fixed
+// points are read once (on the first store) and kept up to date with the
+// run's own replacements: each stored point looks its id up in memory.
+struct TrvWriterT
+{
+    std::string job;
+    // Records are written (not while they go to the serial interface).
+    bool writing = false;
+    bool failed = false;
+    // The memory box was shown already (by recordFixedPoint).
+    bool boxShown = false;
+    bool fixedRead = false;
+    // Unflagged fixed points by exact id, each id's in record order.
+    std::unordered_map<std::string, std::vector<TrvFixedT>> fixed;
+};
+
+void trvReadFixedPoints(TrvWriterT& writer)
+{
+    if (writer.fixedRead)
+        return;
+    writer.fixedRead = true;
+    FSFixedPointIteratorC points;
+    points.setSortOrder(FSItemIteratorC::SORT_RECORD_ID, true);
+    points.setWrapAround(false);
+    FSReadTransactionC reading;
+    if (writer.job.empty() || !points.open(writer.job.c_str()) || points.getCount() <= 0)
+        return;
+    do
+    {
+        FSRecordRefT ref;
+        points.getCurrentRef(ref);
+        FSFixedPointC stored;
+        if (ref.isValid() && stored.load(ref) && stored.getFlagBits() == 0 && stored.getPointId()[0] != '\0')
+            writer.fixed[stored.getPointId()].push_back(
+                {ref, std::strcmp(stored.getCode(), TRV_POINT_CODE) == 0,
+                 {stored.getNorthing(), stored.getEasting(), stored.getHeight()}});
+    } while (points.next());
+}
+
+// The first unflagged fixed point of the id as the job holds it now.
+bool trvFindFixed(TrvWriterT& writer, const TrvWorkDataT& work, const char* pointId, TrvPointT& p)
+{
+    if (!writer.writing)
+    {
+        // Nothing written by this run: the job answers as it is.
+        FSFixedPointC known;
+        if (!findTrvFixedPoint(work, pointId, known))
+            return false;
+        p = {known.getNorthing(), known.getEasting(), known.getHeight()};
+        return true;
+    }
+    if (pointId == nullptr || pointId[0] == '\0')
+        return false;
+    trvReadFixedPoints(writer);
+    const auto found = writer.fixed.find(pointId);
+    if (found == writer.fixed.end() || found->second.empty())
+        return false;
+    p = found->second.front().p;
+    return true;
+}
+
+// Every traverse record (adjustment, info, result) of the job deleted.
+void trvDeleteRecords(TrvWriterT& writer)
+{
+    if (!writer.writing || writer.failed)
+        return;
+    FSStorageC* storage = FSStorageC::getInstance();
+    for (std::uint8_t type : {FS_ITEM_TRAVERSE2_ADJUSTMENT, FS_ITEM_TRAVERSE2_INFO, FS_ITEM_TRAVERSE2_RESULT})
+        for (const FSRecordRefT& ref : trvRecordRefs(writer.job, type))
+            if (storage == nullptr || !storage->deleteRow(ref, type))
+            {
+                writer.failed = true;
+                return;
+            }
+}
+
+// The adjustment record and the point as a fixed point of the job. A fixed
+// point of the same id that this program wrote is replaced; one of any
+// other code (a control point, a station's own code) keeps its record, and
+// the adjustment record alone holds the computed coordinates.
+void trvStoreAdjustmentPoint(TrvWriterT& writer, FSTrvAdjustmentC& point)
+{
+    if (!writer.writing || writer.failed)
+        return;
+    point.setText(TRV_POINT_CODE);
+    trvStamp(point, writer.job);
+    if (!point.store())
+    {
+        writer.failed = true;
+        return;
+    }
+    // A point without id is no fixed point of any id: always recorded anew.
+    const bool named = point.getPointId()[0] != '\0';
+    trvReadFixedPoints(writer);
+    std::vector<TrvFixedT> unnamed;
+    std::vector<TrvFixedT>& same = named ? writer.fixed[point.getPointId()] : unnamed;
+    if (!same.empty() && !same.front().own)
+        return;
+    FSStorageC* storage = FSStorageC::getInstance();
+    if (!same.empty() && (storage == nullptr || !storage->deleteRow(same.front().ref, FS_ITEM_FIXED_POINT)))
+    {
+        writer.failed = true;
+        return;
+    }
+    // recordFixedPoint shows the memory box itself.
+    const FSRecordRefT ref = recordFixedPoint(point.getPointId(), writer.job.c_str(), point.getCoordinate2(),
+                                              point.getCoordinate1(), point.getCoordinate3(), TRV_POINT_CODE);
+    if (!ref.isValid())
+    {
+        // Undone with the run: the job keeps the point it had.
+        writer.failed = true;
+        writer.boxShown = true;
+        return;
+    }
+    if (!same.empty())
+        same.erase(same.begin());
+    if (named)
+        same.push_back({ref, true, {point.getCoordinate1(), point.getCoordinate2(), point.getCoordinate3()}});
+}
+
+void trvStorePoint(TrvWriterT& writer, const std::string& id, TrvPointKindT kind, const TrvPointT& p,
+                   double angleCorrection, double cn, double ce, double ch)
+{
+    if (!writer.writing || writer.failed)
+        return;
+    FSTrvAdjustmentC point;
+    point.setPointId(id.c_str());
+    point.setKind(kind);
+    point.setCoordinate1(p.n);
+    point.setCoordinate2(p.e);
+    point.setCoordinate3(p.h);
+    point.setResidual1(angleCorrection);
+    point.setResidual2(cn);
+    point.setResidual3(ce);
+    point.setResidual4(ch);
+    trvStoreAdjustmentPoint(writer, point);
+}
+
+// The side shots of a station: every result there toward a target that is
+// neither the back nor the fore target nor a station.
+void trvStoreSideShots(TrvWriterT& writer, const std::vector<TrvSoaResultT>& results, const TrvStationsT& stations,
+                       const std::string& back, const std::string& station, const std::string& fore,
+                       double orientation, const TrvPointT& at)
+{
+    if (!writer.writing || writer.failed)
+        return;
+    const auto own = stations.find(station);
+    if (own == stations.end())
+        return;
+    for (int index : own->second)
+    {
+        const TrvSoaResultT& r = results[static_cast<std::size_t>(index)];
+        if (r.target == back || r.target == fore || trvIsStation(stations, r.target))
+            continue;
+        const double azimuth = trvAdd(orientation, r.hz);
+        const TrvPointT p = trvAlong(at, r, azimuth);
+        trvStorePoint(writer, r.target, TRV_POINT_SIDE_SHOT, p, INVALID_DOUBLE, INVALID_DOUBLE, INVALID_DOUBLE,
+                      INVALID_DOUBLE);
+    }
+}
+
+// The info and result records.
+void trvStoreInfoAndResult(TrvWriterT& writer, TrvWorkDataT& work)
+{
+    if (!writer.writing || writer.failed)
+        return;
+    trvStamp(work.info, writer.job);
+    if (!work.info.store())
+    {
+        writer.failed = true;
+        return;
+    }
+    trvStamp(work.result, writer.job);
+    if (!work.result.store())
+        writer.failed = true;
 }
 } // namespace
 
@@ -261,16 +470,8 @@ bool isTrvStation(const TrvWorkDataT& work, const char* pointId)
 bool findTrvStationResults(const std::vector<TrvSoaResultT>& results, const FSTrvInfoC& info, const char* backId,
                            const char* stationId, int& back, int& fore)
 {
-    std::size_t next = 0;
-    auto nextResult = [&](int& index) -> const TrvSoaResultT* {
-        if (next >= results.size())
-            return nullptr;
-        index = static_cast<int>(next);
-        return &results[next++];
-    };
-    auto isStation = [&](const std::string& id) { return isTrvStation(results, id.c_str()); };
-    return trvScanStation(nextResult, isStation, info, backId != nullptr ? backId : "",
-                          stationId != nullptr ? stationId : "", back, fore);
+    return trvFindStationResults(results, trvStationsOf(results), info, backId != nullptr ? backId : "",
+                                 stationId != nullptr ? stationId : "", back, fore);
 }
 
 bool findTrvStationResults(const TrvWorkDataT& work, const char* backId, const char* stationId, FSRecordRefT& back,
@@ -337,34 +538,6 @@ double trvPlanDistance(double x1, double y1, double x2, double y2)
     return std::sqrt((x1 - x2) * (x1 - x2) + (y1 - y2) * (y1 - y2));
 }
 
-void deleteTrvRecords(const TrvWorkDataT& work)
-{
-    if (isTrvRecordingToSerial())
-        return;
-    const std::string job = trvJob(work);
-    for (std::uint8_t type : {FS_ITEM_TRAVERSE2_ADJUSTMENT, FS_ITEM_TRAVERSE2_INFO, FS_ITEM_TRAVERSE2_RESULT})
-        for (const FSRecordRefT& ref : trvRecordRefs(job, type))
-        {
-            FSTrvAdjustmentC any;
-            // A record of another class cannot load into this one: the rows
-            // go by their own type.
-            if (type == FS_ITEM_TRAVERSE2_ADJUSTMENT && any.load(ref))
-                any.deleteStored();
-            else if (type == FS_ITEM_TRAVERSE2_INFO)
-            {
-                FSTrvInfoC info;
-                if (info.load(ref))
-                    info.deleteStored();
-            }
-            else if (type == FS_ITEM_TRAVERSE2_RESULT)
-            {
-                FSTrvResultC result;
-                if (result.load(ref))
-                    result.deleteStored();
-            }
-        }
-}
-
 bool findTrvFixedPoint(const TrvWorkDataT& work, const char* pointId, FSFixedPointC& point)
 {
     const std::string job = trvJob(work);
@@ -392,87 +565,13 @@ bool findTrvFixedPoint(const TrvWorkDataT& work, const char* pointId, FSFixedPoi
     return false;
 }
 
-bool storeTrvAdjustmentPoint(const TrvWorkDataT& work, FSTrvAdjustmentC& point)
-{
-    if (isTrvRecordingToSerial())
-        return true;
-    const std::string job = trvJob(work);
-    point.setText(TRV_POINT_CODE);
-    trvStamp(point, job);
-    if (!point.store())
-    {
-        trvMemoryFull();
-        return false;
-    }
-    // The computed point as a fixed point of the job. A fixed point of the
-    // same id that this program wrote is replaced; one of any other code (a
-    // control point, a station's own code) keeps its record, and the
-    // adjustment record alone holds the computed coordinates.
-    BusyStateGuardC busy;
-    FSFixedPointC old;
-    const bool exists = findTrvFixedPoint(work, point.getPointId(), old);
-    if (exists && std::strcmp(old.getCode(), TRV_POINT_CODE) != 0)
-        return true;
-    FSStorageC* storage = FSStorageC::getInstance();
-    const bool own = storage != nullptr && storage->transaction(FSStorageC::TRANSACTION_BEGIN);
-    if (exists)
-        old.deleteStored();
-    // recordFixedPoint shows the memory box itself.
-    const bool recorded = recordFixedPoint(point.getPointId(), job.c_str(), point.getCoordinate2(),
-                                           point.getCoordinate1(), point.getCoordinate3(), TRV_POINT_CODE)
-                              .isValid();
-    if (own)
-        storage->transaction(recorded ? FSStorageC::TRANSACTION_COMMIT : FSStorageC::TRANSACTION_ROLLBACK);
-    return true;
-}
-
-void storeTrvSideShots(const TrvWorkDataT& work, const std::vector<TrvSoaResultT>& results, const char* backId,
-                       const char* stationId, const char* foreId, double orientation, double northing,
-                       double easting, double height)
-{
-    const std::string back = backId != nullptr ? backId : "";
-    const std::string station = stationId != nullptr ? stationId : "";
-    const std::string fore = foreId != nullptr ? foreId : "";
-    std::unordered_set<std::string> stations;
-    for (const TrvSoaResultT& r : results)
-        stations.insert(r.station);
-    for (const TrvSoaResultT& r : results)
-    {
-        if (r.station != station || r.target == back || r.target == fore || stations.count(r.target) != 0)
-            continue;
-        const double azimuth = trvAdd(orientation, r.hz);
-        const TrvPointT p = trvAlong({northing, easting, height}, r, azimuth);
-        trvStorePoint(work, r.target, TRV_POINT_SIDE_SHOT, p, INVALID_DOUBLE, INVALID_DOUBLE, INVALID_DOUBLE,
-                      INVALID_DOUBLE);
-    }
-}
-
-bool storeTrvInfoAndResult(TrvWorkDataT& work)
-{
-    if (isTrvRecordingToSerial())
-        return true;
-    const std::string job = trvJob(work);
-    trvStamp(work.info, job);
-    if (!work.info.store())
-    {
-        trvMemoryFull();
-        return false;
-    }
-    trvStamp(work.result, job);
-    if (!work.result.store())
-    {
-        trvMemoryFull();
-        return false;
-    }
-    return true;
-}
-
 bool adjustTrvTraverse(TrvWorkDataT& work)
 {
     const std::string job = trvJob(work);
     const std::vector<TrvSoaResultT> results = loadTrvResults(job.c_str());
     if (results.empty())
         return false;
+    const TrvStationsT stations = trvStationsOf(results);
     FSTrvInfoC& info = work.info;
     FSTrvResultC& result = work.result;
     const std::string firstStation = trvText(info.getFirstStation());
@@ -499,7 +598,7 @@ bool adjustTrvTraverse(TrvWorkDataT& work)
     bool closedOnItself = false;
     int b = -1;
     int f = -1;
-    while (findTrvStationResults(results, info, back.c_str(), station.c_str(), b, f))
+    while (trvFindStationResults(results, stations, info, back, station, b, f))
     {
         // A chain longer than the results are many runs in a circle.
         if (legs.size() >= results.size())
@@ -516,7 +615,7 @@ bool adjustTrvTraverse(TrvWorkDataT& work)
             closedOnItself = true;
             break;
         }
-        if (isTrvStation(results, fr.target.c_str()))
+        if (trvIsStation(stations, fr.target))
         {
             a -= TRV_PI;
             if (a > TRV_TWO_PI)
@@ -534,9 +633,15 @@ bool adjustTrvTraverse(TrvWorkDataT& work)
     if (n <= 0 || n > 32767)
         return false;
 
-    // Output: the earlier traverse of the job goes first.
-    deleteTrvRecords(work);
-    trvStorePoint(work, firstStation, TRV_POINT_KNOWN, first, INVALID_DOUBLE, INVALID_DOUBLE, INVALID_DOUBLE,
+    // Output, in one transaction: the earlier traverse of the job goes
+    // first.
+    TrvWriterT writer;
+    writer.job = job;
+    writer.writing = !isTrvRecordingToSerial();
+    FSStorageC* storage = FSStorageC::getInstance();
+    const bool own = writer.writing && storage != nullptr && storage->transaction(FSStorageC::TRANSACTION_BEGIN);
+    trvDeleteRecords(writer);
+    trvStorePoint(writer, firstStation, TRV_POINT_KNOWN, first, INVALID_DOUBLE, INVALID_DOUBLE, INVALID_DOUBLE,
                   INVALID_DOUBLE);
     result = FSTrvResultC();
     result.setCount(static_cast<std::int16_t>(n));
@@ -549,8 +654,7 @@ bool adjustTrvTraverse(TrvWorkDataT& work)
     auto sideShots = [&](int i, double backAzimuth, const TrvPointT& p) {
         const TrvSoaResultT& br = at(legs[static_cast<std::size_t>(i)].back);
         const TrvSoaResultT& fr = at(legs[static_cast<std::size_t>(i)].fore);
-        storeTrvSideShots(work, results, br.target.c_str(), fr.station.c_str(), fr.target.c_str(),
-                          backAzimuth - br.hz, p.n, p.e, p.h);
+        trvStoreSideShots(writer, results, stations, br.target, fr.station, fr.target, backAzimuth - br.hz, p);
     };
 
     const double closing = info.getLastForesightValue();
@@ -604,20 +708,20 @@ bool adjustTrvTraverse(TrvWorkDataT& work)
             const double foreAzimuth = backAzimuth + legAngle(i) + c;
             const TrvPointT raw = trvAlong(p, fr, foreAzimuth);
             p = {trvAdd(raw.n, cn), trvAdd(raw.e, ce), trvAdd(raw.h, ch)};
-            trvStorePoint(work, fr.target, TRV_POINT_STATION, p, c, cn, ce, ch);
+            trvStorePoint(writer, fr.target, TRV_POINT_STATION, p, c, cn, ce, ch);
             backAzimuth = trvBackAzimuth(foreAzimuth);
         }
-        trvStorePoint(work, lastStation, TRV_POINT_KNOWN, last, INVALID_DOUBLE, INVALID_DOUBLE, INVALID_DOUBLE,
+        trvStorePoint(writer, lastStation, TRV_POINT_KNOWN, last, INVALID_DOUBLE, INVALID_DOUBLE, INVALID_DOUBLE,
                       INVALID_DOUBLE);
     }
     else
     {
         const TrvSoaResultT& lastFore = at(legs.back().fore);
-        if (!isTrvStation(results, lastFore.target.c_str()))
+        if (!trvIsStation(stations, lastFore.target))
             total += lastLeg;
         result.setValue5(total);
-        FSFixedPointC known;
-        if (!findTrvFixedPoint(work, lastForesight.c_str(), known))
+        TrvPointT target;
+        if (!trvFindFixed(writer, work, lastForesight.c_str(), target))
         {
             result.setResult(TRV_KIND_OPEN);
             TrvPointT p = first;
@@ -628,7 +732,7 @@ bool adjustTrvTraverse(TrvWorkDataT& work)
                 const TrvSoaResultT& fr = at(legs[static_cast<std::size_t>(i)].fore);
                 const double foreAzimuth = backAzimuth + legAngle(i);
                 p = trvAlong(p, fr, foreAzimuth);
-                trvStorePoint(work, fr.target, TRV_POINT_STATION, p, INVALID_DOUBLE, INVALID_DOUBLE, INVALID_DOUBLE,
+                trvStorePoint(writer, fr.target, TRV_POINT_STATION, p, INVALID_DOUBLE, INVALID_DOUBLE, INVALID_DOUBLE,
                               INVALID_DOUBLE);
                 backAzimuth = trvBackAzimuth(foreAzimuth);
             }
@@ -636,7 +740,6 @@ bool adjustTrvTraverse(TrvWorkDataT& work)
         else
         {
             result.setResult(TRV_KIND_KNOWN_POINT);
-            const TrvPointT target{known.getNorthing(), known.getEasting(), known.getHeight()};
             TrvPointT p = first;
             double backAzimuth = firstAzimuth;
             for (int i = 0; i < n; ++i)
@@ -664,14 +767,21 @@ bool adjustTrvTraverse(TrvWorkDataT& work)
                 const double foreAzimuth = backAzimuth + legAngle(i);
                 const TrvPointT raw = trvAlong(p, fr, foreAzimuth);
                 p = {trvAdd(raw.n, cn), trvAdd(raw.e, ce), trvAdd(raw.h, ch)};
-                trvStorePoint(work, fr.target, TRV_POINT_STATION, p, INVALID_DOUBLE, cn, ce, ch);
+                trvStorePoint(writer, fr.target, TRV_POINT_STATION, p, INVALID_DOUBLE, cn, ce, ch);
                 backAzimuth = trvBackAzimuth(foreAzimuth);
             }
-            trvStorePoint(work, lastForesight, TRV_POINT_KNOWN, target, INVALID_DOUBLE, INVALID_DOUBLE,
+            trvStorePoint(writer, lastForesight, TRV_POINT_KNOWN, target, INVALID_DOUBLE, INVALID_DOUBLE,
                           INVALID_DOUBLE, INVALID_DOUBLE);
         }
     }
-    // A failed info record has shown the memory box; the run still counts.
-    storeTrvInfoAndResult(work);
+    trvStoreInfoAndResult(writer, work);
+    if (own && !writer.failed && !storage->transaction(FSStorageC::TRANSACTION_COMMIT))
+        writer.failed = true;
+    if (own && writer.failed)
+        storage->transaction(FSStorageC::TRANSACTION_ROLLBACK);
+    // A failed store leaves the job as it was and shows the memory box
+    // once; the run still counts: its result is shown from memory.
+    if (writer.failed && !writer.boxShown)
+        trvMemoryFull();
     return true;
 }

@@ -7,7 +7,6 @@
 #include "app/storage/FSRecordRefT.h"
 
 class FSFixedPointC;
-class FSTrvAdjustmentC;
 
 // The second traverse's computation: the sets-of-angles results of the
 // working job chained from the first station to the last, classified,
@@ -53,26 +52,15 @@ bool isTrvStation(const std::vector<TrvSoaResultT>& results, const char* pointId
 bool findTrvStationResults(const std::vector<TrvSoaResultT>& results, const FSTrvInfoC& info, const char* backId,
                            const char* stationId, int& back, int& fore);
 
-// The whole adjustment; true when a traverse was formed (the records are
-// rewritten unless records go to the serial interface), false when nothing
-// was done.
+// The whole adjustment; true when a traverse was formed, false when nothing
+// was done. Unless records go to the serial interface, the job's earlier
+// traverse records are replaced in one transaction: a failed store (the
+// memory box shown) or a power cut leaves the job as it was, and the run
+// still answers true with its result in the working data.
 bool adjustTrvTraverse(TrvWorkDataT& work);
-// Every traverse record (adjustment, info, result) of the working job
-// deleted; nothing while records go to the serial interface.
-void deleteTrvRecords(const TrvWorkDataT& work);
 // The first unflagged fixed point of the working job whose id equals the id
 // exactly ("*" is a plain character), loaded into point.
 bool findTrvFixedPoint(const TrvWorkDataT& work, const char* pointId, FSFixedPointC& point);
-// The adjustment record and the point as a fixed point of the job; false
-// when the record could not be stored.
-bool storeTrvAdjustmentPoint(const TrvWorkDataT& work, FSTrvAdjustmentC& point);
-// The side shots of a station: every result there toward a target that is
-// neither the back nor the fore target nor a station.
-void storeTrvSideShots(const TrvWorkDataT& work, const std::vector<TrvSoaResultT>& results, const char* backId,
-                       const char* stationId, const char* foreId, double orientation, double northing,
-                       double easting, double height);
-// The info and result records; false when storing one failed.
-bool storeTrvInfoAndResult(TrvWorkDataT& work);
 
 // Azimuth from point 1 to point 2, clockwise from north, [0, 2π).
 double trvAzimuth(double n1, double e1, double n2, double e2);

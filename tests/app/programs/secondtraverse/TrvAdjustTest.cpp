@@ -2,17 +2,43 @@
 // the stored sets-of-angles results, the four kinds, the records it stores
 // and the fixed points it writes.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "TrvFixture.h"
+#include "devices/SystemUtility/SystemUtilityIC.h"
+#include "devices/interface/DunvDoubles.h"
 
 namespace trvtest
 {
 namespace
 {
+// The instrument's clock, whose reading of the time at the stamp of the
+// given record the process does not survive: a power cut at that moment.
+// The exit code tells whether a transaction was open (0) or not (4).
+class PowerCutClockD : public doubles::SystemUtilityD
+{
+public:
+    PowerCutClockD(doubles::CallLogC& log, int cutAt) : doubles::SystemUtilityD(log), m_cutAt(cutAt) {}
+    short getTime(char& hour, char& minute, char& second) override
+    {
+        if (++m_readings == m_cutAt)
+            _exit(FSStorageC::getInstance()->getConnection().isInTransaction() ? 0 : 4);
+        hour = 12;
+        minute = 30;
+        second = 0;
+        return 0;
+    }
+
+private:
+    int m_cutAt;
+    int m_readings = 0;
+};
+
 class TrvAdjustTest : public TrvFixture
 {
 protected:
@@ -407,6 +433,99 @@ TEST_F(TrvAdjustTest, OnlyPointsThisProgramWroteAreReplaced)
     EXPECT_EQ(adjusted().size(), stored.size());
     EXPECT_EQ(infos().size(), 1u);
     EXPECT_EQ(results().size(), 1u);
+}
+
+TEST_F(TrvAdjustTest, AStoreFailingMidwayLeavesTheJobAsItWas)
+{
+    // An earlier run's adjustment with B a fixed point it wrote: the run
+    // below deletes all of it and replaces B before its store fails.
+    ASSERT_NO_FATAL_FAILURE(connectingTraverse({{"C", 10.0}}));
+    TrvWorkDataT work = definition("A", "R", az("A", "R"), "D", "S", az("D", "S"));
+    ASSERT_TRUE(adjustTrvTraverse(work));
+    const std::vector<std::string> before = jobRows();
+    ASSERT_FALSE(before.empty());
+    struct CaseT
+    {
+        const char* where;
+        const char* condition;
+    } cases[] = {
+        {"third adjusted point", "NEW.fs_itemtype = 100 AND (SELECT COUNT(*) FROM {rows} WHERE fs_itemtype = 100) >= 2"},
+        {"fixed point C", "NEW.fs_itemtype = 18 AND NEW.fs_textid = 'C'"},
+        {"info record", "NEW.fs_itemtype = 99"},
+        {"result record", "NEW.fs_itemtype = 101"},
+    };
+    for (const CaseT& c : cases)
+    {
+        SCOPED_TRACE(c.where);
+        ASSERT_NO_FATAL_FAILURE(failInserts(c.condition));
+        // Without the closing azimuth: a traverse closing on the known S,
+        // other records than the job holds.
+        TrvWorkDataT known = definition("A", "R", az("A", "R"), "D", "S", INVALID_DOUBLE);
+        bool formed = false;
+        EXPECT_EQ(boxesOf([&] { formed = adjustTrvTraverse(known); }, 1), std::vector<int>{BOX_MEMORY});
+        // The result is shown from memory; the job is as before, row for row.
+        EXPECT_TRUE(formed);
+        EXPECT_EQ(known.result.getResult(), 4);
+        EXPECT_EQ(jobRows(), before);
+        allowInserts();
+    }
+    // The medium sound again: the same run replaces everything.
+    TrvWorkDataT known = definition("A", "R", az("A", "R"), "D", "S", INVALID_DOUBLE);
+    EXPECT_TRUE(boxesOf([&] { ASSERT_TRUE(adjustTrvTraverse(known)); }, 0).empty());
+    const std::vector<FSTrvAdjustmentC> points = adjusted();
+    EXPECT_EQ(ids(points), "A:1 B:2 X:3 C:2 D:2 S:1");
+    ASSERT_EQ(results().size(), 1u);
+    EXPECT_EQ(results()[0].getResult(), 4);
+    ASSERT_EQ(infos().size(), 1u);
+    EXPECT_GE(infos()[0].getLastForesightValue(), INVALID_DOUBLE);
+    ASSERT_EQ(fixedPoints("C").size(), 1u);
+    ASSERT_NE(find(points, "C"), nullptr);
+    EXPECT_EQ(fixedPoints("C")[0].getNorthing(), find(points, "C")->getCoordinate1());
+}
+
+TEST_F(TrvAdjustTest, APowerCutLeavesTheJobAsBeforeOrFullyAdjusted)
+{
+    ASSERT_NO_FATAL_FAILURE(connectingTraverse({{"C", 10.0}}));
+    TrvWorkDataT work = definition("A", "R", az("A", "R"), "D", "S", az("D", "S"));
+    ASSERT_TRUE(adjustTrvTraverse(work));
+    const std::vector<std::string> before = jobRows();
+    // A run of its own process, cut at the clock's reading for the stamp of
+    // a record: of the first adjusted point (the earlier records deleted),
+    // of the fourth (B's fixed point replaced), of the result record after
+    // the six points and the info; never (the run ends and the process with
+    // it).
+    for (int cutAt : {1, 4, 8, 0})
+    {
+        SCOPED_TRACE(cutAt);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0)
+        {
+            doubles::CallLogC log;
+            PowerCutClockD clock(log, cutAt);
+            SystemUtilityIC::install(&clock);
+            TrvWorkDataT known = definition("A", "R", az("A", "R"), "D", "S", INVALID_DOUBLE);
+            _exit(adjustTrvTraverse(known) ? 3 : 5);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        // The next start of the storage finds the job as it was or whole.
+        FSStorageC::destroyInstance();
+        if (cutAt != 0)
+        {
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+            EXPECT_EQ(jobRows(), before);
+            continue;
+        }
+        EXPECT_EQ(WEXITSTATUS(status), 3);
+        EXPECT_NE(jobRows(), before);
+        EXPECT_EQ(ids(adjusted()), "A:1 B:2 X:3 C:2 D:2 S:1");
+        ASSERT_EQ(results().size(), 1u);
+        EXPECT_EQ(results()[0].getResult(), 4);
+        EXPECT_EQ(infos().size(), 1u);
+        EXPECT_EQ(fixedPoints("C").size(), 1u);
+    }
 }
 
 TEST_F(TrvAdjustTest, AStationIdWithAStarIsNoPattern)

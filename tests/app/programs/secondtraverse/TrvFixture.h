@@ -61,11 +61,13 @@ inline double sceneAzimuth(const ScenePointT& from, const ScenePointT& to)
 class TrvFixture : public SurveyFixture
 {
 protected:
+    static constexpr int BOX_MEMORY = 6700;
     static constexpr double INSTRUMENT_HEIGHT = 1.55;
     static constexpr double TARGET_HEIGHT = 1.7;
 
     void TearDown() override
     {
+        allowInserts();
         FSStorageC::getInstance()->setMemoryFull(false);
         devSetStatus(76, 0);
         SurveyFixture::TearDown();
@@ -255,6 +257,52 @@ protected:
             if (std::strcmp(p.getPointId(), id) == 0)
                 return &p;
         return nullptr;
+    }
+
+    // The current job's points file refuses every insert the condition holds
+    // for (SQL over NEW and {rows}, the file's record table): a medium that
+    // fails in the middle of a run.
+    void failInserts(const std::string& condition)
+    {
+        std::string alias;
+        int jobId = 0;
+        FSStorageC* storage = FSStorageC::getInstance();
+        ASSERT_EQ(storage->getDatabase().lookupJob(job(), FS_CONTENT_FIXPOINT, alias, jobId), ISDatabaseC::LOOKUP_OK);
+        std::string when = condition;
+        for (std::size_t at = when.find("{rows}"); at != std::string::npos; at = when.find("{rows}"))
+            when.replace(at, 6, alias + ".fs_main");
+        std::string error;
+        ASSERT_EQ(storage->getConnection().exec("CREATE TEMP TRIGGER trv_fail BEFORE INSERT ON " + alias +
+                                                    ".fs_main WHEN " + when +
+                                                    " BEGIN SELECT RAISE(FAIL, 'failing medium'); END",
+                                                &error),
+                  ISConnectionC::RC_OK)
+            << error;
+    }
+    static void allowInserts()
+    {
+        FSStorageC::getInstance()->getConnection().exec("DROP TRIGGER IF EXISTS temp.trv_fail");
+    }
+    // Every row of the current job's points file, whole, in record order:
+    // what the job holds, for a comparison before and after.
+    static std::vector<std::string> jobRows()
+    {
+        std::vector<std::string> rows;
+        std::string alias;
+        int jobId = 0;
+        FSStorageC* storage = FSStorageC::getInstance();
+        if (storage->getDatabase().lookupJob(job(), FS_CONTENT_FIXPOINT, alias, jobId) != ISDatabaseC::LOOKUP_OK)
+            return rows;
+        ISResultT result;
+        int rc = storage->getConnection().query(
+            "SELECT fs_recid, fs_itemtype, ifnull(fs_textid, ''), fs_flag1, hex(fs_object) FROM " + alias +
+                ".fs_main ORDER BY fs_recid",
+            nullptr, result);
+        for (; rc == ISConnectionC::RC_ROW; rc = result.next())
+            rows.push_back(std::to_string(result.getInt64(0)) + " " + std::to_string(result.getInt(1)) + " " +
+                           result.getText(2) + " " + std::to_string(result.getInt(3)) + " " + result.getText(4));
+        EXPECT_EQ(rc, ISConnectionC::RC_DONE);
+        return rows;
     }
 
     // The connecting traverse of the scene: A (backsight R) to D (foresight

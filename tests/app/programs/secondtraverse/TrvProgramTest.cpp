@@ -236,6 +236,29 @@ TEST_F(TrvProgramTest, NoTraverseShowsItsBoxAndTheDialogKeepsItsEntries)
     EXPECT_TRUE(adjusted().empty());
 }
 
+TEST_F(TrvProgramTest, AFullMemoryAtComputeKeepsTheEarlierAdjustmentWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(connectingTraverse({{"C", 10.0}}));
+    ASSERT_NO_FATAL_FAILURE(toResult());
+    const std::vector<std::string> before = jobRows();
+    deliverKey(KEY_ESC);
+    ASSERT_EQ(topId(), TrvLastStDlgC::DIALOG_ID);
+    // The earlier records are deleted before the first new one fails: all
+    // of it undone, one memory box, the result shown from memory.
+    FSStorageC::getInstance()->setMemoryFull(true);
+    const std::vector<int> shown = boxesOf([&] { ASSERT_TRUE(pressSoftkey(TrvLastStDlgC::KEY_COMPUTE)); }, 1);
+    FSStorageC::getInstance()->setMemoryFull(false);
+    // The memory box, then the result dialog.
+    EXPECT_EQ(shown, (std::vector<int>{BOX_MEMORY, TrvResultDlgC::DIALOG_ID}));
+    EXPECT_EQ(topId(), TrvResultDlgC::DIALOG_ID);
+    EXPECT_EQ(trv()->getWorkData().result.getResult(), 1);
+    EXPECT_EQ(jobRows(), before);
+    ASSERT_TRUE(pressSoftkey(TrvResultDlgC::KEY_POINTS));
+    auto* points = dynamic_cast<TrvAdjustmentDlgC*>(top());
+    ASSERT_NE(points, nullptr);
+    EXPECT_EQ(points->getCount(), 5);
+}
+
 TEST_F(TrvProgramTest, ResultKindsAndTheirRatios)
 {
     FSTrvResultC r;
