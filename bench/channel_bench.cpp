@@ -2,9 +2,9 @@
 // pseudo-terminal echo round trip, in one run. The channel's path: client
 // write, null-modem relay, the reader's wait and its read (which ends once a
 // line has arrived, else at its 5 ms read time-out), the line cut and the
-// text-line event that dispatchLine queues. "median_ratio" is against the
-// echo, "median_ratio_echo_plus_read" against the echo plus the channel's
-// 5 ms read the echo does not wait.
+// text-line event that dispatchLine queues. The two medians stand side by
+// side, with no ratio: the echo waits for no read time-out and does none of
+// the channel's work, so their quotient says nothing.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -90,9 +90,6 @@ void BM_LineToDispatchBesidePtyEcho(benchmark::State& state)
     state.counters["line_p99_us"] = percentile(lines, 0.99);
     state.counters["echo_median_us"] = percentile(echo, 0.5);
     state.counters["echo_p99_us"] = percentile(echo, 0.99);
-    state.counters["median_ratio"] = percentile(lines, 0.5) / percentile(echo, 0.5);
-    state.counters["median_ratio_echo_plus_read"] =
-        benchsupport::ratioWithReadWait(percentile(lines, 0.5), percentile(echo, 0.5), benchsupport::CHANNEL_READ_US);
 }
 BENCHMARK(BM_LineToDispatchBesidePtyEcho)->Iterations(1)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -5,8 +5,8 @@
 // writes), the simulated module's answer on the module's pseudo-terminal,
 // the channel's read (its 5 ms read time-out), the receive ring, the next
 // pass that sorts the lines and ends the request, and the caller woken.
-// "ratio" is against the bare echo; "ratio_echo_plus_read" counts in the
-// 5 ms the module port's read may wait.
+// The two medians stand side by side, with no ratio: the echo waits for no
+// read time-out and does none of the engine's work.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -27,7 +27,6 @@
 namespace
 {
 using Clock = std::chrono::steady_clock;
-constexpr double MODULE_READ_US = 5000.0;
 
 void BM_AtRequestBesidePlainEcho(benchmark::State& state)
 {
@@ -86,8 +85,6 @@ void BM_AtRequestBesidePlainEcho(benchmark::State& state)
         state.counters["engine_us"] = engineUs;
         state.counters["engine_p95_us"] = benchsupport::percentile(engine, 0.95);
         state.counters["echo_us"] = echoUs;
-        state.counters["ratio"] = echoUs > 0.0 ? engineUs / echoUs : 0.0;
-        state.counters["ratio_echo_plus_read"] = benchsupport::ratioWithReadWait(engineUs, echoUs, MODULE_READ_US);
     }
     mgr->closeModule();
     BTEspMgr::destroyInstance();

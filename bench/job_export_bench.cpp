@@ -2,8 +2,11 @@
 // an orientation every 1,000) to a file, in one run: as GSI8 lines and in a
 // CSV-like user format, each stepped as the export dialogs will until 13.
 // Beside each, the raw reference: the same measurements read with a plain
-// SQLite prepared statement from the job file and the same bytes (the
-// export's own lines) written with fprintf. "ratio" is export over
+// SQLite prepared statement from the job file, and the export's lines made
+// again with snprintf and written with fputs: every number of a line (each
+// field's value, as the export wrote it, taken apart untimed) formatted with
+// the same precision, width and sign, so the reference writes the same
+// bytes ("<kind>_ref_same_bytes" 1) and formats as many numbers. "ratio" is export over
 // reference; goal: each export under 1 s, within 3x of its reference.
 //
 // One export and one reference make a pair; a run makes REPEATS pairs of
@@ -43,6 +46,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -193,9 +197,105 @@ long exportJob(const std::string& root, short format, const char* file)
     return lines;
 }
 
+// A piece of an exported line: text as it stands, or a number with the
+// format that writes it back to the same characters.
+struct PieceT
+{
+    std::string text; // the text, or the number's printf format
+    double value = 0.0;
+    long long whole = 0;
+    int kind = 0; // 0 text, 1 decimal, 2 integer
+};
+
+// The line taken apart into text and numbers (a sign, digits, and a point
+// and digits); a number whose format does not give back its characters
+// stays text.
+std::vector<PieceT> piecesOf(const std::string& line)
+{
+    std::vector<PieceT> pieces;
+    std::string text;
+    std::size_t i = 0;
+    while (i < line.size())
+    {
+        std::size_t j = i;
+        const bool signedNumber = (line[j] == '+' || line[j] == '-') && j + 1 < line.size() &&
+                                  std::isdigit(static_cast<unsigned char>(line[j + 1]));
+        if (!signedNumber && !std::isdigit(static_cast<unsigned char>(line[j])))
+        {
+            text += line[i++];
+            continue;
+        }
+        j += signedNumber ? 1 : 0;
+        std::size_t digits = 0;
+        while (j < line.size() && std::isdigit(static_cast<unsigned char>(line[j])))
+            ++j, ++digits;
+        std::size_t decimals = 0;
+        bool point = false;
+        if (j + 1 < line.size() && line[j] == '.' && std::isdigit(static_cast<unsigned char>(line[j + 1])))
+        {
+            point = true;
+            ++j;
+            while (j < line.size() && std::isdigit(static_cast<unsigned char>(line[j])))
+                ++j, ++decimals;
+        }
+        const std::string number = line.substr(i, j - i);
+        PieceT piece;
+        char back[64];
+        if (point)
+        {
+            piece.kind = 1;
+            piece.value = std::strtod(number.c_str(), nullptr);
+            piece.text = std::string(line[i] == '+' ? "%+" : "%") + "0" + std::to_string(number.size()) + "." +
+                         std::to_string(decimals) + "f";
+            std::snprintf(back, sizeof back, piece.text.c_str(), piece.value);
+        }
+        else
+        {
+            piece.kind = 2;
+            piece.whole = std::strtoll(number.c_str(), nullptr, 10);
+            piece.text = std::string(line[i] == '+' ? "%+" : "%") + "0" + std::to_string(number.size()) + "lld";
+            std::snprintf(back, sizeof back, piece.text.c_str(), piece.whole);
+        }
+        if (number.size() >= 40 || back != number)
+        {
+            text += number;
+            i = j;
+            continue;
+        }
+        if (!text.empty())
+        {
+            pieces.push_back({text, 0.0, 0, 0});
+            text.clear();
+        }
+        pieces.push_back(piece);
+        i = j;
+    }
+    if (!text.empty())
+        pieces.push_back({text, 0.0, 0, 0});
+    return pieces;
+}
+
+// The line made from its pieces into out; its length.
+std::size_t makeLine(const std::vector<PieceT>& pieces, char* out, std::size_t size)
+{
+    std::size_t used = 0;
+    for (const PieceT& piece : pieces)
+    {
+        int n = 0;
+        if (piece.kind == 1)
+            n = std::snprintf(out + used, size - used, piece.text.c_str(), piece.value);
+        else if (piece.kind == 2)
+            n = std::snprintf(out + used, size - used, piece.text.c_str(), piece.whole);
+        else
+            n = std::snprintf(out + used, size - used, "%s", piece.text.c_str());
+        used += n > 0 ? std::min(static_cast<std::size_t>(n), size - used - 1) : 0;
+    }
+    return used;
+}
+
 // The reference: the measurements' rows read with one prepared statement,
-// and for each the export's line written with fprintf.
-long reference(const std::string& jobFile, const std::vector<std::string>& lines, const std::string& out)
+// and for each the export's line made from its fields and written.
+long reference(const std::string& jobFile, const std::vector<std::vector<PieceT>>& lines, const std::string& out)
 {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(jobFile.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
@@ -206,16 +306,23 @@ long reference(const std::string& jobFile, const std::vector<std::string>& lines
     FILE* f = std::fopen(out.c_str(), "wb");
     long rows = 0;
     std::size_t next = 0;
+    char line[4096];
+    auto write = [&] {
+        const std::size_t used = makeLine(lines[next++], line, sizeof line - 2);
+        line[used] = '\r';
+        line[used + 1] = '\n';
+        std::fwrite(line, 1, used + 2, f);
+    };
     while (statement != nullptr && sqlite3_step(statement) == SQLITE_ROW)
     {
         benchmark::DoNotOptimize(sqlite3_column_text(statement, 0));
         benchmark::DoNotOptimize(sqlite3_column_blob(statement, 1));
         if (next < lines.size())
-            std::fprintf(f, "%s\r\n", lines[next++].c_str());
+            write();
         ++rows;
     }
     while (next < lines.size())
-        std::fprintf(f, "%s\r\n", lines[next++].c_str());
+        write();
     std::fclose(f);
     sqlite3_finalize(statement);
     sqlite3_close(db);
@@ -286,10 +393,15 @@ void BM_JobExportGsiAndUserFormat(benchmark::State& state)
                 // byte comparison of the lines before and after a change.
                 if (const char* keep = std::getenv("ORLA_JOB_EXPORT_BENCH_OUT"); keep != nullptr && *keep != 0)
                     fs::copy_file(path, fs::path(keep) / kind.file, fs::copy_options::overwrite_existing);
-                const std::vector<std::string> written = linesOf(path);
+                std::vector<std::vector<PieceT>> written;
+                for (const std::string& line : linesOf(path))
+                    written.push_back(piecesOf(line));
                 t0 = ClockT::now();
                 const long rows = reference(jobFile, written, path + ".ref");
                 const double referenceMs = msSince(t0);
+                if (repeat == 0)
+                    state.counters[std::string(kind.name) + "_ref_same_bytes"] =
+                        transferbench::contentOf(path) == transferbench::contentOf(path + ".ref") ? 1.0 : 0.0;
                 if (lines < n || rows != n)
                 {
                     const std::string why = std::string(kind.name) + ": " + std::to_string(lines) + " lines, " +

@@ -5,8 +5,10 @@
 // (the display benchmarks' stage, the level dialog), which is what a key's
 // frame costs at most; it runs in a child process of this program, since the
 // stage's device doubles must not meet the running instrument's services.
-// Reported: median and 99th percentile of the samples, the full redraw, the
-// ratio of the median to it, and one frame copy out of display memory (what
+// The child runs beside the key samples, between every 50 of them and once
+// after the last, each run the median of its redraws. Reported: median and
+// 99th percentile of the samples, the median of the children's full
+// redraws, the ratio of the median to it, and one frame copy out of display memory (what
 // the starter takes per frame). Goal: median under 1 ms, p99 under 5 ms.
 #include <benchmark/benchmark.h>
 
@@ -162,16 +164,22 @@ double frameCopySeconds(int copies)
 // Set in the child that measures the full redraw: where it writes the figure.
 constexpr const char* REDRAW_OUT_VARIABLE = "ORLA_KEYFRAME_REDRAW_OUT";
 
-// The child's one benchmark: the mean full redraw, written to the file named.
+// The child's one benchmark: the median full redraw, written to the file
+// named.
 void BM_FullRedrawOfADialog(benchmark::State& state)
 {
     displaybench::DialogStageC stage(state);
     if (!stage.ready())
         return;
-    const int count = std::getenv("ORLA_BENCH_BRIEF") != nullptr ? 20 : 500;
+    const int count = std::getenv("ORLA_BENCH_BRIEF") != nullptr ? 20 : 200;
     double us = 0.0;
     for (auto _ : state)
-        us = stage.fullRedrawMicros(count);
+    {
+        std::vector<double> redraws;
+        for (int i = 0; i < count; ++i)
+            redraws.push_back(stage.fullRedrawMicros(1));
+        us = percentile(redraws, 0.5);
+    }
     std::ofstream(std::getenv(REDRAW_OUT_VARIABLE)) << us << "\n";
     state.counters["full_redraw_us"] = us;
 }
@@ -200,7 +208,16 @@ void BM_KeyToFrame(benchmark::State& state)
         return;
     }
     std::vector<double> samples;
+    // The reference's runs, beside the samples (manual time leaves them out).
+    std::vector<double> redraws;
+    auto redrawRun = [&] {
+        const double us = fullRedrawMicrosInChild();
+        if (us > 0.0)
+            redraws.push_back(us);
+    };
     for (auto _ : state) {
+        if (samples.size() % 50 == 0)
+            redrawRun();
         double seconds = 0;
         if (!instrument->keyToFrame(seconds)) {
             state.SkipWithError("a key brought no frame");
@@ -211,7 +228,8 @@ void BM_KeyToFrame(benchmark::State& state)
     }
     const double median = percentile(samples, 0.5);
     const double copy = frameCopySeconds(200);
-    const double redrawUs = fullRedrawMicrosInChild();
+    redrawRun();
+    const double redrawUs = percentile(redraws, 0.5);
     if (redrawUs <= 0.0) {
         state.SkipWithError("the full redraw could not be measured");
         return;

@@ -22,8 +22,9 @@
 // Their reference is the bare process of the instrument program: launched
 // with --version, it loads the program and both libraries and ends (a
 // starter without an instrument program beside it, from before the two were
-// split, is its own reference); "ratio" is the median over that median. The
-// medians are in "median_ms".
+// split, is its own reference), run once beside each start (before it in
+// every other one); "ratio" is the starts' median over the bare processes'
+// median. The medians are in "median_ms" and "bare_process_ms".
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -225,19 +226,14 @@ double medianOf(std::vector<double> v)
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
-// The reference: the instrument program launched and ended (--version).
+// The reference: the instrument program launched and ended (--version);
+// the milliseconds to its end, negative when it failed.
 double bareProcessMs()
 {
     const std::string instrument = (fs::path(STARTER).parent_path() / "Orla_Instrument").string();
     const std::string program = fs::exists(instrument) ? instrument : STARTER;
-    std::vector<double> ms;
-    for (int i = 0; i < std::max(STARTER_RUNS, 3); ++i)
-    {
-        const StarterRunT run = runStarter({"--version"}, false, program);
-        if (run.ok)
-            ms.push_back(run.exitMs);
-    }
-    return medianOf(ms);
+    const StarterRunT run = runStarter({"--version"}, false, program);
+    return run.ok ? run.exitMs : -1.0;
 }
 
 // A root that ran before: laid out, started once, and its last run taken as
@@ -277,6 +273,13 @@ void runStarterFigure(benchmark::State& state, StarterFigureT figure)
     }
     std::vector<double> ms;
     std::vector<double> toScreenshot;
+    // One bare process beside each start, before it in every other one.
+    std::vector<double> bares;
+    auto bareRun = [&] {
+        const double bare = bareProcessMs();
+        if (bare >= 0.0)
+            bares.push_back(bare);
+    };
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -290,6 +293,9 @@ void runStarterFigure(benchmark::State& state, StarterFigureT figure)
         {
             forgetAbnormalShutdown(root);
         }
+        const bool bareFirst = ms.size() % 2 == 0;
+        if (bareFirst)
+            bareRun();
         state.ResumeTiming();
         const StarterRunT run = runStarter(args, true);
         if (!run.ok)
@@ -301,8 +307,10 @@ void runStarterFigure(benchmark::State& state, StarterFigureT figure)
         ms.push_back(figureMs);
         toScreenshot.push_back(run.screenshotMs);
         state.SetIterationTime(figureMs / 1000.0);
+        if (!bareFirst)
+            bareRun();
     }
-    const double bare = bareProcessMs();
+    const double bare = medianOf(bares);
     state.counters["median_ms"] = medianOf(ms);
     state.counters["to_screenshot_ms"] = medianOf(toScreenshot);
     state.counters["bare_process_ms"] = bare;

@@ -3,7 +3,8 @@
 // the instrument writes it) handed to XMLImportSerial line by line, and a
 // DXF drawing of 100,000 POINT entities read by DxfImportC pair by pair.
 // Beside each the raw reference over the same file: fgets, a plain scan for
-// the name and the three numbers, plain SQLite inserts in one transaction.
+// the name and the three numbers, plain SQLite inserts in one transaction
+// into a table with the job's schema (its indexes and counting trigger).
 // "ratio" is ours over the reference; goal: the LandXML import under 1 s
 // and within 3x of its reference.
 #include "app/exchange/dxf/DxfImportC.h"
@@ -12,6 +13,7 @@
 #include "app/storage/FSJobC.h"
 #include "app/storage/FSStorageC.h"
 #include "app/storage/FSTypes.h"
+#include "bench/support/JobSchemaBenchSupport.h"
 #include "bench/support/TransferBenchSupport.h"
 #include "devices/FSMgr/FSMgrC.h"
 #include "devices/SPLMgr/StatusPoolIC.h"
@@ -23,6 +25,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -178,6 +181,9 @@ long importDxf(const std::string& path)
     return stored;
 }
 
+// A database with the job's record table, indexes and trigger, filled in
+// one transaction: a fixed-point row a point, its id and a blob of the
+// three coordinates and the code.
 struct ReferenceDbT
 {
     sqlite3* db = nullptr;
@@ -187,17 +193,19 @@ struct ReferenceDbT
         std::error_code ec;
         fs::remove(file, ec);
         sqlite3_open(file.c_str(), &db);
-        sqlite3_exec(db, "CREATE TABLE p(id TEXT, code TEXT, n REAL, e REAL, h REAL); BEGIN", nullptr, nullptr,
-                     nullptr);
-        sqlite3_prepare_v2(db, "INSERT INTO p VALUES(?,?,?,?,?)", -1, &insert, nullptr);
+        sqlite3_exec(db, benchsupport::JOB_SCHEMA_SQL, nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_prepare_v2(db, benchsupport::JOB_INSERT_SQL, -1, &insert, nullptr);
     }
     bool add(const char* id, const char* code, double n, double e, double h)
     {
+        unsigned char blob[3 * sizeof(double) + 64];
+        const double coordinates[3] = {n, e, h};
+        std::memcpy(blob, coordinates, sizeof coordinates);
+        const std::size_t codeBytes = std::min<std::size_t>(std::strlen(code), 64);
+        std::memcpy(blob + sizeof coordinates, code, codeBytes);
         sqlite3_bind_text(insert, 1, id, -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 2, code, -1, SQLITE_TRANSIENT);
-        sqlite3_bind_double(insert, 3, n);
-        sqlite3_bind_double(insert, 4, e);
-        sqlite3_bind_double(insert, 5, h);
+        sqlite3_bind_blob(insert, 2, blob, static_cast<int>(sizeof coordinates + codeBytes), SQLITE_TRANSIENT);
         const bool done = sqlite3_step(insert) == SQLITE_DONE;
         sqlite3_reset(insert);
         return done;

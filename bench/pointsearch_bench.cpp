@@ -10,7 +10,9 @@
 //    measurement loaded to see that it has a distance) and the list's first
 //    filling (its seven lines' records read), beside plain SQLite reading
 //    the same rows with their blobs and the measurements' decoded; the ratio
-//    is reported (no goal).
+//    is reported (no goal), each the median of seven rounds.
+// The two sides take turns, each going first every other time, so neither
+// always meets the colder caches; both connections stay open throughout.
 #include "app/data/PseIteratorC.h"
 #include "app/data/search/PtSrchC.h"
 #include "app/framework/FixStringT.h"
@@ -186,23 +188,11 @@ void BM_PointSearch(benchmark::State& state)
     const std::string file = root.root + "/Internal Memory/DB/" + ISDatabaseC::makeFileName("Bench", 1);
     const std::string fixedFile = root.root + "/Internal Memory/DB/" + ISDatabaseC::makeFileName("Bench", 2);
     const int runs = 200;
+    const int wholeRounds = std::getenv("ORLA_BENCH_BRIEF") != nullptr ? 1 : 7;
     for (auto _ : state)
     {
-        // One exact id, spread through the job.
-        // The caller's variables live on, as the point lookup holds them.
-        std::vector<double> search;
-        std::int32_t found = 0;
-        PseBenchCallerT caller;
-        for (int r = 0; r < runs; ++r)
-        {
-            const std::string id = pseBenchId(static_cast<int>((static_cast<long long>(r) * 7919) % n));
-            const auto t0 = ClockT::now();
-            found += pseBenchSearch(caller, id.c_str());
-            search.push_back(pseBenchUsSince(t0));
-        }
-        FSStorageC::destroyInstance();
-
-        // The measurements' file with the fixed points' file attached.
+        // The measurements' file with the fixed points' file attached, open
+        // beside the job's storage for the whole run.
         sqlite3* db = nullptr;
         sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
         const std::string attach = "ATTACH DATABASE '" + fixedFile + "' AS fixed";
@@ -212,50 +202,99 @@ void BM_PointSearch(benchmark::State& state)
                                "AND fs_textid = ?1 AND fs_flag1 = 0 UNION ALL SELECT fs_recid, fs_itemtype FROM "
                                "fixed.fs_main WHERE fs_itemtype IN (18, 56) AND fs_textid = ?1 AND fs_flag1 = 0",
                            -1, &byId, nullptr);
-        std::vector<double> plain;
-        int plainFound = 0;
-        for (int r = 0; r < runs; ++r)
-        {
-            const std::string id = pseBenchId(static_cast<int>((static_cast<long long>(r) * 7919) % n));
-            const auto t0 = ClockT::now();
-            sqlite3_bind_text(byId, 1, id.c_str(), -1, SQLITE_TRANSIENT);
-            while (sqlite3_step(byId) == SQLITE_ROW)
-                ++plainFound;
-            sqlite3_reset(byId);
-            plain.push_back(pseBenchUsSince(t0));
-        }
-        sqlite3_finalize(byId);
-
-        // "*" over the whole job, then the list's first filling.
-        PseBenchCallerT all;
-        auto t0 = ClockT::now();
-        const std::int32_t allFound = pseBenchSearch(all, "*");
-        const int lines = pseBenchFirstFilling(all.iterator);
-        const double wholeJob = pseBenchUsSince(t0);
-        FSStorageC::destroyInstance();
-
-        // Plain SQLite: the same rows with their blobs, every byte of each
-        // read as a decoder would.
         sqlite3_stmt* every = nullptr;
         sqlite3_prepare_v2(db, "SELECT fs_recid, fs_itemtype, fs_object FROM main.fs_main WHERE fs_itemtype IN "
                                "(2, 10, 18, 71) AND fs_flag1 = 0 UNION ALL SELECT fs_recid, fs_itemtype, fs_object "
                                "FROM fixed.fs_main WHERE fs_itemtype IN (18, 56) AND fs_flag1 = 0",
                            -1, &every, nullptr);
-        t0 = ClockT::now();
+
+        // One exact id, spread through the job: the search and plain SQLite
+        // in turn on each id, each side first on every other id.
+        // The caller's variables live on, as the point lookup holds them.
+        std::vector<double> search;
+        std::vector<double> plain;
+        std::int32_t found = 0;
+        int plainFound = 0;
+        PseBenchCallerT caller;
+        for (int r = 0; r < runs; ++r)
+        {
+            const std::string id = pseBenchId(static_cast<int>((static_cast<long long>(r) * 7919) % n));
+            auto ours = [&] {
+                const auto t0 = ClockT::now();
+                found += pseBenchSearch(caller, id.c_str());
+                search.push_back(pseBenchUsSince(t0));
+            };
+            auto bare = [&] {
+                const auto t0 = ClockT::now();
+                sqlite3_bind_text(byId, 1, id.c_str(), -1, SQLITE_TRANSIENT);
+                while (sqlite3_step(byId) == SQLITE_ROW)
+                    ++plainFound;
+                sqlite3_reset(byId);
+                plain.push_back(pseBenchUsSince(t0));
+            };
+            if (r % 2 == 0)
+            {
+                ours();
+                bare();
+            }
+            else
+            {
+                bare();
+                ours();
+            }
+        }
+
+        // "*" over the whole job, then the list's first filling; beside it
+        // plain SQLite reading the same rows with their blobs, every byte of
+        // each read as a decoder would. Rounds, each side first in every
+        // other one; the medians.
+        std::vector<double> wholeJobs;
+        std::vector<double> plainWholeJobs;
+        std::int32_t allFound = 0;
+        int lines = 0;
         int plainAll = 0;
         unsigned checksum = 0;
-        while (sqlite3_step(every) == SQLITE_ROW)
+        for (int round = 0; round < wholeRounds; ++round)
         {
-            const auto* blob = static_cast<const unsigned char*>(sqlite3_column_blob(every, 2));
-            const int size = sqlite3_column_bytes(every, 2);
-            for (int i = 0; i < size; ++i)
-                checksum += blob[i];
-            ++plainAll;
+            auto ours = [&] {
+                PseBenchCallerT all;
+                const auto t0 = ClockT::now();
+                allFound = pseBenchSearch(all, "*");
+                lines = pseBenchFirstFilling(all.iterator);
+                wholeJobs.push_back(pseBenchUsSince(t0));
+            };
+            auto bare = [&] {
+                const auto t0 = ClockT::now();
+                plainAll = 0;
+                while (sqlite3_step(every) == SQLITE_ROW)
+                {
+                    const auto* blob = static_cast<const unsigned char*>(sqlite3_column_blob(every, 2));
+                    const int size = sqlite3_column_bytes(every, 2);
+                    for (int i = 0; i < size; ++i)
+                        checksum += blob[i];
+                    ++plainAll;
+                }
+                sqlite3_reset(every);
+                plainWholeJobs.push_back(pseBenchUsSince(t0));
+            };
+            if (round % 2 == 0)
+            {
+                ours();
+                bare();
+            }
+            else
+            {
+                bare();
+                ours();
+            }
         }
-        const double plainWholeJob = pseBenchUsSince(t0);
+        FSStorageC::destroyInstance();
         benchmark::DoNotOptimize(checksum);
+        sqlite3_finalize(byId);
         sqlite3_finalize(every);
         sqlite3_close(db);
+        const double wholeJob = pseBenchMedian(wholeJobs);
+        const double plainWholeJob = pseBenchMedian(plainWholeJobs);
 
         const double searchMedian = pseBenchMedian(search);
         const double plainMedian = pseBenchMedian(plain);

@@ -1,15 +1,18 @@
 // The reference line's measuring dialog on a measurement event in tracking,
 // as the main loop handles it: the reads of angles, status and the measured
 // point (twice), the reduction against the line, and the dialog drawn on its
-// plan page and handed to the display, beside the bare reads of the same
-// values, on the simulated instrument after a distance to its prism, in one
-// run. Before each sample the telescope is turned a little (within the
-// prism's beam) and the next angle reading awaited, untimed, so every event
-// meets a point that moved and the plan view repaints, as it does while the
-// prism is carried; the samples are events and bare reads in turn. "ratio"
-// is the event's median over the bare reads'; the event's two parts are
-// given on their own (reads and reduction; the dialog drawn), and
-// "plan_repaints" counts the events that repainted the plan view.
+// plan page and handed to the display, beside the same work done bare: the
+// same values read, the same pixels drawn with the display's own primitives
+// (those an event drew a reading before, noted untimed) and the frame
+// handed to the display; on the simulated instrument after a distance to
+// its prism, in one run. Before each sample the telescope is turned a
+// little (within the prism's beam) and the next angle reading awaited,
+// untimed, so every event meets a point that moved and the plan view
+// repaints, as it does while the prism is carried; the samples are events
+// and bare ones in turn. "ratio" is the event's median over the bare one's;
+// the event's two parts are given on their own (reads and reduction; the
+// dialog drawn), and "plan_repaints" counts the events that repainted the
+// plan view.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -69,7 +72,7 @@ RefLineGraphWdgC* rlmbenchPlan(const DialogWdgC& tree)
     return dynamic_cast<RefLineGraphWdgC*>(page->getChild(index));
 }
 
-void BM_RefLineMeasureEventBesideBareReads(benchmark::State& state)
+void BM_RefLineMeasureEventBesideBareFrame(benchmark::State& state)
 {
     const int samples = std::getenv("ORLA_BENCH_BRIEF") != nullptr ? 20 : 400;
     std::vector<double> event;
@@ -78,6 +81,7 @@ void BM_RefLineMeasureEventBesideBareReads(benchmark::State& state)
     std::vector<double> reduction;
     std::vector<double> drawing;
     int repaints = 0;
+    double calls = 0.0;
     for (auto _ : state)
     {
         simbench::InstrumentRigC rig("orla-refline-bench");
@@ -87,13 +91,14 @@ void BM_RefLineMeasureEventBesideBareReads(benchmark::State& state)
             break;
         }
         const bool linked = rlmbenchLinkBitmaps(rig.base());
-        uibench::EnglishDisplayC display;
+        uibench::EnglishDisplayC display(true);
         if (!linked || !display.ready())
         {
             state.SkipWithError("no English layout or bitmap folder");
             break;
         }
         QuillColorTessmarkDcC& dc = display.dc();
+        framebench::RecordingDcC& recorder = *display.recorder();
         devSetSysAscii(913, "Bench");
         for (const unsigned short id : {84, 85, 86, 88})
             devSetSysValue(id, 0.0, false);
@@ -156,34 +161,49 @@ void BM_RefLineMeasureEventBesideBareReads(benchmark::State& state)
             drawn();
             static const unsigned short values[] = {21, 22, 81, 82, 83, 81, 82, 83};
             double sink = 0.0;
-            for (int i = 0; i < samples; ++i)
-            {
-                // Untimed: the telescope turned, its next reading awaited.
+            // The telescope turned by the table's step (and a hair more for
+            // the bare turn), its next reading awaited.
+            auto turned = [&](int i, double hair) {
                 const double hz = rlmbenchHz();
-                // The events' steps follow the table; each bare read's
-                // sits just beside its event's.
                 const double step = RLMBENCH_STEPS[static_cast<std::size_t>(i / 2) % std::size(RLMBENCH_STEPS)];
-                rig.sim().mainBoard()->aim(step + (i % 2) * 0.00001, RLMBENCH_HALF_PI);
+                rig.sim().mainBoard()->aim(step + hair, RLMBENCH_HALF_PI);
                 const auto deadline = simbench::ClockT::now() + std::chrono::milliseconds(RLMBENCH_ANGLE_WAIT_MS);
                 while (rlmbenchHz() == hz && simbench::ClockT::now() < deadline)
                     devWait(1);
-                // The event and the bare reads take turns, each first after
+            };
+            auto handled = [&] {
+                command = nullptr;
+                dialog.handleEvent(&measured, command);
+                delete command;
+            };
+            for (int i = 0; i < samples; ++i)
+            {
+                // The event and the bare work take turns, each first after
                 // a fresh reading, so both meet the same state.
-                auto start = simbench::ClockT::now();
                 if (i % 2 == 0)
                 {
+                    turned(i, 0.0);
+                    auto start = simbench::ClockT::now();
                     const int before = plan->getRepaintCount();
-                    command = nullptr;
-                    dialog.handleEvent(&measured, command);
-                    delete command;
-                    const double handled = simbench::microsSince(start);
+                    handled();
+                    const double reduced = simbench::microsSince(start);
                     drawn();
                     event.push_back(simbench::microsSince(start));
-                    reduction.push_back(handled);
-                    drawing.push_back(event.back() - handled);
+                    reduction.push_back(reduced);
+                    drawing.push_back(event.back() - reduced);
                     repaints += plan->getRepaintCount() > before ? 1 : 0;
                     continue;
                 }
+                // Untimed: an event at this turn's place, its drawing noted.
+                turned(i, 0.00001);
+                recorder.startRecording();
+                handled();
+                drawn();
+                recorder.stopRecording();
+                // Timed after the next reading: the same reads, the noted
+                // pixels drawn again and the frame handed to the display.
+                turned(i, 0.00002);
+                auto start = simbench::ClockT::now();
                 double displayValue = 0.0;
                 double value = 0.0;
                 sink += devGetStatusOr(160, 0) + devGetStatusOr(161, 0) + devGetStatusOr(160, 0);
@@ -192,7 +212,9 @@ void BM_RefLineMeasureEventBesideBareReads(benchmark::State& state)
                     devGetSysValue(id, VALUE_CURRENT, displayValue, value);
                     sink += value;
                 }
+                recorder.replay();
                 bare.push_back(simbench::microsSince(start));
+                calls += static_cast<double>(recorder.callCount());
             }
             benchmark::DoNotOptimize(sink);
             state.counters["along"] = dialog.getAlong();
@@ -205,8 +227,9 @@ void BM_RefLineMeasureEventBesideBareReads(benchmark::State& state)
     state.counters["plan_repaints"] = repaints;
     state.counters["reads_reduction_median_us"] = benchsupport::median(reduction);
     state.counters["draw_median_us"] = benchsupport::median(drawing);
-    simbench::reportMediansBeside(state, "event_median_us", event, "bare_reads_median_us", bare, "ratio");
+    state.counters["bare_drawing_calls_mean"] = bare.empty() ? 0.0 : calls / static_cast<double>(bare.size());
+    simbench::reportMediansBeside(state, "event_median_us", event, "bare_frame_median_us", bare, "ratio");
 }
 } // namespace
 
-BENCHMARK(BM_RefLineMeasureEventBesideBareReads)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefLineMeasureEventBesideBareFrame)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -7,16 +7,22 @@
 // stamp broken down, the four angles turned into DDD.MMSSss and the same
 // line printed with fprintf into a file of the stick, which is then put in
 // place as the writer does ("plain_ms", "ratio", goal within 3).
+//
+// Both sides run in rounds (seven; one in a brief run), taking turns at
+// going first so neither always meets the colder caches; the figures are
+// the medians of the rounds.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/framework/FixStringT.h"
 #include "app/programs/traverse/RadiansToDms.h"
@@ -188,23 +194,48 @@ void BM_SoaMeasFile(benchmark::State& state)
     sqlite3* plain = nullptr;
     if (file.empty() || sqlite3_open_v2(file.c_str(), &plain, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         state.SkipWithError("no job file");
-    double soaMs = 0.0;
-    double plainMs = 0.0;
+    std::vector<double> soaMs;
+    std::vector<double> plainMs;
     int lines = 0;
     int plainLines = 0;
+    bool whole = true;
+    const int rounds = std::getenv("ORLA_BENCH_BRIEF") != nullptr ? 1 : 7;
     for (auto _ : state)
     {
-        auto from = ClockT::now();
-        writeSoaFile(SOA_FILE_MEASUREMENTS, true, SOABENCH_JOB, u"\\Hard Disk\\Soa", lines);
-        soaMs = std::chrono::duration<double, std::milli>(ClockT::now() - from).count();
-        from = ClockT::now();
-        plainLines = plainMeasFile(plain, base + "/Hard Disk/plain.tmp", base + "/Hard Disk/Soa/plain.Meas");
-        plainMs = std::chrono::duration<double, std::milli>(ClockT::now() - from).count();
+        for (int round = 0; round < rounds; ++round)
+        {
+            auto ours = [&] {
+                int written = 0;
+                const auto from = ClockT::now();
+                writeSoaFile(SOA_FILE_MEASUREMENTS, true, SOABENCH_JOB, u"\\Hard Disk\\Soa", written);
+                soaMs.push_back(std::chrono::duration<double, std::milli>(ClockT::now() - from).count());
+                whole = whole && written == SOABENCH_POINTINGS;
+                lines = written;
+            };
+            auto bare = [&] {
+                const auto from = ClockT::now();
+                const int written =
+                    plainMeasFile(plain, base + "/Hard Disk/plain.tmp", base + "/Hard Disk/Soa/plain.Meas");
+                plainMs.push_back(std::chrono::duration<double, std::milli>(ClockT::now() - from).count());
+                whole = whole && written == SOABENCH_POINTINGS;
+                plainLines = written;
+            };
+            if (round % 2 == 0)
+            {
+                ours();
+                bare();
+            }
+            else
+            {
+                bare();
+                ours();
+            }
+        }
     }
-    if (lines != SOABENCH_POINTINGS || plainLines != SOABENCH_POINTINGS)
+    if (!whole || lines != SOABENCH_POINTINGS || plainLines != SOABENCH_POINTINGS)
         state.SkipWithError("not every pointing was written");
     // Both wrote the same bytes.
-    auto whole = [](const std::string& path) {
+    auto contents = [](const std::string& path) {
         std::string text;
         if (std::FILE* in = std::fopen(path.c_str(), "rb"))
         {
@@ -216,11 +247,14 @@ void BM_SoaMeasFile(benchmark::State& state)
         }
         return text;
     };
-    if (whole(base + "/Hard Disk/Soa/" + SOABENCH_JOB + ".Meas") != whole(base + "/Hard Disk/Soa/plain.Meas"))
+    if (contents(base + "/Hard Disk/Soa/" + SOABENCH_JOB + ".Meas") != contents(base + "/Hard Disk/Soa/plain.Meas"))
         state.SkipWithError("the two files differ");
-    state.counters["soa_ms"] = soaMs;
-    state.counters["plain_ms"] = plainMs;
-    state.counters["ratio"] = soaMs / std::max(plainMs, 0.001);
+    const double soaMedian = benchsupport::median(soaMs);
+    const double plainMedian = benchsupport::median(plainMs);
+    state.counters["soa_ms"] = soaMedian;
+    state.counters["plain_ms"] = plainMedian;
+    state.counters["ratio"] = soaMedian / std::max(plainMedian, 0.001);
+    state.counters["rounds"] = static_cast<double>(soaMs.size());
     state.counters["lines"] = lines;
     sqlite3_close(plain);
     FSStorageC::destroyInstance();

@@ -12,9 +12,10 @@
 // reader's current angle exchange, goes out between two of them, and comes
 // back through the channel's 5 ms read time-out.
 //
-// Each "ratio" is against the bare exchange, which waits for no read time-out;
-// the "..._plus_read..." ratios count in what the ports' reads may wait
-// (the board's 5 ms read interval, for the request also the cable's 5 ms read).
+// Each path's figure stands beside the bare exchange's median, with no
+// ratio: the bare exchange waits for none of the ports' reads (the board's
+// 5 ms read interval, for the request also the cable's 5 ms read) and does
+// none of the path's work, so their quotient says nothing.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -107,9 +108,6 @@ void BM_AngleUpdateBesideBareRoundTrip(benchmark::State& state)
     state.counters["bare_median_us"] = benchsupport::median(bare);
     state.counters["update_mean_us"] = cycleUs;
     state.counters["updates_per_s"] = lines > 0 ? double(lines) / seconds : 0.0;
-    state.counters["ratio"] = benchsupport::median(bare) > 0.0 ? cycleUs / benchsupport::median(bare) : 0.0;
-    state.counters["ratio_bare_plus_read"] = benchsupport::ratioWithReadWait(
-        cycleUs, benchsupport::median(bare), benchsupport::MAIN_BOARD_READ_INTERVAL_US);
 }
 BENCHMARK(BM_AngleUpdateBesideBareRoundTrip)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -213,13 +211,6 @@ void BM_BoardVersionRequestBesideDirectExchange(benchmark::State& state)
     }
     state.counters["direct_median_us"] = benchsupport::median(direct);
     state.counters["request_median_us"] = benchsupport::median(requests);
-    state.counters["ratio"] = benchsupport::median(direct) > 0.0
-                                  ? benchsupport::median(requests) / benchsupport::median(direct)
-                                  : 0.0;
-    // The request pays the cable's read and the board's read interval.
-    state.counters["ratio_direct_plus_reads"] =
-        benchsupport::ratioWithReadWait(benchsupport::median(requests), benchsupport::median(direct),
-                                        benchsupport::CHANNEL_READ_US + benchsupport::MAIN_BOARD_READ_INTERVAL_US);
 }
 BENCHMARK(BM_BoardVersionRequestBesideDirectExchange)->Iterations(1)->Unit(benchmark::kMillisecond);
 } // namespace

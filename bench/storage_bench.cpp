@@ -9,7 +9,8 @@
 // storage's time over plain SQLite's as "ratio"; the paging ones also give
 // the storage's time per row ("ns_per_row"), which must not grow with the
 // job. Finding and paging take the quickest of five rounds of each side, so
-// that a busy machine disturbs the figures less. Plain SQLite does what the
+// that a busy machine disturbs the figures less; inserting takes the median
+// of rounds in which the two sides take turns at going first. Plain SQLite does what the
 // storage does: the same schema, trigger, pragmas and statement form (an
 // insert OR FAIL, temporary data in memory, the larger cache of a bulk
 // insert), and pages of the sizes the storage reads.
@@ -27,6 +28,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstdint>
@@ -188,42 +190,69 @@ void report(benchmark::State& state, double storageMs, double plainMs)
     state.counters["ratio"] = plainMs > 0 ? storageMs / plainMs : 0;
 }
 
-void BM_InsertPerRecord(benchmark::State& state)
+// The middle of the samples (the mean of the two middle ones).
+double insertMedian(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 != 0 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+// Both sides insert into fresh files of their own, in rounds (one in a
+// brief run), each side first in every other round; the medians.
+void insertRounds(benchmark::State& state, bool oneTransaction, int rounds)
 {
     const int n = benchRecordCount(state);
+    if (std::getenv("ORLA_BENCH_BRIEF") != nullptr)
+        rounds = 1;
     for (auto _ : state)
     {
-        RootT root;
-        sqlite3* db = openPlain(root.plainFile());
-        auto t0 = ClockT::now();
-        plainInsert(db, n, false);
-        const double plain = msSince(t0);
-        sqlite3_close(db);
-        t0 = ClockT::now();
-        storageInsert(n, false);
-        report(state, msSince(t0), plain);
+        std::vector<double> plains;
+        std::vector<double> storages;
+        for (int round = 0; round < rounds; ++round)
+        {
+            RootT root;
+            sqlite3* db = openPlain(root.plainFile());
+            auto plainSide = [&] {
+                const auto t0 = ClockT::now();
+                plainInsert(db, n, oneTransaction);
+                plains.push_back(msSince(t0));
+            };
+            auto storageSide = [&] {
+                const auto t0 = ClockT::now();
+                storageInsert(n, oneTransaction);
+                storages.push_back(msSince(t0));
+            };
+            if (round % 2 == 0)
+            {
+                plainSide();
+                storageSide();
+            }
+            else
+            {
+                storageSide();
+                plainSide();
+            }
+            sqlite3_close(db);
+        }
+        report(state, insertMedian(storages), insertMedian(plains));
+        state.counters["rounds"] = rounds;
     }
+}
+
+// Each record its own transaction, waiting for the disk: three rounds.
+void BM_InsertPerRecord(benchmark::State& state)
+{
+    insertRounds(state, false, 3);
 }
 
 // Both sides insert the same rows into a fresh job file of the same schema
 // and counting trigger in one transaction: the same statement (INSERT OR
 // FAIL), temporary data in memory, the bulk cache while the transaction is
-// open, one commit.
+// open, one commit. Five rounds.
 void BM_InsertOneTransaction(benchmark::State& state)
 {
-    const int n = benchRecordCount(state);
-    for (auto _ : state)
-    {
-        RootT root;
-        sqlite3* db = openPlain(root.plainFile());
-        auto t0 = ClockT::now();
-        plainInsert(db, n, true);
-        const double plain = msSince(t0);
-        sqlite3_close(db);
-        t0 = ClockT::now();
-        storageInsert(n, true);
-        report(state, msSince(t0), plain);
-    }
+    insertRounds(state, true, 5);
 }
 
 // A 100,000-record job and its plain twin, for the reading benchmarks.

@@ -5,14 +5,18 @@
 // its copies), beside plain copies of the same files into a folder of their
 // own. "ratio" is the dialog over the plain copies; goal: within 1.3. The
 // job files are filler bytes under job file names: the copy does not look
-// inside them. Every copy must equal its source, else the run fails.
+// inside them. Every copy must equal its source, else the run fails. After a
+// first backup (shown apart), backups and plain copies take turns in five
+// rounds, each side first in every other one; the figures are the medians.
 #include "app/data/manager/DamApplC.h"
 #include "app/data/transfer/DamExpBkupStsDlgC.h"
 #include "bench/support/TransferBenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -25,6 +29,14 @@ namespace fs = std::filesystem;
 using transferbench::ClockT;
 using transferbench::contentOf;
 using transferbench::msSince;
+
+// The middle of the samples (the mean of the two middle ones).
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 != 0 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
 
 constexpr int JOB_FILES = 10;
 constexpr std::size_t JOB_FILE_BYTES = 5u * 1024u * 1024u;
@@ -68,37 +80,56 @@ void BM_BackupBesidePlainCopies(benchmark::State& state)
     const fs::path stick = fs::path(root.root) / "Hard Disk";
     const std::vector<fs::path> files = seedFiles(internal);
     root.statuses.values[306] = 7;
+    const int rounds = std::getenv("ORLA_BENCH_BRIEF") != nullptr ? 1 : 5;
     for (auto _ : state)
     {
-        fs::remove_all(stick / "Plain");
-        fs::create_directories(stick / "Plain");
-        auto t0 = ClockT::now();
-        int plainCopies = 0;
-        for (const fs::path& file : files)
-            if (fs::copy_file(file, stick / "Plain" / file.filename(), fs::copy_options::overwrite_existing))
-                ++plainCopies;
-        const double plainMs = msSince(t0);
-
         DamApplC manager(DamApplC::PAGE_SELECTION);
-        // The first backup of a session also opens what stays open after it
-        // (the storage, the pools' reads); it is shown apart, the figure is
-        // the backup that follows it.
-        double firstMs = 0.0;
-        double dialogMs = 0.0;
-        bool done = false;
-        for (int round = 0; round < 2; ++round)
-        {
+        int plainCopies = 0;
+        bool done = true;
+        auto plainCopy = [&] {
+            fs::remove_all(stick / "Plain");
+            fs::create_directories(stick / "Plain");
+            const auto t0 = ClockT::now();
+            plainCopies = 0;
+            for (const fs::path& file : files)
+                if (fs::copy_file(file, stick / "Plain" / file.filename(), fs::copy_options::overwrite_existing))
+                    ++plainCopies;
+            return msSince(t0);
+        };
+        auto backup = [&] {
             fs::remove_all(stick / "Backup");
-            t0 = ClockT::now();
+            const auto t0 = ClockT::now();
             {
                 DamExpBkupStsDlgC dialog(manager, true);
                 dialog.activate();
-                done = dialog.run().isDone() && dialog.run().getEndState() == 0;
+                done = done && dialog.run().isDone() && dialog.run().getEndState() == 0;
                 dialog.reopenStorage();
                 dialog.deactivate();
             }
-            (round == 0 ? firstMs : dialogMs) = msSince(t0);
+            return msSince(t0);
+        };
+        // The first backup of a session also opens what stays open after it
+        // (the storage, the pools' reads); it is shown apart. Then rounds of
+        // a backup and the plain copies, each first in every other round;
+        // the figures are their medians.
+        const double firstMs = backup();
+        std::vector<double> dialogs;
+        std::vector<double> plains;
+        for (int round = 0; round < rounds; ++round)
+        {
+            if (round % 2 == 0)
+            {
+                plains.push_back(plainCopy());
+                dialogs.push_back(backup());
+            }
+            else
+            {
+                dialogs.push_back(backup());
+                plains.push_back(plainCopy());
+            }
         }
+        const double dialogMs = median(dialogs);
+        const double plainMs = median(plains);
         int equal = 0;
         for (const fs::path& file : files)
         {

@@ -75,7 +75,8 @@ double meanMicros(int count, F&& work)
 class DialogStageC
 {
 public:
-    explicit DialogStageC(benchmark::State& state)
+    // recording: the context is a recorder (recorder()).
+    explicit DialogStageC(benchmark::State& state, bool recording = false)
     {
         plat::setDebugOutputEnabled(false);
         m_image = readEnglishLayout();
@@ -89,7 +90,14 @@ public:
         FSMgrIC::install(&m_files);
         setColourDisplayQuery(colourDisplay);
         loadUiResources(m_image.data(), static_cast<std::uint32_t>(m_image.size()));
-        m_dc = std::make_unique<QuillColorTessmarkDcC>();
+        if (recording)
+        {
+            auto recorder = std::make_unique<framebench::RecordingDcC>();
+            m_recorder = recorder.get();
+            m_dc = std::move(recorder);
+        }
+        else
+            m_dc = std::make_unique<QuillColorTessmarkDcC>();
         m_dc->open();
         m_dc->addFont(Ansi16x9FntC::getInstance());
         DisplayContextIC::install(m_dc.get());
@@ -122,6 +130,8 @@ public:
 
     bool ready() const { return m_tree != nullptr; }
     QuillColorTessmarkDcC& dc() { return *m_dc; }
+    // The context as a recorder; null unless one was asked for.
+    framebench::RecordingDcC* recorder() { return m_recorder; }
     // Mean microseconds of one full redraw of the dialog handed to the display.
     double fullRedrawMicros(int count)
     {
@@ -140,6 +150,7 @@ private:
     std::vector<std::uint8_t> m_image;
     bool m_rooted = false;
     std::unique_ptr<QuillColorTessmarkDcC> m_dc;
+    framebench::RecordingDcC* m_recorder = nullptr;
     std::unique_ptr<DialogAdgC> m_dialog;
     DialogWdgC* m_tree = nullptr;
 };

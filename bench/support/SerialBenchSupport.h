@@ -77,20 +77,6 @@ inline std::vector<double> bareLineRoundTrips(const char16_t* portName, const st
     return us;
 }
 
-// What the ports' read time-outs let a read wait that an echo never waits:
-// a remote channel's read (cable, virtual port) collects for its read total
-// of 5 ms, the main board's read ends 5 ms after the last byte (its read
-// interval). Each ratio against an echo is also given against the echo plus
-// these waits, the least the same exchange costs on the instrument's ports.
-constexpr double CHANNEL_READ_US = 5000.0;
-constexpr double MAIN_BOARD_READ_INTERVAL_US = 5000.0;
-
-// measured over reference + waitUs; 0 without a reference.
-inline double ratioWithReadWait(double measured, double reference, double waitUs)
-{
-    return reference > 0.0 ? measured / (reference + waitUs) : 0.0;
-}
-
 // The p-quantile (0 to 1) of the samples.
 inline double percentile(std::vector<double> v, double p)
 {

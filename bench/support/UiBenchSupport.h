@@ -15,6 +15,7 @@
 #include "app/graphics/BitmapStoreC.h"
 #include "app/graphics/QuillColorTessmarkDcC.h"
 #include "app/graphics/WidgetFactoryC.h"
+#include "bench/support/FrameRecordBenchSupport.h"
 
 namespace uibench
 {
@@ -30,16 +31,23 @@ inline std::vector<std::uint8_t> readEnglishLayout()
 // The English layout loaded as the dialogs' resources and a colour display
 // context with the font installed, the widget factory up; all taken down
 // again at the end. Not ready (and nothing loaded) when the layout is
-// missing.
+// missing. A recording context (recorder()) when asked for.
 class EnglishDisplayC
 {
 public:
-    EnglishDisplayC() : m_image(readEnglishLayout())
+    explicit EnglishDisplayC(bool recording = false) : m_image(readEnglishLayout())
     {
         if (m_image.empty())
             return;
         loadUiResources(m_image.data(), static_cast<std::uint32_t>(m_image.size()));
-        m_dc = std::make_unique<QuillColorTessmarkDcC>();
+        if (recording)
+        {
+            auto recorder = std::make_unique<framebench::RecordingDcC>();
+            m_recorder = recorder.get();
+            m_dc = std::move(recorder);
+        }
+        else
+            m_dc = std::make_unique<QuillColorTessmarkDcC>();
         m_dc->open();
         m_dc->addFont(Ansi16x9FntC::getInstance());
         DisplayContextIC::install(m_dc.get());
@@ -60,10 +68,13 @@ public:
 
     bool ready() const { return m_dc != nullptr; }
     QuillColorTessmarkDcC& dc() { return *m_dc; }
+    // The context as a recorder; null unless one was asked for.
+    framebench::RecordingDcC* recorder() { return m_recorder; }
 
 private:
     // The layout's image stays while the resources point into it.
     std::vector<std::uint8_t> m_image;
     std::unique_ptr<QuillColorTessmarkDcC> m_dc;
+    framebench::RecordingDcC* m_recorder = nullptr;
 };
 } // namespace uibench
