@@ -1,4 +1,5 @@
 #include "sim/SimEdmC.h"
+#include "sim/SimSightC.h"
 
 #include <algorithm>
 #include <cmath>
@@ -221,6 +222,51 @@ void SimEdmC::clearReceived()
 
 // ---- measuring ----------------------------------------------------------------------------
 
+namespace
+{
+// Where a point of the scene (its offset from the tilting axis) appears
+// to the instrument: along its zenith angle as read over the curved earth
+// through air of coefficient k, at its slope distance as read.
+EdmVectorT edmApparent(const EdmVectorT& offset, double k)
+{
+    const double horizontal = std::hypot(offset.e, offset.n);
+    double slope = 0.0, zenith = 0.0;
+    SimSightC::readings(horizontal, offset.h, k, slope, zenith);
+    const double across = slope * std::sin(zenith);
+    if (horizontal == 0.0)
+        return {0.0, 0.0, slope * std::cos(zenith)};
+    return {across * offset.e / horizontal, across * offset.n / horizontal, slope * std::cos(zenith)};
+}
+
+EdmVectorT edmAlong(double azimuth, double zenith)
+{
+    return {std::sin(zenith) * std::sin(azimuth), std::sin(zenith) * std::cos(azimuth), std::cos(zenith)};
+}
+
+// The slope distance read to where the line of sight meets a surface: the
+// sight of zenith z is the straight ray of a zenith lower by the bend of the
+// sight at the point it meets (found again from that point, twice).
+bool edmHitSurfaceRead(const SimSceneC::SurfaceT& s, const EdmVectorT& origin, double azimuth, double zenith,
+                       double k, double& slope)
+{
+    double ray = zenith;
+    EdmVectorT seen;
+    for (int round = 0; round < 3; ++round)
+    {
+        const EdmVectorT dir = edmAlong(azimuth, ray);
+        double t = 0.0;
+        if (!edmHitSurface(s, origin, dir, t))
+            return false;
+        const EdmVectorT point{t * dir.e, t * dir.n, t * dir.h};
+        seen = edmApparent(point, k);
+        const double bend = std::atan2(std::hypot(seen.e, seen.n), seen.h) - ray;
+        ray = zenith - bend;
+    }
+    slope = edmLength(seen);
+    return true;
+}
+} // namespace
+
 double SimEdmC::atmosphericPpm(double pressure, double temperature, double humidity)
 {
     // Group refractivity of the carrier near 658 nm with the humidity term
@@ -246,8 +292,8 @@ bool SimEdmC::measure(bool prism, double& distance, double& constant, int& error
         zenith = 2.0 * EDM_PI - v;
     }
     const EdmVectorT origin{easting, northing, height + instrumentHeight};
-    const EdmVectorT dir{std::sin(zenith) * std::sin(azimuth), std::sin(zenith) * std::cos(azimuth),
-                         std::cos(zenith)};
+    const EdmVectorT dir = edmAlong(azimuth, zenith);
+    const double k = m_scene.refraction;
     bool hit = false;
     double best = 0.0;
     // The EDM is calibrated to the standard prism: a reading carries the
@@ -257,7 +303,10 @@ bool SimEdmC::measure(bool prism, double& distance, double& constant, int& error
     {
         if (prism && t.prismType == SimSceneC::REFLECTORLESS)
             continue;
-        const EdmVectorT offset = edmMinus({t.easting, t.northing, t.height + t.reflectorHeight}, origin);
+        // The beam meets the prism where it appears (within the beam's
+        // radius of the line of sight) and reads its slope distance.
+        const EdmVectorT offset =
+            edmApparent(edmMinus({t.easting, t.northing, t.height + t.reflectorHeight}, origin), k);
         const double along = edmDot(offset, dir);
         if (along <= 0.0)
             continue;
@@ -278,7 +327,7 @@ bool SimEdmC::measure(bool prism, double& distance, double& constant, int& error
         for (const SimSceneC::SurfaceT& s : m_scene.surfaces)
         {
             double d = 0.0;
-            if (edmHitSurface(s, origin, dir, d) && (!hit || d < best))
+            if (edmHitSurfaceRead(s, origin, azimuth, zenith, k, d) && (!hit || d < best))
             {
                 hit = true;
                 best = d;

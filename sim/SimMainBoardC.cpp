@@ -1,4 +1,5 @@
 #include "sim/SimMainBoardC.h"
+#include "sim/SimSightC.h"
 
 #include <cmath>
 #include <cstdio>
@@ -102,7 +103,10 @@ void SimMainBoardC::direction(const SimSceneC::TargetT& target, double& hz, doub
     const double dN = target.northing - northing;
     const double dH = (target.height + target.reflectorHeight) - (height + instrumentHeight);
     hz = wrap(std::atan2(dE, dN) - orientation);
-    v = std::atan2(std::hypot(dE, dN), dH);
+    // Where the target appears: the zenith angle read over the curved
+    // earth through the scene's air.
+    double slope = 0.0;
+    SimSightC::readings(std::hypot(dE, dN), dH, m_scene.refraction, slope, v);
 }
 
 bool SimMainBoardC::moveToSetup(const std::string& id)

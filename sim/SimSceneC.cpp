@@ -98,7 +98,7 @@ bool SimSceneC::parse(std::istream& in, std::string& error)
         }
         else if (key == "orientation" || key == "collimation" || key == "tilting-axis" || key == "v-index" ||
                  key == "temperature" || key == "pressure" || key == "rate" || key == "humidity" ||
-                 key == "prism-constant" || key == "edm-delay")
+                 key == "prism-constant" || key == "edm-delay" || key == "refraction")
         {
             if (!numbers(words, v, 1))
                 return fail(key + " needs one number");
@@ -116,6 +116,13 @@ bool SimSceneC::parse(std::istream& in, std::string& error)
                 scene.pressure = v[0];
             else if (key == "prism-constant")
                 scene.prismConstant = v[0];
+            else if (key == "refraction")
+            {
+                // The range the instrument's own coefficient may take.
+                if (v[0] < -1.0 || v[0] > 1.0)
+                    return fail("the refraction coefficient is -1 to 1");
+                scene.refraction = v[0];
+            }
             else if (key == "humidity")
             {
                 if (v[0] < 0.0 || v[0] > 100.0)

@@ -66,6 +66,8 @@ public:
     double temperature = 20.0; // deg C
     double pressure = 1013.25; // hPa
     double humidity = 60.0;    // percent
+    // Refraction coefficient of the air the line of sight bends in.
+    double refraction = 0.13;
     // The absolute constant of the user prism types (0 and 8), metres.
     double prismConstant = 0.0344;
     // How long the EDM takes for a single measurement (ms).

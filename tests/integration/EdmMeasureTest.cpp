@@ -94,13 +94,17 @@ protected:
         ASSERT_EQ(m_dunv->setStatus(130, prismType), 0);
         ASSERT_EQ(m_dunv->setSysValue(87, reflectorHeight, false), 0);
     }
-    // Aims at a point of the scene (face I).
+    // Aims at a point of the scene (face I), where it appears over the
+    // curved earth.
     void aimAt(double e, double n, double h)
     {
-        const double dE = e - m_scene.stationEasting;
-        const double dN = n - m_scene.stationNorthing;
-        const double dH = h - m_scene.stationHeight - m_scene.instrumentHeight;
-        m_board->aim(std::atan2(dE, dN) - m_scene.orientation, std::atan2(std::hypot(dE, dN), dH));
+        SimSceneC::TargetT point;
+        point.easting = e;
+        point.northing = n;
+        point.height = h;
+        double hz = 0.0, v = 0.0;
+        m_board->direction(point, hz, v);
+        m_board->aim(hz, v);
         const uint64_t from = m_board->angleLines();
         ASSERT_TRUE(eventually([&] { return m_board->angleLines() >= from + 2; }));
     }

@@ -34,17 +34,32 @@ inline constexpr double INSTRUMENT_HEIGHT = 1.5;
 inline constexpr SceneTargetT TARGETS[] = {{"1", 100.0, 260.0, 10.0, 1.5}, {"2", 140.0, 200.0, 10.0, 1.5}};
 
 // What the instrument should measure to the target: the circle reading (the
-// circle's zero points north), the zenith angle and the slope distance.
+// circle's zero points north), the zenith angle and the slope distance. The
+// simulated instrument reads over the curved earth (R 6,378,000 m) through
+// air of refraction coefficient 0.13 (the scene's default): the readings
+// are those its reduction turns back into the scene's horizontal distance
+// and height difference, found here by correcting the straight line by what
+// the reduction leaves over until nothing is left.
 inline void sceneObservation(const SceneTargetT& t, double& hz, double& v, double& slope)
 {
     const double twoPi = 6.283185307179586;
+    const double r = 6378000.0;
+    const double k = 0.13;
     const double dE = t.easting - STATION_EASTING;
     const double dN = t.northing - STATION_NORTHING;
     const double dH = t.height + t.reflectorHeight - STATION_HEIGHT - INSTRUMENT_HEIGHT;
     hz = std::fmod(std::atan2(dE, dN) + twoPi, twoPi);
     const double horizontal = std::hypot(dE, dN);
-    v = std::atan2(horizontal, dH);
-    slope = std::hypot(horizontal, dH);
+    double aimD = horizontal, aimH = dH;
+    for (int i = 0; i < 50; ++i)
+    {
+        slope = std::hypot(aimD, aimH);
+        v = std::atan2(aimD, aimH);
+        const double gotD = slope * std::sin(v) - slope * slope * (2.0 - k) * std::sin(2.0 * v) / (4.0 * r);
+        const double gotH = slope * std::cos(v) + slope * slope * std::sin(v) * std::sin(v) * (1.0 - k) / (2.0 * r);
+        aimD += horizontal - gotD;
+        aimH += dH - gotH;
+    }
 }
 
 // The folder the run leaves its job files in for the reader (environment).

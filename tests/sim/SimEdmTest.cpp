@@ -75,10 +75,13 @@ TEST_F(SimEdmFixture, TheBeamFindsWhatEachModeLooksFor)
         {"within the beam", std::atan(0.02 / 100.0) * 180.0 / SIMEDM_PI, 90, true, true, 100.0, 0.0, 0},
         {"beside the beam", std::atan(0.03 / 100.0) * 180.0 / SIMEDM_PI, 90, true, false, 0, 0, SimEdmC::ERROR_NO_SIGNAL},
         {"type 7 constant", 90, 90, true, true, 100.0, 0.030 - SimEdmC::STANDARD_CONSTANT, 0},
-        {"prism beyond range", 180, 90, true, false, 0, 0, SimEdmC::ERROR_OUT_OF_RANGE},
+        // 3.5 km away the prism appears (1 - k) D / 2R below the horizon.
+        {"prism beyond range", 180, 90 + 0.87 * 3500.0 / (2.0 * 6378000.0) * 180.0 / SIMEDM_PI, true, false, 0, 0,
+         SimEdmC::ERROR_OUT_OF_RANGE},
         {"prism mode ignores the spot", 270, 90, true, false, 0, 0, SimEdmC::ERROR_NO_SIGNAL},
         {"reflectorless spot", 270, 90, false, true, 100.0, 0.0, 0},
         {"reflectorless prism", 0, 90, false, true, 100.0, 0.0, 0},
+        // Read over the curved earth: micrometres off the straight line.
         {"ground plane", 0, 135, false, true, 10.0 * std::sqrt(2.0), 0.0, 0},
         {"polygon wall", std::atan2(50.0, 55.0) * 180.0 / SIMEDM_PI, 90, false, true, std::hypot(50.0, 55.0), 0.0, 0},
         {"beside the polygon", 35, 90, false, false, 0, 0, SimEdmC::ERROR_NO_SIGNAL},
@@ -94,7 +97,7 @@ TEST_F(SimEdmFixture, TheBeamFindsWhatEachModeLooksFor)
         EXPECT_EQ(error, c.error);
         if (c.hit)
         {
-            EXPECT_NEAR(distance, c.distance, 1e-6);
+            EXPECT_NEAR(distance, c.distance, 1e-5);
             EXPECT_NEAR(constant, c.constant, 1e-12);
         }
     }
@@ -131,6 +134,75 @@ TEST_F(SimEdmFixture, RepliesFollowTheWireFormat)
     EXPECT_EQ(m_edm->speed(), 57600u);
     EXPECT_EQ(m_edm->answer("EDM,S680,2X"), "%E0001");
     EXPECT_EQ(m_edm->speed(), 57600u);
+}
+
+// The readings over the curved earth: aimed at a prism (level, steep, far
+// below, straight up), the telescope's zenith angle and the EDM's slope
+// distance give the scene's horizontal distance and height difference back
+// through the instrument's reduction with the scene's coefficient, for the
+// default air and for one of another coefficient. Against the flat scene
+// the level prism at 150 m reads (1 - k) D / 2R lower.
+TEST(SimEdmScene, ReadingsReduceToTheSceneWithItsCoefficient)
+{
+    const double r = 6378000.0;
+    const struct
+    {
+        const char* name;
+        double e, n, h; // prism centre; the station stands at 0 0 10, axis 11.5
+    } prisms[] = {
+        {"L", 0.0, 150.0, 11.5},
+        {"S", 150.0, 0.0, 41.5},
+        {"F", -1500.0, -1500.0, -30.0},
+        {"U", 0.0, 0.0, 40.0},
+    };
+    for (const char* air : {"", "refraction -0.5\n"})
+    {
+        SCOPED_TRACE(air);
+        std::string text = std::string("station 0 0 10 1.5\n") + air;
+        for (const auto& p : prisms)
+            text += std::string("target ") + p.name + " " + std::to_string(p.e) + " " + std::to_string(p.n) + " " +
+                    std::to_string(p.h) + " 1 0\n";
+        SimSceneC scene;
+        std::string error;
+        std::istringstream in(text);
+        ASSERT_TRUE(scene.parse(in, error)) << error;
+        const double k = *air != 0 ? -0.5 : 0.13;
+        EXPECT_EQ(scene.refraction, k);
+        plat::PseudoTerminalC boardPty, edmPty;
+        ASSERT_EQ(boardPty.open(), plat::Rc::Ok);
+        ASSERT_EQ(edmPty.open(), plat::Rc::Ok);
+        SimMainBoardC board(boardPty, scene);
+        SimEdmC edm(edmPty, scene, board);
+        for (const auto& p : prisms)
+        {
+            SCOPED_TRACE(p.name);
+            ASSERT_TRUE(board.aimAtTarget(p.name, false));
+            double hz = 0.0, z = 0.0, s = 0.0, constant = 0.0;
+            int code = 0;
+            board.pose(hz, z);
+            ASSERT_TRUE(edm.measure(true, s, constant, code)) << code;
+            const double d = s * std::sin(z) - s * s * (2.0 - k) * std::sin(2.0 * z) / (4.0 * r);
+            const double v = s * std::cos(z) + s * s * std::sin(z) * std::sin(z) * (1.0 - k) / (2.0 * r);
+            EXPECT_NEAR(d, std::hypot(p.e, p.n), 1e-7);
+            EXPECT_NEAR(v, p.h - 11.5, 1e-7);
+            if (std::string(p.name) == "L")
+                EXPECT_NEAR(z - SIMEDM_PI / 2.0, (1.0 - k) * 150.0 / (2.0 * r), 1e-9);
+        }
+    }
+    // The coefficient's range is the instrument's.
+    SimSceneC scene;
+    std::string error;
+    for (const char* good : {"refraction 1\n", "refraction -1\n", "refraction 0\n"})
+    {
+        std::istringstream in(good);
+        EXPECT_TRUE(scene.parse(in, error)) << good << error;
+    }
+    for (const char* bad : {"refraction 1.01\n", "refraction -2\n", "refraction\n", "refraction k\n"})
+    {
+        std::istringstream in(bad);
+        EXPECT_FALSE(scene.parse(in, error)) << bad;
+        EXPECT_EQ(error.rfind("line 1:", 0), 0u) << error;
+    }
 }
 
 TEST(SimEdmScene, EdmItemsAndTheirLimits)

@@ -8,6 +8,7 @@
 #include "platform/RegistryC.h"
 #include "platform/SyncEventC.h"
 #include "sim/InstrumentSimC.h"
+#include "sim/SimSightC.h"
 
 #include <gtest/gtest.h>
 
@@ -184,7 +185,10 @@ TEST_F(SimulatedBoardTest, AimedAtEachTargetTheAnglesAreItsDirection)
             const double dN = t.northing - scene.stationNorthing;
             const double dH = t.height + t.reflectorHeight - scene.stationHeight - scene.instrumentHeight;
             const double direction = wrap(std::atan2(dE, dN) - scene.orientation);
-            const double zenith = std::atan2(std::hypot(dE, dN), dH);
+            // Where the target appears over the curved earth through the
+            // scene's air.
+            double slope = 0.0, zenith = 0.0;
+            SimSightC::readings(std::hypot(dE, dN), dH, scene.refraction, slope, zenith);
             for (bool faceTwo : {false, true})
             {
                 ASSERT_TRUE(m_board->aimAtTarget(t.id, faceTwo));

@@ -101,10 +101,11 @@ protected:
 TEST_F(FreeStationSim, ThreeTargetsInBothFacesSetTheInstrumentUp)
 {
     ASSERT_NO_FATAL_FAILURE(startWith(""));
-    // The simulated scene is flat and its beam straight; a refraction
-    // coefficient of 1 takes the reduction's curvature and refraction terms
-    // out (2.5 mm in height at 200 m otherwise).
-    m_refraction = 1.0;
+    // The simulated instrument reads over the curved earth through the
+    // scene's air: the observations carry the scene's coefficient, so the
+    // reduction gives the scene back (another coefficient moves a height by
+    // (k - k') d^2 / 2R).
+    m_refraction = m_scene.refraction;
     const char* ids[] = {"A", "B", "C"};
     for (std::int16_t i = 0; i < 3; ++i)
         ASSERT_NO_FATAL_FAILURE(measureBothFaces(i, ids[i]));
@@ -159,11 +160,11 @@ TEST_F(FreeStationSim, ThreeTargetsInBothFacesSetTheInstrumentUp)
 TEST_F(FreeStationSim, NoisyFiveTargetsForTheIndependentSolution)
 {
     ASSERT_NO_FATAL_FAILURE(startWith("noise 3 20261213\n"));
-    // Flat scene, straight beam: without the curvature and refraction terms
-    // the heights carry no bias of 2 to 7 mm (180 to 330 m), so the bound
-    // below is about four standard deviations of the noise alone. The draws
+    // The scene's coefficient: the heights carry no bias of the curvature
+    // and refraction terms (2 to 7 mm at 180 to 330 m), so the bound below
+    // is about four standard deviations of the noise alone. The draws
     // follow the angle lines, whose count before each reading varies.
-    m_refraction = 1.0;
+    m_refraction = m_scene.refraction;
     const char* ids[] = {"A", "B", "C", "D", "E"};
     for (std::int16_t i = 0; i < 5; ++i)
         ASSERT_NO_FATAL_FAILURE(measureBothFaces(i, ids[i]));

@@ -226,9 +226,9 @@ TEST_F(HeightTransferSim, NoisyThreeTargetsInBothFacesForTheReferenceSolution)
         ASSERT_TRUE(pressSoftkey(HgtExistDlgC::KEY_NEW));
     EXPECT_FALSE(running());
 
-    // 3 arc seconds over 75 m: about a millimetre; the curvature and
-    // refraction terms the program applies to a straight simulated beam add
-    // under 0.4 mm.
+    // 3 arc seconds over 75 m: about a millimetre; the simulated readings
+    // carry the curvature and refraction the program takes off (its
+    // coefficient against the scene's: hundredths of a millimetre).
     EXPECT_NEAR(devGetSysValueOr(86, 0.0), m_scene.stationHeight, 4e-3);
 
     // The station as the program found it (its height not yet known), per
@@ -318,8 +318,8 @@ TEST_F(HeightTransferSim, NoisyThreeTargetsInBothFacesForTheReferenceSolution)
 }
 TEST_F(HeightTransferSimQuiet, WithoutNoiseTheStationHeightIsTheScenesWithinAMillimetre)
 {
-    // The simulated beam is straight; the curvature and refraction terms
-    // the program applies move the height by under 0.4 mm at these sights.
+    // The simulated readings carry the curvature and refraction the
+    // program takes off: the height is the scene's.
     ASSERT_NO_FATAL_FAILURE(measureThreeTargets());
     ASSERT_TRUE(pressSoftkey(HgtResultDlgC::KEY_SET));
     if (running() && topId() == HgtExistDlgC::DIALOG_ID)
