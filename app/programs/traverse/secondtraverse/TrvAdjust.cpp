@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 
 #include "app/framework/BusyStateGuardC.h"
@@ -18,6 +19,7 @@
 #include "app/storage/FSSoaResultIteratorC.h"
 #include "app/storage/FSStorageC.h"
 #include "app/storage/FSTrvAdjustmentC.h"
+#include "app/storage/FSWriteTransactionC.h"
 #include "app/storage/FSTypes.h"
 
 namespace
@@ -638,8 +640,11 @@ bool adjustTrvTraverse(TrvWorkDataT& work)
     TrvWriterT writer;
     writer.job = job;
     writer.writing = !isTrvRecordingToSerial();
-    FSStorageC* storage = FSStorageC::getInstance();
-    const bool own = writer.writing && storage != nullptr && storage->transaction(FSStorageC::TRANSACTION_BEGIN);
+    // The job's measurement and fixed-point files are attached before the
+    // transaction, which cannot attach one once it holds changes.
+    std::optional<FSWriteTransactionC> whole;
+    if (writer.writing)
+        whole.emplace(writer.job.c_str(), std::initializer_list<int>{FS_CONTENT_MEASUREMENT, FS_CONTENT_FIXPOINT});
     trvDeleteRecords(writer);
     trvStorePoint(writer, firstStation, TRV_POINT_KNOWN, first, INVALID_DOUBLE, INVALID_DOUBLE, INVALID_DOUBLE,
                   INVALID_DOUBLE);
@@ -775,10 +780,9 @@ bool adjustTrvTraverse(TrvWorkDataT& work)
         }
     }
     trvStoreInfoAndResult(writer, work);
-    if (own && !writer.failed && !storage->transaction(FSStorageC::TRANSACTION_COMMIT))
+    if (whole && !writer.failed && !whole->commit())
         writer.failed = true;
-    if (own && writer.failed)
-        storage->transaction(FSStorageC::TRANSACTION_ROLLBACK);
+    whole.reset(); // a failed run is rolled back here, before its box
     // A failed store leaves the job as it was and shows the memory box
     // once; the run still counts: its result is shown from memory.
     if (writer.failed && !writer.boxShown)
