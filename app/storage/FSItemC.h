@@ -37,6 +37,12 @@ public:
     bool insertStored(const char* jobName, int contentType);
     bool updateStored(const char* jobName, int contentType);
     bool load(const FSRecordRefT& ref);
+    // load's answer for a row its caller read whole (the rows of
+    // FSStorageC::readRowsOfType): no read of its own.
+    bool loadRow(const FSRecordRefT& ref, uint16_t flags, const uint8_t* data, size_t length)
+    {
+        return readLoaded(ref, ref.type, flags, data, length);
+    }
     void deleteStored();
     uint16_t getStoredFlags() const;
 

@@ -803,6 +803,27 @@ bool FSStorageC::findRowsByTextId(const std::string* jobName, int contentType, u
     return true;
 }
 
+int FSStorageC::queryRowsOfType(const std::string& jobName, int contentType, uint8_t itemType, ISResultT& rows,
+                                int& jobId)
+{
+    if (m_openFailed)
+        return ISConnectionC::RC_ERROR;
+    std::string alias;
+    switch (m_database.lookupJob(jobName, contentType, alias, jobId))
+    {
+    case ISDatabaseC::LOOKUP_OK:
+        break;
+    case ISDatabaseC::LOOKUP_NOT_REGISTERED:
+        return ISConnectionC::RC_DONE;
+    default:
+        return ISConnectionC::RC_ERROR;
+    }
+    ISConnectionC::ValuesT values{ISBindValueT::ofInt(itemType), ISBindValueT::ofInt(0)};
+    return m_connection.query("SELECT fs_recid, fs_object, fs_flag1 FROM " + alias +
+                                  ".fs_main WHERE fs_itemtype=? AND fs_flag1=? ORDER BY fs_recid;",
+                              &values, rows);
+}
+
 bool FSStorageC::deleteJobs(const std::string* jobName, int contentType)
 {
     if (m_openFailed)

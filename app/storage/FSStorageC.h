@@ -141,6 +141,28 @@ public:
     // in a large job as in a small one. Record order within each job.
     bool findRowsByTextId(const std::string* jobName, int contentType, uint8_t itemType, const std::string& text,
                           std::vector<FSRecordRefT>& refs);
+    // The unflagged rows of the item type in the named job of the content
+    // type, in record order, read whole by one statement and handed to
+    // `visit` where they lie (valid during the call only): a reader that
+    // takes every row of a kind once (a road's geometry) needs neither a
+    // count nor pages. True when every row was handed (a job not
+    // registered has none); false when the job could not be attached or
+    // the read failed part way.
+    template <typename VisitT>
+    bool readRowsOfType(const std::string& jobName, int contentType, uint8_t itemType, VisitT&& visit)
+    {
+        ISResultT rows;
+        int jobId = 0;
+        int rc = queryRowsOfType(jobName, contentType, itemType, rows, jobId);
+        for (; rc == ISConnectionC::RC_ROW; rc = rows.next())
+        {
+            int length = 0;
+            const auto* data = static_cast<const uint8_t*>(rows.getBlob(1, length));
+            visit(FSRecordRefT::make(jobId, rows.getInt64(0), itemType), static_cast<uint16_t>(rows.getInt(2)), data,
+                  static_cast<size_t>(length < 0 ? 0 : length));
+        }
+        return rc == ISConnectionC::RC_DONE || rc == ISConnectionC::RC_OK;
+    }
     // name nullptr: every job of the content type.
     bool deleteJobs(const std::string* jobName, int contentType);
 
@@ -237,6 +259,9 @@ private:
     void endBulkInserts();
 
     ISConnectionC m_connection;
+    // readRowsOfType's statement: RC_ROW with the first row, RC_DONE for
+    // none (or no such job), RC_ERROR.
+    int queryRowsOfType(const std::string& jobName, int contentType, uint8_t itemType, ISResultT& rows, int& jobId);
     ISDatabaseC m_database;
     // Tells storage objects apart (a new one counts its changes from 0).
     uint64_t m_serial = 0;

@@ -228,15 +228,15 @@ double RodDataC::rodNearestPrincipalChainage(double x, double y, double none)
 
 // ---------------------------------------------------------------- geometry
 
-RodDataC::RodElementT RodDataC::rodElementOf(const FSPrincipalPTC& before, const FSPrincipalPTC& after)
+namespace
 {
-    RodElementT e{};
+RodDataC::RodElementT rodDataElement(const FSPrincipalPTC& before, double c1, const FSPrincipalPTC& after, double c2)
+{
+    RodDataC::RodElementT e{};
     e.kind = before.getElementKind();
     e.direction = before.getValue3() > 0.0 ? 1 : -1;
-    e.c1 = INVALID_DOUBLE;
-    e.c2 = INVALID_DOUBLE;
-    rodChainageOf(before, e.c1);
-    rodChainageOf(after, e.c2);
+    e.c1 = c1;
+    e.c2 = c2;
     e.x1 = before.getValue2();
     e.y1 = before.getValue1();
     e.r1 = std::fabs(before.getValue3());
@@ -245,9 +245,39 @@ RodDataC::RodElementT RodDataC::rodElementOf(const FSPrincipalPTC& before, const
     e.r2 = std::fabs(after.getValue3());
     return e;
 }
+} // namespace
+
+RodDataC::RodElementT RodDataC::rodElementOf(const FSPrincipalPTC& before, const FSPrincipalPTC& after)
+{
+    double c1 = INVALID_DOUBLE;
+    double c2 = INVALID_DOUBLE;
+    rodChainageOf(before, c1);
+    rodChainageOf(after, c2);
+    return rodDataElement(before, c1, after, c2);
+}
+
+RodDataC::RodElementT RodDataC::rodElementOf(const RodRoadPointsC& road, int before, int after)
+{
+    const RodRoadPointsC::RodPointT& from = road.points()[static_cast<std::size_t>(before)];
+    const RodRoadPointsC::RodPointT& to = road.points()[static_cast<std::size_t>(after)];
+    return rodDataElement(from.point, from.chainage, to.point, to.chainage);
+}
 
 bool RodDataC::evaluateRodElement(const RodElementT& e, double c, double offset, double offsetAngle, double& x,
                                   double& y, double& azimuth) const
+{
+    return evaluateOnRodElement(e, c, offset, offsetAngle, true, x, y, azimuth);
+}
+
+bool RodDataC::rodTangentOnElement(const RodElementT& e, double c, double& azimuth) const
+{
+    double x = 0.0;
+    double y = 0.0;
+    return evaluateOnRodElement(e, c, 0.0, ROD_HALF_PI, false, x, y, azimuth);
+}
+
+bool RodDataC::evaluateOnRodElement(const RodElementT& e, double c, double offset, double offsetAngle, bool position,
+                                    double& x, double& y, double& azimuth) const
 {
     x = y = azimuth = INVALID_DOUBLE;
     const double d = e.direction > 0 ? 1.0 : -1.0;
@@ -260,9 +290,12 @@ bool RodDataC::evaluateRodElement(const RodElementT& e, double c, double offset,
     {
         t = rodAzimuth(e.x1, e.y1, e.x2, e.y2);
         rodNormalize(t);
-        const double s = c - e.c1;
-        px = e.x1 + s * std::cos(t);
-        py = e.y1 + s * std::sin(t);
+        if (position)
+        {
+            const double s = c - e.c1;
+            px = e.x1 + s * std::cos(t);
+            py = e.y1 + s * std::sin(t);
+        }
         break;
     }
     case ROD_CURVE:
@@ -281,8 +314,11 @@ bool RodDataC::evaluateRodElement(const RodElementT& e, double c, double offset,
         const double my = e.y1 + r * std::sin(g);
         const double b0 = rodAzimuth(mx, my, e.x1, e.y1);
         const double w = d * (c - e.c1) / r;
-        px = mx + r * std::cos(b0 + w);
-        py = my + r * std::sin(b0 + w);
+        if (position)
+        {
+            px = mx + r * std::cos(b0 + w);
+            py = my + r * std::sin(b0 + w);
+        }
         t = d * ROD_HALF_PI + w + b0;
         rodNormalize(t);
         break;
@@ -315,7 +351,8 @@ bool RodDataC::evaluateRodElement(const RodElementT& e, double c, double offset,
         const double l = decreasing ? lb + (c - e.c1) : lb + (e.c2 - c);
         double u = 0.0;
         double v = 0.0;
-        rodSpiralCoordinates(l, rs, ls, u, v);
+        if (position)
+            rodSpiralCoordinates(l, rs, ls, u, v);
         const double tau = l * l / (2.0 * rs * ls);
         const bool natural = (decreasing && d < 0.0) || (!decreasing && d > 0.0);
         auto frame = [natural](double a, double b, double& p, double& q) {
@@ -336,8 +373,11 @@ bool RodDataC::evaluateRodElement(const RodElementT& e, double c, double offset,
         const double sw = std::sin(w);
         const double x0 = xb - (pb * cw - qb * sw);
         const double y0 = yb - (pb * sw + qb * cw);
-        px = x0 + p * cw - q * sw;
-        py = y0 + p * sw + q * cw;
+        if (position)
+        {
+            px = x0 + p * cw - q * sw;
+            py = y0 + p * sw + q * cw;
+        }
         double k = 0.0;
         if (decreasing)
             k = natural ? ROD_HALF_PI - tau : tau;
@@ -350,13 +390,16 @@ bool RodDataC::evaluateRodElement(const RodElementT& e, double c, double offset,
     default:
         return false;
     }
-    if (offset != 0.0)
+    if (position && offset != 0.0)
     {
         px += offset * std::cos(t + offsetAngle);
         py += offset * std::sin(t + offsetAngle);
     }
-    x = px;
-    y = py;
+    if (position)
+    {
+        x = px;
+        y = py;
+    }
     azimuth = t;
     return true;
 }
@@ -370,7 +413,7 @@ void RodDataC::rodPointAtChainage(double chainage, double offset, double offsetA
     int after = -1;
     if (findInRoad(chainage, before, after) != 0)
         return;
-    evaluateRodElement(rodElementOf(rodDataPoint(m_road, before), rodDataPoint(m_road, after)), chainage, offset,
+    evaluateRodElement(rodElementOf(m_road, before, after), chainage, offset,
                        offsetAngle, x, y, azimuth);
 }
 
@@ -433,7 +476,7 @@ int RodDataC::rodChainageOffsetOfPoint(double x, double y)
         const int found = findInRoad(c, before, after);
         if (found != 0)
             return found;
-        const RodElementT e = rodElementOf(rodDataPoint(m_road, before), rodDataPoint(m_road, after));
+        const RodElementT e = rodElementOf(m_road, before, after);
         double fx = 0.0, fy = 0.0, t = 0.0;
         if (!evaluateRodElement(e, c, 0.0, ROD_HALF_PI, fx, fy, t))
             return 1;
@@ -495,11 +538,10 @@ void RodDataC::rodCheckRoad(double& azimuthBreak, double& lengthDiscrepancy)
         int after = -1;
         double endAzimuth = INVALID_DOUBLE;
         double startAzimuth = INVALID_DOUBLE;
-        double px = 0.0, py = 0.0;
         if (findInRoad(v - 0.0001, before, after) == 0)
         {
-            const RodElementT e = rodElementOf(rodDataPoint(m_road, before), rodDataPoint(m_road, after));
-            evaluateRodElement(e, v, 0.0, ROD_HALF_PI, px, py, endAzimuth);
+            const RodElementT e = rodElementOf(m_road, before, after);
+            rodTangentOnElement(e, v, endAzimuth);
             const double chord = rodDistance(e.x1, e.y1, e.x2, e.y2);
             const double length = e.c2 - e.c1;
             double discrepancy = 0.0;
@@ -527,8 +569,7 @@ void RodDataC::rodCheckRoad(double& azimuthBreak, double& lengthDiscrepancy)
                 lengthDiscrepancy = discrepancy;
         }
         if (findInRoad(v + 0.0001, before, after) == 0)
-            evaluateRodElement(rodElementOf(rodDataPoint(m_road, before), rodDataPoint(m_road, after)), v, 0.0,
-                               ROD_HALF_PI, px, py, startAzimuth);
+            rodTangentOnElement(rodElementOf(m_road, before, after), v, startAzimuth);
         if (isValidDouble(endAzimuth) && isValidDouble(startAzimuth))
         {
             const double jump = rodAngleDifference(endAzimuth, startAzimuth);

@@ -79,8 +79,13 @@ public:
     // evaluated) when not computed.
     bool evaluateRodElement(const RodElementT& element, double chainage, double offset, double offsetAngle,
                             double& x, double& y, double& azimuth) const;
+    // Its tangent azimuth alone (the position is not computed): the same
+    // value, the same box.
+    bool rodTangentOnElement(const RodElementT& element, double chainage, double& azimuth) const;
     // The element between the two principal points.
     static RodElementT rodElementOf(const FSPrincipalPTC& before, const FSPrincipalPTC& after);
+    // The same for two of the kept points, with the chainages read with them.
+    static RodElementT rodElementOf(const RodRoadPointsC& road, int before, int after);
     // The point at a chainage of the road; unset outside it.
     void rodPointAtChainage(double chainage, double offset, double offsetAngle, double& x, double& y,
                             double& azimuth);
@@ -173,6 +178,9 @@ public:
     std::int16_t m_faceSetting;
 
 private:
+    // Both: x and y computed (and moved by the offset) only with position.
+    bool evaluateOnRodElement(const RodElementT& element, double chainage, double offset, double offsetAngle,
+                              bool position, double& x, double& y, double& azimuth) const;
     // The kinds of the principal point at the chainage (the element that
     // starts there) and of the one before it on the road (the element that
     // ends there); false when no point has the chainage or none lies

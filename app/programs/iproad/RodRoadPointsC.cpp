@@ -5,12 +5,10 @@
 #include "app/framework/BusyStateGuardC.h"
 #include "app/programs/iproad/RodDataC.h"
 #include "app/storage/FSReadTransactionC.h"
+#include "app/storage/FSTypes.h"
 #include "platform/CoreTypes.h"
 
-RodRoadPointsC::RodRoadPointsC() : m_kept(false), m_start(INVALID_DOUBLE), m_end(0.0)
-{
-    m_iterator.setWrapAround(false);
-}
+RodRoadPointsC::RodRoadPointsC() : m_kept(false), m_start(INVALID_DOUBLE), m_end(0.0) {}
 
 void RodRoadPointsC::read(const char* job)
 {
@@ -26,24 +24,24 @@ void RodRoadPointsC::read(const char* job)
     m_start = INVALID_DOUBLE;
     m_end = 0.0;
     bool whole = true;
-    for (bool on = m_iterator.open(name, "*"); on; on = m_iterator.next())
-    {
-        FSRecordRefT ref;
-        m_iterator.getCurrentRef(ref);
-        RodPointT entry{};
-        if (!entry.point.load(ref))
-        {
-            whole = false;
-            continue;
-        }
-        if (!RodDataC::rodChainageOf(entry.point, entry.chainage))
-            continue;
-        if (entry.chainage > m_end)
-            m_end = entry.chainage;
-        if (entry.chainage < m_start)
-            m_start = entry.chainage;
-        m_points.push_back(entry);
-    }
+    // One statement over the job's road points, each decoded where it lies.
+    const bool read = storage->readRowsOfType(
+        name, FS_CONTENT_FIXPOINT, FS_ITEM_IP_ROAD_PRINCIPAL_POINT,
+        [&](const FSRecordRefT& ref, std::uint16_t flags, const std::uint8_t* data, std::size_t length) {
+            RodPointT& entry = m_points.emplace_back();
+            if (!entry.point.loadRow(ref, flags, data, length))
+                whole = false;
+            if (!whole || !RodDataC::rodChainageOf(entry.point, entry.chainage))
+            {
+                m_points.pop_back();
+                return;
+            }
+            if (entry.chainage > m_end)
+                m_end = entry.chainage;
+            if (entry.chainage < m_start)
+                m_start = entry.chainage;
+        });
+    whole = whole && read;
     m_byChainage.resize(m_points.size());
     for (std::size_t i = 0; i < m_points.size(); ++i)
         m_byChainage[i] = static_cast<std::int32_t>(i);
@@ -52,6 +50,9 @@ void RodRoadPointsC::read(const char* job)
         const double cb = m_points[static_cast<std::size_t>(b)].chainage;
         return ca < cb || (!(cb < ca) && a < b);
     });
+    m_sorted.resize(m_byChainage.size());
+    for (std::size_t k = 0; k < m_byChainage.size(); ++k)
+        m_sorted[k] = m_points[static_cast<std::size_t>(m_byChainage[k])].chainage;
     // The stamp after the read: opening the job may attach its file, which
     // changes no row.
     m_stamp = storage->getRowStamp();
@@ -60,19 +61,12 @@ void RodRoadPointsC::read(const char* job)
 
 int RodRoadPointsC::nearestBelow(double chainage, BelowT which, int skip) const
 {
-    const auto chainageOf = [this](std::int32_t i) { return m_points[static_cast<std::size_t>(i)].chainage; };
     // Sorted positions [0, top) hold the points taken.
-    std::size_t top = m_byChainage.size();
+    std::size_t top = m_sorted.size();
     if (which == AT_OR_BELOW)
-        top = static_cast<std::size_t>(
-            std::upper_bound(m_byChainage.begin(), m_byChainage.end(), chainage,
-                             [&](double c, std::int32_t i) { return c < chainageOf(i); }) -
-            m_byChainage.begin());
+        top = static_cast<std::size_t>(std::upper_bound(m_sorted.begin(), m_sorted.end(), chainage) - m_sorted.begin());
     else if (which == BELOW)
-        top = static_cast<std::size_t>(
-            std::lower_bound(m_byChainage.begin(), m_byChainage.end(), chainage,
-                             [&](std::int32_t i, double c) { return chainageOf(i) < c; }) -
-            m_byChainage.begin());
+        top = static_cast<std::size_t>(std::lower_bound(m_sorted.begin(), m_sorted.end(), chainage) - m_sorted.begin());
     // chainage - c grows as c falls: the points at the smallest distance
     // are the highest ones taken, and those just below them that round to
     // the same distance.
@@ -83,7 +77,7 @@ int RodRoadPointsC::nearestBelow(double chainage, BelowT which, int skip) const
         const std::int32_t i = m_byChainage[k];
         if (i == skip)
             continue;
-        const double distance = chainage - chainageOf(i);
+        const double distance = chainage - m_sorted[k];
         if (found < 0)
         {
             if (!(distance < best))
@@ -101,23 +95,23 @@ int RodRoadPointsC::nearestBelow(double chainage, BelowT which, int skip) const
 
 int RodRoadPointsC::nearestAbove(double chainage) const
 {
-    const auto chainageOf = [this](std::int32_t i) { return m_points[static_cast<std::size_t>(i)].chainage; };
-    auto k = std::upper_bound(m_byChainage.begin(), m_byChainage.end(), chainage,
-                              [&](double c, std::int32_t i) { return c < chainageOf(i); });
     int found = -1;
     double best = INVALID_DOUBLE;
-    for (; k != m_byChainage.end(); ++k)
+    for (std::size_t k = static_cast<std::size_t>(std::upper_bound(m_sorted.begin(), m_sorted.end(), chainage) -
+                                                  m_sorted.begin());
+         k < m_sorted.size(); ++k)
     {
-        const double distance = chainageOf(*k) - chainage;
+        const double distance = m_sorted[k] - chainage;
+        const std::int32_t i = m_byChainage[k];
         if (found < 0)
         {
             if (!(distance < best))
                 return -1;
             best = distance;
-            found = *k;
+            found = i;
         }
         else if (distance == best)
-            found = std::min(found, static_cast<int>(*k));
+            found = std::min(found, static_cast<int>(i));
         else
             break;
     }
@@ -126,10 +120,8 @@ int RodRoadPointsC::nearestAbove(double chainage) const
 
 int RodRoadPointsC::firstAt(double chainage) const
 {
-    const auto k = std::lower_bound(m_byChainage.begin(), m_byChainage.end(), chainage, [this](std::int32_t i, double c) {
-        return m_points[static_cast<std::size_t>(i)].chainage < c;
-    });
-    if (k == m_byChainage.end() || !(m_points[static_cast<std::size_t>(*k)].chainage == chainage))
+    const auto k = std::lower_bound(m_sorted.begin(), m_sorted.end(), chainage);
+    if (k == m_sorted.end() || !(*k == chainage))
         return -1;
-    return *k;
+    return m_byChainage[static_cast<std::size_t>(k - m_sorted.begin())];
 }

@@ -4,15 +4,15 @@
 #include <vector>
 
 #include "app/storage/FSPrincipalPTC.h"
-#include "app/storage/FSPrincipalPtIteratorC.h"
 #include "app/storage/FSStorageC.h"
 
 // The principal points of a road that carry a chainage, read from the
 // fixed-point job of one name in record order and kept while the job
 // storage's rows are as they were read (its row stamp: any write, deletion,
 // rollback, restore or reopening reads them again), so a computation that
-// looks at the road many times reads it once. A read in which a record did
-// not load is not kept: the next call tries again.
+// looks at the road many times reads it once, with one statement. A read
+// that failed, or in which a record did not load, is not kept: the next
+// call tries again.
 //
 // The searches answer as a walk in record order would, comparing the
 // distances from the chainage as computed: of the points at the smallest
@@ -66,7 +66,8 @@ private:
     std::vector<RodPointT> m_points;
     // Indices of m_points by chainage, equal chainages in record order.
     std::vector<std::int32_t> m_byChainage;
+    // Their chainages in that order, side by side for the searches.
+    std::vector<double> m_sorted;
     double m_start;
     double m_end;
-    FSPrincipalPtIteratorC m_iterator;
 };
