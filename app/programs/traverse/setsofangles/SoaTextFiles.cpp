@@ -22,6 +22,7 @@
 namespace
 {
 constexpr const char16_t* SOAFILE_TEMPORARY = u"\\data.tmp";
+constexpr std::size_t SOAFILE_PIECE = 64 * 1024;
 
 bool soaFileValid(double v)
 {
@@ -99,6 +100,10 @@ SoaFileResultT soaFileWriteAll(plat::FileC& file, const char* job, bool tenth,
     if (count <= 0)
         return SOA_FILE_NOTHING;
     int seen = 0;
+    // The lines go out in pieces: each write is a system call and, on the
+    // stick, a look at the room left.
+    std::string pending;
+    pending.reserve(SOAFILE_PIECE + 256);
     do
     {
         FSRecordRefT ref;
@@ -109,11 +114,18 @@ SoaFileResultT soaFileWriteAll(plat::FileC& file, const char* job, bool tenth,
         if (record.getFlagBits() != 0)
             continue;
         ++seen;
-        const std::string line = lineOf(record, tenth) + "\r\n";
-        if (file.write(line.data(), line.size()) != plat::Rc::Ok)
-            return SOA_FILE_FAILED;
+        pending += lineOf(record, tenth);
+        pending += "\r\n";
         ++lines;
+        if (pending.size() >= SOAFILE_PIECE)
+        {
+            if (file.write(pending.data(), pending.size()) != plat::Rc::Ok)
+                return SOA_FILE_FAILED;
+            pending.clear();
+        }
     } while (records.next());
+    if (!pending.empty() && file.write(pending.data(), pending.size()) != plat::Rc::Ok)
+        return SOA_FILE_FAILED;
     return lines == 0 || lines != seen ? SOA_FILE_NOTHING : SOA_FILE_WRITTEN;
 }
 } // namespace
