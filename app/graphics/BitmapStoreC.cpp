@@ -1,5 +1,7 @@
 #include "app/graphics/BitmapStoreC.h"
 
+#include <cstring>
+
 #include "app/graphics/BitmapRefC.h"
 
 BitmapStoreC* BitmapStoreC::s_instance = nullptr;
@@ -26,7 +28,19 @@ bool BitmapStoreC::add(BITMAP_ID id, const char* name)
 {
     if (name == nullptr || m_refs.count(id) != 0)
         return false;
-    m_refs.emplace(id, new BitmapRefC(name));
+    BitmapRefC* ref = nullptr;
+    const auto kept = m_kept.find(id);
+    if (kept != m_kept.end())
+    {
+        // The same picture comes back as it was; another name under the
+        // id makes the kept one useless.
+        if (std::strncmp(kept->second->getName(), name, BitmapC::MAX_NAME) == 0)
+            ref = kept->second;
+        else
+            delete kept->second;
+        m_kept.erase(kept);
+    }
+    m_refs.emplace(id, ref != nullptr ? ref : new BitmapRefC(name));
     return true;
 }
 
@@ -69,7 +83,18 @@ void BitmapStoreC::releaseUser(BITMAP_ID id)
     if (--it->second > 0)
         return;
     m_users.erase(it);
-    remove(id);
+    const auto ref = m_refs.find(id);
+    if (ref == m_refs.end())
+        return;
+    BitmapRefC* picture = ref->second;
+    m_refs.erase(ref);
+    if (picture->isLoaded() && picture->get()->isLoadedFromFile())
+    {
+        delete m_kept[id];
+        m_kept[id] = picture;
+    }
+    else
+        delete picture;
 }
 
 int BitmapStoreC::getUserCount(BITMAP_ID id) const
@@ -84,4 +109,7 @@ void BitmapStoreC::clear()
     for (auto& entry : m_refs)
         delete entry.second;
     m_refs.clear();
+    for (auto& entry : m_kept)
+        delete entry.second;
+    m_kept.clear();
 }

@@ -30,7 +30,9 @@ public:
     bool remove(BITMAP_ID id);
     // For pictures that several widgets share: each user adds (the first
     // registration wins, as with add) and releases; the reference goes with
-    // its last user. False for a null name.
+    // its last user. A picture that was read from its file is kept aside
+    // then: registered again under the same name, it is not read again (a
+    // dialog shown anew draws at once). False for a null name.
     bool addUser(BITMAP_ID id, const char* name);
     void releaseUser(BITMAP_ID id);
     int getUserCount(BITMAP_ID id) const;
@@ -42,4 +44,6 @@ private:
 
     std::map<BITMAP_ID, BitmapRefC*> m_refs;
     std::map<BITMAP_ID, int> m_users;
+    // Loaded pictures whose last user left, by id: at most one per id.
+    std::map<BITMAP_ID, BitmapRefC*> m_kept;
 };

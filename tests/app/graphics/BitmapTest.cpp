@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <set>
@@ -338,4 +339,40 @@ TEST_F(BitmapFileTest, StoreKeepsFirstRegistrationAndFreesOnRemove)
     EXPECT_TRUE(store->add(3, b.c_str()));
     store->clear();
     EXPECT_EQ(store->size(), 0u);
+}
+
+// A dialog made anew registers its view's pictures again: those read before
+// come back without a read of their file, as long as the name is the same.
+TEST_F(BitmapFileTest, APictureWhoseLastUserLeftIsNotReadAgainUnderItsName)
+{
+    const std::string a = put("a.bmp", gfx::makeBmp(1, 1, 8, {1}));
+    const std::string b = put("b.bmp", gfx::makeBmp(2, 1, 8, {2, 2}));
+    BitmapStoreC* store = BitmapStoreC::getInstance();
+    ASSERT_TRUE(store->addUser(7, a.c_str()));
+    ASSERT_TRUE(store->addUser(8, a.c_str()));
+    ASSERT_TRUE(store->addUser(9, "\\Application Data\\missing.bmp"));
+    EXPECT_EQ(store->find(7)->getSize(), SizeT(1, 1));
+    EXPECT_EQ(store->find(9)->getSize(), SizeT());
+    for (BITMAP_ID id : {7, 8, 9})
+        store->releaseUser(id);
+    for (BITMAP_ID id : {7, 8, 9})
+        EXPECT_FALSE(store->contains(id)) << id;
+    // The file goes: a picture read before comes back loaded; one never
+    // drawn, and one that failed, are read again.
+    ASSERT_TRUE(std::filesystem::remove(m_root.host("Application Data/a.bmp")));
+    put("missing.bmp", gfx::makeBmp(1, 2, 8, {3, 3}));
+    ASSERT_TRUE(store->addUser(7, a.c_str()));
+    ASSERT_TRUE(store->addUser(8, a.c_str()));
+    ASSERT_TRUE(store->addUser(9, "\\Application Data\\missing.bmp"));
+    EXPECT_TRUE(store->find(7)->isLoaded());
+    EXPECT_EQ(store->find(7)->getSize(), SizeT(1, 1));
+    EXPECT_FALSE(store->find(8)->isLoaded());
+    EXPECT_EQ(store->find(8)->getSize(), SizeT());
+    EXPECT_EQ(store->find(9)->getSize(), SizeT(1, 2));
+    // Another picture under the id is the one registered.
+    store->releaseUser(7);
+    ASSERT_TRUE(store->addUser(7, b.c_str()));
+    EXPECT_STREQ(store->find(7)->getName(), b.c_str());
+    EXPECT_EQ(store->find(7)->getSize(), SizeT(2, 1));
+    store->clear();
 }
