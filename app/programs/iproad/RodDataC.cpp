@@ -340,14 +340,21 @@ bool RodDataC::evaluateOnRodElement(const RodElementT& e, double c, double offse
         const double length = e.c2 - e.c1;
         // The clothoid's origin lies beyond the big end.
         const double lb = bigInfinite ? 0.0 : length * rs / (rb - rs);
-        double ub = 0.0;
-        double vb = 0.0;
-        if (lb >= 0.0001)
-            rodSpiralCoordinates(lb, rb, lb, ub, vb);
         const double ls = bigInfinite ? length : length * rb / (rb - rs);
-        double us = 0.0;
-        double vs = 0.0;
-        rodSpiralCoordinates(ls, rs, ls, us, vs);
+        // The clothoid's two ends belong to the element: a walk along the
+        // road evaluates each element at both its ends, one after the other.
+        RodSpiralEndsT& ends = m_spiralEnds;
+        if (!(ends.valid && ends.lb == lb && ends.rb == rb && ends.ls == ls && ends.rs == rs))
+        {
+            ends = RodSpiralEndsT{true, lb, rb, ls, rs, 0.0, 0.0, 0.0, 0.0};
+            if (lb >= 0.0001)
+                rodSpiralCoordinates(lb, rb, lb, ends.ub, ends.vb);
+            rodSpiralCoordinates(ls, rs, ls, ends.us, ends.vs);
+        }
+        const double ub = ends.ub;
+        const double vb = ends.vb;
+        const double us = ends.us;
+        const double vs = ends.vs;
         const double l = decreasing ? lb + (c - e.c1) : lb + (e.c2 - c);
         double u = 0.0;
         double v = 0.0;

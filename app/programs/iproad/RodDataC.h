@@ -194,6 +194,15 @@ private:
     void readFaceSetting();
 
     RodRoadPointsC m_road;
+    // The ends of the spiral evaluated last (their coordinates on the
+    // clothoid), by the lengths and radii they were computed from.
+    struct RodSpiralEndsT
+    {
+        bool valid;
+        double lb, rb, ls, rs;
+        double ub, vb, us, vs;
+    };
+    mutable RodSpiralEndsT m_spiralEnds{};
     // Principal points with a chainage, as the last range read counted them.
     std::int32_t m_pointCount;
 };
