@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-// The temporary measurement-data pool (ids 0 to 1,399).
+// The temporary measurement-data pool (ids 0 to 2,222).
 class TPLMgrIC
 {
 public:
