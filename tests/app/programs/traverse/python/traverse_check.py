@@ -21,8 +21,8 @@ adjustment parameters (method 0 the compass rule, 1 the transit rule; a
 traverse that stayed open is computed without any adjustment). With --scene
 the simulator's scene the run measured is the truth as well: every stored
 station and side shot named like a set-up or target of the scene lies within
---within metres of it in E, N and H, and every check point's deviations are
-within it too.
+--within metres of it in E, N and H, and every check point's east and north
+deviations are within it too.
 
 usage: traverse_check.py FOLDER
        traverse_check.py FOLDER --job NAME [--scene FILE --within METRES]
@@ -303,9 +303,8 @@ def against_scene(job, fixed, checks, failures, scene, within):
         failures.append("%s: no stored point of the scene" % job)
     for f in checks:
         # Texts: check point, traverse, station; bearing, then the east,
-        # north and height deviations. The height is not judged: it comes
-        # from the running one-way heights, which carry the instrument's
-        # earth-curvature correction the simulator's straight beam lacks.
+        # north and height deviations. The height is not judged here: only
+        # east and north are held against the scene.
         for axis, g in zip("EN", f[7:9]):
             if g is None or abs(g) > within:
                 failures.append("%s check point %s %s deviation %r (within %g)" % (job, f[3], axis, g, within))
