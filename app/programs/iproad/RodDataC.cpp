@@ -188,8 +188,7 @@ int RodDataC::findInRoad(double chainage, int& before, int& after) const
     }
     else
     {
-        before = m_road.nearestBelow(chainage, RodRoadPointsC::AT_OR_BELOW);
-        after = m_road.nearestAbove(chainage);
+        m_road.nearestAround(chainage, before, after);
     }
     return before < 0 || after < 0 ? 2 : 0;
 }

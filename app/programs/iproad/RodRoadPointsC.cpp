@@ -64,9 +64,31 @@ int RodRoadPointsC::nearestBelow(double chainage, BelowT which, int skip) const
     // Sorted positions [0, top) hold the points taken.
     std::size_t top = m_sorted.size();
     if (which == AT_OR_BELOW)
-        top = static_cast<std::size_t>(std::upper_bound(m_sorted.begin(), m_sorted.end(), chainage) - m_sorted.begin());
+        top = upperPosition(chainage);
     else if (which == BELOW)
         top = static_cast<std::size_t>(std::lower_bound(m_sorted.begin(), m_sorted.end(), chainage) - m_sorted.begin());
+    return scanDown(top, chainage, skip);
+}
+
+int RodRoadPointsC::nearestAbove(double chainage) const
+{
+    return scanUp(upperPosition(chainage), chainage);
+}
+
+void RodRoadPointsC::nearestAround(double chainage, int& below, int& above) const
+{
+    const std::size_t k = upperPosition(chainage);
+    below = scanDown(k, chainage, -1);
+    above = scanUp(k, chainage);
+}
+
+std::size_t RodRoadPointsC::upperPosition(double chainage) const
+{
+    return static_cast<std::size_t>(std::upper_bound(m_sorted.begin(), m_sorted.end(), chainage) - m_sorted.begin());
+}
+
+int RodRoadPointsC::scanDown(std::size_t top, double chainage, int skip) const
+{
     // chainage - c grows as c falls: the points at the smallest distance
     // are the highest ones taken, and those just below them that round to
     // the same distance.
@@ -93,13 +115,11 @@ int RodRoadPointsC::nearestBelow(double chainage, BelowT which, int skip) const
     return found;
 }
 
-int RodRoadPointsC::nearestAbove(double chainage) const
+int RodRoadPointsC::scanUp(std::size_t from, double chainage) const
 {
     int found = -1;
     double best = INVALID_DOUBLE;
-    for (std::size_t k = static_cast<std::size_t>(std::upper_bound(m_sorted.begin(), m_sorted.end(), chainage) -
-                                                  m_sorted.begin());
-         k < m_sorted.size(); ++k)
+    for (std::size_t k = from; k < m_sorted.size(); ++k)
     {
         const double distance = m_sorted[k] - chainage;
         const std::int32_t i = m_byChainage[k];

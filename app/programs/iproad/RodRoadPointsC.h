@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -56,10 +57,18 @@ public:
     int nearestBelow(double chainage, BelowT which, int skip = -1) const;
     // The same for c - chainage among the points above the chainage.
     int nearestAbove(double chainage) const;
+    // Both at once (AT_OR_BELOW below, nothing skipped): one search.
+    void nearestAround(double chainage, int& below, int& above) const;
     // Index of the first point in record order at the chainage; -1 none.
     int firstAt(double chainage) const;
 
 private:
+    // The sorted position after the last chainage not above the chainage.
+    std::size_t upperPosition(double chainage) const;
+    // The searches from a sorted position: down from below top, up from from.
+    int scanDown(std::size_t top, double chainage, int skip) const;
+    int scanUp(std::size_t from, double chainage) const;
+
     std::string m_job;
     FSStorageC::RowStampT m_stamp;
     bool m_kept;
