@@ -1,5 +1,6 @@
 #include "app/graphics/TitleStringWdgC.h"
 
+#include "app/framework/AdgetC.h"
 #include "app/framework/TouchEvtC.h"
 #include "app/framework/UIiStreamC.h"
 #include "app/framework/UIoStreamC.h"
