@@ -3,11 +3,12 @@
 
 #include "app/framework/FixStringT.h"
 #include "app/framework/LeafAdgC.h"
+#include "app/graphics/AutoNumTextAdgIC.h"
 
 // A numbered menu line: its caption, when set, replaces the text of the
 // widget's layout record; the number is the widget's. Selecting the line
 // (by its digit or a tap) answers a copy of the command.
-class AutoNumTextAdgC : public LeafAdgC
+class AutoNumTextAdgC : public LeafAdgC, public AutoNumTextAdgIC
 {
 public:
     static constexpr std::int32_t KIND = 51;
@@ -26,7 +27,7 @@ public:
     // Copied when given; null leaves the caption as it is.
     void setText(const FixStringT* text);
     // Empty until set.
-    const FixStringT& getText() const { return m_caption; }
+    const FixStringT& getText() const override { return m_caption; }
 
 private:
     FixStringT m_caption;

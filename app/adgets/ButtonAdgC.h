@@ -3,6 +3,7 @@
 
 #include "app/framework/FixStringT.h"
 #include "app/framework/LeafAdgC.h"
+#include "app/graphics/ButtonAdgIC.h"
 
 class BitmapRefC;
 class KeyEvtC;
@@ -11,11 +12,10 @@ class KeyEvtC;
 // number and picture, when set, replace what the button widget's layout
 // record gives (a "$" placeholder caption, the number of a numbered button,
 // a picture instead of a text).
-class ButtonAdgC : public LeafAdgC
+class ButtonAdgC : public LeafAdgC, public ButtonAdgIC
 {
 public:
     static constexpr std::int32_t KIND = 10;
-    static constexpr std::int32_t NO_NUMBER = -1;
 
     // The command stays the caller's; null gives a button that answers nothing.
     ButtonAdgC(std::int16_t id, CommandC* command);
@@ -33,12 +33,12 @@ public:
     void setCaption(const FixStringT* caption);
     // False and no change when the text is missing or longer than 56.
     bool setCaptionTextId(TEXT_ID id);
-    const FixStringT& getCaption() const { return m_caption; }
+    const FixStringT& getCaption() const override { return m_caption; }
     void setNumber(std::int32_t number) { m_number = number; }
-    std::int32_t getNumber() const { return m_number; }
+    std::int32_t getNumber() const override { return m_number; }
     // A picture of the bitmap store (not owned); null for a text button.
     void setBitmap(BitmapRefC* bitmap) { m_bitmap = bitmap; }
-    BitmapRefC* getBitmap() const { return m_bitmap; }
+    BitmapRefC* getBitmap() const override { return m_bitmap; }
 
 private:
     FixStringT m_caption;

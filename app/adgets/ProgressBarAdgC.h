@@ -3,13 +3,14 @@
 
 #include "app/framework/LeafAdgC.h"
 #include "app/framework/QelmExport.h"
+#include "app/graphics/ProgressBarAdgIC.h"
 
 class LeafWdgC;
 
 // Feeds a progress bar: the fraction done (0 to 1, the caller's number,
 // read at every draw) in running mode 0, or a block that moves while the
 // length of the work is open in any other mode.
-class QELM_API ProgressBarAdgC : public LeafAdgC
+class QELM_API ProgressBarAdgC : public LeafAdgC, public ProgressBarAdgIC
 {
 public:
     static constexpr std::int32_t KIND = 30;
@@ -27,8 +28,8 @@ public:
     void setProgress(const float* progress) { m_progress = progress; }
     std::int32_t getRunningMode() const { return m_runningMode; }
     // The names the widget reads them by.
-    const float* getValue() const { return m_progress; }
-    std::int32_t getStyle() const { return m_runningMode; }
+    const float* getValue() const override { return m_progress; }
+    std::int32_t getStyle() const override { return m_runningMode; }
 
     // Shown outside a dialog: builds the bar from the stand-alone layout
     // stored under the adget's id and binds it; the adget owns that widget.

@@ -4,6 +4,7 @@
 #include "app/framework/FixStringT.h"
 #include "app/framework/LeafAdgC.h"
 #include "app/framework/QelmExport.h"
+#include "app/graphics/SelectionListAdgIC.h"
 
 class CommandC;
 class KeyEvtC;
@@ -13,15 +14,12 @@ class KeyEvtC;
 // carry a command, issued when that choice is taken. Texts and commands stay
 // the caller's. The committed selection is the choice last taken by the
 // dialog or confirmed by the operator; escape goes back to it.
-class QELM_API SelectionListAdgC : public LeafAdgC
+class QELM_API SelectionListAdgC : public LeafAdgC, public SelectionListAdgIC
 {
 public:
     static constexpr std::int32_t KIND = 11;
     static constexpr int MAX_ITEMS = 20;
     static constexpr std::uint16_t NO_SELECTION = 0xFFFF;
-    static constexpr std::int32_t ALIGN_RIGHT = 0;
-    static constexpr std::int32_t ALIGN_CENTRE = 2;
-    static constexpr std::int32_t ALIGN_LEFT = 1;
 
     explicit SelectionListAdgC(std::int16_t id);
     ~SelectionListAdgC() override;
@@ -53,15 +51,15 @@ public:
     // -1 when nothing is selected or the item is a literal text.
     TEXT_ID getSelectedTextId() const;
     // Never null: the adget's own (empty) text when nothing is selected.
-    const FixStringT* getSelectedText() const;
-    std::int32_t getItemCount() const;
+    const FixStringT* getSelectedText() const override;
+    std::int32_t getItemCount() const override;
     bool isItemUsed(std::uint16_t index) const;
 
     // 0 right-aligned, 2 centred, any other value left.
-    std::int32_t getAlignment() const { return m_alignment; }
+    std::int32_t getAlignment() const override { return m_alignment; }
     void setAlignment(std::int32_t alignment) { m_alignment = alignment; }
     // The widget draws its arrows even with fewer than two items.
-    bool showsArrowsAlways() const { return m_arrowsAlways; }
+    bool showsArrowsAlways() const override { return m_arrowsAlways; }
     void setShowsArrowsAlways(bool on) { m_arrowsAlways = on; }
 
 private:

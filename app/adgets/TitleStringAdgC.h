@@ -3,11 +3,12 @@
 
 #include "app/framework/FixStringT.h"
 #include "app/framework/LeafAdgC.h"
+#include "app/graphics/TitleStringAdgIC.h"
 
 // A dialog title that the program composes at run time (a job or point
 // name in it, say); the title bar widget shows whatever the text holds
 // when it draws.
-class TitleStringAdgC : public LeafAdgC
+class TitleStringAdgC : public LeafAdgC, public TitleStringAdgIC
 {
 public:
     static constexpr std::int32_t KIND = 59;

@@ -1,12 +1,13 @@
 #include "app/graphics/AutoNumButtonWdgC.h"
 
-#include "app/adgets/ButtonAdgC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/AdgetC.h"
+#include "app/framework/LeafAdgC.h"
 #include "app/framework/UIiStreamC.h"
 #include "app/framework/UIoStreamC.h"
 #include "app/framework/UiServices.h"
 #include "app/graphics/BitmapRefC.h"
+#include "app/graphics/ButtonAdgIC.h"
 #include "app/graphics/DisplayContextC.h"
 #include "app/graphics/StateWidgetSupport.h"
 
@@ -49,8 +50,8 @@ bool AutoNumButtonWdgC::serialize(UIoStreamC& out) const
 
 std::int32_t AutoNumButtonWdgC::getNumber() const
 {
-    const auto* button = dynamic_cast<const ButtonAdgC*>(getAdget());
-    if (button != nullptr && button->getNumber() != ButtonAdgC::NO_NUMBER)
+    const auto* button = dynamic_cast<const ButtonAdgIC*>(getAdget());
+    if (button != nullptr && button->getNumber() != ButtonAdgIC::NO_NUMBER)
         return button->getNumber();
     return m_number;
 }
@@ -92,7 +93,7 @@ void AutoNumButtonWdgC::draw(DisplayContextC* dc, CommandC*&)
     const auto* leaf = dynamic_cast<const LeafAdgC*>(getAdget());
     if (dc == nullptr || leaf == nullptr || leaf->getEditState() == 2 || isDrawn())
         return;
-    const auto* button = dynamic_cast<const ButtonAdgC*>(leaf);
+    const auto* button = dynamic_cast<const ButtonAdgIC*>(leaf);
     if (button != nullptr && devHasTouchScreen())
         setRect(getTouchRect());
     const std::int32_t previousSelector = dc->getColour();

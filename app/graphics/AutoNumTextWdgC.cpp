@@ -1,13 +1,14 @@
 #include "app/graphics/AutoNumTextWdgC.h"
 
-#include "app/adgets/AutoNumTextAdgC.h"
 #include "app/framework/CommandC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/TouchEvtC.h"
 #include "app/framework/AdgetC.h"
+#include "app/framework/LeafAdgC.h"
 #include "app/framework/UIiStreamC.h"
 #include "app/framework/UIoStreamC.h"
 #include "app/framework/UiServices.h"
+#include "app/graphics/AutoNumTextAdgIC.h"
 #include "app/graphics/DisplayContextC.h"
 
 namespace
@@ -48,7 +49,7 @@ bool AutoNumTextWdgC::isFocusable() const
 
 void AutoNumTextWdgC::loadText()
 {
-    const auto* adget = dynamic_cast<const AutoNumTextAdgC*>(getAdget());
+    const auto* adget = dynamic_cast<const AutoNumTextAdgIC*>(getAdget());
     if (adget != nullptr && !adget->getText().isEmpty())
         setShownText(adget->getText());
     else
@@ -70,12 +71,14 @@ void AutoNumTextWdgC::handleTouch(TouchEvtC* event, CommandC*& command)
     PointT point;
     if (command != nullptr || event == nullptr || !event->getPoint(point))
         return;
-    auto* adget = dynamic_cast<AutoNumTextAdgC*>(getAdget());
-    if (adget == nullptr || adget->getCommandPrototype() == nullptr)
+    AdgetC* adget = getAdget();
+    const auto* leaf = dynamic_cast<const LeafAdgC*>(adget);
+    if (dynamic_cast<const AutoNumTextAdgIC*>(adget) == nullptr || leaf == nullptr ||
+        leaf->getCommandPrototype() == nullptr)
         return;
     if (getRect().isNull() || !getRect().normalized().contains(point))
         return;
-    command = adget->getCommandPrototype()->clone();
+    command = leaf->getCommandPrototype()->clone();
     command->setTarget(adget);
 }
 

@@ -1,12 +1,13 @@
 #include "app/graphics/ButtonWdgC.h"
 
-#include "app/adgets/ButtonAdgC.h"
 #include "app/framework/CommandC.h"
 #include "app/framework/TouchEvtC.h"
 #include "app/framework/AdgetC.h"
+#include "app/framework/LeafAdgC.h"
 #include "app/framework/UIiStreamC.h"
 #include "app/framework/UIoStreamC.h"
 #include "app/graphics/BitmapRefC.h"
+#include "app/graphics/ButtonAdgIC.h"
 #include "app/graphics/DisplayContextC.h"
 
 ButtonWdgC::ButtonWdgC() : ButtonWdgC(TYPE)
@@ -73,13 +74,15 @@ void ButtonWdgC::handleTouch(TouchEvtC* event, CommandC*& command)
     PointT point;
     if (command != nullptr || event == nullptr || !isFocusable() || !event->getPoint(point))
         return;
-    auto* adget = dynamic_cast<ButtonAdgC*>(getAdget());
-    if (adget == nullptr || adget->getCommandPrototype() == nullptr)
+    AdgetC* adget = getAdget();
+    const auto* leaf = dynamic_cast<const LeafAdgC*>(adget);
+    if (dynamic_cast<const ButtonAdgIC*>(adget) == nullptr || leaf == nullptr ||
+        leaf->getCommandPrototype() == nullptr)
         return;
     const RectT rect = adget->getRect();
     if (rect.isNull() || !rect.normalized().contains(point))
         return;
-    command = adget->getCommandPrototype()->clone();
+    command = leaf->getCommandPrototype()->clone();
     command->setTarget(adget);
 }
 
@@ -88,7 +91,7 @@ void ButtonWdgC::draw(DisplayContextC* dc, CommandC*&)
     AdgetC* adget = getAdget();
     if (dc == nullptr || m_drawn || adget == nullptr)
         return;
-    const auto* button = dynamic_cast<const ButtonAdgC*>(adget);
+    const auto* button = dynamic_cast<const ButtonAdgIC*>(adget);
     const auto* leaf = dynamic_cast<const LeafAdgC*>(adget);
     BitmapRefC* picture = button != nullptr ? button->getBitmap() : nullptr;
     const PointT point = getPosition();

@@ -2,10 +2,11 @@
 
 #include <limits>
 
-#include "app/adgets/ProgressBarAdgC.h"
+#include "app/framework/LeafAdgC.h"
 #include "app/framework/UiServices.h"
 #include "app/graphics/DisplayContextC.h"
 #include "app/graphics/FontC.h"
+#include "app/graphics/ProgressBarAdgIC.h"
 #include "platform/ClockC.h"
 
 namespace
@@ -42,10 +43,11 @@ bool ProgressBarWdgC::deserialize(UIiStreamC& in)
 
 void ProgressBarWdgC::draw(DisplayContextC* dc, CommandC*&)
 {
-    const auto* adget = dynamic_cast<const ProgressBarAdgC*>(getAdget());
-    if (adget == nullptr || dc == nullptr || dc->getDefaultFont() == nullptr)
+    const auto* leaf = dynamic_cast<const LeafAdgC*>(getAdget());
+    const auto* adget = dynamic_cast<const ProgressBarAdgIC*>(getAdget());
+    if (adget == nullptr || leaf == nullptr || dc == nullptr || dc->getDefaultFont() == nullptr)
         return;
-    const DisplayColoursT oldColours = dc->setColours(adget->getColours());
+    const DisplayColoursT oldColours = dc->setColours(leaf->getColours());
     const std::int32_t oldSelector = dc->setColour(0);
 
     const PointT p = getPosition();

@@ -1,11 +1,11 @@
 #include "app/graphics/SelectionListWdgC.h"
 
-#include "app/adgets/SelectionListAdgC.h"
 #include "app/framework/CommandC.h"
 #include "app/framework/DisplayContextIC.h"
 #include "app/framework/EventQueueIC.h"
 #include "app/framework/KeyCodes.h"
 #include "app/framework/KeyEvtC.h"
+#include "app/framework/LeafAdgC.h"
 #include "app/framework/NopCmdC.h"
 #include "app/framework/TouchEvtC.h"
 #include "app/framework/UIiStreamC.h"
@@ -15,6 +15,7 @@
 #include "app/graphics/BitmapStoreC.h"
 #include "app/graphics/DisplayContextC.h"
 #include "app/graphics/FontC.h"
+#include "app/graphics/SelectionListAdgIC.h"
 
 namespace
 {
@@ -85,17 +86,19 @@ bool SelectionListWdgC::serialize(UIoStreamC& out) const
 
 void SelectionListWdgC::draw(DisplayContextC* dc, CommandC*&)
 {
-    auto* list = dynamic_cast<SelectionListAdgC*>(getAdget());
-    if (list == nullptr || dc == nullptr || dc->getDefaultFont() == nullptr || list->getEditState() == 2)
+    const auto* leaf = dynamic_cast<const LeafAdgC*>(getAdget());
+    const auto* list = dynamic_cast<const SelectionListAdgIC*>(getAdget());
+    if (list == nullptr || leaf == nullptr || dc == nullptr || dc->getDefaultFont() == nullptr ||
+        leaf->getEditState() == 2)
         return;
     if (m_cell.width <= 0 || m_cell.height <= 0)
         m_cell = dc->getDefaultFont()->getCellSize();
-    const std::int32_t editState = list->getEditState();
+    const std::int32_t editState = leaf->getEditState();
     PointT p = getPosition();
     p.x += m_indent;
 
     const std::int32_t selector = isFocused() ? 4 : (editState == 1 ? 1 : 0);
-    const DisplayColoursT oldColours = dc->setColours(list->getColours());
+    const DisplayColoursT oldColours = dc->setColours(leaf->getColours());
     const std::int32_t oldSelector = dc->setColour(selector);
 
     const std::int32_t cleared = m_fieldWidth < MAX_CLEARED_CHARS ? m_fieldWidth : MAX_CLEARED_CHARS;
@@ -120,9 +123,9 @@ void SelectionListWdgC::draw(DisplayContextC* dc, CommandC*&)
     }
     text.substring(0, kept);
     std::int32_t x = p.x;
-    if (list->getAlignment() == SelectionListAdgC::ALIGN_RIGHT)
+    if (list->getAlignment() == SelectionListAdgIC::ALIGN_RIGHT)
         x += rest;
-    else if (list->getAlignment() == SelectionListAdgC::ALIGN_CENTRE)
+    else if (list->getAlignment() == SelectionListAdgIC::ALIGN_CENTRE)
         x += rest / 2;
     if (!text.isEmpty())
         dc->drawText(PointT(x, p.y), text, m_cell);

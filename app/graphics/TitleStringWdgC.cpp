@@ -1,12 +1,13 @@
 #include "app/graphics/TitleStringWdgC.h"
 
-#include "app/adgets/TitleStringAdgC.h"
+#include "app/framework/AdgetC.h"
 #include "app/framework/TouchEvtC.h"
 #include "app/framework/UIiStreamC.h"
 #include "app/framework/UIoStreamC.h"
 #include "app/framework/UiServices.h"
 #include "app/graphics/DialogWdgC.h"
 #include "app/graphics/DisplayContextC.h"
+#include "app/graphics/TitleStringAdgIC.h"
 
 namespace
 {
@@ -70,7 +71,7 @@ void TitleStringWdgC::draw(DisplayContextC* dc, CommandC*&)
     if (dc == nullptr || m_drawn)
         return;
     m_drawn = true;
-    const auto* adget = dynamic_cast<const TitleStringAdgC*>(getAdget());
+    const auto* adget = dynamic_cast<const TitleStringAdgIC*>(getAdget());
     const FixStringT* text = adget != nullptr ? adget->getDisplayText() : nullptr;
     if (text == nullptr)
         return;

@@ -10,7 +10,7 @@ fails=0
 tree() {
   rm -rf "$work/t"
   mkdir -p "$work/t"/{platform,torvane,devices/x,app/framework,app/graphics,app/services,app/menus,app/assembly} \
-    "$work/t"/app/{exchange,online,settings,programs,data/manager,data/search,data/transfer,data/files}
+    "$work/t"/app/{adgets,exchange,online,settings,programs,data/manager,data/search,data/transfer,data/files}
   : >"$work/t/platform/P.h"
   printf '#include "platform/P.h"\n' >"$work/t/devices/x/D.cpp"
   printf '#include "devices/x/D.h"\n#include "app/graphics/G.h"\n' >"$work/t/app/framework/F.cpp"
@@ -46,13 +46,15 @@ for c in \
   "app/data/manager/D.cpp|app/data/transfer/DamDefNameDlgC.h" \
   "app/data/transfer/T.cpp|app/settings/PinDlgC.h" \
   "app/settings/S.cpp|app/programs/survey/TacApplC.h" \
-  "app/exchange/E.cpp|app/programs/survey/MlnCalcC.h"; do
+  "app/exchange/E.cpp|app/programs/survey/MlnCalcC.h" \
+  "app/graphics/G.cpp|app/adgets/ButtonAdgC.h"; do
   tree
   printf '  #  include "%s"\n' "${c#*|}" >>"$work/t/${c%%|*}"
   expect "${c%%|*} -> ${c#*|}" 1 "${c%%|*}:"
 done
-# Each step of the upper layer includes the steps below it.
+# Each step of layers 3 and 5 includes the steps below it.
 for c in \
+  "app/adgets/A.cpp|app/graphics/ButtonAdgIC.h" \
   "app/online/O.cpp|app/exchange/export/OutputChannel.h" \
   "app/menus/M.cpp|app/online/RemoteModeC.h" \
   "app/data/search/S.cpp|app/data/files/FileListC.h" \
