@@ -20,6 +20,23 @@ bool hasLineEnd(const char* text, unsigned long length)
             return true;
     return false;
 }
+
+// How much of the text is its last line: up to the first line end behind the
+// last byte that is neither CR nor LF. Line ends further behind are empty
+// lines of their own. The whole length when nothing of a line is there or no
+// line end follows it.
+unsigned long lastLineLength(const char* text, unsigned long length)
+{
+    unsigned long content = length;
+    while (content > 0 && (text[content - 1] == '\r' || text[content - 1] == '\n'))
+        --content;
+    if (content == 0)
+        return length;
+    for (unsigned long i = content; i + 1 < length; ++i)
+        if (text[i] == '\r' && text[i + 1] == '\n')
+            return i + 2;
+    return length;
+}
 } // namespace
 
 ComChannelC::ComChannelC(ComPortC* port, const char* overflowTrace, bool usbReader)
@@ -220,6 +237,25 @@ void ComChannelC::takeReceived()
         m_length -= lead;
         std::memset(m_buffer.get() + m_length, 0, RECEIVE_CAPACITY + 1 - m_length);
     }
+    // Line ends behind a line are the empty lines that followed it, handed
+    // over after it as when they come in a read of their own: a reader that
+    // took "?" and the empty line behind it at once handed the application
+    // "?" CR LF, which it refused, where each line alone gets no answer.
+    const unsigned long line = lastLineLength(m_buffer.get(), m_length);
+    if (line < m_length)
+    {
+        const std::string behind(m_buffer.get() + line, m_length - line);
+        std::memset(m_buffer.get() + line, 0, m_length - line);
+        m_length = line;
+        takeLine();
+        std::memcpy(m_buffer.get(), behind.data(), behind.size());
+        m_length = behind.size();
+    }
+    takeLine();
+}
+
+void ComChannelC::takeLine()
+{
     if (ChannelListenerC* listener = findListener(m_buffer.get(), m_length))
     {
         listener->answer();

@@ -95,6 +95,9 @@ private:
     // What the buffer holds after a read: the listeners, a complete line, an
     // overflow.
     void takeReceived();
+    // What the buffer holds, as one line: a listener's, a complete line, an
+    // overflow.
+    void takeLine();
 
     plat::ThreadC m_reader{plat::ThreadC::SERVICE_STACK_BYTES};
     std::atomic<bool> m_stop{false};

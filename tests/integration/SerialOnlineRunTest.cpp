@@ -4,11 +4,12 @@
 // cable port (COM4) and the virtual port (COM6). The root holds the job of
 // the survey's headless run (folder in ORLA_SERIAL_ONLINE_JOBS, set by
 // CTest after that run).
-//  - Jobs: the job list, select, create (case kept), the malformed lines,
-//    a list ended by another line, the road list without alignments, the
-//    erase that the virtual port may not run (refused with a trace, nothing
-//    deleted) and the erases from the cable; the job files are read back
-//    with sqlite3 after each job command.
+//  - Jobs: the acknowledgement and an empty line (alone and in one write)
+//    answered with nothing, the job list, select, create (case kept), the
+//    malformed lines, a list ended by another line, the road list without
+//    alignments, the erase that the virtual port may not run (refused with
+//    a trace, nothing deleted) and the erases from the cable; the job files
+//    are read back with sqlite3 after each job command.
 //  - Survey: a command while the survey runs ends it; the main menu comes
 //    back before the reply (golden frame).
 #include <gtest/gtest.h>

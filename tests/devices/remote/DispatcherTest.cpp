@@ -159,6 +159,55 @@ TEST_F(Dispatcher, LineEndsInFrontOfARequestAreSkipped)
     }
 }
 
+TEST_F(Dispatcher, LineEndsBehindALineAreEmptyLinesOfTheirOwn)
+{
+    // Mended: a reader late under load took "?" and the empty line sent a
+    // second after it in one read, and the application got "?" CR LF, which
+    // it answers "@W127" (each line alone gets nothing). However the reads
+    // cut them, the line goes over alone, the empty lines behind it get
+    // nothing, and the next request is answered.
+    struct
+    {
+        std::vector<std::string> reads;
+        const char* replies;
+        std::vector<std::string> events;
+    } cases[] = {
+        {{"?\r\n\r\n"}, "", {"?"}},
+        {{"?\r\n", "\r\n"}, "", {"?"}},
+        {{"?\r\n\r", "\n"}, "", {"?"}},
+        {{"?\r", "\n\r\n"}, "", {"?"}},
+        {{"?\r\n\n"}, "", {"?"}},
+        {{"?\r\n\r\n\r\n"}, "", {"?"}},
+        {{"HELLO\r\n\r\n"}, "", {"HELLO"}},
+        {{"\r\nJOB/CONF\r\n\r\n"}, "", {"JOB/CONF"}},
+        {{"GET/EDM_MODE\r\n\r\n"}, "0\r\n", {}},
+        {{"%R1Q,5002:\r\n\r\n"}, "%R1P,0,0:0\r\n", {}},
+        {{"b\r\n\r", "\n"}, "?\r\n", {}},
+        // Two requests in one read stay one line, with line ends behind too.
+        {{"a1\r\nb2\r\n\r\n"}, "", {"a1\r\nb2"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(::testing::PrintToString(c.reads));
+        std::string replies;
+        for (const std::string& read : c.reads)
+            replies += exchange(read);
+        EXPECT_EQ(replies, c.replies);
+        EXPECT_EQ(lines(), c.events);
+        EXPECT_EQ(exchange("%R1Q,0,0:\r\n"), "%R1P,0,0:0\r\n");
+        EXPECT_TRUE(lines().empty());
+    }
+    // While a serial transfer runs an empty line is one of its lines: it
+    // comes after the line as from a read of its own.
+    EventMgrC* events = EventMgrC::getInstance();
+    events->enterSerialTransfer();
+    EXPECT_EQ(exchange("X\r\n\r\n"), "");
+    EXPECT_EQ(lines(), (std::vector<std::string>{"X", ""}));
+    EXPECT_EQ(exchange("X\r\n") + exchange("\r\n"), "");
+    EXPECT_EQ(lines(), (std::vector<std::string>{"X", ""}));
+    events->leaveSerialTransfer();
+}
+
 TEST_F(Dispatcher, GnssAnswersReachTheLinkOnlyWhenTheyShould)
 {
     // Without a link a GNSS line gives 0 and is not queued.

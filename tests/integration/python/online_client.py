@@ -74,7 +74,9 @@ def run_jobs(instrument, root, outdir, run, cable, virtual):
     run.check("the survey's jobs are there", job_records(root) > 0, repr(before))
     run.check("their files are whole", all(isinstance(v, int) for v in before.values()), repr(before))
 
-    # Short lines: the acknowledgement and an empty line get nothing.
+    # Short lines: the acknowledgement and an empty line get nothing, alone
+    # or read together (as a reader late under load takes them).
+    run.expect("question mark and empty line at once", cable.ask(line("?") + line(""), 1.0), b"")
     run.expect("question mark alone", cable.ask(line("?"), 1.0), b"")
     run.expect("empty line", cable.ask(line(""), 1.0), b"")
     run.expect("end of text alone", cable.ask(line("\x1a")), b"?\r\n")
