@@ -419,8 +419,7 @@ void RodDataC::rodPointAtChainage(double chainage, double offset, double offsetA
     int after = -1;
     if (findInRoad(chainage, before, after) != 0)
         return;
-    evaluateRodElement(rodElementOf(m_road, before, after), chainage, offset,
-                       offsetAngle, x, y, azimuth);
+    evaluateRodElement(rodElementOf(m_road, before, after), chainage, offset, offsetAngle, x, y, azimuth);
 }
 
 bool RodDataC::rodTangentAtPrincipalPoint(double chainage, double& azimuth)
