@@ -1322,12 +1322,10 @@ short XMLExportC::writeInstrumentSetup()
                             target.load(targetRef);
         const std::string azimuth = angle(m_orientation.getAzimuth(), false, "%.06f");
         attr("azimuth", azimuth);
-        // Only a reflector height the job holds: the target record keeps
-        // 0 where no program wrote one (its stored default), and a file
-        // stating 0 for a backsight taken with a reflector would be wrong.
-        // The attribute is optional.
-        if (loaded && isSet(target.getSecondHeight()) && target.getSecondHeight() != 0.0)
-            attr("targetHeight", length(target.getSecondHeight(), "%0.6f"));
+        // Only a reflector height the job holds (the attribute is optional).
+        const double targetHeight = loaded ? backsightTargetHeight(target) : INVALID_DOUBLE;
+        if (isSet(targetHeight))
+            attr("targetHeight", length(targetHeight, "%0.6f"));
         attr("circle", angle(m_orientation.getAzimuth(), false, "%0.6f"));
         attr("setupID", m_setupId);
         writeElement("Backsight", ELEMENT_OPEN);
@@ -1343,6 +1341,30 @@ short XMLExportC::writeInstrumentSetup()
         closeElement("Backsight");
     }
     return STEP_MORE;
+}
+
+double XMLExportC::backsightTargetHeight(FSOrientationTargetPointC& target)
+{
+    // The target record keeps 0 where its program wrote no reflector height
+    // (its stored default): a file stating 0 for a backsight taken with a
+    // reflector would be wrong.
+    if (isSet(target.getSecondHeight()) && target.getSecondHeight() != 0.0)
+        return target.getSecondHeight();
+    // Else the height the backsight was measured with: the first measurement
+    // after the target record, of the same point and of this setup. The
+    // programs store it before the orientation record (set orientation) or
+    // as the first observation under it (traverse).
+    FSRecordRefT ref;
+    FSMeasurementC measurement;
+    if (!target.findPrecedingRecord(FS_ITEM_MEASUREMENT, ref, false) || !measurement.load(ref) ||
+        std::strcmp(measurement.getPointId(), target.getPointId()) != 0)
+        return INVALID_DOUBLE;
+    const std::int32_t orientationKey = m_orientation.getRecordRef().key;
+    FSRecordRefT inForce;
+    const bool ofSetup =
+        ref.key < orientationKey ||
+        (measurement.findPrecedingRecord(FS_ITEM_ORIENTATION_RESULT, inForce, true) && inForce.key == orientationKey);
+    return ofSetup ? measurement.getTargetHeight() : INVALID_DOUBLE;
 }
 
 short XMLExportC::writeObservations(bool orientationPass)

@@ -17,6 +17,7 @@
 
 class FSCodingValueC;
 class FSMeasurementC;
+class FSOrientationTargetPointC;
 class FSStationC;
 
 // The LandXML document of one job, built in small steps so that an export
@@ -114,6 +115,9 @@ private:
     void writeSurveyHeader();
     short writeCorrections();
     short writeInstrumentSetup();
+    // The reflector height the job holds for the setup's backsight, or
+    // INVALID_DOUBLE.
+    double backsightTargetHeight(FSOrientationTargetPointC& target);
     short writeObservations(bool orientationPass);
     void writeRawObservation(FSMeasurementC& measurement);
     void writeTraverseFeature();

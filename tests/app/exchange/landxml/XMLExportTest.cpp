@@ -382,23 +382,44 @@ TEST_F(XMLExportTest, BacksightAndPurposeFollowTheSetupMethod)
     }
 }
 
-// A backsight's targetHeight is the reflector height the job holds for its
-// target, and left out (the attribute is optional) where the job holds
-// none: the target record of a program that records no reflector height
-// keeps 0, one of the recording with extras may hold no value. The file,
-// read by xmllint and python3-lxml (the repository holds no LandXML
-// schema), has the attribute exactly where the job has the height.
-TEST_F(XMLExportTest, ABacksightStatesOnlyTheTargetHeightTheJobHolds)
+// A backsight's targetHeight is the reflector height the job holds for it,
+// and left out (the attribute is optional) only where the job holds none.
+// The target record's height comes first; the target record of a program
+// that records no reflector height keeps 0, one of the recording with
+// extras may hold no value: then the height the backsight was measured
+// with, from its measurement (the first after the target, of the same point
+// and of this setup, stored before the orientation record as the set
+// orientation stores it or as the first observation under it as the
+// traverse does). The file, read by xmllint and python3-lxml (the
+// repository holds no LandXML schema), has the attribute exactly where the
+// job has the height.
+TEST_F(XMLExportTest, ABacksightStatesTheTargetHeightTheJobHolds)
 {
+    enum MeasuredT
+    {
+        AFTER,          // the first observation under the orientation
+        BEFORE,         // between the target record and the orientation
+        NONE,           // no measurement
+        NO_HEIGHT,      // measured, its reflector height without value
+        OTHER_POINT,    // the first measurement after the target is another point's
+        LATER_SETUP,    // under a later orientation: not this backsight's
+    };
     struct CaseT
     {
         const char* what;
         double reflector;
+        MeasuredT measured;
         const char* expected; // "-": no attribute
     } const cases[] = {
-        {"held", 1.25, "1.250000"},
-        {"not recorded", NO_REFLECTOR, "-"},
-        {"no value", INVALID_DOUBLE, "-"},
+        {"target record's height", 1.25, AFTER, "1.250000"},
+        {"measured with 1.5 m, target record 0", NO_REFLECTOR, AFTER, "1.500000"},
+        {"measured with 1.5 m, target record without value", INVALID_DOUBLE, AFTER, "1.500000"},
+        {"measured before the orientation record", NO_REFLECTOR, BEFORE, "1.500000"},
+        {"target record's height, measured before", 1.25, BEFORE, "1.250000"},
+        {"not measured", NO_REFLECTOR, NONE, "-"},
+        {"measured without a reflector height", NO_REFLECTOR, NO_HEIGHT, "-"},
+        {"another point measured first", NO_REFLECTOR, OTHER_POINT, "-"},
+        {"measured under a later orientation", NO_REFLECTOR, LATER_SETUP, "-"},
     };
     for (const CaseT& c : cases)
     {
@@ -408,14 +429,33 @@ TEST_F(XMLExportTest, ABacksightStatesOnlyTheTargetHeightTheJobHolds)
         corrections();
         station("S1");
         target("BS", 150.0, 200.0, 11.0, 107, 6, c.reflector);
+        const auto backsight = [&](std::uint8_t sub) {
+            const FSRecordRefT ref = measurement("BS", 1.0, 1.5, 50.0, 107, sub);
+            if (c.measured == NO_HEIGHT)
+            {
+                FSMeasurementC m;
+                ASSERT_TRUE(m.load(ref));
+                m.setTargetHeight(INVALID_DOUBLE);
+                ASSERT_TRUE(m.update());
+            }
+        };
+        if (c.measured == BEFORE)
+            backsight(5);
+        if (c.measured == OTHER_POINT)
+            measurement("P9", 1.0, 1.5, 50.0, 107, 6);
         orientation(2, 1, 107, 0.25);
-        // The backsight measured with a 1.5 m reflector: its observation
-        // carries that height; the setup's backsight states only the target's.
-        measurement("BS", 1.0, 1.5, 50.0, 107, 6);
+        if (c.measured == LATER_SETUP)
+            orientation(3, 3, 107, 0.5); // a resection: no backsight of its own
+        if (c.measured == AFTER || c.measured == NO_HEIGHT || c.measured == OTHER_POINT ||
+            c.measured == LATER_SETUP)
+            backsight(6);
         const std::string doc = document();
-        const std::string backsight = element(doc, "Backsight");
-        ASSERT_NE(backsight, "") << doc;
-        EXPECT_EQ(backsight.find("targetHeight=") == std::string::npos, std::string(c.expected) == "-") << backsight;
+        const std::string element = this->element(doc, "Backsight");
+        ASSERT_NE(element, "") << doc;
+        const std::string height =
+            std::string(c.expected) == "-" ? "" : " targetHeight=\"" + std::string(c.expected) + "\"";
+        EXPECT_EQ(element, "<Backsight azimuth=\"15.915494\"" + height +
+                               " circle=\"15.915494\" setupID=\"TPSSetupID_S1\">");
         const std::string path = m_root.host("backsight.xml");
         {
             std::ofstream out(path, std::ios::binary);
