@@ -437,4 +437,73 @@ TEST_F(FixPointsTest, UserFormatEmptyJobAndSynLines)
     }
     CFormat::instance().reset();
 }
+
+// A height the point does not have (a COGO point computed in plan) is not
+// written as a 0 a reader would take for a height: the field holds what the
+// format says for a value not held ("@Df" of the first format version), and
+// nothing where the format says nothing (the second version has no such
+// directive). A height of 0 is a value and prints. The shipped DXF format
+// says 0 (a drawing's coordinate group cannot be empty).
+TEST_F(FixPointsTest, AHeightThePointDoesNotHaveIsNotWrittenAsZero)
+{
+    const std::string v1 = "@t:FRT\n@i:CSV\n\n\n\n\n\n\n%N Vone\n\n";
+    const std::string v1Line = "$1714000\"%s,%.3f,%.3f,%.3f\"01100000011208000000812080000008220800000083\n";
+    std::filesystem::create_directories(m_root.host("Internal Memory/Formats"));
+    std::filesystem::create_directories(m_root.host("Application Data"));
+    std::filesystem::copy_file(std::filesystem::path(ORLA_RESOURCE_DIR) / "Application Data" / "DXF.FRT",
+                               m_root.host("Application Data/DXF.FRT"),
+                               std::filesystem::copy_options::overwrite_existing);
+    struct CaseT
+    {
+        const char* what;
+        const char* file; // "": DXF.FRT
+        std::string text;
+        std::int32_t position;
+        std::string bytes;
+    } const cases[] = {
+        {"second version", "05-vtwo.frt", "@frt_orig\r\n%N Vtwo\r\n$F \"%s,%.3f,%.3f,%.3f\"011081082083\r\n", 5,
+         "C1,1.500,2.500,\r\nZ0,1.000,2.000,0.000\r\n"},
+        {"first version without @Df", "06-vone.frt", v1 + v1Line, 6,
+         "C1,1.500,2.500,\r\nZ0,1.000,2.000,0.000\r\n"},
+        {"first version, @Df empty", "07-vempty.frt", v1 + "@Df\n" + v1Line, 7,
+         "C1,1.500,2.500,\r\nZ0,1.000,2.000,0.000\r\n"},
+        {"first version, @Df-", "08-vdash.frt", v1 + "@Df-\n" + v1Line, 8,
+         "C1,1.500,2.500,-\r\nZ0,1.000,2.000,0.000\r\n"},
+        {"DXF", "", "", 4,
+         "0\r\nSECTION\r\n2\r\nHEADER\r\n9\r\n$ACADVER\r\n1\r\nAC1009\r\n0\r\nENDSEC\r\n0\r\nSECTION\r\n2\r\n"
+         "ENTITIES\r\n"
+         "0\r\nPOINT\r\n8\r\nPOINTS\r\n10\r\n1.5000\r\n20\r\n2.5000\r\n30\r\n0\r\n0\r\nTEXT\r\n8\r\nPOINTS\r\n10\r\n"
+         "1.5000\r\n20\r\n2.5000\r\n30\r\n0\r\n40\r\n0.2\r\n1\r\nC1\r\n"
+         "0\r\nPOINT\r\n8\r\nPOINTS\r\n10\r\n1.0000\r\n20\r\n2.0000\r\n30\r\n0.0000\r\n0\r\nTEXT\r\n8\r\nPOINTS\r\n10\r\n"
+         "1.0000\r\n20\r\n2.0000\r\n30\r\n0.0000\r\n40\r\n0.2\r\n1\r\nZ0\r\n"
+         "0\r\nENDSEC\r\n0\r\nEOF\r\n"},
+    };
+    for (const CaseT& c : cases)
+        if (c.file[0] != '\0')
+            std::ofstream(m_root.host(std::string("Internal Memory/Formats/") + c.file), std::ios::binary) << c.text;
+    storePoint("C1", 1.5, 2.5, INVALID_DOUBLE);
+    storePoint("Z0", 1.0, 2.0, 0.0);
+    for (const CaseT& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        FormatListC list(false);
+        ASSERT_EQ(list.selectFormat(c.position), 1);
+        std::error_code ec;
+        std::filesystem::remove(m_root.host("Internal Memory/user.txt"), ec);
+        toFile(u"\\Internal Memory\\user.txt");
+        short last = -1;
+        {
+            FixC fix(FIXED, false, true);
+            fix.prepareExport();
+            ASSERT_TRUE(fix.startJob());
+            for (int i = 0; i < 20 && last != FixC::STEP_DONE && last != FixC::STEP_ERROR; ++i)
+                last = fix.step();
+        }
+        GsiPrintfOutputHelperC::CleanUp();
+        EXPECT_EQ(last, FixC::STEP_DONE);
+        EXPECT_EQ(fileBytes("Internal Memory/user.txt"), c.bytes);
+    }
+    CFormat::instance().reset();
+}
 } // namespace fixpointstest
+
