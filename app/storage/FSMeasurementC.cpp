@@ -165,12 +165,8 @@ int FSMeasurementC::compute()
     if (kept == nullptr)
         return COMPUTED_NONE;
     const FSCorrectionsC& corrections = *kept;
-    const double k = corrections.getRefractionCoefficient();
     const double s = m_slopeDistance;
-
-    // Earth curvature and refraction.
-    const double dV = (1.0 - k) * s * std::cos(HALF_PI - m_v) * INVERSE_TWICE_EARTH_RADIUS;
-    const double v = m_v - dV;
+    const double v = curvatureReducedZenith(m_v, s, corrections.getRefractionCoefficient());
     const double h0 = s * std::cos(v);
     const double d0 = s * std::fabs(std::sin(v));
     // Reduction to the mean height of the line.
@@ -247,6 +243,13 @@ bool FSMeasurementC::removeIndividualPpm(double distance, double& out)
         return false;
     out = distance / (1.0 + corrections->getIndividualPpm() * 1e-06);
     return true;
+}
+
+double curvatureReducedZenith(double v, double slopeDistance, double refractionCoefficient)
+{
+    const double dV =
+        (1.0 - refractionCoefficient) * slopeDistance * std::cos(HALF_PI - v) * INVERSE_TWICE_EARTH_RADIUS;
+    return v - dV;
 }
 
 bool findMeasurement(const char* jobName, const char* pointId, FSRecordRefT& ref)

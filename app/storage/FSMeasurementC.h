@@ -153,6 +153,14 @@ private:
     double m_heightDifference = INVALID_DOUBLE;
 };
 
+// A sight's zenith angle v (radians) over the slope distance reduced for the
+// earth's curvature and the refraction of the air (coefficient k): the
+// zenith under which the target would be seen over a flat earth through air
+// that does not bend the sight. The one reduction of a measured height: the
+// measurement's own computation and the programs that compute heights from
+// the angles themselves use it alike.
+double curvatureReducedZenith(double v, double slopeDistance, double refractionCoefficient);
+
 // The newest measurement whose point id equals the id (or matches it, with
 // "*") in the measurement job of the name, or in all of them (nullptr).
 bool findMeasurement(const char* jobName, const char* pointId, FSRecordRefT& ref);

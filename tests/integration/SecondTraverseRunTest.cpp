@@ -147,13 +147,14 @@ protected:
                std::to_string(TRVRUN_SOA_MENU) + "\naim " + targets.front() + " 1\nwaitdialog " +
                std::to_string(TRVRUN_SOA_MENU) + "\n";
     }
-    // The check's output and exit code.
+    // The check's output and exit code. The heights are reduced with the
+    // instrument's refraction coefficient as shipped (system value 538).
     std::string check(const std::string& folder, int& code) const
     {
         const std::string command = "/usr/bin/python3 -B " ORLA_SOURCE_DIR
                                     "/tests/app/programs/secondtraverse/python/secondtraverse_check.py '" +
                                     folder + "' --scene '" + std::string(root.root()) +
-                                    "/sim/scene.txt' --within 0.005 --points B,C 2>&1";
+                                    "/sim/scene.txt' --within 0.005 --points B,C --refraction 0.142 2>&1";
         std::string out;
         FILE* pipe = ::popen(command.c_str(), "r");
         if (pipe == nullptr)

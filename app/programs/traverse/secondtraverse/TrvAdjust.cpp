@@ -14,6 +14,7 @@
 #include "app/storage/FSFixedPointC.h"
 #include "app/storage/FSFixedPointIteratorC.h"
 #include "app/storage/FSItemIteratorC.h"
+#include "app/storage/FSMeasurementC.h"
 #include "app/storage/FSReadTransactionC.h"
 #include "app/storage/FSSoaResultC.h"
 #include "app/storage/FSSoaResultIteratorC.h"
@@ -25,6 +26,7 @@
 namespace
 {
 constexpr unsigned short TRVADJUST_STATUS_SERIAL = 76;
+constexpr unsigned short TRVADJUST_VALUE_REFRACTION = 538;
 
 bool trvValid(double v)
 {
@@ -122,7 +124,12 @@ double trvLegHeight(const TrvSoaResultT& r)
 {
     if (!trvValid(r.sd) || !trvValid(r.v) || !trvValid(r.instrumentHeight) || !trvValid(r.targetHeight))
         return INVALID_DOUBLE;
-    return r.sd * std::sin(r.v) + r.instrumentHeight - r.targetHeight;
+    // The elevation as a zenith angle, reduced for the earth's curvature and
+    // the refraction as every other measured height is.
+    double zenith = TRV_HALF_PI - r.v;
+    if (trvValid(r.refraction))
+        zenith = curvatureReducedZenith(zenith, r.sd, r.refraction);
+    return r.sd * std::cos(zenith) + r.instrumentHeight - r.targetHeight;
 }
 
 double trvBackAzimuth(double foreAzimuth)
@@ -430,13 +437,19 @@ std::vector<TrvSoaResultT> loadTrvResults(const char* jobName)
     records.setWrapAround(false);
     if (jobName == nullptr || jobName[0] == '\0' || !records.open(jobName, false) || records.getCount() <= 0)
         return results;
+    // The sets of angles record no corrections: their sights were taken
+    // with the instrument's, the refraction coefficient in force.
+    const double refraction = devGetSysValueOr(TRVADJUST_VALUE_REFRACTION, INVALID_DOUBLE);
     do
     {
         FSRecordRefT ref;
         records.getCurrentRef(ref);
         FSSoaResultC record;
         if (ref.isValid() && record.load(ref) && record.getFlagBits() == 0)
+        {
             results.push_back(trvResultOf(record));
+            results.back().refraction = refraction;
+        }
     } while (records.next());
     return results;
 }

@@ -35,6 +35,9 @@ struct TrvSoaResultT
     double sd;
     double instrumentHeight;
     double targetHeight;
+    // The refraction coefficient of the instrument's corrections in force,
+    // or no value (no curvature and refraction reduction).
+    double refraction = INVALID_DOUBLE;
 };
 
 // The unflagged results of the job in record order, read once.

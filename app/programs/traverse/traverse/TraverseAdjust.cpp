@@ -7,6 +7,7 @@
 #include "app/programs/traverse/traverse/TraverseCalc.h"
 #include "app/services/GmpGeometry.h"
 #include "app/services/JobRecording.h"
+#include "app/storage/FSCorrectionsC.h"
 #include "app/storage/FSFixedPointC.h"
 #include "app/storage/FSFixedPointIteratorC.h"
 #include "app/storage/FSMeasurementC.h"
@@ -148,6 +149,14 @@ TraSideShotMapT collectSideShots(const char* jobName)
         shot.hz = measurement.getHz();
         shot.v = measurement.getV();
         shot.horizontalDistance = measurement.getHorizontalDistance();
+        // The zenith the shot's height is taken from carries the curvature
+        // and refraction reduction of every measured height, with the
+        // corrections in force for the measurement (its horizontal distance
+        // has none without them).
+        const FSCorrectionsC* corrections = measurement.getCorrectionsInForce();
+        if (corrections != nullptr && traAdjHas(shot.v) && traAdjHas(measurement.getSlopeDistance()))
+            shot.v = curvatureReducedZenith(shot.v, measurement.getSlopeDistance(),
+                                            corrections->getRefractionCoefficient());
         shot.targetHeight = measurement.getTargetHeight();
         shot.faceTwo = measurement.getFace() == TRAADJ_FACE_TWO;
         map.shots[orientation.isValid() ? orientation.key : -1].push_back(shot);

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "TrvFixture.h"
+#include "app/storage/FSCorrectionsC.h"
+#include "app/storage/FSMeasurementC.h"
+#include "app/storage/FSStationC.h"
 #include "devices/SystemUtility/SystemUtilityIC.h"
 #include "devices/interface/DunvDoubles.h"
 
@@ -51,6 +54,40 @@ protected:
     {
         const auto points = scene();
         return std::hypot(points.at(to).n - points.at(from).n, points.at(to).e - points.at(from).e);
+    }
+    // The survey program's height of one sight from a station of the height
+    // given: a measurement recorded in a job of its own with the station
+    // record and the corrections (refraction k) in force, the height the
+    // record computes.
+    static double surveyHeight(double stationHeight, double zenith, double sd, double k)
+    {
+        static int sights = 0;
+        const std::string name = "SIGHT" + std::to_string(++sights);
+        makeJob(name.c_str());
+        FSCorrectionsC corrections;
+        corrections.setJobName(name.c_str());
+        corrections.setRefractionCoefficient(k);
+        EXPECT_TRUE(corrections.store());
+        FSStationC station;
+        station.setJobName(name.c_str());
+        station.setPointId("ST");
+        station.setEasting(0.0);
+        station.setNorthing(0.0);
+        station.setHeight(stationHeight);
+        station.setInstrumentHeight(INSTRUMENT_HEIGHT);
+        EXPECT_TRUE(station.store());
+        FSMeasurementC sight;
+        sight.setJobName(name.c_str());
+        sight.setPointId("T");
+        sight.setHz(0.0);
+        sight.setV(zenith);
+        sight.setSlopeDistance(sd);
+        sight.setHasDistance(true);
+        sight.setTargetHeight(TARGET_HEIGHT);
+        EXPECT_TRUE(sight.store());
+        FSMeasurementC stored;
+        EXPECT_TRUE(stored.load(sight.getRecordRef()));
+        return stored.getHeight();
     }
     static void expectAtScene(const FSTrvAdjustmentC* p, const char* id, double within)
     {
@@ -124,6 +161,48 @@ TEST_F(TrvAdjustTest, AConnectingTraverseWithoutErrorsLandsOnTheScene)
     // The memory holds what was stored.
     EXPECT_EQ(work.result.getResult(), 1);
     EXPECT_EQ(work.result.getCount(), 4);
+}
+
+// The height of a sight is the survey program's height of the same sight:
+// the zenith reduced for the earth's curvature and the refraction with the
+// instrument's coefficient in force (system value 538), in the legs and in
+// the side shots alike (at 150 m that is 1.5 mm; SD sin V left it out).
+TEST_F(TrvAdjustTest, ASightOf150MetresGivesTheSurveysHeight)
+{
+    const double k = 0.13;
+    m_observation->values[538] = k;
+    const ScenePointT a{5000.0, 5000.0, 100.0};
+    ASSERT_NO_FATAL_FAILURE(storeFixed("A", a));
+    ASSERT_NO_FATAL_FAILURE(storeFixed("R", {4800.0, 4950.0, 98.0}));
+    // An open traverse A B toward S: the leg to B 2.3 degrees up, the side
+    // shot X at A 1.1 degrees down, both 150 m.
+    const double up = 2.3 * PI / 180.0;
+    const double down = -1.1 * PI / 180.0;
+    storeResult("A", "R", 0.0, 0.0, 200.0);
+    storeResult("A", "B", 1.0, up, 150.0);
+    storeResult("A", "X", 2.0, down, 150.0);
+    storeResult("B", "A", 0.0, -up, 150.0);
+    storeResult("B", "S", 2.5, 0.01, 150.0);
+    TrvWorkDataT work = definition("A", "R", 0.5, "B", "S", INVALID_DOUBLE);
+    ASSERT_TRUE(adjustTrvTraverse(work));
+    EXPECT_EQ(work.result.getResult(), 3);
+    const std::vector<FSTrvAdjustmentC> points = adjusted();
+    for (const auto& [id, elevation] : std::vector<std::pair<const char*, double>>{{"B", up}, {"X", down}})
+    {
+        SCOPED_TRACE(id);
+        const FSTrvAdjustmentC* p = find(points, id);
+        ASSERT_NE(p, nullptr);
+        const double zenith = PI / 2 - elevation;
+        const double survey = surveyHeight(a.h, zenith, 150.0, k);
+        // The instrument's formula: s cos z + (1 - k) (s sin z)^2 / 2R.
+        const double textbook = a.h + INSTRUMENT_HEIGHT - TARGET_HEIGHT + 150.0 * std::cos(zenith) +
+                                (1.0 - k) * std::pow(150.0 * std::sin(zenith), 2) / (2.0 * 6378000.0);
+        EXPECT_NEAR(survey, textbook, 1e-6);
+        EXPECT_NEAR(p->getCoordinate3(), survey, 1e-6);
+        EXPECT_GT(p->getCoordinate3() - (a.h + 150.0 * std::sin(elevation) + INSTRUMENT_HEIGHT - TARGET_HEIGHT),
+                  0.0014)
+            << "the reduction is applied";
+    }
 }
 
 TEST_F(TrvAdjustTest, TheAngularMisclosureIsSharedAndThePositionOneByLegLength)

@@ -3,6 +3,8 @@
 // job of each kind, adjusted and its report written; the job files, the
 // reports and the ratio texts the result dialog shows are copied to
 // ORLA_SECONDTRAVERSE_OUT. Without the variable the jobs are only computed.
+// The heights are reduced for the earth's curvature and the refraction
+// with the coefficient 0.13, which the checker is given too.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -49,6 +51,8 @@ protected:
 
 TEST_F(TrvCheckJobsTest, FourKindsForTheIndependentCheck)
 {
+    // The sights reduced with the coefficient the checker is given.
+    m_observation->values[538] = 0.13;
     const auto points = scene();
     // 1. Connecting, errors in angles and a known end 12 mm off in height.
     ASSERT_NO_FATAL_FAILURE(useJob("KIND1"));

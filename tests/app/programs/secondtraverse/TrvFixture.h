@@ -65,6 +65,14 @@ protected:
     static constexpr double INSTRUMENT_HEIGHT = 1.55;
     static constexpr double TARGET_HEIGHT = 1.7;
 
+    void SetUp() override
+    {
+        SurveyFixture::SetUp();
+        // The scene is flat and its sights are straight: a refraction
+        // coefficient of 1 (a sight bent as the earth curves) leaves no
+        // curvature and refraction reduction. The reduction has its own test.
+        m_observation->values[538] = 1.0;
+    }
     void TearDown() override
     {
         allowInserts();

@@ -610,6 +610,57 @@ TEST_F(TraverseCalcTest, SideShotsAreLaidOutFromTheAdjustedStation)
     EXPECT_EQ(fixedNamed("CS1").size(), 2u);
 }
 
+// A side shot's height is the survey program's height of the same sight:
+// the zenith reduced for the earth's curvature and the refraction with the
+// corrections in force for the measurement, as every measured height is
+// (at 150 m that is 1.5 mm; the plain d / tan V left it out).
+TEST_F(TraverseCalcTest, ASideShotOf150MetresHasTheSurveysHeight)
+{
+    for (const auto& [id, v] : std::vector<std::pair<unsigned short, double>>{{84, 0.0}, {85, 0.0}, {86, 0.0}, {88, 1.5}})
+        ASSERT_EQ(devSetSysValue(id, v, false), 0);
+    // The corrections record takes the instrument's refraction coefficient.
+    const double k = devGetSysValueOr(538, INVALID_DOUBLE);
+    ASSERT_LT(std::fabs(k), 1.0);
+    ASSERT_TRUE(recordCorrections(89, 0, false, nullptr));
+    ASSERT_TRUE(recordStation(89, 0, false, nullptr));
+    const std::vector<CalcStationT> link = linkStations();
+    storeStations({link[0]});
+    storeOrientation(TRAVERSE_JOB, 270.0 * CALC_DEG);
+    // 2.5 degrees up in face I, 1.2 degrees down in face II.
+    const double zenith[] = {87.5 * CALC_DEG, 360.0 * CALC_DEG - 91.2 * CALC_DEG};
+    storeSideShot(TRAVERSE_JOB, "UP", 0.0, zenith[0], 1, 150.0, 1.3);
+    storeSideShot(TRAVERSE_JOB, "DOWN", 200.0 * CALC_DEG, zenith[1], 2, 150.0, 1.3);
+    storeStations({link[1]});
+    storeOrientation(TRAVERSE_JOB, 180.0 * CALC_DEG);
+    storeStations({link[2]});
+    TraCalcStateT& state = linkState();
+    ASSERT_EQ(computeTraverseResult(state), 1);
+    state.getResult().m_scale = 1.0;
+    state.setKeepSideShotDistances(true);
+    ASSERT_TRUE(adjustTraverse(state));
+    const FixedT b = fixedNamed("CB").back();
+    const char* ids[] = {"UP", "DOWN"};
+    for (int i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(ids[i]);
+        // The survey's height difference of the sight: the measurement's
+        // own, from B's station record (instrument height 1.5, as B's mark).
+        FSRecordRefT ref;
+        ASSERT_TRUE(findMeasurement(TRAVERSE_JOB, ids[i], ref));
+        FSMeasurementC measurement;
+        ASSERT_TRUE(measurement.load(ref));
+        const double survey = measurement.getHeightDifference();
+        // The instrument's formula: s cos z + (1 - k) (s sin z)^2 / 2R.
+        const double z = zenith[i];
+        const double textbook =
+            150.0 * std::cos(z) + (1.0 - k) * std::pow(150.0 * std::sin(z), 2) / (2.0 * 6378000.0) + 1.5 - 1.3;
+        EXPECT_NEAR(survey, textbook, 1e-6);
+        const FixedT shot = fixedNamed(std::string("C") + ids[i]).back();
+        EXPECT_NEAR(shot.h, b.h + survey, 1e-5);
+        EXPECT_GT(shot.h - (b.h + 150.0 * std::cos(z) + 1.5 - 1.3), 0.0014) << "the reduction is applied";
+    }
+}
+
 namespace
 {
 struct TruePointT

@@ -2,7 +2,7 @@
 """Independent check of the second traverse's adjustment.
 
     secondtraverse_check.py FOLDER [--job NAME] [--scene FILE --within M]
-                            [--points ID,ID,...]
+                            [--points ID,ID,...] [--refraction K]
 
 Reads the job files in FOLDER with Python's sqlite3 and the record layouts
 of the storage tests' reader (not the C++ code). For every job that holds a
@@ -20,7 +20,12 @@ with textbook formulas (numpy):
   total); without one, a last foresight that is a fixed point closes the
   traverse the same way over its legs without angle corrections (the last
   leg counts in the total), otherwise the traverse stays open;
-- side shots are polar points from their station's adjusted coordinates.
+- side shots are polar points from their station's adjusted coordinates;
+- with --refraction K (the instrument's coefficient the program applied) a
+  sight's rise is reduced for the earth's curvature and the refraction as
+  the instrument reduces its measured heights: the zenith z = pi/2 - V less
+  dV = (1 - K) SD sin z / 12,756,000 (twice the earth radius), the rise
+  SD cos(z - dV); without it the rise is SD sin V.
 
 It compares with the stored result record (101) and every adjusted point
 (100) to 1e-9, with the ratio texts "1/%.0f" the test kept beside the report
@@ -97,11 +102,15 @@ def dms(x):
     return whole + m / 100.0 + s / 10000.0
 
 
+TWICE_EARTH_RADIUS = 12756000.0
+
+
 class Result:
-    def __init__(self, f):
+    def __init__(self, f, refraction=None):
         self.station, self.target = f[3], f[4]
         self.hz, self.v, self.sd = f[5], f[6], f[7]
         self.ih, self.th = f[11], f[12]
+        self.refraction = refraction
 
     @property
     def plan(self):
@@ -109,7 +118,11 @@ class Result:
 
     @property
     def rise(self):
-        return self.sd * math.sin(self.v) + self.ih - self.th
+        if self.refraction is None:
+            return self.sd * math.sin(self.v) + self.ih - self.th
+        z = math.pi / 2 - self.v
+        dz = (1.0 - self.refraction) * self.sd * math.sin(z) / TWICE_EARTH_RADIUS
+        return self.sd * math.cos(z - dz) + self.ih - self.th
 
 
 def chain(results, info):
@@ -292,8 +305,8 @@ def scene_points(path):
     return points
 
 
-def check_job(job, rows, folder, failures, scene=None, within=None, named=()):
-    results = [Result(f) for t, f in rows if t == 108]
+def check_job(job, rows, folder, failures, scene=None, within=None, named=(), refraction=None):
+    results = [Result(f, refraction) for t, f in rows if t == 108]
     fixed = {f[0]: (f[3], f[2], f[4]) for t, f in rows if t == 18 and f[5] != "TraversAdjust"}
     info = [f for t, f in rows if t == 99][-1]
     stored_result = [f for t, f in rows if t == 101][-1]
@@ -350,6 +363,7 @@ def main():
     parser.add_argument("--scene")
     parser.add_argument("--within", type=float, default=0.005)
     parser.add_argument("--points", default="")
+    parser.add_argument("--refraction", type=float)
     args = parser.parse_args()
     jobs = records(args.folder)
     failures = []
@@ -360,7 +374,8 @@ def main():
             continue
         if not any(t == 99 for t, _ in rows):
             continue
-        check_job(job, rows, args.folder, failures, scene, args.within, [p for p in args.points.split(",") if p])
+        check_job(job, rows, args.folder, failures, scene, args.within, [p for p in args.points.split(",") if p],
+                  args.refraction)
         checked += 1
     if checked == 0:
         failures.append("no adjusted traverse in %s" % args.folder)

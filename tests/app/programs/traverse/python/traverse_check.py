@@ -10,7 +10,10 @@ reproduces the first foresight), the angular misclosure reduced to +-180
 degrees and spread equally over the stations, latitudes and departures, the
 closing errors and precision ratios, the compass rule (by leg length) or the
 transit rule (by |dE| and |dN|), heights spread equally per leg, side shots
-from the adjusted stations (face II readings turned by 180 degrees), and for
+from the adjusted stations (face II readings turned by 180 degrees; the
+zenith first reduced for the earth's curvature and the refraction with the
+coefficient k of the corrections record the measurement links to, as a
+measured height is: V - (1 - k) S sin V / 12,756,000), and for
 a start without orientation a two-point similarity transformation onto the
 known closing point. It then compares with the stored traverse result
 (doubles within 1e-9, the ratio texts "1/%.4f" character for character)
@@ -38,6 +41,9 @@ import numpy as np
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "storage", "python"))
 import read_records  # noqa: E402
+
+TWICE_EARTH_RADIUS = 12756000.0
+ROW_MASK = 0x7FFFFF
 
 NO_VALUE = struct.unpack("<d", bytes.fromhex("ffffffffffffef7f"))[0]
 TOL = 1e-9
@@ -109,12 +115,17 @@ def check_job(job, rows, failures, method=None, scene=None, within=None):
     result = None
     fixed = {}
     checks = []
+    refraction = {}
     for content, recid, item_type, f in rows:
-        if item_type == 7:
+        if item_type == 9:
+            refraction[recid] = f[13]
+        elif item_type == 7:
             azimuth, pending = f[4], []
         elif item_type == 10 and f[1] == 89 and f[22] == 4:
             # id, Hz, V, slope, target height; purpose 4 (a side shot), face.
-            pending.append({"id": f[3], "hz": f[4], "v": f[5], "s": f[6], "th": f[7], "face": f[23]})
+            # The refraction of the corrections record it links to (field 18).
+            k = refraction.get(f[18] & ROW_MASK) if f[18] >= 0 else None
+            pending.append({"id": f[3], "hz": f[4], "v": f[5], "s": f[6], "th": f[7], "face": f[23], "k": k})
         elif item_type == 92:
             pts = [f[3 + 7 * k: 10 + 7 * k] for k in range(3)]  # backsight, station, foresight
             vals = f[24:29]
@@ -271,6 +282,8 @@ def check_job(job, rows, failures, method=None, scene=None, within=None):
             delta = (delta + rotation) % (2 * math.pi)
         for shot in st["shots"]:
             hz, v = shot["hz"], shot["v"]
+            if shot["k"] is not None:
+                v -= (1.0 - shot["k"]) * shot["s"] * math.sin(v) / TWICE_EARTH_RADIUS
             if shot["face"] == 2:
                 hz, v = (hz - math.pi) % (2 * math.pi), (2 * math.pi - v) % (2 * math.pi)
             d = shot["s"] * abs(math.sin(v)) * scale
