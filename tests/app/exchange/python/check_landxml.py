@@ -14,7 +14,9 @@ from (job.db) and kind.txt ("full" or "coordinates"). For each:
     check_coordinates.py;
   - full exports: one InstrumentSetup per orientation record, holding the
     observations whose nearest orientation record before them is that one,
-    each naming the setup; their Hz and V in the declared angle unit.
+    each naming the setup; their Hz and V in the declared angle unit;
+  - a Backsight states targetHeight exactly where the job holds the
+    backsight's reflector height (backsight_height) and then that height.
 Prints one line per file; exit 0 when every check passed.
 
 usage: check_landxml.py FOLDER
@@ -124,6 +126,32 @@ def check_fixed(checks, doc, rows, factor):
     checks.expect("no Survey in a coordinate export", doc.find(".//%sSurvey" % Q) is None)
 
 
+def backsight_height(rows, orientation):
+    """The reflector height the job holds for the backsight of the setup of
+    this orientation row, or None: the height of the nearest orientation
+    target before it (0 is what a program that writes none leaves), else the
+    target height of the first measurement after the target when it names
+    the target's point and is this setup's (before the orientation, or with
+    no other orientation between)."""
+    at = rows.index(orientation)
+    targets = [i for i in range(at) if rows[i][1] == 6]
+    if not targets:
+        return None
+    target = rows[targets[-1]][3]
+    if is_set(target[10]) and target[10] != 0.0:
+        return target[10]
+    after = [i for i in range(targets[-1] + 1, len(rows)) if rows[i][1] == 10]
+    if not after:
+        return None
+    m = after[0]
+    measurement = rows[m][3]
+    if measurement[3] != target[3]:
+        return None
+    if m > at and any(rows[i][1] == 7 for i in range(at + 1, m)):
+        return None
+    return measurement[7] if is_set(measurement[7]) else None
+
+
 def check_full(checks, doc, rows, factor, angles):
     by_row = {r[0]: r for r in rows}
     cg = doc.findall(".//%sCgPoints/%sCgPoint" % (Q, Q))
@@ -198,6 +226,15 @@ def check_full(checks, doc, rows, factor, angles):
             point = setup.find("%sInstrumentPoint" % Q)
             if point is not None and is_set(f[5]) and is_set(f[6]):
                 check_point(checks, point, f[3], f[6], f[5], f[7], factor)
+        backsight = setup.find("%sBacksight" % Q)
+        if backsight is not None:
+            held = backsight_height(rows, orientation)
+            got = backsight.get("targetHeight")
+            if held is None:
+                checks.expect("no backsight height", got is None, repr(got))
+            else:
+                checks.expect("backsight height", got is not None and abs(float(got) - held * factor) <= TOLERANCE,
+                              "%r %r" % (got, held * factor))
         raws = setup.findall("%sRawObservation" % Q)
         want = observed[orientation[0]]
         sid = setup.get("id")
@@ -249,8 +286,9 @@ def check(folder, name):
     points = len(doc.findall(".//%sCgPoint" % Q))
     setups = len(doc.findall(".//%sInstrumentSetup" % Q))
     raws = len(doc.findall(".//%sRawObservation" % Q))
-    print("%s: %s, %d points, %d setups, %d observations, %s" %
-          (name, kind, points, setups, raws, "ok" if not checks.failures else "FAILED"))
+    heights = len([b for b in doc.findall(".//%sBacksight" % Q) if b.get("targetHeight") is not None])
+    print("%s: %s, %d points, %d setups, %d observations, %d backsight heights, %s" %
+          (name, kind, points, setups, raws, heights, "ok" if not checks.failures else "FAILED"))
     return checks.failures
 
 
