@@ -238,9 +238,17 @@ TEST_F(TransferRun, UserFormatsOfRecordLinesExportTheJobsRows)
         }
     }
     ASSERT_EQ(job.size(), 4u);
-    // Each format its own separator: a file written by the other format fails.
-    for (const auto& [path, separator] : std::vector<std::pair<std::string, char>>{
-             {"Hard Disk/Jobs/DEFAULT.ASC", ';'}, {"Internal Memory/Jobs/DEFAULT.ASC", ','}})
+    // Each format its own separator: a file written by the other format
+    // fails. A value the job does not hold ("-") is the format's missing
+    // text: "-" where it states one ("@Df-"), else an empty field.
+    struct FileT
+    {
+        std::string path;
+        char separator;
+        std::string missing;
+    };
+    for (const auto& [path, separator, missing] :
+         std::vector<FileT>{{"Hard Disk/Jobs/DEFAULT.ASC", ';', ""}, {"Internal Memory/Jobs/DEFAULT.ASC", ',', "-"}})
     {
         SCOPED_TRACE(path);
         std::ifstream in(root.host(path), std::ios::binary);
@@ -255,15 +263,23 @@ TEST_F(TransferRun, UserFormatsOfRecordLinesExportTheJobsRows)
         ASSERT_EQ(rows.size(), job.size()) << testing::PrintToString(rows);
         for (std::size_t i = 0; i < rows.size(); ++i)
         {
-            std::vector<std::string> fields;
-            std::istringstream row(rows[i]);
-            for (std::string field; std::getline(row, field, separator);)
-                fields.push_back(field);
+            // Every field, an empty last one too.
+            std::vector<std::string> fields(1);
+            for (char c : rows[i])
+                if (c == separator)
+                    fields.emplace_back();
+                else
+                    fields.back() += c;
             ASSERT_EQ(fields.size(), 5u) << rows[i];
             ASSERT_EQ(job[i].size(), 5u);
             EXPECT_EQ(fields[0], job[i][0]) << rows[i];
             for (std::size_t f = 1; f < 5; ++f)
             {
+                if (job[i][f] == "-")
+                {
+                    EXPECT_EQ(fields[f], missing) << rows[i] << " field " << f;
+                    continue;
+                }
                 // The format writes three decimals of the job's value.
                 char expected[64];
                 std::snprintf(expected, sizeof expected, "%.3f", std::strtod(job[i][f].c_str(), nullptr));
