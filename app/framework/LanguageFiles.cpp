@@ -7,6 +7,7 @@
 
 #include "app/framework/DevFacade.h"
 #include "app/framework/FixStringT.h"
+#include "app/framework/PackageC.h"
 #include "app/framework/UiResourcesC.h"
 #include "platform/FileC.h"
 
@@ -204,6 +205,38 @@ bool languageImageInfo(const std::uint8_t* image, std::uint32_t imageLength, cha
     }
     delete resources;
     return answer;
+}
+
+LanguageFileStateT checkLanguageImage(const std::uint8_t* image, std::uint32_t imageLength)
+{
+    // A package begins with its four-byte mark: a file too short to hold it
+    // is no file of another kind, only one cut short.
+    if (image == nullptr || imageLength < 4)
+        return LANGUAGE_FILE_DAMAGED;
+    if (!PackageC::isPackage(image))
+        return LANGUAGE_FILE_FOREIGN;
+    if (imageLength < PackageC::getSizeOfPackageHeader())
+        return LANGUAGE_FILE_DAMAGED;
+    UiResourcesC check;
+    check.attach(const_cast<std::uint8_t*>(image), imageLength);
+    if (!check.isValid())
+        return LANGUAGE_FILE_DAMAGED;
+    char name[MAX_NAME + 1] = {};
+    std::int16_t fw[4] = {0, 0, 0, 0};
+    return languageImageInfo(image, imageLength, name, &fw[0], &fw[1], &fw[2], &fw[3], nullptr, nullptr)
+               ? LANGUAGE_FILE_WHOLE
+               : LANGUAGE_FILE_DAMAGED;
+}
+
+LanguageFileStateT checkLanguageFile(const char* path)
+{
+    std::uint32_t got = 0;
+    std::uint8_t* block = readWholeFile(path, got);
+    if (block == nullptr)
+        return LANGUAGE_FILE_DAMAGED;
+    const LanguageFileStateT state = checkLanguageImage(block, got);
+    delete[] block;
+    return state;
 }
 
 void getLanguageFolderNarrow(char* buffer)

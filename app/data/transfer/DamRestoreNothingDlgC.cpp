@@ -1,0 +1,12 @@
+#include "app/data/transfer/DamRestoreNothingDlgC.h"
+
+#include "app/data/manager/DamExpStatusDlgC.h"
+#include "app/services/DamMsgBoxTable.h"
+
+DamRestoreNothingDlgC::DamRestoreNothingDlgC(const std::u16string& folder)
+    : TableMsgBoxC(damMsgBoxTable().get(14900))
+{
+    fieldText(0).assignWide(DamExpStatusDlgC::shortenPathForDisplay(folder).c_str());
+}
+
+DamRestoreNothingDlgC::~DamRestoreNothingDlgC() = default;
