@@ -1,5 +1,7 @@
 #include "app/storage/RestoreStaging.h"
 
+#include <utility>
+
 #include "app/framework/DevFacade.h"
 #include "platform/DebugOutput.h"
 #include "platform/FileC.h"
@@ -155,7 +157,8 @@ bool stagingWhole(const MarkT& mark)
 {
     const std::u16string root = restorestaging::stagingRoot();
     for (const restorestaging::SwitchStageT& stage : mark.stages)
-        if (!plat::isDirectory(restorestaging::movingInMark(stage.stage)) && !plat::isDirectory(root + u"\\" + stage.stage))
+        if (!plat::isDirectory(restorestaging::movingInMark(stage.stage)) &&
+            !plat::isDirectory(root + u"\\" + stage.stage))
             return false;
     for (const auto& [stage, name] : mark.files)
     {
@@ -300,6 +303,9 @@ bool markSwitch(const std::vector<SwitchStageT>& stages, const std::u16string& s
     for (const SwitchStageT& stage : stages)
         for (const std::u16string& name : filesIn(stagingRoot() + u"\\" + stage.stage))
         {
+            // A name a line of the mark cannot hold is never committed to.
+            if (name.find_first_of(u"\r\n") != std::u16string::npos)
+                return false;
             if (!syncFile(stagingRoot() + u"\\" + stage.stage + u"\\" + name))
                 return false;
             text += "file " + plat::utf16ToUtf8(stage.stage) + "\t" + plat::utf16ToUtf8(name) + "\n";
