@@ -528,23 +528,27 @@ void DAMImpBackupStsDlgC::runRestore()
     }
 }
 
+FixStringT DAMImpBackupStsDlgC::notRestoredLine() const
+{
+    FixStringT line;
+    if (m_notRestored.empty())
+        return line;
+    line.loadText(NOT_RESTORED_TEXT);
+    for (const std::u16string& name : m_notRestored)
+    {
+        FixStringT shown;
+        shown.assignWide((u" " + name).c_str());
+        line.append(shown);
+    }
+    return line;
+}
+
 void DAMImpBackupStsDlgC::showLeftOut(DamTransferDoneDlgC& box) const
 {
     FixStringT settings;
     if (m_settingsNotWhole)
         settings.loadText(SETTINGS_PARTLY_TEXT);
-    FixStringT left;
-    if (!m_notRestored.empty())
-    {
-        left.loadText(NOT_RESTORED_TEXT);
-        for (const std::u16string& name : m_notRestored)
-        {
-            FixStringT shown;
-            shown.assignWide((u" " + name).c_str());
-            left.append(shown);
-        }
-    }
-    box.showNotes(settings, left);
+    box.showNotes(settings, notRestoredLine());
 }
 
 CommandC* DAMImpBackupStsDlgC::endCommand(CommandC* otherwise)
@@ -562,7 +566,7 @@ CommandC* DAMImpBackupStsDlgC::finish()
     if (getState() == STATE_NOTHING)
     {
         // Nothing was changed: the box says so and names the folder.
-        DamRestoreNothingDlgC box(m_backupRoot);
+        DamRestoreNothingDlgC box(m_backupRoot, notRestoredLine());
         box.run();
         if (m_systemRequested)
             return endCommand(nullptr);

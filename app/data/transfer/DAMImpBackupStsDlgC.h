@@ -17,7 +17,8 @@
 // Only when every stage was staged whole does one switch (restorestaging)
 // replace the jobs, formats and languages and apply the set; a start
 // completes a switch a power cut interrupted. A stage that fails, is
-// aborted or loses the stick leaves the whole instrument as it was. Names come
+// aborted or loses the stick leaves the whole instrument as it was, and so
+// does a backup that holds nothing to restore (box 14900). Names come
 // only from the backup's folders by their patterns, as plain names; links
 // on the stick are passed over.
 class DamTransferDoneDlgC;
@@ -105,6 +106,8 @@ private:
     // The done box's lines of a set not applied whole and of the language
     // files left out.
     void showLeftOut(DamTransferDoneDlgC& box) const;
+    // "Not restored:" and the language files left out; empty when none.
+    FixStringT notRestoredLine() const;
     CommandC* endCommand(CommandC* otherwise);
 
     bool m_systemRequested;

@@ -742,7 +742,13 @@ TEST_F(RestoreTest, TheLanguageFolderAlwaysKeepsALanguage)
         EXPECT_EQ(dialog->getState(), c.state) << c.what;
         EXPECT_EQ(dialog->getNotRestored(), c.notRestored) << c.what;
         EXPECT_EQ(languages(), c.after) << c.what;
-        tick(*dialog);
+        if (c.state == ImportStatusDlgC::STATE_NOTHING)
+        {
+            EXPECT_EQ(tick(*dialog), std::vector<int>{BOX_NOTHING}) << c.what;
+            EXPECT_EQ(linesOf(BOX_NOTHING).at(1), "Not restored: OLD_English.lay") << c.what;
+        }
+        else
+            tick(*dialog);
         closeManager();
     }
     SystemUtilityIC::install(previous);
@@ -1220,7 +1226,10 @@ TEST_F(RestoreTest, TheBoxesOfNothingToRestoreAndOfWhatWasLeftOut)
     seedJobs();
     startManager(DamApplC::PAGE_TRANSFER);
     {
-        DamRestoreNothingDlgC box(u"\\Hard Disk\\Backup");
+        FixStringT left;
+        left.loadText(DAMImpBackupStsDlgC::NOT_RESTORED_TEXT);
+        left.appendNarrow(" Korvex_Dansk.lay");
+        DamRestoreNothingDlgC box(u"\\Hard Disk\\Backup", left);
         expectGoldenBoxFrame("rst_14900_nothing", box);
     }
     FixStringT name;
