@@ -29,6 +29,31 @@ TEST_F(RestoreRun, TheSystemRequestedRestoreBringsTheSeededInstrumentBack)
     expectSeedBack(seed);
     expectRestoreEnded(out);
 }
+
+// A backup that holds nothing to restore (an empty "\Backup", one with an
+// empty "\DB" only): the system-requested restore changes nothing of the
+// instrument, byte for byte, and says so (box 14900), then the main menu.
+TEST_F(RestoreRun, ABackupThatHoldsNothingChangesNothingAndSaysSo)
+{
+    seedRoundTrip();
+    const SeedT seed = seeded();
+    for (const char* folder : {"Hard Disk/Backup", "Hard Disk/Backup/DB"})
+    {
+        SCOPED_TRACE(folder);
+        fs::remove_all(host("Hard Disk/Backup"));
+        fs::create_directories(host(folder));
+        starterframes::forgetAbnormalShutdown(root.root());
+        const std::string out = run(std::string(starterframes::PASS_LEVEL) + "message 23\nwaitdialog 14900\n" +
+                                    shot("14900.png") + "key f4\nwaitdialog " +
+                                    std::to_string(starterframes::MAIN_MENU) + "\nquit\n");
+        EXPECT_NE(out.find("Restore run ended: state 8, restored 0"), std::string::npos) << out;
+        EXPECT_EQ(files("Internal Memory/DB", ".db"), seed.jobs) << "the job files, byte for byte";
+        EXPECT_EQ(files("Internal Memory/Formats"), seed.formats);
+        EXPECT_EQ(files("Internal Memory/System", ".lay"), seed.languages);
+        EXPECT_FALSE(fs::exists(host("Internal Memory/Restore.tmp")));
+        expectGolden("14900.png", "restore_14900_nothing");
+    }
+}
 } // namespace restorerun
 
 namespace restorerun
