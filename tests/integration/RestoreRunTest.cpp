@@ -30,6 +30,29 @@ TEST_F(RestoreRun, TheSystemRequestedRestoreBringsTheSeededInstrumentBack)
     expectRestoreEnded(out);
 }
 
+// A backup copied from a read-only share (every file mode 0444): the
+// system-requested restore brings it back, the restored job files have the
+// instrument's own mode, and a restored job takes records.
+TEST_F(RestoreRun, ReadOnlyFilesOfABackupRestoreAndARestoredJobTakesRecords)
+{
+    seedRoundTrip();
+    const SeedT seed = seeded();
+    makeBackupTree(seed);
+    for (const auto& entry : fs::recursive_directory_iterator(host("Hard Disk/Backup")))
+        if (entry.is_regular_file())
+            fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    changeBetweenRuns(seed);
+    const std::string out = run(restoreScript());
+    expectSeedBack(seed);
+    expectRestoreEnded(out);
+    for (const auto& [name, bytes] : files("Internal Memory/DB", ".db"))
+        EXPECT_NE(fs::status(host("Internal Memory/DB/" + name)).permissions() & fs::perms::owner_write,
+                  fs::perms::none)
+            << name;
+    jobTool({"writejob", root.root(), "NORTH", "N9", "101", "201", "11"});
+    EXPECT_TRUE(files("Internal Memory/DB", ".db") != seed.jobs) << "the record went into the restored job";
+}
+
 // A backup that holds nothing to restore (an empty "\Backup", one with an
 // empty "\DB" only): the system-requested restore changes nothing of the
 // instrument, byte for byte, and says so (box 14900), then the main menu.
