@@ -1,6 +1,8 @@
 // The system-requested restore of the real instrument, headless: the
 // backup tree on the stick brings back the seeded job files, formats,
-// languages and statuses; the data manager ends without the done box.
+// languages and statuses; the data manager ends without the done box. A
+// backup of read-only files restores; one that holds nothing changes
+// nothing and says so.
 #include "RestoreRun.h"
 
 #include <algorithm>
