@@ -201,8 +201,9 @@ TEST_F(FirstDayRun, TheLanguageChosenIsKeptAcrossASwitchOff)
 
 // A restore's switch cut inside the language stage: the instrument's
 // language files are aside, the backup's copies (German, the configured
-// one, among them) not yet moved in. The next start completes the restore
-// before it reads the language: German is shown, and a switch-off keeps it.
+// one, among them) not yet moved in, the set not yet applied. The next start
+// completes the restore before it reads the language and the statuses:
+// German is shown, a switch-off keeps it, and the set's status is saved.
 TEST_F(FirstDayRun, ARestoreCutInsideTheLanguageStageKeepsTheConfiguredLanguage)
 {
     std::string out;
@@ -227,7 +228,12 @@ TEST_F(FirstDayRun, ARestoreCutInsideTheLanguageStageKeepsTheConfiguredLanguage)
         fs::rename(system / name, staging / "System-old" / name);
         mark += "file System\t" + name + "\n";
     }
-    std::ofstream(staging / "Switch", std::ios::binary) << mark << "end\n";
+    // The backup's set, applied by the completed switch: the face status.
+    ASSERT_EQ(statusInUserFiles(120), (std::vector<int>{0, 0}));
+    fs::create_directories(staging / "Settings");
+    std::ofstream(staging / "Settings" / "TPS 1.CFG", std::ios::binary)
+        << "@t:CONFIG\r\n@i:TPS 1\r\n@d:15.12.2026\r\n//" << std::string(45, '-') << "\r\n0:SET/120/1\r\n";
+    std::ofstream(staging / "Switch", std::ios::binary) << mark << "settings TPS 1.CFG\nend\n";
 
     ASSERT_EQ(runScript(std::string(PASS_LEVEL) + ASK_POWER_OFF + "key f4\nwaittrace \"starter: switched off\"\n", out), 0)
         << out;
@@ -236,6 +242,7 @@ TEST_F(FirstDayRun, ARestoreCutInsideTheLanguageStageKeepsTheConfiguredLanguage)
     EXPECT_FALSE(fs::exists(staging));
     for (const auto& [name, bytes] : languages)
         EXPECT_EQ(readText(system / name), bytes) << name;
+    EXPECT_EQ(statusInUserFiles(120), (std::vector<int>{1, 1}));
     // Started again after the switch-off: still German.
     ASSERT_EQ(runScript("waittrace \"loaded from\"\nwaitdialog 2300\n", out), 0) << out;
     EXPECT_NE(out.find("Deutsch loaded from \\Internal Memory\\System\\Korvex_Deutsch.lay"), std::string::npos) << out;
