@@ -26,15 +26,13 @@ namespace
 namespace fs = std::filesystem;
 using FilesT = std::map<std::string, std::string>;
 
-// The restore without a screen, every language file taken as fitting.
+// The restore without a screen; its language files go through the rule the
+// language manager applies (a damaged one stops the restore).
 class RestoreF : public DAMImpBackupStsDlgC
 {
 public:
     RestoreF() : DAMImpBackupStsDlgC(true) {}
     void run() { runFirst(); }
-
-protected:
-    bool fitsFirmware(const std::u16string&) const override { return true; }
 };
 
 FilesT filesOf(const fs::path& folder, const std::string& suffix)

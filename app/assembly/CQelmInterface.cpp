@@ -12,6 +12,10 @@
 
 bool CQelmInterface::Init()
 {
+    // A restore a power cut interrupted is completed (or discarded) before
+    // anything reads the files and statuses it replaces: the language, the
+    // statuses the providers read, the jobs.
+    ProviderAssemblyC::completeInterruptedRestore();
     ProviderAssemblyC::installAll();
     return LoadLanguageDescForTarget();
 }

@@ -68,9 +68,16 @@ void ProviderAssemblyC::installAll()
     DataManagerBoxesC::installIfEmpty();
     // The file manager the data manager's menu and the firmware upload start.
     FileManagerC::installIfEmpty();
-    // A restore switch a power cut interrupted is completed when the job
-    // storage first opens, its configuration set applied by the restore's reader.
+    // A restore switch a power cut interrupted is completed at the start
+    // (completeInterruptedRestore) or at the latest when the job storage
+    // first opens, its configuration set applied by the restore's reader.
     restorestaging::installSettingsApplier(&DAMImpBackupStsDlgC::applyStagedSettings);
+}
+
+void ProviderAssemblyC::completeInterruptedRestore()
+{
+    restorestaging::installSettingsApplier(&DAMImpBackupStsDlgC::applyStagedSettings);
+    restorestaging::recoverInterrupted();
 }
 
 void ProviderAssemblyC::removeAll()

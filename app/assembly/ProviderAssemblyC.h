@@ -8,6 +8,10 @@ class ProviderAssemblyC
 {
 public:
     static void installAll();
+    // Completes or discards a restore a power cut interrupted (its set
+    // applied by the restore's reader): the start runs it before anything
+    // reads the language, the statuses or the jobs.
+    static void completeInterruptedRestore();
     // Removes and deletes every provider installAll put in place, and the
     // settings cache's start-up record; the language data stays for the
     // caller to free last.

@@ -7,6 +7,7 @@
 
 #include "app/framework/DevFacade.h"
 #include "app/framework/FixStringT.h"
+#include "app/framework/PackageC.h"
 #include "app/framework/UiResourcesC.h"
 #include "platform/FileC.h"
 
@@ -165,19 +166,16 @@ bool readLanguageFileInfo(const char* path, char* name, std::int16_t* fwMain, st
     return answer;
 }
 
-bool languageImageInfo(const std::uint8_t* image, std::uint32_t imageLength, char* name, std::int16_t* fwMain,
-                       std::int16_t* fwSub, std::int16_t* fwSpecial, std::int16_t* fwBuild, std::int16_t* major,
-                       std::int16_t* minor)
+namespace {
+// The information of a language image the resources are attached to.
+bool readInfo(const UiResourcesC& resources, char* name, std::int16_t* fwMain, std::int16_t* fwSub,
+              std::int16_t* fwSpecial, std::int16_t* fwBuild, std::int16_t* major, std::int16_t* minor)
 {
-    UiResourcesC* resources = new (std::nothrow) UiResourcesC();
-    if (resources == nullptr)
-        return false;
-    resources->attach(const_cast<std::uint8_t*>(image), imageLength);
     bool answer = true;
     const std::uint8_t* item = nullptr;
     std::uint32_t length = 0;
     if (name != nullptr) {
-        resources->getLanguageName(item, length);
+        resources.getLanguageName(item, length);
         if (item != nullptr) {
             const std::uint32_t n = length < MAX_NAME ? length : MAX_NAME;
             std::memcpy(name, item, n);
@@ -188,7 +186,7 @@ bool languageImageInfo(const std::uint8_t* image, std::uint32_t imageLength, cha
         *fwMain = *fwSub = *fwSpecial = *fwBuild = 0;
         item = nullptr;
         length = 0;
-        resources->getLanguageVersion(item, length);
+        resources.getLanguageVersion(item, length);
         std::int16_t* out[4] = {fwMain, fwSub, fwSpecial, fwBuild};
         if (item != nullptr && !parseNumbers(item, length, 4, out))
             answer = false;
@@ -197,13 +195,58 @@ bool languageImageInfo(const std::uint8_t* image, std::uint32_t imageLength, cha
         *major = *minor = 0;
         item = nullptr;
         length = 0;
-        resources->getLanguageItem3(item, length);
+        resources.getLanguageItem3(item, length);
         std::int16_t* out[2] = {major, minor};
         if (item != nullptr && !parseNumbers(item, length, 2, out))
             answer = false;
     }
+    return answer;
+}
+} // namespace
+
+bool languageImageInfo(const std::uint8_t* image, std::uint32_t imageLength, char* name, std::int16_t* fwMain,
+                       std::int16_t* fwSub, std::int16_t* fwSpecial, std::int16_t* fwBuild, std::int16_t* major,
+                       std::int16_t* minor)
+{
+    UiResourcesC* resources = new (std::nothrow) UiResourcesC();
+    if (resources == nullptr)
+        return false;
+    resources->attach(const_cast<std::uint8_t*>(image), imageLength);
+    const bool answer = readInfo(*resources, name, fwMain, fwSub, fwSpecial, fwBuild, major, minor);
     delete resources;
     return answer;
+}
+
+LanguageFileStateT checkLanguageImage(const std::uint8_t* image, std::uint32_t imageLength)
+{
+    // A package begins with its four-byte mark: a file too short to hold it
+    // is no file of another kind, only one cut short.
+    if (image == nullptr || imageLength < 4)
+        return LANGUAGE_FILE_DAMAGED;
+    if (!PackageC::isPackage(image))
+        return LANGUAGE_FILE_FOREIGN;
+    if (imageLength < PackageC::getSizeOfPackageHeader())
+        return LANGUAGE_FILE_DAMAGED;
+    UiResourcesC check;
+    check.attach(const_cast<std::uint8_t*>(image), imageLength);
+    if (!check.isValid())
+        return LANGUAGE_FILE_DAMAGED;
+    // Read from the resources just checked: no second attach.
+    char name[MAX_NAME + 1] = {};
+    std::int16_t fw[4] = {0, 0, 0, 0};
+    return readInfo(check, name, &fw[0], &fw[1], &fw[2], &fw[3], nullptr, nullptr) ? LANGUAGE_FILE_WHOLE
+                                                                                  : LANGUAGE_FILE_DAMAGED;
+}
+
+LanguageFileStateT checkLanguageFile(const char* path)
+{
+    std::uint32_t got = 0;
+    std::uint8_t* block = readWholeFile(path, got);
+    if (block == nullptr)
+        return LANGUAGE_FILE_DAMAGED;
+    const LanguageFileStateT state = checkLanguageImage(block, got);
+    delete[] block;
+    return state;
 }
 
 void getLanguageFolderNarrow(char* buffer)

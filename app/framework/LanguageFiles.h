@@ -20,6 +20,22 @@ QELM_API bool readLanguageFileInfo(const char* path, char* name, std::int16_t* f
 QELM_API bool languageImageInfo(const std::uint8_t* image, std::uint32_t imageLength, char* name,
                                 std::int16_t* fwMain, std::int16_t* fwSub, std::int16_t* fwSpecial,
                                 std::int16_t* fwBuild, std::int16_t* major, std::int16_t* minor);
+// What a file is as a language file, by the one rule every language file
+// meets whatever put it there (the build, the upload, a restore): the
+// language manager offers and loads only whole ones. Whole: this system's
+// language package with every part the resources need and its information
+// readable (the firmware numbers it names are not compared). Damaged: empty,
+// unreadable, shorter than a package's mark, or a language package that is
+// not whole (cut short, damaged parts). Foreign: a file that does not begin
+// as a package, of some other kind.
+enum LanguageFileStateT
+{
+    LANGUAGE_FILE_WHOLE = 0,
+    LANGUAGE_FILE_DAMAGED = 1,
+    LANGUAGE_FILE_FOREIGN = 2,
+};
+QELM_API LanguageFileStateT checkLanguageImage(const std::uint8_t* image, std::uint32_t imageLength);
+QELM_API LanguageFileStateT checkLanguageFile(const char* path);
 // The language folder (256 bytes): the device services' path, or the
 // instrument's default "\Internal Memory\System" while they have none.
 QELM_API void getLanguageFolderNarrow(char* buffer);

@@ -282,10 +282,9 @@ std::uint8_t* LanguageManagerC::readImage(const char* path, std::uint32_t& lengt
         return nullptr;
     }
     // A damaged file (cut short, or not a language file at all) is refused
-    // before the resources leave the language that is loaded now.
-    UiResourcesC check;
-    check.attach(block, got);
-    if (!check.isValid()) {
+    // before the resources leave the language that is loaded now: the one
+    // rule for language files, which the restore applies too.
+    if (checkLanguageImage(block, got) != LANGUAGE_FILE_WHOLE) {
         delete[] block;
         if (trace)
             plat::debugOutput("LanguageManagerC", TRACE_CATEGORY,

@@ -29,6 +29,7 @@ const MsgBoxRowT DAMMSGBOXTABLE_ROWS[] = {
     {14885, 14886, {14887, 14888, 2, 2}, 0, MsgBoxRowT::BEEP_ALARM, {2, 2, 2, 2, 2}},
     {14890, 14891, {14892, 14893, 2, 2}, 0, MsgBoxRowT::BEEP_NONE, {2, 2, 2, 2, 2}},
     {14895, 14896, {14897, 14898, 2, 2}, 0, MsgBoxRowT::BEEP_NONE, {2, 2, 2, 2, 2}},
+    {14900, 14902, {14903, 2, 2, 2}, 0, MsgBoxRowT::BEEP_NONE, {14901, 14904, 2, 2, 2}},
     {14905, 14906, {14907, 14908, 2, 2}, 0, MsgBoxRowT::BEEP_ALARM, {2, 2, 2, 2, 2}},
     {14910, 14911, {14913, 14912, 2, 2}, 0, MsgBoxRowT::BEEP_NONE, {2, 2, 2, 2, 2}},
     {14915, 14916, {14917, 14918, 2, 2}, 0, MsgBoxRowT::BEEP_ALARM, {2, 2, 2, 2, 2}},

@@ -1,5 +1,7 @@
 #include "app/storage/RestoreStaging.h"
 
+#include <utility>
+
 #include "app/framework/DevFacade.h"
 #include "platform/DebugOutput.h"
 #include "platform/FileC.h"
@@ -57,22 +59,36 @@ void moveAll(const std::u16string& from, const std::u16string& to)
                               plat::wideToAnsi(name).c_str());
 }
 
+// Through a descriptor that only reads: a copy that kept a read-only
+// source's mode is synced as well.
 bool syncFile(const std::u16string& path)
 {
     plat::FileC file;
-    if (file.open(path, plat::FileAccessT::ReadWrite, plat::FileCreateT::OpenExisting) != plat::Rc::Ok)
+    if (file.open(path, plat::FileAccessT::Read, plat::FileCreateT::OpenExisting) != plat::Rc::Ok)
         return false;
     const bool synced = file.flush(true) == plat::Rc::Ok;
     return file.close() == plat::Rc::Ok && synced;
 }
 
-// The mark's text: a line "stage <name>\t<kept file>" per stage, then
-// "settings <set file>" when a set was staged, UTF-8.
+// The mark's text, UTF-8: "files" (the mark lists what was staged), a line
+// "stage <name>\t<kept file>" per stage, a line "file <stage>\t<name>" per
+// staged copy, "settings <set file>" when a set was staged, then "end". A
+// mark of an earlier version has no "files" and no file lines.
 struct MarkT
 {
     std::vector<restorestaging::SwitchStageT> stages;
+    std::vector<std::pair<std::u16string, std::u16string>> files;
     std::u16string setFile;
+    bool listed = false;
 };
+
+bool knownStage(const std::u16string& stage)
+{
+    for (const char16_t* name : STAGES)
+        if (stage == name)
+            return true;
+    return false;
+}
 
 bool readMark(MarkT& mark)
 {
@@ -99,19 +115,87 @@ bool readMark(MarkT& mark)
                 return false;
             restorestaging::SwitchStageT stage{plat::utf8ToUtf16(line.substr(6, tab - 6)),
                                                plat::utf8ToUtf16(line.substr(tab + 1))};
-            bool known = false;
-            for (const char16_t* name : STAGES)
-                known = known || stage.stage == name;
-            if (!known)
+            if (!knownStage(stage.stage))
                 return false;
             mark.stages.push_back(stage);
         }
+        else if (line.rfind("file ", 0) == 0)
+        {
+            const std::size_t tab = line.find('\t');
+            if (tab == std::string::npos || tab + 1 >= line.size())
+                return false;
+            const std::u16string stage = plat::utf8ToUtf16(line.substr(5, tab - 5));
+            if (!knownStage(stage))
+                return false;
+            mark.files.emplace_back(stage, plat::utf8ToUtf16(line.substr(tab + 1)));
+        }
+        else if (line == "files")
+            mark.listed = true;
         else if (line.rfind("settings ", 0) == 0)
             mark.setFile = plat::utf8ToUtf16(line.substr(9));
         else if (line != "end")
             return false;
     }
     return true;
+}
+
+// Whether the switch has begun to move copies in: from then on it was found
+// whole once and is completed.
+bool movingInBegun(const MarkT& mark)
+{
+    for (const restorestaging::SwitchStageT& stage : mark.stages)
+        if (plat::isDirectory(restorestaging::movingInMark(stage.stage)))
+            return true;
+    return false;
+}
+
+// Everything the mark commits to is there: each stage's staging folder, each
+// copy it names (in the staging, or already in the instrument's folder once
+// the stage moves in) and the set. A mark of an earlier version names no
+// copies: its stages' folders must be there.
+bool stagingWhole(const MarkT& mark)
+{
+    const std::u16string root = restorestaging::stagingRoot();
+    for (const restorestaging::SwitchStageT& stage : mark.stages)
+        if (!plat::isDirectory(restorestaging::movingInMark(stage.stage)) &&
+            !plat::isDirectory(root + u"\\" + stage.stage))
+            return false;
+    for (const auto& [stage, name] : mark.files)
+    {
+        if (plat::fileExists(root + u"\\" + stage + u"\\" + name))
+            continue;
+        if (!plat::isDirectory(restorestaging::movingInMark(stage)) ||
+            !plat::fileExists(restorestaging::stageTarget(stage) + u"\\" + name))
+            return false;
+    }
+    return mark.setFile.empty() || plat::fileExists(restorestaging::settingsFolder() + u"\\" + mark.setFile);
+}
+
+// Without the mark the instrument holds its own data: files going aside
+// come back; copies an earlier version marked moving in (without a switch
+// mark) move in. The staging goes.
+void discardStaging()
+{
+    const std::u16string root = restorestaging::stagingRoot();
+    for (const char16_t* stage : STAGES)
+    {
+        const std::u16string staging = root + u"\\" + stage;
+        const std::u16string aside = staging + u"-old";
+        const std::u16string target = restorestaging::stageTarget(stage);
+        if (plat::isDirectory(restorestaging::movingInMark(stage)))
+        {
+            moveAll(staging, target);
+            plat::debugOutput(__FILE__, "RestoreStaging", "interrupted restore: stage %s completed",
+                              plat::wideToAnsi(stage).c_str());
+        }
+        else if (plat::isDirectory(aside))
+        {
+            moveAll(aside, target);
+            plat::debugOutput(__FILE__, "RestoreStaging", "interrupted restore: stage %s undone",
+                              plat::wideToAnsi(stage).c_str());
+        }
+    }
+    plat::removeDirectoryTree(root);
 }
 
 // Counts the steps of a switch that a test cuts short.
@@ -211,16 +295,23 @@ std::u16string settingsFolder()
 
 bool markSwitch(const std::vector<SwitchStageT>& stages, const std::u16string& setFile)
 {
-    // What the mark commits to is on the medium before the mark is.
-    for (const SwitchStageT& stage : stages)
-        for (const std::u16string& name : filesIn(stagingRoot() + u"\\" + stage.stage))
-            if (!syncFile(stagingRoot() + u"\\" + stage.stage + u"\\" + name))
-                return false;
-    if (!setFile.empty() && !syncFile(settingsFolder() + u"\\" + setFile))
-        return false;
-    std::string text;
+    // What the mark commits to is on the medium before the mark is, and
+    // the mark names it: a start checks it is all there before it moves.
+    std::string text = "files\n";
     for (const SwitchStageT& stage : stages)
         text += "stage " + plat::utf16ToUtf8(stage.stage) + "\t" + plat::utf16ToUtf8(stage.keep) + "\n";
+    for (const SwitchStageT& stage : stages)
+        for (const std::u16string& name : filesIn(stagingRoot() + u"\\" + stage.stage))
+        {
+            // A name a line of the mark cannot hold is never committed to.
+            if (name.find_first_of(u"\r\n") != std::u16string::npos)
+                return false;
+            if (!syncFile(stagingRoot() + u"\\" + stage.stage + u"\\" + name))
+                return false;
+            text += "file " + plat::utf16ToUtf8(stage.stage) + "\t" + plat::utf16ToUtf8(name) + "\n";
+        }
+    if (!setFile.empty() && !syncFile(settingsFolder() + u"\\" + setFile))
+        return false;
     if (!setFile.empty())
         text += "settings " + plat::utf16ToUtf8(setFile) + "\n";
     text += "end\n";
@@ -238,13 +329,23 @@ bool markSwitch(const std::vector<SwitchStageT>& stages, const std::u16string& s
     return true;
 }
 
-bool completeSwitch(int renamesBeforeCut)
+SwitchResultT completeSwitch(int renamesBeforeCut)
 {
     MarkT mark;
     if (!readMark(mark))
     {
         plat::debugOutput(__FILE__, "RestoreStaging", "restore switch: mark unreadable");
-        return false;
+        return SwitchResultT::Stopped;
+    }
+    // A staging that is not whole (a damaged medium, a folder removed by
+    // hand) never empties a stage: before the first move the mark goes and
+    // the instrument keeps its files.
+    if (!movingInBegun(mark) && !stagingWhole(mark))
+    {
+        plat::debugOutput(__FILE__, "RestoreStaging", "restore switch: the staging is not whole, discarded");
+        plat::deleteFile(switchMark());
+        discardStaging();
+        return SwitchResultT::Discarded;
     }
     BudgetT budget(renamesBeforeCut);
     for (const SwitchStageT& stage : mark.stages)
@@ -252,13 +353,13 @@ bool completeSwitch(int renamesBeforeCut)
         {
             plat::debugOutput(__FILE__, "RestoreStaging", "restore switch: stage %s not completed",
                               plat::wideToAnsi(stage.stage).c_str());
-            return false;
+            return SwitchResultT::Stopped;
         }
     bool settingsApplied = true;
     if (!mark.setFile.empty())
     {
         if (!budget.take())
-            return false;
+            return SwitchResultT::Stopped;
         // Applying a set again gives the same statuses: a switch completed
         // at a start applies it whole even when it was half applied.
         settingsApplied = s_applier != nullptr && s_applier(settingsFolder() + u"\\" + mark.setFile);
@@ -270,14 +371,14 @@ bool completeSwitch(int renamesBeforeCut)
     for (const SwitchStageT& stage : mark.stages)
     {
         if (!budget.take())
-            return false;
+            return SwitchResultT::Stopped;
         plat::removeDirectoryTree(stagingRoot() + u"\\" + stage.stage + u"-old");
     }
     if (!budget.take())
-        return false;
+        return SwitchResultT::Stopped;
     plat::deleteFile(switchMark());
     plat::removeDirectoryTree(stagingRoot());
-    return settingsApplied;
+    return settingsApplied ? SwitchResultT::Completed : SwitchResultT::SettingsNotWhole;
 }
 
 void recoverInterrupted()
@@ -287,8 +388,9 @@ void recoverInterrupted()
         return;
     if (plat::fileExists(switchMark()))
     {
-        completeSwitch();
-        plat::debugOutput(__FILE__, "RestoreStaging", "interrupted restore: switch completed");
+        const SwitchResultT result = completeSwitch();
+        plat::debugOutput(__FILE__, "RestoreStaging", "interrupted restore: switch %s",
+                          result == SwitchResultT::Discarded ? "discarded" : "completed");
         // A mark that cannot be read (or a move that fails) stays for the
         // next start; the jobs open as they are.
         if (plat::fileExists(switchMark()))
@@ -296,26 +398,6 @@ void recoverInterrupted()
         plat::removeDirectoryTree(root);
         return;
     }
-    // Without the mark the instrument holds its own data: files an earlier
-    // version left going aside come back, copies it marked move in.
-    for (const char16_t* stage : STAGES)
-    {
-        const std::u16string staging = root + u"\\" + stage;
-        const std::u16string aside = staging + u"-old";
-        const std::u16string target = stageTarget(stage);
-        if (plat::isDirectory(movingInMark(stage)))
-        {
-            moveAll(staging, target);
-            plat::debugOutput(__FILE__, "RestoreStaging", "interrupted restore: stage %s completed",
-                              plat::wideToAnsi(stage).c_str());
-        }
-        else if (plat::isDirectory(aside))
-        {
-            moveAll(aside, target);
-            plat::debugOutput(__FILE__, "RestoreStaging", "interrupted restore: stage %s undone",
-                              plat::wideToAnsi(stage).c_str());
-        }
-    }
-    plat::removeDirectoryTree(root);
+    discardStaging();
 }
 } // namespace restorestaging

@@ -14,7 +14,8 @@
 // aside, moves the copies in (each a rename), applies the set and saves the
 // pools; last it removes the folders aside, the mark, then the rest.
 // A start that finds the mark completes the switch (every step may run
-// again); one that finds staging without it discards the staging.
+// again) when what it names is all staged, else discards it; one that finds
+// staging without the mark discards the staging.
 namespace restorestaging
 {
 // One stage the switch replaces files of: the instrument file named keep
@@ -41,19 +42,31 @@ std::u16string switchMark();
 // Where the configuration set is staged.
 std::u16string settingsFolder();
 
-// Writes the switch mark naming the stages and the staged set's file name
-// (empty: none), the staged copies synced before it: false when it could
-// not be written (nothing switched then).
+// Writes the switch mark naming the stages, every staged copy and the
+// staged set's file name (empty: none), the staged copies synced before it:
+// false when it could not be written (nothing switched then).
 bool markSwitch(const std::vector<SwitchStageT>& stages, const std::u16string& setFile);
+// How a switch ended: done; done with a line of the set not applied;
+// stopped by a move that failed or a mark that cannot be read (the mark
+// stays); discarded because what the mark names is not all staged (the
+// mark and the staging gone, the instrument's files as they were).
+enum class SwitchResultT
+{
+    Completed,
+    SettingsNotWhole,
+    Stopped,
+    Discarded,
+};
 // Completes the switch the mark names; every step may have run before.
-// renamesBeforeCut >= 0 stops it after that many file moves as a power cut
-// would (tests). False when a move failed or a line of the set was not
-// applied: the switch still went as far as it could and stays marked only
-// when a move failed.
-bool completeSwitch(int renamesBeforeCut = -1);
+// Before the first move it checks that every copy the mark names is staged
+// (a mark of an earlier version: every stage's folder) and discards the
+// switch when not. renamesBeforeCut >= 0 stops it after that many steps as
+// a power cut would (tests).
+SwitchResultT completeSwitch(int renamesBeforeCut = -1);
 // A start's look at the staging folder: with the mark the switch is
 // completed, without it the staging is discarded (files an earlier version
-// left aside without the switch mark come back). Run before the job storage
-// opens and before a restore.
+// left aside without the switch mark come back). Run at the start before
+// anything reads the files or statuses a restore replaces, and before a
+// restore.
 void recoverInterrupted();
 } // namespace restorestaging

@@ -3,7 +3,8 @@
 // their true distances (the scene's prisms are the instrument's default
 // prism), the fine drive aims at the far prisms, the language chosen is kept
 // across a switch-off, a damaged language file gives way to the next valid
-// one, and the starter's dead ends end clearly: an empty root, a language
+// one, a restore cut inside its language stage keeps the configured
+// language, and the starter's dead ends end clearly: an empty root, a language
 // file that is not there, a headless run without a script, a simulator
 // beside a running instrument, and a script that outlives the instrument.
 #include <gtest/gtest.h>
@@ -193,6 +194,56 @@ TEST_F(FirstDayRun, TheLanguageChosenIsKeptAcrossASwitchOff)
     ASSERT_NE(out.find("starter: switched off"), std::string::npos) << out;
 
     // Started again: German, and no abnormal shutdown to report.
+    ASSERT_EQ(runScript("waittrace \"loaded from\"\nwaitdialog 2300\n", out), 0) << out;
+    EXPECT_NE(out.find("Deutsch loaded from \\Internal Memory\\System\\Korvex_Deutsch.lay"), std::string::npos) << out;
+    EXPECT_EQ(out.find("English loaded from"), std::string::npos) << out;
+}
+
+// A restore's switch cut inside the language stage: the instrument's
+// language files are aside, the backup's copies (German, the configured
+// one, among them) not yet moved in, the set not yet applied. The next start
+// completes the restore before it reads the language and the statuses:
+// German is shown, a switch-off keeps it, and the set's status is saved.
+TEST_F(FirstDayRun, ARestoreCutInsideTheLanguageStageKeepsTheConfiguredLanguage)
+{
+    std::string out;
+    ASSERT_EQ(runScript(std::string(PASS_LEVEL) +
+                            "language Korvex_Deutsch.lay\nwaitmessage 19\nwaittrace \"Deutsch loaded\"\nwaitdialog 800\n" +
+                            ASK_POWER_OFF + "key f4\nwaittrace \"starter: switched off\"\n",
+                        out),
+              0)
+        << out;
+    const fs::path system = fs::path(root.root()) / "Internal Memory" / "System";
+    const fs::path staging = fs::path(root.root()) / "Internal Memory" / "Restore.tmp";
+    std::string mark = "files\nstage System\t\n";
+    std::map<std::string, std::string> languages;
+    for (const auto& entry : fs::directory_iterator(system))
+        if (entry.path().extension() == ".lay")
+            languages[entry.path().filename().string()] = readText(entry.path());
+    ASSERT_EQ(languages.count("Korvex_Deutsch.lay"), 1u);
+    fs::create_directories(staging / "System");
+    fs::create_directories(staging / "System-old");
+    for (const auto& [name, bytes] : languages) {
+        std::ofstream(staging / "System" / name, std::ios::binary) << bytes;
+        fs::rename(system / name, staging / "System-old" / name);
+        mark += "file System\t" + name + "\n";
+    }
+    // The backup's set, applied by the completed switch: the face status.
+    ASSERT_EQ(statusInUserFiles(120), (std::vector<int>{0, 0}));
+    fs::create_directories(staging / "Settings");
+    std::ofstream(staging / "Settings" / "TPS 1.CFG", std::ios::binary)
+        << "@t:CONFIG\r\n@i:TPS 1\r\n@d:15.12.2026\r\n//" << std::string(45, '-') << "\r\n0:SET/120/1\r\n";
+    std::ofstream(staging / "Switch", std::ios::binary) << mark << "settings TPS 1.CFG\nend\n";
+
+    ASSERT_EQ(runScript(std::string(PASS_LEVEL) + ASK_POWER_OFF + "key f4\nwaittrace \"starter: switched off\"\n", out), 0)
+        << out;
+    EXPECT_NE(out.find("Deutsch loaded from \\Internal Memory\\System\\Korvex_Deutsch.lay"), std::string::npos) << out;
+    EXPECT_EQ(out.find("English loaded from"), std::string::npos) << out;
+    EXPECT_FALSE(fs::exists(staging));
+    for (const auto& [name, bytes] : languages)
+        EXPECT_EQ(readText(system / name), bytes) << name;
+    EXPECT_EQ(statusInUserFiles(120), (std::vector<int>{1, 1}));
+    // Started again after the switch-off: still German.
     ASSERT_EQ(runScript("waittrace \"loaded from\"\nwaitdialog 2300\n", out), 0) << out;
     EXPECT_NE(out.find("Deutsch loaded from \\Internal Memory\\System\\Korvex_Deutsch.lay"), std::string::npos) << out;
     EXPECT_EQ(out.find("English loaded from"), std::string::npos) << out;

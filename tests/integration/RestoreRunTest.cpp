@@ -1,6 +1,8 @@
 // The system-requested restore of the real instrument, headless: the
 // backup tree on the stick brings back the seeded job files, formats,
-// languages and statuses; the data manager ends without the done box.
+// languages and statuses; the data manager ends without the done box. A
+// backup of read-only files restores; one that holds nothing changes
+// nothing and says so.
 #include "RestoreRun.h"
 
 #include <algorithm>
@@ -28,6 +30,54 @@ TEST_F(RestoreRun, TheSystemRequestedRestoreBringsTheSeededInstrumentBack)
     const std::string out = run(restoreScript());
     expectSeedBack(seed);
     expectRestoreEnded(out);
+}
+
+// A backup copied from a read-only share (every file mode 0444): the
+// system-requested restore brings it back, the restored job files have the
+// instrument's own mode, and a restored job takes records.
+TEST_F(RestoreRun, ReadOnlyFilesOfABackupRestoreAndARestoredJobTakesRecords)
+{
+    seedRoundTrip();
+    const SeedT seed = seeded();
+    makeBackupTree(seed);
+    for (const auto& entry : fs::recursive_directory_iterator(host("Hard Disk/Backup")))
+        if (entry.is_regular_file())
+            fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    changeBetweenRuns(seed);
+    const std::string out = run(restoreScript());
+    expectSeedBack(seed);
+    expectRestoreEnded(out);
+    for (const auto& [name, bytes] : files("Internal Memory/DB", ".db"))
+        EXPECT_NE(fs::status(host("Internal Memory/DB/" + name)).permissions() & fs::perms::owner_write,
+                  fs::perms::none)
+            << name;
+    jobTool({"writejob", root.root(), "NORTH", "N9", "101", "201", "11"});
+    EXPECT_TRUE(files("Internal Memory/DB", ".db") != seed.jobs) << "the record went into the restored job";
+}
+
+// A backup that holds nothing to restore (an empty "\Backup", one with an
+// empty "\DB" only): the system-requested restore changes nothing of the
+// instrument, byte for byte, and says so (box 14900), then the main menu.
+TEST_F(RestoreRun, ABackupThatHoldsNothingChangesNothingAndSaysSo)
+{
+    seedRoundTrip();
+    const SeedT seed = seeded();
+    for (const char* folder : {"Hard Disk/Backup", "Hard Disk/Backup/DB"})
+    {
+        SCOPED_TRACE(folder);
+        fs::remove_all(host("Hard Disk/Backup"));
+        fs::create_directories(host(folder));
+        starterframes::forgetAbnormalShutdown(root.root());
+        const std::string out = run(std::string(starterframes::PASS_LEVEL) + "message 23\nwaitdialog 14900\n" +
+                                    shot("14900.png") + "key f4\nwaitdialog " +
+                                    std::to_string(starterframes::MAIN_MENU) + "\nquit\n");
+        EXPECT_NE(out.find("Restore run ended: state 8, restored 0"), std::string::npos) << out;
+        EXPECT_EQ(files("Internal Memory/DB", ".db"), seed.jobs) << "the job files, byte for byte";
+        EXPECT_EQ(files("Internal Memory/Formats"), seed.formats);
+        EXPECT_EQ(files("Internal Memory/System", ".lay"), seed.languages);
+        EXPECT_FALSE(fs::exists(host("Internal Memory/Restore.tmp")));
+        expectGolden("14900.png", "restore_14900_nothing");
+    }
 }
 } // namespace restorerun
 

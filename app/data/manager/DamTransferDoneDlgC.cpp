@@ -52,3 +52,11 @@ void DamTransferDoneDlgC::showCurrentJob(const char* job)
     line.appendNarrow(" ");
     line.append(name);
 }
+
+void DamTransferDoneDlgC::showNotes(const FixStringT& third, const FixStringT& fourth)
+{
+    if (!third.isEmpty())
+        setFieldText(2, third);
+    if (!fourth.isEmpty())
+        setFieldText(3, fourth);
+}

@@ -5,6 +5,7 @@
 #include "app/data/manager/DamTransferDoneDlgC.h"
 #include "app/data/transfer/ConfigSetInputC.h"
 #include "app/data/transfer/DAMImportDataDlgC.h"
+#include "app/data/transfer/DamRestoreNothingDlgC.h"
 #include "app/data/transfer/DamSaveJobDlgC.h"
 #include "app/framework/DevFacade.h"
 #include "app/framework/DlgCmdC.h"
@@ -80,7 +81,8 @@ std::u16string orDefault(const char16_t* path, const std::u16string& fallback)
 DAMImpBackupStsDlgC::DAMImpBackupStsDlgC(bool systemRequested)
     : ImportStatusDlgC(DIALOG_ID, nullptr), m_systemRequested(systemRequested), m_stepPending{true, true, true, true, true},
       m_restored(false), m_restartNeeded(false), m_storageClosed(false), m_memoryBoxShown(false),
-      m_withDatabases(false), m_switchPending(true), m_bytesTotal(0), m_bytesCopied(0)
+      m_withDatabases(false), m_switchPending(true), m_withDeviceConfig(false), m_settingsNotWhole(false),
+      m_bytesTotal(0), m_bytesCopied(0)
 {
     m_text1.loadText(BACKUP_TEXT);
     m_text2.assignNarrow("");
@@ -114,22 +116,9 @@ std::u16string DAMImpBackupStsDlgC::deviceConfigName()
     return plat::ansiToWide(name);
 }
 
-bool DAMImpBackupStsDlgC::languageFits(const std::u16string& path)
+LanguageFileStateT DAMImpBackupStsDlgC::languageState(const std::u16string& path)
 {
-    FwVersionT firmware;
-    if (devGetFwVersion(firmware) != 0 ||
-        (firmware.main == 0 && firmware.sub == 0 && firmware.special == 0 && firmware.build == 0))
-        return true;
-    char name[33] = {};
-    std::int16_t fwMain = 0;
-    std::int16_t fwSub = 0;
-    std::int16_t fwSpecial = 0;
-    std::int16_t fwBuild = 0;
-    if (!readLanguageFileInfo(plat::wideToAnsi(path).c_str(), name, &fwMain, &fwSub, &fwSpecial, &fwBuild, nullptr,
-                              nullptr))
-        return true;
-    return fwMain == firmware.main && fwSub == firmware.sub && fwSpecial == firmware.special &&
-           fwBuild == firmware.build;
+    return checkLanguageFile(plat::wideToAnsi(path).c_str());
 }
 
 // ---- the storage ---------------------------------------------------------------------
@@ -199,7 +188,11 @@ bool DAMImpBackupStsDlgC::copyNext(StageT& stage, StepT step)
     refreshLines();
     const std::u16string from = stage.source + u"\\" + name;
     const std::u16string to = stage.staging + u"\\" + name;
-    const plat::Rc rc = plat::copyFile(from, to, false);
+    plat::Rc rc = plat::copyFile(from, to, false);
+    // The copy has the instrument's own mode, not the source's: a job
+    // restored read-only could not be recorded into.
+    if (rc == plat::Rc::Ok)
+        rc = plat::setAttributes(to, 0);
     if (rc != plat::Rc::Ok)
     {
         // A copy cut short by the stick's removal is reported as that.
@@ -221,10 +214,24 @@ bool DAMImpBackupStsDlgC::copyNext(StageT& stage, StepT step)
         if (plat::getFileSize(to, size) == plat::Rc::Ok)
             m_bytesCopied += size;
     }
-    if (step == STEP_LANGUAGES && !fitsFirmware(to))
+    if (step == STEP_LANGUAGES)
     {
-        plat::deleteFile(to);
-        return true;
+        const LanguageFileStateT state = languageFileState(to);
+        // A damaged file stops the restore as a damaged job file does; one
+        // of another kind is left out and named in the result.
+        if (state == LANGUAGE_FILE_DAMAGED)
+        {
+            plat::debugOutput(__FILE__, "DAMImpBackupStsDlgC", "restore: the language file %s is damaged",
+                              plat::wideToAnsi(name).c_str());
+            setState(STATE_UNREADABLE);
+            return false;
+        }
+        if (state != LANGUAGE_FILE_WHOLE)
+        {
+            plat::deleteFile(to);
+            m_notRestored.push_back(name);
+            return true;
+        }
     }
     stage.staged.push_back(name);
     return true;
@@ -238,8 +245,6 @@ void DAMImpBackupStsDlgC::finishDatabases()
     if (!m_withDatabases)
         return;
     m_switch.push_back({u"DB", u""});
-    if (!m_databases.staged.empty())
-        m_restored = true;
 }
 
 void DAMImpBackupStsDlgC::deviceConfigStep()
@@ -251,9 +256,9 @@ void DAMImpBackupStsDlgC::deviceConfigStep()
     {
         m_text2.assignWide(name.c_str());
         refreshLines();
-        // The device services take the file from where it is.
-        if (devExportCaldata() == 0)
-            m_restored = true;
+        // The device services take the file from where it is, once the
+        // switch made the restore (nothing changes before).
+        m_withDeviceConfig = true;
     }
     setProgress(PROGRESS_DEVICE_CONFIG);
     redraw();
@@ -292,8 +297,6 @@ void DAMImpBackupStsDlgC::configSetStep()
             return;
         }
         m_setFile = name;
-        m_restored = true;
-        m_restartNeeded = true;
     }
     prepare(m_formats, m_backupRoot, u"*.FRT", u"Formats");
     setProgress(PROGRESS_CONFIG_SET);
@@ -304,8 +307,6 @@ void DAMImpBackupStsDlgC::finishFormats()
     m_stepPending[STEP_FORMATS] = false;
     // The formats folder becomes the backup's formats.
     m_switch.push_back({u"Formats", u""});
-    if (!m_formats.staged.empty())
-        m_restored = true;
     prepare(m_languages, m_backupRoot, u"*.lay", u"System");
     setProgress(PROGRESS_FORMATS);
 }
@@ -332,8 +333,6 @@ void DAMImpBackupStsDlgC::finishLanguages()
         if (equalsNoCase(name, keep))
             keep.clear();
     m_switch.push_back({u"System", keep});
-    m_restored = true;
-    m_restartNeeded = true;
 }
 
 void DAMImpBackupStsDlgC::pass()
@@ -398,20 +397,40 @@ void DAMImpBackupStsDlgC::pass()
     setDone();
 }
 
+bool DAMImpBackupStsDlgC::holdsAnything() const
+{
+    return !m_databases.staged.empty() || !m_formats.staged.empty() || !m_languages.staged.empty() ||
+           !m_setFile.empty() || m_withDeviceConfig;
+}
+
 void DAMImpBackupStsDlgC::switchToRestored()
 {
     m_switchPending = false;
-    // Nothing staged to switch to: the instrument stays as it is.
-    if (m_switch.empty() && m_setFile.empty())
+    // A backup that holds nothing to restore changes nothing: the stages it
+    // holds no file of are not emptied (state 8, the folder named).
+    if (!holdsAnything())
+    {
+        setState(STATE_NOTHING);
         return;
+    }
     if (!restorestaging::markSwitch(m_switch, m_setFile))
     {
         setState(STATE_UNREADABLE);
         return;
     }
-    // From the mark on the restore is completed, at the latest by the next start.
-    if (!restorestaging::completeSwitch())
-        setState(plat::fileExists(restorestaging::switchMark()) ? STATE_UNREADABLE : ConfigSetInputC::NOT_APPLIED);
+    // From the mark on the restore is completed, at the latest by the next
+    // start; a switch that went through is never reported as a failure.
+    const restorestaging::SwitchResultT result = restorestaging::completeSwitch();
+    if (result == restorestaging::SwitchResultT::Stopped || result == restorestaging::SwitchResultT::Discarded)
+    {
+        setState(STATE_UNREADABLE);
+        return;
+    }
+    m_settingsNotWhole = result == restorestaging::SwitchResultT::SettingsNotWhole;
+    m_restored = true;
+    m_restartNeeded = !m_setFile.empty() || !m_languages.staged.empty();
+    if (m_withDeviceConfig && devExportCaldata() != 0)
+        plat::debugOutput(__FILE__, "DAMImpBackupStsDlgC", "restore: the device configuration file not taken");
 }
 
 bool DAMImpBackupStsDlgC::applyStagedSettings(const std::u16string& setFile)
@@ -442,9 +461,14 @@ bool DAMImpBackupStsDlgC::applyStagedSettings(const std::u16string& setFile)
 void DAMImpBackupStsDlgC::runFirst()
 {
     runRestore();
-    // The trace tells a scripted run that the restore has run.
-    plat::debugOutput(__FILE__, "DAMImpBackupStsDlgC", "Restore run ended: state %d, restored %d",
-                      static_cast<int>(getState()), m_restored ? 1 : 0);
+    // The trace tells a scripted run that the restore has run, and names
+    // what it left out.
+    std::string notRestored;
+    for (const std::u16string& name : m_notRestored)
+        notRestored += (notRestored.empty() ? ", not restored: " : " ") + plat::wideToAnsi(name);
+    plat::debugOutput(__FILE__, "DAMImpBackupStsDlgC", "Restore run ended: state %d, restored %d%s%s",
+                      static_cast<int>(getState()), m_restored ? 1 : 0,
+                      m_settingsNotWhole ? ", settings partly applied" : "", notRestored.c_str());
 }
 
 void DAMImpBackupStsDlgC::runRestore()
@@ -472,8 +496,11 @@ void DAMImpBackupStsDlgC::runRestore()
     }
     if (!isPlainFolder(m_backupRoot))
     {
+        // No backup to read: nothing to restore.
         for (bool& pending : m_stepPending)
             pending = false;
+        m_switchPending = false;
+        setState(STATE_NOTHING);
     }
     else
     {
@@ -501,6 +528,29 @@ void DAMImpBackupStsDlgC::runRestore()
     }
 }
 
+FixStringT DAMImpBackupStsDlgC::notRestoredLine() const
+{
+    FixStringT line;
+    if (m_notRestored.empty())
+        return line;
+    line.loadText(NOT_RESTORED_TEXT);
+    for (const std::u16string& name : m_notRestored)
+    {
+        FixStringT shown;
+        shown.assignWide((u" " + name).c_str());
+        line.append(shown);
+    }
+    return line;
+}
+
+void DAMImpBackupStsDlgC::showLeftOut(DamTransferDoneDlgC& box) const
+{
+    FixStringT settings;
+    if (m_settingsNotWhole)
+        settings.loadText(SETTINGS_PARTLY_TEXT);
+    box.showNotes(settings, notRestoredLine());
+}
+
 CommandC* DAMImpBackupStsDlgC::endCommand(CommandC* otherwise)
 {
     if (!m_systemRequested)
@@ -513,6 +563,17 @@ CommandC* DAMImpBackupStsDlgC::endCommand(CommandC* otherwise)
 CommandC* DAMImpBackupStsDlgC::finish()
 {
     reopenStorage();
+    if (getState() == STATE_NOTHING)
+    {
+        // Nothing was changed: the box says so and names the folder.
+        DamRestoreNothingDlgC box(m_backupRoot, notRestoredLine());
+        box.run();
+        if (m_systemRequested)
+            return endCommand(nullptr);
+        auto* replace = new DlgCmdC();
+        replace->setOperation(new DAMImportDataDlgC(), DLG_OP_REPLACE);
+        return replace;
+    }
     if (getState() != STATE_SOUND)
     {
         const std::int32_t answer = showStateBox(getState());
@@ -526,15 +587,10 @@ CommandC* DAMImpBackupStsDlgC::finish()
     }
     if (!isDone())
         return nullptr;
-    if (!m_restored)
-    {
-        // Reported on the next tick.
-        setState(STATE_NOTHING);
-        return nullptr;
-    }
     if (m_systemRequested)
         return endCommand(nullptr);
     DamTransferDoneDlgC box(m_text1, 0);
+    showLeftOut(box);
     if (box.run() != 1)
         return endApplication();
     auto* replace = new DlgCmdC();

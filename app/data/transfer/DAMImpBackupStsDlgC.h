@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/data/transfer/ImportStatusDlgC.h"
+#include "app/framework/LanguageFiles.h"
 #include "app/storage/RestoreStaging.h"
 
 // The restore of a backup from the stick's "\Backup" tree: the job files,
@@ -16,14 +17,19 @@
 // Only when every stage was staged whole does one switch (restorestaging)
 // replace the jobs, formats and languages and apply the set; a start
 // completes a switch a power cut interrupted. A stage that fails, is
-// aborted or loses the stick leaves the whole instrument as it was. Names come
+// aborted or loses the stick leaves the whole instrument as it was, and so
+// does a backup that holds nothing to restore (box 14900). Names come
 // only from the backup's folders by their patterns, as plain names; links
 // on the stick are passed over.
+class DamTransferDoneDlgC;
+
 class DAMImpBackupStsDlgC : public ImportStatusDlgC
 {
 public:
     static constexpr std::int16_t DIALOG_ID = 14750;
     static constexpr TEXT_ID BACKUP_TEXT = 7935;
+    static constexpr TEXT_ID NOT_RESTORED_TEXT = 27122;
+    static constexpr TEXT_ID SETTINGS_PARTLY_TEXT = 27123;
     static constexpr unsigned short VALUE_SERIAL_NUMBER = 12;
 
     enum StepT : int
@@ -50,10 +56,13 @@ public:
     static std::u16string stagingRoot();
     // The device configuration file's name: "\C_%06d.conf" of the serial number.
     static std::u16string deviceConfigName();
-    // A language file fits this firmware: any file while the firmware reads
-    // 0.0.0.0, else one whose information cannot be read or whose four
-    // firmware numbers are the firmware's.
-    static bool languageFits(const std::u16string& path);
+    // A language file of the backup by the rule the language manager (and so
+    // the upload) applies: whole ones are restored, a damaged one stops the
+    // restore, one of another kind is left out and named.
+    static LanguageFileStateT languageState(const std::u16string& path);
+    // The language files left out (not language files of this system).
+    const std::vector<std::u16string>& getNotRestored() const { return m_notRestored; }
+    bool isSettingsNotWhole() const { return m_settingsNotWhole; }
     // Opens the job storage again when it is marked failed: box 6605 when
     // job files were left out, box 6700 (once) when it cannot be opened.
     void reopenStorage();
@@ -64,8 +73,8 @@ public:
 protected:
     void runFirst() override;
     CommandC* finish() override;
-    // Whether a language file of the backup may be copied (languageFits).
-    virtual bool fitsFirmware(const std::u16string& path) const { return languageFits(path); }
+    // What a staged language file is (languageState).
+    virtual LanguageFileStateT languageFileState(const std::u16string& path) const { return languageState(path); }
 
 private:
     // One stage's copy: the files found in the backup, copied one a pass
@@ -89,8 +98,16 @@ private:
     void finishDatabases();
     void finishFormats();
     void finishLanguages();
-    // Marks the switch and switches to every staged part at once.
+    // Whether any stage staged a file (or the device configuration is there).
+    bool holdsAnything() const;
+    // Marks the switch and switches to every staged part at once; nothing
+    // when nothing was staged.
     void switchToRestored();
+    // The done box's lines of a set not applied whole and of the language
+    // files left out.
+    void showLeftOut(DamTransferDoneDlgC& box) const;
+    // "Not restored:" and the language files left out; empty when none.
+    FixStringT notRestoredLine() const;
     CommandC* endCommand(CommandC* otherwise);
 
     bool m_systemRequested;
@@ -101,6 +118,8 @@ private:
     bool m_memoryBoxShown;
     bool m_withDatabases;
     bool m_switchPending;
+    bool m_withDeviceConfig;
+    bool m_settingsNotWhole;
     std::u16string m_backupRoot;
     std::u16string m_internalRoot;
     std::uint64_t m_bytesTotal;
@@ -111,4 +130,5 @@ private:
     // The stages the switch replaces files of, and the staged set's name.
     std::vector<restorestaging::SwitchStageT> m_switch;
     std::u16string m_setFile;
+    std::vector<std::u16string> m_notRestored;
 };

@@ -336,6 +336,40 @@ TEST_F(LanguageManagerTest, DamagedLanguageFileIsRefusedAndTheLoadedOneStays)
     }
 }
 
+// The one rule for a language file (the manager's, the restore's): whole
+// whatever firmware it names; cut anywhere or unreadable text damaged; a
+// file that does not begin as a package of another kind.
+TEST_F(LanguageManagerTest, TheLanguageFileRuleTellsWholeDamagedAndForeignFiles)
+{
+    const std::vector<std::uint8_t> english =
+        readHostFile(std::string(ORLA_RESOURCE_DIR) + "/Internal Memory/System/Korvex_English.lay");
+    ASSERT_GT(english.size(), 1000u);
+    auto cut = [&english](std::size_t n) { return std::vector<std::uint8_t>(english.begin(), english.begin() + n); };
+    struct CaseT
+    {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        LanguageFileStateT state;
+    } const cases[] = {
+        {"the built English", english, LANGUAGE_FILE_WHOLE},
+        {"made for another firmware", languageImage("Dansk", "9.8.7.6"), LANGUAGE_FILE_WHOLE},
+        {"no firmware named", languageImage("Dansk", ""), LANGUAGE_FILE_WHOLE},
+        {"a firmware text that is no version", languageImage("Dansk", "1.x"), LANGUAGE_FILE_DAMAGED},
+        {"cut in half", cut(english.size() / 2), LANGUAGE_FILE_DAMAGED},
+        {"cut after 100 bytes", cut(100), LANGUAGE_FILE_DAMAGED},
+        {"cut inside the mark", cut(3), LANGUAGE_FILE_DAMAGED},
+        {"empty", {}, LANGUAGE_FILE_DAMAGED},
+        {"text", bytesOf("GSI16 text, not a language file"), LANGUAGE_FILE_FOREIGN},
+        {"a picture", bytesOf("\x89PNG\r\n\x1a\n and more"), LANGUAGE_FILE_FOREIGN},
+    };
+    for (const CaseT& c : cases) {
+        write("Internal Memory/System/check.lay", c.bytes);
+        EXPECT_EQ(checkLanguageFile("\\Internal Memory\\System\\check.lay"), c.state) << c.what;
+        EXPECT_EQ(checkLanguageImage(c.bytes.data(), static_cast<std::uint32_t>(c.bytes.size())), c.state) << c.what;
+    }
+    EXPECT_EQ(checkLanguageFile("\\Internal Memory\\System\\missing.lay"), LANGUAGE_FILE_DAMAGED);
+}
+
 TEST_F(LanguageManagerTest, DamagedFilesAreNotOfferedAndTheStartTakesTheNextThatLoads)
 {
     const std::string built = std::string(ORLA_RESOURCE_DIR) + "/Internal Memory/System/";

@@ -153,7 +153,7 @@ TEST_F(MsgBoxLayoutTest, TextsAreInBothLanguagesAndFitTheScreen)
     // The data manager's box titles and lines, its failure kinds and units.
     for (int id = 27000; id < 27067; ++id)
         lines.insert(id);
-    for (int id : {229, 7951, 14930, 14931, 14932, 14933})
+    for (int id : {229, 7951, 14930, 14931, 14932, 14933, 27121, 27122, 27123})
         lines.insert(id);
     for (int id : {219, 220, 221, 222, 223, 6150, 6151, 6152, 6153, 6154, 6155, 6156, 6157, 6158, 6480, 6827, 6828,
                    6829})

@@ -27,6 +27,7 @@
 #include "app/data/transfer/DAMImpBackupStsDlgC.h"
 #include "app/data/transfer/DAMImpCfgStsDlgC.h"
 #include "app/data/transfer/DAMImportDataDlgC.h"
+#include "app/data/transfer/DamRestoreNothingDlgC.h"
 #include "app/data/transfer/DamSaveJobDlgC.h"
 #include "app/exchange/configset/ConfigSetFile.h"
 #include "app/framework/TimerEvtC.h"
@@ -54,6 +55,7 @@ namespace fs = std::filesystem;
 constexpr int BOX_FAILED = 14930;
 constexpr int BOX_UNREADABLE = 6410;
 constexpr int BOX_DONE = 14935;
+constexpr int BOX_NOTHING = 14900;
 
 using FilesT = std::map<std::string, std::string>;
 
@@ -70,14 +72,16 @@ public:
     }
 };
 
-// The restore with a look at each pass and a firmware that refuses the
-// language files whose name holds "OLD".
+// The restore with a look at each pass; the tests' language files are
+// plain bytes, taken as whole language files unless their name holds "OLD"
+// (of another kind), or the real rule when asked.
 class RestoreD : public DAMImpBackupStsDlgC
 {
 public:
     using DAMImpBackupStsDlgC::DAMImpBackupStsDlgC;
     std::function<void(RestoreD&)> afterPass;
     int passes = 0;
+    bool realLanguageRule = false;
 
 protected:
     void onBatchShown() override
@@ -86,9 +90,11 @@ protected:
         if (afterPass)
             afterPass(*this);
     }
-    bool fitsFirmware(const std::u16string& path) const override
+    LanguageFileStateT languageFileState(const std::u16string& path) const override
     {
-        return path.find(u"OLD") == std::u16string::npos;
+        if (realLanguageRule)
+            return DAMImpBackupStsDlgC::languageFileState(path);
+        return path.find(u"OLD") == std::u16string::npos ? LANGUAGE_FILE_WHOLE : LANGUAGE_FILE_FOREIGN;
     }
 };
 
@@ -232,6 +238,31 @@ protected:
             if (m_factory.shown[i] == box)
                 return m_factory.fields[i];
         return "(not shown)";
+    }
+    static std::vector<std::string> names(const FilesT& contents)
+    {
+        std::vector<std::string> out;
+        for (const auto& [name, bytes] : contents)
+            out.push_back(name);
+        return out;
+    }
+    // Every line of the box as last shown.
+    std::vector<std::string> linesOf(int box) const
+    {
+        for (std::size_t i = m_factory.shown.size(); i-- > 0;)
+            if (m_factory.shown[i] == box)
+                return m_factory.lines[i];
+        return {};
+    }
+    static void closeStorage()
+    {
+        FSStorageC::getInstance()->setOpenFailed(true);
+        FSStorageC::getInstance()->closeDatabase();
+    }
+    static void reopenStorage()
+    {
+        ASSERT_TRUE(FSStorageC::getInstance()->openDatabase());
+        FSStorageC::getInstance()->setOpenFailed(false);
     }
     template <class DialogT>
     DialogT* topAs() const
@@ -662,7 +693,7 @@ TEST_F(RestoreTest, AKillAnywhereLeavesAllTheOldDataOrAllTheBackups)
                                                        plat::utf8ToUtf16(setFile())));
                 // The set's step applies and saves the statuses at once: cut
                 // before it, the statuses are the old ones still.
-                const bool whole = restorestaging::completeSwitch(steps);
+                const bool whole = restorestaging::completeSwitch(steps) == restorestaging::SwitchResultT::Completed;
                 restorestaging::recoverInterrupted();
                 EXPECT_EQ(take(), after) << "switch cut after " << steps << " steps";
                 EXPECT_FALSE(fs::exists(staging)) << steps;
@@ -691,11 +722,15 @@ TEST_F(RestoreTest, TheLanguageFolderAlwaysKeepsALanguage)
         const char* what;
         FilesT backup;
         FilesT after;
+        std::int32_t state;
+        std::vector<std::u16string> notRestored;
     } const cases[] = {
-        {"only one of another version", {{"OLD_English.lay", "old"}}, {{current, "mine"}, {"Other.lay", "other"}}},
+        // Nothing else in the backup: nothing to restore, nothing changed.
+        {"only one of another kind", {{"OLD_English.lay", "old"}}, {{current, "mine"}, {"Other.lay", "other"}},
+         ImportStatusDlgC::STATE_NOTHING, {u"OLD_English.lay"}},
         {"another language fits", {{"Korvex_Francais.lay", "fr"}, {"OLD_x.lay", "x"}},
-         {{current, "mine"}, {"Korvex_Francais.lay", "fr"}}},
-        {"the configured one fits", {{current, "backup"}}, {{current, "backup"}}},
+         {{current, "mine"}, {"Korvex_Francais.lay", "fr"}}, 0, {u"OLD_x.lay"}},
+        {"the configured one fits", {{current, "backup"}}, {{current, "backup"}}, 0, {}},
     };
     for (const CaseT& c : cases)
     {
@@ -704,9 +739,250 @@ TEST_F(RestoreTest, TheLanguageFolderAlwaysKeepsALanguage)
         writeAll("Hard Disk/Backup", c.backup);
         auto* dialog = new RestoreD(false);
         open(dialog);
-        EXPECT_EQ(dialog->getState(), 0) << c.what;
+        EXPECT_EQ(dialog->getState(), c.state) << c.what;
+        EXPECT_EQ(dialog->getNotRestored(), c.notRestored) << c.what;
         EXPECT_EQ(languages(), c.after) << c.what;
-        tick(*dialog);
+        if (c.state == ImportStatusDlgC::STATE_NOTHING)
+        {
+            EXPECT_EQ(tick(*dialog), std::vector<int>{BOX_NOTHING}) << c.what;
+            EXPECT_EQ(linesOf(BOX_NOTHING).at(1), "Not restored: OLD_English.lay") << c.what;
+        }
+        else
+            tick(*dialog);
+        closeManager();
+    }
+    SystemUtilityIC::install(previous);
+}
+
+// A backup that holds nothing to restore (an empty folder, an empty "\DB",
+// no folder at all) changes nothing of the instrument, byte for byte, and
+// says so naming the folder; a backup of one job restores that job (and,
+// by the rule of a backup that holds some stages only, no formats).
+TEST_F(RestoreTest, ABackupThatHoldsNothingChangesNothingAndSaysSo)
+{
+    seedJobs();
+    writeAll("Internal Memory/Formats", {{"A.FRT", "instrument format"}});
+    setLanguages({{"Korvex_English.lay", "mine"}});
+    const FilesT jobs = files("Internal Memory/DB");
+    const FilesT formats = files("Internal Memory/Formats");
+    const FilesT languagesBefore = languages();
+    struct CaseT
+    {
+        const char* what;
+        bool folder;
+        bool dbFolder;
+    } const cases[] = {
+        {"an empty backup folder", true, false},
+        {"an empty DB folder", true, true},
+        {"no backup folder", false, false},
+    };
+    for (const CaseT& c : cases)
+    {
+        fs::remove_all(host("Hard Disk/Backup"));
+        if (c.folder)
+            fs::create_directories(host("Hard Disk/Backup"));
+        if (c.dbFolder)
+            fs::create_directories(host("Hard Disk/Backup/DB"));
+        auto* dialog = new RestoreD(false);
+        open(dialog);
+        EXPECT_EQ(dialog->getState(), ImportStatusDlgC::STATE_NOTHING) << c.what;
+        EXPECT_FALSE(dialog->isRestored()) << c.what;
+        EXPECT_EQ(files("Internal Memory/DB"), jobs) << c.what;
+        EXPECT_EQ(files("Internal Memory/Formats"), formats) << c.what;
+        EXPECT_EQ(languages(), languagesBefore) << c.what;
+        EXPECT_FALSE(fs::exists(host("Internal Memory/Restore.tmp"))) << c.what;
+        EXPECT_EQ(tick(*dialog), std::vector<int>{BOX_NOTHING}) << c.what;
+        EXPECT_EQ(linesOf(BOX_NOTHING).at(0), "\\Hard Disk\\Backup") << c.what;
+        EXPECT_NE(topAs<DAMImportDataDlgC>(), nullptr) << c.what;
+        EXPECT_TRUE(jobExists("BETA")) << c.what;
+        closeManager();
+    }
+    // A backup of the one job ALPHA.
+    fs::remove_all(host("Hard Disk/Backup"));
+    FilesT alpha;
+    for (const auto& [name, bytes] : jobs)
+        if (name.rfind("job-alpha-", 0) == 0)
+            alpha[name] = bytes;
+    ASSERT_FALSE(alpha.empty());
+    writeAll("Hard Disk/Backup/DB", alpha);
+    auto* dialog = new RestoreD(false);
+    open(dialog);
+    EXPECT_EQ(dialog->getState(), 0);
+    EXPECT_TRUE(dialog->isRestored());
+    EXPECT_EQ(files("Internal Memory/DB"), alpha);
+    EXPECT_TRUE(files("Internal Memory/Formats").empty());
+    EXPECT_EQ(languages(), languagesBefore);
+    // The job storage opens again at the end.
+    EXPECT_EQ(tick(*dialog), std::vector<int>{BOX_DONE});
+    EXPECT_TRUE(jobExists("ALPHA"));
+    EXPECT_FALSE(jobExists("BETA"));
+}
+
+// Files copied from a read-only share keep no write bit: the restore syncs
+// its copies through a descriptor that only reads, and the restored files
+// have the instrument's own mode, so a restored job takes a measurement.
+TEST_F(RestoreTest, ReadOnlyFilesOfABackupRestoreAndARestoredJobTakesAMeasurement)
+{
+    seedJobs();
+    backUpJobs();
+    writeAll("Hard Disk/Backup", {{"A.FRT", "format A"}, {setFile(), configSet({setLine(41, status(41))})}});
+    for (const auto& entry : fs::recursive_directory_iterator(host("Hard Disk/Backup")))
+        if (entry.is_regular_file())
+            fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    makeJob("GAMMA");
+    auto* dialog = new RestoreD(false);
+    open(dialog);
+    EXPECT_EQ(dialog->getState(), 0);
+    EXPECT_TRUE(dialog->isRestored());
+    EXPECT_FALSE(jobExists("GAMMA"));
+    for (const char* folder : {"Internal Memory/DB", "Internal Memory/Formats"})
+        for (const auto& [name, bytes] : files(folder))
+            EXPECT_NE(fs::status(host(folder) + "/" + name).permissions() & fs::perms::owner_write, fs::perms::none)
+                << name;
+    EXPECT_EQ(files("Internal Memory/Formats"), (FilesT{{"A.FRT", "format A"}}));
+    tick(*dialog);
+    closeManager();
+    const FSRecordRefT recorded = measurement("P7", "ALPHA");
+    EXPECT_TRUE(recorded.isValid());
+    closeStorage();
+    reopenStorage();
+    FSRecordRefT job;
+    ASSERT_TRUE(findJobRecord("ALPHA", job));
+    FSMeasurementC read;
+    EXPECT_TRUE(read.load(recorded));
+    EXPECT_EQ(std::string(read.getPointId()), "P7");
+}
+
+// A switch mark whose staging is not whole (its folder gone, a copy
+// missing, a mark of the earlier version without its stage's folder) is
+// discarded before the first move: the jobs stay. An earlier mark whose
+// staging is there is completed.
+TEST_F(RestoreTest, ASwitchMarkWhoseStagingIsNotWholeIsDiscardedAndTheJobsStay)
+{
+    seedJobs();
+    closeStorage();
+    const FilesT jobs = files("Internal Memory/DB");
+    FilesT alpha;
+    for (const auto& [name, bytes] : jobs)
+        if (name.rfind("job-alpha-", 0) == 0)
+            alpha[name] = bytes;
+    ASSERT_FALSE(alpha.empty());
+    const std::string staging = host("Internal Memory/Restore.tmp");
+    auto stage = [&] {
+        fs::remove_all(staging);
+        for (const auto& [name, bytes] : alpha)
+            write(staging + "/DB/" + name, bytes);
+    };
+    const std::string earlierMark = "stage DB\t\nend\n";
+    struct CaseT
+    {
+        const char* what;
+        std::function<void()> lay;
+        FilesT expected;
+    } const cases[] = {
+        {"listed, the staging folder gone",
+         [&] {
+             stage();
+             ASSERT_TRUE(restorestaging::markSwitch({{u"DB", u""}}, u""));
+             fs::remove_all(staging + "/DB");
+         },
+         jobs},
+        {"listed, a copy gone",
+         [&] {
+             stage();
+             ASSERT_TRUE(restorestaging::markSwitch({{u"DB", u""}}, u""));
+             fs::remove(staging + "/DB/" + alpha.begin()->first);
+         },
+         jobs},
+        {"an earlier mark without the stage's folder",
+         [&] {
+             fs::remove_all(staging);
+             write(staging + "/Switch", earlierMark);
+         },
+         jobs},
+        {"an earlier mark with its staging",
+         [&] {
+             stage();
+             write(staging + "/Switch", earlierMark);
+         },
+         alpha},
+    };
+    for (const CaseT& c : cases)
+    {
+        fs::remove_all(host("Internal Memory/DB"));
+        writeAll("Internal Memory/DB", jobs);
+        c.lay();
+        restorestaging::recoverInterrupted();
+        EXPECT_EQ(files("Internal Memory/DB"), c.expected) << c.what;
+        EXPECT_FALSE(fs::exists(staging)) << c.what;
+    }
+    fs::remove_all(host("Internal Memory/DB"));
+    writeAll("Internal Memory/DB", jobs);
+    reopenStorage();
+}
+
+// The language files of a backup by the rule the language manager applies
+// to every file (the upload's too): a whole one is restored whatever
+// firmware it names, one cut short stops the restore as a damaged job file
+// does (nothing changed), one of another kind is left out and named.
+TEST_F(RestoreTest, ALanguageFileOfTheBackupIsRestoredLeftOutOrStopsTheRestore)
+{
+    const std::string built = read(std::string(ORLA_RESOURCE_DIR) + "/Internal Memory/System/Korvex_Deutsch.lay");
+    ASSERT_GT(built.size(), 1000u);
+    doubles::CallLogC log;
+    LanguageUtilityD utility(log);
+    utility.language = "Korvex_English.lay";
+    SystemUtilityIC* previous = SystemUtilityIC::instance();
+    SystemUtilityIC::install(&utility);
+    seedJobs();
+    backUpJobs();
+    const FilesT backupJobs = files("Hard Disk/Backup/DB");
+    writeAll("Hard Disk/Backup", {{"B.FRT", "backup format"}});
+    makeJob("GAMMA");
+    const FilesT instrumentJobs = files("Internal Memory/DB");
+    const FilesT instrumentFormats{{"A.FRT", "instrument format"}};
+    const FilesT instrumentLanguages{{"Korvex_English.lay", "mine"}};
+    struct CaseT
+    {
+        const char* what;
+        std::string bytes;
+        std::int32_t state;
+        FilesT jobs;
+        FilesT formats;
+        FilesT languages;
+        std::string leftOutLine;
+    } const cases[] = {
+        {"cut short", built.substr(0, built.size() / 2), ImportStatusDlgC::STATE_UNREADABLE, instrumentJobs,
+         instrumentFormats, instrumentLanguages, ""},
+        {"of another kind", "GSI16 text, not a language file", 0, backupJobs, {{"B.FRT", "backup format"}},
+         instrumentLanguages, "Not restored: Korvex_Deutsch.lay"},
+        {"whole", built, 0, backupJobs, {{"B.FRT", "backup format"}},
+         {{"Korvex_English.lay", "mine"}, {"Korvex_Deutsch.lay", built}}, ""},
+    };
+    for (const CaseT& c : cases)
+    {
+        fs::remove_all(host("Internal Memory/Formats"));
+        writeAll("Internal Memory/Formats", instrumentFormats);
+        setLanguages(instrumentLanguages);
+        write(host("Hard Disk/Backup/Korvex_Deutsch.lay"), c.bytes);
+        auto* dialog = new RestoreD(false);
+        dialog->realLanguageRule = true;
+        open(dialog);
+        EXPECT_EQ(dialog->getState(), c.state) << c.what;
+        // Compared whole, printed by name (they are large).
+        EXPECT_EQ(names(files("Internal Memory/DB")), names(c.jobs)) << c.what;
+        EXPECT_TRUE(files("Internal Memory/DB") == c.jobs) << c.what;
+        EXPECT_EQ(files("Internal Memory/Formats"), c.formats) << c.what;
+        EXPECT_EQ(names(languages()), names(c.languages)) << c.what;
+        EXPECT_TRUE(languages() == c.languages) << c.what;
+        EXPECT_FALSE(fs::exists(host("Internal Memory/Restore.tmp"))) << c.what;
+        if (c.state == 0)
+        {
+            EXPECT_EQ(tick(*dialog), std::vector<int>{BOX_DONE}) << c.what;
+            EXPECT_EQ(linesOf(BOX_DONE).at(3), c.leftOutLine.empty() ? " " : c.leftOutLine) << c.what;
+        }
+        else
+            EXPECT_EQ(tick(*dialog), std::vector<int>{BOX_UNREADABLE}) << c.what;
         closeManager();
     }
     SystemUtilityIC::install(previous);
@@ -726,14 +1002,13 @@ TEST_F(RestoreTest, TheSystemRequestedRestoreEndsTheDataManagerWithoutTheDoneBox
     EXPECT_EQ(manager(), nullptr) << "the data manager ended";
     EXPECT_EQ(files("Internal Memory/Formats"), (FilesT{{"A.FRT", "format A"}}));
     closeManager();
-    // Without a backup: the box of nothing restored, then the end as well.
+    // Without a backup: the box of nothing to restore, then the end as well.
     fs::remove_all(host("Hard Disk/Backup"));
     startManager(DamApplC::PAGE_BACKUP_RESTORE);
     auto* nothing = topAs<DAMImpBackupStsDlgC>();
     ASSERT_NE(nothing, nullptr);
-    EXPECT_EQ(tick(*nothing), std::vector<int>{});
     EXPECT_EQ(nothing->getState(), ImportStatusDlgC::STATE_NOTHING);
-    EXPECT_EQ(tick(*nothing), std::vector<int>{BOX_FAILED});
+    EXPECT_EQ(tick(*nothing), std::vector<int>{BOX_NOTHING});
     EXPECT_EQ(manager(), nullptr);
 }
 
@@ -944,6 +1219,29 @@ TEST_F(RestoreTest, TheScreensOfTheRestoreAndTheConfigurationImport)
         FieldstoDeleteDBDlgC box;
         expectGoldenBoxFrame("rst_6605", box);
     }
+}
+
+TEST_F(RestoreTest, TheBoxesOfNothingToRestoreAndOfWhatWasLeftOut)
+{
+    seedJobs();
+    startManager(DamApplC::PAGE_TRANSFER);
+    {
+        FixStringT left;
+        left.loadText(DAMImpBackupStsDlgC::NOT_RESTORED_TEXT);
+        left.appendNarrow(" Korvex_Dansk.lay");
+        DamRestoreNothingDlgC box(u"\\Hard Disk\\Backup", left);
+        expectGoldenBoxFrame("rst_14900_nothing", box);
+    }
+    FixStringT name;
+    name.loadText(DAMImpBackupStsDlgC::BACKUP_TEXT);
+    FixStringT settings;
+    settings.loadText(DAMImpBackupStsDlgC::SETTINGS_PARTLY_TEXT);
+    FixStringT left;
+    left.loadText(DAMImpBackupStsDlgC::NOT_RESTORED_TEXT);
+    left.appendNarrow(" Korvex_Dansk.lay");
+    DamTransferDoneDlgC box(name, 0);
+    box.showNotes(settings, left);
+    expectGoldenBoxFrame("rst_14935_left_out", box);
 }
 
 TEST(ConfigSetLineIds, ReadsTheIdsWithoutWriting)
