@@ -1,11 +1,13 @@
 #include "platform/FileSystem.h"
 #include "platform/FileC.h"
+#include "platform/FileCopyProbe.h"
 
 #include "platform/DebugOutput.h"
 #include "platform/StickSize.h"
 #include "platform/Text.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -91,6 +93,71 @@ Rc writeAll(int fd, const char* data, size_t size)
     return Rc::Ok;
 }
 
+ssize_t systemCopyRange(int in, off_t* inOffset, int out, off_t* outOffset, size_t length, unsigned flags)
+{
+    return ::copy_file_range(in, inOffset, out, outOffset, length, flags);
+}
+
+std::atomic<detail::CopyRangeT> s_copyRange{systemCopyRange};
+
+// Copies what is left of in onto out by read and write, from both files'
+// offsets to the end of in.
+Rc copyByReadAndWrite(int in, int out, off_t size)
+{
+    // No larger than the file needs (pool files are a few KiB and copied at
+    // every start): the buffer is zeroed when made.
+    std::vector<char> buffer(static_cast<size_t>(std::min<off_t>(64 * 1024, std::max<off_t>(size, 0) + 1)));
+    for (;;) {
+        const ssize_t n = ::read(in, buffer.data(), buffer.size());
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return rcFromErrno(errno);
+        }
+        if (n == 0) {
+            return Rc::Ok;
+        }
+        const Rc rc = writeAll(out, buffer.data(), static_cast<size_t>(n));
+        if (rc != Rc::Ok) {
+            return rc;
+        }
+    }
+}
+
+// Copies in (size bytes when it was looked at) onto out inside the kernel
+// where the system offers it, to the end of in; the rest by read and write
+// where it does not: another file system or none of its own (EXDEV,
+// ENOSYS, EOPNOTSUPP, EINVAL), or a copy that ends before the size (some
+// file systems answer 0 instead of refusing).
+Rc copyContent(int in, int out, off_t size)
+{
+    const detail::CopyRangeT copyRange = s_copyRange.load();
+    off_t done = 0;
+    for (;;) {
+        const ssize_t n = copyRange(in, nullptr, out, nullptr, size_t(1) << 30, 0);
+        if (n > 0) {
+            done += n;
+            continue;
+        }
+        if (n == 0) {
+            if (done >= size && done > 0) {
+                return Rc::Ok;
+            }
+            break;
+        }
+        if (errno == EINTR) {
+            continue;
+        }
+        if (errno != EXDEV && errno != ENOSYS && errno != EOPNOTSUPP && errno != EINVAL) {
+            return rcFromErrno(errno);
+        }
+        break;
+    }
+    // Both offsets stand after what the kernel copied.
+    return copyByReadAndWrite(in, out, size - done);
+}
+
 // Copies the file at hostFrom into a temporary file beside hostTo and renames
 // it into place; the target is never seen half written.
 Rc copyHostFile(const std::string& hostFrom, const std::string& hostTo, bool failIfExists)
@@ -113,27 +180,7 @@ Rc copyHostFile(const std::string& hostFrom, const std::string& hostTo, bool fai
         return rc;
     }
 
-    Rc rc = Rc::Ok;
-    // No larger than the file needs (pool files are a few KiB and copied at
-    // every start): the buffer is zeroed when made.
-    std::vector<char> buffer(static_cast<size_t>(std::min<off_t>(64 * 1024, st.st_size + 1)));
-    for (;;) {
-        const ssize_t n = ::read(in, buffer.data(), buffer.size());
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            rc = rcFromErrno(errno);
-            break;
-        }
-        if (n == 0) {
-            break;
-        }
-        rc = writeAll(out, buffer.data(), static_cast<size_t>(n));
-        if (rc != Rc::Ok) {
-            break;
-        }
-    }
+    Rc rc = copyContent(in, out, st.st_size);
     if (rc == Rc::Ok) {
         const struct timespec times[2] = {st.st_atim, st.st_mtim};
         if (::fchmod(out, st.st_mode & 07777) != 0 || ::futimens(out, times) != 0) {
@@ -201,6 +248,11 @@ Rc removeHostTree(const std::string& host)
 }
 
 } // namespace
+
+void detail::setCopyRange(CopyRangeT copyRange)
+{
+    s_copyRange.store(copyRange != nullptr ? copyRange : systemCopyRange);
+}
 
 uint32_t hostAttributes(std::string_view hostName, uint32_t hostMode)
 {
