@@ -172,7 +172,7 @@ Rc copyHostFile(const std::string& hostFrom, const std::string& hostTo, bool fai
         ::close(in);
         return rc;
     }
-    std::string temp = parentOf(hostTo) + "/.~copy-XXXXXX";
+    std::string temp = parentOf(hostTo) + "/" + std::string(COPY_TEMPORARY_PREFIX) + "XXXXXX";
     const int out = ::mkostemp(temp.data(), O_CLOEXEC);
     if (out < 0) {
         const Rc rc = rcFromErrno(errno);
@@ -217,6 +217,71 @@ Rc copyHostFile(const std::string& hostFrom, const std::string& hostTo, bool fai
     return rc;
 }
 
+bool isCopyTemporaryName(std::string_view name)
+{
+    const size_t prefix = COPY_TEMPORARY_PREFIX.size();
+    if (name.size() != prefix + 6 || name.substr(0, prefix) != COPY_TEMPORARY_PREFIX) {
+        return false;
+    }
+    for (const char c : name.substr(prefix)) {
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Deep enough for any tree the instrument makes; each level holds a folder open.
+constexpr int s_leftoverDepth = 32;
+
+// The copies' temporaries in the folder dir (an open descriptor, closed
+// here) and below it.
+void removeLeftoversIn(int dir, const std::string& host, int depth, unsigned& removed)
+{
+    DIR* d = ::fdopendir(dir);
+    if (d == nullptr) {
+        ::close(dir);
+        return;
+    }
+    std::vector<std::string> folders;
+    std::vector<std::string> leftovers;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string_view name = e->d_name;
+        if (name == "." || name == "..") {
+            continue;
+        }
+        unsigned char type = e->d_type;
+        if (type == DT_UNKNOWN || (type == DT_REG && isCopyTemporaryName(name))) {
+            struct stat st {};
+            if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+                continue;
+            }
+            type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+        }
+        if (type == DT_DIR) {
+            folders.emplace_back(name);
+        } else if (type == DT_REG && isCopyTemporaryName(name)) {
+            leftovers.emplace_back(name);
+        }
+    }
+    for (const std::string& name : leftovers) {
+        if (::unlinkat(::dirfd(d), name.c_str(), 0) == 0) {
+            ++removed;
+            debugOutput("platform/FileSystem", "FS", "removed %s/%s, left by a copy that did not end", host.c_str(),
+                        name.c_str());
+        }
+    }
+    if (depth < s_leftoverDepth) {
+        for (const std::string& name : folders) {
+            const int sub = ::openat(::dirfd(d), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (sub >= 0) {
+                removeLeftoversIn(sub, host + "/" + name, depth + 1, removed);
+            }
+        }
+    }
+    ::closedir(d);
+}
+
 Rc removeHostTree(const std::string& host)
 {
     struct stat st {};
@@ -248,6 +313,20 @@ Rc removeHostTree(const std::string& host)
 }
 
 } // namespace
+
+unsigned removeCopyLeftovers()
+{
+    unsigned removed = 0;
+    const std::string root = resolvedInstrumentRoot();
+    if (root.empty()) {
+        return 0;
+    }
+    const int dir = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        removeLeftoversIn(dir, root, 0, removed);
+    }
+    return removed;
+}
 
 void detail::setCopyRange(CopyRangeT copyRange)
 {

@@ -390,6 +390,46 @@ TEST_F(FileTest, ACopyTheKernelCannotMakeInPlaceIsFinishedByReadAndWrite)
     EXPECT_EQ(get("Internal Memory/Data/again.bin"), big);
 }
 
+// A copy killed before its rename leaves its temporary beside the target:
+// the start removes every one in the tree, and nothing else (names that
+// only look alike, a folder of that name, a link of that name and what it
+// leads to, what lies behind a link to a folder).
+TEST_F(FileTest, TheStartRemovesTheTemporariesOfKilledCopiesAndNothingElse)
+{
+    const std::string left[] = {"Internal Memory/.~copy-Ab3xY9", "Internal Memory/Data/.~copy-q1w2e3",
+                                "Hard Disk/Backup/DB/.~copy-ZZZZZZ", ".~copy-000000"};
+    const std::string kept[] = {"Internal Memory/.~copy-abc12",   "Internal Memory/.~copy-abc1234",
+                                "Internal Memory/.~copy-ab-123",  "Internal Memory/x.~copy-abc123",
+                                "Internal Memory/.~copy-abc123~", "Internal Memory/tmpUpda.fw",
+                                "Hard Disk/Backup/DB/job-A-01.db"};
+    fs::create_directories(m_root.host("Hard Disk/Backup/DB"));
+    fs::create_directories(m_root.host("Internal Memory/.~copy-folder/.~copy-dir123"));
+    for (const std::string& path : left) {
+        put(path, std::string(1000, 'L'));
+    }
+    for (const std::string& path : kept) {
+        put(path, "kept");
+    }
+    // Links of the name, and a folder link leading outside the root with a
+    // temporary's name in it.
+    std::ofstream(m_root.outside() + "/.~copy-out123") << "outside";
+    fs::create_symlink(m_root.outside() + "/.~copy-out123", m_root.host("Internal Memory/.~copy-link12"));
+    fs::create_directory_symlink(m_root.outside(), m_root.host("Internal Memory/Data/out"));
+
+    EXPECT_EQ(removeCopyLeftovers(), std::size(left));
+    for (const std::string& path : left) {
+        EXPECT_FALSE(fs::exists(m_root.host(path))) << path;
+    }
+    for (const std::string& path : kept) {
+        EXPECT_EQ(get(path), "kept") << path;
+    }
+    EXPECT_TRUE(fs::is_directory(m_root.host("Internal Memory/.~copy-folder/.~copy-dir123")));
+    EXPECT_TRUE(fs::is_symlink(m_root.host("Internal Memory/.~copy-link12")));
+    EXPECT_TRUE(fs::exists(m_root.outside() + "/.~copy-out123"));
+    // A start with none left removes none.
+    EXPECT_EQ(removeCopyLeftovers(), 0u);
+}
+
 // The path check and the open are apart in time: a folder swapped for a link
 // to the outside in between must not let the open through.
 TEST_F(FileTest, LinkSwappedInAfterTheCheckIsRefusedAtTheOpen)
