@@ -1,11 +1,13 @@
 #include "platform/FileSystem.h"
 #include "platform/FileC.h"
+#include "platform/FileCopyProbe.h"
 
 #include "platform/DebugOutput.h"
 #include "platform/StickSize.h"
 #include "platform/Text.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -91,6 +93,71 @@ Rc writeAll(int fd, const char* data, size_t size)
     return Rc::Ok;
 }
 
+ssize_t systemCopyRange(int in, off_t* inOffset, int out, off_t* outOffset, size_t length, unsigned flags)
+{
+    return ::copy_file_range(in, inOffset, out, outOffset, length, flags);
+}
+
+std::atomic<detail::CopyRangeT> s_copyRange{systemCopyRange};
+
+// Copies what is left of in onto out by read and write, from both files'
+// offsets to the end of in.
+Rc copyByReadAndWrite(int in, int out, off_t size)
+{
+    // No larger than the file needs (pool files are a few KiB and copied at
+    // every start): the buffer is zeroed when made.
+    std::vector<char> buffer(static_cast<size_t>(std::min<off_t>(64 * 1024, std::max<off_t>(size, 0) + 1)));
+    for (;;) {
+        const ssize_t n = ::read(in, buffer.data(), buffer.size());
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return rcFromErrno(errno);
+        }
+        if (n == 0) {
+            return Rc::Ok;
+        }
+        const Rc rc = writeAll(out, buffer.data(), static_cast<size_t>(n));
+        if (rc != Rc::Ok) {
+            return rc;
+        }
+    }
+}
+
+// Copies in (size bytes when it was looked at) onto out inside the kernel
+// where the system offers it, to the end of in; the rest by read and write
+// where it does not: another file system or none of its own (EXDEV,
+// ENOSYS, EOPNOTSUPP, EINVAL), or a copy that ends before the size (some
+// file systems answer 0 instead of refusing).
+Rc copyContent(int in, int out, off_t size)
+{
+    const detail::CopyRangeT copyRange = s_copyRange.load();
+    off_t done = 0;
+    for (;;) {
+        const ssize_t n = copyRange(in, nullptr, out, nullptr, size_t(1) << 30, 0);
+        if (n > 0) {
+            done += n;
+            continue;
+        }
+        if (n == 0) {
+            if (done >= size && done > 0) {
+                return Rc::Ok;
+            }
+            break;
+        }
+        if (errno == EINTR) {
+            continue;
+        }
+        if (errno != EXDEV && errno != ENOSYS && errno != EOPNOTSUPP && errno != EINVAL) {
+            return rcFromErrno(errno);
+        }
+        break;
+    }
+    // Both offsets stand after what the kernel copied.
+    return copyByReadAndWrite(in, out, size - done);
+}
+
 // Copies the file at hostFrom into a temporary file beside hostTo and renames
 // it into place; the target is never seen half written.
 Rc copyHostFile(const std::string& hostFrom, const std::string& hostTo, bool failIfExists)
@@ -105,7 +172,7 @@ Rc copyHostFile(const std::string& hostFrom, const std::string& hostTo, bool fai
         ::close(in);
         return rc;
     }
-    std::string temp = parentOf(hostTo) + "/.~copy-XXXXXX";
+    std::string temp = parentOf(hostTo) + "/" + std::string(COPY_TEMPORARY_PREFIX) + "XXXXXX";
     const int out = ::mkostemp(temp.data(), O_CLOEXEC);
     if (out < 0) {
         const Rc rc = rcFromErrno(errno);
@@ -113,27 +180,7 @@ Rc copyHostFile(const std::string& hostFrom, const std::string& hostTo, bool fai
         return rc;
     }
 
-    Rc rc = Rc::Ok;
-    // No larger than the file needs (pool files are a few KiB and copied at
-    // every start): the buffer is zeroed when made.
-    std::vector<char> buffer(static_cast<size_t>(std::min<off_t>(64 * 1024, st.st_size + 1)));
-    for (;;) {
-        const ssize_t n = ::read(in, buffer.data(), buffer.size());
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            rc = rcFromErrno(errno);
-            break;
-        }
-        if (n == 0) {
-            break;
-        }
-        rc = writeAll(out, buffer.data(), static_cast<size_t>(n));
-        if (rc != Rc::Ok) {
-            break;
-        }
-    }
+    Rc rc = copyContent(in, out, st.st_size);
     if (rc == Rc::Ok) {
         const struct timespec times[2] = {st.st_atim, st.st_mtim};
         if (::fchmod(out, st.st_mode & 07777) != 0 || ::futimens(out, times) != 0) {
@@ -170,6 +217,71 @@ Rc copyHostFile(const std::string& hostFrom, const std::string& hostTo, bool fai
     return rc;
 }
 
+bool isCopyTemporaryName(std::string_view name)
+{
+    const size_t prefix = COPY_TEMPORARY_PREFIX.size();
+    if (name.size() != prefix + 6 || name.substr(0, prefix) != COPY_TEMPORARY_PREFIX) {
+        return false;
+    }
+    for (const char c : name.substr(prefix)) {
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Deep enough for any tree the instrument makes; each level holds a folder open.
+constexpr int s_leftoverDepth = 32;
+
+// The copies' temporaries in the folder dir (an open descriptor, closed
+// here) and below it.
+void removeLeftoversIn(int dir, const std::string& host, int depth, unsigned& removed)
+{
+    DIR* d = ::fdopendir(dir);
+    if (d == nullptr) {
+        ::close(dir);
+        return;
+    }
+    std::vector<std::string> folders;
+    std::vector<std::string> leftovers;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string_view name = e->d_name;
+        if (name == "." || name == "..") {
+            continue;
+        }
+        unsigned char type = e->d_type;
+        if (type == DT_UNKNOWN || (type == DT_REG && isCopyTemporaryName(name))) {
+            struct stat st {};
+            if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+                continue;
+            }
+            type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+        }
+        if (type == DT_DIR) {
+            folders.emplace_back(name);
+        } else if (type == DT_REG && isCopyTemporaryName(name)) {
+            leftovers.emplace_back(name);
+        }
+    }
+    for (const std::string& name : leftovers) {
+        if (::unlinkat(::dirfd(d), name.c_str(), 0) == 0) {
+            ++removed;
+            debugOutput("platform/FileSystem", "FS", "removed %s/%s, left by a copy that did not end", host.c_str(),
+                        name.c_str());
+        }
+    }
+    if (depth < s_leftoverDepth) {
+        for (const std::string& name : folders) {
+            const int sub = ::openat(::dirfd(d), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (sub >= 0) {
+                removeLeftoversIn(sub, host + "/" + name, depth + 1, removed);
+            }
+        }
+    }
+    ::closedir(d);
+}
+
 Rc removeHostTree(const std::string& host)
 {
     struct stat st {};
@@ -201,6 +313,25 @@ Rc removeHostTree(const std::string& host)
 }
 
 } // namespace
+
+unsigned removeCopyLeftovers()
+{
+    unsigned removed = 0;
+    const std::string root = resolvedInstrumentRoot();
+    if (root.empty()) {
+        return 0;
+    }
+    const int dir = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        removeLeftoversIn(dir, root, 0, removed);
+    }
+    return removed;
+}
+
+void detail::setCopyRange(CopyRangeT copyRange)
+{
+    s_copyRange.store(copyRange != nullptr ? copyRange : systemCopyRange);
+}
 
 uint32_t hostAttributes(std::string_view hostName, uint32_t hostMode)
 {

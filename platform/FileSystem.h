@@ -56,6 +56,15 @@ Rc moveFile(std::u16string_view from, std::u16string_view to, bool replaceExisti
 // Copying a file onto itself is InvalidArgument.
 Rc copyFile(std::u16string_view from, std::u16string_view to, bool failIfExists);
 
+// The temporary file a copy writes beside its target is named this and six
+// letters or digits (hidden on the instrument).
+inline constexpr std::string_view COPY_TEMPORARY_PREFIX = ".~copy-";
+// Removes from the whole tree the temporary files of copies killed before
+// their rename (a plain file of that name, nothing else); links are not
+// followed. For the start, before anything copies: a running copy's
+// temporary would go too. The number removed.
+unsigned removeCopyLeftovers();
+
 // Exists when present; NotFound when the parent folder is missing.
 Rc createDirectory(std::u16string_view path);
 // Creates every missing folder of the path; Ok when it exists already.

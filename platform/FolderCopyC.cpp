@@ -113,13 +113,14 @@ Rc copyRemainingContent(int in, int out, uint64_t size)
     return Rc::Ok;
 }
 
-// A new, empty file of a free name beginning ".~copy-" in the folder dir.
+// A new, empty file of a free temporary name (COPY_TEMPORARY_PREFIX) in the
+// folder dir.
 int createCopyTemp(int dir, std::string& name)
 {
     static constexpr char LETTERS[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     thread_local std::minstd_rand s_random(static_cast<uint32_t>(std::random_device()()));
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = ".~copy-";
+        name = COPY_TEMPORARY_PREFIX;
         for (int i = 0; i < 6; ++i) {
             name += LETTERS[s_random() % (sizeof LETTERS - 1)];
         }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/FileSystem.h"
 #include "platform/InstanceLockC.h"
 #include "platform/InstrumentRoot.h"
 #include "platform/ProcessC.h"
@@ -36,6 +37,10 @@ int runInstrument(const StarterOptionsC& options)
     plat::InstanceLockC lock;
     if (int code = StarterLaunchC::takeLock(lock, StarterLaunchC::INSTRUMENT_LOCK, options))
         return code == StarterLaunchC::EXIT_WINDOW_SHOWN ? 0 : code;
+    // Temporaries of copies killed before their rename (a language upload's
+    // 333 KB stayed for good): removed while nothing copies yet, this
+    // instrument the only one on the root.
+    plat::removeCopyLeftovers();
     // A request left by a start that met an instrument which has ended since.
     std::error_code ec;
     std::filesystem::remove(StarterLaunchC::showRequestPath(), ec);

@@ -176,6 +176,28 @@ int FSStorageC::countItems(const std::string& jobName, int contentType, int grou
     return result.getInt(0);
 }
 
+std::int64_t FSStorageC::countRowsOfType(const std::string& jobName, int contentType, uint8_t itemType)
+{
+    if (m_openFailed)
+        return -1;
+    std::string alias;
+    int jobId = 0;
+    const ISDatabaseC::LookupT state = m_database.lookupJob(jobName, contentType, alias, jobId);
+    if (state == ISDatabaseC::LOOKUP_NOT_REGISTERED)
+        return 0;
+    if (state != ISDatabaseC::LOOKUP_OK)
+        return -1;
+    ISConnectionC::ValuesT values{ISBindValueT::ofInt(itemType)};
+    ISResultT result;
+    const int rc =
+        m_connection.query("SELECT fs_cnt FROM " + alias + ".fs_count WHERE fs_itemtype=?;", &values, result);
+    if (rc == ISConnectionC::RC_DONE)
+        return 0;
+    if (rc != ISConnectionC::RC_ROW)
+        return -1;
+    return result.getInt64(0);
+}
+
 void FSStorageC::raiseTextId(const std::string& textId, std::string& upper)
 {
     upper.assign(textId);

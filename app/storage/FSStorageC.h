@@ -48,6 +48,11 @@ public:
     bool analyze();
     bool hasJobs(bool force);
     int countItems(const std::string& jobName, int contentType, int group);
+    // The job file's kept count of the item type's rows (flagged ones
+    // included: what readRowsOfType hands is at most this, on an undamaged
+    // file); 0 when the job or the count is not there, -1 when it cannot be
+    // read. One look-up: for making room before a read.
+    std::int64_t countRowsOfType(const std::string& jobName, int contentType, uint8_t itemType);
 
     bool insertRow(const std::string& jobName, int contentType, uint8_t itemType, const std::string& textId,
                    const uint8_t* blob, int length, FSRecordRefT& ref);

@@ -1172,6 +1172,7 @@ int BTEspMgr::runRequest(EspRequestT* r)
         {
             r->tcpActive = 0;
             r->gattActive = 0;
+            m_gattSkip = 0;
             plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "payload incomplete, %u bytes not received\n",
                               unsigned(r->tcpRemaining + r->gattRemaining));
             releasePayloadHold(r);
@@ -1275,9 +1276,15 @@ int BTEspMgr::processReceived(EspRequestT* r)
         plat::SyncEventC& room;
         ~RoomT() { room.set(); }
     } room{m_ringRoom};
+    const uint32_t now = plat::getTickCount();
     if (r->code != 0 && r->timeout > ENGINE_MARGIN_MS &&
-        plat::tickElapsed(r->startTime, plat::getTickCount()) > r->timeout - ENGINE_MARGIN_MS)
+        plat::tickElapsed(r->startTime, now) > r->timeout - ENGINE_MARGIN_MS)
         r->done |= EspRequestT::DONE_TIMEOUT | EspRequestT::DONE_ERROR;
+    // Only with nothing unread: bytes waiting in the ring came in time,
+    // however late this pass runs.
+    if (gattValueDue(r) && ringUsed(&m_ring) == 0 && plat::tickElapsed(m_valueTick, now) > VALUE_QUIET_MS)
+        endGattValue(r);
+    bool valueBytes = false;
     uint8_t byte = 0;
     while (ringRead(&m_ring, &byte, 1) == 1)
     {
@@ -1292,18 +1299,46 @@ int BTEspMgr::processReceived(EspRequestT* r)
             if (!holdForPayload(r, GATTS_NTFY))
                 return RC_TIMEOUT;
             takeGattByte(r, byte);
+            valueBytes = true;
         }
         else if (m_gattSkip > 0)
         {
-            // The value of a write that is not for us.
+            // The value of a write that is not for us, held as one that is:
+            // no command goes out while it comes, so no answer is passed
+            // over with it.
+            if (!holdForPayload(r, GATTS_NTFY))
+                return RC_TIMEOUT;
             --m_gattSkip;
+            valueBytes = true;
+            if (m_gattSkip == 0 && r->code == GATTS_NTFY && m_payloadHold)
+                releasePayloadHold(r);
         }
         else
         {
             takeLineByte(r, byte);
         }
     }
+    if (valueBytes && gattValueDue(r))
+        m_valueTick = plat::getTickCount();
     return runRequest(r);
+}
+
+bool BTEspMgr::gattValueDue(const EspRequestT* r) const
+{
+    return (r->gattActive != 0 && r->gattRemaining > 0) || m_gattSkip > 0;
+}
+
+void BTEspMgr::endGattValue(EspRequestT* r)
+{
+    // What was gathered of it is no value: not handed on.
+    plat::debugOutput(ESPMGR_SOURCE, ESPMGR_CATEGORY, "write value incomplete, %u bytes not received\n",
+                      unsigned(r->gattActive != 0 ? r->gattRemaining : m_gattSkip));
+    r->gattActive = 0;
+    r->gattRemaining = 0;
+    r->gattGathered = 0;
+    m_gattSkip = 0;
+    if (r->code == GATTS_NTFY && m_payloadHold)
+        releasePayloadHold(r);
 }
 
 void BTEspMgr::takeTcpByte(EspRequestT* r, uint8_t byte)
@@ -1562,6 +1597,7 @@ void BTEspMgr::handleGattWrite(EspRequestT* r, const char* line, uint32_t length
     r->gattRemaining = 0;
     r->gattGathered = 0;
     m_gattSkip = 0;
+    m_valueTick = plat::getTickCount();
     const char* p = line + 7;
     const long connection = espNumber(p);
     espNumber(p); // service

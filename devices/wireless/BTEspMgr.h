@@ -53,6 +53,11 @@ public:
     // "+WRITE:" connection, service, characteristic, descriptor, length, then
     // the value: its head ends at this comma.
     static constexpr long GATT_HEAD_COMMAS = 5;
+    // The module sends a write's value with its head, in one piece: a value
+    // whose bytes have stopped for this long was announced longer than it
+    // is (delivered or passed over alike), and what comes next is the
+    // module's own output again.
+    static constexpr uint32_t VALUE_QUIET_MS = 500;
     static constexpr uint32_t LOCK_WAIT_MS = 1000;
     static constexpr uint32_t DEFAULT_TIMEOUT_MS = 10000;
     static constexpr uint32_t OPEN_TRY_MS = 2000;
@@ -314,6 +319,10 @@ private:
     void resetModule();
     void takeTcpByte(EspRequestT* r, uint8_t byte);
     void takeGattByte(EspRequestT* r, uint8_t byte);
+    // A write's value is still due (delivered or passed over).
+    bool gattValueDue(const EspRequestT* r) const;
+    // Gives up a write's value that stopped coming.
+    void endGattValue(EspRequestT* r);
     void takeLineByte(EspRequestT* r, uint8_t byte);
     int parseAnswer(EspRequestT* r, const char* line, uint32_t length);
     void handleUnsolicited(EspRequestT* r, const char* line, uint32_t length);
@@ -357,6 +366,8 @@ private:
     bool m_dropping = false;
     // Bytes still due of a write's value that is not delivered.
     uint16_t m_gattSkip = 0;
+    // When the head or the last byte of a write's value still due came.
+    uint32_t m_valueTick = 0;
     EspParamsT m_params{};
     EspRequestT* m_request = nullptr;
     uint16_t m_groupState[GROUPS] = {};

@@ -7,7 +7,9 @@
 //  - After a run that ended without switching off (its script's end), the
 //    next start shows the abnormal-shutdown box, whose number says it is a
 //    count (golden frame); a package copy an upload killed there left in
-//    the internal memory is gone by then, the memory's other files kept.
+//    the internal memory is gone by then, and so are the temporaries of
+//    copies killed before their rename (in the memory and on the stick),
+//    the other files kept.
 //  - The survey aimed at the empty sky: ALL shows the EDM's signal box with
 //    its cause (golden frame), not a bare error number.
 //  - A job file whose journal cannot be made: its changes fail for a reason
@@ -95,21 +97,30 @@ TEST_F(ClearEndsRun, AnEndWithoutSwitchingOffIsCountedInTheNextStartsBox)
     expectGolden("abnormal.png", "w67_abnormal_shutdown_box");
 }
 
-TEST_F(ClearEndsRun, AKilledUploadsPackageCopyIsRemovedAtTheNextStart)
+TEST_F(ClearEndsRun, AKilledUploadsLeftoversAreRemovedAtTheNextStart)
 {
     // The first run ends without switching off, as a killed upload does,
-    // and leaves its package copy behind.
+    // and leaves its package copy behind, and the temporary of the copy it
+    // was making; a killed backup left one on the stick.
     runTraced("waitdialog 2300\n", "first");
     const fs::path memory = fs::path(root.root()) / "Internal Memory";
+    const fs::path backup = fs::path(root.root()) / "Hard Disk" / "Backup";
     fs::create_directories(memory);
+    fs::create_directories(backup);
     std::ofstream(memory / "tmpUpda.fw", std::ios::binary) << std::string(4096, '\x5A');
+    std::ofstream(memory / ".~copy-K3x9Qa", std::ios::binary) << std::string(333000, '\x5A');
+    std::ofstream(backup / ".~copy-b7c1d2", std::ios::binary) << std::string(4096, '\x5A');
     std::ofstream(memory / "tmpUpda.fw.keep", std::ios::binary) << "not the copy";
+    std::ofstream(memory / ".~copy-kept", std::ios::binary) << "not a temporary";
     ASSERT_TRUE(fs::exists(memory / "tmpUpda.fw"));
     const std::string second =
         runTraced("waitdialog " + std::to_string(CLEARENDS_ABNORMAL_BOX) + "\n", "second");
     EXPECT_NE(second.find("starter: dialog " + std::to_string(CLEARENDS_ABNORMAL_BOX)), std::string::npos) << second;
     EXPECT_FALSE(fs::exists(memory / "tmpUpda.fw"));
+    EXPECT_FALSE(fs::exists(memory / ".~copy-K3x9Qa"));
+    EXPECT_FALSE(fs::exists(backup / ".~copy-b7c1d2"));
     EXPECT_TRUE(fs::exists(memory / "tmpUpda.fw.keep"));
+    EXPECT_TRUE(fs::exists(memory / ".~copy-kept"));
 }
 
 TEST_F(ClearEndsRun, NothingHitShowsTheSignalBoxWithItsCause)

@@ -1,10 +1,13 @@
 #include "platform/FileC.h"
+#include "platform/FileCopyProbe.h"
 #include "platform/FileSystem.h"
 #include "support/TempRootC.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
@@ -287,6 +290,144 @@ TEST_F(FileTest, CopyIsCompleteAndNeverClobbersByAccident)
     EXPECT_EQ(copyFile(src, u"\\Internal Memory", false), Rc::IsDirectory);
     // No temporary file is left behind by any of it.
     EXPECT_EQ(names("Internal Memory/Data"), (std::set<std::string>{"copy.bin", "dst.bin", "src.bin"}));
+}
+
+namespace
+{
+// How the kernel's in-place copy answers in the next case. It copies by
+// read and write itself (moving both offsets as the kernel does), so the
+// cases do not depend on what this machine's file systems offer.
+struct RangeAnswerT
+{
+    const char* what;
+    size_t copiesFirst; // bytes it copies before it answers otherwise
+    ssize_t thenReturns;  // 0 (stops short) or -1
+    int thenErrno;
+    Rc rc;
+};
+RangeAnswerT s_rangeAnswer{};
+size_t s_rangeCopied = 0;
+int s_rangeCalls = 0;
+
+ssize_t answeringCopyRange(int in, off_t*, int out, off_t*, size_t length, unsigned)
+{
+    ++s_rangeCalls;
+    const size_t room = s_rangeAnswer.copiesFirst - std::min(s_rangeCopied, s_rangeAnswer.copiesFirst);
+    if (room == 0) {
+        errno = s_rangeAnswer.thenErrno;
+        if (s_rangeAnswer.thenErrno == EINTR) {
+            s_rangeAnswer.copiesFirst = SIZE_MAX; // answered once, then copies
+        }
+        return s_rangeAnswer.thenReturns;
+    }
+    char buffer[10000];
+    const ssize_t n = ::read(in, buffer, std::min({length, room, sizeof buffer}));
+    if (n > 0 && ::write(out, buffer, static_cast<size_t>(n)) != n) {
+        return -1;
+    }
+    if (n > 0) {
+        s_rangeCopied += static_cast<size_t>(n);
+    }
+    return n;
+}
+} // namespace
+
+// Where the kernel cannot copy in place (another file system, none of its
+// own, a refusal it may give, a copy that stops short), the rest is copied
+// by read and write: the target whole, with its time, and no temporary
+// left. A real failure of the kernel's copy fails the copy.
+TEST_F(FileTest, ACopyTheKernelCannotMakeInPlaceIsFinishedByReadAndWrite)
+{
+    std::string big(200003, '\0');
+    for (size_t i = 0; i < big.size(); ++i) {
+        big[i] = static_cast<char>(i * 13 + i / 256);
+    }
+    put("Internal Memory/Data/src.bin", big);
+    const char16_t* src = u"\\Internal Memory\\Data\\src.bin";
+    const char16_t* dst = u"\\Internal Memory\\Data\\dst.bin";
+    int64_t srcTime = 0;
+    ASSERT_EQ(getLastWriteTime(src, srcTime), Rc::Ok);
+    const RangeAnswerT answers[] = {
+        {"another file system", 0, -1, EXDEV, Rc::Ok},
+        {"no copy of its own", 0, -1, ENOSYS, Rc::Ok},
+        {"not offered for these files", 0, -1, EOPNOTSUPP, Rc::Ok},
+        {"refused as invalid", 0, -1, EINVAL, Rc::Ok},
+        {"stops short at once", 0, 0, 0, Rc::Ok},
+        {"stops short part way", 70000, 0, 0, Rc::Ok},
+        {"another file system part way", 100000, -1, EXDEV, Rc::Ok},
+        {"interrupted, then copies", 30000, -1, EINTR, Rc::Ok},
+        {"copies it all", SIZE_MAX, 0, 0, Rc::Ok},
+        {"the disk full", 50000, -1, ENOSPC, Rc::DiskFull},
+        {"an I/O error", 0, -1, EIO, Rc::IoError},
+    };
+    for (const RangeAnswerT& answer : answers) {
+        SCOPED_TRACE(answer.what);
+        std::filesystem::remove(m_root.host("Internal Memory/Data/dst.bin"));
+        put("Internal Memory/Data/dst.bin", "the old target");
+        s_rangeAnswer = answer;
+        s_rangeCopied = 0;
+        s_rangeCalls = 0;
+        detail::setCopyRange(answeringCopyRange);
+        const Rc rc = copyFile(src, dst, false);
+        detail::setCopyRange(nullptr);
+        EXPECT_EQ(rc, answer.rc);
+        EXPECT_GE(s_rangeCalls, 1) << "the kernel's copy is tried first";
+        if (answer.rc == Rc::Ok) {
+            EXPECT_EQ(get("Internal Memory/Data/dst.bin"), big);
+            int64_t copyTime = 1;
+            ASSERT_EQ(getLastWriteTime(dst, copyTime), Rc::Ok);
+            EXPECT_EQ(copyTime, srcTime);
+        } else {
+            EXPECT_EQ(get("Internal Memory/Data/dst.bin"), "the old target");
+        }
+        EXPECT_EQ(names("Internal Memory/Data"), (std::set<std::string>{"dst.bin", "src.bin"}));
+    }
+    // An empty file, and the system's own copy again.
+    put("Internal Memory/Data/empty.bin", "");
+    EXPECT_EQ(copyFile(u"\\Internal Memory\\Data\\empty.bin", u"\\Internal Memory\\Data\\empty2.bin", true), Rc::Ok);
+    EXPECT_EQ(get("Internal Memory/Data/empty2.bin"), "");
+    EXPECT_EQ(copyFile(src, u"\\Internal Memory\\Data\\again.bin", true), Rc::Ok);
+    EXPECT_EQ(get("Internal Memory/Data/again.bin"), big);
+}
+
+// A copy killed before its rename leaves its temporary beside the target:
+// the start removes every one in the tree, and nothing else (names that
+// only look alike, a folder of that name, a link of that name and what it
+// leads to, what lies behind a link to a folder).
+TEST_F(FileTest, TheStartRemovesTheTemporariesOfKilledCopiesAndNothingElse)
+{
+    const std::string left[] = {"Internal Memory/.~copy-Ab3xY9", "Internal Memory/Data/.~copy-q1w2e3",
+                                "Hard Disk/Backup/DB/.~copy-ZZZZZZ", ".~copy-000000"};
+    const std::string kept[] = {"Internal Memory/.~copy-abc12",   "Internal Memory/.~copy-abc1234",
+                                "Internal Memory/.~copy-ab-123",  "Internal Memory/x.~copy-abc123",
+                                "Internal Memory/.~copy-abc123~", "Internal Memory/tmpUpda.fw",
+                                "Hard Disk/Backup/DB/job-A-01.db"};
+    fs::create_directories(m_root.host("Hard Disk/Backup/DB"));
+    fs::create_directories(m_root.host("Internal Memory/.~copy-folder/.~copy-dir123"));
+    for (const std::string& path : left) {
+        put(path, std::string(1000, 'L'));
+    }
+    for (const std::string& path : kept) {
+        put(path, "kept");
+    }
+    // Links of the name, and a folder link leading outside the root with a
+    // temporary's name in it.
+    std::ofstream(m_root.outside() + "/.~copy-out123") << "outside";
+    fs::create_symlink(m_root.outside() + "/.~copy-out123", m_root.host("Internal Memory/.~copy-link12"));
+    fs::create_directory_symlink(m_root.outside(), m_root.host("Internal Memory/Data/out"));
+
+    EXPECT_EQ(removeCopyLeftovers(), std::size(left));
+    for (const std::string& path : left) {
+        EXPECT_FALSE(fs::exists(m_root.host(path))) << path;
+    }
+    for (const std::string& path : kept) {
+        EXPECT_EQ(get(path), "kept") << path;
+    }
+    EXPECT_TRUE(fs::is_directory(m_root.host("Internal Memory/.~copy-folder/.~copy-dir123")));
+    EXPECT_TRUE(fs::is_symlink(m_root.host("Internal Memory/.~copy-link12")));
+    EXPECT_TRUE(fs::exists(m_root.outside() + "/.~copy-out123"));
+    // A start with none left removes none.
+    EXPECT_EQ(removeCopyLeftovers(), 0u);
 }
 
 // The path check and the open are apart in time: a folder swapped for a link

@@ -152,12 +152,14 @@ void DamExpBkupStsDlgC::startSearch(const std::u16string& source, const std::u16
     m_source = source;
     m_target = target;
     m_found = bkupFiles(source, pattern.c_str());
+    m_folders.open(source, target);
     m_next = 0;
     m_searching = true;
 }
 
 void DamExpBkupStsDlgC::endSearch()
 {
+    m_folders.close();
     m_found.clear();
     m_next = 0;
     m_searching = false;
@@ -197,8 +199,15 @@ bool DamExpBkupStsDlgC::copyNextFile()
         return false;
     const std::u16string name = m_found[m_next++];
     const std::u16string source = m_source + u"\\" + name;
-    if (!copyInto(source, m_target + u"\\" + name))
+    // As copyFile copies the two full paths, each name looked up in the
+    // opened folders.
+    const plat::Rc rc = m_folders.copy(name, name, false);
+    if (rc != plat::Rc::Ok)
+    {
+        m_run.setEndState(rc == plat::Rc::DiskFull ? ExportStatusRunC::STATE_DISK_FULL
+                                                  : ExportStatusRunC::STATE_WRITE_FAILED);
         return true;
+    }
     std::uint64_t size = 0;
     if (m_stage == STAGE_DATABASES && plat::getFileSize(source, size) == plat::Rc::Ok)
         m_copiedJobBytes += size;

@@ -6,6 +6,7 @@
 #include "app/data/transfer/ExportStatusRunC.h"
 #include "app/exchange/configset/ConfigSetFile.h"
 #include "app/framework/UserDialogAdgC.h"
+#include "platform/FolderCopyC.h"
 
 class DamApplC;
 
@@ -83,6 +84,7 @@ public:
 private:
     // Starts the list of a stage: the names of the source folder matching
     // the pattern, files only (no folder, no link).
+    // Both folders are opened once for the stage's copies.
     void startSearch(const std::u16string& source, const std::u16string& target, const std::u16string& pattern);
     void endSearch();
     // Copies a file of the tree; a failure sets end state 7 (full) or 3.
@@ -97,6 +99,7 @@ private:
     std::u16string m_target;
     std::u16string m_tempFile;
     std::vector<std::u16string> m_found;
+    plat::FolderCopyC m_folders;
     std::size_t m_next;
     bool m_searching;
     std::int32_t m_stage;

@@ -24,6 +24,14 @@ void RodRoadPointsC::read(const char* job)
     m_start = INVALID_DOUBLE;
     m_end = 0.0;
     bool whole = true;
+    // Room for them all at once, from the job's kept count: grown point by
+    // point, the records were moved into ever larger blocks, each above the
+    // allocator's threshold a fresh mapping to fault in (a first check of
+    // 4,002 points took 8 to 19 ms). A damaged count makes room for no more
+    // than the cap; more points still fit, by growing.
+    const std::int64_t expected = storage->countRowsOfType(name, FS_CONTENT_FIXPOINT, FS_ITEM_IP_ROAD_PRINCIPAL_POINT);
+    if (expected > 0)
+        m_points.reserve(static_cast<std::size_t>(std::min<std::int64_t>(expected, ROOM_CAP)));
     // One statement over the job's road points, each decoded where it lies.
     const bool read = storage->readRowsOfType(
         name, FS_CONTENT_FIXPOINT, FS_ITEM_IP_ROAD_PRINCIPAL_POINT,

@@ -63,6 +63,9 @@ public:
     int firstAt(double chainage) const;
 
 private:
+    // The most points room is made for before a read (4.5 MB).
+    static constexpr std::int64_t ROOM_CAP = 32768;
+
     // The sorted position after the last chainage not above the chainage.
     std::size_t upperPosition(double chainage) const;
     // The searches from a sorted position: down from below top, up from from.

@@ -390,6 +390,89 @@ TEST_F(EspEngine, AWritesValueIsReadByItsLengthNeverAsLines)
     EXPECT_FALSE(traced("line over 255 characters dropped"));
 }
 
+// A write whose head announces more bytes than follow (a damaged record),
+// on each characteristic and connection: its value, delivered or passed
+// over, holds the module as a payload does (a request meanwhile meets it
+// busy and sends nothing, so no answer goes with the value) and is given
+// up, nothing of it handed on, once its bytes have stopped for the quiet
+// time. Then every request is answered and the module's link records are
+// seen as such, never as the phone's data.
+TEST_F(EspEngine, AWriteAnnouncedLongerThanItIsEndsWhenItsBytesStop)
+{
+    const char* const heads[] = {"+WRITE:0,1,5,,", "+WRITE:1,1,5,,", "+WRITE:0,1,6,,", "+WRITE:0,1,7,1,"};
+    const unsigned lengths[] = {40, 65535};
+    for (const char* head : heads)
+    {
+        for (const unsigned length : lengths)
+        {
+            SCOPED_TRACE(std::string(head) + std::to_string(length));
+            g_events.clear();
+            clearTraces();
+            m_mgr.clearWritten();
+            feed("0,CONNECT\r\n+BLECONN:0,\"aa:bb:cc:dd:ee:ff\"\r\n");
+            ASSERT_NE(m_request.state & EspRequestT::STATE_BLE_PEER, 0);
+            g_events.clear();
+            feed(std::string(head) + std::to_string(length) + ",abc\r\n");
+            EXPECT_EQ(m_mgr.wifiModeQuery(&m_request, 0), BTEspMgr::RC_BUSY);
+            m_clock.advance(BTEspMgr::VALUE_QUIET_MS);
+            m_mgr.processReceived(&m_request);
+            EXPECT_EQ(m_mgr.isRequestPending(), 1) << "not yet over";
+            m_clock.advance(1);
+            m_mgr.processReceived(&m_request);
+            EXPECT_EQ(m_mgr.isRequestPending(), 0);
+            EXPECT_TRUE(traced("write value incomplete, " + std::to_string(length - 5) + " bytes not received"));
+            EXPECT_EQ(m_mgr.written(), "") << "nothing was sent while the value was due";
+            for (int i = 0; i < 5; ++i)
+            {
+                m_mgr.clearWritten();
+                sent(m_mgr.wifiModeSet(&m_request, 1 + i % 2, 0));
+                EXPECT_EQ(m_mgr.written(), "AT+CWMODE=" + std::to_string(1 + i % 2) + "\r\n");
+                feed("\r\nOK\r\n");
+                EXPECT_EQ(m_mgr.isRequestPending(), 0) << i;
+                EXPECT_EQ(m_mgr.takeRequestResult(), 0) << i;
+            }
+            feed("WIFI DISCONNECT\r\n0,CLOSED\r\n+BLEDISCONN:0\r\n");
+            ASSERT_EQ(g_events.size(), 2u);
+            EXPECT_EQ(g_events[0].event, ESP_EVENT_WIFI_DISCONNECTED);
+            EXPECT_EQ(g_events[1].event, ESP_EVENT_LINK_CLOSED);
+            EXPECT_EQ(g_events[1].link, 0);
+            EXPECT_EQ(m_request.state & EspRequestT::STATE_BLE_PEER, 0);
+            // A whole write after it is read as ever.
+            g_events.clear();
+            feed("+WRITE:0,1,5,,4,next\r\n");
+            ASSERT_EQ(g_events.size(), 1u);
+            EXPECT_EQ(g_events[0].data, "next");
+        }
+    }
+}
+
+// A value whose bytes come in pieces is whole as long as they keep coming:
+// a pause shorter than the quiet time, or bytes that wait in the ring for a
+// late pass, however late.
+TEST_F(EspEngine, AWritesValueThatKeepsComingIsWholeHoweverLateThePass)
+{
+    feed("+WRITE:0,1,5,,9,abc");
+    m_clock.advance(BTEspMgr::VALUE_QUIET_MS - 100);
+    m_mgr.processReceived(&m_request);
+    feed("def");
+    m_clock.advance(BTEspMgr::VALUE_QUIET_MS * 4);
+    ringWriteString(m_mgr.ring(), "ghi\r\n");
+    m_mgr.processReceived(&m_request);
+    ASSERT_EQ(g_events.size(), 1u);
+    EXPECT_EQ(g_events[0].data, "abcdefghi");
+    // Passed over alike: the request after it is answered.
+    feed("+WRITE:0,1,6,,6,abc");
+    m_clock.advance(BTEspMgr::VALUE_QUIET_MS * 4);
+    ringWriteString(m_mgr.ring(), "OK\r\n");
+    m_mgr.processReceived(&m_request);
+    EXPECT_EQ(m_mgr.isRequestPending(), 0);
+    sent(m_mgr.wifiModeSet(&m_request, 1, 0));
+    feed("\r\nOK\r\n");
+    EXPECT_EQ(m_mgr.isRequestPending(), 0);
+    EXPECT_EQ(m_mgr.takeRequestResult(), 0);
+    EXPECT_FALSE(traced("write value incomplete"));
+}
+
 TEST_F(EspEngine, ALineOver255CharactersIsDroppedAndTraced)
 {
     sent(m_mgr.wifiModeSet(&m_request, 2, 0));

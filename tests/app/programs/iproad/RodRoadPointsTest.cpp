@@ -17,6 +17,8 @@
 #include "app/programs/iproad/RodVHIDlgC.h"
 #include "app/storage/FSPrincipalPtIteratorC.h"
 #include "app/storage/FSStorageC.h"
+#include "app/storage/ISConnectionC.h"
+#include "app/storage/ISDatabaseC.h"
 #include "app/storage/FSTypes.h"
 #include "platform/CoreTypes.h"
 
@@ -203,6 +205,34 @@ TEST_F(RodRoadPointsTest, EveryChangeOfTheJobIsSeenByTheNextComputation)
         EXPECT_EQ(data.m_locatedOffset, fresh.m_locatedOffset);
     }
 }
+// Room for the points is made from the job file's kept count of them: a
+// count that a damaged file gives wrong (far too many, none, too few, below
+// zero) changes nothing of what is read.
+TEST_F(RodRoadPointsTest, AWrongKeptCountReadsTheRoadAllTheSame)
+{
+    FSStorageC* storage = FSStorageC::getInstance();
+    storeRoad({{0, 0, 0, 0, STRAIGHT}, {100, 0, 100, 0, STRAIGHT}, {200, 3, 100, 100, STRAIGHT}}, "COUNTED");
+    EXPECT_EQ(storage->countRowsOfType("COUNTED", FS_CONTENT_FIXPOINT, FS_ITEM_IP_ROAD_PRINCIPAL_POINT), 3);
+    EXPECT_EQ(storage->countRowsOfType("NOSUCHJOB", FS_CONTENT_FIXPOINT, FS_ITEM_IP_ROAD_PRINCIPAL_POINT), 0);
+    std::string alias;
+    int jobId = 0;
+    ASSERT_TRUE(storage->getDatabase().findJob("COUNTED", FS_CONTENT_FIXPOINT, alias, jobId));
+    for (const char* count : {"1099511627776", "0", "1", "-5"})
+    {
+        SCOPED_TRACE(count);
+        ASSERT_EQ(storage->getConnection().exec("UPDATE " + alias + ".fs_count SET fs_cnt=" + count +
+                                                " WHERE fs_itemtype=" +
+                                                std::to_string(FS_ITEM_IP_ROAD_PRINCIPAL_POINT) + ";"),
+                  ISConnectionC::RC_OK);
+        RodRoadPointsC road;
+        road.read("COUNTED");
+        ASSERT_EQ(road.count(), 3);
+        EXPECT_EQ(road.points()[2].chainage, 200.0);
+        EXPECT_EQ(road.start(), 0.0);
+        EXPECT_EQ(road.end(), 200.0);
+    }
+}
+
 // The IP view keeps the points it rebuilds from as well: a point moved
 // while it is open is shown as it is now.
 TEST_F(RodRoadPointsTest, TheIpViewShowsAPointMovedWhileItIsOpen)
