@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/exchange/fixpoints/ImportConflict.h"
+#include "app/exchange/fixpoints/PoolValues.h"
 #include "app/framework/DevFacade.h"
 #include "app/storage/FSFixedPointC.h"
 #include "platform/CoreTypes.h"
@@ -205,6 +206,7 @@ void DxfImportC::addEntry(std::vector<DxfListEntryT>& list, const char* name, bo
 void DxfImportC::clearCoordinates()
 {
     m_x = m_y = m_z = m_x2 = m_y2 = m_z2 = INVALID_DOUBLE;
+    m_badLine[0] = m_badLine[1] = 0;
 }
 
 void DxfImportC::setFault(FaultT fault, std::uint32_t line)
@@ -215,9 +217,11 @@ void DxfImportC::setFault(FaultT fault, std::uint32_t line)
     m_faultLine = line;
 }
 
-void DxfImportC::countLongLine(std::uint32_t line)
+void DxfImportC::countRefused(std::uint32_t line)
 {
-    if (m_refusedCount++ == 0)
+    // A point refused for a value is counted when its entity ends, after
+    // a long line further on may have been: the first is the lowest line.
+    if (m_refusedCount++ == 0 || line < m_firstRefusedLine)
         m_firstRefusedLine = line;
 }
 
@@ -332,7 +336,7 @@ short DxfImportC::importNextPair(std::FILE* file, std::int32_t& conflictMode)
     {
         // Counted either way; inside an entity the import takes, the
         // entity is not stored (a value cut at the limit is not its value).
-        countLongLine(m_lineNumber);
+        countRefused(m_lineNumber);
         if (number != 0)
         {
             if (takesCurrentEntity())
@@ -384,12 +388,27 @@ void DxfImportC::setCoordinate(int code, const char* value)
     case 31: target = &m_z2; break;
     default: return;
     }
-    const double read = std::strtod(value, nullptr);
+    // A value that is no number or lies outside the job's range refuses
+    // its point (the start or the end of a line), by the line it stands in.
+    std::uint32_t& badLine = m_badLine[code % 10 == 1 ? 1 : 0];
+    double read = 0.0;
+    if (!readCoordinateText(value, read))
+    {
+        if (badLine == 0)
+            badLine = m_lineNumber > 0 ? m_lineNumber : 1;
+        return;
+    }
     if ((code == 30 || code == 31) && std::fabs(read - m_noHeight) < NO_HEIGHT_TOLERANCE)
         return;
     double metres = read;
     if (devConvertUnitToSystem(read, SPL_UNIT_DISTANCE, m_distanceUnit, metres) != 0)
         metres = read;
+    if (!isCoordinateInRange(metres))
+    {
+        if (badLine == 0)
+            badLine = m_lineNumber > 0 ? m_lineNumber : 1;
+        return;
+    }
     *target = metres;
 }
 
@@ -458,22 +477,45 @@ short DxfImportC::finishEntity(std::int32_t& conflictMode)
         const PointT at{m_x, m_y, m_z};
         const std::string text = m_attributeText.substr(0, ID_TEXT_LIMIT);
         m_attributeText.clear();
+        if (m_badLine[0] != 0)
+        {
+            countRefused(m_badLine[0]);
+            return RESULT_NOT_TAKEN;
+        }
         return onePoint(text.empty() ? nullptr : text.c_str(), at, conflictMode);
     }
     if (m_type != DXF_LINE)
         return RESULT_NOT_TAKEN;
     const PointT start{m_x, m_y, m_z};
     const PointT end{m_x2, m_y2, m_z2};
-    if (start.e == m_lastLineEnd.e && start.n == m_lastLineEnd.n && start.h == m_lastLineEnd.h)
+    if (m_badLine[1] != 0)
+        countRefused(m_badLine[1]);
+    if (m_badLine[0] == 0 && start.e == m_lastLineEnd.e && start.n == m_lastLineEnd.n &&
+        start.h == m_lastLineEnd.h)
     {
         // Joined to the line before: its start point is stored already.
+        if (m_badLine[1] != 0)
+        {
+            m_lastLineEnd = {NAN, NAN, NAN};
+            return RESULT_NOT_TAKEN;
+        }
         const short result = onePoint(nullptr, end, conflictMode);
         m_lastLineEnd = end;
         return result;
     }
-    const short result = onePoint(nullptr, start, conflictMode);
+    short result = RESULT_NOT_TAKEN;
+    if (m_badLine[0] != 0)
+        countRefused(m_badLine[0]);
+    else
+        result = onePoint(nullptr, start, conflictMode);
     if (result == RESULT_STORE_FAILED)
         return result;
+    if (m_badLine[1] != 0)
+    {
+        // No end point: the next line joins to none.
+        m_lastLineEnd = {NAN, NAN, NAN};
+        return result;
+    }
     // The end point follows in the next call, so that a conflict of the
     // start point reaches the operator first and every point its count.
     m_lineEndWaiting = true;

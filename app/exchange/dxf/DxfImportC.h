@@ -121,8 +121,10 @@ public:
     // The file line of the fault (1-based).
     std::uint32_t faultLine() const { return m_faultLine; }
     // Lines longer than LINE_LIMIT: passed over outside the entities the
-    // import takes, refusing the entity inside one; each counted, the
-    // first by its file line (1-based; 0 when none).
+    // import takes, refusing the entity inside one; and the points of the
+    // entities taken with a coordinate that is no number or out of the
+    // job's range (the start and the end of a line each). Each counted,
+    // the first by its file line (1-based; 0 when none).
     std::uint32_t refusedCount() const { return m_refusedCount; }
     std::uint32_t firstRefusedLine() const { return m_firstRefusedLine; }
 
@@ -138,7 +140,7 @@ private:
 
     short readPair(SourceT& source, char* code, char* value, bool& longValue);
     void setFault(FaultT fault, std::uint32_t line);
-    void countLongLine(std::uint32_t line);
+    void countRefused(std::uint32_t line);
     bool takesCurrentEntity() const;
     short handlePair(int code, const char* value, std::int32_t& conflictMode);
     short handleEntityStart(const char* name, std::int32_t& conflictMode);
@@ -181,6 +183,9 @@ private:
     std::uint32_t m_lineNumber = 0;
     // The current entity had a line too long: it is not stored.
     bool m_entityRefused = false;
+    // The file line of the first bad coordinate of the entity's point (a
+    // line's start) and of a line's end; 0 while none.
+    std::uint32_t m_badLine[2] = {0, 0};
     std::uint32_t m_refusedCount = 0;
     std::uint32_t m_firstRefusedLine = 0;
     FaultT m_fault = FAULT_NONE;

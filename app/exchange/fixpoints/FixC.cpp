@@ -271,7 +271,7 @@ FixC::GsiValueT FixC::readGsiLength(const char* word, double& metres)
     if (minus)
         metres = -metres;
     // What a job's coordinate fields hold.
-    return std::fabs(metres) < COORDINATE_LIMIT ? GSI_VALUE_READ : GSI_VALUE_BAD;
+    return isCoordinateInRange(metres) ? GSI_VALUE_READ : GSI_VALUE_BAD;
 }
 
 bool FixC::storeGsiWord(const char* word, bool& idSeen, bool& eastingSeen, bool& northingSeen, bool& heightSeen)

@@ -60,10 +60,6 @@ public:
 
     void prepareImport();
     void prepareExport();
-    // The largest coordinate a job takes, in metres (the coordinate fields'
-    // range).
-    static constexpr double COORDINATE_LIMIT = 1.0e9;
-
     // The line (without its line feed) into the pool; true for a usable
     // point.
     bool scanImportLine(const char* line);

@@ -38,9 +38,6 @@ public:
     static constexpr std::size_t NAME_LIMIT = 128;
     static constexpr std::size_t TAG_NAME_LIMIT = 127;
     static constexpr std::size_t TOKEN_LIMIT = 2047;
-    // The largest coordinate a job takes, in metres (the coordinate fields'
-    // range): a number beyond it refuses its point.
-    static constexpr double COORDINATE_LIMIT = 1.0e9;
 
     static constexpr std::int32_t RESULT_OK = 0;
     static constexpr std::int32_t RESULT_NOT_TAKEN = 2;
