@@ -1034,6 +1034,26 @@ TEST_F(ImportTest, DamagedGsiLinesAreCountedInTheDoneBox)
     EXPECT_EQ(pointIds("CUTGSI"), (std::vector<std::string>{"G1", "G3"}));
     EXPECT_EQ(tick(*dialog), std::vector<int>{BOX_DONE});
     EXPECT_EQ(lineOf(BOX_DONE, 2), "2 " + str([] { FixStringT t; t.loadText(27119); return t; }()) + " 2");
+    m_quill.reset();
+    QuillIC::install(nullptr);
+
+    // A field-book program's file: station lines (84 to 86) with a word
+    // short are no point lines and pass over; the one damaged point line is
+    // the one refused.
+    const std::string station = word8("11....", "STN1") + "84...0+1000 " + word8("85...0", "2000") +
+                                word8("86...0", "100");
+    const std::string backsight = word8("11....", "STN1") + word8("84...0", "1000") + word8("85...0", "2000") +
+                                  "87...0+1500";
+    stickFile("FIELD.GSI", station + "\r\n" + backsight + "\r\n" + pointLine("F1", 7, 8) + "\r\n" + station +
+                               "\r\n" + "11....+000000F2 81...0+0009 " + word8("82...0", "10") + "\r\n" +
+                               pointLine("F3", 11, 12) + "\r\n");
+    pick("FIELD.GSI");
+    auto* field = new JobImportD("FIELD", false);
+    open(field);
+    EXPECT_EQ(field->getCount(), 2u);
+    EXPECT_EQ(pointIds("FIELD"), (std::vector<std::string>{"F1", "F3"}));
+    EXPECT_EQ(tick(*field), std::vector<int>{BOX_DONE});
+    EXPECT_EQ(lineOf(BOX_DONE, 2), "1 " + str([] { FixStringT t; t.loadText(27119); return t; }()) + " 5");
 }
 
 // ---- roads ---------------------------------------------------------------------------------
