@@ -20,6 +20,10 @@ const unsigned short VALUE_ATTRIBUTE_TAG = 508;
 const unsigned short VALUE_ID_PREFIX = 509;
 const double NO_HEIGHT_TOLERANCE = 0.001;
 
+// The first line of a binary drawing, as the line reader gives it (its
+// blanks dropped).
+const char* const BINARY_SENTINEL = "AutoCADBinaryDXF";
+
 bool sameName(const char* a, const char* b)
 {
     for (; *a != '\0' && *b != '\0'; ++a, ++b)
@@ -242,6 +246,11 @@ short DxfImportC::readPair(SourceT& source, char* code, char* value, bool& longV
         return RESULT_ERROR;
     }
     const std::uint32_t codeLine = ++m_lineNumber;
+    if (codeLine == 1 && std::strcmp(code, BINARY_SENTINEL) == 0)
+    {
+        setFault(FAULT_BINARY, codeLine);
+        return RESULT_ERROR;
+    }
     if (first == LINE_LONG || code[0] == '\0')
     {
         setFault(FAULT_DAMAGED, codeLine);
@@ -283,11 +292,15 @@ short DxfImportC::scanLayersAndTags(std::FILE* file, std::vector<DxfListEntryT>&
     char code[LINE_LIMIT + 1];
     char value[LINE_LIMIT + 1];
     std::string object;
+    bool firstLine = true;
     for (;;)
     {
         const LineResultT first = source.readLine(code);
         if (first != LINE_OK && first != LINE_LONG)
             break;
+        if (firstLine && std::strcmp(code, BINARY_SENTINEL) == 0)
+            break;
+        firstLine = false;
         const LineResultT second = source.readLine(value);
         if (second != LINE_OK && second != LINE_LONG)
             break;

@@ -91,7 +91,8 @@ public:
     static void addEntry(std::vector<DxfListEntryT>& list, const char* name, bool selected);
 
     // The pre-scan: adds the file's layers (selected) and attribute tags
-    // (not selected) that the lists lack. 0, or 2 on a read error.
+    // (not selected) that the lists lack. 0, or 2 on a read error. A
+    // binary drawing adds nothing (its import names it).
     short scanLayersAndTags(std::FILE* file, std::vector<DxfListEntryT>& layers, std::vector<DxfListEntryT>& tags);
     // Reads one group-code and value pair and acts on it. The second point
     // of a LINE is handled by the call after the one that reported the
@@ -116,6 +117,9 @@ public:
         FAULT_DAMAGED = 3,
         // No free id for a point.
         FAULT_NO_ID = 4,
+        // A binary drawing (its first line "AutoCAD Binary DXF"): only
+        // drawings written as text are read.
+        FAULT_BINARY = 5,
     };
     FaultT fault() const { return m_fault; }
     // The file line of the fault (1-based).

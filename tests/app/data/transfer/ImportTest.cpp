@@ -993,6 +993,7 @@ TEST_F(ImportTest, ADrawingThatCannotBeImportedIsNamedWithTheCause)
         {"cut.dxf", points + "0\nPOINT\n8\n0\n10\n", 23788, " 19;"},
         {"empty-code.dxf", points + "\n0\n0\nENDSEC\n0\nEOF\n", 23790, " 15;"},
         {"long-code.dxf", points + std::string(1500, '7') + "\n0\n0\nENDSEC\n0\nEOF\n", 23790, " 15;"},
+        {"binary.dxf", std::string("AutoCAD Binary DXF\r\n\x1a\0\0\x07SECTION\0\x02HEADER\0", 40), 23809, " 1;"},
     };
     for (const CaseT& c : cases)
     {
@@ -1054,6 +1055,76 @@ TEST_F(ImportTest, DamagedGsiLinesAreCountedInTheDoneBox)
     EXPECT_EQ(pointIds("FIELD"), (std::vector<std::string>{"F1", "F3"}));
     EXPECT_EQ(tick(*field), std::vector<int>{BOX_DONE});
     EXPECT_EQ(lineOf(BOX_DONE, 2), "1 " + str([] { FixStringT t; t.loadText(27119); return t; }()) + " 5");
+}
+
+// Damaged lines of an ASCII file are refused and counted by the first one's
+// line; a file of which no line can be imported is named with the cause of
+// its first refused line, and no job is left.
+TEST_F(ImportTest, RefusedAsciiLinesAreCountedAndNamed)
+{
+    for (const auto& [id, value] : std::vector<std::pair<unsigned short, short>>{
+             {326, 1}, {327, 0}, {328, 1}, {329, 2}, {330, 3}, {331, 4}})
+        ASSERT_EQ(devSetStatus(id, value), 0);
+    const std::string nul("B4,1.0\0\0,2.0,3.0", 17);
+    const std::string mixed = "A1,10.0,20.0,1.0\r\nB1,ten,20.0,1.0\r\nB2,11.0\r\nB3,11.0," + std::string(10000, '7') +
+                              ",1.0\r\n" + nul + "\r\nB5,1e400,2.0,3.0\r\nA2,12.5,22.25,3.0\r\n";
+    stickFile("mixed.csv", mixed);
+    pick("mixed.csv");
+    auto* dialog = new DAMImpAsciStsDlgC("MIXED", false);
+    open(dialog);
+    EXPECT_EQ(dialog->getCount(), 2u);
+    EXPECT_EQ(pointIds("MIXED"), (std::vector<std::string>{"A1", "A2"}));
+    auto a2 = loadFixedPoint("A2", "MIXED");
+    ASSERT_NE(a2, nullptr);
+    EXPECT_EQ(a2->getEasting(), 12.5);
+    EXPECT_EQ(a2->getNorthing(), 22.25);
+    EXPECT_EQ(tick(*dialog), std::vector<int>{BOX_DONE});
+    EXPECT_EQ(lineOf(BOX_DONE, 2), "5 " + str([] { FixStringT t; t.loadText(27119); return t; }()) + " 2");
+    m_quill.reset();
+    QuillIC::install(nullptr);
+
+    struct CaseT
+    {
+        const char* file;
+        std::string bytes;
+        TEXT_ID cause;
+        const char* line;
+    } const cases[] = {
+        {"word.csv", "C1,ten,20.0,1.0\nC2,x,1,1\n", 23797, " 1;"},
+        {"fewvalues.csv", "\nC1,10.0\n", 23801, " 2;"},
+        {"longfield.csv", "C1,10.0," + std::string(10000, '7') + ",1.0\n", 23799, " 1;"},
+        {"nul.csv", nul + "\n", 23805, " 1;"},
+        {"exponent.csv", "C1,1e400,2.0,3.0\n", 23797, " 1;"},
+        {"range.csv", "C1,1000000000,2.0,3.0\n", 23797, " 1;"},
+        {"comma.csv", "C1;1,5;2;3\n", 23797, " 1;"},
+    };
+    makeJob("BEFORE");
+    for (const CaseT& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        // The comma file is read with ';' between its fields.
+        ASSERT_EQ(devSetStatus(327, std::string(c.file) == "comma.csv" ? 3 : 0), 0);
+        ASSERT_EQ(devSetSysAscii(913, "BEFORE"), 0);
+        stickFile(c.file, c.bytes);
+        pick(c.file);
+        auto* refused = new DAMImpAsciStsDlgC("REFUSED", false);
+        open(refused);
+        EXPECT_EQ(refused->getCount(), 0u);
+        EXPECT_EQ(tick(*refused), std::vector<int>{BOX_INDIVIDUAL});
+        std::vector<std::string> lines;
+        for (std::size_t i = 0; i < 7; ++i)
+            lines.push_back(lineOf(BOX_INDIVIDUAL, i));
+        for (const std::string& expected :
+             {std::string(c.file), str([&] { FixStringT t; t.loadText(c.cause); return t; }()),
+              str([&] { FixStringT t; t.loadText(static_cast<TEXT_ID>(c.cause + 1)); return t; }()),
+              str([] { FixStringT t; t.loadText(23794); return t; }()) + c.line})
+            EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end())
+                << expected << " in " << testing::PrintToString(lines);
+        EXPECT_FALSE(jobExists("REFUSED"));
+        EXPECT_EQ(text(913), "BEFORE");
+        m_quill.reset();
+        QuillIC::install(nullptr);
+    }
 }
 
 // ---- roads ---------------------------------------------------------------------------------

@@ -302,6 +302,9 @@ TEST_F(DxfImportTest, BrokenDrawingsEndWithAnError)
          DxfImportC::FAULT_NONE, 1},
         {"a code line of 1,100 characters", text({{0, "SECTION"}}) + std::string(1100, '9') + "\nx\n" + good, 2, 0,
          DxfImportC::FAULT_DAMAGED, 0},
+        // The sentinel of a binary drawing, then binary group codes.
+        {"a binary drawing", std::string("AutoCAD Binary DXF\r\n\x1a\0\0\x07SECTION\0\x02HEADER\0", 40), 2, 0,
+         DxfImportC::FAULT_BINARY, 0},
     };
     for (const CaseT& c : cases)
     {
@@ -429,6 +432,13 @@ TEST_F(DxfImportTest, ThePreScanListsLayersAndTags)
     ASSERT_EQ(tags.size(), 1u);
     EXPECT_STREQ(tags[0].name, "PTID");
     EXPECT_EQ(tags[0].selected, 0);
+
+    // A binary drawing lists nothing: its import names it.
+    std::FILE* binary = openText(std::string("AutoCAD Binary DXF\r\n\x1a\0\0\x08\x00LAYER\0", 31));
+    std::vector<DxfListEntryT> none;
+    EXPECT_EQ(m_options.scanLayersAndTags(binary, none, tags), 0);
+    std::fclose(binary);
+    EXPECT_TRUE(none.empty());
 }
 
 TEST_F(DxfImportTest, ReceivedLinesAreReadPairByPair)
