@@ -24,7 +24,7 @@ constexpr int IMPORT = 14510;
 constexpr int PICKER = 14050;
 constexpr int TARGET = 14520;
 constexpr int DONE = 14935;
-constexpr int FAILED = 14930;
+constexpr int FILE_FAULT = 6745;
 constexpr int JOB_EXISTS = 14870;
 constexpr int FIXED_POINT_ITEM = 18;
 
@@ -169,9 +169,9 @@ TEST_F(ImportTruthRun, GsiLinesKeepEveryWordAndRefuseWhatTheyCannotHold)
     expectGolden("done.png", "import_truth_done_refused");
 }
 // An append into CUT (10 points) of a LandXML document of 120 points cut
-// in the middle of its last point: the import fails (nothing-imported box
-// kind "file not readable"), nothing of it was committed, and the failure
-// box says so; the job is sound and holds its own 10.
+// in the middle of its last point: the import fails, nothing of it was
+// committed, and the box names the file, that it is cut short and the
+// line; the job is sound and holds its own 10.
 TEST_F(ImportTruthRun, AnAppendOfACutDocumentTellsThePointsItKept)
 {
     {
@@ -188,8 +188,8 @@ TEST_F(ImportTruthRun, AnAppendOfACutDocumentTellsThePointsItKept)
     fs::remove(root.host("Hard Disk/Jobs/CUT.GSI"));
     writeOutside("cut", "CUT.XML", "120");
     // 14870 answered with Add (the second softkey: into the job).
-    const std::string out = run(toTargetName(true) + key("f4", JOB_EXISTS) + key("f2", FAILED) + shot("failed.png") +
-                                key("f4", PICKER) + "quit\n");
+    const std::string out = run(toTargetName(true) + key("f4", JOB_EXISTS) + key("f2", FILE_FAULT) +
+                                shot("failed.png") + key("f1", PICKER) + "quit\n");
     expectSoundJob();
     ASSERT_EQ(jobFileWith(FIXED_POINT_ITEM), db) << out;
     // A commit waits for 500 points and a second: the 120 points stored

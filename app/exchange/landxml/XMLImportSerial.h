@@ -60,6 +60,8 @@ public:
 
     // 0 metre, 1 US survey foot, 2 foot.
     short linearUnit() const { return m_unit; }
+    // A point waits to be stored again: it asked (24) or found no free id (2).
+    bool hasPendingPoint() const { return m_asked; }
 
     // Replaces the five predefined entities and the character references
     // ("&#65;", "&#x41;": a character up to U+00FF as its Latin-1 byte, a

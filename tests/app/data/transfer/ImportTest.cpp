@@ -927,6 +927,94 @@ TEST_F(ImportTest, LandXmlAsciiAndDxfFilesReachTheJob)
     tick(*drawing);
 }
 
+// A LandXML document in UTF-16 with its byte-order mark, either order, is
+// imported as the same document in UTF-8; one cut inside an element, one
+// that is no XML and one with a broken UTF-16 character store nothing, and
+// the box names the file, the cause and the line. An append leaves its job
+// as it was.
+TEST_F(ImportTest, LandXmlEncodingsAndRefusalsAreNamed)
+{
+    const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<LandXML>\r\n<CgPoints>\r\n"
+                            "<CgPoint name=\"W\u00c4ND\">2000.125 1000.5 50.25</CgPoint>\r\n"
+                            "<CgPoint name=\"X2\">2001.0 1001.0</CgPoint>\r\n</CgPoints>\r\n</LandXML>\r\n";
+    // UTF-8 to UTF-16 code units (the document above holds no character
+    // beyond U+07FF).
+    auto utf16 = [](const std::string& text, bool little) {
+        std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
+        for (std::size_t i = 0; i < text.size(); ++i)
+        {
+            unsigned unit = static_cast<unsigned char>(text[i]);
+            if (unit >= 0xC0)
+                unit = ((unit & 0x1F) << 6) | (static_cast<unsigned char>(text[++i]) & 0x3F);
+            const char low = static_cast<char>(unit & 0xFF);
+            const char high = static_cast<char>(unit >> 8);
+            out += little ? std::string{low, high} : std::string{high, low};
+        }
+        return out;
+    };
+    for (const bool little : {true, false})
+    {
+        SCOPED_TRACE(little ? "little-endian" : "big-endian");
+        const char* file = little ? "LE.XML" : "BE.XML";
+        stickFile(file, utf16(xml, little));
+        pick(file);
+        auto* dialog = new DAMImpXmlStsDlgC(little ? "LE" : "BE", false);
+        open(dialog);
+        EXPECT_EQ(dialog->getCount(), 2u);
+        EXPECT_EQ(pointIds(little ? "LE" : "BE"), (std::vector<std::string>{"W\xC4ND", "X2"}));
+        auto first = loadFixedPoint("W\xC4ND", little ? "LE" : "BE");
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->getNorthing(), 2000.125);
+        EXPECT_EQ(first->getEasting(), 1000.5);
+        EXPECT_EQ(first->getHeight(), 50.25);
+        EXPECT_EQ(tick(*dialog), std::vector<int>{BOX_DONE});
+        m_quill.reset();
+        QuillIC::install(nullptr);
+    }
+
+    const std::string whole = utf16(xml, true);
+    struct CaseT
+    {
+        const char* file;
+        std::string bytes;
+        bool append;
+        TEXT_ID cause;
+        const char* line;
+    } const cases[] = {
+        {"CUT.XML", xml.substr(0, xml.find("</CgPoint>")), false, 23811, " 4;"},
+        {"CUTAPPEND.XML", xml.substr(0, xml.find("</CgPoint>")), true, 23811, " 4;"},
+        {"NOXML.XML", "P1,1.0,2.0\n", false, 23813, " 1;"},
+        {"TAG.XML", "<LandXML>\n<CgPoints>\n<CgPoint <name=\"A\">1 2</CgPoint>\n", false, 23813, " 3;"},
+        {"ODD.XML", whole.substr(0, whole.size() - 1), false, 23815, " 7;"},
+        {"SURROGATE.XML", whole.substr(0, 2) + std::string("<\0\x00\xDC", 4) + whole.substr(2), false, 23815, " 1;"},
+    };
+    makeJob("KEPT");
+    fixedPoint("KEPT", "K1", 1.0);
+    for (const CaseT& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        stickFile(c.file, c.bytes);
+        pick(c.file);
+        auto* dialog = new DAMImpXmlStsDlgC(c.append ? "KEPT" : "REFUSED", c.append);
+        open(dialog);
+        EXPECT_EQ(dialog->getState(), ImportStatusDlgC::STATE_NOTHING);
+        EXPECT_EQ(tick(*dialog), std::vector<int>{BOX_INDIVIDUAL});
+        std::vector<std::string> lines;
+        for (std::size_t i = 0; i < 7; ++i)
+            lines.push_back(lineOf(BOX_INDIVIDUAL, i));
+        for (const std::string& expected :
+             {std::string(c.file), str([&] { FixStringT t; t.loadText(c.cause); return t; }()),
+              str([&] { FixStringT t; t.loadText(static_cast<TEXT_ID>(c.cause + 1)); return t; }()),
+              str([] { FixStringT t; t.loadText(23794); return t; }()) + c.line})
+            EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end())
+                << expected << " in " << testing::PrintToString(lines);
+        EXPECT_FALSE(jobExists("REFUSED"));
+        EXPECT_EQ(pointIds("KEPT"), (std::vector<std::string>{"K1"}));
+        m_quill.reset();
+        QuillIC::install(nullptr);
+    }
+}
+
 // A drawing of a current CAD program: a header value of 2,000 characters and
 // a value of 5,000 in an entity the import skips are passed over, a value
 // too long inside a point refuses that point; each is counted and the done
