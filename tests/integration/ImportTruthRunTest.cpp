@@ -168,6 +168,47 @@ TEST_F(ImportTruthRun, GsiLinesKeepEveryWordAndRefuseWhatTheyCannotHold)
               "0\n");
     expectGolden("done.png", "import_truth_done_refused");
 }
+// A field-book program's GSI8 file: each of 12 points after a station line
+// (84 to 86) with a word short, and one point line damaged (its easting word
+// short). The station lines are no point lines and pass over; the done box
+// counts the one damaged point line, by its line.
+TEST_F(ImportTruthRun, StationLinesWithAShortWordPassOverAndADamagedPointIsCounted)
+{
+    {
+        std::ofstream out(root.host("Hard Disk/Jobs/FIELD.GSI"), std::ios::binary);
+        for (int i = 1; i <= 12; ++i)
+        {
+            out << word8("11....", "ST" + std::to_string(i)) << "84...0+1000 " << word8("85...0", "2000")
+                << word8("86...0", "100") << "\r\n";
+            if (i == 7)
+                out << word8("11....", "F7") << "81...0+7000 " << word8("82...0", "8000") << "\r\n";
+            else
+                out << word8("11....", "F" + std::to_string(i)) << word8("81...0", std::to_string(1000 * i))
+                    << word8("82...0", std::to_string(2000 * i)) << "\r\n";
+        }
+    }
+    const std::string db = importNew("done.png");
+    ASSERT_FALSE(db.empty());
+    EXPECT_EQ(starterframes::sqlite(db, COUNT), "11\n");
+    EXPECT_EQ(starterframes::sqlite(db, "SELECT count(*) FROM fs_main WHERE fs_itemtype = 18 AND fs_textid = 'F7';"),
+              "0\n");
+    expectGolden("done.png", "import_truth_done_field_book");
+}
+
+// An empty file picked for import is refused at the picker with a box that
+// names it and says it is empty; the picker stays, nothing is imported.
+TEST_F(ImportTruthRun, AnEmptyFileIsNamedAsEmptyAtThePicker)
+{
+    std::ofstream(root.host("Hard Disk/Jobs/EMPTY.XML"), std::ios::binary).flush();
+    std::string s = starterframes::PASS_LEVEL;
+    s += key("right", MAIN) + key("down", MAIN) + key("enter", MENU);
+    s += key("f4", IMPORT) + key("f4", PICKER) + key("down", PICKER);
+    s += key("f4", PICKER) + key("f3", FILE_FAULT) + shot("empty.png") + key("f1", PICKER) + "quit\n";
+    const std::string out = run(s);
+    EXPECT_TRUE(jobFileWith(FIXED_POINT_ITEM).empty()) << out;
+    expectGolden("empty.png", "import_truth_picker_empty");
+}
+
 // An append into CUT (10 points) of a LandXML document of 120 points cut
 // in the middle of its last point: the import fails, nothing of it was
 // committed, and the box names the file, that it is cut short and the
