@@ -25,6 +25,7 @@ constexpr int PICKER = 14050;
 constexpr int TARGET = 14520;
 constexpr int DONE = 14935;
 constexpr int FILE_FAULT = 6745;
+constexpr int LAYOUT = 15300;
 constexpr int JOB_EXISTS = 14870;
 constexpr int FIXED_POINT_ITEM = 18;
 
@@ -193,6 +194,48 @@ TEST_F(ImportTruthRun, StationLinesWithAShortWordPassOverAndADamagedPointIsCount
     EXPECT_EQ(starterframes::sqlite(db, "SELECT count(*) FROM fs_main WHERE fs_itemtype = 18 AND fs_textid = 'F7';"),
               "0\n");
     expectGolden("done.png", "import_truth_done_field_book");
+}
+
+// A CSV file of 7 lines by the layout id, easting, northing, height: a
+// word for a number, too few values, a value of 10,000 characters, NUL
+// bytes and 1e400 are refused; the two sound points are the job, and the
+// done box counts the five with the first one's line.
+TEST_F(ImportTruthRun, AsciiLinesThatCannotBeReadAreCounted)
+{
+    {
+        std::ofstream out(root.host("Hard Disk/Jobs/MIXED.CSV"), std::ios::binary);
+        out << "A1,10.5,20.25,1.0\r\nB1,ten,20.0,1.0\r\nB2,11.0\r\nB3,11.0," << std::string(10000, '7')
+            << ",1.0\r\n" << std::string("B4,1.0\0\0,2.0,3.0", 17) << "\r\nB5,1e400,2.0,3.0\r\nA2,12.5,22.75,3.0\r\n";
+    }
+    setDefaultStatus({{41, 0}, {326, 1}, {327, 0}, {328, 1}, {329, 2}, {330, 3}, {331, 4}});
+    const std::string out = run(toTargetName() + key("f4", LAYOUT) + key("f4", DONE) + shot("done.png") +
+                                key("f1", PICKER) + "quit\n");
+    expectSoundJob();
+    const std::string db = jobFileWith(FIXED_POINT_ITEM);
+    ASSERT_FALSE(db.empty()) << out;
+    EXPECT_EQ(starterframes::sqlite(db, "SELECT fs_textid FROM fs_main WHERE fs_itemtype = 18 ORDER BY fs_textid;"),
+              "A1\nA2\n");
+    expectGolden("done.png", "import_truth_done_ascii_refused");
+}
+
+// A LandXML document in UTF-16 (little-endian, with its byte-order mark, as
+// Windows programs save "Unicode" text) passes the picker and is imported
+// as the same document in UTF-8.
+TEST_F(ImportTruthRun, ALandXmlDocumentInUtf16IsImported)
+{
+    const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<LandXML>\r\n<CgPoints>\r\n"
+                            "<CgPoint name=\"U1\">2000.125 1000.5 50.25</CgPoint>\r\n"
+                            "<CgPoint name=\"U2\">2001.75 1001.0</CgPoint>\r\n</CgPoints>\r\n</LandXML>\r\n";
+    {
+        std::ofstream out(root.host("Hard Disk/Jobs/UNICODE.XML"), std::ios::binary);
+        out << "\xFF\xFE";
+        for (char c : xml)
+            out << c << '\0';
+    }
+    const std::string db = importNew("done.png");
+    ASSERT_FALSE(db.empty());
+    EXPECT_EQ(starterframes::sqlite(db, "SELECT fs_textid FROM fs_main WHERE fs_itemtype = 18 ORDER BY fs_textid;"),
+              "U1\nU2\n");
 }
 
 // An empty file picked for import is refused at the picker with a box that
