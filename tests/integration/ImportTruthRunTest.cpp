@@ -26,6 +26,7 @@ constexpr int TARGET = 14520;
 constexpr int DONE = 14935;
 constexpr int FILE_FAULT = 6745;
 constexpr int LAYOUT = 15300;
+constexpr int DXF_OPTIONS = 14760;
 constexpr int JOB_EXISTS = 14870;
 constexpr int FIXED_POINT_ITEM = 18;
 
@@ -236,6 +237,37 @@ TEST_F(ImportTruthRun, ALandXmlDocumentInUtf16IsImported)
     ASSERT_FALSE(db.empty());
     EXPECT_EQ(starterframes::sqlite(db, "SELECT fs_textid FROM fs_main WHERE fs_itemtype = 18 ORDER BY fs_textid;"),
               "U1\nU2\n");
+}
+
+// A drawing whose points hold "-inf", "abc", "1e400" and an empty value
+// among sound ones: those four are refused and counted (the first by its
+// value's line), the sound points are the job to the file's last digit.
+TEST_F(ImportTruthRun, DrawingPointsWithoutANumberAreRefusedAndCounted)
+{
+    {
+        std::ofstream out(root.host("Hard Disk/Jobs/VALUES.DXF"), std::ios::binary);
+        auto point = [&](const std::string& x, const std::string& y, const std::string& z) {
+            out << "0\r\nPOINT\r\n8\r\nSURVEY\r\n10\r\n" << x << "\r\n20\r\n" << y << "\r\n30\r\n" << z << "\r\n";
+        };
+        out << "0\r\nSECTION\r\n2\r\nENTITIES\r\n";
+        point("1000.125", "2000.25", "10.5");
+        point("-inf", "2001.0", "11.0");
+        point("1002.0", "abc", "12.0");
+        point("1003.5", "2003.75", "13.25");
+        point("1e400", "2004.0", "14.0");
+        point("1005.0", "2005.0", "");
+        out << "0\r\nENDSEC\r\n0\r\nEOF\r\n";
+    }
+    // The drawing has one layer: the options go straight to the import.
+    const std::string out = run(toTargetName() + key("f4", DXF_OPTIONS) + key("f4", DONE) + shot("done.png") +
+                                key("f1", PICKER) + "quit\n");
+    expectSoundJob();
+    const std::string db = jobFileWith(FIXED_POINT_ITEM);
+    ASSERT_FALSE(db.empty()) << out;
+    const std::string points = starterframes::commandOutput(
+        "/usr/bin/python3 -B " ORLA_SOURCE_DIR "/tests/integration/python/job_points.py '" + db + "' 2>&1");
+    EXPECT_EQ(points, "DXF1 1000.125 2000.250\nDXF2 1003.500 2003.750\n");
+    expectGolden("done.png", "import_truth_done_drawing_refused");
 }
 
 // An empty file picked for import is refused at the picker with a box that
