@@ -72,6 +72,9 @@ struct DxfImportC::SourceT
     std::FILE* file = nullptr;
     const std::string* text = nullptr;
     std::size_t pos = 0;
+    // The last line read had a dropped character between two it kept: a
+    // value with a gap inside ("1 002.5") is not one number.
+    bool gap = false;
 
     int get()
     {
@@ -112,6 +115,8 @@ struct DxfImportC::SourceT
     {
         std::size_t n = 0;
         bool any = false;
+        bool dropped = false;
+        gap = false;
         for (;;)
         {
             const int c = get();
@@ -139,7 +144,11 @@ struct DxfImportC::SourceT
             if (text != nullptr && c == 0xFF)
                 return LINE_BAD;
             if (c == '\0' || c == '\t' || c == ' ')
+            {
+                dropped = dropped || n > 0;
                 continue;
+            }
+            gap = gap || dropped;
             if (n >= LINE_LIMIT)
                 return skipRest(out, n);
             out[n++] = static_cast<char>(c);
@@ -270,6 +279,7 @@ short DxfImportC::readPair(SourceT& source, char* code, char* value, bool& longV
     }
     ++m_lineNumber;
     longValue = second == LINE_LONG;
+    m_valueGap = source.gap;
     return RESULT_READ;
 }
 
@@ -405,7 +415,7 @@ void DxfImportC::setCoordinate(int code, const char* value)
     // its point (the start or the end of a line), by the line it stands in.
     std::uint32_t& badLine = m_badLine[code % 10 == 1 ? 1 : 0];
     double read = 0.0;
-    if (!readCoordinateText(value, read))
+    if (m_valueGap || !readCoordinateText(value, read))
     {
         if (badLine == 0)
             badLine = m_lineNumber > 0 ? m_lineNumber : 1;
@@ -635,7 +645,9 @@ short DxfImportC::importReceivedLine(const char* text)
     std::int32_t mode = IMPORT_NO_CHECK;
     while (completeLines())
     {
-        if (source.readLine(code) != LINE_OK || source.readLine(value) != LINE_OK || code[0] == '\0')
+        const bool pair = source.readLine(code) == LINE_OK && source.readLine(value) == LINE_OK;
+        m_valueGap = source.gap;
+        if (!pair || code[0] == '\0')
         {
             last = RESULT_ERROR;
             stopped = true;

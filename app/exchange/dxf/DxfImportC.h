@@ -190,6 +190,9 @@ private:
     // The file line of the first bad coordinate of the entity's point (a
     // line's start) and of a line's end; 0 while none.
     std::uint32_t m_badLine[2] = {0, 0};
+    // The value line of the pair being handled had a blank, tab or NUL
+    // between its characters.
+    bool m_valueGap = false;
     std::uint32_t m_refusedCount = 0;
     std::uint32_t m_firstRefusedLine = 0;
     FaultT m_fault = FAULT_NONE;

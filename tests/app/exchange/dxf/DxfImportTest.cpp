@@ -328,11 +328,11 @@ TEST_F(DxfImportTest, APointWithAValueThatIsNoNumberIsRefusedAndCounted)
     struct CaseT
     {
         int code;
-        const char* value;
+        std::string value;
     } const cases[] = {
         {10, "abc"},  {20, "1002.5xyz"}, {10, "0x10"}, {30, ""},     {10, "-inf"},  {20, "1e308"},
         {30, "nan"},  {10, "1e400"},     {20, "inf"},  {30, "1.0.0"}, {10, "1,5"},  {20, "-"},
-        {10, "1e9"},  {20, "-1000000000"},
+        {10, "1e9"},  {20, "-1000000000"}, {10, "1 002.5"}, {20, std::string("2001\0.5", 7)},
     };
     // SECTION and ENTITIES, the first point: the bad point's 10 value stands
     // in line 20, its 20 value in 22, its 30 value in 24.
@@ -361,7 +361,7 @@ TEST_F(DxfImportTest, APointWithAValueThatIsNoNumberIsRefusedAndCounted)
     // Every form of a decimal number is taken.
     for (const auto& [text, value] : std::vector<std::pair<std::string, double>>{
              {"-0.5", -0.5}, {"+12", 12.0}, {"1e3", 1000.0}, {".5", 0.5}, {"5.", 5.0}, {"999999999.999", 999999999.999},
-             {"1.25E-2", 0.0125}})
+             {"1.25E-2", 0.0125}, {"  7.25", 7.25}, {"7.25 \t", 7.25}})
     {
         const std::vector<short> results =
             import(drawing(PairsT{{0, "POINT"}, {8, "0"}, {10, text}, {20, "2"}, {30, "3"}}));
