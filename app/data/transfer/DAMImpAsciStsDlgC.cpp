@@ -115,7 +115,7 @@ void DAMImpAsciStsDlgC::refuseLine(std::uint8_t why)
 
 std::int32_t DAMImpAsciStsDlgC::showFailureBox(std::int32_t state)
 {
-    if (state != STATE_NOTHING || m_refused == 0)
+    if (!hasFaultCause(state))
         return DAMImpBaseStsDlgC::showFailureBox(state);
     static constexpr TEXT_ID VALUE_LINES[] = {23797, 23798};
     static constexpr TEXT_ID TOO_LONG_LINES[] = {23799, 23800};
@@ -146,4 +146,9 @@ std::int32_t DAMImpAsciStsDlgC::showFailureBox(std::int32_t state)
     }
     FileFaultBoxC box(TEXT_FILE_NOT_IMPORTED, getSourcePath(), cause[0], cause[1], m_firstRefusedLine);
     return box.run();
+}
+
+bool DAMImpAsciStsDlgC::hasFaultCause(std::int32_t state) const
+{
+    return state == STATE_NOTHING && m_refused > 0;
 }

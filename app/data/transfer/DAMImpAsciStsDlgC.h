@@ -31,6 +31,7 @@ public:
 protected:
     void runImport() override;
     std::int32_t showFailureBox(std::int32_t state) override;
+    bool hasFaultCause(std::int32_t state) const override;
 
 private:
     bool importLine(const char16_t* line, std::int32_t& mode, std::uint32_t& count);

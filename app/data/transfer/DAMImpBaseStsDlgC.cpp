@@ -315,6 +315,8 @@ CommandC* DAMImpBaseStsDlgC::finishFailure()
     std::int32_t answer = 0;
     if (m_append && m_kept > 0 && state != STATE_STORAGE_FULL)
     {
+        if (hasFaultCause(state))
+            showFailureBox(state);
         DamTransferFailDlgC box(state == STATE_ABORTED ? 1 : 3, static_cast<std::int32_t>(m_kept));
         answer = box.run();
     }

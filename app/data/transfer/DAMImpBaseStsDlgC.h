@@ -98,6 +98,10 @@ protected:
     virtual bool commitTransaction();
     // The box of a failed import (the job rolled back); its answer.
     virtual std::int32_t showFailureBox(std::int32_t state) { return showStateBox(state); }
+    // The failure box names the file and the cause of the state (a
+    // subclass's own box): an append that kept batches shows it before the
+    // box of the points kept.
+    virtual bool hasFaultCause(std::int32_t /*state*/) const { return false; }
 
 private:
     void setImportMarker();

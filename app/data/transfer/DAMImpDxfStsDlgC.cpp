@@ -121,8 +121,13 @@ void DAMImpDxfStsDlgC::runImport()
 
 std::int32_t DAMImpDxfStsDlgC::showFailureBox(std::int32_t state)
 {
-    if (state != STATE_NOT_APPLIED || m_fault == DxfImportC::FAULT_NONE)
+    if (!hasFaultCause(state))
         return DAMImpBaseStsDlgC::showFailureBox(state);
     DrawingFaultBoxC box(getSourcePath(), m_fault, m_faultLine);
     return box.run();
+}
+
+bool DAMImpDxfStsDlgC::hasFaultCause(std::int32_t state) const
+{
+    return state == STATE_NOT_APPLIED && m_fault != DxfImportC::FAULT_NONE;
 }

@@ -36,6 +36,7 @@ public:
 protected:
     void runImport() override;
     std::int32_t showFailureBox(std::int32_t state) override;
+    bool hasFaultCause(std::int32_t state) const override;
 
 private:
     // What one reader result does; false when the import has to stop.

@@ -239,7 +239,7 @@ void DAMImpXmlStsDlgC::runImport()
 
 std::int32_t DAMImpXmlStsDlgC::showFailureBox(std::int32_t state)
 {
-    if (state != STATE_NOTHING || m_fault == FAULT_NONE)
+    if (!hasFaultCause(state))
         return DAMImpBaseStsDlgC::showFailureBox(state);
     const TEXT_ID* cause = NO_XML_LINES;
     switch (m_fault)
@@ -258,4 +258,9 @@ std::int32_t DAMImpXmlStsDlgC::showFailureBox(std::int32_t state)
     }
     FileFaultBoxC box(TEXT_FILE_NOT_IMPORTED, getSourcePath(), cause[0], cause[1], m_faultLine);
     return box.run();
+}
+
+bool DAMImpXmlStsDlgC::hasFaultCause(std::int32_t state) const
+{
+    return state == STATE_NOTHING && m_fault != FAULT_NONE;
 }

@@ -38,6 +38,7 @@ public:
 protected:
     void runImport() override;
     std::int32_t showFailureBox(std::int32_t state) override;
+    bool hasFaultCause(std::int32_t state) const override;
 
 private:
     // One piece of a line (the whole line with its line end, or a part of

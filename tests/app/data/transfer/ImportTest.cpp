@@ -107,6 +107,21 @@ protected:
     bool commitTransaction() override { return !failCommit && DAMImpJobStsDlgC::commitTransaction(); }
 };
 
+// The LandXML import with a hook after each batch.
+class XmlImportD : public DAMImpXmlStsDlgC
+{
+public:
+    using DAMImpXmlStsDlgC::DAMImpXmlStsDlgC;
+    std::function<void()> afterBatch;
+
+protected:
+    void onBatchShown() override
+    {
+        if (afterBatch)
+            afterBatch();
+    }
+};
+
 // The code-list import with the stick pulled at its first poll.
 class CodeListImportD : public DAMImpCListStsDlgC
 {
@@ -971,6 +986,29 @@ TEST_F(ImportTest, LandXmlEncodingsAndRefusalsAreNamed)
         m_quill.reset();
         QuillIC::install(nullptr);
     }
+
+    // An append that committed batches before the cut is found: the box
+    // names the cause first, then the points the job kept.
+    std::string many = "<LandXML>\n<CgPoints>\n";
+    for (int i = 0; i < 1500; ++i)
+        many += "<CgPoint name=\"M" + std::to_string(i) + "\">" + std::to_string(100 + i) + ".5 200.25</CgPoint>\n";
+    makeJob("BIG");
+    fixedPoint("BIG", "OLD", 1.0);
+    stickFile("BIG.XML", many);
+    pick("BIG.XML");
+    auto* big = new XmlImportD("BIG", true);
+    // A second a batch: a commit is due once 500 points wait.
+    big->afterBatch = [&] { m_clock.advance(1000); };
+    open(big);
+    EXPECT_EQ(big->getState(), ImportStatusDlgC::STATE_NOTHING);
+    EXPECT_EQ(tick(*big), (std::vector<int>{BOX_INDIVIDUAL, BOX_FAILED}));
+    EXPECT_EQ(lineOf(BOX_INDIVIDUAL, 1), str([] { FixStringT t; t.loadText(23811); return t; }()));
+    // Commits after the batches that brought 548 and 1,048 points (the
+    // first batch holds the two lines before the points).
+    EXPECT_EQ(lineOf(BOX_FAILED, 1), "1048 " + str([] { FixStringT t; t.loadText(27120); return t; }()));
+    EXPECT_EQ(pointIds("BIG").size(), 1u + 1048u);
+    m_quill.reset();
+    QuillIC::install(nullptr);
 
     const std::string whole = utf16(xml, true);
     struct CaseT
