@@ -55,10 +55,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (file == nullptr)
         return 0;
     std::vector<char16_t> wide(capacity, 0);
-    for (std::size_t i = 0; ImportStatusDlgC::readWideLine(file, wide.data(), capacity) == ImportStatusDlgC::LINE_READ;
-         ++i)
+    bool ended = false;
+    bool nul = false;
+    for (std::size_t i = 0;
+         ImportStatusDlgC::readWideLine(file, wide.data(), capacity, ended, nul) == ImportStatusDlgC::LINE_READ; ++i)
+    {
         if (i > length)
             __builtin_trap();
+        // A NUL byte is told only where the bytes hold one.
+        if (nul && std::memchr(text, 0, length) == nullptr)
+            __builtin_trap();
+    }
     std::fclose(file);
     return 0;
 }

@@ -24,7 +24,9 @@ constexpr int IMPORT = 14510;
 constexpr int PICKER = 14050;
 constexpr int TARGET = 14520;
 constexpr int DONE = 14935;
-constexpr int FAILED = 14930;
+constexpr int FILE_FAULT = 6745;
+constexpr int LAYOUT = 15300;
+constexpr int DXF_OPTIONS = 14760;
 constexpr int JOB_EXISTS = 14870;
 constexpr int FIXED_POINT_ITEM = 18;
 
@@ -168,10 +170,124 @@ TEST_F(ImportTruthRun, GsiLinesKeepEveryWordAndRefuseWhatTheyCannotHold)
               "0\n");
     expectGolden("done.png", "import_truth_done_refused");
 }
+// A field-book program's GSI8 file: each of 12 points after a station line
+// (84 to 86) with a word short, and one point line damaged (its easting word
+// short). The station lines are no point lines and pass over; the done box
+// counts the one damaged point line, by its line.
+TEST_F(ImportTruthRun, StationLinesWithAShortWordPassOverAndADamagedPointIsCounted)
+{
+    {
+        std::ofstream out(root.host("Hard Disk/Jobs/FIELD.GSI"), std::ios::binary);
+        for (int i = 1; i <= 12; ++i)
+        {
+            out << word8("11....", "ST" + std::to_string(i)) << "84...0+1000 " << word8("85...0", "2000")
+                << word8("86...0", "100") << "\r\n";
+            if (i == 7)
+                out << word8("11....", "F7") << "81...0+7000 " << word8("82...0", "8000") << "\r\n";
+            else
+                out << word8("11....", "F" + std::to_string(i)) << word8("81...0", std::to_string(1000 * i))
+                    << word8("82...0", std::to_string(2000 * i)) << "\r\n";
+        }
+    }
+    const std::string db = importNew("done.png");
+    ASSERT_FALSE(db.empty());
+    EXPECT_EQ(starterframes::sqlite(db, COUNT), "11\n");
+    EXPECT_EQ(starterframes::sqlite(db, "SELECT count(*) FROM fs_main WHERE fs_itemtype = 18 AND fs_textid = 'F7';"),
+              "0\n");
+    expectGolden("done.png", "import_truth_done_field_book");
+}
+
+// A CSV file of 7 lines by the layout id, easting, northing, height: a
+// word for a number, too few values, a value of 10,000 characters, NUL
+// bytes and 1e400 are refused; the two sound points are the job, and the
+// done box counts the five with the first one's line.
+TEST_F(ImportTruthRun, AsciiLinesThatCannotBeReadAreCounted)
+{
+    {
+        std::ofstream out(root.host("Hard Disk/Jobs/MIXED.CSV"), std::ios::binary);
+        out << "A1,10.5,20.25,1.0\r\nB1,ten,20.0,1.0\r\nB2,11.0\r\nB3,11.0," << std::string(10000, '7')
+            << ",1.0\r\n" << std::string("B4,1.0\0\0,2.0,3.0", 17) << "\r\nB5,1e400,2.0,3.0\r\nA2,12.5,22.75,3.0\r\n";
+    }
+    setDefaultStatus({{41, 0}, {326, 1}, {327, 0}, {328, 1}, {329, 2}, {330, 3}, {331, 4}});
+    const std::string out = run(toTargetName() + key("f4", LAYOUT) + key("f4", DONE) + shot("done.png") +
+                                key("f1", PICKER) + "quit\n");
+    expectSoundJob();
+    const std::string db = jobFileWith(FIXED_POINT_ITEM);
+    ASSERT_FALSE(db.empty()) << out;
+    EXPECT_EQ(starterframes::sqlite(db, "SELECT fs_textid FROM fs_main WHERE fs_itemtype = 18 ORDER BY fs_textid;"),
+              "A1\nA2\n");
+    expectGolden("done.png", "import_truth_done_ascii_refused");
+}
+
+// A LandXML document in UTF-16 (little-endian, with its byte-order mark, as
+// Windows programs save "Unicode" text) passes the picker and is imported
+// as the same document in UTF-8.
+TEST_F(ImportTruthRun, ALandXmlDocumentInUtf16IsImported)
+{
+    const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<LandXML>\r\n<CgPoints>\r\n"
+                            "<CgPoint name=\"U1\">2000.125 1000.5 50.25</CgPoint>\r\n"
+                            "<CgPoint name=\"U2\">2001.75 1001.0</CgPoint>\r\n</CgPoints>\r\n</LandXML>\r\n";
+    {
+        std::ofstream out(root.host("Hard Disk/Jobs/UNICODE.XML"), std::ios::binary);
+        out << "\xFF\xFE";
+        for (char c : xml)
+            out << c << '\0';
+    }
+    const std::string db = importNew("done.png");
+    ASSERT_FALSE(db.empty());
+    EXPECT_EQ(starterframes::sqlite(db, "SELECT fs_textid FROM fs_main WHERE fs_itemtype = 18 ORDER BY fs_textid;"),
+              "U1\nU2\n");
+}
+
+// A drawing whose points hold "-inf", "abc", "1e400" and an empty value
+// among sound ones: those four are refused and counted (the first by its
+// value's line), the sound points are the job to the file's last digit.
+TEST_F(ImportTruthRun, DrawingPointsWithoutANumberAreRefusedAndCounted)
+{
+    {
+        std::ofstream out(root.host("Hard Disk/Jobs/VALUES.DXF"), std::ios::binary);
+        auto point = [&](const std::string& x, const std::string& y, const std::string& z) {
+            out << "0\r\nPOINT\r\n8\r\nSURVEY\r\n10\r\n" << x << "\r\n20\r\n" << y << "\r\n30\r\n" << z << "\r\n";
+        };
+        out << "0\r\nSECTION\r\n2\r\nENTITIES\r\n";
+        point("1000.125", "2000.25", "10.5");
+        point("-inf", "2001.0", "11.0");
+        point("1002.0", "abc", "12.0");
+        point("1003.5", "2003.75", "13.25");
+        point("1e400", "2004.0", "14.0");
+        point("1005.0", "2005.0", "");
+        out << "0\r\nENDSEC\r\n0\r\nEOF\r\n";
+    }
+    // The drawing has one layer: the options go straight to the import.
+    const std::string out = run(toTargetName() + key("f4", DXF_OPTIONS) + key("f4", DONE) + shot("done.png") +
+                                key("f1", PICKER) + "quit\n");
+    expectSoundJob();
+    const std::string db = jobFileWith(FIXED_POINT_ITEM);
+    ASSERT_FALSE(db.empty()) << out;
+    const std::string points = starterframes::commandOutput(
+        "/usr/bin/python3 -B " ORLA_SOURCE_DIR "/tests/integration/python/job_points.py '" + db + "' 2>&1");
+    EXPECT_EQ(points, "DXF1 1000.125 2000.250\nDXF2 1003.500 2003.750\n");
+    expectGolden("done.png", "import_truth_done_drawing_refused");
+}
+
+// An empty file picked for import is refused at the picker with a box that
+// names it and says it is empty; the picker stays, nothing is imported.
+TEST_F(ImportTruthRun, AnEmptyFileIsNamedAsEmptyAtThePicker)
+{
+    std::ofstream(root.host("Hard Disk/Jobs/EMPTY.XML"), std::ios::binary).flush();
+    std::string s = starterframes::PASS_LEVEL;
+    s += key("right", MAIN) + key("down", MAIN) + key("enter", MENU);
+    s += key("f4", IMPORT) + key("f4", PICKER) + key("down", PICKER);
+    s += key("f4", PICKER) + key("f3", FILE_FAULT) + shot("empty.png") + key("f1", PICKER) + "quit\n";
+    const std::string out = run(s);
+    EXPECT_TRUE(jobFileWith(FIXED_POINT_ITEM).empty()) << out;
+    expectGolden("empty.png", "import_truth_picker_empty");
+}
+
 // An append into CUT (10 points) of a LandXML document of 120 points cut
-// in the middle of its last point: the import fails (nothing-imported box
-// kind "file not readable"), nothing of it was committed, and the failure
-// box says so; the job is sound and holds its own 10.
+// in the middle of its last point: the import fails, nothing of it was
+// committed, and the box names the file, that it is cut short and the
+// line; the job is sound and holds its own 10.
 TEST_F(ImportTruthRun, AnAppendOfACutDocumentTellsThePointsItKept)
 {
     {
@@ -188,8 +304,8 @@ TEST_F(ImportTruthRun, AnAppendOfACutDocumentTellsThePointsItKept)
     fs::remove(root.host("Hard Disk/Jobs/CUT.GSI"));
     writeOutside("cut", "CUT.XML", "120");
     // 14870 answered with Add (the second softkey: into the job).
-    const std::string out = run(toTargetName(true) + key("f4", JOB_EXISTS) + key("f2", FAILED) + shot("failed.png") +
-                                key("f4", PICKER) + "quit\n");
+    const std::string out = run(toTargetName(true) + key("f4", JOB_EXISTS) + key("f2", FILE_FAULT) +
+                                shot("failed.png") + key("f1", PICKER) + "quit\n");
     expectSoundJob();
     ASSERT_EQ(jobFileWith(FIXED_POINT_ITEM), db) << out;
     // A commit waits for 500 points and a second: the 120 points stored

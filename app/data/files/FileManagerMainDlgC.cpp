@@ -703,7 +703,53 @@ FixStringT deepFolderName(const std::u16string& name)
     text.assignWide(shown.c_str());
     return text;
 }
+
+constexpr TEXT_ID REFUSED_FILE_TITLE = 23796;
+constexpr TEXT_ID REFUSED_EMPTY_LINES[] = {23807, 23808};
+constexpr TEXT_ID REFUSED_BINARY_DRAWING_LINES[] = {23809, 23810};
+constexpr TEXT_ID REFUSED_NOTHING_IMPORTED = 23795;
+
+FixStringT refusedFileName(const std::u16string& name)
+{
+    // A long name shows its end, where the extension is.
+    FixStringT text;
+    text.assignWide(
+        (name.size() > FMG_REFUSED_NAME_SHOWN ? name.substr(name.size() - FMG_REFUSED_NAME_SHOWN) : name).c_str());
+    return text;
+}
+
+const TEXT_ID* refusedFileLines(std::uint8_t cause)
+{
+    return cause == FileManagerMainDlgC::RefusedFileBoxC::CAUSE_BINARY_DRAWING ? REFUSED_BINARY_DRAWING_LINES
+                                                                              : REFUSED_EMPTY_LINES;
+}
+
+// The first bytes of an XML document in UTF-16 with its byte-order mark, as
+// code units of the check: true when it is one and every unit passes as a
+// byte of a text document does.
+bool utf16TextAccepted(const char* bytes, std::size_t count)
+{
+    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    if (count < 2 || !((b(0) == 0xFF && b(1) == 0xFE) || (b(0) == 0xFE && b(1) == 0xFF)))
+        return false;
+    const bool little = b(0) == 0xFF;
+    std::size_t units = 0;
+    for (std::size_t i = 2; i + 1 < count; i += 2, ++units)
+    {
+        const unsigned unit = little ? b(i) | (b(i + 1) << 8) : (b(i) << 8) | b(i + 1);
+        if (unit > 'z')
+            return false;
+    }
+    return units > 0;
+}
 } // namespace
+
+FileManagerMainDlgC::RefusedFileBoxC::RefusedFileBoxC(const std::u16string& fileName, std::uint8_t cause)
+    : IndividualMsgBoxC(deepFolderText(REFUSED_FILE_TITLE), refusedFileName(fileName),
+                        deepFolderText(refusedFileLines(cause)[0]), deepFolderText(refusedFileLines(cause)[1]),
+                        FixStringT(), deepFolderText(REFUSED_NOTHING_IMPORTED))
+{
+}
 
 FileManagerMainDlgC::DeepFolderBoxC::DeepFolderBoxC(const std::u16string& folderName)
     : IndividualMsgBoxC(deepFolderText(DEEP_FOLDER_TITLE), deepFolderName(folderName),
@@ -852,15 +898,24 @@ int FileManagerMainDlgC::checkImportFile()
     const std::u16string name = label;
     const std::u16string path = std::u16string(folder) + u"\\" + name;
     bool accepted = false;
+    // A refusal the extension box would misname: the file is empty, or a
+    // binary drawing.
+    int refusedCause = -1;
     if (name.rfind(u'.') != std::u16string::npos)
     {
         const std::u16string extension = extensionOf(name);
         char bytes[FMG_CHECK_BYTES] = {};
         std::size_t count = 0;
         plat::FileC file;
-        if (file.open(path, plat::FileAccessT::Read, plat::FileCreateT::OpenExisting) == plat::Rc::Ok)
+        const bool opened = file.open(path, plat::FileAccessT::Read, plat::FileCreateT::OpenExisting) == plat::Rc::Ok;
+        if (opened)
             file.read(bytes, sizeof bytes, count);
-        if (count > 0)
+        std::uint64_t size = 1;
+        if (opened && count == 0 && plat::getFileSize(path, size) == plat::Rc::Ok && size == 0)
+            refusedCause = RefusedFileBoxC::CAUSE_EMPTY;
+        else if (equalsNoCase(extension, u"DXF") && count >= 18 && std::memcmp(bytes, "AutoCAD Binary DXF", 18) == 0)
+            refusedCause = RefusedFileBoxC::CAUSE_BINARY_DRAWING;
+        else if (count > 0)
         {
             if (extension.size() >= 3 && plat::equalsNoCase(extension.substr(0, 3), u"GSI"))
             {
@@ -890,12 +945,23 @@ int FileManagerMainDlgC::checkImportFile()
                 std::size_t at = 0;
                 if (equalsNoCase(extension, u"XML") && count >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0)
                     at = 3;
-                accepted = count > at && std::all_of(bytes + at, bytes + count, [](char c) {
-                    const auto b = static_cast<unsigned char>(c);
-                    return b < 0x80 && b <= 'z';
-                });
+                // UTF-16 with its byte-order mark is an XML encoding as
+                // well: its code units are checked as the bytes are.
+                if (equalsNoCase(extension, u"XML") && utf16TextAccepted(bytes, count))
+                    accepted = true;
+                else
+                    accepted = count > at && std::all_of(bytes + at, bytes + count, [](char c) {
+                        const auto b = static_cast<unsigned char>(c);
+                        return b < 0x80 && b <= 'z';
+                    });
             }
         }
+    }
+    if (!accepted && refusedCause >= 0)
+    {
+        RefusedFileBoxC box(name, static_cast<std::uint8_t>(refusedCause));
+        box.run();
+        return 0;
     }
     if (!accepted)
     {

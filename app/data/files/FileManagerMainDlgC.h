@@ -36,6 +36,16 @@ public:
     public:
         explicit DeepFolderBoxC(const std::u16string& folderName);
     };
+    // The box of a file picked for import that its content refuses for a
+    // cause the extension box would misname (empty, a binary drawing): the
+    // file named and why.
+    class RefusedFileBoxC : public IndividualMsgBoxC
+    {
+    public:
+        static constexpr std::uint8_t CAUSE_EMPTY = 0;
+        static constexpr std::uint8_t CAUSE_BINARY_DRAWING = 1;
+        RefusedFileBoxC(const std::u16string& fileName, std::uint8_t cause);
+    };
 
     static constexpr int ROWS = 5;
     static constexpr std::int16_t TITLE = 1;

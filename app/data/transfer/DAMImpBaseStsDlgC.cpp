@@ -1,5 +1,6 @@
 #include "app/data/transfer/DAMImpBaseStsDlgC.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "app/data/manager/DamPointIdExistDlgC.h"
@@ -18,7 +19,42 @@
 namespace
 {
 constexpr std::int16_t IMPORT_BUSY_ADGET = 21;
+constexpr TEXT_ID FAULT_IN_LINE = 23794;
+constexpr TEXT_ID FAULT_NOTHING_IMPORTED = 23795;
+
+FixStringT importText(TEXT_ID id)
+{
+    FixStringT text;
+    text.loadText(id);
+    return text;
+}
+
+FixStringT importFileName(const std::u16string& path)
+{
+    const std::size_t slash = path.find_last_of(u"\\/");
+    FixStringT text;
+    text.assignWide((slash == std::u16string::npos ? path : path.substr(slash + 1)).c_str());
+    return text;
+}
+
+FixStringT importLineText(std::uint32_t line)
+{
+    if (line == 0)
+        return FixStringT();
+    FixStringT text = importText(FAULT_IN_LINE);
+    char number[16] = {};
+    std::snprintf(number, sizeof number, " %u;", static_cast<unsigned>(line));
+    text.appendNarrow(number);
+    return text;
+}
 } // namespace
+
+DAMImpBaseStsDlgC::FileFaultBoxC::FileFaultBoxC(TEXT_ID title, const std::u16string& file, TEXT_ID cause1,
+                                                TEXT_ID cause2, std::uint32_t line)
+    : IndividualMsgBoxC(importText(title), importFileName(file), importText(cause1), importText(cause2),
+                        importLineText(line), importText(FAULT_NOTHING_IMPORTED))
+{
+}
 
 DAMImpBaseStsDlgC::DAMImpBaseStsDlgC(const char* jobName, bool append)
     : ImportStatusDlgC(DIALOG_ID, jobName), m_count(0), m_append(append), m_markerSet(false), m_previousJob(),
@@ -279,6 +315,8 @@ CommandC* DAMImpBaseStsDlgC::finishFailure()
     std::int32_t answer = 0;
     if (m_append && m_kept > 0 && state != STATE_STORAGE_FULL)
     {
+        if (hasFaultCause(state))
+            showFailureBox(state);
         DamTransferFailDlgC box(state == STATE_ABORTED ? 1 : 3, static_cast<std::int32_t>(m_kept));
         answer = box.run();
     }

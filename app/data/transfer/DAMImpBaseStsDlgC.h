@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "app/data/transfer/ImportStatusDlgC.h"
 #include "app/framework/DevFacade.h"
 #include "app/exchange/fixpoints/ImportConflict.h"
+#include "app/services/IndividualMsgBoxC.h"
 
 class ImportTransactionC;
 
@@ -35,6 +37,16 @@ public:
     static constexpr std::uint32_t COMMIT_INTERVAL_MS = 1000;
 
     ~DAMImpBaseStsDlgC() override;
+
+    // The box of a file the stick reads that gives nothing to import: the
+    // title, the file's name, why (two lines), the line of the cause (the
+    // line left blank when 0) and that nothing is imported.
+    class FileFaultBoxC : public IndividualMsgBoxC
+    {
+    public:
+        FileFaultBoxC(TEXT_ID title, const std::u16string& file, TEXT_ID cause1, TEXT_ID cause2, std::uint32_t line);
+    };
+    static constexpr TEXT_ID TEXT_FILE_NOT_IMPORTED = 23796;
 
     bool isAppend() const { return m_append; }
     std::uint32_t getCount() const { return m_count; }
@@ -86,6 +98,10 @@ protected:
     virtual bool commitTransaction();
     // The box of a failed import (the job rolled back); its answer.
     virtual std::int32_t showFailureBox(std::int32_t state) { return showStateBox(state); }
+    // The failure box names the file and the cause of the state (a
+    // subclass's own box): an append that kept batches shows it before the
+    // box of the points kept.
+    virtual bool hasFaultCause(std::int32_t /*state*/) const { return false; }
 
 private:
     void setImportMarker();

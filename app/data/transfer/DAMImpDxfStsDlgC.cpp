@@ -1,7 +1,5 @@
 #include "app/data/transfer/DAMImpDxfStsDlgC.h"
 
-#include <cstdio>
-
 #include "app/exchange/dxf/DxfImportC.h"
 #include "app/framework/FixStringT.h"
 
@@ -11,23 +9,7 @@ constexpr TEXT_ID FAULT_TITLE = 23787;
 constexpr TEXT_ID FAULT_CUT_LINES[] = {23788, 23789};
 constexpr TEXT_ID FAULT_DAMAGED_LINES[] = {23790, 23791};
 constexpr TEXT_ID FAULT_NO_ID_LINES[] = {23792, 23793};
-constexpr TEXT_ID FAULT_IN_LINE = 23794;
-constexpr TEXT_ID FAULT_NOTHING_IMPORTED = 23795;
-
-FixStringT dxfText(TEXT_ID id)
-{
-    FixStringT text;
-    text.loadText(id);
-    return text;
-}
-
-FixStringT dxfFileName(const std::u16string& path)
-{
-    const std::size_t slash = path.find_last_of(u"\\/");
-    FixStringT text;
-    text.assignWide((slash == std::u16string::npos ? path : path.substr(slash + 1)).c_str());
-    return text;
-}
+constexpr TEXT_ID FAULT_BINARY_LINES[] = {23809, 23810};
 
 const TEXT_ID* dxfFaultLines(std::uint8_t fault)
 {
@@ -37,25 +19,17 @@ const TEXT_ID* dxfFaultLines(std::uint8_t fault)
         return FAULT_CUT_LINES;
     case DxfImportC::FAULT_NO_ID:
         return FAULT_NO_ID_LINES;
+    case DxfImportC::FAULT_BINARY:
+        return FAULT_BINARY_LINES;
     default:
         return FAULT_DAMAGED_LINES;
     }
-}
-
-FixStringT dxfLineText(std::uint32_t line)
-{
-    FixStringT text = dxfText(FAULT_IN_LINE);
-    char number[16] = {};
-    std::snprintf(number, sizeof number, " %u;", static_cast<unsigned>(line));
-    text.appendNarrow(number);
-    return text;
 }
 } // namespace
 
 DAMImpDxfStsDlgC::DrawingFaultBoxC::DrawingFaultBoxC(const std::u16string& file, std::uint8_t fault,
                                                      std::uint32_t line)
-    : IndividualMsgBoxC(dxfText(FAULT_TITLE), dxfFileName(file), dxfText(dxfFaultLines(fault)[0]),
-                        dxfText(dxfFaultLines(fault)[1]), dxfLineText(line), dxfText(FAULT_NOTHING_IMPORTED))
+    : FileFaultBoxC(FAULT_TITLE, file, dxfFaultLines(fault)[0], dxfFaultLines(fault)[1], line)
 {
 }
 
@@ -147,8 +121,13 @@ void DAMImpDxfStsDlgC::runImport()
 
 std::int32_t DAMImpDxfStsDlgC::showFailureBox(std::int32_t state)
 {
-    if (state != STATE_NOT_APPLIED || m_fault == DxfImportC::FAULT_NONE)
+    if (!hasFaultCause(state))
         return DAMImpBaseStsDlgC::showFailureBox(state);
     DrawingFaultBoxC box(getSourcePath(), m_fault, m_faultLine);
     return box.run();
+}
+
+bool DAMImpDxfStsDlgC::hasFaultCause(std::int32_t state) const
+{
+    return state == STATE_NOT_APPLIED && m_fault != DxfImportC::FAULT_NONE;
 }

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "app/data/transfer/DAMImpBaseStsDlgC.h"
-#include "app/services/IndividualMsgBoxC.h"
 
 class DxfImportC;
 
@@ -22,9 +21,10 @@ public:
     ~DAMImpDxfStsDlgC() override;
 
     // The box of a drawing that cannot be imported though the stick reads
-    // (cut short, a damaged group code, no free point id): the file named,
+    // (cut short, a damaged group code, no free point id, a binary
+    // drawing): the file named,
     // why, and the line. fault is a DxfImportC::FaultT.
-    class DrawingFaultBoxC : public IndividualMsgBoxC
+    class DrawingFaultBoxC : public FileFaultBoxC
     {
     public:
         DrawingFaultBoxC(const std::u16string& file, std::uint8_t fault, std::uint32_t line);
@@ -36,6 +36,7 @@ public:
 protected:
     void runImport() override;
     std::int32_t showFailureBox(std::int32_t state) override;
+    bool hasFaultCause(std::int32_t state) const override;
 
 private:
     // What one reader result does; false when the import has to stop.

@@ -1,8 +1,24 @@
 #include "app/data/transfer/DAMImpXmlStsDlgC.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "app/exchange/landxml/XMLImportSerial.h"
+
+namespace
+{
+constexpr short LINE_BROKEN = 3;
+constexpr int UNIT_END = -1;
+constexpr int UNIT_FAILED = -2;
+constexpr int UNIT_ODD = -3;
+constexpr std::uint8_t ENCODING_UTF16_LE = 1;
+constexpr std::uint8_t ENCODING_UTF16_BE = 2;
+
+constexpr TEXT_ID CUT_LINES[] = {23811, 23812};
+constexpr TEXT_ID NO_XML_LINES[] = {23813, 23814};
+constexpr TEXT_ID UTF16_LINES[] = {23815, 23816};
+constexpr TEXT_ID NO_ID_LINES[] = {23792, 23793};
+} // namespace
 
 DAMImpXmlStsDlgC::DAMImpXmlStsDlgC(const char* jobName, bool append) : DAMImpBaseStsDlgC(jobName, append)
 {
@@ -13,6 +29,14 @@ DAMImpXmlStsDlgC::DAMImpXmlStsDlgC(const char* jobName, bool append) : DAMImpBas
 DAMImpXmlStsDlgC::~DAMImpXmlStsDlgC()
 {
     m_reader.reset();
+}
+
+void DAMImpXmlStsDlgC::setFault(FaultT fault)
+{
+    if (m_fault != FAULT_NONE)
+        return;
+    m_fault = fault;
+    m_faultLine = m_line;
 }
 
 bool DAMImpXmlStsDlgC::importPart(const char* part, std::int32_t& mode, std::int32_t& count)
@@ -33,6 +57,10 @@ bool DAMImpXmlStsDlgC::importPart(const char* part, std::int32_t& mode, std::int
             return false;
         case XMLImportSerial::RESULT_NOT_TAKEN:
         case XMLImportSerial::RESULT_NO_TAG:
+            // A point waiting after 2 found no free id; otherwise the text
+            // is none the reader takes as XML.
+            setFault(result == XMLImportSerial::RESULT_NOT_TAKEN && m_reader->hasPendingPoint() ? FAULT_NO_ID
+                                                                                                : FAULT_NO_XML);
             setState(STATE_NOTHING);
             return false;
         default:
@@ -41,15 +69,115 @@ bool DAMImpXmlStsDlgC::importPart(const char* part, std::int32_t& mode, std::int
     }
 }
 
+int DAMImpXmlStsDlgC::readUnit()
+{
+    if (m_pushedUnit >= 0)
+    {
+        const int unit = m_pushedUnit;
+        m_pushedUnit = -1;
+        return unit;
+    }
+    const int first = std::fgetc(source());
+    if (first == EOF)
+        return std::ferror(source()) ? UNIT_FAILED : UNIT_END;
+    const int second = std::fgetc(source());
+    if (second == EOF)
+        return std::ferror(source()) ? UNIT_FAILED : UNIT_ODD;
+    return m_encoding == ENCODING_UTF16_LE ? first | (second << 8) : (first << 8) | second;
+}
+
+short DAMImpXmlStsDlgC::readUtf16Line(char* buffer, std::size_t capacity, bool& ended)
+{
+    ended = false;
+    std::size_t length = 0;
+    bool any = false;
+    // Room for a character of four bytes and the terminator.
+    while (length + 5 <= capacity)
+    {
+        const int unit = readUnit();
+        if (unit == UNIT_END)
+        {
+            ended = any;
+            break;
+        }
+        if (unit == UNIT_FAILED)
+            return LINE_FAILED;
+        any = true;
+        if (unit == UNIT_ODD)
+            return LINE_BROKEN;
+        if (unit == '\n')
+        {
+            ended = true;
+            break;
+        }
+        if (unit == '\r')
+        {
+            // CR LF, and a CR alone, as readLine takes them.
+            const int next = readUnit();
+            if (next == UNIT_FAILED)
+                return LINE_FAILED;
+            if (next == UNIT_ODD)
+                return LINE_BROKEN;
+            if (next >= 0 && next != '\n')
+                m_pushedUnit = next;
+            ended = true;
+            break;
+        }
+        std::uint32_t code = static_cast<std::uint32_t>(unit);
+        if (unit >= 0xD800 && unit < 0xDC00)
+        {
+            const int low = readUnit();
+            if (low == UNIT_FAILED)
+                return LINE_FAILED;
+            if (low < 0xDC00 || low >= 0xE000)
+                return LINE_BROKEN;
+            code = 0x10000u + ((code - 0xD800u) << 10) + static_cast<std::uint32_t>(low - 0xDC00);
+        }
+        else if ((unit >= 0xDC00 && unit < 0xE000) || unit == 0)
+            return LINE_BROKEN;
+        if (code < 0x80)
+            buffer[length++] = static_cast<char>(code);
+        else if (code < 0x800)
+        {
+            buffer[length++] = static_cast<char>(0xC0 | (code >> 6));
+            buffer[length++] = static_cast<char>(0x80 | (code & 0x3F));
+        }
+        else if (code < 0x10000)
+        {
+            buffer[length++] = static_cast<char>(0xE0 | (code >> 12));
+            buffer[length++] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            buffer[length++] = static_cast<char>(0x80 | (code & 0x3F));
+        }
+        else
+        {
+            buffer[length++] = static_cast<char>(0xF0 | (code >> 18));
+            buffer[length++] = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            buffer[length++] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            buffer[length++] = static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+    buffer[length] = '\0';
+    return any ? LINE_READ : LINE_END;
+}
+
 void DAMImpXmlStsDlgC::runImport()
 {
     if (getState() != STATE_SOUND)
         return;
     m_reader = std::make_unique<XMLImportSerial>(m_targetName);
+    // A UTF-16 byte-order mark: the document is read as the UTF-8 it holds.
+    unsigned char mark[2] = {};
+    if (std::fread(mark, 1, sizeof mark, source()) == sizeof mark && mark[0] == 0xFF && mark[1] == 0xFE)
+        m_encoding = ENCODING_UTF16_LE;
+    else if (mark[0] == 0xFE && mark[1] == 0xFF)
+        m_encoding = ENCODING_UTF16_BE;
+    else
+        std::fseek(source(), 0, SEEK_SET);
     std::int32_t mode = initialConflictMode();
     std::int32_t count = 0;
     std::int32_t committed = 0;
     bool endOfFile = false;
+    bool lineStart = true;
     char line[LINE_CAPACITY + 1];
     redraw();
     while (!endOfFile && getState() == STATE_SOUND)
@@ -58,13 +186,24 @@ void DAMImpXmlStsDlgC::runImport()
         for (; lines < LINES_PER_BATCH && !endOfFile && getState() == STATE_SOUND; ++lines)
         {
             bool ended = false;
-            const short read = readLine(source(), line, LINE_CAPACITY, ended);
+            const short read = m_encoding != 0 ? readUtf16Line(line, LINE_CAPACITY, ended)
+                                               : readLine(source(), line, LINE_CAPACITY, ended);
             if (read == LINE_END)
                 endOfFile = true;
+            else if (read == LINE_BROKEN)
+            {
+                if (lineStart)
+                    ++m_line;
+                setFault(FAULT_UTF16);
+                setState(STATE_NOTHING);
+            }
             else if (read != LINE_READ)
                 setState(STATE_UNREADABLE);
             else
             {
+                if (lineStart)
+                    ++m_line;
+                lineStart = ended;
                 // A line longer than the buffer goes on in the next piece:
                 // only a line's real end is one for the reader, so a tag or
                 // number cut at the buffer's end reads whole.
@@ -87,6 +226,7 @@ void DAMImpXmlStsDlgC::runImport()
         // A document cut before its end stores nothing of it.
         if (m_reader->endOfInput() != 0)
         {
+            setFault(FAULT_CUT);
             setState(STATE_NOTHING);
             return;
         }
@@ -95,4 +235,32 @@ void DAMImpXmlStsDlgC::runImport()
                    static_cast<std::uint32_t>(m_reader->firstRefusedLine()));
         setDone();
     }
+}
+
+std::int32_t DAMImpXmlStsDlgC::showFailureBox(std::int32_t state)
+{
+    if (!hasFaultCause(state))
+        return DAMImpBaseStsDlgC::showFailureBox(state);
+    const TEXT_ID* cause = NO_XML_LINES;
+    switch (m_fault)
+    {
+    case FAULT_CUT:
+        cause = CUT_LINES;
+        break;
+    case FAULT_UTF16:
+        cause = UTF16_LINES;
+        break;
+    case FAULT_NO_ID:
+        cause = NO_ID_LINES;
+        break;
+    default:
+        break;
+    }
+    FileFaultBoxC box(TEXT_FILE_NOT_IMPORTED, getSourcePath(), cause[0], cause[1], m_faultLine);
+    return box.run();
+}
+
+bool DAMImpXmlStsDlgC::hasFaultCause(std::int32_t state) const
+{
+    return state == STATE_NOTHING && m_fault != FAULT_NONE;
 }

@@ -214,10 +214,17 @@ short ImportStatusDlgC::readLine(std::FILE* file, char* buffer, std::size_t capa
 
 short ImportStatusDlgC::readLine(std::FILE* file, char* buffer, std::size_t capacity, bool& ended)
 {
+    std::size_t length = 0;
+    return readLine(file, buffer, capacity, ended, length);
+}
+
+short ImportStatusDlgC::readLine(std::FILE* file, char* buffer, std::size_t capacity, bool& ended,
+                                 std::size_t& length)
+{
     ended = false;
+    length = 0;
     if (file == nullptr || buffer == nullptr || capacity < 2)
         return LINE_FAILED;
-    std::size_t length = 0;
     bool any = false;
     while (length + 1 < capacity)
     {
@@ -274,17 +281,24 @@ short ImportStatusDlgC::readLine(std::FILE* file, char* buffer, std::size_t capa
     return LINE_READ;
 }
 
-short ImportStatusDlgC::readWideLine(std::FILE* file, char16_t* buffer, std::size_t capacity)
+short ImportStatusDlgC::readWideLine(std::FILE* file, char16_t* buffer, std::size_t capacity, bool& ended,
+                                     bool& nul)
 {
+    ended = false;
+    nul = false;
     if (buffer == nullptr || capacity < 2)
         return LINE_FAILED;
     char narrow[LINE_CAPACITY];
     const std::size_t limit = capacity < sizeof narrow ? capacity : sizeof narrow;
-    const short result = readLine(file, narrow, limit);
+    std::size_t length = 0;
+    const short result = readLine(file, narrow, limit, ended, length);
     std::size_t i = 0;
     if (result == LINE_READ)
+    {
+        nul = std::strlen(narrow) != length;
         for (; narrow[i] != '\0'; ++i)
             buffer[i] = plat::ansiCharToWide(static_cast<unsigned char>(narrow[i]));
+    }
     buffer[i] = u'\0';
     return result;
 }

@@ -77,8 +77,13 @@ public:
     static short readLine(std::FILE* file, char* buffer, std::size_t capacity);
     // The same; ended is false when the line was cut (it goes on).
     static short readLine(std::FILE* file, char* buffer, std::size_t capacity, bool& ended);
-    // As readLine, the bytes widened as Windows-1252.
-    static short readWideLine(std::FILE* file, char16_t* buffer, std::size_t capacity);
+    // The same; length is the bytes read into the buffer (a NUL byte among
+    // them included).
+    static short readLine(std::FILE* file, char* buffer, std::size_t capacity, bool& ended, std::size_t& length);
+    // As readLine, the bytes widened as Windows-1252. ended is false when
+    // the line was cut (it goes on); nul is true when the line read holds
+    // a NUL byte (the text stops there).
+    static short readWideLine(std::FILE* file, char16_t* buffer, std::size_t capacity, bool& ended, bool& nul);
     // The box of a transfer state; 1 when the full-memory box was answered 1.
     static std::int32_t showStateBox(std::int32_t state);
 

@@ -19,6 +19,8 @@ public:
     {
         return m_impl->parseLine(line, mode, conflictId);
     }
+    // Why the last line was refused.
+    AsciiImportImplC::RefusalT refusal() const { return m_impl->refusal(); }
 
 private:
     explicit AsciiImportC(std::unique_ptr<AsciiImportImplC> impl) : m_impl(std::move(impl)) {}

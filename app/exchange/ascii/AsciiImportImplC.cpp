@@ -1,8 +1,8 @@
 #include "app/exchange/ascii/AsciiImportImplC.h"
 
-#include <cstdlib>
 
 #include "app/exchange/fixpoints/ImportConflict.h"
+#include "app/exchange/fixpoints/PoolValues.h"
 #include "app/framework/DevFacade.h"
 #include "app/storage/FSFixedPointC.h"
 
@@ -41,14 +41,14 @@ bool AsciiImportImplC::isNumberText(const char16_t* text)
     return true;
 }
 
-short AsciiImportImplC::applyField(const char16_t* field, std::size_t index, FSFixedPointC& point) const
+short AsciiImportImplC::applyField(const char16_t* field, std::size_t index, FSFixedPointC& point)
 {
     while (asciiIsBlank(*field))
         ++field;
     if (*field == u'\0')
         return 0;
     if (field[1] == u'\0' && (field[0] == u'+' || field[0] == u'-' || field[0] == u'.'))
-        return IMPORT_REFUSED;
+        return refuse(REFUSAL_VALUE);
     const int column = m_layout->column(index);
     if (column == COLUMN_NONE)
         return 0;
@@ -58,17 +58,22 @@ short AsciiImportImplC::applyField(const char16_t* field, std::size_t index, FSF
         return 0;
     }
     if (column < COLUMN_EASTING || column > COLUMN_HEIGHT)
-        return IMPORT_REFUSED;
+        return refuse(REFUSAL_COLUMN);
     if (!isNumberText(field))
-        return IMPORT_REFUSED;
+        return refuse(REFUSAL_VALUE);
     char narrow[NUMBER_LIMIT + 1] = {};
     for (std::size_t i = 0; field[i] != u'\0'; ++i)
         narrow[i] = static_cast<char>(field[i]);
-    char* end = nullptr;
-    const double shown = std::strtod(narrow, &end);
+    // The whole field one number, as every point import reads one: "1,5"
+    // or "1-2" read as 1 would be a value the file does not hold.
+    double shown = 0.0;
+    if (!readCoordinateText(narrow, shown))
+        return refuse(REFUSAL_VALUE);
     double metres = shown;
     if (devConvertMmiToSystem(ASCII_IMPORT_DISTANCE_ID, shown, SPL_UNIT_DISTANCE, metres) != 0)
         metres = shown;
+    if (!isCoordinateInRange(metres))
+        return refuse(REFUSAL_VALUE);
     if (column == COLUMN_EASTING)
         point.setEasting(metres);
     else if (column == COLUMN_NORTHING)
@@ -80,11 +85,12 @@ short AsciiImportImplC::applyField(const char16_t* field, std::size_t index, FSF
 
 short AsciiImportImplC::parseLine(const char16_t* line, std::int32_t& mode, char* conflictId)
 {
+    m_refusal = REFUSAL_NONE;
     if (line == nullptr)
-        return IMPORT_REFUSED;
+        return refuse(REFUSAL_NO_POINT);
     const std::size_t length = asciiLength16(line);
     if (length > LINE_LIMIT)
-        return IMPORT_REFUSED;
+        return refuse(REFUSAL_TOO_LONG);
     if (length == 0 || (line[0] == u'\n' && line[1] == u'\0'))
         return IMPORT_SKIPPED;
     if (m_lineCounter < m_layout->firstLine)
@@ -129,15 +135,20 @@ short AsciiImportImplC::parseLine(const char16_t* line, std::int32_t& mode, char
         // A field that does not fit its buffer refuses the line: nothing is
         // copied past it.
         if (fieldLength + 1 >= FIELD_SIZE)
-            return IMPORT_REFUSED;
+            return refuse(REFUSAL_TOO_LONG);
         field[fieldLength++] = c;
         ++p;
     }
     if (!applied)
-        return IMPORT_REFUSED;
+        return refuse(REFUSAL_NO_POINT);
     point.setJobName(m_layout->jobName);
     point.setPointClass(0);
-    return storeImportedFixedPoint(point, m_layout->jobName, mode, conflictId);
+    if (!point.checkCoordinates())
+        return refuse(REFUSAL_NO_POINT);
+    const short result = storeImportedFixedPoint(point, m_layout->jobName, mode, conflictId);
+    if (result == IMPORT_REFUSED)
+        m_refusal = REFUSAL_NO_ID;
+    return result;
 }
 
 short AsciiImportImplC::parseBlock(const char16_t*)

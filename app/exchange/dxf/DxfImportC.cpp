@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/exchange/fixpoints/ImportConflict.h"
+#include "app/exchange/fixpoints/PoolValues.h"
 #include "app/framework/DevFacade.h"
 #include "app/storage/FSFixedPointC.h"
 #include "platform/CoreTypes.h"
@@ -18,6 +19,10 @@ const unsigned short VALUE_NO_HEIGHT = 507;
 const unsigned short VALUE_ATTRIBUTE_TAG = 508;
 const unsigned short VALUE_ID_PREFIX = 509;
 const double NO_HEIGHT_TOLERANCE = 0.001;
+
+// The first line of a binary drawing, as the line reader gives it (its
+// blanks dropped).
+const char* const BINARY_SENTINEL = "AutoCADBinaryDXF";
 
 bool sameName(const char* a, const char* b)
 {
@@ -67,6 +72,9 @@ struct DxfImportC::SourceT
     std::FILE* file = nullptr;
     const std::string* text = nullptr;
     std::size_t pos = 0;
+    // The last line read had a dropped character between two it kept: a
+    // value with a gap inside ("1 002.5") is not one number.
+    bool gap = false;
 
     int get()
     {
@@ -107,6 +115,8 @@ struct DxfImportC::SourceT
     {
         std::size_t n = 0;
         bool any = false;
+        bool dropped = false;
+        gap = false;
         for (;;)
         {
             const int c = get();
@@ -134,7 +144,11 @@ struct DxfImportC::SourceT
             if (text != nullptr && c == 0xFF)
                 return LINE_BAD;
             if (c == '\0' || c == '\t' || c == ' ')
+            {
+                dropped = dropped || n > 0;
                 continue;
+            }
+            gap = gap || dropped;
             if (n >= LINE_LIMIT)
                 return skipRest(out, n);
             out[n++] = static_cast<char>(c);
@@ -205,6 +219,7 @@ void DxfImportC::addEntry(std::vector<DxfListEntryT>& list, const char* name, bo
 void DxfImportC::clearCoordinates()
 {
     m_x = m_y = m_z = m_x2 = m_y2 = m_z2 = INVALID_DOUBLE;
+    m_badLine[0] = m_badLine[1] = 0;
 }
 
 void DxfImportC::setFault(FaultT fault, std::uint32_t line)
@@ -215,9 +230,11 @@ void DxfImportC::setFault(FaultT fault, std::uint32_t line)
     m_faultLine = line;
 }
 
-void DxfImportC::countLongLine(std::uint32_t line)
+void DxfImportC::countRefused(std::uint32_t line)
 {
-    if (m_refusedCount++ == 0)
+    // A point refused for a value is counted when its entity ends, after
+    // a long line further on may have been: the first is the lowest line.
+    if (m_refusedCount++ == 0 || line < m_firstRefusedLine)
         m_firstRefusedLine = line;
 }
 
@@ -238,6 +255,11 @@ short DxfImportC::readPair(SourceT& source, char* code, char* value, bool& longV
         return RESULT_ERROR;
     }
     const std::uint32_t codeLine = ++m_lineNumber;
+    if (codeLine == 1 && std::strcmp(code, BINARY_SENTINEL) == 0)
+    {
+        setFault(FAULT_BINARY, codeLine);
+        return RESULT_ERROR;
+    }
     if (first == LINE_LONG || code[0] == '\0')
     {
         setFault(FAULT_DAMAGED, codeLine);
@@ -257,6 +279,7 @@ short DxfImportC::readPair(SourceT& source, char* code, char* value, bool& longV
     }
     ++m_lineNumber;
     longValue = second == LINE_LONG;
+    m_valueGap = source.gap;
     return RESULT_READ;
 }
 
@@ -279,11 +302,15 @@ short DxfImportC::scanLayersAndTags(std::FILE* file, std::vector<DxfListEntryT>&
     char code[LINE_LIMIT + 1];
     char value[LINE_LIMIT + 1];
     std::string object;
+    bool firstLine = true;
     for (;;)
     {
         const LineResultT first = source.readLine(code);
         if (first != LINE_OK && first != LINE_LONG)
             break;
+        if (firstLine && std::strcmp(code, BINARY_SENTINEL) == 0)
+            break;
+        firstLine = false;
         const LineResultT second = source.readLine(value);
         if (second != LINE_OK && second != LINE_LONG)
             break;
@@ -332,7 +359,7 @@ short DxfImportC::importNextPair(std::FILE* file, std::int32_t& conflictMode)
     {
         // Counted either way; inside an entity the import takes, the
         // entity is not stored (a value cut at the limit is not its value).
-        countLongLine(m_lineNumber);
+        countRefused(m_lineNumber);
         if (number != 0)
         {
             if (takesCurrentEntity())
@@ -384,12 +411,27 @@ void DxfImportC::setCoordinate(int code, const char* value)
     case 31: target = &m_z2; break;
     default: return;
     }
-    const double read = std::strtod(value, nullptr);
+    // A value that is no number or lies outside the job's range refuses
+    // its point (the start or the end of a line), by the line it stands in.
+    std::uint32_t& badLine = m_badLine[code % 10 == 1 ? 1 : 0];
+    double read = 0.0;
+    if (m_valueGap || !readCoordinateText(value, read))
+    {
+        if (badLine == 0)
+            badLine = m_lineNumber > 0 ? m_lineNumber : 1;
+        return;
+    }
     if ((code == 30 || code == 31) && std::fabs(read - m_noHeight) < NO_HEIGHT_TOLERANCE)
         return;
     double metres = read;
     if (devConvertUnitToSystem(read, SPL_UNIT_DISTANCE, m_distanceUnit, metres) != 0)
         metres = read;
+    if (!isCoordinateInRange(metres))
+    {
+        if (badLine == 0)
+            badLine = m_lineNumber > 0 ? m_lineNumber : 1;
+        return;
+    }
     *target = metres;
 }
 
@@ -458,22 +500,45 @@ short DxfImportC::finishEntity(std::int32_t& conflictMode)
         const PointT at{m_x, m_y, m_z};
         const std::string text = m_attributeText.substr(0, ID_TEXT_LIMIT);
         m_attributeText.clear();
+        if (m_badLine[0] != 0)
+        {
+            countRefused(m_badLine[0]);
+            return RESULT_NOT_TAKEN;
+        }
         return onePoint(text.empty() ? nullptr : text.c_str(), at, conflictMode);
     }
     if (m_type != DXF_LINE)
         return RESULT_NOT_TAKEN;
     const PointT start{m_x, m_y, m_z};
     const PointT end{m_x2, m_y2, m_z2};
-    if (start.e == m_lastLineEnd.e && start.n == m_lastLineEnd.n && start.h == m_lastLineEnd.h)
+    if (m_badLine[1] != 0)
+        countRefused(m_badLine[1]);
+    if (m_badLine[0] == 0 && start.e == m_lastLineEnd.e && start.n == m_lastLineEnd.n &&
+        start.h == m_lastLineEnd.h)
     {
         // Joined to the line before: its start point is stored already.
+        if (m_badLine[1] != 0)
+        {
+            m_lastLineEnd = {NAN, NAN, NAN};
+            return RESULT_NOT_TAKEN;
+        }
         const short result = onePoint(nullptr, end, conflictMode);
         m_lastLineEnd = end;
         return result;
     }
-    const short result = onePoint(nullptr, start, conflictMode);
+    short result = RESULT_NOT_TAKEN;
+    if (m_badLine[0] != 0)
+        countRefused(m_badLine[0]);
+    else
+        result = onePoint(nullptr, start, conflictMode);
     if (result == RESULT_STORE_FAILED)
         return result;
+    if (m_badLine[1] != 0)
+    {
+        // No end point: the next line joins to none.
+        m_lastLineEnd = {NAN, NAN, NAN};
+        return result;
+    }
     // The end point follows in the next call, so that a conflict of the
     // start point reaches the operator first and every point its count.
     m_lineEndWaiting = true;
@@ -580,7 +645,9 @@ short DxfImportC::importReceivedLine(const char* text)
     std::int32_t mode = IMPORT_NO_CHECK;
     while (completeLines())
     {
-        if (source.readLine(code) != LINE_OK || source.readLine(value) != LINE_OK || code[0] == '\0')
+        const bool pair = source.readLine(code) == LINE_OK && source.readLine(value) == LINE_OK;
+        m_valueGap = source.gap;
+        if (!pair || code[0] == '\0')
         {
             last = RESULT_ERROR;
             stopped = true;

@@ -91,7 +91,8 @@ public:
     static void addEntry(std::vector<DxfListEntryT>& list, const char* name, bool selected);
 
     // The pre-scan: adds the file's layers (selected) and attribute tags
-    // (not selected) that the lists lack. 0, or 2 on a read error.
+    // (not selected) that the lists lack. 0, or 2 on a read error. A
+    // binary drawing adds nothing (its import names it).
     short scanLayersAndTags(std::FILE* file, std::vector<DxfListEntryT>& layers, std::vector<DxfListEntryT>& tags);
     // Reads one group-code and value pair and acts on it. The second point
     // of a LINE is handled by the call after the one that reported the
@@ -116,13 +117,18 @@ public:
         FAULT_DAMAGED = 3,
         // No free id for a point.
         FAULT_NO_ID = 4,
+        // A binary drawing (its first line "AutoCAD Binary DXF"): only
+        // drawings written as text are read.
+        FAULT_BINARY = 5,
     };
     FaultT fault() const { return m_fault; }
     // The file line of the fault (1-based).
     std::uint32_t faultLine() const { return m_faultLine; }
     // Lines longer than LINE_LIMIT: passed over outside the entities the
-    // import takes, refusing the entity inside one; each counted, the
-    // first by its file line (1-based; 0 when none).
+    // import takes, refusing the entity inside one; and the points of the
+    // entities taken with a coordinate that is no number or out of the
+    // job's range (the start and the end of a line each). Each counted,
+    // the first by its file line (1-based; 0 when none).
     std::uint32_t refusedCount() const { return m_refusedCount; }
     std::uint32_t firstRefusedLine() const { return m_firstRefusedLine; }
 
@@ -138,7 +144,7 @@ private:
 
     short readPair(SourceT& source, char* code, char* value, bool& longValue);
     void setFault(FaultT fault, std::uint32_t line);
-    void countLongLine(std::uint32_t line);
+    void countRefused(std::uint32_t line);
     bool takesCurrentEntity() const;
     short handlePair(int code, const char* value, std::int32_t& conflictMode);
     short handleEntityStart(const char* name, std::int32_t& conflictMode);
@@ -181,6 +187,12 @@ private:
     std::uint32_t m_lineNumber = 0;
     // The current entity had a line too long: it is not stored.
     bool m_entityRefused = false;
+    // The file line of the first bad coordinate of the entity's point (a
+    // line's start) and of a line's end; 0 while none.
+    std::uint32_t m_badLine[2] = {0, 0};
+    // The value line of the pair being handled had a blank, tab or NUL
+    // between its characters.
+    bool m_valueGap = false;
     std::uint32_t m_refusedCount = 0;
     std::uint32_t m_firstRefusedLine = 0;
     FaultT m_fault = FAULT_NONE;

@@ -73,6 +73,31 @@ bool fixStartsWith(const char* text, const char* prefix)
     return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
 
+// Whether a damaged GSI line holds the words of a point: a point-id word
+// (11) and a coordinate word (81, 82 or 83) among its blank-separated
+// pieces. A word cut short puts the fixed widths out of step; the blanks
+// between the words stay where they were. A line of other words (a
+// station's 84 to 86, a measurement) is no line the import takes, damaged
+// or not.
+bool fixHoldsPointWords(const char* line)
+{
+    bool id = false;
+    bool coordinate = false;
+    const char* p = line[0] == '*' ? line + 1 : line;
+    while (*p != '\0')
+    {
+        while (*p == ' ')
+            ++p;
+        if (p[0] == '1' && p[1] == '1' && (p[2] == '.' || fixIsDigit(p[2])))
+            id = true;
+        if (p[0] == '8' && (p[1] == '1' || p[1] == '2' || p[1] == '3') && p[2] != '\0' && !fixIsDigit(p[2]))
+            coordinate = true;
+        while (*p != '\0' && *p != ' ')
+            ++p;
+    }
+    return id && coordinate;
+}
+
 bool fixIsApaCadSelected(FormatListC& list)
 {
     return list.isApaCadFormat(list.getSelectedFormatIndex());
@@ -191,8 +216,8 @@ bool FixC::scanGsiLine(const char* line)
         else if (length >= FIX_WORD_LIMIT)
         {
             // A word cut short (or run on) puts every word after it out of
-            // step: the line is damaged.
-            m_lineDamaged = true;
+            // step: the line is damaged, refused when it held a point.
+            m_lineDamaged = fixHoldsPointWords(line);
             return false;
         }
     }
@@ -204,7 +229,7 @@ bool FixC::scanGsiLine(const char* line)
     if (length != 0 && length != width - 1)
     {
         // The last word cut short: a file cut in the middle of a line.
-        m_lineDamaged = true;
+        m_lineDamaged = fixHoldsPointWords(line);
         return false;
     }
     if (length == width - 1 && !storeGsiWord(word, idSeen, eastingSeen, northingSeen, heightSeen))
@@ -271,7 +296,7 @@ FixC::GsiValueT FixC::readGsiLength(const char* word, double& metres)
     if (minus)
         metres = -metres;
     // What a job's coordinate fields hold.
-    return std::fabs(metres) < COORDINATE_LIMIT ? GSI_VALUE_READ : GSI_VALUE_BAD;
+    return isCoordinateInRange(metres) ? GSI_VALUE_READ : GSI_VALUE_BAD;
 }
 
 bool FixC::storeGsiWord(const char* word, bool& idSeen, bool& eastingSeen, bool& northingSeen, bool& heightSeen)

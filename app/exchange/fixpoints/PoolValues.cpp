@@ -1,5 +1,7 @@
 #include "app/exchange/fixpoints/PoolValues.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/framework/DevFacade.h"
@@ -35,4 +37,22 @@ bool readPoolNumber(unsigned short id, double& out)
         return false;
     }
     return true;
+}
+
+bool readCoordinateText(const char* text, double& value)
+{
+    if (text == nullptr || text[0] == '\0' || std::strchr(" \t\r\n\v\f", text[0]) != nullptr ||
+        std::strpbrk(text, "xX") != nullptr)
+        return false;
+    char* end = nullptr;
+    const double read = std::strtod(text, &end);
+    if (end == text || *end != '\0' || !std::isfinite(read))
+        return false;
+    value = read;
+    return true;
+}
+
+bool isCoordinateInRange(double metres)
+{
+    return std::fabs(metres) < IMPORT_COORDINATE_LIMIT;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/exchange/fixpoints/ImportConflict.h"
+#include "app/exchange/fixpoints/PoolValues.h"
 #include "app/framework/DevFacade.h"
 #include "app/storage/FSFixedPointC.h"
 #include "platform/CoreTypes.h"
@@ -678,16 +679,12 @@ void XMLImportSerial::endToken()
     }
     const std::string text = m_token.size() > TOKEN_LIMIT ? std::string() : replaceEntities(m_token);
     m_token.clear();
-    char* end = nullptr;
-    const double read = text.empty() ? 0.0 : std::strtod(text.c_str(), &end);
+    double read = 0.0;
+    const bool number = readCoordinateText(text.c_str(), read);
     double metres = read;
-    // A word, a number with more after it, an infinity or NaN: the point
-    // has no such value and is refused, never stored with one made up.
-    const bool number = !text.empty() && end == text.c_str() + text.size() && std::isfinite(read) &&
-                        text.find_first_of("xX") == std::string::npos;
     if (number && devConvertUnitToSystem(read, SPL_UNIT_DISTANCE, m_unit, metres) != 0)
         metres = read;
-    if (!number || !(std::fabs(metres) < COORDINATE_LIMIT))
+    if (!number || !isCoordinateInRange(metres))
         m_pointBad = true;
     m_values[m_valueCount++] = metres;
 }

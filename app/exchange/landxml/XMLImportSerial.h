@@ -38,9 +38,6 @@ public:
     static constexpr std::size_t NAME_LIMIT = 128;
     static constexpr std::size_t TAG_NAME_LIMIT = 127;
     static constexpr std::size_t TOKEN_LIMIT = 2047;
-    // The largest coordinate a job takes, in metres (the coordinate fields'
-    // range): a number beyond it refuses its point.
-    static constexpr double COORDINATE_LIMIT = 1.0e9;
 
     static constexpr std::int32_t RESULT_OK = 0;
     static constexpr std::int32_t RESULT_NOT_TAKEN = 2;
@@ -63,6 +60,8 @@ public:
 
     // 0 metre, 1 US survey foot, 2 foot.
     short linearUnit() const { return m_unit; }
+    // A point waits to be stored again: it asked (24) or found no free id (2).
+    bool hasPendingPoint() const { return m_asked; }
 
     // Replaces the five predefined entities and the character references
     // ("&#65;", "&#x41;": a character up to U+00FF as its Latin-1 byte, a

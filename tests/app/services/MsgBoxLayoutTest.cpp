@@ -14,7 +14,10 @@
 #include "MsgBoxFixture.h"
 #include "app/adgets/StringAdgC.h"
 #include "app/data/manager/UserFormatCheck.h"
+#include "app/data/files/FileManagerMainDlgC.h"
 #include "app/data/transfer/DAMImpCListStsDlgC.h"
+#include "app/data/transfer/DAMImpDxfStsDlgC.h"
+#include "app/exchange/dxf/DxfImportC.h"
 #include "app/framework/UiServices.h"
 #include "app/graphics/Ansi16x9FntC.h"
 #include "app/graphics/DialogWdgC.h"
@@ -295,6 +298,44 @@ TEST_F(MsgBoxLayoutTest, TheUnreadableCodeListBoxMatchesItsGoldenFrames)
         EXPECT_TRUE(diff.empty()) << diff;
         box.hide();
         m_view->clear();
+    }
+}
+// The boxes of a file that imports nothing, naming it, the cause (their
+// longest lines) and the line; and of a file the picker refuses as empty.
+TEST_F(MsgBoxLayoutTest, TheFileFaultBoxesMatchTheirGoldenFrames)
+{
+    for (const char* language : {"English", "Deutsch"})
+    {
+        openView(language, true);
+        {
+            DAMImpBaseStsDlgC::FileFaultBoxC box(DAMImpBaseStsDlgC::TEXT_FILE_NOT_IMPORTED,
+                                                 u"\\Hard Disk\\Jobs\\points.csv", 23801, 23802, 1204);
+            ASSERT_NE(draw(box), nullptr) << language;
+            const std::string diff = gfx::compareGolden(std::string("w144_import_no_point_") + language,
+                                                        gfx::frameCodes(*m_view, false, false), 320, 240);
+            EXPECT_TRUE(diff.empty()) << diff;
+            box.hide();
+            m_view->clear();
+        }
+        {
+            DAMImpDxfStsDlgC::DrawingFaultBoxC box(u"\\Hard Disk\\Jobs\\plan.dxf", DxfImportC::FAULT_BINARY, 1);
+            ASSERT_NE(draw(box), nullptr) << language;
+            const std::string diff = gfx::compareGolden(std::string("w144_import_binary_drawing_") + language,
+                                                        gfx::frameCodes(*m_view, false, false), 320, 240);
+            EXPECT_TRUE(diff.empty()) << diff;
+            box.hide();
+            m_view->clear();
+        }
+        {
+            FileManagerMainDlgC::RefusedFileBoxC box(u"survey_of_the_northern_boundary_2026.xml",
+                                                     FileManagerMainDlgC::RefusedFileBoxC::CAUSE_EMPTY);
+            ASSERT_NE(draw(box), nullptr) << language;
+            const std::string diff = gfx::compareGolden(std::string("w144_picker_empty_") + language,
+                                                        gfx::frameCodes(*m_view, false, false), 320, 240);
+            EXPECT_TRUE(diff.empty()) << diff;
+            box.hide();
+            m_view->clear();
+        }
     }
 }
 } // namespace

@@ -533,7 +533,17 @@ TEST_F(FileManagerTest, ImportPicksAreCheckedByTheirContent)
         std::vector<std::int32_t> answers;
         std::int32_t result; // -1: the dialog stays
         bool box;           // 14850 shown
+        // The box that names the real cause (6745) with this first cause
+        // line in place of 14850; 0 when none.
+        TEXT_ID cause = 0;
     };
+    auto utf16 = [](const std::string& text, bool little) {
+        std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
+        for (char c : text)
+            out += little ? std::string{c, '\0'} : std::string{'\0', c};
+        return out;
+    };
+    const std::string document = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<LandXML>\n";
     const std::vector<CaseT> cases{
         {"a.GSI", "*110001+0000000000000P01 \n", {}, fmg::RESULT_IMPORT_FILE, false},
         {"b.gsi", "410001+00000001 \n", {}, fmg::RESULT_IMPORT_FILE, false},
@@ -552,7 +562,12 @@ TEST_F(FileManagerTest, ImportPicksAreCheckedByTheirContent)
         {"j2.cfg", "@t:CONFIG\r\nx\r\n", {KEY_SOFT1}, fmg::RESULT_CONFIG, false},
         {"k.cfg", "@t:CONFIG\nx\n", {KEY_SOFT4}, -1, false},
         {"noext", "P1\n", {KEY_SOFT4}, -1, true},
-        {"empty.txt", "", {KEY_SOFT4}, -1, true},
+        // An empty file and a binary drawing are named with their cause.
+        {"empty.txt", "", {KEY_SOFT1}, -1, false, 23807},
+        {"empty.GSI", "", {KEY_SOFT1}, -1, false, 23807},
+        {"plan.dxf", std::string("AutoCAD Binary DXF\r\n\x1a\0\0\x07SECTION\0\xff", 33), {KEY_SOFT1}, -1, false,
+         23809},
+        {"text.dxf", "0\nSECTION\n2\nENTITIES\n", {}, fmg::RESULT_IMPORT_FILE, false},
         // Format files, hidden elsewhere, are listed for the import to pick.
         {"07-m.FRT", "@t:FRT\r\n%N M\r\n", {}, fmg::RESULT_IMPORT_FILE, false},
         {"n.frt", "@t:FRT\n%N N\n", {}, fmg::RESULT_IMPORT_FILE, false},
@@ -565,6 +580,12 @@ TEST_F(FileManagerTest, ImportPicksAreCheckedByTheirContent)
         {"q.xml", "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<a n=\"\xC3\xA9\"/>\n", {KEY_SOFT4}, -1, true},
         {"r.csv", "\xEF\xBB\xBFP1,1.0,2.0\n", {KEY_SOFT4}, -1, true},
         {"s.xml", "\xEF\xBB\xBF", {KEY_SOFT4}, -1, true},
+        // UTF-16 with its byte-order mark, either order, is an XML encoding;
+        // its code units are checked as bytes are.
+        {"t.xml", utf16(document, true), {}, fmg::RESULT_IMPORT_FILE, false},
+        {"u.XML", utf16(document, false), {}, fmg::RESULT_IMPORT_FILE, false},
+        {"v.xml", utf16("<a n=\"\xE9\"/>", true), {KEY_SOFT4}, -1, true},
+        {"w.csv", utf16("P1,1.0,2.0\n", true), {KEY_SOFT4}, -1, true},
     };
     for (const CaseT& c : cases)
     {
@@ -577,6 +598,7 @@ TEST_F(FileManagerTest, ImportPicksAreCheckedByTheirContent)
         start(fmg::MODE_IMPORT);
         list().setTransferPage(-1);
         const std::size_t boxes = shownCount(14850);
+        const std::size_t causes = shownCount(6745);
         EXPECT_EQ(softkeyState(FileManagerMainDlgC::SK_SELECT), 2) << "the parent entry cannot be picked";
         press(KEY_DOWN);
         for (std::int32_t key : c.answers)
@@ -586,6 +608,16 @@ TEST_F(FileManagerTest, ImportPicksAreCheckedByTheirContent)
         EXPECT_EQ(result(), c.result);
         EXPECT_EQ(ended(), c.result != -1);
         EXPECT_EQ(shownCount(14850) - boxes, c.box ? 1u : 0u);
+        EXPECT_EQ(shownCount(6745) - causes, c.cause != 0 ? 1u : 0u);
+        if (c.cause != 0)
+        {
+            const std::vector<std::string>& lines = m_factory.lines.back();
+            FixStringT cause;
+            cause.loadText(c.cause);
+            for (const std::string& expected : {std::string(c.name), msgbox::narrow(cause)})
+                EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end())
+                    << expected << " in " << testing::PrintToString(lines);
+        }
         if (c.box)
         {
             ASSERT_FALSE(m_factory.fields.empty());

@@ -107,6 +107,21 @@ protected:
     bool commitTransaction() override { return !failCommit && DAMImpJobStsDlgC::commitTransaction(); }
 };
 
+// The LandXML import with a hook after each batch.
+class XmlImportD : public DAMImpXmlStsDlgC
+{
+public:
+    using DAMImpXmlStsDlgC::DAMImpXmlStsDlgC;
+    std::function<void()> afterBatch;
+
+protected:
+    void onBatchShown() override
+    {
+        if (afterBatch)
+            afterBatch();
+    }
+};
+
 // The code-list import with the stick pulled at its first poll.
 class CodeListImportD : public DAMImpCListStsDlgC
 {
@@ -927,6 +942,117 @@ TEST_F(ImportTest, LandXmlAsciiAndDxfFilesReachTheJob)
     tick(*drawing);
 }
 
+// A LandXML document in UTF-16 with its byte-order mark, either order, is
+// imported as the same document in UTF-8; one cut inside an element, one
+// that is no XML and one with a broken UTF-16 character store nothing, and
+// the box names the file, the cause and the line. An append leaves its job
+// as it was.
+TEST_F(ImportTest, LandXmlEncodingsAndRefusalsAreNamed)
+{
+    const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<LandXML>\r\n<CgPoints>\r\n"
+                            "<CgPoint name=\"W\u00c4ND\">2000.125 1000.5 50.25</CgPoint>\r\n"
+                            "<CgPoint name=\"X2\">2001.0 1001.0</CgPoint>\r\n</CgPoints>\r\n</LandXML>\r\n";
+    // UTF-8 to UTF-16 code units (the document above holds no character
+    // beyond U+07FF).
+    auto utf16 = [](const std::string& text, bool little) {
+        std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
+        for (std::size_t i = 0; i < text.size(); ++i)
+        {
+            unsigned unit = static_cast<unsigned char>(text[i]);
+            if (unit >= 0xC0)
+                unit = ((unit & 0x1F) << 6) | (static_cast<unsigned char>(text[++i]) & 0x3F);
+            const char low = static_cast<char>(unit & 0xFF);
+            const char high = static_cast<char>(unit >> 8);
+            out += little ? std::string{low, high} : std::string{high, low};
+        }
+        return out;
+    };
+    for (const bool little : {true, false})
+    {
+        SCOPED_TRACE(little ? "little-endian" : "big-endian");
+        const char* file = little ? "LE.XML" : "BE.XML";
+        stickFile(file, utf16(xml, little));
+        pick(file);
+        auto* dialog = new DAMImpXmlStsDlgC(little ? "LE" : "BE", false);
+        open(dialog);
+        EXPECT_EQ(dialog->getCount(), 2u);
+        EXPECT_EQ(pointIds(little ? "LE" : "BE"), (std::vector<std::string>{"W\xC4ND", "X2"}));
+        auto first = loadFixedPoint("W\xC4ND", little ? "LE" : "BE");
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->getNorthing(), 2000.125);
+        EXPECT_EQ(first->getEasting(), 1000.5);
+        EXPECT_EQ(first->getHeight(), 50.25);
+        EXPECT_EQ(tick(*dialog), std::vector<int>{BOX_DONE});
+        m_quill.reset();
+        QuillIC::install(nullptr);
+    }
+
+    // An append that committed batches before the cut is found: the box
+    // names the cause first, then the points the job kept.
+    std::string many = "<LandXML>\n<CgPoints>\n";
+    for (int i = 0; i < 1500; ++i)
+        many += "<CgPoint name=\"M" + std::to_string(i) + "\">" + std::to_string(100 + i) + ".5 200.25</CgPoint>\n";
+    makeJob("BIG");
+    fixedPoint("BIG", "OLD", 1.0);
+    stickFile("BIG.XML", many);
+    pick("BIG.XML");
+    auto* big = new XmlImportD("BIG", true);
+    // A second a batch: a commit is due once 500 points wait.
+    big->afterBatch = [&] { m_clock.advance(1000); };
+    open(big);
+    EXPECT_EQ(big->getState(), ImportStatusDlgC::STATE_NOTHING);
+    EXPECT_EQ(tick(*big), (std::vector<int>{BOX_INDIVIDUAL, BOX_FAILED}));
+    EXPECT_EQ(lineOf(BOX_INDIVIDUAL, 1), str([] { FixStringT t; t.loadText(23811); return t; }()));
+    // Commits after the batches that brought 548 and 1,048 points (the
+    // first batch holds the two lines before the points).
+    EXPECT_EQ(lineOf(BOX_FAILED, 1), "1048 " + str([] { FixStringT t; t.loadText(27120); return t; }()));
+    EXPECT_EQ(pointIds("BIG").size(), 1u + 1048u);
+    m_quill.reset();
+    QuillIC::install(nullptr);
+
+    const std::string whole = utf16(xml, true);
+    struct CaseT
+    {
+        const char* file;
+        std::string bytes;
+        bool append;
+        TEXT_ID cause;
+        const char* line;
+    } const cases[] = {
+        {"CUT.XML", xml.substr(0, xml.find("</CgPoint>")), false, 23811, " 4;"},
+        {"CUTAPPEND.XML", xml.substr(0, xml.find("</CgPoint>")), true, 23811, " 4;"},
+        {"NOXML.XML", "P1,1.0,2.0\n", false, 23813, " 1;"},
+        {"TAG.XML", "<LandXML>\n<CgPoints>\n<CgPoint <name=\"A\">1 2</CgPoint>\n", false, 23813, " 3;"},
+        {"ODD.XML", whole.substr(0, whole.size() - 1), false, 23815, " 7;"},
+        {"SURROGATE.XML", whole.substr(0, 2) + std::string("<\0\x00\xDC", 4) + whole.substr(2), false, 23815, " 1;"},
+    };
+    makeJob("KEPT");
+    fixedPoint("KEPT", "K1", 1.0);
+    for (const CaseT& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        stickFile(c.file, c.bytes);
+        pick(c.file);
+        auto* dialog = new DAMImpXmlStsDlgC(c.append ? "KEPT" : "REFUSED", c.append);
+        open(dialog);
+        EXPECT_EQ(dialog->getState(), ImportStatusDlgC::STATE_NOTHING);
+        EXPECT_EQ(tick(*dialog), std::vector<int>{BOX_INDIVIDUAL});
+        std::vector<std::string> lines;
+        for (std::size_t i = 0; i < 7; ++i)
+            lines.push_back(lineOf(BOX_INDIVIDUAL, i));
+        for (const std::string& expected :
+             {std::string(c.file), str([&] { FixStringT t; t.loadText(c.cause); return t; }()),
+              str([&] { FixStringT t; t.loadText(static_cast<TEXT_ID>(c.cause + 1)); return t; }()),
+              str([] { FixStringT t; t.loadText(23794); return t; }()) + c.line})
+            EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end())
+                << expected << " in " << testing::PrintToString(lines);
+        EXPECT_FALSE(jobExists("REFUSED"));
+        EXPECT_EQ(pointIds("KEPT"), (std::vector<std::string>{"K1"}));
+        m_quill.reset();
+        QuillIC::install(nullptr);
+    }
+}
+
 // A drawing of a current CAD program: a header value of 2,000 characters and
 // a value of 5,000 in an entity the import skips are passed over, a value
 // too long inside a point refuses that point; each is counted and the done
@@ -993,6 +1119,7 @@ TEST_F(ImportTest, ADrawingThatCannotBeImportedIsNamedWithTheCause)
         {"cut.dxf", points + "0\nPOINT\n8\n0\n10\n", 23788, " 19;"},
         {"empty-code.dxf", points + "\n0\n0\nENDSEC\n0\nEOF\n", 23790, " 15;"},
         {"long-code.dxf", points + std::string(1500, '7') + "\n0\n0\nENDSEC\n0\nEOF\n", 23790, " 15;"},
+        {"binary.dxf", std::string("AutoCAD Binary DXF\r\n\x1a\0\0\x07SECTION\0\x02HEADER\0", 40), 23809, " 1;"},
     };
     for (const CaseT& c : cases)
     {
@@ -1034,6 +1161,96 @@ TEST_F(ImportTest, DamagedGsiLinesAreCountedInTheDoneBox)
     EXPECT_EQ(pointIds("CUTGSI"), (std::vector<std::string>{"G1", "G3"}));
     EXPECT_EQ(tick(*dialog), std::vector<int>{BOX_DONE});
     EXPECT_EQ(lineOf(BOX_DONE, 2), "2 " + str([] { FixStringT t; t.loadText(27119); return t; }()) + " 2");
+    m_quill.reset();
+    QuillIC::install(nullptr);
+
+    // A field-book program's file: station lines (84 to 86) with a word
+    // short are no point lines and pass over; the one damaged point line is
+    // the one refused.
+    const std::string station = word8("11....", "STN1") + "84...0+1000 " + word8("85...0", "2000") +
+                                word8("86...0", "100");
+    const std::string backsight = word8("11....", "STN1") + word8("84...0", "1000") + word8("85...0", "2000") +
+                                  "87...0+1500";
+    stickFile("FIELD.GSI", station + "\r\n" + backsight + "\r\n" + pointLine("F1", 7, 8) + "\r\n" + station +
+                               "\r\n" + "11....+000000F2 81...0+0009 " + word8("82...0", "10") + "\r\n" +
+                               pointLine("F3", 11, 12) + "\r\n");
+    pick("FIELD.GSI");
+    auto* field = new JobImportD("FIELD", false);
+    open(field);
+    EXPECT_EQ(field->getCount(), 2u);
+    EXPECT_EQ(pointIds("FIELD"), (std::vector<std::string>{"F1", "F3"}));
+    EXPECT_EQ(tick(*field), std::vector<int>{BOX_DONE});
+    EXPECT_EQ(lineOf(BOX_DONE, 2), "1 " + str([] { FixStringT t; t.loadText(27119); return t; }()) + " 5");
+}
+
+// Damaged lines of an ASCII file are refused and counted by the first one's
+// line; a file of which no line can be imported is named with the cause of
+// its first refused line, and no job is left.
+TEST_F(ImportTest, RefusedAsciiLinesAreCountedAndNamed)
+{
+    for (const auto& [id, value] : std::vector<std::pair<unsigned short, short>>{
+             {326, 1}, {327, 0}, {328, 1}, {329, 2}, {330, 3}, {331, 4}})
+        ASSERT_EQ(devSetStatus(id, value), 0);
+    const std::string nul("B4,1.0\0\0,2.0,3.0", 17);
+    const std::string mixed = "A1,10.0,20.0,1.0\r\nB1,ten,20.0,1.0\r\nB2,11.0\r\nB3,11.0," + std::string(10000, '7') +
+                              ",1.0\r\n" + nul + "\r\nB5,1e400,2.0,3.0\r\nA2,12.5,22.25,3.0\r\n";
+    stickFile("mixed.csv", mixed);
+    pick("mixed.csv");
+    auto* dialog = new DAMImpAsciStsDlgC("MIXED", false);
+    open(dialog);
+    EXPECT_EQ(dialog->getCount(), 2u);
+    EXPECT_EQ(pointIds("MIXED"), (std::vector<std::string>{"A1", "A2"}));
+    auto a2 = loadFixedPoint("A2", "MIXED");
+    ASSERT_NE(a2, nullptr);
+    EXPECT_EQ(a2->getEasting(), 12.5);
+    EXPECT_EQ(a2->getNorthing(), 22.25);
+    EXPECT_EQ(tick(*dialog), std::vector<int>{BOX_DONE});
+    EXPECT_EQ(lineOf(BOX_DONE, 2), "5 " + str([] { FixStringT t; t.loadText(27119); return t; }()) + " 2");
+    m_quill.reset();
+    QuillIC::install(nullptr);
+
+    struct CaseT
+    {
+        const char* file;
+        std::string bytes;
+        TEXT_ID cause;
+        const char* line;
+    } const cases[] = {
+        {"word.csv", "C1,ten,20.0,1.0\nC2,x,1,1\n", 23797, " 1;"},
+        {"fewvalues.csv", "\nC1,10.0\n", 23801, " 2;"},
+        {"longfield.csv", "C1,10.0," + std::string(10000, '7') + ",1.0\n", 23799, " 1;"},
+        {"nul.csv", nul + "\n", 23805, " 1;"},
+        {"exponent.csv", "C1,1e400,2.0,3.0\n", 23797, " 1;"},
+        {"range.csv", "C1,1000000000,2.0,3.0\n", 23797, " 1;"},
+        {"comma.csv", "C1;1,5;2;3\n", 23797, " 1;"},
+    };
+    makeJob("BEFORE");
+    for (const CaseT& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        // The comma file is read with ';' between its fields.
+        ASSERT_EQ(devSetStatus(327, std::string(c.file) == "comma.csv" ? 3 : 0), 0);
+        ASSERT_EQ(devSetSysAscii(913, "BEFORE"), 0);
+        stickFile(c.file, c.bytes);
+        pick(c.file);
+        auto* refused = new DAMImpAsciStsDlgC("REFUSED", false);
+        open(refused);
+        EXPECT_EQ(refused->getCount(), 0u);
+        EXPECT_EQ(tick(*refused), std::vector<int>{BOX_INDIVIDUAL});
+        std::vector<std::string> lines;
+        for (std::size_t i = 0; i < 7; ++i)
+            lines.push_back(lineOf(BOX_INDIVIDUAL, i));
+        for (const std::string& expected :
+             {std::string(c.file), str([&] { FixStringT t; t.loadText(c.cause); return t; }()),
+              str([&] { FixStringT t; t.loadText(static_cast<TEXT_ID>(c.cause + 1)); return t; }()),
+              str([] { FixStringT t; t.loadText(23794); return t; }()) + c.line})
+            EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end())
+                << expected << " in " << testing::PrintToString(lines);
+        EXPECT_FALSE(jobExists("REFUSED"));
+        EXPECT_EQ(text(913), "BEFORE");
+        m_quill.reset();
+        QuillIC::install(nullptr);
+    }
 }
 
 // ---- roads ---------------------------------------------------------------------------------

@@ -302,6 +302,9 @@ TEST_F(DxfImportTest, BrokenDrawingsEndWithAnError)
          DxfImportC::FAULT_NONE, 1},
         {"a code line of 1,100 characters", text({{0, "SECTION"}}) + std::string(1100, '9') + "\nx\n" + good, 2, 0,
          DxfImportC::FAULT_DAMAGED, 0},
+        // The sentinel of a binary drawing, then binary group codes.
+        {"a binary drawing", std::string("AutoCAD Binary DXF\r\n\x1a\0\0\x07SECTION\0\x02HEADER\0", 40), 2, 0,
+         DxfImportC::FAULT_BINARY, 0},
     };
     for (const CaseT& c : cases)
     {
@@ -312,6 +315,76 @@ TEST_F(DxfImportTest, BrokenDrawingsEndWithAnError)
         EXPECT_EQ(m_refused, c.refused) << c.what;
         resetJob();
     }
+}
+
+// A coordinate is read as the other imports read one: the whole value one
+// finite decimal number inside the job's range. A point with any other
+// value is refused and counted by the value's line; the points around it
+// are stored exactly.
+TEST_F(DxfImportTest, APointWithAValueThatIsNoNumberIsRefusedAndCounted)
+{
+    const PairsT before = point(1.5, 2.25, 3.125);
+    const PairsT after = point(4.0, 5.0, 6.0);
+    struct CaseT
+    {
+        int code;
+        std::string value;
+    } const cases[] = {
+        {10, "abc"},  {20, "1002.5xyz"}, {10, "0x10"}, {30, ""},     {10, "-inf"},  {20, "1e308"},
+        {30, "nan"},  {10, "1e400"},     {20, "inf"},  {30, "1.0.0"}, {10, "1,5"},  {20, "-"},
+        {10, "1e9"},  {20, "-1000000000"}, {10, "1 002.5"}, {20, std::string("2001\0.5", 7)},
+    };
+    // SECTION and ENTITIES, the first point: the bad point's 10 value stands
+    // in line 20, its 20 value in 22, its 30 value in 24.
+    for (const CaseT& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.code) + " '" + c.value + "'");
+        PairsT bad = point(7.0, 8.0, 9.0);
+        for (auto& [code, value] : bad)
+            if (code == c.code)
+                value = c.value;
+        const std::vector<short> results = import(drawing(before + bad + after));
+        EXPECT_EQ(results.back(), DxfImportC::RESULT_END);
+        const auto points = stored();
+        ASSERT_EQ(idsOf(points), (std::vector<std::string>{"Dxf_1", "Dxf_2"}));
+        EXPECT_EQ(points[0].e, 1.5);
+        EXPECT_EQ(points[0].n, 2.25);
+        EXPECT_EQ(points[0].h, 3.125);
+        EXPECT_EQ(points[1].e, 4.0);
+        EXPECT_EQ(points[1].n, 5.0);
+        EXPECT_EQ(points[1].h, 6.0);
+        EXPECT_EQ(m_refused, 1u);
+        EXPECT_EQ(m_firstRefused, static_cast<std::uint32_t>(20 + (c.code / 10 - 1) * 2));
+        resetJob();
+    }
+
+    // Every form of a decimal number is taken.
+    for (const auto& [text, value] : std::vector<std::pair<std::string, double>>{
+             {"-0.5", -0.5}, {"+12", 12.0}, {"1e3", 1000.0}, {".5", 0.5}, {"5.", 5.0}, {"999999999.999", 999999999.999},
+             {"1.25E-2", 0.0125}, {"  7.25", 7.25}, {"7.25 \t", 7.25}})
+    {
+        const std::vector<short> results =
+            import(drawing(PairsT{{0, "POINT"}, {8, "0"}, {10, text}, {20, "2"}, {30, "3"}}));
+        EXPECT_EQ(results.back(), DxfImportC::RESULT_END) << text;
+        const auto points = stored();
+        ASSERT_EQ(points.size(), 1u) << text;
+        EXPECT_EQ(points[0].e, value) << text;
+        EXPECT_EQ(m_refused, 0u) << text;
+        resetJob();
+    }
+
+    // A line with a bad end: its start is stored, its end refused, and the
+    // next line joins to no end.
+    m_options.setReadLines(true);
+    PairsT broken = line(0, 0, 1, 1);
+    for (auto& [code, value] : broken)
+        if (code == 21)
+            value = "abc";
+    import(drawing(broken + line(1, 1, 2, 2)));
+    const auto points = stored();
+    EXPECT_EQ(idsOf(points), (std::vector<std::string>{"Dxf_1", "Dxf_2", "Dxf_3"}));
+    EXPECT_EQ(m_refused, 1u);
+    EXPECT_EQ(m_firstRefused, 18u);
 }
 
 TEST_F(DxfImportTest, AConflictOnALinesStartIsAskedBeforeItsEnd)
@@ -359,6 +432,13 @@ TEST_F(DxfImportTest, ThePreScanListsLayersAndTags)
     ASSERT_EQ(tags.size(), 1u);
     EXPECT_STREQ(tags[0].name, "PTID");
     EXPECT_EQ(tags[0].selected, 0);
+
+    // A binary drawing lists nothing: its import names it.
+    std::FILE* binary = openText(std::string("AutoCAD Binary DXF\r\n\x1a\0\0\x08\x00LAYER\0", 31));
+    std::vector<DxfListEntryT> none;
+    EXPECT_EQ(m_options.scanLayersAndTags(binary, none, tags), 0);
+    std::fclose(binary);
+    EXPECT_TRUE(none.empty());
 }
 
 TEST_F(DxfImportTest, ReceivedLinesAreReadPairByPair)

@@ -220,6 +220,14 @@ TEST_F(FixPointsTest, DamagedGsiLinesAreRefusedNotPassedOver)
         {"both in dashes, a height", id + "81...0+-------- 82...0+-------- " + h, false, true},
         {"the end-of-text mark", "\x1A", false, false},
         {"no id", e + n, false, false},
+        // A field-book program's station lines (84 to 86, no point words)
+        // with a word short: never a line the import takes, passed over.
+        {"a station line, a middle word short", id + "84...0+1000 " + word8("85...0", "2000") + word8("86...0", "300"),
+         false, false},
+        {"a station line, the last word short", id + word8("84...0", "1000") + word8("85...0", "2000") + "87...0+15",
+         false, false},
+        {"a GSI16 station line, a word short",
+         "*11....+0000000000000ST1 84..10+00000001000 85..10+0000000000002000 ", false, false},
         {"whole", id + e + n + h, false, true},
     };
     for (const CaseT& c : cases)
