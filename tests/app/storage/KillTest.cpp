@@ -191,6 +191,7 @@ namespace
 sqlite3_vfs* s_realVfs = nullptr;
 sqlite3_vfs s_killingVfs;
 int s_stepsLeft = 0; // 0: not armed
+int s_superJournalsMade = 0;
 
 void commitStepDone()
 {
@@ -201,6 +202,8 @@ void commitStepDone()
 int killingOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags)
 {
     const int rc = s_realVfs->xOpen(s_realVfs, name, file, flags, outFlags);
+    if ((flags & SQLITE_OPEN_SUPER_JOURNAL) != 0)
+        ++s_superJournalsMade;
     commitStepDone();
     return rc;
 }
@@ -259,6 +262,36 @@ bool storeAction(const std::string& job, const std::string& id)
     const bool committed = whole.commit();
     s_stepsLeft = 0;
     _exit(committed ? 0 : 5);
+}
+
+TEST_F(KillTest, OnlyACommitAcrossTwoJobFilesMakesASuperJournal)
+{
+    // The price of the whole commit is paid by the actions that write both
+    // files: a store into one file commits as before.
+    FSStorageC::destroyInstance();
+    installKillingVfs();
+    ASSERT_FALSE(storage()->isOpenFailed());
+    {
+        FSWriteTransactionC one("ONE", {FS_CONTENT_MEASUREMENT});
+        ASSERT_TRUE(storeBlob("ONE", MEASUREMENT_TYPE, FS_CONTENT_MEASUREMENT, "M1"));
+        ASSERT_TRUE(storeBlob("ONE", RESULT_TYPE, FS_CONTENT_MEASUREMENT, "R1"));
+        s_superJournalsMade = 0;
+        ASSERT_TRUE(one.commit());
+        EXPECT_EQ(s_superJournalsMade, 0);
+    }
+    s_superJournalsMade = 0;
+    ASSERT_TRUE(storeBlob("ONE", MEASUREMENT_TYPE, FS_CONTENT_MEASUREMENT, "M2"));
+    EXPECT_EQ(s_superJournalsMade, 0) << "a store outside a transaction";
+    {
+        FSWriteTransactionC two("ONE", {FS_CONTENT_MEASUREMENT, FS_CONTENT_FIXPOINT});
+        ASSERT_TRUE(storeAction("ONE", "3"));
+        s_superJournalsMade = 0;
+        ASSERT_TRUE(two.commit());
+        EXPECT_EQ(s_superJournalsMade, 1);
+    }
+    FSStorageC::destroyInstance();
+    sqlite3_vfs_unregister(&s_killingVfs);
+    sqlite3_vfs_register(s_realVfs, 1);
 }
 
 TEST_F(KillTest, AKillDuringACommitAcrossTwoJobFilesKeepsTheActionWholeOrAbsent)
