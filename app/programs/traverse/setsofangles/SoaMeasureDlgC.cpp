@@ -117,7 +117,8 @@ const char* soaMeasStationOfResult(const FSSoaResultForCycleC& r)
 SoaMeasureDlgC::SoaMeasureDlgC(SoaApplC* application)
     : UserDialogAdgC(DIALOG_ID), m_application(application),
       m_workData(application != nullptr ? application->getWorkData() : SoaWorkDataC::getInstance()),
-      m_targetCount(0), m_cycleCount(0), m_closureMode(1), m_runComplete(0), m_resumeChecks(0), m_busy(0), m_unstoredPosition(0),
+      m_targetCount(0), m_cycleCount(0), m_closureMode(1), m_runComplete(0), m_resumeChecks(0), m_busy(0),
+      m_unstoredPosition(0),
       m_targetHeight(INVALID_DOUBLE), m_hz(INVALID_DOUBLE), m_v(INVALID_DOUBLE), m_slopeDistance(INVALID_DOUBLE),
       m_cycle(INVALID_DOUBLE), m_command(DIALOG_ID, 0), m_targetField(TARGET_FIELD, &m_targetId, nullptr),
       m_heightField(HEIGHT_FIELD, &m_targetHeight, nullptr, 0, 0.0),

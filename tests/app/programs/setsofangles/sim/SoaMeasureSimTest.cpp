@@ -426,8 +426,10 @@ TEST_F(SoaMeasureSimTest, ACycleThatCannotBeStoredStaysUntilTheRecordKeyStoresIt
     const std::vector<FSSoaMeasC> measured = pointings();
     ASSERT_EQ(measured.size(), 12u);
     for (int cycle = 1; cycle <= 2; ++cycle)
-        EXPECT_EQ(std::count_if(measured.begin(), measured.end(), [&](const FSSoaMeasC& p) { return p.m_set == cycle; }),
-                  6);
+    {
+        const auto ofCycle = [&](const FSSoaMeasC& p) { return p.m_set == cycle; };
+        EXPECT_EQ(std::count_if(measured.begin(), measured.end(), ofCycle), 6) << cycle;
+    }
     EXPECT_TRUE((stored<FSSoaResultForCycleIteratorC, FSSoaResultForCycleC>().empty()));
     EXPECT_EQ((stored<FSSoaResultIteratorC, FSSoaResultC>().size()), 3u);
 }
