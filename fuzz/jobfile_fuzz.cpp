@@ -55,7 +55,7 @@ std::vector<JobT> attachedJobs(ISConnectionC& c)
 {
     std::vector<JobT> jobs;
     ISResultT r;
-    for (int rc = c.query("SELECT fs_jobid, fs_jobname, fs_contenttype, fs_dbname FROM main.fs_jobs;", nullptr, r);
+    for (int rc = c.query("SELECT fs_jobid, fs_jobname, fs_contenttype, fs_dbname FROM temp.fs_jobs;", nullptr, r);
          rc == ISConnectionC::RC_ROW; rc = r.next())
         jobs.push_back({r.getInt(0), text(r, 1), r.getInt(2), text(r, 3)});
     return jobs;

@@ -643,7 +643,7 @@ bool recordCodeBlock(std::uint8_t code, std::uint8_t subId, const char* pointId,
     return result;
 }
 
-bool recordOffsetIfActive(std::uint8_t code, std::uint8_t subId, const char* pointId, bool recordFlag)
+bool recordOffsetIfActive(std::uint8_t code, std::uint8_t subId, const char* pointId, bool recordFlag, bool showBox)
 {
     if (!jobRecordingOffsetProgram(code) || subId != 0 || !jobRecordingStatusSet(JOB_RECORDING_OFFSET_ACTIVE) ||
         jobRecordingToSerial())
@@ -671,7 +671,7 @@ bool recordOffsetIfActive(std::uint8_t code, std::uint8_t subId, const char* poi
     offset.setJobName(job);
     offset.setFlag(recordFlag);
     const bool stored = offset.store();
-    if (!stored)
+    if (!stored && showBox)
         jobRecordingMemoryFull();
     return stored;
 }

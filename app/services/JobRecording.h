@@ -63,8 +63,10 @@ bool isOrientationStationUnchanged(const char* jobName, const FSRecordRefT& orie
 bool recordCodeBlock(std::uint8_t code, std::uint8_t subId, const char* pointId, CodeListManagerC* codeManager,
                      bool withPointId, FSRecordRefT* out);
 // The 3-D offset record while target offsets are active (status 168), for
-// the programs that measure with them; true when none is due.
-bool recordOffsetIfActive(std::uint8_t code, std::uint8_t subId, const char* pointId, bool recordFlag);
+// the programs that measure with them; true when none is due. A failed store
+// shows the memory box unless the caller shows one for its whole action.
+bool recordOffsetIfActive(std::uint8_t code, std::uint8_t subId, const char* pointId, bool recordFlag,
+                          bool showBox = true);
 // The angles and the distance of the current measurement as the record
 // takes them (hz INVALID_DOUBLE reads value 21; the distance when status 160
 // says one was measured, with the retries status 324 asks for); false when

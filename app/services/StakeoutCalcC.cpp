@@ -676,9 +676,12 @@ bool StakeoutCalcC::recordResult(const StakeoutPointRecT& point, std::uint8_t ap
     if (devGetStatusOr(STAKEOUTCALC_SERIAL, 0) == 0)
     {
         // The offset goes under the target's id, the measurement under the
-        // staked id.
-        recordOffsetIfActive(STAKEOUTCALC_PROGRAM_CODE, 0, point.pointId, false);
-        stored = givenStored && measurement.store();
+        // staked id. A stake-out is never kept without the offset it was
+        // measured with: a failed offset fails the whole action (the caller
+        // shows the box).
+        stored = givenStored &&
+                 recordOffsetIfActive(STAKEOUTCALC_PROGRAM_CODE, 0, point.pointId, false, false) &&
+                 measurement.store();
         countProgramUse(STAKEOUTCALC_PROGRAM_CODE);
     }
 

@@ -798,7 +798,7 @@ bool FSStorageC::findRowsByTextId(const std::string* jobName, int contentType, u
     {
         ISConnectionC::ValuesT values{ISBindValueT::ofInt(contentType)};
         ISResultT result;
-        int rc = m_connection.query("SELECT fs_jobid FROM main.fs_jobs WHERE fs_contenttype=?;", &values, result);
+        int rc = m_connection.query("SELECT fs_jobid FROM temp.fs_jobs WHERE fs_contenttype=?;", &values, result);
         for (; rc == ISConnectionC::RC_ROW; rc = result.next())
             jobIds.push_back(result.getInt(0));
         if (rc != ISConnectionC::RC_DONE && rc != ISConnectionC::RC_OK)
@@ -857,12 +857,12 @@ bool FSStorageC::deleteJobs(const std::string* jobName, int contentType)
         if (jobName != nullptr)
         {
             values = {ISBindValueT::ofText(*jobName), ISBindValueT::ofInt(contentType)};
-            sql = "SELECT fs_dbname FROM main.fs_jobs WHERE fs_jobname=? AND fs_contenttype=?;";
+            sql = "SELECT fs_dbname FROM temp.fs_jobs WHERE fs_jobname=? AND fs_contenttype=?;";
         }
         else
         {
             values = {ISBindValueT::ofInt(contentType)};
-            sql = "SELECT fs_dbname FROM main.fs_jobs WHERE fs_contenttype=?;";
+            sql = "SELECT fs_dbname FROM temp.fs_jobs WHERE fs_contenttype=?;";
         }
         ISResultT result;
         int rc = m_connection.query(sql, &values, result);

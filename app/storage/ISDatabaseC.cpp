@@ -46,7 +46,7 @@ std::string tableStatement(int table, const std::string& prefix)
     switch (table)
     {
     case ISDatabaseC::TABLE_JOBS:
-        return "CREATE TABLE main.fs_jobs ( 'fs_jobid' INTEGER PRIMARY KEY NOT NULL, 'fs_jobname' TEXT, "
+        return "CREATE TABLE temp.fs_jobs ( 'fs_jobid' INTEGER PRIMARY KEY NOT NULL, 'fs_jobname' TEXT, "
                "'fs_contenttype' INTEGER, 'fs_dbname' TEXT, 'fs_filename' TEXT );";
     case ISDatabaseC::TABLE_MAIN:
         return "CREATE TABLE " + prefix +
@@ -70,7 +70,7 @@ std::string indexStatement(int index, const std::string& prefix)
     case ISDatabaseC::INDEX_ITEM:
         return "CREATE INDEX " + prefix + "index_fs_item ON fs_main ( fs_itemtype ASC, fs_recid ASC );";
     case ISDatabaseC::INDEX_JOBS:
-        return "CREATE INDEX main.index_fs_jobs ON fs_jobs ( fs_jobname ASC );";
+        return "CREATE INDEX temp.index_fs_jobs ON fs_jobs ( fs_jobname ASC );";
     default:
         return std::string();
     }
@@ -208,7 +208,7 @@ bool ISDatabaseC::open()
     m_nextFreshJobId = 1;
     m_freedJobIds.clear();
 
-    if (!m_connection.isOpen() && !m_connection.open(":memory:"))
+    if (!m_connection.isOpen() && !openMainDatabase())
         return false;
     // Job files come from outside too (a card, a download).
     if (!m_connection.setDefensive(MAX_VALUE_BYTES))
@@ -236,9 +236,101 @@ bool ISDatabaseC::open()
         return false;
     // Rows are found by alias (deletion) through this index, not by walks
     // over the registry. A lookup aid only: without it the same rows are found.
-    m_connection.exec("CREATE INDEX main.index_fs_dbname ON fs_jobs ( fs_dbname ASC );");
+    m_connection.exec("CREATE INDEX temp.index_fs_dbname ON fs_jobs ( fs_dbname ASC );");
     attachExistingJobs();
+    removeStaleSuperJournals();
     return true;
+}
+
+void ISDatabaseC::removeStaleSuperJournals()
+{
+    // SQLite removes a super-journal when it rolls back the last journal
+    // naming it; one a commit left before it named it in any journal (a kill
+    // right after making it) would stay for ever. Once every job file was
+    // attached (hot journals are rolled back at the first read), one whose
+    // journals are all gone belongs to no commit. The journals it lists are
+    // host paths of job files beside it: looked for by their names here.
+    const std::u16string folder = devGetDatabasePath();
+    if (folder.empty())
+        return;
+    std::vector<std::u16string> names;
+    {
+        plat::FindFileC find;
+        plat::FindDataT data;
+        for (plat::Rc rc = find.findFirst(folder + u"\\" + COMMIT_FILE_NAME + u"-mj*", data); rc == plat::Rc::Ok;
+             rc = find.findNext(data))
+            if ((data.attributes & plat::FA_DIRECTORY) == 0)
+                names.push_back(data.name);
+    }
+    for (const std::u16string& name : names)
+    {
+        const std::u16string path = folder + u"\\" + name;
+        std::FILE* file = plat::openReadStream(path);
+        if (file == nullptr)
+            continue;
+        std::string listed;
+        char buffer[1024];
+        for (size_t n = 0; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+            listed.append(buffer, n);
+        const bool readWhole = std::ferror(file) == 0;
+        std::fclose(file);
+        bool needed = !readWhole;
+        for (size_t start = 0; start < listed.size() && !needed;)
+        {
+            size_t end = listed.find('\0', start);
+            if (end == std::string::npos)
+                end = listed.size();
+            const std::string journal = listed.substr(start, end - start);
+            const size_t slash = journal.find_last_of('/');
+            const std::string base = slash == std::string::npos ? journal : journal.substr(slash + 1);
+            needed = !base.empty() && plat::fileExists(folder + u"\\" + plat::ansiToWide(base));
+            start = end + 1;
+        }
+        if (!needed && plat::deleteFile(path) == plat::Rc::Ok)
+            devDbgLogPrintf("FS", "ISDatabaseC", "Stale super-journal removed: %s", plat::wideToAnsi(name).c_str());
+    }
+}
+
+bool ISDatabaseC::openMainDatabase()
+{
+    // SQLite commits the job files one transaction changed together (a
+    // super-journal beside the main database, named in each file's journal,
+    // decides after a crash) only when the main database is a file; with
+    // ":memory:" it committed them one after the other, and a kill between
+    // the two kept a measurement without its stake point. So the main
+    // database is an empty file in the job folder: the same medium, one per
+    // instrument (its root), never written (the registry is a temporary
+    // table), and a name no job file, backup or restore pattern takes.
+    const std::u16string folder = devGetDatabasePath();
+    std::string host;
+    if (!folder.empty() && (plat::isDirectory(folder) || plat::createDirectoryTree(folder) == plat::Rc::Ok) &&
+        plat::mapPath(folder + u"\\" + COMMIT_FILE_NAME, host) == plat::Rc::Ok)
+    {
+        for (int attempt = 0; attempt < 2; ++attempt)
+        {
+            if (m_connection.open(host))
+            {
+                // Anything in it (another program's file, damage) would be
+                // read as the main schema: such a file is made anew.
+                bool empty = false;
+                {
+                    ISResultT result;
+                    empty = m_connection.query("SELECT COUNT(*) FROM main.sqlite_master;", nullptr, result) ==
+                                ISConnectionC::RC_ROW &&
+                            result.getInt(0) == 0;
+                }
+                if (empty)
+                    return true;
+                m_connection.close();
+            }
+            plat::deleteFile(folder + u"\\" + COMMIT_FILE_NAME);
+        }
+    }
+    // Without a usable job folder no job file can be written either; the
+    // registry still works, each file then commits on its own.
+    devDbgLogPrintf("FS", "ISDatabaseC", "Main database kept in memory: the job folder cannot hold %s",
+                    plat::wideToAnsi(COMMIT_FILE_NAME).c_str());
+    return m_connection.open(":memory:");
 }
 
 void ISDatabaseC::close()
@@ -294,7 +386,7 @@ int ISDatabaseC::allocateJobId()
 {
     ISResultT result;
     std::vector<bool> used(FSRecordRefT::MAX_JOB_ID + 1, false);
-    int rc = m_connection.query("SELECT fs_jobid FROM main.fs_jobs;", nullptr, result);
+    int rc = m_connection.query("SELECT fs_jobid FROM temp.fs_jobs;", nullptr, result);
     while (rc == ISConnectionC::RC_ROW)
     {
         const int id = result.getInt(0);
@@ -426,7 +518,7 @@ bool ISDatabaseC::attachLocked(const std::string& file, const std::string& alias
         ISConnectionC::ValuesT row{ISBindValueT::ofInt(jobId), ISBindValueT::ofText(jobName),
                                    ISBindValueT::ofInt(type), ISBindValueT::ofText(alias),
                                    ISBindValueT::ofText(file)};
-        if (m_connection.executeWith("INSERT INTO main.fs_jobs ( fs_jobid, fs_jobname, fs_contenttype, fs_dbname, "
+        if (m_connection.executeWith("INSERT INTO temp.fs_jobs ( fs_jobid, fs_jobname, fs_contenttype, fs_dbname, "
                                      "fs_filename ) VALUES( ?, ?, ?, ?, ? );",
                                      row) == ISConnectionC::RC_OK)
             return setAttached(alias, 1);
@@ -527,12 +619,12 @@ bool ISDatabaseC::isJobFileSound(const std::string& name, int contentType)
         {
             ISConnectionC::ValuesT values{ISBindValueT::ofText(alias)};
             ISResultT result;
-            if (m_connection.query("SELECT fs_filename FROM main.fs_jobs WHERE fs_dbname=?;", &values, result) ==
+            if (m_connection.query("SELECT fs_filename FROM temp.fs_jobs WHERE fs_dbname=?;", &values, result) ==
                 ISConnectionC::RC_ROW)
                 path = result.getText(0) != nullptr ? result.getText(0) : "";
         }
         ISConnectionC::ValuesT values{ISBindValueT::ofText(alias)};
-        m_connection.executeWith("DELETE FROM main.fs_jobs WHERE fs_dbname=?;", values);
+        m_connection.executeWith("DELETE FROM temp.fs_jobs WHERE fs_dbname=?;", values);
         detachLocked(alias);
         devDbgLogPrintf("FS", "ISDatabaseC", "Job file damaged: %s (%s)", path.c_str(), fault.c_str());
         noteRejected(path.empty() ? file : path);
@@ -1002,7 +1094,7 @@ ISDatabaseC::LookupT ISDatabaseC::lookupJob(const std::string& name, int content
     {
         ISConnectionC::ValuesT values{ISBindValueT::ofText(name), ISBindValueT::ofInt(contentType)};
         ISResultT result;
-        if (m_connection.query("SELECT fs_jobid, fs_dbname, fs_filename FROM main.fs_jobs WHERE "
+        if (m_connection.query("SELECT fs_jobid, fs_dbname, fs_filename FROM temp.fs_jobs WHERE "
                                "fs_jobname=? AND fs_contenttype=?;",
                                &values, result) != ISConnectionC::RC_ROW)
             return LOOKUP_NOT_REGISTERED;
@@ -1045,7 +1137,7 @@ ISDatabaseC::LookupT ISDatabaseC::lookupJobById(int jobId, std::string& alias)
         ISConnectionC::ValuesT values{ISBindValueT::ofInt(jobId)};
         ISResultT result;
         if (m_connection.query("SELECT fs_jobname, fs_contenttype, fs_dbname, fs_filename FROM "
-                               "main.fs_jobs WHERE fs_jobid=?",
+                               "temp.fs_jobs WHERE fs_jobid=?",
                                &values, result) != ISConnectionC::RC_ROW)
             return LOOKUP_NOT_REGISTERED;
         name = result.getText(0);
@@ -1092,7 +1184,7 @@ bool ISDatabaseC::getJobOfId(int jobId, std::string& name, int& contentType)
     }
     ISConnectionC::ValuesT values{ISBindValueT::ofInt(jobId)};
     ISResultT result;
-    if (m_connection.query("SELECT fs_jobname, fs_contenttype FROM main.fs_jobs WHERE fs_jobid=?;", &values,
+    if (m_connection.query("SELECT fs_jobname, fs_contenttype FROM temp.fs_jobs WHERE fs_jobid=?;", &values,
                            result) != ISConnectionC::RC_ROW)
         return false;
     const int length = result.getTextLength(0);
@@ -1244,7 +1336,7 @@ bool ISDatabaseC::tableExists(int table)
 {
     if (!validTable(table))
         return false;
-    const std::string prefix = table == TABLE_JOBS ? std::string("main.") : m_prefix;
+    const std::string prefix = table == TABLE_JOBS ? std::string("temp.") : m_prefix;
     return m_connection.exec("SELECT name FROM " + prefix + "sqlite_master WHERE type='table' AND name='" +
                              TABLE_NAMES[table] + "';") == ISConnectionC::RC_ROW;
 }
@@ -1267,7 +1359,7 @@ bool ISDatabaseC::indexExists(int index)
     if (!validIndex(index))
         return false;
     const char* table = index == INDEX_JOBS ? "fs_jobs" : "fs_main";
-    const std::string prefix = index == INDEX_JOBS ? std::string("main.") : m_prefix;
+    const std::string prefix = index == INDEX_JOBS ? std::string("temp.") : m_prefix;
     return m_connection.exec("SELECT name FROM " + prefix + "sqlite_master WHERE type='index' AND name='" +
                              INDEX_NAMES[index] + "' AND tbl_name='" + table + "';") == ISConnectionC::RC_ROW;
 }

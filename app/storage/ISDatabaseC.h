@@ -7,10 +7,19 @@
 #include "app/storage/ISConnectionC.h"
 
 // The job database engine: one SQLite file per job (name, content type) in
-// the database folder, attached on demand to one connection whose in-memory
-// main database holds the registry of jobs (fs_jobs). At most the attach
-// limit of files are attached at once; the one attached longest ago goes
-// first.
+// the database folder, attached on demand to one connection whose temporary
+// (in-memory) database holds the registry of jobs (fs_jobs). At most the
+// attach limit of files are attached at once; the one attached longest ago
+// goes first.
+//
+// The connection's main database is an empty file in the database folder
+// (COMMIT_FILE_NAME): with it SQLite commits a transaction that changed
+// several job files in all of them or in none, whatever stops the program.
+// It keeps a super-journal "<main>-mj..." beside it while such a commit runs;
+// each job file's journal names that super-journal by its full host path, and
+// the next attach of the file rolls the journal back when the super-journal
+// is still there. A folder left by a crash is therefore started once where it
+// is (every job file is attached at the start) before it is moved or copied.
 //
 // Job ids are 1 to 255, so that every job can be named in a record
 // reference. Ids not handed out since the engine opened go first (lowest
@@ -62,6 +71,9 @@ public:
     static constexpr int COUNT_ROWS = 200;
     static constexpr int MAIN_CACHE_PAGES = 300;
     static constexpr int JOB_CACHE_PAGES = 170;
+    // The main database's file in the database folder: hidden (a leading
+    // dot), not a job file name, without ".db".
+    static constexpr char16_t COMMIT_FILE_NAME[] = u".jobs-commit";
 
     explicit ISDatabaseC(ISConnectionC& connection);
     ~ISDatabaseC() = default;
@@ -170,7 +182,12 @@ public:
     static long freeRecordsFor(uint64_t used, uint64_t limit);
 
 private:
+    // Opens the connection on the main database file; on ":memory:" when the
+    // folder cannot hold it.
+    bool openMainDatabase();
     int attachExistingJobs();
+    // Deletes the main database's super-journals no journal needs any more.
+    void removeStaleSuperJournals();
     // The tables and indexes of ours a job file's schema holds.
     struct SchemaFoundT
     {

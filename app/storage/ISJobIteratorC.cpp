@@ -22,7 +22,7 @@ void ISJobIteratorC::buildQuery()
     m_values.clear();
     if (!m_contentTypesOn || m_contentTypes.empty())
     {
-        m_statement = "SELECT fs_jobname FROM main.fs_jobs GROUP BY fs_jobname";
+        m_statement = "SELECT fs_jobname FROM temp.fs_jobs GROUP BY fs_jobname";
         return;
     }
     std::string conditions;
@@ -33,7 +33,7 @@ void ISJobIteratorC::buildQuery()
         conditions += "fs_contenttype=? ";
         m_values.push_back(ISBindValueT::ofInt(type));
     }
-    m_statement = "SELECT fs_jobname FROM main.fs_jobs WHERE ( " + conditions + ") GROUP BY fs_jobname";
+    m_statement = "SELECT fs_jobname FROM temp.fs_jobs WHERE ( " + conditions + ") GROUP BY fs_jobname";
 }
 
 bool ISJobIteratorC::fetchRows()

@@ -177,8 +177,8 @@ bool ISRecordIteratorC::collectJobs()
         conditions += "fs_contenttype=? ";
         values.push_back(ISBindValueT::ofInt(m_contentType));
     }
-    const std::string sql = conditions.empty() ? std::string("SELECT fs_jobid, fs_dbname FROM main.fs_jobs;")
-                                               : "SELECT fs_jobid, fs_dbname FROM main.fs_jobs WHERE " + conditions + ";";
+    const std::string sql = conditions.empty() ? std::string("SELECT fs_jobid, fs_dbname FROM temp.fs_jobs;")
+                                               : "SELECT fs_jobid, fs_dbname FROM temp.fs_jobs WHERE " + conditions + ";";
     ISResultT result;
     int rc = connection().query(sql, &values, result);
     while (rc == ISConnectionC::RC_ROW)

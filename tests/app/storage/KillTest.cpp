@@ -1,19 +1,27 @@
 // A child process stores records and is killed at random moments, again and
 // again; every record whose store returned success must be there afterwards
-// and every job file must pass SQLite's integrity check.
+// and every job file must pass SQLite's integrity check. And a child killed
+// at every step of a commit across the two files of a job: the action's
+// records are all there after the restart, or none of them.
 #include "StorageFixture.h"
 
 #include <signal.h>
 #include <sys/wait.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <thread>
 
 #include "app/storage/FSItemIteratorC.h"
+#include "app/storage/FSTypes.h"
+#include "app/storage/FSWriteTransactionC.h"
+#include "app/storage/ISDatabaseC.h"
 #include "platform/FindFileC.h"
 #include "platform/Text.h"
 
@@ -167,6 +175,183 @@ TEST_F(KillTest, EveryAcknowledgedRecordSurvivesAKill)
         ++files;
     }
     EXPECT_GT(files, 0);
+}
+
+} // namespace
+
+// ---- one action's records across the measurement and fixed-point files ----
+
+namespace
+{
+
+// A VFS over the default one that kills the process right after the n-th
+// file it opens or deletes once armed: every moment between two steps of a
+// commit across two job files (its journals and SQLite's super-journal are
+// made and removed there).
+sqlite3_vfs* s_realVfs = nullptr;
+sqlite3_vfs s_killingVfs;
+int s_stepsLeft = 0; // 0: not armed
+int s_superJournalsMade = 0;
+
+void commitStepDone()
+{
+    if (s_stepsLeft > 0 && --s_stepsLeft == 0)
+        raise(SIGKILL);
+}
+
+int killingOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags)
+{
+    const int rc = s_realVfs->xOpen(s_realVfs, name, file, flags, outFlags);
+    if ((flags & SQLITE_OPEN_SUPER_JOURNAL) != 0)
+        ++s_superJournalsMade;
+    commitStepDone();
+    return rc;
+}
+
+int killingDelete(sqlite3_vfs*, const char* name, int syncDir)
+{
+    const int rc = s_realVfs->xDelete(s_realVfs, name, syncDir);
+    commitStepDone();
+    return rc;
+}
+
+void installKillingVfs()
+{
+    s_realVfs = sqlite3_vfs_find(nullptr);
+    s_killingVfs = *s_realVfs;
+    s_killingVfs.zName = "killing";
+    s_killingVfs.pNext = nullptr;
+    s_killingVfs.xOpen = killingOpen;
+    s_killingVfs.xDelete = killingDelete;
+    sqlite3_vfs_register(&s_killingVfs, 1);
+}
+
+constexpr uint8_t MEASUREMENT_TYPE = 10;
+constexpr uint8_t FIXED_POINT_TYPE = 18;
+constexpr uint8_t RESULT_TYPE = 86;
+
+bool storeBlob(const std::string& job, uint8_t type, int contentType, const std::string& textId)
+{
+    BlobItemC item(type, job, contentType);
+    item.textId = textId;
+    item.payload.assign(40, type);
+    return item.store();
+}
+
+// One stake-out's records: the measurement and its result in the
+// measurement file, the stake point in the fixed-point file.
+bool storeAction(const std::string& job, const std::string& id)
+{
+    return storeBlob(job, MEASUREMENT_TYPE, FS_CONTENT_MEASUREMENT, "M" + id) &&
+           storeBlob(job, FIXED_POINT_TYPE, FS_CONTENT_FIXPOINT, "F" + id) &&
+           storeBlob(job, RESULT_TYPE, FS_CONTENT_MEASUREMENT, "R" + id);
+}
+
+// Child: the action in one write transaction, killed after `steps` file
+// opens or deletes of its commit; exits 0 when the commit ran to its end.
+[[noreturn]] void commitAndDie(const std::string& job, int steps)
+{
+    installKillingVfs();
+    FSStorageC* storage = FSStorageC::getInstance();
+    if (storage->isOpenFailed())
+        _exit(3);
+    FSWriteTransactionC whole(job.c_str(), {FS_CONTENT_MEASUREMENT, FS_CONTENT_FIXPOINT});
+    if (!whole.isOwn() || !storeAction(job, "2"))
+        _exit(4);
+    s_stepsLeft = steps;
+    const bool committed = whole.commit();
+    s_stepsLeft = 0;
+    _exit(committed ? 0 : 5);
+}
+
+TEST_F(KillTest, OnlyACommitAcrossTwoJobFilesMakesASuperJournal)
+{
+    // The price of the whole commit is paid by the actions that write both
+    // files: a store into one file commits as before.
+    FSStorageC::destroyInstance();
+    installKillingVfs();
+    ASSERT_FALSE(storage()->isOpenFailed());
+    {
+        FSWriteTransactionC one("ONE", {FS_CONTENT_MEASUREMENT});
+        ASSERT_TRUE(storeBlob("ONE", MEASUREMENT_TYPE, FS_CONTENT_MEASUREMENT, "M1"));
+        ASSERT_TRUE(storeBlob("ONE", RESULT_TYPE, FS_CONTENT_MEASUREMENT, "R1"));
+        s_superJournalsMade = 0;
+        ASSERT_TRUE(one.commit());
+        EXPECT_EQ(s_superJournalsMade, 0);
+    }
+    s_superJournalsMade = 0;
+    ASSERT_TRUE(storeBlob("ONE", MEASUREMENT_TYPE, FS_CONTENT_MEASUREMENT, "M2"));
+    EXPECT_EQ(s_superJournalsMade, 0) << "a store outside a transaction";
+    {
+        FSWriteTransactionC two("ONE", {FS_CONTENT_MEASUREMENT, FS_CONTENT_FIXPOINT});
+        ASSERT_TRUE(storeAction("ONE", "3"));
+        s_superJournalsMade = 0;
+        ASSERT_TRUE(two.commit());
+        EXPECT_EQ(s_superJournalsMade, 1);
+    }
+    FSStorageC::destroyInstance();
+    sqlite3_vfs_unregister(&s_killingVfs);
+    sqlite3_vfs_register(s_realVfs, 1);
+}
+
+TEST_F(KillTest, AKillDuringACommitAcrossTwoJobFilesKeepsTheActionWholeOrAbsent)
+{
+    bool sawNone = false;
+    bool sawAll = false;
+    int steps = 1;
+    for (; steps <= 20; ++steps)
+    {
+        SCOPED_TRACE("killed after commit step " + std::to_string(steps));
+        // Each kill on a job of its own, with an action committed before.
+        const std::string job = "TWO" + std::to_string(steps);
+        {
+            FSWriteTransactionC first(job.c_str(), {FS_CONTENT_MEASUREMENT, FS_CONTENT_FIXPOINT});
+            ASSERT_TRUE(storeAction(job, "1"));
+            ASSERT_TRUE(first.commit());
+        }
+        FSStorageC::destroyInstance();
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0)
+            commitAndDie(job, steps);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        const bool ranToItsEnd = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        ASSERT_TRUE(ranToItsEnd || (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL))
+            << "child status " << status;
+
+        // The next start: the action's three records or none of them.
+        ASSERT_FALSE(storage()->isOpenFailed());
+        const int measurements = storage()->countItems(job.c_str(), FS_CONTENT_MEASUREMENT, 0);
+        const int fixedPoints = storage()->countItems(job.c_str(), FS_CONTENT_FIXPOINT, 0);
+        const bool all = measurements == 4 && fixedPoints == 2;
+        const bool none = measurements == 2 && fixedPoints == 1;
+        EXPECT_TRUE(all || none) << measurements << " measurement-file records, " << fixedPoints
+                                 << " fixed points";
+        EXPECT_TRUE(!ranToItsEnd || all);
+        sawAll = sawAll || all;
+        sawNone = sawNone || none;
+        FSStorageC::destroyInstance();
+        for (const char* suffix : {"-01.db", "-02.db"})
+        {
+            std::string file = "job-" + job + suffix;
+            for (char& c : file)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            EXPECT_EQ(sqliteCli(dbHost(file), "PRAGMA integrity_check;"), "ok\n") << file;
+        }
+        if (ranToItsEnd)
+            break;
+    }
+    EXPECT_LE(steps, 20) << "the commit never ran to its end";
+    EXPECT_TRUE(sawNone && sawAll) << "kills before and after the commit's point";
+    // Every super-journal was resolved at the restarts: nothing beside the
+    // job files (and the journals a kill before the commit's syncs leaves,
+    // which hold nothing to roll back) but the main database.
+    for (const auto& entry : std::filesystem::directory_iterator(dbHost("")))
+    {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name.rfind("job-", 0) == 0 || name == plat::wideToAnsi(ISDatabaseC::COMMIT_FILE_NAME)) << name;
+    }
 }
 
 } // namespace

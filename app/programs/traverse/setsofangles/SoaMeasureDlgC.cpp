@@ -21,6 +21,7 @@
 #include "app/programs/traverse/setsofangles/SoaOutOfTolForCyclesMsgBoxC.h"
 #include "app/programs/traverse/setsofangles/SoaStoredRecords.h"
 #include "app/programs/traverse/setsofangles/SoaWorkDataC.h"
+#include "app/services/JobRecording.h"
 #include "app/services/MeasuredValues.h"
 #include "app/services/MeasurementWrappers.h"
 #include "app/storage/FSSoaMeasIteratorC.h"
@@ -117,6 +118,7 @@ SoaMeasureDlgC::SoaMeasureDlgC(SoaApplC* application)
     : UserDialogAdgC(DIALOG_ID), m_application(application),
       m_workData(application != nullptr ? application->getWorkData() : SoaWorkDataC::getInstance()),
       m_targetCount(0), m_cycleCount(0), m_closureMode(1), m_runComplete(0), m_resumeChecks(0), m_busy(0),
+      m_unstoredPosition(0),
       m_targetHeight(INVALID_DOUBLE), m_hz(INVALID_DOUBLE), m_v(INVALID_DOUBLE), m_slopeDistance(INVALID_DOUBLE),
       m_cycle(INVALID_DOUBLE), m_command(DIALOG_ID, 0), m_targetField(TARGET_FIELD, &m_targetId, nullptr),
       m_heightField(HEIGHT_FIELD, &m_targetHeight, nullptr, 0, 0.0),
@@ -304,6 +306,17 @@ void SoaMeasureDlgC::onSoftkey(CommandC*& command)
         // The run ended on this dialog's activation: nothing more to record.
         delete command;
         command = answer(SoaApplC::VALUE_CHOICE);
+        return;
+    }
+    if (m_unstoredPosition != 0 &&
+        (m_softkeys.getPressedSoftkey() == KEY_ALL || m_softkeys.getPressedSoftkey() == KEY_RECORD))
+    {
+        // The measured cycle is not in the job yet: these keys store it
+        // (again) before anything else is measured.
+        FixStringT jobName;
+        soaCurrentJobName(jobName);
+        storeCycleAndGoOn(m_unstoredPosition, jobName, m_workData->getStationId());
+        afterRecording(command);
         return;
     }
     switch (m_softkeys.getPressedSoftkey())
@@ -722,16 +735,30 @@ void SoaMeasureDlgC::endOfCycle(int k, const FixStringT& jobName, const FixStrin
         }
     }
     reduceDirections();
+    storeCycleAndGoOn(k, jobName, station);
+}
+
+void SoaMeasureDlgC::storeCycleAndGoOn(int k, const FixStringT& jobName, const FixStringT& station)
+{
+    const int c = getShownCycle();
     const bool redo = m_workData->isRedoMode();
     const int redoCount = m_workData->getRedoCount();
     const bool lastRedo = redoCount > 0 && m_workData->getRedoCycle(redoCount - 1) == c;
+    // A cycle whose store failed (its box shown) stays as measured, still to
+    // measure in the job's eyes: the record keys store it again once there
+    // is room, leaving the program drops it.
+    m_unstoredPosition = 0;
     if (!redo && c < m_cycleCount)
     {
         if (nextPointing(k) == 0)
         {
+            if (!storeCycle(jobName, station, false))
+            {
+                m_unstoredPosition = k;
+                return;
+            }
             m_workData->setCurrentCycle(static_cast<std::uint16_t>(c + 1));
             m_workData->setCyclePending(c, 0);
-            storeCycle(jobName, station, false);
             m_workData->clearPointings();
             m_workData->clearCycleResults();
         }
@@ -741,7 +768,11 @@ void SoaMeasureDlgC::endOfCycle(int k, const FixStringT& jobName, const FixStrin
     }
     if (redo && !lastRedo)
     {
-        storeCycle(jobName, station, true);
+        if (!storeCycle(jobName, station, true))
+        {
+            m_unstoredPosition = k;
+            return;
+        }
         nextRedoCycle(c);
         reloadCycle(station);
         deleteStoredCycleResults(m_workData->getCurrentCycle());
@@ -749,8 +780,12 @@ void SoaMeasureDlgC::endOfCycle(int k, const FixStringT& jobName, const FixStrin
         changeFace(0);
         return;
     }
+    if (!storeCycle(jobName, station, redo))
+    {
+        m_unstoredPosition = k;
+        return;
+    }
     m_workData->setCyclePending(c, 0);
-    storeCycle(jobName, station, redo);
     finishRun(jobName, station);
 }
 
@@ -836,7 +871,7 @@ bool SoaMeasureDlgC::checkBetweenCycles(const FixStringT& stationId, int kind)
     return any;
 }
 
-void SoaMeasureDlgC::storeCycle(const FixStringT& jobName, const FixStringT& station, bool redo)
+bool SoaMeasureDlgC::storeCycle(const FixStringT& jobName, const FixStringT& station, bool redo)
 {
     BusyStateGuardC busy;
     const int P = pointingsPerFace();
@@ -864,9 +899,7 @@ void SoaMeasureDlgC::storeCycle(const FixStringT& jobName, const FixStringT& sta
             pointing(p);
         for (int t = 1; t <= P; ++t)
             result(t);
-        if (stored)
-            whole.commit();
-        return;
+        return stored && commitJobAction(whole);
     }
     pointing(1);
     if (m_closureMode == 0)
@@ -886,8 +919,7 @@ void SoaMeasureDlgC::storeCycle(const FixStringT& jobName, const FixStringT& sta
     if (m_closureMode == 0)
         result(P);
     pointing(last);
-    if (stored)
-        whole.commit();
+    return stored && commitJobAction(whole);
 }
 
 bool SoaMeasureDlgC::findStoredPointing(const FixStringT& stationId, int target, int cycle, int face,

@@ -56,7 +56,9 @@ public:
     // A check between cycles of one kind (0 Hz, 1 V, 2 slope distance) over
     // every target; true when one failed.
     bool checkBetweenCycles(const FixStringT& stationId, int kind);
-    void storeCycle(const FixStringT& jobName, const FixStringT& stationId, bool redo);
+    // Writes the cycle's pointings and results in one transaction; false
+    // when it failed (nothing of it stored, its box shown).
+    bool storeCycle(const FixStringT& jobName, const FixStringT& stationId, bool redo);
     void reloadCycle(const FixStringT& stationId);
     // The newest stored pointing of the target entry in that cycle and face;
     // false when none is stored.
@@ -90,6 +92,10 @@ private:
     int pointingsPerFace() const;
     void takeReading(int position);
     void endOfCycle(int position, const FixStringT& jobName, const FixStringT& stationId);
+    // The measured and checked cycle, ended at the position, written to the
+    // job; then the next cycle, the next redo or the end of the run. A cycle
+    // not written stays for the record keys.
+    void storeCycleAndGoOn(int position, const FixStringT& jobName, const FixStringT& stationId);
     void markSpreadFailure(int worst, int group);
     void reduceDirections();
     // After the last cycle (or at a start with no cycle left): the checks
@@ -109,6 +115,8 @@ private:
     std::uint8_t m_resumeChecks;
     // Set while a softkey, the exit question or a prompt runs its boxes.
     std::uint8_t m_busy;
+    // The position that ended a cycle whose store failed; 0 for none.
+    int m_unstoredPosition;
     struct BusyT
     {
         explicit BusyT(std::uint8_t& flag) : m_flag(flag), m_was(flag) { m_flag = 1; }

@@ -137,13 +137,15 @@ protected:
         fs::create_directories(fs::path(path).parent_path());
         std::ofstream(path, std::ios::binary) << bytes;
     }
-    // The files of a folder (not its subfolders), name to bytes.
+    // The files of a folder (not its subfolders), name to bytes; not the job
+    // storage's own main database beside the job files (the restore leaves it).
     FilesT files(const std::string& folder) const
     {
+        const std::string commitFile = plat::wideToAnsi(ISDatabaseC::COMMIT_FILE_NAME);
         FilesT out;
         if (fs::is_directory(host(folder)))
             for (const auto& entry : fs::directory_iterator(host(folder)))
-                if (entry.is_regular_file())
+                if (entry.is_regular_file() && entry.path().filename().string().rfind(commitFile, 0) != 0)
                     out[entry.path().filename().string()] = read(entry.path().string());
         return out;
     }

@@ -17,6 +17,8 @@
 #include "app/storage/FSFixedPointC.h"
 #include "app/storage/FSStakeoutGivenPointC.h"
 #include "app/storage/FSStakeoutResultC.h"
+#include "app/storage/FSTypes.h"
+#include "app/storage/ISConnectionC.h"
 
 namespace
 {
@@ -303,6 +305,51 @@ TEST_F(StakeoutRecordTest, OffsetEndsWithTheRecordOnlyWhenAskedTo)
         c.recordResult(point(), 106);
         EXPECT_EQ(status(168), ends == 1 ? 0 : 1) << ends;
         EXPECT_EQ(status(214), 0) << ends;
+    }
+}
+
+TEST_F(StakeoutRecordTest, AStakeOutWhoseOffsetCannotBeStoredStoresNothing)
+{
+    // Target offsets active: the offset record goes with the stake-out.
+    ASSERT_EQ(devSetStatus(168, 1), 0);
+    ASSERT_EQ(devSetStatus(214, 0), 0);
+    m_observation->values[570] = 0.25;
+    m_observation->values[571] = -0.5;
+    m_observation->values[572] = 0.1;
+    for (const bool offsetFails : {true, false})
+    {
+        SCOPED_TRACE(offsetFails ? "offset store fails" : "offset stored");
+        ISConnectionC& connection = FSStorageC::getInstance()->getConnection();
+        if (offsetFails)
+        {
+            // Only the offset's insert fails, as on a full medium: a trigger
+            // of the connection's own temporary schema, the job file untouched.
+            std::string alias;
+            int jobId = 0;
+            ASSERT_TRUE(FSStorageC::getInstance()->getDatabase().findJob("SITE", FS_CONTENT_MEASUREMENT, alias, jobId));
+            ASSERT_EQ(connection.exec("CREATE TEMP TRIGGER offset_fails BEFORE INSERT ON " + alias +
+                                      ".fs_main WHEN new.fs_itemtype = " + std::to_string(FS_ITEM_3D_OFFSET) +
+                                      " BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;"),
+                      ISConnectionC::RC_OK);
+        }
+        StakeoutCalcC c;
+        ready(c);
+        const std::size_t before = rows().size();
+        bool recorded = !offsetFails;
+        // The caller shows the memory box for the whole action: none here.
+        EXPECT_TRUE(boxesOf([&] { recorded = c.recordResult(point(), 106); }).empty());
+        if (offsetFails)
+            connection.exec("DROP TRIGGER temp.offset_fails;");
+        EXPECT_EQ(recorded, !offsetFails);
+        const std::vector<RecordingRowT> all = rows();
+        if (offsetFails)
+        {
+            // Neither the given point nor the measurement and result without it.
+            EXPECT_EQ(all.size(), before);
+            continue;
+        }
+        ASSERT_EQ(all.size(), before + 4);
+        EXPECT_EQ(types({all.begin() + static_cast<long>(before), all.end()}), (std::vector<int>{14, 22, 10, 15}));
     }
 }
 

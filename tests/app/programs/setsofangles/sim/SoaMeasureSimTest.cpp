@@ -375,6 +375,65 @@ TEST_F(SoaMeasureSimTest, LeavingInCycleTwoRestartsItAndKeepsCycleOne)
         EXPECT_EQ(p.m_set, 1);
 }
 
+TEST_F(SoaMeasureSimTest, ACycleThatCannotBeStoredStaysUntilTheRecordKeyStoresIt)
+{
+    // Both ends of a cycle: the next cycle follows (cycle 1), the run ends
+    // (cycle 2). Each first finds the memory full, then the room freed.
+    ASSERT_NO_FATAL_FAILURE(startMeasuring(1, 2));
+    FSStorageC* storage = FSStorageC::getInstance();
+    for (int cycle = 1; cycle <= 2; ++cycle)
+    {
+        SCOPED_TRACE("cycle " + std::to_string(cycle));
+        pointAt("A", false);
+        pointAt("B", false);
+        turnTo("C", true);
+        pointAt("C", false);
+        pointAt("C", true);
+        pointAt("B", true);
+        key(KEY_SOFT1);
+        storage->setMemoryFull(true);
+        m_script.seen.clear();
+        pointAt("A", true);
+        // The memory box (answered by escape); nothing of the cycle in the
+        // job, the cycle kept as measured, still to be written.
+        EXPECT_NE(std::find(m_script.seen.begin(), m_script.seen.end(), 6700), m_script.seen.end());
+        EXPECT_EQ(pointings().size(), 6u * static_cast<unsigned>(cycle - 1));
+        EXPECT_EQ(topId(), SoaMeasureDlgC::DIALOG_ID);
+        EXPECT_EQ(measure()->getShownCycle(), cycle);
+        EXPECT_EQ(work().getCyclePending(cycle), 1);
+        for (int p = 1; p <= 6; ++p)
+            EXPECT_LT(work().getPointing(p).m_angle1, INVALID_DOUBLE) << p;
+        // Still full: the record key fails again and keeps it again.
+        ASSERT_TRUE(pressSoftkey(SoaMeasureDlgC::KEY_RECORD));
+        EXPECT_EQ(pointings().size(), 6u * static_cast<unsigned>(cycle - 1));
+        EXPECT_LT(work().getPointing(6).m_angle1, INVALID_DOUBLE);
+        // Room again: the record key writes the cycle as it was measured,
+        // and the run goes on.
+        storage->setMemoryFull(false);
+        if (cycle == 1)
+            turnTo("A", false);
+        ASSERT_TRUE(pressSoftkey(SoaMeasureDlgC::KEY_RECORD));
+        EXPECT_EQ(pointings().size(), 6u * static_cast<unsigned>(cycle));
+        if (cycle == 1)
+        {
+            EXPECT_EQ(work().getCyclePending(1), 0);
+            EXPECT_EQ(measure()->getShownCycle(), 2);
+        }
+    }
+    // The run complete, as without the full memory: 12 pointings, each once,
+    // the results of the three targets, no cycle result left.
+    EXPECT_EQ(topId(), SoaSubMenuDlgC::DIALOG_ID);
+    const std::vector<FSSoaMeasC> measured = pointings();
+    ASSERT_EQ(measured.size(), 12u);
+    for (int cycle = 1; cycle <= 2; ++cycle)
+    {
+        const auto ofCycle = [&](const FSSoaMeasC& p) { return p.m_set == cycle; };
+        EXPECT_EQ(std::count_if(measured.begin(), measured.end(), ofCycle), 6) << cycle;
+    }
+    EXPECT_TRUE((stored<FSSoaResultForCycleIteratorC, FSSoaResultForCycleC>().empty()));
+    EXPECT_EQ((stored<FSSoaResultIteratorC, FSSoaResultC>().size()), 3u);
+}
+
 class SoaExportSimTest : public SoaMeasureSimTest
 {
 protected:
