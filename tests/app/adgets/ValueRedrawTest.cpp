@@ -13,6 +13,8 @@
 #include "WidgetTestSupport.h"
 #include "app/adgets/DistanceAdgC.h"
 #include "app/adgets/DistanceUnitSupport.h"
+#include "app/adgets/editors/DefaultEditorC.h"
+#include "app/adgets/editors/EditorFramework.h"
 #include "app/framework/CommandC.h"
 #include "app/framework/DevFacade.h"
 #include "app/graphics/Ansi16x9FntC.h"
@@ -183,6 +185,41 @@ TEST_F(ValueRedrawTest, AChangedSettingWithAnUnchangedValueRedraws)
     value = 0.05;
     EXPECT_EQ(draw(widget), 1);
     EXPECT_EQ(m_countingDc.m_last, "     0.050 m");
+    field.attachWidget(0, nullptr);
+}
+
+// A line editor over a buffer of its own, as a field's editor runs.
+class RedrawEditorC : public DefaultEditorC
+{
+public:
+    RedrawEditorC() : DefaultEditorC(m_text, m_output, 4) {}
+    char m_text[5] = "  42";
+    char m_output[5] = {};
+};
+
+TEST_F(ValueRedrawTest, WhileEditedTheEditorsTextShowsAndAfterItTheValuesAgain)
+{
+    status(41, 0);
+    status(51, 3);
+    double value = 1.5;
+    DistanceAdgC field(1, &value, nullptr, 0, 0.0);
+    DistanceWdgC widget(12);
+    widget.setAdget(&field);
+    field.attachWidget(1, &widget);
+    EXPECT_EQ(draw(widget), 1);
+    EXPECT_EQ(m_countingDc.m_last, "     1.500 m");
+    RedrawEditorC editor;
+    setCurrentEditAdget(&field);
+    setCurrentEditor(&editor);
+    EXPECT_EQ(bytes(*field.getDisplayText()), "  42");
+    EXPECT_EQ(draw(widget), 1);
+    EXPECT_EQ(m_countingDc.m_last, "  42");
+    // Cancelled: the value is the one before, and its text shows again.
+    setCurrentEditor(nullptr);
+    setCurrentEditAdget(nullptr);
+    EXPECT_EQ(draw(widget), 1);
+    EXPECT_EQ(m_countingDc.m_last, "     1.500 m");
+    EXPECT_EQ(draw(widget), 0);
     field.attachWidget(0, nullptr);
 }
 
