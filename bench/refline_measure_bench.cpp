@@ -10,12 +10,16 @@
 // untimed, so every event meets a point that moved and the plan view
 // repaints, as it does while the prism is carried; the samples are events
 // and bare ones in turn. "ratio" is the event's median over the bare one's;
-// the event's two parts are given on their own (reads and reduction; the
-// dialog drawn), and "plan_repaints" counts the events that repainted the
-// plan view.
+// the bare frame draws texts made ready and formats nothing, less than any
+// program must do, so "fair_ratio" sets the event beside the bare frame plus
+// the one format an event cannot avoid: the changed value (the offset)
+// printed once as its field prints it, cold. The event's two parts are
+// given on their own (reads and reduction; the dialog drawn), and
+// "plan_repaints" counts the events that repainted the plan view.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
@@ -77,6 +81,8 @@ void BM_RefLineMeasureEventBesideBareFrame(benchmark::State& state)
     const int samples = std::getenv("ORLA_BENCH_BRIEF") != nullptr ? 20 : 400;
     std::vector<double> event;
     std::vector<double> bare;
+    // The bare frame with the changed value formatted.
+    std::vector<double> fairBare;
     // The event's two parts: reads and reduction; the dialog drawn.
     std::vector<double> reduction;
     std::vector<double> drawing;
@@ -200,6 +206,7 @@ void BM_RefLineMeasureEventBesideBareFrame(benchmark::State& state)
                 handled();
                 drawn();
                 recorder.stopRecording();
+                const double changed = dialog.getOffset();
                 // Timed after the next reading: the same reads, the noted
                 // pixels drawn again and the frame handed to the display.
                 turned(i, 0.00002);
@@ -214,6 +221,10 @@ void BM_RefLineMeasureEventBesideBareFrame(benchmark::State& state)
                 }
                 recorder.replay();
                 bare.push_back(simbench::microsSince(start));
+                char text[32];
+                std::snprintf(text, sizeof text, "%8.3f", changed);
+                benchmark::DoNotOptimize(text);
+                fairBare.push_back(simbench::microsSince(start));
                 calls += static_cast<double>(recorder.callCount());
             }
             benchmark::DoNotOptimize(sink);
@@ -229,6 +240,8 @@ void BM_RefLineMeasureEventBesideBareFrame(benchmark::State& state)
     state.counters["draw_median_us"] = benchsupport::median(drawing);
     state.counters["bare_drawing_calls_mean"] = bare.empty() ? 0.0 : calls / static_cast<double>(bare.size());
     simbench::reportMediansBeside(state, "event_median_us", event, "bare_frame_median_us", bare, "ratio");
+    simbench::reportMediansBeside(state, "event_median_us", event, "fair_bare_frame_median_us", fairBare,
+                                  "fair_ratio");
 }
 } // namespace
 

@@ -87,8 +87,61 @@ const FixStringT* DistanceAdgC::getDisplayText() const
     std::int32_t width = getWidgetWidth();
     if (width > DISTANCEADG_WIDTH_LIMIT)
         width = DISTANCEADG_WIDTH_LIMIT;
+    if (keyedDisplayText(width))
+        return &m_display;
+    m_keyed = false;
     vadg::displayText(*this, const_cast<DistanceAdgC*>(this)->refreshText(false), width, m_display);
     return &m_display;
+}
+
+bool DistanceAdgC::keyedDisplayText(std::int32_t width) const
+{
+    if (getCurrentEditor() != nullptr && getCurrentEditAdget() == this)
+        return false;
+    std::uint32_t generation = 0;
+    if (!getShownSettingsGeneration(generation))
+    {
+        m_stamped = false;
+        return false;
+    }
+    // The settings read once per count, after the count: a change while
+    // they are read moves the count on again.
+    if (!m_stamped || generation != m_shown.generation)
+    {
+        std::int16_t stored = 0;
+        const short rc = readDistanceUnitStatus(stored);
+        m_shown.generation = generation;
+        m_shown.storedUnit = stored;
+        m_shown.unit = rc == 0 ? distanceDisplayUnitOf(stored) : 0;
+        m_shown.fourDecimals = dunit::fourDecimalsShown();
+        m_stamped = true;
+        m_keyed = false;
+    }
+    double display = INVALID_DOUBLE;
+    bool invalid = m_value == nullptr;
+    if (!invalid)
+    {
+        const short rc = devConvertSystemToUnit(0, *m_value, SPL_UNIT_DISTANCE, m_shown.storedUnit, display);
+        invalid = rc != 0 || !vadg::isValidValue(display) || !isValueValid();
+    }
+    dunit::ShownValueKeyT key;
+    if (!dunit::shownValueKey(display, invalid, m_shown.unit, m_shown.fourDecimals, key))
+        return false;
+    if (m_keyed && key == m_shown.value && width == m_shown.width)
+        return true;
+    // What refreshText does, with the kept unit and the value converted
+    // once.
+    auto* self = const_cast<DistanceAdgC*>(this);
+    self->setUnit(m_shown.unit);
+    FixStringT text;
+    formatDistance(display, invalid, m_shown.unit, text);
+    vadg::appendSuffix(text, *m_suffix);
+    self->setText(text);
+    vadg::displayText(*this, getText(), width, m_display);
+    m_shown.value = key;
+    m_shown.width = width;
+    m_keyed = true;
+    return true;
 }
 
 void DistanceAdgC::parseText(const FixStringT& text)

@@ -1,12 +1,15 @@
 #pragma once
 #include <cstdint>
 
+#include "app/adgets/DistanceUnitSupport.h"
 #include "app/framework/FixStringT.h"
 #include "app/framework/LeafEdAdgC.h"
 
 // A distance field (kind 14): a pointer to metres that belongs to the
 // owner, shown in the display unit of the settings and valid within its
-// range (default -100000 to 100000 m).
+// range (default -100000 to 100000 m). The text drawn is formatted again
+// only when what it shows changes: the value at its shown resolution, its
+// validity, the width, or the shown settings (the status pool's count).
 class DistanceAdgC : public LeafEdAdgC
 {
 public:
@@ -47,6 +50,20 @@ public:
     double getResetValue() const { return m_resetValue; }
 
 private:
+    // What the last display text showed; kept only while the pool counts.
+    struct ShownT
+    {
+        std::uint32_t generation = 0;
+        std::int16_t storedUnit = 0;
+        std::int32_t unit = 0;
+        bool fourDecimals = false;
+        std::int32_t width = 0;
+        dunit::ShownValueKeyT value;
+    };
+    // The display text through the kept settings; false where it cannot be
+    // keyed (no count, an edit running, a value the key cannot tell).
+    bool keyedDisplayText(std::int32_t width) const;
+
     double* m_value;
     double m_resetValue;
     std::int32_t m_unit;
@@ -54,4 +71,7 @@ private:
     double m_minimum;
     double m_maximum;
     mutable FixStringT m_display;
+    mutable ShownT m_shown;
+    mutable bool m_stamped = false;
+    mutable bool m_keyed = false;
 };

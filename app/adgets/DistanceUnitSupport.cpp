@@ -1,5 +1,6 @@
 #include "app/adgets/DistanceUnitSupport.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "app/adgets/PackedDecimal.h"
@@ -19,6 +20,12 @@ bool fourDecimals()
 {
     return vadg::statusOr(vadg::ST_DIST_DECIMALS, 0) == 4;
 }
+
+// A scaled value up to 2^40 (over 10^8 km in the fourth decimal) keeps its
+// fraction to 2^-12; the product's rounding error is below half an ulp.
+constexpr double KEY_SCALED_LIMIT = 1099511627776.0;
+// The packed value's printed digits (13) end here.
+constexpr double KEY_PACKED_LIMIT = 1e13;
 } // namespace
 
 namespace dunit
@@ -78,6 +85,55 @@ void format(double value, bool invalid, std::int32_t unit, const char* format4, 
     const bool negative = value < 0.0 && (feet != 0 || inches != 0 || sixteenths != 0);
     vadg::print(out, "%c%ld\xB7%02hd\xB7%02hd", negative ? '-' : ' ', static_cast<long>(feet),
                 static_cast<short>(inches), static_cast<short>(sixteenths));
+}
+
+bool fourDecimalsShown()
+{
+    return fourDecimals();
+}
+
+bool shownValueKey(double value, bool invalid, std::int32_t unit, bool four, ShownValueKeyT& key)
+{
+    key = ShownValueKeyT{};
+    if (unit >= 1 && unit <= 3)
+    {
+        if (invalid)
+            return true;
+        // The print rounds the exact value at the last place (to nearest);
+        // the scaled product differs from the exact one by under half an
+        // ulp, so away from the middle it rounds the same way.
+        const double scaled = value * (four ? 10000.0 : 1000.0);
+        if (!(std::fabs(scaled) < KEY_SCALED_LIMIT))
+            return false;
+        const double below = std::floor(scaled);
+        const double margin = std::ldexp(std::fabs(scaled), -48) + 1e-9;
+        if (std::fabs(scaled - below - 0.5) <= margin)
+            return false;
+        const double rounded = scaled - below < 0.5 ? below : below + 1.0;
+        key.kind = ShownValueKeyT::NUMBER;
+        // A value that shows as zero carries no minus sign (printValue).
+        key.value = rounded == 0.0 ? 0 : static_cast<std::int64_t>(rounded);
+        return true;
+    }
+    if (unit != 4)
+    {
+        key.kind = ShownValueKeyT::UNKNOWN;
+        return true;
+    }
+    if (invalid)
+        return true;
+    // As splitPacked cuts the value: the fields are the digits of n.
+    const double n = std::floor(std::fabs(value) * 10000.0 + 0.01);
+    if (!(n < KEY_PACKED_LIMIT))
+        return true;
+    const std::int64_t digits = static_cast<std::int64_t>(n);
+    const std::int64_t inches = digits / 100 % 100;
+    const std::int64_t sixteenths = digits % 100;
+    if (inches > 11 || sixteenths > 15)
+        return true;
+    key.kind = ShownValueKeyT::NUMBER;
+    key.value = value < 0.0 ? -digits : digits;
+    return true;
 }
 
 double parse(const char* text, std::int32_t unit)

@@ -1,6 +1,7 @@
 #include "app/graphics/DisplayUnitSettings.h"
 
 #include "app/framework/DevFacade.h"
+#include "devices/SPLMgr/StatusPoolIC.h"
 
 namespace
 {
@@ -101,8 +102,13 @@ DIST_UNIT getDistanceDisplayUnit()
     std::int16_t code = 0;
     if (readDistanceUnitStatus(code) != 0)
         return 0;
+    return distanceDisplayUnitOf(code);
+}
+
+DIST_UNIT distanceDisplayUnitOf(std::int16_t storedCode)
+{
     for (const DistCodeT& c : DIST_CODES)
-        if (c.stored == code)
+        if (c.stored == storedCode)
             return c.display;
     return 0;
 }
@@ -157,4 +163,10 @@ void adaptAngleResolution(std::int16_t storedUnit, std::int16_t& decimals, std::
             level = i;
     decimals = levels[level].decimals;
     step = levels[level].step;
+}
+
+bool getShownSettingsGeneration(std::uint32_t& generation)
+{
+    const StatusPoolIC* pool = StatusPoolIC::instance();
+    return pool != nullptr && pool->getShownSettingsGeneration(generation);
 }

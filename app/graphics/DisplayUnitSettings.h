@@ -37,6 +37,8 @@ QELM_API const AngleResolutionT* angleResolutions(std::int16_t storedUnit, int& 
 QELM_API ANGLE_UNIT getAngleDisplayUnit();
 QELM_API bool setAngleDisplayUnit(ANGLE_UNIT unit);
 QELM_API DIST_UNIT getDistanceDisplayUnit();
+// The display code of a stored distance code (0 for none).
+QELM_API DIST_UNIT distanceDisplayUnitOf(std::int16_t storedCode);
 QELM_API bool setDistanceDisplayUnit(DIST_UNIT unit);
 // The stored code (repaired to 0 when out of range); the read's result code.
 QELM_API short readAngleUnitStatus(std::int16_t& code);
@@ -46,3 +48,9 @@ QELM_API bool writeDistanceUnitStatus(std::int16_t code);
 QELM_API bool writeAngleUnitStatus(std::int16_t code);
 // Keeps a pair valid for the unit, else gives the unit's first level.
 QELM_API void adaptAngleResolution(std::int16_t storedUnit, std::int16_t& decimals, std::int16_t& step);
+// The status pool's count of changes to the statuses that shape shown values
+// (these units and resolutions, the distance decimals, the directions): a
+// text formatted at one count stays right while the count stands, so a field
+// compares one number instead of reading the settings again. False when the
+// pool keeps no count (a field then formats every time).
+QELM_API bool getShownSettingsGeneration(std::uint32_t& generation);

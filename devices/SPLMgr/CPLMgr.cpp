@@ -39,6 +39,20 @@ enum : unsigned short
 };
 constexpr short OVERRIDE_OFF = 8;
 
+// The statuses a shown value's text depends on: angle, length, temperature
+// and pressure units, angle and distance decimals, the angle step, the Hz
+// direction, the vertical angle's display and the grade form.
+constexpr unsigned short SHOWN_SETTINGS[] = {40, 41, 42, 43, 50, 51, 55, 171, 206, 300};
+
+// One count for the process, not per pool: a pool made again (at the same
+// address, in tests) never meets a count an earlier one gave out.
+std::atomic<std::uint32_t> g_shownSettingsGeneration{1};
+
+void nextShownSettingsGeneration()
+{
+    g_shownSettingsGeneration.fetch_add(1, std::memory_order_acq_rel);
+}
+
 short queueEdm(const char* format, int value)
 {
     // Room for the longest command with any 16-bit value in it.
@@ -142,6 +156,7 @@ CPLMgr::CPLMgr() : m_files(USER_FILE_1, USER_FILE_2, DEFAULT_FILE)
     m_hooks.addWriteHook(ST_LASER_PLUMMET, hookLaserPlummet);
     m_hooks.addWriteHook(ST_PLUMMET_INTENSITY, hookPlummetIntensity);
     m_hooks.addReadHook(ST_BAUD, hookBaudRead);
+    nextShownSettingsGeneration();
 }
 
 CPLMgr::~CPLMgr()
@@ -237,6 +252,7 @@ int CPLMgr::init()
             storeStatusValue(m_live[id].value, 0);
         storeStatusValue(m_live[324].value, 1);
         storeStatusValue(m_live[ST_OVERRIDE].value, OVERRIDE_OFF);
+        nextShownSettingsGeneration();
     }
     writeDefaultTimeZone();
     m_baudTable = {1200, 115200, 115200, 2400, 4800, 9600, 19200, 38400, 0, 57600, 115200, 0, 14400};
@@ -324,10 +340,28 @@ short CPLMgr::setStatus(unsigned short id, short value)
                 noteChange(id, value);
         }
         storeStatusValue(m_live[id].value, value);
+        // After the store: a reader that meets the new count reads the new
+        // value.
+        if (isShownSetting(id))
+            nextShownSettingsGeneration();
     }
     if (id == ST_OVERRIDE)
         m_overrideActive = value != OVERRIDE_OFF;
     return rc;
+}
+
+bool CPLMgr::isShownSetting(unsigned short id)
+{
+    for (const unsigned short shown : SHOWN_SETTINGS)
+        if (shown == id)
+            return true;
+    return false;
+}
+
+bool CPLMgr::getShownSettingsGeneration(std::uint32_t& generation) const
+{
+    generation = g_shownSettingsGeneration.load(std::memory_order_acquire);
+    return true;
 }
 
 void CPLMgr::noteChange(unsigned short id, short value)

@@ -52,6 +52,10 @@ public:
     // After an init that set damaged user files aside for the default file.
     bool takeResetNote() override { return m_resetNote.exchange(false); }
     bool takeLostChangeNote() override { return m_lostNote.exchange(false); }
+    bool getShownSettingsGeneration(std::uint32_t& generation) const override;
+    // True for the statuses that shape how values are shown: a change of one
+    // moves the shown-settings count on.
+    static bool isShownSetting(unsigned short id);
 
     // The baud rate of a value of status 70; 0 where the table has none.
     long baudRate(short value) const;

@@ -81,6 +81,53 @@ TEST_F(StatusPoolTest, WriteLimitsAndRefusals)
     }
 }
 
+// The count shown texts are kept by moves on with every change of a status
+// that shapes them and with a load, and stands for anything else.
+TEST_F(StatusPoolTest, TheShownSettingsCountMovesOnlyWithTheirChanges)
+{
+    struct CaseT
+    {
+        unsigned short id;
+        short value;
+        bool moves;
+    };
+    const CaseT cases[] = {
+        {41, 1, true},   // the length unit
+        {41, 1, false},  // written again at the value it holds
+        {41, 8, false},  // refused: above the maximum
+        {51, 4, true},   // distance decimals
+        {40, 1, true},   // angle unit
+        {50, 3, true},   // angle decimals
+        {171, 1, true},  // Hz direction
+        {300, 2, true},  // grade form
+        {161, 9, false}, // an EDM state: no text depends on it
+        {105, 50, false},
+    };
+    std::uint32_t count = 0;
+    ASSERT_TRUE(m_pool->getShownSettingsGeneration(count));
+    for (const CaseT& c : cases)
+    {
+        m_pool->setStatus(c.id, c.value);
+        std::uint32_t after = 0;
+        ASSERT_TRUE(m_pool->getShownSettingsGeneration(after));
+        EXPECT_EQ(after != count, c.moves) << c.id << " " << c.value;
+        count = after;
+    }
+    // A load (a restore ends with one) may change any status.
+    ASSERT_EQ(m_pool->init(), 1);
+    std::uint32_t loaded = 0;
+    ASSERT_TRUE(m_pool->getShownSettingsGeneration(loaded));
+    EXPECT_NE(loaded, count);
+    // A pool without a count says so; nothing is kept by it.
+    struct PlainPoolT : StatusPoolIC
+    {
+        short getStatus(unsigned short, short&) override { return 0; }
+        short setStatus(unsigned short, short) override { return 0; }
+        short getStatusInfo(unsigned short, unsigned short&, bool&, bool&, bool&) override { return 0; }
+    } plain;
+    EXPECT_FALSE(plain.getShownSettingsGeneration(count));
+}
+
 TEST_F(StatusPoolTest, HooksDriveTheHardware)
 {
     struct CaseT
