@@ -144,7 +144,7 @@ std::int32_t DAMImpAsciStsDlgC::showFailureBox(std::int32_t state)
     default:
         break;
     }
-    FileFaultBoxC box(TEXT_FILE_NOT_IMPORTED, getSourcePath(), cause[0], cause[1], m_firstRefusedLine);
+    FileFaultBoxC box(TEXT_FILE_NOT_IMPORTED, getSourcePath(), cause[0], cause[1], m_firstRefusedLine, keptNothing());
     return box.run();
 }
 

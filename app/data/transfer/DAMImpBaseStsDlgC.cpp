@@ -50,9 +50,9 @@ FixStringT importLineText(std::uint32_t line)
 } // namespace
 
 DAMImpBaseStsDlgC::FileFaultBoxC::FileFaultBoxC(TEXT_ID title, const std::u16string& file, TEXT_ID cause1,
-                                                TEXT_ID cause2, std::uint32_t line)
+                                                TEXT_ID cause2, std::uint32_t line, bool nothingImported)
     : IndividualMsgBoxC(importText(title), importFileName(file), importText(cause1), importText(cause2),
-                        importLineText(line), importText(FAULT_NOTHING_IMPORTED))
+                        importLineText(line), nothingImported ? importText(FAULT_NOTHING_IMPORTED) : FixStringT())
 {
 }
 

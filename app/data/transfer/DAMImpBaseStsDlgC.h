@@ -40,16 +40,21 @@ public:
 
     // The box of a file the stick reads that gives nothing to import: the
     // title, the file's name, why (two lines), the line of the cause (the
-    // line left blank when 0) and that nothing is imported.
+    // line left blank when 0) and that nothing is imported (left out where
+    // an append kept batches: the box of the points kept follows).
     class FileFaultBoxC : public IndividualMsgBoxC
     {
     public:
-        FileFaultBoxC(TEXT_ID title, const std::u16string& file, TEXT_ID cause1, TEXT_ID cause2, std::uint32_t line);
+        FileFaultBoxC(TEXT_ID title, const std::u16string& file, TEXT_ID cause1, TEXT_ID cause2, std::uint32_t line,
+                      bool nothingImported = true);
     };
     static constexpr TEXT_ID TEXT_FILE_NOT_IMPORTED = 23796;
 
     bool isAppend() const { return m_append; }
     std::uint32_t getCount() const { return m_count; }
+    // Nothing of this import stayed in the job (no batch of an append was
+    // committed before the failure).
+    bool keptNothing() const { return m_kept == 0; }
     const char* getJobName() const { return m_targetName; }
 
     // The box answer of the point-id question as the next conflict mode.

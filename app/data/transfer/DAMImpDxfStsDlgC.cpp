@@ -28,8 +28,8 @@ const TEXT_ID* dxfFaultLines(std::uint8_t fault)
 } // namespace
 
 DAMImpDxfStsDlgC::DrawingFaultBoxC::DrawingFaultBoxC(const std::u16string& file, std::uint8_t fault,
-                                                     std::uint32_t line)
-    : FileFaultBoxC(FAULT_TITLE, file, dxfFaultLines(fault)[0], dxfFaultLines(fault)[1], line)
+                                                     std::uint32_t line, bool nothingImported)
+    : FileFaultBoxC(FAULT_TITLE, file, dxfFaultLines(fault)[0], dxfFaultLines(fault)[1], line, nothingImported)
 {
 }
 
@@ -123,7 +123,7 @@ std::int32_t DAMImpDxfStsDlgC::showFailureBox(std::int32_t state)
 {
     if (!hasFaultCause(state))
         return DAMImpBaseStsDlgC::showFailureBox(state);
-    DrawingFaultBoxC box(getSourcePath(), m_fault, m_faultLine);
+    DrawingFaultBoxC box(getSourcePath(), m_fault, m_faultLine, keptNothing());
     return box.run();
 }
 

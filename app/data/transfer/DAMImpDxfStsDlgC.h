@@ -27,7 +27,7 @@ public:
     class DrawingFaultBoxC : public FileFaultBoxC
     {
     public:
-        DrawingFaultBoxC(const std::u16string& file, std::uint8_t fault, std::uint32_t line);
+        DrawingFaultBoxC(const std::u16string& file, std::uint8_t fault, std::uint32_t line, bool nothingImported = true);
     };
     // The reader's fault that ended the import (DxfImportC::FAULT_NONE when none).
     std::uint8_t getFault() const { return m_fault; }

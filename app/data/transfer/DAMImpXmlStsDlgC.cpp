@@ -256,7 +256,7 @@ std::int32_t DAMImpXmlStsDlgC::showFailureBox(std::int32_t state)
     default:
         break;
     }
-    FileFaultBoxC box(TEXT_FILE_NOT_IMPORTED, getSourcePath(), cause[0], cause[1], m_faultLine);
+    FileFaultBoxC box(TEXT_FILE_NOT_IMPORTED, getSourcePath(), cause[0], cause[1], m_faultLine, keptNothing());
     return box.run();
 }
 

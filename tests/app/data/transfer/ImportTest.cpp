@@ -1003,6 +1003,11 @@ TEST_F(ImportTest, LandXmlEncodingsAndRefusalsAreNamed)
     EXPECT_EQ(big->getState(), ImportStatusDlgC::STATE_NOTHING);
     EXPECT_EQ(tick(*big), (std::vector<int>{BOX_INDIVIDUAL, BOX_FAILED}));
     EXPECT_EQ(lineOf(BOX_INDIVIDUAL, 1), str([] { FixStringT t; t.loadText(23811); return t; }()));
+    // The cause box does not say that nothing is imported: the next box
+    // names the points kept.
+    const std::string nothingImported = str([] { FixStringT t; t.loadText(23795); return t; }());
+    for (std::size_t i = 0; i < 7; ++i)
+        EXPECT_NE(lineOf(BOX_INDIVIDUAL, i), nothingImported);
     // Commits after the batches that brought 548 and 1,048 points (the
     // first batch holds the two lines before the points).
     EXPECT_EQ(lineOf(BOX_FAILED, 1), "1048 " + str([] { FixStringT t; t.loadText(27120); return t; }()));
@@ -1043,7 +1048,8 @@ TEST_F(ImportTest, LandXmlEncodingsAndRefusalsAreNamed)
         for (const std::string& expected :
              {std::string(c.file), str([&] { FixStringT t; t.loadText(c.cause); return t; }()),
               str([&] { FixStringT t; t.loadText(static_cast<TEXT_ID>(c.cause + 1)); return t; }()),
-              str([] { FixStringT t; t.loadText(23794); return t; }()) + c.line})
+              str([] { FixStringT t; t.loadText(23794); return t; }()) + c.line,
+              str([] { FixStringT t; t.loadText(23795); return t; }())})
             EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end())
                 << expected << " in " << testing::PrintToString(lines);
         EXPECT_FALSE(jobExists("REFUSED"));
@@ -1137,7 +1143,8 @@ TEST_F(ImportTest, ADrawingThatCannotBeImportedIsNamedWithTheCause)
             lines.push_back(lineOf(BOX_INDIVIDUAL, i));
         for (const std::string& expected :
              {std::string(c.file), str([&] { FixStringT t; t.loadText(c.cause); return t; }()),
-              str([] { FixStringT t; t.loadText(23794); return t; }()) + c.line})
+              str([] { FixStringT t; t.loadText(23794); return t; }()) + c.line,
+              str([] { FixStringT t; t.loadText(23795); return t; }())})
             EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end())
                 << expected << " in " << testing::PrintToString(lines);
         EXPECT_FALSE(jobExists("BROKEN"));
@@ -1243,7 +1250,8 @@ TEST_F(ImportTest, RefusedAsciiLinesAreCountedAndNamed)
         for (const std::string& expected :
              {std::string(c.file), str([&] { FixStringT t; t.loadText(c.cause); return t; }()),
               str([&] { FixStringT t; t.loadText(static_cast<TEXT_ID>(c.cause + 1)); return t; }()),
-              str([] { FixStringT t; t.loadText(23794); return t; }()) + c.line})
+              str([] { FixStringT t; t.loadText(23794); return t; }()) + c.line,
+              str([] { FixStringT t; t.loadText(23795); return t; }())})
             EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end())
                 << expected << " in " << testing::PrintToString(lines);
         EXPECT_FALSE(jobExists("REFUSED"));
