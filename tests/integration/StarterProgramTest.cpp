@@ -24,6 +24,7 @@ namespace fs = std::filesystem;
 using starterframes::ImageT;
 using starterframes::readPng;
 using starterframes::STARTER;
+using starterframes::XvfbC;
 constexpr int EXIT_ALREADY_RUNNING = 3;
 
 // Blanks the clock at the left of the status bar (x 0..55, y 0..31 on the
@@ -372,52 +373,6 @@ TEST_F(StarterProgram, BadOptionsAreRefusedWithUsage)
     EXPECT_EQ(runTool(STARTER, {"--root", (work / "missing").string()}, {}, file("b.txt"), &out), 2);
     EXPECT_EQ(runTool(STARTER, {"--bogus"}, {}, file("c.txt"), &out), 2);
 }
-
-// A private X server for one test.
-class XvfbC
-{
-public:
-    bool start()
-    {
-        const char* candidates[] = {"/usr/bin/Xvfb", "/usr/local/bin/Xvfb"};
-        std::string xvfb;
-        for (const char* c : candidates)
-            if (fs::exists(c))
-                xvfb = c;
-        if (xvfb.empty())
-            return false;
-        for (int n = 91; n < 120 && !m_server.started(); ++n) {
-            if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-                continue;
-            if (!m_server.start(xvfb, {":" + std::to_string(n), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}))
-                return false;
-            const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            if (starterframes::waitInFolder(socket.parent_path(), [&] { return fs::exists(socket); }, 10000)) {
-                m_display = ":" + std::to_string(n);
-                return true;
-            }
-            stop();
-        }
-        return false;
-    }
-    void stop()
-    {
-        if (!m_server.started())
-            return;
-        m_server.requestEnd();
-        int code = 0;
-        if (!m_server.wait(5000, code)) {
-            m_server.kill();
-            m_server.wait(-1, code);
-        }
-    }
-    ~XvfbC() { stop(); }
-    const std::string& display() const { return m_display; }
-
-private:
-    plat::ProcessC m_server;
-    std::string m_display;
-};
 
 TEST_F(StarterProgram, TheWindowShowsTheFrameAndTakesHostKeys)
 {
