@@ -227,13 +227,19 @@ void StarterDlgC::onDisplayChanged()
     if (!m_frame.mirror())
         return;
     const char* frame = m_frame.frameCopy();
-    if (m_shown.empty() || std::memcmp(m_shown.data(), frame, StarterFrameC::FRAME_BYTES) != 0) {
+    const bool changed = m_shown.empty() || std::memcmp(m_shown.data(), frame, StarterFrameC::FRAME_BYTES) != 0;
+    if (changed) {
         m_shown.assign(frame, frame + StarterFrameC::FRAME_BYTES);
         ++m_frameChanges;
         m_lastFrameChangeMs = nowMs();
     }
     trace("starter: frame");
-    present();
+    // The same frame is on the window already (an exposed window is drawn
+    // again on its own): the angle stream flushes 20 a second, and each
+    // picture sent to the X server again cost the loop and the server far
+    // more than the application's redraw.
+    if (changed)
+        present();
     // The moment the application's first picture is on the screen (the
     // start-up figure ends here, not at a screenshot's encode).
     if (flushed && !m_firstFrameShown) {

@@ -54,7 +54,7 @@ int runTool(const std::string& program, const std::vector<std::string>& args, co
     if (!p.start(program, args, env))
         return -1;
     int code = -1;
-    if (!p.wait(30000, code)) {
+    if (!p.wait(starterframes::HELPER_WAIT_MS, code)) {
         p.kill();
         p.wait(-1, code);
         return -1;
@@ -398,7 +398,8 @@ TEST_F(StarterProgram, TheWindowShowsTheFrameAndTakesHostKeys)
                                         file("window-exit.png").string(), "--script",
                                         file("window-script.txt").string()},
                               env));
-    ASSERT_TRUE(starterframes::waitForText(file("window.txt"), "starter: running")) << readText(file("window.txt"));
+    ASSERT_TRUE(starterframes::waitForText(file("window.txt"), "starter: running", starterframes::RUN_WAIT_MS))
+        << readText(file("window.txt"));
 
     // xdotool waits for the window itself.
     std::string id;
@@ -406,8 +407,20 @@ TEST_F(StarterProgram, TheWindowShowsTheFrameAndTakesHostKeys)
               0)
         << "the window appears";
     id = id.substr(0, id.find('\n'));
+    // Until the screenshot is there or the run says it will not come (its
+    // script stopped, the instrument ended): the script's own waits bound
+    // it, however slowly a loaded machine runs them.
     const auto written = [&](const char* name) {
-        return starterframes::waitInFolder(work, [&] { return fs::exists(file(name)); });
+        starterframes::waitInFolder(
+            work,
+            [&] {
+                const std::string out = readText(file("window.txt"));
+                return fs::exists(file(name)) || out.find("the script stops there") != std::string::npos ||
+                       out.find("starter: closed") != std::string::npos ||
+                       out.find("starter: switched off") != std::string::npos;
+            },
+            starterframes::RUN_WAIT_MS);
+        return fs::exists(file(name));
     };
 
     // Host keys: keypad 5, the full stop, F6, a key without a code and Escape,
