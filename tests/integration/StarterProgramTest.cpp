@@ -15,6 +15,7 @@
 
 #include "StarterFrames.h"
 #include "platform/ProcessC.h"
+#include "support/CpuLoadC.h"
 #include "support/TempRootC.h"
 
 namespace
@@ -476,5 +477,67 @@ TEST_F(StarterProgram, TheWindowShowsTheFrameAndTakesHostKeys)
     EXPECT_TRUE(headless.rgb == frame.rgb) << "headless gives the same PNG";
     if (const char* keep = std::getenv("ORLA_KEEP_SCREENSHOT"))
         fs::copy_file(file("window-x.png"), keep, fs::copy_options::overwrite_existing);
+}
+
+// Busy threads beside the window's instrument and its X server on their CPU:
+// four, where 16 busy processes on eight cores left the window test passing
+// and a build beside it did not.
+constexpr int WINDOW_LOAD_THREADS = 4;
+
+// The window on a loaded CPU: the instrument still settles on the main menu
+// and the screenshot shows it. The angle stream flushes 20 frames a second;
+// each went to the X server again, and the instrument never sat idle long
+// enough at the script's looks ("did not settle within 30000 ms").
+TEST_F(StarterProgram, TheWindowSettlesBesideBusyThreadsOnItsCpu)
+{
+    CpuLoadC load(WINDOW_LOAD_THREADS);
+    XvfbC x;
+    bool up = false;
+    ASSERT_TRUE(load.onLoadedCpu([&] {
+        up = x.start();
+        return true;
+    }));
+    if (!up)
+        GTEST_SKIP() << "Xvfb is missing or does not start";
+    writeScript("loaded.txt", std::string(starterframes::PASS_LEVEL) + "waitframe stable\nscreenshot " +
+                                  file("loaded.png").string() + "\nquit\n");
+    plat::ProcessC starter;
+    starter.setOutputFile(file("loaded-out.txt").string());
+    ASSERT_TRUE(load.onLoadedCpu([&] {
+        return starter.start(STARTER, {"--root", root.root(), "--scale", "2", "--script", file("loaded.txt").string()},
+                             {"DISPLAY=" + x.display(), "ORLA_STARTER_TRACE=1", "LSAN_OPTIONS=detect_leaks=0"});
+    }));
+    // A window runs on when its script stops: the test ends it then.
+    starterframes::waitInFolder(
+        work,
+        [&] {
+            const std::string out = readText(file("loaded-out.txt"));
+            return out.find("starter: closed") != std::string::npos ||
+                   out.find("the script stops there") != std::string::npos;
+        },
+        starterframes::RUN_WAIT_MS);
+    const bool stopped = readText(file("loaded-out.txt")).find("the script stops there") != std::string::npos;
+    if (stopped)
+        starter.requestEnd();
+    int code = -1;
+    ASSERT_TRUE(starter.wait(starterframes::RUN_WAIT_MS, code));
+    const std::string out = readText(file("loaded-out.txt"));
+    EXPECT_FALSE(stopped) << out;
+    EXPECT_EQ(code, 0) << out;
+    // The main menu's golden frame, each pixel doubled as the window scales it.
+    ImageT shot, golden, expected;
+    ASSERT_TRUE(readPng(file("loaded.png").string(), shot)) << out;
+    ASSERT_EQ(starterframes::readGolden("w45_main_menu", golden), "");
+    expected.width = golden.width * 2;
+    expected.height = golden.height * 2;
+    expected.rgb.resize(static_cast<std::size_t>(expected.width) * expected.height * 3);
+    for (int y = 0; y < expected.height; ++y)
+        for (int x = 0; x < expected.width; ++x)
+            for (int c = 0; c < 3; ++c)
+                expected.rgb[(static_cast<std::size_t>(y) * expected.width + x) * 3 + c] =
+                    golden.rgb[(static_cast<std::size_t>(y / 2) * golden.width + x / 2) * 3 + c];
+    blankClockScaledTwice(shot);
+    blankClockScaledTwice(expected);
+    EXPECT_EQ(starterframes::compareImages("loaded.png", expected, shot), "");
 }
 } // namespace
