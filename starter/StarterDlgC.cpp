@@ -18,6 +18,7 @@
 #include "platform/InstrumentRoot.h"
 #include "platform/Text.h"
 #include "platform/ProcessC.h"
+#include "platform/ProcessExit.h"
 #include "platform/StopSteps.h"
 #include "starter/StarterKeyTableC.h"
 #include "starter/StarterRunnerC.h"
@@ -33,6 +34,9 @@ constexpr const char16_t* LANGUAGE_FOLDER = u"\\Internal Memory\\System";
 // The longest the loop sleeps with nothing due: how soon a headless run sees
 // the host's termination request (frames and due steps wake it at once).
 constexpr std::int64_t IDLE_WAIT_MS = 50;
+
+// The dialog whose window is open: the one a lost display connection ends.
+std::atomic<StarterDlgC*> g_windowDialog{nullptr};
 
 #ifdef ORLA_HAVE_SDL2
 // Set once the window opened; whatever tests m_window, m_renderer or
@@ -160,7 +164,7 @@ void StarterDlgC::wakeLoop()
 {
     m_wake.set();
 #ifdef ORLA_HAVE_SDL2
-    if (m_userEvent != 0) {
+    if (m_userEvent != 0 && !m_displayLost) {
         SDL_Event e{};
         e.type = m_userEvent;
         sdl()->SDL_PushEvent(&e);
@@ -223,13 +227,19 @@ void StarterDlgC::onDisplayChanged()
     if (!m_frame.mirror())
         return;
     const char* frame = m_frame.frameCopy();
-    if (m_shown.empty() || std::memcmp(m_shown.data(), frame, StarterFrameC::FRAME_BYTES) != 0) {
+    const bool changed = m_shown.empty() || std::memcmp(m_shown.data(), frame, StarterFrameC::FRAME_BYTES) != 0;
+    if (changed) {
         m_shown.assign(frame, frame + StarterFrameC::FRAME_BYTES);
         ++m_frameChanges;
         m_lastFrameChangeMs = nowMs();
     }
     trace("starter: frame");
-    present();
+    // The same frame is on the window already (an exposed window is drawn
+    // again on its own): the angle stream flushes 20 a second, and each
+    // picture sent to the X server again cost the loop and the server far
+    // more than the application's redraw.
+    if (changed)
+        present();
     // The moment the application's first picture is on the screen (the
     // start-up figure ends here, not at a screenshot's encode).
     if (flushed && !m_firstFrameShown) {
@@ -243,7 +253,7 @@ void StarterDlgC::onDisplayChanged()
 void StarterDlgC::present()
 {
 #ifdef ORLA_HAVE_SDL2
-    if (!m_renderer)
+    if (!m_renderer || m_displayLost)
         return;
     std::vector<std::uint32_t> pixels;
     m_frame.toPixels(m_options.scale, pixels);
@@ -292,6 +302,11 @@ bool StarterDlgC::openWindow()
         sdl()->SDL_Quit();
         return false;
     }
+    // Before the window exists: a display that goes away from here on
+    // switches the instrument off, as the host's power key does.
+    g_windowDialog = this;
+    if (!StarterSdlC::catchDisplayLoss(&StarterDlgC::onDisplayLost, why))
+        std::fprintf(stderr, "Orla_Starter: a lost display will end the process at once: %s\n", why.c_str());
     m_userEvent = sdl()->SDL_RegisterEvents(1);
     const int w = StarterFrameC::WIDTH * m_options.scale;
     const int h = StarterFrameC::HEIGHT * m_options.scale;
@@ -316,6 +331,15 @@ bool StarterDlgC::openWindow()
 void StarterDlgC::closeWindow()
 {
 #ifdef ORLA_HAVE_SDL2
+    // A lost connection is not closed: every call on it would meet the loss
+    // again. The process ends soon after.
+    if (m_displayLost) {
+        m_texture = nullptr;
+        m_renderer = nullptr;
+        m_window = nullptr;
+        m_userEvent = 0;
+        return;
+    }
     if (m_texture)
         sdl()->SDL_DestroyTexture(m_texture);
     if (m_renderer)
@@ -328,14 +352,21 @@ void StarterDlgC::closeWindow()
     m_renderer = nullptr;
     m_window = nullptr;
     m_userEvent = 0;
+    StarterDlgC* self = this;
+    g_windowDialog.compare_exchange_strong(self, nullptr);
 #endif
+}
+
+bool StarterDlgC::windowUsable() const
+{
+    return m_window != nullptr && !m_displayLost;
 }
 
 bool StarterDlgC::serveHost(std::int64_t timeoutMs)
 {
     if (m_hideRequested.exchange(false)) {
 #ifdef ORLA_HAVE_SDL2
-        if (m_window)
+        if (windowUsable())
             sdl()->SDL_HideWindow(m_window);
 #endif
         trace("starter: window hidden");
@@ -345,7 +376,7 @@ bool StarterDlgC::serveHost(std::int64_t timeoutMs)
     std::error_code ec;
     if (std::filesystem::remove(StarterLaunchC::showRequestPath(), ec)) {
 #ifdef ORLA_HAVE_SDL2
-        if (m_window) {
+        if (windowUsable()) {
             sdl()->SDL_ShowWindow(m_window);
             sdl()->SDL_RaiseWindow(m_window);
         }
@@ -355,7 +386,7 @@ bool StarterDlgC::serveHost(std::int64_t timeoutMs)
     if (m_frameChanged)
         onDisplayChanged();
 #ifdef ORLA_HAVE_SDL2
-    if (m_window) {
+    if (windowUsable()) {
         SDL_Event e;
         if (!sdl()->SDL_WaitEventTimeout(&e, static_cast<int>(timeoutMs)))
             return true;
@@ -399,7 +430,8 @@ bool StarterDlgC::serveHost(std::int64_t timeoutMs)
     }
 #endif
     // Woken by a flushed frame or a quit request; a frame that came while
-    // the loop was busy has left the event set.
+    // the loop was busy has left the event set. (A window whose display was
+    // lost waits so too, for the run's end.)
     if (!m_frameChanged && !m_quitRequested)
         plat::waitForSingle(m_wake, static_cast<std::uint32_t>(timeoutMs < 0 ? 0 : timeoutMs));
     if (m_frameChanged)
@@ -527,10 +559,14 @@ void StarterDlgC::onRestart()
 
 void StarterDlgC::onSwitchedOff()
 {
+    m_switchOffBegun = true;
     if (m_loopEnded)
         return;
     m_switchedOff = true;
-    wakeLoop();
+    // Not through SDL: this thread ends the process and must not meet a
+    // lost display in an X call; the window's loop looks at least every
+    // IDLE_WAIT_MS.
+    m_wake.set();
     // A loop held up inside the libraries is not waited for long.
     plat::waitForSingle(m_switchOffDone, SWITCH_OFF_ANSWER_MS);
 }
@@ -701,6 +737,7 @@ bool StarterDlgC::runScriptStep(const StarterScriptC::StepT& step)
 
 int StarterDlgC::run()
 {
+    m_loopThread = std::this_thread::get_id();
     if (!m_options.headless && !openWindow()) {
         StarterRunnerC::getInstance()->cleanup();
         return 1;
@@ -709,6 +746,7 @@ int StarterDlgC::run()
     runner->setDialog(this);
     CDunvInterface::GetInstance()->Register(this);
     runner->start();
+    m_runBegun = true;
     trace("starter: running");
     // Show what display memory holds from the start, not only after the
     // first new frame.
@@ -771,40 +809,110 @@ int StarterDlgC::run()
     // From here the run's own end writes the picture; a switch-off meeting it
     // need not wait for the loop.
     m_loopEnded = true;
+    return endRun();
+}
 
-    bool shotOk = true;
-    if (!m_options.screenshot.empty()) {
-        waitForFirstFrame();
-        if (m_frameChanged)
-            onDisplayChanged();
-        shotOk = screenshot(m_options.screenshot);
+int StarterDlgC::endRun()
+{
+    StarterRunnerC* runner = StarterRunnerC::getInstance();
+    // A stage the display's loss broke off runs again (without the window).
+    if (m_endStage == END_SCREENSHOT) {
+        if (!m_options.screenshot.empty()) {
+            waitForFirstFrame();
+            if (m_frameChanged)
+                onDisplayChanged();
+            m_shotOk = screenshot(m_options.screenshot);
+        }
+        m_endStage = END_SWITCH_OFF;
     }
 
-    if (m_switchOff) {
-        // The host's own power key: the instrument switches off in order
-        // (pools saved, the power-off noted for the next start) and the
-        // process ends with the power-off code, also while a box holds
-        // the instrument, which ignores its power key then.
-        trace("starter: switching off");
-        CDunvInterface::GetInstance()->PowerOffInf();
-        // Only a power-off that could not run comes back: end as a run does.
+    if (m_endStage == END_SWITCH_OFF) {
+        m_endStage = END_STOP;
+        if (m_switchOff && !m_switchOffBegun.exchange(true)) {
+            // The host's own power key: the instrument switches off in order
+            // (pools saved, the power-off noted for the next start) and the
+            // process ends with the power-off code, also while a box holds
+            // the instrument, which ignores its power key then.
+            trace("starter: switching off");
+            CDunvInterface::GetInstance()->PowerOffInf();
+            // Only a power-off that could not run comes back: end as a run does.
+        }
     }
 
-    // The stop is waited for while it goes on: a power-off the script's last
-    // keys began ends the process on the instrument's thread meanwhile,
-    // however long a busy machine makes its steps.
-    int exitCode = 0;
-    if (runner->shutDown(StarterRunnerC::STOP_STALL_MS, &exitCode, [this] { return stopSteps(); }) != 0) {
-        std::fprintf(stderr, "Orla_Starter: the instrument did not stop: its stop made no step for %u ms\n",
-                     StarterRunnerC::STOP_STALL_MS);
+    if (m_endStage == END_STOP) {
+        // The stop is waited for while it goes on: a power-off the script's
+        // last keys began (or a lost display began on another thread) ends
+        // the process on its thread meanwhile, however long a busy machine
+        // makes its steps.
+        int exitCode = 0;
+        if (runner->shutDown(StarterRunnerC::STOP_STALL_MS, &exitCode, [this] { return stopSteps(); }) != 0) {
+            std::fprintf(stderr, "Orla_Starter: the instrument did not stop: its stop made no step for %u ms\n",
+                         StarterRunnerC::STOP_STALL_MS);
+            std::fflush(nullptr);
+            // The worker still runs inside the libraries: leave without unloading them.
+            std::_Exit(1);
+        }
+        CDunvInterface::GetInstance()->Unregister(this);
+        runner->setDialog(nullptr);
+        m_endStage = END_CLOSE;
+    }
+
+    if (m_endStage == END_CLOSE) {
+        closeWindow();
+        runner->cleanup();
+        trace("starter: closed");
+        m_endStage = END_DONE;
+    }
+    return m_shotOk && !m_failed ? 0 : 1;
+}
+
+void StarterDlgC::onDisplayLost()
+{
+    StarterDlgC* dialog = g_windowDialog.load();
+    if (dialog == nullptr) {
+        // No window of a dialog any more: nothing of the instrument is left
+        // to switch off.
+        std::fprintf(stderr, "Orla_Starter: the display connection was lost\n");
         std::fflush(nullptr);
-        // The worker still runs inside the libraries: leave without unloading them.
         std::_Exit(1);
     }
-    CDunvInterface::GetInstance()->Unregister(this);
-    runner->setDialog(nullptr);
-    closeWindow();
-    runner->cleanup();
-    trace("starter: closed");
-    return shotOk && !m_failed ? 0 : 1;
+    dialog->endAfterDisplayLoss();
+}
+
+void StarterDlgC::endAfterDisplayLoss()
+{
+    if (!m_displayLost.exchange(true)) {
+        std::fprintf(stderr, "Orla_Starter: the window's display connection was lost; the instrument switches off\n");
+        trace("starter: display lost");
+    }
+    if (std::this_thread::get_id() == m_loopThread) {
+        // The instrument ends the process on its own thread and waits for
+        // the loop: its exit picture and the script lines left, then nothing.
+        if (m_switchedOff && !m_loopEnded)
+            finishSwitchedOff();
+        if (!m_runBegun) {
+            // The window was still opening: as a window that cannot open.
+            StarterRunnerC::getInstance()->cleanup();
+            plat::endProcess(1);
+        } else {
+            // In the loop, the loss ends it as the host's power key does; in
+            // the run's end, that goes on from where the loss met it.
+            if (!m_loopEnded) {
+                m_switchOff = true;
+                m_loopEnded = true;
+            }
+            plat::endProcess(endRun());
+        }
+    } else if (!m_loopEnded && !m_switchOffBegun.exchange(true)) {
+        // A frame's wake-up met the loss first: the loop's thread may wait in
+        // SDL for what this thread holds, so the switch-off begins here. Its
+        // end asks the loop for the exit picture and ends the process.
+        trace("starter: switching off");
+        CDunvInterface::GetInstance()->PowerOffInf();
+    }
+    // The thread that ends the process is another one (or the power-off
+    // could not run and the loop's thread ends the run): this one waits.
+    plat::SyncEventC never(true, false);
+    for (;;)
+        plat::waitForSingle(never, plat::INFINITE);
 }

@@ -5,6 +5,7 @@
 #include <istream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "devices/interface/IEvent.h"
@@ -50,9 +51,10 @@ public:
 
     // Runs until the window is closed, the script ends (headless), it says
     // quit or quit is requested; the process exit code: 0, or 1 when a
-    // script line, a screenshot or the window failed. A closed window or a
-    // termination request of the host (after plat::noteEndRequests) switches
-    // the instrument off, which ends the process with the power-off code.
+    // script line, a screenshot or the window failed. A closed window, a
+    // lost display connection or a termination request of the host (after
+    // plat::noteEndRequests) switches the instrument off, which ends the
+    // process with the power-off code.
     int run();
     // Ends the run at the loop's next pass; any thread.
     void requestQuit();
@@ -85,7 +87,31 @@ public:
     void onRestart();
 
 private:
+    // How far the run's end has come (endRun): the stage to run next.
+    enum EndStageT
+    {
+        END_SCREENSHOT,
+        END_SWITCH_OFF,
+        END_STOP,
+        END_CLOSE,
+        END_DONE,
+    };
+
     bool openWindow();
+    // The run's end after its loop: the exit screenshot, the switch-off
+    // (m_switchOff), the stop, the window's close; the exit code. Goes on
+    // from the stage it had reached when the display's loss enters it again.
+    int endRun();
+    // The X library's handler of a lost display connection (StarterSdlC):
+    // the dialog whose window is open switches the instrument off.
+    [[noreturn]] static void onDisplayLost();
+    // On any thread, inside the X call that met the loss; never returns. The
+    // loop's thread ends the run as the host's power key does (or serves the
+    // switch-off under way); another thread begins that switch-off when
+    // nothing else ends the run, then waits for the process to end.
+    [[noreturn]] void endAfterDisplayLoss();
+    // The window can be used: open, and its display connection not lost.
+    bool windowUsable() const;
     // Wakes the loop from its wait (headless event, SDL user event); any thread.
     void wakeLoop();
     void closeWindow();
@@ -147,9 +173,20 @@ private:
     plat::SyncEventC m_switchOffDone{true, false};
     // D switches the simulated telescope's fine drive.
     bool m_fineDrive = false;
-    // The window closed or the host asked the process to end: the run ends
-    // by switching the instrument off.
+    // The window closed, its display was lost or the host asked the process
+    // to end: the run ends by switching the instrument off.
     bool m_switchOff = false;
+    // A switch-off is under way (the run's end, the instrument's own, or one
+    // a lost display began on another thread): no second one begins.
+    std::atomic<bool> m_switchOffBegun{false};
+    // The window's display connection is gone: nothing calls SDL again.
+    std::atomic<bool> m_displayLost{false};
+    // The thread that runs the loop and its end.
+    std::thread::id m_loopThread;
+    // The instrument was started: its run's end is what a loss leads to.
+    bool m_runBegun = false;
+    EndStageT m_endStage = END_SCREENSHOT;
+    bool m_shotOk = true;
     std::atomic<std::uint64_t> m_framesFlushed{0};
     // Set by every flushed frame and quit request: the headless loop's wake-up.
     plat::SyncEventC m_wake{false, false};

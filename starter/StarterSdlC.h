@@ -49,5 +49,17 @@ public:
     static const FunctionsT* load(std::string& error);
     // The functions once loaded, else nullptr.
     static const FunctionsT* loaded();
+
+    // What runs when the window's display connection is lost (the X server
+    // stopped, the desktop session ended). It runs on the thread whose X
+    // call met the loss, inside that call, and must not return: the X
+    // library would end the process with exit() then, running the static
+    // destructors while the instrument's threads still use them.
+    using DisplayLostT = void (*)();
+    // Makes lost the X library's I/O error handler when SDL runs on its x11
+    // driver (after SDL_Init), for the process; true with nothing to do on
+    // other drivers (they report a lost display as a quit event). False with
+    // the reason in error when the X library or its call is missing.
+    static bool catchDisplayLoss(DisplayLostT lost, std::string& error);
 };
 #endif

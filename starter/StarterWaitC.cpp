@@ -12,13 +12,20 @@ std::string messageNote(int code)
 void StarterWaitC::markInput(StarterProbeIC& probe, std::uint64_t nowMs)
 {
     m_markMs = nowMs;
+    m_markLines = probe.angleLines();
     m_frameMark = probe.frameChanges();
+    m_markFrames = m_frameMark;
     m_traceMark = probe.lastTraceLine();
 }
 
 void StarterWaitC::markTurn(StarterProbeIC& probe)
 {
     m_turnMark = probe.angleLines();
+    // The readings of the new pose are on their way: "stable" counts its
+    // readings from the turn.
+    m_markLines = m_turnMark;
+    m_markFrames = probe.frameChanges();
+    m_quietKnown = false;
 }
 
 void StarterWaitC::begin(const StarterScriptC::StepT& step, std::uint64_t nowMs)
@@ -28,6 +35,7 @@ void StarterWaitC::begin(const StarterScriptC::StepT& step, std::uint64_t nowMs)
     m_deadlineMs = nowMs + step.ms;
     m_failure.clear();
     m_idleSeen = false;
+    m_quietKnown = false;
 }
 
 StarterWaitC::StateT StarterWaitC::poll(std::uint64_t nowMs, StarterProbeIC& probe)
@@ -47,8 +55,22 @@ StarterWaitC::StateT StarterWaitC::poll(std::uint64_t nowMs, StarterProbeIC& pro
     return TIMED_OUT;
 }
 
+void StarterWaitC::followQuiet(StarterProbeIC& probe)
+{
+    const std::uint64_t frames = probe.frameChanges();
+    if (m_quietKnown && frames == m_quietFrames)
+        return;
+    // A change after the mark restarts the count from the readings seen now
+    // (never earlier than the change itself); none since: from the mark.
+    m_quietLines = frames > m_markFrames || m_quietKnown ? probe.angleLines() : m_markLines;
+    m_quietFrames = frames;
+    m_quietKnown = true;
+}
+
 bool StarterWaitC::quietSince(StarterProbeIC& probe, std::uint64_t nowMs) const
 {
+    if (probe.hasTelescope())
+        return m_quietKnown && probe.angleLines() >= m_quietLines + STABLE_LINES;
     const std::uint64_t changed = probe.lastFrameChangeMs();
     const std::uint64_t since = changed > m_markMs ? changed : m_markMs;
     return nowMs >= since + STABLE_MS;
@@ -63,19 +85,25 @@ bool StarterWaitC::met(std::uint64_t nowMs, StarterProbeIC& probe)
         if (probe.frameChanges() <= m_frameMark)
             return false;
         m_frameMark = probe.frameChanges();
+        m_markFrames = m_frameMark;
         m_markMs = nowMs;
+        m_markLines = probe.angleLines();
         return true;
     case StarterScriptC::WAIT_FRAME_STABLE: {
-        // Idle at two looks within one input wait of the application: it
-        // took nothing in between, so nothing it drew is missing.
+        followQuiet(probe);
+        // Idle at two looks with the same frame: within one input wait, it
+        // took nothing in between; in a later one, it took what came and
+        // drew it without a change. Either way nothing it drew is missing.
         std::uint64_t waits = 0;
         if (probe.inputsPending() != 0 || !probe.instrumentIdle(waits)) {
             m_idleSeen = false;
             return false;
         }
         const std::uint64_t frames = probe.frameChanges();
-        if (m_idleSeen && waits == m_idleWaits && frames == m_idleFrames)
-            return nowMs >= m_idleAtMs + IDLE_LOOK_MS && quietSince(probe, nowMs);
+        if (m_idleSeen && frames == m_idleFrames && (waits != m_idleWaits || nowMs >= m_idleAtMs + IDLE_LOOK_MS))
+            return quietSince(probe, nowMs);
+        if (m_idleSeen && frames == m_idleFrames)
+            return false;
         m_idleSeen = true;
         m_idleAtMs = nowMs;
         m_idleWaits = waits;
@@ -92,6 +120,8 @@ bool StarterWaitC::met(std::uint64_t nowMs, StarterProbeIC& probe)
         // A frame the traced step brings comes after its line: "stable"
         // counts from here, not from a change before it.
         m_markMs = nowMs;
+        m_markLines = probe.angleLines();
+        m_markFrames = probe.frameChanges();
         return true;
     }
     case StarterScriptC::WAIT_SETTLED:
@@ -121,7 +151,10 @@ std::string StarterWaitC::describeFailure(StarterProbeIC& probe) const
         return "the instrument did not settle" + within + " (" +
                (probe.inputsPending() != 0 ? "keys and taps not taken"
                 : !probe.instrumentIdle(waits) ? "the application is busy or has input queued"
-                : !quietSince(probe, m_deadlineMs) ? "the frame kept changing"
+                : !quietSince(probe, m_deadlineMs)
+                    ? (probe.hasTelescope() ? "the frame did not stay the same through " + std::to_string(STABLE_LINES) +
+                                                  " angle readings"
+                                            : std::string("the frame kept changing"))
                                                    : "the application kept taking input") +
                ")";
     }

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ProcessC.h"
+
 namespace starterframes
 {
 inline const std::string STARTER = std::string(ORLA_BINARY_DIR) + "/Orla_Starter";
@@ -224,4 +226,69 @@ inline std::vector<std::vector<std::string>> decodedRecords(const std::string& d
     }
     return records;
 }
+// A private X server for one test, on the first display no other server
+// holds. Up when the display's lock file names this server and its socket
+// is there: a server that lost the display to another one started at the
+// same moment ends, and the next display is tried.
+class XvfbC
+{
+public:
+    bool start()
+    {
+        namespace fs = std::filesystem;
+        const char* candidates[] = {"/usr/bin/Xvfb", "/usr/local/bin/Xvfb"};
+        std::string xvfb;
+        for (const char* c : candidates)
+            if (fs::exists(c))
+                xvfb = c;
+        if (xvfb.empty())
+            return false;
+        for (int n = 91; n < 120; ++n) {
+            const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+            const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(n);
+            if (fs::exists(socket) || fs::exists(lock))
+                continue;
+            if (!m_server.start(xvfb, {":" + std::to_string(n), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}))
+                return false;
+            const std::string pid = std::to_string(m_server.id());
+            const auto ours = [&] {
+                std::string held = readText(lock);
+                held.erase(0, held.find_first_not_of(' '));
+                held.erase(held.find_last_not_of(" \n") + 1);
+                return held == pid && fs::exists(socket);
+            };
+            // Until it is up or has ended, looking again as it goes on.
+            // Generous: a loaded machine starts it slowly.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(HELPER_WAIT_MS);
+            int code = 0;
+            while (m_server.started() && std::chrono::steady_clock::now() < until) {
+                if (ours()) {
+                    m_display = ":" + std::to_string(n);
+                    return true;
+                }
+                m_server.wait(20, code);
+            }
+            stop();
+        }
+        return false;
+    }
+    // The server ends (asked, and killed if it does not within 5 s).
+    void stop()
+    {
+        if (!m_server.started())
+            return;
+        m_server.requestEnd();
+        int code = 0;
+        if (!m_server.wait(5000, code)) {
+            m_server.kill();
+            m_server.wait(-1, code);
+        }
+    }
+    ~XvfbC() { stop(); }
+    const std::string& display() const { return m_display; }
+
+private:
+    plat::ProcessC m_server;
+    std::string m_display;
+};
 } // namespace starterframes

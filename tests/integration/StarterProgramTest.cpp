@@ -15,6 +15,7 @@
 
 #include "StarterFrames.h"
 #include "platform/ProcessC.h"
+#include "support/CpuLoadC.h"
 #include "support/TempRootC.h"
 
 namespace
@@ -24,6 +25,7 @@ namespace fs = std::filesystem;
 using starterframes::ImageT;
 using starterframes::readPng;
 using starterframes::STARTER;
+using starterframes::XvfbC;
 constexpr int EXIT_ALREADY_RUNNING = 3;
 
 // Blanks the clock at the left of the status bar (x 0..55, y 0..31 on the
@@ -53,7 +55,7 @@ int runTool(const std::string& program, const std::vector<std::string>& args, co
     if (!p.start(program, args, env))
         return -1;
     int code = -1;
-    if (!p.wait(30000, code)) {
+    if (!p.wait(starterframes::HELPER_WAIT_MS, code)) {
         p.kill();
         p.wait(-1, code);
         return -1;
@@ -373,52 +375,6 @@ TEST_F(StarterProgram, BadOptionsAreRefusedWithUsage)
     EXPECT_EQ(runTool(STARTER, {"--bogus"}, {}, file("c.txt"), &out), 2);
 }
 
-// A private X server for one test.
-class XvfbC
-{
-public:
-    bool start()
-    {
-        const char* candidates[] = {"/usr/bin/Xvfb", "/usr/local/bin/Xvfb"};
-        std::string xvfb;
-        for (const char* c : candidates)
-            if (fs::exists(c))
-                xvfb = c;
-        if (xvfb.empty())
-            return false;
-        for (int n = 91; n < 120 && !m_server.started(); ++n) {
-            if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-                continue;
-            if (!m_server.start(xvfb, {":" + std::to_string(n), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}))
-                return false;
-            const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            if (starterframes::waitInFolder(socket.parent_path(), [&] { return fs::exists(socket); }, 10000)) {
-                m_display = ":" + std::to_string(n);
-                return true;
-            }
-            stop();
-        }
-        return false;
-    }
-    void stop()
-    {
-        if (!m_server.started())
-            return;
-        m_server.requestEnd();
-        int code = 0;
-        if (!m_server.wait(5000, code)) {
-            m_server.kill();
-            m_server.wait(-1, code);
-        }
-    }
-    ~XvfbC() { stop(); }
-    const std::string& display() const { return m_display; }
-
-private:
-    plat::ProcessC m_server;
-    std::string m_display;
-};
-
 TEST_F(StarterProgram, TheWindowShowsTheFrameAndTakesHostKeys)
 {
     XvfbC x;
@@ -443,7 +399,8 @@ TEST_F(StarterProgram, TheWindowShowsTheFrameAndTakesHostKeys)
                                         file("window-exit.png").string(), "--script",
                                         file("window-script.txt").string()},
                               env));
-    ASSERT_TRUE(starterframes::waitForText(file("window.txt"), "starter: running")) << readText(file("window.txt"));
+    ASSERT_TRUE(starterframes::waitForText(file("window.txt"), "starter: running", starterframes::RUN_WAIT_MS))
+        << readText(file("window.txt"));
 
     // xdotool waits for the window itself.
     std::string id;
@@ -451,8 +408,20 @@ TEST_F(StarterProgram, TheWindowShowsTheFrameAndTakesHostKeys)
               0)
         << "the window appears";
     id = id.substr(0, id.find('\n'));
+    // Until the screenshot is there or the run says it will not come (its
+    // script stopped, the instrument ended): the script's own waits bound
+    // it, however slowly a loaded machine runs them.
     const auto written = [&](const char* name) {
-        return starterframes::waitInFolder(work, [&] { return fs::exists(file(name)); });
+        starterframes::waitInFolder(
+            work,
+            [&] {
+                const std::string out = readText(file("window.txt"));
+                return fs::exists(file(name)) || out.find("the script stops there") != std::string::npos ||
+                       out.find("starter: closed") != std::string::npos ||
+                       out.find("starter: switched off") != std::string::npos;
+            },
+            starterframes::RUN_WAIT_MS);
+        return fs::exists(file(name));
     };
 
     // Host keys: keypad 5, the full stop, F6, a key without a code and Escape,
@@ -508,5 +477,67 @@ TEST_F(StarterProgram, TheWindowShowsTheFrameAndTakesHostKeys)
     EXPECT_TRUE(headless.rgb == frame.rgb) << "headless gives the same PNG";
     if (const char* keep = std::getenv("ORLA_KEEP_SCREENSHOT"))
         fs::copy_file(file("window-x.png"), keep, fs::copy_options::overwrite_existing);
+}
+
+// Busy threads beside the window's instrument and its X server on their CPU:
+// four, where 16 busy processes on eight cores left the window test passing
+// and a build beside it did not.
+constexpr int WINDOW_LOAD_THREADS = 4;
+
+// The window on a loaded CPU: the instrument still settles on the main menu
+// and the screenshot shows it. The angle stream flushes 20 frames a second;
+// each went to the X server again, and the instrument never sat idle long
+// enough at the script's looks ("did not settle within 30000 ms").
+TEST_F(StarterProgram, TheWindowSettlesBesideBusyThreadsOnItsCpu)
+{
+    CpuLoadC load(WINDOW_LOAD_THREADS);
+    XvfbC x;
+    bool up = false;
+    ASSERT_TRUE(load.onLoadedCpu([&] {
+        up = x.start();
+        return true;
+    }));
+    if (!up)
+        GTEST_SKIP() << "Xvfb is missing or does not start";
+    writeScript("loaded.txt", std::string(starterframes::PASS_LEVEL) + "waitframe stable\nscreenshot " +
+                                  file("loaded.png").string() + "\nquit\n");
+    plat::ProcessC starter;
+    starter.setOutputFile(file("loaded-out.txt").string());
+    ASSERT_TRUE(load.onLoadedCpu([&] {
+        return starter.start(STARTER, {"--root", root.root(), "--scale", "2", "--script", file("loaded.txt").string()},
+                             {"DISPLAY=" + x.display(), "ORLA_STARTER_TRACE=1", "LSAN_OPTIONS=detect_leaks=0"});
+    }));
+    // A window runs on when its script stops: the test ends it then.
+    starterframes::waitInFolder(
+        work,
+        [&] {
+            const std::string out = readText(file("loaded-out.txt"));
+            return out.find("starter: closed") != std::string::npos ||
+                   out.find("the script stops there") != std::string::npos;
+        },
+        starterframes::RUN_WAIT_MS);
+    const bool stopped = readText(file("loaded-out.txt")).find("the script stops there") != std::string::npos;
+    if (stopped)
+        starter.requestEnd();
+    int code = -1;
+    ASSERT_TRUE(starter.wait(starterframes::RUN_WAIT_MS, code));
+    const std::string out = readText(file("loaded-out.txt"));
+    EXPECT_FALSE(stopped) << out;
+    EXPECT_EQ(code, 0) << out;
+    // The main menu's golden frame, each pixel doubled as the window scales it.
+    ImageT shot, golden, expected;
+    ASSERT_TRUE(readPng(file("loaded.png").string(), shot)) << out;
+    ASSERT_EQ(starterframes::readGolden("w45_main_menu", golden), "");
+    expected.width = golden.width * 2;
+    expected.height = golden.height * 2;
+    expected.rgb.resize(static_cast<std::size_t>(expected.width) * expected.height * 3);
+    for (int y = 0; y < expected.height; ++y)
+        for (int x = 0; x < expected.width; ++x)
+            for (int c = 0; c < 3; ++c)
+                expected.rgb[(static_cast<std::size_t>(y) * expected.width + x) * 3 + c] =
+                    golden.rgb[(static_cast<std::size_t>(y / 2) * golden.width + x / 2) * 3 + c];
+    blankClockScaledTwice(shot);
+    blankClockScaledTwice(expected);
+    EXPECT_EQ(starterframes::compareImages("loaded.png", expected, shot), "");
 }
 } // namespace

@@ -242,9 +242,12 @@ TEST_F(StarterWait, TheDialogCountsOnceTheInstrumentTookEveryKeySent)
     EXPECT_EQ(at(now), StarterWaitC::MET);
 }
 
-TEST_F(StarterWait, AStableFrameIsTheInstrumentIdleAtTwoLooksWithinOneWait)
+TEST_F(StarterWait, AStableFrameIsTheInstrumentIdleAtTwoLooksWithTheSameFrame)
 {
     const std::uint64_t look = StarterWaitC::IDLE_LOOK_MS;
+    const std::uint64_t quiet = StarterWaitC::STABLE_LINES;
+    // The stream has run long enough since the mark (lines 0).
+    probe.lines = quiet;
     begin("waitframe stable 2000");
     // Busy, or a key not taken yet: nothing counts.
     EXPECT_EQ(at(1000), StarterWaitC::WAITING);
@@ -254,72 +257,138 @@ TEST_F(StarterWait, AStableFrameIsTheInstrumentIdleAtTwoLooksWithinOneWait)
     EXPECT_EQ(at(1010), StarterWaitC::WAITING);
     EXPECT_EQ(at(1010 + 2 * look), StarterWaitC::WAITING) << "the key is still not taken";
     probe.pending = 0;
-    // First look at 1100; the second must come IDLE_LOOK_MS later.
+    // Within one wait: the second look comes IDLE_LOOK_MS after the first.
     EXPECT_EQ(at(1100), StarterWaitC::WAITING);
     EXPECT_EQ(at(1100 + look - 1), StarterWaitC::WAITING);
     EXPECT_EQ(at(1100 + look), StarterWaitC::MET);
 
-    // The application took something between the looks (a new wait), or a
-    // frame came, or it was busy at the second look: the looks start over.
+    // In a later wait (the application took a reading of the stream and
+    // waits again) with the same frame: no time needed between the looks,
+    // however slowly a loaded machine lets the looks come.
     begin("waitframe stable 2000");
     EXPECT_EQ(at(2000), StarterWaitC::WAITING);
-    probe.waits = 6;
-    EXPECT_EQ(at(2000 + look), StarterWaitC::WAITING);
+    ++probe.waits;
+    EXPECT_EQ(at(2000), StarterWaitC::MET);
+
+    // A frame came between the looks, or it was busy at the second look:
+    // the looks start over.
+    begin("waitframe stable 2000");
+    EXPECT_EQ(at(3000), StarterWaitC::WAITING);
     ++probe.changes;
-    EXPECT_EQ(at(2000 + 2 * look), StarterWaitC::WAITING);
+    ++probe.waits;
+    EXPECT_EQ(at(3000 + look), StarterWaitC::WAITING);
     probe.idle = false;
-    EXPECT_EQ(at(2000 + 3 * look), StarterWaitC::WAITING);
+    EXPECT_EQ(at(3000 + 2 * look), StarterWaitC::WAITING);
     probe.idle = true;
-    EXPECT_EQ(at(2000 + 4 * look), StarterWaitC::WAITING);
-    EXPECT_EQ(at(2000 + 5 * look), StarterWaitC::MET);
+    probe.lines += quiet;
+    EXPECT_EQ(at(3000 + 3 * look), StarterWaitC::WAITING);
+    EXPECT_EQ(at(3000 + 4 * look), StarterWaitC::MET);
 
     // Idle, but the frame changed lately, or the input came lately (a
     // reading the application asked for may be on the way): the frame must
-    // first stay unchanged STABLE_MS from the later of the two.
-    const std::uint64_t quiet = StarterWaitC::STABLE_MS;
-    probe.changedAt = 3000;
+    // first stay the same through STABLE_LINES readings of the stream from
+    // the later of the two, however long they take.
+    begin("waitframe stable 60000");
+    ++probe.changes;
+    const std::uint64_t changedAt = probe.lines;
+    EXPECT_EQ(at(4000), StarterWaitC::WAITING);
+    ++probe.waits;
+    probe.lines = changedAt + quiet - 1;
+    EXPECT_EQ(at(4000 + 10 * look), StarterWaitC::WAITING);
+    EXPECT_EQ(at(30000), StarterWaitC::WAITING) << "time alone does not count";
+    ++probe.lines;
+    EXPECT_EQ(at(30000), StarterWaitC::MET);
+    wait.markInput(probe, 31000);
     begin("waitframe stable 2000");
-    EXPECT_EQ(at(3000), StarterWaitC::WAITING);
-    EXPECT_EQ(at(3000 + look), StarterWaitC::WAITING);
-    EXPECT_EQ(at(3000 + quiet - 1), StarterWaitC::WAITING);
-    EXPECT_EQ(at(3000 + quiet), StarterWaitC::MET);
-    wait.markInput(probe, 4000);
+    EXPECT_EQ(at(31000), StarterWaitC::WAITING);
+    ++probe.waits;
+    probe.lines += quiet - 1;
+    EXPECT_EQ(at(31000 + look), StarterWaitC::WAITING);
+    ++probe.lines;
+    EXPECT_EQ(at(31000 + look), StarterWaitC::MET);
+    // A change while counting starts the count again.
     begin("waitframe stable 2000");
-    EXPECT_EQ(at(4000 + look), StarterWaitC::WAITING);
-    EXPECT_EQ(at(4000 + quiet - 1), StarterWaitC::WAITING);
-    EXPECT_EQ(at(4000 + quiet), StarterWaitC::MET);
+    EXPECT_EQ(at(32000), StarterWaitC::WAITING);
+    probe.lines += quiet - 1;
+    ++probe.changes;
+    EXPECT_EQ(at(32000 + look), StarterWaitC::WAITING);
+    ++probe.lines;
+    ++probe.waits;
+    EXPECT_EQ(at(32000 + 2 * look), StarterWaitC::WAITING);
+    probe.lines += quiet;
+    ++probe.waits;
+    EXPECT_EQ(at(32000 + 3 * look), StarterWaitC::MET);
+
+    // A turn of the telescope (a telescope key, aim): its readings count
+    // from the turn, also while the wait goes on.
+    begin("waitframe stable 2000");
+    probe.lines += 100;
+    wait.markTurn(probe);
+    EXPECT_EQ(at(33000), StarterWaitC::WAITING);
+    ++probe.waits;
+    probe.lines += quiet - 1;
+    EXPECT_EQ(at(33000 + look), StarterWaitC::WAITING);
+    wait.markTurn(probe);
+    ++probe.lines;
+    ++probe.waits;
+    EXPECT_EQ(at(33000 + 2 * look), StarterWaitC::WAITING);
+    probe.lines += quiet - 1;
+    ++probe.waits;
+    EXPECT_EQ(at(33000 + 3 * look), StarterWaitC::MET);
+
+    // Without a simulated telescope there is no stream: the frame unchanged
+    // STABLE_MS from the later of its change and the mark.
+    probe.telescope = false;
+    const std::uint64_t still = StarterWaitC::STABLE_MS;
+    probe.changedAt = 40000;
+    at(40000);
+    begin("waitframe stable 2000");
+    EXPECT_EQ(at(40000), StarterWaitC::WAITING);
+    EXPECT_EQ(at(40000 + look), StarterWaitC::WAITING);
+    EXPECT_EQ(at(40000 + still - 1), StarterWaitC::WAITING);
+    EXPECT_EQ(at(40000 + still), StarterWaitC::MET);
+    wait.markInput(probe, 41000);
+    at(41000);
+    begin("waitframe stable 2000");
+    EXPECT_EQ(at(41000 + look), StarterWaitC::WAITING);
+    EXPECT_EQ(at(41000 + still - 1), StarterWaitC::WAITING);
+    EXPECT_EQ(at(41000 + still), StarterWaitC::MET);
     probe.changedAt = 0;
+    probe.telescope = true;
 
     // An instrument that never settles times out, saying why.
     struct CaseT
     {
         bool idle;
         std::uint64_t pending;
-        bool newWaits;
+        bool stream;
         const char* failure;
     };
     const CaseT cases[] = {
-        {false, 0, false, "the instrument did not settle within 500 ms (the application is busy or has input queued)"},
-        {true, 2, false, "the instrument did not settle within 500 ms (keys and taps not taken)"},
-        {true, 0, true, "the instrument did not settle within 500 ms (the application kept taking input)"},
+        {false, 0, true, "the instrument did not settle within 500 ms (the application is busy or has input queued)"},
+        {true, 2, true, "the instrument did not settle within 500 ms (keys and taps not taken)"},
+        {true, 0, false,
+         "the instrument did not settle within 500 ms (the frame did not stay the same through 7 angle readings)"},
     };
     for (const CaseT& c : cases) {
         SCOPED_TRACE(c.failure);
         probe.idle = c.idle;
         probe.pending = c.pending;
+        wait.markInput(probe, now);
         begin("waitframe stable 500");
         const std::uint64_t deadline = now + 500;
         for (std::uint64_t t = now; t < deadline; t += look) {
-            if (c.newWaits)
-                ++probe.waits;
+            ++probe.waits;
+            if (c.stream)
+                ++probe.lines;
             EXPECT_EQ(at(t), StarterWaitC::WAITING) << t;
         }
-        if (c.newWaits)
-            ++probe.waits;
         EXPECT_EQ(at(deadline), StarterWaitC::TIMED_OUT);
         EXPECT_EQ(wait.failure(), c.failure);
     }
-    // Idle at every look, but the frame changed shortly before the end.
+    // Without a telescope, idle at every look but the frame changed shortly
+    // before the end.
+    probe.telescope = false;
     probe.idle = true;
     probe.pending = 0;
     const std::uint64_t from = now;
