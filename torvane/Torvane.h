@@ -161,8 +161,12 @@ TORVANE_API int TorvaneCurvatureRefraction(double distance, double refractionCoe
 // 538; the reduction formulas of total-station manuals, e.g. Leica TPS1200
 // technical reference, "distance reductions") and the target
 //   E = E0 + HD sin a, N = N0 + HD cos a, H = H0 + dH
-// with a the direction of the target (Hz, plus pi in face II). Without it the
-// distance fields of the output are left as they were. The projection (523)
+// with a the direction of the target (Hz, plus pi in face II). Without it, with
+// the distance-valid byte set and a last horizontal distance (offset 272) above
+// 0, the values follow the telescope: HD stays, S is the slope distance whose
+// HD at this z is it (Newton from the corrected S320: the measured S while z is
+// the measured one), dH and the target from S as above. Otherwise the distance
+// fields of the output are left as they were. The projection (523)
 // and height-reduction (524) ppm are never applied here: the programs apply
 // them to grid distances and coordinates.
 // Returns 0, 1283, 1284, TORVANE_ERR_NULL_OUTPUT, or TORVANE_ERR_NOT_FINITE

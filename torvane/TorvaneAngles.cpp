@@ -28,6 +28,41 @@ double wrapSigned(double a)
     return r > PI ? r - TWO_PI : r;
 }
 
+// The reduction of a slope distance s at the face I zenith angle z (Torvane.h):
+// the horizontal distance, and the height difference between the axes.
+double horizontalOf(double s, double z, double k)
+{
+    return s * std::sin(z) - s * s * (2.0 - k) * std::sin(2.0 * z) / (4.0 * TORVANE_ANGLE_EARTH_RADIUS);
+}
+
+double heightOf(double s, double z, double k)
+{
+    const double sinZ = std::sin(z);
+    return s * std::cos(z) + s * s * sinZ * sinZ * (1.0 - k) / (2.0 * TORVANE_ANGLE_EARTH_RADIUS);
+}
+
+// The slope distance that reduces to the horizontal distance hd at z: the
+// reduction solved by Newton's method from the measured slope distance. At
+// the zenith angle of the measurement it is the measured one to the last bit,
+// so values recorded before and after the next angle line agree.
+double slopeOf(double hd, double z, double k, double measured)
+{
+    const double sinZ = std::sin(z);
+    double s = std::isfinite(measured) && measured > 0.0 ? measured : hd / sinZ;
+    for (int round = 0; round < 8; ++round)
+    {
+        const double rest = horizontalOf(s, z, k) - hd;
+        const double slope = sinZ - s * (2.0 - k) * std::sin(2.0 * z) / (2.0 * TORVANE_ANGLE_EARTH_RADIUS);
+        if (rest == 0.0 || !(slope > 0.0))
+            break;
+        const double next = s - rest / slope;
+        if (next == s || !std::isfinite(next))
+            break;
+        s = next;
+    }
+    return s;
+}
+
 bool finite(const TmcAngleRecordT& r)
 {
     return std::isfinite(r.hz) && std::isfinite(r.v) && std::isfinite(r.tiltFirst) && std::isfinite(r.tiltSecond);
@@ -94,17 +129,17 @@ extern "C" TORVANE_API short TorvaneAngleComputation(const TmcCalcInputT* in, Tm
     out->hz = hz;
     out->v = v;
 
+    // The slope distance of the last measurement with its corrections.
+    const double measured =
+        (in->slopeDistance + in->prismConstant) * (1.0 + (in->ppmAtmospheric + in->ppmIndividual) * 1e-6);
     if (in->newDistance != 0)
     {
         const double k = in->refraction;
-        const double r = TORVANE_ANGLE_EARTH_RADIUS;
-        const double s = (in->slopeDistance + in->prismConstant) * (1.0 + (in->ppmAtmospheric + in->ppmIndividual) * 1e-6);
+        const double s = measured;
         const bool faceTwo = v > PI;
         const double z = faceTwo ? TWO_PI - v : v;
-        const double sinZ = std::sin(z);
-        const double hd = s * sinZ - s * s * (2.0 - k) * std::sin(2.0 * z) / (4.0 * r);
-        const double dh = s * std::cos(z) + s * s * sinZ * sinZ * (1.0 - k) / (2.0 * r) + in->instrumentHeight -
-                          in->reflectorHeight;
+        const double hd = horizontalOf(s, z, k);
+        const double dh = heightOf(s, z, k) + in->instrumentHeight - in->reflectorHeight;
         const double direction = faceTwo ? hz + PI : hz;
         out->slopeDistance = s;
         out->horizontalDistance = hd;
@@ -116,19 +151,20 @@ extern "C" TORVANE_API short TorvaneAngleComputation(const TmcCalcInputT* in, Tm
     else if (in->distanceValid != 0 && std::isfinite(in->lastHorizontalDistance) && in->lastHorizontalDistance > 0.0)
     {
         // Between distances the current values follow the telescope: the
-        // last horizontal distance stays, the angles are those of this line.
+        // last horizontal distance stays, the angles are those of this line,
+        // the slope distance and height difference reduce to that horizontal
+        // distance as a measured one does (the telescope not moved: the
+        // measured values, whenever the line comes).
         const double k = in->refraction;
-        const double r = TORVANE_ANGLE_EARTH_RADIUS;
         const double hd = in->lastHorizontalDistance;
         const bool faceTwo = v > PI;
         const double z = faceTwo ? TWO_PI - v : v;
-        const double sinZ = std::sin(z);
-        if (sinZ > 0.0)
+        if (std::sin(z) > 0.0)
         {
-            const double dh = hd * std::cos(z) / sinZ + hd * hd * (1.0 - k) / (2.0 * r) + in->instrumentHeight -
-                              in->reflectorHeight;
+            const double s = slopeOf(hd, z, k, measured);
+            const double dh = heightOf(s, z, k) + in->instrumentHeight - in->reflectorHeight;
             const double direction = faceTwo ? hz + PI : hz;
-            out->slopeDistance = hd / sinZ;
+            out->slopeDistance = s;
             out->horizontalDistance = hd;
             out->heightDifference = dh;
             out->targetEasting = in->stationEasting + hd * std::sin(direction);

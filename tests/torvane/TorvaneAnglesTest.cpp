@@ -91,21 +91,31 @@ TEST(TorvaneAngleComputation, WithoutNewDistanceValuesFollowTheAnglesWhileTheDis
     in.reflectorHeight = 1.8;
     TmcCalcOutputT out{};
     ASSERT_EQ(TorvaneAngleComputation(&in, &out, 1), 0);
-    const double curvature = 50.0 * 50.0 * (1.0 - 0.13) / (2.0 * TORVANE_ANGLE_EARTH_RADIUS);
-    const double dh = 50.0 / std::tan(1.2) + curvature + 1.5 - 1.8;
-    EXPECT_NEAR(out.slopeDistance, 50.0 / std::sin(1.2), 1e-9);
+    // The slope distance reduces to the horizontal distance as a measured one
+    // does (the earth's curvature and refraction included), the height
+    // difference is that slope distance's.
+    const double r = TORVANE_ANGLE_EARTH_RADIUS;
+    const auto horizontal = [r](double s, double z) {
+        return s * std::sin(z) - s * s * (2.0 - 0.13) * std::sin(2.0 * z) / (4.0 * r);
+    };
+    const auto height = [r](double s, double z) {
+        return s * std::cos(z) + s * s * std::sin(z) * std::sin(z) * (1.0 - 0.13) / (2.0 * r) + 1.5 - 1.8;
+    };
+    EXPECT_NEAR(horizontal(out.slopeDistance, 1.2), 50.0, 1e-9);
+    EXPECT_GT(out.slopeDistance - 50.0 / std::sin(1.2), 1e-5); // the reduction's term is not left out
+    const double dh = height(out.slopeDistance, 1.2);
     EXPECT_NEAR(out.horizontalDistance, 50.0, 1e-12);
     EXPECT_NEAR(out.heightDifference, dh, 1e-9);
     EXPECT_NEAR(out.targetEasting, 100.0 + 50.0 * std::sin(0.3), 1e-9);
     EXPECT_NEAR(out.targetNorthing, 200.0 + 50.0 * std::cos(0.3), 1e-9);
     EXPECT_NEAR(out.targetHeight, 10.0 + dh, 1e-9);
 
-    // Turning V changes the height difference by hd (cot z2 - cot z1).
+    // Turned in V, the horizontal distance stays.
     in.vReading = 1.1;
     TmcCalcOutputT turned{};
     ASSERT_EQ(TorvaneAngleComputation(&in, &turned, 1), 0);
-    EXPECT_NEAR(turned.heightDifference - out.heightDifference, 50.0 * (1.0 / std::tan(1.1) - 1.0 / std::tan(1.2)),
-                1e-9);
+    EXPECT_NEAR(horizontal(turned.slopeDistance, 1.1), 50.0, 1e-9);
+    EXPECT_NEAR(turned.heightDifference, height(turned.slopeDistance, 1.1), 1e-9);
 
     // Face II looks the other way along the same vertical plane.
     in.vReading = 2 * PI - 1.2;
@@ -114,6 +124,51 @@ TEST(TorvaneAngleComputation, WithoutNewDistanceValuesFollowTheAnglesWhileTheDis
     ASSERT_EQ(TorvaneAngleComputation(&in, &faceTwo, 1), 0);
     EXPECT_NEAR(faceTwo.heightDifference, dh, 1e-9);
     EXPECT_NEAR(faceTwo.targetEasting, out.targetEasting, 1e-9);
+}
+
+// A measurement record takes the current values, which the next angle line
+// may already have computed again: with the telescope where it measured, that
+// line gives the measured values to the last bit, whatever the distance and
+// the zenith angle (steep, level, face II), its corrections and the height
+// difference's sign.
+TEST(TorvaneAngleComputation, TheLineAfterADistanceKeepsItsValuesWhileTheTelescopeStands)
+{
+    struct CaseT
+    {
+        double slope, v, prismConstant, ppm;
+    };
+    const CaseT cases[] = {
+        {129.79015, 1.5912242, 0.0, 10.5}, {120.24404, 1.567478, -0.0344, 0.0}, {2999.1234, 1.2, 0.0175, -35.0},
+        {0.75, 0.3, 0.0, 0.0},             {850.5, 2 * PI - 1.45, 0.0, 522.0},  {47.2189, PI / 2, 0.0, 4.2},
+    };
+    for (const CaseT& c : cases)
+    {
+        TmcCalcInputT in = distanceInput();
+        in.vReading = c.v;
+        in.hzReading = 0.7;
+        in.slopeDistance = c.slope;
+        in.prismConstant = c.prismConstant;
+        in.ppmAtmospheric = c.ppm;
+        in.distanceValid = 1;
+        in.stationEasting = 2600.0;
+        in.stationNorthing = 4050.0;
+        in.stationHeight = 352.4;
+        in.instrumentHeight = 1.55;
+        in.reflectorHeight = 1.5;
+        TmcCalcOutputT measured{};
+        ASSERT_EQ(TorvaneAngleComputation(&in, &measured, 1), 0);
+        in.newDistance = 0;
+        in.lastHorizontalDistance = measured.horizontalDistance;
+        TmcCalcOutputT next = measured;
+        next.slopeDistance = next.heightDifference = next.targetHeight = 0.0;
+        ASSERT_EQ(TorvaneAngleComputation(&in, &next, 1), 0);
+        EXPECT_EQ(next.slopeDistance, measured.slopeDistance) << c.slope << " " << c.v;
+        EXPECT_EQ(next.horizontalDistance, measured.horizontalDistance) << c.slope << " " << c.v;
+        EXPECT_EQ(next.heightDifference, measured.heightDifference) << c.slope << " " << c.v;
+        EXPECT_EQ(next.targetEasting, measured.targetEasting) << c.slope << " " << c.v;
+        EXPECT_EQ(next.targetNorthing, measured.targetNorthing) << c.slope << " " << c.v;
+        EXPECT_EQ(next.targetHeight, measured.targetHeight) << c.slope << " " << c.v;
+    }
 }
 
 TEST(TorvaneAngleComputation, WithoutAValidDistanceNothingButTheAnglesChange)

@@ -47,6 +47,7 @@
 #include "devices/FSMgr/FSMgrC.h"
 #include "devices/interface/CDunvInterface.h"
 #include "platform/CoreTypes.h"
+#include "sim/SimSightC.h"
 #include "SimProgramFixture.h"
 
 namespace
@@ -88,10 +89,24 @@ protected:
         ASSERT_TRUE(pressSoftkey(2413));
         ASSERT_EQ(topId(), RehRefPtDlg1C::DIALOG_ID);
     }
-    // The telescope on a point of the scene, then a measurement event.
+    // The telescope on where a point of the scene appears (over the curved
+    // earth, through the scene's air), as on a real instrument: points on one
+    // vertical then lie at one horizontal distance for the instrument.
+    void aimApparent(double e, double n, double h)
+    {
+        const double dE = e - m_scene.stationEasting;
+        const double dN = n - m_scene.stationNorthing;
+        const double dH = h - m_scene.stationHeight - m_scene.instrumentHeight;
+        double slope = 0.0, zenith = 0.0;
+        SimSightC::readings(std::hypot(dE, dN), dH, m_scene.refraction, slope, zenith);
+        m_board->aim(std::atan2(dE, dN) - m_scene.orientation, zenith);
+        const std::uint64_t from = m_board->angleLines();
+        ASSERT_TRUE(eventually([&] { return m_board->angleLines() >= from + 2; }));
+    }
+    // The same, then a measurement event.
     void aimAndRead(double e, double n, double h)
     {
-        aimAt(e, n, h);
+        aimApparent(e, n, h);
         deliver(new MeasurementEvtC());
     }
     double value(unsigned short id, VALUE_RELATION relation)
@@ -142,17 +157,23 @@ protected:
 TEST_F(RemoteHeightSimTest, CurrentValuesFollowTheTelescopeAfterADistance)
 {
     const SimSceneC::TargetT& b = *m_scene.target("B");
-    aimAt(b.easting, b.northing, b.height + b.reflectorHeight);
+    aimApparent(b.easting, b.northing, b.height + b.reflectorHeight);
     ASSERT_EQ(runDistanceMeasurement(0), 1);
     const double hd = value(32, VALUE_LAST_MEASUREMENT);
-    const double z1 = value(22, VALUE_CURRENT);
     const double current1 = value(33, VALUE_CURRENT);
     const double measured = value(33, VALUE_LAST_MEASUREMENT);
     EXPECT_NEAR(hd, 40.0, 1e-3);
-    // Up to a point 12 m above the prism on its vertical.
-    aimAt(b.easting, b.northing, b.height + b.reflectorHeight + 12.0);
-    const double z2 = value(22, VALUE_CURRENT);
-    EXPECT_NEAR(value(33, VALUE_CURRENT) - current1, hd * (1.0 / std::tan(z2) - 1.0 / std::tan(z1)), 1e-6);
+    // Up to a point 12 m above the prism on its vertical: the horizontal
+    // distance stays, the height difference rises by the 12 m (the board's
+    // 1e-7 rad at 40 m aside); the slope distance is the one that reduces
+    // to them.
+    aimApparent(b.easting, b.northing, b.height + b.reflectorHeight + 12.0);
+    EXPECT_NEAR(value(32, VALUE_CURRENT), hd, 1e-12);
+    EXPECT_NEAR(value(33, VALUE_CURRENT) - current1, 12.0, 1e-5);
+    double horizontal = 0.0, vertical = 0.0;
+    SimSightC::reduce(value(31, VALUE_CURRENT), value(22, VALUE_CURRENT), devGetSysValueOr(538, 0.13), horizontal,
+                      vertical);
+    EXPECT_NEAR(horizontal, hd, 1e-6);
     EXPECT_EQ(value(33, VALUE_LAST_MEASUREMENT), measured);
     short valid = 0;
     ASSERT_EQ(m_dunv->getStatus(160, valid), 0);
