@@ -66,11 +66,16 @@ const FixStringT& DistanceAdgC::refreshText(bool)
         const short rc = devConvertSystemToMmi(0, *m_value, SPL_UNIT_DISTANCE, display, false);
         invalid = rc != 0 || !vadg::isValidValue(display) || !isValueValid();
     }
+    setShownText(display, invalid);
+    return getText();
+}
+
+void DistanceAdgC::setShownText(double display, bool invalid)
+{
     FixStringT text;
     formatDistance(display, invalid, m_unit, text);
     vadg::appendSuffix(text, *m_suffix);
     setText(text);
-    return getText();
 }
 
 void DistanceAdgC::formatValue(double value, FixStringT& out)
@@ -133,10 +138,7 @@ bool DistanceAdgC::keyedDisplayText(std::int32_t width) const
     // once.
     auto* self = const_cast<DistanceAdgC*>(this);
     self->setUnit(m_shown.unit);
-    FixStringT text;
-    formatDistance(display, invalid, m_shown.unit, text);
-    vadg::appendSuffix(text, *m_suffix);
-    self->setText(text);
+    self->setShownText(display, invalid);
     vadg::displayText(*this, getText(), width, m_display);
     m_shown.value = key;
     m_shown.width = width;

@@ -63,6 +63,9 @@ private:
     // The display text through the kept settings; false where it cannot be
     // keyed (no count, an edit running, a value the key cannot tell).
     bool keyedDisplayText(std::int32_t width) const;
+    // The field's text of a value in display units, in the field's unit,
+    // with its suffix.
+    void setShownText(double display, bool invalid);
 
     double* m_value;
     double m_resetValue;

@@ -16,11 +16,6 @@ FixStringT makeDistanceSuffix(const char* text)
     return suffix;
 }
 
-bool fourDecimals()
-{
-    return vadg::statusOr(vadg::ST_DIST_DECIMALS, 0) == 4;
-}
-
 // A scaled value up to 2^40 (over 10^8 km in the fourth decimal) keeps its
 // fraction to 2^-12; the product's rounding error is below half an ulp.
 constexpr double KEY_SCALED_LIMIT = 1099511627776.0;
@@ -39,7 +34,7 @@ const FixStringT& suffixFor(std::int32_t unit)
     static const FixStringT feet3 = makeDistanceSuffix(" ft");
     static const FixStringT feetB4 = makeDistanceSuffix("fi");
     static const FixStringT feetB3 = makeDistanceSuffix(" fi");
-    const bool four = fourDecimals();
+    const bool four = fourDecimalsShown();
     switch (unit)
     {
     case 2:
@@ -59,7 +54,7 @@ void format(double value, bool invalid, std::int32_t unit, const char* format4, 
     out.clear();
     if (unit >= 1 && unit <= 3)
     {
-        const bool four = fourDecimals();
+        const bool four = fourDecimalsShown();
         if (invalid)
             out.assignNarrow(four ? invalid4 : invalid3);
         else
@@ -89,7 +84,7 @@ void format(double value, bool invalid, std::int32_t unit, const char* format4, 
 
 bool fourDecimalsShown()
 {
-    return fourDecimals();
+    return vadg::statusOr(vadg::ST_DIST_DECIMALS, 0) == 4;
 }
 
 bool shownValueKey(double value, bool invalid, std::int32_t unit, bool four, ShownValueKeyT& key)
