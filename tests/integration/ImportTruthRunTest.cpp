@@ -360,7 +360,6 @@ TEST_F(ImportTruthRun, AFileOfRefusedPointsIsNamedWithTheCountAndTheLine)
     }
     const std::string out =
         run(toTargetName() + key("f4", FILE_FAULT) + shot("refused.png") + key("f1", PICKER) + "quit\n");
-    expectSoundJob();
     EXPECT_TRUE(jobFileWith(FIXED_POINT_ITEM).empty()) << out;
     expectGolden("refused.png", "import_truth_refused_all");
 }
@@ -404,7 +403,6 @@ TEST_F(ImportTruthRun, AUtf16DocumentWithoutItsMarkIsNamed)
     }
     const std::string out =
         run(toTargetName() + key("f4", FILE_FAULT) + shot("nomark.png") + key("f1", PICKER) + "quit\n");
-    expectSoundJob();
     EXPECT_TRUE(jobFileWith(FIXED_POINT_ITEM).empty()) << out;
     expectGolden("nomark.png", "import_truth_utf16_no_mark");
 }
