@@ -331,7 +331,8 @@ TEST_F(ImportTruthRun, APointLineWithADamagedIdWordIsCounted)
         {
             const std::string e = std::to_string(1000000 + 1250 * i);
             const std::string n = std::to_string(2000000 + 375 * i);
-            const std::string id = i == 3 ? std::string("*0003+000000000000000") + "3 " : "*" + word16("11....", std::to_string(i));
+            // Line 3's id word lost its "11" index.
+            const std::string id = i == 3 ? "*0003+0000000000000003 " : "*" + word16("11....", std::to_string(i));
             out << id << word16("81..10", e) << word16("82..10", n) << word16("83..10", "1500") << "\r\n";
             if (i != 3)
                 expected << i << "\t" << e.substr(0, e.size() - 3) << "." << e.substr(e.size() - 3) << "\t"

@@ -227,6 +227,14 @@ protected:
                 return index < m_factory.lines[i].size() ? m_factory.lines[i][index] : "";
         return "(not shown)";
     }
+    // The first count lines of the box shown last with that id.
+    std::vector<std::string> linesOf(int box, std::size_t count) const
+    {
+        std::vector<std::string> lines;
+        for (std::size_t i = 0; i < count; ++i)
+            lines.push_back(lineOf(box, i));
+        return lines;
+    }
     static std::vector<std::string> pointIds(const char* job)
     {
         std::vector<std::string> out;
@@ -1042,9 +1050,7 @@ TEST_F(ImportTest, LandXmlEncodingsAndRefusalsAreNamed)
         open(dialog);
         EXPECT_EQ(dialog->getState(), ImportStatusDlgC::STATE_NOTHING);
         EXPECT_EQ(tick(*dialog), std::vector<int>{BOX_INDIVIDUAL});
-        std::vector<std::string> lines;
-        for (std::size_t i = 0; i < 7; ++i)
-            lines.push_back(lineOf(BOX_INDIVIDUAL, i));
+        const std::vector<std::string> lines = linesOf(BOX_INDIVIDUAL, 7);
         for (const std::string& expected :
              {std::string(c.file), str([&] { FixStringT t; t.loadText(c.cause); return t; }()),
               str([&] { FixStringT t; t.loadText(static_cast<TEXT_ID>(c.cause + 1)); return t; }()),
@@ -1141,9 +1147,7 @@ TEST_F(ImportTest, ADrawingThatCannotBeImportedIsNamedWithTheCause)
         open(dialog);
         EXPECT_EQ(dialog->getState(), ImportStatusDlgC::STATE_NOT_APPLIED);
         EXPECT_EQ(tick(*dialog), std::vector<int>{BOX_INDIVIDUAL});
-        std::vector<std::string> lines;
-        for (std::size_t i = 0; i < 7; ++i)
-            lines.push_back(lineOf(BOX_INDIVIDUAL, i));
+        const std::vector<std::string> lines = linesOf(BOX_INDIVIDUAL, 7);
         for (const std::string& expected :
              {std::string(c.file), str([&] { FixStringT t; t.loadText(c.cause); return t; }()),
               str([] { FixStringT t; t.loadText(23794); return t; }()) + c.line,
@@ -1280,9 +1284,7 @@ TEST_F(ImportTest, AFileOfRefusedPointsIsNamedWithTheCountAndTheLine)
             if (c.stored == 0 && !append)
             {
                 EXPECT_EQ(tick(*dialog), std::vector<int>{BOX_INDIVIDUAL});
-                std::vector<std::string> lines;
-                for (std::size_t i = 0; i < 5; ++i)
-                    lines.push_back(lineOf(BOX_INDIVIDUAL, i));
+                const std::vector<std::string> lines = linesOf(BOX_INDIVIDUAL, 5);
                 EXPECT_EQ(lines, (std::vector<std::string>{c.file, text(23817), text(23818), refusedLine + ";",
                                                            text(23795)}));
                 EXPECT_FALSE(jobExists("NEW"));
@@ -1316,9 +1318,7 @@ TEST_F(ImportTest, AFileOfRefusedPointsIsNamedWithTheCountAndTheLine)
         open(dialog);
         EXPECT_EQ(dialog->getFault(), DAMImpXmlStsDlgC::FAULT_UTF16_NO_MARK);
         EXPECT_EQ(tick(*dialog), std::vector<int>{BOX_INDIVIDUAL});
-        std::vector<std::string> lines;
-        for (std::size_t i = 0; i < 5; ++i)
-            lines.push_back(lineOf(BOX_INDIVIDUAL, i));
+        const std::vector<std::string> lines = linesOf(BOX_INDIVIDUAL, 5);
         EXPECT_EQ(lines,
                   (std::vector<std::string>{"NOMARK.XML", text(23819), text(23830), " ", text(23795)}));
         EXPECT_FALSE(jobExists("NOMARK"));
@@ -1381,9 +1381,7 @@ TEST_F(ImportTest, RefusedAsciiLinesAreCountedAndNamed)
         open(refused);
         EXPECT_EQ(refused->getCount(), 0u);
         EXPECT_EQ(tick(*refused), std::vector<int>{BOX_INDIVIDUAL});
-        std::vector<std::string> lines;
-        for (std::size_t i = 0; i < 7; ++i)
-            lines.push_back(lineOf(BOX_INDIVIDUAL, i));
+        const std::vector<std::string> lines = linesOf(BOX_INDIVIDUAL, 7);
         for (const std::string& expected :
              {std::string(c.file), str([&] { FixStringT t; t.loadText(c.cause); return t; }()),
               str([&] { FixStringT t; t.loadText(static_cast<TEXT_ID>(c.cause + 1)); return t; }()),
