@@ -315,4 +315,125 @@ TEST_F(ImportTruthRun, AnAppendOfACutDocumentTellsThePointsItKept)
     EXPECT_EQ(starterframes::sqlite(db, COUNT), "10\n");
     expectGolden("failed.png", "import_truth_append_kept");
 }
+// A field book's GSI16 file of 12 points whose third line lost the index of
+// its point-id word ("*0003+...", the coordinates whole): that line is
+// counted as refused by its line, the other 11 points are the job exact.
+TEST_F(ImportTruthRun, APointLineWithADamagedIdWordIsCounted)
+{
+    const std::string points = file("BOOK.points");
+    {
+        std::ofstream expected(points);
+        std::ofstream out(root.host("Hard Disk/Jobs/BOOK.GSI"), std::ios::binary);
+        auto word16 = [](const std::string& head, const std::string& data) {
+            return head + "+" + std::string(16 - data.size(), '0') + data + " ";
+        };
+        for (int i = 1; i <= 12; ++i)
+        {
+            const std::string e = std::to_string(1000000 + 1250 * i);
+            const std::string n = std::to_string(2000000 + 375 * i);
+            // Line 3's id word lost its "11" index.
+            const std::string id = i == 3 ? "*0003+0000000000000003 " : "*" + word16("11....", std::to_string(i));
+            out << id << word16("81..10", e) << word16("82..10", n) << word16("83..10", "1500") << "\r\n";
+            if (i != 3)
+                expected << i << "\t" << e.substr(0, e.size() - 3) << "." << e.substr(e.size() - 3) << "\t"
+                         << n.substr(0, n.size() - 3) << "." << n.substr(n.size() - 3) << "\t1.500\t\n";
+        }
+    }
+    const std::string db = importNew("done.png");
+    ASSERT_FALSE(db.empty());
+    EXPECT_EQ(starterframes::sqlite(db, COUNT), "11\n");
+    expectPointsOfFile(db, points);
+    expectGolden("done.png", "import_truth_done_damaged_id");
+}
+
+// A GSI file of which every point line is refused (a damaged id word, a unit
+// the format does not define, a word cut short; a station line passes): the
+// import into a new job names the file, that no point could be read, the
+// count and the first refused line, and leaves no job.
+TEST_F(ImportTruthRun, AFileOfRefusedPointsIsNamedWithTheCountAndTheLine)
+{
+    {
+        std::ofstream out(root.host("Hard Disk/Jobs/REFUSED.GSI"), std::ios::binary);
+        out << word8("11....", "STN1") << "84...0+1000 " << word8("85...0", "2000") << "\r\n"
+            << "*0003+0000000000000003 81..10+0000000000001000 82..10+0000000000002000 \r\n"
+            << word8("11....", "R3") << word8("81...9", "1000") << word8("82...0", "2000") << "\r\n"
+            << word8("11....", "R4") << "81...0+0001 " << word8("82...0", "2000") << "\r\n";
+    }
+    const std::string out =
+        run(toTargetName() + key("f4", FILE_FAULT) + shot("refused.png") + key("f1", PICKER) + "quit\n");
+    EXPECT_TRUE(jobFileWith(FIXED_POINT_ITEM).empty()) << out;
+    expectGolden("refused.png", "import_truth_refused_all");
+}
+
+// The same file appended to a job of 10 points: the done box counts
+// "0 records" beside the refused line, and the job keeps its own 10.
+TEST_F(ImportTruthRun, AnAppendOfRefusedPointsCountsNoRecords)
+{
+    {
+        std::ofstream out(root.host("Hard Disk/Jobs/ADD.GSI"), std::ios::binary);
+        for (int i = 1; i <= 10; ++i)
+            out << word8("11....", "G" + std::to_string(i)) << word8("81...0", std::to_string(1000 + i))
+                << word8("82...0", std::to_string(2000 + i)) << "\r\n";
+    }
+    run(toTargetName() + key("f4", DONE) + key("f1", PICKER) + "quit\n");
+    const std::string db = jobFileWith(FIXED_POINT_ITEM);
+    ASSERT_FALSE(db.empty());
+    ASSERT_EQ(starterframes::sqlite(db, COUNT), "10\n");
+    {
+        std::ofstream out(root.host("Hard Disk/Jobs/ADD.GSI"), std::ios::binary);
+        out << word8("11....", "R1") << word8("81...9", "1000") << word8("82...0", "2000") << "\r\n"
+            << word8("11....", "R2") << "81...0+0001 " << word8("82...0", "2000") << "\r\n";
+    }
+    const std::string out = run(toTargetName(true) + key("f4", JOB_EXISTS) + key("f2", DONE) + shot("done.png") +
+                                key("f1", PICKER) + "quit\n");
+    expectSoundJob();
+    EXPECT_EQ(starterframes::sqlite(db, COUNT), "10\n") << out;
+    expectGolden("done.png", "import_truth_append_refused");
+}
+
+// A LandXML document in UTF-16 without its byte-order mark: the box names
+// the encoding; nothing is imported and no job is left.
+TEST_F(ImportTruthRun, AUtf16DocumentWithoutItsMarkIsNamed)
+{
+    const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<LandXML>\r\n<CgPoints>\r\n"
+                            "<CgPoint name=\"U1\">2000.125 1000.5 50.25</CgPoint>\r\n</CgPoints>\r\n</LandXML>\r\n";
+    {
+        std::ofstream out(root.host("Hard Disk/Jobs/NOMARK.XML"), std::ios::binary);
+        for (char c : xml)
+            out << c << '\0';
+    }
+    const std::string out =
+        run(toTargetName() + key("f4", FILE_FAULT) + shot("nomark.png") + key("f1", PICKER) + "quit\n");
+    EXPECT_TRUE(jobFileWith(FIXED_POINT_ITEM).empty()) << out;
+    expectGolden("nomark.png", "import_truth_utf16_no_mark");
+}
+
+// A drawing of a current CAD program with a header value of 1,668
+// characters in its line 32: no point depends on it, so every point is
+// imported and the done box names nothing refused.
+TEST_F(ImportTruthRun, ADrawingWithALongHeaderLineImportsEveryPoint)
+{
+    {
+        std::ofstream out(root.host("Hard Disk/Jobs/HEADER.DXF"), std::ios::binary);
+        out << "0\r\nSECTION\r\n2\r\nHEADER\r\n";
+        for (int i = 0; i < 6; ++i)
+            out << "9\r\n$VAR" << i << "\r\n1\r\nVALUE\r\n";
+        out << "9\r\n$PROJECTNAME\r\n1\r\n" << std::string(1668, 'H') << "\r\n0\r\nENDSEC\r\n";
+        out << "0\r\nSECTION\r\n2\r\nENTITIES\r\n";
+        for (int i = 1; i <= 5; ++i)
+            out << "0\r\nPOINT\r\n8\r\nSURVEY\r\n10\r\n" << 1000 + i << ".125\r\n20\r\n" << 2000 + i
+                << ".5\r\n30\r\n" << 10 + i << ".25\r\n";
+        out << "0\r\nENDSEC\r\n0\r\nEOF\r\n";
+    }
+    const std::string out = run(toTargetName() + key("f4", DXF_OPTIONS) + key("f4", DONE) + shot("done.png") +
+                                key("f1", PICKER) + "quit\n");
+    expectSoundJob();
+    const std::string db = jobFileWith(FIXED_POINT_ITEM);
+    ASSERT_FALSE(db.empty()) << out;
+    const std::string points = starterframes::commandOutput(
+        "/usr/bin/python3 -B " ORLA_SOURCE_DIR "/tests/integration/python/job_points.py '" + db + "' 2>&1");
+    EXPECT_EQ(points, "DXF1 1001.125 2001.500\nDXF2 1002.125 2002.500\nDXF3 1003.125 2003.500\n"
+                      "DXF4 1004.125 2004.500\nDXF5 1005.125 2005.500\n");
+    expectGolden("done.png", "import_truth_done_long_header");
+}
 } // namespace importtruthrun

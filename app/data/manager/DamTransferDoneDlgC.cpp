@@ -5,9 +5,23 @@
 namespace
 {
 const TEXT_ID DAMTRANSFERDONE_COUNT_TEXT = 229;
+const TEXT_ID DAMTRANSFERDONE_ONE_COUNT_TEXT = 23831;
 const TEXT_ID DAMTRANSFERDONE_REFUSED_TEXT = 27119;
 const TEXT_ID DAMTRANSFERDONE_CURRENT_JOB_TEXT = 29256;
 } // namespace
+
+FixStringT DamTransferDoneDlgC::refusedText(std::int32_t refused, std::int32_t firstLine)
+{
+    FixStringT line;
+    line.format("%d ", static_cast<int>(refused));
+    FixStringT text;
+    text.loadText(DAMTRANSFERDONE_REFUSED_TEXT);
+    line.append(text);
+    FixStringT number;
+    number.format(" %d", static_cast<int>(firstLine));
+    line.append(number);
+    return line;
+}
 
 DamTransferDoneDlgC::DamTransferDoneDlgC(const FixStringT& name, std::int32_t count, std::int32_t refused,
                                          std::int32_t firstLine)
@@ -17,26 +31,20 @@ DamTransferDoneDlgC::DamTransferDoneDlgC(const FixStringT& name, std::int32_t co
     FixStringT& refusedLine = fieldText(2);
     refusedLine.assignNarrow(" ");
     if (refused > 0)
-    {
-        refusedLine.format("%d ", static_cast<int>(refused));
-        FixStringT text;
-        text.loadText(DAMTRANSFERDONE_REFUSED_TEXT);
-        refusedLine.append(text);
-        FixStringT number;
-        number.format(" %d", static_cast<int>(firstLine));
-        refusedLine.append(number);
-    }
+        refusedLine = refusedText(refused, firstLine);
     // No current job to name (an export): a blank, not the dashes of no text.
     fieldText(3).assignNarrow(" ");
+    fieldText(1).assignNarrow(" ");
+    if (count != 0)
+        showCount(count);
+}
+
+void DamTransferDoneDlgC::showCount(std::int32_t count)
+{
     FixStringT& line = fieldText(1);
-    if (count == 0)
-    {
-        line.assignNarrow(" ");
-        return;
-    }
     line.format("%d ", static_cast<int>(count));
     FixStringT unit;
-    unit.loadText(DAMTRANSFERDONE_COUNT_TEXT);
+    unit.loadText(count == 1 ? DAMTRANSFERDONE_ONE_COUNT_TEXT : DAMTRANSFERDONE_COUNT_TEXT);
     line.append(unit);
 }
 

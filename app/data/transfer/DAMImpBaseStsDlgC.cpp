@@ -21,6 +21,7 @@ namespace
 constexpr std::int16_t IMPORT_BUSY_ADGET = 21;
 constexpr TEXT_ID FAULT_IN_LINE = 23794;
 constexpr TEXT_ID FAULT_NOTHING_IMPORTED = 23795;
+constexpr TEXT_ID REFUSED_POINTS_LINES[] = {23817, 23818};
 
 FixStringT importText(TEXT_ID id)
 {
@@ -37,22 +38,31 @@ FixStringT importFileName(const std::u16string& path)
     return text;
 }
 
-FixStringT importLineText(std::uint32_t line)
+FixStringT importLineText(std::uint32_t line, std::uint32_t refused)
 {
     if (line == 0)
         return FixStringT();
-    FixStringT text = importText(FAULT_IN_LINE);
-    char number[16] = {};
-    std::snprintf(number, sizeof number, " %u;", static_cast<unsigned>(line));
-    text.appendNarrow(number);
+    FixStringT text;
+    if (refused > 0)
+        text = DamTransferDoneDlgC::refusedText(static_cast<std::int32_t>(refused), static_cast<std::int32_t>(line));
+    else
+    {
+        text = importText(FAULT_IN_LINE);
+        char number[16] = {};
+        std::snprintf(number, sizeof number, " %u", static_cast<unsigned>(line));
+        text.appendNarrow(number);
+    }
+    text.appendNarrow(";");
     return text;
 }
 } // namespace
 
 DAMImpBaseStsDlgC::FileFaultBoxC::FileFaultBoxC(TEXT_ID title, const std::u16string& file, TEXT_ID cause1,
-                                                TEXT_ID cause2, std::uint32_t line, bool nothingImported)
+                                                TEXT_ID cause2, std::uint32_t line, bool nothingImported,
+                                                std::uint32_t refused)
     : IndividualMsgBoxC(importText(title), importFileName(file), importText(cause1), importText(cause2),
-                        importLineText(line), nothingImported ? importText(FAULT_NOTHING_IMPORTED) : FixStringT())
+                        importLineText(line, refused),
+                        nothingImported ? importText(FAULT_NOTHING_IMPORTED) : FixStringT())
 {
 }
 
@@ -235,6 +245,20 @@ CommandC* DAMImpBaseStsDlgC::finish()
     return finishFailure();
 }
 
+std::int32_t DAMImpBaseStsDlgC::showFailureBox(std::int32_t state)
+{
+    if (!hasFaultCause(state))
+        return showStateBox(state);
+    FileFaultBoxC box(TEXT_FILE_NOT_IMPORTED, getSourcePath(), REFUSED_POINTS_LINES[0], REFUSED_POINTS_LINES[1],
+                      m_firstRefusedLine, keptNothing(), m_refused);
+    return box.run();
+}
+
+bool DAMImpBaseStsDlgC::hasFaultCause(std::int32_t state) const
+{
+    return state == STATE_NOTHING && m_refused > 0;
+}
+
 bool DAMImpBaseStsDlgC::commitTransaction()
 {
     return m_transaction != nullptr && m_transaction->commit();
@@ -273,8 +297,9 @@ CommandC* DAMImpBaseStsDlgC::finishSuccess()
     clearImportMarker();
     if (m_refused > 0)
     {
-        DamTransferDoneDlgC box(m_text1, static_cast<std::int32_t>(m_count), static_cast<std::int32_t>(m_refused),
+        DamTransferDoneDlgC box(m_text1, 0, static_cast<std::int32_t>(m_refused),
                                 static_cast<std::int32_t>(m_firstRefusedLine));
+        box.showCount(static_cast<std::int32_t>(m_count));
         box.showCurrentJob(m_targetName);
         return box.run() == 1 ? startFileManager() : endApplication();
     }

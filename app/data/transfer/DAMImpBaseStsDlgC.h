@@ -40,13 +40,14 @@ public:
 
     // The box of a file the stick reads that gives nothing to import: the
     // title, the file's name, why (two lines), the line of the cause (the
-    // line left blank when 0) and that nothing is imported (left out where
-    // an append kept batches: the box of the points kept follows).
+    // line left blank when 0; with refused points, how many were refused
+    // and the first one's line) and that nothing is imported (left out
+    // where an append kept batches: the box of the points kept follows).
     class FileFaultBoxC : public IndividualMsgBoxC
     {
     public:
         FileFaultBoxC(TEXT_ID title, const std::u16string& file, TEXT_ID cause1, TEXT_ID cause2, std::uint32_t line,
-                      bool nothingImported = true);
+                      bool nothingImported = true, std::uint32_t refused = 0);
     };
     static constexpr TEXT_ID TEXT_FILE_NOT_IMPORTED = 23796;
 
@@ -101,12 +102,14 @@ protected:
     void noteStored(std::uint32_t stored) { m_stored = stored; }
     // The last commit at the finish; false when it failed.
     virtual bool commitTransaction();
-    // The box of a failed import (the job rolled back); its answer.
-    virtual std::int32_t showFailureBox(std::int32_t state) { return showStateBox(state); }
+    // The box of a failed import (the job rolled back); its answer. A file
+    // of which every point was refused is named with the count and the
+    // first refused line; other states show their box.
+    virtual std::int32_t showFailureBox(std::int32_t state);
     // The failure box names the file and the cause of the state (a
-    // subclass's own box): an append that kept batches shows it before the
-    // box of the points kept.
-    virtual bool hasFaultCause(std::int32_t /*state*/) const { return false; }
+    // subclass's own box, or every point refused): an append that kept
+    // batches shows it before the box of the points kept.
+    virtual bool hasFaultCause(std::int32_t state) const;
 
 private:
     void setImportMarker();

@@ -121,13 +121,18 @@ void DAMImpDxfStsDlgC::runImport()
 
 std::int32_t DAMImpDxfStsDlgC::showFailureBox(std::int32_t state)
 {
-    if (!hasFaultCause(state))
+    if (!hasDrawingFault(state))
         return DAMImpBaseStsDlgC::showFailureBox(state);
     DrawingFaultBoxC box(getSourcePath(), m_fault, m_faultLine, keptNothing());
     return box.run();
 }
 
 bool DAMImpDxfStsDlgC::hasFaultCause(std::int32_t state) const
+{
+    return hasDrawingFault(state) || DAMImpBaseStsDlgC::hasFaultCause(state);
+}
+
+bool DAMImpDxfStsDlgC::hasDrawingFault(std::int32_t state) const
 {
     return state == STATE_NOT_APPLIED && m_fault != DxfImportC::FAULT_NONE;
 }

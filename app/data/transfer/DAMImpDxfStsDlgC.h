@@ -41,6 +41,8 @@ protected:
 private:
     // What one reader result does; false when the import has to stop.
     bool onResult(short result, std::int32_t& mode, std::uint32_t& count, bool& endOfFile);
+    // The reader ended the import for a fault of the drawing (its own box).
+    bool hasDrawingFault(std::int32_t state) const;
 
     std::unique_ptr<DxfImportC> m_reader;
     std::uint8_t m_fault = 0;

@@ -18,6 +18,20 @@ constexpr TEXT_ID CUT_LINES[] = {23811, 23812};
 constexpr TEXT_ID NO_XML_LINES[] = {23813, 23814};
 constexpr TEXT_ID UTF16_LINES[] = {23815, 23816};
 constexpr TEXT_ID NO_ID_LINES[] = {23792, 23793};
+constexpr TEXT_ID UTF16_NO_MARK_LINES[] = {23819, 23830};
+
+// UTF-16 without its byte-order mark: the first two characters ASCII, each
+// with a NUL byte beside it ("<\0?\0" of a declaration, or a line end or
+// blank before the first tag). UTF-8 text holds no NUL byte, so this is
+// never a UTF-8 document.
+bool isUnmarkedUtf16(const unsigned char (&head)[4], std::size_t length)
+{
+    if (length < 4)
+        return false;
+    const auto ascii = [](unsigned char c) { return c != 0 && c < 0x80; };
+    return (ascii(head[0]) && head[1] == 0 && ascii(head[2]) && head[3] == 0) ||
+           (head[0] == 0 && ascii(head[1]) && head[2] == 0 && ascii(head[3]));
+}
 } // namespace
 
 DAMImpXmlStsDlgC::DAMImpXmlStsDlgC(const char* jobName, bool append) : DAMImpBaseStsDlgC(jobName, append)
@@ -166,11 +180,22 @@ void DAMImpXmlStsDlgC::runImport()
         return;
     m_reader = std::make_unique<XMLImportSerial>(m_targetName);
     // A UTF-16 byte-order mark: the document is read as the UTF-8 it holds.
-    unsigned char mark[2] = {};
-    if (std::fread(mark, 1, sizeof mark, source()) == sizeof mark && mark[0] == 0xFF && mark[1] == 0xFE)
+    unsigned char head[4] = {};
+    const std::size_t headLength = std::fread(head, 1, sizeof head, source());
+    if (headLength >= 2 && head[0] == 0xFF && head[1] == 0xFE)
         m_encoding = ENCODING_UTF16_LE;
-    else if (mark[0] == 0xFE && mark[1] == 0xFF)
+    else if (headLength >= 2 && head[0] == 0xFE && head[1] == 0xFF)
         m_encoding = ENCODING_UTF16_BE;
+    else if (isUnmarkedUtf16(head, headLength))
+    {
+        // Without the mark XML does not allow UTF-16 (which byte order is
+        // only guessed): named, not read as bytes into a misleading cut.
+        setFault(FAULT_UTF16_NO_MARK);
+        setState(STATE_NOTHING);
+        return;
+    }
+    if (m_encoding != 0)
+        std::fseek(source(), 2, SEEK_SET);
     else
         std::fseek(source(), 0, SEEK_SET);
     std::int32_t mode = initialConflictMode();
@@ -239,7 +264,7 @@ void DAMImpXmlStsDlgC::runImport()
 
 std::int32_t DAMImpXmlStsDlgC::showFailureBox(std::int32_t state)
 {
-    if (!hasFaultCause(state))
+    if (!hasDocumentFault(state))
         return DAMImpBaseStsDlgC::showFailureBox(state);
     const TEXT_ID* cause = NO_XML_LINES;
     switch (m_fault)
@@ -253,6 +278,9 @@ std::int32_t DAMImpXmlStsDlgC::showFailureBox(std::int32_t state)
     case FAULT_NO_ID:
         cause = NO_ID_LINES;
         break;
+    case FAULT_UTF16_NO_MARK:
+        cause = UTF16_NO_MARK_LINES;
+        break;
     default:
         break;
     }
@@ -261,6 +289,11 @@ std::int32_t DAMImpXmlStsDlgC::showFailureBox(std::int32_t state)
 }
 
 bool DAMImpXmlStsDlgC::hasFaultCause(std::int32_t state) const
+{
+    return hasDocumentFault(state) || DAMImpBaseStsDlgC::hasFaultCause(state);
+}
+
+bool DAMImpXmlStsDlgC::hasDocumentFault(std::int32_t state) const
 {
     return state == STATE_NOTHING && m_fault != FAULT_NONE;
 }

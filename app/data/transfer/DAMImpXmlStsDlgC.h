@@ -9,9 +9,9 @@ class XMLImportSerial;
 // The import of a LandXML file's points into a job, line by line through
 // the LandXML reader, committed after every full batch. A document in UTF-16
 // with its byte-order mark (either order) is read as the UTF-8 it holds. A
-// file the reader rejects, one cut before its closing tag, or one with a
-// broken UTF-16 character imports nothing (state 8), and the box names the
-// file, the cause and the line.
+// file the reader rejects, one cut before its closing tag, one with a
+// broken UTF-16 character or in UTF-16 without the mark imports nothing
+// (state 8), and the box names the file, the cause and the line.
 class DAMImpXmlStsDlgC : public DAMImpBaseStsDlgC
 {
 public:
@@ -27,6 +27,8 @@ public:
         FAULT_UTF16 = 3,
         // A point needs a new id and none is free.
         FAULT_NO_ID = 4,
+        // UTF-16 without its byte-order mark.
+        FAULT_UTF16_NO_MARK = 5,
     };
 
     DAMImpXmlStsDlgC(const char* jobName, bool append);
@@ -52,6 +54,8 @@ private:
     // byte without its pair.
     int readUnit();
     void setFault(FaultT fault);
+    // The reader or the encoding ended the import (the document's own box).
+    bool hasDocumentFault(std::int32_t state) const;
 
     std::unique_ptr<XMLImportSerial> m_reader;
     // 0 bytes (UTF-8), 1 UTF-16 little-endian, 2 UTF-16 big-endian.

@@ -392,7 +392,9 @@ CommandC* ImportStatusDlgC::failureCommand(std::int32_t boxAnswer) const
 CommandC* ImportStatusDlgC::doneCommand(const FixStringT& name, std::int32_t count, bool withCount,
                                         const char* currentJob)
 {
-    DamTransferDoneDlgC box(name, withCount ? count : 0);
+    DamTransferDoneDlgC box(name, 0);
+    if (withCount)
+        box.showCount(count);
     if (currentJob != nullptr)
         box.showCurrentJob(currentJob);
     return box.run() == 1 ? startFileManager() : endApplication();

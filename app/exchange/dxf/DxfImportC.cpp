@@ -355,23 +355,59 @@ short DxfImportC::importNextPair(std::FILE* file, std::int32_t& conflictMode)
     if (read != RESULT_READ)
         return read;
     const int number = std::atoi(code);
-    if (longValue)
+    if (longValue && number != 0)
     {
-        // Counted either way; inside an entity the import takes, the
-        // entity is not stored (a value cut at the limit is not its value).
-        countRefused(m_lineNumber);
-        if (number != 0)
-        {
-            if (takesCurrentEntity())
-                m_entityRefused = true;
+        // A value cut at the limit is not its value: a value the point is
+        // read from refuses the entity and is counted; any other (a
+        // header's, a text's, extended data) is passed over, as the point
+        // does not depend on it.
+        if (!takesCurrentEntity() || !readsGroup(number))
             return RESULT_READ;
+        if (number == 8 || m_inAttribute)
+        {
+            countRefused(m_lineNumber);
+            m_entityRefused = true;
         }
+        else
+            // As a coordinate that is no number: that point alone (a
+            // line's start or end), counted when the entity ends.
+            refuseCoordinate(number);
+        return RESULT_READ;
     }
     if (number == 8 && !m_inAttribute)
         m_layer = value;
     if (number == 0 && sameName(value, "EOF"))
         m_sawEof = true;
     return handlePair(number, value, conflictMode);
+}
+
+bool DxfImportC::readsGroup(int code) const
+{
+    // In an attribute its tag and text (the point's id); in the entity its
+    // layer and coordinates.
+    if (m_inAttribute)
+        return code == 1 || code == 2;
+    switch (code)
+    {
+    case 8:
+    case 10:
+    case 20:
+    case 30:
+        return true;
+    case 11:
+    case 21:
+    case 31:
+        return m_type == DXF_LINE;
+    default:
+        return false;
+    }
+}
+
+void DxfImportC::refuseCoordinate(int code)
+{
+    std::uint32_t& badLine = m_badLine[code % 10 == 1 ? 1 : 0];
+    if (badLine == 0)
+        badLine = m_lineNumber > 0 ? m_lineNumber : 1;
 }
 
 short DxfImportC::handlePair(int code, const char* value, std::int32_t& conflictMode)
@@ -413,12 +449,10 @@ void DxfImportC::setCoordinate(int code, const char* value)
     }
     // A value that is no number or lies outside the job's range refuses
     // its point (the start or the end of a line), by the line it stands in.
-    std::uint32_t& badLine = m_badLine[code % 10 == 1 ? 1 : 0];
     double read = 0.0;
     if (m_valueGap || !readCoordinateText(value, read))
     {
-        if (badLine == 0)
-            badLine = m_lineNumber > 0 ? m_lineNumber : 1;
+        refuseCoordinate(code);
         return;
     }
     if ((code == 30 || code == 31) && std::fabs(read - m_noHeight) < NO_HEIGHT_TOLERANCE)
@@ -428,8 +462,7 @@ void DxfImportC::setCoordinate(int code, const char* value)
         metres = read;
     if (!isCoordinateInRange(metres))
     {
-        if (badLine == 0)
-            badLine = m_lineNumber > 0 ? m_lineNumber : 1;
+        refuseCoordinate(code);
         return;
     }
     *target = metres;

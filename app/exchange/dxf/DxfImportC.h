@@ -124,11 +124,13 @@ public:
     FaultT fault() const { return m_fault; }
     // The file line of the fault (1-based).
     std::uint32_t faultLine() const { return m_faultLine; }
-    // Lines longer than LINE_LIMIT: passed over outside the entities the
-    // import takes, refusing the entity inside one; and the points of the
-    // entities taken with a coordinate that is no number or out of the
-    // job's range (the start and the end of a line each). Each counted,
-    // the first by its file line (1-based; 0 when none).
+    // Refused points: an entity the import takes with a value it reads the
+    // point from longer than LINE_LIMIT (a layer or an attribute's tag or
+    // text refuses the entity, a coordinate its point); and the points of
+    // the entities taken with a coordinate that is no number or out of the
+    // job's range (the start and the end of a line each). Each counted, the first by its file line
+    // (1-based; 0 when none). A long value of any other group (a header's,
+    // a text's, extended data) is passed over, uncounted.
     std::uint32_t refusedCount() const { return m_refusedCount; }
     std::uint32_t firstRefusedLine() const { return m_firstRefusedLine; }
 
@@ -146,6 +148,12 @@ private:
     void setFault(FaultT fault, std::uint32_t line);
     void countRefused(std::uint32_t line);
     bool takesCurrentEntity() const;
+    // Whether the import reads the point of the current entity from the
+    // group code's value.
+    bool readsGroup(int code) const;
+    // The point of the coordinate's group (a line's start or end) is
+    // refused by the current line.
+    void refuseCoordinate(int code);
     short handlePair(int code, const char* value, std::int32_t& conflictMode);
     short handleEntityStart(const char* name, std::int32_t& conflictMode);
     short finishEntity(std::int32_t& conflictMode);

@@ -73,29 +73,32 @@ bool fixStartsWith(const char* text, const char* prefix)
     return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
 
-// Whether a damaged GSI line holds the words of a point: a point-id word
-// (11) and a coordinate word (81, 82 or 83) among its blank-separated
-// pieces. A word cut short puts the fixed widths out of step; the blanks
-// between the words stay where they were. A line of other words (a
-// station's 84 to 86, a measurement) is no line the import takes, damaged
-// or not.
-bool fixHoldsPointWords(const char* line)
+// Whether a damaged GSI line is a point line: it holds a coordinate word
+// (81, 82 or 83) among its blank-separated pieces, whatever became of its
+// id word (a point-id word that lost its index is the damage itself). A
+// word cut short puts the fixed widths out of step; the blanks between the
+// words stay where they were. A line of other words (a station's 84 to 86,
+// a measurement) is no line the import takes, damaged or not.
+bool fixHoldsCoordinateWord(const char* line)
 {
-    bool id = false;
-    bool coordinate = false;
     const char* p = line[0] == '*' ? line + 1 : line;
     while (*p != '\0')
     {
         while (*p == ' ')
             ++p;
-        if (p[0] == '1' && p[1] == '1' && (p[2] == '.' || fixIsDigit(p[2])))
-            id = true;
         if (p[0] == '8' && (p[1] == '1' || p[1] == '2' || p[1] == '3') && p[2] != '\0' && !fixIsDigit(p[2]))
-            coordinate = true;
+            return true;
         while (*p != '\0' && *p != ' ')
             ++p;
     }
-    return id && coordinate;
+    return false;
+}
+
+// A word's index is two digits (three for some): a word without them
+// cannot be read, and which value it held is not known.
+bool fixHasWordIndex(const char* word)
+{
+    return fixIsDigit(word[0]) && fixIsDigit(word[1]);
 }
 
 bool fixIsApaCadSelected(FormatListC& list)
@@ -209,6 +212,11 @@ bool FixC::scanGsiLine(const char* line)
         {
             // The closing blank is not part of the data.
             word[length - 1] = '\0';
+            if (word[0] != ' ' && !fixHasWordIndex(word))
+            {
+                m_lineDamaged = fixHoldsCoordinateWord(line);
+                return false;
+            }
             if (word[0] != ' ' && !storeGsiWord(word, idSeen, eastingSeen, northingSeen, heightSeen))
                 return false;
             length = 0;
@@ -217,7 +225,7 @@ bool FixC::scanGsiLine(const char* line)
         {
             // A word cut short (or run on) puts every word after it out of
             // step: the line is damaged, refused when it held a point.
-            m_lineDamaged = fixHoldsPointWords(line);
+            m_lineDamaged = fixHoldsCoordinateWord(line);
             return false;
         }
     }
@@ -229,7 +237,12 @@ bool FixC::scanGsiLine(const char* line)
     if (length != 0 && length != width - 1)
     {
         // The last word cut short: a file cut in the middle of a line.
-        m_lineDamaged = fixHoldsPointWords(line);
+        m_lineDamaged = fixHoldsCoordinateWord(line);
+        return false;
+    }
+    if (length == width - 1 && !fixHasWordIndex(word))
+    {
+        m_lineDamaged = fixHoldsCoordinateWord(line);
         return false;
     }
     if (length == width - 1 && !storeGsiWord(word, idSeen, eastingSeen, northingSeen, heightSeen))

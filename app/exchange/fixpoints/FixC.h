@@ -68,10 +68,11 @@ public:
     // of range), not merely no point line.
     bool isLineRefused() const { return m_lineRefused; }
     // After a scan that gave false: true when the GSI line is damaged (a
-    // word cut short, half a position) and would have given a point (an id
-    // and a coordinate word): a file import counts it as refused; the
-    // serial receive answers it and drops it, as before. A damaged line of
-    // other words (a station line of 84 to 86) is passed over.
+    // word cut short, a word without its index, half a position) and holds
+    // a coordinate word (81 to 83), its id word damaged or not: a file
+    // import counts it as refused; the serial receive answers it and drops
+    // it, as before. A damaged line of other words (a station line of 84 to
+    // 86, a measurement) is passed over.
     bool isLineDamaged() const { return m_lineDamaged; }
     // 0 stored, 1 no id, 2 invalid or no free new id, 4 storing failed,
     // 20 skipped, 24 conflict (the id copied to conflictId, 17 characters).

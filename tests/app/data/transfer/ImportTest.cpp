@@ -227,6 +227,14 @@ protected:
                 return index < m_factory.lines[i].size() ? m_factory.lines[i][index] : "";
         return "(not shown)";
     }
+    // The first count lines of the box shown last with that id.
+    std::vector<std::string> linesOf(int box, std::size_t count) const
+    {
+        std::vector<std::string> lines;
+        for (std::size_t i = 0; i < count; ++i)
+            lines.push_back(lineOf(box, i));
+        return lines;
+    }
     static std::vector<std::string> pointIds(const char* job)
     {
         std::vector<std::string> out;
@@ -1042,9 +1050,7 @@ TEST_F(ImportTest, LandXmlEncodingsAndRefusalsAreNamed)
         open(dialog);
         EXPECT_EQ(dialog->getState(), ImportStatusDlgC::STATE_NOTHING);
         EXPECT_EQ(tick(*dialog), std::vector<int>{BOX_INDIVIDUAL});
-        std::vector<std::string> lines;
-        for (std::size_t i = 0; i < 7; ++i)
-            lines.push_back(lineOf(BOX_INDIVIDUAL, i));
+        const std::vector<std::string> lines = linesOf(BOX_INDIVIDUAL, 7);
         for (const std::string& expected :
              {std::string(c.file), str([&] { FixStringT t; t.loadText(c.cause); return t; }()),
               str([&] { FixStringT t; t.loadText(static_cast<TEXT_ID>(c.cause + 1)); return t; }()),
@@ -1059,27 +1065,29 @@ TEST_F(ImportTest, LandXmlEncodingsAndRefusalsAreNamed)
     }
 }
 
-// A drawing of a current CAD program: a header value of 2,000 characters and
-// a value of 5,000 in an entity the import skips are passed over, a value
-// too long inside a point refuses that point; each is counted and the done
-// box names how many and the first line. The option dialog's pre-scan reads
-// past them to the points' layer. The drawing is written here from the
-// format's group-code pairs.
-TEST_F(ImportTest, LinesTooLongInADrawingArePassedOverAndCounted)
+// A drawing of a current CAD program: a header value of 2,000 characters, a
+// text of 5,000 in an entity the import skips and extended data of 3,000 in
+// a point pass over uncounted (the point is stored); a coordinate too long
+// refuses its point, and the done box names it by its line. The option
+// dialog's pre-scan reads past them to the points' layer. The drawing is
+// written here from the format's group-code pairs.
+TEST_F(ImportTest, LongLinesOfADrawingPassUnlessAPointIsReadFromThem)
 {
     auto pair = [](int code, const std::string& value) { return std::to_string(code) + "\r\n" + value + "\r\n"; };
-    auto point = [&](double e, double n, double h, const std::string& extra = "") {
-        return pair(0, "POINT") + pair(8, "SURVEY") + pair(10, std::to_string(e)) + pair(20, std::to_string(n)) +
+    auto point = [&](const std::string& e, double n, double h, const std::string& extra = "") {
+        return pair(0, "POINT") + pair(8, "SURVEY") + pair(10, e) + pair(20, std::to_string(n)) +
                pair(30, std::to_string(h)) + extra;
     };
-    // Line 12 is the header value.
+    const std::string longEasting = "5" + std::string(1500, '0');
     const std::string drawing = pair(0, "SECTION") + pair(2, "HEADER") + pair(9, "$ACADVER") + pair(1, "AC1032") +
                                 pair(9, "$PROJECTNAME") + pair(1, std::string(2000, 'H')) + pair(0, "ENDSEC") +
                                 pair(0, "SECTION") + pair(2, "ENTITIES") + pair(0, "MTEXT") + pair(8, "NOTES") +
                                 pair(10, "1.0") + pair(20, "2.0") + pair(1, std::string(5000, 'T')) +
-                                point(5.0, 6.0, 7.0) + point(8.0, 9.0, 1.0) +
-                                point(50.0, 60.0, 70.0, pair(1000, std::string(3000, 'X'))) +
-                                point(11.0, 12.0, 13.0) + pair(0, "ENDSEC") + pair(0, "EOF");
+                                point("5.0", 6.0, 7.0) + point("8.0", 9.0, 1.0) +
+                                point("50.0", 60.0, 70.0, pair(1000, std::string(3000, 'X'))) +
+                                point(longEasting, 2.0, 3.0) + point("11.0", 12.0, 13.0) + pair(0, "ENDSEC") +
+                                pair(0, "EOF");
+    const auto longLine = 1 + std::count(drawing.begin(), drawing.begin() + drawing.find(longEasting), '\n');
     stickFile("cad2018.dxf", drawing);
     pick("cad2018.dxf");
 
@@ -1098,15 +1106,16 @@ TEST_F(ImportTest, LinesTooLongInADrawingArePassedOverAndCounted)
     DxfImportC::addEntry(options.layers(), "SURVEY", true);
     auto* dialog = new DAMImpDxfStsDlgC(options, false);
     open(dialog);
-    EXPECT_EQ(dialog->getCount(), 3u);
-    EXPECT_EQ(pointIds("CAD"), (std::vector<std::string>{"Dxf_1", "Dxf_2", "Dxf_3"}));
-    auto east = loadFixedPoint("Dxf_3", "CAD");
-    ASSERT_NE(east, nullptr);
-    EXPECT_NEAR(east->getEasting(), 11.0, 1e-9);
-    EXPECT_NEAR(east->getNorthing(), 12.0, 1e-9);
-    EXPECT_NEAR(east->getHeight(), 13.0, 1e-9);
+    EXPECT_EQ(dialog->getCount(), 4u);
+    EXPECT_EQ(pointIds("CAD"), (std::vector<std::string>{"Dxf_1", "Dxf_2", "Dxf_3", "Dxf_4"}));
+    auto last = loadFixedPoint("Dxf_4", "CAD");
+    ASSERT_NE(last, nullptr);
+    EXPECT_NEAR(last->getEasting(), 11.0, 1e-9);
+    EXPECT_NEAR(last->getNorthing(), 12.0, 1e-9);
+    EXPECT_NEAR(last->getHeight(), 13.0, 1e-9);
     EXPECT_EQ(tick(*dialog), std::vector<int>{BOX_DONE});
-    EXPECT_EQ(lineOf(BOX_DONE, 2), "3 " + str([] { FixStringT t; t.loadText(27119); return t; }()) + " 12");
+    EXPECT_EQ(lineOf(BOX_DONE, 2),
+              "1 " + str([] { FixStringT t; t.loadText(27119); return t; }()) + " " + std::to_string(longLine));
 }
 
 // A drawing that the stick reads but the import cannot (cut before its end
@@ -1138,9 +1147,7 @@ TEST_F(ImportTest, ADrawingThatCannotBeImportedIsNamedWithTheCause)
         open(dialog);
         EXPECT_EQ(dialog->getState(), ImportStatusDlgC::STATE_NOT_APPLIED);
         EXPECT_EQ(tick(*dialog), std::vector<int>{BOX_INDIVIDUAL});
-        std::vector<std::string> lines;
-        for (std::size_t i = 0; i < 7; ++i)
-            lines.push_back(lineOf(BOX_INDIVIDUAL, i));
+        const std::vector<std::string> lines = linesOf(BOX_INDIVIDUAL, 7);
         for (const std::string& expected :
              {std::string(c.file), str([&] { FixStringT t; t.loadText(c.cause); return t; }()),
               str([] { FixStringT t; t.loadText(23794); return t; }()) + c.line,
@@ -1188,6 +1195,136 @@ TEST_F(ImportTest, DamagedGsiLinesAreCountedInTheDoneBox)
     EXPECT_EQ(pointIds("FIELD"), (std::vector<std::string>{"F1", "F3"}));
     EXPECT_EQ(tick(*field), std::vector<int>{BOX_DONE});
     EXPECT_EQ(lineOf(BOX_DONE, 2), "1 " + str([] { FixStringT t; t.loadText(27119); return t; }()) + " 5");
+    m_quill.reset();
+    QuillIC::install(nullptr);
+
+    // GSI16 of a field book, damage in the point lines 2, 4 and 6: the id
+    // word of line 2 lost its index ("*0003+..."), line 4 a word short,
+    // line 6 half a position. All three are counted, the first by line 2;
+    // the sound points arrive exact.
+    auto word16 = [](const std::string& head, const std::string& data) {
+        return head + "+" + std::string(16 - data.size(), '0') + data + " ";
+    };
+    auto point16 = [&](const std::string& id, const std::string& e, const std::string& n) {
+        return "*" + word16("11....", id) + word16("81..10", e) + word16("82..10", n) + word16("83..10", "1500");
+    };
+    stickFile("BOOK.GSI", point16("1", "1000", "2000") + "\r\n" +
+                              "*0003+0000000000000003 " + word16("81..10", "3000") + word16("82..10", "4000") +
+                              "\r\n" + point16("5", "5125", "6250") + "\r\n" + "*" + word16("11....", "7") +
+                              "81..10+00000000007000 " + word16("82..10", "8000") + "\r\n" +
+                              point16("9", "9000", "10000") + "\r\n" + "*" + word16("11....", "11") +
+                              word16("81..10", "11000") + "82..10+---------------- " + word16("83..10", "1") +
+                              "\r\n");
+    pick("BOOK.GSI");
+    auto* book = new JobImportD("BOOK", false);
+    open(book);
+    EXPECT_EQ(book->getCount(), 3u);
+    EXPECT_EQ(pointIds("BOOK"), (std::vector<std::string>{"1", "5", "9"}));
+    auto five = loadFixedPoint("5", "BOOK");
+    ASSERT_NE(five, nullptr);
+    EXPECT_EQ(five->getEasting(), 5.125);
+    EXPECT_EQ(five->getNorthing(), 6.25);
+    EXPECT_EQ(five->getHeight(), 1.5);
+    EXPECT_EQ(tick(*book), std::vector<int>{BOX_DONE});
+    EXPECT_EQ(lineOf(BOX_DONE, 2), "3 " + str([] { FixStringT t; t.loadText(27119); return t; }()) + " 2");
+}
+
+// A GSI, LandXML or DXF file of which every point is refused imports
+// nothing. Into a new job, the box names the file, that no point could be
+// read, how many were refused with the first one's line, and no job is
+// left; appended, the done box counts "0 records" beside the refused line.
+// One point stored is "1 record". A UTF-16 LandXML document without its
+// byte-order mark is named as that.
+TEST_F(ImportTest, AFileOfRefusedPointsIsNamedWithTheCountAndTheLine)
+{
+    const auto text = [](TEXT_ID id) { return str([&] { FixStringT t; t.loadText(id); return t; }()); };
+    const std::string station = word8("11....", "STN1") + "84...0+1000 " + word8("85...0", "2000");
+    const std::string gsi = station + "\r\n" + "*0003+0000000000000003 81..10+0000000000001000 \r\n" +
+                            word8("11....", "R3") + word8("81...9", "1000") + word8("82...0", "2000") + "\r\n" +
+                            word8("11....", "R4") + "81...0+0001 " + word8("82...0", "2000") + "\r\n";
+    const std::string xml = "<LandXML>\n<CgPoints>\n<CgPoint name=\"A\">abc 2.0</CgPoint>\n"
+                            "<CgPoint name=\"B\">1e400 2.0</CgPoint>\n</CgPoints>\n</LandXML>\n";
+    const std::string dxf = "0\nSECTION\n2\nENTITIES\n0\nPOINT\n8\n0\n10\nabc\n20\n2.0\n0\nPOINT\n8\n0\n10\n1.0\n"
+                            "20\n1e400\n0\nENDSEC\n0\nEOF\n";
+    using MakeT = std::function<ImportStatusDlgC*(const char*, bool)>;
+    const MakeT makeGsi = [](const char* job, bool append) { return new JobImportD(job, append); };
+    const MakeT makeXml = [](const char* job, bool append) { return new DAMImpXmlStsDlgC(job, append); };
+    const MakeT makeDxf = [](const char* job, bool append) {
+        DxfImportC options;
+        options.setJobName(job);
+        return new DAMImpDxfStsDlgC(options, append);
+    };
+    struct CaseT
+    {
+        const char* file;
+        std::string bytes;
+        MakeT make;
+        int stored;
+        int refused;
+        int firstLine;
+    } const cases[] = {
+        {"REFUSED.GSI", gsi, makeGsi, 0, 3, 2},
+        {"REFUSED.XML", xml, makeXml, 0, 2, 3},
+        {"REFUSED.DXF", dxf, makeDxf, 0, 2, 10},
+        {"ONE.GSI", pointLine("G1", 1500, 2500) + "\r\n" + gsi, makeGsi, 1, 3, 3},
+    };
+    for (const CaseT& c : cases)
+    {
+        stickFile(c.file, c.bytes);
+        const std::string refusedLine = std::to_string(c.refused) + " " + text(27119) + " " +
+                                        std::to_string(c.firstLine);
+        for (const bool append : {false, true})
+        {
+            SCOPED_TRACE(std::string(c.file) + (append ? ", appended" : ", new job"));
+            makeJob("KEPT");
+            fixedPoint("KEPT", "K1", 1.0);
+            pick(c.file);
+            ImportStatusDlgC* dialog = c.make(append ? "KEPT" : "NEW", append);
+            open(dialog);
+            if (c.stored == 0 && !append)
+            {
+                EXPECT_EQ(tick(*dialog), std::vector<int>{BOX_INDIVIDUAL});
+                const std::vector<std::string> lines = linesOf(BOX_INDIVIDUAL, 5);
+                EXPECT_EQ(lines, (std::vector<std::string>{c.file, text(23817), text(23818), refusedLine + ";",
+                                                           text(23795)}));
+                EXPECT_FALSE(jobExists("NEW"));
+            }
+            else
+            {
+                EXPECT_EQ(tick(*dialog), std::vector<int>{BOX_DONE});
+                EXPECT_EQ(lineOf(BOX_DONE, 1), c.stored == 1 ? "1 " + text(23831) : "0 " + text(229));
+                EXPECT_EQ(lineOf(BOX_DONE, 2), refusedLine);
+                EXPECT_EQ(pointIds(append ? "KEPT" : "NEW").size(), (append ? 1u : 0u) + c.stored);
+            }
+            m_quill.reset();
+            QuillIC::install(nullptr);
+            deleteJob("KEPT");
+            deleteJob("NEW");
+        }
+    }
+
+    // UTF-16 without its byte-order mark, either order: named, nothing read.
+    const std::string declared = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<LandXML>\r\n<CgPoints>\r\n"
+                                 "<CgPoint name=\"U1\">2000.125 1000.5</CgPoint>\r\n</CgPoints>\r\n</LandXML>\r\n";
+    for (const bool little : {true, false})
+    {
+        SCOPED_TRACE(little ? "little-endian" : "big-endian");
+        std::string bytes;
+        for (char ch : declared)
+            bytes += little ? std::string{ch, '\0'} : std::string{'\0', ch};
+        stickFile("NOMARK.XML", bytes);
+        pick("NOMARK.XML");
+        auto* dialog = new DAMImpXmlStsDlgC("NOMARK", false);
+        open(dialog);
+        EXPECT_EQ(dialog->getFault(), DAMImpXmlStsDlgC::FAULT_UTF16_NO_MARK);
+        EXPECT_EQ(tick(*dialog), std::vector<int>{BOX_INDIVIDUAL});
+        const std::vector<std::string> lines = linesOf(BOX_INDIVIDUAL, 5);
+        EXPECT_EQ(lines,
+                  (std::vector<std::string>{"NOMARK.XML", text(23819), text(23830), " ", text(23795)}));
+        EXPECT_FALSE(jobExists("NOMARK"));
+        m_quill.reset();
+        QuillIC::install(nullptr);
+    }
 }
 
 // Damaged lines of an ASCII file are refused and counted by the first one's
@@ -1244,9 +1381,7 @@ TEST_F(ImportTest, RefusedAsciiLinesAreCountedAndNamed)
         open(refused);
         EXPECT_EQ(refused->getCount(), 0u);
         EXPECT_EQ(tick(*refused), std::vector<int>{BOX_INDIVIDUAL});
-        std::vector<std::string> lines;
-        for (std::size_t i = 0; i < 7; ++i)
-            lines.push_back(lineOf(BOX_INDIVIDUAL, i));
+        const std::vector<std::string> lines = linesOf(BOX_INDIVIDUAL, 7);
         for (const std::string& expected :
              {std::string(c.file), str([&] { FixStringT t; t.loadText(c.cause); return t; }()),
               str([&] { FixStringT t; t.loadText(static_cast<TEXT_ID>(c.cause + 1)); return t; }()),

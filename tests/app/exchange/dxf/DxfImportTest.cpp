@@ -299,7 +299,7 @@ TEST_F(DxfImportTest, BrokenDrawingsEndWithAnError)
          DxfImportC::FAULT_CUT, 0},
         // A comment value of a newer drawing: passed over, the points read.
         {"a value line of 1,100 characters", text({{0, "SECTION"}, {999, std::string(1100, 'x')}}) + good, 3, 2,
-         DxfImportC::FAULT_NONE, 1},
+         DxfImportC::FAULT_NONE, 0},
         {"a code line of 1,100 characters", text({{0, "SECTION"}}) + std::string(1100, '9') + "\nx\n" + good, 2, 0,
          DxfImportC::FAULT_DAMAGED, 0},
         // The sentinel of a binary drawing, then binary group codes.
@@ -313,6 +313,82 @@ TEST_F(DxfImportTest, BrokenDrawingsEndWithAnError)
         EXPECT_EQ(stored().size(), c.points) << c.what;
         EXPECT_EQ(m_fault, c.fault) << c.what;
         EXPECT_EQ(m_refused, c.refused) << c.what;
+        resetJob();
+    }
+}
+
+// A value longer than the reader's line room is a refused point only where
+// the import reads the point from it (the layer or a coordinate of an entity
+// it takes); a header's (1,668 characters in drawings of current CAD
+// programs), a text's, extended data or an entity it does not take pass
+// over, uncounted. The other points arrive exact either way.
+TEST_F(DxfImportTest, ALongValueRefusesOnlyThePointItBelongsTo)
+{
+    const std::string longNumber = "1" + std::string(1500, '0');
+    const std::string longText(1668, 'H');
+    const PairsT before = point(1.5, 2.25, 3.125);
+    const PairsT after = point(4.0, 5.0, 6.0);
+    auto with = [](PairsT pairs, int code, const std::string& value) {
+        for (auto& [c, v] : pairs)
+            if (c == code)
+                v = value;
+        return pairs;
+    };
+    struct CaseT
+    {
+        const char* what;
+        std::string bytes;
+        bool lines; // LINE entities read
+        std::vector<std::string> ids;
+        std::uint32_t refused;
+        std::uint32_t firstLine;
+    } const cases[] = {
+        {"a header value", text({{0, "SECTION"}, {2, "HEADER"}, {9, "$PROJECTNAME"}, {1, longText}, {0, "ENDSEC"}}) +
+             drawing(before + after),
+         false, {"Dxf_1", "Dxf_2"}, 0, 0},
+        {"a text entity's text", drawing(before + PairsT{{0, "MTEXT"}, {8, "0"}, {1, longText}} + after), false,
+         {"Dxf_1", "Dxf_2"}, 0, 0},
+        {"extended data of a point", drawing(before + point(7, 8, 9) + PairsT{{1000, longText}} + after), false,
+         {"Dxf_1", "Dxf_2", "Dxf_3"}, 0, 0},
+        {"an entity's name", drawing(before + PairsT{{0, longText}, {10, "1"}} + after), false, {"Dxf_1", "Dxf_2"},
+         0, 0},
+        {"a line's coordinate, lines not read", drawing(before + with(line(0, 0, 1, 1), 21, longNumber) + after),
+         false, {"Dxf_1", "Dxf_2"}, 0, 0},
+        {"a point's coordinate in a block definition",
+         drawing(before + PairsT{{0, "BLOCK"}, {2, "B"}} + with(point(7, 8, 9), 10, longNumber) +
+                 PairsT{{0, "ENDBLK"}} + after),
+         false, {"Dxf_1", "Dxf_2"}, 0, 0},
+        // SECTION and ENTITIES, the first point: the second's layer in line
+        // 18, its 10 value in 20, its 30 value in 24.
+        {"a point's easting", drawing(before + with(point(7, 8, 9), 10, longNumber) + after), false,
+         {"Dxf_1", "Dxf_2"}, 1, 20},
+        {"a point's height", drawing(before + with(point(7, 8, 9), 30, longNumber) + after), false,
+         {"Dxf_1", "Dxf_2"}, 1, 24},
+        {"a point's layer", drawing(before + point(7, 8, 9, longText.c_str()) + after), false, {"Dxf_1", "Dxf_2"},
+         1, 18},
+        // A line's point alone is refused: its start, or its end.
+        {"a line's start, lines read", drawing(before + with(line(0, 0, 1, 1), 10, longNumber) + after), true,
+         {"Dxf_1", "Dxf_2", "Dxf_3"}, 1, 20},
+        {"a line's end, lines read", drawing(before + with(line(0, 0, 1, 1), 21, longNumber) + after), true,
+         {"Dxf_1", "Dxf_2", "Dxf_3"}, 1, 28},
+    };
+    for (const CaseT& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_options.setReadLines(c.lines);
+        const std::vector<short> results = import(c.bytes);
+        EXPECT_EQ(results.back(), DxfImportC::RESULT_END);
+        EXPECT_EQ(m_fault, DxfImportC::FAULT_NONE);
+        const auto points = stored();
+        ASSERT_EQ(idsOf(points), c.ids);
+        EXPECT_EQ(points.front().e, 1.5);
+        EXPECT_EQ(points.front().n, 2.25);
+        EXPECT_EQ(points.front().h, 3.125);
+        EXPECT_EQ(points.back().e, 4.0);
+        EXPECT_EQ(points.back().n, 5.0);
+        EXPECT_EQ(points.back().h, 6.0);
+        EXPECT_EQ(m_refused, c.refused);
+        EXPECT_EQ(m_firstRefused, c.firstLine);
         resetJob();
     }
 }

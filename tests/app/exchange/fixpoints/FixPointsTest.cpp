@@ -192,8 +192,9 @@ TEST_F(FixPointsTest, GsiCoordinatesAreReadByTheirUnitOrRefused)
 
 // Lines of a damaged or cut file are damaged (the file import counts them as
 // refused with the first line), never passed over as no point: a word cut short, in the
-// middle or at the line's end; half a position (one of easting and northing
-// in dashes or missing) beside a height. The end-of-text mark of a serial
+// middle or at the line's end, the id word's among them; a word without its
+// index; half a position (one of easting and northing in dashes or missing)
+// beside a height. The end-of-text mark of a serial
 // transfer and a line without id stay no point line, not refused.
 TEST_F(FixPointsTest, DamagedGsiLinesAreRefusedNotPassedOver)
 {
@@ -218,6 +219,13 @@ TEST_F(FixPointsTest, DamagedGsiLinesAreRefusedNotPassedOver)
         {"easting alone", id + e, true, false},
         {"northing and height, no easting", id + n + h, true, false},
         {"both in dashes, a height", id + "81...0+-------- 82...0+-------- " + h, false, true},
+        // The id word damaged, the coordinates whole: still a point line
+        // (a field book's "*0003+..." that lost its "11" index).
+        {"GSI16 id word without its index", "*0003+0000000000000003 81..10+0000000000001000 82..10+0000000000002000 "
+         "83..10+0000000000000300 ", true, false},
+        {"GSI8 id word without its index", "....+000000R1 " + e + n, true, false},
+        {"an id word whose index is no number", "?1....+000000R1 " + e + n + h, true, false},
+        {"a coordinate word whose index is no number", id + e + n + "8?...0+00003500", true, false},
         {"the end-of-text mark", "\x1A", false, false},
         {"no id", e + n, false, false},
         // A field-book program's station lines (84 to 86, no point words)
@@ -228,6 +236,12 @@ TEST_F(FixPointsTest, DamagedGsiLinesAreRefusedNotPassedOver)
          false, false},
         {"a GSI16 station line, a word short",
          "*11....+0000000000000ST1 84..10+00000001000 85..10+0000000000002000 ", false, false},
+        {"a station line, the id word without its index", "....+00000ST1 " + word8("84...0", "1000") +
+         word8("85...0", "2000"), false, false},
+        {"a measurement line, a word short", id + "21.324+1234567 " + word8("22.324", "9000000") +
+         word8("31...0", "12345"), false, false},
+        {"a measurement line, a word without index", id + "?1.324+12345670 " + word8("22.324", "9000000"), false,
+         false},
         {"whole", id + e + n + h, false, true},
     };
     for (const CaseT& c : cases)
