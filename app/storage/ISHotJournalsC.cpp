@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 #include "app/framework/DevFacade.h"
 #include "platform/FileC.h"
@@ -60,17 +62,25 @@ struct SuperRecordT
 
 // The super-journal named at a journal's end, read as SQLite reads it; false
 // when there is none (a journal of a one-file commit, or a name SQLite would
-// not take either).
-bool readSuperRecord(const std::u16string& path, SuperRecordT& record)
+// not take either) or it could not be read (then `unread` is set).
+bool readSuperRecord(const std::u16string& path, SuperRecordT& record, bool* unread = nullptr)
 {
     plat::FileC file;
     uint64_t size = 0;
+    const auto failed = [unread]() {
+        if (unread != nullptr)
+            *unread = true;
+        return false;
+    };
     if (file.open(path, plat::FileAccessT::Read, plat::FileCreateT::OpenExisting) != plat::Rc::Ok ||
-        file.size(size) != plat::Rc::Ok || size < RECORD_TAIL + 4)
+        file.size(size) != plat::Rc::Ok)
+        return failed();
+    if (size < RECORD_TAIL + 4)
         return false;
     uint8_t tail[RECORD_TAIL];
-    if (!readJournalAt(file, size - RECORD_TAIL, tail, sizeof tail) ||
-        std::memcmp(tail + 8, JOURNAL_MAGIC, sizeof JOURNAL_MAGIC) != 0)
+    if (!readJournalAt(file, size - RECORD_TAIL, tail, sizeof tail))
+        return failed();
+    if (std::memcmp(tail + 8, JOURNAL_MAGIC, sizeof JOURNAL_MAGIC) != 0)
         return false;
     const uint32_t length = bigEndian32(tail);
     const uint32_t sum = bigEndian32(tail + 4);
@@ -78,13 +88,16 @@ bool readSuperRecord(const std::u16string& path, SuperRecordT& record)
         return false;
     record.nameOffset = size - RECORD_TAIL - length;
     record.name.assign(length, '\0');
-    if (!readJournalAt(file, record.nameOffset, record.name.data(), length) ||
-        record.name.find('\0') != std::string::npos)
+    if (!readJournalAt(file, record.nameOffset, record.name.data(), length))
+        return failed();
+    if (record.name.find('\0') != std::string::npos)
         return false;
-    if (journalNameSum(record.name, true) == sum)
-        record.signedBytes = true;
-    else if (journalNameSum(record.name, false) == sum)
-        record.signedBytes = false;
+    // This host's own way first: an ASCII name sums alike either way.
+    constexpr bool hostSigned = std::is_signed_v<char>;
+    if (journalNameSum(record.name, hostSigned) == sum)
+        record.signedBytes = hostSigned;
+    else if (journalNameSum(record.name, !hostSigned) == sum)
+        record.signedBytes = !hostSigned;
     else
         return false;
     return true;
@@ -200,7 +213,15 @@ std::vector<std::u16string> ISHotJournalsC::repoint(const std::u16string& folder
         if (!readSuperRecord(found.journal, found.record))
             continue;
         found.base = found.record.name.substr(found.record.name.find_last_of('/') + 1);
-        if (found.base.rfind(superPrefix, 0) != 0 || found.record.name == hostFolder + found.base)
+        // SQLite's suffix is hex digits: a journal from outside names no
+        // other file of the root here.
+        const bool ours = found.base.rfind(superPrefix, 0) == 0 && found.base.size() > superPrefix.size() &&
+                          std::all_of(found.base.begin() + static_cast<std::ptrdiff_t>(superPrefix.size()),
+                                      found.base.end(), [](char c) {
+                                          return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') ||
+                                                 (c >= 'a' && c <= 'f');
+                                      });
+        if (!ours || found.record.name == hostFolder + found.base)
             continue;
         if (std::find(supers.begin(), supers.end(), found.base) == supers.end())
             supers.push_back(found.base);
@@ -236,8 +257,13 @@ std::vector<std::u16string> ISHotJournalsC::repoint(const std::u16string& folder
 
 bool ISHotJournalsC::namesSuperJournal(const std::u16string& journal, const std::string& superBase)
 {
+    if (!plat::fileExists(journal))
+        return false;
     SuperRecordT record;
-    return readSuperRecord(journal, record) && record.name.size() > superBase.size() &&
+    bool unread = false;
+    if (!readSuperRecord(journal, record, &unread))
+        return unread; // one that cannot be read may name it
+    return record.name.size() > superBase.size() &&
            record.name.compare(record.name.size() - superBase.size(), superBase.size(), superBase) == 0 &&
            record.name[record.name.size() - superBase.size() - 1] == '/';
 }

@@ -26,6 +26,7 @@ public:
     // with a journal beside them.
     static std::vector<std::u16string> repoint(const std::u16string& folder, const std::string& mainFile);
     // Whether a journal (instrument path) names a super-journal of this base
-    // name at its end, as SQLite reads it.
+    // name at its end, as SQLite reads it; one that is there but cannot be
+    // read is taken to name it.
     static bool namesSuperJournal(const std::u16string& journal, const std::string& superBase);
 };

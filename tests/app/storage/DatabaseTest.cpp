@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 
 #include "app/storage/FSJobC.h"
@@ -599,14 +600,21 @@ TEST_F(ISDatabaseTest, AJobFileDamagedBehindItsJournalIsRefusedByNameAtTheStart)
                         "print(c.execute('PRAGMA integrity_check').fetchone()[0] != 'ok')\n"
                         "c.close()\n"
                         "magic = bytes([0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7])\n"
-                        "name = b'/gone/root/Internal Memory/DB/.jobs-commit-mj0A1B2C3D9E4'\n"
-                        "head = magic + struct.pack('>IIIII', 0, 0, 2, 512, size)\n"
-                        "record = struct.pack('>I', 0) + name + struct.pack('>II', len(name), sum(name)) + magic\n"
-                        "open(path + '-journal', 'wb').write(head.ljust(512, b'\\0') + record)\n"
+                        "def journal(path, name):\n"
+                        "    head = magic + struct.pack('>IIIII', 0, 0, 2, 512, size)\n"
+                        "    record = struct.pack('>I', 0) + name + struct.pack('>II', len(name), sum(name)) + magic\n"
+                        "    open(path + '-journal', 'wb').write(head.ljust(512, b'\\0') + record)\n"
+                        "journal(path, b'/gone/root/Internal Memory/DB/.jobs-commit-mj0A1B2C3D9E4')\n"
+                        "journal(path.replace('hurt', 'fine'), b'/gone/.jobs-commit-mj0A\\\\victim')\n"
                         "print('made')\n",
                         file, m_root.outside()),
               "True\nmade\n");
     ASSERT_TRUE(std::filesystem::exists(file + "-journal"));
+    // A journal from outside names no other file of the root: this one is
+    // not taken for a super-journal (nor rewritten as one).
+    const std::string victim = dbHost(".jobs-commit-mj0A/victim");
+    std::filesystem::create_directory(dbHost(".jobs-commit-mj0A"));
+    std::ofstream(victim, std::ios::binary) << std::string("/x/y\0", 5);
 
     ASSERT_FALSE(storage()->isOpenFailed());
     EXPECT_TRUE(db().isJobFileRejected("Hurt", 1));
@@ -619,4 +627,7 @@ TEST_F(ISDatabaseTest, AJobFileDamagedBehindItsJournalIsRefusedByNameAtTheStart)
     FSStorageC::destroyInstance();
     EXPECT_TRUE(std::filesystem::exists(file));
     EXPECT_FALSE(std::filesystem::exists(file + "-journal"));
+    EXPECT_FALSE(std::filesystem::exists(dbHost("job-fine-01.db-journal")));
+    std::ifstream in(victim, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string("/x/y\0", 5));
 }

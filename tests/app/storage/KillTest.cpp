@@ -354,7 +354,9 @@ void moveRootAfterKill(RootAfterKillT move, int round)
     if (move == RootAfterKillT::STAYS)
         return;
     const fs::path from = plat::instrumentRoot();
-    const fs::path to = from.parent_path() / ("moved" + std::to_string(round));
+    // A folder name as a desktop user gives one: not only ASCII (the
+    // journals sum the bytes of the names they hold).
+    const fs::path to = from.parent_path() / ("moved-\xc3\xbc" + std::to_string(round));
     if (move == RootAfterKillT::COPIED)
     {
         fs::copy(from, to, fs::copy_options::recursive);
