@@ -172,6 +172,12 @@ bool ISConnectionC::open(const std::string& hostPath, std::string* error)
     return true;
 }
 
+std::string ISConnectionC::mainFileName() const
+{
+    const char* name = m_db != nullptr ? sqlite3_db_filename(m_db, "main") : nullptr;
+    return name != nullptr ? name : "";
+}
+
 bool ISConnectionC::openReadOnly(const std::string& hostPath)
 {
     close();

@@ -58,6 +58,9 @@ public:
     bool openReadOnly(const std::string& hostPath);
     void close();
     bool isOpen() const { return m_db != nullptr; }
+    // The full host path SQLite keeps for the main database (the one it
+    // names the super-journals after); empty for one in memory or closed.
+    std::string mainFileName() const;
     // For a connection that attaches files from outside: defensive mode (no
     // writable schema or other ways to corrupt a file), schema code not
     // trusted, and no value longer than maxLength bytes. False when a

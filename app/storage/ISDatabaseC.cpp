@@ -8,6 +8,7 @@
 #include "app/framework/DevFacade.h"
 #include "app/storage/FSRecordRefT.h"
 #include "app/storage/FSTypes.h"
+#include "app/storage/ISHotJournalsC.h"
 #include "platform/FileSystem.h"
 #include "platform/FindFileC.h"
 #include "platform/InstrumentRoot.h"
@@ -247,9 +248,11 @@ void ISDatabaseC::removeStaleSuperJournals()
     // SQLite removes a super-journal when it rolls back the last journal
     // naming it; one a commit left before it named it in any journal (a kill
     // right after making it) would stay for ever. Once every job file was
-    // attached (hot journals are rolled back at the first read), one whose
-    // journals are all gone belongs to no commit. The journals it lists are
-    // host paths of job files beside it: looked for by their names here.
+    // attached (hot journals are rolled back at the first read), one that no
+    // journal names any more belongs to no commit. The journals it lists are
+    // host paths of job files beside it: looked for by their names here. A
+    // journal still there may name none (one cut short before its first
+    // sync, which SQLite leaves as it holds nothing to roll back).
     const std::u16string folder = devGetDatabasePath();
     if (folder.empty())
         return;
@@ -283,7 +286,8 @@ void ISDatabaseC::removeStaleSuperJournals()
             const std::string journal = listed.substr(start, end - start);
             const size_t slash = journal.find_last_of('/');
             const std::string base = slash == std::string::npos ? journal : journal.substr(slash + 1);
-            needed = !base.empty() && plat::fileExists(folder + u"\\" + plat::ansiToWide(base));
+            needed = !base.empty() &&
+                     ISHotJournalsC::namesSuperJournal(folder + u"\\" + plat::ansiToWide(base), plat::wideToAnsi(name));
             start = end + 1;
         }
         if (!needed && plat::deleteFile(path) == plat::Rc::Ok)
@@ -362,6 +366,9 @@ int ISDatabaseC::attachExistingJobs()
             names.push_back(data.name);
     }
     find.close();
+    // Before any attach: SQLite rolls a hot journal back at its file's first
+    // read, deciding by the super-journal the journal names.
+    const std::vector<std::u16string> journalled = ISHotJournalsC::repoint(folder, m_connection.mainFileName());
 
     int registered = 0;
     for (const std::u16string& name : names)
@@ -374,12 +381,28 @@ int ISDatabaseC::attachExistingJobs()
             break;
         }
         const std::string path = plat::wideToAnsi(folder + u"\\" + name);
-        if (attachJobDatabase(path, makeAlias(id), id, true, nullptr, 0))
+        if (attachJobDatabase(path, makeAlias(id), id, true, nullptr, 0) &&
+            (std::find(journalled.begin(), journalled.end(), name) == journalled.end() ||
+             holdsUpAfterRollback(path, makeAlias(id))))
             ++registered;
         else
             returnJobId(id); // a refused file leaves no gap
     }
     return registered;
+}
+
+bool ISDatabaseC::holdsUpAfterRollback(const std::string& file, const std::string& alias)
+{
+    // Its journal was rolled back (or dropped as committed) at the attach.
+    // Whatever a crash and a move did to it, a file that does not hold up
+    // now is refused by name, never used damaged. The full check: the quick
+    // one does not see an index that lost rows of its table. Only after a
+    // crash, only the files it left a journal beside.
+    std::string fault;
+    if (checkAttachedFile(alias, "integrity_check", fault) != CHECK_DAMAGED)
+        return true;
+    refuseAttachedFile(alias, file, fault);
+    return false;
 }
 
 int ISDatabaseC::allocateJobId()
@@ -587,50 +610,54 @@ bool ISDatabaseC::isJobFileSound(const std::string& name, int contentType)
     if (!suspendTransaction(suspended))
         return true; // asked again outside the caller's changes
     std::string fault;
+    const CheckT check = checkAttachedFile(alias, "quick_check", fault);
+    if (check == CHECK_SOUND)
+        m_soundFiles.push_back(file);
+    else if (check == CHECK_DAMAGED)
+        refuseAttachedFile(alias, file, fault);
+    resumeTransaction(suspended);
+    // A check that could not run says nothing of the file: asked again next time.
+    return check != CHECK_DAMAGED;
+}
+
+ISDatabaseC::CheckT ISDatabaseC::checkAttachedFile(const std::string& alias, const char* pragma, std::string& fault)
+{
     bool answered = false;
     {
         ISResultT check;
-        const int rc = m_connection.query("PRAGMA \"" + alias + "\".quick_check;", nullptr, check, &fault);
+        const int rc = m_connection.query("PRAGMA \"" + alias + "\"." + pragma + ";", nullptr, check, &fault);
         answered = rc == ISConnectionC::RC_ROW;
         if (answered)
             fault = check.getText(0) != nullptr ? check.getText(0) : "";
     }
     // A check that could not run (the file busy, the memory short) says
-    // nothing of the file: it is asked again next time. SQLite's answer for
-    // a file it cannot take as a database at all is a fault of the file.
+    // nothing of the file. SQLite's answer for a file it cannot take as a
+    // database at all is a fault of the file.
     const bool unreadable = !answered && (fault.find("malformed") != std::string::npos ||
                                           fault.find("not a database") != std::string::npos ||
                                           fault.find("corrupt") != std::string::npos);
     if (!answered && !unreadable)
+        return CHECK_NOT_RUN;
+    return answered && fault == "ok" ? CHECK_SOUND : CHECK_DAMAGED;
+}
+
+void ISDatabaseC::refuseAttachedFile(const std::string& alias, const std::string& file, const std::string& fault)
+{
+    // Refused as a file found damaged at the open is: out of the registry
+    // and detached, the file itself untouched.
+    std::string path;
     {
-        resumeTransaction(suspended);
-        return true;
-    }
-    bool sound = answered && fault == "ok";
-    if (sound)
-    {
-        m_soundFiles.push_back(file);
-    }
-    else
-    {
-        // Refused as a file found damaged at the open is: out of the
-        // registry and detached, the file itself untouched.
-        std::string path;
-        {
-            ISConnectionC::ValuesT values{ISBindValueT::ofText(alias)};
-            ISResultT result;
-            if (m_connection.query("SELECT fs_filename FROM temp.fs_jobs WHERE fs_dbname=?;", &values, result) ==
-                ISConnectionC::RC_ROW)
-                path = result.getText(0) != nullptr ? result.getText(0) : "";
-        }
         ISConnectionC::ValuesT values{ISBindValueT::ofText(alias)};
-        m_connection.executeWith("DELETE FROM temp.fs_jobs WHERE fs_dbname=?;", values);
-        detachLocked(alias);
-        devDbgLogPrintf("FS", "ISDatabaseC", "Job file damaged: %s (%s)", path.c_str(), fault.c_str());
-        noteRejected(path.empty() ? file : path);
+        ISResultT result;
+        if (m_connection.query("SELECT fs_filename FROM temp.fs_jobs WHERE fs_dbname=?;", &values, result) ==
+            ISConnectionC::RC_ROW)
+            path = result.getText(0) != nullptr ? result.getText(0) : "";
     }
-    resumeTransaction(suspended);
-    return sound;
+    ISConnectionC::ValuesT values{ISBindValueT::ofText(alias)};
+    m_connection.executeWith("DELETE FROM temp.fs_jobs WHERE fs_dbname=?;", values);
+    detachLocked(alias);
+    devDbgLogPrintf("FS", "ISDatabaseC", "Job file damaged: %s (%s)", path.c_str(), fault.c_str());
+    noteRejected(path.empty() ? file : path);
 }
 
 bool ISDatabaseC::keepRejectedFileAside(const std::string& name, int contentType, std::string& keptAs)
@@ -774,6 +801,15 @@ bool ISDatabaseC::checkJobFile(const std::string& hostPath)
            info.values[INFO_JOB_NAME].size() <= FS_TEXT_MAX;
 }
 
+bool ISDatabaseC::setRollbackJournal()
+{
+    ISResultT mode;
+    const std::string alias = m_prefix.substr(0, m_prefix.size() - 1);
+    return m_connection.query("PRAGMA \"" + alias + "\".journal_mode=DELETE;", nullptr, mode) ==
+               ISConnectionC::RC_ROW &&
+           mode.getText(0) != nullptr && std::string(mode.getText(0)) == "delete";
+}
+
 bool ISDatabaseC::verifyJobSchema(std::string* name, int& contentType, bool nameGiven)
 {
     // A pragma without a schema name reaches only the main database: each
@@ -786,10 +822,25 @@ bool ISDatabaseC::verifyJobSchema(std::string* name, int& contentType, bool name
     SchemaFoundT found;
     InfoRowsT info;
     const bool own = !m_connection.isInTransaction() && m_connection.exec("BEGIN;") == ISConnectionC::RC_OK;
+    // The job files keep a rollback journal: SQLite leaves a file in WAL
+    // mode (one made or opened elsewhere) out of a commit across files, so
+    // its half of the commit would stand alone after a kill. Asked here, in
+    // the read transaction, a file in rollback mode answers at no cost; one
+    // in WAL mode can leave it only outside a transaction (below).
+    bool rollbackJournal = setRollbackJournal();
     const bool ours = schemaIsOurs(found);
     const bool infoRead = ours && found.tables[TABLE_INFO] && readInfoRows(info);
     if (own)
         m_connection.exec("COMMIT;");
+    // Leaving WAL mode copies the WAL's committed pages into the file.
+    if (!rollbackJournal && !m_connection.isInTransaction())
+        rollbackJournal = setRollbackJournal();
+    if (!rollbackJournal)
+    {
+        devDbgLogPrintf("FS", "ISDatabaseC", "Job file of %.*s cannot leave WAL mode",
+                        static_cast<int>(m_prefix.size() - 1), m_prefix.c_str());
+        return false;
+    }
     if (!ours || !found.tables[TABLE_INFO] || !infoRead)
         return false;
     const bool hasMain = found.tables[TABLE_MAIN];

@@ -18,8 +18,10 @@
 // It keeps a super-journal "<main>-mj..." beside it while such a commit runs;
 // each job file's journal names that super-journal by its full host path, and
 // the next attach of the file rolls the journal back when the super-journal
-// is still there. A folder left by a crash is therefore started once where it
-// is (every job file is attached at the start) before it is moved or copied.
+// is still there. Every job file is attached at the start; before that the
+// journals of a folder moved or copied after a crash are pointed at the
+// super-journals beside them (ISHotJournalsC), and a file a journal was
+// rolled back into that does not pass SQLite's integrity check is refused.
 //
 // Job ids are 1 to 255, so that every job can be named in a record
 // reference. Ids not handed out since the engine opened go first (lowest
@@ -201,6 +203,9 @@ private:
         std::string values[INFO_CONTENT_TYPE + 1];
     };
     bool verifyJobSchema(std::string* name, int& contentType, bool nameGiven);
+    // Puts the file of the current prefix into the rollback-journal mode
+    // (DELETE) of the job files; true when SQLite answers that it is.
+    bool setRollbackJournal();
     bool schemaIsOurs(SchemaFoundT& found);
     bool readInfoRows(InfoRowsT& info);
     bool attachLocked(const std::string& file, const std::string& alias, int jobId, bool registerJob,
@@ -208,6 +213,21 @@ private:
     bool detachLocked(const std::string& alias);
     // A job file found and refused: kept as it is, its job cannot be opened.
     void noteRejected(const std::string& file);
+    enum CheckT
+    {
+        CHECK_SOUND,
+        CHECK_DAMAGED,
+        CHECK_NOT_RUN, // the check could not run (busy, memory): nothing known
+    };
+    // SQLite's check (pragma: "quick_check" or "integrity_check") of an
+    // attached file; fault: its first answer or error.
+    CheckT checkAttachedFile(const std::string& alias, const char* pragma, std::string& fault);
+    // Refuses an attached, registered file found damaged: out of the
+    // registry, detached, noted by name, the file itself untouched.
+    void refuseAttachedFile(const std::string& alias, const std::string& file, const std::string& fault);
+    // A file the start found with a journal beside it, just attached: false
+    // (and refused) when it does not hold up after the rollback.
+    bool holdsUpAfterRollback(const std::string& file, const std::string& alias);
     bool detachLeastRecentlyUsedLocked();
     LookupT attachRegistered(int jobId, const std::string& alias, int attached, const std::string& file);
     // Ends a caller's transaction that has no changes; false when it has.

@@ -2,11 +2,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 
 #include "app/storage/FSJobC.h"
 #include "app/storage/ISDatabaseC.h"
 #include "platform/FileC.h"
+#include "platform/ManualClockC.h"
+#include "support/ClockPumpC.h"
 
 using namespace storagetest;
 
@@ -466,3 +469,165 @@ TEST_F(ISDatabaseTest, UsageRatioFollowsTheSizeLimitAndTheFiles)
 }
 
 } // namespace
+
+// ---- files from another program: WAL mode, a journal left beside them ----
+
+namespace
+{
+
+// Runs a Python script (Python's own sqlite3) on a host file; its output.
+std::string runPython(const std::string& script, const std::string& file, const std::string& folder)
+{
+    const std::string path = folder + "/script.py";
+    std::ofstream(path) << script;
+    return commandOutput("/usr/bin/python3 '" + path + "' '" + file + "' 2>&1");
+}
+
+} // namespace
+
+// A job file a PC program opened in WAL mode, copied in with its WAL still
+// holding a committed row: the attach puts it into the rollback journal of
+// the job files (so it takes part in commits across files) and the row is
+// kept, in the file itself.
+TEST_F(ISDatabaseTest, AJobFileInWalModeIsSwitchedToTheRollbackJournalKeepingItsWalRows)
+{
+    put("Wal", "A");
+    put("Wal", "B");
+    put("Plain", "A");
+    FSStorageC::destroyInstance();
+    const std::string file = dbHost("job-wal-01.db");
+    // Ended without closing: the row stays in the WAL, not in the file.
+    ASSERT_EQ(runPython("import os, sqlite3, sys\n"
+                        "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                        "print(c.execute('PRAGMA journal_mode=WAL').fetchone()[0])\n"
+                        "c.execute('PRAGMA wal_autocheckpoint=0')\n"
+                        "c.execute(\"INSERT INTO fs_main (fs_itemtype, fs_textid, fs_flag1, fs_object) \"\n"
+                        "          \"SELECT fs_itemtype, 'W', fs_flag1, fs_object FROM fs_main LIMIT 1\")\n"
+                        "sys.stdout.flush()\n"
+                        "os._exit(0)\n",
+                        file, m_root.outside()),
+              "wal\n");
+    ASSERT_GT(std::filesystem::file_size(file + "-wal"), 0u);
+
+    ASSERT_FALSE(storage()->isOpenFailed());
+    EXPECT_FALSE(db().wasJobFileRejected());
+    EXPECT_EQ(storage()->countItems("Wal", 1, 0), 3);
+    std::string alias;
+    int id = 0;
+    ASSERT_TRUE(db().findJob("Wal", 1, alias, id));
+    {
+        ISResultT mode;
+        ASSERT_EQ(storage()->getConnection().query("PRAGMA " + alias + ".journal_mode;", nullptr, mode), 100);
+        EXPECT_STREQ(mode.getText(0), "delete");
+    }
+    put("Wal", "C");
+    FSStorageC::destroyInstance();
+    EXPECT_FALSE(std::filesystem::exists(file + "-wal"));
+    EXPECT_FALSE(std::filesystem::exists(file + "-shm"));
+    EXPECT_EQ(sqliteCli(file, "PRAGMA journal_mode;"), "delete\n");
+    EXPECT_EQ(sqliteCli(file, "PRAGMA integrity_check;"), "ok\n");
+    EXPECT_EQ(sqliteCli(file, "SELECT fs_textid FROM fs_main ORDER BY fs_recid;"), "A\nB\nW\nC\n");
+    EXPECT_EQ(sqliteCli(file, "SELECT SUM(fs_cnt) FROM fs_count;"), "4\n");
+}
+
+// One that cannot leave WAL mode (another program holds it open) is refused
+// by name and left as it is; once free, the next start takes it.
+TEST_F(ISDatabaseTest, AJobFileThatCannotLeaveWalModeIsRefusedByName)
+{
+    put("Held", "A");
+    put("Free", "A");
+    FSStorageC::destroyInstance();
+    const std::string file = dbHost("job-held-01.db");
+    ASSERT_EQ(sqliteCli(file, "PRAGMA journal_mode=WAL;"), "wal\n");
+    ISConnectionC holder;
+    ASSERT_TRUE(holder.open(file));
+    ASSERT_EQ(holder.exec("BEGIN; SELECT COUNT(*) FROM fs_main;"), ISConnectionC::RC_ROW);
+
+    {
+        // The engine's retries of the busy file pause on the platform clock.
+        plat::ManualClockC clock;
+        plat::ClockC::install(&clock);
+        ClockPumpC pump(clock, ISConnectionC::BUSY_PAUSE_MS);
+        ASSERT_FALSE(storage()->isOpenFailed());
+    }
+    EXPECT_TRUE(db().wasJobFileRejected());
+    EXPECT_TRUE(db().isJobFileRejected("Held", 1));
+    EXPECT_FALSE(db().isJobFileRejected("Free", 1));
+    std::string alias;
+    int id = 0;
+    EXPECT_FALSE(db().findJob("Held", 1, alias, id));
+    EXPECT_TRUE(db().findJob("Free", 1, alias, id));
+    FSStorageC::destroyInstance();
+    holder.exec("COMMIT;");
+    holder.close();
+    EXPECT_EQ(sqliteCli(file, "PRAGMA journal_mode;"), "wal\n");
+
+    ASSERT_FALSE(storage()->isOpenFailed());
+    EXPECT_FALSE(db().wasJobFileRejected());
+    EXPECT_EQ(storage()->countItems("Held", 1, 0), 1);
+    FSStorageC::destroyInstance();
+    EXPECT_EQ(sqliteCli(file, "PRAGMA journal_mode;"), "delete\n");
+}
+
+// A job file left with a journal by a crash is checked whole after the
+// journal is rolled back or dropped at the start: one whose index lost a
+// row of its table (what a dropped half of a commit left) is refused by
+// name, never used; the other files are used as they are.
+TEST_F(ISDatabaseTest, AJobFileDamagedBehindItsJournalIsRefusedByNameAtTheStart)
+{
+    put("Hurt", "A");
+    put("Hurt", "B");
+    put("Fine", "A");
+    FSStorageC::destroyInstance();
+    const std::string file = dbHost("job-hurt-01.db");
+    // The table's page of a copy with one row more over the file's own (the
+    // index keeps two rows), and a journal naming the super-journal of a
+    // commit at a place that is gone: SQLite drops it as a made commit.
+    ASSERT_EQ(runPython("import shutil, sqlite3, struct, sys\n"
+                        "path = sys.argv[1]\n"
+                        "shutil.copy(path, path + '.x')\n"
+                        "c = sqlite3.connect(path + '.x', isolation_level=None)\n"
+                        "root = c.execute(\"SELECT rootpage FROM sqlite_master WHERE name='fs_main'\").fetchone()[0]\n"
+                        "size = c.execute('PRAGMA page_size').fetchone()[0]\n"
+                        "c.execute(\"INSERT INTO fs_main (fs_itemtype, fs_textid, fs_flag1, fs_object) \"\n"
+                        "          \"SELECT fs_itemtype, 'X', fs_flag1, fs_object FROM fs_main LIMIT 1\")\n"
+                        "c.close()\n"
+                        "page = open(path + '.x', 'rb').read()[(root - 1) * size:root * size]\n"
+                        "with open(path, 'r+b') as f:\n"
+                        "    f.seek((root - 1) * size)\n"
+                        "    f.write(page)\n"
+                        "c = sqlite3.connect(path, isolation_level=None)\n"
+                        "print(c.execute('PRAGMA integrity_check').fetchone()[0] != 'ok')\n"
+                        "c.close()\n"
+                        "magic = bytes([0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7])\n"
+                        "def journal(path, name):\n"
+                        "    head = magic + struct.pack('>IIIII', 0, 0, 2, 512, size)\n"
+                        "    record = struct.pack('>I', 0) + name + struct.pack('>II', len(name), sum(name)) + magic\n"
+                        "    open(path + '-journal', 'wb').write(head.ljust(512, b'\\0') + record)\n"
+                        "journal(path, b'/gone/root/Internal Memory/DB/.jobs-commit-mj0A1B2C3D9E4')\n"
+                        "journal(path.replace('hurt', 'fine'), b'/gone/.jobs-commit-mj0A\\\\victim')\n"
+                        "print('made')\n",
+                        file, m_root.outside()),
+              "True\nmade\n");
+    ASSERT_TRUE(std::filesystem::exists(file + "-journal"));
+    // A journal from outside names no other file of the root: this one is
+    // not taken for a super-journal (nor rewritten as one).
+    const std::string victim = dbHost(".jobs-commit-mj0A/victim");
+    std::filesystem::create_directory(dbHost(".jobs-commit-mj0A"));
+    std::ofstream(victim, std::ios::binary) << std::string("/x/y\0", 5);
+
+    ASSERT_FALSE(storage()->isOpenFailed());
+    EXPECT_TRUE(db().isJobFileRejected("Hurt", 1));
+    EXPECT_FALSE(db().isJobFileRejected("Fine", 1));
+    std::string alias;
+    int id = 0;
+    EXPECT_FALSE(db().findJob("Hurt", 1, alias, id));
+    EXPECT_FALSE(BlobItemC(10, "Hurt", 1).store()); // the name stays taken by the file
+    EXPECT_EQ(storage()->countItems("Fine", 1, 0), 1);
+    FSStorageC::destroyInstance();
+    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_FALSE(std::filesystem::exists(file + "-journal"));
+    EXPECT_FALSE(std::filesystem::exists(dbHost("job-fine-01.db-journal")));
+    std::ifstream in(victim, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string("/x/y\0", 5));
+}

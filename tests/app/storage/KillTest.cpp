@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <thread>
 
@@ -22,7 +24,9 @@
 #include "app/storage/FSTypes.h"
 #include "app/storage/FSWriteTransactionC.h"
 #include "app/storage/ISDatabaseC.h"
+#include "app/storage/ISHotJournalsC.h"
 #include "platform/FindFileC.h"
+#include "platform/InstrumentRoot.h"
 #include "platform/Text.h"
 
 using namespace storagetest;
@@ -185,9 +189,10 @@ namespace
 {
 
 // A VFS over the default one that kills the process right after the n-th
-// file it opens or deletes once armed: every moment between two steps of a
-// commit across two job files (its journals and SQLite's super-journal are
-// made and removed there).
+// file it opens, syncs or deletes once armed: every moment between two steps
+// of a commit across two job files (its journals and SQLite's super-journal
+// are made and removed there, and each journal and file is synced before
+// the next file's turn).
 sqlite3_vfs* s_realVfs = nullptr;
 sqlite3_vfs s_killingVfs;
 int s_stepsLeft = 0; // 0: not armed
@@ -199,9 +204,43 @@ void commitStepDone()
         raise(SIGKILL);
 }
 
+// The files' own methods with a killing sync, one copy per method table.
+struct KillingMethodsT
+{
+    const sqlite3_io_methods* real = nullptr;
+    sqlite3_io_methods killing{};
+};
+KillingMethodsT s_killingMethods[4];
+
+template <int N>
+int killingSync(sqlite3_file* file, int flags)
+{
+    const int rc = s_killingMethods[N].real->xSync(file, flags);
+    commitStepDone();
+    return rc;
+}
+
+using SyncT = int (*)(sqlite3_file*, int);
+constexpr SyncT KILLING_SYNCS[4] = {killingSync<0>, killingSync<1>, killingSync<2>, killingSync<3>};
+
 int killingOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags)
 {
     const int rc = s_realVfs->xOpen(s_realVfs, name, file, flags, outFlags);
+    for (int i = 0; rc == SQLITE_OK && file->pMethods != nullptr && i < 4; ++i)
+    {
+        KillingMethodsT& methods = s_killingMethods[i];
+        if (methods.real == nullptr)
+        {
+            methods.real = file->pMethods;
+            methods.killing = *file->pMethods;
+            methods.killing.xSync = KILLING_SYNCS[i];
+        }
+        if (methods.real == file->pMethods)
+        {
+            file->pMethods = &methods.killing;
+            break;
+        }
+    }
     if ((flags & SQLITE_OPEN_SUPER_JOURNAL) != 0)
         ++s_superJournalsMade;
     commitStepDone();
@@ -294,15 +333,84 @@ TEST_F(KillTest, OnlyACommitAcrossTwoJobFilesMakesASuperJournal)
     sqlite3_vfs_register(s_realVfs, 1);
 }
 
-TEST_F(KillTest, AKillDuringACommitAcrossTwoJobFilesKeepsTheActionWholeOrAbsent)
+// Where the root is when it is started again after the kill.
+enum class RootAfterKillT
+{
+    STAYS,
+    // Renamed, as a desktop user moves the instrument's folder.
+    RENAMED,
+    // Copied to a new folder; the original is started first (its journals
+    // resolved, its super-journal gone) and then the copy.
+    COPIED,
+    // Renamed, and a start killed in its repair of the journals: the
+    // super-journal pointed here, all journals but one as they were.
+    RENAMED_REPAIR_CUT,
+};
+
+// The root a kill round ends in: where the kill left it, or moved there.
+void moveRootAfterKill(RootAfterKillT move, int round)
+{
+    namespace fs = std::filesystem;
+    if (move == RootAfterKillT::STAYS)
+        return;
+    const fs::path from = plat::instrumentRoot();
+    // A folder name as a desktop user gives one: not only ASCII (the
+    // journals sum the bytes of the names they hold).
+    const fs::path to = from.parent_path() / ("moved-\xc3\xbc" + std::to_string(round));
+    if (move == RootAfterKillT::COPIED)
+    {
+        fs::copy(from, to, fs::copy_options::recursive);
+        ASSERT_FALSE(FSStorageC::getInstance()->isOpenFailed());
+        FSStorageC::destroyInstance();
+    }
+    else
+    {
+        fs::rename(from, to);
+    }
+    ASSERT_EQ(plat::setInstrumentRoot(to.string()), plat::Rc::Ok);
+    if (move != RootAfterKillT::RENAMED_REPAIR_CUT)
+        return;
+    std::vector<std::pair<fs::path, std::string>> journals;
+    for (const auto& entry : fs::directory_iterator(to / "Internal Memory" / "DB"))
+        if (entry.path().string().size() > 8 && entry.path().string().ends_with("-journal"))
+        {
+            std::ifstream in(entry.path(), std::ios::binary);
+            journals.emplace_back(entry.path(), std::string(std::istreambuf_iterator<char>(in), {}));
+        }
+    const std::string mainFile = (to / "Internal Memory" / "DB").string() + "/" +
+                                 plat::wideToAnsi(ISDatabaseC::COMMIT_FILE_NAME);
+    ISHotJournalsC::repoint(DB_FOLDER, mainFile);
+    for (size_t i = journals.size() > 1 ? 1 : 0; i < journals.size(); ++i)
+        std::ofstream(journals[i].first, std::ios::binary | std::ios::trunc) << journals[i].second;
+}
+
+std::string jobFolderHost(const std::string& file)
+{
+    return plat::instrumentRoot() + "/Internal Memory/DB/" + file;
+}
+
+std::string jobFileOf(const std::string& job, const char* suffix)
+{
+    std::string file = "job-" + job + suffix;
+    for (char& c : file)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return file;
+}
+
+// Kills a commit across the two files of a job after each of its file
+// steps in turn (a job of its own each, with an action committed before),
+// starts the root again where `move` puts it: the action's three records
+// are all there or none, and both files pass SQLite's integrity check.
+// walPoints: the fixed-point file was switched to WAL mode by another
+// program before each kill.
+void killEveryCommitStep(RootAfterKillT move, bool walPoints)
 {
     bool sawNone = false;
     bool sawAll = false;
     int steps = 1;
-    for (; steps <= 20; ++steps)
+    for (; steps <= 40; ++steps)
     {
         SCOPED_TRACE("killed after commit step " + std::to_string(steps));
-        // Each kill on a job of its own, with an action committed before.
         const std::string job = "TWO" + std::to_string(steps);
         {
             FSWriteTransactionC first(job.c_str(), {FS_CONTENT_MEASUREMENT, FS_CONTENT_FIXPOINT});
@@ -310,6 +418,8 @@ TEST_F(KillTest, AKillDuringACommitAcrossTwoJobFilesKeepsTheActionWholeOrAbsent)
             ASSERT_TRUE(first.commit());
         }
         FSStorageC::destroyInstance();
+        if (walPoints)
+            ASSERT_EQ(sqliteCli(jobFolderHost(jobFileOf(job, "-02.db")), "PRAGMA journal_mode=WAL;"), "wal\n");
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0)
@@ -319,11 +429,15 @@ TEST_F(KillTest, AKillDuringACommitAcrossTwoJobFilesKeepsTheActionWholeOrAbsent)
         const bool ranToItsEnd = WIFEXITED(status) && WEXITSTATUS(status) == 0;
         ASSERT_TRUE(ranToItsEnd || (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL))
             << "child status " << status;
+        moveRootAfterKill(move, steps);
+        if (::testing::Test::HasFatalFailure())
+            return;
 
         // The next start: the action's three records or none of them.
-        ASSERT_FALSE(storage()->isOpenFailed());
-        const int measurements = storage()->countItems(job.c_str(), FS_CONTENT_MEASUREMENT, 0);
-        const int fixedPoints = storage()->countItems(job.c_str(), FS_CONTENT_FIXPOINT, 0);
+        FSStorageC* storage = FSStorageC::getInstance();
+        ASSERT_FALSE(storage->isOpenFailed());
+        const int measurements = storage->countItems(job.c_str(), FS_CONTENT_MEASUREMENT, 0);
+        const int fixedPoints = storage->countItems(job.c_str(), FS_CONTENT_FIXPOINT, 0);
         const bool all = measurements == 4 && fixedPoints == 2;
         const bool none = measurements == 2 && fixedPoints == 1;
         EXPECT_TRUE(all || none) << measurements << " measurement-file records, " << fixedPoints
@@ -334,24 +448,54 @@ TEST_F(KillTest, AKillDuringACommitAcrossTwoJobFilesKeepsTheActionWholeOrAbsent)
         FSStorageC::destroyInstance();
         for (const char* suffix : {"-01.db", "-02.db"})
         {
-            std::string file = "job-" + job + suffix;
-            for (char& c : file)
-                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            EXPECT_EQ(sqliteCli(dbHost(file), "PRAGMA integrity_check;"), "ok\n") << file;
+            const std::string file = jobFolderHost(jobFileOf(job, suffix));
+            EXPECT_EQ(sqliteCli(file, "PRAGMA integrity_check;"), "ok\n") << file;
+            EXPECT_EQ(sqliteCli(file, "PRAGMA journal_mode;"), "delete\n") << file;
         }
         if (ranToItsEnd)
             break;
     }
-    EXPECT_LE(steps, 20) << "the commit never ran to its end";
+    EXPECT_LE(steps, 40) << "the commit never ran to its end";
     EXPECT_TRUE(sawNone && sawAll) << "kills before and after the commit's point";
     // Every super-journal was resolved at the restarts: nothing beside the
     // job files (and the journals a kill before the commit's syncs leaves,
     // which hold nothing to roll back) but the main database.
-    for (const auto& entry : std::filesystem::directory_iterator(dbHost("")))
+    for (const auto& entry : std::filesystem::directory_iterator(jobFolderHost("")))
     {
         const std::string name = entry.path().filename().string();
         EXPECT_TRUE(name.rfind("job-", 0) == 0 || name == plat::wideToAnsi(ISDatabaseC::COMMIT_FILE_NAME)) << name;
     }
+}
+
+TEST_F(KillTest, AKillDuringACommitAcrossTwoJobFilesKeepsTheActionWholeOrAbsent)
+{
+    killEveryCommitStep(RootAfterKillT::STAYS, false);
+}
+
+// The journals name the super-journal by its host path: a root moved or
+// copied after the kill is started as if it had stayed.
+TEST_F(KillTest, AKillDuringACommitAcrossTwoJobFilesThenARenamedRootKeepsTheActionWholeOrAbsent)
+{
+    killEveryCommitStep(RootAfterKillT::RENAMED, false);
+}
+
+TEST_F(KillTest, AKillDuringACommitAcrossTwoJobFilesThenACopiedRootKeepsTheActionWholeOrAbsent)
+{
+    killEveryCommitStep(RootAfterKillT::COPIED, false);
+}
+
+// The repair of the journals is itself cut short: the next start finishes
+// it with the same outcome.
+TEST_F(KillTest, AStartKilledInItsRepairOfAMovedRootsJournalsDecidesTheSameOnTheNextStart)
+{
+    killEveryCommitStep(RootAfterKillT::RENAMED_REPAIR_CUT, false);
+}
+
+// A file in WAL mode would commit on its own: the attach switches it to the
+// rollback journal, so it takes part in the commit across the files.
+TEST_F(KillTest, AKillDuringACommitAcrossAJobFileFormerlyInWalModeKeepsTheActionWholeOrAbsent)
+{
+    killEveryCommitStep(RootAfterKillT::STAYS, true);
 }
 
 } // namespace

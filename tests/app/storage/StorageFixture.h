@@ -137,10 +137,9 @@ protected:
     StatusPoolD m_pool;
 };
 
-// Output of the sqlite3 command-line tool on a file.
-inline std::string sqliteCli(const std::string& file, const std::string& sql)
+// Output of a shell command.
+inline std::string commandOutput(const std::string& command)
 {
-    const std::string command = "sqlite3 '" + file + "' \"" + sql + "\" 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
         return "popen failed";
@@ -150,6 +149,12 @@ inline std::string sqliteCli(const std::string& file, const std::string& sql)
         out += buffer;
     pclose(pipe);
     return out;
+}
+
+// Output of the sqlite3 command-line tool on a file.
+inline std::string sqliteCli(const std::string& file, const std::string& sql)
+{
+    return commandOutput("sqlite3 '" + file + "' \"" + sql + "\" 2>&1");
 }
 
 } // namespace storagetest

@@ -1,0 +1,269 @@
+#include "app/storage/ISHotJournalsC.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
+
+#include "app/framework/DevFacade.h"
+#include "platform/FileC.h"
+#include "platform/FileSystem.h"
+#include "platform/FindFileC.h"
+#include "platform/Text.h"
+
+namespace
+{
+
+// SQLite's rollback journal (its documented file format): a journal of a
+// commit across files ends in the lock-byte page's number, the
+// super-journal's name (no NUL), the name's length and the sum of its bytes
+// (big-endian 32-bit each) and the journal's eight magic bytes.
+constexpr uint8_t JOURNAL_MAGIC[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+constexpr uint64_t RECORD_TAIL = 16;
+// Longer than any host path SQLite takes: no name of a super-journal.
+constexpr uint32_t MAX_JOURNAL_NAME = 4096;
+
+uint32_t bigEndian32(const uint8_t* bytes)
+{
+    return (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) | bytes[3];
+}
+
+void appendBigEndian32(std::string& out, uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out += static_cast<char>((value >> shift) & 0xff);
+}
+
+// SQLite sums the name's bytes as `char`, which is signed on some hosts
+// and unsigned on others: the sum found in the journal tells which.
+uint32_t journalNameSum(const std::string& name, bool signedBytes)
+{
+    uint32_t sum = 0;
+    for (const char c : name)
+        sum += signedBytes ? static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(c)))
+                           : static_cast<uint32_t>(static_cast<unsigned char>(c));
+    return sum;
+}
+
+bool readJournalAt(plat::FileC& file, uint64_t offset, void* buffer, size_t size)
+{
+    size_t read = 0;
+    return file.seek(static_cast<int64_t>(offset), plat::FileSeekT::Begin) == plat::Rc::Ok &&
+           file.read(buffer, size, read) == plat::Rc::Ok && read == size;
+}
+
+struct SuperRecordT
+{
+    uint64_t nameOffset = 0; // where the name begins; the page number before it stays
+    std::string name;
+    bool signedBytes = true;
+};
+
+// The super-journal named at a journal's end, read as SQLite reads it; false
+// when there is none (a journal of a one-file commit, or a name SQLite would
+// not take either) or it could not be read (then `unread` is set).
+bool readSuperRecord(const std::u16string& path, SuperRecordT& record, bool* unread = nullptr)
+{
+    plat::FileC file;
+    uint64_t size = 0;
+    const auto failed = [unread]() {
+        if (unread != nullptr)
+            *unread = true;
+        return false;
+    };
+    if (file.open(path, plat::FileAccessT::Read, plat::FileCreateT::OpenExisting) != plat::Rc::Ok ||
+        file.size(size) != plat::Rc::Ok)
+        return failed();
+    if (size < RECORD_TAIL + 4)
+        return false;
+    uint8_t tail[RECORD_TAIL];
+    if (!readJournalAt(file, size - RECORD_TAIL, tail, sizeof tail))
+        return failed();
+    if (std::memcmp(tail + 8, JOURNAL_MAGIC, sizeof JOURNAL_MAGIC) != 0)
+        return false;
+    const uint32_t length = bigEndian32(tail);
+    const uint32_t sum = bigEndian32(tail + 4);
+    if (length == 0 || length > MAX_JOURNAL_NAME || length + RECORD_TAIL + 4 > size)
+        return false;
+    record.nameOffset = size - RECORD_TAIL - length;
+    record.name.assign(length, '\0');
+    if (!readJournalAt(file, record.nameOffset, record.name.data(), length))
+        return failed();
+    if (record.name.find('\0') != std::string::npos)
+        return false;
+    // This host's own way first: an ASCII name sums alike either way.
+    constexpr bool hostSigned = std::is_signed_v<char>;
+    if (journalNameSum(record.name, hostSigned) == sum)
+        record.signedBytes = hostSigned;
+    else if (journalNameSum(record.name, !hostSigned) == sum)
+        record.signedBytes = !hostSigned;
+    else
+        return false;
+    return true;
+}
+
+// Writes the first `keep` bytes of `target` followed by `tail` beside it,
+// on the medium, and renames that over it: a kill leaves the old file or
+// the new one, never a mix.
+bool replaceJournalFile(const std::u16string& folder, const std::u16string& target, uint64_t keep,
+                        const std::string& tail)
+{
+    // A copy's temporary name: the start removes one a kill left behind.
+    const std::u16string temporary =
+        folder + u"\\" + plat::ansiToWide(std::string(plat::COPY_TEMPORARY_PREFIX)) + u"jrnl00";
+    bool written = false;
+    {
+        plat::FileC out;
+        plat::FileC in;
+        written = out.open(temporary, plat::FileAccessT::Write, plat::FileCreateT::CreateAlways) == plat::Rc::Ok &&
+                  (keep == 0 ||
+                   in.open(target, plat::FileAccessT::Read, plat::FileCreateT::OpenExisting) == plat::Rc::Ok);
+        char buffer[65536];
+        for (uint64_t left = keep; written && left > 0;)
+        {
+            const size_t want = static_cast<size_t>(std::min<uint64_t>(left, sizeof buffer));
+            size_t read = 0;
+            written = in.read(buffer, want, read) == plat::Rc::Ok && read == want &&
+                      out.write(buffer, read) == plat::Rc::Ok;
+            left -= read;
+        }
+        written = written && out.write(tail.data(), tail.size()) == plat::Rc::Ok &&
+                  out.flush(true) == plat::Rc::Ok && out.close() == plat::Rc::Ok;
+    }
+    if (written && plat::moveFile(temporary, target, true) == plat::Rc::Ok)
+        return true;
+    plat::deleteFile(temporary);
+    return false;
+}
+
+// Points the journals a super-journal lists at the files of the same names
+// in `hostFolder`; false when it had to be rewritten and could not be.
+bool repointSuperJournal(const std::u16string& folder, const std::u16string& path, const std::string& hostFolder)
+{
+    std::string listed;
+    {
+        plat::FileC file;
+        uint64_t size = 0;
+        if (file.open(path, plat::FileAccessT::Read, plat::FileCreateT::OpenExisting) != plat::Rc::Ok ||
+            file.size(size) != plat::Rc::Ok || size > (uint64_t{1} << 20))
+            return false;
+        listed.assign(static_cast<size_t>(size), '\0');
+        if (!readJournalAt(file, 0, listed.data(), listed.size()))
+            return false;
+    }
+    // Each journal's host path ends in a NUL.
+    std::string wanted;
+    for (size_t start = 0; start < listed.size();)
+    {
+        size_t end = listed.find('\0', start);
+        if (end == std::string::npos)
+            end = listed.size();
+        const std::string journal = listed.substr(start, end - start);
+        if (!journal.empty())
+        {
+            wanted += hostFolder + journal.substr(journal.find_last_of('/') + 1);
+            wanted += '\0';
+        }
+        start = end + 1;
+    }
+    if (wanted == listed)
+        return true;
+    const bool ok = replaceJournalFile(folder, path, 0, wanted);
+    devDbgLogPrintf("FS", "ISHotJournalsC", "Super-journal %s pointed at this folder: %s",
+                    plat::wideToAnsi(path).c_str(), ok ? "done" : "failed");
+    return ok;
+}
+
+} // namespace
+
+std::vector<std::u16string> ISHotJournalsC::repoint(const std::u16string& folder, const std::string& mainFile)
+{
+    static constexpr char16_t JOURNAL_SUFFIX[] = u"-journal";
+    std::vector<std::u16string> journals;
+    {
+        plat::FindFileC find;
+        plat::FindDataT data;
+        for (plat::Rc rc = find.findFirst(folder + u"\\job-*-??.db" + JOURNAL_SUFFIX, data); rc == plat::Rc::Ok;
+             rc = find.findNext(data))
+            if ((data.attributes & plat::FA_DIRECTORY) == 0)
+                journals.push_back(data.name);
+    }
+    std::vector<std::u16string> jobFiles;
+    for (const std::u16string& journal : journals)
+        jobFiles.push_back(journal.substr(0, journal.size() - (sizeof JOURNAL_SUFFIX / sizeof(char16_t) - 1)));
+    const size_t slash = mainFile.find_last_of('/');
+    if (journals.empty() || slash == std::string::npos)
+        return jobFiles;
+
+    // SQLite names a super-journal after the main database: "<main>-mj...".
+    const std::string hostFolder = mainFile.substr(0, slash + 1);
+    const std::string superPrefix = mainFile.substr(slash + 1) + "-mj";
+    struct MisnamedT
+    {
+        std::u16string journal;
+        SuperRecordT record;
+        std::string base;
+    };
+    std::vector<MisnamedT> misnamed;
+    std::vector<std::string> supers;
+    for (const std::u16string& journal : journals)
+    {
+        MisnamedT found{folder + u"\\" + journal, {}, {}};
+        if (!readSuperRecord(found.journal, found.record))
+            continue;
+        found.base = found.record.name.substr(found.record.name.find_last_of('/') + 1);
+        // SQLite's suffix is hex digits: a journal from outside names no
+        // other file of the root here.
+        const bool ours = found.base.rfind(superPrefix, 0) == 0 && found.base.size() > superPrefix.size() &&
+                          std::all_of(found.base.begin() + static_cast<std::ptrdiff_t>(superPrefix.size()),
+                                      found.base.end(), [](char c) {
+                                          return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') ||
+                                                 (c >= 'a' && c <= 'f');
+                                      });
+        if (!ours || found.record.name == hostFolder + found.base)
+            continue;
+        if (std::find(supers.begin(), supers.end(), found.base) == supers.end())
+            supers.push_back(found.base);
+        misnamed.push_back(std::move(found));
+    }
+
+    // The super-journals first: once a journal names one here, SQLite reads
+    // its list to decide whether the other files still need it.
+    std::vector<std::string> failed;
+    for (const std::string& base : supers)
+    {
+        const std::u16string path = folder + u"\\" + plat::ansiToWide(base);
+        if (plat::fileExists(path) && !plat::isDirectory(path) && !repointSuperJournal(folder, path, hostFolder))
+            failed.push_back(base);
+    }
+    for (const MisnamedT& found : misnamed)
+    {
+        // Left as it was: SQLite decides as it would have.
+        if (std::find(failed.begin(), failed.end(), found.base) != failed.end())
+            continue;
+        const std::string name = hostFolder + found.base;
+        std::string tail = name;
+        appendBigEndian32(tail, static_cast<uint32_t>(name.size()));
+        appendBigEndian32(tail, journalNameSum(name, found.record.signedBytes));
+        tail.append(reinterpret_cast<const char*>(JOURNAL_MAGIC), sizeof JOURNAL_MAGIC);
+        const bool ok = replaceJournalFile(folder, found.journal, found.record.nameOffset, tail);
+        devDbgLogPrintf("FS", "ISHotJournalsC", "Journal %s pointed at %s (it named %s): %s",
+                        plat::wideToAnsi(found.journal).c_str(), name.c_str(), found.record.name.c_str(),
+                        ok ? "done" : "failed");
+    }
+    return jobFiles;
+}
+
+bool ISHotJournalsC::namesSuperJournal(const std::u16string& journal, const std::string& superBase)
+{
+    if (!plat::fileExists(journal))
+        return false;
+    SuperRecordT record;
+    bool unread = false;
+    if (!readSuperRecord(journal, record, &unread))
+        return unread; // one that cannot be read may name it
+    return record.name.size() > superBase.size() &&
+           record.name.compare(record.name.size() - superBase.size(), superBase.size(), superBase) == 0 &&
+           record.name[record.name.size() - superBase.size() - 1] == '/';
+}

@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// The rollback journals a crash leaves beside the job files, seen to before
+// the start attaches the files (SQLite rolls a hot journal back at the first
+// read). A commit across several job files names its super-journal (beside
+// the main database) at the end of each file's journal by its full host
+// path, and the super-journal lists the journals by theirs. SQLite rolls a
+// journal back only while the super-journal it names exists; otherwise it
+// takes the commit as made and drops the journal. After the root was moved
+// or copied those paths lead to the old place, so every one of them is
+// pointed at the file of the same name in this folder: the commit is decided
+// from this folder alone (a super-journal there: rolled back, in every file;
+// none: made), and nothing outside the root is read or removed.
+//
+// Each file is rewritten beside itself and renamed over the old one, the
+// super-journals before the journals: a kill in between leaves either name,
+// and the next start finishes the work with the same outcome.
+class ISHotJournalsC
+{
+public:
+    // folder: the job folder (instrument path); mainFile: SQLite's host path
+    // of the main database in it (empty: the main database is in memory and
+    // nothing is pointed anywhere). Answers the names of the job files found
+    // with a journal beside them.
+    static std::vector<std::u16string> repoint(const std::u16string& folder, const std::string& mainFile);
+    // Whether a journal (instrument path) names a super-journal of this base
+    // name at its end, as SQLite reads it; one that is there but cannot be
+    // read is taken to name it.
+    static bool namesSuperJournal(const std::u16string& journal, const std::string& superBase);
+};
