@@ -53,8 +53,10 @@ void DamTransferDoneDlgC::showCurrentJob(const char* job)
     line.append(name);
 }
 
-void DamTransferDoneDlgC::showNotes(const FixStringT& third, const FixStringT& fourth)
+void DamTransferDoneDlgC::showNotes(const FixStringT& second, const FixStringT& third, const FixStringT& fourth)
 {
+    if (!second.isEmpty())
+        setFieldText(1, second);
     if (!third.isEmpty())
         setFieldText(2, third);
     if (!fourth.isEmpty())

@@ -14,7 +14,7 @@ public:
     ~DamTransferDoneDlgC() override;
 
     void showCurrentJob(const char* job);
-    // Lines 14934 and 14928 given (a restore's notes: what it left out); an
-    // empty text leaves its line as it is.
-    void showNotes(const FixStringT& third, const FixStringT& fourth);
+    // Lines 14937, 14934 and 14928 given (a restore's notes: what it left
+    // out); an empty text leaves its line as it is.
+    void showNotes(const FixStringT& second, const FixStringT& third, const FixStringT& fourth);
 };
