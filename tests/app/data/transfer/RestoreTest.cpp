@@ -1009,7 +1009,7 @@ TEST_F(RestoreTest, AJobsWalAndShmGoWithItAndNoneStaysBesideARestoredFile)
             auto* dialog = new RestoreD(false);
             open(dialog);
             EXPECT_EQ(dialog->getState(), 0) << c.what;
-            EXPECT_EQ(files("Internal Memory/DB"), backupJobs) << c.what;
+            EXPECT_EQ(names(files("Internal Memory/DB")), names(backupJobs)) << c.what;
             EXPECT_EQ(tick(*dialog), std::vector<int>{BOX_DONE}) << c.what;
             closeManager();
             closeStorage();
@@ -1031,7 +1031,9 @@ TEST_F(RestoreTest, AJobsWalAndShmGoWithItAndNoneStaysBesideARestoredFile)
             write(staging + "/Switch", mark + "end\n");
             restorestaging::recoverInterrupted();
         }
-        EXPECT_EQ(files("Internal Memory/DB"), backupJobs) << c.what << ": no log beside, the bytes the backup's";
+        // Compared whole, printed by name (they are large).
+        EXPECT_EQ(names(files("Internal Memory/DB")), names(backupJobs)) << c.what << ": no log beside";
+        EXPECT_TRUE(files("Internal Memory/DB") == backupJobs) << c.what << ": the bytes the backup's";
         EXPECT_FALSE(fs::exists(host("Internal Memory/Restore.tmp"))) << c.what;
         // Opened by SQLite, the restored file has no table of the old log.
         const std::string check = "/usr/bin/python3 -c \"import sqlite3, sys; c = sqlite3.connect('" + job +
