@@ -209,6 +209,17 @@ void DAMImpBackupStsDlgC::stopAt(const std::u16string& name, RestoreStoppedDlgC:
                       plat::utf16ToUtf8(RestoreStoppedDlgC::shownName(name)).c_str(), why);
 }
 
+void DAMImpBackupStsDlgC::copyFailed(const std::u16string& name, plat::Rc rc)
+{
+    // A copy cut short by the stick's removal is reported as that.
+    if (stickAbsent())
+        setState(STATE_STICK_GONE);
+    else if (rc == plat::Rc::DiskFull)
+        setState(STATE_STORAGE_FULL);
+    else
+        stopAt(name, RestoreStoppedDlgC::CAUSE_UNREADABLE);
+}
+
 bool DAMImpBackupStsDlgC::copyNext(StageT& stage, StepT step)
 {
     if (stage.next >= stage.names.size())
@@ -231,13 +242,7 @@ bool DAMImpBackupStsDlgC::copyNext(StageT& stage, StepT step)
         rc = plat::setAttributes(to, 0);
     if (rc != plat::Rc::Ok)
     {
-        // A copy cut short by the stick's removal is reported as that.
-        if (stickAbsent())
-            setState(STATE_STICK_GONE);
-        else if (rc == plat::Rc::DiskFull)
-            setState(STATE_STORAGE_FULL);
-        else
-            stopAt(name, RestoreStoppedDlgC::CAUSE_UNREADABLE);
+        copyFailed(name, rc);
         return false;
     }
     if (step == STEP_DATABASES)
@@ -318,12 +323,7 @@ void DAMImpBackupStsDlgC::configSetStep()
             rc = plat::copyFile(path, staged, false);
         if (rc != plat::Rc::Ok)
         {
-            if (stickAbsent())
-                setState(STATE_STICK_GONE);
-            else if (rc == plat::Rc::DiskFull)
-                setState(STATE_STORAGE_FULL);
-            else
-                stopAt(name, RestoreStoppedDlgC::CAUSE_UNREADABLE);
+            copyFailed(name, rc);
             return;
         }
         ConfigSetInputC input;

@@ -8,6 +8,7 @@
 #include "app/framework/LanguageFiles.h"
 #include "app/services/RestoreStoppedDlgC.h"
 #include "app/storage/RestoreStaging.h"
+#include "platform/InstrumentRoot.h"
 
 // The restore of a backup from the stick's "\Backup" tree: the job files,
 // the device configuration file, the configuration set, the format files
@@ -107,6 +108,9 @@ private:
     void runRestore();
     // Stops the restore at the file (state 4), naming it and the cause.
     void stopAt(const std::u16string& name, RestoreStoppedDlgC::CauseT cause);
+    // A copy of the file failed: the stick gone, the memory full, or the
+    // file named as one that cannot be read.
+    void copyFailed(const std::u16string& name, plat::Rc rc);
     void pass();
     void deviceConfigStep();
     void configSetStep();
