@@ -53,10 +53,14 @@ void DamTransferDoneDlgC::showCurrentJob(const char* job)
     line.append(name);
 }
 
-void DamTransferDoneDlgC::showNotes(const FixStringT& second, const FixStringT& third, const FixStringT& fourth)
+void DamTransferDoneDlgC::showSecondNote(const FixStringT& second)
 {
     if (!second.isEmpty())
         setFieldText(1, second);
+}
+
+void DamTransferDoneDlgC::showNotes(const FixStringT& third, const FixStringT& fourth)
+{
     if (!third.isEmpty())
         setFieldText(2, third);
     if (!fourth.isEmpty())

@@ -14,7 +14,10 @@ public:
     ~DamTransferDoneDlgC() override;
 
     void showCurrentJob(const char* job);
-    // Lines 14937, 14934 and 14928 given (a restore's notes: what it left
-    // out); an empty text leaves its line as it is.
-    void showNotes(const FixStringT& second, const FixStringT& third, const FixStringT& fourth);
+    // Lines 14934 and 14928 given (a restore's notes: what it left out); an
+    // empty text leaves its line as it is.
+    void showNotes(const FixStringT& third, const FixStringT& fourth);
+    // Line 14937 given (a restore's note beside the name); an empty text
+    // leaves it as it is.
+    void showSecondNote(const FixStringT& second);
 };

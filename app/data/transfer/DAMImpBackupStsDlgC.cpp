@@ -600,7 +600,8 @@ void DAMImpBackupStsDlgC::showLeftOut(DamTransferDoneDlgC& box) const
     FixStringT settings;
     if (m_settingsNotWhole)
         settings.loadText(SETTINGS_PARTLY_TEXT);
-    box.showNotes(deviceConfig, settings, notRestoredLine());
+    box.showSecondNote(deviceConfig);
+    box.showNotes(settings, notRestoredLine());
 }
 
 CommandC* DAMImpBackupStsDlgC::endCommand(CommandC* otherwise)

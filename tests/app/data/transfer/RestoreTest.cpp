@@ -1465,7 +1465,7 @@ TEST_F(RestoreTest, TheBoxesOfNothingToRestoreAndOfWhatWasLeftOut)
     left.loadText(DAMImpBackupStsDlgC::NOT_RESTORED_TEXT);
     left.appendNarrow(" Korvex_Dansk.lay");
     DamTransferDoneDlgC box(name, 0);
-    box.showNotes(FixStringT(), settings, left);
+    box.showNotes(settings, left);
     expectGoldenBoxFrame("rst_14935_left_out", box);
 }
 
@@ -1500,7 +1500,8 @@ TEST_F(RestoreTest, TheBoxesOfARestoreStoppedByAFileAndOfADeviceConfigurationRef
         left.loadText(DAMImpBackupStsDlgC::NOT_RESTORED_TEXT);
         left.appendNarrow(" Korvex_Nl.lay");
         DamTransferDoneDlgC box(name, 0);
-        box.showNotes(device, settings, left);
+        box.showSecondNote(device);
+        box.showNotes(settings, left);
         expectGoldenBoxFrame(std::string("rst_14935_device_refused") + language, box);
     }
     closeManager();
