@@ -75,6 +75,26 @@ public:
     }
 };
 
+// The configured language while it lives: the device services' language
+// setting answered by a double, the previous services put back after.
+class ConfiguredLanguageT
+{
+public:
+    explicit ConfiguredLanguageT(const std::string& language) : m_utility(m_log), m_previous(SystemUtilityIC::instance())
+    {
+        m_utility.language = language;
+        SystemUtilityIC::install(&m_utility);
+    }
+    ~ConfiguredLanguageT() { SystemUtilityIC::install(m_previous); }
+    ConfiguredLanguageT(const ConfiguredLanguageT&) = delete;
+    ConfiguredLanguageT& operator=(const ConfiguredLanguageT&) = delete;
+
+private:
+    doubles::CallLogC m_log;
+    LanguageUtilityD m_utility;
+    SystemUtilityIC* m_previous;
+};
+
 // The restore with a look at each pass; the tests' language files are
 // plain bytes, taken as whole language files unless their name holds "OLD"
 // (of another kind), or the real rule when asked.
@@ -132,6 +152,19 @@ protected:
     }
 
     std::string host(const std::string& path) const { return m_root.host(path); }
+    // A text of the loaded language, the narrow tail after it.
+    static FixStringT textOf(TEXT_ID id, const char* tail = "")
+    {
+        FixStringT text;
+        text.loadText(id);
+        text.appendNarrow(tail);
+        return text;
+    }
+    // A language file as the build made it.
+    static std::string builtLanguage(const std::string& name)
+    {
+        return read(std::string(ORLA_RESOURCE_DIR) + "/Internal Memory/System/" + name);
+    }
     static std::string read(const std::string& path)
     {
         std::ifstream in(path, std::ios::binary);
@@ -1055,13 +1088,9 @@ TEST_F(RestoreTest, AJobsWalAndShmGoWithItAndNoneStaysBesideARestoredFile)
 // does (nothing changed), one of another kind is left out and named.
 TEST_F(RestoreTest, ALanguageFileOfTheBackupIsRestoredLeftOutOrStopsTheRestore)
 {
-    const std::string built = read(std::string(ORLA_RESOURCE_DIR) + "/Internal Memory/System/Korvex_Deutsch.lay");
+    const std::string built = builtLanguage("Korvex_Deutsch.lay");
     ASSERT_GT(built.size(), 1000u);
-    doubles::CallLogC log;
-    LanguageUtilityD utility(log);
-    utility.language = "Korvex_English.lay";
-    SystemUtilityIC* previous = SystemUtilityIC::instance();
-    SystemUtilityIC::install(&utility);
+    const ConfiguredLanguageT configured("Korvex_English.lay");
     seedJobs();
     backUpJobs();
     const FilesT backupJobs = files("Hard Disk/Backup/DB");
@@ -1117,7 +1146,6 @@ TEST_F(RestoreTest, ALanguageFileOfTheBackupIsRestoredLeftOutOrStopsTheRestore)
         }
         closeManager();
     }
-    SystemUtilityIC::install(previous);
 }
 
 // What a restore tells: a file that stops it (a cut language file, a
@@ -1128,14 +1156,10 @@ TEST_F(RestoreTest, ALanguageFileOfTheBackupIsRestoredLeftOutOrStopsTheRestore)
 // the switch is a line of the done box, the rest restored.
 TEST_F(RestoreTest, ARestoreStoppedByAFileNamesItAndTheCauseAndWhatRestoresSaysSo)
 {
-    const std::string english = read(std::string(ORLA_RESOURCE_DIR) + "/Internal Memory/System/Korvex_English.lay");
-    const std::string deutsch = read(std::string(ORLA_RESOURCE_DIR) + "/Internal Memory/System/Korvex_Deutsch.lay");
+    const std::string english = builtLanguage("Korvex_English.lay");
+    const std::string deutsch = builtLanguage("Korvex_Deutsch.lay");
     ASSERT_GT(english.size(), 1000u);
-    doubles::CallLogC log;
-    LanguageUtilityD utility(log);
-    utility.language = "Korvex_English.lay";
-    SystemUtilityIC* previous = SystemUtilityIC::instance();
-    SystemUtilityIC::install(&utility);
+    const ConfiguredLanguageT configured("Korvex_English.lay");
     seedJobs();
     backUpJobs();
     const FilesT backupJobs = files("Hard Disk/Backup/DB");
@@ -1210,7 +1234,6 @@ TEST_F(RestoreTest, ARestoreStoppedByAFileNamesItAndTheCauseAndWhatRestoresSaysS
         closeManager();
         fs::remove(host(confFile));
     }
-    SystemUtilityIC::install(previous);
 }
 
 TEST_F(RestoreTest, TheSystemRequestedRestoreEndsTheDataManagerWithoutTheDoneBox)
@@ -1457,15 +1480,9 @@ TEST_F(RestoreTest, TheBoxesOfNothingToRestoreAndOfWhatWasLeftOut)
         DamRestoreNothingDlgC box(u"\\Hard Disk\\Backup", left);
         expectGoldenBoxFrame("rst_14900_nothing", box);
     }
-    FixStringT name;
-    name.loadText(DAMImpBackupStsDlgC::BACKUP_TEXT);
-    FixStringT settings;
-    settings.loadText(DAMImpBackupStsDlgC::SETTINGS_PARTLY_TEXT);
-    FixStringT left;
-    left.loadText(DAMImpBackupStsDlgC::NOT_RESTORED_TEXT);
-    left.appendNarrow(" Korvex_Dansk.lay");
-    DamTransferDoneDlgC box(name, 0);
-    box.showNotes(settings, left);
+    DamTransferDoneDlgC box(textOf(DAMImpBackupStsDlgC::BACKUP_TEXT), 0);
+    box.showNotes(textOf(DAMImpBackupStsDlgC::SETTINGS_PARTLY_TEXT),
+                  textOf(DAMImpBackupStsDlgC::NOT_RESTORED_TEXT, " Korvex_Dansk.lay"));
     expectGoldenBoxFrame("rst_14935_left_out", box);
 }
 
@@ -1490,18 +1507,10 @@ TEST_F(RestoreTest, TheBoxesOfARestoreStoppedByAFileAndOfADeviceConfigurationRef
             RestoreStoppedDlgC box(u"Korvex_Deutsch.lay", RestoreStoppedDlgC::CAUSE_CHANGED);
             expectGoldenBoxFrame(std::string("rst_14860_discarded") + language, box);
         }
-        FixStringT name;
-        name.loadText(DAMImpBackupStsDlgC::BACKUP_TEXT);
-        FixStringT device;
-        device.loadText(DAMImpBackupStsDlgC::DEVICE_CONFIG_REFUSED_TEXT);
-        FixStringT settings;
-        settings.loadText(DAMImpBackupStsDlgC::SETTINGS_PARTLY_TEXT);
-        FixStringT left;
-        left.loadText(DAMImpBackupStsDlgC::NOT_RESTORED_TEXT);
-        left.appendNarrow(" Korvex_Nl.lay");
-        DamTransferDoneDlgC box(name, 0);
-        box.showSecondNote(device);
-        box.showNotes(settings, left);
+        DamTransferDoneDlgC box(textOf(DAMImpBackupStsDlgC::BACKUP_TEXT), 0);
+        box.showSecondNote(textOf(DAMImpBackupStsDlgC::DEVICE_CONFIG_REFUSED_TEXT));
+        box.showNotes(textOf(DAMImpBackupStsDlgC::SETTINGS_PARTLY_TEXT),
+                      textOf(DAMImpBackupStsDlgC::NOT_RESTORED_TEXT, " Korvex_Nl.lay"));
         expectGoldenBoxFrame(std::string("rst_14935_device_refused") + language, box);
     }
     closeManager();
